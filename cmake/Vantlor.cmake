@@ -1,0 +1,46 @@
+# Build helpers shared by every folder.
+
+# Adds a folder when it has a CMakeLists.txt of its own, so that layers can land one by one.
+macro(vantlor_add_dir dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endmacro()
+
+# vantlor_library(NAME name SOURCES ... [DEPS ...] [PKG ...])
+# A static library whose headers are included from the repository root ("platform/core/Text.h").
+function(vantlor_library)
+  cmake_parse_arguments(L "" "NAME" "SOURCES;DEPS;PKG" ${ARGN})
+  add_library(${L_NAME} STATIC ${L_SOURCES})
+  target_include_directories(${L_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(L_DEPS)
+    target_link_libraries(${L_NAME} PUBLIC ${L_DEPS})
+  endif()
+  if(L_PKG)
+    find_package(PkgConfig REQUIRED)
+    foreach(pkg IN LISTS L_PKG)
+      string(MAKE_C_IDENTIFIER ${pkg} id)
+      pkg_check_modules(PKG_${id} REQUIRED IMPORTED_TARGET ${pkg})
+      target_link_libraries(${L_NAME} PUBLIC PkgConfig::PKG_${id})
+    endforeach()
+  endif()
+endfunction()
+
+# vantlor_test(NAME name LABELS area [area...] SOURCES ... [DEPS ...])
+# One GoogleTest executable; every case is registered with ctest under the given labels,
+# so that one area runs alone (ctest -L core).
+function(vantlor_test)
+  cmake_parse_arguments(T "" "NAME" "LABELS;SOURCES;DEPS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${T_NAME} PRIVATE
+    VANTLOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VANTLOR_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    VANTLOR_BIN_DIR="${VANTLOR_BIN_DIR}")
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES LABELS "${T_LABELS}")
+endfunction()
