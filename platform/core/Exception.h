@@ -1,0 +1,82 @@
+#pragma once
+// The exception classes of the class library. Every error the platform layer raises derives from
+// Exception, whose Message is the text shown to the user.
+
+#include "platform/core/VarRec.h"
+
+#include <exception>
+#include <initializer_list>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string Msg) : Message(std::move(Msg)) {}
+    // The formatted form: Exception("List index out of bounds (%d)", {Index}).
+    Exception(const std::string& Fmt, std::initializer_list<TVarRec> Args);
+    ~Exception() override = default;
+
+    const char* what() const noexcept override { return Message.c_str(); }
+
+    std::string Message;
+};
+
+#define VANTLOR_EXCEPTION_CLASS(Name, Base)                                                                  \
+    class Name : public Base {                                                                               \
+    public:                                                                                                  \
+        using Base::Base;                                                                                    \
+    };
+
+VANTLOR_EXCEPTION_CLASS(EConvertError, Exception)
+VANTLOR_EXCEPTION_CLASS(EListError, Exception)
+VANTLOR_EXCEPTION_CLASS(EStringListError, EListError)
+VANTLOR_EXCEPTION_CLASS(EStreamError, Exception)
+VANTLOR_EXCEPTION_CLASS(EFileStreamError, EStreamError)
+VANTLOR_EXCEPTION_CLASS(EFOpenError, EFileStreamError)
+VANTLOR_EXCEPTION_CLASS(EFCreateError, EFileStreamError)
+VANTLOR_EXCEPTION_CLASS(EReadError, EStreamError)
+VANTLOR_EXCEPTION_CLASS(EWriteError, EStreamError)
+VANTLOR_EXCEPTION_CLASS(EInOutError, Exception)
+VANTLOR_EXCEPTION_CLASS(EComponentError, Exception)
+VANTLOR_EXCEPTION_CLASS(EInvalidOperation, Exception)
+VANTLOR_EXCEPTION_CLASS(EInvalidPointer, Exception)
+VANTLOR_EXCEPTION_CLASS(EInvalidCast, Exception)
+VANTLOR_EXCEPTION_CLASS(EOutOfMemory, Exception)
+VANTLOR_EXCEPTION_CLASS(EIntError, Exception)
+VANTLOR_EXCEPTION_CLASS(EDivByZero, EIntError)
+VANTLOR_EXCEPTION_CLASS(ERangeError, EIntError)
+VANTLOR_EXCEPTION_CLASS(EMathError, Exception)
+VANTLOR_EXCEPTION_CLASS(EAssertionFailed, Exception)
+VANTLOR_EXCEPTION_CLASS(EOSError, Exception)
+
+#undef VANTLOR_EXCEPTION_CLASS
+
+// The silent exception: it unwinds like any other, but the application's handler shows nothing.
+class EAbort : public Exception {
+public:
+    EAbort() : Exception("Operation aborted") {}
+    using Exception::Exception;
+};
+
+// Raises EAbort.
+[[noreturn]] void Abort();
+
+// The class library's error texts, used with the formatted constructor.
+namespace ErrorText {
+inline constexpr const char* ListIndexError = "List index out of bounds (%d)";
+inline constexpr const char* ListCapacityError = "List capacity out of bounds (%d)";
+inline constexpr const char* ListCountError = "List count out of bounds (%d)";
+inline constexpr const char* DuplicateString = "Duplicates not allowed";
+inline constexpr const char* SortedListError = "Operation not allowed on sorted list";
+inline constexpr const char* InvalidInteger = "'%s' is not a valid integer value";
+inline constexpr const char* InvalidFloat = "'%s' is not a valid floating point value";
+inline constexpr const char* InvalidFormat = "Format '%s' invalid or incompatible with argument";
+inline constexpr const char* ArgumentMissing = "No argument for format '%s'";
+inline constexpr const char* AssignError = "Cannot assign a %s to a %s";
+inline constexpr const char* FOpenError = "Cannot open file \"%s\". %s";
+inline constexpr const char* FCreateError = "Cannot create file \"%s\". %s";
+inline constexpr const char* ReadError = "Stream read error";
+inline constexpr const char* WriteError = "Stream write error";
+inline constexpr const char* MemoryStreamError = "Out of memory while expanding memory stream";
+inline constexpr const char* DuplicateName = "A component named %s already exists";
+inline constexpr const char* InvalidName = "'%s' is not a valid component name";
+} // namespace ErrorText
