@@ -1,0 +1,79 @@
+// The font engine behind HFONT: face look-up through fontconfig, scaling and rasterising through
+// FreeType, and one glyph cache per (face, size, style). Everything here is in device pixels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace gdi {
+
+// What a caller asks for: the fields of a logical font that decide the rasterised face.
+struct FontRequest {
+    std::string FaceName; // as the program names it ("Tahoma", "MS Sans Serif", ...)
+    int Height = 0;       // < 0 character height, > 0 cell height, 0 default
+    int Weight = 400;     // 0 = normal
+    bool Italic = false;
+    int CharSet = 1;
+};
+
+// One anti-aliased glyph: an 8-bit coverage mask placed relative to the pen on the baseline.
+struct Glyph {
+    int Advance = 0; // pixels the pen moves
+    int Left = 0;    // mask column 0 relative to the pen
+    int Top = 0;     // mask row 0 above the baseline (positive = up)
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Coverage; // Width * Height bytes, row after row
+};
+
+// Vertical metrics and widths of a scaled face, already rounded to pixels.
+struct FaceMetrics {
+    int Ascent = 0;
+    int Descent = 0;
+    int Height = 0; // Ascent + Descent
+    int InternalLeading = 0;
+    int ExternalLeading = 0;
+    int AveCharWidth = 0;
+    int MaxCharWidth = 0;
+    int UnderlinePosition = 0; // pixels below the baseline of the underline's top row
+    int UnderlineThickness = 1;
+    int StrikeoutPosition = 0; // pixels above the baseline of the strike-out's top row
+    int StrikeoutThickness = 1;
+    bool FixedPitch = false;
+    std::string FamilyName; // the installed family that serves the request
+};
+
+class FaceInstance;
+
+// A scaled face with its glyph cache. Instances are shared by every font object that resolves to
+// the same file, size and synthesised style, and live until the program ends.
+class FontInstance {
+public:
+    virtual ~FontInstance() = default;
+    virtual const FaceMetrics& Metrics() const = 0;
+    // The glyph for a code point (never null; a missing character gives the face's default glyph).
+    virtual const Glyph& GetGlyph(char32_t ch) = 0;
+    virtual int Advance(char32_t ch) { return GetGlyph(ch).Advance; }
+};
+
+// Resolves a request to a shared instance. Thread-safe.
+std::shared_ptr<FontInstance> ResolveFont(const FontRequest& request);
+
+// The installed family a face name maps to (after the substitution table), for tests and metrics.
+std::string SubstituteFamily(std::string_view faceName);
+
+// Every font-engine call that touches a glyph cache takes this lock.
+std::mutex& EngineMutex();
+
+// Decodes UTF-8. A byte that does not start a valid sequence stands for itself (Latin-1), so that
+// 8-bit texts still show something sensible.
+std::u32string DecodeUtf8(std::string_view text);
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(std::string& out, char32_t ch);
+
+} // namespace gdi
