@@ -1,0 +1,66 @@
+#pragma once
+// Dates and times as a day count: the integer part counts days from 30 December 1899 (day 0), the
+// fraction is the time of day. Dates before day 0 are negative with a positive time fraction
+// (-1.25 is 29 December 1899, 06:00).
+#include <cstdint>
+#include <string>
+
+using TDateTime = double;
+
+constexpr double HoursPerDay = 24;
+constexpr double MinsPerDay = 24 * 60;
+constexpr double SecsPerDay = 24 * 60 * 60;
+constexpr double MSecsPerDay = SecsPerDay * 1000;
+// Day number of 1 January 1970 (the Unix epoch).
+constexpr double UnixDateDelta = 25569;
+
+bool IsLeapYear(int Year);
+// Days in the month (1..12) of the year; 0 for a month out of range.
+int DaysInAMonth(int Year, int Month);
+
+// EncodeDate/EncodeTime raise EConvertError ("Invalid argument to date encode" / "... time encode")
+// for a date outside 1..9999 or a field out of range; the Try forms return false instead.
+bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Result);
+bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Result);
+TDateTime EncodeDate(int Year, int Month, int Day);
+TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec);
+
+void DecodeDate(TDateTime Value, std::uint16_t& Year, std::uint16_t& Month, std::uint16_t& Day);
+void DecodeDate(TDateTime Value, int& Year, int& Month, int& Day);
+void DecodeTime(TDateTime Value, std::uint16_t& Hour, std::uint16_t& Min, std::uint16_t& Sec,
+                std::uint16_t& MSec);
+void DecodeTime(TDateTime Value, int& Hour, int& Min, int& Sec, int& MSec);
+// 1 = Sunday .. 7 = Saturday.
+int DayOfWeek(TDateTime Value);
+
+// Local date and time.
+TDateTime Now();
+TDateTime Date();
+TDateTime Time();
+
+std::int64_t DateTimeToUnix(TDateTime Value);
+TDateTime UnixToDateTime(std::int64_t Seconds);
+
+// The English (United States) locale the program runs with. Month and day names are indexed from 1
+// (index 0 is unused) so that [Month] and [DayOfWeek] read as they do in the class library.
+extern const std::string ShortMonthNames[13];
+extern const std::string LongMonthNames[13];
+extern const std::string ShortDayNames[8];
+extern const std::string LongDayNames[8];
+extern char DateSeparator;
+extern char TimeSeparator;
+extern std::string ShortDateFormat;
+extern std::string LongTimeFormat;
+
+// Formats with the class library's picture letters (case-insensitive): d dd ddd dddd, m mm mmm mmmm
+// (minutes right after an hour), yy yyyy, h hh, n nn, s ss, z zzz, am/pm and a/p, "/" and ":" for the
+// locale separators, 'text' and "text" literals, c (short date and long time).
+std::string FormatDateTime(const std::string& Format, TDateTime Value);
+std::string DateToStr(TDateTime Value);
+std::string TimeToStr(TDateTime Value);
+std::string DateTimeToStr(TDateTime Value);
+// Reads a date in the order of ShortDateFormat (month, day, year) separated by DateSeparator; a
+// two-digit year is taken within the current century. StrToDate raises EConvertError
+// ("'%s' is not a valid date").
+bool TryStrToDate(const std::string& Text, TDateTime& Result);
+TDateTime StrToDate(const std::string& Text);

@@ -1,0 +1,426 @@
+#include "platform/core/IniFiles.h"
+
+#include "platform/core/Files.h"
+#include "platform/core/Strings.h"
+#include "platform/core/Text.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr char WriteErrorText[] = "Unable to write to %s";
+constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
+
+// Line breaks inside a name or value would start a new line of the file.
+std::string OneLine(const std::string& Text) {
+    std::string result = Text;
+    for (char& c : result)
+        if (c == '\r' || c == '\n') c = ' ';
+    return result;
+}
+
+std::string Name(const std::string& Text) {
+    return Trim(OneLine(Text));
+}
+
+bool IsBlank(const std::string& Line) {
+    return Trim(Line).empty();
+}
+
+} // namespace
+
+struct IniLine {
+    bool isKey = false;
+    std::string text; // the line as read, or as it will be written
+    std::string key;  // trimmed; only for key lines
+    std::string value;
+
+    static IniLine Other(std::string Text) { return IniLine{false, std::move(Text), "", ""}; }
+    static IniLine Entry(const std::string& Key, const std::string& Value) {
+        return IniLine{true, Key + "=" + Value, Key, Value};
+    }
+};
+
+struct IniSection {
+    std::string name;
+    std::string header;
+    std::vector<IniLine> lines;
+
+    IniLine* Find(const std::string& Key) {
+        for (IniLine& line : lines)
+            if (line.isKey && SameText(line.key, Key)) return &line;
+        return nullptr;
+    }
+};
+
+struct IniDocument {
+    std::vector<IniLine> preamble; // lines before the first section
+    std::vector<IniSection> sections;
+    std::string eol = "\n";
+    bool bom = false;
+
+    void Parse(const std::string& Content) {
+        *this = IniDocument();
+        std::string text = Content;
+        if (text.compare(0, 3, Utf8Bom) == 0) {
+            bom = true;
+            text.erase(0, 3);
+        }
+        std::size_t firstBreak = text.find('\n');
+        if (firstBreak != std::string::npos && firstBreak > 0 && text[firstBreak - 1] == '\r') eol = "\r\n";
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            AddLine(line);
+            start = end + 1;
+        }
+    }
+
+    void AddLine(const std::string& Line) {
+        std::string trimmed = Trim(Line);
+        if (!trimmed.empty() && trimmed[0] == '[') {
+            std::size_t close = trimmed.find(']');
+            std::string name =
+                Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            sections.push_back(IniSection{name, Line, {}});
+            return;
+        }
+        std::vector<IniLine>& target = sections.empty() ? preamble : sections.back().lines;
+        std::size_t equals = trimmed.find('=');
+        if (sections.empty() || trimmed.empty() || trimmed[0] == ';' || equals == std::string::npos ||
+            Trim(trimmed.substr(0, equals)).empty()) {
+            target.push_back(IniLine::Other(Line));
+            return;
+        }
+        target.push_back(
+            IniLine{true, Line, Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))});
+    }
+
+    IniSection* Find(const std::string& Section) {
+        for (IniSection& section : sections)
+            if (SameText(section.name, Section)) return &section;
+        return nullptr;
+    }
+
+    const IniLine* FindKey(const std::string& Section, const std::string& Key) {
+        IniSection* section = Find(Section);
+        return section ? section->Find(Key) : nullptr;
+    }
+
+    bool LastLineBlank() const {
+        const std::vector<IniLine>& last = sections.empty() ? preamble : sections.back().lines;
+        if (!last.empty()) return IsBlank(last.back().text);
+        return sections.empty(); // an empty file, or a section header as the last line
+    }
+
+    void Set(const std::string& Section, const std::string& Key, const std::string& Value) {
+        IniSection* section = Find(Section);
+        if (!section) {
+            // Sections are set apart by an empty line.
+            if (!LastLineBlank())
+                (sections.empty() ? preamble : sections.back().lines).push_back(IniLine::Other(""));
+            sections.push_back(IniSection{Section, "[" + Section + "]", {}});
+            section = &sections.back();
+        }
+        if (IniLine* line = section->Find(Key)) {
+            if (line->value != Value) *line = IniLine::Entry(line->key, Value);
+            return;
+        }
+        // A new key goes after the section's last non-blank line, before the blank lines that
+        // separate it from the next section.
+        auto at = section->lines.end();
+        while (at != section->lines.begin() && IsBlank((at - 1)->text))
+            --at;
+        section->lines.insert(at, IniLine::Entry(Key, Value));
+    }
+
+    bool Erase(const std::string& Section) {
+        auto before = sections.size();
+        std::erase_if(sections, [&](const IniSection& s) { return SameText(s.name, Section); });
+        return sections.size() != before;
+    }
+
+    bool Delete(const std::string& Section, const std::string& Key) {
+        bool changed = false;
+        for (IniSection& section : sections) {
+            if (!SameText(section.name, Section)) continue;
+            changed |= std::erase_if(section.lines,
+                                     [&](const IniLine& l) { return l.isKey && SameText(l.key, Key); }) > 0;
+        }
+        return changed;
+    }
+
+    std::vector<std::string> SectionNames() const {
+        std::vector<std::string> names;
+        for (const IniSection& section : sections) {
+            bool seen = false;
+            for (const std::string& name : names)
+                seen = seen || SameText(name, section.name);
+            if (!seen) names.push_back(section.name);
+        }
+        return names;
+    }
+
+    // The file as read, with only the changed lines rewritten.
+    std::string Text() const {
+        std::string out = bom ? Utf8Bom : "";
+        for (const IniLine& line : preamble)
+            out += line.text + eol;
+        for (const IniSection& section : sections) {
+            out += section.header + eol;
+            for (const IniLine& line : section.lines)
+                out += line.text + eol;
+        }
+        return out;
+    }
+
+    // The tidy form: each section as its header, its lines without blank ones and one empty line.
+    std::vector<std::string> TidyLines() const {
+        std::vector<std::string> out;
+        for (const IniLine& line : preamble)
+            if (!IsBlank(line.text)) out.push_back(line.text);
+        if (!out.empty()) out.push_back("");
+        for (const IniSection& section : sections) {
+            out.push_back("[" + section.name + "]");
+            for (const IniLine& line : section.lines)
+                if (!IsBlank(line.text)) out.push_back(line.text);
+            out.push_back("");
+        }
+        return out;
+    }
+};
+
+namespace {
+
+std::string ReadWholeFile(const std::string& FileName) {
+    std::ifstream in(NormalizePath(FileName), std::ios::binary);
+    if (!in) return "";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWholeFile(const std::string& FileName, const std::string& Content) {
+    std::ofstream out(NormalizePath(FileName), std::ios::binary | std::ios::trunc);
+    if (out) out.write(Content.data(), static_cast<std::streamsize>(Content.size()));
+    if (out) out.close();
+    if (!out) throw EIniFileException(WriteErrorText, {FileName});
+}
+
+void FillList(TStrings* Strings, const std::vector<std::string>& Items) {
+    if (!Strings) return;
+    Strings->BeginUpdate();
+    Strings->Clear();
+    for (const std::string& item : Items)
+        Strings->Add(item);
+    Strings->EndUpdate();
+}
+
+// The keys of the section in file order, each once (the first copy counts).
+std::vector<const IniLine*> KeyLines(IniDocument& Doc, const std::string& Section) {
+    std::vector<const IniLine*> keys;
+    if (IniSection* section = Doc.Find(Section))
+        for (const IniLine& line : section->lines)
+            if (line.isKey && section->Find(line.key) == &line) keys.push_back(&line);
+    return keys;
+}
+
+std::string Unquoted(const std::string& Value) {
+    if (Value.size() >= 2 && Value.front() == '"' && Value.back() == '"')
+        return Value.substr(1, Value.size() - 2);
+    return Value;
+}
+
+std::vector<std::string> SectionKeys(IniDocument& Doc, const std::string& Section) {
+    std::vector<std::string> keys;
+    for (const IniLine* line : KeyLines(Doc, Section))
+        keys.push_back(line->key);
+    return keys;
+}
+
+std::vector<std::string> SectionValues(IniDocument& Doc, const std::string& Section, bool StripQuotes) {
+    std::vector<std::string> lines;
+    for (const IniLine* line : KeyLines(Doc, Section))
+        lines.push_back(line->key + "=" + (StripQuotes ? Unquoted(line->value) : line->value));
+    return lines;
+}
+
+} // namespace
+
+// ---- TCustomIniFile ----
+
+TCustomIniFile::TCustomIniFile(const std::string& FileName) : fileName_(FileName) {}
+
+TCustomIniFile::~TCustomIniFile() = default;
+
+int TCustomIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int Default) {
+    return StrToIntDef(ReadString(Section, Ident, ""), Default);
+}
+
+void TCustomIniFile::WriteInteger(const std::string& Section, const std::string& Ident, int Value) {
+    WriteString(Section, Ident, IntToStr(Value));
+}
+
+bool TCustomIniFile::ReadBool(const std::string& Section, const std::string& Ident, bool Default) {
+    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void TCustomIniFile::WriteBool(const std::string& Section, const std::string& Ident, bool Value) {
+    WriteString(Section, Ident, Value ? "1" : "0");
+}
+
+double TCustomIniFile::ReadFloat(const std::string& Section, const std::string& Ident, double Default) {
+    return StrToFloatDef(ReadString(Section, Ident, ""), Default);
+}
+
+void TCustomIniFile::WriteFloat(const std::string& Section, const std::string& Ident, double Value) {
+    WriteString(Section, Ident, FloatToStr(Value));
+}
+
+// ---- TIniFile ----
+
+TIniFile::TIniFile(const std::string& FileName) : TCustomIniFile(FileName) {}
+
+TIniFile::~TIniFile() = default;
+
+IniDocument TIniFile::Load() const {
+    IniDocument doc;
+    doc.Parse(ReadWholeFile(fileName_));
+    return doc;
+}
+
+void TIniFile::Store(const IniDocument& Doc) {
+    WriteWholeFile(fileName_, Doc.Text());
+}
+
+std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
+                                 const std::string& Default) {
+    IniDocument doc = Load();
+    const IniLine* line = doc.FindKey(Name(Section), Name(Ident));
+    return line ? Unquoted(line->value) : Default;
+}
+
+void TIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
+    std::string section = Name(Section), key = Name(Ident);
+    if (key.empty()) return;
+    IniDocument doc = Load();
+    doc.Set(section, key, OneLine(Value));
+    Store(doc);
+}
+
+void TIniFile::ReadSection(const std::string& Section, TStrings* Strings) {
+    IniDocument doc = Load();
+    FillList(Strings, SectionKeys(doc, Name(Section)));
+}
+
+void TIniFile::ReadSections(TStrings* Strings) {
+    FillList(Strings, Load().SectionNames());
+}
+
+void TIniFile::ReadSectionValues(const std::string& Section, TStrings* Strings) {
+    IniDocument doc = Load();
+    FillList(Strings, SectionValues(doc, Name(Section), true));
+}
+
+bool TIniFile::SectionExists(const std::string& Section) {
+    return Load().Find(Name(Section)) != nullptr;
+}
+
+bool TIniFile::ValueExists(const std::string& Section, const std::string& Ident) {
+    return Load().FindKey(Name(Section), Name(Ident)) != nullptr;
+}
+
+void TIniFile::EraseSection(const std::string& Section) {
+    IniDocument doc = Load();
+    if (doc.Erase(Name(Section))) Store(doc);
+}
+
+void TIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
+    IniDocument doc = Load();
+    if (doc.Delete(Name(Section), Name(Ident))) Store(doc);
+}
+
+void TIniFile::UpdateFile() {}
+
+// ---- TMemIniFile ----
+
+TMemIniFile::TMemIniFile(const std::string& FileName)
+    : TCustomIniFile(FileName), doc_(std::make_unique<IniDocument>()) {
+    doc_->Parse(ReadWholeFile(fileName_));
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+std::string TMemIniFile::ReadString(const std::string& Section, const std::string& Ident,
+                                    const std::string& Default) {
+    const IniLine* line = doc_->FindKey(Name(Section), Name(Ident));
+    return line ? line->value : Default;
+}
+
+void TMemIniFile::WriteString(const std::string& Section, const std::string& Ident,
+                              const std::string& Value) {
+    std::string key = Name(Ident);
+    if (!key.empty()) doc_->Set(Name(Section), key, OneLine(Value));
+}
+
+void TMemIniFile::ReadSection(const std::string& Section, TStrings* Strings) {
+    FillList(Strings, SectionKeys(*doc_, Name(Section)));
+}
+
+void TMemIniFile::ReadSections(TStrings* Strings) {
+    FillList(Strings, doc_->SectionNames());
+}
+
+void TMemIniFile::ReadSectionValues(const std::string& Section, TStrings* Strings) {
+    FillList(Strings, SectionValues(*doc_, Name(Section), false));
+}
+
+bool TMemIniFile::SectionExists(const std::string& Section) {
+    return doc_->Find(Name(Section)) != nullptr;
+}
+
+bool TMemIniFile::ValueExists(const std::string& Section, const std::string& Ident) {
+    return doc_->FindKey(Name(Section), Name(Ident)) != nullptr;
+}
+
+void TMemIniFile::EraseSection(const std::string& Section) {
+    doc_->Erase(Name(Section));
+}
+
+void TMemIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
+    doc_->Delete(Name(Section), Name(Ident));
+}
+
+void TMemIniFile::UpdateFile() {
+    std::string out = doc_->bom ? Utf8Bom : "";
+    for (const std::string& line : doc_->TidyLines())
+        out += line + doc_->eol;
+    WriteWholeFile(fileName_, out);
+}
+
+void TMemIniFile::Clear() {
+    IniDocument empty;
+    empty.eol = doc_->eol;
+    empty.bom = doc_->bom;
+    *doc_ = std::move(empty);
+}
+
+void TMemIniFile::GetStrings(TStrings* List) {
+    FillList(List, doc_->TidyLines());
+}
+
+void TMemIniFile::SetStrings(TStrings* List) {
+    Clear();
+    if (List)
+        for (int i = 0; i < List->Count(); ++i)
+            doc_->AddLine(List->Get(i));
+}
+
+void TMemIniFile::Rename(const std::string& FileName, bool Reload) {
+    fileName_ = FileName;
+    if (Reload) doc_->Parse(ReadWholeFile(fileName_));
+}

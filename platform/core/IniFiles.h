@@ -1,0 +1,135 @@
+#pragma once
+// Settings files made of "[Section]" headers and "Key=Value" lines.
+//
+// Rules shared by both kinds of file:
+// - Section and key names are looked up regardless of letter case; a name keeps the spelling it was
+//   first written with.
+// - Blanks and tabs around names and values are ignored. A line "Key=a=b" has the value "a=b".
+// - Lines starting with ";" are comments. Comments, blank lines and lines that are not "Key=Value"
+//   inside sections are kept when the file is written back; sections nobody touched stay as they were.
+// - When a section or key appears twice, the first one is read and written; erasing a section or
+//   deleting a key removes every copy.
+// - A missing key reads as the caller's default; a key with an empty value reads as "".
+// - Integers are decimal or hexadecimal with a "$" or "0x" prefix; a value that is no number reads as
+//   the default. Booleans are integers (non-zero = true) and are written "1"/"0". Floats use ".".
+// - Line breaks inside written names and values become blanks, so a value can never add lines.
+// - Files with CRLF line ends stay CRLF, files with LF stay LF; a new file gets LF. A UTF-8 byte-order
+//   mark at the start is kept.
+//
+// TIniFile writes through: every Write/Erase/Delete rewrites the file at once (creating it on the
+// first write) and every read looks at the file's present content. TMemIniFile reads the file once,
+// works in memory and writes only on UpdateFile. TIniFile removes one pair of double quotes around a
+// value on reading; TMemIniFile returns values as stored.
+#include "platform/core/Exception.h"
+#include "platform/core/Object.h"
+
+#include <memory>
+#include <string>
+
+class TStrings;
+struct IniDocument;
+
+// Raised when a settings file cannot be written.
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TCustomIniFile : public TObject {
+public:
+    explicit TCustomIniFile(const std::string& FileName);
+    ~TCustomIniFile() override;
+
+    const std::string& FileName() const { return fileName_; }
+
+    virtual std::string ReadString(const std::string& Section, const std::string& Ident,
+                                   const std::string& Default) = 0;
+    virtual void WriteString(const std::string& Section, const std::string& Ident,
+                             const std::string& Value) = 0;
+    virtual int ReadInteger(const std::string& Section, const std::string& Ident, int Default);
+    virtual void WriteInteger(const std::string& Section, const std::string& Ident, int Value);
+    virtual bool ReadBool(const std::string& Section, const std::string& Ident, bool Default);
+    virtual void WriteBool(const std::string& Section, const std::string& Ident, bool Value);
+    virtual double ReadFloat(const std::string& Section, const std::string& Ident, double Default);
+    virtual void WriteFloat(const std::string& Section, const std::string& Ident, double Value);
+
+    // Key names of the section in file order (replacing the list's content).
+    virtual void ReadSection(const std::string& Section, TStrings* Strings) = 0;
+    // Section names in file order.
+    virtual void ReadSections(TStrings* Strings) = 0;
+    // "Key=Value" lines of the section in file order.
+    virtual void ReadSectionValues(const std::string& Section, TStrings* Strings) = 0;
+    void ReadSection(const std::string& Section, TStrings& Strings) { ReadSection(Section, &Strings); }
+    void ReadSections(TStrings& Strings) { ReadSections(&Strings); }
+    void ReadSectionValues(const std::string& Section, TStrings& Strings) {
+        ReadSectionValues(Section, &Strings);
+    }
+
+    virtual bool SectionExists(const std::string& Section) = 0;
+    virtual bool ValueExists(const std::string& Section, const std::string& Ident) = 0;
+    virtual void EraseSection(const std::string& Section) = 0;
+    virtual void DeleteKey(const std::string& Section, const std::string& Ident) = 0;
+    // Writes pending changes (nothing to do for a write-through file).
+    virtual void UpdateFile() = 0;
+
+protected:
+    std::string fileName_;
+};
+
+class TIniFile : public TCustomIniFile {
+public:
+    explicit TIniFile(const std::string& FileName);
+    ~TIniFile() override;
+
+    std::string ReadString(const std::string& Section, const std::string& Ident,
+                           const std::string& Default) override;
+    void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) override;
+    using TCustomIniFile::ReadSection;
+    using TCustomIniFile::ReadSections;
+    using TCustomIniFile::ReadSectionValues;
+    void ReadSection(const std::string& Section, TStrings* Strings) override;
+    void ReadSections(TStrings* Strings) override;
+    void ReadSectionValues(const std::string& Section, TStrings* Strings) override;
+    bool SectionExists(const std::string& Section) override;
+    bool ValueExists(const std::string& Section, const std::string& Ident) override;
+    void EraseSection(const std::string& Section) override;
+    void DeleteKey(const std::string& Section, const std::string& Ident) override;
+    void UpdateFile() override;
+
+private:
+    IniDocument Load() const;
+    void Store(const IniDocument& Doc);
+};
+
+class TMemIniFile : public TCustomIniFile {
+public:
+    explicit TMemIniFile(const std::string& FileName);
+    ~TMemIniFile() override;
+
+    std::string ReadString(const std::string& Section, const std::string& Ident,
+                           const std::string& Default) override;
+    void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) override;
+    using TCustomIniFile::ReadSection;
+    using TCustomIniFile::ReadSections;
+    using TCustomIniFile::ReadSectionValues;
+    void ReadSection(const std::string& Section, TStrings* Strings) override;
+    void ReadSections(TStrings* Strings) override;
+    void ReadSectionValues(const std::string& Section, TStrings* Strings) override;
+    bool SectionExists(const std::string& Section) override;
+    bool ValueExists(const std::string& Section, const std::string& Ident) override;
+    void EraseSection(const std::string& Section) override;
+    void DeleteKey(const std::string& Section, const std::string& Ident) override;
+    // Writes the whole content to FileName.
+    void UpdateFile() override;
+
+    // Empties the content (the file is untouched until UpdateFile).
+    void Clear();
+    // The content as the lines UpdateFile writes, and back.
+    void GetStrings(TStrings* List);
+    void SetStrings(TStrings* List);
+    // Works on another file from now on; Reload replaces the content with that file's.
+    void Rename(const std::string& FileName, bool Reload);
+
+private:
+    std::unique_ptr<IniDocument> doc_;
+};
