@@ -1,0 +1,116 @@
+#include "platform/sys/Folders.h"
+
+#include "platform/core/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <unistd.h>
+#include <vector>
+
+namespace win {
+
+namespace {
+
+constexpr size_t TempPrefixLength = 3;
+constexpr unsigned UniqueNumberRange = 0xFFFF; // GetTempFileName's numbers fit four hex digits
+constexpr int UniqueNumberAttempts = 0x10000;
+
+std::string Env(const char* Name) {
+    const char* value = std::getenv(Name);
+    return value ? value : "";
+}
+
+std::string TempName(const std::string& Path, const std::string& Prefix, unsigned Number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%X", Number);
+    return IncludeTrailingPathDelimiter(Path) + Prefix.substr(0, TempPrefixLength) + digits + ".tmp";
+}
+
+// Expands "$HOME" and "${HOME}" as the user-dirs file writes them; other text stays.
+std::string ExpandHome(std::string Value, const std::string& Home) {
+    for (const char* token : {"${HOME}", "$HOME"}) {
+        size_t at = Value.find(token);
+        if (at != std::string::npos) Value.replace(at, std::char_traits<char>::length(token), Home);
+    }
+    return Value;
+}
+
+// XDG_DOCUMENTS_DIR="..." from user-dirs.dirs, "" when the file or the line is missing.
+std::string DocumentsFromUserDirs(const std::string& Home) {
+    std::string config = Env("XDG_CONFIG_HOME");
+    if (config.empty()) config = Home + "/.config";
+    std::ifstream file(config + "/user-dirs.dirs");
+    std::string line, found;
+    const std::string key = "XDG_DOCUMENTS_DIR=";
+    while (std::getline(file, line)) {
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+        std::string value = line.substr(start + key.size());
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
+            value.pop_back();
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        found = value;
+    }
+    return found.empty() ? found : ExpandHome(found, Home);
+}
+
+std::string DocumentsFolder(bool Create) {
+    std::string home = ExcludeTrailingPathDelimiter(Env("HOME"));
+    std::string configured = DocumentsFromUserDirs(home);
+    if (configured.empty()) configured = Env("XDG_DOCUMENTS_DIR");
+    std::vector<std::string> candidates;
+    if (!configured.empty()) candidates.push_back(ExcludeTrailingPathDelimiter(configured));
+    if (!home.empty()) candidates.push_back(home + "/Documents");
+    for (const std::string& folder : candidates)
+        if (DirectoryExists(folder)) return folder;
+    if (Create && !candidates.empty() && ForceDirectories(candidates.front())) return candidates.front();
+    return home;
+}
+
+} // namespace
+
+std::string GetTempPath() {
+    std::string dir = Env("TMPDIR");
+    if (dir.empty() || !DirectoryExists(dir)) dir = "/tmp";
+    return IncludeTrailingPathDelimiter(dir);
+}
+
+std::string GetLongPathName(const std::string& ShortPath) {
+    return ShortPath;
+}
+
+unsigned GetTempFileName(const std::string& PathName, const std::string& PrefixString, unsigned Unique,
+                         std::string& TempFileName) {
+    TempFileName.clear();
+    if (Unique != 0) {
+        TempFileName = TempName(PathName, PrefixString, Unique & UniqueNumberRange);
+        return Unique;
+    }
+    std::random_device seed;
+    std::minstd_rand pick(seed());
+    unsigned number = pick() % UniqueNumberRange + 1;
+    for (int attempt = 0; attempt < UniqueNumberAttempts; ++attempt) {
+        std::string name = TempName(PathName, PrefixString, number);
+        int fd = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            close(fd);
+            TempFileName = name;
+            return number;
+        }
+        if (errno != EEXIST) return 0;
+        number = number % UniqueNumberRange + 1;
+    }
+    return 0;
+}
+
+std::string SHGetSpecialFolderPath(const void* Owner, int Folder, bool Create) {
+    if (Folder != CSIDL_PERSONAL) return {};
+    return DocumentsFolder(Create);
+}
+
+} // namespace win

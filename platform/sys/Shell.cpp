@@ -1,0 +1,86 @@
+#include "platform/sys/Shell.h"
+
+#include "platform/core/Files.h"
+#include "platform/sys/Spawn.h"
+
+#include <cctype>
+#include <cerrno>
+#include <mutex>
+
+namespace sys {
+
+namespace {
+
+const char* const DefaultOpener = "xdg-open";
+
+std::mutex openerLock;
+std::string openerProgram;
+
+// "scheme:" followed by anything, with a scheme of at least two letters (so that "C:\x" stays a path).
+bool IsAddress(const std::string& Text) {
+    size_t colon = Text.find(':');
+    if (colon == std::string::npos || colon < 2) return false;
+    if (!std::isalpha(static_cast<unsigned char>(Text[0]))) return false;
+    for (size_t i = 1; i < colon; ++i) {
+        unsigned char c = static_cast<unsigned char>(Text[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
+bool SameText(const char* A, const char* B) {
+    for (; *A && *B; ++A, ++B)
+        if (std::tolower(static_cast<unsigned char>(*A)) != std::tolower(static_cast<unsigned char>(*B)))
+            return false;
+    return *A == *B;
+}
+
+} // namespace
+
+std::string ShellOpenTarget(const std::string& File, const std::string& Directory, win::HINSTANCE& Error) {
+    Error = 0;
+    if (IsAddress(File)) return File;
+    std::string path = NormalizePath(File);
+    if (!path.empty() && path[0] != '/' && !Directory.empty())
+        path = IncludeTrailingPathDelimiter(NormalizePath(Directory)) + path;
+    path = ExcludeTrailingPathDelimiter(ExpandFileName(path));
+    if (FileExists(path) || DirectoryExists(path)) return path;
+    std::string parent = ExtractFileDir(path);
+    Error = DirectoryExists(parent) ? win::SE_ERR_FNF : win::SE_ERR_PNF;
+    return {};
+}
+
+void SetShellOpenProgram(const std::string& Program) {
+    std::lock_guard<std::mutex> guard(openerLock);
+    openerProgram = Program;
+}
+
+std::string ShellOpenProgram() {
+    std::lock_guard<std::mutex> guard(openerLock);
+    return openerProgram.empty() ? DefaultOpener : openerProgram;
+}
+
+} // namespace sys
+
+namespace win {
+
+HINSTANCE ShellExecute(const void* Owner, const char* Operation, const char* File, const char* Parameters,
+                       const char* Directory, int ShowCmd) {
+    if (Operation && *Operation && !sys::SameText(Operation, "open")) return SE_ERR_NOASSOC;
+    if (!File || !*File) return SE_ERR_FNF;
+    HINSTANCE error = 0;
+    std::string target = sys::ShellOpenTarget(File, Directory ? Directory : "", error);
+    if (target.empty()) return error;
+    switch (sys::SpawnDetached({sys::ShellOpenProgram(), target})) {
+    case 0:
+        return SE_RESULT_STARTED;
+    case ENOENT:
+        return SE_ERR_NOASSOC;
+    case EACCES:
+        return SE_ERR_ACCESSDENIED;
+    default:
+        return SE_ERR_OOM;
+    }
+}
+
+} // namespace win

@@ -1,0 +1,44 @@
+#pragma once
+// The shell's "open" verb: a folder, a file or an address is handed to the desktop's opener
+// (xdg-open), which shows it with the user's chosen program. The opener is started and left to run.
+#include <cstdint>
+#include <string>
+
+namespace win {
+
+using HINSTANCE = std::intptr_t;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMAXIMIZED = 3;
+
+// Results at or below this value are errors; a successful call returns a larger value.
+constexpr HINSTANCE SE_RESULT_ERROR_LIMIT = 32;
+constexpr HINSTANCE SE_ERR_FNF = 2; // the file or folder does not exist
+constexpr HINSTANCE SE_ERR_PNF = 3; // a folder on the way to it does not exist
+constexpr HINSTANCE SE_ERR_ACCESSDENIED = 5;
+constexpr HINSTANCE SE_ERR_OOM = 8;      // the opener could not be started
+constexpr HINSTANCE SE_ERR_NOASSOC = 31; // no opener for this verb or on this system
+constexpr HINSTANCE SE_RESULT_STARTED = 42;
+
+// Verb "open" (any case, or null) starts the opener on File and returns SE_RESULT_STARTED; the
+// owner window, the parameters and the show command are left to the desktop. File is an address
+// ("http://...", "mailto:...") passed on as it is, or a path ("\" or "/" separators) that must exist;
+// a relative path is taken from Directory when one is given, else from the current folder.
+// Other verbs give SE_ERR_NOASSOC.
+HINSTANCE ShellExecute(const void* Owner, const char* Operation, const char* File, const char* Parameters,
+                       const char* Directory, int ShowCmd);
+
+} // namespace win
+
+namespace sys {
+
+// What the opener receives for File and Directory, or "" with Error set (SE_ERR_FNF, SE_ERR_PNF)
+// when the path does not exist.
+std::string ShellOpenTarget(const std::string& File, const std::string& Directory, win::HINSTANCE& Error);
+
+// The opener program ("xdg-open" when empty); tests put a harmless program in its place.
+void SetShellOpenProgram(const std::string& Program);
+std::string ShellOpenProgram();
+
+} // namespace sys

@@ -1,0 +1,113 @@
+#include "platform/sys/Spawn.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace sys {
+
+namespace {
+
+bool IsExecutableFile(const std::string& Name) {
+    struct stat st {};
+    return stat(Name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(Name.c_str(), X_OK) == 0;
+}
+
+// Reads the whole of a pipe's content (an errno written by the child, or nothing).
+int ReadChildError(int Fd) {
+    int code = 0;
+    ssize_t got;
+    do {
+        got = read(Fd, &code, sizeof code);
+    } while (got < 0 && errno == EINTR);
+    return got == static_cast<ssize_t>(sizeof code) ? code : 0;
+}
+
+void WriteAll(int Fd, const void* Data, size_t Size) {
+    ssize_t put;
+    do {
+        put = write(Fd, Data, Size);
+    } while (put < 0 && errno == EINTR);
+}
+
+} // namespace
+
+std::string FindProgram(const std::string& Program) {
+    if (Program.empty()) return {};
+    if (Program.find('/') != std::string::npos) return IsExecutableFile(Program) ? Program : std::string();
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        // An empty entry stands for the current folder.
+        std::string folder = end > start ? folders.substr(start, end - start) : std::string(1, '.');
+        std::string candidate = std::move(folder);
+        candidate += '/';
+        candidate += Program;
+        if (IsExecutableFile(candidate)) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+int SpawnDetached(const std::vector<std::string>& Argv) {
+    if (Argv.empty()) return EINVAL;
+    const std::string program = FindProgram(Argv[0]);
+    if (program.empty()) return ENOENT;
+
+    // Everything the children need is prepared here: between fork and exec only async-signal-safe
+    // calls are allowed.
+    std::vector<char*> args;
+    for (const std::string& a : Argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    // The exec failure of the grandchild comes back through a close-on-exec pipe: end of file means
+    // the program started.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return errno;
+
+    pid_t child = fork();
+    if (child < 0) {
+        int code = errno;
+        close(report[0]);
+        close(report[1]);
+        return code;
+    }
+    if (child == 0) {
+        close(report[0]);
+        setsid();
+        pid_t grandchild = fork();
+        if (grandchild < 0) {
+            int code = errno;
+            WriteAll(report[1], &code, sizeof code);
+            _exit(1);
+        }
+        if (grandchild > 0) _exit(0); // the grandchild is adopted by init and reaped there
+        int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            if (null > STDERR_FILENO) close(null);
+        }
+        execv(program.c_str(), args.data());
+        int code = errno;
+        WriteAll(report[1], &code, sizeof code);
+        _exit(127);
+    }
+    close(report[1]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int code = ReadChildError(report[0]);
+    close(report[0]);
+    return code;
+}
+
+} // namespace sys

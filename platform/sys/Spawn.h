@@ -1,0 +1,18 @@
+#pragma once
+// Starting helper programs (the desktop's opener, the power manager) without waiting for them.
+#include <string>
+#include <vector>
+
+namespace sys {
+
+// The full name of an executable program: Program itself when it holds a "/", else the first match
+// in the folders of $PATH. "" when there is none.
+std::string FindProgram(const std::string& Program);
+
+// Starts Argv[0] (looked up with FindProgram) with the arguments that follow, detached from this
+// process: it gets its own session, no terminal and no standard streams, and is never waited for (no
+// zombie is left behind). Returns 0 once the program is running, else the errno that stopped it
+// (ENOENT when the program is not found).
+int SpawnDetached(const std::vector<std::string>& Argv);
+
+} // namespace sys

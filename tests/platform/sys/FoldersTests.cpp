@@ -1,0 +1,129 @@
+#include "platform/sys/Folders.h"
+#include "platform/sys/Locale.h"
+#include "tests/platform/sys/TempFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+
+using testing_support::ScopedEnv;
+using testing_support::TempFolder;
+namespace fs = std::filesystem;
+
+TEST(TempFolderTest, TempPathFollowsTmpdirWhenItExists) {
+    TempFolder tmp;
+    {
+        ScopedEnv env("TMPDIR", tmp.Path());
+        EXPECT_EQ(win::GetTempPath(), tmp.Path() + "/");
+        EXPECT_EQ(win::GetLongPathName(win::GetTempPath()), tmp.Path() + "/");
+    }
+    ScopedEnv gone("TMPDIR", tmp / "missing");
+    EXPECT_EQ(win::GetTempPath(), "/tmp/");
+}
+
+TEST(TempFolderTest, UniqueNamesAreCreatedEmptyAndNeverRepeat) {
+    TempFolder tmp;
+    std::set<std::string> names;
+    for (int i = 0; i < 50; ++i) {
+        std::string name;
+        unsigned number = win::GetTempFileName(tmp.Path() + "/", "Tmpxyz", 0, name);
+        ASSERT_NE(number, 0u);
+        EXPECT_EQ(fs::path(name).parent_path(), fs::path(tmp.Path()));
+        std::string leaf = fs::path(name).filename().string();
+        EXPECT_EQ(leaf.substr(0, 3), "Tmp");
+        EXPECT_EQ(fs::path(name).extension(), ".tmp");
+        EXPECT_TRUE(fs::is_regular_file(name));
+        EXPECT_EQ(fs::file_size(name), 0u);
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 50u);
+}
+
+TEST(TempFolderTest, GivenNumberMakesTheNameWithoutCreatingIt) {
+    TempFolder tmp;
+    std::string name;
+    EXPECT_EQ(win::GetTempFileName(tmp.Path(), "Ab", 0x2F, name), 0x2Fu);
+    EXPECT_EQ(name, tmp / "Ab2F.tmp");
+    EXPECT_FALSE(fs::exists(name));
+}
+
+TEST(TempFolderTest, MissingFolderGivesNoName) {
+    TempFolder tmp;
+    std::string name = "stale";
+    EXPECT_EQ(win::GetTempFileName(tmp / "missing", "Tmp", 0, name), 0u);
+    EXPECT_EQ(name, "");
+}
+
+struct DocumentsCase {
+    const char* what;
+    const char* userDirsLine; // nullptr: no user-dirs.dirs file
+    const char* envDocuments; // nullptr: variable unset
+    bool makeHomeDocuments;
+    bool create;
+    const char* expected; // relative to HOME; "" is HOME itself
+};
+
+void PrintTo(const DocumentsCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class DocumentsFolderTest : public ::testing::TestWithParam<DocumentsCase> {};
+
+TEST_P(DocumentsFolderTest, ResolvesLikeTheDesktop) {
+    const DocumentsCase& c = GetParam();
+    TempFolder home;
+    fs::create_directories(home / "config");
+    fs::create_directories(home / "Papers");
+    if (c.userDirsLine) {
+        std::ofstream(home / "config/user-dirs.dirs") << "# written by the desktop\n"
+                                                      << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                      << c.userDirsLine << "\n";
+    }
+    if (c.makeHomeDocuments) fs::create_directories(home / "Documents");
+    ScopedEnv h("HOME", home.Path());
+    ScopedEnv cfg("XDG_CONFIG_HOME", home / "config");
+    ScopedEnv docs("XDG_DOCUMENTS_DIR",
+                   c.envDocuments ? std::optional<std::string>(std::string(c.envDocuments)) : std::nullopt);
+
+    std::string expected = *c.expected ? home / c.expected : home.Path();
+    EXPECT_EQ(win::SHGetSpecialFolderPath(nullptr, win::CSIDL_PERSONAL, c.create), expected) << c.what;
+    EXPECT_TRUE(fs::is_directory(expected)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentsFolderTest,
+    ::testing::Values(DocumentsCase{"user dirs with $HOME", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"", nullptr,
+                                    true, false, "Papers"},
+                      DocumentsCase{"user dirs beat the environment", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"",
+                                    "/nowhere", false, false, "Papers"},
+                      DocumentsCase{"user dirs with a missing folder, created",
+                                    "XDG_DOCUMENTS_DIR=\"${HOME}/New Docs/\"", nullptr, false, true,
+                                    "New Docs"},
+                      DocumentsCase{"user dirs with a missing folder, not created",
+                                    "XDG_DOCUMENTS_DIR=\"$HOME/New Docs\"", nullptr, true, false,
+                                    "Documents"},
+                      DocumentsCase{"no file: the environment", nullptr, "", true, false, "Documents"},
+                      DocumentsCase{"file without the line: HOME/Documents", "XDG_MUSIC_DIR=\"$HOME/Music\"",
+                                    nullptr, true, false, "Documents"},
+                      DocumentsCase{"no Documents, created", nullptr, nullptr, false, true, "Documents"},
+                      DocumentsCase{"no Documents, not created: HOME", nullptr, nullptr, false, false, ""}));
+
+TEST(DocumentsFolderTest, EnvironmentVariableIsUsedWithoutAFile) {
+    TempFolder home;
+    fs::create_directories(home / "Elsewhere");
+    ScopedEnv h("HOME", home.Path());
+    ScopedEnv cfg("XDG_CONFIG_HOME", home / "config");
+    ScopedEnv docs("XDG_DOCUMENTS_DIR", home / "Elsewhere");
+    EXPECT_EQ(win::SHGetSpecialFolderPath(nullptr, win::CSIDL_PERSONAL, true), home / "Elsewhere");
+}
+
+TEST(DocumentsFolderTest, UnknownFolderKindIsEmpty) {
+    EXPECT_EQ(win::SHGetSpecialFolderPath(nullptr, 0x0026, true), "");
+}
+
+TEST(LocaleTest, UsEnglishLanguageName) {
+    EXPECT_EQ(win::GetLocaleInfo(win::LOCALE_EN_US, win::LOCALE_SLANGUAGE), "English");
+    EXPECT_EQ(win::GetLocaleInfo(1031, win::LOCALE_SLANGUAGE), "");
+    EXPECT_EQ(win::GetLocaleInfo(win::LOCALE_EN_US, 0x1001), "");
+}

@@ -1,0 +1,127 @@
+#include "platform/sys/Shell.h"
+#include "platform/sys/Spawn.h"
+#include "tests/platform/sys/TempFolder.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using testing_support::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Puts a harmless opener in place of the desktop's for one test.
+class ScopedOpener {
+public:
+    explicit ScopedOpener(const std::string& Program) { sys::SetShellOpenProgram(Program); }
+    ~ScopedOpener() { sys::SetShellOpenProgram(""); }
+};
+
+} // namespace
+
+TEST(ShellOpenTargetTest, PathsAndAddresses) {
+    TempFolder tmp;
+    fs::create_directories(tmp / "Out Folder/sub");
+    std::ofstream(tmp / "Out Folder/help.chm") << "x";
+    const std::string backslashed = tmp.Path() + "\\Out Folder\\help.chm";
+
+    struct Case {
+        std::string file, directory, expected;
+        win::HINSTANCE error;
+    } cases[] = {
+        {backslashed, "", tmp / "Out Folder/help.chm", 0},
+        {tmp.Path() + "\\Out Folder\\", "", tmp / "Out Folder", 0},
+        {"sub", tmp / "Out Folder", tmp / "Out Folder/sub", 0},
+        {"Out Folder\\sub\\..\\help.chm", tmp.Path(), tmp / "Out Folder/help.chm", 0},
+        {"http://example.org/a b?c=1", "", "http://example.org/a b?c=1", 0},
+        {"mailto:someone@example.org", tmp.Path(), "mailto:someone@example.org", 0},
+        {tmp / "Out Folder/missing.chm", "", "", win::SE_ERR_FNF},
+        {tmp / "No Folder/missing.chm", "", "", win::SE_ERR_PNF},
+        {"C:\\Vantlor\\x.txt", tmp.Path(), "", win::SE_ERR_PNF},
+    };
+    for (const Case& c : cases) {
+        win::HINSTANCE error = -1;
+        EXPECT_EQ(sys::ShellOpenTarget(c.file, c.directory, error), c.expected) << c.file;
+        EXPECT_EQ(error, c.error) << c.file;
+    }
+}
+
+TEST(ShellExecuteTest, ResultsFollowThePlatformConvention) {
+    TempFolder tmp;
+    ScopedOpener opener("true");
+    struct Case {
+        const char* verb;
+        std::string file;
+        win::HINSTANCE expected;
+    } cases[] = {
+        {"open", tmp.Path(), win::SE_RESULT_STARTED},
+        {"Open", tmp.Path(), win::SE_RESULT_STARTED},
+        {nullptr, tmp.Path(), win::SE_RESULT_STARTED},
+        {"open", "https://example.org/", win::SE_RESULT_STARTED},
+        {"open", tmp / "missing.txt", win::SE_ERR_FNF},
+        {"open", "", win::SE_ERR_FNF},
+        {"print", tmp.Path(), win::SE_ERR_NOASSOC},
+    };
+    for (const Case& c : cases) {
+        win::HINSTANCE result =
+            win::ShellExecute(nullptr, c.verb, c.file.c_str(), nullptr, nullptr, win::SW_SHOWNORMAL);
+        EXPECT_EQ(result, c.expected) << (c.verb ? c.verb : "(null)") << " " << c.file;
+        EXPECT_EQ(result > win::SE_RESULT_ERROR_LIMIT, c.expected == win::SE_RESULT_STARTED);
+    }
+}
+
+TEST(ShellExecuteTest, MissingOpenerIsReportedAsNoAssociation) {
+    TempFolder tmp;
+    ScopedOpener opener("vantlor-no-such-opener");
+    EXPECT_EQ(win::ShellExecute(nullptr, "open", tmp.Path().c_str(), nullptr, nullptr, win::SW_SHOWNORMAL),
+              win::SE_ERR_NOASSOC);
+    ScopedOpener notExecutable(tmp.Path()); // a folder is no program
+    EXPECT_EQ(win::ShellExecute(nullptr, "open", tmp.Path().c_str(), nullptr, nullptr, win::SW_SHOWNORMAL),
+              win::SE_ERR_NOASSOC);
+}
+
+// The opener is started detached with the resolved target as its one argument: a script passes what
+// it received into a FIFO that the test reads, so nothing is waited for beyond the script itself.
+TEST(ShellExecuteTest, OpenerReceivesTheResolvedTarget) {
+    TempFolder tmp;
+    fs::create_directories(tmp / "Vantlor Output");
+    const std::string fifo = tmp / "received";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string script = tmp / "opener.sh";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$(cat)\" > '" << fifo << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+
+    int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ScopedOpener opener(script);
+    const std::string typed = tmp.Path() + "\\Vantlor Output\\";
+    ASSERT_EQ(win::ShellExecute(nullptr, "open", typed.c_str(), nullptr, nullptr, win::SW_SHOWMAXIMIZED),
+              win::SE_RESULT_STARTED);
+
+    std::string received;
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0) {
+        char buffer[512];
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0) break;
+        received.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    // One argument, the normalised folder, and an empty standard input.
+    EXPECT_EQ(received, "1|" + (tmp / "Vantlor Output") + "|");
+}
+
+TEST(SpawnTest, FindsProgramsOnThePath) {
+    EXPECT_EQ(sys::FindProgram("vantlor-no-such-program"), "");
+    EXPECT_EQ(sys::FindProgram(""), "");
+    std::string sh = sys::FindProgram("sh");
+    ASSERT_FALSE(sh.empty());
+    EXPECT_EQ(sys::FindProgram(sh), sh);
+    EXPECT_EQ(sys::SpawnDetached({"vantlor-no-such-program"}), ENOENT);
+    EXPECT_EQ(sys::SpawnDetached({}), EINVAL);
+}
