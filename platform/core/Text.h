@@ -62,8 +62,14 @@ std::int64_t StrToInt64(std::string_view S);
 std::int64_t StrToInt64Def(std::string_view S, std::int64_t Default);
 bool TryStrToInt64(std::string_view S, std::int64_t& Value);
 std::string IntToStr(std::int64_t Value);
-// Upper-case hexadecimal with at least Digits digits (negative values as their 64-bit pattern).
-std::string IntToHex(std::int64_t Value, int Digits);
+// Upper-case hexadecimal with at least Digits digits; a negative value shows its bit pattern in the
+// argument's width (IntToHex(-1, 2) is "FFFFFFFF" for an int, 16 digits for a 64-bit value).
+std::string IntToHex(int Value, int Digits);
+std::string IntToHex(unsigned Value, int Digits);
+std::string IntToHex(long Value, int Digits);
+std::string IntToHex(unsigned long Value, int Digits);
+std::string IntToHex(long long Value, int Digits);
+std::string IntToHex(unsigned long long Value, int Digits);
 
 // ---- floating point ----
 // The general format with 15 significant digits: "0.1", "1234.5", "1E20", "1.5E-7".
@@ -93,6 +99,10 @@ std::string StringReplace(std::string_view S, std::string_view OldPattern, std::
 // Quote with ' (or Quote) and double the inner quotes.
 std::string QuotedStr(std::string_view S);
 std::string AnsiQuotedStr(std::string_view S, char Quote);
+// Reads a quoted text that starts at S[Pos] == Quote: the text up to the closing quote, doubled quotes
+// made single (or the rest of S when no closing quote comes). Pos ends after the closing quote. Returns
+// "" and leaves Pos when S[Pos] is not Quote.
+std::string AnsiExtractQuotedStr(std::string_view S, std::size_t& Pos, char Quote);
 // Removes the quotes of a text that starts with Quote (ending at the closing quote, doubled quotes
 // made single); returns S unchanged when it does not start with Quote.
 std::string AnsiDequotedStr(std::string_view S, char Quote);
