@@ -308,21 +308,20 @@ bool MatchesFileMask(const std::string& Name, const std::string& Mask) {
     return MatchFrom(Name.c_str(), Mask.c_str());
 }
 
+// The names are read and sorted when the search starts (letter case ignored, as the platform's
+// disks list them), so a search reports the same order everywhere; the details of each entry are
+// read when it is reported.
 struct SearchState {
-    DIR* dir = nullptr;
     std::string folder; // with a trailing "/" (or empty for the current folder)
-    std::string mask;
-    ~SearchState() {
-        if (dir) ::closedir(dir);
-    }
+    std::vector<std::string> names;
+    std::size_t next = 0;
 };
 
 int FindNext(TSearchRec& F) {
     SearchState* state = F.FindHandle.get();
-    if (!state || !state->dir) return ErrorNoMoreFiles;
-    while (dirent* entry = ::readdir(state->dir)) {
-        std::string name = entry->d_name;
-        if (!MatchesFileMask(name, state->mask)) continue;
+    if (!state) return ErrorNoMoreFiles;
+    while (state->next < state->names.size()) {
+        const std::string& name = state->names[state->next++];
         std::string full = (state->folder.empty() ? std::string("./") : state->folder) + name;
         struct stat info;
         if (::stat(full.c_str(), &info) != 0) continue; // a dangling link or an entry removed meanwhile
@@ -342,11 +341,19 @@ int FindFirst(const std::string& Path, int Attr, TSearchRec& F) {
     std::string path = NormalizePath(Path);
     auto state = std::make_shared<SearchState>();
     state->folder = ExtractFilePath(path);
-    state->mask = ExtractFileName(path);
+    std::string mask = ExtractFileName(path);
     F.ExcludeAttr = ~Attr & (faHidden | faSysFile | faVolumeID | faDirectory);
-    if (state->mask.empty()) return ErrorNoMoreFiles;
-    state->dir = ::opendir(state->folder.empty() ? "." : state->folder.c_str());
-    if (!state->dir) return ErrorPathNotFound;
+    if (mask.empty()) return ErrorNoMoreFiles;
+    DIR* dir = ::opendir(state->folder.empty() ? "." : state->folder.c_str());
+    if (!dir) return ErrorPathNotFound;
+    while (dirent* entry = ::readdir(dir))
+        if (MatchesFileMask(entry->d_name, mask)) state->names.push_back(entry->d_name);
+    ::closedir(dir);
+    std::sort(state->names.begin(), state->names.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
+        });
+    });
     F.FindHandle = state;
     int result = FindNext(F);
     if (result != 0) FindClose(F);

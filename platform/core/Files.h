@@ -87,8 +87,8 @@ struct TSearchRec {
 // "*" matches any run of characters, "?" one character, letters match regardless of case, and "*.*"
 // matches every name. Plain files are always reported; folders, hidden and system entries only when
 // Attr asks for them (faAnyFile asks for all). A folder search reports "." and ".." as the platform
-// does. Returns 0 when an entry was found (in F), else a non-zero error code; FindClose releases the
-// search (also safe after a failed FindFirst).
+// does. Entries come in name order, letter case ignored. Returns 0 when an entry was found (in F),
+// else a non-zero error code; FindClose releases the search (also safe after a failed FindFirst).
 int FindFirst(const std::string& Path, int Attr, TSearchRec& F);
 int FindNext(TSearchRec& F);
 void FindClose(TSearchRec& F);

@@ -127,6 +127,8 @@ public:
     // The content as the lines UpdateFile writes, and back.
     void GetStrings(TStrings* List);
     void SetStrings(TStrings* List);
+    void GetStrings(TStrings& List) { GetStrings(&List); }
+    void SetStrings(TStrings& List) { SetStrings(&List); }
     // Works on another file from now on; Reload replaces the content with that file's.
     void Rename(const std::string& FileName, bool Reload);
 

@@ -1,0 +1,151 @@
+#include "platform/core/DateTime.h"
+
+#include "platform/core/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(Dates, DayNumbersFromTheEpoch) {
+    struct Case {
+        int year, month, day;
+        double serial;
+        int dayOfWeek;
+    };
+    const Case cases[] = {
+        {1899, 12, 30, 0, 7},       {1899, 12, 31, 1, 1},    {1900, 1, 1, 2, 2},      {1900, 3, 1, 61, 5},
+        {1970, 1, 1, 25569, 5},     {2000, 2, 29, 36585, 3}, {2009, 2, 24, 39868, 3}, {1, 1, 1, -693593, 2},
+        {9999, 12, 31, 2958465, 6}, {1899, 12, 29, -1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
+        EXPECT_EQ(EncodeDate(c.year, c.month, c.day), c.serial);
+        int y, m, d;
+        DecodeDate(c.serial, y, m, d);
+        EXPECT_EQ(y, c.year);
+        EXPECT_EQ(m, c.month);
+        EXPECT_EQ(d, c.day);
+        EXPECT_EQ(DayOfWeek(c.serial), c.dayOfWeek);
+    }
+}
+
+TEST(Dates, InvalidFieldsAreRejected) {
+    const int bad[][3] = {{2001, 2, 29}, {1900, 2, 29}, {2000, 13, 1}, {2000, 0, 1},
+                          {2000, 4, 31}, {0, 1, 1},     {10000, 1, 1}, {2000, 1, 0}};
+    for (const auto& b : bad) {
+        TDateTime unused;
+        EXPECT_FALSE(TryEncodeDate(b[0], b[1], b[2], unused)) << b[0] << "-" << b[1] << "-" << b[2];
+        try {
+            EncodeDate(b[0], b[1], b[2]);
+            ADD_FAILURE() << "no exception";
+        } catch (const EConvertError& e) {
+            EXPECT_STREQ(e.what(), "Invalid argument to date encode");
+        }
+    }
+    EXPECT_THROW(EncodeTime(24, 0, 0, 0), EConvertError);
+    EXPECT_THROW(EncodeTime(0, 0, 0, 1000), EConvertError);
+}
+
+TEST(Dates, CalendarRules) {
+    EXPECT_TRUE(IsLeapYear(2000));
+    EXPECT_FALSE(IsLeapYear(1900));
+    EXPECT_TRUE(IsLeapYear(2024));
+    EXPECT_FALSE(IsLeapYear(2023));
+    EXPECT_EQ(DaysInAMonth(2024, 2), 29);
+    EXPECT_EQ(DaysInAMonth(2100, 2), 28);
+    EXPECT_EQ(DaysInAMonth(2023, 12), 31);
+    EXPECT_EQ(DaysInAMonth(2023, 13), 0);
+}
+
+TEST(Times, FractionOfTheDayRoundTrips) {
+    TDateTime t = EncodeTime(13, 45, 30, 250);
+    EXPECT_NEAR(t, (13 * 3600 + 45 * 60 + 30.25) / SecsPerDay, 1e-12);
+    int h, m, s, ms;
+    DecodeTime(EncodeDate(2009, 2, 24) + t, h, m, s, ms);
+    EXPECT_EQ(h, 13);
+    EXPECT_EQ(m, 45);
+    EXPECT_EQ(s, 30);
+    EXPECT_EQ(ms, 250);
+
+    // Before day 0 the time still counts forwards: -1.25 is 29 December 1899, 06:00.
+    int y, mo, d;
+    DecodeDate(-1.25, y, mo, d);
+    DecodeTime(-1.25, h, m, s, ms);
+    EXPECT_EQ(d, 29);
+    EXPECT_EQ(h, 6);
+
+    // A value a hair below midnight is midnight of the next day, not 24:00 of this one.
+    DecodeDate(1.0 - 1e-12, y, mo, d);
+    DecodeTime(1.0 - 1e-12, h, m, s, ms);
+    EXPECT_EQ(d, 31);
+    EXPECT_EQ(h, 0);
+}
+
+TEST(Dates, UnixSecondsAndNow) {
+    EXPECT_EQ(DateTimeToUnix(EncodeDate(1970, 1, 2) + EncodeTime(0, 0, 1, 0)), 86401);
+    EXPECT_EQ(UnixToDateTime(0), UnixDateDelta);
+    TDateTime now = Now();
+    EXPECT_GT(now, EncodeDate(2020, 1, 1));
+    EXPECT_EQ(Date(), std::trunc(Date()));
+    EXPECT_GE(Time(), 0.0);
+    EXPECT_LT(Time(), 1.0);
+}
+
+TEST(FormatDateTime, PictureLetters) {
+    TDateTime when = EncodeDate(2009, 2, 4) + EncodeTime(15, 7, 9, 45);
+    struct Case {
+        const char* format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"MMMM, YYYY", "February, 2009"},
+        {"d/m/yy", "4/2/09"},
+        {"dd.mm.yyyy", "04.02.2009"},
+        {"ddd dddd mmm", "Wed Wednesday Feb"},
+        {"hh:mm:ss.zzz", "15:07:09.045"},
+        {"h:n:s z", "15:7:9 45"},
+        {"h:nn am/pm", "3:07 pm"},
+        {"hh AMPM", "03 PM"},
+        {"h a/p", "3 p"},
+        {"'Week' d \"of\" mmmm", "Week 4 of February"},
+        {"c", "2/4/2009 3:07:09 PM"},
+        {"ddddd", "2/4/2009"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDateTime(c.format, when), c.expected) << c.format;
+    EXPECT_EQ(FormatDateTime("c", EncodeDate(2009, 2, 4)), "2/4/2009") << "no time part at midnight";
+    EXPECT_EQ(DateToStr(EncodeDate(9999, 12, 31)), "12/31/9999");
+}
+
+TEST(StrToDate, ReadsTheShortDateOrder) {
+    int thisYear, unusedMonth, unusedDay;
+    DecodeDate(Date(), thisYear, unusedMonth, unusedDay);
+    struct Case {
+        const char* text;
+        int year, month, day;
+    };
+    const Case good[] = {{"12/31/9999", 9999, 12, 31},
+                         {" 2/4/2009 ", 2009, 2, 4},
+                         {"2/4/09", thisYear / 100 * 100 + 9, 2, 4},
+                         {"2/4", thisYear, 2, 4}};
+    for (const Case& c : good) {
+        TDateTime value = 0;
+        ASSERT_TRUE(TryStrToDate(c.text, value)) << c.text;
+        EXPECT_EQ(value, EncodeDate(c.year, c.month, c.day)) << c.text;
+    }
+    for (const char* bad :
+         {"", "2", "13/1/2009", "2/30/2009", "2-4-2009", "a/b/c", "2/4/2009x", "1/1/12345"}) {
+        TDateTime unused;
+        EXPECT_FALSE(TryStrToDate(bad, unused)) << bad;
+    }
+    try {
+        StrToDate("31/12/2009");
+        ADD_FAILURE() << "no exception";
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'31/12/2009' is not a valid date");
+    }
+}
+
+} // namespace
