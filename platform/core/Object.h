@@ -5,6 +5,7 @@
 #include "platform/core/Set.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +41,31 @@ inline TObject* IntToObject(std::intptr_t Value) {
 inline std::intptr_t ObjectToInt(const TObject* Obj) {
     return reinterpret_cast<std::intptr_t>(Obj);
 }
+
+// Calls BeginUpdate now and EndUpdate when the scope ends, on an exception too (an error raised by
+// EndUpdate while another one unwinds is dropped).
+template <class T> class TUpdateScope {
+public:
+    explicit TUpdateScope(T* Target) : FTarget(Target), FExceptions(std::uncaught_exceptions()) {
+        FTarget->BeginUpdate();
+    }
+    TUpdateScope(const TUpdateScope&) = delete;
+    TUpdateScope& operator=(const TUpdateScope&) = delete;
+    ~TUpdateScope() noexcept(false) {
+        if (std::uncaught_exceptions() == FExceptions) {
+            FTarget->EndUpdate();
+            return;
+        }
+        try {
+            FTarget->EndUpdate();
+        } catch (...) {
+        }
+    }
+
+private:
+    T* FTarget;
+    int FExceptions;
+};
 
 class TPersistent : public TObject {
 public:
