@@ -1,0 +1,255 @@
+#pragma once
+// The DVD engine: reads discs, DVD folders, IFO files, image files and loose VOB/VRO sets, reports
+// their titles, plays them for the preview and converts them with callbacks. The application talks
+// to it only through the records and the interface below; the engine never sees application code.
+//
+// The records keep the byte layout they have always had as an exchange format (little-endian,
+// fixed offsets), so a record copied byte for byte stays meaningful.
+
+#include <cstddef>
+#include <cstdint>
+
+// ---- Title information ------------------------------------------------------------------------
+
+constexpr int MaxTitleAudioStreams = 8;
+constexpr int MaxTitleSubtitleStreams = 32;
+constexpr int MaxTitleChapters = 999;
+constexpr int LanguageNameSize = 256;
+
+// Audio codec kinds as the disc's audio attributes number them.
+enum DVDAudioCodecKind : std::int32_t {
+    dacAC3 = 0,
+    dacMPEG1 = 2,
+    dacMPEG2 = 3,
+    dacLPCM = 4,
+    dacDTS = 6,
+    dacSDDS = 7,
+};
+
+struct DVDAudioStreamInfo {
+    std::int32_t Codec;              // a DVDAudioCodecKind
+    char Language[LanguageNameSize]; // English name of the language, zero-terminated
+    std::uint8_t Extension;          // code extension: 2 visually impaired, 3 and 4 comments
+    std::uint8_t Reserved1[3];
+    std::int32_t SampleRate; // Hz
+    std::uint8_t Channels;
+    std::uint8_t Reserved2[3];
+};
+static_assert(sizeof(DVDAudioStreamInfo) == 272);
+static_assert(offsetof(DVDAudioStreamInfo, Extension) == 260);
+static_assert(offsetof(DVDAudioStreamInfo, SampleRate) == 264);
+static_assert(offsetof(DVDAudioStreamInfo, Channels) == 268);
+
+#pragma pack(push, 1)
+struct DVDSubtitleStreamInfo {
+    char Language[LanguageNameSize]; // English name of the language, zero-terminated
+    std::uint8_t Kind;               // sub-picture code extension (1 normal captions, ...)
+};
+#pragma pack(pop)
+static_assert(sizeof(DVDSubtitleStreamInfo) == 257);
+
+struct DVDTitleInfo {
+    std::uint8_t Reserved1[8];
+    double Duration; // seconds
+    std::uint8_t Reserved2[40];
+    std::int32_t AudioCount;
+    DVDAudioStreamInfo Audio[MaxTitleAudioStreams];
+    std::int32_t SubtitleCount;
+    DVDSubtitleStreamInfo Subtitles[MaxTitleSubtitleStreams];
+    std::int32_t AngleCount; // 1 for a single-angle title
+    std::int32_t ChapterCount;
+    double ChapterLengths[MaxTitleChapters]; // seconds
+};
+static_assert(sizeof(DVDTitleInfo) == 18464);
+static_assert(offsetof(DVDTitleInfo, Duration) == 8);
+static_assert(offsetof(DVDTitleInfo, AudioCount) == 56);
+static_assert(offsetof(DVDTitleInfo, Audio) == 60);
+static_assert(offsetof(DVDTitleInfo, SubtitleCount) == 2236);
+static_assert(offsetof(DVDTitleInfo, Subtitles) == 2240);
+static_assert(offsetof(DVDTitleInfo, AngleCount) == 10464);
+static_assert(offsetof(DVDTitleInfo, ChapterCount) == 10468);
+static_assert(offsetof(DVDTitleInfo, ChapterLengths) == 10472);
+
+// A custom clip, seconds from the start of the title; {-1, -1} stands for "no clips".
+struct SplitClip {
+    double Start;
+    double End;
+};
+static_assert(sizeof(SplitClip) == 16);
+
+constexpr int MaxSplitClips = 100;
+constexpr int SplitChapterFlagCount = 100;
+
+// ---- VOB/VRO scan -----------------------------------------------------------------------------
+
+constexpr int MaxVOBFiles = 20;
+
+struct DVDScanProgress {
+    std::int32_t Maximum;  // total amount of work
+    std::int32_t Position; // work done
+    char FileName[256];    // the file being scanned, zero-terminated
+    std::int32_t FileCount;
+    std::int32_t FileNumber; // from 1
+};
+static_assert(sizeof(DVDScanProgress) == 272);
+
+// Each returns 1; the progress callback returns 0 to stop the scan.
+using DVDScanShowCallback = int (*)(void* Context);
+using DVDScanProgressCallback = int (*)(void* Context, const DVDScanProgress* Progress);
+using DVDScanCloseCallback = int (*)(void* Context);
+
+// ---- Conversion run ---------------------------------------------------------------------------
+
+struct VideoFrameDesc {
+    std::int32_t Width;
+    std::int32_t Height;
+    std::int32_t Value1; // passed on unchanged to the encoder
+    std::int32_t Value2;
+    std::uint8_t PixelFormat; // pixel format code of the codec library
+    std::uint8_t Reserved[7];
+    double AspectRatio; // display aspect ratio, width to height
+};
+static_assert(sizeof(VideoFrameDesc) == 32);
+static_assert(offsetof(VideoFrameDesc, PixelFormat) == 16);
+static_assert(offsetof(VideoFrameDesc, AspectRatio) == 24);
+
+struct AudioStreamDesc {
+    std::int32_t SampleRate;
+    std::int32_t Channels;
+};
+static_assert(sizeof(AudioStreamDesc) == 8);
+
+#pragma pack(push, 1)
+// What an output file is named after.
+struct OutputNameInfo {
+    std::int32_t TitleIndex;   // from 0
+    std::int32_t AngleIndex;   // from 0
+    std::int32_t ChapterIndex; // from 0
+    std::int32_t ClipsNumber;  // ordinal of the output piece
+    char AudioLanguage[LanguageNameSize];
+    std::uint8_t AudioKind;
+    char SubtitleLanguage[LanguageNameSize];
+    std::uint8_t SubtitleKind;
+};
+#pragma pack(pop)
+static_assert(sizeof(OutputNameInfo) == 530);
+static_assert(offsetof(OutputNameInfo, AudioKind) == 272);
+static_assert(offsetof(OutputNameInfo, SubtitleLanguage) == 273);
+static_assert(offsetof(OutputNameInfo, SubtitleKind) == 529);
+
+struct ConvertProgress {
+    float Percent; // 0 to 100
+    std::int32_t Reserved1;
+    std::int32_t SecondsPassed;
+    std::int32_t SecondsRemaining;
+    std::int32_t FramesDone;
+    std::int32_t FramesTotal;
+    double MediaTime; // seconds
+    std::int32_t FramesPerSecond;
+    std::int32_t Reserved2;
+};
+static_assert(sizeof(ConvertProgress) == 40);
+static_assert(offsetof(ConvertProgress, MediaTime) == 24);
+
+using DVDOpenOutputCallback = bool (*)(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
+                                       const OutputNameInfo* Name);
+using DVDCloseOutputCallback = bool (*)(void* User);
+using DVDOutputSizeCallback = std::int32_t (*)(void* User);
+using DVDVideoFrameCallback = bool (*)(void* User, const std::uint8_t* Data, std::int32_t Width,
+                                       std::int32_t Height, std::int32_t Value1, std::int32_t Value2,
+                                       std::int32_t Value3, std::int32_t Value4);
+using DVDAudioSamplesCallback = bool (*)(void* User, const std::int16_t* Samples, std::uint32_t ByteCount,
+                                         std::int32_t Value1, std::int32_t Value2, std::int32_t Value3,
+                                         std::int32_t Value4);
+using DVDPreviewFrameCallback = bool (*)(void* User, const std::uint8_t* Data, const VideoFrameDesc* Frame);
+using DVDProgressCallback = void (*)(void* User, const ConvertProgress* Progress);
+
+// The callbacks of a run or of the preview; a null entry is never called.
+struct DVDEngineCallbacks {
+    void* Window; // handle of the window that owns the run
+    void* User;   // handed back as the first argument of every callback
+    DVDOpenOutputCallback OpenOutput;
+    DVDCloseOutputCallback CloseOutput;
+    DVDOutputSizeCallback OutputSize;
+    DVDVideoFrameCallback VideoFrame;
+    DVDAudioSamplesCallback AudioSamples;
+    DVDPreviewFrameCallback PreviewFrame;
+    DVDProgressCallback Progress;
+};
+
+struct DVDConvertOptions {
+    std::uint8_t Options[6]; // option bytes, passed as stored
+    std::uint8_t Reserved[2];
+    double Volume; // volume factor
+};
+static_assert(sizeof(DVDConvertOptions) == 16);
+static_assert(offsetof(DVDConvertOptions, Volume) == 8);
+
+// Output kinds of a run.
+constexpr int OutputKindVideo = 1;
+constexpr int OutputKindAudio = 3;
+
+// Results of DVDEngine::Convert.
+enum DVDConvertResult : std::uint8_t {
+    dcrDone = 0,
+    dcrDecoderInitFailure = 1,
+    dcrEncoderInitFailure = 2,
+    dcrDecodingError = 3,
+    dcrEncodingError = 4,
+    dcrInterrupted = 5,
+};
+
+// ---- The engine -------------------------------------------------------------------------------
+
+class DVDEngine {
+public:
+    virtual void SetConvertOptions(const DVDConvertOptions* Options) = 0;
+    virtual void SetCallbacks(const DVDEngineCallbacks* Callbacks) = 0;
+    // A drive root ("D:\"), a DVD folder, a disc device or an image file; true when readable.
+    virtual bool OpenDVDFolder(const char* Path) = 0;
+    // A VIDEO_TS.IFO or VTS_nn_0.IFO path; its folder is the DVD.
+    virtual bool OpenIFOFile(const char* Path) = 0;
+    virtual void SetOutputKind(int Kind) = 0;
+    virtual void SetSplitMode(int Mode, int Value) = 0;
+    virtual void SetSplitChapters(const std::uint8_t* Flags) = 0;
+    virtual int GetTitleCount() = 0;
+    virtual void GetTitleInfo(int Index, DVDTitleInfo* Info) = 0;
+    virtual void SetTitle(int Title) = 0;
+    virtual void SetAudioStream(int Stream) = 0;
+    virtual void SetSubtitleStream(int Stream) = 0;
+    virtual void SetAngle(int Angle) = 0;
+    virtual void Seek(double Seconds) = 0;
+    virtual void SeekToChapter(int Chapter) = 0;
+    virtual double GetPosition() = 0;
+    virtual void Play(bool Preview) = 0;
+    virtual void Stop() = 0;
+    virtual bool IsPlaying() = 0;
+    virtual void SetLuminanceGain(int Gain) = 0;
+    virtual void SetLuminanceOffset(int Offset) = 0;
+    virtual void SetSubtitleOffset(int Offset) = 0;
+    virtual void SetClips(int Count, const SplitClip* Clips) = 0;
+    virtual std::uint8_t Convert() = 0;
+    virtual void Abort() = 0;
+    virtual void Pause() = 0;
+    virtual void Resume() = 0;
+    virtual void RefreshFrame() = 0;
+    virtual int GetLanguageCount() = 0;
+    virtual const char* GetLanguageName(int Index) = 0;
+    virtual void SetVolume(double Factor) = 0;
+    // Scans up to MaxVOBFiles .vob/.vro files as one title; true when they hold MPEG program
+    // streams with audio. A progress answer of 0 stops the scan and the open fails.
+    virtual bool OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
+                              DVDScanProgressCallback Progress, DVDScanCloseCallback Close,
+                              void* Context) = 0;
+
+protected:
+    ~DVDEngine() = default; // the engine lives until the process ends
+};
+
+// The one engine object of the process, made at the first call.
+DVDEngine* CreateDVDEngine();
+
+// The window system registers the function that handles pending window messages; the engine runs it
+// during its long calls (the VOB scan, a conversion) so that windows stay responsive.
+using DVDMessagePump = void (*)();
+void SetDVDEngineMessagePump(DVDMessagePump Pump);

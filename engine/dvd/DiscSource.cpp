@@ -1,0 +1,405 @@
+// DVDs read through libdvdread: the title table of VIDEO_TS.IFO, the program chains, cells and
+// stream attributes of each title set, and the blocks of the title VOBs.
+
+#include "engine/dvd/DvdSource.h"
+#include "engine/dvd/Languages.h"
+
+#include <dvdread/dvd_reader.h>
+#include <dvdread/ifo_read.h>
+#include <dvdread/ifo_types.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace dvd {
+namespace {
+
+// Sector offsets in a program-stream block: the pack header is 14 bytes, then a PES packet whose
+// sixth byte carries the scrambling control bits.
+constexpr int PesStreamIdOffset = 0x11;
+constexpr int PesFlagsOffset = 0x14;
+constexpr std::uint8_t ScramblingBits = 0x30;
+// Blocks looked at per title set to tell an encrypted disc.
+constexpr int EncryptionProbeBlocks = 64;
+
+// Block mode and type of cells in an angle block.
+constexpr unsigned BlockTypeAngle = 1;
+constexpr unsigned BlockModeFirstCell = 1;
+constexpr unsigned BlockModeLastCell = 3;
+
+constexpr std::uint16_t AudioAvailable = 0x8000;
+constexpr std::uint32_t SubpictureAvailable = 0x80000000u;
+
+// Stream id bases by audio format.
+StreamId AudioStreamBase(int Format) {
+    switch (Format) {
+    case dacAC3:
+        return 0x80;
+    case dacDTS:
+        return 0x88;
+    case dacLPCM:
+        return 0xa0;
+    case dacMPEG1:
+    case dacMPEG2:
+        return 0xc0;
+    default:
+        return 0; // SDDS and unknown formats have no stream we can read
+    }
+}
+
+int FromBcd(std::uint8_t Value) {
+    return (Value >> 4) * 10 + (Value & 0x0f);
+}
+
+// Playing time of a dvd_time_t: BCD hours, minutes, seconds and frames; the two high bits of the
+// frame byte give the frame rate (1: 25 fps, 3: 30000/1001 fps).
+double Seconds(const dvd_time_t& Time) {
+    double fps = 0;
+    switch (Time.frame_u >> 6) {
+    case 1:
+        fps = 25.0;
+        break;
+    case 3:
+        fps = 30000.0 / 1001.0;
+        break;
+    }
+    double s = FromBcd(Time.hour) * 3600.0 + FromBcd(Time.minute) * 60.0 + FromBcd(Time.second);
+    if (fps > 0) s += FromBcd(Time.frame_u & 0x3f) / fps;
+    return s;
+}
+
+bool IsAngleCell(const cell_playback_t& Cell) {
+    return Cell.block_type == BlockTypeAngle && Cell.block_mode != 0;
+}
+
+// The cells of a program chain as played for one angle: a cell outside an angle block is always
+// played; of an angle block only the cell of the angle (or the first when the block is shorter).
+std::vector<int> CellsForAngle(const pgc_t& Pgc, int FirstCell, int EndCell, int Angle) {
+    std::vector<int> cells;
+    for (int c = FirstCell; c < EndCell; ++c) {
+        const cell_playback_t& cell = Pgc.cell_playback[c];
+        if (!IsAngleCell(cell)) {
+            cells.push_back(c);
+            continue;
+        }
+        // An angle block runs from its first cell to its last.
+        int blockStart = c;
+        int blockEnd = c;
+        while (blockEnd + 1 < EndCell && Pgc.cell_playback[blockEnd].block_mode != BlockModeLastCell &&
+               IsAngleCell(Pgc.cell_playback[blockEnd + 1]) &&
+               Pgc.cell_playback[blockEnd + 1].block_mode != BlockModeFirstCell)
+            ++blockEnd;
+        int count = blockEnd - blockStart + 1;
+        cells.push_back(blockStart + (Angle < count ? Angle : 0));
+        c = blockEnd;
+    }
+    return cells;
+}
+
+void QuietLog(void*, dvd_logger_level_t, const char*, va_list) {}
+const dvd_logger_cb QuietLogger = {QuietLog};
+
+struct IfoDeleter {
+    void operator()(ifo_handle_t* Ifo) const {
+        if (Ifo) ifoClose(Ifo);
+    }
+};
+using IfoPtr = std::unique_ptr<ifo_handle_t, IfoDeleter>;
+
+struct ReaderDeleter {
+    void operator()(dvd_reader_t* Reader) const {
+        if (Reader) DVDClose(Reader);
+    }
+};
+using ReaderPtr = std::unique_ptr<dvd_reader_t, ReaderDeleter>;
+
+struct FileDeleter {
+    void operator()(dvd_file_t* File) const {
+        if (File) DVDCloseFile(File);
+    }
+};
+using FilePtr = std::unique_ptr<dvd_file_t, FileDeleter>;
+
+// A stretch of blocks of the title VOBs.
+struct BlockRange {
+    std::uint32_t First;
+    std::uint32_t Last; // inclusive
+};
+
+class DiscTitleReader final : public TitleReader {
+public:
+    DiscTitleReader(FilePtr File, std::vector<BlockRange> Ranges, std::vector<std::int64_t> ChapterStarts)
+        : File_(std::move(File)), Ranges_(std::move(Ranges)), ChapterStarts_(std::move(ChapterStarts)) {
+        for (const auto& r : Ranges_)
+            Total_ += std::int64_t(r.Last) - r.First + 1;
+    }
+
+    int Read(std::uint8_t* Buffer, int Count) override {
+        int done = 0;
+        while (done < Count && Range_ < Ranges_.size()) {
+            const BlockRange& r = Ranges_[Range_];
+            std::uint32_t left = r.Last - r.First + 1 - Offset_;
+            int n = static_cast<int>(std::min<std::uint32_t>(left, Count - done));
+            ssize_t got =
+                DVDReadBlocks(File_.get(), static_cast<int>(r.First + Offset_), n, Buffer + done * BlockSize);
+            if (got != n) return -1;
+            done += n;
+            Offset_ += n;
+            Read_ += n;
+            if (Offset_ > r.Last - r.First) {
+                ++Range_;
+                Offset_ = 0;
+            }
+        }
+        return done;
+    }
+    std::int64_t TotalBlocks() const override { return Total_; }
+    std::int64_t BlocksRead() const override { return Read_; }
+    const std::vector<std::int64_t>& ChapterStarts() const override { return ChapterStarts_; }
+
+private:
+    FilePtr File_;
+    std::vector<BlockRange> Ranges_;
+    std::vector<std::int64_t> ChapterStarts_;
+    std::size_t Range_ = 0;
+    std::uint32_t Offset_ = 0;
+    std::int64_t Total_ = 0;
+    std::int64_t Read_ = 0;
+};
+
+// Where a title's chapters lie: (program chain, program) for each chapter, in order.
+struct ChapterPlace {
+    int Pgc;     // index into the title set's program chains
+    int Program; // from 1
+};
+
+struct TitlePlace {
+    int TitleSet;
+    std::vector<ChapterPlace> Chapters;
+};
+
+class DiscSource final : public Source {
+public:
+    bool Open(const std::string& Path, std::string& Error);
+
+    int TitleCount() const override { return static_cast<int>(Titles_.size()); }
+    const DVDTitleInfo& TitleInfo(int Title) const override { return Titles_[Title].Info; }
+    const TitleStreams& Streams(int Title) const override { return Titles_[Title].Streams; }
+    std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) override;
+
+private:
+    struct Title {
+        DVDTitleInfo Info;
+        TitleStreams Streams;
+        TitlePlace Place;
+    };
+
+    bool ReadTitle(const title_info_t& Entry, Title& Out, std::string& Error);
+    ifo_handle_t* TitleSet(int Number);
+    bool Encrypted();
+    // Cells of one chapter for one angle.
+    std::vector<int> ChapterCells(const pgc_t& Pgc, int Program, int Angle) const;
+
+    ReaderPtr Reader_;
+    IfoPtr Vmg_;
+    std::map<int, IfoPtr> TitleSets_;
+    std::vector<Title> Titles_;
+};
+
+ifo_handle_t* DiscSource::TitleSet(int Number) {
+    auto it = TitleSets_.find(Number);
+    if (it != TitleSets_.end()) return it->second.get();
+    IfoPtr ifo(ifoOpen(Reader_.get(), Number));
+    ifo_handle_t* result = ifo.get();
+    TitleSets_.emplace(Number, std::move(ifo));
+    return result;
+}
+
+std::vector<int> DiscSource::ChapterCells(const pgc_t& Pgc, int Program, int Angle) const {
+    int first = Pgc.program_map[Program - 1] - 1;
+    int end = Program < Pgc.nr_of_programs ? Pgc.program_map[Program] - 1 : Pgc.nr_of_cells;
+    first = std::clamp(first, 0, static_cast<int>(Pgc.nr_of_cells));
+    end = std::clamp(end, first, static_cast<int>(Pgc.nr_of_cells));
+    return CellsForAngle(Pgc, first, end, Angle);
+}
+
+bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& Error) {
+    std::memset(&Out.Info, 0, sizeof(Out.Info));
+    ifo_handle_t* vts = TitleSet(Entry.title_set_nr);
+    if (!vts || !vts->vtsi_mat || !vts->vts_pgcit || !vts->vts_ptt_srpt) {
+        Error = "cannot read the information file of title set " + std::to_string(Entry.title_set_nr);
+        return false;
+    }
+    if (Entry.vts_ttn < 1 || Entry.vts_ttn > vts->vts_ptt_srpt->nr_of_srpts) {
+        Error = "title set " + std::to_string(Entry.title_set_nr) + " has no title " +
+                std::to_string(Entry.vts_ttn);
+        return false;
+    }
+    const ttu_t& ttu = vts->vts_ptt_srpt->title[Entry.vts_ttn - 1];
+    const pgcit_t& pgcit = *vts->vts_pgcit;
+
+    Out.Place.TitleSet = Entry.title_set_nr;
+    const pgc_t* firstPgc = nullptr;
+    std::vector<int> pgcsInOrder;
+    for (int p = 0; p < ttu.nr_of_ptts; ++p) {
+        int pgcn = ttu.ptt[p].pgcn;
+        int pgn = ttu.ptt[p].pgn;
+        if (pgcn < 1 || pgcn > pgcit.nr_of_pgci_srp || !pgcit.pgci_srp[pgcn - 1].pgc) {
+            Error = "a chapter points at a missing program chain";
+            return false;
+        }
+        const pgc_t& pgc = *pgcit.pgci_srp[pgcn - 1].pgc;
+        if (pgn < 1 || pgn > pgc.nr_of_programs || !pgc.program_map || !pgc.cell_playback) {
+            Error = "a chapter points at a missing program";
+            return false;
+        }
+        if (!firstPgc) firstPgc = &pgc;
+        if (std::find(pgcsInOrder.begin(), pgcsInOrder.end(), pgcn - 1) == pgcsInOrder.end())
+            pgcsInOrder.push_back(pgcn - 1);
+        Out.Place.Chapters.push_back({pgcn - 1, pgn});
+    }
+
+    DVDTitleInfo& info = Out.Info;
+    info.AngleCount = std::max<int>(1, Entry.nr_of_angles);
+    info.ChapterCount = std::min<int>(static_cast<int>(Out.Place.Chapters.size()), MaxTitleChapters);
+    for (int c = 0; c < info.ChapterCount; ++c) {
+        const ChapterPlace& place = Out.Place.Chapters[c];
+        const pgc_t& pgc = *pgcit.pgci_srp[place.Pgc].pgc;
+        double length = 0;
+        for (int cell : ChapterCells(pgc, place.Program, 0))
+            length += Seconds(pgc.cell_playback[cell].playback_time);
+        info.ChapterLengths[c] = length;
+    }
+    for (int pgc : pgcsInOrder)
+        info.Duration += Seconds(pgcit.pgci_srp[pgc].pgc->playback_time);
+
+    // Streams: the title set's attributes, as far as the title's program chain makes them available.
+    const vtsi_mat_t& mat = *vts->vtsi_mat;
+    int audioCount = std::min<int>(mat.nr_of_vts_audio_streams, MaxTitleAudioStreams);
+    for (int a = 0; a < audioCount; ++a) {
+        std::uint16_t control = firstPgc ? firstPgc->audio_control[a] : AudioAvailable;
+        if (!(control & AudioAvailable)) continue;
+        const audio_attr_t& attr = mat.vts_audio_attr[a];
+        DVDAudioStreamInfo& s = info.Audio[info.AudioCount++];
+        s.Codec = attr.audio_format;
+        std::string lang = attr.lang_type == 1 ? LanguageNameOfCode(static_cast<char>(attr.lang_code >> 8),
+                                                                    static_cast<char>(attr.lang_code & 0xff))
+                                               : std::string();
+        CopyText(s.Language, sizeof(s.Language), lang);
+        s.Extension = attr.code_extension;
+        s.SampleRate = attr.sample_frequency == 1 ? 96000 : 48000;
+        s.Channels = static_cast<std::uint8_t>(attr.channels + 1);
+        StreamId base = AudioStreamBase(attr.audio_format);
+        Out.Streams.Audio.push_back(base ? base + ((control >> 8) & 7) : 0);
+    }
+    int subpCount = std::min<int>(mat.nr_of_vts_subp_streams, MaxTitleSubtitleStreams);
+    for (int s = 0; s < subpCount; ++s) {
+        std::uint32_t control = firstPgc ? firstPgc->subp_control[s] : SubpictureAvailable;
+        if (!(control & SubpictureAvailable)) continue;
+        const subp_attr_t& attr = mat.vts_subp_attr[s];
+        DVDSubtitleStreamInfo& out = info.Subtitles[info.SubtitleCount++];
+        std::string lang = attr.type == 1 ? LanguageNameOfCode(static_cast<char>(attr.lang_code >> 8),
+                                                               static_cast<char>(attr.lang_code & 0xff))
+                                          : std::string();
+        CopyText(out.Language, sizeof(out.Language), lang);
+        out.Kind = attr.code_extension;
+        // The 4:3 stream number sits in bits 24-28 of the control word.
+        Out.Streams.Subtitles.push_back(0x20 + ((control >> 24) & 0x1f));
+    }
+    return true;
+}
+
+bool DiscSource::Encrypted() {
+    std::vector<std::uint8_t> buffer(std::size_t(EncryptionProbeBlocks) * BlockSize);
+    for (const Title& title : Titles_) {
+        if (title.Place.Chapters.empty()) continue;
+        ifo_handle_t* vts = TitleSet(title.Place.TitleSet);
+        const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[title.Place.Chapters[0].Pgc].pgc;
+        if (pgc.nr_of_cells == 0) continue;
+        FilePtr file(DVDOpenFile(Reader_.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
+        if (!file) continue;
+        const cell_playback_t& cell = pgc.cell_playback[0];
+        int count = static_cast<int>(
+            std::min<std::uint32_t>(EncryptionProbeBlocks, cell.last_sector - cell.first_sector + 1));
+        ssize_t got = DVDReadBlocks(file.get(), static_cast<int>(cell.first_sector), count, buffer.data());
+        for (ssize_t b = 0; b < got; ++b) {
+            const std::uint8_t* block = buffer.data() + b * BlockSize;
+            std::uint8_t id = block[PesStreamIdOffset];
+            bool pes = block[14] == 0 && block[15] == 0 && block[16] == 1 &&
+                       (id == 0xe0 || id == 0xbd || (id & 0xe0) == 0xc0);
+            if (pes && (block[PesFlagsOffset] & ScramblingBits)) return true;
+        }
+    }
+    return false;
+}
+
+bool DiscSource::Open(const std::string& Path, std::string& Error) {
+    Reader_.reset(DVDOpen2(nullptr, &QuietLogger, Path.c_str()));
+    if (!Reader_) {
+        Error = "cannot open " + Path;
+        return false;
+    }
+    Vmg_.reset(ifoOpen(Reader_.get(), 0));
+    if (!Vmg_ || !Vmg_->tt_srpt) {
+        Error = Path + " holds no readable VIDEO_TS.IFO";
+        return false;
+    }
+    const tt_srpt_t& table = *Vmg_->tt_srpt;
+    for (int t = 0; t < table.nr_of_srpts; ++t) {
+        Title title;
+        if (!ReadTitle(table.title[t], title, Error)) {
+            Error = Path + ": title " + std::to_string(t + 1) + ": " + Error;
+            return false;
+        }
+        Titles_.push_back(std::move(title));
+    }
+    if (Encrypted()) {
+        Error = Path + " is an encrypted DVD; this machine has no library to decrypt it";
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
+    if (Title < 0 || Title >= TitleCount()) return nullptr;
+    const DiscSource::Title& title = Titles_[Title];
+    ifo_handle_t* vts = TitleSet(title.Place.TitleSet);
+    FilePtr file(DVDOpenFile(Reader_.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
+    if (!vts || !file) return nullptr;
+    std::vector<BlockRange> ranges;
+    std::vector<std::int64_t> chapterStarts;
+    std::int64_t blocks = 0;
+    for (const ChapterPlace& place : title.Place.Chapters) {
+        chapterStarts.push_back(blocks);
+        const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[place.Pgc].pgc;
+        // The cells of an interleaved angle block hold the units of every angle one after another;
+        // such a cell is delivered whole, and a reader of one angle must skip the other angles'
+        // units by the links in the navigation packs.
+        for (int c : ChapterCells(pgc, place.Program, Angle)) {
+            const cell_playback_t& cell = pgc.cell_playback[c];
+            if (cell.last_sector < cell.first_sector) continue;
+            ranges.push_back({cell.first_sector, cell.last_sector});
+            blocks += std::int64_t(cell.last_sector) - cell.first_sector + 1;
+        }
+    }
+    return std::make_unique<DiscTitleReader>(std::move(file), std::move(ranges), std::move(chapterStarts));
+}
+
+} // namespace
+
+std::unique_ptr<Source> OpenDiscSource(const std::string& Path, std::string& Error) {
+    auto source = std::make_unique<DiscSource>();
+    if (!source->Open(Path, Error)) return nullptr;
+    return source;
+}
+
+void CopyText(char* Field, std::size_t Size, const std::string& Text) {
+    std::size_t n = std::min(Size - 1, Text.size());
+    std::memcpy(Field, Text.data(), n);
+    Field[n] = 0;
+}
+
+} // namespace dvd

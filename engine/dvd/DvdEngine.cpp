@@ -1,0 +1,229 @@
+#include "engine/dvd/DvdEngineImpl.h"
+
+#include "engine/dvd/Languages.h"
+#include "platform/sys/Drives.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace dvd {
+namespace {
+
+// The first bytes of a video manager's or a title set's information file.
+constexpr const char* VmgSignature = "DVDVIDEO-VMG";
+constexpr const char* VtsSignature = "DVDVIDEO-VTS";
+constexpr std::size_t SignatureSize = 12;
+
+DVDMessagePump Pump = nullptr;
+std::chrono::steady_clock::time_point LastPump;
+
+void ReportFailure(const std::string& What, const std::string& Error) {
+    std::fprintf(stderr, "DVD engine: %s failed: %s\n", What.c_str(), Error.c_str());
+}
+
+bool HasExtension(const std::string& Path, const char* Ext) {
+    std::size_t dot = Path.find_last_of('.');
+    if (dot == std::string::npos || Path.find_first_of("/\\", dot) != std::string::npos) return false;
+    std::string ext = Path.substr(dot);
+    return ext.size() == std::strlen(Ext) && std::equal(ext.begin(), ext.end(), Ext, [](char a, char b) {
+               return std::tolower(a) == std::tolower(b);
+           });
+}
+
+} // namespace
+
+void PumpMessages() {
+    if (!Pump) return;
+    auto now = std::chrono::steady_clock::now();
+    if (now - LastPump < std::chrono::milliseconds(PumpIntervalMs)) return;
+    LastPump = now;
+    Pump();
+}
+
+bool DvdEngineImpl::Adopt(std::unique_ptr<Source> Opened, const std::string& What, const std::string& Error) {
+    if (!Opened) {
+        ReportFailure(What, Error);
+        return false;
+    }
+    Source_ = std::move(Opened);
+    Settings_.Position = 0;
+    return true;
+}
+
+void DvdEngineImpl::SetConvertOptions(const DVDConvertOptions* Options) {
+    if (Options) Settings_.Options = *Options;
+}
+
+void DvdEngineImpl::SetCallbacks(const DVDEngineCallbacks* Callbacks) {
+    Settings_.Callbacks = Callbacks ? *Callbacks : DVDEngineCallbacks{};
+}
+
+bool DvdEngineImpl::OpenDVDFolder(const char* Path) {
+    std::string what = std::string("opening ") + (Path ? Path : "");
+    if (!Path || !*Path) return Adopt(nullptr, what, "no path");
+    std::string real = MapDrivePath(Path);
+    if (DriveLetterOf(real)) return Adopt(nullptr, what, "no such drive");
+    std::string error;
+    auto source = OpenDiscSource(real, error);
+    return Adopt(std::move(source), what, error);
+}
+
+bool DvdEngineImpl::OpenIFOFile(const char* Path) {
+    std::string what = std::string("opening ") + (Path ? Path : "");
+    if (!Path || !*Path) return Adopt(nullptr, what, "no path");
+    std::string real = MapDrivePath(Path);
+    if (!HasExtension(real, ".ifo")) return Adopt(nullptr, what, "not an IFO file");
+    char signature[SignatureSize] = {};
+    std::ifstream in(real, std::ios::binary);
+    if (!in.read(signature, SignatureSize) || (std::memcmp(signature, VmgSignature, SignatureSize) != 0 &&
+                                               std::memcmp(signature, VtsSignature, SignatureSize) != 0))
+        return Adopt(nullptr, what, "not a DVD information file");
+    std::size_t slash = real.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : real.substr(0, std::max<std::size_t>(slash, 1));
+    std::string error;
+    auto source = OpenDiscSource(folder, error);
+    return Adopt(std::move(source), what, error);
+}
+
+bool DvdEngineImpl::OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
+                                 DVDScanProgressCallback Progress, DVDScanCloseCallback Close,
+                                 void* Context) {
+    const std::string what = "scanning VOB files";
+    if (!Paths || Count <= 0) return Adopt(nullptr, what, "no files");
+    std::vector<std::string> paths;
+    for (int i = 0; i < std::min(Count, MaxVOBFiles); ++i) {
+        if (!Paths[i]) return Adopt(nullptr, what, "a file name is missing");
+        paths.push_back(MapDrivePath(Paths[i]));
+    }
+    std::string error;
+    auto source = OpenVobSetSource(paths, {Show, Progress, Close, Context}, error);
+    return Adopt(std::move(source), what, error);
+}
+
+void DvdEngineImpl::SetOutputKind(int Kind) {
+    Settings_.OutputKind = Kind;
+}
+
+void DvdEngineImpl::SetSplitMode(int Mode, int Value) {
+    Settings_.SplitMode = Mode;
+    Settings_.SplitValue = Value;
+}
+
+void DvdEngineImpl::SetSplitChapters(const std::uint8_t* Flags) {
+    if (Flags) std::copy(Flags, Flags + SplitChapterFlagCount, Settings_.SplitChapters.begin());
+}
+
+int DvdEngineImpl::GetTitleCount() {
+    return Source_ ? Source_->TitleCount() : 0;
+}
+
+void DvdEngineImpl::GetTitleInfo(int Index, DVDTitleInfo* Info) {
+    if (!Info) return;
+    if (!Source_ || Index < 0 || Index >= Source_->TitleCount()) {
+        std::memset(Info, 0, sizeof(*Info));
+        return;
+    }
+    *Info = Source_->TitleInfo(Index);
+}
+
+void DvdEngineImpl::SetTitle(int Title) {
+    Settings_.Title = Title;
+}
+
+void DvdEngineImpl::SetAudioStream(int Stream) {
+    Settings_.AudioStream = Stream;
+}
+
+void DvdEngineImpl::SetSubtitleStream(int Stream) {
+    Settings_.SubtitleStream = Stream;
+}
+
+void DvdEngineImpl::SetAngle(int Angle) {
+    Settings_.Angle = Angle;
+}
+
+void DvdEngineImpl::Seek(double Seconds) {
+    Settings_.Position = std::max(0.0, Seconds);
+}
+
+void DvdEngineImpl::SeekToChapter(int Chapter) {
+    if (!Source_ || Settings_.Title < 0 || Settings_.Title >= Source_->TitleCount()) return;
+    const DVDTitleInfo& info = Source_->TitleInfo(Settings_.Title);
+    if (Chapter < 0 || Chapter >= info.ChapterCount) return;
+    double start = 0;
+    for (int c = 0; c < Chapter; ++c)
+        start += info.ChapterLengths[c];
+    Settings_.Position = start;
+}
+
+double DvdEngineImpl::GetPosition() {
+    return Settings_.Position;
+}
+
+// Playing, preview frames and conversion are not part of this engine yet: they do nothing, and a
+// conversion answers as a decoder that could not start.
+void DvdEngineImpl::Play(bool) {}
+
+void DvdEngineImpl::Stop() {}
+
+bool DvdEngineImpl::IsPlaying() {
+    return false;
+}
+
+std::uint8_t DvdEngineImpl::Convert() {
+    return dcrDecoderInitFailure;
+}
+
+void DvdEngineImpl::Abort() {}
+
+void DvdEngineImpl::Pause() {}
+
+void DvdEngineImpl::Resume() {}
+
+void DvdEngineImpl::RefreshFrame() {}
+
+void DvdEngineImpl::SetLuminanceGain(int Gain) {
+    Settings_.LuminanceGain = Gain;
+}
+
+void DvdEngineImpl::SetLuminanceOffset(int Offset) {
+    Settings_.LuminanceOffset = Offset;
+}
+
+void DvdEngineImpl::SetSubtitleOffset(int Offset) {
+    Settings_.SubtitleOffset = Offset;
+}
+
+void DvdEngineImpl::SetClips(int Count, const SplitClip* Clips) {
+    Settings_.Clips.clear();
+    if (Clips && Count > 0) Settings_.Clips.assign(Clips, Clips + std::min(Count, MaxSplitClips));
+    if (Settings_.Clips.empty()) Settings_.Clips.push_back({-1.0, -1.0});
+}
+
+int DvdEngineImpl::GetLanguageCount() {
+    return LanguageCount();
+}
+
+const char* DvdEngineImpl::GetLanguageName(int Index) {
+    return LanguageName(Index);
+}
+
+void DvdEngineImpl::SetVolume(double Factor) {
+    Settings_.Volume = Factor;
+}
+
+} // namespace dvd
+
+DVDEngine* CreateDVDEngine() {
+    static dvd::DvdEngineImpl* engine = new dvd::DvdEngineImpl(); // lives until the process ends
+    return engine;
+}
+
+void SetDVDEngineMessagePump(DVDMessagePump Pump) {
+    dvd::Pump = Pump;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The engine object behind CreateDVDEngine. Its settings are public to the engine's own code and
+// tests; the application sees only the DVDEngine interface.
+
+#include "engine/dvd/DVDEngine.h"
+#include "engine/dvd/DvdSource.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dvd {
+
+// What the setters keep for the next run or preview.
+struct RunSettings {
+    DVDConvertOptions Options{{1, 1, 255, 0, 1, 0}, {0, 0}, 3.0};
+    DVDEngineCallbacks Callbacks{};
+    int OutputKind = OutputKindAudio;
+    int SplitMode = 0;
+    int SplitValue = 0;
+    std::array<std::uint8_t, SplitChapterFlagCount> SplitChapters{};
+    std::vector<SplitClip> Clips{{-1.0, -1.0}};
+    int Title = 0;
+    int AudioStream = 0;
+    int SubtitleStream = 0; // 0 none, n the n-th from 1
+    int Angle = 0;
+    int LuminanceGain = 128;
+    int LuminanceOffset = 0;
+    int SubtitleOffset = 0;
+    double Volume = 1.0;
+    double Position = 0.0; // seconds, where the preview stands
+};
+
+class DvdEngineImpl final : public DVDEngine {
+public:
+    DvdEngineImpl() = default;
+    ~DvdEngineImpl() = default;
+
+    void SetConvertOptions(const DVDConvertOptions* Options) override;
+    void SetCallbacks(const DVDEngineCallbacks* Callbacks) override;
+    bool OpenDVDFolder(const char* Path) override;
+    bool OpenIFOFile(const char* Path) override;
+    void SetOutputKind(int Kind) override;
+    void SetSplitMode(int Mode, int Value) override;
+    void SetSplitChapters(const std::uint8_t* Flags) override;
+    int GetTitleCount() override;
+    void GetTitleInfo(int Index, DVDTitleInfo* Info) override;
+    void SetTitle(int Title) override;
+    void SetAudioStream(int Stream) override;
+    void SetSubtitleStream(int Stream) override;
+    void SetAngle(int Angle) override;
+    void Seek(double Seconds) override;
+    void SeekToChapter(int Chapter) override;
+    double GetPosition() override;
+    void Play(bool Preview) override;
+    void Stop() override;
+    bool IsPlaying() override;
+    void SetLuminanceGain(int Gain) override;
+    void SetLuminanceOffset(int Offset) override;
+    void SetSubtitleOffset(int Offset) override;
+    void SetClips(int Count, const SplitClip* Clips) override;
+    std::uint8_t Convert() override;
+    void Abort() override;
+    void Pause() override;
+    void Resume() override;
+    void RefreshFrame() override;
+    int GetLanguageCount() override;
+    const char* GetLanguageName(int Index) override;
+    void SetVolume(double Factor) override;
+    bool OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
+                      DVDScanProgressCallback Progress, DVDScanCloseCallback Close, void* Context) override;
+
+    const RunSettings& Settings() const { return Settings_; }
+    // The open source, or null.
+    Source* CurrentSource() const { return Source_.get(); }
+
+private:
+    // Makes Source the current one when it opened; a failed open keeps the previous source.
+    bool Adopt(std::unique_ptr<Source> Opened, const std::string& What, const std::string& Error);
+
+    RunSettings Settings_;
+    std::unique_ptr<Source> Source_;
+};
+
+} // namespace dvd

@@ -1,0 +1,74 @@
+#pragma once
+// What the engine reads from: an opened DVD (disc, folder or image) or a scanned VOB/VRO set.
+// A source knows its titles and hands out readers that deliver the 2048-byte program-stream
+// blocks of one title and angle in playing order; the demuxer of a run or of the preview sits on
+// such a reader and picks the packets of the chosen streams.
+
+#include "engine/dvd/DVDEngine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dvd {
+
+constexpr int BlockSize = 2048;
+
+// Identifies an elementary stream in the program stream: the sub-stream number of private stream 1
+// (0x80-0x87 AC-3, 0x88-0x8f DTS, 0xa0-0xa7 LPCM, 0x20-0x3f sub-pictures) or the PES stream id of
+// MPEG audio (0xc0-0xc7).
+using StreamId = int;
+
+struct TitleStreams {
+    std::vector<StreamId> Audio;     // parallel to the title's audio streams
+    std::vector<StreamId> Subtitles; // parallel to the title's subtitle streams
+};
+
+// Reads the blocks of one title and angle, in order.
+class TitleReader {
+public:
+    virtual ~TitleReader() = default;
+    // Reads up to Count blocks into Buffer (Count * BlockSize bytes); answers the number read,
+    // 0 at the end of the title, -1 on a read error.
+    virtual int Read(std::uint8_t* Buffer, int Count) = 0;
+    virtual std::int64_t TotalBlocks() const = 0;
+    virtual std::int64_t BlocksRead() const = 0;
+    // Index of the first block of each chapter, counted like BlocksRead.
+    virtual const std::vector<std::int64_t>& ChapterStarts() const = 0;
+};
+
+class Source {
+public:
+    virtual ~Source() = default;
+    virtual int TitleCount() const = 0;
+    virtual const DVDTitleInfo& TitleInfo(int Title) const = 0;
+    virtual const TitleStreams& Streams(int Title) const = 0;
+    // A reader of Title (from 0) and Angle (from 0), or null when it cannot be read.
+    virtual std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) = 0;
+};
+
+// A DVD folder (or a VIDEO_TS folder), an image file or a disc device. Null on failure, with the
+// reason in Error.
+std::unique_ptr<Source> OpenDiscSource(const std::string& Path, std::string& Error);
+
+struct ScanCallbacks {
+    DVDScanShowCallback Show = nullptr;
+    DVDScanProgressCallback Progress = nullptr;
+    DVDScanCloseCallback Close = nullptr;
+    void* Context = nullptr;
+};
+
+// Scans a set of VOB/VRO files as one title. Null when a file is missing, is not an MPEG program
+// stream, or the scan was stopped.
+std::unique_ptr<Source> OpenVobSetSource(const std::vector<std::string>& Paths,
+                                         const ScanCallbacks& Callbacks, std::string& Error);
+
+// Runs the registered window-message pump when at least PumpInterval has passed since it last ran.
+void PumpMessages();
+constexpr int PumpIntervalMs = 50;
+
+// Copies Text into a zero-terminated field of Size bytes, cutting it when too long.
+void CopyText(char* Field, std::size_t Size, const std::string& Text);
+
+} // namespace dvd

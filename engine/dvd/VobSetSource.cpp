@@ -1,0 +1,300 @@
+// Loose VOB/VRO files read as one title: every file is demuxed once with libavformat's MPEG
+// program-stream demuxer to learn its streams and playing time; each file becomes a chapter.
+
+#include "engine/dvd/DvdSource.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+namespace dvd {
+namespace {
+
+// The scan reports its progress after every this many bytes.
+constexpr std::int64_t ProgressStepBytes = 256 * 1024;
+// A gap between two timestamps of one stream larger than this is a discontinuity, not playing time.
+constexpr double MaxTimestampGapSeconds = 1.0;
+
+struct FormatDeleter {
+    void operator()(AVFormatContext* Context) const {
+        if (Context) avformat_close_input(&Context);
+    }
+};
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatDeleter>;
+
+struct PacketDeleter {
+    void operator()(AVPacket* Packet) const { av_packet_free(&Packet); }
+};
+
+int CodecKind(AVCodecID Codec) {
+    switch (Codec) {
+    case AV_CODEC_ID_AC3:
+        return dacAC3;
+    case AV_CODEC_ID_MP1:
+    case AV_CODEC_ID_MP2:
+    case AV_CODEC_ID_MP3:
+        return dacMPEG1;
+    case AV_CODEC_ID_PCM_DVD:
+        return dacLPCM;
+    case AV_CODEC_ID_DTS:
+        return dacDTS;
+    default:
+        return -1;
+    }
+}
+
+// Program-stream ids as the demuxer reports them: MPEG audio and video carry 0x100 above the PES id.
+StreamId NormalizeId(int Id) {
+    return Id & 0xff;
+}
+
+struct AudioFound {
+    StreamId Id;
+    int Kind;
+    int SampleRate;
+    int Channels;
+};
+
+struct FileScan {
+    double Duration = 0;
+    std::int64_t Bytes = 0;
+};
+
+class VobSetTitleReader final : public TitleReader {
+public:
+    VobSetTitleReader(std::vector<std::string> Paths, std::vector<std::int64_t> Sizes)
+        : Paths_(std::move(Paths)) {
+        for (std::int64_t size : Sizes) {
+            ChapterStarts_.push_back(Total_);
+            Total_ += size / BlockSize;
+        }
+    }
+
+    int Read(std::uint8_t* Buffer, int Count) override {
+        int done = 0;
+        while (done < Count) {
+            if (!File_.is_open()) {
+                if (Next_ >= Paths_.size()) break;
+                File_.open(Paths_[Next_++], std::ios::binary);
+                if (!File_) return -1;
+            }
+            File_.read(reinterpret_cast<char*>(Buffer + done * BlockSize),
+                       std::streamsize(Count - done) * BlockSize);
+            int blocks = static_cast<int>(File_.gcount() / BlockSize);
+            done += blocks;
+            if (!File_) File_.close(); // end of this file; a partial last block is dropped
+        }
+        Read_ += done;
+        return done;
+    }
+    std::int64_t TotalBlocks() const override { return Total_; }
+    std::int64_t BlocksRead() const override { return Read_; }
+    const std::vector<std::int64_t>& ChapterStarts() const override { return ChapterStarts_; }
+
+private:
+    std::vector<std::string> Paths_;
+    std::vector<std::int64_t> ChapterStarts_;
+    std::ifstream File_;
+    std::size_t Next_ = 0;
+    std::int64_t Total_ = 0;
+    std::int64_t Read_ = 0;
+};
+
+class VobSetSource final : public Source {
+public:
+    bool Scan(const std::vector<std::string>& Paths, const ScanCallbacks& Callbacks, std::string& Error);
+
+    int TitleCount() const override { return 1; }
+    const DVDTitleInfo& TitleInfo(int) const override { return Info_; }
+    const TitleStreams& Streams(int) const override { return Streams_; }
+    std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) override {
+        if (Title != 0 || Angle != 0) return nullptr;
+        return std::make_unique<VobSetTitleReader>(Paths_, Sizes_);
+    }
+
+private:
+    // Reports the scan's progress; false when the callback asked to stop.
+    bool Report(std::int64_t Done, int FileNumber);
+    bool ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result, std::string& Error);
+
+    std::vector<std::string> Paths_;
+    std::vector<std::int64_t> Sizes_;
+    std::int64_t TotalBytes_ = 0;
+    ScanCallbacks Callbacks_;
+    std::map<StreamId, AudioFound> Audio_;
+    std::map<StreamId, bool> Subtitles_;
+    DVDTitleInfo Info_{};
+    TitleStreams Streams_;
+};
+
+bool VobSetSource::Report(std::int64_t Done, int FileNumber) {
+    PumpMessages();
+    if (!Callbacks_.Progress) return true;
+    DVDScanProgress progress{};
+    // The gauge counts kilobytes, so that sets of several gigabytes fit its 32-bit numbers.
+    progress.Maximum = static_cast<std::int32_t>(std::max<std::int64_t>(1, TotalBytes_ / 1024));
+    progress.Position = static_cast<std::int32_t>(std::min<std::int64_t>(progress.Maximum, Done / 1024));
+    CopyText(progress.FileName, sizeof(progress.FileName), Paths_[FileNumber - 1]);
+    progress.FileCount = static_cast<std::int32_t>(Paths_.size());
+    progress.FileNumber = FileNumber;
+    return Callbacks_.Progress(Callbacks_.Context, &progress) != 0;
+}
+
+bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result, std::string& Error) {
+    const std::string& path = Paths_[Index];
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), av_find_input_format("mpeg"), nullptr) < 0) {
+        Error = path + " cannot be opened";
+        return false;
+    }
+    FormatPtr format(raw);
+    if (avformat_find_stream_info(format.get(), nullptr) < 0) {
+        Error = path + " is not an MPEG program stream";
+        return false;
+    }
+
+    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+    std::map<int, std::int64_t> lastTime; // per stream index, in its time base
+    std::map<int, double> playing;        // seconds of playing time per stream index
+    std::map<int, double> lastLength;     // length of the last packet per stream index
+    std::int64_t packets = 0;
+    std::int64_t nextReport = ProgressStepBytes;
+    int err = 0;
+    while ((err = av_read_frame(format.get(), packet.get())) >= 0) {
+        ++packets;
+        const AVStream* st = format->streams[packet->stream_index];
+        std::int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        if (ts != AV_NOPTS_VALUE) {
+            double unit = av_q2d(st->time_base);
+            auto it = lastTime.find(packet->stream_index);
+            if (it != lastTime.end()) {
+                double gap = (ts - it->second) * unit;
+                if (gap > 0 && gap <= MaxTimestampGapSeconds) playing[packet->stream_index] += gap;
+            }
+            lastTime[packet->stream_index] = ts;
+            lastLength[packet->stream_index] = packet->duration * unit;
+        }
+        av_packet_unref(packet.get());
+        std::int64_t pos = format->pb ? avio_tell(format->pb) : 0;
+        if (pos >= nextReport) {
+            nextReport = pos + ProgressStepBytes;
+            if (!Report(DoneBefore + pos, Index + 1)) {
+                Error = "the scan was stopped";
+                return false;
+            }
+        }
+    }
+    if (packets == 0) {
+        Error = path + " holds no MPEG program stream packets";
+        return false;
+    }
+
+    // Playing time: of the video stream when there is one, else of the longest stream.
+    double duration = 0;
+    bool video = false;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* st = format->streams[i];
+        double length = playing.count(i) ? playing[i] + lastLength[i] : 0;
+        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && length > 0) {
+            if (!video || length > duration) duration = length;
+            video = true;
+        } else if (!video) {
+            duration = std::max(duration, length);
+        }
+        StreamId id = NormalizeId(st->id);
+        if (st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+            int kind = CodecKind(st->codecpar->codec_id);
+            if (kind >= 0 && st->codecpar->sample_rate > 0 && !Audio_.count(id))
+                Audio_[id] = {id, kind, st->codecpar->sample_rate, st->codecpar->ch_layout.nb_channels};
+        } else if (st->codecpar->codec_id == AV_CODEC_ID_DVD_SUBTITLE) {
+            Subtitles_[id] = true;
+        }
+    }
+    Result.Duration = duration;
+    return true;
+}
+
+bool VobSetSource::Scan(const std::vector<std::string>& Paths, const ScanCallbacks& Callbacks,
+                        std::string& Error) {
+    Paths_ = Paths;
+    Callbacks_ = Callbacks;
+    if (Paths_.empty()) {
+        Error = "no VOB files";
+        return false;
+    }
+    for (const std::string& path : Paths_) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            Error = path + " does not exist";
+            return false;
+        }
+        Sizes_.push_back(st.st_size);
+        TotalBytes_ += st.st_size;
+    }
+
+    if (Callbacks_.Show) Callbacks_.Show(Callbacks_.Context);
+    std::vector<FileScan> files(Paths_.size());
+    std::int64_t done = 0;
+    bool ok = true;
+    for (std::size_t i = 0; ok && i < Paths_.size(); ++i) {
+        ok = Report(done, static_cast<int>(i + 1));
+        if (!ok) Error = "the scan was stopped";
+        ok = ok && ScanFile(static_cast<int>(i), done, files[i], Error);
+        done += Sizes_[i];
+    }
+    ok = ok && Report(TotalBytes_, static_cast<int>(Paths_.size()));
+    if (Callbacks_.Close) Callbacks_.Close(Callbacks_.Context);
+    if (!ok) {
+        if (Error.empty()) Error = "the scan was stopped";
+        return false;
+    }
+
+    // Audio streams in the order a disc numbers them: by stream number, then by format.
+    std::vector<AudioFound> audio;
+    for (const auto& [id, found] : Audio_)
+        audio.push_back(found);
+    std::stable_sort(audio.begin(), audio.end(), [](const AudioFound& a, const AudioFound& b) {
+        return (a.Id & 7) != (b.Id & 7) ? (a.Id & 7) < (b.Id & 7) : a.Id < b.Id;
+    });
+    for (const AudioFound& a : audio) {
+        if (Info_.AudioCount == MaxTitleAudioStreams) break;
+        DVDAudioStreamInfo& s = Info_.Audio[Info_.AudioCount++];
+        s.Codec = a.Kind;
+        s.SampleRate = a.SampleRate;
+        s.Channels = static_cast<std::uint8_t>(a.Channels);
+        Streams_.Audio.push_back(a.Id);
+    }
+    for (const auto& [id, present] : Subtitles_) {
+        if (Info_.SubtitleCount == MaxTitleSubtitleStreams) break;
+        Info_.SubtitleCount++;
+        Streams_.Subtitles.push_back(id);
+    }
+    Info_.AngleCount = 1;
+    for (const FileScan& f : files) {
+        if (Info_.ChapterCount < MaxTitleChapters) Info_.ChapterLengths[Info_.ChapterCount++] = f.Duration;
+        Info_.Duration += f.Duration;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Source> OpenVobSetSource(const std::vector<std::string>& Paths,
+                                         const ScanCallbacks& Callbacks, std::string& Error) {
+    av_log_set_level(AV_LOG_QUIET);
+    auto source = std::make_unique<VobSetSource>();
+    if (!source->Scan(Paths, Callbacks, Error)) return nullptr;
+    return source;
+}
+
+} // namespace dvd

@@ -1,0 +1,256 @@
+#include "platform/sys/Drives.h"
+
+#include "platform/core/Files.h"
+#include "platform/core/IniFiles.h"
+#include "platform/core/Strings.h"
+#include "platform/core/Text.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+constexpr const char* DrivesSection = "Drives";
+constexpr const char* LabelsSection = "Labels";
+constexpr const char* OpticalDevicePrefix = "/dev/sr";
+constexpr int MaxOpticalDevices = 16;
+constexpr char LastDriveLetter = 'Z';
+
+constexpr int SectorSize = 2048;
+// ISO 9660: the primary volume descriptor lies in sector 16; its volume identifier is 32 bytes
+// at offset 40.
+constexpr int IsoPrimaryDescriptorSector = 16;
+constexpr int IsoVolumeIdOffset = 40;
+constexpr int IsoVolumeIdSize = 32;
+// UDF: the anchor volume descriptor pointer lies in sector 256 and points at the main volume
+// descriptor sequence, whose logical volume descriptor holds the volume identifier (a 128-byte
+// dstring at offset 84).
+constexpr int UdfAnchorSector = 256;
+constexpr std::uint16_t UdfTagAnchor = 2;
+constexpr std::uint16_t UdfTagLogicalVolume = 6;
+constexpr std::uint16_t UdfTagTerminator = 8;
+constexpr int UdfVolumeIdOffset = 84;
+constexpr int UdfVolumeIdSize = 128;
+constexpr int UdfMaxSequenceSectors = 64;
+
+constexpr win::DWORD MaxComponentLength = 255;
+
+std::uint16_t Le16(const unsigned char* P) {
+    return static_cast<std::uint16_t>(P[0] | P[1] << 8);
+}
+
+std::uint32_t Le32(const unsigned char* P) {
+    return static_cast<std::uint32_t>(P[0]) | static_cast<std::uint32_t>(P[1]) << 8 |
+           static_cast<std::uint32_t>(P[2]) << 16 | static_cast<std::uint32_t>(P[3]) << 24;
+}
+
+bool ReadSector(std::ifstream& In, std::uint32_t Sector, unsigned char* Buffer) {
+    In.clear();
+    In.seekg(std::streamoff(Sector) * SectorSize);
+    In.read(reinterpret_cast<char*>(Buffer), SectorSize);
+    return In.gcount() == SectorSize;
+}
+
+void AppendUtf8(std::string& Out, unsigned Code) {
+    if (Code < 0x80) {
+        Out += static_cast<char>(Code);
+    } else if (Code < 0x800) {
+        Out += static_cast<char>(0xc0 | Code >> 6);
+        Out += static_cast<char>(0x80 | (Code & 0x3f));
+    } else {
+        Out += static_cast<char>(0xe0 | Code >> 12);
+        Out += static_cast<char>(0x80 | (Code >> 6 & 0x3f));
+        Out += static_cast<char>(0x80 | (Code & 0x3f));
+    }
+}
+
+// A UDF dstring: compression id 8 (one byte a character) or 16 (two, big-endian), the characters,
+// and in the last byte the number of bytes used including the compression id.
+std::string UdfDString(const unsigned char* Field, int Size) {
+    int used = std::min<int>(Field[Size - 1], Size - 1);
+    std::string out;
+    if (Field[0] == 8) {
+        for (int i = 1; i < used; ++i)
+            AppendUtf8(out, Field[i]);
+    } else if (Field[0] == 16) {
+        for (int i = 1; i + 1 < used; i += 2)
+            AppendUtf8(out, static_cast<unsigned>(Field[i] << 8 | Field[i + 1]));
+    }
+    return out;
+}
+
+std::string UdfVolumeLabel(std::ifstream& In) {
+    unsigned char sector[SectorSize];
+    if (!ReadSector(In, UdfAnchorSector, sector) || Le16(sector) != UdfTagAnchor) return "";
+    std::uint32_t length = Le32(sector + 16);
+    std::uint32_t location = Le32(sector + 20);
+    std::uint32_t count = std::min<std::uint32_t>(length / SectorSize, UdfMaxSequenceSectors);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!ReadSector(In, location + i, sector)) return "";
+        std::uint16_t tag = Le16(sector);
+        if (tag == UdfTagLogicalVolume) return UdfDString(sector + UdfVolumeIdOffset, UdfVolumeIdSize);
+        if (tag == UdfTagTerminator) break;
+    }
+    return "";
+}
+
+std::string IsoVolumeLabel(std::ifstream& In) {
+    unsigned char sector[SectorSize];
+    if (!ReadSector(In, IsoPrimaryDescriptorSector, sector)) return "";
+    if (sector[0] != 1 || std::memcmp(sector + 1, "CD001", 5) != 0) return "";
+    std::string label(reinterpret_cast<char*>(sector + IsoVolumeIdOffset), IsoVolumeIdSize);
+    return TrimRight(label);
+}
+
+bool IsDirectory(const std::string& Path) {
+    struct stat st {};
+    return ::stat(Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The name a DVD folder goes by: its own name, or its parent's for a VIDEO_TS folder.
+std::string FolderLabel(const std::string& Folder) {
+    std::string dir = ExcludeTrailingPathDelimiter(NormalizePath(Folder));
+    std::string name = ExtractFileName(dir);
+    if (SameText(name, "VIDEO_TS"))
+        name = ExtractFileName(ExcludeTrailingPathDelimiter(ExtractFilePath(dir)));
+    return name;
+}
+
+} // namespace
+
+TDriveTable TDriveTable::Load(const std::string& IniPath, const std::vector<std::string>& Devices) {
+    TDriveTable table;
+    if (FileExists(IniPath)) {
+        TMemIniFile ini(IniPath);
+        TStringList keys;
+        ini.ReadSection(DrivesSection, keys);
+        std::string base = ExtractFilePath(ExpandFileName(IniPath));
+        for (int i = 0; i < keys.Count(); ++i) {
+            const std::string key = Trim(keys[i]);
+            if (key.size() != 1) continue;
+            char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+            if (letter < FirstDriveLetter || letter > LastDriveLetter || table.Find(letter)) continue;
+            std::string path = Trim(ini.ReadString(DrivesSection, key, ""));
+            if (path.empty()) continue;
+            if (!IsPathDelimiter(path[0])) path = base + path;
+            TDriveEntry entry;
+            entry.Letter = letter;
+            entry.Path = NormalizePath(path);
+            entry.Label = Trim(ini.ReadString(LabelsSection, key, ""));
+            table.Entries_.push_back(entry);
+        }
+    }
+    char letter = FirstDriveLetter;
+    for (const std::string& device : Devices) {
+        while (letter <= LastDriveLetter && table.Find(letter))
+            ++letter;
+        if (letter > LastDriveLetter) break;
+        TDriveEntry entry;
+        entry.Letter = letter;
+        entry.Path = device;
+        entry.Device = true;
+        table.Entries_.push_back(entry);
+    }
+    std::sort(table.Entries_.begin(), table.Entries_.end(),
+              [](const TDriveEntry& a, const TDriveEntry& b) { return a.Letter < b.Letter; });
+    return table;
+}
+
+const TDriveEntry* TDriveTable::Find(char Letter) const {
+    char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(Letter)));
+    for (const TDriveEntry& e : Entries_)
+        if (e.Letter == upper) return &e;
+    return nullptr;
+}
+
+std::vector<std::string> OpticalDevices() {
+    std::vector<std::string> devices;
+    for (int i = 0; i < MaxOpticalDevices; ++i) {
+        std::string path = OpticalDevicePrefix + std::to_string(i);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISBLK(st.st_mode)) devices.push_back(path);
+    }
+    return devices;
+}
+
+std::string DrivesFilePath() {
+    return ExecutableFolder() + DrivesFileName;
+}
+
+TDriveTable CurrentDrives() {
+    return TDriveTable::Load(DrivesFilePath(), OpticalDevices());
+}
+
+char DriveLetterOf(const std::string& Path) {
+    if (Path.size() < 2 || Path[1] != ':' || !std::isalpha(static_cast<unsigned char>(Path[0]))) return 0;
+    if (Path.size() > 2 && !IsPathDelimiter(Path[2])) return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(Path[0])));
+}
+
+std::string MapDrivePath(const std::string& Path) {
+    char letter = DriveLetterOf(Path);
+    if (!letter) return Path;
+    TDriveTable drives = CurrentDrives();
+    const TDriveEntry* drive = drives.Find(letter);
+    if (!drive) return Path;
+    std::string rest = Path.size() > 3 ? NormalizePath(Path.substr(3)) : std::string();
+    if (rest.empty()) return drive->Path;
+    return IncludeTrailingPathDelimiter(drive->Path) + rest;
+}
+
+std::string ReadVolumeLabel(const std::string& DeviceOrImage) {
+    std::ifstream in(DeviceOrImage, std::ios::binary);
+    if (!in) return "";
+    std::string label = UdfVolumeLabel(in);
+    if (label.empty()) label = IsoVolumeLabel(in);
+    return label;
+}
+
+bool DriveVolumeLabel(const TDriveEntry& Drive, std::string& Label) {
+    if (IsDirectory(Drive.Path)) {
+        Label = Drive.Label.empty() ? FolderLabel(Drive.Path) : Drive.Label;
+        return true;
+    }
+    Label = ReadVolumeLabel(Drive.Path);
+    if (Label.empty() && !Drive.Label.empty()) Label = Drive.Label;
+    return !Label.empty();
+}
+
+namespace win {
+
+UINT GetDriveType(const char* RootPathName) {
+    if (!RootPathName) return DRIVE_NO_ROOT_DIR;
+    char letter = DriveLetterOf(RootPathName);
+    if (letter && CurrentDrives().Find(letter)) return DRIVE_CDROM;
+    return DRIVE_NO_ROOT_DIR;
+}
+
+BOOL GetVolumeInformation(const char* RootPathName, char* VolumeNameBuffer, DWORD VolumeNameSize,
+                          DWORD* VolumeSerialNumber, DWORD* MaximumComponentLength, DWORD* FileSystemFlags,
+                          char* FileSystemNameBuffer, DWORD FileSystemNameSize) {
+    char letter = RootPathName ? DriveLetterOf(RootPathName) : 0;
+    if (!letter) return 0;
+    TDriveTable drives = CurrentDrives();
+    const TDriveEntry* drive = drives.Find(letter);
+    std::string label;
+    if (!drive || !DriveVolumeLabel(*drive, label)) return 0;
+    auto copy = [](char* Buffer, DWORD Size, const std::string& Text) {
+        if (!Buffer || Size == 0) return;
+        std::size_t n = std::min<std::size_t>(Size - 1, Text.size());
+        std::memcpy(Buffer, Text.data(), n);
+        Buffer[n] = 0;
+    };
+    copy(VolumeNameBuffer, VolumeNameSize, label);
+    copy(FileSystemNameBuffer, FileSystemNameSize, "UDF");
+    if (VolumeSerialNumber) *VolumeSerialNumber = 0;
+    if (MaximumComponentLength) *MaximumComponentLength = MaxComponentLength;
+    if (FileSystemFlags) *FileSystemFlags = 0;
+    return 1;
+}
+
+} // namespace win

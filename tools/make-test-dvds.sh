@@ -1,0 +1,248 @@
+#!/usr/bin/env bash
+# Makes video DVDs from generated pictures and tones, with ffmpeg and dvdauthor:
+#   sample   a DVD folder for people to try the application on (two titles of a few minutes,
+#            chapters, English and French AC-3 audio) and the same DVD as an image file;
+#   tests    small DVDs that the engine tests read (AC-3, MPEG audio, LPCM and DTS streams,
+#            several title sets, a title shorter than 5 seconds, several chapters, an image
+#            file and a loose VOB set).
+# Every DVD gets a manifest (<name>.manifest) that lists what was put in, so that tests can
+# compare what the engine reports with it. Every audio stream is a sine tone of its own
+# frequency, so that decoded audio can be checked later.
+#
+# Usage: make-test-dvds.sh OUTPUT_FOLDER sample|tests|all
+set -euo pipefail
+
+out=${1:?output folder}
+what=${2:-all}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+work="$out/.work"
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+
+# Picture: 352x288 PAL MPEG-2 at 25 frames per second; one GOP every 5 frames puts a GOP start on
+# every 0.2 seconds, so chapter marks on such times fall exactly where they were asked for.
+FPS=25
+VIDEO=(-c:v mpeg2video -pix_fmt yuv420p -b:v 600k -maxrate 1500k -bufsize 1835k -g 5 -aspect 4:3)
+
+# English names of the language codes used below (as the engine names them).
+declare -A LANG_NAME=([en]=English [fr]=French [de]=German [it]=Italian [ja]=Japanese
+  [es]=Spanish [nl]=Dutch [qq]=qq)
+# Codec kinds as the engine reports them.
+declare -A CODEC_KIND=([ac3]=0 [mp2]=2 [pcm_dvd]=4 [dts]=6)
+declare -A AUDIO_EXT=([normal]=1 [impaired]=2 [comments1]=3 [comments2]=4)
+declare -A SUBP_KIND=([normal]=1 [large]=2 [children]=3 [normal_cc]=5 [large_cc]=6
+  [children_cc]=7 [forced]=9 [director]=13 [large_director]=14 [children_director]=15)
+
+dvd_name=""
+dvd_dir=""
+xml=""
+manifest=""
+title_no=0
+vts_no=0
+vts_audio=()
+vts_subp=()
+jobs_pids=()
+
+# encode OUTPUT DURATION AUDIO... where each AUDIO is codec:channels:rate:frequency.
+encode() {
+  local file=$1 duration=$2
+  shift 2
+  local inputs=(-f lavfi -i "testsrc=size=352x288:rate=$FPS:duration=$duration")
+  local maps=(-map 0:v)
+  local codecs=()
+  local i=0
+  for spec in "$@"; do
+    IFS=: read -r codec channels rate freq <<<"$spec"
+    inputs+=(-f lavfi -i "sine=frequency=$freq:sample_rate=$rate:duration=$duration")
+    maps+=(-map "$((i + 1)):a")
+    codecs+=("-c:a:$i" "$codec" "-ac:a:$i" "$channels" "-ar:a:$i" "$rate")
+    case $codec in
+      ac3 | mp2) codecs+=("-b:a:$i" 192k) ;;
+      dts) codecs+=("-strict" "-2" "-b:a:$i" 768k) ;;
+    esac
+    i=$((i + 1))
+  done
+  ffmpeg -nostdin -hide_banner -loglevel error -y "${inputs[@]}" "${maps[@]}" "${VIDEO[@]}" \
+    "${codecs[@]}" -f dvd "$file"
+  # Sub-picture streams: one bar shown from 0.5 to 1.5 seconds in each.
+  local s
+  for ((s = 0; s < ${SUBPICTURES:-0}; s++)); do
+    spumux -m dvd -s "$s" "$work/subtitle.xml" <"$file" >"$file.sub" 2>"$file.spumux.log" ||
+      { cat "$file.spumux.log" >&2; return 1; }
+    mv "$file.sub" "$file"
+  done
+}
+
+# The picture every sub-picture stream shows: a white bar on a transparent ground.
+make_subtitle_picture() {
+  ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "color=c=black@0.0:s=352x288,format=rgba" \
+    -vf "drawbox=x=100:y=240:w=150:h=16:color=white:t=fill" -frames:v 1 "$work/subtitle.png"
+  cat >"$work/subtitle.xml" <<EOF2
+<subpictures><stream><spu start="00:00:00.50" end="00:00:01.50" image="$work/subtitle.png"/></stream></subpictures>
+EOF2
+}
+
+# dvd_begin NAME LABEL: starts a DVD folder.
+dvd_begin() {
+  dvd_name=$1
+  dvd_dir="$out/$1"
+  rm -rf "$dvd_dir" "$out/$1.iso" "$out/$1.manifest"
+  xml="$work/$1.xml"
+  manifest="$work/$1.manifest"
+  title_no=0
+  vts_no=0
+  echo "<dvdauthor dest=\"$dvd_dir\"><vmgm/>" >"$xml"
+  {
+    echo "# What the generator put on the DVD $1; times in seconds."
+    echo "label $2"
+  } >"$manifest"
+}
+
+# titleset_begin AUDIO... [-- SUBPICTURE...]: every title of a title set shares its streams.
+# AUDIO is codec:channels:rate:lang:content; SUBPICTURE is lang:content (declared, no pictures).
+titleset_begin() {
+  vts_no=$((vts_no + 1))
+  vts_audio=()
+  vts_subp=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    vts_audio+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  vts_subp=("$@")
+  echo "<titleset><titles><video format=\"pal\" resolution=\"352x288\" aspect=\"4:3\"/>" >>"$xml"
+  for a in "${vts_audio[@]}"; do
+    IFS=: read -r codec channels rate lang content <<<"$a"
+    echo "<audio lang=\"$lang\" content=\"$content\"/>" >>"$xml"
+  done
+  for s in "${vts_subp[@]}"; do
+    IFS=: read -r lang content <<<"$s"
+    echo "<subpicture lang=\"$lang\" content=\"$content\"/>" >>"$xml"
+  done
+}
+
+# title DURATION "CHAPTER STARTS" FREQUENCY...: one title with one tone per audio stream.
+title() {
+  local duration=$1 starts=$2
+  shift 2
+  local freqs=("$@")
+  title_no=$((title_no + 1))
+  local file="$work/${dvd_name}_t$title_no.mpg"
+  local specs=() i=0
+  for a in "${vts_audio[@]}"; do
+    IFS=: read -r codec channels rate lang content <<<"$a"
+    specs+=("$codec:$channels:$rate:${freqs[$i]}")
+    i=$((i + 1))
+  done
+  SUBPICTURES=${#vts_subp[@]} encode "$file" "$duration" "${specs[@]}" &
+  jobs_pids+=($!)
+  echo "<pgc><vob file=\"$file\" chapters=\"${starts// /,}\"/></pgc>" >>"$xml"
+
+  # Chapter lengths from the chapter starts and the duration.
+  local lengths=() prev="" s
+  for s in $starts $duration; do
+    [ -n "$prev" ] && lengths+=("$(awk "BEGIN{print $s - $prev}")")
+    prev=$s
+  done
+  {
+    echo "title $title_no vts $vts_no duration $duration angles 1 chapters ${lengths[*]}"
+    i=0
+    for a in "${vts_audio[@]}"; do
+      IFS=: read -r codec channels rate lang content <<<"$a"
+      echo "audio $title_no $i codec ${CODEC_KIND[$codec]} lang ${LANG_NAME[$lang]} ext ${AUDIO_EXT[$content]} rate $rate channels $channels tone ${freqs[$i]}"
+      i=$((i + 1))
+    done
+    i=0
+    for s in "${vts_subp[@]}"; do
+      IFS=: read -r lang content <<<"$s"
+      echo "subtitle $title_no $i lang ${LANG_NAME[$lang]} kind ${SUBP_KIND[$content]}"
+      i=$((i + 1))
+    done
+  } >>"$manifest"
+}
+
+titleset_end() {
+  echo "</titles></titleset>" >>"$xml"
+}
+
+# dvd_end [iso]: authors the DVD once every title is encoded; "iso" also writes an image file.
+dvd_end() {
+  echo "</dvdauthor>" >>"$xml"
+  for p in "${jobs_pids[@]}"; do wait "$p"; done
+  jobs_pids=()
+  VIDEO_FORMAT=PAL dvdauthor -x "$xml" >"$work/$dvd_name.log" 2>&1 ||
+    { cat "$work/$dvd_name.log" >&2; exit 1; }
+  if [ "${1:-}" = iso ]; then
+    local label
+    label=$(awk '$1 == "label" { print $2 }' "$manifest")
+    genisoimage -quiet -dvd-video -V "$label" -o "$out/$dvd_name.iso" "$dvd_dir"
+  fi
+  mv "$manifest" "$out/$dvd_name.manifest"
+}
+
+# A loose set of VOB files (no IFO): vob_set NAME DURATION... with the same streams in each file.
+vob_set() {
+  local name=$1
+  shift
+  rm -rf "${out:?}/$name"
+  mkdir -p "$out/$name"
+  local n=0 total=0 d
+  local lengths=()
+  for d in "$@"; do
+    n=$((n + 1))
+    encode "$out/$name/PART_$n.VOB" "$d" ac3:2:48000:440 mp2:2:48000:660 &
+    jobs_pids+=($!)
+    lengths+=("$d")
+    total=$(awk "BEGIN{print $total + $d}")
+  done
+  for p in "${jobs_pids[@]}"; do wait "$p"; done
+  jobs_pids=()
+  {
+    echo "# What the generator put in the VOB set $name; times in seconds."
+    echo "files $n"
+    echo "title 1 vts 0 duration $total angles 1 chapters ${lengths[*]}"
+    echo "audio 1 0 codec 0 lang - ext 0 rate 48000 channels 2 tone 440"
+    echo "audio 1 1 codec 2 lang - ext 0 rate 48000 channels 2 tone 660"
+  } >"$out/$name.manifest"
+}
+
+make_sample() {
+  dvd_begin sample SAMPLE_DVD
+  titleset_begin ac3:2:48000:en:normal ac3:2:48000:fr:normal -- en:normal fr:normal
+  title 150 "0 30 60 90 120" 440 660
+  title 90 "0 30 60" 550 770
+  titleset_end
+  dvd_end iso
+}
+
+make_tests() {
+  # Several title sets, one codec family per title set.
+  dvd_begin multi VANTLOR_TEST
+  titleset_begin ac3:2:48000:en:normal ac3:6:48000:fr:comments1 -- en:normal de:large
+  title 12 "0 4 8" 440 660
+  title 3 "0" 550 770
+  titleset_end
+  titleset_begin mp2:2:48000:de:normal mp2:2:48000:it:impaired
+  title 6 "0 2" 330 990
+  titleset_end
+  titleset_begin pcm_dvd:2:48000:ja:normal pcm_dvd:2:96000:qq:normal -- nl:forced
+  title 5.6 "0 1.2 3.2" 880 1320
+  titleset_end
+  titleset_begin dts:6:48000:es:normal
+  title 4 "0" 1100
+  titleset_end
+  dvd_end iso
+
+  vob_set vobset 4 3
+}
+
+make_subtitle_picture
+
+case $what in
+  sample) make_sample ;;
+  tests) make_tests ;;
+  all) make_tests; make_sample ;;
+  *) echo "usage: $0 OUTPUT_FOLDER sample|tests|all" >&2; exit 2 ;;
+esac
