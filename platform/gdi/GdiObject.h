@@ -61,7 +61,8 @@ public:
     win::UINT style = win::PS_SOLID; // full style: type, end cap, join and line style bits
     int width = 1;
     win::COLORREF color = 0;
-    bool extended = false; // made by ExtCreatePen
+    bool extended = false;   // made by ExtCreatePen
+    bool useDCColor = false; // the stock DC_PEN: draws in the DC's pen colour
     win::UINT LineStyle() const { return style & win::PS_STYLE_MASK; }
 };
 
@@ -73,6 +74,7 @@ public:
     win::COLORREF color = 0;
     int hatch = 0;
     std::shared_ptr<Surface> pattern; // a copy of the pattern bitmap
+    bool useDCColor = false;          // the stock DC_BRUSH: fills in the DC's brush colour
 };
 
 // A font as the caller described it. The text code realises it (face, size, metrics) and may keep

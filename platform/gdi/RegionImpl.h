@@ -1,0 +1,101 @@
+// Region internals shared by the region, clipping and drawing code (not for callers outside the
+// graphics library).
+#pragma once
+
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Types.h"
+
+#include <pixman.h>
+#include <vector>
+
+namespace gdi {
+
+// A pixman region with value semantics.
+class Rgn {
+public:
+    Rgn() { pixman_region32_init(&r_); }
+    explicit Rgn(const win::RECT& rc) {
+        if (rc.right > rc.left && rc.bottom > rc.top)
+            pixman_region32_init_rect(&r_, rc.left, rc.top, static_cast<unsigned>(rc.right - rc.left),
+                                      static_cast<unsigned>(rc.bottom - rc.top));
+        else
+            pixman_region32_init(&r_);
+    }
+    Rgn(const Rgn& o) {
+        pixman_region32_init(&r_);
+        pixman_region32_copy(&r_, const_cast<pixman_region32_t*>(&o.r_));
+    }
+    Rgn& operator=(const Rgn& o) {
+        if (this != &o) pixman_region32_copy(&r_, const_cast<pixman_region32_t*>(&o.r_));
+        return *this;
+    }
+    ~Rgn() { pixman_region32_fini(&r_); }
+
+    pixman_region32_t* get() { return &r_; }
+    const pixman_region32_t* get() const { return &r_; }
+    pixman_region32_t* mut() const { return const_cast<pixman_region32_t*>(&r_); }
+
+    bool Empty() const { return !pixman_region32_not_empty(mut()); }
+    win::RECT Box() const {
+        if (Empty()) return {};
+        const pixman_box32_t* b = pixman_region32_extents(mut());
+        return {b->x1, b->y1, b->x2, b->y2};
+    }
+    const pixman_box32_t* Rects(int& n) const { return pixman_region32_rectangles(mut(), &n); }
+    int Count() const { return pixman_region32_n_rects(mut()); }
+    int Complexity() const {
+        const int n = Count();
+        return n == 0 ? win::NULLREGION : n == 1 ? win::SIMPLEREGION : win::COMPLEXREGION;
+    }
+    void Translate(int dx, int dy) { pixman_region32_translate(&r_, dx, dy); }
+    void Intersect(const Rgn& o) { pixman_region32_intersect(&r_, &r_, o.mut()); }
+    void IntersectRect(const win::RECT& rc) { Intersect(Rgn(rc)); }
+    void Union(const Rgn& o) { pixman_region32_union(&r_, &r_, o.mut()); }
+    void UnionRect(const win::RECT& rc) {
+        if (rc.right > rc.left && rc.bottom > rc.top)
+            pixman_region32_union_rect(&r_, &r_, rc.left, rc.top, static_cast<unsigned>(rc.right - rc.left),
+                                       static_cast<unsigned>(rc.bottom - rc.top));
+    }
+    void Subtract(const Rgn& o) { pixman_region32_subtract(&r_, &r_, o.mut()); }
+    void Xor(const Rgn& o) {
+        Rgn a(*this), b(o);
+        a.Subtract(o);
+        b.Subtract(*this);
+        *this = a;
+        Union(b);
+    }
+    bool Contains(int x, int y) const { return pixman_region32_contains_point(mut(), x, y, nullptr); }
+    bool Equals(const Rgn& o) const { return pixman_region32_equal(mut(), o.mut()); }
+    void Clear() { pixman_region32_clear(&r_); }
+    // Builds a region from horizontal runs (y, x0, x1) with x1 exclusive.
+    struct Span {
+        int y, x0, x1;
+    };
+    static Rgn FromSpans(const std::vector<Span>& spans);
+
+private:
+    pixman_region32_t r_;
+};
+
+class RegionObject : public GdiObject {
+public:
+    RegionObject() : GdiObject(win::OBJ_REGION) {}
+    explicit RegionObject(Rgn r) : GdiObject(win::OBJ_REGION), rgn(std::move(r)) {}
+    Rgn rgn;
+};
+
+std::shared_ptr<RegionObject> LookupRegion(win::HRGN h);
+win::HRGN NewRegion(Rgn r);
+
+// Shape rasterisers shared by regions and drawing: spans (x1 exclusive) of the pixels of a shape.
+// Ellipse: pixel centres inside the ellipse inscribed in the rectangle (right and bottom excluded).
+void EllipseSpans(const win::RECT& r, std::vector<Rgn::Span>& out);
+void RoundRectSpans(const win::RECT& r, int width, int height, std::vector<Rgn::Span>& out);
+// Polygons: sample points at integer coordinates, left and top edges included.
+void PolygonSpans(const win::POINT* pts, const int* counts, int polygons, int fillMode,
+                  std::vector<Rgn::Span>& out);
+// Polygons with fractional vertices, pixel (x, y) sampled at (x + sample, y + sample).
+void PolygonSpansAt(const std::vector<std::vector<std::pair<double, double>>>& polys, double sample,
+                    int fillMode, std::vector<Rgn::Span>& out);
+
+} // namespace gdi
