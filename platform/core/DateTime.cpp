@@ -30,6 +30,8 @@ constexpr std::int64_t DaysBeforeYear1 = -693593;
 constexpr char DateEncodeError[] = "Invalid argument to date encode";
 constexpr char TimeEncodeError[] = "Invalid argument to time encode";
 constexpr char InvalidDate[] = "'%s' is not a valid date";
+constexpr char InvalidTime[] = "'%s' is not a valid time";
+constexpr char InvalidDateTime[] = "'%s' is not a valid date and time";
 
 std::int64_t DaysBefore(int Year) {
     std::int64_t y = Year - 1;
@@ -401,5 +403,76 @@ bool TryStrToDate(const std::string& Text, TDateTime& Result) {
 TDateTime StrToDate(const std::string& Text) {
     TDateTime result;
     if (!TryStrToDate(Text, result)) throw EConvertError(InvalidDate, {Text});
+    return result;
+}
+
+namespace {
+
+bool ReadNumber(const std::string& Text, std::size_t& At, int MaxDigits, int& Value) {
+    std::size_t start = At;
+    Value = 0;
+    while (At < Text.size() && std::isdigit(static_cast<unsigned char>(Text[At])) &&
+           At - start < std::size_t(MaxDigits))
+        Value = Value * 10 + (Text[At++] - '0');
+    return At > start && (At >= Text.size() || !std::isdigit(static_cast<unsigned char>(Text[At])));
+}
+
+} // namespace
+
+bool TryStrToTime(const std::string& Text, TDateTime& Result) {
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < Text.size() && Text[i] == ' ')
+            ++i;
+    };
+    int fields[4] = {0, 0, 0, 0};
+    int count = 0;
+    skipBlanks();
+    while (count < 3) {
+        if (!ReadNumber(Text, i, 2, fields[count])) return false;
+        ++count;
+        if (i >= Text.size() || Text[i] != TimeSeparator) break;
+        ++i;
+    }
+    if (count == 3 && i < Text.size() && Text[i] == '.') {
+        ++i;
+        if (!ReadNumber(Text, i, 3, fields[3])) return false;
+    }
+    if (count < 2) return false;
+    skipBlanks();
+    std::string rest = Text.substr(i);
+    while (!rest.empty() && rest.back() == ' ')
+        rest.pop_back();
+    int hour = fields[0];
+    if (!rest.empty()) {
+        bool pm = StartsWithNoCase(rest, 0, "pm");
+        if (rest.size() != 2 || (!pm && !StartsWithNoCase(rest, 0, "am"))) return false;
+        if (hour < 1 || hour > 12) return false;
+        hour = hour % 12 + (pm ? 12 : 0);
+    }
+    return TryEncodeTime(hour, fields[1], fields[2], fields[3], Result);
+}
+
+TDateTime StrToTime(const std::string& Text) {
+    TDateTime result;
+    if (!TryStrToTime(Text, result)) throw EConvertError(InvalidTime, {Text});
+    return result;
+}
+
+bool TryStrToDateTime(const std::string& Text, TDateTime& Result) {
+    std::size_t start = Text.find_first_not_of(' ');
+    std::size_t blank = start == std::string::npos ? std::string::npos : Text.find(' ', start);
+    TDateTime date, time = 0;
+    if (blank == std::string::npos) return TryStrToDate(Text, Result);
+    if (!TryStrToDate(Text.substr(0, blank), date)) return false;
+    if (Text.find_first_not_of(' ', blank) != std::string::npos && !TryStrToTime(Text.substr(blank), time))
+        return false;
+    Result = date < 0 ? date - time : date + time;
+    return true;
+}
+
+TDateTime StrToDateTime(const std::string& Text) {
+    TDateTime result;
+    if (!TryStrToDateTime(Text, result)) throw EConvertError(InvalidDateTime, {Text});
     return result;
 }

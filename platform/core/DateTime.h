@@ -64,3 +64,11 @@ std::string DateTimeToStr(TDateTime Value);
 // ("'%s' is not a valid date").
 bool TryStrToDate(const std::string& Text, TDateTime& Result);
 TDateTime StrToDate(const std::string& Text);
+// Reads "h:n[:s[.z]]" with TimeSeparator and an optional "AM"/"PM" (any case); StrToTime raises
+// EConvertError ("'%s' is not a valid time").
+bool TryStrToTime(const std::string& Text, TDateTime& Result);
+TDateTime StrToTime(const std::string& Text);
+// A date, optionally followed by a blank and a time (the form DateTimeToStr writes); StrToDateTime
+// raises EConvertError ("'%s' is not a valid date and time").
+bool TryStrToDateTime(const std::string& Text, TDateTime& Result);
+TDateTime StrToDateTime(const std::string& Text);

@@ -1,6 +1,7 @@
 #include "platform/core/IniFiles.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/Stream.h"
 #include "platform/core/Strings.h"
 #include "platform/core/Text.h"
 
@@ -279,6 +280,78 @@ double TCustomIniFile::ReadFloat(const std::string& Section, const std::string& 
 
 void TCustomIniFile::WriteFloat(const std::string& Section, const std::string& Ident, double Value) {
     WriteString(Section, Ident, FloatToStr(Value));
+}
+
+namespace {
+
+TDateTime ReadDateValue(TCustomIniFile& Ini, const std::string& Section, const std::string& Ident,
+                        TDateTime Default, bool (*Parse)(const std::string&, TDateTime&)) {
+    TDateTime value;
+    return Parse(Ini.ReadString(Section, Ident, ""), value) ? value : Default;
+}
+
+int HexDigit(char C) {
+    if (C >= '0' && C <= '9') return C - '0';
+    if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+    if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+TDateTime TCustomIniFile::ReadDate(const std::string& Section, const std::string& Ident, TDateTime Default) {
+    return ReadDateValue(*this, Section, Ident, Default, TryStrToDate);
+}
+
+void TCustomIniFile::WriteDate(const std::string& Section, const std::string& Ident, TDateTime Value) {
+    WriteString(Section, Ident, DateToStr(Value));
+}
+
+TDateTime TCustomIniFile::ReadDateTime(const std::string& Section, const std::string& Ident,
+                                       TDateTime Default) {
+    return ReadDateValue(*this, Section, Ident, Default, TryStrToDateTime);
+}
+
+void TCustomIniFile::WriteDateTime(const std::string& Section, const std::string& Ident, TDateTime Value) {
+    WriteString(Section, Ident, DateTimeToStr(Value));
+}
+
+TDateTime TCustomIniFile::ReadTime(const std::string& Section, const std::string& Ident, TDateTime Default) {
+    return ReadDateValue(*this, Section, Ident, Default, TryStrToTime);
+}
+
+void TCustomIniFile::WriteTime(const std::string& Section, const std::string& Ident, TDateTime Value) {
+    WriteString(Section, Ident, TimeToStr(Value));
+}
+
+int TCustomIniFile::ReadBinaryStream(const std::string& Section, const std::string& Ident, TStream* Value) {
+    std::string text = ReadString(Section, Ident, "");
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0) break;
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    if (Value && !bytes.empty()) {
+        std::int64_t start = Value->Position();
+        Value->WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        Value->SetPosition(start);
+    }
+    return static_cast<int>(bytes.size());
+}
+
+void TCustomIniFile::WriteBinaryStream(const std::string& Section, const std::string& Ident, TStream* Value) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    if (Value) {
+        std::string bytes(static_cast<std::size_t>(Value->Size() - Value->Position()), '\0');
+        Value->ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        for (unsigned char b : bytes) {
+            text += digits[b >> 4];
+            text += digits[b & 15];
+        }
+    }
+    WriteString(Section, Ident, text);
 }
 
 // ---- TIniFile ----

@@ -20,12 +20,14 @@
 // first write) and every read looks at the file's present content. TMemIniFile reads the file once,
 // works in memory and writes only on UpdateFile. TIniFile removes one pair of double quotes around a
 // value on reading; TMemIniFile returns values as stored.
+#include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Object.h"
 
 #include <memory>
 #include <string>
 
+class TStream;
 class TStrings;
 struct IniDocument;
 
@@ -52,6 +54,20 @@ public:
     virtual void WriteBool(const std::string& Section, const std::string& Ident, bool Value);
     virtual double ReadFloat(const std::string& Section, const std::string& Ident, double Default);
     virtual void WriteFloat(const std::string& Section, const std::string& Ident, double Value);
+    // Dates and times in the locale's short forms (DateToStr, TimeToStr, DateTimeToStr); a value that
+    // does not read as one gives the default.
+    virtual TDateTime ReadDate(const std::string& Section, const std::string& Ident, TDateTime Default);
+    virtual void WriteDate(const std::string& Section, const std::string& Ident, TDateTime Value);
+    virtual TDateTime ReadDateTime(const std::string& Section, const std::string& Ident, TDateTime Default);
+    virtual void WriteDateTime(const std::string& Section, const std::string& Ident, TDateTime Value);
+    virtual TDateTime ReadTime(const std::string& Section, const std::string& Ident, TDateTime Default);
+    virtual void WriteTime(const std::string& Section, const std::string& Ident, TDateTime Value);
+    // Bytes as two upper-case hexadecimal digits each. Reading writes the decoded bytes into Value at
+    // its position, moves the position back to where it was and returns the count (0 for a missing
+    // key; decoding stops at the first pair that is not hexadecimal). Writing stores the bytes from
+    // Value's position to its end.
+    virtual int ReadBinaryStream(const std::string& Section, const std::string& Ident, TStream* Value);
+    virtual void WriteBinaryStream(const std::string& Section, const std::string& Ident, TStream* Value);
 
     // Key names of the section in file order (replacing the list's content).
     virtual void ReadSection(const std::string& Section, TStrings* Strings) = 0;

@@ -149,3 +149,33 @@ TEST(StrToDate, ReadsTheShortDateOrder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StrToTime, ClockTextsRoundTrip) {
+    struct Case {
+        const char* text;
+        int hour, min, sec, msec;
+    };
+    const Case good[] = {{"15:07:09", 15, 7, 9, 0}, {"3:07:09 PM", 15, 7, 9, 0},
+                         {"12:00 am", 0, 0, 0, 0},  {"12:30 PM", 12, 30, 0, 0},
+                         {" 9:05 ", 9, 5, 0, 0},    {"1:02:03.456", 1, 2, 3, 456}};
+    for (const Case& c : good) {
+        TDateTime value = -1;
+        ASSERT_TRUE(TryStrToTime(c.text, value)) << c.text;
+        EXPECT_EQ(value, EncodeTime(c.hour, c.min, c.sec, c.msec)) << c.text;
+    }
+    for (const char* bad :
+         {"", "15", "24:00", "13:00 PM", "0:10 AM", "1:60", "1:02 XM", "123:00", "1:2:3:4"}) {
+        TDateTime unused;
+        EXPECT_FALSE(TryStrToTime(bad, unused)) << bad;
+    }
+    EXPECT_THROW(StrToTime("noon"), EConvertError);
+
+    TDateTime when = EncodeDate(2009, 2, 24) + EncodeTime(15, 7, 9, 0);
+    EXPECT_EQ(StrToDateTime(DateTimeToStr(when)), when);
+    EXPECT_EQ(StrToDateTime("2/24/2009"), EncodeDate(2009, 2, 24));
+    EXPECT_THROW(StrToDateTime("2/24/2009 25:00"), EConvertError);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "platform/core/IniFiles.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/Stream.h"
 
 #include "platform/core/Strings.h"
 #include "tests/platform/core/ScratchFolder.h"
@@ -105,9 +106,9 @@ TEST_P(IniReading, NumbersAndFlags) {
         const char* key;
         int expected;
     };
-    const IntCase ints[] = {{"dec", -42}, {"plus", 7},     {"dollar", 31}, {"hex", 31},
-                            {"upper", 16},  {"allbits", -1}, {"word", 99},   {"empty", 99},
-                            {"tail", 99}, {"huge", 99},    {"missing", 99}};
+    const IntCase ints[] = {{"dec", -42},  {"plus", 7},     {"dollar", 31}, {"hex", 31},
+                            {"upper", 16}, {"allbits", -1}, {"word", 99},   {"empty", 99},
+                            {"tail", 99},  {"huge", 99},    {"missing", 99}};
     for (const IntCase& c : ints)
         EXPECT_EQ(ini->ReadInteger("N", c.key, 99), c.expected) << c.key;
 
@@ -172,6 +173,35 @@ TEST_P(IniReading, EraseAndDeleteRemoveEveryCopy) {
     EXPECT_EQ(ini->ReadString("B", "x", ""), "1");
     ini->DeleteKey("Nowhere", "x");
     ini->EraseSection("Nowhere");
+}
+
+TEST_P(IniReading, DatesAndBinaryData) {
+    auto ini = Open("[D]\nbadDate=31/12/2009\nbadHex=4142ZZ43\n");
+    TDateTime day = EncodeDate(2009, 2, 24), clock = EncodeTime(15, 7, 9, 0);
+    ini->WriteDate("D", "Date", day);
+    ini->WriteTime("D", "Time", clock);
+    ini->WriteDateTime("D", "Both", day + clock);
+    EXPECT_EQ(ini->ReadString("D", "Both", ""), "2/24/2009 3:07:09 PM");
+    EXPECT_EQ(ini->ReadDate("D", "Date", 0), day);
+    EXPECT_EQ(ini->ReadTime("D", "Time", 0), clock);
+    EXPECT_EQ(ini->ReadDateTime("D", "Both", 0), day + clock);
+    EXPECT_EQ(ini->ReadDate("D", "badDate", 7), 7);
+    EXPECT_EQ(ini->ReadDate("D", "missing", 7), 7);
+
+    TMemoryStream source;
+    const unsigned char bytes[] = {0x00, 0x7F, 0xAB, 0xFF};
+    source.WriteBuffer(bytes, sizeof bytes);
+    source.SetPosition(1);
+    ini->WriteBinaryStream("D", "Blob", &source);
+    EXPECT_EQ(ini->ReadString("D", "Blob", ""), "7FABFF") << "from the position to the end";
+
+    TMemoryStream target;
+    target.WriteBuffer("xy", 2);
+    EXPECT_EQ(ini->ReadBinaryStream("D", "Blob", &target), 3);
+    EXPECT_EQ(target.Position(), 2) << "the position goes back to where the bytes start";
+    EXPECT_EQ(target.Size(), 5);
+    EXPECT_EQ(ini->ReadBinaryStream("D", "badHex", &target), 2) << "decoding stops at the first bad pair";
+    EXPECT_EQ(ini->ReadBinaryStream("D", "missing", &target), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, IniReading, testing::Values(false, true),
