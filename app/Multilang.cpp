@@ -1,0 +1,98 @@
+#include "app/Multilang.h"
+
+#include "app/VantlorSettings.h"
+#include "platform/core/Files.h"
+#include "platform/core/IniFiles.h"
+#include "platform/core/Strings.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const LangFileMask = "*.ini";
+const char* const LangNameKey = "name";
+const char* const LangAuthorKey = "author";
+
+std::unique_ptr<MultiLangManager> TheLangManager;
+
+} // namespace
+
+MultiLangManager::MultiLangManager() {
+    const std::string folder = ExecutableFolder() + LangFolderName + PathDelim;
+    TSearchRec found;
+    for (int rc = FindFirst(folder + LangFileMask, faAnyFile, found); rc == 0; rc = FindNext(found)) {
+        if (found.Attr & faDirectory) continue;
+        const std::string path = folder + found.Name;
+        TIniFile ini(path);
+        std::string name = ini.ReadString(LangGeneralSection, LangNameKey, UnknownLangName);
+        if (name != UnknownLangName)
+            FLangList.push_back(
+                {path, name, ini.ReadString(LangGeneralSection, LangAuthorKey, UnknownLangName)});
+    }
+    FindClose(found);
+    // Byte order: every uppercase letter sorts before every lowercase one.
+    std::stable_sort(FLangList.begin(), FLangList.end(),
+                     [](const LangFileInfo& a, const LangFileInfo& b) { return a.Name < b.Name; });
+
+    int index = TIniFile(GetSettingsFilePath()).ReadInteger(SettingsSection, LangIndexKey, NoLanguage);
+    // Compared as unsigned numbers, so a negative index is out of range too.
+    if (static_cast<unsigned>(index) >= FLangList.size()) index = NoLanguage;
+    if (index != NoLanguage) LoadLanguage(index);
+}
+
+MultiLangManager::~MultiLangManager() {
+    try {
+        WriteLangIndex();
+    } catch (...) {
+        // At exit there is nobody left to tell that the settings file could not be written.
+    }
+}
+
+void MultiLangManager::WriteLangIndex() {
+    TIniFile(GetSettingsFilePath()).WriteInteger(SettingsSection, LangIndexKey, FLangIndex);
+}
+
+void MultiLangManager::LoadLanguage(int Index) {
+    if (Index == FLangIndex && FLoaded) return;
+    if (static_cast<unsigned>(Index) >= FLangList.size()) Index = NoLanguage;
+    FLangIndex = Index;
+    if (Index == NoLanguage) return;
+
+    FTable.clear();
+    TIniFile ini(FLangList[static_cast<size_t>(Index)].FileName);
+    TStringList sections, keys;
+    ini.ReadSections(&sections);
+    for (int s = 0; s < sections.Count(); ++s) {
+        const std::string section = sections.Get(s);
+        auto [entry, added] = FTable.try_emplace(section, std::make_unique<SectionResMap>());
+        if (!added) continue; // the first section of a name stays
+        ini.ReadSection(section, &keys);
+        for (int k = 0; k < keys.Count(); ++k) {
+            const std::string key = keys.Get(k);
+            if (!entry->second->count(key)) entry->second->emplace(key, ini.ReadString(section, key, ""));
+        }
+    }
+    FLoaded = true;
+}
+
+std::string MultiLangManager::GetString(const std::string& Section, const std::string& Key,
+                                        const std::string& Default) {
+    if (!FLoaded) LoadLanguage(FLangIndex);
+    auto section = FTable.find(Section);
+    if (section == FTable.end()) return Default;
+    auto text = section->second->find(Key);
+    return text == section->second->end() ? Default : text->second;
+}
+
+MultiLangManager& LangManager() {
+    if (!TheLangManager) CreateLangManager();
+    return *TheLangManager;
+}
+
+void CreateLangManager() {
+    if (!TheLangManager) TheLangManager = std::make_unique<MultiLangManager>();
+}
+
+void FreeLangManager() {
+    TheLangManager.reset();
+}

@@ -1,0 +1,176 @@
+#include "app/Myshelllib.h"
+
+#include "platform/core/Files.h"
+#include "platform/core/Text.h"
+#include "platform/sys/Folders.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const char* const HelpFileName = "VantlorHelp.chm";
+
+// Audio code extensions with a name of their own.
+constexpr std::uint8_t AudioKindVisuallyImpaired = 2;
+constexpr std::uint8_t AudioKindDirectorsComments = 3;
+constexpr std::uint8_t AudioKindDirectorsComments2 = 4;
+
+// An angle other than the first, and a second output piece or more, show in the bracketed tokens.
+constexpr int FirstAngleIndex = 0;
+constexpr int FirstSplitPieceCount = 2;
+
+const char* SubtitleKindText(std::uint8_t Kind) {
+    switch (Kind) {
+    case 1:
+        return "Normal Captions";
+    case 2:
+        return "Big Captions";
+    case 3:
+        return "Captions For Children";
+    case 5:
+        return "Normal Closed Captions";
+    case 6:
+        return "Big Closed Captions";
+    case 7:
+        return "Closed Captions For Children";
+    case 9:
+        return "Forcedly Activated";
+    case 13:
+        return "Director's Comments";
+    case 14:
+        return "Large-Sized Director's Comments";
+    case 15:
+        return "Director's Comments for Children";
+    default:
+        return "";
+    }
+}
+
+const char* AudioKindText(std::uint8_t Kind) {
+    if (Kind == AudioKindVisuallyImpaired) return "Visually Impaired";
+    if (Kind == AudioKindDirectorsComments || Kind == AudioKindDirectorsComments2)
+        return "Director's Comments";
+    return "";
+}
+
+std::string TwoDigits(int Value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", Value);
+    return text;
+}
+
+// A text from the disc made fit to stand inside one file name.
+std::string SafeNamePart(std::string Text) {
+    bool onlyDots = !Text.empty();
+    for (char& c : Text) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || b < 0x20 || b == 0x7F) c = '_';
+        onlyDots = onlyDots && c == '.';
+    }
+    if (onlyDots) Text.assign(Text.size(), '_');
+    return Text;
+}
+
+// The name being built: pieces of the pattern, in which tokens are looked for, alternating with
+// substituted texts, which are taken as they are.
+class NameBuilder {
+public:
+    explicit NameBuilder(const std::string& Pattern) { pieces_.push_back({Pattern, true}); }
+
+    void ReplaceFirst(const std::string& Token, const std::string& Value) {
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            if (!pieces_[i].fromPattern) continue;
+            size_t at = pieces_[i].text.find(Token);
+            if (at == std::string::npos) continue;
+            std::string before = pieces_[i].text.substr(0, at);
+            std::string after = pieces_[i].text.substr(at + Token.size());
+            if (Value.empty()) {
+                // Nothing stands between the two sides, so they read on as one piece of pattern.
+                pieces_[i].text = before + after;
+            } else {
+                pieces_[i].text = std::move(before);
+                pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                               {Piece{Value, false}, Piece{std::move(after), true}});
+            }
+            return;
+        }
+    }
+
+    std::string Text() const {
+        std::string text;
+        for (const Piece& p : pieces_)
+            text += p.text;
+        return text;
+    }
+
+private:
+    struct Piece {
+        std::string text;
+        bool fromPattern;
+    };
+    std::vector<Piece> pieces_;
+};
+
+} // namespace
+
+std::string OutputNameLangText(const char (&Field)[OutputNameLangSize]) {
+    return std::string(Field, strnlen(Field, OutputNameLangSize));
+}
+
+void SetOutputNameLangText(char (&Field)[OutputNameLangSize], const std::string& Text) {
+    size_t length = std::min(Text.size(), OutputNameLangSize - 1);
+    std::memcpy(Field, Text.data(), length);
+    std::memset(Field + length, 0, OutputNameLangSize - length);
+}
+
+std::string GetMyDocumentsFolder() {
+    return win::SHGetSpecialFolderPath(nullptr, win::CSIDL_PERSONAL, true);
+}
+
+std::string GetTempFolder() {
+    return win::GetLongPathName(win::GetTempPath());
+}
+
+std::string GetHelpFilePath() {
+    return ExecutableFolder() + HelpFileName;
+}
+
+std::string ReplaceFirst(const std::string& Source, const std::string& Find, const std::string& Replacement) {
+    if (Find.empty()) return Source;
+    size_t at = Source.find(Find);
+    if (at == std::string::npos) return Source;
+    return Source.substr(0, at) + Replacement + Source.substr(at + Find.size());
+}
+
+std::string BuildOutputFileName(const std::string& Pattern, const std::string& VolumeLabel,
+                                const OutputNameInfo& Info) {
+    const std::string clips = TwoDigits(Info.ClipsNumber);
+    const std::string title = TwoDigits(Info.TitleIndex + 1);
+    const std::string chapter = TwoDigits(Info.ChapterIndex + 1);
+    const std::string angle = TwoDigits(Info.AngleIndex + 1);
+
+    NameBuilder name(Pattern);
+    name.ReplaceFirst("<volumelabel>", SafeNamePart(VolumeLabel));
+    name.ReplaceFirst("<title_index>", title);
+    name.ReplaceFirst("<chapter_index>", chapter);
+    name.ReplaceFirst("<angle_index>", angle);
+    name.ReplaceFirst("[angle_index]", Info.AngleIndex != FirstAngleIndex ? "_Angle" + angle : "");
+    name.ReplaceFirst("<clips_number>", clips);
+    name.ReplaceFirst("[clips_number]", Info.ClipsNumber >= FirstSplitPieceCount ? "_Clips" + clips : "");
+    name.ReplaceFirst("<audio_lang>", SafeNamePart(OutputNameLangText(Info.AudioLang)));
+    name.ReplaceFirst("<audio_ext>", AudioKindText(Info.AudioKind));
+    name.ReplaceFirst("<subtitle_lang>", SafeNamePart(OutputNameLangText(Info.SubtitleLang)));
+    name.ReplaceFirst("<subtitle_ext>", SubtitleKindText(Info.SubtitleKind));
+    return Trim(name.Text());
+}
+
+std::string FormatSecondsHMS(unsigned Seconds) {
+    constexpr unsigned SecondsPerHour = 3600;
+    constexpr unsigned SecondsPerMinute = 60;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u ", Seconds / SecondsPerHour,
+                  Seconds % SecondsPerHour / SecondsPerMinute, Seconds % SecondsPerMinute);
+    return text;
+}

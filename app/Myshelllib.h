@@ -1,0 +1,32 @@
+#pragma once
+// Shell helpers shared across the application: special folders, the help file, a first-occurrence
+// replace, the output file name builder and the seconds-to-clock text.
+#include "app/OutputNameInfo.h"
+
+#include <string>
+
+// The user's documents folder (created when missing), without a trailing separator.
+std::string GetMyDocumentsFolder();
+// The system's temporary folder, with a trailing separator.
+std::string GetTempFolder();
+// The help file beside the executable.
+std::string GetHelpFilePath();
+
+// Source with the first occurrence of Find (exact, case-sensitive) replaced; Source unchanged when
+// Find is empty or does not occur.
+std::string ReplaceFirst(const std::string& Source, const std::string& Find, const std::string& Replacement);
+
+// The output file name, without folder and extension, made from a naming pattern: the first occurrence
+// of each token is replaced, in this order: <volumelabel>, <title_index>, <chapter_index>,
+// <angle_index>, [angle_index], <clips_number>, [clips_number], <audio_lang>, <audio_ext>,
+// <subtitle_lang>, <subtitle_ext>; then blanks and control characters are trimmed from both ends.
+//
+// The volume label and the language names come from the disc, so they are made safe for a file name
+// first: "/", "\" and control characters become "_", and a name made only of dots becomes underscores.
+// A separator in the pattern itself still makes a folder. Substituted texts are never read as tokens
+// again: a label that reads "<title_index>" stays literal.
+std::string BuildOutputFileName(const std::string& Pattern, const std::string& VolumeLabel,
+                                const OutputNameInfo& Info);
+
+// "hh:mm:ss " (the hours not limited to two digits), with one trailing blank.
+std::string FormatSecondsHMS(unsigned Seconds);

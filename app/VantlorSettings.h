@@ -1,0 +1,47 @@
+#pragma once
+// The process-wide settings: default drive, output folder, preferred languages, the three output
+// naming patterns and five switches. Loaded from section Settings of the settings file beside the
+// executable when the application starts, changed in memory while it runs, written back at exit.
+#include <string>
+
+inline constexpr const char* SettingsFileName = "Vantlor.ini";
+inline constexpr const char* SettingsSection = "Settings";
+
+// The settings file beside the executable.
+std::string GetSettingsFilePath();
+
+class VantlorSettings {
+public:
+    // Reads the twelve keys; a missing file or key gives the key's default.
+    void Load();
+    // Writes the twelve keys; other keys and sections of the file stay as they are.
+    void Save();
+
+    std::string DefaultDVDRom;
+    std::string DefaultOutputFolder;
+    std::string DefaultAudioLang;
+    std::string DefaultSubtitleLang;
+    std::string SingleFileSymbols;
+    std::string MultiFilesSymbols;
+    std::string ByChapterMultiFilesSymbols;
+    bool Shutdown = false;
+    bool PreviewMovie = true;
+    bool OnlySelectMainMovie = true;
+    bool DontShowNotAvailableTitles = false;
+    bool ClearExistsTasks = true;
+};
+
+// The one settings object: the first call creates and loads it, later calls return the same object.
+VantlorSettings* GetVantlorSettings();
+// Saves and destroys the settings object when it exists; a second call does nothing.
+void FreeVantlorSettings();
+
+// Gives the settings object the application's lifetime: created and loaded when the guard is made
+// (before anything reads a setting), saved and destroyed when it goes.
+class VantlorSettingsInit {
+public:
+    VantlorSettingsInit();
+    ~VantlorSettingsInit();
+    VantlorSettingsInit(const VantlorSettingsInit&) = delete;
+    VantlorSettingsInit& operator=(const VantlorSettingsInit&) = delete;
+};
