@@ -68,7 +68,7 @@ std::shared_ptr<FontInstance> ResolveFont(const FontRequest& request);
 std::string SubstituteFamily(std::string_view faceName);
 
 // Every font-engine call that touches a glyph cache takes this lock.
-std::mutex& EngineMutex();
+std::recursive_mutex& EngineMutex();
 
 // Decodes UTF-8. A byte that does not start a valid sequence stands for itself (Latin-1), so that
 // 8-bit texts still show something sensible.

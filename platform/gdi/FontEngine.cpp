@@ -1,0 +1,446 @@
+#include "platform/gdi/FontEngine.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+namespace gdi {
+
+namespace {
+
+// A logical font of height 0 gets the character height of an 8-point font on a 96-dpi screen.
+constexpr int kDefaultCharHeight = 11;
+// Weights from this one on are bold; a face without a bold variant is emboldened.
+constexpr int kBoldWeight = 600;
+// Faces the program names, mapped to installed faces with close widths and heights.
+struct Substitute {
+    const char* Name;
+    const char* Family;
+};
+constexpr Substitute kSubstitutes[] = {
+    {"tahoma", "DejaVu Sans Condensed"},
+    {"verdana", "DejaVu Sans"},
+    {"arial", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"ms sans serif", "Liberation Sans"},
+    {"microsoft sans serif", "Liberation Sans"},
+    {"ms shell dlg", "Liberation Sans"},
+    {"ms shell dlg 2", "DejaVu Sans Condensed"},
+    {"segoe ui", "DejaVu Sans Condensed"},
+    {"system", "Liberation Sans"},
+    {"courier new", "Liberation Mono"},
+    {"courier", "Liberation Mono"},
+    {"fixedsys", "Liberation Mono"},
+    {"lucida console", "Liberation Mono"},
+    {"times new roman", "Liberation Serif"},
+    {"ms serif", "Liberation Serif"},
+};
+constexpr const char* kDefaultFamily = "DejaVu Sans";
+// The symbol face of window-frame glyphs; its few glyphs are drawn as shapes.
+constexpr const char* kSymbolFace = "marlett";
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+std::string Trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+int Round(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shapes rasterised with 4 x 4 samples per pixel (the symbol face's glyphs).
+
+struct PointF {
+    double X, Y;
+};
+using Polygon = std::vector<PointF>;
+
+bool Inside(const Polygon& poly, double x, double y) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const PointF& a = poly[i];
+        const PointF& b = poly[j];
+        if ((a.Y > y) != (b.Y > y) && x < (b.X - a.X) * (y - a.Y) / (b.Y - a.Y) + a.X) in = !in;
+    }
+    return in;
+}
+
+void RasteriseShapes(const std::vector<Polygon>& shapes, int size, Glyph& g) {
+    constexpr int kSamples = 4;
+    g.Width = size;
+    g.Height = size;
+    g.Coverage.assign(static_cast<size_t>(size) * size, 0);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    double px = x + (sx + 0.5) / kSamples, py = y + (sy + 0.5) / kSamples;
+                    for (const Polygon& p : shapes)
+                        if (Inside(p, px, py)) {
+                            ++hits;
+                            break;
+                        }
+                }
+            g.Coverage[static_cast<size_t>(y) * size + x] =
+                static_cast<uint8_t>(hits * 255 / (kSamples * kSamples));
+        }
+}
+
+// A thick segment from (x1,y1) to (x2,y2) as a quadrilateral.
+Polygon Stroke(double x1, double y1, double x2, double y2, double width) {
+    double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
+    double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    return {{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}};
+}
+
+class SymbolInstance : public FontInstance {
+public:
+    explicit SymbolInstance(int size) : size_(std::max(size, 1)) {
+        m_.Ascent = size_;
+        m_.Descent = 0;
+        m_.Height = size_;
+        m_.AveCharWidth = size_;
+        m_.MaxCharWidth = size_;
+        m_.UnderlinePosition = 0;
+        m_.StrikeoutPosition = size_ / 2;
+        m_.FamilyName = "Marlett";
+    }
+    const FaceMetrics& Metrics() const override { return m_; }
+    const Glyph& GetGlyph(char32_t ch) override {
+        auto it = cache_.find(ch);
+        if (it != cache_.end()) return it->second;
+        Glyph g;
+        g.Advance = size_;
+        g.Top = size_;
+        const double s = size_;
+        std::vector<Polygon> shapes;
+        switch (ch) {
+        case U'3': // triangle pointing left
+            shapes.push_back({{0.62 * s, 0.22 * s}, {0.62 * s, 0.78 * s}, {0.34 * s, 0.5 * s}});
+            break;
+        case U'4': // triangle pointing right
+            shapes.push_back({{0.38 * s, 0.22 * s}, {0.38 * s, 0.78 * s}, {0.66 * s, 0.5 * s}});
+            break;
+        case U'5': // triangle pointing up
+            shapes.push_back({{0.22 * s, 0.62 * s}, {0.78 * s, 0.62 * s}, {0.5 * s, 0.34 * s}});
+            break;
+        case U'6': // triangle pointing down
+            shapes.push_back({{0.22 * s, 0.38 * s}, {0.78 * s, 0.38 * s}, {0.5 * s, 0.66 * s}});
+            break;
+        case U'r': { // close cross
+            double w = std::max(1.5, 0.14 * s);
+            shapes.push_back(Stroke(0.22 * s, 0.22 * s, 0.78 * s, 0.78 * s, w));
+            shapes.push_back(Stroke(0.78 * s, 0.22 * s, 0.22 * s, 0.78 * s, w));
+            break;
+        }
+        default:
+            break;
+        }
+        if (!shapes.empty()) RasteriseShapes(shapes, size_, g);
+        return cache_.emplace(ch, std::move(g)).first->second;
+    }
+
+private:
+    int size_;
+    FaceMetrics m_;
+    std::unordered_map<char32_t, Glyph> cache_;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+class Engine;
+
+class FreeTypeInstance : public FontInstance {
+public:
+    FreeTypeInstance(FT_Face face, double em, bool bold, bool italic, int cellHeight, std::string family,
+                     std::shared_ptr<FontInstance> fallback)
+        : face_(face), synthBold_(bold), synthItalic_(italic), fallback_(std::move(fallback)) {
+        FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
+        boldStrength_ = synthBold_ ? std::max<FT_Pos>(64, std::lround(em * 64 / 24)) : 0;
+        ComputeMetrics(em, cellHeight);
+        m_.FamilyName = std::move(family);
+    }
+    ~FreeTypeInstance() override { FT_Done_Face(face_); }
+
+    const FaceMetrics& Metrics() const override { return m_; }
+
+    const Glyph& GetGlyph(char32_t ch) override {
+        if (ch < latin_.size()) {
+            if (!latin_[ch]) latin_[ch] = std::make_unique<Glyph>(Render(ch));
+            return *latin_[ch];
+        }
+        auto it = others_.find(ch);
+        if (it != others_.end()) return it->second;
+        return others_.emplace(ch, Render(ch)).first->second;
+    }
+
+private:
+    void ComputeMetrics(double em, int cellHeight) {
+        const double upem = face_->units_per_EM ? face_->units_per_EM : 2048;
+        const double scale = em / upem;
+        auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+        double winA = os2 ? os2->usWinAscent : face_->ascender;
+        double winD = os2 ? os2->usWinDescent : -face_->descender;
+        if (winA + winD <= 0) {
+            winA = face_->ascender;
+            winD = -face_->descender;
+        }
+        m_.Ascent = Round(winA * scale);
+        m_.Descent = cellHeight > 0 ? cellHeight - m_.Ascent : Round(winD * scale);
+        m_.Height = m_.Ascent + m_.Descent;
+        m_.InternalLeading = std::max(0, m_.Height - Round(em));
+        m_.ExternalLeading = std::max(0, Round((face_->height - (winA + winD)) * scale));
+        const int boldPx = static_cast<int>(boldStrength_ / 64);
+        int avg = os2 ? Round(os2->xAvgCharWidth * scale) : 0;
+        if (avg <= 0) avg = GetGlyph(U'x').Advance - boldPx;
+        m_.AveCharWidth = avg + boldPx;
+        m_.MaxCharWidth = Round(face_->max_advance_width * scale) + boldPx;
+        m_.UnderlineThickness = std::max(1, Round(face_->underline_thickness * scale));
+        m_.UnderlinePosition =
+            std::max(1, Round(-face_->underline_position * scale - m_.UnderlineThickness / 2.0));
+        if (m_.Descent > m_.UnderlineThickness)
+            m_.UnderlinePosition = std::min(m_.UnderlinePosition, m_.Descent - m_.UnderlineThickness);
+        if (os2 && os2->yStrikeoutSize > 0) {
+            m_.StrikeoutThickness = std::max(1, Round(os2->yStrikeoutSize * scale));
+            m_.StrikeoutPosition = Round(os2->yStrikeoutPosition * scale);
+        } else {
+            m_.StrikeoutThickness = m_.UnderlineThickness;
+            m_.StrikeoutPosition = Round(em * 0.3) + m_.StrikeoutThickness;
+        }
+        m_.FixedPitch = FT_IS_FIXED_WIDTH(face_);
+    }
+
+    Glyph Render(char32_t ch) {
+        Glyph g;
+        if (ch < 0x20) return g; // control characters take no room and leave no ink
+        FT_UInt index = FT_Get_Char_Index(face_, ch);
+        if (index == 0 && fallback_) return fallback_->GetGlyph(ch);
+        if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return g;
+        FT_GlyphSlot slot = face_->glyph;
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+            if (synthBold_) FT_Outline_EmboldenXY(&slot->outline, boldStrength_, 0);
+            if (synthItalic_) FT_GlyphSlot_Oblique(slot);
+        }
+        g.Advance = static_cast<int>((slot->advance.x + boldStrength_ + 32) >> 6);
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) return g;
+        const FT_Bitmap& bm = slot->bitmap;
+        if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return g;
+        g.Left = slot->bitmap_left;
+        g.Top = slot->bitmap_top;
+        g.Width = static_cast<int>(bm.width);
+        g.Height = static_cast<int>(bm.rows);
+        g.Coverage.resize(static_cast<size_t>(g.Width) * g.Height);
+        const int levels = bm.num_grays > 1 ? bm.num_grays - 1 : 255;
+        for (int y = 0; y < g.Height; ++y) {
+            const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+            for (int x = 0; x < g.Width; ++x)
+                g.Coverage[static_cast<size_t>(y) * g.Width + x] =
+                    levels == 255 ? row[x] : static_cast<uint8_t>(row[x] * 255 / levels);
+        }
+        return g;
+    }
+
+    FT_Face face_;
+    bool synthBold_, synthItalic_;
+    FT_Pos boldStrength_ = 0;
+    FaceMetrics m_;
+    std::shared_ptr<FontInstance> fallback_;
+    std::array<std::unique_ptr<Glyph>, 256> latin_;
+    std::unordered_map<char32_t, Glyph> others_;
+};
+
+struct ResolvedFace {
+    std::string File;
+    int Index = 0;
+    std::string Family;
+    bool HasBold = false;
+    bool HasItalic = false;
+};
+
+class Engine {
+public:
+    Engine() {
+        if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("FreeType cannot start");
+        FcInit();
+    }
+    ~Engine() {
+        instances_.clear();
+        FT_Done_FreeType(library_);
+    }
+
+    std::shared_ptr<FontInstance> Resolve(const FontRequest& rq) {
+        const std::string name = Lower(Trimmed(rq.FaceName));
+        const bool bold = rq.Weight >= kBoldWeight;
+        int height = rq.Height == 0 ? -kDefaultCharHeight : rq.Height;
+        if (name == kSymbolFace) {
+            std::string key = "symbol/" + std::to_string(height);
+            auto& slot = instances_[key];
+            if (!slot) slot = std::make_shared<SymbolInstance>(std::abs(height));
+            return slot;
+        }
+        ResolvedFace face = Match(SubstituteFamily(rq.FaceName), bold, rq.Italic);
+        const bool synthBold = bold && !face.HasBold;
+        const bool synthItalic = rq.Italic && !face.HasItalic;
+        std::string key = face.File + "#" + std::to_string(face.Index) + "/" + std::to_string(height) +
+                          (synthBold ? "b" : "") + (synthItalic ? "i" : "");
+        auto& slot = instances_[key];
+        if (slot) return slot;
+        FT_Face ft = nullptr;
+        if (face.File.empty() || FT_New_Face(library_, face.File.c_str(), face.Index, &ft) != 0)
+            throw std::runtime_error("no usable font file for \"" + rq.FaceName + "\"");
+        double em = -height;
+        if (height > 0) {
+            auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+            double cell = os2 ? os2->usWinAscent + os2->usWinDescent : ft->ascender - ft->descender;
+            if (cell <= 0) cell = ft->units_per_EM;
+            em = height * double(ft->units_per_EM) / cell;
+        }
+        std::shared_ptr<FontInstance> fallback;
+        if (face.Family != kDefaultFamily) {
+            FontRequest fb = rq;
+            fb.FaceName = kDefaultFamily;
+            fb.Height = -std::max(1, Round(em));
+            fallback = Resolve(fb);
+        }
+        slot = std::make_shared<FreeTypeInstance>(ft, em, synthBold, synthItalic, height > 0 ? height : 0,
+                                                  face.Family, fallback);
+        return slot;
+    }
+
+private:
+    ResolvedFace Match(const std::string& family, bool bold, bool italic) {
+        std::string key = family + (bold ? "/b" : "/") + (italic ? "i" : "");
+        auto it = matches_.find(key);
+        if (it != matches_.end()) return it->second;
+        ResolvedFace r;
+        FcPattern* pat = FcPatternCreate();
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFamily));
+        FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddInteger(pat, FC_WIDTH, FC_WIDTH_NORMAL);
+        FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res;
+        if (FcPattern* m = FcFontMatch(nullptr, pat, &res)) {
+            FcChar8* file = nullptr;
+            FcChar8* fam = nullptr;
+            int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+            if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch)
+                r.File = reinterpret_cast<char*>(file);
+            FcPatternGetInteger(m, FC_INDEX, 0, &index);
+            FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
+            FcPatternGetInteger(m, FC_SLANT, 0, &slant);
+            if (FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch)
+                r.Family = reinterpret_cast<char*>(fam);
+            r.Index = index;
+            r.HasBold = weight >= FC_WEIGHT_DEMIBOLD;
+            r.HasItalic = slant != FC_SLANT_ROMAN;
+            FcPatternDestroy(m);
+        }
+        FcPatternDestroy(pat);
+        matches_[key] = r;
+        return r;
+    }
+
+    FT_Library library_ = nullptr;
+    std::map<std::string, std::shared_ptr<FontInstance>> instances_;
+    std::map<std::string, ResolvedFace> matches_;
+};
+
+Engine& TheEngine() {
+    static Engine engine;
+    return engine;
+}
+
+} // namespace
+
+std::recursive_mutex& EngineMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+std::string SubstituteFamily(std::string_view faceName) {
+    const std::string name = Lower(Trimmed(faceName));
+    for (const Substitute& s : kSubstitutes)
+        if (name == s.Name) return s.Family;
+    if (name.empty()) return kDefaultFamily;
+    return Trimmed(faceName);
+}
+
+std::shared_ptr<FontInstance> ResolveFont(const FontRequest& request) {
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    return TheEngine().Resolve(request);
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+        bool ok = len > 0 && i + len <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values past the last code point are not valid UTF-8.
+        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (!ok) {
+            out.push_back(c);
+            ++i;
+        } else {
+            out.push_back(cp);
+            i += len;
+        }
+    }
+    return out;
+}
+
+void AppendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+} // namespace gdi
