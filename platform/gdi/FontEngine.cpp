@@ -341,7 +341,6 @@ private:
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(kDefaultFamily));
         FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddInteger(pat, FC_WIDTH, FC_WIDTH_NORMAL);
         FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
         FcConfigSubstitute(nullptr, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
@@ -355,8 +354,12 @@ private:
             FcPatternGetInteger(m, FC_INDEX, 0, &index);
             FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
             FcPatternGetInteger(m, FC_SLANT, 0, &slant);
-            if (FcPatternGetString(m, FC_FAMILY, 0, &fam) == FcResultMatch)
-                r.Family = reinterpret_cast<char*>(fam);
+            // A file may carry several family names ("DejaVu Sans", "DejaVu Sans Condensed"): report
+            // the one asked for when it is among them.
+            for (int i = 0; FcPatternGetString(m, FC_FAMILY, i, &fam) == FcResultMatch; ++i) {
+                const char* name = reinterpret_cast<char*>(fam);
+                if (i == 0 || Lower(name) == Lower(family)) r.Family = name;
+            }
             r.Index = index;
             r.HasBold = weight >= FC_WEIGHT_DEMIBOLD;
             r.HasItalic = slant != FC_SLANT_ROMAN;

@@ -1,0 +1,100 @@
+// A small white 32-bit memory DC for text tests, with pixel snapshots to compare drawings.
+#pragma once
+
+#include "platform/gdi/Blt.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Text.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace texttest {
+
+using gdi::Pixel;
+constexpr Pixel kWhite = 0xFFFFFFFF;
+
+class TestSurface {
+public:
+    TestSurface(int w, int h) : w_(w), h_(h) {
+        win::BITMAPINFO bi{};
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biBitCount = 32;
+        bitmap_ = win::CreateDIBSection(nullptr, &bi, win::DIB_RGB_COLORS, &bits_, nullptr, 0);
+        dc_ = win::CreateCompatibleDC(nullptr);
+        win::SelectObject(dc_, win::ToObject(bitmap_));
+        win::SetBkMode(dc_, win::TRANSPARENT);
+        Clear();
+    }
+    ~TestSurface() {
+        win::DeleteDC(dc_);
+        win::DeleteObject(win::ToObject(bitmap_));
+        for (win::HFONT f : fonts_)
+            win::DeleteObject(win::ToObject(f));
+    }
+    win::HDC dc() const { return dc_; }
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+    void Clear() { std::memset(bits_, 0xFF, static_cast<size_t>(w_) * h_ * 4); }
+    Pixel At(int x, int y) const { return static_cast<const Pixel*>(bits_)[y * w_ + x]; }
+    std::vector<Pixel> Snapshot() const {
+        const auto* p = static_cast<const Pixel*>(bits_);
+        return std::vector<Pixel>(p, p + static_cast<size_t>(w_) * h_);
+    }
+    // Selects a font made for this surface (deleted with it).
+    win::HFONT UseFont(const char* face, int height, int weight = win::FW_NORMAL, bool italic = false,
+                       bool underline = false, bool strikeOut = false, int escapement = 0) {
+        win::HFONT f = win::CreateFont(height, 0, escapement, escapement, weight, italic, underline,
+                                       strikeOut, win::DEFAULT_CHARSET, 0, 0, 0, 0, face);
+        fonts_.push_back(f);
+        win::SelectObject(dc_, win::ToObject(f));
+        return f;
+    }
+    win::TEXTMETRIC Metrics() const {
+        win::TEXTMETRIC tm;
+        win::GetTextMetrics(dc_, &tm);
+        return tm;
+    }
+    int TextWidth(const std::string& s) const {
+        win::SIZE sz;
+        win::GetTextExtentPoint32(dc_, s.c_str(), static_cast<int>(s.size()), &sz);
+        return sz.cx;
+    }
+    // Bounding box of every pixel that is not white (right and bottom exclusive); empty = all 0.
+    win::RECT Ink() const {
+        win::RECT r{w_, h_, 0, 0};
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x)
+                if (At(x, y) != kWhite) {
+                    r.left = std::min<int>(r.left, x);
+                    r.top = std::min<int>(r.top, y);
+                    r.right = std::max<int>(r.right, x + 1);
+                    r.bottom = std::max<int>(r.bottom, y + 1);
+                }
+        if (r.right == 0) r = {0, 0, 0, 0};
+        return r;
+    }
+
+private:
+    int w_, h_;
+    void* bits_ = nullptr;
+    win::HBITMAP bitmap_ = nullptr;
+    win::HDC dc_ = nullptr;
+    std::vector<win::HFONT> fonts_;
+};
+
+// True when `b` is `a` moved by (dx, dy), with white coming in.
+inline bool IsShifted(const std::vector<Pixel>& a, const std::vector<Pixel>& b, int w, int h, int dx,
+                      int dy) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = x - dx, sy = y - dy;
+            const Pixel expected = (sx >= 0 && sy >= 0 && sx < w && sy < h) ? a[sy * w + sx] : kWhite;
+            if (b[y * w + x] != expected) return false;
+        }
+    return true;
+}
+
+} // namespace texttest
