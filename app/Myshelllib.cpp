@@ -1,9 +1,11 @@
 #include "app/Myshelllib.h"
 
+#include "engine/dvd/DVDEngine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Text.h"
 #include "platform/sys/Folders.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -115,14 +117,15 @@ private:
 
 } // namespace
 
-std::string OutputNameLangText(const char (&Field)[OutputNameLangSize]) {
-    return std::string(Field, strnlen(Field, OutputNameLangSize));
+std::string OutputNameLangText(const char* Field, std::size_t FieldSize) {
+    return std::string(Field, strnlen(Field, FieldSize));
 }
 
-void SetOutputNameLangText(char (&Field)[OutputNameLangSize], const std::string& Text) {
-    size_t length = std::min(Text.size(), OutputNameLangSize - 1);
+void SetOutputNameLangText(char* Field, std::size_t FieldSize, const std::string& Text) {
+    if (FieldSize == 0) return;
+    size_t length = std::min(Text.size(), FieldSize - 1);
     std::memcpy(Field, Text.data(), length);
-    std::memset(Field + length, 0, OutputNameLangSize - length);
+    std::memset(Field + length, 0, FieldSize - length);
 }
 
 std::string GetMyDocumentsFolder() {
@@ -159,9 +162,11 @@ std::string BuildOutputFileName(const std::string& Pattern, const std::string& V
     name.ReplaceFirst("[angle_index]", Info.AngleIndex != FirstAngleIndex ? "_Angle" + angle : "");
     name.ReplaceFirst("<clips_number>", clips);
     name.ReplaceFirst("[clips_number]", Info.ClipsNumber >= FirstSplitPieceCount ? "_Clips" + clips : "");
-    name.ReplaceFirst("<audio_lang>", SafeNamePart(OutputNameLangText(Info.AudioLang)));
+    name.ReplaceFirst("<audio_lang>",
+                      SafeNamePart(OutputNameLangText(Info.AudioLanguage, sizeof Info.AudioLanguage)));
     name.ReplaceFirst("<audio_ext>", AudioKindText(Info.AudioKind));
-    name.ReplaceFirst("<subtitle_lang>", SafeNamePart(OutputNameLangText(Info.SubtitleLang)));
+    name.ReplaceFirst("<subtitle_lang>",
+                      SafeNamePart(OutputNameLangText(Info.SubtitleLanguage, sizeof Info.SubtitleLanguage)));
     name.ReplaceFirst("<subtitle_ext>", SubtitleKindText(Info.SubtitleKind));
     return Trim(name.Text());
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Shell helpers shared across the application: special folders, the help file, a first-occurrence
 // replace, the output file name builder and the seconds-to-clock text.
-#include "app/OutputNameInfo.h"
-
+#include <cstddef>
 #include <string>
+
+// The naming record the DVD engine hands to the open-output callback (engine/dvd/DVDEngine.h).
+struct OutputNameInfo;
 
 // The user's documents folder (created when missing), without a trailing separator.
 std::string GetMyDocumentsFolder();
@@ -27,6 +29,12 @@ std::string ReplaceFirst(const std::string& Source, const std::string& Find, con
 // again: a label that reads "<title_index>" stays literal.
 std::string BuildOutputFileName(const std::string& Pattern, const std::string& VolumeLabel,
                                 const OutputNameInfo& Info);
+
+// The text of a zero-terminated language field of the naming record: up to its zero byte, and never
+// beyond the field when all of it is filled.
+std::string OutputNameLangText(const char* Field, std::size_t FieldSize);
+// Stores Text in such a field, cut to leave room for the zero byte.
+void SetOutputNameLangText(char* Field, std::size_t FieldSize, const std::string& Text);
 
 // "hh:mm:ss " (the hours not limited to two digits), with one trailing blank.
 std::string FormatSecondsHMS(unsigned Seconds);

@@ -1,4 +1,5 @@
 #include "app/Myshelllib.h"
+#include "engine/dvd/DVDEngine.h"
 #include "tests/app/AppFolder.h"
 
 #include <cstring>
@@ -27,14 +28,14 @@ void PrintTo(const NameCase& c, std::ostream* os) {
 }
 
 OutputNameInfo MakeInfo(const NameCase& c) {
-    OutputNameInfo info;
+    OutputNameInfo info{};
     info.TitleIndex = c.title;
     info.AngleIndex = c.angle;
     info.ChapterIndex = c.chapter;
     info.ClipsNumber = c.clips;
-    SetOutputNameLangText(info.AudioLang, c.audioLang);
+    SetOutputNameLangText(info.AudioLanguage, sizeof info.AudioLanguage, c.audioLang);
     info.AudioKind = static_cast<std::uint8_t>(c.audioKind);
-    SetOutputNameLangText(info.SubtitleLang, c.subtitleLang);
+    SetOutputNameLangText(info.SubtitleLanguage, sizeof info.SubtitleLanguage, c.subtitleLang);
     info.SubtitleKind = static_cast<std::uint8_t>(c.subtitleKind);
     return info;
 }
@@ -123,23 +124,25 @@ TEST(OutputNameTest, SubtitleKindTable) {
                                                  {16, ""},
                                                  {255, ""}};
     for (auto [kind, text] : kinds) {
-        OutputNameInfo info;
+        OutputNameInfo info{};
         info.SubtitleKind = static_cast<std::uint8_t>(kind);
         EXPECT_EQ(BuildOutputFileName("[<subtitle_ext>]", "", info), std::string("[") + text + "]") << kind;
     }
 }
 
 TEST(OutputNameTest, LanguageFieldsAreReadOnlyToTheirEnd) {
-    OutputNameInfo info;
-    std::memset(info.AudioLang, 'a', sizeof info.AudioLang); // no zero byte at all
+    OutputNameInfo info{};
+    const size_t size = sizeof info.AudioLanguage;
+    std::memset(info.AudioLanguage, 'a', size); // no zero byte at all
     info.AudioKind = 'K';
-    std::memset(info.SubtitleLang, 's', sizeof info.SubtitleLang);
+    std::memset(info.SubtitleLanguage, 's', sizeof info.SubtitleLanguage);
     info.SubtitleKind = 'L';
-    EXPECT_EQ(OutputNameLangText(info.AudioLang), std::string(OutputNameLangSize, 'a'));
-    EXPECT_EQ(BuildOutputFileName("<subtitle_lang>", "", info), std::string(OutputNameLangSize, 's'));
+    EXPECT_EQ(OutputNameLangText(info.AudioLanguage, size), std::string(size, 'a'));
+    EXPECT_EQ(BuildOutputFileName("<subtitle_lang>", "", info),
+              std::string(sizeof info.SubtitleLanguage, 's'));
 
-    SetOutputNameLangText(info.AudioLang, std::string(300, 'x'));
-    EXPECT_EQ(OutputNameLangText(info.AudioLang), std::string(OutputNameLangSize - 1, 'x'));
+    SetOutputNameLangText(info.AudioLanguage, size, std::string(300, 'x'));
+    EXPECT_EQ(OutputNameLangText(info.AudioLanguage, size), std::string(size - 1, 'x'));
     EXPECT_EQ(info.AudioKind, 'K');
 }
 
