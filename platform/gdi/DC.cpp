@@ -128,10 +128,10 @@ void BlendMask(win::HDC h, int x, int y, const std::uint8_t* mask, int width, in
                     d = c;
                     continue;
                 }
-                const int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-                const int r = dr + ((cr - dr) * cov + 127) / 255;
-                const int g = dg + ((cg - dg) * cov + 127) / 255;
-                const int b2 = db + ((cb - db) * cov + 127) / 255;
+                const int ic = 255 - cov;
+                const int r = (cr * cov + static_cast<int>((d >> 16) & 0xFF) * ic + 127) / 255;
+                const int g = (cg * cov + static_cast<int>((d >> 8) & 0xFF) * ic + 127) / 255;
+                const int b2 = (cb * cov + static_cast<int>(d & 0xFF) * ic + 127) / 255;
                 d = 0xFF000000u | (Pixel(r) << 16) | (Pixel(g) << 8) | Pixel(b2);
             }
             if (touched) t.surface->WriteRow(sy, a, n, row.data());
