@@ -98,6 +98,8 @@ enum TComponentStateItem {
 };
 using TComponentState = TSet<TComponentStateItem>;
 
+// Components with an owner are created with new: the owner frees them (through Free) when it is
+// freed itself. A component freed on its own leaves its owner's list first.
 class TComponent : public TPersistent {
 public:
     explicit TComponent(TComponent* AOwner);

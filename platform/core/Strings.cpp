@@ -373,7 +373,11 @@ void TStringList::SetCapacity(int NewCapacity) {
 }
 
 int TStringList::IndexOf(const std::string& S) const {
-    if (!FSorted) return TStrings::IndexOf(S);
+    if (!FSorted) {
+        for (std::size_t I = 0; I < FList.size(); ++I)
+            if (CompareStrings(FList[I].FString, S) == 0) return static_cast<int>(I);
+        return -1;
+    }
     int Result;
     return Find(S, Result) ? Result : -1;
 }
