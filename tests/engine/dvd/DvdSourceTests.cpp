@@ -48,7 +48,7 @@ class DrivesFixture {
 public:
     explicit DrivesFixture(const std::string& Content) {
         std::ofstream(Dir_ / DrivesFileName) << Content;
-        SetExecutableFolderForTesting(Dir_.Path().string() + "/");
+        SetExecutableFolderForTesting(Dir_.Path() + "/");
     }
     ~DrivesFixture() { SetExecutableFolderForTesting(""); }
 
@@ -181,7 +181,7 @@ TEST(VobSetTest, OnlyTheFirstTwentyFilesAreScanned) {
 
 // Copies the multi DVD into a temporary folder for damaging.
 fs::path CopyOfMulti(const TempDir& Dir) {
-    fs::path copy = Dir.Path() / "multi";
+    fs::path copy = fs::path(Dir.Path()) / "multi";
     fs::copy(Multi, copy, fs::copy_options::recursive);
     return copy;
 }

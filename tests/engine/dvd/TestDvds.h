@@ -2,6 +2,7 @@
 // The generated test DVDs and what their generator says it put on them (the .manifest files).
 
 #include "engine/dvd/DVDEngine.h"
+#include "tests/platform/sys/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -119,19 +120,6 @@ inline void ExpectTitleMatches(const DVDTitleInfo& Info, const Title& Expected, 
     }
 }
 
-// A temporary folder removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dvdtest-XXXXXX").string();
-        Path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(Path_); }
-    const std::filesystem::path& Path() const { return Path_; }
-    std::string operator/(const std::string& Name) const { return (Path_ / Name).string(); }
-
-private:
-    std::filesystem::path Path_;
-};
+using TempDir = testing_support::TempFolder;
 
 } // namespace testdvd
