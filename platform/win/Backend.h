@@ -1,0 +1,189 @@
+// The seam between the window system and the machine's display.
+//
+// The window system keeps every window, its tree, styles, rectangles, regions, alpha, stacking, focus,
+// activation and capture itself, and does all hit testing itself. A backend only mirrors the
+// top-level windows as native windows, shows their back buffers, and turns native input into the
+// neutral events below, which the window system routes through its own hit testing, capture,
+// activation and focus code (so that synthetic input in tests and real input behave alike).
+//
+// Threading: every call is made on the GUI thread, except Wake, which any thread may call.
+// Ownership: the window system owns the back buffers (it may ask the backend to allocate them) and
+// every window; the backend owns its native resources and frees what is left in its destructor.
+// Coordinates: rectangles and points are screen pixels unless a comment says "window coordinates"
+// (origin at the top-left of the top-level window, frame included).
+#pragma once
+
+#include "platform/gdi/Surface.h"
+#include "platform/gdi/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace win::backend {
+
+// The backend's name for a native top-level window; 0 means none.
+using NativeId = std::uintptr_t;
+
+// What a top-level window is, which decides how it is mirrored natively.
+enum class NativeKind {
+    Managed, // an ordinary form: managed by the window manager, without any decoration of its own
+    Popup,   // a drop-down or other popup window that never takes focus (override-redirect)
+    Menu,    // a menu level (override-redirect)
+    Hint,    // a hint window (override-redirect)
+    Glow,    // a glow or shadow layer (override-redirect, normally layered and click-through)
+};
+
+struct NativeWindowDesc {
+    NativeKind Kind = NativeKind::Managed;
+    win::RECT Rect;          // screen rectangle of the whole window
+    NativeId Owner = 0;      // the owner's native window (transient-for), 0 for none
+    bool TopMost = false;    // kept above non-top-most windows
+    bool Layered = false;    // needs an alpha channel (per-pixel or constant alpha)
+    bool ToolWindow = false; // not listed in the task bar
+    std::string Title;       // UTF-8; shown by the window manager and the task bar
+};
+
+struct MonitorDesc {
+    win::RECT Monitor; // the monitor's rectangle
+    win::RECT Work;    // the part not taken by panels and task bars
+    bool Primary = false;
+};
+
+// A cursor shape: one of the standard shapes (Standard = the IDC_ number, e.g. 32512 for the arrow),
+// or an image (Standard = 0) with its hot spot. Key identifies the cursor for caching: the same
+// key always means the same shape.
+struct CursorShape {
+    int Standard = 32512;
+    const gdi::Surface* Image = nullptr; // 32-bit, straight alpha
+    win::POINT HotSpot;
+    std::uintptr_t Key = 0;
+};
+
+enum class EventType {
+    None,
+    MouseMove,     // Point
+    ButtonDown,    // Point, Button
+    ButtonUp,      // Point, Button
+    Wheel,         // Point, WheelDelta
+    KeyDown,       // VirtualKey, Text, Repeat
+    KeyUp,         // VirtualKey
+    FocusIn,       // Window: the window manager gave keyboard focus to this native window
+    FocusOut,      // Window: it lost keyboard focus (to a window of another program or to none)
+    Expose,        // Window, Rect (window coordinates): show the back buffer there again
+    Configure,     // Window, Rect: the window manager moved or resized the window
+    CloseRequest,  // Window: the user asked the window manager to close the window
+    Minimized,     // Window: the window manager iconified the window
+    Restored,      // Window: the window manager brought it back from the icon
+    DisplayChange, // monitors or work areas changed
+    PointerLeft,   // the pointer left all native windows of this program (Point = last position)
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+// Modifier and button state at the time of the event (the values of MK_* for buttons and keys).
+constexpr unsigned ModLeftButton = 0x0001;   // MK_LBUTTON
+constexpr unsigned ModRightButton = 0x0002;  // MK_RBUTTON
+constexpr unsigned ModShift = 0x0004;        // MK_SHIFT
+constexpr unsigned ModControl = 0x0008;      // MK_CONTROL
+constexpr unsigned ModMiddleButton = 0x0010; // MK_MBUTTON
+constexpr unsigned ModAlt = 0x1000;          // no MK_ value; VK_MENU is down
+
+struct Event {
+    EventType Type = EventType::None;
+    NativeId Window = 0; // the native window the event arrived on (0 = none or unknown)
+    win::POINT Point;    // pointer position in screen coordinates (mouse events)
+    MouseButton Button = MouseButton::Left;
+    int WheelDelta = 0; // multiples of 120; positive = away from the user
+    unsigned Modifiers = 0;
+    unsigned VirtualKey = 0; // VK_* value (key events)
+    std::string Text;        // UTF-8 text the key produces under the keyboard layout ("" for none)
+    bool Repeat = false;     // key auto-repeat
+    win::RECT Rect;          // Expose: window coordinates; Configure: the new screen rectangle
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual const char* Name() const = 0;
+
+    // ---- screen ----------------------------------------------------------------------------------
+    // At least one monitor; the first primary one is the primary monitor.
+    virtual std::vector<MonitorDesc> Monitors() = 0;
+    // True when windows can be drawn with alpha (constant or per-pixel) over what is below them.
+    virtual bool HasCompositor() = 0;
+    // A copy of the screen's pixels in r (32-bit, alpha 255), for reading what is shown.
+    virtual std::unique_ptr<gdi::Surface> CaptureScreen(const win::RECT& r) = 0;
+
+    // ---- native windows --------------------------------------------------------------------------
+    virtual NativeId CreateNative(const NativeWindowDesc& desc) = 0;
+    virtual void DestroyNative(NativeId window) = 0;
+    // Maps or unmaps. activate: give it keyboard focus (only ever true for Managed windows).
+    virtual void ShowNative(NativeId window, bool show, bool activate) = 0;
+    virtual void SetBounds(NativeId window, const win::RECT& rect) = 0;
+    virtual void SetTitle(NativeId window, const std::string& title) = 0;
+    virtual void SetTopMost(NativeId window, bool topMost) = 0;
+    // Stacking of all native windows of this program, topmost first (hidden ones included).
+    virtual void Restack(const std::vector<NativeId>& topToBottom) = 0;
+    // Asks the window manager to give focus to a shown Managed window.
+    virtual void Activate(NativeId window) = 0;
+    virtual void Minimize(NativeId window) = 0;
+
+    // Shape in window coordinates: the pixels drawn (bounding) and the pixels that take pointer input
+    // (input). A null pointer means the whole window; an empty vector means no pixel at all.
+    virtual void SetShape(NativeId window, const std::vector<win::RECT>* bounding,
+                          const std::vector<win::RECT>* input) = 0;
+    // Whole-window opacity 0..255 (255 = opaque), applied on top of per-pixel alpha.
+    virtual void SetOpacity(NativeId window, std::uint8_t alpha) = 0;
+    // True: the alpha bytes of the back buffer are the window's per-pixel alpha (straight, not
+    // premultiplied). False: the back buffer is shown opaque whatever its alpha bytes hold.
+    virtual void SetPerPixelAlpha(NativeId window, bool on) = 0;
+
+    // A 32-bit top-down back buffer of the window's size. The default makes a plain owned surface; a
+    // backend may return one over memory it can show quickly (shared memory). The window system
+    // keeps it until the window is resized or destroyed, and then drops it before DestroyNative.
+    virtual std::shared_ptr<gdi::Surface> CreateBackBuffer(NativeId window, int width, int height) {
+        return std::make_shared<gdi::Surface>(width, height, 32);
+    }
+    // Shows the part `dirty` (window coordinates) of the back buffer. The buffer stays valid and
+    // unchanged until the next call for this window; the backend may keep a reference to it.
+    virtual void Present(NativeId window, const std::shared_ptr<gdi::Surface>& backBuffer,
+                         const win::RECT& dirty) = 0;
+
+    // ---- pointer and cursor ----------------------------------------------------------------------
+    // Routes all pointer events to this window until ReleasePointer (SetCapture, the move/size loop).
+    // keyboard: also take the keyboard (the move/size loop, so that Escape arrives).
+    virtual void GrabPointer(NativeId window, bool keyboard) = 0;
+    virtual void ReleasePointer() = 0;
+    virtual void SetCursor(NativeId window, const CursorShape& shape) = 0;
+    virtual win::POINT GetCursorPos() = 0;
+    virtual void SetCursorPos(win::POINT p) = 0;
+
+    // ---- clipboard and sound ---------------------------------------------------------------------
+    virtual bool GetClipboardText(std::string& text) = 0;
+    virtual bool SetClipboardText(const std::string& text) = 0;
+    virtual void Beep() = 0;
+
+    // ---- events ----------------------------------------------------------------------------------
+    // Takes the next native event. Waits up to timeoutMs when none is pending (0 = do not wait,
+    // negative = no limit); returns false on timeout or when Wake was called. The backend may call
+    // win::Sleep for the wait so that a virtual clock moves instead of the thread sleeping.
+    virtual bool NextEvent(Event& out, int timeoutMs) = 0;
+    // Makes a waiting NextEvent return (a message was posted from another thread). Thread-safe.
+    virtual void Wake() = 0;
+};
+
+// ---- choosing a backend ------------------------------------------------------------------------------
+using BackendFactory = std::function<std::unique_ptr<Backend>()>;
+
+// The X11 backend, when built: null when no display can be opened. Defined in backends/x11.
+std::unique_ptr<Backend> CreateX11Backend();
+
+// Makes the backend named by VANTLOR_BACKEND ("headless" or "x11"); without it, x11 when DISPLAY is
+// set, else headless. Falls back to headless when x11 cannot start.
+std::unique_ptr<Backend> CreateDefaultBackend();
+
+} // namespace win::backend
