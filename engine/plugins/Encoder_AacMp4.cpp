@@ -1,0 +1,151 @@
+// The AAC plug-in: FFmpeg's AAC encoder, written as an ADTS stream (".aac", with an ID3v2 tag in
+// front) or in an MP4 file (".mp4", ".m4a", with MP4 tags).
+#include "engine/plugins/LavAudio.h"
+#include "engine/plugins/OutputFile.h"
+#include "engine/plugins/PluginBase.h"
+#include "engine/plugins/TagWriters.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+namespace plugin {
+namespace {
+
+enum : int32_t {
+    kBitratePerChannel = 0,
+    kQuantizerQuality = 1,
+    kBandwidth = 2,
+    kMpegVersion = 3,
+    kObjectType = 4,
+    kMidSide = 5,
+    kTns = 6,
+};
+enum : int32_t { kMpeg4 = 0, kMpeg2 = 1 };
+enum : int32_t { kObjectMain = 0, kObjectLowComplexity = 1, kObjectLtp = 3 };
+
+constexpr int kChannels = 2;
+constexpr int32_t kAutomatic = -1;
+// The quantizer quality (1 to 100) scales the encoder's constant-quality lambda; 50 is its usual 1.0.
+constexpr int kQualityUnit = 50;
+constexpr std::array<int, 13> kAdtsRates = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
+                                            22050, 16000, 12000, 11025, 8000,  7350};
+constexpr size_t kAdtsHeaderSize = 7;
+constexpr TagKeys kMp4Keys = {"title", "artist", "album", "date", "genre"};
+
+std::string LowerExtension(const std::string& Path) {
+    size_t dot = Path.find_last_of('.');
+    size_t slash = Path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string ext = Path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return ext;
+}
+
+// The 7-byte ADTS header of one raw AAC frame (no CRC).
+std::vector<uint8_t> AdtsHeader(bool Mpeg2, int Profile, int RateIndex, int Channels, size_t PayloadSize) {
+    size_t length = PayloadSize + kAdtsHeaderSize;
+    constexpr unsigned kFullBuffer = 0x7FF;
+    std::vector<uint8_t> h(kAdtsHeaderSize);
+    h[0] = 0xFF;
+    h[1] = uint8_t(0xF0 | (Mpeg2 ? 0x08 : 0) | 0x01);
+    h[2] = uint8_t((Profile << 6) | (RateIndex << 2) | ((Channels >> 2) & 1));
+    h[3] = uint8_t(((Channels & 3) << 6) | ((length >> 11) & 3));
+    h[4] = uint8_t((length >> 3) & 0xFF);
+    h[5] = uint8_t(((length & 7) << 5) | (kFullBuffer >> 6));
+    h[6] = uint8_t((kFullBuffer & 0x3F) << 2);
+    return h;
+}
+
+class AacEncoder : public AudioEncoder {
+public:
+    AudioFormatDesc Open(const OpenRequest& R) override {
+        const Params& p = R.Settings;
+        int rate = NearestRate(kAdtsRates, R.Input.SampleRate);
+        int version = p.Get(kMpegVersion, kMpeg4);
+        std::string ext = LowerExtension(R.Path);
+        bool adts = ext == "aac" || (ext != "mp4" && ext != "m4a" && version == kMpeg2);
+        mpeg2_ = adts && version == kMpeg2;
+
+        LavEncoderSettings s;
+        s.CodecName = "aac";
+        s.SampleRate = rate;
+        s.Channels = kChannels;
+        int perChannel = p.Get(kBitratePerChannel, kAutomatic);
+        if (perChannel > 0) s.BitRate = int64_t(perChannel) * kChannels;
+        int quality = p.Get(kQuantizerQuality, kAutomatic);
+        if (quality > 0) s.GlobalQuality = quality * FF_QP2LAMBDA / kQualityUnit;
+        s.Cutoff = p.Get(kBandwidth, 0);
+        s.Profile = Profile(p.Get(kObjectType, kObjectLowComplexity));
+        // The encoder counts its long-term prediction among its experimental tools.
+        s.Experimental = s.Profile == FF_PROFILE_AAC_LTP;
+        if (p.Has(kMidSide)) s.Options.push_back({"aac_ms", p.Flag(kMidSide)});
+        if (p.Has(kTns)) s.Options.push_back({"aac_tns", p.Flag(kTns)});
+
+        if (adts) {
+            adtsProfile_ = p.Get(kObjectType, kObjectLowComplexity);
+            rateIndex_ = int(std::find(kAdtsRates.begin(), kAdtsRates.end(), rate) - kAdtsRates.begin());
+            encoder_ = std::make_unique<LavAudioEncoder>(s);
+            file_ = std::make_unique<OutputFile>(R.Path);
+            file_->Write(Id3v2Tag(R.TagTexts));
+        } else {
+            muxer_ = std::make_unique<LavMuxer>(R.Path, "mp4", s, TagEntries(R.TagTexts, kMp4Keys));
+        }
+        return Format16(kLayoutInterleaved, rate, kChannels);
+    }
+
+    void Encode(const SampleView& S) override {
+        if (muxer_)
+            muxer_->Encode(S);
+        else
+            encoder_->Encode(S, [this](AVPacket& p) { WriteAdts(p); });
+    }
+
+    void Finish() override {
+        if (muxer_) {
+            muxer_->Finish();
+            return;
+        }
+        encoder_->Flush([this](AVPacket& p) { WriteAdts(p); });
+        file_->Close();
+    }
+
+private:
+    // MPEG-2 streams know no long-term prediction; they carry the low-complexity profile instead.
+    int Profile(int ObjectType) const {
+        switch (ObjectType) {
+        case kObjectMain:
+            return FF_PROFILE_AAC_MAIN;
+        case kObjectLtp:
+            return mpeg2_ ? FF_PROFILE_MPEG2_AAC_LOW : FF_PROFILE_AAC_LTP;
+        case kObjectLowComplexity:
+            return mpeg2_ ? FF_PROFILE_MPEG2_AAC_LOW : FF_PROFILE_AAC_LOW;
+        default:
+            throw EncoderError("unknown AAC object type");
+        }
+    }
+
+    void WriteAdts(const AVPacket& Packet) {
+        int profile = adtsProfile_ == kObjectLtp && mpeg2_ ? kObjectLowComplexity : adtsProfile_;
+        file_->Write(AdtsHeader(mpeg2_, profile, rateIndex_, kChannels, size_t(Packet.size)));
+        file_->Write(Packet.data, size_t(Packet.size));
+    }
+
+    bool mpeg2_ = false;
+    int adtsProfile_ = kObjectLowComplexity;
+    int rateIndex_ = 0;
+    std::unique_ptr<LavAudioEncoder> encoder_;
+    std::unique_ptr<OutputFile> file_;
+    std::unique_ptr<LavMuxer> muxer_;
+};
+
+} // namespace
+} // namespace plugin
+
+VANTLOR_EXPORT_ENCODER(plugin::AacEncoder)

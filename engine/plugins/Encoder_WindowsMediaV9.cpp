@@ -1,0 +1,34 @@
+// The WMA plug-in: Windows Media Audio 2 in an ASF file, in the formats WMA9Format.Lst lists.
+#include "engine/plugins/FormatListEncoder.h"
+
+namespace plugin {
+namespace {
+
+// Line i of WMA9Format.Lst names format i.
+const FormatList kWmaFormats = {
+    "wmav2",
+    "asf",
+    {
+        {192, 48000, 2},
+        {160, 44100, 2},
+        {128, 44100, 2},
+        {96, 44100, 2},
+        {64, 44100, 2},
+        {48, 44100, 2},
+        {32, 32000, 1},
+        {24, 22050, 1},
+    },
+    128,
+    {48000, 44100, 32000, 22050, 16000, 11025, 8000},
+    {"title", "artist", "album", "date", "genre"},
+};
+
+class WmaEncoder : public FormatListEncoder {
+public:
+    WmaEncoder() : FormatListEncoder(kWmaFormats) {}
+};
+
+} // namespace
+} // namespace plugin
+
+VANTLOR_EXPORT_ENCODER(plugin::WmaEncoder)

@@ -1,0 +1,40 @@
+#pragma once
+// Plug-ins that offer a numbered list of fixed formats (the WMA and RealAudio ones): parameter 0
+// picks a line of the list, no parameter keeps the source's rate with the plug-in's default bitrate.
+// The lists shipped beside the application name the formats in the same order.
+#include "engine/plugins/LavAudio.h"
+#include "engine/plugins/PluginBase.h"
+
+#include <memory>
+#include <vector>
+
+namespace plugin {
+
+struct ListedFormat {
+    int Kbps;
+    int SampleRate;
+    int Channels;
+};
+
+struct FormatList {
+    const char* CodecName;
+    const char* ContainerName;
+    std::vector<ListedFormat> Formats;
+    int DefaultKbps;              // with no parameter
+    std::vector<int> SampleRates; // the rates the codec takes; the source's nearest is used by default
+    TagKeys Keys;                 // the container's metadata keys
+};
+
+class FormatListEncoder : public AudioEncoder {
+public:
+    explicit FormatListEncoder(const FormatList& List) : list_(List) {}
+    AudioFormatDesc Open(const OpenRequest& Request) override;
+    void Encode(const SampleView& Samples) override { muxer_->Encode(Samples); }
+    void Finish() override { muxer_->Finish(); }
+
+private:
+    const FormatList& list_;
+    std::unique_ptr<LavMuxer> muxer_;
+};
+
+} // namespace plugin

@@ -1,0 +1,85 @@
+#pragma once
+// Encoding through FFmpeg's libraries for the plug-ins whose codecs live there (AAC, WMA, RealAudio):
+// an encoder that takes 16-bit samples in any block size and hands out packets, and a muxer that
+// writes one audio stream with its metadata into a container file.
+#include "engine/plugins/PluginBase.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+
+namespace plugin {
+
+struct LavEncoderSettings {
+    std::string CodecName;
+    int SampleRate = 0;
+    int Channels = 0;
+    int64_t BitRate = 0;    // 0: the codec's own choice
+    int Profile = -99;      // the codec's profile number; -99 leaves the codec's default
+    int Cutoff = 0;         // bandwidth in Hz; 0 leaves the codec's default
+    int GlobalQuality = -1; // >= 0: constant-quality coding with this lambda
+    std::vector<std::pair<std::string, int64_t>> Options; // the codec's private options
+    bool GlobalHeader = false;
+    bool Experimental = false; // allow the codec's experimental tools
+};
+
+class LavAudioEncoder {
+public:
+    using PacketSink = std::function<void(AVPacket& Packet)>;
+
+    explicit LavAudioEncoder(const LavEncoderSettings& Settings);
+    ~LavAudioEncoder();
+    LavAudioEncoder(const LavAudioEncoder&) = delete;
+    LavAudioEncoder& operator=(const LavAudioEncoder&) = delete;
+
+    AVCodecContext* Context() const { return context_; }
+    // Queues the samples and hands every finished packet to Sink.
+    void Encode(const SampleView& Samples, const PacketSink& Sink);
+    // Codes what is queued and drains the codec.
+    void Flush(const PacketSink& Sink);
+
+private:
+    void SendFrame(int Frames, const PacketSink& Sink);
+    void Receive(const PacketSink& Sink);
+
+    AVCodecContext* context_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    int frameSize_ = 0;
+    bool smallLastFrame_ = false;
+    std::vector<int16_t> pending_; // interleaved, fewer than frameSize_ frames between calls
+    int64_t nextPts_ = 0;
+};
+
+class LavMuxer {
+public:
+    // Creates the file in the named container with one audio stream coded as Settings asks.
+    LavMuxer(const std::string& Path, const char* FormatName, LavEncoderSettings Settings,
+             const std::vector<TagEntry>& Metadata);
+    ~LavMuxer();
+    LavMuxer(const LavMuxer&) = delete;
+    LavMuxer& operator=(const LavMuxer&) = delete;
+
+    void Encode(const SampleView& Samples);
+    // Drains the codec, writes the trailer and closes the file.
+    void Finish();
+
+private:
+    void Write(AVPacket& Packet);
+
+    AVFormatContext* format_ = nullptr;
+    AVStream* stream_ = nullptr;
+    std::unique_ptr<LavAudioEncoder> encoder_;
+    bool finished_ = false;
+};
+
+} // namespace plugin

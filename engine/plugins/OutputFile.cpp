@@ -1,0 +1,79 @@
+#include "engine/plugins/OutputFile.h"
+
+#include "engine/plugins/PluginBase.h"
+
+namespace plugin {
+
+ByteBuffer& ByteBuffer::U8(uint8_t V) {
+    bytes_.push_back(V);
+    return *this;
+}
+
+ByteBuffer& ByteBuffer::U16LE(uint16_t V) {
+    return U8(V & 0xFF).U8(V >> 8);
+}
+
+ByteBuffer& ByteBuffer::U32LE(uint32_t V) {
+    return U16LE(V & 0xFFFF).U16LE(V >> 16);
+}
+
+ByteBuffer& ByteBuffer::U32BE(uint32_t V) {
+    return U8(V >> 24).U8((V >> 16) & 0xFF).U8((V >> 8) & 0xFF).U8(V & 0xFF);
+}
+
+ByteBuffer& ByteBuffer::Text(const std::string& V) {
+    return Bytes(reinterpret_cast<const uint8_t*>(V.data()), V.size());
+}
+
+ByteBuffer& ByteBuffer::Bytes(const std::vector<uint8_t>& V) {
+    return Bytes(V.data(), V.size());
+}
+
+ByteBuffer& ByteBuffer::Bytes(const uint8_t* Data, size_t Size) {
+    bytes_.insert(bytes_.end(), Data, Data + Size);
+    return *this;
+}
+
+void ByteBuffer::PatchU32LE(size_t Offset, uint32_t V) {
+    for (int i = 0; i < 4; ++i)
+        bytes_.at(Offset + i) = uint8_t(V >> (8 * i));
+}
+
+OutputFile::OutputFile(const std::string& Path) {
+    file_ = std::fopen(Path.c_str(), "wb");
+    if (!file_) throw EncoderError("cannot create " + Path);
+}
+
+OutputFile::~OutputFile() {
+    if (file_) std::fclose(file_);
+}
+
+void OutputFile::Write(const void* Data, size_t Size) {
+    if (!file_) throw EncoderError("file closed");
+    if (Size && std::fwrite(Data, 1, Size, file_) != Size) throw EncoderError("write failed");
+}
+
+int64_t OutputFile::Position() {
+    if (!file_) throw EncoderError("file closed");
+    long position = std::ftell(file_);
+    if (position < 0) throw EncoderError("tell failed");
+    return position;
+}
+
+void OutputFile::Seek(int64_t Position) {
+    if (!file_ || std::fseek(file_, long(Position), SEEK_SET) != 0) throw EncoderError("seek failed");
+}
+
+void OutputFile::SeekEnd() {
+    if (!file_ || std::fseek(file_, 0, SEEK_END) != 0) throw EncoderError("seek failed");
+}
+
+void OutputFile::Close() {
+    if (!file_) return;
+    FILE* file = file_;
+    file_ = nullptr;
+    bool flushed = std::fflush(file) == 0;
+    if (std::fclose(file) != 0 || !flushed) throw EncoderError("close failed");
+}
+
+} // namespace plugin
