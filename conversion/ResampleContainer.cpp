@@ -1,0 +1,150 @@
+#include "conversion/ResampleContainer.h"
+
+#include "platform/core/Exception.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kSampleBits = 16;
+constexpr int32_t kMaxChannels = 8;
+
+AudioFormatDesc UnsetDesc() {
+    AudioFormatDesc desc{};
+    desc.Layout = kLayoutUnset;
+    return desc;
+}
+
+bool SameFormat(const AudioFormatDesc& A, const AudioFormatDesc& B) {
+    return A.BitsPerSample == B.BitsPerSample && A.Layout == B.Layout && A.SampleRate == B.SampleRate &&
+           A.Channels == B.Channels;
+}
+
+bool Convertible(const AudioFormatDesc& D, bool Input) {
+    bool layout = Input ? D.Layout == kLayoutInterleaved
+                        : (D.Layout == kLayoutInterleaved || D.Layout == kLayoutPlanar);
+    return D.BitsPerSample == kSampleBits && layout && D.SampleRate > 0 && D.Channels >= 1 &&
+           D.Channels <= kMaxChannels;
+}
+
+// The buffers are described by Allocated: its layout and channel count say what exists.
+void FreeBuffers(AudioFormatBlock& Block) {
+    if (Block.Planes) {
+        for (int32_t c = 0; c < Block.Allocated.Channels; ++c)
+            delete[] static_cast<int16_t*>(Block.Planes[c]);
+        delete[] Block.Planes;
+        Block.Planes = nullptr;
+    }
+    delete[] static_cast<int16_t*>(Block.Interleaved);
+    Block.Interleaved = nullptr;
+    Block.Allocated = UnsetDesc();
+}
+
+void MakeBuffers(AudioFormatBlock& Block, int32_t Frames) {
+    FreeBuffers(Block);
+    const AudioFormatDesc& out = Block.Output;
+    if (out.Layout == kLayoutPlanar) {
+        Block.Planes = new void*[size_t(out.Channels)]();
+        Block.Allocated = out; // from here on FreeBuffers knows how many planes to free
+        for (int32_t c = 0; c < out.Channels; ++c)
+            Block.Planes[c] = new int16_t[size_t(Frames)]();
+    } else {
+        Block.Interleaved = new int16_t[size_t(Frames) * size_t(out.Channels)]();
+        Block.Allocated = out;
+    }
+    Block.Capacity = Frames;
+}
+
+} // namespace
+
+void InitAudioFormatBlock(AudioFormatBlock& Block) {
+    Block.Input = UnsetDesc();
+    Block.Output = UnsetDesc();
+    Block.Planes = nullptr;
+    Block.Interleaved = nullptr;
+    Block.Capacity = 0;
+    Block.Produced = 0;
+    Block.Allocated = UnsetDesc();
+}
+
+void ReleaseAudioFormatBlock(AudioFormatBlock& Block) {
+    FreeBuffers(Block);
+    InitAudioFormatBlock(Block);
+}
+
+ResampleContainer::ResampleContainer(AudioFormatBlock* Block) : FBlock(Block) {}
+
+ResampleContainer::~ResampleContainer() {
+    CloseResampler(FHandle);
+}
+
+void ResampleContainer::SetInputFormat(int32_t Bits, uint8_t Layout, int32_t Rate, int32_t Channels) {
+    FBlock->Input.BitsPerSample = Bits;
+    FBlock->Input.Layout = Layout;
+    FBlock->Input.SampleRate = Rate;
+    FBlock->Input.Channels = Channels;
+}
+
+void ResampleContainer::Grow(int32_t Frames) {
+    MakeBuffers(*FBlock, std::max<int32_t>(Frames, 0));
+}
+
+void ResampleContainer::Prepare(int32_t Frames) {
+    const AudioFormatDesc& in = FBlock->Input;
+    const AudioFormatDesc& out = FBlock->Output;
+    if (!Convertible(in, true) || !Convertible(out, false))
+        throw Exception("The audio format asked for by the encoder cannot be converted");
+    // A plug-in of another output file may ask for another format: the resampler follows it.
+    if (!FHandle || !SameFormat(in, FHandleInput) || !SameFormat(out, FHandleOutput)) {
+        CloseResampler(FHandle);
+        FHandle = OpenResampler(in.Channels, in.SampleRate, out.Channels, out.SampleRate);
+        if (!FHandle) throw Exception("The audio resampler could not be opened");
+        FHandleInput = in;
+        FHandleOutput = out;
+    }
+    // The buffers hold what the resampler may write for this block, at the output rate.
+    int32_t needed = std::max(ResamplerOutputBound(FHandle, Frames), 1);
+    bool madeForOutput = FBlock->Allocated.Layout == out.Layout &&
+                         FBlock->Allocated.Channels == out.Channels &&
+                         FBlock->Allocated.BitsPerSample == out.BitsPerSample;
+    if (!madeForOutput || needed > FBlock->Capacity)
+        Grow(std::max(needed, madeForOutput ? FBlock->Capacity : 0));
+}
+
+void ResampleContainer::Store(int32_t Frames) {
+    // Planar output is resampled interleaved and then split, so any channel count works.
+    const AudioFormatDesc& out = FBlock->Output;
+    if (out.Layout == kLayoutPlanar) {
+        for (int32_t c = 0; c < out.Channels; ++c) {
+            auto* plane = static_cast<int16_t*>(FBlock->Planes[c]);
+            for (int32_t f = 0; f < Frames; ++f)
+                plane[f] = FScratch[size_t(f) * out.Channels + c];
+        }
+    }
+    FBlock->Produced = Frames;
+}
+
+void ResampleContainer::Convert(const int16_t* Samples, int32_t Frames) {
+    Prepare(Frames);
+    const AudioFormatDesc& out = FBlock->Output;
+    int16_t* target = static_cast<int16_t*>(FBlock->Interleaved);
+    if (out.Layout == kLayoutPlanar) {
+        FScratch.resize(size_t(FBlock->Capacity) * out.Channels);
+        target = FScratch.data();
+    }
+    int written = Resample(FHandle, Samples, Frames, target, FBlock->Capacity);
+    if (written < 0) throw Exception("The audio samples could not be converted");
+    Store(written);
+}
+
+void ResampleContainer::Process(const int16_t* Samples, int32_t Frames) {
+    FBlock->Produced = 0;
+    if (Frames < 0 || (Frames > 0 && !Samples)) throw Exception("No audio samples to convert");
+    if (Frames > 0) Convert(Samples, Frames);
+}
+
+void ResampleContainer::Flush() {
+    FBlock->Produced = 0;
+    // No samples (a null block) asks the resampler to give out what it still holds.
+    if (FHandle) Convert(nullptr, 0);
+}

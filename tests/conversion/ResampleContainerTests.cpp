@@ -1,0 +1,165 @@
+// The exchange block and its container: buffers sized for the output rate, planar output for any
+// channel count, buffers remade for a later output of another format, one resampler per output
+// drained at the end, and formats that cannot be converted refused.
+#include "conversion/ResampleContainer.h"
+#include "platform/core/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+std::vector<int16_t> Tone(int Frames, int Rate, int Channels = 2) {
+    std::vector<int16_t> samples(size_t(Frames) * Channels);
+    for (int f = 0; f < Frames; ++f)
+        for (int c = 0; c < Channels; ++c)
+            samples[size_t(f) * Channels + c] =
+                int16_t(std::lround((c + 1) * 8000 * std::sin(2 * std::numbers::pi * 997 * f / Rate)));
+    return samples;
+}
+
+void SetOutput(AudioFormatBlock& B, uint8_t Layout, int Rate, int Channels, int Bits = 16) {
+    B.Output.BitsPerSample = Bits;
+    B.Output.Layout = Layout;
+    B.Output.SampleRate = Rate;
+    B.Output.Channels = Channels;
+}
+
+// Converts Frames of tone in blocks as the audio callback does, then drains at close; returns the
+// output, interleaved, whatever the block's layout.
+std::vector<int16_t> ConvertAll(AudioFormatBlock& B, int InRate, int Frames, int BlockFrames) {
+    ResampleContainer container(&B);
+    container.SetInputFormat(16, kLayoutInterleaved, InRate, 2);
+    auto input = Tone(Frames, InRate);
+    std::vector<int16_t> out;
+    auto collect = [&] {
+        EXPECT_LE(B.Produced, B.Capacity);
+        for (int f = 0; f < B.Produced; ++f)
+            for (int c = 0; c < B.Output.Channels; ++c)
+                out.push_back(B.Output.Layout == kLayoutPlanar
+                                  ? static_cast<int16_t*>(B.Planes[c])[f]
+                                  : static_cast<int16_t*>(B.Interleaved)[size_t(f) * B.Output.Channels + c]);
+    };
+    for (int done = 0; done < Frames; done += BlockFrames) {
+        container.Process(input.data() + size_t(done) * 2, std::min(BlockFrames, Frames - done));
+        collect();
+    }
+    container.Flush();
+    collect();
+    return out;
+}
+
+class ResampleContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitAudioFormatBlock(Block); }
+    void TearDown() override { ReleaseAudioFormatBlock(Block); }
+    AudioFormatBlock Block;
+};
+
+TEST_F(ResampleContainerTest, StartsEmptyAndUnset) {
+    EXPECT_EQ(Block.Input.Layout, kLayoutUnset);
+    EXPECT_EQ(Block.Output.Layout, kLayoutUnset);
+    EXPECT_EQ(Block.Planes, nullptr);
+    EXPECT_EQ(Block.Interleaved, nullptr);
+    EXPECT_EQ(Block.Capacity, 0);
+    EXPECT_EQ(Block.Produced, 0);
+}
+
+struct OutputCase {
+    uint8_t Layout;
+    int Rate;
+    int Channels;
+};
+
+class ContainerOutputs : public ResampleContainerTest, public ::testing::WithParamInterface<OutputCase> {};
+
+// Upsampling writes more frames than came in; the buffers hold them (the sanitizer build would
+// report a write past them), and after the drain the count follows the rate ratio exactly.
+TEST_P(ContainerOutputs, HoldEverySampleOfTheOutputRate) {
+    const OutputCase& c = GetParam();
+    SetOutput(Block, c.Layout, c.Rate, c.Channels);
+    constexpr int kFrames = 48000;
+    auto out = ConvertAll(Block, 48000, kFrames, 1536);
+    EXPECT_NEAR(double(out.size() / size_t(c.Channels)), double(kFrames) * c.Rate / 48000, 2.0);
+    EXPECT_GE(Block.Capacity, 1536 * c.Rate / 48000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ContainerOutputs,
+                         ::testing::Values(OutputCase{kLayoutInterleaved, 96000, 2},
+                                           OutputCase{kLayoutPlanar, 96000, 2},
+                                           OutputCase{kLayoutPlanar, 44100, 1},
+                                           OutputCase{kLayoutPlanar, 48000, 6},
+                                           OutputCase{kLayoutInterleaved, 8000, 1}));
+
+TEST_F(ResampleContainerTest, PlanarOutputCarriesEachChannelInItsOwnBuffer) {
+    SetOutput(Block, kLayoutPlanar, 48000, 2);
+    ResampleContainer container(&Block);
+    container.SetInputFormat(16, kLayoutInterleaved, 48000, 2);
+    auto input = Tone(1024, 48000); // the right channel is twice the left
+    container.Process(input.data(), 1024);
+    ASSERT_EQ(Block.Produced, 1024);
+    for (int f = 0; f < 1024; ++f) {
+        EXPECT_EQ(static_cast<int16_t*>(Block.Planes[0])[f], input[2 * f]);
+        EXPECT_EQ(static_cast<int16_t*>(Block.Planes[1])[f], input[2 * f + 1]);
+    }
+}
+
+// A later output of another layout or channel count, with smaller blocks than before, gets buffers
+// made for it rather than the earlier ones.
+TEST_F(ResampleContainerTest, RemakesTheBuffersForALaterOutputOfAnotherFormat) {
+    SetOutput(Block, kLayoutInterleaved, 48000, 1);
+    ConvertAll(Block, 48000, 9000, 4096);
+    SetOutput(Block, kLayoutPlanar, 48000, 6);
+    auto six = ConvertAll(Block, 48000, 4800, 512);
+    EXPECT_EQ(six.size(), 4800u * 6);
+    EXPECT_EQ(Block.Allocated.Channels, 6);
+    SetOutput(Block, kLayoutInterleaved, 44100, 2);
+    auto two = ConvertAll(Block, 48000, 4800, 1000);
+    EXPECT_NEAR(double(two.size() / 2), 4410, 2);
+    EXPECT_EQ(Block.Planes, nullptr);
+}
+
+// One resampler serves the whole output: converting in blocks gives what one block gives.
+TEST_F(ResampleContainerTest, BlockBoundariesChangeNothing) {
+    SetOutput(Block, kLayoutInterleaved, 44100, 2);
+    auto inBlocks = ConvertAll(Block, 48000, 24000, 1536);
+    auto atOnce = ConvertAll(Block, 48000, 24000, 24000);
+    EXPECT_EQ(inBlocks, atOnce);
+}
+
+TEST_F(ResampleContainerTest, RefusesFormatsItCannotConvert) {
+    auto input = Tone(100, 48000);
+    const std::vector<AudioFormatDesc> outputs = {
+        {24, kLayoutInterleaved, {}, 48000, 2}, {16, kLayoutUnset, {}, 48000, 2},
+        {16, kLayoutPlanar, {}, 0, 2},          {16, kLayoutPlanar, {}, 48000, 0},
+        {8, kLayoutPlanar, {}, 48000, 2},
+    };
+    for (const auto& out : outputs) {
+        Block.Output = out;
+        ResampleContainer container(&Block);
+        container.SetInputFormat(16, kLayoutInterleaved, 48000, 2);
+        EXPECT_THROW(container.Process(input.data(), 100), Exception);
+        EXPECT_EQ(Block.Produced, 0);
+    }
+    SetOutput(Block, kLayoutInterleaved, 48000, 2);
+    ResampleContainer planarInput(&Block);
+    planarInput.SetInputFormat(16, kLayoutPlanar, 48000, 2);
+    EXPECT_THROW(planarInput.Process(input.data(), 100), Exception);
+    ResampleContainer noSamples(&Block);
+    noSamples.SetInputFormat(16, kLayoutInterleaved, 48000, 2);
+    EXPECT_THROW(noSamples.Process(nullptr, 100), Exception);
+    noSamples.Process(input.data(), 0);
+    EXPECT_EQ(Block.Produced, 0);
+}
+
+TEST_F(ResampleContainerTest, AFlushWithoutSamplesProducesNothing) {
+    SetOutput(Block, kLayoutInterleaved, 48000, 2);
+    ResampleContainer container(&Block);
+    container.Flush();
+    EXPECT_EQ(Block.Produced, 0);
+}
+
+} // namespace
