@@ -1,0 +1,308 @@
+// What the plug-ins do with the settings the setting dialogs send beyond the presets, and how a
+// missing plug-in, settings a plug-in refuses and an output it cannot write fail: cleanly, with a
+// negative open result and no file left behind.
+#include "tests/engine/plugins/AudioProbe.h"
+#include "tests/engine/plugins/PluginFolder.h"
+#include "tests/engine/plugins/ToneConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr double kSeconds = 1.0;
+constexpr double kDurationTolerance = 0.050;
+
+TAudioEncoderScheme Scheme(const PluginFolder& Folder, const std::string& Plugin,
+                           std::vector<AudioParamPair> Pairs) {
+    TAudioEncoderScheme scheme;
+    scheme.PluginPath = Folder.Bin() + Plugin + ".dll";
+    for (size_t i = 0; i < Pairs.size(); ++i)
+        scheme.Params.Pairs[i] = Pairs[i];
+    scheme.Params.PairCount = int32_t(Pairs.size());
+    return scheme;
+}
+
+// The ID bit of the first ADTS frame after an ID3v2 tag: 1 for MPEG-2, 0 for MPEG-4.
+int AdtsMpegId(const std::string& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    std::vector<unsigned char> head(4096);
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    size_t at = 0;
+    if (head[0] == 'I' && head[1] == 'D' && head[2] == '3')
+        at = 10 + ((head[6] << 21) | (head[7] << 14) | (head[8] << 7) | head[9]);
+    if (head[at] != 0xFF || (head[at + 1] & 0xF0) != 0xF0) return -1;
+    return (head[at + 1] >> 3) & 1;
+}
+
+struct SettingsCase {
+    const char* Label;
+    const char* Plugin;
+    const char* Extension;
+    std::vector<AudioParamPair> Pairs;
+    const char* Container;
+    const char* Codec;
+    int Rate;
+    int Channels;
+    int64_t BitRate = 0; // declared, exactly; 0: not checked
+    int AdtsId = -1;     // ADTS streams: the MPEG version bit
+};
+
+void PrintTo(const SettingsCase& C, std::ostream* Out) {
+    *Out << C.Label;
+}
+
+const char* const kMp4 = "mov,mp4,m4a,3gp,3g2,mj2";
+
+const std::vector<SettingsCase> kSettings = {
+    {"Mp3Mono", "Encoder_lame", "mp3", {{0, 0}, {1, 96}, {6, 3}}, "mp3", "mp3", 48000, 1, 96000},
+    {"Mp3Rate22050", "Encoder_lame", "mp3", {{0, 0}, {1, 64}, {8, 22050}}, "mp3", "mp3", 22050, 2, 64000},
+    {"Mp3StereoAbr", "Encoder_lame", "mp3", {{0, 1}, {2, 160}, {6, 0}}, "mp3", "mp3", 48000, 2},
+    {"Mp3VbrOldMethodLimits",
+     "Encoder_lame",
+     "mp3",
+     {{0, 2}, {4, 96}, {5, 192}, {11, 0}, {12, 3}, {13, 1}, {14, 1}, {6, 1}},
+     "mp3",
+     "mp3",
+     48000,
+     2},
+    {"Mp3FlagsFiltersAth",
+     "Encoder_lame",
+     "mp3",
+     {{0, 0},
+      {1, 192},
+      {7, 5},
+      {15, 1},
+      {16, 0},
+      {17, 1},
+      {18, 1},
+      {19, 1},
+      {21, 1},
+      {22, 1},
+      {23, 16000},
+      {25, 1},
+      {26, 100},
+      {29, 0},
+      {30, 0},
+      {31, 1},
+      {32, 10},
+      {33, 1},
+      {34, 1}},
+     "mp3",
+     "mp3",
+     48000,
+     2,
+     192000},
+    {"Mp3NoFiltersNoAth",
+     "Encoder_lame",
+     "mp3",
+     {{0, 0}, {1, 128}, {28, 1}, {29, 1}},
+     "mp3",
+     "mp3",
+     48000,
+     2},
+    {"Mp3InRiffWave", "Encoder_lame", "wav", {{0, 0}, {1, 128}, {40, 1}}, "wav", "mp3", 48000, 2},
+    {"OggManagedVbr", "Encoder_OggVorbis", "ogg", {{0, 1}, {2, 64}, {3, 256}}, "ogg", "vorbis", 48000, 2},
+    {"OggCbr", "Encoder_OggVorbis", "ogg", {{0, 3}, {4, 192}}, "ogg", "vorbis", 48000, 2, 192000},
+    {"WavMuLawAuto", "Encoder_WAVE", "wav", {{0, 16}, {1, -1}, {2, -1}}, "wav", "pcm_mulaw", 48000, 2},
+    {"WavALaw", "Encoder_WAVE", "wav", {{0, 17}, {1, 22050}, {2, 2}}, "wav", "pcm_alaw", 22050, 2},
+    {"WavImaAdpcmMono",
+     "Encoder_WAVE",
+     "wav",
+     {{0, 18}, {1, 22050}, {2, 1}},
+     "wav",
+     "adpcm_ima_wav",
+     22050,
+     1},
+    {"WavImaAdpcmStereo",
+     "Encoder_WAVE",
+     "wav",
+     {{0, 18}, {1, 44100}, {2, 2}},
+     "wav",
+     "adpcm_ima_wav",
+     44100,
+     2},
+    {"WavMsAdpcmMono11025",
+     "Encoder_WAVE",
+     "wav",
+     {{0, 19}, {1, 11025}, {2, 1}},
+     "wav",
+     "adpcm_ms",
+     11025,
+     1},
+    {"WavNoPairs", "Encoder_WAVE", "wav", {}, "wav", "pcm_s16le", 48000, 2},
+    {"AacMainQualityBandwidth",
+     "Encoder_AacMp4",
+     "aac",
+     {{1, 60}, {0, -1}, {2, 16000}, {3, 1}, {4, 0}, {6, 1}, {5, 1}},
+     "aac",
+     "aac",
+     48000,
+     2,
+     0,
+     1},
+    {"AacMpeg4Adts", "Encoder_AacMp4", "aac", {{0, 64000}, {3, 0}, {4, 1}}, "aac", "aac", 48000, 2, 0, 0},
+    {"M4aLtp", "Encoder_AacMp4", "m4a", {{0, 48000}, {3, 0}, {4, 3}, {5, 1}, {6, 1}}, kMp4, "aac", 48000, 2},
+    {"WmaSameAsSource", "Encoder_WindowsMediaV9", "wma", {}, "asf", "wmav2", 48000, 2, 128000},
+    {"RaSameAsSource", "Encoder_RealMedia", "ra", {}, "rm", "ac3", 48000, 2, 192000},
+};
+
+class PluginSettings : public ::testing::TestWithParam<SettingsCase> {
+protected:
+    PluginFolder Folder;
+};
+
+TEST_P(PluginSettings, AreHonouredInTheFile) {
+    const SettingsCase& c = GetParam();
+    std::string path = Folder.Output(std::string("out.") + c.Extension);
+    ToneConversion run;
+    ASSERT_TRUE(run.Convert(Scheme(Folder, c.Plugin, c.Pairs), path, StereoTone(kSeconds)))
+        << "open result " << run.LastOpenResult;
+    AudioProbe probe = ProbeAudio(path);
+    ASSERT_EQ(probe.Error, "");
+    EXPECT_EQ(probe.Container, c.Container);
+    EXPECT_EQ(probe.Codec, c.Codec);
+    EXPECT_EQ(probe.SampleRate, c.Rate);
+    EXPECT_EQ(probe.Channels, c.Channels);
+    if (c.BitRate) EXPECT_EQ(probe.StreamBitRate, c.BitRate);
+    if (c.AdtsId >= 0) EXPECT_EQ(AdtsMpegId(path), c.AdtsId);
+    EXPECT_NEAR(probe.Seconds, kSeconds, kDurationTolerance);
+    EXPECT_EQ(probe.Tag("title"), ToneTags().Name);
+    EXPECT_NEAR(DominantFrequency(probe.Left, probe.SampleRate, 200, 4000, 2), kToneHz, 10.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, PluginSettings, ::testing::ValuesIn(kSettings),
+                         [](const ::testing::TestParamInfo<SettingsCase>& Info) { return Info.param.Label; });
+
+struct RefusedCase {
+    const char* Label;
+    const char* Plugin;
+    const char* Extension;
+    std::vector<AudioParamPair> Pairs;
+};
+
+void PrintTo(const RefusedCase& C, std::ostream* Out) {
+    *Out << C.Label;
+}
+
+const std::vector<RefusedCase> kRefused = {
+    {"MissingApePlugin", "Encoder_APE", "ape", {{1, 2000}}},
+    {"MissingMusepackPlugin", "Encoder_Musepack", "mpc", {{0, 500}}},
+    {"Mp3UnknownMode", "Encoder_lame", "mp3", {{0, 9}}},
+    {"Mp3UnknownChannelMode", "Encoder_lame", "mp3", {{6, 7}}},
+    {"OggUnknownMode", "Encoder_OggVorbis", "ogg", {{0, 7}}},
+    {"WavUnknownFormat", "Encoder_WAVE", "wav", {{0, 99}}},
+    {"WavThreeChannels", "Encoder_WAVE", "wav", {{2, 3}}},
+    {"WavRateOutOfRange", "Encoder_WAVE", "wav", {{1, 100}}},
+    {"AacUnknownObjectType", "Encoder_AacMp4", "aac", {{4, 7}}},
+    {"WmaPastTheList", "Encoder_WindowsMediaV9", "wma", {{0, 8}}},
+    {"RaNegativeIndex", "Encoder_RealMedia", "ra", {{0, -1}}},
+};
+
+class RefusedSettings : public ::testing::TestWithParam<RefusedCase> {
+protected:
+    PluginFolder Folder;
+};
+
+TEST_P(RefusedSettings, FailTheOpenAndLeaveNoFile) {
+    const RefusedCase& c = GetParam();
+    std::string path = Folder.Output(std::string("out.") + c.Extension);
+    ToneConversion run;
+    EXPECT_FALSE(run.Convert(Scheme(Folder, c.Plugin, c.Pairs), path, StereoTone(0.1)));
+    EXPECT_LT(run.LastOpenResult, 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, RefusedSettings, ::testing::ValuesIn(kRefused),
+                         [](const ::testing::TestParamInfo<RefusedCase>& Info) { return Info.param.Label; });
+
+const char* const kPlugins[] = {"Encoder_lame",     "Encoder_OggVorbis", "Encoder_FLAC",
+                                "Encoder_WAVE",     "Encoder_AacMp4",    "Encoder_WindowsMediaV9",
+                                "Encoder_RealMedia"};
+
+TEST(PluginFailures, AnUnwritableOutputFailsTheOpenOfEveryPlugin) {
+    PluginFolder folder;
+    std::filesystem::create_directories(folder.Output("taken.mp4"));
+    for (const char* plugin : kPlugins) {
+        SCOPED_TRACE(plugin);
+        for (const std::string& path :
+             {folder.Output("no such folder/out.mp4"), folder.Output("taken.mp4")}) {
+            ToneConversion run;
+            EXPECT_FALSE(run.Convert(Scheme(folder, plugin, {}), path, StereoTone(0.1)));
+            EXPECT_LT(run.LastOpenResult, 0);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Output("taken.mp4")));
+}
+
+TEST(PluginFailures, AModuleWithoutTheExportIsNoPlugin) {
+    EncoderPlugin plugin("libm.so.6");
+    EXPECT_FALSE(plugin.Loaded());
+    AudioFormatBlock block;
+    InitAudioFormatBlock(block);
+    EXPECT_LT(plugin.Open("/tmp/never-written.mp3", nullptr, &block, nullptr, 0), 0);
+    EXPECT_LT(plugin.Encode(&block), 0);
+    plugin.Close(1);
+}
+
+TEST(PluginFailures, CallsOutOfOrderAreRefused) {
+    PluginFolder folder;
+    for (const char* plugin : kPlugins) {
+        SCOPED_TRACE(plugin);
+        EncoderPlugin host(folder.Bin() + plugin + ".dll");
+        ASSERT_TRUE(host.Loaded());
+        AudioFormatBlock block;
+        InitAudioFormatBlock(block);
+        EXPECT_LT(host.Encode(&block), 0); // nothing open
+        host.Close(1);
+        host.Close(1);
+        // A pair count past the block's 100 slots is refused, not read.
+        AudioParamPair pairs[1] = {{0, 0}};
+        EXPECT_LT(host.Open(folder.Output("x.out"), nullptr, &block, pairs, kMaxAudioParams + 1), 0);
+        EXPECT_LT(host.Open("", nullptr, &block, nullptr, 0), 0);
+        EXPECT_LT(host.Open(folder.Output("y.out"), nullptr, nullptr, nullptr, 0), 0);
+        EXPECT_FALSE(std::filesystem::exists(folder.Output("x.out")));
+    }
+}
+
+TEST(PluginFailures, AnEncodeWithAnotherOutputFormatThanAskedForIsRefused) {
+    PluginFolder folder;
+    ToneConversion run;
+    TAudioEncoderScheme scheme = Scheme(folder, "Encoder_WAVE", {{0, 2}, {1, 48000}, {2, 2}});
+    ASSERT_TRUE(run.OpenOutput(scheme, folder.Output("out.wav"), ToneTags()));
+    auto tone = StereoTone(0.1);
+    ASSERT_TRUE(run.AudioSamples(tone.data(), uint32_t(tone.size() * 2)));
+    run.Block.Output.Channels = 6;
+    EXPECT_FALSE(run.AudioSamples(tone.data(), uint32_t(tone.size() * 2)));
+    run.Block.Output.Channels = 2;
+    EXPECT_TRUE(run.CloseOutput());
+}
+
+// The exchange block outlives every output: a later plug-in that wants another layout, channel count
+// or rate gets buffers and a resampler made for it.
+TEST(PluginFailures, OutputsOfDifferentFormatsInTurnShareTheBlock) {
+    PluginFolder folder;
+    ToneConversion run;
+    const std::vector<std::pair<TAudioEncoderScheme, int>> outputs = {
+        {Scheme(folder, "Encoder_WAVE", {{0, 2}, {1, 11025}, {2, 1}}), 1},
+        {Scheme(folder, "Encoder_FLAC", {}), 2},
+        {Scheme(folder, "Encoder_lame", {{0, 0}, {1, 64}, {6, 3}, {8, 8000}}), 1},
+        {Scheme(folder, "Encoder_OggVorbis", {}), 2},
+        {Scheme(folder, "Encoder_WAVE", {{0, 2}, {1, 44100}, {2, 2}}), 2},
+    };
+    auto tone = StereoTone(kSeconds);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        std::string path = folder.Output("out" + std::to_string(i));
+        ASSERT_TRUE(run.Convert(outputs[i].first, path, tone)) << i;
+        AudioProbe probe = ProbeAudio(path);
+        ASSERT_EQ(probe.Error, "") << i;
+        EXPECT_EQ(probe.Channels, outputs[i].second) << i;
+        EXPECT_NEAR(probe.Seconds, kSeconds, kDurationTolerance) << i;
+    }
+}
+
+} // namespace
