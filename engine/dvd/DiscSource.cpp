@@ -8,6 +8,8 @@
 #include <dvdread/ifo_read.h>
 #include <dvdread/ifo_types.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
@@ -337,6 +339,11 @@ bool DiscSource::Encrypted() {
 }
 
 bool DiscSource::Open(const std::string& Path, std::string& Error) {
+    struct stat st {};
+    if (::stat(Path.c_str(), &st) != 0) {
+        Error = Path + " does not exist";
+        return false;
+    }
     Reader_.reset(DVDOpen2(nullptr, &QuietLogger, Path.c_str()));
     if (!Reader_) {
         Error = "cannot open " + Path;
