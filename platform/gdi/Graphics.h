@@ -223,6 +223,10 @@ private:
     win::HGDIOBJ FOldPen = nullptr, FOldBrush = nullptr, FOldFont = nullptr;
 };
 
+// Draws Width rings inside Rect: top and left in TopColor, bottom and right in BottomColor (which owns
+// the top-right and bottom-left corners); Rect comes back shrunk by Width on every side.
+void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
+
 // ---- graphics -------------------------------------------------------------------------------------
 class TGraphic : public TPersistent {
 public:
