@@ -1,0 +1,128 @@
+#pragma once
+// One conversion task: one title (or one angle of a multi-angle title) of one opened DVD source,
+// with everything needed to convert it. The main window keeps the tasks in one ordered list and
+// deletes them when it is destroyed.
+
+#include "conversion/Profilemanager.h"
+#include "engine/dvd/DVDEngine.h"
+#include "output/AudioEncoderScheme.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Where a task's source is.
+enum TTaskSourceKind : std::uint8_t {
+    tskDrive = 0,   // a disc drive or a DVD folder
+    tskIfoFile = 1, // a .ifo file
+    tskVobFiles = 2 // a set of .vob/.vro files, paths joined by ";"
+};
+
+// How a task's output is split.
+enum TTaskSplitMode : std::uint8_t {
+    tsmCustomClips = 0,
+    tsmBySize = 1,
+    tsmByChapter = 2,
+    tsmByTime = 3,
+};
+
+// Task status codes; the title list shows the texts of TaskStatusText.
+enum TTaskStatus : std::uint8_t {
+    tsReady = 0,
+    tsProcessing = 1,
+    tsPause = 2,
+    tsCompleted = 3, // a run's result r becomes status r + tsCompleted
+    tsDecoderInitFailure = 4,
+    tsEncoderInitFailure = 5,
+    tsDecodingError = 6,
+    tsEncodingError = 7,
+    tsInterrupted = 8,
+};
+
+constexpr int TaskConvertOptionByteCount = 6;
+constexpr int TaskChapterFlagCount = SplitChapterFlagCount;
+constexpr int TaskMaxClips = MaxSplitClips;
+constexpr double TaskDefaultVolume = 3.0;
+constexpr int TaskDefaultLuminanceGain = 128;
+constexpr int TaskDefaultSplitSizeMB = 200;
+constexpr int TaskDefaultSplitMinutes = 20;
+
+struct TTaskCrop {
+    std::int32_t Left = 0;
+    std::int32_t Right = 0;
+    std::int32_t Top = 0;
+    std::int32_t Bottom = 0;
+};
+
+struct TTaskVideoTags {
+    std::string Title, Author, Copyright, Comment, Year;
+};
+
+struct TTaskAudioTags {
+    std::string Name, Artist, Genre, Album, Year;
+};
+
+class DVDConvertTask {
+public:
+    DVDConvertTask();
+    ~DVDConvertTask();
+    // A task owns its profile, scheme and clips; it is never copied.
+    DVDConvertTask(const DVDConvertTask&) = delete;
+    DVDConvertTask& operator=(const DVDConvertTask&) = delete;
+
+    // Destroys the owned profile and scheme and leaves both null.
+    void ReleaseOutputSettings();
+    // A change of output format: the old profile or scheme goes, the task gets a clone of Profile
+    // when it is given, else a copy of Scheme (when given), the format's name and extension, and
+    // the status "Ready".
+    void ChangeOutputFormat(const TVideoProfile* Profile, const TAudioEncoderScheme* Scheme,
+                            const std::string& FormatName, const std::string& FileExt);
+    // A task with a profile is a video task; any other is an audio task.
+    bool IsVideoTask() const { return VideoProfile != nullptr; }
+    // The engine's output kind for this task.
+    int OutputKind() const { return IsVideoTask() ? OutputKindVideo : OutputKindAudio; }
+
+    std::int32_t GroupId = 0;
+    bool Checked = false;
+    bool Available = true;
+    std::string Name;
+    std::string OutputPath;
+    DVDTitleInfo TitleInfo{};
+    std::string OutputFormatName;
+    std::string OutputFileExt; // without a dot
+    std::uint8_t SourceKind = tskDrive;
+    std::string SourcePath;
+    std::string VolumeLabel;
+    std::array<std::uint8_t, TaskConvertOptionByteCount> ConvertOptionBytes{1, 1, 255, 1, 0, 0};
+    double Volume = TaskDefaultVolume;
+    std::uint8_t SplitMode = tsmCustomClips;
+    std::int32_t SplitSizeMB = TaskDefaultSplitSizeMB;
+    std::int32_t SplitMinutes = TaskDefaultSplitMinutes;
+    std::vector<std::unique_ptr<SplitClip>> Clips;
+    std::array<bool, TaskChapterFlagCount> ChapterFlags{};
+    std::int32_t TitleIndex = 0;
+    std::int32_t AngleIndex = 0;
+    std::int32_t AudioStream = 0;
+    std::int32_t SubtitleStream = 0; // 0 none, n the n-th subtitle stream from 1
+    std::int32_t SubtitleOffset = 0;
+    std::int32_t LuminanceGain = TaskDefaultLuminanceGain;
+    std::int32_t LuminanceOffset = 0;
+    double PreviewPosition = 0.0;
+    bool ResumeDVDSize = true;
+    bool FixAspectRatio = true;
+    TTaskCrop Crop;
+    TTaskVideoTags VideoTags;
+    TTaskAudioTags AudioTags;
+    std::unique_ptr<TVideoProfile> VideoProfile;
+    std::unique_ptr<TAudioEncoderScheme> AudioScheme;
+    std::uint8_t Status = tsReady;
+    double Progress = 0.0; // percent
+};
+
+// The text of a status code; empty for a code outside the table.
+const char* TaskStatusText(int Status);
+
+// A new scheme with the plug-in path, preset name, whole parameter block and extension of Scheme.
+std::unique_ptr<TAudioEncoderScheme> CopyAudioScheme(const TAudioEncoderScheme& Scheme);
