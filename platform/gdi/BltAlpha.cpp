@@ -34,6 +34,12 @@ void KeyCombine(void* ctx, gdi::Pixel* d, const gdi::Pixel* s, int, int, int n) 
         if ((s[i] & 0xFFFFFF) != key) d[i] = s[i] | 0xFF000000u;
 }
 
+// Div255 on two 16-bit lanes (bits 0..15 and 16..31), each rounded to 0..255.
+inline unsigned Div255x2(unsigned v) {
+    v += 0x00800080u;
+    return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
 struct AlphaCtx {
     int constant;
     bool perPixel;
@@ -53,13 +59,14 @@ void AlphaCombine(void* ctx, gdi::Pixel* d, const gdi::Pixel* s, int, int, int n
             d[i] = s[i] | 0xFF000000u;
             continue;
         }
+        // Two channels per multiply: red and blue, then green and alpha (the source's alpha lane
+        // counting as full, so that alpha composes as a + dstAlpha * (1 - a)).
         const unsigned ia = 255 - a;
         const gdi::Pixel sp = s[i], dp = d[i];
-        const unsigned r = Div255(((sp >> 16) & 0xFF) * a + ((dp >> 16) & 0xFF) * ia);
-        const unsigned g = Div255(((sp >> 8) & 0xFF) * a + ((dp >> 8) & 0xFF) * ia);
-        const unsigned b = Div255((sp & 0xFF) * a + (dp & 0xFF) * ia);
-        const unsigned da = a + Div255((dp >> 24) * ia);
-        d[i] = (da << 24) | (r << 16) | (g << 8) | b;
+        const unsigned rb = Div255x2((sp & 0x00FF00FFu) * a + (dp & 0x00FF00FFu) * ia);
+        const unsigned ga =
+            Div255x2((((sp >> 8) & 0xFFu) | 0x00FF0000u) * a + ((dp >> 8) & 0x00FF00FFu) * ia);
+        d[i] = rb | (ga << 8);
     }
 }
 
