@@ -3,6 +3,8 @@
 #include "platform/gdi/Blt.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/gdi/Pictures.h"
 
 #include <algorithm>
 #include <vector>
@@ -158,6 +160,40 @@ void TBitmap32::Assign(TPersistent* Source) {
             return;
         }
         AssignFromSurface(*b->FSurface);
+        return;
+    }
+    if (auto* picture = dynamic_cast<TPicture*>(Source)) {
+        if (picture->Graphic())
+            Assign(picture->Graphic());
+        else
+            SetSize(0, 0);
+        return;
+    }
+    if (auto* png = dynamic_cast<TspPngImage*>(Source)) {
+        SetSize(png->Width(), png->Height());
+        for (int y = 0; y < FHeight; ++y)
+            for (int x = 0; x < FWidth; ++x)
+                SetPixel(x, y, png->Pixel32(x, y));
+        Changed();
+        return;
+    }
+    if (auto* graphic = dynamic_cast<TGraphic*>(Source)) {
+        // Bitmaps and other graphics come in opaque, whatever their fourth bytes held.
+        if (auto* bitmap = dynamic_cast<TBitmap*>(graphic); bitmap && bitmap->Surface()) {
+            AssignFromSurface(*bitmap->Surface());
+        } else {
+            SetSize(graphic->Width(), graphic->Height());
+            if (Empty()) return;
+            Clear(clBlack32);
+            TCanvas canvas;
+            canvas.SetHandle(Handle());
+            graphic->Draw(&canvas, TRect(0, 0, FWidth, FHeight));
+            canvas.SetHandle(nullptr);
+        }
+        for (int y = 0; y < FHeight; ++y)
+            for (int x = 0; x < FWidth; ++x)
+                ScanLine(y)[x] |= 0xFF000000u;
+        Changed();
         return;
     }
     TPersistent::Assign(Source);

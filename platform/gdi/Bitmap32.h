@@ -78,8 +78,8 @@ public:
     // A memory DC that draws on the pixels (made on first use, owned by the bitmap).
     win::HDC Handle();
 
-    // Takes the size and pixels of another TBitmap32; other sources are converted by AssignTo of
-    // their class, or through AssignFromSurface.
+    // Takes the size and pixels of another TBitmap32 or of a PNG picture (with their alpha), or of a
+    // picture, bitmap or any other graphic (made opaque).
     void Assign(TPersistent* Source) override;
     // Takes the size and pixels of any surface, converted to 32 bits (palette and 24-bit surfaces
     // become opaque).
