@@ -3,8 +3,8 @@
 // their titles, plays them for the preview and converts them with callbacks. The application talks
 // to it only through the records and the interface below; the engine never sees application code.
 //
-// The records keep the byte layout they have always had as an exchange format (little-endian,
-// fixed offsets), so a record copied byte for byte stays meaningful.
+// The records are exchange formats with a fixed byte layout (little-endian, fixed offsets), so a
+// record copied byte for byte stays meaningful.
 
 #include <cstddef>
 #include <cstdint>

@@ -61,6 +61,10 @@ struct OpenCase {
     std::function<bool(dvd::DvdEngineImpl&)> Open;
 };
 
+void PrintTo(const OpenCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 class OpenDvdTest : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(OpenDvdTest, ReportsEveryTitleAsGenerated) {
@@ -194,6 +198,10 @@ struct FailureCase {
     const char* Name;
     std::function<bool(dvd::DvdEngineImpl&, const TempDir&)> Open;
 };
+
+void PrintTo(const FailureCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
 
 class OpenFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
