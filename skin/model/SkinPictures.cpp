@@ -1,0 +1,50 @@
+#include "skin/model/SkinPictures.h"
+
+#include "platform/core/Files.h"
+#include "platform/core/Stream.h"
+#include "platform/gdi/Codec.h"
+#include "platform/gdi/Graphics.h"
+#include "skin/model/SPUtils.h"
+
+namespace {
+constexpr int StoredJpegQuality = 95;
+} // namespace
+
+std::unique_ptr<TBitmap> NewSkinPicture() {
+    return std::make_unique<TBitmap>();
+}
+
+void LoadSkinPicture(TBitmap* Bitmap, const std::string& FileName) {
+    if (IsJpegFile(FileName))
+        LoadFromJpegFile(Bitmap, FileName);
+    else
+        Bitmap->LoadFromFile(FileName);
+}
+
+void SaveSkinPicture(TBitmap* Bitmap, const std::string& FileName) {
+    // Names may hold a sub-folder of the skin folder.
+    ForceDirectories(ExtractFilePath(FileName));
+    if (!IsJpegFile(FileName)) {
+        Bitmap->SaveToFile(FileName);
+        return;
+    }
+    // A picture stored under a JPEG name is a JPEG file, so that the folder loads again.
+    TFileStream F(FileName, fmCreate);
+    gdi::WriteJpeg(F, *Bitmap->Surface(), StoredJpegQuality);
+}
+
+void ReadBitmapImage(TBitmap* Bitmap, TStream* Stream) {
+    Bitmap->LoadFromStream(Stream);
+}
+
+void WriteBitmapImage(TBitmap* Bitmap, TStream* Stream) {
+    Bitmap->SaveToStream(Stream);
+}
+
+bool IsPictureEmpty(const TBitmap* Bitmap) {
+    return Bitmap->Empty();
+}
+
+void EmptyPicture(TBitmap* Bitmap) {
+    Bitmap->SetSize(0, 0);
+}
