@@ -29,11 +29,15 @@ function(vantlor_library)
   endif()
 endfunction()
 
-# vantlor_test(NAME name LABELS area [area...] SOURCES ... [DEPS ...])
-# One GoogleTest executable; every case is registered with ctest under the given labels,
-# so that one area runs alone (ctest -L core).
+# vantlor_test(NAME name LABEL area SOURCES ... [DEPS ...])
+# One GoogleTest executable; every case is registered with ctest under the area's label, so that one
+# area runs alone (ctest -L core). Discovered tests carry one label each: several areas are chosen with
+# a pattern (ctest -L "app|engine").
 function(vantlor_test)
-  cmake_parse_arguments(T "" "NAME" "LABELS;SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;LABEL" "LABELS;SOURCES;DEPS" ${ARGN})
+  if(NOT T_LABEL)
+    list(GET T_LABELS 0 T_LABEL) # LABELS is the older spelling
+  endif()
   if(NOT T_SOURCES)
     return()
   endif()
@@ -53,5 +57,5 @@ function(vantlor_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS "${T_LABELS}")
+    PROPERTIES LABELS "${T_LABEL}")
 endfunction()
