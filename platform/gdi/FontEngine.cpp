@@ -11,6 +11,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
@@ -285,10 +286,8 @@ public:
     Engine() {
         if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("FreeType cannot start");
         FcInit();
-    }
-    ~Engine() {
-        instances_.clear();
-        FT_Done_FreeType(library_);
+        // fontconfig's caches go at exit, so that leak checkers see a clean end.
+        std::atexit([] { FcFini(); });
     }
 
     std::shared_ptr<FontInstance> Resolve(const FontRequest& rq) {
@@ -375,9 +374,11 @@ private:
     std::map<std::string, ResolvedFace> matches_;
 };
 
+// The engine lives as long as the program: font objects held by static tables may release their
+// faces during the program's exit, after every ordinary static object is gone.
 Engine& TheEngine() {
-    static Engine engine;
-    return engine;
+    static Engine* engine = new Engine;
+    return *engine;
 }
 
 } // namespace
