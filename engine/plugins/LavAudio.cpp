@@ -69,6 +69,16 @@ AVSampleFormat ChooseFormat(const AVCodec* Codec) {
 } // namespace
 
 LavAudioEncoder::LavAudioEncoder(const LavEncoderSettings& Settings) {
+    // A constructor that fails runs no destructor: what was made so far is freed here.
+    try {
+        Setup(Settings);
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+void LavAudioEncoder::Setup(const LavEncoderSettings& Settings) {
     av_log_set_level(AV_LOG_ERROR);
     const AVCodec* codec = avcodec_find_encoder_by_name(Settings.CodecName.c_str());
     if (!codec) throw EncoderError("no encoder " + Settings.CodecName);
@@ -97,6 +107,10 @@ LavAudioEncoder::LavAudioEncoder(const LavEncoderSettings& Settings) {
 }
 
 LavAudioEncoder::~LavAudioEncoder() {
+    Release();
+}
+
+void LavAudioEncoder::Release() {
     av_packet_free(&packet_);
     av_frame_free(&frame_);
     avcodec_free_context(&context_);
@@ -154,6 +168,16 @@ void LavAudioEncoder::Receive(const PacketSink& Sink) {
 
 LavMuxer::LavMuxer(const std::string& Path, const char* FormatName, LavEncoderSettings Settings,
                    const std::vector<TagEntry>& Metadata) {
+    try {
+        Setup(Path, FormatName, Settings, Metadata);
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+void LavMuxer::Setup(const std::string& Path, const char* FormatName, LavEncoderSettings Settings,
+                     const std::vector<TagEntry>& Metadata) {
     Check(avformat_alloc_output_context2(&format_, nullptr, FormatName, Path.c_str()),
           "cannot make the container");
     Settings.GlobalHeader = (format_->oformat->flags & AVFMT_GLOBALHEADER) != 0;
@@ -169,10 +193,16 @@ LavMuxer::LavMuxer(const std::string& Path, const char* FormatName, LavEncoderSe
 }
 
 LavMuxer::~LavMuxer() {
+    Release();
+}
+
+void LavMuxer::Release() {
     if (format_) {
         if (format_->pb) avio_closep(&format_->pb);
         avformat_free_context(format_);
+        format_ = nullptr;
     }
+    encoder_.reset();
 }
 
 void LavMuxer::Encode(const SampleView& Samples) {

@@ -48,6 +48,8 @@ public:
     void Flush(const PacketSink& Sink);
 
 private:
+    void Setup(const LavEncoderSettings& Settings);
+    void Release();
     void SendFrame(int Frames, const PacketSink& Sink);
     void Receive(const PacketSink& Sink);
 
@@ -74,6 +76,9 @@ public:
     void Finish();
 
 private:
+    void Setup(const std::string& Path, const char* FormatName, LavEncoderSettings Settings,
+               const std::vector<TagEntry>& Metadata);
+    void Release();
     void Write(AVPacket& Packet);
 
     AVFormatContext* format_ = nullptr;
