@@ -1,12 +1,13 @@
 #include "engine/dvd/DvdEngineImpl.h"
 
+#include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/Languages.h"
+#include "platform/core/Clock.h"
 #include "platform/sys/Drives.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -20,7 +21,7 @@ constexpr const char* VtsSignature = "DVDVIDEO-VTS";
 constexpr std::size_t SignatureSize = 12;
 
 DVDMessagePump Pump = nullptr;
-std::chrono::steady_clock::time_point LastPump;
+std::uint64_t LastPumpMs = 0;
 
 void ReportFailure(const std::string& What, const std::string& Error) {
     std::fprintf(stderr, "DVD engine: %s failed: %s\n", What.c_str(), Error.c_str());
@@ -39,13 +40,24 @@ bool HasExtension(const std::string& Path, const char* Ext) {
 
 void PumpMessages() {
     if (!Pump) return;
-    auto now = std::chrono::steady_clock::now();
-    if (now - LastPump < std::chrono::milliseconds(PumpIntervalMs)) return;
-    LastPump = now;
+    std::uint64_t now = win::GetTickCount64();
+    if (now - LastPumpMs < std::uint64_t(PumpIntervalMs)) return;
+    LastPumpMs = now;
+    Pump();
+}
+
+void PumpMessagesNow() {
+    if (!Pump) return;
+    LastPumpMs = win::GetTickCount64();
     Pump();
 }
 
 bool DvdEngineImpl::Adopt(std::unique_ptr<Source> Opened, const std::string& What, const std::string& Error) {
+    // The running conversion reads from the current source; it stays until the run ends.
+    if (Run_) {
+        ReportFailure(What, "a conversion is running");
+        return false;
+    }
     if (!Opened) {
         ReportFailure(What, Error);
         return false;
@@ -165,8 +177,7 @@ double DvdEngineImpl::GetPosition() {
     return Settings_.Position;
 }
 
-// Playing, preview frames and conversion are not part of this engine yet: they do nothing, and a
-// conversion answers as a decoder that could not start.
+// Playing and preview frames are not part of this engine yet: they do nothing.
 void DvdEngineImpl::Play(bool) {}
 
 void DvdEngineImpl::Stop() {}
@@ -176,14 +187,26 @@ bool DvdEngineImpl::IsPlaying() {
 }
 
 std::uint8_t DvdEngineImpl::Convert() {
-    return dcrDecoderInitFailure;
+    // Without a source, or when called again from inside a run's pump, nothing can be decoded.
+    if (!Source_ || Run_) return dcrDecoderInitFailure;
+    ConvertRun run(*Source_, Settings_);
+    Run_ = &run;
+    std::uint8_t result = run.Execute();
+    Run_ = nullptr;
+    return result;
 }
 
-void DvdEngineImpl::Abort() {}
+void DvdEngineImpl::Abort() {
+    if (Run_) Run_->Abort();
+}
 
-void DvdEngineImpl::Pause() {}
+void DvdEngineImpl::Pause() {
+    if (Run_) Run_->Pause();
+}
 
-void DvdEngineImpl::Resume() {}
+void DvdEngineImpl::Resume() {
+    if (Run_) Run_->Resume();
+}
 
 void DvdEngineImpl::RefreshFrame() {}
 

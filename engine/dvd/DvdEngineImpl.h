@@ -12,9 +12,12 @@
 
 namespace dvd {
 
+class ConvertRun;
+
 // What the setters keep for the next run or preview.
 struct RunSettings {
-    DVDConvertOptions Options{{1, 1, 255, 0, 1, 0}, {0, 0}, 3.0};
+    // The run's volume factor: 1.0 keeps the samples as they are.
+    DVDConvertOptions Options{{1, 1, 255, 0, 1, 0}, {0, 0}, 1.0};
     DVDEngineCallbacks Callbacks{};
     int OutputKind = OutputKindAudio;
     int SplitMode = 0;
@@ -81,6 +84,7 @@ private:
 
     RunSettings Settings_;
     std::unique_ptr<Source> Source_;
+    ConvertRun* Run_ = nullptr; // the conversion in progress
 };
 
 } // namespace dvd

@@ -66,6 +66,8 @@ std::unique_ptr<Source> OpenVobSetSource(const std::vector<std::string>& Paths,
 
 // Runs the registered window-message pump when at least PumpInterval has passed since it last ran.
 void PumpMessages();
+// Runs the registered pump at once.
+void PumpMessagesNow();
 constexpr int PumpIntervalMs = 50;
 
 // Copies Text into a zero-terminated field of Size bytes, cutting it when too long.

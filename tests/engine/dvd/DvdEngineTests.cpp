@@ -90,12 +90,11 @@ TEST(EngineObjectTest, ClipListsAreCappedAndAnEmptyListMeansNoClips) {
     EXPECT_EQ(engine.Settings().Clips[0].End, -1.0);
 }
 
-TEST(EngineObjectTest, RunAndPlayAnswerAsFailuresForNow) {
+TEST(EngineObjectTest, PlayDoesNotPlayYet) {
     dvd::DvdEngineImpl engine;
     ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
     engine.Play(true);
     EXPECT_FALSE(engine.IsPlaying());
-    EXPECT_EQ(engine.Convert(), dcrDecoderInitFailure);
 }
 
 TEST(EngineObjectTest, WithoutASourceThereAreNoTitles) {

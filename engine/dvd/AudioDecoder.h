@@ -1,0 +1,41 @@
+#pragma once
+// Decodes one DVD audio stream (AC-3, DTS, LPCM or MPEG audio) with the codec library and turns
+// whatever it holds into 16-bit interleaved stereo at one rate, with the run's volume applied.
+
+#include "engine/dvd/DvdSource.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace dvd {
+
+// The kind of decoder a stream id asks for; 0 when the id is no audio stream the engine decodes.
+int AudioCodecOf(StreamId Id);
+
+class AudioDecoder {
+public:
+    AudioDecoder();
+    ~AudioDecoder();
+    AudioDecoder(const AudioDecoder&) = delete;
+    AudioDecoder& operator=(const AudioDecoder&) = delete;
+
+    // Prepares the decoder of the stream; Volume scales the samples (1.0 keeps them). False when
+    // the codec library has no decoder for it.
+    bool Open(StreamId Id, double Volume);
+    // Decodes Size bytes of the stream's data and appends the stereo frames to Out. False when the
+    // data cannot be decoded any more (too many damaged frames in a row, or a library failure).
+    bool Decode(const std::uint8_t* Data, int Size, std::vector<std::int16_t>& Out);
+    // Decodes what the decoder still holds at the end of the stream.
+    bool Flush(std::vector<std::int16_t>& Out);
+    // The rate of the frames delivered; 0 until the first frame was decoded.
+    int SampleRate() const;
+
+private:
+    struct State;
+    bool Send(const std::uint8_t* Data, int Size, std::vector<std::int16_t>& Out);
+    bool Receive(std::vector<std::int16_t>& Out);
+    std::unique_ptr<State> S_;
+};
+
+} // namespace dvd

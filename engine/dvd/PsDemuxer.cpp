@@ -1,0 +1,191 @@
+#include "engine/dvd/PsDemuxer.h"
+
+#include <dvdread/nav_read.h>
+#include <dvdread/nav_types.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace dvd {
+namespace {
+
+constexpr std::uint8_t PackStart = 0xba;
+constexpr std::uint8_t ProgramEnd = 0xb9;
+constexpr std::uint8_t PrivateStream1 = 0xbd;
+constexpr std::uint8_t FirstMpegAudio = 0xc0;
+constexpr std::uint8_t LastMpegAudio = 0xdf;
+constexpr std::uint8_t FirstVideo = 0xe0;
+constexpr std::uint8_t LastVideo = 0xef;
+constexpr std::uint8_t SequenceHeader = 0xb3;
+
+// An MPEG-2 pack header is 14 bytes plus stuffing, an MPEG-1 one 12 bytes.
+constexpr int Mpeg2PackHeader = 14;
+constexpr int Mpeg1PackHeader = 12;
+constexpr int PesHeaderSize = 6; // start code, stream id, length
+// Audio of private stream 1 carries a sub-stream number, a frame count and a two-byte pointer to
+// the first access unit before its data; LPCM's own three-byte header stays with the data, where
+// the decoder reads it.
+constexpr int PrivateAudioPrefix = 4;
+constexpr int MaxMpeg1Stuffing = 16;
+
+// The data search information packet of a navigation pack sits at a fixed place in the block.
+constexpr int DsiPacketOffset = 0x400;
+constexpr std::uint16_t CategoryInterleaved = 0x4000;
+constexpr std::uint32_t SectorMask = 0x3fffffff;
+
+bool StartCode(const std::uint8_t* B) {
+    return B[0] == 0 && B[1] == 0 && B[2] == 1;
+}
+
+std::int64_t ReadPts(const std::uint8_t* B) {
+    return (std::int64_t((B[0] >> 1) & 7) << 30) | (std::int64_t(B[1]) << 22) |
+           (std::int64_t(B[2] >> 1) << 15) | (std::int64_t(B[3]) << 7) | (B[4] >> 1);
+}
+
+// The offset of the data after the PES header that starts at Pos (the byte after the packet
+// length), with its time stamp; -1 when the header is malformed.
+int PesPayload(const std::uint8_t* B, int Pos, int End, std::int64_t& Pts) {
+    Pts = NoPts;
+    if (Pos >= End) return -1;
+    if ((B[Pos] & 0xc0) == 0x80) { // MPEG-2
+        if (Pos + 3 > End) return -1;
+        int flags = B[Pos + 1];
+        int length = B[Pos + 2];
+        int payload = Pos + 3 + length;
+        if (payload > End) return -1;
+        if ((flags & 0x80) && length >= 5) Pts = ReadPts(B + Pos + 3);
+        return payload;
+    }
+    // MPEG-1: stuffing, an optional buffer size, then the time stamps.
+    for (int n = 0; Pos < End && B[Pos] == 0xff && n < MaxMpeg1Stuffing; ++n)
+        ++Pos;
+    if (Pos < End && (B[Pos] & 0xc0) == 0x40) Pos += 2;
+    if (Pos >= End) return -1;
+    if ((B[Pos] & 0xe0) == 0x20) {
+        if (Pos + 5 > End) return -1;
+        Pts = ReadPts(B + Pos);
+        Pos += (B[Pos] & 0x10) ? 10 : 5;
+    } else if (B[Pos] == 0x0f) {
+        ++Pos;
+    } else {
+        return -1;
+    }
+    return Pos <= End ? Pos : -1;
+}
+
+bool IsNavPack(const std::uint8_t* Block) {
+    const std::uint8_t* dsi = Block + DsiPacketOffset;
+    return (Block[4] & 0xc0) == 0x40 && StartCode(dsi) && dsi[3] == 0xbf && dsi[6] == 1;
+}
+
+void FrameRate(int Code, int& Numerator, int& Denominator) {
+    static const int Rates[][2] = {{0, 0},  {24000, 1001}, {24, 1},       {25, 1}, {30000, 1001},
+                                   {30, 1}, {50, 1},       {60000, 1001}, {60, 1}};
+    if (Code < 1 || Code > 8) Code = 3;
+    Numerator = Rates[Code][0];
+    Denominator = Rates[Code][1];
+}
+
+} // namespace
+
+bool ProgramStreamDemuxer::Follow(const std::uint8_t* Block) {
+    std::uint32_t index = HaveNav_ ? SinceNav_ + 1 : 0;
+    bool skipping = HaveNav_ && Interleaved_ && index > UnitEnd_ && (UntilNewCell_ || index < NextUnit_);
+    if (IsNavPack(Block)) {
+        dsi_t dsi;
+        navRead_DSI(&dsi, const_cast<unsigned char*>(Block) + DSI_START_BYTE);
+        // A muxer that only reserves the navigation packs leaves them empty: they carry no links.
+        if (dsi.dsi_gi.vobu_ea != 0) {
+            bool contiguous = HaveNav_ && dsi.dsi_gi.nv_pck_lbn == NavSector_ + index;
+            bool otherAngle = skipping && contiguous && (dsi.sml_pbi.category & CategoryInterleaved);
+            if (!otherAngle) {
+                HaveNav_ = true;
+                NavSector_ = dsi.dsi_gi.nv_pck_lbn;
+                SinceNav_ = 0;
+                UnitEnd_ = dsi.dsi_gi.vobu_ea;
+                std::uint32_t next = dsi.vobu_sri.next_vobu & SectorMask;
+                Interleaved_ = (dsi.sml_pbi.category & CategoryInterleaved) != 0;
+                UntilNewCell_ = next == SRI_END_OF_CELL;
+                NextUnit_ = UntilNewCell_ ? 0 : next;
+                return true;
+            }
+            SinceNav_ = index;
+            return false;
+        }
+    }
+    if (HaveNav_) SinceNav_ = index;
+    return !skipping;
+}
+
+void ProgramStreamDemuxer::NoteVideo(const std::uint8_t* Data, int Size, std::int64_t Pts) {
+    if (FirstVideoPts_ == NoPts && Pts != NoPts) FirstVideoPts_ = Pts;
+    if (Picture_.Width != 0) return;
+    for (int i = 0; i + 11 <= Size; ++i) {
+        if (!StartCode(Data + i) || Data[i + 3] != SequenceHeader) continue;
+        const std::uint8_t* h = Data + i + 4;
+        int width = (h[0] << 4) | (h[1] >> 4);
+        int height = ((h[1] & 0x0f) << 8) | h[2];
+        if (width == 0 || height == 0) return;
+        Picture_.Width = width;
+        Picture_.Height = height;
+        switch (h[3] >> 4) {
+        case 1:
+            Picture_.AspectRatio = double(width) / height;
+            break;
+        case 3:
+            Picture_.AspectRatio = 16.0 / 9.0;
+            break;
+        case 4:
+            Picture_.AspectRatio = 2.21;
+            break;
+        default:
+            Picture_.AspectRatio = 4.0 / 3.0;
+            break;
+        }
+        FrameRate(h[3] & 0x0f, Picture_.RateNumerator, Picture_.RateDenominator);
+        return;
+    }
+}
+
+void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamPayload>& Out) {
+    if (!StartCode(B) || B[3] != PackStart) return;
+    int pos;
+    if ((B[4] & 0xc0) == 0x40)
+        pos = Mpeg2PackHeader + (B[13] & 7);
+    else if ((B[4] & 0xf0) == 0x20)
+        pos = Mpeg1PackHeader;
+    else
+        return;
+    while (pos + PesHeaderSize <= BlockSize && StartCode(B + pos)) {
+        std::uint8_t id = B[pos + 3];
+        if (id == ProgramEnd || id == PackStart) break;
+        int length = (B[pos + 4] << 8) | B[pos + 5];
+        int start = pos + PesHeaderSize;
+        int end = std::min(start + length, BlockSize);
+        pos = start + length;
+        bool audio = id == Audio_ && id >= FirstMpegAudio && id <= LastMpegAudio;
+        bool video = id >= FirstVideo && id <= LastVideo;
+        if (!audio && !video && id != PrivateStream1) continue;
+        std::int64_t pts;
+        int payload = PesPayload(B, start, end, pts);
+        if (payload < 0) continue;
+        if (video) {
+            NoteVideo(B + payload, end - payload, pts);
+        } else if (audio) {
+            if (end > payload) Out.push_back({B + payload, end - payload, pts});
+        } else if (payload < end && B[payload] == Audio_) {
+            payload += PrivateAudioPrefix;
+            if (end > payload) Out.push_back({B + payload, end - payload, pts});
+        }
+    }
+}
+
+void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out) {
+    Out.clear();
+    for (int b = 0; b < Count; ++b) {
+        const std::uint8_t* block = Blocks + std::size_t(b) * BlockSize;
+        if (Follow(block)) ParseBlock(block, Out);
+    }
+}
+
+} // namespace dvd

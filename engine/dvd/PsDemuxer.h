@@ -1,0 +1,66 @@
+#pragma once
+// Picks the packets of one audio stream out of the 2048-byte program-stream blocks of a title, and
+// notes what the run needs to know of the picture (its first time stamp and its frame geometry)
+// without decoding any of it. In an interleaved angle block the blocks of the other angles' units
+// are left out by the links of the navigation packs.
+
+#include "engine/dvd/DvdSource.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace dvd {
+
+// Time stamps of the program stream count 90 kHz ticks.
+constexpr int PtsClock = 90000;
+constexpr std::int64_t NoPts = -1;
+
+// A piece of the chosen stream's elementary data, pointing into the parsed blocks.
+struct StreamPayload {
+    const std::uint8_t* Data;
+    int Size;
+    std::int64_t Pts; // of the first access unit that starts in it, or NoPts
+};
+
+// What the first sequence header of the picture says; zero until one was seen.
+struct PictureInfo {
+    int Width = 0;
+    int Height = 0;
+    double AspectRatio = 0; // display width to height
+    int RateNumerator = 0;  // frames per second as a fraction
+    int RateDenominator = 0;
+};
+
+class ProgramStreamDemuxer {
+public:
+    explicit ProgramStreamDemuxer(StreamId Audio) : Audio_(Audio) {}
+
+    // Parses Count consecutive blocks and appends the chosen stream's payloads to Out (cleared first).
+    void Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out);
+
+    std::int64_t FirstVideoPts() const { return FirstVideoPts_; }
+    const PictureInfo& Picture() const { return Picture_; }
+
+private:
+    // False when the block belongs to another angle's unit.
+    bool Follow(const std::uint8_t* Block);
+    void ParseBlock(const std::uint8_t* Block, std::vector<StreamPayload>& Out);
+    void NoteVideo(const std::uint8_t* Data, int Size, std::int64_t Pts);
+
+    StreamId Audio_;
+    std::int64_t FirstVideoPts_ = NoPts;
+    PictureInfo Picture_;
+
+    // The unit of the angle being followed: the sector address of its last navigation pack, the
+    // blocks seen since that pack, where the unit ends and where the next unit of the angle starts
+    // (both counted from that pack).
+    bool HaveNav_ = false;
+    std::uint32_t NavSector_ = 0;
+    std::uint32_t SinceNav_ = 0;
+    std::uint32_t UnitEnd_ = 0;
+    std::uint32_t NextUnit_ = 0;
+    bool Interleaved_ = false;
+    bool UntilNewCell_ = false; // the angle's cell ended inside an interleaved block
+};
+
+} // namespace dvd

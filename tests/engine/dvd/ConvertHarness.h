@@ -1,0 +1,106 @@
+#pragma once
+// A stand-in for the application's side of a conversion run: callbacks that keep every output
+// piece's description and samples, and the measures the tests apply to the samples.
+
+#include "engine/dvd/DVDEngine.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+namespace testdvd {
+
+struct OutputFile {
+    VideoFrameDesc Video{};
+    AudioStreamDesc Audio{};
+    OutputNameInfo Name{};
+    std::vector<std::int16_t> Samples; // interleaved stereo
+    bool Closed = false;
+
+    double Seconds() const { return Audio.SampleRate ? double(Samples.size() / 2) / Audio.SampleRate : 0.0; }
+};
+
+class ConvertHarness {
+public:
+    std::vector<OutputFile> Files;
+    std::vector<ConvertProgress> Progress;
+    int Opens = 0;
+    int Closes = 0;
+    int SampleCalls = 0;
+    std::uint64_t Bytes = 0;       // delivered in total
+    bool RefuseOpen = false;       // open output answers false
+    int RefuseSamplesAt = -1;      // the audio-samples call (from 0) that answers false
+    bool SizeCallback = false;     // offer the output-size callback (bytes of the open piece)
+    bool CloseWithoutOpen = false; // a close arrived with no piece open
+
+    DVDEngineCallbacks Callbacks() {
+        DVDEngineCallbacks cb{};
+        cb.User = this;
+        cb.OpenOutput = [](void* U, const VideoFrameDesc* V, const AudioStreamDesc* A,
+                           const OutputNameInfo* N) {
+            auto* h = static_cast<ConvertHarness*>(U);
+            ++h->Opens;
+            if (h->RefuseOpen) return false;
+            OutputFile f;
+            f.Video = *V;
+            f.Audio = *A;
+            f.Name = *N;
+            h->Files.push_back(f);
+            return true;
+        };
+        cb.CloseOutput = [](void* U) {
+            auto* h = static_cast<ConvertHarness*>(U);
+            ++h->Closes;
+            if (h->Files.empty() || h->Files.back().Closed)
+                h->CloseWithoutOpen = true;
+            else
+                h->Files.back().Closed = true;
+            return true;
+        };
+        if (SizeCallback)
+            cb.OutputSize = [](void* U) -> std::int32_t {
+                auto* h = static_cast<ConvertHarness*>(U);
+                return h->Files.empty() ? 0 : static_cast<std::int32_t>(h->Files.back().Samples.size() * 2);
+            };
+        cb.AudioSamples = [](void* U, const std::int16_t* S, std::uint32_t ByteCount, std::int32_t,
+                             std::int32_t, std::int32_t, std::int32_t) {
+            auto* h = static_cast<ConvertHarness*>(U);
+            if (h->SampleCalls++ == h->RefuseSamplesAt) return false;
+            h->Bytes += ByteCount;
+            if (!h->Files.empty())
+                h->Files.back().Samples.insert(h->Files.back().Samples.end(), S, S + ByteCount / 2);
+            return true;
+        };
+        cb.Progress = [](void* U, const ConvertProgress* P) {
+            static_cast<ConvertHarness*>(U)->Progress.push_back(*P);
+        };
+        return cb;
+    }
+};
+
+// The strength of the frequency Hz in one channel of interleaved stereo samples (Goertzel), as the
+// amplitude of a sine of that frequency.
+inline double ToneAmplitude(const std::vector<std::int16_t>& Samples, int Channel, int Rate, double Hz) {
+    std::size_t frames = Samples.size() / 2;
+    double w = 2.0 * std::numbers::pi * Hz / Rate;
+    double coeff = 2.0 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        double s = Samples[i * 2 + Channel] + coeff * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+    return frames ? 2.0 * std::sqrt(std::max(power, 0.0)) / double(frames) : 0.0;
+}
+
+inline double Rms(const std::vector<std::int16_t>& Samples) {
+    double sum = 0;
+    for (std::int16_t s : Samples)
+        sum += double(s) * s;
+    return Samples.empty() ? 0.0 : std::sqrt(sum / Samples.size());
+}
+
+} // namespace testdvd

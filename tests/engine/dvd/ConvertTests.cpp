@@ -1,0 +1,443 @@
+// Conversion runs of the generated test DVDs: every kind of audio stream decoded to 16-bit stereo
+// of the right length and tone, the volume, the split modes and the names of their pieces, pausing
+// and aborting from inside the message pump, and the results of failing callbacks and bad settings.
+
+#include "engine/dvd/DvdEngineImpl.h"
+#include "platform/core/Clock.h"
+#include "tests/engine/dvd/ConvertHarness.h"
+#include "tests/engine/dvd/TestDvds.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace testdvd;
+
+namespace {
+
+const std::string Multi = Folder() + "multi";
+// Decoded audio may run on by up to one frame of the codec past the picture.
+constexpr double DurationTolerance = 0.05;
+
+// The settings a run sends before Convert, for one title and audio stream of the opened source.
+void Prepare(dvd::DvdEngineImpl& Engine, ConvertHarness& Harness, int Title, int Audio, double Volume = 1.0) {
+    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, Volume};
+    Engine.SetConvertOptions(&options);
+    DVDEngineCallbacks callbacks = Harness.Callbacks();
+    Engine.SetCallbacks(&callbacks);
+    Engine.SetSplitMode(0, 0);
+    SplitClip none{-1.0, -1.0};
+    Engine.SetClips(1, &none);
+    Engine.SetTitle(Title);
+    Engine.SetSubtitleStream(0);
+    Engine.SetAudioStream(Audio);
+    Engine.SetAngle(0);
+    Engine.SetOutputKind(OutputKindAudio);
+}
+
+// The other tones of the test DVDs; a decoded stream must hold its own and none of these.
+constexpr int Tones[] = {330, 440, 550, 660, 770, 880, 990, 1100, 1320};
+
+void ExpectTone(const OutputFile& File, int Tone) {
+    for (int channel = 0; channel < 2; ++channel) {
+        double own = ToneAmplitude(File.Samples, channel, File.Audio.SampleRate, Tone);
+        EXPECT_GT(own, 300.0) << "channel " << channel << " lacks its tone of " << Tone << " Hz";
+        for (int other : Tones)
+            if (other != Tone)
+                EXPECT_LT(ToneAmplitude(File.Samples, channel, File.Audio.SampleRate, other), own / 50)
+                    << "channel " << channel << " holds " << other << " Hz";
+    }
+}
+
+struct StreamCase {
+    const char* Name;
+    std::string Path;
+    bool Vob; // a loose VOB set
+    int Title;
+    int Audio;
+};
+
+class StreamConvertTest : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamConvertTest, WholeTitleGivesStereoOfTheTitlesLengthAndTheStreamsTone) {
+    const StreamCase& c = GetParam();
+    Manifest manifest = ReadManifest(c.Vob ? "vobset" : "multi");
+    const Title& title = manifest.Titles.at(c.Title);
+    const AudioStream& stream = title.Audio.at(c.Audio);
+
+    dvd::DvdEngineImpl engine;
+    if (c.Vob) {
+        std::vector<std::string> files;
+        for (int f = 1; f <= manifest.Files; ++f)
+            files.push_back(c.Path + "/PART_" + std::to_string(f) + ".VOB");
+        std::vector<const char*> paths;
+        for (const auto& f : files)
+            paths.push_back(f.c_str());
+        ASSERT_TRUE(engine.OpenVOBFiles(paths.data(), static_cast<int>(paths.size()), nullptr, nullptr,
+                                        nullptr, nullptr));
+    } else {
+        ASSERT_TRUE(engine.OpenDVDFolder(c.Path.c_str()));
+    }
+    ConvertHarness h;
+    Prepare(engine, h, c.Title, c.Audio);
+    ASSERT_EQ(engine.Convert(), dcrDone);
+
+    ASSERT_EQ(h.Files.size(), 1u);
+    const OutputFile& file = h.Files[0];
+    EXPECT_TRUE(file.Closed);
+    EXPECT_EQ(h.Closes, 1);
+    EXPECT_EQ(file.Audio.SampleRate, stream.SampleRate);
+    EXPECT_EQ(file.Audio.Channels, 2);
+    EXPECT_NEAR(file.Seconds(), title.Duration, DurationTolerance);
+    ExpectTone(file, stream.Tone);
+    // Audio-only runs still describe a picture the application can compute a geometry from.
+    EXPECT_EQ(file.Video.Width, 352);
+    EXPECT_EQ(file.Video.Height, 288);
+    EXPECT_NEAR(file.Video.AspectRatio, 4.0 / 3.0, 1e-9);
+    EXPECT_EQ(file.Name.TitleIndex, c.Title);
+    EXPECT_EQ(file.Name.ClipsNumber, 1);
+    EXPECT_STREQ(file.Name.AudioLanguage, stream.Language.c_str());
+    EXPECT_EQ(file.Name.AudioKind, stream.Extension);
+
+    ASSERT_FALSE(h.Progress.empty());
+    EXPECT_EQ(h.Progress.back().Percent, 100.0f);
+    for (std::size_t i = 1; i < h.Progress.size(); ++i)
+        EXPECT_GE(h.Progress[i].Percent, h.Progress[i - 1].Percent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MultiDvd, StreamConvertTest,
+    testing::Values(StreamCase{"Ac3Stereo", Multi, false, 0, 0},
+                    StreamCase{"Ac3Surround", Multi, false, 0, 1},
+                    StreamCase{"ShortTitle", Multi, false, 1, 1}, StreamCase{"MpegAudio", Multi, false, 2, 0},
+                    StreamCase{"MpegAudioSecond", Multi, false, 2, 1},
+                    StreamCase{"Lpcm48", Multi, false, 3, 0}, StreamCase{"Lpcm96", Multi, false, 3, 1},
+                    StreamCase{"DtsSurround", Multi, false, 4, 0},
+                    StreamCase{"ImageFile", Multi + ".iso", false, 0, 0},
+                    StreamCase{"VobSetAc3", Folder() + "vobset", true, 0, 0},
+                    StreamCase{"VobSetMpegAudio", Folder() + "vobset", true, 0, 1}),
+    [](const testing::TestParamInfo<StreamCase>& I) { return std::string(I.param.Name); });
+
+TEST(ConvertTest, VolumeScalesTheSamples) {
+    dvd::DvdEngineImpl engine;
+    ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+    ConvertHarness full, half;
+    Prepare(engine, full, 3, 0, 1.0);
+    ASSERT_EQ(engine.Convert(), dcrDone);
+    Prepare(engine, half, 3, 0, 0.5);
+    ASSERT_EQ(engine.Convert(), dcrDone);
+    ASSERT_EQ(full.Files.size(), 1u);
+    ASSERT_EQ(half.Files.size(), 1u);
+    ASSERT_EQ(full.Files[0].Samples.size(), half.Files[0].Samples.size());
+    EXPECT_GT(Rms(full.Files[0].Samples), 1000.0);
+    EXPECT_NEAR(Rms(half.Files[0].Samples) / Rms(full.Files[0].Samples), 0.5, 0.005);
+}
+
+TEST(ConvertTest, NamesCarryTheChosenStreamsLanguagesAndKinds) {
+    dvd::DvdEngineImpl engine;
+    ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+    ConvertHarness h;
+    Prepare(engine, h, 0, 1);
+    engine.SetSubtitleStream(2);
+    engine.SetAngle(0);
+    ASSERT_EQ(engine.Convert(), dcrDone);
+    ASSERT_EQ(h.Files.size(), 1u);
+    const OutputNameInfo& name = h.Files[0].Name;
+    EXPECT_STREQ(name.AudioLanguage, "French");
+    EXPECT_EQ(name.AudioKind, 3);
+    EXPECT_STREQ(name.SubtitleLanguage, "German");
+    EXPECT_EQ(name.SubtitleKind, 2);
+    EXPECT_EQ(name.AngleIndex, 0);
+}
+
+// ---- Split modes -------------------------------------------------------------------------------
+
+struct Piece {
+    double Seconds;
+    int Chapter;
+    int Number;
+};
+
+struct SplitCase {
+    const char* Name;
+    int Mode;
+    int Value;
+    std::vector<SplitClip> Clips;
+    std::vector<std::uint8_t> Chapters;
+    std::vector<Piece> Expected; // a length < 0: up to the end of the title
+    bool Continuous;             // the pieces joined give the whole title
+};
+
+class SplitTest : public testing::TestWithParam<SplitCase> {};
+
+// The LPCM title of the test DVD: 5.6 seconds, chapters of 1.2, 2.0 and 2.4 seconds.
+constexpr int LpcmTitle = 3;
+constexpr double LpcmDuration = 5.6;
+
+TEST_P(SplitTest, PiecesHaveTheirLengthsNumbersAndChapters) {
+    const SplitCase& c = GetParam();
+    dvd::DvdEngineImpl engine;
+    ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+    ConvertHarness whole;
+    Prepare(engine, whole, LpcmTitle, 0);
+    ASSERT_EQ(engine.Convert(), dcrDone);
+    ASSERT_EQ(whole.Files.size(), 1u);
+
+    ConvertHarness h;
+    Prepare(engine, h, LpcmTitle, 0);
+    engine.SetSplitMode(c.Mode, c.Value);
+    if (!c.Clips.empty()) engine.SetClips(static_cast<int>(c.Clips.size()), c.Clips.data());
+    std::uint8_t flags[SplitChapterFlagCount] = {};
+    std::copy(c.Chapters.begin(), c.Chapters.end(), flags);
+    engine.SetSplitChapters(flags);
+    ASSERT_EQ(engine.Convert(), dcrDone);
+
+    ASSERT_EQ(h.Files.size(), c.Expected.size());
+    EXPECT_EQ(h.Closes, h.Opens);
+    EXPECT_FALSE(h.CloseWithoutOpen);
+    std::vector<std::int16_t> joined;
+    for (std::size_t i = 0; i < c.Expected.size(); ++i) {
+        SCOPED_TRACE("piece " + std::to_string(i + 1));
+        const OutputFile& f = h.Files[i];
+        double expected = c.Expected[i].Seconds < 0 ? whole.Files[0].Seconds() : c.Expected[i].Seconds;
+        EXPECT_NEAR(f.Seconds(), expected, DurationTolerance);
+        EXPECT_EQ(f.Name.ChapterIndex, c.Expected[i].Chapter);
+        EXPECT_EQ(f.Name.ClipsNumber, c.Expected[i].Number);
+        EXPECT_TRUE(f.Closed);
+        ExpectTone(f, 880);
+        joined.insert(joined.end(), f.Samples.begin(), f.Samples.end());
+    }
+    // Cuts lose and repeat nothing.
+    if (c.Continuous) EXPECT_TRUE(joined == whole.Files[0].Samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LpcmTitle, SplitTest,
+    testing::Values(SplitCase{"NoClipsIsTheWholeTitle", 0, 0, {{-1.0, -1.0}}, {}, {{-1, 0, 1}}, true},
+                    // The second clip lies before the first: the title is read again for it.
+                    SplitCase{"ClipsInTheirOrder",
+                              0,
+                              0,
+                              {{1.5, 3.0}, {0.25, 1.0}, {4.0, -1.0}, {2.0, 2.0}},
+                              {},
+                              {{1.5, 1, 1}, {0.75, 0, 2}, {LpcmDuration - 4.0, 2, 3}},
+                              false},
+                    SplitCase{"FlaggedChapters", 2, 0, {}, {1, 0, 1}, {{1.2, 0, 1}, {2.4, 2, 2}}, false},
+                    SplitCase{
+                        "EveryChapter", 2, 0, {}, {1, 1, 1}, {{1.2, 0, 1}, {2.0, 1, 2}, {2.4, 2, 3}}, true},
+                    SplitCase{"ByTime", 3, 2, {}, {}, {{2.0, 0, 1}, {2.0, 1, 2}, {1.6, 2, 3}}, true}),
+    [](const testing::TestParamInfo<SplitCase>& I) { return std::string(I.param.Name); });
+
+TEST(SplitBySizeTest, APieceEndsOnceTheOutputReachesTheSize) {
+    dvd::DvdEngineImpl engine;
+    ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+    ConvertHarness h;
+    h.SizeCallback = true; // the harness's "file" holds 16-bit PCM: 192000 bytes a second
+    Prepare(engine, h, 0, 0);
+    engine.SetSplitMode(1, 1);
+    ASSERT_EQ(engine.Convert(), dcrDone);
+
+    constexpr std::size_t megabyte = 1024 * 1024;
+    ASSERT_EQ(h.Files.size(), 3u); // 12 seconds at 5.46 seconds a megabyte
+    double total = 0;
+    for (std::size_t i = 0; i < h.Files.size(); ++i) {
+        const OutputFile& f = h.Files[i];
+        EXPECT_EQ(f.Name.ClipsNumber, static_cast<int>(i + 1));
+        EXPECT_TRUE(f.Closed);
+        std::size_t bytes = f.Samples.size() * 2;
+        if (i + 1 < h.Files.size()) {
+            EXPECT_GE(bytes, megabyte);
+            EXPECT_LT(bytes, megabyte + 8192 * 4); // cut after the block that reached the size
+        }
+        total += f.Seconds();
+    }
+    EXPECT_EQ(h.Files[0].Name.ChapterIndex, 0);
+    EXPECT_EQ(h.Files[1].Name.ChapterIndex, 1); // starts at about 5.5 s, in the chapter from 4 s
+    EXPECT_NEAR(total, 12.0, DurationTolerance);
+}
+
+// ---- Pumping, pause and abort ------------------------------------------------------------------
+
+// The window system's pump as a test drives it: counts its calls and runs a step at chosen calls.
+struct Pump {
+    static inline int Calls = 0;
+    static inline std::function<void(int)> Step;
+    static void Run() {
+        ++Calls;
+        if (Step) Step(Calls);
+    }
+};
+
+class PumpTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Pump::Calls = 0;
+        Pump::Step = nullptr;
+        // Time moves 5 ms each time the engine looks at the clock, so that its pump interval passes
+        // while it converts; sleeps move it as well, and never wait.
+        clock_.SetReadStep(5);
+        SetDVDEngineMessagePump(&Pump::Run);
+        ASSERT_TRUE(engine_.OpenDVDFolder(Multi.c_str()));
+        Prepare(engine_, h_, 0, 0);
+    }
+    void TearDown() override {
+        SetDVDEngineMessagePump(nullptr);
+        Pump::Step = nullptr;
+    }
+
+    win::VirtualClock clock_{1000};
+    win::ScopedClock scoped_{clock_};
+    dvd::DvdEngineImpl engine_;
+    ConvertHarness h_;
+};
+
+TEST_F(PumpTest, MessagesFlowWhileConverting) {
+    ASSERT_EQ(engine_.Convert(), dcrDone);
+    // 12 seconds in blocks of 8192 frames: some 70 blocks, each costing the clock at least 10 ms.
+    EXPECT_GE(Pump::Calls, 10);
+}
+
+TEST_F(PumpTest, PauseHoldsTheRunInsideConvertUntilResume) {
+    std::uint64_t bytesAtPause = 0;
+    int pausedAt = 0;
+    Pump::Step = [&](int Call) {
+        if (Call == 3) {
+            engine_.Pause();
+            bytesAtPause = h_.Bytes;
+            pausedAt = Call;
+        } else if (pausedAt && Call == pausedAt + 20) {
+            // Still paused: the pump keeps running but no samples have come.
+            EXPECT_EQ(h_.Bytes, bytesAtPause);
+            engine_.Resume();
+        }
+    };
+    ASSERT_EQ(engine_.Convert(), dcrDone);
+    EXPECT_GE(Pump::Calls, pausedAt + 20);
+    ASSERT_EQ(h_.Files.size(), 1u);
+    EXPECT_NEAR(h_.Files[0].Seconds(), 12.0, DurationTolerance);
+    EXPECT_EQ(h_.Progress.back().Percent, 100.0f);
+}
+
+TEST_F(PumpTest, AbortEndsTheRunWithInterrupted) {
+    std::uint64_t bytesAtAbort = 0;
+    Pump::Step = [&](int Call) {
+        if (Call == 3) {
+            engine_.Abort();
+            bytesAtAbort = h_.Bytes;
+        }
+    };
+    ASSERT_EQ(engine_.Convert(), dcrInterrupted);
+    EXPECT_EQ(Pump::Calls, 3); // returns at once, without pumping again
+    EXPECT_EQ(h_.Bytes, bytesAtAbort);
+    EXPECT_GT(h_.Bytes, 0u);
+    EXPECT_EQ(h_.Opens, 1);
+    EXPECT_EQ(h_.Closes, 1); // the piece that was open is closed
+    for (const ConvertProgress& p : h_.Progress)
+        EXPECT_LT(p.Percent, 100.0f);
+}
+
+TEST_F(PumpTest, AbortWhilePausedAsTheStopQuestionDoes) {
+    Pump::Step = [&](int Call) {
+        if (Call == 2) engine_.Pause();
+        if (Call == 6) engine_.Abort();
+    };
+    ASSERT_EQ(engine_.Convert(), dcrInterrupted);
+    EXPECT_EQ(Pump::Calls, 6);
+    EXPECT_EQ(h_.Closes, h_.Opens);
+}
+
+TEST_F(PumpTest, ANestedConvertFromThePumpIsRefused) {
+    std::uint8_t nested = 255;
+    Pump::Step = [&](int Call) {
+        if (Call == 2) nested = engine_.Convert();
+    };
+    ASSERT_EQ(engine_.Convert(), dcrDone);
+    EXPECT_EQ(nested, dcrDecoderInitFailure);
+    EXPECT_EQ(h_.Opens, 1);
+}
+
+// ---- Failures ----------------------------------------------------------------------------------
+
+TEST(ConvertFailureTest, RefusingCallbacksEndTheRunWithTheirResults) {
+    struct Case {
+        const char* Name;
+        bool RefuseOpen;
+        int RefuseSamplesAt;
+        std::uint8_t Result;
+        int SampleCalls;
+        int Closes; // a close follows only an open that succeeded
+    };
+    const Case cases[] = {
+        {"open output refused", true, -1, dcrEncoderInitFailure, 0, 0},
+        {"third block of samples refused", false, 2, dcrEncodingError, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+        ConvertHarness h;
+        h.RefuseOpen = c.RefuseOpen;
+        h.RefuseSamplesAt = c.RefuseSamplesAt;
+        Prepare(engine, h, 0, 0);
+        EXPECT_EQ(engine.Convert(), c.Result);
+        EXPECT_EQ(h.Opens, 1);
+        EXPECT_EQ(h.SampleCalls, c.SampleCalls);
+        EXPECT_EQ(h.Closes, c.Closes);
+    }
+}
+
+TEST(ConvertFailureTest, NothingToConvertIsADecoderInitFailure) {
+    struct Case {
+        const char* Name;
+        bool Open;
+        int Title, Audio, Angle, Kind;
+    };
+    const Case cases[] = {
+        {"no source", false, 0, 0, 0, OutputKindAudio},
+        {"title past the last", true, 5, 0, 0, OutputKindAudio},
+        {"negative title", true, -1, 0, 0, OutputKindAudio},
+        {"audio stream past the last", true, 0, 2, 0, OutputKindAudio},
+        {"missing angle", true, 0, 0, 1, OutputKindAudio},
+        {"video output", true, 0, 0, 0, OutputKindVideo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dvd::DvdEngineImpl engine;
+        if (c.Open) ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+        ConvertHarness h;
+        Prepare(engine, h, c.Title, c.Audio);
+        engine.SetAngle(c.Angle);
+        engine.SetOutputKind(c.Kind);
+        EXPECT_EQ(engine.Convert(), dcrDecoderInitFailure);
+        EXPECT_EQ(h.Opens, 0);
+        EXPECT_TRUE(h.Progress.empty());
+    }
+}
+
+TEST(ConvertFailureTest, SourceStaysWhileARunGoesOn) {
+    // A source opened from inside the pump would pull the title from under the run.
+    dvd::DvdEngineImpl engine;
+    ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+    ConvertHarness h;
+    Prepare(engine, h, 1, 0);
+    static dvd::DvdEngineImpl* running = nullptr;
+    static bool reopened = true;
+    static bool tried = false;
+    running = &engine;
+    SetDVDEngineMessagePump([] {
+        if (!tried) reopened = running->OpenDVDFolder(Multi.c_str());
+        tried = true;
+    });
+    win::VirtualClock clock(1000);
+    clock.SetReadStep(20);
+    win::ScopedClock scoped(clock);
+    EXPECT_EQ(engine.Convert(), dcrDone);
+    SetDVDEngineMessagePump(nullptr);
+    EXPECT_TRUE(tried);
+    EXPECT_FALSE(reopened);
+    EXPECT_EQ(h.Files.size(), 1u);
+    EXPECT_TRUE(engine.OpenDVDFolder(Multi.c_str())); // and once it is over, opening works again
+}
+
+} // namespace
