@@ -475,25 +475,7 @@ int ExtSelectClipRgn(HDC h, HRGN region, int mode) {
     auto r = gdi::LookupRegion(region);
     if (!r) return ERROR;
     gdi::Rgn c = CurrentClip(*dc);
-    switch (mode) {
-    case RGN_COPY:
-        c = r->rgn;
-        break;
-    case RGN_AND:
-        c.Intersect(r->rgn);
-        break;
-    case RGN_OR:
-        c.Union(r->rgn);
-        break;
-    case RGN_XOR:
-        c.Xor(r->rgn);
-        break;
-    case RGN_DIFF:
-        c.Subtract(r->rgn);
-        break;
-    default:
-        return ERROR;
-    }
+    if (!c.Combine(mode, r->rgn)) return ERROR;
     dc->st.clip = c;
     dc->ClipChanged();
     return ClipResult(*dc);

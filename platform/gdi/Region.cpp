@@ -225,22 +225,7 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
     auto b = LookupRegion(src2);
     if (!b) return ERROR;
     Rgn r = a->rgn;
-    switch (mode) {
-    case RGN_AND:
-        r.Intersect(b->rgn);
-        break;
-    case RGN_OR:
-        r.Union(b->rgn);
-        break;
-    case RGN_XOR:
-        r.Xor(b->rgn);
-        break;
-    case RGN_DIFF:
-        r.Subtract(b->rgn);
-        break;
-    default:
-        return ERROR;
-    }
+    if (!r.Combine(mode, b->rgn)) return ERROR;
     d->rgn = std::move(r);
     return d->rgn.Complexity();
 }

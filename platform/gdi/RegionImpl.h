@@ -64,6 +64,28 @@ public:
         *this = a;
         Union(b);
     }
+    // Applies a combine mode (RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY); false for another mode.
+    bool Combine(int mode, const Rgn& o) {
+        switch (mode) {
+        case win::RGN_AND:
+            Intersect(o);
+            return true;
+        case win::RGN_OR:
+            Union(o);
+            return true;
+        case win::RGN_XOR:
+            Xor(o);
+            return true;
+        case win::RGN_DIFF:
+            Subtract(o);
+            return true;
+        case win::RGN_COPY:
+            *this = o;
+            return true;
+        default:
+            return false;
+        }
+    }
     bool Contains(int x, int y) const { return pixman_region32_contains_point(mut(), x, y, nullptr); }
     bool Equals(const Rgn& o) const { return pixman_region32_equal(mut(), o.mut()); }
     void Clear() { pixman_region32_clear(&r_); }
