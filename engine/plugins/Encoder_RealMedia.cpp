@@ -22,6 +22,7 @@ const FormatList kRealFormats = {
     192,
     {48000, 44100, 32000},
     {"title", "author", nullptr, nullptr, nullptr},
+    false,
 };
 
 class RealAudioEncoder : public FormatListEncoder {

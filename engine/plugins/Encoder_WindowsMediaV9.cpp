@@ -4,7 +4,8 @@
 namespace plugin {
 namespace {
 
-// Line i of WMA9Format.Lst names format i.
+// Line i of WMA9Format.Lst names format i. Every format's codec frame lasts at most 47 ms, which is
+// the most silence the closing frame can add.
 const FormatList kWmaFormats = {
     "wmav2",
     "asf",
@@ -15,12 +16,13 @@ const FormatList kWmaFormats = {
         {96, 44100, 2},
         {64, 44100, 2},
         {48, 44100, 2},
-        {32, 32000, 1},
+        {32, 44100, 1},
         {24, 22050, 1},
     },
     128,
-    {48000, 44100, 32000, 22050, 16000, 11025, 8000},
+    {48000, 44100, 22050},
     {"title", "artist", "album", "date", "genre"},
+    true, // the decoder's overlap holds back the last frame
 };
 
 class WmaEncoder : public FormatListEncoder {

@@ -1,6 +1,5 @@
 #include "engine/plugins/FormatListEncoder.h"
 
-
 namespace plugin {
 
 namespace {
@@ -25,6 +24,7 @@ AudioFormatDesc FormatListEncoder::Open(const OpenRequest& R) {
     s.SampleRate = format.SampleRate;
     s.Channels = format.Channels;
     s.BitRate = int64_t(format.Kbps) * kBitsPerKbit;
+    s.TrailingSilentFrame = list_.TrailingSilentFrame;
     muxer_ = std::make_unique<LavMuxer>(R.Path, list_.ContainerName, s, TagEntries(R.TagTexts, list_.Keys));
     return Format16(kLayoutInterleaved, format.SampleRate, format.Channels);
 }

@@ -23,6 +23,7 @@ struct FormatList {
     int DefaultKbps;              // with no parameter
     std::vector<int> SampleRates; // the rates the codec takes; the source's nearest is used by default
     TagKeys Keys;                 // the container's metadata keys
+    bool TrailingSilentFrame;     // see LavEncoderSettings
 };
 
 class FormatListEncoder : public AudioEncoder {

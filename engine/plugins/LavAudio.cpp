@@ -103,6 +103,7 @@ void LavAudioEncoder::Setup(const LavEncoderSettings& Settings) {
         Check(av_opt_set_int(context_->priv_data, name.c_str(), value, 0), name.c_str());
     Check(avcodec_open2(context_, codec, nullptr), "cannot open the encoder");
     frameSize_ = context_->frame_size > 0 ? context_->frame_size : kDefaultFrameSize;
+    trailingSilentFrame_ = Settings.TrailingSilentFrame;
     smallLastFrame_ = (codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) || context_->frame_size == 0;
 }
 
@@ -135,6 +136,10 @@ void LavAudioEncoder::Flush(const PacketSink& Sink) {
         // A codec that takes only whole frames gets the last one padded with silence.
         if (!smallLastFrame_) pending_.resize(size_t(frameSize_) * channels, 0);
         SendFrame(smallLastFrame_ ? left : frameSize_, Sink);
+    }
+    if (trailingSilentFrame_) {
+        pending_.assign(size_t(frameSize_) * channels, 0);
+        SendFrame(frameSize_, Sink);
     }
     Check(avcodec_send_frame(context_, nullptr), "cannot flush the encoder");
     Receive(Sink);

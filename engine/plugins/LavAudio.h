@@ -30,6 +30,9 @@ struct LavEncoderSettings {
     std::vector<std::pair<std::string, int64_t>> Options; // the codec's private options
     bool GlobalHeader = false;
     bool Experimental = false; // allow the codec's experimental tools
+    // A decoder that holds back one frame for its overlap gives out the last one only when another
+    // follows: a frame of silence then closes the stream.
+    bool TrailingSilentFrame = false;
 };
 
 class LavAudioEncoder {
@@ -58,6 +61,7 @@ private:
     AVPacket* packet_ = nullptr;
     int frameSize_ = 0;
     bool smallLastFrame_ = false;
+    bool trailingSilentFrame_ = false;
     std::vector<int16_t> pending_; // interleaved, fewer than frameSize_ frames between calls
     int64_t nextPts_ = 0;
 };
