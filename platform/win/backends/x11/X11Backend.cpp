@@ -1,0 +1,397 @@
+#include "platform/win/backends/x11/X11Backend.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace win::backend {
+
+namespace {
+
+// How long reading the clipboard waits for the owning program.
+constexpr int kClipboardTimeoutMs = 1000;
+// Bounds asked for and not yet seen back; older requests are forgotten past this many.
+constexpr std::size_t kMaxPendingBounds = 32;
+
+// The standard cursor numbers (IDC_*) and their shapes.
+struct StandardCursorEntry {
+    int id;
+    x11::CursorKind kind;
+};
+constexpr StandardCursorEntry kStandardCursors[] = {
+    {32512, x11::CursorKind::Arrow},       {32513, x11::CursorKind::IBeam},
+    {32514, x11::CursorKind::Wait},        {32515, x11::CursorKind::Cross},
+    {32516, x11::CursorKind::UpArrow},     {32642, x11::CursorKind::SizeNWSE},
+    {32643, x11::CursorKind::SizeNESW},    {32644, x11::CursorKind::SizeWE},
+    {32645, x11::CursorKind::SizeNS},      {32646, x11::CursorKind::SizeAll},
+    {32648, x11::CursorKind::No},          {32649, x11::CursorKind::Hand},
+    {32650, x11::CursorKind::AppStarting}, {32651, x11::CursorKind::Help},
+};
+
+unsigned Modifiers(unsigned x) {
+    unsigned m = 0;
+    if (x & x11::ModLeftButton) m |= ModLeftButton;
+    if (x & x11::ModRightButton) m |= ModRightButton;
+    if (x & x11::ModMiddleButton) m |= ModMiddleButton;
+    if (x & x11::ModShift) m |= ModShift;
+    if (x & x11::ModControl) m |= ModControl;
+    if (x & x11::ModAlt) m |= ModAlt;
+    return m;
+}
+
+unsigned ButtonBit(MouseButton b) {
+    switch (b) {
+    case MouseButton::Left:
+        return ModLeftButton;
+    case MouseButton::Right:
+        return ModRightButton;
+    case MouseButton::Middle:
+        return ModMiddleButton;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::unique_ptr<Backend> CreateX11Backend() {
+    return X11Backend::Open();
+}
+
+std::unique_ptr<X11Backend> X11Backend::Open(const char* display) {
+    auto c = x11::Connection::Open(display);
+    if (!c) return nullptr;
+    return std::unique_ptr<X11Backend>(new X11Backend(std::move(c)));
+}
+
+X11Backend::X11Backend(std::unique_ptr<x11::Connection> connection) : c_(std::move(connection)) {
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
+
+X11Backend::~X11Backend() {
+    windows_.clear();
+    for (auto& [key, cursor] : pictureCursors_)
+        c_->FreeCursor(cursor);
+    if (wakeFd_ >= 0) close(wakeFd_);
+}
+
+X11Backend::Native* X11Backend::Lookup(NativeId window) {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+x11::Window* X11Backend::Find(NativeId window) {
+    Native* n = Lookup(window);
+    return n ? n->window.get() : nullptr;
+}
+
+// ---- screen -------------------------------------------------------------------------------------
+
+std::vector<MonitorDesc> X11Backend::Monitors() {
+    std::vector<MonitorDesc> out;
+    for (const auto& m : c_->Monitors())
+        out.push_back(MonitorDesc{m.bounds, m.workArea, m.primary});
+    return out;
+}
+
+bool X11Backend::HasCompositor() {
+    return c_->LayeredSupported();
+}
+
+std::unique_ptr<gdi::Surface> X11Backend::CaptureScreen(const win::RECT& r) {
+    return c_->CaptureScreen(r);
+}
+
+// ---- native windows -----------------------------------------------------------------------------
+
+NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {
+    x11::WindowParams p;
+    p.kind = desc.Kind == NativeKind::Managed ? x11::WindowKind::Managed : x11::WindowKind::Popup;
+    p.bounds = desc.Rect;
+    p.argb = desc.Layered && c_->LayeredSupported();
+    p.toolWindow = desc.ToolWindow;
+    p.owner = static_cast<x11::XId>(desc.Owner);
+    p.title = desc.Title;
+    auto window = std::make_unique<x11::Window>(*c_, p);
+    if (!window->Id()) return 0;
+    if (desc.TopMost) window->SetTopMost(true);
+    NativeId id = static_cast<NativeId>(window->Id());
+    windows_[id].window = std::move(window);
+    return id;
+}
+
+void X11Backend::DestroyNative(NativeId window) {
+    windows_.erase(window);
+}
+
+void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
+    if (Native* n = Lookup(window)) {
+        if (show)
+            n->window->Show(activate);
+        else
+            n->window->Hide();
+    }
+}
+
+void X11Backend::SetBounds(NativeId window, const win::RECT& rect) {
+    Native* n = Lookup(window);
+    if (!n || n->window->Bounds() == rect) return;
+    n->requested.push_back(rect);
+    if (n->requested.size() > kMaxPendingBounds) n->requested.pop_front();
+    n->window->SetBounds(rect);
+}
+
+void X11Backend::SetTitle(NativeId window, const std::string& title) {
+    if (Native* n = Lookup(window)) n->window->SetTitle(title);
+}
+
+void X11Backend::SetTopMost(NativeId window, bool topMost) {
+    if (Native* n = Lookup(window)) n->window->SetTopMost(topMost);
+}
+
+void X11Backend::Restack(const std::vector<NativeId>& topToBottom) {
+    std::vector<x11::XId> order;
+    for (NativeId id : topToBottom) {
+        Native* n = Lookup(id);
+        if (n && n->window->Visible()) order.push_back(static_cast<x11::XId>(id));
+    }
+    c_->Restack(order);
+}
+
+void X11Backend::Activate(NativeId window) {
+    if (Native* n = Lookup(window)) n->window->Focus();
+}
+
+void X11Backend::Minimize(NativeId window) {
+    if (Lookup(window)) c_->Iconify(static_cast<x11::XId>(window));
+}
+
+void X11Backend::SetShape(NativeId window, const std::vector<win::RECT>* bounding,
+                          const std::vector<win::RECT>* input) {
+    if (Native* n = Lookup(window)) {
+        n->window->SetBoundingShape(bounding);
+        n->window->SetInputShape(input);
+    }
+}
+
+void X11Backend::SetOpacity(NativeId window, std::uint8_t alpha) {
+    if (Native* n = Lookup(window)) n->window->SetOpacity(alpha);
+}
+
+void X11Backend::SetPerPixelAlpha(NativeId window, bool on) {
+    if (Native* n = Lookup(window)) n->window->SetPerPixelAlpha(on);
+}
+
+void X11Backend::Present(NativeId window, const std::shared_ptr<gdi::Surface>& backBuffer,
+                         const win::RECT& dirty) {
+    Native* n = Lookup(window);
+    if (!n || !backBuffer) return;
+    n->shown = backBuffer;
+    n->window->Present(*backBuffer, {dirty});
+}
+
+// ---- pointer and cursor -------------------------------------------------------------------------
+
+void X11Backend::GrabPointer(NativeId window, bool keyboard) {
+    if (Lookup(window)) c_->GrabPointer(static_cast<x11::XId>(window), keyboard);
+}
+
+void X11Backend::ReleasePointer() {
+    c_->UngrabPointer();
+}
+
+void X11Backend::SetCursor(NativeId window, const CursorShape& shape) {
+    Native* n = Lookup(window);
+    if (!n) return;
+    x11::XId cursor = x11::NoXId;
+    if (shape.Standard == 0 && shape.Image) {
+        auto it = pictureCursors_.find(shape.Key);
+        if (it != pictureCursors_.end()) {
+            cursor = it->second;
+        } else {
+            cursor = c_->CreatePictureCursor(*shape.Image, shape.HotSpot.x, shape.HotSpot.y);
+            if (cursor) pictureCursors_[shape.Key] = cursor;
+        }
+    }
+    if (!cursor) {
+        x11::CursorKind kind = x11::CursorKind::Arrow;
+        for (const auto& e : kStandardCursors)
+            if (e.id == shape.Standard) kind = e.kind;
+        cursor = c_->StandardCursor(kind);
+    }
+    n->window->SetCursor(cursor);
+}
+
+win::POINT X11Backend::GetCursorPos() {
+    return c_->PointerPosition();
+}
+
+void X11Backend::SetCursorPos(win::POINT p) {
+    c_->WarpPointer(p.x, p.y);
+}
+
+// ---- clipboard and sound ------------------------------------------------------------------------
+
+bool X11Backend::GetClipboardText(std::string& text) {
+    return c_->GetClipboardText(text, kClipboardTimeoutMs);
+}
+
+bool X11Backend::SetClipboardText(const std::string& text) {
+    return c_->SetClipboardText(text);
+}
+
+void X11Backend::Beep() {
+    c_->Beep();
+}
+
+// ---- events -------------------------------------------------------------------------------------
+
+bool X11Backend::Translate(const x11::Event& in, Event& out) {
+    out = Event{};
+    out.Window = static_cast<NativeId>(in.window);
+    Native* n = Lookup(out.Window);
+    out.Point = in.screen;
+    out.Modifiers = Modifiers(in.modifiers);
+    switch (in.type) {
+    case x11::EventType::PointerMove:
+        out.Type = EventType::MouseMove;
+        lastPointer_ = in.screen;
+        return n != nullptr;
+    case x11::EventType::ButtonDown:
+    case x11::EventType::ButtonUp: {
+        if (!n) return false;
+        bool down = in.type == x11::EventType::ButtonDown;
+        out.Type = down ? EventType::ButtonDown : EventType::ButtonUp;
+        out.Button = in.button == x11::Button::Right    ? MouseButton::Right
+                     : in.button == x11::Button::Middle ? MouseButton::Middle
+                                                        : MouseButton::Left;
+        // X reports the buttons as they were before the event; the window system wants them after.
+        if (down)
+            out.Modifiers |= ButtonBit(out.Button);
+        else
+            out.Modifiers &= ~ButtonBit(out.Button);
+        lastPointer_ = in.screen;
+        return true;
+    }
+    case x11::EventType::Wheel:
+        out.Type = EventType::Wheel;
+        out.WheelDelta = in.wheel;
+        return n != nullptr;
+    case x11::EventType::KeyDown:
+    case x11::EventType::KeyUp:
+        out.Type = in.type == x11::EventType::KeyDown ? EventType::KeyDown : EventType::KeyUp;
+        out.VirtualKey = in.virtualKey;
+        out.Text = in.text;
+        out.Repeat = in.autoRepeat;
+        return n != nullptr && (in.virtualKey != 0 || !in.text.empty());
+    case x11::EventType::PointerEnter:
+        if (n) pointerOutside_ = false;
+        return false;
+    case x11::EventType::PointerLeave:
+        if (n) {
+            pointerOutside_ = true;
+            lastPointer_ = in.screen;
+        }
+        return false;
+    case x11::EventType::FocusGained:
+    case x11::EventType::FocusLost:
+        out.Type = in.type == x11::EventType::FocusGained ? EventType::FocusIn : EventType::FocusOut;
+        return n != nullptr && n->window->Kind() == x11::WindowKind::Managed;
+    case x11::EventType::Exposed:
+        if (!n) return false;
+        if (n->shown && n->shown->Width() == n->window->Bounds().right - n->window->Bounds().left &&
+            n->shown->Height() == n->window->Bounds().bottom - n->window->Bounds().top) {
+            // The retained pixels are shown again here; the window system hears nothing.
+            n->window->Present(*n->shown, {in.rect});
+            return false;
+        }
+        out.Type = EventType::Expose;
+        out.Rect = in.rect;
+        return true;
+    case x11::EventType::Configure: {
+        if (!n) return false;
+        // The server confirming what we asked for is no news; anything else came from the window
+        // manager or the user through it.
+        auto& req = n->requested;
+        auto match = std::find(req.begin(), req.end(), in.rect);
+        if (match != req.end()) {
+            req.erase(req.begin(), match + 1);
+            return false;
+        }
+        if (!req.empty() || in.rect == n->window->Bounds()) return false;
+        n->window->NoteBounds(in.rect);
+        out.Type = EventType::Configure;
+        out.Rect = in.rect;
+        return true;
+    }
+    case x11::EventType::CloseRequest:
+        out.Type = EventType::CloseRequest;
+        return n != nullptr;
+    case x11::EventType::Iconified:
+        if (!n || n->minimized) return false;
+        n->minimized = true;
+        out.Type = EventType::Minimized;
+        return true;
+    case x11::EventType::Deiconified:
+        if (!n || !n->minimized) return false;
+        n->minimized = false;
+        out.Type = EventType::Restored;
+        return true;
+    case x11::EventType::ScreenChanged:
+        out.Type = EventType::DisplayChange;
+        out.Window = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool X11Backend::NextEvent(Event& out, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    for (;;) {
+        x11::Event in;
+        while (c_->NextEvent(in)) {
+            if (Translate(in, out)) return true;
+        }
+        if (pointerOutside_) {
+            pointerOutside_ = false;
+            out = Event{};
+            out.Type = EventType::PointerLeft;
+            out.Point = lastPointer_;
+            return true;
+        }
+        if (timeoutMs == 0) return false;
+        int wait = -1;
+        if (timeoutMs > 0) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return false;
+            wait = static_cast<int>(left);
+        }
+        c_->Flush();
+        if (c_->Pending()) continue;
+        pollfd fds[2] = {{c_->Fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+        int n = poll(fds, wakeFd_ >= 0 ? 2 : 1, wait);
+        if (n < 0 && errno != EINTR) return false;
+        if (n > 0 && (fds[1].revents & POLLIN)) {
+            std::uint64_t count = 0;
+            while (read(wakeFd_, &count, sizeof count) > 0) {
+            }
+            return false;
+        }
+        if (n > 0 && (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))) return false; // the server went away
+    }
+}
+
+void X11Backend::Wake() {
+    if (wakeFd_ >= 0) {
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
+    }
+}
+
+} // namespace win::backend

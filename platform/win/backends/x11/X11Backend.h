@@ -1,0 +1,78 @@
+// The window system's display backend on an X server.
+#pragma once
+
+#include "platform/win/Backend.h"
+#include "platform/win/backends/x11/X11Connection.h"
+#include "platform/win/backends/x11/X11Window.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+
+namespace win::backend {
+
+class X11Backend : public Backend {
+public:
+    // Opens the named display (null: $DISPLAY); null when no server answers.
+    static std::unique_ptr<X11Backend> Open(const char* display = nullptr);
+    ~X11Backend() override;
+
+    x11::Connection& Connection() { return *c_; }
+    // The X window mirroring a native id (for tests and diagnostics).
+    x11::Window* Find(NativeId window);
+
+    const char* Name() const override { return "x11"; }
+    std::vector<MonitorDesc> Monitors() override;
+    bool HasCompositor() override;
+    std::unique_ptr<gdi::Surface> CaptureScreen(const win::RECT& r) override;
+
+    NativeId CreateNative(const NativeWindowDesc& desc) override;
+    void DestroyNative(NativeId window) override;
+    void ShowNative(NativeId window, bool show, bool activate) override;
+    void SetBounds(NativeId window, const win::RECT& rect) override;
+    void SetTitle(NativeId window, const std::string& title) override;
+    void SetTopMost(NativeId window, bool topMost) override;
+    void Restack(const std::vector<NativeId>& topToBottom) override;
+    void Activate(NativeId window) override;
+    void Minimize(NativeId window) override;
+    void SetShape(NativeId window, const std::vector<win::RECT>* bounding,
+                  const std::vector<win::RECT>* input) override;
+    void SetOpacity(NativeId window, std::uint8_t alpha) override;
+    void SetPerPixelAlpha(NativeId window, bool on) override;
+    void Present(NativeId window, const std::shared_ptr<gdi::Surface>& backBuffer,
+                 const win::RECT& dirty) override;
+
+    void GrabPointer(NativeId window, bool keyboard) override;
+    void ReleasePointer() override;
+    void SetCursor(NativeId window, const CursorShape& shape) override;
+    win::POINT GetCursorPos() override;
+    void SetCursorPos(win::POINT p) override;
+
+    bool GetClipboardText(std::string& text) override;
+    bool SetClipboardText(const std::string& text) override;
+    void Beep() override;
+
+    bool NextEvent(Event& out, int timeoutMs) override;
+    void Wake() override;
+
+private:
+    struct Native {
+        std::unique_ptr<x11::Window> window;
+        std::shared_ptr<gdi::Surface> shown; // the last back buffer presented, for exposures
+        std::deque<win::RECT> requested;     // bounds asked for and not yet confirmed by the server
+        bool minimized = false;
+    };
+
+    explicit X11Backend(std::unique_ptr<x11::Connection> connection);
+    bool Translate(const x11::Event& in, Event& out);
+    Native* Lookup(NativeId window);
+
+    std::unique_ptr<x11::Connection> c_;
+    std::map<NativeId, Native> windows_;
+    std::map<std::uintptr_t, x11::XId> pictureCursors_;
+    int wakeFd_ = -1;
+    bool pointerOutside_ = false; // the pointer left our windows and has not come back yet
+    win::POINT lastPointer_;
+};
+
+} // namespace win::backend

@@ -1,0 +1,464 @@
+#include "platform/win/backends/x11/X11Internal.h"
+
+#include "platform/win/backends/x11/X11Connection.h"
+
+#include "platform/gdi/Surface.h"
+
+#include <X11/XKBlib.h>
+#include <X11/cursorfont.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+
+namespace x11 {
+
+namespace {
+
+int gTrappedErrors = 0;
+
+int CountError(::Display*, XErrorEvent*) {
+    ++gTrappedErrors;
+    return 0;
+}
+
+int QuietError(::Display* display, XErrorEvent* e) {
+    if (std::getenv("VANTLOR_X11_DEBUG")) {
+        char text[256];
+        XGetErrorText(display, e->error_code, text, sizeof text);
+        std::fprintf(stderr, "X error: %s (request %d.%d)\n", text, e->request_code, e->minor_code);
+    }
+    return 0;
+}
+
+win::RECT MakeRect(long x, long y, long w, long h) {
+    return win::RECT{static_cast<win::LONG>(x), static_cast<win::LONG>(y), static_cast<win::LONG>(x + w),
+                     static_cast<win::LONG>(y + h)};
+}
+
+win::RECT Intersect(const win::RECT& a, const win::RECT& b) {
+    win::RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top) return win::RECT{};
+    return r;
+}
+
+} // namespace
+
+ErrorTrap::ErrorTrap(::Display* display) : display_(display) {
+    XSync(display_, False);
+    gTrappedErrors = 0;
+    previous_ = XSetErrorHandler(CountError);
+}
+
+ErrorTrap::~ErrorTrap() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+}
+
+bool ErrorTrap::Failed() {
+    XSync(display_, False);
+    return gTrappedErrors != 0;
+}
+
+bool ReadProperty(::Display* display, ::Window window, ::Atom property, ::Atom type, int format,
+                  std::vector<unsigned char>& data, unsigned long* items, ::Atom* actualType) {
+    data.clear();
+    ::Atom gotType = 0;
+    int gotFormat = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* bytes = nullptr;
+    // The length is in 32-bit units; ask for everything at once.
+    if (XGetWindowProperty(display, window, property, 0, 0x7FFFFFFF, False, type, &gotType, &gotFormat,
+                           &count, &after, &bytes) != Success)
+        return false;
+    bool ok = gotType != None && (type == AnyPropertyType || gotType == type) &&
+              (format == 0 || gotFormat == format);
+    if (ok && bytes) {
+        // Xlib hands 32-bit items as longs.
+        size_t unit = gotFormat == 32 ? sizeof(long) : static_cast<size_t>(gotFormat / 8);
+        data.assign(bytes, bytes + count * unit);
+    }
+    if (bytes) XFree(bytes);
+    if (items) *items = ok ? count : 0;
+    if (actualType) *actualType = gotType;
+    return ok;
+}
+
+std::unique_ptr<Connection> Connection::Open(const char* name) {
+    ::Display* display = XOpenDisplay(name);
+    if (!display) return nullptr;
+    // Requests on windows that vanished meanwhile (a destroyed owner, a window the manager has not
+    // mapped yet) fail harmlessly; Xlib's own handler would end the process.
+    XSetErrorHandler(QuietError);
+    std::unique_ptr<Connection> c(new Connection());
+    if (!c->Init(display)) return nullptr;
+    return c;
+}
+
+bool Connection::Init(::Display* display) {
+    display_ = display;
+    screen_ = DefaultScreen(display);
+    root_ = RootWindow(display, screen_);
+
+    int event = 0, error = 0, major = 0, minor = 0;
+    hasShape_ = XShapeQueryExtension(display, &event, &error);
+    hasRender_ = XRenderQueryExtension(display, &event, &error);
+    hasRandr_ = XRRQueryExtension(display, &randrEventBase_, &error);
+    Bool pixmaps = False;
+    // Shared memory only works when the server runs on this machine; attaching tells for sure, so
+    // the window tries it once and falls back to plain images when it fails.
+    hasShm_ = XShmQueryVersion(display, &major, &minor, &pixmaps);
+
+    XVisualInfo info;
+    if (XMatchVisualInfo(display, screen_, 32, TrueColor, &info)) {
+        argbVisual_ = info.visual;
+        argbColormap_ = XCreateColormap(display, root_, info.visual, AllocNone);
+    }
+
+    // Key repeat arrives as presses only, so a press of a key already down is a repeat.
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(display, True, &supported);
+
+    // Monitor and work-area changes.
+    XSelectInput(display, root_, PropertyChangeMask);
+    if (hasRandr_) XRRSelectInput(display, root_, RRScreenChangeNotifyMask);
+
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    helper_ = XCreateWindow(display, root_, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                            CWEventMask, &attributes);
+    return helper_ != None;
+}
+
+Connection::~Connection() {
+    if (!display_) return;
+    for (auto& [shape, cursor] : cursors_)
+        XFreeCursor(display_, cursor);
+    if (argbColormap_) XFreeColormap(display_, argbColormap_);
+    if (helper_) XDestroyWindow(display_, helper_);
+    XCloseDisplay(display_);
+}
+
+int Connection::Fd() const {
+    return ConnectionNumber(display_);
+}
+
+int Connection::ScreenWidth() const {
+    return DisplayWidth(display_, screen_);
+}
+
+int Connection::ScreenHeight() const {
+    return DisplayHeight(display_, screen_);
+}
+
+AtomId Connection::Intern(const std::string& name) {
+    auto it = atoms_.find(name);
+    if (it != atoms_.end()) return it->second;
+    ::Atom a = XInternAtom(display_, name.c_str(), False);
+    atoms_[name] = a;
+    return a;
+}
+
+bool Connection::CompositorRunning() {
+    std::string name = "_NET_WM_CM_S" + std::to_string(screen_);
+    return XGetSelectionOwner(display_, Intern(name)) != None;
+}
+
+bool Connection::LayeredSupported() {
+    return argbVisual_ != nullptr && CompositorRunning();
+}
+
+// ---- monitors ---------------------------------------------------------------------------------
+
+win::RECT Connection::WorkArea() {
+    win::RECT screen = MakeRect(0, 0, ScreenWidth(), ScreenHeight());
+    std::vector<unsigned char> data;
+    unsigned long items = 0;
+    if (!ReadProperty(display_, root_, Intern("_NET_WORKAREA"), XA_CARDINAL, 32, data, &items) || items < 4)
+        return screen;
+    // Four numbers per desktop; the current desktop's set, the first when it is not published.
+    unsigned long desktop = 0;
+    std::vector<unsigned char> current;
+    unsigned long currentItems = 0;
+    if (ReadProperty(display_, root_, Intern("_NET_CURRENT_DESKTOP"), XA_CARDINAL, 32, current,
+                     &currentItems) &&
+        currentItems >= 1)
+        desktop = reinterpret_cast<const long*>(current.data())[0];
+    if ((desktop + 1) * 4 > items) desktop = 0;
+    const long* v = reinterpret_cast<const long*>(data.data()) + desktop * 4;
+    win::RECT area = Intersect(MakeRect(v[0], v[1], v[2], v[3]), screen);
+    if (area.right <= area.left) return screen;
+    return area;
+}
+
+std::vector<Monitor> Connection::Monitors() {
+    std::vector<Monitor> monitors;
+    if (hasRandr_) {
+        int count = 0;
+        XRRMonitorInfo* info = XRRGetMonitors(display_, root_, True, &count);
+        for (int i = 0; info && i < count; ++i) {
+            Monitor m;
+            m.bounds = MakeRect(info[i].x, info[i].y, info[i].width, info[i].height);
+            m.primary = info[i].primary;
+            monitors.push_back(m);
+        }
+        if (info) XRRFreeMonitors(info);
+    }
+    if (monitors.empty()) {
+        Monitor m;
+        m.bounds = MakeRect(0, 0, ScreenWidth(), ScreenHeight());
+        monitors.push_back(m);
+    }
+    // The primary monitor first; without one the first reported is the primary.
+    std::stable_partition(monitors.begin(), monitors.end(), [](const Monitor& m) { return m.primary; });
+    monitors.front().primary = true;
+    for (size_t i = 1; i < monitors.size(); ++i)
+        monitors[i].primary = false;
+
+    // _NET_WORKAREA is one rectangle over all monitors; each monitor gets its part of it.
+    win::RECT area = WorkArea();
+    for (auto& m : monitors) {
+        m.workArea = Intersect(m.bounds, area);
+        if (m.workArea.right <= m.workArea.left) m.workArea = m.bounds;
+    }
+    return monitors;
+}
+
+// ---- screen contents and stacking ------------------------------------------------------------
+
+std::unique_ptr<gdi::Surface> Connection::CaptureScreen(const win::RECT& r) {
+    ::Display* d = display_;
+    win::RECT screen{0, 0, ScreenWidth(), ScreenHeight()};
+    win::RECT part{std::max(r.left, screen.left), std::max(r.top, screen.top),
+                   std::min(r.right, screen.right), std::min(r.bottom, screen.bottom)};
+    int w = std::max(0, static_cast<int>(r.right - r.left)),
+        h = std::max(0, static_cast<int>(r.bottom - r.top));
+    auto out = std::make_unique<gdi::Surface>(w, h, 32);
+    if (part.right <= part.left || part.bottom <= part.top) return out;
+    XImage* image = nullptr;
+    {
+        ErrorTrap trap(d);
+        image = XGetImage(d, root_, part.left, part.top, static_cast<unsigned>(part.right - part.left),
+                          static_cast<unsigned>(part.bottom - part.top), AllPlanes, ZPixmap);
+    }
+    if (!image) return out;
+    // Any TrueColor layout: each channel found from its mask.
+    auto channel = [](unsigned long pixel, unsigned long mask) -> std::uint32_t {
+        if (!mask) return 0;
+        int shift = __builtin_ctzl(mask);
+        unsigned long max = mask >> shift;
+        return static_cast<std::uint32_t>(((pixel & mask) >> shift) * 255 / max);
+    };
+    for (int y = 0; y < image->height; ++y) {
+        gdi::Pixel* row = out->Row32(y + part.top - r.top) + (part.left - r.left);
+        for (int x = 0; x < image->width; ++x) {
+            unsigned long p = XGetPixel(image, x, y);
+            row[x] = 0xFF000000u | (channel(p, image->red_mask) << 16) |
+                     (channel(p, image->green_mask) << 8) | channel(p, image->blue_mask);
+        }
+    }
+    XDestroyImage(image);
+    return out;
+}
+
+void Connection::Restack(const std::vector<XId>& topToBottom) {
+    if (topToBottom.empty()) return;
+    // Raising the first keeps the program's stack above other programs' windows.
+    XRaiseWindow(display_, topToBottom.front());
+    if (topToBottom.size() > 1) {
+        std::vector<::Window> order(topToBottom.begin(), topToBottom.end());
+        XRestackWindows(display_, order.data(), static_cast<int>(order.size()));
+    }
+    XFlush(display_);
+}
+
+void Connection::Iconify(XId window) {
+    XIconifyWindow(display_, window, screen_);
+    XFlush(display_);
+}
+
+// ---- events -----------------------------------------------------------------------------------
+
+void Connection::Flush() {
+    XFlush(display_);
+}
+
+void Connection::Sync() {
+    XSync(display_, False);
+}
+
+bool Connection::Pending() {
+    return XPending(display_) > 0;
+}
+
+bool Connection::WaitForEvent(int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        if (XPending(display_) > 0) // flushes the output buffer too
+            return true;
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left < 0) left = 0;
+            wait = static_cast<int>(left);
+        }
+        pollfd p{Fd(), POLLIN, 0};
+        int n = poll(&p, 1, wait);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return XPending(display_) > 0;
+        if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+        // Readable data may be a reply or an error only; XPending reads it and tells.
+        if (XPending(display_) > 0) return true;
+        if (timeoutMs >= 0 && Clock::now() >= deadline) return false;
+    }
+}
+
+bool Connection::NextEvent(Event& out) {
+    while (XPending(display_) > 0) {
+        XEvent xe;
+        XNextEvent(display_, &xe);
+        if (HandleOwnEvent(&xe)) continue;
+        out = Event{};
+        if (Translate(&xe, out)) return true;
+    }
+    return false;
+}
+
+bool Connection::HandleOwnEvent(void* raw) {
+    XEvent& xe = *static_cast<XEvent*>(raw);
+    switch (xe.type) {
+    case SelectionRequest:
+        AnswerSelectionRequest(&xe.xselectionrequest);
+        return true;
+    case SelectionClear:
+        if (xe.xselectionclear.selection == Intern("CLIPBOARD")) {
+            ownsClipboard_ = false;
+            clipboard_.clear();
+        }
+        return true;
+    case MappingNotify:
+        XRefreshKeyboardMapping(&xe.xmapping);
+        return true;
+    default:
+        if (hasRandr_ && xe.type == randrEventBase_ + RRScreenChangeNotify) {
+            XRRUpdateConfiguration(&xe);
+            return false; // reported as a screen change
+        }
+        return xe.xany.window == helper_;
+    }
+}
+
+// ---- pointer ----------------------------------------------------------------------------------
+
+win::POINT Connection::PointerPosition() {
+    ::Window rootReturn = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned mask = 0;
+    XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
+    return win::POINT{rootX, rootY};
+}
+
+void Connection::WarpPointer(int x, int y) {
+    XWarpPointer(display_, None, root_, 0, 0, 0, 0, x, y);
+    XFlush(display_);
+}
+
+bool Connection::GrabPointer(XId window, bool keyboard, XId cursor) {
+    unsigned mask =
+        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+    int result =
+        XGrabPointer(display_, window, False, mask, GrabModeAsync, GrabModeAsync, None, cursor, CurrentTime);
+    if (result != GrabSuccess) return false;
+    if (keyboard)
+        keyboardGrabbed_ =
+            XGrabKeyboard(display_, window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    XFlush(display_);
+    return true;
+}
+
+void Connection::UngrabPointer() {
+    XUngrabPointer(display_, CurrentTime);
+    if (keyboardGrabbed_) XUngrabKeyboard(display_, CurrentTime);
+    keyboardGrabbed_ = false;
+    XFlush(display_);
+}
+
+// ---- cursors ----------------------------------------------------------------------------------
+
+XId Connection::StandardCursor(CursorKind kind) {
+    unsigned glyph = XC_left_ptr;
+    switch (kind) {
+    case CursorKind::Arrow:
+        glyph = XC_left_ptr;
+        break;
+    case CursorKind::IBeam:
+        glyph = XC_xterm;
+        break;
+    case CursorKind::Wait:
+        glyph = XC_watch;
+        break;
+    case CursorKind::Cross:
+        glyph = XC_crosshair;
+        break;
+    case CursorKind::UpArrow:
+        glyph = XC_sb_up_arrow;
+        break;
+    case CursorKind::SizeNWSE:
+        glyph = XC_bottom_right_corner;
+        break;
+    case CursorKind::SizeNESW:
+        glyph = XC_bottom_left_corner;
+        break;
+    case CursorKind::SizeWE:
+        glyph = XC_sb_h_double_arrow;
+        break;
+    case CursorKind::SizeNS:
+        glyph = XC_sb_v_double_arrow;
+        break;
+    case CursorKind::SizeAll:
+        glyph = XC_fleur;
+        break;
+    case CursorKind::No:
+        glyph = XC_X_cursor;
+        break;
+    case CursorKind::Hand:
+        glyph = XC_hand2;
+        break;
+    case CursorKind::AppStarting:
+        glyph = XC_watch;
+        break;
+    case CursorKind::Help:
+        glyph = XC_question_arrow;
+        break;
+    }
+    auto it = cursors_.find(static_cast<int>(glyph));
+    if (it != cursors_.end()) return it->second;
+    XId cursor = XCreateFontCursor(display_, glyph);
+    cursors_[static_cast<int>(glyph)] = cursor;
+    return cursor;
+}
+
+void Connection::FreeCursor(XId cursor) {
+    if (cursor) XFreeCursor(display_, cursor);
+}
+
+void Connection::SetWindowCursor(XId window, XId cursor) {
+    if (cursor)
+        XDefineCursor(display_, window, cursor);
+    else
+        XUndefineCursor(display_, window);
+    XFlush(display_);
+}
+
+void Connection::Beep() {
+    XBell(display_, 0);
+    XFlush(display_);
+}
+
+} // namespace x11

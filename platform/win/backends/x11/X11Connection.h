@@ -1,0 +1,140 @@
+// One connection to an X server: atoms, extensions, the compositor, monitors, the event queue, the
+// pointer, cursors and the clipboard. Windows are made by x11::Window over a connection.
+#pragma once
+
+#include "platform/win/backends/x11/X11Event.h"
+#include "platform/win/backends/x11/X11Types.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gdi {
+class Surface;
+}
+
+namespace x11 {
+
+class Connection {
+public:
+    // Opens the named display (null: the one $DISPLAY names). Null when no server answers.
+    static std::unique_ptr<Connection> Open(const char* name = nullptr);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    _XDisplay* Handle() const { return display_; }
+    int Fd() const;
+    int ScreenNumber() const { return screen_; }
+    XId Root() const { return root_; }
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+    // The atom of a name, interned once and cached.
+    AtomId Intern(const std::string& name);
+
+    bool HasShape() const { return hasShape_; }
+    bool HasShm() const { return hasShm_; }
+    // Presents through plain images from now on (to compare both paths, or for a server whose
+    // shared memory misbehaves).
+    void DisableSharedMemory() { hasShm_ = false; }
+    bool HasRender() const { return hasRender_; }
+    bool HasRandr() const { return hasRandr_; }
+
+    // A compositing manager runs when someone owns _NET_WM_CM_S<screen>.
+    bool CompositorRunning();
+    // Per-pixel alpha windows need a compositor and a 32-bit TrueColor visual. Without them layered
+    // windows are reported absent and callers take their opaque paths.
+    bool LayeredSupported();
+    // The 32-bit visual (a Visual*) and its colormap; null when the screen has none.
+    void* ArgbVisual() const { return argbVisual_; }
+    XId ArgbColormap() const { return argbColormap_; }
+
+    // Monitors from XRandR (the whole screen when it reports none), each with its work area: the
+    // desktop's _NET_WORKAREA cut to the monitor, or the monitor itself when no window manager
+    // publishes one. The primary monitor comes first.
+    std::vector<Monitor> Monitors();
+    // The work area of the current desktop, or the screen.
+    win::RECT WorkArea();
+
+    // A copy of the screen's pixels in r (32-bit, alpha 255); parts off the screen stay zero.
+    std::unique_ptr<gdi::Surface> CaptureScreen(const win::RECT& r);
+    // Stacks the given mapped windows in this order, the first on top.
+    void Restack(const std::vector<XId>& topToBottom);
+    void Iconify(XId window);
+
+    // ---- events ----
+    // Sends what is buffered to the server.
+    void Flush();
+    // Flushes and waits for the server's answer to everything sent so far.
+    void Sync();
+    // True when an event is queued or can be read without waiting.
+    bool Pending();
+    // Flushes, then waits until an event is ready or timeoutMs passes (negative: no limit).
+    // True when an event is ready.
+    bool WaitForEvent(int timeoutMs);
+    // Takes queued events until one translates into a neutral event; events this layer answers
+    // itself (selection requests, keyboard mapping changes) are consumed on the way. False when the
+    // queue ran dry without one.
+    bool NextEvent(Event& out);
+    // Server time of the latest event seen (for grabs and selection ownership).
+    unsigned long LastTime() const { return lastTime_; }
+
+    // ---- pointer ----
+    win::POINT PointerPosition();
+    void WarpPointer(int x, int y);
+    // Routes every pointer event (and with keyboard set, every key) to the window until
+    // UngrabPointer: the move/size loop and mouse capture. False when another client holds a grab.
+    bool GrabPointer(XId window, bool keyboard = false, XId cursor = NoXId);
+    void UngrabPointer();
+
+    // ---- cursors ----
+    // A standard shape from the cursor font; the connection keeps it until it closes.
+    XId StandardCursor(CursorKind kind);
+    // A cursor from a 32-bit picture with straight alpha; NoXId when the server lacks XRender.
+    // The caller frees it with FreeCursor.
+    XId CreatePictureCursor(const gdi::Surface& picture, int hotX, int hotY);
+    void FreeCursor(XId cursor);
+    void SetWindowCursor(XId window, XId cursor);
+
+    // ---- clipboard (the CLIPBOARD selection) ----
+    // Takes the selection and answers other clients' requests for the text from now on.
+    bool SetClipboardText(const std::string& utf8);
+    // Reads the selection's text, waiting at most timeoutMs for its owner. False when there is no
+    // owner, no text, or the owner did not answer in time.
+    bool GetClipboardText(std::string& utf8, int timeoutMs);
+    // True while this connection owns the selection.
+    bool OwnsClipboard() const { return ownsClipboard_; }
+
+    void Beep();
+
+private:
+    Connection() = default;
+    bool Init(_XDisplay* display);
+    bool Translate(void* xevent, Event& out);
+    bool HandleOwnEvent(void* xevent);
+    void AnswerSelectionRequest(void* request);
+    enum class SelectionResult { Answered, Refused, TimedOut };
+    SelectionResult WaitForSelection(AtomId property, int timeoutMs, std::string& data, AtomId& type);
+
+    _XDisplay* display_ = nullptr;
+    int screen_ = 0;
+    XId root_ = NoXId;
+    bool hasShape_ = false;
+    bool hasShm_ = false;
+    bool hasRender_ = false;
+    bool hasRandr_ = false;
+    int randrEventBase_ = 0;
+    bool keyboardGrabbed_ = false;
+    void* argbVisual_ = nullptr;
+    XId argbColormap_ = NoXId;
+    XId helper_ = NoXId; // an unmapped window that owns the selection and receives conversions
+    unsigned long lastTime_ = 0;
+    std::map<std::string, AtomId> atoms_;
+    std::map<int, XId> cursors_;
+    bool ownsClipboard_ = false;
+    std::string clipboard_;
+    unsigned char keysDown_[32] = {}; // a bit per key code, for telling auto-repeat apart
+};
+
+} // namespace x11

@@ -1,0 +1,66 @@
+// Input and window events of the X server, translated into neutral records in screen coordinates.
+#pragma once
+
+#include "platform/win/backends/x11/X11Types.h"
+
+#include <string>
+
+namespace x11 {
+
+enum class EventType {
+    Nothing,
+    PointerMove,
+    ButtonDown,
+    ButtonUp,
+    Wheel,
+    KeyDown,
+    KeyUp,
+    PointerEnter,
+    PointerLeave,
+    FocusGained,
+    FocusLost,
+    Exposed,      // rect = the part of the window (window coordinates) to show again
+    Configure,    // rect = the window's new bounds in screen coordinates
+    CloseRequest, // the window manager asks the window to close
+    Mapped,
+    Unmapped,
+    Iconified,     // the window manager turned the window into an icon
+    Deiconified,   // and back
+    ScreenChanged, // monitors or the work area changed
+};
+
+enum class Button { NoButton, Left, Middle, Right };
+
+// Modifier and button state at the time of the event.
+enum ModifierFlags : unsigned {
+    ModShift = 1u << 0,
+    ModControl = 1u << 1,
+    ModAlt = 1u << 2,
+    ModSuper = 1u << 3,
+    ModCapsLock = 1u << 4,
+    ModNumLock = 1u << 5,
+    ModLeftButton = 1u << 8,
+    ModMiddleButton = 1u << 9,
+    ModRightButton = 1u << 10,
+};
+
+// One notch of a wheel, in the units of the wheel message.
+constexpr int WheelDelta = 120;
+
+struct Event {
+    EventType type = EventType::Nothing;
+    XId window = NoXId; // the X window the event belongs to
+    win::POINT screen;  // pointer position in screen coordinates (pointer, key and crossing events)
+    Button button = Button::NoButton;
+    int wheel = 0; // +WheelDelta away from the user (up), -WheelDelta towards
+    unsigned modifiers = 0;
+    unsigned virtualKey = 0; // key events: the virtual-key code of the key (0 when it has none)
+    std::string text;        // key-down events: the character the key types, UTF-8 (empty for none)
+    unsigned long keysym = 0;
+    unsigned scanCode = 0; // the X key code
+    bool autoRepeat = false;
+    win::RECT rect;         // Expose and Configure, see EventType
+    unsigned long time = 0; // server time in milliseconds
+};
+
+} // namespace x11

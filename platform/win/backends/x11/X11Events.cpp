@@ -1,0 +1,202 @@
+// X events into neutral events.
+#include "platform/win/backends/x11/X11Internal.h"
+
+#include "platform/win/backends/x11/X11Connection.h"
+
+namespace x11 {
+
+namespace {
+
+constexpr unsigned kButtonLeft = 1;
+constexpr unsigned kButtonMiddle = 2;
+constexpr unsigned kButtonRight = 3;
+constexpr unsigned kWheelUp = 4;
+constexpr unsigned kWheelDown = 5;
+
+Button ButtonOf(unsigned x) {
+    switch (x) {
+    case kButtonLeft:
+        return Button::Left;
+    case kButtonMiddle:
+        return Button::Middle;
+    case kButtonRight:
+        return Button::Right;
+    default:
+        return Button::NoButton;
+    }
+}
+
+// Crossing and focus events caused by grabs, or by the pointer moving between a window and its own
+// children, are not the user entering or leaving a window.
+bool RealCrossing(const XCrossingEvent& e) {
+    return e.mode == NotifyNormal && e.detail != NotifyInferior;
+}
+
+bool RealFocusChange(const XFocusChangeEvent& e) {
+    if (e.mode == NotifyGrab || e.mode == NotifyUngrab) return false;
+    return e.detail != NotifyPointer && e.detail != NotifyPointerRoot && e.detail != NotifyDetailNone &&
+           e.detail != NotifyInferior;
+}
+
+bool KeyBit(const unsigned char* bits, unsigned code) {
+    return code < 256 && (bits[code / 8] & (1u << (code % 8)));
+}
+
+void SetKeyBit(unsigned char* bits, unsigned code, bool on) {
+    if (code >= 256) return;
+    if (on)
+        bits[code / 8] |= static_cast<unsigned char>(1u << (code % 8));
+    else
+        bits[code / 8] &= static_cast<unsigned char>(~(1u << (code % 8)));
+}
+
+} // namespace
+
+bool Connection::Translate(void* raw, Event& out) {
+    XEvent& xe = *static_cast<XEvent*>(raw);
+    out.window = xe.xany.window;
+    switch (xe.type) {
+    case MotionNotify: {
+        const XMotionEvent& e = xe.xmotion;
+        lastTime_ = e.time;
+        out.type = EventType::PointerMove;
+        out.screen = win::POINT{e.x_root, e.y_root};
+        out.modifiers = ModifiersFromState(e.state);
+        out.time = e.time;
+        return true;
+    }
+    case ButtonPress:
+    case ButtonRelease: {
+        const XButtonEvent& e = xe.xbutton;
+        lastTime_ = e.time;
+        out.screen = win::POINT{e.x_root, e.y_root};
+        out.modifiers = ModifiersFromState(e.state);
+        out.time = e.time;
+        if (e.button == kWheelUp || e.button == kWheelDown) {
+            if (xe.type == ButtonRelease)
+                return false; // a notch is one press and release; the press carries it
+            out.type = EventType::Wheel;
+            out.wheel = e.button == kWheelUp ? WheelDelta : -WheelDelta;
+            return true;
+        }
+        out.button = ButtonOf(e.button);
+        if (out.button == Button::NoButton) return false;
+        out.type = xe.type == ButtonPress ? EventType::ButtonDown : EventType::ButtonUp;
+        return true;
+    }
+    case KeyPress:
+    case KeyRelease: {
+        XKeyEvent& e = xe.xkey;
+        lastTime_ = e.time;
+        bool down = xe.type == KeyPress;
+        out.type = down ? EventType::KeyDown : EventType::KeyUp;
+        out.screen = win::POINT{e.x_root, e.y_root};
+        out.modifiers = ModifiersFromState(e.state);
+        out.time = e.time;
+        out.scanCode = e.keycode;
+        // The key's code comes from its unshifted symbol, the character from the shifted one.
+        KeySym base = XLookupKeysym(&e, 0);
+        out.virtualKey = VirtualKeyFromKeysym(base);
+        char buffer[32];
+        KeySym typed = NoSymbol;
+        XLookupString(&e, buffer, sizeof buffer, &typed, nullptr);
+        out.keysym = typed != NoSymbol ? typed : base;
+        // Keypad keys give digits or move the caret depending on Num Lock; the code follows.
+        if ((out.virtualKey == 0 || IsKeypadKey(typed)) && typed != NoSymbol)
+            out.virtualKey = VirtualKeyFromKeysym(typed);
+        if (down) {
+            out.autoRepeat = KeyBit(keysDown_, e.keycode);
+            out.text = Utf8FromCodePoint(CodePointFromKeysym(out.keysym));
+        }
+        SetKeyBit(keysDown_, e.keycode, down);
+        return true;
+    }
+    case EnterNotify:
+    case LeaveNotify: {
+        const XCrossingEvent& e = xe.xcrossing;
+        lastTime_ = e.time;
+        if (!RealCrossing(e)) return false;
+        out.type = xe.type == EnterNotify ? EventType::PointerEnter : EventType::PointerLeave;
+        out.screen = win::POINT{e.x_root, e.y_root};
+        out.modifiers = ModifiersFromState(e.state);
+        out.time = e.time;
+        return true;
+    }
+    case FocusIn:
+    case FocusOut:
+        if (!RealFocusChange(xe.xfocus)) return false;
+        if (xe.type == FocusOut) std::fill(std::begin(keysDown_), std::end(keysDown_), 0);
+        out.type = xe.type == FocusIn ? EventType::FocusGained : EventType::FocusLost;
+        return true;
+    case Expose: {
+        const XExposeEvent& e = xe.xexpose;
+        out.type = EventType::Exposed;
+        out.rect = win::RECT{e.x, e.y, e.x + e.width, e.y + e.height};
+        return true;
+    }
+    case ConfigureNotify: {
+        const XConfigureEvent& e = xe.xconfigure;
+        out.window = e.window;
+        int x = e.x, y = e.y;
+        // A window manager's own notice carries root coordinates; the server's is relative to the
+        // parent, which is the manager's frame for a reparented window.
+        if (!e.send_event) {
+            ::Window child = 0;
+            XTranslateCoordinates(display_, e.window, root_, 0, 0, &x, &y, &child);
+        }
+        out.type = EventType::Configure;
+        out.rect = win::RECT{x, y, x + e.width, y + e.height};
+        return true;
+    }
+    case MapNotify:
+        out.window = xe.xmap.window;
+        out.type = EventType::Mapped;
+        return true;
+    case UnmapNotify:
+        out.window = xe.xunmap.window;
+        out.type = EventType::Unmapped;
+        return true;
+    case ClientMessage: {
+        const XClientMessageEvent& e = xe.xclient;
+        if (e.message_type != Intern("WM_PROTOCOLS") || e.format != 32) return false;
+        ::Atom protocol = static_cast<::Atom>(e.data.l[0]);
+        if (protocol == Intern("WM_DELETE_WINDOW")) {
+            out.type = EventType::CloseRequest;
+            return true;
+        }
+        if (protocol == Intern("_NET_WM_PING")) {
+            // Answer that we are alive, so that the manager does not offer to kill us.
+            XEvent reply = xe;
+            reply.xclient.window = root_;
+            XSendEvent(display_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+        }
+        return false;
+    }
+    case PropertyNotify: {
+        const XPropertyEvent& e = xe.xproperty;
+        lastTime_ = e.time;
+        if (e.window == root_) {
+            if (e.atom != Intern("_NET_WORKAREA")) return false;
+            out.type = EventType::ScreenChanged;
+            return true;
+        }
+        if (e.atom != Intern("WM_STATE") || e.state != PropertyNewValue) return false;
+        std::vector<unsigned char> data;
+        unsigned long items = 0;
+        ::Atom wmState = Intern("WM_STATE");
+        if (!ReadProperty(display_, e.window, wmState, wmState, 32, data, &items) || items < 1) return false;
+        long state = reinterpret_cast<const long*>(data.data())[0];
+        out.type = state == IconicState ? EventType::Iconified : EventType::Deiconified;
+        return true;
+    }
+    default:
+        if (hasRandr_ && xe.type == randrEventBase_ + RRScreenChangeNotify) {
+            out.window = root_;
+            out.type = EventType::ScreenChanged;
+            return true;
+        }
+        return false;
+    }
+}
+
+} // namespace x11

@@ -1,0 +1,100 @@
+// One X window of a top-level window of the window system: managed top-levels without decorations
+// and override-redirect popups; stacking, shapes, opacity and the presentation of a back buffer.
+#pragma once
+
+#include "platform/win/backends/x11/X11Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gdi {
+class Surface;
+}
+
+namespace x11 {
+
+class Connection;
+
+struct WindowParams {
+    WindowKind kind = WindowKind::Managed;
+    win::RECT bounds;        // screen coordinates
+    bool argb = false;       // a 32-bit visual for per-pixel alpha (only when layered windows work)
+    bool toolWindow = false; // no taskbar entry; a utility or menu window for the window manager
+    XId owner = NoXId;       // the owner's X window: transient for it (managed windows)
+    std::string title;
+};
+
+class Window {
+public:
+    // Creates the window unmapped. Throws nothing; Id() is NoXId when the server refused it.
+    Window(Connection& connection, const WindowParams& params);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    XId Id() const { return id_; }
+    WindowKind Kind() const { return kind_; }
+    bool Argb() const { return argb_; }
+    win::RECT Bounds() const { return bounds_; }
+
+    void SetTitle(const std::string& utf8);
+    void SetOwner(XId owner);
+    // Maps the window. A managed window asks for the input focus when activate is set.
+    void Show(bool activate);
+    void Hide();
+    bool Visible() const { return mapped_; }
+    void SetBounds(const win::RECT& bounds);
+    // Records where the window manager put the window, without asking for anything.
+    void NoteBounds(const win::RECT& bounds);
+    void Raise();
+    void Lower();
+    // Keeps a managed window above the others (_NET_WM_STATE_ABOVE); popups are raised.
+    void SetTopMost(bool on);
+    bool TopMost() const { return topMost_; }
+    void Focus();
+
+    // The visible shape (bounding) and the part that takes the pointer (input), as rectangles in
+    // window coordinates. Null restores the whole window; an empty list leaves no pixel.
+    void SetBoundingShape(const std::vector<win::RECT>* rects);
+    void SetInputShape(const std::vector<win::RECT>* rects);
+    // Whole-window opacity 0..255 for the compositor; 255 removes the property.
+    void SetOpacity(int alpha);
+
+    // True: on a 32-bit visual the back buffer's alpha bytes are the window's straight per-pixel
+    // alpha. False (the default): the window is shown opaque whatever the alpha bytes hold.
+    void SetPerPixelAlpha(bool on) { perPixelAlpha_ = on; }
+
+    // Copies the given rectangles (window coordinates) of a 32-bit B,G,R,A back buffer of the
+    // window's size to the window. With per-pixel alpha the pixels are premultiplied on the way, as
+    // the compositor expects. Empty rects: the whole buffer.
+    void Present(const gdi::Surface& buffer, const std::vector<win::RECT>& rects);
+
+    void SetCursor(XId cursor);
+
+private:
+    struct Shm;
+    void SetStateAbove(bool on);
+    void SetHints();
+    void Convert(const gdi::Surface& buffer, const win::RECT& r, std::uint32_t* dst, int dstPitch) const;
+    bool PutShm(const gdi::Surface& buffer, const win::RECT& r);
+    void PutPlain(const gdi::Surface& buffer, const win::RECT& r);
+
+    Connection& c_;
+    XId id_ = NoXId;
+    void* gc_ = nullptr; // the GC drawing the back buffer
+    WindowKind kind_;
+    bool argb_ = false;
+    bool toolWindow_ = false;
+    bool mapped_ = false;
+    bool topMost_ = false;
+    bool perPixelAlpha_ = false;
+    int depth_ = 24;
+    void* visual_ = nullptr;
+    win::RECT bounds_;
+    XId owner_ = NoXId;
+    std::unique_ptr<Shm> shm_;
+    std::vector<std::uint32_t> scratch_; // converted pixels for XPutImage
+};
+
+} // namespace x11

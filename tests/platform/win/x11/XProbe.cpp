@@ -1,0 +1,388 @@
+#include "tests/platform/win/x11/XProbe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/shape.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <poll.h>
+
+namespace x11test {
+
+std::string TestDisplayName() {
+    if (const char* file = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE")) {
+        std::ifstream in(file);
+        std::string number;
+        if (in >> number) return ":" + number;
+        return "";
+    }
+    const char* display = std::getenv("DISPLAY");
+    return display ? display : "";
+}
+
+Probe::Probe(const std::string& display) {
+    display_ = XOpenDisplay(display.c_str());
+    if (display_)
+        helper_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), -10, -10, 1, 1, 0, 0, 0);
+}
+
+Probe::~Probe() {
+    if (display_) XCloseDisplay(display_);
+}
+
+unsigned long Probe::Intern(const std::string& name) {
+    return XInternAtom(display_, name.c_str(), False);
+}
+
+void Probe::Sync() {
+    XSync(display_, False);
+}
+
+bool Probe::OverrideRedirect(unsigned long window) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, window, &a);
+    return a.override_redirect;
+}
+
+bool Probe::Viewable(unsigned long window) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, window, &a);
+    return a.map_state == IsViewable;
+}
+
+int Probe::Depth(unsigned long window) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, window, &a);
+    return a.depth;
+}
+
+win::RECT Probe::Geometry(unsigned long window) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, window, &a);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return win::RECT{x, y, x + a.width, y + a.height};
+}
+
+std::vector<std::string> Probe::AtomList(unsigned long window, const std::string& property) {
+    std::vector<std::string> names;
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, Intern(property), 0, 1024, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+        auto* atoms = reinterpret_cast<::Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(display_, atoms[i]);
+            names.push_back(name);
+            XFree(name);
+        }
+    }
+    if (data) XFree(data);
+    return names;
+}
+
+std::vector<long> Probe::Cardinals(unsigned long window, const std::string& property,
+                                   const std::string& type) {
+    std::vector<long> values;
+    ::Atom got = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, Intern(property), 0, 1024, False, Intern(type), &got, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32) {
+        auto* v = reinterpret_cast<long*>(data);
+        values.assign(v, v + count);
+    }
+    if (data) XFree(data);
+    return values;
+}
+
+unsigned long Probe::TransientFor(unsigned long window) {
+    ::Window owner = 0;
+    if (!XGetTransientForHint(display_, window, &owner)) return 0;
+    return owner;
+}
+
+std::string Probe::Text(unsigned long window, const std::string& property) {
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display_, window, Intern(property), 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 8)
+        text.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    return text;
+}
+
+bool Probe::FocusHint(unsigned long window, bool* input) {
+    XWMHints* hints = XGetWMHints(display_, window);
+    if (!hints) return false;
+    bool has = hints->flags & InputHint;
+    *input = hints->input;
+    XFree(hints);
+    return has;
+}
+
+std::vector<win::RECT> Probe::Shape(unsigned long window, bool input) {
+    int count = 0, ordering = 0;
+    XRectangle* rects =
+        XShapeGetRectangles(display_, window, input ? ShapeInput : ShapeBounding, &count, &ordering);
+    std::vector<win::RECT> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(
+            win::RECT{rects[i].x, rects[i].y, rects[i].x + rects[i].width, rects[i].y + rects[i].height});
+    if (rects) XFree(rects);
+    return out;
+}
+
+std::uint32_t Probe::Pixel(unsigned long window, int x, int y) {
+    XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xDEADBEEF;
+    std::uint32_t p = static_cast<std::uint32_t>(XGetPixel(image, 0, 0));
+    if (image->depth != 32) p &= 0x00FFFFFF;
+    XDestroyImage(image);
+    return p;
+}
+
+std::vector<unsigned long> Probe::StackingOrder() {
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<unsigned long> order;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+        order.assign(children, children + count);
+        if (children) XFree(children);
+    }
+    return order;
+}
+
+namespace {
+
+// Where a point of the screen lies in the window.
+void ToWindow(::Display* d, unsigned long window, int x, int y, int& wx, int& wy) {
+    ::Window child = 0;
+    XTranslateCoordinates(d, DefaultRootWindow(d), window, x, y, &wx, &wy, &child);
+}
+
+} // namespace
+
+void Probe::SendMotion(unsigned long window, int x, int y, unsigned state) {
+    XEvent e{};
+    e.xmotion.type = MotionNotify;
+    e.xmotion.window = window;
+    e.xmotion.root = DefaultRootWindow(display_);
+    e.xmotion.x_root = x;
+    e.xmotion.y_root = y;
+    ToWindow(display_, window, x, y, e.xmotion.x, e.xmotion.y);
+    e.xmotion.state = state;
+    e.xmotion.same_screen = True;
+    XSendEvent(display_, window, False, PointerMotionMask, &e);
+    XFlush(display_);
+}
+
+void Probe::SendButton(unsigned long window, int button, bool press, int x, int y, unsigned state) {
+    XEvent e{};
+    e.xbutton.type = press ? ButtonPress : ButtonRelease;
+    e.xbutton.window = window;
+    e.xbutton.root = DefaultRootWindow(display_);
+    e.xbutton.x_root = x;
+    e.xbutton.y_root = y;
+    ToWindow(display_, window, x, y, e.xbutton.x, e.xbutton.y);
+    e.xbutton.state = state;
+    e.xbutton.button = static_cast<unsigned>(button);
+    e.xbutton.same_screen = True;
+    XSendEvent(display_, window, False, press ? ButtonPressMask : ButtonReleaseMask, &e);
+    XFlush(display_);
+}
+
+void Probe::SendKey(unsigned long window, unsigned long keysym, bool press, unsigned state) {
+    XEvent e{};
+    e.xkey.type = press ? KeyPress : KeyRelease;
+    e.xkey.window = window;
+    e.xkey.root = DefaultRootWindow(display_);
+    e.xkey.state = state;
+    e.xkey.keycode = XKeysymToKeycode(display_, keysym);
+    e.xkey.same_screen = True;
+    XSendEvent(display_, window, False, press ? KeyPressMask : KeyReleaseMask, &e);
+    XFlush(display_);
+}
+
+void Probe::SendCrossing(unsigned long window, bool enter, int x, int y) {
+    XEvent e{};
+    e.xcrossing.type = enter ? EnterNotify : LeaveNotify;
+    e.xcrossing.window = window;
+    e.xcrossing.root = DefaultRootWindow(display_);
+    e.xcrossing.x_root = x;
+    e.xcrossing.y_root = y;
+    e.xcrossing.mode = NotifyNormal;
+    e.xcrossing.detail = NotifyNonlinear;
+    e.xcrossing.same_screen = True;
+    XSendEvent(display_, window, False, enter ? EnterWindowMask : LeaveWindowMask, &e);
+    XFlush(display_);
+}
+
+void Probe::SendFocus(unsigned long window, bool in) {
+    XEvent e{};
+    e.xfocus.type = in ? FocusIn : FocusOut;
+    e.xfocus.window = window;
+    e.xfocus.mode = NotifyNormal;
+    e.xfocus.detail = NotifyNonlinear;
+    XSendEvent(display_, window, False, FocusChangeMask, &e);
+    XFlush(display_);
+}
+
+void Probe::SendDeleteRequest(unsigned long window) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = Intern("WM_PROTOCOLS");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(Intern("WM_DELETE_WINDOW"));
+    XSendEvent(display_, window, False, NoEventMask, &e);
+    XFlush(display_);
+}
+
+void Probe::SendExpose(unsigned long window, int x, int y, int w, int h) {
+    XEvent e{};
+    e.xexpose.type = Expose;
+    e.xexpose.window = window;
+    e.xexpose.x = x;
+    e.xexpose.y = y;
+    e.xexpose.width = w;
+    e.xexpose.height = h;
+    XSendEvent(display_, window, False, ExposureMask, &e);
+    XFlush(display_);
+}
+
+void Probe::ClearArea(unsigned long window, int x, int y, int w, int h) {
+    XClearArea(display_, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+    XSync(display_, False);
+}
+
+void Probe::MoveResize(unsigned long window, int x, int y, int w, int h) {
+    XMoveResizeWindow(display_, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XSync(display_, False);
+}
+
+void Probe::SetWmState(unsigned long window, bool iconic) {
+    long state[2] = {iconic ? IconicState : NormalState, 0};
+    ::Atom wmState = Intern("WM_STATE");
+    XChangeProperty(display_, window, wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(state), 2);
+    XSync(display_, False);
+}
+
+void Probe::SetCompositor(bool running) {
+    ::Atom selection = Intern("_NET_WM_CM_S" + std::to_string(DefaultScreen(display_)));
+    XSetSelectionOwner(display_, selection, running ? helper_ : None, CurrentTime);
+    XSync(display_, False);
+}
+
+void Probe::SetWorkArea(int x, int y, int w, int h) {
+    ::Window root = DefaultRootWindow(display_);
+    if (w == 0) {
+        XDeleteProperty(display_, root, Intern("_NET_WORKAREA"));
+    } else {
+        long area[4] = {x, y, w, h};
+        XChangeProperty(display_, root, Intern("_NET_WORKAREA"), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(area), 4);
+    }
+    XSync(display_, False);
+}
+
+bool Probe::CanGrabPointer() {
+    int result = XGrabPointer(display_, DefaultRootWindow(display_), False, ButtonPressMask, GrabModeAsync,
+                              GrabModeAsync, None, None, CurrentTime);
+    if (result == GrabSuccess) XUngrabPointer(display_, CurrentTime);
+    XSync(display_, False);
+    return result == GrabSuccess;
+}
+
+CursorPicture Probe::CurrentCursor() {
+    CursorPicture out;
+    XFixesCursorImage* image = XFixesGetCursorImage(display_);
+    if (!image) return out;
+    out.width = image->width;
+    out.height = image->height;
+    out.hotX = image->xhot;
+    out.hotY = image->yhot;
+    for (int i = 0; i < image->width * image->height; ++i)
+        out.pixels.push_back(static_cast<std::uint32_t>(image->pixels[i]));
+    XFree(image);
+    return out;
+}
+
+bool Probe::ConvertClipboard(const std::string& target, std::string& type, std::vector<unsigned char>& data,
+                             int timeoutMs) {
+    ::Atom property = Intern("PROBE_SELECTION");
+    XConvertSelection(display_, Intern("CLIPBOARD"), Intern(target), property, helper_, CurrentTime);
+    XFlush(display_);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    XEvent e;
+    while (!XCheckTypedWindowEvent(display_, helper_, SelectionNotify, &e)) {
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
+        if (left <= 0) return false;
+        pollfd p{ConnectionNumber(display_), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left));
+        XPending(display_);
+    }
+    if (e.xselection.property == None) return false;
+    ::Atom got = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* bytes = nullptr;
+    XGetWindowProperty(display_, helper_, property, 0, 1 << 20, True, AnyPropertyType, &got, &format, &count,
+                       &after, &bytes);
+    if (got) {
+        char* name = XGetAtomName(display_, got);
+        type = name;
+        XFree(name);
+    }
+    data.clear();
+    if (bytes) {
+        std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+        data.assign(bytes, bytes + count * unit);
+        XFree(bytes);
+    }
+    return true;
+}
+
+void Probe::TakeClipboard() {
+    XSetSelectionOwner(display_, Intern("CLIPBOARD"), helper_, CurrentTime);
+    XSync(display_, False);
+}
+
+unsigned Probe::ShiftState() {
+    return ShiftMask;
+}
+unsigned Probe::ControlState() {
+    return ControlMask;
+}
+unsigned Probe::Button1State() {
+    return Button1Mask;
+}
+unsigned Probe::Button3State() {
+    return Button3Mask;
+}
+unsigned Probe::NumLockState() {
+    return Mod2Mask;
+}
+unsigned long Probe::Keysym(const std::string& name) {
+    return XStringToKeysym(name.c_str());
+}
+
+} // namespace x11test

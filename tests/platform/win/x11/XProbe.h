@@ -1,0 +1,85 @@
+// A second client on the test display that looks at our windows the way other programs and the X
+// server see them, and sends them events. Kept apart from the tests so that Xlib's macros stay out.
+#pragma once
+
+#include "platform/gdi/Types.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace x11test {
+
+// The display the tests use: the private server of the test fixture, else $DISPLAY; empty for none.
+std::string TestDisplayName();
+
+struct CursorPicture {
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    std::vector<std::uint32_t> pixels; // premultiplied 0xAARRGGBB
+};
+
+class Probe {
+public:
+    explicit Probe(const std::string& display);
+    ~Probe();
+    bool Ok() const { return display_ != nullptr; }
+
+    // ---- what the server knows about a window ----
+    bool OverrideRedirect(unsigned long window);
+    bool Viewable(unsigned long window);
+    int Depth(unsigned long window);
+    win::RECT Geometry(unsigned long window); // screen coordinates
+    std::vector<std::string> AtomList(unsigned long window, const std::string& property);
+    std::vector<long> Cardinals(unsigned long window, const std::string& property, const std::string& type);
+    unsigned long TransientFor(unsigned long window);
+    std::string Text(unsigned long window, const std::string& property);
+    bool FocusHint(unsigned long window, bool* input);
+    std::vector<win::RECT> Shape(unsigned long window, bool input);
+    // The pixel value stored in the window (0xAARRGGBB for a 32-bit window; 0x00RRGGBB otherwise).
+    std::uint32_t Pixel(unsigned long window, int x, int y);
+    // The root's children, bottom first.
+    std::vector<unsigned long> StackingOrder();
+
+    // ---- acting as another program ----
+    void SendMotion(unsigned long window, int x, int y, unsigned state);
+    void SendButton(unsigned long window, int button, bool press, int x, int y, unsigned state);
+    void SendKey(unsigned long window, unsigned long keysym, bool press, unsigned state);
+    void SendCrossing(unsigned long window, bool enter, int x, int y);
+    void SendFocus(unsigned long window, bool in);
+    void SendDeleteRequest(unsigned long window);
+    void SendExpose(unsigned long window, int x, int y, int w, int h);
+    // Paints the window's background over the area, as the server does when something uncovers it.
+    void ClearArea(unsigned long window, int x, int y, int w, int h);
+    void MoveResize(unsigned long window, int x, int y, int w, int h);
+    void SetWmState(unsigned long window, bool iconic);
+    // Owns or gives up the compositing manager's selection, as a compositor would.
+    void SetCompositor(bool running);
+    // Publishes a work area on the root, or removes it (w == 0).
+    void SetWorkArea(int x, int y, int w, int h);
+    // True when the pointer could be grabbed now (the grab is let go at once).
+    bool CanGrabPointer();
+    CursorPicture CurrentCursor();
+    // Asks the clipboard's owner for the target; false when refused or not answered within timeoutMs.
+    bool ConvertClipboard(const std::string& target, std::string& type, std::vector<unsigned char>& data,
+                          int timeoutMs);
+    void TakeClipboard();
+    void Sync();
+
+    // ---- modifier state bits as the server sends them ----
+    static unsigned ShiftState();
+    static unsigned ControlState();
+    static unsigned Button1State();
+    static unsigned Button3State();
+    static unsigned NumLockState();
+    static unsigned long Keysym(const std::string& name);
+
+private:
+    unsigned long Intern(const std::string& name);
+    _XDisplay* display_ = nullptr;
+    unsigned long helper_ = 0;
+};
+
+} // namespace x11test

@@ -1,0 +1,574 @@
+// The X11 backend against a real X server: the windows other programs see, shapes, presented
+// pixels, translated input, the pointer, cursors, monitors and the clipboard.
+#include "platform/win/Keys.h"
+#include "platform/win/backends/x11/X11Backend.h"
+#include "tests/platform/win/x11/XProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+using namespace win::backend;
+using x11test::Probe;
+
+namespace {
+
+// How long a test waits for an event the server owes it before failing.
+constexpr int kEventWaitMs = 2000;
+
+win::RECT Rect(int l, int t, int r, int b) {
+    return win::RECT{l, t, r, b};
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+class X11BackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        name_ = x11test::TestDisplayName();
+        // Under ctest the fixture starts a private server; it must answer there.
+        bool required = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE") != nullptr;
+        if (name_.empty()) {
+            if (required) FAIL() << "the test X server did not start";
+            GTEST_SKIP() << "no X display";
+        }
+        backend_ = X11Backend::Open(name_.c_str());
+        if (!backend_) {
+            if (required) FAIL() << "display " << name_ << " does not answer";
+            GTEST_SKIP() << "display " << name_ << " does not answer";
+        }
+        probe_ = std::make_unique<Probe>(name_);
+        ASSERT_TRUE(probe_->Ok());
+    }
+
+    NativeId Make(NativeKind kind, win::RECT r, bool show = true) {
+        NativeWindowDesc d;
+        d.Kind = kind;
+        d.Rect = r;
+        d.Title = "test";
+        NativeId id = backend_->CreateNative(d);
+        EXPECT_NE(id, 0u);
+        if (show) backend_->ShowNative(id, true, false);
+        Drain(); // the exposure and crossings of mapping it
+        return id;
+    }
+
+    // Everything both clients sent has been handled by the server and its events are queued.
+    void Settle() {
+        probe_->Sync();
+        backend_->Connection().Sync();
+    }
+
+    // The events that have arrived, without waiting.
+    std::vector<Event> Drain() {
+        Settle();
+        std::vector<Event> events;
+        Event e;
+        while (backend_->NextEvent(e, 0))
+            events.push_back(e);
+        return events;
+    }
+
+    // The next event of the type, skipping others; false when it did not come in time.
+    bool WaitFor(EventType type, Event& out) {
+        for (int i = 0; i < 100; ++i) {
+            if (!backend_->NextEvent(out, kEventWaitMs)) return false;
+            if (out.Type == type) return true;
+        }
+        return false;
+    }
+
+    static std::shared_ptr<gdi::Surface> Filled(int w, int h, gdi::Pixel p) {
+        auto s = std::make_shared<gdi::Surface>(w, h, 32);
+        s->Fill(p);
+        return s;
+    }
+
+    std::string name_;
+    std::unique_ptr<X11Backend> backend_;
+    std::unique_ptr<Probe> probe_;
+};
+
+// ---- windows ------------------------------------------------------------------------------------
+
+TEST_F(X11BackendTest, WindowKindsReachTheWindowManagerAsTheyShould) {
+    NativeId owner = Make(NativeKind::Managed, Rect(10, 10, 110, 90), false);
+    struct Case {
+        const char* name;
+        NativeKind kind;
+        bool tool;
+        bool owned;
+        bool overrideRedirect;
+        const char* type; // _NET_WM_WINDOW_TYPE, null for unmanaged windows
+    };
+    const Case cases[] = {
+        {"form", NativeKind::Managed, false, false, false, "_NET_WM_WINDOW_TYPE_NORMAL"},
+        {"owned tool window", NativeKind::Managed, true, true, false, "_NET_WM_WINDOW_TYPE_UTILITY"},
+        {"popup", NativeKind::Popup, false, false, true, nullptr},
+        {"menu", NativeKind::Menu, true, true, true, nullptr},
+        {"hint", NativeKind::Hint, true, false, true, nullptr},
+        {"glow", NativeKind::Glow, true, true, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NativeWindowDesc d;
+        d.Kind = c.kind;
+        d.Rect = Rect(30, 40, 130, 100);
+        d.ToolWindow = c.tool;
+        d.Owner = c.owned ? owner : 0;
+        d.Title = "Grüße";
+        NativeId id = backend_->CreateNative(d);
+        ASSERT_NE(id, 0u);
+        Settle();
+        EXPECT_EQ(probe_->OverrideRedirect(id), c.overrideRedirect);
+        bool input = true;
+        ASSERT_TRUE(probe_->FocusHint(id, &input));
+        EXPECT_EQ(input, !c.overrideRedirect) << "unmanaged windows never take the focus";
+        if (c.type) {
+            EXPECT_EQ(probe_->AtomList(id, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{c.type});
+            auto motif = probe_->Cardinals(id, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS");
+            ASSERT_GE(motif.size(), 3u);
+            EXPECT_TRUE(motif[0] & 2) << "decorations are given";
+            EXPECT_EQ(motif[2], 0) << "and there are none";
+            EXPECT_TRUE(Contains(probe_->AtomList(id, "WM_PROTOCOLS"), "WM_DELETE_WINDOW"));
+            EXPECT_EQ(probe_->TransientFor(id), c.owned ? owner : 0u);
+            EXPECT_EQ(Contains(probe_->AtomList(id, "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_TASKBAR"), c.tool);
+            EXPECT_EQ(probe_->Text(id, "_NET_WM_NAME"), "Grüße");
+        } else {
+            EXPECT_EQ(probe_->TransientFor(id), 0u);
+        }
+
+        EXPECT_FALSE(probe_->Viewable(id));
+        backend_->ShowNative(id, true, false);
+        Settle();
+        EXPECT_TRUE(probe_->Viewable(id));
+        EXPECT_EQ(probe_->Geometry(id), Rect(30, 40, 130, 100));
+        backend_->SetBounds(id, Rect(50, 60, 250, 110));
+        Settle();
+        EXPECT_EQ(probe_->Geometry(id), Rect(50, 60, 250, 110));
+        backend_->ShowNative(id, false, false);
+        Settle();
+        EXPECT_FALSE(probe_->Viewable(id));
+        backend_->DestroyNative(id);
+    }
+}
+
+TEST_F(X11BackendTest, TopMostFormsAskForTheAboveStateAndPopupsStackInTheGivenOrder) {
+    NativeWindowDesc d;
+    d.Rect = Rect(0, 0, 50, 50);
+    d.TopMost = true;
+    NativeId form = backend_->CreateNative(d);
+    Settle();
+    EXPECT_TRUE(Contains(probe_->AtomList(form, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE"));
+    backend_->SetTopMost(form, false);
+    Settle();
+    EXPECT_FALSE(Contains(probe_->AtomList(form, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE"));
+
+    NativeId a = Make(NativeKind::Popup, Rect(0, 0, 20, 20));
+    NativeId b = Make(NativeKind::Menu, Rect(5, 5, 25, 25));
+    NativeId c = Make(NativeKind::Hint, Rect(10, 10, 30, 30));
+    auto position = [&](NativeId id) {
+        auto order = probe_->StackingOrder();
+        return std::find(order.begin(), order.end(), id) - order.begin();
+    };
+    backend_->Restack({b, c, a});
+    Settle();
+    EXPECT_GT(position(b), position(c));
+    EXPECT_GT(position(c), position(a));
+    backend_->SetTopMost(a, true);
+    Settle();
+    EXPECT_GT(position(a), position(b)) << "a top-most popup goes on top";
+}
+
+TEST_F(X11BackendTest, ShapesComeFromTheRegionRectangles) {
+    const std::vector<win::RECT> lShape = {Rect(0, 0, 40, 10), Rect(0, 10, 10, 30)};
+    const std::vector<win::RECT> none;
+    const std::vector<win::RECT> whole = {Rect(0, 0, 40, 30)};
+    struct Case {
+        const char* name;
+        const std::vector<win::RECT>* bounding;
+        const std::vector<win::RECT>* input;
+        std::vector<win::RECT> wantBounding;
+        std::vector<win::RECT> wantInput;
+    };
+    const Case cases[] = {
+        {"region", &lShape, &lShape, lShape, lShape},
+        {"click-through region", &lShape, &none, lShape, {}},
+        {"unshaped again", nullptr, nullptr, whole, whole},
+        {"nothing drawn", &none, &none, {}, {}},
+    };
+    NativeId id = Make(NativeKind::Popup, Rect(100, 100, 140, 130));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend_->SetShape(id, c.bounding, c.input);
+        Settle();
+        EXPECT_EQ(probe_->Shape(id, false), c.wantBounding);
+        EXPECT_EQ(probe_->Shape(id, true), c.wantInput);
+    }
+}
+
+// ---- pixels -------------------------------------------------------------------------------------
+
+TEST_F(X11BackendTest, PresentCopiesTheDirtyPartOfTheBackBufferWithOrWithoutSharedMemory) {
+    for (bool shm : {true, false}) {
+        SCOPED_TRACE(shm ? "shared memory" : "plain images");
+        if (!shm) backend_->Connection().DisableSharedMemory();
+        NativeId id = Make(NativeKind::Managed, Rect(200, 100, 240, 130));
+        // Alpha bytes of zero must not matter on an opaque window.
+        auto buffer = std::make_shared<gdi::Surface>(40, 30, 32);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                buffer->SetPixel(x, y, static_cast<gdi::Pixel>((x * 6) << 16 | (y * 8) << 8 | 0x40));
+        backend_->Present(id, buffer, Rect(0, 0, 40, 30));
+        Settle();
+        for (auto [x, y] : {std::pair{0, 0}, {39, 0}, {17, 23}, {39, 29}})
+            EXPECT_EQ(probe_->Pixel(id, x, y),
+                      static_cast<std::uint32_t>((x * 6) << 16 | (y * 8) << 8 | 0x40))
+                << x << "," << y;
+
+        auto white = Filled(40, 30, 0xFFFFFFFF);
+        backend_->Present(id, white, Rect(10, 10, 20, 20));
+        Settle();
+        EXPECT_EQ(probe_->Pixel(id, 10, 10), 0xFFFFFFu);
+        EXPECT_EQ(probe_->Pixel(id, 19, 19), 0xFFFFFFu);
+        EXPECT_EQ(probe_->Pixel(id, 20, 19),
+                  static_cast<std::uint32_t>((20 * 6) << 16 | (19 * 8) << 8 | 0x40));
+        EXPECT_EQ(probe_->Pixel(id, 9, 10), static_cast<std::uint32_t>((9 * 6) << 16 | (10 * 8) << 8 | 0x40));
+
+        auto capture = backend_->CaptureScreen(Rect(205, 105, 225, 125));
+        ASSERT_EQ(capture->Width(), 20);
+        EXPECT_EQ(capture->GetPixel(10, 10), 0xFFFFFFFFu) << "screen (215,115) is window (15,15)";
+        EXPECT_EQ(capture->GetPixel(0, 0), 0xFF000000u | ((5 * 6) << 16 | (5 * 8) << 8 | 0x40));
+        backend_->DestroyNative(id);
+    }
+}
+
+TEST_F(X11BackendTest, LayeredWindowsNeedACompositorAndGetPremultipliedPixels) {
+    if (backend_->Connection().CompositorRunning()) GTEST_SKIP() << "a compositor runs on this display";
+    NativeWindowDesc d;
+    d.Kind = NativeKind::Glow;
+    d.Rect = Rect(300, 300, 310, 310);
+    d.Layered = true;
+    EXPECT_FALSE(backend_->HasCompositor());
+    NativeId opaque = backend_->CreateNative(d);
+    Settle();
+    EXPECT_EQ(probe_->Depth(opaque), 24) << "no compositor: an ordinary opaque window";
+
+    probe_->SetCompositor(true);
+    EXPECT_TRUE(backend_->HasCompositor());
+    NativeId layered = backend_->CreateNative(d);
+    backend_->ShowNative(layered, true, false);
+    Settle();
+    ASSERT_EQ(probe_->Depth(layered), 32);
+    auto buffer = Filled(10, 10, 0x80FF2000);
+    buffer->SetPixel(1, 1, 0x00FFFFFF);
+    backend_->SetPerPixelAlpha(layered, true);
+    backend_->Present(layered, buffer, Rect(0, 0, 10, 10));
+    Settle();
+    EXPECT_EQ(probe_->Pixel(layered, 5, 5), 0x80801000u);
+    EXPECT_EQ(probe_->Pixel(layered, 1, 1), 0u) << "transparent pixels are all zero";
+    backend_->SetPerPixelAlpha(layered, false);
+    backend_->Present(layered, buffer, Rect(0, 0, 10, 10));
+    Settle();
+    EXPECT_EQ(probe_->Pixel(layered, 5, 5), 0xFFFF2000u) << "without per-pixel alpha the window is opaque";
+    probe_->SetCompositor(false);
+    EXPECT_FALSE(backend_->HasCompositor());
+}
+
+TEST_F(X11BackendTest, UncoveredPartsAreShownAgainFromTheLastBackBuffer) {
+    NativeId id = Make(NativeKind::Managed, Rect(400, 100, 430, 120));
+    probe_->SendExpose(id, 2, 3, 4, 5);
+    Event e;
+    ASSERT_TRUE(WaitFor(EventType::Expose, e)) << "nothing presented yet: the window system is asked";
+    EXPECT_EQ(e.Rect, Rect(2, 3, 6, 8));
+
+    backend_->Present(id, Filled(30, 20, 0xFF00FF00), Rect(0, 0, 30, 20));
+    Drain();
+    probe_->ClearArea(id, 0, 0, 30, 20);
+    ASSERT_EQ(probe_->Pixel(id, 5, 5), 0u) << "the server cleared it to the background";
+    probe_->SendExpose(id, 0, 0, 30, 20);
+    for (const auto& ev : Drain())
+        EXPECT_NE(ev.Type, EventType::Expose);
+    EXPECT_EQ(probe_->Pixel(id, 5, 5), 0x00FF00u);
+}
+
+// ---- input --------------------------------------------------------------------------------------
+
+TEST_F(X11BackendTest, InputArrivesAsNeutralEventsInScreenCoordinates) {
+    NativeId id = Make(NativeKind::Managed, Rect(100, 100, 300, 250));
+    const unsigned shift = Probe::ShiftState(), control = Probe::ControlState();
+    // A key goes down and up again, so that the next press is no repeat.
+    auto key = [&](const char* name, unsigned state) {
+        return [=, this] {
+            probe_->SendKey(id, Probe::Keysym(name), true, state);
+            probe_->SendKey(id, Probe::Keysym(name), false, state);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        Event want;
+    };
+    auto ev = [](EventType type) {
+        Event e;
+        e.Type = type;
+        return e;
+    };
+    auto mouse = [&](EventType type, int x, int y, MouseButton b, unsigned mods) {
+        Event e = ev(type);
+        e.Point = win::POINT{x, y};
+        e.Button = b;
+        e.Modifiers = mods;
+        return e;
+    };
+    auto keyEvent = [&](EventType type, unsigned vk, const char* text, unsigned mods) {
+        Event e = ev(type);
+        e.VirtualKey = vk;
+        e.Text = text;
+        e.Modifiers = mods;
+        return e;
+    };
+    auto wheel = [&](int delta) {
+        Event e = ev(EventType::Wheel);
+        e.Point = win::POINT{150, 160};
+        e.WheelDelta = delta;
+        return e;
+    };
+    const Case cases[] = {
+        {"move with the left button down", [&] { probe_->SendMotion(id, 150, 160, Probe::Button1State()); },
+         mouse(EventType::MouseMove, 150, 160, MouseButton::Left, ModLeftButton)},
+        {"left press: the button counts as down", [&] { probe_->SendButton(id, 1, true, 120, 130, 0); },
+         mouse(EventType::ButtonDown, 120, 130, MouseButton::Left, ModLeftButton)},
+        {"right release: the button counts as up",
+         [&] { probe_->SendButton(id, 3, false, 121, 131, Probe::Button3State()); },
+         mouse(EventType::ButtonUp, 121, 131, MouseButton::Right, 0)},
+        {"middle press with shift", [&] { probe_->SendButton(id, 2, true, 122, 132, shift); },
+         mouse(EventType::ButtonDown, 122, 132, MouseButton::Middle, ModMiddleButton | ModShift)},
+        {"wheel away from the user", [&] { probe_->SendButton(id, 4, true, 150, 160, 0); }, wheel(120)},
+        {"wheel towards the user", [&] { probe_->SendButton(id, 5, true, 150, 160, 0); }, wheel(-120)},
+        {"shifted letter", key("a", shift), keyEvent(EventType::KeyDown, 'A', "A", ModShift)},
+        {"letter with control", key("q", control), keyEvent(EventType::KeyDown, 'Q', "q", ModControl)},
+        {"digit", key("7", 0), keyEvent(EventType::KeyDown, '7', "7", 0)},
+        {"escape", key("Escape", 0), keyEvent(EventType::KeyDown, win::VK_ESCAPE, "\x1b", 0)},
+        {"function key", key("F5", 0), keyEvent(EventType::KeyDown, win::VK_F5, "", 0)},
+        {"arrow", key("Left", 0), keyEvent(EventType::KeyDown, win::VK_LEFT, "", 0)},
+        {"keypad with num lock", key("KP_1", Probe::NumLockState()),
+         keyEvent(EventType::KeyDown, win::VK_NUMPAD0 + 1, "1", 0)},
+        {"keypad without num lock", key("KP_End", 0), keyEvent(EventType::KeyDown, win::VK_END, "", 0)},
+        {"either shift key", key("Shift_R", 0), keyEvent(EventType::KeyDown, win::VK_SHIFT, "", 0)},
+        {"alt", key("Alt_L", 0), keyEvent(EventType::KeyDown, win::VK_MENU, "", 0)},
+        {"punctuation", key("period", 0), keyEvent(EventType::KeyDown, win::VK_OEM_PERIOD, ".", 0)},
+        {"key release", [&] { probe_->SendKey(id, Probe::Keysym("Escape"), false, 0); },
+         keyEvent(EventType::KeyUp, win::VK_ESCAPE, "", 0)},
+        {"focus in", [&] { probe_->SendFocus(id, true); }, ev(EventType::FocusIn)},
+        {"focus out", [&] { probe_->SendFocus(id, false); }, ev(EventType::FocusOut)},
+        {"close button of the window manager", [&] { probe_->SendDeleteRequest(id); },
+         ev(EventType::CloseRequest)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        Settle();
+        Event got;
+        ASSERT_TRUE(backend_->NextEvent(got, kEventWaitMs));
+        EXPECT_EQ(got.Type, c.want.Type);
+        EXPECT_EQ(got.Window, id);
+        if (c.want.Type == EventType::KeyDown || c.want.Type == EventType::KeyUp) {
+            EXPECT_EQ(got.VirtualKey, c.want.VirtualKey);
+            EXPECT_EQ(got.Text, c.want.Text);
+            EXPECT_EQ(got.Modifiers & (ModShift | ModControl), c.want.Modifiers);
+            EXPECT_FALSE(got.Repeat);
+            if (c.want.Type == EventType::KeyDown) {
+                ASSERT_TRUE(backend_->NextEvent(got, kEventWaitMs));
+                EXPECT_EQ(got.Type, EventType::KeyUp);
+                EXPECT_EQ(got.VirtualKey, c.want.VirtualKey);
+                EXPECT_EQ(got.Text, "") << "a release types nothing";
+            }
+        } else if (c.want.Type == EventType::Wheel) {
+            EXPECT_EQ(got.WheelDelta, c.want.WheelDelta);
+            EXPECT_EQ(got.Point, c.want.Point);
+        } else if (c.want.Type != EventType::FocusIn && c.want.Type != EventType::FocusOut &&
+                   c.want.Type != EventType::CloseRequest) {
+            EXPECT_EQ(got.Point, c.want.Point);
+            EXPECT_EQ(got.Button, c.want.Button);
+            EXPECT_EQ(got.Modifiers, c.want.Modifiers);
+        }
+        EXPECT_TRUE(Drain().empty()) << "one X event, one event (a wheel release gives none)";
+    }
+}
+
+TEST_F(X11BackendTest, KeysHeldDownRepeatAndTheWheelReleaseIsNoEvent) {
+    NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
+    unsigned long b = Probe::Keysym("b");
+    probe_->SendKey(id, b, true, 0);
+    probe_->SendKey(id, b, true, 0);
+    probe_->SendKey(id, b, false, 0);
+    probe_->SendKey(id, b, true, 0);
+    probe_->SendButton(id, 4, false, 110, 110, 0);
+    auto events = Drain();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_FALSE(events[0].Repeat);
+    EXPECT_TRUE(events[1].Repeat);
+    EXPECT_EQ(events[2].Type, EventType::KeyUp);
+    EXPECT_FALSE(events[3].Repeat) << "pressed again after the release";
+}
+
+TEST_F(X11BackendTest, LeavingAllWindowsIsReportedOnceTheQueueIsEmpty) {
+    NativeId a = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
+    NativeId b = Make(NativeKind::Popup, Rect(200, 100, 300, 200));
+    // From one of our windows into another: no news.
+    probe_->SendCrossing(a, false, 200, 150);
+    probe_->SendCrossing(b, true, 200, 150);
+    EXPECT_TRUE(Drain().empty());
+    probe_->SendCrossing(b, false, 320, 150);
+    auto events = Drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Type, EventType::PointerLeft);
+    EXPECT_EQ(events[0].Point, (win::POINT{320, 150}));
+}
+
+TEST_F(X11BackendTest, OnlyMovesMadeByOthersAreReportedAsConfigure) {
+    NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
+    for (int i = 1; i <= 5; ++i)
+        backend_->SetBounds(id, Rect(100 + i, 100, 200 + 2 * i, 200));
+    for (const auto& e : Drain())
+        EXPECT_NE(e.Type, EventType::Configure) << "our own moves are not echoed";
+
+    probe_->MoveResize(id, 50, 60, 70, 80);
+    Event e;
+    ASSERT_TRUE(WaitFor(EventType::Configure, e));
+    EXPECT_EQ(e.Window, id);
+    EXPECT_EQ(e.Rect, Rect(50, 60, 120, 140));
+    EXPECT_EQ(backend_->Find(id)->Bounds(), Rect(50, 60, 120, 140));
+}
+
+TEST_F(X11BackendTest, IconStateChangesAreMinimizeAndRestore) {
+    NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
+    probe_->SetWmState(id, false);
+    EXPECT_TRUE(Drain().empty()) << "a normal state first is no restore";
+    probe_->SetWmState(id, true);
+    Event e;
+    ASSERT_TRUE(WaitFor(EventType::Minimized, e));
+    EXPECT_EQ(e.Window, id);
+    probe_->SetWmState(id, true);
+    EXPECT_TRUE(Drain().empty());
+    probe_->SetWmState(id, false);
+    ASSERT_TRUE(WaitFor(EventType::Restored, e));
+}
+
+// ---- pointer, cursor, screen ------------------------------------------------------------------
+
+TEST_F(X11BackendTest, GrabTakesThePointerFromOtherProgramsUntilReleased) {
+    NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
+    ASSERT_TRUE(probe_->CanGrabPointer());
+    backend_->GrabPointer(id, true);
+    Settle();
+    EXPECT_FALSE(probe_->CanGrabPointer());
+    backend_->ReleasePointer();
+    Settle();
+    EXPECT_TRUE(probe_->CanGrabPointer());
+}
+
+TEST_F(X11BackendTest, CursorPositionAndPictureCursors) {
+    NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
+    backend_->SetCursorPos(win::POINT{150, 160});
+    EXPECT_EQ(backend_->GetCursorPos(), (win::POINT{150, 160}));
+
+    gdi::Surface picture(8, 6, 32);
+    picture.Fill(0xFFFF0000);
+    picture.SetPixel(0, 0, 0x80FFFFFF);
+    CursorShape shape;
+    shape.Standard = 0;
+    shape.Image = &picture;
+    shape.HotSpot = win::POINT{3, 4};
+    shape.Key = 7;
+    backend_->SetCursor(id, shape);
+    Settle();
+    auto cursor = probe_->CurrentCursor();
+    if (cursor.width == 0) GTEST_SKIP() << "the server does not show its cursor image";
+    EXPECT_EQ(cursor.width, 8);
+    EXPECT_EQ(cursor.height, 6);
+    EXPECT_EQ(cursor.hotX, 3);
+    EXPECT_EQ(cursor.hotY, 4);
+    EXPECT_EQ(cursor.pixels[9], 0xFFFF0000u);
+    EXPECT_EQ(cursor.pixels[0], 0x80808080u) << "premultiplied half-transparent white";
+
+    CursorShape ibeam;
+    ibeam.Standard = 32513;
+    backend_->SetCursor(id, ibeam);
+    Settle();
+    EXPECT_NE(probe_->CurrentCursor().pixels, cursor.pixels);
+}
+
+TEST_F(X11BackendTest, MonitorsAndTheWorkArea) {
+    int w = backend_->Connection().ScreenWidth(), h = backend_->Connection().ScreenHeight();
+    if (!probe_->Cardinals(backend_->Connection().Root(), "_NET_WORKAREA", "CARDINAL").empty())
+        GTEST_SKIP() << "a window manager publishes a work area here";
+    auto monitors = backend_->Monitors();
+    ASSERT_FALSE(monitors.empty());
+    EXPECT_TRUE(monitors[0].Primary);
+    EXPECT_EQ(monitors[0].Monitor, Rect(0, 0, w, h));
+    EXPECT_EQ(monitors[0].Work, monitors[0].Monitor) << "no work area published: the whole monitor";
+
+    probe_->SetWorkArea(0, 24, w, h - 64);
+    Event e;
+    EXPECT_TRUE(WaitFor(EventType::DisplayChange, e));
+    monitors = backend_->Monitors();
+    EXPECT_EQ(monitors[0].Work, Rect(0, 24, w, h - 40));
+    probe_->SetWorkArea(0, 0, 0, 0);
+}
+
+// ---- clipboard and waiting ----------------------------------------------------------------------
+
+TEST_F(X11BackendTest, ClipboardTextTravelsBetweenPrograms) {
+    auto other = X11Backend::Open(name_.c_str());
+    ASSERT_TRUE(other);
+    const std::string text = "Grüße € 1";
+    ASSERT_TRUE(backend_->SetClipboardText(text));
+
+    // The owner answers requests while it takes its events; here in a second thread.
+    std::atomic<bool> stop{false};
+    std::thread owner([&] {
+        Event e;
+        while (!stop)
+            backend_->NextEvent(e, 10);
+    });
+    std::string got;
+    EXPECT_TRUE(other->GetClipboardText(got));
+    EXPECT_EQ(got, text);
+
+    std::string type;
+    std::vector<unsigned char> data;
+    ASSERT_TRUE(probe_->ConvertClipboard("STRING", type, data, kEventWaitMs));
+    EXPECT_EQ(type, "STRING");
+    EXPECT_EQ(std::string(data.begin(), data.end()), "Gr\xFC\xDF"
+                                                     "e ? 1")
+        << "Latin-1, '?' for the rest";
+    ASSERT_TRUE(probe_->ConvertClipboard("TARGETS", type, data, kEventWaitMs));
+    EXPECT_EQ(type, "ATOM");
+    EXPECT_FALSE(probe_->ConvertClipboard("image/png", type, data, kEventWaitMs)) << "no pictures";
+
+    probe_->TakeClipboard();
+    stop = true;
+    owner.join();
+    Drain();
+    EXPECT_FALSE(backend_->Connection().OwnsClipboard()) << "the other program took the clipboard";
+    EXPECT_FALSE(other->Connection().GetClipboardText(got, 50)) << "an owner that never answers";
+    EXPECT_TRUE(got.empty());
+}
+
+TEST_F(X11BackendTest, WaitingEndsOnWakeFromAnotherThreadAndOnTimeout) {
+    std::thread waker([&] { backend_->Wake(); });
+    Event e;
+    EXPECT_FALSE(backend_->NextEvent(e, -1));
+    waker.join();
+    EXPECT_FALSE(backend_->NextEvent(e, 20)) << "no event within the time";
+}
+
+} // namespace
