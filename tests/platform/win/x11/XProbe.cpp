@@ -156,6 +156,13 @@ std::uint32_t Probe::Pixel(unsigned long window, int x, int y) {
     return p;
 }
 
+unsigned long Probe::FocusWindow() {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus;
+}
+
 std::vector<unsigned long> Probe::StackingOrder() {
     ::Window root = 0, parent = 0;
     ::Window* children = nullptr;

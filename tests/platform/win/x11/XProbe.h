@@ -40,6 +40,8 @@ public:
     std::vector<win::RECT> Shape(unsigned long window, bool input);
     // The pixel value stored in the window (0xAARRGGBB for a 32-bit window; 0x00RRGGBB otherwise).
     std::uint32_t Pixel(unsigned long window, int x, int y);
+    // The window that has the keyboard focus (0 for none, 1 for the pointer's root).
+    unsigned long FocusWindow();
     // The root's children, bottom first.
     std::vector<unsigned long> StackingOrder();
 

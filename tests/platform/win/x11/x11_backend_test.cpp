@@ -186,6 +186,32 @@ TEST_F(X11BackendTest, TopMostFormsAskForTheAboveStateAndPopupsStackInTheGivenOr
     EXPECT_GT(position(a), position(b)) << "a top-most popup goes on top";
 }
 
+TEST_F(X11BackendTest, FormsTakeTheFocusWhenActivatedAndPopupsNever) {
+    NativeId form = Make(NativeKind::Managed, Rect(100, 100, 200, 200), false);
+    backend_->ShowNative(form, true, true);
+    Event e;
+    ASSERT_TRUE(WaitFor(EventType::FocusIn, e));
+    EXPECT_EQ(e.Window, form);
+    EXPECT_EQ(probe_->FocusWindow(), form);
+
+    for (NativeKind kind : {NativeKind::Popup, NativeKind::Menu, NativeKind::Hint, NativeKind::Glow}) {
+        NativeId popup = Make(kind, Rect(120, 120, 180, 180), false);
+        backend_->ShowNative(popup, true, true);
+        backend_->Activate(popup);
+        for (const auto& ev : Drain())
+            EXPECT_NE(ev.Type, EventType::FocusOut) << "the form keeps the keyboard";
+        EXPECT_EQ(probe_->FocusWindow(), form);
+        backend_->DestroyNative(popup);
+    }
+
+    NativeId other = Make(NativeKind::Managed, Rect(300, 100, 400, 200));
+    backend_->Activate(other);
+    ASSERT_TRUE(WaitFor(EventType::FocusOut, e));
+    EXPECT_EQ(e.Window, form);
+    ASSERT_TRUE(WaitFor(EventType::FocusIn, e));
+    EXPECT_EQ(e.Window, other);
+}
+
 TEST_F(X11BackendTest, ShapesComeFromTheRegionRectangles) {
     const std::vector<win::RECT> lShape = {Rect(0, 0, 40, 10), Rect(0, 10, 10, 30)};
     const std::vector<win::RECT> none;

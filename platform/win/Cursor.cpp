@@ -1,0 +1,254 @@
+// Cursors and icons: the standard shapes, pictures from icon and cursor files, drawing icons.
+#include "platform/win/Internal.h"
+
+#include "platform/core/Files.h"
+#include "platform/gdi/Blt.h"
+#include "platform/gdi/Codec.h"
+#include "platform/gdi/DCImpl.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace win::detail {
+
+namespace {
+struct IconObject {
+    int Standard = 0; // IDC_ / IDI_ number of a stock shape, 0 for a picture
+    bool Cursor = false;
+    std::shared_ptr<gdi::Surface> Image; // 32-bit straight alpha
+    POINT HotSpot;
+};
+
+std::set<IconObject*>& Live() {
+    static std::set<IconObject*> live;
+    return live;
+}
+std::map<int, IconObject*>& Stock() {
+    static std::map<int, IconObject*> stock;
+    return stock;
+}
+
+IconObject* Lookup(HICON h) {
+    auto* o = reinterpret_cast<IconObject*>(h);
+    return Live().count(o) ? o : nullptr;
+}
+
+HICON Make(IconObject* o) {
+    Live().insert(o);
+    return reinterpret_cast<HICON>(o);
+}
+
+// The program's icon: a small drawn picture, as no picture file is required for it.
+std::shared_ptr<gdi::Surface> DefaultIconImage(int size) {
+    auto s = std::make_shared<gdi::Surface>(size, size, 32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            bool border = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+            bool bar = y < size / 4;
+            s->Row32(y)[x] = border ? 0xFF202020u : bar ? 0xFF2050A0u : 0xFFF0F0F0u;
+        }
+    return s;
+}
+} // namespace
+
+HCURSOR StandardCursor(int id) {
+    auto& stock = Stock();
+    auto it = stock.find(id);
+    if (it != stock.end()) return reinterpret_cast<HCURSOR>(it->second);
+    auto* o = new IconObject;
+    o->Standard = id;
+    o->Cursor = true;
+    stock[id] = o;
+    return Make(o);
+}
+
+void ApplyCursor(HCURSOR c) {
+    State& s = S();
+    if (!s.Display) return;
+    IconObject* o = Lookup(c);
+    backend::CursorShape shape;
+    if (!o) {
+        shape.Standard = IDC_ARROW;
+    } else if (o->Standard) {
+        shape.Standard = o->Standard;
+    } else {
+        shape.Standard = 0;
+        shape.Image = o->Image.get();
+        shape.HotSpot = o->HotSpot;
+    }
+    shape.Key = reinterpret_cast<std::uintptr_t>(o);
+    if (s.CursorShowCount < 0) shape.Standard = 0, shape.Image = nullptr; // hidden
+    Window* w = Get(s.Capture) ? Get(s.Capture) : Get(s.HoverHwnd);
+    if (!w) w = Get(s.Active);
+    if (w) {
+        Window* root = Root(w);
+        if (root && root->Native) s.Display->SetCursor(root->Native, shape);
+    }
+}
+
+void FreeAllIcons() {
+    for (IconObject* o : Live())
+        delete o;
+    Live().clear();
+    Stock().clear();
+}
+
+} // namespace win::detail
+
+namespace win {
+using namespace detail;
+
+HCURSOR LoadCursor(HINSTANCE, int id) {
+    return StandardCursor(id);
+}
+
+HCURSOR LoadCursor(HINSTANCE, const char* name) {
+    if (!name) return nullptr;
+    std::string base = ExecutableFolder() + "Pictures/" + name;
+    for (const char* ext : {".cur", ".ico"})
+        if (FileExists(base + ext)) return LoadCursorFromFile((base + ext).c_str());
+    return LoadCursorFromFile(name);
+}
+
+HCURSOR LoadCursorFromFile(const char* path) {
+    if (!path || !FileExists(path)) return nullptr;
+    try {
+        TFileStream stream(path, fmOpenRead);
+        gdi::IconFile file = gdi::ReadIcon(stream);
+        const gdi::IconImage* best = file.Best(GetSystemMetrics(SM_CXCURSOR));
+        if (!best || !best->Image) return nullptr;
+        auto* o = new IconObject;
+        o->Cursor = true;
+        o->Image = std::shared_ptr<gdi::Surface>(best->Image->Clone());
+        o->HotSpot = POINT{best->HotSpotX, best->HotSpotY};
+        return Make(o);
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+HICON LoadIcon(HINSTANCE, int id) {
+    auto& stock = Stock();
+    int key = -id; // icons and cursors share numbers
+    auto it = stock.find(key);
+    if (it != stock.end()) return reinterpret_cast<HICON>(it->second);
+    auto* o = new IconObject;
+    o->Image = DefaultIconImage(GetSystemMetrics(SM_CXICON));
+    stock[key] = o;
+    return Make(o);
+}
+
+HICON LoadIconFromFile(const char* path, int size) {
+    if (!path || !FileExists(path)) return nullptr;
+    try {
+        TFileStream stream(path, fmOpenRead);
+        gdi::IconFile file = gdi::ReadIcon(stream);
+        const gdi::IconImage* best = file.Best(size);
+        if (!best || !best->Image) return nullptr;
+        auto* o = new IconObject;
+        o->Cursor = file.Cursor;
+        o->Image = std::shared_ptr<gdi::Surface>(best->Image->Clone());
+        o->HotSpot = POINT{best->HotSpotX, best->HotSpotY};
+        return Make(o);
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+HICON CreateIconFromSurface(const gdi::Surface& image, bool cursor, POINT hotSpot) {
+    auto* o = new IconObject;
+    o->Cursor = cursor;
+    o->Image = std::shared_ptr<gdi::Surface>(image.Clone());
+    o->HotSpot = hotSpot;
+    return Make(o);
+}
+
+BOOL DestroyIcon(HICON icon) {
+    IconObject* o = Lookup(icon);
+    if (!o) return FALSE;
+    for (auto& [id, so] : Stock())
+        if (so == o) return TRUE; // stock shapes live as long as the window system
+    Live().erase(o);
+    if (S().Cursor == icon) S().Cursor = nullptr;
+    delete o;
+    return TRUE;
+}
+
+HICON CopyIcon(HICON icon) {
+    IconObject* o = Lookup(icon);
+    if (!o) return nullptr;
+    if (o->Standard) return icon;
+    auto* c = new IconObject(*o);
+    c->Image = std::shared_ptr<gdi::Surface>(o->Image->Clone());
+    return Make(c);
+}
+
+bool GetIconSize(HICON icon, SIZE* size) {
+    IconObject* o = Lookup(icon);
+    if (!o || !size) return false;
+    if (!o->Image) {
+        size->cx = size->cy = 32;
+        return true;
+    }
+    size->cx = o->Image->Width();
+    size->cy = o->Image->Height();
+    return true;
+}
+
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, HBRUSH, UINT) {
+    IconObject* o = Lookup(icon);
+    if (!o || !dc) return FALSE;
+    if (!o->Image) return TRUE; // standard cursor shapes have no picture of their own
+    const gdi::Surface& img = *o->Image;
+    int w = width > 0 ? width : img.Width();
+    int h = height > 0 ? height : img.Height();
+    // Blend the straight-alpha picture through a memory DC holding a copy.
+    BITMAPINFO bi{};
+    bi.bmiHeader.biWidth = img.Width();
+    bi.bmiHeader.biHeight = -img.Height();
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bmp) return FALSE;
+    auto* dst = static_cast<std::uint8_t*>(bits);
+    for (int row = 0; row < img.Height(); ++row)
+        std::memcpy(dst + static_cast<std::size_t>(row) * img.Width() * 4, img.Row32(row),
+                    static_cast<std::size_t>(img.Width()) * 4);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, ToObject(bmp));
+    BLENDFUNCTION bf;
+    bf.BlendOp = AC_SRC_OVER;
+    bf.SourceConstantAlpha = 255;
+    bf.AlphaFormat = AC_SRC_ALPHA;
+    AlphaBlend(dc, x, y, w, h, mem, 0, 0, img.Width(), img.Height(), bf);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(ToObject(bmp));
+    return TRUE;
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+    return DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL);
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    State& s = Started();
+    HCURSOR old = s.Cursor;
+    s.Cursor = cursor;
+    ApplyCursor(cursor);
+    return old;
+}
+
+HCURSOR GetCursor() {
+    return S().Cursor;
+}
+
+int ShowCursor(BOOL show) {
+    State& s = Started();
+    s.CursorShowCount += show ? 1 : -1;
+    ApplyCursor(s.Cursor);
+    return s.CursorShowCount;
+}
+
+} // namespace win

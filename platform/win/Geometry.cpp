@@ -1,0 +1,688 @@
+// Position, size, stacking, visibility and state of windows; the native mirror of top-level windows.
+#include "platform/win/Internal.h"
+
+#include "platform/gdi/DCImpl.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace win::detail {
+
+namespace {
+backend::NativeKind KindOf(const Window* w) {
+    if (w->ExStyle & WS_EX_LAYERED && (w->ExStyle & WS_EX_TRANSPARENT)) return backend::NativeKind::Glow;
+    if (!(w->Style & WS_POPUP)) return backend::NativeKind::Managed;
+    // Popups with a caption or a sizing border are ordinary forms without a native frame.
+    if ((w->Style & WS_CAPTION) == WS_CAPTION || (w->Style & WS_THICKFRAME))
+        return backend::NativeKind::Managed;
+    if (w->Owner == nullptr && !(w->ExStyle & WS_EX_TOOLWINDOW)) return backend::NativeKind::Managed;
+    if (w->ExStyle & WS_EX_LAYERED) return backend::NativeKind::Glow;
+    std::string cls = w->Class->Name;
+    if (cls == "#32768") return backend::NativeKind::Menu;
+    return backend::NativeKind::Popup;
+}
+
+std::vector<RECT> RegionRects(HRGN rgn) {
+    std::vector<RECT> out;
+    DWORD size = GetRegionData(rgn, 0, nullptr);
+    if (!size) return out;
+    std::vector<char> buf(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buf.data());
+    if (!GetRegionData(rgn, size, data)) return out;
+    out.resize(data->rdh.nCount);
+    std::memcpy(out.data(), data->Buffer, data->rdh.nCount * sizeof(RECT));
+    return out;
+}
+} // namespace
+
+void EnsureNative(Window* w) {
+    State& s = S();
+    if (w->Native || w->MessageOnly || w->IsChild()) return;
+    backend::NativeWindowDesc d;
+    d.Kind = KindOf(w);
+    d.Rect = w->Rect;
+    Window* owner = Get(w->Owner);
+    d.Owner = owner ? owner->Native : 0;
+    d.TopMost = (w->ExStyle & WS_EX_TOPMOST) != 0;
+    d.Layered = (w->ExStyle & WS_EX_LAYERED) != 0;
+    d.ToolWindow = (w->ExStyle & WS_EX_TOOLWINDOW) != 0;
+    d.Title = w->Text;
+    w->Native = s.Display->CreateNative(d);
+    w->ShapeDirty = true;
+    if (w->ExStyle & WS_EX_LAYERED) {
+        s.Display->SetOpacity(w->Native, w->Alpha);
+        s.Display->SetPerPixelAlpha(w->Native, w->PerPixel);
+    }
+    PushShape(w);
+    SyncNativeStacking();
+}
+
+void EnsureBackBuffer(Window* w) {
+    if (w->IsChild()) return;
+    int wd = std::max(1, Width(w->Rect));
+    int ht = std::max(1, Height(w->Rect));
+    if (w->Back && w->Back->Width() == wd && w->Back->Height() == ht) return;
+    std::shared_ptr<gdi::Surface> next;
+    if (w->Native)
+        next = S().Display->CreateBackBuffer(w->Native, wd, ht);
+    else
+        next = std::make_shared<gdi::Surface>(wd, ht, 32);
+    // Keep what was drawn where it still fits; the rest is painted again.
+    if (w->Back) {
+        int cw = std::min(wd, w->Back->Width());
+        int ch = std::min(ht, w->Back->Height());
+        for (int y = 0; y < ch; ++y)
+            std::memcpy(next->Row32(y), w->Back->Row32(y), static_cast<std::size_t>(cw) * 4);
+    }
+    w->Back = next;
+}
+
+void MarkDirty(Window* root, const RECT& r) {
+    if (!root) return;
+    RECT clipped;
+    RECT all{0, 0, Width(root->Rect), Height(root->Rect)};
+    if (!IntersectRect(&clipped, &r, &all)) return;
+    if (root->HasDirty)
+        UnionRect(&root->Dirty, &root->Dirty, &clipped);
+    else
+        root->Dirty = clipped;
+    root->HasDirty = true;
+}
+
+void PushShape(Window* w) {
+    State& s = S();
+    if (!w->Native) return;
+    w->ShapeDirty = false;
+    std::vector<RECT> rects;
+    const std::vector<RECT>* bounding = nullptr;
+    if (w->Region) {
+        rects = RegionRects(w->Region);
+        bounding = &rects;
+    }
+    // Click-through windows take no pointer input at all.
+    std::vector<RECT> none;
+    const std::vector<RECT>* input = bounding;
+    if (w->ExStyle & WS_EX_TRANSPARENT) input = &none;
+    s.Display->SetShape(w->Native, bounding, input);
+}
+
+void SyncNativeStacking() {
+    State& s = S();
+    if (!s.Display) return;
+    // Top-most windows stay above the others.
+    std::stable_partition(s.TopLevels.begin(), s.TopLevels.end(), [](HWND h) {
+        Window* w = Get(h);
+        return w && (w->ExStyle & WS_EX_TOPMOST);
+    });
+    std::vector<backend::NativeId> order;
+    for (HWND h : s.TopLevels)
+        if (Window* w = Get(h); w && w->Native) order.push_back(w->Native);
+    s.Display->Restack(order);
+}
+
+void RaiseTopLevel(Window* w) {
+    State& s = S();
+    auto& v = s.TopLevels;
+    auto it = std::find(v.begin(), v.end(), w->Handle);
+    if (it == v.end()) return;
+    v.erase(it);
+    v.insert(v.begin(), w->Handle);
+    // Owned windows stay above their owner.
+    std::vector<HWND> owned;
+    for (HWND h : v)
+        if (Window* o = Get(h); o && o->Owner == w->Handle) owned.push_back(h);
+    for (auto oi = owned.rbegin(); oi != owned.rend(); ++oi) {
+        v.erase(std::find(v.begin(), v.end(), *oi));
+        v.insert(v.begin(), *oi);
+    }
+    SyncNativeStacking();
+}
+
+MINMAXINFO QueryMinMaxInfo(Window* w) {
+    MINMAXINFO mmi;
+    HMONITOR mon = MonitorFromWindow(w->Handle, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO mi;
+    GetMonitorInfo(mon, &mi);
+    FrameMetrics fm = PlainFrameMetrics(w->Style, w->ExStyle, false);
+    mmi.ptMaxSize = POINT{Width(mi.rcWork) + 2 * fm.Border, Height(mi.rcWork) + 2 * fm.Border};
+    mmi.ptMaxPosition = POINT{-fm.Border, -fm.Border};
+    mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+    SendTo(w->Handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    return mmi;
+}
+
+void ShowOwnedWindows(Window* owner, bool show) {
+    State& s = S();
+    std::vector<HWND> owned;
+    for (HWND h : s.TopLevels)
+        if (Window* o = Get(h); o && o->Owner == owner->Handle) owned.push_back(h);
+    for (HWND h : owned) {
+        Window* o = Get(h);
+        if (!o) continue;
+        if (!show && (o->Style & WS_VISIBLE)) {
+            SendTo(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+            if ((o = Get(h))) {
+                o->HiddenByOwner = true;
+                SetWindowPosInternal(o, nullptr, 0, 0, 0, 0,
+                                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
+                                         SWP_NOACTIVATE);
+            }
+        } else if (show && o->HiddenByOwner) {
+            o->HiddenByOwner = false;
+            SendTo(h, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
+            if ((o = Get(h)))
+                SetWindowPosInternal(o, nullptr, 0, 0, 0, 0,
+                                     SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
+                                         SWP_NOACTIVATE);
+        }
+    }
+}
+
+BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    State& s = S();
+    HWND h = w->Handle;
+    bool wasVisible = (w->Style & WS_VISIBLE) != 0;
+    if ((flags & SWP_SHOWWINDOW) && wasVisible) flags &= ~SWP_SHOWWINDOW;
+    if ((flags & SWP_HIDEWINDOW) && !wasVisible) flags &= ~SWP_HIDEWINDOW;
+    if (!(flags & SWP_NOSIZE) && cx == Width(w->Rect) && cy == Height(w->Rect) && !(flags & SWP_FRAMECHANGED))
+        flags |= SWP_NOSIZE;
+    if (!(flags & SWP_NOMOVE) && x == w->Rect.left && y == w->Rect.top) flags |= SWP_NOMOVE;
+    if (w->IsChild()) flags |= SWP_NOACTIVATE;
+    if (flags & SWP_NOSIZE) {
+        cx = Width(w->Rect);
+        cy = Height(w->Rect);
+    }
+    if (flags & SWP_NOMOVE) {
+        x = w->Rect.left;
+        y = w->Rect.top;
+    }
+    cx = std::max(0, cx);
+    cy = std::max(0, cy);
+
+    WINDOWPOS wp;
+    wp.hwnd = h;
+    wp.hwndInsertAfter = after;
+    wp.x = x;
+    wp.y = y;
+    wp.cx = cx;
+    wp.cy = cy;
+    wp.flags = flags;
+    if (!(flags & SWP_NOSENDCHANGING)) {
+        SendTo(h, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+        if (!(w = Get(h))) return FALSE;
+        flags = wp.flags;
+        if (!(flags & SWP_NOSIZE) && wp.cx == Width(w->Rect) && wp.cy == Height(w->Rect) &&
+            !(flags & SWP_FRAMECHANGED))
+            flags |= SWP_NOSIZE;
+        if (!(flags & SWP_NOMOVE) && wp.x == w->Rect.left && wp.y == w->Rect.top) flags |= SWP_NOMOVE;
+    }
+    RECT oldRect = w->Rect;
+    RECT oldClient = w->Client;
+    RECT newRect{wp.x, wp.y, wp.x + std::max(0, wp.cx), wp.y + std::max(0, wp.cy)};
+    if (flags & SWP_NOMOVE) OffsetRect(&newRect, oldRect.left - newRect.left, oldRect.top - newRect.top);
+    if (flags & SWP_NOSIZE) {
+        newRect.right = newRect.left + Width(oldRect);
+        newRect.bottom = newRect.top + Height(oldRect);
+    }
+    RECT newClient = oldClient;
+    bool sized = !(flags & SWP_NOSIZE) || (flags & SWP_FRAMECHANGED);
+    if (sized) {
+        NCCALCSIZE_PARAMS p;
+        p.rgrc[0] = newRect;
+        p.rgrc[1] = oldRect;
+        p.rgrc[2] = RECT{oldRect.left + oldClient.left, oldRect.top + oldClient.top,
+                         oldRect.left + oldClient.right, oldRect.top + oldClient.bottom};
+        p.lppos = &wp;
+        w->PlainFrame = false;
+        SendTo(h, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
+        if (!(w = Get(h))) return FALSE;
+        RECT c = p.rgrc[0];
+        newClient =
+            RECT{c.left - newRect.left, c.top - newRect.top, c.right - newRect.left, c.bottom - newRect.top};
+        newClient.right = std::max(newClient.left, newClient.right);
+        newClient.bottom = std::max(newClient.top, newClient.bottom);
+    }
+
+    // Apply.
+    bool moved = oldRect.left != newRect.left || oldRect.top != newRect.top;
+    bool resized = Width(oldRect) != Width(newRect) || Height(oldRect) != Height(newRect);
+    if (w->IsChild() && wasVisible && (moved || resized || (flags & SWP_HIDEWINDOW)))
+        InvalidateParentArea(w, oldRect);
+    w->Rect = newRect;
+    w->Client = newClient;
+    if (!(flags & SWP_NOZORDER)) {
+        HWND ins = wp.hwndInsertAfter;
+        if (!w->IsChild()) {
+            if (ins == HWND_TOPMOST)
+                w->ExStyle |= WS_EX_TOPMOST;
+            else if (ins == HWND_NOTOPMOST)
+                w->ExStyle &= ~WS_EX_TOPMOST;
+        }
+        std::vector<HWND>* list =
+            w->IsChild() ? (Get(w->Parent) ? &Get(w->Parent)->Children : nullptr) : &s.TopLevels;
+        if (list) {
+            list->erase(std::remove(list->begin(), list->end(), h), list->end());
+            if (ins == HWND_BOTTOM)
+                list->push_back(h);
+            else if (ins == HWND_TOP || ins == HWND_TOPMOST || ins == HWND_NOTOPMOST)
+                list->insert(list->begin(), h);
+            else {
+                auto it = std::find(list->begin(), list->end(), ins);
+                list->insert(it == list->end() ? list->begin() : it + 1, h);
+            }
+        }
+        if (!w->IsChild()) RaiseTopLevel(w), (void)0;
+        if (!w->IsChild() && ins == HWND_BOTTOM) {
+            // RaiseTopLevel put it on top again for owned windows; put it back below.
+            list->erase(std::remove(list->begin(), list->end(), h), list->end());
+            list->push_back(h);
+            SyncNativeStacking();
+        }
+    }
+    if (flags & SWP_SHOWWINDOW) w->Style |= WS_VISIBLE;
+    if (flags & SWP_HIDEWINDOW) w->Style &= ~WS_VISIBLE;
+    bool nowVisible = (w->Style & WS_VISIBLE) != 0;
+
+    if (!w->IsChild() && !w->MessageOnly) {
+        if (resized || !w->Back) EnsureBackBuffer(w);
+        if (nowVisible && !(w->Style & WS_MINIMIZE)) EnsureNative(w);
+        if (w->Native) {
+            if (moved || resized) s.Display->SetBounds(w->Native, w->Rect);
+            if (!(flags & SWP_NOZORDER)) SyncNativeStacking();
+            if (flags & SWP_SHOWWINDOW) {
+                s.Display->ShowNative(w->Native, true, !(flags & SWP_NOACTIVATE) && CanActivate(w));
+            } else if (flags & SWP_HIDEWINDOW)
+                s.Display->ShowNative(w->Native, false, false);
+        }
+    }
+    if (resized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) || (w->IsChild() && moved && nowVisible)) {
+        if (!(flags & SWP_NOREDRAW)) InvalidateWhole(w, true, true);
+    }
+
+    wp.x = newRect.left;
+    wp.y = newRect.top;
+    wp.cx = Width(newRect);
+    wp.cy = Height(newRect);
+    wp.flags = flags;
+    if (Width(oldClient) != Width(newClient) || Height(oldClient) != Height(newClient))
+        wp.flags &= ~SWP_NOSIZE;
+    if (oldClient.left != newClient.left || oldClient.top != newClient.top) wp.flags &= ~SWP_NOMOVE;
+    SendTo(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!(w = Get(h))) return TRUE;
+
+    // Activation and deactivation of top-level windows.
+    if (!w->IsChild()) {
+        if ((flags & SWP_HIDEWINDOW) && s.Active == h) {
+            ActivateNextAfter(w);
+        } else if (nowVisible && !(flags & SWP_NOACTIVATE) && CanActivate(w) && s.Active != h)
+            Activate(w, WA_ACTIVE);
+        if (!(w = Get(h))) return TRUE;
+    }
+    if ((flags & SWP_HIDEWINDOW) && !w->IsChild())
+        ShowOwnedWindows(w, false);
+    else if ((flags & SWP_SHOWWINDOW) && !w->IsChild())
+        ShowOwnedWindows(w, true);
+    if (!(w = Get(h))) return TRUE;
+    if (nowVisible && !(flags & SWP_NOREDRAW) && (resized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED))))
+        EraseNow(w, true);
+    return TRUE;
+}
+
+} // namespace win::detail
+
+namespace win {
+using namespace detail;
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    Window* w = Get(hwnd);
+    if (!w) return FALSE;
+    return SetWindowPosInternal(w, insertAfter, x, y, cx, cy, flags);
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+    return SetWindowPos(hwnd, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+namespace {
+void SetMinimized(Window* w, bool on) {
+    HWND h = w->Handle;
+    if (on == ((w->Style & WS_MINIMIZE) != 0)) return;
+    if (on) {
+        w->Style |= WS_MINIMIZE;
+        w->Style &= ~WS_MAXIMIZE;
+        if (w->Native) S().Display->Minimize(w->Native);
+        ShowOwnedWindows(w, false);
+        if (!(w = Get(h))) return;
+        if (S().Active == h) ActivateNextAfter(w);
+        SendTo(h, WM_SIZE, SIZE_MINIMIZED, 0);
+    } else {
+        w->Style &= ~WS_MINIMIZE;
+        if (w->Style & WS_VISIBLE) {
+            EnsureNative(w);
+            if (w->Native) S().Display->ShowNative(w->Native, true, false);
+        }
+        SendTo(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Width(w->Client), Height(w->Client)));
+        if ((w = Get(h))) {
+            InvalidateWhole(w, true, true);
+            ShowOwnedWindows(w, true);
+        }
+    }
+}
+
+void Maximize(Window* w) {
+    HWND h = w->Handle;
+    if (!(w->Style & WS_MAXIMIZE)) w->NormalRect = w->Rect;
+    w->Style &= ~WS_MINIMIZE;
+    MINMAXINFO mmi = QueryMinMaxInfo(w);
+    if (!(w = Get(h))) return;
+    HMONITOR mon = MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO mi;
+    GetMonitorInfo(mon, &mi);
+    w->Style |= WS_MAXIMIZE;
+    SetWindowPosInternal(w, nullptr, mi.rcWork.left + mmi.ptMaxPosition.x,
+                         mi.rcWork.top + mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Restore(Window* w) {
+    HWND h = w->Handle;
+    if (w->Style & WS_MINIMIZE) {
+        SetMinimized(w, false);
+        return;
+    }
+    if (w->Style & WS_MAXIMIZE) {
+        w->Style &= ~WS_MAXIMIZE;
+        RECT r = w->NormalRect;
+        SetWindowPosInternal(w, nullptr, r.left, r.top, Width(r), Height(r),
+                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    (void)h;
+}
+} // namespace
+
+BOOL ShowWindow(HWND hwnd, int cmd) {
+    Window* w = Get(hwnd);
+    if (!w) return FALSE;
+    HWND h = hwnd;
+    BOOL wasVisible = (w->Style & WS_VISIBLE) ? TRUE : FALSE;
+    State& s = S();
+    switch (cmd) {
+    case SW_HIDE:
+        if (!wasVisible) return FALSE;
+        SendTo(h, WM_SHOWWINDOW, FALSE, 0);
+        if ((w = Get(h)))
+            SetWindowPosInternal(w, nullptr, 0, 0, 0, 0,
+                                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return wasVisible;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+        if (!wasVisible) {
+            SendTo(h, WM_SHOWWINDOW, TRUE, 0);
+            if (!(w = Get(h))) return wasVisible;
+            w->Style |= WS_VISIBLE;
+        }
+        if (!w->IsChild()) SetMinimized(w, true);
+        return wasVisible;
+    case SW_MAXIMIZE:
+        if (!wasVisible) {
+            SendTo(h, WM_SHOWWINDOW, TRUE, 0);
+            if (!(w = Get(h))) return wasVisible;
+        }
+        if (w->Style & WS_MINIMIZE) SetMinimized(w, false);
+        if ((w = Get(h)) && !w->IsChild()) Maximize(w);
+        if ((w = Get(h)))
+            SetWindowPosInternal(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+        return wasVisible;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+    case SW_SHOWDEFAULT:
+        if (!wasVisible) {
+            SendTo(h, WM_SHOWWINDOW, TRUE, 0);
+            if (!(w = Get(h))) return wasVisible;
+        }
+        if (!w->IsChild() && (w->Style & (WS_MINIMIZE | WS_MAXIMIZE))) Restore(w);
+        if ((w = Get(h))) {
+            SetWindowPosInternal(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+            if ((w = Get(h)) && !w->IsChild() && s.Active != h && CanActivate(w)) Activate(w, WA_ACTIVE);
+        }
+        return wasVisible;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+    case SW_SHOW:
+    default: {
+        bool activate = cmd == SW_SHOW || cmd == SW_SHOWNORMAL;
+        if (!wasVisible) {
+            SendTo(h, WM_SHOWWINDOW, TRUE, 0);
+            if (!(w = Get(h))) return wasVisible;
+        }
+        SetWindowPosInternal(w, nullptr, 0, 0, 0, 0,
+                             SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE |
+                                 (activate ? 0 : SWP_NOACTIVATE | SWP_NOZORDER));
+        return wasVisible;
+    }
+    }
+}
+
+BOOL BringWindowToTop(HWND hwnd) {
+    return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+    Window* w = Get(hwnd);
+    while (w) {
+        if (!(w->Style & WS_VISIBLE)) return FALSE;
+        if (!w->IsChild()) return TRUE;
+        w = Get(w->Parent);
+    }
+    return FALSE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+    Window* w = Get(hwnd);
+    return w && (w->Style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+    Window* w = Get(hwnd);
+    return w && (w->Style & WS_MAXIMIZE) ? TRUE : FALSE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* r) {
+    Window* w = Get(hwnd);
+    if (!w || !r) return FALSE;
+    *r = ScreenRect(w);
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* r) {
+    Window* w = Get(hwnd);
+    if (!w || !r) return FALSE;
+    *r = RECT{0, 0, Width(w->Client), Height(w->Client)};
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, POINT* p) {
+    Window* w = Get(hwnd);
+    if (!w || !p) return FALSE;
+    RECT c = ClientScreenRect(w);
+    p->x += c.left;
+    p->y += c.top;
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, POINT* p) {
+    Window* w = Get(hwnd);
+    if (!w || !p) return FALSE;
+    RECT c = ClientScreenRect(w);
+    p->x -= c.left;
+    p->y -= c.top;
+    return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+    POINT a{0, 0}, b{0, 0};
+    if (from && !ClientToScreen(from, &a)) return 0;
+    if (to && !ClientToScreen(to, &b)) return 0;
+    int dx = a.x - b.x, dy = a.y - b.y;
+    for (UINT i = 0; i < count; ++i) {
+        points[i].x += dx;
+        points[i].y += dy;
+    }
+    return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
+}
+
+BOOL AdjustWindowRectEx(RECT* r, DWORD style, BOOL, DWORD exStyle) {
+    if (!r) return FALSE;
+    FrameMetrics fm = PlainFrameMetrics(style, exStyle, (style & WS_CHILD) != 0);
+    int edge = fm.Border + fm.ClientEdge;
+    r->left -= edge;
+    r->right += edge;
+    r->top -= edge + fm.Caption;
+    r->bottom += edge;
+    return TRUE;
+}
+
+BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
+    Window* w = Get(hwnd);
+    if (!w || !wp) return FALSE;
+    wp->flags = 0;
+    wp->showCmd = (w->Style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
+                  : (w->Style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                  : (w->Style & WS_VISIBLE)  ? SW_SHOWNORMAL
+                                             : SW_HIDE;
+    wp->rcNormalPosition = (w->Style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->NormalRect : w->Rect;
+    return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
+    Window* w = Get(hwnd);
+    if (!w || !wp) return FALSE;
+    w->NormalRect = wp->rcNormalPosition;
+    if (!(w->Style & (WS_MINIMIZE | WS_MAXIMIZE))) {
+        RECT r = wp->rcNormalPosition;
+        SetWindowPos(hwnd, nullptr, r.left, r.top, Width(r), Height(r), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (wp->showCmd != SW_HIDE || IsWindowVisible(hwnd)) ShowWindow(hwnd, static_cast<int>(wp->showCmd));
+    return TRUE;
+}
+
+// ---- deferred positioning ------------------------------------------------------------------------
+struct HDWP__ {
+    std::vector<WINDOWPOS> Moves;
+};
+
+HDWP BeginDeferWindowPos(int count) {
+    auto* d = new HDWP__;
+    d->Moves.reserve(static_cast<std::size_t>(std::max(0, count)));
+    return d;
+}
+
+HDWP DeferWindowPos(HDWP info, HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    if (!info) return nullptr;
+    info->Moves.push_back(WINDOWPOS{hwnd, insertAfter, x, y, cx, cy, flags});
+    return info;
+}
+
+BOOL EndDeferWindowPos(HDWP info) {
+    if (!info) return FALSE;
+    for (const WINDOWPOS& m : info->Moves)
+        SetWindowPos(m.hwnd, m.hwndInsertAfter, m.x, m.y, m.cx, m.cy, m.flags);
+    delete info;
+    return TRUE;
+}
+
+// ---- regions and layered windows ---------------------------------------------------------------
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
+    Window* w = Get(hwnd);
+    if (!w) return 0;
+    if (w->Region) DeleteObject(ToObject(w->Region));
+    w->Region = region;
+    if (!w->IsChild()) {
+        PushShape(w);
+        MarkDirty(w, RECT{0, 0, Width(w->Rect), Height(w->Rect)});
+    } else if (w->Style & WS_VISIBLE)
+        InvalidateParentArea(w, w->Rect);
+    if (redraw) InvalidateWhole(w, true, true);
+    return 1;
+}
+
+int GetWindowRgn(HWND hwnd, HRGN region) {
+    Window* w = Get(hwnd);
+    if (!w || !w->Region || !region) return 0; // ERROR
+    return CombineRgn(region, w->Region, nullptr, 5 /*RGN_COPY*/);
+}
+
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF, BYTE alpha, DWORD flags) {
+    Window* w = Get(hwnd);
+    if (!w || !(w->ExStyle & WS_EX_LAYERED) || w->IsChild()) return FALSE;
+    if (flags & LWA_ALPHA) w->Alpha = alpha;
+    w->PerPixel = false;
+    if (w->Native) {
+        S().Display->SetOpacity(w->Native, w->Alpha);
+        S().Display->SetPerPixelAlpha(w->Native, false);
+    }
+    MarkDirty(w, RECT{0, 0, Width(w->Rect), Height(w->Rect)});
+    return TRUE;
+}
+
+BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags) {
+    Window* w = Get(hwnd);
+    if (!w || !(w->ExStyle & WS_EX_LAYERED)) return FALSE;
+    if (key) *key = 0;
+    if (alpha) *alpha = w->Alpha;
+    if (flags) *flags = LWA_ALPHA;
+    return TRUE;
+}
+
+BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dest, const SIZE* size, HDC src, const POINT* srcPoint,
+                         COLORREF, const BLENDFUNCTION* blend, DWORD flags) {
+    Window* w = Get(hwnd);
+    if (!w || !(w->ExStyle & WS_EX_LAYERED) || w->IsChild()) return FALSE;
+    HWND h = hwnd;
+    if (dest || size) {
+        int x = dest ? dest->x : w->Rect.left;
+        int y = dest ? dest->y : w->Rect.top;
+        int cx = size ? size->cx : Width(w->Rect);
+        int cy = size ? size->cy : Height(w->Rect);
+        SetWindowPosInternal(w, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        if (!(w = Get(h))) return FALSE;
+    }
+    EnsureBackBuffer(w);
+    w->PerPixel = (flags & ULW_ALPHA) && blend && (blend->AlphaFormat & AC_SRC_ALPHA);
+    w->Alpha = blend ? blend->SourceConstantAlpha : 255;
+    if (src) {
+        // Copy the picture with its alpha bytes untouched.
+        auto dcObj = gdi::LookupDC(src);
+        gdi::Surface* from = dcObj ? dcObj->GetSurface() : nullptr;
+        if (!from) return FALSE;
+        POINT sp = srcPoint ? *srcPoint : POINT{0, 0};
+        POINT off = dcObj->Offset();
+        sp.x += off.x;
+        sp.y += off.y;
+        std::vector<gdi::Pixel> row(static_cast<std::size_t>(w->Back->Width()));
+        for (int y = 0; y < w->Back->Height(); ++y) {
+            int sy = sp.y + y;
+            gdi::Pixel* out = w->Back->Row32(y);
+            std::fill(out, out + w->Back->Width(), 0u);
+            if (sy < 0 || sy >= from->Height()) continue;
+            int x0 = std::max(0, -sp.x);
+            int x1 = std::min(w->Back->Width(), from->Width() - sp.x);
+            if (x1 > x0) {
+                from->ReadRow(sy, sp.x + x0, x1 - x0, row.data());
+                std::memcpy(out + x0, row.data(), static_cast<std::size_t>(x1 - x0) * 4);
+            }
+        }
+    }
+    ValidateAll(w);
+    if (w->Native) {
+        S().Display->SetOpacity(w->Native, w->Alpha);
+        S().Display->SetPerPixelAlpha(w->Native, w->PerPixel);
+    }
+    MarkDirty(w, RECT{0, 0, Width(w->Rect), Height(w->Rect)});
+    return TRUE;
+}
+
+} // namespace win

@@ -1,0 +1,728 @@
+// Input: hit testing, mouse and key messages, capture, focus, activation, key state, the caret.
+#include "platform/win/Internal.h"
+
+#include "platform/gdi/Blt.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace win::detail {
+
+namespace {
+
+bool ContainsScreen(const Window* w, POINT p) {
+    RECT r = ScreenRect(w);
+    return PtInRect(&r, p) != FALSE;
+}
+
+bool RegionLetsThrough(const Window* w, POINT screen) {
+    if (!w->Region) return false;
+    RECT r = ScreenRect(w);
+    return !PtInRegion(w->Region, screen.x - r.left, screen.y - r.top);
+}
+
+bool AlphaLetsThrough(const Window* w, POINT screen) {
+    if (!w->PerPixel || !w->Back) return false;
+    int x = screen.x - w->Rect.left, y = screen.y - w->Rect.top;
+    if (x < 0 || y < 0 || x >= w->Back->Width() || y >= w->Back->Height()) return true;
+    return (w->Back->Row32(y)[x] >> 24) == 0;
+}
+
+Window* DeepestChild(Window* w, POINT screen, const std::set<HWND>* skip, bool skipDisabled) {
+    RECT client = ClientScreenRect(w);
+    if (!PtInRect(&client, screen)) return w;
+    for (HWND ch : w->Children) {
+        Window* c = Get(ch);
+        if (!c || !(c->Style & WS_VISIBLE) || (skip && skip->count(ch))) continue;
+        if (!ContainsScreen(c, screen) || RegionLetsThrough(c, screen)) continue;
+        if (skipDisabled && (c->Style & WS_DISABLED)) continue;
+        return DeepestChild(c, screen, skip, skipDisabled);
+    }
+    return w;
+}
+
+} // namespace
+
+// The window under a screen point for pointer input and WindowFromPoint.
+Window* HitWindow(POINT screen, const std::set<HWND>* skip, bool skipDisabled) {
+    State& s = S();
+    for (HWND h : s.TopLevels) {
+        Window* w = Get(h);
+        if (!w || w->MessageOnly || !IsReallyVisible(w) || (skip && skip->count(h))) continue;
+        if (!ContainsScreen(w, screen) || (w->ExStyle & WS_EX_TRANSPARENT)) continue;
+        if (RegionLetsThrough(w, screen) || AlphaLetsThrough(w, screen)) continue;
+        return DeepestChild(w, screen, skip, skipDisabled);
+    }
+    return nullptr;
+}
+
+bool CanActivate(const Window* w) {
+    return w && !w->IsChild() && !w->MessageOnly && (w->Style & WS_VISIBLE) && !(w->Style & WS_DISABLED) &&
+           !(w->ExStyle & WS_EX_NOACTIVATE);
+}
+
+void SetFocusInternal(HWND h) {
+    State& s = S();
+    HWND old = s.Focus;
+    if (old == h) return;
+    s.Focus = h;
+    if (old && Get(old)) SendTo(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(h), 0);
+    if (h && s.Focus == h && Get(h))
+        SendTo(h, WM_SETFOCUS, reinterpret_cast<WPARAM>(Get(old) ? old : nullptr), 0);
+}
+
+void Activate(Window* w, WORD how) {
+    State& s = S();
+    HWND h = w->Handle;
+    if (s.Active == h) return;
+    HWND old = s.Active;
+    RaiseTopLevel(w);
+    if (Get(old)) {
+        SendTo(old, WM_NCACTIVATE, FALSE, 0);
+        SendTo(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0), reinterpret_cast<LPARAM>(h));
+    }
+    if (!Get(h)) return;
+    s.Active = h;
+    if (!s.AppActive) {
+        s.AppActive = true;
+        std::vector<HWND> all = s.TopLevels;
+        for (HWND t : all)
+            SendTo(t, WM_ACTIVATEAPP, TRUE, 0);
+    }
+    if (!(w = Get(h)) || s.Active != h) return;
+    if (w->Native) s.Display->Activate(w->Native);
+    SendTo(h, WM_NCACTIVATE, TRUE, 0);
+    if (Get(h) && s.Active == h)
+        SendTo(h, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(h) ? 1 : 0),
+               reinterpret_cast<LPARAM>(Get(old) ? old : nullptr));
+    // Focus left in another top-level window goes when nobody took it.
+    if (s.Active == h && s.Focus && Get(s.Focus) && Root(Get(s.Focus))->Handle != h)
+        SetFocusInternal(nullptr);
+}
+
+void Deactivate(Window* w) {
+    State& s = S();
+    HWND h = w->Handle;
+    if (s.Active != h) return;
+    SendTo(h, WM_NCACTIVATE, FALSE, 0);
+    SendTo(h, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(h) ? 1 : 0), 0);
+    if (s.Active == h) s.Active = nullptr;
+    if (s.Focus) {
+        Window* f = Get(s.Focus);
+        if (!f || Root(f)->Handle == h) SetFocusInternal(nullptr);
+    }
+}
+
+void ActivateNextAfter(Window* leaving) {
+    State& s = S();
+    Window* next = nullptr;
+    if (Window* o = Get(leaving->Owner); o && CanActivate(o) && !(o->Style & WS_MINIMIZE)) next = o;
+    if (!next)
+        for (HWND h : s.TopLevels) {
+            Window* c = Get(h);
+            if (c && c != leaving && CanActivate(c) && !(c->Style & WS_MINIMIZE) &&
+                !(c->ExStyle & WS_EX_TOOLWINDOW) && !(c->Style & WS_POPUP && c->Owner))
+                if (c->Owner != leaving->Handle) {
+                    next = c;
+                    break;
+                }
+        }
+    if (next)
+        Activate(next, WA_ACTIVE);
+    else
+        Deactivate(leaving);
+}
+
+void DropCapture(HWND h) {
+    State& s = S();
+    if (!h || s.Capture != h) return;
+    s.Capture = nullptr;
+    if (s.Display) s.Display->ReleasePointer();
+    SendTo(h, WM_CAPTURECHANGED, 0, 0);
+}
+
+bool IsInputEvent(const backend::Event& e) {
+    using T = backend::EventType;
+    switch (e.Type) {
+    case T::MouseMove:
+    case T::ButtonDown:
+    case T::ButtonUp:
+    case T::Wheel:
+    case T::KeyDown:
+    case T::KeyUp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+Window* WindowOfNative(backend::NativeId id) {
+    if (!id) return nullptr;
+    for (auto& [h, w] : S().Windows)
+        if (!w->Dead && w->Native == id) return w.get();
+    return nullptr;
+}
+
+void PostMouseLeave() {
+    State& s = S();
+    if (!s.Track.Hwnd) return;
+    HWND h = s.Track.Hwnd;
+    bool nc = s.Track.NonClient;
+    s.Track = {};
+    PostMessage(h, nc ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+}
+
+WPARAM MouseKeys(unsigned modifiers) {
+    return modifiers & (MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON);
+}
+} // namespace
+
+void HandleDisplayEvent(const backend::Event& e) {
+    State& s = S();
+    using T = backend::EventType;
+    Window* w = WindowOfNative(e.Window);
+    switch (e.Type) {
+    case T::FocusIn:
+        s.PendingFocusOut = false;
+        if (w && s.Active != w->Handle && CanActivate(w)) Activate(w, WA_ACTIVE);
+        break;
+    case T::FocusOut:
+        if (w && s.Active == w->Handle) s.PendingFocusOut = true;
+        break;
+    case T::Expose:
+        if (w) MarkDirty(w, e.Rect);
+        break;
+    case T::Configure:
+        if (w && !(w->Rect == e.Rect))
+            SetWindowPosInternal(w, nullptr, e.Rect.left, e.Rect.top, Width(e.Rect), Height(e.Rect),
+                                 SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case T::CloseRequest:
+        if (w) PostMessage(w->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    case T::Minimized:
+        if (w && !(w->Style & WS_MINIMIZE)) ShowWindow(w->Handle, SW_MINIMIZE);
+        break;
+    case T::Restored:
+        if (w && (w->Style & WS_MINIMIZE)) ShowWindow(w->Handle, SW_RESTORE);
+        break;
+    case T::DisplayChange: {
+        std::vector<HWND> all = s.TopLevels;
+        for (HWND h : all)
+            SendTo(h, WM_DISPLAYCHANGE, 32,
+                   MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+        break;
+    }
+    case T::PointerLeft:
+        s.HoverHwnd = nullptr;
+        PostMouseLeave();
+        break;
+    default:
+        break;
+    }
+}
+
+void FinishDisplayBatch() {
+    State& s = S();
+    if (!s.PendingFocusOut) return;
+    s.PendingFocusOut = false;
+    if (Window* a = Get(s.Active)) Deactivate(a);
+    if (s.AppActive) {
+        s.AppActive = false;
+        std::vector<HWND> all = s.TopLevels;
+        for (HWND t : all)
+            SendTo(t, WM_ACTIVATEAPP, FALSE, 0);
+    }
+}
+
+bool CookInput(const backend::Event& e, MSG& out) {
+    State& s = S();
+    using T = backend::EventType;
+    out = MSG{};
+    if (e.Type == T::KeyDown || e.Type == T::KeyUp) {
+        unsigned vk = e.VirtualKey & 0xFF;
+        bool down = e.Type == T::KeyDown;
+        bool wasDown = (s.KeyState[vk] & 0x80) != 0;
+        if (down) {
+            if (!wasDown) s.KeyState[vk] ^= 0x01; // toggle
+            s.KeyState[vk] |= 0x80;
+        } else
+            s.KeyState[vk] &= ~0x80;
+        bool alt = (s.KeyState[VK_MENU] & 0x80) != 0;
+        bool ctrl = (s.KeyState[VK_CONTROL] & 0x80) != 0;
+        HWND target = Get(s.Focus) ? s.Focus : (Get(s.Active) ? s.Active : nullptr);
+        if (!target) return false;
+        bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU || !Get(s.Focus);
+        out.hwnd = target;
+        out.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+        out.wParam = vk;
+        unsigned idx = s.KeySeq++ & 0xFF;
+        s.KeyTexts[idx] = down ? e.Text : std::string();
+        std::uint32_t lp = 1u | (idx << 16);
+        if (alt) lp |= 1u << 29;
+        if (wasDown) lp |= 1u << 30;
+        if (!down) lp |= 1u << 31;
+        out.lParam = static_cast<LPARAM>(static_cast<std::int32_t>(lp));
+        return true;
+    }
+
+    // Mouse.
+    POINT pt = e.Point;
+    UINT msg = WM_MOUSEMOVE;
+    int vkButton = 0;
+    if (e.Type == T::ButtonDown || e.Type == T::ButtonUp) {
+        bool down = e.Type == T::ButtonDown;
+        switch (e.Button) {
+        case backend::MouseButton::Left:
+            msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            vkButton = VK_LBUTTON;
+            break;
+        case backend::MouseButton::Right:
+            msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            vkButton = VK_RBUTTON;
+            break;
+        case backend::MouseButton::Middle:
+            msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            vkButton = VK_MBUTTON;
+            break;
+        }
+        if (down)
+            s.KeyState[vkButton] |= 0x80;
+        else
+            s.KeyState[vkButton] &= ~0x80;
+    }
+    WPARAM keys = MouseKeys(e.Modifiers);
+    if (e.Type == T::Wheel) {
+        HWND target = Get(s.Focus) ? s.Focus : (Get(s.Active) ? s.Active : nullptr);
+        if (!target) return false;
+        out.hwnd = target;
+        out.message = WM_MOUSEWHEEL;
+        out.wParam = MAKEWPARAM(static_cast<int>(keys), e.WheelDelta);
+        out.lParam = MAKELPARAM(pt.x, pt.y);
+        return true;
+    }
+    bool isDown = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
+    HWND target = nullptr;
+    LRESULT hit = HTCLIENT;
+    if (Get(s.Capture)) {
+        target = s.Capture;
+    } else {
+        std::set<HWND> skip;
+        for (;;) {
+            Window* w = HitWindow(pt, &skip, true);
+            if (!w) {
+                s.HoverHwnd = nullptr;
+                PostMouseLeave();
+                return false;
+            }
+            if (Root(w)->Style & WS_DISABLED) {
+                // A window disabled by a modal one takes no input.
+                SendTo(w->Handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(w->Handle),
+                       MAKELPARAM(HTERROR, msg));
+                return false;
+            }
+            HWND h = w->Handle;
+            hit = SendTo(h, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+            if (!Get(h)) return false;
+            if (hit == HTTRANSPARENT) {
+                skip.insert(h);
+                continue;
+            }
+            target = h;
+            break;
+        }
+    }
+    bool client = hit == HTCLIENT || Get(s.Capture);
+    if (s.Track.Hwnd && (s.Track.Hwnd != target || s.Track.NonClient == client)) PostMouseLeave();
+    s.HoverHwnd = target;
+
+    if (isDown && !Get(s.Capture)) {
+        Window* tw = Get(target);
+        Window* root = tw ? Root(tw) : nullptr;
+        if (root && s.Active != root->Handle && CanActivate(root)) {
+            LRESULT ma = SendTo(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root->Handle),
+                                MAKELPARAM(hit, msg));
+            if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) && Get(root->Handle))
+                Activate(root, WA_CLICKACTIVE);
+            if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return false;
+        }
+        if (!Get(target)) return false;
+    }
+    if (!Get(s.Capture)) {
+        SendTo(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, msg));
+        if (!Get(target)) return false;
+    }
+    if (isDown) {
+        Window* tw = Get(target);
+        if (tw && tw->IsChild() && !(tw->ExStyle & WS_EX_NOPARENTNOTIFY)) {
+            Window* c = tw;
+            while (c && c->IsChild() && !(c->ExStyle & WS_EX_NOPARENTNOTIFY)) {
+                Window* p = Get(c->Parent);
+                if (!p) break;
+                POINT pp = pt;
+                ScreenToClient(p->Handle, &pp);
+                HWND ph = p->Handle;
+                SendTo(ph, WM_PARENTNOTIFY, MAKEWPARAM(msg, 0), MAKELPARAM(pp.x, pp.y));
+                c = Get(ph);
+            }
+        }
+        if (!Get(target)) return false;
+        // Double clicks: same window, same button, soon enough and close enough.
+        Window* w = Get(target);
+        bool allowed = !client || (w->Class->Style & CS_DBLCLKS);
+        DWORD now = Now32();
+        int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+        UINT kind = client ? msg : msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        if (allowed && !s.LastClickWasDouble && s.LastClickHwnd == target && s.LastClickMsg == kind &&
+            now - s.LastClickTime <= s.DoubleClickTime && std::abs(pt.x - s.LastClickPos.x) <= cx &&
+            std::abs(pt.y - s.LastClickPos.y) <= cy) {
+            msg += 2; // WM_xBUTTONDOWN -> WM_xBUTTONDBLCLK
+            s.LastClickWasDouble = true;
+        } else {
+            s.LastClickHwnd = target;
+            s.LastClickMsg = kind;
+            s.LastClickTime = now;
+            s.LastClickPos = pt;
+            s.LastClickWasDouble = false;
+        }
+    }
+    out.hwnd = target;
+    if (client) {
+        POINT cp = pt;
+        ScreenToClient(target, &cp);
+        out.message = msg;
+        out.wParam = keys;
+        out.lParam = MAKELPARAM(cp.x, cp.y);
+    } else {
+        out.message = msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        out.wParam = static_cast<WPARAM>(hit);
+        out.lParam = MAKELPARAM(pt.x, pt.y);
+    }
+    return true;
+}
+
+// ---- caret ---------------------------------------------------------------------------------------
+namespace {
+void ToggleCaret() {
+    State& s = S();
+    Caret& c = s.TheCaret;
+    Window* w = Get(c.Hwnd);
+    if (!w) return;
+    HDC dc = GetDC(c.Hwnd);
+    if (!dc) return;
+    PatBlt(dc, c.Pos.x, c.Pos.y, c.Width, c.Height, DSTINVERT);
+    ReleaseDC(c.Hwnd, dc);
+    c.Drawn = !c.Drawn;
+}
+} // namespace
+
+void CaretWindowGone(HWND h) {
+    State& s = S();
+    if (s.TheCaret.Hwnd == h) s.TheCaret = Caret{};
+}
+
+} // namespace win::detail
+
+namespace win {
+using namespace detail;
+
+HWND SetCapture(HWND hwnd) {
+    State& s = Started();
+    Window* w = Get(hwnd);
+    HWND old = Get(s.Capture) ? s.Capture : nullptr;
+    if (!w) return old;
+    s.Capture = hwnd;
+    Window* root = Root(w);
+    if (root && root->Native) s.Display->GrabPointer(root->Native, s.MoveSizeLoop);
+    if (old && old != hwnd) SendTo(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    return old;
+}
+
+BOOL ReleaseCapture() {
+    State& s = S();
+    if (!s.Capture) return TRUE;
+    DropCapture(s.Capture);
+    return TRUE;
+}
+
+HWND GetCapture() {
+    State& s = S();
+    return Get(s.Capture) ? s.Capture : nullptr;
+}
+
+HWND SetFocus(HWND hwnd) {
+    State& s = Started();
+    HWND old = Get(s.Focus) ? s.Focus : nullptr;
+    if (!hwnd) {
+        SetFocusInternal(nullptr);
+        return old;
+    }
+    Window* w = Get(hwnd);
+    if (!w) return nullptr;
+    for (Window* a = w; a; a = a->IsChild() ? Get(a->Parent) : nullptr)
+        if (a->Style & WS_DISABLED) return nullptr;
+    Window* root = Root(w);
+    if (s.Active != root->Handle) {
+        if (!CanActivate(root)) return nullptr; // windows that never activate never take the focus
+        Activate(root, WA_ACTIVE);
+        if (!Get(hwnd)) return old;
+    }
+    SetFocusInternal(hwnd);
+    return old;
+}
+
+HWND GetFocus() {
+    State& s = S();
+    return Get(s.Focus) ? s.Focus : nullptr;
+}
+
+HWND SetActiveWindow(HWND hwnd) {
+    State& s = Started();
+    HWND old = Get(s.Active) ? s.Active : nullptr;
+    Window* w = Get(hwnd);
+    if (!w) return old;
+    w = Root(w);
+    if (CanActivate(w)) Activate(w, WA_ACTIVE);
+    return old;
+}
+
+HWND GetActiveWindow() {
+    State& s = S();
+    return Get(s.Active) ? s.Active : nullptr;
+}
+
+BOOL SetForegroundWindow(HWND hwnd) {
+    Window* w = Get(hwnd);
+    if (!w) return FALSE;
+    w = Root(w);
+    if (!CanActivate(w)) return FALSE;
+    Activate(w, WA_ACTIVE);
+    return TRUE;
+}
+
+HWND GetForegroundWindow() {
+    return GetActiveWindow();
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    Window* w = Get(hwnd);
+    if (!w) return FALSE;
+    BOOL wasDisabled = (w->Style & WS_DISABLED) ? TRUE : FALSE;
+    if (enable && wasDisabled) {
+        w->Style &= ~WS_DISABLED;
+        SendTo(hwnd, WM_ENABLE, TRUE, 0);
+    } else if (!enable && !wasDisabled) {
+        w->Style |= WS_DISABLED;
+        State& s = S();
+        if (s.Focus && (s.Focus == hwnd || IsChild(hwnd, s.Focus))) SetFocusInternal(nullptr);
+        if (s.Capture && (s.Capture == hwnd || IsChild(hwnd, s.Capture))) DropCapture(s.Capture);
+        if (Get(hwnd)) SendTo(hwnd, WM_ENABLE, FALSE, 0);
+    }
+    return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+    Window* w = Get(hwnd);
+    return w && !(w->Style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme) {
+    State& s = Started();
+    if (!tme) return FALSE;
+    if (tme->dwFlags & TME_QUERY) {
+        tme->hwndTrack = s.Track.Hwnd;
+        tme->dwFlags = s.Track.Hwnd ? (TME_LEAVE | (s.Track.NonClient ? TME_NONCLIENT : 0)) : 0;
+        return TRUE;
+    }
+    if (!Get(tme->hwndTrack)) return FALSE;
+    if (tme->dwFlags & TME_CANCEL) {
+        if (s.Track.Hwnd == tme->hwndTrack) s.Track = {};
+        return TRUE;
+    }
+    if (tme->dwFlags & TME_LEAVE) {
+        bool nc = (tme->dwFlags & TME_NONCLIENT) != 0;
+        if (s.HoverHwnd != tme->hwndTrack) {
+            PostMessage(tme->hwndTrack, nc ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+            return TRUE;
+        }
+        s.Track.Hwnd = tme->hwndTrack;
+        s.Track.Flags = tme->dwFlags;
+        s.Track.NonClient = nc;
+    }
+    return TRUE;
+}
+
+HWND WindowFromPoint(POINT p) {
+    Started();
+    Window* w = HitWindow(p, nullptr, true);
+    return w ? w->Handle : nullptr;
+}
+
+HWND ChildWindowFromPointEx(HWND parent, POINT cp, UINT flags) {
+    Window* w = Get(parent);
+    if (!w) return nullptr;
+    RECT all{0, 0, Width(w->Client), Height(w->Client)};
+    if (!PtInRect(&all, cp)) return nullptr;
+    for (HWND ch : w->Children) {
+        Window* c = Get(ch);
+        if (!c) continue;
+        if ((flags & CWP_SKIPINVISIBLE) && !(c->Style & WS_VISIBLE)) continue;
+        if ((flags & CWP_SKIPDISABLED) && (c->Style & WS_DISABLED)) continue;
+        if ((flags & CWP_SKIPTRANSPARENT) && (c->ExStyle & WS_EX_TRANSPARENT)) continue;
+        if (PtInRect(&c->Rect, cp)) return ch;
+    }
+    return parent;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT cp) {
+    return ChildWindowFromPointEx(parent, cp, CWP_ALL);
+}
+
+BOOL GetCursorPos(POINT* p) {
+    if (!p) return FALSE;
+    State& s = Started();
+    *p = s.Display->GetCursorPos();
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    State& s = Started();
+    s.Display->SetCursorPos(POINT{x, y});
+    s.CursorPos = POINT{x, y};
+    backend::Event e;
+    e.Type = backend::EventType::MouseMove;
+    e.Point = s.CursorPos;
+    for (int vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
+        if (s.AsyncState[vk] & 0x80)
+            e.Modifiers |= vk == VK_LBUTTON ? MK_LBUTTON : vk == VK_RBUTTON ? MK_RBUTTON : MK_MBUTTON;
+    s.Raw.push_back(e);
+    return TRUE;
+}
+
+UINT GetDoubleClickTime() {
+    return S().DoubleClickTime;
+}
+
+BOOL SetDoubleClickTime(UINT ms) {
+    S().DoubleClickTime = ms ? ms : 500;
+    return TRUE;
+}
+
+BOOL DragDetect(HWND hwnd, POINT p) {
+    if (!Get(hwnd)) return FALSE;
+    int cx = GetSystemMetrics(SM_CXDRAG), cy = GetSystemMetrics(SM_CYDRAG);
+    HWND old = SetCapture(hwnd);
+    BOOL result = FALSE;
+    for (;;) {
+        MSG m;
+        if (!GetMessage(&m, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        if (m.message == WM_MOUSEMOVE) {
+            if (std::abs(m.pt.x - p.x) > cx || std::abs(m.pt.y - p.y) > cy) {
+                result = TRUE;
+                break;
+            }
+        } else if (m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP ||
+                   (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE))
+            break;
+        else if (m.message < WM_MOUSEFIRST || m.message > WM_MOUSELAST) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+        if (GetCapture() != hwnd) break;
+    }
+    if (GetCapture() == hwnd) ReleaseCapture();
+    (void)old;
+    return result;
+}
+
+short GetKeyState(int vk) {
+    BYTE st = S().KeyState[static_cast<unsigned>(vk) & 0xFF];
+    short r = (st & 0x80) ? static_cast<short>(0x8000) : 0;
+    if (st & 0x01) r |= 1;
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
+        // The side-specific keys count for the plain one.
+        int l = vk == VK_SHIFT ? VK_LSHIFT : vk == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
+        if ((S().KeyState[l] | S().KeyState[l + 1]) & 0x80) r |= static_cast<short>(0x8000);
+    }
+    return r;
+}
+
+short GetAsyncKeyState(int vk) {
+    State& s = S();
+    BYTE st = s.AsyncState[static_cast<unsigned>(vk) & 0xFF];
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
+        int l = vk == VK_SHIFT ? VK_LSHIFT : vk == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
+        st |= (s.AsyncState[l] | s.AsyncState[l + 1]) & 0x80;
+    }
+    return (st & 0x80) ? static_cast<short>(0x8000) : 0;
+}
+
+BOOL GetKeyboardState(BYTE* state) {
+    if (!state) return FALSE;
+    std::copy(S().KeyState.begin(), S().KeyState.end(), state);
+    return TRUE;
+}
+
+// ---- caret ---------------------------------------------------------------------------------------
+BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
+    if (!Get(hwnd)) return FALSE;
+    DestroyCaret();
+    Caret& c = S().TheCaret;
+    c.Hwnd = hwnd;
+    c.Width = width > 0 ? width : 1;
+    c.Height = height > 0 ? height : GetSystemMetrics(SM_CYBORDER) * 16;
+    c.Pos = POINT{0, 0};
+    c.HideCount = 1;
+    c.Drawn = false;
+    return TRUE;
+}
+
+BOOL DestroyCaret() {
+    Caret& c = S().TheCaret;
+    if (!c.Hwnd) return FALSE;
+    if (c.Drawn) ToggleCaret();
+    c = Caret{};
+    return TRUE;
+}
+
+BOOL ShowCaret(HWND hwnd) {
+    Caret& c = S().TheCaret;
+    if (!c.Hwnd || (hwnd && hwnd != c.Hwnd)) return FALSE;
+    if (c.HideCount > 0 && --c.HideCount == 0 && !c.Drawn) ToggleCaret();
+    return TRUE;
+}
+
+BOOL HideCaret(HWND hwnd) {
+    Caret& c = S().TheCaret;
+    if (!c.Hwnd || (hwnd && hwnd != c.Hwnd)) return FALSE;
+    if (c.HideCount++ == 0 && c.Drawn) ToggleCaret();
+    return TRUE;
+}
+
+BOOL SetCaretPos(int x, int y) {
+    Caret& c = S().TheCaret;
+    if (!c.Hwnd) return FALSE;
+    bool was = c.Drawn;
+    if (was) ToggleCaret();
+    c.Pos = POINT{x, y};
+    if (was) ToggleCaret();
+    return TRUE;
+}
+
+BOOL GetCaretPos(POINT* p) {
+    Caret& c = S().TheCaret;
+    if (!p || !c.Hwnd) return FALSE;
+    *p = c.Pos;
+    return TRUE;
+}
+
+UINT GetCaretBlinkTime() {
+    return 530;
+}
+
+} // namespace win

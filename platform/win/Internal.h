@@ -1,0 +1,275 @@
+// The window system's own state; included by its sources only.
+#pragma once
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Region.h"
+#include "platform/win/Backend.h"
+#include "platform/win/Geometry.h"
+#include "platform/win/Input.h"
+#include "platform/win/Paint.h"
+#include "platform/win/System.h"
+#include "platform/win/WindowApi.h"
+#include "platform/win/WindowSystem.h"
+
+#include <array>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace win::detail {
+
+struct WindowClass {
+    std::string Name;
+    UINT Style = 0;
+    WNDPROC Proc = nullptr;
+    int WndExtra = 0;
+    HICON Icon = nullptr;
+    HICON IconSmall = nullptr;
+    HCURSOR Cursor = nullptr;
+    HBRUSH Background = nullptr;
+    ATOM Atom = 0;
+};
+
+struct Window {
+    HWND Handle = nullptr;
+    std::shared_ptr<WindowClass> Class;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    WNDPROC Proc = nullptr;
+    LONG_PTR Id = 0;
+    LONG_PTR UserData = 0;
+    std::vector<LONG_PTR> Extra;
+    std::string Text;
+    HWND Parent = nullptr;      // child windows only
+    HWND Owner = nullptr;       // top-level windows only
+    std::vector<HWND> Children; // stacking order, topmost first
+    RECT Rect;                  // child: parent's client coordinates; top-level: screen
+    RECT Client;                // window coordinates
+    bool MessageOnly = false;
+    bool Destroying = false;
+    bool Dead = false;
+    int Calls = 0;
+    bool PlainFrame = false; // the last WM_NCCALCSIZE was answered by the default frame
+    HRGN Region = nullptr;   // window coordinates; owned
+    // layered windows
+    BYTE Alpha = 255;
+    bool PerPixel = false;
+    // painting: update region in client coordinates (null = nothing to paint)
+    HRGN Update = nullptr;
+    bool Erase = false;
+    bool NcPaint = false;
+    bool InternalPaint = false;
+    // top-level windows: native mirror and back buffer
+    backend::NativeId Native = 0;
+    std::shared_ptr<gdi::Surface> Back;
+    RECT Dirty; // window coordinates
+    bool HasDirty = false;
+    bool ShapeDirty = true;
+    // state
+    RECT NormalRect;
+    bool HiddenByOwner = false;
+    HICON IconBig = nullptr;
+    HICON IconSmall = nullptr;
+    HMENU Menu = nullptr;
+    HRGN MenuUnused = nullptr;
+    bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }
+};
+
+struct Timer {
+    HWND Hwnd = nullptr;
+    UINT_PTR Id = 0;
+    UINT Interval = 0;
+    std::uint64_t Due = 0;
+    TIMERPROC Proc = nullptr;
+    bool System = false; // the caret's blink: handled inside
+};
+
+struct DCInfo {
+    HWND Hwnd = nullptr;
+    bool Screen = false;
+    RECT Bounds; // back-buffer area it may touch, window coordinates of the root
+};
+
+struct MouseTrack {
+    HWND Hwnd = nullptr;
+    DWORD Flags = 0;
+    bool NonClient = false;
+};
+
+struct Caret {
+    HWND Hwnd = nullptr;
+    int Width = 1;
+    int Height = 1;
+    POINT Pos;
+    int HideCount = 1;
+    bool Drawn = false;
+};
+
+struct State {
+    std::unique_ptr<backend::Backend> Display;
+    std::unordered_map<HWND, std::unique_ptr<Window>> Windows;
+    std::vector<std::unique_ptr<Window>> Graveyard;
+    std::uintptr_t NextHandle = 0x10000;
+    std::vector<HWND> TopLevels;                                 // stacking order, topmost first
+    std::map<std::string, std::shared_ptr<WindowClass>> Classes; // lower-case names
+    ATOM NextAtom = 0xC000;
+    HWND Desktop = nullptr;
+
+    // activation, focus, capture
+    HWND Active = nullptr;
+    HWND Focus = nullptr;
+    HWND Capture = nullptr;
+    bool AppActive = false;
+    bool MoveSizeLoop = false;
+    bool PendingFocusOut = false;
+
+    // queue
+    std::mutex QueueLock;
+    std::deque<MSG> Posted;
+    std::deque<MSG> Input; // cooked input messages
+    std::deque<backend::Event> Raw;
+    bool QuitPosted = false;
+    int QuitCode = 0;
+    DWORD LastMessageTime = 0;
+    POINT LastMessagePos;
+    int SendDepth = 0;
+
+    // timers
+    std::vector<Timer> Timers;
+    UINT_PTR NextThreadTimerId = 1;
+
+    // input
+    POINT CursorPos;
+    std::array<BYTE, 256> KeyState{};      // as of the last message retrieved
+    std::array<BYTE, 256> AsyncState{};    // as of the last native event
+    std::array<std::string, 256> KeyTexts; // text of cooked key messages, by the scan-code byte
+    unsigned KeySeq = 0;
+    bool BareAlt = false;
+    HWND LastClickHwnd = nullptr;
+    UINT LastClickMsg = 0;
+    DWORD LastClickTime = 0;
+    POINT LastClickPos;
+    bool LastClickWasDouble = false;
+    HWND HoverHwnd = nullptr; // window under the pointer, last cooked
+    MouseTrack Track;
+    UINT DoubleClickTime = 500;
+    HCURSOR Cursor = nullptr;
+    int CursorShowCount = 0;
+    Caret TheCaret;
+
+    // DCs handed out by GetDC, GetWindowDC and BeginPaint
+    std::unordered_map<HDC, DCInfo> DCs;
+
+    MessageTrace Trace;
+};
+
+State& S();
+// Starts with the environment's backend when nothing was started yet.
+State& Started();
+
+// The live window behind a handle, or null.
+Window* Get(HWND h);
+Window* Root(Window* w);
+bool IsTopLevel(const Window* w);
+// True when the window and all its ancestors are visible (and no top-level ancestor is minimized).
+bool IsReallyVisible(const Window* w);
+// Delivers a message to the window procedure (trace, re-entrancy count, deferred free).
+LRESULT Deliver(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT SendTo(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Geometry helpers.
+int Width(const RECT& r);
+int Height(const RECT& r);
+// The window's top-left in its root's window coordinates.
+POINT OriginInRoot(const Window* w);
+// The window's top-left on the screen.
+POINT ScreenOrigin(const Window* w);
+RECT ScreenRect(const Window* w);
+RECT ClientScreenRect(const Window* w);
+// The part of the window (client only or whole) that can be seen and drawn on, in root window
+// coordinates: clipped by the ancestors' client areas, the siblings above, optionally the children,
+// and the root's window region. A new region the caller deletes.
+HRGN VisibleRegion(Window* w, bool clientOnly, bool clipChildren);
+HRGN MakeRgn(const RECT& r);
+
+// Windows in stacking order.
+void RaiseTopLevel(Window* w);
+void SyncNativeStacking();
+void EnsureNative(Window* w);
+void EnsureBackBuffer(Window* w);
+void MarkDirty(Window* root, const RECT& windowRect);
+void PushShape(Window* w);
+
+// Painting (Paint.cpp).
+void InvalidateWindow(Window* w, const RECT* clientRect, HRGN clientRgn, bool erase, bool children);
+void InvalidateWhole(Window* w, bool erase, bool frame);
+void InvalidateParentArea(Window* w, const RECT& rectInParentClient);
+void ValidateAll(Window* w);
+// Sends WM_NCPAINT and WM_ERASEBKGND now to the window (and its children) where pending.
+void EraseNow(Window* w, bool children);
+Window* FindWindowToPaint();
+void ReleaseWindowDCs(HWND h);
+void PresentAll();
+
+// Activation and focus (Input.cpp).
+void Activate(Window* w, WORD how);
+// The window stops being active and nothing else of ours becomes active.
+void Deactivate(Window* w);
+// The active window is going away: the owner or the next window in stacking order becomes active.
+void ActivateNextAfter(Window* leaving);
+void SetFocusInternal(HWND h);
+void DropCapture(HWND h);
+bool CanActivate(const Window* w);
+// The window under a screen point (top-level windows by stacking, then the deepest child).
+Window* HitWindow(POINT screen, const std::set<HWND>* skip, bool skipDisabled);
+void CaretWindowGone(HWND h);
+// Turns the next raw input event into a message; false when it gave none.
+bool CookInput(const backend::Event& e, MSG& out);
+void HandleDisplayEvent(const backend::Event& e);
+// After a batch of native events: a focus loss that no focus gain followed deactivates.
+void FinishDisplayBatch();
+bool IsInputEvent(const backend::Event& e);
+
+// Timers (Timer.cpp).
+bool NextTimerMessage(MSG& out, HWND filter);
+std::int64_t MsUntilNextTimer();
+void KillWindowTimers(HWND h);
+
+// Non-client (NonClient.cpp).
+struct FrameMetrics {
+    int Border = 0; // each side
+    int Caption = 0;
+    int ClientEdge = 0;
+};
+FrameMetrics PlainFrameMetrics(DWORD style, DWORD exStyle, bool child);
+bool HasPlainFrame(const Window* w);
+LRESULT PlainHitTest(Window* w, POINT screen);
+void PaintPlainFrame(Window* w, HDC dc, bool active);
+void RedrawPlainFrame(Window* w);
+bool TrackFrameButton(Window* w, LRESULT hit);
+int TrackSystemMenu(Window* w, POINT screen);
+RECT CaptionRect(const Window* w);
+
+// Move/size loop (MoveSize.cpp).
+void RunMoveSizeLoop(Window* w, LRESULT hit, POINT startScreen);
+MINMAXINFO QueryMinMaxInfo(Window* w);
+
+// Positioning (Geometry.cpp).
+BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags);
+void ShowOwnedWindows(Window* owner, bool show);
+
+// Cursors (Cursor.cpp).
+HCURSOR StandardCursor(int id);
+void ApplyCursor(HCURSOR c);
+void FreeAllIcons();
+
+// Message loop pieces (MessageQueue.cpp).
+bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait);
+DWORD Now32();
+
+} // namespace win::detail

@@ -1,0 +1,400 @@
+// The message queue and loop: posted messages, cooked input, paint and timer messages, waiting.
+#include "platform/win/Internal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace win::detail {
+
+DWORD Now32() {
+    return GetTickCount();
+}
+
+namespace {
+
+bool InRange(UINT msg, UINT min, UINT max) {
+    if (min == 0 && max == 0) return true;
+    return msg >= min && msg <= max;
+}
+
+bool MatchesWindow(HWND msgHwnd, HWND filter) {
+    if (!filter) return true;
+    if (filter == reinterpret_cast<HWND>(-1)) return msgHwnd == nullptr;
+    return msgHwnd == filter || IsChild(filter, msgHwnd);
+}
+
+bool TakeFrom(std::deque<MSG>& q, MSG* out, HWND hwnd, UINT min, UINT max, bool remove) {
+    for (auto it = q.begin(); it != q.end();) {
+        // Messages to windows that are gone are dropped.
+        if (it->hwnd && !Get(it->hwnd)) {
+            it = q.erase(it);
+            continue;
+        }
+        if (MatchesWindow(it->hwnd, hwnd) && InRange(it->message, min, max)) {
+            *out = *it;
+            if (remove) q.erase(it);
+            return true;
+        }
+        ++it;
+    }
+    return false;
+}
+
+// Message range of a raw input event, to honour message filters without cooking too early.
+bool RawMatches(const backend::Event& e, UINT min, UINT max) {
+    if (min == 0 && max == 0) return true;
+    using T = backend::EventType;
+    if (e.Type == T::KeyDown || e.Type == T::KeyUp) return min <= WM_KEYLAST && max >= WM_KEYFIRST;
+    return (min <= WM_MOUSELAST && max >= WM_MOUSEFIRST) ||
+           (min <= WM_NCMBUTTONDBLCLK && max >= WM_NCMOUSEMOVE);
+}
+
+void PullNative(int timeoutMs) {
+    State& s = S();
+    backend::Event e;
+    bool first = true;
+    while (s.Display && s.Display->NextEvent(e, first ? timeoutMs : 0)) {
+        first = false;
+        if (IsInputEvent(e)) {
+            if (e.Type == backend::EventType::KeyDown || e.Type == backend::EventType::KeyUp) {
+                BYTE& st = s.AsyncState[e.VirtualKey & 0xFF];
+                st = e.Type == backend::EventType::KeyDown ? (st | 0x81) : (st & ~0x80);
+            } else {
+                s.CursorPos = e.Point;
+            }
+            s.Raw.push_back(e);
+        } else {
+            HandleDisplayEvent(e);
+        }
+    }
+    FinishDisplayBatch();
+}
+
+} // namespace
+
+bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
+    State& s = Started();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(s.QueueLock);
+            if (TakeFrom(s.Posted, msg, hwnd, min, max, remove)) break;
+        }
+        PullNative(0);
+        if (TakeFrom(s.Input, msg, hwnd, min, max, remove)) break;
+        bool cooked = false;
+        while (s.Input.empty() && !s.Raw.empty() && RawMatches(s.Raw.front(), min, max)) {
+            backend::Event e = s.Raw.front();
+            s.Raw.pop_front();
+            MSG m;
+            if (CookInput(e, m)) {
+                s.Input.push_back(m);
+                cooked = true;
+                break;
+            }
+        }
+        if (cooked && TakeFrom(s.Input, msg, hwnd, min, max, remove)) break;
+        if (cooked) continue;
+        if (s.QuitPosted && (hwnd == nullptr || hwnd == reinterpret_cast<HWND>(-1))) {
+            *msg = MSG{};
+            msg->message = WM_QUIT;
+            msg->wParam = static_cast<WPARAM>(s.QuitCode);
+            if (remove) s.QuitPosted = false;
+            break;
+        }
+        if (InRange(WM_PAINT, min, max)) {
+            if (Window* w = FindWindowToPaint()) {
+                if (MatchesWindow(w->Handle, hwnd)) {
+                    *msg = MSG{};
+                    msg->hwnd = w->Handle;
+                    msg->message = WM_PAINT;
+                    break;
+                }
+            }
+        }
+        if (InRange(WM_TIMER, min, max) && NextTimerMessage(*msg, hwnd)) break;
+        if (!wait) return false;
+        PresentAll();
+        std::int64_t until = MsUntilNextTimer();
+        int timeout = until < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(until, 0x7FFFFFFF));
+        PullNative(timeout);
+    }
+    msg->time = Now32();
+    msg->pt = s.CursorPos;
+    if (remove) {
+        s.LastMessageTime = msg->time;
+        s.LastMessagePos = msg->pt;
+    }
+    return true;
+}
+
+} // namespace win::detail
+
+namespace win {
+using namespace detail;
+
+void StartWindowSystem(std::unique_ptr<backend::Backend> display) {
+    State& s = S();
+    if (s.Display) StopWindowSystem();
+    s.Display = display ? std::move(display) : backend::CreateDefaultBackend();
+    auto mons = s.Display->Monitors();
+    if (!mons.empty())
+        s.CursorPos = POINT{(mons[0].Monitor.left + mons[0].Monitor.right) / 2,
+                            (mons[0].Monitor.top + mons[0].Monitor.bottom) / 2};
+}
+
+void StopWindowSystem() {
+    State& s = S();
+    if (!s.Display) return;
+    // Owned and owner windows: destroy top-levels until none is left.
+    for (int guard = 0; guard < 10000 && !s.TopLevels.empty(); ++guard) {
+        HWND h = s.TopLevels.back();
+        if (!Get(h)) {
+            s.TopLevels.pop_back();
+            continue;
+        }
+        DestroyWindow(h);
+    }
+    s.Windows.clear();
+    s.Graveyard.clear();
+    s.TopLevels.clear();
+    s.Timers.clear();
+    s.Posted.clear();
+    s.Input.clear();
+    s.Raw.clear();
+    s.DCs.clear();
+    s.QuitPosted = false;
+    s.Active = s.Focus = s.Capture = s.HoverHwnd = nullptr;
+    s.Track = {};
+    s.TheCaret = {};
+    s.KeyState.fill(0);
+    s.AsyncState.fill(0);
+    s.AppActive = false;
+    s.LastClickHwnd = nullptr;
+    s.LastClickTime = 0;
+    s.Trace = nullptr;
+    s.Cursor = nullptr;
+    FreeAllIcons();
+    s.Display.reset();
+}
+
+bool WindowSystemStarted() {
+    return S().Display != nullptr;
+}
+
+backend::Backend& CurrentBackend() {
+    return *Started().Display;
+}
+
+void SetMessageTrace(MessageTrace trace) {
+    S().Trace = std::move(trace);
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    State& s = Started();
+    if (hwnd && !Get(hwnd)) return FALSE;
+    MSG m;
+    m.hwnd = hwnd;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    {
+        std::lock_guard<std::mutex> lock(s.QueueLock);
+        s.Posted.push_back(m);
+    }
+    s.Display->Wake();
+    return TRUE;
+}
+
+BOOL PostThreadMessage(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return PostMessage(nullptr, msg, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    State& s = Started();
+    s.QuitPosted = true;
+    s.QuitCode = exitCode;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    if (!msg) return -1;
+    if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !Get(hwnd)) return -1;
+    Retrieve(msg, hwnd, filterMin, filterMax, true, true);
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    if (!msg) return FALSE;
+    return Retrieve(msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0, false) ? TRUE : FALSE;
+}
+
+BOOL WaitMessage() {
+    State& s = Started();
+    MSG m;
+    if (Retrieve(&m, nullptr, 0, 0, false, false)) return TRUE;
+    PresentAll();
+    std::int64_t until = MsUntilNextTimer();
+    backend::Event e;
+    if (s.Display->NextEvent(e, until < 0 ? -1 : static_cast<int>(until))) {
+        if (IsInputEvent(e)) {
+            if (e.Type == backend::EventType::MouseMove || e.Type == backend::EventType::ButtonDown ||
+                e.Type == backend::EventType::ButtonUp || e.Type == backend::EventType::Wheel)
+                s.CursorPos = e.Point;
+            s.Raw.push_back(e);
+        } else
+            HandleDisplayEvent(e);
+    }
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        proc(msg->hwnd, WM_TIMER, msg->wParam, Now32());
+        return 0;
+    }
+    Window* w = Get(msg->hwnd);
+    if (!w) return 0;
+    LRESULT r = Deliver(w, msg->message, msg->wParam, msg->lParam);
+    // A WM_PAINT handler that did not paint must not get the same message forever.
+    if (msg->message == WM_PAINT)
+        if (Window* again = Get(msg->hwnd)) {
+            if (again->Update && msg->wParam == 0) {
+                DeleteObject(ToObject(again->Update));
+                again->Update = nullptr;
+            }
+            again->InternalPaint = false;
+            again->NcPaint = false;
+            again->Erase = false;
+        }
+    return r;
+}
+
+namespace {
+// Text of a key when the display gave none: the keys whose characters do not depend on the layout.
+std::string FallbackKeyText(unsigned vk, bool shift) {
+    if (vk >= 'A' && vk <= 'Z') return std::string(1, static_cast<char>(shift ? vk : vk + ('a' - 'A')));
+    if (vk >= '0' && vk <= '9' && !shift) return std::string(1, static_cast<char>(vk));
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
+        return std::string(1, static_cast<char>('0' + vk - VK_NUMPAD0));
+    switch (vk) {
+    case VK_SPACE:
+        return " ";
+    case VK_RETURN:
+        return "\r";
+    case VK_BACK:
+        return "\b";
+    case VK_TAB:
+        return "\t";
+    case VK_ESCAPE:
+        return "\x1b";
+    default:
+        return "";
+    }
+}
+} // namespace
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+    State& s = S();
+    unsigned vk = static_cast<unsigned>(msg->wParam) & 0xFF;
+    std::string text = s.KeyTexts[(msg->lParam >> 16) & 0xFF];
+    bool ctrl = (s.KeyState[VK_CONTROL] & 0x80) != 0;
+    bool shift = (s.KeyState[VK_SHIFT] & 0x80) != 0;
+    bool alt = (s.KeyState[VK_MENU] & 0x80) != 0;
+    if (ctrl && !alt && vk >= 'A' && vk <= 'Z')
+        text = std::string(1, static_cast<char>(vk - 'A' + 1)); // Ctrl+A = 1 ... Ctrl+Z = 26
+    else if (ctrl && !alt && (vk == VK_OEM_4 || vk == VK_OEM_5 || vk == VK_OEM_6))
+        text = std::string(1, static_cast<char>(vk == VK_OEM_4 ? 27 : vk == VK_OEM_5 ? 28 : 29));
+    else if (text.empty())
+        text = FallbackKeyText(vk, shift);
+    if (text.empty()) return FALSE;
+    UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    // One message per byte: the class library's character rules work on bytes of UTF-8 text.
+    for (unsigned char c : text)
+        PostMessage(msg->hwnd, charMsg, c, msg->lParam);
+    return TRUE;
+}
+
+DWORD GetMessageTime() {
+    return S().LastMessageTime;
+}
+
+DWORD GetMessagePos() {
+    POINT p = S().LastMessagePos;
+    return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+}
+
+UINT RegisterWindowMessage(const char* name) {
+    static std::map<std::string, UINT> table;
+    static UINT next = 0xC000;
+    if (!name || !*name) return 0;
+    std::string key;
+    for (const char* p = name; *p; ++p)
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    auto it = table.find(key);
+    if (it != table.end()) return it->second;
+    table[key] = next;
+    return next++;
+}
+
+BOOL GetQueueStatusHasInput() {
+    State& s = Started();
+    return !s.Raw.empty() || !s.Input.empty();
+}
+
+bool ProcessPendingMessages() {
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            return false;
+        }
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    PresentAll();
+    return true;
+}
+
+void FlushDisplay() {
+    PresentAll();
+}
+
+const char* MessageName(UINT msg) {
+    switch (msg) {
+#define NAME(m)                                                                                              \
+    case m:                                                                                                  \
+        return #m;
+        NAME(WM_NULL)
+        NAME(WM_CREATE) NAME(WM_DESTROY) NAME(WM_MOVE) NAME(WM_SIZE) NAME(WM_ACTIVATE) NAME(WM_SETFOCUS) NAME(
+            WM_KILLFOCUS) NAME(WM_ENABLE) NAME(WM_SETTEXT) NAME(WM_GETTEXT) NAME(WM_PAINT) NAME(WM_CLOSE)
+            NAME(WM_QUIT) NAME(WM_ERASEBKGND) NAME(WM_SHOWWINDOW) NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE)
+                NAME(WM_SETCURSOR) NAME(WM_MOUSEACTIVATE) NAME(WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING)
+                    NAME(WM_WINDOWPOSCHANGED) NAME(WM_CONTEXTMENU) NAME(WM_STYLECHANGING)
+                        NAME(WM_STYLECHANGED) NAME(WM_NCCREATE) NAME(WM_NCDESTROY) NAME(WM_NCCALCSIZE)
+                            NAME(WM_NCHITTEST) NAME(WM_NCPAINT) NAME(WM_NCACTIVATE) NAME(WM_NCMOUSEMOVE)
+                                NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP) NAME(WM_NCLBUTTONDBLCLK) NAME(
+                                    WM_NCRBUTTONDOWN) NAME(WM_NCRBUTTONUP) NAME(WM_KEYDOWN) NAME(WM_KEYUP)
+                                    NAME(WM_CHAR) NAME(WM_SYSKEYDOWN) NAME(WM_SYSKEYUP) NAME(WM_SYSCHAR) NAME(
+                                        WM_COMMAND) NAME(WM_SYSCOMMAND) NAME(WM_TIMER) NAME(WM_MOUSEMOVE)
+                                        NAME(WM_LBUTTONDOWN) NAME(WM_LBUTTONUP) NAME(WM_LBUTTONDBLCLK)
+                                            NAME(WM_RBUTTONDOWN) NAME(WM_RBUTTONUP) NAME(WM_MBUTTONDOWN)
+                                                NAME(WM_MBUTTONUP) NAME(WM_MOUSEWHEEL) NAME(WM_PARENTNOTIFY)
+                                                    NAME(WM_SIZING) NAME(WM_CAPTURECHANGED) NAME(WM_MOVING)
+                                                        NAME(WM_ENTERSIZEMOVE) NAME(WM_EXITSIZEMOVE)
+                                                            NAME(WM_MOUSELEAVE) NAME(WM_PRINT)
+                                                                NAME(WM_PRINTCLIENT) NAME(WM_GETTEXTLENGTH)
+                                                                    NAME(WM_GETICON) NAME(WM_SETICON)
+                                                                        NAME(WM_NCMOUSELEAVE)
+#undef NAME
+                                                                            default : {
+            static thread_local char buf[16];
+            std::snprintf(buf, sizeof buf, "0x%04X", msg);
+            return buf;
+        }
+    }
+}
+
+} // namespace win

@@ -1,0 +1,415 @@
+// The plain frame that default processing gives windows with a caption or a border: metrics, hit
+// testing, painting, the caption buttons and the system menu.
+#include "platform/win/Internal.h"
+
+#include "platform/gdi/Color.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Text.h"
+
+#include <algorithm>
+
+namespace win::detail {
+
+namespace {
+constexpr int ThinBorder = 1;   // WS_BORDER
+constexpr int DialogBorder = 3; // WS_DLGFRAME, a caption without a sizing border
+constexpr int SizingBorder = 4; // WS_THICKFRAME
+constexpr int ClientEdgeWidth = 2;
+constexpr int CaptionHeight = 20;
+constexpr int ToolCaptionHeight = 16;
+constexpr int SmallIconSize = 16;
+constexpr int ButtonMargin = 2;
+
+LRESULT pressedButton = 0; // the caption button drawn pushed while it is tracked
+
+struct FrameParts {
+    RECT Caption;
+    RECT Icon;
+    RECT Close;
+    RECT Max;
+    RECT Min;
+};
+
+FrameParts Parts(const Window* w) {
+    FrameParts p;
+    FrameMetrics fm = PlainFrameMetrics(w->Style, w->ExStyle, w->IsChild());
+    int W = Width(w->Rect);
+    int b = fm.Border;
+    p.Caption = RECT{b, b, W - b, b + fm.Caption};
+    if (!fm.Caption) return p;
+    int bh = fm.Caption - 2 * ButtonMargin;
+    int bw = bh + 2;
+    int x = p.Caption.right - ButtonMargin;
+    int y = p.Caption.top + ButtonMargin;
+    if (w->Style & WS_SYSMENU) {
+        p.Close = RECT{x - bw, y, x, y + bh};
+        x -= bw + ButtonMargin;
+        if (w->Style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
+            if (w->Style & WS_MAXIMIZEBOX) {
+                p.Max = RECT{x - bw, y, x, y + bh};
+                x -= bw;
+            }
+            if (w->Style & WS_MINIMIZEBOX) p.Min = RECT{x - bw, y, x, y + bh};
+        }
+        if (!(w->ExStyle & WS_EX_TOOLWINDOW)) {
+            int iy = p.Caption.top + (fm.Caption - SmallIconSize) / 2;
+            p.Icon = RECT{p.Caption.left + ButtonMargin, iy, p.Caption.left + ButtonMargin + SmallIconSize,
+                          iy + SmallIconSize};
+        }
+    }
+    return p;
+}
+
+bool In(const RECT& r, POINT p) {
+    return !IsRectEmpty(&r) && PtInRect(&r, p);
+}
+} // namespace
+
+FrameMetrics PlainFrameMetrics(DWORD style, DWORD exStyle, bool child) {
+    FrameMetrics fm;
+    if (style & WS_THICKFRAME)
+        fm.Border = SizingBorder;
+    else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+        fm.Border = DialogBorder;
+    else if (style & WS_BORDER)
+        fm.Border = ThinBorder;
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        fm.Caption = (exStyle & WS_EX_TOOLWINDOW) ? ToolCaptionHeight : CaptionHeight;
+    if (exStyle & WS_EX_CLIENTEDGE) fm.ClientEdge = ClientEdgeWidth;
+    (void)child;
+    return fm;
+}
+
+bool HasPlainFrame(const Window* w) {
+    if (!w->PlainFrame) return false;
+    FrameMetrics fm = PlainFrameMetrics(w->Style, w->ExStyle, w->IsChild());
+    return fm.Border || fm.Caption || fm.ClientEdge;
+}
+
+RECT CaptionRect(const Window* w) {
+    return Parts(w).Caption;
+}
+
+LRESULT PlainHitTest(Window* w, POINT screen) {
+    RECT wr = ScreenRect(w);
+    if (!PtInRect(&wr, screen)) return HTNOWHERE;
+    POINT p{screen.x - wr.left, screen.y - wr.top};
+    if (PtInRect(&w->Client, p)) return HTCLIENT;
+    FrameMetrics fm = PlainFrameMetrics(w->Style, w->ExStyle, w->IsChild());
+    int W = Width(w->Rect), H = Height(w->Rect);
+    if ((w->Style & WS_THICKFRAME) && !(w->Style & WS_MAXIMIZE)) {
+        int b = fm.Border;
+        int corner = std::max(fm.Caption, SmallIconSize);
+        bool left = p.x < b, right = p.x >= W - b, top = p.y < b, bottom = p.y >= H - b;
+        if (top || bottom || left || right) {
+            bool nearLeft = p.x < corner, nearRight = p.x >= W - corner;
+            bool nearTop = p.y < corner, nearBottom = p.y >= H - corner;
+            if ((top && nearLeft) || (left && nearTop)) return HTTOPLEFT;
+            if ((top && nearRight) || (right && nearTop)) return HTTOPRIGHT;
+            if ((bottom && nearLeft) || (left && nearBottom)) return HTBOTTOMLEFT;
+            if ((bottom && nearRight) || (right && nearBottom)) return HTBOTTOMRIGHT;
+            return top ? HTTOP : bottom ? HTBOTTOM : left ? HTLEFT : HTRIGHT;
+        }
+    }
+    FrameParts parts = Parts(w);
+    if (In(parts.Caption, p)) {
+        if (In(parts.Close, p)) return HTCLOSE;
+        if (In(parts.Max, p)) return HTMAXBUTTON;
+        if (In(parts.Min, p)) return HTMINBUTTON;
+        if (In(parts.Icon, p)) return HTSYSMENU;
+        return HTCAPTION;
+    }
+    return HTBORDER;
+}
+
+void PaintPlainFrame(Window* w, HDC dc, bool active) {
+    if (!dc) return;
+    FrameMetrics fm = PlainFrameMetrics(w->Style, w->ExStyle, w->IsChild());
+    int W = Width(w->Rect), H = Height(w->Rect);
+    int saved = SaveDC(dc);
+    ExcludeClipRect(dc, w->Client.left, w->Client.top, w->Client.right, w->Client.bottom);
+    RECT all{0, 0, W, H};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    RECT edge = all;
+    if (fm.Border >= DialogBorder)
+        DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT);
+    else if (fm.Border == ThinBorder)
+        FrameRect(dc, &edge, GetSysColorBrush(COLOR_WINDOWFRAME));
+    if (fm.ClientEdge) {
+        RECT ce = w->Client;
+        InflateRect(&ce, fm.ClientEdge, fm.ClientEdge);
+        DrawEdge(dc, &ce, EDGE_SUNKEN, BF_RECT);
+    }
+    if (fm.Caption) {
+        FrameParts parts = Parts(w);
+        FillRect(dc, &parts.Caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        int textLeft = parts.Caption.left + ButtonMargin * 2;
+        if (!IsRectEmpty(&parts.Icon)) {
+            HICON icon = w->IconSmall ? w->IconSmall : w->IconBig ? w->IconBig : w->Class->Icon;
+            if (!icon) icon = LoadIcon(0, IDI_APPLICATION);
+            DrawIconEx(dc, parts.Icon.left, parts.Icon.top, icon, SmallIconSize, SmallIconSize, 0, nullptr,
+                       DI_NORMAL);
+            textLeft = parts.Icon.right + ButtonMargin;
+        }
+        int textRight = parts.Caption.right - ButtonMargin;
+        for (const RECT* b : {&parts.Close, &parts.Max, &parts.Min})
+            if (!IsRectEmpty(b)) textRight = std::min<int>(textRight, b->left - ButtonMargin);
+        RECT tr{textLeft, parts.Caption.top, textRight, parts.Caption.bottom};
+        LOGFONT lf{};
+        lf.lfHeight = -11;
+        lf.lfWeight = 700;
+        std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", "MS Sans Serif");
+        HFONT font = CreateFontIndirect(&lf);
+        HGDIOBJ oldFont = SelectObject(dc, ToObject(font));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        DrawText(dc, w->Text.c_str(), static_cast<int>(w->Text.size()), &tr,
+                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | DT_LEFT);
+        SelectObject(dc, oldFont);
+        DeleteObject(ToObject(font));
+        auto button = [&](RECT r, UINT kind, LRESULT hit) {
+            if (IsRectEmpty(&r)) return;
+            DrawFrameControl(dc, &r, DFC_CAPTION, kind | (pressedButton == hit ? DFCS_PUSHED : 0));
+        };
+        button(parts.Close, DFCS_CAPTIONCLOSE, HTCLOSE);
+        button(parts.Max, (w->Style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX, HTMAXBUTTON);
+        button(parts.Min, DFCS_CAPTIONMIN, HTMINBUTTON);
+    }
+    RestoreDC(dc, saved);
+}
+
+void RedrawPlainFrame(Window* w) {
+    if (!IsReallyVisible(w)) return;
+    HDC dc = GetWindowDC(w->Handle);
+    PaintPlainFrame(w, dc, S().Active == w->Handle);
+    ReleaseDC(w->Handle, dc);
+}
+
+bool TrackFrameButton(Window* w, LRESULT hit) {
+    HWND h = w->Handle;
+    FrameParts parts = Parts(w);
+    RECT r = hit == HTCLOSE ? parts.Close : hit == HTMAXBUTTON ? parts.Max : parts.Min;
+    pressedButton = hit;
+    RedrawPlainFrame(w);
+    SetCapture(h);
+    bool inside = true;
+    for (;;) {
+        MSG m;
+        if (!GetMessage(&m, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            inside = false;
+            break;
+        }
+        if (GetCapture() != h || !Get(h)) {
+            inside = false;
+            break;
+        }
+        if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
+            Window* cw = Get(h);
+            RECT wr = ScreenRect(cw);
+            POINT p{m.pt.x - wr.left, m.pt.y - wr.top};
+            bool now = PtInRect(&r, p) != FALSE;
+            if (now != inside) {
+                inside = now;
+                pressedButton = inside ? hit : 0;
+                RedrawPlainFrame(cw);
+            }
+            if (m.message == WM_LBUTTONUP) break;
+        } else if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+            inside = false;
+            break;
+        } else if (m.message < WM_MOUSEFIRST || m.message > WM_MOUSELAST) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    }
+    pressedButton = 0;
+    if (GetCapture() == h) ReleaseCapture();
+    if (Window* cw = Get(h)) RedrawPlainFrame(cw);
+    return inside;
+}
+
+// ---- the system menu -----------------------------------------------------------------------------
+namespace {
+constexpr int MenuItemHeight = 20;
+constexpr int MenuSeparatorHeight = 8;
+constexpr int MenuWidth = 170;
+constexpr const char* MenuClassName = "#32768";
+
+struct MenuItem {
+    const char* Text;
+    int Id; // 0 = separator
+    bool Enabled;
+};
+
+struct MenuState {
+    std::vector<MenuItem> Items;
+    int Hot = -1;
+};
+MenuState* menu = nullptr;
+
+int ItemTop(int index) {
+    int y = 2;
+    for (int i = 0; i < index; ++i)
+        y += menu->Items[static_cast<std::size_t>(i)].Id ? MenuItemHeight : MenuSeparatorHeight;
+    return y;
+}
+
+int ItemAt(POINT client) {
+    if (!menu || client.x < 0 || client.x >= MenuWidth) return -1;
+    for (std::size_t i = 0; i < menu->Items.size(); ++i) {
+        int top = ItemTop(static_cast<int>(i));
+        int h = menu->Items[i].Id ? MenuItemHeight : MenuSeparatorHeight;
+        if (client.y >= top && client.y < top + h)
+            return menu->Items[i].Id && menu->Items[i].Enabled ? static_cast<int>(i) : -1;
+    }
+    return -1;
+}
+
+LRESULT MenuProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        RECT all;
+        GetClientRect(h, &all);
+        FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
+        RECT e = all;
+        DrawEdge(dc, &e, EDGE_RAISED, BF_RECT);
+        if (menu) {
+            SetBkMode(dc, TRANSPARENT);
+            HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+            for (std::size_t i = 0; i < menu->Items.size(); ++i) {
+                const MenuItem& it = menu->Items[i];
+                int top = ItemTop(static_cast<int>(i));
+                if (!it.Id) {
+                    RECT sep{4, top + MenuSeparatorHeight / 2 - 1, MenuWidth - 4,
+                             top + MenuSeparatorHeight / 2 + 1};
+                    DrawEdge(dc, &sep, EDGE_ETCHED, BF_TOP);
+                    continue;
+                }
+                RECT r{3, top, MenuWidth - 3, top + MenuItemHeight};
+                bool hot = static_cast<int>(i) == menu->Hot;
+                if (hot) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+                SetTextColor(dc, GetSysColor(!it.Enabled ? COLOR_GRAYTEXT
+                                             : hot       ? COLOR_HIGHLIGHTTEXT
+                                                         : COLOR_MENUTEXT));
+                RECT tr = r;
+                tr.left += 20;
+                tr.right -= 8;
+                DrawText(dc, it.Text, -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS);
+            }
+            SelectObject(dc, old);
+        }
+        EndPaint(h, &ps);
+        return 0;
+    }
+    default:
+        return DefWindowProc(h, msg, wp, lp);
+    }
+}
+
+void EnsureMenuClass() {
+    WNDCLASS wc;
+    if (GetClassInfo(0, MenuClassName, &wc)) return;
+    wc = WNDCLASS{};
+    wc.style = CS_SAVEBITS | CS_DROPSHADOW;
+    wc.lpfnWndProc = MenuProc;
+    wc.lpszClassName = MenuClassName;
+    RegisterClass(&wc);
+}
+
+void SetHot(HWND h, int hot) {
+    if (!menu || menu->Hot == hot) return;
+    menu->Hot = hot;
+    InvalidateRect(h, nullptr, TRUE);
+    UpdateWindow(h);
+}
+} // namespace
+
+int TrackSystemMenu(Window* w, POINT screen) {
+    if (menu) return 0; // one menu at a time
+    HWND owner = w->Handle;
+    bool minimized = (w->Style & WS_MINIMIZE) != 0, maximized = (w->Style & WS_MAXIMIZE) != 0;
+    bool sizeable = (w->Style & WS_THICKFRAME) != 0;
+    MenuState state;
+    state.Items = {
+        {"&Restore", static_cast<int>(SC_RESTORE), minimized || maximized},
+        {"&Move", static_cast<int>(SC_MOVE), !maximized},
+        {"&Size", static_cast<int>(SC_SIZE), sizeable && !maximized && !minimized},
+        {"Mi&nimize", static_cast<int>(SC_MINIMIZE), (w->Style & WS_MINIMIZEBOX) && !minimized},
+        {"Ma&ximize", static_cast<int>(SC_MAXIMIZE), (w->Style & WS_MAXIMIZEBOX) && !maximized},
+        {"", 0, false},
+        {"&Close\tAlt+F4", static_cast<int>(SC_CLOSE), true},
+    };
+    menu = &state;
+    EnsureMenuClass();
+    int height = ItemTop(static_cast<int>(state.Items.size())) + 2;
+    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, MenuClassName, "", WS_POPUP, screen.x, screen.y,
+                            MenuWidth, height, owner, nullptr, 0, nullptr);
+    int chosen = 0;
+    if (h) {
+        SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        SetCapture(h);
+        SendMessage(owner, WM_ENTERMENULOOP, FALSE, 0);
+        for (;;) {
+            MSG m;
+            if (!GetMessage(&m, nullptr, 0, 0)) {
+                PostQuitMessage(static_cast<int>(m.wParam));
+                break;
+            }
+            if (GetCapture() != h || !IsWindow(h) || !IsWindow(owner)) break;
+            if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
+                POINT p = m.pt;
+                ScreenToClient(h, &p);
+                RECT cr;
+                GetClientRect(h, &cr);
+                bool inside = PtInRect(&cr, p) != FALSE;
+                int item = ItemAt(p);
+                if (m.message == WM_MOUSEMOVE)
+                    SetHot(h, item);
+                else if (m.message == WM_LBUTTONUP && inside) {
+                    if (item >= 0) {
+                        chosen = state.Items[static_cast<std::size_t>(item)].Id;
+                        break;
+                    }
+                } else if ((m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN) && !inside)
+                    break;
+                continue;
+            }
+            if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+                int n = static_cast<int>(state.Items.size());
+                if (m.wParam == VK_ESCAPE || m.wParam == VK_MENU || m.wParam == VK_F10) break;
+                if (m.wParam == VK_DOWN || m.wParam == VK_UP) {
+                    int step = m.wParam == VK_DOWN ? 1 : -1;
+                    int i = state.Hot;
+                    for (int k = 0; k < n; ++k) {
+                        i = (i + step + n) % n;
+                        if (state.Items[static_cast<std::size_t>(i)].Id &&
+                            state.Items[static_cast<std::size_t>(i)].Enabled)
+                            break;
+                    }
+                    SetHot(h, i);
+                } else if (m.wParam == VK_RETURN && state.Hot >= 0) {
+                    chosen = state.Items[static_cast<std::size_t>(state.Hot)].Id;
+                    break;
+                }
+                continue;
+            }
+            if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP || m.message == WM_CHAR ||
+                m.message == WM_SYSCHAR)
+                continue;
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+        if (GetCapture() == h) ReleaseCapture();
+        if (IsWindow(owner)) SendMessage(owner, WM_EXITMENULOOP, FALSE, 0);
+        DestroyWindow(h);
+    }
+    menu = nullptr;
+    return chosen;
+}
+
+} // namespace win::detail

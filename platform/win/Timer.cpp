@@ -1,0 +1,97 @@
+// Window timers on the clock behind GetTickCount.
+#include "platform/win/Internal.h"
+
+#include <algorithm>
+
+namespace win::detail {
+
+namespace {
+constexpr UINT MinimumTimerMs = 1;
+
+std::uint64_t NowMs() {
+    return CurrentClock().NowMs();
+}
+} // namespace
+
+bool NextTimerMessage(MSG& out, HWND filter) {
+    State& s = S();
+    std::uint64_t now = NowMs();
+    Timer* best = nullptr;
+    for (auto it = s.Timers.begin(); it != s.Timers.end();) {
+        if (it->Hwnd && !Get(it->Hwnd)) {
+            it = s.Timers.erase(it);
+            continue;
+        }
+        if (it->Due <= now && (!filter || it->Hwnd == filter || IsChild(filter, it->Hwnd)) &&
+            (!best || it->Due < best->Due))
+            best = &*it;
+        ++it;
+    }
+    if (!best) return false;
+    // A timer fires once however late it is; the next time counts from now.
+    best->Due = now + best->Interval;
+    out = MSG{};
+    out.hwnd = best->Hwnd;
+    out.message = WM_TIMER;
+    out.wParam = best->Id;
+    out.lParam = reinterpret_cast<LPARAM>(best->Proc);
+    return true;
+}
+
+std::int64_t MsUntilNextTimer() {
+    State& s = S();
+    if (s.Timers.empty()) return -1;
+    std::uint64_t now = CurrentClock().NowMs();
+    std::uint64_t due = UINT64_MAX;
+    for (const Timer& t : s.Timers)
+        due = std::min(due, t.Due);
+    return due <= now ? 0 : static_cast<std::int64_t>(due - now);
+}
+
+void KillWindowTimers(HWND h) {
+    auto& v = S().Timers;
+    v.erase(std::remove_if(v.begin(), v.end(), [h](const Timer& t) { return t.Hwnd == h; }), v.end());
+}
+
+} // namespace win::detail
+
+namespace win {
+using namespace detail;
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+    State& s = Started();
+    if (hwnd && !Get(hwnd)) return 0;
+    UINT interval = std::max(elapseMs, MinimumTimerMs);
+    if (!hwnd) {
+        // Timers without a window get ids of their own unless an existing one is replaced.
+        bool exists = id && std::any_of(s.Timers.begin(), s.Timers.end(),
+                                        [id](const Timer& t) { return !t.Hwnd && t.Id == id; });
+        if (!exists) id = s.NextThreadTimerId++;
+    }
+    for (Timer& t : s.Timers)
+        if (t.Hwnd == hwnd && t.Id == id) {
+            t.Interval = interval;
+            t.Due = NowMs() + interval;
+            t.Proc = proc;
+            return hwnd ? (id ? id : 1) : id;
+        }
+    Timer t;
+    t.Hwnd = hwnd;
+    t.Id = id;
+    t.Interval = interval;
+    t.Due = NowMs() + interval;
+    t.Proc = proc;
+    s.Timers.push_back(t);
+    s.Display->Wake();
+    return hwnd ? (id ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+    auto& v = S().Timers;
+    auto it = std::find_if(v.begin(), v.end(), [&](const Timer& t) { return t.Hwnd == hwnd && t.Id == id; });
+    if (it == v.end()) return FALSE;
+    v.erase(it);
+    return TRUE;
+}
+
+} // namespace win

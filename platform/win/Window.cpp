@@ -1,0 +1,870 @@
+// Windows as validated handles in a tree; classes; window procedures and their chaining.
+#include "platform/win/Internal.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace win::detail {
+
+namespace {
+State* theState = nullptr;
+
+std::string Lower(const char* s) {
+    std::string out = s ? s : "";
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Frees windows that were destroyed once no handler of theirs is running any more.
+void Reap() {
+    auto& g = S().Graveyard;
+    g.erase(
+        std::remove_if(g.begin(), g.end(), [](const std::unique_ptr<Window>& w) { return w->Calls == 0; }),
+        g.end());
+}
+} // namespace
+
+State& S() {
+    if (!theState) theState = new State();
+    return *theState;
+}
+
+State& Started() {
+    if (!S().Display) StartWindowSystem(nullptr);
+    return S();
+}
+
+Window* Get(HWND h) {
+    if (!h || !theState) return nullptr;
+    auto it = theState->Windows.find(h);
+    if (it == theState->Windows.end() || it->second->Dead) return nullptr;
+    return it->second.get();
+}
+
+Window* Root(Window* w) {
+    while (w && w->IsChild())
+        w = Get(w->Parent);
+    return w;
+}
+
+bool IsTopLevel(const Window* w) {
+    return w && !w->IsChild();
+}
+
+bool IsReallyVisible(const Window* w) {
+    while (w) {
+        if (!(w->Style & WS_VISIBLE)) return false;
+        if (!w->IsChild()) return !(w->Style & WS_MINIMIZE) && !w->MessageOnly;
+        w = Get(w->Parent);
+    }
+    return false;
+}
+
+LRESULT Deliver(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!w || w->Dead) return 0;
+    State& s = S();
+    if (s.Trace) s.Trace(w->Handle, msg, wParam, lParam);
+    struct Guard {
+        Window* W;
+        explicit Guard(Window* w) : W(w) {
+            ++W->Calls;
+            ++S().SendDepth;
+        }
+        ~Guard() {
+            --S().SendDepth;
+            if (--W->Calls == 0 && W->Dead) Reap();
+        }
+    } guard(w);
+    WNDPROC proc = w->Proc;
+    if (!proc) return DefWindowProc(w->Handle, msg, wParam, lParam);
+    return proc(w->Handle, msg, wParam, lParam);
+}
+
+LRESULT SendTo(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return Deliver(Get(h), msg, wParam, lParam);
+}
+
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
+
+POINT OriginInRoot(const Window* w) {
+    POINT p{0, 0};
+    while (w && w->IsChild()) {
+        const Window* parent = Get(w->Parent);
+        if (!parent) break;
+        p.x += w->Rect.left + parent->Client.left;
+        p.y += w->Rect.top + parent->Client.top;
+        w = parent;
+    }
+    return p;
+}
+
+POINT ScreenOrigin(const Window* w) {
+    POINT p = OriginInRoot(w);
+    const Window* root = Root(const_cast<Window*>(w));
+    if (root) {
+        p.x += root->Rect.left;
+        p.y += root->Rect.top;
+    }
+    return p;
+}
+
+RECT ScreenRect(const Window* w) {
+    POINT o = ScreenOrigin(w);
+    return RECT{o.x, o.y, o.x + Width(w->Rect), o.y + Height(w->Rect)};
+}
+
+RECT ClientScreenRect(const Window* w) {
+    POINT o = ScreenOrigin(w);
+    return RECT{o.x + w->Client.left, o.y + w->Client.top, o.x + w->Client.right, o.y + w->Client.bottom};
+}
+
+HRGN MakeRgn(const RECT& r) {
+    return CreateRectRgn(r.left, r.top, r.right, r.bottom);
+}
+
+HRGN VisibleRegion(Window* w, bool clientOnly, bool clipChildren) {
+    POINT o = OriginInRoot(w);
+    RECT base = clientOnly ? w->Client : RECT{0, 0, Width(w->Rect), Height(w->Rect)};
+    OffsetRect(&base, o.x, o.y);
+    HRGN rgn = MakeRgn(base);
+    if (clipChildren) {
+        for (HWND ch : w->Children) {
+            Window* c = Get(ch);
+            if (!c || !(c->Style & WS_VISIBLE)) continue;
+            POINT co = OriginInRoot(c);
+            HRGN cr = CreateRectRgn(co.x, co.y, co.x + Width(c->Rect), co.y + Height(c->Rect));
+            CombineRgn(rgn, rgn, cr, 4 /*RGN_DIFF*/);
+            DeleteObject(ToObject(cr));
+        }
+    }
+    // Ancestors' client areas and the siblings above each window on the way up.
+    Window* cur = w;
+    while (cur && cur->IsChild()) {
+        Window* parent = Get(cur->Parent);
+        if (!parent) break;
+        POINT po = OriginInRoot(parent);
+        RECT pc = parent->Client;
+        OffsetRect(&pc, po.x, po.y);
+        HRGN pr = MakeRgn(pc);
+        CombineRgn(rgn, rgn, pr, 1 /*RGN_AND*/);
+        DeleteObject(ToObject(pr));
+        for (HWND sib : parent->Children) {
+            if (sib == cur->Handle) break;
+            Window* sw = Get(sib);
+            if (!sw || !(sw->Style & WS_VISIBLE) || (sw->ExStyle & WS_EX_TRANSPARENT)) continue;
+            POINT so = OriginInRoot(sw);
+            HRGN sr = CreateRectRgn(so.x, so.y, so.x + Width(sw->Rect), so.y + Height(sw->Rect));
+            CombineRgn(rgn, rgn, sr, 4);
+            DeleteObject(ToObject(sr));
+        }
+        cur = parent;
+    }
+    if (cur && cur->Region) CombineRgn(rgn, rgn, cur->Region, 1);
+    return rgn;
+}
+
+} // namespace win::detail
+
+namespace win {
+using namespace detail;
+
+// ---- object instances: plain procedures that call a function object -------------------------------
+namespace {
+constexpr int ObjectInstanceSlots = 512;
+ObjectWndProc instanceHandlers[ObjectInstanceSlots];
+bool instanceUsed[ObjectInstanceSlots];
+
+template <int I> LRESULT InstanceProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return instanceHandlers[I] ? instanceHandlers[I](h, m, w, l) : DefWindowProc(h, m, w, l);
+}
+template <int... I> constexpr std::array<WNDPROC, sizeof...(I)> MakeTable(std::integer_sequence<int, I...>) {
+    return {&InstanceProc<I>...};
+}
+const std::array<WNDPROC, ObjectInstanceSlots> instanceTable =
+    MakeTable(std::make_integer_sequence<int, ObjectInstanceSlots>{});
+} // namespace
+
+WNDPROC MakeObjectInstance(ObjectWndProc handler) {
+    for (int i = 0; i < ObjectInstanceSlots; ++i)
+        if (!instanceUsed[i]) {
+            instanceUsed[i] = true;
+            instanceHandlers[i] = std::move(handler);
+            return instanceTable[i];
+        }
+    return nullptr;
+}
+
+void FreeObjectInstance(WNDPROC proc) {
+    for (int i = 0; i < ObjectInstanceSlots; ++i)
+        if (instanceTable[i] == proc) {
+            instanceUsed[i] = false;
+            instanceHandlers[i] = nullptr;
+        }
+}
+
+// ---- classes -------------------------------------------------------------------------------------
+ATOM RegisterClass(const WNDCLASS* wc) {
+    State& s = S();
+    if (!wc || !wc->lpszClassName || !*wc->lpszClassName) return 0;
+    std::string key;
+    for (const char* p = wc->lpszClassName; *p; ++p)
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    if (s.Classes.count(key)) return 0;
+    auto c = std::make_shared<WindowClass>();
+    c->Name = wc->lpszClassName;
+    c->Style = wc->style;
+    c->Proc = wc->lpfnWndProc;
+    c->WndExtra = std::max(0, wc->cbWndExtra);
+    c->Icon = wc->hIcon;
+    c->Cursor = wc->hCursor;
+    c->Background = wc->hbrBackground;
+    c->Atom = s.NextAtom++;
+    s.Classes[key] = c;
+    return c->Atom;
+}
+
+BOOL UnregisterClass(const char* className, HINSTANCE) {
+    State& s = S();
+    std::string key;
+    for (const char* p = className ? className : ""; *p; ++p)
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    auto it = s.Classes.find(key);
+    if (it == s.Classes.end()) return FALSE;
+    for (auto& [h, w] : s.Windows)
+        if (!w->Dead && w->Class == it->second) return FALSE;
+    s.Classes.erase(it);
+    return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* out) {
+    State& s = S();
+    std::string key;
+    for (const char* p = className ? className : ""; *p; ++p)
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    auto it = s.Classes.find(key);
+    if (it == s.Classes.end()) return FALSE;
+    if (out) {
+        WindowClass& c = *it->second;
+        out->style = c.Style;
+        out->lpfnWndProc = c.Proc;
+        out->cbWndExtra = c.WndExtra;
+        out->hIcon = c.Icon;
+        out->hCursor = c.Cursor;
+        out->hbrBackground = c.Background;
+        out->lpszClassName = c.Name.c_str();
+    }
+    return TRUE;
+}
+
+DWORD GetClassLong(HWND hwnd, int index) {
+    Window* w = Get(hwnd);
+    if (!w) return 0;
+    WindowClass& c = *w->Class;
+    switch (index) {
+    case GCL_STYLE:
+        return c.Style;
+    case GCL_CBWNDEXTRA:
+        return static_cast<DWORD>(c.WndExtra);
+    case GCL_HCURSOR:
+        return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(c.Cursor));
+    case GCL_HICON:
+        return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(c.Icon));
+    case GCL_HBRBACKGROUND:
+        return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(c.Background));
+    default:
+        return 0;
+    }
+}
+
+DWORD SetClassLong(HWND hwnd, int index, LONG value) {
+    Window* w = Get(hwnd);
+    if (!w) return 0;
+    WindowClass& c = *w->Class;
+    DWORD old = GetClassLong(hwnd, index);
+    switch (index) {
+    case GCL_STYLE:
+        c.Style = static_cast<UINT>(value);
+        break;
+    case GCL_HCURSOR:
+        c.Cursor = reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(static_cast<DWORD>(value)));
+        break;
+    default:
+        return 0;
+    }
+    return old;
+}
+
+int GetClassName(HWND hwnd, char* buffer, int size) {
+    Window* w = Get(hwnd);
+    if (!w || !buffer || size <= 0) return 0;
+    int n = std::min<int>(size - 1, static_cast<int>(w->Class->Name.size()));
+    std::memcpy(buffer, w->Class->Name.data(), n);
+    buffer[n] = 0;
+    return n;
+}
+
+// ---- creation and destruction --------------------------------------------------------------------
+namespace {
+constexpr int DefaultX = 80; // where CW_USEDEFAULT puts the next top-level window
+constexpr int DefaultY = 60;
+constexpr int DefaultWidth = 480;
+constexpr int DefaultHeight = 360;
+constexpr int DefaultCascade = 24;
+
+HWND NewHandle() {
+    State& s = S();
+    s.NextHandle += 4;
+    return reinterpret_cast<HWND>(s.NextHandle);
+}
+
+void Unlink(Window* w) {
+    State& s = S();
+    if (w->IsChild()) {
+        if (Window* p = Get(w->Parent)) {
+            auto& v = p->Children;
+            v.erase(std::remove(v.begin(), v.end(), w->Handle), v.end());
+        }
+    } else {
+        auto& v = s.TopLevels;
+        v.erase(std::remove(v.begin(), v.end(), w->Handle), v.end());
+    }
+}
+
+void SendDestroy(Window* w) {
+    HWND h = w->Handle;
+    w->Destroying = true;
+    SendTo(h, WM_DESTROY, 0, 0);
+    std::vector<HWND> kids = w->Children;
+    for (HWND k : kids)
+        if (Window* c = Get(k)) SendDestroy(c);
+}
+
+// WM_PARENTNOTIFY for a child created or destroyed, up the chain of parents that want it.
+void NotifyParents(Window* w, UINT event) {
+    if (w->ExStyle & WS_EX_NOPARENTNOTIFY) return;
+    HWND h = w->Handle;
+    WPARAM wp = MAKEWPARAM(event, static_cast<int>(w->Id));
+    HWND p = w->Parent;
+    while (Window* pw = Get(p)) {
+        SendTo(p, WM_PARENTNOTIFY, wp, reinterpret_cast<LPARAM>(h));
+        if (!pw->IsChild() || (pw->ExStyle & WS_EX_NOPARENTNOTIFY)) break;
+        p = pw->Parent;
+    }
+}
+
+void FinishDestroy(Window* w) {
+    State& s = S();
+    HWND h = w->Handle;
+    std::vector<HWND> kids = w->Children;
+    for (HWND k : kids)
+        if (Window* c = Get(k)) FinishDestroy(c);
+    SendTo(h, WM_NCDESTROY, 0, 0);
+    w = Get(h);
+    if (!w) return;
+    KillWindowTimers(h);
+    ReleaseWindowDCs(h);
+    CaretWindowGone(h);
+    if (s.Focus == h) s.Focus = nullptr;
+    if (s.Active == h) s.Active = nullptr;
+    if (s.Capture == h) s.Capture = nullptr;
+    if (s.Track.Hwnd == h) s.Track = {};
+    if (s.HoverHwnd == h) s.HoverHwnd = nullptr;
+    if (w->Region) {
+        DeleteObject(ToObject(w->Region));
+        w->Region = nullptr;
+    }
+    if (w->Update) {
+        DeleteObject(ToObject(w->Update));
+        w->Update = nullptr;
+    }
+    w->Back.reset();
+    if (w->Native && s.Display) {
+        s.Display->DestroyNative(w->Native);
+        w->Native = 0;
+    }
+    Unlink(w);
+    // Owned windows whose owner is gone lose it.
+    for (auto& [oh, ow] : s.Windows)
+        if (ow->Owner == h) ow->Owner = nullptr;
+    w->Dead = true;
+    auto it = s.Windows.find(h);
+    std::unique_ptr<Window> keep = std::move(it->second);
+    s.Windows.erase(it);
+    if (keep->Calls > 0) s.Graveyard.push_back(std::move(keep));
+}
+} // namespace
+
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+    State& s = Started();
+    std::string key;
+    for (const char* p = className ? className : ""; *p; ++p)
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    auto cit = s.Classes.find(key);
+    if (cit == s.Classes.end()) return nullptr;
+    bool messageOnly = parent == HWND_MESSAGE;
+    if (messageOnly) parent = nullptr;
+    Window* parentWin = nullptr;
+    if (parent) {
+        parentWin = Get(parent);
+        if (!parentWin) return nullptr;
+    }
+    bool child = (style & WS_CHILD) && parentWin;
+    if ((style & WS_CHILD) && !parentWin && !messageOnly) return nullptr;
+
+    auto owned = std::make_unique<Window>();
+    Window* w = owned.get();
+    w->Handle = NewHandle();
+    w->Class = cit->second;
+    w->Style = style & ~WS_VISIBLE;
+    w->ExStyle = exStyle;
+    w->Proc = cit->second->Proc;
+    w->Extra.assign((cit->second->WndExtra + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR), 0);
+    w->MessageOnly = messageOnly;
+    if (child) {
+        w->Parent = parent;
+        w->Id = reinterpret_cast<LONG_PTR>(menu);
+    } else {
+        w->Owner = parentWin ? Root(parentWin)->Handle : nullptr;
+        w->Menu = menu;
+        if (!(style & WS_CHILD) && !(style & WS_POPUP))
+            w->Style |= WS_CLIPSIBLINGS | WS_CAPTION; // overlapped windows always have a caption
+    }
+    if (!child && x == CW_USEDEFAULT) {
+        static int cascade = 0;
+        x = DefaultX + cascade;
+        y = DefaultY + cascade;
+        cascade = (cascade + DefaultCascade) % (DefaultCascade * 8);
+    }
+    if (x == CW_USEDEFAULT) x = y = 0;
+    if (width == CW_USEDEFAULT) {
+        width = child ? 0 : DefaultWidth;
+        height = child ? 0 : DefaultHeight;
+    }
+    w->Rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    w->Client = RECT{0, 0, std::max(0, width), std::max(0, height)};
+    w->NormalRect = w->Rect;
+    HWND h = w->Handle;
+    s.Windows[h] = std::move(owned);
+    if (child)
+        parentWin->Children.insert(parentWin->Children.begin(), h);
+    else {
+        // New top-level windows go on top of their band (top-most or not).
+        auto& v = s.TopLevels;
+        auto pos = v.begin();
+        if (!(exStyle & WS_EX_TOPMOST))
+            while (pos != v.end() && Get(*pos) && (Get(*pos)->ExStyle & WS_EX_TOPMOST))
+                ++pos;
+        v.insert(pos, h);
+    }
+
+    CREATESTRUCT cs;
+    cs.lpCreateParams = param;
+    cs.hInstance = instance;
+    cs.hMenu = menu;
+    cs.hwndParent = parent;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = width;
+    cs.cy = height;
+    cs.style = static_cast<LONG>(style);
+    cs.lpszName = windowName;
+    cs.lpszClass = className;
+    cs.dwExStyle = exStyle;
+
+    if (!child && !messageOnly && ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)))) {
+        MINMAXINFO mmi = QueryMinMaxInfo(w);
+        w = Get(h);
+        if (!w) return nullptr;
+        (void)mmi;
+    }
+    if (!SendTo(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+        DestroyWindow(h);
+        return nullptr;
+    }
+    w = Get(h);
+    if (!w) return nullptr;
+    {
+        NCCALCSIZE_PARAMS p;
+        RECT wr = w->Rect;
+        p.rgrc[0] = wr;
+        w->PlainFrame = false;
+        SendTo(h, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&p.rgrc[0]));
+        w = Get(h);
+        if (!w) return nullptr;
+        RECT c = p.rgrc[0];
+        w->Client = RECT{c.left - wr.left, c.top - wr.top, c.right - wr.left, c.bottom - wr.top};
+        if (w->Client.right < w->Client.left) w->Client.right = w->Client.left;
+        if (w->Client.bottom < w->Client.top) w->Client.bottom = w->Client.top;
+    }
+    if (SendTo(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        DestroyWindow(h);
+        return nullptr;
+    }
+    w = Get(h);
+    if (!w) return nullptr;
+    SendTo(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Width(w->Client), Height(w->Client)));
+    w = Get(h);
+    if (!w) return nullptr;
+    {
+        POINT o{w->Rect.left + w->Client.left, w->Rect.top + w->Client.top};
+        SendTo(h, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
+    }
+    w = Get(h);
+    if (!w) return nullptr;
+    if (child) NotifyParents(w, WM_CREATE);
+    w = Get(h);
+    if (!w) return nullptr;
+    InvalidateWhole(w, true, true);
+    if (style & WS_VISIBLE) {
+        if (style & WS_MAXIMIZE)
+            ShowWindow(h, SW_SHOWMAXIMIZED);
+        else if (style & WS_MINIMIZE)
+            ShowWindow(h, SW_SHOWMINIMIZED);
+        else
+            ShowWindow(h, SW_SHOW);
+    }
+    return Get(h) ? h : nullptr;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+    Window* w = Get(hwnd);
+    if (!w) return FALSE;
+    if (w->Destroying) return TRUE;
+    State& s = S();
+    w->Destroying = true;
+    // Owned windows go first.
+    if (!w->IsChild()) {
+        std::vector<HWND> owned;
+        for (auto& [h, ow] : s.Windows)
+            if (!ow->Dead && ow->Owner == hwnd) owned.push_back(h);
+        for (HWND o : owned)
+            DestroyWindow(o);
+    }
+    w = Get(hwnd);
+    if (!w) return TRUE;
+    if (w->Style & WS_VISIBLE) {
+        SetWindowPosInternal(w, nullptr, 0, 0, 0, 0,
+                             SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        w = Get(hwnd);
+        if (!w) return TRUE;
+    }
+    if (s.Active == hwnd) ActivateNextAfter(w);
+    if (w->IsChild()) NotifyParents(w, WM_DESTROY);
+    w = Get(hwnd);
+    if (!w) return TRUE;
+    // Capture and focus inside the window go away.
+    for (HWND h = s.Capture; h; h = Get(h) ? Get(h)->Parent : nullptr)
+        if (h == hwnd) {
+            DropCapture(s.Capture);
+            break;
+        }
+    for (HWND h = s.Focus; h; h = Get(h) && Get(h)->IsChild() ? Get(h)->Parent : nullptr)
+        if (h == hwnd) {
+            HWND old = s.Focus;
+            s.Focus = nullptr;
+            SendTo(old, WM_KILLFOCUS, 0, 0);
+            break;
+        }
+    w = Get(hwnd);
+    if (!w) return TRUE;
+    SendDestroy(w);
+    w = Get(hwnd);
+    if (w) FinishDestroy(w);
+    SyncNativeStacking();
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) {
+    return Get(hwnd) != nullptr;
+}
+
+BOOL IsChild(HWND parent, HWND hwnd) {
+    Window* w = Get(hwnd);
+    while (w && w->IsChild()) {
+        if (w->Parent == parent) return TRUE;
+        w = Get(w->Parent);
+    }
+    return FALSE;
+}
+
+HWND GetParent(HWND hwnd) {
+    Window* w = Get(hwnd);
+    if (!w) return nullptr;
+    return w->IsChild() ? w->Parent : w->Owner;
+}
+
+HWND SetParent(HWND hwnd, HWND newParent) {
+    Window* w = Get(hwnd);
+    Window* np = Get(newParent);
+    if (!w || (newParent && !np)) return nullptr;
+    for (Window* a = np; a; a = a->IsChild() ? Get(a->Parent) : nullptr)
+        if (a == w) return nullptr; // would make a cycle
+    State& s = S();
+    HWND old = w->IsChild() ? w->Parent : nullptr;
+    bool visible = (w->Style & WS_VISIBLE) != 0;
+    if (visible && w->IsChild()) InvalidateParentArea(w, w->Rect);
+    if (w->IsChild()) {
+        if (Window* p = Get(w->Parent)) {
+            auto& v = p->Children;
+            v.erase(std::remove(v.begin(), v.end(), hwnd), v.end());
+        }
+    } else {
+        auto& v = s.TopLevels;
+        v.erase(std::remove(v.begin(), v.end(), hwnd), v.end());
+        w->Back.reset();
+        if (w->Native) {
+            s.Display->DestroyNative(w->Native);
+            w->Native = 0;
+        }
+    }
+    if (np) {
+        w->Parent = newParent;
+        w->Style |= WS_CHILD;
+        w->Owner = nullptr;
+        np->Children.insert(np->Children.begin(), hwnd);
+    } else {
+        w->Parent = nullptr;
+        w->Style &= ~WS_CHILD;
+        s.TopLevels.insert(s.TopLevels.begin(), hwnd);
+    }
+    InvalidateWhole(w, true, true);
+    SyncNativeStacking();
+    return old ? old : GetDesktopWindow();
+}
+
+HWND GetWindow(HWND hwnd, UINT cmd) {
+    Window* w = Get(hwnd);
+    if (!w) return nullptr;
+    State& s = S();
+    const std::vector<HWND>* list = nullptr;
+    if (w->IsChild()) {
+        Window* p = Get(w->Parent);
+        list = p ? &p->Children : nullptr;
+    } else
+        list = &s.TopLevels;
+    switch (cmd) {
+    case GW_CHILD:
+        return w->Children.empty() ? nullptr : w->Children.front();
+    case GW_OWNER:
+        return w->IsChild() ? nullptr : w->Owner;
+    case GW_HWNDFIRST:
+        return list && !list->empty() ? list->front() : nullptr;
+    case GW_HWNDLAST:
+        return list && !list->empty() ? list->back() : nullptr;
+    case GW_HWNDNEXT:
+    case GW_HWNDPREV: {
+        if (!list) return nullptr;
+        auto it = std::find(list->begin(), list->end(), hwnd);
+        if (it == list->end()) return nullptr;
+        if (cmd == GW_HWNDNEXT) return ++it == list->end() ? nullptr : *it;
+        return it == list->begin() ? nullptr : *--it;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+HWND GetAncestor(HWND hwnd, UINT flags) {
+    Window* w = Get(hwnd);
+    if (!w) return nullptr;
+    switch (flags) {
+    case GA_PARENT:
+        return w->IsChild() ? w->Parent : GetDesktopWindow();
+    case GA_ROOT:
+        return Root(w)->Handle;
+    case GA_ROOTOWNER: {
+        Window* r = Root(w);
+        while (r && r->Owner && Get(r->Owner))
+            r = Get(r->Owner);
+        return r ? r->Handle : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+HWND GetTopWindow(HWND hwnd) {
+    if (!hwnd) {
+        State& s = S();
+        return s.TopLevels.empty() ? nullptr : s.TopLevels.front();
+    }
+    return GetWindow(hwnd, GW_CHILD);
+}
+
+HWND GetDesktopWindow() {
+    return S().Desktop;
+}
+
+HWND FindWindow(const char* className, const char* windowName) {
+    State& s = S();
+    for (HWND h : s.TopLevels) {
+        Window* w = Get(h);
+        if (!w) continue;
+        if (className && Lower(className) != Lower(w->Class->Name.c_str())) continue;
+        if (windowName && w->Text != windowName) continue;
+        return h;
+    }
+    return nullptr;
+}
+
+BOOL EnumWindows(const WNDENUMPROC& proc) {
+    std::vector<HWND> list = S().TopLevels;
+    for (HWND h : list)
+        if (Get(h) && !proc(h)) return FALSE;
+    return TRUE;
+}
+
+BOOL EnumChildWindows(HWND parent, const WNDENUMPROC& proc) {
+    Window* w = Get(parent);
+    if (!w) return FALSE;
+    std::vector<HWND> list = w->Children;
+    for (HWND h : list) {
+        if (!Get(h)) continue;
+        if (!proc(h)) return FALSE;
+        if (!EnumChildWindows(h, proc)) return FALSE;
+    }
+    return TRUE;
+}
+
+// ---- window data ---------------------------------------------------------------------------------
+LONG_PTR GetWindowLong(HWND hwnd, int index) {
+    Window* w = Get(hwnd);
+    if (!w) return 0;
+    switch (index) {
+    case GWL_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->Proc);
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(static_cast<std::int32_t>(w->Style));
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(w->ExStyle);
+    case GWL_ID:
+        return w->Id;
+    case GWL_USERDATA:
+        return w->UserData;
+    case GWL_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(GetParent(hwnd));
+    case GWL_HINSTANCE:
+        return 0;
+    default:
+        if (index >= 0 && static_cast<std::size_t>(index / sizeof(LONG_PTR)) < w->Extra.size())
+            return w->Extra[index / sizeof(LONG_PTR)];
+        return 0;
+    }
+}
+
+LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
+    Window* w = Get(hwnd);
+    if (!w) return 0;
+    LONG_PTR old = GetWindowLong(hwnd, index);
+    switch (index) {
+    case GWL_WNDPROC:
+        w->Proc = reinterpret_cast<WNDPROC>(value);
+        break;
+    case GWL_STYLE:
+    case GWL_EXSTYLE: {
+        STYLESTRUCT ss;
+        ss.styleOld = static_cast<DWORD>(old);
+        ss.styleNew = static_cast<DWORD>(value);
+        SendTo(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
+        w = Get(hwnd);
+        if (!w) return old;
+        if (index == GWL_STYLE) {
+            // Visibility and the child bit change only through their own calls.
+            DWORD keep = WS_VISIBLE | WS_CHILD;
+            w->Style = (ss.styleNew & ~keep) | (w->Style & keep);
+        } else {
+            DWORD was = w->ExStyle;
+            w->ExStyle = ss.styleNew;
+            if ((was ^ w->ExStyle) & WS_EX_LAYERED) {
+                w->Alpha = 255;
+                w->PerPixel = false;
+                if (w->Native) {
+                    // The native window's visual depends on layering: make it again on next show.
+                    S().Display->DestroyNative(w->Native);
+                    w->Native = 0;
+                    w->Back.reset();
+                    if (IsReallyVisible(w)) {
+                        EnsureNative(w);
+                        InvalidateWhole(w, true, true);
+                    }
+                }
+            }
+            if ((was ^ w->ExStyle) & WS_EX_TOPMOST) SyncNativeStacking();
+        }
+        SendTo(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
+        break;
+    }
+    case GWL_ID:
+        w->Id = value;
+        break;
+    case GWL_USERDATA:
+        w->UserData = value;
+        break;
+    case GWL_HWNDPARENT:
+        if (!w->IsChild()) {
+            Window* o = Get(reinterpret_cast<HWND>(value));
+            w->Owner = o ? Root(o)->Handle : nullptr;
+        }
+        break;
+    default:
+        if (index >= 0 && static_cast<std::size_t>(index / sizeof(LONG_PTR)) < w->Extra.size())
+            w->Extra[index / sizeof(LONG_PTR)] = value;
+        else
+            return 0;
+    }
+    return old;
+}
+
+int GetWindowText(HWND hwnd, char* buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    buffer[0] = 0;
+    if (!Get(hwnd)) return 0;
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLength(HWND hwnd) {
+    return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+std::string GetWindowTextString(HWND hwnd) {
+    int n = GetWindowTextLength(hwnd);
+    std::string out(static_cast<std::size_t>(std::max(0, n)) + 1, '\0');
+    int got = GetWindowText(hwnd, out.data(), n + 1);
+    out.resize(static_cast<std::size_t>(std::max(0, got)));
+    return out;
+}
+
+BOOL SetWindowText(HWND hwnd, const char* text) {
+    if (!Get(hwnd)) return FALSE;
+    return static_cast<BOOL>(SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")));
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!proc) return 0;
+    return proc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == reinterpret_cast<HWND>(0xFFFF)) { // HWND_BROADCAST: every top-level window
+        std::vector<HWND> list = S().TopLevels;
+        for (HWND h : list)
+            SendTo(h, msg, wParam, lParam);
+        return 0;
+    }
+    return SendTo(hwnd, msg, wParam, lParam);
+}
+
+BOOL InSendMessage() {
+    return FALSE; // one GUI thread: nothing is ever sent from another thread
+}
+
+} // namespace win

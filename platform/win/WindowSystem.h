@@ -1,0 +1,37 @@
+// Starting and stopping the window system, and what tests and the engine's pump need from it.
+#pragma once
+
+#include "platform/win/Backend.h"
+#include "platform/win/Messages.h"
+
+#include <functional>
+#include <memory>
+
+namespace win {
+
+// Starts the window system on a backend (null: the one the environment chooses). Any window call
+// made before starts it with the environment's backend. Makes the hidden application window's class
+// and nothing else.
+void StartWindowSystem(std::unique_ptr<backend::Backend> display = nullptr);
+// Destroys every window, kills every timer and drops the backend.
+void StopWindowSystem();
+bool WindowSystemStarted();
+backend::Backend& CurrentBackend();
+
+// Called for every message a window procedure is about to receive (sent or dispatched), after the
+// window was found valid: the message trace of order tests. Null turns the trace off.
+using MessageTrace = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
+void SetMessageTrace(MessageTrace trace);
+
+// Retrieves and dispatches every message that is ready now (posted, input, paint, due timers),
+// with TranslateMessage, until none is left or WM_QUIT is met (which is then posted again).
+// Returns false when WM_QUIT was met. This is the engine's pump between packets.
+bool ProcessPendingMessages();
+
+// Shows what was drawn since the last call on the display (done before every wait anyway).
+void FlushDisplay();
+
+// Window-system names for a message number ("WM_PAINT"), for traces and failures; "0x1234" else.
+const char* MessageName(UINT msg);
+
+} // namespace win

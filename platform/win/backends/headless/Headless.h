@@ -1,0 +1,134 @@
+// A display that exists only in memory: the backend of every GUI test.
+//
+// It keeps a virtual screen with configurable monitors, composes the shown windows in stacking order
+// with their shapes and alpha (screenshots and pixel probes), and takes synthetic input at screen
+// points. The input goes through the window system's own hit testing, capture, activation and focus
+// code, exactly as real input does.
+#pragma once
+
+#include "platform/win/Backend.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace win::backend {
+
+class HeadlessBackend : public Backend {
+public:
+    // One 1024x768 monitor whose work area leaves 40 pixels for a panel at the bottom.
+    HeadlessBackend();
+    explicit HeadlessBackend(std::vector<MonitorDesc> monitors);
+
+    const char* Name() const override { return "headless"; }
+    std::vector<MonitorDesc> Monitors() override;
+    bool HasCompositor() override { return true; }
+    std::unique_ptr<gdi::Surface> CaptureScreen(const win::RECT& r) override;
+
+    NativeId CreateNative(const NativeWindowDesc& desc) override;
+    void DestroyNative(NativeId window) override;
+    void ShowNative(NativeId window, bool show, bool activate) override;
+    void SetBounds(NativeId window, const win::RECT& rect) override;
+    void SetTitle(NativeId window, const std::string& title) override;
+    void SetTopMost(NativeId window, bool topMost) override;
+    void Restack(const std::vector<NativeId>& topToBottom) override;
+    void Activate(NativeId window) override;
+    void Minimize(NativeId window) override;
+    void SetShape(NativeId window, const std::vector<win::RECT>* bounding,
+                  const std::vector<win::RECT>* input) override;
+    void SetOpacity(NativeId window, std::uint8_t alpha) override;
+    void SetPerPixelAlpha(NativeId window, bool on) override;
+    void Present(NativeId window, const std::shared_ptr<gdi::Surface>& backBuffer,
+                 const win::RECT& dirty) override;
+
+    void GrabPointer(NativeId window, bool keyboard) override;
+    void ReleasePointer() override;
+    void SetCursor(NativeId window, const CursorShape& shape) override;
+    win::POINT GetCursorPos() override;
+    void SetCursorPos(win::POINT p) override;
+
+    bool GetClipboardText(std::string& text) override;
+    bool SetClipboardText(const std::string& text) override;
+    void Beep() override { ++beeps_; }
+
+    // Without input the wait lets time pass: a virtual clock is advanced by the timeout, the system
+    // clock sleeps. Waiting without a limit and with nothing to come raises std::runtime_error,
+    // as a test would otherwise hang.
+    bool NextEvent(Event& out, int timeoutMs) override;
+    void Wake() override;
+
+    // ---- configuration ---------------------------------------------------------------------------
+    void SetMonitors(std::vector<MonitorDesc> monitors); // queues a DisplayChange event
+    void SetDesktopColor(gdi::Pixel color) { desktop_ = color; }
+
+    // ---- synthetic input (queued; the window system takes it on its next look at the queue) -------
+    void MouseMove(int x, int y);
+    void MouseDown(MouseButton button = MouseButton::Left);
+    void MouseUp(MouseButton button = MouseButton::Left);
+    void Click(int x, int y, MouseButton button = MouseButton::Left); // move, press, release
+    void DoubleClick(int x, int y);
+    void Wheel(int delta);
+    void KeyDown(unsigned vk, const std::string& text = "");
+    void KeyUp(unsigned vk);
+    void KeyPress(unsigned vk, const std::string& text = ""); // down and up
+    // The user gave the keyboard to another program.
+    void FocusAway();
+    void Push(const Event& e);
+    bool Pending() const;
+
+    // ---- what is shown ---------------------------------------------------------------------------
+    // The screen as composed now (every monitor's area), 32-bit with alpha 255.
+    std::unique_ptr<gdi::Surface> Compose();
+    gdi::Pixel PixelAt(int x, int y);
+    bool SaveScreenPng(const std::string& path);
+    // One window's back buffer as presented (with its alpha and shape: pixels outside are transparent).
+    bool SaveWindowPng(NativeId window, const std::string& path);
+    struct NativeInfo {
+        NativeWindowDesc Desc;
+        bool Shown = false;
+        bool Minimized = false;
+        std::uint8_t Opacity = 255;
+        bool PerPixel = false;
+        bool HasShape = false;
+        std::vector<win::RECT> Shape;
+        bool HasInputShape = false;
+        std::vector<win::RECT> InputShape;
+        std::shared_ptr<gdi::Surface> Back;
+        int Presents = 0;
+        CursorShape Cursor;
+        std::string Title;
+    };
+    const NativeInfo* Info(NativeId window) const;
+    std::vector<NativeId> Stacking() const { return order_; }
+    NativeId Grabbed() const { return grab_; }
+    NativeId Focused() const { return focused_; }
+    int Beeps() const { return beeps_; }
+
+private:
+    unsigned Modifiers() const;
+    static bool InShape(const std::vector<win::RECT>& rects, int x, int y);
+
+    std::vector<MonitorDesc> monitors_;
+    std::map<NativeId, NativeInfo> windows_;
+    std::vector<NativeId> order_;
+    NativeId next_ = 0x100;
+    NativeId grab_ = 0;
+    NativeId focused_ = 0;
+    gdi::Pixel desktop_ = 0xFF3A6EA5u;
+    win::POINT cursor_{512, 384};
+    bool buttons_[3] = {false, false, false};
+    bool shift_ = false, control_ = false, alt_ = false;
+    std::string clipboard_;
+    bool hasClipboard_ = false;
+    int beeps_ = 0;
+
+    mutable std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<Event> events_;
+    bool woken_ = false;
+};
+
+} // namespace win::backend

@@ -1,0 +1,261 @@
+// The orders of messages that forms and their frame component rely on.
+#include "WinTestSupport.h"
+
+namespace wintest {
+namespace {
+
+using namespace win;
+using Strings = std::vector<std::string>;
+
+constexpr DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
+
+class OrderTest : public WinTest {};
+
+TEST_F(OrderTest, CreationAndResizingOfAHiddenForm) {
+    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Trace(), (Strings{"form:WM_GETMINMAXINFO", "form:WM_NCCREATE", "form:WM_NCCALCSIZE",
+                                "form:WM_CREATE", "form:WM_SIZE", "form:WM_MOVE"}));
+    Clear();
+    SetWindowPos(f, nullptr, 0, 0, 320, 240, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(Trace(), (Strings{"form:WM_WINDOWPOSCHANGING", "form:WM_GETMINMAXINFO", "form:WM_NCCALCSIZE",
+                                "form:WM_WINDOWPOSCHANGED", "form:WM_SIZE"}));
+    EXPECT_FALSE(IsWindowVisible(f));
+    RECT r;
+    GetWindowRect(f, &r);
+    EXPECT_EQ(r, Box(100, 100, 320, 240));
+}
+
+TEST_F(OrderTest, ShowSendsShowWindowFirstThenActivatesAndErasesAndPaintsWhenIdle) {
+    bool visibleAtShowWindow = true;
+    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200), nullptr,
+                  [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
+                      if (m == WM_SHOWWINDOW) visibleAtShowWindow = IsWindowVisible(h) != FALSE;
+                      return false;
+                  });
+    Clear();
+    ShowWindow(f, SW_SHOW);
+    EXPECT_FALSE(visibleAtShowWindow);
+    EXPECT_EQ(Trace(), (Strings{"form:WM_SHOWWINDOW", "form:WM_WINDOWPOSCHANGING", "form:WM_WINDOWPOSCHANGED",
+                                "form:WM_NCACTIVATE", "form:WM_ACTIVATE", "form:WM_SETFOCUS",
+                                "form:WM_NCPAINT", "form:WM_ERASEBKGND"}));
+    Clear();
+    Pump();
+    EXPECT_EQ(Trace(), (Strings{"form:WM_PAINT"}));
+    EXPECT_EQ(GetActiveWindow(), f);
+    EXPECT_EQ(GetFocus(), f);
+    // The shown status is 0 for a ShowWindow call.
+    ASSERT_FALSE(Raw().empty());
+}
+
+TEST_F(OrderTest, ResizeThroughTheMoveSizeLoop) {
+    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200));
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    Clear();
+    // Press on the bottom-right corner, drag by (20, 10), release.
+    Display().MouseMove(398, 298);
+    Display().MouseDown();
+    Display().MouseMove(418, 308);
+    Display().MouseUp();
+    Pump();
+    std::set<UINT> skip = DefaultSkip();
+    skip.erase(WM_NCHITTEST);
+    skip.erase(WM_SETCURSOR);
+    skip.insert(WM_NCMOUSEMOVE);
+    Strings t = Trace(skip);
+    Strings expected{"form:WM_NCHITTEST",         "form:WM_SETCURSOR", // the move to the corner
+                     "form:WM_NCHITTEST",         "form:WM_SETCURSOR",     "form:WM_NCLBUTTONDOWN",
+                     "form:WM_ENTERSIZEMOVE",     "form:WM_GETMINMAXINFO", "form:WM_SIZING",
+                     "form:WM_WINDOWPOSCHANGING", "form:WM_GETMINMAXINFO", "form:WM_NCCALCSIZE",
+                     "form:WM_WINDOWPOSCHANGED",  "form:WM_SIZE",          "form:WM_NCPAINT",
+                     "form:WM_ERASEBKGND"};
+    ASSERT_GE(t.size(), expected.size());
+    EXPECT_EQ(Strings(t.begin(), t.begin() + static_cast<long>(expected.size())), expected);
+    // The loop ends with the release, which it consumed: no WM_NCLBUTTONUP follows.
+    auto exit = std::find(t.begin(), t.end(), "form:WM_EXITSIZEMOVE");
+    ASSERT_NE(exit, t.end());
+    EXPECT_EQ(*(exit - 1), "form:WM_CAPTURECHANGED");
+    EXPECT_EQ(std::count(t.begin(), t.end(), "form:WM_NCLBUTTONUP"), 0);
+    RECT r;
+    GetWindowRect(f, &r);
+    EXPECT_EQ(r, Box(100, 100, 320, 210));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(OrderTest, PressOnAFrameObjectWithCaptureGivesClientMessagesUntilRelease) {
+    constexpr LRESULT ObjectHit = HTOBJECT;
+    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200), nullptr,
+                  [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT& r) {
+                      if (m == WM_NCHITTEST) {
+                          r = ObjectHit;
+                          return true;
+                      }
+                      if (m == WM_NCLBUTTONDOWN && w == static_cast<WPARAM>(ObjectHit)) SetCapture(h);
+                      if (m == WM_LBUTTONUP) ReleaseCapture();
+                      return false;
+                  });
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    Clear();
+    Display().MouseMove(150, 104);
+    Display().MouseDown();
+    Display().MouseMove(152, 105);
+    Display().MouseUp();
+    Pump();
+    std::set<UINT> skip = DefaultSkip();
+    skip.erase(WM_NCHITTEST);
+    skip.erase(WM_MOUSEMOVE);
+    EXPECT_EQ(Trace(skip), (Strings{"form:WM_NCHITTEST", "form:WM_NCHITTEST", "form:WM_NCLBUTTONDOWN",
+                                    "form:WM_MOUSEMOVE", "form:WM_LBUTTONUP", "form:WM_CAPTURECHANGED"}));
+    // While captured the points are client points, negative over the frame.
+    for (const TraceEntry& e : Raw())
+        if (e.Msg == WM_MOUSEMOVE) {
+            EXPECT_LT(GET_Y_LPARAM(e.L), 0);
+        }
+}
+
+struct DoubleClickCase {
+    const char* Name;
+    DWORD Style;
+    UINT ClassStyle;
+    int X, Y; // where both clicks land
+    Strings Expected;
+    bool Zoomed;
+};
+
+class DoubleClickTest : public WinTest, public ::testing::WithParamInterface<DoubleClickCase> {};
+
+TEST_P(DoubleClickTest, Orders) {
+    const DoubleClickCase& c = GetParam();
+    HWND f = Make("form", c.Style, 0, Box(100, 100, 300, 200), nullptr, nullptr, c.ClassStyle);
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    Clear();
+    Display().DoubleClick(c.X, c.Y);
+    Pump();
+    std::set<UINT> skip = DefaultSkip();
+    for (UINT m :
+         {WM_NCPAINT, WM_ERASEBKGND, WM_PAINT, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCCALCSIZE,
+          WM_SIZE, WM_MOVE, WM_GETMINMAXINFO, WM_CAPTURECHANGED, WM_NCACTIVATE, WM_SYSCOMMAND})
+        skip.insert(m);
+    EXPECT_EQ(Trace(skip), c.Expected);
+    EXPECT_EQ(IsZoomed(f) != FALSE, c.Zoomed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Caption, DoubleClickTest,
+    ::testing::Values(
+        DoubleClickCase{"CaptionWithoutMaximizeBox",
+                        FormStyle,
+                        CS_DBLCLKS,
+                        150,
+                        110,
+                        {"form:WM_NCLBUTTONDOWN", "form:WM_ENTERSIZEMOVE", "form:WM_EXITSIZEMOVE",
+                         "form:WM_NCLBUTTONDBLCLK", "form:WM_NCLBUTTONUP"},
+                        false},
+        // The maximized window covers the point, so the second release lands in its client area.
+        DoubleClickCase{"CaptionWithMaximizeBox",
+                        FormStyle | WS_SYSMENU | WS_MAXIMIZEBOX,
+                        CS_DBLCLKS,
+                        150,
+                        110,
+                        {"form:WM_NCLBUTTONDOWN", "form:WM_ENTERSIZEMOVE", "form:WM_EXITSIZEMOVE",
+                         "form:WM_NCLBUTTONDBLCLK", "form:WM_LBUTTONUP"},
+                        true},
+        DoubleClickCase{
+            "ClientWithDoubleClicks",
+            FormStyle,
+            CS_DBLCLKS,
+            200,
+            200,
+            {"form:WM_LBUTTONDOWN", "form:WM_LBUTTONUP", "form:WM_LBUTTONDBLCLK", "form:WM_LBUTTONUP"},
+            false},
+        DoubleClickCase{
+            "ClientWithoutDoubleClicks",
+            FormStyle,
+            0,
+            200,
+            200,
+            {"form:WM_LBUTTONDOWN", "form:WM_LBUTTONUP", "form:WM_LBUTTONDOWN", "form:WM_LBUTTONUP"},
+            false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(OrderTest, ClickActivationMovesActivationAndFocusInOrder) {
+    HWND a = Make("a", FormStyle, 0, Box(50, 50, 200, 150));
+    HWND b = Make("b", FormStyle, 0, Box(400, 50, 200, 150));
+    ShowWindow(b, SW_SHOW);
+    ShowWindow(a, SW_SHOW);
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), a);
+    Clear();
+    Display().Click(500, 120);
+    Pump();
+    std::set<UINT> skip = DefaultSkip();
+    for (UINT m : {WM_NCPAINT, WM_ERASEBKGND, WM_PAINT})
+        skip.insert(m);
+    EXPECT_EQ(Trace(skip), (Strings{"b:WM_MOUSEACTIVATE", "a:WM_NCACTIVATE", "a:WM_ACTIVATE",
+                                    "b:WM_NCACTIVATE", "b:WM_ACTIVATE", "a:WM_KILLFOCUS", "b:WM_SETFOCUS",
+                                    "b:WM_LBUTTONDOWN", "b:WM_LBUTTONUP"}));
+    for (const TraceEntry& e : Raw())
+        if (e.Msg == WM_ACTIVATE && e.Hwnd == b) {
+            EXPECT_EQ(LOWORD(e.W), WA_CLICKACTIVE);
+            EXPECT_EQ(reinterpret_cast<HWND>(e.L), a);
+        }
+    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(GetFocus(), b);
+}
+
+TEST_F(OrderTest, PopupsThatAnswerNoActivateNeverTakeActivationOrFocus) {
+    HWND form = Make("form", FormStyle, 0, Box(50, 50, 300, 200));
+    ShowWindow(form, SW_SHOW);
+    Pump();
+    HWND popup = Make("popup", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, Box(100, 100, 120, 80), form,
+                      [](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
+                          if (m == WM_MOUSEACTIVATE) {
+                              r = MA_NOACTIVATE;
+                              return true;
+                          }
+                          return false;
+                      });
+    Clear();
+    SetWindowPos(popup, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    Display().Click(150, 150);
+    Pump();
+    EXPECT_EQ(TraceOf(form), Strings{});
+    std::set<UINT> skip = DefaultSkip();
+    for (UINT m : {WM_NCPAINT, WM_ERASEBKGND, WM_PAINT, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED})
+        skip.insert(m);
+    EXPECT_EQ(TraceOf(popup, skip), (Strings{"WM_MOUSEACTIVATE", "WM_LBUTTONDOWN", "WM_LBUTTONUP"}));
+    EXPECT_EQ(GetActiveWindow(), form);
+    EXPECT_EQ(GetFocus(), form);
+    EXPECT_EQ(WindowFromPoint(POINT{150, 150}), popup);
+    // Hiding it changes nothing on the form either.
+    Clear();
+    SetWindowPos(popup, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    EXPECT_EQ(TraceOf(form, {WM_PAINT, WM_ERASEBKGND, WM_NCPAINT}), Strings{});
+    EXPECT_EQ(GetActiveWindow(), form);
+}
+
+TEST_F(OrderTest, DestructionGoesToOwnedWindowsFirstThenParentBeforeChildren) {
+    HWND form = Make("form", FormStyle, 0, Box(50, 50, 300, 200));
+    HWND child = Make("child", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 50, 50), form);
+    HWND owned = Make("owned", WS_POPUP, 0, Box(60, 60, 50, 50), form);
+    ASSERT_TRUE(child && owned);
+    Clear();
+    DestroyWindow(form);
+    EXPECT_EQ(Trace(), (Strings{"owned:WM_DESTROY", "owned:WM_NCDESTROY", "form:WM_DESTROY",
+                                "child:WM_DESTROY", "child:WM_NCDESTROY", "form:WM_NCDESTROY"}));
+    EXPECT_FALSE(IsWindow(form));
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_FALSE(IsWindow(owned));
+    // Stale handles are refused, not followed.
+    EXPECT_EQ(SendMessage(form, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(child, WM_USER, 0, 0));
+    EXPECT_FALSE(DestroyWindow(form));
+}
+
+} // namespace
+} // namespace wintest

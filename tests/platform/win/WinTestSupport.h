@@ -1,0 +1,75 @@
+// A headless window-system session with a message trace and windows whose procedures are lambdas.
+#pragma once
+
+#include "platform/gdi/Color.h"
+#include "platform/win/Windows.h"
+#include "platform/win/backends/headless/HeadlessSession.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+using win::HWND;
+using win::LPARAM;
+using win::LRESULT;
+using win::UINT;
+using win::WPARAM;
+
+// A handler returns true when it answered the message (result set); false lets default processing run.
+using Handler = std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT&)>;
+
+struct TraceEntry {
+    HWND Hwnd;
+    UINT Msg;
+    WPARAM W;
+    LPARAM L;
+};
+
+class WinTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    win::backend::HeadlessBackend& Display() { return session_->Display(); }
+    win::VirtualClock& Clock() { return session_->Clock(); }
+
+    // A window of the test class (CS_DBLCLKS unless told otherwise); the handler sees every message
+    // first, from WM_NCCREATE on.
+    HWND Make(const char* name, win::DWORD style, win::DWORD exStyle, win::RECT r, HWND parent = nullptr,
+              Handler handler = nullptr, win::UINT classStyle = win::CS_DBLCLKS);
+    void SetHandler(HWND h, Handler handler) { handlers_[h] = std::move(handler); }
+    const std::string& NameOf(HWND h);
+
+    // Dispatches everything that is ready.
+    void Pump() { win::ProcessPendingMessages(); }
+
+    // The trace since the last Clear, as "name:WM_X" entries, without the noisy messages.
+    std::vector<std::string> Trace(const std::set<UINT>& skip = DefaultSkip()) const;
+    std::vector<std::string> TraceOf(HWND h, const std::set<UINT>& skip = DefaultSkip()) const;
+    const std::vector<TraceEntry>& Raw() const { return trace_; }
+    void Clear() { trace_.clear(); }
+    static std::set<UINT> DefaultSkip();
+
+private:
+    static LRESULT Proc(HWND, UINT, WPARAM, LPARAM);
+    static WinTest* current_;
+    std::unique_ptr<win::backend::HeadlessSession> session_;
+    std::map<HWND, Handler> handlers_;
+    std::map<HWND, std::string> names_;
+    std::vector<TraceEntry> trace_;
+    Handler pending_;
+    std::string pendingName_;
+};
+
+// A window rectangle from position and size.
+inline win::RECT Box(int x, int y, int w, int h) {
+    return win::RECT{x, y, x + w, y + h};
+}
+
+} // namespace wintest
