@@ -2,6 +2,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Text.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/gdi/Pictures.h"
 
 void TGraphic::SetTransparent(bool Value) {
     if (Value == FTransparent) return;
@@ -31,9 +32,6 @@ void TGraphic::SaveToFile(const std::string& FileName) {
     SaveToStream(&stream);
 }
 
-// The text code's picture classes (JPEG, PNG, icons) register themselves through this call when it
-// is linked in.
-void RegisterPictureFormats() __attribute__((weak));
 
 std::map<std::string, TPicture::TGraphicFactory>& TPicture::Formats() {
     static std::map<std::string, TGraphicFactory> formats = [] {
@@ -44,7 +42,7 @@ std::map<std::string, TPicture::TGraphicFactory>& TPicture::Formats() {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        if (RegisterPictureFormats) RegisterPictureFormats();
+        RegisterPictureFormats(); // JPEG, PNG and icons
     }
     return formats;
 }
