@@ -8,11 +8,8 @@
 #include <X11/cursorfont.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
 
 namespace x11 {
 
@@ -293,30 +290,6 @@ void Connection::Sync() {
 
 bool Connection::Pending() {
     return XPending(display_) > 0;
-}
-
-bool Connection::WaitForEvent(int timeoutMs) {
-    using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-    for (;;) {
-        if (XPending(display_) > 0) // flushes the output buffer too
-            return true;
-        int wait = -1;
-        if (timeoutMs >= 0) {
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left < 0) left = 0;
-            wait = static_cast<int>(left);
-        }
-        pollfd p{Fd(), POLLIN, 0};
-        int n = poll(&p, 1, wait);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return XPending(display_) > 0;
-        if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
-        // Readable data may be a reply or an error only; XPending reads it and tells.
-        if (XPending(display_) > 0) return true;
-        if (timeoutMs >= 0 && Clock::now() >= deadline) return false;
-    }
 }
 
 bool Connection::NextEvent(Event& out) {

@@ -70,9 +70,6 @@ public:
     void Sync();
     // True when an event is queued or can be read without waiting.
     bool Pending();
-    // Flushes, then waits until an event is ready or timeoutMs passes (negative: no limit).
-    // True when an event is ready.
-    bool WaitForEvent(int timeoutMs);
     // Takes queued events until one translates into a neutral event; events this layer answers
     // itself (selection requests, keyboard mapping changes) are consumed on the way. False when the
     // queue ran dry without one.

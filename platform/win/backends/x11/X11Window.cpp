@@ -264,11 +264,6 @@ void Window::Raise() {
     XFlush(c_.Handle());
 }
 
-void Window::Lower() {
-    XLowerWindow(c_.Handle(), id_);
-    XFlush(c_.Handle());
-}
-
 void Window::SetTopMost(bool on) {
     topMost_ = on;
     if (kind_ == WindowKind::Popup) {

@@ -48,7 +48,6 @@ public:
     // Records where the window manager put the window, without asking for anything.
     void NoteBounds(const win::RECT& bounds);
     void Raise();
-    void Lower();
     // Keeps a managed window above the others (_NET_WM_STATE_ABOVE); popups are raised.
     void SetTopMost(bool on);
     bool TopMost() const { return topMost_; }
