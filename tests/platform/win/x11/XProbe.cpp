@@ -163,6 +163,13 @@ unsigned long Probe::FocusWindow() {
     return focus;
 }
 
+unsigned long Probe::WindowAt(int x, int y) {
+    ::Window root = DefaultRootWindow(display_), child = 0;
+    int wx = 0, wy = 0;
+    XTranslateCoordinates(display_, root, root, x, y, &wx, &wy, &child);
+    return child;
+}
+
 std::vector<unsigned long> Probe::StackingOrder() {
     ::Window root = 0, parent = 0;
     ::Window* children = nullptr;

@@ -42,6 +42,8 @@ public:
     std::uint32_t Pixel(unsigned long window, int x, int y);
     // The window that has the keyboard focus (0 for none, 1 for the pointer's root).
     unsigned long FocusWindow();
+    // The top-level window shown at a screen point (0 for the root alone).
+    unsigned long WindowAt(int x, int y);
     // The root's children, bottom first.
     std::vector<unsigned long> StackingOrder();
 

@@ -1,0 +1,124 @@
+// The window system on the X11 backend: what a window paints reaches the screen, and what the user
+// does to the X window comes back as the window messages of the right window and point.
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Draw.h"
+#include "platform/win/Windows.h"
+#include "platform/win/backends/x11/X11Backend.h"
+#include "tests/platform/win/x11/XProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+using namespace win;
+using x11test::Probe;
+
+namespace {
+
+constexpr COLORREF kFill = 0x00C86428; // RGB(40, 100, 200)
+
+struct Received {
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+};
+std::vector<Received> gReceived;
+
+LRESULT TestProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        HBRUSH brush = CreateSolidBrush(kFill);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(dc, &client, brush);
+        DeleteObject(ToObject(brush));
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        gReceived.push_back({msg, w, l});
+        return 0;
+    default:
+        return DefWindowProc(hwnd, msg, w, l);
+    }
+}
+
+class X11WindowSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = x11test::TestDisplayName();
+        bool required = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE") != nullptr;
+        auto backend = name.empty() ? nullptr : backend::X11Backend::Open(name.c_str());
+        if (!backend) {
+            if (required) FAIL() << "the test X server does not answer";
+            GTEST_SKIP() << "no X display";
+        }
+        x11_ = backend.get();
+        probe_ = std::make_unique<Probe>(name);
+        StartWindowSystem(std::move(backend));
+        WNDCLASS wc;
+        wc.lpfnWndProc = TestProc;
+        wc.lpszClassName = "X11TestWindow";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        gReceived.clear();
+    }
+    void TearDown() override {
+        if (x11_) StopWindowSystem();
+    }
+
+    // Lets the window system take in everything both clients have sent and show what it drew.
+    void Pump() {
+        probe_->Sync();
+        x11_->Connection().Sync();
+        ProcessPendingMessages();
+        FlushDisplay();
+        probe_->Sync();
+        x11_->Connection().Sync();
+    }
+
+    backend::X11Backend* x11_ = nullptr;
+    std::unique_ptr<Probe> probe_;
+};
+
+TEST_F(X11WindowSystemTest, PaintedPixelsAppearAndInputReachesTheWindowAtItsClientPoint) {
+    HWND hwnd =
+        CreateWindowEx(0, "X11TestWindow", "x11", WS_POPUP, 100, 100, 60, 40, nullptr, nullptr, 0, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    Pump();
+    Pump();
+    EXPECT_EQ(probe_->Pixel(x11_->Connection().Root(), 130, 120), 0x2864C8u);
+
+    unsigned long native = probe_->WindowAt(130, 120);
+    ASSERT_NE(native, 0u);
+    ASSERT_NE(x11_->Find(native), nullptr) << "the window at the point is ours";
+
+    probe_->SendButton(native, 1, true, 130, 120, 0);
+    probe_->SendButton(native, 1, false, 130, 120, Probe::Button1State());
+    probe_->SendButton(native, 4, true, 131, 121, 0);
+    probe_->SendKey(native, Probe::Keysym("a"), true, 0);
+    Pump();
+    ASSERT_GE(gReceived.size(), 5u);
+    EXPECT_EQ(gReceived[0].msg, WM_LBUTTONDOWN);
+    EXPECT_EQ(gReceived[0].l, MAKELPARAM(30, 20)) << "client coordinates";
+    EXPECT_EQ(gReceived[1].msg, WM_LBUTTONUP);
+    EXPECT_EQ(gReceived[2].msg, WM_MOUSEWHEEL);
+    EXPECT_EQ(static_cast<short>(HIWORD(gReceived[2].w)), 120);
+    EXPECT_EQ(gReceived[2].l, MAKELPARAM(131, 121)) << "the wheel carries screen coordinates";
+    EXPECT_EQ(gReceived[3].msg, WM_KEYDOWN);
+    EXPECT_EQ(gReceived[3].w, static_cast<WPARAM>('A'));
+    EXPECT_EQ(gReceived[4].msg, WM_CHAR);
+    EXPECT_EQ(gReceived[4].w, static_cast<WPARAM>('a'));
+    DestroyWindow(hwnd);
+}
+
+} // namespace
