@@ -4,12 +4,14 @@
 #            chapters, English and French AC-3 audio) and the same DVD as an image file;
 #   tests    small DVDs that the engine tests read (AC-3, MPEG audio, LPCM and DTS streams,
 #            several title sets, a title shorter than 5 seconds, several chapters, an image
-#            file and a loose VOB set).
+#            file and a loose VOB set);
+#   bench    a DVD with one ten-minute title of AC-3 stereo, for the conversion benchmark only
+#            (not part of "all").
 # Every DVD gets a manifest (<name>.manifest) that lists what was put in, so that tests can
 # compare what the engine reports with it. Every audio stream is a sine tone of its own
 # frequency, so that decoded audio can be checked later.
 #
-# Usage: make-test-dvds.sh OUTPUT_FOLDER sample|tests|all
+# Usage: make-test-dvds.sh OUTPUT_FOLDER sample|tests|bench|all
 set -euo pipefail
 
 out=${1:?output folder}
@@ -238,11 +240,20 @@ make_tests() {
   vob_set vobset 4 3
 }
 
+make_bench() {
+  dvd_begin bench BENCH_DVD
+  titleset_begin ac3:2:48000:en:normal
+  title 600 "0 120 240 360 480" 440
+  titleset_end
+  dvd_end
+}
+
 make_subtitle_picture
 
 case $what in
   sample) make_sample ;;
   tests) make_tests ;;
+  bench) make_bench ;;
   all) make_tests; make_sample ;;
-  *) echo "usage: $0 OUTPUT_FOLDER sample|tests|all" >&2; exit 2 ;;
+  *) echo "usage: $0 OUTPUT_FOLDER sample|tests|bench|all" >&2; exit 2 ;;
 esac

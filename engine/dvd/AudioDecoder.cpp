@@ -59,9 +59,9 @@ struct AudioDecoder::State {
         const float* src = Mixed.data();
         const float scale = Scale;
         for (int i = 0; i < Count * OutputChannels; ++i) {
-            float v = src[i] * scale;
-            v = std::clamp(v, -32768.0f, 32767.0f);
-            dst[i] = static_cast<std::int16_t>(std::lrintf(v));
+            float v = std::clamp(src[i] * scale, -32768.0f, 32767.0f);
+            // Rounds half away from zero; a plain loop the compiler vectorises.
+            dst[i] = static_cast<std::int16_t>(v + (v >= 0 ? 0.5f : -0.5f));
         }
     }
 

@@ -1,0 +1,103 @@
+// Converts one title's audio stream of a DVD into a file through an encoder plug-in, the way the
+// application's conversion run does: the engine decodes, the plug-in host encodes.
+//
+//   dvdconvert DVD TITLE AUDIO PLUGIN OUTPUT [ID=VALUE...]
+//
+// TITLE and AUDIO count from 1; PLUGIN is a plug-in name such as Encoder_lame.dll, looked for
+// beside this program; the ID=VALUE pairs are the plug-in's parameters. Exits 0 when the run
+// completed, else with the engine's result.
+
+#include "conversion/EncoderPlugin.h"
+#include "conversion/ResampleContainer.h"
+#include "engine/dvd/DVDEngine.h"
+#include "platform/core/Files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One output file through one plug-in.
+struct Output {
+    std::string PluginPath;
+    std::string Path;
+    std::vector<AudioParamPair> Pairs;
+    AudioFormatBlock Block{};
+    std::unique_ptr<EncoderPlugin> Plugin;
+    std::unique_ptr<ResampleContainer> Container;
+};
+
+bool OpenOutput(void* User, const VideoFrameDesc*, const AudioStreamDesc* Audio, const OutputNameInfo*) {
+    auto* out = static_cast<Output*>(User);
+    out->Plugin = std::make_unique<EncoderPlugin>(out->PluginPath);
+    out->Container = std::make_unique<ResampleContainer>(&out->Block);
+    out->Container->SetInputFormat(16, kLayoutInterleaved, Audio->SampleRate, 2);
+    MyID3TagImp tag;
+    if (out->Plugin->Open(out->Path, &tag, &out->Block, out->Pairs.data(),
+                          static_cast<std::int32_t>(out->Pairs.size())) >= 0)
+        return true;
+    std::fprintf(stderr, "dvdconvert: %s cannot write %s\n", out->PluginPath.c_str(), out->Path.c_str());
+    return false;
+}
+
+bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, std::int32_t, std::int32_t,
+                  std::int32_t, std::int32_t) {
+    auto* out = static_cast<Output*>(User);
+    out->Container->Process(Samples, static_cast<std::int32_t>(Bytes >> 2));
+    return out->Plugin->Encode(&out->Block) >= 0;
+}
+
+bool CloseOutput(void* User) {
+    auto* out = static_cast<Output*>(User);
+    out->Container->Flush();
+    if (out->Block.Produced > 0) out->Plugin->Encode(&out->Block);
+    out->Plugin->Close(1);
+    out->Plugin.reset();
+    out->Container.reset();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 6) {
+        std::fprintf(stderr, "usage: dvdconvert DVD TITLE AUDIO PLUGIN OUTPUT [ID=VALUE...]\n");
+        return 2;
+    }
+    Output out;
+    out.PluginPath = ExecutableFolder() + argv[4];
+    out.Path = argv[5];
+    for (int i = 6; i < argc; ++i) {
+        int id = 0, value = 0;
+        if (std::sscanf(argv[i], "%d=%d", &id, &value) != 2) {
+            std::fprintf(stderr, "dvdconvert: %s is no ID=VALUE pair\n", argv[i]);
+            return 2;
+        }
+        out.Pairs.push_back({id, value});
+    }
+    InitAudioFormatBlock(out.Block);
+
+    DVDEngine* engine = CreateDVDEngine();
+    if (!engine->OpenDVDFolder(argv[1])) return 1;
+    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, 1.0};
+    engine->SetConvertOptions(&options);
+    DVDEngineCallbacks callbacks{};
+    callbacks.User = &out;
+    callbacks.OpenOutput = OpenOutput;
+    callbacks.AudioSamples = AudioSamples;
+    callbacks.CloseOutput = CloseOutput;
+    engine->SetCallbacks(&callbacks);
+    engine->SetSplitMode(0, 0);
+    SplitClip whole{-1.0, -1.0};
+    engine->SetClips(1, &whole);
+    engine->SetTitle(std::atoi(argv[2]) - 1);
+    engine->SetAudioStream(std::atoi(argv[3]) - 1);
+    engine->SetOutputKind(OutputKindAudio);
+    int result = engine->Convert();
+    ReleaseAudioFormatBlock(out.Block);
+    if (result != dcrDone) std::fprintf(stderr, "dvdconvert: the run ended with result %d\n", result);
+    return result;
+}
