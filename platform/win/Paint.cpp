@@ -100,8 +100,15 @@ void UpdateNow(Window* w, bool children) {
         if (Window* c = Get(k)) UpdateNow(c, true);
 }
 
+// Windows shown with UpdateLayeredWindow keep the picture they were given and never paint.
+bool KeepsItsPicture(Window* w) {
+    Window* root = Root(w);
+    return root && root->PerPixel;
+}
+
 void InvalidateImpl(Window* w, HRGN clientRgn, bool erase, int childrenMode /*0 style,1 all,2 none*/,
                     bool validate) {
+    if (!validate && KeepsItsPicture(w)) return;
     RECT all{0, 0, Width(w->Client), Height(w->Client)};
     HRGN r = MakeRgn(all);
     if (clientRgn) CombineRgn(r, r, clientRgn, RGN_AND_);
@@ -151,6 +158,7 @@ void InvalidateWindow(Window* w, const RECT* clientRect, HRGN clientRgn, bool er
 }
 
 void InvalidateWhole(Window* w, bool erase, bool frame) {
+    if (KeepsItsPicture(w)) return;
     InvalidateImpl(w, nullptr, erase, 1, false);
     if (frame) {
         std::vector<Window*> stack{w};

@@ -263,37 +263,53 @@ BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* out) {
     return TRUE;
 }
 
-DWORD GetClassLong(HWND hwnd, int index) {
+LONG_PTR GetClassLong(HWND hwnd, int index) {
     Window* w = Get(hwnd);
     if (!w) return 0;
     WindowClass& c = *w->Class;
     switch (index) {
     case GCL_STYLE:
-        return c.Style;
+        return static_cast<LONG_PTR>(c.Style);
     case GCL_CBWNDEXTRA:
-        return static_cast<DWORD>(c.WndExtra);
+        return c.WndExtra;
     case GCL_HCURSOR:
-        return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(c.Cursor));
+        return reinterpret_cast<LONG_PTR>(c.Cursor);
     case GCL_HICON:
-        return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(c.Icon));
+        return reinterpret_cast<LONG_PTR>(c.Icon);
+    case GCL_HICONSM:
+        return reinterpret_cast<LONG_PTR>(c.IconSmall);
     case GCL_HBRBACKGROUND:
-        return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(c.Background));
+        return reinterpret_cast<LONG_PTR>(c.Background);
+    case GCL_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(c.Proc);
     default:
         return 0;
     }
 }
 
-DWORD SetClassLong(HWND hwnd, int index, LONG value) {
+LONG_PTR SetClassLong(HWND hwnd, int index, LONG_PTR value) {
     Window* w = Get(hwnd);
     if (!w) return 0;
     WindowClass& c = *w->Class;
-    DWORD old = GetClassLong(hwnd, index);
+    LONG_PTR old = GetClassLong(hwnd, index);
     switch (index) {
     case GCL_STYLE:
         c.Style = static_cast<UINT>(value);
         break;
     case GCL_HCURSOR:
-        c.Cursor = reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(static_cast<DWORD>(value)));
+        c.Cursor = reinterpret_cast<HCURSOR>(value);
+        break;
+    case GCL_HICON:
+        c.Icon = reinterpret_cast<HICON>(value);
+        break;
+    case GCL_HICONSM:
+        c.IconSmall = reinterpret_cast<HICON>(value);
+        break;
+    case GCL_HBRBACKGROUND:
+        c.Background = reinterpret_cast<HBRUSH>(value);
+        break;
+    case GCL_WNDPROC:
+        c.Proc = reinterpret_cast<WNDPROC>(value);
         break;
     default:
         return 0;

@@ -28,8 +28,15 @@ using WNDCLASSA = WNDCLASS;
 ATOM RegisterClass(const WNDCLASS* wc);
 BOOL UnregisterClass(const char* className, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* out);
-DWORD GetClassLong(HWND hwnd, int index);
-DWORD SetClassLong(HWND hwnd, int index, LONG value);
+// Pointer-sized, so that handles (GCL_HCURSOR, GCL_HICON) survive on 64-bit machines.
+LONG_PTR GetClassLong(HWND hwnd, int index);
+LONG_PTR SetClassLong(HWND hwnd, int index, LONG_PTR value);
+inline LONG_PTR GetClassLongPtr(HWND hwnd, int index) {
+    return GetClassLong(hwnd, index);
+}
+inline LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
+    return SetClassLong(hwnd, index, value);
+}
 int GetClassName(HWND hwnd, char* buffer, int size);
 
 // ---- windows -------------------------------------------------------------------------------------

@@ -13,8 +13,8 @@ fi
 fifo="$state_dir/displayfd"
 rm -f "$fifo"
 : >"$fifo"
-# A screen like a small desktop's, with the 24-bit depth the windows use.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >"$state_dir/xvfb.log" 2>&1 &
+# A screen like a small desktop's, with the 24-bit depth the windows use, on a black desktop.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp -noreset 3>"$fifo" >"$state_dir/xvfb.log" 2>&1 &
 echo $! >"$state_dir/pid"
 # Bounded wait: 100 checks of 0.1 s.
 i=0

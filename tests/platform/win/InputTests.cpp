@@ -1,0 +1,336 @@
+// Keyboard, focus, owned windows, the move/size loop's edits, notifications and system facilities.
+#include "WinTestSupport.h"
+
+#include "platform/core/Files.h"
+#include "platform/core/Stream.h"
+#include "platform/gdi/Codec.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace wintest {
+namespace {
+
+using namespace win;
+using Strings = std::vector<std::string>;
+
+constexpr DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
+
+class InputTest : public WinTest {};
+
+TEST_F(InputTest, KeysGoToTheFocusWindowWithCharactersAndControlCodes) {
+    HWND f = Make("form", FormStyle, 0, Box(50, 50, 200, 150));
+    HWND edit = Make("edit", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 80, 20), f);
+    ShowWindow(f, SW_SHOW);
+    SetFocus(edit);
+    Pump();
+    std::vector<std::pair<UINT, WPARAM>> got;
+    bool shiftSeenDown = false;
+    SetHandler(edit, [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT&) {
+        if (m == WM_KEYDOWN || m == WM_CHAR || m == WM_KEYUP || m == WM_SYSKEYDOWN || m == WM_SYSCHAR)
+            got.push_back({m, w});
+        if (m == WM_KEYDOWN && w == 'B') shiftSeenDown = GetKeyState(VK_SHIFT) < 0;
+        return false;
+    });
+    Display().KeyPress('A', "a");
+    Display().KeyDown(VK_SHIFT);
+    Display().KeyPress('B', "B");
+    Display().KeyUp(VK_SHIFT);
+    Display().KeyDown(VK_CONTROL);
+    Display().KeyPress('C');
+    Display().KeyUp(VK_CONTROL);
+    Display().KeyPress(0xC4, "\xC3\xA4"); // a key giving a two-byte character
+    Pump();
+    std::vector<std::pair<UINT, WPARAM>> expected{
+        {WM_KEYDOWN, 'A'},        {WM_CHAR, 'a'},     {WM_KEYUP, 'A'}, {WM_KEYDOWN, VK_SHIFT},
+        {WM_KEYDOWN, 'B'},        {WM_CHAR, 'B'},     {WM_KEYUP, 'B'}, {WM_KEYUP, VK_SHIFT},
+        {WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'C'},  {WM_CHAR, 3},    {WM_KEYUP, 'C'},
+        {WM_KEYUP, VK_CONTROL},   {WM_KEYDOWN, 0xC4}, {WM_CHAR, 0xC3}, {WM_CHAR, 0xA4},
+        {WM_KEYUP, 0xC4}};
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(shiftSeenDown);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
+TEST_F(InputTest, BareAltAndF10OpenTheKeyboardMenuAltLetterDoesNot) {
+    std::vector<WPARAM> commands;
+    HWND f = Make("form", FormStyle, 0, Box(50, 50, 200, 150), nullptr,
+                  [&](HWND, UINT m, WPARAM w, LPARAM l, LRESULT&) {
+                      if (m == WM_SYSCOMMAND) {
+                          commands.push_back(w & 0xFFF0);
+                          EXPECT_EQ(l, 0);
+                          return true;
+                      }
+                      return false;
+                  });
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    Display().KeyPress(VK_MENU);
+    Display().KeyPress(VK_F10);
+    Display().KeyDown(VK_MENU);
+    Display().KeyPress('F', "f");
+    Display().KeyUp(VK_MENU);
+    Pump();
+    EXPECT_EQ(commands, (std::vector<WPARAM>{SC_KEYMENU, SC_KEYMENU}));
+}
+
+TEST_F(InputTest, OwnedWindowsHideAndShowWithTheirOwner) {
+    HWND owner = Make("owner", FormStyle, 0, Box(50, 50, 200, 150));
+    HWND owned = Make("owned", WS_POPUP, WS_EX_TOOLWINDOW, Box(60, 60, 50, 50), owner);
+    ShowWindow(owner, SW_SHOW);
+    ShowWindow(owned, SW_SHOWNA);
+    Pump();
+    std::vector<std::pair<WPARAM, LPARAM>> shows;
+    SetHandler(owned, [&](HWND, UINT m, WPARAM w, LPARAM l, LRESULT&) {
+        if (m == WM_SHOWWINDOW) shows.push_back({w, l});
+        return false;
+    });
+    ShowWindow(owner, SW_MINIMIZE);
+    EXPECT_FALSE(IsWindowVisible(owned));
+    ShowWindow(owner, SW_RESTORE);
+    EXPECT_TRUE(IsWindowVisible(owned));
+    ShowWindow(owner, SW_HIDE);
+    EXPECT_FALSE(IsWindowVisible(owned));
+    ShowWindow(owner, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(owned));
+    std::vector<std::pair<WPARAM, LPARAM>> expected{{FALSE, SW_PARENTCLOSING},
+                                                    {TRUE, SW_PARENTOPENING},
+                                                    {FALSE, SW_PARENTCLOSING},
+                                                    {TRUE, SW_PARENTOPENING}};
+    EXPECT_EQ(shows, expected);
+    // A window hidden by its own call stays hidden when the owner comes back.
+    ShowWindow(owned, SW_HIDE);
+    ShowWindow(owner, SW_MINIMIZE);
+    ShowWindow(owner, SW_RESTORE);
+    EXPECT_FALSE(IsWindowVisible(owned));
+    // Owned windows stay above their owner when it is brought to the top.
+    ShowWindow(owned, SW_SHOWNA);
+    HWND other = Make("other", FormStyle, 0, Box(300, 300, 100, 100));
+    ShowWindow(other, SW_SHOW);
+    SetForegroundWindow(owner);
+    EXPECT_EQ(GetTopWindow(nullptr), owned);
+    EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), owner);
+}
+
+TEST_F(InputTest, TheMoveLoopAppliesEditsOfMovingAndEscapeRestores) {
+    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200), nullptr,
+                  [](HWND, UINT m, WPARAM, LPARAM l, LRESULT&) {
+                      if (m == WM_MOVING) {
+                          // Magnetic snapping to the screen's left edge.
+                          auto* r = reinterpret_cast<RECT*>(l);
+                          if (r->left < 30) OffsetRect(r, -r->left, 0);
+                      }
+                      return false;
+                  });
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    // Drag the caption left by 80: the handler pins the window at x = 0.
+    Display().MouseMove(200, 110);
+    Display().MouseDown();
+    Display().MouseMove(120, 130);
+    Display().MouseUp();
+    Pump();
+    RECT r;
+    GetWindowRect(f, &r);
+    EXPECT_EQ(r, Box(0, 120, 300, 200));
+    // Escape puts the window back where the drag started.
+    Display().MouseMove(100, 130);
+    Display().MouseDown();
+    Display().MouseMove(300, 300);
+    Display().KeyPress(VK_ESCAPE);
+    Display().MouseUp();
+    Pump();
+    GetWindowRect(f, &r);
+    EXPECT_EQ(r, Box(0, 120, 300, 200));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(InputTest, SizingStopsAtTheMinimumTrackSize) {
+    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200), nullptr,
+                  [](HWND, UINT m, WPARAM, LPARAM l, LRESULT&) {
+                      if (m == WM_GETMINMAXINFO)
+                          reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = POINT{250, 150};
+                      return false;
+                  });
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    Display().MouseMove(398, 298);
+    Display().MouseDown();
+    Display().MouseMove(200, 200);
+    Display().MouseUp();
+    Pump();
+    RECT r;
+    GetWindowRect(f, &r);
+    EXPECT_EQ(r, Box(100, 100, 250, 150));
+    // Programmatic sizes are held to it too.
+    MoveWindow(f, 100, 100, 10, 10, TRUE);
+    GetWindowRect(f, &r);
+    EXPECT_EQ(r, Box(100, 100, 250, 150));
+}
+
+TEST_F(InputTest, RightClickOnAChildNotifiesTheFormAndAsksForAContextMenu) {
+    HWND f = Make("form", FormStyle, 0, Box(50, 50, 200, 150));
+    HWND c = Make("child", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 80, 40), f);
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    POINT menuAt{};
+    SetHandler(f, [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT&) {
+        if (m == WM_CONTEXTMENU) menuAt = LParamToPoint(l);
+        return false;
+    });
+    Clear();
+    Display().Click(80, 90, backend::MouseButton::Right);
+    Pump();
+    std::set<UINT> skip = DefaultSkip();
+    EXPECT_EQ(Trace(skip), (Strings{"form:WM_PARENTNOTIFY", "child:WM_RBUTTONDOWN", "child:WM_RBUTTONUP",
+                                    "child:WM_CONTEXTMENU", "form:WM_CONTEXTMENU"}));
+    EXPECT_EQ(menuAt, (POINT{80, 90}));
+    EXPECT_EQ(LOWORD(Raw().front().W), 0); // guard: entries exist
+    (void)c;
+}
+
+TEST_F(InputTest, MouseLeaveIsPostedWhenThePointerLeavesATrackedWindow) {
+    HWND a = Make("a", WS_POPUP | WS_VISIBLE, 0, Box(0, 0, 100, 100));
+    Make("b", WS_POPUP | WS_VISIBLE, 0, Box(100, 0, 100, 100));
+    int leaves = 0;
+    SetHandler(a, [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m == WM_MOUSEMOVE) {
+            TRACKMOUSEEVENT t;
+            t.dwFlags = TME_LEAVE;
+            t.hwndTrack = h;
+            TrackMouseEvent(&t);
+        }
+        leaves += m == WM_MOUSELEAVE;
+        return false;
+    });
+    Display().MouseMove(50, 50);
+    Display().MouseMove(60, 50);
+    Pump();
+    EXPECT_EQ(leaves, 0);
+    Display().MouseMove(150, 50);
+    Pump();
+    EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(InputTest, CaptureRoutesEverythingToTheCapturingWindow) {
+    HWND a = Make("a", WS_POPUP | WS_VISIBLE, 0, Box(0, 0, 100, 100));
+    HWND b = Make("b", WS_POPUP | WS_VISIBLE, 0, Box(100, 0, 100, 100));
+    Pump();
+    SetCapture(a);
+    Clear();
+    Display().Click(150, 50);
+    Pump();
+    EXPECT_EQ(TraceOf(b), Strings{});
+    EXPECT_EQ(TraceOf(a), (Strings{"WM_LBUTTONDOWN", "WM_LBUTTONUP"}));
+    for (const TraceEntry& e : Raw())
+        if (e.Msg == WM_LBUTTONDOWN) {
+            EXPECT_EQ(LParamToPoint(e.L), (POINT{150, 50}));
+        }
+    // Another window taking the capture tells the first one.
+    Clear();
+    SetCapture(b);
+    EXPECT_EQ(TraceOf(a), Strings{"WM_CAPTURECHANGED"});
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(InputTest, DisabledWindowsTakeNoInputAndLoseFocus) {
+    HWND f = Make("form", FormStyle, 0, Box(50, 50, 200, 150));
+    ShowWindow(f, SW_SHOW);
+    EXPECT_EQ(GetFocus(), f);
+    EnableWindow(f, FALSE);
+    EXPECT_EQ(GetFocus(), nullptr);
+    Pump();
+    Clear();
+    Display().Click(150, 150);
+    Pump();
+    EXPECT_EQ(TraceOf(f), Strings{});
+    EXPECT_EQ(Display().Beeps(), 1);
+    EXPECT_TRUE(EnableWindow(f, TRUE)); // it was disabled
+}
+
+class SystemTest : public WinTest {};
+
+TEST_F(SystemTest, MonitorsWorkAreasAndMetrics) {
+    backend::MonitorDesc left, right;
+    left.Monitor = RECT{0, 0, 800, 600};
+    left.Work = RECT{0, 0, 800, 570};
+    left.Primary = true;
+    right.Monitor = RECT{800, 0, 1824, 768};
+    right.Work = RECT{800, 0, 1824, 768};
+    Display().SetMonitors({left, right});
+    EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 2);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 1824);
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(work, left.Work);
+    BOOL full = FALSE;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &full, 0));
+    EXPECT_TRUE(full);
+    HWND w = Make("w", WS_POPUP, 0, Box(1500, 100, 100, 100));
+    MONITORINFO mi;
+    ASSERT_TRUE(GetMonitorInfo(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), &mi));
+    EXPECT_EQ(mi.rcMonitor, right.Monitor);
+    EXPECT_EQ(mi.dwFlags, 0u);
+    // A window off every monitor gets the nearest one.
+    MoveWindow(w, -500, 100, 100, 100, FALSE);
+    ASSERT_TRUE(GetMonitorInfo(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), &mi));
+    EXPECT_EQ(mi.rcMonitor, left.Monitor);
+    EXPECT_EQ(MonitorFromWindow(w, MONITOR_DEFAULTTONULL), nullptr);
+    // Maximizing fills the work area of the window's monitor.
+    HWND f = Make("f", WS_OVERLAPPEDWINDOW, 0, Box(100, 100, 200, 200));
+    ShowWindow(f, SW_MAXIMIZE);
+    RECT r;
+    GetWindowRect(f, &r);
+    InflateRect(&r, -GetSystemMetrics(SM_CXFRAME), -GetSystemMetrics(SM_CYFRAME));
+    EXPECT_EQ(r, left.Work);
+    ShowWindow(f, SW_RESTORE);
+    GetWindowRect(f, &r);
+    EXPECT_EQ(r, Box(100, 100, 200, 200));
+}
+
+TEST_F(SystemTest, ClipboardTextRoundTrips) {
+    EXPECT_TRUE(SetClipboardText("Title 1 – Audio"));
+    std::string text;
+    ASSERT_TRUE(GetClipboardText(text));
+    EXPECT_EQ(text, "Title 1 – Audio");
+}
+
+TEST_F(SystemTest, CursorsFromFilesAndTheStandardShapesBySetCursor) {
+    // A 16x16 cursor file with its hot spot at (3, 4).
+    gdi::IconFile file;
+    file.Cursor = true;
+    gdi::IconImage img;
+    img.Image = std::make_unique<gdi::Surface>(16, 16, 32);
+    img.Image->Fill(0xFF000000u);
+    img.HotSpotX = 3;
+    img.HotSpotY = 4;
+    img.BitCount = 32;
+    file.Images.push_back(std::move(img));
+    std::string path = (std::filesystem::temp_directory_path() / "win_tests_cursor.cur").string();
+    {
+        TFileStream s(path, fmCreate);
+        gdi::WriteIcon(s, file);
+    }
+    HCURSOR c = LoadCursorFromFile(path.c_str());
+    std::remove(path.c_str());
+    ASSERT_NE(c, nullptr);
+    SIZE size;
+    ASSERT_TRUE(GetIconSize(c, &size));
+    EXPECT_EQ(size.cx, 16);
+    EXPECT_EQ(LoadCursorFromFile("/nonexistent/file.cur"), nullptr);
+
+    HWND w = Make("w", WS_POPUP | WS_VISIBLE | WS_THICKFRAME, 0, Box(0, 0, 100, 100));
+    SetClassLong(w, GCL_HCURSOR, reinterpret_cast<LONG_PTR>(c));
+    Display().MouseMove(50, 50);
+    Pump();
+    EXPECT_EQ(GetCursor(), c);
+    Display().MouseMove(1, 50); // the sizing border
+    Pump();
+    EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_SIZEWE));
+    DestroyCursor(c);
+}
+
+} // namespace
+} // namespace wintest

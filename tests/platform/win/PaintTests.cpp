@@ -1,0 +1,184 @@
+// Painting: update regions and the paint messages, pixels on the back buffers and the screen,
+// child clipping, printing into a foreign DC, scrolling.
+#include "WinTestSupport.h"
+
+#include "platform/gdi/Blt.h"
+#include "platform/gdi/Color.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Region.h"
+
+namespace wintest {
+namespace {
+
+using namespace win;
+using Strings = std::vector<std::string>;
+
+constexpr COLORREF Red = 0x0000FF;
+constexpr COLORREF Green = 0x00FF00;
+constexpr COLORREF Blue = 0xFF0000;
+constexpr gdi::Pixel RedPixel = 0xFFFF0000u;
+constexpr gdi::Pixel GreenPixel = 0xFF00FF00u;
+constexpr gdi::Pixel BluePixel = 0xFF0000FFu;
+
+// Fills the client area with a colour on WM_PAINT, into the DC in wParam when there is one.
+Handler Filler(COLORREF color, std::vector<RECT>* painted = nullptr) {
+    return [color, painted](HWND h, UINT m, WPARAM w, LPARAM, LRESULT& r) {
+        if (m == WM_ERASEBKGND) {
+            r = 1;
+            return true;
+        }
+        if (m != WM_PAINT) return false;
+        PAINTSTRUCT ps{};
+        HDC dc = w ? reinterpret_cast<HDC>(w) : BeginPaint(h, &ps);
+        RECT all;
+        GetClientRect(h, &all);
+        HBRUSH b = CreateSolidBrush(color);
+        FillRect(dc, &all, b);
+        DeleteObject(ToObject(b));
+        if (!w) {
+            if (painted) painted->push_back(ps.rcPaint);
+            EndPaint(h, &ps);
+        }
+        return true;
+    };
+}
+
+class PaintTest : public WinTest {};
+
+TEST_F(PaintTest, InvalidationErasesThenPaintsTheUpdateRegionOnce) {
+    std::vector<RECT> painted;
+    HWND w = Make("w", WS_POPUP | WS_VISIBLE, 0, Box(10, 10, 100, 80), nullptr, Filler(Red, &painted));
+    Pump();
+    painted.clear();
+    Clear();
+    RECT r{10, 10, 30, 20};
+    InvalidateRect(w, &r, TRUE);
+    RECT r2{50, 40, 60, 50};
+    InvalidateRect(w, &r2, FALSE);
+    Pump();
+    EXPECT_EQ(Trace(), (Strings{"w:WM_PAINT", "w:WM_ERASEBKGND"}));
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], (RECT{10, 10, 60, 50}));
+    // Validated parts are not painted.
+    Clear();
+    InvalidateRect(w, nullptr, FALSE);
+    ValidateRect(w, nullptr);
+    Pump();
+    EXPECT_EQ(Trace(), Strings{});
+    // RedrawWindow with erase and update-now sends at once, before returning.
+    Clear();
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+    EXPECT_EQ(Trace(), (Strings{"w:WM_PAINT", "w:WM_NCPAINT", "w:WM_ERASEBKGND"}));
+}
+
+TEST_F(PaintTest, PixelsReachTheScreenClippedToParentAndRegion) {
+    HWND parent = Make("parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, Box(10, 10, 100, 100), nullptr,
+                       Filler(Red));
+    // A child that sticks out of its parent: only the inside part shows.
+    Make("child", WS_CHILD | WS_VISIBLE, 0, Box(80, 80, 50, 50), parent, Filler(Green));
+    HWND round = Make("round", WS_POPUP | WS_VISIBLE, 0, Box(200, 10, 100, 100), nullptr, Filler(Blue));
+    SetWindowRgn(round, CreateEllipticRgn(0, 0, 100, 100), TRUE);
+    Pump();
+    struct Case {
+        int X, Y;
+        gdi::Pixel Expected;
+    } cases[] = {
+        {20, 20, RedPixel},      {100, 100, GreenPixel},
+        {115, 115, 0xFF3A6EA5u},                         // child cut at the parent's edge
+        {250, 60, BluePixel},    {202, 12, 0xFF3A6EA5u}, // region corner shows the desktop
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Display().PixelAt(c.X, c.Y), c.Expected) << c.X << "," << c.Y;
+}
+
+TEST_F(PaintTest, PrintPaintsAWindowAndItsChildrenIntoAForeignDCAtAnOffset) {
+    HWND parent = Make("parent", WS_POPUP, 0, Box(0, 0, 40, 40), nullptr, Filler(Red));
+    Make("child", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 10, 10), parent, Filler(Green));
+    HDC mem = CreateCompatibleDC(nullptr);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biWidth = 100;
+    bi.bmiHeader.biHeight = -100;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, ToObject(bmp));
+    SetViewportOrgEx(mem, 30, 20, nullptr);
+    PrintWindow(parent, mem, 0);
+    SetViewportOrgEx(mem, 0, 0, nullptr);
+    EXPECT_EQ(GetPixel(mem, 31, 21), Red);
+    EXPECT_EQ(GetPixel(mem, 45, 35), Green);
+    EXPECT_EQ(GetPixel(mem, 29, 19), 0u); // outside: untouched
+    SelectObject(mem, old);
+    DeleteObject(ToObject(bmp));
+    DeleteDC(mem);
+}
+
+TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
+    bool stripes = true;
+    std::vector<RECT> painted;
+    HWND w = Make("w", WS_POPUP | WS_VISIBLE, 0, Box(0, 0, 40, 40), nullptr,
+                  [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& r) {
+                      if (m == WM_ERASEBKGND) {
+                          r = 1;
+                          return true;
+                      }
+                      if (m != WM_PAINT) return false;
+                      PAINTSTRUCT ps;
+                      HDC dc = BeginPaint(h, &ps);
+                      painted.push_back(ps.rcPaint);
+                      RECT top{0, 0, 40, 10}, rest{0, 10, 40, 40};
+                      HBRUSH red = CreateSolidBrush(Red), green = CreateSolidBrush(Green);
+                      FillRect(dc, &top, stripes ? red : green);
+                      FillRect(dc, &rest, green);
+                      DeleteObject(ToObject(red));
+                      DeleteObject(ToObject(green));
+                      EndPaint(h, &ps);
+                      return true;
+                  });
+    Pump();
+    stripes = false;
+    painted.clear();
+    ScrollWindow(w, 0, 10, nullptr, nullptr);
+    EXPECT_EQ(Display().PixelAt(5, 15), RedPixel); // the red band moved down before any repaint
+    Pump();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], (RECT{0, 0, 40, 10}));
+    EXPECT_EQ(Display().PixelAt(5, 5), GreenPixel);
+    EXPECT_EQ(Display().PixelAt(5, 15), RedPixel);
+}
+
+TEST_F(PaintTest, LayeredWindowsBlendOverWhatIsBelow) {
+    Make("below", WS_POPUP | WS_VISIBLE, 0, Box(0, 0, 50, 50), nullptr, Filler(Blue));
+    HWND top = Make("top", WS_POPUP, WS_EX_LAYERED, Box(0, 0, 50, 50), nullptr, Filler(Red));
+    SetLayeredWindowAttributes(top, 0, 128, LWA_ALPHA);
+    ShowWindow(top, SW_SHOWNA);
+    Pump();
+    gdi::Pixel p = Display().PixelAt(10, 10);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 128, 2);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 127, 2);
+    EXPECT_TRUE(LayeredWindowsAvailable());
+    BYTE alpha = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(top, nullptr, &alpha, nullptr));
+    EXPECT_EQ(alpha, 128);
+}
+
+TEST_F(PaintTest, WindowDCIncludesTheFrameAndTheScreenDCReadsWhatIsShown) {
+    HWND w = Make("w", WS_POPUP | WS_VISIBLE | WS_BORDER, 0, Box(10, 10, 50, 50), nullptr, Filler(Green));
+    Pump();
+    HDC dc = GetWindowDC(w);
+    HBRUSH red = CreateSolidBrush(Red);
+    RECT frame{0, 0, 50, 1};
+    FillRect(dc, &frame, red);
+    DeleteObject(ToObject(red));
+    ReleaseDC(w, dc);
+    FlushDisplay();
+    EXPECT_EQ(Display().PixelAt(20, 10), RedPixel);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, 30, 30), Green);
+    EXPECT_EQ(GetPixel(screen, 20, 10), Red);
+    ReleaseDC(nullptr, screen);
+}
+
+} // namespace
+} // namespace wintest
