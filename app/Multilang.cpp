@@ -6,6 +6,7 @@
 #include "platform/core/Strings.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -13,7 +14,9 @@ const char* const LangFileMask = "*.ini";
 const char* const LangNameKey = "name";
 const char* const LangAuthorKey = "author";
 
-std::unique_ptr<MultiLangManager> TheLangManager;
+// A plain pointer on purpose: the runtime never destroys the manager at exit, when the folders its
+// destructor writes to may already be gone. FreeLangManager is the one exit step that writes LangIndex.
+MultiLangManager* TheLangManager = nullptr;
 
 } // namespace
 
@@ -90,9 +93,9 @@ MultiLangManager& LangManager() {
 }
 
 void CreateLangManager() {
-    if (!TheLangManager) TheLangManager = std::make_unique<MultiLangManager>();
+    if (!TheLangManager) TheLangManager = new MultiLangManager;
 }
 
 void FreeLangManager() {
-    TheLangManager.reset();
+    delete std::exchange(TheLangManager, nullptr);
 }

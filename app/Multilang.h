@@ -55,5 +55,6 @@ private:
 // The one language manager: created on first use (or by CreateLangManager at start-up).
 MultiLangManager& LangManager();
 void CreateLangManager();
-// Writes LangIndex and destroys the manager when it exists.
+// Writes LangIndex and destroys the manager when it exists. The application's exit calls it; a
+// process that never does leaves LangIndex as it was.
 void FreeLangManager();

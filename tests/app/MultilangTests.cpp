@@ -129,6 +129,22 @@ TEST_F(MultilangTest, ProcessWideManagerWritesItsIndexWhenFreed) {
     FreeLangManager();
 }
 
+// A process that ends without FreeLangManager (a tool, a test) must not have the runtime destroy the
+// manager at exit: by then the folder its index is written to may already be gone, and the write would
+// land under a garbled name in whatever the current folder is.
+TEST_F(MultilangTest, EndingWithoutFreeWritesNothing) {
+    Language("x.ini", "[GENERAL]\nname=X\n");
+    EXPECT_EXIT(
+        {
+            std::filesystem::current_path(app.Tmp());
+            LangManager();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(std::filesystem::is_empty(app.Tmp()));
+    EXPECT_FALSE(FileExists(GetSettingsFilePath()));
+}
+
 // The shipped English file: listed under its name, and every text in it reads back exactly as written.
 TEST(ShippedLanguageTest, EnglishTextsReadBackAsWritten) {
     const std::string shipped = std::string(VANTLOR_BIN_DIR) + "/Lang/English.ini";
