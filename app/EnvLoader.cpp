@@ -16,13 +16,28 @@ const char* const DefaultFormatTexts[EnvFormatCount] = {"AVI",     "WMV", "RMVB,
                                                         "3GP,3G2", "FLV", "MP3",     "WMA", "WAV",     "OGG",
                                                         "RA",      "AAC", "APE",     "MPC", "FLAC"};
 
-// Values are read as the platform's settings file reads them, which removes one pair of double quotes
-// around a value.
+// The unscrambled text, read as the platform's settings file reads a file on disk: one pair of double
+// quotes around a stored value is removed, for numbers and flags as well as for texts.
+class EnvironmentText : public TMemIniFile {
+public:
+    explicit EnvironmentText(const std::string& Text) : TMemIniFile("") {
+        TStringList lines;
+        lines.SetText(Text);
+        SetStrings(&lines);
+    }
+
+    std::string ReadString(const std::string& Section, const std::string& Ident,
+                           const std::string& Default) override {
+        if (!ValueExists(Section, Ident)) return Default;
+        std::string value = TMemIniFile::ReadString(Section, Ident, Default);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        return value;
+    }
+};
+
 std::string ReadText(TCustomIniFile& Ini, const std::string& Key, const std::string& Default) {
-    std::string value = Ini.ReadString(EnvironmentSection, Key, Default);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        value = value.substr(1, value.size() - 2);
-    return value;
+    return Ini.ReadString(EnvironmentSection, Key, Default);
 }
 
 int ReadNumber(TCustomIniFile& Ini, const std::string& Key, int Default) {
@@ -85,10 +100,7 @@ bool TarselVCEnvLoader::Load(const std::string& Path) {
 
     // The unscrambled text is parsed where it lies in memory: the installation's data never reaches
     // the disk in readable form.
-    TStringList lines;
-    lines.SetText(ScrambleEnvironment(ReadWholeFile(Path)));
-    TMemIniFile ini("");
-    ini.SetStrings(&lines);
+    EnvironmentText ini(ScrambleEnvironment(ReadWholeFile(Path)));
 
     ApplicationName = ReadText(ini, "ApplicationName", ApplicationName);
     ApplicationVersion = ReadText(ini, "ApplicationVersion", ApplicationVersion);
@@ -142,9 +154,9 @@ bool TarselVCEnvLoader::Load(const std::string& Path) {
                        FormatInfos[i]);
     }
 
-    // Never more modes than slots: a larger count reads the four slots and is stored as four.
-    int count = ReadNumber(ini, "PreviewModeCount", PreviewModeCount);
-    PreviewModeCount = std::clamp(count, 0, PreviewModeSlotCount);
+    // Never more modes than slots: a larger count reads the four slots and is stored as four. A count
+    // of 0 or below reads none and is kept as it is.
+    PreviewModeCount = std::min(ReadNumber(ini, "PreviewModeCount", PreviewModeCount), PreviewModeSlotCount);
     for (int n = 1; n <= PreviewModeCount; ++n) {
         PreviewModeInfo& slot = AddtionalPreviewMode[n - 1];
         const std::string number = IntToStr(n);

@@ -89,7 +89,7 @@ public:
     std::string OutputSettingsIconsBackgroundFile = "OutputSettingsIconsBackgroundFile.png";
     win::RECT IconsBackgroundRect{16, 0, 636, 83};
     FormatInfo FormatInfos[EnvFormatCount];
-    // How many preview-mode slots hold modes; never more than the four slots.
+    // How many preview-mode slots were read from the file; never more than the four slots.
     int PreviewModeCount = 3;
     PreviewModeInfo AddtionalPreviewMode[PreviewModeSlotCount] = {
         {"Output Movie - Play on iPod", false, 320, 240},

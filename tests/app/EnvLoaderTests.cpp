@@ -102,6 +102,9 @@ TEST_F(EnvLoaderTest, ScrambledFileIsReadOverTheDefaults) {
                                              "CoverCopyrightText=\"  quoted  \"\r\n"
                                              "nDefaultFormat=$0C\r\n"
                                              "IconsPanelHeight=tall\r\n"
+                                             "CoverVersionTextPosX=\"400\"\r\n"
+                                             "ShowAVIFormat=\"0\"\r\n"
+                                             "AVITextRect=\"1,2,3,4\"\r\n"
                                              "MainFormShowPSPTransfer=7\r\n"
                                              "DVDSourceFormImageFile=\r\n"
                                              "MainForm3GPIconFile=phone.png\r\n"
@@ -128,7 +131,11 @@ TEST_F(EnvLoaderTest, ScrambledFileIsReadOverTheDefaults) {
     EXPECT_TRUE(SameRect(loader.FormatInfos[2].TextRect, 0, 0, 0, 0))
         << "an unparsed rectangle stays as it was";
     EXPECT_TRUE(SameRect(loader.FormatInfos[6].TextRect, -1, -2, -3, -4));
-    EXPECT_TRUE(loader.FormatInfos[0].Show);
+    // Quotes around numbers, flags and rectangles go as they go around texts.
+    EXPECT_EQ(loader.CoverVersionTextPosX, 400);
+    EXPECT_FALSE(loader.FormatInfos[0].Show);
+    EXPECT_TRUE(SameRect(loader.FormatInfos[0].TextRect, 1, 2, 3, 4));
+    EXPECT_TRUE(loader.FormatInfos[1].Show);
 }
 
 TEST_F(EnvLoaderTest, UnscrambledFileGivesTheDefaults) {
@@ -149,7 +156,7 @@ TEST_F(EnvLoaderTest, PreviewModeCountBounds) {
     } cases[] = {
         {"1", 1, "One", "Output Movie - Play on PSP", ""},
         {"0", 0, "Output Movie - Play on iPod", "Output Movie - Play on PSP", ""},
-        {"-1", 0, "Output Movie - Play on iPod", "Output Movie - Play on PSP", ""},
+        {"-1", -1, "Output Movie - Play on iPod", "Output Movie - Play on PSP", ""},
         {"2", 2, "One", "Two", ""},
         {"7", 4, "One", "Two", "Four"},
     };
