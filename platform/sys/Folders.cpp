@@ -2,32 +2,17 @@
 
 #include "platform/core/Files.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <random>
-#include <unistd.h>
 #include <vector>
 
 namespace win {
 
 namespace {
 
-constexpr size_t TempPrefixLength = 3;
-constexpr unsigned UniqueNumberRange = 0xFFFF; // GetTempFileName's numbers fit four hex digits
-constexpr int UniqueNumberAttempts = 0x10000;
-
 std::string Env(const char* Name) {
     const char* value = std::getenv(Name);
     return value ? value : "";
-}
-
-std::string TempName(const std::string& Path, const std::string& Prefix, unsigned Number) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%X", Number);
-    return IncludeTrailingPathDelimiter(Path) + Prefix.substr(0, TempPrefixLength) + digits + ".tmp";
 }
 
 // Expands "$HOME" and "${HOME}" as the user-dirs file writes them; other text stays.
@@ -82,30 +67,6 @@ std::string GetTempPath() {
 
 std::string GetLongPathName(const std::string& ShortPath) {
     return ShortPath;
-}
-
-unsigned GetTempFileName(const std::string& PathName, const std::string& PrefixString, unsigned Unique,
-                         std::string& TempFileName) {
-    TempFileName.clear();
-    if (Unique != 0) {
-        TempFileName = TempName(PathName, PrefixString, Unique & UniqueNumberRange);
-        return Unique;
-    }
-    std::random_device seed;
-    std::minstd_rand pick(seed());
-    unsigned number = pick() % UniqueNumberRange + 1;
-    for (int attempt = 0; attempt < UniqueNumberAttempts; ++attempt) {
-        std::string name = TempName(PathName, PrefixString, number);
-        int fd = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            close(fd);
-            TempFileName = name;
-            return number;
-        }
-        if (errno != EEXIST) return 0;
-        number = number % UniqueNumberRange + 1;
-    }
-    return 0;
 }
 
 std::string SHGetSpecialFolderPath(const void* Owner, int Folder, bool Create) {

@@ -1,6 +1,5 @@
 #pragma once
-// The system's special folders: the temporary folder with unique file names in it, and the user's
-// documents folder.
+// The system's special folders: the temporary folder and the user's documents folder.
 #include <string>
 
 namespace win {
@@ -12,13 +11,6 @@ constexpr int CSIDL_PERSONAL = 5; // the user's documents folder
 std::string GetTempPath();
 // The long form of a path; this system has no short names, so the path comes back as it is.
 std::string GetLongPathName(const std::string& ShortPath);
-
-// Makes PathName + the first three characters of PrefixString + four or more hexadecimal digits +
-// ".tmp". With Unique 0 a name that does not exist yet is chosen and created as an empty file (returns
-// the number used); with another Unique the name is made from it and nothing is created (returns
-// Unique). Returns 0 with an empty TempFileName when the folder cannot take the file.
-unsigned GetTempFileName(const std::string& PathName, const std::string& PrefixString, unsigned Unique,
-                         std::string& TempFileName);
 
 // The folder of the given kind without a trailing separator, or "" for a kind this system does not
 // know. CSIDL_PERSONAL is the documents folder of the desktop's user folders (XDG_DOCUMENTS_DIR in

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <set>
 
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
@@ -20,39 +19,6 @@ TEST(TempFolderTest, TempPathFollowsTmpdirWhenItExists) {
     }
     ScopedEnv gone("TMPDIR", tmp / "missing");
     EXPECT_EQ(win::GetTempPath(), "/tmp/");
-}
-
-TEST(TempFolderTest, UniqueNamesAreCreatedEmptyAndNeverRepeat) {
-    TempFolder tmp;
-    std::set<std::string> names;
-    for (int i = 0; i < 50; ++i) {
-        std::string name;
-        unsigned number = win::GetTempFileName(tmp.Path() + "/", "Tmpxyz", 0, name);
-        ASSERT_NE(number, 0u);
-        EXPECT_EQ(fs::path(name).parent_path(), fs::path(tmp.Path()));
-        std::string leaf = fs::path(name).filename().string();
-        EXPECT_EQ(leaf.substr(0, 3), "Tmp");
-        EXPECT_EQ(fs::path(name).extension(), ".tmp");
-        EXPECT_TRUE(fs::is_regular_file(name));
-        EXPECT_EQ(fs::file_size(name), 0u);
-        names.insert(name);
-    }
-    EXPECT_EQ(names.size(), 50u);
-}
-
-TEST(TempFolderTest, GivenNumberMakesTheNameWithoutCreatingIt) {
-    TempFolder tmp;
-    std::string name;
-    EXPECT_EQ(win::GetTempFileName(tmp.Path(), "Ab", 0x2F, name), 0x2Fu);
-    EXPECT_EQ(name, tmp / "Ab2F.tmp");
-    EXPECT_FALSE(fs::exists(name));
-}
-
-TEST(TempFolderTest, MissingFolderGivesNoName) {
-    TempFolder tmp;
-    std::string name = "stale";
-    EXPECT_EQ(win::GetTempFileName(tmp / "missing", "Tmp", 0, name), 0u);
-    EXPECT_EQ(name, "");
 }
 
 struct DocumentsCase {
