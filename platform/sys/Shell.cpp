@@ -1,6 +1,7 @@
 #include "platform/sys/Shell.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/Text.h"
 #include "platform/sys/Spawn.h"
 
 #include <cctype>
@@ -26,13 +27,6 @@ bool IsAddress(const std::string& Text) {
         if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
     }
     return true;
-}
-
-bool SameText(const char* A, const char* B) {
-    for (; *A && *B; ++A, ++B)
-        if (std::tolower(static_cast<unsigned char>(*A)) != std::tolower(static_cast<unsigned char>(*B)))
-            return false;
-    return *A == *B;
 }
 
 } // namespace
@@ -66,7 +60,7 @@ namespace win {
 
 HINSTANCE ShellExecute(const void* Owner, const char* Operation, const char* File, const char* Parameters,
                        const char* Directory, int ShowCmd) {
-    if (Operation && *Operation && !sys::SameText(Operation, "open")) return SE_ERR_NOASSOC;
+    if (Operation && *Operation && !SameText(Operation, "open")) return SE_ERR_NOASSOC;
     if (!File || !*File) return SE_ERR_FNF;
     HINSTANCE error = 0;
     std::string target = sys::ShellOpenTarget(File, Directory ? Directory : "", error);

@@ -45,10 +45,8 @@ std::string FindProgram(const std::string& Program) {
         size_t end = folders.find(':', start);
         if (end == std::string::npos) end = folders.size();
         // An empty entry stands for the current folder.
-        std::string folder = end > start ? folders.substr(start, end - start) : std::string(1, '.');
-        std::string candidate = std::move(folder);
-        candidate += '/';
-        candidate += Program;
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        const std::string candidate = folder + "/" + Program;
         if (IsExecutableFile(candidate)) return candidate;
         start = end + 1;
     }
