@@ -129,6 +129,14 @@ TEST_F(MultilangTest, ProcessWideManagerWritesItsIndexWhenFreed) {
     FreeLangManager();
 }
 
+TEST_F(MultilangTest, UnwritableSettingsFileAtExitIsQuiet) {
+    // An executable folder that has gone: writing LangIndex fails, and the exit goes on.
+    SetExecutableFolderForTesting(app.Bin() + "gone/");
+    CreateLangManager();
+    EXPECT_NO_THROW(FreeLangManager());
+    EXPECT_FALSE(DirectoryExists(app.Bin() + "gone"));
+}
+
 // A process that ends without FreeLangManager (a tool, a test) must not have the runtime destroy the
 // manager at exit: by then the folder its index is written to may already be gone, and the write would
 // land under a garbled name in whatever the current folder is.
