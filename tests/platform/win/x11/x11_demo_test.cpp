@@ -38,18 +38,15 @@ int Run(const std::vector<std::string>& args, const std::vector<std::string>& en
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
+    if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
 
 TEST(X11Demo, BothWindowsAppearWithTheirPaintedPixels) {
     std::string display = x11test::TestDisplayName();
-    if (display.empty())
-        GTEST_SKIP() << "no X display";
+    if (display.empty()) GTEST_SKIP() << "no X display";
     const std::string shot = std::string(VANTLOR_BINARY_DIR) + "/x11-demo.png";
     std::remove(shot.c_str());
     ASSERT_EQ(Run({VANTLOR_WINDEMO, "--screenshot", shot}, {"DISPLAY=" + display, "VANTLOR_BACKEND=x11"}), 0);
