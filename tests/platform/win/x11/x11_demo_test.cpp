@@ -22,7 +22,7 @@ constexpr gdi::Pixel kLayeredWindowFill = 0xFFDC3C28; // RGB(220, 60, 40)
 
 // Runs the program with the extra environment entries and returns its exit code (-1 when it could
 // not start or did not exit normally).
-int Run(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -49,7 +49,9 @@ TEST(X11Demo, BothWindowsAppearWithTheirPaintedPixels) {
     if (display.empty()) GTEST_SKIP() << "no X display";
     const std::string shot = std::string(VANTLOR_BINARY_DIR) + "/x11-demo.png";
     std::remove(shot.c_str());
-    ASSERT_EQ(Run({VANTLOR_WINDEMO, "--screenshot", shot}, {"DISPLAY=" + display, "VANTLOR_BACKEND=x11"}), 0);
+    ASSERT_EQ(
+        RunProgram({VANTLOR_WINDEMO, "--screenshot", shot}, {"DISPLAY=" + display, "VANTLOR_BACKEND=x11"}),
+        0);
 
     TFileStream in(shot, fmOpenRead);
     auto screen = gdi::ReadPng(in);
@@ -65,6 +67,9 @@ TEST(X11Demo, BothWindowsAppearWithTheirPaintedPixels) {
         {"layered window", 500, 340, kLayeredWindowFill},
         {"layered window over the region window", 320, 250, kLayeredWindowFill},
     };
+    // The test server's desktop is black: the screenshot came from the X server, not from a
+    // fallback to the in-memory screen.
+    EXPECT_EQ(screen->GetPixel(10, 10), 0xFF000000u) << "the demo ran on the X11 backend";
     for (const auto& p : spots)
         EXPECT_EQ(screen->GetPixel(p.x, p.y), p.want) << p.what;
     // The round-rect region cuts the corners: the desktop shows through there.
