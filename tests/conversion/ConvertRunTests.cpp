@@ -223,6 +223,10 @@ struct FileCase {
     double Tone;
 };
 
+void PrintTo(const FileCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
 class ConvertToFileTest : public testing::TestWithParam<FileCase> {};
 
 TEST_P(ConvertToFileTest, TheFileHoldsTheTitlesToneAndLength) {
@@ -288,7 +292,8 @@ TEST(ConvertToFileTest, ChaptersBecomeFilesOfTheirOwn) {
         ASSERT_TRUE(file.Opened);
         EXPECT_NEAR(file.Seconds, 4.0, DurationTolerance);
         EXPECT_EQ(file.Title, "Piece " + std::to_string(i + 1));
-        EXPECT_EQ(outputs.Names[i].ChapterIndex, chapters[i]);
+        int chapter = outputs.Names[i].ChapterIndex; // the record is packed: read the field by value
+        EXPECT_EQ(chapter, chapters[i]);
         ExpectTone(file, 660);
     }
 }

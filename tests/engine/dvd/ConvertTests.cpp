@@ -58,6 +58,10 @@ struct StreamCase {
     int Audio;
 };
 
+void PrintTo(const StreamCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
 class StreamConvertTest : public testing::TestWithParam<StreamCase> {};
 
 TEST_P(StreamConvertTest, WholeTitleGivesStereoOfTheTitlesLengthAndTheStreamsTone) {
@@ -168,6 +172,10 @@ struct SplitCase {
     std::vector<Piece> Expected; // a length < 0: up to the end of the title
     bool Continuous;             // the pieces joined give the whole title
 };
+
+void PrintTo(const SplitCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
 
 class SplitTest : public testing::TestWithParam<SplitCase> {};
 
