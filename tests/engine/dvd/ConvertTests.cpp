@@ -423,6 +423,25 @@ TEST(ConvertFailureTest, NothingToConvertIsADecoderInitFailure) {
     }
 }
 
+TEST(ConvertFailureTest, BlocksThatCannotBeReadEndWithADecodingError) {
+    TempDir dir;
+    std::filesystem::path copy = std::filesystem::path(dir.Path()) / "multi";
+    std::filesystem::copy(Multi, copy, std::filesystem::copy_options::recursive);
+    std::filesystem::path vob = copy / "VIDEO_TS/VTS_01_1.VOB";
+    std::filesystem::resize_file(vob, std::filesystem::file_size(vob) * 2 / 5);
+    dvd::DvdEngineImpl engine;
+    ASSERT_TRUE(engine.OpenDVDFolder(copy.c_str()));
+    ConvertHarness h;
+    Prepare(engine, h, 0, 0);
+    EXPECT_EQ(engine.Convert(), dcrDecodingError);
+    ASSERT_EQ(h.Files.size(), 1u);
+    EXPECT_GT(h.Files[0].Seconds(), 1.0); // what was read before the damage was delivered
+    EXPECT_LT(h.Files[0].Seconds(), 8.0);
+    EXPECT_EQ(h.Closes, 1);
+    for (const ConvertProgress& p : h.Progress)
+        EXPECT_LT(p.Percent, 100.0f);
+}
+
 TEST(ConvertFailureTest, SourceStaysWhileARunGoesOn) {
     // A source opened from inside the pump would pull the title from under the run.
     dvd::DvdEngineImpl engine;
