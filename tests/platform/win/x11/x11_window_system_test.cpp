@@ -67,7 +67,9 @@ protected:
         WNDCLASS wc;
         wc.lpfnWndProc = TestProc;
         wc.lpszClassName = "X11TestWindow";
-        ASSERT_NE(RegisterClass(&wc), 0);
+        WNDCLASS known;
+        if (!GetClassInfo(0, wc.lpszClassName, &known)) // registered once per process
+            ASSERT_NE(RegisterClass(&wc), 0);
         gReceived.clear();
     }
     void TearDown() override {
