@@ -123,4 +123,45 @@ TEST_F(X11WindowSystemTest, PaintedPixelsAppearAndInputReachesTheWindowAtItsClie
     DestroyWindow(hwnd);
 }
 
+TEST_F(X11WindowSystemTest, TheMoveAndSizeLoopFollowsThePointerAndEscapeCancels) {
+    struct Case {
+        const char* name;
+        win::POINT press; // on the plain frame's caption or corner
+        win::POINT moveTo;
+        bool escape;
+        win::RECT want;
+    };
+    const win::RECT start{100, 100, 300, 250};
+    const Case cases[] = {
+        {"drag by the caption", {200, 112}, {250, 162}, false, {150, 150, 350, 300}},
+        {"size by the bottom-right corner", {299, 249}, {329, 269}, false, {100, 100, 330, 270}},
+        {"escape puts it back", {200, 112}, {260, 170}, true, start},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND hwnd =
+            CreateWindowEx(0, "X11TestWindow", "frame", WS_OVERLAPPEDWINDOW, start.left, start.top,
+                           start.right - start.left, start.bottom - start.top, nullptr, nullptr, 0, nullptr);
+        ASSERT_NE(hwnd, nullptr);
+        ShowWindow(hwnd, SW_SHOW);
+        UpdateWindow(hwnd);
+        Pump();
+        unsigned long native = probe_->WindowAt(c.press.x, c.press.y);
+        ASSERT_NE(x11_->Find(native), nullptr);
+
+        // All of it is queued before the window system looks: the loop then reads it in order.
+        probe_->SendButton(native, 1, true, c.press.x, c.press.y, 0);
+        probe_->SendMotion(native, c.moveTo.x, c.moveTo.y, Probe::Button1State());
+        if (c.escape)
+            probe_->SendKey(native, Probe::Keysym("Escape"), true, Probe::Button1State());
+        else
+            probe_->SendButton(native, 1, false, c.moveTo.x, c.moveTo.y, Probe::Button1State());
+        Pump();
+        EXPECT_EQ(probe_->Geometry(native), c.want);
+        EXPECT_TRUE(probe_->CanGrabPointer()) << "the loop let the pointer go";
+        DestroyWindow(hwnd);
+        Pump();
+    }
+}
+
 } // namespace
