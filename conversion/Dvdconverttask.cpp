@@ -31,11 +31,12 @@ void DVDConvertTask::ReleaseOutputSettings() {
 
 void DVDConvertTask::ChangeOutputFormat(const TVideoProfile* Profile, const TAudioEncoderScheme* Scheme,
                                         const std::string& FormatName, const std::string& FileExt) {
+    // The copy is made before the old settings go: a caller may hand the task its own profile or scheme.
+    std::unique_ptr<TVideoProfile> profile(Profile ? Profile->Clone() : nullptr);
+    std::unique_ptr<TAudioEncoderScheme> scheme = !Profile && Scheme ? CopyAudioScheme(*Scheme) : nullptr;
     ReleaseOutputSettings();
-    if (Profile)
-        VideoProfile.reset(Profile->Clone());
-    else if (Scheme)
-        AudioScheme = CopyAudioScheme(*Scheme);
+    VideoProfile = std::move(profile);
+    AudioScheme = std::move(scheme);
     OutputFormatName = FormatName;
     OutputFileExt = FileExt;
     Status = tsReady;

@@ -166,4 +166,22 @@ TEST(ConvertTaskTest, ChangingTheOutputFormatReplacesProfileOrSchemeAndResetsThe
     EXPECT_EQ(t.OutputKind(), OutputKindAudio);
 }
 
+// Re-applying the format a task already has (its own scheme or profile handed back) keeps a whole copy.
+TEST(ConvertTaskTest, ChangingToTheTasksOwnSettingsKeepsThem) {
+    DVDConvertTask t;
+    TAudioEncoderScheme mp3 = MakeScheme();
+    t.ChangeOutputFormat(nullptr, &mp3, "MP3", "mp3");
+    t.ChangeOutputFormat(nullptr, t.AudioScheme.get(), "MP3", "mp3");
+    ASSERT_NE(t.AudioScheme, nullptr);
+    EXPECT_EQ(t.AudioScheme->PluginPath, mp3.PluginPath);
+    EXPECT_EQ(std::memcmp(&t.AudioScheme->Params, &mp3.Params, sizeof(AudioParamBlock)), 0);
+
+    CountedProfile avi(720);
+    t.ChangeOutputFormat(&avi, nullptr, "AVI", "avi");
+    t.ChangeOutputFormat(t.VideoProfile.get(), nullptr, "AVI", "avi");
+    ASSERT_NE(t.VideoProfile, nullptr);
+    EXPECT_EQ(static_cast<CountedProfile*>(t.VideoProfile.get())->Width, 720);
+    EXPECT_EQ(CountedProfile::Living, 2);
+}
+
 } // namespace
