@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -173,6 +174,29 @@ TEST_F(PresetTest, TheLanguageFileRenamesPresets) {
     EXPECT_EQ(WMA9Preset().GetPresetName(4), "As recorded");
     EXPECT_EQ(AacPreset().GetPresetName(5), "Small");
     EXPECT_EQ(Mp4Preset().GetPresetName(5), "64 kbit/s");
+}
+
+// Each preset has its own key in the language file: the format's hundred plus the preset's index
+// (AAC 300, M4A 200), or "00" for the single preset of FLAC.
+TEST_F(PresetTest, EveryPresetIsNamedByItsOwnKey) {
+    const struct {
+        const char* Label;
+        int FirstKey;
+    } formats[] = {{"MP3", 100}, {"OGG", 400}, {"WAV", 500}, {"AAC", 300},
+                   {"M4A", 200}, {"APE", 600}, {"MPC", 700}, {"FLAC", 0}};
+    std::string ini = "[GENERAL]\nname=Keys\n[AUDIO_PRESET]\n00=K00\n";
+    for (int key = 100; key < 800; ++key)
+        ini += std::to_string(key) + "=K" + std::to_string(key) + "\n";
+    Folder.Write("Lang/Keys.ini", ini);
+    LangManager().LoadLanguage(0);
+    for (const auto& f : formats) {
+        auto preset = Facts(f.Label).Make();
+        for (int i = 0; i < preset->GetPresetCount(); ++i) {
+            char key[8];
+            std::snprintf(key, sizeof key, "%02d", f.FirstKey + i);
+            EXPECT_EQ(preset->GetPresetName(i), std::string("K") + key) << f.Label << " " << i;
+        }
+    }
 }
 
 TEST_F(PresetTest, ASchemeCopiesItsWholeBlock) {
