@@ -135,7 +135,7 @@ const char* const DefaultResStrings[] = {
 TspResourceStrData::TspResourceStrData(TComponent* AOwner)
     : TComponent(AOwner), FResStrs(std::make_unique<TStringList>()) {
     Init();
-    CharSet = DEFAULT_CHARSET;
+    CharSet = win::DEFAULT_CHARSET;
 }
 
 TspResourceStrData::~TspResourceStrData() = default;

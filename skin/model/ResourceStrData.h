@@ -4,14 +4,13 @@
 // lines, and the character set given to fonts taken from a skin.
 
 #include "platform/core/Object.h"
+#include "platform/gdi/Font.h"
 
 #include <memory>
 #include <string>
 
 class TStrings;
 class TStringList;
-
-constexpr int DEFAULT_CHARSET = 1;
 
 class TspResourceStrData : public TComponent {
 public:
@@ -21,7 +20,7 @@ public:
     TStrings* ResStrings() const;
     // Replaces the lines with a copy of List's.
     void SetResStrs(TStrings* List);
-    int CharSet = DEFAULT_CHARSET;
+    TFontCharset CharSet = win::DEFAULT_CHARSET;
 
     // The text after the first "=" of the first line whose name (the part before that "=") equals
     // Name without regard to case; the empty text when no line has that name.

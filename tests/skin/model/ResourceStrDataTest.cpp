@@ -10,7 +10,7 @@ namespace {
 TEST(ResourceStrData, BuiltInTextsAreFoundWithoutRegardToCase) {
     TspResourceStrData Data(nullptr);
     EXPECT_EQ(Data.ResStrings()->Count(), 121);
-    EXPECT_EQ(Data.CharSet, DEFAULT_CHARSET);
+    EXPECT_EQ(Data.CharSet, 1); // the default character set
     const std::pair<const char*, const char*> Cases[] = {
         {"MI_MINCAPTION", "Mi&nimize"},
         {"mi_mincaption", "Mi&nimize"},
