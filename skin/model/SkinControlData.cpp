@@ -3,13 +3,12 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Strings.h"
 #include "skin/model/SkinControlFields.h"
+#include "skin/model/SkinDefaults.h"
 
 using namespace SkinControlFields;
 
 namespace {
 
-constexpr int DefaultAnimateInterval = 25;
-constexpr int DefaultGlowAlpha = 255;
 constexpr TColor DefaultStdLabelActiveColor = 16711680; // blue
 constexpr int MinFramesCount = 1;
 
@@ -30,7 +29,7 @@ const Layer& ButtonLayer() {
                   F::Rect<&C::DisabledSkinRect>("disabledskinrect"),
                   F::Rect<&C::AnimateSkinRect>("animateskinrect"),
                   F::Integer<&C::FrameCount>("framecount", 0),
-                  F::Integer<&C::AnimateInterval>("animateinterval", DefaultAnimateInterval),
+                  F::Integer<&C::AnimateInterval>("animateinterval", SkinDefaults::AnimateInterval),
                   F::Boolean<&C::ShowFocus>("showfocus"),
                   F::Rect<&C::MenuMarkerFlatRect>("menumarkerflatrect"),
                   F::Rect<&C::MenuMarkerRect>("menumarkerrect"),
@@ -45,7 +44,8 @@ const Layer& ButtonLayer() {
                   F::Integer<&C::GlowLayerOffsetBottom>("glowlayeroffsetbottom", 0),
                   F::Integer<&C::GlowLayerShowOffsetX>("glowlayershowoffsetx", 0),
                   F::Integer<&C::GlowLayerShowOffsetY>("glowlayershowoffsety", 0),
-                  F::Integer<&C::GlowLayerAlphaBlendValue>("glowlayeralphablendvalue", DefaultGlowAlpha),
+                  F::Integer<&C::GlowLayerAlphaBlendValue>("glowlayeralphablendvalue",
+                                                           SkinDefaults::GlowAlpha),
               }}),
         {"fontname",
          "fontheight",

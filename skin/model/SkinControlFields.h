@@ -2,6 +2,7 @@
 // Building blocks of the control record tables: the key groups several records share.
 
 #include "skin/model/SkinControlData.h"
+#include "skin/model/SkinDefaults.h"
 
 namespace SkinControlFields {
 
@@ -10,13 +11,10 @@ using F = TspFields<Root>;
 using Layer = TspFieldLayer<Root>;
 using Fields = std::vector<TspField<Root>>;
 
-constexpr int DefaultFontHeight = 14;
-constexpr const char* DefaultFontName = "Arial";
-
 // "fontname", "fontheight", "fontstyle", "fontcolor".
 template <class C> Fields FontKeys() {
-    return {F::Text<&C::FontName>("fontname", DefaultFontName),
-            F::Integer<&C::FontHeight>("fontheight", DefaultFontHeight),
+    return {F::Text<&C::FontName>("fontname", SkinDefaults::FontName),
+            F::Integer<&C::FontHeight>("fontheight", SkinDefaults::FontHeight),
             F::FontStyles<&C::FontStyle>("fontstyle"), F::Colour<&C::FontColor>("fontcolor")};
 }
 
@@ -30,6 +28,17 @@ template <class C> Fields UpDownButtonKeys() {
             F::Rect<&C::DownDownButtonRect>("downdownbuttonrect")};
 }
 
+// The item looks of list-like records: "itemrect", "activeitemrect", "focusitemrect", "itemleftoffset",
+// "itemrightoffset", "itemtextrect".
+template <class C> Fields ItemKeys() {
+    return {F::Rect<&C::ItemRect>("itemrect"),
+            F::Rect<&C::ActiveItemRect>("activeitemrect"),
+            F::Rect<&C::FocusItemRect>("focusitemrect"),
+            F::Integer<&C::ItemLeftOffset>("itemleftoffset", 0),
+            F::Integer<&C::ItemRightOffset>("itemrightoffset", 0),
+            F::Rect<&C::ItemTextRect>("itemtextrect")};
+}
+
 // The font keys of the tree view, list view and rich edit records, then "bgcolor".
 template <class C> Fields FontAndBGKeys() {
     Fields R = FontKeys<C>();
@@ -38,10 +47,7 @@ template <class C> Fields FontAndBGKeys() {
 }
 
 inline Fields Join(std::initializer_list<Fields> Parts) {
-    Fields R;
-    for (const auto& P : Parts)
-        R.insert(R.end(), P.begin(), P.end());
-    return R;
+    return JoinFields<Root>(Parts);
 }
 
 } // namespace SkinControlFields

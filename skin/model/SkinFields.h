@@ -219,6 +219,15 @@ template <class Root> struct TspFields {
     }
 };
 
+// The key groups Parts one after another, as one field list.
+template <class Root>
+std::vector<TspField<Root>> JoinFields(std::initializer_list<std::vector<TspField<Root>>> Parts) {
+    std::vector<TspField<Root>> R;
+    for (const auto& P : Parts)
+        R.insert(R.end(), P.begin(), P.end());
+    return R;
+}
+
 // ---- using a table --------------------------------------------------------------------------------
 
 // The layers of a class from the first inherited one to the class's own.

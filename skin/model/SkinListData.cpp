@@ -87,37 +87,31 @@ const Layer& UpDownLayer() {
 
 const Layer& ListBoxLayer() {
     using C = TspDataSkinListBox;
-    static const Layer L{&CustomControlLayer,
-                         Join({{
-                                   F::Rect<&C::ItemRect>("itemrect"),
-                                   F::Rect<&C::ActiveItemRect>("activeitemrect"),
-                                   F::Rect<&C::FocusItemRect>("focusitemrect"),
-                                   F::Integer<&C::ItemLeftOffset>("itemleftoffset", 0),
-                                   F::Integer<&C::ItemRightOffset>("itemrightoffset", 0),
-                                   F::Rect<&C::ItemTextRect>("itemtextrect"),
-                               },
-                               FontKeys<C>(),
-                               {
-                                   F::Colour<&C::ActiveFontColor>("activefontcolor"),
-                                   F::Colour<&C::FocusFontColor>("focusfontcolor"),
-                                   F::Rect<&C::CaptionRect>("captionrect"),
-                                   F::Text<&C::CaptionFontName>("captionfontname", DefaultFontName),
-                                   F::Integer<&C::CaptionFontHeight>("captionfontheight", DefaultFontHeight),
-                                   F::FontStyles<&C::CaptionFontStyle>("captionfontstyle"),
-                                   F::Colour<&C::CaptionFontColor>("captionfontcolor"),
-                               },
-                               UpDownButtonKeys<C>(),
-                               {
-                                   F::Rect<&C::CheckButtonRect>("checkbuttonrect"),
-                                   F::Rect<&C::ActiveCheckButtonRect>("activecheckbuttonrect"),
-                                   F::Rect<&C::DownCheckButtonRect>("downcheckbuttonrect"),
-                                   F::Text<&C::VScrollBarName>("vscrollbarname", "vscrollbar"),
-                                   F::Text<&C::HScrollBarName>("hscrollbarname", "hscrollbar"),
-                                   F::Text<&C::BothHScrollBarName>("bothhscrollbarname", "bothhscrollbar"),
-                                   F::Boolean<&C::ShowFocus>("showfocus"),
-                                   F::Rect<&C::DisabledButtonsRect>("disabledbuttonsrect"),
-                                   F::Rect<&C::ButtonsArea>("buttonsarea"),
-                               }})};
+    static const Layer L{
+        &CustomControlLayer,
+        Join({ItemKeys<C>(),
+              FontKeys<C>(),
+              {
+                  F::Colour<&C::ActiveFontColor>("activefontcolor"),
+                  F::Colour<&C::FocusFontColor>("focusfontcolor"),
+                  F::Rect<&C::CaptionRect>("captionrect"),
+                  F::Text<&C::CaptionFontName>("captionfontname", SkinDefaults::FontName),
+                  F::Integer<&C::CaptionFontHeight>("captionfontheight", SkinDefaults::FontHeight),
+                  F::FontStyles<&C::CaptionFontStyle>("captionfontstyle"),
+                  F::Colour<&C::CaptionFontColor>("captionfontcolor"),
+              },
+              UpDownButtonKeys<C>(),
+              {
+                  F::Rect<&C::CheckButtonRect>("checkbuttonrect"),
+                  F::Rect<&C::ActiveCheckButtonRect>("activecheckbuttonrect"),
+                  F::Rect<&C::DownCheckButtonRect>("downcheckbuttonrect"),
+                  F::Text<&C::VScrollBarName>("vscrollbarname", "vscrollbar"),
+                  F::Text<&C::HScrollBarName>("hscrollbarname", "hscrollbar"),
+                  F::Text<&C::BothHScrollBarName>("bothhscrollbarname", "bothhscrollbar"),
+                  F::Boolean<&C::ShowFocus>("showfocus"),
+                  F::Rect<&C::DisabledButtonsRect>("disabledbuttonsrect"),
+                  F::Rect<&C::ButtonsArea>("buttonsarea"),
+              }})};
     return L;
 }
 
@@ -138,13 +132,8 @@ const Layer& ComboBoxLayer() {
     static const Layer L{&CustomControlLayer,
                          Join({{
                                    F::Rect<&C::ActiveSkinRect>("activeskinrect"),
-                                   F::Rect<&C::ItemRect>("itemrect"),
-                                   F::Rect<&C::ActiveItemRect>("activeitemrect"),
-                                   F::Rect<&C::FocusItemRect>("focusitemrect"),
-                                   F::Integer<&C::ItemLeftOffset>("itemleftoffset", 0),
-                                   F::Integer<&C::ItemRightOffset>("itemrightoffset", 0),
-                                   F::Rect<&C::ItemTextRect>("itemtextrect"),
                                },
+                               ItemKeys<C>(),
                                FontKeys<C>(),
                                {
                                    F::Colour<&C::FocusFontColor>("focusfontcolor"),

@@ -1,16 +1,14 @@
 #include "skin/model/SkinMenuData.h"
 
 #include "platform/gdi/Color.h"
+#include "skin/model/SkinDefaults.h"
+#include "skin/model/SkinObjectFields.h"
 
 namespace {
 
 using Root = TspDataSkinObject;
 using F = TspFields<Root>;
 using Layer = TspFieldLayer<Root>;
-
-constexpr int DefaultFontHeight = 14;
-constexpr const char* DefaultFontName = "Arial";
-constexpr int DefaultAnimateInterval = 25;
 
 // The looks of a selected item fall back to the normal ones when the skin gives none.
 void ActiveImagesFallBack(Root& R) {
@@ -23,38 +21,35 @@ void ActiveImagesFallBack(Root& R) {
 const Layer& MenuItemLayer() {
     using C = TspDataSkinMenuItem;
     static const Layer L{TspDataSkinObject::Class().Layer,
-                         {
-                             F::Integer<&C::ItemLeftOffset>("itemleftoffset", 0),
-                             F::Integer<&C::ItemRightOffset>("itemrightoffset", 0),
-                             F::Rect<&C::DividerRect>("dividerrect"),
-                             F::Integer<&C::DividerLeftOffset>("dividerleftoffset", 0),
-                             F::Integer<&C::DividerRightOffset>("dividerrightoffset", 0),
-                             F::Rect<&C::TextRect>("textrect"),
-                             F::Rect<&C::ImageRect>("imagerect"),
-                             F::Text<&C::FontName>("fontname", DefaultFontName),
-                             F::Integer<&C::FontHeight>("fontheight", DefaultFontHeight),
-                             F::FontStyles<&C::FontStyle>("fontstyle"),
-                             F::Colour<&C::FontColor>("fontcolor"),
-                             F::Colour<&C::ActiveFontColor>("activefontcolor"),
-                             F::Colour<&C::UnEnabledFontColor>("unenabledfontcolor"),
-                             F::Boolean<&C::StretchEffect>("stretcheffect"),
-                             F::Boolean<&C::InActiveStretchEffect>("inactivestretcheffect"),
-                             F::Boolean<&C::DividerStretchEffect>("dividerstretcheffect"),
-                             F::Rect<&C::AnimateSkinRect>("animateskinrect"),
-                             F::Integer<&C::FrameCount>("framecount", 0),
-                             F::Integer<&C::AnimateInterval>("animateinterval", DefaultAnimateInterval),
-                             F::Boolean<&C::InActiveAnimation>("inactiveanimation"),
-                             F::Boolean<&C::UseImageColor>("useimagecolor"),
-                             F::Colour<&C::ImageColor>("imagecolor"),
-                             F::Colour<&C::ActiveImageColor>("activeimagecolor"),
-                             F::Boolean<&C::InActiveTransparent>("inactivetransparent"),
-                             F::Rect<&C::CheckImageRect>("checkimagerect"),
-                             F::Rect<&C::ActiveCheckImageRect>("activecheckimagerect"),
-                             F::Rect<&C::RadioImageRect>("radioimagerect"),
-                             F::Rect<&C::ActiveRadioImageRect>("activeradioimagerect"),
-                             F::Rect<&C::ArrowImageRect>("arrowimagerect"),
-                             F::Rect<&C::ActiveArrowImageRect>("activearrowimagerect"),
-                         },
+                         JoinFields<Root>({{
+                                               F::Integer<&C::ItemLeftOffset>("itemleftoffset", 0),
+                                               F::Integer<&C::ItemRightOffset>("itemrightoffset", 0),
+                                               F::Rect<&C::DividerRect>("dividerrect"),
+                                               F::Integer<&C::DividerLeftOffset>("dividerleftoffset", 0),
+                                               F::Integer<&C::DividerRightOffset>("dividerrightoffset", 0),
+                                               F::Rect<&C::TextRect>("textrect"),
+                                               F::Rect<&C::ImageRect>("imagerect"),
+                                           },
+                                           SkinObjectFields::FontKeys<C>(),
+                                           {
+                                               F::Colour<&C::UnEnabledFontColor>("unenabledfontcolor"),
+                                               F::Boolean<&C::StretchEffect>("stretcheffect"),
+                                               F::Boolean<&C::InActiveStretchEffect>("inactivestretcheffect"),
+                                               F::Boolean<&C::DividerStretchEffect>("dividerstretcheffect"),
+                                           },
+                                           SkinObjectFields::AnimationKeys<C>(),
+                                           {
+                                               F::Boolean<&C::UseImageColor>("useimagecolor"),
+                                               F::Colour<&C::ImageColor>("imagecolor"),
+                                               F::Colour<&C::ActiveImageColor>("activeimagecolor"),
+                                               F::Boolean<&C::InActiveTransparent>("inactivetransparent"),
+                                               F::Rect<&C::CheckImageRect>("checkimagerect"),
+                                               F::Rect<&C::ActiveCheckImageRect>("activecheckimagerect"),
+                                               F::Rect<&C::RadioImageRect>("radioimagerect"),
+                                               F::Rect<&C::ActiveRadioImageRect>("activeradioimagerect"),
+                                               F::Rect<&C::ArrowImageRect>("arrowimagerect"),
+                                               F::Rect<&C::ActiveArrowImageRect>("activearrowimagerect"),
+                                           }}),
                          {},
                          &ActiveImagesFallBack};
     return L;
@@ -63,25 +58,20 @@ const Layer& MenuItemLayer() {
 const Layer& MainMenuItemLayer() {
     using C = TspDataSkinMainMenuItem;
     static const Layer L{TspDataSkinObject::Class().Layer,
-                         {
-                             F::Integer<&C::ItemLeftOffset>("itemleftoffset", 0),
-                             F::Integer<&C::ItemRightOffset>("itemrightoffset", 0),
-                             F::Rect<&C::DownRect>("downrect"),
-                             F::Rect<&C::TextRect>("textrect"),
-                             F::Text<&C::FontName>("fontname", DefaultFontName),
-                             F::Integer<&C::FontHeight>("fontheight", DefaultFontHeight),
-                             F::FontStyles<&C::FontStyle>("fontstyle"),
-                             F::Colour<&C::FontColor>("fontcolor"),
-                             F::Colour<&C::ActiveFontColor>("activefontcolor"),
-                             F::Colour<&C::DownFontColor>("downfontcolor"),
-                             // Written with this spelling; read without regard to case.
-                             F::Colour<&C::UnEnabledFontColor>("unenabledfontColor"),
-                             F::Boolean<&C::StretchEffect>("stretcheffect"),
-                             F::Rect<&C::AnimateSkinRect>("animateskinrect"),
-                             F::Integer<&C::FrameCount>("framecount", 0),
-                             F::Integer<&C::AnimateInterval>("animateinterval", DefaultAnimateInterval),
-                             F::Boolean<&C::InActiveAnimation>("inactiveanimation"),
-                         }};
+                         JoinFields<Root>({{
+                                               F::Integer<&C::ItemLeftOffset>("itemleftoffset", 0),
+                                               F::Integer<&C::ItemRightOffset>("itemrightoffset", 0),
+                                               F::Rect<&C::DownRect>("downrect"),
+                                               F::Rect<&C::TextRect>("textrect"),
+                                           },
+                                           SkinObjectFields::FontKeys<C>(),
+                                           {
+                                               F::Colour<&C::DownFontColor>("downfontcolor"),
+                                               // Written with this spelling; read without regard to case.
+                                               F::Colour<&C::UnEnabledFontColor>("unenabledfontColor"),
+                                               F::Boolean<&C::StretchEffect>("stretcheffect"),
+                                           },
+                                           SkinObjectFields::AnimationKeys<C>()})};
     return L;
 }
 
@@ -143,8 +133,8 @@ const TspFieldLayer<TspDataSkinHintWindow>& TspDataSkinHintWindow::Fields() {
                                         P::Point<&C::LBPoint>("leftbottompoint"),
                                         P::Point<&C::RBPoint>("rightbottompoint"),
                                         P::Rect<&C::ClientRect>("clientrect"),
-                                        P::Text<&C::FontName>("fontname", DefaultFontName),
-                                        P::Integer<&C::FontHeight>("fontheight", DefaultFontHeight),
+                                        P::Text<&C::FontName>("fontname", SkinDefaults::FontName),
+                                        P::Integer<&C::FontHeight>("fontheight", SkinDefaults::FontHeight),
                                         P::FontStyles<&C::FontStyle>("fontstyle"),
                                         P::Colour<&C::FontColor>("fontcolor"),
                                         P::Boolean<&C::LeftStretch>("leftstretch"),

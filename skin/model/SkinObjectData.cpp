@@ -2,6 +2,8 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/Strings.h"
+#include "skin/model/SkinDefaults.h"
+#include "skin/model/SkinObjectFields.h"
 
 namespace {
 
@@ -9,10 +11,6 @@ using Root = TspDataSkinObject;
 using F = TspFields<Root>;
 using Layer = TspFieldLayer<Root>;
 
-constexpr int DefaultFontHeight = 14;
-constexpr const char* DefaultFontName = "Arial";
-constexpr int DefaultGlowAlpha = 255;
-constexpr int DefaultAnimateInterval = 25;
 constexpr int DefaultGlowSize = 3;
 constexpr int DefaultAnimateFrames = 1;
 constexpr int DefaultAnimateTimerInterval = 50;
@@ -36,7 +34,7 @@ const Layer& ObjectLayer() {
             F::Integer<&Root::GlowLayerMaskPictureIndex>("glowlayermaskpictureindex", -1),
             F::Integer<&Root::GlowLayerOffsetX>("glowlayeroffsetx", 0),
             F::Integer<&Root::GlowLayerOffsetY>("glowlayeroffsety", 0),
-            F::Integer<&Root::GlowLayerAlphaBlendValue>("glowlayeralphablendvalue", DefaultGlowAlpha),
+            F::Integer<&Root::GlowLayerAlphaBlendValue>("glowlayeralphablendvalue", SkinDefaults::GlowAlpha),
         }};
     return L;
 }
@@ -84,59 +82,57 @@ const Layer& StdButtonLayer() {
 
 const Layer& CaptionLayer() {
     using C = TspDataSkinCaption;
-    static const Layer L{&ObjectLayer,
-                         {
-                             F::Boolean<&C::DefaultCaption>("defaultcaption"),
-                             F::Rect<&C::TextRect>("textrect"),
-                             F::Text<&C::FontName>("fontname", DefaultFontName),
-                             F::Integer<&C::FontHeight>("fontheight", DefaultFontHeight),
-                             F::FontStyles<&C::FontStyle>("fontstyle"),
-                             F::Colour<&C::FontColor>("fontcolor"),
-                             F::Colour<&C::ActiveFontColor>("activefontcolor"),
-                             F::Word<&C::Alignment>("alignment", SkinWords::Alignment, taCenter),
-                             F::Boolean<&C::Shadow>("shadow"),
-                             F::Colour<&C::ShadowColor>("shadowcolor"),
-                             F::Boolean<&C::Light>("light"),
-                             F::Colour<&C::LightColor>("lightcolor"),
-                             F::Colour<&C::ActiveLightColor>("activelightcolor"),
-                             F::Colour<&C::ActiveShadowColor>("activeshadowcolor"),
-                             F::Rect<&C::FrameRect>("framerect"),
-                             F::Rect<&C::ActiveFrameRect>("activeframerect"),
-                             F::Rect<&C::FrameTextRect>("frametextrect"),
-                             F::Integer<&C::FrameLeftOffset>("frameleftoffset", 0),
-                             F::Integer<&C::FrameRightOffset>("framerightoffset", 0),
-                             F::Boolean<&C::StretchEffect>("stretcheffect"),
-                             F::Rect<&C::AnimateSkinRect>("animateskinrect"),
-                             F::Integer<&C::FrameCount>("framecount", 0),
-                             F::Integer<&C::AnimateInterval>("animateinterval", DefaultAnimateInterval),
-                             F::Boolean<&C::InActiveAnimation>("inactiveanimation"),
-                             F::Boolean<&C::FullFrame>("fullframe"),
-                             F::Boolean<&C::VistaGlowEffect>("vistagloweffect"),
-                             F::Boolean<&C::VistaGlowInActiveEffect>("vistaglowinactiveeffect"),
-                             F::Boolean<&C::GlowEffect>("gloweffect"),
-                             F::Boolean<&C::GlowInActiveEffect>("glowinactiveeffect"),
-                             F::Integer<&C::GlowSize>("glowsize", DefaultGlowSize),
-                             F::Colour<&C::GlowColor>("glowcolor"),
-                             F::Colour<&C::GlowActiveColor>("glowactivecolor"),
-                             F::Integer<&C::GlowOffset>("glowoffset", 0),
-                             F::Boolean<&C::ReflectionEffect>("reflectioneffect"),
-                             F::Colour<&C::ReflectionColor>("reflactioncolor"),
-                             F::Colour<&C::ReflectionActiveColor>("reflactionactivecolor"),
-                             F::Integer<&C::ReflectionOffset>("reflectionoffset", 0),
-                         },
-                         {"defaultcaption",   "textrect",           "fontname",
-                          "fontheight",       "fontstyle",          "fontcolor",
-                          "activefontcolor",  "alignment",          "light",
-                          "lightcolor",       "activelightcolor",   "shadow",
-                          "shadowcolor",      "activeshadowcolor",  "framerect",
-                          "activeframerect",  "frametextrect",      "frameleftoffset",
-                          "framerightoffset", "stretcheffect",      "animateskinrect",
-                          "framecount",       "animateinterval",    "inactiveanimation",
-                          "fullframe",        "vistagloweffect",    "vistaglowinactiveeffect",
-                          "gloweffect",       "glowinactiveeffect", "glowsize",
-                          "glowcolor",        "glowactivecolor",    "glowoffset",
-                          "reflectioneffect", "reflactioncolor",    "reflactionactivecolor",
-                          "reflectionoffset"}};
+    static const Layer L{
+        &ObjectLayer,
+        JoinFields<Root>({{
+                              F::Boolean<&C::DefaultCaption>("defaultcaption"),
+                              F::Rect<&C::TextRect>("textrect"),
+                          },
+                          SkinObjectFields::FontKeys<C>(),
+                          {
+                              F::Word<&C::Alignment>("alignment", SkinWords::Alignment, taCenter),
+                              F::Boolean<&C::Shadow>("shadow"),
+                              F::Colour<&C::ShadowColor>("shadowcolor"),
+                              F::Boolean<&C::Light>("light"),
+                              F::Colour<&C::LightColor>("lightcolor"),
+                              F::Colour<&C::ActiveLightColor>("activelightcolor"),
+                              F::Colour<&C::ActiveShadowColor>("activeshadowcolor"),
+                              F::Rect<&C::FrameRect>("framerect"),
+                              F::Rect<&C::ActiveFrameRect>("activeframerect"),
+                              F::Rect<&C::FrameTextRect>("frametextrect"),
+                              F::Integer<&C::FrameLeftOffset>("frameleftoffset", 0),
+                              F::Integer<&C::FrameRightOffset>("framerightoffset", 0),
+                              F::Boolean<&C::StretchEffect>("stretcheffect"),
+                          },
+                          SkinObjectFields::AnimationKeys<C>(),
+                          {
+                              F::Boolean<&C::FullFrame>("fullframe"),
+                              F::Boolean<&C::VistaGlowEffect>("vistagloweffect"),
+                              F::Boolean<&C::VistaGlowInActiveEffect>("vistaglowinactiveeffect"),
+                              F::Boolean<&C::GlowEffect>("gloweffect"),
+                              F::Boolean<&C::GlowInActiveEffect>("glowinactiveeffect"),
+                              F::Integer<&C::GlowSize>("glowsize", DefaultGlowSize),
+                              F::Colour<&C::GlowColor>("glowcolor"),
+                              F::Colour<&C::GlowActiveColor>("glowactivecolor"),
+                              F::Integer<&C::GlowOffset>("glowoffset", 0),
+                              F::Boolean<&C::ReflectionEffect>("reflectioneffect"),
+                              F::Colour<&C::ReflectionColor>("reflactioncolor"),
+                              F::Colour<&C::ReflectionActiveColor>("reflactionactivecolor"),
+                              F::Integer<&C::ReflectionOffset>("reflectionoffset", 0),
+                          }}),
+        {"defaultcaption",   "textrect",           "fontname",
+         "fontheight",       "fontstyle",          "fontcolor",
+         "activefontcolor",  "alignment",          "light",
+         "lightcolor",       "activelightcolor",   "shadow",
+         "shadowcolor",      "activeshadowcolor",  "framerect",
+         "activeframerect",  "frametextrect",      "frameleftoffset",
+         "framerightoffset", "stretcheffect",      "animateskinrect",
+         "framecount",       "animateinterval",    "inactiveanimation",
+         "fullframe",        "vistagloweffect",    "vistaglowinactiveeffect",
+         "gloweffect",       "glowinactiveeffect", "glowsize",
+         "glowcolor",        "glowactivecolor",    "glowoffset",
+         "reflectioneffect", "reflactioncolor",    "reflactionactivecolor",
+         "reflectionoffset"}};
     return L;
 }
 
@@ -201,8 +197,8 @@ const Layer& LabelLayer() {
     static const Layer L{&ObjectLayer,
                          {
                              // Label sections spell the key "fontName"; key names match without case.
-                             F::Text<&C::FontName>("fontName", DefaultFontName).WrittenAs("fontname"),
-                             F::Integer<&C::FontHeight>("fontheight", DefaultFontHeight),
+                             F::Text<&C::FontName>("fontName", SkinDefaults::FontName).WrittenAs("fontname"),
+                             F::Integer<&C::FontHeight>("fontheight", SkinDefaults::FontHeight),
                              F::FontStyles<&C::FontStyle>("fontstyle"),
                              F::Colour<&C::FontColor>("fontcolor"),
                              F::Colour<&C::ActiveFontColor>("activefontcolor"),

@@ -53,33 +53,33 @@ const Layer& TabLayer() {
 
 const Layer& GridLayer() {
     using C = TspDataSkinGridControl;
-    static const Layer L{&ControlLayer,
-                         Join({{
-                                   F::Rect<&C::FixedCellRect>("fixedcellrect"),
-                                   F::Rect<&C::SelectCellRect>("selectcellrect"),
-                                   F::Rect<&C::FocusCellRect>("focuscellrect"),
-                                   F::Integer<&C::FixedCellLeftOffset>("fixedcellleftoffset", 0),
-                                   F::Integer<&C::FixedCellRightOffset>("fixedcellrightoffset", 0),
-                                   F::Rect<&C::FixedCellTextRect>("fixedcelltextrect"),
-                                   F::Integer<&C::CellLeftOffset>("cellleftoffset", 0),
-                                   F::Integer<&C::CellRightOffset>("cellrightoffset", 0),
-                                   F::Rect<&C::CellTextRect>("celltextrect"),
-                                   F::Colour<&C::LinesColor>("linescolor"),
-                                   F::Colour<&C::BGColor>("bgcolor"),
-                                   F::Integer<&C::BGPictureIndex>("bgpictureindex", -1),
-                               },
-                               FontKeys<C>(),
-                               {
-                                   F::Colour<&C::SelectFontColor>("selectfontcolor"),
-                                   F::Colour<&C::FocusFontColor>("focusfontcolor"),
-                                   F::Text<&C::FixedFontName>("fixedfontname", DefaultFontName),
-                                   F::Integer<&C::FixedFontHeight>("fixedfontheight", DefaultFontHeight),
-                                   F::FontStyles<&C::FixedFontStyle>("fixedfontstyle"),
-                                   F::Colour<&C::FixedFontColor>("fixedfontcolor"),
-                                   F::Boolean<&C::CellStretchEffect>("cellstretcheffect"),
-                                   F::Boolean<&C::FixedCellStretchEffect>("fixedcellstretcheffect"),
-                                   F::Boolean<&C::ShowFocus>("showfocus"),
-                               }})};
+    static const Layer L{
+        &ControlLayer, Join({{
+                                 F::Rect<&C::FixedCellRect>("fixedcellrect"),
+                                 F::Rect<&C::SelectCellRect>("selectcellrect"),
+                                 F::Rect<&C::FocusCellRect>("focuscellrect"),
+                                 F::Integer<&C::FixedCellLeftOffset>("fixedcellleftoffset", 0),
+                                 F::Integer<&C::FixedCellRightOffset>("fixedcellrightoffset", 0),
+                                 F::Rect<&C::FixedCellTextRect>("fixedcelltextrect"),
+                                 F::Integer<&C::CellLeftOffset>("cellleftoffset", 0),
+                                 F::Integer<&C::CellRightOffset>("cellrightoffset", 0),
+                                 F::Rect<&C::CellTextRect>("celltextrect"),
+                                 F::Colour<&C::LinesColor>("linescolor"),
+                                 F::Colour<&C::BGColor>("bgcolor"),
+                                 F::Integer<&C::BGPictureIndex>("bgpictureindex", -1),
+                             },
+                             FontKeys<C>(),
+                             {
+                                 F::Colour<&C::SelectFontColor>("selectfontcolor"),
+                                 F::Colour<&C::FocusFontColor>("focusfontcolor"),
+                                 F::Text<&C::FixedFontName>("fixedfontname", SkinDefaults::FontName),
+                                 F::Integer<&C::FixedFontHeight>("fixedfontheight", SkinDefaults::FontHeight),
+                                 F::FontStyles<&C::FixedFontStyle>("fixedfontstyle"),
+                                 F::Colour<&C::FixedFontColor>("fixedfontcolor"),
+                                 F::Boolean<&C::CellStretchEffect>("cellstretcheffect"),
+                                 F::Boolean<&C::FixedCellStretchEffect>("fixedcellstretcheffect"),
+                                 F::Boolean<&C::ShowFocus>("showfocus"),
+                             }})};
     return L;
 }
 
