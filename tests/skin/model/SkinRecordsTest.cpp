@@ -243,13 +243,18 @@ TEST(SkinRecords, AssignRefusesAnotherClass) {
 
 // ---- rules of particular classes ------------------------------------------------------------------
 
+// One INI section of "key=value" lines.
+void FillSection(TMemIniFile& Ini, const std::string& Section, const Lines& KeyLines) {
+    for (const auto& L : KeyLines) {
+        const auto Eq = L.find('=');
+        Ini.WriteString(Section, L.substr(0, Eq), L.substr(Eq + 1));
+    }
+}
+
 // Loads a description of the type word from one section of "key=value" lines.
 std::unique_ptr<TspDataSkinObject> LoadObject(const std::string& TypeWord, const Lines& KeyLines) {
     TMemIniFile Ini("");
-    for (const auto& L : KeyLines) {
-        const auto Eq = L.find('=');
-        Ini.WriteString("obj", L.substr(0, Eq), L.substr(Eq + 1));
-    }
+    FillSection(Ini, "obj", KeyLines);
     auto O = CreateSkinObject(TypeWord, "obj");
     O->LoadFromFile(&Ini);
     return O;
@@ -257,10 +262,7 @@ std::unique_ptr<TspDataSkinObject> LoadObject(const std::string& TypeWord, const
 
 std::unique_ptr<TspDataSkinControl> LoadControl(const std::string& TypeWord, const Lines& KeyLines) {
     TMemIniFile Ini("");
-    for (const auto& L : KeyLines) {
-        const auto Eq = L.find('=');
-        Ini.WriteString("ctl", L.substr(0, Eq), L.substr(Eq + 1));
-    }
+    FillSection(Ini, "ctl", KeyLines);
     auto C = CreateSkinControl(TypeWord, "ctl");
     C->LoadFromFile(&Ini);
     return C;
@@ -409,6 +411,20 @@ TEST(SkinRecords, HintFontHeightIsTwelveUntilASkinIsRead) {
     EXPECT_EQ(Hint.FontHeight, 14);
 }
 
+TEST(SkinRecords, DefaultColoursAreTheSystemColoursWrittenAsNegativeNumbers) {
+    TspSkinColors Colors;
+    Colors.SetColorsToDefault();
+    TMemIniFile Out("");
+    Colors.SaveToFile(&Out);
+    const Lines Expected{
+        "cbtnface=-2147483633",      "cbtntext=-2147483630",   "cwindow=-2147483643",
+        "cwindowtext=-2147483640",   "chighlight=-2147483635", "chighlighttext=-2147483634",
+        "cbtnhighlight=-2147483628", "cbtnshadow=-2147483632", "c3dlight=-2147483626",
+        "c3ddkshadow=-2147483627",
+    };
+    EXPECT_EQ(SectionLines(Out, "SKINCOLORS"), Expected);
+}
+
 TEST(SkinRecords, SymbolRowsAreAppendedInOrder) {
     auto O = LoadObject("bitlabel", {"symbolslinecount=3", "symbolsline0=0123", "symbolsline2=ABC"});
     auto& B = static_cast<TspDataSkinBitLabel&>(*O);
@@ -419,6 +435,66 @@ TEST(SkinRecords, SymbolRowsAreAppendedInOrder) {
 }
 
 // ---- type words -----------------------------------------------------------------------------------
+
+TEST(SkinTypeWords, WordsNameTheirClassesInReadingOrder) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    const Pairs Objects{{"menuitem", "TspDataSkinMenuItem"},
+                        {"mainmenubaritem", "TspDataSkinMainMenuBarItem"},
+                        {"mainmenuitem", "TspDataSkinMainMenuItem"},
+                        {"stdbutton", "TspDataSkinStdButton"},
+                        {"mainmenubarbutton", "TspDataSkinMainMenuBarButton"},
+                        {"button", "TspDataSkinButton"},
+                        {"caption", "TspDataSkinCaption"},
+                        {"trackbar", "TspDataSkinTrackBar"},
+                        {"gauge", "TspDataSkinGauge"},
+                        {"framegauge", "TspDataSkinFrameGaugeObject"},
+                        {"frameregulator", "TspDataSkinFrameRegulatorObject"},
+                        {"label", "TspDataSkinLabel"},
+                        {"bitlabel", "TspDataSkinBitLabel"},
+                        {"switch", "TspDataSkinSwitch"},
+                        {"animate", "TspDataSkinAnimate"},
+                        {"userobject", "TspDataUserObject"}};
+    const Pairs Controls{{"slider", "TspDataSkinSlider"},
+                         {"bevel", "TspDataSkinBevel"},
+                         {"panel", "TspDataSkinPanelControl"},
+                         {"expanel", "TspDataSkinExPanelControl"},
+                         {"menubutton", "TspDataSkinMenuButtonControl"},
+                         {"button", "TspDataSkinButtonControl"},
+                         {"checkradio", "TspDataSkinCheckRadioControl"},
+                         {"gauge", "TspDataSkinGaugeControl"},
+                         {"splitter", "TspDataSkinSplitterControl"},
+                         {"trackbar", "TspDataSkinTrackBarControl"},
+                         {"label", "TspDataSkinLabelControl"},
+                         {"stdlabel", "TspDataSkinStdLabelControl"},
+                         {"bitlabel", "TspDataSkinBitLabelControl"},
+                         {"frameregulator", "TspDataSkinFrameRegulator"},
+                         {"framegauge", "TspDataSkinFrameGauge"},
+                         {"animate", "TspDataSkinAnimateControl"},
+                         {"updown", "TspDataSkinUpDownControl"},
+                         {"switch", "TspDataSkinSwitchControl"},
+                         {"grid", "TspDataSkinGridControl"},
+                         {"tab", "TspDataSkinTabControl"},
+                         {"mainmenubar", "TspDataSkinMainMenuBar"},
+                         {"controlbar", "TspDataSkinControlBar"},
+                         {"memo", "TspDataSkinMemoControl"},
+                         {"edit", "TspDataSkinEditControl"},
+                         {"checklistbox", "TspDataSkinCheckListBox"},
+                         {"listbox", "TspDataSkinListBox"},
+                         {"combobox", "TspDataSkinComboBox"},
+                         {"scrollbar", "TspDataSkinScrollBarControl"},
+                         {"spinedit", "TspDataSkinSpinEditControl"},
+                         {"scrollbox", "TspDataSkinScrollBoxControl"},
+                         {"treeview", "TspDataSkinTreeView"},
+                         {"listview", "TspDataSkinListView"},
+                         {"richedit", "TspDataSkinRichEdit"}};
+    Pairs GotObjects, GotControls;
+    for (const auto& W : ObjectTypeWords())
+        GotObjects.emplace_back(W.Word, CreateSkinObject(W.Word, "x")->RecordClass().ClassName);
+    for (const auto& W : ControlTypeWords())
+        GotControls.emplace_back(W.Word, CreateSkinControl(W.Word, "x")->RecordClass().ClassName);
+    EXPECT_EQ(GotObjects, Objects);
+    EXPECT_EQ(GotControls, Controls);
+}
 
 TEST(SkinTypeWords, WordsNameTheirClassesAndTheWriterFindsTheMostDerivedRow) {
     for (const auto& W : ObjectTypeWords()) {
