@@ -327,6 +327,9 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         out.Rect = in.rect;
         return true;
     }
+    case x11::EventType::Mapped:
+        if (n && n->window->TakeFocusOnMap()) n->window->Focus();
+        return false;
     case x11::EventType::CloseRequest:
         out.Type = EventType::CloseRequest;
         return n != nullptr;

@@ -216,6 +216,7 @@ void Window::Hide() {
     if (!mapped_) return;
     ::Display* d = c_.Handle();
     XUnmapWindow(d, id_);
+    focusOnMap_ = false;
     // A managed window is withdrawn only when the manager hears of it (ICCCM 4.1.4).
     if (kind_ == WindowKind::Managed) {
         XEvent e{};

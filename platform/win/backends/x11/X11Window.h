@@ -52,6 +52,13 @@ public:
     void SetTopMost(bool on);
     bool TopMost() const { return topMost_; }
     void Focus();
+    // A window manager maps a managed window some time after we ask; the focus it was shown with is
+    // asked for again once it is mapped. True once, when that is due.
+    bool TakeFocusOnMap() {
+        bool due = focusOnMap_;
+        focusOnMap_ = false;
+        return due;
+    }
 
     // The visible shape (bounding) and the part that takes the pointer (input), as rectangles in
     // window coordinates. Null restores the whole window; an empty list leaves no pixel.
@@ -88,6 +95,7 @@ private:
     bool mapped_ = false;
     bool topMost_ = false;
     bool perPixelAlpha_ = false;
+    bool focusOnMap_ = false;
     int depth_ = 24;
     void* visual_ = nullptr;
     win::RECT bounds_;
