@@ -37,7 +37,8 @@ std::vector<RECT> RegionRects(HRGN rgn) {
 
 void EnsureNative(Window* w) {
     State& s = S();
-    if (w->Native || w->MessageOnly || w->IsChild()) return;
+    // An empty window (the hidden application window) has nothing to show natively.
+    if (w->Native || w->MessageOnly || w->IsChild() || Width(w->Rect) <= 0 || Height(w->Rect) <= 0) return;
     backend::NativeWindowDesc d;
     d.Kind = KindOf(w);
     d.Rect = w->Rect;
@@ -272,12 +273,13 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
                 list->insert(it == list->end() ? list->begin() : it + 1, h);
             }
         }
-        if (!w->IsChild()) RaiseTopLevel(w), (void)0;
-        if (!w->IsChild() && ins == HWND_BOTTOM) {
-            // RaiseTopLevel put it on top again for owned windows; put it back below.
-            list->erase(std::remove(list->begin(), list->end(), h), list->end());
-            list->push_back(h);
-            SyncNativeStacking();
+        // Top-level windows: owned ones stay above a window brought to the top, and the
+        // top-most band above the rest.
+        if (!w->IsChild()) {
+            if (ins == HWND_TOP || ins == HWND_TOPMOST || ins == HWND_NOTOPMOST)
+                RaiseTopLevel(w);
+            else
+                SyncNativeStacking();
         }
     }
     if (flags & SWP_SHOWWINDOW) w->Style |= WS_VISIBLE;

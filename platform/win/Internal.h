@@ -18,6 +18,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -166,6 +167,7 @@ struct State {
     std::unordered_map<HDC, DCInfo> DCs;
 
     MessageTrace Trace;
+    std::thread::id GuiThread;
 };
 
 State& S();

@@ -137,6 +137,7 @@ void StartWindowSystem(std::unique_ptr<backend::Backend> display) {
     State& s = S();
     if (s.Display) StopWindowSystem();
     s.Display = display ? std::move(display) : backend::CreateDefaultBackend();
+    s.GuiThread = std::this_thread::get_id();
     auto mons = s.Display->Monitors();
     if (!mons.empty())
         s.CursorPos = POINT{(mons[0].Monitor.left + mons[0].Monitor.right) / 2,
@@ -191,8 +192,12 @@ void SetMessageTrace(MessageTrace trace) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    State& s = Started();
-    if (hwnd && !Get(hwnd)) return FALSE;
+    // Other threads may post too: they cannot look at the window table, so their messages are
+    // checked when they are taken from the queue.
+    State& s = S();
+    bool guiThread = s.Display && std::this_thread::get_id() == s.GuiThread;
+    if (!s.Display) Started();
+    if (guiThread && hwnd && !Get(hwnd)) return FALSE;
     MSG m;
     m.hwnd = hwnd;
     m.message = msg;
@@ -369,21 +374,22 @@ const char* MessageName(UINT msg) {
         return #m;
         NAME(WM_NULL)
         NAME(WM_CREATE)
-        NAME(WM_DESTROY) NAME(WM_MOVE) NAME(WM_SIZE) NAME(WM_ACTIVATE) NAME(WM_SETFOCUS) NAME(WM_KILLFOCUS)
-            NAME(WM_ENABLE) NAME(WM_SETTEXT) NAME(WM_GETTEXT) NAME(WM_PAINT) NAME(WM_CLOSE) NAME(WM_QUIT)
-                NAME(WM_ERASEBKGND) NAME(WM_SHOWWINDOW) NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE) NAME(
-                    WM_SETCURSOR) NAME(WM_MOUSEACTIVATE) NAME(WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING)
-                    NAME(WM_WINDOWPOSCHANGED) NAME(WM_CONTEXTMENU) NAME(WM_STYLECHANGING)
-                        NAME(WM_STYLECHANGED) NAME(WM_NCCREATE) NAME(WM_NCDESTROY) NAME(WM_NCCALCSIZE)
-                            NAME(WM_NCHITTEST) NAME(WM_NCPAINT) NAME(WM_NCACTIVATE) NAME(WM_NCMOUSEMOVE)
-                                NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP) NAME(WM_NCLBUTTONDBLCLK) NAME(
-                                    WM_NCRBUTTONDOWN) NAME(WM_NCRBUTTONUP) NAME(WM_KEYDOWN) NAME(WM_KEYUP)
-                                    NAME(WM_CHAR) NAME(WM_SYSKEYDOWN) NAME(WM_SYSKEYUP) NAME(WM_SYSCHAR) NAME(
-                                        WM_COMMAND) NAME(WM_SYSCOMMAND) NAME(WM_TIMER) NAME(WM_MOUSEMOVE)
-                                        NAME(WM_LBUTTONDOWN) NAME(WM_LBUTTONUP) NAME(WM_LBUTTONDBLCLK)
-                                            NAME(WM_RBUTTONDOWN) NAME(WM_RBUTTONUP) NAME(WM_MBUTTONDOWN)
-                                                NAME(WM_MBUTTONUP) NAME(WM_MOUSEWHEEL) NAME(WM_PARENTNOTIFY)
-                                                    NAME(WM_SIZING) NAME(WM_CAPTURECHANGED) NAME(WM_MOVING)
+        NAME(WM_DESTROY)
+        NAME(WM_MOVE) NAME(WM_SIZE) NAME(WM_ACTIVATE) NAME(WM_SETFOCUS) NAME(WM_KILLFOCUS) NAME(WM_ENABLE)
+            NAME(WM_SETTEXT) NAME(WM_GETTEXT) NAME(WM_PAINT) NAME(WM_CLOSE) NAME(WM_QUIT) NAME(WM_ERASEBKGND)
+                NAME(WM_SHOWWINDOW) NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE) NAME(WM_SETCURSOR)
+                    NAME(WM_MOUSEACTIVATE) NAME(WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING) NAME(
+                        WM_WINDOWPOSCHANGED) NAME(WM_CONTEXTMENU) NAME(WM_STYLECHANGING) NAME(WM_STYLECHANGED)
+                        NAME(WM_NCCREATE) NAME(WM_NCDESTROY) NAME(WM_NCCALCSIZE) NAME(WM_NCHITTEST) NAME(
+                            WM_NCPAINT) NAME(WM_NCACTIVATE) NAME(WM_NCMOUSEMOVE) NAME(WM_NCLBUTTONDOWN)
+                            NAME(WM_NCLBUTTONUP) NAME(WM_NCLBUTTONDBLCLK) NAME(WM_NCRBUTTONDOWN)
+                                NAME(WM_NCRBUTTONUP) NAME(WM_KEYDOWN) NAME(WM_KEYUP) NAME(WM_CHAR) NAME(
+                                    WM_SYSKEYDOWN) NAME(WM_SYSKEYUP) NAME(WM_SYSCHAR) NAME(WM_COMMAND)
+                                    NAME(WM_SYSCOMMAND) NAME(WM_TIMER) NAME(WM_MOUSEMOVE) NAME(WM_LBUTTONDOWN)
+                                        NAME(WM_LBUTTONUP) NAME(WM_LBUTTONDBLCLK) NAME(WM_RBUTTONDOWN)
+                                            NAME(WM_RBUTTONUP) NAME(WM_MBUTTONDOWN) NAME(WM_MBUTTONUP)
+                                                NAME(WM_MOUSEWHEEL) NAME(WM_PARENTNOTIFY) NAME(WM_SIZING)
+                                                    NAME(WM_CAPTURECHANGED) NAME(WM_MOVING)
                                                         NAME(WM_ENTERSIZEMOVE) NAME(WM_EXITSIZEMOVE)
                                                             NAME(WM_MOUSELEAVE) NAME(WM_PRINT)
                                                                 NAME(WM_PRINTCLIENT) NAME(WM_GETTEXTLENGTH)

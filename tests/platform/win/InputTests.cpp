@@ -74,6 +74,29 @@ TEST_F(InputTest, BareAltAndF10OpenTheKeyboardMenuAltLetterDoesNot) {
     EXPECT_EQ(commands, (std::vector<WPARAM>{SC_KEYMENU, SC_KEYMENU}));
 }
 
+TEST_F(InputTest, TheKeyboardMenuOfAPlainFrameIsItsSystemMenu) {
+    HWND f = Make("form", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, Box(50, 50, 200, 150));
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    std::vector<WPARAM> commands;
+    HWND menuSeen = nullptr;
+    SetHandler(f, [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT&) {
+        if (m == WM_SYSCOMMAND) commands.push_back(w & 0xFFF0);
+        if (m == WM_ENTERMENULOOP) menuSeen = FindWindow("#32768", nullptr);
+        return false;
+    });
+    // Alt opens the menu; Down, Down, Enter: Move, then Minimize (Restore, Size and Maximize are off).
+    Display().KeyPress(VK_MENU);
+    Display().KeyPress(VK_DOWN);
+    Display().KeyPress(VK_DOWN);
+    Display().KeyPress(VK_RETURN);
+    Pump();
+    EXPECT_NE(menuSeen, nullptr);
+    EXPECT_EQ(commands, (std::vector<WPARAM>{SC_KEYMENU, SC_MINIMIZE}));
+    EXPECT_TRUE(IsIconic(f));
+    EXPECT_EQ(FindWindow("#32768", nullptr), nullptr);
+}
+
 TEST_F(InputTest, OwnedWindowsHideAndShowWithTheirOwner) {
     HWND owner = Make("owner", FormStyle, 0, Box(50, 50, 200, 150));
     HWND owned = Make("owned", WS_POPUP, WS_EX_TOOLWINDOW, Box(60, 60, 50, 50), owner);

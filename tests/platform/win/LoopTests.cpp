@@ -1,6 +1,8 @@
 // Messages, window procedures, nested loops, timers, the clock and destruction inside handlers.
 #include "WinTestSupport.h"
 
+#include <thread>
+
 namespace wintest {
 namespace {
 
@@ -48,6 +50,23 @@ TEST_F(LoopTest, PostedMessagesArriveInOrderAndQuitEndsTheLoop) {
     ASSERT_TRUE(PeekMessage(&m, nullptr, WM_USER + 1, WM_USER + 1, PM_NOREMOVE));
     ASSERT_TRUE(PeekMessage(&m, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE));
     EXPECT_FALSE(PeekMessage(&m, nullptr, WM_USER + 1, WM_USER + 1, PM_REMOVE));
+}
+
+TEST_F(LoopTest, OtherThreadsMayPost) {
+    std::vector<WPARAM> got;
+    HWND w =
+        Make("w", WS_POPUP, 0, Box(0, 0, 10, 10), nullptr, [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT&) {
+            if (m == WM_USER) got.push_back(wp);
+            return false;
+        });
+    std::thread worker([w] {
+        for (WPARAM i = 0; i < 100; ++i)
+            PostMessage(w, WM_USER, i, 0);
+    });
+    worker.join();
+    Pump();
+    ASSERT_EQ(got.size(), 100u);
+    EXPECT_EQ(got.back(), 99u);
 }
 
 TEST_F(LoopTest, RegisteredMessagesAreStableAndCaseInsensitive) {

@@ -22,6 +22,8 @@ void WinTest::SetUp() {
 
 void WinTest::TearDown() {
     SetMessageTrace(nullptr);
+    // The handlers refer to the test body's locals, which are gone by now.
+    handlers_.clear();
     session_.reset();
     UnregisterClass("TestDbl", 0);
     UnregisterClass("TestPlain", 0);
