@@ -124,6 +124,13 @@ bool Connection::Init(::Display* display) {
     XSelectInput(display, root_, PropertyChangeMask);
     if (hasRandr_) XRRSelectInput(display, root_, RRScreenChangeNotifyMask);
 
+    // The input method turns key presses into text in any layout. Its modifiers come from
+    // XMODIFIERS; without a server of its own Xlib's built-in one is used.
+    if (XSupportsLocale()) {
+        XSetLocaleModifiers("");
+        inputMethod_ = XOpenIM(display, nullptr, nullptr, nullptr);
+    }
+
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
     helper_ = XCreateWindow(display, root_, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
@@ -133,6 +140,9 @@ bool Connection::Init(::Display* display) {
 
 Connection::~Connection() {
     if (!display_) return;
+    for (auto& [window, ic] : inputContexts_)
+        if (ic) XDestroyIC(static_cast<XIC>(ic));
+    if (inputMethod_) XCloseIM(static_cast<XIM>(inputMethod_));
     for (auto& [shape, cursor] : cursors_)
         XFreeCursor(display_, cursor);
     if (argbColormap_) XFreeColormap(display_, argbColormap_);
@@ -292,10 +302,32 @@ bool Connection::Pending() {
     return XPending(display_) > 0;
 }
 
+void* Connection::InputContext(XId window) {
+    if (!inputMethod_ || !windows_.count(window)) return nullptr;
+    auto it = inputContexts_.find(window);
+    if (it != inputContexts_.end()) return it->second;
+    XIC ic = XCreateIC(static_cast<XIM>(inputMethod_), XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                       XNClientWindow, window, XNFocusWindow, window, nullptr);
+    if (ic) XSetICFocus(ic);
+    inputContexts_[window] = ic;
+    return ic;
+}
+
+void Connection::ForgetWindow(XId window) {
+    windows_.erase(window);
+    auto it = inputContexts_.find(window);
+    if (it == inputContexts_.end()) return;
+    if (it->second) XDestroyIC(static_cast<XIC>(it->second));
+    inputContexts_.erase(it);
+}
+
 bool Connection::NextEvent(Event& out) {
     while (XPending(display_) > 0) {
         XEvent xe;
         XNextEvent(display_, &xe);
+        // Dead keys and compose sequences end in the input method until they make a character.
+        if (xe.type == KeyPress || xe.type == KeyRelease) InputContext(xe.xkey.window);
+        if (inputMethod_ && XFilterEvent(&xe, None)) continue;
         if (HandleOwnEvent(&xe)) continue;
         out = Event{};
         if (Translate(&xe, out)) return true;

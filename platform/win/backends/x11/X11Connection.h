@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,10 +106,19 @@ public:
 
     void Beep();
 
+    // The windows of this program (x11::Window registers itself), for what the connection keeps
+    // per window.
+    void RememberWindow(XId window) { windows_.insert(window); }
+    void ForgetWindow(XId window);
+
 private:
     Connection() = default;
     bool Init(_XDisplay* display);
     bool Translate(void* xevent, Event& out);
+    std::string TypedText(void* keyEvent, unsigned long keysym);
+    // The input context (an XIC) of one of our windows, made on first use; null without an input
+    // method.
+    void* InputContext(XId window);
     bool HandleOwnEvent(void* xevent);
     void AnswerSelectionRequest(void* request);
     enum class SelectionResult { Answered, Refused, TimedOut };
@@ -129,6 +139,9 @@ private:
     unsigned long lastTime_ = 0;
     std::map<std::string, AtomId> atoms_;
     std::map<int, XId> cursors_;
+    void* inputMethod_ = nullptr;        // an XIM
+    std::map<XId, void*> inputContexts_; // XICs by window
+    std::set<XId> windows_;
     bool ownsClipboard_ = false;
     std::string clipboard_;
     unsigned char keysDown_[32] = {}; // a bit per key code, for telling auto-repeat apart

@@ -52,6 +52,28 @@ void SetKeyBit(unsigned char* bits, unsigned code, bool on) {
 
 } // namespace
 
+// The text a key press types under the keyboard layout. The input method knows every layout's
+// characters (and composes dead keys); without one the keysym's own character is taken. Control
+// combinations give the plain character: control codes are the window system's business.
+std::string Connection::TypedText(void* rawKey, unsigned long keysym) {
+    XKeyEvent& e = *static_cast<XKeyEvent*>(rawKey);
+    std::string text;
+    XIC ic = static_cast<XIC>(InputContext(e.window));
+    if (ic && !(e.state & ControlMask)) {
+        char buffer[64];
+        KeySym ignored = NoSymbol;
+        Status status = 0;
+        int n = Xutf8LookupString(ic, &e, buffer, sizeof buffer, &ignored, &status);
+        if ((status == XLookupChars || status == XLookupBoth) && n > 0)
+            text.assign(buffer, static_cast<size_t>(n));
+    } else {
+        text = Utf8FromCodePoint(CodePointFromKeysym(keysym));
+    }
+    // Delete types nothing, as on the keyboards the window system's messages were made for.
+    if (text == "\x7f") text.clear();
+    return text;
+}
+
 bool Connection::Translate(void* raw, Event& out) {
     XEvent& xe = *static_cast<XEvent*>(raw);
     out.window = xe.xany.window;
@@ -106,7 +128,7 @@ bool Connection::Translate(void* raw, Event& out) {
             out.virtualKey = VirtualKeyFromKeysym(typed);
         if (down) {
             out.autoRepeat = KeyBit(keysDown_, e.keycode);
-            out.text = Utf8FromCodePoint(CodePointFromKeysym(out.keysym));
+            out.text = TypedText(&e, out.keysym);
         }
         SetKeyBit(keysDown_, e.keycode, down);
         return true;

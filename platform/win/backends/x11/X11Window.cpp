@@ -118,6 +118,7 @@ Window::Window(Connection& connection, const WindowParams& params)
     id_ = XCreateWindow(d, c_.Root(), bounds_.left, bounds_.top, Width(bounds_), Height(bounds_), 0, depth_,
                         InputOutput, visual, mask, &a);
     if (!id_) return;
+    c_.RememberWindow(id_);
     gc_ = XCreateGC(d, id_, 0, nullptr);
     SetHints();
     SetTitle(params.title);
@@ -127,6 +128,7 @@ Window::Window(Connection& connection, const WindowParams& params)
 Window::~Window() {
     ::Display* d = c_.Handle();
     shm_.reset();
+    c_.ForgetWindow(id_);
     if (gc_) XFreeGC(d, static_cast<GC>(gc_));
     if (id_) XDestroyWindow(d, id_);
     XFlush(d);

@@ -221,13 +221,26 @@ void Probe::SendButton(unsigned long window, int button, bool press, int x, int 
     XFlush(display_);
 }
 
+unsigned Probe::MapSpareKey(unsigned long keysym) {
+    int min = 0, max = 0;
+    XDisplayKeycodes(display_, &min, &max);
+    KeySym syms[1] = {keysym};
+    XChangeKeyboardMapping(display_, max, 1, syms, 1);
+    XSync(display_, False);
+    return static_cast<unsigned>(max);
+}
+
 void Probe::SendKey(unsigned long window, unsigned long keysym, bool press, unsigned state) {
+    SendKeyCode(window, XKeysymToKeycode(display_, keysym), press, state);
+}
+
+void Probe::SendKeyCode(unsigned long window, unsigned keycode, bool press, unsigned state) {
     XEvent e{};
     e.xkey.type = press ? KeyPress : KeyRelease;
     e.xkey.window = window;
     e.xkey.root = DefaultRootWindow(display_);
     e.xkey.state = state;
-    e.xkey.keycode = XKeysymToKeycode(display_, keysym);
+    e.xkey.keycode = keycode;
     e.xkey.same_screen = True;
     XSendEvent(display_, window, False, press ? KeyPressMask : KeyReleaseMask, &e);
     XFlush(display_);

@@ -51,6 +51,9 @@ public:
     void SendMotion(unsigned long window, int x, int y, unsigned state);
     void SendButton(unsigned long window, int button, bool press, int x, int y, unsigned state);
     void SendKey(unsigned long window, unsigned long keysym, bool press, unsigned state);
+    // Puts the keysym on an unused key code (the last one) and returns the code.
+    unsigned MapSpareKey(unsigned long keysym);
+    void SendKeyCode(unsigned long window, unsigned keycode, bool press, unsigned state);
     void SendCrossing(unsigned long window, bool enter, int x, int y);
     void SendFocus(unsigned long window, bool in);
     void SendDeleteRequest(unsigned long window);

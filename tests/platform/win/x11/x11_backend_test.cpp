@@ -429,6 +429,26 @@ TEST_F(X11BackendTest, InputArrivesAsNeutralEventsInScreenCoordinates) {
     }
 }
 
+TEST_F(X11BackendTest, KeysOfOtherAlphabetsTypeTheirCharacters) {
+    NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
+    struct Case {
+        const char* keysym;
+        const char* text;
+    };
+    const Case cases[] = {{"Cyrillic_a", "\u0430"}, {"Greek_omega", "\u03C9"}, {"EuroSign", "\u20AC"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keysym);
+        unsigned code = probe_->MapSpareKey(Probe::Keysym(c.keysym));
+        probe_->SendKeyCode(id, code, true, 0);
+        auto events = Drain();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].Type, EventType::KeyDown);
+        EXPECT_EQ(events[0].Text, c.text);
+        probe_->SendKeyCode(id, code, false, 0);
+        Drain();
+    }
+}
+
 TEST_F(X11BackendTest, KeysHeldDownRepeatAndTheWheelReleaseIsNoEvent) {
     NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
     unsigned long b = Probe::Keysym("b");
