@@ -115,6 +115,19 @@ NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {
     p.toolWindow = desc.ToolWindow;
     p.owner = static_cast<x11::XId>(desc.Owner);
     p.title = desc.Title;
+    switch (desc.Kind) {
+    case NativeKind::Popup:
+        p.popupType = "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU";
+        break;
+    case NativeKind::Menu:
+        p.popupType = "_NET_WM_WINDOW_TYPE_POPUP_MENU";
+        break;
+    case NativeKind::Hint:
+        p.popupType = "_NET_WM_WINDOW_TYPE_TOOLTIP";
+        break;
+    default:
+        break; // forms are typed by their tool-window flag; glows are just pixels
+    }
     auto window = std::make_unique<x11::Window>(*c_, p);
     if (!window->Id()) return 0;
     if (desc.TopMost) window->SetTopMost(true);

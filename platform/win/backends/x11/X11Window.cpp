@@ -87,7 +87,7 @@ struct Window::Shm {
 
 Window::Window(Connection& connection, const WindowParams& params)
     : c_(connection), kind_(params.kind), toolWindow_(params.toolWindow), bounds_(params.bounds),
-      owner_(params.owner) {
+      owner_(params.owner), popupType_(params.popupType) {
     ::Display* d = c_.Handle();
     int screen = c_.ScreenNumber();
     XSetWindowAttributes a{};
@@ -142,6 +142,11 @@ void Window::SetHints() {
         hints.flags = InputHint;
         hints.input = False;
         XSetWMHints(d, id_, &hints);
+        if (!popupType_.empty()) {
+            ::Atom type = c_.Intern(popupType_);
+            XChangeProperty(d, id_, c_.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(&type), 1);
+        }
         return;
     }
     MotifHints motif{kMotifHintsDecorations, 0, 0, 0, 0};

@@ -23,6 +23,9 @@ struct WindowParams {
     bool toolWindow = false; // no taskbar entry; a utility or menu window for the window manager
     XId owner = NoXId;       // the owner's X window: transient for it (managed windows)
     std::string title;
+    // For unmanaged windows: what a compositor should take the window for
+    // ("_NET_WM_WINDOW_TYPE_POPUP_MENU", ...), so that its rules for menus and tooltips apply.
+    std::string popupType;
 };
 
 class Window {
@@ -100,6 +103,7 @@ private:
     void* visual_ = nullptr;
     win::RECT bounds_;
     XId owner_ = NoXId;
+    std::string popupType_;
     std::unique_ptr<Shm> shm_;
     std::vector<std::uint32_t> scratch_; // converted pixels for XPutImage
 };

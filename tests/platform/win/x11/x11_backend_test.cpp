@@ -105,14 +105,14 @@ TEST_F(X11BackendTest, WindowKindsReachTheWindowManagerAsTheyShould) {
         bool tool;
         bool owned;
         bool overrideRedirect;
-        const char* type; // _NET_WM_WINDOW_TYPE, null for unmanaged windows
+        const char* type; // _NET_WM_WINDOW_TYPE
     };
     const Case cases[] = {
         {"form", NativeKind::Managed, false, false, false, "_NET_WM_WINDOW_TYPE_NORMAL"},
         {"owned tool window", NativeKind::Managed, true, true, false, "_NET_WM_WINDOW_TYPE_UTILITY"},
-        {"popup", NativeKind::Popup, false, false, true, nullptr},
-        {"menu", NativeKind::Menu, true, true, true, nullptr},
-        {"hint", NativeKind::Hint, true, false, true, nullptr},
+        {"popup", NativeKind::Popup, false, false, true, "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"},
+        {"menu", NativeKind::Menu, true, true, true, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
+        {"hint", NativeKind::Hint, true, false, true, "_NET_WM_WINDOW_TYPE_TOOLTIP"},
         {"glow", NativeKind::Glow, true, true, true, nullptr},
     };
     for (const auto& c : cases) {
@@ -130,8 +130,11 @@ TEST_F(X11BackendTest, WindowKindsReachTheWindowManagerAsTheyShould) {
         bool input = true;
         ASSERT_TRUE(probe_->FocusHint(id, &input));
         EXPECT_EQ(input, !c.overrideRedirect) << "unmanaged windows never take the focus";
-        if (c.type) {
+        if (c.type)
             EXPECT_EQ(probe_->AtomList(id, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{c.type});
+        else
+            EXPECT_TRUE(probe_->AtomList(id, "_NET_WM_WINDOW_TYPE").empty());
+        if (!c.overrideRedirect) {
             auto motif = probe_->Cardinals(id, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS");
             ASSERT_GE(motif.size(), 3u);
             EXPECT_TRUE(motif[0] & 2) << "decorations are given";
