@@ -239,6 +239,46 @@ TEST_F(OrderTest, PopupsThatAnswerNoActivateNeverTakeActivationOrFocus) {
     EXPECT_EQ(GetActiveWindow(), form);
 }
 
+TEST_F(OrderTest, MinimizingTheHiddenApplicationWindowHidesTheFormsItOwns) {
+    HWND app = Make("app", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, Box(0, 0, 0, 0));
+    HWND form = Make("form", FormStyle, 0, Box(50, 50, 300, 200), app);
+    ShowWindow(form, SW_SHOW);
+    Pump();
+    Clear();
+    ShowWindow(app, SW_MINIMIZE);
+    std::set<UINT> skip = DefaultSkip();
+    for (UINT m : {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS,
+                   WM_SETFOCUS, WM_NCPAINT, WM_ERASEBKGND})
+        skip.insert(m);
+    EXPECT_EQ(Trace(skip), (Strings{"app:WM_SHOWWINDOW", "form:WM_SHOWWINDOW", "app:WM_SIZE"}));
+    for (const TraceEntry& e : Raw()) {
+        if (e.Msg == WM_SIZE) {
+            EXPECT_EQ(e.W, SIZE_MINIMIZED);
+        }
+        if (e.Msg == WM_SHOWWINDOW && e.Hwnd == form) {
+            EXPECT_EQ(e.L, SW_PARENTCLOSING);
+        }
+    }
+    EXPECT_FALSE(IsWindowVisible(form));
+    Clear();
+    ShowWindow(app, SW_RESTORE);
+    EXPECT_EQ(Trace(skip), (Strings{"app:WM_SIZE", "form:WM_SHOWWINDOW"}));
+    EXPECT_TRUE(IsWindowVisible(form));
+}
+
+TEST_F(OrderTest, FocusMessagesNameTheOtherWindow) {
+    HWND f = Make("form", FormStyle, 0, Box(50, 50, 300, 200));
+    HWND a = Make("a", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 50, 20), f);
+    HWND b = Make("b", WS_CHILD | WS_VISIBLE, 0, Box(10, 40, 50, 20), f);
+    ShowWindow(f, SW_SHOW);
+    SetFocus(a);
+    Clear();
+    EXPECT_EQ(SetFocus(b), a);
+    ASSERT_EQ(Trace(), (Strings{"a:WM_KILLFOCUS", "b:WM_SETFOCUS"}));
+    EXPECT_EQ(reinterpret_cast<HWND>(Raw()[0].W), b);
+    EXPECT_EQ(reinterpret_cast<HWND>(Raw()[1].W), a);
+}
+
 TEST_F(OrderTest, DestructionGoesToOwnedWindowsFirstThenParentBeforeChildren) {
     HWND form = Make("form", FormStyle, 0, Box(50, 50, 300, 200));
     HWND child = Make("child", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 50, 50), form);
