@@ -2,6 +2,7 @@
 #include "platform/win/Internal.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace win::detail {
 
@@ -46,7 +47,20 @@ void RunMoveSizeLoop(Window* w, LRESULT hit, POINT startScreen) {
     State& s = S();
     HWND h = w->Handle;
     if (s.MoveSizeLoop) return;
-    s.MoveSizeLoop = true;
+    // The flag and the grab must go even when something inside the loop throws (quietly then: no
+    // message may be sent while the exception passes).
+    struct LoopGuard {
+        State& St;
+        int Exceptions = std::uncaught_exceptions();
+        explicit LoopGuard(State& s) : St(s) { St.MoveSizeLoop = true; }
+        ~LoopGuard() {
+            St.MoveSizeLoop = false;
+            if (std::uncaught_exceptions() > Exceptions && St.Capture) {
+                St.Capture = nullptr;
+                if (St.Display) St.Display->ReleasePointer();
+            }
+        }
+    } guard(s);
     SetCapture(h);
     SendTo(h, WM_ENTERSIZEMOVE, 0, 0);
     MINMAXINFO mmi{};
@@ -98,7 +112,6 @@ void RunMoveSizeLoop(Window* w, LRESULT hit, POINT startScreen) {
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
-    s.MoveSizeLoop = false;
     if (GetCapture() == h) ReleaseCapture();
     if (Get(h)) SendTo(h, WM_EXITSIZEMOVE, 0, 0);
 }

@@ -345,6 +345,9 @@ int TrackSystemMenu(Window* w, POINT screen) {
         {"&Close\tAlt+F4", static_cast<int>(SC_CLOSE), true},
     };
     menu = &state;
+    struct MenuGone {
+        ~MenuGone() { menu = nullptr; }
+    } gone; // also when a handler inside the loop throws
     EnsureMenuClass();
     int height = ItemTop(static_cast<int>(state.Items.size())) + 2;
     HWND h = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, MenuClassName, "", WS_POPUP, screen.x, screen.y,

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 namespace wintest {
 namespace {
@@ -166,6 +167,27 @@ TEST_F(InputTest, TheMoveLoopAppliesEditsOfMovingAndEscapeRestores) {
     GetWindowRect(f, &r);
     EXPECT_EQ(r, Box(0, 120, 300, 200));
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(InputTest, ADragThatNeverEndsFailsLoudlyHeadlessAndLeavesTheSystemUsable) {
+    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200));
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    Display().MouseMove(200, 110);
+    Display().MouseDown();
+    EXPECT_THROW(Pump(), std::runtime_error); // the loop would wait for a release forever
+    EXPECT_EQ(GetCapture(), nullptr);
+    Display().MouseUp();
+    Pump();
+    Clock().Advance(GetDoubleClickTime() + 1); // so that the next press is not a double click
+    Display().MouseMove(200, 110);
+    Display().MouseDown();
+    Display().MouseMove(210, 120);
+    Display().MouseUp();
+    Pump();
+    RECT r;
+    GetWindowRect(f, &r);
+    EXPECT_EQ(r, Box(110, 110, 300, 200));
 }
 
 TEST_F(InputTest, SizingStopsAtTheMinimumTrackSize) {
