@@ -57,10 +57,8 @@ struct Event {
     unsigned virtualKey = 0; // key events: the virtual-key code of the key (0 when it has none)
     std::string text;        // key-down events: the character the key types, UTF-8 (empty for none)
     unsigned long keysym = 0;
-    unsigned scanCode = 0; // the X key code
     bool autoRepeat = false;
-    win::RECT rect;         // Expose and Configure, see EventType
-    unsigned long time = 0; // server time in milliseconds
+    win::RECT rect; // Expose and Configure, see EventType
 };
 
 } // namespace x11

@@ -84,7 +84,6 @@ bool Connection::Translate(void* raw, Event& out) {
         out.type = EventType::PointerMove;
         out.screen = win::POINT{e.x_root, e.y_root};
         out.modifiers = ModifiersFromState(e.state);
-        out.time = e.time;
         return true;
     }
     case ButtonPress:
@@ -93,7 +92,6 @@ bool Connection::Translate(void* raw, Event& out) {
         lastTime_ = e.time;
         out.screen = win::POINT{e.x_root, e.y_root};
         out.modifiers = ModifiersFromState(e.state);
-        out.time = e.time;
         if (e.button == kWheelUp || e.button == kWheelDown) {
             if (xe.type == ButtonRelease)
                 return false; // a notch is one press and release; the press carries it
@@ -114,8 +112,6 @@ bool Connection::Translate(void* raw, Event& out) {
         out.type = down ? EventType::KeyDown : EventType::KeyUp;
         out.screen = win::POINT{e.x_root, e.y_root};
         out.modifiers = ModifiersFromState(e.state);
-        out.time = e.time;
-        out.scanCode = e.keycode;
         // The key's code comes from its unshifted symbol, the character from the shifted one.
         KeySym base = XLookupKeysym(&e, 0);
         out.virtualKey = VirtualKeyFromKeysym(base);
@@ -141,7 +137,6 @@ bool Connection::Translate(void* raw, Event& out) {
         out.type = xe.type == EnterNotify ? EventType::PointerEnter : EventType::PointerLeave;
         out.screen = win::POINT{e.x_root, e.y_root};
         out.modifiers = ModifiersFromState(e.state);
-        out.time = e.time;
         return true;
     }
     case FocusIn:
