@@ -49,6 +49,14 @@ int ChapterAt(const DVDTitleInfo& Info, double Seconds) {
     return std::max(0, Info.ChapterCount - 1);
 }
 
+std::int32_t RemainingSeconds(double Passed, float Percent) {
+    if (!(Percent > 0) || !(Passed > 0)) return 0;
+    double remaining = Passed * (FinalPercent - Percent) / Percent;
+    // A run that has just begun a clip far into a long title has done almost nothing yet.
+    return static_cast<std::int32_t>(
+        std::clamp(remaining, 0.0, double(std::numeric_limits<std::int32_t>::max())));
+}
+
 std::vector<OutputPiece> PlanPieces(const RunSettings& Settings, const DVDTitleInfo& Info) {
     std::vector<OutputPiece> pieces;
     const OutputPiece whole{0.0, -1.0, 0, 1};
@@ -364,8 +372,7 @@ void ConvertRun::Report(std::int64_t Position, bool Final) {
     ConvertProgress progress{};
     progress.Percent = std::max(0.0f, percent);
     progress.SecondsPassed = static_cast<std::int32_t>(passed);
-    progress.SecondsRemaining =
-        percent > 0 ? static_cast<std::int32_t>(passed * (FinalPercent - percent) / percent) : 0;
+    progress.SecondsRemaining = RemainingSeconds(passed, percent);
     progress.MediaTime = Final ? std::max(media, Info_.Duration) : media;
     progress.FramesTotal = static_cast<std::int32_t>(Info_.Duration * fps);
     progress.FramesDone = Final ? progress.FramesTotal : static_cast<std::int32_t>(media * fps);
@@ -457,6 +464,9 @@ std::uint8_t ConvertRun::Execute() {
     }
 
     if (Result_ == dcrDone && Aborted_) Result_ = dcrInterrupted;
+    // The title was read to its end without one frame of the stream: nothing was written, and
+    // that is no completed run.
+    if (Result_ == dcrDone && !Pieces_.empty() && Rate_ == 0) Result_ = dcrDecodingError;
     ClosePiece();
     Producer_.reset();
     if (Result_ == dcrDone) Report(position, true);

@@ -29,6 +29,10 @@ std::vector<OutputPiece> PlanPieces(const RunSettings& Settings, const DVDTitleI
 // The chapter (from 0) that holds the time Seconds of the title.
 int ChapterAt(const DVDTitleInfo& Info, double Seconds);
 
+// The seconds a run still needs after Passed seconds at Percent done, as the progress record's
+// 32-bit field carries them: 0 before anything is done, at most the field's largest value.
+std::int32_t RemainingSeconds(double Passed, float Percent);
+
 // Frames of stereo samples the worker hands over at once, and how many such blocks it may decode
 // ahead of the callbacks.
 constexpr int ChunkFrames = 8192;

@@ -228,6 +228,9 @@ public:
     virtual void SetLuminanceOffset(int Offset) = 0;
     virtual void SetSubtitleOffset(int Offset) = 0;
     virtual void SetClips(int Count, const SplitClip* Clips) = 0;
+    // Runs the conversion set up by the setters and returns a DVDConvertResult when it is over. A
+    // source whose last open failed is not converted (decoder initialisation failure): the source
+    // that stayed is not the one the run asked for.
     virtual std::uint8_t Convert() = 0;
     virtual void Abort() = 0;
     virtual void Pause() = 0;
@@ -236,8 +239,8 @@ public:
     virtual int GetLanguageCount() = 0;
     virtual const char* GetLanguageName(int Index) = 0;
     virtual void SetVolume(double Factor) = 0;
-    // Scans up to MaxVOBFiles .vob/.vro files as one title; true when they hold MPEG program
-    // streams with audio. A progress answer of 0 stops the scan and the open fails.
+    // Scans up to MaxVOBFiles .vob/.vro files as one title; true when every file holds an MPEG
+    // program stream. A progress answer of 0 stops the scan and the open fails.
     virtual bool OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
                               DVDScanProgressCallback Progress, DVDScanCloseCallback Close,
                               void* Context) = 0;

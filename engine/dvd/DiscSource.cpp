@@ -73,6 +73,14 @@ double Seconds(const dvd_time_t& Time) {
     return s;
 }
 
+// A stream's language: its two-letter code (first letter in the high byte) when the kind of
+// language says one is given, else none.
+std::string LanguageOf(unsigned LanguageType, std::uint16_t Code) {
+    constexpr unsigned LanguageGiven = 1;
+    if (LanguageType != LanguageGiven) return "";
+    return LanguageNameOfCode(static_cast<char>(Code >> 8), static_cast<char>(Code & 0xff));
+}
+
 bool IsAngleCell(const cell_playback_t& Cell) {
     return Cell.block_type == BlockTypeAngle && Cell.block_mode != 0;
 }
@@ -287,10 +295,7 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
         const audio_attr_t& attr = mat.vts_audio_attr[a];
         DVDAudioStreamInfo& s = info.Audio[info.AudioCount++];
         s.Codec = attr.audio_format;
-        std::string lang = attr.lang_type == 1 ? LanguageNameOfCode(static_cast<char>(attr.lang_code >> 8),
-                                                                    static_cast<char>(attr.lang_code & 0xff))
-                                               : std::string();
-        CopyText(s.Language, sizeof(s.Language), lang);
+        CopyText(s.Language, sizeof(s.Language), LanguageOf(attr.lang_type, attr.lang_code));
         s.Extension = attr.code_extension;
         s.SampleRate = attr.sample_frequency == 1 ? 96000 : 48000;
         s.Channels = static_cast<std::uint8_t>(attr.channels + 1);
@@ -303,10 +308,7 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
         if (!(control & SubpictureAvailable)) continue;
         const subp_attr_t& attr = mat.vts_subp_attr[s];
         DVDSubtitleStreamInfo& out = info.Subtitles[info.SubtitleCount++];
-        std::string lang = attr.type == 1 ? LanguageNameOfCode(static_cast<char>(attr.lang_code >> 8),
-                                                               static_cast<char>(attr.lang_code & 0xff))
-                                          : std::string();
-        CopyText(out.Language, sizeof(out.Language), lang);
+        CopyText(out.Language, sizeof(out.Language), LanguageOf(attr.type, attr.lang_code));
         out.Kind = attr.code_extension;
         // The 4:3 stream number sits in bits 24-28 of the control word.
         Out.Streams.Subtitles.push_back(0x20 + ((control >> 24) & 0x1f));

@@ -56,13 +56,16 @@ bool DvdEngineImpl::Adopt(std::unique_ptr<Source> Opened, const std::string& Wha
     // The running conversion reads from the current source; it stays until the run ends.
     if (Run_) {
         ReportFailure(What, "a conversion is running");
+        LastOpenFailed_ = true;
         return false;
     }
     if (!Opened) {
         ReportFailure(What, Error);
+        LastOpenFailed_ = true;
         return false;
     }
     Source_ = std::move(Opened);
+    LastOpenFailed_ = false;
     Settings_.Position = 0;
     return true;
 }
@@ -189,6 +192,12 @@ bool DvdEngineImpl::IsPlaying() {
 std::uint8_t DvdEngineImpl::Convert() {
     // Without a source, or when called again from inside a run's pump, nothing can be decoded.
     if (!Source_ || Run_) return dcrDecoderInitFailure;
+    // The source asked for last could not be opened: converting the one that stayed would write
+    // another disc's title under this task's name.
+    if (LastOpenFailed_) {
+        ReportFailure("converting", "the source of the run could not be opened");
+        return dcrDecoderInitFailure;
+    }
     ConvertRun run(*Source_, Settings_);
     Run_ = &run;
     std::uint8_t result = run.Execute();

@@ -84,6 +84,9 @@ private:
 
     RunSettings Settings_;
     std::unique_ptr<Source> Source_;
+    // The last open failed: the source that stayed is not the one asked for, so a run must not read
+    // it (the run reopens its task's source without looking at the answer).
+    bool LastOpenFailed_ = false;
     ConvertRun* Run_ = nullptr; // the conversion in progress
 };
 

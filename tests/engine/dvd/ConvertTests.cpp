@@ -2,6 +2,7 @@
 // of the right length and tone, the volume, the split modes and the names of their pieces, pausing
 // and aborting from inside the message pump, and the results of failing callbacks and bad settings.
 
+#include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/DvdEngineImpl.h"
 #include "platform/core/Clock.h"
 #include "tests/engine/dvd/ConvertHarness.h"
@@ -10,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <limits>
 
 using namespace testdvd;
 
@@ -44,9 +47,10 @@ void ExpectTone(const OutputFile& File, int Tone) {
         double own = ToneAmplitude(File.Samples, channel, File.Audio.SampleRate, Tone);
         EXPECT_GT(own, 300.0) << "channel " << channel << " lacks its tone of " << Tone << " Hz";
         for (int other : Tones)
-            if (other != Tone)
+            if (other != Tone) {
                 EXPECT_LT(ToneAmplitude(File.Samples, channel, File.Audio.SampleRate, other), own / 50)
                     << "channel " << channel << " holds " << other << " Hz";
+            }
     }
 }
 
@@ -155,6 +159,26 @@ TEST(ConvertTest, NamesCarryTheChosenStreamsLanguagesAndKinds) {
     EXPECT_EQ(name.AngleIndex, 0);
 }
 
+TEST(ProgressTest, RemainingSecondsFitTheRecordsField) {
+    constexpr std::int32_t Largest = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        double Passed;
+        float Percent;
+        std::int32_t Remaining;
+    } cases[] = {
+        {10, 50, 10},
+        {30, 25, 90},
+        {30, 100, 0},
+        {0, 0, 0},
+        {12, 0, 0},
+        // A clip that starts an hour into a long title: the first samples are a tiny share of it.
+        {60, 1e-7f, Largest},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dvd::RemainingSeconds(c.Passed, c.Percent), c.Remaining)
+            << c.Passed << " s at " << c.Percent << " %";
+}
+
 // ---- Split modes -------------------------------------------------------------------------------
 
 struct Piece {
@@ -217,7 +241,9 @@ TEST_P(SplitTest, PiecesHaveTheirLengthsNumbersAndChapters) {
         joined.insert(joined.end(), f.Samples.begin(), f.Samples.end());
     }
     // Cuts lose and repeat nothing.
-    if (c.Continuous) EXPECT_TRUE(joined == whole.Files[0].Samples);
+    if (c.Continuous) {
+        EXPECT_TRUE(joined == whole.Files[0].Samples);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -412,7 +438,9 @@ TEST(ConvertFailureTest, NothingToConvertIsADecoderInitFailure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         dvd::DvdEngineImpl engine;
-        if (c.Open) ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+        if (c.Open) {
+            ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+        }
         ConvertHarness h;
         Prepare(engine, h, c.Title, c.Audio);
         engine.SetAngle(c.Angle);
@@ -420,6 +448,41 @@ TEST(ConvertFailureTest, NothingToConvertIsADecoderInitFailure) {
         EXPECT_EQ(engine.Convert(), dcrDecoderInitFailure);
         EXPECT_EQ(h.Opens, 0);
         EXPECT_TRUE(h.Progress.empty());
+    }
+}
+
+TEST(ConvertFailureTest, ARunConvertsOnlyTheSourceItsLastOpenAskedFor) {
+    // The run reopens its task's source before Convert without looking at the answer; when that
+    // open fails, the source that stayed belongs to another task.
+    const std::string vob = Folder() + "vobset/PART_1.VOB";
+    auto openMulti = [](dvd::DvdEngineImpl& E) { return E.OpenDVDFolder(Multi.c_str()); };
+    auto openMissing = [](dvd::DvdEngineImpl& E) { return E.OpenDVDFolder("/nonexistent/dvd"); };
+    auto cancelledScan = [&vob](dvd::DvdEngineImpl& E) {
+        const char* paths[] = {vob.c_str()};
+        return E.OpenVOBFiles(
+            paths, 1, nullptr, [](void*, const DVDScanProgress*) { return 0; }, nullptr, nullptr);
+    };
+    using Open = std::function<bool(dvd::DvdEngineImpl&)>;
+    struct Case {
+        const char* Name;
+        std::vector<Open> Opens;
+        std::uint8_t Result;
+    };
+    const Case cases[] = {
+        {"missing folder after a readable one", {openMulti, openMissing}, dcrDecoderInitFailure},
+        {"cancelled scan after a readable disc", {openMulti, cancelledScan}, dcrDecoderInitFailure},
+        {"readable again after a failure", {openMulti, openMissing, openMulti}, dcrDone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dvd::DvdEngineImpl engine;
+        for (const Open& open : c.Opens)
+            open(engine);
+        ASSERT_EQ(engine.GetTitleCount(), 5) << "the readable disc stays the source";
+        ConvertHarness h;
+        Prepare(engine, h, 1, 0);
+        EXPECT_EQ(engine.Convert(), c.Result);
+        EXPECT_EQ(h.Opens, c.Result == dcrDone ? 1 : 0);
     }
 }
 
@@ -440,6 +503,54 @@ TEST(ConvertFailureTest, BlocksThatCannotBeReadEndWithADecodingError) {
     EXPECT_EQ(h.Closes, 1);
     for (const ConvertProgress& p : h.Progress)
         EXPECT_LT(p.Percent, 100.0f);
+}
+
+// Gives the packets of private-stream sub-stream From the number To, block by block.
+void RenumberSubStream(const std::filesystem::path& Vob, int From, int To) {
+    std::fstream file(Vob, std::ios::in | std::ios::out | std::ios::binary);
+    std::vector<std::uint8_t> block(dvd::BlockSize);
+    for (std::streamoff at = 0;
+         file.seekg(at), file.read(reinterpret_cast<char*>(block.data()), dvd::BlockSize);
+         at += dvd::BlockSize) {
+        std::size_t pos = 14 + (block[13] & 7);
+        bool changed = false;
+        while (pos + 9 < block.size() && block[pos] == 0 && block[pos + 1] == 0 && block[pos + 2] == 1) {
+            std::size_t sub = pos + 9 + block[pos + 8];
+            if (block[pos + 3] == 0xbd && sub < block.size() && block[sub] == From) {
+                block[sub] = static_cast<std::uint8_t>(To);
+                changed = true;
+            }
+            pos += 6 + (block[pos + 4] << 8 | block[pos + 5]);
+        }
+        if (changed) {
+            file.seekp(at);
+            file.write(reinterpret_cast<const char*>(block.data()), dvd::BlockSize);
+        }
+    }
+}
+
+TEST(ConvertFailureTest, AStreamWithoutPacketsInTheTitleEndsWithADecodingError) {
+    // The title set lists two AC-3 streams, but the second one's packets carry a number it does not
+    // list: the title holds no data of that stream.
+    TempDir dir;
+    std::filesystem::path copy = std::filesystem::path(dir.Path()) / "multi";
+    std::filesystem::copy(Multi, copy, std::filesystem::copy_options::recursive);
+    RenumberSubStream(copy / "VIDEO_TS/VTS_01_1.VOB", 0x81, 0x87);
+    dvd::DvdEngineImpl engine;
+    ASSERT_TRUE(engine.OpenDVDFolder(copy.c_str()));
+    struct Case {
+        int Audio;
+        std::uint8_t Result;
+        int Opens;
+    } cases[] = {{0, dcrDone, 1}, {1, dcrDecodingError, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("audio stream " + std::to_string(c.Audio));
+        ConvertHarness h;
+        Prepare(engine, h, 1, c.Audio);
+        EXPECT_EQ(engine.Convert(), c.Result);
+        EXPECT_EQ(h.Opens, c.Opens);
+        EXPECT_EQ(h.Closes, c.Opens);
+    }
 }
 
 TEST(ConvertFailureTest, SourceStaysWhileARunGoesOn) {
