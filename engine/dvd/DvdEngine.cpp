@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -245,15 +246,28 @@ const char* DvdEngineImpl::GetLanguageName(int Index) {
     return LanguageName(Index);
 }
 
+void DvdEngineImpl::CloseSource() {
+    Source_.reset();
+}
+
 void DvdEngineImpl::SetVolume(double Factor) {
     Settings_.Volume = Factor;
 }
 
 } // namespace dvd
 
+namespace {
+dvd::DvdEngineImpl* TheEngine = nullptr;
+} // namespace
+
 DVDEngine* CreateDVDEngine() {
-    static dvd::DvdEngineImpl* engine = new dvd::DvdEngineImpl(); // lives until the process ends
-    return engine;
+    // One engine for the whole process, never released by its users. Its open disc is closed at exit,
+    // so that the disc reader's tables go back with it rather than outliving every owner.
+    if (!TheEngine) {
+        TheEngine = new dvd::DvdEngineImpl();
+        std::atexit([] { TheEngine->CloseSource(); });
+    }
+    return TheEngine;
 }
 
 void SetDVDEngineMessagePump(DVDMessagePump Pump) {

@@ -77,6 +77,8 @@ public:
     const RunSettings& Settings() const { return Settings_; }
     // The open source, or null.
     Source* CurrentSource() const { return Source_.get(); }
+    // Closes the open source (at process exit).
+    void CloseSource();
 
 private:
     // Makes Source the current one when it opened; a failed open keeps the previous source.

@@ -23,6 +23,14 @@ TEST(EngineObjectTest, CreatedOnceForTheProcess) {
     EXPECT_EQ(CreateDVDEngine(), first);
 }
 
+// The process-wide engine is never released by its users; the disc it still holds at exit is closed
+// then, so the sanitizer build sees nothing of the disc reader left behind.
+TEST(EngineObjectTest, DiscStillOpenAtExitIsClosed) {
+    DVDEngine* engine = CreateDVDEngine();
+    ASSERT_TRUE(engine->OpenDVDFolder(Multi.c_str()));
+    EXPECT_GT(engine->GetTitleCount(), 0);
+}
+
 TEST(EngineObjectTest, SettersKeepTheirValuesForTheNextOperation) {
     dvd::DvdEngineImpl engine;
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, 2.5};
