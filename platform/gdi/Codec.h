@@ -50,8 +50,10 @@ struct PngInfo {
 std::unique_ptr<Surface> ReadPng(TStream& stream, PngInfo* info = nullptr);
 // Writes a 32-bit (or any) surface as an 8-bit-per-channel PNG of the given colour type: gray takes
 // the green channel, palette builds a table of the distinct colours (with a tRNS chunk when any is
-// not opaque; more than 256 colours fall back to RGBA). A negative colour type picks RGB when every
-// pixel is opaque, else RGBA.
+// not opaque; more than 256 colours fall back to RGBA). Grey and RGB keep fully transparent pixels
+// as one transparent colour (tRNS) that no opaque pixel has; pixels with partial alpha, or no free
+// colour, turn them into grey-alpha or RGBA, so that no transparency is lost. A negative colour type
+// picks RGB when every pixel is opaque, else RGBA.
 void WritePng(TStream& stream, const Surface& surface, int colorType = -1);
 
 // ---- JPEG ---------------------------------------------------------------------------------------

@@ -105,6 +105,8 @@ struct Encode {
     int width = 0, height = 0;
     std::vector<png_color> palette;
     std::vector<png_byte> alphas;
+    bool keyed = false; // grey or RGB with one fully transparent colour (tRNS)
+    png_color_16 key{};
     std::vector<std::uint8_t> data; // the rows, packed
     std::vector<png_bytep> rows;
 };
@@ -117,11 +119,47 @@ bool EncodeFrom(png_structp png, png_infop pi, Encode& e) {
         png_set_PLTE(png, pi, e.palette.data(), static_cast<int>(e.palette.size()));
         if (!e.alphas.empty())
             png_set_tRNS(png, pi, e.alphas.data(), static_cast<int>(e.alphas.size()), nullptr);
+    } else if (e.keyed) {
+        png_set_tRNS(png, pi, nullptr, 0, &e.key);
     }
     png_write_info(png, pi);
     png_write_image(png, e.rows.data());
     png_write_end(png, nullptr);
     return true;
+}
+
+// The value a grey or RGB row stores for a pixel (grey keeps the green channel).
+Pixel StoredColour(Pixel p, bool grey) {
+    const Pixel g = (p >> 8) & 0xFF;
+    return grey ? (g << 16) | (g << 8) | g : p & 0xFFFFFF;
+}
+
+// Grey and RGB keep transparency only as one fully transparent colour that no opaque pixel has.
+// Picks that colour for pixels that are all either opaque or fully transparent: the transparent
+// pixels' own colour when they share one, else the first colour no opaque pixel uses. Returns false
+// when no key can stand for the alpha (partial alpha, or every colour taken).
+bool ChooseKey(const std::vector<Pixel>& pixels, bool grey, Pixel& key) {
+    std::vector<Pixel> opaque, clear;
+    for (Pixel p : pixels) {
+        const Pixel a = p >> 24;
+        if (a != 0 && a != 0xFF) return false;
+        (a ? opaque : clear).push_back(StoredColour(p, grey));
+    }
+    std::sort(opaque.begin(), opaque.end());
+    auto used = [&](Pixel c) { return std::binary_search(opaque.begin(), opaque.end(), c); };
+    const bool shared = std::all_of(clear.begin(), clear.end(), [&](Pixel c) { return c == clear[0]; });
+    if (shared && !used(clear[0])) {
+        key = clear[0];
+        return true;
+    }
+    const Pixel step = grey ? 0x010101 : 1;
+    for (Pixel c = 0;; c += step) {
+        if (!used(c)) {
+            key = c;
+            return true;
+        }
+        if (c == 0xFFFFFF) return false;
+    }
 }
 
 } // namespace
@@ -182,6 +220,21 @@ void WritePng(TStream& stream, const Surface& surface, int colorType) {
                     if ((p >> 24) == 0xFF) break;
                     e.alphas.push_back(static_cast<png_byte>(p >> 24));
                 }
+        }
+    }
+    if ((colorType == PNG_COLOR_GRAY || colorType == PNG_COLOR_RGB) && !opaque) {
+        const bool grey = colorType == PNG_COLOR_GRAY;
+        Pixel key = 0;
+        if (ChooseKey(pixels, grey, key)) {
+            e.keyed = true;
+            e.key.red = static_cast<png_uint_16>(key >> 16 & 0xFF);
+            e.key.green = static_cast<png_uint_16>(key >> 8 & 0xFF);
+            e.key.blue = static_cast<png_uint_16>(key & 0xFF);
+            e.key.gray = e.key.green;
+            for (Pixel& p : pixels)
+                if ((p >> 24) == 0) p = key;
+        } else {
+            colorType = grey ? PNG_COLOR_GRAY_ALPHA : PNG_COLOR_RGBA;
         }
     }
     e.colorType = colorType;

@@ -260,15 +260,33 @@ TEST(PngCodec, KeepsColourTypeAndTransparency) {
     struct Case {
         int ColorType;
         std::vector<Pixel> Pixels; // 3 x 2
+        int StoredType = -1;       // when not the type asked for
+        Pixel Key = 0;             // the transparent colour of a grey or RGB picture
     } cases[] = {
         {PNG_COLOR_RGBA, {0xFFFF0000, 0x8000FF00, 0x000000FF, 0x40102030, 0xFFFFFFFF, 0x01010101}},
         {PNG_COLOR_RGB, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF102030, 0xFFFFFFFF, 0xFF000000}},
         {PNG_COLOR_PALETTE, {0xFFFF0000, 0x00000000, 0x80FF0000, 0xFFFF0000, 0x00000000, 0xFF00FF00}},
         {PNG_COLOR_GRAY, {0xFF000000, 0xFF404040, 0xFF808080, 0xFFC0C0C0, 0xFFFFFFFF, 0xFF010101}},
         {PNG_COLOR_GRAY_ALPHA, {0xFF000000, 0x80404040, 0x00808080, 0xFFC0C0C0, 0x10FFFFFF, 0xFF010101}},
+        // One fully transparent colour stays a transparent colour of the same type.
+        {PNG_COLOR_RGB,
+         {0xFFFF0000, 0x00FF00FF, 0xFF0000FF, 0x00FF00FF, 0xFFFFFFFF, 0xFF000000},
+         -1,
+         0xFF00FF},
+        {PNG_COLOR_GRAY,
+         {0xFF000000, 0x00404040, 0xFF808080, 0xFFC0C0C0, 0x00404040, 0xFF010101},
+         -1,
+         0x404040},
+        // Partial alpha cannot be one colour: the alpha channel is added instead of dropped.
+        {PNG_COLOR_RGB,
+         {0xFFFF0000, 0x80FF00FF, 0xFF0000FF, 0x00FF00FF, 0xFFFFFFFF, 0xFF000000},
+         PNG_COLOR_RGBA},
+        {PNG_COLOR_GRAY,
+         {0xFF000000, 0x20404040, 0xFF808080, 0xFFC0C0C0, 0xFFFFFFFF, 0xFF010101},
+         PNG_COLOR_GRAY_ALPHA},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.ColorType);
+        SCOPED_TRACE(testing::Message() << c.ColorType << " key " << c.Key);
         Surface src(3, 2, 32);
         for (int i = 0; i < 6; ++i)
             src.SetPixel(i % 3, i / 3, c.Pixels[i]);
@@ -278,7 +296,11 @@ TEST(PngCodec, KeepsColourTypeAndTransparency) {
         PngInfo info;
         auto back = ReadPng(s, &info);
         EXPECT_EQ(s.Position(), s.Size());
-        EXPECT_EQ(info.ColorType, c.ColorType);
+        EXPECT_EQ(info.ColorType, c.StoredType < 0 ? c.ColorType : c.StoredType);
+        EXPECT_EQ(info.HasTransparentColor, c.Key != 0);
+        if (c.Key) {
+            EXPECT_EQ(info.TransparentColor & 0xFFFFFF, c.Key);
+        }
         ASSERT_EQ(back->BitsPerPixel(), 32);
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(back->GetPixel(i % 3, i / 3), c.Pixels[i]) << i;
@@ -286,6 +308,29 @@ TEST(PngCodec, KeepsColourTypeAndTransparency) {
             EXPECT_TRUE(info.HasTransparency);
             EXPECT_EQ(info.Palette.size(), 4u);
         }
+    }
+}
+
+TEST(PngCodec, TransparentPixelsOfSeveralColoursShareAFreeKey) {
+    // The transparent pixels differ, and one has the colour of an opaque pixel: a colour no opaque
+    // pixel uses becomes the key, and every transparent pixel stays transparent.
+    const Pixel pixels[] = {0xFF000000, 0x00000000, 0x00FFFFFF, 0xFF000001};
+    for (int type : {PNG_COLOR_RGB, PNG_COLOR_GRAY}) {
+        SCOPED_TRACE(type);
+        Surface src(4, 1, 32);
+        for (int x = 0; x < 4; ++x)
+            src.SetPixel(x, 0, pixels[x]);
+        TMemoryStream s;
+        WritePng(s, src, type);
+        s.SetPosition(0);
+        PngInfo info;
+        auto back = ReadPng(s, &info);
+        EXPECT_EQ(info.ColorType, type);
+        EXPECT_TRUE(info.HasTransparentColor);
+        EXPECT_EQ(back->GetPixel(0, 0), 0xFF000000u);
+        EXPECT_EQ(back->GetPixel(1, 0) >> 24, 0u);
+        EXPECT_EQ(back->GetPixel(2, 0) >> 24, 0u);
+        EXPECT_EQ(back->GetPixel(3, 0) >> 24, 0xFFu);
     }
 }
 
