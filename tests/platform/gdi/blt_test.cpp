@@ -150,4 +150,32 @@ TEST(Blits, SetDIBitsToDeviceAndStretchDIBits) {
     EXPECT_EQ(dst.Picture(), (Rows{"bbyy", "rrgg"}));
 }
 
+TEST(Blits, TopDownTwentyFourBitDIBToTheDevice) {
+    // One column, three rows top to bottom: red, green, blue; rows padded to 4 bytes.
+    const std::uint8_t bits[12] = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
+    win::BITMAPINFO bi{};
+    bi.bmiHeader.biWidth = 1;
+    bi.bmiHeader.biHeight = -3; // top-down
+    bi.bmiHeader.biBitCount = 24;
+    TestSurface dst(1, 3);
+    win::SetDIBitsToDevice(dst.dc, 0, 0, 1, 3, 0, 0, 0, 3, bits, &bi, 0);
+    EXPECT_EQ(dst.Picture(), (Rows{"r", "g", "b"}));
+    // A negative height on one side turns the rows over; on both sides the turns cancel.
+    struct Case {
+        int DestY, DestHeight, SrcY, SrcHeight;
+        Rows Expected;
+    } cases[] = {
+        {0, 3, 0, 3, {"r", "g", "b"}},  {2, -3, 0, 3, {"b", "g", "r"}}, // a negative extent names the last
+                                                                        // row: rows 0..2
+        {0, 3, 2, -3, {"b", "g", "r"}}, {2, -3, 2, -3, {"r", "g", "b"}}, {2, -2, 2, -2, {".", "g", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.DestHeight << " " << c.SrcHeight << " at " << c.DestY);
+        dst.Fill(0xFFFFFF);
+        win::StretchDIBits(dst.dc, 0, c.DestY, 1, c.DestHeight, 0, c.SrcY, 1, c.SrcHeight, bits, &bi, 0,
+                           win::SRCCOPY);
+        EXPECT_EQ(dst.Picture(), c.Expected);
+    }
+}
+
 } // namespace
