@@ -144,6 +144,14 @@ std::shared_ptr<BrushObject> BrushArg(win::HBRUSH brush) {
     return LookupAs<BrushObject>(win::ToObject(brush));
 }
 
+// The one-pixel ring just inside a logical rectangle, in surface coordinates.
+Rgn RingInside(const Target& t, const win::RECT& r) {
+    const win::RECT rc{r.left + t.offset.x, r.top + t.offset.y, r.right + t.offset.x, r.bottom + t.offset.y};
+    Rgn ring(rc);
+    ring.Subtract(Rgn(win::RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1}));
+    return ring;
+}
+
 } // namespace
 } // namespace gdi
 
@@ -269,10 +277,7 @@ int FrameRect(HDC h, const RECT* r, HBRUSH brush) {
     if (!dc || !r || !b) return FALSE;
     if (IsRectEmpty(r)) return TRUE;
     gdi::Target t(*dc);
-    RECT rc = *r;
-    OffsetRect(&rc, t.offset.x, t.offset.y);
-    gdi::Rgn frame(rc);
-    frame.Subtract(gdi::Rgn(RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1}));
+    const gdi::Rgn frame = gdi::RingInside(t, *r);
     if (auto paint = gdi::BrushPaint(*dc, b.get(), 0xF0)) gdi::FillRegion(t, frame, *paint);
     return TRUE;
 }
@@ -295,10 +300,7 @@ BOOL DrawFocusRect(HDC h, const RECT* r) {
     if (!dc || !r) return FALSE;
     if (IsRectEmpty(r)) return TRUE;
     gdi::Target t(*dc);
-    RECT rc = *r;
-    OffsetRect(&rc, t.offset.x, t.offset.y);
-    gdi::Rgn frame(rc);
-    frame.Subtract(gdi::Rgn(RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1}));
+    const gdi::Rgn frame = gdi::RingInside(t, *r);
     gdi::Paint p;
     p.rop = 0x55;
     const int bx = dc->baseOffset.x, by = dc->baseOffset.y;
