@@ -118,7 +118,6 @@ struct State {
     std::uintptr_t NextHandle = 0x10000;
     std::vector<HWND> TopLevels;                                 // stacking order, topmost first
     std::map<std::string, std::shared_ptr<WindowClass>> Classes; // lower-case names
-    ATOM NextAtom = 0xC000;
     HWND Desktop = nullptr;
 
     // activation, focus, capture

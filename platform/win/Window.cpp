@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <set>
 
 namespace win::detail {
 
 namespace {
 State* theState = nullptr;
+
+// Registered classes get atoms from this range, as the names the system registers for them.
+constexpr ATOM FirstClassAtom = 0xC000;
+constexpr ATOM LastClassAtom = 0xFFFF;
 
 std::string Lower(const char* s) {
     std::string out = s ? s : "";
@@ -213,10 +218,15 @@ void FreeObjectInstance(WNDPROC proc) {
 ATOM RegisterClass(const WNDCLASS* wc) {
     State& s = S();
     if (!wc || !wc->lpszClassName || !*wc->lpszClassName) return 0;
-    std::string key;
-    for (const char* p = wc->lpszClassName; *p; ++p)
-        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    std::string key = Lower(wc->lpszClassName);
     if (s.Classes.count(key)) return 0;
+    // Atoms of classes given back are handed out again, so that registering never runs out.
+    std::set<ATOM> taken;
+    for (const auto& [name, c] : s.Classes)
+        taken.insert(c->Atom);
+    ATOM atom = FirstClassAtom;
+    while (taken.count(atom))
+        if (atom++ == LastClassAtom) return 0;
     auto c = std::make_shared<WindowClass>();
     c->Name = wc->lpszClassName;
     c->Style = wc->style;
@@ -225,17 +235,14 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     c->Icon = wc->hIcon;
     c->Cursor = wc->hCursor;
     c->Background = wc->hbrBackground;
-    c->Atom = s.NextAtom++;
+    c->Atom = atom;
     s.Classes[key] = c;
     return c->Atom;
 }
 
 BOOL UnregisterClass(const char* className, HINSTANCE) {
     State& s = S();
-    std::string key;
-    for (const char* p = className ? className : ""; *p; ++p)
-        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-    auto it = s.Classes.find(key);
+    auto it = s.Classes.find(Lower(className));
     if (it == s.Classes.end()) return FALSE;
     for (auto& [h, w] : s.Windows)
         if (!w->Dead && w->Class == it->second) return FALSE;
@@ -245,10 +252,7 @@ BOOL UnregisterClass(const char* className, HINSTANCE) {
 
 BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* out) {
     State& s = S();
-    std::string key;
-    for (const char* p = className ? className : ""; *p; ++p)
-        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-    auto it = s.Classes.find(key);
+    auto it = s.Classes.find(Lower(className));
     if (it == s.Classes.end()) return FALSE;
     if (out) {
         WindowClass& c = *it->second;
@@ -420,10 +424,7 @@ void FinishDestroy(Window* w) {
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
     State& s = Started();
-    std::string key;
-    for (const char* p = className ? className : ""; *p; ++p)
-        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-    auto cit = s.Classes.find(key);
+    auto cit = s.Classes.find(Lower(className));
     if (cit == s.Classes.end()) return nullptr;
     bool messageOnly = parent == HWND_MESSAGE;
     if (messageOnly) parent = nullptr;

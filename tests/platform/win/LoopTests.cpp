@@ -233,3 +233,45 @@ TEST_F(LoopTest, CloseDestroysByDefaultAndTimersOfTheWindowStop) {
 
 } // namespace
 } // namespace wintest
+
+namespace wintest {
+namespace {
+
+using namespace win;
+
+LRESULT PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    return DefWindowProc(h, m, w, l);
+}
+
+// Classes belong to the process: they outlive a stop of the window system, and a name given back
+// may be registered again, before and after a restart.
+TEST(WindowClassTest, AClassGivenBackMayBeRegisteredAgainAcrossRestarts) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = PlainProc;
+    wc.lpszClassName = "RestartedClass";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto session = std::make_unique<backend::HeadlessSession>();
+        ASSERT_NE(RegisterClass(&wc), 0);
+        EXPECT_EQ(RegisterClass(&wc), 0); // taken
+        HWND h = CreateWindowEx(0, "restartedclass", "w", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr,
+                                nullptr, 0, nullptr);
+        ASSERT_NE(h, nullptr);
+        ProcessPendingMessages();
+        EXPECT_FALSE(UnregisterClass("RestartedClass", 0)); // a window of it lives
+        session.reset();
+        WNDCLASS known;
+        EXPECT_TRUE(GetClassInfo(0, "RestartedClass", &known));
+        EXPECT_TRUE(UnregisterClass("RestartedClass", 0));
+        EXPECT_FALSE(GetClassInfo(0, "RestartedClass", &known));
+    }
+    // More registrations than there are class atoms, each name given back before the next.
+    for (int i = 0; i < 0x5000; ++i) {
+        ATOM atom = RegisterClass(&wc);
+        ASSERT_NE(atom, 0) << "registration " << i;
+        ASSERT_TRUE(UnregisterClass("RestartedClass", 0));
+    }
+}
+
+} // namespace
+} // namespace wintest
