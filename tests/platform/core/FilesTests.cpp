@@ -1,6 +1,6 @@
 #include "platform/core/Files.h"
 
-#include "tests/platform/core/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,14 +66,14 @@ TEST(FileNames, ExpandResolvesRelativeNamesAndDots) {
 }
 
 TEST(FileSystem, ExistenceSizeAndRemoval) {
-    ScratchFolder dir;
+    testing_support::TempFolder dir;
     std::string file = dir.Write("sub/data.bin", std::string(1234, 'x'));
-    std::string backslashed = dir.Root() + "\\sub\\data.bin";
+    std::string backslashed = dir.Path() + "\\sub\\data.bin";
 
     EXPECT_TRUE(FileExists(file));
     EXPECT_TRUE(FileExists(backslashed));
     EXPECT_FALSE(FileExists(dir / "sub")) << "a folder is not a file";
-    EXPECT_TRUE(DirectoryExists(dir.Root() + "\\sub\\"));
+    EXPECT_TRUE(DirectoryExists(dir.Path() + "\\sub\\"));
     EXPECT_FALSE(DirectoryExists(file));
     EXPECT_EQ(FileSize(backslashed), 1234);
     EXPECT_EQ(FileSize(dir / "missing"), -1);
@@ -88,8 +88,8 @@ TEST(FileSystem, ExistenceSizeAndRemoval) {
 }
 
 TEST(FileSystem, ForceDirectoriesMakesEveryParent) {
-    ScratchFolder dir;
-    EXPECT_TRUE(ForceDirectories(dir.Root() + "\\out\\Disc 1\\Title 2\\"));
+    testing_support::TempFolder dir;
+    EXPECT_TRUE(ForceDirectories(dir.Path() + "\\out\\Disc 1\\Title 2\\"));
     EXPECT_TRUE(DirectoryExists(dir / "out/Disc 1/Title 2"));
     EXPECT_TRUE(ForceDirectories(dir / "out")) << "an existing folder is success";
 
@@ -102,18 +102,18 @@ TEST(FileSystem, ForceDirectoriesMakesEveryParent) {
 }
 
 TEST(FileSystem, RenameNeverReplaces) {
-    ScratchFolder dir;
+    testing_support::TempFolder dir;
     dir.Write("old.txt", "old");
     dir.Write("taken.txt", "keep me");
     EXPECT_FALSE(RenameFile(dir / "old.txt", dir / "taken.txt"));
     EXPECT_EQ(dir.Read("taken.txt"), "keep me");
-    EXPECT_TRUE(RenameFile(dir / "old.txt", dir.Root() + "\\new.txt"));
+    EXPECT_TRUE(RenameFile(dir / "old.txt", dir.Path() + "\\new.txt"));
     EXPECT_EQ(dir.Read("new.txt"), "old");
     EXPECT_FALSE(FileExists(dir / "old.txt"));
 }
 
 TEST(FileSystem, FileAgeRoundTripsThroughDateTime) {
-    ScratchFolder dir;
+    testing_support::TempFolder dir;
     std::string file = dir.Write("f", "x");
     EXPECT_EQ(FileAge(dir / "missing"), -1);
     int age = FileAge(file);
@@ -159,7 +159,7 @@ std::vector<std::string> Search(const std::string& Path, int Attr, std::vector<i
 }
 
 TEST(FindFirst, MaskAttributesAndOrder) {
-    ScratchFolder dir;
+    testing_support::TempFolder dir;
     dir.Write("Lang/zulu.ini", "z");
     dir.Write("Lang/Alpha.INI", "aa");
     dir.Write("Lang/beta.ini", "bbb");
@@ -169,7 +169,7 @@ TEST(FindFirst, MaskAttributesAndOrder) {
 
     using V = std::vector<std::string>;
     // Plain files only by default, in name order regardless of case, "\" accepted.
-    EXPECT_EQ(Search(dir.Root() + "\\Lang\\*.ini", 0), (V{"Alpha.INI", "beta.ini", "zulu.ini"}));
+    EXPECT_EQ(Search(dir.Path() + "\\Lang\\*.ini", 0), (V{"Alpha.INI", "beta.ini", "zulu.ini"}));
     EXPECT_EQ(Search(dir / "Lang/*.ini", faDirectory),
               (V{"Alpha.INI", "beta.ini", "folder.ini", "zulu.ini"}));
     EXPECT_EQ(Search(dir / "Lang/*.ini", faAnyFile),
@@ -186,7 +186,7 @@ TEST(FindFirst, MaskAttributesAndOrder) {
 }
 
 TEST(FindFirst, RecordHoldsSizeTimeAndAttributes) {
-    ScratchFolder dir;
+    testing_support::TempFolder dir;
     std::string file = dir.Write("VIDEO_TS/VTS_01_0.IFO", std::string(4096, '\0'));
     dir.Write("VIDEO_TS/VTS_01_1.VOB", "v");
     chmod(file.c_str(), 0444);

@@ -4,7 +4,7 @@
 #include "platform/core/Stream.h"
 
 #include "platform/core/Strings.h"
-#include "tests/platform/core/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
         if (GetParam()) return std::make_unique<TMemIniFile>(name);
         return std::make_unique<TIniFile>(name);
     }
-    ScratchFolder dir;
+    testing_support::TempFolder dir;
 };
 
 const char* const SampleFile = "; written by hand\r\n"
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(BothKinds, IniReading, testing::Values(false, true),
                          });
 
 TEST(IniQuotes, WriteThroughFileRemovesOnePairMemoryFileKeepsThem) {
-    ScratchFolder dir;
+    testing_support::TempFolder dir;
     std::string name =
         dir.Write("q.ini", "[Q]\nquoted=\"  padded  \"\ntwo=\"\"x\"\"\nhalf=\"open\nmid=a\"b\"\n");
     TIniFile file(name);
@@ -223,7 +223,7 @@ TEST(IniQuotes, WriteThroughFileRemovesOnePairMemoryFileKeepsThem) {
 }
 
 TEST(IniWriteThrough, EveryWriteReachesTheFileAtOnce) {
-    ScratchFolder dir;
+    testing_support::TempFolder dir;
     std::string name = dir / "Vantlor.ini";
     TIniFile ini(name);
     EXPECT_EQ(ini.ReadString("Settings", "LangIndex", "none"), "none") << "a missing file reads as empty";
@@ -246,7 +246,7 @@ TEST(IniWriteThrough, EveryWriteReachesTheFileAtOnce) {
 }
 
 TEST(IniWriteThrough, RewritingKeepsEverythingElseAsItWas) {
-    ScratchFolder dir;
+    testing_support::TempFolder dir;
     const std::string before = "\xEF\xBB\xBF; settings\r\n"
                                "[Settings]\r\n"
                                "Folder = C:\\Out   ; kept as written\r\n"
@@ -276,7 +276,7 @@ TEST(IniWriteThrough, RewritingKeepsEverythingElseAsItWas) {
 }
 
 TEST(IniWriteThrough, UnwritableFileRaises) {
-    ScratchFolder dir;
+    testing_support::TempFolder dir;
     TIniFile ini(dir / "no/such/folder/x.ini");
     try {
         ini.WriteString("S", "K", "V");
@@ -288,7 +288,7 @@ TEST(IniWriteThrough, UnwritableFileRaises) {
 }
 
 TEST(IniMemory, WorksInMemoryUntilUpdateFile) {
-    ScratchFolder dir;
+    testing_support::TempFolder dir;
     std::string name = dir.Write("m.ini", "[B]\nx=1\n[A]\ny=2\n");
     TMemIniFile ini(name);
     dir.Write("m.ini", "[B]\nx=changed outside\n");
@@ -304,7 +304,7 @@ TEST(IniMemory, WorksInMemoryUntilUpdateFile) {
 }
 
 TEST(IniMemory, TidyTextInAndOut) {
-    ScratchFolder dir;
+    testing_support::TempFolder dir;
     TMemIniFile ini(dir / "fresh.ini");
     TStringList lines;
     lines.SetText("; header\n[VERSION]\nver=2\n\n\n[PICTURES]\n; note\npicture=bg.bmp\n");
@@ -323,7 +323,7 @@ TEST(IniMemory, TidyTextInAndOut) {
 }
 
 TEST(IniMemory, RenameWithAndWithoutReload) {
-    ScratchFolder dir;
+    testing_support::TempFolder dir;
     std::string first = dir.Write("a.ini", "[S]\nk=a\n");
     std::string second = dir.Write("b.ini", "[S]\r\nk=b\r\n");
     TMemIniFile ini(first);

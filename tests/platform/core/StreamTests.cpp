@@ -1,7 +1,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Stream.h"
 
-#include "tests/platform/core/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,12 @@ std::string ReadAll(TStream& S) {
 // The behaviour every stream shares, run against each kind.
 struct StreamKind {
     const char* Name;
-    std::function<std::unique_ptr<TStream>(const ScratchFolder&)> Make;
+    std::function<std::unique_ptr<TStream>(const testing_support::TempFolder&)> Make;
 };
 
 class EveryStream : public ::testing::TestWithParam<StreamKind> {
 protected:
-    ScratchFolder Folder;
+    testing_support::TempFolder Folder;
     std::unique_ptr<TStream> S = GetParam().Make(Folder);
 };
 
@@ -78,24 +78,24 @@ TEST_P(EveryStream, CopyFromTakesAllOrAPart) {
     EXPECT_THROW(S->CopyFrom(&Source, 2), EReadError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EveryStream,
-                         ::testing::Values(StreamKind{"Memory",
-                                                      [](const ScratchFolder&) -> std::unique_ptr<TStream> {
-                                                          return std::make_unique<TMemoryStream>();
-                                                      }},
-                                           StreamKind{"String",
-                                                      [](const ScratchFolder&) -> std::unique_ptr<TStream> {
-                                                          return std::make_unique<TStringStream>();
-                                                      }},
-                                           StreamKind{"File",
-                                                      [](const ScratchFolder& F) -> std::unique_ptr<TStream> {
-                                                          return std::make_unique<TFileStream>(F / "s.bin",
-                                                                                               fmCreate);
-                                                      }}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EveryStream,
+    ::testing::Values(StreamKind{"Memory",
+                                 [](const testing_support::TempFolder&) -> std::unique_ptr<TStream> {
+                                     return std::make_unique<TMemoryStream>();
+                                 }},
+                      StreamKind{"String",
+                                 [](const testing_support::TempFolder&) -> std::unique_ptr<TStream> {
+                                     return std::make_unique<TStringStream>();
+                                 }},
+                      StreamKind{"File",
+                                 [](const testing_support::TempFolder& F) -> std::unique_ptr<TStream> {
+                                     return std::make_unique<TFileStream>(F / "s.bin", fmCreate);
+                                 }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(FileStream, ModesCreateOpenAndRefuse) {
-    ScratchFolder Folder;
+    testing_support::TempFolder Folder;
     std::string Name = Folder / "data.bin";
     {
         TFileStream Out(Name, fmCreate | fmShareExclusive);
@@ -126,12 +126,12 @@ TEST(FileStream, ModesCreateOpenAndRefuse) {
     }
     // Backslashes separate folders too.
     Folder.Write("sub/x.txt", "x");
-    TFileStream Back(Folder.Root() + "\\sub\\x.txt", fmOpenRead);
+    TFileStream Back(Folder.Path() + "\\sub\\x.txt", fmOpenRead);
     EXPECT_EQ(ReadAll(Back), "x");
 }
 
 TEST(FileStream, ErrorsNameTheFile) {
-    ScratchFolder Folder;
+    testing_support::TempFolder Folder;
     struct Case {
         std::string Name;
         std::uint16_t Mode;
@@ -140,7 +140,7 @@ TEST(FileStream, ErrorsNameTheFile) {
     const Case Cases[] = {
         {Folder / "missing.bin", fmOpenRead, false},
         {Folder / "missing.bin", fmOpenWrite, false},
-        {Folder.Root(), fmOpenRead, false}, // a folder is no file
+        {Folder.Path(), fmOpenRead, false}, // a folder is no file
         {Folder / "no/such/folder/x.bin", fmCreate, true},
     };
     for (const Case& C : Cases) {
@@ -158,7 +158,7 @@ TEST(FileStream, ErrorsNameTheFile) {
 }
 
 TEST(MemoryStream, GapsReadAsZerosAndFilesRoundTrip) {
-    ScratchFolder Folder;
+    testing_support::TempFolder Folder;
     TMemoryStream M;
     M.WriteBuffer("abcdef", 6);
     M.SetSize(2); // shrink, then grow again: the old bytes must not come back

@@ -2,7 +2,7 @@
 #include "platform/core/Stream.h"
 #include "platform/core/Strings.h"
 
-#include "tests/platform/core/ScratchFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -331,7 +331,7 @@ TEST(StringList, AssignAndAddStrings) {
 }
 
 TEST(StringList, FilesKeepTheBytesAndAcceptEitherLineBreak) {
-    ScratchFolder Folder;
+    testing_support::TempFolder Folder;
     std::string Name = Folder.Write("WMA9Format.Lst", "first\r\nsecond \xc3\xa9\r\n\r\nlast");
     TStringList L;
     L.LoadFromFile(Name);
@@ -340,7 +340,7 @@ TEST(StringList, FilesKeepTheBytesAndAcceptEitherLineBreak) {
     EXPECT_EQ(Folder.Read("out.txt"), "first\nsecond \xc3\xa9\n\nlast\n");
     // A name with backslashes reaches the same file.
     TStringList Again;
-    Again.LoadFromFile(Folder.Root() + "\\out.txt");
+    Again.LoadFromFile(Folder.Path() + "\\out.txt");
     EXPECT_TRUE(Again.Equals(&L));
     try {
         L.LoadFromFile(Folder / "missing.Lst");

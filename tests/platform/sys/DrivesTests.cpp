@@ -1,7 +1,7 @@
 #include "platform/sys/Drives.h"
 
 #include "platform/core/Files.h"
-#include "tests/platform/sys/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/Locale.h"
-#include "tests/platform/sys/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "platform/sys/Shell.h"
 #include "platform/sys/Spawn.h"
-#include "tests/platform/sys/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <fcntl.h>
 #include <filesystem>

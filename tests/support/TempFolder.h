@@ -1,0 +1,74 @@
+#pragma once
+// Test helpers shared by every test folder: a fresh folder under the system's temporary folder,
+// removed with everything in it when the test ends; and an environment variable set for the length of
+// a test.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace testing_support {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantlor-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temp folder");
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The folder without a trailing separator, and a name inside it.
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& Name) const { return path_ + "/" + Name; }
+
+    // Writes Content to Name (below the folder), making the parent folders; returns the full name.
+    std::string Write(const std::string& Name, const std::string& Content) const {
+        std::filesystem::path path = *this / Name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << Content;
+        return path.string();
+    }
+    // The bytes of Name below the folder ("" when there is no such file).
+    std::string Read(const std::string& Name) const {
+        std::ifstream in(*this / Name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::string path_;
+};
+
+class ScopedEnv {
+public:
+    // Sets the variable, or removes it for an empty optional.
+    ScopedEnv(const char* Name, std::optional<std::string> Value) : name_(Name) {
+        if (const char* old = std::getenv(Name)) old_ = old;
+        if (Value)
+            setenv(Name, Value->c_str(), 1);
+        else
+            unsetenv(Name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+} // namespace testing_support
