@@ -18,6 +18,7 @@ struct IconObject {
     bool Cursor = false;
     std::shared_ptr<gdi::Surface> Image; // 32-bit straight alpha
     POINT HotSpot;
+    std::shared_ptr<const gdi::IconFile> Source; // every picture of the file it came from
 };
 
 std::set<IconObject*>& Live() {
@@ -37,6 +38,48 @@ IconObject* Lookup(HICON h) {
 HICON Make(IconObject* o) {
     Live().insert(o);
     return reinterpret_cast<HICON>(o);
+}
+
+// An icon or cursor from the picture of a file closest to a size; the file's pictures are kept for
+// copies at other sizes.
+HICON FromFile(gdi::IconFile file, int size, bool cursor) {
+    const gdi::IconImage* best = file.Best(size);
+    if (!best || !best->Image) return nullptr;
+    auto* o = new IconObject;
+    o->Cursor = cursor;
+    o->Image = std::shared_ptr<gdi::Surface>(best->Image->Clone());
+    o->HotSpot = POINT{best->HotSpotX, best->HotSpotY};
+    o->Source = std::make_shared<const gdi::IconFile>(std::move(file));
+    return Make(o);
+}
+
+// A straight-alpha picture resampled to w x h: each target pixel averages the source pixels it
+// covers, weighted by their alpha, so that shrinking keeps thin lines and clean edges.
+std::shared_ptr<gdi::Surface> Resample(const gdi::Surface& src, int w, int h) {
+    auto out = std::make_shared<gdi::Surface>(w, h, 32);
+    int sw = src.Width(), sh = src.Height();
+    for (int y = 0; y < h; ++y) {
+        int y0 = y * sh / h, y1 = std::max(y0 + 1, (y + 1) * sh / h);
+        for (int x = 0; x < w; ++x) {
+            int x0 = x * sw / w, x1 = std::max(x0 + 1, (x + 1) * sw / w);
+            std::uint64_t a = 0, r = 0, g = 0, b = 0, n = 0;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx, ++n) {
+                    gdi::Pixel p = src.Row32(sy)[sx];
+                    std::uint64_t pa = p >> 24;
+                    a += pa;
+                    r += pa * ((p >> 16) & 0xFF);
+                    g += pa * ((p >> 8) & 0xFF);
+                    b += pa * (p & 0xFF);
+                }
+            gdi::Pixel q = 0;
+            if (a)
+                q = static_cast<gdi::Pixel>(((a + n / 2) / n) << 24 | ((r + a / 2) / a) << 16 |
+                                            ((g + a / 2) / a) << 8 | ((b + a / 2) / a));
+            out->Row32(y)[x] = q;
+        }
+    }
+    return out;
 }
 
 // The program's icon: a small drawn picture, as no picture file is required for it.
@@ -116,13 +159,7 @@ HCURSOR LoadCursorFromFile(const char* path) {
     try {
         TFileStream stream(path, fmOpenRead);
         gdi::IconFile file = gdi::ReadIcon(stream);
-        const gdi::IconImage* best = file.Best(GetSystemMetrics(SM_CXCURSOR));
-        if (!best || !best->Image) return nullptr;
-        auto* o = new IconObject;
-        o->Cursor = true;
-        o->Image = std::shared_ptr<gdi::Surface>(best->Image->Clone());
-        o->HotSpot = POINT{best->HotSpotX, best->HotSpotY};
-        return Make(o);
+        return FromFile(std::move(file), GetSystemMetrics(SM_CXCURSOR), true);
     } catch (const Exception&) {
         return nullptr;
     }
@@ -144,13 +181,8 @@ HICON LoadIconFromFile(const char* path, int size) {
     try {
         TFileStream stream(path, fmOpenRead);
         gdi::IconFile file = gdi::ReadIcon(stream);
-        const gdi::IconImage* best = file.Best(size);
-        if (!best || !best->Image) return nullptr;
-        auto* o = new IconObject;
-        o->Cursor = file.Cursor;
-        o->Image = std::shared_ptr<gdi::Surface>(best->Image->Clone());
-        o->HotSpot = POINT{best->HotSpotX, best->HotSpotY};
-        return Make(o);
+        bool cursor = file.Cursor;
+        return FromFile(std::move(file), size, cursor);
     } catch (const Exception&) {
         return nullptr;
     }
@@ -182,6 +214,32 @@ HICON CopyIcon(HICON icon) {
     auto* c = new IconObject(*o);
     c->Image = std::shared_ptr<gdi::Surface>(o->Image->Clone());
     return Make(c);
+}
+
+void* CopyImage(void* image, UINT type, int cx, int cy, UINT flags) {
+    IconObject* o = Lookup(static_cast<HICON>(image));
+    if (!o || (type != IMAGE_ICON && type != IMAGE_CURSOR)) return nullptr;
+    auto* c = new IconObject(*o);
+    c->Cursor = type == IMAGE_CURSOR;
+    if (o->Image) {
+        const gdi::Surface* from = o->Image.get();
+        POINT hot = o->HotSpot;
+        if ((flags & LR_COPYFROMRESOURCE) && o->Source) {
+            const gdi::IconImage* best = o->Source->Best(std::max(cx, cy));
+            if (best && best->Image) {
+                from = best->Image.get();
+                hot = POINT{best->HotSpotX, best->HotSpotY};
+            }
+        }
+        int w = cx > 0 ? cx : from->Width();
+        int h = cy > 0 ? cy : from->Height();
+        c->Image = w == from->Width() && h == from->Height() ? std::shared_ptr<gdi::Surface>(from->Clone())
+                                                             : Resample(*from, w, h);
+        c->HotSpot = POINT{hot.x * w / std::max(1, from->Width()), hot.y * h / std::max(1, from->Height())};
+    }
+    HICON copy = Make(c);
+    if (flags & LR_COPYDELETEORG) DestroyIcon(static_cast<HICON>(image));
+    return copy;
 }
 
 bool GetIconSize(HICON icon, SIZE* size) {

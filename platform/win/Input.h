@@ -76,6 +76,15 @@ inline BOOL DestroyCursor(HCURSOR c) {
     return DestroyIcon(c);
 }
 HICON CopyIcon(HICON icon);
+constexpr UINT IMAGE_BITMAP = 0;
+constexpr UINT IMAGE_ICON = 1;
+constexpr UINT IMAGE_CURSOR = 2;
+constexpr UINT LR_COPYDELETEORG = 0x0008;
+constexpr UINT LR_COPYFROMRESOURCE = 0x4000;
+// A copy of an icon or cursor at cx x cy (0: the source's size). LR_COPYFROMRESOURCE starts from the
+// picture of the source's file closest to that size; LR_COPYDELETEORG destroys the source. Icons and
+// cursors only (null for other types).
+void* CopyImage(void* image, UINT type, int cx, int cy, UINT flags);
 constexpr UINT DI_MASK = 0x0001;
 constexpr UINT DI_IMAGE = 0x0002;
 constexpr UINT DI_NORMAL = 0x0003;
@@ -91,7 +100,7 @@ int ShowCursor(BOOL show);
 // ---- keyboard ------------------------------------------------------------------------------------
 // High bit (result < 0): down as of the last message retrieved; low bit: toggled.
 short GetKeyState(int vk);
-// High bit: down now; low bit: pressed since the last call.
+// High bit: down now. The low bit ("pressed since the last call") is always 0: nothing may rely on it.
 short GetAsyncKeyState(int vk);
 BOOL GetKeyboardState(BYTE* state256);
 

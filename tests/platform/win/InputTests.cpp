@@ -3,7 +3,10 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Stream.h"
+#include "platform/gdi/Blt.h"
 #include "platform/gdi/Codec.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Draw.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -375,6 +378,90 @@ TEST_F(SystemTest, CursorsFromFilesAndTheStandardShapesBySetCursor) {
     Pump();
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_SIZEWE));
     DestroyCursor(c);
+}
+
+// The form's small icon is copied at the small icon size: from the file's picture of that size when
+// asked to, else resampled from the picture the icon shows.
+TEST_F(SystemTest, CopyImageGivesAnIconAtTheAskedSize) {
+    constexpr gdi::Pixel Red = 0xFFFF0000u, Blue = 0xFF0000FFu;
+    gdi::IconFile file;
+    for (int size : {32, 16}) {
+        gdi::IconImage img;
+        img.Image = std::make_unique<gdi::Surface>(size, size, 32);
+        img.Image->Fill(0); // transparent
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size / 2; ++x)
+                img.Image->Row32(y)[x] = size == 32 ? Red : Blue; // left half opaque
+        img.BitCount = 32;
+        file.Images.push_back(std::move(img));
+    }
+    std::string path = (std::filesystem::temp_directory_path() / "win_tests_icon.ico").string();
+    {
+        TFileStream s(path, fmCreate);
+        gdi::WriteIcon(s, file);
+    }
+    HICON big = LoadIconFromFile(path.c_str(), 32);
+    std::remove(path.c_str());
+    ASSERT_NE(big, nullptr);
+
+    // What an icon shows, drawn on white at its own size.
+    auto pixels = [](HICON icon, std::vector<COLORREF> at_x, int y) {
+        SIZE sz{};
+        EXPECT_TRUE(GetIconSize(icon, &sz));
+        HDC dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO bi{};
+        bi.bmiHeader.biWidth = sz.cx;
+        bi.bmiHeader.biHeight = -sz.cy;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, ToObject(bmp));
+        RECT all{0, 0, sz.cx, sz.cy};
+        HBRUSH white = CreateSolidBrush(0xFFFFFF);
+        FillRect(dc, &all, white);
+        DeleteObject(ToObject(white));
+        DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+        for (COLORREF& x : at_x)
+            x = GetPixel(dc, static_cast<int>(x), y);
+        SelectObject(dc, old);
+        DeleteObject(ToObject(bmp));
+        DeleteDC(dc);
+        return at_x;
+    };
+    constexpr COLORREF RedRef = 0x0000FF, BlueRef = 0xFF0000, WhiteRef = 0xFFFFFF;
+
+    struct Case {
+        const char* Name;
+        UINT Flags;
+        int Size;
+        std::vector<COLORREF> Expected; // at x = 0, Size/2 - 1, Size/2, Size - 1
+    } cases[] = {
+        {"resampled from the shown picture", 0, 16, {RedRef, RedRef, WhiteRef, WhiteRef}},
+        {"the file's picture of that size", LR_COPYFROMRESOURCE, 16, {BlueRef, BlueRef, WhiteRef, WhiteRef}},
+        {"enlarged", 0, 48, {RedRef, RedRef, WhiteRef, WhiteRef}},
+        {"the source's size", 0, 0, {RedRef, RedRef, WhiteRef, WhiteRef}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HICON copy = static_cast<HICON>(CopyImage(big, IMAGE_ICON, c.Size, c.Size, c.Flags));
+        ASSERT_NE(copy, nullptr);
+        int size = c.Size ? c.Size : 32;
+        SIZE sz{};
+        ASSERT_TRUE(GetIconSize(copy, &sz));
+        EXPECT_EQ(sz.cx, size);
+        EXPECT_EQ(sz.cy, size);
+        std::vector<COLORREF> xs{0, static_cast<COLORREF>(size / 2 - 1), static_cast<COLORREF>(size / 2),
+                                 static_cast<COLORREF>(size - 1)};
+        EXPECT_EQ(pixels(copy, xs, size / 2), c.Expected);
+        EXPECT_TRUE(DestroyIcon(copy));
+    }
+    EXPECT_EQ(CopyImage(big, IMAGE_BITMAP, 16, 16, 0), nullptr);
+    // The copy outlives a source it was told to destroy.
+    HICON last = static_cast<HICON>(CopyImage(big, IMAGE_ICON, 16, 16, LR_COPYDELETEORG));
+    SIZE sz{};
+    EXPECT_FALSE(GetIconSize(big, &sz));
+    EXPECT_TRUE(GetIconSize(last, &sz));
+    DestroyIcon(last);
 }
 
 } // namespace

@@ -44,8 +44,28 @@ TEST_F(OrderTest, ShowSendsShowWindowFirstThenActivatesAndErasesAndPaintsWhenIdl
     EXPECT_EQ(Trace(), (Strings{"form:WM_PAINT"}));
     EXPECT_EQ(GetActiveWindow(), f);
     EXPECT_EQ(GetFocus(), f);
-    // The shown status is 0 for a ShowWindow call.
-    ASSERT_FALSE(Raw().empty());
+}
+
+// The parameters that the handlers of the show and activation messages read.
+TEST_F(OrderTest, ShowAndActivationCarryTheirParameters) {
+    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200));
+    Clear();
+    ShowWindow(f, SW_SHOW);
+    std::map<UINT, std::pair<WPARAM, LPARAM>> seen;
+    for (const TraceEntry& e : Raw())
+        seen.emplace(e.Msg, std::make_pair(e.W, e.L));
+    EXPECT_EQ(seen[WM_SHOWWINDOW], (std::pair<WPARAM, LPARAM>{TRUE, 0})); // status 0: a ShowWindow call
+    EXPECT_EQ(seen[WM_NCACTIVATE].first, static_cast<WPARAM>(TRUE));
+    EXPECT_EQ(LOWORD(seen[WM_ACTIVATE].first), WA_ACTIVE);
+    Clear();
+    ShowWindow(f, SW_HIDE);
+    seen.clear();
+    for (const TraceEntry& e : Raw())
+        seen.emplace(e.Msg, std::make_pair(e.W, e.L));
+    EXPECT_EQ(seen[WM_SHOWWINDOW], (std::pair<WPARAM, LPARAM>{FALSE, 0}));
+    EXPECT_EQ(seen[WM_NCACTIVATE].first, static_cast<WPARAM>(FALSE));
+    EXPECT_EQ(LOWORD(seen[WM_ACTIVATE].first), WA_INACTIVE);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
 TEST_F(OrderTest, ResizeThroughTheMoveSizeLoop) {
