@@ -19,6 +19,7 @@ const std::string LongDayNames[8] = {"",          "Sunday",   "Monday", "Tuesday
 char DateSeparator = '/';
 char TimeSeparator = ':';
 std::string ShortDateFormat = "m/d/yyyy";
+int TwoDigitYearCenturyWindow = 50;
 std::string LongTimeFormat = "h:nn:ss AMPM";
 
 namespace {
@@ -396,7 +397,13 @@ bool TryStrToDate(const std::string& Text, TDateTime& Result) {
         }
         ++slot;
     }
-    if (yearGiven) year += thisYear / 100 * 100;
+    if (yearGiven) {
+        // A one- or two-digit year falls within the window that starts TwoDigitYearCenturyWindow
+        // years before this one, so that "80" typed in 2026 is 1980 and "05" is 2005.
+        int windowStart = thisYear - TwoDigitYearCenturyWindow;
+        year += windowStart / 100 * 100;
+        if (TwoDigitYearCenturyWindow > 0 && year < windowStart) year += 100;
+    }
     return TryEncodeDate(year, month, day, Result);
 }
 

@@ -59,8 +59,12 @@ std::string FormatDateTime(const std::string& Format, TDateTime Value);
 std::string DateToStr(TDateTime Value);
 std::string TimeToStr(TDateTime Value);
 std::string DateTimeToStr(TDateTime Value);
+// How many years before the current one the window for one- or two-digit years starts (0: the
+// current century).
+extern int TwoDigitYearCenturyWindow;
 // Reads a date in the order of ShortDateFormat (month, day, year) separated by DateSeparator; a
-// two-digit year is taken within the current century. StrToDate raises EConvertError
+// one- or two-digit year is placed in the hundred years from TwoDigitYearCenturyWindow years ago. StrToDate
+// raises EConvertError
 // ("'%s' is not a valid date").
 bool TryStrToDate(const std::string& Text, TDateTime& Result);
 TDateTime StrToDate(const std::string& Text);

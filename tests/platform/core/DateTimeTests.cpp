@@ -123,12 +123,21 @@ TEST(StrToDate, ReadsTheShortDateOrder) {
     int thisYear, unusedMonth, unusedDay;
     DecodeDate(Date(), thisYear, unusedMonth, unusedDay);
     struct Case {
-        const char* text;
+        std::string text;
         int year, month, day;
+    };
+    // "2/4/" and the year's last two digits.
+    auto Short = [](int Year) {
+        return "2/4/" + std::to_string(Year % 100 / 10) + std::to_string(Year % 10);
     };
     const Case good[] = {{"12/31/9999", 9999, 12, 31},
                          {" 2/4/2009 ", 2009, 2, 4},
-                         {"2/4/09", thisYear / 100 * 100 + 9, 2, 4},
+                         // short years fall within the fifty years around this one
+                         {Short(thisYear + 10), thisYear + 10, 2, 4},
+                         {Short(thisYear - 40), thisYear - 40, 2, 4},
+                         {Short(thisYear - 50), thisYear - 50, 2, 4},
+                         {Short(thisYear - 51), thisYear + 49, 2, 4},
+                         {Short(thisYear - 60), thisYear + 40, 2, 4},
                          {"2/4", thisYear, 2, 4}};
     for (const Case& c : good) {
         TDateTime value = 0;
