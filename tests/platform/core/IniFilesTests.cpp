@@ -152,6 +152,21 @@ TEST_P(IniReading, WritesReadBackAndKeepTheFirstSpelling) {
     EXPECT_EQ(ListOf(list), (Lines{"Settings"}));
 }
 
+// Long values and long key lists come back whole: nothing is cut at a fixed buffer size.
+TEST_P(IniReading, LongValuesAndKeyListsAreNotCut) {
+    const std::string longValue(5000, 'v');
+    const int keyCount = 1000; // about 20000 bytes of names
+    std::string content = "[Params]\nLong=" + longValue + "\n";
+    for (int i = 0; i < keyCount; ++i)
+        content += "AdditionalParameterName" + std::to_string(i) + "=1\n";
+    auto ini = Open(content);
+    EXPECT_EQ(ini->ReadString("Params", "Long", ""), longValue);
+    TStringList keys;
+    ini->ReadSection("Params", keys);
+    ASSERT_EQ(keys.Count(), keyCount + 1);
+    EXPECT_EQ(keys[keyCount], "AdditionalParameterName" + std::to_string(keyCount - 1));
+}
+
 TEST_P(IniReading, LineBreaksCannotAddLines) {
     auto ini = Open("");
     ini->WriteString("S", "Label", "line1\r\n[Evil]\nInjected=1");
