@@ -678,7 +678,7 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dest, const SIZE* size, HD
             }
         }
     }
-    ValidateAll(w);
+    ValidateAll(w, true);
     if (w->Native) {
         S().Display->SetOpacity(w->Native, w->Alpha);
         S().Display->SetPerPixelAlpha(w->Native, w->PerPixel);

@@ -210,10 +210,12 @@ void PushShape(Window* w);
 void InvalidateWindow(Window* w, const RECT* clientRect, HRGN clientRgn, bool erase, bool children);
 void InvalidateWhole(Window* w, bool erase, bool frame);
 void InvalidateParentArea(Window* w, const RECT& rectInParentClient);
-void ValidateAll(Window* w);
+// Nothing left to paint in the client area (and, with frame, in the frame).
+void ValidateAll(Window* w, bool frame);
 // Sends WM_NCPAINT and WM_ERASEBKGND now to the window (and its children) where pending.
 void EraseNow(Window* w, bool children);
 Window* FindWindowToPaint();
+void FinishPaintMessage(HWND h, bool dropUpdate);
 void ReleaseWindowDCs(HWND h);
 void PresentAll();
 

@@ -74,20 +74,27 @@ void ClearUpdate(Window* w) {
     }
 }
 
-void SendPaint(Window* w) {
-    HWND h = w->Handle;
-    if (w->NcPaint && !NeedsPaint(w)) {
+} // namespace
+
+// After a WM_PAINT: a handler that did not paint must not get the same message forever, and a frame
+// still to paint (the handler never called BeginPaint) is painted now rather than dropped.
+void FinishPaintMessage(HWND h, bool dropUpdate) {
+    Window* w = Get(h);
+    if (!w) return;
+    if (dropUpdate) ClearUpdate(w);
+    w->InternalPaint = false;
+    w->Erase = false;
+    if (w->NcPaint) {
         w->NcPaint = false;
         SendTo(h, WM_NCPAINT, 1, 0);
-        return;
     }
+}
+
+namespace {
+void SendPaint(Window* w) {
+    HWND h = w->Handle;
     SendTo(h, WM_PAINT, 0, 0);
-    if ((w = Get(h))) {
-        ClearUpdate(w);
-        w->InternalPaint = false;
-        w->NcPaint = false;
-        w->Erase = false;
-    }
+    FinishPaintMessage(h, true);
 }
 
 void UpdateNow(Window* w, bool children) {
@@ -178,10 +185,10 @@ void InvalidateParentArea(Window* w, const RECT& r) {
     InvalidateWindow(p, &r, nullptr, true, true);
 }
 
-void ValidateAll(Window* w) {
+void ValidateAll(Window* w, bool frame) {
     ClearUpdate(w);
     w->Erase = false;
-    w->NcPaint = false;
+    if (frame) w->NcPaint = false;
     w->InternalPaint = false;
 }
 
@@ -304,7 +311,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* r) {
     if (!w) return FALSE;
     HRGN rg = r ? MakeRgn(*r) : nullptr;
     InvalidateImpl(w, rg, false, 0, true);
-    if (!r) ValidateAll(w);
+    if (!r) ValidateAll(w, false); // a frame still to paint stays so
     if (rg) DeleteObject(ToObject(rg));
     return TRUE;
 }
@@ -313,7 +320,7 @@ BOOL ValidateRgn(HWND hwnd, HRGN region) {
     Window* w = Get(hwnd);
     if (!w) return FALSE;
     InvalidateImpl(w, region, false, 0, true);
-    if (!region) ValidateAll(w);
+    if (!region) ValidateAll(w, false);
     return TRUE;
 }
 

@@ -72,6 +72,25 @@ TEST_F(PaintTest, InvalidationErasesThenPaintsTheUpdateRegionOnce) {
     EXPECT_EQ(Trace(), (Strings{"w:WM_PAINT", "w:WM_NCPAINT", "w:WM_ERASEBKGND"}));
 }
 
+// A frame asked for is painted even when the WM_PAINT handler validates without BeginPaint, both at
+// once (update-now) and from the idle loop.
+TEST_F(PaintTest, AFrameToPaintIsNotLostWhenPaintSkipsBeginPaint) {
+    HWND w = Make("w", WS_POPUP | WS_VISIBLE | WS_BORDER, 0, Box(10, 10, 100, 80), nullptr,
+                  [](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
+                      if (m != WM_PAINT) return false;
+                      ValidateRect(h, nullptr);
+                      return true;
+                  });
+    Pump();
+    for (bool now : {true, false}) {
+        SCOPED_TRACE(now ? "update now" : "idle");
+        Clear();
+        RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | (now ? RDW_UPDATENOW : 0));
+        Pump();
+        EXPECT_EQ(Trace(), (Strings{"w:WM_PAINT", "w:WM_NCPAINT"}));
+    }
+}
+
 TEST_F(PaintTest, PixelsReachTheScreenClippedToParentAndRegion) {
     HWND parent = Make("parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, Box(10, 10, 100, 100), nullptr,
                        Filler(Red));
