@@ -96,10 +96,11 @@ TDecimal ToDecimal(double Value, int Precision) {
     return D;
 }
 
-// Fixed notation with exactly Decimals decimals; never "-0.00".
-std::string FixedDigits(double Value, int Decimals) {
+// Fixed notation with exactly Decimals decimals, of which only the first Precision significant digits
+// are the value's (the rest are zeros); rounded once, at whichever place comes first. Never "-0.00".
+std::string FixedDigits(double Value, int Decimals, int Precision = MaxFloatDigits) {
     TDecimal D = Expand(Value);
-    RoundDigits(D, D.Exponent + Decimals);
+    RoundDigits(D, std::min(Precision, D.Exponent + Decimals));
     std::string Digits = D.Digits;
     std::string IntPart, Frac;
     if (D.Digits.empty() || D.Exponent <= 0) {
@@ -166,8 +167,8 @@ std::string ExponentFormat(double Value, int Precision, int MinExpDigits) {
     return S + ExponentText(Exp, MinExpDigits, true);
 }
 
-std::string NumberFormat(double Value, int Decimals) {
-    std::string S = FixedDigits(Value, Decimals);
+std::string NumberFormat(double Value, int Decimals, int Precision = MaxFloatDigits) {
+    std::string S = FixedDigits(Value, Decimals, Precision);
     std::size_t Dot = S.find('.');
     std::string IntPart = S.substr(0, Dot);
     InsertThousands(IntPart);
@@ -648,11 +649,11 @@ std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Di
     case ffExponent:
         return ExponentFormat(Value, Precision, Digits);
     case ffFixed:
-        return FixedDigits(Value, Digits);
+        return FixedDigits(Value, Digits, Precision);
     case ffNumber:
-        return NumberFormat(Value, Digits);
+        return NumberFormat(Value, Digits, Precision);
     case ffCurrency: {
-        std::string S = NumberFormat(std::fabs(Value), Digits);
+        std::string S = NumberFormat(std::fabs(Value), Digits, Precision);
         bool Negative = Value < 0 && S.find_first_not_of("0.,") != std::string::npos;
         return Negative ? "(" + std::string(CurrencyString) + S + ")" : CurrencyString + S;
     }

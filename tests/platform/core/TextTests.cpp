@@ -238,6 +238,10 @@ TEST(FloatText, FloatToStrFAndFormatFloat) {
         {FloatToStrF(1234.5678, ffNumber, 15, 1), "1,234.6"},
         {FloatToStrF(1.5, ffExponent, 4, 2), "1.500E+00"},
         {FloatToStrF(1e20, ffFixed, 15, 2), "1.00000000000000E+020"}, // too wide for fixed
+        {FloatToStrF(1.23456789, ffFixed, 3, 5), "1.23000"},          // decimals past the precision are zeros
+        {FloatToStrF(0.1 + 0.2, ffFixed, 15, 17), "0.30000000000000000"},
+        {FloatToStrF(9.9996, ffFixed, 4, 3), "10.000"}, // rounded once, at the precision
+        {FloatToStrF(1234567.891, ffNumber, 9, 3), "1,234,567.890"},
         {FormatFloat(",0;(,0)", 1234), "1,234"},
         {FormatFloat(",0;(,0)", -1234), "(1,234)"},
         {FormatFloat(",0;(,0)", 999999.6), "1,000,000"},
