@@ -1,46 +1,24 @@
 // The demo program on the headless display: both windows appear with the pixels they paint, and the
 // screenshot stays in the build folder to be looked at.
+#include "RunProgram.h"
+
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
 #ifdef VANTLOR_WINDEMO
-int RunHeadless(const std::vector<std::string>& args) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (entry.rfind("VANTLOR_BACKEND=", 0) != 0) env.push_back(entry);
-    }
-    env.push_back("VANTLOR_BACKEND=headless");
-    std::vector<char*> argv, envp;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const auto& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 TEST(WinDemo, HeadlessScreenshotShowsTheShapedAndTheLayeredWindow) {
     const std::string shot = std::string(VANTLOR_BINARY_DIR) + "/win-demo-headless.png";
     std::remove(shot.c_str());
-    ASSERT_EQ(RunHeadless({VANTLOR_WINDEMO, "--screenshot", shot, "--run-ms", "50"}), 0);
+    ASSERT_EQ(wintest::RunProgram({VANTLOR_WINDEMO, "--screenshot", shot, "--run-ms", "50"},
+                                  {"VANTLOR_BACKEND=headless"}),
+              0);
     TFileStream in(shot, fmOpenRead);
     auto screen = gdi::ReadPng(in);
     ASSERT_TRUE(screen);

@@ -3,46 +3,21 @@
 // as a PNG in the build folder, where it can be looked at.
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
+#include "tests/platform/win/RunProgram.h"
 #include "tests/platform/win/x11/XProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 constexpr gdi::Pixel kRegionWindowFill = 0xFF2864C8;  // RGB(40, 100, 200)
 constexpr gdi::Pixel kLayeredWindowFill = 0xFFDC3C28; // RGB(220, 60, 40)
 
-// Runs the program with the extra environment entries and returns its exit code (-1 when it could
-// not start or did not exit normally).
-int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("VANTLOR_BACKEND=", 0) != 0)
-            environment.push_back(entry);
-    }
-    environment.insert(environment.end(), env.begin(), env.end());
-    std::vector<char*> argv, envp;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const auto& e : environment)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
+using wintest::RunProgram;
 
 TEST(X11Demo, BothWindowsAppearWithTheirPaintedPixels) {
     std::string display = x11test::TestDisplayName();
