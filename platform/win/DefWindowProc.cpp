@@ -234,7 +234,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case HTBOTTOM:
         case HTBOTTOMLEFT:
         case HTBOTTOMRIGHT:
-            if (!(w->Style & WS_MAXIMIZE) || wParam == HTCAPTION)
+            // A child without a sizing border of its own that answers a sizing code (a status bar's
+            // grip) sizes its top-level window.
+            if (wParam != HTCAPTION && w->IsChild() && !(w->Style & WS_THICKFRAME)) w = Root(w);
+            if (w && (!(w->Style & WS_MAXIMIZE) || wParam == HTCAPTION))
                 RunMoveSizeLoop(w, static_cast<LRESULT>(wParam),
                                 POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;

@@ -216,6 +216,48 @@ TEST_F(InputTest, SizingStopsAtTheMinimumTrackSize) {
     EXPECT_EQ(r, Box(100, 100, 250, 150));
 }
 
+// What a press on a child answering a frame code moves or sizes.
+TEST_F(InputTest, ChildrenAnsweringFrameCodesMoveOrSizeThemselvesOrTheirForm) {
+    struct Case {
+        const char* Name;
+        DWORD ChildStyle;
+        LRESULT Hit;
+        RECT Form;  // afterwards, screen
+        RECT Child; // afterwards, in the form's client area
+    } cases[] = {
+        {"a grip sizes the form", 0, HTBOTTOMRIGHT, Box(100, 100, 320, 210), Box(150, 100, 120, 30)},
+        {"a sizeable child sizes itself", WS_THICKFRAME, HTBOTTOMRIGHT, Box(100, 100, 300, 200),
+         Box(150, 100, 140, 40)},
+        {"a caption moves the child", 0, HTCAPTION, Box(100, 100, 300, 200), Box(170, 110, 120, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200));
+        HWND child = Make("child", WS_CHILD | WS_VISIBLE | c.ChildStyle, 0, Box(150, 100, 120, 30), f,
+                          [&c](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
+                              if (m != WM_NCHITTEST) return false;
+                              r = c.Hit;
+                              return true;
+                          });
+        ShowWindow(f, SW_SHOW);
+        Pump();
+        POINT p{220, 115};
+        ClientToScreen(f, &p);
+        Display().MouseMove(p.x, p.y);
+        Display().MouseDown();
+        Display().MouseMove(p.x + 20, p.y + 10);
+        Display().MouseUp();
+        Pump();
+        RECT r;
+        GetWindowRect(f, &r);
+        EXPECT_EQ(r, c.Form);
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, f, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r, c.Child);
+        DestroyWindow(f);
+    }
+}
+
 TEST_F(InputTest, RightClickOnAChildNotifiesTheFormAndAsksForAContextMenu) {
     HWND f = Make("form", FormStyle, 0, Box(50, 50, 200, 150));
     HWND c = Make("child", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 80, 40), f);
