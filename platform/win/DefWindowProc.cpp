@@ -12,6 +12,9 @@ using namespace detail;
 
 namespace {
 
+// The point of a context menu asked for from the keyboard: (-1, -1), "no point".
+constexpr LPARAM KeyboardMenuPoint = -1;
+
 LRESULT EraseBackground(Window* w, HDC dc) {
     HBRUSH brush = w->Class->Background;
     if (!brush || !dc) return 0;
@@ -301,8 +304,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         s.BareAlt = false;
         return 0;
+    case WM_KEYUP:
+        if (wParam == VK_APPS)
+            SendTo(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), KeyboardMenuPoint);
+        return 0;
     case WM_SYSKEYUP:
-        // A bare Alt press and release, or F10, opens the keyboard menu.
+        // Shift+F10 asks for a context menu from the keyboard; a bare Alt press and release, or F10,
+        // opens the keyboard menu.
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+            SendTo(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), KeyboardMenuPoint);
+            return 0;
+        }
         if ((wParam == VK_MENU && s.BareAlt) || wParam == VK_F10) {
             s.BareAlt = false;
             SendMessage(Root(w)->Handle, WM_SYSCOMMAND, SC_KEYMENU, 0);

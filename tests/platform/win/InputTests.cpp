@@ -56,8 +56,9 @@ TEST_F(InputTest, KeysGoToTheFocusWindowWithCharactersAndControlCodes) {
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
-TEST_F(InputTest, BareAltAndF10OpenTheKeyboardMenuAltLetterDoesNot) {
+TEST_F(InputTest, BareAltAndF10OpenTheKeyboardMenuShiftF10AndTheMenuKeyAContextMenu) {
     std::vector<WPARAM> commands;
+    std::vector<LPARAM> contextMenus;
     HWND f = Make("form", FormStyle, 0, Box(50, 50, 200, 150), nullptr,
                   [&](HWND, UINT m, WPARAM w, LPARAM l, LRESULT&) {
                       if (m == WM_SYSCOMMAND) {
@@ -65,6 +66,7 @@ TEST_F(InputTest, BareAltAndF10OpenTheKeyboardMenuAltLetterDoesNot) {
                           EXPECT_EQ(l, 0);
                           return true;
                       }
+                      if (m == WM_CONTEXTMENU) contextMenus.push_back(l);
                       return false;
                   });
     ShowWindow(f, SW_SHOW);
@@ -76,6 +78,15 @@ TEST_F(InputTest, BareAltAndF10OpenTheKeyboardMenuAltLetterDoesNot) {
     Display().KeyUp(VK_MENU);
     Pump();
     EXPECT_EQ(commands, (std::vector<WPARAM>{SC_KEYMENU, SC_KEYMENU}));
+    // Shift+F10 and the context-menu key ask for a context menu from the keyboard instead.
+    commands.clear();
+    Display().KeyDown(VK_SHIFT);
+    Display().KeyPress(VK_F10);
+    Display().KeyUp(VK_SHIFT);
+    Display().KeyPress(VK_APPS);
+    Pump();
+    EXPECT_EQ(commands, std::vector<WPARAM>{});
+    EXPECT_EQ(contextMenus, (std::vector<LPARAM>{-1, -1}));
 }
 
 TEST_F(InputTest, TheKeyboardMenuOfAPlainFrameIsItsSystemMenu) {
