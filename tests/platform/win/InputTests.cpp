@@ -389,6 +389,19 @@ TEST_F(SystemTest, MonitorsWorkAreasAndMetrics) {
     ShowWindow(f, SW_RESTORE);
     GetWindowRect(f, &r);
     EXPECT_EQ(r, Box(100, 100, 200, 200));
+    // A change of monitors reaches every top-level window with the new screen size.
+    Clear();
+    left.Monitor = left.Work = RECT{0, 0, 1024, 768};
+    Display().SetMonitors({left});
+    Pump();
+    EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 1);
+    for (HWND h : {w, f}) {
+        auto got = std::find_if(Raw().begin(), Raw().end(), [h](const TraceEntry& e) {
+            return e.Hwnd == h && e.Msg == WM_DISPLAYCHANGE;
+        });
+        ASSERT_NE(got, Raw().end()) << NameOf(h);
+        EXPECT_EQ(got->L, MAKELPARAM(1024, 768));
+    }
 }
 
 TEST_F(SystemTest, ClipboardTextRoundTrips) {
