@@ -2,7 +2,7 @@
 // A temporary folder standing in for the executable's folder, with the user's home (and so the
 // documents folder) and the temporary folder inside it, so that nothing is written elsewhere.
 #include "platform/core/Files.h"
-#include "tests/platform/sys/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>

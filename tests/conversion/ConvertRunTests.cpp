@@ -7,7 +7,7 @@
 #include "conversion/ResampleContainer.h"
 #include "engine/dvd/DVDEngine.h"
 #include "engine/dvd/DvdEngineImpl.h"
-#include "tests/platform/sys/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -2,7 +2,7 @@
 // The generated test DVDs and what their generator says it put on them (the .manifest files).
 
 #include "engine/dvd/DVDEngine.h"
-#include "tests/platform/sys/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
