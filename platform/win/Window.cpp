@@ -805,9 +805,10 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
                 w->PerPixel = false;
                 if (w->Native) {
                     // The native window's visual depends on layering: make it again on next show.
+                    // The back buffer goes first: the display may have made it for that window.
+                    w->Back.reset();
                     S().Display->DestroyNative(w->Native);
                     w->Native = 0;
-                    w->Back.reset();
                     if (IsReallyVisible(w)) {
                         EnsureNative(w);
                         InvalidateWhole(w, true, true);
