@@ -201,6 +201,43 @@ INSTANTIATE_TEST_SUITE_P(
             false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A right click on the caption of a form without a system menu: the form opens its own menu level on
+// the press, shown top-most without activation; the release still reaches the form, and default
+// processing opens nothing.
+TEST_F(OrderTest, RightClickOnTheCaptionOpensANonActivatingMenuAndTheReleaseReachesTheForm) {
+    HWND level = nullptr;
+    HWND form = Make("form", FormStyle, 0, Box(100, 100, 300, 200), nullptr,
+                     [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT&) {
+                         if (m == WM_NCRBUTTONDOWN && w == HTCAPTION) {
+                             level = Make("level", WS_POPUP, WS_EX_TOOLWINDOW, Box(160, 130, 120, 80), h,
+                                          [](HWND, UINT lm, WPARAM, LPARAM, LRESULT& r) {
+                                              if (lm != WM_MOUSEACTIVATE) return false;
+                                              r = MA_NOACTIVATE;
+                                              return true;
+                                          });
+                             SetWindowPos(level, HWND_TOPMOST, 0, 0, 0, 0,
+                                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                         }
+                         return false;
+                     });
+    ShowWindow(form, SW_SHOW);
+    Pump();
+    Clear();
+    Display().MouseMove(150, 110);
+    Display().MouseDown(backend::MouseButton::Right);
+    Display().MouseUp(backend::MouseButton::Right);
+    Pump();
+    std::set<UINT> skip = DefaultSkip();
+    for (UINT m : {WM_NCPAINT, WM_ERASEBKGND, WM_PAINT, WM_PARENTNOTIFY})
+        skip.insert(m);
+    EXPECT_EQ(TraceOf(form, skip), (Strings{"WM_NCRBUTTONDOWN", "WM_NCRBUTTONUP", "WM_CONTEXTMENU"}));
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(IsWindowVisible(level));
+    EXPECT_EQ(GetActiveWindow(), form);
+    EXPECT_EQ(GetFocus(), form);
+    EXPECT_EQ(WindowFromPoint(POINT{200, 150}), level);
+}
+
 TEST_F(OrderTest, ClickActivationMovesActivationAndFocusInOrder) {
     HWND a = Make("a", FormStyle, 0, Box(50, 50, 200, 150));
     HWND b = Make("b", FormStyle, 0, Box(400, 50, 200, 150));
