@@ -46,6 +46,38 @@ TEST_F(OrderTest, ShowSendsShowWindowFirstThenActivatesAndErasesAndPaintsWhenIdl
     EXPECT_EQ(GetFocus(), f);
 }
 
+// The first show of a form centres it and runs two rounds of resizing from inside WM_SHOWWINDOW,
+// while it is still hidden: the form then appears where that left it, painted once.
+TEST_F(OrderTest, MovesAndResizesInsideShowWindowApplyBeforeTheFormAppears) {
+    std::vector<bool> visibleInside;
+    HWND f = Make(
+        "form", FormStyle, 0, Box(0, 0, 300, 200), nullptr, [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT&) {
+            if (m == WM_SHOWWINDOW && w) {
+                SetWindowPos(h, nullptr, 250, 200, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(h, nullptr, 0, 0, 299, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                SetWindowPos(h, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            if (m == WM_SIZE || m == WM_NCCALCSIZE) visibleInside.push_back(IsWindowVisible(h) != FALSE);
+            return false;
+        });
+    Clear();
+    visibleInside.clear(); // creation sized it too
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    std::set<UINT> skip = DefaultSkip();
+    for (UINT m : {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_GETMINMAXINFO, WM_MOVE})
+        skip.insert(m);
+    EXPECT_EQ(Trace(skip),
+              (Strings{"form:WM_SHOWWINDOW", "form:WM_NCCALCSIZE", "form:WM_SIZE", "form:WM_NCCALCSIZE",
+                       "form:WM_SIZE", "form:WM_NCACTIVATE", "form:WM_ACTIVATE", "form:WM_SETFOCUS",
+                       "form:WM_NCPAINT", "form:WM_ERASEBKGND", "form:WM_PAINT"}));
+    EXPECT_EQ(visibleInside, std::vector<bool>(4, false));
+    RECT r;
+    GetWindowRect(f, &r);
+    EXPECT_EQ(r, Box(250, 200, 300, 200));
+    EXPECT_TRUE(IsWindowVisible(f));
+}
+
 // The parameters that the handlers of the show and activation messages read.
 TEST_F(OrderTest, ShowAndActivationCarryTheirParameters) {
     HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200));
