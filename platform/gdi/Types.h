@@ -12,6 +12,7 @@ using LONG = std::int32_t;
 using UINT = unsigned int;
 using BOOL = int;
 using COLORREF = DWORD; // 0x00BBGGRR
+using LPARAM = std::intptr_t; // a caller's value passed through to its callback
 
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;

@@ -1,0 +1,185 @@
+// Font-family enumeration: the family list font pickers show, the faces of one family with their
+// metrics, stopping from the callback, and the calls that find nothing.
+#include "platform/core/Math.h"
+#include "platform/core/Text.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/FontEnum.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace win;
+
+namespace {
+
+struct Seen {
+    ENUMLOGFONT Elf;
+    NEWTEXTMETRIC Ntm;
+    DWORD Type = 0;
+    std::string Name() const { return Elf.elfLogFont.lfFaceName; }
+};
+
+// Records every call; answers 0 on call number StopAt (1-based), else a value naming the call.
+struct Recorder {
+    std::vector<Seen> Calls;
+    size_t StopAt = 0;
+    static int Proc(const LOGFONT* lf, const TEXTMETRIC* tm, DWORD type, LPARAM data) {
+        auto* self = reinterpret_cast<Recorder*>(data);
+        self->Calls.push_back(
+            {*reinterpret_cast<const ENUMLOGFONT*>(lf), static_cast<const NEWTEXTMETRIC&>(*tm), type});
+        return self->Calls.size() == self->StopAt ? 0 : 100 + static_cast<int>(self->Calls.size());
+    }
+    int Run(HDC dc, const char* family) {
+        return EnumFontFamilies(dc, family, &Proc, reinterpret_cast<LPARAM>(this));
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const Seen& s : Calls)
+            names.push_back(s.Name());
+        return names;
+    }
+};
+
+class FontEnumeration : public testing::Test {
+protected:
+    void SetUp() override { dc = CreateCompatibleDC(nullptr); }
+    void TearDown() override { DeleteDC(dc); }
+    HDC dc = nullptr;
+};
+
+// What every reported face must satisfy: consistent metrics that a font created from the reported
+// logical font reproduces, so a name picked from the list draws as described.
+void ExpectSoundFace(HDC dc, const Seen& s) {
+    SCOPED_TRACE(s.Name() + " / " + s.Elf.elfStyle);
+    const NEWTEXTMETRIC& tm = s.Ntm;
+    EXPECT_EQ(s.Type, TRUETYPE_FONTTYPE);
+    EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+    EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+    EXPECT_GE(tm.tmInternalLeading, 0);
+    EXPECT_EQ(s.Elf.elfLogFont.lfHeight, tm.tmHeight);
+    EXPECT_EQ(tm.ntmCellHeight, static_cast<UINT>(tm.tmHeight));
+    EXPECT_EQ(tm.ntmSizeEM, static_cast<UINT>(tm.tmHeight - tm.tmInternalLeading));
+    // Faces are described at 8 points on a 96-dpi screen: the size a size list derives.
+    EXPECT_EQ(MulDiv(s.Elf.elfLogFont.lfHeight - tm.tmInternalLeading, 72, 96), 8);
+    EXPECT_EQ(tm.tmWeight, s.Elf.elfLogFont.lfWeight);
+    EXPECT_EQ((s.Elf.elfLogFont.lfPitchAndFamily & FIXED_PITCH) != 0,
+              (tm.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0);
+
+    HFONT font = CreateFontIndirect(&s.Elf.elfLogFont);
+    HGDIOBJ old = SelectObject(dc, ToObject(font));
+    TEXTMETRIC created;
+    ASSERT_TRUE(GetTextMetrics(dc, &created));
+    EXPECT_EQ(created.tmHeight, tm.tmHeight);
+    EXPECT_EQ(created.tmAscent, tm.tmAscent);
+    // A cell height gives back the em only to within rounding, so widths may differ by a pixel.
+    EXPECT_LE(std::abs(created.tmAveCharWidth - tm.tmAveCharWidth), 1);
+    SelectObject(dc, old);
+    DeleteObject(ToObject(font));
+}
+
+TEST_F(FontEnumeration, ListsEveryFamilyOnceInOrderWithTheMappedNames) {
+    Recorder r;
+    const int result = r.Run(dc, nullptr);
+    ASSERT_FALSE(r.Calls.empty());
+    EXPECT_EQ(result, 100 + static_cast<int>(r.Calls.size())); // the last callback's value
+
+    const std::vector<std::string> names = r.Names();
+    for (size_t i = 1; i < names.size(); ++i)
+        EXPECT_LT(CompareText(names[i - 1], names[i]), 0) << names[i - 1] << " before " << names[i];
+
+    struct Expected {
+        const char* Name;
+        bool Fixed;
+        BYTE CharSet;
+    } expected[] = {
+        {"Arial", false, ANSI_CHARSET},         {"Courier New", true, ANSI_CHARSET},
+        {"MS Sans Serif", false, ANSI_CHARSET}, {"Tahoma", false, ANSI_CHARSET},
+        {"Verdana", false, ANSI_CHARSET},       {"Marlett", false, SYMBOL_CHARSET},
+        {"DejaVu Sans", false, ANSI_CHARSET},   {"Liberation Mono", true, ANSI_CHARSET}, // installed
+    };
+    for (const Expected& e : expected) {
+        auto it = std::find(names.begin(), names.end(), e.Name);
+        ASSERT_NE(it, names.end()) << e.Name;
+        const Seen& s = r.Calls[it - names.begin()];
+        EXPECT_EQ((s.Elf.elfLogFont.lfPitchAndFamily & FIXED_PITCH) != 0, e.Fixed) << e.Name;
+        EXPECT_EQ(s.Elf.elfLogFont.lfCharSet, e.CharSet) << e.Name;
+        // The family is described by its regular face.
+        EXPECT_EQ(s.Elf.elfLogFont.lfWeight, FW_NORMAL) << e.Name;
+        EXPECT_EQ(s.Elf.elfLogFont.lfItalic, 0) << e.Name;
+        EXPECT_TRUE(s.Ntm.ntmFlags & NTM_REGULAR) << e.Name;
+    }
+    for (const Seen& s : r.Calls)
+        ExpectSoundFace(dc, s);
+}
+
+TEST_F(FontEnumeration, OneFamilyGivesItsFacesUnderTheNameAskedFor) {
+    struct Case {
+        const char* Asked;
+        const char* Listed;
+        const char* FacesOf; // the installed family whose faces a mapped name shows
+    } cases[] = {
+        {"Liberation Sans", "Liberation Sans", "Liberation Sans"},
+        {"arial", "Arial", "Liberation Sans"},
+        {"COURIER NEW", "Courier New", "Liberation Mono"},
+        {"DejaVu Sans", "DejaVu Sans", "DejaVu Sans"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Asked);
+        Recorder asked, installed;
+        EXPECT_NE(asked.Run(dc, c.Asked), 0);
+        installed.Run(dc, c.FacesOf);
+        ASSERT_GE(asked.Calls.size(), 4u); // regular, italic, bold, bold italic at least
+        ASSERT_EQ(asked.Calls.size(), installed.Calls.size());
+        bool regular = false, boldItalic = false;
+        for (size_t i = 0; i < asked.Calls.size(); ++i) {
+            const LOGFONT& lf = asked.Calls[i].Elf.elfLogFont;
+            EXPECT_EQ(asked.Calls[i].Name(), c.Listed);
+            EXPECT_EQ(lf.lfWeight, installed.Calls[i].Elf.elfLogFont.lfWeight);
+            EXPECT_EQ(lf.lfItalic, installed.Calls[i].Elf.elfLogFont.lfItalic);
+            if (i > 0) {
+                const LOGFONT& prev = asked.Calls[i - 1].Elf.elfLogFont;
+                EXPECT_TRUE(prev.lfWeight < lf.lfWeight ||
+                            (prev.lfWeight == lf.lfWeight && prev.lfItalic < lf.lfItalic));
+            }
+            const DWORD flags = asked.Calls[i].Ntm.ntmFlags;
+            regular |= lf.lfWeight == FW_NORMAL && !lf.lfItalic && flags == NTM_REGULAR;
+            boldItalic |= lf.lfWeight == FW_BOLD && lf.lfItalic && flags == (NTM_BOLD | NTM_ITALIC);
+            ExpectSoundFace(dc, asked.Calls[i]);
+        }
+        EXPECT_TRUE(regular);
+        EXPECT_TRUE(boldItalic);
+    }
+}
+
+TEST_F(FontEnumeration, ACallbackAnsweringZeroStopsAtOnce) {
+    struct Case {
+        const char* Family;
+        size_t StopAt;
+    } cases[] = {{nullptr, 1}, {nullptr, 3}, {"Arial", 1}, {"Liberation Sans", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.Family ? c.Family : "(all)") << " stop at " << c.StopAt);
+        Recorder r;
+        r.StopAt = c.StopAt;
+        EXPECT_EQ(r.Run(dc, c.Family), 0);
+        EXPECT_EQ(r.Calls.size(), c.StopAt);
+    }
+}
+
+TEST_F(FontEnumeration, NothingToReport) {
+    Recorder r;
+    EXPECT_EQ(r.Run(dc, "No Such Family"), 1); // a family that is not there: no call, not a failure
+    EXPECT_EQ(r.Run(dc, ""), 1);
+
+    HDC gone = CreateCompatibleDC(nullptr);
+    DeleteDC(gone);
+    EXPECT_EQ(r.Run(gone, nullptr), 0); // a stale DC is refused
+    EXPECT_EQ(r.Run(nullptr, "Arial"), 0);
+    EXPECT_TRUE(r.Calls.empty());
+    EXPECT_EQ(EnumFontFamilies(dc, nullptr, nullptr, 0), 0);
+}
+
+} // namespace
