@@ -23,32 +23,28 @@ namespace {
 constexpr int kDefaultCharHeight = 11;
 // Weights from this one on are bold; a face without a bold variant is emboldened.
 constexpr int kBoldWeight = 600;
-// Faces the program names, mapped to installed faces with close widths and heights.
-struct Substitute {
-    const char* Name;
-    const char* Family;
-};
-constexpr Substitute kSubstitutes[] = {
-    {"tahoma", "DejaVu Sans Condensed"},
-    {"verdana", "DejaVu Sans"},
-    {"arial", "Liberation Sans"},
-    {"helvetica", "Liberation Sans"},
-    {"ms sans serif", "Liberation Sans"},
-    {"microsoft sans serif", "Liberation Sans"},
-    {"ms shell dlg", "Liberation Sans"},
-    {"ms shell dlg 2", "DejaVu Sans Condensed"},
-    {"segoe ui", "DejaVu Sans Condensed"},
-    {"system", "Liberation Sans"},
-    {"courier new", "Liberation Mono"},
-    {"courier", "Liberation Mono"},
-    {"fixedsys", "Liberation Mono"},
-    {"lucida console", "Liberation Mono"},
-    {"times new roman", "Liberation Serif"},
-    {"ms serif", "Liberation Serif"},
+// Faces the program names, mapped to installed faces with close widths and heights, spelled as
+// programs name them. The dialog names stand for whatever face dialogs use and are not offered for
+// picking.
+constexpr MappedFace kSubstitutes[] = {
+    {"Tahoma", "DejaVu Sans Condensed", true},
+    {"Verdana", "DejaVu Sans", true},
+    {"Arial", "Liberation Sans", true},
+    {"Helvetica", "Liberation Sans", true},
+    {"MS Sans Serif", "Liberation Sans", true},
+    {"Microsoft Sans Serif", "Liberation Sans", true},
+    {"MS Shell Dlg", "Liberation Sans", false},
+    {"MS Shell Dlg 2", "DejaVu Sans Condensed", false},
+    {"Segoe UI", "DejaVu Sans Condensed", true},
+    {"System", "Liberation Sans", true},
+    {"Courier New", "Liberation Mono", true},
+    {"Courier", "Liberation Mono", true},
+    {"Fixedsys", "Liberation Mono", true},
+    {"Lucida Console", "Liberation Mono", true},
+    {"Times New Roman", "Liberation Serif", true},
+    {"MS Serif", "Liberation Serif", true},
 };
 constexpr const char* kDefaultFamily = "DejaVu Sans";
-// The symbol face of window-frame glyphs; its few glyphs are drawn as shapes.
-constexpr const char* kSymbolFace = "marlett";
 
 std::string Lower(std::string_view s) {
     std::string r(s);
@@ -127,7 +123,7 @@ public:
         m_.MaxCharWidth = size_;
         m_.UnderlinePosition = 0;
         m_.StrikeoutPosition = size_ / 2;
-        m_.FamilyName = "Marlett";
+        m_.FamilyName = SymbolFaceName;
     }
     const FaceMetrics& Metrics() const override { return m_; }
     const Glyph& GetGlyph(char32_t ch) override {
@@ -294,7 +290,7 @@ public:
         const std::string name = Lower(Trimmed(rq.FaceName));
         const bool bold = rq.Weight >= kBoldWeight;
         int height = rq.Height == 0 ? -kDefaultCharHeight : rq.Height;
-        if (name == kSymbolFace) {
+        if (name == Lower(SymbolFaceName)) { // window-frame glyphs, drawn as shapes
             std::string key = "symbol/" + std::to_string(height);
             auto& slot = instances_[key];
             if (!slot) slot = std::make_shared<SymbolInstance>(std::abs(height));
@@ -390,10 +386,14 @@ std::recursive_mutex& EngineMutex() {
 
 std::string SubstituteFamily(std::string_view faceName) {
     const std::string name = Lower(Trimmed(faceName));
-    for (const Substitute& s : kSubstitutes)
-        if (name == s.Name) return s.Family;
+    for (const MappedFace& s : kSubstitutes)
+        if (name == Lower(s.Name)) return s.Family;
     if (name.empty()) return kDefaultFamily;
     return Trimmed(faceName);
+}
+
+std::span<const MappedFace> MappedFaces() {
+    return kSubstitutes;
 }
 
 std::shared_ptr<FontInstance> ResolveFont(const FontRequest& request) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -66,6 +67,16 @@ std::shared_ptr<FontInstance> ResolveFont(const FontRequest& request);
 
 // The installed family a face name maps to (after the substitution table), for tests and metrics.
 std::string SubstituteFamily(std::string_view faceName);
+
+// A face name the program uses and the installed family that serves it.
+struct MappedFace {
+    const char* Name;   // as programs spell it ("Tahoma")
+    const char* Family; // the installed family
+    bool Pickable;      // offered in font lists (the dialog aliases are not)
+};
+// The substitution table. The symbol face (SymbolFaceName) is drawn by the engine itself.
+std::span<const MappedFace> MappedFaces();
+inline constexpr const char* SymbolFaceName = "Marlett";
 
 // Every font-engine call that touches a glyph cache takes this lock.
 std::recursive_mutex& EngineMutex();

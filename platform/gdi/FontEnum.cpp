@@ -2,6 +2,7 @@
 
 #include "platform/core/Text.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/FontEngine.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -16,22 +17,14 @@
 namespace gdi {
 namespace {
 
-// Face names the font engine maps to installed faces, spelled as programs name them. The dialog
-// names ("MS Shell Dlg") stand for whatever face dialogs use and are not offered for picking.
-struct MappedName {
-    const char* Name;
-    bool Symbol; // the engine draws this face's few glyphs itself
-};
-constexpr MappedName kMappedNames[] = {
-    {"Arial", false},         {"Courier", false},
-    {"Courier New", false},   {"Fixedsys", false},
-    {"Helvetica", false},     {"Lucida Console", false},
-    {"Marlett", true},        {"Microsoft Sans Serif", false},
-    {"MS Sans Serif", false}, {"MS Serif", false},
-    {"Segoe UI", false},      {"System", false},
-    {"Tahoma", false},        {"Times New Roman", false},
-    {"Verdana", false},
-};
+// The names the engine maps to installed faces that programs may offer for picking, and the symbol
+// face the engine draws itself.
+std::vector<const char*> PickableNames() {
+    std::vector<const char*> names{SymbolFaceName};
+    for (const MappedFace& m : MappedFaces())
+        if (m.Pickable) names.push_back(m.Name);
+    return names;
+}
 
 constexpr int kNormalWidth = 100; // fontconfig's width of an ordinary (not condensed) face
 
@@ -131,9 +124,9 @@ FamilyMap ListFamilies() {
     ResolveFont(RequestFor(DefaultGuiLogFont()));
     const FamilyMap installed = InstalledFamilies();
     FamilyMap all = installed;
-    for (const MappedName& m : kMappedNames) {
-        Family& family = all[LowerCase(m.Name)];
-        if (family.Name.empty()) family.Name = m.Name;
+    for (const char* name : PickableNames()) {
+        Family& family = all[LowerCase(name)];
+        if (family.Name.empty()) family.Name = name;
     }
     for (auto& [key, family] : all) {
         auto target = installed.find(LowerCase(SubstituteFamily(family.Name)));
@@ -142,10 +135,7 @@ FamilyMap ListFamilies() {
         } else {
             // A mapped name whose face is missing still resolves, to the engine's default face.
             Face face;
-            const bool symbol =
-                std::any_of(std::begin(kMappedNames), std::end(kMappedNames),
-                            [&](const MappedName& m) { return m.Symbol && SameText(m.Name, family.Name); });
-            face.CharSet = symbol ? win::SYMBOL_CHARSET : win::ANSI_CHARSET;
+            face.CharSet = SameText(family.Name, SymbolFaceName) ? win::SYMBOL_CHARSET : win::ANSI_CHARSET;
             family.Faces = {face};
         }
         std::sort(family.Faces.begin(), family.Faces.end(), [](const Face& a, const Face& b) {
