@@ -7,8 +7,7 @@
 
 namespace win {
 
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
+using WPARAM = std::uintptr_t; // LPARAM comes with the graphics types
 using LRESULT = std::intptr_t;
 using LONG_PTR = std::intptr_t;
 using ULONG_PTR = std::uintptr_t;
