@@ -1,20 +1,63 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: first the normal build, then the
 # sanitizer build (address + undefined behaviour). SKIP_SANITIZE=1 runs the first only.
+# Each stage prints its wall time, and a summary at the end lists them with the compiler cache's hits.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/setup
-
 jobs=$(nproc)
-run() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+stages=()
+
+# stage NAME COMMAND...: runs one step and records its wall time; a failing step ends the run.
+stage() {
+  local name=$1; shift
+  local start=$SECONDS rc=0
+  echo "=== stage $name"
+  "$@" || rc=$?
+  local took=$((SECONDS - start))
+  stages+=("$(printf '%-22s %5d s%s' "$name" "$took" "$([ $rc -eq 0 ] || echo "  (failed: $rc)")")")
+  echo "=== stage $name: ${took} s"
+  if [ $rc -ne 0 ]; then
+    summary
+    exit $rc
+  fi
 }
 
-run build
+cache_counter() {
+  command -v ccache >/dev/null || { echo 0; return; }
+  ccache --print-stats 2>/dev/null | awk -v key="$1" '$1 == key { n += $2 } END { print n + 0 }'
+}
+
+summary() {
+  echo "=== stage times"
+  printf '  %s\n' "${stages[@]}"
+  local hits=$(( $(cache_counter direct_cache_hit) + $(cache_counter preprocessed_cache_hit) - hits0 ))
+  local misses=$(( $(cache_counter cache_miss) - misses0 ))
+  local total=$((hits + misses))
+  if [ $total -gt 0 ]; then
+    echo "  compiler cache: $hits hits, $misses misses ($((100 * hits / total)) %)"
+  fi
+  echo "  total                  $SECONDS s"
+}
+
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() {
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}"
+}
+
+stage setup ./scripts/setup
+hits0=$(( $(cache_counter direct_cache_hit) + $(cache_counter preprocessed_cache_hit) ))
+misses0=$(cache_counter cache_miss)
+
+stage build configure_and_build build
+stage test run_tests build
 if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
-  run build-sanitize -DSANITIZE=ON -DVANTLOR_BENCH=OFF
+  stage build-sanitize configure_and_build build-sanitize -DSANITIZE=ON -DVANTLOR_BENCH=OFF
+  stage test-sanitize run_tests build-sanitize
 fi
+summary

@@ -50,10 +50,6 @@ function(vantlor_test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${T_NAME} PRIVATE
-    VANTLOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VANTLOR_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    VANTLOR_BIN_DIR="${VANTLOR_BIN_DIR}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests

@@ -1,3 +1,4 @@
+#include "tests/support/TestPaths.h"
 #include "app/EnvLoader.h"
 #include "tests/app/AppFolder.h"
 
@@ -186,15 +187,15 @@ TEST_F(EnvLoaderTest, NothingOfTheEnvironmentReachesTheTempFolder) {
 }
 
 TEST(ShippedEnvironmentTest, BuiltFileDescramblesToItsSource) {
-    const std::string built = ReadFile(std::string(VANTLOR_BIN_DIR) + "/Vantlor.dat");
-    const std::string source = ReadFile(std::string(VANTLOR_SOURCE_DIR) + "/data/Vantlor.env.ini");
+    const std::string built = ReadFile(testing_support::BinDir() + "/Vantlor.dat");
+    const std::string source = ReadFile(testing_support::SourceDir() + "/data/Vantlor.env.ini");
     ASSERT_FALSE(source.empty());
     EXPECT_EQ(ScrambleEnvironment(built), source);
 }
 
 TEST(ShippedEnvironmentTest, InstallationValuesAreRead) {
     TarselVCEnvLoader loader;
-    ASSERT_TRUE(loader.Load(std::string(VANTLOR_BIN_DIR) + "/Vantlor.dat"));
+    ASSERT_TRUE(loader.Load(testing_support::BinDir() + "/Vantlor.dat"));
     EXPECT_EQ(loader.ApplicationName, "Vantlor");
     EXPECT_EQ(loader.ProfilePath, ".\\profiles\\");
     EXPECT_EQ(loader.PreviewModeCount, 3);

@@ -1,3 +1,4 @@
+#include "tests/support/TestPaths.h"
 #include "app/Multilang.h"
 #include "app/VantlorSettings.h"
 #include "platform/core/IniFiles.h"
@@ -155,7 +156,7 @@ TEST_F(MultilangTest, EndingWithoutFreeWritesNothing) {
 
 // The shipped English file: listed under its name, and every text in it reads back exactly as written.
 TEST(ShippedLanguageTest, EnglishTextsReadBackAsWritten) {
-    const std::string shipped = std::string(VANTLOR_BIN_DIR) + "/Lang/English.ini";
+    const std::string shipped = testing_support::BinDir() + "/Lang/English.ini";
     std::ifstream in(shipped);
     ASSERT_TRUE(in.good());
 

@@ -3,6 +3,7 @@
 // read back with the codec library: codec, rate, channels, length, tags and the stream's tone.
 // Also the results a run gives when the plug-in is missing or cannot write its file.
 
+#include "tests/support/TestPaths.h"
 #include "conversion/EncoderPlugin.h"
 #include "conversion/ResampleContainer.h"
 #include "engine/dvd/DVDEngine.h"
@@ -25,12 +26,12 @@ extern "C" {
 
 namespace {
 
-const std::string DvdFolder = VANTLOR_BINARY_DIR "/dvd/tests/";
+const std::string DvdFolder = testing_support::BinaryDir() + "/dvd/tests/";
 const std::string Multi = DvdFolder + "multi";
 constexpr double DurationTolerance = 0.05;
 
 std::string PluginPath(const std::string& Name) {
-    return std::string(VANTLOR_BIN_DIR) + "/" + Name + ".dll";
+    return testing_support::BinDir() + "/" + Name + ".dll";
 }
 
 // The application's side of a run for an audio task: a plug-in and a resample container per

@@ -6,6 +6,7 @@
 // missing or refuses to open, and an output folder that cannot be made, end the run with an encoder
 // initialisation failure and leave no file.
 
+#include "tests/support/TestPaths.h"
 #include "app/Myshelllib.h"
 #include "app/VantlorSettings.h"
 #include "conversion/Dvdconverttask.h"
@@ -31,7 +32,7 @@ using namespace testing_support;
 
 namespace {
 
-const std::string MultiDvd = VANTLOR_BINARY_DIR "/dvd/tests/multi";
+const std::string MultiDvd = testing_support::BinaryDir() + "/dvd/tests/multi";
 // The volume label the generator gives the DVD; title loading copies it into the task.
 constexpr const char* MultiLabel = "VANTLOR_TEST";
 constexpr double DurationTolerance = 0.050;

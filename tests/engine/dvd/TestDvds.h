@@ -1,6 +1,7 @@
 #pragma once
 // The generated test DVDs and what their generator says it put on them (the .manifest files).
 
+#include "tests/support/TestPaths.h"
 #include "engine/dvd/DVDEngine.h"
 #include "tests/support/TempFolder.h"
 
@@ -19,7 +20,7 @@ namespace testdvd {
 constexpr double FrameSeconds = 1.0 / 25.0;
 
 inline std::string Folder() {
-    return VANTLOR_DVD_DIR "/tests/";
+    return testing_support::DvdDir() + "/tests/";
 }
 
 struct AudioStream {

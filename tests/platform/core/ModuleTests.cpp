@@ -1,3 +1,4 @@
+#include "tests/support/TestPaths.h"
 #include "platform/core/Module.h"
 
 #include "platform/core/Files.h"
@@ -11,7 +12,7 @@ namespace {
 using namespace win;
 using IntFunction = int (*)();
 
-const std::string ModuleDir = CORE_TEST_MODULE_DIR;
+const std::string ModuleDir = testing_support::BinaryDir() + "/tests/";
 
 TEST(Modules, PlatformNameLoadsTheSharedObjectBesideIt) {
     std::string dllName = ModuleDir + "CoreTestModule.DLL";

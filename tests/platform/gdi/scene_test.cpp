@@ -1,6 +1,7 @@
 // Draws a small scene with most of the graphics layer (frame, text in two fonts, an accelerator,
 // a symbol glyph, an ellipse and a picture blended with its own alpha) and writes it as
 // gdi_scene.png in the build folder, for a person to look at. The checks pin a few pixels.
+#include "tests/support/TestPaths.h"
 #include "platform/gdi/Blt.h"
 #include "platform/gdi/Codec.h"
 #include "platform/gdi/DC.h"
@@ -106,7 +107,7 @@ TEST(Scene, DrawsFrameTextEllipseAndBlendedPictureAndSavesIt) {
 
     // Write the picture for a person to look at.
     auto surface = gdi::LookupAs<gdi::BitmapObject>(ToObject(target))->surface;
-    TFileStream out(VANTLOR_BINARY_DIR "/gdi_scene.png", fmCreate);
+    TFileStream out(testing_support::BinaryDir() + "/gdi_scene.png", fmCreate);
     gdi::WritePng(out, *surface, gdi::PNG_COLOR_RGB);
     EXPECT_GT(out.Size(), 1000);
 

@@ -1,5 +1,6 @@
 // The demo program on the headless display: both windows appear with the pixels they paint, and the
 // screenshot stays in the build folder to be looked at.
+#include "tests/support/TestPaths.h"
 #include "RunProgram.h"
 
 #include "platform/core/Stream.h"
@@ -14,9 +15,9 @@ namespace {
 
 #ifdef VANTLOR_WINDEMO
 TEST(WinDemo, HeadlessScreenshotShowsTheShapedAndTheLayeredWindow) {
-    const std::string shot = std::string(VANTLOR_BINARY_DIR) + "/win-demo-headless.png";
+    const std::string shot = testing_support::BinaryDir() + "/win-demo-headless.png";
     std::remove(shot.c_str());
-    ASSERT_EQ(wintest::RunProgram({VANTLOR_WINDEMO, "--screenshot", shot, "--run-ms", "50"},
+    ASSERT_EQ(wintest::RunProgram({testing_support::BinDir() + "/windemo", "--screenshot", shot, "--run-ms", "50"},
                                   {"VANTLOR_BACKEND=headless"}),
               0);
     TFileStream in(shot, fmOpenRead);

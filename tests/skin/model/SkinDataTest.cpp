@@ -1,6 +1,7 @@
 // A small skin folder, made by the test in a temporary folder, loaded, saved, stored, compressed and
 // broken in the ways a skin on disk can be broken.
 
+#include "tests/support/TestPaths.h"
 #include "skin/model/SkinData.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Files.h"
@@ -428,7 +429,7 @@ TEST_F(SkinDataTest, SavedSkinsReadBackToTheSameModel) {
 
 TEST_F(SkinDataTest, FormInfoWritesEveryKeyInItsOrder) {
     // The expected lines are those of the list of default writes shared with the record tests.
-    std::ifstream In(std::string(VANTLOR_SOURCE_DIR) + "/tests/skin/model/records-written.ini");
+    std::ifstream In(testing_support::SourceDir() + "/tests/skin/model/records-written.ini");
     std::string Line, Expected;
     bool InFormInfo = false;
     while (std::getline(In, Line)) {

@@ -1,6 +1,7 @@
 // The description records read and write every key through their field tables: these tests walk the
 // tables of every class, so a key added to a table is covered at once.
 
+#include "tests/support/TestPaths.h"
 #include "platform/core/Exception.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Strings.h"
@@ -23,7 +24,7 @@ using Lines = std::vector<std::string>;
 
 // The key lines of each section of the file that lists what every description writes by default.
 std::map<std::string, Lines> ExpectedWrites() {
-    std::ifstream In(std::string(VANTLOR_SOURCE_DIR) + "/tests/skin/model/records-written.ini");
+    std::ifstream In(testing_support::SourceDir() + "/tests/skin/model/records-written.ini");
     std::map<std::string, Lines> Sections;
     std::string Line, Current;
     while (std::getline(In, Line)) {

@@ -1,6 +1,7 @@
 // The window system's demo program on the X11 backend: run against the test X server, its two
 // windows must appear on the screen with the pixels they paint. The demo saves what the server shows
 // as a PNG in the build folder, where it can be looked at.
+#include "tests/support/TestPaths.h"
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
 #include "tests/platform/win/RunProgram.h"
@@ -22,10 +23,10 @@ using wintest::RunProgram;
 TEST(X11Demo, BothWindowsAppearWithTheirPaintedPixels) {
     std::string display = x11test::TestDisplayName();
     if (display.empty()) GTEST_SKIP() << "no X display";
-    const std::string shot = std::string(VANTLOR_BINARY_DIR) + "/x11-demo.png";
+    const std::string shot = testing_support::BinaryDir() + "/x11-demo.png";
     std::remove(shot.c_str());
     ASSERT_EQ(
-        RunProgram({VANTLOR_WINDEMO, "--screenshot", shot}, {"DISPLAY=" + display, "VANTLOR_BACKEND=x11"}),
+        RunProgram({testing_support::BinDir() + "/windemo", "--screenshot", shot}, {"DISPLAY=" + display, "VANTLOR_BACKEND=x11"}),
         0);
 
     TFileStream in(shot, fmOpenRead);
