@@ -10,11 +10,11 @@
 
 namespace {
 
-const char* const MissingRectText = "0,0,0,0";
+const char* const kMissingRectText = "0,0,0,0";
 
-const char* const DefaultFormatTexts[EnvFormatCount] = {"AVI",     "WMV", "RMVB,RM", "MP4", "MPEG1/2", "MOV",
-                                                        "3GP,3G2", "FLV", "MP3",     "WMA", "WAV",     "OGG",
-                                                        "RA",      "AAC", "APE",     "MPC", "FLAC"};
+const char* const kDefaultFormatTexts[kEnvFormatCount] = {
+    "AVI", "WMV", "RMVB,RM", "MP4", "MPEG1/2", "MOV", "3GP,3G2", "FLV", "MP3",
+    "WMA", "WAV", "OGG",     "RA",  "AAC",     "APE", "MPC",     "FLAC"};
 
 // The unscrambled text, read as the platform's settings file reads a file on disk: one pair of double
 // quotes around a stored value is removed, for numbers and flags as well as for texts.
@@ -37,21 +37,21 @@ public:
 };
 
 std::string ReadText(TCustomIniFile& Ini, const std::string& Key, const std::string& Default) {
-    return Ini.ReadString(EnvironmentSection, Key, Default);
+    return Ini.ReadString(kEnvironmentSection, Key, Default);
 }
 
 int ReadNumber(TCustomIniFile& Ini, const std::string& Key, int Default) {
-    return Ini.ReadInteger(EnvironmentSection, Key, Default);
+    return Ini.ReadInteger(kEnvironmentSection, Key, Default);
 }
 
 bool ReadFlag(TCustomIniFile& Ini, const std::string& Key, bool Default) {
-    return Ini.ReadBool(EnvironmentSection, Key, Default);
+    return Ini.ReadBool(kEnvironmentSection, Key, Default);
 }
 
 // A rectangle key that is missing reads as an empty rectangle; one that does not parse leaves the
 // rectangle as it was.
 void ReadRect(TCustomIniFile& Ini, const std::string& Key, win::RECT& Rect) {
-    StrToRect(ReadText(Ini, Key, MissingRectText), Rect);
+    StrToRect(ReadText(Ini, Key, kMissingRectText), Rect);
 }
 
 std::string ReadWholeFile(const std::string& Path) {
@@ -63,9 +63,9 @@ std::string ReadWholeFile(const std::string& Path) {
 
 } // namespace
 
-const char* const EnvFormatWords[EnvFormatCount] = {"AVI", "WMV", "REAL", "MP4", "MPEG", "MOV",
-                                                    "3GP", "FLV", "MP3",  "WMA", "WAV",  "OGG",
-                                                    "RA",  "AAC", "APE",  "MPC", "FLAC"};
+const char* const kEnvFormatWords[kEnvFormatCount] = {"AVI", "WMV", "REAL", "MP4", "MPEG", "MOV",
+                                                      "3GP", "FLV", "MP3",  "WMA", "WAV",  "OGG",
+                                                      "RA",  "AAC", "APE",  "MPC", "FLAC"};
 
 bool StrToRect(const std::string& Text, win::RECT& Rect) {
     int parts[3];
@@ -83,15 +83,15 @@ bool StrToRect(const std::string& Text, win::RECT& Rect) {
 
 std::string ScrambleEnvironment(std::string Bytes) {
     for (char& c : Bytes)
-        c = static_cast<char>(static_cast<unsigned char>(c) ^ EnvironmentScrambleKey);
+        c = static_cast<char>(static_cast<unsigned char>(c) ^ kEnvironmentScrambleKey);
     return Bytes;
 }
 
 TarselVCEnvLoader::TarselVCEnvLoader() {
-    for (int i = 0; i < EnvFormatCount; ++i) {
-        MainFormIconFiles[i] = LowerCase(EnvFormatWords[i]) + ".png";
-        FormatInfos[i].Show = i < EnvVideoFormatCount;
-        FormatInfos[i].Text = DefaultFormatTexts[i];
+    for (int i = 0; i < kEnvFormatCount; ++i) {
+        MainFormIconFiles[i] = LowerCase(kEnvFormatWords[i]) + ".png";
+        FormatInfos[i].Show = i < kEnvVideoFormatCount;
+        FormatInfos[i].Text = kDefaultFormatTexts[i];
     }
 }
 
@@ -134,8 +134,8 @@ bool TarselVCEnvLoader::Load(const std::string& Path) {
         ReadNumber(ini, "MainFormProfileListIconWidth", MainFormProfileListIconWidth);
     MainFormProfileListIconHeight =
         ReadNumber(ini, "MainFormProfileListIconHeight", MainFormProfileListIconHeight);
-    for (int i = 0; i < EnvFormatCount; ++i) {
-        std::string key = std::string("MainForm") + EnvFormatWords[i] + "IconFile";
+    for (int i = 0; i < kEnvFormatCount; ++i) {
+        std::string key = std::string("MainForm") + kEnvFormatWords[i] + "IconFile";
         MainFormIconFiles[i] = ReadText(ini, key, MainFormIconFiles[i]);
     }
     DVDSourceFormImageFile = ReadText(ini, "DVDSourceFormImageFile", DVDSourceFormImageFile);
@@ -148,15 +148,15 @@ bool TarselVCEnvLoader::Load(const std::string& Path) {
 
     ReadRect(ini, "IconsBackgroundRect", IconsBackgroundRect);
 
-    for (int i = 0; i < EnvFormatCount; ++i) {
-        const std::string word = EnvFormatWords[i];
+    for (int i = 0; i < kEnvFormatCount; ++i) {
+        const std::string word = kEnvFormatWords[i];
         ReadFormatInfo(ini, "Show" + word + "Format", word + "IconRect", word + "Text", word + "TextRect",
                        FormatInfos[i]);
     }
 
     // Never more modes than slots: a larger count reads the four slots and is stored as four. A count
     // of 0 or below reads none and is kept as it is.
-    PreviewModeCount = std::min(ReadNumber(ini, "PreviewModeCount", PreviewModeCount), PreviewModeSlotCount);
+    PreviewModeCount = std::min(ReadNumber(ini, "PreviewModeCount", PreviewModeCount), kPreviewModeSlotCount);
     for (int n = 1; n <= PreviewModeCount; ++n) {
         PreviewModeInfo& slot = AddtionalPreviewMode[n - 1];
         const std::string number = IntToStr(n);

@@ -10,16 +10,16 @@
 class TCustomIniFile;
 
 // The key every byte of the environment file is XOR-ed with; the scrambling is its own inverse.
-constexpr unsigned char EnvironmentScrambleKey = 0xD6;
-inline constexpr const char* EnvironmentFileName = "Vantlor.dat";
-inline constexpr const char* EnvironmentSection = "Environment";
+constexpr unsigned char kEnvironmentScrambleKey = 0xD6;
+inline constexpr const char* kEnvironmentFileName = "Vantlor.dat";
+inline constexpr const char* kEnvironmentSection = "Environment";
 
-constexpr int EnvFormatCount = 17;
+constexpr int kEnvFormatCount = 17;
 // The format words in record order; they name each format's keys.
-extern const char* const EnvFormatWords[EnvFormatCount];
-constexpr int EnvVideoFormatCount = 8; // AVI to FLV come first, then the nine audio formats
+extern const char* const kEnvFormatWords[kEnvFormatCount];
+constexpr int kEnvVideoFormatCount = 8; // AVI to FLV come first, then the nine audio formats
 
-constexpr int PreviewModeSlotCount = 4;
+constexpr int kPreviewModeSlotCount = 4;
 
 struct FormatInfo {
     bool Show = false;
@@ -83,15 +83,15 @@ public:
     int MainFormProfileListIconWidth = 36;
     int MainFormProfileListIconHeight = 13;
     // MainForm<FMT>IconFile, in format order.
-    std::string MainFormIconFiles[EnvFormatCount];
+    std::string MainFormIconFiles[kEnvFormatCount];
     std::string DVDSourceFormImageFile = "DVDSourceImage.jpg";
     int IconsPanelHeight = 113;
     std::string OutputSettingsIconsBackgroundFile = "OutputSettingsIconsBackgroundFile.png";
     win::RECT IconsBackgroundRect{16, 0, 636, 83};
-    FormatInfo FormatInfos[EnvFormatCount];
+    FormatInfo FormatInfos[kEnvFormatCount];
     // How many preview-mode slots were read from the file; never more than the four slots.
     int PreviewModeCount = 3;
-    PreviewModeInfo AddtionalPreviewMode[PreviewModeSlotCount] = {
+    PreviewModeInfo AddtionalPreviewMode[kPreviewModeSlotCount] = {
         {"Output Movie - Play on iPod", false, 320, 240},
         {"Output Movie - Play on PSP", true, 480, 272},
         {"Output Movie - Play on iPhone", true, 480, 320},

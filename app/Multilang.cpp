@@ -10,9 +10,9 @@
 
 namespace {
 
-const char* const LangFileMask = "*.ini";
-const char* const LangNameKey = "name";
-const char* const LangAuthorKey = "author";
+const char* const kLangFileMask = "*.ini";
+const char* const kLangNameKey = "name";
+const char* const kLangAuthorKey = "author";
 
 // A plain pointer on purpose: the runtime never destroys the manager at exit, when the folders its
 // destructor writes to may already be gone. FreeLangManager is the one exit step that writes LangIndex.
@@ -21,26 +21,26 @@ MultiLangManager* TheLangManager = nullptr;
 } // namespace
 
 MultiLangManager::MultiLangManager() {
-    const std::string folder = ExecutableFolder() + LangFolderName + PathDelim;
+    const std::string folder = ExecutableFolder() + kLangFolderName + PathDelim;
     TSearchRec found;
-    for (int rc = FindFirst(folder + LangFileMask, faAnyFile, found); rc == 0; rc = FindNext(found)) {
+    for (int rc = FindFirst(folder + kLangFileMask, faAnyFile, found); rc == 0; rc = FindNext(found)) {
         if (found.Attr & faDirectory) continue;
         const std::string path = folder + found.Name;
         TIniFile ini(path);
-        std::string name = ini.ReadString(LangGeneralSection, LangNameKey, UnknownLangName);
-        if (name != UnknownLangName)
+        std::string name = ini.ReadString(kLangGeneralSection, kLangNameKey, kUnknownLangName);
+        if (name != kUnknownLangName)
             FLangList.push_back(
-                {path, name, ini.ReadString(LangGeneralSection, LangAuthorKey, UnknownLangName)});
+                {path, name, ini.ReadString(kLangGeneralSection, kLangAuthorKey, kUnknownLangName)});
     }
     FindClose(found);
     // Byte order: every uppercase letter sorts before every lowercase one.
     std::stable_sort(FLangList.begin(), FLangList.end(),
                      [](const LangFileInfo& a, const LangFileInfo& b) { return a.Name < b.Name; });
 
-    int index = TIniFile(GetSettingsFilePath()).ReadInteger(SettingsSection, LangIndexKey, NoLanguage);
+    int index = TIniFile(GetSettingsFilePath()).ReadInteger(kSettingsSection, kLangIndexKey, kNoLanguage);
     // Compared as unsigned numbers, so a negative index is out of range too.
-    if (static_cast<unsigned>(index) >= FLangList.size()) index = NoLanguage;
-    if (index != NoLanguage) LoadLanguage(index);
+    if (static_cast<unsigned>(index) >= FLangList.size()) index = kNoLanguage;
+    if (index != kNoLanguage) LoadLanguage(index);
 }
 
 MultiLangManager::~MultiLangManager() {
@@ -52,14 +52,14 @@ MultiLangManager::~MultiLangManager() {
 }
 
 void MultiLangManager::WriteLangIndex() {
-    TIniFile(GetSettingsFilePath()).WriteInteger(SettingsSection, LangIndexKey, FLangIndex);
+    TIniFile(GetSettingsFilePath()).WriteInteger(kSettingsSection, kLangIndexKey, FLangIndex);
 }
 
 void MultiLangManager::LoadLanguage(int Index) {
     if (Index == FLangIndex && FLoaded) return;
-    if (static_cast<unsigned>(Index) >= FLangList.size()) Index = NoLanguage;
+    if (static_cast<unsigned>(Index) >= FLangList.size()) Index = kNoLanguage;
     FLangIndex = Index;
-    if (Index == NoLanguage) return;
+    if (Index == kNoLanguage) return;
 
     FTable.clear();
     TIniFile ini(FLangList[static_cast<size_t>(Index)].FileName);

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* LangFolderName = "Lang";
-inline constexpr const char* LangIndexKey = "LangIndex";
-inline constexpr const char* LangGeneralSection = "GENERAL";
+inline constexpr const char* kLangFolderName = "Lang";
+inline constexpr const char* kLangIndexKey = "LangIndex";
+inline constexpr const char* kLangGeneralSection = "GENERAL";
 // The name a file without a language name reads as; such a file is not listed.
-inline constexpr const char* UnknownLangName = "Unknow";
-constexpr int NoLanguage = -1;
+inline constexpr const char* kUnknownLangName = "Unknow";
+constexpr int kNoLanguage = -1;
 
 struct LangFileInfo {
     std::string FileName; // full path
@@ -48,7 +48,7 @@ private:
 
     std::vector<LangFileInfo> FLangList;
     std::map<std::string, std::unique_ptr<SectionResMap>> FTable;
-    int FLangIndex = NoLanguage;
+    int FLangIndex = kNoLanguage;
     bool FLoaded = false;
 };
 

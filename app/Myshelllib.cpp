@@ -12,16 +12,16 @@
 
 namespace {
 
-const char* const HelpFileName = "VantlorHelp.chm";
+const char* const kHelpFileName = "VantlorHelp.chm";
 
 // Audio code extensions with a name of their own.
-constexpr std::uint8_t AudioKindVisuallyImpaired = 2;
-constexpr std::uint8_t AudioKindDirectorsComments = 3;
-constexpr std::uint8_t AudioKindDirectorsComments2 = 4;
+constexpr std::uint8_t kAudioKindVisuallyImpaired = 2;
+constexpr std::uint8_t kAudioKindDirectorsComments = 3;
+constexpr std::uint8_t kAudioKindDirectorsComments2 = 4;
 
 // An angle other than the first, and a second output piece or more, show in the bracketed tokens.
-constexpr int FirstAngleIndex = 0;
-constexpr int FirstSplitPieceCount = 2;
+constexpr int kFirstAngleIndex = 0;
+constexpr int kFirstSplitPieceCount = 2;
 
 const char* SubtitleKindText(std::uint8_t Kind) {
     switch (Kind) {
@@ -51,8 +51,8 @@ const char* SubtitleKindText(std::uint8_t Kind) {
 }
 
 const char* AudioKindText(std::uint8_t Kind) {
-    if (Kind == AudioKindVisuallyImpaired) return "Visually Impaired";
-    if (Kind == AudioKindDirectorsComments || Kind == AudioKindDirectorsComments2)
+    if (Kind == kAudioKindVisuallyImpaired) return "Visually Impaired";
+    if (Kind == kAudioKindDirectorsComments || Kind == kAudioKindDirectorsComments2)
         return "Director's Comments";
     return "";
 }
@@ -79,21 +79,21 @@ std::string SafeNamePart(std::string Text) {
 // substituted texts, which are taken as they are.
 class NameBuilder {
 public:
-    explicit NameBuilder(const std::string& Pattern) { pieces_.push_back({Pattern, true}); }
+    explicit NameBuilder(const std::string& Pattern) { FPieces.push_back({Pattern, true}); }
 
     void ReplaceFirst(const std::string& Token, const std::string& Value) {
-        for (size_t i = 0; i < pieces_.size(); ++i) {
-            if (!pieces_[i].fromPattern) continue;
-            size_t at = pieces_[i].text.find(Token);
+        for (size_t i = 0; i < FPieces.size(); ++i) {
+            if (!FPieces[i].fromPattern) continue;
+            size_t at = FPieces[i].text.find(Token);
             if (at == std::string::npos) continue;
-            std::string before = pieces_[i].text.substr(0, at);
-            std::string after = pieces_[i].text.substr(at + Token.size());
+            std::string before = FPieces[i].text.substr(0, at);
+            std::string after = FPieces[i].text.substr(at + Token.size());
             if (Value.empty()) {
                 // Nothing stands between the two sides, so they read on as one piece of pattern.
-                pieces_[i].text = before + after;
+                FPieces[i].text = before + after;
             } else {
-                pieces_[i].text = std::move(before);
-                pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                FPieces[i].text = std::move(before);
+                FPieces.insert(FPieces.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                {Piece{Value, false}, Piece{std::move(after), true}});
             }
             return;
@@ -102,7 +102,7 @@ public:
 
     std::string Text() const {
         std::string text;
-        for (const Piece& p : pieces_)
+        for (const Piece& p : FPieces)
             text += p.text;
         return text;
     }
@@ -112,7 +112,7 @@ private:
         std::string text;
         bool fromPattern;
     };
-    std::vector<Piece> pieces_;
+    std::vector<Piece> FPieces;
 };
 
 } // namespace
@@ -137,7 +137,7 @@ std::string GetTempFolder() {
 }
 
 std::string GetHelpFilePath() {
-    return ExecutableFolder() + HelpFileName;
+    return ExecutableFolder() + kHelpFileName;
 }
 
 std::string ReplaceFirst(const std::string& Source, const std::string& Find, const std::string& Replacement) {
@@ -159,9 +159,9 @@ std::string BuildOutputFileName(const std::string& Pattern, const std::string& V
     name.ReplaceFirst("<title_index>", title);
     name.ReplaceFirst("<chapter_index>", chapter);
     name.ReplaceFirst("<angle_index>", angle);
-    name.ReplaceFirst("[angle_index]", Info.AngleIndex != FirstAngleIndex ? "_Angle" + angle : "");
+    name.ReplaceFirst("[angle_index]", Info.AngleIndex != kFirstAngleIndex ? "_Angle" + angle : "");
     name.ReplaceFirst("<clips_number>", clips);
-    name.ReplaceFirst("[clips_number]", Info.ClipsNumber >= FirstSplitPieceCount ? "_Clips" + clips : "");
+    name.ReplaceFirst("[clips_number]", Info.ClipsNumber >= kFirstSplitPieceCount ? "_Clips" + clips : "");
     name.ReplaceFirst("<audio_lang>",
                       SafeNamePart(OutputNameLangText(Info.AudioLanguage, sizeof Info.AudioLanguage)));
     name.ReplaceFirst("<audio_ext>", AudioKindText(Info.AudioKind));

@@ -9,59 +9,59 @@
 
 namespace {
 
-const char* const OutputFolderName = "Vantlor Output";
-const char* const DefaultSingleFileSymbols = "<volumelabel>_T<title_index>[angle_index][clips_number]";
-const char* const DefaultMultiFilesSymbols = "<volumelabel>_T<title_index>[angle_index]_<clips_number>";
-const char* const DefaultByChapterMultiFilesSymbols =
+const char* const kOutputFolderName = "Vantlor Output";
+const char* const kDefaultSingleFileSymbols = "<volumelabel>_T<title_index>[angle_index][clips_number]";
+const char* const kDefaultMultiFilesSymbols = "<volumelabel>_T<title_index>[angle_index]_<clips_number>";
+const char* const kDefaultByChapterMultiFilesSymbols =
     "<volumelabel>_T<title_index>[angle_index]_C<chapter_index>";
-constexpr bool DefaultShutdown = false;
-constexpr bool DefaultPreviewMovie = true;
-constexpr bool DefaultOnlySelectMainMovie = true;
-constexpr bool DefaultDontShowNotAvailableTitles = false;
-constexpr bool DefaultClearExistsTasks = true;
+constexpr bool kDefaultShutdown = false;
+constexpr bool kDefaultPreviewMovie = true;
+constexpr bool kDefaultOnlySelectMainMovie = true;
+constexpr bool kDefaultDontShowNotAvailableTitles = false;
+constexpr bool kDefaultClearExistsTasks = true;
 
 std::unique_ptr<VantlorSettings> TheSettings;
 
 } // namespace
 
 std::string GetSettingsFilePath() {
-    return ExecutableFolder() + SettingsFileName;
+    return ExecutableFolder() + kSettingsFileName;
 }
 
 void VantlorSettings::Load() {
     TIniFile ini(GetSettingsFilePath());
-    DefaultDVDRom = ini.ReadString(SettingsSection, "DefaultDVDRom", "");
-    const std::string outputFolder = GetMyDocumentsFolder() + PathDelim + OutputFolderName + PathDelim;
-    DefaultOutputFolder = ini.ReadString(SettingsSection, "DefaultOutputFolder", outputFolder);
-    SingleFileSymbols = ini.ReadString(SettingsSection, "SingleFileSymbols", DefaultSingleFileSymbols);
-    MultiFilesSymbols = ini.ReadString(SettingsSection, "MultiFilesSymbols", DefaultMultiFilesSymbols);
+    DefaultDVDRom = ini.ReadString(kSettingsSection, "DefaultDVDRom", "");
+    const std::string outputFolder = GetMyDocumentsFolder() + PathDelim + kOutputFolderName + PathDelim;
+    DefaultOutputFolder = ini.ReadString(kSettingsSection, "DefaultOutputFolder", outputFolder);
+    SingleFileSymbols = ini.ReadString(kSettingsSection, "SingleFileSymbols", kDefaultSingleFileSymbols);
+    MultiFilesSymbols = ini.ReadString(kSettingsSection, "MultiFilesSymbols", kDefaultMultiFilesSymbols);
     ByChapterMultiFilesSymbols =
-        ini.ReadString(SettingsSection, "ByChapterMultiFilesSymbols", DefaultByChapterMultiFilesSymbols);
-    Shutdown = ini.ReadBool(SettingsSection, "Shutdown", DefaultShutdown);
-    PreviewMovie = ini.ReadBool(SettingsSection, "PreviewMovie", DefaultPreviewMovie);
-    OnlySelectMainMovie = ini.ReadBool(SettingsSection, "OnlySelectMainMovie", DefaultOnlySelectMainMovie);
+        ini.ReadString(kSettingsSection, "ByChapterMultiFilesSymbols", kDefaultByChapterMultiFilesSymbols);
+    Shutdown = ini.ReadBool(kSettingsSection, "Shutdown", kDefaultShutdown);
+    PreviewMovie = ini.ReadBool(kSettingsSection, "PreviewMovie", kDefaultPreviewMovie);
+    OnlySelectMainMovie = ini.ReadBool(kSettingsSection, "OnlySelectMainMovie", kDefaultOnlySelectMainMovie);
     DontShowNotAvailableTitles =
-        ini.ReadBool(SettingsSection, "DontShowNotAvailableTitles", DefaultDontShowNotAvailableTitles);
+        ini.ReadBool(kSettingsSection, "DontShowNotAvailableTitles", kDefaultDontShowNotAvailableTitles);
     const std::string englishName = win::GetLocaleInfo(win::LOCALE_EN_US, win::LOCALE_SLANGUAGE);
-    DefaultAudioLang = ini.ReadString(SettingsSection, "DefaultAudioLang", englishName);
-    DefaultSubtitleLang = ini.ReadString(SettingsSection, "DefaultSubtitleLang", englishName);
-    ClearExistsTasks = ini.ReadBool(SettingsSection, "ClearExistsTasks", DefaultClearExistsTasks);
+    DefaultAudioLang = ini.ReadString(kSettingsSection, "DefaultAudioLang", englishName);
+    DefaultSubtitleLang = ini.ReadString(kSettingsSection, "DefaultSubtitleLang", englishName);
+    ClearExistsTasks = ini.ReadBool(kSettingsSection, "ClearExistsTasks", kDefaultClearExistsTasks);
 }
 
 void VantlorSettings::Save() {
     TIniFile ini(GetSettingsFilePath());
-    ini.WriteString(SettingsSection, "DefaultDVDRom", DefaultDVDRom);
-    ini.WriteString(SettingsSection, "DefaultOutputFolder", DefaultOutputFolder);
-    ini.WriteString(SettingsSection, "SingleFileSymbols", SingleFileSymbols);
-    ini.WriteString(SettingsSection, "MultiFilesSymbols", MultiFilesSymbols);
-    ini.WriteString(SettingsSection, "ByChapterMultiFilesSymbols", ByChapterMultiFilesSymbols);
-    ini.WriteBool(SettingsSection, "Shutdown", Shutdown);
-    ini.WriteBool(SettingsSection, "PreviewMovie", PreviewMovie);
-    ini.WriteBool(SettingsSection, "OnlySelectMainMovie", OnlySelectMainMovie);
-    ini.WriteBool(SettingsSection, "DontShowNotAvailableTitles", DontShowNotAvailableTitles);
-    ini.WriteString(SettingsSection, "DefaultAudioLang", DefaultAudioLang);
-    ini.WriteString(SettingsSection, "DefaultSubtitleLang", DefaultSubtitleLang);
-    ini.WriteBool(SettingsSection, "ClearExistsTasks", ClearExistsTasks);
+    ini.WriteString(kSettingsSection, "DefaultDVDRom", DefaultDVDRom);
+    ini.WriteString(kSettingsSection, "DefaultOutputFolder", DefaultOutputFolder);
+    ini.WriteString(kSettingsSection, "SingleFileSymbols", SingleFileSymbols);
+    ini.WriteString(kSettingsSection, "MultiFilesSymbols", MultiFilesSymbols);
+    ini.WriteString(kSettingsSection, "ByChapterMultiFilesSymbols", ByChapterMultiFilesSymbols);
+    ini.WriteBool(kSettingsSection, "Shutdown", Shutdown);
+    ini.WriteBool(kSettingsSection, "PreviewMovie", PreviewMovie);
+    ini.WriteBool(kSettingsSection, "OnlySelectMainMovie", OnlySelectMainMovie);
+    ini.WriteBool(kSettingsSection, "DontShowNotAvailableTitles", DontShowNotAvailableTitles);
+    ini.WriteString(kSettingsSection, "DefaultAudioLang", DefaultAudioLang);
+    ini.WriteString(kSettingsSection, "DefaultSubtitleLang", DefaultSubtitleLang);
+    ini.WriteBool(kSettingsSection, "ClearExistsTasks", ClearExistsTasks);
 }
 
 VantlorSettings* GetVantlorSettings() {

@@ -4,8 +4,8 @@
 // executable when the application starts, changed in memory while it runs, written back at exit.
 #include <string>
 
-inline constexpr const char* SettingsFileName = "Vantlor.ini";
-inline constexpr const char* SettingsSection = "Settings";
+inline constexpr const char* kSettingsFileName = "Vantlor.ini";
+inline constexpr const char* kSettingsSection = "Settings";
 
 // The settings file beside the executable.
 std::string GetSettingsFilePath();

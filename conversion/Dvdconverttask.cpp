@@ -4,7 +4,7 @@
 
 namespace {
 
-const char* const StatusTexts[] = {
+const char* const kStatusTexts[] = {
     "Ready",
     "Processing",
     "Pause",
@@ -43,8 +43,8 @@ void DVDConvertTask::ChangeOutputFormat(const TVideoProfile* Profile, const TAud
 }
 
 const char* TaskStatusText(int Status) {
-    if (Status < 0 || Status >= static_cast<int>(std::size(StatusTexts))) return "";
-    return StatusTexts[Status];
+    if (Status < 0 || Status >= static_cast<int>(std::size(kStatusTexts))) return "";
+    return kStatusTexts[Status];
 }
 
 std::unique_ptr<TAudioEncoderScheme> CopyAudioScheme(const TAudioEncoderScheme& Scheme) {

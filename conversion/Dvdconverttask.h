@@ -41,13 +41,13 @@ enum TTaskStatus : std::uint8_t {
     tsInterrupted = 8,
 };
 
-constexpr int TaskConvertOptionByteCount = 6;
-constexpr int TaskChapterFlagCount = SplitChapterFlagCount;
-constexpr int TaskMaxClips = MaxSplitClips;
-constexpr double TaskDefaultVolume = 3.0;
-constexpr int TaskDefaultLuminanceGain = 128;
-constexpr int TaskDefaultSplitSizeMB = 200;
-constexpr int TaskDefaultSplitMinutes = 20;
+constexpr int kTaskConvertOptionByteCount = 6;
+constexpr int kTaskChapterFlagCount = kSplitChapterFlagCount;
+constexpr int kTaskMaxClips = kMaxSplitClips;
+constexpr double kTaskDefaultVolume = 3.0;
+constexpr int kTaskDefaultLuminanceGain = 128;
+constexpr int kTaskDefaultSplitSizeMB = 200;
+constexpr int kTaskDefaultSplitMinutes = 20;
 
 struct TTaskCrop {
     std::int32_t Left = 0;
@@ -82,7 +82,7 @@ public:
     // A task with a profile is a video task; any other is an audio task.
     bool IsVideoTask() const { return VideoProfile != nullptr; }
     // The engine's output kind for this task.
-    int OutputKind() const { return IsVideoTask() ? OutputKindVideo : OutputKindAudio; }
+    int OutputKind() const { return IsVideoTask() ? kOutputKindVideo : kOutputKindAudio; }
 
     std::int32_t GroupId = 0;
     bool Checked = false;
@@ -95,19 +95,19 @@ public:
     std::uint8_t SourceKind = tskDrive;
     std::string SourcePath;
     std::string VolumeLabel;
-    std::array<std::uint8_t, TaskConvertOptionByteCount> ConvertOptionBytes{1, 1, 255, 1, 0, 0};
-    double Volume = TaskDefaultVolume;
+    std::array<std::uint8_t, kTaskConvertOptionByteCount> ConvertOptionBytes{1, 1, 255, 1, 0, 0};
+    double Volume = kTaskDefaultVolume;
     std::uint8_t SplitMode = tsmCustomClips;
-    std::int32_t SplitSizeMB = TaskDefaultSplitSizeMB;
-    std::int32_t SplitMinutes = TaskDefaultSplitMinutes;
+    std::int32_t SplitSizeMB = kTaskDefaultSplitSizeMB;
+    std::int32_t SplitMinutes = kTaskDefaultSplitMinutes;
     std::vector<std::unique_ptr<SplitClip>> Clips;
-    std::array<bool, TaskChapterFlagCount> ChapterFlags{};
+    std::array<bool, kTaskChapterFlagCount> ChapterFlags{};
     std::int32_t TitleIndex = 0;
     std::int32_t AngleIndex = 0;
     std::int32_t AudioStream = 0;
     std::int32_t SubtitleStream = 0; // 0 none, n the n-th subtitle stream from 1
     std::int32_t SubtitleOffset = 0;
-    std::int32_t LuminanceGain = TaskDefaultLuminanceGain;
+    std::int32_t LuminanceGain = kTaskDefaultLuminanceGain;
     std::int32_t LuminanceOffset = 0;
     double PreviewPosition = 0.0;
     bool ResumeDVDSize = true;

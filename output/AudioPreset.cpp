@@ -150,10 +150,10 @@ const std::vector<PresetEntry> kMpcPresets = {
 };
 
 // FLAC runs with the plug-in's own settings: its one preset sends no pairs.
-const std::vector<PresetEntry> kFlacPresets = {{SameAsSourceKey, SameAsSourceName, {}}};
+const std::vector<PresetEntry> kFlacPresets = {{kSameAsSourceKey, kSameAsSourceName, {}}};
 
 std::string PresetText(const char* Key, const char* Default) {
-    return LangManager().GetString(AudioPresetSection, Key, Default);
+    return LangManager().GetString(kAudioPresetSection, Key, Default);
 }
 
 } // namespace
@@ -185,7 +185,7 @@ int PresetList::Count() const {
 }
 
 std::string PresetList::Name(int Index) const {
-    if (!FList) return PresetText(SameAsSourceKey, SameAsSourceName);
+    if (!FList) return PresetText(kSameAsSourceKey, kSameAsSourceName);
     if (Index < 0 || Index >= FList->Count()) return "";
     return FList->Strings(Index);
 }

@@ -112,6 +112,6 @@ VANTLOR_LIST_PRESET(RealPreset)
 
 // The section of the language file that names the presets, and the name of the single preset of
 // formats that take the source's properties.
-inline constexpr const char* AudioPresetSection = "AUDIO_PRESET";
-inline constexpr const char* SameAsSourceKey = "00";
-inline constexpr const char* SameAsSourceName = "The same as the source";
+inline constexpr const char* kAudioPresetSection = "AUDIO_PRESET";
+inline constexpr const char* kSameAsSourceKey = "00";
+inline constexpr const char* kSameAsSourceName = "The same as the source";

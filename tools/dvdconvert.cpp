@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     engine->SetClips(1, &whole);
     engine->SetTitle(std::atoi(argv[2]) - 1);
     engine->SetAudioStream(std::atoi(argv[3]) - 1);
-    engine->SetOutputKind(OutputKindAudio);
+    engine->SetOutputKind(kOutputKindAudio);
     int result = engine->Convert();
     ReleaseAudioFormatBlock(out.Block);
     if (result != dcrDone) std::fprintf(stderr, "dvdconvert: the run ended with result %d\n", result);

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace {
-constexpr unsigned char EnvironmentKey = 0xD6;
+constexpr unsigned char kEnvironmentKey = 0xD6;
 }
 
 int main(int argc, char** argv) {
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (char& c : bytes)
-        c = static_cast<char>(static_cast<unsigned char>(c) ^ EnvironmentKey);
+        c = static_cast<char>(static_cast<unsigned char>(c) ^ kEnvironmentKey);
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {

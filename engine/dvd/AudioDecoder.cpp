@@ -13,9 +13,9 @@ namespace dvd {
 namespace {
 
 // Damaged frames in a row after which the stream counts as undecodable.
-constexpr int MaxDamagedFrames = 100;
-constexpr int OutputChannels = 2;
-constexpr float FullScale = 32768.0f;
+constexpr int kMaxDamagedFrames = 100;
+constexpr int kOutputChannels = 2;
+constexpr float kFullScale = 32768.0f;
 
 } // namespace
 
@@ -38,7 +38,7 @@ struct AudioDecoder::State {
     int InRate = 0;
     AVChannelLayout InLayout{};
     int OutRate = 0;
-    float Scale = FullScale;
+    float Scale = kFullScale;
     int Damaged = 0;
     std::vector<float> Mixed;
 
@@ -54,11 +54,11 @@ struct AudioDecoder::State {
     // Appends Count mixed frames, scaled and clipped to 16 bits.
     void Store(int Count, std::vector<std::int16_t>& Out) {
         std::size_t at = Out.size();
-        Out.resize(at + std::size_t(Count) * OutputChannels);
+        Out.resize(at + std::size_t(Count) * kOutputChannels);
         std::int16_t* dst = Out.data() + at;
         const float* src = Mixed.data();
         const float scale = Scale;
-        for (int i = 0; i < Count * OutputChannels; ++i) {
+        for (int i = 0; i < Count * kOutputChannels; ++i) {
             float v = std::clamp(src[i] * scale, -32768.0f, 32767.0f);
             // Rounds half away from zero; a plain loop the compiler vectorises.
             dst[i] = static_cast<std::int16_t>(v + (v >= 0 ? 0.5f : -0.5f));
@@ -70,7 +70,7 @@ struct AudioDecoder::State {
         if (!Converter) return true;
         int room = swr_get_out_samples(Converter, 0);
         if (room <= 0) return true;
-        Mixed.resize(std::size_t(room) * OutputChannels);
+        Mixed.resize(std::size_t(room) * kOutputChannels);
         auto* dst = reinterpret_cast<std::uint8_t*>(Mixed.data());
         int got = swr_convert(Converter, &dst, room, nullptr, 0);
         if (got < 0) return false;
@@ -105,7 +105,7 @@ struct AudioDecoder::State {
         }
         av_channel_layout_uninit(&layout);
         int room = swr_get_out_samples(Converter, In.nb_samples);
-        Mixed.resize(std::size_t(std::max(room, 0)) * OutputChannels);
+        Mixed.resize(std::size_t(std::max(room, 0)) * kOutputChannels);
         auto* dst = reinterpret_cast<std::uint8_t*>(Mixed.data());
         int got = swr_convert(Converter, &dst, room, const_cast<const std::uint8_t**>(In.extended_data),
                               In.nb_samples);
@@ -119,61 +119,61 @@ AudioDecoder::AudioDecoder() = default;
 AudioDecoder::~AudioDecoder() = default;
 
 bool AudioDecoder::Open(StreamId Id, double Volume) {
-    S_ = std::make_unique<State>();
+    FS = std::make_unique<State>();
     auto id = static_cast<AVCodecID>(AudioCodecOf(Id));
     const AVCodec* codec = id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_decoder(id);
     if (!codec) return false;
-    S_->Context = avcodec_alloc_context3(codec);
-    S_->Packet = av_packet_alloc();
-    S_->Frame = av_frame_alloc();
-    if (!S_->Context || !S_->Packet || !S_->Frame) return false;
+    FS->Context = avcodec_alloc_context3(codec);
+    FS->Packet = av_packet_alloc();
+    FS->Frame = av_frame_alloc();
+    if (!FS->Context || !FS->Packet || !FS->Frame) return false;
     if (id != AV_CODEC_ID_PCM_DVD) {
-        S_->Parser = av_parser_init(id);
-        if (!S_->Parser) return false;
+        FS->Parser = av_parser_init(id);
+        if (!FS->Parser) return false;
     }
-    if (avcodec_open2(S_->Context, codec, nullptr) < 0) return false;
-    S_->Scale = static_cast<float>(std::max(0.0, std::isfinite(Volume) ? Volume : 0.0) * FullScale);
+    if (avcodec_open2(FS->Context, codec, nullptr) < 0) return false;
+    FS->Scale = static_cast<float>(std::max(0.0, std::isfinite(Volume) ? Volume : 0.0) * kFullScale);
     return true;
 }
 
 int AudioDecoder::SampleRate() const {
-    return S_ ? S_->OutRate : 0;
+    return FS ? FS->OutRate : 0;
 }
 
 bool AudioDecoder::Receive(std::vector<std::int16_t>& Out) {
     for (;;) {
-        int err = avcodec_receive_frame(S_->Context, S_->Frame);
+        int err = avcodec_receive_frame(FS->Context, FS->Frame);
         if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return true;
-        if (err < 0) return ++S_->Damaged < MaxDamagedFrames;
-        S_->Damaged = 0;
-        bool ok = S_->Convert(*S_->Frame, Out);
-        av_frame_unref(S_->Frame);
+        if (err < 0) return ++FS->Damaged < kMaxDamagedFrames;
+        FS->Damaged = 0;
+        bool ok = FS->Convert(*FS->Frame, Out);
+        av_frame_unref(FS->Frame);
         if (!ok) return false;
     }
 }
 
 bool AudioDecoder::Send(const std::uint8_t* Data, int Size, std::vector<std::int16_t>& Out) {
-    S_->Packet->data = const_cast<std::uint8_t*>(Data);
-    S_->Packet->size = Size;
-    int err = avcodec_send_packet(S_->Context, Data ? S_->Packet : nullptr);
-    S_->Packet->data = nullptr;
-    S_->Packet->size = 0;
+    FS->Packet->data = const_cast<std::uint8_t*>(Data);
+    FS->Packet->size = Size;
+    int err = avcodec_send_packet(FS->Context, Data ? FS->Packet : nullptr);
+    FS->Packet->data = nullptr;
+    FS->Packet->size = 0;
     if (err == AVERROR(EAGAIN)) {
         // The decoder holds frames still to be taken; take them and offer the packet again.
         if (!Receive(Out)) return false;
         return Send(Data, Size, Out);
     }
-    if (err < 0 && err != AVERROR_EOF && ++S_->Damaged >= MaxDamagedFrames) return false;
+    if (err < 0 && err != AVERROR_EOF && ++FS->Damaged >= kMaxDamagedFrames) return false;
     return Receive(Out);
 }
 
 bool AudioDecoder::Decode(const std::uint8_t* Data, int Size, std::vector<std::int16_t>& Out) {
-    if (!S_ || !S_->Context) return false;
-    if (!S_->Parser) return Size <= 0 || Send(Data, Size, Out);
+    if (!FS || !FS->Context) return false;
+    if (!FS->Parser) return Size <= 0 || Send(Data, Size, Out);
     while (Size > 0) {
         std::uint8_t* frame = nullptr;
         int frameSize = 0;
-        int used = av_parser_parse2(S_->Parser, S_->Context, &frame, &frameSize, Data, Size, AV_NOPTS_VALUE,
+        int used = av_parser_parse2(FS->Parser, FS->Context, &frame, &frameSize, Data, Size, AV_NOPTS_VALUE,
                                     AV_NOPTS_VALUE, 0);
         if (used < 0) return false;
         Data += used;
@@ -185,16 +185,16 @@ bool AudioDecoder::Decode(const std::uint8_t* Data, int Size, std::vector<std::i
 }
 
 bool AudioDecoder::Flush(std::vector<std::int16_t>& Out) {
-    if (!S_ || !S_->Context) return false;
-    if (S_->Parser) {
+    if (!FS || !FS->Context) return false;
+    if (FS->Parser) {
         std::uint8_t* frame = nullptr;
         int frameSize = 0;
-        av_parser_parse2(S_->Parser, S_->Context, &frame, &frameSize, nullptr, 0, AV_NOPTS_VALUE,
+        av_parser_parse2(FS->Parser, FS->Context, &frame, &frameSize, nullptr, 0, AV_NOPTS_VALUE,
                          AV_NOPTS_VALUE, 0);
         if (frameSize > 0 && !Send(frame, frameSize, Out)) return false;
     }
     if (!Send(nullptr, 0, Out)) return false;
-    return S_->Drain(Out);
+    return FS->Drain(Out);
 }
 
 } // namespace dvd

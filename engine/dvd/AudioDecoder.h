@@ -35,7 +35,7 @@ private:
     struct State;
     bool Send(const std::uint8_t* Data, int Size, std::vector<std::int16_t>& Out);
     bool Receive(std::vector<std::int16_t>& Out);
-    std::unique_ptr<State> S_;
+    std::unique_ptr<State> FS;
 };
 
 } // namespace dvd

@@ -14,23 +14,23 @@
 namespace dvd {
 namespace {
 
-constexpr int StereoChannels = 2;
-constexpr int BytesPerFrame = StereoChannels * static_cast<int>(sizeof(std::int16_t));
+constexpr int kStereoChannels = 2;
+constexpr int kBytesPerFrame = kStereoChannels * static_cast<int>(sizeof(std::int16_t));
 // Audio that starts this much earlier or later than the picture is not taken as an offset of the
 // title: such time stamps belong to a broken stream.
-constexpr double MaxAudioLeadSeconds = 2.0;
+constexpr double kMaxAudioLeadSeconds = 2.0;
 // The frame geometry reported for a title whose picture was not seen: a PAL frame of 4:3.
-constexpr int DefaultWidth = 720;
-constexpr int DefaultHeight = 576;
-constexpr double DefaultAspect = 4.0 / 3.0;
-constexpr int DefaultFrameRate = 25;
+constexpr int kDefaultWidth = 720;
+constexpr int kDefaultHeight = 576;
+constexpr double kDefaultAspect = 4.0 / 3.0;
+constexpr int kDefaultFrameRate = 25;
 // Pixel format code of planar 4:2:0 YUV in the codec library, the DVD's own.
-constexpr std::uint8_t PlanarYuv420 = 0;
+constexpr std::uint8_t kPlanarYuv420 = 0;
 // Split by time: a rest of the title shorter than this joins the piece before it.
-constexpr double MinPieceSeconds = 0.5;
-constexpr std::uint64_t BytesPerMegabyte = 1024 * 1024;
-constexpr float FinalPercent = 100.0f;
-constexpr float RunningPercentLimit = 99.9f;
+constexpr double kMinPieceSeconds = 0.5;
+constexpr std::uint64_t kBytesPerMegabyte = 1024 * 1024;
+constexpr float kFinalPercent = 100.0f;
+constexpr float kRunningPercentLimit = 99.9f;
 
 double TitleEnd(const OutputPiece& Piece, const DVDTitleInfo& Info) {
     return Piece.End < 0 ? std::max(Info.Duration, Piece.Start) : Piece.End;
@@ -51,7 +51,7 @@ int ChapterAt(const DVDTitleInfo& Info, double Seconds) {
 
 std::int32_t RemainingSeconds(double Passed, float Percent) {
     if (!(Percent > 0) || !(Passed > 0)) return 0;
-    double remaining = Passed * (FinalPercent - Percent) / Percent;
+    double remaining = Passed * (kFinalPercent - Percent) / Percent;
     // A run that has just begun a clip far into a long title has done almost nothing yet.
     return static_cast<std::int32_t>(
         std::clamp(remaining, 0.0, double(std::numeric_limits<std::int32_t>::max())));
@@ -76,7 +76,7 @@ std::vector<OutputPiece> PlanPieces(const RunSettings& Settings, const DVDTitleI
         break;
     case 2: {
         double start = 0;
-        int chapters = std::min(Info.ChapterCount, SplitChapterFlagCount);
+        int chapters = std::min(Info.ChapterCount, kSplitChapterFlagCount);
         for (int c = 0; c < chapters; ++c) {
             double end = start + Info.ChapterLengths[c];
             // The last chapter runs to the end of the stream, so that no tail of it is lost.
@@ -92,7 +92,7 @@ std::vector<OutputPiece> PlanPieces(const RunSettings& Settings, const DVDTitleI
             double step = Settings.SplitValue;
             for (int k = 0;; ++k) {
                 double start = k * step;
-                bool last = start + step >= Info.Duration - MinPieceSeconds;
+                bool last = start + step >= Info.Duration - kMinPieceSeconds;
                 pieces.push_back({start, last ? -1.0 : start + step, ChapterAt(Info, start), k + 1});
                 if (last) break;
             }
@@ -114,7 +114,7 @@ struct PcmChunk {
     std::int64_t First = 0;            // frame position of the first frame in the title
     int Rate = 0;
     PictureInfo Picture;
-    std::size_t Frames() const { return Samples.size() / StereoChannels; }
+    std::size_t Frames() const { return Samples.size() / kStereoChannels; }
 };
 
 // Reads, demuxes and decodes a title on its own thread, a bounded number of chunks ahead.
@@ -123,101 +123,101 @@ public:
     enum class Take { Ready, Waiting, End, Failed };
 
     PcmProducer(std::unique_ptr<TitleReader> Reader, StreamId Id, double Volume)
-        : Reader_(std::move(Reader)), Demuxer_(Id), Id_(Id), Volume_(Volume) {}
+        : FReader(std::move(Reader)), FDemuxer(Id), FId(Id), FVolume(Volume) {}
     ~PcmProducer() { Stop(); }
 
     bool Start() {
-        if (!Decoder_.Open(Id_, Volume_)) return false;
-        Thread_ = std::thread([this] { Work(); });
+        if (!FDecoder.Open(FId, FVolume)) return false;
+        FThread = std::thread([this] { Work(); });
         return true;
     }
 
     // The next chunk, waiting at most WaitMs for it.
     Take Next(PcmChunk& Out, int WaitMs) {
-        std::unique_lock<std::mutex> lock(Lock_);
-        Ready_.wait_for(lock, std::chrono::milliseconds(WaitMs),
-                        [this] { return !Queue_.empty() || Finished_ || Failed_; });
-        if (!Queue_.empty()) {
-            Out = std::move(Queue_.front());
-            Queue_.pop_front();
-            Room_.notify_one();
+        std::unique_lock<std::mutex> lock(FLock);
+        FReady.wait_for(lock, std::chrono::milliseconds(WaitMs),
+                        [this] { return !FQueue.empty() || FFinished || FFailed; });
+        if (!FQueue.empty()) {
+            Out = std::move(FQueue.front());
+            FQueue.pop_front();
+            FRoom.notify_one();
             return Take::Ready;
         }
-        if (Failed_) return Take::Failed;
-        return Finished_ ? Take::End : Take::Waiting;
+        if (FFailed) return Take::Failed;
+        return FFinished ? Take::End : Take::Waiting;
     }
 
     void Stop() {
         {
-            std::lock_guard<std::mutex> lock(Lock_);
-            Stop_ = true;
+            std::lock_guard<std::mutex> lock(FLock);
+            FStop = true;
         }
-        Room_.notify_all();
-        if (Thread_.joinable()) Thread_.join();
+        FRoom.notify_all();
+        if (FThread.joinable()) FThread.join();
     }
 
 private:
     bool Stopping() {
-        std::lock_guard<std::mutex> lock(Lock_);
-        return Stop_;
+        std::lock_guard<std::mutex> lock(FLock);
+        return FStop;
     }
 
     bool Push(PcmChunk&& Chunk) {
-        std::unique_lock<std::mutex> lock(Lock_);
-        Room_.wait(lock, [this] { return Stop_ || Queue_.size() < QueuedChunks; });
-        if (Stop_) return false;
-        Queue_.push_back(std::move(Chunk));
-        Ready_.notify_one();
+        std::unique_lock<std::mutex> lock(FLock);
+        FRoom.wait(lock, [this] { return FStop || FQueue.size() < kQueuedChunks; });
+        if (FStop) return false;
+        FQueue.push_back(std::move(Chunk));
+        FReady.notify_one();
         return true;
     }
 
     // Hands over Frames frames from the front of Pending.
     bool Emit(std::size_t Frames) {
         PcmChunk chunk;
-        std::size_t count = Frames * StereoChannels;
-        chunk.Samples.assign(Pending_.begin(), Pending_.begin() + static_cast<std::ptrdiff_t>(count));
-        Pending_.erase(Pending_.begin(), Pending_.begin() + static_cast<std::ptrdiff_t>(count));
-        chunk.First = Position_;
-        chunk.Rate = Decoder_.SampleRate();
-        chunk.Picture = Demuxer_.Picture();
-        Position_ += static_cast<std::int64_t>(Frames);
+        std::size_t count = Frames * kStereoChannels;
+        chunk.Samples.assign(FPending.begin(), FPending.begin() + static_cast<std::ptrdiff_t>(count));
+        FPending.erase(FPending.begin(), FPending.begin() + static_cast<std::ptrdiff_t>(count));
+        chunk.First = FPosition;
+        chunk.Rate = FDecoder.SampleRate();
+        chunk.Picture = FDemuxer.Picture();
+        FPosition += static_cast<std::int64_t>(Frames);
         return Push(std::move(chunk));
     }
 
     // Where the audio starts against the picture: its first frame's place in the title.
     void NoteLead(std::int64_t AudioPts) {
-        LeadKnown_ = true;
-        std::int64_t video = Demuxer_.FirstVideoPts();
-        if (video == NoPts) return;
-        double lead = double(AudioPts - video) / PtsClock;
-        if (std::fabs(lead) <= MaxAudioLeadSeconds) Lead_ = lead;
+        FLeadKnown = true;
+        std::int64_t video = FDemuxer.FirstVideoPts();
+        if (video == kNoPts) return;
+        double lead = double(AudioPts - video) / kPtsClock;
+        if (std::fabs(lead) <= kMaxAudioLeadSeconds) FLead = lead;
     }
 
     bool Decode() {
-        std::vector<std::uint8_t> buffer(std::size_t(ReadBlocks) * BlockSize);
+        std::vector<std::uint8_t> buffer(std::size_t(kReadBlocks) * kBlockSize);
         std::vector<StreamPayload> payloads;
         for (;;) {
             if (Stopping()) return true;
-            int read = Reader_->Read(buffer.data(), ReadBlocks);
+            int read = FReader->Read(buffer.data(), kReadBlocks);
             if (read < 0) return false;
             if (read == 0) {
-                if (!Decoder_.Flush(Pending_)) return false;
+                if (!FDecoder.Flush(FPending)) return false;
                 break;
             }
-            Demuxer_.Parse(buffer.data(), read, payloads);
+            FDemuxer.Parse(buffer.data(), read, payloads);
             for (const StreamPayload& p : payloads) {
-                if (!LeadKnown_ && p.Pts != NoPts) NoteLead(p.Pts);
-                if (!Decoder_.Decode(p.Data, p.Size, Pending_)) return false;
+                if (!FLeadKnown && p.Pts != kNoPts) NoteLead(p.Pts);
+                if (!FDecoder.Decode(p.Data, p.Size, FPending)) return false;
             }
-            if (!Placed_ && Decoder_.SampleRate() > 0) {
-                Placed_ = true;
-                Position_ = std::llround(Lead_ * Decoder_.SampleRate());
+            if (!FPlaced && FDecoder.SampleRate() > 0) {
+                FPlaced = true;
+                FPosition = std::llround(FLead * FDecoder.SampleRate());
             }
-            while (Pending_.size() >= std::size_t(ChunkFrames) * StereoChannels)
-                if (!Emit(ChunkFrames)) return true;
+            while (FPending.size() >= std::size_t(kChunkFrames) * kStereoChannels)
+                if (!Emit(kChunkFrames)) return true;
         }
-        if (!Placed_ && Decoder_.SampleRate() > 0) Position_ = std::llround(Lead_ * Decoder_.SampleRate());
-        std::size_t rest = Pending_.size() / StereoChannels;
+        if (!FPlaced && FDecoder.SampleRate() > 0) FPosition = std::llround(FLead * FDecoder.SampleRate());
+        std::size_t rest = FPending.size() / kStereoChannels;
         if (rest > 0) Emit(rest);
         return true;
     }
@@ -229,152 +229,152 @@ private:
         } catch (...) {
             ok = false;
         }
-        std::lock_guard<std::mutex> lock(Lock_);
-        (ok ? Finished_ : Failed_) = true;
-        Ready_.notify_all();
+        std::lock_guard<std::mutex> lock(FLock);
+        (ok ? FFinished : FFailed) = true;
+        FReady.notify_all();
     }
 
-    std::unique_ptr<TitleReader> Reader_;
-    ProgramStreamDemuxer Demuxer_;
-    AudioDecoder Decoder_;
-    StreamId Id_;
-    double Volume_;
-    std::thread Thread_;
+    std::unique_ptr<TitleReader> FReader;
+    ProgramStreamDemuxer FDemuxer;
+    AudioDecoder FDecoder;
+    StreamId FId;
+    double FVolume;
+    std::thread FThread;
 
     // Worker state.
-    std::vector<std::int16_t> Pending_;
-    std::int64_t Position_ = 0;
-    double Lead_ = 0;
-    bool LeadKnown_ = false;
-    bool Placed_ = false;
+    std::vector<std::int16_t> FPending;
+    std::int64_t FPosition = 0;
+    double FLead = 0;
+    bool FLeadKnown = false;
+    bool FPlaced = false;
 
-    std::mutex Lock_;
-    std::condition_variable Ready_;
-    std::condition_variable Room_;
-    std::deque<PcmChunk> Queue_;
-    bool Finished_ = false;
-    bool Failed_ = false;
-    bool Stop_ = false;
+    std::mutex FLock;
+    std::condition_variable FReady;
+    std::condition_variable FRoom;
+    std::deque<PcmChunk> FQueue;
+    bool FFinished = false;
+    bool FFailed = false;
+    bool FStop = false;
 };
 
 // ---- The run ----------------------------------------------------------------------------------
 
 ConvertRun::ConvertRun(Source& From, const RunSettings& Settings)
-    : Source_(From), Settings_(Settings), Current_(std::make_unique<PcmChunk>()) {}
+    : FSource(From), FSettings(Settings), FCurrent(std::make_unique<PcmChunk>()) {}
 
 ConvertRun::~ConvertRun() = default;
 
 bool ConvertRun::Attend() {
     PumpMessages();
-    while (Paused_ && !Aborted_) {
+    while (FPaused && !FAborted) {
         PumpMessagesNow();
-        if (Paused_ && !Aborted_) win::Sleep(PauseSleepMs);
+        if (FPaused && !FAborted) win::Sleep(kPauseSleepMs);
     }
-    if (Aborted_) {
-        Result_ = dcrInterrupted;
+    if (FAborted) {
+        FResult = dcrInterrupted;
         return false;
     }
     return true;
 }
 
 bool ConvertRun::StartProducer() {
-    Producer_.reset();
-    Current_->Samples.clear();
-    Offset_ = 0;
-    Fresh_ = true;
-    auto reader = Source_.OpenTitle(Settings_.Title, Settings_.Angle);
+    FProducer.reset();
+    FCurrent->Samples.clear();
+    FOffset = 0;
+    FFresh = true;
+    auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
     if (!reader) return false;
-    Producer_ = std::make_unique<PcmProducer>(std::move(reader), Stream_, Settings_.Options.Volume);
-    return Producer_->Start();
+    FProducer = std::make_unique<PcmProducer>(std::move(reader), FStream, FSettings.Options.Volume);
+    return FProducer->Start();
 }
 
 bool ConvertRun::NextChunk() {
     for (;;) {
         if (!Attend()) return false;
-        switch (Producer_->Next(*Current_, PumpIntervalMs)) {
+        switch (FProducer->Next(*FCurrent, kPumpIntervalMs)) {
         case PcmProducer::Take::Ready:
-            Offset_ = 0;
-            Rate_ = Current_->Rate;
-            Picture_ = Current_->Picture;
+            FOffset = 0;
+            FRate = FCurrent->Rate;
+            FPicture = FCurrent->Picture;
             return true;
         case PcmProducer::Take::Waiting:
             continue;
         case PcmProducer::Take::End:
             return false;
         case PcmProducer::Take::Failed:
-            Result_ = dcrDecodingError;
+            FResult = dcrDecodingError;
             return false;
         }
     }
 }
 
 bool ConvertRun::OpenPiece(const OutputPiece& Piece, std::int64_t Position) {
-    const DVDEngineCallbacks& cb = Settings_.Callbacks;
-    Open_ = true;
+    const DVDEngineCallbacks& cb = FSettings.Callbacks;
+    FOpen = true;
     if (!cb.OpenOutput) return true;
 
     VideoFrameDesc video{};
-    bool seen = Picture_.Width > 0 && Picture_.Height > 0;
-    video.Width = seen ? Picture_.Width : DefaultWidth;
-    video.Height = seen ? Picture_.Height : DefaultHeight;
-    video.AspectRatio = seen && Picture_.AspectRatio > 0 ? Picture_.AspectRatio : DefaultAspect;
-    video.Value1 = seen ? Picture_.RateNumerator : DefaultFrameRate;
-    video.Value2 = seen ? Picture_.RateDenominator : 1;
-    video.PixelFormat = PlanarYuv420;
+    bool seen = FPicture.Width > 0 && FPicture.Height > 0;
+    video.Width = seen ? FPicture.Width : kDefaultWidth;
+    video.Height = seen ? FPicture.Height : kDefaultHeight;
+    video.AspectRatio = seen && FPicture.AspectRatio > 0 ? FPicture.AspectRatio : kDefaultAspect;
+    video.Value1 = seen ? FPicture.RateNumerator : kDefaultFrameRate;
+    video.Value2 = seen ? FPicture.RateDenominator : 1;
+    video.PixelFormat = kPlanarYuv420;
 
-    AudioStreamDesc audio{Rate_, StereoChannels};
+    AudioStreamDesc audio{FRate, kStereoChannels};
 
     OutputNameInfo name{};
-    name.TitleIndex = Settings_.Title;
-    name.AngleIndex = Settings_.Angle;
-    bool cutBySize = Settings_.SplitMode == 1;
-    name.ChapterIndex = cutBySize && Rate_ > 0 ? ChapterAt(Info_, double(Position) / Rate_) : Piece.Chapter;
-    name.ClipsNumber = Piece.Number + SizeSplits_;
-    const DVDAudioStreamInfo& stream = Info_.Audio[Settings_.AudioStream];
+    name.TitleIndex = FSettings.Title;
+    name.AngleIndex = FSettings.Angle;
+    bool cutBySize = FSettings.SplitMode == 1;
+    name.ChapterIndex = cutBySize && FRate > 0 ? ChapterAt(FInfo, double(Position) / FRate) : Piece.Chapter;
+    name.ClipsNumber = Piece.Number + FSizeSplits;
+    const DVDAudioStreamInfo& stream = FInfo.Audio[FSettings.AudioStream];
     CopyText(name.AudioLanguage, sizeof(name.AudioLanguage), stream.Language);
     name.AudioKind = stream.Extension;
-    int subtitle = Settings_.SubtitleStream;
-    if (subtitle >= 1 && subtitle <= Info_.SubtitleCount) {
+    int subtitle = FSettings.SubtitleStream;
+    if (subtitle >= 1 && subtitle <= FInfo.SubtitleCount) {
         CopyText(name.SubtitleLanguage, sizeof(name.SubtitleLanguage),
-                 Info_.Subtitles[subtitle - 1].Language);
-        name.SubtitleKind = Info_.Subtitles[subtitle - 1].Kind;
+                 FInfo.Subtitles[subtitle - 1].Language);
+        name.SubtitleKind = FInfo.Subtitles[subtitle - 1].Kind;
     }
     if (cb.OpenOutput(cb.User, &video, &audio, &name)) return true;
-    Open_ = false;
+    FOpen = false;
     return false;
 }
 
 void ConvertRun::ClosePiece() {
-    if (!Open_) return;
-    Open_ = false;
-    if (Settings_.Callbacks.CloseOutput) Settings_.Callbacks.CloseOutput(Settings_.Callbacks.User);
+    if (!FOpen) return;
+    FOpen = false;
+    if (FSettings.Callbacks.CloseOutput) FSettings.Callbacks.CloseOutput(FSettings.Callbacks.User);
 }
 
 void ConvertRun::Report(std::int64_t Position, bool Final) {
     std::uint64_t now = win::GetTickCount64();
-    if (!Final && now - LastReportMs_ < std::uint64_t(ProgressIntervalMs)) return;
-    LastReportMs_ = now;
-    const DVDEngineCallbacks& cb = Settings_.Callbacks;
+    if (!Final && now - FLastReportMs < std::uint64_t(kProgressIntervalMs)) return;
+    FLastReportMs = now;
+    const DVDEngineCallbacks& cb = FSettings.Callbacks;
     if (!cb.Progress) return;
 
-    double media = Rate_ > 0 ? double(Position) / Rate_ : 0.0;
-    double done = WorkBefore_;
-    if (PieceIndex_ < Pieces_.size()) {
-        const OutputPiece& piece = Pieces_[PieceIndex_];
-        done += std::clamp(media - piece.Start, 0.0, TitleEnd(piece, Info_) - piece.Start);
+    double media = FRate > 0 ? double(Position) / FRate : 0.0;
+    double done = FWorkBefore;
+    if (FPieceIndex < FPieces.size()) {
+        const OutputPiece& piece = FPieces[FPieceIndex];
+        done += std::clamp(media - piece.Start, 0.0, TitleEnd(piece, FInfo) - piece.Start);
     }
     float percent =
-        Final ? FinalPercent : std::min(RunningPercentLimit, static_cast<float>(100.0 * done / WorkTotal_));
-    double fps = Picture_.RateDenominator > 0 ? double(Picture_.RateNumerator) / Picture_.RateDenominator
-                                              : DefaultFrameRate;
-    double passed = double(now - StartMs_) / 1000.0;
+        Final ? kFinalPercent : std::min(kRunningPercentLimit, static_cast<float>(100.0 * done / FWorkTotal));
+    double fps = FPicture.RateDenominator > 0 ? double(FPicture.RateNumerator) / FPicture.RateDenominator
+                                              : kDefaultFrameRate;
+    double passed = double(now - FStartMs) / 1000.0;
 
     ConvertProgress progress{};
     progress.Percent = std::max(0.0f, percent);
     progress.SecondsPassed = static_cast<std::int32_t>(passed);
     progress.SecondsRemaining = RemainingSeconds(passed, percent);
-    progress.MediaTime = Final ? std::max(media, Info_.Duration) : media;
-    progress.FramesTotal = static_cast<std::int32_t>(Info_.Duration * fps);
+    progress.MediaTime = Final ? std::max(media, FInfo.Duration) : media;
+    progress.FramesTotal = static_cast<std::int32_t>(FInfo.Duration * fps);
     progress.FramesDone = Final ? progress.FramesTotal : static_cast<std::int32_t>(media * fps);
     progress.FramesPerSecond = passed > 0 ? static_cast<std::int32_t>(progress.FramesDone / passed) : 0;
     cb.Progress(cb.User, &progress);
@@ -382,95 +382,95 @@ void ConvertRun::Report(std::int64_t Position, bool Final) {
 
 std::uint8_t ConvertRun::Execute() {
     // What cannot be converted is a decoder that could not start.
-    if (Settings_.OutputKind != OutputKindAudio) return dcrDecoderInitFailure;
-    if (Settings_.Title < 0 || Settings_.Title >= Source_.TitleCount()) return dcrDecoderInitFailure;
-    Info_ = Source_.TitleInfo(Settings_.Title);
-    const TitleStreams& streams = Source_.Streams(Settings_.Title);
-    if (Settings_.AudioStream < 0 || Settings_.AudioStream >= static_cast<int>(streams.Audio.size()) ||
-        Settings_.AudioStream >= Info_.AudioCount)
+    if (FSettings.OutputKind != kOutputKindAudio) return dcrDecoderInitFailure;
+    if (FSettings.Title < 0 || FSettings.Title >= FSource.TitleCount()) return dcrDecoderInitFailure;
+    FInfo = FSource.TitleInfo(FSettings.Title);
+    const TitleStreams& streams = FSource.Streams(FSettings.Title);
+    if (FSettings.AudioStream < 0 || FSettings.AudioStream >= static_cast<int>(streams.Audio.size()) ||
+        FSettings.AudioStream >= FInfo.AudioCount)
         return dcrDecoderInitFailure;
-    Stream_ = streams.Audio[Settings_.AudioStream];
-    if (AudioCodecOf(Stream_) == 0) return dcrDecoderInitFailure;
-    if (Settings_.Angle < 0 || Settings_.Angle >= std::max(1, Info_.AngleCount)) return dcrDecoderInitFailure;
+    FStream = streams.Audio[FSettings.AudioStream];
+    if (AudioCodecOf(FStream) == 0) return dcrDecoderInitFailure;
+    if (FSettings.Angle < 0 || FSettings.Angle >= std::max(1, FInfo.AngleCount)) return dcrDecoderInitFailure;
 
-    Pieces_ = PlanPieces(Settings_, Info_);
-    for (const OutputPiece& piece : Pieces_)
-        WorkTotal_ += std::max(0.0, TitleEnd(piece, Info_) - piece.Start);
-    if (WorkTotal_ <= 0) WorkTotal_ = 1;
-    StartMs_ = win::GetTickCount64();
-    LastReportMs_ = StartMs_;
+    FPieces = PlanPieces(FSettings, FInfo);
+    for (const OutputPiece& piece : FPieces)
+        FWorkTotal += std::max(0.0, TitleEnd(piece, FInfo) - piece.Start);
+    if (FWorkTotal <= 0) FWorkTotal = 1;
+    FStartMs = win::GetTickCount64();
+    FLastReportMs = FStartMs;
     if (!StartProducer()) return dcrDecoderInitFailure;
 
-    const DVDEngineCallbacks& cb = Settings_.Callbacks;
-    const bool cutBySize = Settings_.SplitMode == 1 && Settings_.SplitValue > 0 && cb.OutputSize;
-    const std::uint64_t sizeLimit = std::uint64_t(std::max(Settings_.SplitValue, 0)) * BytesPerMegabyte;
+    const DVDEngineCallbacks& cb = FSettings.Callbacks;
+    const bool cutBySize = FSettings.SplitMode == 1 && FSettings.SplitValue > 0 && cb.OutputSize;
+    const std::uint64_t sizeLimit = std::uint64_t(std::max(FSettings.SplitValue, 0)) * kBytesPerMegabyte;
     std::int64_t position = 0;
 
-    while (PieceIndex_ < Pieces_.size()) {
-        if (Offset_ >= Current_->Frames()) {
+    while (FPieceIndex < FPieces.size()) {
+        if (FOffset >= FCurrent->Frames()) {
             if (!NextChunk()) break;
             continue;
         }
-        const OutputPiece& piece = Pieces_[PieceIndex_];
-        const std::int64_t chunkEnd = Current_->First + static_cast<std::int64_t>(Current_->Frames());
-        const std::int64_t start = std::llround(piece.Start * Rate_);
+        const OutputPiece& piece = FPieces[FPieceIndex];
+        const std::int64_t chunkEnd = FCurrent->First + static_cast<std::int64_t>(FCurrent->Frames());
+        const std::int64_t start = std::llround(piece.Start * FRate);
         const std::int64_t end =
-            piece.End < 0 ? std::numeric_limits<std::int64_t>::max() : std::llround(piece.End * Rate_);
-        position = Current_->First + static_cast<std::int64_t>(Offset_);
+            piece.End < 0 ? std::numeric_limits<std::int64_t>::max() : std::llround(piece.End * FRate);
+        position = FCurrent->First + static_cast<std::int64_t>(FOffset);
 
-        if (!PieceStarted_ && position > start && !Fresh_) {
+        if (!FPieceStarted && position > start && !FFresh) {
             // A clip that starts before what was already passed: read the title again.
             if (!StartProducer()) {
-                Result_ = dcrDecodingError;
+                FResult = dcrDecodingError;
                 break;
             }
             continue;
         }
         if (position < start) {
-            Offset_ += static_cast<std::size_t>(std::min(chunkEnd, start) - position);
-            Fresh_ = false;
+            FOffset += static_cast<std::size_t>(std::min(chunkEnd, start) - position);
+            FFresh = false;
             continue;
         }
         if (position >= end) {
             ClosePiece();
-            WorkBefore_ += std::max(0.0, TitleEnd(piece, Info_) - piece.Start);
-            ++PieceIndex_;
-            PieceStarted_ = false;
+            FWorkBefore += std::max(0.0, TitleEnd(piece, FInfo) - piece.Start);
+            ++FPieceIndex;
+            FPieceStarted = false;
             continue;
         }
 
         const std::int64_t frames = std::min(chunkEnd, end) - position;
         if (!Attend()) break;
-        if (!Open_ && !OpenPiece(piece, position)) {
-            Result_ = dcrEncoderInitFailure;
+        if (!FOpen && !OpenPiece(piece, position)) {
+            FResult = dcrEncoderInitFailure;
             break;
         }
-        PieceStarted_ = true;
-        const std::int16_t* samples = Current_->Samples.data() + Offset_ * StereoChannels;
+        FPieceStarted = true;
+        const std::int16_t* samples = FCurrent->Samples.data() + FOffset * kStereoChannels;
         if (cb.AudioSamples &&
-            !cb.AudioSamples(cb.User, samples, static_cast<std::uint32_t>(frames * BytesPerFrame), 0, 0, 0,
+            !cb.AudioSamples(cb.User, samples, static_cast<std::uint32_t>(frames * kBytesPerFrame), 0, 0, 0,
                              0)) {
-            Result_ = dcrEncodingError;
+            FResult = dcrEncodingError;
             break;
         }
-        Offset_ += static_cast<std::size_t>(frames);
-        Fresh_ = false;
+        FOffset += static_cast<std::size_t>(frames);
+        FFresh = false;
         position += frames;
         if (cutBySize && static_cast<std::uint32_t>(cb.OutputSize(cb.User)) >= sizeLimit) {
             ClosePiece();
-            ++SizeSplits_;
+            ++FSizeSplits;
         }
         Report(position, false);
     }
 
-    if (Result_ == dcrDone && Aborted_) Result_ = dcrInterrupted;
+    if (FResult == dcrDone && FAborted) FResult = dcrInterrupted;
     // The title was read to its end without one frame of the stream: nothing was written, and
     // that is no completed run.
-    if (Result_ == dcrDone && !Pieces_.empty() && Rate_ == 0) Result_ = dcrDecodingError;
+    if (FResult == dcrDone && !FPieces.empty() && FRate == 0) FResult = dcrDecodingError;
     ClosePiece();
-    Producer_.reset();
-    if (Result_ == dcrDone) Report(position, true);
-    return Result_;
+    FProducer.reset();
+    if (FResult == dcrDone) Report(position, true);
+    return FResult;
 }
 
 } // namespace dvd

@@ -35,14 +35,14 @@ std::int32_t RemainingSeconds(double Passed, float Percent);
 
 // Frames of stereo samples the worker hands over at once, and how many such blocks it may decode
 // ahead of the callbacks.
-constexpr int ChunkFrames = 8192;
-constexpr int QueuedChunks = 16;
+constexpr int kChunkFrames = 8192;
+constexpr int kQueuedChunks = 16;
 // Blocks read from the title at once.
-constexpr int ReadBlocks = 256;
+constexpr int kReadBlocks = 256;
 // While paused the run sleeps this long between pumps.
-constexpr int PauseSleepMs = 10;
+constexpr int kPauseSleepMs = 10;
 // Progress is reported at most this often, and once more at 100 %.
-constexpr int ProgressIntervalMs = 100;
+constexpr int kProgressIntervalMs = 100;
 
 class PcmProducer;
 struct PcmChunk;
@@ -55,45 +55,45 @@ public:
     std::uint8_t Execute();
 
     // Called from inside the pump (or from any thread).
-    void Abort() { Aborted_ = true; }
-    void Pause() { Paused_ = true; }
-    void Resume() { Paused_ = false; }
+    void Abort() { FAborted = true; }
+    void Pause() { FPaused = true; }
+    void Resume() { FPaused = false; }
 
 private:
     // Pumps messages and waits out a pause; false once the run was aborted.
     bool Attend();
     bool StartProducer();
-    // Takes the next block of samples into Current_; false at the end of the stream, on abort or on
-    // a failure (Result_ tells which).
+    // Takes the next block of samples into FCurrent; false at the end of the stream, on abort or on
+    // a failure (FResult tells which).
     bool NextChunk();
     bool OpenPiece(const OutputPiece& Piece, std::int64_t Position);
     void ClosePiece();
     void Report(std::int64_t Position, bool Final);
 
-    Source& Source_;
-    RunSettings Settings_;
-    DVDTitleInfo Info_{};
-    StreamId Stream_ = 0;
-    std::vector<OutputPiece> Pieces_;
-    std::unique_ptr<PcmProducer> Producer_;
-    std::unique_ptr<PcmChunk> Current_;
-    std::size_t Offset_ = 0; // frames of Current_ already used
-    bool Open_ = false;
-    bool PieceStarted_ = false; // the current piece has had samples
-    bool Fresh_ = true;         // nothing taken from the producer yet
-    int SizeSplits_ = 0;        // pieces cut off because the output reached its size
-    std::uint8_t Result_ = dcrDone;
-    std::atomic<bool> Aborted_{false};
-    std::atomic<bool> Paused_{false};
+    Source& FSource;
+    RunSettings FSettings;
+    DVDTitleInfo FInfo{};
+    StreamId FStream = 0;
+    std::vector<OutputPiece> FPieces;
+    std::unique_ptr<PcmProducer> FProducer;
+    std::unique_ptr<PcmChunk> FCurrent;
+    std::size_t FOffset = 0; // frames of FCurrent already used
+    bool FOpen = false;
+    bool FPieceStarted = false; // the current piece has had samples
+    bool FFresh = true;         // nothing taken from the producer yet
+    int FSizeSplits = 0;        // pieces cut off because the output reached its size
+    std::uint8_t FResult = dcrDone;
+    std::atomic<bool> FAborted{false};
+    std::atomic<bool> FPaused{false};
 
     // Progress.
-    std::size_t PieceIndex_ = 0;
-    double WorkTotal_ = 0;  // seconds of the title the pieces cover
-    double WorkBefore_ = 0; // seconds of the pieces already written
-    std::uint64_t StartMs_ = 0;
-    std::uint64_t LastReportMs_ = 0;
-    int Rate_ = 0;
-    PictureInfo Picture_;
+    std::size_t FPieceIndex = 0;
+    double FWorkTotal = 0;  // seconds of the title the pieces cover
+    double FWorkBefore = 0; // seconds of the pieces already written
+    std::uint64_t FStartMs = 0;
+    std::uint64_t FLastReportMs = 0;
+    int FRate = 0;
+    PictureInfo FPicture;
 };
 
 } // namespace dvd

@@ -11,10 +11,10 @@
 
 // ---- Title information ------------------------------------------------------------------------
 
-constexpr int MaxTitleAudioStreams = 8;
-constexpr int MaxTitleSubtitleStreams = 32;
-constexpr int MaxTitleChapters = 999;
-constexpr int LanguageNameSize = 256;
+constexpr int kMaxTitleAudioStreams = 8;
+constexpr int kMaxTitleSubtitleStreams = 32;
+constexpr int kMaxTitleChapters = 999;
+constexpr int kLanguageNameSize = 256;
 
 // Audio codec kinds as the disc's audio attributes number them.
 enum DVDAudioCodecKind : std::int32_t {
@@ -28,7 +28,7 @@ enum DVDAudioCodecKind : std::int32_t {
 
 struct DVDAudioStreamInfo {
     std::int32_t Codec;              // a DVDAudioCodecKind
-    char Language[LanguageNameSize]; // English name of the language, zero-terminated
+    char Language[kLanguageNameSize]; // English name of the language, zero-terminated
     std::uint8_t Extension;          // code extension: 2 visually impaired, 3 and 4 comments
     std::uint8_t Reserved1[3];
     std::int32_t SampleRate; // Hz
@@ -42,7 +42,7 @@ static_assert(offsetof(DVDAudioStreamInfo, Channels) == 268);
 
 #pragma pack(push, 1)
 struct DVDSubtitleStreamInfo {
-    char Language[LanguageNameSize]; // English name of the language, zero-terminated
+    char Language[kLanguageNameSize]; // English name of the language, zero-terminated
     std::uint8_t Kind;               // sub-picture code extension (1 normal captions, ...)
 };
 #pragma pack(pop)
@@ -53,12 +53,12 @@ struct DVDTitleInfo {
     double Duration; // seconds
     std::uint8_t Reserved2[40];
     std::int32_t AudioCount;
-    DVDAudioStreamInfo Audio[MaxTitleAudioStreams];
+    DVDAudioStreamInfo Audio[kMaxTitleAudioStreams];
     std::int32_t SubtitleCount;
-    DVDSubtitleStreamInfo Subtitles[MaxTitleSubtitleStreams];
+    DVDSubtitleStreamInfo Subtitles[kMaxTitleSubtitleStreams];
     std::int32_t AngleCount; // 1 for a single-angle title
     std::int32_t ChapterCount;
-    double ChapterLengths[MaxTitleChapters]; // seconds
+    double ChapterLengths[kMaxTitleChapters]; // seconds
 };
 static_assert(sizeof(DVDTitleInfo) == 18464);
 static_assert(offsetof(DVDTitleInfo, Duration) == 8);
@@ -77,12 +77,12 @@ struct SplitClip {
 };
 static_assert(sizeof(SplitClip) == 16);
 
-constexpr int MaxSplitClips = 100;
-constexpr int SplitChapterFlagCount = 100;
+constexpr int kMaxSplitClips = 100;
+constexpr int kSplitChapterFlagCount = 100;
 
 // ---- VOB/VRO scan -----------------------------------------------------------------------------
 
-constexpr int MaxVOBFiles = 20;
+constexpr int kMaxVOBFiles = 20;
 
 struct DVDScanProgress {
     std::int32_t Maximum;  // total amount of work
@@ -126,9 +126,9 @@ struct OutputNameInfo {
     std::int32_t AngleIndex;   // from 0
     std::int32_t ChapterIndex; // from 0
     std::int32_t ClipsNumber;  // ordinal of the output piece
-    char AudioLanguage[LanguageNameSize];
+    char AudioLanguage[kLanguageNameSize];
     std::uint8_t AudioKind;
-    char SubtitleLanguage[LanguageNameSize];
+    char SubtitleLanguage[kLanguageNameSize];
     std::uint8_t SubtitleKind;
 };
 #pragma pack(pop)
@@ -186,8 +186,8 @@ static_assert(sizeof(DVDConvertOptions) == 16);
 static_assert(offsetof(DVDConvertOptions, Volume) == 8);
 
 // Output kinds of a run.
-constexpr int OutputKindVideo = 1;
-constexpr int OutputKindAudio = 3;
+constexpr int kOutputKindVideo = 1;
+constexpr int kOutputKindAudio = 3;
 
 // Results of DVDEngine::Convert.
 enum DVDConvertResult : std::uint8_t {

@@ -21,19 +21,19 @@ namespace {
 
 // Sector offsets in a program-stream block: the pack header is 14 bytes, then a PES packet whose
 // sixth byte carries the scrambling control bits.
-constexpr int PesStreamIdOffset = 0x11;
-constexpr int PesFlagsOffset = 0x14;
-constexpr std::uint8_t ScramblingBits = 0x30;
+constexpr int kPesStreamIdOffset = 0x11;
+constexpr int kPesFlagsOffset = 0x14;
+constexpr std::uint8_t kScramblingBits = 0x30;
 // Blocks looked at per title set to tell an encrypted disc.
-constexpr int EncryptionProbeBlocks = 64;
+constexpr int kEncryptionProbeBlocks = 64;
 
 // Block mode and type of cells in an angle block.
-constexpr unsigned BlockTypeAngle = 1;
-constexpr unsigned BlockModeFirstCell = 1;
-constexpr unsigned BlockModeLastCell = 3;
+constexpr unsigned kBlockTypeAngle = 1;
+constexpr unsigned kBlockModeFirstCell = 1;
+constexpr unsigned kBlockModeLastCell = 3;
 
-constexpr std::uint16_t AudioAvailable = 0x8000;
-constexpr std::uint32_t SubpictureAvailable = 0x80000000u;
+constexpr std::uint16_t kAudioAvailable = 0x8000;
+constexpr std::uint32_t kSubpictureAvailable = 0x80000000u;
 
 // Stream id bases by audio format.
 StreamId AudioStreamBase(int Format) {
@@ -82,7 +82,7 @@ std::string LanguageOf(unsigned LanguageType, std::uint16_t Code) {
 }
 
 bool IsAngleCell(const cell_playback_t& Cell) {
-    return Cell.block_type == BlockTypeAngle && Cell.block_mode != 0;
+    return Cell.block_type == kBlockTypeAngle && Cell.block_mode != 0;
 }
 
 // The cells of a program chain as played for one angle: a cell outside an angle block is always
@@ -98,9 +98,9 @@ std::vector<int> CellsForAngle(const pgc_t& Pgc, int FirstCell, int EndCell, int
         // An angle block runs from its first cell to its last.
         int blockStart = c;
         int blockEnd = c;
-        while (blockEnd + 1 < EndCell && Pgc.cell_playback[blockEnd].block_mode != BlockModeLastCell &&
+        while (blockEnd + 1 < EndCell && Pgc.cell_playback[blockEnd].block_mode != kBlockModeLastCell &&
                IsAngleCell(Pgc.cell_playback[blockEnd + 1]) &&
-               Pgc.cell_playback[blockEnd + 1].block_mode != BlockModeFirstCell)
+               Pgc.cell_playback[blockEnd + 1].block_mode != kBlockModeFirstCell)
             ++blockEnd;
         int count = blockEnd - blockStart + 1;
         cells.push_back(blockStart + (Angle < count ? Angle : 0));
@@ -110,7 +110,7 @@ std::vector<int> CellsForAngle(const pgc_t& Pgc, int FirstCell, int EndCell, int
 }
 
 void QuietLog(void*, dvd_logger_level_t, const char*, va_list) {}
-const dvd_logger_cb QuietLogger = {QuietLog};
+const dvd_logger_cb kQuietLogger = {QuietLog};
 
 struct IfoDeleter {
     void operator()(ifo_handle_t* Ifo) const {
@@ -142,42 +142,42 @@ struct BlockRange {
 class DiscTitleReader final : public TitleReader {
 public:
     DiscTitleReader(FilePtr File, std::vector<BlockRange> Ranges, std::vector<std::int64_t> ChapterStarts)
-        : File_(std::move(File)), Ranges_(std::move(Ranges)), ChapterStarts_(std::move(ChapterStarts)) {
-        for (const auto& r : Ranges_)
-            Total_ += std::int64_t(r.Last) - r.First + 1;
+        : FFile(std::move(File)), FRanges(std::move(Ranges)), FChapterStarts(std::move(ChapterStarts)) {
+        for (const auto& r : FRanges)
+            FTotal += std::int64_t(r.Last) - r.First + 1;
     }
 
     int Read(std::uint8_t* Buffer, int Count) override {
         int done = 0;
-        while (done < Count && Range_ < Ranges_.size()) {
-            const BlockRange& r = Ranges_[Range_];
-            std::uint32_t left = r.Last - r.First + 1 - Offset_;
+        while (done < Count && FRange < FRanges.size()) {
+            const BlockRange& r = FRanges[FRange];
+            std::uint32_t left = r.Last - r.First + 1 - FOffset;
             int n = static_cast<int>(std::min<std::uint32_t>(left, Count - done));
-            ssize_t got =
-                DVDReadBlocks(File_.get(), static_cast<int>(r.First + Offset_), n, Buffer + done * BlockSize);
+            ssize_t got = DVDReadBlocks(FFile.get(), static_cast<int>(r.First + FOffset), n,
+                                        Buffer + done * kBlockSize);
             if (got != n) return -1;
             done += n;
-            Offset_ += n;
-            Read_ += n;
-            if (Offset_ > r.Last - r.First) {
-                ++Range_;
-                Offset_ = 0;
+            FOffset += n;
+            FRead += n;
+            if (FOffset > r.Last - r.First) {
+                ++FRange;
+                FOffset = 0;
             }
         }
         return done;
     }
-    std::int64_t TotalBlocks() const override { return Total_; }
-    std::int64_t BlocksRead() const override { return Read_; }
-    const std::vector<std::int64_t>& ChapterStarts() const override { return ChapterStarts_; }
+    std::int64_t TotalBlocks() const override { return FTotal; }
+    std::int64_t BlocksRead() const override { return FRead; }
+    const std::vector<std::int64_t>& ChapterStarts() const override { return FChapterStarts; }
 
 private:
-    FilePtr File_;
-    std::vector<BlockRange> Ranges_;
-    std::vector<std::int64_t> ChapterStarts_;
-    std::size_t Range_ = 0;
-    std::uint32_t Offset_ = 0;
-    std::int64_t Total_ = 0;
-    std::int64_t Read_ = 0;
+    FilePtr FFile;
+    std::vector<BlockRange> FRanges;
+    std::vector<std::int64_t> FChapterStarts;
+    std::size_t FRange = 0;
+    std::uint32_t FOffset = 0;
+    std::int64_t FTotal = 0;
+    std::int64_t FRead = 0;
 };
 
 // Where a title's chapters lie: (program chain, program) for each chapter, in order.
@@ -195,9 +195,9 @@ class DiscSource final : public Source {
 public:
     bool Open(const std::string& Path, std::string& Error);
 
-    int TitleCount() const override { return static_cast<int>(Titles_.size()); }
-    const DVDTitleInfo& TitleInfo(int Title) const override { return Titles_[Title].Info; }
-    const TitleStreams& Streams(int Title) const override { return Titles_[Title].Streams; }
+    int TitleCount() const override { return static_cast<int>(FTitles.size()); }
+    const DVDTitleInfo& TitleInfo(int Title) const override { return FTitles[Title].Info; }
+    const TitleStreams& Streams(int Title) const override { return FTitles[Title].Streams; }
     std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) override;
 
 private:
@@ -213,18 +213,18 @@ private:
     // Cells of one chapter for one angle.
     std::vector<int> ChapterCells(const pgc_t& Pgc, int Program, int Angle) const;
 
-    ReaderPtr Reader_;
-    IfoPtr Vmg_;
-    std::map<int, IfoPtr> TitleSets_;
-    std::vector<Title> Titles_;
+    ReaderPtr FReader;
+    IfoPtr FVmg;
+    std::map<int, IfoPtr> FTitleSets;
+    std::vector<Title> FTitles;
 };
 
 ifo_handle_t* DiscSource::TitleSet(int Number) {
-    auto it = TitleSets_.find(Number);
-    if (it != TitleSets_.end()) return it->second.get();
-    IfoPtr ifo(ifoOpen(Reader_.get(), Number));
+    auto it = FTitleSets.find(Number);
+    if (it != FTitleSets.end()) return it->second.get();
+    IfoPtr ifo(ifoOpen(FReader.get(), Number));
     ifo_handle_t* result = ifo.get();
-    TitleSets_.emplace(Number, std::move(ifo));
+    FTitleSets.emplace(Number, std::move(ifo));
     return result;
 }
 
@@ -274,7 +274,7 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
 
     DVDTitleInfo& info = Out.Info;
     info.AngleCount = std::max<int>(1, Entry.nr_of_angles);
-    info.ChapterCount = std::min<int>(static_cast<int>(Out.Place.Chapters.size()), MaxTitleChapters);
+    info.ChapterCount = std::min<int>(static_cast<int>(Out.Place.Chapters.size()), kMaxTitleChapters);
     for (int c = 0; c < info.ChapterCount; ++c) {
         const ChapterPlace& place = Out.Place.Chapters[c];
         const pgc_t& pgc = *pgcit.pgci_srp[place.Pgc].pgc;
@@ -288,10 +288,10 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
 
     // Streams: the title set's attributes, as far as the title's program chain makes them available.
     const vtsi_mat_t& mat = *vts->vtsi_mat;
-    int audioCount = std::min<int>(mat.nr_of_vts_audio_streams, MaxTitleAudioStreams);
+    int audioCount = std::min<int>(mat.nr_of_vts_audio_streams, kMaxTitleAudioStreams);
     for (int a = 0; a < audioCount; ++a) {
-        std::uint16_t control = firstPgc ? firstPgc->audio_control[a] : AudioAvailable;
-        if (!(control & AudioAvailable)) continue;
+        std::uint16_t control = firstPgc ? firstPgc->audio_control[a] : kAudioAvailable;
+        if (!(control & kAudioAvailable)) continue;
         const audio_attr_t& attr = mat.vts_audio_attr[a];
         DVDAudioStreamInfo& s = info.Audio[info.AudioCount++];
         s.Codec = attr.audio_format;
@@ -302,10 +302,10 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
         StreamId base = AudioStreamBase(attr.audio_format);
         Out.Streams.Audio.push_back(base ? base + ((control >> 8) & 7) : 0);
     }
-    int subpCount = std::min<int>(mat.nr_of_vts_subp_streams, MaxTitleSubtitleStreams);
+    int subpCount = std::min<int>(mat.nr_of_vts_subp_streams, kMaxTitleSubtitleStreams);
     for (int s = 0; s < subpCount; ++s) {
-        std::uint32_t control = firstPgc ? firstPgc->subp_control[s] : SubpictureAvailable;
-        if (!(control & SubpictureAvailable)) continue;
+        std::uint32_t control = firstPgc ? firstPgc->subp_control[s] : kSubpictureAvailable;
+        if (!(control & kSubpictureAvailable)) continue;
         const subp_attr_t& attr = mat.vts_subp_attr[s];
         DVDSubtitleStreamInfo& out = info.Subtitles[info.SubtitleCount++];
         CopyText(out.Language, sizeof(out.Language), LanguageOf(attr.type, attr.lang_code));
@@ -317,24 +317,24 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
 }
 
 bool DiscSource::Encrypted() {
-    std::vector<std::uint8_t> buffer(std::size_t(EncryptionProbeBlocks) * BlockSize);
-    for (const Title& title : Titles_) {
+    std::vector<std::uint8_t> buffer(std::size_t(kEncryptionProbeBlocks) * kBlockSize);
+    for (const Title& title : FTitles) {
         if (title.Place.Chapters.empty()) continue;
         ifo_handle_t* vts = TitleSet(title.Place.TitleSet);
         const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[title.Place.Chapters[0].Pgc].pgc;
         if (pgc.nr_of_cells == 0) continue;
-        FilePtr file(DVDOpenFile(Reader_.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
+        FilePtr file(DVDOpenFile(FReader.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
         if (!file) continue;
         const cell_playback_t& cell = pgc.cell_playback[0];
         int count = static_cast<int>(
-            std::min<std::uint32_t>(EncryptionProbeBlocks, cell.last_sector - cell.first_sector + 1));
+            std::min<std::uint32_t>(kEncryptionProbeBlocks, cell.last_sector - cell.first_sector + 1));
         ssize_t got = DVDReadBlocks(file.get(), static_cast<int>(cell.first_sector), count, buffer.data());
         for (ssize_t b = 0; b < got; ++b) {
-            const std::uint8_t* block = buffer.data() + b * BlockSize;
-            std::uint8_t id = block[PesStreamIdOffset];
+            const std::uint8_t* block = buffer.data() + b * kBlockSize;
+            std::uint8_t id = block[kPesStreamIdOffset];
             bool pes = block[14] == 0 && block[15] == 0 && block[16] == 1 &&
                        (id == 0xe0 || id == 0xbd || (id & 0xe0) == 0xc0);
-            if (pes && (block[PesFlagsOffset] & ScramblingBits)) return true;
+            if (pes && (block[kPesFlagsOffset] & kScramblingBits)) return true;
         }
     }
     return false;
@@ -346,24 +346,24 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         Error = Path + " does not exist";
         return false;
     }
-    Reader_.reset(DVDOpen2(nullptr, &QuietLogger, Path.c_str()));
-    if (!Reader_) {
+    FReader.reset(DVDOpen2(nullptr, &kQuietLogger, Path.c_str()));
+    if (!FReader) {
         Error = "cannot open " + Path;
         return false;
     }
-    Vmg_.reset(ifoOpen(Reader_.get(), 0));
-    if (!Vmg_ || !Vmg_->tt_srpt) {
+    FVmg.reset(ifoOpen(FReader.get(), 0));
+    if (!FVmg || !FVmg->tt_srpt) {
         Error = Path + " holds no readable VIDEO_TS.IFO";
         return false;
     }
-    const tt_srpt_t& table = *Vmg_->tt_srpt;
+    const tt_srpt_t& table = *FVmg->tt_srpt;
     for (int t = 0; t < table.nr_of_srpts; ++t) {
         Title title;
         if (!ReadTitle(table.title[t], title, Error)) {
             Error = Path + ": title " + std::to_string(t + 1) + ": " + Error;
             return false;
         }
-        Titles_.push_back(std::move(title));
+        FTitles.push_back(std::move(title));
     }
     if (Encrypted()) {
         Error = Path + " is an encrypted DVD; this machine has no library to decrypt it";
@@ -374,9 +374,9 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
 
 std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     if (Title < 0 || Title >= TitleCount()) return nullptr;
-    const DiscSource::Title& title = Titles_[Title];
+    const DiscSource::Title& title = FTitles[Title];
     ifo_handle_t* vts = TitleSet(title.Place.TitleSet);
-    FilePtr file(DVDOpenFile(Reader_.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
+    FilePtr file(DVDOpenFile(FReader.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
     if (!vts || !file) return nullptr;
     std::vector<BlockRange> ranges;
     std::vector<std::int64_t> chapterStarts;

@@ -17,9 +17,9 @@ namespace dvd {
 namespace {
 
 // The first bytes of a video manager's or a title set's information file.
-constexpr const char* VmgSignature = "DVDVIDEO-VMG";
-constexpr const char* VtsSignature = "DVDVIDEO-VTS";
-constexpr std::size_t SignatureSize = 12;
+constexpr const char* kVmgSignature = "DVDVIDEO-VMG";
+constexpr const char* kVtsSignature = "DVDVIDEO-VTS";
+constexpr std::size_t kSignatureSize = 12;
 
 DVDMessagePump Pump = nullptr;
 std::uint64_t LastPumpMs = 0;
@@ -42,7 +42,7 @@ bool HasExtension(const std::string& Path, const char* Ext) {
 void PumpMessages() {
     if (!Pump) return;
     std::uint64_t now = win::GetTickCount64();
-    if (now - LastPumpMs < std::uint64_t(PumpIntervalMs)) return;
+    if (now - LastPumpMs < std::uint64_t(kPumpIntervalMs)) return;
     LastPumpMs = now;
     Pump();
 }
@@ -55,28 +55,28 @@ void PumpMessagesNow() {
 
 bool DvdEngineImpl::Adopt(std::unique_ptr<Source> Opened, const std::string& What, const std::string& Error) {
     // The running conversion reads from the current source; it stays until the run ends.
-    if (Run_) {
+    if (FRun) {
         ReportFailure(What, "a conversion is running");
-        LastOpenFailed_ = true;
+        FLastOpenFailed = true;
         return false;
     }
     if (!Opened) {
         ReportFailure(What, Error);
-        LastOpenFailed_ = true;
+        FLastOpenFailed = true;
         return false;
     }
-    Source_ = std::move(Opened);
-    LastOpenFailed_ = false;
-    Settings_.Position = 0;
+    FSource = std::move(Opened);
+    FLastOpenFailed = false;
+    FSettings.Position = 0;
     return true;
 }
 
 void DvdEngineImpl::SetConvertOptions(const DVDConvertOptions* Options) {
-    if (Options) Settings_.Options = *Options;
+    if (Options) FSettings.Options = *Options;
 }
 
 void DvdEngineImpl::SetCallbacks(const DVDEngineCallbacks* Callbacks) {
-    Settings_.Callbacks = Callbacks ? *Callbacks : DVDEngineCallbacks{};
+    FSettings.Callbacks = Callbacks ? *Callbacks : DVDEngineCallbacks{};
 }
 
 bool DvdEngineImpl::OpenDVDFolder(const char* Path) {
@@ -94,10 +94,10 @@ bool DvdEngineImpl::OpenIFOFile(const char* Path) {
     if (!Path || !*Path) return Adopt(nullptr, what, "no path");
     std::string real = MapDrivePath(Path);
     if (!HasExtension(real, ".ifo")) return Adopt(nullptr, what, "not an IFO file");
-    char signature[SignatureSize] = {};
+    char signature[kSignatureSize] = {};
     std::ifstream in(real, std::ios::binary);
-    if (!in.read(signature, SignatureSize) || (std::memcmp(signature, VmgSignature, SignatureSize) != 0 &&
-                                               std::memcmp(signature, VtsSignature, SignatureSize) != 0))
+    if (!in.read(signature, kSignatureSize) || (std::memcmp(signature, kVmgSignature, kSignatureSize) != 0 &&
+                                                std::memcmp(signature, kVtsSignature, kSignatureSize) != 0))
         return Adopt(nullptr, what, "not a DVD information file");
     std::size_t slash = real.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : real.substr(0, std::max<std::size_t>(slash, 1));
@@ -112,7 +112,7 @@ bool DvdEngineImpl::OpenVOBFiles(const char* const* Paths, int Count, DVDScanSho
     const std::string what = "scanning VOB files";
     if (!Paths || Count <= 0) return Adopt(nullptr, what, "no files");
     std::vector<std::string> paths;
-    for (int i = 0; i < std::min(Count, MaxVOBFiles); ++i) {
+    for (int i = 0; i < std::min(Count, kMaxVOBFiles); ++i) {
         if (!Paths[i]) return Adopt(nullptr, what, "a file name is missing");
         paths.push_back(MapDrivePath(Paths[i]));
     }
@@ -122,63 +122,63 @@ bool DvdEngineImpl::OpenVOBFiles(const char* const* Paths, int Count, DVDScanSho
 }
 
 void DvdEngineImpl::SetOutputKind(int Kind) {
-    Settings_.OutputKind = Kind;
+    FSettings.OutputKind = Kind;
 }
 
 void DvdEngineImpl::SetSplitMode(int Mode, int Value) {
-    Settings_.SplitMode = Mode;
-    Settings_.SplitValue = Value;
+    FSettings.SplitMode = Mode;
+    FSettings.SplitValue = Value;
 }
 
 void DvdEngineImpl::SetSplitChapters(const std::uint8_t* Flags) {
-    if (Flags) std::copy(Flags, Flags + SplitChapterFlagCount, Settings_.SplitChapters.begin());
+    if (Flags) std::copy(Flags, Flags + kSplitChapterFlagCount, FSettings.SplitChapters.begin());
 }
 
 int DvdEngineImpl::GetTitleCount() {
-    return Source_ ? Source_->TitleCount() : 0;
+    return FSource ? FSource->TitleCount() : 0;
 }
 
 void DvdEngineImpl::GetTitleInfo(int Index, DVDTitleInfo* Info) {
     if (!Info) return;
-    if (!Source_ || Index < 0 || Index >= Source_->TitleCount()) {
+    if (!FSource || Index < 0 || Index >= FSource->TitleCount()) {
         std::memset(Info, 0, sizeof(*Info));
         return;
     }
-    *Info = Source_->TitleInfo(Index);
+    *Info = FSource->TitleInfo(Index);
 }
 
 void DvdEngineImpl::SetTitle(int Title) {
-    Settings_.Title = Title;
+    FSettings.Title = Title;
 }
 
 void DvdEngineImpl::SetAudioStream(int Stream) {
-    Settings_.AudioStream = Stream;
+    FSettings.AudioStream = Stream;
 }
 
 void DvdEngineImpl::SetSubtitleStream(int Stream) {
-    Settings_.SubtitleStream = Stream;
+    FSettings.SubtitleStream = Stream;
 }
 
 void DvdEngineImpl::SetAngle(int Angle) {
-    Settings_.Angle = Angle;
+    FSettings.Angle = Angle;
 }
 
 void DvdEngineImpl::Seek(double Seconds) {
-    Settings_.Position = std::max(0.0, Seconds);
+    FSettings.Position = std::max(0.0, Seconds);
 }
 
 void DvdEngineImpl::SeekToChapter(int Chapter) {
-    if (!Source_ || Settings_.Title < 0 || Settings_.Title >= Source_->TitleCount()) return;
-    const DVDTitleInfo& info = Source_->TitleInfo(Settings_.Title);
+    if (!FSource || FSettings.Title < 0 || FSettings.Title >= FSource->TitleCount()) return;
+    const DVDTitleInfo& info = FSource->TitleInfo(FSettings.Title);
     if (Chapter < 0 || Chapter >= info.ChapterCount) return;
     double start = 0;
     for (int c = 0; c < Chapter; ++c)
         start += info.ChapterLengths[c];
-    Settings_.Position = start;
+    FSettings.Position = start;
 }
 
 double DvdEngineImpl::GetPosition() {
-    return Settings_.Position;
+    return FSettings.Position;
 }
 
 // Playing and preview frames are not part of this engine yet: they do nothing.
@@ -192,50 +192,50 @@ bool DvdEngineImpl::IsPlaying() {
 
 std::uint8_t DvdEngineImpl::Convert() {
     // Without a source, or when called again from inside a run's pump, nothing can be decoded.
-    if (!Source_ || Run_) return dcrDecoderInitFailure;
+    if (!FSource || FRun) return dcrDecoderInitFailure;
     // The source asked for last could not be opened: converting the one that stayed would write
     // another disc's title under this task's name.
-    if (LastOpenFailed_) {
+    if (FLastOpenFailed) {
         ReportFailure("converting", "the source of the run could not be opened");
         return dcrDecoderInitFailure;
     }
-    ConvertRun run(*Source_, Settings_);
-    Run_ = &run;
+    ConvertRun run(*FSource, FSettings);
+    FRun = &run;
     std::uint8_t result = run.Execute();
-    Run_ = nullptr;
+    FRun = nullptr;
     return result;
 }
 
 void DvdEngineImpl::Abort() {
-    if (Run_) Run_->Abort();
+    if (FRun) FRun->Abort();
 }
 
 void DvdEngineImpl::Pause() {
-    if (Run_) Run_->Pause();
+    if (FRun) FRun->Pause();
 }
 
 void DvdEngineImpl::Resume() {
-    if (Run_) Run_->Resume();
+    if (FRun) FRun->Resume();
 }
 
 void DvdEngineImpl::RefreshFrame() {}
 
 void DvdEngineImpl::SetLuminanceGain(int Gain) {
-    Settings_.LuminanceGain = Gain;
+    FSettings.LuminanceGain = Gain;
 }
 
 void DvdEngineImpl::SetLuminanceOffset(int Offset) {
-    Settings_.LuminanceOffset = Offset;
+    FSettings.LuminanceOffset = Offset;
 }
 
 void DvdEngineImpl::SetSubtitleOffset(int Offset) {
-    Settings_.SubtitleOffset = Offset;
+    FSettings.SubtitleOffset = Offset;
 }
 
 void DvdEngineImpl::SetClips(int Count, const SplitClip* Clips) {
-    Settings_.Clips.clear();
-    if (Clips && Count > 0) Settings_.Clips.assign(Clips, Clips + std::min(Count, MaxSplitClips));
-    if (Settings_.Clips.empty()) Settings_.Clips.push_back({-1.0, -1.0});
+    FSettings.Clips.clear();
+    if (Clips && Count > 0) FSettings.Clips.assign(Clips, Clips + std::min(Count, kMaxSplitClips));
+    if (FSettings.Clips.empty()) FSettings.Clips.push_back({-1.0, -1.0});
 }
 
 int DvdEngineImpl::GetLanguageCount() {
@@ -247,11 +247,11 @@ const char* DvdEngineImpl::GetLanguageName(int Index) {
 }
 
 void DvdEngineImpl::CloseSource() {
-    Source_.reset();
+    FSource.reset();
 }
 
 void DvdEngineImpl::SetVolume(double Factor) {
-    Settings_.Volume = Factor;
+    FSettings.Volume = Factor;
 }
 
 } // namespace dvd

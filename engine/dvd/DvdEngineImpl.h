@@ -19,10 +19,10 @@ struct RunSettings {
     // The run's volume factor: 1.0 keeps the samples as they are.
     DVDConvertOptions Options{{1, 1, 255, 0, 1, 0}, {0, 0}, 1.0};
     DVDEngineCallbacks Callbacks{};
-    int OutputKind = OutputKindAudio;
+    int OutputKind = kOutputKindAudio;
     int SplitMode = 0;
     int SplitValue = 0;
-    std::array<std::uint8_t, SplitChapterFlagCount> SplitChapters{};
+    std::array<std::uint8_t, kSplitChapterFlagCount> SplitChapters{};
     std::vector<SplitClip> Clips{{-1.0, -1.0}};
     int Title = 0;
     int AudioStream = 0;
@@ -74,9 +74,9 @@ public:
     bool OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
                       DVDScanProgressCallback Progress, DVDScanCloseCallback Close, void* Context) override;
 
-    const RunSettings& Settings() const { return Settings_; }
+    const RunSettings& Settings() const { return FSettings; }
     // The open source, or null.
-    Source* CurrentSource() const { return Source_.get(); }
+    Source* CurrentSource() const { return FSource.get(); }
     // Closes the open source (at process exit).
     void CloseSource();
 
@@ -84,12 +84,12 @@ private:
     // Makes Source the current one when it opened; a failed open keeps the previous source.
     bool Adopt(std::unique_ptr<Source> Opened, const std::string& What, const std::string& Error);
 
-    RunSettings Settings_;
-    std::unique_ptr<Source> Source_;
+    RunSettings FSettings;
+    std::unique_ptr<Source> FSource;
     // The last open failed: the source that stayed is not the one asked for, so a run must not read
     // it (the run reopens its task's source without looking at the answer).
-    bool LastOpenFailed_ = false;
-    ConvertRun* Run_ = nullptr; // the conversion in progress
+    bool FLastOpenFailed = false;
+    ConvertRun* FRun = nullptr; // the conversion in progress
 };
 
 } // namespace dvd

@@ -13,7 +13,7 @@
 
 namespace dvd {
 
-constexpr int BlockSize = 2048;
+constexpr int kBlockSize = 2048;
 
 // Identifies an elementary stream in the program stream: the sub-stream number of private stream 1
 // (0x80-0x87 AC-3, 0x88-0x8f DTS, 0xa0-0xa7 LPCM, 0x20-0x3f sub-pictures) or the PES stream id of
@@ -68,7 +68,7 @@ std::unique_ptr<Source> OpenVobSetSource(const std::vector<std::string>& Paths,
 void PumpMessages();
 // Runs the registered pump at once.
 void PumpMessagesNow();
-constexpr int PumpIntervalMs = 50;
+constexpr int kPumpIntervalMs = 50;
 
 // Copies Text into a zero-terminated field of Size bytes, cutting it when too long.
 void CopyText(char* Field, std::size_t Size, const std::string& Text);

@@ -16,7 +16,7 @@ struct LanguageEntry {
     const char* Name;
 };
 
-constexpr LanguageEntry Languages[] = {
+constexpr LanguageEntry kLanguages[] = {
     {"ab", "Abkhazian"},
     {"aa", "Afar"},
     {"af", "Afrikaans"},
@@ -203,31 +203,31 @@ constexpr LanguageEntry Languages[] = {
     {"zu", "Zulu"},
 };
 
-constexpr int LanguageTableSize = static_cast<int>(std::size(Languages));
+constexpr int kLanguageTableSize = static_cast<int>(std::size(kLanguages));
 
 // Codes withdrawn from the standard and what they became.
-constexpr LanguageEntry WithdrawnCodes[] = {{"iw", "he"}, {"in", "id"}, {"ji", "yi"}};
+constexpr LanguageEntry kWithdrawnCodes[] = {{"iw", "he"}, {"in", "id"}, {"ji", "yi"}};
 
 } // namespace
 
 int LanguageCount() {
-    return LanguageTableSize;
+    return kLanguageTableSize;
 }
 
 const char* LanguageName(int Index) {
-    if (Index < 0 || Index >= LanguageTableSize) return "";
-    return Languages[Index].Name;
+    if (Index < 0 || Index >= kLanguageTableSize) return "";
+    return kLanguages[Index].Name;
 }
 
 std::string LanguageNameOfCode(char First, char Second) {
     if (First == 0 && Second == 0) return "";
     char code[3] = {static_cast<char>(std::tolower(static_cast<unsigned char>(First))),
                     static_cast<char>(std::tolower(static_cast<unsigned char>(Second))), 0};
-    for (const auto& w : WithdrawnCodes)
+    for (const auto& w : kWithdrawnCodes)
         if (std::strcmp(code, w.Code) == 0) std::memcpy(code, w.Name, 2);
-    auto it = std::find_if(std::begin(Languages), std::end(Languages),
+    auto it = std::find_if(std::begin(kLanguages), std::end(kLanguages),
                            [&](const LanguageEntry& e) { return std::strcmp(e.Code, code) == 0; });
-    if (it != std::end(Languages)) return it->Name;
+    if (it != std::end(kLanguages)) return it->Name;
     return std::string{First, Second};
 }
 

@@ -9,29 +9,29 @@
 namespace dvd {
 namespace {
 
-constexpr std::uint8_t PackStart = 0xba;
-constexpr std::uint8_t ProgramEnd = 0xb9;
-constexpr std::uint8_t PrivateStream1 = 0xbd;
-constexpr std::uint8_t FirstMpegAudio = 0xc0;
-constexpr std::uint8_t LastMpegAudio = 0xdf;
-constexpr std::uint8_t FirstVideo = 0xe0;
-constexpr std::uint8_t LastVideo = 0xef;
-constexpr std::uint8_t SequenceHeader = 0xb3;
+constexpr std::uint8_t kPackStart = 0xba;
+constexpr std::uint8_t kProgramEnd = 0xb9;
+constexpr std::uint8_t kPrivateStream1 = 0xbd;
+constexpr std::uint8_t kFirstMpegAudio = 0xc0;
+constexpr std::uint8_t kLastMpegAudio = 0xdf;
+constexpr std::uint8_t kFirstVideo = 0xe0;
+constexpr std::uint8_t kLastVideo = 0xef;
+constexpr std::uint8_t kSequenceHeader = 0xb3;
 
 // An MPEG-2 pack header is 14 bytes plus stuffing, an MPEG-1 one 12 bytes.
-constexpr int Mpeg2PackHeader = 14;
-constexpr int Mpeg1PackHeader = 12;
-constexpr int PesHeaderSize = 6; // start code, stream id, length
+constexpr int kMpeg2PackHeader = 14;
+constexpr int kMpeg1PackHeader = 12;
+constexpr int kPesHeaderSize = 6; // start code, stream id, length
 // Audio of private stream 1 carries a sub-stream number, a frame count and a two-byte pointer to
 // the first access unit before its data; LPCM's own three-byte header stays with the data, where
 // the decoder reads it.
-constexpr int PrivateAudioPrefix = 4;
-constexpr int MaxMpeg1Stuffing = 16;
+constexpr int kPrivateAudioPrefix = 4;
+constexpr int kMaxMpeg1Stuffing = 16;
 
 // The data search information packet of a navigation pack sits at a fixed place in the block.
-constexpr int DsiPacketOffset = 0x400;
-constexpr std::uint16_t CategoryInterleaved = 0x4000;
-constexpr std::uint32_t SectorMask = 0x3fffffff;
+constexpr int kDsiPacketOffset = 0x400;
+constexpr std::uint16_t kCategoryInterleaved = 0x4000;
+constexpr std::uint32_t kSectorMask = 0x3fffffff;
 
 bool StartCode(const std::uint8_t* B) {
     return B[0] == 0 && B[1] == 0 && B[2] == 1;
@@ -45,7 +45,7 @@ std::int64_t ReadPts(const std::uint8_t* B) {
 // The offset of the data after the PES header that starts at Pos (the byte after the packet
 // length), with its time stamp; -1 when the header is malformed.
 int PesPayload(const std::uint8_t* B, int Pos, int End, std::int64_t& Pts) {
-    Pts = NoPts;
+    Pts = kNoPts;
     if (Pos >= End) return -1;
     if ((B[Pos] & 0xc0) == 0x80) { // MPEG-2
         if (Pos + 3 > End) return -1;
@@ -57,7 +57,7 @@ int PesPayload(const std::uint8_t* B, int Pos, int End, std::int64_t& Pts) {
         return payload;
     }
     // MPEG-1: stuffing, an optional buffer size, then the time stamps.
-    for (int n = 0; Pos < End && B[Pos] == 0xff && n < MaxMpeg1Stuffing; ++n)
+    for (int n = 0; Pos < End && B[Pos] == 0xff && n < kMaxMpeg1Stuffing; ++n)
         ++Pos;
     if (Pos < End && (B[Pos] & 0xc0) == 0x40) Pos += 2;
     if (Pos >= End) return -1;
@@ -74,7 +74,7 @@ int PesPayload(const std::uint8_t* B, int Pos, int End, std::int64_t& Pts) {
 }
 
 bool IsNavPack(const std::uint8_t* Block) {
-    const std::uint8_t* dsi = Block + DsiPacketOffset;
+    const std::uint8_t* dsi = Block + kDsiPacketOffset;
     return (Block[4] & 0xc0) == 0x40 && StartCode(dsi) && dsi[3] == 0xbf && dsi[6] == 1;
 }
 
@@ -89,83 +89,83 @@ void FrameRate(int Code, int& Numerator, int& Denominator) {
 } // namespace
 
 bool ProgramStreamDemuxer::Follow(const std::uint8_t* Block) {
-    std::uint32_t index = HaveNav_ ? SinceNav_ + 1 : 0;
-    bool skipping = HaveNav_ && Interleaved_ && index > UnitEnd_ && (UntilNewCell_ || index < NextUnit_);
+    std::uint32_t index = FHaveNav ? FSinceNav + 1 : 0;
+    bool skipping = FHaveNav && FInterleaved && index > FUnitEnd && (FUntilNewCell || index < FNextUnit);
     if (IsNavPack(Block)) {
         dsi_t dsi;
         navRead_DSI(&dsi, const_cast<unsigned char*>(Block) + DSI_START_BYTE);
         // A muxer that only reserves the navigation packs leaves them empty: they carry no links.
         if (dsi.dsi_gi.vobu_ea != 0) {
-            bool contiguous = HaveNav_ && dsi.dsi_gi.nv_pck_lbn == NavSector_ + index;
-            bool otherAngle = skipping && contiguous && (dsi.sml_pbi.category & CategoryInterleaved);
+            bool contiguous = FHaveNav && dsi.dsi_gi.nv_pck_lbn == FNavSector + index;
+            bool otherAngle = skipping && contiguous && (dsi.sml_pbi.category & kCategoryInterleaved);
             if (!otherAngle) {
-                HaveNav_ = true;
-                NavSector_ = dsi.dsi_gi.nv_pck_lbn;
-                SinceNav_ = 0;
-                UnitEnd_ = dsi.dsi_gi.vobu_ea;
-                std::uint32_t next = dsi.vobu_sri.next_vobu & SectorMask;
-                Interleaved_ = (dsi.sml_pbi.category & CategoryInterleaved) != 0;
-                UntilNewCell_ = next == SRI_END_OF_CELL;
-                NextUnit_ = UntilNewCell_ ? 0 : next;
+                FHaveNav = true;
+                FNavSector = dsi.dsi_gi.nv_pck_lbn;
+                FSinceNav = 0;
+                FUnitEnd = dsi.dsi_gi.vobu_ea;
+                std::uint32_t next = dsi.vobu_sri.next_vobu & kSectorMask;
+                FInterleaved = (dsi.sml_pbi.category & kCategoryInterleaved) != 0;
+                FUntilNewCell = next == SRI_END_OF_CELL;
+                FNextUnit = FUntilNewCell ? 0 : next;
                 return true;
             }
-            SinceNav_ = index;
+            FSinceNav = index;
             return false;
         }
     }
-    if (HaveNav_) SinceNav_ = index;
+    if (FHaveNav) FSinceNav = index;
     return !skipping;
 }
 
 void ProgramStreamDemuxer::NoteVideo(const std::uint8_t* Data, int Size, std::int64_t Pts) {
-    if (FirstVideoPts_ == NoPts && Pts != NoPts) FirstVideoPts_ = Pts;
-    if (Picture_.Width != 0) return;
+    if (FFirstVideoPts == kNoPts && Pts != kNoPts) FFirstVideoPts = Pts;
+    if (FPicture.Width != 0) return;
     for (int i = 0; i + 11 <= Size; ++i) {
-        if (!StartCode(Data + i) || Data[i + 3] != SequenceHeader) continue;
+        if (!StartCode(Data + i) || Data[i + 3] != kSequenceHeader) continue;
         const std::uint8_t* h = Data + i + 4;
         int width = (h[0] << 4) | (h[1] >> 4);
         int height = ((h[1] & 0x0f) << 8) | h[2];
         if (width == 0 || height == 0) return;
-        Picture_.Width = width;
-        Picture_.Height = height;
+        FPicture.Width = width;
+        FPicture.Height = height;
         switch (h[3] >> 4) {
         case 1:
-            Picture_.AspectRatio = double(width) / height;
+            FPicture.AspectRatio = double(width) / height;
             break;
         case 3:
-            Picture_.AspectRatio = 16.0 / 9.0;
+            FPicture.AspectRatio = 16.0 / 9.0;
             break;
         case 4:
-            Picture_.AspectRatio = 2.21;
+            FPicture.AspectRatio = 2.21;
             break;
         default:
-            Picture_.AspectRatio = 4.0 / 3.0;
+            FPicture.AspectRatio = 4.0 / 3.0;
             break;
         }
-        FrameRate(h[3] & 0x0f, Picture_.RateNumerator, Picture_.RateDenominator);
+        FrameRate(h[3] & 0x0f, FPicture.RateNumerator, FPicture.RateDenominator);
         return;
     }
 }
 
 void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamPayload>& Out) {
-    if (!StartCode(B) || B[3] != PackStart) return;
+    if (!StartCode(B) || B[3] != kPackStart) return;
     int pos;
     if ((B[4] & 0xc0) == 0x40)
-        pos = Mpeg2PackHeader + (B[13] & 7);
+        pos = kMpeg2PackHeader + (B[13] & 7);
     else if ((B[4] & 0xf0) == 0x20)
-        pos = Mpeg1PackHeader;
+        pos = kMpeg1PackHeader;
     else
         return;
-    while (pos + PesHeaderSize <= BlockSize && StartCode(B + pos)) {
+    while (pos + kPesHeaderSize <= kBlockSize && StartCode(B + pos)) {
         std::uint8_t id = B[pos + 3];
-        if (id == ProgramEnd || id == PackStart) break;
+        if (id == kProgramEnd || id == kPackStart) break;
         int length = (B[pos + 4] << 8) | B[pos + 5];
-        int start = pos + PesHeaderSize;
-        int end = std::min(start + length, BlockSize);
+        int start = pos + kPesHeaderSize;
+        int end = std::min(start + length, kBlockSize);
         pos = start + length;
-        bool audio = id == Audio_ && id >= FirstMpegAudio && id <= LastMpegAudio;
-        bool video = id >= FirstVideo && id <= LastVideo;
-        if (!audio && !video && id != PrivateStream1) continue;
+        bool audio = id == FAudio && id >= kFirstMpegAudio && id <= kLastMpegAudio;
+        bool video = id >= kFirstVideo && id <= kLastVideo;
+        if (!audio && !video && id != kPrivateStream1) continue;
         std::int64_t pts;
         int payload = PesPayload(B, start, end, pts);
         if (payload < 0) continue;
@@ -173,8 +173,8 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
             NoteVideo(B + payload, end - payload, pts);
         } else if (audio) {
             if (end > payload) Out.push_back({B + payload, end - payload, pts});
-        } else if (payload < end && B[payload] == Audio_) {
-            payload += PrivateAudioPrefix;
+        } else if (payload < end && B[payload] == FAudio) {
+            payload += kPrivateAudioPrefix;
             if (end > payload) Out.push_back({B + payload, end - payload, pts});
         }
     }
@@ -183,7 +183,7 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
 void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out) {
     Out.clear();
     for (int b = 0; b < Count; ++b) {
-        const std::uint8_t* block = Blocks + std::size_t(b) * BlockSize;
+        const std::uint8_t* block = Blocks + std::size_t(b) * kBlockSize;
         if (Follow(block)) ParseBlock(block, Out);
     }
 }

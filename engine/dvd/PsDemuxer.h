@@ -12,8 +12,8 @@
 namespace dvd {
 
 // Time stamps of the program stream count 90 kHz ticks.
-constexpr int PtsClock = 90000;
-constexpr std::int64_t NoPts = -1;
+constexpr int kPtsClock = 90000;
+constexpr std::int64_t kNoPts = -1;
 
 // A piece of the chosen stream's elementary data, pointing into the parsed blocks.
 struct StreamPayload {
@@ -33,13 +33,13 @@ struct PictureInfo {
 
 class ProgramStreamDemuxer {
 public:
-    explicit ProgramStreamDemuxer(StreamId Audio) : Audio_(Audio) {}
+    explicit ProgramStreamDemuxer(StreamId Audio) : FAudio(Audio) {}
 
     // Parses Count consecutive blocks and appends the chosen stream's payloads to Out (cleared first).
     void Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out);
 
-    std::int64_t FirstVideoPts() const { return FirstVideoPts_; }
-    const PictureInfo& Picture() const { return Picture_; }
+    std::int64_t FirstVideoPts() const { return FFirstVideoPts; }
+    const PictureInfo& Picture() const { return FPicture; }
 
 private:
     // False when the block belongs to another angle's unit.
@@ -47,20 +47,20 @@ private:
     void ParseBlock(const std::uint8_t* Block, std::vector<StreamPayload>& Out);
     void NoteVideo(const std::uint8_t* Data, int Size, std::int64_t Pts);
 
-    StreamId Audio_;
-    std::int64_t FirstVideoPts_ = NoPts;
-    PictureInfo Picture_;
+    StreamId FAudio;
+    std::int64_t FFirstVideoPts = kNoPts;
+    PictureInfo FPicture;
 
     // The unit of the angle being followed: the sector address of its last navigation pack, the
     // blocks seen since that pack, where the unit ends and where the next unit of the angle starts
     // (both counted from that pack).
-    bool HaveNav_ = false;
-    std::uint32_t NavSector_ = 0;
-    std::uint32_t SinceNav_ = 0;
-    std::uint32_t UnitEnd_ = 0;
-    std::uint32_t NextUnit_ = 0;
-    bool Interleaved_ = false;
-    bool UntilNewCell_ = false; // the angle's cell ended inside an interleaved block
+    bool FHaveNav = false;
+    std::uint32_t FNavSector = 0;
+    std::uint32_t FSinceNav = 0;
+    std::uint32_t FUnitEnd = 0;
+    std::uint32_t FNextUnit = 0;
+    bool FInterleaved = false;
+    bool FUntilNewCell = false; // the angle's cell ended inside an interleaved block
 };
 
 } // namespace dvd

@@ -21,9 +21,9 @@ namespace dvd {
 namespace {
 
 // The scan reports its progress after every this many bytes.
-constexpr std::int64_t ProgressStepBytes = 256 * 1024;
+constexpr std::int64_t kProgressStepBytes = 256 * 1024;
 // A gap between two timestamps of one stream larger than this is a discontinuity, not playing time.
-constexpr double MaxTimestampGapSeconds = 1.0;
+constexpr double kMaxTimestampGapSeconds = 1.0;
 
 struct FormatDeleter {
     void operator()(AVFormatContext* Context) const {
@@ -73,41 +73,41 @@ struct FileScan {
 class VobSetTitleReader final : public TitleReader {
 public:
     VobSetTitleReader(std::vector<std::string> Paths, std::vector<std::int64_t> Sizes)
-        : Paths_(std::move(Paths)) {
+        : FPaths(std::move(Paths)) {
         for (std::int64_t size : Sizes) {
-            ChapterStarts_.push_back(Total_);
-            Total_ += size / BlockSize;
+            FChapterStarts.push_back(FTotal);
+            FTotal += size / kBlockSize;
         }
     }
 
     int Read(std::uint8_t* Buffer, int Count) override {
         int done = 0;
         while (done < Count) {
-            if (!File_.is_open()) {
-                if (Next_ >= Paths_.size()) break;
-                File_.open(Paths_[Next_++], std::ios::binary);
-                if (!File_) return -1;
+            if (!FFile.is_open()) {
+                if (FNext >= FPaths.size()) break;
+                FFile.open(FPaths[FNext++], std::ios::binary);
+                if (!FFile) return -1;
             }
-            File_.read(reinterpret_cast<char*>(Buffer + done * BlockSize),
-                       std::streamsize(Count - done) * BlockSize);
-            int blocks = static_cast<int>(File_.gcount() / BlockSize);
+            FFile.read(reinterpret_cast<char*>(Buffer + done * kBlockSize),
+                       std::streamsize(Count - done) * kBlockSize);
+            int blocks = static_cast<int>(FFile.gcount() / kBlockSize);
             done += blocks;
-            if (!File_) File_.close(); // end of this file; a partial last block is dropped
+            if (!FFile) FFile.close(); // end of this file; a partial last block is dropped
         }
-        Read_ += done;
+        FRead += done;
         return done;
     }
-    std::int64_t TotalBlocks() const override { return Total_; }
-    std::int64_t BlocksRead() const override { return Read_; }
-    const std::vector<std::int64_t>& ChapterStarts() const override { return ChapterStarts_; }
+    std::int64_t TotalBlocks() const override { return FTotal; }
+    std::int64_t BlocksRead() const override { return FRead; }
+    const std::vector<std::int64_t>& ChapterStarts() const override { return FChapterStarts; }
 
 private:
-    std::vector<std::string> Paths_;
-    std::vector<std::int64_t> ChapterStarts_;
-    std::ifstream File_;
-    std::size_t Next_ = 0;
-    std::int64_t Total_ = 0;
-    std::int64_t Read_ = 0;
+    std::vector<std::string> FPaths;
+    std::vector<std::int64_t> FChapterStarts;
+    std::ifstream FFile;
+    std::size_t FNext = 0;
+    std::int64_t FTotal = 0;
+    std::int64_t FRead = 0;
 };
 
 class VobSetSource final : public Source {
@@ -115,11 +115,11 @@ public:
     bool Scan(const std::vector<std::string>& Paths, const ScanCallbacks& Callbacks, std::string& Error);
 
     int TitleCount() const override { return 1; }
-    const DVDTitleInfo& TitleInfo(int) const override { return Info_; }
-    const TitleStreams& Streams(int) const override { return Streams_; }
+    const DVDTitleInfo& TitleInfo(int) const override { return FInfo; }
+    const TitleStreams& Streams(int) const override { return FStreams; }
     std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) override {
         if (Title != 0 || Angle != 0) return nullptr;
-        return std::make_unique<VobSetTitleReader>(Paths_, Sizes_);
+        return std::make_unique<VobSetTitleReader>(FPaths, FSizes);
     }
 
 private:
@@ -127,31 +127,31 @@ private:
     bool Report(std::int64_t Done, int FileNumber);
     bool ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result, std::string& Error);
 
-    std::vector<std::string> Paths_;
-    std::vector<std::int64_t> Sizes_;
-    std::int64_t TotalBytes_ = 0;
-    ScanCallbacks Callbacks_;
-    std::map<StreamId, AudioFound> Audio_;
-    std::map<StreamId, bool> Subtitles_;
-    DVDTitleInfo Info_{};
-    TitleStreams Streams_;
+    std::vector<std::string> FPaths;
+    std::vector<std::int64_t> FSizes;
+    std::int64_t FTotalBytes = 0;
+    ScanCallbacks FCallbacks;
+    std::map<StreamId, AudioFound> FAudio;
+    std::map<StreamId, bool> FSubtitles;
+    DVDTitleInfo FInfo{};
+    TitleStreams FStreams;
 };
 
 bool VobSetSource::Report(std::int64_t Done, int FileNumber) {
     PumpMessages();
-    if (!Callbacks_.Progress) return true;
+    if (!FCallbacks.Progress) return true;
     DVDScanProgress progress{};
     // The gauge counts kilobytes, so that sets of several gigabytes fit its 32-bit numbers.
-    progress.Maximum = static_cast<std::int32_t>(std::max<std::int64_t>(1, TotalBytes_ / 1024));
+    progress.Maximum = static_cast<std::int32_t>(std::max<std::int64_t>(1, FTotalBytes / 1024));
     progress.Position = static_cast<std::int32_t>(std::min<std::int64_t>(progress.Maximum, Done / 1024));
-    CopyText(progress.FileName, sizeof(progress.FileName), Paths_[FileNumber - 1]);
-    progress.FileCount = static_cast<std::int32_t>(Paths_.size());
+    CopyText(progress.FileName, sizeof(progress.FileName), FPaths[FileNumber - 1]);
+    progress.FileCount = static_cast<std::int32_t>(FPaths.size());
     progress.FileNumber = FileNumber;
-    return Callbacks_.Progress(Callbacks_.Context, &progress) != 0;
+    return FCallbacks.Progress(FCallbacks.Context, &progress) != 0;
 }
 
 bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result, std::string& Error) {
-    const std::string& path = Paths_[Index];
+    const std::string& path = FPaths[Index];
     AVFormatContext* raw = nullptr;
     if (avformat_open_input(&raw, path.c_str(), av_find_input_format("mpeg"), nullptr) < 0) {
         Error = path + " cannot be opened";
@@ -168,7 +168,7 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
     std::map<int, double> playing;        // seconds of playing time per stream index
     std::map<int, double> lastLength;     // length of the last packet per stream index
     std::int64_t packets = 0;
-    std::int64_t nextReport = ProgressStepBytes;
+    std::int64_t nextReport = kProgressStepBytes;
     int err = 0;
     while ((err = av_read_frame(format.get(), packet.get())) >= 0) {
         ++packets;
@@ -179,7 +179,7 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
             auto it = lastTime.find(packet->stream_index);
             if (it != lastTime.end()) {
                 double gap = (ts - it->second) * unit;
-                if (gap > 0 && gap <= MaxTimestampGapSeconds) playing[packet->stream_index] += gap;
+                if (gap > 0 && gap <= kMaxTimestampGapSeconds) playing[packet->stream_index] += gap;
             }
             lastTime[packet->stream_index] = ts;
             lastLength[packet->stream_index] = packet->duration * unit;
@@ -187,7 +187,7 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
         av_packet_unref(packet.get());
         std::int64_t pos = format->pb ? avio_tell(format->pb) : 0;
         if (pos >= nextReport) {
-            nextReport = pos + ProgressStepBytes;
+            nextReport = pos + kProgressStepBytes;
             if (!Report(DoneBefore + pos, Index + 1)) {
                 Error = "the scan was stopped";
                 return false;
@@ -214,10 +214,10 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
         StreamId id = NormalizeId(st->id);
         if (st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
             int kind = CodecKind(st->codecpar->codec_id);
-            if (kind >= 0 && st->codecpar->sample_rate > 0 && !Audio_.count(id))
-                Audio_[id] = {id, kind, st->codecpar->sample_rate, st->codecpar->ch_layout.nb_channels};
+            if (kind >= 0 && st->codecpar->sample_rate > 0 && !FAudio.count(id))
+                FAudio[id] = {id, kind, st->codecpar->sample_rate, st->codecpar->ch_layout.nb_channels};
         } else if (st->codecpar->codec_id == AV_CODEC_ID_DVD_SUBTITLE) {
-            Subtitles_[id] = true;
+            FSubtitles[id] = true;
         }
     }
     Result.Duration = duration;
@@ -226,34 +226,34 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
 
 bool VobSetSource::Scan(const std::vector<std::string>& Paths, const ScanCallbacks& Callbacks,
                         std::string& Error) {
-    Paths_ = Paths;
-    Callbacks_ = Callbacks;
-    if (Paths_.empty()) {
+    FPaths = Paths;
+    FCallbacks = Callbacks;
+    if (FPaths.empty()) {
         Error = "no VOB files";
         return false;
     }
-    for (const std::string& path : Paths_) {
+    for (const std::string& path : FPaths) {
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             Error = path + " does not exist";
             return false;
         }
-        Sizes_.push_back(st.st_size);
-        TotalBytes_ += st.st_size;
+        FSizes.push_back(st.st_size);
+        FTotalBytes += st.st_size;
     }
 
-    if (Callbacks_.Show) Callbacks_.Show(Callbacks_.Context);
-    std::vector<FileScan> files(Paths_.size());
+    if (FCallbacks.Show) FCallbacks.Show(FCallbacks.Context);
+    std::vector<FileScan> files(FPaths.size());
     std::int64_t done = 0;
     bool ok = true;
-    for (std::size_t i = 0; ok && i < Paths_.size(); ++i) {
+    for (std::size_t i = 0; ok && i < FPaths.size(); ++i) {
         ok = Report(done, static_cast<int>(i + 1));
         if (!ok) Error = "the scan was stopped";
         ok = ok && ScanFile(static_cast<int>(i), done, files[i], Error);
-        done += Sizes_[i];
+        done += FSizes[i];
     }
-    ok = ok && Report(TotalBytes_, static_cast<int>(Paths_.size()));
-    if (Callbacks_.Close) Callbacks_.Close(Callbacks_.Context);
+    ok = ok && Report(FTotalBytes, static_cast<int>(FPaths.size()));
+    if (FCallbacks.Close) FCallbacks.Close(FCallbacks.Context);
     if (!ok) {
         if (Error.empty()) Error = "the scan was stopped";
         return false;
@@ -261,28 +261,28 @@ bool VobSetSource::Scan(const std::vector<std::string>& Paths, const ScanCallbac
 
     // Audio streams in the order a disc numbers them: by stream number, then by format.
     std::vector<AudioFound> audio;
-    for (const auto& [id, found] : Audio_)
+    for (const auto& [id, found] : FAudio)
         audio.push_back(found);
     std::stable_sort(audio.begin(), audio.end(), [](const AudioFound& a, const AudioFound& b) {
         return (a.Id & 7) != (b.Id & 7) ? (a.Id & 7) < (b.Id & 7) : a.Id < b.Id;
     });
     for (const AudioFound& a : audio) {
-        if (Info_.AudioCount == MaxTitleAudioStreams) break;
-        DVDAudioStreamInfo& s = Info_.Audio[Info_.AudioCount++];
+        if (FInfo.AudioCount == kMaxTitleAudioStreams) break;
+        DVDAudioStreamInfo& s = FInfo.Audio[FInfo.AudioCount++];
         s.Codec = a.Kind;
         s.SampleRate = a.SampleRate;
         s.Channels = static_cast<std::uint8_t>(a.Channels);
-        Streams_.Audio.push_back(a.Id);
+        FStreams.Audio.push_back(a.Id);
     }
-    for (const auto& [id, present] : Subtitles_) {
-        if (Info_.SubtitleCount == MaxTitleSubtitleStreams) break;
-        Info_.SubtitleCount++;
-        Streams_.Subtitles.push_back(id);
+    for (const auto& [id, present] : FSubtitles) {
+        if (FInfo.SubtitleCount == kMaxTitleSubtitleStreams) break;
+        FInfo.SubtitleCount++;
+        FStreams.Subtitles.push_back(id);
     }
-    Info_.AngleCount = 1;
+    FInfo.AngleCount = 1;
     for (const FileScan& f : files) {
-        if (Info_.ChapterCount < MaxTitleChapters) Info_.ChapterLengths[Info_.ChapterCount++] = f.Duration;
-        Info_.Duration += f.Duration;
+        if (FInfo.ChapterCount < kMaxTitleChapters) FInfo.ChapterLengths[FInfo.ChapterCount++] = f.Duration;
+        FInfo.Duration += f.Duration;
     }
     return true;
 }

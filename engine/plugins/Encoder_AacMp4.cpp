@@ -71,7 +71,7 @@ public:
         int version = p.Get(kMpegVersion, kMpeg4);
         std::string ext = LowerExtension(R.Path);
         bool adts = ext == "aac" || (ext != "mp4" && ext != "m4a" && version == kMpeg2);
-        mpeg2_ = adts && version == kMpeg2;
+        FMpeg2 = adts && version == kMpeg2;
 
         LavEncoderSettings s;
         s.CodecName = "aac";
@@ -89,31 +89,31 @@ public:
         if (p.Has(kTns)) s.Options.push_back({"aac_tns", p.Flag(kTns)});
 
         if (adts) {
-            adtsProfile_ = p.Get(kObjectType, kObjectLowComplexity);
-            rateIndex_ = int(std::find(kAdtsRates.begin(), kAdtsRates.end(), rate) - kAdtsRates.begin());
-            encoder_ = std::make_unique<LavAudioEncoder>(s);
-            file_ = std::make_unique<OutputFile>(R.Path);
-            file_->Write(Id3v2Tag(R.TagTexts));
+            FAdtsProfile = p.Get(kObjectType, kObjectLowComplexity);
+            FRateIndex = int(std::find(kAdtsRates.begin(), kAdtsRates.end(), rate) - kAdtsRates.begin());
+            FEncoder = std::make_unique<LavAudioEncoder>(s);
+            FFile = std::make_unique<OutputFile>(R.Path);
+            FFile->Write(Id3v2Tag(R.TagTexts));
         } else {
-            muxer_ = std::make_unique<LavMuxer>(R.Path, "mp4", s, TagEntries(R.TagTexts, kMp4Keys));
+            FMuxer = std::make_unique<LavMuxer>(R.Path, "mp4", s, TagEntries(R.TagTexts, kMp4Keys));
         }
         return Format16(kLayoutInterleaved, rate, kChannels);
     }
 
     void Encode(const SampleView& S) override {
-        if (muxer_)
-            muxer_->Encode(S);
+        if (FMuxer)
+            FMuxer->Encode(S);
         else
-            encoder_->Encode(S, [this](AVPacket& p) { WriteAdts(p); });
+            FEncoder->Encode(S, [this](AVPacket& p) { WriteAdts(p); });
     }
 
     void Finish() override {
-        if (muxer_) {
-            muxer_->Finish();
+        if (FMuxer) {
+            FMuxer->Finish();
             return;
         }
-        encoder_->Flush([this](AVPacket& p) { WriteAdts(p); });
-        file_->Close();
+        FEncoder->Flush([this](AVPacket& p) { WriteAdts(p); });
+        FFile->Close();
     }
 
 private:
@@ -123,26 +123,26 @@ private:
         case kObjectMain:
             return FF_PROFILE_AAC_MAIN;
         case kObjectLtp:
-            return mpeg2_ ? FF_PROFILE_MPEG2_AAC_LOW : FF_PROFILE_AAC_LTP;
+            return FMpeg2 ? FF_PROFILE_MPEG2_AAC_LOW : FF_PROFILE_AAC_LTP;
         case kObjectLowComplexity:
-            return mpeg2_ ? FF_PROFILE_MPEG2_AAC_LOW : FF_PROFILE_AAC_LOW;
+            return FMpeg2 ? FF_PROFILE_MPEG2_AAC_LOW : FF_PROFILE_AAC_LOW;
         default:
             throw EncoderError("unknown AAC object type");
         }
     }
 
     void WriteAdts(const AVPacket& Packet) {
-        int profile = adtsProfile_ == kObjectLtp && mpeg2_ ? kObjectLowComplexity : adtsProfile_;
-        file_->Write(AdtsHeader(mpeg2_, profile, rateIndex_, kChannels, size_t(Packet.size)));
-        file_->Write(Packet.data, size_t(Packet.size));
+        int profile = FAdtsProfile == kObjectLtp && FMpeg2 ? kObjectLowComplexity : FAdtsProfile;
+        FFile->Write(AdtsHeader(FMpeg2, profile, FRateIndex, kChannels, size_t(Packet.size)));
+        FFile->Write(Packet.data, size_t(Packet.size));
     }
 
-    bool mpeg2_ = false;
-    int adtsProfile_ = kObjectLowComplexity;
-    int rateIndex_ = 0;
-    std::unique_ptr<LavAudioEncoder> encoder_;
-    std::unique_ptr<OutputFile> file_;
-    std::unique_ptr<LavMuxer> muxer_;
+    bool FMpeg2 = false;
+    int FAdtsProfile = kObjectLowComplexity;
+    int FRateIndex = 0;
+    std::unique_ptr<LavAudioEncoder> FEncoder;
+    std::unique_ptr<OutputFile> FFile;
+    std::unique_ptr<LavMuxer> FMuxer;
 };
 
 } // namespace

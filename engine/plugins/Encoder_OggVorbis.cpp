@@ -25,56 +25,56 @@ constexpr TagKeys kVorbisKeys = {"TITLE", "ARTIST", "ALBUM", "DATE", "GENRE"};
 class VorbisEncoder : public AudioEncoder {
 public:
     VorbisEncoder() {
-        vorbis_info_init(&info_);
-        vorbis_comment_init(&comment_);
+        vorbis_info_init(&FInfo);
+        vorbis_comment_init(&FComment);
     }
     ~VorbisEncoder() override {
-        if (started_) {
-            ogg_stream_clear(&stream_);
-            vorbis_block_clear(&block_);
-            vorbis_dsp_clear(&dsp_);
+        if (FStarted) {
+            ogg_stream_clear(&FStream);
+            vorbis_block_clear(&FBlock);
+            vorbis_dsp_clear(&FDsp);
         }
-        vorbis_comment_clear(&comment_);
-        vorbis_info_clear(&info_);
+        vorbis_comment_clear(&FComment);
+        vorbis_info_clear(&FInfo);
     }
 
     AudioFormatDesc Open(const OpenRequest& R) override {
-        channels_ = 2;
+        FChannels = 2;
         int rate = R.Input.SampleRate;
         const Params& p = R.Settings;
         if (Setup(p, rate) != 0) throw EncoderError("the Ogg Vorbis settings are not valid");
         for (const auto& e : TagEntries(R.TagTexts, kVorbisKeys))
-            vorbis_comment_add_tag(&comment_, e.Key, e.Value.c_str());
-        file_ = std::make_unique<OutputFile>(R.Path);
-        vorbis_analysis_init(&dsp_, &info_);
-        vorbis_block_init(&dsp_, &block_);
+            vorbis_comment_add_tag(&FComment, e.Key, e.Value.c_str());
+        FFile = std::make_unique<OutputFile>(R.Path);
+        vorbis_analysis_init(&FDsp, &FInfo);
+        vorbis_block_init(&FDsp, &FBlock);
         // Every stream needs its own serial number; time and address differ between files.
-        ogg_stream_init(&stream_, int(std::time(nullptr) ^ reinterpret_cast<uintptr_t>(this)));
-        started_ = true;
+        ogg_stream_init(&FStream, int(std::time(nullptr) ^ reinterpret_cast<uintptr_t>(this)));
+        FStarted = true;
         ogg_packet header, comments, codebooks;
-        vorbis_analysis_headerout(&dsp_, &comment_, &header, &comments, &codebooks);
-        ogg_stream_packetin(&stream_, &header);
-        ogg_stream_packetin(&stream_, &comments);
-        ogg_stream_packetin(&stream_, &codebooks);
+        vorbis_analysis_headerout(&FDsp, &FComment, &header, &comments, &codebooks);
+        ogg_stream_packetin(&FStream, &header);
+        ogg_stream_packetin(&FStream, &comments);
+        ogg_stream_packetin(&FStream, &codebooks);
         ogg_page page;
-        while (ogg_stream_flush(&stream_, &page))
+        while (ogg_stream_flush(&FStream, &page))
             WritePage(page);
-        return Format16(kLayoutPlanar, rate, channels_);
+        return Format16(kLayoutPlanar, rate, FChannels);
     }
 
     void Encode(const SampleView& S) override {
-        float** buffer = vorbis_analysis_buffer(&dsp_, S.Frames);
-        for (int c = 0; c < channels_; ++c)
+        float** buffer = vorbis_analysis_buffer(&FDsp, S.Frames);
+        for (int c = 0; c < FChannels; ++c)
             for (int f = 0; f < S.Frames; ++f)
                 buffer[c][f] = S.At(f, c) / 32768.0f;
-        vorbis_analysis_wrote(&dsp_, S.Frames);
+        vorbis_analysis_wrote(&FDsp, S.Frames);
         Drain();
     }
 
     void Finish() override {
-        vorbis_analysis_wrote(&dsp_, 0);
+        vorbis_analysis_wrote(&FDsp, 0);
         Drain();
-        file_->Close();
+        FFile->Close();
     }
 
 private:
@@ -82,16 +82,16 @@ private:
         auto kbps = [&](int32_t Id) { return p.Has(Id) ? long(p.Get(Id, 0)) * kBitsPerKbit : -1L; };
         switch (p.Get(kMode, kModeQuality)) {
         case kModeQuality:
-            return vorbis_encode_init_vbr(&info_, channels_, Rate,
+            return vorbis_encode_init_vbr(&FInfo, FChannels, Rate,
                                           float(p.Get(kQuality, kDefaultQuality) / kQualityScale));
         case kModeVbr:
-            return vorbis_encode_init(&info_, channels_, Rate, kbps(kMaxKbps), -1, kbps(kMinKbps));
+            return vorbis_encode_init(&FInfo, FChannels, Rate, kbps(kMaxKbps), -1, kbps(kMinKbps));
         case kModeAbr:
-            return vorbis_encode_init(&info_, channels_, Rate, -1,
+            return vorbis_encode_init(&FInfo, FChannels, Rate, -1,
                                       p.Get(kNominalKbps, kDefaultKbps) * kBitsPerKbit, -1);
         case kModeCbr: {
             long bits = p.Get(kNominalKbps, kDefaultKbps) * kBitsPerKbit;
-            return vorbis_encode_init(&info_, channels_, Rate, bits, bits, bits);
+            return vorbis_encode_init(&FInfo, FChannels, Rate, bits, bits, bits);
         }
         default:
             return -1;
@@ -99,37 +99,37 @@ private:
     }
 
     void Drain() {
-        while (vorbis_analysis_blockout(&dsp_, &block_) == 1) {
-            vorbis_analysis(&block_, nullptr);
-            vorbis_bitrate_addblock(&block_);
+        while (vorbis_analysis_blockout(&FDsp, &FBlock) == 1) {
+            vorbis_analysis(&FBlock, nullptr);
+            vorbis_bitrate_addblock(&FBlock);
             ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp_, &packet)) {
-                ogg_stream_packetin(&stream_, &packet);
+            while (vorbis_bitrate_flushpacket(&FDsp, &packet)) {
+                ogg_stream_packetin(&FStream, &packet);
                 ogg_page page;
-                while (ogg_stream_pageout(&stream_, &page))
+                while (ogg_stream_pageout(&FStream, &page))
                     WritePage(page);
             }
         }
-        if (dsp_.eofflag) {
+        if (FDsp.eofflag) {
             ogg_page page;
-            while (ogg_stream_flush(&stream_, &page))
+            while (ogg_stream_flush(&FStream, &page))
                 WritePage(page);
         }
     }
 
     void WritePage(const ogg_page& Page) {
-        file_->Write(Page.header, size_t(Page.header_len));
-        file_->Write(Page.body, size_t(Page.body_len));
+        FFile->Write(Page.header, size_t(Page.header_len));
+        FFile->Write(Page.body, size_t(Page.body_len));
     }
 
-    vorbis_info info_;
-    vorbis_comment comment_;
-    vorbis_dsp_state dsp_;
-    vorbis_block block_;
-    ogg_stream_state stream_;
-    bool started_ = false;
-    int channels_ = 2;
-    std::unique_ptr<OutputFile> file_;
+    vorbis_info FInfo;
+    vorbis_comment FComment;
+    vorbis_dsp_state FDsp;
+    vorbis_block FBlock;
+    ogg_stream_state FStream;
+    bool FStarted = false;
+    int FChannels = 2;
+    std::unique_ptr<OutputFile> FFile;
 };
 
 } // namespace

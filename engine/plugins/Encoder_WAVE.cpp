@@ -21,38 +21,38 @@ public:
         const Params& p = R.Settings;
         int rate = p.Get(kSampleRate, kAutomatic);
         if (rate == kAutomatic) rate = R.Input.SampleRate;
-        channels_ = p.Get(kChannels, kAutomatic);
-        if (channels_ == kAutomatic) channels_ = 2;
-        if (rate < kMinRate || rate > kMaxRate || channels_ < 1 || channels_ > 2)
+        FChannels = p.Get(kChannels, kAutomatic);
+        if (FChannels == kAutomatic) FChannels = 2;
+        if (rate < kMinRate || rate > kMaxRate || FChannels < 1 || FChannels > 2)
             throw EncoderError("the WAVE settings are not valid");
-        coder_ = MakeWaveCoder(p.Get(kCoding, kWavePcm16), rate, channels_);
-        if (!coder_) throw EncoderError("unknown WAVE sample format");
-        file_ = std::make_unique<RiffWaveFile>(R.Path, coder_->FormatBody(), coder_->NeedsFact());
-        info_ = RiffInfoChunk(R.TagTexts);
-        return Format16(kLayoutInterleaved, rate, channels_);
+        FCoder = MakeWaveCoder(p.Get(kCoding, kWavePcm16), rate, FChannels);
+        if (!FCoder) throw EncoderError("unknown WAVE sample format");
+        FFile = std::make_unique<RiffWaveFile>(R.Path, FCoder->FormatBody(), FCoder->NeedsFact());
+        FInfo = RiffInfoChunk(R.TagTexts);
+        return Format16(kLayoutInterleaved, rate, FChannels);
     }
 
     void Encode(const SampleView& S) override {
-        bytes_.clear();
-        coder_->Encode(S.Interleaved, S.Frames, bytes_);
-        file_->WriteData(bytes_);
-        frames_ += uint32_t(S.Frames);
+        FBytes.clear();
+        FCoder->Encode(S.Interleaved, S.Frames, FBytes);
+        FFile->WriteData(FBytes);
+        FFrames += uint32_t(S.Frames);
     }
 
     void Finish() override {
-        bytes_.clear();
-        coder_->Flush(bytes_);
-        file_->WriteData(bytes_);
-        file_->Finish(frames_, info_);
+        FBytes.clear();
+        FCoder->Flush(FBytes);
+        FFile->WriteData(FBytes);
+        FFile->Finish(FFrames, FInfo);
     }
 
 private:
-    int channels_ = 2;
-    std::unique_ptr<WaveCoder> coder_;
-    std::unique_ptr<RiffWaveFile> file_;
-    std::vector<uint8_t> info_;
-    std::vector<uint8_t> bytes_;
-    uint32_t frames_ = 0;
+    int FChannels = 2;
+    std::unique_ptr<WaveCoder> FCoder;
+    std::unique_ptr<RiffWaveFile> FFile;
+    std::vector<uint8_t> FInfo;
+    std::vector<uint8_t> FBytes;
+    uint32_t FFrames = 0;
 };
 
 } // namespace

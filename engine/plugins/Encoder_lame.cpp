@@ -74,75 +74,75 @@ void Require(int LameResult, const char* What) {
 class LameEncoder : public AudioEncoder {
 public:
     ~LameEncoder() override {
-        if (lame_) lame_close(lame_);
+        if (FLame) lame_close(FLame);
     }
 
     AudioFormatDesc Open(const OpenRequest& R) override {
         const Params& p = R.Settings;
         int channelMode = p.Get(kChannelMode, kChannelAuto);
-        channels_ = channelMode == kChannelMono ? 1 : 2;
+        FChannels = channelMode == kChannelMono ? 1 : 2;
         int wanted = p.Get(kSampleRate, -1);
         // The MP3 rate closest to the asked one (the source's when automatic).
-        rate_ = NearestRate(kMp3Rates, wanted > 0 ? wanted : R.Input.SampleRate);
-        lame_ = lame_init();
-        if (!lame_) throw EncoderError("cannot start the MP3 encoder");
-        Require(lame_set_num_channels(lame_, channels_), "channels");
-        Require(lame_set_in_samplerate(lame_, rate_), "rate");
-        Require(lame_set_out_samplerate(lame_, rate_), "rate");
+        FRate = NearestRate(kMp3Rates, wanted > 0 ? wanted : R.Input.SampleRate);
+        FLame = lame_init();
+        if (!FLame) throw EncoderError("cannot start the MP3 encoder");
+        Require(lame_set_num_channels(FLame, FChannels), "channels");
+        Require(lame_set_in_samplerate(FLame, FRate), "rate");
+        Require(lame_set_out_samplerate(FLame, FRate), "rate");
         SetMode(p);
         SetChannels(channelMode);
-        Require(lame_set_quality(lame_, p.Get(kQuality, kDefaultQuality)), "quality");
+        Require(lame_set_quality(FLame, p.Get(kQuality, kDefaultQuality)), "quality");
         SetFlags(p);
         SetFilters(p);
-        lame_set_write_id3tag_automatic(lame_, 0);
+        lame_set_write_id3tag_automatic(FLame, 0);
         // Inside a RIFF wrapper the information frame would only be decoded as a frame of silence.
-        if (p.Flag(kRiffHeader)) Require(lame_set_bWriteVbrTag(lame_, 0), "info tag");
-        if (lame_init_params(lame_) < 0) throw EncoderError("the MP3 settings are not valid");
+        if (p.Flag(kRiffHeader)) Require(lame_set_bWriteVbrTag(FLame, 0), "info tag");
+        if (lame_init_params(FLame) < 0) throw EncoderError("the MP3 settings are not valid");
 
         if (p.Flag(kRiffHeader)) {
-            riff_ = std::make_unique<RiffWaveFile>(R.Path, RiffFormat(p), false);
-            closingChunks_ = Id3v2Tag(R.TagTexts);
-            if (!closingChunks_.empty()) closingChunks_ = RiffChunk("id3 ", closingChunks_);
+            FRiff = std::make_unique<RiffWaveFile>(R.Path, RiffFormat(p), false);
+            FClosingChunks = Id3v2Tag(R.TagTexts);
+            if (!FClosingChunks.empty()) FClosingChunks = RiffChunk("id3 ", FClosingChunks);
         } else {
-            file_ = std::make_unique<OutputFile>(R.Path);
-            file_->Write(Id3v2Tag(R.TagTexts));
-            audioStart_ = file_->Position();
+            FFile = std::make_unique<OutputFile>(R.Path);
+            FFile->Write(Id3v2Tag(R.TagTexts));
+            FAudioStart = FFile->Position();
         }
-        return Format16(kLayoutInterleaved, rate_, channels_);
+        return Format16(kLayoutInterleaved, FRate, FChannels);
     }
 
     void Encode(const SampleView& S) override {
         // The worst case lame documents: 1.25 times the samples plus 7,200 bytes.
-        buffer_.resize(size_t(S.Frames) * 5 / 4 + 7200);
+        FBuffer.resize(size_t(S.Frames) * 5 / 4 + 7200);
         int bytes;
-        if (channels_ == 1)
-            bytes = lame_encode_buffer(lame_, S.Interleaved, nullptr, S.Frames, buffer_.data(),
-                                       int(buffer_.size()));
+        if (FChannels == 1)
+            bytes = lame_encode_buffer(FLame, S.Interleaved, nullptr, S.Frames, FBuffer.data(),
+                                       int(FBuffer.size()));
         else
-            bytes = lame_encode_buffer_interleaved(lame_, const_cast<short*>(S.Interleaved), S.Frames,
-                                                   buffer_.data(), int(buffer_.size()));
+            bytes = lame_encode_buffer_interleaved(FLame, const_cast<short*>(S.Interleaved), S.Frames,
+                                                   FBuffer.data(), int(FBuffer.size()));
         Require(bytes, "MP3 encoding failed");
         Put(bytes);
-        frames_ += uint32_t(S.Frames);
+        FFrames += uint32_t(S.Frames);
     }
 
     void Finish() override {
-        buffer_.resize(7200);
-        int bytes = lame_encode_flush(lame_, buffer_.data(), int(buffer_.size()));
+        FBuffer.resize(7200);
+        int bytes = lame_encode_flush(FLame, FBuffer.data(), int(FBuffer.size()));
         Require(bytes, "MP3 flush failed");
         Put(bytes);
         // The information frame at the start of the audio learns the length and the gaps now.
-        std::vector<uint8_t> info(lame_get_lametag_frame(lame_, nullptr, 0));
-        if (!info.empty()) info.resize(lame_get_lametag_frame(lame_, info.data(), info.size()));
-        if (riff_) {
-            if (!info.empty()) riff_->PatchData(0, info);
-            riff_->Finish(frames_, closingChunks_);
+        std::vector<uint8_t> info(lame_get_lametag_frame(FLame, nullptr, 0));
+        if (!info.empty()) info.resize(lame_get_lametag_frame(FLame, info.data(), info.size()));
+        if (FRiff) {
+            if (!info.empty()) FRiff->PatchData(0, info);
+            FRiff->Finish(FFrames, FClosingChunks);
         } else {
             if (!info.empty()) {
-                file_->Seek(audioStart_);
-                file_->Write(info);
+                FFile->Seek(FAudioStart);
+                FFile->Write(info);
             }
-            file_->Close();
+            FFile->Close();
         }
     }
 
@@ -150,21 +150,21 @@ private:
     void SetMode(const Params& p) {
         switch (p.Get(kMode, kModeCbr)) {
         case kModeAbr:
-            Require(lame_set_VBR(lame_, vbr_abr), "mode");
-            Require(lame_set_VBR_mean_bitrate_kbps(lame_, p.Get(kAbrBitrate, kDefaultCbrKbps)), "bitrate");
+            Require(lame_set_VBR(FLame, vbr_abr), "mode");
+            Require(lame_set_VBR_mean_bitrate_kbps(FLame, p.Get(kAbrBitrate, kDefaultCbrKbps)), "bitrate");
             break;
         case kModeVbr:
-            Require(lame_set_VBR(lame_, p.Get(kVbrMethod, 1) == 0 ? vbr_rh : vbr_mtrh), "mode");
-            Require(lame_set_VBR_q(lame_, p.Get(kVbrLevel, 4)), "level");
-            if (p.Has(kVbrMin)) Require(lame_set_VBR_min_bitrate_kbps(lame_, p.Get(kVbrMin, 0)), "bitrate");
-            if (p.Has(kVbrMax)) Require(lame_set_VBR_max_bitrate_kbps(lame_, p.Get(kVbrMax, 0)), "bitrate");
-            Require(lame_set_VBR_hard_min(lame_, p.Flag(kEnforceMin)), "minimum");
-            Require(lame_set_bWriteVbrTag(lame_, p.Flag(kVbrInfoTag, true)), "info tag");
+            Require(lame_set_VBR(FLame, p.Get(kVbrMethod, 1) == 0 ? vbr_rh : vbr_mtrh), "mode");
+            Require(lame_set_VBR_q(FLame, p.Get(kVbrLevel, 4)), "level");
+            if (p.Has(kVbrMin)) Require(lame_set_VBR_min_bitrate_kbps(FLame, p.Get(kVbrMin, 0)), "bitrate");
+            if (p.Has(kVbrMax)) Require(lame_set_VBR_max_bitrate_kbps(FLame, p.Get(kVbrMax, 0)), "bitrate");
+            Require(lame_set_VBR_hard_min(FLame, p.Flag(kEnforceMin)), "minimum");
+            Require(lame_set_bWriteVbrTag(FLame, p.Flag(kVbrInfoTag, true)), "info tag");
             break;
         case kModeCbr:
-            Require(lame_set_VBR(lame_, vbr_off), "mode");
-            Require(lame_set_brate(lame_, p.Get(kCbrBitrate, kDefaultCbrKbps)), "bitrate");
-            Require(lame_set_free_format(lame_, p.Flag(kFreeFormat)), "free format");
+            Require(lame_set_VBR(FLame, vbr_off), "mode");
+            Require(lame_set_brate(FLame, p.Get(kCbrBitrate, kDefaultCbrKbps)), "bitrate");
+            Require(lame_set_free_format(FLame, p.Flag(kFreeFormat)), "free format");
             break;
         default:
             throw EncoderError("unknown MP3 mode");
@@ -175,17 +175,17 @@ private:
         switch (ChannelMode) {
         case kChannelAuto:
         case kChannelJoint:
-            Require(lame_set_mode(lame_, JOINT_STEREO), "channel mode");
+            Require(lame_set_mode(FLame, JOINT_STEREO), "channel mode");
             break;
         case kChannelStereo:
-            Require(lame_set_mode(lame_, STEREO), "channel mode");
+            Require(lame_set_mode(FLame, STEREO), "channel mode");
             break;
         case kChannelMidSide:
-            Require(lame_set_mode(lame_, JOINT_STEREO), "channel mode");
-            Require(lame_set_force_ms(lame_, 1), "channel mode");
+            Require(lame_set_mode(FLame, JOINT_STEREO), "channel mode");
+            Require(lame_set_force_ms(FLame, 1), "channel mode");
             break;
         case kChannelMono:
-            Require(lame_set_mode(lame_, MONO), "channel mode");
+            Require(lame_set_mode(FLame, MONO), "channel mode");
             break;
         default:
             throw EncoderError("unknown channel mode");
@@ -193,63 +193,63 @@ private:
     }
 
     void SetFlags(const Params& p) {
-        Require(lame_set_copyright(lame_, p.Flag(kCopyright)), "copyright");
-        Require(lame_set_original(lame_, p.Flag(kOriginal, true)), "original");
-        Require(lame_set_error_protection(lame_, p.Flag(kCrc)), "crc");
-        Require(lame_set_disable_reservoir(lame_, p.Flag(kNoReservoir)), "reservoir");
-        Require(lame_set_strict_ISO(lame_, p.Flag(kStrictIso)), "strict");
-        Require(lame_set_extension(lame_, p.Flag(kPrivate)), "private");
-        Require(lame_set_noATH(lame_, p.Flag(kNoAth)), "ath");
-        Require(lame_set_ATHonly(lame_, p.Flag(kOnlyAth)), "ath");
-        if (p.Flag(kLowerAthOn)) Require(lame_set_ATHlower(lame_, float(p.Get(kLowerAthDb, 0))), "ath");
-        Require(lame_set_useTemporal(lame_, !p.Flag(kNoTemporalMasking)), "temporal masking");
-        Require(lame_set_no_short_blocks(lame_, p.Flag(kNoShortBlocks)), "short blocks");
+        Require(lame_set_copyright(FLame, p.Flag(kCopyright)), "copyright");
+        Require(lame_set_original(FLame, p.Flag(kOriginal, true)), "original");
+        Require(lame_set_error_protection(FLame, p.Flag(kCrc)), "crc");
+        Require(lame_set_disable_reservoir(FLame, p.Flag(kNoReservoir)), "reservoir");
+        Require(lame_set_strict_ISO(FLame, p.Flag(kStrictIso)), "strict");
+        Require(lame_set_extension(FLame, p.Flag(kPrivate)), "private");
+        Require(lame_set_noATH(FLame, p.Flag(kNoAth)), "ath");
+        Require(lame_set_ATHonly(FLame, p.Flag(kOnlyAth)), "ath");
+        if (p.Flag(kLowerAthOn)) Require(lame_set_ATHlower(FLame, float(p.Get(kLowerAthDb, 0))), "ath");
+        Require(lame_set_useTemporal(FLame, !p.Flag(kNoTemporalMasking)), "temporal masking");
+        Require(lame_set_no_short_blocks(FLame, p.Flag(kNoShortBlocks)), "short blocks");
     }
 
     // Absent filter pairs leave lame's own choice; a pair that switches a filter off removes it.
     void SetFilters(const Params& p) {
         constexpr int kFilterOff = -1;
         if (p.Flag(kNoFilters)) {
-            Require(lame_set_lowpassfreq(lame_, kFilterOff), "lowpass");
-            Require(lame_set_highpassfreq(lame_, kFilterOff), "highpass");
+            Require(lame_set_lowpassfreq(FLame, kFilterOff), "lowpass");
+            Require(lame_set_highpassfreq(FLame, kFilterOff), "highpass");
             return;
         }
         if (p.Has(kLowpassOn))
             Require(
-                lame_set_lowpassfreq(lame_, p.Flag(kLowpassOn) ? p.Get(kLowpassHz, kFilterOff) : kFilterOff),
+                lame_set_lowpassfreq(FLame, p.Flag(kLowpassOn) ? p.Get(kLowpassHz, kFilterOff) : kFilterOff),
                 "lowpass");
         if (p.Flag(kHighpassOn))
-            Require(lame_set_highpassfreq(lame_, p.Get(kHighpassHz, kFilterOff)), "highpass");
+            Require(lame_set_highpassfreq(FLame, p.Get(kHighpassHz, kFilterOff)), "highpass");
     }
 
     std::vector<uint8_t> RiffFormat(const Params& p) const {
-        int kbps = lame_get_brate(lame_);
-        if (p.Get(kMode, kModeCbr) == kModeAbr) kbps = lame_get_VBR_mean_bitrate_kbps(lame_);
+        int kbps = lame_get_brate(FLame);
+        if (p.Get(kMode, kModeCbr) == kModeAbr) kbps = lame_get_VBR_mean_bitrate_kbps(FLame);
         uint32_t bytesPerSecond = uint32_t(kbps) * 1000 / 8;
         ByteBuffer extra;
         extra.U16LE(kMpegLayer3Extra).U16LE(kMpegLayer3IdMpeg).U32LE(kMpegLayer3PaddingOff);
-        extra.U16LE(uint16_t(lame_get_framesize(lame_) * kbps * 125 / rate_)).U16LE(1);
-        extra.U16LE(uint16_t(lame_get_encoder_delay(lame_)));
-        return WaveFormatBody(kTagMpegLayer3, channels_, rate_, bytesPerSecond, 1, 0, extra.Data());
+        extra.U16LE(uint16_t(lame_get_framesize(FLame) * kbps * 125 / FRate)).U16LE(1);
+        extra.U16LE(uint16_t(lame_get_encoder_delay(FLame)));
+        return WaveFormatBody(kTagMpegLayer3, FChannels, FRate, bytesPerSecond, 1, 0, extra.Data());
     }
 
     void Put(int Bytes) {
         if (Bytes <= 0) return;
-        if (riff_)
-            riff_->WriteData(buffer_.data(), size_t(Bytes));
+        if (FRiff)
+            FRiff->WriteData(FBuffer.data(), size_t(Bytes));
         else
-            file_->Write(buffer_.data(), size_t(Bytes));
+            FFile->Write(FBuffer.data(), size_t(Bytes));
     }
 
-    lame_global_flags* lame_ = nullptr;
-    int channels_ = 2;
-    int rate_ = 0;
-    std::unique_ptr<OutputFile> file_;
-    std::unique_ptr<RiffWaveFile> riff_;
-    std::vector<uint8_t> closingChunks_;
-    int64_t audioStart_ = 0;
-    uint32_t frames_ = 0;
-    std::vector<unsigned char> buffer_;
+    lame_global_flags* FLame = nullptr;
+    int FChannels = 2;
+    int FRate = 0;
+    std::unique_ptr<OutputFile> FFile;
+    std::unique_ptr<RiffWaveFile> FRiff;
+    std::vector<uint8_t> FClosingChunks;
+    int64_t FAudioStart = 0;
+    uint32_t FFrames = 0;
+    std::vector<unsigned char> FBuffer;
 };
 
 } // namespace

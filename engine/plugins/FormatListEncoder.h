@@ -28,14 +28,14 @@ struct FormatList {
 
 class FormatListEncoder : public AudioEncoder {
 public:
-    explicit FormatListEncoder(const FormatList& List) : list_(List) {}
+    explicit FormatListEncoder(const FormatList& List) : FList(List) {}
     AudioFormatDesc Open(const OpenRequest& Request) override;
-    void Encode(const SampleView& Samples) override { muxer_->Encode(Samples); }
-    void Finish() override { muxer_->Finish(); }
+    void Encode(const SampleView& Samples) override { FMuxer->Encode(Samples); }
+    void Finish() override { FMuxer->Finish(); }
 
 private:
-    const FormatList& list_;
-    std::unique_ptr<LavMuxer> muxer_;
+    const FormatList& FList;
+    std::unique_ptr<LavMuxer> FMuxer;
 };
 
 } // namespace plugin

@@ -82,29 +82,29 @@ void LavAudioEncoder::Setup(const LavEncoderSettings& Settings) {
     av_log_set_level(AV_LOG_ERROR);
     const AVCodec* codec = avcodec_find_encoder_by_name(Settings.CodecName.c_str());
     if (!codec) throw EncoderError("no encoder " + Settings.CodecName);
-    context_ = avcodec_alloc_context3(codec);
-    frame_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
-    if (!context_ || !frame_ || !packet_) throw EncoderError("out of memory");
-    context_->sample_rate = Settings.SampleRate;
-    context_->time_base = AVRational{1, Settings.SampleRate};
-    av_channel_layout_default(&context_->ch_layout, Settings.Channels);
-    context_->sample_fmt = ChooseFormat(codec);
-    if (Settings.BitRate > 0) context_->bit_rate = Settings.BitRate;
-    if (Settings.Profile != -99) context_->profile = Settings.Profile;
-    if (Settings.Cutoff > 0) context_->cutoff = Settings.Cutoff;
+    FContext = avcodec_alloc_context3(codec);
+    FFrame = av_frame_alloc();
+    FPacket = av_packet_alloc();
+    if (!FContext || !FFrame || !FPacket) throw EncoderError("out of memory");
+    FContext->sample_rate = Settings.SampleRate;
+    FContext->time_base = AVRational{1, Settings.SampleRate};
+    av_channel_layout_default(&FContext->ch_layout, Settings.Channels);
+    FContext->sample_fmt = ChooseFormat(codec);
+    if (Settings.BitRate > 0) FContext->bit_rate = Settings.BitRate;
+    if (Settings.Profile != -99) FContext->profile = Settings.Profile;
+    if (Settings.Cutoff > 0) FContext->cutoff = Settings.Cutoff;
     if (Settings.GlobalQuality >= 0) {
-        context_->flags |= AV_CODEC_FLAG_QSCALE;
-        context_->global_quality = Settings.GlobalQuality;
+        FContext->flags |= AV_CODEC_FLAG_QSCALE;
+        FContext->global_quality = Settings.GlobalQuality;
     }
-    if (Settings.GlobalHeader) context_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (Settings.Experimental) context_->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
+    if (Settings.GlobalHeader) FContext->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (Settings.Experimental) FContext->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
     for (const auto& [name, value] : Settings.Options)
-        Check(av_opt_set_int(context_->priv_data, name.c_str(), value, 0), name.c_str());
-    Check(avcodec_open2(context_, codec, nullptr), "cannot open the encoder");
-    frameSize_ = context_->frame_size > 0 ? context_->frame_size : kDefaultFrameSize;
-    trailingSilentFrame_ = Settings.TrailingSilentFrame;
-    smallLastFrame_ = (codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) || context_->frame_size == 0;
+        Check(av_opt_set_int(FContext->priv_data, name.c_str(), value, 0), name.c_str());
+    Check(avcodec_open2(FContext, codec, nullptr), "cannot open the encoder");
+    FFrameSize = FContext->frame_size > 0 ? FContext->frame_size : kDefaultFrameSize;
+    FTrailingSilentFrame = Settings.TrailingSilentFrame;
+    FSmallLastFrame = (codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) || FContext->frame_size == 0;
 }
 
 LavAudioEncoder::~LavAudioEncoder() {
@@ -112,62 +112,62 @@ LavAudioEncoder::~LavAudioEncoder() {
 }
 
 void LavAudioEncoder::Release() {
-    av_packet_free(&packet_);
-    av_frame_free(&frame_);
-    avcodec_free_context(&context_);
+    av_packet_free(&FPacket);
+    av_frame_free(&FFrame);
+    avcodec_free_context(&FContext);
 }
 
 void LavAudioEncoder::Encode(const SampleView& Samples, const PacketSink& Sink) {
-    int channels = context_->ch_layout.nb_channels;
+    int channels = FContext->ch_layout.nb_channels;
     if (Samples.Channels != channels) throw EncoderError("channel count changed");
-    size_t start = pending_.size();
-    pending_.resize(start + size_t(Samples.Frames) * channels);
+    size_t start = FPending.size();
+    FPending.resize(start + size_t(Samples.Frames) * channels);
     for (int f = 0; f < Samples.Frames; ++f)
         for (int c = 0; c < channels; ++c)
-            pending_[start + size_t(f) * channels + c] = Samples.At(f, c);
-    while (int(pending_.size() / channels) >= frameSize_)
-        SendFrame(frameSize_, Sink);
+            FPending[start + size_t(f) * channels + c] = Samples.At(f, c);
+    while (int(FPending.size() / channels) >= FFrameSize)
+        SendFrame(FFrameSize, Sink);
 }
 
 void LavAudioEncoder::Flush(const PacketSink& Sink) {
-    int channels = context_->ch_layout.nb_channels;
-    int left = int(pending_.size() / channels);
+    int channels = FContext->ch_layout.nb_channels;
+    int left = int(FPending.size() / channels);
     if (left > 0) {
         // A codec that takes only whole frames gets the last one padded with silence.
-        if (!smallLastFrame_) pending_.resize(size_t(frameSize_) * channels, 0);
-        SendFrame(smallLastFrame_ ? left : frameSize_, Sink);
+        if (!FSmallLastFrame) FPending.resize(size_t(FFrameSize) * channels, 0);
+        SendFrame(FSmallLastFrame ? left : FFrameSize, Sink);
     }
-    if (trailingSilentFrame_) {
-        pending_.assign(size_t(frameSize_) * channels, 0);
-        SendFrame(frameSize_, Sink);
+    if (FTrailingSilentFrame) {
+        FPending.assign(size_t(FFrameSize) * channels, 0);
+        SendFrame(FFrameSize, Sink);
     }
-    Check(avcodec_send_frame(context_, nullptr), "cannot flush the encoder");
+    Check(avcodec_send_frame(FContext, nullptr), "cannot flush the encoder");
     Receive(Sink);
 }
 
 void LavAudioEncoder::SendFrame(int Frames, const PacketSink& Sink) {
-    int channels = context_->ch_layout.nb_channels;
-    av_frame_unref(frame_);
-    frame_->format = context_->sample_fmt;
-    frame_->nb_samples = Frames;
-    frame_->sample_rate = context_->sample_rate;
-    Check(av_channel_layout_copy(&frame_->ch_layout, &context_->ch_layout), "channel layout");
-    Check(av_frame_get_buffer(frame_, 0), "frame buffer");
-    FillFrame(frame_, pending_.data(), Frames, channels);
-    frame_->pts = nextPts_;
-    nextPts_ += Frames;
-    pending_.erase(pending_.begin(), pending_.begin() + size_t(Frames) * channels);
-    Check(avcodec_send_frame(context_, frame_), "cannot encode");
+    int channels = FContext->ch_layout.nb_channels;
+    av_frame_unref(FFrame);
+    FFrame->format = FContext->sample_fmt;
+    FFrame->nb_samples = Frames;
+    FFrame->sample_rate = FContext->sample_rate;
+    Check(av_channel_layout_copy(&FFrame->ch_layout, &FContext->ch_layout), "channel layout");
+    Check(av_frame_get_buffer(FFrame, 0), "frame buffer");
+    FillFrame(FFrame, FPending.data(), Frames, channels);
+    FFrame->pts = FNextPts;
+    FNextPts += Frames;
+    FPending.erase(FPending.begin(), FPending.begin() + size_t(Frames) * channels);
+    Check(avcodec_send_frame(FContext, FFrame), "cannot encode");
     Receive(Sink);
 }
 
 void LavAudioEncoder::Receive(const PacketSink& Sink) {
     for (;;) {
-        int result = avcodec_receive_packet(context_, packet_);
+        int result = avcodec_receive_packet(FContext, FPacket);
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
         Check(result, "cannot encode");
-        Sink(*packet_);
-        av_packet_unref(packet_);
+        Sink(*FPacket);
+        av_packet_unref(FPacket);
     }
 }
 
@@ -183,18 +183,18 @@ LavMuxer::LavMuxer(const std::string& Path, const char* FormatName, LavEncoderSe
 
 void LavMuxer::Setup(const std::string& Path, const char* FormatName, LavEncoderSettings Settings,
                      const std::vector<TagEntry>& Metadata) {
-    Check(avformat_alloc_output_context2(&format_, nullptr, FormatName, Path.c_str()),
+    Check(avformat_alloc_output_context2(&FFormat, nullptr, FormatName, Path.c_str()),
           "cannot make the container");
-    Settings.GlobalHeader = (format_->oformat->flags & AVFMT_GLOBALHEADER) != 0;
-    encoder_ = std::make_unique<LavAudioEncoder>(Settings);
-    stream_ = avformat_new_stream(format_, nullptr);
-    if (!stream_) throw EncoderError("cannot add the stream");
-    stream_->time_base = encoder_->Context()->time_base;
-    Check(avcodec_parameters_from_context(stream_->codecpar, encoder_->Context()), "stream parameters");
+    Settings.GlobalHeader = (FFormat->oformat->flags & AVFMT_GLOBALHEADER) != 0;
+    FEncoder = std::make_unique<LavAudioEncoder>(Settings);
+    FStream = avformat_new_stream(FFormat, nullptr);
+    if (!FStream) throw EncoderError("cannot add the stream");
+    FStream->time_base = FEncoder->Context()->time_base;
+    Check(avcodec_parameters_from_context(FStream->codecpar, FEncoder->Context()), "stream parameters");
     for (const auto& entry : Metadata)
-        av_dict_set(&format_->metadata, entry.Key, entry.Value.c_str(), 0);
-    Check(avio_open(&format_->pb, Path.c_str(), AVIO_FLAG_WRITE), "cannot create the file");
-    Check(avformat_write_header(format_, nullptr), "cannot write the header");
+        av_dict_set(&FFormat->metadata, entry.Key, entry.Value.c_str(), 0);
+    Check(avio_open(&FFormat->pb, Path.c_str(), AVIO_FLAG_WRITE), "cannot create the file");
+    Check(avformat_write_header(FFormat, nullptr), "cannot write the header");
 }
 
 LavMuxer::~LavMuxer() {
@@ -202,32 +202,32 @@ LavMuxer::~LavMuxer() {
 }
 
 void LavMuxer::Release() {
-    if (format_) {
-        if (format_->pb) avio_closep(&format_->pb);
-        avformat_free_context(format_);
-        format_ = nullptr;
+    if (FFormat) {
+        if (FFormat->pb) avio_closep(&FFormat->pb);
+        avformat_free_context(FFormat);
+        FFormat = nullptr;
     }
-    encoder_.reset();
+    FEncoder.reset();
 }
 
 void LavMuxer::Encode(const SampleView& Samples) {
-    encoder_->Encode(Samples, [this](AVPacket& p) { Write(p); });
+    FEncoder->Encode(Samples, [this](AVPacket& p) { Write(p); });
 }
 
 void LavMuxer::Finish() {
-    if (finished_) return;
-    finished_ = true;
-    encoder_->Flush([this](AVPacket& p) { Write(p); });
-    Check(av_write_trailer(format_), "cannot finish the file");
-    bool failed = format_->pb->error < 0;
-    Check(avio_closep(&format_->pb), "cannot close the file");
+    if (FFinished) return;
+    FFinished = true;
+    FEncoder->Flush([this](AVPacket& p) { Write(p); });
+    Check(av_write_trailer(FFormat), "cannot finish the file");
+    bool failed = FFormat->pb->error < 0;
+    Check(avio_closep(&FFormat->pb), "cannot close the file");
     if (failed) throw EncoderError("write failed");
 }
 
 void LavMuxer::Write(AVPacket& Packet) {
-    av_packet_rescale_ts(&Packet, encoder_->Context()->time_base, stream_->time_base);
-    Packet.stream_index = stream_->index;
-    Check(av_interleaved_write_frame(format_, &Packet), "cannot write");
+    av_packet_rescale_ts(&Packet, FEncoder->Context()->time_base, FStream->time_base);
+    Packet.stream_index = FStream->index;
+    Check(av_interleaved_write_frame(FFormat, &Packet), "cannot write");
 }
 
 } // namespace plugin

@@ -44,7 +44,7 @@ public:
     LavAudioEncoder(const LavAudioEncoder&) = delete;
     LavAudioEncoder& operator=(const LavAudioEncoder&) = delete;
 
-    AVCodecContext* Context() const { return context_; }
+    AVCodecContext* Context() const { return FContext; }
     // Queues the samples and hands every finished packet to Sink.
     void Encode(const SampleView& Samples, const PacketSink& Sink);
     // Codes what is queued and drains the codec.
@@ -56,14 +56,14 @@ private:
     void SendFrame(int Frames, const PacketSink& Sink);
     void Receive(const PacketSink& Sink);
 
-    AVCodecContext* context_ = nullptr;
-    AVFrame* frame_ = nullptr;
-    AVPacket* packet_ = nullptr;
-    int frameSize_ = 0;
-    bool smallLastFrame_ = false;
-    bool trailingSilentFrame_ = false;
-    std::vector<int16_t> pending_; // interleaved, fewer than frameSize_ frames between calls
-    int64_t nextPts_ = 0;
+    AVCodecContext* FContext = nullptr;
+    AVFrame* FFrame = nullptr;
+    AVPacket* FPacket = nullptr;
+    int FFrameSize = 0;
+    bool FSmallLastFrame = false;
+    bool FTrailingSilentFrame = false;
+    std::vector<int16_t> FPending; // interleaved, fewer than FFrameSize frames between calls
+    int64_t FNextPts = 0;
 };
 
 class LavMuxer {
@@ -85,10 +85,10 @@ private:
     void Release();
     void Write(AVPacket& Packet);
 
-    AVFormatContext* format_ = nullptr;
-    AVStream* stream_ = nullptr;
-    std::unique_ptr<LavAudioEncoder> encoder_;
-    bool finished_ = false;
+    AVFormatContext* FFormat = nullptr;
+    AVStream* FStream = nullptr;
+    std::unique_ptr<LavAudioEncoder> FEncoder;
+    bool FFinished = false;
 };
 
 } // namespace plugin

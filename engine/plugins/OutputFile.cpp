@@ -5,7 +5,7 @@
 namespace plugin {
 
 ByteBuffer& ByteBuffer::U8(uint8_t V) {
-    bytes_.push_back(V);
+    FBytes.push_back(V);
     return *this;
 }
 
@@ -30,48 +30,48 @@ ByteBuffer& ByteBuffer::Bytes(const std::vector<uint8_t>& V) {
 }
 
 ByteBuffer& ByteBuffer::Bytes(const uint8_t* Data, size_t Size) {
-    bytes_.insert(bytes_.end(), Data, Data + Size);
+    FBytes.insert(FBytes.end(), Data, Data + Size);
     return *this;
 }
 
 void ByteBuffer::PatchU32LE(size_t Offset, uint32_t V) {
     for (int i = 0; i < 4; ++i)
-        bytes_.at(Offset + i) = uint8_t(V >> (8 * i));
+        FBytes.at(Offset + i) = uint8_t(V >> (8 * i));
 }
 
 OutputFile::OutputFile(const std::string& Path) {
-    file_ = std::fopen(Path.c_str(), "wb");
-    if (!file_) throw EncoderError("cannot create " + Path);
+    FFile = std::fopen(Path.c_str(), "wb");
+    if (!FFile) throw EncoderError("cannot create " + Path);
 }
 
 OutputFile::~OutputFile() {
-    if (file_) std::fclose(file_);
+    if (FFile) std::fclose(FFile);
 }
 
 void OutputFile::Write(const void* Data, size_t Size) {
-    if (!file_) throw EncoderError("file closed");
-    if (Size && std::fwrite(Data, 1, Size, file_) != Size) throw EncoderError("write failed");
+    if (!FFile) throw EncoderError("file closed");
+    if (Size && std::fwrite(Data, 1, Size, FFile) != Size) throw EncoderError("write failed");
 }
 
 int64_t OutputFile::Position() {
-    if (!file_) throw EncoderError("file closed");
-    long position = std::ftell(file_);
+    if (!FFile) throw EncoderError("file closed");
+    long position = std::ftell(FFile);
     if (position < 0) throw EncoderError("tell failed");
     return position;
 }
 
 void OutputFile::Seek(int64_t Position) {
-    if (!file_ || std::fseek(file_, long(Position), SEEK_SET) != 0) throw EncoderError("seek failed");
+    if (!FFile || std::fseek(FFile, long(Position), SEEK_SET) != 0) throw EncoderError("seek failed");
 }
 
 void OutputFile::SeekEnd() {
-    if (!file_ || std::fseek(file_, 0, SEEK_END) != 0) throw EncoderError("seek failed");
+    if (!FFile || std::fseek(FFile, 0, SEEK_END) != 0) throw EncoderError("seek failed");
 }
 
 void OutputFile::Close() {
-    if (!file_) return;
-    FILE* file = file_;
-    file_ = nullptr;
+    if (!FFile) return;
+    FILE* file = FFile;
+    FFile = nullptr;
     bool flushed = std::fflush(file) == 0;
     if (std::fclose(file) != 0 || !flushed) throw EncoderError("close failed");
 }

@@ -17,12 +17,12 @@ public:
     ByteBuffer& Text(const std::string& V); // the bytes, no terminator
     ByteBuffer& Bytes(const std::vector<uint8_t>& V);
     ByteBuffer& Bytes(const uint8_t* Data, size_t Size);
-    const std::vector<uint8_t>& Data() const { return bytes_; }
-    size_t Size() const { return bytes_.size(); }
+    const std::vector<uint8_t>& Data() const { return FBytes; }
+    size_t Size() const { return FBytes.size(); }
     void PatchU32LE(size_t Offset, uint32_t V);
 
 private:
-    std::vector<uint8_t> bytes_;
+    std::vector<uint8_t> FBytes;
 };
 
 // A file created (or truncated) for writing. Every failure raises EncoderError.
@@ -42,7 +42,7 @@ public:
     void Close();
 
 private:
-    FILE* file_ = nullptr;
+    FILE* FFile = nullptr;
 };
 
 } // namespace plugin

@@ -8,15 +8,15 @@
 namespace plugin {
 
 Params::Params(const AudioParamPair* Pairs, int32_t Count) {
-    if (Pairs && Count > 0) pairs_.assign(Pairs, Pairs + std::min(Count, int32_t(kMaxAudioParams)));
+    if (Pairs && Count > 0) FPairs.assign(Pairs, Pairs + std::min(Count, int32_t(kMaxAudioParams)));
 }
 
 bool Params::Has(int32_t Id) const {
-    return std::any_of(pairs_.begin(), pairs_.end(), [Id](const AudioParamPair& p) { return p.Id == Id; });
+    return std::any_of(FPairs.begin(), FPairs.end(), [Id](const AudioParamPair& p) { return p.Id == Id; });
 }
 
 int32_t Params::Get(int32_t Id, int32_t Default) const {
-    for (auto it = pairs_.rbegin(); it != pairs_.rend(); ++it)
+    for (auto it = FPairs.rbegin(); it != FPairs.rend(); ++it)
         if (it->Id == Id) return it->Value;
     return Default;
 }

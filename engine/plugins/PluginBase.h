@@ -31,7 +31,7 @@ public:
     bool Flag(int32_t Id, bool Default = false) const { return Get(Id, Default ? 1 : 0) != 0; }
 
 private:
-    std::vector<AudioParamPair> pairs_;
+    std::vector<AudioParamPair> FPairs;
 };
 
 // The tag texts a plug-in writes, read from the tag object during Open.

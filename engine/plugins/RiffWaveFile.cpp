@@ -29,45 +29,45 @@ std::vector<uint8_t> WaveFormatBody(uint16_t FormatTag, int Channels, int Sample
 }
 
 RiffWaveFile::RiffWaveFile(const std::string& Path, const std::vector<uint8_t>& FormatBody, bool FactChunk)
-    : file_(Path) {
+    : FFile(Path) {
     ByteBuffer head;
     head.Text("RIFF").U32LE(0).Text("WAVE");
     head.Text("fmt ").U32LE(uint32_t(FormatBody.size())).Bytes(FormatBody);
     if (FormatBody.size() % 2) head.U8(0);
     if (FactChunk) {
         head.Text("fact").U32LE(4);
-        factOffset_ = int64_t(head.Size());
+        FFactOffset = int64_t(head.Size());
         head.U32LE(0);
     }
     head.Text("data");
-    dataSizeOffset_ = int64_t(head.Size());
+    FDataSizeOffset = int64_t(head.Size());
     head.U32LE(0);
-    file_.Write(head.Data());
+    FFile.Write(head.Data());
 }
 
 void RiffWaveFile::WriteData(const void* Data, size_t Size) {
     // RIFF sizes are 32-bit: a file that would outgrow them fails instead of wrapping.
-    if (dataSize_ + Size > std::numeric_limits<uint32_t>::max() - 1024)
+    if (FDataSize + Size > std::numeric_limits<uint32_t>::max() - 1024)
         throw EncoderError("RIFF file too large");
-    file_.Write(Data, Size);
-    dataSize_ += Size;
+    FFile.Write(Data, Size);
+    FDataSize += Size;
 }
 
 void RiffWaveFile::PatchData(uint64_t Offset, const std::vector<uint8_t>& Data) {
-    if (Offset + Data.size() > dataSize_) throw EncoderError("patch past the data");
-    file_.Seek(dataSizeOffset_ + 4 + int64_t(Offset));
-    file_.Write(Data);
-    file_.SeekEnd();
+    if (Offset + Data.size() > FDataSize) throw EncoderError("patch past the data");
+    FFile.Seek(FDataSizeOffset + 4 + int64_t(Offset));
+    FFile.Write(Data);
+    FFile.SeekEnd();
 }
 
 void RiffWaveFile::Finish(uint32_t Frames, const std::vector<uint8_t>& ClosingChunks) {
-    if (dataSize_ % 2) file_.Write("\0", 1);
-    file_.Write(ClosingChunks);
-    int64_t end = file_.Position();
-    PutU32At(file_, kRiffSizeOffset, uint32_t(end - 8));
-    PutU32At(file_, dataSizeOffset_, uint32_t(dataSize_));
-    if (factOffset_ >= 0) PutU32At(file_, factOffset_, Frames);
-    file_.Close();
+    if (FDataSize % 2) FFile.Write("\0", 1);
+    FFile.Write(ClosingChunks);
+    int64_t end = FFile.Position();
+    PutU32At(FFile, kRiffSizeOffset, uint32_t(end - 8));
+    PutU32At(FFile, FDataSizeOffset, uint32_t(FDataSize));
+    if (FFactOffset >= 0) PutU32At(FFile, FFactOffset, Frames);
+    FFile.Close();
 }
 
 } // namespace plugin

@@ -27,10 +27,10 @@ public:
     void Finish(uint32_t Frames, const std::vector<uint8_t>& ClosingChunks);
 
 private:
-    OutputFile file_;
-    int64_t factOffset_ = -1;
-    int64_t dataSizeOffset_ = 0;
-    uint64_t dataSize_ = 0;
+    OutputFile FFile;
+    int64_t FFactOffset = -1;
+    int64_t FDataSizeOffset = 0;
+    uint64_t FDataSize = 0;
 };
 
 } // namespace plugin

@@ -32,14 +32,14 @@ int AdpcmBlockAlign(int SampleRate, int Channels) {
 
 class Pcm16Coder : public WaveCoder {
 public:
-    Pcm16Coder(int Rate, int Channels) : rate_(Rate), channels_(Channels) {}
+    Pcm16Coder(int Rate, int Channels) : FRate(Rate), FChannels(Channels) {}
     std::vector<uint8_t> FormatBody() const override {
-        uint16_t align = uint16_t(2 * channels_);
-        return WaveFormatBody(kTagPcm, channels_, rate_, uint32_t(rate_) * align, align, 16);
+        uint16_t align = uint16_t(2 * FChannels);
+        return WaveFormatBody(kTagPcm, FChannels, FRate, uint32_t(FRate) * align, align, 16);
     }
     bool NeedsFact() const override { return false; }
     void Encode(const int16_t* Samples, int Frames, std::vector<uint8_t>& Out) override {
-        for (int i = 0; i < Frames * channels_; ++i) {
+        for (int i = 0; i < Frames * FChannels; ++i) {
             Out.push_back(uint8_t(Samples[i] & 0xFF));
             Out.push_back(uint8_t(uint16_t(Samples[i]) >> 8));
         }
@@ -47,59 +47,59 @@ public:
     void Flush(std::vector<uint8_t>&) override {}
 
 private:
-    int rate_, channels_;
+    int FRate, FChannels;
 };
 
 class G711Coder : public WaveCoder {
 public:
-    G711Coder(bool MuLaw, int Rate, int Channels) : muLaw_(MuLaw), rate_(Rate), channels_(Channels) {}
+    G711Coder(bool MuLaw, int Rate, int Channels) : FMuLaw(MuLaw), FRate(Rate), FChannels(Channels) {}
     std::vector<uint8_t> FormatBody() const override {
         ByteBuffer noExtra;
         noExtra.U16LE(0);
-        return WaveFormatBody(muLaw_ ? kTagMuLaw : kTagALaw, channels_, rate_, uint32_t(rate_ * channels_),
-                              uint16_t(channels_), 8, noExtra.Data());
+        return WaveFormatBody(FMuLaw ? kTagMuLaw : kTagALaw, FChannels, FRate, uint32_t(FRate * FChannels),
+                              uint16_t(FChannels), 8, noExtra.Data());
     }
     bool NeedsFact() const override { return true; }
     void Encode(const int16_t* Samples, int Frames, std::vector<uint8_t>& Out) override {
-        for (int i = 0; i < Frames * channels_; ++i)
-            Out.push_back(muLaw_ ? MuLawEncode(Samples[i]) : ALawEncode(Samples[i]));
+        for (int i = 0; i < Frames * FChannels; ++i)
+            Out.push_back(FMuLaw ? MuLawEncode(Samples[i]) : ALawEncode(Samples[i]));
     }
     void Flush(std::vector<uint8_t>&) override {}
 
 private:
-    bool muLaw_;
-    int rate_, channels_;
+    bool FMuLaw;
+    int FRate, FChannels;
 };
 
 // ADPCM codings work on whole blocks: frames are gathered until a block is full.
 class BlockCoder : public WaveCoder {
 public:
     BlockCoder(int Rate, int Channels, int BlockAlign, int FramesPerBlock)
-        : rate_(Rate), channels_(Channels), blockAlign_(BlockAlign), framesPerBlock_(FramesPerBlock) {}
+        : FRate(Rate), FChannels(Channels), FBlockAlign(BlockAlign), FFramesPerBlock(FramesPerBlock) {}
     bool NeedsFact() const override { return true; }
     void Encode(const int16_t* Samples, int Frames, std::vector<uint8_t>& Out) override {
-        pending_.insert(pending_.end(), Samples, Samples + size_t(Frames) * channels_);
-        size_t blockSamples = size_t(framesPerBlock_) * channels_;
+        FPending.insert(FPending.end(), Samples, Samples + size_t(Frames) * FChannels);
+        size_t blockSamples = size_t(FFramesPerBlock) * FChannels;
         size_t done = 0;
-        for (; pending_.size() - done >= blockSamples; done += blockSamples)
-            EncodeBlock(pending_.data() + done, Out);
-        pending_.erase(pending_.begin(), pending_.begin() + done);
+        for (; FPending.size() - done >= blockSamples; done += blockSamples)
+            EncodeBlock(FPending.data() + done, Out);
+        FPending.erase(FPending.begin(), FPending.begin() + done);
     }
     void Flush(std::vector<uint8_t>& Out) override {
-        if (pending_.empty()) return;
-        pending_.resize(size_t(framesPerBlock_) * channels_, 0);
-        EncodeBlock(pending_.data(), Out);
-        pending_.clear();
+        if (FPending.empty()) return;
+        FPending.resize(size_t(FFramesPerBlock) * FChannels, 0);
+        EncodeBlock(FPending.data(), Out);
+        FPending.clear();
     }
 
 protected:
     virtual void EncodeBlock(const int16_t* Block, std::vector<uint8_t>& Out) = 0;
-    uint32_t BytesPerSecond() const { return uint32_t(int64_t(rate_) * blockAlign_ / framesPerBlock_); }
+    uint32_t BytesPerSecond() const { return uint32_t(int64_t(FRate) * FBlockAlign / FFramesPerBlock); }
 
-    int rate_, channels_, blockAlign_, framesPerBlock_;
+    int FRate, FChannels, FBlockAlign, FFramesPerBlock;
 
 private:
-    std::vector<int16_t> pending_;
+    std::vector<int16_t> FPending;
 };
 
 // IMA ADPCM: per channel a 4-byte header (first sample, step index), then groups of 8 samples per
@@ -118,29 +118,29 @@ public:
     ImaAdpcmCoder(int Rate, int Channels)
         : BlockCoder(Rate, Channels, AdpcmBlockAlign(Rate, Channels),
                      (AdpcmBlockAlign(Rate, Channels) - 4 * Channels) * 2 / Channels + 1),
-          state_(size_t(Channels)) {}
+          FState(size_t(Channels)) {}
     std::vector<uint8_t> FormatBody() const override {
         ByteBuffer extra;
-        extra.U16LE(2).U16LE(uint16_t(framesPerBlock_));
-        return WaveFormatBody(kTagImaAdpcm, channels_, rate_, BytesPerSecond(), uint16_t(blockAlign_), 4,
+        extra.U16LE(2).U16LE(uint16_t(FFramesPerBlock));
+        return WaveFormatBody(kTagImaAdpcm, FChannels, FRate, BytesPerSecond(), uint16_t(FBlockAlign), 4,
                               extra.Data());
     }
 
 protected:
     void EncodeBlock(const int16_t* Block, std::vector<uint8_t>& Out) override {
-        for (int c = 0; c < channels_; ++c) {
-            state_[c].Predicted = Block[c];
+        for (int c = 0; c < FChannels; ++c) {
+            FState[c].Predicted = Block[c];
             Out.push_back(uint8_t(Block[c] & 0xFF));
             Out.push_back(uint8_t(uint16_t(Block[c]) >> 8));
-            Out.push_back(uint8_t(state_[c].Index));
+            Out.push_back(uint8_t(FState[c].Index));
             Out.push_back(0);
         }
-        for (int group = 1; group < framesPerBlock_; group += 8)
-            for (int c = 0; c < channels_; ++c)
+        for (int group = 1; group < FFramesPerBlock; group += 8)
+            for (int c = 0; c < FChannels; ++c)
                 for (int pair = 0; pair < 4; ++pair) {
                     int frame = group + 2 * pair;
-                    uint8_t low = Nibble(state_[c], Block[frame * channels_ + c]);
-                    uint8_t high = Nibble(state_[c], Block[(frame + 1) * channels_ + c]);
+                    uint8_t low = Nibble(FState[c], Block[frame * FChannels + c]);
+                    uint8_t high = Nibble(FState[c], Block[(frame + 1) * FChannels + c]);
                     Out.push_back(uint8_t(low | (high << 4)));
                 }
     }
@@ -163,7 +163,7 @@ private:
         return code;
     }
 
-    std::vector<State> state_;
+    std::vector<State> FState;
 };
 
 // Microsoft ADPCM: per block and channel one of seven predictors, chosen as the one that codes the
@@ -181,24 +181,24 @@ public:
                      (AdpcmBlockAlign(Rate, Channels) - 7 * Channels) * 2 / Channels + 2) {}
     std::vector<uint8_t> FormatBody() const override {
         ByteBuffer extra;
-        extra.U16LE(uint16_t(4 + 4 * kMsCoefficients.size())).U16LE(uint16_t(framesPerBlock_));
+        extra.U16LE(uint16_t(4 + 4 * kMsCoefficients.size())).U16LE(uint16_t(FFramesPerBlock));
         extra.U16LE(uint16_t(kMsCoefficients.size()));
         for (const auto& c : kMsCoefficients)
             extra.U16LE(uint16_t(c[0])).U16LE(uint16_t(c[1]));
-        return WaveFormatBody(kTagMsAdpcm, channels_, rate_, BytesPerSecond(), uint16_t(blockAlign_), 4,
+        return WaveFormatBody(kTagMsAdpcm, FChannels, FRate, BytesPerSecond(), uint16_t(FBlockAlign), 4,
                               extra.Data());
     }
 
 protected:
     void EncodeBlock(const int16_t* Block, std::vector<uint8_t>& Out) override {
-        std::vector<Channel> chosen(static_cast<size_t>(channels_));
-        for (int c = 0; c < channels_; ++c) {
+        std::vector<Channel> chosen(static_cast<size_t>(FChannels));
+        for (int c = 0; c < FChannels; ++c) {
             int64_t best = std::numeric_limits<int64_t>::max();
             for (int p = 0; p < int(kMsCoefficients.size()); ++p) {
                 Channel trial = Start(Block, c, p);
                 int64_t error = 0;
-                for (int f = 2; f < framesPerBlock_; ++f)
-                    error += trial.Code(Block[f * channels_ + c]);
+                for (int f = 2; f < FFramesPerBlock; ++f)
+                    error += trial.Code(Block[f * FChannels + c]);
                 if (error < best) {
                     best = error;
                     chosen[c] = Start(Block, c, p);
@@ -210,13 +210,13 @@ protected:
             head.U8(uint8_t(ch.Predictor));
         for (const auto& ch : chosen)
             head.U16LE(uint16_t(ch.Delta));
-        for (int c = 0; c < channels_; ++c)
-            head.U16LE(uint16_t(Block[channels_ + c]));
-        for (int c = 0; c < channels_; ++c)
+        for (int c = 0; c < FChannels; ++c)
+            head.U16LE(uint16_t(Block[FChannels + c]));
+        for (int c = 0; c < FChannels; ++c)
             head.U16LE(uint16_t(Block[c]));
         Out.insert(Out.end(), head.Data().begin(), head.Data().end());
         // The codes run frame by frame, channel by channel; two codes a byte, the first in the high nibble.
-        int count = (framesPerBlock_ - 2) * channels_;
+        int count = (FFramesPerBlock - 2) * FChannels;
         for (int i = 0; i < count; i += 2) {
             uint8_t first = NextCode(chosen, Block, i);
             uint8_t second = NextCode(chosen, Block, i + 1);
@@ -249,16 +249,16 @@ private:
         Channel ch;
         ch.Predictor = Predictor;
         ch.Sample2 = Block[C];
-        ch.Sample1 = Block[channels_ + C];
+        ch.Sample1 = Block[FChannels + C];
         // The first step size follows the opening slope of the block, as a decoder expects to adapt from.
-        ch.Delta = std::max(kMsMinDelta, std::abs(Block[2 * channels_ + C] - Block[channels_ + C]) / 2);
+        ch.Delta = std::max(kMsMinDelta, std::abs(Block[2 * FChannels + C] - Block[FChannels + C]) / 2);
         return ch;
     }
 
     uint8_t NextCode(std::vector<Channel>& Chosen, const int16_t* Block, int Index) const {
-        int frame = 2 + Index / channels_;
-        int c = Index % channels_;
-        Chosen[c].Code(Block[frame * channels_ + c]);
+        int frame = 2 + Index / FChannels;
+        int c = Index % FChannels;
+        Chosen[c].Code(Block[frame * FChannels + c]);
         return Chosen[c].LastCode;
     }
 };

@@ -20,10 +20,10 @@ std::uint64_t VirtualClock::NowMs() {
     std::uint64_t result;
     bool moved;
     {
-        std::lock_guard<std::mutex> guard(lock_);
-        result = now_;
-        now_ += readStep_;
-        moved = readStep_ != 0;
+        std::lock_guard<std::mutex> guard(FLock);
+        result = FNow;
+        FNow += FReadStep;
+        moved = FReadStep != 0;
     }
     if (moved) RunHook();
     return result;
@@ -31,42 +31,42 @@ std::uint64_t VirtualClock::NowMs() {
 
 void VirtualClock::Advance(std::uint64_t Ms) {
     {
-        std::lock_guard<std::mutex> guard(lock_);
-        now_ += Ms;
+        std::lock_guard<std::mutex> guard(FLock);
+        FNow += Ms;
     }
     RunHook();
 }
 
 void VirtualClock::SetReadStep(std::uint32_t Ms) {
-    std::lock_guard<std::mutex> guard(lock_);
-    readStep_ = Ms;
+    std::lock_guard<std::mutex> guard(FLock);
+    FReadStep = Ms;
 }
 
 void VirtualClock::SetOnAdvance(AdvanceHook Hook) {
-    std::lock_guard<std::mutex> guard(lock_);
-    hook_ = std::move(Hook);
+    std::lock_guard<std::mutex> guard(FLock);
+    FHook = std::move(Hook);
 }
 
 std::uint64_t VirtualClock::Peek() const {
-    std::lock_guard<std::mutex> guard(lock_);
-    return now_;
+    std::lock_guard<std::mutex> guard(FLock);
+    return FNow;
 }
 
 void VirtualClock::RunHook() {
     AdvanceHook hook;
     std::uint64_t now;
     {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (inHook_ || !hook_) return;
-        inHook_ = true;
-        hook = hook_;
-        now = now_;
+        std::lock_guard<std::mutex> guard(FLock);
+        if (FInHook || !FHook) return;
+        FInHook = true;
+        hook = FHook;
+        now = FNow;
     }
     struct Reset {
         VirtualClock* clock;
         ~Reset() {
-            std::lock_guard<std::mutex> guard(clock->lock_);
-            clock->inHook_ = false;
+            std::lock_guard<std::mutex> guard(clock->FLock);
+            clock->FInHook = false;
         }
     } reset{this};
     hook(now);
@@ -102,9 +102,9 @@ void Sleep(std::uint32_t Ms) {
     CurrentClock().Sleep(Ms);
 }
 
-ScopedClock::ScopedClock(Clock& C) : previous_(current.exchange(&C)) {}
+ScopedClock::ScopedClock(Clock& C) : FPrevious(current.exchange(&C)) {}
 ScopedClock::~ScopedClock() {
-    current.store(previous_);
+    current.store(FPrevious);
 }
 
 } // namespace win

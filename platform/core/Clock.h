@@ -30,7 +30,7 @@ class VirtualClock : public Clock {
 public:
     using AdvanceHook = std::function<void(std::uint64_t NowMs)>;
 
-    explicit VirtualClock(std::uint64_t StartMs = 0) : now_(StartMs) {}
+    explicit VirtualClock(std::uint64_t StartMs = 0) : FNow(StartMs) {}
 
     // Returns the current time, then moves it on by the read step (0 = reads do not move time).
     std::uint64_t NowMs() override;
@@ -45,11 +45,11 @@ public:
 private:
     void RunHook();
 
-    mutable std::mutex lock_;
-    std::uint64_t now_;
-    std::uint32_t readStep_ = 0;
-    AdvanceHook hook_;
-    bool inHook_ = false;
+    mutable std::mutex FLock;
+    std::uint64_t FNow;
+    std::uint32_t FReadStep = 0;
+    AdvanceHook FHook;
+    bool FInHook = false;
 };
 
 // Installs the clock every time function uses; nullptr puts the system clock back. The caller keeps
@@ -71,7 +71,7 @@ public:
     ScopedClock& operator=(const ScopedClock&) = delete;
 
 private:
-    Clock* previous_;
+    Clock* FPrevious;
 };
 
 } // namespace win

@@ -24,15 +24,15 @@ std::string LongTimeFormat = "h:nn:ss AMPM";
 
 namespace {
 
-constexpr int MinYear = 1;
-constexpr int MaxYear = 9999;
+constexpr int kMinYear = 1;
+constexpr int kMaxYear = 9999;
 // Day number of 1 January of year 1 (proleptic Gregorian calendar).
-constexpr std::int64_t DaysBeforeYear1 = -693593;
-constexpr char DateEncodeError[] = "Invalid argument to date encode";
-constexpr char TimeEncodeError[] = "Invalid argument to time encode";
-constexpr char InvalidDate[] = "'%s' is not a valid date";
-constexpr char InvalidTime[] = "'%s' is not a valid time";
-constexpr char InvalidDateTime[] = "'%s' is not a valid date and time";
+constexpr std::int64_t kDaysBeforeYear1 = -693593;
+constexpr char kDateEncodeError[] = "Invalid argument to date encode";
+constexpr char kTimeEncodeError[] = "Invalid argument to time encode";
+constexpr char kInvalidDate[] = "'%s' is not a valid date";
+constexpr char kInvalidTime[] = "'%s' is not a valid time";
+constexpr char kInvalidDateTime[] = "'%s' is not a valid date and time";
 
 std::int64_t DaysBefore(int Year) {
     std::int64_t y = Year - 1;
@@ -41,7 +41,7 @@ std::int64_t DaysBefore(int Year) {
 
 // Splits a day number (days from 30 December 1899) into its date.
 void DateFromDays(std::int64_t Days, int& Year, int& Month, int& Day) {
-    std::int64_t n = Days - DaysBeforeYear1; // days since 1 January of year 1
+    std::int64_t n = Days - kDaysBeforeYear1; // days since 1 January of year 1
     if (n < 0) n = 0;
     // Find the year by estimating and correcting.
     int year = static_cast<int>(n / 366) + 1;
@@ -84,12 +84,12 @@ int DaysInAMonth(int Year, int Month) {
 }
 
 bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Result) {
-    if (Year < MinYear || Year > MaxYear || Day < 1 || Day > DaysInAMonth(Year, Month)) return false;
+    if (Year < kMinYear || Year > kMaxYear || Day < 1 || Day > DaysInAMonth(Year, Month)) return false;
     std::int64_t days = DaysBefore(Year);
     for (int m = 1; m < Month; ++m)
         days += DaysInAMonth(Year, m);
     days += Day - 1;
-    Result = static_cast<double>(days + DaysBeforeYear1);
+    Result = static_cast<double>(days + kDaysBeforeYear1);
     return true;
 }
 
@@ -102,13 +102,13 @@ bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Result) {
 
 TDateTime EncodeDate(int Year, int Month, int Day) {
     TDateTime result;
-    if (!TryEncodeDate(Year, Month, Day, result)) throw EConvertError(DateEncodeError);
+    if (!TryEncodeDate(Year, Month, Day, result)) throw EConvertError(kDateEncodeError);
     return result;
 }
 
 TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec) {
     TDateTime result;
-    if (!TryEncodeTime(Hour, Min, Sec, MSec, result)) throw EConvertError(TimeEncodeError);
+    if (!TryEncodeTime(Hour, Min, Sec, MSec, result)) throw EConvertError(kTimeEncodeError);
     return result;
 }
 
@@ -409,7 +409,7 @@ bool TryStrToDate(const std::string& Text, TDateTime& Result) {
 
 TDateTime StrToDate(const std::string& Text) {
     TDateTime result;
-    if (!TryStrToDate(Text, result)) throw EConvertError(InvalidDate, {Text});
+    if (!TryStrToDate(Text, result)) throw EConvertError(kInvalidDate, {Text});
     return result;
 }
 
@@ -462,7 +462,7 @@ bool TryStrToTime(const std::string& Text, TDateTime& Result) {
 
 TDateTime StrToTime(const std::string& Text) {
     TDateTime result;
-    if (!TryStrToTime(Text, result)) throw EConvertError(InvalidTime, {Text});
+    if (!TryStrToTime(Text, result)) throw EConvertError(kInvalidTime, {Text});
     return result;
 }
 
@@ -480,6 +480,6 @@ bool TryStrToDateTime(const std::string& Text, TDateTime& Result) {
 
 TDateTime StrToDateTime(const std::string& Text) {
     TDateTime result;
-    if (!TryStrToDateTime(Text, result)) throw EConvertError(InvalidDateTime, {Text});
+    if (!TryStrToDateTime(Text, result)) throw EConvertError(kInvalidDateTime, {Text});
     return result;
 }

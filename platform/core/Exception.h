@@ -62,21 +62,21 @@ public:
 
 // The class library's error texts, used with the formatted constructor.
 namespace ErrorText {
-inline constexpr const char* ListIndexError = "List index out of bounds (%d)";
-inline constexpr const char* ListCapacityError = "List capacity out of bounds (%d)";
-inline constexpr const char* ListCountError = "List count out of bounds (%d)";
-inline constexpr const char* DuplicateString = "Duplicates not allowed";
-inline constexpr const char* SortedListError = "Operation not allowed on sorted list";
-inline constexpr const char* InvalidInteger = "'%s' is not a valid integer value";
-inline constexpr const char* InvalidFloat = "'%s' is not a valid floating point value";
-inline constexpr const char* InvalidFormat = "Format '%s' invalid or incompatible with argument";
-inline constexpr const char* ArgumentMissing = "No argument for format '%s'";
-inline constexpr const char* AssignError = "Cannot assign a %s to a %s";
-inline constexpr const char* FOpenError = "Cannot open file \"%s\". %s";
-inline constexpr const char* FCreateError = "Cannot create file \"%s\". %s";
-inline constexpr const char* ReadError = "Stream read error";
-inline constexpr const char* WriteError = "Stream write error";
-inline constexpr const char* MemoryStreamError = "Out of memory while expanding memory stream";
-inline constexpr const char* DuplicateName = "A component named %s already exists";
-inline constexpr const char* InvalidName = "'%s' is not a valid component name";
+inline constexpr const char* kListIndexError = "List index out of bounds (%d)";
+inline constexpr const char* kListCapacityError = "List capacity out of bounds (%d)";
+inline constexpr const char* kListCountError = "List count out of bounds (%d)";
+inline constexpr const char* kDuplicateString = "Duplicates not allowed";
+inline constexpr const char* kSortedListError = "Operation not allowed on sorted list";
+inline constexpr const char* kInvalidInteger = "'%s' is not a valid integer value";
+inline constexpr const char* kInvalidFloat = "'%s' is not a valid floating point value";
+inline constexpr const char* kInvalidFormat = "Format '%s' invalid or incompatible with argument";
+inline constexpr const char* kArgumentMissing = "No argument for format '%s'";
+inline constexpr const char* kAssignError = "Cannot assign a %s to a %s";
+inline constexpr const char* kFOpenError = "Cannot open file \"%s\". %s";
+inline constexpr const char* kFCreateError = "Cannot create file \"%s\". %s";
+inline constexpr const char* kReadError = "Stream read error";
+inline constexpr const char* kWriteError = "Stream write error";
+inline constexpr const char* kMemoryStreamError = "Out of memory while expanding memory stream";
+inline constexpr const char* kDuplicateName = "A component named %s already exists";
+inline constexpr const char* kInvalidName = "'%s' is not a valid component name";
 } // namespace ErrorText

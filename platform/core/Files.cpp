@@ -298,8 +298,8 @@ int AttributesOf(const std::string& Name, const struct stat& Info, const std::st
     return attr;
 }
 
-constexpr int ErrorNoMoreFiles = 18;
-constexpr int ErrorPathNotFound = 3;
+constexpr int kErrorNoMoreFiles = 18;
+constexpr int kErrorPathNotFound = 3;
 
 } // namespace
 
@@ -319,7 +319,7 @@ struct SearchState {
 
 int FindNext(TSearchRec& F) {
     SearchState* state = F.FindHandle.get();
-    if (!state) return ErrorNoMoreFiles;
+    if (!state) return kErrorNoMoreFiles;
     while (state->next < state->names.size()) {
         const std::string& name = state->names[state->next++];
         std::string full = (state->folder.empty() ? std::string("./") : state->folder) + name;
@@ -333,7 +333,7 @@ int FindNext(TSearchRec& F) {
         F.Time = PackedTime(info.st_mtime);
         return 0;
     }
-    return ErrorNoMoreFiles;
+    return kErrorNoMoreFiles;
 }
 
 int FindFirst(const std::string& Path, int Attr, TSearchRec& F) {
@@ -343,9 +343,9 @@ int FindFirst(const std::string& Path, int Attr, TSearchRec& F) {
     state->folder = ExtractFilePath(path);
     std::string mask = ExtractFileName(path);
     F.ExcludeAttr = ~Attr & (faHidden | faSysFile | faVolumeID | faDirectory);
-    if (mask.empty()) return ErrorNoMoreFiles;
+    if (mask.empty()) return kErrorNoMoreFiles;
     DIR* dir = ::opendir(state->folder.empty() ? "." : state->folder.c_str());
-    if (!dir) return ErrorPathNotFound;
+    if (!dir) return kErrorPathNotFound;
     while (dirent* entry = ::readdir(dir))
         if (MatchesFileMask(entry->d_name, mask)) state->names.push_back(entry->d_name);
     ::closedir(dir);

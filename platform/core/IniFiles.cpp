@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr char WriteErrorText[] = "Unable to write to %s";
-constexpr char Utf8Bom[] = "\xEF\xBB\xBF";
+constexpr char kWriteErrorText[] = "Unable to write to %s";
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 // Line breaks inside a name or value would start a new line of the file.
 std::string OneLine(const std::string& Text) {
@@ -66,7 +66,7 @@ struct IniDocument {
     void Parse(const std::string& Content) {
         *this = IniDocument();
         std::string text = Content;
-        if (text.compare(0, 3, Utf8Bom) == 0) {
+        if (text.compare(0, 3, kUtf8Bom) == 0) {
             bom = true;
             text.erase(0, 3);
         }
@@ -170,7 +170,7 @@ struct IniDocument {
 
     // The file as read, with only the changed lines rewritten.
     std::string Text() const {
-        std::string out = bom ? Utf8Bom : "";
+        std::string out = bom ? kUtf8Bom : "";
         for (const IniLine& line : preamble)
             out += line.text + eol;
         for (const IniSection& section : sections) {
@@ -209,7 +209,7 @@ void WriteWholeFile(const std::string& FileName, const std::string& Content) {
     std::ofstream out(NormalizePath(FileName), std::ios::binary | std::ios::trunc);
     if (out) out.write(Content.data(), static_cast<std::streamsize>(Content.size()));
     if (out) out.close();
-    if (!out) throw EIniFileException(WriteErrorText, {FileName});
+    if (!out) throw EIniFileException(kWriteErrorText, {FileName});
 }
 
 void FillList(TStrings* Strings, const std::vector<std::string>& Items) {
@@ -254,7 +254,7 @@ std::vector<std::string> SectionValues(IniDocument& Doc, const std::string& Sect
 
 // ---- TCustomIniFile ----
 
-TCustomIniFile::TCustomIniFile(const std::string& FileName) : fileName_(FileName) {}
+TCustomIniFile::TCustomIniFile(const std::string& FileName) : FFileName(FileName) {}
 
 TCustomIniFile::~TCustomIniFile() = default;
 
@@ -362,12 +362,12 @@ TIniFile::~TIniFile() = default;
 
 IniDocument TIniFile::Load() const {
     IniDocument doc;
-    doc.Parse(ReadWholeFile(fileName_));
+    doc.Parse(ReadWholeFile(FFileName));
     return doc;
 }
 
 void TIniFile::Store(const IniDocument& Doc) {
-    WriteWholeFile(fileName_, Doc.Text());
+    WriteWholeFile(FFileName, Doc.Text());
 }
 
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
@@ -422,78 +422,78 @@ void TIniFile::UpdateFile() {}
 // ---- TMemIniFile ----
 
 TMemIniFile::TMemIniFile(const std::string& FileName)
-    : TCustomIniFile(FileName), doc_(std::make_unique<IniDocument>()) {
-    doc_->Parse(ReadWholeFile(fileName_));
+    : TCustomIniFile(FileName), FDoc(std::make_unique<IniDocument>()) {
+    FDoc->Parse(ReadWholeFile(FFileName));
 }
 
 TMemIniFile::~TMemIniFile() = default;
 
 std::string TMemIniFile::ReadString(const std::string& Section, const std::string& Ident,
                                     const std::string& Default) {
-    const IniLine* line = doc_->FindKey(Name(Section), Name(Ident));
+    const IniLine* line = FDoc->FindKey(Name(Section), Name(Ident));
     return line ? line->value : Default;
 }
 
 void TMemIniFile::WriteString(const std::string& Section, const std::string& Ident,
                               const std::string& Value) {
     std::string key = Name(Ident);
-    if (!key.empty()) doc_->Set(Name(Section), key, OneLine(Value));
+    if (!key.empty()) FDoc->Set(Name(Section), key, OneLine(Value));
 }
 
 void TMemIniFile::ReadSection(const std::string& Section, TStrings* Strings) {
-    FillList(Strings, SectionKeys(*doc_, Name(Section)));
+    FillList(Strings, SectionKeys(*FDoc, Name(Section)));
 }
 
 void TMemIniFile::ReadSections(TStrings* Strings) {
-    FillList(Strings, doc_->SectionNames());
+    FillList(Strings, FDoc->SectionNames());
 }
 
 void TMemIniFile::ReadSectionValues(const std::string& Section, TStrings* Strings) {
-    FillList(Strings, SectionValues(*doc_, Name(Section), false));
+    FillList(Strings, SectionValues(*FDoc, Name(Section), false));
 }
 
 bool TMemIniFile::SectionExists(const std::string& Section) {
-    return doc_->Find(Name(Section)) != nullptr;
+    return FDoc->Find(Name(Section)) != nullptr;
 }
 
 bool TMemIniFile::ValueExists(const std::string& Section, const std::string& Ident) {
-    return doc_->FindKey(Name(Section), Name(Ident)) != nullptr;
+    return FDoc->FindKey(Name(Section), Name(Ident)) != nullptr;
 }
 
 void TMemIniFile::EraseSection(const std::string& Section) {
-    doc_->Erase(Name(Section));
+    FDoc->Erase(Name(Section));
 }
 
 void TMemIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
-    doc_->Delete(Name(Section), Name(Ident));
+    FDoc->Delete(Name(Section), Name(Ident));
 }
 
 void TMemIniFile::UpdateFile() {
-    std::string out = doc_->bom ? Utf8Bom : "";
-    for (const std::string& line : doc_->TidyLines())
-        out += line + doc_->eol;
-    WriteWholeFile(fileName_, out);
+    std::string out = FDoc->bom ? kUtf8Bom : "";
+    for (const std::string& line : FDoc->TidyLines())
+        out += line + FDoc->eol;
+    WriteWholeFile(FFileName, out);
 }
 
 void TMemIniFile::Clear() {
     IniDocument empty;
-    empty.eol = doc_->eol;
-    empty.bom = doc_->bom;
-    *doc_ = std::move(empty);
+    empty.eol = FDoc->eol;
+    empty.bom = FDoc->bom;
+    *FDoc = std::move(empty);
 }
 
 void TMemIniFile::GetStrings(TStrings* List) {
-    FillList(List, doc_->TidyLines());
+    FillList(List, FDoc->TidyLines());
 }
 
 void TMemIniFile::SetStrings(TStrings* List) {
     Clear();
     if (List)
         for (int i = 0; i < List->Count(); ++i)
-            doc_->AddLine(List->Get(i));
+            FDoc->AddLine(List->Get(i));
 }
 
 void TMemIniFile::Rename(const std::string& FileName, bool Reload) {
-    fileName_ = FileName;
-    if (Reload) doc_->Parse(ReadWholeFile(fileName_));
+    FFileName = FileName;
+    if (Reload) FDoc->Parse(ReadWholeFile(FFileName));
 }

@@ -42,7 +42,7 @@ public:
     explicit TCustomIniFile(const std::string& FileName);
     ~TCustomIniFile() override;
 
-    const std::string& FileName() const { return fileName_; }
+    const std::string& FileName() const { return FFileName; }
 
     virtual std::string ReadString(const std::string& Section, const std::string& Ident,
                                    const std::string& Default) = 0;
@@ -89,7 +89,7 @@ public:
     virtual void UpdateFile() = 0;
 
 protected:
-    std::string fileName_;
+    std::string FFileName;
 };
 
 class TIniFile : public TCustomIniFile {
@@ -149,5 +149,5 @@ public:
     void Rename(const std::string& FileName, bool Reload);
 
 private:
-    std::unique_ptr<IniDocument> doc_;
+    std::unique_ptr<IniDocument> FDoc;
 };

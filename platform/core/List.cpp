@@ -19,7 +19,7 @@ int TList::Add(void* Item) {
 }
 
 void TList::Insert(int Index, void* Item) {
-    if (Index < 0 || Index > Count()) Error(ErrorText::ListIndexError, Index);
+    if (Index < 0 || Index > Count()) Error(ErrorText::kListIndexError, Index);
     FList.insert(FList.begin() + Index, Item);
     if (Item) Notify(Item, lnAdded);
 }
@@ -63,7 +63,7 @@ void TList::Exchange(int Index1, int Index2) {
 
 void TList::Move(int CurIndex, int NewIndex) {
     if (CurIndex == NewIndex) return;
-    if (NewIndex < 0 || NewIndex >= Count()) Error(ErrorText::ListIndexError, NewIndex);
+    if (NewIndex < 0 || NewIndex >= Count()) Error(ErrorText::kListIndexError, NewIndex);
     void* Item = Get(CurIndex);
     FList.erase(FList.begin() + CurIndex);
     FList.insert(FList.begin() + NewIndex, Item);
@@ -114,19 +114,19 @@ void TList::Pack() {
 }
 
 void TList::SetCount(int NewCount) {
-    if (NewCount < 0) Error(ErrorText::ListCountError, NewCount);
+    if (NewCount < 0) Error(ErrorText::kListCountError, NewCount);
     while (Count() > NewCount)
         Delete(Count() - 1);
     FList.resize(NewCount, nullptr);
 }
 
 void TList::SetCapacity(int NewCapacity) {
-    if (NewCapacity < Count()) Error(ErrorText::ListCapacityError, NewCapacity);
+    if (NewCapacity < Count()) Error(ErrorText::kListCapacityError, NewCapacity);
     if (NewCapacity > Capacity()) FList.reserve(NewCapacity);
 }
 
 void* TList::Get(int Index) const {
-    if (Index < 0 || Index >= Count()) Error(ErrorText::ListIndexError, Index);
+    if (Index < 0 || Index >= Count()) Error(ErrorText::kListIndexError, Index);
     return FList[Index];
 }
 

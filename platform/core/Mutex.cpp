@@ -16,12 +16,12 @@ struct MutexState {
     unsigned count = 0;
 };
 
-MutexObject::MutexObject(std::shared_ptr<MutexState> State) : state_(std::move(State)) {}
+MutexObject::MutexObject(std::shared_ptr<MutexState> State) : FState(std::move(State)) {}
 
 MutexObject::~MutexObject() = default;
 
 DWORD MutexObject::Wait(DWORD TimeoutMs) {
-    MutexState& s = *state_;
+    MutexState& s = *FState;
     const std::thread::id self = std::this_thread::get_id();
     std::unique_lock<std::mutex> guard(s.lock);
     auto available = [&] { return s.count == 0 || s.owner == self; };
@@ -36,7 +36,7 @@ DWORD MutexObject::Wait(DWORD TimeoutMs) {
 }
 
 bool MutexObject::Release() {
-    MutexState& s = *state_;
+    MutexState& s = *FState;
     std::unique_lock<std::mutex> guard(s.lock);
     if (s.count == 0 || s.owner != std::this_thread::get_id()) return false;
     if (--s.count == 0) {
@@ -76,10 +76,10 @@ bool ReleaseMutex(HANDLE H) {
     return object && object->Release();
 }
 
-MutexGuard::MutexGuard(HANDLE H) : handle_(H), owned_(WaitForSingleObject(H, INFINITE) == WAIT_OBJECT_0) {}
+MutexGuard::MutexGuard(HANDLE H) : FHandle(H), FOwned(WaitForSingleObject(H, INFINITE) == WAIT_OBJECT_0) {}
 
 MutexGuard::~MutexGuard() {
-    if (owned_) ReleaseMutex(handle_);
+    if (FOwned) ReleaseMutex(FHandle);
 }
 
 } // namespace win

@@ -19,7 +19,7 @@ public:
     bool Release();
 
 private:
-    std::shared_ptr<MutexState> state_;
+    std::shared_ptr<MutexState> FState;
 };
 
 // Security attributes are ignored; a non-null Name makes every CreateMutex with that name in this
@@ -34,11 +34,11 @@ public:
     ~MutexGuard();
     MutexGuard(const MutexGuard&) = delete;
     MutexGuard& operator=(const MutexGuard&) = delete;
-    bool Owned() const { return owned_; }
+    bool Owned() const { return FOwned; }
 
 private:
-    HANDLE handle_;
-    bool owned_;
+    HANDLE FHandle;
+    bool FOwned;
 };
 
 } // namespace win

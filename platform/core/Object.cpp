@@ -23,7 +23,7 @@ template <class T> void EraseOne(std::vector<T*>& List, T* Item) {
 }
 
 [[noreturn]] void IndexError(int Index) {
-    throw EListError(ErrorText::ListIndexError, {Index});
+    throw EListError(ErrorText::kListIndexError, {Index});
 }
 
 } // namespace
@@ -61,7 +61,7 @@ void TPersistent::AssignTo(TPersistent* Dest) {
 
 void TPersistent::AssignError(TPersistent* Source) {
     std::string SourceName = Source ? Source->ClassName() : "nil";
-    throw EConvertError(ErrorText::AssignError, {SourceName, ClassName()});
+    throw EConvertError(ErrorText::kAssignError, {SourceName, ClassName()});
 }
 
 std::string TPersistent::GetNamePath() {
@@ -110,10 +110,10 @@ void TComponent::SetName(const std::string& NewName) {
 
 void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
                                 const std::string& NewName) {
-    if (!NewName.empty() && !IsValidIdent(NewName)) throw EComponentError(ErrorText::InvalidName, {NewName});
+    if (!NewName.empty() && !IsValidIdent(NewName)) throw EComponentError(ErrorText::kInvalidName, {NewName});
     if (AComponent && AComponent->FOwner == this && !NewName.empty() && !SameText(CurName, NewName) &&
         FindComponent(NewName))
-        throw EComponentError(ErrorText::DuplicateName, {NewName});
+        throw EComponentError(ErrorText::kDuplicateName, {NewName});
 }
 
 TComponent* TComponent::Components(int Index) const {
@@ -147,7 +147,7 @@ TComponent* TComponent::FindComponent(const std::string& AName) const {
 void TComponent::InsertComponent(TComponent* AComponent) {
     if (!AComponent || AComponent->FOwner == this) return;
     if (!AComponent->FName.empty() && FindComponent(AComponent->FName))
-        throw EComponentError(ErrorText::DuplicateName, {AComponent->FName});
+        throw EComponentError(ErrorText::kDuplicateName, {AComponent->FName});
     if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
     Insert(AComponent);
     if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);

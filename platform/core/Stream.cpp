@@ -13,9 +13,9 @@
 namespace {
 
 // The largest block CopyFrom moves at once.
-constexpr std::int64_t CopyBufferSize = 0xF000;
+constexpr std::int64_t kCopyBufferSize = 0xF000;
 // A memory stream grows in steps of this many bytes.
-constexpr std::int64_t MemoryDelta = 0x2000;
+constexpr std::int64_t kMemoryDelta = 0x2000;
 
 } // namespace
 
@@ -29,11 +29,11 @@ std::int64_t TStream::Size() {
 }
 
 void TStream::ReadBuffer(void* Buffer, std::int64_t Count) {
-    if (Count != 0 && Read(Buffer, Count) != Count) throw EReadError(ErrorText::ReadError);
+    if (Count != 0 && Read(Buffer, Count) != Count) throw EReadError(ErrorText::kReadError);
 }
 
 void TStream::WriteBuffer(const void* Buffer, std::int64_t Count) {
-    if (Count != 0 && Write(Buffer, Count) != Count) throw EWriteError(ErrorText::WriteError);
+    if (Count != 0 && Write(Buffer, Count) != Count) throw EWriteError(ErrorText::kWriteError);
 }
 
 std::int64_t TStream::CopyFrom(TStream* Source, std::int64_t Count) {
@@ -41,9 +41,9 @@ std::int64_t TStream::CopyFrom(TStream* Source, std::int64_t Count) {
         Source->SetPosition(0);
         Count = Source->Size();
     }
-    std::vector<char> Buffer(static_cast<std::size_t>(std::min(Count, CopyBufferSize)));
+    std::vector<char> Buffer(static_cast<std::size_t>(std::min(Count, kCopyBufferSize)));
     for (std::int64_t Left = Count; Left > 0;) {
-        std::int64_t N = std::min(Left, CopyBufferSize);
+        std::int64_t N = std::min(Left, kCopyBufferSize);
         Source->ReadBuffer(Buffer.data(), N);
         WriteBuffer(Buffer.data(), N);
         Left -= N;
@@ -110,8 +110,8 @@ TFileStream::TFileStream(const std::string& AFileName, std::uint16_t Mode)
         Error = EISDIR;
     }
     if (FHandle < 0) {
-        if (Create) throw EFCreateError(ErrorText::FCreateError, {AFileName, std::strerror(Error)});
-        throw EFOpenError(ErrorText::FOpenError, {AFileName, std::strerror(Error)});
+        if (Create) throw EFCreateError(ErrorText::kFCreateError, {AFileName, std::strerror(Error)});
+        throw EFOpenError(ErrorText::kFOpenError, {AFileName, std::strerror(Error)});
     }
 }
 
@@ -156,19 +156,19 @@ void TCustomMemoryStream::SaveToFile(const std::string& FileName) {
 // ---- TMemoryStream ----
 
 void TMemoryStream::SetCapacity(std::int64_t NewCapacity) {
-    if (NewCapacity < 0) throw EStreamError(ErrorText::MemoryStreamError);
-    if (NewCapacity > 0) NewCapacity = (NewCapacity + MemoryDelta - 1) / MemoryDelta * MemoryDelta;
+    if (NewCapacity < 0) throw EStreamError(ErrorText::kMemoryStreamError);
+    if (NewCapacity > 0) NewCapacity = (NewCapacity + kMemoryDelta - 1) / kMemoryDelta * kMemoryDelta;
     try {
         FBuffer.resize(static_cast<std::size_t>(NewCapacity));
     } catch (const std::bad_alloc&) {
-        throw EStreamError(ErrorText::MemoryStreamError);
+        throw EStreamError(ErrorText::kMemoryStreamError);
     }
     if (NewCapacity == 0) FBuffer.shrink_to_fit();
     SetPointer(FBuffer.empty() ? nullptr : FBuffer.data(), std::min(FSize, NewCapacity));
 }
 
 void TMemoryStream::SetSize(std::int64_t NewSize) {
-    if (NewSize < 0) throw EStreamError(ErrorText::MemoryStreamError);
+    if (NewSize < 0) throw EStreamError(ErrorText::kMemoryStreamError);
     std::int64_t OldPosition = FPosition;
     std::int64_t OldSize = FSize;
     if (NewSize > Capacity()) SetCapacity(NewSize);

@@ -291,7 +291,7 @@ TStringList::~TStringList() {
 }
 
 void TStringList::CheckIndex(int Index) const {
-    if (Index < 0 || Index >= GetCount()) Error(ErrorText::ListIndexError, Index);
+    if (Index < 0 || Index >= GetCount()) Error(ErrorText::kListIndexError, Index);
 }
 
 std::string TStringList::Get(int Index) const {
@@ -305,7 +305,7 @@ TObject* TStringList::GetObject(int Index) const {
 }
 
 void TStringList::Put(int Index, const std::string& S) {
-    if (FSorted) Error(ErrorText::SortedListError, 0);
+    if (FSorted) Error(ErrorText::kSortedListError, 0);
     CheckIndex(Index);
     Changing();
     FList[Index].FString = S;
@@ -327,15 +327,15 @@ int TStringList::AddObject(const std::string& S, TObject* AObject) {
     int Result = GetCount();
     if (FSorted && Find(S, Result)) {
         if (FDuplicates == dupIgnore) return Result;
-        if (FDuplicates == dupError) Error(ErrorText::DuplicateString, 0);
+        if (FDuplicates == dupError) Error(ErrorText::kDuplicateString, 0);
     }
     InsertItem(Result, S, AObject);
     return Result;
 }
 
 void TStringList::Insert(int Index, const std::string& S) {
-    if (FSorted) Error(ErrorText::SortedListError, 0);
-    if (Index < 0 || Index > GetCount()) Error(ErrorText::ListIndexError, Index);
+    if (FSorted) Error(ErrorText::kSortedListError, 0);
+    if (Index < 0 || Index > GetCount()) Error(ErrorText::kListIndexError, Index);
     InsertItem(Index, S, nullptr);
 }
 
@@ -368,7 +368,7 @@ void TStringList::Exchange(int Index1, int Index2) {
 }
 
 void TStringList::SetCapacity(int NewCapacity) {
-    if (NewCapacity < GetCount()) Error(ErrorText::ListCapacityError, NewCapacity);
+    if (NewCapacity < GetCount()) Error(ErrorText::kListCapacityError, NewCapacity);
     FList.reserve(NewCapacity);
 }
 

@@ -13,17 +13,17 @@
 
 namespace {
 
-constexpr char DecimalSeparator = '.';
-constexpr char ThousandSeparator = ',';
-constexpr const char* CurrencyString = "$";
+constexpr char kDecimalSeparator = '.';
+constexpr char kThousandSeparator = ',';
+constexpr const char* kCurrencyString = "$";
 // Significant digits kept by the general format and the exponent format by default.
-constexpr int GeneralPrecision = 15;
+constexpr int kGeneralPrecision = 15;
 // The most digits a conversion produces; more say nothing about a double.
-constexpr int MaxFloatDigits = 18;
+constexpr int kMaxFloatDigits = 18;
 // Default decimals of %f, %n and %m.
-constexpr int DefaultDecimals = 2;
+constexpr int kDefaultDecimals = 2;
 // Minimum exponent digits of %e.
-constexpr int ExponentDigits = 3;
+constexpr int kExponentDigits = 3;
 
 bool IsBlankOrControl(char C) {
     return static_cast<unsigned char>(C) <= ' ';
@@ -52,7 +52,7 @@ TDecimal Expand(double Value) {
     Value = std::fabs(Value);
     if (Value == 0) return D;
     char Buf[64];
-    auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific, MaxFloatDigits - 1);
+    auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific, kMaxFloatDigits - 1);
     std::string_view T(Buf, R.ptr - Buf);
     std::size_t E = T.find('e');
     for (char C : T.substr(0, E))
@@ -98,7 +98,7 @@ TDecimal ToDecimal(double Value, int Precision) {
 
 // Fixed notation with exactly Decimals decimals, of which only the first Precision significant digits
 // are the value's (the rest are zeros); rounded once, at whichever place comes first. Never "-0.00".
-std::string FixedDigits(double Value, int Decimals, int Precision = MaxFloatDigits) {
+std::string FixedDigits(double Value, int Decimals, int Precision = kMaxFloatDigits) {
     TDecimal D = Expand(Value);
     RoundDigits(D, std::min(Precision, D.Exponent + Decimals));
     std::string Digits = D.Digits;
@@ -114,14 +114,14 @@ std::string FixedDigits(double Value, int Decimals, int Precision = MaxFloatDigi
     Frac.resize(Decimals, '0');
     std::string S = (D.Negative && !D.Digits.empty()) ? "-" : "";
     S += IntPart;
-    if (Decimals > 0) S += DecimalSeparator + Frac;
+    if (Decimals > 0) S += kDecimalSeparator + Frac;
     return S;
 }
 
 void InsertThousands(std::string& IntPart) {
     std::size_t Start = (!IntPart.empty() && IntPart[0] == '-') ? 1 : 0;
     for (int I = static_cast<int>(IntPart.size()) - 3; I > static_cast<int>(Start); I -= 3)
-        IntPart.insert(IntPart.begin() + I, ThousandSeparator);
+        IntPart.insert(IntPart.begin() + I, kThousandSeparator);
 }
 
 std::string NonFinite(double Value) {
@@ -145,14 +145,14 @@ std::string GeneralText(double Value, int Precision) {
     std::string S = D.Negative ? "-" : "";
     if (D.Exponent > Precision || D.Exponent < -4) {
         S += D.Digits[0];
-        if (D.Digits.size() > 1) S += DecimalSeparator + D.Digits.substr(1);
+        if (D.Digits.size() > 1) S += kDecimalSeparator + D.Digits.substr(1);
         return S + ExponentText(D.Exponent - 1, 0, false);
     }
-    if (D.Exponent <= 0) return S + "0" + DecimalSeparator + std::string(-D.Exponent, '0') + D.Digits;
+    if (D.Exponent <= 0) return S + "0" + kDecimalSeparator + std::string(-D.Exponent, '0') + D.Digits;
     std::string Digits = D.Digits;
     if (static_cast<int>(Digits.size()) < D.Exponent) Digits.append(D.Exponent - Digits.size(), '0');
     S += Digits.substr(0, D.Exponent);
-    if (static_cast<int>(Digits.size()) > D.Exponent) S += DecimalSeparator + Digits.substr(D.Exponent);
+    if (static_cast<int>(Digits.size()) > D.Exponent) S += kDecimalSeparator + Digits.substr(D.Exponent);
     return S;
 }
 
@@ -163,11 +163,11 @@ std::string ExponentFormat(double Value, int Precision, int MinExpDigits) {
     int Exp = D.Digits.empty() ? 0 : D.Exponent - 1;
     std::string S = (D.Negative && !D.Digits.empty()) ? "-" : "";
     S += Digits[0];
-    if (Precision > 1) S += DecimalSeparator + Digits.substr(1);
+    if (Precision > 1) S += kDecimalSeparator + Digits.substr(1);
     return S + ExponentText(Exp, MinExpDigits, true);
 }
 
-std::string NumberFormat(double Value, int Decimals, int Precision = MaxFloatDigits) {
+std::string NumberFormat(double Value, int Decimals, int Precision = kMaxFloatDigits) {
     std::string S = FixedDigits(Value, Decimals, Precision);
     std::size_t Dot = S.find('.');
     std::string IntPart = S.substr(0, Dot);
@@ -221,7 +221,7 @@ bool ParseInteger(std::string_view S, int Bits, std::int64_t& Out) {
 }
 
 [[noreturn]] void InvalidInteger(std::string_view S) {
-    throw EConvertError(ErrorText::InvalidInteger, {std::string(S)});
+    throw EConvertError(ErrorText::kInvalidInteger, {std::string(S)});
 }
 
 std::string HexDigits(std::uint64_t Value, int Digits) {
@@ -264,10 +264,10 @@ public:
     }
 
 private:
-    [[noreturn]] void Invalid() const { throw EConvertError(ErrorText::InvalidFormat, {std::string(FFmt)}); }
+    [[noreturn]] void Invalid() const { throw EConvertError(ErrorText::kInvalidFormat, {std::string(FFmt)}); }
 
     const TVarRec& NextArg() {
-        if (FArgIndex >= FArgs.size()) throw EConvertError(ErrorText::ArgumentMissing, {std::string(FFmt)});
+        if (FArgIndex >= FArgs.size()) throw EConvertError(ErrorText::kArgumentMissing, {std::string(FFmt)});
         return FArgs.begin()[FArgIndex++];
     }
 
@@ -380,18 +380,19 @@ private:
         if (A.Kind != TVarRec::vkFloat) Invalid();
         switch (Type) {
         case 'e':
-            return FloatToStrF(A.Float, ffExponent, Precision < 0 ? GeneralPrecision : Precision,
-                               ExponentDigits);
+            return FloatToStrF(A.Float, ffExponent, Precision < 0 ? kGeneralPrecision : Precision,
+                               kExponentDigits);
         case 'g':
-            return FloatToStrF(A.Float, ffGeneral, Precision < 0 ? GeneralPrecision : Precision, 0);
+            return FloatToStrF(A.Float, ffGeneral, Precision < 0 ? kGeneralPrecision : Precision, 0);
         case 'f':
-            return FloatToStrF(A.Float, ffFixed, MaxFloatDigits, Precision < 0 ? DefaultDecimals : Precision);
+            return FloatToStrF(A.Float, ffFixed, kMaxFloatDigits,
+                               Precision < 0 ? kDefaultDecimals : Precision);
         case 'n':
-            return FloatToStrF(A.Float, ffNumber, MaxFloatDigits,
-                               Precision < 0 ? DefaultDecimals : Precision);
+            return FloatToStrF(A.Float, ffNumber, kMaxFloatDigits,
+                               Precision < 0 ? kDefaultDecimals : Precision);
         default:
-            return FloatToStrF(A.Float, ffCurrency, MaxFloatDigits,
-                               Precision < 0 ? DefaultDecimals : Precision);
+            return FloatToStrF(A.Float, ffCurrency, kMaxFloatDigits,
+                               Precision < 0 ? kDefaultDecimals : Precision);
         }
     }
 
@@ -482,7 +483,7 @@ std::string FormatSection(const TFloatSection& F, double Value) {
     std::string Number;
     if (F.Scientific) {
         int Digits = std::max(F.IntZeros, 1) + F.MaxDecimals;
-        TDecimal D = ToDecimal(Value, std::min(Digits, MaxFloatDigits));
+        TDecimal D = ToDecimal(Value, std::min(Digits, kMaxFloatDigits));
         int Exp = D.Digits.empty() ? 0 : D.Exponent - std::max(F.IntZeros, 1);
         std::string Mantissa = D.Digits;
         Mantissa.append(std::max<int>(0, Digits - static_cast<int>(Mantissa.size())), '0');
@@ -490,7 +491,7 @@ std::string FormatSection(const TFloatSection& F, double Value) {
         std::string Frac = Mantissa.substr(IntPart.size());
         while (static_cast<int>(Frac.size()) > F.MinDecimals && !Frac.empty() && Frac.back() == '0')
             Frac.pop_back();
-        Number = IntPart + (Frac.empty() ? "" : DecimalSeparator + Frac) +
+        Number = IntPart + (Frac.empty() ? "" : kDecimalSeparator + Frac) +
                  ExponentText(Exp, std::max(F.ExpDigits, 1), F.ExpPlus);
     } else {
         std::string S = FixedDigits(std::fabs(Value), F.MaxDecimals);
@@ -503,7 +504,7 @@ std::string FormatSection(const TFloatSection& F, double Value) {
         if (static_cast<int>(IntPart.size()) < F.IntZeros)
             IntPart.insert(0, F.IntZeros - IntPart.size(), '0');
         if (F.Thousands) InsertThousands(IntPart);
-        Number = IntPart + (Frac.empty() ? "" : DecimalSeparator + Frac);
+        Number = IntPart + (Frac.empty() ? "" : kDecimalSeparator + Frac);
     }
     return F.Prefix + Number + F.Suffix;
 }
@@ -631,18 +632,18 @@ std::string IntToHex(unsigned long long Value, int Digits) {
 }
 
 std::string FloatToStr(double Value) {
-    return FloatToStrF(Value, ffGeneral, GeneralPrecision, 0);
+    return FloatToStrF(Value, ffGeneral, kGeneralPrecision, 0);
 }
 
 std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits) {
     if (!std::isfinite(Value)) return NonFinite(Value);
-    Precision = std::clamp(Precision, 1, MaxFloatDigits);
-    Digits = std::clamp(Digits, 0, MaxFloatDigits);
+    Precision = std::clamp(Precision, 1, kMaxFloatDigits);
+    Digits = std::clamp(Digits, 0, kMaxFloatDigits);
     // Fixed layouts fall back to the exponent format when the integer part has more digits than
     // Precision can show.
     if (Format != ffGeneral && Format != ffExponent && std::fabs(Value) >= 1 &&
         ToDecimal(Value, Precision).Exponent > Precision)
-        Format = ffExponent, Digits = ExponentDigits;
+        Format = ffExponent, Digits = kExponentDigits;
     switch (Format) {
     case ffGeneral:
         return GeneralText(Value, Precision);
@@ -655,7 +656,7 @@ std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Di
     case ffCurrency: {
         std::string S = NumberFormat(std::fabs(Value), Digits, Precision);
         bool Negative = Value < 0 && S.find_first_not_of("0.,") != std::string::npos;
-        return Negative ? "(" + std::string(CurrencyString) + S + ")" : CurrencyString + S;
+        return Negative ? "(" + std::string(kCurrencyString) + S + ")" : kCurrencyString + S;
     }
     }
     return GeneralText(Value, Precision);
@@ -686,7 +687,7 @@ bool TryStrToFloat(std::string_view S, double& Value) {
     std::size_t MantissaDigits = 0;
     while (I < S.size() && S[I] >= '0' && S[I] <= '9')
         ++I, ++MantissaDigits;
-    if (I < S.size() && S[I] == DecimalSeparator) {
+    if (I < S.size() && S[I] == kDecimalSeparator) {
         ++I;
         while (I < S.size() && S[I] >= '0' && S[I] <= '9')
             ++I, ++MantissaDigits;
@@ -720,7 +721,7 @@ bool TryStrToFloat(std::string_view S, double& Value) {
 
 double StrToFloat(std::string_view S) {
     double V;
-    if (!TryStrToFloat(S, V)) throw EConvertError(ErrorText::InvalidFloat, {std::string(S)});
+    if (!TryStrToFloat(S, V)) throw EConvertError(ErrorText::kInvalidFloat, {std::string(S)});
     return V;
 }
 

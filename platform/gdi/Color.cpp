@@ -72,7 +72,7 @@ TColor ColorToRGB(TColor color) {
 }
 
 namespace {
-constexpr TColorIdent kIdents[ColorIdentCount] = {
+constexpr TColorIdent kIdents[kColorIdentCount] = {
     {clBlack, "clBlack"},
     {clMaroon, "clMaroon"},
     {clGreen, "clGreen"},

@@ -138,7 +138,7 @@ struct TColorIdent {
     TColor Value;
     const char* Name;
 };
-constexpr int ColorIdentCount = 52;
+constexpr int kColorIdentCount = 52;
 const TColorIdent* ColorIdents(); // ColorIdentCount entries
 bool ColorToIdent(TColor color, std::string& ident);
 bool IdentToColor(const std::string& ident, TColor& color);

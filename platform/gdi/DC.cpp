@@ -10,17 +10,17 @@
 namespace gdi {
 
 const Rgn& DCObject::Clip() {
-    if (clipValid_) return clipCache_;
+    if (FClipValid) return FClipCache;
     const Surface* s = GetSurface();
-    clipCache_ = s ? Rgn(win::RECT{0, 0, s->Width(), s->Height()}) : Rgn();
-    if (baseClip) clipCache_.Intersect(*baseClip);
+    FClipCache = s ? Rgn(win::RECT{0, 0, s->Width(), s->Height()}) : Rgn();
+    if (baseClip) FClipCache.Intersect(*baseClip);
     if (st.clip) {
         Rgn c = *st.clip;
         c.Translate(baseOffset.x, baseOffset.y);
-        clipCache_.Intersect(c);
+        FClipCache.Intersect(c);
     }
-    clipValid_ = true;
-    return clipCache_;
+    FClipValid = true;
+    return FClipCache;
 }
 
 std::shared_ptr<DCObject> LookupDC(win::HDC dc) {

@@ -62,11 +62,11 @@ public:
     }
     // The effective clip in surface coordinates.
     const Rgn& Clip();
-    void ClipChanged() { clipValid_ = false; }
+    void ClipChanged() { FClipValid = false; }
 
 private:
-    Rgn clipCache_;
-    bool clipValid_ = false;
+    Rgn FClipCache;
+    bool FClipValid = false;
 };
 
 std::shared_ptr<DCObject> LookupDC(win::HDC dc);

@@ -56,8 +56,8 @@ void FillTextMetrics(const win::LOGFONT& lf, const FaceMetrics& m, win::TEXTMETR
     tm.tmAveCharWidth = m.AveCharWidth;
     tm.tmMaxCharWidth = m.MaxCharWidth;
     tm.tmWeight = lf.lfWeight == 0 ? win::FW_NORMAL : lf.lfWeight;
-    tm.tmDigitizedAspectX = ScreenPixelsPerInch;
-    tm.tmDigitizedAspectY = ScreenPixelsPerInch;
+    tm.tmDigitizedAspectX = kScreenPixelsPerInch;
+    tm.tmDigitizedAspectY = kScreenPixelsPerInch;
     tm.tmFirstChar = 0x20;
     tm.tmLastChar = 0xFF;
     tm.tmDefaultChar = 0x1F;

@@ -152,7 +152,7 @@ enum TFontPitch { fpDefault, fpVariable, fpFixed };
 using TFontCharset = std::uint8_t;
 
 // Screen resolution the class library converts point sizes with.
-constexpr int ScreenPixelsPerInch = 96;
+constexpr int kScreenPixelsPerInch = 96;
 
 class TFont : public TPersistent {
 public:
@@ -178,7 +178,7 @@ public:
     // Tenths of a degree, counter-clockwise (rotated captions).
     int Orientation() const { return FOrientation; }
     void SetOrientation(int Value);
-    int PixelsPerInch = ScreenPixelsPerInch;
+    int PixelsPerInch = kScreenPixelsPerInch;
 
     // The logical font handle, made on first use and remade after a change. The font owns it.
     win::HFONT Handle();

@@ -115,24 +115,24 @@ Polygon Stroke(double x1, double y1, double x2, double y2, double width) {
 
 class SymbolInstance : public FontInstance {
 public:
-    explicit SymbolInstance(int size) : size_(std::max(size, 1)) {
-        m_.Ascent = size_;
-        m_.Descent = 0;
-        m_.Height = size_;
-        m_.AveCharWidth = size_;
-        m_.MaxCharWidth = size_;
-        m_.UnderlinePosition = 0;
-        m_.StrikeoutPosition = size_ / 2;
-        m_.FamilyName = SymbolFaceName;
+    explicit SymbolInstance(int size) : FSize(std::max(size, 1)) {
+        FM.Ascent = FSize;
+        FM.Descent = 0;
+        FM.Height = FSize;
+        FM.AveCharWidth = FSize;
+        FM.MaxCharWidth = FSize;
+        FM.UnderlinePosition = 0;
+        FM.StrikeoutPosition = FSize / 2;
+        FM.FamilyName = kSymbolFaceName;
     }
-    const FaceMetrics& Metrics() const override { return m_; }
+    const FaceMetrics& Metrics() const override { return FM; }
     const Glyph& GetGlyph(char32_t ch) override {
-        auto it = cache_.find(ch);
-        if (it != cache_.end()) return it->second;
+        auto it = FCache.find(ch);
+        if (it != FCache.end()) return it->second;
         Glyph g;
-        g.Advance = size_;
-        g.Top = size_;
-        const double s = size_;
+        g.Advance = FSize;
+        g.Top = FSize;
+        const double s = FSize;
         std::vector<Polygon> shapes;
         switch (ch) {
         case U'3': // triangle pointing left
@@ -156,14 +156,14 @@ public:
         default:
             break;
         }
-        if (!shapes.empty()) RasteriseShapes(shapes, size_, g);
-        return cache_.emplace(ch, std::move(g)).first->second;
+        if (!shapes.empty()) RasteriseShapes(shapes, FSize, g);
+        return FCache.emplace(ch, std::move(g)).first->second;
     }
 
 private:
-    int size_;
-    FaceMetrics m_;
-    std::unordered_map<char32_t, Glyph> cache_;
+    int FSize;
+    FaceMetrics FM;
+    std::unordered_map<char32_t, Glyph> FCache;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -174,74 +174,74 @@ class FreeTypeInstance : public FontInstance {
 public:
     FreeTypeInstance(FT_Face face, double em, bool bold, bool italic, int cellHeight, std::string family,
                      std::shared_ptr<FontInstance> fallback)
-        : face_(face), synthBold_(bold), synthItalic_(italic), fallback_(std::move(fallback)) {
-        FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
-        boldStrength_ = synthBold_ ? std::max<FT_Pos>(64, std::lround(em * 64 / 24)) : 0;
+        : FFace(face), FSynthBold(bold), FSynthItalic(italic), FFallback(std::move(fallback)) {
+        FT_Set_Char_Size(FFace, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
+        FBoldStrength = FSynthBold ? std::max<FT_Pos>(64, std::lround(em * 64 / 24)) : 0;
         ComputeMetrics(em, cellHeight);
-        m_.FamilyName = std::move(family);
+        FM.FamilyName = std::move(family);
     }
-    ~FreeTypeInstance() override { FT_Done_Face(face_); }
+    ~FreeTypeInstance() override { FT_Done_Face(FFace); }
 
-    const FaceMetrics& Metrics() const override { return m_; }
+    const FaceMetrics& Metrics() const override { return FM; }
 
     const Glyph& GetGlyph(char32_t ch) override {
-        if (ch < latin_.size()) {
-            if (!latin_[ch]) latin_[ch] = std::make_unique<Glyph>(Render(ch));
-            return *latin_[ch];
+        if (ch < FLatin.size()) {
+            if (!FLatin[ch]) FLatin[ch] = std::make_unique<Glyph>(Render(ch));
+            return *FLatin[ch];
         }
-        auto it = others_.find(ch);
-        if (it != others_.end()) return it->second;
-        return others_.emplace(ch, Render(ch)).first->second;
+        auto it = FOthers.find(ch);
+        if (it != FOthers.end()) return it->second;
+        return FOthers.emplace(ch, Render(ch)).first->second;
     }
 
 private:
     void ComputeMetrics(double em, int cellHeight) {
-        const double upem = face_->units_per_EM ? face_->units_per_EM : 2048;
+        const double upem = FFace->units_per_EM ? FFace->units_per_EM : 2048;
         const double scale = em / upem;
-        auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
-        double winA = os2 ? os2->usWinAscent : face_->ascender;
-        double winD = os2 ? os2->usWinDescent : -face_->descender;
+        auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_OS2));
+        double winA = os2 ? os2->usWinAscent : FFace->ascender;
+        double winD = os2 ? os2->usWinDescent : -FFace->descender;
         if (winA + winD <= 0) {
-            winA = face_->ascender;
-            winD = -face_->descender;
+            winA = FFace->ascender;
+            winD = -FFace->descender;
         }
-        m_.Ascent = Round(winA * scale);
-        m_.Descent = cellHeight > 0 ? cellHeight - m_.Ascent : Round(winD * scale);
-        m_.Height = m_.Ascent + m_.Descent;
-        m_.InternalLeading = std::max(0, m_.Height - Round(em));
-        m_.ExternalLeading = std::max(0, Round((face_->height - (winA + winD)) * scale));
-        const int boldPx = static_cast<int>(boldStrength_ / 64);
+        FM.Ascent = Round(winA * scale);
+        FM.Descent = cellHeight > 0 ? cellHeight - FM.Ascent : Round(winD * scale);
+        FM.Height = FM.Ascent + FM.Descent;
+        FM.InternalLeading = std::max(0, FM.Height - Round(em));
+        FM.ExternalLeading = std::max(0, Round((FFace->height - (winA + winD)) * scale));
+        const int boldPx = static_cast<int>(FBoldStrength / 64);
         int avg = os2 ? Round(os2->xAvgCharWidth * scale) : 0;
         if (avg <= 0) avg = GetGlyph(U'x').Advance - boldPx;
-        m_.AveCharWidth = avg + boldPx;
-        m_.MaxCharWidth = Round(face_->max_advance_width * scale) + boldPx;
-        m_.UnderlineThickness = std::max(1, Round(face_->underline_thickness * scale));
-        m_.UnderlinePosition =
-            std::max(1, Round(-face_->underline_position * scale - m_.UnderlineThickness / 2.0));
-        if (m_.Descent > m_.UnderlineThickness)
-            m_.UnderlinePosition = std::min(m_.UnderlinePosition, m_.Descent - m_.UnderlineThickness);
+        FM.AveCharWidth = avg + boldPx;
+        FM.MaxCharWidth = Round(FFace->max_advance_width * scale) + boldPx;
+        FM.UnderlineThickness = std::max(1, Round(FFace->underline_thickness * scale));
+        FM.UnderlinePosition =
+            std::max(1, Round(-FFace->underline_position * scale - FM.UnderlineThickness / 2.0));
+        if (FM.Descent > FM.UnderlineThickness)
+            FM.UnderlinePosition = std::min(FM.UnderlinePosition, FM.Descent - FM.UnderlineThickness);
         if (os2 && os2->yStrikeoutSize > 0) {
-            m_.StrikeoutThickness = std::max(1, Round(os2->yStrikeoutSize * scale));
-            m_.StrikeoutPosition = Round(os2->yStrikeoutPosition * scale);
+            FM.StrikeoutThickness = std::max(1, Round(os2->yStrikeoutSize * scale));
+            FM.StrikeoutPosition = Round(os2->yStrikeoutPosition * scale);
         } else {
-            m_.StrikeoutThickness = m_.UnderlineThickness;
-            m_.StrikeoutPosition = Round(em * 0.3) + m_.StrikeoutThickness;
+            FM.StrikeoutThickness = FM.UnderlineThickness;
+            FM.StrikeoutPosition = Round(em * 0.3) + FM.StrikeoutThickness;
         }
-        m_.FixedPitch = FT_IS_FIXED_WIDTH(face_);
+        FM.FixedPitch = FT_IS_FIXED_WIDTH(FFace);
     }
 
     Glyph Render(char32_t ch) {
         Glyph g;
         if (ch < 0x20) return g; // control characters take no room and leave no ink
-        FT_UInt index = FT_Get_Char_Index(face_, ch);
-        if (index == 0 && fallback_) return fallback_->GetGlyph(ch);
-        if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return g;
-        FT_GlyphSlot slot = face_->glyph;
+        FT_UInt index = FT_Get_Char_Index(FFace, ch);
+        if (index == 0 && FFallback) return FFallback->GetGlyph(ch);
+        if (FT_Load_Glyph(FFace, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return g;
+        FT_GlyphSlot slot = FFace->glyph;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-            if (synthBold_) FT_Outline_EmboldenXY(&slot->outline, boldStrength_, 0);
-            if (synthItalic_) FT_GlyphSlot_Oblique(slot);
+            if (FSynthBold) FT_Outline_EmboldenXY(&slot->outline, FBoldStrength, 0);
+            if (FSynthItalic) FT_GlyphSlot_Oblique(slot);
         }
-        g.Advance = static_cast<int>((slot->advance.x + boldStrength_ + 32) >> 6);
+        g.Advance = static_cast<int>((slot->advance.x + FBoldStrength + 32) >> 6);
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) return g;
         const FT_Bitmap& bm = slot->bitmap;
         if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return g;
@@ -260,13 +260,13 @@ private:
         return g;
     }
 
-    FT_Face face_;
-    bool synthBold_, synthItalic_;
-    FT_Pos boldStrength_ = 0;
-    FaceMetrics m_;
-    std::shared_ptr<FontInstance> fallback_;
-    std::array<std::unique_ptr<Glyph>, 256> latin_;
-    std::unordered_map<char32_t, Glyph> others_;
+    FT_Face FFace;
+    bool FSynthBold, FSynthItalic;
+    FT_Pos FBoldStrength = 0;
+    FaceMetrics FM;
+    std::shared_ptr<FontInstance> FFallback;
+    std::array<std::unique_ptr<Glyph>, 256> FLatin;
+    std::unordered_map<char32_t, Glyph> FOthers;
 };
 
 struct ResolvedFace {
@@ -280,7 +280,7 @@ struct ResolvedFace {
 class Engine {
 public:
     Engine() {
-        if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("FreeType cannot start");
+        if (FT_Init_FreeType(&FLibrary) != 0) throw std::runtime_error("FreeType cannot start");
         FcInit();
         // fontconfig's caches go at exit, so that leak checkers see a clean end.
         std::atexit([] { FcFini(); });
@@ -290,9 +290,9 @@ public:
         const std::string name = Lower(Trimmed(rq.FaceName));
         const bool bold = rq.Weight >= kBoldWeight;
         int height = rq.Height == 0 ? -kDefaultCharHeight : rq.Height;
-        if (name == Lower(SymbolFaceName)) { // window-frame glyphs, drawn as shapes
+        if (name == Lower(kSymbolFaceName)) { // window-frame glyphs, drawn as shapes
             std::string key = "symbol/" + std::to_string(height);
-            auto& slot = instances_[key];
+            auto& slot = FInstances[key];
             if (!slot) slot = std::make_shared<SymbolInstance>(std::abs(height));
             return slot;
         }
@@ -301,10 +301,10 @@ public:
         const bool synthItalic = rq.Italic && !face.HasItalic;
         std::string key = face.File + "#" + std::to_string(face.Index) + "/" + std::to_string(height) +
                           (synthBold ? "b" : "") + (synthItalic ? "i" : "");
-        auto& slot = instances_[key];
+        auto& slot = FInstances[key];
         if (slot) return slot;
         FT_Face ft = nullptr;
-        if (face.File.empty() || FT_New_Face(library_, face.File.c_str(), face.Index, &ft) != 0)
+        if (face.File.empty() || FT_New_Face(FLibrary, face.File.c_str(), face.Index, &ft) != 0)
             throw std::runtime_error("no usable font file for \"" + rq.FaceName + "\"");
         double em = -height;
         if (height > 0) {
@@ -328,8 +328,8 @@ public:
 private:
     ResolvedFace Match(const std::string& family, bool bold, bool italic) {
         std::string key = family + (bold ? "/b" : "/") + (italic ? "i" : "");
-        auto it = matches_.find(key);
-        if (it != matches_.end()) return it->second;
+        auto it = FMatches.find(key);
+        if (it != FMatches.end()) return it->second;
         ResolvedFace r;
         FcPattern* pat = FcPatternCreate();
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -361,13 +361,13 @@ private:
             FcPatternDestroy(m);
         }
         FcPatternDestroy(pat);
-        matches_[key] = r;
+        FMatches[key] = r;
         return r;
     }
 
-    FT_Library library_ = nullptr;
-    std::map<std::string, std::shared_ptr<FontInstance>> instances_;
-    std::map<std::string, ResolvedFace> matches_;
+    FT_Library FLibrary = nullptr;
+    std::map<std::string, std::shared_ptr<FontInstance>> FInstances;
+    std::map<std::string, ResolvedFace> FMatches;
 };
 
 // The engine lives as long as the program: font objects held by static tables may release their

@@ -76,7 +76,7 @@ struct MappedFace {
 };
 // The substitution table. The symbol face (SymbolFaceName) is drawn by the engine itself.
 std::span<const MappedFace> MappedFaces();
-inline constexpr const char* SymbolFaceName = "Marlett";
+inline constexpr const char* kSymbolFaceName = "Marlett";
 
 // Every font-engine call that touches a glyph cache takes this lock.
 std::recursive_mutex& EngineMutex();

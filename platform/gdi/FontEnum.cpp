@@ -20,7 +20,7 @@ namespace {
 // The names the engine maps to installed faces that programs may offer for picking, and the symbol
 // face the engine draws itself.
 std::vector<const char*> PickableNames() {
-    std::vector<const char*> names{SymbolFaceName};
+    std::vector<const char*> names{kSymbolFaceName};
     for (const MappedFace& m : MappedFaces())
         if (m.Pickable) names.push_back(m.Name);
     return names;
@@ -135,7 +135,7 @@ FamilyMap ListFamilies() {
         } else {
             // A mapped name whose face is missing still resolves, to the engine's default face.
             Face face;
-            face.CharSet = SameText(family.Name, SymbolFaceName) ? win::SYMBOL_CHARSET : win::ANSI_CHARSET;
+            face.CharSet = SameText(family.Name, kSymbolFaceName) ? win::SYMBOL_CHARSET : win::ANSI_CHARSET;
             family.Faces = {face};
         }
         std::sort(family.Faces.begin(), family.Faces.end(), [](const Face& a, const Face& b) {

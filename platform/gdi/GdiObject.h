@@ -18,19 +18,19 @@ namespace gdi {
 
 class GdiObject {
 public:
-    explicit GdiObject(win::DWORD type) : type_(type) {}
+    explicit GdiObject(win::DWORD type) : FType(type) {}
     virtual ~GdiObject() = default;
-    win::DWORD Type() const { return type_; }
+    win::DWORD Type() const { return FType; }
     // Stock objects ignore DeleteObject.
-    bool Stock() const { return stock_; }
-    void MarkStock() { stock_ = true; }
+    bool Stock() const { return FStock; }
+    void MarkStock() { FStock = true; }
 
 protected:
-    void SetType(win::DWORD type) { type_ = type; }
+    void SetType(win::DWORD type) { FType = type; }
 
 private:
-    win::DWORD type_;
-    bool stock_ = false;
+    win::DWORD FType;
+    bool FStock = false;
 };
 
 // Adds an object to the table and returns its new handle.

@@ -13,27 +13,27 @@ namespace gdi {
 // A pixman region with value semantics.
 class Rgn {
 public:
-    Rgn() { pixman_region32_init(&r_); }
+    Rgn() { pixman_region32_init(&FR); }
     explicit Rgn(const win::RECT& rc) {
         if (rc.right > rc.left && rc.bottom > rc.top)
-            pixman_region32_init_rect(&r_, rc.left, rc.top, static_cast<unsigned>(rc.right - rc.left),
+            pixman_region32_init_rect(&FR, rc.left, rc.top, static_cast<unsigned>(rc.right - rc.left),
                                       static_cast<unsigned>(rc.bottom - rc.top));
         else
-            pixman_region32_init(&r_);
+            pixman_region32_init(&FR);
     }
     Rgn(const Rgn& o) {
-        pixman_region32_init(&r_);
-        pixman_region32_copy(&r_, const_cast<pixman_region32_t*>(&o.r_));
+        pixman_region32_init(&FR);
+        pixman_region32_copy(&FR, const_cast<pixman_region32_t*>(&o.FR));
     }
     Rgn& operator=(const Rgn& o) {
-        if (this != &o) pixman_region32_copy(&r_, const_cast<pixman_region32_t*>(&o.r_));
+        if (this != &o) pixman_region32_copy(&FR, const_cast<pixman_region32_t*>(&o.FR));
         return *this;
     }
-    ~Rgn() { pixman_region32_fini(&r_); }
+    ~Rgn() { pixman_region32_fini(&FR); }
 
-    pixman_region32_t* get() { return &r_; }
-    const pixman_region32_t* get() const { return &r_; }
-    pixman_region32_t* mut() const { return const_cast<pixman_region32_t*>(&r_); }
+    pixman_region32_t* get() { return &FR; }
+    const pixman_region32_t* get() const { return &FR; }
+    pixman_region32_t* mut() const { return const_cast<pixman_region32_t*>(&FR); }
 
     bool Empty() const { return !pixman_region32_not_empty(mut()); }
     win::RECT Box() const {
@@ -47,16 +47,16 @@ public:
         const int n = Count();
         return n == 0 ? win::NULLREGION : n == 1 ? win::SIMPLEREGION : win::COMPLEXREGION;
     }
-    void Translate(int dx, int dy) { pixman_region32_translate(&r_, dx, dy); }
-    void Intersect(const Rgn& o) { pixman_region32_intersect(&r_, &r_, o.mut()); }
+    void Translate(int dx, int dy) { pixman_region32_translate(&FR, dx, dy); }
+    void Intersect(const Rgn& o) { pixman_region32_intersect(&FR, &FR, o.mut()); }
     void IntersectRect(const win::RECT& rc) { Intersect(Rgn(rc)); }
-    void Union(const Rgn& o) { pixman_region32_union(&r_, &r_, o.mut()); }
+    void Union(const Rgn& o) { pixman_region32_union(&FR, &FR, o.mut()); }
     void UnionRect(const win::RECT& rc) {
         if (rc.right > rc.left && rc.bottom > rc.top)
-            pixman_region32_union_rect(&r_, &r_, rc.left, rc.top, static_cast<unsigned>(rc.right - rc.left),
+            pixman_region32_union_rect(&FR, &FR, rc.left, rc.top, static_cast<unsigned>(rc.right - rc.left),
                                        static_cast<unsigned>(rc.bottom - rc.top));
     }
-    void Subtract(const Rgn& o) { pixman_region32_subtract(&r_, &r_, o.mut()); }
+    void Subtract(const Rgn& o) { pixman_region32_subtract(&FR, &FR, o.mut()); }
     void Xor(const Rgn& o) {
         Rgn a(*this), b(o);
         a.Subtract(o);
@@ -88,7 +88,7 @@ public:
     }
     bool Contains(int x, int y) const { return pixman_region32_contains_point(mut(), x, y, nullptr); }
     bool Equals(const Rgn& o) const { return pixman_region32_equal(mut(), o.mut()); }
-    void Clear() { pixman_region32_clear(&r_); }
+    void Clear() { pixman_region32_clear(&FR); }
     // Builds a region from horizontal runs (y, x0, x1) with x1 exclusive.
     struct Span {
         int y, x0, x1;
@@ -96,7 +96,7 @@ public:
     static Rgn FromSpans(const std::vector<Span>& spans);
 
 private:
-    pixman_region32_t r_;
+    pixman_region32_t FR;
 };
 
 class RegionObject : public GdiObject {

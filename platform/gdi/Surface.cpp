@@ -7,48 +7,48 @@
 namespace gdi {
 
 Surface::Surface(int width, int height, int bitsPerPixel, bool bottomUp)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), bpp_(bitsPerPixel),
-      stride_(StrideFor(std::max(width, 0), bitsPerPixel)), bottomUp_(bottomUp) {
-    if (bpp_ != 1 && bpp_ != 4 && bpp_ != 8 && bpp_ != 24 && bpp_ != 32)
+    : FWidth(std::max(width, 0)), FHeight(std::max(height, 0)), FBpp(bitsPerPixel),
+      FStride(StrideFor(std::max(width, 0), bitsPerPixel)), FBottomUp(bottomUp) {
+    if (FBpp != 1 && FBpp != 4 && FBpp != 8 && FBpp != 24 && FBpp != 32)
         throw std::invalid_argument("unsupported bit depth");
-    owned_.assign(SizeBytes(), 0);
-    bits_ = owned_.data();
+    FOwned.assign(SizeBytes(), 0);
+    FBits = FOwned.data();
     DefaultPalette();
 }
 
 Surface::Surface(int width, int height, int bitsPerPixel, void* bits, int strideBytes, bool bottomUp)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), bpp_(bitsPerPixel), stride_(strideBytes),
-      bottomUp_(bottomUp), bits_(static_cast<std::uint8_t*>(bits)) {
-    if (bpp_ != 1 && bpp_ != 4 && bpp_ != 8 && bpp_ != 24 && bpp_ != 32)
+    : FWidth(std::max(width, 0)), FHeight(std::max(height, 0)), FBpp(bitsPerPixel), FStride(strideBytes),
+      FBottomUp(bottomUp), FBits(static_cast<std::uint8_t*>(bits)) {
+    if (FBpp != 1 && FBpp != 4 && FBpp != 8 && FBpp != 24 && FBpp != 32)
         throw std::invalid_argument("unsupported bit depth");
     DefaultPalette();
 }
 
 void Surface::DefaultPalette() {
-    if (bpp_ > 8) return;
-    const int n = 1 << bpp_;
-    palette_.resize(static_cast<size_t>(n));
+    if (FBpp > 8) return;
+    const int n = 1 << FBpp;
+    FPalette.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         auto v = static_cast<std::uint8_t>(i * 255 / (n - 1));
-        palette_[static_cast<size_t>(i)] = win::RGBQUAD{v, v, v, 0};
+        FPalette[static_cast<size_t>(i)] = win::RGBQUAD{v, v, v, 0};
     }
 }
 
 void Surface::SetPalette(const std::vector<win::RGBQUAD>& palette) {
-    if (bpp_ > 8) return;
-    palette_ = palette;
-    palette_.resize(static_cast<size_t>(1) << bpp_);
-    lastIndex_ = -1;
+    if (FBpp > 8) return;
+    FPalette = palette;
+    FPalette.resize(static_cast<size_t>(1) << FBpp);
+    FLastIndex = -1;
 }
 
 int Surface::NearestIndex(Pixel rgb) const {
     rgb &= 0x00FFFFFF;
-    if (lastIndex_ >= 0 && lastQuery_ == rgb) return lastIndex_;
+    if (FLastIndex >= 0 && FLastQuery == rgb) return FLastIndex;
     const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
     int best = 0;
     long bestDist = -1;
-    for (size_t i = 0; i < palette_.size(); ++i) {
-        const auto& q = palette_[i];
+    for (size_t i = 0; i < FPalette.size(); ++i) {
+        const auto& q = FPalette[i];
         const long dr = r - q.rgbRed, dg = g - q.rgbGreen, db = b - q.rgbBlue;
         const long d = dr * dr + dg * dg + db * db;
         if (bestDist < 0 || d < bestDist) {
@@ -57,18 +57,18 @@ int Surface::NearestIndex(Pixel rgb) const {
             if (d == 0) break;
         }
     }
-    lastQuery_ = rgb;
-    lastIndex_ = best;
+    FLastQuery = rgb;
+    FLastIndex = best;
     return best;
 }
 
 void Surface::ReadRow(int y, int x, int n, Pixel* out) const {
     const std::uint8_t* row = Row(y);
     auto entry = [this](int i) {
-        const auto& q = palette_[static_cast<size_t>(i)];
+        const auto& q = FPalette[static_cast<size_t>(i)];
         return 0xFF000000u | (Pixel(q.rgbRed) << 16) | (Pixel(q.rgbGreen) << 8) | q.rgbBlue;
     };
-    switch (bpp_) {
+    switch (FBpp) {
     case 32:
         std::memcpy(out, row + static_cast<size_t>(x) * 4, static_cast<size_t>(n) * 4);
         break;
@@ -100,7 +100,7 @@ void Surface::ReadRow(int y, int x, int n, Pixel* out) const {
 
 void Surface::WriteRow(int y, int x, int n, const Pixel* in) {
     std::uint8_t* row = Row(y);
-    switch (bpp_) {
+    switch (FBpp) {
     case 32:
         std::memcpy(row + static_cast<size_t>(x) * 4, in, static_cast<size_t>(n) * 4);
         break;
@@ -150,17 +150,17 @@ void Surface::SetPixel(int x, int y, Pixel p) {
 
 void Surface::Fill(Pixel p) {
     if (Empty()) return;
-    std::vector<Pixel> row(static_cast<size_t>(width_), p);
-    for (int y = 0; y < height_; ++y)
-        WriteRow(y, 0, width_, row.data());
+    std::vector<Pixel> row(static_cast<size_t>(FWidth), p);
+    for (int y = 0; y < FHeight; ++y)
+        WriteRow(y, 0, FWidth, row.data());
 }
 
 std::unique_ptr<Surface> Surface::Clone() const {
-    auto copy = std::make_unique<Surface>(width_, height_, bpp_, bottomUp_);
-    copy->palette_ = palette_;
-    copy->monoDevice_ = monoDevice_;
-    const size_t rowBytes = static_cast<size_t>(std::min(stride_, copy->stride_));
-    for (int y = 0; y < height_; ++y)
+    auto copy = std::make_unique<Surface>(FWidth, FHeight, FBpp, FBottomUp);
+    copy->FPalette = FPalette;
+    copy->FMonoDevice = FMonoDevice;
+    const size_t rowBytes = static_cast<size_t>(std::min(FStride, copy->FStride));
+    for (int y = 0; y < FHeight; ++y)
         std::memcpy(copy->Row(y), Row(y), rowBytes);
     return copy;
 }

@@ -46,29 +46,29 @@ public:
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    int BitsPerPixel() const { return bpp_; }
-    int Stride() const { return stride_; } // bytes between two stored rows
-    bool BottomUp() const { return bottomUp_; }
-    bool Empty() const { return width_ <= 0 || height_ <= 0; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    int BitsPerPixel() const { return FBpp; }
+    int Stride() const { return FStride; } // bytes between two stored rows
+    bool BottomUp() const { return FBottomUp; }
+    bool Empty() const { return FWidth <= 0 || FHeight <= 0; }
     // Row stride of a packed layout: rows padded to 4 bytes.
     static int StrideFor(int width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
 
     // The first stored row (the bottom row of a bottom-up surface): the bits pointer of a DIB.
-    std::uint8_t* Bits() { return bits_; }
-    const std::uint8_t* Bits() const { return bits_; }
-    std::size_t SizeBytes() const { return static_cast<std::size_t>(stride_) * (height_ > 0 ? height_ : 0); }
+    std::uint8_t* Bits() { return FBits; }
+    const std::uint8_t* Bits() const { return FBits; }
+    std::size_t SizeBytes() const { return static_cast<std::size_t>(FStride) * (FHeight > 0 ? FHeight : 0); }
     // Row y counted from the top, whatever the storage order.
-    std::uint8_t* Row(int y) { return bits_ + static_cast<std::ptrdiff_t>(StoredRow(y)) * stride_; }
+    std::uint8_t* Row(int y) { return FBits + static_cast<std::ptrdiff_t>(StoredRow(y)) * FStride; }
     const std::uint8_t* Row(int y) const {
-        return bits_ + static_cast<std::ptrdiff_t>(StoredRow(y)) * stride_;
+        return FBits + static_cast<std::ptrdiff_t>(StoredRow(y)) * FStride;
     }
     Pixel* Row32(int y) { return reinterpret_cast<Pixel*>(Row(y)); }
     const Pixel* Row32(int y) const { return reinterpret_cast<const Pixel*>(Row(y)); }
 
     // Colour table of a 1, 4 or 8 bit surface (empty for 24 and 32 bit).
-    const std::vector<win::RGBQUAD>& Palette() const { return palette_; }
+    const std::vector<win::RGBQUAD>& Palette() const { return FPalette; }
     void SetPalette(const std::vector<win::RGBQUAD>& palette);
     // The table entry nearest to a colour (squared distance; ties to the lowest index).
     int NearestIndex(Pixel rgb) const;
@@ -76,8 +76,8 @@ public:
     // A monochrome device bitmap: blits from it map 0 to the destination's text colour and 1 to its
     // background colour, and blits into it map the source's background colour to 1 and all else to
     // 0, instead of going through the colour table.
-    bool MonochromeDevice() const { return monoDevice_; }
-    void SetMonochromeDevice(bool on) { monoDevice_ = on; }
+    bool MonochromeDevice() const { return FMonoDevice; }
+    void SetMonochromeDevice(bool on) { FMonoDevice = on; }
 
     // Reads n pixels of row y from x on as 0xAARRGGBB (palette entries come with alpha 255; 24-bit
     // pixels too). The range must lie inside the surface.
@@ -93,20 +93,20 @@ public:
     std::unique_ptr<Surface> Clone() const;
 
 private:
-    int StoredRow(int y) const { return bottomUp_ ? height_ - 1 - y : y; }
+    int StoredRow(int y) const { return FBottomUp ? FHeight - 1 - y : y; }
     void DefaultPalette();
 
-    int width_ = 0;
-    int height_ = 0;
-    int bpp_ = 32;
-    int stride_ = 0;
-    bool bottomUp_ = false;
-    bool monoDevice_ = false;
-    std::vector<std::uint8_t> owned_;
-    std::uint8_t* bits_ = nullptr;
-    std::vector<win::RGBQUAD> palette_;
-    mutable Pixel lastQuery_ = 0;
-    mutable int lastIndex_ = -1;
+    int FWidth = 0;
+    int FHeight = 0;
+    int FBpp = 32;
+    int FStride = 0;
+    bool FBottomUp = false;
+    bool FMonoDevice = false;
+    std::vector<std::uint8_t> FOwned;
+    std::uint8_t* FBits = nullptr;
+    std::vector<win::RGBQUAD> FPalette;
+    mutable Pixel FLastQuery = 0;
+    mutable int FLastIndex = -1;
 };
 
 } // namespace gdi

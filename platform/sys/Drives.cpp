@@ -15,30 +15,30 @@
 
 namespace {
 
-constexpr const char* DrivesSection = "Drives";
-constexpr const char* LabelsSection = "Labels";
-constexpr const char* OpticalDevicePrefix = "/dev/sr";
-constexpr int MaxOpticalDevices = 16;
-constexpr char LastDriveLetter = 'Z';
+constexpr const char* kDrivesSection = "Drives";
+constexpr const char* kLabelsSection = "Labels";
+constexpr const char* kOpticalDevicePrefix = "/dev/sr";
+constexpr int kMaxOpticalDevices = 16;
+constexpr char kLastDriveLetter = 'Z';
 
-constexpr int SectorSize = 2048;
+constexpr int kSectorSize = 2048;
 // ISO 9660: the primary volume descriptor lies in sector 16; its volume identifier is 32 bytes
 // at offset 40.
-constexpr int IsoPrimaryDescriptorSector = 16;
-constexpr int IsoVolumeIdOffset = 40;
-constexpr int IsoVolumeIdSize = 32;
+constexpr int kIsoPrimaryDescriptorSector = 16;
+constexpr int kIsoVolumeIdOffset = 40;
+constexpr int kIsoVolumeIdSize = 32;
 // UDF: the anchor volume descriptor pointer lies in sector 256 and points at the main volume
 // descriptor sequence, whose logical volume descriptor holds the volume identifier (a 128-byte
 // dstring at offset 84).
-constexpr int UdfAnchorSector = 256;
-constexpr std::uint16_t UdfTagAnchor = 2;
-constexpr std::uint16_t UdfTagLogicalVolume = 6;
-constexpr std::uint16_t UdfTagTerminator = 8;
-constexpr int UdfVolumeIdOffset = 84;
-constexpr int UdfVolumeIdSize = 128;
-constexpr int UdfMaxSequenceSectors = 64;
+constexpr int kUdfAnchorSector = 256;
+constexpr std::uint16_t kUdfTagAnchor = 2;
+constexpr std::uint16_t kUdfTagLogicalVolume = 6;
+constexpr std::uint16_t kUdfTagTerminator = 8;
+constexpr int kUdfVolumeIdOffset = 84;
+constexpr int kUdfVolumeIdSize = 128;
+constexpr int kUdfMaxSequenceSectors = 64;
 
-constexpr win::DWORD MaxComponentLength = 255;
+constexpr win::DWORD kMaxComponentLength = 255;
 
 std::uint16_t Le16(const unsigned char* P) {
     return static_cast<std::uint16_t>(P[0] | P[1] << 8);
@@ -51,9 +51,9 @@ std::uint32_t Le32(const unsigned char* P) {
 
 bool ReadSector(std::ifstream& In, std::uint32_t Sector, unsigned char* Buffer) {
     In.clear();
-    In.seekg(std::streamoff(Sector) * SectorSize);
-    In.read(reinterpret_cast<char*>(Buffer), SectorSize);
-    return In.gcount() == SectorSize;
+    In.seekg(std::streamoff(Sector) * kSectorSize);
+    In.read(reinterpret_cast<char*>(Buffer), kSectorSize);
+    return In.gcount() == kSectorSize;
 }
 
 void AppendUtf8(std::string& Out, unsigned Code) {
@@ -85,25 +85,25 @@ std::string UdfDString(const unsigned char* Field, int Size) {
 }
 
 std::string UdfVolumeLabel(std::ifstream& In) {
-    unsigned char sector[SectorSize];
-    if (!ReadSector(In, UdfAnchorSector, sector) || Le16(sector) != UdfTagAnchor) return "";
+    unsigned char sector[kSectorSize];
+    if (!ReadSector(In, kUdfAnchorSector, sector) || Le16(sector) != kUdfTagAnchor) return "";
     std::uint32_t length = Le32(sector + 16);
     std::uint32_t location = Le32(sector + 20);
-    std::uint32_t count = std::min<std::uint32_t>(length / SectorSize, UdfMaxSequenceSectors);
+    std::uint32_t count = std::min<std::uint32_t>(length / kSectorSize, kUdfMaxSequenceSectors);
     for (std::uint32_t i = 0; i < count; ++i) {
         if (!ReadSector(In, location + i, sector)) return "";
         std::uint16_t tag = Le16(sector);
-        if (tag == UdfTagLogicalVolume) return UdfDString(sector + UdfVolumeIdOffset, UdfVolumeIdSize);
-        if (tag == UdfTagTerminator) break;
+        if (tag == kUdfTagLogicalVolume) return UdfDString(sector + kUdfVolumeIdOffset, kUdfVolumeIdSize);
+        if (tag == kUdfTagTerminator) break;
     }
     return "";
 }
 
 std::string IsoVolumeLabel(std::ifstream& In) {
-    unsigned char sector[SectorSize];
-    if (!ReadSector(In, IsoPrimaryDescriptorSector, sector)) return "";
+    unsigned char sector[kSectorSize];
+    if (!ReadSector(In, kIsoPrimaryDescriptorSector, sector)) return "";
     if (sector[0] != 1 || std::memcmp(sector + 1, "CD001", 5) != 0) return "";
-    std::string label(reinterpret_cast<char*>(sector + IsoVolumeIdOffset), IsoVolumeIdSize);
+    std::string label(reinterpret_cast<char*>(sector + kIsoVolumeIdOffset), kIsoVolumeIdSize);
     return TrimRight(label);
 }
 
@@ -128,50 +128,50 @@ TDriveTable TDriveTable::Load(const std::string& IniPath, const std::vector<std:
     if (FileExists(IniPath)) {
         TMemIniFile ini(IniPath);
         TStringList keys;
-        ini.ReadSection(DrivesSection, keys);
+        ini.ReadSection(kDrivesSection, keys);
         std::string base = ExtractFilePath(ExpandFileName(IniPath));
         for (int i = 0; i < keys.Count(); ++i) {
             const std::string key = Trim(keys[i]);
             if (key.size() != 1) continue;
             char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-            if (letter < FirstDriveLetter || letter > LastDriveLetter || table.Find(letter)) continue;
-            std::string path = Trim(ini.ReadString(DrivesSection, key, ""));
+            if (letter < kFirstDriveLetter || letter > kLastDriveLetter || table.Find(letter)) continue;
+            std::string path = Trim(ini.ReadString(kDrivesSection, key, ""));
             if (path.empty()) continue;
             if (!IsPathDelimiter(path[0])) path = base + path;
             TDriveEntry entry;
             entry.Letter = letter;
             entry.Path = NormalizePath(path);
-            entry.Label = Trim(ini.ReadString(LabelsSection, key, ""));
-            table.Entries_.push_back(entry);
+            entry.Label = Trim(ini.ReadString(kLabelsSection, key, ""));
+            table.FEntries.push_back(entry);
         }
     }
-    char letter = FirstDriveLetter;
+    char letter = kFirstDriveLetter;
     for (const std::string& device : Devices) {
-        while (letter <= LastDriveLetter && table.Find(letter))
+        while (letter <= kLastDriveLetter && table.Find(letter))
             ++letter;
-        if (letter > LastDriveLetter) break;
+        if (letter > kLastDriveLetter) break;
         TDriveEntry entry;
         entry.Letter = letter;
         entry.Path = device;
         entry.Device = true;
-        table.Entries_.push_back(entry);
+        table.FEntries.push_back(entry);
     }
-    std::sort(table.Entries_.begin(), table.Entries_.end(),
+    std::sort(table.FEntries.begin(), table.FEntries.end(),
               [](const TDriveEntry& a, const TDriveEntry& b) { return a.Letter < b.Letter; });
     return table;
 }
 
 const TDriveEntry* TDriveTable::Find(char Letter) const {
     char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(Letter)));
-    for (const TDriveEntry& e : Entries_)
+    for (const TDriveEntry& e : FEntries)
         if (e.Letter == upper) return &e;
     return nullptr;
 }
 
 std::vector<std::string> OpticalDevices() {
     std::vector<std::string> devices;
-    for (int i = 0; i < MaxOpticalDevices; ++i) {
-        std::string path = OpticalDevicePrefix + std::to_string(i);
+    for (int i = 0; i < kMaxOpticalDevices; ++i) {
+        std::string path = kOpticalDevicePrefix + std::to_string(i);
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0 && S_ISBLK(st.st_mode)) devices.push_back(path);
     }
@@ -179,7 +179,7 @@ std::vector<std::string> OpticalDevices() {
 }
 
 std::string DrivesFilePath() {
-    return ExecutableFolder() + DrivesFileName;
+    return ExecutableFolder() + kDrivesFileName;
 }
 
 TDriveTable CurrentDrives() {
@@ -248,7 +248,7 @@ BOOL GetVolumeInformation(const char* RootPathName, char* VolumeNameBuffer, DWOR
     copy(VolumeNameBuffer, VolumeNameSize, label);
     copy(FileSystemNameBuffer, FileSystemNameSize, "UDF");
     if (VolumeSerialNumber) *VolumeSerialNumber = 0;
-    if (MaximumComponentLength) *MaximumComponentLength = MaxComponentLength;
+    if (MaximumComponentLength) *MaximumComponentLength = kMaxComponentLength;
     if (FileSystemFlags) *FileSystemFlags = 0;
     return 1;
 }

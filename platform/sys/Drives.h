@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-constexpr char FirstDriveLetter = 'D';
-constexpr const char* DrivesFileName = "Drives.ini";
+constexpr char kFirstDriveLetter = 'D';
+constexpr const char* kDrivesFileName = "Drives.ini";
 
 struct TDriveEntry {
     char Letter = 0;     // upper case
@@ -32,10 +32,10 @@ public:
     static TDriveTable Load(const std::string& IniPath, const std::vector<std::string>& Devices);
     // The drive of Letter (either case), or null.
     const TDriveEntry* Find(char Letter) const;
-    const std::vector<TDriveEntry>& Entries() const { return Entries_; }
+    const std::vector<TDriveEntry>& Entries() const { return FEntries; }
 
 private:
-    std::vector<TDriveEntry> Entries_;
+    std::vector<TDriveEntry> FEntries;
 };
 
 // The optical drive devices of the machine that exist now.

@@ -12,7 +12,7 @@ namespace sys {
 
 namespace {
 
-const char* const DefaultOpener = "xdg-open";
+const char* const kDefaultOpener = "xdg-open";
 
 std::mutex openerLock;
 std::string openerProgram;
@@ -51,7 +51,7 @@ void SetShellOpenProgram(const std::string& Program) {
 
 std::string ShellOpenProgram() {
     std::lock_guard<std::mutex> guard(openerLock);
-    return openerProgram.empty() ? DefaultOpener : openerProgram;
+    return openerProgram.empty() ? kDefaultOpener : openerProgram;
 }
 
 } // namespace sys

@@ -10,9 +10,9 @@
 namespace {
 
 // The locally unique identifier the platform gives the shutdown privilege.
-constexpr win::DWORD ShutdownPrivilegeId = 19;
+constexpr win::DWORD kShutdownPrivilegeId = 19;
 
-win::HANDLE const CurrentProcessPseudoHandle = reinterpret_cast<win::HANDLE>(static_cast<std::intptr_t>(-1));
+win::HANDLE const kCurrentProcessPseudoHandle = reinterpret_cast<win::HANDLE>(static_cast<std::intptr_t>(-1));
 
 std::atomic<bool> shutdownPrivilegeEnabled{false};
 
@@ -35,11 +35,11 @@ bool PowerManagerPowerOff() {
 namespace win {
 
 HANDLE GetCurrentProcess() {
-    return CurrentProcessPseudoHandle;
+    return kCurrentProcessPseudoHandle;
 }
 
 BOOL OpenProcessToken(HANDLE ProcessHandle, DWORD DesiredAccess, HANDLE* TokenHandle) {
-    if (ProcessHandle != CurrentProcessPseudoHandle || !TokenHandle) {
+    if (ProcessHandle != kCurrentProcessPseudoHandle || !TokenHandle) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
@@ -53,7 +53,7 @@ BOOL LookupPrivilegeValue(const char* SystemName, const char* Name, LUID* Luid) 
         SetLastError(ERROR_NO_SUCH_PRIVILEGE);
         return 0;
     }
-    Luid->LowPart = ShutdownPrivilegeId;
+    Luid->LowPart = kShutdownPrivilegeId;
     Luid->HighPart = 0;
     SetLastError(ERROR_SUCCESS);
     return 1;
@@ -84,7 +84,7 @@ BOOL AdjustTokenPrivileges(HANDLE TokenHandle, BOOL DisableAllPrivileges, TOKEN_
     bool allAssigned = true;
     for (DWORD i = 0; i < NewState->PrivilegeCount; ++i) {
         const LUID_AND_ATTRIBUTES& entry = NewState->Privileges[i];
-        if (entry.Luid.LowPart == ShutdownPrivilegeId && entry.Luid.HighPart == 0)
+        if (entry.Luid.LowPart == kShutdownPrivilegeId && entry.Luid.HighPart == 0)
             shutdownPrivilegeEnabled = (entry.Attributes & SE_PRIVILEGE_ENABLED) != 0;
         else
             allAssigned = false;

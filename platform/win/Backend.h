@@ -84,12 +84,12 @@ enum class EventType {
 enum class MouseButton { Left, Right, Middle };
 
 // Modifier and button state at the time of the event (the values of MK_* for buttons and keys).
-constexpr unsigned ModLeftButton = 0x0001;   // MK_LBUTTON
-constexpr unsigned ModRightButton = 0x0002;  // MK_RBUTTON
-constexpr unsigned ModShift = 0x0004;        // MK_SHIFT
-constexpr unsigned ModControl = 0x0008;      // MK_CONTROL
-constexpr unsigned ModMiddleButton = 0x0010; // MK_MBUTTON
-constexpr unsigned ModAlt = 0x1000;          // no MK_ value; VK_MENU is down
+constexpr unsigned kModLeftButton = 0x0001;   // MK_LBUTTON
+constexpr unsigned kModRightButton = 0x0002;  // MK_RBUTTON
+constexpr unsigned kModShift = 0x0004;        // MK_SHIFT
+constexpr unsigned kModControl = 0x0008;      // MK_CONTROL
+constexpr unsigned kModMiddleButton = 0x0010; // MK_MBUTTON
+constexpr unsigned kModAlt = 0x1000;          // no MK_ value; VK_MENU is down
 
 struct Event {
     EventType Type = EventType::None;

@@ -13,7 +13,7 @@ using namespace detail;
 namespace {
 
 // The point of a context menu asked for from the keyboard: (-1, -1), "no point".
-constexpr LPARAM KeyboardMenuPoint = -1;
+constexpr LPARAM kKeyboardMenuPoint = -1;
 
 LRESULT EraseBackground(Window* w, HDC dc) {
     HBRUSH brush = w->Class->Background;
@@ -306,13 +306,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYUP:
         if (wParam == VK_APPS)
-            SendTo(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), KeyboardMenuPoint);
+            SendTo(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), kKeyboardMenuPoint);
         return 0;
     case WM_SYSKEYUP:
         // Shift+F10 asks for a context menu from the keyboard; a bare Alt press and release, or F10,
         // opens the keyboard menu.
         if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
-            SendTo(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), KeyboardMenuPoint);
+            SendTo(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), kKeyboardMenuPoint);
             return 0;
         }
         if ((wParam == VK_MENU && s.BareAlt) || wParam == VK_F10) {

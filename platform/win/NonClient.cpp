@@ -11,14 +11,14 @@
 namespace win::detail {
 
 namespace {
-constexpr int ThinBorder = 1;   // WS_BORDER
-constexpr int DialogBorder = 3; // WS_DLGFRAME, a caption without a sizing border
-constexpr int SizingBorder = 4; // WS_THICKFRAME
-constexpr int ClientEdgeWidth = 2;
-constexpr int CaptionHeight = 20;
-constexpr int ToolCaptionHeight = 16;
-constexpr int SmallIconSize = 16;
-constexpr int ButtonMargin = 2;
+constexpr int kThinBorder = 1;   // WS_BORDER
+constexpr int kDialogBorder = 3; // WS_DLGFRAME, a caption without a sizing border
+constexpr int kSizingBorder = 4; // WS_THICKFRAME
+constexpr int kClientEdgeWidth = 2;
+constexpr int kCaptionHeight = 20;
+constexpr int kToolCaptionHeight = 16;
+constexpr int kSmallIconSize = 16;
+constexpr int kButtonMargin = 2;
 
 LRESULT pressedButton = 0; // the caption button drawn pushed while it is tracked
 
@@ -37,13 +37,13 @@ FrameParts Parts(const Window* w) {
     int b = fm.Border;
     p.Caption = RECT{b, b, W - b, b + fm.Caption};
     if (!fm.Caption) return p;
-    int bh = fm.Caption - 2 * ButtonMargin;
+    int bh = fm.Caption - 2 * kButtonMargin;
     int bw = bh + 2;
-    int x = p.Caption.right - ButtonMargin;
-    int y = p.Caption.top + ButtonMargin;
+    int x = p.Caption.right - kButtonMargin;
+    int y = p.Caption.top + kButtonMargin;
     if (w->Style & WS_SYSMENU) {
         p.Close = RECT{x - bw, y, x, y + bh};
-        x -= bw + ButtonMargin;
+        x -= bw + kButtonMargin;
         if (w->Style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
             if (w->Style & WS_MAXIMIZEBOX) {
                 p.Max = RECT{x - bw, y, x, y + bh};
@@ -52,9 +52,9 @@ FrameParts Parts(const Window* w) {
             if (w->Style & WS_MINIMIZEBOX) p.Min = RECT{x - bw, y, x, y + bh};
         }
         if (!(w->ExStyle & WS_EX_TOOLWINDOW)) {
-            int iy = p.Caption.top + (fm.Caption - SmallIconSize) / 2;
-            p.Icon = RECT{p.Caption.left + ButtonMargin, iy, p.Caption.left + ButtonMargin + SmallIconSize,
-                          iy + SmallIconSize};
+            int iy = p.Caption.top + (fm.Caption - kSmallIconSize) / 2;
+            p.Icon = RECT{p.Caption.left + kButtonMargin, iy, p.Caption.left + kButtonMargin + kSmallIconSize,
+                          iy + kSmallIconSize};
         }
     }
     return p;
@@ -68,14 +68,14 @@ bool In(const RECT& r, POINT p) {
 FrameMetrics PlainFrameMetrics(DWORD style, DWORD exStyle, bool child) {
     FrameMetrics fm;
     if (style & WS_THICKFRAME)
-        fm.Border = SizingBorder;
+        fm.Border = kSizingBorder;
     else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
-        fm.Border = DialogBorder;
+        fm.Border = kDialogBorder;
     else if (style & WS_BORDER)
-        fm.Border = ThinBorder;
+        fm.Border = kThinBorder;
     if ((style & WS_CAPTION) == WS_CAPTION)
-        fm.Caption = (exStyle & WS_EX_TOOLWINDOW) ? ToolCaptionHeight : CaptionHeight;
-    if (exStyle & WS_EX_CLIENTEDGE) fm.ClientEdge = ClientEdgeWidth;
+        fm.Caption = (exStyle & WS_EX_TOOLWINDOW) ? kToolCaptionHeight : kCaptionHeight;
+    if (exStyle & WS_EX_CLIENTEDGE) fm.ClientEdge = kClientEdgeWidth;
     (void)child;
     return fm;
 }
@@ -99,7 +99,7 @@ LRESULT PlainHitTest(Window* w, POINT screen) {
     int W = Width(w->Rect), H = Height(w->Rect);
     if ((w->Style & WS_THICKFRAME) && !(w->Style & WS_MAXIMIZE)) {
         int b = fm.Border;
-        int corner = std::max(fm.Caption, SmallIconSize);
+        int corner = std::max(fm.Caption, kSmallIconSize);
         bool left = p.x < b, right = p.x >= W - b, top = p.y < b, bottom = p.y >= H - b;
         if (top || bottom || left || right) {
             bool nearLeft = p.x < corner, nearRight = p.x >= W - corner;
@@ -131,9 +131,9 @@ void PaintPlainFrame(Window* w, HDC dc, bool active) {
     RECT all{0, 0, W, H};
     FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
     RECT edge = all;
-    if (fm.Border >= DialogBorder)
+    if (fm.Border >= kDialogBorder)
         DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT);
-    else if (fm.Border == ThinBorder)
+    else if (fm.Border == kThinBorder)
         FrameRect(dc, &edge, GetSysColorBrush(COLOR_WINDOWFRAME));
     if (fm.ClientEdge) {
         RECT ce = w->Client;
@@ -143,17 +143,17 @@ void PaintPlainFrame(Window* w, HDC dc, bool active) {
     if (fm.Caption) {
         FrameParts parts = Parts(w);
         FillRect(dc, &parts.Caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-        int textLeft = parts.Caption.left + ButtonMargin * 2;
+        int textLeft = parts.Caption.left + kButtonMargin * 2;
         if (!IsRectEmpty(&parts.Icon)) {
             HICON icon = w->IconSmall ? w->IconSmall : w->IconBig ? w->IconBig : w->Class->Icon;
             if (!icon) icon = LoadIcon(0, IDI_APPLICATION);
-            DrawIconEx(dc, parts.Icon.left, parts.Icon.top, icon, SmallIconSize, SmallIconSize, 0, nullptr,
+            DrawIconEx(dc, parts.Icon.left, parts.Icon.top, icon, kSmallIconSize, kSmallIconSize, 0, nullptr,
                        DI_NORMAL);
-            textLeft = parts.Icon.right + ButtonMargin;
+            textLeft = parts.Icon.right + kButtonMargin;
         }
-        int textRight = parts.Caption.right - ButtonMargin;
+        int textRight = parts.Caption.right - kButtonMargin;
         for (const RECT* b : {&parts.Close, &parts.Max, &parts.Min})
-            if (!IsRectEmpty(b)) textRight = std::min<int>(textRight, b->left - ButtonMargin);
+            if (!IsRectEmpty(b)) textRight = std::min<int>(textRight, b->left - kButtonMargin);
         RECT tr{textLeft, parts.Caption.top, textRight, parts.Caption.bottom};
         LOGFONT lf{};
         lf.lfHeight = -11;
@@ -231,10 +231,10 @@ bool TrackFrameButton(Window* w, LRESULT hit) {
 
 // ---- the system menu -----------------------------------------------------------------------------
 namespace {
-constexpr int MenuItemHeight = 20;
-constexpr int MenuSeparatorHeight = 8;
-constexpr int MenuWidth = 170;
-constexpr const char* MenuClassName = "#32768";
+constexpr int kMenuItemHeight = 20;
+constexpr int kMenuSeparatorHeight = 8;
+constexpr int kMenuWidth = 170;
+constexpr const char* kMenuClassName = "#32768";
 
 struct MenuItem {
     const char* Text;
@@ -251,15 +251,15 @@ MenuState* menu = nullptr;
 int ItemTop(int index) {
     int y = 2;
     for (int i = 0; i < index; ++i)
-        y += menu->Items[static_cast<std::size_t>(i)].Id ? MenuItemHeight : MenuSeparatorHeight;
+        y += menu->Items[static_cast<std::size_t>(i)].Id ? kMenuItemHeight : kMenuSeparatorHeight;
     return y;
 }
 
 int ItemAt(POINT client) {
-    if (!menu || client.x < 0 || client.x >= MenuWidth) return -1;
+    if (!menu || client.x < 0 || client.x >= kMenuWidth) return -1;
     for (std::size_t i = 0; i < menu->Items.size(); ++i) {
         int top = ItemTop(static_cast<int>(i));
-        int h = menu->Items[i].Id ? MenuItemHeight : MenuSeparatorHeight;
+        int h = menu->Items[i].Id ? kMenuItemHeight : kMenuSeparatorHeight;
         if (client.y >= top && client.y < top + h)
             return menu->Items[i].Id && menu->Items[i].Enabled ? static_cast<int>(i) : -1;
     }
@@ -285,12 +285,12 @@ LRESULT MenuProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
                 const MenuItem& it = menu->Items[i];
                 int top = ItemTop(static_cast<int>(i));
                 if (!it.Id) {
-                    RECT sep{4, top + MenuSeparatorHeight / 2 - 1, MenuWidth - 4,
-                             top + MenuSeparatorHeight / 2 + 1};
+                    RECT sep{4, top + kMenuSeparatorHeight / 2 - 1, kMenuWidth - 4,
+                             top + kMenuSeparatorHeight / 2 + 1};
                     DrawEdge(dc, &sep, EDGE_ETCHED, BF_TOP);
                     continue;
                 }
-                RECT r{3, top, MenuWidth - 3, top + MenuItemHeight};
+                RECT r{3, top, kMenuWidth - 3, top + kMenuItemHeight};
                 bool hot = static_cast<int>(i) == menu->Hot;
                 if (hot) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
                 SetTextColor(dc, GetSysColor(!it.Enabled ? COLOR_GRAYTEXT
@@ -313,11 +313,11 @@ LRESULT MenuProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 void EnsureMenuClass() {
     WNDCLASS wc;
-    if (GetClassInfo(0, MenuClassName, &wc)) return;
+    if (GetClassInfo(0, kMenuClassName, &wc)) return;
     wc = WNDCLASS{};
     wc.style = CS_SAVEBITS | CS_DROPSHADOW;
     wc.lpfnWndProc = MenuProc;
-    wc.lpszClassName = MenuClassName;
+    wc.lpszClassName = kMenuClassName;
     RegisterClass(&wc);
 }
 
@@ -350,8 +350,8 @@ int TrackSystemMenu(Window* w, POINT screen) {
     } gone; // also when a handler inside the loop throws
     EnsureMenuClass();
     int height = ItemTop(static_cast<int>(state.Items.size())) + 2;
-    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, MenuClassName, "", WS_POPUP, screen.x, screen.y,
-                            MenuWidth, height, owner, nullptr, 0, nullptr);
+    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kMenuClassName, "", WS_POPUP, screen.x,
+                            screen.y, kMenuWidth, height, owner, nullptr, 0, nullptr);
     int chosen = 0;
     if (h) {
         SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);

@@ -6,7 +6,7 @@
 namespace win::detail {
 
 namespace {
-constexpr UINT MinimumTimerMs = 1;
+constexpr UINT kMinimumTimerMs = 1;
 
 std::uint64_t NowMs() {
     return CurrentClock().NowMs();
@@ -61,7 +61,7 @@ using namespace detail;
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
     State& s = Started();
     if (hwnd && !Get(hwnd)) return 0;
-    UINT interval = std::max(elapseMs, MinimumTimerMs);
+    UINT interval = std::max(elapseMs, kMinimumTimerMs);
     if (!hwnd) {
         // Timers without a window get ids of their own unless an existing one is replaced.
         bool exists = id && std::any_of(s.Timers.begin(), s.Timers.end(),

@@ -12,8 +12,8 @@ namespace {
 State* theState = nullptr;
 
 // Registered classes get atoms from this range, as the names the system registers for them.
-constexpr ATOM FirstClassAtom = 0xC000;
-constexpr ATOM LastClassAtom = 0xFFFF;
+constexpr ATOM kFirstClassAtom = 0xC000;
+constexpr ATOM kLastClassAtom = 0xFFFF;
 
 std::string Lower(const char* s) {
     std::string out = s ? s : "";
@@ -182,9 +182,9 @@ using namespace detail;
 
 // ---- object instances: plain procedures that call a function object -------------------------------
 namespace {
-constexpr int ObjectInstanceSlots = 512;
-ObjectWndProc instanceHandlers[ObjectInstanceSlots];
-bool instanceUsed[ObjectInstanceSlots];
+constexpr int kObjectInstanceSlots = 512;
+ObjectWndProc instanceHandlers[kObjectInstanceSlots];
+bool instanceUsed[kObjectInstanceSlots];
 
 template <int I> LRESULT InstanceProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return instanceHandlers[I] ? instanceHandlers[I](h, m, w, l) : DefWindowProc(h, m, w, l);
@@ -192,23 +192,23 @@ template <int I> LRESULT InstanceProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 template <int... I> constexpr std::array<WNDPROC, sizeof...(I)> MakeTable(std::integer_sequence<int, I...>) {
     return {&InstanceProc<I>...};
 }
-const std::array<WNDPROC, ObjectInstanceSlots> instanceTable =
-    MakeTable(std::make_integer_sequence<int, ObjectInstanceSlots>{});
+const std::array<WNDPROC, kObjectInstanceSlots> kInstanceTable =
+    MakeTable(std::make_integer_sequence<int, kObjectInstanceSlots>{});
 } // namespace
 
 WNDPROC MakeObjectInstance(ObjectWndProc handler) {
-    for (int i = 0; i < ObjectInstanceSlots; ++i)
+    for (int i = 0; i < kObjectInstanceSlots; ++i)
         if (!instanceUsed[i]) {
             instanceUsed[i] = true;
             instanceHandlers[i] = std::move(handler);
-            return instanceTable[i];
+            return kInstanceTable[i];
         }
     return nullptr;
 }
 
 void FreeObjectInstance(WNDPROC proc) {
-    for (int i = 0; i < ObjectInstanceSlots; ++i)
-        if (instanceTable[i] == proc) {
+    for (int i = 0; i < kObjectInstanceSlots; ++i)
+        if (kInstanceTable[i] == proc) {
             instanceUsed[i] = false;
             instanceHandlers[i] = nullptr;
         }
@@ -224,9 +224,9 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     std::set<ATOM> taken;
     for (const auto& [name, c] : s.Classes)
         taken.insert(c->Atom);
-    ATOM atom = FirstClassAtom;
+    ATOM atom = kFirstClassAtom;
     while (taken.count(atom))
-        if (atom++ == LastClassAtom) return 0;
+        if (atom++ == kLastClassAtom) return 0;
     auto c = std::make_shared<WindowClass>();
     c->Name = wc->lpszClassName;
     c->Style = wc->style;
@@ -332,11 +332,11 @@ int GetClassName(HWND hwnd, char* buffer, int size) {
 
 // ---- creation and destruction --------------------------------------------------------------------
 namespace {
-constexpr int DefaultX = 80; // where CW_USEDEFAULT puts the next top-level window
-constexpr int DefaultY = 60;
-constexpr int DefaultWidth = 480;
-constexpr int DefaultHeight = 360;
-constexpr int DefaultCascade = 24;
+constexpr int kDefaultX = 80; // where CW_USEDEFAULT puts the next top-level window
+constexpr int kDefaultY = 60;
+constexpr int kDefaultWidth = 480;
+constexpr int kDefaultHeight = 360;
+constexpr int kDefaultCascade = 24;
 
 HWND NewHandle() {
     State& s = S();
@@ -456,14 +456,14 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     }
     if (!child && x == CW_USEDEFAULT) {
         static int cascade = 0;
-        x = DefaultX + cascade;
-        y = DefaultY + cascade;
-        cascade = (cascade + DefaultCascade) % (DefaultCascade * 8);
+        x = kDefaultX + cascade;
+        y = kDefaultY + cascade;
+        cascade = (cascade + kDefaultCascade) % (kDefaultCascade * 8);
     }
     if (x == CW_USEDEFAULT) x = y = 0;
     if (width == CW_USEDEFAULT) {
-        width = child ? 0 : DefaultWidth;
-        height = child ? 0 : DefaultHeight;
+        width = child ? 0 : kDefaultWidth;
+        height = child ? 0 : kDefaultHeight;
     }
     w->Rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
     w->Client = RECT{0, 0, std::max(0, width), std::max(0, height)};

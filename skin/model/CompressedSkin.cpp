@@ -13,17 +13,17 @@
 
 namespace {
 
-const char* const MainPictureKeys[] = {"picture", "inactivepicture", "mask", "rolluppicture", "rollupmask"};
-const char* const LineBreak = "\r\n";
-constexpr unsigned char PictureFlagEmpty = 1;
-constexpr unsigned char PictureFlagPresent = 0;
+const char* const kMainPictureKeys[] = {"picture", "inactivepicture", "mask", "rolluppicture", "rollupmask"};
+const char* const kLineBreak = "\r\n";
+constexpr unsigned char kPictureFlagEmpty = 1;
+constexpr unsigned char kPictureFlagPresent = 0;
 
 void WritePicture(TStream* S, TBitmap* B) {
     if (IsPictureEmpty(B)) {
-        S->WriteBuffer(&PictureFlagEmpty, 1);
+        S->WriteBuffer(&kPictureFlagEmpty, 1);
         return;
     }
-    S->WriteBuffer(&PictureFlagPresent, 1);
+    S->WriteBuffer(&kPictureFlagPresent, 1);
     WriteBitmapImage(B, S);
 }
 
@@ -34,7 +34,7 @@ void WriteText(TStream* S, const std::string& Text) {
 std::string JoinLines(TStrings* Lines) {
     std::string Text;
     for (int I = 0; I < Lines->Count(); ++I)
-        Text += Lines->Get(I) + LineBreak;
+        Text += Lines->Get(I) + kLineBreak;
     return Text;
 }
 
@@ -69,7 +69,7 @@ void TspCompressedStoredSkin::SetCompressedFileName(const std::string& Value) {
 
 void TspCompressedStoredSkin::LoadFromSkinData(TspSkinData* ASkinData) {
     TMemoryStream Payload;
-    WriteInt32(&Payload, CompressedSkinVersion);
+    WriteInt32(&Payload, kCompressedSkinVersion);
     WritePicture(&Payload, ASkinData->Picture.get());
     WritePicture(&Payload, ASkinData->InActivePicture.get());
     WritePicture(&Payload, ASkinData->MaskPicture.get());
@@ -97,8 +97,8 @@ void TspCompressedStoredSkin::LoadFromIniFile(const std::string& AFileName) {
 
     // The block is built aside and replaces the present one only when every picture was read.
     TMemoryStream Payload;
-    WriteInt32(&Payload, CompressedSkinVersion);
-    for (const char* Key : MainPictureKeys) {
+    WriteInt32(&Payload, kCompressedSkinVersion);
+    for (const char* Key : kMainPictureKeys) {
         const std::string Name = Ini.ReadString("PICTURES", Key, "");
         auto B = NewSkinPicture();
         if (!Name.empty()) LoadSkinPicture(B.get(), Folder + Name);
@@ -126,7 +126,7 @@ void TspCompressedStoredSkin::SaveToCompressFile(const std::string& AFileName) {
 }
 
 void TspCompressedStoredSkin::SaveToCompressStream(TStream* Stream) {
-    WriteInt32(Stream, CompressedSkinVersion);
+    WriteInt32(Stream, kCompressedSkinVersion);
     WriteInt32(Stream, static_cast<std::int32_t>(FCompressedStream->Size()));
     if (FCompressedStream->Size() > 0)
         Stream->WriteBuffer(FCompressedStream->Memory(), FCompressedStream->Size());
@@ -135,7 +135,7 @@ void TspCompressedStoredSkin::SaveToCompressStream(TStream* Stream) {
 void TspCompressedStoredSkin::ReadBlock(TStream* Stream) {
     FCompressedStream->Clear();
     const std::int32_t Version = ReadInt32(Stream);
-    if (Version > CompressedSkinMaxVersion) return;
+    if (Version > kCompressedSkinMaxVersion) return;
     const std::int32_t Length = ReadInt32(Stream);
     // A length the rest of the stream cannot hold means a damaged file: nothing of it is kept.
     if (Length < 0 || Length > Stream->Size() - Stream->Position()) return;

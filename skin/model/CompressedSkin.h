@@ -19,8 +19,8 @@ class TStream;
 class TspSkinData;
 
 // Version of the header and of the payload written; readers take versions up to 3.
-constexpr std::int32_t CompressedSkinVersion = 2;
-constexpr std::int32_t CompressedSkinMaxVersion = 3;
+constexpr std::int32_t kCompressedSkinVersion = 2;
+constexpr std::int32_t kCompressedSkinMaxVersion = 3;
 
 class TspCompressedStoredSkin : public TComponent {
 public:

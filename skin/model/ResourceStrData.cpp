@@ -6,7 +6,7 @@
 namespace {
 
 // The built-in interface texts, NAME=text.
-const char* const DefaultResStrings[] = {
+const char* const kDefaultResStrings[] = {
     "MI_MINCAPTION=Mi&nimize",
     "MI_MAXCAPTION=Ma&ximize",
     "MI_CLOSECAPTION=&Close",
@@ -149,7 +149,7 @@ void TspResourceStrData::SetResStrs(TStrings* List) {
 }
 
 void TspResourceStrData::Init() {
-    for (const char* Line : DefaultResStrings)
+    for (const char* Line : kDefaultResStrings)
         FResStrs->Add(Line);
 }
 

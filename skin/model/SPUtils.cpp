@@ -17,8 +17,8 @@ bool PtInRectExclusive(const TRect& R, int X, int Y) {
     return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
 }
 
-const char* const EmptyRectText = "0,0,0,0";
-const char* const EmptyPointText = "0,0";
+const char* const kEmptyRectText = "0,0,0,0";
+const char* const kEmptyPointText = "0,0";
 
 // The comma-separated numeric fields of a rectangle or point text. A field keeps its digits and a
 // minus sign that comes before them, so negative coordinates survive a save and a reload.
@@ -46,8 +46,8 @@ template <std::size_t N> std::array<int, N> ParseFields(const std::string& S) {
     return Values;
 }
 
-const char* const StyleWords[] = {"fsbold", "fsitalic", "fsunderline", "fsstrikeout"};
-const TFontStyle StyleValues[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};
+const char* const kStyleWords[] = {"fsbold", "fsitalic", "fsunderline", "fsstrikeout"};
+const TFontStyle kStyleValues[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};
 
 } // namespace
 
@@ -133,7 +133,7 @@ std::string GetToken(std::string& S) {
 // ---- skin INI values ------------------------------------------------------------------------------
 
 TRect ReadRect(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident) {
-    return GetRect(IniFile->ReadString(Section, Ident, EmptyRectText));
+    return GetRect(IniFile->ReadString(Section, Ident, kEmptyRectText));
 }
 
 void WriteRect(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident,
@@ -142,7 +142,7 @@ void WriteRect(TCustomIniFile* IniFile, const std::string& Section, const std::s
 }
 
 TPoint ReadPoint(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident) {
-    return GetPoint(IniFile->ReadString(Section, Ident, EmptyPointText));
+    return GetPoint(IniFile->ReadString(Section, Ident, kEmptyPointText));
 }
 
 void WritePoint(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident,
@@ -161,26 +161,26 @@ void WriteBoolean(TCustomIniFile* IniFile, const std::string& Section, const std
 TFontStyles ReadFontStyles(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident) {
     const std::string S = IniFile->ReadString(Section, Ident, "");
     TFontStyles Styles;
-    for (std::size_t I = 0; I < std::size(StyleWords); ++I)
-        if (S.find(StyleWords[I]) != std::string::npos) Styles.Include(StyleValues[I]);
+    for (std::size_t I = 0; I < std::size(kStyleWords); ++I)
+        if (S.find(kStyleWords[I]) != std::string::npos) Styles.Include(kStyleValues[I]);
     return Styles;
 }
 
 void WriteFontStyles(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident,
                      TFontStyles Styles) {
     std::string S;
-    for (std::size_t I = 0; I < std::size(StyleWords); ++I)
-        if (Styles.Contains(StyleValues[I])) S += (S.empty() ? "" : ",") + std::string(StyleWords[I]);
+    for (std::size_t I = 0; I < std::size(kStyleWords); ++I)
+        if (Styles.Contains(kStyleValues[I])) S += (S.empty() ? "" : ",") + std::string(kStyleWords[I]);
     IniFile->WriteString(Section, Ident, S);
 }
 
 TAlignment ReadAlignment(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident) {
-    return static_cast<TAlignment>(ReadWord(IniFile, Section, Ident, SkinWords::Alignment, taCenter));
+    return static_cast<TAlignment>(ReadWord(IniFile, Section, Ident, SkinWords::kAlignment, taCenter));
 }
 
 void WriteAlignment(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident,
                     TAlignment Value) {
-    WriteWord(IniFile, Section, Ident, SkinWords::Alignment, Value);
+    WriteWord(IniFile, Section, Ident, SkinWords::kAlignment, Value);
 }
 
 namespace {
@@ -223,32 +223,32 @@ void WriteStrings1(TCustomIniFile* IniFile, const std::string& Section, const st
 
 TspStretchType ReadStretchType(TCustomIniFile* IniFile, const std::string& Section,
                                const std::string& Ident) {
-    return static_cast<TspStretchType>(ReadWord(IniFile, Section, Ident, SkinWords::Stretch, spstFull));
+    return static_cast<TspStretchType>(ReadWord(IniFile, Section, Ident, SkinWords::kStretch, spstFull));
 }
 
 void WriteStretchType(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident,
                       TspStretchType Value) {
-    WriteWord(IniFile, Section, Ident, SkinWords::Stretch, Value);
+    WriteWord(IniFile, Section, Ident, SkinWords::kStretch, Value);
 }
 
 TMorphKind ReadMorphKind(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident) {
-    return static_cast<TMorphKind>(ReadWord(IniFile, Section, Ident, SkinWords::Morph, mkDefault));
+    return static_cast<TMorphKind>(ReadWord(IniFile, Section, Ident, SkinWords::kMorph, mkDefault));
 }
 
 void WriteMorphKind(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident,
                     TMorphKind Value) {
-    WriteWord(IniFile, Section, Ident, SkinWords::Morph, Value);
+    WriteWord(IniFile, Section, Ident, SkinWords::kMorph, Value);
 }
 
 TspInActiveEffect ReadInActiveEffect(TCustomIniFile* IniFile, const std::string& Section,
                                      const std::string& Ident) {
     return static_cast<TspInActiveEffect>(
-        ReadWord(IniFile, Section, Ident, SkinWords::InActiveEffect, ieBrightness));
+        ReadWord(IniFile, Section, Ident, SkinWords::kInActiveEffect, ieBrightness));
 }
 
 void WriteInActiveEffect(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident,
                          TspInActiveEffect Value) {
-    WriteWord(IniFile, Section, Ident, SkinWords::InActiveEffect, Value);
+    WriteWord(IniFile, Section, Ident, SkinWords::kInActiveEffect, Value);
 }
 
 // ---- strings in streams ---------------------------------------------------------------------------
@@ -280,7 +280,7 @@ void WriteStringToStream(const std::string& S, TStream* Stream) {
 std::string ReadString(TStream* Stream) {
     const std::int32_t Len = ReadInt32(Stream);
     // A length that the rest of the stream cannot hold is damage, not a string.
-    if (Len < 0 || Len > Stream->Size() - Stream->Position()) throw EReadError(ErrorText::ReadError);
+    if (Len < 0 || Len > Stream->Size() - Stream->Position()) throw EReadError(ErrorText::kReadError);
     std::string S(static_cast<std::size_t>(Len), '\0');
     if (Len > 0) Stream->ReadBuffer(S.data(), Len);
     return S;
@@ -295,16 +295,16 @@ void ReadStringFromStream(std::string& S, TStream* Stream) {
 namespace {
 // The windowing layer offers layered windows, per-window alpha and the transparent block copy, so the
 // skinned library is told it runs on a system that has all of them.
-constexpr TspOsVersion ThisPlatformVersion{6, 1};
+constexpr TspOsVersion kThisPlatformVersion{6, 1};
 } // namespace
 
 TspOsVersion PlatformOsVersion() {
-    return ThisPlatformVersion;
+    return kThisPlatformVersion;
 }
 
 void GetWindowsVersion(int& Major, int& Minor) {
-    Major = ThisPlatformVersion.Major;
-    Minor = ThisPlatformVersion.Minor;
+    Major = kThisPlatformVersion.Major;
+    Minor = kThisPlatformVersion.Minor;
 }
 
 bool IsVistaOs(TspOsVersion V) {

@@ -9,8 +9,8 @@ using namespace SkinControlFields;
 
 namespace {
 
-constexpr TColor DefaultStdLabelActiveColor = 16711680; // blue
-constexpr int MinFramesCount = 1;
+constexpr TColor kDefaultStdLabelActiveColor = 16711680; // blue
+constexpr int kMinFramesCount = 1;
 
 const Layer& ButtonLayer() {
     using C = TspDataSkinButtonControl;
@@ -22,14 +22,14 @@ const Layer& ButtonLayer() {
                   F::Colour<&C::DisabledFontColor>("disabledfontcolor"),
                   F::Colour<&C::DownFontColor>("downfontcolor"),
                   F::Boolean<&C::Morphing>("morphing"),
-                  F::Word<&C::MorphKind>("morphkind", SkinWords::Morph, mkDefault),
+                  F::Word<&C::MorphKind>("morphkind", SkinWords::kMorph, mkDefault),
                   F::Rect<&C::ActiveSkinRect>("activeskinrect"),
                   F::Rect<&C::DownSkinRect>("downskinrect"),
                   F::Rect<&C::FocusedSkinRect>("focusedskinrect"),
                   F::Rect<&C::DisabledSkinRect>("disabledskinrect"),
                   F::Rect<&C::AnimateSkinRect>("animateskinrect"),
                   F::Integer<&C::FrameCount>("framecount", 0),
-                  F::Integer<&C::AnimateInterval>("animateinterval", SkinDefaults::AnimateInterval),
+                  F::Integer<&C::AnimateInterval>("animateinterval", SkinDefaults::kAnimateInterval),
                   F::Boolean<&C::ShowFocus>("showfocus"),
                   F::Rect<&C::MenuMarkerFlatRect>("menumarkerflatrect"),
                   F::Rect<&C::MenuMarkerRect>("menumarkerrect"),
@@ -45,7 +45,7 @@ const Layer& ButtonLayer() {
                   F::Integer<&C::GlowLayerShowOffsetX>("glowlayershowoffsetx", 0),
                   F::Integer<&C::GlowLayerShowOffsetY>("glowlayershowoffsety", 0),
                   F::Integer<&C::GlowLayerAlphaBlendValue>("glowlayeralphablendvalue",
-                                                           SkinDefaults::GlowAlpha),
+                                                           SkinDefaults::kGlowAlpha),
               }}),
         {"fontname",
          "fontheight",
@@ -96,7 +96,7 @@ const Layer& CheckRadioLayer() {
                                    F::Colour<&C::UnEnabledFontColor>("unenabledfontcolor"),
                                    F::Colour<&C::FrameFontColor>("framefontcolor"),
                                    F::Boolean<&C::Morphing>("morphing"),
-                                   F::Word<&C::MorphKind>("morphkind", SkinWords::Morph, mkDefault),
+                                   F::Word<&C::MorphKind>("morphkind", SkinWords::kMorph, mkDefault),
                                    F::Rect<&C::ActiveSkinRect>("activeskinrect"),
                                    F::Rect<&C::CheckImageArea>("checkimagearea"),
                                    F::Rect<&C::TextArea>("textarea"),
@@ -117,7 +117,7 @@ const Layer& StdLabelLayer() {
     static const Layer L{
         &ControlLayer,
         Join({FontKeys<C>(),
-              {F::Colour<&C::ActiveFontColor>("activefontcolor", DefaultStdLabelActiveColor)}})};
+              {F::Colour<&C::ActiveFontColor>("activefontcolor", kDefaultStdLabelActiveColor)}})};
     return L;
 }
 
@@ -144,7 +144,7 @@ const Layer& PanelLayer() {
                          Join({{
                                    F::Integer<&C::BGPictureIndex>("bgpictureindex", -1),
                                    F::Rect<&C::CaptionRect>("captionrect"),
-                                   F::Word<&C::Alignment>("alignment", SkinWords::Alignment, taCenter),
+                                   F::Word<&C::Alignment>("alignment", SkinWords::kAlignment, taCenter),
                                },
                                FontKeys<C>(),
                                {
@@ -229,19 +229,19 @@ const Layer& FrameControlLayer() {
         &ControlLayer,
         {
             F::Integer<&C::FramesCount>("framescount", 1),
-            F::Word<&C::FramesPlacement>("framesplacement", SkinWords::FramesPlacement, fpHorizontal),
+            F::Word<&C::FramesPlacement>("framesplacement", SkinWords::kFramesPlacement, fpHorizontal),
         },
         {},
         [](Root& R) {
             auto& FC = static_cast<C&>(R);
-            if (FC.FramesCount < MinFramesCount) FC.FramesCount = MinFramesCount;
+            if (FC.FramesCount < kMinFramesCount) FC.FramesCount = kMinFramesCount;
         }};
     return L;
 }
 
 const Layer& FrameRegulatorLayer() {
     using C = TspDataSkinFrameRegulator;
-    static const Layer L{&FrameControlLayer, {F::Word<&C::Kind>("kind", SkinWords::Regulator, rkRound)}};
+    static const Layer L{&FrameControlLayer, {F::Word<&C::Kind>("kind", SkinWords::kRegulator, rkRound)}};
     return L;
 }
 
@@ -272,7 +272,7 @@ const Layer& CustomControlLayer() {
                              F::Boolean<&C::RightStretch>("rightstretch"),
                              F::Boolean<&C::BottomStretch>("bottomstretch"),
                              F::Boolean<&C::StretchEffect>("stretcheffect"),
-                             F::Word<&C::StretchType>("stretchtype", SkinWords::Stretch, spstFull),
+                             F::Word<&C::StretchType>("stretchtype", SkinWords::kStretch, spstFull),
                          },
                          {"lefttoppoint", "righttoppoint", "leftbottompoint", "rightbottompoint",
                           "clientrect", "stretcheffect", "leftstretch", "topstretch", "rightstretch",

@@ -13,8 +13,8 @@ using Fields = std::vector<TspField<Root>>;
 
 // "fontname", "fontheight", "fontstyle", "fontcolor".
 template <class C> Fields FontKeys() {
-    return {F::Text<&C::FontName>("fontname", SkinDefaults::FontName),
-            F::Integer<&C::FontHeight>("fontheight", SkinDefaults::FontHeight),
+    return {F::Text<&C::FontName>("fontname", SkinDefaults::kFontName),
+            F::Integer<&C::FontHeight>("fontheight", SkinDefaults::kFontHeight),
             F::FontStyles<&C::FontStyle>("fontstyle"), F::Colour<&C::FontColor>("fontcolor")};
 }
 

@@ -16,10 +16,10 @@
 
 namespace {
 
-const char* const RequiredSections[] = {"VERSION", "PICTURES", "FORMINFO", "SKINOBJECTS", "SKINCONTROLS"};
-constexpr int SkinFileVersion = 2;
-constexpr int MinStartCursorIndex = 1;
-const char* const StoredIniName = "skin.ini";
+const char* const kRequiredSections[] = {"VERSION", "PICTURES", "FORMINFO", "SKINOBJECTS", "SKINCONTROLS"};
+constexpr int kSkinFileVersion = 2;
+constexpr int kMinStartCursorIndex = 1;
+const char* const kStoredIniName = "skin.ini";
 
 // The five main pictures in the order PICTURES names them and the payload carries them.
 struct TMainPicture {
@@ -27,7 +27,7 @@ struct TMainPicture {
     std::unique_ptr<TBitmap> TspSkinData::*Picture;
     std::string TspSkinData::*Name;
 };
-const TMainPicture MainPictures[] = {
+const TMainPicture kMainPictures[] = {
     {"picture", &TspSkinData::Picture, &TspSkinData::PictureName},
     {"inactivepicture", &TspSkinData::InActivePicture, &TspSkinData::InActivePictureName},
     {"mask", &TspSkinData::MaskPicture, &TspSkinData::MaskPictureName},
@@ -87,7 +87,7 @@ void AdjustFormInfo(TspSkinData& S) {
 } // namespace
 
 bool TspSkinData::HasRequiredSections(TCustomIniFile* IniFile) {
-    return std::all_of(std::begin(RequiredSections), std::end(RequiredSections),
+    return std::all_of(std::begin(kRequiredSections), std::end(kRequiredSections),
                        [IniFile](const char* S) { return HasKeys(IniFile, S); });
 }
 
@@ -108,9 +108,9 @@ const TspFieldLayer<TspSkinData>& TspSkinData::FormInfoFields() {
             FI::Boolean<&C::TopStretch>("topstretch"),
             FI::Boolean<&C::BottomStretch>("bottomstretch"),
             FI::Boolean<&C::StretchEffect>("stretcheffect"),
-            FI::Word<&C::StretchType>("stretchtype", SkinWords::Stretch, spstFull),
+            FI::Word<&C::StretchType>("stretchtype", SkinWords::kStretch, spstFull),
             FI::Boolean<&C::MDIBGStretchEffect>("mdibgstretcheffect"),
-            FI::Word<&C::MDIBGStretchType>("mdibgstretchtype", SkinWords::Stretch, spstFull),
+            FI::Word<&C::MDIBGStretchType>("mdibgstretchtype", SkinWords::kStretch, spstFull),
             FI::Rect<&C::ButtonsRect>("buttonsrect"),
             FI::Rect<&C::CaptionRect>("captionrect"),
             FI::Integer<&C::ButtonsOffset>("buttonsoffset", 0),
@@ -131,7 +131,7 @@ const TspFieldLayer<TspSkinData>& TspSkinData::FormInfoFields() {
             FI::Boolean<&C::MainMenuBarTransparent>("mainmenubartransparent"),
             FI::Integer<&C::CursorIndex>("cursorindex", -1),
             FI::Boolean<&C::AutoRenderingInActiveImage>("autorenderinginactiveimage"),
-            FI::Word<&C::InActiveEffect>("inactiveeffect", SkinWords::InActiveEffect, ieBrightness),
+            FI::Word<&C::InActiveEffect>("inactiveeffect", SkinWords::kInActiveEffect, ieBrightness),
             FI::Rect<&C::SizeGripArea>("sizegriparea"),
             FI::Text<&C::StatusBarName>("statusbarname"),
         },
@@ -182,7 +182,7 @@ const TspFieldLayer<TspSkinData>& TspSkinData::FormInfoFields() {
 TspSkinData::TspSkinData(TComponent* AOwner)
     : TComponent(AOwner), PopupWindow(std::make_unique<TspDataSkinPopupWindow>()),
       HintWindow(std::make_unique<TspDataSkinHintWindow>()), SkinColors(std::make_unique<TspSkinColors>()) {
-    for (const auto& P : MainPictures)
+    for (const auto& P : kMainPictures)
         this->*P.Picture = NewSkinPicture();
 }
 
@@ -248,7 +248,7 @@ void TspSkinData::Notification(TComponent* AComponent, TOperation Operation) {
 // ---- messages -------------------------------------------------------------------------------------
 
 void TspSkinData::SendSkinDataMessage(unsigned Msg) {
-    TspSkinScreen::Instance().Broadcast(Owner(), Msg, reinterpret_cast<std::intptr_t>(this), SkinMessageTag);
+    TspSkinScreen::Instance().Broadcast(Owner(), Msg, reinterpret_cast<std::intptr_t>(this), kSkinMessageTag);
 }
 
 void TspSkinData::BeginChange() {
@@ -287,7 +287,7 @@ void TspSkinData::ClearObjects() {
 
 void TspSkinData::ClearAll() {
     ClearObjects();
-    for (const auto& P : MainPictures) {
+    for (const auto& P : kMainPictures) {
         EmptyPicture((this->*P.Picture).get());
         (this->*P.Name).clear();
     }
@@ -328,13 +328,13 @@ void TspSkinData::ReadVersionAndPictureNames(TCustomIniFile* IniFile) {
     AuthorEmail = IniFile->ReadString("VERSION", "authoremail", "");
     AuthorURL = IniFile->ReadString("VERSION", "authorurl", "");
     SkinComments = IniFile->ReadString("VERSION", "skincomments", "");
-    for (const auto& P : MainPictures)
+    for (const auto& P : kMainPictures)
         this->*P.Name = IniFile->ReadString("PICTURES", P.Key, "");
 }
 
 void TspSkinData::LoadFolderSkin(TCustomIniFile* IniFile, const std::string& Folder) {
     ReadVersionAndPictureNames(IniFile);
-    for (const auto& P : MainPictures) {
+    for (const auto& P : kMainPictures) {
         const std::string& Name = this->*P.Name;
         if (Name.empty())
             EmptyPicture((this->*P.Picture).get());
@@ -363,7 +363,7 @@ void TspSkinData::TakeSkin(TspSkinData& Source, TSource Kind) {
     AuthorEmail = Source.AuthorEmail;
     AuthorURL = Source.AuthorURL;
     SkinComments = Source.SkinComments;
-    for (const auto& P : MainPictures) {
+    for (const auto& P : kMainPictures) {
         std::swap(this->*P.Picture, Source.*P.Picture);
         this->*P.Name = Source.*P.Name;
     }
@@ -405,17 +405,17 @@ bool TspSkinData::LoadPayload(TspCompressedStoredSkin* AStoredSkin) {
     AStoredSkin->DeCompressToStream(&Payload);
     Payload.SetPosition(0);
     const std::int32_t Version = ReadInt32(&Payload);
-    if (Version > CompressedSkinMaxVersion) return false;
+    if (Version > kCompressedSkinMaxVersion) return false;
 
     TspSkinData Fresh(nullptr);
-    for (int I = 0; I < static_cast<int>(std::size(MainPictures)); ++I) {
+    for (int I = 0; I < static_cast<int>(std::size(kMainPictures)); ++I) {
         if (!PayloadCarries(Version, I)) continue;
         unsigned char EmptyFlag = 0;
         Payload.ReadBuffer(&EmptyFlag, 1);
-        if (EmptyFlag == 0) ReadBitmapImage((Fresh.*MainPictures[I].Picture).get(), &Payload);
+        if (EmptyFlag == 0) ReadBitmapImage((Fresh.*kMainPictures[I].Picture).get(), &Payload);
     }
     const std::int32_t Count = ReadInt32(&Payload);
-    if (Count < 0 || Count > Payload.Size() - Payload.Position()) throw EReadError(ErrorText::ReadError);
+    if (Count < 0 || Count > Payload.Size() - Payload.Position()) throw EReadError(ErrorText::kReadError);
     for (std::int32_t I = 0; I < Count; ++I) {
         Fresh.ActivePictures.push_back(NewSkinPicture());
         ReadBitmapImage(Fresh.ActivePictures.back().get(), &Payload);
@@ -462,7 +462,7 @@ void TspSkinData::WriteActivePictures(TCustomIniFile* IniFile) {
 
 void TspSkinData::ReadCursors(TCustomIniFile* IniFile, const std::string& Path) {
     StartCursorIndex =
-        Max(IniFile->ReadInteger("CURSORS", "startcursorindex", MinStartCursorIndex), MinStartCursorIndex);
+        Max(IniFile->ReadInteger("CURSORS", "startcursorindex", kMinStartCursorIndex), kMinStartCursorIndex);
     ReadStrings1(IniFile, "CURSORS", "cursors", &CursorFileNames);
     FCursorFolder = Path;
 }
@@ -579,7 +579,7 @@ void TspSkinData::SaveToFile(const std::string& FileName) {
 
 void TspSkinData::SaveToCustomIniFile(TCustomIniFile* IniFile) {
     IniFile->EraseSection("VERSION");
-    IniFile->WriteInteger("VERSION", "ver", SkinFileVersion);
+    IniFile->WriteInteger("VERSION", "ver", kSkinFileVersion);
     IniFile->WriteString("VERSION", "skinname", SkinName);
     IniFile->WriteString("VERSION", "skinauthor", SkinAuthor);
     IniFile->WriteString("VERSION", "authoremail", AuthorEmail);
@@ -587,7 +587,7 @@ void TspSkinData::SaveToCustomIniFile(TCustomIniFile* IniFile) {
     IniFile->WriteString("VERSION", "skincomments", SkinComments);
 
     IniFile->EraseSection("PICTURES");
-    for (const auto& P : MainPictures)
+    for (const auto& P : kMainPictures)
         IniFile->WriteString("PICTURES", P.Key, this->*P.Name);
     WriteActivePictures(IniFile);
 
@@ -604,8 +604,8 @@ void TspSkinData::SaveToCustomIniFile(TCustomIniFile* IniFile) {
 }
 
 void TspSkinData::StoreToDisk(const std::string& Folder) {
-    SaveToFile(Folder + StoredIniName);
-    for (const auto& P : MainPictures) {
+    SaveToFile(Folder + kStoredIniName);
+    for (const auto& P : kMainPictures) {
         TBitmap* B = (this->*P.Picture).get();
         if (!IsPictureEmpty(B)) SaveSkinPicture(B, Folder + this->*P.Name);
     }
@@ -642,7 +642,7 @@ void TspSkinData::AddBitMap(const std::string& FileName) {
 
 void TspSkinData::DeleteBitMap(int Index) {
     if (Index < 0 || Index >= static_cast<int>(ActivePictures.size()))
-        throw EListError(ErrorText::ListIndexError, {Index});
+        throw EListError(ErrorText::kListIndexError, {Index});
     ActivePictureNames.Delete(Index);
     ActivePictures.erase(ActivePictures.begin() + Index);
 }

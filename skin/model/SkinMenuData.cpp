@@ -104,7 +104,7 @@ const TspFieldLayer<TspDataSkinPopupWindow>& TspDataSkinPopupWindow::Fields() {
             P::Boolean<&C::TopStretch>("topstretch"),
             P::Boolean<&C::BottomStretch>("bottomstretch"),
             P::Boolean<&C::StretchEffect>("stretcheffect"),
-            P::Word<&C::StretchType>("stretchtype", SkinWords::Stretch, spstFull),
+            P::Word<&C::StretchType>("stretchtype", SkinWords::kStretch, spstFull),
         },
         {"windowpictureindex", "maskpictureindex", "lefttoppoint", "righttoppoint", "leftbottompoint",
          "rightbottompoint", "itemsrect", "cursorindex", "scrollmarkercolor", "scrollmarkeractivecolor",
@@ -113,10 +113,10 @@ const TspFieldLayer<TspDataSkinPopupWindow>& TspDataSkinPopupWindow::Fields() {
 }
 
 void TspDataSkinPopupWindow::LoadFromFile(TCustomIniFile* IniFile) {
-    ReadFields(Fields(), *this, IniFile, SectionName);
+    ReadFields(Fields(), *this, IniFile, kSectionName);
 }
 void TspDataSkinPopupWindow::SaveToFile(TCustomIniFile* IniFile) {
-    WriteFields(Fields(), *this, IniFile, SectionName);
+    WriteFields(Fields(), *this, IniFile, kSectionName);
 }
 
 // ---- hint window ----------------------------------------------------------------------------------
@@ -124,34 +124,35 @@ void TspDataSkinPopupWindow::SaveToFile(TCustomIniFile* IniFile) {
 const TspFieldLayer<TspDataSkinHintWindow>& TspDataSkinHintWindow::Fields() {
     using C = TspDataSkinHintWindow;
     using P = TspFields<C>;
-    static const TspFieldLayer<C> L{nullptr,
-                                    {
-                                        P::Integer<&C::WindowPictureIndex>("windowpictureindex", -1),
-                                        P::Integer<&C::MaskPictureIndex>("maskpictureindex", -1),
-                                        P::Point<&C::LTPoint>("lefttoppoint"),
-                                        P::Point<&C::RTPoint>("righttoppoint"),
-                                        P::Point<&C::LBPoint>("leftbottompoint"),
-                                        P::Point<&C::RBPoint>("rightbottompoint"),
-                                        P::Rect<&C::ClientRect>("clientrect"),
-                                        P::Text<&C::FontName>("fontname", SkinDefaults::FontName),
-                                        P::Integer<&C::FontHeight>("fontheight", SkinDefaults::FontHeight),
-                                        P::FontStyles<&C::FontStyle>("fontstyle"),
-                                        P::Colour<&C::FontColor>("fontcolor"),
-                                        P::Boolean<&C::LeftStretch>("leftstretch"),
-                                        P::Boolean<&C::RightStretch>("rightstretch"),
-                                        P::Boolean<&C::TopStretch>("topstretch"),
-                                        P::Boolean<&C::BottomStretch>("bottomstretch"),
-                                        P::Boolean<&C::StretchEffect>("stretcheffect"),
-                                        P::Word<&C::StretchType>("stretchtype", SkinWords::Stretch, spstFull),
-                                    }};
+    static const TspFieldLayer<C> L{
+        nullptr,
+        {
+            P::Integer<&C::WindowPictureIndex>("windowpictureindex", -1),
+            P::Integer<&C::MaskPictureIndex>("maskpictureindex", -1),
+            P::Point<&C::LTPoint>("lefttoppoint"),
+            P::Point<&C::RTPoint>("righttoppoint"),
+            P::Point<&C::LBPoint>("leftbottompoint"),
+            P::Point<&C::RBPoint>("rightbottompoint"),
+            P::Rect<&C::ClientRect>("clientrect"),
+            P::Text<&C::FontName>("fontname", SkinDefaults::kFontName),
+            P::Integer<&C::FontHeight>("fontheight", SkinDefaults::kFontHeight),
+            P::FontStyles<&C::FontStyle>("fontstyle"),
+            P::Colour<&C::FontColor>("fontcolor"),
+            P::Boolean<&C::LeftStretch>("leftstretch"),
+            P::Boolean<&C::RightStretch>("rightstretch"),
+            P::Boolean<&C::TopStretch>("topstretch"),
+            P::Boolean<&C::BottomStretch>("bottomstretch"),
+            P::Boolean<&C::StretchEffect>("stretcheffect"),
+            P::Word<&C::StretchType>("stretchtype", SkinWords::kStretch, spstFull),
+        }};
     return L;
 }
 
 void TspDataSkinHintWindow::LoadFromFile(TCustomIniFile* IniFile) {
-    ReadFields(Fields(), *this, IniFile, SectionName);
+    ReadFields(Fields(), *this, IniFile, kSectionName);
 }
 void TspDataSkinHintWindow::SaveToFile(TCustomIniFile* IniFile) {
-    WriteFields(Fields(), *this, IniFile, SectionName);
+    WriteFields(Fields(), *this, IniFile, kSectionName);
 }
 
 // ---- skin colours ---------------------------------------------------------------------------------
@@ -176,10 +177,10 @@ const TspFieldLayer<TspSkinColors>& TspSkinColors::Fields() {
 }
 
 void TspSkinColors::LoadFromFile(TCustomIniFile* IniFile) {
-    ReadFields(Fields(), *this, IniFile, SectionName);
+    ReadFields(Fields(), *this, IniFile, kSectionName);
 }
 void TspSkinColors::SaveToFile(TCustomIniFile* IniFile) {
-    WriteFields(Fields(), *this, IniFile, SectionName);
+    WriteFields(Fields(), *this, IniFile, kSectionName);
 }
 
 void TspSkinColors::SetColorsToDefault() {

@@ -71,7 +71,7 @@ public:
 // The frame of popup menu windows (section POPUPWINDOW).
 class TspDataSkinPopupWindow : public TObject {
 public:
-    static constexpr const char* SectionName = "POPUPWINDOW";
+    static constexpr const char* kSectionName = "POPUPWINDOW";
     void LoadFromFile(TCustomIniFile* IniFile);
     void SaveToFile(TCustomIniFile* IniFile);
     static const TspFieldLayer<TspDataSkinPopupWindow>& Fields();
@@ -99,7 +99,7 @@ public:
 // The frame and font of hint windows (section HINTWINDOW).
 class TspDataSkinHintWindow : public TObject {
 public:
-    static constexpr const char* SectionName = "HINTWINDOW";
+    static constexpr const char* kSectionName = "HINTWINDOW";
     void LoadFromFile(TCustomIniFile* IniFile);
     void SaveToFile(TCustomIniFile* IniFile);
     static const TspFieldLayer<TspDataSkinHintWindow>& Fields();
@@ -128,7 +128,7 @@ public:
 // The ten system colours of a skin (section SKINCOLORS). A skin that lacks a key gets black for it.
 class TspSkinColors : public TObject {
 public:
-    static constexpr const char* SectionName = "SKINCOLORS";
+    static constexpr const char* kSectionName = "SKINCOLORS";
     void LoadFromFile(TCustomIniFile* IniFile);
     void SaveToFile(TCustomIniFile* IniFile);
     // The platform's system colours of the same names.

@@ -11,9 +11,9 @@ using Root = TspDataSkinObject;
 using F = TspFields<Root>;
 using Layer = TspFieldLayer<Root>;
 
-constexpr int DefaultGlowSize = 3;
-constexpr int DefaultAnimateFrames = 1;
-constexpr int DefaultAnimateTimerInterval = 50;
+constexpr int kDefaultGlowSize = 3;
+constexpr int kDefaultAnimateFrames = 1;
+constexpr int kDefaultAnimateTimerInterval = 50;
 
 const Layer& ObjectLayer() {
     static const Layer L{
@@ -29,12 +29,12 @@ const Layer& ObjectLayer() {
             F::Rect<&Root::ActiveSkinRect>("activeskinrect"),
             F::Rect<&Root::InActiveSkinRect>("inactiveskinrect"),
             F::Boolean<&Root::Morphing>("morphing"),
-            F::Word<&Root::MorphKind>("morphkind", SkinWords::Morph, mkDefault),
+            F::Word<&Root::MorphKind>("morphkind", SkinWords::kMorph, mkDefault),
             F::Integer<&Root::GlowLayerPictureIndex>("glowlayerpictureindex", -1),
             F::Integer<&Root::GlowLayerMaskPictureIndex>("glowlayermaskpictureindex", -1),
             F::Integer<&Root::GlowLayerOffsetX>("glowlayeroffsetx", 0),
             F::Integer<&Root::GlowLayerOffsetY>("glowlayeroffsety", 0),
-            F::Integer<&Root::GlowLayerAlphaBlendValue>("glowlayeralphablendvalue", SkinDefaults::GlowAlpha),
+            F::Integer<&Root::GlowLayerAlphaBlendValue>("glowlayeralphablendvalue", SkinDefaults::kGlowAlpha),
         }};
     return L;
 }
@@ -65,7 +65,7 @@ const Layer& StdButtonLayer() {
     using C = TspDataSkinStdButton;
     static const Layer L{&ButtonLayer,
                          {
-                             F::Word<&C::Command>("command", SkinWords::Command, cmDefault),
+                             F::Word<&C::Command>("command", SkinWords::kCommand, cmDefault),
                              F::Rect<&C::RestoreRect>("restorerect"),
                              F::Rect<&C::RestoreActiveRect>("restoreactiverect"),
                              F::Rect<&C::RestoreDownRect>("restoredownrect"),
@@ -90,7 +90,7 @@ const Layer& CaptionLayer() {
                           },
                           SkinObjectFields::FontKeys<C>(),
                           {
-                              F::Word<&C::Alignment>("alignment", SkinWords::Alignment, taCenter),
+                              F::Word<&C::Alignment>("alignment", SkinWords::kAlignment, taCenter),
                               F::Boolean<&C::Shadow>("shadow"),
                               F::Colour<&C::ShadowColor>("shadowcolor"),
                               F::Boolean<&C::Light>("light"),
@@ -111,7 +111,7 @@ const Layer& CaptionLayer() {
                               F::Boolean<&C::VistaGlowInActiveEffect>("vistaglowinactiveeffect"),
                               F::Boolean<&C::GlowEffect>("gloweffect"),
                               F::Boolean<&C::GlowInActiveEffect>("glowinactiveeffect"),
-                              F::Integer<&C::GlowSize>("glowsize", DefaultGlowSize),
+                              F::Integer<&C::GlowSize>("glowsize", kDefaultGlowSize),
                               F::Colour<&C::GlowColor>("glowcolor"),
                               F::Colour<&C::GlowActiveColor>("glowactivecolor"),
                               F::Integer<&C::GlowOffset>("glowoffset", 0),
@@ -165,7 +165,7 @@ const Layer& GaugeLayer() {
                          {
                              F::Integer<&C::MinValue>("minvalue", 0),
                              F::Integer<&C::MaxValue>("maxvalue", 0),
-                             F::Word<&C::Vertical>("kind", SkinWords::Gauge, 0),
+                             F::Word<&C::Vertical>("kind", SkinWords::kGauge, 0),
                          }};
     return L;
 }
@@ -174,7 +174,7 @@ const Layer& GaugeLayer() {
 template <class C> std::vector<TspField<Root>> FrameStripKeys() {
     return {F::Integer<&C::MinValue>("minvalue", 0), F::Integer<&C::MaxValue>("maxvalue", 0),
             F::Integer<&C::CountFrames>("countframes", 0),
-            F::Word<&C::FramesPlacement>("framesplacement", SkinWords::FramesPlacement, fpHorizontal)};
+            F::Word<&C::FramesPlacement>("framesplacement", SkinWords::kFramesPlacement, fpHorizontal)};
 }
 
 const Layer& FrameGaugeLayer() {
@@ -186,7 +186,7 @@ const Layer& FrameRegulatorLayer() {
     using C = TspDataSkinFrameRegulatorObject;
     static const Layer L = [] {
         Layer R{&ObjectLayer, FrameStripKeys<C>()};
-        R.Fields.push_back(F::Word<&C::Kind>("kind", SkinWords::Regulator, rkRound));
+        R.Fields.push_back(F::Word<&C::Kind>("kind", SkinWords::kRegulator, rkRound));
         return R;
     }();
     return L;
@@ -197,12 +197,12 @@ const Layer& LabelLayer() {
     static const Layer L{&ObjectLayer,
                          {
                              // Label sections spell the key "fontName"; key names match without case.
-                             F::Text<&C::FontName>("fontName", SkinDefaults::FontName).WrittenAs("fontname"),
-                             F::Integer<&C::FontHeight>("fontheight", SkinDefaults::FontHeight),
+                             F::Text<&C::FontName>("fontName", SkinDefaults::kFontName).WrittenAs("fontname"),
+                             F::Integer<&C::FontHeight>("fontheight", SkinDefaults::kFontHeight),
                              F::FontStyles<&C::FontStyle>("fontstyle"),
                              F::Colour<&C::FontColor>("fontcolor"),
                              F::Colour<&C::ActiveFontColor>("activefontcolor"),
-                             F::Word<&C::Alignment>("alignment", SkinWords::Alignment, taCenter),
+                             F::Word<&C::Alignment>("alignment", SkinWords::kAlignment, taCenter),
                              F::Text<&C::TextValue>("textvalue"),
                          }};
     return L;
@@ -233,11 +233,11 @@ const Layer& AnimateLayer() {
     using C = TspDataSkinAnimate;
     static const Layer L{&ObjectLayer,
                          {
-                             F::Integer<&C::CountFrames>("countframes", DefaultAnimateFrames),
+                             F::Integer<&C::CountFrames>("countframes", kDefaultAnimateFrames),
                              F::Boolean<&C::Cycle>("cycle"),
                              F::Boolean<&C::ButtonStyle>("buttonstyle"),
-                             F::Integer<&C::TimerInterval>("timerinterval", DefaultAnimateTimerInterval),
-                             F::Word<&C::Command>("command", SkinWords::Command, cmDefault),
+                             F::Integer<&C::TimerInterval>("timerinterval", kDefaultAnimateTimerInterval),
+                             F::Word<&C::Command>("command", SkinWords::kCommand, cmDefault),
                              F::Rect<&C::DownSkinRect>("downskinrect"),
                              F::Rect<&C::RestoreRect>("restorerect"),
                              F::Rect<&C::RestoreActiveRect>("restoreactiverect"),

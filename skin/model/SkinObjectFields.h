@@ -12,8 +12,8 @@ using Fields = std::vector<TspField<Root>>;
 
 // "fontname", "fontheight", "fontstyle", "fontcolor", "activefontcolor".
 template <class C> Fields FontKeys() {
-    return {F::Text<&C::FontName>("fontname", SkinDefaults::FontName),
-            F::Integer<&C::FontHeight>("fontheight", SkinDefaults::FontHeight),
+    return {F::Text<&C::FontName>("fontname", SkinDefaults::kFontName),
+            F::Integer<&C::FontHeight>("fontheight", SkinDefaults::kFontHeight),
             F::FontStyles<&C::FontStyle>("fontstyle"), F::Colour<&C::FontColor>("fontcolor"),
             F::Colour<&C::ActiveFontColor>("activefontcolor")};
 }
@@ -21,7 +21,7 @@ template <class C> Fields FontKeys() {
 // The animation strip: "animateskinrect", "framecount", "animateinterval", "inactiveanimation".
 template <class C> Fields AnimationKeys() {
     return {F::Rect<&C::AnimateSkinRect>("animateskinrect"), F::Integer<&C::FrameCount>("framecount", 0),
-            F::Integer<&C::AnimateInterval>("animateinterval", SkinDefaults::AnimateInterval),
+            F::Integer<&C::AnimateInterval>("animateinterval", SkinDefaults::kAnimateInterval),
             F::Boolean<&C::InActiveAnimation>("inactiveanimation")};
 }
 

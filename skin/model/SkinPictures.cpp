@@ -7,7 +7,7 @@
 #include "skin/model/SPUtils.h"
 
 namespace {
-constexpr int StoredJpegQuality = 95;
+constexpr int kStoredJpegQuality = 95;
 } // namespace
 
 std::unique_ptr<TBitmap> NewSkinPicture() {
@@ -30,7 +30,7 @@ void SaveSkinPicture(TBitmap* Bitmap, const std::string& FileName) {
     }
     // A picture stored under a JPEG name is a JPEG file, so that the folder loads again.
     TFileStream F(FileName, fmCreate);
-    gdi::WriteJpeg(F, *Bitmap->Surface(), StoredJpegQuality);
+    gdi::WriteJpeg(F, *Bitmap->Surface(), kStoredJpegQuality);
 }
 
 void ReadBitmapImage(TBitmap* Bitmap, TStream* Stream) {

@@ -33,7 +33,7 @@ public:                                                                         
 // Copies every value and the name of a record of the same class; EConvertError for another class.
 template <class Root> void AssignRecord(Root& Dest, const Root& Source) {
     if (&Source.RecordClass() != &Dest.RecordClass())
-        throw EConvertError(ErrorText::AssignError,
+        throw EConvertError(ErrorText::kAssignError,
                             {Source.RecordClass().ClassName, Dest.RecordClass().ClassName});
     Dest.IDName = Source.IDName;
     CopyFields(Dest.RecordClass().Layer(), Dest, Source);

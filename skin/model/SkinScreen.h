@@ -18,7 +18,7 @@ constexpr unsigned WM_CHANGESKINDATA = 1226;
 constexpr unsigned WM_AFTERCHANGESKINDATA = 1227;
 constexpr unsigned WM_CHECKOBJECTSHINT = 1274;
 constexpr unsigned WM_SETSKINNABLEFORM = 1294;
-constexpr std::intptr_t SkinMessageTag = 1000;
+constexpr std::intptr_t kSkinMessageTag = 1000;
 
 class TspSkinScreen {
 public:

@@ -6,7 +6,7 @@ using namespace SkinControlFields;
 
 namespace {
 
-constexpr int DefaultItemOffset = 3;
+constexpr int kDefaultItemOffset = 3;
 
 const Layer& TabLayer() {
     using C = TspDataSkinTabControl;
@@ -31,7 +31,7 @@ const Layer& TabLayer() {
                                    F::Boolean<&C::RightStretch>("rightstretch"),
                                    F::Boolean<&C::BottomStretch>("bottomstretch"),
                                    F::Boolean<&C::StretchEffect>("stretcheffect"),
-                                   F::Word<&C::StretchType>("stretchtype", SkinWords::Stretch, spstFull),
+                                   F::Word<&C::StretchType>("stretchtype", SkinWords::kStretch, spstFull),
                                },
                                FontKeys<C>(),
                                {
@@ -54,32 +54,33 @@ const Layer& TabLayer() {
 const Layer& GridLayer() {
     using C = TspDataSkinGridControl;
     static const Layer L{
-        &ControlLayer, Join({{
-                                 F::Rect<&C::FixedCellRect>("fixedcellrect"),
-                                 F::Rect<&C::SelectCellRect>("selectcellrect"),
-                                 F::Rect<&C::FocusCellRect>("focuscellrect"),
-                                 F::Integer<&C::FixedCellLeftOffset>("fixedcellleftoffset", 0),
-                                 F::Integer<&C::FixedCellRightOffset>("fixedcellrightoffset", 0),
-                                 F::Rect<&C::FixedCellTextRect>("fixedcelltextrect"),
-                                 F::Integer<&C::CellLeftOffset>("cellleftoffset", 0),
-                                 F::Integer<&C::CellRightOffset>("cellrightoffset", 0),
-                                 F::Rect<&C::CellTextRect>("celltextrect"),
-                                 F::Colour<&C::LinesColor>("linescolor"),
-                                 F::Colour<&C::BGColor>("bgcolor"),
-                                 F::Integer<&C::BGPictureIndex>("bgpictureindex", -1),
-                             },
-                             FontKeys<C>(),
-                             {
-                                 F::Colour<&C::SelectFontColor>("selectfontcolor"),
-                                 F::Colour<&C::FocusFontColor>("focusfontcolor"),
-                                 F::Text<&C::FixedFontName>("fixedfontname", SkinDefaults::FontName),
-                                 F::Integer<&C::FixedFontHeight>("fixedfontheight", SkinDefaults::FontHeight),
-                                 F::FontStyles<&C::FixedFontStyle>("fixedfontstyle"),
-                                 F::Colour<&C::FixedFontColor>("fixedfontcolor"),
-                                 F::Boolean<&C::CellStretchEffect>("cellstretcheffect"),
-                                 F::Boolean<&C::FixedCellStretchEffect>("fixedcellstretcheffect"),
-                                 F::Boolean<&C::ShowFocus>("showfocus"),
-                             }})};
+        &ControlLayer,
+        Join({{
+                  F::Rect<&C::FixedCellRect>("fixedcellrect"),
+                  F::Rect<&C::SelectCellRect>("selectcellrect"),
+                  F::Rect<&C::FocusCellRect>("focuscellrect"),
+                  F::Integer<&C::FixedCellLeftOffset>("fixedcellleftoffset", 0),
+                  F::Integer<&C::FixedCellRightOffset>("fixedcellrightoffset", 0),
+                  F::Rect<&C::FixedCellTextRect>("fixedcelltextrect"),
+                  F::Integer<&C::CellLeftOffset>("cellleftoffset", 0),
+                  F::Integer<&C::CellRightOffset>("cellrightoffset", 0),
+                  F::Rect<&C::CellTextRect>("celltextrect"),
+                  F::Colour<&C::LinesColor>("linescolor"),
+                  F::Colour<&C::BGColor>("bgcolor"),
+                  F::Integer<&C::BGPictureIndex>("bgpictureindex", -1),
+              },
+              FontKeys<C>(),
+              {
+                  F::Colour<&C::SelectFontColor>("selectfontcolor"),
+                  F::Colour<&C::FocusFontColor>("focusfontcolor"),
+                  F::Text<&C::FixedFontName>("fixedfontname", SkinDefaults::kFontName),
+                  F::Integer<&C::FixedFontHeight>("fixedfontheight", SkinDefaults::kFontHeight),
+                  F::FontStyles<&C::FixedFontStyle>("fixedfontstyle"),
+                  F::Colour<&C::FixedFontColor>("fixedfontcolor"),
+                  F::Boolean<&C::CellStretchEffect>("cellstretcheffect"),
+                  F::Boolean<&C::FixedCellStretchEffect>("fixedcellstretcheffect"),
+                  F::Boolean<&C::ShowFocus>("showfocus"),
+              }})};
     return L;
 }
 
@@ -124,8 +125,8 @@ const Layer& ControlBarLayer() {
                              F::Integer<&C::GripOffset1>("gripoffset1", 0),
                              F::Integer<&C::GripOffset2>("gripoffset2", 0),
                              F::Boolean<&C::ItemStretchEffect>("itemstretcheffect"),
-                             F::Integer<&C::ItemOffset1>("itemoffset1", DefaultItemOffset),
-                             F::Integer<&C::ItemOffset2>("itemoffset2", DefaultItemOffset),
+                             F::Integer<&C::ItemOffset1>("itemoffset1", kDefaultItemOffset),
+                             F::Integer<&C::ItemOffset2>("itemoffset2", kDefaultItemOffset),
                              F::Boolean<&C::ItemTransparent>("itemtransparent"),
                              F::Colour<&C::ItemTransparentColor>("itemtransparentcolor"),
                              F::Boolean<&C::GripTransparent>("griptransparent"),

@@ -6,29 +6,29 @@
 
 namespace {
 
-constexpr TspWord StretchWords[] = {{"stfull", spstFull}, {"sthorz", spstHorz}, {"stvert", spstVert}};
-constexpr TspWord MorphWords[] = {{"mkdefault", mkDefault},
-                                  {"mkgradient", mkGradient},
-                                  {"mkleftgradient", mkLeftGradient},
-                                  {"mkrightgradient", mkRightGradient},
-                                  {"mkleftslide", mkLeftSlide},
-                                  {"mkrightslide", mkRightSlide},
-                                  {"mkpush", mkPush}};
-constexpr TspWord InActiveEffectWords[] = {{"iebrightness", ieBrightness}, {"iedarkness", ieDarkness},
-                                           {"iegrayscale", ieGrayScale},   {"ienoise", ieNoise},
-                                           {"iesplitblur", ieSplitBlur},   {"ieinvert", ieInvert}};
-constexpr TspWord FramesPlacementWords[] = {{"fphorizontal", fpHorizontal}, {"fpvertical", fpVertical}};
-constexpr TspWord RegulatorWords[] = {
+constexpr TspWord kStretchWords[] = {{"stfull", spstFull}, {"sthorz", spstHorz}, {"stvert", spstVert}};
+constexpr TspWord kMorphWords[] = {{"mkdefault", mkDefault},
+                                   {"mkgradient", mkGradient},
+                                   {"mkleftgradient", mkLeftGradient},
+                                   {"mkrightgradient", mkRightGradient},
+                                   {"mkleftslide", mkLeftSlide},
+                                   {"mkrightslide", mkRightSlide},
+                                   {"mkpush", mkPush}};
+constexpr TspWord kInActiveEffectWords[] = {{"iebrightness", ieBrightness}, {"iedarkness", ieDarkness},
+                                            {"iegrayscale", ieGrayScale},   {"ienoise", ieNoise},
+                                            {"iesplitblur", ieSplitBlur},   {"ieinvert", ieInvert}};
+constexpr TspWord kFramesPlacementWords[] = {{"fphorizontal", fpHorizontal}, {"fpvertical", fpVertical}};
+constexpr TspWord kRegulatorWords[] = {
     {"rkround", rkRound}, {"rkhorizontal", rkHorizontal}, {"rkvertical", rkVertical}};
-constexpr TspWord GaugeWords[] = {{"gkhorizontal", 0}, {"gkvertical", 1}};
-constexpr TspWord CommandWords[] = {{"cmclose", cmClose},
-                                    {"cmmaximize", cmMaximize},
-                                    {"cmminimize", cmMinimize},
-                                    {"cmsysmenu", cmSysMenu},
-                                    {"cmdefault", cmDefault},
-                                    {"cmrollup", cmRollUp},
-                                    {"cmminimizetotray", cmMinimizeToTray}};
-constexpr TspWord AlignmentWords[] = {
+constexpr TspWord kGaugeWords[] = {{"gkhorizontal", 0}, {"gkvertical", 1}};
+constexpr TspWord kCommandWords[] = {{"cmclose", cmClose},
+                                     {"cmmaximize", cmMaximize},
+                                     {"cmminimize", cmMinimize},
+                                     {"cmsysmenu", cmSysMenu},
+                                     {"cmdefault", cmDefault},
+                                     {"cmrollup", cmRollUp},
+                                     {"cmminimizetotray", cmMinimizeToTray}};
+constexpr TspWord kAlignmentWords[] = {
     {"taleftjustify", taLeftJustify}, {"tarightjustify", taRightJustify}, {"tacenter", taCenter}};
 
 template <std::size_t N> constexpr TspWordList ListOf(const TspWord (&Words)[N], int Fallback) {
@@ -38,14 +38,14 @@ template <std::size_t N> constexpr TspWordList ListOf(const TspWord (&Words)[N],
 } // namespace
 
 namespace SkinWords {
-const TspWordList Stretch = ListOf(StretchWords, spstHorz);
-const TspWordList Morph = ListOf(MorphWords, mkDefault);
-const TspWordList InActiveEffect = ListOf(InActiveEffectWords, ieGrayScale);
-const TspWordList FramesPlacement = ListOf(FramesPlacementWords, fpVertical);
-const TspWordList Regulator = ListOf(RegulatorWords, rkVertical);
-const TspWordList Gauge = ListOf(GaugeWords, 1);
-const TspWordList Command = ListOf(CommandWords, cmMinimizeToTray);
-const TspWordList Alignment = ListOf(AlignmentWords, taRightJustify);
+const TspWordList kStretch = ListOf(kStretchWords, spstHorz);
+const TspWordList kMorph = ListOf(kMorphWords, mkDefault);
+const TspWordList kInActiveEffect = ListOf(kInActiveEffectWords, ieGrayScale);
+const TspWordList kFramesPlacement = ListOf(kFramesPlacementWords, fpVertical);
+const TspWordList kRegulator = ListOf(kRegulatorWords, rkVertical);
+const TspWordList kGauge = ListOf(kGaugeWords, 1);
+const TspWordList kCommand = ListOf(kCommandWords, cmMinimizeToTray);
+const TspWordList kAlignment = ListOf(kAlignmentWords, taRightJustify);
 } // namespace SkinWords
 
 const char* WordOf(const TspWordList& List, int Value) {

@@ -19,14 +19,14 @@ struct TspWordList {
 };
 
 namespace SkinWords {
-extern const TspWordList Stretch;         // stfull, sthorz, stvert
-extern const TspWordList Morph;           // mkdefault ... mkpush
-extern const TspWordList InActiveEffect;  // iebrightness ... ieinvert
-extern const TspWordList FramesPlacement; // fphorizontal, fpvertical
-extern const TspWordList Regulator;       // rkround, rkhorizontal, rkvertical
-extern const TspWordList Gauge;           // gkhorizontal (0), gkvertical (1)
-extern const TspWordList Command;         // cmclose ... cmminimizetotray
-extern const TspWordList Alignment;       // taleftjustify, tarightjustify, tacenter
+extern const TspWordList kStretch;         // stfull, sthorz, stvert
+extern const TspWordList kMorph;           // mkdefault ... mkpush
+extern const TspWordList kInActiveEffect;  // iebrightness ... ieinvert
+extern const TspWordList kFramesPlacement; // fphorizontal, fpvertical
+extern const TspWordList kRegulator;       // rkround, rkhorizontal, rkvertical
+extern const TspWordList kGauge;           // gkhorizontal (0), gkvertical (1)
+extern const TspWordList kCommand;         // cmclose ... cmminimizetotray
+extern const TspWordList kAlignment;       // taleftjustify, tarightjustify, tacenter
 } // namespace SkinWords
 
 // The word of a value; the fall-back's word for a value outside the list.

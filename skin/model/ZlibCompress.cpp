@@ -8,16 +8,16 @@
 
 namespace {
 
-constexpr int CompressionLevel = 9;
-constexpr std::size_t ChunkSize = 4096;
+constexpr int kCompressionLevel = 9;
+constexpr std::size_t kChunkSize = 4096;
 
 } // namespace
 
 void CompressStream(TStream* Source, TStream* Dest) {
     Source->SetPosition(0);
     z_stream Z{};
-    if (deflateInit(&Z, CompressionLevel) != Z_OK) throw ECompressionError("Compression error");
-    std::vector<unsigned char> In(ChunkSize), Out(ChunkSize);
+    if (deflateInit(&Z, kCompressionLevel) != Z_OK) throw ECompressionError("Compression error");
+    std::vector<unsigned char> In(kChunkSize), Out(kChunkSize);
     int Flush = Z_NO_FLUSH;
     int Rc = Z_OK;
     try {
@@ -45,7 +45,7 @@ void DeCompressStream(TStream* Dest, TStream* Source) {
     Source->SetPosition(0);
     z_stream Z{};
     if (inflateInit(&Z) != Z_OK) throw EDecompressionError("Decompression error");
-    std::vector<unsigned char> In(ChunkSize), Out(ChunkSize);
+    std::vector<unsigned char> In(kChunkSize), Out(kChunkSize);
     int Rc = Z_OK;
     try {
         while (Rc != Z_STREAM_END) {

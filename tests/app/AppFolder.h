@@ -13,19 +13,19 @@ namespace testing_support {
 class AppFolder {
 public:
     AppFolder()
-        : home_("HOME", root_ / "home"), config_("XDG_CONFIG_HOME", root_ / "home/.config"),
-          documents_("XDG_DOCUMENTS_DIR", std::nullopt), tmp_("TMPDIR", root_ / "tmp") {
-        std::filesystem::create_directories(root_ / "bin");
-        std::filesystem::create_directories(root_ / "home");
-        std::filesystem::create_directories(root_ / "tmp");
+        : FHome("HOME", FRoot / "home"), FConfig("XDG_CONFIG_HOME", FRoot / "home/.config"),
+          FDocuments("XDG_DOCUMENTS_DIR", std::nullopt), FTmp("TMPDIR", FRoot / "tmp") {
+        std::filesystem::create_directories(FRoot / "bin");
+        std::filesystem::create_directories(FRoot / "home");
+        std::filesystem::create_directories(FRoot / "tmp");
         SetExecutableFolderForTesting(Bin());
     }
     ~AppFolder() { SetExecutableFolderForTesting(""); }
 
     // The stand-in executable folder, with a trailing separator.
-    std::string Bin() const { return root_ / "bin/"; }
-    std::string Home() const { return root_ / "home"; }
-    std::string Tmp() const { return root_ / "tmp"; }
+    std::string Bin() const { return FRoot / "bin/"; }
+    std::string Home() const { return FRoot / "home"; }
+    std::string Tmp() const { return FRoot / "tmp"; }
 
     void Write(const std::string& RelativeToBin, const std::string& Content) const {
         std::filesystem::path path = Bin() + RelativeToBin;
@@ -38,8 +38,8 @@ public:
     }
 
 private:
-    TempFolder root_;
-    ScopedEnv home_, config_, documents_, tmp_;
+    TempFolder FRoot;
+    ScopedEnv FHome, FConfig, FDocuments, FTmp;
 };
 
 } // namespace testing_support

@@ -23,12 +23,12 @@ class EnvLoaderTest : public ::testing::Test {
 protected:
     // Writes the environment file, scrambled, beside the stand-in executable.
     std::string WriteEnvironment(const std::string& PlainText) {
-        app.Write("Vantlor.dat", ScrambleEnvironment(PlainText));
-        return app.Bin() + "Vantlor.dat";
+        FApp.Write("Vantlor.dat", ScrambleEnvironment(PlainText));
+        return FApp.Bin() + "Vantlor.dat";
     }
 
-    AppFolder app;
-    TarselVCEnvLoader loader;
+    AppFolder FApp;
+    TarselVCEnvLoader FLoader;
 };
 
 } // namespace
@@ -72,78 +72,78 @@ TEST(ScrambleTest, XorWithD6IsItsOwnInverse) {
 }
 
 TEST_F(EnvLoaderTest, MissingFileChangesNothing) {
-    loader.ProfilePath = "kept";
-    EXPECT_FALSE(loader.Load(app.Bin() + "Vantlor.dat"));
-    EXPECT_EQ(loader.ProfilePath, "kept");
-    EXPECT_EQ(loader.HelpFile, ".\\tarselostrel.chm");
+    FLoader.ProfilePath = "kept";
+    EXPECT_FALSE(FLoader.Load(FApp.Bin() + "Vantlor.dat"));
+    EXPECT_EQ(FLoader.ProfilePath, "kept");
+    EXPECT_EQ(FLoader.HelpFile, ".\\tarselostrel.chm");
 }
 
 TEST_F(EnvLoaderTest, EmptyFileKeepsDefaultsButEmptiesTheRectangles) {
-    loader.FormatInfos[3].IconRect = {1, 2, 3, 4};
-    ASSERT_TRUE(loader.Load(WriteEnvironment("")));
-    EXPECT_EQ(loader.ApplicationName, "Tarsel Ostrel");
-    EXPECT_EQ(loader.ProfilePath, ".\\profiles\\");
-    EXPECT_EQ(loader.HelpFile, app.Bin() + ".\\tarselostrel.chm");
-    EXPECT_EQ(loader.CoverLoadInfoTextColor, 16777215);
-    EXPECT_EQ(loader.MainFormIconFiles[6], "3gp.png");
-    EXPECT_TRUE(loader.FormatInfos[7].Show);
-    EXPECT_FALSE(loader.FormatInfos[8].Show);
-    EXPECT_EQ(loader.FormatInfos[2].Text, "RMVB,RM");
-    EXPECT_EQ(loader.PreviewModeCount, 3);
-    EXPECT_EQ(loader.AddtionalPreviewMode[1].Name, "Output Movie - Play on PSP");
-    EXPECT_TRUE(SameRect(loader.IconsBackgroundRect, 0, 0, 0, 0));
-    EXPECT_TRUE(SameRect(loader.FormatInfos[3].IconRect, 0, 0, 0, 0));
+    FLoader.FormatInfos[3].IconRect = {1, 2, 3, 4};
+    ASSERT_TRUE(FLoader.Load(WriteEnvironment("")));
+    EXPECT_EQ(FLoader.ApplicationName, "Tarsel Ostrel");
+    EXPECT_EQ(FLoader.ProfilePath, ".\\profiles\\");
+    EXPECT_EQ(FLoader.HelpFile, FApp.Bin() + ".\\tarselostrel.chm");
+    EXPECT_EQ(FLoader.CoverLoadInfoTextColor, 16777215);
+    EXPECT_EQ(FLoader.MainFormIconFiles[6], "3gp.png");
+    EXPECT_TRUE(FLoader.FormatInfos[7].Show);
+    EXPECT_FALSE(FLoader.FormatInfos[8].Show);
+    EXPECT_EQ(FLoader.FormatInfos[2].Text, "RMVB,RM");
+    EXPECT_EQ(FLoader.PreviewModeCount, 3);
+    EXPECT_EQ(FLoader.AddtionalPreviewMode[1].Name, "Output Movie - Play on PSP");
+    EXPECT_TRUE(SameRect(FLoader.IconsBackgroundRect, 0, 0, 0, 0));
+    EXPECT_TRUE(SameRect(FLoader.FormatInfos[3].IconRect, 0, 0, 0, 0));
 }
 
 TEST_F(EnvLoaderTest, ScrambledFileIsReadOverTheDefaults) {
-    ASSERT_TRUE(loader.Load(WriteEnvironment("[Environment]\r\n"
-                                             "ApplicationName=Vantlor\r\n"
-                                             "ProfilePath=.\\my profiles\\\r\n"
-                                             "HelpFile=/usr/share/help.chm\r\n"
-                                             "CoverCopyrightText=\"  quoted  \"\r\n"
-                                             "nDefaultFormat=$0C\r\n"
-                                             "IconsPanelHeight=tall\r\n"
-                                             "CoverVersionTextPosX=\"400\"\r\n"
-                                             "ShowAVIFormat=\"0\"\r\n"
-                                             "AVITextRect=\"1,2,3,4\"\r\n"
-                                             "MainFormShowPSPTransfer=7\r\n"
-                                             "DVDSourceFormImageFile=\r\n"
-                                             "MainForm3GPIconFile=phone.png\r\n"
-                                             "IconsBackgroundRect=1,2,3,4\r\n"
-                                             "ShowREALFormat=0\r\n"
-                                             "REALText=Real\r\n"
-                                             "REALIconRect=5,6,7,8\r\n"
-                                             "REALTextRect=5,6,7\r\n"
-                                             "3GPTextRect=-1,-2,-3,-4\r\n")));
-    EXPECT_EQ(loader.ApplicationName, "Vantlor");
-    EXPECT_EQ(loader.ProfilePath, ".\\my profiles\\");
+    ASSERT_TRUE(FLoader.Load(WriteEnvironment("[Environment]\r\n"
+                                              "ApplicationName=Vantlor\r\n"
+                                              "ProfilePath=.\\my profiles\\\r\n"
+                                              "HelpFile=/usr/share/help.chm\r\n"
+                                              "CoverCopyrightText=\"  quoted  \"\r\n"
+                                              "nDefaultFormat=$0C\r\n"
+                                              "IconsPanelHeight=tall\r\n"
+                                              "CoverVersionTextPosX=\"400\"\r\n"
+                                              "ShowAVIFormat=\"0\"\r\n"
+                                              "AVITextRect=\"1,2,3,4\"\r\n"
+                                              "MainFormShowPSPTransfer=7\r\n"
+                                              "DVDSourceFormImageFile=\r\n"
+                                              "MainForm3GPIconFile=phone.png\r\n"
+                                              "IconsBackgroundRect=1,2,3,4\r\n"
+                                              "ShowREALFormat=0\r\n"
+                                              "REALText=Real\r\n"
+                                              "REALIconRect=5,6,7,8\r\n"
+                                              "REALTextRect=5,6,7\r\n"
+                                              "3GPTextRect=-1,-2,-3,-4\r\n")));
+    EXPECT_EQ(FLoader.ApplicationName, "Vantlor");
+    EXPECT_EQ(FLoader.ProfilePath, ".\\my profiles\\");
     // An absolute help file is still put after the executable's folder.
-    EXPECT_EQ(loader.HelpFile, app.Bin() + "/usr/share/help.chm");
-    EXPECT_EQ(loader.CoverCopyrightText, "  quoted  ");
-    EXPECT_EQ(loader.nDefaultFormat, 12);
-    EXPECT_EQ(loader.IconsPanelHeight, 113) << "a value that is no number keeps the default";
-    EXPECT_TRUE(loader.MainFormShowPSPTransfer);
-    EXPECT_EQ(loader.DVDSourceFormImageFile, "") << "a present empty value is read as empty";
-    EXPECT_EQ(loader.MainFormIconFiles[6], "phone.png");
-    EXPECT_TRUE(SameRect(loader.IconsBackgroundRect, 1, 2, 3, 4));
-    EXPECT_FALSE(loader.FormatInfos[2].Show);
-    EXPECT_EQ(loader.FormatInfos[2].Text, "Real");
-    EXPECT_TRUE(SameRect(loader.FormatInfos[2].IconRect, 5, 6, 7, 8));
-    EXPECT_TRUE(SameRect(loader.FormatInfos[2].TextRect, 0, 0, 0, 0))
+    EXPECT_EQ(FLoader.HelpFile, FApp.Bin() + "/usr/share/help.chm");
+    EXPECT_EQ(FLoader.CoverCopyrightText, "  quoted  ");
+    EXPECT_EQ(FLoader.nDefaultFormat, 12);
+    EXPECT_EQ(FLoader.IconsPanelHeight, 113) << "a value that is no number keeps the default";
+    EXPECT_TRUE(FLoader.MainFormShowPSPTransfer);
+    EXPECT_EQ(FLoader.DVDSourceFormImageFile, "") << "a present empty value is read as empty";
+    EXPECT_EQ(FLoader.MainFormIconFiles[6], "phone.png");
+    EXPECT_TRUE(SameRect(FLoader.IconsBackgroundRect, 1, 2, 3, 4));
+    EXPECT_FALSE(FLoader.FormatInfos[2].Show);
+    EXPECT_EQ(FLoader.FormatInfos[2].Text, "Real");
+    EXPECT_TRUE(SameRect(FLoader.FormatInfos[2].IconRect, 5, 6, 7, 8));
+    EXPECT_TRUE(SameRect(FLoader.FormatInfos[2].TextRect, 0, 0, 0, 0))
         << "an unparsed rectangle stays as it was";
-    EXPECT_TRUE(SameRect(loader.FormatInfos[6].TextRect, -1, -2, -3, -4));
+    EXPECT_TRUE(SameRect(FLoader.FormatInfos[6].TextRect, -1, -2, -3, -4));
     // Quotes around numbers, flags and rectangles go as they go around texts.
-    EXPECT_EQ(loader.CoverVersionTextPosX, 400);
-    EXPECT_FALSE(loader.FormatInfos[0].Show);
-    EXPECT_TRUE(SameRect(loader.FormatInfos[0].TextRect, 1, 2, 3, 4));
-    EXPECT_TRUE(loader.FormatInfos[1].Show);
+    EXPECT_EQ(FLoader.CoverVersionTextPosX, 400);
+    EXPECT_FALSE(FLoader.FormatInfos[0].Show);
+    EXPECT_TRUE(SameRect(FLoader.FormatInfos[0].TextRect, 1, 2, 3, 4));
+    EXPECT_TRUE(FLoader.FormatInfos[1].Show);
 }
 
 TEST_F(EnvLoaderTest, UnscrambledFileGivesTheDefaults) {
-    app.Write("Vantlor.dat", "[Environment]\nApplicationName=Plain\nIconsBackgroundRect=1,2,3,4\n");
-    ASSERT_TRUE(loader.Load(app.Bin() + "Vantlor.dat"));
-    EXPECT_EQ(loader.ApplicationName, "Tarsel Ostrel");
-    EXPECT_TRUE(SameRect(loader.IconsBackgroundRect, 0, 0, 0, 0));
+    FApp.Write("Vantlor.dat", "[Environment]\nApplicationName=Plain\nIconsBackgroundRect=1,2,3,4\n");
+    ASSERT_TRUE(FLoader.Load(FApp.Bin() + "Vantlor.dat"));
+    EXPECT_EQ(FLoader.ApplicationName, "Tarsel Ostrel");
+    EXPECT_TRUE(SameRect(FLoader.IconsBackgroundRect, 0, 0, 0, 0));
 }
 
 TEST_F(EnvLoaderTest, PreviewModeCountBounds) {
@@ -181,9 +181,9 @@ TEST_F(EnvLoaderTest, PreviewModeCountBounds) {
 }
 
 TEST_F(EnvLoaderTest, NothingOfTheEnvironmentReachesTheTempFolder) {
-    ASSERT_TRUE(loader.Load(WriteEnvironment("[Environment]\nApplicationName=Secret\n")));
+    ASSERT_TRUE(FLoader.Load(WriteEnvironment("[Environment]\nApplicationName=Secret\n")));
     // The temporary folder of the process is this test's own, so anything written there shows.
-    EXPECT_TRUE(fs::is_empty(app.Tmp()));
+    EXPECT_TRUE(fs::is_empty(FApp.Tmp()));
 }
 
 TEST(ShippedEnvironmentTest, BuiltFileDescramblesToItsSource) {

@@ -14,9 +14,11 @@ class MultilangTest : public ::testing::Test {
 protected:
     void TearDown() override { FreeLangManager(); }
 
-    void Language(const std::string& File, const std::string& Content) { app.Write("Lang/" + File, Content); }
+    void Language(const std::string& File, const std::string& Content) {
+        FApp.Write("Lang/" + File, Content);
+    }
     void SetLangIndex(const std::string& Value) {
-        app.Write("Vantlor.ini", "[Settings]\nLangIndex=" + Value + "\n");
+        FApp.Write("Vantlor.ini", "[Settings]\nLangIndex=" + Value + "\n");
     }
     std::string SavedLangIndex() {
         return TIniFile(GetSettingsFilePath()).ReadString("Settings", "LangIndex", "(missing)");
@@ -28,7 +30,7 @@ protected:
         return names;
     }
 
-    AppFolder app;
+    AppFolder FApp;
 };
 
 } // namespace
@@ -44,7 +46,7 @@ TEST_F(MultilangTest, ListsLanguageFilesSortedByteWise) {
     MultiLangManager m;
     EXPECT_EQ(Names(m), (std::vector<std::string>{"Zulu", "alpha", "unknow"}));
     EXPECT_EQ(m.Languages()[0].Author, "Unknow");
-    EXPECT_EQ(m.Languages()[0].FileName, app.Bin() + "Lang/a.ini");
+    EXPECT_EQ(m.Languages()[0].FileName, FApp.Bin() + "Lang/a.ini");
     EXPECT_EQ(m.Languages()[1].Author, "A");
 }
 
@@ -113,7 +115,7 @@ TEST_F(MultilangTest, NoLanguageAndVanishedFiles) {
     // A file that went away between the listing and the load leaves every text at its default.
     Language("y.ini", "[GENERAL]\nname=Y\n[S]\n00=y\n");
     MultiLangManager listed;
-    DeleteFile(app.Bin() + "Lang/y.ini");
+    DeleteFile(FApp.Bin() + "Lang/y.ini");
     listed.LoadLanguage(1);
     EXPECT_EQ(listed.LangIndex(), 1);
     EXPECT_EQ(listed.GetString("S", "00", "d"), "d");
@@ -121,7 +123,7 @@ TEST_F(MultilangTest, NoLanguageAndVanishedFiles) {
 
 TEST_F(MultilangTest, ProcessWideManagerWritesItsIndexWhenFreed) {
     Language("x.ini", "[GENERAL]\nname=X\n[S]\n00=x\n");
-    app.Write("Vantlor.ini", "[Settings]\nLangIndex=4\nShutdown=1\n");
+    FApp.Write("Vantlor.ini", "[Settings]\nLangIndex=4\nShutdown=1\n");
     EXPECT_EQ(LangManager().GetString("S", "00", "d"), "d");
     EXPECT_EQ(&LangManager(), &LangManager());
     FreeLangManager();
@@ -132,10 +134,10 @@ TEST_F(MultilangTest, ProcessWideManagerWritesItsIndexWhenFreed) {
 
 TEST_F(MultilangTest, UnwritableSettingsFileAtExitIsQuiet) {
     // An executable folder that has gone: writing LangIndex fails, and the exit goes on.
-    SetExecutableFolderForTesting(app.Bin() + "gone/");
+    SetExecutableFolderForTesting(FApp.Bin() + "gone/");
     CreateLangManager();
     EXPECT_NO_THROW(FreeLangManager());
-    EXPECT_FALSE(DirectoryExists(app.Bin() + "gone"));
+    EXPECT_FALSE(DirectoryExists(FApp.Bin() + "gone"));
 }
 
 // A process that ends without FreeLangManager (a tool, a test) must not have the runtime destroy the
@@ -145,12 +147,12 @@ TEST_F(MultilangTest, EndingWithoutFreeWritesNothing) {
     Language("x.ini", "[GENERAL]\nname=X\n");
     EXPECT_EXIT(
         {
-            std::filesystem::current_path(app.Tmp());
+            std::filesystem::current_path(FApp.Tmp());
             LangManager();
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_TRUE(std::filesystem::is_empty(app.Tmp()));
+    EXPECT_TRUE(std::filesystem::is_empty(FApp.Tmp()));
     EXPECT_FALSE(FileExists(GetSettingsFilePath()));
 }
 

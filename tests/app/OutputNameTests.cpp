@@ -7,9 +7,9 @@
 
 namespace {
 
-const char* const SingleFile = "<volumelabel>_T<title_index>[angle_index][clips_number]";
-const char* const MultiFiles = "<volumelabel>_T<title_index>[angle_index]_<clips_number>";
-const char* const ByChapter = "<volumelabel>_T<title_index>[angle_index]_C<chapter_index>";
+const char* const kSingleFile = "<volumelabel>_T<title_index>[angle_index][clips_number]";
+const char* const kMultiFiles = "<volumelabel>_T<title_index>[angle_index]_<clips_number>";
+const char* const kByChapter = "<volumelabel>_T<title_index>[angle_index]_C<chapter_index>";
 
 struct NameCase {
     const char* what;
@@ -47,17 +47,17 @@ TEST_P(OutputNameTest, Expands) {
     EXPECT_EQ(BuildOutputFileName(c.pattern, c.label, MakeInfo(c)), c.expected);
 }
 
-const std::string AllLang = "<audio_lang>-<audio_ext>-<subtitle_lang>-<subtitle_ext>";
+const std::string kAllLang = "<audio_lang>-<audio_ext>-<subtitle_lang>-<subtitle_ext>";
 
 INSTANTIATE_TEST_SUITE_P(
     DefaultPatterns, OutputNameTest,
     ::testing::Values(
-        NameCase{"single file", SingleFile, "DISC", 0, 0, 0, 1, "", 0, "", 0, "DISC_T01"},
-        NameCase{"second angle", SingleFile, "DISC", 0, 1, 0, 1, "", 0, "", 0, "DISC_T01_Angle02"},
-        NameCase{"three clips", SingleFile, "DISC", 0, 0, 0, 3, "", 0, "", 0, "DISC_T01_Clips03"},
-        NameCase{"several files", MultiFiles, "DISC", 2, 0, 0, 4, "", 0, "", 0, "DISC_T03_04"},
-        NameCase{"by chapter", ByChapter, "DISC", 0, 0, 4, 1, "", 0, "", 0, "DISC_T01_C05"},
-        NameCase{"three-digit numbers", ByChapter, "DISC", 122, 0, 998, 1, "", 0, "", 0, "DISC_T123_C999"}));
+        NameCase{"single file", kSingleFile, "DISC", 0, 0, 0, 1, "", 0, "", 0, "DISC_T01"},
+        NameCase{"second angle", kSingleFile, "DISC", 0, 1, 0, 1, "", 0, "", 0, "DISC_T01_Angle02"},
+        NameCase{"three clips", kSingleFile, "DISC", 0, 0, 0, 3, "", 0, "", 0, "DISC_T01_Clips03"},
+        NameCase{"several files", kMultiFiles, "DISC", 2, 0, 0, 4, "", 0, "", 0, "DISC_T03_04"},
+        NameCase{"by chapter", kByChapter, "DISC", 0, 0, 4, 1, "", 0, "", 0, "DISC_T01_C05"},
+        NameCase{"three-digit numbers", kByChapter, "DISC", 122, 0, 998, 1, "", 0, "", 0, "DISC_T123_C999"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, OutputNameTest,
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"clips 1", "<clips_number>[clips_number]", "", 0, 0, 0, 1, "", 0, "", 0, "01"},
         NameCase{"clips 2", "<clips_number>[clips_number]", "", 0, 0, 0, 2, "", 0, "", 0, "02_Clips02"},
         NameCase{"negative clips", "<clips_number>[clips_number]", "", 0, 0, 0, -3, "", 0, "", 0, "-3"},
-        NameCase{"languages and kinds", AllLang, "", 0, 0, 0, 0, "English", 2, "French", 1,
+        NameCase{"languages and kinds", kAllLang, "", 0, 0, 0, 0, "English", 2, "French", 1,
                  "English-Visually "
                  "Impaired-French-Normal Captions"},
         NameCase{"director's comments 3", "<audio_ext>|<subtitle_ext>", "", 0, 0, 0, 0, "", 3, "", 13,
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "..\\x", 0, "Eng_lish/.._x"},
         NameCase{"a label of dots", "<volumelabel>/T<title_index>", "..", 0, 0, 0, 0, "", 0, "", 0, "__/T01"},
         NameCase{"control characters", "<volumelabel>", "A\tB\x7F", 0, 0, 0, 0, "", 0, "", 0, "A_B_"},
-        NameCase{"a label holding a token", SingleFile, "<title_index>[clips_number]", 1, 0, 0, 5, "", 0, "",
+        NameCase{"a label holding a token", kSingleFile, "<title_index>[clips_number]", 1, 0, 0, 5, "", 0, "",
                  0, "<title_index>[clips_number]_T02_Clips05"},
         NameCase{"a language holding a token", "<audio_lang><subtitle_lang>", "", 0, 0, 0, 0,
                  "<subtitle_lang>", 0, "German", 0, "<subtitle_lang>German"},

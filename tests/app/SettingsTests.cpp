@@ -24,7 +24,7 @@ protected:
         return names;
     }
 
-    AppFolder app;
+    AppFolder FApp;
 };
 
 } // namespace
@@ -32,7 +32,7 @@ protected:
 TEST_F(SettingsTest, DefaultsWithoutAFile) {
     VantlorSettings* s = GetVantlorSettings();
     EXPECT_EQ(s->DefaultDVDRom, "");
-    EXPECT_EQ(s->DefaultOutputFolder, app.Home() + "/Documents/Vantlor Output/");
+    EXPECT_EQ(s->DefaultOutputFolder, FApp.Home() + "/Documents/Vantlor Output/");
     EXPECT_EQ(s->DefaultAudioLang, "English");
     EXPECT_EQ(s->DefaultSubtitleLang, "English");
     EXPECT_EQ(s->SingleFileSymbols, "<volumelabel>_T<title_index>[angle_index][clips_number]");
@@ -48,15 +48,15 @@ TEST_F(SettingsTest, DefaultsWithoutAFile) {
 }
 
 TEST_F(SettingsTest, PresentValuesAndFaultyFlags) {
-    app.Write("Vantlor.ini", "[Settings]\n"
-                             "SingleFileSymbols=\n"
-                             "MultiFilesSymbols=<volumelabel>\\<title_index>\n"
-                             "DefaultDVDRom=e:\n"
-                             "Shutdown=yes\n"
-                             "PreviewMovie=\n"
-                             "OnlySelectMainMovie=0\n"
-                             "DontShowNotAvailableTitles=-3\n"
-                             "DefaultAudioLang=Deutsch\n");
+    FApp.Write("Vantlor.ini", "[Settings]\n"
+                              "SingleFileSymbols=\n"
+                              "MultiFilesSymbols=<volumelabel>\\<title_index>\n"
+                              "DefaultDVDRom=e:\n"
+                              "Shutdown=yes\n"
+                              "PreviewMovie=\n"
+                              "OnlySelectMainMovie=0\n"
+                              "DontShowNotAvailableTitles=-3\n"
+                              "DefaultAudioLang=Deutsch\n");
     VantlorSettings* s = GetVantlorSettings();
     EXPECT_EQ(s->SingleFileSymbols, "") << "a present empty pattern stays empty";
     EXPECT_EQ(s->MultiFilesSymbols, "<volumelabel>\\<title_index>");
@@ -70,12 +70,12 @@ TEST_F(SettingsTest, PresentValuesAndFaultyFlags) {
 }
 
 TEST_F(SettingsTest, SaveWritesTheTwelveKeysAndKeepsTheRest) {
-    app.Write("Vantlor.ini", "; kept comment\n"
-                             "[LastSettings]\n"
-                             "LastOutputFormat=9\n"
-                             "[Settings]\n"
-                             "LangIndex=2\n"
-                             "Shutdown=1\n");
+    FApp.Write("Vantlor.ini", "; kept comment\n"
+                              "[LastSettings]\n"
+                              "LastOutputFormat=9\n"
+                              "[Settings]\n"
+                              "LangIndex=2\n"
+                              "Shutdown=1\n");
     VantlorSettings* s = GetVantlorSettings();
     EXPECT_TRUE(s->Shutdown);
     s->Shutdown = false;
@@ -104,7 +104,7 @@ TEST_F(SettingsTest, SaveWritesTheTwelveKeysAndKeepsTheRest) {
     EXPECT_EQ(ini.ReadString("Settings", "DefaultOutputFolder", "?"), "/music/out/");
     EXPECT_EQ(ini.ReadString("Settings", "LangIndex", "?"), "2");
     EXPECT_EQ(ini.ReadString("LastSettings", "LastOutputFormat", "?"), "9");
-    EXPECT_EQ(app.Read("Vantlor.ini").rfind("; kept comment\n", 0), 0u);
+    EXPECT_EQ(FApp.Read("Vantlor.ini").rfind("; kept comment\n", 0), 0u);
 
     // A fresh start reads back what was saved.
     VantlorSettings* again = GetVantlorSettings();
@@ -134,7 +134,7 @@ TEST_F(SettingsTest, InitGuardGivesTheApplicationLifetime) {
 
 TEST_F(SettingsTest, GuardSurvivesAnUnwritableSettingsFile) {
     // An executable folder that has gone: writing fails, and the exit goes on quietly.
-    SetExecutableFolderForTesting(app.Bin() + "gone/");
+    SetExecutableFolderForTesting(FApp.Bin() + "gone/");
     { VantlorSettingsInit lifetime; }
     GetVantlorSettings();
     EXPECT_ANY_THROW(FreeVantlorSettings());

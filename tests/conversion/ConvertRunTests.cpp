@@ -26,9 +26,9 @@ extern "C" {
 
 namespace {
 
-const std::string DvdFolder = testing_support::BinaryDir() + "/dvd/tests/";
-const std::string Multi = DvdFolder + "multi";
-constexpr double DurationTolerance = 0.05;
+const std::string kDvdFolder = testing_support::BinaryDir() + "/dvd/tests/";
+const std::string kMulti = kDvdFolder + "multi";
+constexpr double kDurationTolerance = 0.05;
 
 std::string PluginPath(const std::string& Name) {
     return testing_support::BinDir() + "/" + Name + ".dll";
@@ -45,11 +45,11 @@ public:
     std::vector<std::string> Paths; // of the files opened
     std::vector<OutputNameInfo> Names;
 
-    PluginOutputs() { InitAudioFormatBlock(Block_); }
+    PluginOutputs() { InitAudioFormatBlock(FBlock); }
     ~PluginOutputs() {
-        Container_.reset();
-        Plugin_.reset();
-        ReleaseAudioFormatBlock(Block_);
+        FContainer.reset();
+        FPlugin.reset();
+        ReleaseAudioFormatBlock(FBlock);
     }
 
     DVDEngineCallbacks Callbacks() {
@@ -73,16 +73,16 @@ public:
 private:
     bool Open(const AudioStreamDesc& Audio, const OutputNameInfo& Name) {
         std::string path = Folder + "/piece" + std::to_string(Paths.size() + 1) + "." + Extension;
-        Plugin_ = std::make_unique<EncoderPlugin>(Plugin);
-        Container_ = std::make_unique<ResampleContainer>(&Block_);
+        FPlugin = std::make_unique<EncoderPlugin>(Plugin);
+        FContainer = std::make_unique<ResampleContainer>(&FBlock);
         // The engine delivers 16-bit interleaved stereo at the stream's rate.
-        Container_->SetInputFormat(16, kLayoutInterleaved, Audio.SampleRate, 2);
+        FContainer->SetInputFormat(16, kLayoutInterleaved, Audio.SampleRate, 2);
         MyID3TagImp tag;
         tag.SetName(("Piece " + std::to_string(Name.ClipsNumber)).c_str());
         tag.SetArtist(Name.AudioLanguage);
-        if (Plugin_->Open(path, &tag, &Block_, Pairs.data(), static_cast<std::int32_t>(Pairs.size())) < 0) {
-            Plugin_.reset();
-            Container_.reset();
+        if (FPlugin->Open(path, &tag, &FBlock, Pairs.data(), static_cast<std::int32_t>(Pairs.size())) < 0) {
+            FPlugin.reset();
+            FContainer.reset();
             return false;
         }
         Paths.push_back(path);
@@ -91,22 +91,22 @@ private:
     }
 
     bool Encode(const std::int16_t* Samples, std::uint32_t Bytes) {
-        Container_->Process(Samples, static_cast<std::int32_t>(Bytes >> 2));
-        return Plugin_->Encode(&Block_) >= 0;
+        FContainer->Process(Samples, static_cast<std::int32_t>(Bytes >> 2));
+        return FPlugin->Encode(&FBlock) >= 0;
     }
 
     bool Close() {
-        Container_->Flush();
-        if (Block_.Produced > 0) Plugin_->Encode(&Block_);
-        Plugin_->Close(1);
-        Plugin_.reset();
-        Container_.reset();
+        FContainer->Flush();
+        if (FBlock.Produced > 0) FPlugin->Encode(&FBlock);
+        FPlugin->Close(1);
+        FPlugin.reset();
+        FContainer.reset();
         return true;
     }
 
-    AudioFormatBlock Block_;
-    std::unique_ptr<EncoderPlugin> Plugin_;
-    std::unique_ptr<ResampleContainer> Container_;
+    AudioFormatBlock FBlock;
+    std::unique_ptr<EncoderPlugin> FPlugin;
+    std::unique_ptr<ResampleContainer> FContainer;
 };
 
 // What the codec library reads from a file.
@@ -195,7 +195,7 @@ void ExpectTone(const FileProbe& File, double Hz) {
 std::uint8_t Convert(PluginOutputs& Outputs, int Title, int Audio, int SplitMode = 0,
                      const std::vector<std::uint8_t>& Chapters = {}) {
     dvd::DvdEngineImpl engine;
-    if (!engine.OpenDVDFolder(Multi.c_str())) return 255;
+    if (!engine.OpenDVDFolder(kMulti.c_str())) return 255;
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, 1.0};
     engine.SetConvertOptions(&options);
     DVDEngineCallbacks callbacks = Outputs.Callbacks();
@@ -203,12 +203,12 @@ std::uint8_t Convert(PluginOutputs& Outputs, int Title, int Audio, int SplitMode
     engine.SetSplitMode(SplitMode, 0);
     SplitClip none{-1.0, -1.0};
     engine.SetClips(1, &none);
-    std::uint8_t flags[SplitChapterFlagCount] = {};
+    std::uint8_t flags[kSplitChapterFlagCount] = {};
     std::copy(Chapters.begin(), Chapters.end(), flags);
     engine.SetSplitChapters(flags);
     engine.SetTitle(Title);
     engine.SetAudioStream(Audio);
-    engine.SetOutputKind(OutputKindAudio);
+    engine.SetOutputKind(kOutputKindAudio);
     return engine.Convert();
 }
 
@@ -245,7 +245,7 @@ TEST_P(ConvertToFileTest, TheFileHoldsTheTitlesToneAndLength) {
     EXPECT_EQ(file.Codec, c.Codec);
     EXPECT_EQ(file.Rate, c.Rate);
     EXPECT_EQ(file.Channels, 2);
-    EXPECT_NEAR(file.Seconds, c.Seconds, DurationTolerance);
+    EXPECT_NEAR(file.Seconds, c.Seconds, kDurationTolerance);
     ExpectTone(file, c.Tone);
 }
 
@@ -291,7 +291,7 @@ TEST(ConvertToFileTest, ChaptersBecomeFilesOfTheirOwn) {
         SCOPED_TRACE(outputs.Paths[i]);
         FileProbe file = Probe(outputs.Paths[i]);
         ASSERT_TRUE(file.Opened);
-        EXPECT_NEAR(file.Seconds, 4.0, DurationTolerance);
+        EXPECT_NEAR(file.Seconds, 4.0, kDurationTolerance);
         EXPECT_EQ(file.Title, "Piece " + std::to_string(i + 1));
         int chapter = outputs.Names[i].ChapterIndex; // the record is packed: read the field by value
         EXPECT_EQ(chapter, chapters[i]);

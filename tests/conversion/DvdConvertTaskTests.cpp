@@ -11,12 +11,12 @@ namespace {
 // A profile that counts the living profiles of its kind.
 class CountedProfile : public TVideoProfile {
 public:
-    explicit CountedProfile(int Width) : Width(Width) { ++Living; }
-    ~CountedProfile() override { --Living; }
+    explicit CountedProfile(int Width) : Width(Width) { ++FLiving; }
+    ~CountedProfile() override { --FLiving; }
     TVideoProfile* Clone() const override { return new CountedProfile(Width); }
 
     int Width;
-    static inline int Living = 0;
+    static inline int FLiving = 0;
 };
 
 TAudioEncoderScheme MakeScheme() {
@@ -71,7 +71,7 @@ TEST(ConvertTaskTest, NewTaskHasTheDefaults) {
     EXPECT_EQ(std::memcmp(&t.TitleInfo, &zero, sizeof zero), 0);
     // Without a profile a task is an audio task, even while its scheme is missing.
     EXPECT_FALSE(t.IsVideoTask());
-    EXPECT_EQ(t.OutputKind(), OutputKindAudio);
+    EXPECT_EQ(t.OutputKind(), kOutputKindAudio);
 }
 
 TEST(ConvertTaskTest, StatusTexts) {
@@ -98,15 +98,15 @@ TEST(ConvertTaskTest, ReleaseOutputSettingsDestroysWhatIsOwnedOnce) {
         DVDConvertTask t;
         t.VideoProfile = std::make_unique<CountedProfile>(640);
         t.AudioScheme = std::make_unique<TAudioEncoderScheme>(MakeScheme());
-        EXPECT_EQ(CountedProfile::Living, 1);
+        EXPECT_EQ(CountedProfile::FLiving, 1);
         t.ReleaseOutputSettings();
-        EXPECT_EQ(CountedProfile::Living, 0);
+        EXPECT_EQ(CountedProfile::FLiving, 0);
         EXPECT_EQ(t.VideoProfile, nullptr);
         EXPECT_EQ(t.AudioScheme, nullptr);
         t.ReleaseOutputSettings(); // nothing left: no failure
         t.VideoProfile = std::make_unique<CountedProfile>(320);
     }
-    EXPECT_EQ(CountedProfile::Living, 0) << "destroying the task destroys its profile";
+    EXPECT_EQ(CountedProfile::FLiving, 0) << "destroying the task destroys its profile";
     {
         DVDConvertTask neither; // an audio task whose scheme is missing
     }
@@ -115,10 +115,10 @@ TEST(ConvertTaskTest, ReleaseOutputSettingsDestroysWhatIsOwnedOnce) {
 TEST(ConvertTaskTest, DestroyingATaskFreesItsClips) {
     // Run under the address sanitizer, a double or missing free shows here.
     auto t = std::make_unique<DVDConvertTask>();
-    for (int i = 0; i < TaskMaxClips; ++i)
+    for (int i = 0; i < kTaskMaxClips; ++i)
         t->Clips.push_back(std::make_unique<SplitClip>(SplitClip{i * 1.0, i + 0.5}));
     t->Clips.erase(t->Clips.begin() + 10); // the clip editor deletes one
-    EXPECT_EQ(t->Clips.size(), static_cast<std::size_t>(TaskMaxClips - 1));
+    EXPECT_EQ(t->Clips.size(), static_cast<std::size_t>(kTaskMaxClips - 1));
     EXPECT_EQ(t->Clips[10]->Start, 11.0);
     t.reset();
 }
@@ -151,19 +151,19 @@ TEST(ConvertTaskTest, ChangingTheOutputFormatReplacesProfileOrSchemeAndResetsThe
     EXPECT_EQ(t.OutputFileExt, "avi");
     EXPECT_EQ(t.Status, tsReady);
     EXPECT_TRUE(t.IsVideoTask());
-    EXPECT_EQ(t.OutputKind(), OutputKindVideo);
-    EXPECT_EQ(CountedProfile::Living, 2);
+    EXPECT_EQ(t.OutputKind(), kOutputKindVideo);
+    EXPECT_EQ(CountedProfile::FLiving, 2);
 
     t.Status = tsCompleted;
     t.ChangeOutputFormat(nullptr, &mp3, "MP3", "mp3");
-    EXPECT_EQ(CountedProfile::Living, 1) << "the old profile is released";
+    EXPECT_EQ(CountedProfile::FLiving, 1) << "the old profile is released";
     EXPECT_EQ(t.VideoProfile, nullptr);
     ASSERT_NE(t.AudioScheme, nullptr);
     EXPECT_NE(t.AudioScheme.get(), &mp3);
     EXPECT_EQ(t.AudioScheme->PluginPath, mp3.PluginPath);
     EXPECT_EQ(t.OutputFormatName, "MP3");
     EXPECT_EQ(t.Status, tsReady);
-    EXPECT_EQ(t.OutputKind(), OutputKindAudio);
+    EXPECT_EQ(t.OutputKind(), kOutputKindAudio);
 }
 
 // Re-applying the format a task already has (its own scheme or profile handed back) keeps a whole copy.
@@ -181,7 +181,7 @@ TEST(ConvertTaskTest, ChangingToTheTasksOwnSettingsKeepsThem) {
     t.ChangeOutputFormat(t.VideoProfile.get(), nullptr, "AVI", "avi");
     ASSERT_NE(t.VideoProfile, nullptr);
     EXPECT_EQ(static_cast<CountedProfile*>(t.VideoProfile.get())->Width, 720);
-    EXPECT_EQ(CountedProfile::Living, 2);
+    EXPECT_EQ(CountedProfile::FLiving, 2);
 }
 
 } // namespace

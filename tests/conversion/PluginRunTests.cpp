@@ -32,34 +32,34 @@ using namespace testing_support;
 
 namespace {
 
-const std::string MultiDvd = testing_support::BinaryDir() + "/dvd/tests/multi";
+const std::string kMultiDvd = testing_support::BinaryDir() + "/dvd/tests/multi";
 // The volume label the generator gives the DVD; title loading copies it into the task.
-constexpr const char* MultiLabel = "VANTLOR_TEST";
-constexpr double DurationTolerance = 0.050;
-constexpr double FrequencyTolerance = 10.0;
-constexpr double ToneSearchLow = 200;
-constexpr double ToneSearchHigh = 4000;
-constexpr double ToneSearchStep = 2;
-constexpr float FinalPercent = 100.0f;
+constexpr const char* kMultiLabel = "VANTLOR_TEST";
+constexpr double kDurationTolerance = 0.050;
+constexpr double kFrequencyTolerance = 10.0;
+constexpr double kToneSearchLow = 200;
+constexpr double kToneSearchHigh = 4000;
+constexpr double kToneSearchStep = 2;
+constexpr float kFinalPercent = 100.0f;
 
 // The main window's side of a conversion run for one audio task: the engine set-up and the
 // callbacks. The plug-in, the resample container and the tag object are handled by ToneConversion,
 // which does for one output what the window does.
 class TaskRun {
 public:
-    explicit TaskRun(const DVDConvertTask& Task) : Task_(Task) {}
+    explicit TaskRun(const DVDConvertTask& Task) : FTask(Task) {}
 
     // Sets the engine up from the task, in the order the run does it, and converts.
     std::uint8_t Convert(DVDEngine& Engine) {
-        const auto& bytes = Task_.ConvertOptionBytes;
+        const auto& bytes = FTask.ConvertOptionBytes;
         DVDConvertOptions options{};
         // The record takes the task's option bytes in the order 0, 1, 2, 5, 3, 4.
-        const std::uint8_t order[TaskConvertOptionByteCount] = {0, 1, 2, 5, 3, 4};
-        for (int i = 0; i < TaskConvertOptionByteCount; ++i)
+        const std::uint8_t order[kTaskConvertOptionByteCount] = {0, 1, 2, 5, 3, 4};
+        for (int i = 0; i < kTaskConvertOptionByteCount; ++i)
             options.Options[i] = bytes[order[i]];
         // The task keeps its volume on the volume bar's scale, where 3.0 is 100 %; the engine's factor
         // is 1.0 for 100 %, so the task's value goes to the engine divided by 3.0.
-        options.Volume = Task_.Volume / TaskDefaultVolume;
+        options.Volume = FTask.Volume / kTaskDefaultVolume;
         Engine.SetConvertOptions(&options);
 
         DVDEngineCallbacks callbacks{};
@@ -70,17 +70,17 @@ public:
         callbacks.OutputSize = [](void* U) { return Self(U).OutputSize(); };
         callbacks.AudioSamples = [](void* U, const std::int16_t* Samples, std::uint32_t Bytes, std::int32_t,
                                     std::int32_t, std::int32_t,
-                                    std::int32_t) { return Self(U).Output_.AudioSamples(Samples, Bytes); };
+                                    std::int32_t) { return Self(U).FOutput.AudioSamples(Samples, Bytes); };
         callbacks.Progress = [](void* U, const ConvertProgress* P) { Self(U).LastPercent = P->Percent; };
         Engine.SetCallbacks(&callbacks);
 
         SplitClip whole{-1.0, -1.0};
-        switch (Task_.SplitMode) {
+        switch (FTask.SplitMode) {
         case tsmCustomClips: {
             Engine.SetSplitMode(tsmCustomClips, 0);
             std::vector<SplitClip> clips;
-            for (const auto& clip : Task_.Clips)
-                if (clips.size() < std::size_t(MaxSplitClips)) clips.push_back(*clip);
+            for (const auto& clip : FTask.Clips)
+                if (clips.size() < std::size_t(kMaxSplitClips)) clips.push_back(*clip);
             if (clips.empty()) clips.push_back(whole);
             Engine.SetClips(int(clips.size()), clips.data());
             break;
@@ -88,25 +88,25 @@ public:
         case tsmByChapter: {
             Engine.SetSplitMode(tsmByChapter, 0);
             Engine.SetClips(1, &whole);
-            std::uint8_t flags[SplitChapterFlagCount];
-            for (int i = 0; i < SplitChapterFlagCount; ++i)
-                flags[i] = Task_.ChapterFlags[std::size_t(i)] ? 1 : 0;
+            std::uint8_t flags[kSplitChapterFlagCount];
+            for (int i = 0; i < kSplitChapterFlagCount; ++i)
+                flags[i] = FTask.ChapterFlags[std::size_t(i)] ? 1 : 0;
             Engine.SetSplitChapters(flags);
             break;
         }
         default:
-            ADD_FAILURE() << "split mode " << int(Task_.SplitMode) << " is not set up by this harness";
+            ADD_FAILURE() << "split mode " << int(FTask.SplitMode) << " is not set up by this harness";
         }
 
-        Engine.OpenDVDFolder(Task_.SourcePath.c_str());
-        Engine.SetTitle(Task_.TitleIndex);
-        Engine.SetAngle(Task_.AngleIndex);
-        Engine.SetAudioStream(Task_.AudioStream);
-        Engine.SetSubtitleStream(Task_.SubtitleStream);
-        Engine.SetLuminanceGain(Task_.LuminanceGain);
-        Engine.SetLuminanceOffset(Task_.LuminanceOffset);
-        Engine.SetSubtitleOffset(Task_.SubtitleOffset);
-        Engine.SetOutputKind(Task_.OutputKind());
+        Engine.OpenDVDFolder(FTask.SourcePath.c_str());
+        Engine.SetTitle(FTask.TitleIndex);
+        Engine.SetAngle(FTask.AngleIndex);
+        Engine.SetAudioStream(FTask.AudioStream);
+        Engine.SetSubtitleStream(FTask.SubtitleStream);
+        Engine.SetLuminanceGain(FTask.LuminanceGain);
+        Engine.SetLuminanceOffset(FTask.LuminanceOffset);
+        Engine.SetSubtitleOffset(FTask.SubtitleOffset);
+        Engine.SetOutputKind(FTask.OutputKind());
         return Engine.Convert();
     }
 
@@ -123,10 +123,10 @@ private:
     // The task's output path, or the settings' output folder, the split mode's naming pattern
     // expanded for the piece, "." and the lower-cased extension.
     std::string OutputPath(const OutputNameInfo& Name) const {
-        if (!Task_.OutputPath.empty()) return Task_.OutputPath;
+        if (!FTask.OutputPath.empty()) return FTask.OutputPath;
         VantlorSettings* settings = GetVantlorSettings();
         std::string pattern;
-        switch (Task_.SplitMode) {
+        switch (FTask.SplitMode) {
         case tsmCustomClips:
             pattern = settings->SingleFileSymbols;
             break;
@@ -139,8 +139,8 @@ private:
             break;
         }
         settings->DefaultOutputFolder = IncludeTrailingPathDelimiter(settings->DefaultOutputFolder);
-        return settings->DefaultOutputFolder + BuildOutputFileName(pattern, Task_.VolumeLabel, Name) + "." +
-               LowerCase(Task_.OutputFileExt);
+        return settings->DefaultOutputFolder + BuildOutputFileName(pattern, FTask.VolumeLabel, Name) + "." +
+               LowerCase(FTask.OutputFileExt);
     }
 
     bool OpenOutput(const AudioStreamDesc& Audio, const OutputNameInfo& Name) {
@@ -148,14 +148,14 @@ private:
         std::string path = OutputPath(Name);
         ForceDirectories(ExtractFilePath(path));
         ToneTags tags;
-        tags.Name = Task_.AudioTags.Name;
-        tags.Artist = Task_.AudioTags.Artist;
-        tags.Album = Task_.AudioTags.Album;
-        tags.Genre = Task_.AudioTags.Genre;
-        tags.Year = Task_.AudioTags.Year;
+        tags.Name = FTask.AudioTags.Name;
+        tags.Artist = FTask.AudioTags.Artist;
+        tags.Album = FTask.AudioTags.Album;
+        tags.Genre = FTask.AudioTags.Genre;
+        tags.Year = FTask.AudioTags.Year;
         // A task without a scheme names no plug-in: the empty path loads nothing.
         const TAudioEncoderScheme unset{};
-        if (!Output_.OpenOutput(Task_.AudioScheme ? *Task_.AudioScheme : unset, path, tags, Audio.SampleRate))
+        if (!FOutput.OpenOutput(FTask.AudioScheme ? *FTask.AudioScheme : unset, path, tags, Audio.SampleRate))
             return false;
         Paths.push_back(path);
         Names.push_back(Name);
@@ -164,7 +164,7 @@ private:
 
     bool CloseOutput() {
         ++Closes;
-        if (!Output_.CloseOutput()) CloseFailed = true;
+        if (!FOutput.CloseOutput()) CloseFailed = true;
         return true;
     }
 
@@ -174,8 +174,8 @@ private:
         return size < 0 ? 0 : static_cast<std::int32_t>(size);
     }
 
-    const DVDConvertTask& Task_;
-    ToneConversion Output_;
+    const DVDConvertTask& FTask;
+    ToneConversion FOutput;
 };
 
 // The tags every task of these tests carries.
@@ -210,8 +210,8 @@ std::unique_ptr<DVDConvertTask> MakeTask(int Title, int Audio, PresetBase& Prese
                                          const std::string& FormatName) {
     auto task = std::make_unique<DVDConvertTask>();
     task->SourceKind = tskDrive;
-    task->SourcePath = MultiDvd;
-    task->VolumeLabel = MultiLabel;
+    task->SourcePath = kMultiDvd;
+    task->VolumeLabel = kMultiLabel;
     task->TitleIndex = Title;
     task->AudioStream = Audio;
     task->AudioTags = TestTags();
@@ -248,8 +248,8 @@ protected:
         return names;
     }
 
-    PluginFolder Folder;
-    dvd::DvdEngineImpl Engine;
+    PluginFolder FFolder;
+    dvd::DvdEngineImpl FEngine;
 };
 
 // ---- Every format --------------------------------------------------------------------------------
@@ -272,39 +272,40 @@ void PrintTo(const FormatCase& C, std::ostream* Os) {
     *Os << C.Name;
 }
 
-const std::vector<std::string> AllTags = {"title", "artist", "album", "genre", "date"};
+const std::vector<std::string> kAllTags = {"title", "artist", "album", "genre", "date"};
 // The RealMedia container keeps a title and an author only.
-const std::vector<std::string> RealTags = {"title", "author"};
-const char* const Mp4Container = "mov,mp4,m4a,3gp,3g2,mj2";
+const std::vector<std::string> kRealTags = {"title", "author"};
+const char* const kMp4Container = "mov,mp4,m4a,3gp,3g2,mj2";
 
 // The titles of the test DVD: 1 (index 0) 12 s of AC-3, stream 0 440 Hz stereo, stream 1 660 Hz
 // 5.1; 2 (index 1) 3 s of AC-3, 550 Hz stereo and 770 Hz 5.1; 3 (index 2) 6 s of MPEG audio, 330
 // Hz; 4 (index 3) 5.6 s of LPCM, 880 Hz at 48 kHz and 1320 Hz at 96 kHz; 5 (index 4) 4 s of DTS
 // 5.1, 1100 Hz.
-const FormatCase FormatCases[] = {
-    {"Mp3CbrFromAc3", "MP3", Make<LamePreset>(), 0, 1, 0, 3.0, 550, "mp3", "mp3", 48000, 2, AllTags},
-    {"Mp3VbrFromAc3Surround", "MP3", Make<LamePreset>(), 23, 1, 1, 3.0, 770, "mp3", "mp3", 48000, 2, AllTags},
-    {"OggQualityFromAc3", "OGG", Make<OggPreset>(), 0, 1, 0, 3.0, 550, "ogg", "vorbis", 48000, 2, AllTags},
+const FormatCase kFormatCases[] = {
+    {"Mp3CbrFromAc3", "MP3", Make<LamePreset>(), 0, 1, 0, 3.0, 550, "mp3", "mp3", 48000, 2, kAllTags},
+    {"Mp3VbrFromAc3Surround", "MP3", Make<LamePreset>(), 23, 1, 1, 3.0, 770, "mp3", "mp3", 48000, 2,
+     kAllTags},
+    {"OggQualityFromAc3", "OGG", Make<OggPreset>(), 0, 1, 0, 3.0, 550, "ogg", "vorbis", 48000, 2, kAllTags},
     {"OggAverageFromMpegAudio", "OGG", Make<OggPreset>(), 11, 2, 0, 6.0, 330, "ogg", "vorbis", 48000, 2,
-     AllTags},
-    {"FlacFromDts", "FLAC", Make<FlacPreset>(), 0, 4, 0, 4.0, 1100, "flac", "flac", 48000, 2, AllTags},
-    {"WavCdFromAc3", "WAV", Make<WavPreset>(), 0, 1, 0, 3.0, 550, "wav", "pcm_s16le", 44100, 2, AllTags},
+     kAllTags},
+    {"FlacFromDts", "FLAC", Make<FlacPreset>(), 0, 4, 0, 4.0, 1100, "flac", "flac", 48000, 2, kAllTags},
+    {"WavCdFromAc3", "WAV", Make<WavPreset>(), 0, 1, 0, 3.0, 550, "wav", "pcm_s16le", 44100, 2, kAllTags},
     {"WavMonoFromLpcm96k", "WAV", Make<WavPreset>(), 4, 3, 1, 5.6, 1320, "wav", "pcm_s16le", 22050, 1,
-     AllTags},
+     kAllTags},
     // The decoder gives whole ADPCM blocks: the last one (1,012 frames, 46 ms at 22,050 Hz) ends in
     // padding, so this file reads 45 ms longer than the title.
-    {"WavAdpcmFromLpcm", "WAV", Make<WavPreset>(), 7, 3, 0, 5.6, 880, "wav", "adpcm_ms", 22050, 2, AllTags},
-    {"Aac128FromAc3", "AAC", Make<AacPreset>(), 2, 1, 0, 3.0, 550, "aac", "aac", 48000, 2, AllTags},
-    {"M4aAutomaticFromAc3", "M4A", Make<Mp4Preset>(), 0, 1, 0, 3.0, 550, Mp4Container, "aac", 48000, 2,
-     AllTags},
-    {"M4a64FromMpegAudio", "M4A", Make<Mp4Preset>(), 5, 2, 1, 6.0, 990, Mp4Container, "aac", 48000, 2,
-     AllTags},
+    {"WavAdpcmFromLpcm", "WAV", Make<WavPreset>(), 7, 3, 0, 5.6, 880, "wav", "adpcm_ms", 22050, 2, kAllTags},
+    {"Aac128FromAc3", "AAC", Make<AacPreset>(), 2, 1, 0, 3.0, 550, "aac", "aac", 48000, 2, kAllTags},
+    {"M4aAutomaticFromAc3", "M4A", Make<Mp4Preset>(), 0, 1, 0, 3.0, 550, kMp4Container, "aac", 48000, 2,
+     kAllTags},
+    {"M4a64FromMpegAudio", "M4A", Make<Mp4Preset>(), 5, 2, 1, 6.0, 990, kMp4Container, "aac", 48000, 2,
+     kAllTags},
     // "192 kbps, 48 kHz, stereo CBR" and "32 kbps, 44 kHz, mono CBR".
-    {"Wma192FromAc3", "WMA", Make<WMA9Preset>(), 0, 1, 0, 3.0, 550, "asf", "wmav2", 48000, 2, AllTags},
-    {"Wma32MonoFromAc3", "WMA", Make<WMA9Preset>(), 6, 1, 0, 3.0, 550, "asf", "wmav2", 44100, 1, AllTags},
+    {"Wma192FromAc3", "WMA", Make<WMA9Preset>(), 0, 1, 0, 3.0, 550, "asf", "wmav2", 48000, 2, kAllTags},
+    {"Wma32MonoFromAc3", "WMA", Make<WMA9Preset>(), 6, 1, 0, 3.0, 550, "asf", "wmav2", 44100, 1, kAllTags},
     // "Voice - 32 kbps, 32 kHz, mono" and "Music - 128 kbps, 44 kHz, stereo".
-    {"RaVoiceFromAc3", "RA", Make<RealPreset>(), 0, 1, 0, 3.0, 550, "rm", "ac3", 32000, 1, RealTags},
-    {"RaMusicFromDts", "RA", Make<RealPreset>(), 4, 4, 0, 4.0, 1100, "rm", "ac3", 44100, 2, RealTags},
+    {"RaVoiceFromAc3", "RA", Make<RealPreset>(), 0, 1, 0, 3.0, 550, "rm", "ac3", 32000, 1, kRealTags},
+    {"RaMusicFromDts", "RA", Make<RealPreset>(), 4, 4, 0, 4.0, 1100, "rm", "ac3", 44100, 2, kRealTags},
 };
 
 class EveryFormatTest : public RunFixture, public testing::WithParamInterface<FormatCase> {};
@@ -315,16 +316,16 @@ TEST_P(EveryFormatTest, TheTitleBecomesOneFileWithItsFormatLengthTagsAndTone) {
     auto task = MakeTask(c.Title, c.Audio, *preset, c.PresetIndex, c.FormatName);
     SCOPED_TRACE(task->AudioScheme->PresetName);
     TaskRun run(*task);
-    ASSERT_EQ(run.Convert(Engine), dcrDone);
+    ASSERT_EQ(run.Convert(FEngine), dcrDone);
 
     // The single-file pattern: "<volumelabel>_T<title_index>[angle_index][clips_number]".
     std::string name =
-        std::string(MultiLabel) + "_T0" + std::to_string(c.Title + 1) + "." + task->AudioScheme->Extension;
+        std::string(kMultiLabel) + "_T0" + std::to_string(c.Title + 1) + "." + task->AudioScheme->Extension;
     EXPECT_EQ(OutputFiles(), std::vector<std::string>{name});
     ASSERT_EQ(run.Paths, std::vector<std::string>{OutputFolder() + name});
     EXPECT_EQ(run.Closes, 1);
     EXPECT_FALSE(run.CloseFailed);
-    EXPECT_EQ(run.LastPercent, FinalPercent);
+    EXPECT_EQ(run.LastPercent, kFinalPercent);
 
     AudioProbe probe = ProbeAudio(run.Paths[0]);
     ASSERT_EQ(probe.Error, "");
@@ -332,15 +333,15 @@ TEST_P(EveryFormatTest, TheTitleBecomesOneFileWithItsFormatLengthTagsAndTone) {
     EXPECT_EQ(probe.Codec, c.Codec);
     EXPECT_EQ(probe.SampleRate, c.Rate);
     EXPECT_EQ(probe.Channels, c.Channels);
-    EXPECT_NEAR(probe.Seconds, c.Seconds, DurationTolerance);
+    EXPECT_NEAR(probe.Seconds, c.Seconds, kDurationTolerance);
     for (const std::string& key : c.TagKeys)
         EXPECT_EQ(probe.Tag(key), TagValue(task->AudioTags, key)) << key;
-    double high = std::min(ToneSearchHigh, probe.SampleRate / 2.0 - ToneSearchLow);
-    EXPECT_NEAR(DominantFrequency(probe.Left, probe.SampleRate, ToneSearchLow, high, ToneSearchStep), c.Tone,
-                FrequencyTolerance);
+    double high = std::min(kToneSearchHigh, probe.SampleRate / 2.0 - kToneSearchLow);
+    EXPECT_NEAR(DominantFrequency(probe.Left, probe.SampleRate, kToneSearchLow, high, kToneSearchStep),
+                c.Tone, kFrequencyTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(MultiDvd, EveryFormatTest, testing::ValuesIn(FormatCases),
+INSTANTIATE_TEST_SUITE_P(MultiDvd, EveryFormatTest, testing::ValuesIn(kFormatCases),
                          [](const testing::TestParamInfo<FormatCase>& I) {
                              return std::string(I.param.Name);
                          });
@@ -367,7 +368,7 @@ void PrintTo(const SplitCase& C, std::ostream* Os) {
 }
 
 // Written as WAV at 44.1 kHz, so that every piece goes through its own resampler.
-const SplitCase SplitCases[] = {
+const SplitCase kSplitCases[] = {
     // "<volumelabel>_T<title_index>[angle_index]_C<chapter_index>".
     {"FlaggedChapters",
      tsmByChapter,
@@ -411,7 +412,7 @@ TEST_P(SplitNamingTest, PiecesAreNamedByTheSplitModesPattern) {
     for (int chapter : c.Chapters)
         task->ChapterFlags[std::size_t(chapter)] = true;
     TaskRun run(*task);
-    ASSERT_EQ(run.Convert(Engine), dcrDone);
+    ASSERT_EQ(run.Convert(FEngine), dcrDone);
 
     std::vector<std::string> expected;
     for (const ExpectedPiece& piece : c.Pieces)
@@ -426,15 +427,15 @@ TEST_P(SplitNamingTest, PiecesAreNamedByTheSplitModesPattern) {
         AudioProbe probe = ProbeAudio(run.Paths[i]);
         ASSERT_EQ(probe.Error, "");
         EXPECT_EQ(probe.SampleRate, 44100);
-        EXPECT_NEAR(probe.Seconds, c.Pieces[i].Seconds, DurationTolerance);
+        EXPECT_NEAR(probe.Seconds, c.Pieces[i].Seconds, kDurationTolerance);
         EXPECT_EQ(probe.Tag("title"), task->AudioTags.Name);
         EXPECT_NEAR(
-            DominantFrequency(probe.Left, probe.SampleRate, ToneSearchLow, ToneSearchHigh, ToneSearchStep),
-            c.Tone, FrequencyTolerance);
+            DominantFrequency(probe.Left, probe.SampleRate, kToneSearchLow, kToneSearchHigh, kToneSearchStep),
+            c.Tone, kFrequencyTolerance);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MultiDvd, SplitNamingTest, testing::ValuesIn(SplitCases),
+INSTANTIATE_TEST_SUITE_P(MultiDvd, SplitNamingTest, testing::ValuesIn(kSplitCases),
                          [](const testing::TestParamInfo<SplitCase>& I) {
                              return std::string(I.param.Name);
                          });
@@ -457,7 +458,7 @@ template <class Preset> void UsePreset(DVDConvertTask& Task, const std::string& 
     Task.ChangeOutputFormat(nullptr, other->AudioScheme.get(), FormatName, other->OutputFileExt);
 }
 
-const FailureCase FailureCases[] = {
+const FailureCase kFailureCases[] = {
     // Formats whose plug-in this build does not ship.
     {"ApeWithoutItsPlugin", [](DVDConvertTask& T, const std::string&) { UsePreset<ApePreset>(T, "APE"); }},
     {"MpcWithoutItsPlugin", [](DVDConvertTask& T, const std::string&) { UsePreset<MpcPreset>(T, "MPC"); }},
@@ -486,24 +487,24 @@ class OpenFailureTest : public RunFixture, public testing::WithParamInterface<Fa
 TEST_P(OpenFailureTest, TheRunEndsWithEncoderInitFailureAndLeavesNoFile) {
     WavPreset wav;
     auto task = MakeTask(1, 0, wav, 0, "WAV");
-    GetParam().Spoil(*task, Folder.Tmp());
+    GetParam().Spoil(*task, FFolder.Tmp());
     TaskRun run(*task);
-    EXPECT_EQ(run.Convert(Engine), dcrEncoderInitFailure);
+    EXPECT_EQ(run.Convert(FEngine), dcrEncoderInitFailure);
     EXPECT_EQ(run.Opens, 1);
     EXPECT_EQ(run.Closes, 0);
     EXPECT_TRUE(run.Paths.empty());
-    EXPECT_LT(run.LastPercent, FinalPercent);
+    EXPECT_LT(run.LastPercent, kFinalPercent);
     EXPECT_EQ(OutputFiles(), std::vector<std::string>{});
 
     // The engine and the plug-ins are left fit for the next task.
     GetVantlorSettings()->Load();
     auto next = MakeTask(1, 0, wav, 0, "WAV");
     TaskRun again(*next);
-    EXPECT_EQ(again.Convert(Engine), dcrDone);
+    EXPECT_EQ(again.Convert(FEngine), dcrDone);
     EXPECT_EQ(OutputFiles(), std::vector<std::string>{"VANTLOR_TEST_T02.wav"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, OpenFailureTest, testing::ValuesIn(FailureCases),
+INSTANTIATE_TEST_SUITE_P(Schemes, OpenFailureTest, testing::ValuesIn(kFailureCases),
                          [](const testing::TestParamInfo<FailureCase>& I) {
                              return std::string(I.param.Name);
                          });

@@ -54,18 +54,18 @@ std::vector<int16_t> ConvertAll(AudioFormatBlock& B, int InRate, int Frames, int
 
 class ResampleContainerTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitAudioFormatBlock(Block); }
-    void TearDown() override { ReleaseAudioFormatBlock(Block); }
-    AudioFormatBlock Block;
+    void SetUp() override { InitAudioFormatBlock(FBlock); }
+    void TearDown() override { ReleaseAudioFormatBlock(FBlock); }
+    AudioFormatBlock FBlock;
 };
 
 TEST_F(ResampleContainerTest, StartsEmptyAndUnset) {
-    EXPECT_EQ(Block.Input.Layout, kLayoutUnset);
-    EXPECT_EQ(Block.Output.Layout, kLayoutUnset);
-    EXPECT_EQ(Block.Planes, nullptr);
-    EXPECT_EQ(Block.Interleaved, nullptr);
-    EXPECT_EQ(Block.Capacity, 0);
-    EXPECT_EQ(Block.Produced, 0);
+    EXPECT_EQ(FBlock.Input.Layout, kLayoutUnset);
+    EXPECT_EQ(FBlock.Output.Layout, kLayoutUnset);
+    EXPECT_EQ(FBlock.Planes, nullptr);
+    EXPECT_EQ(FBlock.Interleaved, nullptr);
+    EXPECT_EQ(FBlock.Capacity, 0);
+    EXPECT_EQ(FBlock.Produced, 0);
 }
 
 struct OutputCase {
@@ -80,11 +80,11 @@ class ContainerOutputs : public ResampleContainerTest, public ::testing::WithPar
 // report a write past them), and after the drain the count follows the rate ratio exactly.
 TEST_P(ContainerOutputs, HoldEverySampleOfTheOutputRate) {
     const OutputCase& c = GetParam();
-    SetOutput(Block, c.Layout, c.Rate, c.Channels);
+    SetOutput(FBlock, c.Layout, c.Rate, c.Channels);
     constexpr int kFrames = 48000;
-    auto out = ConvertAll(Block, 48000, kFrames, 1536);
+    auto out = ConvertAll(FBlock, 48000, kFrames, 1536);
     EXPECT_NEAR(double(out.size() / size_t(c.Channels)), double(kFrames) * c.Rate / 48000, 2.0);
-    EXPECT_GE(Block.Capacity, 1536 * c.Rate / 48000);
+    EXPECT_GE(FBlock.Capacity, 1536 * c.Rate / 48000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ContainerOutputs,
@@ -95,38 +95,38 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ContainerOutputs,
                                            OutputCase{kLayoutInterleaved, 8000, 1}));
 
 TEST_F(ResampleContainerTest, PlanarOutputCarriesEachChannelInItsOwnBuffer) {
-    SetOutput(Block, kLayoutPlanar, 48000, 2);
-    ResampleContainer container(&Block);
+    SetOutput(FBlock, kLayoutPlanar, 48000, 2);
+    ResampleContainer container(&FBlock);
     container.SetInputFormat(16, kLayoutInterleaved, 48000, 2);
     auto input = Tone(1024, 48000); // the right channel is twice the left
     container.Process(input.data(), 1024);
-    ASSERT_EQ(Block.Produced, 1024);
+    ASSERT_EQ(FBlock.Produced, 1024);
     for (int f = 0; f < 1024; ++f) {
-        EXPECT_EQ(static_cast<int16_t*>(Block.Planes[0])[f], input[2 * f]);
-        EXPECT_EQ(static_cast<int16_t*>(Block.Planes[1])[f], input[2 * f + 1]);
+        EXPECT_EQ(static_cast<int16_t*>(FBlock.Planes[0])[f], input[2 * f]);
+        EXPECT_EQ(static_cast<int16_t*>(FBlock.Planes[1])[f], input[2 * f + 1]);
     }
 }
 
 // A later output of another layout or channel count, with smaller blocks than before, gets buffers
 // made for it rather than the earlier ones.
 TEST_F(ResampleContainerTest, RemakesTheBuffersForALaterOutputOfAnotherFormat) {
-    SetOutput(Block, kLayoutInterleaved, 48000, 1);
-    ConvertAll(Block, 48000, 9000, 4096);
-    SetOutput(Block, kLayoutPlanar, 48000, 6);
-    auto six = ConvertAll(Block, 48000, 4800, 512);
+    SetOutput(FBlock, kLayoutInterleaved, 48000, 1);
+    ConvertAll(FBlock, 48000, 9000, 4096);
+    SetOutput(FBlock, kLayoutPlanar, 48000, 6);
+    auto six = ConvertAll(FBlock, 48000, 4800, 512);
     EXPECT_EQ(six.size(), 4800u * 6);
-    EXPECT_EQ(Block.Allocated.Channels, 6);
-    SetOutput(Block, kLayoutInterleaved, 44100, 2);
-    auto two = ConvertAll(Block, 48000, 4800, 1000);
+    EXPECT_EQ(FBlock.Allocated.Channels, 6);
+    SetOutput(FBlock, kLayoutInterleaved, 44100, 2);
+    auto two = ConvertAll(FBlock, 48000, 4800, 1000);
     EXPECT_NEAR(double(two.size() / 2), 4410, 2);
-    EXPECT_EQ(Block.Planes, nullptr);
+    EXPECT_EQ(FBlock.Planes, nullptr);
 }
 
 // One resampler serves the whole output: converting in blocks gives what one block gives.
 TEST_F(ResampleContainerTest, BlockBoundariesChangeNothing) {
-    SetOutput(Block, kLayoutInterleaved, 44100, 2);
-    auto inBlocks = ConvertAll(Block, 48000, 24000, 1536);
-    auto atOnce = ConvertAll(Block, 48000, 24000, 24000);
+    SetOutput(FBlock, kLayoutInterleaved, 44100, 2);
+    auto inBlocks = ConvertAll(FBlock, 48000, 24000, 1536);
+    auto atOnce = ConvertAll(FBlock, 48000, 24000, 24000);
     EXPECT_EQ(inBlocks, atOnce);
 }
 
@@ -138,28 +138,28 @@ TEST_F(ResampleContainerTest, RefusesFormatsItCannotConvert) {
         {8, kLayoutPlanar, {}, 48000, 2},
     };
     for (const auto& out : outputs) {
-        Block.Output = out;
-        ResampleContainer container(&Block);
+        FBlock.Output = out;
+        ResampleContainer container(&FBlock);
         container.SetInputFormat(16, kLayoutInterleaved, 48000, 2);
         EXPECT_THROW(container.Process(input.data(), 100), Exception);
-        EXPECT_EQ(Block.Produced, 0);
+        EXPECT_EQ(FBlock.Produced, 0);
     }
-    SetOutput(Block, kLayoutInterleaved, 48000, 2);
-    ResampleContainer planarInput(&Block);
+    SetOutput(FBlock, kLayoutInterleaved, 48000, 2);
+    ResampleContainer planarInput(&FBlock);
     planarInput.SetInputFormat(16, kLayoutPlanar, 48000, 2);
     EXPECT_THROW(planarInput.Process(input.data(), 100), Exception);
-    ResampleContainer noSamples(&Block);
+    ResampleContainer noSamples(&FBlock);
     noSamples.SetInputFormat(16, kLayoutInterleaved, 48000, 2);
     EXPECT_THROW(noSamples.Process(nullptr, 100), Exception);
     noSamples.Process(input.data(), 0);
-    EXPECT_EQ(Block.Produced, 0);
+    EXPECT_EQ(FBlock.Produced, 0);
 }
 
 TEST_F(ResampleContainerTest, AFlushWithoutSamplesProducesNothing) {
-    SetOutput(Block, kLayoutInterleaved, 48000, 2);
-    ResampleContainer container(&Block);
+    SetOutput(FBlock, kLayoutInterleaved, 48000, 2);
+    ResampleContainer container(&FBlock);
     container.Flush();
-    EXPECT_EQ(Block.Produced, 0);
+    EXPECT_EQ(FBlock.Produced, 0);
 }
 
 } // namespace

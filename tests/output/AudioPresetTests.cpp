@@ -34,7 +34,7 @@ protected:
         return pairs;
     }
 
-    AppFolder Folder;
+    AppFolder FFolder;
 };
 
 struct FormatFacts {
@@ -63,7 +63,7 @@ TEST_F(PresetTest, EachFormatNamesItsPluginExtensionAndCount) {
     for (const auto& f : kFormats) {
         SCOPED_TRACE(f.Label);
         auto preset = f.Make(); // no list files: WMA and RA offer one preset
-        EXPECT_EQ(preset->GetPluginPath(), Folder.Bin() + f.PluginFile);
+        EXPECT_EQ(preset->GetPluginPath(), FFolder.Bin() + f.PluginFile);
         EXPECT_EQ(preset->GetExtension(), f.Extension);
         EXPECT_EQ(preset->GetPresetCount(), f.Count);
         EXPECT_EQ(preset->HasCustomSettings(), f.Custom);
@@ -149,8 +149,8 @@ TEST_F(PresetTest, IndicesOutsideATableGiveNoNameAndLeaveTheBlockAlone) {
 }
 
 TEST_F(PresetTest, ListFormatsTakeTheirPresetsFromTheListFiles) {
-    Folder.Write("WMA9Format.Lst", "First\r\nSecond\r\nThird\r\n");
-    Folder.Write("Audiences.Lst", "");
+    FFolder.Write("WMA9Format.Lst", "First\r\nSecond\r\nThird\r\n");
+    FFolder.Write("Audiences.Lst", "");
     WMA9Preset wma;
     EXPECT_EQ(wma.GetPresetCount(), 3);
     EXPECT_EQ(wma.GetPresetName(1), "Second");
@@ -165,8 +165,8 @@ TEST_F(PresetTest, ListFormatsTakeTheirPresetsFromTheListFiles) {
 }
 
 TEST_F(PresetTest, TheLanguageFileRenamesPresets) {
-    Folder.Write("Lang/Test.ini",
-                 "[GENERAL]\nname=Test\n[AUDIO_PRESET]\n131=Best\n00=As recorded\n305=Small\n");
+    FFolder.Write("Lang/Test.ini",
+                  "[GENERAL]\nname=Test\n[AUDIO_PRESET]\n131=Best\n00=As recorded\n305=Small\n");
     LangManager().LoadLanguage(0);
     EXPECT_EQ(LamePreset().GetPresetName(31), "Best");
     EXPECT_EQ(LamePreset().GetPresetName(30), "VBR - Quality Level 9 (Lowest)");
@@ -187,7 +187,7 @@ TEST_F(PresetTest, EveryPresetIsNamedByItsOwnKey) {
     std::string ini = "[GENERAL]\nname=Keys\n[AUDIO_PRESET]\n00=K00\n";
     for (int key = 100; key < 800; ++key)
         ini += std::to_string(key) + "=K" + std::to_string(key) + "\n";
-    Folder.Write("Lang/Keys.ini", ini);
+    FFolder.Write("Lang/Keys.ini", ini);
     LangManager().LoadLanguage(0);
     for (const auto& f : formats) {
         auto preset = Facts(f.Label).Make();

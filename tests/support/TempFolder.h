@@ -17,18 +17,18 @@ public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "vantlor-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temp folder");
-        path_ = pattern;
+        FPath = pattern;
     }
     ~TempFolder() {
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(FPath, ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     // The folder without a trailing separator, and a name inside it.
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& Name) const { return path_ + "/" + Name; }
+    const std::string& Path() const { return FPath; }
+    std::string operator/(const std::string& Name) const { return FPath + "/" + Name; }
 
     // Writes Content to Name (below the folder), making the parent folders; returns the full name.
     std::string Write(const std::string& Name, const std::string& Content) const {
@@ -44,31 +44,31 @@ public:
     }
 
 private:
-    std::string path_;
+    std::string FPath;
 };
 
 class ScopedEnv {
 public:
     // Sets the variable, or removes it for an empty optional.
-    ScopedEnv(const char* Name, std::optional<std::string> Value) : name_(Name) {
-        if (const char* old = std::getenv(Name)) old_ = old;
+    ScopedEnv(const char* Name, std::optional<std::string> Value) : FName(Name) {
+        if (const char* old = std::getenv(Name)) FOld = old;
         if (Value)
             setenv(Name, Value->c_str(), 1);
         else
             unsetenv(Name);
     }
     ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
+        if (FOld)
+            setenv(FName, FOld->c_str(), 1);
         else
-            unsetenv(name_);
+            unsetenv(FName);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
-    const char* name_;
-    std::optional<std::string> old_;
+    const char* FName;
+    std::optional<std::string> FOld;
 };
 
 } // namespace testing_support

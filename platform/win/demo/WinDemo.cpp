@@ -23,16 +23,16 @@ using namespace win;
 
 namespace {
 
-constexpr COLORREF RegionWindowFill = 0xC86428;  // RGB(40, 100, 200)
-constexpr COLORREF LayeredWindowFill = 0x283CDC; // RGB(220, 60, 40)
-constexpr COLORREF White = 0xFFFFFF;
-constexpr COLORREF Yellow = 0x00D7FF;
-constexpr RECT RegionWindowRect{40, 40, 360, 280};
-constexpr RECT LayeredWindowRect{300, 200, 560, 380};
-constexpr int RegionCorner = 40;
-constexpr BYTE LayeredAlpha = 180;
-constexpr int DefaultRunMs = 300;
-constexpr UINT_PTR QuitTimer = 1;
+constexpr COLORREF kRegionWindowFill = 0xC86428;  // RGB(40, 100, 200)
+constexpr COLORREF kLayeredWindowFill = 0x283CDC; // RGB(220, 60, 40)
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kYellow = 0x00D7FF;
+constexpr RECT kRegionWindowRect{40, 40, 360, 280};
+constexpr RECT kLayeredWindowRect{300, 200, 560, 380};
+constexpr int kRegionCorner = 40;
+constexpr BYTE kLayeredAlpha = 180;
+constexpr int kDefaultRunMs = 300;
+constexpr UINT_PTR kQuitTimer = 1;
 
 void Fill(HDC dc, const RECT& r, COLORREF c) {
     HBRUSH b = CreateSolidBrush(c);
@@ -49,22 +49,22 @@ LRESULT RegionWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         HDC dc = BeginPaint(h, &ps);
         RECT all;
         GetClientRect(h, &all);
-        Fill(dc, all, RegionWindowFill);
+        Fill(dc, all, kRegionWindowFill);
         // The right half carries a picture and a line of text; the left half stays plain.
-        HBRUSH yellow = CreateSolidBrush(Yellow);
+        HBRUSH yellow = CreateSolidBrush(kYellow);
         HGDIOBJ oldBrush = SelectObject(dc, ToObject(yellow));
         Ellipse(dc, all.right / 2 + 10, 60, all.right - 20, all.bottom - 20);
         SelectObject(dc, oldBrush);
         DeleteObject(ToObject(yellow));
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, White);
+        SetTextColor(dc, kWhite);
         RECT text{all.right / 2, 10, all.right - 10, 40};
         DrawText(dc, "Region window", -1, &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
         EndPaint(h, &ps);
         return 0;
     }
     case WM_TIMER:
-        if (w == QuitTimer) PostQuitMessage(0);
+        if (w == kQuitTimer) PostQuitMessage(0);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -83,9 +83,9 @@ LRESULT LayeredWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         HDC dc = BeginPaint(h, &ps);
         RECT all;
         GetClientRect(h, &all);
-        Fill(dc, all, LayeredWindowFill);
+        Fill(dc, all, kLayeredWindowFill);
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, White);
+        SetTextColor(dc, kWhite);
         RECT text{10, all.bottom - 40, all.right - 10, all.bottom - 10};
         DrawText(dc, "Layered window", -1, &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
         EndPaint(h, &ps);
@@ -129,7 +129,7 @@ bool SaveScreen(const std::string& path) {
 
 int main(int argc, char** argv) {
     std::string screenshot;
-    int runMs = DefaultRunMs;
+    int runMs = kDefaultRunMs;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
             screenshot = argv[++i];
@@ -143,22 +143,22 @@ int main(int argc, char** argv) {
     StartWindowSystem();
     HWND shaped = MakeWindow("DemoRegionWindow", RegionWindowProc, 0,
                              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, "Region window",
-                             RegionWindowRect, nullptr);
+                             kRegionWindowRect, nullptr);
     HWND layered = MakeWindow("DemoLayeredWindow", LayeredWindowProc, WS_EX_LAYERED | WS_EX_TOOLWINDOW,
-                              WS_POPUP, "Layered window", LayeredWindowRect, shaped);
+                              WS_POPUP, "Layered window", kLayeredWindowRect, shaped);
     if (!shaped || !layered) {
         std::fprintf(stderr, "windemo: the windows could not be made\n");
         return 1;
     }
-    int w = RegionWindowRect.right - RegionWindowRect.left,
-        h = RegionWindowRect.bottom - RegionWindowRect.top;
-    SetWindowRgn(shaped, CreateRoundRectRgn(0, 0, w + 1, h + 1, RegionCorner, RegionCorner), FALSE);
-    SetLayeredWindowAttributes(layered, 0, LayeredAlpha, LWA_ALPHA);
+    int w = kRegionWindowRect.right - kRegionWindowRect.left,
+        h = kRegionWindowRect.bottom - kRegionWindowRect.top;
+    SetWindowRgn(shaped, CreateRoundRectRgn(0, 0, w + 1, h + 1, kRegionCorner, kRegionCorner), FALSE);
+    SetLayeredWindowAttributes(layered, 0, kLayeredAlpha, LWA_ALPHA);
     ShowWindow(shaped, SW_SHOW);
     ShowWindow(layered, SW_SHOWNA);
     UpdateWindow(shaped);
     UpdateWindow(layered);
-    SetTimer(shaped, QuitTimer, static_cast<UINT>(runMs > 0 ? runMs : 1), nullptr);
+    SetTimer(shaped, kQuitTimer, static_cast<UINT>(runMs > 0 ? runMs : 1), nullptr);
     MSG m;
     while (GetMessage(&m, nullptr, 0, 0)) {
         TranslateMessage(&m);

@@ -19,9 +19,9 @@ using namespace testdvd;
 
 namespace {
 
-const std::string Multi = Folder() + "multi";
+const std::string kMulti = Folder() + "multi";
 // Decoded audio may run on by up to one frame of the codec past the picture.
-constexpr double DurationTolerance = 0.05;
+constexpr double kDurationTolerance = 0.05;
 
 // The settings a run sends before Convert, for one title and audio stream of the opened source.
 void Prepare(dvd::DvdEngineImpl& Engine, ConvertHarness& Harness, int Title, int Audio, double Volume = 1.0) {
@@ -36,17 +36,17 @@ void Prepare(dvd::DvdEngineImpl& Engine, ConvertHarness& Harness, int Title, int
     Engine.SetSubtitleStream(0);
     Engine.SetAudioStream(Audio);
     Engine.SetAngle(0);
-    Engine.SetOutputKind(OutputKindAudio);
+    Engine.SetOutputKind(kOutputKindAudio);
 }
 
 // The other tones of the test DVDs; a decoded stream must hold its own and none of these.
-constexpr int Tones[] = {330, 440, 550, 660, 770, 880, 990, 1100, 1320};
+constexpr int kTones[] = {330, 440, 550, 660, 770, 880, 990, 1100, 1320};
 
 void ExpectTone(const OutputFile& File, int Tone) {
     for (int channel = 0; channel < 2; ++channel) {
         double own = ToneAmplitude(File.Samples, channel, File.Audio.SampleRate, Tone);
         EXPECT_GT(own, 300.0) << "channel " << channel << " lacks its tone of " << Tone << " Hz";
-        for (int other : Tones)
+        for (int other : kTones)
             if (other != Tone) {
                 EXPECT_LT(ToneAmplitude(File.Samples, channel, File.Audio.SampleRate, other), own / 50)
                     << "channel " << channel << " holds " << other << " Hz";
@@ -97,7 +97,7 @@ TEST_P(StreamConvertTest, WholeTitleGivesStereoOfTheTitlesLengthAndTheStreamsTon
     EXPECT_EQ(h.Closes, 1);
     EXPECT_EQ(file.Audio.SampleRate, stream.SampleRate);
     EXPECT_EQ(file.Audio.Channels, 2);
-    EXPECT_NEAR(file.Seconds(), title.Duration, DurationTolerance);
+    EXPECT_NEAR(file.Seconds(), title.Duration, kDurationTolerance);
     ExpectTone(file, stream.Tone);
     // Audio-only runs still describe a picture the application can compute a geometry from.
     EXPECT_EQ(file.Video.Width, 352);
@@ -114,22 +114,25 @@ TEST_P(StreamConvertTest, WholeTitleGivesStereoOfTheTitlesLengthAndTheStreamsTon
         EXPECT_GE(h.Progress[i].Percent, h.Progress[i - 1].Percent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MultiDvd, StreamConvertTest,
-    testing::Values(StreamCase{"Ac3Stereo", Multi, false, 0, 0},
-                    StreamCase{"Ac3Surround", Multi, false, 0, 1},
-                    StreamCase{"ShortTitle", Multi, false, 1, 1}, StreamCase{"MpegAudio", Multi, false, 2, 0},
-                    StreamCase{"MpegAudioSecond", Multi, false, 2, 1},
-                    StreamCase{"Lpcm48", Multi, false, 3, 0}, StreamCase{"Lpcm96", Multi, false, 3, 1},
-                    StreamCase{"DtsSurround", Multi, false, 4, 0},
-                    StreamCase{"ImageFile", Multi + ".iso", false, 0, 0},
-                    StreamCase{"VobSetAc3", Folder() + "vobset", true, 0, 0},
-                    StreamCase{"VobSetMpegAudio", Folder() + "vobset", true, 0, 1}),
-    [](const testing::TestParamInfo<StreamCase>& I) { return std::string(I.param.Name); });
+INSTANTIATE_TEST_SUITE_P(MultiDvd, StreamConvertTest,
+                         testing::Values(StreamCase{"Ac3Stereo", kMulti, false, 0, 0},
+                                         StreamCase{"Ac3Surround", kMulti, false, 0, 1},
+                                         StreamCase{"ShortTitle", kMulti, false, 1, 1},
+                                         StreamCase{"MpegAudio", kMulti, false, 2, 0},
+                                         StreamCase{"MpegAudioSecond", kMulti, false, 2, 1},
+                                         StreamCase{"Lpcm48", kMulti, false, 3, 0},
+                                         StreamCase{"Lpcm96", kMulti, false, 3, 1},
+                                         StreamCase{"DtsSurround", kMulti, false, 4, 0},
+                                         StreamCase{"ImageFile", kMulti + ".iso", false, 0, 0},
+                                         StreamCase{"VobSetAc3", Folder() + "vobset", true, 0, 0},
+                                         StreamCase{"VobSetMpegAudio", Folder() + "vobset", true, 0, 1}),
+                         [](const testing::TestParamInfo<StreamCase>& I) {
+                             return std::string(I.param.Name);
+                         });
 
 TEST(ConvertTest, VolumeScalesTheSamples) {
     dvd::DvdEngineImpl engine;
-    ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+    ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
     ConvertHarness full, half;
     Prepare(engine, full, 3, 0, 1.0);
     ASSERT_EQ(engine.Convert(), dcrDone);
@@ -144,7 +147,7 @@ TEST(ConvertTest, VolumeScalesTheSamples) {
 
 TEST(ConvertTest, NamesCarryTheChosenStreamsLanguagesAndKinds) {
     dvd::DvdEngineImpl engine;
-    ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+    ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
     ConvertHarness h;
     Prepare(engine, h, 0, 1);
     engine.SetSubtitleStream(2);
@@ -204,23 +207,23 @@ void PrintTo(const SplitCase& C, std::ostream* Os) {
 class SplitTest : public testing::TestWithParam<SplitCase> {};
 
 // The LPCM title of the test DVD: 5.6 seconds, chapters of 1.2, 2.0 and 2.4 seconds.
-constexpr int LpcmTitle = 3;
-constexpr double LpcmDuration = 5.6;
+constexpr int kLpcmTitle = 3;
+constexpr double kLpcmDuration = 5.6;
 
 TEST_P(SplitTest, PiecesHaveTheirLengthsNumbersAndChapters) {
     const SplitCase& c = GetParam();
     dvd::DvdEngineImpl engine;
-    ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+    ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
     ConvertHarness whole;
-    Prepare(engine, whole, LpcmTitle, 0);
+    Prepare(engine, whole, kLpcmTitle, 0);
     ASSERT_EQ(engine.Convert(), dcrDone);
     ASSERT_EQ(whole.Files.size(), 1u);
 
     ConvertHarness h;
-    Prepare(engine, h, LpcmTitle, 0);
+    Prepare(engine, h, kLpcmTitle, 0);
     engine.SetSplitMode(c.Mode, c.Value);
     if (!c.Clips.empty()) engine.SetClips(static_cast<int>(c.Clips.size()), c.Clips.data());
-    std::uint8_t flags[SplitChapterFlagCount] = {};
+    std::uint8_t flags[kSplitChapterFlagCount] = {};
     std::copy(c.Chapters.begin(), c.Chapters.end(), flags);
     engine.SetSplitChapters(flags);
     ASSERT_EQ(engine.Convert(), dcrDone);
@@ -233,7 +236,7 @@ TEST_P(SplitTest, PiecesHaveTheirLengthsNumbersAndChapters) {
         SCOPED_TRACE("piece " + std::to_string(i + 1));
         const OutputFile& f = h.Files[i];
         double expected = c.Expected[i].Seconds < 0 ? whole.Files[0].Seconds() : c.Expected[i].Seconds;
-        EXPECT_NEAR(f.Seconds(), expected, DurationTolerance);
+        EXPECT_NEAR(f.Seconds(), expected, kDurationTolerance);
         EXPECT_EQ(f.Name.ChapterIndex, c.Expected[i].Chapter);
         EXPECT_EQ(f.Name.ClipsNumber, c.Expected[i].Number);
         EXPECT_TRUE(f.Closed);
@@ -255,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                               0,
                               {{1.5, 3.0}, {0.25, 1.0}, {4.0, -1.0}, {2.0, 2.0}},
                               {},
-                              {{1.5, 1, 1}, {0.75, 0, 2}, {LpcmDuration - 4.0, 2, 3}},
+                              {{1.5, 1, 1}, {0.75, 0, 2}, {kLpcmDuration - 4.0, 2, 3}},
                               false},
                     SplitCase{"FlaggedChapters", 2, 0, {}, {1, 0, 1}, {{1.2, 0, 1}, {2.4, 2, 2}}, false},
                     SplitCase{
@@ -265,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SplitBySizeTest, APieceEndsOnceTheOutputReachesTheSize) {
     dvd::DvdEngineImpl engine;
-    ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+    ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
     ConvertHarness h;
     h.SizeCallback = true; // the harness's "file" holds 16-bit PCM: 192000 bytes a second
     Prepare(engine, h, 0, 0);
@@ -288,107 +291,107 @@ TEST(SplitBySizeTest, APieceEndsOnceTheOutputReachesTheSize) {
     }
     EXPECT_EQ(h.Files[0].Name.ChapterIndex, 0);
     EXPECT_EQ(h.Files[1].Name.ChapterIndex, 1); // starts at about 5.5 s, in the chapter from 4 s
-    EXPECT_NEAR(total, 12.0, DurationTolerance);
+    EXPECT_NEAR(total, 12.0, kDurationTolerance);
 }
 
 // ---- Pumping, pause and abort ------------------------------------------------------------------
 
 // The window system's pump as a test drives it: counts its calls and runs a step at chosen calls.
 struct Pump {
-    static inline int Calls = 0;
-    static inline std::function<void(int)> Step;
+    static inline int FCalls = 0;
+    static inline std::function<void(int)> FStep;
     static void Run() {
-        ++Calls;
-        if (Step) Step(Calls);
+        ++FCalls;
+        if (FStep) FStep(FCalls);
     }
 };
 
 class PumpTest : public testing::Test {
 protected:
     void SetUp() override {
-        Pump::Calls = 0;
-        Pump::Step = nullptr;
+        Pump::FCalls = 0;
+        Pump::FStep = nullptr;
         // Time moves 5 ms each time the engine looks at the clock, so that its pump interval passes
         // while it converts; sleeps move it as well, and never wait.
-        clock_.SetReadStep(5);
+        FClock.SetReadStep(5);
         SetDVDEngineMessagePump(&Pump::Run);
-        ASSERT_TRUE(engine_.OpenDVDFolder(Multi.c_str()));
-        Prepare(engine_, h_, 0, 0);
+        ASSERT_TRUE(FEngine.OpenDVDFolder(kMulti.c_str()));
+        Prepare(FEngine, FH, 0, 0);
     }
     void TearDown() override {
         SetDVDEngineMessagePump(nullptr);
-        Pump::Step = nullptr;
+        Pump::FStep = nullptr;
     }
 
-    win::VirtualClock clock_{1000};
-    win::ScopedClock scoped_{clock_};
-    dvd::DvdEngineImpl engine_;
-    ConvertHarness h_;
+    win::VirtualClock FClock{1000};
+    win::ScopedClock FScoped{FClock};
+    dvd::DvdEngineImpl FEngine;
+    ConvertHarness FH;
 };
 
 TEST_F(PumpTest, MessagesFlowWhileConverting) {
-    ASSERT_EQ(engine_.Convert(), dcrDone);
+    ASSERT_EQ(FEngine.Convert(), dcrDone);
     // 12 seconds in blocks of 8192 frames: some 70 blocks, each costing the clock at least 10 ms.
-    EXPECT_GE(Pump::Calls, 10);
+    EXPECT_GE(Pump::FCalls, 10);
 }
 
 TEST_F(PumpTest, PauseHoldsTheRunInsideConvertUntilResume) {
     std::uint64_t bytesAtPause = 0;
     int pausedAt = 0;
-    Pump::Step = [&](int Call) {
+    Pump::FStep = [&](int Call) {
         if (Call == 3) {
-            engine_.Pause();
-            bytesAtPause = h_.Bytes;
+            FEngine.Pause();
+            bytesAtPause = FH.Bytes;
             pausedAt = Call;
         } else if (pausedAt && Call == pausedAt + 20) {
             // Still paused: the pump keeps running but no samples have come.
-            EXPECT_EQ(h_.Bytes, bytesAtPause);
-            engine_.Resume();
+            EXPECT_EQ(FH.Bytes, bytesAtPause);
+            FEngine.Resume();
         }
     };
-    ASSERT_EQ(engine_.Convert(), dcrDone);
-    EXPECT_GE(Pump::Calls, pausedAt + 20);
-    ASSERT_EQ(h_.Files.size(), 1u);
-    EXPECT_NEAR(h_.Files[0].Seconds(), 12.0, DurationTolerance);
-    EXPECT_EQ(h_.Progress.back().Percent, 100.0f);
+    ASSERT_EQ(FEngine.Convert(), dcrDone);
+    EXPECT_GE(Pump::FCalls, pausedAt + 20);
+    ASSERT_EQ(FH.Files.size(), 1u);
+    EXPECT_NEAR(FH.Files[0].Seconds(), 12.0, kDurationTolerance);
+    EXPECT_EQ(FH.Progress.back().Percent, 100.0f);
 }
 
 TEST_F(PumpTest, AbortEndsTheRunWithInterrupted) {
     std::uint64_t bytesAtAbort = 0;
-    Pump::Step = [&](int Call) {
+    Pump::FStep = [&](int Call) {
         if (Call == 3) {
-            engine_.Abort();
-            bytesAtAbort = h_.Bytes;
+            FEngine.Abort();
+            bytesAtAbort = FH.Bytes;
         }
     };
-    ASSERT_EQ(engine_.Convert(), dcrInterrupted);
-    EXPECT_EQ(Pump::Calls, 3); // returns at once, without pumping again
-    EXPECT_EQ(h_.Bytes, bytesAtAbort);
-    EXPECT_GT(h_.Bytes, 0u);
-    EXPECT_EQ(h_.Opens, 1);
-    EXPECT_EQ(h_.Closes, 1); // the piece that was open is closed
-    for (const ConvertProgress& p : h_.Progress)
+    ASSERT_EQ(FEngine.Convert(), dcrInterrupted);
+    EXPECT_EQ(Pump::FCalls, 3); // returns at once, without pumping again
+    EXPECT_EQ(FH.Bytes, bytesAtAbort);
+    EXPECT_GT(FH.Bytes, 0u);
+    EXPECT_EQ(FH.Opens, 1);
+    EXPECT_EQ(FH.Closes, 1); // the piece that was open is closed
+    for (const ConvertProgress& p : FH.Progress)
         EXPECT_LT(p.Percent, 100.0f);
 }
 
 TEST_F(PumpTest, AbortWhilePausedAsTheStopQuestionDoes) {
-    Pump::Step = [&](int Call) {
-        if (Call == 2) engine_.Pause();
-        if (Call == 6) engine_.Abort();
+    Pump::FStep = [&](int Call) {
+        if (Call == 2) FEngine.Pause();
+        if (Call == 6) FEngine.Abort();
     };
-    ASSERT_EQ(engine_.Convert(), dcrInterrupted);
-    EXPECT_EQ(Pump::Calls, 6);
-    EXPECT_EQ(h_.Closes, h_.Opens);
+    ASSERT_EQ(FEngine.Convert(), dcrInterrupted);
+    EXPECT_EQ(Pump::FCalls, 6);
+    EXPECT_EQ(FH.Closes, FH.Opens);
 }
 
 TEST_F(PumpTest, ANestedConvertFromThePumpIsRefused) {
     std::uint8_t nested = 255;
-    Pump::Step = [&](int Call) {
-        if (Call == 2) nested = engine_.Convert();
+    Pump::FStep = [&](int Call) {
+        if (Call == 2) nested = FEngine.Convert();
     };
-    ASSERT_EQ(engine_.Convert(), dcrDone);
+    ASSERT_EQ(FEngine.Convert(), dcrDone);
     EXPECT_EQ(nested, dcrDecoderInitFailure);
-    EXPECT_EQ(h_.Opens, 1);
+    EXPECT_EQ(FH.Opens, 1);
 }
 
 // ---- Failures ----------------------------------------------------------------------------------
@@ -409,7 +412,7 @@ TEST(ConvertFailureTest, RefusingCallbacksEndTheRunWithTheirResults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         dvd::DvdEngineImpl engine;
-        ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+        ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
         ConvertHarness h;
         h.RefuseOpen = c.RefuseOpen;
         h.RefuseSamplesAt = c.RefuseSamplesAt;
@@ -428,18 +431,18 @@ TEST(ConvertFailureTest, NothingToConvertIsADecoderInitFailure) {
         int Title, Audio, Angle, Kind;
     };
     const Case cases[] = {
-        {"no source", false, 0, 0, 0, OutputKindAudio},
-        {"title past the last", true, 5, 0, 0, OutputKindAudio},
-        {"negative title", true, -1, 0, 0, OutputKindAudio},
-        {"audio stream past the last", true, 0, 2, 0, OutputKindAudio},
-        {"missing angle", true, 0, 0, 1, OutputKindAudio},
-        {"video output", true, 0, 0, 0, OutputKindVideo},
+        {"no source", false, 0, 0, 0, kOutputKindAudio},
+        {"title past the last", true, 5, 0, 0, kOutputKindAudio},
+        {"negative title", true, -1, 0, 0, kOutputKindAudio},
+        {"audio stream past the last", true, 0, 2, 0, kOutputKindAudio},
+        {"missing angle", true, 0, 0, 1, kOutputKindAudio},
+        {"video output", true, 0, 0, 0, kOutputKindVideo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         dvd::DvdEngineImpl engine;
         if (c.Open) {
-            ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+            ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
         }
         ConvertHarness h;
         Prepare(engine, h, c.Title, c.Audio);
@@ -455,7 +458,7 @@ TEST(ConvertFailureTest, ARunConvertsOnlyTheSourceItsLastOpenAskedFor) {
     // The run reopens its task's source before Convert without looking at the answer; when that
     // open fails, the source that stayed belongs to another task.
     const std::string vob = Folder() + "vobset/PART_1.VOB";
-    auto openMulti = [](dvd::DvdEngineImpl& E) { return E.OpenDVDFolder(Multi.c_str()); };
+    auto openMulti = [](dvd::DvdEngineImpl& E) { return E.OpenDVDFolder(kMulti.c_str()); };
     auto openMissing = [](dvd::DvdEngineImpl& E) { return E.OpenDVDFolder("/nonexistent/dvd"); };
     auto cancelledScan = [&vob](dvd::DvdEngineImpl& E) {
         const char* paths[] = {vob.c_str()};
@@ -489,7 +492,7 @@ TEST(ConvertFailureTest, ARunConvertsOnlyTheSourceItsLastOpenAskedFor) {
 TEST(ConvertFailureTest, BlocksThatCannotBeReadEndWithADecodingError) {
     TempDir dir;
     std::filesystem::path copy = std::filesystem::path(dir.Path()) / "multi";
-    std::filesystem::copy(Multi, copy, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(kMulti, copy, std::filesystem::copy_options::recursive);
     std::filesystem::path vob = copy / "VIDEO_TS/VTS_01_1.VOB";
     std::filesystem::resize_file(vob, std::filesystem::file_size(vob) * 2 / 5);
     dvd::DvdEngineImpl engine;
@@ -508,10 +511,10 @@ TEST(ConvertFailureTest, BlocksThatCannotBeReadEndWithADecodingError) {
 // Gives the packets of private-stream sub-stream From the number To, block by block.
 void RenumberSubStream(const std::filesystem::path& Vob, int From, int To) {
     std::fstream file(Vob, std::ios::in | std::ios::out | std::ios::binary);
-    std::vector<std::uint8_t> block(dvd::BlockSize);
+    std::vector<std::uint8_t> block(dvd::kBlockSize);
     for (std::streamoff at = 0;
-         file.seekg(at), file.read(reinterpret_cast<char*>(block.data()), dvd::BlockSize);
-         at += dvd::BlockSize) {
+         file.seekg(at), file.read(reinterpret_cast<char*>(block.data()), dvd::kBlockSize);
+         at += dvd::kBlockSize) {
         std::size_t pos = 14 + (block[13] & 7);
         bool changed = false;
         while (pos + 9 < block.size() && block[pos] == 0 && block[pos + 1] == 0 && block[pos + 2] == 1) {
@@ -524,7 +527,7 @@ void RenumberSubStream(const std::filesystem::path& Vob, int From, int To) {
         }
         if (changed) {
             file.seekp(at);
-            file.write(reinterpret_cast<const char*>(block.data()), dvd::BlockSize);
+            file.write(reinterpret_cast<const char*>(block.data()), dvd::kBlockSize);
         }
     }
 }
@@ -534,7 +537,7 @@ TEST(ConvertFailureTest, AStreamWithoutPacketsInTheTitleEndsWithADecodingError) 
     // list: the title holds no data of that stream.
     TempDir dir;
     std::filesystem::path copy = std::filesystem::path(dir.Path()) / "multi";
-    std::filesystem::copy(Multi, copy, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(kMulti, copy, std::filesystem::copy_options::recursive);
     RenumberSubStream(copy / "VIDEO_TS/VTS_01_1.VOB", 0x81, 0x87);
     dvd::DvdEngineImpl engine;
     ASSERT_TRUE(engine.OpenDVDFolder(copy.c_str()));
@@ -556,7 +559,7 @@ TEST(ConvertFailureTest, AStreamWithoutPacketsInTheTitleEndsWithADecodingError) 
 TEST(ConvertFailureTest, SourceStaysWhileARunGoesOn) {
     // A source opened from inside the pump would pull the title from under the run.
     dvd::DvdEngineImpl engine;
-    ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+    ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
     ConvertHarness h;
     Prepare(engine, h, 1, 0);
     static dvd::DvdEngineImpl* running = nullptr;
@@ -564,7 +567,7 @@ TEST(ConvertFailureTest, SourceStaysWhileARunGoesOn) {
     static bool tried = false;
     running = &engine;
     SetDVDEngineMessagePump([] {
-        if (!tried) reopened = running->OpenDVDFolder(Multi.c_str());
+        if (!tried) reopened = running->OpenDVDFolder(kMulti.c_str());
         tried = true;
     });
     win::VirtualClock clock(1000);
@@ -575,7 +578,7 @@ TEST(ConvertFailureTest, SourceStaysWhileARunGoesOn) {
     EXPECT_TRUE(tried);
     EXPECT_FALSE(reopened);
     EXPECT_EQ(h.Files.size(), 1u);
-    EXPECT_TRUE(engine.OpenDVDFolder(Multi.c_str())); // and once it is over, opening works again
+    EXPECT_TRUE(engine.OpenDVDFolder(kMulti.c_str())); // and once it is over, opening works again
 }
 
 } // namespace

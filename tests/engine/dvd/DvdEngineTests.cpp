@@ -15,7 +15,7 @@ using namespace testdvd;
 
 namespace {
 
-const std::string Multi = Folder() + "multi";
+const std::string kMulti = Folder() + "multi";
 
 TEST(EngineObjectTest, CreatedOnceForTheProcess) {
     DVDEngine* first = CreateDVDEngine();
@@ -27,7 +27,7 @@ TEST(EngineObjectTest, CreatedOnceForTheProcess) {
 // then, so the sanitizer build sees nothing of the disc reader left behind.
 TEST(EngineObjectTest, DiscStillOpenAtExitIsClosed) {
     DVDEngine* engine = CreateDVDEngine();
-    ASSERT_TRUE(engine->OpenDVDFolder(Multi.c_str()));
+    ASSERT_TRUE(engine->OpenDVDFolder(kMulti.c_str()));
     EXPECT_GT(engine->GetTitleCount(), 0);
 }
 
@@ -38,7 +38,7 @@ TEST(EngineObjectTest, SettersKeepTheirValuesForTheNextOperation) {
     DVDEngineCallbacks callbacks{};
     callbacks.User = &user;
     callbacks.Progress = [](void*, const ConvertProgress*) {};
-    std::uint8_t chapters[SplitChapterFlagCount] = {};
+    std::uint8_t chapters[kSplitChapterFlagCount] = {};
     chapters[0] = chapters[99] = 1;
     SplitClip clips[] = {{1.0, 2.0}, {5.5, 9.25}};
 
@@ -57,7 +57,7 @@ TEST(EngineObjectTest, SettersKeepTheirValuesForTheNextOperation) {
     engine.SetLuminanceGain(200);
     engine.SetLuminanceOffset(-150);
     engine.SetSubtitleOffset(-500);
-    engine.SetOutputKind(OutputKindVideo);
+    engine.SetOutputKind(kOutputKindVideo);
     engine.SetVolume(1.5);
     engine.Seek(42.5);
 
@@ -82,7 +82,7 @@ TEST(EngineObjectTest, SettersKeepTheirValuesForTheNextOperation) {
     EXPECT_EQ(s.LuminanceGain, 200);
     EXPECT_EQ(s.LuminanceOffset, -150);
     EXPECT_EQ(s.SubtitleOffset, -500);
-    EXPECT_EQ(s.OutputKind, OutputKindVideo);
+    EXPECT_EQ(s.OutputKind, kOutputKindVideo);
     EXPECT_EQ(s.Volume, 1.5);
     EXPECT_EQ(engine.GetPosition(), 42.5);
 }
@@ -91,7 +91,7 @@ TEST(EngineObjectTest, ClipListsAreCappedAndAnEmptyListMeansNoClips) {
     dvd::DvdEngineImpl engine;
     std::vector<SplitClip> many(150, SplitClip{0, 1});
     engine.SetClips(150, many.data());
-    EXPECT_EQ(engine.Settings().Clips.size(), static_cast<std::size_t>(MaxSplitClips));
+    EXPECT_EQ(engine.Settings().Clips.size(), static_cast<std::size_t>(kMaxSplitClips));
     engine.SetClips(0, nullptr);
     ASSERT_EQ(engine.Settings().Clips.size(), 1u);
     EXPECT_EQ(engine.Settings().Clips[0].Start, -1.0);
@@ -100,7 +100,7 @@ TEST(EngineObjectTest, ClipListsAreCappedAndAnEmptyListMeansNoClips) {
 
 TEST(EngineObjectTest, PlayDoesNotPlayYet) {
     dvd::DvdEngineImpl engine;
-    ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+    ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
     engine.Play(true);
     EXPECT_FALSE(engine.IsPlaying());
 }
@@ -117,18 +117,18 @@ TEST(EngineObjectTest, WithoutASourceThereAreNoTitles) {
 
 TEST(EngineObjectTest, SeekToChapterGoesToTheChapterStart) {
     dvd::DvdEngineImpl engine;
-    ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+    ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
     Manifest m = ReadManifest("multi");
     engine.SetTitle(3); // chapters of 1.2, 2 and 2.4 seconds
     const std::vector<double>& lengths = m.Titles[3].Chapters;
     double start = 0;
     for (int c = 0; c < static_cast<int>(lengths.size()); ++c) {
         engine.SeekToChapter(c);
-        EXPECT_NEAR(engine.GetPosition(), start, FrameSeconds) << "chapter " << c;
+        EXPECT_NEAR(engine.GetPosition(), start, kFrameSeconds) << "chapter " << c;
         start += lengths[c];
     }
     engine.SeekToChapter(7); // no such chapter: the position stays
-    EXPECT_NEAR(engine.GetPosition(), start - lengths.back(), FrameSeconds);
+    EXPECT_NEAR(engine.GetPosition(), start - lengths.back(), kFrameSeconds);
 }
 
 TEST(LanguageTest, ListHoldsUniqueEnglishNamesInAlphabeticalOrder) {
@@ -189,10 +189,10 @@ TEST(LanguageTest, CodesGiveTheNamesOfTheList) {
 // sub-stream numbers.
 std::set<int> StreamIdsIn(const std::vector<std::uint8_t>& Blocks) {
     std::set<int> ids;
-    for (std::size_t b = 0; b + dvd::BlockSize <= Blocks.size(); b += dvd::BlockSize) {
+    for (std::size_t b = 0; b + dvd::kBlockSize <= Blocks.size(); b += dvd::kBlockSize) {
         const std::uint8_t* block = Blocks.data() + b;
         std::size_t pos = 14 + (block[13] & 7);
-        while (pos + 6 <= dvd::BlockSize && block[pos] == 0 && block[pos + 1] == 0 && block[pos + 2] == 1) {
+        while (pos + 6 <= dvd::kBlockSize && block[pos] == 0 && block[pos + 1] == 0 && block[pos + 2] == 1) {
             int id = block[pos + 3];
             std::size_t length = block[pos + 4] << 8 | block[pos + 5];
             if (id == 0xbd)
@@ -206,10 +206,10 @@ std::set<int> StreamIdsIn(const std::vector<std::uint8_t>& Blocks) {
 }
 
 std::vector<std::uint8_t> ReadAll(dvd::TitleReader& Reader) {
-    std::vector<std::uint8_t> data(Reader.TotalBlocks() * dvd::BlockSize);
+    std::vector<std::uint8_t> data(Reader.TotalBlocks() * dvd::kBlockSize);
     std::int64_t done = 0;
     int n;
-    while ((n = Reader.Read(data.data() + done * dvd::BlockSize,
+    while ((n = Reader.Read(data.data() + done * dvd::kBlockSize,
                             static_cast<int>(std::min<std::int64_t>(37, Reader.TotalBlocks() - done)))) > 0)
         done += n;
     EXPECT_EQ(n, 0);
@@ -225,7 +225,7 @@ bool IsNavigationPack(const std::uint8_t* Block) {
 
 TEST(TitleReaderTest, DiscTitlesDeliverTheirBlocksWithTheAnnouncedStreams) {
     dvd::DvdEngineImpl engine;
-    ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+    ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
     dvd::Source& source = *engine.CurrentSource();
     struct Case {
         int Title;
@@ -245,13 +245,13 @@ TEST(TitleReaderTest, DiscTitlesDeliverTheirBlocksWithTheAnnouncedStreams) {
         auto reader = source.OpenTitle(c.Title, 0);
         ASSERT_NE(reader, nullptr);
         std::vector<std::uint8_t> data = ReadAll(*reader);
-        for (std::size_t b = 0; b < data.size(); b += dvd::BlockSize)
+        for (std::size_t b = 0; b < data.size(); b += dvd::kBlockSize)
             ASSERT_EQ(std::memcmp(data.data() + b, "\x00\x00\x01\xba", 4), 0)
-                << "block " << b / dvd::BlockSize;
+                << "block " << b / dvd::kBlockSize;
         const auto& starts = reader->ChapterStarts();
         ASSERT_EQ(static_cast<int>(starts.size()), source.TitleInfo(c.Title).ChapterCount);
         for (std::int64_t start : starts)
-            EXPECT_TRUE(IsNavigationPack(data.data() + start * dvd::BlockSize))
+            EXPECT_TRUE(IsNavigationPack(data.data() + start * dvd::kBlockSize))
                 << "chapter at block " << start;
         std::set<int> ids = StreamIdsIn(data);
         EXPECT_TRUE(ids.count(0xe0));
@@ -271,8 +271,8 @@ TEST(TitleReaderTest, VobSetDeliversItsFilesInOrder) {
     dvd::Source& source = *engine.CurrentSource();
     auto reader = source.OpenTitle(0, 0);
     ASSERT_NE(reader, nullptr);
-    std::int64_t first = std::filesystem::file_size(files[0]) / dvd::BlockSize;
-    std::int64_t second = std::filesystem::file_size(files[1]) / dvd::BlockSize;
+    std::int64_t first = std::filesystem::file_size(files[0]) / dvd::kBlockSize;
+    std::int64_t second = std::filesystem::file_size(files[1]) / dvd::kBlockSize;
     EXPECT_EQ(reader->TotalBlocks(), first + second);
     EXPECT_EQ(reader->ChapterStarts(), (std::vector<std::int64_t>{0, first}));
     std::vector<std::uint8_t> data = ReadAll(*reader);

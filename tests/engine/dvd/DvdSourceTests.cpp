@@ -17,12 +17,12 @@ using namespace testdvd;
 
 namespace {
 
-const std::string Multi = Folder() + "multi";
-const std::string MultiIso = Folder() + "multi.iso";
-const std::string VobSet = Folder() + "vobset";
+const std::string kMulti = Folder() + "multi";
+const std::string kMultiIso = Folder() + "multi.iso";
+const std::string kVobSet = Folder() + "vobset";
 
 std::vector<std::string> VobFiles() {
-    return {VobSet + "/PART_1.VOB", VobSet + "/PART_2.VOB"};
+    return {kVobSet + "/PART_1.VOB", kVobSet + "/PART_2.VOB"};
 }
 
 bool OpenVobs(dvd::DvdEngineImpl& Engine, const std::vector<std::string>& Files) {
@@ -47,13 +47,13 @@ void ExpectAllTitles(dvd::DvdEngineImpl& Engine, const Manifest& Expected) {
 class DrivesFixture {
 public:
     explicit DrivesFixture(const std::string& Content) {
-        std::ofstream(Dir_ / DrivesFileName) << Content;
-        SetExecutableFolderForTesting(Dir_.Path() + "/");
+        std::ofstream(FDir / kDrivesFileName) << Content;
+        SetExecutableFolderForTesting(FDir.Path() + "/");
     }
     ~DrivesFixture() { SetExecutableFolderForTesting(""); }
 
 private:
-    TempDir Dir_;
+    TempDir FDir;
 };
 
 struct OpenCase {
@@ -68,7 +68,7 @@ void PrintTo(const OpenCase& Case, std::ostream* Out) {
 class OpenDvdTest : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(OpenDvdTest, ReportsEveryTitleAsGenerated) {
-    DrivesFixture drives("[Drives]\nF=" + MultiIso + "\nG=" + Multi + "\n");
+    DrivesFixture drives("[Drives]\nF=" + kMultiIso + "\nG=" + kMulti + "\n");
     dvd::DvdEngineImpl engine;
     ASSERT_TRUE(GetParam().Open(engine));
     ExpectAllTitles(engine, ReadManifest("multi"));
@@ -77,18 +77,18 @@ TEST_P(OpenDvdTest, ReportsEveryTitleAsGenerated) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, OpenDvdTest,
     ::testing::Values(
-        OpenCase{"Folder", [](dvd::DvdEngineImpl& e) { return e.OpenDVDFolder(Multi.c_str()); }},
+        OpenCase{"Folder", [](dvd::DvdEngineImpl& e) { return e.OpenDVDFolder(kMulti.c_str()); }},
         OpenCase{"VideoTsFolder",
-                 [](dvd::DvdEngineImpl& e) { return e.OpenDVDFolder((Multi + "/VIDEO_TS").c_str()); }},
-        OpenCase{"ImageFile", [](dvd::DvdEngineImpl& e) { return e.OpenDVDFolder(MultiIso.c_str()); }},
+                 [](dvd::DvdEngineImpl& e) { return e.OpenDVDFolder((kMulti + "/VIDEO_TS").c_str()); }},
+        OpenCase{"ImageFile", [](dvd::DvdEngineImpl& e) { return e.OpenDVDFolder(kMultiIso.c_str()); }},
         OpenCase{"ImageDriveRoot", [](dvd::DvdEngineImpl& e) { return e.OpenDVDFolder("F:\\"); }},
         OpenCase{"FolderDriveLowerCase", [](dvd::DvdEngineImpl& e) { return e.OpenDVDFolder("g:\\"); }},
         OpenCase{
             "VmgIfo",
-            [](dvd::DvdEngineImpl& e) { return e.OpenIFOFile((Multi + "/VIDEO_TS/VIDEO_TS.IFO").c_str()); }},
+            [](dvd::DvdEngineImpl& e) { return e.OpenIFOFile((kMulti + "/VIDEO_TS/VIDEO_TS.IFO").c_str()); }},
         OpenCase{
             "VtsIfo",
-            [](dvd::DvdEngineImpl& e) { return e.OpenIFOFile((Multi + "/VIDEO_TS/VTS_02_0.IFO").c_str()); }},
+            [](dvd::DvdEngineImpl& e) { return e.OpenIFOFile((kMulti + "/VIDEO_TS/VTS_02_0.IFO").c_str()); }},
         OpenCase{"IfoOnDrive",
                  [](dvd::DvdEngineImpl& e) { return e.OpenIFOFile("G:\\VIDEO_TS\\VTS_01_0.IFO"); }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
@@ -159,7 +159,7 @@ TEST(VobSetTest, ProgressAnswerOfZeroStopsTheScanAndKeepsThePreviousSource) {
     for (int stopAt : {1, 2, 3}) {
         SCOPED_TRACE("stop at progress call " + std::to_string(stopAt));
         dvd::DvdEngineImpl engine;
-        ASSERT_TRUE(engine.OpenDVDFolder(Multi.c_str()));
+        ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
         ScanLog log;
         log.StopAtCall = stopAt;
         EXPECT_FALSE(ScanVobs(engine, VobFiles(), log));
@@ -172,21 +172,21 @@ TEST(VobSetTest, ProgressAnswerOfZeroStopsTheScanAndKeepsThePreviousSource) {
 TEST(VobSetTest, OnlyTheFirstTwentyFilesAreScanned) {
     std::vector<std::string> files(25, VobFiles()[1]);
     files[0] = VobFiles()[0];
-    files[MaxVOBFiles] = "/nonexistent/ignored.vob"; // beyond the twentieth: never looked at
+    files[kMaxVOBFiles] = "/nonexistent/ignored.vob"; // beyond the twentieth: never looked at
     dvd::DvdEngineImpl engine;
     ScanLog log;
     ASSERT_TRUE(ScanVobs(engine, files, log));
-    EXPECT_EQ(log.Progress.back().FileCount, MaxVOBFiles);
+    EXPECT_EQ(log.Progress.back().FileCount, kMaxVOBFiles);
     DVDTitleInfo info;
     engine.GetTitleInfo(0, &info);
-    EXPECT_EQ(info.ChapterCount, MaxVOBFiles);
-    EXPECT_NEAR(info.Duration, 4 + 19 * 3, MaxVOBFiles * FrameSeconds);
+    EXPECT_EQ(info.ChapterCount, kMaxVOBFiles);
+    EXPECT_NEAR(info.Duration, 4 + 19 * 3, kMaxVOBFiles * kFrameSeconds);
 }
 
 // Copies the multi DVD into a temporary folder for damaging.
 fs::path CopyOfMulti(const TempDir& Dir) {
     fs::path copy = fs::path(Dir.Path()) / "multi";
-    fs::copy(Multi, copy, fs::copy_options::recursive);
+    fs::copy(kMulti, copy, fs::copy_options::recursive);
     return copy;
 }
 
@@ -237,10 +237,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& e, auto& d) {
                         return WriteText(d / "VTS_01_0.IFO") && e.OpenIFOFile((d / "VTS_01_0.IFO").c_str());
                     }},
-        FailureCase{"MissingIfo",
-                    [](auto& e, auto&) { return e.OpenIFOFile((Multi + "/VIDEO_TS/VTS_09_0.IFO").c_str()); }},
-        FailureCase{"VobGivenAsIfo",
-                    [](auto& e, auto&) { return e.OpenIFOFile((Multi + "/VIDEO_TS/VTS_01_1.VOB").c_str()); }},
+        FailureCase{
+            "MissingIfo",
+            [](auto& e, auto&) { return e.OpenIFOFile((kMulti + "/VIDEO_TS/VTS_09_0.IFO").c_str()); }},
+        FailureCase{
+            "VobGivenAsIfo",
+            [](auto& e, auto&) { return e.OpenIFOFile((kMulti + "/VIDEO_TS/VTS_01_1.VOB").c_str()); }},
         FailureCase{"TruncatedVmgIfoAndBackup",
                     [](auto& e, auto& d) {
                         fs::path copy = CopyOfMulti(d);
@@ -260,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](auto& e, auto&) { return e.OpenVOBFiles(nullptr, 0, nullptr, nullptr, nullptr, nullptr); }},
         FailureCase{"MissingVobFile",
                     [](auto& e, auto&) {
-                        return OpenVobs(e, {VobFiles()[0], VobSet + "/PART_9.VOB"});
+                        return OpenVobs(e, {VobFiles()[0], kVobSet + "/PART_9.VOB"});
                     }},
         FailureCase{"VobSetWithATextFile",
                     [](auto& e, auto& d) {
@@ -268,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         FailureCase{"VobSetWithAnIfo",
                     [](auto& e, auto&) {
-                        return OpenVobs(e, {VobFiles()[0], Multi + "/VIDEO_TS/VIDEO_TS.IFO"});
+                        return OpenVobs(e, {VobFiles()[0], kMulti + "/VIDEO_TS/VIDEO_TS.IFO"});
                     }},
         FailureCase{"VobSetWithAnEmptyFile",
                     [](auto& e, auto& d) {
@@ -291,15 +293,15 @@ TEST(DamagedDvdTest, EncryptedDiscFailsToOpen) {
     TempDir dir;
     fs::path copy = CopyOfMulti(dir);
     std::fstream vob(copy / "VIDEO_TS/VTS_01_1.VOB", std::ios::in | std::ios::out | std::ios::binary);
-    std::vector<char> block(dvd::BlockSize);
+    std::vector<char> block(dvd::kBlockSize);
     int marked = 0;
     for (int b = 0; b < 32; ++b) {
-        vob.seekg(std::streamoff(b) * dvd::BlockSize);
-        vob.read(block.data(), dvd::BlockSize);
+        vob.seekg(std::streamoff(b) * dvd::kBlockSize);
+        vob.read(block.data(), dvd::kBlockSize);
         if (static_cast<unsigned char>(block[0x11]) != 0xe0) continue; // a video PES packet
         block[0x14] = static_cast<char>(block[0x14] | 0x10);
-        vob.seekp(std::streamoff(b) * dvd::BlockSize);
-        vob.write(block.data(), dvd::BlockSize);
+        vob.seekp(std::streamoff(b) * dvd::kBlockSize);
+        vob.write(block.data(), dvd::kBlockSize);
         ++marked;
     }
     vob.close();
@@ -310,7 +312,7 @@ TEST(DamagedDvdTest, EncryptedDiscFailsToOpen) {
 }
 
 TEST(DriveTest, ImageAndFolderDrivesReportOpticalTypeAndVolumeLabel) {
-    DrivesFixture drives("[Drives]\nF=" + MultiIso + "\nG=" + Multi + "\n[Labels]\nG=MY_FOLDER\n");
+    DrivesFixture drives("[Drives]\nF=" + kMultiIso + "\nG=" + kMulti + "\n[Labels]\nG=MY_FOLDER\n");
     char label[256] = {};
     EXPECT_EQ(win::GetDriveType("F:\\"), win::DRIVE_CDROM);
     ASSERT_TRUE(win::GetVolumeInformation("F:\\", label, 255, nullptr, nullptr, nullptr, nullptr, 0));

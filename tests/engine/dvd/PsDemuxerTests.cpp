@@ -15,7 +15,7 @@
 
 namespace {
 
-using dvd::BlockSize;
+using dvd::kBlockSize;
 
 void Put32(std::uint8_t* At, std::uint32_t V) {
     At[0] = V >> 24;
@@ -36,17 +36,17 @@ class Blocks {
 public:
     // A block holding one PES packet of StreamId (with the sub-stream byte and prefix of private
     // stream 1 when SubStream >= 0) whose data is Text, padded to the block's end.
-    void Packet(int StreamId, int SubStream, const std::string& Text, std::int64_t Pts = dvd::NoPts) {
+    void Packet(int StreamId, int SubStream, const std::string& Text, std::int64_t Pts = dvd::kNoPts) {
         std::uint8_t* b = Add();
         int pos = 14;
         b[pos + 2] = 1;
         b[pos + 3] = static_cast<std::uint8_t>(StreamId);
         int start = pos + 6;
         b[start] = 0x80;
-        b[start + 1] = Pts != dvd::NoPts ? 0x80 : 0;
-        b[start + 2] = Pts != dvd::NoPts ? 5 : 0;
+        b[start + 1] = Pts != dvd::kNoPts ? 0x80 : 0;
+        b[start + 2] = Pts != dvd::kNoPts ? 5 : 0;
         int data = start + 3 + b[start + 2];
-        if (Pts != dvd::NoPts) PutPts(b + start + 3, Pts);
+        if (Pts != dvd::kNoPts) PutPts(b + start + 3, Pts);
         if (SubStream >= 0) {
             b[data] = static_cast<std::uint8_t>(SubStream);
             data += 4;
@@ -59,7 +59,7 @@ public:
         int pad = start + length;
         b[pad + 2] = 1;
         b[pad + 3] = 0xbe;
-        int padLength = BlockSize - pad - 6;
+        int padLength = kBlockSize - pad - 6;
         b[pad + 4] = padLength >> 8;
         b[pad + 5] = padLength & 0xff;
     }
@@ -91,7 +91,7 @@ public:
 
     std::vector<std::string> Parse(dvd::ProgramStreamDemuxer& Demuxer) {
         std::vector<dvd::StreamPayload> payloads;
-        Demuxer.Parse(Data.data(), static_cast<int>(Data.size() / BlockSize), payloads);
+        Demuxer.Parse(Data.data(), static_cast<int>(Data.size() / kBlockSize), payloads);
         std::vector<std::string> texts;
         for (const auto& p : payloads)
             texts.emplace_back(reinterpret_cast<const char*>(p.Data), p.Size);
@@ -102,8 +102,8 @@ public:
 
 private:
     std::uint8_t* Add() {
-        Data.resize(Data.size() + BlockSize);
-        std::uint8_t* b = Data.data() + Data.size() - BlockSize;
+        Data.resize(Data.size() + kBlockSize);
+        std::uint8_t* b = Data.data() + Data.size() - kBlockSize;
         // An MPEG-2 pack header without stuffing.
         b[2] = 1;
         b[3] = 0xba;

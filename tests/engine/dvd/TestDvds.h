@@ -17,7 +17,7 @@
 namespace testdvd {
 
 // One frame of the generated 25 fps video: how close reported times must be.
-constexpr double FrameSeconds = 1.0 / 25.0;
+constexpr double kFrameSeconds = 1.0 / 25.0;
 
 inline std::string Folder() {
     return testing_support::DvdDir() + "/tests/";
@@ -99,11 +99,11 @@ inline Manifest ReadManifest(const std::string& Name) {
 // Compares every field of the engine's title record with the manifest.
 inline void ExpectTitleMatches(const DVDTitleInfo& Info, const Title& Expected, const std::string& Where) {
     SCOPED_TRACE(Where);
-    EXPECT_NEAR(Info.Duration, Expected.Duration, FrameSeconds);
+    EXPECT_NEAR(Info.Duration, Expected.Duration, kFrameSeconds);
     EXPECT_EQ(Info.AngleCount, Expected.Angles);
     ASSERT_EQ(Info.ChapterCount, static_cast<int>(Expected.Chapters.size()));
     for (std::size_t c = 0; c < Expected.Chapters.size(); ++c)
-        EXPECT_NEAR(Info.ChapterLengths[c], Expected.Chapters[c], FrameSeconds) << "chapter " << c + 1;
+        EXPECT_NEAR(Info.ChapterLengths[c], Expected.Chapters[c], kFrameSeconds) << "chapter " << c + 1;
     ASSERT_EQ(Info.AudioCount, static_cast<int>(Expected.Audio.size()));
     for (std::size_t a = 0; a < Expected.Audio.size(); ++a) {
         SCOPED_TRACE("audio stream " + std::to_string(a));

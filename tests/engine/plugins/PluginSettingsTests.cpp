@@ -153,14 +153,14 @@ const std::vector<SettingsCase> kSettings = {
 
 class PluginSettings : public ::testing::TestWithParam<SettingsCase> {
 protected:
-    PluginFolder Folder;
+    PluginFolder FFolder;
 };
 
 TEST_P(PluginSettings, AreHonouredInTheFile) {
     const SettingsCase& c = GetParam();
-    std::string path = Folder.Output(std::string("out.") + c.Extension);
+    std::string path = FFolder.Output(std::string("out.") + c.Extension);
     ToneConversion run;
-    ASSERT_TRUE(run.Convert(Scheme(Folder, c.Plugin, c.Pairs), path, StereoTone(kSeconds)))
+    ASSERT_TRUE(run.Convert(Scheme(FFolder, c.Plugin, c.Pairs), path, StereoTone(kSeconds)))
         << "open result " << run.LastOpenResult;
     AudioProbe probe = ProbeAudio(path);
     ASSERT_EQ(probe.Error, "");
@@ -205,14 +205,14 @@ const std::vector<RefusedCase> kRefused = {
 
 class RefusedSettings : public ::testing::TestWithParam<RefusedCase> {
 protected:
-    PluginFolder Folder;
+    PluginFolder FFolder;
 };
 
 TEST_P(RefusedSettings, FailTheOpenAndLeaveNoFile) {
     const RefusedCase& c = GetParam();
-    std::string path = Folder.Output(std::string("out.") + c.Extension);
+    std::string path = FFolder.Output(std::string("out.") + c.Extension);
     ToneConversion run;
-    EXPECT_FALSE(run.Convert(Scheme(Folder, c.Plugin, c.Pairs), path, StereoTone(0.1)));
+    EXPECT_FALSE(run.Convert(Scheme(FFolder, c.Plugin, c.Pairs), path, StereoTone(0.1)));
     EXPECT_LT(run.LastOpenResult, 0);
     EXPECT_FALSE(std::filesystem::exists(path));
 }

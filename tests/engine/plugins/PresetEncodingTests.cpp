@@ -128,7 +128,7 @@ std::string TagValue(const ToneTags& Tags, const std::string& Key) {
 
 class EveryPreset : public ::testing::TestWithParam<PresetCase> {
 protected:
-    PluginFolder Folder;
+    PluginFolder FFolder;
 };
 
 TEST_P(EveryPreset, EncodesTheToneIntoAFileFFmpegReadsBack) {
@@ -142,7 +142,7 @@ TEST_P(EveryPreset, EncodesTheToneIntoAFileFFmpegReadsBack) {
     preset->ApplyPreset(GetParam().Preset, &scheme.Params);
     SCOPED_TRACE(scheme.PresetName);
 
-    std::string path = Folder.Output("Title 01." + scheme.Extension);
+    std::string path = FFolder.Output("Title 01." + scheme.Extension);
     ToneTags tags;
     ToneConversion run;
     ASSERT_TRUE(run.Convert(scheme, path, StereoTone(kToneSeconds), tags))

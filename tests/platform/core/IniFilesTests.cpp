@@ -27,31 +27,31 @@ Lines ListOf(TStrings& List) {
 class IniReading : public testing::TestWithParam<bool /* in memory */> {
 protected:
     std::unique_ptr<TCustomIniFile> Open(const std::string& Content) {
-        std::string name = dir.Write("settings.ini", Content);
+        std::string name = FDir.Write("settings.ini", Content);
         if (GetParam()) return std::make_unique<TMemIniFile>(name);
         return std::make_unique<TIniFile>(name);
     }
-    testing_support::TempFolder dir;
+    testing_support::TempFolder FDir;
 };
 
-const char* const SampleFile = "; written by hand\r\n"
-                               "orphan=before any section\r\n"
-                               "[Settings]\r\n"
-                               "  OutputFolder =  C:\\Music\\Out  \r\n"
-                               "Empty=\r\n"
-                               "Pattern=<Title>=<Chapter>\r\n"
-                               "Twice=first\r\n"
-                               "twice=second\r\n"
-                               "no equals sign here\r\n"
-                               "; Commented=1\r\n"
-                               "\r\n"
-                               "[ Lang ]\n"
-                               "LangIndex=3\n"
-                               "[settings]\n"
-                               "Late=from a second copy\n";
+const char* const kSampleFile = "; written by hand\r\n"
+                                "orphan=before any section\r\n"
+                                "[Settings]\r\n"
+                                "  OutputFolder =  C:\\Music\\Out  \r\n"
+                                "Empty=\r\n"
+                                "Pattern=<Title>=<Chapter>\r\n"
+                                "Twice=first\r\n"
+                                "twice=second\r\n"
+                                "no equals sign here\r\n"
+                                "; Commented=1\r\n"
+                                "\r\n"
+                                "[ Lang ]\n"
+                                "LangIndex=3\n"
+                                "[settings]\n"
+                                "Late=from a second copy\n";
 
 TEST_P(IniReading, StringsDefaultsAndNames) {
-    auto ini = Open(SampleFile);
+    auto ini = Open(kSampleFile);
     struct Case {
         const char* section;
         const char* key;
@@ -82,7 +82,7 @@ TEST_P(IniReading, StringsDefaultsAndNames) {
 }
 
 TEST_P(IniReading, ListsKeepFileOrderAndFirstSpelling) {
-    auto ini = Open(SampleFile);
+    auto ini = Open(kSampleFile);
     TStringList list;
     list.Add("stale entry");
     ini->ReadSections(&list);

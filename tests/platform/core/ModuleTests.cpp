@@ -12,12 +12,12 @@ namespace {
 using namespace win;
 using IntFunction = int (*)();
 
-const std::string ModuleDir = testing_support::BinaryDir() + "/tests/";
+const std::string kModuleDir = testing_support::BinaryDir() + "/tests/";
 
 TEST(Modules, PlatformNameLoadsTheSharedObjectBesideIt) {
-    std::string dllName = ModuleDir + "CoreTestModule.DLL";
+    std::string dllName = kModuleDir + "CoreTestModule.DLL";
     std::replace(dllName.begin(), dllName.end(), '/', '\\');
-    EXPECT_EQ(ModuleFileName(dllName), ModuleDir + "CoreTestModule.so");
+    EXPECT_EQ(ModuleFileName(dllName), kModuleDir + "CoreTestModule.so");
 
     HMODULE module = LoadLibrary(dllName);
     ASSERT_NE(module, nullptr) << LastModuleError();
@@ -37,7 +37,7 @@ TEST(Modules, PlatformNameLoadsTheSharedObjectBesideIt) {
 }
 
 TEST(Modules, BareNameIsLookedForBesideTheProgram) {
-    SetExecutableFolderForTesting(ModuleDir);
+    SetExecutableFolderForTesting(kModuleDir);
     HMODULE module = LoadLibrary("CoreTestModule.dll");
     SetExecutableFolderForTesting("");
     ASSERT_NE(module, nullptr) << LastModuleError();
@@ -45,10 +45,10 @@ TEST(Modules, BareNameIsLookedForBesideTheProgram) {
 }
 
 TEST(Modules, FailuresGiveNull) {
-    EXPECT_EQ(LoadLibrary(ModuleDir + "Missing.dll"), nullptr);
+    EXPECT_EQ(LoadLibrary(kModuleDir + "Missing.dll"), nullptr);
     EXPECT_FALSE(LastModuleError().empty());
     EXPECT_EQ(LoadLibrary(""), nullptr);
-    EXPECT_EQ(LoadLibrary(ModuleDir), nullptr) << "a folder is no module";
+    EXPECT_EQ(LoadLibrary(kModuleDir), nullptr) << "a folder is no module";
     EXPECT_EQ(GetProcAddress(nullptr, "ModuleAnswer"), nullptr);
     EXPECT_FALSE(FreeLibrary(nullptr));
 }

@@ -26,39 +26,39 @@ struct StreamKind {
 
 class EveryStream : public ::testing::TestWithParam<StreamKind> {
 protected:
-    testing_support::TempFolder Folder;
-    std::unique_ptr<TStream> S = GetParam().Make(Folder);
+    testing_support::TempFolder FFolder;
+    std::unique_ptr<TStream> FS = GetParam().Make(FFolder);
 };
 
 TEST_P(EveryStream, WriteSeekReadAndSize) {
-    S->WriteBuffer("hello world", 11);
-    EXPECT_EQ(S->Position(), 11);
-    EXPECT_EQ(S->Size(), 11);
-    EXPECT_EQ(S->Seek(-5, soEnd), 6);
+    FS->WriteBuffer("hello world", 11);
+    EXPECT_EQ(FS->Position(), 11);
+    EXPECT_EQ(FS->Size(), 11);
+    EXPECT_EQ(FS->Seek(-5, soEnd), 6);
     char Buf[8] = {};
-    EXPECT_EQ(S->Read(Buf, 8), 5); // only what is left
+    EXPECT_EQ(FS->Read(Buf, 8), 5); // only what is left
     EXPECT_EQ(std::string(Buf, 5), "world");
-    EXPECT_EQ(S->Read(Buf, 8), 0);
-    S->SetPosition(6);
-    S->WriteBuffer("W", 1); // overwrites in place; the rest stays
-    EXPECT_EQ(S->Seek(-3, soCurrent), 4);
-    EXPECT_EQ(ReadAll(*S), "hello World");
-    S->SetSize(5);
-    EXPECT_EQ(S->Size(), 5);
-    EXPECT_EQ(ReadAll(*S), "hello");
+    EXPECT_EQ(FS->Read(Buf, 8), 0);
+    FS->SetPosition(6);
+    FS->WriteBuffer("W", 1); // overwrites in place; the rest stays
+    EXPECT_EQ(FS->Seek(-3, soCurrent), 4);
+    EXPECT_EQ(ReadAll(*FS), "hello World");
+    FS->SetSize(5);
+    EXPECT_EQ(FS->Size(), 5);
+    EXPECT_EQ(ReadAll(*FS), "hello");
 }
 
 TEST_P(EveryStream, ShortReadsRaiseReadError) {
-    S->WriteBuffer("abc", 3);
-    S->SetPosition(1);
+    FS->WriteBuffer("abc", 3);
+    FS->SetPosition(1);
     char Buf[4];
     try {
-        S->ReadBuffer(Buf, 4);
+        FS->ReadBuffer(Buf, 4);
         ADD_FAILURE();
     } catch (const EReadError& E) {
         EXPECT_EQ(E.Message, "Stream read error");
     }
-    S->ReadBuffer(Buf, 0); // nothing asked, nothing raised
+    FS->ReadBuffer(Buf, 0); // nothing asked, nothing raised
 }
 
 TEST_P(EveryStream, CopyFromTakesAllOrAPart) {
@@ -68,14 +68,14 @@ TEST_P(EveryStream, CopyFromTakesAllOrAPart) {
         Big[I] = static_cast<char>('a' + I % 26);
     Source.WriteBuffer(Big.data(), static_cast<std::int64_t>(Big.size()));
     Source.SetPosition(10);
-    EXPECT_EQ(S->CopyFrom(&Source, 0), 100000); // 0: everything from the start
-    EXPECT_EQ(ReadAll(*S), Big);
+    EXPECT_EQ(FS->CopyFrom(&Source, 0), 100000); // 0: everything from the start
+    EXPECT_EQ(ReadAll(*FS), Big);
     Source.SetPosition(3);
-    S->SetSize(0);
-    EXPECT_EQ(S->CopyFrom(&Source, 4), 4);
-    EXPECT_EQ(ReadAll(*S), "defg");
+    FS->SetSize(0);
+    EXPECT_EQ(FS->CopyFrom(&Source, 4), 4);
+    EXPECT_EQ(ReadAll(*FS), "defg");
     Source.SetPosition(99999);
-    EXPECT_THROW(S->CopyFrom(&Source, 2), EReadError);
+    EXPECT_THROW(FS->CopyFrom(&Source, 2), EReadError);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -342,7 +342,7 @@ TEST(Quoting, QuotedAndDequoted) {
 }
 
 TEST(ExceptionText, FormattedConstructorAndSilentAbort) {
-    EListError E(ErrorText::ListIndexError, {5});
+    EListError E(ErrorText::kListIndexError, {5});
     EXPECT_EQ(E.Message, "List index out of bounds (5)");
     EXPECT_STREQ(E.what(), "List index out of bounds (5)");
     EXPECT_THROW(Abort(), EAbort);

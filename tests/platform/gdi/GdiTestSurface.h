@@ -28,11 +28,11 @@ public:
         bitmap = win::CreateDIBSection(nullptr, &bi, win::DIB_RGB_COLORS, reinterpret_cast<void**>(&bits),
                                        nullptr, 0);
         dc = win::CreateCompatibleDC(nullptr);
-        old = win::SelectObject(dc, win::ToObject(bitmap));
+        FOld = win::SelectObject(dc, win::ToObject(bitmap));
         Fill(fill);
     }
     ~TestSurface() {
-        win::SelectObject(dc, old);
+        win::SelectObject(dc, FOld);
         win::DeleteDC(dc);
         win::DeleteObject(win::ToObject(bitmap));
     }
@@ -71,23 +71,23 @@ public:
     std::uint32_t* bits = nullptr;
 
 private:
-    win::HGDIOBJ old = nullptr;
+    win::HGDIOBJ FOld = nullptr;
 };
 
 // Selects an object for the scope of a test step and deletes it afterwards.
 class Selected {
 public:
-    Selected(win::HDC dc, win::HGDIOBJ obj) : dc_(dc), obj_(obj), old_(win::SelectObject(dc, obj)) {}
+    Selected(win::HDC dc, win::HGDIOBJ obj) : FDc(dc), FObj(obj), FOld(win::SelectObject(dc, obj)) {}
     ~Selected() {
-        win::SelectObject(dc_, old_);
-        win::DeleteObject(obj_);
+        win::SelectObject(FDc, FOld);
+        win::DeleteObject(FObj);
     }
     Selected(const Selected&) = delete;
     Selected& operator=(const Selected&) = delete;
 
 private:
-    win::HDC dc_;
-    win::HGDIOBJ obj_, old_;
+    win::HDC FDc;
+    win::HGDIOBJ FObj, FOld;
 };
 
 } // namespace gditest

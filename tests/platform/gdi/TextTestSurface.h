@@ -17,56 +17,56 @@ constexpr Pixel kWhite = 0xFFFFFFFF;
 
 class TestSurface {
 public:
-    TestSurface(int w, int h) : w_(w), h_(h) {
+    TestSurface(int w, int h) : FW(w), FH(h) {
         win::BITMAPINFO bi{};
         bi.bmiHeader.biWidth = w;
         bi.bmiHeader.biHeight = -h;
         bi.bmiHeader.biBitCount = 32;
-        bitmap_ = win::CreateDIBSection(nullptr, &bi, win::DIB_RGB_COLORS, &bits_, nullptr, 0);
-        dc_ = win::CreateCompatibleDC(nullptr);
-        win::SelectObject(dc_, win::ToObject(bitmap_));
-        win::SetBkMode(dc_, win::TRANSPARENT);
+        FBitmap = win::CreateDIBSection(nullptr, &bi, win::DIB_RGB_COLORS, &FBits, nullptr, 0);
+        FDc = win::CreateCompatibleDC(nullptr);
+        win::SelectObject(FDc, win::ToObject(FBitmap));
+        win::SetBkMode(FDc, win::TRANSPARENT);
         Clear();
     }
     ~TestSurface() {
-        win::DeleteDC(dc_);
-        win::DeleteObject(win::ToObject(bitmap_));
-        for (win::HFONT f : fonts_)
+        win::DeleteDC(FDc);
+        win::DeleteObject(win::ToObject(FBitmap));
+        for (win::HFONT f : FFonts)
             win::DeleteObject(win::ToObject(f));
     }
-    win::HDC dc() const { return dc_; }
-    int Width() const { return w_; }
-    int Height() const { return h_; }
-    void Clear() { std::memset(bits_, 0xFF, static_cast<size_t>(w_) * h_ * 4); }
-    Pixel At(int x, int y) const { return static_cast<const Pixel*>(bits_)[y * w_ + x]; }
+    win::HDC dc() const { return FDc; }
+    int Width() const { return FW; }
+    int Height() const { return FH; }
+    void Clear() { std::memset(FBits, 0xFF, static_cast<size_t>(FW) * FH * 4); }
+    Pixel At(int x, int y) const { return static_cast<const Pixel*>(FBits)[y * FW + x]; }
     std::vector<Pixel> Snapshot() const {
-        const auto* p = static_cast<const Pixel*>(bits_);
-        return std::vector<Pixel>(p, p + static_cast<size_t>(w_) * h_);
+        const auto* p = static_cast<const Pixel*>(FBits);
+        return std::vector<Pixel>(p, p + static_cast<size_t>(FW) * FH);
     }
     // Selects a font made for this surface (deleted with it).
     win::HFONT UseFont(const char* face, int height, int weight = win::FW_NORMAL, bool italic = false,
                        bool underline = false, bool strikeOut = false, int escapement = 0) {
         win::HFONT f = win::CreateFont(height, 0, escapement, escapement, weight, italic, underline,
                                        strikeOut, win::DEFAULT_CHARSET, 0, 0, 0, 0, face);
-        fonts_.push_back(f);
-        win::SelectObject(dc_, win::ToObject(f));
+        FFonts.push_back(f);
+        win::SelectObject(FDc, win::ToObject(f));
         return f;
     }
     win::TEXTMETRIC Metrics() const {
         win::TEXTMETRIC tm;
-        win::GetTextMetrics(dc_, &tm);
+        win::GetTextMetrics(FDc, &tm);
         return tm;
     }
     int TextWidth(const std::string& s) const {
         win::SIZE sz;
-        win::GetTextExtentPoint32(dc_, s.c_str(), static_cast<int>(s.size()), &sz);
+        win::GetTextExtentPoint32(FDc, s.c_str(), static_cast<int>(s.size()), &sz);
         return sz.cx;
     }
     // Bounding box of every pixel that is not white (right and bottom exclusive); empty = all 0.
     win::RECT Ink() const {
-        win::RECT r{w_, h_, 0, 0};
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x)
+        win::RECT r{FW, FH, 0, 0};
+        for (int y = 0; y < FH; ++y)
+            for (int x = 0; x < FW; ++x)
                 if (At(x, y) != kWhite) {
                     r.left = std::min<int>(r.left, x);
                     r.top = std::min<int>(r.top, y);
@@ -78,11 +78,11 @@ public:
     }
 
 private:
-    int w_, h_;
-    void* bits_ = nullptr;
-    win::HBITMAP bitmap_ = nullptr;
-    win::HDC dc_ = nullptr;
-    std::vector<win::HFONT> fonts_;
+    int FW, FH;
+    void* FBits = nullptr;
+    win::HBITMAP FBitmap = nullptr;
+    win::HDC FDc = nullptr;
+    std::vector<win::HFONT> FFonts;
 };
 
 // True when `b` is `a` moved by (dx, dy), with white coming in.

@@ -14,19 +14,19 @@ using testing_support::TempFolder;
 
 namespace {
 
-constexpr int Sector = 2048;
+constexpr int kSector = 2048;
 
 // An image file of Sectors sectors, with the given sectors filled in.
 void WriteImage(const std::string& Path, int Sectors,
                 const std::vector<std::pair<int, std::vector<unsigned char>>>& Filled) {
-    std::vector<unsigned char> image(std::size_t(Sectors) * Sector);
+    std::vector<unsigned char> image(std::size_t(Sectors) * kSector);
     for (const auto& [sector, bytes] : Filled)
-        std::memcpy(image.data() + std::size_t(sector) * Sector, bytes.data(), bytes.size());
+        std::memcpy(image.data() + std::size_t(sector) * kSector, bytes.data(), bytes.size());
     std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
 }
 
 std::vector<unsigned char> IsoPrimaryDescriptor(const std::string& Label) {
-    std::vector<unsigned char> s(Sector, 0);
+    std::vector<unsigned char> s(kSector, 0);
     s[0] = 1;
     std::memcpy(&s[1], "CD001", 5);
     std::memset(&s[40], ' ', 32);
@@ -35,7 +35,7 @@ std::vector<unsigned char> IsoPrimaryDescriptor(const std::string& Label) {
 }
 
 std::vector<unsigned char> UdfTag(int Id) {
-    std::vector<unsigned char> s(Sector, 0);
+    std::vector<unsigned char> s(kSector, 0);
     s[0] = static_cast<unsigned char>(Id);
     return s;
 }
@@ -117,15 +117,15 @@ TEST(DriveTableTest, ListedDrivesKeepTheirLettersAndDevicesTakeTheFreeOnes) {
 class DriveLettersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(dir_ / "Holiday/VIDEO_TS");
-        std::filesystem::create_directories(dir_ / "Other/VIDEO_TS");
+        std::filesystem::create_directories(FDir / "Holiday/VIDEO_TS");
+        std::filesystem::create_directories(FDir / "Other/VIDEO_TS");
         auto sectors =
             std::vector<std::pair<int, std::vector<unsigned char>>>{{16, IsoPrimaryDescriptor("DISC_LABEL")}};
-        WriteImage(dir_ / "disc.iso", 40, sectors);
-        std::ofstream(dir_ / DrivesFileName)
-            << "[Drives]\nD=" << dir_.Path() << "/Holiday\nE=" << dir_.Path()
+        WriteImage(FDir / "disc.iso", 40, sectors);
+        std::ofstream(FDir / kDrivesFileName)
+            << "[Drives]\nD=" << FDir.Path() << "/Holiday\nE=" << FDir.Path()
             << "/Other/VIDEO_TS\nF=disc.iso\nG=missing.iso\n[Labels]\nD=MY_HOLIDAY\n";
-        SetExecutableFolderForTesting(dir_.Path() + "/");
+        SetExecutableFolderForTesting(FDir.Path() + "/");
     }
     void TearDown() override { SetExecutableFolderForTesting(""); }
 
@@ -137,7 +137,7 @@ protected:
         return buffer;
     }
 
-    TempFolder dir_;
+    TempFolder FDir;
 };
 
 TEST_F(DriveLettersTest, ListedDrivesAreOpticalWithTheirLabels) {
@@ -173,11 +173,11 @@ TEST_F(DriveLettersTest, DrivePathsMapToRealPaths) {
     struct Case {
         std::string Path, Real;
     } cases[] = {
-        {"D:\\", dir_ / "Holiday"},
-        {"d:", dir_ / "Holiday"},
-        {"D:\\VIDEO_TS\\VTS_01_0.IFO", dir_ / "Holiday/VIDEO_TS/VTS_01_0.IFO"},
-        {"D:/VIDEO_TS/", dir_ / "Holiday/VIDEO_TS/"},
-        {"F:\\", dir_ / "disc.iso"},
+        {"D:\\", FDir / "Holiday"},
+        {"d:", FDir / "Holiday"},
+        {"D:\\VIDEO_TS\\VTS_01_0.IFO", FDir / "Holiday/VIDEO_TS/VTS_01_0.IFO"},
+        {"D:/VIDEO_TS/", FDir / "Holiday/VIDEO_TS/"},
+        {"F:\\", FDir / "disc.iso"},
         {"Q:\\VIDEO_TS", "Q:\\VIDEO_TS"}, // not a drive of ours: unchanged
         {"/plain/path", "/plain/path"},
         {"DX:\\", "DX:\\"},

@@ -10,8 +10,8 @@ class ShutdownTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sys::SetShutdownRequester([this] {
-            ++requests;
-            return accept;
+            ++FRequests;
+            return FAccept;
         });
         SetPrivilege(false);
     }
@@ -47,28 +47,28 @@ protected:
         win::CloseHandle(token);
     }
 
-    int requests = 0;
-    bool accept = true;
+    int FRequests = 0;
+    bool FAccept = true;
 };
 
 } // namespace
 
 TEST_F(ShutdownTest, RoutineWithThePrivilegeRequestsOneShutdown) {
     EXPECT_TRUE(ShutdownRoutine());
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(FRequests, 1);
 }
 
 TEST_F(ShutdownTest, WithoutThePrivilegeNothingIsRequested) {
     EXPECT_FALSE(win::ExitWindowsEx(win::EWX_SHUTDOWN, 0));
     EXPECT_EQ(win::GetLastError(), win::ERROR_PRIVILEGE_NOT_HELD);
-    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(FRequests, 0);
 }
 
 TEST_F(ShutdownTest, RoutineStopsWhenThePrivilegeCannotBeEnabled) {
     // A token opened without the right to adjust it, and a privilege name the system does not know.
     EXPECT_FALSE(ShutdownRoutine(win::TOKEN_QUERY));
     EXPECT_FALSE(ShutdownRoutine(win::TOKEN_ADJUST_PRIVILEGES | win::TOKEN_QUERY, "SeNoSuchPrivilege"));
-    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(FRequests, 0);
 }
 
 TEST_F(ShutdownTest, TokenErrors) {
@@ -95,15 +95,15 @@ TEST_F(ShutdownTest, RefusedRequestsAndOtherActionsFail) {
     EXPECT_FALSE(win::ExitWindowsEx(win::EWX_REBOOT, 0));
     EXPECT_EQ(win::GetLastError(), win::ERROR_INVALID_PARAMETER);
     EXPECT_FALSE(win::ExitWindowsEx(win::EWX_LOGOFF, 0));
-    EXPECT_EQ(requests, 0);
-    accept = false;
+    EXPECT_EQ(FRequests, 0);
+    FAccept = false;
     EXPECT_FALSE(win::ExitWindowsEx(win::EWX_POWEROFF, 0));
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(FRequests, 1);
 }
 
 TEST_F(ShutdownTest, DisablingThePrivilegeAgainBlocksTheRequest) {
     SetPrivilege(true);
     SetPrivilege(false);
     EXPECT_FALSE(win::ExitWindowsEx(win::EWX_SHUTDOWN, 0));
-    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(FRequests, 0);
 }

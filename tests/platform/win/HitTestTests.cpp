@@ -14,14 +14,14 @@ class HitTestTest : public WinTest {
 protected:
     void SetUp() override {
         WinTest::SetUp();
-        below = Make("below", WS_POPUP | WS_VISIBLE, 0, Box(0, 0, 400, 400));
-        child = Make("child", WS_CHILD | WS_VISIBLE, 0, Box(300, 300, 50, 50), below);
-        disabled = Make("disabled", WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, Box(300, 10, 50, 50), below);
-        hidden = Make("hidden", WS_CHILD, 0, Box(10, 300, 50, 50), below);
+        FBelow = Make("below", WS_POPUP | WS_VISIBLE, 0, Box(0, 0, 400, 400));
+        FChild = Make("child", WS_CHILD | WS_VISIBLE, 0, Box(300, 300, 50, 50), FBelow);
+        FDisabled = Make("disabled", WS_CHILD | WS_VISIBLE | WS_DISABLED, 0, Box(300, 10, 50, 50), FBelow);
+        FHidden = Make("hidden", WS_CHILD, 0, Box(10, 300, 50, 50), FBelow);
     }
     // A per-pixel layered window over (100,100)-(200,200): alpha 0 in its left half, 255 in its right.
     HWND MakeGlow() {
-        HWND glow = Make("glow", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW, Box(100, 100, 100, 100), below);
+        HWND glow = Make("glow", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW, Box(100, 100, 100, 100), FBelow);
         BITMAPINFO bi{};
         bi.bmiHeader.biWidth = 100;
         bi.bmiHeader.biHeight = -100;
@@ -46,13 +46,13 @@ protected:
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         return glow;
     }
-    HWND below = nullptr, child = nullptr, disabled = nullptr, hidden = nullptr;
+    HWND FBelow = nullptr, FChild = nullptr, FDisabled = nullptr, FHidden = nullptr;
 };
 
 TEST_F(HitTestTest, FindsTheDeepestVisibleEnabledWindow) {
-    EXPECT_EQ(WindowFromPoint(POINT{320, 320}), child);
-    EXPECT_EQ(WindowFromPoint(POINT{320, 20}), below);    // disabled child: its parent
-    EXPECT_EQ(WindowFromPoint(POINT{20, 320}), below);    // hidden child: its parent
+    EXPECT_EQ(WindowFromPoint(POINT{320, 320}), FChild);
+    EXPECT_EQ(WindowFromPoint(POINT{320, 20}), FBelow);   // disabled child: its parent
+    EXPECT_EQ(WindowFromPoint(POINT{20, 320}), FBelow);   // hidden child: its parent
     EXPECT_EQ(WindowFromPoint(POINT{500, 500}), nullptr); // the bare desktop
 }
 
@@ -70,11 +70,11 @@ TEST_F(HitTestTest, RegionsTransparencyAndAlphaLetPointsThrough) {
         POINT P;
         HWND Expected;
     } cases[] = {
-        {{50, 50}, round},   // inside the ellipse
-        {{3, 3}, below},     // the region's corner
-        {{120, 150}, below}, // alpha 0 of the glow
-        {{180, 150}, glow},  // opaque part of the glow
-        {{320, 320}, child}, // the shadow never takes the pointer
+        {{50, 50}, round},    // inside the ellipse
+        {{3, 3}, FBelow},     // the region's corner
+        {{120, 150}, FBelow}, // alpha 0 of the glow
+        {{180, 150}, glow},   // opaque part of the glow
+        {{320, 320}, FChild}, // the shadow never takes the pointer
     };
     for (const Case& c : cases)
         EXPECT_EQ(WindowFromPoint(c.P), c.Expected) << c.P.x << "," << c.P.y;
@@ -90,7 +90,7 @@ TEST_F(HitTestTest, ClicksFollowTheSameRules) {
         glowDowns += m == WM_LBUTTONDOWN;
         return false;
     });
-    SetHandler(below, [&](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
+    SetHandler(FBelow, [&](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
         belowDowns += m == WM_LBUTTONDOWN;
         return false;
     });
@@ -103,14 +103,14 @@ TEST_F(HitTestTest, ClicksFollowTheSameRules) {
 
 TEST_F(HitTestTest, TransparentHitTestAnswersPassThePointerToTheParent) {
     int parentDowns = 0;
-    SetHandler(child, [](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
+    SetHandler(FChild, [](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
         if (m == WM_NCHITTEST) {
             r = HTTRANSPARENT;
             return true;
         }
         return false;
     });
-    SetHandler(below, [&](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
+    SetHandler(FBelow, [&](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
         parentDowns += m == WM_LBUTTONDOWN;
         return false;
     });

@@ -18,12 +18,12 @@ namespace {
 using namespace win;
 using Strings = std::vector<std::string>;
 
-constexpr DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
+constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
 
 class InputTest : public WinTest {};
 
 TEST_F(InputTest, KeysGoToTheFocusWindowWithCharactersAndControlCodes) {
-    HWND f = Make("form", FormStyle, 0, Box(50, 50, 200, 150));
+    HWND f = Make("form", kFormStyle, 0, Box(50, 50, 200, 150));
     HWND edit = Make("edit", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 80, 20), f);
     ShowWindow(f, SW_SHOW);
     SetFocus(edit);
@@ -59,7 +59,7 @@ TEST_F(InputTest, KeysGoToTheFocusWindowWithCharactersAndControlCodes) {
 TEST_F(InputTest, BareAltAndF10OpenTheKeyboardMenuShiftF10AndTheMenuKeyAContextMenu) {
     std::vector<WPARAM> commands;
     std::vector<LPARAM> contextMenus;
-    HWND f = Make("form", FormStyle, 0, Box(50, 50, 200, 150), nullptr,
+    HWND f = Make("form", kFormStyle, 0, Box(50, 50, 200, 150), nullptr,
                   [&](HWND, UINT m, WPARAM w, LPARAM l, LRESULT&) {
                       if (m == WM_SYSCOMMAND) {
                           commands.push_back(w & 0xFFF0);
@@ -113,7 +113,7 @@ TEST_F(InputTest, TheKeyboardMenuOfAPlainFrameIsItsSystemMenu) {
 }
 
 TEST_F(InputTest, OwnedWindowsHideAndShowWithTheirOwner) {
-    HWND owner = Make("owner", FormStyle, 0, Box(50, 50, 200, 150));
+    HWND owner = Make("owner", kFormStyle, 0, Box(50, 50, 200, 150));
     HWND owned = Make("owned", WS_POPUP, WS_EX_TOOLWINDOW, Box(60, 60, 50, 50), owner);
     ShowWindow(owner, SW_SHOW);
     ShowWindow(owned, SW_SHOWNA);
@@ -143,7 +143,7 @@ TEST_F(InputTest, OwnedWindowsHideAndShowWithTheirOwner) {
     EXPECT_FALSE(IsWindowVisible(owned));
     // Owned windows stay above their owner when it is brought to the top.
     ShowWindow(owned, SW_SHOWNA);
-    HWND other = Make("other", FormStyle, 0, Box(300, 300, 100, 100));
+    HWND other = Make("other", kFormStyle, 0, Box(300, 300, 100, 100));
     ShowWindow(other, SW_SHOW);
     SetForegroundWindow(owner);
     EXPECT_EQ(GetTopWindow(nullptr), owned);
@@ -151,7 +151,7 @@ TEST_F(InputTest, OwnedWindowsHideAndShowWithTheirOwner) {
 }
 
 TEST_F(InputTest, TheMoveLoopAppliesEditsOfMovingAndEscapeRestores) {
-    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200), nullptr,
+    HWND f = Make("form", kFormStyle, 0, Box(100, 100, 300, 200), nullptr,
                   [](HWND, UINT m, WPARAM, LPARAM l, LRESULT&) {
                       if (m == WM_MOVING) {
                           // Magnetic snapping to the screen's left edge.
@@ -184,7 +184,7 @@ TEST_F(InputTest, TheMoveLoopAppliesEditsOfMovingAndEscapeRestores) {
 }
 
 TEST_F(InputTest, ADragThatNeverEndsFailsLoudlyHeadlessAndLeavesTheSystemUsable) {
-    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200));
+    HWND f = Make("form", kFormStyle, 0, Box(100, 100, 300, 200));
     ShowWindow(f, SW_SHOW);
     Pump();
     Display().MouseMove(200, 110);
@@ -205,7 +205,7 @@ TEST_F(InputTest, ADragThatNeverEndsFailsLoudlyHeadlessAndLeavesTheSystemUsable)
 }
 
 TEST_F(InputTest, SizingStopsAtTheMinimumTrackSize) {
-    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200), nullptr,
+    HWND f = Make("form", kFormStyle, 0, Box(100, 100, 300, 200), nullptr,
                   [](HWND, UINT m, WPARAM, LPARAM l, LRESULT&) {
                       if (m == WM_GETMINMAXINFO)
                           reinterpret_cast<MINMAXINFO*>(l)->ptMinTrackSize = POINT{250, 150};
@@ -243,7 +243,7 @@ TEST_F(InputTest, ChildrenAnsweringFrameCodesMoveOrSizeThemselvesOrTheirForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200));
+        HWND f = Make("form", kFormStyle, 0, Box(100, 100, 300, 200));
         HWND child = Make("child", WS_CHILD | WS_VISIBLE | c.ChildStyle, 0, Box(150, 100, 120, 30), f,
                           [&c](HWND, UINT m, WPARAM, LPARAM, LRESULT& r) {
                               if (m != WM_NCHITTEST) return false;
@@ -270,7 +270,7 @@ TEST_F(InputTest, ChildrenAnsweringFrameCodesMoveOrSizeThemselvesOrTheirForm) {
 }
 
 TEST_F(InputTest, RightClickOnAChildNotifiesTheFormAndAsksForAContextMenu) {
-    HWND f = Make("form", FormStyle, 0, Box(50, 50, 200, 150));
+    HWND f = Make("form", kFormStyle, 0, Box(50, 50, 200, 150));
     HWND c = Make("child", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 80, 40), f);
     ShowWindow(f, SW_SHOW);
     Pump();
@@ -336,7 +336,7 @@ TEST_F(InputTest, CaptureRoutesEverythingToTheCapturingWindow) {
 }
 
 TEST_F(InputTest, DisabledWindowsTakeNoInputAndLoseFocus) {
-    HWND f = Make("form", FormStyle, 0, Box(50, 50, 200, 150));
+    HWND f = Make("form", kFormStyle, 0, Box(50, 50, 200, 150));
     ShowWindow(f, SW_SHOW);
     EXPECT_EQ(GetFocus(), f);
     EnableWindow(f, FALSE);

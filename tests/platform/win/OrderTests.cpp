@@ -7,12 +7,12 @@ namespace {
 using namespace win;
 using Strings = std::vector<std::string>;
 
-constexpr DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
+constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
 
 class OrderTest : public WinTest {};
 
 TEST_F(OrderTest, CreationAndResizingOfAHiddenForm) {
-    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200));
+    HWND f = Make("form", kFormStyle, 0, Box(100, 100, 300, 200));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Trace(), (Strings{"form:WM_GETMINMAXINFO", "form:WM_NCCREATE", "form:WM_NCCALCSIZE",
                                 "form:WM_CREATE", "form:WM_SIZE", "form:WM_MOVE"}));
@@ -28,7 +28,7 @@ TEST_F(OrderTest, CreationAndResizingOfAHiddenForm) {
 
 TEST_F(OrderTest, ShowSendsShowWindowFirstThenActivatesAndErasesAndPaintsWhenIdle) {
     bool visibleAtShowWindow = true;
-    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200), nullptr,
+    HWND f = Make("form", kFormStyle, 0, Box(100, 100, 300, 200), nullptr,
                   [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
                       if (m == WM_SHOWWINDOW) visibleAtShowWindow = IsWindowVisible(h) != FALSE;
                       return false;
@@ -51,7 +51,7 @@ TEST_F(OrderTest, ShowSendsShowWindowFirstThenActivatesAndErasesAndPaintsWhenIdl
 TEST_F(OrderTest, MovesAndResizesInsideShowWindowApplyBeforeTheFormAppears) {
     std::vector<bool> visibleInside;
     HWND f = Make(
-        "form", FormStyle, 0, Box(0, 0, 300, 200), nullptr, [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT&) {
+        "form", kFormStyle, 0, Box(0, 0, 300, 200), nullptr, [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT&) {
             if (m == WM_SHOWWINDOW && w) {
                 SetWindowPos(h, nullptr, 250, 200, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
                 SetWindowPos(h, nullptr, 0, 0, 299, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -80,7 +80,7 @@ TEST_F(OrderTest, MovesAndResizesInsideShowWindowApplyBeforeTheFormAppears) {
 
 // The parameters that the handlers of the show and activation messages read.
 TEST_F(OrderTest, ShowAndActivationCarryTheirParameters) {
-    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200));
+    HWND f = Make("form", kFormStyle, 0, Box(100, 100, 300, 200));
     Clear();
     ShowWindow(f, SW_SHOW);
     std::map<UINT, std::pair<WPARAM, LPARAM>> seen;
@@ -101,7 +101,7 @@ TEST_F(OrderTest, ShowAndActivationCarryTheirParameters) {
 }
 
 TEST_F(OrderTest, ResizeThroughTheMoveSizeLoop) {
-    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200));
+    HWND f = Make("form", kFormStyle, 0, Box(100, 100, 300, 200));
     ShowWindow(f, SW_SHOW);
     Pump();
     Clear();
@@ -137,7 +137,7 @@ TEST_F(OrderTest, ResizeThroughTheMoveSizeLoop) {
 
 TEST_F(OrderTest, PressOnAFrameObjectWithCaptureGivesClientMessagesUntilRelease) {
     constexpr LRESULT ObjectHit = HTOBJECT;
-    HWND f = Make("form", FormStyle, 0, Box(100, 100, 300, 200), nullptr,
+    HWND f = Make("form", kFormStyle, 0, Box(100, 100, 300, 200), nullptr,
                   [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT& r) {
                       if (m == WM_NCHITTEST) {
                           r = ObjectHit;
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
     Caption, DoubleClickTest,
     ::testing::Values(
         DoubleClickCase{"CaptionWithoutMaximizeBox",
-                        FormStyle,
+                        kFormStyle,
                         CS_DBLCLKS,
                         150,
                         110,
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                         false},
         // The maximized window covers the point, so the second release lands in its client area.
         DoubleClickCase{"CaptionWithMaximizeBox",
-                        FormStyle | WS_SYSMENU | WS_MAXIMIZEBOX,
+                        kFormStyle | WS_SYSMENU | WS_MAXIMIZEBOX,
                         CS_DBLCLKS,
                         150,
                         110,
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                         true},
         DoubleClickCase{
             "ClientWithDoubleClicks",
-            FormStyle,
+            kFormStyle,
             CS_DBLCLKS,
             200,
             200,
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
             false},
         DoubleClickCase{
             "ClientWithoutDoubleClicks",
-            FormStyle,
+            kFormStyle,
             0,
             200,
             200,
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
 // processing opens nothing.
 TEST_F(OrderTest, RightClickOnTheCaptionOpensANonActivatingMenuAndTheReleaseReachesTheForm) {
     HWND level = nullptr;
-    HWND form = Make("form", FormStyle, 0, Box(100, 100, 300, 200), nullptr,
+    HWND form = Make("form", kFormStyle, 0, Box(100, 100, 300, 200), nullptr,
                      [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT&) {
                          if (m == WM_NCRBUTTONDOWN && w == HTCAPTION) {
                              level = Make("level", WS_POPUP, WS_EX_TOOLWINDOW, Box(160, 130, 120, 80), h,
@@ -271,8 +271,8 @@ TEST_F(OrderTest, RightClickOnTheCaptionOpensANonActivatingMenuAndTheReleaseReac
 }
 
 TEST_F(OrderTest, ClickActivationMovesActivationAndFocusInOrder) {
-    HWND a = Make("a", FormStyle, 0, Box(50, 50, 200, 150));
-    HWND b = Make("b", FormStyle, 0, Box(400, 50, 200, 150));
+    HWND a = Make("a", kFormStyle, 0, Box(50, 50, 200, 150));
+    HWND b = Make("b", kFormStyle, 0, Box(400, 50, 200, 150));
     ShowWindow(b, SW_SHOW);
     ShowWindow(a, SW_SHOW);
     Pump();
@@ -296,7 +296,7 @@ TEST_F(OrderTest, ClickActivationMovesActivationAndFocusInOrder) {
 }
 
 TEST_F(OrderTest, PopupsThatAnswerNoActivateNeverTakeActivationOrFocus) {
-    HWND form = Make("form", FormStyle, 0, Box(50, 50, 300, 200));
+    HWND form = Make("form", kFormStyle, 0, Box(50, 50, 300, 200));
     ShowWindow(form, SW_SHOW);
     Pump();
     HWND popup = Make("popup", WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, Box(100, 100, 120, 80), form,
@@ -330,7 +330,7 @@ TEST_F(OrderTest, PopupsThatAnswerNoActivateNeverTakeActivationOrFocus) {
 
 TEST_F(OrderTest, MinimizingTheHiddenApplicationWindowHidesTheFormsItOwns) {
     HWND app = Make("app", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, Box(0, 0, 0, 0));
-    HWND form = Make("form", FormStyle, 0, Box(50, 50, 300, 200), app);
+    HWND form = Make("form", kFormStyle, 0, Box(50, 50, 300, 200), app);
     ShowWindow(form, SW_SHOW);
     Pump();
     Clear();
@@ -356,7 +356,7 @@ TEST_F(OrderTest, MinimizingTheHiddenApplicationWindowHidesTheFormsItOwns) {
 }
 
 TEST_F(OrderTest, FocusMessagesNameTheOtherWindow) {
-    HWND f = Make("form", FormStyle, 0, Box(50, 50, 300, 200));
+    HWND f = Make("form", kFormStyle, 0, Box(50, 50, 300, 200));
     HWND a = Make("a", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 50, 20), f);
     HWND b = Make("b", WS_CHILD | WS_VISIBLE, 0, Box(10, 40, 50, 20), f);
     ShowWindow(f, SW_SHOW);
@@ -369,7 +369,7 @@ TEST_F(OrderTest, FocusMessagesNameTheOtherWindow) {
 }
 
 TEST_F(OrderTest, DestructionGoesToOwnedWindowsFirstThenParentBeforeChildren) {
-    HWND form = Make("form", FormStyle, 0, Box(50, 50, 300, 200));
+    HWND form = Make("form", kFormStyle, 0, Box(50, 50, 300, 200));
     HWND child = Make("child", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 50, 50), form);
     HWND owned = Make("owned", WS_POPUP, 0, Box(60, 60, 50, 50), form);
     ASSERT_TRUE(child && owned);

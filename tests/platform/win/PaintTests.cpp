@@ -14,12 +14,12 @@ namespace {
 using namespace win;
 using Strings = std::vector<std::string>;
 
-constexpr COLORREF Red = 0x0000FF;
-constexpr COLORREF Green = 0x00FF00;
-constexpr COLORREF Blue = 0xFF0000;
-constexpr gdi::Pixel RedPixel = 0xFFFF0000u;
-constexpr gdi::Pixel GreenPixel = 0xFF00FF00u;
-constexpr gdi::Pixel BluePixel = 0xFF0000FFu;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kGreen = 0x00FF00;
+constexpr COLORREF kBlue = 0xFF0000;
+constexpr gdi::Pixel kRedPixel = 0xFFFF0000u;
+constexpr gdi::Pixel kGreenPixel = 0xFF00FF00u;
+constexpr gdi::Pixel kBluePixel = 0xFF0000FFu;
 
 // Fills the client area with a colour on WM_PAINT, into the DC in wParam when there is one.
 Handler Filler(COLORREF color, std::vector<RECT>* painted = nullptr) {
@@ -48,7 +48,7 @@ class PaintTest : public WinTest {};
 
 TEST_F(PaintTest, InvalidationErasesThenPaintsTheUpdateRegionOnce) {
     std::vector<RECT> painted;
-    HWND w = Make("w", WS_POPUP | WS_VISIBLE, 0, Box(10, 10, 100, 80), nullptr, Filler(Red, &painted));
+    HWND w = Make("w", WS_POPUP | WS_VISIBLE, 0, Box(10, 10, 100, 80), nullptr, Filler(kRed, &painted));
     Pump();
     painted.clear();
     Clear();
@@ -93,27 +93,27 @@ TEST_F(PaintTest, AFrameToPaintIsNotLostWhenPaintSkipsBeginPaint) {
 
 TEST_F(PaintTest, PixelsReachTheScreenClippedToParentAndRegion) {
     HWND parent = Make("parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, Box(10, 10, 100, 100), nullptr,
-                       Filler(Red));
+                       Filler(kRed));
     // A child that sticks out of its parent: only the inside part shows.
-    Make("child", WS_CHILD | WS_VISIBLE, 0, Box(80, 80, 50, 50), parent, Filler(Green));
-    HWND round = Make("round", WS_POPUP | WS_VISIBLE, 0, Box(200, 10, 100, 100), nullptr, Filler(Blue));
+    Make("child", WS_CHILD | WS_VISIBLE, 0, Box(80, 80, 50, 50), parent, Filler(kGreen));
+    HWND round = Make("round", WS_POPUP | WS_VISIBLE, 0, Box(200, 10, 100, 100), nullptr, Filler(kBlue));
     SetWindowRgn(round, CreateEllipticRgn(0, 0, 100, 100), TRUE);
     Pump();
     struct Case {
         int X, Y;
         gdi::Pixel Expected;
     } cases[] = {
-        {20, 20, RedPixel},      {100, 100, GreenPixel},
+        {20, 20, kRedPixel},     {100, 100, kGreenPixel},
         {115, 115, 0xFF3A6EA5u},                         // child cut at the parent's edge
-        {250, 60, BluePixel},    {202, 12, 0xFF3A6EA5u}, // region corner shows the desktop
+        {250, 60, kBluePixel},   {202, 12, 0xFF3A6EA5u}, // region corner shows the desktop
     };
     for (const Case& c : cases)
         EXPECT_EQ(Display().PixelAt(c.X, c.Y), c.Expected) << c.X << "," << c.Y;
 }
 
 TEST_F(PaintTest, PrintPaintsAWindowAndItsChildrenIntoAForeignDCAtAnOffset) {
-    HWND parent = Make("parent", WS_POPUP, 0, Box(0, 0, 40, 40), nullptr, Filler(Red));
-    Make("child", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 10, 10), parent, Filler(Green));
+    HWND parent = Make("parent", WS_POPUP, 0, Box(0, 0, 40, 40), nullptr, Filler(kRed));
+    Make("child", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 10, 10), parent, Filler(kGreen));
     HDC mem = CreateCompatibleDC(nullptr);
     BITMAPINFO bi{};
     bi.bmiHeader.biWidth = 100;
@@ -125,8 +125,8 @@ TEST_F(PaintTest, PrintPaintsAWindowAndItsChildrenIntoAForeignDCAtAnOffset) {
     SetViewportOrgEx(mem, 30, 20, nullptr);
     PrintWindow(parent, mem, 0);
     SetViewportOrgEx(mem, 0, 0, nullptr);
-    EXPECT_EQ(GetPixel(mem, 31, 21), Red);
-    EXPECT_EQ(GetPixel(mem, 45, 35), Green);
+    EXPECT_EQ(GetPixel(mem, 31, 21), kRed);
+    EXPECT_EQ(GetPixel(mem, 45, 35), kGreen);
     EXPECT_EQ(GetPixel(mem, 29, 19), 0u); // outside: untouched
     SelectObject(mem, old);
     DeleteObject(ToObject(bmp));
@@ -147,7 +147,7 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
                       HDC dc = BeginPaint(h, &ps);
                       painted.push_back(ps.rcPaint);
                       RECT top{0, 0, 40, 10}, rest{0, 10, 40, 40};
-                      HBRUSH red = CreateSolidBrush(Red), green = CreateSolidBrush(Green);
+                      HBRUSH red = CreateSolidBrush(kRed), green = CreateSolidBrush(kGreen);
                       FillRect(dc, &top, stripes ? red : green);
                       FillRect(dc, &rest, green);
                       DeleteObject(ToObject(red));
@@ -159,17 +159,17 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
     stripes = false;
     painted.clear();
     ScrollWindow(w, 0, 10, nullptr, nullptr);
-    EXPECT_EQ(Display().PixelAt(5, 15), RedPixel); // the red band moved down before any repaint
+    EXPECT_EQ(Display().PixelAt(5, 15), kRedPixel); // the red band moved down before any repaint
     Pump();
     ASSERT_EQ(painted.size(), 1u);
     EXPECT_EQ(painted[0], (RECT{0, 0, 40, 10}));
-    EXPECT_EQ(Display().PixelAt(5, 5), GreenPixel);
-    EXPECT_EQ(Display().PixelAt(5, 15), RedPixel);
+    EXPECT_EQ(Display().PixelAt(5, 5), kGreenPixel);
+    EXPECT_EQ(Display().PixelAt(5, 15), kRedPixel);
 }
 
 TEST_F(PaintTest, LayeredWindowsBlendOverWhatIsBelow) {
-    Make("below", WS_POPUP | WS_VISIBLE, 0, Box(0, 0, 50, 50), nullptr, Filler(Blue));
-    HWND top = Make("top", WS_POPUP, WS_EX_LAYERED, Box(0, 0, 50, 50), nullptr, Filler(Red));
+    Make("below", WS_POPUP | WS_VISIBLE, 0, Box(0, 0, 50, 50), nullptr, Filler(kBlue));
+    HWND top = Make("top", WS_POPUP, WS_EX_LAYERED, Box(0, 0, 50, 50), nullptr, Filler(kRed));
     SetLayeredWindowAttributes(top, 0, 128, LWA_ALPHA);
     ShowWindow(top, SW_SHOWNA);
     Pump();
@@ -183,19 +183,19 @@ TEST_F(PaintTest, LayeredWindowsBlendOverWhatIsBelow) {
 }
 
 TEST_F(PaintTest, WindowDCIncludesTheFrameAndTheScreenDCReadsWhatIsShown) {
-    HWND w = Make("w", WS_POPUP | WS_VISIBLE | WS_BORDER, 0, Box(10, 10, 50, 50), nullptr, Filler(Green));
+    HWND w = Make("w", WS_POPUP | WS_VISIBLE | WS_BORDER, 0, Box(10, 10, 50, 50), nullptr, Filler(kGreen));
     Pump();
     HDC dc = GetWindowDC(w);
-    HBRUSH red = CreateSolidBrush(Red);
+    HBRUSH red = CreateSolidBrush(kRed);
     RECT frame{0, 0, 50, 1};
     FillRect(dc, &frame, red);
     DeleteObject(ToObject(red));
     ReleaseDC(w, dc);
     FlushDisplay();
-    EXPECT_EQ(Display().PixelAt(20, 10), RedPixel);
+    EXPECT_EQ(Display().PixelAt(20, 10), kRedPixel);
     HDC screen = GetDC(nullptr);
-    EXPECT_EQ(GetPixel(screen, 30, 30), Green);
-    EXPECT_EQ(GetPixel(screen, 20, 10), Red);
+    EXPECT_EQ(GetPixel(screen, 30, 30), kGreen);
+    EXPECT_EQ(GetPixel(screen, 20, 10), kRed);
     ReleaseDC(nullptr, screen);
 }
 

@@ -4,11 +4,11 @@ namespace wintest {
 
 using namespace win;
 
-WinTest* WinTest::current_ = nullptr;
+WinTest* WinTest::FCurrent = nullptr;
 
 void WinTest::SetUp() {
-    session_ = std::make_unique<backend::HeadlessSession>();
-    current_ = this;
+    FSession = std::make_unique<backend::HeadlessSession>();
+    FCurrent = this;
     for (UINT cs : {0u, static_cast<UINT>(CS_DBLCLKS)}) {
         WNDCLASS wc;
         wc.style = cs;
@@ -17,44 +17,44 @@ void WinTest::SetUp() {
         wc.lpszClassName = cs ? "TestDbl" : "TestPlain";
         RegisterClass(&wc);
     }
-    SetMessageTrace([this](HWND h, UINT m, WPARAM w, LPARAM l) { trace_.push_back({h, m, w, l}); });
+    SetMessageTrace([this](HWND h, UINT m, WPARAM w, LPARAM l) { FTrace.push_back({h, m, w, l}); });
 }
 
 void WinTest::TearDown() {
     SetMessageTrace(nullptr);
     // The handlers refer to the test body's locals, which are gone by now.
-    handlers_.clear();
-    session_.reset();
+    FHandlers.clear();
+    FSession.reset();
     UnregisterClass("TestDbl", 0);
     UnregisterClass("TestPlain", 0);
-    current_ = nullptr;
+    FCurrent = nullptr;
 }
 
 HWND WinTest::Make(const char* name, DWORD style, DWORD exStyle, RECT r, HWND parent, Handler handler,
                    UINT classStyle) {
-    pending_ = std::move(handler);
-    pendingName_ = name;
+    FPending = std::move(handler);
+    FPendingName = name;
     HWND h = CreateWindowEx(exStyle, classStyle & CS_DBLCLKS ? "TestDbl" : "TestPlain", name, style, r.left,
                             r.top, r.right - r.left, r.bottom - r.top, parent, nullptr, 0, nullptr);
-    pending_ = nullptr;
+    FPending = nullptr;
     return h;
 }
 
 const std::string& WinTest::NameOf(HWND h) {
     static const std::string unknown = "?";
-    auto it = names_.find(h);
-    return it == names_.end() ? unknown : it->second;
+    auto it = FNames.find(h);
+    return it == FNames.end() ? unknown : it->second;
 }
 
 LRESULT WinTest::Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    WinTest* t = current_;
-    if (t && m == WM_NCCREATE && !t->handlers_.count(h)) {
-        t->handlers_[h] = t->pending_;
-        t->names_[h] = t->pendingName_;
+    WinTest* t = FCurrent;
+    if (t && m == WM_NCCREATE && !t->FHandlers.count(h)) {
+        t->FHandlers[h] = t->FPending;
+        t->FNames[h] = t->FPendingName;
     }
     if (t) {
-        auto it = t->handlers_.find(h);
-        if (it != t->handlers_.end() && it->second) {
+        auto it = t->FHandlers.find(h);
+        if (it != t->FHandlers.end() && it->second) {
             Handler copy = it->second; // the handler may replace itself
             LRESULT r = 0;
             if (copy(h, m, w, l, r)) return r;
@@ -70,17 +70,17 @@ std::set<UINT> WinTest::DefaultSkip() {
 
 std::vector<std::string> WinTest::Trace(const std::set<UINT>& skip) const {
     std::vector<std::string> out;
-    for (const TraceEntry& e : trace_) {
+    for (const TraceEntry& e : FTrace) {
         if (skip.count(e.Msg)) continue;
-        auto it = names_.find(e.Hwnd);
-        out.push_back((it == names_.end() ? std::string("?") : it->second) + ":" + MessageName(e.Msg));
+        auto it = FNames.find(e.Hwnd);
+        out.push_back((it == FNames.end() ? std::string("?") : it->second) + ":" + MessageName(e.Msg));
     }
     return out;
 }
 
 std::vector<std::string> WinTest::TraceOf(HWND h, const std::set<UINT>& skip) const {
     std::vector<std::string> out;
-    for (const TraceEntry& e : trace_)
+    for (const TraceEntry& e : FTrace)
         if (e.Hwnd == h && !skip.count(e.Msg)) out.push_back(MessageName(e.Msg));
     return out;
 }

@@ -36,14 +36,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    win::backend::HeadlessBackend& Display() { return session_->Display(); }
-    win::VirtualClock& Clock() { return session_->Clock(); }
+    win::backend::HeadlessBackend& Display() { return FSession->Display(); }
+    win::VirtualClock& Clock() { return FSession->Clock(); }
 
     // A window of the test class (CS_DBLCLKS unless told otherwise); the handler sees every message
     // first, from WM_NCCREATE on.
     HWND Make(const char* name, win::DWORD style, win::DWORD exStyle, win::RECT r, HWND parent = nullptr,
               Handler handler = nullptr, win::UINT classStyle = win::CS_DBLCLKS);
-    void SetHandler(HWND h, Handler handler) { handlers_[h] = std::move(handler); }
+    void SetHandler(HWND h, Handler handler) { FHandlers[h] = std::move(handler); }
     const std::string& NameOf(HWND h);
 
     // Dispatches everything that is ready.
@@ -52,19 +52,19 @@ protected:
     // The trace since the last Clear, as "name:WM_X" entries, without the noisy messages.
     std::vector<std::string> Trace(const std::set<UINT>& skip = DefaultSkip()) const;
     std::vector<std::string> TraceOf(HWND h, const std::set<UINT>& skip = DefaultSkip()) const;
-    const std::vector<TraceEntry>& Raw() const { return trace_; }
-    void Clear() { trace_.clear(); }
+    const std::vector<TraceEntry>& Raw() const { return FTrace; }
+    void Clear() { FTrace.clear(); }
     static std::set<UINT> DefaultSkip();
 
 private:
     static LRESULT Proc(HWND, UINT, WPARAM, LPARAM);
-    static WinTest* current_;
-    std::unique_ptr<win::backend::HeadlessSession> session_;
-    std::map<HWND, Handler> handlers_;
-    std::map<HWND, std::string> names_;
-    std::vector<TraceEntry> trace_;
-    Handler pending_;
-    std::string pendingName_;
+    static WinTest* FCurrent;
+    std::unique_ptr<win::backend::HeadlessSession> FSession;
+    std::map<HWND, Handler> FHandlers;
+    std::map<HWND, std::string> FNames;
+    std::vector<TraceEntry> FTrace;
+    Handler FPending;
+    std::string FPendingName;
 };
 
 // A window rectangle from position and size.

@@ -13,9 +13,9 @@
 namespace win::backend {
 
 namespace {
-constexpr int DefaultScreenWidth = 1024;
-constexpr int DefaultScreenHeight = 768;
-constexpr int DefaultPanelHeight = 40;
+constexpr int kDefaultScreenWidth = 1024;
+constexpr int kDefaultScreenHeight = 768;
+constexpr int kDefaultPanelHeight = 40;
 
 gdi::Pixel Blend(gdi::Pixel under, gdi::Pixel over, unsigned alpha) {
     if (alpha >= 255) return over | 0xFF000000u;
@@ -31,8 +31,8 @@ gdi::Pixel Blend(gdi::Pixel under, gdi::Pixel over, unsigned alpha) {
 namespace {
 std::vector<MonitorDesc> DefaultMonitors() {
     MonitorDesc m;
-    m.Monitor = win::RECT{0, 0, DefaultScreenWidth, DefaultScreenHeight};
-    m.Work = win::RECT{0, 0, DefaultScreenWidth, DefaultScreenHeight - DefaultPanelHeight};
+    m.Monitor = win::RECT{0, 0, kDefaultScreenWidth, kDefaultScreenHeight};
+    m.Work = win::RECT{0, 0, kDefaultScreenWidth, kDefaultScreenHeight - kDefaultPanelHeight};
     m.Primary = true;
     return {m};
 }
@@ -40,18 +40,18 @@ std::vector<MonitorDesc> DefaultMonitors() {
 
 HeadlessBackend::HeadlessBackend() : HeadlessBackend(DefaultMonitors()) {}
 
-HeadlessBackend::HeadlessBackend(std::vector<MonitorDesc> monitors) : monitors_(std::move(monitors)) {
-    if (monitors_.empty()) monitors_ = DefaultMonitors();
-    const win::RECT& r = monitors_.front().Monitor;
-    cursor_ = win::POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+HeadlessBackend::HeadlessBackend(std::vector<MonitorDesc> monitors) : FMonitors(std::move(monitors)) {
+    if (FMonitors.empty()) FMonitors = DefaultMonitors();
+    const win::RECT& r = FMonitors.front().Monitor;
+    FCursor = win::POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 std::vector<MonitorDesc> HeadlessBackend::Monitors() {
-    return monitors_;
+    return FMonitors;
 }
 
 void HeadlessBackend::SetMonitors(std::vector<MonitorDesc> monitors) {
-    monitors_ = std::move(monitors);
+    FMonitors = std::move(monitors);
     Event e;
     e.Type = EventType::DisplayChange;
     Push(e);
@@ -63,7 +63,7 @@ std::unique_ptr<gdi::Surface> HeadlessBackend::CaptureScreen(const win::RECT& r)
         h = std::max(0, static_cast<int>(r.bottom - r.top));
     auto out = std::make_unique<gdi::Surface>(std::max(1, w), std::max(1, h), 32);
     win::RECT all{0, 0, 0, 0};
-    for (auto& m : monitors_)
+    for (auto& m : FMonitors)
         win::UnionRect(&all, &all, &m.Monitor);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -75,67 +75,67 @@ std::unique_ptr<gdi::Surface> HeadlessBackend::CaptureScreen(const win::RECT& r)
 }
 
 NativeId HeadlessBackend::CreateNative(const NativeWindowDesc& desc) {
-    NativeId id = next_++;
-    NativeInfo& n = windows_[id];
+    NativeId id = FNext++;
+    NativeInfo& n = FWindows[id];
     n.Desc = desc;
     n.Title = desc.Title;
-    order_.insert(order_.begin(), id);
+    FOrder.insert(FOrder.begin(), id);
     return id;
 }
 
 void HeadlessBackend::DestroyNative(NativeId window) {
-    windows_.erase(window);
-    order_.erase(std::remove(order_.begin(), order_.end(), window), order_.end());
-    if (grab_ == window) grab_ = 0;
-    if (focused_ == window) focused_ = 0;
+    FWindows.erase(window);
+    FOrder.erase(std::remove(FOrder.begin(), FOrder.end(), window), FOrder.end());
+    if (FGrab == window) FGrab = 0;
+    if (FFocused == window) FFocused = 0;
 }
 
 void HeadlessBackend::ShowNative(NativeId window, bool show, bool activate) {
-    auto it = windows_.find(window);
-    if (it == windows_.end()) return;
+    auto it = FWindows.find(window);
+    if (it == FWindows.end()) return;
     it->second.Shown = show;
     it->second.Minimized = false;
-    if (show && activate && it->second.Desc.Kind == NativeKind::Managed) focused_ = window;
-    if (!show && focused_ == window) focused_ = 0;
+    if (show && activate && it->second.Desc.Kind == NativeKind::Managed) FFocused = window;
+    if (!show && FFocused == window) FFocused = 0;
 }
 
 void HeadlessBackend::SetBounds(NativeId window, const win::RECT& rect) {
-    auto it = windows_.find(window);
-    if (it != windows_.end()) it->second.Desc.Rect = rect;
+    auto it = FWindows.find(window);
+    if (it != FWindows.end()) it->second.Desc.Rect = rect;
 }
 
 void HeadlessBackend::SetTitle(NativeId window, const std::string& title) {
-    auto it = windows_.find(window);
-    if (it != windows_.end()) it->second.Title = title;
+    auto it = FWindows.find(window);
+    if (it != FWindows.end()) it->second.Title = title;
 }
 
 void HeadlessBackend::SetTopMost(NativeId window, bool topMost) {
-    auto it = windows_.find(window);
-    if (it != windows_.end()) it->second.Desc.TopMost = topMost;
+    auto it = FWindows.find(window);
+    if (it != FWindows.end()) it->second.Desc.TopMost = topMost;
 }
 
 void HeadlessBackend::Restack(const std::vector<NativeId>& topToBottom) {
-    order_.clear();
+    FOrder.clear();
     for (NativeId id : topToBottom)
-        if (windows_.count(id)) order_.push_back(id);
-    for (auto& [id, n] : windows_)
-        if (std::find(order_.begin(), order_.end(), id) == order_.end()) order_.push_back(id);
+        if (FWindows.count(id)) FOrder.push_back(id);
+    for (auto& [id, n] : FWindows)
+        if (std::find(FOrder.begin(), FOrder.end(), id) == FOrder.end()) FOrder.push_back(id);
 }
 
 void HeadlessBackend::Activate(NativeId window) {
-    auto it = windows_.find(window);
-    if (it != windows_.end() && it->second.Desc.Kind == NativeKind::Managed) focused_ = window;
+    auto it = FWindows.find(window);
+    if (it != FWindows.end() && it->second.Desc.Kind == NativeKind::Managed) FFocused = window;
 }
 
 void HeadlessBackend::Minimize(NativeId window) {
-    auto it = windows_.find(window);
-    if (it != windows_.end()) it->second.Minimized = true;
+    auto it = FWindows.find(window);
+    if (it != FWindows.end()) it->second.Minimized = true;
 }
 
 void HeadlessBackend::SetShape(NativeId window, const std::vector<win::RECT>* bounding,
                                const std::vector<win::RECT>* input) {
-    auto it = windows_.find(window);
-    if (it == windows_.end()) return;
+    auto it = FWindows.find(window);
+    if (it == FWindows.end()) return;
     it->second.HasShape = bounding != nullptr;
     it->second.Shape = bounding ? *bounding : std::vector<win::RECT>{};
     it->second.HasInputShape = input != nullptr;
@@ -143,69 +143,69 @@ void HeadlessBackend::SetShape(NativeId window, const std::vector<win::RECT>* bo
 }
 
 void HeadlessBackend::SetOpacity(NativeId window, std::uint8_t alpha) {
-    auto it = windows_.find(window);
-    if (it != windows_.end()) it->second.Opacity = alpha;
+    auto it = FWindows.find(window);
+    if (it != FWindows.end()) it->second.Opacity = alpha;
 }
 
 void HeadlessBackend::SetPerPixelAlpha(NativeId window, bool on) {
-    auto it = windows_.find(window);
-    if (it != windows_.end()) it->second.PerPixel = on;
+    auto it = FWindows.find(window);
+    if (it != FWindows.end()) it->second.PerPixel = on;
 }
 
 void HeadlessBackend::Present(NativeId window, const std::shared_ptr<gdi::Surface>& backBuffer,
                               const win::RECT&) {
-    auto it = windows_.find(window);
-    if (it == windows_.end()) return;
+    auto it = FWindows.find(window);
+    if (it == FWindows.end()) return;
     it->second.Back = backBuffer;
     ++it->second.Presents;
 }
 
 void HeadlessBackend::GrabPointer(NativeId window, bool) {
-    grab_ = window;
+    FGrab = window;
 }
 
 void HeadlessBackend::ReleasePointer() {
-    grab_ = 0;
+    FGrab = 0;
 }
 
 void HeadlessBackend::SetCursor(NativeId window, const CursorShape& shape) {
-    auto it = windows_.find(window);
-    if (it != windows_.end()) {
+    auto it = FWindows.find(window);
+    if (it != FWindows.end()) {
         it->second.Cursor = shape;
         it->second.Cursor.Image = nullptr; // not kept: the picture belongs to the window system
     }
 }
 
 win::POINT HeadlessBackend::GetCursorPos() {
-    return cursor_;
+    return FCursor;
 }
 
 void HeadlessBackend::SetCursorPos(win::POINT p) {
-    cursor_ = p;
+    FCursor = p;
 }
 
 bool HeadlessBackend::GetClipboardText(std::string& text) {
-    if (!hasClipboard_) return false;
-    text = clipboard_;
+    if (!FHasClipboard) return false;
+    text = FClipboard;
     return true;
 }
 
 bool HeadlessBackend::SetClipboardText(const std::string& text) {
-    clipboard_ = text;
-    hasClipboard_ = true;
+    FClipboard = text;
+    FHasClipboard = true;
     return true;
 }
 
 bool HeadlessBackend::NextEvent(Event& out, int timeoutMs) {
     {
-        std::lock_guard<std::mutex> g(lock_);
-        if (!events_.empty()) {
-            out = events_.front();
-            events_.pop_front();
+        std::lock_guard<std::mutex> g(FLock);
+        if (!FEvents.empty()) {
+            out = FEvents.front();
+            FEvents.pop_front();
             return true;
         }
-        if (woken_) {
-            woken_ = false;
+        if (FWoken) {
+            FWoken = false;
             return false;
         }
     }
@@ -217,74 +217,74 @@ bool HeadlessBackend::NextEvent(Event& out, int timeoutMs) {
         win::Sleep(static_cast<std::uint32_t>(timeoutMs));
         return false;
     }
-    std::unique_lock<std::mutex> g(lock_);
-    wake_.wait_for(g, std::chrono::milliseconds(timeoutMs), [this] { return woken_ || !events_.empty(); });
-    if (!events_.empty()) {
-        out = events_.front();
-        events_.pop_front();
+    std::unique_lock<std::mutex> g(FLock);
+    FWake.wait_for(g, std::chrono::milliseconds(timeoutMs), [this] { return FWoken || !FEvents.empty(); });
+    if (!FEvents.empty()) {
+        out = FEvents.front();
+        FEvents.pop_front();
         return true;
     }
-    woken_ = false;
+    FWoken = false;
     return false;
 }
 
 void HeadlessBackend::Wake() {
     {
-        std::lock_guard<std::mutex> g(lock_);
-        woken_ = true;
+        std::lock_guard<std::mutex> g(FLock);
+        FWoken = true;
     }
-    wake_.notify_all();
+    FWake.notify_all();
 }
 
 void HeadlessBackend::Push(const Event& e) {
     {
-        std::lock_guard<std::mutex> g(lock_);
-        events_.push_back(e);
+        std::lock_guard<std::mutex> g(FLock);
+        FEvents.push_back(e);
     }
-    wake_.notify_all();
+    FWake.notify_all();
 }
 
 bool HeadlessBackend::Pending() const {
-    std::lock_guard<std::mutex> g(lock_);
-    return !events_.empty();
+    std::lock_guard<std::mutex> g(FLock);
+    return !FEvents.empty();
 }
 
 unsigned HeadlessBackend::Modifiers() const {
     unsigned m = 0;
-    if (buttons_[0]) m |= ModLeftButton;
-    if (buttons_[1]) m |= ModRightButton;
-    if (buttons_[2]) m |= ModMiddleButton;
-    if (shift_) m |= ModShift;
-    if (control_) m |= ModControl;
-    if (alt_) m |= ModAlt;
+    if (FButtons[0]) m |= kModLeftButton;
+    if (FButtons[1]) m |= kModRightButton;
+    if (FButtons[2]) m |= kModMiddleButton;
+    if (FShift) m |= kModShift;
+    if (FControl) m |= kModControl;
+    if (FAlt) m |= kModAlt;
     return m;
 }
 
 void HeadlessBackend::MouseMove(int x, int y) {
-    cursor_ = win::POINT{x, y};
+    FCursor = win::POINT{x, y};
     Event e;
     e.Type = EventType::MouseMove;
-    e.Point = cursor_;
+    e.Point = FCursor;
     e.Modifiers = Modifiers();
     Push(e);
 }
 
 void HeadlessBackend::MouseDown(MouseButton button) {
-    buttons_[static_cast<int>(button)] = true;
+    FButtons[static_cast<int>(button)] = true;
     Event e;
     e.Type = EventType::ButtonDown;
     e.Button = button;
-    e.Point = cursor_;
+    e.Point = FCursor;
     e.Modifiers = Modifiers();
     Push(e);
 }
 
 void HeadlessBackend::MouseUp(MouseButton button) {
-    buttons_[static_cast<int>(button)] = false;
+    FButtons[static_cast<int>(button)] = false;
     Event e;
     e.Type = EventType::ButtonUp;
     e.Button = button;
-    e.Point = cursor_;
+    e.Point = FCursor;
     e.Modifiers = Modifiers();
     Push(e);
 }
@@ -305,7 +305,7 @@ void HeadlessBackend::Wheel(int delta) {
     Event e;
     e.Type = EventType::Wheel;
     e.WheelDelta = delta;
-    e.Point = cursor_;
+    e.Point = FCursor;
     e.Modifiers = Modifiers();
     Push(e);
 }
@@ -315,11 +315,11 @@ void HeadlessBackend::KeyDown(unsigned vk, const std::string& text) {
     e.Type = EventType::KeyDown;
     e.VirtualKey = vk;
     e.Text = text;
-    if (vk == win::VK_SHIFT) shift_ = true;
-    if (vk == win::VK_CONTROL) control_ = true;
-    if (vk == win::VK_MENU) alt_ = true;
+    if (vk == win::VK_SHIFT) FShift = true;
+    if (vk == win::VK_CONTROL) FControl = true;
+    if (vk == win::VK_MENU) FAlt = true;
     e.Modifiers = Modifiers();
-    e.Point = cursor_;
+    e.Point = FCursor;
     Push(e);
 }
 
@@ -327,11 +327,11 @@ void HeadlessBackend::KeyUp(unsigned vk) {
     Event e;
     e.Type = EventType::KeyUp;
     e.VirtualKey = vk;
-    if (vk == win::VK_SHIFT) shift_ = false;
-    if (vk == win::VK_CONTROL) control_ = false;
-    if (vk == win::VK_MENU) alt_ = false;
+    if (vk == win::VK_SHIFT) FShift = false;
+    if (vk == win::VK_CONTROL) FControl = false;
+    if (vk == win::VK_MENU) FAlt = false;
     e.Modifiers = Modifiers();
-    e.Point = cursor_;
+    e.Point = FCursor;
     Push(e);
 }
 
@@ -343,14 +343,14 @@ void HeadlessBackend::KeyPress(unsigned vk, const std::string& text) {
 void HeadlessBackend::FocusAway() {
     Event e;
     e.Type = EventType::FocusOut;
-    e.Window = focused_;
-    focused_ = 0;
+    e.Window = FFocused;
+    FFocused = 0;
     Push(e);
 }
 
 const HeadlessBackend::NativeInfo* HeadlessBackend::Info(NativeId window) const {
-    auto it = windows_.find(window);
-    return it == windows_.end() ? nullptr : &it->second;
+    auto it = FWindows.find(window);
+    return it == FWindows.end() ? nullptr : &it->second;
 }
 
 bool HeadlessBackend::InShape(const std::vector<win::RECT>& rects, int x, int y) {
@@ -361,14 +361,14 @@ bool HeadlessBackend::InShape(const std::vector<win::RECT>& rects, int x, int y)
 
 std::unique_ptr<gdi::Surface> HeadlessBackend::Compose() {
     win::RECT all{0, 0, 0, 0};
-    for (auto& m : monitors_)
+    for (auto& m : FMonitors)
         win::UnionRect(&all, &all, &m.Monitor);
     int W = std::max(1, static_cast<int>(all.right - all.left)),
         H = std::max(1, static_cast<int>(all.bottom - all.top));
     auto out = std::make_unique<gdi::Surface>(W, H, 32);
-    out->Fill(desktop_ | 0xFF000000u);
-    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-        const NativeInfo& n = windows_[*it];
+    out->Fill(FDesktop | 0xFF000000u);
+    for (auto it = FOrder.rbegin(); it != FOrder.rend(); ++it) {
+        const NativeInfo& n = FWindows[*it];
         if (!n.Shown || n.Minimized || !n.Back) continue;
         const gdi::Surface& b = *n.Back;
         const win::RECT& r = n.Desc.Rect;

@@ -52,7 +52,7 @@ public:
 
     bool GetClipboardText(std::string& text) override;
     bool SetClipboardText(const std::string& text) override;
-    void Beep() override { ++beeps_; }
+    void Beep() override { ++FBeeps; }
 
     // Without input the wait lets time pass: a virtual clock is advanced by the timeout, the system
     // clock sleeps. Waiting without a limit and with nothing to come raises std::runtime_error,
@@ -62,7 +62,7 @@ public:
 
     // ---- configuration ---------------------------------------------------------------------------
     void SetMonitors(std::vector<MonitorDesc> monitors); // queues a DisplayChange event
-    void SetDesktopColor(gdi::Pixel color) { desktop_ = color; }
+    void SetDesktopColor(gdi::Pixel color) { FDesktop = color; }
 
     // ---- synthetic input (queued; the window system takes it on its next look at the queue) -------
     void MouseMove(int x, int y);
@@ -102,33 +102,33 @@ public:
         std::string Title;
     };
     const NativeInfo* Info(NativeId window) const;
-    std::vector<NativeId> Stacking() const { return order_; }
-    NativeId Grabbed() const { return grab_; }
-    NativeId Focused() const { return focused_; }
-    int Beeps() const { return beeps_; }
+    std::vector<NativeId> Stacking() const { return FOrder; }
+    NativeId Grabbed() const { return FGrab; }
+    NativeId Focused() const { return FFocused; }
+    int Beeps() const { return FBeeps; }
 
 private:
     unsigned Modifiers() const;
     static bool InShape(const std::vector<win::RECT>& rects, int x, int y);
 
-    std::vector<MonitorDesc> monitors_;
-    std::map<NativeId, NativeInfo> windows_;
-    std::vector<NativeId> order_;
-    NativeId next_ = 0x100;
-    NativeId grab_ = 0;
-    NativeId focused_ = 0;
-    gdi::Pixel desktop_ = 0xFF3A6EA5u;
-    win::POINT cursor_{512, 384};
-    bool buttons_[3] = {false, false, false};
-    bool shift_ = false, control_ = false, alt_ = false;
-    std::string clipboard_;
-    bool hasClipboard_ = false;
-    int beeps_ = 0;
+    std::vector<MonitorDesc> FMonitors;
+    std::map<NativeId, NativeInfo> FWindows;
+    std::vector<NativeId> FOrder;
+    NativeId FNext = 0x100;
+    NativeId FGrab = 0;
+    NativeId FFocused = 0;
+    gdi::Pixel FDesktop = 0xFF3A6EA5u;
+    win::POINT FCursor{512, 384};
+    bool FButtons[3] = {false, false, false};
+    bool FShift = false, FControl = false, FAlt = false;
+    std::string FClipboard;
+    bool FHasClipboard = false;
+    int FBeeps = 0;
 
-    mutable std::mutex lock_;
-    std::condition_variable wake_;
-    std::deque<Event> events_;
-    bool woken_ = false;
+    mutable std::mutex FLock;
+    std::condition_variable FWake;
+    std::deque<Event> FEvents;
+    bool FWoken = false;
 };
 
 } // namespace win::backend

@@ -15,23 +15,23 @@ public:
     // Time starts at startMs and moves by readStepMs on every read, so that code polling
     // GetTickCount sees time pass; waits of the message loop advance it to the next timer.
     explicit HeadlessSession(std::uint64_t startMs = 1000, std::uint32_t readStepMs = 1)
-        : clock_(startMs), scope_(clock_) {
-        clock_.SetReadStep(readStepMs);
+        : FClock(startMs), FScope(FClock) {
+        FClock.SetReadStep(readStepMs);
         auto display = std::make_unique<HeadlessBackend>();
-        display_ = display.get();
+        FDisplay = display.get();
         StartWindowSystem(std::move(display));
     }
     ~HeadlessSession() { StopWindowSystem(); }
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
 
-    HeadlessBackend& Display() { return *display_; }
-    VirtualClock& Clock() { return clock_; }
+    HeadlessBackend& Display() { return *FDisplay; }
+    VirtualClock& Clock() { return FClock; }
 
 private:
-    VirtualClock clock_;
-    ScopedClock scope_;
-    HeadlessBackend* display_ = nullptr;
+    VirtualClock FClock;
+    ScopedClock FScope;
+    HeadlessBackend* FDisplay = nullptr;
 };
 
 } // namespace win::backend

@@ -34,23 +34,23 @@ constexpr StandardCursorEntry kStandardCursors[] = {
 
 unsigned Modifiers(unsigned x) {
     unsigned m = 0;
-    if (x & x11::ModLeftButton) m |= ModLeftButton;
-    if (x & x11::ModRightButton) m |= ModRightButton;
-    if (x & x11::ModMiddleButton) m |= ModMiddleButton;
-    if (x & x11::ModShift) m |= ModShift;
-    if (x & x11::ModControl) m |= ModControl;
-    if (x & x11::ModAlt) m |= ModAlt;
+    if (x & x11::ModLeftButton) m |= kModLeftButton;
+    if (x & x11::ModRightButton) m |= kModRightButton;
+    if (x & x11::ModMiddleButton) m |= kModMiddleButton;
+    if (x & x11::ModShift) m |= kModShift;
+    if (x & x11::ModControl) m |= kModControl;
+    if (x & x11::ModAlt) m |= kModAlt;
     return m;
 }
 
 unsigned ButtonBit(MouseButton b) {
     switch (b) {
     case MouseButton::Left:
-        return ModLeftButton;
+        return kModLeftButton;
     case MouseButton::Right:
-        return ModRightButton;
+        return kModRightButton;
     case MouseButton::Middle:
-        return ModMiddleButton;
+        return kModMiddleButton;
     }
     return 0;
 }
@@ -67,20 +67,20 @@ std::unique_ptr<X11Backend> X11Backend::Open(const char* display) {
     return std::unique_ptr<X11Backend>(new X11Backend(std::move(c)));
 }
 
-X11Backend::X11Backend(std::unique_ptr<x11::Connection> connection) : c_(std::move(connection)) {
-    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+X11Backend::X11Backend(std::unique_ptr<x11::Connection> connection) : FC(std::move(connection)) {
+    FWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
 X11Backend::~X11Backend() {
-    windows_.clear();
-    for (auto& [key, cursor] : pictureCursors_)
-        c_->FreeCursor(cursor);
-    if (wakeFd_ >= 0) close(wakeFd_);
+    FWindows.clear();
+    for (auto& [key, cursor] : FPictureCursors)
+        FC->FreeCursor(cursor);
+    if (FWakeFd >= 0) close(FWakeFd);
 }
 
 X11Backend::Native* X11Backend::Lookup(NativeId window) {
-    auto it = windows_.find(window);
-    return it == windows_.end() ? nullptr : &it->second;
+    auto it = FWindows.find(window);
+    return it == FWindows.end() ? nullptr : &it->second;
 }
 
 x11::Window* X11Backend::Find(NativeId window) {
@@ -92,17 +92,17 @@ x11::Window* X11Backend::Find(NativeId window) {
 
 std::vector<MonitorDesc> X11Backend::Monitors() {
     std::vector<MonitorDesc> out;
-    for (const auto& m : c_->Monitors())
+    for (const auto& m : FC->Monitors())
         out.push_back(MonitorDesc{m.bounds, m.workArea, m.primary});
     return out;
 }
 
 bool X11Backend::HasCompositor() {
-    return c_->LayeredSupported();
+    return FC->LayeredSupported();
 }
 
 std::unique_ptr<gdi::Surface> X11Backend::CaptureScreen(const win::RECT& r) {
-    return c_->CaptureScreen(r);
+    return FC->CaptureScreen(r);
 }
 
 // ---- native windows -----------------------------------------------------------------------------
@@ -111,7 +111,7 @@ NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {
     x11::WindowParams p;
     p.kind = desc.Kind == NativeKind::Managed ? x11::WindowKind::Managed : x11::WindowKind::Popup;
     p.bounds = desc.Rect;
-    p.argb = desc.Layered && c_->LayeredSupported();
+    p.argb = desc.Layered && FC->LayeredSupported();
     p.toolWindow = desc.ToolWindow;
     p.owner = static_cast<x11::XId>(desc.Owner);
     p.title = desc.Title;
@@ -128,16 +128,16 @@ NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {
     default:
         break; // forms are typed by their tool-window flag; glows are just pixels
     }
-    auto window = std::make_unique<x11::Window>(*c_, p);
+    auto window = std::make_unique<x11::Window>(*FC, p);
     if (!window->Id()) return 0;
     if (desc.TopMost) window->SetTopMost(true);
     NativeId id = static_cast<NativeId>(window->Id());
-    windows_[id].window = std::move(window);
+    FWindows[id].window = std::move(window);
     return id;
 }
 
 void X11Backend::DestroyNative(NativeId window) {
-    windows_.erase(window);
+    FWindows.erase(window);
 }
 
 void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
@@ -171,7 +171,7 @@ void X11Backend::Restack(const std::vector<NativeId>& topToBottom) {
         Native* n = Lookup(id);
         if (n && n->window->Visible()) order.push_back(static_cast<x11::XId>(id));
     }
-    c_->Restack(order);
+    FC->Restack(order);
 }
 
 void X11Backend::Activate(NativeId window) {
@@ -179,7 +179,7 @@ void X11Backend::Activate(NativeId window) {
 }
 
 void X11Backend::Minimize(NativeId window) {
-    if (Lookup(window)) c_->Iconify(static_cast<x11::XId>(window));
+    if (Lookup(window)) FC->Iconify(static_cast<x11::XId>(window));
 }
 
 void X11Backend::SetShape(NativeId window, const std::vector<win::RECT>* bounding,
@@ -209,55 +209,55 @@ void X11Backend::Present(NativeId window, const std::shared_ptr<gdi::Surface>& b
 // ---- pointer and cursor -------------------------------------------------------------------------
 
 void X11Backend::GrabPointer(NativeId window, bool keyboard) {
-    if (Lookup(window)) c_->GrabPointer(static_cast<x11::XId>(window), keyboard);
+    if (Lookup(window)) FC->GrabPointer(static_cast<x11::XId>(window), keyboard);
 }
 
 void X11Backend::ReleasePointer() {
-    c_->UngrabPointer();
+    FC->UngrabPointer();
 }
 
 void X11Backend::SetCursor(NativeId window, const CursorShape& shape) {
     Native* n = Lookup(window);
     if (!n) return;
-    x11::XId cursor = x11::NoXId;
+    x11::XId cursor = x11::kNoXId;
     if (shape.Standard == 0 && shape.Image) {
-        auto it = pictureCursors_.find(shape.Key);
-        if (it != pictureCursors_.end()) {
+        auto it = FPictureCursors.find(shape.Key);
+        if (it != FPictureCursors.end()) {
             cursor = it->second;
         } else {
-            cursor = c_->CreatePictureCursor(*shape.Image, shape.HotSpot.x, shape.HotSpot.y);
-            if (cursor) pictureCursors_[shape.Key] = cursor;
+            cursor = FC->CreatePictureCursor(*shape.Image, shape.HotSpot.x, shape.HotSpot.y);
+            if (cursor) FPictureCursors[shape.Key] = cursor;
         }
     }
     if (!cursor) {
         x11::CursorKind kind = x11::CursorKind::Arrow;
         for (const auto& e : kStandardCursors)
             if (e.id == shape.Standard) kind = e.kind;
-        cursor = c_->StandardCursor(kind);
+        cursor = FC->StandardCursor(kind);
     }
     n->window->SetCursor(cursor);
 }
 
 win::POINT X11Backend::GetCursorPos() {
-    return c_->PointerPosition();
+    return FC->PointerPosition();
 }
 
 void X11Backend::SetCursorPos(win::POINT p) {
-    c_->WarpPointer(p.x, p.y);
+    FC->WarpPointer(p.x, p.y);
 }
 
 // ---- clipboard and sound ------------------------------------------------------------------------
 
 bool X11Backend::GetClipboardText(std::string& text) {
-    return c_->GetClipboardText(text, kClipboardTimeoutMs);
+    return FC->GetClipboardText(text, kClipboardTimeoutMs);
 }
 
 bool X11Backend::SetClipboardText(const std::string& text) {
-    return c_->SetClipboardText(text);
+    return FC->SetClipboardText(text);
 }
 
 void X11Backend::Beep() {
-    c_->Beep();
+    FC->Beep();
 }
 
 // ---- events -------------------------------------------------------------------------------------
@@ -271,7 +271,7 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
     switch (in.type) {
     case x11::EventType::PointerMove:
         out.Type = EventType::MouseMove;
-        lastPointer_ = in.screen;
+        FLastPointer = in.screen;
         return n != nullptr;
     case x11::EventType::ButtonDown:
     case x11::EventType::ButtonUp: {
@@ -286,7 +286,7 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
             out.Modifiers |= ButtonBit(out.Button);
         else
             out.Modifiers &= ~ButtonBit(out.Button);
-        lastPointer_ = in.screen;
+        FLastPointer = in.screen;
         return true;
     }
     case x11::EventType::Wheel:
@@ -301,12 +301,12 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         out.Repeat = in.autoRepeat;
         return n != nullptr && (in.virtualKey != 0 || !in.text.empty());
     case x11::EventType::PointerEnter:
-        if (n) pointerOutside_ = false;
+        if (n) FPointerOutside = false;
         return false;
     case x11::EventType::PointerLeave:
         if (n) {
-            pointerOutside_ = true;
-            lastPointer_ = in.screen;
+            FPointerOutside = true;
+            FLastPointer = in.screen;
         }
         return false;
     case x11::EventType::FocusGained:
@@ -370,14 +370,14 @@ bool X11Backend::NextEvent(Event& out, int timeoutMs) {
     auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     for (;;) {
         x11::Event in;
-        while (c_->NextEvent(in)) {
+        while (FC->NextEvent(in)) {
             if (Translate(in, out)) return true;
         }
-        if (pointerOutside_) {
-            pointerOutside_ = false;
+        if (FPointerOutside) {
+            FPointerOutside = false;
             out = Event{};
             out.Type = EventType::PointerLeft;
-            out.Point = lastPointer_;
+            out.Point = FLastPointer;
             return true;
         }
         if (timeoutMs == 0) return false;
@@ -388,14 +388,14 @@ bool X11Backend::NextEvent(Event& out, int timeoutMs) {
             if (left <= 0) return false;
             wait = static_cast<int>(left);
         }
-        c_->Flush();
-        if (c_->Pending()) continue;
-        pollfd fds[2] = {{c_->Fd(), POLLIN, 0}, {wakeFd_, POLLIN, 0}};
-        int n = poll(fds, wakeFd_ >= 0 ? 2 : 1, wait);
+        FC->Flush();
+        if (FC->Pending()) continue;
+        pollfd fds[2] = {{FC->Fd(), POLLIN, 0}, {FWakeFd, POLLIN, 0}};
+        int n = poll(fds, FWakeFd >= 0 ? 2 : 1, wait);
         if (n < 0 && errno != EINTR) return false;
         if (n > 0 && (fds[1].revents & POLLIN)) {
             std::uint64_t count = 0;
-            while (read(wakeFd_, &count, sizeof count) > 0) {
+            while (read(FWakeFd, &count, sizeof count) > 0) {
             }
             return false;
         }
@@ -404,9 +404,9 @@ bool X11Backend::NextEvent(Event& out, int timeoutMs) {
 }
 
 void X11Backend::Wake() {
-    if (wakeFd_ >= 0) {
+    if (FWakeFd >= 0) {
         std::uint64_t one = 1;
-        [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
+        [[maybe_unused]] auto written = write(FWakeFd, &one, sizeof one);
     }
 }
 

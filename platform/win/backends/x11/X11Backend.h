@@ -17,7 +17,7 @@ public:
     static std::unique_ptr<X11Backend> Open(const char* display = nullptr);
     ~X11Backend() override;
 
-    x11::Connection& Connection() { return *c_; }
+    x11::Connection& Connection() { return *FC; }
     // The X window mirroring a native id (for tests and diagnostics).
     x11::Window* Find(NativeId window);
 
@@ -67,12 +67,12 @@ private:
     bool Translate(const x11::Event& in, Event& out);
     Native* Lookup(NativeId window);
 
-    std::unique_ptr<x11::Connection> c_;
-    std::map<NativeId, Native> windows_;
-    std::map<std::uintptr_t, x11::XId> pictureCursors_;
-    int wakeFd_ = -1;
-    bool pointerOutside_ = false; // the pointer left our windows and has not come back yet
-    win::POINT lastPointer_;
+    std::unique_ptr<x11::Connection> FC;
+    std::map<NativeId, Native> FWindows;
+    std::map<std::uintptr_t, x11::XId> FPictureCursors;
+    int FWakeFd = -1;
+    bool FPointerOutside = false; // the pointer left our windows and has not come back yet
+    win::POINT FLastPointer;
 };
 
 } // namespace win::backend

@@ -32,19 +32,19 @@ std::string Utf8FromLatin1(const std::string& s) {
 } // namespace
 
 bool Connection::SetClipboardText(const std::string& utf8) {
-    clipboard_ = utf8;
+    FClipboard = utf8;
     ::Atom clipboard = Intern("CLIPBOARD");
-    XSetSelectionOwner(display_, clipboard, helper_, lastTime_ ? lastTime_ : CurrentTime);
-    ownsClipboard_ = XGetSelectionOwner(display_, clipboard) == helper_;
-    if (!ownsClipboard_) clipboard_.clear();
-    return ownsClipboard_;
+    XSetSelectionOwner(FDisplay, clipboard, FHelper, FLastTime ? FLastTime : CurrentTime);
+    FOwnsClipboard = XGetSelectionOwner(FDisplay, clipboard) == FHelper;
+    if (!FOwnsClipboard) FClipboard.clear();
+    return FOwnsClipboard;
 }
 
 void Connection::AnswerSelectionRequest(void* raw) {
     const XSelectionRequestEvent& r = *static_cast<XSelectionRequestEvent*>(raw);
     XSelectionEvent reply{};
     reply.type = SelectionNotify;
-    reply.display = display_;
+    reply.display = FDisplay;
     reply.requestor = r.requestor;
     reply.selection = r.selection;
     reply.target = r.target;
@@ -57,21 +57,21 @@ void Connection::AnswerSelectionRequest(void* raw) {
     ::Atom targets = Intern("TARGETS");
     ::Atom text = Intern("TEXT");
     // Larger texts would need the incremental protocol; they are refused rather than cut.
-    long maxBytes = XExtendedMaxRequestSize(display_);
-    if (maxBytes == 0) maxBytes = XMaxRequestSize(display_);
+    long maxBytes = XExtendedMaxRequestSize(FDisplay);
+    if (maxBytes == 0) maxBytes = XMaxRequestSize(FDisplay);
     maxBytes = maxBytes * 4 - 256;
 
-    if (ownsClipboard_ && r.selection == Intern("CLIPBOARD")) {
+    if (FOwnsClipboard && r.selection == Intern("CLIPBOARD")) {
         if (r.target == targets) {
             ::Atom list[] = {targets, utf8, XA_STRING, text};
-            XChangeProperty(display_, r.requestor, property, XA_ATOM, 32, PropModeReplace,
+            XChangeProperty(FDisplay, r.requestor, property, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<unsigned char*>(list), 4);
             reply.property = property;
         } else if (r.target == utf8 || r.target == text || r.target == XA_STRING) {
-            std::string data = r.target == XA_STRING ? Latin1FromUtf8(clipboard_) : clipboard_;
+            std::string data = r.target == XA_STRING ? Latin1FromUtf8(FClipboard) : FClipboard;
             if (static_cast<long>(data.size()) <= maxBytes) {
                 ::Atom type = r.target == XA_STRING ? XA_STRING : utf8;
-                XChangeProperty(display_, r.requestor, property, type, 8, PropModeReplace,
+                XChangeProperty(FDisplay, r.requestor, property, type, 8, PropModeReplace,
                                 reinterpret_cast<const unsigned char*>(data.data()),
                                 static_cast<int>(data.size()));
                 reply.property = property;
@@ -80,24 +80,24 @@ void Connection::AnswerSelectionRequest(void* raw) {
     }
     XEvent e;
     e.xselection = reply;
-    XSendEvent(display_, r.requestor, False, NoEventMask, &e);
-    XFlush(display_);
+    XSendEvent(FDisplay, r.requestor, False, NoEventMask, &e);
+    XFlush(FDisplay);
 }
 
 Connection::SelectionResult Connection::WaitForSelection(AtomId property, int timeoutMs, std::string& data,
                                                          AtomId& type) {
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    XFlush(display_);
+    XFlush(FDisplay);
     for (;;) {
         XEvent e;
-        if (XCheckTypedWindowEvent(display_, helper_, SelectionNotify, &e)) {
+        if (XCheckTypedWindowEvent(FDisplay, FHelper, SelectionNotify, &e)) {
             if (e.xselection.selection != Intern("CLIPBOARD")) continue;
             if (e.xselection.property == None) return SelectionResult::Refused;
             std::vector<unsigned char> bytes;
             ::Atom actual = None;
-            bool ok = ReadProperty(display_, helper_, property, AnyPropertyType, 8, bytes, nullptr, &actual);
-            XDeleteProperty(display_, helper_, property);
+            bool ok = ReadProperty(FDisplay, FHelper, property, AnyPropertyType, 8, bytes, nullptr, &actual);
+            XDeleteProperty(FDisplay, FHelper, property);
             if (!ok) return SelectionResult::Refused;
             data.assign(bytes.begin(), bytes.end());
             type = actual;
@@ -107,24 +107,24 @@ Connection::SelectionResult Connection::WaitForSelection(AtomId property, int ti
         if (left <= 0) return SelectionResult::TimedOut;
         pollfd p{Fd(), POLLIN, 0};
         poll(&p, 1, static_cast<int>(left));
-        XPending(display_); // reads what arrived into the queue
+        XPending(FDisplay); // reads what arrived into the queue
     }
 }
 
 bool Connection::GetClipboardText(std::string& utf8, int timeoutMs) {
     utf8.clear();
-    if (ownsClipboard_) {
-        utf8 = clipboard_;
+    if (FOwnsClipboard) {
+        utf8 = FClipboard;
         return true;
     }
     ::Atom clipboard = Intern("CLIPBOARD");
-    if (XGetSelectionOwner(display_, clipboard) == None) return false;
+    if (XGetSelectionOwner(FDisplay, clipboard) == None) return false;
     ::Atom property = Intern(kTransferProperty);
     ::Atom utf8Type = Intern("UTF8_STRING");
-    ::Atom time = lastTime_ ? lastTime_ : CurrentTime;
+    ::Atom time = FLastTime ? FLastTime : CurrentTime;
     std::string data;
     AtomId type = None;
-    XConvertSelection(display_, clipboard, utf8Type, property, helper_, time);
+    XConvertSelection(FDisplay, clipboard, utf8Type, property, FHelper, time);
     SelectionResult result = WaitForSelection(property, timeoutMs, data, type);
     if (result == SelectionResult::Answered && type == utf8Type) {
         utf8 = data;
@@ -132,7 +132,7 @@ bool Connection::GetClipboardText(std::string& utf8, int timeoutMs) {
     }
     if (result == SelectionResult::TimedOut) return false;
     // Owners that only know the old Latin-1 target.
-    XConvertSelection(display_, clipboard, XA_STRING, property, helper_, time);
+    XConvertSelection(FDisplay, clipboard, XA_STRING, property, FHelper, time);
     if (WaitForSelection(property, timeoutMs, data, type) == SelectionResult::Answered && type == XA_STRING) {
         utf8 = Utf8FromLatin1(data);
         return true;

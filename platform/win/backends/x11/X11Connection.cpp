@@ -45,19 +45,19 @@ win::RECT Intersect(const win::RECT& a, const win::RECT& b) {
 
 } // namespace
 
-ErrorTrap::ErrorTrap(::Display* display) : display_(display) {
-    XSync(display_, False);
+ErrorTrap::ErrorTrap(::Display* display) : FDisplay(display) {
+    XSync(FDisplay, False);
     gTrappedErrors = 0;
-    previous_ = XSetErrorHandler(CountError);
+    FPrevious = XSetErrorHandler(CountError);
 }
 
 ErrorTrap::~ErrorTrap() {
-    XSync(display_, False);
-    XSetErrorHandler(previous_);
+    XSync(FDisplay, False);
+    XSetErrorHandler(FPrevious);
 }
 
 bool ErrorTrap::Failed() {
-    XSync(display_, False);
+    XSync(FDisplay, False);
     return gTrappedErrors != 0;
 }
 
@@ -97,23 +97,23 @@ std::unique_ptr<Connection> Connection::Open(const char* name) {
 }
 
 bool Connection::Init(::Display* display) {
-    display_ = display;
-    screen_ = DefaultScreen(display);
-    root_ = RootWindow(display, screen_);
+    FDisplay = display;
+    FScreen = DefaultScreen(display);
+    FRoot = RootWindow(display, FScreen);
 
     int event = 0, error = 0, major = 0, minor = 0;
-    hasShape_ = XShapeQueryExtension(display, &event, &error);
-    hasRender_ = XRenderQueryExtension(display, &event, &error);
-    hasRandr_ = XRRQueryExtension(display, &randrEventBase_, &error);
+    FHasShape = XShapeQueryExtension(display, &event, &error);
+    FHasRender = XRenderQueryExtension(display, &event, &error);
+    FHasRandr = XRRQueryExtension(display, &FRandrEventBase, &error);
     Bool pixmaps = False;
     // Shared memory only works when the server runs on this machine; attaching tells for sure, so
     // the window tries it once and falls back to plain images when it fails.
-    hasShm_ = XShmQueryVersion(display, &major, &minor, &pixmaps);
+    FHasShm = XShmQueryVersion(display, &major, &minor, &pixmaps);
 
     XVisualInfo info;
-    if (XMatchVisualInfo(display, screen_, 32, TrueColor, &info)) {
-        argbVisual_ = info.visual;
-        argbColormap_ = XCreateColormap(display, root_, info.visual, AllocNone);
+    if (XMatchVisualInfo(display, FScreen, 32, TrueColor, &info)) {
+        FArgbVisual = info.visual;
+        FArgbColormap = XCreateColormap(display, FRoot, info.visual, AllocNone);
     }
 
     // Key repeat arrives as presses only, so a press of a key already down is a repeat.
@@ -121,62 +121,62 @@ bool Connection::Init(::Display* display) {
     XkbSetDetectableAutoRepeat(display, True, &supported);
 
     // Monitor and work-area changes.
-    XSelectInput(display, root_, PropertyChangeMask);
-    if (hasRandr_) XRRSelectInput(display, root_, RRScreenChangeNotifyMask);
+    XSelectInput(display, FRoot, PropertyChangeMask);
+    if (FHasRandr) XRRSelectInput(display, FRoot, RRScreenChangeNotifyMask);
 
     // The input method turns key presses into text in any layout. Its modifiers come from
     // XMODIFIERS; without a server of its own Xlib's built-in one is used.
     if (XSupportsLocale()) {
         XSetLocaleModifiers("");
-        inputMethod_ = XOpenIM(display, nullptr, nullptr, nullptr);
+        FInputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
     }
 
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
-    helper_ = XCreateWindow(display, root_, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+    FHelper = XCreateWindow(display, FRoot, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
                             CWEventMask, &attributes);
-    return helper_ != None;
+    return FHelper != None;
 }
 
 Connection::~Connection() {
-    if (!display_) return;
-    for (auto& [window, ic] : inputContexts_)
+    if (!FDisplay) return;
+    for (auto& [window, ic] : FInputContexts)
         if (ic) XDestroyIC(static_cast<XIC>(ic));
-    if (inputMethod_) XCloseIM(static_cast<XIM>(inputMethod_));
-    for (auto& [shape, cursor] : cursors_)
-        XFreeCursor(display_, cursor);
-    if (argbColormap_) XFreeColormap(display_, argbColormap_);
-    if (helper_) XDestroyWindow(display_, helper_);
-    XCloseDisplay(display_);
+    if (FInputMethod) XCloseIM(static_cast<XIM>(FInputMethod));
+    for (auto& [shape, cursor] : FCursors)
+        XFreeCursor(FDisplay, cursor);
+    if (FArgbColormap) XFreeColormap(FDisplay, FArgbColormap);
+    if (FHelper) XDestroyWindow(FDisplay, FHelper);
+    XCloseDisplay(FDisplay);
 }
 
 int Connection::Fd() const {
-    return ConnectionNumber(display_);
+    return ConnectionNumber(FDisplay);
 }
 
 int Connection::ScreenWidth() const {
-    return DisplayWidth(display_, screen_);
+    return DisplayWidth(FDisplay, FScreen);
 }
 
 int Connection::ScreenHeight() const {
-    return DisplayHeight(display_, screen_);
+    return DisplayHeight(FDisplay, FScreen);
 }
 
 AtomId Connection::Intern(const std::string& name) {
-    auto it = atoms_.find(name);
-    if (it != atoms_.end()) return it->second;
-    ::Atom a = XInternAtom(display_, name.c_str(), False);
-    atoms_[name] = a;
+    auto it = FAtoms.find(name);
+    if (it != FAtoms.end()) return it->second;
+    ::Atom a = XInternAtom(FDisplay, name.c_str(), False);
+    FAtoms[name] = a;
     return a;
 }
 
 bool Connection::CompositorRunning() {
-    std::string name = "_NET_WM_CM_S" + std::to_string(screen_);
-    return XGetSelectionOwner(display_, Intern(name)) != None;
+    std::string name = "_NET_WM_CM_S" + std::to_string(FScreen);
+    return XGetSelectionOwner(FDisplay, Intern(name)) != None;
 }
 
 bool Connection::LayeredSupported() {
-    return argbVisual_ != nullptr && CompositorRunning();
+    return FArgbVisual != nullptr && CompositorRunning();
 }
 
 // ---- monitors ---------------------------------------------------------------------------------
@@ -185,13 +185,13 @@ win::RECT Connection::WorkArea() {
     win::RECT screen = MakeRect(0, 0, ScreenWidth(), ScreenHeight());
     std::vector<unsigned char> data;
     unsigned long items = 0;
-    if (!ReadProperty(display_, root_, Intern("_NET_WORKAREA"), XA_CARDINAL, 32, data, &items) || items < 4)
+    if (!ReadProperty(FDisplay, FRoot, Intern("_NET_WORKAREA"), XA_CARDINAL, 32, data, &items) || items < 4)
         return screen;
     // Four numbers per desktop; the current desktop's set, the first when it is not published.
     unsigned long desktop = 0;
     std::vector<unsigned char> current;
     unsigned long currentItems = 0;
-    if (ReadProperty(display_, root_, Intern("_NET_CURRENT_DESKTOP"), XA_CARDINAL, 32, current,
+    if (ReadProperty(FDisplay, FRoot, Intern("_NET_CURRENT_DESKTOP"), XA_CARDINAL, 32, current,
                      &currentItems) &&
         currentItems >= 1)
         desktop = reinterpret_cast<const long*>(current.data())[0];
@@ -204,9 +204,9 @@ win::RECT Connection::WorkArea() {
 
 std::vector<Monitor> Connection::Monitors() {
     std::vector<Monitor> monitors;
-    if (hasRandr_) {
+    if (FHasRandr) {
         int count = 0;
-        XRRMonitorInfo* info = XRRGetMonitors(display_, root_, True, &count);
+        XRRMonitorInfo* info = XRRGetMonitors(FDisplay, FRoot, True, &count);
         for (int i = 0; info && i < count; ++i) {
             Monitor m;
             m.bounds = MakeRect(info[i].x, info[i].y, info[i].width, info[i].height);
@@ -238,7 +238,7 @@ std::vector<Monitor> Connection::Monitors() {
 // ---- screen contents and stacking ------------------------------------------------------------
 
 std::unique_ptr<gdi::Surface> Connection::CaptureScreen(const win::RECT& r) {
-    ::Display* d = display_;
+    ::Display* d = FDisplay;
     win::RECT screen{0, 0, ScreenWidth(), ScreenHeight()};
     win::RECT part{std::max(r.left, screen.left), std::max(r.top, screen.top),
                    std::min(r.right, screen.right), std::min(r.bottom, screen.bottom)};
@@ -249,7 +249,7 @@ std::unique_ptr<gdi::Surface> Connection::CaptureScreen(const win::RECT& r) {
     XImage* image = nullptr;
     {
         ErrorTrap trap(d);
-        image = XGetImage(d, root_, part.left, part.top, static_cast<unsigned>(part.right - part.left),
+        image = XGetImage(d, FRoot, part.left, part.top, static_cast<unsigned>(part.right - part.left),
                           static_cast<unsigned>(part.bottom - part.top), AllPlanes, ZPixmap);
     }
     if (!image) return out;
@@ -275,59 +275,59 @@ std::unique_ptr<gdi::Surface> Connection::CaptureScreen(const win::RECT& r) {
 void Connection::Restack(const std::vector<XId>& topToBottom) {
     if (topToBottom.empty()) return;
     // Raising the first keeps the program's stack above other programs' windows.
-    XRaiseWindow(display_, topToBottom.front());
+    XRaiseWindow(FDisplay, topToBottom.front());
     if (topToBottom.size() > 1) {
         std::vector<::Window> order(topToBottom.begin(), topToBottom.end());
-        XRestackWindows(display_, order.data(), static_cast<int>(order.size()));
+        XRestackWindows(FDisplay, order.data(), static_cast<int>(order.size()));
     }
-    XFlush(display_);
+    XFlush(FDisplay);
 }
 
 void Connection::Iconify(XId window) {
-    XIconifyWindow(display_, window, screen_);
-    XFlush(display_);
+    XIconifyWindow(FDisplay, window, FScreen);
+    XFlush(FDisplay);
 }
 
 // ---- events -----------------------------------------------------------------------------------
 
 void Connection::Flush() {
-    XFlush(display_);
+    XFlush(FDisplay);
 }
 
 void Connection::Sync() {
-    XSync(display_, False);
+    XSync(FDisplay, False);
 }
 
 bool Connection::Pending() {
-    return XPending(display_) > 0;
+    return XPending(FDisplay) > 0;
 }
 
 void* Connection::InputContext(XId window) {
-    if (!inputMethod_ || !windows_.count(window)) return nullptr;
-    auto it = inputContexts_.find(window);
-    if (it != inputContexts_.end()) return it->second;
-    XIC ic = XCreateIC(static_cast<XIM>(inputMethod_), XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+    if (!FInputMethod || !FWindows.count(window)) return nullptr;
+    auto it = FInputContexts.find(window);
+    if (it != FInputContexts.end()) return it->second;
+    XIC ic = XCreateIC(static_cast<XIM>(FInputMethod), XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                        XNClientWindow, window, XNFocusWindow, window, nullptr);
     if (ic) XSetICFocus(ic);
-    inputContexts_[window] = ic;
+    FInputContexts[window] = ic;
     return ic;
 }
 
 void Connection::ForgetWindow(XId window) {
-    windows_.erase(window);
-    auto it = inputContexts_.find(window);
-    if (it == inputContexts_.end()) return;
+    FWindows.erase(window);
+    auto it = FInputContexts.find(window);
+    if (it == FInputContexts.end()) return;
     if (it->second) XDestroyIC(static_cast<XIC>(it->second));
-    inputContexts_.erase(it);
+    FInputContexts.erase(it);
 }
 
 bool Connection::NextEvent(Event& out) {
-    while (XPending(display_) > 0) {
+    while (XPending(FDisplay) > 0) {
         XEvent xe;
-        XNextEvent(display_, &xe);
+        XNextEvent(FDisplay, &xe);
         // Dead keys and compose sequences end in the input method until they make a character.
         if (xe.type == KeyPress || xe.type == KeyRelease) InputContext(xe.xkey.window);
-        if (inputMethod_ && XFilterEvent(&xe, None)) continue;
+        if (FInputMethod && XFilterEvent(&xe, None)) continue;
         if (HandleOwnEvent(&xe)) continue;
         out = Event{};
         if (Translate(&xe, out)) return true;
@@ -343,19 +343,19 @@ bool Connection::HandleOwnEvent(void* raw) {
         return true;
     case SelectionClear:
         if (xe.xselectionclear.selection == Intern("CLIPBOARD")) {
-            ownsClipboard_ = false;
-            clipboard_.clear();
+            FOwnsClipboard = false;
+            FClipboard.clear();
         }
         return true;
     case MappingNotify:
         XRefreshKeyboardMapping(&xe.xmapping);
         return true;
     default:
-        if (hasRandr_ && xe.type == randrEventBase_ + RRScreenChangeNotify) {
+        if (FHasRandr && xe.type == FRandrEventBase + RRScreenChangeNotify) {
             XRRUpdateConfiguration(&xe);
             return false; // reported as a screen change
         }
-        return xe.xany.window == helper_;
+        return xe.xany.window == FHelper;
     }
 }
 
@@ -365,33 +365,33 @@ win::POINT Connection::PointerPosition() {
     ::Window rootReturn = 0, child = 0;
     int rootX = 0, rootY = 0, winX = 0, winY = 0;
     unsigned mask = 0;
-    XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
+    XQueryPointer(FDisplay, FRoot, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask);
     return win::POINT{rootX, rootY};
 }
 
 void Connection::WarpPointer(int x, int y) {
-    XWarpPointer(display_, None, root_, 0, 0, 0, 0, x, y);
-    XFlush(display_);
+    XWarpPointer(FDisplay, None, FRoot, 0, 0, 0, 0, x, y);
+    XFlush(FDisplay);
 }
 
 bool Connection::GrabPointer(XId window, bool keyboard, XId cursor) {
     unsigned mask =
         ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
     int result =
-        XGrabPointer(display_, window, False, mask, GrabModeAsync, GrabModeAsync, None, cursor, CurrentTime);
+        XGrabPointer(FDisplay, window, False, mask, GrabModeAsync, GrabModeAsync, None, cursor, CurrentTime);
     if (result != GrabSuccess) return false;
     if (keyboard)
-        keyboardGrabbed_ =
-            XGrabKeyboard(display_, window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
-    XFlush(display_);
+        FKeyboardGrabbed =
+            XGrabKeyboard(FDisplay, window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    XFlush(FDisplay);
     return true;
 }
 
 void Connection::UngrabPointer() {
-    XUngrabPointer(display_, CurrentTime);
-    if (keyboardGrabbed_) XUngrabKeyboard(display_, CurrentTime);
-    keyboardGrabbed_ = false;
-    XFlush(display_);
+    XUngrabPointer(FDisplay, CurrentTime);
+    if (FKeyboardGrabbed) XUngrabKeyboard(FDisplay, CurrentTime);
+    FKeyboardGrabbed = false;
+    XFlush(FDisplay);
 }
 
 // ---- cursors ----------------------------------------------------------------------------------
@@ -442,28 +442,28 @@ XId Connection::StandardCursor(CursorKind kind) {
         glyph = XC_question_arrow;
         break;
     }
-    auto it = cursors_.find(static_cast<int>(glyph));
-    if (it != cursors_.end()) return it->second;
-    XId cursor = XCreateFontCursor(display_, glyph);
-    cursors_[static_cast<int>(glyph)] = cursor;
+    auto it = FCursors.find(static_cast<int>(glyph));
+    if (it != FCursors.end()) return it->second;
+    XId cursor = XCreateFontCursor(FDisplay, glyph);
+    FCursors[static_cast<int>(glyph)] = cursor;
     return cursor;
 }
 
 void Connection::FreeCursor(XId cursor) {
-    if (cursor) XFreeCursor(display_, cursor);
+    if (cursor) XFreeCursor(FDisplay, cursor);
 }
 
 void Connection::SetWindowCursor(XId window, XId cursor) {
     if (cursor)
-        XDefineCursor(display_, window, cursor);
+        XDefineCursor(FDisplay, window, cursor);
     else
-        XUndefineCursor(display_, window);
-    XFlush(display_);
+        XUndefineCursor(FDisplay, window);
+    XFlush(FDisplay);
 }
 
 void Connection::Beep() {
-    XBell(display_, 0);
-    XFlush(display_);
+    XBell(FDisplay, 0);
+    XFlush(FDisplay);
 }
 
 } // namespace x11

@@ -25,22 +25,22 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    _XDisplay* Handle() const { return display_; }
+    _XDisplay* Handle() const { return FDisplay; }
     int Fd() const;
-    int ScreenNumber() const { return screen_; }
-    XId Root() const { return root_; }
+    int ScreenNumber() const { return FScreen; }
+    XId Root() const { return FRoot; }
     int ScreenWidth() const;
     int ScreenHeight() const;
     // The atom of a name, interned once and cached.
     AtomId Intern(const std::string& name);
 
-    bool HasShape() const { return hasShape_; }
-    bool HasShm() const { return hasShm_; }
+    bool HasShape() const { return FHasShape; }
+    bool HasShm() const { return FHasShm; }
     // Presents through plain images from now on (to compare both paths, or for a server whose
     // shared memory misbehaves).
-    void DisableSharedMemory() { hasShm_ = false; }
-    bool HasRender() const { return hasRender_; }
-    bool HasRandr() const { return hasRandr_; }
+    void DisableSharedMemory() { FHasShm = false; }
+    bool HasRender() const { return FHasRender; }
+    bool HasRandr() const { return FHasRandr; }
 
     // A compositing manager runs when someone owns _NET_WM_CM_S<screen>.
     bool CompositorRunning();
@@ -48,8 +48,8 @@ public:
     // windows are reported absent and callers take their opaque paths.
     bool LayeredSupported();
     // The 32-bit visual (a Visual*) and its colormap; null when the screen has none.
-    void* ArgbVisual() const { return argbVisual_; }
-    XId ArgbColormap() const { return argbColormap_; }
+    void* ArgbVisual() const { return FArgbVisual; }
+    XId ArgbColormap() const { return FArgbColormap; }
 
     // Monitors from XRandR (the whole screen when it reports none), each with its work area: the
     // desktop's _NET_WORKAREA cut to the monitor, or the monitor itself when no window manager
@@ -76,14 +76,14 @@ public:
     // queue ran dry without one.
     bool NextEvent(Event& out);
     // Server time of the latest event seen (for grabs and selection ownership).
-    unsigned long LastTime() const { return lastTime_; }
+    unsigned long LastTime() const { return FLastTime; }
 
     // ---- pointer ----
     win::POINT PointerPosition();
     void WarpPointer(int x, int y);
     // Routes every pointer event (and with keyboard set, every key) to the window until
     // UngrabPointer: the move/size loop and mouse capture. False when another client holds a grab.
-    bool GrabPointer(XId window, bool keyboard = false, XId cursor = NoXId);
+    bool GrabPointer(XId window, bool keyboard = false, XId cursor = kNoXId);
     void UngrabPointer();
 
     // ---- cursors ----
@@ -102,13 +102,13 @@ public:
     // owner, no text, or the owner did not answer in time.
     bool GetClipboardText(std::string& utf8, int timeoutMs);
     // True while this connection owns the selection.
-    bool OwnsClipboard() const { return ownsClipboard_; }
+    bool OwnsClipboard() const { return FOwnsClipboard; }
 
     void Beep();
 
     // The windows of this program (x11::Window registers itself), for what the connection keeps
     // per window.
-    void RememberWindow(XId window) { windows_.insert(window); }
+    void RememberWindow(XId window) { FWindows.insert(window); }
     void ForgetWindow(XId window);
 
 private:
@@ -124,27 +124,27 @@ private:
     enum class SelectionResult { Answered, Refused, TimedOut };
     SelectionResult WaitForSelection(AtomId property, int timeoutMs, std::string& data, AtomId& type);
 
-    _XDisplay* display_ = nullptr;
-    int screen_ = 0;
-    XId root_ = NoXId;
-    bool hasShape_ = false;
-    bool hasShm_ = false;
-    bool hasRender_ = false;
-    bool hasRandr_ = false;
-    int randrEventBase_ = 0;
-    bool keyboardGrabbed_ = false;
-    void* argbVisual_ = nullptr;
-    XId argbColormap_ = NoXId;
-    XId helper_ = NoXId; // an unmapped window that owns the selection and receives conversions
-    unsigned long lastTime_ = 0;
-    std::map<std::string, AtomId> atoms_;
-    std::map<int, XId> cursors_;
-    void* inputMethod_ = nullptr;        // an XIM
-    std::map<XId, void*> inputContexts_; // XICs by window
-    std::set<XId> windows_;
-    bool ownsClipboard_ = false;
-    std::string clipboard_;
-    unsigned char keysDown_[32] = {}; // a bit per key code, for telling auto-repeat apart
+    _XDisplay* FDisplay = nullptr;
+    int FScreen = 0;
+    XId FRoot = kNoXId;
+    bool FHasShape = false;
+    bool FHasShm = false;
+    bool FHasRender = false;
+    bool FHasRandr = false;
+    int FRandrEventBase = 0;
+    bool FKeyboardGrabbed = false;
+    void* FArgbVisual = nullptr;
+    XId FArgbColormap = kNoXId;
+    XId FHelper = kNoXId; // an unmapped window that owns the selection and receives conversions
+    unsigned long FLastTime = 0;
+    std::map<std::string, AtomId> FAtoms;
+    std::map<int, XId> FCursors;
+    void* FInputMethod = nullptr;        // an XIM
+    std::map<XId, void*> FInputContexts; // XICs by window
+    std::set<XId> FWindows;
+    bool FOwnsClipboard = false;
+    std::string FClipboard;
+    unsigned char FKeysDown[32] = {}; // a bit per key code, for telling auto-repeat apart
 };
 
 } // namespace x11

@@ -11,9 +11,9 @@
 namespace x11 {
 
 XId Connection::CreatePictureCursor(const gdi::Surface& picture, int hotX, int hotY) {
-    if (!hasRender_ || picture.Empty()) return NoXId;
-    XRenderPictFormat* format = XRenderFindStandardFormat(display_, PictStandardARGB32);
-    if (!format) return NoXId;
+    if (!FHasRender || picture.Empty()) return kNoXId;
+    XRenderPictFormat* format = XRenderFindStandardFormat(FDisplay, PictStandardARGB32);
+    if (!format) return kNoXId;
     int w = picture.Width(), h = picture.Height();
     // XRender wants premultiplied alpha.
     std::vector<std::uint32_t> pixels(static_cast<size_t>(w) * h);
@@ -23,25 +23,25 @@ XId Connection::CreatePictureCursor(const gdi::Surface& picture, int hotX, int h
         for (int x = 0; x < w; ++x)
             pixels[static_cast<size_t>(y) * w + x] = Premultiply(row[static_cast<size_t>(x)]);
     }
-    Pixmap pixmap = XCreatePixmap(display_, root_, static_cast<unsigned>(w), static_cast<unsigned>(h), 32);
-    XImage* image = XCreateImage(display_, nullptr, 32, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
+    Pixmap pixmap = XCreatePixmap(FDisplay, FRoot, static_cast<unsigned>(w), static_cast<unsigned>(h), 32);
+    XImage* image = XCreateImage(FDisplay, nullptr, 32, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
                                  static_cast<unsigned>(w), static_cast<unsigned>(h), 32, w * 4);
     if (!image) {
-        XFreePixmap(display_, pixmap);
-        return NoXId;
+        XFreePixmap(FDisplay, pixmap);
+        return kNoXId;
     }
     image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    GC gc = XCreateGC(display_, pixmap, 0, nullptr);
-    XPutImage(display_, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    XFreeGC(display_, gc);
+    GC gc = XCreateGC(FDisplay, pixmap, 0, nullptr);
+    XPutImage(FDisplay, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XFreeGC(FDisplay, gc);
     image->data = nullptr;
     XDestroyImage(image);
-    Picture source = XRenderCreatePicture(display_, pixmap, format, 0, nullptr);
-    Cursor cursor = XRenderCreateCursor(display_, source, static_cast<unsigned>(std::clamp(hotX, 0, w - 1)),
+    Picture source = XRenderCreatePicture(FDisplay, pixmap, format, 0, nullptr);
+    Cursor cursor = XRenderCreateCursor(FDisplay, source, static_cast<unsigned>(std::clamp(hotX, 0, w - 1)),
                                         static_cast<unsigned>(std::clamp(hotY, 0, h - 1)));
-    XRenderFreePicture(display_, source);
-    XFreePixmap(display_, pixmap);
-    XFlush(display_);
+    XRenderFreePicture(FDisplay, source);
+    XFreePixmap(FDisplay, pixmap);
+    XFlush(FDisplay);
     return cursor;
 }
 

@@ -45,11 +45,11 @@ enum ModifierFlags : unsigned {
 };
 
 // One notch of a wheel, in the units of the wheel message.
-constexpr int WheelDelta = 120;
+constexpr int kWheelDelta = 120;
 
 struct Event {
     EventType type = EventType::Nothing;
-    XId window = NoXId; // the X window the event belongs to
+    XId window = kNoXId; // the X window the event belongs to
     win::POINT screen;  // pointer position in screen coordinates (pointer, key and crossing events)
     Button button = Button::NoButton;
     int wheel = 0; // +WheelDelta away from the user (up), -WheelDelta towards

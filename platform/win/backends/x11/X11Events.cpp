@@ -80,7 +80,7 @@ bool Connection::Translate(void* raw, Event& out) {
     switch (xe.type) {
     case MotionNotify: {
         const XMotionEvent& e = xe.xmotion;
-        lastTime_ = e.time;
+        FLastTime = e.time;
         out.type = EventType::PointerMove;
         out.screen = win::POINT{e.x_root, e.y_root};
         out.modifiers = ModifiersFromState(e.state);
@@ -89,14 +89,14 @@ bool Connection::Translate(void* raw, Event& out) {
     case ButtonPress:
     case ButtonRelease: {
         const XButtonEvent& e = xe.xbutton;
-        lastTime_ = e.time;
+        FLastTime = e.time;
         out.screen = win::POINT{e.x_root, e.y_root};
         out.modifiers = ModifiersFromState(e.state);
         if (e.button == kWheelUp || e.button == kWheelDown) {
             if (xe.type == ButtonRelease)
                 return false; // a notch is one press and release; the press carries it
             out.type = EventType::Wheel;
-            out.wheel = e.button == kWheelUp ? WheelDelta : -WheelDelta;
+            out.wheel = e.button == kWheelUp ? kWheelDelta : -kWheelDelta;
             return true;
         }
         out.button = ButtonOf(e.button);
@@ -107,7 +107,7 @@ bool Connection::Translate(void* raw, Event& out) {
     case KeyPress:
     case KeyRelease: {
         XKeyEvent& e = xe.xkey;
-        lastTime_ = e.time;
+        FLastTime = e.time;
         bool down = xe.type == KeyPress;
         out.type = down ? EventType::KeyDown : EventType::KeyUp;
         out.screen = win::POINT{e.x_root, e.y_root};
@@ -123,16 +123,16 @@ bool Connection::Translate(void* raw, Event& out) {
         if ((out.virtualKey == 0 || IsKeypadKey(typed)) && typed != NoSymbol)
             out.virtualKey = VirtualKeyFromKeysym(typed);
         if (down) {
-            out.autoRepeat = KeyBit(keysDown_, e.keycode);
+            out.autoRepeat = KeyBit(FKeysDown, e.keycode);
             out.text = TypedText(&e, out.keysym);
         }
-        SetKeyBit(keysDown_, e.keycode, down);
+        SetKeyBit(FKeysDown, e.keycode, down);
         return true;
     }
     case EnterNotify:
     case LeaveNotify: {
         const XCrossingEvent& e = xe.xcrossing;
-        lastTime_ = e.time;
+        FLastTime = e.time;
         if (!RealCrossing(e)) return false;
         out.type = xe.type == EnterNotify ? EventType::PointerEnter : EventType::PointerLeave;
         out.screen = win::POINT{e.x_root, e.y_root};
@@ -142,7 +142,7 @@ bool Connection::Translate(void* raw, Event& out) {
     case FocusIn:
     case FocusOut:
         if (!RealFocusChange(xe.xfocus)) return false;
-        if (xe.type == FocusOut) std::fill(std::begin(keysDown_), std::end(keysDown_), 0);
+        if (xe.type == FocusOut) std::fill(std::begin(FKeysDown), std::end(FKeysDown), 0);
         out.type = xe.type == FocusIn ? EventType::FocusGained : EventType::FocusLost;
         return true;
     case Expose: {
@@ -159,7 +159,7 @@ bool Connection::Translate(void* raw, Event& out) {
         // parent, which is the manager's frame for a reparented window.
         if (!e.send_event) {
             ::Window child = 0;
-            XTranslateCoordinates(display_, e.window, root_, 0, 0, &x, &y, &child);
+            XTranslateCoordinates(FDisplay, e.window, FRoot, 0, 0, &x, &y, &child);
         }
         out.type = EventType::Configure;
         out.rect = win::RECT{x, y, x + e.width, y + e.height};
@@ -184,15 +184,15 @@ bool Connection::Translate(void* raw, Event& out) {
         if (protocol == Intern("_NET_WM_PING")) {
             // Answer that we are alive, so that the manager does not offer to kill us.
             XEvent reply = xe;
-            reply.xclient.window = root_;
-            XSendEvent(display_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+            reply.xclient.window = FRoot;
+            XSendEvent(FDisplay, FRoot, False, SubstructureNotifyMask | SubstructureRedirectMask, &reply);
         }
         return false;
     }
     case PropertyNotify: {
         const XPropertyEvent& e = xe.xproperty;
-        lastTime_ = e.time;
-        if (e.window == root_) {
+        FLastTime = e.time;
+        if (e.window == FRoot) {
             if (e.atom != Intern("_NET_WORKAREA")) return false;
             out.type = EventType::ScreenChanged;
             return true;
@@ -201,14 +201,14 @@ bool Connection::Translate(void* raw, Event& out) {
         std::vector<unsigned char> data;
         unsigned long items = 0;
         ::Atom wmState = Intern("WM_STATE");
-        if (!ReadProperty(display_, e.window, wmState, wmState, 32, data, &items) || items < 1) return false;
+        if (!ReadProperty(FDisplay, e.window, wmState, wmState, 32, data, &items) || items < 1) return false;
         long state = reinterpret_cast<const long*>(data.data())[0];
         out.type = state == IconicState ? EventType::Iconified : EventType::Deiconified;
         return true;
     }
     default:
-        if (hasRandr_ && xe.type == randrEventBase_ + RRScreenChangeNotify) {
-            out.window = root_;
+        if (FHasRandr && xe.type == FRandrEventBase + RRScreenChangeNotify) {
+            out.window = FRoot;
             out.type = EventType::ScreenChanged;
             return true;
         }

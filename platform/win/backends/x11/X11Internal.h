@@ -25,8 +25,8 @@ public:
     ~ErrorTrap();
     bool Failed(); // syncs and tells whether any request since the trap was set failed
 private:
-    ::Display* display_;
-    int (*previous_)(::Display*, XErrorEvent*);
+    ::Display* FDisplay;
+    int (*FPrevious)(::Display*, XErrorEvent*);
 };
 
 // Reads a whole property; false when it is absent or of another format.

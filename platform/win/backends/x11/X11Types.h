@@ -14,7 +14,7 @@ namespace x11 {
 using XId = unsigned long; // an X resource id (window, pixmap, cursor)
 using AtomId = unsigned long;
 
-constexpr XId NoXId = 0;
+constexpr XId kNoXId = 0;
 
 // What a window is to the window manager.
 enum class WindowKind {

@@ -21,7 +21,7 @@ struct WindowParams {
     win::RECT bounds;        // screen coordinates
     bool argb = false;       // a 32-bit visual for per-pixel alpha (only when layered windows work)
     bool toolWindow = false; // no taskbar entry; a utility or menu window for the window manager
-    XId owner = NoXId;       // the owner's X window: transient for it (managed windows)
+    XId owner = kNoXId;      // the owner's X window: transient for it (managed windows)
     std::string title;
     // For unmanaged windows: what a compositor should take the window for
     // ("_NET_WM_WINDOW_TYPE_POPUP_MENU", ...), so that its rules for menus and tooltips apply.
@@ -36,30 +36,30 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    XId Id() const { return id_; }
-    WindowKind Kind() const { return kind_; }
-    bool Argb() const { return argb_; }
-    win::RECT Bounds() const { return bounds_; }
+    XId Id() const { return FId; }
+    WindowKind Kind() const { return FKind; }
+    bool Argb() const { return FArgb; }
+    win::RECT Bounds() const { return FBounds; }
 
     void SetTitle(const std::string& utf8);
     void SetOwner(XId owner);
     // Maps the window. A managed window asks for the input focus when activate is set.
     void Show(bool activate);
     void Hide();
-    bool Visible() const { return mapped_; }
+    bool Visible() const { return FMapped; }
     void SetBounds(const win::RECT& bounds);
     // Records where the window manager put the window, without asking for anything.
     void NoteBounds(const win::RECT& bounds);
     void Raise();
     // Keeps a managed window above the others (_NET_WM_STATE_ABOVE); popups are raised.
     void SetTopMost(bool on);
-    bool TopMost() const { return topMost_; }
+    bool TopMost() const { return FTopMost; }
     void Focus();
     // A window manager maps a managed window some time after we ask; the focus it was shown with is
     // asked for again once it is mapped. True once, when that is due.
     bool TakeFocusOnMap() {
-        bool due = focusOnMap_;
-        focusOnMap_ = false;
+        bool due = FFocusOnMap;
+        FFocusOnMap = false;
         return due;
     }
 
@@ -72,7 +72,7 @@ public:
 
     // True: on a 32-bit visual the back buffer's alpha bytes are the window's straight per-pixel
     // alpha. False (the default): the window is shown opaque whatever the alpha bytes hold.
-    void SetPerPixelAlpha(bool on) { perPixelAlpha_ = on; }
+    void SetPerPixelAlpha(bool on) { FPerPixelAlpha = on; }
 
     // Copies the given rectangles (window coordinates) of a 32-bit B,G,R,A back buffer of the
     // window's size to the window. With per-pixel alpha the pixels are premultiplied on the way, as
@@ -89,23 +89,23 @@ private:
     bool PutShm(const gdi::Surface& buffer, const win::RECT& r);
     void PutPlain(const gdi::Surface& buffer, const win::RECT& r);
 
-    Connection& c_;
-    XId id_ = NoXId;
-    void* gc_ = nullptr; // the GC drawing the back buffer
-    WindowKind kind_;
-    bool argb_ = false;
-    bool toolWindow_ = false;
-    bool mapped_ = false;
-    bool topMost_ = false;
-    bool perPixelAlpha_ = false;
-    bool focusOnMap_ = false;
-    int depth_ = 24;
-    void* visual_ = nullptr;
-    win::RECT bounds_;
-    XId owner_ = NoXId;
-    std::string popupType_;
-    std::unique_ptr<Shm> shm_;
-    std::vector<std::uint32_t> scratch_; // converted pixels for XPutImage
+    Connection& FC;
+    XId FId = kNoXId;
+    void* FGc = nullptr; // the GC drawing the back buffer
+    WindowKind FKind;
+    bool FArgb = false;
+    bool FToolWindow = false;
+    bool FMapped = false;
+    bool FTopMost = false;
+    bool FPerPixelAlpha = false;
+    bool FFocusOnMap = false;
+    int FDepth = 24;
+    void* FVisual = nullptr;
+    win::RECT FBounds;
+    XId FOwner = kNoXId;
+    std::string FPopupType;
+    std::unique_ptr<Shm> FShm;
+    std::vector<std::uint32_t> FScratch; // converted pixels for XPutImage
 };
 
 } // namespace x11

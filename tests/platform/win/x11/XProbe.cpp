@@ -25,47 +25,47 @@ std::string TestDisplayName() {
 }
 
 Probe::Probe(const std::string& display) {
-    display_ = XOpenDisplay(display.c_str());
-    if (display_)
-        helper_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), -10, -10, 1, 1, 0, 0, 0);
+    FDisplay = XOpenDisplay(display.c_str());
+    if (FDisplay)
+        FHelper = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), -10, -10, 1, 1, 0, 0, 0);
 }
 
 Probe::~Probe() {
-    if (display_) XCloseDisplay(display_);
+    if (FDisplay) XCloseDisplay(FDisplay);
 }
 
 unsigned long Probe::Intern(const std::string& name) {
-    return XInternAtom(display_, name.c_str(), False);
+    return XInternAtom(FDisplay, name.c_str(), False);
 }
 
 void Probe::Sync() {
-    XSync(display_, False);
+    XSync(FDisplay, False);
 }
 
 bool Probe::OverrideRedirect(unsigned long window) {
     XWindowAttributes a{};
-    XGetWindowAttributes(display_, window, &a);
+    XGetWindowAttributes(FDisplay, window, &a);
     return a.override_redirect;
 }
 
 bool Probe::Viewable(unsigned long window) {
     XWindowAttributes a{};
-    XGetWindowAttributes(display_, window, &a);
+    XGetWindowAttributes(FDisplay, window, &a);
     return a.map_state == IsViewable;
 }
 
 int Probe::Depth(unsigned long window) {
     XWindowAttributes a{};
-    XGetWindowAttributes(display_, window, &a);
+    XGetWindowAttributes(FDisplay, window, &a);
     return a.depth;
 }
 
 win::RECT Probe::Geometry(unsigned long window) {
     XWindowAttributes a{};
-    XGetWindowAttributes(display_, window, &a);
+    XGetWindowAttributes(FDisplay, window, &a);
     int x = 0, y = 0;
     ::Window child = 0;
-    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    XTranslateCoordinates(FDisplay, window, DefaultRootWindow(FDisplay), 0, 0, &x, &y, &child);
     return win::RECT{x, y, x + a.width, y + a.height};
 }
 
@@ -75,12 +75,12 @@ std::vector<std::string> Probe::AtomList(unsigned long window, const std::string
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, Intern(property), 0, 1024, False, XA_ATOM, &type, &format,
+    if (XGetWindowProperty(FDisplay, window, Intern(property), 0, 1024, False, XA_ATOM, &type, &format,
                            &count, &after, &data) == Success &&
         data) {
         auto* atoms = reinterpret_cast<::Atom*>(data);
         for (unsigned long i = 0; i < count; ++i) {
-            char* name = XGetAtomName(display_, atoms[i]);
+            char* name = XGetAtomName(FDisplay, atoms[i]);
             names.push_back(name);
             XFree(name);
         }
@@ -96,7 +96,7 @@ std::vector<long> Probe::Cardinals(unsigned long window, const std::string& prop
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, Intern(property), 0, 1024, False, Intern(type), &got, &format,
+    if (XGetWindowProperty(FDisplay, window, Intern(property), 0, 1024, False, Intern(type), &got, &format,
                            &count, &after, &data) == Success &&
         data && format == 32) {
         auto* v = reinterpret_cast<long*>(data);
@@ -108,7 +108,7 @@ std::vector<long> Probe::Cardinals(unsigned long window, const std::string& prop
 
 unsigned long Probe::TransientFor(unsigned long window) {
     ::Window owner = 0;
-    if (!XGetTransientForHint(display_, window, &owner)) return 0;
+    if (!XGetTransientForHint(FDisplay, window, &owner)) return 0;
     return owner;
 }
 
@@ -118,7 +118,7 @@ std::string Probe::Text(unsigned long window, const std::string& property) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::string text;
-    if (XGetWindowProperty(display_, window, Intern(property), 0, 1024, False, AnyPropertyType, &type,
+    if (XGetWindowProperty(FDisplay, window, Intern(property), 0, 1024, False, AnyPropertyType, &type,
                            &format, &count, &after, &data) == Success &&
         data && format == 8)
         text.assign(reinterpret_cast<char*>(data), count);
@@ -127,7 +127,7 @@ std::string Probe::Text(unsigned long window, const std::string& property) {
 }
 
 bool Probe::FocusHint(unsigned long window, bool* input) {
-    XWMHints* hints = XGetWMHints(display_, window);
+    XWMHints* hints = XGetWMHints(FDisplay, window);
     if (!hints) return false;
     bool has = hints->flags & InputHint;
     *input = hints->input;
@@ -138,7 +138,7 @@ bool Probe::FocusHint(unsigned long window, bool* input) {
 std::vector<win::RECT> Probe::Shape(unsigned long window, bool input) {
     int count = 0, ordering = 0;
     XRectangle* rects =
-        XShapeGetRectangles(display_, window, input ? ShapeInput : ShapeBounding, &count, &ordering);
+        XShapeGetRectangles(FDisplay, window, input ? ShapeInput : ShapeBounding, &count, &ordering);
     std::vector<win::RECT> out;
     for (int i = 0; i < count; ++i)
         out.push_back(
@@ -148,7 +148,7 @@ std::vector<win::RECT> Probe::Shape(unsigned long window, bool input) {
 }
 
 std::uint32_t Probe::Pixel(unsigned long window, int x, int y) {
-    XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(FDisplay, window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return 0xDEADBEEF;
     std::uint32_t p = static_cast<std::uint32_t>(XGetPixel(image, 0, 0));
     if (image->depth != 32) p &= 0x00FFFFFF;
@@ -159,14 +159,14 @@ std::uint32_t Probe::Pixel(unsigned long window, int x, int y) {
 unsigned long Probe::FocusWindow() {
     ::Window focus = 0;
     int revert = 0;
-    XGetInputFocus(display_, &focus, &revert);
+    XGetInputFocus(FDisplay, &focus, &revert);
     return focus;
 }
 
 unsigned long Probe::WindowAt(int x, int y) {
-    ::Window root = DefaultRootWindow(display_), child = 0;
+    ::Window root = DefaultRootWindow(FDisplay), child = 0;
     int wx = 0, wy = 0;
-    XTranslateCoordinates(display_, root, root, x, y, &wx, &wy, &child);
+    XTranslateCoordinates(FDisplay, root, root, x, y, &wx, &wy, &child);
     return child;
 }
 
@@ -175,7 +175,7 @@ std::vector<unsigned long> Probe::StackingOrder() {
     ::Window* children = nullptr;
     unsigned count = 0;
     std::vector<unsigned long> order;
-    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+    if (XQueryTree(FDisplay, DefaultRootWindow(FDisplay), &root, &parent, &children, &count)) {
         order.assign(children, children + count);
         if (children) XFree(children);
     }
@@ -196,68 +196,68 @@ void Probe::SendMotion(unsigned long window, int x, int y, unsigned state) {
     XEvent e{};
     e.xmotion.type = MotionNotify;
     e.xmotion.window = window;
-    e.xmotion.root = DefaultRootWindow(display_);
+    e.xmotion.root = DefaultRootWindow(FDisplay);
     e.xmotion.x_root = x;
     e.xmotion.y_root = y;
-    ToWindow(display_, window, x, y, e.xmotion.x, e.xmotion.y);
+    ToWindow(FDisplay, window, x, y, e.xmotion.x, e.xmotion.y);
     e.xmotion.state = state;
     e.xmotion.same_screen = True;
-    XSendEvent(display_, window, False, PointerMotionMask, &e);
-    XFlush(display_);
+    XSendEvent(FDisplay, window, False, PointerMotionMask, &e);
+    XFlush(FDisplay);
 }
 
 void Probe::SendButton(unsigned long window, int button, bool press, int x, int y, unsigned state) {
     XEvent e{};
     e.xbutton.type = press ? ButtonPress : ButtonRelease;
     e.xbutton.window = window;
-    e.xbutton.root = DefaultRootWindow(display_);
+    e.xbutton.root = DefaultRootWindow(FDisplay);
     e.xbutton.x_root = x;
     e.xbutton.y_root = y;
-    ToWindow(display_, window, x, y, e.xbutton.x, e.xbutton.y);
+    ToWindow(FDisplay, window, x, y, e.xbutton.x, e.xbutton.y);
     e.xbutton.state = state;
     e.xbutton.button = static_cast<unsigned>(button);
     e.xbutton.same_screen = True;
-    XSendEvent(display_, window, False, press ? ButtonPressMask : ButtonReleaseMask, &e);
-    XFlush(display_);
+    XSendEvent(FDisplay, window, False, press ? ButtonPressMask : ButtonReleaseMask, &e);
+    XFlush(FDisplay);
 }
 
 unsigned Probe::MapSpareKey(unsigned long keysym) {
     int min = 0, max = 0;
-    XDisplayKeycodes(display_, &min, &max);
+    XDisplayKeycodes(FDisplay, &min, &max);
     KeySym syms[1] = {keysym};
-    XChangeKeyboardMapping(display_, max, 1, syms, 1);
-    XSync(display_, False);
+    XChangeKeyboardMapping(FDisplay, max, 1, syms, 1);
+    XSync(FDisplay, False);
     return static_cast<unsigned>(max);
 }
 
 void Probe::SendKey(unsigned long window, unsigned long keysym, bool press, unsigned state) {
-    SendKeyCode(window, XKeysymToKeycode(display_, keysym), press, state);
+    SendKeyCode(window, XKeysymToKeycode(FDisplay, keysym), press, state);
 }
 
 void Probe::SendKeyCode(unsigned long window, unsigned keycode, bool press, unsigned state) {
     XEvent e{};
     e.xkey.type = press ? KeyPress : KeyRelease;
     e.xkey.window = window;
-    e.xkey.root = DefaultRootWindow(display_);
+    e.xkey.root = DefaultRootWindow(FDisplay);
     e.xkey.state = state;
     e.xkey.keycode = keycode;
     e.xkey.same_screen = True;
-    XSendEvent(display_, window, False, press ? KeyPressMask : KeyReleaseMask, &e);
-    XFlush(display_);
+    XSendEvent(FDisplay, window, False, press ? KeyPressMask : KeyReleaseMask, &e);
+    XFlush(FDisplay);
 }
 
 void Probe::SendCrossing(unsigned long window, bool enter, int x, int y) {
     XEvent e{};
     e.xcrossing.type = enter ? EnterNotify : LeaveNotify;
     e.xcrossing.window = window;
-    e.xcrossing.root = DefaultRootWindow(display_);
+    e.xcrossing.root = DefaultRootWindow(FDisplay);
     e.xcrossing.x_root = x;
     e.xcrossing.y_root = y;
     e.xcrossing.mode = NotifyNormal;
     e.xcrossing.detail = NotifyNonlinear;
     e.xcrossing.same_screen = True;
-    XSendEvent(display_, window, False, enter ? EnterWindowMask : LeaveWindowMask, &e);
-    XFlush(display_);
+    XSendEvent(FDisplay, window, False, enter ? EnterWindowMask : LeaveWindowMask, &e);
+    XFlush(FDisplay);
 }
 
 void Probe::SendFocus(unsigned long window, bool in) {
@@ -266,8 +266,8 @@ void Probe::SendFocus(unsigned long window, bool in) {
     e.xfocus.window = window;
     e.xfocus.mode = NotifyNormal;
     e.xfocus.detail = NotifyNonlinear;
-    XSendEvent(display_, window, False, FocusChangeMask, &e);
-    XFlush(display_);
+    XSendEvent(FDisplay, window, False, FocusChangeMask, &e);
+    XFlush(FDisplay);
 }
 
 void Probe::SendDeleteRequest(unsigned long window) {
@@ -277,8 +277,8 @@ void Probe::SendDeleteRequest(unsigned long window) {
     e.xclient.message_type = Intern("WM_PROTOCOLS");
     e.xclient.format = 32;
     e.xclient.data.l[0] = static_cast<long>(Intern("WM_DELETE_WINDOW"));
-    XSendEvent(display_, window, False, NoEventMask, &e);
-    XFlush(display_);
+    XSendEvent(FDisplay, window, False, NoEventMask, &e);
+    XFlush(FDisplay);
 }
 
 void Probe::SendExpose(unsigned long window, int x, int y, int w, int h) {
@@ -289,57 +289,57 @@ void Probe::SendExpose(unsigned long window, int x, int y, int w, int h) {
     e.xexpose.y = y;
     e.xexpose.width = w;
     e.xexpose.height = h;
-    XSendEvent(display_, window, False, ExposureMask, &e);
-    XFlush(display_);
+    XSendEvent(FDisplay, window, False, ExposureMask, &e);
+    XFlush(FDisplay);
 }
 
 void Probe::ClearArea(unsigned long window, int x, int y, int w, int h) {
-    XClearArea(display_, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
-    XSync(display_, False);
+    XClearArea(FDisplay, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+    XSync(FDisplay, False);
 }
 
 void Probe::MoveResize(unsigned long window, int x, int y, int w, int h) {
-    XMoveResizeWindow(display_, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    XSync(display_, False);
+    XMoveResizeWindow(FDisplay, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XSync(FDisplay, False);
 }
 
 void Probe::SetWmState(unsigned long window, bool iconic) {
     long state[2] = {iconic ? IconicState : NormalState, 0};
     ::Atom wmState = Intern("WM_STATE");
-    XChangeProperty(display_, window, wmState, wmState, 32, PropModeReplace,
+    XChangeProperty(FDisplay, window, wmState, wmState, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(state), 2);
-    XSync(display_, False);
+    XSync(FDisplay, False);
 }
 
 void Probe::SetCompositor(bool running) {
-    ::Atom selection = Intern("_NET_WM_CM_S" + std::to_string(DefaultScreen(display_)));
-    XSetSelectionOwner(display_, selection, running ? helper_ : None, CurrentTime);
-    XSync(display_, False);
+    ::Atom selection = Intern("_NET_WM_CM_S" + std::to_string(DefaultScreen(FDisplay)));
+    XSetSelectionOwner(FDisplay, selection, running ? FHelper : None, CurrentTime);
+    XSync(FDisplay, False);
 }
 
 void Probe::SetWorkArea(int x, int y, int w, int h) {
-    ::Window root = DefaultRootWindow(display_);
+    ::Window root = DefaultRootWindow(FDisplay);
     if (w == 0) {
-        XDeleteProperty(display_, root, Intern("_NET_WORKAREA"));
+        XDeleteProperty(FDisplay, root, Intern("_NET_WORKAREA"));
     } else {
         long area[4] = {x, y, w, h};
-        XChangeProperty(display_, root, Intern("_NET_WORKAREA"), XA_CARDINAL, 32, PropModeReplace,
+        XChangeProperty(FDisplay, root, Intern("_NET_WORKAREA"), XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(area), 4);
     }
-    XSync(display_, False);
+    XSync(FDisplay, False);
 }
 
 bool Probe::CanGrabPointer() {
-    int result = XGrabPointer(display_, DefaultRootWindow(display_), False, ButtonPressMask, GrabModeAsync,
+    int result = XGrabPointer(FDisplay, DefaultRootWindow(FDisplay), False, ButtonPressMask, GrabModeAsync,
                               GrabModeAsync, None, None, CurrentTime);
-    if (result == GrabSuccess) XUngrabPointer(display_, CurrentTime);
-    XSync(display_, False);
+    if (result == GrabSuccess) XUngrabPointer(FDisplay, CurrentTime);
+    XSync(FDisplay, False);
     return result == GrabSuccess;
 }
 
 CursorPicture Probe::CurrentCursor() {
     CursorPicture out;
-    XFixesCursorImage* image = XFixesGetCursorImage(display_);
+    XFixesCursorImage* image = XFixesGetCursorImage(FDisplay);
     if (!image) return out;
     out.width = image->width;
     out.height = image->height;
@@ -354,28 +354,28 @@ CursorPicture Probe::CurrentCursor() {
 bool Probe::ConvertClipboard(const std::string& target, std::string& type, std::vector<unsigned char>& data,
                              int timeoutMs) {
     ::Atom property = Intern("PROBE_SELECTION");
-    XConvertSelection(display_, Intern("CLIPBOARD"), Intern(target), property, helper_, CurrentTime);
-    XFlush(display_);
+    XConvertSelection(FDisplay, Intern("CLIPBOARD"), Intern(target), property, FHelper, CurrentTime);
+    XFlush(FDisplay);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     XEvent e;
-    while (!XCheckTypedWindowEvent(display_, helper_, SelectionNotify, &e)) {
+    while (!XCheckTypedWindowEvent(FDisplay, FHelper, SelectionNotify, &e)) {
         auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
                 .count();
         if (left <= 0) return false;
-        pollfd p{ConnectionNumber(display_), POLLIN, 0};
+        pollfd p{ConnectionNumber(FDisplay), POLLIN, 0};
         poll(&p, 1, static_cast<int>(left));
-        XPending(display_);
+        XPending(FDisplay);
     }
     if (e.xselection.property == None) return false;
     ::Atom got = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* bytes = nullptr;
-    XGetWindowProperty(display_, helper_, property, 0, 1 << 20, True, AnyPropertyType, &got, &format, &count,
+    XGetWindowProperty(FDisplay, FHelper, property, 0, 1 << 20, True, AnyPropertyType, &got, &format, &count,
                        &after, &bytes);
     if (got) {
-        char* name = XGetAtomName(display_, got);
+        char* name = XGetAtomName(FDisplay, got);
         type = name;
         XFree(name);
     }
@@ -389,8 +389,8 @@ bool Probe::ConvertClipboard(const std::string& target, std::string& type, std::
 }
 
 void Probe::TakeClipboard() {
-    XSetSelectionOwner(display_, Intern("CLIPBOARD"), helper_, CurrentTime);
-    XSync(display_, False);
+    XSetSelectionOwner(FDisplay, Intern("CLIPBOARD"), FHelper, CurrentTime);
+    XSync(FDisplay, False);
 }
 
 unsigned Probe::ShiftState() {

@@ -25,7 +25,7 @@ class Probe {
 public:
     explicit Probe(const std::string& display);
     ~Probe();
-    bool Ok() const { return display_ != nullptr; }
+    bool Ok() const { return FDisplay != nullptr; }
 
     // ---- what the server knows about a window ----
     bool OverrideRedirect(unsigned long window);
@@ -85,8 +85,8 @@ public:
 
 private:
     unsigned long Intern(const std::string& name);
-    _XDisplay* display_ = nullptr;
-    unsigned long helper_ = 0;
+    _XDisplay* FDisplay = nullptr;
+    unsigned long FHelper = 0;
 };
 
 } // namespace x11test

@@ -61,8 +61,8 @@ protected:
             if (required) FAIL() << "the test X server does not answer";
             GTEST_SKIP() << "no X display";
         }
-        x11_ = backend.get();
-        probe_ = std::make_unique<Probe>(name);
+        FX11 = backend.get();
+        FProbe = std::make_unique<Probe>(name);
         StartWindowSystem(std::move(backend));
         WNDCLASS wc;
         wc.lpfnWndProc = TestProc;
@@ -73,21 +73,21 @@ protected:
         gReceived.clear();
     }
     void TearDown() override {
-        if (x11_) StopWindowSystem();
+        if (FX11) StopWindowSystem();
     }
 
     // Lets the window system take in everything both clients have sent and show what it drew.
     void Pump() {
-        probe_->Sync();
-        x11_->Connection().Sync();
+        FProbe->Sync();
+        FX11->Connection().Sync();
         ProcessPendingMessages();
         FlushDisplay();
-        probe_->Sync();
-        x11_->Connection().Sync();
+        FProbe->Sync();
+        FX11->Connection().Sync();
     }
 
-    backend::X11Backend* x11_ = nullptr;
-    std::unique_ptr<Probe> probe_;
+    backend::X11Backend* FX11 = nullptr;
+    std::unique_ptr<Probe> FProbe;
 };
 
 TEST_F(X11WindowSystemTest, PaintedPixelsAppearAndInputReachesTheWindowAtItsClientPoint) {
@@ -98,16 +98,16 @@ TEST_F(X11WindowSystemTest, PaintedPixelsAppearAndInputReachesTheWindowAtItsClie
     UpdateWindow(hwnd);
     Pump();
     Pump();
-    EXPECT_EQ(probe_->Pixel(x11_->Connection().Root(), 130, 120), 0x2864C8u);
+    EXPECT_EQ(FProbe->Pixel(FX11->Connection().Root(), 130, 120), 0x2864C8u);
 
-    unsigned long native = probe_->WindowAt(130, 120);
+    unsigned long native = FProbe->WindowAt(130, 120);
     ASSERT_NE(native, 0u);
-    ASSERT_NE(x11_->Find(native), nullptr) << "the window at the point is ours";
+    ASSERT_NE(FX11->Find(native), nullptr) << "the window at the point is ours";
 
-    probe_->SendButton(native, 1, true, 130, 120, 0);
-    probe_->SendButton(native, 1, false, 130, 120, Probe::Button1State());
-    probe_->SendButton(native, 4, true, 131, 121, 0);
-    probe_->SendKey(native, Probe::Keysym("a"), true, 0);
+    FProbe->SendButton(native, 1, true, 130, 120, 0);
+    FProbe->SendButton(native, 1, false, 130, 120, Probe::Button1State());
+    FProbe->SendButton(native, 4, true, 131, 121, 0);
+    FProbe->SendKey(native, Probe::Keysym("a"), true, 0);
     Pump();
     ASSERT_GE(gReceived.size(), 5u);
     EXPECT_EQ(gReceived[0].msg, WM_LBUTTONDOWN);
@@ -146,19 +146,19 @@ TEST_F(X11WindowSystemTest, TheMoveAndSizeLoopFollowsThePointerAndEscapeCancels)
         ShowWindow(hwnd, SW_SHOW);
         UpdateWindow(hwnd);
         Pump();
-        unsigned long native = probe_->WindowAt(c.press.x, c.press.y);
-        ASSERT_NE(x11_->Find(native), nullptr);
+        unsigned long native = FProbe->WindowAt(c.press.x, c.press.y);
+        ASSERT_NE(FX11->Find(native), nullptr);
 
         // All of it is queued before the window system looks: the loop then reads it in order.
-        probe_->SendButton(native, 1, true, c.press.x, c.press.y, 0);
-        probe_->SendMotion(native, c.moveTo.x, c.moveTo.y, Probe::Button1State());
+        FProbe->SendButton(native, 1, true, c.press.x, c.press.y, 0);
+        FProbe->SendMotion(native, c.moveTo.x, c.moveTo.y, Probe::Button1State());
         if (c.escape)
-            probe_->SendKey(native, Probe::Keysym("Escape"), true, Probe::Button1State());
+            FProbe->SendKey(native, Probe::Keysym("Escape"), true, Probe::Button1State());
         else
-            probe_->SendButton(native, 1, false, c.moveTo.x, c.moveTo.y, Probe::Button1State());
+            FProbe->SendButton(native, 1, false, c.moveTo.x, c.moveTo.y, Probe::Button1State());
         Pump();
-        EXPECT_EQ(probe_->Geometry(native), c.want);
-        EXPECT_TRUE(probe_->CanGrabPointer()) << "the loop let the pointer go";
+        EXPECT_EQ(FProbe->Geometry(native), c.want);
+        EXPECT_TRUE(FProbe->CanGrabPointer()) << "the loop let the pointer go";
         DestroyWindow(hwnd);
         Pump();
     }

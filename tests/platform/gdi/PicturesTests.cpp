@@ -35,15 +35,15 @@ gdi::Pixel At(TBitmap& b, int x, int y) {
 class TempFolder {
 public:
     TempFolder() {
-        path_ = std::filesystem::temp_directory_path() /
+        FPath = std::filesystem::temp_directory_path() /
                 ("vantlor_pictures_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(path_);
+        std::filesystem::create_directories(FPath);
     }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    std::string File(const char* name) const { return (path_ / name).string(); }
+    ~TempFolder() { std::filesystem::remove_all(FPath); }
+    std::string File(const char* name) const { return (FPath / name).string(); }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path FPath;
 };
 
 } // namespace

@@ -46,9 +46,9 @@ struct Recorder {
 
 class FontEnumeration : public testing::Test {
 protected:
-    void SetUp() override { dc = CreateCompatibleDC(nullptr); }
-    void TearDown() override { DeleteDC(dc); }
-    HDC dc = nullptr;
+    void SetUp() override { FDc = CreateCompatibleDC(nullptr); }
+    void TearDown() override { DeleteDC(FDc); }
+    HDC FDc = nullptr;
 };
 
 // What every reported face must satisfy: consistent metrics that a font created from the reported
@@ -83,7 +83,7 @@ void ExpectSoundFace(HDC dc, const Seen& s) {
 
 TEST_F(FontEnumeration, ListsEveryFamilyOnceInOrderWithTheMappedNames) {
     Recorder r;
-    const int result = r.Run(dc, nullptr);
+    const int result = r.Run(FDc, nullptr);
     ASSERT_FALSE(r.Calls.empty());
     EXPECT_EQ(result, 100 + static_cast<int>(r.Calls.size())); // the last callback's value
 
@@ -113,7 +113,7 @@ TEST_F(FontEnumeration, ListsEveryFamilyOnceInOrderWithTheMappedNames) {
         EXPECT_TRUE(s.Ntm.ntmFlags & NTM_REGULAR) << e.Name;
     }
     for (const Seen& s : r.Calls)
-        ExpectSoundFace(dc, s);
+        ExpectSoundFace(FDc, s);
 }
 
 TEST_F(FontEnumeration, OneFamilyGivesItsFacesUnderTheNameAskedFor) {
@@ -130,8 +130,8 @@ TEST_F(FontEnumeration, OneFamilyGivesItsFacesUnderTheNameAskedFor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Asked);
         Recorder asked, installed;
-        EXPECT_NE(asked.Run(dc, c.Asked), 0);
-        installed.Run(dc, c.FacesOf);
+        EXPECT_NE(asked.Run(FDc, c.Asked), 0);
+        installed.Run(FDc, c.FacesOf);
         ASSERT_GE(asked.Calls.size(), 4u); // regular, italic, bold, bold italic at least
         ASSERT_EQ(asked.Calls.size(), installed.Calls.size());
         bool regular = false, boldItalic = false;
@@ -148,7 +148,7 @@ TEST_F(FontEnumeration, OneFamilyGivesItsFacesUnderTheNameAskedFor) {
             const DWORD flags = asked.Calls[i].Ntm.ntmFlags;
             regular |= lf.lfWeight == FW_NORMAL && !lf.lfItalic && flags == NTM_REGULAR;
             boldItalic |= lf.lfWeight == FW_BOLD && lf.lfItalic && flags == (NTM_BOLD | NTM_ITALIC);
-            ExpectSoundFace(dc, asked.Calls[i]);
+            ExpectSoundFace(FDc, asked.Calls[i]);
         }
         EXPECT_TRUE(regular);
         EXPECT_TRUE(boldItalic);
@@ -164,22 +164,22 @@ TEST_F(FontEnumeration, ACallbackAnsweringZeroStopsAtOnce) {
         SCOPED_TRACE(testing::Message() << (c.Family ? c.Family : "(all)") << " stop at " << c.StopAt);
         Recorder r;
         r.StopAt = c.StopAt;
-        EXPECT_EQ(r.Run(dc, c.Family), 0);
+        EXPECT_EQ(r.Run(FDc, c.Family), 0);
         EXPECT_EQ(r.Calls.size(), c.StopAt);
     }
 }
 
 TEST_F(FontEnumeration, NothingToReport) {
     Recorder r;
-    EXPECT_EQ(r.Run(dc, "No Such Family"), 1); // a family that is not there: no call, not a failure
-    EXPECT_EQ(r.Run(dc, ""), 1);
+    EXPECT_EQ(r.Run(FDc, "No Such Family"), 1); // a family that is not there: no call, not a failure
+    EXPECT_EQ(r.Run(FDc, ""), 1);
 
     HDC gone = CreateCompatibleDC(nullptr);
     DeleteDC(gone);
     EXPECT_EQ(r.Run(gone, nullptr), 0); // a stale DC is refused
     EXPECT_EQ(r.Run(nullptr, "Arial"), 0);
     EXPECT_TRUE(r.Calls.empty());
-    EXPECT_EQ(EnumFontFamilies(dc, nullptr, nullptr, 0), 0);
+    EXPECT_EQ(EnumFontFamilies(FDc, nullptr, nullptr, 0), 0);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ void WritePicture(const std::string& Path, int W, int H, int Seed, bool Jpeg = f
         gdi::WriteBmp(F, S);
 }
 
-const char* const FixtureIni = R"([VERSION]
+const char* const kFixtureIni = R"([VERSION]
 skinname=Fixture
 skinauthor=Tests
 authoremail=tests@example.org
@@ -126,49 +126,49 @@ struct TReceived {
 class SkinDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Folder =
+        FFolder =
             (fs::temp_directory_path() / ("vantlor-skin-" + std::to_string(::getpid()) + "-" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                 .string() +
             "/";
-        fs::remove_all(Folder);
-        fs::create_directories(Folder + "sub");
-        WritePicture(Folder + "frame.bmp", 8, 6, 1);
-        WritePicture(Folder + "mask.bmp", 8, 6, 2);
-        WritePicture(Folder + "parts.bmp", 4, 4, 3);
-        WritePicture(Folder + "sub/photo.jpg", 5, 3, 4, true);
-        WriteText("Skin.ini", FixtureIni);
+        fs::remove_all(FFolder);
+        fs::create_directories(FFolder + "sub");
+        WritePicture(FFolder + "frame.bmp", 8, 6, 1);
+        WritePicture(FFolder + "mask.bmp", 8, 6, 2);
+        WritePicture(FFolder + "parts.bmp", 4, 4, 3);
+        WritePicture(FFolder + "sub/photo.jpg", 5, 3, 4, true);
+        WriteText("Skin.ini", kFixtureIni);
 
         auto& Screen = TspSkinScreen::Instance();
-        Screen.AddForm(&OtherForm, Recorder(&OtherForm));
-        Screen.AddForm(&OwnerForm, Recorder(&OwnerForm));
+        Screen.AddForm(&FOtherForm, Recorder(&FOtherForm));
+        Screen.AddForm(&FOwnerForm, Recorder(&FOwnerForm));
         Screen.SetCursorLoader([this](int Number, const std::string& File) {
-            Cursors[Number] = File;
+            FCursors[Number] = File;
             return true;
         });
     }
 
     void TearDown() override {
         auto& Screen = TspSkinScreen::Instance();
-        Screen.RemoveForm(&OtherForm);
-        Screen.RemoveForm(&OwnerForm);
+        Screen.RemoveForm(&FOtherForm);
+        Screen.RemoveForm(&FOwnerForm);
         Screen.SetCursorLoader(nullptr);
-        fs::remove_all(Folder);
+        fs::remove_all(FFolder);
     }
 
     TspSkinScreen::TReceiver Recorder(TComponent* Form) {
         return [this, Form](unsigned Msg, std::intptr_t W, std::intptr_t L) {
-            Heard.push_back({Form, Msg, W, L});
+            FHeard.push_back({Form, Msg, W, L});
         };
     }
 
     void WriteText(const std::string& Name, const std::string& Text) {
-        std::ofstream(Folder + Name, std::ios::binary) << Text;
+        std::ofstream(FFolder + Name, std::ios::binary) << Text;
     }
 
     // Rewrites one line of the fixture INI.
     void ReplaceLine(const std::string& From, const std::string& To) {
-        std::string Text = FixtureIni;
+        std::string Text = kFixtureIni;
         const auto At = Text.find(From);
         ASSERT_NE(At, std::string::npos) << From;
         Text.replace(At, From.size(), To);
@@ -177,16 +177,16 @@ protected:
 
     std::vector<unsigned> Messages() const {
         std::vector<unsigned> M;
-        for (const auto& H : Heard)
+        for (const auto& H : FHeard)
             M.push_back(H.Msg);
         return M;
     }
 
-    std::string Folder;
-    TComponent OwnerForm{nullptr};
-    TComponent OtherForm{nullptr};
-    std::vector<TReceived> Heard;
-    std::map<int, std::string> Cursors;
+    std::string FFolder;
+    TComponent FOwnerForm{nullptr};
+    TComponent FOtherForm{nullptr};
+    std::vector<TReceived> FHeard;
+    std::map<int, std::string> FCursors;
 };
 
 // Everything a skin holds, as text: its INI content and the bytes of every picture.
@@ -246,8 +246,8 @@ void ExpectClearedAndTold(TspSkinData& Skin, const std::vector<unsigned>& Heard)
 // ---- loading ---------------------------------------------------------------------------------------
 
 TEST_F(SkinDataTest, AFolderSkinLoadsEveryPart) {
-    TspSkinData Skin(&OwnerForm);
-    Skin.LoadFromFile(Folder + "Skin.ini");
+    TspSkinData Skin(&FOwnerForm);
+    Skin.LoadFromFile(FFolder + "Skin.ini");
 
     EXPECT_FALSE(Skin.Empty);
     EXPECT_FALSE(Skin.ChangeSkinDataProcess);
@@ -265,8 +265,8 @@ TEST_F(SkinDataTest, AFolderSkinLoadsEveryPart) {
     // Cursor numbers start at 1 at the least, the files relative to the folder.
     EXPECT_EQ(Skin.StartCursorIndex, 1);
     EXPECT_EQ(Skin.CursorFileNames.Get(1), "b.cur");
-    EXPECT_EQ(Cursors[1], Folder + "a.cur");
-    EXPECT_EQ(Cursors[2], Folder + "b.cur");
+    EXPECT_EQ(FCursors[1], FFolder + "a.cur");
+    EXPECT_EQ(FCursors[2], FFolder + "b.cur");
 
     // FORMINFO: with a mask, the hit-test points that have a zero coordinate take the corner points as
     // read; then the corner points are moved onto the frame border.
@@ -316,54 +316,54 @@ TEST_F(SkinDataTest, AFolderSkinLoadsEveryPart) {
 }
 
 TEST_F(SkinDataTest, TheOwnerFormHearsFirstThenEveryOtherFormInOrder) {
-    TspSkinData Skin(&OwnerForm);
-    Skin.LoadFromFile(Folder + "Skin.ini");
+    TspSkinData Skin(&FOwnerForm);
+    Skin.LoadFromFile(FFolder + "Skin.ini");
     const auto Skin_ = reinterpret_cast<std::intptr_t>(&Skin);
-    ASSERT_EQ(Heard.size(), 6u);
+    ASSERT_EQ(FHeard.size(), 6u);
     const unsigned Order[] = {WM_BEFORECHANGESKINDATA, WM_CHANGESKINDATA, WM_AFTERCHANGESKINDATA};
     for (int I = 0; I < 3; ++I) {
-        EXPECT_EQ(Heard[2 * I].Form, &OwnerForm);
-        EXPECT_EQ(Heard[2 * I + 1].Form, &OtherForm);
+        EXPECT_EQ(FHeard[2 * I].Form, &FOwnerForm);
+        EXPECT_EQ(FHeard[2 * I + 1].Form, &FOtherForm);
         for (int J : {2 * I, 2 * I + 1}) {
-            EXPECT_EQ(Heard[J].Msg, Order[I]);
-            EXPECT_EQ(Heard[J].WParam, Skin_);
-            EXPECT_EQ(Heard[J].LParam, 1000);
+            EXPECT_EQ(FHeard[J].Msg, Order[I]);
+            EXPECT_EQ(FHeard[J].WParam, Skin_);
+            EXPECT_EQ(FHeard[J].LParam, 1000);
         }
     }
 
     // A skin whose owner is no form tells the forms in their order.
-    Heard.clear();
+    FHeard.clear();
     TComponent NotAForm(nullptr);
     TspSkinData Other(&NotAForm);
     Other.ClearSkin();
-    ASSERT_EQ(Heard.size(), 6u);
-    EXPECT_EQ(Heard[0].Form, &OtherForm);
-    EXPECT_EQ(Heard[1].Form, &OwnerForm);
+    ASSERT_EQ(FHeard.size(), 6u);
+    EXPECT_EQ(FHeard[0].Form, &FOtherForm);
+    EXPECT_EQ(FHeard[1].Form, &FOwnerForm);
     EXPECT_EQ(Messages(), (std::vector<unsigned>{1225, 1225, 1226, 1226, 1227, 1227}));
 }
 
 TEST_F(SkinDataTest, ReceiversSeeTheChangeStateOfTheSkin) {
-    TspSkinData Skin(&OwnerForm);
+    TspSkinData Skin(&FOwnerForm);
     std::vector<std::pair<bool, bool>> States; // Empty, ChangeSkinDataProcess per message
-    TspSkinScreen::Instance().AddForm(&OwnerForm, [&](unsigned, std::intptr_t, std::intptr_t) {
+    TspSkinScreen::Instance().AddForm(&FOwnerForm, [&](unsigned, std::intptr_t, std::intptr_t) {
         States.push_back({Skin.Empty, Skin.ChangeSkinDataProcess});
     });
-    Skin.LoadFromFile(Folder + "Skin.ini");
+    Skin.LoadFromFile(FFolder + "Skin.ini");
     EXPECT_EQ(States, (std::vector<std::pair<bool, bool>>{{true, true}, {false, true}, {false, false}}));
 }
 
 TEST_F(SkinDataTest, FilesWithoutTheRequiredSectionsChangeNothing) {
-    TspSkinData Skin(&OwnerForm);
-    Skin.LoadFromFile(Folder + "Skin.ini");
+    TspSkinData Skin(&FOwnerForm);
+    Skin.LoadFromFile(FFolder + "Skin.ini");
     const std::string Before = ModelText(Skin);
-    Heard.clear();
+    FHeard.clear();
 
-    Skin.LoadFromFile(Folder + "missing.ini");
+    Skin.LoadFromFile(FFolder + "missing.ini");
     WriteText("NoForm.ini",
               "[VERSION]\nskinname=x\n[PICTURES]\npicture=\n[FORMINFO]\n[SKINOBJECTS]\ncount=0\n"
               "[SKINCONTROLS]\ncount=0\n");
-    Skin.LoadFromFile(Folder + "NoForm.ini");
-    EXPECT_TRUE(Heard.empty());
+    Skin.LoadFromFile(FFolder + "NoForm.ini");
+    EXPECT_TRUE(FHeard.empty());
     EXPECT_FALSE(Skin.Empty);
     EXPECT_EQ(ModelText(Skin), Before);
 }
@@ -382,23 +382,23 @@ TEST_F(SkinDataTest, ALoadThatFailsPartWayLeavesAConsistentEmptySkin) {
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.To);
-        WriteText("Skin.ini", FixtureIni);
-        TspSkinData Skin(&OwnerForm);
-        Skin.LoadFromFile(Folder + "Skin.ini");
+        WriteText("Skin.ini", kFixtureIni);
+        TspSkinData Skin(&FOwnerForm);
+        Skin.LoadFromFile(FFolder + "Skin.ini");
         ASSERT_FALSE(Skin.Empty);
-        fs::copy_file(Folder + "parts.bmp", Folder + "parts.bmp.jpg", fs::copy_options::overwrite_existing);
+        fs::copy_file(FFolder + "parts.bmp", FFolder + "parts.bmp.jpg", fs::copy_options::overwrite_existing);
         ReplaceLine(C.From, C.To);
-        Heard.clear();
-        EXPECT_THROW(Skin.LoadFromFile(Folder + "Skin.ini"), Exception);
+        FHeard.clear();
+        EXPECT_THROW(Skin.LoadFromFile(FFolder + "Skin.ini"), Exception);
         ExpectClearedAndTold(Skin, Messages());
     }
 }
 
 TEST_F(SkinDataTest, ClearSkinEmptiesAndTellsTheForms) {
-    TspSkinData Skin(&OwnerForm);
+    TspSkinData Skin(&FOwnerForm);
     EXPECT_EQ(Skin.SkinColors->cBtnFace, 0);
-    Skin.LoadFromFile(Folder + "Skin.ini");
-    Heard.clear();
+    Skin.LoadFromFile(FFolder + "Skin.ini");
+    FHeard.clear();
     Skin.ClearSkin();
     ExpectClearedAndTold(Skin, Messages());
     EXPECT_EQ(Skin.SkinColors->c3DDkShadow, cl3DDkShadow);
@@ -408,14 +408,14 @@ TEST_F(SkinDataTest, ClearSkinEmptiesAndTellsTheForms) {
 // ---- saving and storing ----------------------------------------------------------------------------
 
 TEST_F(SkinDataTest, SavedSkinsReadBackToTheSameModel) {
-    TspSkinData Skin(&OwnerForm);
-    Skin.LoadFromFile(Folder + "Skin.ini");
+    TspSkinData Skin(&FOwnerForm);
+    Skin.LoadFromFile(FFolder + "Skin.ini");
     const std::string Original = ModelText(Skin);
 
     // Saving over an existing file keeps the sections the writer does not know.
     WriteText("Saved.ini", "[MYSECTION]\nmine=1\n[caption]\nstale=1\n");
-    Skin.SaveToFile(Folder + "Saved.ini");
-    TMemIniFile Saved(Folder + "Saved.ini");
+    Skin.SaveToFile(FFolder + "Saved.ini");
+    TMemIniFile Saved(FFolder + "Saved.ini");
     EXPECT_EQ(Saved.ReadString("MYSECTION", "mine", ""), "1");
     EXPECT_EQ(Saved.ReadString("caption", "stale", ""), "");
     EXPECT_EQ(Saved.ReadString("VERSION", "ver", ""), "2");
@@ -423,7 +423,7 @@ TEST_F(SkinDataTest, SavedSkinsReadBackToTheSameModel) {
     EXPECT_EQ(Saved.ReadString("SKINAREAS", "1", ""), "left:-4,0,4,10");
 
     TspSkinData Again(nullptr);
-    Again.LoadFromFile(Folder + "Saved.ini");
+    Again.LoadFromFile(FFolder + "Saved.ini");
     EXPECT_EQ(ModelText(Again), Original);
 }
 
@@ -452,9 +452,9 @@ TEST_F(SkinDataTest, FormInfoWritesEveryKeyInItsOrder) {
 }
 
 TEST_F(SkinDataTest, StoredSkinsLoadFromTheirFolder) {
-    TspSkinData Skin(&OwnerForm);
-    Skin.LoadFromFile(Folder + "Skin.ini");
-    const std::string Store = Folder + "stored/";
+    TspSkinData Skin(&FOwnerForm);
+    Skin.LoadFromFile(FFolder + "Skin.ini");
+    const std::string Store = FFolder + "stored/";
     fs::create_directories(Store);
     Skin.StoreToDisk(Store);
 
@@ -479,9 +479,9 @@ TEST_F(SkinDataTest, StoredSkinsLoadFromTheirFolder) {
 
 TEST_F(SkinDataTest, AddedAndDeletedPicturesKeepNamesAndPicturesInStep) {
     TspSkinData Skin(nullptr);
-    Skin.AddBitMap(Folder + "parts.bmp");
-    Skin.AddBitMap(Folder + "sub/photo.jpg");
-    EXPECT_THROW(Skin.AddBitMap(Folder + "none.bmp"), Exception);
+    Skin.AddBitMap(FFolder + "parts.bmp");
+    Skin.AddBitMap(FFolder + "sub/photo.jpg");
+    EXPECT_THROW(Skin.AddBitMap(FFolder + "none.bmp"), Exception);
     ASSERT_EQ(Skin.ActivePictures.size(), 2u);
     EXPECT_EQ(Skin.ActivePictureNames.Get(1), "photo.jpg");
     Skin.DeleteBitMap(0);
@@ -493,13 +493,13 @@ TEST_F(SkinDataTest, AddedAndDeletedPicturesKeepNamesAndPicturesInStep) {
 // ---- compressed skins ------------------------------------------------------------------------------
 
 TEST_F(SkinDataTest, CompressedFilesCarryTheWholeSkin) {
-    TspSkinData Skin(&OwnerForm);
-    Skin.LoadFromFile(Folder + "Skin.ini");
-    Skin.SaveToCompressedFile(Folder + "skin.vsk");
+    TspSkinData Skin(&FOwnerForm);
+    Skin.LoadFromFile(FFolder + "Skin.ini");
+    Skin.SaveToCompressedFile(FFolder + "skin.vsk");
 
-    TspSkinData Loaded(&OwnerForm);
-    Heard.clear();
-    Loaded.LoadFromCompressedFile(Folder + "skin.vsk");
+    TspSkinData Loaded(&FOwnerForm);
+    FHeard.clear();
+    Loaded.LoadFromCompressedFile(FFolder + "skin.vsk");
     EXPECT_EQ(Messages(), (std::vector<unsigned>{1225, 1225, 1226, 1226, 1227, 1227}));
     EXPECT_FALSE(Loaded.Empty);
     // Cursors are not part of a compressed skin.
@@ -510,11 +510,11 @@ TEST_F(SkinDataTest, CompressedFilesCarryTheWholeSkin) {
 
 TEST_F(SkinDataTest, FolderSkinsWithJpegPicturesCompress) {
     TspSkinData Skin(nullptr);
-    Skin.LoadFromFile(Folder + "Skin.ini");
+    Skin.LoadFromFile(FFolder + "Skin.ini");
     Skin.CursorFileNames.Clear();
 
     TspCompressedStoredSkin Stored(nullptr);
-    Stored.LoadFromIniFile(Folder + "Skin.ini");
+    Stored.LoadFromIniFile(FFolder + "Skin.ini");
     ASSERT_FALSE(Stored.GetEmpty());
     TspSkinData FromBlock(nullptr);
     FromBlock.LoadCompressedStoredSkin(&Stored);
@@ -524,7 +524,7 @@ TEST_F(SkinDataTest, FolderSkinsWithJpegPicturesCompress) {
     TMemoryStream Before;
     Stored.SaveToCompressStream(&Before);
     ReplaceLine("0=parts.bmp", "0=nothere.bmp");
-    EXPECT_THROW(Stored.LoadFromIniFile(Folder + "Skin.ini"), Exception);
+    EXPECT_THROW(Stored.LoadFromIniFile(FFolder + "Skin.ini"), Exception);
     TMemoryStream After;
     Stored.SaveToCompressStream(&After);
     EXPECT_EQ(Before.Size(), After.Size());
@@ -548,7 +548,7 @@ std::string CompressedDataOf(TspSkinData& Skin) {
 
 TEST_F(SkinDataTest, CompressedFilesWithABadHeaderOrLengthAreRefused) {
     TspSkinData Source(nullptr);
-    Source.LoadFromFile(Folder + "Skin.ini");
+    Source.LoadFromFile(FFolder + "Skin.ini");
     const std::string Data = CompressedDataOf(Source);
     const auto Size = static_cast<std::int32_t>(Data.size());
 
@@ -565,37 +565,37 @@ TEST_F(SkinDataTest, CompressedFilesWithABadHeaderOrLengthAreRefused) {
     };
     for (const auto& C : Refused) {
         SCOPED_TRACE(C.What);
-        WriteBlockFile(Folder + "bad.vsk", C.Version, C.Length, Data);
+        WriteBlockFile(FFolder + "bad.vsk", C.Version, C.Length, Data);
         TspCompressedStoredSkin Stored(nullptr);
-        Stored.LoadFromCompressFile(Folder + "bad.vsk");
+        Stored.LoadFromCompressFile(FFolder + "bad.vsk");
         EXPECT_TRUE(Stored.GetEmpty());
 
-        TspSkinData Skin(&OwnerForm);
-        Skin.LoadFromFile(Folder + "Skin.ini");
+        TspSkinData Skin(&FOwnerForm);
+        Skin.LoadFromFile(FFolder + "Skin.ini");
         const std::string Before = ModelText(Skin);
-        Heard.clear();
-        Skin.LoadFromCompressedFile(Folder + "bad.vsk");
-        EXPECT_TRUE(Heard.empty());
+        FHeard.clear();
+        Skin.LoadFromCompressedFile(FFolder + "bad.vsk");
+        EXPECT_TRUE(FHeard.empty());
         EXPECT_EQ(ModelText(Skin), Before);
     }
     // Version 3 and a length shorter than the file are accepted.
-    WriteBlockFile(Folder + "ok.vsk", 3, Size, Data + "trailing");
+    WriteBlockFile(FFolder + "ok.vsk", 3, Size, Data + "trailing");
     TspCompressedStoredSkin Stored(nullptr);
-    Stored.LoadFromCompressFile(Folder + "ok.vsk");
+    Stored.LoadFromCompressFile(FFolder + "ok.vsk");
     EXPECT_EQ(Stored.CompressedData()->Size(), Size);
 }
 
 TEST_F(SkinDataTest, DamagedCompressedDataLeavesAConsistentEmptySkin) {
     TspSkinData Source(nullptr);
-    Source.LoadFromFile(Folder + "Skin.ini");
+    Source.LoadFromFile(FFolder + "Skin.ini");
     std::string Data = CompressedDataOf(Source);
     const std::string Cases[] = {Data.substr(0, Data.size() / 2), std::string(40, 'x')};
     for (const auto& Bad : Cases) {
-        WriteBlockFile(Folder + "bad.vsk", 2, static_cast<std::int32_t>(Bad.size()), Bad);
-        TspSkinData Skin(&OwnerForm);
-        Skin.LoadFromFile(Folder + "Skin.ini");
-        Heard.clear();
-        EXPECT_THROW(Skin.LoadFromCompressedFile(Folder + "bad.vsk"), Exception);
+        WriteBlockFile(FFolder + "bad.vsk", 2, static_cast<std::int32_t>(Bad.size()), Bad);
+        TspSkinData Skin(&FOwnerForm);
+        Skin.LoadFromFile(FFolder + "Skin.ini");
+        FHeard.clear();
+        EXPECT_THROW(Skin.LoadFromCompressedFile(FFolder + "bad.vsk"), Exception);
         ExpectClearedAndTold(Skin, Messages());
     }
 }
@@ -634,9 +634,9 @@ TEST_F(SkinDataTest, PayloadVersionsCarryTheirPictures) {
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Version);
         const std::string Data = Payload(C.Version, C.Pictures, Ini);
-        WriteBlockFile(Folder + "v.vsk", 2, static_cast<std::int32_t>(Data.size()), Data);
+        WriteBlockFile(FFolder + "v.vsk", 2, static_cast<std::int32_t>(Data.size()), Data);
         TspSkinData Skin(nullptr);
-        Skin.LoadFromCompressedFile(Folder + "v.vsk");
+        Skin.LoadFromCompressedFile(FFolder + "v.vsk");
         EXPECT_FALSE(Skin.Empty);
         EXPECT_EQ(Skin.SkinName, "old");
         EXPECT_EQ(Skin.BorderWidth, 3);
@@ -650,25 +650,25 @@ TEST_F(SkinDataTest, PayloadVersionsCarryTheirPictures) {
     }
     // A payload version above 3 ends the load with the skin cleared.
     const std::string Data = Payload(4, 5, Ini);
-    WriteBlockFile(Folder + "v.vsk", 2, static_cast<std::int32_t>(Data.size()), Data);
-    TspSkinData Skin(&OwnerForm);
-    Skin.LoadFromFile(Folder + "Skin.ini");
-    Heard.clear();
-    Skin.LoadFromCompressedFile(Folder + "v.vsk");
+    WriteBlockFile(FFolder + "v.vsk", 2, static_cast<std::int32_t>(Data.size()), Data);
+    TspSkinData Skin(&FOwnerForm);
+    Skin.LoadFromFile(FFolder + "Skin.ini");
+    FHeard.clear();
+    Skin.LoadFromCompressedFile(FFolder + "v.vsk");
     ExpectClearedAndTold(Skin, Messages());
 }
 
 TEST_F(SkinDataTest, EmptyBlocksWriteNoFile) {
     TspCompressedStoredSkin Stored(nullptr);
-    Stored.SaveToCompressFile(Folder + "none.vsk");
-    EXPECT_FALSE(FileExists(Folder + "none.vsk"));
+    Stored.SaveToCompressFile(FFolder + "none.vsk");
+    EXPECT_FALSE(FileExists(FFolder + "none.vsk"));
 }
 
 // ---- skin lists ------------------------------------------------------------------------------------
 
 TEST_F(SkinDataTest, SkinListsSelectTheirItemBySkinIndex) {
     TspSkinData Source(nullptr);
-    Source.LoadFromFile(Folder + "Skin.ini");
+    Source.LoadFromFile(FFolder + "Skin.ini");
     TspCompressedSkinList List(nullptr);
     for (int I = 0; I < 3; ++I) {
         auto* Item = List.Skins()->Add();

@@ -31,20 +31,20 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 class X11BackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        name_ = x11test::TestDisplayName();
+        FName = x11test::TestDisplayName();
         // Under ctest the fixture starts a private server; it must answer there.
         bool required = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE") != nullptr;
-        if (name_.empty()) {
+        if (FName.empty()) {
             if (required) FAIL() << "the test X server did not start";
             GTEST_SKIP() << "no X display";
         }
-        backend_ = X11Backend::Open(name_.c_str());
-        if (!backend_) {
-            if (required) FAIL() << "display " << name_ << " does not answer";
-            GTEST_SKIP() << "display " << name_ << " does not answer";
+        FBackend = X11Backend::Open(FName.c_str());
+        if (!FBackend) {
+            if (required) FAIL() << "display " << FName << " does not answer";
+            GTEST_SKIP() << "display " << FName << " does not answer";
         }
-        probe_ = std::make_unique<Probe>(name_);
-        ASSERT_TRUE(probe_->Ok());
+        FProbe = std::make_unique<Probe>(FName);
+        ASSERT_TRUE(FProbe->Ok());
     }
 
     NativeId Make(NativeKind kind, win::RECT r, bool show = true) {
@@ -52,17 +52,17 @@ protected:
         d.Kind = kind;
         d.Rect = r;
         d.Title = "test";
-        NativeId id = backend_->CreateNative(d);
+        NativeId id = FBackend->CreateNative(d);
         EXPECT_NE(id, 0u);
-        if (show) backend_->ShowNative(id, true, false);
+        if (show) FBackend->ShowNative(id, true, false);
         Drain(); // the exposure and crossings of mapping it
         return id;
     }
 
     // Everything both clients sent has been handled by the server and its events are queued.
     void Settle() {
-        probe_->Sync();
-        backend_->Connection().Sync();
+        FProbe->Sync();
+        FBackend->Connection().Sync();
     }
 
     // The events that have arrived, without waiting.
@@ -70,7 +70,7 @@ protected:
         Settle();
         std::vector<Event> events;
         Event e;
-        while (backend_->NextEvent(e, 0))
+        while (FBackend->NextEvent(e, 0))
             events.push_back(e);
         return events;
     }
@@ -78,7 +78,7 @@ protected:
     // The next event of the type, skipping others; false when it did not come in time.
     bool WaitFor(EventType type, Event& out) {
         for (int i = 0; i < 100; ++i) {
-            if (!backend_->NextEvent(out, kEventWaitMs)) return false;
+            if (!FBackend->NextEvent(out, kEventWaitMs)) return false;
             if (out.Type == type) return true;
         }
         return false;
@@ -90,9 +90,9 @@ protected:
         return s;
     }
 
-    std::string name_;
-    std::unique_ptr<X11Backend> backend_;
-    std::unique_ptr<Probe> probe_;
+    std::string FName;
+    std::unique_ptr<X11Backend> FBackend;
+    std::unique_ptr<Probe> FProbe;
 };
 
 // ---- windows ------------------------------------------------------------------------------------
@@ -123,42 +123,42 @@ TEST_F(X11BackendTest, WindowKindsReachTheWindowManagerAsTheyShould) {
         d.ToolWindow = c.tool;
         d.Owner = c.owned ? owner : 0;
         d.Title = "Grüße";
-        NativeId id = backend_->CreateNative(d);
+        NativeId id = FBackend->CreateNative(d);
         ASSERT_NE(id, 0u);
         Settle();
-        EXPECT_EQ(probe_->OverrideRedirect(id), c.overrideRedirect);
+        EXPECT_EQ(FProbe->OverrideRedirect(id), c.overrideRedirect);
         bool input = true;
-        ASSERT_TRUE(probe_->FocusHint(id, &input));
+        ASSERT_TRUE(FProbe->FocusHint(id, &input));
         EXPECT_EQ(input, !c.overrideRedirect) << "unmanaged windows never take the focus";
         if (c.type)
-            EXPECT_EQ(probe_->AtomList(id, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{c.type});
+            EXPECT_EQ(FProbe->AtomList(id, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{c.type});
         else
-            EXPECT_TRUE(probe_->AtomList(id, "_NET_WM_WINDOW_TYPE").empty());
+            EXPECT_TRUE(FProbe->AtomList(id, "_NET_WM_WINDOW_TYPE").empty());
         if (!c.overrideRedirect) {
-            auto motif = probe_->Cardinals(id, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS");
+            auto motif = FProbe->Cardinals(id, "_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS");
             ASSERT_GE(motif.size(), 3u);
             EXPECT_TRUE(motif[0] & 2) << "decorations are given";
             EXPECT_EQ(motif[2], 0) << "and there are none";
-            EXPECT_TRUE(Contains(probe_->AtomList(id, "WM_PROTOCOLS"), "WM_DELETE_WINDOW"));
-            EXPECT_EQ(probe_->TransientFor(id), c.owned ? owner : 0u);
-            EXPECT_EQ(Contains(probe_->AtomList(id, "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_TASKBAR"), c.tool);
-            EXPECT_EQ(probe_->Text(id, "_NET_WM_NAME"), "Grüße");
+            EXPECT_TRUE(Contains(FProbe->AtomList(id, "WM_PROTOCOLS"), "WM_DELETE_WINDOW"));
+            EXPECT_EQ(FProbe->TransientFor(id), c.owned ? owner : 0u);
+            EXPECT_EQ(Contains(FProbe->AtomList(id, "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_TASKBAR"), c.tool);
+            EXPECT_EQ(FProbe->Text(id, "_NET_WM_NAME"), "Grüße");
         } else {
-            EXPECT_EQ(probe_->TransientFor(id), 0u);
+            EXPECT_EQ(FProbe->TransientFor(id), 0u);
         }
 
-        EXPECT_FALSE(probe_->Viewable(id));
-        backend_->ShowNative(id, true, false);
+        EXPECT_FALSE(FProbe->Viewable(id));
+        FBackend->ShowNative(id, true, false);
         Settle();
-        EXPECT_TRUE(probe_->Viewable(id));
-        EXPECT_EQ(probe_->Geometry(id), Rect(30, 40, 130, 100));
-        backend_->SetBounds(id, Rect(50, 60, 250, 110));
+        EXPECT_TRUE(FProbe->Viewable(id));
+        EXPECT_EQ(FProbe->Geometry(id), Rect(30, 40, 130, 100));
+        FBackend->SetBounds(id, Rect(50, 60, 250, 110));
         Settle();
-        EXPECT_EQ(probe_->Geometry(id), Rect(50, 60, 250, 110));
-        backend_->ShowNative(id, false, false);
+        EXPECT_EQ(FProbe->Geometry(id), Rect(50, 60, 250, 110));
+        FBackend->ShowNative(id, false, false);
         Settle();
-        EXPECT_FALSE(probe_->Viewable(id));
-        backend_->DestroyNative(id);
+        EXPECT_FALSE(FProbe->Viewable(id));
+        FBackend->DestroyNative(id);
     }
 }
 
@@ -166,49 +166,49 @@ TEST_F(X11BackendTest, TopMostFormsAskForTheAboveStateAndPopupsStackInTheGivenOr
     NativeWindowDesc d;
     d.Rect = Rect(0, 0, 50, 50);
     d.TopMost = true;
-    NativeId form = backend_->CreateNative(d);
+    NativeId form = FBackend->CreateNative(d);
     Settle();
-    EXPECT_TRUE(Contains(probe_->AtomList(form, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE"));
-    backend_->SetTopMost(form, false);
+    EXPECT_TRUE(Contains(FProbe->AtomList(form, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE"));
+    FBackend->SetTopMost(form, false);
     Settle();
-    EXPECT_FALSE(Contains(probe_->AtomList(form, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE"));
+    EXPECT_FALSE(Contains(FProbe->AtomList(form, "_NET_WM_STATE"), "_NET_WM_STATE_ABOVE"));
 
     NativeId a = Make(NativeKind::Popup, Rect(0, 0, 20, 20));
     NativeId b = Make(NativeKind::Menu, Rect(5, 5, 25, 25));
     NativeId c = Make(NativeKind::Hint, Rect(10, 10, 30, 30));
     auto position = [&](NativeId id) {
-        auto order = probe_->StackingOrder();
+        auto order = FProbe->StackingOrder();
         return std::find(order.begin(), order.end(), id) - order.begin();
     };
-    backend_->Restack({b, c, a});
+    FBackend->Restack({b, c, a});
     Settle();
     EXPECT_GT(position(b), position(c));
     EXPECT_GT(position(c), position(a));
-    backend_->SetTopMost(a, true);
+    FBackend->SetTopMost(a, true);
     Settle();
     EXPECT_GT(position(a), position(b)) << "a top-most popup goes on top";
 }
 
 TEST_F(X11BackendTest, FormsTakeTheFocusWhenActivatedAndPopupsNever) {
     NativeId form = Make(NativeKind::Managed, Rect(100, 100, 200, 200), false);
-    backend_->ShowNative(form, true, true);
+    FBackend->ShowNative(form, true, true);
     Event e;
     ASSERT_TRUE(WaitFor(EventType::FocusIn, e));
     EXPECT_EQ(e.Window, form);
-    EXPECT_EQ(probe_->FocusWindow(), form);
+    EXPECT_EQ(FProbe->FocusWindow(), form);
 
     for (NativeKind kind : {NativeKind::Popup, NativeKind::Menu, NativeKind::Hint, NativeKind::Glow}) {
         NativeId popup = Make(kind, Rect(120, 120, 180, 180), false);
-        backend_->ShowNative(popup, true, true);
-        backend_->Activate(popup);
+        FBackend->ShowNative(popup, true, true);
+        FBackend->Activate(popup);
         for (const auto& ev : Drain())
             EXPECT_NE(ev.Type, EventType::FocusOut) << "the form keeps the keyboard";
-        EXPECT_EQ(probe_->FocusWindow(), form);
-        backend_->DestroyNative(popup);
+        EXPECT_EQ(FProbe->FocusWindow(), form);
+        FBackend->DestroyNative(popup);
     }
 
     NativeId other = Make(NativeKind::Managed, Rect(300, 100, 400, 200));
-    backend_->Activate(other);
+    FBackend->Activate(other);
     ASSERT_TRUE(WaitFor(EventType::FocusOut, e));
     EXPECT_EQ(e.Window, form);
     ASSERT_TRUE(WaitFor(EventType::FocusIn, e));
@@ -235,10 +235,10 @@ TEST_F(X11BackendTest, ShapesComeFromTheRegionRectangles) {
     NativeId id = Make(NativeKind::Popup, Rect(100, 100, 140, 130));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        backend_->SetShape(id, c.bounding, c.input);
+        FBackend->SetShape(id, c.bounding, c.input);
         Settle();
-        EXPECT_EQ(probe_->Shape(id, false), c.wantBounding);
-        EXPECT_EQ(probe_->Shape(id, true), c.wantInput);
+        EXPECT_EQ(FProbe->Shape(id, false), c.wantBounding);
+        EXPECT_EQ(FProbe->Shape(id, true), c.wantInput);
     }
 }
 
@@ -247,84 +247,84 @@ TEST_F(X11BackendTest, ShapesComeFromTheRegionRectangles) {
 TEST_F(X11BackendTest, PresentCopiesTheDirtyPartOfTheBackBufferWithOrWithoutSharedMemory) {
     for (bool shm : {true, false}) {
         SCOPED_TRACE(shm ? "shared memory" : "plain images");
-        if (!shm) backend_->Connection().DisableSharedMemory();
+        if (!shm) FBackend->Connection().DisableSharedMemory();
         NativeId id = Make(NativeKind::Managed, Rect(200, 100, 240, 130));
         // Alpha bytes of zero must not matter on an opaque window.
         auto buffer = std::make_shared<gdi::Surface>(40, 30, 32);
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x)
                 buffer->SetPixel(x, y, static_cast<gdi::Pixel>((x * 6) << 16 | (y * 8) << 8 | 0x40));
-        backend_->Present(id, buffer, Rect(0, 0, 40, 30));
+        FBackend->Present(id, buffer, Rect(0, 0, 40, 30));
         Settle();
         for (auto [x, y] : {std::pair{0, 0}, {39, 0}, {17, 23}, {39, 29}})
-            EXPECT_EQ(probe_->Pixel(id, x, y),
+            EXPECT_EQ(FProbe->Pixel(id, x, y),
                       static_cast<std::uint32_t>((x * 6) << 16 | (y * 8) << 8 | 0x40))
                 << x << "," << y;
 
         auto white = Filled(40, 30, 0xFFFFFFFF);
-        backend_->Present(id, white, Rect(10, 10, 20, 20));
+        FBackend->Present(id, white, Rect(10, 10, 20, 20));
         Settle();
-        EXPECT_EQ(probe_->Pixel(id, 10, 10), 0xFFFFFFu);
-        EXPECT_EQ(probe_->Pixel(id, 19, 19), 0xFFFFFFu);
-        EXPECT_EQ(probe_->Pixel(id, 20, 19),
+        EXPECT_EQ(FProbe->Pixel(id, 10, 10), 0xFFFFFFu);
+        EXPECT_EQ(FProbe->Pixel(id, 19, 19), 0xFFFFFFu);
+        EXPECT_EQ(FProbe->Pixel(id, 20, 19),
                   static_cast<std::uint32_t>((20 * 6) << 16 | (19 * 8) << 8 | 0x40));
-        EXPECT_EQ(probe_->Pixel(id, 9, 10), static_cast<std::uint32_t>((9 * 6) << 16 | (10 * 8) << 8 | 0x40));
+        EXPECT_EQ(FProbe->Pixel(id, 9, 10), static_cast<std::uint32_t>((9 * 6) << 16 | (10 * 8) << 8 | 0x40));
 
-        auto capture = backend_->CaptureScreen(Rect(205, 105, 225, 125));
+        auto capture = FBackend->CaptureScreen(Rect(205, 105, 225, 125));
         ASSERT_EQ(capture->Width(), 20);
         EXPECT_EQ(capture->GetPixel(10, 10), 0xFFFFFFFFu) << "screen (215,115) is window (15,15)";
         EXPECT_EQ(capture->GetPixel(0, 0), 0xFF000000u | ((5 * 6) << 16 | (5 * 8) << 8 | 0x40));
-        backend_->DestroyNative(id);
+        FBackend->DestroyNative(id);
     }
 }
 
 TEST_F(X11BackendTest, LayeredWindowsNeedACompositorAndGetPremultipliedPixels) {
-    if (backend_->Connection().CompositorRunning()) GTEST_SKIP() << "a compositor runs on this display";
+    if (FBackend->Connection().CompositorRunning()) GTEST_SKIP() << "a compositor runs on this display";
     NativeWindowDesc d;
     d.Kind = NativeKind::Glow;
     d.Rect = Rect(300, 300, 310, 310);
     d.Layered = true;
-    EXPECT_FALSE(backend_->HasCompositor());
-    NativeId opaque = backend_->CreateNative(d);
+    EXPECT_FALSE(FBackend->HasCompositor());
+    NativeId opaque = FBackend->CreateNative(d);
     Settle();
-    EXPECT_EQ(probe_->Depth(opaque), 24) << "no compositor: an ordinary opaque window";
+    EXPECT_EQ(FProbe->Depth(opaque), 24) << "no compositor: an ordinary opaque window";
 
-    probe_->SetCompositor(true);
-    EXPECT_TRUE(backend_->HasCompositor());
-    NativeId layered = backend_->CreateNative(d);
-    backend_->ShowNative(layered, true, false);
+    FProbe->SetCompositor(true);
+    EXPECT_TRUE(FBackend->HasCompositor());
+    NativeId layered = FBackend->CreateNative(d);
+    FBackend->ShowNative(layered, true, false);
     Settle();
-    ASSERT_EQ(probe_->Depth(layered), 32);
+    ASSERT_EQ(FProbe->Depth(layered), 32);
     auto buffer = Filled(10, 10, 0x80FF2000);
     buffer->SetPixel(1, 1, 0x00FFFFFF);
-    backend_->SetPerPixelAlpha(layered, true);
-    backend_->Present(layered, buffer, Rect(0, 0, 10, 10));
+    FBackend->SetPerPixelAlpha(layered, true);
+    FBackend->Present(layered, buffer, Rect(0, 0, 10, 10));
     Settle();
-    EXPECT_EQ(probe_->Pixel(layered, 5, 5), 0x80801000u);
-    EXPECT_EQ(probe_->Pixel(layered, 1, 1), 0u) << "transparent pixels are all zero";
-    backend_->SetPerPixelAlpha(layered, false);
-    backend_->Present(layered, buffer, Rect(0, 0, 10, 10));
+    EXPECT_EQ(FProbe->Pixel(layered, 5, 5), 0x80801000u);
+    EXPECT_EQ(FProbe->Pixel(layered, 1, 1), 0u) << "transparent pixels are all zero";
+    FBackend->SetPerPixelAlpha(layered, false);
+    FBackend->Present(layered, buffer, Rect(0, 0, 10, 10));
     Settle();
-    EXPECT_EQ(probe_->Pixel(layered, 5, 5), 0xFFFF2000u) << "without per-pixel alpha the window is opaque";
-    probe_->SetCompositor(false);
-    EXPECT_FALSE(backend_->HasCompositor());
+    EXPECT_EQ(FProbe->Pixel(layered, 5, 5), 0xFFFF2000u) << "without per-pixel alpha the window is opaque";
+    FProbe->SetCompositor(false);
+    EXPECT_FALSE(FBackend->HasCompositor());
 }
 
 TEST_F(X11BackendTest, UncoveredPartsAreShownAgainFromTheLastBackBuffer) {
     NativeId id = Make(NativeKind::Managed, Rect(400, 100, 430, 120));
-    probe_->SendExpose(id, 2, 3, 4, 5);
+    FProbe->SendExpose(id, 2, 3, 4, 5);
     Event e;
     ASSERT_TRUE(WaitFor(EventType::Expose, e)) << "nothing presented yet: the window system is asked";
     EXPECT_EQ(e.Rect, Rect(2, 3, 6, 8));
 
-    backend_->Present(id, Filled(30, 20, 0xFF00FF00), Rect(0, 0, 30, 20));
+    FBackend->Present(id, Filled(30, 20, 0xFF00FF00), Rect(0, 0, 30, 20));
     Drain();
-    probe_->ClearArea(id, 0, 0, 30, 20);
-    ASSERT_EQ(probe_->Pixel(id, 5, 5), 0u) << "the server cleared it to the background";
-    probe_->SendExpose(id, 0, 0, 30, 20);
+    FProbe->ClearArea(id, 0, 0, 30, 20);
+    ASSERT_EQ(FProbe->Pixel(id, 5, 5), 0u) << "the server cleared it to the background";
+    FProbe->SendExpose(id, 0, 0, 30, 20);
     for (const auto& ev : Drain())
         EXPECT_NE(ev.Type, EventType::Expose);
-    EXPECT_EQ(probe_->Pixel(id, 5, 5), 0x00FF00u);
+    EXPECT_EQ(FProbe->Pixel(id, 5, 5), 0x00FF00u);
 }
 
 // ---- input --------------------------------------------------------------------------------------
@@ -335,8 +335,8 @@ TEST_F(X11BackendTest, InputArrivesAsNeutralEventsInScreenCoordinates) {
     // A key goes down and up again, so that the next press is no repeat.
     auto key = [&](const char* name, unsigned state) {
         return [=, this] {
-            probe_->SendKey(id, Probe::Keysym(name), true, state);
-            probe_->SendKey(id, Probe::Keysym(name), false, state);
+            FProbe->SendKey(id, Probe::Keysym(name), true, state);
+            FProbe->SendKey(id, Probe::Keysym(name), false, state);
         };
     };
     struct Case {
@@ -370,19 +370,19 @@ TEST_F(X11BackendTest, InputArrivesAsNeutralEventsInScreenCoordinates) {
         return e;
     };
     const Case cases[] = {
-        {"move with the left button down", [&] { probe_->SendMotion(id, 150, 160, Probe::Button1State()); },
-         mouse(EventType::MouseMove, 150, 160, MouseButton::Left, ModLeftButton)},
-        {"left press: the button counts as down", [&] { probe_->SendButton(id, 1, true, 120, 130, 0); },
-         mouse(EventType::ButtonDown, 120, 130, MouseButton::Left, ModLeftButton)},
+        {"move with the left button down", [&] { FProbe->SendMotion(id, 150, 160, Probe::Button1State()); },
+         mouse(EventType::MouseMove, 150, 160, MouseButton::Left, kModLeftButton)},
+        {"left press: the button counts as down", [&] { FProbe->SendButton(id, 1, true, 120, 130, 0); },
+         mouse(EventType::ButtonDown, 120, 130, MouseButton::Left, kModLeftButton)},
         {"right release: the button counts as up",
-         [&] { probe_->SendButton(id, 3, false, 121, 131, Probe::Button3State()); },
+         [&] { FProbe->SendButton(id, 3, false, 121, 131, Probe::Button3State()); },
          mouse(EventType::ButtonUp, 121, 131, MouseButton::Right, 0)},
-        {"middle press with shift", [&] { probe_->SendButton(id, 2, true, 122, 132, shift); },
-         mouse(EventType::ButtonDown, 122, 132, MouseButton::Middle, ModMiddleButton | ModShift)},
-        {"wheel away from the user", [&] { probe_->SendButton(id, 4, true, 150, 160, 0); }, wheel(120)},
-        {"wheel towards the user", [&] { probe_->SendButton(id, 5, true, 150, 160, 0); }, wheel(-120)},
-        {"shifted letter", key("a", shift), keyEvent(EventType::KeyDown, 'A', "A", ModShift)},
-        {"letter with control", key("q", control), keyEvent(EventType::KeyDown, 'Q', "q", ModControl)},
+        {"middle press with shift", [&] { FProbe->SendButton(id, 2, true, 122, 132, shift); },
+         mouse(EventType::ButtonDown, 122, 132, MouseButton::Middle, kModMiddleButton | kModShift)},
+        {"wheel away from the user", [&] { FProbe->SendButton(id, 4, true, 150, 160, 0); }, wheel(120)},
+        {"wheel towards the user", [&] { FProbe->SendButton(id, 5, true, 150, 160, 0); }, wheel(-120)},
+        {"shifted letter", key("a", shift), keyEvent(EventType::KeyDown, 'A', "A", kModShift)},
+        {"letter with control", key("q", control), keyEvent(EventType::KeyDown, 'Q', "q", kModControl)},
         {"digit", key("7", 0), keyEvent(EventType::KeyDown, '7', "7", 0)},
         {"escape", key("Escape", 0), keyEvent(EventType::KeyDown, win::VK_ESCAPE, "\x1b", 0)},
         {"function key", key("F5", 0), keyEvent(EventType::KeyDown, win::VK_F5, "", 0)},
@@ -393,11 +393,11 @@ TEST_F(X11BackendTest, InputArrivesAsNeutralEventsInScreenCoordinates) {
         {"either shift key", key("Shift_R", 0), keyEvent(EventType::KeyDown, win::VK_SHIFT, "", 0)},
         {"alt", key("Alt_L", 0), keyEvent(EventType::KeyDown, win::VK_MENU, "", 0)},
         {"punctuation", key("period", 0), keyEvent(EventType::KeyDown, win::VK_OEM_PERIOD, ".", 0)},
-        {"key release", [&] { probe_->SendKey(id, Probe::Keysym("Escape"), false, 0); },
+        {"key release", [&] { FProbe->SendKey(id, Probe::Keysym("Escape"), false, 0); },
          keyEvent(EventType::KeyUp, win::VK_ESCAPE, "", 0)},
-        {"focus in", [&] { probe_->SendFocus(id, true); }, ev(EventType::FocusIn)},
-        {"focus out", [&] { probe_->SendFocus(id, false); }, ev(EventType::FocusOut)},
-        {"close button of the window manager", [&] { probe_->SendDeleteRequest(id); },
+        {"focus in", [&] { FProbe->SendFocus(id, true); }, ev(EventType::FocusIn)},
+        {"focus out", [&] { FProbe->SendFocus(id, false); }, ev(EventType::FocusOut)},
+        {"close button of the window manager", [&] { FProbe->SendDeleteRequest(id); },
          ev(EventType::CloseRequest)},
     };
     for (const auto& c : cases) {
@@ -405,16 +405,16 @@ TEST_F(X11BackendTest, InputArrivesAsNeutralEventsInScreenCoordinates) {
         c.act();
         Settle();
         Event got;
-        ASSERT_TRUE(backend_->NextEvent(got, kEventWaitMs));
+        ASSERT_TRUE(FBackend->NextEvent(got, kEventWaitMs));
         EXPECT_EQ(got.Type, c.want.Type);
         EXPECT_EQ(got.Window, id);
         if (c.want.Type == EventType::KeyDown || c.want.Type == EventType::KeyUp) {
             EXPECT_EQ(got.VirtualKey, c.want.VirtualKey);
             EXPECT_EQ(got.Text, c.want.Text);
-            EXPECT_EQ(got.Modifiers & (ModShift | ModControl), c.want.Modifiers);
+            EXPECT_EQ(got.Modifiers & (kModShift | kModControl), c.want.Modifiers);
             EXPECT_FALSE(got.Repeat);
             if (c.want.Type == EventType::KeyDown) {
-                ASSERT_TRUE(backend_->NextEvent(got, kEventWaitMs));
+                ASSERT_TRUE(FBackend->NextEvent(got, kEventWaitMs));
                 EXPECT_EQ(got.Type, EventType::KeyUp);
                 EXPECT_EQ(got.VirtualKey, c.want.VirtualKey);
                 EXPECT_EQ(got.Text, "") << "a release types nothing";
@@ -441,13 +441,13 @@ TEST_F(X11BackendTest, KeysOfOtherAlphabetsTypeTheirCharacters) {
     const Case cases[] = {{"Cyrillic_a", "\u0430"}, {"Greek_omega", "\u03C9"}, {"EuroSign", "\u20AC"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keysym);
-        unsigned code = probe_->MapSpareKey(Probe::Keysym(c.keysym));
-        probe_->SendKeyCode(id, code, true, 0);
+        unsigned code = FProbe->MapSpareKey(Probe::Keysym(c.keysym));
+        FProbe->SendKeyCode(id, code, true, 0);
         auto events = Drain();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].Type, EventType::KeyDown);
         EXPECT_EQ(events[0].Text, c.text);
-        probe_->SendKeyCode(id, code, false, 0);
+        FProbe->SendKeyCode(id, code, false, 0);
         Drain();
     }
 }
@@ -455,11 +455,11 @@ TEST_F(X11BackendTest, KeysOfOtherAlphabetsTypeTheirCharacters) {
 TEST_F(X11BackendTest, KeysHeldDownRepeatAndTheWheelReleaseIsNoEvent) {
     NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
     unsigned long b = Probe::Keysym("b");
-    probe_->SendKey(id, b, true, 0);
-    probe_->SendKey(id, b, true, 0);
-    probe_->SendKey(id, b, false, 0);
-    probe_->SendKey(id, b, true, 0);
-    probe_->SendButton(id, 4, false, 110, 110, 0);
+    FProbe->SendKey(id, b, true, 0);
+    FProbe->SendKey(id, b, true, 0);
+    FProbe->SendKey(id, b, false, 0);
+    FProbe->SendKey(id, b, true, 0);
+    FProbe->SendButton(id, 4, false, 110, 110, 0);
     auto events = Drain();
     ASSERT_EQ(events.size(), 4u);
     EXPECT_FALSE(events[0].Repeat);
@@ -472,10 +472,10 @@ TEST_F(X11BackendTest, LeavingAllWindowsIsReportedOnceTheQueueIsEmpty) {
     NativeId a = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
     NativeId b = Make(NativeKind::Popup, Rect(200, 100, 300, 200));
     // From one of our windows into another: no news.
-    probe_->SendCrossing(a, false, 200, 150);
-    probe_->SendCrossing(b, true, 200, 150);
+    FProbe->SendCrossing(a, false, 200, 150);
+    FProbe->SendCrossing(b, true, 200, 150);
     EXPECT_TRUE(Drain().empty());
-    probe_->SendCrossing(b, false, 320, 150);
+    FProbe->SendCrossing(b, false, 320, 150);
     auto events = Drain();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].Type, EventType::PointerLeft);
@@ -485,29 +485,29 @@ TEST_F(X11BackendTest, LeavingAllWindowsIsReportedOnceTheQueueIsEmpty) {
 TEST_F(X11BackendTest, OnlyMovesMadeByOthersAreReportedAsConfigure) {
     NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
     for (int i = 1; i <= 5; ++i)
-        backend_->SetBounds(id, Rect(100 + i, 100, 200 + 2 * i, 200));
+        FBackend->SetBounds(id, Rect(100 + i, 100, 200 + 2 * i, 200));
     for (const auto& e : Drain())
         EXPECT_NE(e.Type, EventType::Configure) << "our own moves are not echoed";
 
-    probe_->MoveResize(id, 50, 60, 70, 80);
+    FProbe->MoveResize(id, 50, 60, 70, 80);
     Event e;
     ASSERT_TRUE(WaitFor(EventType::Configure, e));
     EXPECT_EQ(e.Window, id);
     EXPECT_EQ(e.Rect, Rect(50, 60, 120, 140));
-    EXPECT_EQ(backend_->Find(id)->Bounds(), Rect(50, 60, 120, 140));
+    EXPECT_EQ(FBackend->Find(id)->Bounds(), Rect(50, 60, 120, 140));
 }
 
 TEST_F(X11BackendTest, IconStateChangesAreMinimizeAndRestore) {
     NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
-    probe_->SetWmState(id, false);
+    FProbe->SetWmState(id, false);
     EXPECT_TRUE(Drain().empty()) << "a normal state first is no restore";
-    probe_->SetWmState(id, true);
+    FProbe->SetWmState(id, true);
     Event e;
     ASSERT_TRUE(WaitFor(EventType::Minimized, e));
     EXPECT_EQ(e.Window, id);
-    probe_->SetWmState(id, true);
+    FProbe->SetWmState(id, true);
     EXPECT_TRUE(Drain().empty());
-    probe_->SetWmState(id, false);
+    FProbe->SetWmState(id, false);
     ASSERT_TRUE(WaitFor(EventType::Restored, e));
 }
 
@@ -515,19 +515,19 @@ TEST_F(X11BackendTest, IconStateChangesAreMinimizeAndRestore) {
 
 TEST_F(X11BackendTest, GrabTakesThePointerFromOtherProgramsUntilReleased) {
     NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
-    ASSERT_TRUE(probe_->CanGrabPointer());
-    backend_->GrabPointer(id, true);
+    ASSERT_TRUE(FProbe->CanGrabPointer());
+    FBackend->GrabPointer(id, true);
     Settle();
-    EXPECT_FALSE(probe_->CanGrabPointer());
-    backend_->ReleasePointer();
+    EXPECT_FALSE(FProbe->CanGrabPointer());
+    FBackend->ReleasePointer();
     Settle();
-    EXPECT_TRUE(probe_->CanGrabPointer());
+    EXPECT_TRUE(FProbe->CanGrabPointer());
 }
 
 TEST_F(X11BackendTest, CursorPositionAndPictureCursors) {
     NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
-    backend_->SetCursorPos(win::POINT{150, 160});
-    EXPECT_EQ(backend_->GetCursorPos(), (win::POINT{150, 160}));
+    FBackend->SetCursorPos(win::POINT{150, 160});
+    EXPECT_EQ(FBackend->GetCursorPos(), (win::POINT{150, 160}));
 
     gdi::Surface picture(8, 6, 32);
     picture.Fill(0xFFFF0000);
@@ -537,9 +537,9 @@ TEST_F(X11BackendTest, CursorPositionAndPictureCursors) {
     shape.Image = &picture;
     shape.HotSpot = win::POINT{3, 4};
     shape.Key = 7;
-    backend_->SetCursor(id, shape);
+    FBackend->SetCursor(id, shape);
     Settle();
-    auto cursor = probe_->CurrentCursor();
+    auto cursor = FProbe->CurrentCursor();
     if (cursor.width == 0) GTEST_SKIP() << "the server does not show its cursor image";
     EXPECT_EQ(cursor.width, 8);
     EXPECT_EQ(cursor.height, 6);
@@ -550,43 +550,43 @@ TEST_F(X11BackendTest, CursorPositionAndPictureCursors) {
 
     CursorShape ibeam;
     ibeam.Standard = 32513;
-    backend_->SetCursor(id, ibeam);
+    FBackend->SetCursor(id, ibeam);
     Settle();
-    EXPECT_NE(probe_->CurrentCursor().pixels, cursor.pixels);
+    EXPECT_NE(FProbe->CurrentCursor().pixels, cursor.pixels);
 }
 
 TEST_F(X11BackendTest, MonitorsAndTheWorkArea) {
-    int w = backend_->Connection().ScreenWidth(), h = backend_->Connection().ScreenHeight();
-    if (!probe_->Cardinals(backend_->Connection().Root(), "_NET_WORKAREA", "CARDINAL").empty())
+    int w = FBackend->Connection().ScreenWidth(), h = FBackend->Connection().ScreenHeight();
+    if (!FProbe->Cardinals(FBackend->Connection().Root(), "_NET_WORKAREA", "CARDINAL").empty())
         GTEST_SKIP() << "a window manager publishes a work area here";
-    auto monitors = backend_->Monitors();
+    auto monitors = FBackend->Monitors();
     ASSERT_FALSE(monitors.empty());
     EXPECT_TRUE(monitors[0].Primary);
     EXPECT_EQ(monitors[0].Monitor, Rect(0, 0, w, h));
     EXPECT_EQ(monitors[0].Work, monitors[0].Monitor) << "no work area published: the whole monitor";
 
-    probe_->SetWorkArea(0, 24, w, h - 64);
+    FProbe->SetWorkArea(0, 24, w, h - 64);
     Event e;
     EXPECT_TRUE(WaitFor(EventType::DisplayChange, e));
-    monitors = backend_->Monitors();
+    monitors = FBackend->Monitors();
     EXPECT_EQ(monitors[0].Work, Rect(0, 24, w, h - 40));
-    probe_->SetWorkArea(0, 0, 0, 0);
+    FProbe->SetWorkArea(0, 0, 0, 0);
 }
 
 // ---- clipboard and waiting ----------------------------------------------------------------------
 
 TEST_F(X11BackendTest, ClipboardTextTravelsBetweenPrograms) {
-    auto other = X11Backend::Open(name_.c_str());
+    auto other = X11Backend::Open(FName.c_str());
     ASSERT_TRUE(other);
     const std::string text = "Grüße € 1";
-    ASSERT_TRUE(backend_->SetClipboardText(text));
+    ASSERT_TRUE(FBackend->SetClipboardText(text));
 
     // The owner answers requests while it takes its events; here in a second thread.
     std::atomic<bool> stop{false};
     std::thread owner([&] {
         Event e;
         while (!stop)
-            backend_->NextEvent(e, 10);
+            FBackend->NextEvent(e, 10);
     });
     std::string got;
     EXPECT_TRUE(other->GetClipboardText(got));
@@ -594,30 +594,30 @@ TEST_F(X11BackendTest, ClipboardTextTravelsBetweenPrograms) {
 
     std::string type;
     std::vector<unsigned char> data;
-    ASSERT_TRUE(probe_->ConvertClipboard("STRING", type, data, kEventWaitMs));
+    ASSERT_TRUE(FProbe->ConvertClipboard("STRING", type, data, kEventWaitMs));
     EXPECT_EQ(type, "STRING");
     EXPECT_EQ(std::string(data.begin(), data.end()), "Gr\xFC\xDF"
                                                      "e ? 1")
         << "Latin-1, '?' for the rest";
-    ASSERT_TRUE(probe_->ConvertClipboard("TARGETS", type, data, kEventWaitMs));
+    ASSERT_TRUE(FProbe->ConvertClipboard("TARGETS", type, data, kEventWaitMs));
     EXPECT_EQ(type, "ATOM");
-    EXPECT_FALSE(probe_->ConvertClipboard("image/png", type, data, kEventWaitMs)) << "no pictures";
+    EXPECT_FALSE(FProbe->ConvertClipboard("image/png", type, data, kEventWaitMs)) << "no pictures";
 
-    probe_->TakeClipboard();
+    FProbe->TakeClipboard();
     stop = true;
     owner.join();
     Drain();
-    EXPECT_FALSE(backend_->Connection().OwnsClipboard()) << "the other program took the clipboard";
+    EXPECT_FALSE(FBackend->Connection().OwnsClipboard()) << "the other program took the clipboard";
     EXPECT_FALSE(other->Connection().GetClipboardText(got, 50)) << "an owner that never answers";
     EXPECT_TRUE(got.empty());
 }
 
 TEST_F(X11BackendTest, WaitingEndsOnWakeFromAnotherThreadAndOnTimeout) {
-    std::thread waker([&] { backend_->Wake(); });
+    std::thread waker([&] { FBackend->Wake(); });
     Event e;
-    EXPECT_FALSE(backend_->NextEvent(e, -1));
+    EXPECT_FALSE(FBackend->NextEvent(e, -1));
     waker.join();
-    EXPECT_FALSE(backend_->NextEvent(e, 20)) << "no event within the time";
+    EXPECT_FALSE(FBackend->NextEvent(e, 20)) << "no event within the time";
 }
 
 } // namespace
