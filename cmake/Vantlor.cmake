@@ -29,6 +29,12 @@ function(vantlor_library)
   endif()
 endfunction()
 
+# The test programs' own sources are compiled without optimisation: the test framework's macros make
+# them the slowest files to optimise, while the code under test keeps the build's optimisation.
+function(vantlor_test_options target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 # vantlor_test(NAME name LABEL area SOURCES ... [DEPS ...])
 # One GoogleTest executable; every case is registered with ctest under the area's label, so that one
 # area runs alone (ctest -L core). Discovered tests carry one label each: several areas are chosen with
@@ -49,6 +55,7 @@ function(vantlor_test)
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  vantlor_test_options(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
