@@ -140,7 +140,14 @@ void Splash(TArt& A) {
         cairo_arc(Cr, 455, 140, 48 + 14 * I, -kTau / 2 - 0.55, -kTau / 2 + 0.55);
         cairo_stroke(Cr);
     }
-    Equalizer(Cr, 36, 110, 230, 70, Lighter(Hex(Accent), 0.55));
+    // A waveform of thin bars whose heights follow two slow waves, fading towards the disc.
+    constexpr int kBars = 36;
+    for (int I = 0; I < kBars; ++I) {
+        const double H = 8 + 56 * std::fabs(std::sin(I * 0.42) * std::cos(I * 0.11));
+        SetColor(Cr, Hex(Accent), 0.85 - 0.5 * I / kBars);
+        RoundPath(Cr, 30 + I * 9, 140 - H / 2, 4, H, 2);
+        cairo_fill(Cr);
+    }
     VerticalGradient(Cr, 0, 198, W, 32, Hex(HeaderTop), Hex(Header));
     FillRect(Cr, 0, 198, W, 2, Hex(Accent));
 }

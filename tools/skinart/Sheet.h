@@ -1,7 +1,8 @@
 #pragma once
-// A picture sheet of looks: each look is a row of its state variants, all of one size, side by side;
-// rows are stacked top to bottom in the order they are added. The layout depends only on the order
-// and the sizes, so the rects a skin file names are the same from build to build.
+// A picture sheet of looks: each look is a row of its state variants, all of one size, side by side.
+// Looks fill shelves left to right in the order they are added, a new shelf starting below the
+// tallest look of the last one when the next look would pass the sheet's width. The layout depends
+// only on the order and the sizes, so the rects a skin file names are the same from build to build.
 
 #include "platform/gdi/GraphicsTypes.h"
 #include "tools/skinart/Art.h"
@@ -28,13 +29,17 @@ public:
 
 private:
     struct TLook {
-        int Y, W, H, Count;
+        int X, Y, W, H, Count;
         TDraw Draw;
     };
-    static constexpr int kGap = 2; // keeps looks apart, so a rect that is one pixel off shows
+    static constexpr int kGap = 2;          // keeps looks apart, so a rect that is one pixel off shows
+    static constexpr int kShelfWidth = 760; // the widest look: five 148-pixel top buttons
     std::string FName;
     std::uint32_t FBackground;
     std::vector<TLook> FLooks;
     int FWidth = 0;
     int FHeight = 0;
+    int FShelfX = 0; // where the next look goes on the current shelf
+    int FShelfY = 0;
+    int FShelfHeight = 0; // the tallest look on it
 };
