@@ -440,7 +440,8 @@ void WritePictures(const std::string& BinDir, const std::string& EnvIniFile) {
         A.SavePng(Named("OutputSettingsIconsBackgroundFile"));
     }
     {
-        // One badge per format the environment file names an icon for, with its format word.
+        // One badge per format the environment file names an icon for, with the format's name as the
+        // key spells it (the display texts such as "MPEG1/2" are too long for 36 pixels).
         const int W = Env.ReadInteger(E, "MainFormProfileListIconWidth", 0);
         const int H = Env.ReadInteger(E, "MainFormProfileListIconHeight", 0);
         TStringList Keys;
@@ -451,10 +452,8 @@ void WritePictures(const std::string& BinDir, const std::string& EnvIniFile) {
             if (K.rfind("MainForm", 0) != 0 || K.size() <= 16 || K.compare(K.size() - 8, 8, "IconFile") != 0)
                 continue;
             const std::string Format = K.substr(8, K.size() - 16);
-            std::string Word = Env.ReadString(E, Format + "Text", Format);
-            Word = Word.substr(0, Word.find(','));
             TArt A(W, H);
-            FormatBadge(A, Word, Index++);
+            FormatBadge(A, Format, Index++);
             A.SavePng(BinDir + Env.ReadString(E, K, ""));
         }
     }
