@@ -107,6 +107,13 @@ void FillRect(cairo_t* Cr, double X, double Y, double W, double H, TRgb C) {
     cairo_fill(Cr);
 }
 
+void FillCircle(cairo_t* Cr, double Cx, double Cy, double R, TRgb C) {
+    cairo_new_sub_path(Cr);
+    cairo_arc(Cr, Cx, Cy, R, 0, 2 * kPi);
+    SetColor(Cr, C);
+    cairo_fill(Cr);
+}
+
 void RoundPath(cairo_t* Cr, double X, double Y, double W, double H, double R) {
     cairo_new_sub_path(Cr);
     cairo_arc(Cr, X + W - R, Y + R, R, -kPi / 2, 0);
@@ -207,12 +214,8 @@ void Disc(cairo_t* Cr, double Cx, double Cy, double Radius, TRgb Body, TRgb Ring
     cairo_set_source(Cr, P);
     cairo_fill(Cr);
     cairo_pattern_destroy(P);
-    cairo_arc(Cr, Cx, Cy, Radius * 0.38, 0, 2 * kPi);
-    SetColor(Cr, Ring);
-    cairo_fill(Cr);
-    cairo_arc(Cr, Cx, Cy, Radius * 0.14, 0, 2 * kPi);
-    SetColor(Cr, Hex(Theme::White));
-    cairo_fill(Cr);
+    FillCircle(Cr, Cx, Cy, Radius * 0.38, Ring);
+    FillCircle(Cr, Cx, Cy, Radius * 0.14, Hex(Theme::White));
 }
 
 void Gear(cairo_t* Cr, double Cx, double Cy, double Radius, TRgb C) {
@@ -225,12 +228,8 @@ void Gear(cairo_t* Cr, double Cx, double Cy, double Radius, TRgb C) {
         cairo_rectangle(Cr, -Radius * 0.17, -Radius, Radius * 0.34, Radius * 0.4);
         cairo_restore(Cr);
     }
-    cairo_arc(Cr, Cx, Cy, Radius * 0.72, 0, 2 * kPi);
-    SetColor(Cr, C);
-    cairo_fill(Cr);
-    cairo_arc(Cr, Cx, Cy, Radius * 0.3, 0, 2 * kPi);
-    SetColor(Cr, Hex(Theme::White));
-    cairo_fill(Cr);
+    FillCircle(Cr, Cx, Cy, Radius * 0.72, C);
+    FillCircle(Cr, Cx, Cy, Radius * 0.3, Hex(Theme::White));
 }
 
 void PlayTriangle(cairo_t* Cr, double Cx, double Cy, double Size, TRgb C) {

@@ -78,6 +78,7 @@ void SaveIcon(const std::vector<const TArt*>& Images, const std::string& FileNam
 // ---- shapes ---------------------------------------------------------------------------------------
 void SetColor(cairo_t* Cr, TRgb C, double Alpha = 1.0);
 void FillRect(cairo_t* Cr, double X, double Y, double W, double H, TRgb C);
+void FillCircle(cairo_t* Cr, double Cx, double Cy, double R, TRgb C);
 void RoundPath(cairo_t* Cr, double X, double Y, double W, double H, double R);
 // A rounded box on whole pixels: filled, with a border of LineWidth inside its bounds.
 void RoundBox(cairo_t* Cr, double X, double Y, double W, double H, double R, TRgb Fill, TRgb Border,

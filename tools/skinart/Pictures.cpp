@@ -168,15 +168,11 @@ void TopButtonPicture(cairo_t* Cr, double X, int Index) {
         Gear(Cr, Cx, Cy, 18, Hex(0x4B5563));
         break;
     case 3: // help
-        cairo_arc(Cr, Cx, Cy, 18, 0, kTau);
-        SetColor(Cr, C);
-        cairo_fill(Cr);
+        FillCircle(Cr, Cx, Cy, 18, C);
         Text(Cr, Cx - 18, Cy - 18, 36, 36, "?", 26, true, Hex(Theme::White));
         break;
     default: // start converting
-        cairo_arc(Cr, Cx, Cy, 18, 0, kTau);
-        SetColor(Cr, Hex(Good));
-        cairo_fill(Cr);
+        FillCircle(Cr, Cx, Cy, 18, Hex(Good));
         PlayTriangle(Cr, Cx + 2, Cy, 16, Hex(Theme::White));
         break;
     }
@@ -267,9 +263,7 @@ void ClipHandle(cairo_t* Cr, bool Start) {
 void PreviewPrompt(TArt& A) {
     cairo_t* Cr = A.Cr();
     RoundBox(Cr, 4, 8, 56, 40, 5, Hex(Header), Hex(HeaderEdge));
-    cairo_arc(Cr, 32, 28, 12, 0, kTau);
-    SetColor(Cr, Hex(Accent));
-    cairo_fill(Cr);
+    FillCircle(Cr, 32, 28, 12, Hex(Accent));
     PlayTriangle(Cr, 33.5, 28, 11, Hex(White));
     RoundBox(Cr, 26, 48, 12, 6, 0, Hex(0x4B5563), Hex(0x4B5563));
     RoundBox(Cr, 16, 54, 32, 4, 2, Hex(0x4B5563), Hex(0x4B5563));
@@ -278,9 +272,7 @@ void PreviewPrompt(TArt& A) {
 void Shutdown(TArt& A) {
     cairo_t* Cr = A.Cr();
     const double Cx = 34, Cy = 34.5;
-    cairo_arc(Cr, Cx, Cy, 31, 0, kTau);
-    SetColor(Cr, Hex(Danger));
-    cairo_fill(Cr);
+    FillCircle(Cr, Cx, Cy, 31, Hex(Danger));
     SetColor(Cr, Hex(White));
     cairo_set_line_width(Cr, 5);
     cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
@@ -317,12 +309,8 @@ void MainBackground(TArt& A) {
     cairo_t* Cr = A.Cr();
     FillRect(Cr, 0, 0, A.Width(), A.Height(), Hex(White));
     const double Cx = A.Width() / 2.0, Cy = A.Height() / 2.0;
-    cairo_arc(Cr, Cx, Cy, 90, 0, kTau);
-    SetColor(Cr, Hex(0xF2F5F9));
-    cairo_fill(Cr);
-    cairo_arc(Cr, Cx, Cy, 34, 0, kTau);
-    SetColor(Cr, Hex(White));
-    cairo_fill(Cr);
+    FillCircle(Cr, Cx, Cy, 90, Hex(0xF2F5F9));
+    FillCircle(Cr, Cx, Cy, 34, Hex(White));
     Text(Cr, 0, Cy + 100, A.Width(), 24, "Open a DVD to list its titles", 13, false, Hex(0xB4BCC8));
 }
 

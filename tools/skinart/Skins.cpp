@@ -110,11 +110,8 @@ void DrawFieldButton(cairo_t* Cr, int V, int W, int H, TDir Dir, bool Dots = fal
     FillRect(Cr, 0, 0, W, H, Hex(Fill[V]));
     FillRect(Cr, 0, 2, 1, H - 4, Hex(LineSoft));
     if (Dots) {
-        SetColor(Cr, Hex(Inks[V]));
-        for (int I = -1; I <= 1; ++I) {
-            cairo_arc(Cr, W / 2.0 + 4 * I + 0.5, H / 2.0 + 0.5, 1.3, 0, 6.2832);
-            cairo_fill(Cr);
-        }
+        for (int I = -1; I <= 1; ++I)
+            FillCircle(Cr, W / 2.0 + 4 * I + 0.5, H / 2.0 + 0.5, 1.3, Hex(Inks[V]));
     } else
         Chevron(Cr, W / 2.0 + 0.5, H / 2.0 + 0.5, 8, Dir, Hex(Inks[V]), 1.5);
 }
@@ -151,9 +148,7 @@ void DrawCheckImage(cairo_t* Cr, int V, int W, int H, bool Radio) {
     if (V >= 6)
         FillRect(Cr, 3.5, H / 2.0 - 1, W - 7, 2, Hex(White));
     else if (Radio) {
-        cairo_arc(Cr, W / 2.0, H / 2.0, W * 0.2, 0, 6.2832);
-        SetColor(Cr, Hex(White));
-        cairo_fill(Cr);
+        FillCircle(Cr, W / 2.0, H / 2.0, W * 0.2, Hex(White));
     } else
         Tick(Cr, W / 2.0, H / 2.0 + 0.3, W * 0.58, Hex(White), 1.8);
 }
@@ -165,22 +160,21 @@ TMemIniFile& EmptyIni() {
     return Ini;
 }
 
-// A record with the values a reader gives missing keys, then named and added to the skin.
-template <class C> C& AddControl(TspSkinData& S, const std::string& Type, const std::string& Name) {
-    auto R = CreateSkinControl(Type, Name);
-    if (!R) throw std::logic_error("no control type " + Type);
+// A record with the values a reader gives missing keys, then named and added to the skin's list.
+template <class C, class TList, class TCreate>
+C& AddRecord(TList& List, TCreate Create, const std::string& Type, const std::string& Name) {
+    auto R = Create(Type, Name);
+    if (!R) throw std::logic_error("no record type " + Type);
     R->LoadFromFile(&EmptyIni());
     auto& Ref = dynamic_cast<C&>(*R);
-    S.CtrlList.push_back(std::move(R));
+    List.push_back(std::move(R));
     return Ref;
 }
+template <class C> C& AddControl(TspSkinData& S, const std::string& Type, const std::string& Name) {
+    return AddRecord<C>(S.CtrlList, CreateSkinControl, Type, Name);
+}
 template <class C> C& AddObject(TspSkinData& S, const std::string& Type, const std::string& Name) {
-    auto R = CreateSkinObject(Type, Name);
-    if (!R) throw std::logic_error("no object type " + Type);
-    R->LoadFromFile(&EmptyIni());
-    auto& Ref = dynamic_cast<C&>(*R);
-    S.ObjectList.push_back(std::move(R));
-    return Ref;
+    return AddRecord<C>(S.ObjectList, CreateSkinObject, Type, Name);
 }
 
 template <class C> void Font(C& R, std::uint32_t Color, bool Bold = false, int Height = kFontHeight) {
@@ -291,12 +285,8 @@ private:
             FThumb[T] = FControls.Add(H - 6, H, 2, [](cairo_t* Cr, int V, int W, int H) {
                 FillRect(Cr, 0, 0, W, H, Hex(Face));
                 FillRect(Cr, 0, H / 2.0 - 2, W, 4, Hex(LineSoft));
-                cairo_arc(Cr, W / 2.0, H / 2.0, W / 2.0 - 0.5, 0, 6.2832);
-                SetColor(Cr, Hex(V == 0 ? Accent : AccentDeep));
-                cairo_fill(Cr);
-                cairo_arc(Cr, W / 2.0, H / 2.0, W / 2.0 - 3, 0, 6.2832);
-                SetColor(Cr, Hex(White));
-                cairo_fill(Cr);
+                FillCircle(Cr, W / 2.0, H / 2.0, W / 2.0 - 0.5, Hex(V == 0 ? Accent : AccentDeep));
+                FillCircle(Cr, W / 2.0, H / 2.0, W / 2.0 - 3, Hex(White));
             });
         }
         FVTrack = FControls.Add(
@@ -428,9 +418,7 @@ private:
         });
         FMenuRadio = FButtons.Add(16, 16, 2, [](cairo_t* Cr, int V, int W, int H) {
             FillRect(Cr, 0, 0, W, H, Hex(V == 0 ? White : AccentSoft));
-            cairo_arc(Cr, W / 2.0, H / 2.0, 3.2, 0, 6.2832);
-            SetColor(Cr, Hex(V == 0 ? Ink : AccentDeep));
-            cairo_fill(Cr);
+            FillCircle(Cr, W / 2.0, H / 2.0, 3.2, Hex(V == 0 ? Ink : AccentDeep));
         });
         FMenuArrow = FButtons.Add(16, 16, 2, [](cairo_t* Cr, int V, int W, int H) {
             FillRect(Cr, 0, 0, W, H, Hex(V == 0 ? White : AccentSoft));

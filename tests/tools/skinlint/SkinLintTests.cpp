@@ -67,6 +67,13 @@ int RunCommand(const std::string& Command, std::string* Output = nullptr) {
     return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
 }
 
+// Replaces the SKINCONTROLS entry From with To.
+void ReplaceEntry(TMemIniFile& Ini, const std::string& From, const std::string& To) {
+    for (int N = 0; N < Ini.ReadInteger("SKINCONTROLS", "count", 0); ++N)
+        if (Ini.ReadString("SKINCONTROLS", std::to_string(N), "") == From)
+            Ini.WriteString("SKINCONTROLS", std::to_string(N), To);
+}
+
 } // namespace
 
 TEST(SkinArt, OurSkinAndPicturesAreComplete) {
@@ -121,18 +128,10 @@ TEST(SkinLint, BrokenCopiesAreReportedOneLineEach) {
          [](TMemIniFile& I, auto&) { I.WriteString("MyButton", "skinrect", "0,0,5000,33"); },
          "Skin.ini: record \"MyButton\": skinrect (0,0,5000,33) lies outside controls.bmp"},
         {"wrong class for a name",
-         [](TMemIniFile& I, auto&) {
-             for (int N = 0; N < I.ReadInteger("SKINCONTROLS", "count", 0); ++N)
-                 if (I.ReadString("SKINCONTROLS", std::to_string(N), "") == "checkbox:checkradio")
-                     I.WriteString("SKINCONTROLS", std::to_string(N), "checkbox:button");
-         },
+         [](TMemIniFile& I, auto&) { ReplaceEntry(I, "checkbox:checkradio", "checkbox:button"); },
          "Skin.ini: record \"checkbox\" is a button, its controls read a checkradio"},
         {"missing name",
-         [](TMemIniFile& I, auto&) {
-             for (int N = 0; N < I.ReadInteger("SKINCONTROLS", "count", 0); ++N)
-                 if (I.ReadString("SKINCONTROLS", std::to_string(N), "") == "listview:listview")
-                     I.WriteString("SKINCONTROLS", std::to_string(N), "listview2:listview");
-         },
+         [](TMemIniFile& I, auto&) { ReplaceEntry(I, "listview:listview", "listview2:listview"); },
          "Skin.ini: no SKINCONTROLS record \"listview\""},
         {"unknown type word",
          [](TMemIniFile& I, auto&) { I.WriteString("SKINCONTROLS", "0", "button:buton"); },
