@@ -11,6 +11,7 @@
 #include "skin/model/SkinControlData.h"
 #include "skin/model/SkinDataComponent.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -31,10 +32,14 @@ using testing_support::TempFolder;
 
 namespace {
 
-const std::string kBinDir = VANTLOR_BIN_DIR "/";
+using testing_support::BinaryDir;
+using testing_support::BinDir;
+using testing_support::SourceDir;
+
+const std::string kBinDir = BinDir() + "/";
 const std::string kSkinDir = kBinDir + kSkinFolder;
-const std::string kEnvFile = VANTLOR_SOURCE_DIR "/data/Vantlor.env.ini";
-const std::string kGenerator = VANTLOR_BINARY_DIR "/tools/skinart/vantlor_skinart";
+const std::string kEnvFile = SourceDir() + "/data/Vantlor.env.ini";
+const std::string kGenerator = BinaryDir() + "/tools/skinart/vantlor_skinart";
 
 std::string Joined(const std::vector<std::string>& Lines) {
     std::string S;
