@@ -5,14 +5,29 @@
 #include "platform/core/Exception.h"
 #include "tools/skinlint/SkinLint.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <exception>
+
+namespace {
+// Hands back what cairo and fontconfig keep for the process, so that a leak check of the build
+// sees only our own allocations.
+struct TReleaseFontCaches {
+    ~TReleaseFontCaches() {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: vantlor_skinart ENVFILE BINDIR\n");
         return 2;
     }
+    const TReleaseFontCaches Release;
     try {
         std::string Bin = argv[2];
         if (Bin.back() != '/') Bin += '/';
