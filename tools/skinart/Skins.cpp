@@ -8,6 +8,7 @@
 #include "tools/skinart/SkinArt.h"
 
 #include "platform/core/IniFiles.h"
+#include "skin/model/SPUtils.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinListData.h"
 #include "skin/model/SkinTypeWords.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr int kFrameW = 200, kFrameH = 80;
 constexpr int kCaptionH = 32, kBorder = 4;
 constexpr int kCorner = 24; // fixed corner width of the top and bottom bands
-constexpr int kFrameButtonW = 30, kFrameButtonH = 22, kFrameButtonTop = 5;
+constexpr int kFrameButtonW = 30, kFrameButtonH = 22, kFrameButtonTop = 5, kButtonsOffset = 2;
 constexpr int kFontHeight = 13;
 
 const char* const kFramePicture = "frame.bmp";
@@ -441,7 +442,7 @@ private:
         S.CaptionRect = {kBorder, 0, kFrameW - kBorder, kCaptionH};
         S.ButtonsRect = {kFrameW / 2 + 4, kFrameButtonTop, kFrameW - kBorder,
                          kFrameButtonTop + kFrameButtonH};
-        S.ButtonsOffset = 2;
+        S.ButtonsOffset = kButtonsOffset;
         S.BorderWidth = kBorder;
         S.BGPictureIndex = -1;
         S.FormMinWidth = 0;
@@ -507,7 +508,10 @@ private:
     void Objects(TspSkinData& S, bool MainForm) {
         auto& C = AddObject<TspDataSkinCaption>(S, "caption", "caption");
         C.SkinRect = {kBorder, 0, kFrameW - kBorder, kCaptionH};
-        C.TextRect = {22, 0, kFrameW - kBorder - kCorner + 4, kCaptionH};
+        // The text area keeps its right margin as the form grows: leave the frame buttons' room.
+        const int Buttons = MainForm ? 4 : 2;
+        C.TextRect = {22, 0, RectWidth(C.SkinRect) - Buttons * (kFrameButtonW + kButtonsOffset) - 8,
+                      kCaptionH};
         Font(C, HeaderInkDim, true, 14);
         C.ActiveFontColor = SkinColor(HeaderInk);
         C.Alignment = taLeftJustify;
