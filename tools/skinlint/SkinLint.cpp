@@ -373,13 +373,29 @@ private:
         CheckGroups(Groups);
     }
 
+    // Areas are placed inside the image of a look (Look names the rect that gives its size): text,
+    // check picture, thumb track and client areas that leave it are cut off or drawn elsewhere.
+    void CheckAreas(const std::string& What, TWritten& W, const char* Look,
+                    std::initializer_list<const char*> Keys) {
+        const TRect L = W.Rect(Look);
+        if (IsNullRect(L)) return;
+        for (const char* Key : Keys) {
+            const TRect R = W.Rect(Key);
+            if (W.Has(Key) && !IsNullRect(R) && !Inside(R, RectWidth(L), RectHeight(L)))
+                Problem(What + ": " + Key + " " + Str(R) + " lies outside its look " + Look + " (" +
+                        Size(RectWidth(L), RectHeight(L)) + ")");
+        }
+    }
+
     void CheckObject(TspSkinData& Skin, TspDataSkinObject& O) {
         TWritten W;
         W.Section = O.IDName;
         O.SaveToFile(&W.Ini);
+        const std::string What = "object \"" + O.IDName + "\"";
         // Objects whose looks are not in an active picture are cut from the frame picture.
         const int Index = O.SkinRectInAPicture || O.ActivePictureIndex >= 0 ? O.ActivePictureIndex : -1;
-        CheckRects("object \"" + O.IDName + "\"", W, Index, Skin, {});
+        CheckRects(What, W, Index, Skin, {});
+        CheckAreas(What, W, "skinrect", {"textrect", "imagerect"});
     }
 
     void CheckControl(TspSkinData& Skin, TspDataSkinControl& C) {
@@ -391,6 +407,9 @@ private:
         const bool OneButton = Word == "edit" || Word == "combobox" || Word == "memo";
         if (C.PictureIndex < 0) return; // drawn from fonts and colours only
         CheckRects(What, W, C.PictureIndex, Skin, OneButton ? OneButtonGroups : UpDownGroups);
+        CheckAreas(What, W, "skinrect",
+                   {"clientrect", "textarea", "checkimagearea", "trackarea", "captionrect"});
+        CheckAreas(What, W, "itemrect", {"itemtextrect"});
         if (W.Has("lefttoppoint") && !IsNullRect(C.SkinRect))
             CheckMiddles(What, RectWidth(C.SkinRect), RectHeight(C.SkinRect), W.Point("lefttoppoint"),
                          W.Point("righttoppoint"), W.Point("leftbottompoint"), W.Point("rightbottompoint"));
