@@ -162,6 +162,15 @@ void Text(cairo_t* Cr, double X, double Y, double W, double H, const std::string
 
 // ---- glyphs ---------------------------------------------------------------------------------------
 
+// Strokes the current path with round caps and joins.
+void StrokeRound(cairo_t* Cr, TRgb C, double LineWidth) {
+    SetColor(Cr, C);
+    cairo_set_line_width(Cr, LineWidth);
+    cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(Cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(Cr);
+}
+
 void Chevron(cairo_t* Cr, double Cx, double Cy, double Size, TDir Dir, TRgb C, double LineWidth) {
     const double A = Size / 2, B = Size / 4;
     cairo_save(Cr);
@@ -172,11 +181,7 @@ void Chevron(cairo_t* Cr, double Cx, double Cy, double Size, TDir Dir, TRgb C, d
     cairo_line_to(Cr, 0, B);
     cairo_line_to(Cr, A, -B);
     cairo_restore(Cr);
-    SetColor(Cr, C);
-    cairo_set_line_width(Cr, LineWidth);
-    cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(Cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(Cr);
+    StrokeRound(Cr, C, LineWidth);
 }
 
 void Tick(cairo_t* Cr, double Cx, double Cy, double Size, TRgb C, double LineWidth) {
@@ -184,11 +189,7 @@ void Tick(cairo_t* Cr, double Cx, double Cy, double Size, TRgb C, double LineWid
     cairo_move_to(Cr, Cx - S, Cy);
     cairo_line_to(Cr, Cx - S / 3, Cy + S * 0.65);
     cairo_line_to(Cr, Cx + S, Cy - S * 0.6);
-    SetColor(Cr, C);
-    cairo_set_line_width(Cr, LineWidth);
-    cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(Cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(Cr);
+    StrokeRound(Cr, C, LineWidth);
 }
 
 void Cross(cairo_t* Cr, double Cx, double Cy, double Size, TRgb C, double LineWidth) {
@@ -197,10 +198,7 @@ void Cross(cairo_t* Cr, double Cx, double Cy, double Size, TRgb C, double LineWi
     cairo_line_to(Cr, Cx + S, Cy + S);
     cairo_move_to(Cr, Cx + S, Cy - S);
     cairo_line_to(Cr, Cx - S, Cy + S);
-    SetColor(Cr, C);
-    cairo_set_line_width(Cr, LineWidth);
-    cairo_set_line_cap(Cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(Cr);
+    StrokeRound(Cr, C, LineWidth);
 }
 
 void Disc(cairo_t* Cr, double Cx, double Cy, double Radius, TRgb Body, TRgb Ring) {

@@ -89,6 +89,7 @@ void Text(cairo_t* Cr, double X, double Y, double W, double H, const std::string
           TRgb C, int Align = 0);
 
 // ---- glyphs (centred on Cx, Cy, Size across) ------------------------------------------------------
+void StrokeRound(cairo_t* Cr, TRgb C, double LineWidth);
 enum class TDir { Up, Down, Left, Right };
 void Chevron(cairo_t* Cr, double Cx, double Cy, double Size, TDir Dir, TRgb C, double LineWidth = 1.6);
 void Tick(cairo_t* Cr, double Cx, double Cy, double Size, TRgb C, double LineWidth = 2.0);

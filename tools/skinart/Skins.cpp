@@ -567,6 +567,18 @@ private:
         B.GlowLayerMaskPictureIndex = -1;
     }
 
+    // A panel-type record: its frame look, no background picture, the caption on the left.
+    TspDataSkinPanelControl& Panel(TspSkinData& S, const char* Name, int Look, std::uint32_t FontColor,
+                                   bool Bold) {
+        auto& P = AddControl<TspDataSkinPanelControl>(S, "panel", Name);
+        P.PictureIndex = kControls;
+        P.SkinRect = FControls.Rect(Look, 0);
+        P.BGPictureIndex = -1;
+        Font(P, FontColor, Bold);
+        P.Alignment = taLeftJustify;
+        return P;
+    }
+
     template <class C> void CheckImages(C& R, int Look) {
         R.CheckImageRect = FControls.Rect(Look, 0);
         R.UnCheckImageRect = FControls.Rect(Look, 1);
@@ -628,18 +640,8 @@ private:
     void Controls(TspSkinData& S) {
         for (const auto& B : FButtonLooks)
             Button(S, B.Name, B.Look, B.W, B.H, B.Corner, std::string(B.Name) == "TopButton", kFontHeight);
-        {
-            auto& B = AddControl<TspDataSkinButtonControl>(S, "button", "TopMenuButton");
-            B.PictureIndex = kControls;
-            B.SkinRect = FControls.Rect(FTopMenu, kNormal); // a fixed-size strip under each top button
-            B.ActiveSkinRect = FControls.Rect(FTopMenu, kHover);
-            B.DownSkinRect = FControls.Rect(FTopMenu, kDown);
-            B.FocusedSkinRect = FControls.Rect(FTopMenu, kFocused);
-            B.DisabledSkinRect = FControls.Rect(FTopMenu, kDisabled);
-            Font(B, Ink);
-            B.Morphing = false;
-            B.GlowLayerPictureIndex = B.GlowLayerMaskPictureIndex = -1;
-        }
+        // A fixed-size strip under each top button: no corner points, so it keeps its look's size.
+        Button(S, "TopMenuButton", FTopMenu, 148, 9, 0, false, kFontHeight);
         for (bool Radio : {false, true}) {
             auto& R =
                 AddControl<TspDataSkinCheckRadioControl>(S, "checkradio", Radio ? "radiobox" : "checkbox");
@@ -673,37 +675,23 @@ private:
             Font(L, Status ? InkMuted : Ink);
         }
         {
-            auto& P = AddControl<TspDataSkinPanelControl>(S, "panel", "panel");
-            P.PictureIndex = kControls;
-            P.SkinRect = FControls.Rect(FPanel, 0);
+            auto& P = Panel(S, "panel", FPanel, Ink, true);
             NineSlice(P, 24, 24, 5);
             P.ClientRect = {1, 1, 23, 23};
-            P.BGPictureIndex = -1;
-            Font(P, Ink, true);
-            P.Alignment = taLeftJustify;
         }
         {
-            auto& G = AddControl<TspDataSkinPanelControl>(S, "panel", "groupbox");
-            G.PictureIndex = kControls;
-            G.SkinRect = FControls.Rect(FGroup, 0);
+            auto& G = Panel(S, "groupbox", FGroup, Ink, true);
             G.LTPoint = {8, 23};
             G.RTPoint = {52, 23};
             G.LBPoint = {8, 42};
             G.RBPoint = {52, 42};
             G.ClientRect = {4, 24, 56, 44};
             G.CaptionRect = {10, 2, 50, 20};
-            G.BGPictureIndex = -1;
-            Font(G, Ink, true);
-            G.Alignment = taLeftJustify;
         }
         {
-            auto& P = AddControl<TspDataSkinPanelControl>(S, "panel", "statusbar");
-            P.PictureIndex = kControls;
-            P.SkinRect = FControls.Rect(FStatus, 0);
+            auto& P = Panel(S, "statusbar", FStatus, InkMuted, false);
             Across(P, 4, 36);
             P.ClientRect = {2, 1, 38, 21};
-            P.BGPictureIndex = -1;
-            Font(P, InkMuted);
         }
         {
             auto& B = AddControl<TspDataSkinBevel>(S, "bevel", "bevel");
