@@ -9,7 +9,9 @@
 #            (not part of "all").
 # Every DVD gets a manifest (<name>.manifest) that lists what was put in, so that tests can
 # compare what the engine reports with it. Every audio stream is a sine tone of its own
-# frequency, so that decoded audio can be checked later.
+# frequency, so that decoded audio can be checked later. A tone alone decodes and compresses far
+# more easily than real sound, so the bench title's left channel is pink noise instead (the
+# right one keeps the tone): timing a pure tone hides the cost of the decoder and the encoders.
 #
 # Usage: make-test-dvds.sh OUTPUT_FOLDER sample|tests|bench|all
 set -euo pipefail
@@ -47,7 +49,8 @@ vts_audio=()
 vts_subp=()
 jobs_pids=()
 
-# encode OUTPUT DURATION AUDIO... where each AUDIO is codec:channels:rate:frequency.
+# encode OUTPUT DURATION AUDIO... where each AUDIO is codec:channels:rate:frequency; a frequency
+# written as F/pink puts pink noise on the left channel and the tone F on the right (stereo only).
 encode() {
   local file=$1 duration=$2
   shift 2
@@ -57,7 +60,13 @@ encode() {
   local i=0
   for spec in "$@"; do
     IFS=: read -r codec channels rate freq <<<"$spec"
-    inputs+=(-f lavfi -i "sine=frequency=$freq:sample_rate=$rate:duration=$duration")
+    if [[ $freq == */pink ]]; then
+      local noise="anoisesrc=color=pink:amplitude=0.5:seed=23:sample_rate=$rate:duration=$duration[n]"
+      local tone="sine=frequency=${freq%/pink}:sample_rate=$rate:duration=$duration[t]"
+      inputs+=(-f lavfi -i "$noise;$tone;[n][t]amerge=inputs=2[out0]")
+    else
+      inputs+=(-f lavfi -i "sine=frequency=$freq:sample_rate=$rate:duration=$duration")
+    fi
     maps+=(-map "$((i + 1)):a")
     codecs+=("-c:a:$i" "$codec" "-ac:a:$i" "$channels" "-ar:a:$i" "$rate")
     case $codec in
@@ -153,7 +162,7 @@ title() {
     i=0
     for a in "${vts_audio[@]}"; do
       IFS=: read -r codec channels rate lang content <<<"$a"
-      echo "audio $title_no $i codec ${CODEC_KIND[$codec]} lang ${LANG_NAME[$lang]} ext ${AUDIO_EXT[$content]} rate $rate channels $channels tone ${freqs[$i]}"
+      echo "audio $title_no $i codec ${CODEC_KIND[$codec]} lang ${LANG_NAME[$lang]} ext ${AUDIO_EXT[$content]} rate $rate channels $channels tone ${freqs[$i]%/pink}"
       i=$((i + 1))
     done
     i=0
@@ -243,7 +252,7 @@ make_tests() {
 make_bench() {
   dvd_begin bench BENCH_DVD
   titleset_begin ac3:2:48000:en:normal
-  title 600 "0 120 240 360 480" 440
+  title 600 "0 120 240 360 480" 440/pink
   titleset_end
   dvd_end
 }
