@@ -8,6 +8,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace dvd {
 namespace {
@@ -15,7 +16,13 @@ namespace {
 // Damaged frames in a row after which the stream counts as undecodable.
 constexpr int kMaxDamagedFrames = 100;
 constexpr int kOutputChannels = 2;
-constexpr float kFullScale = 32768.0f;
+// The downmix: centre and surround channels at -3 dB, the low-frequency channel left out, and the
+// gains of each output channel scaled to sum to at most 1.
+constexpr double CenterMixLevel = 1.0 / std::numbers::sqrt2;
+constexpr double SurroundMixLevel = 1.0 / std::numbers::sqrt2;
+constexpr double LfeMixLevel = 0.0;
+constexpr double MaxChannelGain = 1.0;
+constexpr int MatrixSize = 64;
 
 } // namespace
 
@@ -38,9 +45,8 @@ struct AudioDecoder::State {
     int InRate = 0;
     AVChannelLayout InLayout{};
     int OutRate = 0;
-    float Scale = kFullScale;
+    double Volume = 1.0;
     int Damaged = 0;
-    std::vector<float> Mixed;
 
     ~State() {
         swr_free(&Converter);
@@ -51,34 +57,51 @@ struct AudioDecoder::State {
         avcodec_free_context(&Context);
     }
 
-    // Appends Count mixed frames, scaled and clipped to 16 bits.
-    void Store(int Count, std::vector<std::int16_t>& Out) {
+    // Converts Count input frames (none: what the converter still holds) and appends the 16-bit
+    // stereo frames to Out. The converter writes straight into Out: the samples are touched once.
+    bool Run(const std::uint8_t* const* In, int Count, PcmSamples& Out) {
+        int room = swr_get_out_samples(Converter, Count);
+        if (room <= 0) return room == 0;
         std::size_t at = Out.size();
-        Out.resize(at + std::size_t(Count) * kOutputChannels);
-        std::int16_t* dst = Out.data() + at;
-        const float* src = Mixed.data();
-        const float scale = Scale;
-        for (int i = 0; i < Count * kOutputChannels; ++i) {
-            float v = std::clamp(src[i] * scale, -32768.0f, 32767.0f);
-            // Rounds half away from zero; a plain loop the compiler vectorises.
-            dst[i] = static_cast<std::int16_t>(v + (v >= 0 ? 0.5f : -0.5f));
-        }
+        Out.resize(at + std::size_t(room) * kOutputChannels);
+        auto* dst = reinterpret_cast<std::uint8_t*>(Out.data() + at);
+        int got = swr_convert(Converter, &dst, room, const_cast<const std::uint8_t**>(In), Count);
+        Out.resize(at + std::size_t(std::max(got, 0)) * kOutputChannels);
+        return got >= 0;
     }
 
     // Drains what the converter still holds.
-    bool Drain(std::vector<std::int16_t>& Out) {
-        if (!Converter) return true;
-        int room = swr_get_out_samples(Converter, 0);
-        if (room <= 0) return true;
-        Mixed.resize(std::size_t(room) * kOutputChannels);
-        auto* dst = reinterpret_cast<std::uint8_t*>(Mixed.data());
-        int got = swr_convert(Converter, &dst, room, nullptr, 0);
-        if (got < 0) return false;
-        Store(got, Out);
-        return true;
+    bool Drain(PcmSamples& Out) { return !Converter || Run(nullptr, 0, Out); }
+
+    // One converter does the sample format, the downmix to stereo, the volume and the clipping to
+    // 16 bits in one pass. Its mix is the library's own downmix with the gains of every output
+    // channel summing to at most 1, so that it never clips, scaled by the volume.
+    bool MakeConverter(const AVChannelLayout& Layout, int Format, int Rate) {
+        swr_free(&Converter);
+        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+        if (swr_alloc_set_opts2(&Converter, &stereo, AV_SAMPLE_FMT_S16, OutRate,
+                                const_cast<AVChannelLayout*>(&Layout), static_cast<AVSampleFormat>(Format),
+                                Rate, 0, nullptr) < 0)
+            return false;
+        // Mixing and scaling in float whatever the input, as 16-bit input would otherwise be mixed
+        // in fixed point.
+        av_opt_set_sample_fmt(Converter, "internal_sample_fmt", AV_SAMPLE_FMT_FLTP, 0);
+        if (Volume != 1.0 || av_channel_layout_compare(&Layout, &stereo) != 0) {
+            // The library's matrix builder rescales a row and a column for every channel it can
+            // name, not only the layouts' own, so the table is as big as its own.
+            std::vector<double> matrix(std::size_t(MatrixSize) * MatrixSize);
+            if (swr_build_matrix2(&Layout, &stereo, CenterMixLevel, SurroundMixLevel, LfeMixLevel,
+                                  MaxChannelGain, 1.0, matrix.data(), MatrixSize, AV_MATRIX_ENCODING_NONE,
+                                  nullptr) < 0)
+                return false;
+            for (double& gain : matrix)
+                gain *= Volume;
+            if (swr_set_matrix(Converter, matrix.data(), MatrixSize) < 0) return false;
+        }
+        return swr_init(Converter) >= 0;
     }
 
-    bool Convert(const AVFrame& In, std::vector<std::int16_t>& Out) {
+    bool Convert(const AVFrame& In, PcmSamples& Out) {
         AVChannelLayout layout{};
         if (In.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
             av_channel_layout_default(&layout, In.ch_layout.nb_channels);
@@ -88,15 +111,10 @@ struct AudioDecoder::State {
         bool same = Converter && In.format == InFormat && In.sample_rate == InRate &&
                     av_channel_layout_compare(&layout, &InLayout) == 0;
         if (!same) {
-            if (!Drain(Out)) return false;
-            swr_free(&Converter);
-            AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-            if (swr_alloc_set_opts2(&Converter, &stereo, AV_SAMPLE_FMT_FLT, OutRate, &layout,
-                                    static_cast<AVSampleFormat>(In.format), In.sample_rate, 0, nullptr) < 0)
+            if (!Drain(Out) || !MakeConverter(layout, In.format, In.sample_rate)) {
+                av_channel_layout_uninit(&layout);
                 return false;
-            // A downmix keeps the sum of its gains at 1, so that it never clips.
-            av_opt_set_double(Converter, "rematrix_maxval", 1.0, 0);
-            if (swr_init(Converter) < 0) return false;
+            }
             InFormat = In.format;
             InRate = In.sample_rate;
             av_channel_layout_uninit(&InLayout);
@@ -104,14 +122,7 @@ struct AudioDecoder::State {
             layout = {};
         }
         av_channel_layout_uninit(&layout);
-        int room = swr_get_out_samples(Converter, In.nb_samples);
-        Mixed.resize(std::size_t(std::max(room, 0)) * kOutputChannels);
-        auto* dst = reinterpret_cast<std::uint8_t*>(Mixed.data());
-        int got = swr_convert(Converter, &dst, room, const_cast<const std::uint8_t**>(In.extended_data),
-                              In.nb_samples);
-        if (got < 0) return false;
-        Store(got, Out);
-        return true;
+        return Run(In.extended_data, In.nb_samples, Out);
     }
 };
 
@@ -132,7 +143,7 @@ bool AudioDecoder::Open(StreamId Id, double Volume) {
         if (!FS->Parser) return false;
     }
     if (avcodec_open2(FS->Context, codec, nullptr) < 0) return false;
-    FS->Scale = static_cast<float>(std::max(0.0, std::isfinite(Volume) ? Volume : 0.0) * kFullScale);
+    FS->Volume = std::max(0.0, std::isfinite(Volume) ? Volume : 0.0);
     return true;
 }
 
@@ -140,7 +151,7 @@ int AudioDecoder::SampleRate() const {
     return FS ? FS->OutRate : 0;
 }
 
-bool AudioDecoder::Receive(std::vector<std::int16_t>& Out) {
+bool AudioDecoder::Receive(PcmSamples& Out) {
     for (;;) {
         int err = avcodec_receive_frame(FS->Context, FS->Frame);
         if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return true;
@@ -152,7 +163,7 @@ bool AudioDecoder::Receive(std::vector<std::int16_t>& Out) {
     }
 }
 
-bool AudioDecoder::Send(const std::uint8_t* Data, int Size, std::vector<std::int16_t>& Out) {
+bool AudioDecoder::Send(const std::uint8_t* Data, int Size, PcmSamples& Out) {
     FS->Packet->data = const_cast<std::uint8_t*>(Data);
     FS->Packet->size = Size;
     int err = avcodec_send_packet(FS->Context, Data ? FS->Packet : nullptr);
@@ -167,7 +178,7 @@ bool AudioDecoder::Send(const std::uint8_t* Data, int Size, std::vector<std::int
     return Receive(Out);
 }
 
-bool AudioDecoder::Decode(const std::uint8_t* Data, int Size, std::vector<std::int16_t>& Out) {
+bool AudioDecoder::Decode(const std::uint8_t* Data, int Size, PcmSamples& Out) {
     if (!FS || !FS->Context) return false;
     if (!FS->Parser) return Size <= 0 || Send(Data, Size, Out);
     while (Size > 0) {
@@ -184,7 +195,7 @@ bool AudioDecoder::Decode(const std::uint8_t* Data, int Size, std::vector<std::i
     return true;
 }
 
-bool AudioDecoder::Flush(std::vector<std::int16_t>& Out) {
+bool AudioDecoder::Flush(PcmSamples& Out) {
     if (!FS || !FS->Context) return false;
     if (FS->Parser) {
         std::uint8_t* frame = nullptr;

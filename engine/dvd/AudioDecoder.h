@@ -6,9 +6,29 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace dvd {
+
+// An allocator whose vectors leave the elements they grow by uninitialised: the decoder writes the
+// samples right after growing its output, and zeroing them first would be one more pass over all
+// of the title's audio.
+template <typename T> struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U> struct rebind { using other = UninitialisedAllocator<U>; };
+    UninitialisedAllocator() = default;
+    template <typename U> UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+    template <typename U, typename... Args> void construct(U* Place, Args&&... Values) {
+        if constexpr (sizeof...(Values) == 0)
+            ::new (static_cast<void*>(Place)) U;
+        else
+            ::new (static_cast<void*>(Place)) U(std::forward<Args>(Values)...);
+    }
+};
+
+// Interleaved 16-bit stereo samples.
+using PcmSamples = std::vector<std::int16_t, UninitialisedAllocator<std::int16_t>>;
 
 // The kind of decoder a stream id asks for; 0 when the id is no audio stream the engine decodes.
 int AudioCodecOf(StreamId Id);
@@ -23,18 +43,19 @@ public:
     // Prepares the decoder of the stream; Volume scales the samples (1.0 keeps them). False when
     // the codec library has no decoder for it.
     bool Open(StreamId Id, double Volume);
-    // Decodes Size bytes of the stream's data and appends the stereo frames to Out. False when the
+    // Decodes Size bytes of the stream's data and appends the stereo frames to Out (whole decoded
+    // frames of the codec, so Out may grow by more than one call's worth). False when the
     // data cannot be decoded any more (too many damaged frames in a row, or a library failure).
-    bool Decode(const std::uint8_t* Data, int Size, std::vector<std::int16_t>& Out);
+    bool Decode(const std::uint8_t* Data, int Size, PcmSamples& Out);
     // Decodes what the decoder still holds at the end of the stream.
-    bool Flush(std::vector<std::int16_t>& Out);
+    bool Flush(PcmSamples& Out);
     // The rate of the frames delivered; 0 until the first frame was decoded.
     int SampleRate() const;
 
 private:
     struct State;
-    bool Send(const std::uint8_t* Data, int Size, std::vector<std::int16_t>& Out);
-    bool Receive(std::vector<std::int16_t>& Out);
+    bool Send(const std::uint8_t* Data, int Size, PcmSamples& Out);
+    bool Receive(PcmSamples& Out);
     std::unique_ptr<State> FS;
 };
 

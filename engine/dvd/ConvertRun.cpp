@@ -110,8 +110,8 @@ std::vector<OutputPiece> PlanPieces(const RunSettings& Settings, const DVDTitleI
 // ---- The worker -------------------------------------------------------------------------------
 
 struct PcmChunk {
-    std::vector<std::int16_t> Samples; // interleaved stereo
-    std::int64_t First = 0;            // frame position of the first frame in the title
+    PcmSamples Samples;
+    std::int64_t First = 0; // frame position of the first frame in the title
     int Rate = 0;
     PictureInfo Picture;
     std::size_t Frames() const { return Samples.size() / kStereoChannels; }
@@ -132,15 +132,19 @@ public:
         return true;
     }
 
-    // The next chunk, waiting at most WaitMs for it.
+    // The next chunk, waiting at most WaitMs for it. The samples Out held go back to the worker,
+    // which decodes into them again.
     Take Next(PcmChunk& Out, int WaitMs) {
         std::unique_lock<std::mutex> lock(FLock);
-        FReady.wait_for(lock, std::chrono::milliseconds(WaitMs),
-                        [this] { return !FQueue.empty() || FFinished || FFailed; });
+        if (FQueue.empty())
+            FReady.wait_for(lock, std::chrono::milliseconds(WaitMs),
+                            [this] { return FQueue.size() >= ReadyChunks || FFinished || FFailed; });
         if (!FQueue.empty()) {
+            if (Out.Samples.capacity() > 0 && Spare_.size() < SpareBuffers)
+                Spare_.push_back(std::move(Out.Samples));
             Out = std::move(FQueue.front());
             FQueue.pop_front();
-            FRoom.notify_one();
+            if (FQueue.size() <= ResumeChunks) FRoom.notify_one();
             return Take::Ready;
         }
         if (FFailed) return Take::Failed;
@@ -164,24 +168,46 @@ private:
 
     bool Push(PcmChunk&& Chunk) {
         std::unique_lock<std::mutex> lock(FLock);
-        FRoom.wait(lock, [this] { return FStop || FQueue.size() < kQueuedChunks; });
+        if (FQueue.size() >= kQueuedChunks)
+            FRoom.wait(lock, [this] { return FStop || FQueue.size() <= ResumeChunks; });
         if (FStop) return false;
         FQueue.push_back(std::move(Chunk));
-        FReady.notify_one();
+        if (FQueue.size() >= ReadyChunks) FReady.notify_one();
         return true;
     }
 
-    // Hands over Frames frames from the front of Pending.
-    bool Emit(std::size_t Frames) {
+    // An empty buffer to decode into: one the caller has finished with, or a new one.
+    PcmSamples Buffer() {
+        PcmSamples samples;
+        {
+            std::lock_guard<std::mutex> lock(FLock);
+            if (!Spare_.empty()) {
+                samples = std::move(Spare_.back());
+                Spare_.pop_back();
+            }
+        }
+        samples.clear();
+        samples.reserve(std::size_t(BufferFrames) * kStereoChannels);
+        return samples;
+    }
+
+    // Hands over what was decoded into Filling_ as it is: the samples are not copied on their way
+    // to the callbacks.
+    bool Emit() {
+        if (!FPlaced) Place();
         PcmChunk chunk;
-        std::size_t count = Frames * kStereoChannels;
-        chunk.Samples.assign(FPending.begin(), FPending.begin() + static_cast<std::ptrdiff_t>(count));
-        FPending.erase(FPending.begin(), FPending.begin() + static_cast<std::ptrdiff_t>(count));
+        chunk.Samples = std::move(Filling_);
         chunk.First = FPosition;
         chunk.Rate = FDecoder.SampleRate();
         chunk.Picture = FDemuxer.Picture();
-        FPosition += static_cast<std::int64_t>(Frames);
+        FPosition += static_cast<std::int64_t>(chunk.Frames());
+        Filling_ = Buffer();
         return Push(std::move(chunk));
+    }
+
+    void Place() {
+        FPlaced = true;
+        FPosition = std::llround(FLead * FDecoder.SampleRate());
     }
 
     // Where the audio starts against the picture: its first frame's place in the title.
@@ -196,29 +222,24 @@ private:
     bool Decode() {
         std::vector<std::uint8_t> buffer(std::size_t(kReadBlocks) * kBlockSize);
         std::vector<StreamPayload> payloads;
+        Filling_ = Buffer();
+        const std::size_t chunkSamples = std::size_t(kChunkFrames) * kStereoChannels;
         for (;;) {
             if (Stopping()) return true;
             int read = FReader->Read(buffer.data(), kReadBlocks);
             if (read < 0) return false;
             if (read == 0) {
-                if (!FDecoder.Flush(FPending)) return false;
+                if (!FDecoder.Flush(Filling_)) return false;
                 break;
             }
             FDemuxer.Parse(buffer.data(), read, payloads);
             for (const StreamPayload& p : payloads) {
                 if (!FLeadKnown && p.Pts != kNoPts) NoteLead(p.Pts);
-                if (!FDecoder.Decode(p.Data, p.Size, FPending)) return false;
+                if (!FDecoder.Decode(p.Data, p.Size, Filling_)) return false;
+                if (Filling_.size() >= chunkSamples && !Emit()) return true;
             }
-            if (!FPlaced && FDecoder.SampleRate() > 0) {
-                FPlaced = true;
-                FPosition = std::llround(FLead * FDecoder.SampleRate());
-            }
-            while (FPending.size() >= std::size_t(kChunkFrames) * kStereoChannels)
-                if (!Emit(kChunkFrames)) return true;
         }
-        if (!FPlaced && FDecoder.SampleRate() > 0) FPosition = std::llround(FLead * FDecoder.SampleRate());
-        std::size_t rest = FPending.size() / kStereoChannels;
-        if (rest > 0) Emit(rest);
+        if (!Filling_.empty()) Emit();
         return true;
     }
 
@@ -242,7 +263,7 @@ private:
     std::thread FThread;
 
     // Worker state.
-    std::vector<std::int16_t> FPending;
+    PcmSamples Filling_; // decoded, not yet handed over
     std::int64_t FPosition = 0;
     double FLead = 0;
     bool FLeadKnown = false;
@@ -252,6 +273,7 @@ private:
     std::condition_variable FReady;
     std::condition_variable FRoom;
     std::deque<PcmChunk> FQueue;
+    std::vector<PcmSamples> Spare_; // buffers the caller is done with
     bool FFinished = false;
     bool FFailed = false;
     bool FStop = false;

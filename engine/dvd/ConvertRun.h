@@ -33,10 +33,19 @@ int ChapterAt(const DVDTitleInfo& Info, double Seconds);
 // 32-bit field carries them: 0 before anything is done, at most the field's largest value.
 std::int32_t RemainingSeconds(double Passed, float Percent);
 
-// Frames of stereo samples the worker hands over at once, and how many such blocks it may decode
-// ahead of the callbacks.
+// Frames of stereo samples the worker hands over at once (at least; a block ends with a whole
+// packet of the stream), and how many such blocks it may decode ahead of the callbacks. The
+// buffers of blocks the callbacks are done with are decoded into again, up to SpareBuffers of
+// them; each starts with room for BufferFrames.
 constexpr int kChunkFrames = 8192;
-constexpr int kQueuedChunks = 16;
+constexpr std::size_t kQueuedChunks = 16;
+constexpr std::size_t SpareBuffers = 4;
+constexpr int BufferFrames = 2 * kChunkFrames;
+// The two threads wake each other in batches rather than for every block: the worker, once the
+// queue is full, sleeps until it has drained to ResumeChunks; the callbacks' thread, once it is
+// empty, sleeps until ReadyChunks are queued (or the run's pump interval has passed).
+constexpr std::size_t ResumeChunks = kQueuedChunks / 2;
+constexpr std::size_t ReadyChunks = 4;
 // Blocks read from the title at once.
 constexpr int kReadBlocks = 256;
 // While paused the run sleeps this long between pumps.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <limits>
 
@@ -39,9 +40,16 @@ public:
     }
     bool NeedsFact() const override { return false; }
     void Encode(const int16_t* Samples, int Frames, std::vector<uint8_t>& Out) override {
-        for (int i = 0; i < Frames * FChannels; ++i) {
-            Out.push_back(uint8_t(Samples[i] & 0xFF));
-            Out.push_back(uint8_t(uint16_t(Samples[i]) >> 8));
+        size_t count = size_t(Frames) * size_t(FChannels);
+        // The file is little-endian: on such a machine the samples go in as they are.
+        if constexpr (std::endian::native == std::endian::little) {
+            auto* bytes = reinterpret_cast<const uint8_t*>(Samples);
+            Out.insert(Out.end(), bytes, bytes + count * 2);
+        } else {
+            for (size_t i = 0; i < count; ++i) {
+                Out.push_back(uint8_t(Samples[i] & 0xFF));
+                Out.push_back(uint8_t(uint16_t(Samples[i]) >> 8));
+            }
         }
     }
     void Flush(std::vector<uint8_t>&) override {}
