@@ -97,6 +97,7 @@ void LavAudioEncoder::Setup(const LavEncoderSettings& Settings) {
         FContext->flags |= AV_CODEC_FLAG_QSCALE;
         FContext->global_quality = Settings.GlobalQuality;
     }
+    if (Settings.CompressionLevel >= 0) FContext->compression_level = Settings.CompressionLevel;
     if (Settings.GlobalHeader) FContext->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (Settings.Experimental) FContext->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
     for (const auto& [name, value] : Settings.Options)

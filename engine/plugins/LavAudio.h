@@ -30,6 +30,8 @@ struct LavEncoderSettings {
     std::vector<std::pair<std::string, int64_t>> Options; // the codec's private options
     bool GlobalHeader = false;
     bool Experimental = false; // allow the codec's experimental tools
+    // >= 0: the codec's compression level (lossless codecs); -1 leaves the codec's default.
+    int CompressionLevel = -1;
     // A decoder that holds back one frame for its overlap gives out the last one only when another
     // follows: a frame of silence then closes the stream.
     bool TrailingSilentFrame = false;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -280,6 +281,38 @@ TEST(PluginFailures, AnEncodeWithAnotherOutputFormatThanAskedForIsRefused) {
     EXPECT_FALSE(run.AudioSamples(tone.data(), uint32_t(tone.size() * 2)));
     run.Block.Output.Channels = 2;
     EXPECT_TRUE(run.CloseOutput());
+}
+
+// The lossless outputs give back every sample as it went in: the full 16-bit range, left and right
+// apart (a stereo decorrelation that mixed them up shows on the left too), and a last block that
+// fills no whole frame of the codec.
+TEST(LosslessPlugins, GiveBackEverySample) {
+    PluginFolder folder;
+    const size_t frames = size_t(kSourceRate) + 4608 / 2 + 17;
+    std::vector<int16_t> samples = StereoTone(double(frames) / kSourceRate);
+    ASSERT_EQ(samples.size(), frames * 2);
+    uint32_t seed = 23;
+    for (size_t f = 0; f < frames; ++f) {
+        seed = seed * 1664525u + 1013904223u;
+        auto noise = int16_t(seed >> 16);
+        samples[2 * f] = int16_t(std::clamp(samples[2 * f] + noise / 4, -32768, 32767));
+        samples[2 * f + 1] = noise;
+    }
+    samples[0] = 32767;
+    samples[2] = -32768;
+    for (const char* plugin : {"Encoder_FLAC", "Encoder_WAVE"}) {
+        SCOPED_TRACE(plugin);
+        std::string path = folder.Output(std::string(plugin) + ".out");
+        ToneConversion run;
+        ASSERT_TRUE(run.Convert(Scheme(folder, plugin, {}), path, samples));
+        AudioProbe probe = ProbeAudio(path);
+        ASSERT_EQ(probe.Error, "");
+        ASSERT_EQ(probe.Left.size(), frames);
+        size_t differing = 0;
+        for (size_t f = 0; f < frames; ++f)
+            if (probe.Left[f] != float(samples[2 * f]) / 32768.0f) ++differing;
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 // The exchange block outlives every output: a later plug-in that wants another layout, channel count
