@@ -210,12 +210,19 @@ private:
         FPosition = std::llround(FLead * FDecoder.SampleRate());
     }
 
-    // Where the audio starts against the picture: its first frame's place in the title.
+    // Where the audio starts in the title: its first frame's place against the time the title's
+    // presentation starts (the first unit's start time in its navigation pack, which is the first
+    // picture's time stamp). Every sample from that time on is kept. Audio stamped earlier lies
+    // before the title's start, and the run leaves it out as it does any sample before a piece's
+    // start: that is the title's own timing, not samples lost at the decoder's start. Such audio
+    // is typically an encoder's priming (256 samples for AC-3, 481 for MPEG audio), stamped early so
+    // that the sound proper starts with the picture. A decoder fed the stream alone, without the
+    // title's timing, gives those samples too, so its output leads ours by them.
     void NoteLead(std::int64_t AudioPts) {
         FLeadKnown = true;
-        std::int64_t video = FDemuxer.FirstVideoPts();
-        if (video == kNoPts) return;
-        double lead = double(AudioPts - video) / kPtsClock;
+        std::int64_t start = FDemuxer.StartPts();
+        if (start == kNoPts) return;
+        double lead = double(AudioPts - start) / kPtsClock;
         if (std::fabs(lead) <= kMaxAudioLeadSeconds) FLead = lead;
     }
 

@@ -28,8 +28,11 @@ constexpr int kPesHeaderSize = 6; // start code, stream id, length
 constexpr int kPrivateAudioPrefix = 4;
 constexpr int kMaxMpeg1Stuffing = 16;
 
-// The data search information packet of a navigation pack sits at a fixed place in the block.
+// The data search information packet of a navigation pack sits at a fixed place in the block, and
+// so does the data of its presentation control packet (after that packet's header and sub-stream
+// byte).
 constexpr int kDsiPacketOffset = 0x400;
+constexpr int PciDataOffset = 0x2d;
 constexpr std::uint16_t kCategoryInterleaved = 0x4000;
 constexpr std::uint32_t kSectorMask = 0x3fffffff;
 
@@ -99,6 +102,11 @@ bool ProgramStreamDemuxer::Follow(const std::uint8_t* Block) {
             bool contiguous = FHaveNav && dsi.dsi_gi.nv_pck_lbn == FNavSector + index;
             bool otherAngle = skipping && contiguous && (dsi.sml_pbi.category & kCategoryInterleaved);
             if (!otherAngle) {
+                if (NavStartPts_ == kNoPts) {
+                    pci_t pci;
+                    navRead_PCI(&pci, const_cast<unsigned char*>(Block) + PciDataOffset);
+                    NavStartPts_ = pci.pci_gi.vobu_s_ptm;
+                }
                 FHaveNav = true;
                 FNavSector = dsi.dsi_gi.nv_pck_lbn;
                 FSinceNav = 0;

@@ -19,7 +19,7 @@ constexpr std::int64_t kNoPts = -1;
 struct StreamPayload {
     const std::uint8_t* Data;
     int Size;
-    std::int64_t Pts; // of the first access unit that starts in it, or NoPts
+    std::int64_t Pts; // of the first access unit that starts in it, or kNoPts
 };
 
 // What the first sequence header of the picture says; zero until one was seen.
@@ -39,6 +39,10 @@ public:
     void Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out);
 
     std::int64_t FirstVideoPts() const { return FFirstVideoPts; }
+    // Where the title's presentation starts: the start time the first navigation pack gives its
+    // unit, or, where the packs carry none (muxers that only reserve them), the first picture's
+    // time stamp; kNoPts until one of them was seen.
+    std::int64_t StartPts() const { return NavStartPts_ != kNoPts ? NavStartPts_ : FFirstVideoPts; }
     const PictureInfo& Picture() const { return FPicture; }
 
 private:
@@ -49,6 +53,7 @@ private:
 
     StreamId FAudio;
     std::int64_t FFirstVideoPts = kNoPts;
+    std::int64_t NavStartPts_ = kNoPts;
     PictureInfo FPicture;
 
     // The unit of the angle being followed: the sector address of its last navigation pack, the

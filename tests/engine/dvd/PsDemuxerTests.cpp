@@ -66,8 +66,12 @@ public:
 
     // A navigation pack at Sector whose unit ends EndOffset blocks after it and whose angle goes on
     // NextOffset blocks after it.
-    void Nav(std::uint32_t Sector, std::uint32_t EndOffset, std::uint32_t NextOffset, bool Interleaved) {
+    void Nav(std::uint32_t Sector, std::uint32_t EndOffset, std::uint32_t NextOffset, bool Interleaved,
+             std::uint32_t StartPtm = 0) {
         std::uint8_t* b = Add();
+        // The presentation control packet's data: the unit's start time.
+        std::uint8_t* pci = b + 0x2d;
+        Put32(pci + offsetof(pci_t, pci_gi.vobu_s_ptm), StartPtm);
         std::uint8_t* dsi = b + 0x400;
         dsi[2] = 1;
         dsi[3] = 0xbf;
@@ -87,6 +91,9 @@ public:
         ASSERT_EQ(check.dsi_gi.vobu_ea, EndOffset);
         ASSERT_EQ(check.vobu_sri.next_vobu, NextOffset);
         ASSERT_EQ(check.sml_pbi.category, category);
+        pci_t checkPci;
+        navRead_PCI(&checkPci, pci);
+        ASSERT_EQ(checkPci.pci_gi.vobu_s_ptm, StartPtm);
     }
 
     std::vector<std::string> Parse(dvd::ProgramStreamDemuxer& Demuxer) {
@@ -144,11 +151,28 @@ TEST(PsDemuxerTest, NotesThePicturesFirstTimeAndSequenceHeader) {
     dvd::ProgramStreamDemuxer demuxer(0x80);
     EXPECT_TRUE(blocks.Parse(demuxer).empty());
     EXPECT_EQ(demuxer.FirstVideoPts(), 3600);
+    // Without navigation packs the title starts with its picture.
+    EXPECT_EQ(demuxer.StartPts(), 3600);
     EXPECT_EQ(demuxer.Picture().Width, 720);
     EXPECT_EQ(demuxer.Picture().Height, 576);
     EXPECT_NEAR(demuxer.Picture().AspectRatio, 16.0 / 9.0, 1e-9);
     EXPECT_EQ(demuxer.Picture().RateNumerator, 25);
     EXPECT_EQ(demuxer.Picture().RateDenominator, 1);
+}
+
+// The title starts where its first navigation pack that carries links says its unit starts; packs
+// a muxer only reserved say nothing, and later units do not move the start.
+TEST(PsDemuxerTest, TheTitleStartsAtItsFirstUnitsStartTime) {
+    Blocks blocks;
+    blocks.Nav(0, 0, 0, false, 1234); // reserved: no links, its time is not read
+    blocks.Packet(0xe0, -1, "picture", 9000);
+    blocks.Nav(10, 1, 2, false, 5400);
+    blocks.Packet(0xbd, 0x80, "ac3", 5000);
+    blocks.Nav(12, 1, 2, false, 12600);
+    dvd::ProgramStreamDemuxer demuxer(0x80);
+    EXPECT_EQ(blocks.Parse(demuxer), std::vector<std::string>{"ac3"});
+    EXPECT_EQ(demuxer.FirstVideoPts(), 9000);
+    EXPECT_EQ(demuxer.StartPts(), 5400);
 }
 
 TEST(PsDemuxerTest, OtherAnglesUnitsOfAnInterleavedBlockAreLeftOut) {
