@@ -80,6 +80,22 @@ public:
     }
 };
 
+// The settings a run sends before Convert, for one title and audio stream of the opened source.
+inline void Prepare(DVDEngine& Engine, ConvertHarness& Harness, int Title, int Audio, double Volume = 1.0) {
+    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, Volume};
+    Engine.SetConvertOptions(&options);
+    DVDEngineCallbacks callbacks = Harness.Callbacks();
+    Engine.SetCallbacks(&callbacks);
+    Engine.SetSplitMode(0, 0);
+    SplitClip none{-1.0, -1.0};
+    Engine.SetClips(1, &none);
+    Engine.SetTitle(Title);
+    Engine.SetSubtitleStream(0);
+    Engine.SetAudioStream(Audio);
+    Engine.SetAngle(0);
+    Engine.SetOutputKind(OutputKindAudio);
+}
+
 // The strength of the frequency Hz in one channel of interleaved stereo samples (Goertzel), as the
 // amplitude of a sine of that frequency.
 inline double ToneAmplitude(const std::vector<std::int16_t>& Samples, int Channel, int Rate, double Hz) {

@@ -23,22 +23,6 @@ const std::string kMulti = Folder() + "multi";
 // Decoded audio may run on by up to one frame of the codec past the picture.
 constexpr double kDurationTolerance = 0.05;
 
-// The settings a run sends before Convert, for one title and audio stream of the opened source.
-void Prepare(dvd::DvdEngineImpl& Engine, ConvertHarness& Harness, int Title, int Audio, double Volume = 1.0) {
-    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, Volume};
-    Engine.SetConvertOptions(&options);
-    DVDEngineCallbacks callbacks = Harness.Callbacks();
-    Engine.SetCallbacks(&callbacks);
-    Engine.SetSplitMode(0, 0);
-    SplitClip none{-1.0, -1.0};
-    Engine.SetClips(1, &none);
-    Engine.SetTitle(Title);
-    Engine.SetSubtitleStream(0);
-    Engine.SetAudioStream(Audio);
-    Engine.SetAngle(0);
-    Engine.SetOutputKind(kOutputKindAudio);
-}
-
 // The other tones of the test DVDs; a decoded stream must hold its own and none of these.
 constexpr int kTones[] = {330, 440, 550, 660, 770, 880, 990, 1100, 1320};
 
@@ -114,21 +98,18 @@ TEST_P(StreamConvertTest, WholeTitleGivesStereoOfTheTitlesLengthAndTheStreamsTon
         EXPECT_GE(h.Progress[i].Percent, h.Progress[i - 1].Percent);
 }
 
-INSTANTIATE_TEST_SUITE_P(MultiDvd, StreamConvertTest,
-                         testing::Values(StreamCase{"Ac3Stereo", kMulti, false, 0, 0},
-                                         StreamCase{"Ac3Surround", kMulti, false, 0, 1},
-                                         StreamCase{"ShortTitle", kMulti, false, 1, 1},
-                                         StreamCase{"MpegAudio", kMulti, false, 2, 0},
-                                         StreamCase{"MpegAudioSecond", kMulti, false, 2, 1},
-                                         StreamCase{"Lpcm48", kMulti, false, 3, 0},
-                                         StreamCase{"Lpcm96", kMulti, false, 3, 1},
-                                         StreamCase{"DtsSurround", kMulti, false, 4, 0},
-                                         StreamCase{"ImageFile", kMulti + ".iso", false, 0, 0},
-                                         StreamCase{"VobSetAc3", Folder() + "vobset", true, 0, 0},
-                                         StreamCase{"VobSetMpegAudio", Folder() + "vobset", true, 0, 1}),
-                         [](const testing::TestParamInfo<StreamCase>& I) {
-                             return std::string(I.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    MultiDvd, StreamConvertTest,
+    testing::Values(StreamCase{"Ac3Stereo", kMulti, false, 0, 0},
+                    StreamCase{"Ac3Surround", kMulti, false, 0, 1},
+                    StreamCase{"ShortTitle", kMulti, false, 1, 1}, StreamCase{"MpegAudio", kMulti, false, 2, 0},
+                    StreamCase{"MpegAudioSecond", kMulti, false, 2, 1},
+                    StreamCase{"Lpcm48", kMulti, false, 3, 0}, StreamCase{"Lpcm96", kMulti, false, 3, 1},
+                    StreamCase{"DtsSurround", kMulti, false, 4, 0},
+                    StreamCase{"ImageFile", kMulti + ".iso", false, 0, 0},
+                    StreamCase{"VobSetAc3", Folder() + "vobset", true, 0, 0},
+                    StreamCase{"VobSetMpegAudio", Folder() + "vobset", true, 0, 1}),
+    [](const testing::TestParamInfo<StreamCase>& I) { return std::string(I.param.Name); });
 
 TEST(ConvertTest, VolumeScalesTheSamples) {
     dvd::DvdEngineImpl engine;
@@ -250,7 +231,7 @@ TEST_P(SplitTest, PiecesHaveTheirLengthsNumbersAndChapters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    LpcmTitle, SplitTest,
+    kLpcmTitle, SplitTest,
     testing::Values(SplitCase{"NoClipsIsTheWholeTitle", 0, 0, {{-1.0, -1.0}}, {}, {{-1, 0, 1}}, true},
                     // The second clip lies before the first: the title is read again for it.
                     SplitCase{"ClipsInTheirOrder",

@@ -184,16 +184,7 @@ TEST_P(DecodedPcmTest, IsFfmpegsDecodeFromTheTitlesStartOn) {
     dvd::DvdEngineImpl engine;
     ASSERT_TRUE(engine.OpenDVDFolder((Folder() + "multi").c_str()));
     ConvertHarness h;
-    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, 1.0};
-    engine.SetConvertOptions(&options);
-    DVDEngineCallbacks callbacks = h.Callbacks();
-    engine.SetCallbacks(&callbacks);
-    engine.SetSplitMode(0, 0);
-    SplitClip none{-1.0, -1.0};
-    engine.SetClips(1, &none);
-    engine.SetTitle(c.Title);
-    engine.SetAudioStream(c.Audio);
-    engine.SetOutputKind(OutputKindAudio);
+    Prepare(engine, h, c.Title, c.Audio);
     ASSERT_EQ(engine.Convert(), dcrDone);
     ASSERT_EQ(h.Files.size(), 1u);
     const std::vector<std::int16_t>& ours = h.Files[0].Samples;
