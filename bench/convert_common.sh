@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154,SC2034
 # Shared by the conversion benchmarks (sourced, not run): the bench DVD, and one comparison of a
 # whole conversion through the DVD engine and a plug-in (tools/dvdconvert) with ffmpeg doing the
 # same from the same VOB files.
