@@ -1,6 +1,6 @@
 #pragma once
-// A stand-in for the application's side of a conversion run: callbacks that keep every output
-// piece's description and samples, and the measures the tests apply to the samples.
+// A stand-in for the application's side of a conversion run: the settings it sends, callbacks that
+// keep every output piece's description and samples, and the measures the tests apply to them.
 
 #include "engine/dvd/DVDEngine.h"
 
