@@ -14,6 +14,8 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <string>
+#include <utility>
 
 using namespace testdvd;
 
@@ -111,19 +113,28 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"VobSetMpegAudio", Folder() + "vobset", true, 0, 1}),
     [](const testing::TestParamInfo<StreamCase>& I) { return std::string(I.param.Name); });
 
+// The volume scales every sample, down to silence and up beyond the stream's own level, for LPCM
+// and for AC-3 surround, whose volume goes into the downmix.
 TEST(ConvertTest, VolumeScalesTheSamples) {
     dvd::DvdEngineImpl engine;
     ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
-    ConvertHarness full, half;
-    Prepare(engine, full, 3, 0, 1.0);
-    ASSERT_EQ(engine.Convert(), dcrDone);
-    Prepare(engine, half, 3, 0, 0.5);
-    ASSERT_EQ(engine.Convert(), dcrDone);
-    ASSERT_EQ(full.Files.size(), 1u);
-    ASSERT_EQ(half.Files.size(), 1u);
-    ASSERT_EQ(full.Files[0].Samples.size(), half.Files[0].Samples.size());
-    EXPECT_GT(Rms(full.Files[0].Samples), 1000.0);
-    EXPECT_NEAR(Rms(half.Files[0].Samples) / Rms(full.Files[0].Samples), 0.5, 0.005);
+    for (auto [title, audio] : {std::pair{3, 0}, std::pair{0, 1}}) {
+        SCOPED_TRACE("title " + std::to_string(title) + " audio " + std::to_string(audio));
+        ConvertHarness full;
+        Prepare(engine, full, title, audio, 1.0);
+        ASSERT_EQ(engine.Convert(), dcrDone);
+        ASSERT_EQ(full.Files.size(), 1u);
+        EXPECT_GT(Rms(full.Files[0].Samples), 500.0);
+        for (double volume : {0.5, 2.0, 0.0}) {
+            SCOPED_TRACE("volume " + std::to_string(volume));
+            ConvertHarness scaled;
+            Prepare(engine, scaled, title, audio, volume);
+            ASSERT_EQ(engine.Convert(), dcrDone);
+            ASSERT_EQ(scaled.Files.size(), 1u);
+            ASSERT_EQ(scaled.Files[0].Samples.size(), full.Files[0].Samples.size());
+            EXPECT_NEAR(Rms(scaled.Files[0].Samples) / Rms(full.Files[0].Samples), volume, 0.005);
+        }
+    }
 }
 
 TEST(ConvertTest, NamesCarryTheChosenStreamsLanguagesAndKinds) {
