@@ -93,7 +93,7 @@ inline void Prepare(DVDEngine& Engine, ConvertHarness& Harness, int Title, int A
     Engine.SetSubtitleStream(0);
     Engine.SetAudioStream(Audio);
     Engine.SetAngle(0);
-    Engine.SetOutputKind(OutputKindAudio);
+    Engine.SetOutputKind(kOutputKindAudio);
 }
 
 // The strength of the frequency Hz in one channel of interleaved stereo samples (Goertzel), as the
