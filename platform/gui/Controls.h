@@ -1,0 +1,492 @@
+// The control tree: TControl (bounds, alignment, appearance, messages and mouse input, windowless or
+// not), TWinControl (a window made on demand, children in z-order, painting of windowless children,
+// tab order), TGraphicControl and TCustomControl with their TControlCanvas.
+#pragma once
+
+#include "platform/core/Exception.h"
+#include "platform/core/Object.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/gdi/GraphicsTypes.h"
+#include "platform/gui/Messages.h"
+#include "platform/win/WindowApi.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A window the system could not make.
+class EOutOfResources : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+
+enum TControlStyleItem {
+    csAcceptsControls,
+    csCaptureMouse,
+    csDesignInteractive,
+    csClickEvents,
+    csFramed,
+    csSetCaption,
+    csOpaque,
+    csDoubleClicks,
+    csFixedWidth,
+    csFixedHeight,
+    csNoDesignVisible,
+    csReplicatable,
+    csNoStdEvents,
+    csDisplayDragImage,
+    csReflector,
+    csActionClient,
+    csMenuEvents
+};
+using TControlStyle = TSet<TControlStyleItem>;
+
+enum TControlStateItem {
+    csLButtonDown,
+    csClicked,
+    csPalette,
+    csReadingState,
+    csAlignmentNeeded,
+    csFocusing,
+    csCreating,
+    csPaintCopy,
+    csCustomPaint,
+    csDestroyingHandle,
+    csDocking
+};
+using TControlState = TSet<TControlStateItem>;
+
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateItem>;
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, win::WORD& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+using TConstrainedResizeEvent =
+    std::function<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
+
+// The shift state of a mouse message's wParam (with Alt from the keyboard state).
+TShiftState KeysToShiftState(win::WPARAM Keys);
+// The shift state of a key message's lParam and the keyboard state.
+TShiftState KeyDataToShiftState(win::LPARAM KeyData);
+
+class TControl;
+class TWinControl;
+class TPopupMenu; // class library II
+
+// Size limits of a control; 0 means no limit.
+class TSizeConstraints : public TPersistent {
+public:
+    explicit TSizeConstraints(TControl* Control) : FControl(Control) {}
+    int MinWidth() const { return FMinWidth; }
+    int MinHeight() const { return FMinHeight; }
+    int MaxWidth() const { return FMaxWidth; }
+    int MaxHeight() const { return FMaxHeight; }
+    void SetMinWidth(int Value);
+    void SetMinHeight(int Value);
+    void SetMaxWidth(int Value);
+    void SetMaxHeight(int Value);
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+
+private:
+    void Change();
+    TControl* FControl;
+    int FMinWidth = 0;
+    int FMinHeight = 0;
+    int FMaxWidth = 0;
+    int FMaxHeight = 0;
+};
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* AOwner);
+    ~TControl() override;
+    void BeforeDestruction() override;
+
+    // ---- messages
+    // Replaceable: another object may put its own handler here and call the saved one.
+    std::function<void(TMessage&)> WindowProc;
+    win::LRESULT Perform(win::UINT Msg, win::WPARAM WParam, win::LPARAM LParam);
+    virtual void WndProc(TMessage& Message);
+    // Hands a message to the handler of its number; unhandled ones reach DefaultHandler.
+    virtual void Dispatch(TMessage& Message);
+    virtual void DefaultHandler(TMessage& Message);
+
+    // ---- tree and bounds
+    TWinControl* Parent() const { return FParent; }
+    virtual void SetParent(TWinControl* AParent);
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+    void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+    void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+    void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+    TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+    void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    TRect ClientRect() { return GetClientRect(); }
+    virtual TRect GetClientRect();
+    int ClientWidth() { return ClientRect().Width(); }
+    int ClientHeight() { return ClientRect().Height(); }
+    void SetClientWidth(int Value);
+    void SetClientHeight(int Value);
+    virtual TPoint GetClientOrigin();
+    TPoint ClientOrigin() { return GetClientOrigin(); }
+    TPoint ClientToScreen(const TPoint& P);
+    TPoint ScreenToClient(const TPoint& P);
+
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign Value);
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors Value);
+    TSizeConstraints* Constraints() { return FConstraints.get(); }
+    void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
+    bool AutoSize() const { return FAutoSize; }
+    virtual void SetAutoSize(bool Value);
+    virtual bool CanAutoSize(int& NewWidth, int& NewHeight) { return true; }
+    virtual bool CanResize(int& NewWidth, int& NewHeight);
+    void BringToFront() { SetZOrder(true); }
+    void SendToBack() { SetZOrder(false); }
+    virtual void SetZOrder(bool TopMost);
+    virtual void ChangeScale(int M, int D);
+
+    // ---- appearance
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Visible, and every parent up to the top-level one visible too.
+    virtual bool Showing() const;
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool Value);
+    TFont* Font() { return FFont.get(); }
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool Value);
+    bool ParentCtl3D() const { return FParentCtl3D; }
+    void SetParentCtl3D(bool Value);
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor Value);
+    std::string Hint;
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool Value);
+    TPopupMenu* PopupMenu = nullptr;
+    TBiDiMode BiDiMode() const { return bdLeftToRight; }
+    // The DT_ flags that make text follow the reading order (none: left to right only).
+    win::UINT DrawTextBiDiModeFlags(win::UINT Flags) const { return Flags; }
+    std::string Text() { return GetText(); }
+    void SetText(const std::string& Value);
+    std::string Caption() { return GetText(); }
+    void SetCaption(const std::string& Value) { SetText(Value); }
+    TControlStyle ControlStyle;
+    TControlState ControlState;
+
+    // ---- painting
+    virtual void Invalidate();
+    virtual void Update();
+    virtual void Repaint();
+    void Refresh() { Repaint(); }
+
+    // ---- input
+    bool MouseCapture() const;
+    void SetMouseCapture(bool Value);
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
+    TContextPopupEvent OnContextPopup;
+    TNotifyEvent OnResize;
+    TConstrainedResizeEvent OnConstrainedResize;
+    virtual void Click();
+    virtual void DblClick();
+
+    virtual bool IsWindowed() const { return false; }
+
+protected:
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+    virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+    virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+    // Shows PopupMenu through class library II's hook unless OnContextPopup handled the request.
+    virtual void DoContextPopup(TPoint MousePos, bool& Handled);
+    virtual void Resize();
+    virtual void ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight);
+    virtual std::string GetText();
+    virtual void SetTextBuf(const std::string& Value);
+    virtual void Changed() { Perform(win::CM_CHANGED, 0, reinterpret_cast<win::LPARAM>(this)); }
+    // Tells the parent that this control's place or size needs a new alignment pass.
+    virtual void RequestAlign();
+    virtual void VisibleChanging() {}
+    void SendCancelMode(TControl* Sender);
+
+    TWinControl* FParent = nullptr;
+    int FLeft = 0;
+    int FTop = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+    std::string FText;
+    std::unique_ptr<TFont> FFont;
+    bool FVisible = true;
+    bool FEnabled = true;
+
+private:
+    friend class TWinControl;
+    friend class TSizeConstraints;
+    void DoConstraints(int& AWidth, int& AHeight);
+    // Takes new bounds; true when the size changed.
+    bool StoreBounds(const TRect& R);
+    // Anchors, children and OnResize after the bounds changed.
+    void BoundsChanged(bool Sized);
+    void HandleMouseButton(TMessage& Message, TMouseButton Button, bool Down, bool Double);
+    void FontChanged(TObject*);
+    void UpdateAnchorRules();
+
+    TAlign FAlign = alNone;
+    TAnchors FAnchors{akLeft, akTop};
+    // The right and bottom distances to the parent's client edges, kept for right/bottom anchors.
+    int FAnchorRight = 0;
+    int FAnchorBottom = 0;
+    std::unique_ptr<TSizeConstraints> FConstraints;
+    bool FAutoSize = false;
+    bool FParentFont = true;
+    TColor FColor = clWindow;
+    bool FParentColor = true;
+    bool FCtl3D = true;
+    bool FParentCtl3D = true;
+    TCursor FCursor = crDefault;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+};
+
+// A control's CreateParams: what its window is made with.
+struct TCreateParams {
+    std::string Caption;
+    win::DWORD Style = 0;
+    win::DWORD ExStyle = 0;
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    win::HWND WndParent = nullptr;
+    void* Param = nullptr;
+    win::WNDCLASS WindowClass;
+    std::string WinClassName;
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    bool IsWindowed() const override { return true; }
+
+    // ---- the window
+    // The window, made now when there is none yet (with the parent's window first).
+    win::HWND Handle();
+    win::HWND WindowHandle() const { return FHandle; }
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    void HandleNeeded() { Handle(); }
+    // Destroys the window now and makes a new one at once when the control had one; bounds, text,
+    // children and focus come back.
+    void RecreateWnd();
+    // The window the control looks for, for a window handle (null when it is not one of ours).
+    static TWinControl* FindControl(win::HWND Handle);
+    // A top-level control's owner window.
+    win::HWND ParentWindow = nullptr;
+
+    // ---- children
+    int ControlCount() const { return static_cast<int>(FControls.size()); }
+    // Children in z-order, bottom first (windowless and windowed together).
+    TControl* Controls(int Index) const { return FControls.at(static_cast<size_t>(Index)); }
+    void InsertControl(TControl* AControl);
+    void RemoveControl(TControl* AControl);
+    bool ContainsControl(TControl* Control) const;
+    // The topmost visible child at a client point (windowless only unless AllowDisabled... as named).
+    TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = false);
+    void Broadcast(TMessage& Message);
+    void NotifyControls(win::UINT Msg);
+
+    // ---- alignment
+    void DisableAlign() { ++FAlignLevel; }
+    void EnableAlign();
+    void Realign();
+    bool AlignDisabled() const { return FAlignLevel != 0; }
+    virtual void AdjustClientRect(TRect& Rect);
+    TRect GetClientRect() override;
+    TPoint GetClientOrigin() override;
+    void SetZOrder(bool TopMost) override;
+    void ScrollBy(int DeltaX, int DeltaY);
+
+    // ---- painting
+    void Invalidate() override;
+    void Update() override;
+    void Repaint() override;
+    void PaintTo(win::HDC DC, int X, int Y);
+    bool DoubleBuffered = false;
+
+    // ---- focus and tab order
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool Value);
+    int TabOrder() const;
+    void SetTabOrder(int Value);
+    // The tab-stop controls below this one in tab order, depth first.
+    void GetTabOrderList(std::vector<TWinControl*>& List);
+    TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                 bool CheckParent);
+    void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+    virtual bool CanFocus();
+    virtual bool Focused();
+    virtual void SetFocus();
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+
+    bool Showing() const override;
+    void SetEnabled(bool Value) override;
+
+    void Dispatch(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
+    void WndProc(TMessage& Message) override;
+
+    bool DockSite = false;
+    bool UseDockManager = false;
+
+protected:
+    virtual void CreateParams(TCreateParams& Params);
+    virtual void CreateWindowHandle(const TCreateParams& Params);
+    virtual void CreateWnd();
+    virtual void CreateHandle();
+    virtual void DestroyWnd();
+    virtual void DestroyHandle();
+    virtual void DestroyWindowHandle();
+    virtual void CreateDockManager() {}
+    virtual void AlignControls(TControl* AControl, TRect& Rect);
+    virtual void PaintWindow(win::HDC DC);
+    void PaintHandler(TMessage& Message);
+    void PaintControls(win::HDC DC, TControl* First);
+    virtual void DoEnter();
+    virtual void DoExit();
+    virtual bool DoKeyDown(TMessage& Message);
+    virtual bool DoKeyPress(TMessage& Message);
+    virtual bool DoKeyUp(TMessage& Message);
+    virtual void KeyDown(win::WORD& Key, TShiftState Shift);
+    virtual void KeyUp(win::WORD& Key, TShiftState Shift);
+    virtual void KeyPress(char& Key);
+    std::string GetText() override;
+    void SetTextBuf(const std::string& Value) override;
+    // Brings window showing in line with Showing (and sends CM_SHOWINGCHANGED when it changes).
+    void UpdateShowing();
+    void UpdateBounds();
+
+    win::HWND FHandle = nullptr;
+    win::WNDPROC FDefWndProc = nullptr;
+
+private:
+    friend class TControl;
+    static win::LRESULT ControlWndProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+    bool RouteMouseToControl(TMessage& Message);
+    void DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect);
+    void AnchorChildren(int OldWidth, int OldHeight);
+
+    std::vector<TControl*> FControls;
+    std::vector<TWinControl*> FTabList;
+    int FAlignLevel = 0;
+    bool FTabStop = false;
+    bool FShowing = false;
+    // The client size the children were last aligned to (-1: never), for anchors.
+    int FAlignedWidth = -1;
+    int FAlignedHeight = -1;
+};
+
+// A canvas on a control: its own window's DC, or its parent's with the origin moved to the control.
+class TControlCanvas : public TCanvas {
+public:
+    explicit TControlCanvas(TControl* Control) : FControl(Control) {}
+    ~TControlCanvas() override;
+    TControl* Control() const { return FControl; }
+    // Gives back a DC the canvas fetched itself.
+    void FreeHandle();
+
+protected:
+    void CreateHandle() override;
+
+private:
+    TControl* FControl;
+    win::HWND FDCWindow = nullptr;
+};
+
+// A windowless control: its parent paints it in z-order and passes it the mouse.
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* AOwner);
+    ~TGraphicControl() override;
+    TCanvas* Canvas() { return FCanvas.get(); }
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void Paint() {}
+
+private:
+    std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+// A windowed control that paints itself on its Canvas.
+class TCustomControl : public TWinControl {
+public:
+    explicit TCustomControl(TComponent* AOwner);
+    ~TCustomControl() override;
+    TCanvas* Canvas() { return FCanvas.get(); }
+
+protected:
+    virtual void Paint() {}
+    void PaintWindow(win::HDC DC) override;
+
+private:
+    std::unique_ptr<TControlCanvas> FCanvas;
+};
+
+// Sends CM_MOUSELEAVE to the control the pointer was over and CM_MOUSEENTER to the one it is over
+// now (windowless or not), when these differ; none when the pointer is over no window of ours. The
+// windows call it on every mouse move; the application calls it when idle, which is how a pointer
+// leaving every window is noticed.
+void CheckMouseControl();
+// The control under the screen point: the deepest child of our window there, windowless included.
+TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);

@@ -1,0 +1,426 @@
+// The control tree on the headless display: alignment, re-parenting, messages, windowless controls
+// and their mouse input, window re-creation, painting and tab order.
+#include "platform/gui/Controls.h"
+
+#include "platform/gdi/Draw.h"
+#include "platform/win/Windows.h"
+#include "platform/win/backends/headless/HeadlessSession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace win;
+using Strings = std::vector<std::string>;
+
+// A container with a border that its children's area leaves out, and that paints its colour.
+class TBox : public TCustomControl {
+public:
+    explicit TBox(TComponent* AOwner) : TCustomControl(AOwner) { ControlStyle.Include(csAcceptsControls); }
+    int Border = 0;
+    void AdjustClientRect(TRect& R) override {
+        R = Rect(R.Left + Border, R.Top + Border, R.Right - Border, R.Bottom - Border);
+    }
+
+protected:
+    void Paint() override {
+        Canvas()->Brush()->SetColor(Color());
+        Canvas()->FillRect(ClientRect());
+    }
+};
+
+// A windowless control that paints its colour and logs what reaches it.
+class TSpot : public TGraphicControl {
+public:
+    explicit TSpot(TComponent* AOwner) : TGraphicControl(AOwner) {}
+    Strings* Log = nullptr;
+    void Dispatch(TMessage& M) override {
+        if (Log && M.Msg == CM_MOUSEENTER && M.LParam == 0) Log->push_back(Name() + ":enter");
+        if (Log && M.Msg == CM_MOUSELEAVE && M.LParam == 0) Log->push_back(Name() + ":leave");
+        TGraphicControl::Dispatch(M);
+    }
+
+protected:
+    void Paint() override {
+        Canvas()->Brush()->SetColor(Color());
+        Canvas()->FillRect(ClientRect());
+    }
+};
+
+class ControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FSession = std::make_unique<backend::HeadlessSession>();
+        FOwner = std::make_unique<TComponent>(nullptr);
+    }
+    void TearDown() override {
+        FOwner.reset();
+        FSession.reset();
+    }
+    backend::HeadlessBackend& Display() { return FSession->Display(); }
+    void Pump() { ProcessPendingMessages(); }
+
+    // A top-level container at a screen position (no frame: client = window).
+    TBox* Form(int X, int Y, int W, int H) {
+        auto* F = new TBox(FOwner.get());
+        F->SetBounds(X, Y, W, H);
+        F->HandleNeeded();
+        return F;
+    }
+    template <class T> T* Child(TWinControl* Parent, const char* Name, TRect R, TAlign A = alNone) {
+        auto* C = new T(FOwner.get());
+        C->SetName(Name);
+        C->SetBoundsRect(R);
+        C->SetAlign(A);
+        C->SetParent(Parent);
+        return C;
+    }
+
+    std::unique_ptr<backend::HeadlessSession> FSession;
+    std::unique_ptr<TComponent> FOwner;
+};
+
+TEST_F(ControlTest, NestedAlignmentHonoursAdjustClientRectConstraintsAndOrder) {
+    TBox* F = Form(0, 0, 400, 300);
+    F->Border = 4;
+    // Two top bars: the one placed higher goes first whatever the creation order.
+    auto* Top2 = Child<TBox>(F, "Top2", Bounds(0, 50, 10, 30), alTop);
+    auto* Top1 = Child<TBox>(F, "Top1", Bounds(0, 0, 10, 20), alTop);
+    auto* Bottom = Child<TBox>(F, "Bottom", Bounds(0, 0, 10, 25), alBottom);
+    auto* Left = Child<TBox>(F, "Left", Bounds(0, 0, 60, 10), alLeft);
+    auto* Right = Child<TBox>(F, "Right", Bounds(0, 0, 500, 10), alRight);
+    Right->Constraints()->SetMaxWidth(70);
+    auto* Client = Child<TBox>(F, "Client", Bounds(0, 0, 1, 1), alClient);
+    Client->Border = 10;
+    auto* Inner = Child<TBox>(Client, "Inner", Bounds(0, 0, 1, 1), alClient);
+
+    EXPECT_EQ(Top1->BoundsRect(), Rect(4, 4, 396, 24));
+    EXPECT_EQ(Top2->BoundsRect(), Rect(4, 24, 396, 54));
+    EXPECT_EQ(Bottom->BoundsRect(), Rect(4, 271, 396, 296));
+    EXPECT_EQ(Left->BoundsRect(), Rect(4, 54, 64, 271));
+    EXPECT_EQ(Right->BoundsRect(), Rect(326, 54, 396, 271));
+    EXPECT_EQ(Client->BoundsRect(), Rect(64, 54, 326, 271));
+    EXPECT_EQ(Inner->BoundsRect(), Rect(10, 10, 252, 207));
+
+    // Resizing the outer container realigns the whole tree; hiding a bar gives its room away.
+    int Resized = 0;
+    Inner->OnResize = [&](TObject*) { ++Resized; };
+    F->SetBounds(0, 0, 500, 300);
+    EXPECT_EQ(Client->BoundsRect(), Rect(64, 54, 426, 271));
+    EXPECT_EQ(Inner->Width(), 342);
+    EXPECT_EQ(Resized, 1);
+    Top2->SetVisible(false);
+    EXPECT_EQ(Client->Top(), 24);
+
+    // Alignment waits while disabled and runs once when enabled again.
+    F->DisableAlign();
+    Left->SetWidth(100);
+    EXPECT_EQ(Client->Left(), 64);
+    F->EnableAlign();
+    EXPECT_EQ(Client->Left(), 104);
+}
+
+TEST_F(ControlTest, ConstraintsHandlerAndAnchorsFollowTheParent) {
+    TBox* F = Form(0, 0, 300, 200);
+    auto* Stretch = Child<TBox>(F, "Stretch", Bounds(10, 10, 100, 20));
+    Stretch->SetAnchors({akLeft, akTop, akRight});
+    auto* Corner = Child<TSpot>(F, "Corner", Bounds(250, 150, 40, 40));
+    Corner->SetAnchors({akRight, akBottom});
+    F->SetBounds(0, 0, 350, 260);
+    EXPECT_EQ(Stretch->BoundsRect(), Bounds(10, 10, 150, 20));
+    EXPECT_EQ(Corner->BoundsRect(), Bounds(300, 210, 40, 40));
+
+    // The handler may change the limits it is given.
+    F->OnConstrainedResize = [](TObject*, int& MinW, int&, int& MaxW, int&) {
+        MinW = 120;
+        MaxW = 200;
+    };
+    F->SetWidth(50);
+    EXPECT_EQ(F->Width(), 120);
+    F->SetWidth(900);
+    EXPECT_EQ(F->Width(), 200);
+}
+
+TEST_F(ControlTest, ReparentingAcrossTopLevelWindowsKeepsTheWindowAndTakesTheNewLook) {
+    TBox* A = Form(0, 0, 200, 200);
+    TBox* B = Form(250, 0, 200, 200);
+    A->SetColor(clRed);
+    B->SetColor(clBlue);
+    B->Font()->SetHeight(-20);
+    auto* Box = Child<TBox>(A, "Box", Bounds(10, 10, 50, 50));
+    auto* Spot = Child<TSpot>(Box, "Spot", Bounds(5, 5, 10, 10));
+    Box->SetText("kept");
+    HWND H = Box->Handle();
+    EXPECT_EQ(Box->Color(), clRed);
+    EXPECT_EQ(Spot->Color(), clRed);
+
+    Box->SetParent(B);
+    EXPECT_EQ(Box->Handle(), H);
+    EXPECT_EQ(GetParent(H), B->Handle());
+    EXPECT_EQ(A->ControlCount(), 0);
+    EXPECT_EQ(Box->Color(), clBlue);
+    EXPECT_EQ(Spot->Color(), clBlue); // passed down the tree
+    EXPECT_EQ(Spot->Font()->Height(), -20);
+    EXPECT_EQ(Box->Text(), "kept");
+
+    // A child that chose its own colour keeps it.
+    Box->SetColor(clLime);
+    Box->SetParent(A);
+    EXPECT_EQ(Box->Color(), clLime);
+    EXPECT_EQ(Spot->Color(), clLime);
+    EXPECT_THROW(Box->SetParent(Box), EInvalidOperation);
+}
+
+TEST_F(ControlTest, WindowProcCanBeReplacedAndPerformIsSynchronous) {
+    TBox* F = Form(0, 0, 100, 100);
+    auto* Spot = Child<TSpot>(F, "Spot", Bounds(0, 0, 10, 10));
+    Strings Log;
+    auto Saved = Spot->WindowProc;
+    Spot->WindowProc = [&](TMessage& M) {
+        if (M.Msg == CM_TEXTCHANGED) Log.push_back("text:" + Spot->Text());
+        if (M.Msg == WM_USER + 1) {
+            M.Result = 42;
+            return;
+        }
+        Saved(M);
+    };
+    Spot->SetText("hello");
+    EXPECT_EQ(Spot->Perform(WM_USER + 1, 0, 0), 42);
+    // Text changes reach windowless controls through the same procedure.
+    Spot->Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>("direct"));
+    EXPECT_EQ(Spot->Text(), "direct");
+    EXPECT_EQ(Log, Strings{"text:hello"});
+    // A windowed control's unhandled messages reach its window's default procedure.
+    SendMessage(F->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("form"));
+    EXPECT_EQ(F->Text(), "form");
+    Spot->WindowProc = Saved;
+}
+
+struct MouseCase {
+    const char* Name;
+    TControlStyle Style;
+    bool Double;
+    Strings Expected;
+};
+
+class MouseStyleTest : public ControlTest, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MouseStyleTest, ControlStyleDecidesClicksAndDoubleClicks) {
+    const MouseCase& C = GetParam();
+    TBox* F = Form(100, 100, 200, 200);
+    auto* Spot = Child<TSpot>(F, "Spot", Bounds(20, 20, 50, 50));
+    Spot->ControlStyle = C.Style;
+    Strings Log;
+    Spot->OnMouseDown = [&](TObject*, TMouseButton, TShiftState S, int X, int Y) {
+        Log.push_back(std::string(S.Contains(ssDouble) ? "ddown " : "down ") + std::to_string(X) + "," +
+                      std::to_string(Y));
+    };
+    Spot->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { Log.push_back("up"); };
+    // The click comes before the release's own event.
+    Spot->OnClick = [&](TObject*) { Log.push_back("click"); };
+    Spot->OnDblClick = [&](TObject*) { Log.push_back("dblclick"); };
+    Pump();
+    if (C.Double)
+        Display().DoubleClick(130, 130);
+    else
+        Display().Click(130, 130);
+    Pump();
+    EXPECT_EQ(Log, C.Expected) << C.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, MouseStyleTest,
+    ::testing::Values(
+        MouseCase{"click", {csClickEvents, csCaptureMouse}, false, {"down 10,10", "click", "up"}},
+        MouseCase{"no click events", {csCaptureMouse}, false, {"down 10,10", "up"}},
+        MouseCase{"double",
+                  {csClickEvents, csDoubleClicks},
+                  true,
+                  {"down 10,10", "click", "up", "dblclick", "ddown 10,10", "up"}},
+        // Without csDoubleClicks the second press is a press like the first, and clicks again.
+        MouseCase{"second press",
+                  {csClickEvents},
+                  true,
+                  {"down 10,10", "click", "up", "down 10,10", "click", "up"}}));
+
+TEST_F(ControlTest, CapturingWindowlessControlKeepsTheMouseUntilReleaseAndClicksOnlyInside) {
+    TBox* F = Form(100, 100, 200, 200);
+    auto* Spot = Child<TSpot>(F, "Spot", Bounds(20, 20, 50, 50));
+    auto* Other = Child<TSpot>(F, "Other", Bounds(100, 20, 50, 50));
+    Strings Log;
+    Spot->OnMouseMove = [&](TObject*, TShiftState, int X, int Y) {
+        Log.push_back("move " + std::to_string(X) + "," + std::to_string(Y));
+    };
+    Spot->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int X, int) {
+        Log.push_back("up " + std::to_string(X));
+    };
+    Spot->OnClick = [&](TObject*) { Log.push_back("click"); };
+    Other->OnMouseMove = [&](TObject*, TShiftState, int, int) { Log.push_back("other move"); };
+    Pump();
+    Display().MouseMove(130, 130);
+    Display().MouseDown();
+    Display().MouseMove(210, 130); // over Other, still captured by Spot
+    Display().MouseUp();
+    Pump();
+    EXPECT_EQ(Log, (Strings{"move 10,10", "move 90,10", "up 90"}));
+    EXPECT_FALSE(Spot->MouseCapture());
+    EXPECT_EQ(GetCapture(), nullptr);
+    Log.clear();
+    Display().MouseMove(215, 130);
+    Pump();
+    EXPECT_EQ(Log, Strings{"other move"});
+}
+
+TEST_F(ControlTest, MouseEnterAndLeaveFollowThePointerAcrossWindowlessAndWindowedControls) {
+    TBox* F = Form(100, 100, 200, 200);
+    F->SetName("F");
+    auto* A = Child<TSpot>(F, "A", Bounds(0, 0, 50, 50));
+    auto* B = Child<TSpot>(F, "B", Bounds(60, 0, 50, 50));
+    Strings Log;
+    A->Log = &Log;
+    B->Log = &Log;
+    F->OnMouseEnter = [&](TObject*) { Log.push_back("F:enter"); };
+    F->OnMouseLeave = [&](TObject*) { Log.push_back("F:leave"); };
+    // The parent hears about its child's enter with the child as parameter.
+    std::vector<LPARAM> ParentHeard;
+    auto Saved = F->WindowProc;
+    F->WindowProc = [&](TMessage& M) {
+        if (M.Msg == CM_MOUSEENTER && M.LParam) ParentHeard.push_back(M.LParam);
+        Saved(M);
+    };
+    Pump();
+    for (POINT P : {POINT{110, 110}, POINT{120, 110}, POINT{170, 110}, POINT{140, 180}}) {
+        Display().MouseMove(P.x, P.y);
+        Pump();
+    }
+    // Off every window: only idle-time tracking can see it.
+    Display().MouseMove(600, 500);
+    Pump();
+    CheckMouseControl();
+    EXPECT_EQ(Log, (Strings{"A:enter", "A:leave", "B:enter", "B:leave", "F:enter", "F:leave"}));
+    EXPECT_EQ(ParentHeard, (std::vector<LPARAM>{reinterpret_cast<LPARAM>(A), reinterpret_cast<LPARAM>(B)}));
+    // A control freed while under the pointer is not told anything afterwards.
+    Display().MouseMove(110, 110);
+    Pump();
+    A->Free();
+    Display().MouseMove(170, 110);
+    Pump();
+    EXPECT_EQ(Log.back(), "B:enter");
+    F->WindowProc = Saved; // the replacement refers to this body's locals
+}
+
+TEST_F(ControlTest, RecreateWndKeepsBoundsTextChildrenAndFocus) {
+    TBox* F = Form(0, 0, 300, 200);
+    auto* Box = Child<TBox>(F, "Box", Bounds(10, 10, 200, 150));
+    auto* Inner = Child<TBox>(Box, "Inner", Bounds(5, 5, 50, 30));
+    auto* Spot = Child<TSpot>(Box, "Spot", Bounds(60, 5, 20, 20));
+    Box->SetText("caption");
+    Inner->SetTabStop(true);
+    ShowWindow(F->Handle(), SW_SHOW);
+    SetActiveWindow(F->Handle());
+    Inner->SetFocus();
+    ASSERT_TRUE(Inner->Focused());
+    HWND OldBox = Box->Handle();
+    HWND OldInner = Inner->Handle();
+    Box->RecreateWnd();
+    EXPECT_FALSE(IsWindow(OldBox));
+    EXPECT_FALSE(IsWindow(OldInner));
+    ASSERT_TRUE(Inner->HandleAllocated());
+    EXPECT_EQ(GetParent(Inner->Handle()), Box->Handle());
+    EXPECT_EQ(GetWindowTextString(Box->Handle()), "caption");
+    EXPECT_TRUE(Inner->Focused());
+    EXPECT_TRUE(IsWindowVisible(Inner->Handle()));
+    RECT R;
+    GetWindowRect(Inner->Handle(), &R);
+    EXPECT_EQ(TRect(R), Bounds(15, 15, 50, 30));
+    EXPECT_EQ(Spot->Parent(), Box);
+}
+
+TEST_F(ControlTest, ParentPaintsWindowlessChildrenInZOrder) {
+    TBox* F = Form(0, 0, 100, 100);
+    F->SetColor(clWhite);
+    auto* Under = Child<TSpot>(F, "Under", Bounds(10, 10, 40, 40));
+    auto* Over = Child<TSpot>(F, "Over", Bounds(30, 30, 40, 40));
+    Under->SetColor(clRed);
+    Over->SetColor(clBlue);
+    Pump();
+    EXPECT_EQ(gdi::PixelRGB(Display().PixelAt(15, 15)), 0xFF0000u);
+    EXPECT_EQ(gdi::PixelRGB(Display().PixelAt(40, 40)), 0x0000FFu);
+    EXPECT_EQ(gdi::PixelRGB(Display().PixelAt(80, 80)), 0xFFFFFFu);
+    Under->BringToFront();
+    Pump();
+    EXPECT_EQ(gdi::PixelRGB(Display().PixelAt(40, 40)), 0xFF0000u);
+    // The topmost windowless control there gets the mouse.
+    EXPECT_EQ(F->ControlAtPos(Point(40, 40), false), Under);
+    Under->SetVisible(false);
+    Pump();
+    EXPECT_EQ(gdi::PixelRGB(Display().PixelAt(15, 15)), 0xFFFFFFu);
+    EXPECT_EQ(F->ControlAtPos(Point(40, 40), false), Over);
+}
+
+TEST_F(ControlTest, TabOrderSkipsControlsThatCannotTakeTheFocusAndWraps) {
+    TBox* F = Form(0, 0, 300, 200);
+    auto* A = Child<TBox>(F, "A", Bounds(0, 0, 10, 10));
+    auto* Group = Child<TBox>(F, "Group", Bounds(20, 0, 100, 100));
+    auto* G1 = Child<TBox>(Group, "G1", Bounds(0, 0, 10, 10));
+    auto* B = Child<TBox>(F, "B", Bounds(150, 0, 10, 10));
+    for (TWinControl* C : std::vector<TWinControl*>{A, G1, B})
+        C->SetTabStop(true);
+    B->SetTabOrder(0);
+    EXPECT_EQ(B->TabOrder(), 0);
+    EXPECT_EQ(A->TabOrder(), 1);
+    // Order: B, A, Group(G1).
+    EXPECT_EQ(F->FindNextControl(B, true, true, false), A);
+    EXPECT_EQ(F->FindNextControl(A, true, true, false), G1);
+    EXPECT_EQ(F->FindNextControl(G1, true, true, false), B);
+    EXPECT_EQ(F->FindNextControl(B, false, true, false), G1);
+    Group->SetEnabled(false);
+    EXPECT_FALSE(G1->CanFocus());
+    EXPECT_EQ(F->FindNextControl(A, true, true, false), B);
+    A->SetVisible(false);
+    EXPECT_EQ(F->FindNextControl(B, true, true, false), nullptr);
+}
+
+TEST_F(ControlTest, KeysReachTheFocusedControlAndHandlersMaySwallowThem) {
+    TBox* F = Form(0, 0, 300, 200);
+    auto* Box = Child<TBox>(F, "Box", Bounds(10, 10, 50, 50));
+    ShowWindow(F->Handle(), SW_SHOW);
+    SetActiveWindow(F->Handle());
+    Box->SetFocus();
+    Strings Log;
+    Box->OnEnter = [&](TObject*) { Log.push_back("enter"); };
+    Box->OnKeyDown = [&](TObject*, WORD& Key, TShiftState S) {
+        Log.push_back("down " + std::to_string(Key) + (S.Contains(ssShift) ? " shift" : ""));
+    };
+    Box->OnKeyPress = [&](TObject*, char& Key) {
+        Log.push_back(std::string("press ") + Key);
+        if (Key == 'x') Key = 0;
+    };
+    Display().KeyDown(VK_SHIFT);
+    Display().KeyPress('A', "A");
+    Display().KeyUp(VK_SHIFT);
+    Pump();
+    Display().KeyPress('X', "x");
+    Pump();
+    EXPECT_EQ(Log, (Strings{"down 16 shift", "down 65 shift", "press A", "down 88", "press x"}));
+}
+
+TEST_F(ControlTest, FreeingAParentFreesItsChildrenAndOwnersFreeTheRest) {
+    TBox* F = Form(0, 0, 300, 200);
+    auto* Box = Child<TBox>(F, "Box", Bounds(10, 10, 50, 50));
+    auto* Spot = Child<TSpot>(Box, "Spot", Bounds(5, 5, 10, 10));
+    HWND H = Box->Handle();
+    Spot->Free();
+    EXPECT_EQ(Box->ControlCount(), 0);
+    Child<TSpot>(Box, "Spot2", Bounds(5, 5, 10, 10));
+    int Before = FOwner->ComponentCount();
+    F->Free();
+    EXPECT_FALSE(IsWindow(H));
+    EXPECT_EQ(FOwner->ComponentCount(), Before - 3);
+}
+
+} // namespace
