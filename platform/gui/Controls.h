@@ -373,6 +373,8 @@ public:
     virtual bool CanFocus();
     virtual bool Focused();
     virtual void SetFocus();
+    // The control that had the focus last inside this top-level control (null when none did).
+    TWinControl* FocusedChild() const { return FFocusedChild; }
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
     TKeyEvent OnKeyDown;
@@ -423,11 +425,20 @@ private:
     friend class TControl;
     static win::LRESULT ControlWndProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
     bool RouteMouseToControl(TMessage& Message);
+    TWinControl* TopLevel();
+    // Moves the recorded focus to Control: CM_EXIT up from the old control to the common parent,
+    // CM_ENTER down to the new one, then CM_FOCUSCHANGED through the whole tree.
+    void FocusControlChanged(TWinControl* Control);
+    // A key this control does not ask for (WM_GETDLGCODE, CM_WANTSPECIALKEY) goes to the top-level
+    // control as CM_DIALOGKEY; true when someone used it.
+    bool DialogKey(TMessage& Message);
+    void TopLevelDialogKey(TMessage& Message);
     void DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect);
     void AnchorChildren(int OldWidth, int OldHeight);
 
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabList;
+    TWinControl* FFocusedChild = nullptr;
     int FAlignLevel = 0;
     bool FTabStop = false;
     bool FShowing = false;

@@ -207,6 +207,11 @@ void TWinControl::RemoveControl(TControl* AControl) {
     if (GMouseControl == AControl) GMouseControl = nullptr;
     if (GCaptureControl == AControl) AControl->SetMouseCapture(false);
     FControls.erase(It);
+    TWinControl* Top = TopLevel();
+    if (Top->FFocusedChild && (Top->FFocusedChild == AControl ||
+                               (AControl->IsWindowed() &&
+                                static_cast<TWinControl*>(AControl)->ContainsControl(Top->FFocusedChild))))
+        Top->FFocusedChild = nullptr;
     if (AControl->IsWindowed()) {
         FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), AControl), FTabList.end());
         auto* W = static_cast<TWinControl*>(AControl);
@@ -552,6 +557,82 @@ void TWinControl::SetFocus() {
     win::SetFocus(Handle());
 }
 
+TWinControl* TWinControl::TopLevel() {
+    TWinControl* C = this;
+    while (C->FParent)
+        C = C->FParent;
+    return C;
+}
+
+void TWinControl::FocusControlChanged(TWinControl* Control) {
+    TWinControl* Old = FFocusedChild;
+    if (Old == Control) return;
+    if (Old) Old->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Control));
+    TWinControl* Common = Old;
+    while (Common && !Common->ContainsControl(Control)) {
+        Common->Perform(CM_EXIT, 0, 0);
+        Common = Common->FParent;
+    }
+    FFocusedChild = Control;
+    std::vector<TWinControl*> Entered;
+    for (TWinControl* C = Control; C && C != Common; C = C->FParent)
+        Entered.push_back(C);
+    for (auto It = Entered.rbegin(); It != Entered.rend(); ++It)
+        (*It)->Perform(CM_ENTER, 0, 0);
+    Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
+}
+
+bool TWinControl::DialogKey(TMessage& Message) {
+    WPARAM Key = Message.WParam;
+    LRESULT Wanted = Perform(WM_GETDLGCODE, 0, 0);
+    if (Wanted & DLGC_WANTALLKEYS) return false;
+    switch (Key) {
+    case VK_TAB:
+        if (Wanted & DLGC_WANTTAB) return false;
+        break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        if (Wanted & DLGC_WANTARROWS) return false;
+        [[fallthrough]];
+    case VK_RETURN:
+    case VK_ESCAPE:
+    case VK_CANCEL:
+        if (Perform(CM_WANTSPECIALKEY, Key, Message.LParam)) return false;
+        break;
+    default:
+        return false;
+    }
+    return TopLevel()->Perform(CM_DIALOGKEY, Key, Message.LParam) != 0;
+}
+
+void TWinControl::TopLevelDialogKey(TMessage& Message) {
+    // Tab walks the tab order of the whole tree; arrows move among the focused control's siblings.
+    TWinControl* Current = FFocusedChild;
+    switch (Message.WParam) {
+    case VK_TAB:
+        if (GetKeyState(VK_CONTROL) < 0) break;
+        SelectNext(Current, GetKeyState(VK_SHIFT) >= 0, true);
+        Message.Result = 1;
+        return;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+        if (Current && Current->FParent) {
+            bool Forward = Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN;
+            if (TWinControl* Next = Current->FParent->FindNextControl(Current, Forward, false, true))
+                Next->SetFocus();
+        }
+        Message.Result = 1;
+        return;
+    default:
+        break;
+    }
+    Broadcast(Message);
+}
+
 void TWinControl::DoEnter() {
     if (OnEnter) OnEnter(this);
 }
@@ -648,11 +729,17 @@ void TWinControl::Dispatch(TMessage& Message) {
         return;
     case WM_SETFOCUS:
         DefaultHandler(Message);
-        Perform(CM_ENTER, 0, 0);
+        TopLevel()->FocusControlChanged(this);
         return;
-    case WM_KILLFOCUS:
-        DefaultHandler(Message);
-        Perform(CM_EXIT, 0, 0);
+    case CM_FOCUSCHANGED:
+        Broadcast(Message);
+        return;
+    case CM_DIALOGKEY:
+        if (!FParent) return TopLevelDialogKey(Message);
+        Broadcast(Message);
+        return;
+    case CM_DIALOGCHAR:
+        Broadcast(Message);
         return;
     case CM_ENTER:
         DoEnter();
@@ -662,7 +749,7 @@ void TWinControl::Dispatch(TMessage& Message) {
         return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (!DoKeyDown(Message)) DefaultHandler(Message);
+        if (!DoKeyDown(Message) && !DialogKey(Message)) DefaultHandler(Message);
         return;
     case WM_KEYUP:
     case WM_SYSKEYUP:
@@ -670,6 +757,11 @@ void TWinControl::Dispatch(TMessage& Message) {
         return;
     case WM_CHAR:
         if (!DoKeyPress(Message)) DefaultHandler(Message);
+        return;
+    case WM_SYSCHAR:
+        // Alt+letter: the accelerators ("&x") of the controls under the same top-level control.
+        if (!DoKeyPress(Message) && !TopLevel()->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam))
+            DefaultHandler(Message);
         return;
     case WM_NCDESTROY:
         // The window may go with its owner or the window system: the control forgets it either way.

@@ -424,3 +424,108 @@ TEST_F(ControlTest, FreeingAParentFreesItsChildrenAndOwnersFreeTheRest) {
 }
 
 } // namespace
+
+// A focusable box that names its focus messages and may ask for the arrow keys.
+class TFocusBox : public TBox {
+public:
+    explicit TFocusBox(TComponent* AOwner) : TBox(AOwner) { SetTabStop(true); }
+    Strings* Log = nullptr;
+    bool WantArrows = false;
+    void Dispatch(TMessage& M) override {
+        if (Log && M.Msg == CM_ENTER) Log->push_back("enter " + Name());
+        if (Log && M.Msg == CM_EXIT) Log->push_back("exit " + Name());
+        if (Log && M.Msg == CM_FOCUSCHANGED && Name() == "Deep")
+            Log->push_back("changed " + reinterpret_cast<TControl*>(M.LParam)->Name());
+        if (M.Msg == WM_GETDLGCODE && WantArrows) {
+            M.Result = DLGC_WANTARROWS;
+            return;
+        }
+        TBox::Dispatch(M);
+    }
+};
+
+TEST_F(ControlTest, FocusMovesByTabAndArrowsWithEnterAndExitAlongTheTree) {
+    TBox* F = Form(0, 0, 300, 200);
+    Strings Log;
+    auto Make = [&](TWinControl* P, const char* N, int X) {
+        auto* C = Child<TFocusBox>(P, N, Bounds(X, 0, 20, 20));
+        C->Log = &Log;
+        return C;
+    };
+    auto* A = Make(F, "A", 0);
+    auto* Group = Make(F, "Group", 30);
+    Group->SetTabStop(false);
+    auto* G1 = Make(Group, "G1", 0);
+    auto* G2 = Make(Group, "G2", 30);
+    auto* B = Make(F, "B", 200);
+    auto* Deep = Make(G2, "Deep", 0);
+    Deep->SetTabStop(false);
+    ShowWindow(F->Handle(), SW_SHOW);
+    SetActiveWindow(F->Handle());
+    A->SetFocus();
+    Pump();
+    Log.clear();
+
+    Display().KeyPress(VK_TAB);
+    Pump();
+    EXPECT_TRUE(G1->Focused());
+    EXPECT_EQ(Log, (Strings{"exit A", "enter Group", "enter G1", "changed G1"}));
+    Log.clear();
+    // An arrow moves to the next sibling; a control that wants arrows keeps them.
+    Display().KeyPress(VK_RIGHT);
+    Pump();
+    EXPECT_TRUE(G2->Focused());
+    G2->WantArrows = true;
+    Display().KeyPress(VK_RIGHT);
+    Pump();
+    EXPECT_TRUE(G2->Focused());
+    Log.clear();
+    // A tab key-down posted by code moves the focus like a typed one.
+    PostMessage(G2->Handle(), WM_KEYDOWN, VK_TAB, 0);
+    Pump();
+    EXPECT_TRUE(B->Focused());
+    EXPECT_EQ(Log, (Strings{"exit G2", "exit Group", "enter B", "changed B"}));
+    // Shift+Tab goes back, and the order wraps.
+    Display().KeyDown(VK_SHIFT);
+    Display().KeyPress(VK_TAB);
+    Display().KeyUp(VK_SHIFT);
+    Pump();
+    EXPECT_TRUE(G2->Focused());
+    Display().KeyPress(VK_TAB);
+    Display().KeyPress(VK_TAB);
+    Pump();
+    EXPECT_TRUE(A->Focused());
+    EXPECT_EQ(F->FocusedChild(), A);
+}
+
+TEST_F(ControlTest, DialogKeysAndCharactersReachEveryControlOfTheTopLevelControl) {
+    TBox* F = Form(0, 0, 300, 200);
+    auto* Edit = Child<TFocusBox>(F, "Edit", Bounds(0, 0, 20, 20));
+    auto* Group = Child<TBox>(F, "Group", Bounds(30, 0, 100, 100));
+    auto* Default = Child<TSpot>(Group, "Default", Bounds(0, 0, 20, 20));
+    Strings Log;
+    auto Saved = Default->WindowProc;
+    Default->WindowProc = [&](TMessage& M) {
+        if (M.Msg == CM_DIALOGKEY && M.WParam == VK_RETURN) {
+            Log.push_back("enter key");
+            M.Result = 1;
+            return;
+        }
+        if (M.Msg == CM_DIALOGCHAR) Log.push_back(std::string("char ") + static_cast<char>(M.WParam));
+        Saved(M);
+    };
+    Edit->OnKeyDown = [&](TObject*, WORD& Key, TShiftState) {
+        if (Key == VK_ESCAPE) Key = 0; // swallowed: no dialog key
+    };
+    ShowWindow(F->Handle(), SW_SHOW);
+    SetActiveWindow(F->Handle());
+    Edit->SetFocus();
+    Display().KeyPress(VK_RETURN);
+    Display().KeyPress(VK_ESCAPE);
+    Display().KeyDown(VK_MENU);
+    Display().KeyPress('O', "o");
+    Display().KeyUp(VK_MENU);
+    Pump();
+    EXPECT_EQ(Log, (Strings{"enter key", "char o"}));
+    Default->WindowProc = Saved;
+}
