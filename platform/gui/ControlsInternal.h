@@ -12,3 +12,15 @@ extern TControl* GMovingControl;
 // Clears every global reference to a control that goes away.
 void ForgetControl(TControl* Control);
 } // namespace gui_detail
+
+#include "platform/gdi/Graphics.h"
+#include "platform/win/WinTypes.h"
+
+#include <string>
+
+namespace gui_detail {
+// DrawText on a canvas's DC with the canvas's font and font colour over a transparent background.
+int CanvasDrawText(TCanvas* Canvas, const std::string& Text, win::RECT& R, win::UINT Flags);
+// True when Key is the accelerator ("&x", any case) of Caption.
+bool IsAccel(win::WPARAM Key, const std::string& Caption);
+} // namespace gui_detail
