@@ -16,8 +16,11 @@ namespace gui_detail {
 TControl* GMouseControl = nullptr;
 TControl* GCaptureControl = nullptr;
 TControl* GMovingControl = nullptr;
+win::POINT GMousePos;
 
 void ForgetControl(TControl* Control) {
+    if (GDrag.Control == Control) GDrag = TDragSession{};
+    if (GDrag.Target == Control) GDrag.Target = nullptr;
     if (GMouseControl == Control) GMouseControl = nullptr;
     if (GCaptureControl == Control) GCaptureControl = nullptr;
 }
@@ -144,6 +147,7 @@ void TControl::HandleMouseButton(TMessage& Message, TMouseButton Button, bool Do
         }
         if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
         if (Button == mbLeft) ControlState.Include(csLButtonDown);
+        if (Button == mbLeft && !Double && DragMode == dmAutomatic) BeginDrag(false);
         MouseDown(Button, Shift, P.X, P.Y);
         return;
     }

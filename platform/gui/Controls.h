@@ -66,6 +66,8 @@ enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDoub
 using TShiftState = TSet<TShiftStateItem>;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 using TCursor = int;
 constexpr TCursor crDefault = 0;
 
@@ -79,6 +81,12 @@ using TMouseWheelEvent =
 using TMouseWheelUpDownEvent =
     std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
+// A drag's source object is the control being dragged unless OnStartDrag made another one.
+using TStartDragEvent = std::function<void(TObject* Sender, TObject*& DragObject)>;
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 using TConstrainedResizeEvent =
     std::function<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
 
@@ -90,6 +98,10 @@ TShiftState KeyDataToShiftState(win::LPARAM KeyData);
 class TControl;
 class TWinControl;
 class TPopupMenu; // class library II
+
+namespace gui_detail {
+bool DragMouseMessage(win::UINT Msg);
+}
 
 // Size limits of a control; 0 means no limit.
 class TSizeConstraints : public TPersistent {
@@ -234,6 +246,21 @@ public:
     virtual void Click();
     virtual void DblClick();
 
+    // ---- drag and drop
+    TDragMode DragMode = dmManual;
+    // Starts a drag now, or (not Immediate) once the pointer moved Threshold pixels (-1: the
+    // system's distance) with the button down.
+    void BeginDrag(bool Immediate, int Threshold = -1);
+    bool Dragging() const;
+    // Ends the drag: dropped on the control under the pointer when Drop and it accepts.
+    void EndDrag(bool Drop);
+    virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    virtual void DragDrop(TObject* Source, int X, int Y);
+    TStartDragEvent OnStartDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+
     virtual bool IsWindowed() const { return false; }
 
 protected:
@@ -245,6 +272,8 @@ protected:
     virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
     // Shows PopupMenu through class library II's hook unless OnContextPopup handled the request.
     virtual void DoContextPopup(TPoint MousePos, bool& Handled);
+    virtual void DoStartDrag(TObject*& DragObject);
+    virtual void DoEndDrag(TObject* Target, int X, int Y);
     virtual void Resize();
     virtual void ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight);
     virtual std::string GetText();
@@ -268,6 +297,7 @@ protected:
 private:
     friend class TWinControl;
     friend class TSizeConstraints;
+    friend bool gui_detail::DragMouseMessage(win::UINT Msg);
     void DoConstraints(int& AWidth, int& AHeight);
     // Takes new bounds; true when the size changed.
     bool StoreBounds(const TRect& R);

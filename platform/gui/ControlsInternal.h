@@ -2,13 +2,36 @@
 // holds the mouse capture through its parent's window.
 #pragma once
 
+#include "platform/win/WinTypes.h"
+
 class TControl;
+class TObject;
 
 namespace gui_detail {
 extern TControl* GMouseControl;
 extern TControl* GCaptureControl;
 // The control that SetParent is moving from one parent to another.
 extern TControl* GMovingControl;
+// The screen point of the mouse message being handled: later input may already be queued, so the
+// pointer's present position is not where that message happened.
+extern win::POINT GMousePos;
+// CheckMouseControl for a known pointer position.
+void CheckMouseControlAt(win::POINT P);
+
+// The drag under way: the control it started on, its source object, the control under the pointer
+// and whether that one accepts, where the press was, and whether the threshold was passed.
+struct TDragSession {
+    TControl* Control = nullptr;
+    TObject* Source = nullptr;
+    TControl* Target = nullptr;
+    bool Accepted = false;
+    bool Started = false;
+    int Threshold = 0;
+    win::POINT Start;
+};
+extern TDragSession GDrag;
+// During a drag the window holding the capture hands its mouse messages here; true when used.
+bool DragMouseMessage(win::UINT Msg);
 // Clears every global reference to a control that goes away.
 void ForgetControl(TControl* Control);
 } // namespace gui_detail

@@ -702,7 +702,10 @@ bool TWinControl::RouteMouseToControl(TMessage& Message) {
 
 void TWinControl::WndProc(TMessage& Message) {
     if (IsMouseMessage(Message.Msg) && Message.Msg != WM_MOUSEWHEEL) {
-        if (Message.Msg == WM_MOUSEMOVE) CheckMouseControl();
+        GMousePos = LParamToPoint(Message.LParam);
+        win::ClientToScreen(FHandle, &GMousePos);
+        if (DragMouseMessage(Message.Msg)) return;
+        if (Message.Msg == WM_MOUSEMOVE) CheckMouseControlAt(GMousePos);
         if (RouteMouseToControl(Message)) return;
     }
     TControl::WndProc(Message);
@@ -827,6 +830,10 @@ TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled) {
 void CheckMouseControl() {
     POINT P;
     GetCursorPos(&P);
+    CheckMouseControlAt(P);
+}
+
+void gui_detail::CheckMouseControlAt(POINT P) {
     TControl* Now =
         GetCapture() && !GCaptureControl ? TWinControl::FindControl(GetCapture()) : FindDragTarget(P, false);
     if (GCaptureControl) Now = GCaptureControl;

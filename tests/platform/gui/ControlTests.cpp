@@ -529,3 +529,55 @@ TEST_F(ControlTest, DialogKeysAndCharactersReachEveryControlOfTheTopLevelControl
     EXPECT_EQ(Log, (Strings{"enter key", "char o"}));
     Default->WindowProc = Saved;
 }
+
+TEST_F(ControlTest, AutomaticDragStartsPastTheThresholdAndDropsOnAnAcceptingControl) {
+    TBox* F = Form(100, 100, 300, 200);
+    auto* Src = Child<TSpot>(F, "Src", Bounds(0, 0, 50, 50));
+    auto* Target = Child<TBox>(F, "Target", Bounds(100, 0, 100, 100));
+    auto* Refuser = Child<TSpot>(F, "Refuser", Bounds(0, 120, 50, 50));
+    Src->DragMode = dmAutomatic;
+    Strings Log;
+    auto Num = [](int V) { return std::to_string(V); };
+    Src->OnClick = [&](TObject*) { Log.push_back("click"); };
+    Src->OnStartDrag = [&](TObject*, TObject*&) { Log.push_back("start"); };
+    Src->OnEndDrag = [&](TObject*, TObject* T, int X, int Y) {
+        Log.push_back(std::string("end ") + (T ? static_cast<TControl*>(T)->Name() : "none") + " " + Num(X) +
+                      "," + Num(Y));
+    };
+    Target->OnDragOver = [&](TObject*, TObject* S, int X, int, TDragState State, bool& Accept) {
+        Log.push_back("over " + Num(State) + " " + Num(X));
+        Accept = S == Src && X >= 20;
+    };
+    Target->OnDragDrop = [&](TObject*, TObject*, int X, int Y) {
+        Log.push_back("drop " + Num(X) + "," + Num(Y));
+    };
+    Pump();
+    // A press and release without moving is still a click.
+    Display().Click(110, 110);
+    Pump();
+    EXPECT_EQ(Log, Strings{"click"});
+    Log.clear();
+    FSession->Clock().Advance(GetDoubleClickTime() + 1); // the next press is not a double click
+
+    Display().MouseMove(110, 110);
+    Display().MouseDown();
+    Display().MouseMove(112, 111); // below the threshold
+    Display().MouseMove(210, 110); // into Target at x 10: refused
+    Display().MouseMove(240, 120); // accepted
+    Display().MouseUp();
+    Pump();
+    EXPECT_EQ(Log, (Strings{"start", "over 0 10", "over 2 40", "drop 40,20", "end Target 40,20"}));
+    EXPECT_FALSE(Src->Dragging());
+    Log.clear();
+
+    // A control without OnDragOver refuses: the drag ends on nothing.
+    FSession->Clock().Advance(GetDoubleClickTime() + 1);
+    Display().MouseMove(110, 110);
+    Display().MouseDown();
+    Display().MouseMove(110, 240);
+    Display().MouseUp();
+    Pump();
+    EXPECT_EQ(Log, (Strings{"start", "end none 110,240"}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    (void)Refuser;
+}

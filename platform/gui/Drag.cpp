@@ -1,0 +1,120 @@
+// Drag and drop between controls: the source holds the mouse capture, the control under the pointer
+// is asked whether it accepts, and the release drops on it.
+#include "platform/gui/Controls.h"
+#include "platform/gui/ControlsInternal.h"
+
+#include "platform/win/Input.h"
+
+#include <cstdlib>
+
+using namespace win;
+
+namespace gui_detail {
+
+TDragSession GDrag;
+
+namespace {
+
+POINT MessagePoint() {
+    return GMousePos;
+}
+
+TPoint ClientPoint(TControl* C, POINT Screen) {
+    return C->ScreenToClient(Screen);
+}
+
+void MoveOver(POINT P) {
+    TControl* Now = FindDragTarget(P, false);
+    TControl* Old = GDrag.Target;
+    if (Now != Old && Old) {
+        bool Ignored = false;
+        TPoint Q = ClientPoint(Old, P);
+        Old->DragOver(GDrag.Source, Q.X, Q.Y, dsDragLeave, Ignored);
+    }
+    GDrag.Target = Now;
+    GDrag.Accepted = false;
+    if (!Now) return;
+    TPoint Q = ClientPoint(Now, P);
+    bool Accept = false;
+    Now->DragOver(GDrag.Source, Q.X, Q.Y, Now == Old ? dsDragMove : dsDragEnter, Accept);
+    GDrag.Accepted = Accept;
+}
+
+} // namespace
+
+bool DragMouseMessage(UINT Msg) {
+    if (!GDrag.Control) return false;
+    POINT P = MessagePoint();
+    if (Msg == WM_MOUSEMOVE) {
+        if (!GDrag.Started) {
+            if (std::abs(P.x - GDrag.Start.x) < GDrag.Threshold &&
+                std::abs(P.y - GDrag.Start.y) < GDrag.Threshold)
+                return false; // not a drag yet: the source sees its moves as usual
+            GDrag.Started = true;
+            GDrag.Control->DoStartDrag(GDrag.Source);
+        }
+        MoveOver(P);
+        return true;
+    }
+    if (Msg == WM_LBUTTONUP) {
+        bool Started = GDrag.Started;
+        GDrag.Control->EndDrag(true);
+        return Started;
+    }
+    return GDrag.Started;
+}
+
+} // namespace gui_detail
+
+using namespace gui_detail;
+
+void TControl::BeginDrag(bool Immediate, int Threshold) {
+    if (GDrag.Control) return;
+    constexpr int kDragThreshold = 5;
+    GDrag = TDragSession{};
+    GDrag.Control = this;
+    GDrag.Source = this;
+    GDrag.Threshold = Threshold < 0 ? kDragThreshold : Threshold;
+    GDrag.Start = MessagePoint();
+    SetMouseCapture(true);
+    if (Immediate) {
+        GDrag.Started = true;
+        DoStartDrag(GDrag.Source);
+        MoveOver(GDrag.Start);
+    }
+}
+
+bool TControl::Dragging() const {
+    return GDrag.Control == this && GDrag.Started;
+}
+
+void TControl::EndDrag(bool Drop) {
+    if (GDrag.Control != this) return;
+    TDragSession D = GDrag;
+    GDrag = TDragSession{};
+    SetMouseCapture(false);
+    if (!D.Started) return;
+    POINT P = MessagePoint();
+    TControl* Target = Drop && D.Accepted ? D.Target : nullptr;
+    TPoint Q = Target ? ClientPoint(Target, P) : TPoint(P);
+    if (Target) Target->DragDrop(D.Source, Q.X, Q.Y);
+    DoEndDrag(Target, Q.X, Q.Y);
+}
+
+void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    // A control that listens for drags accepts them unless its handler says otherwise.
+    Accept = static_cast<bool>(OnDragOver);
+    if (OnDragOver) OnDragOver(this, Source, X, Y, State, Accept);
+}
+
+void TControl::DragDrop(TObject* Source, int X, int Y) {
+    if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+}
+
+void TControl::DoStartDrag(TObject*& DragObject) {
+    if (OnStartDrag) OnStartDrag(this, DragObject);
+}
+
+void TControl::DoEndDrag(TObject* Target, int X, int Y) {
+    if (OnEndDrag) OnEndDrag(this, Target, X, Y);
+}
