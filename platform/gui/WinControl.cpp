@@ -737,6 +737,16 @@ void TWinControl::Dispatch(TMessage& Message) {
     case CM_FOCUSCHANGED:
         Broadcast(Message);
         return;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse: a windowless child that held it through this window, or a
+        // drag from here, loses it too.
+        if (reinterpret_cast<HWND>(Message.LParam) != FHandle) {
+            if (GCaptureControl && GCaptureControl->FParent == this) GCaptureControl = nullptr;
+            if (GDrag.Control && (GDrag.Control == this || GDrag.Control->FParent == this))
+                GDrag.Control->EndDrag(false);
+        }
+        DefaultHandler(Message);
+        return;
     case CM_DIALOGKEY:
         if (!FParent) return TopLevelDialogKey(Message);
         Broadcast(Message);

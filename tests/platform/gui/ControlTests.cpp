@@ -273,6 +273,21 @@ TEST_F(ControlTest, CapturingWindowlessControlKeepsTheMouseUntilReleaseAndClicks
     Display().MouseMove(215, 130);
     Pump();
     EXPECT_EQ(Log, Strings{"other move"});
+
+    // Another window taking the mouse ends the windowless capture.
+    TBox* G = Form(400, 100, 100, 100);
+    Display().MouseMove(130, 130);
+    Display().MouseDown();
+    Pump();
+    ASSERT_TRUE(Spot->MouseCapture());
+    SetCapture(G->Handle());
+    EXPECT_FALSE(Spot->MouseCapture());
+    ReleaseCapture();
+    Log.clear();
+    Display().MouseMove(215, 130);
+    Display().MouseUp();
+    Pump();
+    EXPECT_EQ(Log, Strings{"other move"});
 }
 
 TEST_F(ControlTest, MouseEnterAndLeaveFollowThePointerAcrossWindowlessAndWindowedControls) {
