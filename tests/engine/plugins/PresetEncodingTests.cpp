@@ -36,6 +36,7 @@ const std::vector<Format>& Formats() {
         {"FLAC", [] { return std::make_unique<FlacPreset>(); }, 1},
         {"WMA", [] { return std::make_unique<WMA9Preset>(); }, 8},
         {"RA", [] { return std::make_unique<RealPreset>(); }, 8},
+        {"MPC", [] { return std::make_unique<MpcPreset>(); }, 7},
     };
     return formats;
 }
@@ -114,6 +115,10 @@ Expected ExpectedFor(const std::string& Label, const std::string& Name, const Au
         e.Codec = "ac3";
         FromListName(Name, e);
         e.TagKeys = {"title", "author"}; // the container keeps no other tags
+    } else if (Label == "MPC") {
+        e.Container = "mpc8";
+        e.Codec = "musepack8";
+        e.TagKeys = {"title", "artist", "album", "year", "genre"}; // APE tag keys
     }
     return e;
 }
@@ -122,7 +127,7 @@ std::string TagValue(const ToneTags& Tags, const std::string& Key) {
     if (Key == "title") return Tags.Name;
     if (Key == "artist" || Key == "author") return Tags.Artist;
     if (Key == "album") return Tags.Album;
-    if (Key == "date") return Tags.Year;
+    if (Key == "date" || Key == "year") return Tags.Year;
     return Tags.Genre;
 }
 
