@@ -119,6 +119,9 @@ public:
         if (quality < kMinQuality || quality > kMaxQuality)
             throw EncoderError("Musepack quality out of range");
         int rate = NearestRate(kRates, R.Input.SampleRate);
+        // The program reports an output it cannot write only once it has read its input; creating the
+        // file here makes Open fail as every plug-in's does.
+        OutputFile(R.Path).Close();
         char qualityText[16];
         std::snprintf(qualityText, sizeof qualityText, "%.2f", quality / kQualityScale);
         std::vector<std::string> args = {kProgram, "--silent", "--overwrite", "--quality", qualityText};
