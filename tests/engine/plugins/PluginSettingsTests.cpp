@@ -302,11 +302,19 @@ TEST(LosslessPlugins, GiveBackEverySample) {
     }
     samples[0] = 32767;
     samples[2] = -32768;
-    for (const char* plugin : {"Encoder_FLAC", "Encoder_WAVE"}) {
-        SCOPED_TRACE(plugin);
+    const std::vector<std::pair<const char*, std::vector<AudioParamPair>>> outputs = {
+        {"Encoder_FLAC", {}},
+        {"Encoder_WAVE", {}},
+        {"Encoder_APE", {{1, 1000}}},
+        {"Encoder_APE", {{1, 2000}}},
+        {"Encoder_APE", {{1, 3000}, {0, 1}}},
+        {"Encoder_APE", {{1, 4000}}},
+    };
+    for (const auto& [plugin, pairs] : outputs) {
+        SCOPED_TRACE(std::string(plugin) + " " + std::to_string(pairs.empty() ? 0 : pairs[0].Value));
         std::string path = folder.Output(std::string(plugin) + ".out");
         ToneConversion run;
-        ASSERT_TRUE(run.Convert(Scheme(folder, plugin, {}), path, samples));
+        ASSERT_TRUE(run.Convert(Scheme(folder, plugin, pairs), path, samples));
         AudioProbe probe = ProbeAudio(path);
         ASSERT_EQ(probe.Error, "");
         ASSERT_EQ(probe.Left.size(), frames);

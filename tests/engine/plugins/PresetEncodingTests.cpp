@@ -37,6 +37,7 @@ const std::vector<Format>& Formats() {
         {"WMA", [] { return std::make_unique<WMA9Preset>(); }, 8},
         {"RA", [] { return std::make_unique<RealPreset>(); }, 8},
         {"MPC", [] { return std::make_unique<MpcPreset>(); }, 7},
+        {"APE", [] { return std::make_unique<ApePreset>(); }, 4},
     };
     return formats;
 }
@@ -115,9 +116,9 @@ Expected ExpectedFor(const std::string& Label, const std::string& Name, const Au
         e.Codec = "ac3";
         FromListName(Name, e);
         e.TagKeys = {"title", "author"}; // the container keeps no other tags
-    } else if (Label == "MPC") {
-        e.Container = "mpc8";
-        e.Codec = "musepack8";
+    } else if (Label == "MPC" || Label == "APE") {
+        e.Container = Label == "MPC" ? "mpc8" : "ape";
+        e.Codec = Label == "MPC" ? "musepack8" : "ape";
         e.TagKeys = {"title", "artist", "album", "year", "genre"}; // APE tag keys
     }
     return e;
