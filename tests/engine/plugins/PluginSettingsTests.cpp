@@ -150,6 +150,8 @@ const std::vector<SettingsCase> kSettings = {
     {"M4aLtp", "Encoder_AacMp4", "m4a", {{0, 48000}, {3, 0}, {4, 3}, {5, 1}, {6, 1}}, kMp4, "aac", 48000, 2},
     {"WmaSameAsSource", "Encoder_WindowsMediaV9", "wma", {}, "asf", "wmav2", 48000, 2, 128000},
     {"RaSameAsSource", "Encoder_RealMedia", "ra", {}, "rm", "ac3", 48000, 2, 192000},
+    {"ApeExtraHighId3", "Encoder_APE", "ape", {{0, 1}, {1, 4000}}, "ape", "ape", 48000, 2},
+    {"ApeNoPairs", "Encoder_APE", "ape", {}, "ape", "ape", 48000, 2},
     {"MpcNoPairs", "Encoder_Musepack", "mpc", {}, "mpc8", "musepack8", 48000, 2},
 };
 
@@ -192,7 +194,8 @@ void PrintTo(const RefusedCase& C, std::ostream* Out) {
 }
 
 const std::vector<RefusedCase> kRefused = {
-    {"MissingApePlugin", "Encoder_APE", "ape", {{1, 2000}}},
+    {"ApeUnknownLevel", "Encoder_APE", "ape", {{1, 5000}}},
+    {"ApeUnknownTagKind", "Encoder_APE", "ape", {{0, 2}}},
     {"MpcQualityZero", "Encoder_Musepack", "mpc", {{0, 0}}},
     {"MpcQualityPastTen", "Encoder_Musepack", "mpc", {{0, 1001}}},
     {"Mp3UnknownMode", "Encoder_lame", "mp3", {{0, 9}}},
@@ -225,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Plugins, RefusedSettings, ::testing::ValuesIn(kRefused)
 
 const char* const kPlugins[] = {"Encoder_lame",      "Encoder_OggVorbis", "Encoder_FLAC",
                                 "Encoder_WAVE",      "Encoder_AacMp4",    "Encoder_WindowsMediaV9",
-                                "Encoder_RealMedia", "Encoder_Musepack"};
+                                "Encoder_RealMedia", "Encoder_Musepack",  "Encoder_APE"};
 
 TEST(PluginFailures, AnUnwritableOutputFailsTheOpenOfEveryPlugin) {
     PluginFolder folder;
