@@ -8,7 +8,12 @@ namespace {
 
 constexpr TagKeys kId3Frames = {"TIT2", "TPE1", "TALB", "TDRC", "TCON"};
 constexpr TagKeys kRiffInfoIds = {"INAM", "IART", "IPRD", "ICRD", "IGNR"};
+constexpr TagKeys kApeKeys = {"Title", "Artist", "Album", "Year", "Genre"};
 constexpr uint8_t kId3Version = 4;
+constexpr uint32_t kApeTagVersion = 2000;
+constexpr uint32_t kApeTagBlockSize = 32;
+constexpr uint32_t kApeHasHeader = 1u << 31;
+constexpr uint32_t kApeIsHeader = 1u << 29;
 constexpr uint8_t kId3Utf8 = 3;
 
 // ID3v2 sizes carry seven bits a byte.
@@ -30,6 +35,26 @@ std::vector<uint8_t> Id3v2Tag(const Tags& Source) {
     ByteBuffer tag;
     tag.Text("ID3").U8(kId3Version).U8(0).U8(0);
     SyncSafe(tag, uint32_t(frames.Size())).Bytes(frames.Data());
+    return tag.Data();
+}
+
+std::vector<uint8_t> ApeTag(const Tags& Source) {
+    auto entries = TagEntries(Source, kApeKeys);
+    if (entries.empty()) return {};
+    ByteBuffer items;
+    for (const auto& e : entries) {
+        constexpr uint32_t kUtf8Text = 0;
+        items.U32LE(uint32_t(e.Value.size())).U32LE(kUtf8Text).Text(e.Key).U8(0).Text(e.Value);
+    }
+    // The size counts the items and the footer, not the header.
+    auto block = [&](ByteBuffer& Out, uint32_t Flags) {
+        Out.Text("APETAGEX").U32LE(kApeTagVersion).U32LE(uint32_t(items.Size()) + kApeTagBlockSize);
+        Out.U32LE(uint32_t(entries.size())).U32LE(Flags).U32LE(0).U32LE(0);
+    };
+    ByteBuffer tag;
+    block(tag, kApeHasHeader | kApeIsHeader);
+    tag.Bytes(items.Data());
+    block(tag, kApeHasHeader);
     return tag.Data();
 }
 

@@ -150,6 +150,9 @@ const std::vector<SettingsCase> kSettings = {
     {"M4aLtp", "Encoder_AacMp4", "m4a", {{0, 48000}, {3, 0}, {4, 3}, {5, 1}, {6, 1}}, kMp4, "aac", 48000, 2},
     {"WmaSameAsSource", "Encoder_WindowsMediaV9", "wma", {}, "asf", "wmav2", 48000, 2, 128000},
     {"RaSameAsSource", "Encoder_RealMedia", "ra", {}, "rm", "ac3", 48000, 2, 192000},
+    {"ApeExtraHighId3", "Encoder_APE", "ape", {{0, 1}, {1, 4000}}, "ape", "ape", 48000, 2},
+    {"ApeNoPairs", "Encoder_APE", "ape", {}, "ape", "ape", 48000, 2},
+    {"MpcNoPairs", "Encoder_Musepack", "mpc", {}, "mpc8", "musepack8", 48000, 2},
 };
 
 class PluginSettings : public ::testing::TestWithParam<SettingsCase> {
@@ -191,8 +194,10 @@ void PrintTo(const RefusedCase& C, std::ostream* Out) {
 }
 
 const std::vector<RefusedCase> kRefused = {
-    {"MissingApePlugin", "Encoder_APE", "ape", {{1, 2000}}},
-    {"MissingMusepackPlugin", "Encoder_Musepack", "mpc", {{0, 500}}},
+    {"ApeUnknownLevel", "Encoder_APE", "ape", {{1, 5000}}},
+    {"ApeUnknownTagKind", "Encoder_APE", "ape", {{0, 2}}},
+    {"MpcQualityZero", "Encoder_Musepack", "mpc", {{0, 0}}},
+    {"MpcQualityPastTen", "Encoder_Musepack", "mpc", {{0, 1001}}},
     {"Mp3UnknownMode", "Encoder_lame", "mp3", {{0, 9}}},
     {"Mp3UnknownChannelMode", "Encoder_lame", "mp3", {{6, 7}}},
     {"OggUnknownMode", "Encoder_OggVorbis", "ogg", {{0, 7}}},
@@ -221,9 +226,9 @@ TEST_P(RefusedSettings, FailTheOpenAndLeaveNoFile) {
 INSTANTIATE_TEST_SUITE_P(Plugins, RefusedSettings, ::testing::ValuesIn(kRefused),
                          [](const ::testing::TestParamInfo<RefusedCase>& Info) { return Info.param.Label; });
 
-const char* const kPlugins[] = {"Encoder_lame",     "Encoder_OggVorbis", "Encoder_FLAC",
-                                "Encoder_WAVE",     "Encoder_AacMp4",    "Encoder_WindowsMediaV9",
-                                "Encoder_RealMedia"};
+const char* const kPlugins[] = {"Encoder_lame",      "Encoder_OggVorbis", "Encoder_FLAC",
+                                "Encoder_WAVE",      "Encoder_AacMp4",    "Encoder_WindowsMediaV9",
+                                "Encoder_RealMedia", "Encoder_Musepack",  "Encoder_APE"};
 
 TEST(PluginFailures, AnUnwritableOutputFailsTheOpenOfEveryPlugin) {
     PluginFolder folder;
@@ -300,11 +305,19 @@ TEST(LosslessPlugins, GiveBackEverySample) {
     }
     samples[0] = 32767;
     samples[2] = -32768;
-    for (const char* plugin : {"Encoder_FLAC", "Encoder_WAVE"}) {
-        SCOPED_TRACE(plugin);
+    const std::vector<std::pair<const char*, std::vector<AudioParamPair>>> outputs = {
+        {"Encoder_FLAC", {}},
+        {"Encoder_WAVE", {}},
+        {"Encoder_APE", {{1, 1000}}},
+        {"Encoder_APE", {{1, 2000}}},
+        {"Encoder_APE", {{1, 3000}, {0, 1}}},
+        {"Encoder_APE", {{1, 4000}}},
+    };
+    for (const auto& [plugin, pairs] : outputs) {
+        SCOPED_TRACE(std::string(plugin) + " " + std::to_string(pairs.empty() ? 0 : pairs[0].Value));
         std::string path = folder.Output(std::string(plugin) + ".out");
         ToneConversion run;
-        ASSERT_TRUE(run.Convert(Scheme(folder, plugin, {}), path, samples));
+        ASSERT_TRUE(run.Convert(Scheme(folder, plugin, pairs), path, samples));
         AudioProbe probe = ProbeAudio(path);
         ASSERT_EQ(probe.Error, "");
         ASSERT_EQ(probe.Left.size(), frames);
@@ -313,6 +326,21 @@ TEST(LosslessPlugins, GiveBackEverySample) {
             if (probe.Left[f] != float(samples[2 * f]) / 32768.0f) ++differing;
         EXPECT_EQ(differing, 0u);
     }
+}
+
+// The quality pair reaches the Musepack encoder: its lowest and highest settings differ many times in
+// size on the same tone.
+TEST(MusepackPlugin, TheQualityPairSetsTheFileSize) {
+    PluginFolder folder;
+    auto tone = StereoTone(kSeconds);
+    std::vector<uintmax_t> sizes;
+    for (int32_t quality : {100, 1000}) {
+        std::string path = folder.Output("q" + std::to_string(quality) + ".mpc");
+        ToneConversion run;
+        ASSERT_TRUE(run.Convert(Scheme(folder, "Encoder_Musepack", {{0, quality}}), path, tone));
+        sizes.push_back(std::filesystem::file_size(path));
+    }
+    EXPECT_GT(sizes[1], 3 * sizes[0]);
 }
 
 // The exchange block outlives every output: a later plug-in that wants another layout, channel count

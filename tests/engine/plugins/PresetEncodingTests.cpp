@@ -36,6 +36,8 @@ const std::vector<Format>& Formats() {
         {"FLAC", [] { return std::make_unique<FlacPreset>(); }, 1},
         {"WMA", [] { return std::make_unique<WMA9Preset>(); }, 8},
         {"RA", [] { return std::make_unique<RealPreset>(); }, 8},
+        {"MPC", [] { return std::make_unique<MpcPreset>(); }, 7},
+        {"APE", [] { return std::make_unique<ApePreset>(); }, 4},
     };
     return formats;
 }
@@ -114,6 +116,10 @@ Expected ExpectedFor(const std::string& Label, const std::string& Name, const Au
         e.Codec = "ac3";
         FromListName(Name, e);
         e.TagKeys = {"title", "author"}; // the container keeps no other tags
+    } else if (Label == "MPC" || Label == "APE") {
+        e.Container = Label == "MPC" ? "mpc8" : "ape";
+        e.Codec = Label == "MPC" ? "musepack8" : "ape";
+        e.TagKeys = {"title", "artist", "album", "year", "genre"}; // APE tag keys
     }
     return e;
 }
@@ -122,7 +128,7 @@ std::string TagValue(const ToneTags& Tags, const std::string& Key) {
     if (Key == "title") return Tags.Name;
     if (Key == "artist" || Key == "author") return Tags.Artist;
     if (Key == "album") return Tags.Album;
-    if (Key == "date") return Tags.Year;
+    if (Key == "date" || Key == "year") return Tags.Year;
     return Tags.Genre;
 }
 
