@@ -3,6 +3,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/Stream.h"
+#include "platform/gdi/Blt.h"
 #include "platform/gdi/DC.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SpEffBmp.h"
@@ -240,6 +241,42 @@ TEST(SpBitmap, AlphaDrawOntoAPlainBitmapCanvas) {
     Source.SetAlphaBlend(true);
     Source.Draw(Plain->Canvas(), 0, 0);
     EXPECT_EQ(skin_draw_test::At(*Plain, 1, 0), TColor(0x7F7F7F));
+}
+
+TEST(SpBitmap, KeyedDrawOntoAPlainBitmapCanvasSkipsTheHoles) {
+    auto Plain = skin_draw_test::MakeBitmap(2, 1, [](int, int) { return clGray; });
+    TspBitmap Source;
+    Source.SetSize(2, 1);
+    Source.SetPixel(0, 0, spTransparentVar);
+    Source.SetPixel(1, 0, 0xFF0000FF);
+    Source.SetTransparent(true);
+    Source.Draw(Plain->Canvas(), 0, 0);
+    EXPECT_EQ(skin_draw_test::At(*Plain, 0, 0), clGray);
+    EXPECT_EQ(skin_draw_test::At(*Plain, 1, 0), ToRGB(0xFF0000FF));
+}
+
+TEST(SpBitmap, TilingWritesStraightIntoABottomUpDib) {
+    win::BITMAPINFO Info{};
+    Info.bmiHeader.biWidth = 30;
+    Info.bmiHeader.biHeight = 30; // bottom-up
+    Info.bmiHeader.biBitCount = 32;
+    void* Bits = nullptr;
+    win::HBITMAP Dib = win::CreateDIBSection(nullptr, &Info, win::DIB_RGB_COLORS, &Bits, nullptr, 0);
+    win::HDC DC = win::CreateCompatibleDC(nullptr);
+    win::SelectObject(DC, win::ToObject(Dib));
+    TspBitmap Source;
+    Source.SetSize(20, 20);
+    FillCoded(Source);
+    Source.SetPixel(0, 0, 0x40FFFFFF); // keeps its alpha: no platform blit in between
+    Source.Tile(DC, TRect(0, 0, 30, 30), TRect(0, 0, 20, 20));
+    auto* Pixels = static_cast<TspColor*>(Bits);
+    auto Row = [&](int Y) { return Pixels + (29 - Y) * 30; };
+    EXPECT_EQ(Row(0)[0], 0x40FFFFFFu);
+    EXPECT_EQ(Row(0)[20], 0x40FFFFFFu);
+    EXPECT_EQ(Row(29)[29], CodedPx(9, 9));
+    EXPECT_EQ(Row(5)[3], CodedPx(3, 5));
+    win::DeleteDC(DC);
+    win::DeleteObject(win::ToObject(Dib));
 }
 
 TEST(SpBitmap, NearestNeighbourStretchMap) {

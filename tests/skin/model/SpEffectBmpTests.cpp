@@ -88,6 +88,13 @@ TEST(SpEffectBmp, GradientTransitions) {
     for (int X = 0; X < 10; ++X)
         EXPECT_EQ(H.GetPixel(X, 0) & 0xFF, White[X]) << X;
 
+    // Factors beyond 1 count as 1 instead of putting the band's edges past the bitmap.
+    TspEffectBmp Over = Solid(10, 3, 0);
+    Over.MorphHGrad(Solid(10, 3, 0xFFFFFF), 3);
+    Over.MorphVGrad(Solid(10, 3, 0xFFFFFF), -2);
+    EXPECT_EQ(Over.GetPixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(Over.GetPixel(9, 2), 0xFFFFFFu);
+
     // MorphVGrad, three rows, k = 1: the step is 0, so every row takes the other look.
     TspEffectBmp V = Solid(2, 3, 0);
     V.MorphVGrad(Solid(2, 3, 0xFFFFFF), 1);
