@@ -230,12 +230,12 @@ void TspBitmap::Tile(win::HDC DC, const TRect& DstRect, const TRect& SrcRect) {
     TPixelRows Rows;
     win::POINT Origin;
     const bool Dib = ForeignDib(DC, Rows, Origin);
-    ForEachTile(DstRect, SrcRect, [&](const TRect& Cell, const TRect& Part) {
+    ForEachTile(DstRect, SrcRect, [&](const TRect& Cell, const TRect& CellSource) {
         if (Dib) {
             const TRect Moved = Offset(Cell, Origin);
-            StretchRows(Rows, Moved, Moved, Part, *this, ModeOf(*this), true);
+            StretchRows(Rows, Moved, Moved, CellSource, *this, ModeOf(*this), true);
         } else {
-            Draw(DC, Cell, Part);
+            Draw(DC, Cell, CellSource);
         }
     });
 }
@@ -245,12 +245,13 @@ void TspBitmap::Tile(TCanvas* Canvas, const TRect& DstRect, const TRect& SrcRect
 }
 
 void TspBitmap::Tile(TspBitmap* Bitmap, const TRect& DstRect, const TRect& SrcRect) {
-    ForEachTile(DstRect, SrcRect, [&](const TRect& Cell, const TRect& Part) { Draw(Bitmap, Cell, Part); });
+    ForEachTile(DstRect, SrcRect,
+                [&](const TRect& Cell, const TRect& CellSource) { Draw(Bitmap, Cell, CellSource); });
 }
 
 void TspBitmap::TileClip(win::HDC DC, const TRect& DstRect, const TRect& SrcRect, const TRect& ClipRect) {
-    ForEachTile(DstRect, SrcRect, [&](const TRect& Cell, const TRect& Part) {
-        if (Meets(Cell, ClipRect)) Draw(DC, Cell, Part);
+    ForEachTile(DstRect, SrcRect, [&](const TRect& Cell, const TRect& CellSource) {
+        if (Meets(Cell, ClipRect)) Draw(DC, Cell, CellSource);
     });
 }
 
@@ -260,8 +261,8 @@ void TspBitmap::TileClip(TCanvas* Canvas, const TRect& DstRect, const TRect& Src
 
 void TspBitmap::TileClip(TspBitmap* Bitmap, const TRect& DstRect, const TRect& SrcRect,
                          const TRect& ClipRect) {
-    ForEachTile(DstRect, SrcRect, [&](const TRect& Cell, const TRect& Part) {
-        if (Meets(Cell, ClipRect)) Draw(Bitmap, Cell, Part);
+    ForEachTile(DstRect, SrcRect, [&](const TRect& Cell, const TRect& CellSource) {
+        if (Meets(Cell, ClipRect)) Draw(Bitmap, Cell, CellSource);
     });
 }
 
