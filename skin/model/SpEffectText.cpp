@@ -242,6 +242,7 @@ void MakeBlurBlank(TspBitmap* Bitmap, TspPngImage* Picture, int Margin) {
 }
 
 void MakeBlurBlank2(TspBitmap* Bitmap, TBitmap* Glyph, int Margin) {
+    if (Bitmap->Empty()) return; // no canvas to stamp on
     TspBitmap Shape;
     Shape.Assign(Glyph);
     if (Shape.Empty()) return;
