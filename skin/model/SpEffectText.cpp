@@ -26,27 +26,64 @@ constexpr TStamp kCentre[] = {{0, 0}};
 constexpr TStamp kCross[] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 constexpr TStamp kHalo[] = {{-1, -1}, {-2, -2}, {-1, 0}, {-2, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 0}};
 
-// One pass of the stack blur over N values Step apart: out[x] = sum of (R + 1 - |i|) * in[x + i] for
+// Division by (R + 1)^2 of the blur's sums: a multiply and shift, exact for every sum of 8-bit values
+// up to a radius of 255, and a plain division beyond.
+struct TBlurDivider {
+    explicit TBlurDivider(int R)
+        : D(static_cast<std::int64_t>(R + 1) * (R + 1)), Fast(R <= 255), Mul(((1ull << 40) + D - 1) / D) {}
+    int operator()(std::int64_t Sum) const {
+        return static_cast<int>(Fast ? (static_cast<std::uint64_t>(Sum) * Mul) >> 40 : Sum / D);
+    }
+    std::int64_t D;
+    bool Fast;
+    std::uint64_t Mul;
+};
+
+// One pass of the stack blur along a run of N values: out[x] = sum of (R + 1 - |i|) * in[x + i] for
 // i = -R..R, positions clamped to the run, divided by (R + 1)^2. The sum slides with two half-sums, so
 // the cost does not grow with the radius.
-void StackBlurRun(const int* In, std::ptrdiff_t InStep, int* Out, std::ptrdiff_t OutStep, int N, int R) {
-    auto At = [&](int I) { return In[std::clamp(I, 0, N - 1) * InStep]; };
-    const int Divisor = (R + 1) * (R + 1);
-    long long Sum = 0, SumOut = 0, SumIn = 0;
+void StackBlurRun(const int* In, int* Out, int N, int R, const TBlurDivider& Divide) {
+    auto At = [&](int I) { return In[std::clamp(I, 0, N - 1)]; };
+    // 64-bit sums: a radius of thousands of pixels must not overflow them.
+    std::int64_t Sum = 0, SumOut = 0, SumIn = 0;
     for (int I = -R; I <= R; ++I) {
         const int P = At(I);
-        Sum += static_cast<long long>(R + 1 - std::abs(I)) * P;
+        Sum += static_cast<std::int64_t>(R + 1 - std::abs(I)) * P;
         if (I <= 0)
             SumOut += P;
         else
             SumIn += P;
     }
     for (int X = 0; X < N; ++X) {
-        Out[X * OutStep] = static_cast<int>(Sum / Divisor);
-        const int Incoming = At(X + R + 1);
+        Out[X] = Divide(Sum);
+        const int Incoming = At(X + R + 1), Next = At(X + 1);
         Sum += SumIn + Incoming - SumOut;
-        SumOut += At(X + 1) - At(X - R);
-        SumIn += Incoming - At(X + 1);
+        SumOut += Next - At(X - R);
+        SumIn += Incoming - Next;
+    }
+}
+
+// The same along every column of a W x H plane at once, row by row, so that memory is read in order.
+void StackBlurColumns(const int* In, int* Out, int W, int H, int R, const TBlurDivider& Divide) {
+    auto Row = [&](int Y) { return In + static_cast<std::ptrdiff_t>(std::clamp(Y, 0, H - 1)) * W; };
+    std::vector<std::int64_t> Sum(W, 0), SumOut(W, 0), SumIn(W, 0);
+    for (int I = -R; I <= R; ++I) {
+        const int* P = Row(I);
+        const std::int64_t Weight = R + 1 - std::abs(I);
+        for (int X = 0; X < W; ++X) {
+            Sum[X] += Weight * P[X];
+            (I <= 0 ? SumOut : SumIn)[X] += P[X];
+        }
+    }
+    for (int Y = 0; Y < H; ++Y) {
+        const int *Incoming = Row(Y + R + 1), *Next = Row(Y + 1), *Leaving = Row(Y - R);
+        int* Line = Out + static_cast<std::ptrdiff_t>(Y) * W;
+        for (int X = 0; X < W; ++X) {
+            Line[X] = Divide(Sum[X]);
+            Sum[X] += SumIn[X] + Incoming[X] - SumOut[X];
+            SumOut[X] += Next[X] - Leaving[X];
+            SumIn[X] += Incoming[X] - Next[X];
+        }
     }
 }
 
@@ -152,18 +189,18 @@ void Blur(TspBitmap* Bitmap, int Radius) {
     if (Radius <= 0 || !Bitmap || Bitmap->Empty()) return;
     const int W = Bitmap->Width(), H = Bitmap->Height();
     const std::size_t N = static_cast<std::size_t>(W) * H;
+    const TBlurDivider Divide(Radius);
     std::vector<int> Source(N), Planes(N);
+    TspColor* Pixels = Bitmap->PixelData();
     for (int Shift = 0; Shift <= 16; Shift += 8) {
         for (std::size_t I = 0; I < N; ++I)
-            Source[I] = (Bitmap->PixelData()[I] >> Shift) & 0xFF;
+            Source[I] = (Pixels[I] >> Shift) & 0xFF;
         for (int Y = 0; Y < H; ++Y)
-            StackBlurRun(&Source[Y * W], 1, &Planes[Y * W], 1, W, Radius);
-        for (int X = 0; X < W; ++X)
-            StackBlurRun(&Planes[X], W, &Source[X], W, H, Radius);
-        for (std::size_t I = 0; I < N; ++I) {
-            TspColor& P = Bitmap->PixelData()[I];
-            P = (P & ~(TspColor(0xFF) << Shift)) | (TspColor(Source[I]) << Shift);
-        }
+            StackBlurRun(&Source[static_cast<std::size_t>(Y) * W], &Planes[static_cast<std::size_t>(Y) * W],
+                         W, Radius, Divide);
+        StackBlurColumns(Planes.data(), Source.data(), W, H, Radius, Divide);
+        for (std::size_t I = 0; I < N; ++I)
+            Pixels[I] = (Pixels[I] & ~(TspColor(0xFF) << Shift)) | (TspColor(Source[I]) << Shift);
     }
     Bitmap->SetAlpha(255);
 }

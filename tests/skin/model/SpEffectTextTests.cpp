@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using namespace skin_draw_test;
@@ -43,6 +46,48 @@ TEST(SpEffectText, BlurKeepsFlatAreasAndRadiusZeroChangesNothing) {
     EXPECT_EQ(Step.GetPixel(0, 0) & 0xFF, 0u);
     EXPECT_EQ(Step.GetPixel(39, 0) & 0xFF, 200u);
     EXPECT_EQ((Step.GetPixel(19, 0) & 0xFF) + (Step.GetPixel(20, 0) & 0xFF), 199u);
+}
+
+// The blur by its definition: each pass weighs the pixels within the radius by (R + 1 - distance),
+// edges repeating, and divides by (R + 1)^2.
+std::vector<int> ReferenceBlur(const std::vector<int>& In, int W, int H, int R) {
+    std::vector<int> Across(In.size()), Out(In.size());
+    const int D = (R + 1) * (R + 1);
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X) {
+            long long Sum = 0;
+            for (int I = -R; I <= R; ++I)
+                Sum += (R + 1 - std::abs(I)) * In[Y * W + std::clamp(X + I, 0, W - 1)];
+            Across[Y * W + X] = static_cast<int>(Sum / D);
+        }
+    for (int Y = 0; Y < H; ++Y)
+        for (int X = 0; X < W; ++X) {
+            long long Sum = 0;
+            for (int I = -R; I <= R; ++I)
+                Sum += (R + 1 - std::abs(I)) * Across[std::clamp(Y + I, 0, H - 1) * W + X];
+            Out[Y * W + X] = static_cast<int>(Sum / D);
+        }
+    return Out;
+}
+
+TEST(SpEffectText, BlurMatchesItsDefinitionAtEveryRadius) {
+    const int W = 37, H = 23;
+    std::vector<int> Red(W * H);
+    std::uint32_t Seed = 12345;
+    for (int& V : Red)
+        V = (Seed = Seed * 1103515245u + 12345u) >> 24;
+    for (int R : {1, 2, 7, 22, 40, 255, 300, 5000}) {
+        TspBitmap B;
+        B.SetSize(W, H);
+        for (int I = 0; I < W * H; ++I)
+            B.PixelData()[I] = TspColor(Red[I]) << 16 | TspColor(255 - Red[I]);
+        Blur(&B, R);
+        const auto Expected = ReferenceBlur(Red, W, H, R);
+        for (int I = 0; I < W * H; ++I) {
+            ASSERT_EQ(RedOf(B.PixelData()[I]), Expected[I]) << "radius " << R << " pixel " << I;
+            ASSERT_EQ(AlphaOf(B.PixelData()[I]), 255);
+        }
+    }
 }
 
 int CountWhere(TBitmap& B, const std::function<bool(TColor)>& Test) {
