@@ -176,3 +176,9 @@ bool IsJpegFile(const std::string& FileName);
 // The bitmap takes the picture's size and its pixels as a 24-bit image.
 void LoadFromJpegFile(TBitmap* Bitmap, const std::string& FileName);
 void LoadFromJpegStream(TBitmap* Bitmap, TStream* Stream);
+
+// ---- drawing ----------------------------------------------------------------------------------------
+#include "skin/model/SkinGlyphs.h"
+#include "skin/model/SkinImage.h"
+#include "skin/model/SkinRegion.h"
+#include "skin/model/SkinText.h"
