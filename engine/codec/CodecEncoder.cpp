@@ -338,6 +338,8 @@ bool LavCodecEncoder::OpenVideo() {
     context->sample_aspect_ratio = {1, 1};
     if (FVideo.Bitrate > 0) context->bit_rate = FVideo.Bitrate;
     if (FVideoTag) context->codec_tag = FVideoTag;
+    // As many threads as the machine has, unless an option says otherwise.
+    context->thread_count = 0;
     FVideoStream = OpenStream(context, FVideoCodec);
     if (!FVideoStream) return false;
     FVideoStream->avg_frame_rate = FFrameRate;

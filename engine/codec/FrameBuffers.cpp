@@ -4,6 +4,13 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// Bytes past a frame buffer's end: the scaler's vector code may write a little beyond the last row.
+constexpr std::int64_t kFramePadding = 64;
+
+} // namespace
+
 std::int64_t FrameBytes(int PixelFormat, int Width, int Height) {
     if (Width < 1 || Height < 1) return 0;
     std::int64_t w = Width, h = Height;
@@ -20,7 +27,7 @@ std::int64_t FrameBytes(int PixelFormat, int Width, int Height) {
 CodecFrame* CreateFrameBuffer(int Width, int Height, int PixelFormat) {
     std::int64_t size = FrameBytes(PixelFormat, Width, Height);
     if (size == 0) return nullptr;
-    auto* data = new (std::nothrow) std::uint8_t[std::size_t(size)]();
+    auto* data = new (std::nothrow) std::uint8_t[std::size_t(size + kFramePadding)]();
     if (!data) return nullptr;
     return new CodecFrame{data, Width, Height, PixelFormat, 1, {}, size};
 }

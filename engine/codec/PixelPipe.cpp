@@ -16,6 +16,7 @@ namespace {
 
 // Scaling quality of every conversion: bicubic is FFmpeg's own default for its command-line tool.
 constexpr int kScaleFlags = SWS_BICUBIC;
+constexpr std::size_t kScratchPadding = 64;
 
 int ChromaShift(int Value, int Shift) {
     return -((-Value) >> Shift);
@@ -142,7 +143,8 @@ void PixelPipe::Run(const Planes& Source, const Planes& Target) {
     }
     // A packed bottom-up target (format 3): one plane, rows of -Stride bytes.
     int row = -to.Stride[0];
-    std::size_t bytes = std::size_t(row) * FPictureHeight;
+    // The scaler's vector code may write a little past the last row.
+    std::size_t bytes = std::size_t(row) * FPictureHeight + kScratchPadding;
     if (FFlipped.size() < bytes) FFlipped.resize(bytes);
     std::uint8_t* scratch[4] = {FFlipped.data()};
     int strides[4] = {row};

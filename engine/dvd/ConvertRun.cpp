@@ -293,13 +293,17 @@ ConvertRun::ConvertRun(Source& From, const RunSettings& Settings)
 
 ConvertRun::~ConvertRun() = default;
 
-bool ConvertRun::Attend() {
+bool AttendRun(const std::atomic<bool>& Paused, const std::atomic<bool>& Aborted) {
     PumpMessages();
-    while (FPaused && !FAborted) {
+    while (Paused && !Aborted) {
         PumpMessagesNow();
-        if (FPaused && !FAborted) win::Sleep(kPauseSleepMs);
+        if (Paused && !Aborted) win::Sleep(kPauseSleepMs);
     }
-    if (FAborted) {
+    return !Aborted;
+}
+
+bool ConvertRun::Attend() {
+    if (!AttendRun(FPaused, FAborted)) {
         FResult = dcrInterrupted;
         return false;
     }
@@ -485,7 +489,8 @@ std::uint8_t ConvertRun::Execute() {
         FOffset += static_cast<std::size_t>(frames);
         FFresh = false;
         position += frames;
-        if (cutBySize && static_cast<std::uint32_t>(cb.OutputSize(cb.User)) >= sizeLimit) {
+        if (cutBySize &&
+            static_cast<std::uint64_t>(std::max<std::int64_t>(cb.OutputSize(cb.User), 0)) >= sizeLimit) {
             ClosePiece();
             ++FSizeSplits;
         }

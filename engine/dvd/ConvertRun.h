@@ -53,6 +53,9 @@ constexpr int kPauseSleepMs = 10;
 // Progress is reported at most this often, and once more at 100 %.
 constexpr int kProgressIntervalMs = 100;
 
+// Keeps window messages flowing and waits out a pause; false once the run was aborted.
+bool AttendRun(const std::atomic<bool>& Paused, const std::atomic<bool>& Aborted);
+
 class PcmProducer;
 struct PcmChunk;
 

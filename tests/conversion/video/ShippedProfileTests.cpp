@@ -2,6 +2,7 @@
 // profile asks: container, codecs, size, rate, length, tags, picture and tone.
 #include "conversion/EncoderObject.h"
 #include "conversion/Profilemanager.h"
+#include "tests/conversion/video/ProfileSettings.h"
 #include "tests/engine/codec/VideoProbe.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
@@ -59,26 +60,6 @@ const std::map<std::uint8_t, Expected> kByFormat = {
     {kFormatCodeFLV, {"flv", {"flv1"}, {"mp3"}, true}},
 };
 
-struct Settings {
-    double FrameRate = 0;
-    int AudioFrequency = 0;
-    int AudioChannels = 0;
-};
-
-template <class... Classes> Settings SettingsOfAny(const TVideoProfile& Profile) {
-    Settings found;
-    auto take = [&](auto* P) {
-        if (P) found = {P->FrameRate, P->AudioFrequency, P->AudioChannels};
-    };
-    (take(dynamic_cast<const Classes*>(&Profile)), ...);
-    return found;
-}
-
-Settings SettingsOf(const TVideoProfile& Profile) {
-    return SettingsOfAny<T3GPProfile, TAVIProfile, TMPEGProfile, TMP4Profile, TMOVProfile, TFLVProfile>(
-        Profile);
-}
-
 TEST(ShippedProfiles, OneOrMoreForEveryFormatLoad) {
     TProfileManager manager(ProfileFolder());
     manager.LoadProfiles();
@@ -132,7 +113,7 @@ TEST(ShippedProfiles, EachWritesWhatItAsksFor) {
         EXPECT_TRUE(expected->second.AudioCodecs.count(video.AudioCodec)) << video.AudioCodec;
         EXPECT_EQ(video.Width, profile->Width);
         EXPECT_EQ(video.Height, profile->Height);
-        Settings asked = SettingsOf(*profile);
+        testing_support::ProfileSettings asked = testing_support::SettingsOf(*profile);
         // MPEG video knows only its table of rates (29.97 is 30000/1001 there).
         EXPECT_NEAR(video.FrameRate, asked.FrameRate, 0.01);
         EXPECT_NEAR(video.Seconds, kSeconds, 1.0 / asked.FrameRate + 0.05);

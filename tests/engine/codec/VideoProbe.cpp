@@ -26,6 +26,21 @@ Rgb Mean(const std::vector<std::uint8_t>& Rgb24, int Width, int Left, int Top) {
 
 } // namespace
 
+std::vector<Rgb> GridMeans(const std::vector<std::uint8_t>& Rgb24, int Width, int Height) {
+    std::vector<Rgb> grid;
+    for (int gy = 0; gy < kGridSize; ++gy)
+        for (int gx = 0; gx < kGridSize; ++gx) {
+            long r = 0, g = 0, b = 0, n = 0;
+            for (int y = gy * Height / kGridSize; y < (gy + 1) * Height / kGridSize; ++y)
+                for (int x = gx * Width / kGridSize; x < (gx + 1) * Width / kGridSize; ++x, ++n) {
+                    const std::uint8_t* p = &Rgb24[(std::size_t(y) * Width + x) * 3];
+                    r += p[0], g += p[1], b += p[2];
+                }
+            grid.push_back(n ? Rgb{int(r / n), int(g / n), int(b / n)} : Rgb{});
+        }
+    return grid;
+}
+
 VideoProbe ProbeVideo(const std::string& Path, int PictureAt) {
     VideoProbe probe;
     AVFormatContext* format = nullptr;
@@ -65,7 +80,8 @@ VideoProbe ProbeVideo(const std::string& Path, int PictureAt) {
     auto take = [&] {
         while (avcodec_receive_frame(context, frame) == 0) {
             if (probe.Frames++ != PictureAt) continue;
-            std::vector<std::uint8_t> rgb(std::size_t(frame->width) * frame->height * 3);
+            // The scaler's vector code may write a little past the last row.
+            std::vector<std::uint8_t> rgb(std::size_t(frame->width) * frame->height * 3 + 64);
             SwsContext* sws =
                 sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
                                frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
@@ -75,6 +91,7 @@ VideoProbe ProbeVideo(const std::string& Path, int PictureAt) {
             sws_freeContext(sws);
             probe.Centre = Mean(rgb, frame->width, frame->width / 2 - 4, frame->height / 2 - 4);
             probe.Corner = Mean(rgb, frame->width, 0, 0);
+            probe.Grid = GridMeans(rgb, frame->width, frame->height);
         }
     };
     // Each stream's span from its first packet's start to its last packet's end.
