@@ -6,6 +6,7 @@
 #include "tests/engine/codec/VideoProbe.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ constexpr double kToneHz = 1000.0;
 constexpr int kColourTolerance = 24;
 
 std::string ProfileFolder() {
-    return std::string(VANTLOR_BIN_DIR) + "/profiles/";
+    return testing_support::BinDir() + "/profiles/";
 }
 
 // A red picture in the planar YUV 4:2:0 frames the engine delivers.

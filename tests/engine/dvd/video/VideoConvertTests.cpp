@@ -8,6 +8,7 @@
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/engine/dvd/video/VideoHost.h"
 #include "tests/engine/plugins/AudioProbe.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ constexpr int kShortTone = 550;
 constexpr int kColourTolerance = 40;
 
 std::string ProfileFolder() {
-    return std::string(VANTLOR_BIN_DIR) + "/profiles/";
+    return testing_support::BinDir() + "/profiles/";
 }
 
 void Prepare(dvd::DvdEngineImpl& Engine, VideoHost& Host, int Title, int SplitMode = 0, int SplitValue = 0) {
