@@ -396,21 +396,26 @@ void ConvertRun::Report(std::int64_t Position, bool Final) {
         const OutputPiece& piece = FPieces[FPieceIndex];
         done += std::clamp(media - piece.Start, 0.0, TitleEnd(piece, FInfo) - piece.Start);
     }
-    float percent =
-        Final ? kFinalPercent : std::min(kRunningPercentLimit, static_cast<float>(100.0 * done / FWorkTotal));
     double fps = FPicture.RateDenominator > 0 ? double(FPicture.RateNumerator) / FPicture.RateDenominator
                                               : kDefaultFrameRate;
-    double passed = double(now - FStartMs) / 1000.0;
+    ConvertProgress progress =
+        MakeProgress(done, FWorkTotal, media, FInfo.Duration, fps, double(now - FStartMs) / 1000.0, Final);
+    cb.Progress(cb.User, &progress);
+}
 
+ConvertProgress MakeProgress(double Done, double WorkTotal, double Media, double Duration, double Fps,
+                             double Passed, bool Final) {
+    float percent =
+        Final ? kFinalPercent : std::min(kRunningPercentLimit, static_cast<float>(100.0 * Done / WorkTotal));
     ConvertProgress progress{};
     progress.Percent = std::max(0.0f, percent);
-    progress.SecondsPassed = static_cast<std::int32_t>(passed);
-    progress.SecondsRemaining = RemainingSeconds(passed, percent);
-    progress.MediaTime = Final ? std::max(media, FInfo.Duration) : media;
-    progress.FramesTotal = static_cast<std::int32_t>(FInfo.Duration * fps);
-    progress.FramesDone = Final ? progress.FramesTotal : static_cast<std::int32_t>(media * fps);
-    progress.FramesPerSecond = passed > 0 ? static_cast<std::int32_t>(progress.FramesDone / passed) : 0;
-    cb.Progress(cb.User, &progress);
+    progress.SecondsPassed = static_cast<std::int32_t>(Passed);
+    progress.SecondsRemaining = RemainingSeconds(Passed, percent);
+    progress.MediaTime = Final ? std::max(Media, Duration) : Media;
+    progress.FramesTotal = static_cast<std::int32_t>(Duration * Fps);
+    progress.FramesDone = Final ? progress.FramesTotal : static_cast<std::int32_t>(Media * Fps);
+    progress.FramesPerSecond = Passed > 0 ? static_cast<std::int32_t>(progress.FramesDone / Passed) : 0;
+    return progress;
 }
 
 std::uint8_t ConvertRun::Execute() {

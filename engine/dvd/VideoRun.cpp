@@ -24,8 +24,6 @@ constexpr double kNoEnd = std::numeric_limits<double>::infinity();
 // Times closer than this are the same instant (half a millisecond).
 constexpr double kSameTime = 0.0005;
 constexpr std::uint64_t kBytesPerMegabyte = 1024 * 1024;
-constexpr float kFinalPercent = 100.0f;
-constexpr float kRunningPercentLimit = 99.9f;
 
 std::int32_t Milliseconds(double Seconds) {
     return static_cast<std::int32_t>(std::llround(Seconds * 1000.0));
@@ -301,18 +299,9 @@ void VideoRun::Report(double Seconds, bool Final) {
         double end = piece.End < 0 ? FInfo.Duration : piece.End;
         done += std::clamp(Seconds - piece.Start, 0.0, std::max(0.0, end - piece.Start));
     }
-    float percent =
-        Final ? kFinalPercent : std::min(kRunningPercentLimit, static_cast<float>(100.0 * done / FWorkTotal));
     double fps = FFrameSeconds > 0 ? 1.0 / FFrameSeconds : kDefaultFrameRate;
-    double passed = double(now - FStartMs) / 1000.0;
-    ConvertProgress progress{};
-    progress.Percent = std::max(0.0f, percent);
-    progress.SecondsPassed = static_cast<std::int32_t>(passed);
-    progress.SecondsRemaining = RemainingSeconds(passed, percent);
-    progress.MediaTime = Final ? std::max(Seconds, FInfo.Duration) : Seconds;
-    progress.FramesTotal = static_cast<std::int32_t>(FInfo.Duration * fps);
-    progress.FramesDone = Final ? progress.FramesTotal : static_cast<std::int32_t>(Seconds * fps);
-    progress.FramesPerSecond = passed > 0 ? static_cast<std::int32_t>(progress.FramesDone / passed) : 0;
+    ConvertProgress progress =
+        MakeProgress(done, FWorkTotal, Seconds, FInfo.Duration, fps, double(now - FStartMs) / 1000.0, Final);
     cb.Progress(cb.User, &progress);
 }
 
