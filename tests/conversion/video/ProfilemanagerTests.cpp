@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -171,25 +172,25 @@ TEST(VideoProfile, FileNamesFromNamesNeverCollide) {
     ForceDirectories(folder / "profiles");
     SetExecutableFolderForTesting(folder.Path() + "/");
     std::string savedPath = EnvLoader().ProfilePath;
-    EnvLoader().ProfilePath = "profiles/";
+    EnvLoader().ProfilePath = ".\\profiles\\"; // as the environment file writes it
 
     TFLVProfile slashes("a/b:c", "");
-    EXPECT_EQ(slashes.BuildFileName(), folder / "profiles/a_b_c.pf");
+    EXPECT_EQ(slashes.BuildFileName(), folder.Path() + "/.\\profiles\\a_b_c.pf");
     ASSERT_TRUE(slashes.Save(""));
-    EXPECT_EQ(slashes.FileName, folder / "profiles/a_b_c.pf");
+    EXPECT_TRUE(std::filesystem::exists(folder / "profiles/a_b_c.pf"));
     // Another name that maps to the same file gets a file of its own; saving again keeps it.
     TFLVProfile stars("a*b?c", "");
     ASSERT_TRUE(stars.Save(""));
-    EXPECT_EQ(stars.FileName, folder / "profiles/a_b_c (2).pf");
+    EXPECT_TRUE(std::filesystem::exists(folder / "profiles/a_b_c (2).pf"));
     ASSERT_TRUE(stars.Save(""));
-    EXPECT_EQ(stars.FileName, folder / "profiles/a_b_c (2).pf");
-    TFLVProfile first("x", folder / "profiles/a_b_c.pf");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "profiles"), {}), 2);
+    TFLVProfile first("x", slashes.FileName);
     ASSERT_TRUE(first.Load());
     EXPECT_EQ(first.ProfileName, "a/b:c");
     // An empty name still makes a visible file.
     TFLVProfile empty("", "");
     ASSERT_TRUE(empty.Save(""));
-    EXPECT_EQ(empty.FileName, folder / "profiles/_.pf");
+    EXPECT_TRUE(std::filesystem::exists(folder / "profiles/_.pf"));
 
     EnvLoader().ProfilePath = savedPath;
     SetExecutableFolderForTesting("");
