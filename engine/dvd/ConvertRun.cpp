@@ -293,13 +293,17 @@ ConvertRun::ConvertRun(Source& From, const RunSettings& Settings)
 
 ConvertRun::~ConvertRun() = default;
 
-bool ConvertRun::Attend() {
+bool AttendRun(const std::atomic<bool>& Paused, const std::atomic<bool>& Aborted) {
     PumpMessages();
-    while (FPaused && !FAborted) {
+    while (Paused && !Aborted) {
         PumpMessagesNow();
-        if (FPaused && !FAborted) win::Sleep(kPauseSleepMs);
+        if (Paused && !Aborted) win::Sleep(kPauseSleepMs);
     }
-    if (FAborted) {
+    return !Aborted;
+}
+
+bool ConvertRun::Attend() {
+    if (!AttendRun(FPaused, FAborted)) {
         FResult = dcrInterrupted;
         return false;
     }
@@ -392,21 +396,26 @@ void ConvertRun::Report(std::int64_t Position, bool Final) {
         const OutputPiece& piece = FPieces[FPieceIndex];
         done += std::clamp(media - piece.Start, 0.0, TitleEnd(piece, FInfo) - piece.Start);
     }
-    float percent =
-        Final ? kFinalPercent : std::min(kRunningPercentLimit, static_cast<float>(100.0 * done / FWorkTotal));
     double fps = FPicture.RateDenominator > 0 ? double(FPicture.RateNumerator) / FPicture.RateDenominator
                                               : kDefaultFrameRate;
-    double passed = double(now - FStartMs) / 1000.0;
+    ConvertProgress progress =
+        MakeProgress(done, FWorkTotal, media, FInfo.Duration, fps, double(now - FStartMs) / 1000.0, Final);
+    cb.Progress(cb.User, &progress);
+}
 
+ConvertProgress MakeProgress(double Done, double WorkTotal, double Media, double Duration, double Fps,
+                             double Passed, bool Final) {
+    float percent =
+        Final ? kFinalPercent : std::min(kRunningPercentLimit, static_cast<float>(100.0 * Done / WorkTotal));
     ConvertProgress progress{};
     progress.Percent = std::max(0.0f, percent);
-    progress.SecondsPassed = static_cast<std::int32_t>(passed);
-    progress.SecondsRemaining = RemainingSeconds(passed, percent);
-    progress.MediaTime = Final ? std::max(media, FInfo.Duration) : media;
-    progress.FramesTotal = static_cast<std::int32_t>(FInfo.Duration * fps);
-    progress.FramesDone = Final ? progress.FramesTotal : static_cast<std::int32_t>(media * fps);
-    progress.FramesPerSecond = passed > 0 ? static_cast<std::int32_t>(progress.FramesDone / passed) : 0;
-    cb.Progress(cb.User, &progress);
+    progress.SecondsPassed = static_cast<std::int32_t>(Passed);
+    progress.SecondsRemaining = RemainingSeconds(Passed, percent);
+    progress.MediaTime = Final ? std::max(Media, Duration) : Media;
+    progress.FramesTotal = static_cast<std::int32_t>(Duration * Fps);
+    progress.FramesDone = Final ? progress.FramesTotal : static_cast<std::int32_t>(Media * Fps);
+    progress.FramesPerSecond = Passed > 0 ? static_cast<std::int32_t>(progress.FramesDone / Passed) : 0;
+    return progress;
 }
 
 std::uint8_t ConvertRun::Execute() {
@@ -485,7 +494,8 @@ std::uint8_t ConvertRun::Execute() {
         FOffset += static_cast<std::size_t>(frames);
         FFresh = false;
         position += frames;
-        if (cutBySize && static_cast<std::uint32_t>(cb.OutputSize(cb.User)) >= sizeLimit) {
+        if (cutBySize &&
+            static_cast<std::uint64_t>(std::max<std::int64_t>(cb.OutputSize(cb.User), 0)) >= sizeLimit) {
             ClosePiece();
             ++FSizeSplits;
         }

@@ -53,6 +53,14 @@ constexpr int kPauseSleepMs = 10;
 // Progress is reported at most this often, and once more at 100 %.
 constexpr int kProgressIntervalMs = 100;
 
+// The progress record of a run that has done Done of WorkTotal seconds of work and stands at Media
+// seconds of a title of Duration seconds, Passed seconds after it began.
+ConvertProgress MakeProgress(double Done, double WorkTotal, double Media, double Duration, double Fps,
+                             double Passed, bool Final);
+
+// Keeps window messages flowing and waits out a pause; false once the run was aborted.
+bool AttendRun(const std::atomic<bool>& Paused, const std::atomic<bool>& Aborted);
+
 class PcmProducer;
 struct PcmChunk;
 

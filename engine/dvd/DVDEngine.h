@@ -154,7 +154,8 @@ static_assert(offsetof(ConvertProgress, MediaTime) == 24);
 using DVDOpenOutputCallback = bool (*)(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
                                        const OutputNameInfo* Name);
 using DVDCloseOutputCallback = bool (*)(void* User);
-using DVDOutputSizeCallback = std::int32_t (*)(void* User);
+// Bytes written to the open output so far, in 64 bits: an output may grow past 4 GB.
+using DVDOutputSizeCallback = std::int64_t (*)(void* User);
 using DVDVideoFrameCallback = bool (*)(void* User, const std::uint8_t* Data, std::int32_t Width,
                                        std::int32_t Height, std::int32_t Value1, std::int32_t Value2,
                                        std::int32_t Value3, std::int32_t Value4);

@@ -14,6 +14,8 @@
 #include <cstdarg>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 
 namespace dvd {
@@ -126,6 +128,14 @@ struct ReaderDeleter {
 };
 using ReaderPtr = std::unique_ptr<dvd_reader_t, ReaderDeleter>;
 
+// The disc reader of a source, shared by the source and every title reader it handed out, so that a
+// reader still working (a run, the preview) keeps the disc open when the source goes; one lock per
+// disc, as the disc reader is not safe for use from two threads at once.
+struct SharedDisc {
+    ReaderPtr Reader;
+    std::mutex Lock;
+};
+
 struct FileDeleter {
     void operator()(dvd_file_t* File) const {
         if (File) DVDCloseFile(File);
@@ -141,8 +151,10 @@ struct BlockRange {
 
 class DiscTitleReader final : public TitleReader {
 public:
-    DiscTitleReader(FilePtr File, std::vector<BlockRange> Ranges, std::vector<std::int64_t> ChapterStarts)
-        : FFile(std::move(File)), FRanges(std::move(Ranges)), FChapterStarts(std::move(ChapterStarts)) {
+    DiscTitleReader(std::shared_ptr<SharedDisc> Disc, FilePtr File, std::vector<BlockRange> Ranges,
+                    std::vector<std::int64_t> ChapterStarts)
+        : FDisc(std::move(Disc)), FFile(std::move(File)), FRanges(std::move(Ranges)),
+          FChapterStarts(std::move(ChapterStarts)) {
         for (const auto& r : FRanges)
             FTotal += std::int64_t(r.Last) - r.First + 1;
     }
@@ -153,8 +165,12 @@ public:
             const BlockRange& r = FRanges[FRange];
             std::uint32_t left = r.Last - r.First + 1 - FOffset;
             int n = static_cast<int>(std::min<std::uint32_t>(left, Count - done));
-            ssize_t got = DVDReadBlocks(FFile.get(), static_cast<int>(r.First + FOffset), n,
-                                        Buffer + done * kBlockSize);
+            ssize_t got;
+            {
+                std::lock_guard<std::mutex> lock(FDisc->Lock);
+                got = DVDReadBlocks(FFile.get(), static_cast<int>(r.First + FOffset), n,
+                                    Buffer + done * kBlockSize);
+            }
             if (got != n) return -1;
             done += n;
             FOffset += n;
@@ -170,7 +186,13 @@ public:
     std::int64_t BlocksRead() const override { return FRead; }
     const std::vector<std::int64_t>& ChapterStarts() const override { return FChapterStarts; }
 
+    ~DiscTitleReader() override {
+        std::lock_guard<std::mutex> lock(FDisc->Lock);
+        FFile.reset();
+    }
+
 private:
+    std::shared_ptr<SharedDisc> FDisc; // outlives FFile
     FilePtr FFile;
     std::vector<BlockRange> FRanges;
     std::vector<std::int64_t> FChapterStarts;
@@ -193,6 +215,12 @@ struct TitlePlace {
 
 class DiscSource final : public Source {
 public:
+    ~DiscSource() override {
+        // A title reader handed out may still be reading this disc.
+        std::lock_guard<std::mutex> lock(FDisc->Lock);
+        FTitleSets.clear();
+        FVmg.reset();
+    }
     bool Open(const std::string& Path, std::string& Error);
 
     int TitleCount() const override { return static_cast<int>(FTitles.size()); }
@@ -213,7 +241,7 @@ private:
     // Cells of one chapter for one angle.
     std::vector<int> ChapterCells(const pgc_t& Pgc, int Program, int Angle) const;
 
-    ReaderPtr FReader;
+    std::shared_ptr<SharedDisc> FDisc = std::make_shared<SharedDisc>();
     IfoPtr FVmg;
     std::map<int, IfoPtr> FTitleSets;
     std::vector<Title> FTitles;
@@ -222,7 +250,7 @@ private:
 ifo_handle_t* DiscSource::TitleSet(int Number) {
     auto it = FTitleSets.find(Number);
     if (it != FTitleSets.end()) return it->second.get();
-    IfoPtr ifo(ifoOpen(FReader.get(), Number));
+    IfoPtr ifo(ifoOpen(FDisc->Reader.get(), Number));
     ifo_handle_t* result = ifo.get();
     FTitleSets.emplace(Number, std::move(ifo));
     return result;
@@ -323,7 +351,7 @@ bool DiscSource::Encrypted() {
         ifo_handle_t* vts = TitleSet(title.Place.TitleSet);
         const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[title.Place.Chapters[0].Pgc].pgc;
         if (pgc.nr_of_cells == 0) continue;
-        FilePtr file(DVDOpenFile(FReader.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
+        FilePtr file(DVDOpenFile(FDisc->Reader.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
         if (!file) continue;
         const cell_playback_t& cell = pgc.cell_playback[0];
         int count = static_cast<int>(
@@ -346,12 +374,12 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         Error = Path + " does not exist";
         return false;
     }
-    FReader.reset(DVDOpen2(nullptr, &kQuietLogger, Path.c_str()));
-    if (!FReader) {
+    FDisc->Reader.reset(DVDOpen2(nullptr, &kQuietLogger, Path.c_str()));
+    if (!FDisc->Reader) {
         Error = "cannot open " + Path;
         return false;
     }
-    FVmg.reset(ifoOpen(FReader.get(), 0));
+    FVmg.reset(ifoOpen(FDisc->Reader.get(), 0));
     if (!FVmg || !FVmg->tt_srpt) {
         Error = Path + " holds no readable VIDEO_TS.IFO";
         return false;
@@ -375,8 +403,10 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
 std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     if (Title < 0 || Title >= TitleCount()) return nullptr;
     const DiscSource::Title& title = FTitles[Title];
+    std::unique_lock<std::mutex> lock(FDisc->Lock);
     ifo_handle_t* vts = TitleSet(title.Place.TitleSet);
-    FilePtr file(DVDOpenFile(FReader.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
+    FilePtr file(DVDOpenFile(FDisc->Reader.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
+    lock.unlock();
     if (!vts || !file) return nullptr;
     std::vector<BlockRange> ranges;
     std::vector<std::int64_t> chapterStarts;
@@ -394,7 +424,8 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             blocks += std::int64_t(cell.last_sector) - cell.first_sector + 1;
         }
     }
-    return std::make_unique<DiscTitleReader>(std::move(file), std::move(ranges), std::move(chapterStarts));
+    return std::make_unique<DiscTitleReader>(FDisc, std::move(file), std::move(ranges),
+                                             std::move(chapterStarts));
 }
 
 } // namespace

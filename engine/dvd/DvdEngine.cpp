@@ -2,6 +2,7 @@
 
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/Languages.h"
+#include "engine/dvd/VideoRun.h"
 #include "platform/core/Clock.h"
 #include "platform/sys/Drives.h"
 
@@ -192,12 +193,19 @@ bool DvdEngineImpl::IsPlaying() {
 
 std::uint8_t DvdEngineImpl::Convert() {
     // Without a source, or when called again from inside a run's pump, nothing can be decoded.
-    if (!FSource || FRun) return dcrDecoderInitFailure;
+    if (!FSource || FRun || FVideoRun) return dcrDecoderInitFailure;
     // The source asked for last could not be opened: converting the one that stayed would write
     // another disc's title under this task's name.
     if (FLastOpenFailed) {
         ReportFailure("converting", "the source of the run could not be opened");
         return dcrDecoderInitFailure;
+    }
+    if (FSettings.OutputKind == kOutputKindVideo) {
+        VideoRun run(*FSource, FSettings);
+        FVideoRun = &run;
+        std::uint8_t result = run.Execute();
+        FVideoRun = nullptr;
+        return result;
     }
     ConvertRun run(*FSource, FSettings);
     FRun = &run;
@@ -208,14 +216,17 @@ std::uint8_t DvdEngineImpl::Convert() {
 
 void DvdEngineImpl::Abort() {
     if (FRun) FRun->Abort();
+    if (FVideoRun) FVideoRun->Abort();
 }
 
 void DvdEngineImpl::Pause() {
     if (FRun) FRun->Pause();
+    if (FVideoRun) FVideoRun->Pause();
 }
 
 void DvdEngineImpl::Resume() {
     if (FRun) FRun->Resume();
+    if (FVideoRun) FVideoRun->Resume();
 }
 
 void DvdEngineImpl::RefreshFrame() {}

@@ -13,6 +13,7 @@
 namespace dvd {
 
 class ConvertRun;
+class VideoRun;
 
 // What the setters keep for the next run or preview.
 struct RunSettings {
@@ -89,7 +90,8 @@ private:
     // The last open failed: the source that stayed is not the one asked for, so a run must not read
     // it (the run reopens its task's source without looking at the answer).
     bool FLastOpenFailed = false;
-    ConvertRun* FRun = nullptr; // the conversion in progress
+    ConvertRun* FRun = nullptr;    // the conversion in progress
+    VideoRun* FVideoRun = nullptr; // the conversion of a video task in progress
 };
 
 } // namespace dvd

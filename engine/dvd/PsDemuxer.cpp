@@ -179,6 +179,7 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
         if (payload < 0) continue;
         if (video) {
             NoteVideo(B + payload, end - payload, pts);
+            if (FVideo && end > payload) FVideo->push_back({B + payload, end - payload, pts});
         } else if (audio) {
             if (end > payload) Out.push_back({B + payload, end - payload, pts});
         } else if (payload < end && B[payload] == FAudio) {
@@ -190,6 +191,7 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
 
 void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out) {
     Out.clear();
+    if (FVideo) FVideo->clear();
     for (int b = 0; b < Count; ++b) {
         const std::uint8_t* block = Blocks + std::size_t(b) * kBlockSize;
         if (Follow(block)) ParseBlock(block, Out);

@@ -37,6 +37,8 @@ public:
 
     // Parses Count consecutive blocks and appends the chosen stream's payloads to Out (cleared first).
     void Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out);
+    // From now on Parse also hands the picture's payloads to Video (cleared by each Parse).
+    void SetVideoOutput(std::vector<StreamPayload>* Video) { FVideo = Video; }
 
     std::int64_t FirstVideoPts() const { return FFirstVideoPts; }
     // Where the title's presentation starts: the start time the first navigation pack gives its
@@ -52,6 +54,7 @@ private:
     void NoteVideo(const std::uint8_t* Data, int Size, std::int64_t Pts);
 
     StreamId FAudio;
+    std::vector<StreamPayload>* FVideo = nullptr;
     std::int64_t FFirstVideoPts = kNoPts;
     std::int64_t NavStartPts_ = kNoPts;
     PictureInfo FPicture;

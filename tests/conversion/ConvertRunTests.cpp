@@ -61,11 +61,11 @@ public:
                              std::int32_t,
                              std::int32_t) { return static_cast<PluginOutputs*>(U)->Encode(S, Bytes); };
         cb.CloseOutput = [](void* U) { return static_cast<PluginOutputs*>(U)->Close(); };
-        cb.OutputSize = [](void* U) -> std::int32_t {
+        cb.OutputSize = [](void* U) -> std::int64_t {
             auto* self = static_cast<PluginOutputs*>(U);
             std::error_code error;
             auto size = std::filesystem::file_size(self->Paths.back(), error);
-            return error ? 0 : static_cast<std::int32_t>(size);
+            return error ? 0 : static_cast<std::int64_t>(size);
         };
         return cb;
     }

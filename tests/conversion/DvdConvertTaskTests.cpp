@@ -9,13 +9,15 @@
 namespace {
 
 // A profile that counts the living profiles of its kind.
-class CountedProfile : public TVideoProfile {
+class CountedProfile : public TAVIProfile {
 public:
-    explicit CountedProfile(int Width) : Width(Width) { ++FLiving; }
+    explicit CountedProfile(int AWidth) : TAVIProfile("Counted", "") {
+        Width = AWidth;
+        ++FLiving;
+    }
     ~CountedProfile() override { --FLiving; }
     TVideoProfile* Clone() const override { return new CountedProfile(Width); }
 
-    int Width;
     static inline int FLiving = 0;
 };
 

@@ -168,10 +168,10 @@ private:
         return true;
     }
 
-    std::int32_t OutputSize() const {
+    std::int64_t OutputSize() const {
         if (Paths.empty()) return 0;
         std::int64_t size = FileSize(Paths.back());
-        return size < 0 ? 0 : static_cast<std::int32_t>(size);
+        return size < 0 ? 0 : size;
     }
 
     const DVDConvertTask& FTask;

@@ -33,6 +33,7 @@ public:
     bool RefuseOpen = false;       // open output answers false
     int RefuseSamplesAt = -1;      // the audio-samples call (from 0) that answers false
     bool SizeCallback = false;     // offer the output-size callback (bytes of the open piece)
+    std::int64_t SizeBias = 0;     // added to every size reported
     bool CloseWithoutOpen = false; // a close arrived with no piece open
 
     DVDEngineCallbacks Callbacks() {
@@ -60,9 +61,11 @@ public:
             return true;
         };
         if (SizeCallback)
-            cb.OutputSize = [](void* U) -> std::int32_t {
+            cb.OutputSize = [](void* U) -> std::int64_t {
                 auto* h = static_cast<ConvertHarness*>(U);
-                return h->Files.empty() ? 0 : static_cast<std::int32_t>(h->Files.back().Samples.size() * 2);
+                return h->Files.empty()
+                           ? 0
+                           : h->SizeBias + static_cast<std::int64_t>(h->Files.back().Samples.size() * 2);
             };
         cb.AudioSamples = [](void* U, const std::int16_t* S, std::uint32_t ByteCount, std::int32_t,
                              std::int32_t, std::int32_t, std::int32_t) {

@@ -286,6 +286,20 @@ TEST(SplitBySizeTest, APieceEndsOnceTheOutputReachesTheSize) {
     EXPECT_NEAR(total, 12.0, kDurationTolerance);
 }
 
+TEST(SplitBySizeTest, SizesPastFourGigabytesAreComparedWhole) {
+    // Outputs that stand 4 GB further on: a size of 4 GB + 1 MB is reached after 1 MB of samples, as
+    // above, and not lost in the low 32 bits.
+    dvd::DvdEngineImpl engine;
+    ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
+    ConvertHarness h;
+    h.SizeCallback = true;
+    h.SizeBias = std::int64_t(4096) * 1024 * 1024;
+    Prepare(engine, h, 0, 0);
+    engine.SetSplitMode(1, 4096 + 1);
+    ASSERT_EQ(engine.Convert(), dcrDone);
+    EXPECT_EQ(h.Files.size(), 3u);
+}
+
 // ---- Pumping, pause and abort ------------------------------------------------------------------
 
 // The window system's pump as a test drives it: counts its calls and runs a step at chosen calls.
@@ -428,7 +442,9 @@ TEST(ConvertFailureTest, NothingToConvertIsADecoderInitFailure) {
         {"negative title", true, -1, 0, 0, kOutputKindAudio},
         {"audio stream past the last", true, 0, 2, 0, kOutputKindAudio},
         {"missing angle", true, 0, 0, 1, kOutputKindAudio},
-        {"video output", true, 0, 0, 0, kOutputKindVideo},
+        {"video: title past the last", true, 5, 0, 0, kOutputKindVideo},
+        {"video: audio stream past the last", true, 0, 2, 0, kOutputKindVideo},
+        {"video: missing angle", true, 0, 0, 1, kOutputKindVideo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

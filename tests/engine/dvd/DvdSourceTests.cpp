@@ -322,3 +322,19 @@ TEST(DriveTest, ImageAndFolderDrivesReportOpticalTypeAndVolumeLabel) {
 }
 
 } // namespace
+
+TEST(DiscReaderTest, ATitleReaderKeepsTheDiscOpenAfterItsSourceIsGone) {
+    // The preview or a run may still be reading when the source is closed (a new disc, the exit).
+    std::string error;
+    std::unique_ptr<dvd::Source> source = dvd::OpenDiscSource(Folder() + "multi", error);
+    ASSERT_TRUE(source) << error;
+    std::unique_ptr<dvd::TitleReader> reader = source->OpenTitle(1, 0);
+    ASSERT_TRUE(reader);
+    source.reset();
+    std::vector<std::uint8_t> buffer(std::size_t(64) * dvd::kBlockSize);
+    std::int64_t blocks = 0;
+    for (int n; (n = reader->Read(buffer.data(), 64)) > 0;)
+        blocks += n;
+    EXPECT_EQ(blocks, reader->TotalBlocks());
+    EXPECT_GT(blocks, 0);
+}

@@ -1,0 +1,539 @@
+// The container encoder on libavformat and libavcodec.
+#include "engine/codec/CodecLibrary.h"
+#include "engine/codec/CodecNames.h"
+#include "engine/codec/FFmpegPtr.h"
+#include "engine/codec/PixelPipe.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libavutil/samplefmt.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace codec {
+
+namespace {
+
+// Codecs without a fixed frame size (PCM) take blocks of this many samples.
+constexpr int kDefaultAudioFrameSize = 1024;
+// Frame rates are turned into fractions with denominators up to this.
+constexpr int kFrameRatePrecision = 1001000;
+// Alignment of the encoder's picture buffers.
+constexpr int kFrameAlign = 32;
+
+// Options the encoder understands itself; every other key is an option of a codec or the container.
+constexpr const char* kBitExact = "bitexact";
+constexpr const char* kKeepAspect = "fix_aspect_ratio";
+constexpr const char* kVideoTag = "vcodecTag";
+// Metadata keys and where they go in FFmpeg's vocabulary.
+constexpr std::pair<const char*, const char*> kMetadataKeys[] = {
+    {"str_title", "title"},     {"str_author", "artist"},  {"str_copyright", "copyright"},
+    {"str_comment", "comment"}, {"rec_timestamp", "date"},
+};
+
+std::string ErrorText(int Error) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(Error, text, sizeof text);
+    return text;
+}
+
+bool Truthy(const char* Value) {
+    return Value && std::strcmp(Value, "0") != 0 && *Value;
+}
+
+// An option of that name exists in some codec (or codec's private options) or in some container.
+bool KnownOption(const char* Key) {
+    const int flags = AV_OPT_SEARCH_CHILDREN | AV_OPT_SEARCH_FAKE_OBJ;
+    const AVClass* codecClass = avcodec_get_class();
+    const AVClass* formatClass = avformat_get_class();
+    return av_opt_find(&codecClass, Key, nullptr, 0, flags) ||
+           av_opt_find(&formatClass, Key, nullptr, 0, flags);
+}
+
+AVPixelFormat ChoosePixelFormat(const AVCodec* Codec) {
+    if (!Codec->pix_fmts) return AV_PIX_FMT_YUV420P;
+    // Motion JPEG wants full-range pictures: its first choice.
+    if (Codec->pix_fmts[0] == AV_PIX_FMT_YUVJ420P) return AV_PIX_FMT_YUVJ420P;
+    for (const AVPixelFormat* f = Codec->pix_fmts; *f != AV_PIX_FMT_NONE; ++f)
+        if (*f == AV_PIX_FMT_YUV420P) return *f;
+    return Codec->pix_fmts[0];
+}
+
+AVSampleFormat ChooseSampleFormat(const AVCodec* Codec) {
+    if (!Codec->sample_fmts) return AV_SAMPLE_FMT_S16;
+    for (const AVSampleFormat* f = Codec->sample_fmts; *f != AV_SAMPLE_FMT_NONE; ++f)
+        if (*f == AV_SAMPLE_FMT_S16 || *f == AV_SAMPLE_FMT_FLTP) return *f;
+    return Codec->sample_fmts[0];
+}
+
+// The codec's rate nearest to Rate, when it takes only some rates.
+int ChooseSampleRate(const AVCodec* Codec, int Rate) {
+    if (!Codec->supported_samplerates) return Rate;
+    int best = Codec->supported_samplerates[0];
+    for (const int* r = Codec->supported_samplerates; *r; ++r)
+        if (std::abs(*r - Rate) < std::abs(best - Rate)) best = *r;
+    return best;
+}
+
+AVRational ChooseFrameRate(const AVCodec* Codec, double Rate) {
+    AVRational wanted = av_d2q(Rate, kFrameRatePrecision);
+    // MPEG-1 and MPEG-2 video know only their table of rates.
+    if (Codec->supported_framerates)
+        return Codec->supported_framerates[av_find_nearest_q_idx(wanted, Codec->supported_framerates)];
+    return wanted;
+}
+
+class LavCodecEncoder final : public CodecEncoder {
+public:
+    explicit LavCodecEncoder(std::string Path) : FPath(std::move(Path)) {}
+    ~LavCodecEncoder() override { End(); }
+
+    std::uint8_t SetVideoCodec(const char* Name) override { return Record(FVideoCodec, Name); }
+    std::uint8_t SetAudioCodec(const char* Name) override { return Record(FAudioCodec, Name); }
+    std::uint8_t SetFormat(const char* Container) override {
+        if (Record(FFormat, Container)) return 1;
+        if (!av_guess_format(Container, nullptr, nullptr))
+            return Fail("unknown container \"" + FFormat + "\"");
+        return 0;
+    }
+    std::uint8_t SetAudioParams(int Rate, int Channels, int Bitrate, int SourceRate,
+                                int SourceChannels) override;
+    std::uint8_t SetVideoParams(int Width, int Height, int Bitrate, double FrameRate, int SourceWidth,
+                                int SourceHeight, int SourceFormat, int CropLeft, int CropRight, int CropTop,
+                                int CropBottom, int, int, int, int) override;
+    std::uint8_t Begin() override;
+    std::uint8_t End() override;
+    std::uint8_t EncodeAudio(const std::int16_t* Samples, std::uint32_t ByteCount, std::int32_t,
+                             std::int32_t) override;
+    std::uint8_t SetOption(const char* Key, const char* Value) override;
+    std::int64_t GetOutputSize() override;
+    std::uint8_t EncodeVideo(const CodecFrame* Frame, std::int32_t Value1, std::int32_t Value2) override;
+    const std::string& GetLastError() const override { return FError; }
+
+private:
+    struct Video {
+        bool Set = false;
+        int Width = 0, Height = 0, Bitrate = 0;
+        double FrameRate = 0;
+        int SourceWidth = 0, SourceHeight = 0, SourceFormat = 0;
+        Crop Cut;
+    };
+    struct Audio {
+        bool Set = false;
+        int Rate = 0, Channels = 0, Bitrate = 0, SourceRate = 0, SourceChannels = 0;
+    };
+
+    std::uint8_t Record(std::string& Field, const char* Value) {
+        if (!Value || !*Value) return Fail("empty name");
+        if (FOutput) return Fail("the output has begun");
+        Field = Value;
+        return 0;
+    }
+    std::uint8_t Fail(std::string Text) {
+        FError = std::move(Text);
+        return 1;
+    }
+    bool Open();
+    AVCodecContext* CreateContext(const std::string& Name, bool Video, CodecContextPtr& Into);
+    AVStream* OpenStream(AVCodecContext* Context, const std::string& Name);
+    bool OpenVideo();
+    bool OpenAudio();
+    bool ApplyOptions(void* Target);
+    void Close(bool WriteTrailer);
+    bool Send(AVCodecContext* Context, AVStream* Stream, const AVFrame* Frame);
+    bool SendVideo();
+    bool DrainAudio(bool Final);
+
+    const std::string FPath;
+    std::string FFormat;
+    std::string FVideoCodec;
+    std::string FAudioCodec;
+    Video FVideo;
+    Audio FAudio;
+    std::vector<std::pair<std::string, std::string>> FOptions;
+    std::vector<bool> FUsed; // which of FOptions found their place at Begin
+    std::vector<std::pair<std::string, std::string>> FMetadata;
+    bool FBitExact = false;
+    bool FKeepAspect = false;
+    unsigned FVideoTag = 0;
+    std::string FError;
+
+    // While the output is open.
+    OutputFormatPtr FOutput;
+    CodecContextPtr FVideoContext;
+    CodecContextPtr FAudioContext;
+    AVStream* FVideoStream = nullptr;
+    AVStream* FAudioStream = nullptr;
+    FramePtr FPicture;
+    FramePtr FSamples;
+    PacketPtr FPacket;
+    PixelPipe FPipe;
+    AVRational FFrameRate{0, 1};
+    std::int64_t FNextPicture = 0;
+    SwrPtr FResampler;
+    AudioFifoPtr FFifo;
+    std::vector<std::uint8_t*> FConverted; // planes of the resampler's output block
+    int FConvertedCapacity = 0;            // samples a channel the block holds
+    std::int64_t FNextSample = 0;
+    std::int64_t FFinalSize = 0;
+};
+
+std::uint8_t LavCodecEncoder::SetAudioParams(int Rate, int Channels, int Bitrate, int SourceRate,
+                                             int SourceChannels) {
+    if (Rate < 1 || Channels < 1 || SourceRate < 1 || SourceChannels < 1 || Bitrate < 0)
+        return Fail("invalid audio parameters");
+    if (FOutput) return Fail("the output has begun");
+    FAudio = {true, Rate, Channels, Bitrate, SourceRate, SourceChannels};
+    return 0;
+}
+
+std::uint8_t LavCodecEncoder::SetVideoParams(int Width, int Height, int Bitrate, double FrameRate,
+                                             int SourceWidth, int SourceHeight, int SourceFormat,
+                                             int CropLeft, int CropRight, int CropTop, int CropBottom, int,
+                                             int, int, int) {
+    if (Width < 1 || Height < 1 || Bitrate < 0 || !(FrameRate > 0) || !std::isfinite(FrameRate))
+        return Fail("invalid video parameters");
+    if (SourcePixelFormat(SourceFormat) == AV_PIX_FMT_NONE || SourceWidth < 1 || SourceHeight < 1)
+        return Fail("invalid source frames");
+    if (CropLeft < 0 || CropRight < 0 || CropTop < 0 || CropBottom < 0 ||
+        std::int64_t(CropLeft) + CropRight >= SourceWidth ||
+        std::int64_t(CropTop) + CropBottom >= SourceHeight)
+        return Fail("the crop leaves no picture");
+    if (FOutput) return Fail("the output has begun");
+    FVideo = {true,         Width,        Height,
+              Bitrate,      FrameRate,    SourceWidth,
+              SourceHeight, SourceFormat, {CropLeft, CropRight, CropTop, CropBottom}};
+    return 0;
+}
+
+std::uint8_t LavCodecEncoder::SetOption(const char* Key, const char* Value) {
+    if (!Key || !*Key) return Fail("empty option name");
+    if (FOutput) return Fail("the output has begun");
+    std::string value = Value ? Value : "";
+    if (std::strcmp(Key, kBitExact) == 0) {
+        FBitExact = Truthy(Value);
+        return 0;
+    }
+    if (std::strcmp(Key, kKeepAspect) == 0) {
+        FKeepAspect = Truthy(Value);
+        return 0;
+    }
+    if (std::strcmp(Key, kVideoTag) == 0) {
+        if (value.size() != 4) return Fail("a stream tag has four characters");
+        FVideoTag = MKTAG(value[0], value[1], value[2], value[3]);
+        return 0;
+    }
+    for (const auto& [key, name] : kMetadataKeys) {
+        if (std::strcmp(Key, key) == 0) {
+            std::erase_if(FMetadata, [&](const auto& Entry) { return Entry.first == name; });
+            if (!value.empty()) FMetadata.emplace_back(name, value);
+            return 0;
+        }
+    }
+    if (!KnownOption(Key)) return Fail(std::string("unknown option \"") + Key + "\"");
+    FOptions.emplace_back(Key, value);
+    return 0;
+}
+
+std::uint8_t LavCodecEncoder::Begin() {
+    if (FOutput) return Fail("the output has begun");
+    FError.clear();
+    if (Open()) return 0;
+    Close(false);
+    return 1;
+}
+
+bool LavCodecEncoder::Open() {
+    if (FFormat.empty()) return Fail("no container"), false;
+    if (FVideoCodec.empty() && FAudioCodec.empty()) return Fail("neither video nor audio codec"), false;
+    AVFormatContext* format = nullptr;
+    int error = avformat_alloc_output_context2(&format, nullptr, FFormat.c_str(), FPath.c_str());
+    if (error < 0 || !format) return Fail("container \"" + FFormat + "\": " + ErrorText(error)), false;
+    FOutput.reset(format);
+    if (FBitExact) format->flags |= AVFMT_FLAG_BITEXACT;
+    for (const auto& [key, value] : FMetadata)
+        av_dict_set(&format->metadata, key.c_str(), value.c_str(), 0);
+    FPacket.reset(av_packet_alloc());
+
+    FUsed.assign(FOptions.size(), false);
+    if (!FVideoCodec.empty() && !OpenVideo()) return false;
+    if (!FAudioCodec.empty() && !OpenAudio()) return false;
+    if (!ApplyOptions(format)) return false;
+    for (std::size_t i = 0; i < FOptions.size(); ++i)
+        if (!FUsed[i]) return Fail("option \"" + FOptions[i].first + "\" applies to nothing here"), false;
+
+    if (!(format->oformat->flags & AVFMT_NOFILE)) {
+        error = avio_open(&format->pb, FPath.c_str(), AVIO_FLAG_WRITE);
+        if (error < 0) return Fail("cannot create \"" + FPath + "\": " + ErrorText(error)), false;
+    }
+    error = avformat_write_header(format, nullptr);
+    if (error < 0) return Fail("cannot write the header: " + ErrorText(error)), false;
+    return true;
+}
+
+// Sets every recorded option not yet placed that Target (a codec or container context, with its
+// private options) knows; the video codec comes first, then the audio codec, then the container. A
+// value the target refuses fails.
+bool LavCodecEncoder::ApplyOptions(void* Target) {
+    for (std::size_t i = 0; i < FOptions.size(); ++i) {
+        if (FUsed[i]) continue;
+        int error =
+            av_opt_set(Target, FOptions[i].first.c_str(), FOptions[i].second.c_str(), AV_OPT_SEARCH_CHILDREN);
+        if (error == AVERROR_OPTION_NOT_FOUND) continue;
+        if (error < 0)
+            return Fail("option \"" + FOptions[i].first + "\" = \"" + FOptions[i].second +
+                        "\": " + ErrorText(error)),
+                   false;
+        FUsed[i] = true;
+    }
+    return true;
+}
+
+// A context for the named codec in Into; null (with the reason kept) when there is no such encoder
+// here or the container cannot hold it.
+AVCodecContext* LavCodecEncoder::CreateContext(const std::string& Name, bool Video, CodecContextPtr& Into) {
+    const char* kind = Video ? "video" : "audio";
+    const AVCodec* codec = FindEncoder(Name, Video);
+    if (!codec)
+        return Fail(std::string("no encoder for the ") + kind + " codec \"" + Name + "\" on this system"),
+               nullptr;
+    if (avformat_query_codec(FOutput->oformat, codec->id, FF_COMPLIANCE_NORMAL) == 0)
+        return Fail("container \"" + FFormat + "\" cannot hold the " + kind + " codec \"" + Name + "\""),
+               nullptr;
+    Into.reset(avcodec_alloc_context3(codec));
+    return Into.get();
+}
+
+// Opens the codec of a set-up context and gives it its stream in the file.
+AVStream* LavCodecEncoder::OpenStream(AVCodecContext* Context, const std::string& Name) {
+    if (FBitExact) Context->flags |= AV_CODEC_FLAG_BITEXACT;
+    if (FOutput->oformat->flags & AVFMT_GLOBALHEADER) Context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (!ApplyOptions(Context)) return nullptr;
+    int error = avcodec_open2(Context, Context->codec, nullptr);
+    if (error < 0) return Fail("codec \"" + Name + "\": " + ErrorText(error)), nullptr;
+    AVStream* stream = avformat_new_stream(FOutput.get(), nullptr);
+    if (!stream) return Fail("no memory for a stream"), nullptr;
+    avcodec_parameters_from_context(stream->codecpar, Context);
+    stream->time_base = Context->time_base;
+    return stream;
+}
+
+bool LavCodecEncoder::OpenVideo() {
+    if (!FVideo.Set) return Fail("no video parameters"), false;
+    AVCodecContext* context = CreateContext(FVideoCodec, true, FVideoContext);
+    if (!context) return false;
+    const AVCodec* codec = context->codec;
+    FFrameRate = ChooseFrameRate(codec, FVideo.FrameRate);
+    context->width = FVideo.Width;
+    context->height = FVideo.Height;
+    context->time_base = av_inv_q(FFrameRate);
+    context->framerate = FFrameRate;
+    context->pix_fmt = ChoosePixelFormat(codec);
+    context->sample_aspect_ratio = {1, 1};
+    if (FVideo.Bitrate > 0) context->bit_rate = FVideo.Bitrate;
+    if (FVideoTag) context->codec_tag = FVideoTag;
+    // As many threads as the machine has, unless an option says otherwise.
+    context->thread_count = 0;
+    FVideoStream = OpenStream(context, FVideoCodec);
+    if (!FVideoStream) return false;
+    FVideoStream->avg_frame_rate = FFrameRate;
+    FVideoStream->sample_aspect_ratio = context->sample_aspect_ratio;
+
+    FPicture.reset(av_frame_alloc());
+    FPicture->width = context->width;
+    FPicture->height = context->height;
+    FPicture->format = context->pix_fmt;
+    if (av_frame_get_buffer(FPicture.get(), kFrameAlign) < 0)
+        return Fail("no memory for the pictures"), false;
+    if (!FPipe.Configure(FVideo.SourceWidth, FVideo.SourceHeight, SourcePixelFormat(FVideo.SourceFormat),
+                         FVideo.Cut, context->width, context->height, context->pix_fmt, FKeepAspect))
+        return Fail("cannot scale the source frames"), false;
+    FNextPicture = 0;
+    return true;
+}
+
+bool LavCodecEncoder::OpenAudio() {
+    if (!FAudio.Set) return Fail("no audio parameters"), false;
+    AVCodecContext* context = CreateContext(FAudioCodec, false, FAudioContext);
+    if (!context) return false;
+    const AVCodec* codec = context->codec;
+    context->sample_fmt = ChooseSampleFormat(codec);
+    context->sample_rate = ChooseSampleRate(codec, FAudio.Rate);
+    av_channel_layout_default(&context->ch_layout, FAudio.Channels);
+    if (FAudio.Bitrate > 0) context->bit_rate = FAudio.Bitrate;
+    context->time_base = {1, context->sample_rate};
+    FAudioStream = OpenStream(context, FAudioCodec);
+    if (!FAudioStream) return false;
+
+    AVChannelLayout source;
+    av_channel_layout_default(&source, FAudio.SourceChannels);
+    SwrContext* resampler = nullptr;
+    int error =
+        swr_alloc_set_opts2(&resampler, &context->ch_layout, context->sample_fmt, context->sample_rate,
+                            &source, AV_SAMPLE_FMT_S16, FAudio.SourceRate, 0, nullptr);
+    av_channel_layout_uninit(&source);
+    FResampler.reset(resampler);
+    if (error < 0 || swr_init(resampler) < 0) return Fail("cannot convert the source audio"), false;
+    int frameSize = context->frame_size > 0 ? context->frame_size : kDefaultAudioFrameSize;
+    FFifo.reset(av_audio_fifo_alloc(context->sample_fmt, context->ch_layout.nb_channels, frameSize));
+    FSamples.reset(av_frame_alloc());
+    FSamples->format = context->sample_fmt;
+    FSamples->sample_rate = context->sample_rate;
+    FSamples->nb_samples = frameSize;
+    av_channel_layout_copy(&FSamples->ch_layout, &context->ch_layout);
+    if (!FFifo || av_frame_get_buffer(FSamples.get(), 0) < 0) return Fail("no memory for the samples"), false;
+    FConverted.assign(
+        std::size_t(av_sample_fmt_is_planar(context->sample_fmt) ? context->ch_layout.nb_channels : 1),
+        nullptr);
+    FConvertedCapacity = 0;
+    FNextSample = 0;
+    return true;
+}
+
+// Hands Frame (null: the end) to the codec and writes every packet it gives back.
+bool LavCodecEncoder::Send(AVCodecContext* Context, AVStream* Stream, const AVFrame* Frame) {
+    int error = avcodec_send_frame(Context, Frame);
+    if (error < 0 && error != AVERROR_EOF) return Fail("encoding: " + ErrorText(error)), false;
+    for (;;) {
+        error = avcodec_receive_packet(Context, FPacket.get());
+        if (error == AVERROR(EAGAIN) || error == AVERROR_EOF) return true;
+        if (error < 0) return Fail("encoding: " + ErrorText(error)), false;
+        av_packet_rescale_ts(FPacket.get(), Context->time_base, Stream->time_base);
+        FPacket->stream_index = Stream->index;
+        error = av_interleaved_write_frame(FOutput.get(), FPacket.get());
+        if (error < 0) return Fail("writing: " + ErrorText(error)), false;
+    }
+}
+
+std::uint8_t LavCodecEncoder::EncodeVideo(const CodecFrame* Frame, std::int32_t Value1, std::int32_t Value2) {
+    if (!FVideoContext) return Fail("no video output");
+    if (!Frame || !Frame->Data || Frame->Width != FVideo.SourceWidth ||
+        Frame->Height != FVideo.SourceHeight || Frame->PixelFormat != FVideo.SourceFormat ||
+        (Frame->Size &&
+         Frame->Size < FrameBytes(FVideo.SourceFormat, FVideo.SourceWidth, FVideo.SourceHeight)))
+        return Fail("the frame is not of the source size and format");
+    if (av_frame_make_writable(FPicture.get()) < 0) return Fail("no memory for the pictures");
+    FPipe.Run(FramePlanes(Frame->Data, FVideo.SourceFormat, FVideo.SourceWidth, FVideo.SourceHeight),
+              FramePlanes(*FPicture));
+    if (Value2 <= 0) {
+        FPicture->pts = FNextPicture++;
+        return Send(FVideoContext.get(), FVideoStream, FPicture.get()) ? 0 : 1;
+    }
+    // The frame shows from Value1 to Value1 + Value2 milliseconds: it fills every output picture
+    // that starts before its end (frame n starts at n * den / num seconds).
+    std::int64_t end = std::int64_t(Value1) + Value2;
+    while (FNextPicture * FFrameRate.den * 1000 < end * FFrameRate.num) {
+        FPicture->pts = FNextPicture++;
+        if (!Send(FVideoContext.get(), FVideoStream, FPicture.get())) return 1;
+    }
+    return 0;
+}
+
+std::uint8_t LavCodecEncoder::EncodeAudio(const std::int16_t* Samples, std::uint32_t ByteCount, std::int32_t,
+                                          std::int32_t) {
+    if (!FAudioContext) return Fail("no audio output");
+    int frameBytes = 2 * FAudio.SourceChannels;
+    int count = int(ByteCount / std::uint32_t(frameBytes));
+    if (count > 0 && !Samples) return Fail("no samples");
+    int room = swr_get_out_samples(FResampler.get(), count);
+    if (room > FConvertedCapacity) {
+        if (!FConverted.empty() && FConverted[0]) av_freep(&FConverted[0]);
+        int channels = FAudioContext->ch_layout.nb_channels;
+        if (av_samples_alloc(FConverted.data(), nullptr, channels, room, FAudioContext->sample_fmt, 0) < 0)
+            return Fail("no memory for the samples");
+        FConvertedCapacity = room;
+    }
+    const std::uint8_t* input = reinterpret_cast<const std::uint8_t*>(Samples);
+    int made =
+        swr_convert(FResampler.get(), FConverted.data(), FConvertedCapacity, count ? &input : nullptr, count);
+    if (made < 0) return Fail("cannot convert the source audio");
+    if (made > 0 &&
+        av_audio_fifo_write(FFifo.get(), reinterpret_cast<void**>(FConverted.data()), made) < made)
+        return Fail("no memory for the samples");
+    return DrainAudio(false) ? 0 : 1;
+}
+
+// Codes the whole frames that are queued; at the end also the rest, padded with silence where the
+// codec takes only whole frames.
+bool LavCodecEncoder::DrainAudio(bool Final) {
+    const int frameSize = FSamples->nb_samples;
+    const bool smallLast = FAudioContext->codec->capabilities &
+                           (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+    for (;;) {
+        int queued = av_audio_fifo_size(FFifo.get());
+        if (queued == 0 || (queued < frameSize && !Final)) return true;
+        if (av_frame_make_writable(FSamples.get()) < 0) return Fail("no memory for the samples"), false;
+        int take = std::min(queued, frameSize);
+        av_audio_fifo_read(FFifo.get(), reinterpret_cast<void**>(FSamples->data), take);
+        int channels = FAudioContext->ch_layout.nb_channels;
+        if (take < frameSize && !smallLast)
+            av_samples_set_silence(FSamples->data, take, frameSize - take, channels,
+                                   FAudioContext->sample_fmt);
+        FSamples->nb_samples = (take < frameSize && smallLast) ? take : frameSize;
+        FSamples->pts = FNextSample;
+        FNextSample += FSamples->nb_samples;
+        bool sent = Send(FAudioContext.get(), FAudioStream, FSamples.get());
+        FSamples->nb_samples = frameSize;
+        if (!sent) return false;
+    }
+}
+
+std::uint8_t LavCodecEncoder::End() {
+    if (!FOutput) return 0;
+    bool done = true;
+    if (FAudioContext) {
+        // What the resampler still holds, then the rest of the queue, then the codec's delay.
+        done = EncodeAudio(nullptr, 0, 0, 0) == 0 && DrainAudio(true) &&
+               Send(FAudioContext.get(), FAudioStream, nullptr);
+    }
+    if (FVideoContext) done = Send(FVideoContext.get(), FVideoStream, nullptr) && done;
+    Close(done);
+    return done ? 0 : 1;
+}
+
+void LavCodecEncoder::Close(bool WriteTrailer) {
+    if (FOutput && WriteTrailer) {
+        int error = av_write_trailer(FOutput.get());
+        if (error < 0) Fail("writing the end of the file: " + ErrorText(error));
+    }
+    if (FOutput && FOutput->pb) {
+        avio_flush(FOutput->pb);
+        FFinalSize = avio_size(FOutput->pb);
+    }
+    FOutput.reset();
+    FVideoContext.reset();
+    FAudioContext.reset();
+    FVideoStream = FAudioStream = nullptr;
+    FPicture.reset();
+    FSamples.reset();
+    FPacket.reset();
+    FResampler.reset();
+    FFifo.reset();
+    if (!FConverted.empty() && FConverted[0]) av_freep(&FConverted[0]);
+    FConverted.clear();
+    FConvertedCapacity = 0;
+}
+
+std::int64_t LavCodecEncoder::GetOutputSize() {
+    if (FOutput && FOutput->pb) return std::max<std::int64_t>(avio_size(FOutput->pb), avio_tell(FOutput->pb));
+    return std::max<std::int64_t>(FFinalSize, 0);
+}
+
+} // namespace
+
+} // namespace codec
+
+CodecEncoder* CreateCodecEncoder(const char* Path) {
+    if (!Path || !*Path) return nullptr;
+    return new codec::LavCodecEncoder(Path);
+}
+
+void ReleaseCodecEncoder(CodecEncoder* Encoder) {
+    delete Encoder;
+}

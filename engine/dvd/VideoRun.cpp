@@ -1,0 +1,308 @@
+#include "engine/dvd/VideoRun.h"
+
+#include "engine/codec/CodecLibrary.h"
+#include "platform/core/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dvd {
+
+namespace {
+
+constexpr int kStereoChannels = 2;
+constexpr int kBytesPerFrame = kStereoChannels * static_cast<int>(sizeof(std::int16_t));
+// Audio that starts this much earlier or later than the picture belongs to a broken stream.
+constexpr double kMaxAudioLeadSeconds = 2.0;
+constexpr int kDefaultFrameRate = 25;
+// Pictures held back while the audio's rate is not yet known (the output cannot open without it).
+constexpr std::size_t kMaxHeldPictures = 100;
+// The rate of an audio stream that gave no frame before the picture had to go out.
+constexpr int kFallbackSampleRate = 48000;
+constexpr double kNoEnd = std::numeric_limits<double>::infinity();
+// Times closer than this are the same instant (half a millisecond).
+constexpr double kSameTime = 0.0005;
+constexpr std::uint64_t kBytesPerMegabyte = 1024 * 1024;
+
+std::int32_t Milliseconds(double Seconds) {
+    return static_cast<std::int32_t>(std::llround(Seconds * 1000.0));
+}
+
+} // namespace
+
+VideoRun::VideoRun(Source& From, const RunSettings& Settings)
+    : FSource(From), FSettings(Settings), FDemuxer(0) {}
+
+bool VideoRun::Attend() {
+    if (!AttendRun(FPaused, FAborted)) {
+        FResult = dcrInterrupted;
+        return false;
+    }
+    return true;
+}
+
+double VideoRun::PieceEnd() const {
+    const OutputPiece& piece = FPieces[FPieceIndex];
+    return piece.End < 0 ? kNoEnd : piece.End;
+}
+
+std::uint8_t VideoRun::Execute() {
+    if (FSettings.Title < 0 || FSettings.Title >= FSource.TitleCount()) return dcrDecoderInitFailure;
+    FInfo = FSource.TitleInfo(FSettings.Title);
+    if (FSettings.Angle < 0 || FSettings.Angle >= std::max(1, FInfo.AngleCount)) return dcrDecoderInitFailure;
+    const TitleStreams& streams = FSource.Streams(FSettings.Title);
+    int audio = FSettings.AudioStream;
+    if (audio >= 0 && audio < static_cast<int>(streams.Audio.size()) && audio < FInfo.AudioCount) {
+        FAudioId = streams.Audio[audio];
+        FHasAudio = AudioCodecOf(FAudioId) != 0;
+        if (!FHasAudio) return dcrDecoderInitFailure;
+    } else if (FInfo.AudioCount > 0) {
+        return dcrDecoderInitFailure;
+    }
+    FDemuxer = ProgramStreamDemuxer(FAudioId);
+    if (FHasAudio && !FAudioDecoder.Open(FAudioId, FSettings.Options.Volume)) return dcrDecoderInitFailure;
+    if (!FVideoDecoder.Open()) return dcrDecoderInitFailure;
+
+    FPieces = PlanPieces(FSettings, FInfo);
+    for (const OutputPiece& piece : FPieces)
+        FWorkTotal += std::max(0.0, (piece.End < 0 ? FInfo.Duration : piece.End) - piece.Start);
+    if (FWorkTotal <= 0) FWorkTotal = 1;
+    FStartMs = win::GetTickCount64();
+    FLastReportMs = FStartMs;
+
+    bool read = ReadAll();
+    if (read && FResult == dcrDone && FOpen) ClosePiece(PieceEnd());
+    if (FOpen) {
+        // Ended early: what was written is closed all the same.
+        FOpen = false;
+        if (FSettings.Callbacks.CloseOutput) FSettings.Callbacks.CloseOutput(FSettings.Callbacks.User);
+    }
+    if (FResult == dcrDone && FAborted) FResult = dcrInterrupted;
+    // The title was read to its end without one picture: nothing was written.
+    if (FResult == dcrDone && FLastPicture < 0 && !FPieces.empty()) FResult = dcrDecodingError;
+    if (FResult == dcrDone) Report(FLastPicture, true);
+    return FResult;
+}
+
+bool VideoRun::ReadAll() {
+    auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
+    if (!reader) {
+        FResult = dcrDecoderInitFailure;
+        return false;
+    }
+    std::vector<std::uint8_t> buffer(std::size_t(kVideoReadBlocks) * kBlockSize);
+    std::vector<StreamPayload> audio, video;
+    FDemuxer.SetVideoOutput(&video);
+    auto deliverPictures = [this](bool Final) {
+        // The output opens with the audio's rate, so pictures wait (a little) for the first audio.
+        bool rateKnown = !FHasAudio || FAudioDecoder.SampleRate() > 0;
+        if (!Final && !rateKnown && FPictures.size() < kMaxHeldPictures) return true;
+        for (const DecodedPicture& picture : FPictures)
+            if (FPieceIndex >= FPieces.size() || !Deliver(picture)) break;
+        FPictures.clear();
+        return FResult == dcrDone;
+    };
+    for (;;) {
+        if (!Attend()) return false;
+        int count = reader->Read(buffer.data(), kVideoReadBlocks);
+        if (count < 0) {
+            FResult = dcrDecodingError;
+            return false;
+        }
+        if (count == 0) break;
+        FDemuxer.Parse(buffer.data(), count, audio);
+        for (const StreamPayload& p : audio) {
+            if (!FHasAudio) break;
+            if (!FAudioPlaced && p.Pts != kNoPts) {
+                FAudioPlaced = true;
+                std::int64_t origin = FDemuxer.FirstVideoPts();
+                double lead = origin == kNoPts ? 0.0 : double(p.Pts - origin) / kPtsClock;
+                FAudioStart = std::fabs(lead) <= kMaxAudioLeadSeconds ? lead : 0.0;
+            }
+            if (!FAudioDecoder.Decode(p.Data, p.Size, FAudio)) {
+                FResult = dcrDecodingError;
+                return false;
+            }
+        }
+        for (const StreamPayload& p : video) {
+            if (!FVideoDecoder.Decode(p.Data, p.Size, p.Pts, FPictures)) {
+                FResult = dcrDecodingError;
+                return false;
+            }
+        }
+        if (!deliverPictures(false)) return false;
+        if (FPieceIndex >= FPieces.size()) return true; // every piece is written
+    }
+    if (FHasAudio && !FAudioDecoder.Flush(FAudio)) {
+        FResult = dcrDecodingError;
+        return false;
+    }
+    if (!FVideoDecoder.Flush(FPictures)) {
+        FResult = dcrDecodingError;
+        return false;
+    }
+    return deliverPictures(true);
+}
+
+bool VideoRun::Deliver(const DecodedPicture& Picture) {
+    const PictureInfo& info = FDemuxer.Picture();
+    if (FFrameSeconds <= 0)
+        FFrameSeconds = info.RateNumerator > 0 ? double(info.RateDenominator) / info.RateNumerator
+                                               : 1.0 / kDefaultFrameRate;
+    if (FOrigin == kNoPts) FOrigin = FDemuxer.FirstVideoPts();
+    double t = Picture.Pts != kNoPts && FOrigin != kNoPts ? double(Picture.Pts - FOrigin) / kPtsClock
+                                                          : FLastPicture + FFrameSeconds;
+    FLastPicture = std::max(t, 0.0);
+
+    while (FPieceIndex < FPieces.size() && t >= PieceEnd() - kSameTime) {
+        if (FOpen && !ClosePiece(PieceEnd())) return false;
+        const OutputPiece& piece = FPieces[FPieceIndex];
+        FWorkBefore += std::max(0.0, (piece.End < 0 ? FInfo.Duration : piece.End) - piece.Start);
+        ++FPieceIndex;
+        FFileOpened = false;
+    }
+    if (FPieceIndex >= FPieces.size()) return true;
+    if (t < FPieces[FPieceIndex].Start - kSameTime) return true; // before the piece
+    if (!Attend()) return false;
+    if (!FOpen && !OpenPiece(Picture)) {
+        FResult = dcrEncoderInitFailure;
+        return false;
+    }
+    if (!DeliverAudio(t)) return false;
+
+    const DVDEngineCallbacks& cb = FSettings.Callbacks;
+    if (cb.VideoFrame && !cb.VideoFrame(cb.User, Picture.Data.data(), Picture.Width, Picture.Height,
+                                        Milliseconds(t - FFileStart), Milliseconds(FFrameSeconds), 0, 0)) {
+        FResult = dcrEncodingError;
+        return false;
+    }
+    bool cutBySize = FSettings.SplitMode == 1 && FSettings.SplitValue > 0 && cb.OutputSize;
+    if (cutBySize && std::uint64_t(std::max<std::int64_t>(cb.OutputSize(cb.User), 0)) >=
+                         std::uint64_t(FSettings.SplitValue) * kBytesPerMegabyte) {
+        if (!ClosePiece(t + FFrameSeconds)) return false;
+        ++FSizeSplits;
+    }
+    Report(t, false);
+    return true;
+}
+
+bool VideoRun::OpenPiece(const DecodedPicture& Picture) {
+    const OutputPiece& piece = FPieces[FPieceIndex];
+    // A piece starts where it was asked to; a file cut off by size starts with its first picture.
+    FFileStart = FFileOpened ? FLastPicture : piece.Start;
+    FPieceAudio = FFileStart;
+    FOpen = true;
+    const DVDEngineCallbacks& cb = FSettings.Callbacks;
+    if (!cb.OpenOutput) return true;
+
+    const PictureInfo& info = FDemuxer.Picture();
+    VideoFrameDesc video{};
+    video.Width = Picture.Width;
+    video.Height = Picture.Height;
+    video.Value1 = info.RateNumerator > 0 ? info.RateNumerator : kDefaultFrameRate;
+    video.Value2 = info.RateNumerator > 0 ? info.RateDenominator : 1;
+    video.PixelFormat = kPixelFormatYUV420;
+    // Never an aspect of zero or less: the picture's own proportions stand in for a missing one.
+    video.AspectRatio = info.AspectRatio > 0 ? info.AspectRatio : double(Picture.Width) / Picture.Height;
+
+    if (FHasAudio) {
+        FRate = FAudioDecoder.SampleRate();
+        if (FRate <= 0) {
+            int declared = FInfo.Audio[FSettings.AudioStream].SampleRate;
+            FRate = declared > 0 ? declared : kFallbackSampleRate;
+        }
+    }
+    AudioStreamDesc audio{FRate, FHasAudio ? kStereoChannels : 0};
+
+    OutputNameInfo name{};
+    name.TitleIndex = FSettings.Title;
+    name.AngleIndex = FSettings.Angle;
+    name.ChapterIndex = FSettings.SplitMode == 1 ? ChapterAt(FInfo, FFileStart) : piece.Chapter;
+    name.ClipsNumber = piece.Number + FSizeSplits;
+    if (FHasAudio) {
+        const DVDAudioStreamInfo& stream = FInfo.Audio[FSettings.AudioStream];
+        CopyText(name.AudioLanguage, sizeof(name.AudioLanguage), stream.Language);
+        name.AudioKind = stream.Extension;
+    }
+    int subtitle = FSettings.SubtitleStream;
+    if (subtitle >= 1 && subtitle <= FInfo.SubtitleCount) {
+        CopyText(name.SubtitleLanguage, sizeof(name.SubtitleLanguage),
+                 FInfo.Subtitles[subtitle - 1].Language);
+        name.SubtitleKind = FInfo.Subtitles[subtitle - 1].Kind;
+    }
+    FFileOpened = true;
+    if (cb.OpenOutput(cb.User, &video, &audio, &name)) return true;
+    FOpen = false;
+    return false;
+}
+
+bool VideoRun::DeliverAudio(double Until) {
+    if (!FHasAudio || !FOpen || !FAudioPlaced || FRate <= 0) return true;
+    const DVDEngineCallbacks& cb = FSettings.Callbacks;
+    auto send = [&](const std::int16_t* Samples, std::size_t Frames) {
+        if (Frames == 0 || !cb.AudioSamples) return true;
+        if (cb.AudioSamples(cb.User, Samples, static_cast<std::uint32_t>(Frames * kBytesPerFrame),
+                            Milliseconds(FPieceAudio - FFileStart), 0, 0, 0))
+            return true;
+        FResult = dcrEncodingError;
+        return false;
+    };
+    std::size_t queued = FAudio.size() / kStereoChannels;
+    // What lies before the file's start (or was handed over already) is dropped.
+    if (FAudioStart < FPieceAudio && queued > 0) {
+        auto drop =
+            std::min(queued, static_cast<std::size_t>(std::llround((FPieceAudio - FAudioStart) * FRate)));
+        FAudio.erase(FAudio.begin(), FAudio.begin() + static_cast<std::ptrdiff_t>(drop * kStereoChannels));
+        FAudioStart += double(drop) / FRate;
+        queued -= drop;
+    }
+    if (queued == 0) return true;
+    // Audio that starts after the file: silence up to it, so that sound and picture stay together.
+    if (FAudioStart > FPieceAudio + 1.0 / FRate) {
+        double gapEnd = std::min(FAudioStart, Until);
+        auto frames = static_cast<std::size_t>(std::max(0.0, std::floor((gapEnd - FPieceAudio) * FRate)));
+        FSilence.assign(frames * kStereoChannels, 0);
+        if (!send(FSilence.data(), frames)) return false;
+        FPieceAudio += double(frames) / FRate;
+        if (FAudioStart > FPieceAudio + 1.0 / FRate) return true;
+    }
+    std::size_t take = queued;
+    if (std::isfinite(Until))
+        take = std::min(queued,
+                        static_cast<std::size_t>(std::max(0.0, std::floor((Until - FAudioStart) * FRate))));
+    if (!send(FAudio.data(), take)) return false;
+    FAudio.erase(FAudio.begin(), FAudio.begin() + static_cast<std::ptrdiff_t>(take * kStereoChannels));
+    FAudioStart += double(take) / FRate;
+    FPieceAudio = FAudioStart;
+    return true;
+}
+
+bool VideoRun::ClosePiece(double End) {
+    if (!FOpen) return true;
+    bool ok = DeliverAudio(End);
+    FOpen = false;
+    FPieceAudio = std::isfinite(End) ? End : FAudioStart;
+    if (FSettings.Callbacks.CloseOutput) FSettings.Callbacks.CloseOutput(FSettings.Callbacks.User);
+    return ok;
+}
+
+void VideoRun::Report(double Seconds, bool Final) {
+    std::uint64_t now = win::GetTickCount64();
+    if (!Final && now - FLastReportMs < std::uint64_t(kProgressIntervalMs)) return;
+    FLastReportMs = now;
+    const DVDEngineCallbacks& cb = FSettings.Callbacks;
+    if (!cb.Progress) return;
+    double done = FWorkBefore;
+    if (FPieceIndex < FPieces.size()) {
+        const OutputPiece& piece = FPieces[FPieceIndex];
+        double end = piece.End < 0 ? FInfo.Duration : piece.End;
+        done += std::clamp(Seconds - piece.Start, 0.0, std::max(0.0, end - piece.Start));
+    }
+    double fps = FFrameSeconds > 0 ? 1.0 / FFrameSeconds : kDefaultFrameRate;
+    ConvertProgress progress =
+        MakeProgress(done, FWorkTotal, Seconds, FInfo.Duration, fps, double(now - FStartMs) / 1000.0, Final);
+    cb.Progress(cb.User, &progress);
+}
+
+} // namespace dvd

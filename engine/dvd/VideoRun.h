@@ -1,0 +1,86 @@
+#pragma once
+// A conversion run of a video task: the picture and the chosen audio stream of a title and angle,
+// decoded and handed, cut into the output pieces the split mode asks for, to the run's video-frame
+// and audio-sample callbacks on the thread that called Convert. Pictures go out in the codec
+// library's planar YUV 4:2:0 format with their time in the piece; audio as 16-bit interleaved
+// stereo that starts with the piece. Between blocks the run keeps window messages flowing; Abort,
+// Pause and Resume come in from inside that pump.
+
+#include "engine/dvd/AudioDecoder.h"
+#include "engine/dvd/ConvertRun.h"
+#include "engine/dvd/VideoDecoder.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace dvd {
+
+// Blocks read at once by a video run: a fraction of a second of a DVD's stream.
+constexpr int kVideoReadBlocks = 64;
+
+class VideoRun {
+public:
+    VideoRun(Source& From, const RunSettings& Settings);
+
+    std::uint8_t Execute();
+
+    void Abort() { FAborted = true; }
+    void Pause() { FPaused = true; }
+    void Resume() { FPaused = false; }
+
+private:
+    bool Attend();
+    bool ReadAll();
+    // Hands one picture to the piece it belongs in; false when the run must end.
+    bool Deliver(const DecodedPicture& Picture);
+    // Hands the audio that belongs before Until (title seconds) to the open piece.
+    bool DeliverAudio(double Until);
+    bool OpenPiece(const DecodedPicture& Picture);
+    // Finishes the open piece: the rest of its audio, then the close callback.
+    bool ClosePiece(double End);
+    double PieceEnd() const;
+    void Report(double Seconds, bool Final);
+
+    Source& FSource;
+    RunSettings FSettings;
+    DVDTitleInfo FInfo{};
+    StreamId FAudioId = 0;
+    bool FHasAudio = false;
+    std::vector<OutputPiece> FPieces;
+    std::size_t FPieceIndex = 0;
+    bool FOpen = false;
+    bool FFileOpened = false; // a file of the current piece was opened before (split by size)
+    double FFileStart = 0;    // title seconds at which the open file starts
+    int FSizeSplits = 0;
+    std::uint8_t FResult = dcrDone;
+    std::atomic<bool> FAborted{false};
+    std::atomic<bool> FPaused{false};
+
+    ProgramStreamDemuxer FDemuxer;
+    AudioDecoder FAudioDecoder;
+    VideoDecoder FVideoDecoder;
+    std::vector<DecodedPicture> FPictures;
+
+    // The title's clock: the first picture's time stamp is its start.
+    std::int64_t FOrigin = kNoPts;
+    double FFrameSeconds = 0;
+    double FLastPicture = -1; // title seconds of the last picture delivered or skipped
+
+    // Audio decoded and not yet handed over: interleaved stereo, the first frame at FAudioStart
+    // title seconds. FPieceAudio: title seconds up to which the open piece has had its audio.
+    PcmSamples FAudio;
+    double FAudioStart = 0;
+    bool FAudioPlaced = false;
+    double FPieceAudio = 0;
+    int FRate = 0;
+    std::vector<std::int16_t> FSilence;
+
+    // Progress.
+    double FWorkTotal = 0;
+    double FWorkBefore = 0;
+    std::uint64_t FStartMs = 0;
+    std::uint64_t FLastReportMs = 0;
+};
+
+} // namespace dvd

@@ -1,0 +1,243 @@
+// Video conversion runs of the generated test DVDs through the engine, the application's steps of
+// opening an output, the encoder object of each shipped profile and the codec library; the files are
+// read back with FFmpeg.
+#include "conversion/Profilemanager.h"
+#include "engine/dvd/DvdEngineImpl.h"
+#include "tests/conversion/video/ProfileSettings.h"
+#include "tests/engine/codec/VideoProbe.h"
+#include "tests/engine/dvd/TestDvds.h"
+#include "tests/engine/dvd/video/VideoHost.h"
+#include "tests/engine/plugins/AudioProbe.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+using namespace testdvd;
+
+namespace {
+
+const std::string kMulti = Folder() + "multi";
+// Title 2 of the DVD "multi": 3 seconds of the test picture, an English stereo AC-3 tone of 550 Hz.
+constexpr int kShortTitle = 1;
+constexpr double kShortSeconds = 3.0;
+constexpr int kShortTone = 550;
+// A colour of a part of the picture survives scaling and lossy coding within this much.
+constexpr int kColourTolerance = 40;
+
+std::string ProfileFolder() {
+    return testing_support::BinDir() + "/profiles/";
+}
+
+void Prepare(dvd::DvdEngineImpl& Engine, VideoHost& Host, int Title, int SplitMode = 0, int SplitValue = 0) {
+    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, 1.0};
+    Engine.SetConvertOptions(&options);
+    DVDEngineCallbacks callbacks = Host.Callbacks();
+    Engine.SetCallbacks(&callbacks);
+    Engine.SetSplitMode(SplitMode, SplitValue);
+    std::uint8_t chapters[kSplitChapterFlagCount];
+    std::fill_n(chapters, kSplitChapterFlagCount, 1);
+    Engine.SetSplitChapters(chapters);
+    SplitClip none{-1.0, -1.0};
+    Engine.SetClips(1, &none);
+    Engine.SetTitle(Title);
+    Engine.SetSubtitleStream(0);
+    Engine.SetAudioStream(0);
+    Engine.SetAngle(0);
+    Engine.SetOutputKind(kOutputKindVideo);
+}
+
+struct Expected {
+    const char* Demuxer;
+    std::set<std::string> VideoCodecs;
+    std::set<std::string> AudioCodecs;
+    bool Tags;
+    int Multiple; // the frame sizes of H.264 are multiples of 16
+};
+
+const std::map<std::uint8_t, Expected> kByFormat = {
+    {kFormatCode3GP, {"mov", {"h263", "mpeg4"}, {"aac"}, false, 1}},
+    {kFormatCodeAVI,
+     {"avi", {"mpeg4", "h264", "mjpeg", "msmpeg4v2", "msmpeg4v3"}, {"mp3", "pcm_s16le"}, true, 2}},
+    {kFormatCodeMPEG, {"mpeg", {"mpeg1video", "mpeg2video"}, {"mp2", "ac3"}, false, 2}},
+    {kFormatCodeMP4, {"mov", {"mpeg4", "h264"}, {"aac"}, true, 2}},
+    {kFormatCodeMOV, {"mov", {"mpeg4", "h264"}, {"aac"}, true, 2}},
+    {kFormatCodeFLV, {"flv", {"flv1"}, {"mp3"}, true, 2}},
+};
+
+// The parts of the picture the engine delivered, in RGB, to hold against a decoded output picture.
+std::vector<testing_support::Rgb> DeliveredGrid(const VideoHost& Host) {
+    std::unique_ptr<ColorConverter, ColorConverterDeleter> converter(CreateColorConverter());
+    converter->Init(Host.KeptWidth, Host.KeptHeight, kPixelFormatYUV420, kPixelFormatBGRX);
+    CodecFrame source{};
+    DescribeFrame(&source, Host.Kept.data(), kPixelFormatYUV420, Host.KeptWidth, Host.KeptHeight);
+    FrameBufferPtr bgrx(CreateFrameBuffer(Host.KeptWidth, Host.KeptHeight, kPixelFormatBGRX));
+    converter->Convert(&source, bgrx.get());
+    std::vector<std::uint8_t> rgb(std::size_t(Host.KeptWidth) * Host.KeptHeight * 3);
+    for (int y = 0; y < Host.KeptHeight; ++y)
+        for (int x = 0; x < Host.KeptWidth; ++x) {
+            const std::uint8_t* p =
+                bgrx->Data + (std::size_t(Host.KeptHeight - 1 - y) * Host.KeptWidth + x) * 4;
+            std::uint8_t* q = &rgb[(std::size_t(y) * Host.KeptWidth + x) * 3];
+            q[0] = p[2], q[1] = p[1], q[2] = p[0];
+        }
+    return testing_support::GridMeans(rgb, Host.KeptWidth, Host.KeptHeight);
+}
+
+TEST(VideoConvert, EveryShippedProfileConvertsATitle) {
+    TProfileManager manager(ProfileFolder());
+    manager.LoadProfiles();
+    int checked = 0;
+    for (int i = 0; i < manager.GetCount(); ++i) {
+        TVideoProfile* profile = manager.GetProfile(i);
+        auto expected = kByFormat.find(profile->FormatCode);
+        if (expected == kByFormat.end()) continue;
+        SCOPED_TRACE(profile->ProfileName);
+        ++checked;
+        TempDir folder;
+        VideoHost host({profile, folder.Path(), profile->Extension.substr(1)});
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
+        Prepare(engine, host, kShortTitle);
+        ASSERT_EQ(engine.Convert(), dcrDone) << host.BeginError;
+        ASSERT_EQ(host.Paths.size(), 1u);
+        EXPECT_EQ(host.Frames[0].PixelFormat, kPixelFormatYUV420);
+        EXPECT_GT(host.Frames[0].AspectRatio, 0);
+        EXPECT_EQ(host.Audios[0].Channels, 2);
+
+        testing_support::ProfileSettings asked = testing_support::SettingsOf(*profile);
+        double outputFps = asked.FrameRate;
+        int keptPicture = int(std::lround(host.KeptAt / 1000.0 * outputFps));
+        auto video = testing_support::ProbeVideo(host.Paths[0], keptPicture);
+        ASSERT_EQ(video.Error, "");
+        EXPECT_EQ(video.Container.rfind(expected->second.Demuxer, 0), 0u) << video.Container;
+        EXPECT_TRUE(expected->second.VideoCodecs.count(video.VideoCodec)) << video.VideoCodec;
+        EXPECT_TRUE(expected->second.AudioCodecs.count(video.AudioCodec)) << video.AudioCodec;
+        int multiple = asked.H264 ? 16 : expected->second.Multiple;
+        EXPECT_EQ(video.Width, profile->Width / multiple * multiple);
+        EXPECT_EQ(video.Height, profile->Height / multiple * multiple);
+        EXPECT_NEAR(video.FrameRate, outputFps, 0.01);
+        EXPECT_NEAR(video.Seconds, kShortSeconds, 1.0 / outputFps + 0.05);
+        if (expected->second.Tags) {
+            EXPECT_EQ(video.Tag("title"), "Title One");
+        }
+        // The test picture's parts keep their colours.
+        ASSERT_FALSE(host.Kept.empty());
+        auto delivered = DeliveredGrid(host);
+        ASSERT_EQ(video.Grid.size(), delivered.size());
+        for (std::size_t p = 0; p < delivered.size(); ++p) {
+            EXPECT_NEAR(video.Grid[p].R, delivered[p].R, kColourTolerance) << "part " << p;
+            EXPECT_NEAR(video.Grid[p].G, delivered[p].G, kColourTolerance) << "part " << p;
+            EXPECT_NEAR(video.Grid[p].B, delivered[p].B, kColourTolerance) << "part " << p;
+        }
+
+        auto audio = testing_support::ProbeAudio(host.Paths[0]);
+        ASSERT_EQ(audio.Error, "");
+        EXPECT_EQ(audio.SampleRate, asked.AudioFrequency);
+        EXPECT_EQ(audio.Channels, asked.AudioChannels);
+        EXPECT_NEAR(testing_support::DominantFrequency(audio.Left, audio.SampleRate, 200, 4000, 2),
+                    kShortTone, 10.0);
+    }
+    EXPECT_GE(checked, 6);
+}
+
+// A converted file of one profile; the profile's fields are set by Change first.
+struct Converted {
+    testing_support::VideoProbe Video;
+    testing_support::AudioProbe Audio;
+    std::vector<std::string> Paths;
+    std::uint8_t Result = 0;
+    std::string BeginError;
+};
+
+template <class Profile>
+Converted Convert(const std::function<void(Profile&, VideoTask&)>& Change, int Title, int SplitMode = 0,
+                  int SplitValue = 0) {
+    Profile profile("Test", "");
+    TempDir folder;
+    VideoTask task{&profile, folder.Path(), profile.Extension.substr(1)};
+    Change(profile, task);
+    VideoHost host(task);
+    dvd::DvdEngineImpl engine;
+    EXPECT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
+    Prepare(engine, host, Title, SplitMode, SplitValue);
+    Converted c;
+    c.Result = engine.Convert();
+    c.BeginError = host.BeginError;
+    c.Paths = host.Paths;
+    if (!host.Paths.empty()) {
+        c.Video = testing_support::ProbeVideo(host.Paths[0], 5);
+        c.Audio = testing_support::ProbeAudio(host.Paths[0]);
+    }
+    for (std::size_t i = 1; i < host.Paths.size(); ++i)
+        c.Paths[i] = std::to_string(testing_support::ProbeVideo(host.Paths[i]).Seconds);
+    return c;
+}
+
+TEST(VideoConvert, SizesFromTheCroppedSourceAreRoundedAsTheFormatAsks) {
+    // The 352 x 288 test picture cropped by 10 on each side: 332 x 268, or 320 x 256 for H.264.
+    auto crop = [](VideoTask& Task) { Task.CropLeft = Task.CropRight = Task.CropTop = Task.CropBottom = 10; };
+    Converted avi = Convert<TAVIProfile>(
+        [&](TAVIProfile& P, VideoTask& T) {
+            P.Width = P.Height = 0;
+            crop(T);
+        },
+        kShortTitle);
+    ASSERT_EQ(avi.Result, dcrDone) << avi.BeginError;
+    EXPECT_EQ(avi.Video.Width, 332);
+    EXPECT_EQ(avi.Video.Height, 268);
+    Converted h264 = Convert<TMP4Profile>(
+        [&](TMP4Profile& P, VideoTask& T) {
+            P.Width = P.Height = 0;
+            P.MP4VideoCodec = 3;
+            crop(T);
+        },
+        kShortTitle);
+    ASSERT_EQ(h264.Result, dcrDone) << h264.BeginError;
+    EXPECT_EQ(h264.Video.VideoCodec, "h264");
+    EXPECT_EQ(h264.Video.Width, 320);
+    EXPECT_EQ(h264.Video.Height, 256);
+}
+
+TEST(VideoConvert, EveryKindOfAudioStreamKeepsItsTone) {
+    // Title 3: MPEG audio, 330 Hz; title 4: LPCM, 880 Hz; each 6 and 5.6 seconds long.
+    struct Case {
+        int Title;
+        int Tone;
+        double Seconds;
+    } cases[] = {{2, 330, 6.0}, {3, 880, 5.6}};
+    for (const Case& c : cases) {
+        Converted mp4 = Convert<TMP4Profile>([](TMP4Profile&, VideoTask&) {}, c.Title);
+        ASSERT_EQ(mp4.Result, dcrDone) << mp4.BeginError;
+        EXPECT_NEAR(mp4.Video.Seconds, c.Seconds, 1.0 / 23.97 + 0.05) << c.Title;
+        EXPECT_NEAR(testing_support::DominantFrequency(mp4.Audio.Left, mp4.Audio.SampleRate, 200, 4000, 2),
+                    c.Tone, 10.0)
+            << c.Title;
+    }
+}
+
+TEST(VideoConvert, SplitByChaptersWritesOneFilePerChapter) {
+    // Title 1: 12 seconds in chapters of 4.
+    Converted split = Convert<TFLVProfile>([](TFLVProfile&, VideoTask&) {}, 0, 2);
+    ASSERT_EQ(split.Result, dcrDone);
+    ASSERT_EQ(split.Paths.size(), 3u);
+    EXPECT_NEAR(split.Video.Seconds, 4.0, 1.0 / 24 + 0.05);
+    for (std::size_t i = 1; i < split.Paths.size(); ++i)
+        EXPECT_NEAR(std::stod(split.Paths[i]), 4.0, 1.0 / 24 + 0.05) << "piece " << i + 1;
+}
+
+TEST(VideoConvert, ACodecWithoutAnEncoderFailsTheOutputByName) {
+    Converted none =
+        Convert<TAVIProfile>([](TAVIProfile& P, VideoTask&) { P.AVIVideoCodec = 3; }, kShortTitle);
+    EXPECT_EQ(none.Result, dcrEncoderInitFailure);
+    EXPECT_TRUE(none.Paths.empty());
+    EXPECT_NE(none.BeginError.find("msmpeg4v1"), std::string::npos) << none.BeginError;
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// Converts one title of a DVD into a video file with a video profile, the way the application's
+// conversion run does: the engine decodes, the profile's encoder object encodes through the codec
+// library. The picture keeps the source's size where the profile's size is 0.
+//
+//   dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT
+//
+// TITLE and AUDIO count from 1; PROFILE is a profile file (.pf). Exits 0 when the run completed,
+// else with the engine's result.
+
+#include "conversion/EncoderObject.h"
+#include "conversion/Profilemanager.h"
+#include "engine/dvd/DVDEngine.h"
+#include "platform/core/IniFiles.h"
+#include "platform/core/Text.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Output {
+    std::unique_ptr<TVideoProfile> Profile;
+    std::string Path;
+    std::unique_ptr<TEncoderObject> Encoder;
+    int PixelFormat = 0;
+};
+
+bool OpenOutput(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
+                const OutputNameInfo*) {
+    auto* out = static_cast<Output*>(User);
+    EncoderObjectArgs args;
+    args.OutputPath = out->Path;
+    args.SourceWidth = Video->Width;
+    args.SourceHeight = Video->Height;
+    args.SourcePixelFormat = Video->PixelFormat;
+    args.FrameValue1 = Video->Value1;
+    args.FrameValue2 = Video->Value2;
+    args.AudioSampleRate = Audio->SampleRate;
+    args.AudioChannels = Audio->Channels;
+    out->PixelFormat = Video->PixelFormat;
+    out->Encoder.reset(out->Profile->CreateEncoderObject(args));
+    if (out->Encoder->Begin()) return true;
+    auto* codec = dynamic_cast<TCodecEncoderObject*>(out->Encoder.get());
+    std::fprintf(stderr, "dvdvideoconvert: cannot write %s: %s\n", out->Path.c_str(),
+                 codec ? codec->LastError().c_str() : "no encoder for the format");
+    out->Encoder.reset();
+    return false;
+}
+
+bool VideoFrame(void* User, const std::uint8_t* Data, std::int32_t Width, std::int32_t Height,
+                std::int32_t V1, std::int32_t V2, std::int32_t V3, std::int32_t V4) {
+    auto* out = static_cast<Output*>(User);
+    CodecFrame frame{};
+    DescribeFrame(&frame, Data, out->PixelFormat, Width, Height);
+    return out->Encoder && out->Encoder->EncodeVideo(&frame, V1, V2, V3, V4);
+}
+
+bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, std::int32_t V1,
+                  std::int32_t V2, std::int32_t V3, std::int32_t V4) {
+    auto* out = static_cast<Output*>(User);
+    return out->Encoder && out->Encoder->EncodeAudio(Samples, Bytes, V1, V2, V3, V4);
+}
+
+bool CloseOutput(void* User) {
+    static_cast<Output*>(User)->Encoder.reset();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT\n");
+        return 2;
+    }
+    Output out;
+    out.Path = argv[5];
+    {
+        TIniFile ini(argv[4]);
+        out.Profile =
+            CreateProfileOfFormat(UpperCase(ini.ReadString("ProfileCommon", "VideoFormat", "")), "", argv[4]);
+    }
+    if (!out.Profile || !out.Profile->Load()) {
+        std::fprintf(stderr, "dvdvideoconvert: %s is no video profile\n", argv[4]);
+        return 2;
+    }
+
+    DVDEngine* engine = CreateDVDEngine();
+    if (!engine->OpenDVDFolder(argv[1])) return 1;
+    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, 1.0};
+    engine->SetConvertOptions(&options);
+    DVDEngineCallbacks callbacks{};
+    callbacks.User = &out;
+    callbacks.OpenOutput = OpenOutput;
+    callbacks.VideoFrame = VideoFrame;
+    callbacks.AudioSamples = AudioSamples;
+    callbacks.CloseOutput = CloseOutput;
+    engine->SetCallbacks(&callbacks);
+    engine->SetSplitMode(0, 0);
+    SplitClip whole{-1.0, -1.0};
+    engine->SetClips(1, &whole);
+    engine->SetTitle(std::atoi(argv[2]) - 1);
+    engine->SetAudioStream(std::atoi(argv[3]) - 1);
+    engine->SetOutputKind(kOutputKindVideo);
+    int result = engine->Convert();
+    if (result != dcrDone) std::fprintf(stderr, "dvdvideoconvert: the run ended with result %d\n", result);
+    return result;
+}
