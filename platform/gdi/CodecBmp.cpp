@@ -98,9 +98,11 @@ bool ParseDibHeader(const std::uint8_t* p, std::size_t n, DibHeader& h) {
     } else {
         if (h.HeaderSize < kInfoHeaderSize || static_cast<std::size_t>(h.HeaderSize) > n) return false;
         h.Width = static_cast<std::int32_t>(Get32(p + 4));
-        const std::int32_t height = static_cast<std::int32_t>(Get32(p + 8));
+        // The most negative height has no positive counterpart in 32 bits.
+        const std::int64_t height = static_cast<std::int32_t>(Get32(p + 8));
         h.TopDown = height < 0;
-        h.Height = height < 0 ? -height : height;
+        if (height < -kMaxPixels) return false;
+        h.Height = static_cast<int>(height < 0 ? -height : height);
         h.BitCount = Get16(p + 14);
         h.Compression = Get32(p + 16);
         h.SizeImage = Get32(p + 20);
