@@ -2,6 +2,7 @@
 
 #include "platform/core/Exception.h"
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -153,7 +154,16 @@ int DayOfWeek(TDateTime Value) {
     return static_cast<int>(index) + 1;
 }
 
+namespace {
+std::atomic<TWallClock> WallClock{nullptr};
+} // namespace
+
+TWallClock SetWallClock(TWallClock Clock) {
+    return WallClock.exchange(Clock);
+}
+
 TDateTime Now() {
+    if (TWallClock Clock = WallClock.load()) return Clock();
     using namespace std::chrono;
     auto now = system_clock::now();
     std::time_t seconds = system_clock::to_time_t(now);

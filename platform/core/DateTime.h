@@ -37,6 +37,11 @@ int DayOfWeek(TDateTime Value);
 TDateTime Now();
 TDateTime Date();
 TDateTime Time();
+// Where Now (and so Date, Time and the two-digit year window) takes the time from: the machine's
+// local clock unless replaced, so that tests can fix the date. Null restores the machine's clock;
+// returns the clock that was in use (null for the machine's).
+using TWallClock = TDateTime (*)();
+TWallClock SetWallClock(TWallClock Clock);
 
 std::int64_t DateTimeToUnix(TDateTime Value);
 TDateTime UnixToDateTime(std::int64_t Seconds);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -31,6 +33,11 @@ bool IsBlank(const std::string& Line) {
     return Trim(Line).empty();
 }
 
+// Names are looked up regardless of letter case through one folded spelling.
+std::string Folded(const std::string& Name) {
+    return UpperCase(Name);
+}
+
 } // namespace
 
 struct IniLine {
@@ -45,16 +52,49 @@ struct IniLine {
     }
 };
 
+// Sections and keys are found through indexes of their folded names, so that reading every key
+// of a large file costs time in proportion to its size. An index maps a name to its first copy and
+// is rebuilt after lines or sections are removed.
 struct IniSection {
     std::string name;
     std::string header;
     std::vector<IniLine> lines;
+    std::unordered_map<std::string, std::size_t> keyIndex; // folded key -> first key line
+    bool indexed = false;
+
+    void Index() {
+        if (indexed) return;
+        keyIndex.clear();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].isKey) keyIndex.emplace(Folded(lines[i].key), i);
+        indexed = true;
+    }
 
     IniLine* Find(const std::string& Key) {
-        for (IniLine& line : lines)
-            if (line.isKey && SameText(line.key, Key)) return &line;
-        return nullptr;
+        Index();
+        auto it = keyIndex.find(Folded(Key));
+        return it == keyIndex.end() ? nullptr : &lines[it->second];
     }
+
+    bool IsFirstCopy(std::size_t Line) {
+        Index();
+        auto it = keyIndex.find(Folded(lines[Line].key));
+        return it != keyIndex.end() && it->second == Line;
+    }
+
+    void Append(IniLine Line) {
+        if (indexed && Line.isKey) keyIndex.emplace(Folded(Line.key), lines.size());
+        lines.push_back(std::move(Line));
+    }
+
+    // Inserting before the trailing blank lines moves no key line.
+    void InsertKey(std::vector<IniLine>::iterator At, IniLine Line) {
+        const std::size_t at = static_cast<std::size_t>(At - lines.begin());
+        if (indexed) keyIndex.emplace(Folded(Line.key), at);
+        lines.insert(At, std::move(Line));
+    }
+
+    void Removed() { indexed = false; }
 };
 
 struct IniDocument {
@@ -62,6 +102,13 @@ struct IniDocument {
     std::vector<IniSection> sections;
     std::string eol = "\n";
     bool bom = false;
+    std::unordered_map<std::string, std::size_t> sectionIndex; // folded name -> first section
+    bool indexed = false;
+
+    void AddSection(IniSection Section) {
+        if (indexed) sectionIndex.emplace(Folded(Section.name), sections.size());
+        sections.push_back(std::move(Section));
+    }
 
     void Parse(const std::string& Content) {
         *this = IniDocument();
@@ -89,24 +136,31 @@ struct IniDocument {
             std::size_t close = trimmed.find(']');
             std::string name =
                 Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            sections.push_back(IniSection{name, Line, {}});
+            AddSection(IniSection{name, Line, {}, {}, false});
             return;
         }
-        std::vector<IniLine>& target = sections.empty() ? preamble : sections.back().lines;
         std::size_t equals = trimmed.find('=');
         if (sections.empty() || trimmed.empty() || trimmed[0] == ';' || equals == std::string::npos ||
             Trim(trimmed.substr(0, equals)).empty()) {
-            target.push_back(IniLine::Other(Line));
+            if (sections.empty())
+                preamble.push_back(IniLine::Other(Line));
+            else
+                sections.back().Append(IniLine::Other(Line));
             return;
         }
-        target.push_back(
+        sections.back().Append(
             IniLine{true, Line, Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))});
     }
 
     IniSection* Find(const std::string& Section) {
-        for (IniSection& section : sections)
-            if (SameText(section.name, Section)) return &section;
-        return nullptr;
+        if (!indexed) {
+            sectionIndex.clear();
+            for (std::size_t i = 0; i < sections.size(); ++i)
+                sectionIndex.emplace(Folded(sections[i].name), i);
+            indexed = true;
+        }
+        auto it = sectionIndex.find(Folded(Section));
+        return it == sectionIndex.end() ? nullptr : &sections[it->second];
     }
 
     const IniLine* FindKey(const std::string& Section, const std::string& Key) {
@@ -124,9 +178,13 @@ struct IniDocument {
         IniSection* section = Find(Section);
         if (!section) {
             // Sections are set apart by an empty line.
-            if (!LastLineBlank())
-                (sections.empty() ? preamble : sections.back().lines).push_back(IniLine::Other(""));
-            sections.push_back(IniSection{Section, "[" + Section + "]", {}});
+            if (!LastLineBlank()) {
+                if (sections.empty())
+                    preamble.push_back(IniLine::Other(""));
+                else
+                    sections.back().Append(IniLine::Other(""));
+            }
+            AddSection(IniSection{Section, "[" + Section + "]", {}, {}, false});
             section = &sections.back();
         }
         if (IniLine* line = section->Find(Key)) {
@@ -138,33 +196,35 @@ struct IniDocument {
         auto at = section->lines.end();
         while (at != section->lines.begin() && IsBlank((at - 1)->text))
             --at;
-        section->lines.insert(at, IniLine::Entry(Key, Value));
+        section->InsertKey(at, IniLine::Entry(Key, Value));
     }
 
     bool Erase(const std::string& Section) {
         auto before = sections.size();
         std::erase_if(sections, [&](const IniSection& s) { return SameText(s.name, Section); });
-        return sections.size() != before;
+        if (sections.size() == before) return false;
+        indexed = false;
+        return true;
     }
 
     bool Delete(const std::string& Section, const std::string& Key) {
         bool changed = false;
         for (IniSection& section : sections) {
             if (!SameText(section.name, Section)) continue;
-            changed |= std::erase_if(section.lines,
-                                     [&](const IniLine& l) { return l.isKey && SameText(l.key, Key); }) > 0;
+            if (std::erase_if(section.lines,
+                              [&](const IniLine& l) { return l.isKey && SameText(l.key, Key); })) {
+                section.Removed();
+                changed = true;
+            }
         }
         return changed;
     }
 
     std::vector<std::string> SectionNames() const {
         std::vector<std::string> names;
-        for (const IniSection& section : sections) {
-            bool seen = false;
-            for (const std::string& name : names)
-                seen = seen || SameText(name, section.name);
-            if (!seen) names.push_back(section.name);
-        }
+        std::unordered_set<std::string> seen;
+        for (const IniSection& section : sections)
+            if (seen.insert(Folded(section.name)).second) names.push_back(section.name);
         return names;
     }
 
@@ -225,8 +285,8 @@ void FillList(TStrings* Strings, const std::vector<std::string>& Items) {
 std::vector<const IniLine*> KeyLines(IniDocument& Doc, const std::string& Section) {
     std::vector<const IniLine*> keys;
     if (IniSection* section = Doc.Find(Section))
-        for (const IniLine& line : section->lines)
-            if (line.isKey && section->Find(line.key) == &line) keys.push_back(&line);
+        for (std::size_t i = 0; i < section->lines.size(); ++i)
+            if (section->lines[i].isKey && section->IsFirstCopy(i)) keys.push_back(&section->lines[i]);
     return keys;
 }
 

@@ -98,9 +98,11 @@ bool ParseDibHeader(const std::uint8_t* p, std::size_t n, DibHeader& h) {
     } else {
         if (h.HeaderSize < kInfoHeaderSize || static_cast<std::size_t>(h.HeaderSize) > n) return false;
         h.Width = static_cast<std::int32_t>(Get32(p + 4));
-        const std::int32_t height = static_cast<std::int32_t>(Get32(p + 8));
+        // The most negative height has no positive counterpart in 32 bits.
+        const std::int64_t height = static_cast<std::int32_t>(Get32(p + 8));
         h.TopDown = height < 0;
-        h.Height = height < 0 ? -height : height;
+        if (height < -kMaxPixels) return false;
+        h.Height = static_cast<int>(height < 0 ? -height : height);
         h.BitCount = Get16(p + 14);
         h.Compression = Get32(p + 16);
         h.SizeImage = Get32(p + 20);
@@ -211,8 +213,19 @@ std::unique_ptr<Surface> DecodeDib(const DibHeader& h, const std::vector<win::RG
 
 } // namespace codec
 
-std::unique_ptr<Surface> ReadBmp(TStream& stream) {
-    const std::int64_t start = stream.Position();
+namespace {
+
+// An RLE picture may leave pixels out, but each row is reached by an end-of-line (2 bytes) or a
+// delta (4 bytes, up to 255 rows), and each column by a run (2 bytes, up to 255 pixels) or a delta
+// (4 bytes, up to 255 columns). Larger sizes than the data can reach are not a picture.
+bool RleCanReach(const DibHeader& h, std::size_t dataSize) {
+    constexpr std::int64_t kMaxStep = 255;
+    const auto bytes = static_cast<std::int64_t>(dataSize);
+    return h.Height <= 1 + bytes * kMaxStep / 4 && h.Width <= 1 + bytes * kMaxStep / 2;
+}
+
+std::unique_ptr<Surface> ReadBmpImage(TStream& stream) {
+    const std::int64_t available = Remaining(stream);
     std::uint8_t head[kFileHeaderSize + 4];
     ReadExact(stream, head, sizeof(head), kInvalidBitmap);
     if (Get16(head) != kBmpSignature) throw EInvalidGraphic(kInvalidBitmap);
@@ -237,13 +250,16 @@ std::unique_ptr<Surface> ReadBmp(TStream& stream) {
     const std::size_t tableEnd = kFileHeaderSize + headerSize + maskBytes + paletteCount * h.PaletteEntrySize;
     if (offBits < tableEnd) offBits = static_cast<std::uint32_t>(tableEnd); // a writer that left it 0
     std::size_t dataSize = DibDataSize(h);
+    const bool rle = h.Compression == BI_RLE8 || h.Compression == BI_RLE4;
     if (dataSize == 0) { // RLE without a size: the file size tells
         if (fileSize <= offBits) throw EInvalidGraphic(kInvalidBitmap);
         dataSize = fileSize - offBits;
     }
-    std::int64_t end = static_cast<std::int64_t>(offBits) + static_cast<std::int64_t>(dataSize);
-    // The file header's size is what a picture occupies in a stream, when it is believable.
-    if (fileSize > end && start + fileSize <= stream.Size()) end = fileSize;
+    if (rle && !RleCanReach(h, dataSize)) throw EInvalidGraphic(kInvalidBitmap);
+    // The picture ends right after its pixel rows, whatever the file header's size says: pictures
+    // stored back to back continue there. Sizes the stream cannot hold are refused before reading.
+    const std::int64_t end = static_cast<std::int64_t>(offBits) + static_cast<std::int64_t>(dataSize);
+    if (end > available) throw EInvalidGraphic(kInvalidBitmap);
 
     const std::size_t consumed = kFileHeaderSize + headerSize;
     std::vector<std::uint8_t> rest(static_cast<std::size_t>(end) - consumed);
@@ -266,9 +282,15 @@ std::unique_ptr<Surface> ReadBmp(TStream& stream) {
         palette[i].rgbRed = e[2];
     }
     const std::size_t dataOffset = offBits - consumed;
-    auto out = DecodeDib(h, palette, rest.data() + dataOffset, std::min(dataSize, rest.size() - dataOffset));
+    auto out = DecodeDib(h, palette, rest.data() + dataOffset, rest.size() - dataOffset);
     if (!out) throw EInvalidGraphic(kInvalidBitmap);
     return out;
+}
+
+} // namespace
+
+std::unique_ptr<Surface> ReadBmp(TStream& stream) {
+    return GuardMemory(kInvalidBitmap, [&] { return ReadBmpImage(stream); });
 }
 
 void WriteBmp(TStream& stream, const Surface& surface, bool topDown) {

@@ -4,8 +4,11 @@
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,26 @@ inline void WriteAll(TStream& s, const std::vector<std::uint8_t>& bytes) {
     s.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
-// Picture sizes beyond this are refused as corrupt rather than allocated.
-constexpr std::int64_t kMaxPixels = std::int64_t(1) << 28;
+// Picture sizes beyond this are refused as corrupt rather than allocated: 4096 x 4096, far above any
+// picture the program ships or a skin holds, and 64 MB at 32 bits.
+constexpr std::int64_t kMaxPixels = std::int64_t(1) << 24;
+
+// Bytes the stream holds from its position on; what a declared size is held against before anything
+// is allocated for it.
+inline std::int64_t Remaining(TStream& s) {
+    return std::max<std::int64_t>(s.Size() - s.Position(), 0);
+}
+
+// Runs a reader so that memory it cannot have reads as an invalid picture, as every other failure
+// of a picture does, rather than as an allocation error.
+template <class Read> auto GuardMemory(const char* what, Read&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        throw EInvalidGraphic(what);
+    } catch (const std::length_error&) {
+        throw EInvalidGraphic(what);
+    }
+}
 
 } // namespace gdi::codec

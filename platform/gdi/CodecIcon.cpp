@@ -86,11 +86,16 @@ const IconImage* IconFile::Best(int size) const {
     return best;
 }
 
-IconFile ReadIcon(TStream& stream) {
+namespace {
+
+IconFile ReadIconFile(TStream& stream) {
+    const std::int64_t available = Remaining(stream);
     std::uint8_t dir[kDirSize];
     ReadExact(stream, dir, kDirSize, kInvalidIcon);
     const std::uint16_t type = Get16(dir + 2), count = Get16(dir + 4);
     if (Get16(dir) != 0 || (type != kTypeIcon && type != kTypeCursor) || count == 0)
+        throw EInvalidGraphic(kInvalidIcon);
+    if (kDirSize + static_cast<std::int64_t>(count) * kEntrySize > available)
         throw EInvalidGraphic(kInvalidIcon);
     std::vector<std::uint8_t> entries(static_cast<std::size_t>(count) * kEntrySize);
     ReadExact(stream, entries.data(), static_cast<std::int64_t>(entries.size()), kInvalidIcon);
@@ -99,9 +104,12 @@ IconFile ReadIcon(TStream& stream) {
     for (int i = 0; i < count; ++i) {
         const std::uint8_t* e = &entries[static_cast<std::size_t>(i) * kEntrySize];
         const std::uint32_t size = Get32(e + 8), offset = Get32(e + 12);
-        if (offset < headerBytes || size == 0 || size > (1u << 28)) throw EInvalidGraphic(kInvalidIcon);
+        if (offset < headerBytes || size == 0) throw EInvalidGraphic(kInvalidIcon);
         end = std::max<std::size_t>(end, static_cast<std::size_t>(offset) + size);
     }
+    // Every image lies inside the file: an entry that claims more than the stream holds is refused
+    // before anything is allocated for it.
+    if (static_cast<std::int64_t>(end) > available) throw EInvalidGraphic(kInvalidIcon);
     std::vector<std::uint8_t> data(end - headerBytes);
     ReadExact(stream, data.data(), static_cast<std::int64_t>(data.size()), kInvalidIcon);
 
@@ -129,6 +137,12 @@ IconFile ReadIcon(TStream& stream) {
         file.Images.push_back(std::move(im));
     }
     return file;
+}
+
+} // namespace
+
+IconFile ReadIcon(TStream& stream) {
+    return GuardMemory(kInvalidIcon, [&] { return ReadIconFile(stream); });
 }
 
 void WriteIcon(TStream& stream, const IconFile& icon) {

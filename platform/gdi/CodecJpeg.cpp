@@ -80,9 +80,28 @@ struct DecodeState {
     bool fromStream = true;
 };
 
+// Bytes of the picture still to come: what the stream holds and what the source has read ahead.
+std::int64_t InputLeft(j_decompress_ptr cinfo) {
+    auto* src = reinterpret_cast<Source*>(cinfo->src);
+    return Remaining(*src->stream) + static_cast<std::int64_t>(src->base.bytes_in_buffer);
+}
+
+// Every 8 x 8 block of the most finely sampled component costs at least one bit of coded data in
+// any scan. A header that claims more blocks than the data left can code is refused before the
+// decoder allocates for the whole picture (a progressive picture's coefficients are all held).
+// Arithmetic coding could pack flat blocks tighter; no writer in use makes such pictures.
+bool DataCanCover(j_decompress_ptr cinfo) {
+    constexpr std::int64_t kBlockSide = 8;
+    const std::int64_t w = cinfo->image_width, h = cinfo->image_height;
+    if (w <= 0 || h <= 0 || w * h > kMaxPixels) return false;
+    const std::int64_t blocks = ((w + kBlockSide - 1) / kBlockSide) * ((h + kBlockSide - 1) / kBlockSide);
+    return blocks <= 8 * InputLeft(cinfo);
+}
+
 bool DecodeInto(jpeg_decompress_struct& cinfo, ErrorManager& err, DecodeState& d) {
     if (setjmp(err.jump)) return false;
     jpeg_read_header(&cinfo, TRUE);
+    if (!DataCanCover(&cinfo)) return false;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&cinfo);
@@ -169,13 +188,20 @@ bool EncodeFrom(jpeg_compress_struct& cinfo, ErrorManager& err, const Surface& s
     return true;
 }
 
-} // namespace
-
-std::unique_ptr<Surface> ReadJpeg(TStream& stream) {
+// Frees the decoder however the decode ends (an allocation failure leaves by exception).
+struct Decompressor {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
-    cinfo.err = SilentErrors(err);
-    jpeg_create_decompress(&cinfo);
+    Decompressor() {
+        cinfo.err = SilentErrors(err);
+        jpeg_create_decompress(&cinfo);
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
+};
+
+std::unique_ptr<Surface> ReadJpegImage(TStream& stream) {
+    Decompressor dec;
+    jpeg_decompress_struct& cinfo = dec.cinfo;
     auto src = std::make_unique<Source>();
     src->stream = &stream;
     src->base.init_source = InitSource;
@@ -187,11 +213,15 @@ std::unique_ptr<Surface> ReadJpeg(TStream& stream) {
     src->base.next_input_byte = nullptr;
     cinfo.src = &src->base;
     DecodeState d;
-    const bool ok = DecodeInto(cinfo, err, d);
-    jpeg_destroy_decompress(&cinfo);
-    if (!ok || !d.surface) throw EInvalidGraphic(kInvalidJpeg);
+    if (!DecodeInto(cinfo, dec.err, d) || !d.surface) throw EInvalidGraphic(kInvalidJpeg);
     if (d.fromStream && d.unread) stream.Seek(-static_cast<std::int64_t>(d.unread), soCurrent);
     return std::move(d.surface);
+}
+
+} // namespace
+
+std::unique_ptr<Surface> ReadJpeg(TStream& stream) {
+    return GuardMemory(kInvalidJpeg, [&] { return ReadJpegImage(stream); });
 }
 
 void WriteJpeg(TStream& stream, const Surface& surface, int quality) {

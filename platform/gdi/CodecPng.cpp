@@ -14,6 +14,12 @@ using namespace codec;
 namespace {
 
 constexpr const char* kInvalidPng = "PNG image is not valid";
+// No chunk of a picture we read needs more (pixel data is streamed, not held as one chunk), and at
+// most this many ancillary chunks are kept.
+constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t(1) << 22;
+constexpr png_uint_32 kMaxCachedChunks = 128;
+// Deflate packs at most this many bytes into one.
+constexpr std::int64_t kMaxDeflateRatio = 1032;
 
 void ReadCallback(png_structp png, png_bytep data, png_size_t length) {
     auto* stream = static_cast<TStream*>(png_get_io_ptr(png));
@@ -50,6 +56,11 @@ bool DecodeInto(png_structp png, png_infop pi, Decode& d) {
     int depth = 0, type = 0, interlace = 0;
     png_get_IHDR(png, pi, &w, &h, &depth, &type, &interlace, nullptr, nullptr);
     if (w == 0 || h == 0 || static_cast<std::int64_t>(w) * h > kMaxPixels) png_error(png, "bad size");
+    // The rows (each with its filter byte) come from the compressed data that is left; a header
+    // that claims more rows than that data can inflate to is refused before the picture is allocated.
+    const std::int64_t rawBytes = static_cast<std::int64_t>(h) * (1 + png_get_rowbytes(png, pi));
+    if (rawBytes > kMaxDeflateRatio * Remaining(*static_cast<TStream*>(png_get_io_ptr(png))))
+        png_error(png, "more rows than data");
     d.info.ColorType = type;
     d.info.BitDepth = depth;
     if (type == PNG_COLOR_TYPE_PALETTE) {
@@ -164,21 +175,35 @@ bool ChooseKey(const std::vector<Pixel>& pixels, bool grey, Pixel& key) {
 
 } // namespace
 
-std::unique_ptr<Surface> ReadPng(TStream& stream, PngInfo* info) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorCallback, WarningCallback);
-    if (!png) throw EInvalidGraphic(kInvalidPng);
-    png_infop pi = png_create_info_struct(png);
-    if (!pi) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        throw EInvalidGraphic(kInvalidPng);
-    }
-    png_set_read_fn(png, &stream, ReadCallback);
+namespace {
+
+// Frees the reader however the decode ends (an allocation failure leaves by exception).
+struct ReadStruct {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~ReadStruct() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+std::unique_ptr<Surface> ReadPngImage(TStream& stream, PngInfo* info) {
+    ReadStruct r;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorCallback, WarningCallback);
+    if (!r.png) throw EInvalidGraphic(kInvalidPng);
+    r.info = png_create_info_struct(r.png);
+    if (!r.info) throw EInvalidGraphic(kInvalidPng);
+    png_set_read_fn(r.png, &stream, ReadCallback);
+    png_set_user_limits(r.png, static_cast<png_uint_32>(kMaxPixels), static_cast<png_uint_32>(kMaxPixels));
+    png_set_chunk_malloc_max(r.png, kMaxChunkBytes);
+    png_set_chunk_cache_max(r.png, kMaxCachedChunks);
     Decode d;
-    const bool ok = DecodeInto(png, pi, d);
-    png_destroy_read_struct(&png, &pi, nullptr);
-    if (!ok) throw EInvalidGraphic(kInvalidPng);
+    if (!DecodeInto(r.png, r.info, d)) throw EInvalidGraphic(kInvalidPng);
     if (info) *info = std::move(d.info);
     return std::move(d.surface);
+}
+
+} // namespace
+
+std::unique_ptr<Surface> ReadPng(TStream& stream, PngInfo* info) {
+    return GuardMemory(kInvalidPng, [&] { return ReadPngImage(stream, info); });
 }
 
 void WritePng(TStream& stream, const Surface& surface, int colorType) {

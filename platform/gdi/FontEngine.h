@@ -2,6 +2,8 @@
 // FreeType, and one glyph cache per (face, size, style). Everything here is in device pixels.
 #pragma once
 
+#include "platform/core/Utf8.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -81,10 +83,8 @@ inline constexpr const char* kSymbolFaceName = "Marlett";
 // Every font-engine call that touches a glyph cache takes this lock.
 std::recursive_mutex& EngineMutex();
 
-// Decodes UTF-8. A byte that does not start a valid sequence stands for itself (Latin-1), so that
-// 8-bit texts still show something sensible.
-std::u32string DecodeUtf8(std::string_view text);
-// Appends the UTF-8 form of one code point.
-void AppendUtf8(std::string& out, char32_t ch);
+// Text goes to the engine as code points, through the one UTF-8 codec of the core.
+using ::AppendUtf8;
+using ::DecodeUtf8;
 
 } // namespace gdi

@@ -4,6 +4,7 @@
 #include "platform/core/IniFiles.h"
 #include "platform/core/Strings.h"
 #include "platform/core/Text.h"
+#include "platform/core/Utf8.h"
 
 #include <sys/stat.h>
 
@@ -56,19 +57,6 @@ bool ReadSector(std::ifstream& In, std::uint32_t Sector, unsigned char* Buffer) 
     return In.gcount() == kSectorSize;
 }
 
-void AppendUtf8(std::string& Out, unsigned Code) {
-    if (Code < 0x80) {
-        Out += static_cast<char>(Code);
-    } else if (Code < 0x800) {
-        Out += static_cast<char>(0xc0 | Code >> 6);
-        Out += static_cast<char>(0x80 | (Code & 0x3f));
-    } else {
-        Out += static_cast<char>(0xe0 | Code >> 12);
-        Out += static_cast<char>(0x80 | (Code >> 6 & 0x3f));
-        Out += static_cast<char>(0x80 | (Code & 0x3f));
-    }
-}
-
 // A UDF dstring: compression id 8 (one byte a character) or 16 (two, big-endian), the characters,
 // and in the last byte the number of bytes used including the compression id.
 std::string UdfDString(const unsigned char* Field, int Size) {
@@ -78,8 +66,10 @@ std::string UdfDString(const unsigned char* Field, int Size) {
         for (int i = 1; i < used; ++i)
             AppendUtf8(out, Field[i]);
     } else if (Field[0] == 16) {
+        std::u16string units;
         for (int i = 1; i + 1 < used; i += 2)
-            AppendUtf8(out, static_cast<unsigned>(Field[i] << 8 | Field[i + 1]));
+            units += static_cast<char16_t>(Field[i] << 8 | Field[i + 1]);
+        out = Utf16ToUtf8(units);
     }
     return out;
 }

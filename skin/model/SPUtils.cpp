@@ -183,11 +183,33 @@ void WriteAlignment(TCustomIniFile* IniFile, const std::string& Section, const s
     WriteWord(IniFile, Section, Ident, SkinWords::kAlignment, Value);
 }
 
+int ListCount(TCustomIniFile* IniFile, const std::string& Section, const std::string& CountKey,
+              const std::string& ItemPrefix) {
+    const int Count = IniFile->ReadInteger(Section, CountKey, 0);
+    if (Count <= 0) return 0;
+    TStringList Keys;
+    IniFile->ReadSection(Section, &Keys);
+    int Highest = -1;
+    for (int I = 0; I < Keys.Count(); ++I) {
+        const std::string& Key = Keys.Get(I);
+        if (Key.size() <= ItemPrefix.size() || !SameText(Key.substr(0, ItemPrefix.size()), ItemPrefix))
+            continue;
+        // Entry keys are written as plain decimals: no sign, no leading zero.
+        const std::string Digits = Key.substr(ItemPrefix.size());
+        if (Digits.size() > 10 || (Digits.size() > 1 && Digits[0] == '0') ||
+            Digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long long Index = std::stoll(Digits);
+        if (Index < Count && Index > Highest) Highest = static_cast<int>(Index);
+    }
+    return Highest + 1;
+}
+
 namespace {
 
 void ReadList(TCustomIniFile* IniFile, const std::string& Section, const std::string& CountKey,
               const std::string& ItemPrefix, TStrings* Strings) {
-    const int Count = IniFile->ReadInteger(Section, CountKey, 0);
+    const int Count = ListCount(IniFile, Section, CountKey, ItemPrefix);
     for (int I = 0; I < Count; ++I)
         Strings->Add(IniFile->ReadString(Section, ItemPrefix + IntToStr(I), ""));
 }

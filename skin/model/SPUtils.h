@@ -77,6 +77,11 @@ void WriteFontStyles(TCustomIniFile* IniFile, const std::string& Section, const 
 TAlignment ReadAlignment(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident);
 void WriteAlignment(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident,
                     TAlignment Value);
+// The number of entries an indexed list's count key stands for: the count, cut down to one more than
+// the highest entry key (ItemPrefix + n) present, so that a damaged or hostile count costs nothing.
+// Missing keys inside that range still count (they read as empty entries).
+int ListCount(TCustomIniFile* IniFile, const std::string& Section, const std::string& CountKey,
+              const std::string& ItemPrefix);
 // A line list: the count under Ident + "linecount", line n under Ident + "line" + n. The reader
 // appends to Strings without clearing it.
 void ReadStrings(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident,

@@ -487,7 +487,7 @@ void TspSkinData::WriteFormInfo(TCustomIniFile* IniFile) {
 }
 
 void TspSkinData::ReadAreas(TCustomIniFile* IniFile) {
-    const int Count = IniFile->ReadInteger("SKINAREAS", "count", 0);
+    const int Count = ListCount(IniFile, "SKINAREAS", "count", "");
     for (int I = 0; I < Count; ++I) {
         std::string Name;
         TRect R = NullRect();
@@ -505,7 +505,7 @@ void TspSkinData::WriteAreas(TCustomIniFile* IniFile) {
 }
 
 void TspSkinData::ReadObjects(TCustomIniFile* IniFile) {
-    const int Count = IniFile->ReadInteger("SKINOBJECTS", "count", 0);
+    const int Count = ListCount(IniFile, "SKINOBJECTS", "count", "");
     for (int I = 0; I < Count; ++I) {
         std::string Name, Type;
         GetObjectTypeName(IniFile->ReadString("SKINOBJECTS", IntToStr(I), ""), Name, Type);
@@ -527,7 +527,7 @@ void TspSkinData::WriteObjects(TCustomIniFile* IniFile) {
 }
 
 void TspSkinData::ReadCtrls(TCustomIniFile* IniFile) {
-    const int Count = IniFile->ReadInteger("SKINCONTROLS", "count", 0);
+    const int Count = ListCount(IniFile, "SKINCONTROLS", "count", "");
     for (int I = 0; I < Count; ++I) {
         std::string Name, Type;
         GetObjectTypeName(IniFile->ReadString("SKINCONTROLS", IntToStr(I), ""), Name, Type);

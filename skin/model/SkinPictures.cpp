@@ -14,8 +14,15 @@ std::unique_ptr<TBitmap> NewSkinPicture() {
     return std::make_unique<TBitmap>();
 }
 
+namespace {
+// The kind is the picture's own: a ".jpg" in the skin folder's path says nothing about it.
+bool IsJpegPicture(const std::string& FileName) {
+    return IsJpegFile(ExtractFileName(FileName));
+}
+} // namespace
+
 void LoadSkinPicture(TBitmap* Bitmap, const std::string& FileName) {
-    if (IsJpegFile(FileName))
+    if (IsJpegPicture(FileName))
         LoadFromJpegFile(Bitmap, FileName);
     else
         Bitmap->LoadFromFile(FileName);
@@ -24,7 +31,7 @@ void LoadSkinPicture(TBitmap* Bitmap, const std::string& FileName) {
 void SaveSkinPicture(TBitmap* Bitmap, const std::string& FileName) {
     // Names may hold a sub-folder of the skin folder.
     ForceDirectories(ExtractFilePath(FileName));
-    if (!IsJpegFile(FileName)) {
+    if (!IsJpegPicture(FileName)) {
         Bitmap->SaveToFile(FileName);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// How the skin model reads and writes its pictures: files named as JPEG pictures (IsJpegFile) are
-// JPEG files, all others BMP files; pictures inside compressed skins are BMP file images.
+// How the skin model reads and writes its pictures: files whose own name (not their folder's path) is
+// a JPEG name (IsJpegFile) are JPEG files, all others BMP files; pictures inside compressed skins are BMP
+// file images.
 
 #include <memory>
 #include <string>

@@ -119,9 +119,20 @@ TEST(FormatDateTime, PictureLetters) {
     EXPECT_EQ(DateToStr(EncodeDate(9999, 12, 31)), "12/31/9999");
 }
 
+// The wall clock stands still at a date the test picks.
+TDateTime FixedNow = 0;
+TDateTime ReadFixedNow() {
+    return FixedNow;
+}
+struct FixedWallClock {
+    explicit FixedWallClock(TDateTime When) {
+        FixedNow = When;
+        SetWallClock(ReadFixedNow);
+    }
+    ~FixedWallClock() { SetWallClock(nullptr); }
+};
+
 TEST(StrToDate, ReadsTheShortDateOrder) {
-    int thisYear, unusedMonth, unusedDay;
-    DecodeDate(Date(), thisYear, unusedMonth, unusedDay);
     struct Case {
         std::string text;
         int year, month, day;
@@ -130,19 +141,26 @@ TEST(StrToDate, ReadsTheShortDateOrder) {
     auto Short = [](int Year) {
         return "2/4/" + std::to_string(Year % 100 / 10) + std::to_string(Year % 10);
     };
-    const Case good[] = {{"12/31/9999", 9999, 12, 31},
-                         {" 2/4/2009 ", 2009, 2, 4},
-                         // short years fall within the fifty years around this one
-                         {Short(thisYear + 10), thisYear + 10, 2, 4},
-                         {Short(thisYear - 40), thisYear - 40, 2, 4},
-                         {Short(thisYear - 50), thisYear - 50, 2, 4},
-                         {Short(thisYear - 51), thisYear + 49, 2, 4},
-                         {Short(thisYear - 60), thisYear + 40, 2, 4},
-                         {"2/4", thisYear, 2, 4}};
-    for (const Case& c : good) {
-        TDateTime value = 0;
-        ASSERT_TRUE(TryStrToDate(c.text, value)) << c.text;
-        EXPECT_EQ(value, EncodeDate(c.year, c.month, c.day)) << c.text;
+    // Short years fall within the fifty years around the present one, whenever the test runs: in
+    // the middle of a year and on both sides of a New Year.
+    for (TDateTime today : {EncodeDate(2026, 6, 15), EncodeDate(2026, 12, 31) + EncodeTime(23, 59, 59, 999),
+                            EncodeDate(2027, 1, 1)}) {
+        FixedWallClock clock(today);
+        int thisYear, unusedMonth, unusedDay;
+        DecodeDate(today, thisYear, unusedMonth, unusedDay);
+        const Case good[] = {{"12/31/9999", 9999, 12, 31},
+                             {" 2/4/2009 ", 2009, 2, 4},
+                             {Short(thisYear + 10), thisYear + 10, 2, 4},
+                             {Short(thisYear - 40), thisYear - 40, 2, 4},
+                             {Short(thisYear - 50), thisYear - 50, 2, 4},
+                             {Short(thisYear - 51), thisYear + 49, 2, 4},
+                             {Short(thisYear - 60), thisYear + 40, 2, 4},
+                             {"2/4", thisYear, 2, 4}};
+        for (const Case& c : good) {
+            TDateTime value = 0;
+            ASSERT_TRUE(TryStrToDate(c.text, value)) << c.text;
+            EXPECT_EQ(value, EncodeDate(c.year, c.month, c.day)) << c.text << " in " << thisYear;
+        }
     }
     for (const char* bad :
          {"", "2", "13/1/2009", "2/30/2009", "2-4-2009", "a/b/c", "2/4/2009x", "1/1/12345"}) {

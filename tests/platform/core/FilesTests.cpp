@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/time.h>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -116,10 +118,22 @@ TEST(FileSystem, FileAgeRoundTripsThroughDateTime) {
     testing_support::TempFolder dir;
     std::string file = dir.Write("f", "x");
     EXPECT_EQ(FileAge(dir / "missing"), -1);
+    // The file is given a known local time (file dates count in two-second steps).
+    std::tm local{};
+    local.tm_year = 2009 - 1900;
+    local.tm_mon = 1;
+    local.tm_mday = 4;
+    local.tm_hour = 15;
+    local.tm_min = 7;
+    local.tm_sec = 8;
+    local.tm_isdst = -1;
+    const std::time_t stamp = std::mktime(&local);
+    const struct timeval times[2] = {{stamp, 0}, {stamp, 0}};
+    ASSERT_EQ(::utimes(file.c_str(), times), 0);
     int age = FileAge(file);
     ASSERT_NE(age, -1);
     TDateTime when = FileDateToDateTime(age);
-    EXPECT_NEAR(when, Now(), 5.0 / SecsPerDay);
+    EXPECT_EQ(when, EncodeDate(2009, 2, 4) + EncodeTime(15, 7, 8, 0));
     EXPECT_EQ(DateTimeToFileDate(when), age);
 }
 

@@ -62,6 +62,9 @@ TEST(VolumeLabelTest, ReadFromUdfOrIso9660Descriptors) {
     std::vector<unsigned char> eight = {8, 'U', 'D', 'F', '_', 'L', 'A', 'B', 'E', 'L'};
     std::vector<unsigned char> sixteen = {16, 0, 'W', 0, 'i', 0x01, 0x7e}; // "Wi" and U+017E
     std::vector<unsigned char> latin1 = {8, 'C', 0xe9};                    // "C" and U+00E9
+    // U+1F600 as a surrogate pair, and a high surrogate with no low one after it.
+    std::vector<unsigned char> pair = {16, 0, 'A', 0xd8, 0x3d, 0xde, 0x00};
+    std::vector<unsigned char> lone = {16, 0xd8, 0x3d, 0, 'B'};
     auto both = UdfVolume(eight);
     both.push_back({16, IsoPrimaryDescriptor("ISO_LABEL")});
     Case cases[] = {
@@ -69,6 +72,10 @@ TEST(VolumeLabelTest, ReadFromUdfOrIso9660Descriptors) {
         {"udf before iso", both, "UDF_LABEL"},
         {"udf two-byte characters", UdfVolume(sixteen), "Wi\xc5\xbe"},
         {"udf one-byte characters", UdfVolume(latin1), "C\xc3\xa9"},
+        {"udf surrogate pair", UdfVolume(pair), "A\xf0\x9f\x98\x80"},
+        {"udf lone surrogate", UdfVolume(lone),
+         "\xef\xbf\xbd"
+         "B"},
         {"no descriptors", {}, ""},
         {"udf anchor without volume descriptor",
          {{256, UdfTag(2)}, {16, IsoPrimaryDescriptor("FALLBACK")}},

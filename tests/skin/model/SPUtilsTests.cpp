@@ -139,12 +139,15 @@ TEST(SkinValues, StringListsAppendCountedLines) {
     L.Add("kept");
     ReadStrings(&Ini, "s", "items", &L);
     EXPECT_EQ(L.Count(), 1);
-    Ini.WriteString("s", "itemslinecount", "3");
+    // A missing line inside the count reads as empty; the count stops after the last line present.
+    Ini.WriteString("s", "itemslinecount", "4");
     Ini.WriteString("s", "itemsline0", "a");
+    Ini.WriteString("s", "itemsline2", "c");
     ReadStrings(&Ini, "s", "items", &L);
     ASSERT_EQ(L.Count(), 4);
     EXPECT_EQ(L.Get(1), "a");
-    EXPECT_EQ(L.Get(3), "");
+    EXPECT_EQ(L.Get(2), "");
+    EXPECT_EQ(L.Get(3), "c");
 
     TStringList W;
     W.Add("x");

@@ -315,6 +315,74 @@ TEST_F(SkinDataTest, AFolderSkinLoadsEveryPart) {
     EXPECT_EQ(dynamic_cast<TspDataSkinListBox&>(*Skin.CtrlList[4]).VScrollBarName, "vscrollbar");
 }
 
+TEST_F(SkinDataTest, CountsBeyondTheEntriesPresentStopAtTheLastEntry) {
+    // A damaged description claims a million entries in every list; only two or four keys follow.
+    // Missing keys inside the range still give their (empty) entries, as positions depend on them.
+    std::string Text = kFixtureIni;
+    auto Replace = [&Text](const std::string& From, const std::string& To) {
+        const auto At = Text.find(From);
+        ASSERT_NE(At, std::string::npos) << From;
+        Text.replace(At, From.size(), To);
+    };
+    Replace("activepicturescount=2", "activepicturescount=1000000");
+    Replace("cursorscount=2\n0=a.cur\n1=b.cur", "cursorscount=1000000\n0=a.cur\n2=c.cur\n1=b.cur");
+    Replace("[SKINAREAS]\ncount=2", "[SKINAREAS]\ncount=1000000\n3=far:1,1,2,2");
+    Replace("[SKINOBJECTS]\ncount=4", "[SKINOBJECTS]\ncount=1000000");
+    Replace("[SKINCONTROLS]\ncount=6", "[SKINCONTROLS]\ncount=1000000");
+    WriteText("Skin.ini", Text);
+
+    TspSkinData Skin(nullptr);
+    Skin.LoadFromFile(FFolder + "Skin.ini");
+    EXPECT_EQ(Skin.ActivePictures.size(), 2u);
+    ASSERT_EQ(Skin.CursorFileNames.Count(), 3);
+    EXPECT_EQ(Skin.CursorFileNames.Get(2), "c.cur");
+    ASSERT_EQ(Skin.AreaList.size(), 4u);
+    EXPECT_EQ(Skin.AreaList[2]->IDName, "");
+    EXPECT_EQ(Skin.GetAreaIndex("far"), 3);
+    EXPECT_EQ(Skin.ObjectList.size(), 3u);
+    EXPECT_EQ(Skin.CtrlList.size(), 5u);
+
+    // A count below the keys present still rules.
+    TMemIniFile Ini("");
+    Ini.WriteString("S", "listlinecount", "2");
+    for (const char* Key : {"listline0", "listline1", "listline2", "listline07", "listline-1"})
+        Ini.WriteString("S", Key, Key);
+    TStringList Lines;
+    ReadStrings(&Ini, "S", "list", &Lines);
+    EXPECT_EQ(Lines.Text(), "listline0\nlistline1\n");
+    Ini.WriteString("S", "listlinecount", "9");
+    EXPECT_EQ(ListCount(&Ini, "S", "listlinecount", "listline"), 3);
+}
+
+TEST_F(SkinDataTest, JpegPicturesAreKnownByTheirOwnNameNotTheFolderPath) {
+    // The skin lives in a folder whose path holds ".jpg"; its BMP pictures stay BMP pictures.
+    const std::string Sub = FFolder + "photos.jpg/";
+    fs::create_directories(Sub + "sub");
+    for (const char* Name : {"frame.bmp", "mask.bmp", "parts.bmp", "sub/photo.jpg", "Skin.ini"})
+        fs::copy_file(FFolder + Name, Sub + Name);
+    TspSkinData Skin(nullptr);
+    Skin.LoadFromFile(Sub + "Skin.ini");
+    ASSERT_FALSE(Skin.Empty);
+    EXPECT_EQ(PictureSize(Skin.Picture.get()), std::make_pair(8, 6));
+    ASSERT_EQ(Skin.ActivePictures.size(), 2u);
+    EXPECT_EQ(PictureSize(Skin.ActivePictures[1].get()), std::make_pair(5, 3));
+
+    // Stored into such a folder, each picture is written in its own name's format.
+    const std::string Store = FFolder + "stored.jpeg/";
+    fs::create_directories(Store);
+    Skin.StoreToDisk(Store);
+    auto FormatOf = [](const std::string& Path) {
+        TFileStream F(Path, fmOpenRead);
+        return gdi::DetectFormat(F);
+    };
+    EXPECT_EQ(FormatOf(Store + "frame.bmp"), gdi::PictureFormat::Bmp);
+    EXPECT_EQ(FormatOf(Store + "parts.bmp"), gdi::PictureFormat::Bmp);
+    EXPECT_EQ(FormatOf(Store + "sub/photo.jpg"), gdi::PictureFormat::Jpeg);
+    TspSkinData Stored(nullptr);
+    Stored.LoadFromFile(Store + "skin.ini");
+    EXPECT_EQ(ModelText(Stored).size(), ModelText(Skin).size());
+}
+
 TEST_F(SkinDataTest, TheOwnerFormHearsFirstThenEveryOtherFormInOrder) {
     TspSkinData Skin(&FOwnerForm);
     Skin.LoadFromFile(FFolder + "Skin.ini");

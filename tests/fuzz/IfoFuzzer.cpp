@@ -1,0 +1,44 @@
+// A DVD folder's information files opened through the engine, and every title's information read.
+// The input is a run of records, each a 4-byte little-endian length and that many bytes: the first
+// is VIDEO_TS.IFO, the next ones VTS_01_0.IFO, VTS_02_0.IFO and so on (the last record takes what is
+// left when its length claims more). The seeds are cut so from the generated test DVDs.
+#include "engine/dvd/DVDEngine.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr int kMaxTitleSets = 9;
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    const std::filesystem::path folder = fuzz::ScratchFolder() / "VIDEO_TS";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::size_t at = 0;
+    for (int file = 0; file <= kMaxTitleSets && at + 4 <= Size; ++file) {
+        const std::size_t declared =
+            Data[at] | (Data[at + 1] << 8) | (Data[at + 2] << 16) | (std::size_t(Data[at + 3]) << 24);
+        at += 4;
+        const std::size_t size = std::min(declared, Size - at);
+        char name[16];
+        if (file == 0)
+            std::snprintf(name, sizeof(name), "VIDEO_TS.IFO");
+        else
+            std::snprintf(name, sizeof(name), "VTS_%02d_0.IFO", file);
+        fuzz::WriteFile(folder / name, Data + at, size);
+        at += size;
+    }
+
+    DVDEngine* engine = CreateDVDEngine();
+    if (engine->OpenIFOFile((folder / "VIDEO_TS.IFO").c_str())) {
+        const int titles = engine->GetTitleCount();
+        for (int t = 0; t < titles; ++t) {
+            DVDTitleInfo info{};
+            engine->GetTitleInfo(t, &info);
+        }
+        engine->GetLanguageCount();
+    }
+    return 0;
+}
