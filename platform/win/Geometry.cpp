@@ -22,15 +22,13 @@ backend::NativeKind KindOf(const Window* w) {
     return backend::NativeKind::Popup;
 }
 
-std::vector<RECT> RegionRects(HRGN rgn) {
+std::vector<RECT> RegionRects(const gdi::Rgn& rgn) {
+    int n = 0;
+    const pixman_box32_t* boxes = rgn.Rects(n);
     std::vector<RECT> out;
-    DWORD size = GetRegionData(rgn, 0, nullptr);
-    if (!size) return out;
-    std::vector<char> buf(size);
-    auto* data = reinterpret_cast<RGNDATA*>(buf.data());
-    if (!GetRegionData(rgn, size, data)) return out;
-    out.resize(data->rdh.nCount);
-    std::memcpy(out.data(), data->Buffer, data->rdh.nCount * sizeof(RECT));
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        out.push_back(RECT{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
     return out;
 }
 } // namespace
@@ -97,7 +95,7 @@ void PushShape(Window* w) {
     std::vector<RECT> rects;
     const std::vector<RECT>* bounding = nullptr;
     if (w->Region) {
-        rects = RegionRects(w->Region);
+        rects = RegionRects(*w->Region);
         bounding = &rects;
     }
     // Click-through windows take no pointer input at all.
@@ -600,8 +598,16 @@ BOOL EndDeferWindowPos(HDWP info) {
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
     Window* w = Get(hwnd);
     if (!w) return 0;
-    if (w->Region) DeleteObject(ToObject(w->Region));
-    w->Region = region;
+    // The window takes the region over: it keeps the value and the handle is gone.
+    if (region) {
+        bool valid = false;
+        gdi::Rgn value = gdi::RegionValue(region, &valid);
+        if (!valid) return 0;
+        DeleteObject(ToObject(region));
+        w->Region = std::move(value);
+    } else {
+        w->Region.reset();
+    }
     if (!w->IsChild()) {
         PushShape(w);
         MarkDirty(w, RECT{0, 0, Width(w->Rect), Height(w->Rect)});
@@ -614,7 +620,7 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
 int GetWindowRgn(HWND hwnd, HRGN region) {
     Window* w = Get(hwnd);
     if (!w || !w->Region || !region) return 0; // ERROR
-    return CombineRgn(region, w->Region, nullptr, 5 /*RGN_COPY*/);
+    return gdi::AssignRegion(region, *w->Region);
 }
 
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF, BYTE alpha, DWORD flags) {

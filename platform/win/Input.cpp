@@ -19,7 +19,7 @@ bool ContainsScreen(const Window* w, POINT p) {
 bool RegionLetsThrough(const Window* w, POINT screen) {
     if (!w->Region) return false;
     RECT r = ScreenRect(w);
-    return !PtInRegion(w->Region, screen.x - r.left, screen.y - r.top);
+    return !w->Region->Contains(screen.x - r.left, screen.y - r.top);
 }
 
 bool AlphaLetsThrough(const Window* w, POINT screen) {
@@ -617,10 +617,7 @@ BOOL DragDetect(HWND hwnd, POINT p) {
     BOOL result = FALSE;
     for (;;) {
         MSG m;
-        if (!GetMessage(&m, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(m.wParam));
-            break;
-        }
+        if (!NextLoopMessage(m, MSGF_DRAGDETECT)) break;
         if (m.message == WM_MOUSEMOVE) {
             if (std::abs(m.pt.x - p.x) > cx || std::abs(m.pt.y - p.y) > cy) {
                 result = TRUE;

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Region.h"
+#include "platform/gdi/Rgn.h"
 #include "platform/win/Backend.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -55,13 +57,13 @@ struct Window {
     bool Destroying = false;
     bool Dead = false;
     int Calls = 0;
-    bool PlainFrame = false; // the last WM_NCCALCSIZE was answered by the default frame
-    HRGN Region = nullptr;   // window coordinates; owned
+    bool PlainFrame = false;        // the last WM_NCCALCSIZE was answered by the default frame
+    std::optional<gdi::Rgn> Region; // window coordinates
     // layered windows
     BYTE Alpha = 255;
     bool PerPixel = false;
-    // painting: update region in client coordinates (null = nothing to paint)
-    HRGN Update = nullptr;
+    // painting: update region in client coordinates (empty = nothing to paint)
+    gdi::Rgn Update;
     bool Erase = false;
     bool NcPaint = false;
     bool InternalPaint = false;
@@ -77,7 +79,6 @@ struct Window {
     HICON IconBig = nullptr;
     HICON IconSmall = nullptr;
     HMENU Menu = nullptr;
-    HRGN MenuUnused = nullptr;
     bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }
 };
 
@@ -166,6 +167,8 @@ struct State {
     std::unordered_map<HDC, DCInfo> DCs;
 
     MessageTrace Trace;
+    MessageFilterHook MsgFilter;
+    LoopIdleHook LoopIdle;
     std::thread::id GuiThread;
 };
 
@@ -194,9 +197,8 @@ RECT ScreenRect(const Window* w);
 RECT ClientScreenRect(const Window* w);
 // The part of the window (client only or whole) that can be seen and drawn on, in root window
 // coordinates: clipped by the ancestors' client areas, the siblings above, optionally the children,
-// and the root's window region. A new region the caller deletes.
-HRGN VisibleRegion(Window* w, bool clientOnly, bool clipChildren);
-HRGN MakeRgn(const RECT& r);
+// and the root's window region.
+gdi::Rgn VisibleRegion(Window* w, bool clientOnly, bool clipChildren);
 
 // Windows in stacking order.
 void RaiseTopLevel(Window* w);
@@ -207,7 +209,8 @@ void MarkDirty(Window* root, const RECT& windowRect);
 void PushShape(Window* w);
 
 // Painting (Paint.cpp).
-void InvalidateWindow(Window* w, const RECT* clientRect, HRGN clientRgn, bool erase, bool children);
+void InvalidateWindow(Window* w, const RECT* clientRect, const gdi::Rgn* clientRgn, bool erase,
+                      bool children);
 void InvalidateWhole(Window* w, bool erase, bool frame);
 void InvalidateParentArea(Window* w, const RECT& rectInParentClient);
 // Nothing left to paint in the client area (and, with frame, in the frame).
@@ -239,7 +242,8 @@ void FinishDisplayBatch();
 bool IsInputEvent(const backend::Event& e);
 
 // Timers (Timer.cpp).
-bool NextTimerMessage(MSG& out, HWND filter);
+// The due timer's WM_TIMER; only a removing retrieval starts the timer's next interval.
+bool NextTimerMessage(MSG& out, HWND filter, bool remove);
 std::int64_t MsUntilNextTimer();
 void KillWindowTimers(HWND h);
 
@@ -273,6 +277,10 @@ void FreeAllIcons();
 
 // Message loop pieces (MessageQueue.cpp).
 bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait);
+// The next message for a loop the window system runs itself: the idle callback runs before it waits
+// and the message filter sees the message first (what it consumed is skipped). False on WM_QUIT,
+// which is posted again for the loop outside.
+bool NextLoopMessage(MSG& m, int code);
 DWORD Now32();
 
 } // namespace win::detail

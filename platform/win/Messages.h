@@ -303,4 +303,12 @@ constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 constexpr UINT PM_NOYIELD = 0x0002;
 
+// ---- codes of the loops the window system runs itself (the message filter's code) -------------------
+constexpr int MSGF_MENU = 2;
+constexpr int MSGF_MOVE = 3;
+constexpr int MSGF_SIZE = 4;
+constexpr int MSGF_SCROLLBAR = 5;
+constexpr int MSGF_NCBUTTON = 9; // a pressed caption button followed until release
+constexpr int MSGF_DRAGDETECT = 10;
+
 } // namespace win

@@ -13,7 +13,7 @@ std::uint64_t NowMs() {
 }
 } // namespace
 
-bool NextTimerMessage(MSG& out, HWND filter) {
+bool NextTimerMessage(MSG& out, HWND filter, bool remove) {
     State& s = S();
     std::uint64_t now = NowMs();
     Timer* best = nullptr;
@@ -28,8 +28,9 @@ bool NextTimerMessage(MSG& out, HWND filter) {
         ++it;
     }
     if (!best) return false;
-    // A timer fires once however late it is; the next time counts from now.
-    best->Due = now + best->Interval;
+    // A timer fires once however late it is; the next time counts from now. A look without removing
+    // leaves it due, so that the next retrieval still finds the tick.
+    if (remove) best->Due = now + best->Interval;
     out = MSG{};
     out.hwnd = best->Hwnd;
     out.message = WM_TIMER;
