@@ -90,15 +90,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         r->bottom -= edge;
         if (r->right < r->left) r->right = r->left;
         if (r->bottom < r->top) r->bottom = r->top;
+        ScrollBarInsets(w, *r);
         w->PlainFrame = true;
         return 0;
     }
-    case WM_NCHITTEST:
-        return PlainHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCHITTEST: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        LRESULT bar = ScrollBarHitTest(w, p);
+        return bar != HTNOWHERE ? bar : PlainHitTest(w, p);
+    }
     case WM_NCPAINT:
-        if (HasPlainFrame(w)) {
+        if (HasPlainFrame(w) || (w->Style & (WS_VSCROLL | WS_HSCROLL))) {
             HDC dc = GetWindowDC(hwnd);
-            PaintPlainFrame(w, dc, s.Active == hwnd || (w->IsChild() == false && s.Active == hwnd));
+            if (HasPlainFrame(w)) PaintPlainFrame(w, dc, s.Active == hwnd);
+            PaintScrollBars(w, dc);
             ReleaseDC(hwnd, dc);
         }
         return 0;
@@ -254,6 +259,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                                                         : SC_MAXIMIZE;
                 SendMessage(hwnd, WM_SYSCOMMAND, cmd, lParam);
             }
+            return 0;
+        case HTVSCROLL:
+        case HTHSCROLL:
+            TrackScrollBar(w, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+                           POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
         case HTSYSMENU:
             if (w->Style & WS_SYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam);

@@ -8,6 +8,7 @@
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"
 #include "platform/win/Paint.h"
+#include "platform/win/ScrollBar.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
 #include "platform/win/WindowSystem.h"
@@ -36,6 +37,20 @@ struct WindowClass {
     HCURSOR Cursor = nullptr;
     HBRUSH Background = nullptr;
     ATOM Atom = 0;
+};
+
+enum class ScrollPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+
+// A standard scroll bar's state; every window has two, shown or not.
+struct ScrollBarState {
+    int Min = 0;
+    int Max = 0;
+    UINT Page = 0;
+    int Pos = 0;
+    int TrackPos = 0;
+    UINT Arrows = ESB_ENABLE_BOTH; // EnableScrollBar's disabled arrows
+    bool Tracking = false;         // the thumb is dragged: drawn at TrackPos
+    ScrollPart Pressed = ScrollPart::None;
 };
 
 struct Window {
@@ -79,6 +94,7 @@ struct Window {
     HICON IconBig = nullptr;
     HICON IconSmall = nullptr;
     HMENU Menu = nullptr;
+    std::array<ScrollBarState, 2> Scroll; // SB_HORZ, SB_VERT
     bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }
 };
 
@@ -261,6 +277,23 @@ void RedrawPlainFrame(Window* w);
 bool TrackFrameButton(Window* w, LRESULT hit);
 int TrackSystemMenu(Window* w, POINT screen);
 RECT CaptionRect(const Window* w);
+
+// Standard scroll bars (ScrollBar.cpp). Geometry in window coordinates; thumb extent measured from the
+// bar's start (both 0 when no thumb is drawn).
+struct ScrollGeometry {
+    RECT Bar{};
+    int Arrow = 0;
+    int ThumbTop = 0;
+    int ThumbBottom = 0;
+};
+ScrollGeometry ScrollBarGeometry(Window* w, int bar);
+// Takes the shown bars off a client rectangle (window coordinates) in default WM_NCCALCSIZE.
+void ScrollBarInsets(const Window* w, RECT& client);
+LRESULT ScrollBarHitTest(Window* w, POINT screen); // HTVSCROLL, HTHSCROLL, HTSIZE or HTNOWHERE
+void PaintScrollBars(Window* w, HDC windowDC);
+void RedrawScrollBars(Window* w);
+// The modal loop of a press on a bar: WM_VSCROLL / WM_HSCROLL until the button is released.
+void TrackScrollBar(Window* w, int bar, POINT screen);
 
 // Move/size loop (MoveSize.cpp).
 void RunMoveSizeLoop(Window* w, LRESULT hit, POINT startScreen);

@@ -6,6 +6,7 @@
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
+#include "platform/win/ScrollBar.h"
 #include "platform/win/Styles.h"
 #include "platform/win/System.h"
 #include "platform/win/WinTypes.h"
