@@ -130,6 +130,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         buf[n] = 0;
         return n;
     }
+    case WM_SETREDRAW:
+        // Off: nothing drawn or invalidated reaches the screen. On: the window paints again whole.
+        if (wParam) {
+            if (!w->NoRedraw) return 0;
+            w->NoRedraw = false;
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        } else {
+            w->NoRedraw = true;
+        }
+        return 0;
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->Text.size());
     case WM_PAINT:

@@ -73,6 +73,7 @@ struct Window {
     bool Dead = false;
     int Calls = 0;
     bool PlainFrame = false;        // the last WM_NCCALCSIZE was answered by the default frame
+    bool NoRedraw = false;          // WM_SETREDRAW off
     std::optional<gdi::Rgn> Region; // window coordinates
     // layered windows
     BYTE Alpha = 255;
@@ -141,6 +142,7 @@ struct State {
     HWND Active = nullptr;
     HWND Focus = nullptr;
     HWND Capture = nullptr;
+    HWND Locked = nullptr; // LockWindowUpdate's window
     bool AppActive = false;
     bool MoveSizeLoop = false;
     bool PendingFocusOut = false;
@@ -215,6 +217,9 @@ RECT ClientScreenRect(const Window* w);
 // coordinates: clipped by the ancestors' client areas, the siblings above, optionally the children,
 // and the root's window region.
 gdi::Rgn VisibleRegion(Window* w, bool clientOnly, bool clipChildren);
+// Drawing of the window does not reach the screen: it or an ancestor has redrawing off or is locked
+// by LockWindowUpdate.
+bool Frozen(const Window* w);
 
 // Windows in stacking order.
 void RaiseTopLevel(Window* w);

@@ -201,7 +201,7 @@ void StopWindowSystem() {
     s.Raw.clear();
     s.DCs.clear();
     s.QuitPosted = false;
-    s.Active = s.Focus = s.Capture = s.HoverHwnd = nullptr;
+    s.Active = s.Focus = s.Capture = s.HoverHwnd = s.Locked = nullptr;
     s.Track = {};
     s.TheCaret = {};
     s.KeyState.fill(0);

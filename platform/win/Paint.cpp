@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace win::detail {
 
@@ -15,7 +16,7 @@ bool NeedsPaint(const Window* w) {
 }
 
 Window* FindIn(Window* w) {
-    if (!w || !(w->Style & WS_VISIBLE)) return nullptr;
+    if (!w || !(w->Style & WS_VISIBLE) || w->NoRedraw || w->Handle == S().Locked) return nullptr;
     if (NeedsPaint(w)) return w;
     // Children lower in the stacking order paint first, as the ones above cover them.
     for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it)
@@ -154,7 +155,7 @@ bool KeepsItsPicture(Window* w) {
 
 void InvalidateImpl(Window* w, const gdi::Rgn* clientRgn, bool erase,
                     int childrenMode /*0 style,1 all,2 none*/, bool validate) {
-    if (!validate && KeepsItsPicture(w)) return;
+    if (!validate && (KeepsItsPicture(w) || w->NoRedraw)) return;
     gdi::Rgn r(RECT{0, 0, Width(w->Client), Height(w->Client)});
     if (clientRgn) r.Intersect(*clientRgn);
     if (validate) {
@@ -566,7 +567,16 @@ BOOL PrintWindow(HWND hwnd, HDC dc, UINT) {
     return TRUE;
 }
 
-BOOL LockWindowUpdate(HWND) {
+BOOL LockWindowUpdate(HWND hwnd) {
+    State& s = Started();
+    if (hwnd) {
+        if (!Get(hwnd) || (s.Locked && s.Locked != hwnd)) return FALSE;
+        s.Locked = hwnd;
+        return TRUE;
+    }
+    // What was drawn while locked never reached the screen: the whole tree paints again.
+    HWND was = std::exchange(s.Locked, nullptr);
+    if (Get(was)) RedrawWindow(was, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return TRUE;
 }
 

@@ -41,6 +41,9 @@ BOOL PrintWindow(HWND hwnd, HDC dc, UINT flags);
 // WM_ERASEBKGND then WM_PAINT with the DC in wParam, then the visible children at their places.
 void PaintClientInto(HWND hwnd, HDC dc, POINT origin, bool children);
 
+// Freezes drawing of one window and its descendants until LockWindowUpdate(null): nothing drawn
+// reaches the screen and no WM_PAINT is generated; unlocking repaints the tree. One window at a time:
+// locking another while one is locked fails.
 BOOL LockWindowUpdate(HWND hwnd);
 
 } // namespace win

@@ -136,7 +136,15 @@ RECT ClientScreenRect(const Window* w) {
     return RECT{o.x + w->Client.left, o.y + w->Client.top, o.x + w->Client.right, o.y + w->Client.bottom};
 }
 
+bool Frozen(const Window* w) {
+    HWND locked = S().Locked;
+    for (; w; w = w->IsChild() ? Get(w->Parent) : nullptr)
+        if (w->NoRedraw || (locked && w->Handle == locked)) return true;
+    return false;
+}
+
 gdi::Rgn VisibleRegion(Window* w, bool clientOnly, bool clipChildren) {
+    if (Frozen(w)) return gdi::Rgn();
     POINT o = OriginInRoot(w);
     RECT base = clientOnly ? w->Client : RECT{0, 0, Width(w->Rect), Height(w->Rect)};
     OffsetRect(&base, o.x, o.y);
@@ -467,6 +475,7 @@ void FinishDestroy(Window* w) {
     if (s.Focus == h) s.Focus = nullptr;
     if (s.Active == h) s.Active = nullptr;
     if (s.Capture == h) s.Capture = nullptr;
+    if (s.Locked == h) s.Locked = nullptr;
     if (s.Track.Hwnd == h) s.Track = {};
     if (s.HoverHwnd == h) s.HoverHwnd = nullptr;
     w->Region.reset();

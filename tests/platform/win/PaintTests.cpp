@@ -201,3 +201,88 @@ TEST_F(PaintTest, WindowDCIncludesTheFrameAndTheScreenDCReadsWhatIsShown) {
 
 } // namespace
 } // namespace wintest
+
+namespace wintest {
+namespace {
+
+using namespace win;
+
+class RedrawTest : public WinTest {
+protected:
+    // Draws a colour over the client area straight through GetDC, as code painting outside WM_PAINT.
+    static void DrawNow(HWND h, COLORREF color) {
+        HDC dc = GetDC(h);
+        RECT all;
+        GetClientRect(h, &all);
+        HBRUSH b = CreateSolidBrush(color);
+        FillRect(dc, &all, b);
+        DeleteObject(ToObject(b));
+        ReleaseDC(h, dc);
+    }
+    int Paints(HWND h) const {
+        int n = 0;
+        for (const TraceEntry& e : Raw())
+            n += e.Hwnd == h && e.Msg == WM_PAINT;
+        return n;
+    }
+};
+
+TEST_F(RedrawTest, RedrawingOffKeepsDrawingAndInvalidationOffTheScreenUntilItIsOnAgain) {
+    std::vector<COLORREF> colors = {0x0000FF};
+    HWND form = Make("form", WS_POPUP | WS_VISIBLE, 0, Box(10, 10, 100, 80), nullptr,
+                     [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& r) {
+                         if (m != WM_PAINT) return false;
+                         PAINTSTRUCT ps;
+                         HDC dc = BeginPaint(h, &ps);
+                         HBRUSH b = CreateSolidBrush(colors.back());
+                         FillRect(dc, &ps.rcPaint, b);
+                         DeleteObject(ToObject(b));
+                         EndPaint(h, &ps);
+                         r = 0;
+                         return true;
+                     });
+    Pump();
+    ASSERT_EQ(Display().PixelAt(50, 50), 0xFFFF0000u);
+    SendMessage(form, WM_SETREDRAW, FALSE, 0);
+    Clear();
+    colors.push_back(0x00FF00);
+    InvalidateRect(form, nullptr, TRUE);
+    DrawNow(form, 0x00FF00);
+    Pump();
+    EXPECT_EQ(Paints(form), 0);
+    EXPECT_EQ(Display().PixelAt(50, 50), 0xFFFF0000u);
+    // On again: the whole window paints.
+    SendMessage(form, WM_SETREDRAW, TRUE, 0);
+    Pump();
+    EXPECT_EQ(Paints(form), 1);
+    EXPECT_EQ(Display().PixelAt(50, 50), 0xFF00FF00u);
+}
+
+TEST_F(RedrawTest, ALockedTreeDrawsNothingUntilUnlockedThenPaintsAgain) {
+    HWND form = Make("form", WS_POPUP | WS_VISIBLE, 0, Box(10, 10, 100, 80));
+    HWND child = Make("child", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 30, 30), form);
+    HWND other = Make("other", WS_POPUP | WS_VISIBLE, 0, Box(200, 10, 50, 50));
+    Pump();
+    gdi::Pixel before = Display().PixelAt(25, 25);
+    ASSERT_TRUE(LockWindowUpdate(form));
+    EXPECT_FALSE(LockWindowUpdate(other)); // one locked window at a time
+    Clear();
+    DrawNow(child, 0x0000FF);
+    InvalidateRect(child, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(Paints(child), 0);
+    EXPECT_EQ(Display().PixelAt(25, 25), before);
+    // Windows outside the tree draw as ever.
+    DrawNow(other, 0x0000FF);
+    Pump();
+    EXPECT_EQ(Display().PixelAt(220, 30), 0xFFFF0000u);
+    ASSERT_TRUE(LockWindowUpdate(nullptr));
+    Pump();
+    EXPECT_EQ(Paints(form), 1);
+    EXPECT_EQ(Paints(child), 1);
+    EXPECT_TRUE(LockWindowUpdate(other));
+    LockWindowUpdate(nullptr);
+}
+
+} // namespace
+} // namespace wintest
