@@ -43,6 +43,7 @@ struct NativeWindowDesc {
     bool TopMost = false;    // kept above non-top-most windows
     bool Layered = false;    // needs an alpha channel (per-pixel or constant alpha)
     bool ToolWindow = false; // not listed in the task bar
+    bool DropShadow = false; // CS_DROPSHADOW: a soft shadow where the display can blend one
     std::string Title;       // UTF-8; shown by the window manager and the task bar
 };
 
@@ -152,6 +153,14 @@ public:
     // unchanged until the next call for this window; the backend may keep a reference to it.
     virtual void Present(NativeId window, const std::shared_ptr<gdi::Surface>& backBuffer,
                          const win::RECT& dirty) = 0;
+
+    // The screen overlay, above every window: pixels XORed onto what is shown (what the screen DC drew
+    // with PATINVERT, the splitter's drag line), screen coordinates from `origin`; null removes it.
+    // Drawing the same again cancels out. A backend without an overlay ignores it.
+    virtual void SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) {
+        (void)xorPixels;
+        (void)origin;
+    }
 
     // ---- pointer and cursor ----------------------------------------------------------------------
     // Routes all pointer events to this window until ReleasePointer (SetCapture, the move/size loop).

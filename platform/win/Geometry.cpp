@@ -45,6 +45,7 @@ void EnsureNative(Window* w) {
     d.TopMost = (w->ExStyle & WS_EX_TOPMOST) != 0;
     d.Layered = (w->ExStyle & WS_EX_LAYERED) != 0;
     d.ToolWindow = (w->ExStyle & WS_EX_TOOLWINDOW) != 0;
+    d.DropShadow = (w->Class->Style & CS_DROPSHADOW) != 0;
     d.Title = w->Text;
     w->Native = s.Display->CreateNative(d);
     w->ShapeDirty = true;

@@ -111,6 +111,10 @@ struct Timer {
 struct DCInfo {
     HWND Hwnd = nullptr;
     bool Screen = false;
+    // Screen DCs: the snapshot drawn on, and a copy as it was handed out. What changed between them
+    // goes to the screen overlay on release.
+    std::shared_ptr<gdi::Surface> Shot;
+    std::shared_ptr<gdi::Surface> Before;
     RECT Bounds; // back-buffer area it may touch, window coordinates of the root
 };
 
@@ -183,6 +187,7 @@ struct State {
 
     // DCs handed out by GetDC, GetWindowDC and BeginPaint
     std::unordered_map<HDC, DCInfo> DCs;
+    std::shared_ptr<gdi::Surface> Overlay; // XOR pixels over the primary screen; null when clear
 
     MessageTrace Trace;
     MessageFilterHook MsgFilter;

@@ -114,6 +114,37 @@ void MovePixels(gdi::Surface& back, const gdi::Rgn& target, int dx, int dy) {
     }
 }
 
+// Drawing on the screen DC lands on the overlay above every window: the difference between the
+// snapshot as handed out and as released is XORed onto it, so that inverting the same pixels again
+// (the splitter's drag line erased) clears it.
+void AddToOverlay(const gdi::Surface& before, const gdi::Surface& after) {
+    State& s = S();
+    std::shared_ptr<gdi::Surface> next;
+    bool any = false;
+    for (int y = 0; y < after.Height(); ++y) {
+        const gdi::Pixel* a = after.Row32(y);
+        const gdi::Pixel* b = before.Row32(y);
+        for (int x = 0; x < after.Width(); ++x) {
+            gdi::Pixel delta = (a[x] ^ b[x]) & 0x00FFFFFFu;
+            if (!delta) continue;
+            if (!next) {
+                next =
+                    s.Overlay && s.Overlay->Width() == after.Width() && s.Overlay->Height() == after.Height()
+                        ? std::shared_ptr<gdi::Surface>(s.Overlay->Clone())
+                        : std::make_shared<gdi::Surface>(after.Width(), after.Height(), 32);
+            }
+            next->Row32(y)[x] ^= delta;
+        }
+    }
+    if (!next) return;
+    for (int y = 0; y < next->Height() && !any; ++y) {
+        const gdi::Pixel* row = next->Row32(y);
+        any = std::any_of(row, row + next->Width(), [](gdi::Pixel p) { return (p & 0x00FFFFFFu) != 0; });
+    }
+    s.Overlay = any ? next : nullptr;
+    if (s.Display) s.Display->SetScreenOverlay(s.Overlay, POINT{0, 0});
+}
+
 } // namespace
 
 // After a WM_PAINT: a handler that did not paint must not get the same message forever, and a frame
@@ -478,6 +509,8 @@ HDC GetDC(HWND hwnd) {
         HDC dc = gdi::CreateSurfaceDC(shot, POINT{0, 0});
         DCInfo info;
         info.Screen = true;
+        info.Shot = shot;
+        info.Before = shot->Clone();
         s.DCs[dc] = info;
         return dc;
     }
@@ -509,6 +542,7 @@ int ReleaseDC(HWND, HDC dc) {
     if (!info.Screen)
         if (Window* w = Get(info.Hwnd)) MarkDirty(Root(w), info.Bounds);
     DeleteDC(dc);
+    if (info.Screen) AddToOverlay(*info.Before, *info.Shot);
     return 1;
 }
 
@@ -576,7 +610,8 @@ BOOL LockWindowUpdate(HWND hwnd) {
     }
     // What was drawn while locked never reached the screen: the whole tree paints again.
     HWND was = std::exchange(s.Locked, nullptr);
-    if (Get(was)) RedrawWindow(was, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    if (Get(was))
+        RedrawWindow(was, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return TRUE;
 }
 

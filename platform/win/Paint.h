@@ -33,6 +33,7 @@ constexpr DWORD DCX_CLIPSIBLINGS = 0x00000010;
 constexpr DWORD DCX_PARENTCLIP = 0x00000020;
 constexpr DWORD DCX_EXCLUDERGN = 0x00000040;
 constexpr DWORD DCX_INTERSECTRGN = 0x00000080;
+constexpr DWORD DCX_LOCKWINDOWUPDATE = 0x00000400; // draws over a window tree held by LockWindowUpdate
 
 // Paints the window (and, with PRF_CHILDREN, its visible children) into `dc` with the window's
 // top-left at the DC's logical (0,0) — what WM_PRINT does by default.

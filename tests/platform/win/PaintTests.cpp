@@ -8,6 +8,8 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Region.h"
 
+#include <cstring>
+
 namespace wintest {
 namespace {
 
@@ -282,6 +284,85 @@ TEST_F(RedrawTest, ALockedTreeDrawsNothingUntilUnlockedThenPaintsAgain) {
     EXPECT_EQ(Paints(child), 1);
     EXPECT_TRUE(LockWindowUpdate(other));
     LockWindowUpdate(nullptr);
+}
+
+} // namespace
+} // namespace wintest
+
+namespace wintest {
+namespace {
+
+using namespace win;
+
+class ScreenTest : public WinTest {};
+
+// The splitter's drag line: a halftone pattern inverted on the screen DC, twice.
+TEST_F(ScreenTest, ALineInvertedOnTheScreenShowsAboveEveryWindowAndInvertingItAgainErasesIt) {
+    HWND form = Make("form", WS_POPUP | WS_VISIBLE, 0, Box(50, 50, 200, 150));
+    Make("top", WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST, Box(100, 100, 60, 60));
+    Pump();
+    auto before = Display().Compose();
+    static const WORD kHalftone[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+    HBITMAP bits = CreateBitmap(8, 8, 1, 1, kHalftone);
+    HBRUSH brush = CreatePatternBrush(bits);
+    auto drawLine = [&] {
+        HDC dc = GetDCEx(nullptr, nullptr, DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+        HGDIOBJ old = SelectObject(dc, ToObject(brush));
+        PatBlt(dc, 120, 40, 4, 200, PATINVERT);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+    };
+    drawLine();
+    Pump();
+    auto drawn = Display().Compose();
+    int changed = 0, outside = 0;
+    for (int y = 0; y < drawn->Height(); ++y)
+        for (int x = 0; x < drawn->Width(); ++x)
+            if (drawn->Row32(y)[x] != before->Row32(y)[x]) {
+                ++changed;
+                outside += x < 120 || x >= 124 || y < 40 || y >= 240;
+            }
+    EXPECT_GT(changed, 4 * 200 / 4); // the pattern's set pixels, over the form and the top-most window
+    EXPECT_EQ(outside, 0);
+    // The window below repaints; the line stays over it.
+    InvalidateRect(form, nullptr, TRUE);
+    Pump();
+    EXPECT_NE(Display().PixelAt(121, 61), before->Row32(61)[121]);
+    drawLine();
+    Pump();
+    auto erased = Display().Compose();
+    for (int y = 0; y < erased->Height(); ++y)
+        ASSERT_EQ(
+            std::memcmp(erased->Row32(y), before->Row32(y), static_cast<std::size_t>(erased->Width()) * 4), 0)
+            << "row " << y;
+    DeleteObject(ToObject(brush));
+    DeleteObject(ToObject(bits));
+}
+
+TEST_F(ScreenTest, DropShadowWindowsCastASoftShadowBesideAndBelow) {
+    WNDCLASS wc;
+    wc.style = CS_DROPSHADOW;
+    wc.lpfnWndProc = &DefWindowProc;
+    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    wc.lpszClassName = "ShadowTest";
+    RegisterClass(&wc);
+    HWND plain = Make("plain", WS_POPUP | WS_VISIBLE, 0, Box(300, 100, 50, 50));
+    HWND shadowed = CreateWindowEx(WS_EX_TOOLWINDOW, "ShadowTest", "", WS_POPUP | WS_VISIBLE, 100, 100, 50,
+                                   50, nullptr, nullptr, 0, nullptr);
+    Pump();
+    gdi::Pixel desktop = Display().PixelAt(5, 5);
+    // Beside the plain window: the desktop. Beside the shadowed one: darker, most near the window.
+    EXPECT_EQ(Display().PixelAt(351, 120), desktop);
+    gdi::Pixel nearEdge = Display().PixelAt(150, 120), farEdge = Display().PixelAt(153, 120);
+    EXPECT_LT(nearEdge & 0xFF, desktop & 0xFF);
+    EXPECT_LT(nearEdge & 0xFF, farEdge & 0xFF);
+    EXPECT_LT(farEdge & 0xFF, desktop & 0xFF);
+    EXPECT_LT(Display().PixelAt(120, 151) & 0xFF, desktop & 0xFF); // below
+    EXPECT_EQ(Display().PixelAt(102, 151), desktop);               // the shadow starts offset
+    EXPECT_EQ(Display().PixelAt(155, 120), desktop);
+    DestroyWindow(shadowed);
+    DestroyWindow(plain);
+    UnregisterClass("ShadowTest", 0);
 }
 
 } // namespace

@@ -44,6 +44,8 @@ public:
     void Present(NativeId window, const std::shared_ptr<gdi::Surface>& backBuffer,
                  const win::RECT& dirty) override;
 
+    void SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) override;
+
     void GrabPointer(NativeId window, bool keyboard) override;
     void ReleasePointer() override;
     void SetCursor(NativeId window, const CursorShape& shape) override;
@@ -112,6 +114,8 @@ private:
     static bool InShape(const std::vector<win::RECT>& rects, int x, int y);
 
     std::vector<MonitorDesc> FMonitors;
+    std::shared_ptr<const gdi::Surface> FOverlay;
+    win::POINT FOverlayOrigin{0, 0};
     std::map<NativeId, NativeInfo> FWindows;
     std::vector<NativeId> FOrder;
     NativeId FNext = 0x100;
