@@ -247,8 +247,12 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
     // Apply.
     bool moved = oldRect.left != newRect.left || oldRect.top != newRect.top;
     bool resized = Width(oldRect) != Width(newRect) || Height(oldRect) != Height(newRect);
-    if (w->IsChild() && wasVisible && (moved || resized || (flags & SWP_HIDEWINDOW)))
-        InvalidateParentArea(w, oldRect);
+    if (w->IsChild() && wasVisible && (moved || resized || (flags & SWP_HIDEWINDOW))) {
+        if (s.Deferring)
+            s.DeferredUncovered[w->Parent].UnionRect(oldRect);
+        else
+            InvalidateParentArea(w, oldRect);
+    }
     w->Rect = newRect;
     w->Client = newClient;
     if (!(flags & SWP_NOZORDER)) {
@@ -325,8 +329,12 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
     else if ((flags & SWP_SHOWWINDOW) && !w->IsChild())
         ShowOwnedWindows(w, true);
     if (!(w = Get(h))) return TRUE;
-    if (nowVisible && !(flags & SWP_NOREDRAW) && (resized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED))))
-        EraseNow(w, true);
+    if (nowVisible && !(flags & SWP_NOREDRAW) && (resized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)))) {
+        if (s.Deferring)
+            s.DeferredErase.push_back(h);
+        else
+            EraseNow(w, true);
+    }
     return TRUE;
 }
 
@@ -589,9 +597,33 @@ HDWP DeferWindowPos(HDWP info, HWND hwnd, HWND insertAfter, int x, int y, int cx
 
 BOOL EndDeferWindowPos(HDWP info) {
     if (!info) return FALSE;
-    for (const WINDOWPOS& m : info->Moves)
-        SetWindowPos(m.hwnd, m.hwndInsertAfter, m.x, m.y, m.cx, m.cy, m.flags);
-    delete info;
+    std::unique_ptr<HDWP__> owned(info);
+    State& s = S();
+    // The moves apply one after another, but what they uncover is invalidated once, and the windows
+    // they resized are erased in one pass after the last move: an align pass repaints once.
+    if (s.Deferring) {
+        for (const WINDOWPOS& m : info->Moves)
+            SetWindowPos(m.hwnd, m.hwndInsertAfter, m.x, m.y, m.cx, m.cy, m.flags);
+        return TRUE;
+    }
+    struct Pass {
+        State& St;
+        explicit Pass(State& st) : St(st) { St.Deferring = true; }
+        ~Pass() { St.Deferring = false; } // also when a handler throws
+    };
+    {
+        Pass pass(s);
+        for (const WINDOWPOS& m : info->Moves)
+            SetWindowPos(m.hwnd, m.hwndInsertAfter, m.x, m.y, m.cx, m.cy, m.flags);
+    }
+    auto uncovered = std::move(s.DeferredUncovered);
+    auto erase = std::move(s.DeferredErase);
+    s.DeferredUncovered.clear();
+    s.DeferredErase.clear();
+    for (auto& [parent, area] : uncovered)
+        if (Window* p = Get(parent)) InvalidateWindow(p, nullptr, &area, true, true);
+    for (HWND h : erase)
+        if (Window* w = Get(h)) EraseNow(w, true);
     return TRUE;
 }
 

@@ -149,6 +149,10 @@ struct State {
     HWND Locked = nullptr; // LockWindowUpdate's window
     bool AppActive = false;
     bool MoveSizeLoop = false;
+    // EndDeferWindowPos at work: what the moves uncovered and the windows to erase wait for its end.
+    bool Deferring = false;
+    std::map<HWND, gdi::Rgn> DeferredUncovered; // by parent, in its client coordinates
+    std::vector<HWND> DeferredErase;
     bool PendingFocusOut = false;
 
     // queue

@@ -367,3 +367,46 @@ TEST_F(ScreenTest, DropShadowWindowsCastASoftShadowBesideAndBelow) {
 
 } // namespace
 } // namespace wintest
+
+namespace wintest {
+namespace {
+
+using namespace win;
+
+TEST_F(PaintTest, ADeferredAlignPassInvalidatesOnceAndErasesAfterTheLastMove) {
+    constexpr int kPanels = 20;
+    HWND form = Make("form", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, Box(0, 0, 400, 420));
+    std::vector<HWND> panels;
+    for (int i = 0; i < kPanels; ++i)
+        panels.push_back(Make("panel", WS_CHILD | WS_VISIBLE, 0, Box(0, i * 10, 100, 10), form));
+    Pump();
+    Clear();
+    // Each panel gets twice as high and moves down to make room: one pass, as an align does it.
+    HDWP dwp = BeginDeferWindowPos(kPanels);
+    for (int i = 0; i < kPanels; ++i)
+        dwp = DeferWindowPos(dwp, panels[static_cast<std::size_t>(i)], nullptr, 0, i * 20, 400, 20,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(EndDeferWindowPos(dwp));
+    // Every move is done before anything is erased.
+    std::size_t lastMove = 0, firstErase = Raw().size();
+    for (std::size_t i = 0; i < Raw().size(); ++i) {
+        if (Raw()[i].Msg == WM_WINDOWPOSCHANGED) lastMove = i;
+        if (Raw()[i].Msg == WM_ERASEBKGND || Raw()[i].Msg == WM_NCPAINT) firstErase = std::min(firstErase, i);
+    }
+    EXPECT_LT(lastMove, firstErase);
+    Pump();
+    std::map<HWND, int> erases, paints;
+    for (const TraceEntry& e : Raw()) {
+        if (e.Msg == WM_ERASEBKGND) ++erases[e.Hwnd];
+        if (e.Msg == WM_PAINT) ++paints[e.Hwnd];
+    }
+    EXPECT_EQ(paints[form], 1);
+    EXPECT_LE(erases[form], 1);
+    for (HWND p : panels) {
+        EXPECT_EQ(erases[p], 1);
+        EXPECT_EQ(paints[p], 1);
+    }
+}
+
+} // namespace
+} // namespace wintest
