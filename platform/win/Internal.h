@@ -120,8 +120,12 @@ struct DCInfo {
 
 struct MouseTrack {
     HWND Hwnd = nullptr;
-    DWORD Flags = 0;
+    DWORD Flags = 0; // TME_LEAVE and TME_HOVER still to report
     bool NonClient = false;
+    // TME_HOVER: the pointer has rested near HoverFrom since the clock read HoverDue - HoverTime.
+    POINT HoverFrom{};
+    UINT HoverTime = 0;
+    std::uint64_t HoverDue = 0;
 };
 
 struct Caret {
@@ -275,6 +279,11 @@ bool IsInputEvent(const backend::Event& e);
 // The due timer's WM_TIMER; only a removing retrieval starts the timer's next interval.
 bool NextTimerMessage(MSG& out, HWND filter, bool remove);
 std::int64_t MsUntilNextTimer();
+// WM_MOUSEHOVER (WM_NCMOUSEHOVER) once the pointer has rested long enough in a window tracking it.
+bool NextHoverMessage(MSG& out, HWND filter, bool remove);
+// The pointer moved over the window under it: a move out of the hover rectangle starts the rest again.
+void PointerMovedForHover(HWND over, POINT screen);
+void StartHover(UINT timeMs);
 void KillWindowTimers(HWND h);
 
 // Non-client (NonClient.cpp).

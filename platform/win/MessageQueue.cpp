@@ -91,10 +91,11 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
         }
         PullNative(0);
         if (TakeFrom(s.Input, msg, hwnd, min, max, remove)) break;
-        bool cooked = false;
+        bool cooked = false, consumed = false;
         while (s.Input.empty() && !s.Raw.empty() && RawMatches(s.Raw.front(), min, max)) {
             backend::Event e = s.Raw.front();
             s.Raw.pop_front();
+            consumed = true;
             MSG m;
             if (CookInput(e, m)) {
                 s.Input.push_back(m);
@@ -103,7 +104,8 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
             }
         }
         if (cooked && TakeFrom(s.Input, msg, hwnd, min, max, remove)) break;
-        if (cooked) continue;
+        // Cooking may have posted (a pointer leaving a tracked window): look at the queue again.
+        if (consumed) continue;
         if (s.QuitPosted && (hwnd == nullptr || hwnd == reinterpret_cast<HWND>(-1))) {
             *msg = MSG{};
             msg->message = WM_QUIT;
@@ -122,6 +124,9 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
             }
         }
         if (InRange(WM_TIMER, min, max) && NextTimerMessage(*msg, hwnd, remove)) break;
+        if ((InRange(WM_MOUSEHOVER, min, max) || InRange(WM_NCMOUSEHOVER, min, max)) &&
+            NextHoverMessage(*msg, hwnd, remove))
+            break;
         if (!wait) return false;
         WaitForNative();
     }
@@ -400,27 +405,29 @@ const char* MessageName(UINT msg) {
         NAME(WM_SIZE)
         NAME(WM_ACTIVATE)
         NAME(WM_SETFOCUS)
-        NAME(WM_KILLFOCUS) NAME(WM_ENABLE) NAME(WM_SETTEXT) NAME(WM_GETTEXT) NAME(WM_PAINT) NAME(WM_CLOSE)
-            NAME(WM_QUIT) NAME(WM_ERASEBKGND) NAME(WM_SHOWWINDOW) NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE)
-                NAME(WM_SETCURSOR) NAME(WM_MOUSEACTIVATE) NAME(WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING)
-                    NAME(WM_WINDOWPOSCHANGED) NAME(WM_CONTEXTMENU) NAME(WM_STYLECHANGING)
-                        NAME(WM_STYLECHANGED) NAME(WM_NCCREATE) NAME(WM_NCDESTROY) NAME(WM_NCCALCSIZE)
-                            NAME(WM_NCHITTEST) NAME(WM_NCPAINT) NAME(WM_NCACTIVATE) NAME(WM_NCMOUSEMOVE)
-                                NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP) NAME(WM_NCLBUTTONDBLCLK) NAME(
-                                    WM_NCRBUTTONDOWN) NAME(WM_NCRBUTTONUP) NAME(WM_KEYDOWN) NAME(WM_KEYUP)
-                                    NAME(WM_CHAR) NAME(WM_SYSKEYDOWN) NAME(WM_SYSKEYUP) NAME(WM_SYSCHAR) NAME(
-                                        WM_COMMAND) NAME(WM_SYSCOMMAND) NAME(WM_TIMER) NAME(WM_MOUSEMOVE)
-                                        NAME(WM_LBUTTONDOWN) NAME(WM_LBUTTONUP) NAME(WM_LBUTTONDBLCLK)
-                                            NAME(WM_RBUTTONDOWN) NAME(WM_RBUTTONUP) NAME(WM_MBUTTONDOWN)
-                                                NAME(WM_MBUTTONUP) NAME(WM_MOUSEWHEEL) NAME(WM_PARENTNOTIFY)
-                                                    NAME(WM_SIZING) NAME(WM_CAPTURECHANGED) NAME(WM_MOVING)
-                                                        NAME(WM_ENTERSIZEMOVE) NAME(WM_EXITSIZEMOVE)
-                                                            NAME(WM_MOUSELEAVE) NAME(WM_PRINT)
-                                                                NAME(WM_PRINTCLIENT) NAME(WM_GETTEXTLENGTH)
-                                                                    NAME(WM_GETICON) NAME(WM_SETICON)
-                                                                        NAME(WM_NCMOUSELEAVE)
+        NAME(WM_KILLFOCUS)
+        NAME(WM_ENABLE) NAME(WM_SETTEXT) NAME(WM_GETTEXT) NAME(WM_PAINT) NAME(WM_CLOSE) NAME(WM_QUIT) NAME(
+            WM_ERASEBKGND) NAME(WM_SHOWWINDOW) NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE) NAME(WM_SETCURSOR)
+            NAME(WM_MOUSEACTIVATE) NAME(WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING) NAME(WM_WINDOWPOSCHANGED)
+                NAME(WM_CONTEXTMENU) NAME(WM_STYLECHANGING) NAME(WM_STYLECHANGED) NAME(WM_NCCREATE)
+                    NAME(WM_NCDESTROY) NAME(WM_NCCALCSIZE) NAME(WM_NCHITTEST) NAME(WM_NCPAINT)
+                        NAME(WM_NCACTIVATE) NAME(WM_NCMOUSEMOVE) NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP)
+                            NAME(WM_NCLBUTTONDBLCLK) NAME(WM_NCRBUTTONDOWN) NAME(WM_NCRBUTTONUP)
+                                NAME(WM_KEYDOWN) NAME(WM_KEYUP) NAME(WM_CHAR) NAME(WM_SYSKEYDOWN)
+                                    NAME(WM_SYSKEYUP) NAME(WM_SYSCHAR) NAME(WM_COMMAND) NAME(WM_SYSCOMMAND)
+                                        NAME(WM_TIMER) NAME(WM_MOUSEMOVE) NAME(WM_LBUTTONDOWN)
+                                            NAME(WM_LBUTTONUP) NAME(WM_LBUTTONDBLCLK) NAME(WM_RBUTTONDOWN)
+                                                NAME(WM_RBUTTONUP) NAME(WM_MBUTTONDOWN) NAME(WM_MBUTTONUP)
+                                                    NAME(WM_MOUSEWHEEL) NAME(WM_PARENTNOTIFY) NAME(WM_SIZING)
+                                                        NAME(WM_CAPTURECHANGED) NAME(WM_MOVING)
+                                                            NAME(WM_ENTERSIZEMOVE) NAME(WM_EXITSIZEMOVE)
+                                                                NAME(WM_MOUSELEAVE) NAME(WM_PRINT)
+                                                                    NAME(WM_PRINTCLIENT)
+                                                                        NAME(WM_GETTEXTLENGTH)
+                                                                            NAME(WM_GETICON) NAME(WM_SETICON)
+                                                                                NAME(WM_NCMOUSELEAVE)
 #undef NAME
-                                                                            default : {
+                                                                                    default : {
             static thread_local char buf[16];
             std::snprintf(buf, sizeof buf, "0x%04X", msg);
             return buf;

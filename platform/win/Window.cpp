@@ -295,6 +295,33 @@ void FreeObjectInstance(WNDPROC proc) {
     Instances().Free(proc);
 }
 
+namespace {
+constexpr const char* kUtilWindowClass = "UtilWindow";
+}
+
+HWND AllocateHWnd(ObjectWndProc handler) {
+    WNDCLASS wc;
+    if (!GetClassInfo(0, kUtilWindowClass, &wc)) {
+        wc = WNDCLASS{};
+        wc.lpfnWndProc = &DefWindowProc;
+        wc.lpszClassName = kUtilWindowClass;
+        RegisterClass(&wc);
+    }
+    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, 0,
+                            nullptr);
+    if (!h) return nullptr;
+    WNDPROC proc = MakeObjectInstance(std::move(handler));
+    if (proc) SetWindowLong(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    return h;
+}
+
+void DeallocateHWnd(HWND hwnd) {
+    if (!Get(hwnd)) return;
+    auto proc = reinterpret_cast<WNDPROC>(GetWindowLong(hwnd, GWL_WNDPROC));
+    DestroyWindow(hwnd);
+    FreeObjectInstance(proc);
+}
+
 // ---- classes -------------------------------------------------------------------------------------
 ATOM RegisterClass(const WNDCLASS* wc) {
     State& s = S();

@@ -92,6 +92,11 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 using ObjectWndProc = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 WNDPROC MakeObjectInstance(ObjectWndProc handler);
 void FreeObjectInstance(WNDPROC proc);
+// A hidden top-level window whose messages go to `handler` (through an object instance), for objects
+// that need a window only to receive messages: timers, posted and broadcast messages, callbacks such
+// as the tray's. DeallocateHWnd destroys it and frees its instance.
+HWND AllocateHWnd(ObjectWndProc handler);
+void DeallocateHWnd(HWND hwnd);
 
 // ---- messages ------------------------------------------------------------------------------------
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

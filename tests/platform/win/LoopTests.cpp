@@ -452,3 +452,39 @@ TEST(LoopThreadTest, PostingBeforeTheStartLeavesTheStartToTheGuiThread) {
 
 } // namespace
 } // namespace wintest
+
+namespace wintest {
+namespace {
+
+using namespace win;
+
+TEST_F(LoopTest, AllocatedWindowsGetPostedSentAndBroadcastMessagesAndMayFreeThemselves) {
+    UINT created = RegisterWindowMessage("TaskbarCreated");
+    std::vector<UINT> got;
+    HWND util = nullptr;
+    util = AllocateHWnd([&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_USER || m == created || m == WM_TIMER) got.push_back(m);
+        if (m == WM_USER + 1) {
+            DeallocateHWnd(util); // inside its own handler
+            got.push_back(m);
+            return 0;
+        }
+        return DefWindowProc(h, m, w, l);
+    });
+    ASSERT_NE(util, nullptr);
+    EXPECT_FALSE(IsWindowVisible(util));
+    PostMessage(util, WM_USER, 0, 0);
+    Pump();
+    SendMessage(reinterpret_cast<HWND>(0xFFFF), created, 0, 0); // HWND_BROADCAST
+    SetTimer(util, 1, 10, nullptr);
+    Clock().Advance(10);
+    Pump();
+    KillTimer(util, 1);
+    EXPECT_EQ(got, (std::vector<UINT>{WM_USER, created, WM_TIMER}));
+    SendMessage(util, WM_USER + 1, 0, 0);
+    EXPECT_FALSE(IsWindow(util));
+    EXPECT_EQ(got.back(), WM_USER + 1);
+}
+
+} // namespace
+} // namespace wintest
