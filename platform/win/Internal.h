@@ -7,6 +7,7 @@
 #include "platform/win/Backend.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"
+#include "platform/win/Mdi.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBar.h"
 #include "platform/win/System.h"
@@ -96,6 +97,7 @@ struct Window {
     HICON IconSmall = nullptr;
     HMENU Menu = nullptr;
     std::array<ScrollBarState, 2> Scroll; // SB_HORZ, SB_VERT
+    HWND MdiActive = nullptr;             // MDI clients: the active child
     bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }
 };
 
@@ -317,6 +319,11 @@ void PaintScrollBars(Window* w, HDC windowDC);
 void RedrawScrollBars(Window* w);
 // The modal loop of a press on a bar: WM_VSCROLL / WM_HSCROLL until the button is released.
 void TrackScrollBar(Window* w, int bar, POINT screen);
+
+// MDI (Mdi.cpp).
+void EnsureMdiClientClass();
+void MdiChildCreated(Window* child); // activates a new WS_EX_MDICHILD child of an MDI client
+void MdiChildGone(Window* child);    // the next child becomes active when the active one goes
 
 // Move/size loop (MoveSize.cpp).
 void RunMoveSizeLoop(Window* w, LRESULT hit, POINT startScreen);

@@ -527,6 +527,7 @@ void FinishDestroy(Window* w) {
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
     State& s = Started();
+    if (Lower(className) == Lower(MDICLIENT)) EnsureMdiClientClass();
     auto cit = s.Classes.find(Lower(className));
     if (cit == s.Classes.end()) return nullptr;
     bool messageOnly = parent == HWND_MESSAGE;
@@ -643,6 +644,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w = Get(h);
     if (!w) return nullptr;
     InvalidateWhole(w, true, true);
+    if (exStyle & WS_EX_MDICHILD) MdiChildCreated(w);
+    if (!(w = Get(h))) return nullptr;
     if (style & WS_VISIBLE) {
         if (style & WS_MAXIMIZE)
             ShowWindow(h, SW_SHOWMAXIMIZED);
@@ -678,6 +681,9 @@ BOOL DestroyWindow(HWND hwnd) {
     }
     if (s.Active == hwnd) ActivateNextAfter(w);
     if (w->IsChild()) NotifyParents(w, WM_DESTROY);
+    w = Get(hwnd);
+    if (!w) return TRUE;
+    if (w->ExStyle & WS_EX_MDICHILD) MdiChildGone(w);
     w = Get(hwnd);
     if (!w) return TRUE;
     // Capture and focus inside the window go away.

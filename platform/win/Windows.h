@@ -4,6 +4,7 @@
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
+#include "platform/win/Mdi.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBar.h"
