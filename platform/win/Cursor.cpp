@@ -242,6 +242,11 @@ void* CopyImage(void* image, UINT type, int cx, int cy, UINT flags) {
     return copy;
 }
 
+std::shared_ptr<const gdi::Surface> detail::IconPicture(HICON icon) {
+    IconObject* o = Lookup(icon);
+    return o ? o->Image : nullptr;
+}
+
 BOOL GetIconInfo(HICON icon, ICONINFO* info) {
     IconObject* o = Lookup(icon);
     if (!o || !info) return FALSE;

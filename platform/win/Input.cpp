@@ -220,6 +220,10 @@ void HandleDisplayEvent(const backend::Event& e) {
         s.HoverHwnd = nullptr;
         PostMouseLeave();
         break;
+    case T::TrayInput:
+    case T::TrayRestarted:
+        HandleTrayEvent(e);
+        break;
     default:
         break;
     }

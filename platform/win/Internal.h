@@ -11,6 +11,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/ScrollBar.h"
 #include "platform/win/System.h"
+#include "platform/win/Tray.h"
 #include "platform/win/WindowApi.h"
 #include "platform/win/WindowSystem.h"
 
@@ -130,6 +131,14 @@ struct MouseTrack {
     std::uint64_t HoverDue = 0;
 };
 
+struct TrayEntry {
+    HWND Hwnd = nullptr;
+    UINT Id = 0;
+    UINT Callback = 0;
+    std::uint64_t Key = 0; // the display's name for it
+    backend::TrayIconDesc Desc;
+};
+
 struct Caret {
     HWND Hwnd = nullptr;
     int Width = 1;
@@ -198,6 +207,9 @@ struct State {
     // DCs handed out by GetDC, GetWindowDC and BeginPaint
     std::unordered_map<HDC, DCInfo> DCs;
     std::shared_ptr<gdi::Surface> Overlay; // XOR pixels over the primary screen; null when clear
+
+    std::vector<TrayEntry> Tray;
+    std::uint64_t NextTrayKey = 1;
 
     MessageTrace Trace;
     MessageFilterHook MsgFilter;
@@ -333,7 +345,12 @@ MINMAXINFO QueryMinMaxInfo(Window* w);
 BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags);
 void ShowOwnedWindows(Window* owner, bool show);
 
+// Notification-area icons (Tray.cpp).
+void HandleTrayEvent(const backend::Event& e);
+void RemoveTrayIcons(HWND h); // a window going away takes its icons along
+
 // Cursors (Cursor.cpp).
+std::shared_ptr<const gdi::Surface> IconPicture(HICON icon); // null for none or a display shape
 HCURSOR StandardCursor(int id);
 void ApplyCursor(HCURSOR c);
 void FreeAllIcons();

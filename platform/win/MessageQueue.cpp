@@ -85,11 +85,12 @@ void WaitForNative() {
 bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
     State& s = Started();
     for (;;) {
+        // Native events first: handling them may post (tray callbacks, a pointer leaving).
+        PullNative(0);
         {
             std::lock_guard<std::mutex> lock(s.QueueLock);
             if (TakeFrom(s.Posted, msg, hwnd, min, max, remove)) break;
         }
-        PullNative(0);
         if (TakeFrom(s.Input, msg, hwnd, min, max, remove)) break;
         bool cooked = false, consumed = false;
         while (s.Input.empty() && !s.Raw.empty() && RawMatches(s.Raw.front(), min, max)) {
@@ -206,6 +207,7 @@ void StopWindowSystem() {
     s.Raw.clear();
     s.DCs.clear();
     s.Overlay.reset();
+    s.Tray.clear();
     s.QuitPosted = false;
     s.Active = s.Focus = s.Capture = s.HoverHwnd = s.Locked = nullptr;
     s.Track = {};
@@ -407,12 +409,13 @@ const char* MessageName(UINT msg) {
         NAME(WM_SETFOCUS)
         NAME(WM_KILLFOCUS)
         NAME(WM_ENABLE)
-        NAME(WM_SETTEXT) NAME(WM_GETTEXT) NAME(WM_PAINT) NAME(WM_CLOSE) NAME(WM_QUIT) NAME(WM_ERASEBKGND)
-            NAME(WM_SHOWWINDOW) NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE) NAME(WM_SETCURSOR) NAME(
-                WM_MOUSEACTIVATE) NAME(WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING) NAME(WM_WINDOWPOSCHANGED)
-                NAME(WM_CONTEXTMENU) NAME(WM_STYLECHANGING) NAME(WM_STYLECHANGED) NAME(WM_NCCREATE)
-                    NAME(WM_NCDESTROY) NAME(WM_NCCALCSIZE) NAME(WM_NCHITTEST) NAME(WM_NCPAINT)
-                        NAME(WM_NCACTIVATE) NAME(WM_NCMOUSEMOVE) NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP)
+        NAME(WM_SETTEXT)
+        NAME(WM_GETTEXT) NAME(WM_PAINT) NAME(WM_CLOSE) NAME(WM_QUIT) NAME(WM_ERASEBKGND) NAME(WM_SHOWWINDOW)
+            NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE) NAME(WM_SETCURSOR) NAME(WM_MOUSEACTIVATE) NAME(
+                WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING) NAME(WM_WINDOWPOSCHANGED) NAME(WM_CONTEXTMENU)
+                NAME(WM_STYLECHANGING) NAME(WM_STYLECHANGED) NAME(WM_NCCREATE) NAME(WM_NCDESTROY)
+                    NAME(WM_NCCALCSIZE) NAME(WM_NCHITTEST) NAME(WM_NCPAINT) NAME(WM_NCACTIVATE)
+                        NAME(WM_NCMOUSEMOVE) NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP)
                             NAME(WM_NCLBUTTONDBLCLK) NAME(WM_NCRBUTTONDOWN) NAME(WM_NCRBUTTONUP)
                                 NAME(WM_KEYDOWN) NAME(WM_KEYUP) NAME(WM_CHAR) NAME(WM_SYSKEYDOWN)
                                     NAME(WM_SYSKEYUP) NAME(WM_SYSCHAR) NAME(WM_COMMAND) NAME(WM_SYSCOMMAND)

@@ -497,6 +497,7 @@ void FinishDestroy(Window* w) {
     w = Get(h);
     if (!w) return;
     KillWindowTimers(h);
+    RemoveTrayIcons(h);
     ReleaseWindowDCs(h);
     CaretWindowGone(h);
     if (s.Focus == h) s.Focus = nullptr;

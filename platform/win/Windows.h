@@ -10,6 +10,7 @@
 #include "platform/win/ScrollBar.h"
 #include "platform/win/Styles.h"
 #include "platform/win/System.h"
+#include "platform/win/Tray.h"
 #include "platform/win/WinTypes.h"
 #include "platform/win/WindowApi.h"
 #include "platform/win/WindowSystem.h"

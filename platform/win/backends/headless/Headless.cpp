@@ -434,6 +434,29 @@ std::unique_ptr<gdi::Surface> HeadlessBackend::Compose() {
     return out;
 }
 
+bool HeadlessBackend::SetTrayIcon(std::uint64_t key, const TrayIconDesc* icon) {
+    if (icon)
+        FTray[key] = *icon;
+    else
+        FTray.erase(key);
+    return true;
+}
+
+void HeadlessBackend::TrayInput(std::uint64_t key, win::UINT message) {
+    Event e;
+    e.Type = EventType::TrayInput;
+    e.TrayIcon = key;
+    e.TrayMessage = message;
+    Push(e);
+}
+
+void HeadlessBackend::RestartTray() {
+    FTray.clear();
+    Event e;
+    e.Type = EventType::TrayRestarted;
+    Push(e);
+}
+
 void HeadlessBackend::SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) {
     FOverlay = std::move(xorPixels);
     FOverlayOrigin = origin;
