@@ -39,21 +39,30 @@ void SelectDefaults(DCObject& dc) {
     pick(win::SYSTEM_FONT, dc.st.font, dc.st.fontHandle);
 }
 
+win::HDC MakeSurfaceDC(std::shared_ptr<Surface> surface, win::POINT offset, const Rgn* visible,
+                       win::SIZE deviceSize) {
+    auto dc = std::make_shared<DCObject>(win::OBJ_DC);
+    dc->fixedSurface = std::move(surface);
+    dc->baseOffset = offset;
+    if (visible) dc->baseClip = *visible;
+    dc->deviceSize = deviceSize;
+    SelectDefaults(*dc);
+    return win::FromObject<win::HDC>(Register(dc));
+}
+
 } // namespace
 
 win::HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, win::POINT offset, win::HRGN visible,
                          win::SIZE deviceSize) {
-    auto dc = std::make_shared<DCObject>(win::OBJ_DC);
-    dc->fixedSurface = std::move(surface);
-    dc->baseOffset = offset;
-    if (visible) {
-        auto r = LookupRegion(visible);
-        if (!r) return nullptr;
-        dc->baseClip = r->rgn;
-    }
-    dc->deviceSize = deviceSize;
-    SelectDefaults(*dc);
-    return win::FromObject<win::HDC>(Register(dc));
+    if (!visible) return MakeSurfaceDC(std::move(surface), offset, nullptr, deviceSize);
+    auto r = LookupRegion(visible);
+    if (!r) return nullptr;
+    return MakeSurfaceDC(std::move(surface), offset, &r->rgn, deviceSize);
+}
+
+win::HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, win::POINT offset, const Rgn& visible,
+                         win::SIZE deviceSize) {
+    return MakeSurfaceDC(std::move(surface), offset, &visible, deviceSize);
 }
 
 bool SetSurfaceDCBase(win::HDC h, win::POINT offset, win::HRGN visible) {

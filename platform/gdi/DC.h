@@ -12,6 +12,7 @@
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Rgn.h"
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/Types.h"
 
@@ -117,6 +118,8 @@ namespace gdi {
 // and nothing is drawn outside `visible` (a region in surface coordinates, copied; null = the whole
 // surface). deviceSize is what HORZRES/VERTRES report (0,0 = the surface's size). type is OBJ_DC.
 win::HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, win::POINT offset, win::HRGN visible = nullptr,
+                         win::SIZE deviceSize = {});
+win::HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, win::POINT offset, const Rgn& visible,
                          win::SIZE deviceSize = {});
 // Moves a surface DC or changes its visible region (the window moved or was uncovered).
 bool SetSurfaceDCBase(win::HDC dc, win::POINT offset, win::HRGN visible);

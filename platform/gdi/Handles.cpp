@@ -101,6 +101,19 @@ win::HRGN NewRegion(Rgn r) {
     return win::FromObject<win::HRGN>(Register(std::make_shared<RegionObject>(std::move(r))));
 }
 
+Rgn RegionValue(win::HRGN h, bool* valid) {
+    auto r = LookupRegion(h);
+    if (valid) *valid = r != nullptr;
+    return r ? r->rgn : Rgn();
+}
+
+int AssignRegion(win::HRGN h, const Rgn& value) {
+    auto r = LookupRegion(h);
+    if (!r) return win::RGN_ERROR;
+    r->rgn = value;
+    return r->rgn.Complexity();
+}
+
 class PaletteObject : public GdiObject {
 public:
     PaletteObject() : GdiObject(win::OBJ_PAL) {}

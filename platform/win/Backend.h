@@ -43,6 +43,7 @@ struct NativeWindowDesc {
     bool TopMost = false;    // kept above non-top-most windows
     bool Layered = false;    // needs an alpha channel (per-pixel or constant alpha)
     bool ToolWindow = false; // not listed in the task bar
+    bool DropShadow = false; // CS_DROPSHADOW: a soft shadow where the display can blend one
     std::string Title;       // UTF-8; shown by the window manager and the task bar
 };
 
@@ -79,6 +80,8 @@ enum class EventType {
     Restored,      // Window: the window manager brought it back from the icon
     DisplayChange, // monitors or work areas changed
     PointerLeft,   // the pointer left all native windows of this program (Point = last position)
+    TrayInput,     // TrayIcon, TrayMessage: the user acted on a notification-area icon or its balloon
+    TrayRestarted, // the notification area started again: its icons are gone
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -98,10 +101,21 @@ struct Event {
     MouseButton Button = MouseButton::Left;
     int WheelDelta = 0; // multiples of 120; positive = away from the user
     unsigned Modifiers = 0;
-    unsigned VirtualKey = 0; // VK_* value (key events)
-    std::string Text;        // UTF-8 text the key produces under the keyboard layout ("" for none)
-    bool Repeat = false;     // key auto-repeat
-    win::RECT Rect;          // Expose: window coordinates; Configure: the new screen rectangle
+    unsigned VirtualKey = 0;    // VK_* value (key events)
+    std::string Text;           // UTF-8 text the key produces under the keyboard layout ("" for none)
+    bool Repeat = false;        // key auto-repeat
+    win::RECT Rect;             // Expose: window coordinates; Configure: the new screen rectangle
+    std::uint64_t TrayIcon = 0; // TrayInput: the icon's key
+    win::UINT TrayMessage = 0;  // TrayInput: WM_LBUTTONDOWN ... or NIN_BALLOONUSERCLICK
+};
+
+// A notification-area icon as the display shows it.
+struct TrayIconDesc {
+    std::shared_ptr<const gdi::Surface> Icon; // 32-bit straight alpha; null for none
+    std::string Tip;                          // UTF-8
+    std::string InfoTitle;                    // the balloon; empty Info = no balloon
+    std::string Info;
+    win::DWORD InfoFlags = 0; // NIIF_*
 };
 
 class Backend {
@@ -152,6 +166,23 @@ public:
     // unchanged until the next call for this window; the backend may keep a reference to it.
     virtual void Present(NativeId window, const std::shared_ptr<gdi::Surface>& backBuffer,
                          const win::RECT& dirty) = 0;
+
+    // The screen overlay, above every window: pixels XORed onto what is shown (what the screen DC drew
+    // with PATINVERT, the splitter's drag line), screen coordinates from `origin`; null removes it.
+    // Drawing the same again cancels out. A backend without an overlay ignores it.
+    virtual void SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) {
+        (void)xorPixels;
+        (void)origin;
+    }
+
+    // ---- notification area ---------------------------------------------------------------------------
+    // Shows, changes (same key) or removes (null) an icon; false when the display has no notification
+    // area.
+    virtual bool SetTrayIcon(std::uint64_t key, const TrayIconDesc* icon) {
+        (void)key;
+        (void)icon;
+        return false;
+    }
 
     // ---- pointer and cursor ----------------------------------------------------------------------
     // Routes all pointer events to this window until ReleasePointer (SetCapture, the move/size loop).

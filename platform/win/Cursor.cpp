@@ -242,6 +242,45 @@ void* CopyImage(void* image, UINT type, int cx, int cy, UINT flags) {
     return copy;
 }
 
+std::shared_ptr<const gdi::Surface> detail::IconPicture(HICON icon) {
+    IconObject* o = Lookup(icon);
+    return o ? o->Image : nullptr;
+}
+
+BOOL GetIconInfo(HICON icon, ICONINFO* info) {
+    IconObject* o = Lookup(icon);
+    if (!o || !info) return FALSE;
+    *info = ICONINFO{};
+    info->fIcon = o->Cursor ? FALSE : TRUE;
+    info->xHotspot = static_cast<DWORD>(o->Cursor ? o->HotSpot.x : 0);
+    info->yHotspot = static_cast<DWORD>(o->Cursor ? o->HotSpot.y : 0);
+    int w = o->Image ? o->Image->Width() : GetSystemMetrics(SM_CXCURSOR);
+    int h = o->Image ? o->Image->Height() : GetSystemMetrics(SM_CYCURSOR);
+    // Monochrome rows are padded to 16 bits.
+    int stride = ((w + 15) / 16) * 2;
+    std::vector<unsigned char> mask(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h), 0);
+    if (o->Image) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((o->Image->GetPixel(x, y) >> 24) == 0)
+                    mask[static_cast<std::size_t>(y * stride + x / 8)] |=
+                        static_cast<unsigned char>(0x80 >> (x % 8));
+        BITMAPINFO bi{};
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        info->hbmColor = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (info->hbmColor && bits)
+            for (int y = 0; y < h; ++y)
+                std::memcpy(static_cast<gdi::Pixel*>(bits) +
+                                static_cast<std::size_t>(y) * static_cast<std::size_t>(w),
+                            o->Image->Row32(y), static_cast<std::size_t>(w) * sizeof(gdi::Pixel));
+    }
+    info->hbmMask = CreateBitmap(w, h, 1, 1, mask.data());
+    return info->hbmMask ? TRUE : FALSE;
+}
+
 bool GetIconSize(HICON icon, SIZE* size) {
     IconObject* o = Lookup(icon);
     if (!o || !size) return false;

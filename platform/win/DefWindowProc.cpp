@@ -90,15 +90,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         r->bottom -= edge;
         if (r->right < r->left) r->right = r->left;
         if (r->bottom < r->top) r->bottom = r->top;
+        ScrollBarInsets(w, *r);
         w->PlainFrame = true;
         return 0;
     }
-    case WM_NCHITTEST:
-        return PlainHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCHITTEST: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        LRESULT bar = ScrollBarHitTest(w, p);
+        return bar != HTNOWHERE ? bar : PlainHitTest(w, p);
+    }
     case WM_NCPAINT:
-        if (HasPlainFrame(w)) {
+        if (HasPlainFrame(w) || (w->Style & (WS_VSCROLL | WS_HSCROLL))) {
             HDC dc = GetWindowDC(hwnd);
-            PaintPlainFrame(w, dc, s.Active == hwnd || (w->IsChild() == false && s.Active == hwnd));
+            if (HasPlainFrame(w)) PaintPlainFrame(w, dc, s.Active == hwnd);
+            PaintScrollBars(w, dc);
             ReleaseDC(hwnd, dc);
         }
         return 0;
@@ -125,6 +130,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         buf[n] = 0;
         return n;
     }
+    case WM_SETREDRAW:
+        // Off: nothing drawn or invalidated reaches the screen. On: the window paints again whole.
+        if (wParam) {
+            if (!w->NoRedraw) return 0;
+            w->NoRedraw = false;
+            RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        } else {
+            w->NoRedraw = true;
+        }
+        return 0;
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(w->Text.size());
     case WM_PAINT:
@@ -254,6 +269,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                                                         : SC_MAXIMIZE;
                 SendMessage(hwnd, WM_SYSCOMMAND, cmd, lParam);
             }
+            return 0;
+        case HTVSCROLL:
+        case HTHSCROLL:
+            TrackScrollBar(w, wParam == HTVSCROLL ? SB_VERT : SB_HORZ,
+                           POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
         case HTSYSMENU:
             if (w->Style & WS_SYSMENU) SendMessage(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam);

@@ -22,15 +22,13 @@ backend::NativeKind KindOf(const Window* w) {
     return backend::NativeKind::Popup;
 }
 
-std::vector<RECT> RegionRects(HRGN rgn) {
+std::vector<RECT> RegionRects(const gdi::Rgn& rgn) {
+    int n = 0;
+    const pixman_box32_t* boxes = rgn.Rects(n);
     std::vector<RECT> out;
-    DWORD size = GetRegionData(rgn, 0, nullptr);
-    if (!size) return out;
-    std::vector<char> buf(size);
-    auto* data = reinterpret_cast<RGNDATA*>(buf.data());
-    if (!GetRegionData(rgn, size, data)) return out;
-    out.resize(data->rdh.nCount);
-    std::memcpy(out.data(), data->Buffer, data->rdh.nCount * sizeof(RECT));
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        out.push_back(RECT{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
     return out;
 }
 } // namespace
@@ -47,6 +45,7 @@ void EnsureNative(Window* w) {
     d.TopMost = (w->ExStyle & WS_EX_TOPMOST) != 0;
     d.Layered = (w->ExStyle & WS_EX_LAYERED) != 0;
     d.ToolWindow = (w->ExStyle & WS_EX_TOOLWINDOW) != 0;
+    d.DropShadow = (w->Class->Style & CS_DROPSHADOW) != 0;
     d.Title = w->Text;
     w->Native = s.Display->CreateNative(d);
     w->ShapeDirty = true;
@@ -97,7 +96,7 @@ void PushShape(Window* w) {
     std::vector<RECT> rects;
     const std::vector<RECT>* bounding = nullptr;
     if (w->Region) {
-        rects = RegionRects(w->Region);
+        rects = RegionRects(*w->Region);
         bounding = &rects;
     }
     // Click-through windows take no pointer input at all.
@@ -248,8 +247,12 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
     // Apply.
     bool moved = oldRect.left != newRect.left || oldRect.top != newRect.top;
     bool resized = Width(oldRect) != Width(newRect) || Height(oldRect) != Height(newRect);
-    if (w->IsChild() && wasVisible && (moved || resized || (flags & SWP_HIDEWINDOW)))
-        InvalidateParentArea(w, oldRect);
+    if (w->IsChild() && wasVisible && (moved || resized || (flags & SWP_HIDEWINDOW))) {
+        if (s.Deferring)
+            s.DeferredUncovered[w->Parent].UnionRect(oldRect);
+        else
+            InvalidateParentArea(w, oldRect);
+    }
     w->Rect = newRect;
     w->Client = newClient;
     if (!(flags & SWP_NOZORDER)) {
@@ -326,8 +329,12 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
     else if ((flags & SWP_SHOWWINDOW) && !w->IsChild())
         ShowOwnedWindows(w, true);
     if (!(w = Get(h))) return TRUE;
-    if (nowVisible && !(flags & SWP_NOREDRAW) && (resized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED))))
-        EraseNow(w, true);
+    if (nowVisible && !(flags & SWP_NOREDRAW) && (resized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)))) {
+        if (s.Deferring)
+            s.DeferredErase.push_back(h);
+        else
+            EraseNow(w, true);
+    }
     return TRUE;
 }
 
@@ -590,9 +597,33 @@ HDWP DeferWindowPos(HDWP info, HWND hwnd, HWND insertAfter, int x, int y, int cx
 
 BOOL EndDeferWindowPos(HDWP info) {
     if (!info) return FALSE;
-    for (const WINDOWPOS& m : info->Moves)
-        SetWindowPos(m.hwnd, m.hwndInsertAfter, m.x, m.y, m.cx, m.cy, m.flags);
-    delete info;
+    std::unique_ptr<HDWP__> owned(info);
+    State& s = S();
+    // The moves apply one after another, but what they uncover is invalidated once, and the windows
+    // they resized are erased in one pass after the last move: an align pass repaints once.
+    if (s.Deferring) {
+        for (const WINDOWPOS& m : info->Moves)
+            SetWindowPos(m.hwnd, m.hwndInsertAfter, m.x, m.y, m.cx, m.cy, m.flags);
+        return TRUE;
+    }
+    struct Pass {
+        State& St;
+        explicit Pass(State& st) : St(st) { St.Deferring = true; }
+        ~Pass() { St.Deferring = false; } // also when a handler throws
+    };
+    {
+        Pass pass(s);
+        for (const WINDOWPOS& m : info->Moves)
+            SetWindowPos(m.hwnd, m.hwndInsertAfter, m.x, m.y, m.cx, m.cy, m.flags);
+    }
+    auto uncovered = std::move(s.DeferredUncovered);
+    auto erase = std::move(s.DeferredErase);
+    s.DeferredUncovered.clear();
+    s.DeferredErase.clear();
+    for (auto& [parent, area] : uncovered)
+        if (Window* p = Get(parent)) InvalidateWindow(p, nullptr, &area, true, true);
+    for (HWND h : erase)
+        if (Window* w = Get(h)) EraseNow(w, true);
     return TRUE;
 }
 
@@ -600,8 +631,16 @@ BOOL EndDeferWindowPos(HDWP info) {
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
     Window* w = Get(hwnd);
     if (!w) return 0;
-    if (w->Region) DeleteObject(ToObject(w->Region));
-    w->Region = region;
+    // The window takes the region over: it keeps the value and the handle is gone.
+    if (region) {
+        bool valid = false;
+        gdi::Rgn value = gdi::RegionValue(region, &valid);
+        if (!valid) return 0;
+        DeleteObject(ToObject(region));
+        w->Region = std::move(value);
+    } else {
+        w->Region.reset();
+    }
     if (!w->IsChild()) {
         PushShape(w);
         MarkDirty(w, RECT{0, 0, Width(w->Rect), Height(w->Rect)});
@@ -614,7 +653,7 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
 int GetWindowRgn(HWND hwnd, HRGN region) {
     Window* w = Get(hwnd);
     if (!w || !w->Region || !region) return 0; // ERROR
-    return CombineRgn(region, w->Region, nullptr, 5 /*RGN_COPY*/);
+    return gdi::AssignRegion(region, *w->Region);
 }
 
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF, BYTE alpha, DWORD flags) {

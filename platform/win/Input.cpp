@@ -19,7 +19,7 @@ bool ContainsScreen(const Window* w, POINT p) {
 bool RegionLetsThrough(const Window* w, POINT screen) {
     if (!w->Region) return false;
     RECT r = ScreenRect(w);
-    return !PtInRegion(w->Region, screen.x - r.left, screen.y - r.top);
+    return !w->Region->Contains(screen.x - r.left, screen.y - r.top);
 }
 
 bool AlphaLetsThrough(const Window* w, POINT screen) {
@@ -170,8 +170,9 @@ void PostMouseLeave() {
     if (!s.Track.Hwnd) return;
     HWND h = s.Track.Hwnd;
     bool nc = s.Track.NonClient;
+    bool leave = (s.Track.Flags & TME_LEAVE) != 0;
     s.Track = {};
-    PostMessage(h, nc ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+    if (leave) PostMessage(h, nc ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
 }
 
 WPARAM MouseKeys(unsigned modifiers) {
@@ -218,6 +219,10 @@ void HandleDisplayEvent(const backend::Event& e) {
     case T::PointerLeft:
         s.HoverHwnd = nullptr;
         PostMouseLeave();
+        break;
+    case T::TrayInput:
+    case T::TrayRestarted:
+        HandleTrayEvent(e);
         break;
     default:
         break;
@@ -337,6 +342,7 @@ bool CookInput(const backend::Event& e, MSG& out) {
     bool client = hit == HTCLIENT || Get(s.Capture);
     if (s.Track.Hwnd && (s.Track.Hwnd != target || s.Track.NonClient == client)) PostMouseLeave();
     s.HoverHwnd = target;
+    PointerMovedForHover(target, pt);
 
     if (isDown && !Get(s.Capture)) {
         Window* tw = Get(target);
@@ -533,23 +539,30 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme) {
     if (!tme) return FALSE;
     if (tme->dwFlags & TME_QUERY) {
         tme->hwndTrack = s.Track.Hwnd;
-        tme->dwFlags = s.Track.Hwnd ? (TME_LEAVE | (s.Track.NonClient ? TME_NONCLIENT : 0)) : 0;
+        tme->dwFlags = s.Track.Hwnd ? (s.Track.Flags | (s.Track.NonClient ? TME_NONCLIENT : 0)) : 0;
+        tme->dwHoverTime = s.Track.HoverTime;
         return TRUE;
     }
     if (!Get(tme->hwndTrack)) return FALSE;
+    DWORD kinds = tme->dwFlags & (TME_LEAVE | TME_HOVER);
     if (tme->dwFlags & TME_CANCEL) {
-        if (s.Track.Hwnd == tme->hwndTrack) s.Track = {};
+        if (s.Track.Hwnd == tme->hwndTrack) {
+            s.Track.Flags &= ~kinds;
+            if (!s.Track.Flags) s.Track = {};
+        }
         return TRUE;
     }
-    if (tme->dwFlags & TME_LEAVE) {
+    if (kinds) {
         bool nc = (tme->dwFlags & TME_NONCLIENT) != 0;
         if (s.HoverHwnd != tme->hwndTrack) {
-            PostMessage(tme->hwndTrack, nc ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+            if (kinds & TME_LEAVE) PostMessage(tme->hwndTrack, nc ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
             return TRUE;
         }
+        if (s.Track.Hwnd != tme->hwndTrack || s.Track.NonClient != nc) s.Track = {};
         s.Track.Hwnd = tme->hwndTrack;
-        s.Track.Flags = tme->dwFlags;
+        s.Track.Flags |= kinds;
         s.Track.NonClient = nc;
+        if (kinds & TME_HOVER) StartHover(tme->dwHoverTime);
     }
     return TRUE;
 }
@@ -617,10 +630,7 @@ BOOL DragDetect(HWND hwnd, POINT p) {
     BOOL result = FALSE;
     for (;;) {
         MSG m;
-        if (!GetMessage(&m, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(m.wParam));
-            break;
-        }
+        if (!NextLoopMessage(m, MSGF_DRAGDETECT)) break;
         if (m.message == WM_MOUSEMOVE) {
             if (std::abs(m.pt.x - p.x) > cx || std::abs(m.pt.y - p.y) > cy) {
                 result = TRUE;

@@ -93,6 +93,16 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT st
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // Size of an icon's picture; false for an invalid handle.
 bool GetIconSize(HICON icon, SIZE* size);
+struct ICONINFO {
+    BOOL fIcon = TRUE;
+    DWORD xHotspot = 0;
+    DWORD yHotspot = 0;
+    HBITMAP hbmMask = nullptr;  // monochrome: 1 where the picture is transparent
+    HBITMAP hbmColor = nullptr; // 32 bits; null for the display's own cursor shapes
+};
+// New bitmaps the caller deletes. The display's standard cursor shapes are not known here: their mask
+// is the whole opaque cursor cell.
+BOOL GetIconInfo(HICON icon, ICONINFO* info);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);

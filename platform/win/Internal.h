@@ -3,11 +3,15 @@
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Region.h"
+#include "platform/gdi/Rgn.h"
 #include "platform/win/Backend.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"
+#include "platform/win/Mdi.h"
 #include "platform/win/Paint.h"
+#include "platform/win/ScrollBar.h"
 #include "platform/win/System.h"
+#include "platform/win/Tray.h"
 #include "platform/win/WindowApi.h"
 #include "platform/win/WindowSystem.h"
 
@@ -16,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -34,6 +39,20 @@ struct WindowClass {
     HCURSOR Cursor = nullptr;
     HBRUSH Background = nullptr;
     ATOM Atom = 0;
+};
+
+enum class ScrollPart { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+
+// A standard scroll bar's state; every window has two, shown or not.
+struct ScrollBarState {
+    int Min = 0;
+    int Max = 0;
+    UINT Page = 0;
+    int Pos = 0;
+    int TrackPos = 0;
+    UINT Arrows = ESB_ENABLE_BOTH; // EnableScrollBar's disabled arrows
+    bool Tracking = false;         // the thumb is dragged: drawn at TrackPos
+    ScrollPart Pressed = ScrollPart::None;
 };
 
 struct Window {
@@ -55,13 +74,14 @@ struct Window {
     bool Destroying = false;
     bool Dead = false;
     int Calls = 0;
-    bool PlainFrame = false; // the last WM_NCCALCSIZE was answered by the default frame
-    HRGN Region = nullptr;   // window coordinates; owned
+    bool PlainFrame = false;        // the last WM_NCCALCSIZE was answered by the default frame
+    bool NoRedraw = false;          // WM_SETREDRAW off
+    std::optional<gdi::Rgn> Region; // window coordinates
     // layered windows
     BYTE Alpha = 255;
     bool PerPixel = false;
-    // painting: update region in client coordinates (null = nothing to paint)
-    HRGN Update = nullptr;
+    // painting: update region in client coordinates (empty = nothing to paint)
+    gdi::Rgn Update;
     bool Erase = false;
     bool NcPaint = false;
     bool InternalPaint = false;
@@ -77,7 +97,8 @@ struct Window {
     HICON IconBig = nullptr;
     HICON IconSmall = nullptr;
     HMENU Menu = nullptr;
-    HRGN MenuUnused = nullptr;
+    std::array<ScrollBarState, 2> Scroll; // SB_HORZ, SB_VERT
+    HWND MdiActive = nullptr;             // MDI clients: the active child
     bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }
 };
 
@@ -93,13 +114,29 @@ struct Timer {
 struct DCInfo {
     HWND Hwnd = nullptr;
     bool Screen = false;
+    // Screen DCs: the snapshot drawn on, and a copy as it was handed out. What changed between them
+    // goes to the screen overlay on release.
+    std::shared_ptr<gdi::Surface> Shot;
+    std::shared_ptr<gdi::Surface> Before;
     RECT Bounds; // back-buffer area it may touch, window coordinates of the root
 };
 
 struct MouseTrack {
     HWND Hwnd = nullptr;
-    DWORD Flags = 0;
+    DWORD Flags = 0; // TME_LEAVE and TME_HOVER still to report
     bool NonClient = false;
+    // TME_HOVER: the pointer has rested near HoverFrom since the clock read HoverDue - HoverTime.
+    POINT HoverFrom{};
+    UINT HoverTime = 0;
+    std::uint64_t HoverDue = 0;
+};
+
+struct TrayEntry {
+    HWND Hwnd = nullptr;
+    UINT Id = 0;
+    UINT Callback = 0;
+    std::uint64_t Key = 0; // the display's name for it
+    backend::TrayIconDesc Desc;
 };
 
 struct Caret {
@@ -124,8 +161,13 @@ struct State {
     HWND Active = nullptr;
     HWND Focus = nullptr;
     HWND Capture = nullptr;
+    HWND Locked = nullptr; // LockWindowUpdate's window
     bool AppActive = false;
     bool MoveSizeLoop = false;
+    // EndDeferWindowPos at work: what the moves uncovered and the windows to erase wait for its end.
+    bool Deferring = false;
+    std::map<HWND, gdi::Rgn> DeferredUncovered; // by parent, in its client coordinates
+    std::vector<HWND> DeferredErase;
     bool PendingFocusOut = false;
 
     // queue
@@ -164,8 +206,14 @@ struct State {
 
     // DCs handed out by GetDC, GetWindowDC and BeginPaint
     std::unordered_map<HDC, DCInfo> DCs;
+    std::shared_ptr<gdi::Surface> Overlay; // XOR pixels over the primary screen; null when clear
+
+    std::vector<TrayEntry> Tray;
+    std::uint64_t NextTrayKey = 1;
 
     MessageTrace Trace;
+    MessageFilterHook MsgFilter;
+    LoopIdleHook LoopIdle;
     std::thread::id GuiThread;
 };
 
@@ -194,9 +242,11 @@ RECT ScreenRect(const Window* w);
 RECT ClientScreenRect(const Window* w);
 // The part of the window (client only or whole) that can be seen and drawn on, in root window
 // coordinates: clipped by the ancestors' client areas, the siblings above, optionally the children,
-// and the root's window region. A new region the caller deletes.
-HRGN VisibleRegion(Window* w, bool clientOnly, bool clipChildren);
-HRGN MakeRgn(const RECT& r);
+// and the root's window region.
+gdi::Rgn VisibleRegion(Window* w, bool clientOnly, bool clipChildren);
+// Drawing of the window does not reach the screen: it or an ancestor has redrawing off or is locked
+// by LockWindowUpdate.
+bool Frozen(const Window* w);
 
 // Windows in stacking order.
 void RaiseTopLevel(Window* w);
@@ -207,7 +257,8 @@ void MarkDirty(Window* root, const RECT& windowRect);
 void PushShape(Window* w);
 
 // Painting (Paint.cpp).
-void InvalidateWindow(Window* w, const RECT* clientRect, HRGN clientRgn, bool erase, bool children);
+void InvalidateWindow(Window* w, const RECT* clientRect, const gdi::Rgn* clientRgn, bool erase,
+                      bool children);
 void InvalidateWhole(Window* w, bool erase, bool frame);
 void InvalidateParentArea(Window* w, const RECT& rectInParentClient);
 // Nothing left to paint in the client area (and, with frame, in the frame).
@@ -239,8 +290,14 @@ void FinishDisplayBatch();
 bool IsInputEvent(const backend::Event& e);
 
 // Timers (Timer.cpp).
-bool NextTimerMessage(MSG& out, HWND filter);
+// The due timer's WM_TIMER; only a removing retrieval starts the timer's next interval.
+bool NextTimerMessage(MSG& out, HWND filter, bool remove);
 std::int64_t MsUntilNextTimer();
+// WM_MOUSEHOVER (WM_NCMOUSEHOVER) once the pointer has rested long enough in a window tracking it.
+bool NextHoverMessage(MSG& out, HWND filter, bool remove);
+// The pointer moved over the window under it: a move out of the hover rectangle starts the rest again.
+void PointerMovedForHover(HWND over, POINT screen);
+void StartHover(UINT timeMs);
 void KillWindowTimers(HWND h);
 
 // Non-client (NonClient.cpp).
@@ -258,6 +315,28 @@ bool TrackFrameButton(Window* w, LRESULT hit);
 int TrackSystemMenu(Window* w, POINT screen);
 RECT CaptionRect(const Window* w);
 
+// Standard scroll bars (ScrollBar.cpp). Geometry in window coordinates; thumb extent measured from the
+// bar's start (both 0 when no thumb is drawn).
+struct ScrollGeometry {
+    RECT Bar{};
+    int Arrow = 0;
+    int ThumbTop = 0;
+    int ThumbBottom = 0;
+};
+ScrollGeometry ScrollBarGeometry(Window* w, int bar);
+// Takes the shown bars off a client rectangle (window coordinates) in default WM_NCCALCSIZE.
+void ScrollBarInsets(const Window* w, RECT& client);
+LRESULT ScrollBarHitTest(Window* w, POINT screen); // HTVSCROLL, HTHSCROLL, HTSIZE or HTNOWHERE
+void PaintScrollBars(Window* w, HDC windowDC);
+void RedrawScrollBars(Window* w);
+// The modal loop of a press on a bar: WM_VSCROLL / WM_HSCROLL until the button is released.
+void TrackScrollBar(Window* w, int bar, POINT screen);
+
+// MDI (Mdi.cpp).
+void EnsureMdiClientClass();
+void MdiChildCreated(Window* child); // activates a new WS_EX_MDICHILD child of an MDI client
+void MdiChildGone(Window* child);    // the next child becomes active when the active one goes
+
 // Move/size loop (MoveSize.cpp).
 void RunMoveSizeLoop(Window* w, LRESULT hit, POINT startScreen);
 MINMAXINFO QueryMinMaxInfo(Window* w);
@@ -266,13 +345,22 @@ MINMAXINFO QueryMinMaxInfo(Window* w);
 BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags);
 void ShowOwnedWindows(Window* owner, bool show);
 
+// Notification-area icons (Tray.cpp).
+void HandleTrayEvent(const backend::Event& e);
+void RemoveTrayIcons(HWND h); // a window going away takes its icons along
+
 // Cursors (Cursor.cpp).
+std::shared_ptr<const gdi::Surface> IconPicture(HICON icon); // null for none or a display shape
 HCURSOR StandardCursor(int id);
 void ApplyCursor(HCURSOR c);
 void FreeAllIcons();
 
 // Message loop pieces (MessageQueue.cpp).
 bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait);
+// The next message for a loop the window system runs itself: the idle callback runs before it waits
+// and the message filter sees the message first (what it consumed is skipped). False on WM_QUIT,
+// which is posted again for the loop outside.
+bool NextLoopMessage(MSG& m, int code);
 DWORD Now32();
 
 } // namespace win::detail

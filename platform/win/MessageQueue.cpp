@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace win::detail {
 
@@ -71,21 +72,31 @@ void PullNative(int timeoutMs) {
     FinishDisplayBatch();
 }
 
+// Shows what was drawn, then waits for native events until the next timer falls due.
+void WaitForNative() {
+    PresentAll();
+    std::int64_t until = MsUntilNextTimer();
+    int timeout = until < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(until, 0x7FFFFFFF));
+    PullNative(timeout);
+}
+
 } // namespace
 
 bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
     State& s = Started();
     for (;;) {
+        // Native events first: handling them may post (tray callbacks, a pointer leaving).
+        PullNative(0);
         {
             std::lock_guard<std::mutex> lock(s.QueueLock);
             if (TakeFrom(s.Posted, msg, hwnd, min, max, remove)) break;
         }
-        PullNative(0);
         if (TakeFrom(s.Input, msg, hwnd, min, max, remove)) break;
-        bool cooked = false;
+        bool cooked = false, consumed = false;
         while (s.Input.empty() && !s.Raw.empty() && RawMatches(s.Raw.front(), min, max)) {
             backend::Event e = s.Raw.front();
             s.Raw.pop_front();
+            consumed = true;
             MSG m;
             if (CookInput(e, m)) {
                 s.Input.push_back(m);
@@ -94,7 +105,8 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
             }
         }
         if (cooked && TakeFrom(s.Input, msg, hwnd, min, max, remove)) break;
-        if (cooked) continue;
+        // Cooking may have posted (a pointer leaving a tracked window): look at the queue again.
+        if (consumed) continue;
         if (s.QuitPosted && (hwnd == nullptr || hwnd == reinterpret_cast<HWND>(-1))) {
             *msg = MSG{};
             msg->message = WM_QUIT;
@@ -112,12 +124,12 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
                 }
             }
         }
-        if (InRange(WM_TIMER, min, max) && NextTimerMessage(*msg, hwnd)) break;
+        if (InRange(WM_TIMER, min, max) && NextTimerMessage(*msg, hwnd, remove)) break;
+        if ((InRange(WM_MOUSEHOVER, min, max) || InRange(WM_NCMOUSEHOVER, min, max)) &&
+            NextHoverMessage(*msg, hwnd, remove))
+            break;
         if (!wait) return false;
-        PresentAll();
-        std::int64_t until = MsUntilNextTimer();
-        int timeout = until < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(until, 0x7FFFFFFF));
-        PullNative(timeout);
+        WaitForNative();
     }
     msg->time = Now32();
     msg->pt = s.CursorPos;
@@ -128,10 +140,40 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
     return true;
 }
 
+bool NextLoopMessage(MSG& m, int code) {
+    State& s = Started();
+    for (;;) {
+        if (!Retrieve(&m, nullptr, 0, 0, true, false)) {
+            // A copy: the callback may replace itself.
+            if (LoopIdleHook idle = s.LoopIdle) idle();
+            Retrieve(&m, nullptr, 0, 0, true, true);
+        }
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            return false;
+        }
+        if (!CallMsgFilter(&m, code)) return true;
+    }
+}
+
 } // namespace win::detail
 
 namespace win {
 using namespace detail;
+
+MessageFilterHook SetMessageFilterHook(MessageFilterHook hook) {
+    return std::exchange(S().MsgFilter, std::move(hook));
+}
+
+BOOL CallMsgFilter(MSG* msg, int code) {
+    if (!msg) return FALSE;
+    MessageFilterHook filter = S().MsgFilter;
+    return filter ? filter(msg, code) : FALSE;
+}
+
+LoopIdleHook SetLoopIdleHook(LoopIdleHook hook) {
+    return std::exchange(S().LoopIdle, std::move(hook));
+}
 
 void StartWindowSystem(std::unique_ptr<backend::Backend> display) {
     State& s = S();
@@ -164,8 +206,10 @@ void StopWindowSystem() {
     s.Input.clear();
     s.Raw.clear();
     s.DCs.clear();
+    s.Overlay.reset();
+    s.Tray.clear();
     s.QuitPosted = false;
-    s.Active = s.Focus = s.Capture = s.HoverHwnd = nullptr;
+    s.Active = s.Focus = s.Capture = s.HoverHwnd = s.Locked = nullptr;
     s.Track = {};
     s.TheCaret = {};
     s.KeyState.fill(0);
@@ -174,6 +218,8 @@ void StopWindowSystem() {
     s.LastClickHwnd = nullptr;
     s.LastClickTime = 0;
     s.Trace = nullptr;
+    s.MsgFilter = nullptr;
+    s.LoopIdle = nullptr;
     s.Cursor = nullptr;
     FreeAllIcons();
     s.Display.reset();
@@ -194,9 +240,11 @@ void SetMessageTrace(MessageTrace trace) {
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // Other threads may post too: they cannot look at the window table, so their messages are
     // checked when they are taken from the queue.
+    // Posting does not start the window system: the thread that starts it is the GUI thread, and a
+    // message posted before is found by its first retrieval.
     State& s = S();
-    bool guiThread = s.Display && std::this_thread::get_id() == s.GuiThread;
-    if (!s.Display) Started();
+    bool started = s.Display != nullptr;
+    bool guiThread = started && std::this_thread::get_id() == s.GuiThread;
     if (guiThread && hwnd && !Get(hwnd)) return FALSE;
     MSG m;
     m.hwnd = hwnd;
@@ -207,7 +255,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         std::lock_guard<std::mutex> lock(s.QueueLock);
         s.Posted.push_back(m);
     }
-    s.Display->Wake();
+    if (started) s.Display->Wake();
     return TRUE;
 }
 
@@ -234,21 +282,11 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 }
 
 BOOL WaitMessage() {
-    State& s = Started();
+    // Looks without removing, then waits the way GetMessage does: nothing is consumed.
+    Started();
     MSG m;
     if (Retrieve(&m, nullptr, 0, 0, false, false)) return TRUE;
-    PresentAll();
-    std::int64_t until = MsUntilNextTimer();
-    backend::Event e;
-    if (s.Display->NextEvent(e, until < 0 ? -1 : static_cast<int>(until))) {
-        if (IsInputEvent(e)) {
-            if (e.Type == backend::EventType::MouseMove || e.Type == backend::EventType::ButtonDown ||
-                e.Type == backend::EventType::ButtonUp || e.Type == backend::EventType::Wheel)
-                s.CursorPos = e.Point;
-            s.Raw.push_back(e);
-        } else
-            HandleDisplayEvent(e);
-    }
+    WaitForNative();
     return TRUE;
 }
 
@@ -366,13 +404,18 @@ const char* MessageName(UINT msg) {
         NAME(WM_CREATE)
         NAME(WM_DESTROY)
         NAME(WM_MOVE)
-        NAME(WM_SIZE) NAME(WM_ACTIVATE) NAME(WM_SETFOCUS) NAME(WM_KILLFOCUS) NAME(WM_ENABLE) NAME(
-            WM_SETTEXT) NAME(WM_GETTEXT) NAME(WM_PAINT) NAME(WM_CLOSE) NAME(WM_QUIT) NAME(WM_ERASEBKGND)
-            NAME(WM_SHOWWINDOW) NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE) NAME(WM_SETCURSOR) NAME(
-                WM_MOUSEACTIVATE) NAME(WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING) NAME(WM_WINDOWPOSCHANGED)
-                NAME(WM_CONTEXTMENU) NAME(WM_STYLECHANGING) NAME(WM_STYLECHANGED) NAME(WM_NCCREATE)
-                    NAME(WM_NCDESTROY) NAME(WM_NCCALCSIZE) NAME(WM_NCHITTEST) NAME(WM_NCPAINT)
-                        NAME(WM_NCACTIVATE) NAME(WM_NCMOUSEMOVE) NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP)
+        NAME(WM_SIZE)
+        NAME(WM_ACTIVATE)
+        NAME(WM_SETFOCUS)
+        NAME(WM_KILLFOCUS)
+        NAME(WM_ENABLE)
+        NAME(WM_SETTEXT)
+        NAME(WM_GETTEXT) NAME(WM_PAINT) NAME(WM_CLOSE) NAME(WM_QUIT) NAME(WM_ERASEBKGND) NAME(WM_SHOWWINDOW)
+            NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE) NAME(WM_SETCURSOR) NAME(WM_MOUSEACTIVATE) NAME(
+                WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING) NAME(WM_WINDOWPOSCHANGED) NAME(WM_CONTEXTMENU)
+                NAME(WM_STYLECHANGING) NAME(WM_STYLECHANGED) NAME(WM_NCCREATE) NAME(WM_NCDESTROY)
+                    NAME(WM_NCCALCSIZE) NAME(WM_NCHITTEST) NAME(WM_NCPAINT) NAME(WM_NCACTIVATE)
+                        NAME(WM_NCMOUSEMOVE) NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP)
                             NAME(WM_NCLBUTTONDBLCLK) NAME(WM_NCRBUTTONDOWN) NAME(WM_NCRBUTTONUP)
                                 NAME(WM_KEYDOWN) NAME(WM_KEYUP) NAME(WM_CHAR) NAME(WM_SYSKEYDOWN)
                                     NAME(WM_SYSKEYUP) NAME(WM_SYSCHAR) NAME(WM_COMMAND) NAME(WM_SYSCOMMAND)

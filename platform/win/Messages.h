@@ -24,6 +24,7 @@ constexpr UINT WM_QUERYENDSESSION = 0x0011;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
+constexpr UINT WM_FONTCHANGE = 0x001D;
 constexpr UINT WM_ENDSESSION = 0x0016;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_SETTINGCHANGE = 0x001A;
@@ -45,6 +46,7 @@ constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_STYLECHANGING = 0x007C;
 constexpr UINT WM_STYLECHANGED = 0x007D;
 constexpr UINT WM_DISPLAYCHANGE = 0x007E;
+constexpr UINT WM_DWMCOMPOSITIONCHANGED = 0x031E;
 constexpr UINT WM_GETICON = 0x007F;
 constexpr UINT WM_SETICON = 0x0080;
 constexpr UINT WM_NCCREATE = 0x0081;
@@ -111,6 +113,7 @@ constexpr UINT WM_DEVICECHANGE = 0x0219;
 constexpr UINT WM_MDICREATE = 0x0220;
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
 constexpr UINT WM_EXITSIZEMOVE = 0x0232;
+constexpr UINT WM_NCMOUSEHOVER = 0x02A0;
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_NCMOUSELEAVE = 0x02A2;
@@ -302,5 +305,13 @@ constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 constexpr UINT PM_NOYIELD = 0x0002;
+
+// ---- codes of the loops the window system runs itself (the message filter's code) -------------------
+constexpr int MSGF_MENU = 2;
+constexpr int MSGF_MOVE = 3;
+constexpr int MSGF_SIZE = 4;
+constexpr int MSGF_SCROLLBAR = 5;
+constexpr int MSGF_NCBUTTON = 9; // a pressed caption button followed until release
+constexpr int MSGF_DRAGDETECT = 10;
 
 } // namespace win

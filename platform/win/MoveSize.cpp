@@ -73,10 +73,7 @@ void RunMoveSizeLoop(Window* w, LRESULT hit, POINT startScreen) {
     for (;;) {
         if (!Get(h) || GetCapture() != h) break;
         MSG m;
-        if (!GetMessage(&m, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(m.wParam));
-            break;
-        }
+        if (!NextLoopMessage(m, hit == HTCAPTION ? MSGF_MOVE : MSGF_SIZE)) break;
         if (!Get(h) || GetCapture() != h) break;
         if (m.message == WM_MOUSEMOVE && m.hwnd == h) {
             RECT r = Propose(start, hit, m.pt.x - startScreen.x, m.pt.y - startScreen.y, mmi);

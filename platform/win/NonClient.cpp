@@ -195,8 +195,7 @@ bool TrackFrameButton(Window* w, LRESULT hit) {
     bool inside = true;
     for (;;) {
         MSG m;
-        if (!GetMessage(&m, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(m.wParam));
+        if (!NextLoopMessage(m, MSGF_NCBUTTON)) {
             inside = false;
             break;
         }
@@ -359,10 +358,7 @@ int TrackSystemMenu(Window* w, POINT screen) {
         SendMessage(owner, WM_ENTERMENULOOP, FALSE, 0);
         for (;;) {
             MSG m;
-            if (!GetMessage(&m, nullptr, 0, 0)) {
-                PostQuitMessage(static_cast<int>(m.wParam));
-                break;
-            }
+            if (!NextLoopMessage(m, MSGF_MENU)) break;
             if (GetCapture() != h || !IsWindow(h) || !IsWindow(owner)) break;
             if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
                 POINT p = m.pt;

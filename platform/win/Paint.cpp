@@ -6,26 +6,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace win::detail {
 
 namespace {
-constexpr int RGN_AND_ = 1;
-constexpr int RGN_OR_ = 2;
-constexpr int RGN_DIFF_ = 4;
-constexpr int RGN_COPY_ = 5;
-
-bool RgnEmpty(HRGN r) {
-    RECT box;
-    return !r || GetRgnBox(r, &box) <= 1 /*NULLREGION or ERROR*/;
-}
-
 bool NeedsPaint(const Window* w) {
-    return !RgnEmpty(w->Update) || w->NcPaint || w->InternalPaint;
+    return !w->Update.Empty() || w->NcPaint || w->InternalPaint;
 }
 
 Window* FindIn(Window* w) {
-    if (!w || !(w->Style & WS_VISIBLE)) return nullptr;
+    if (!w || !(w->Style & WS_VISIBLE) || w->NoRedraw || w->Handle == S().Locked) return nullptr;
     if (NeedsPaint(w)) return w;
     // Children lower in the stacking order paint first, as the ones above cover them.
     for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it)
@@ -35,29 +26,25 @@ Window* FindIn(Window* w) {
 
 // A DC on the window's part of its root's back buffer. client: the client area (else the whole
 // window). extra: a further limit in the window's client coordinates (client) or window coordinates.
-HDC MakeWindowDC(Window* w, bool client, HRGN extra) {
+HDC MakeWindowDC(Window* w, bool client, const gdi::Rgn* extra) {
     State& s = S();
     Window* root = Root(w);
     if (!root || root->MessageOnly) return nullptr;
     EnsureBackBuffer(root);
     bool clipChildren = (w->Style & WS_CLIPCHILDREN) != 0;
-    HRGN vis = VisibleRegion(w, client, clipChildren);
+    gdi::Rgn vis = VisibleRegion(w, client, clipChildren);
     POINT o = OriginInRoot(w);
     if (client) {
         o.x += w->Client.left;
         o.y += w->Client.top;
     }
     if (extra) {
-        HRGN e = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(e, extra, nullptr, RGN_COPY_);
-        OffsetRgn(e, o.x, o.y);
-        CombineRgn(vis, vis, e, RGN_AND_);
-        DeleteObject(ToObject(e));
+        gdi::Rgn e = *extra;
+        e.Translate(o.x, o.y);
+        vis.Intersect(e);
     }
-    RECT box{};
-    GetRgnBox(vis, &box);
+    RECT box = vis.Box();
     HDC dc = gdi::CreateSurfaceDC(root->Back, o, vis);
-    DeleteObject(ToObject(vis));
     if (dc) {
         DCInfo info;
         info.Hwnd = w->Handle;
@@ -68,10 +55,94 @@ HDC MakeWindowDC(Window* w, bool client, HRGN extra) {
 }
 
 void ClearUpdate(Window* w) {
-    if (w->Update) {
-        DeleteObject(ToObject(w->Update));
-        w->Update = nullptr;
+    w->Update.Clear();
+}
+
+// The value of a region handed in through the API; none for a null or bad handle.
+std::optional<gdi::Rgn> Value(HRGN h) {
+    bool valid = false;
+    gdi::Rgn r = gdi::RegionValue(h, &valid);
+    if (!valid) return std::nullopt;
+    return r;
+}
+
+// Moves the pixels of `target` (surface coordinates) from dx, dy back: whole row runs per rectangle
+// of the region. A target of one rectangle is moved in place, rows taken in the order that reads
+// each source row before it is overwritten; several rectangles read from a copy of the source rows.
+void MovePixels(gdi::Surface& back, const gdi::Rgn& target, int dx, int dy) {
+    RECT bounds{0, 0, back.Width(), back.Height()};
+    gdi::Rgn t = target;
+    t.IntersectRect(bounds);
+    gdi::Rgn source = t;
+    source.Translate(-dx, -dy);
+    source.IntersectRect(bounds);
+    source.Translate(dx, dy);
+    t.Intersect(source); // only pixels whose source lies on the surface
+    int n = 0;
+    const pixman_box32_t* boxes = t.Rects(n);
+    if (n == 0) return;
+    auto copyRow = [&](gdi::Pixel* to, const gdi::Pixel* from, int width) {
+        std::memmove(to, from, static_cast<std::size_t>(width) * sizeof(gdi::Pixel));
+    };
+    if (n == 1) {
+        const pixman_box32_t& b = boxes[0];
+        int width = b.x2 - b.x1;
+        if (dy > 0)
+            for (int y = b.y2 - 1; y >= b.y1; --y)
+                copyRow(back.Row32(y) + b.x1, back.Row32(y - dy) + b.x1 - dx, width);
+        else
+            for (int y = b.y1; y < b.y2; ++y)
+                copyRow(back.Row32(y) + b.x1, back.Row32(y - dy) + b.x1 - dx, width);
+        return;
     }
+    RECT box = t.Box();
+    OffsetRect(&box, -dx, -dy);
+    int copyWidth = box.right - box.left;
+    std::vector<gdi::Pixel> copy(static_cast<std::size_t>(copyWidth) *
+                                 static_cast<std::size_t>(box.bottom - box.top));
+    for (int y = box.top; y < box.bottom; ++y)
+        std::memcpy(&copy[static_cast<std::size_t>(y - box.top) * static_cast<std::size_t>(copyWidth)],
+                    back.Row32(y) + box.left, static_cast<std::size_t>(copyWidth) * sizeof(gdi::Pixel));
+    for (int i = 0; i < n; ++i) {
+        const pixman_box32_t& b = boxes[i];
+        for (int y = b.y1; y < b.y2; ++y) {
+            const gdi::Pixel* from =
+                &copy[static_cast<std::size_t>(y - dy - box.top) * static_cast<std::size_t>(copyWidth) +
+                      static_cast<std::size_t>(b.x1 - dx - box.left)];
+            copyRow(back.Row32(y) + b.x1, from, b.x2 - b.x1);
+        }
+    }
+}
+
+// Drawing on the screen DC lands on the overlay above every window: the difference between the
+// snapshot as handed out and as released is XORed onto it, so that inverting the same pixels again
+// (the splitter's drag line erased) clears it.
+void AddToOverlay(const gdi::Surface& before, const gdi::Surface& after) {
+    State& s = S();
+    std::shared_ptr<gdi::Surface> next;
+    bool any = false;
+    for (int y = 0; y < after.Height(); ++y) {
+        const gdi::Pixel* a = after.Row32(y);
+        const gdi::Pixel* b = before.Row32(y);
+        for (int x = 0; x < after.Width(); ++x) {
+            gdi::Pixel delta = (a[x] ^ b[x]) & 0x00FFFFFFu;
+            if (!delta) continue;
+            if (!next) {
+                next =
+                    s.Overlay && s.Overlay->Width() == after.Width() && s.Overlay->Height() == after.Height()
+                        ? std::shared_ptr<gdi::Surface>(s.Overlay->Clone())
+                        : std::make_shared<gdi::Surface>(after.Width(), after.Height(), 32);
+            }
+            next->Row32(y)[x] ^= delta;
+        }
+    }
+    if (!next) return;
+    for (int y = 0; y < next->Height() && !any; ++y) {
+        const gdi::Pixel* row = next->Row32(y);
+        any = std::any_of(row, row + next->Width(), [](gdi::Pixel p) { return (p & 0x00FFFFFFu) != 0; });
+    }
+    s.Overlay = any ? next : nullptr;
+    if (s.Display) s.Display->SetScreenOverlay(s.Overlay, POINT{0, 0});
 }
 
 } // namespace
@@ -113,17 +184,15 @@ bool KeepsItsPicture(Window* w) {
     return root && root->PerPixel;
 }
 
-void InvalidateImpl(Window* w, HRGN clientRgn, bool erase, int childrenMode /*0 style,1 all,2 none*/,
-                    bool validate) {
-    if (!validate && KeepsItsPicture(w)) return;
-    RECT all{0, 0, Width(w->Client), Height(w->Client)};
-    HRGN r = MakeRgn(all);
-    if (clientRgn) CombineRgn(r, r, clientRgn, RGN_AND_);
+void InvalidateImpl(Window* w, const gdi::Rgn* clientRgn, bool erase,
+                    int childrenMode /*0 style,1 all,2 none*/, bool validate) {
+    if (!validate && (KeepsItsPicture(w) || w->NoRedraw)) return;
+    gdi::Rgn r(RECT{0, 0, Width(w->Client), Height(w->Client)});
+    if (clientRgn) r.Intersect(*clientRgn);
     if (validate) {
-        if (w->Update) CombineRgn(w->Update, w->Update, r, RGN_DIFF_);
-    } else if (!RgnEmpty(r)) {
-        if (!w->Update) w->Update = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(w->Update, w->Update, r, RGN_OR_);
+        w->Update.Subtract(r);
+    } else if (!r.Empty()) {
+        w->Update.Union(r);
         if (erase) w->Erase = true;
     }
     bool kids = childrenMode == 1 || (childrenMode == 0 && !(w->Style & WS_CLIPCHILDREN));
@@ -131,37 +200,33 @@ void InvalidateImpl(Window* w, HRGN clientRgn, bool erase, int childrenMode /*0 
         for (HWND ch : w->Children) {
             Window* c = Get(ch);
             if (!c || !(c->Style & WS_VISIBLE)) continue;
-            HRGN cr = MakeRgn(c->Rect);
-            CombineRgn(cr, cr, r, RGN_AND_);
-            if (!RgnEmpty(cr)) {
-                OffsetRgn(cr, -c->Rect.left, -c->Rect.top);
+            gdi::Rgn cr(c->Rect);
+            cr.Intersect(r);
+            if (!cr.Empty()) {
+                cr.Translate(-c->Rect.left, -c->Rect.top);
                 // The part over the child's frame repaints its frame.
-                RECT cb{};
-                GetRgnBox(cr, &cb);
+                RECT cb = cr.Box();
                 RECT whole{0, 0, Width(c->Rect), Height(c->Rect)};
                 RECT inside;
                 bool inClient = IntersectRect(&inside, &cb, &c->Client) && EqualRect(&inside, &cb);
                 if (!validate && !inClient && !EqualRect(&c->Client, &whole)) c->NcPaint = true;
-                OffsetRgn(cr, -c->Client.left, -c->Client.top);
-                InvalidateImpl(c, cr, erase, childrenMode == 2 ? 2 : (childrenMode == 1 ? 1 : 0), validate);
+                cr.Translate(-c->Client.left, -c->Client.top);
+                InvalidateImpl(c, &cr, erase, childrenMode == 2 ? 2 : (childrenMode == 1 ? 1 : 0), validate);
             }
-            DeleteObject(ToObject(cr));
         }
     }
-    DeleteObject(ToObject(r));
 }
 
 } // namespace
 
-void InvalidateWindow(Window* w, const RECT* clientRect, HRGN clientRgn, bool erase, bool children) {
-    HRGN r = nullptr;
-    if (clientRgn) {
-        r = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(r, clientRgn, nullptr, RGN_COPY_);
-    } else if (clientRect)
-        r = MakeRgn(*clientRect);
-    InvalidateImpl(w, r, erase, children ? 1 : 0, false);
-    if (r) DeleteObject(ToObject(r));
+void InvalidateWindow(Window* w, const RECT* clientRect, const gdi::Rgn* clientRgn, bool erase,
+                      bool children) {
+    std::optional<gdi::Rgn> r;
+    if (clientRgn)
+        r = *clientRgn;
+    else if (clientRect)
+        r = gdi::Rgn(*clientRect);
+    InvalidateImpl(w, r ? &*r : nullptr, erase, children ? 1 : 0, false);
 }
 
 void InvalidateWhole(Window* w, bool erase, bool frame) {
@@ -200,9 +265,9 @@ void EraseNow(Window* w, bool children) {
         SendTo(h, WM_NCPAINT, 1, 0);
         if (!(w = Get(h))) return;
     }
-    if (w->Erase && !RgnEmpty(w->Update)) {
+    if (w->Erase && !w->Update.Empty()) {
         w->Erase = false;
-        HDC dc = MakeWindowDC(w, true, w->Update);
+        HDC dc = MakeWindowDC(w, true, &w->Update);
         if (dc) {
             SendTo(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
             ReleaseDC(h, dc);
@@ -262,17 +327,15 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
         SendTo(hwnd, WM_NCPAINT, 1, 0);
         if (!(w = Get(hwnd))) return nullptr;
     }
-    HRGN paint = w->Update ? w->Update : CreateRectRgn(0, 0, 0, 0);
-    w->Update = nullptr;
+    gdi::Rgn paint = std::move(w->Update);
+    w->Update = gdi::Rgn();
     w->InternalPaint = false;
     bool erase = w->Erase;
     w->Erase = false;
-    HDC dc = MakeWindowDC(w, true, paint);
-    RECT box{};
-    GetRgnBox(paint, &box);
+    HDC dc = MakeWindowDC(w, true, &paint);
+    RECT box = paint.Box();
     RECT all{0, 0, Width(w->Client), Height(w->Client)};
     IntersectRect(&box, &box, &all);
-    DeleteObject(ToObject(paint));
     *ps = PAINTSTRUCT{};
     ps->hdc = dc;
     ps->rcPaint = box;
@@ -302,24 +365,26 @@ BOOL InvalidateRect(HWND hwnd, const RECT* r, BOOL erase) {
 BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
     Window* w = Get(hwnd);
     if (!w) return FALSE;
-    InvalidateWindow(w, nullptr, region, erase != FALSE, false);
+    std::optional<gdi::Rgn> rg = Value(region);
+    InvalidateWindow(w, nullptr, rg ? &*rg : nullptr, erase != FALSE, false);
     return TRUE;
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT* r) {
     Window* w = Get(hwnd);
     if (!w) return FALSE;
-    HRGN rg = r ? MakeRgn(*r) : nullptr;
-    InvalidateImpl(w, rg, false, 0, true);
+    std::optional<gdi::Rgn> rg;
+    if (r) rg = gdi::Rgn(*r);
+    InvalidateImpl(w, rg ? &*rg : nullptr, false, 0, true);
     if (!r) ValidateAll(w, false); // a frame still to paint stays so
-    if (rg) DeleteObject(ToObject(rg));
     return TRUE;
 }
 
 BOOL ValidateRgn(HWND hwnd, HRGN region) {
     Window* w = Get(hwnd);
     if (!w) return FALSE;
-    InvalidateImpl(w, region, false, 0, true);
+    std::optional<gdi::Rgn> rg = Value(region);
+    InvalidateImpl(w, rg ? &*rg : nullptr, false, 0, true);
     if (!region) ValidateAll(w, false);
     return TRUE;
 }
@@ -334,18 +399,19 @@ BOOL RedrawWindow(HWND hwnd, const RECT* r, HRGN region, UINT flags) {
     Window* w = Get(hwnd);
     if (!w) return FALSE;
     int mode = (flags & RDW_ALLCHILDREN) ? 1 : (flags & RDW_NOCHILDREN) ? 2 : 0;
-    HRGN rg = region ? region : (r ? MakeRgn(*r) : nullptr);
+    std::optional<gdi::Rgn> rg = Value(region);
+    if (!rg && r) rg = gdi::Rgn(*r);
+    const gdi::Rgn* area = rg ? &*rg : nullptr;
     if (flags & RDW_INVALIDATE) {
-        InvalidateImpl(w, rg, (flags & RDW_ERASE) != 0, mode, false);
+        InvalidateImpl(w, area, (flags & RDW_ERASE) != 0, mode, false);
         if (flags & RDW_FRAME) w->NcPaint = true;
         if (flags & RDW_INTERNALPAINT) w->InternalPaint = true;
     } else if (flags & RDW_VALIDATE) {
-        InvalidateImpl(w, rg, false, mode, true);
+        InvalidateImpl(w, area, false, mode, true);
         if (flags & RDW_NOFRAME) w->NcPaint = false;
         if (flags & RDW_NOINTERNALPAINT) w->InternalPaint = false;
     }
     if (flags & RDW_NOERASE) w->Erase = false;
-    if (rg && rg != region) DeleteObject(ToObject(rg));
     if (flags & RDW_UPDATENOW)
         UpdateNow(w, mode != 2);
     else if (flags & RDW_ERASENOW)
@@ -363,9 +429,8 @@ BOOL UpdateWindow(HWND hwnd) {
 BOOL GetUpdateRect(HWND hwnd, RECT* r, BOOL erase) {
     Window* w = Get(hwnd);
     if (!w) return FALSE;
-    RECT box{};
-    bool any = !RgnEmpty(w->Update);
-    if (any) GetRgnBox(w->Update, &box);
+    bool any = !w->Update.Empty();
+    RECT box = w->Update.Box();
     if (r) *r = box;
     if (any && erase) EraseNow(w, false);
     return any ? TRUE : FALSE;
@@ -374,11 +439,8 @@ BOOL GetUpdateRect(HWND hwnd, RECT* r, BOOL erase) {
 int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
     Window* w = Get(hwnd);
     if (!w || !region) return 0;
-    if (RgnEmpty(w->Update)) {
-        SetRectRgn(region, 0, 0, 0, 0);
-        return 1; // NULLREGION
-    }
-    int kind = CombineRgn(region, w->Update, nullptr, RGN_COPY_);
+    int kind = gdi::AssignRegion(region, w->Update);
+    if (kind == NULLREGION) return kind;
     if (erase) EraseNow(w, false);
     return kind;
 }
@@ -395,51 +457,33 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT
     Window* root = Root(w);
     if (root && !root->MessageOnly) {
         EnsureBackBuffer(root);
-        // Copy through a snapshot so that overlapping source and destination work in any direction.
         POINT o = OriginInRoot(w);
         o.x += w->Client.left;
         o.y += w->Client.top;
-        gdi::Surface& back = *root->Back;
-        std::unique_ptr<gdi::Surface> snap = back.Clone();
         RECT dest = area;
         OffsetRect(&dest, dx, dy);
         IntersectRect(&dest, &dest, &clip);
-        HRGN vis = VisibleRegion(w, true, true);
-        for (int y = dest.top; y < dest.bottom; ++y) {
-            int by = y + o.y, sy = y - dy + o.y;
-            if (by < 0 || by >= back.Height() || sy < 0 || sy >= back.Height()) continue;
-            for (int x = dest.left; x < dest.right; ++x) {
-                int bx = x + o.x, sx = x - dx + o.x;
-                if (bx < 0 || bx >= back.Width() || sx < 0 || sx >= back.Width() || !PtInRegion(vis, bx, by))
-                    continue;
-                back.Row32(by)[bx] = snap->Row32(sy)[sx];
-            }
-        }
-        DeleteObject(ToObject(vis));
+        OffsetRect(&dest, o.x, o.y);
+        gdi::Rgn target = VisibleRegion(w, true, true);
+        target.IntersectRect(dest);
+        MovePixels(*root->Back, target, dx, dy);
         MarkDirty(root, RECT{o.x + clip.left, o.y + clip.top, o.x + clip.right, o.y + clip.bottom});
     }
     // What was uncovered needs painting.
-    HRGN uncovered = MakeRgn(area);
+    gdi::Rgn uncovered(area);
     RECT moved = area;
     OffsetRect(&moved, dx, dy);
-    HRGN mr = MakeRgn(moved);
-    CombineRgn(uncovered, uncovered, mr, RGN_DIFF_);
-    DeleteObject(ToObject(mr));
+    uncovered.Subtract(gdi::Rgn(moved));
     // Pending invalid parts move with the pixels.
-    if (w->Update) {
-        HRGN shifted = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(shifted, w->Update, nullptr, RGN_COPY_);
-        OffsetRgn(shifted, dx, dy);
-        HRGN c = MakeRgn(clip);
-        CombineRgn(shifted, shifted, c, RGN_AND_);
-        DeleteObject(ToObject(c));
-        CombineRgn(uncovered, uncovered, shifted, RGN_OR_);
-        DeleteObject(ToObject(shifted));
+    if (!w->Update.Empty()) {
+        gdi::Rgn shifted = w->Update;
+        shifted.Translate(dx, dy);
+        shifted.IntersectRect(clip);
+        uncovered.Union(shifted);
     }
-    if (update) CombineRgn(update, uncovered, nullptr, RGN_COPY_);
-    if (updateRect) GetRgnBox(uncovered, updateRect);
-    if (flags & SW_INVALIDATE) InvalidateImpl(w, uncovered, (flags & SW_ERASE) != 0, 0, false);
-    DeleteObject(ToObject(uncovered));
+    if (update) gdi::AssignRegion(update, uncovered);
+    if (updateRect) *updateRect = uncovered.Box();
+    if (flags & SW_INVALIDATE) InvalidateImpl(w, &uncovered, (flags & SW_ERASE) != 0, 0, false);
     if (flags & SW_SCROLLCHILDREN) {
         std::vector<HWND> kids = w->Children;
         for (HWND k : kids)
@@ -465,6 +509,8 @@ HDC GetDC(HWND hwnd) {
         HDC dc = gdi::CreateSurfaceDC(shot, POINT{0, 0});
         DCInfo info;
         info.Screen = true;
+        info.Shot = shot;
+        info.Before = shot->Clone();
         s.DCs[dc] = info;
         return dc;
     }
@@ -476,8 +522,9 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
     Window* w = Get(hwnd);
     if (!hwnd) return GetDC(nullptr);
     if (!w) return nullptr;
-    HRGN extra = (flags & DCX_INTERSECTRGN) ? clip : nullptr;
-    return MakeWindowDC(w, !(flags & DCX_WINDOW), extra);
+    std::optional<gdi::Rgn> extra;
+    if (flags & DCX_INTERSECTRGN) extra = Value(clip);
+    return MakeWindowDC(w, !(flags & DCX_WINDOW), extra ? &*extra : nullptr);
 }
 
 HDC GetWindowDC(HWND hwnd) {
@@ -495,6 +542,7 @@ int ReleaseDC(HWND, HDC dc) {
     if (!info.Screen)
         if (Window* w = Get(info.Hwnd)) MarkDirty(Root(w), info.Bounds);
     DeleteDC(dc);
+    if (info.Screen) AddToOverlay(*info.Before, *info.Shot);
     return 1;
 }
 
@@ -553,7 +601,17 @@ BOOL PrintWindow(HWND hwnd, HDC dc, UINT) {
     return TRUE;
 }
 
-BOOL LockWindowUpdate(HWND) {
+BOOL LockWindowUpdate(HWND hwnd) {
+    State& s = Started();
+    if (hwnd) {
+        if (!Get(hwnd) || (s.Locked && s.Locked != hwnd)) return FALSE;
+        s.Locked = hwnd;
+        return TRUE;
+    }
+    // What was drawn while locked never reached the screen: the whole tree paints again.
+    HWND was = std::exchange(s.Locked, nullptr);
+    if (Get(was))
+        RedrawWindow(was, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return TRUE;
 }
 

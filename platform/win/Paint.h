@@ -33,6 +33,7 @@ constexpr DWORD DCX_CLIPSIBLINGS = 0x00000010;
 constexpr DWORD DCX_PARENTCLIP = 0x00000020;
 constexpr DWORD DCX_EXCLUDERGN = 0x00000040;
 constexpr DWORD DCX_INTERSECTRGN = 0x00000080;
+constexpr DWORD DCX_LOCKWINDOWUPDATE = 0x00000400; // draws over a window tree held by LockWindowUpdate
 
 // Paints the window (and, with PRF_CHILDREN, its visible children) into `dc` with the window's
 // top-left at the DC's logical (0,0) — what WM_PRINT does by default.
@@ -41,6 +42,9 @@ BOOL PrintWindow(HWND hwnd, HDC dc, UINT flags);
 // WM_ERASEBKGND then WM_PAINT with the DC in wParam, then the visible children at their places.
 void PaintClientInto(HWND hwnd, HDC dc, POINT origin, bool children);
 
+// Freezes drawing of one window and its descendants until LockWindowUpdate(null): nothing drawn
+// reaches the screen and no WM_PAINT is generated; unlocking repaints the tree. One window at a time:
+// locking another while one is locked fails.
 BOOL LockWindowUpdate(HWND hwnd);
 
 } // namespace win

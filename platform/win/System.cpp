@@ -253,4 +253,10 @@ bool LayeredWindowsAvailable() {
     return Started().Display->HasCompositor();
 }
 
+HRESULT DwmIsCompositionEnabled(BOOL* enabled) {
+    if (!enabled) return E_INVALIDARG;
+    *enabled = LayeredWindowsAvailable() ? TRUE : FALSE;
+    return S_OK;
+}
+
 } // namespace win

@@ -120,5 +120,11 @@ BOOL MessageBeep(UINT type);
 // Layered windows (constant and per-pixel alpha) are shown as such: always headless, on X11 only with
 // a compositor. Without them the library takes its opaque paths.
 bool LayeredWindowsAvailable();
+// The composition query behind WM_DWMCOMPOSITIONCHANGED: composition is on where layered windows
+// are shown as such.
+using HRESULT = long;
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
+HRESULT DwmIsCompositionEnabled(BOOL* enabled);
 
 } // namespace win

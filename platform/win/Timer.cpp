@@ -2,6 +2,7 @@
 #include "platform/win/Internal.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace win::detail {
 
@@ -13,7 +14,7 @@ std::uint64_t NowMs() {
 }
 } // namespace
 
-bool NextTimerMessage(MSG& out, HWND filter) {
+bool NextTimerMessage(MSG& out, HWND filter, bool remove) {
     State& s = S();
     std::uint64_t now = NowMs();
     Timer* best = nullptr;
@@ -28,8 +29,9 @@ bool NextTimerMessage(MSG& out, HWND filter) {
         ++it;
     }
     if (!best) return false;
-    // A timer fires once however late it is; the next time counts from now.
-    best->Due = now + best->Interval;
+    // A timer fires once however late it is; the next time counts from now. A look without removing
+    // leaves it due, so that the next retrieval still finds the tick.
+    if (remove) best->Due = now + best->Interval;
     out = MSG{};
     out.hwnd = best->Hwnd;
     out.message = WM_TIMER;
@@ -40,12 +42,60 @@ bool NextTimerMessage(MSG& out, HWND filter) {
 
 std::int64_t MsUntilNextTimer() {
     State& s = S();
-    if (s.Timers.empty()) return -1;
+    bool hover = (s.Track.Flags & TME_HOVER) != 0;
+    if (s.Timers.empty() && !hover) return -1;
     std::uint64_t now = CurrentClock().NowMs();
-    std::uint64_t due = UINT64_MAX;
+    std::uint64_t due = hover ? s.Track.HoverDue : UINT64_MAX;
     for (const Timer& t : s.Timers)
         due = std::min(due, t.Due);
     return due <= now ? 0 : static_cast<std::int64_t>(due - now);
+}
+
+namespace {
+constexpr UINT kHoverTimeMs = 400; // HOVER_DEFAULT
+constexpr int kHoverSize = 4;      // the rectangle the pointer may wander in while resting
+} // namespace
+
+void StartHover(UINT timeMs) {
+    State& s = S();
+    s.Track.HoverTime = timeMs == HOVER_DEFAULT || timeMs == 0 ? kHoverTimeMs : timeMs;
+    s.Track.HoverFrom = s.CursorPos;
+    s.Track.HoverDue = NowMs() + s.Track.HoverTime;
+}
+
+void PointerMovedForHover(HWND over, POINT screen) {
+    State& s = S();
+    if (!(s.Track.Flags & TME_HOVER) || over != s.Track.Hwnd) return;
+    if (std::abs(screen.x - s.Track.HoverFrom.x) <= kHoverSize / 2 &&
+        std::abs(screen.y - s.Track.HoverFrom.y) <= kHoverSize / 2)
+        return;
+    s.Track.HoverFrom = screen;
+    s.Track.HoverDue = NowMs() + s.Track.HoverTime;
+}
+
+bool NextHoverMessage(MSG& out, HWND filter, bool remove) {
+    State& s = S();
+    MouseTrack& t = s.Track;
+    if (!(t.Flags & TME_HOVER) || NowMs() < t.HoverDue) return false;
+    Window* w = Get(t.Hwnd);
+    if (!w) {
+        t = {};
+        return false;
+    }
+    if (filter && filter != t.Hwnd && !IsChild(filter, t.Hwnd)) return false;
+    out = MSG{};
+    out.hwnd = t.Hwnd;
+    out.message = t.NonClient ? WM_NCMOUSEHOVER : WM_MOUSEHOVER;
+    POINT p = s.CursorPos;
+    if (!t.NonClient) ScreenToClient(t.Hwnd, &p);
+    out.wParam = t.NonClient ? static_cast<WPARAM>(HTCLIENT) : 0;
+    out.lParam = MAKELPARAM(p.x, p.y);
+    // Reported once: tracking the hover again takes another TrackMouseEvent.
+    if (remove) {
+        t.Flags &= ~TME_HOVER;
+        if (!t.Flags) t = {};
+    }
+    return true;
 }
 
 void KillWindowTimers(HWND h) {

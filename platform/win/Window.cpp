@@ -6,6 +6,8 @@
 #include <cstring>
 #include <set>
 
+#include <sys/mman.h>
+
 namespace win::detail {
 
 namespace {
@@ -32,8 +34,9 @@ void Reap() {
 } // namespace
 
 State& S() {
-    if (!theState) theState = new State();
-    return *theState;
+    // Made once, also when a worker thread posts first.
+    static State* const state = theState = new State();
+    return *state;
 }
 
 State& Started() {
@@ -43,6 +46,9 @@ State& Started() {
 
 Window* Get(HWND h) {
     if (!h || !theState) return nullptr;
+    // Every call on a window looks it up here, so this is where other threads are turned away.
+    if (theState->Display && std::this_thread::get_id() != theState->GuiThread)
+        throw WrongThreadError("window call from a thread other than the one that started the window system");
     auto it = theState->Windows.find(h);
     if (it == theState->Windows.end() || it->second->Dead) return nullptr;
     return it->second.get();
@@ -130,23 +136,28 @@ RECT ClientScreenRect(const Window* w) {
     return RECT{o.x + w->Client.left, o.y + w->Client.top, o.x + w->Client.right, o.y + w->Client.bottom};
 }
 
-HRGN MakeRgn(const RECT& r) {
-    return CreateRectRgn(r.left, r.top, r.right, r.bottom);
+bool Frozen(const Window* w) {
+    HWND locked = S().Locked;
+    for (; w; w = w->IsChild() ? Get(w->Parent) : nullptr)
+        if (w->NoRedraw || (locked && w->Handle == locked)) return true;
+    return false;
 }
 
-HRGN VisibleRegion(Window* w, bool clientOnly, bool clipChildren) {
+gdi::Rgn VisibleRegion(Window* w, bool clientOnly, bool clipChildren) {
+    if (Frozen(w)) return gdi::Rgn();
     POINT o = OriginInRoot(w);
     RECT base = clientOnly ? w->Client : RECT{0, 0, Width(w->Rect), Height(w->Rect)};
     OffsetRect(&base, o.x, o.y);
-    HRGN rgn = MakeRgn(base);
+    gdi::Rgn rgn(base);
+    auto frameInRoot = [](const Window* c) {
+        POINT co = OriginInRoot(c);
+        return RECT{co.x, co.y, co.x + Width(c->Rect), co.y + Height(c->Rect)};
+    };
     if (clipChildren) {
         for (HWND ch : w->Children) {
             Window* c = Get(ch);
             if (!c || !(c->Style & WS_VISIBLE)) continue;
-            POINT co = OriginInRoot(c);
-            HRGN cr = CreateRectRgn(co.x, co.y, co.x + Width(c->Rect), co.y + Height(c->Rect));
-            CombineRgn(rgn, rgn, cr, 4 /*RGN_DIFF*/);
-            DeleteObject(ToObject(cr));
+            rgn.Subtract(gdi::Rgn(frameInRoot(c)));
         }
     }
     // Ancestors' client areas and the siblings above each window on the way up.
@@ -157,21 +168,16 @@ HRGN VisibleRegion(Window* w, bool clientOnly, bool clipChildren) {
         POINT po = OriginInRoot(parent);
         RECT pc = parent->Client;
         OffsetRect(&pc, po.x, po.y);
-        HRGN pr = MakeRgn(pc);
-        CombineRgn(rgn, rgn, pr, 1 /*RGN_AND*/);
-        DeleteObject(ToObject(pr));
+        rgn.IntersectRect(pc);
         for (HWND sib : parent->Children) {
             if (sib == cur->Handle) break;
             Window* sw = Get(sib);
             if (!sw || !(sw->Style & WS_VISIBLE) || (sw->ExStyle & WS_EX_TRANSPARENT)) continue;
-            POINT so = OriginInRoot(sw);
-            HRGN sr = CreateRectRgn(so.x, so.y, so.x + Width(sw->Rect), so.y + Height(sw->Rect));
-            CombineRgn(rgn, rgn, sr, 4);
-            DeleteObject(ToObject(sr));
+            rgn.Subtract(gdi::Rgn(frameInRoot(sw)));
         }
         cur = parent;
     }
-    if (cur && cur->Region) CombineRgn(rgn, rgn, cur->Region, 1);
+    if (cur && cur->Region) rgn.Intersect(*cur->Region);
     return rgn;
 }
 
@@ -181,37 +187,139 @@ namespace win {
 using namespace detail;
 
 // ---- object instances: plain procedures that call a function object -------------------------------
+// Each instance is a few bytes of machine code in an executable page: it loads its slot into the fifth
+// argument register and jumps to one common procedure. Pages are added as needed and slots are
+// reused, so there is no limit. The function object is shared with every running call, so an
+// instance freed from inside its own call lives until that call returns.
 namespace {
-constexpr int kObjectInstanceSlots = 512;
-ObjectWndProc instanceHandlers[kObjectInstanceSlots];
-bool instanceUsed[kObjectInstanceSlots];
+struct InstanceSlot {
+    std::shared_ptr<ObjectWndProc> Handler;
+    WNDPROC Code = nullptr;
+};
 
-template <int I> LRESULT InstanceProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    return instanceHandlers[I] ? instanceHandlers[I](h, m, w, l) : DefWindowProc(h, m, w, l);
+LRESULT InstanceEntry(HWND h, UINT m, WPARAM w, LPARAM l, InstanceSlot* slot) {
+    std::shared_ptr<ObjectWndProc> handler = slot->Handler;
+    if (!handler || !*handler) return DefWindowProc(h, m, w, l);
+    return (*handler)(h, m, w, l);
 }
-template <int... I> constexpr std::array<WNDPROC, sizeof...(I)> MakeTable(std::integer_sequence<int, I...>) {
-    return {&InstanceProc<I>...};
+
+constexpr std::size_t kInstanceCodeSize = 32;
+constexpr std::size_t kInstancePageSize = 4096;
+
+class InstancePool {
+public:
+    WNDPROC Make(ObjectWndProc handler) {
+        if (FFree.empty() && !AddPage()) return nullptr;
+        InstanceSlot* slot = FFree.back();
+        FFree.pop_back();
+        slot->Handler = std::make_shared<ObjectWndProc>(std::move(handler));
+        FByCode[slot->Code] = slot;
+        return slot->Code;
+    }
+    void Free(WNDPROC code) {
+        auto it = FByCode.find(code);
+        if (it == FByCode.end()) return;
+        it->second->Handler.reset();
+        FFree.push_back(it->second);
+        FByCode.erase(it);
+    }
+
+private:
+    bool AddPage() {
+        void* page =
+            mmap(nullptr, kInstancePageSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page == MAP_FAILED) return false;
+        auto* bytes = static_cast<unsigned char*>(page);
+        std::size_t count = kInstancePageSize / kInstanceCodeSize;
+        std::vector<InstanceSlot*> made;
+        for (std::size_t i = 0; i < count; ++i) {
+            FSlots.push_back(std::make_unique<InstanceSlot>());
+            InstanceSlot* slot = FSlots.back().get();
+            unsigned char* code = bytes + i * kInstanceCodeSize;
+            Emit(code, slot);
+            slot->Code = reinterpret_cast<WNDPROC>(code);
+            made.push_back(slot);
+        }
+        if (mprotect(page, kInstancePageSize, PROT_READ | PROT_EXEC) != 0) {
+            munmap(page, kInstancePageSize);
+            FSlots.resize(FSlots.size() - count);
+            return false;
+        }
+        __builtin___clear_cache(reinterpret_cast<char*>(bytes),
+                                reinterpret_cast<char*>(bytes + kInstancePageSize));
+        // Lowest address last, so that the first instances come from the start of the page.
+        FFree.insert(FFree.end(), made.rbegin(), made.rend());
+        return true;
+    }
+
+    static void Emit(unsigned char* code, InstanceSlot* slot) {
+        auto ctx = reinterpret_cast<std::uint64_t>(slot);
+        auto target = reinterpret_cast<std::uint64_t>(&InstanceEntry);
+#if defined(__x86_64__)
+        // mov r8, ctx ; mov rax, target ; jmp rax
+        const unsigned char head[] = {0x49, 0xB8};
+        std::memcpy(code, head, 2);
+        std::memcpy(code + 2, &ctx, 8);
+        code[10] = 0x48;
+        code[11] = 0xB8;
+        std::memcpy(code + 12, &target, 8);
+        code[20] = 0xFF;
+        code[21] = 0xE0;
+#elif defined(__aarch64__)
+        // ldr x4, ctx ; ldr x16, target ; br x16 ; nop ; ctx ; target
+        const std::uint32_t ops[] = {0x58000084u, 0x580000B0u, 0xD61F0200u, 0xD503201Fu};
+        std::memcpy(code, ops, sizeof ops);
+        std::memcpy(code + 16, &ctx, 8);
+        std::memcpy(code + 24, &target, 8);
+#else
+#error "object instances need a thunk for this processor"
+#endif
+    }
+
+    std::vector<std::unique_ptr<InstanceSlot>> FSlots;
+    std::vector<InstanceSlot*> FFree;
+    std::unordered_map<WNDPROC, InstanceSlot*> FByCode;
+};
+
+InstancePool& Instances() {
+    static InstancePool pool;
+    return pool;
 }
-const std::array<WNDPROC, kObjectInstanceSlots> kInstanceTable =
-    MakeTable(std::make_integer_sequence<int, kObjectInstanceSlots>{});
 } // namespace
 
 WNDPROC MakeObjectInstance(ObjectWndProc handler) {
-    for (int i = 0; i < kObjectInstanceSlots; ++i)
-        if (!instanceUsed[i]) {
-            instanceUsed[i] = true;
-            instanceHandlers[i] = std::move(handler);
-            return kInstanceTable[i];
-        }
-    return nullptr;
+    return Instances().Make(std::move(handler));
 }
 
 void FreeObjectInstance(WNDPROC proc) {
-    for (int i = 0; i < kObjectInstanceSlots; ++i)
-        if (kInstanceTable[i] == proc) {
-            instanceUsed[i] = false;
-            instanceHandlers[i] = nullptr;
-        }
+    Instances().Free(proc);
+}
+
+namespace {
+constexpr const char* kUtilWindowClass = "UtilWindow";
+}
+
+HWND AllocateHWnd(ObjectWndProc handler) {
+    WNDCLASS wc;
+    if (!GetClassInfo(0, kUtilWindowClass, &wc)) {
+        wc = WNDCLASS{};
+        wc.lpfnWndProc = &DefWindowProc;
+        wc.lpszClassName = kUtilWindowClass;
+        RegisterClass(&wc);
+    }
+    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, 0,
+                            nullptr);
+    if (!h) return nullptr;
+    WNDPROC proc = MakeObjectInstance(std::move(handler));
+    if (proc) SetWindowLong(h, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+    return h;
+}
+
+void DeallocateHWnd(HWND hwnd) {
+    if (!Get(hwnd)) return;
+    auto proc = reinterpret_cast<WNDPROC>(GetWindowLong(hwnd, GWL_WNDPROC));
+    DestroyWindow(hwnd);
+    FreeObjectInstance(proc);
 }
 
 // ---- classes -------------------------------------------------------------------------------------
@@ -389,21 +497,17 @@ void FinishDestroy(Window* w) {
     w = Get(h);
     if (!w) return;
     KillWindowTimers(h);
+    RemoveTrayIcons(h);
     ReleaseWindowDCs(h);
     CaretWindowGone(h);
     if (s.Focus == h) s.Focus = nullptr;
     if (s.Active == h) s.Active = nullptr;
     if (s.Capture == h) s.Capture = nullptr;
+    if (s.Locked == h) s.Locked = nullptr;
     if (s.Track.Hwnd == h) s.Track = {};
     if (s.HoverHwnd == h) s.HoverHwnd = nullptr;
-    if (w->Region) {
-        DeleteObject(ToObject(w->Region));
-        w->Region = nullptr;
-    }
-    if (w->Update) {
-        DeleteObject(ToObject(w->Update));
-        w->Update = nullptr;
-    }
+    w->Region.reset();
+    w->Update.Clear();
     w->Back.reset();
     if (w->Native && s.Display) {
         s.Display->DestroyNative(w->Native);
@@ -424,6 +528,7 @@ void FinishDestroy(Window* w) {
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
     State& s = Started();
+    if (Lower(className) == Lower(MDICLIENT)) EnsureMdiClientClass();
     auto cit = s.Classes.find(Lower(className));
     if (cit == s.Classes.end()) return nullptr;
     bool messageOnly = parent == HWND_MESSAGE;
@@ -540,6 +645,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w = Get(h);
     if (!w) return nullptr;
     InvalidateWhole(w, true, true);
+    if (exStyle & WS_EX_MDICHILD) MdiChildCreated(w);
+    if (!(w = Get(h))) return nullptr;
     if (style & WS_VISIBLE) {
         if (style & WS_MAXIMIZE)
             ShowWindow(h, SW_SHOWMAXIMIZED);
@@ -575,6 +682,9 @@ BOOL DestroyWindow(HWND hwnd) {
     }
     if (s.Active == hwnd) ActivateNextAfter(w);
     if (w->IsChild()) NotifyParents(w, WM_DESTROY);
+    w = Get(hwnd);
+    if (!w) return TRUE;
+    if (w->ExStyle & WS_EX_MDICHILD) MdiChildGone(w);
     w = Get(hwnd);
     if (!w) return TRUE;
     // Capture and focus inside the window go away.

@@ -5,6 +5,7 @@
 #include "platform/win/Styles.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace win {
@@ -76,14 +77,26 @@ int GetWindowTextLength(HWND hwnd);
 BOOL SetWindowText(HWND hwnd, const char* text);
 std::string GetWindowTextString(HWND hwnd);
 
+// Window calls, SendMessage included, belong to the thread that started the window system; from any
+// other thread they throw this. PostMessage and PostThreadMessage work from every thread.
+struct WrongThreadError : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
 // ---- window procedures ---------------------------------------------------------------------------
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // A plain window procedure that calls `handler`: for objects whose methods handle a window's
-// messages. Valid until FreeObjectInstance; null when every slot is taken.
+// messages. Valid until FreeObjectInstance; a call running when it is freed finishes normally. Null
+// only when the system refuses executable memory.
 using ObjectWndProc = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 WNDPROC MakeObjectInstance(ObjectWndProc handler);
 void FreeObjectInstance(WNDPROC proc);
+// A hidden top-level window whose messages go to `handler` (through an object instance), for objects
+// that need a window only to receive messages: timers, posted and broadcast messages, callbacks such
+// as the tray's. DeallocateHWnd destroys it and frees its instance.
+HWND AllocateHWnd(ObjectWndProc handler);
+void DeallocateHWnd(HWND hwnd);
 
 // ---- messages ------------------------------------------------------------------------------------
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -103,5 +116,17 @@ BOOL InSendMessage();
 // Numbers from 0xC000 on, the same for the same name (case-insensitive).
 UINT RegisterWindowMessage(const char* name);
 BOOL GetQueueStatusHasInput();
+
+// ---- the window system's own loops ---------------------------------------------------------------
+// The loops that run inside a call (move/size, system menu, caption buttons, scroll bars, drag
+// detection) take their messages themselves. Each hands every message to the message filter first,
+// with the loop's MSGF_ code; a filter returning TRUE consumed it and the loop skips it. The idle
+// callback runs each time such a loop is about to wait for input. Both replace the previous one and
+// return it; null removes them.
+using MessageFilterHook = std::function<BOOL(MSG*, int code)>;
+MessageFilterHook SetMessageFilterHook(MessageFilterHook hook);
+BOOL CallMsgFilter(MSG* msg, int code);
+using LoopIdleHook = std::function<void()>;
+LoopIdleHook SetLoopIdleHook(LoopIdleHook hook);
 
 } // namespace win

@@ -532,3 +532,95 @@ TEST_F(SystemTest, CopyImageGivesAnIconAtTheAskedSize) {
 
 } // namespace
 } // namespace wintest
+
+namespace wintest {
+namespace {
+
+using namespace win;
+
+TEST_F(InputTest, HoverIsReportedOnceAfterThePointerRestsAndARestlessPointerStartsOver) {
+    HWND a = Make("a", WS_POPUP | WS_VISIBLE, 0, Box(10, 10, 100, 100));
+    std::vector<POINT> hovers;
+    int leaves = 0;
+    SetHandler(a, [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT&) {
+        if (m == WM_MOUSEHOVER) hovers.push_back(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+        leaves += m == WM_MOUSELEAVE;
+        return false;
+    });
+    Display().MouseMove(50, 50);
+    Pump();
+    TRACKMOUSEEVENT t;
+    t.dwFlags = TME_HOVER | TME_LEAVE;
+    t.hwndTrack = a;
+    t.dwHoverTime = HOVER_DEFAULT;
+    ASSERT_TRUE(TrackMouseEvent(&t));
+    Clock().Advance(300);
+    Display().MouseMove(51, 51); // within the hover rectangle: the rest goes on
+    Pump();
+    Clock().Advance(90);
+    Pump();
+    EXPECT_TRUE(hovers.empty());
+    Clock().Advance(20);
+    Pump();
+    ASSERT_EQ(hovers.size(), 1u);
+    EXPECT_EQ(hovers[0], (POINT{41, 41})); // client coordinates
+    Clock().Advance(1000);
+    Pump();
+    EXPECT_EQ(hovers.size(), 1u); // once per TrackMouseEvent
+    // Tracked again: moving away restarts the wait.
+    TrackMouseEvent(&t);
+    Clock().Advance(300);
+    Display().MouseMove(70, 70);
+    Pump();
+    Clock().Advance(300);
+    Pump();
+    EXPECT_EQ(hovers.size(), 1u);
+    Clock().Advance(150);
+    Pump();
+    EXPECT_EQ(hovers.size(), 2u);
+    // Leave tracking stays after the hover was reported.
+    Display().MouseMove(300, 300);
+    Pump();
+    EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(SystemTest, IconInfoGivesTheMaskAndThePicture) {
+    gdi::Surface image(4, 2, 32);
+    image.Fill(0xFF112233u);
+    image.SetPixel(1, 0, 0x00000000u); // transparent
+    image.SetPixel(3, 1, 0x00FFFFFFu);
+    HICON icon = CreateIconFromSurface(image, true, POINT{2, 1});
+    ICONINFO ii;
+    ASSERT_TRUE(GetIconInfo(icon, &ii));
+    EXPECT_FALSE(ii.fIcon);
+    EXPECT_EQ(ii.xHotspot, 2u);
+    EXPECT_EQ(ii.yHotspot, 1u);
+    BITMAP bm;
+    ASSERT_EQ(GetObject(ToObject(ii.hbmMask), sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, 4);
+    EXPECT_EQ(bm.bmHeight, 2);
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    unsigned char mask[4] = {};
+    ASSERT_EQ(GetBitmapBits(ii.hbmMask, sizeof mask, mask), 4);
+    EXPECT_EQ(mask[0] & 0xF0, 0x40); // row 0: x = 1 transparent
+    EXPECT_EQ(mask[2] & 0xF0, 0x10); // row 1: x = 3 transparent
+    std::uint32_t color[8] = {};
+    ASSERT_EQ(GetBitmapBits(ii.hbmColor, sizeof color, color), static_cast<int>(sizeof color));
+    EXPECT_EQ(color[0] & 0xFFFFFFu, 0x112233u);
+    DeleteObject(ToObject(ii.hbmMask));
+    DeleteObject(ToObject(ii.hbmColor));
+    DestroyIcon(icon);
+    // The display's own shapes: no picture here, the whole cell counts.
+    ASSERT_TRUE(GetIconInfo(LoadCursor(0, IDC_ARROW), &ii));
+    EXPECT_EQ(ii.hbmColor, nullptr);
+    GetObject(ToObject(ii.hbmMask), sizeof bm, &bm);
+    EXPECT_EQ(bm.bmHeight, GetSystemMetrics(SM_CYCURSOR));
+    DeleteObject(ToObject(ii.hbmMask));
+    EXPECT_FALSE(GetIconInfo(nullptr, &ii));
+    BOOL composed = FALSE;
+    EXPECT_EQ(DwmIsCompositionEnabled(&composed), S_OK);
+    EXPECT_TRUE(composed); // the headless display composes
+}
+
+} // namespace
+} // namespace wintest

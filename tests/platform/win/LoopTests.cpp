@@ -275,3 +275,216 @@ TEST(WindowClassTest, AClassGivenBackMayBeRegisteredAgainAcrossRestarts) {
 
 } // namespace
 } // namespace wintest
+
+namespace wintest {
+namespace {
+
+using namespace win;
+
+TEST_F(LoopTest, ObjectInstancesAreUnlimitedAndOutliveAFreeInsideTheirOwnCall) {
+    // Far more than any fixed table would hold, each reaching its own function object.
+    constexpr int kMany = 1500;
+    std::vector<WNDPROC> made;
+    for (int i = 0; i < kMany; ++i) {
+        made.push_back(MakeObjectInstance([i](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return i; }));
+        ASSERT_NE(made.back(), nullptr) << i;
+    }
+    for (int i = 0; i < kMany; i += 97)
+        EXPECT_EQ(CallWindowProc(made[static_cast<std::size_t>(i)], nullptr, WM_USER, 0, 0), i);
+    for (WNDPROC p : made)
+        FreeObjectInstance(p);
+
+    // A control that frees itself inside a handler: the function object (and what it captured) stays
+    // alive until the call returns; afterwards the freed slot serves a new instance.
+    HWND w = Make("w", WS_POPUP, 0, Box(0, 0, 10, 10));
+    WNDPROC self = nullptr;
+    std::string captured = "still here";
+    self = MakeObjectInstance([&self, text = captured](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m != WM_USER) return DefWindowProc(h, m, wp, lp);
+        FreeObjectInstance(self);
+        return static_cast<LRESULT>(text.size()); // reads the capture after the free
+    });
+    SetWindowLong(w, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(self));
+    EXPECT_EQ(SendMessage(w, WM_USER, 0, 0), static_cast<LRESULT>(captured.size()));
+    SetWindowLong(w, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProc));
+    WNDPROC next = MakeObjectInstance([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 5; });
+    EXPECT_EQ(CallWindowProc(next, w, WM_USER, 0, 0), 5);
+    FreeObjectInstance(next);
+}
+
+TEST_F(LoopTest, ATimerTickIsTakenOnlyByTheRetrievalThatRemovesIt) {
+    HWND w = Make("w", WS_POPUP, 0, Box(0, 0, 10, 10));
+    SetTimer(w, 7, 100, nullptr);
+    MSG m;
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    Clock().Advance(100);
+    // Looking first does not use up the tick.
+    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, w);
+    EXPECT_EQ(m.wParam, 7u);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    // A tick that falls due while WaitMessage waits is left for the retrieval after it, and so is a
+    // tick that was already due when it was called.
+    WaitMessage();
+    ASSERT_TRUE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 7u);
+    Clock().Advance(150);
+    WaitMessage();
+    EXPECT_TRUE(PeekMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+}
+
+// Filter and idle hooks that record what the window system's own loops hand them.
+class LoopHookTest : public LoopTest {
+protected:
+    void SetUp() override {
+        LoopTest::SetUp();
+        SetMessageFilterHook([this](MSG* m, int code) -> BOOL {
+            if (m->message == WM_KEYDOWN) keys.push_back({code, m->wParam});
+            return consume.count(m->wParam) && m->message == WM_KEYDOWN ? TRUE : FALSE;
+        });
+    }
+    void TearDown() override {
+        SetMessageFilterHook(nullptr);
+        SetLoopIdleHook(nullptr);
+        LoopTest::TearDown();
+    }
+    // The idle callback plays the user: each time a loop waits it sends the next scripted input.
+    void Script(std::vector<std::function<void()>> steps) {
+        FSteps = std::move(steps);
+        SetLoopIdleHook([this] {
+            ++idles;
+            if (FNext < FSteps.size()) FSteps[FNext++]();
+        });
+    }
+    std::vector<std::pair<int, WPARAM>> keys;
+    std::set<WPARAM> consume;
+    int idles = 0;
+
+private:
+    std::vector<std::function<void()>> FSteps;
+    std::size_t FNext = 0;
+};
+
+TEST_F(LoopHookTest, TheMoveLoopHandsKeysToTheFilterAndWaitsThroughTheIdleCallback) {
+    HWND f = Make("form", WS_POPUP | WS_CAPTION, 0, Box(100, 100, 300, 200));
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    consume = {VK_ESCAPE}; // the filter takes Escape, so the loop never cancels
+    Display().MouseMove(200, 110);
+    Display().MouseDown();
+    Script({[&] { Display().MouseMove(220, 130); }, [&] { Display().KeyPress(VK_ESCAPE); },
+            [&] { Display().MouseUp(); }});
+    Pump();
+    EXPECT_EQ(idles, 3);
+    EXPECT_EQ(keys, (std::vector<std::pair<int, WPARAM>>{{MSGF_MOVE, VK_ESCAPE}}));
+    RECT r;
+    GetWindowRect(f, &r);
+    EXPECT_EQ(r, Box(120, 120, 300, 200));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(LoopHookTest, TheSystemMenuLoopHandsKeysToTheFilterAndWaitsThroughTheIdleCallback) {
+    HWND f = Make("form", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, Box(50, 50, 200, 150));
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    Display().KeyPress(VK_MENU);
+    Script({[&] { Display().KeyPress(VK_DOWN); }, [&] { Display().KeyPress(VK_ESCAPE); }});
+    Pump();
+    EXPECT_EQ(idles, 2);
+    EXPECT_EQ(keys, (std::vector<std::pair<int, WPARAM>>{{MSGF_MENU, VK_DOWN}, {MSGF_MENU, VK_ESCAPE}}));
+    EXPECT_EQ(FindWindow("#32768", nullptr), nullptr);
+    EXPECT_FALSE(IsIconic(f));
+}
+
+TEST_F(LoopTest, WindowCallsFromAnotherThreadAreRefusedPostingIsNot) {
+    int seen = 0;
+    HWND w = Make("w", WS_POPUP, 0, Box(0, 0, 10, 10), nullptr, [&](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m == WM_USER) ++seen;
+        return false;
+    });
+    bool sendRefused = false, showRefused = false;
+    BOOL posted = FALSE;
+    std::thread worker([&] {
+        try {
+            SendMessage(w, WM_USER, 0, 0);
+        } catch (const WrongThreadError&) {
+            sendRefused = true;
+        }
+        try {
+            ShowWindow(w, SW_SHOW);
+        } catch (const WrongThreadError&) {
+            showRefused = true;
+        }
+        posted = PostMessage(w, WM_USER, 0, 0);
+    });
+    worker.join();
+    EXPECT_TRUE(sendRefused);
+    EXPECT_TRUE(showRefused);
+    EXPECT_FALSE(IsWindowVisible(w));
+    EXPECT_EQ(seen, 0);
+    EXPECT_TRUE(posted);
+    Pump();
+    EXPECT_EQ(seen, 1);
+}
+
+TEST(LoopThreadTest, PostingBeforeTheStartLeavesTheStartToTheGuiThread) {
+    ASSERT_FALSE(WindowSystemStarted());
+    std::thread worker([] { PostMessage(nullptr, WM_USER + 3, 11, 0); });
+    worker.join();
+    EXPECT_FALSE(WindowSystemStarted());
+    backend::HeadlessSession session;
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_USER + 3);
+    EXPECT_EQ(m.wParam, 11u);
+    // This thread started the window system, so its window calls are served.
+    WNDCLASS wc;
+    wc.lpfnWndProc = &DefWindowProc;
+    wc.lpszClassName = "ThreadTest";
+    RegisterClass(&wc);
+    HWND w = CreateWindowEx(0, "ThreadTest", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, 0, nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(SendMessage(w, WM_NULL, 0, 0), 0);
+    DestroyWindow(w);
+    UnregisterClass("ThreadTest", 0);
+}
+
+} // namespace
+} // namespace wintest
+
+namespace wintest {
+namespace {
+
+using namespace win;
+
+TEST_F(LoopTest, AllocatedWindowsGetPostedSentAndBroadcastMessagesAndMayFreeThemselves) {
+    UINT created = RegisterWindowMessage("TaskbarCreated");
+    std::vector<UINT> got;
+    HWND util = nullptr;
+    util = AllocateHWnd([&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_USER || m == created || m == WM_TIMER) got.push_back(m);
+        if (m == WM_USER + 1) {
+            DeallocateHWnd(util); // inside its own handler
+            got.push_back(m);
+            return 0;
+        }
+        return DefWindowProc(h, m, w, l);
+    });
+    ASSERT_NE(util, nullptr);
+    EXPECT_FALSE(IsWindowVisible(util));
+    PostMessage(util, WM_USER, 0, 0);
+    Pump();
+    SendMessage(reinterpret_cast<HWND>(0xFFFF), created, 0, 0); // HWND_BROADCAST
+    SetTimer(util, 1, 10, nullptr);
+    Clock().Advance(10);
+    Pump();
+    KillTimer(util, 1);
+    EXPECT_EQ(got, (std::vector<UINT>{WM_USER, created, WM_TIMER}));
+    SendMessage(util, WM_USER + 1, 0, 0);
+    EXPECT_FALSE(IsWindow(util));
+    EXPECT_EQ(got.back(), WM_USER + 1);
+}
+
+} // namespace
+} // namespace wintest

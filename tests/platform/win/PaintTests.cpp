@@ -8,6 +8,8 @@
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Region.h"
 
+#include <cstring>
+
 namespace wintest {
 namespace {
 
@@ -197,6 +199,213 @@ TEST_F(PaintTest, WindowDCIncludesTheFrameAndTheScreenDCReadsWhatIsShown) {
     EXPECT_EQ(GetPixel(screen, 30, 30), kGreen);
     EXPECT_EQ(GetPixel(screen, 20, 10), kRed);
     ReleaseDC(nullptr, screen);
+}
+
+} // namespace
+} // namespace wintest
+
+namespace wintest {
+namespace {
+
+using namespace win;
+
+class RedrawTest : public WinTest {
+protected:
+    // Draws a colour over the client area straight through GetDC, as code painting outside WM_PAINT.
+    static void DrawNow(HWND h, COLORREF color) {
+        HDC dc = GetDC(h);
+        RECT all;
+        GetClientRect(h, &all);
+        HBRUSH b = CreateSolidBrush(color);
+        FillRect(dc, &all, b);
+        DeleteObject(ToObject(b));
+        ReleaseDC(h, dc);
+    }
+    int Paints(HWND h) const {
+        int n = 0;
+        for (const TraceEntry& e : Raw())
+            n += e.Hwnd == h && e.Msg == WM_PAINT;
+        return n;
+    }
+};
+
+TEST_F(RedrawTest, RedrawingOffKeepsDrawingAndInvalidationOffTheScreenUntilItIsOnAgain) {
+    std::vector<COLORREF> colors = {0x0000FF};
+    HWND form = Make("form", WS_POPUP | WS_VISIBLE, 0, Box(10, 10, 100, 80), nullptr,
+                     [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& r) {
+                         if (m != WM_PAINT) return false;
+                         PAINTSTRUCT ps;
+                         HDC dc = BeginPaint(h, &ps);
+                         HBRUSH b = CreateSolidBrush(colors.back());
+                         FillRect(dc, &ps.rcPaint, b);
+                         DeleteObject(ToObject(b));
+                         EndPaint(h, &ps);
+                         r = 0;
+                         return true;
+                     });
+    Pump();
+    ASSERT_EQ(Display().PixelAt(50, 50), 0xFFFF0000u);
+    SendMessage(form, WM_SETREDRAW, FALSE, 0);
+    Clear();
+    colors.push_back(0x00FF00);
+    InvalidateRect(form, nullptr, TRUE);
+    DrawNow(form, 0x00FF00);
+    Pump();
+    EXPECT_EQ(Paints(form), 0);
+    EXPECT_EQ(Display().PixelAt(50, 50), 0xFFFF0000u);
+    // On again: the whole window paints.
+    SendMessage(form, WM_SETREDRAW, TRUE, 0);
+    Pump();
+    EXPECT_EQ(Paints(form), 1);
+    EXPECT_EQ(Display().PixelAt(50, 50), 0xFF00FF00u);
+}
+
+TEST_F(RedrawTest, ALockedTreeDrawsNothingUntilUnlockedThenPaintsAgain) {
+    HWND form = Make("form", WS_POPUP | WS_VISIBLE, 0, Box(10, 10, 100, 80));
+    HWND child = Make("child", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 30, 30), form);
+    HWND other = Make("other", WS_POPUP | WS_VISIBLE, 0, Box(200, 10, 50, 50));
+    Pump();
+    gdi::Pixel before = Display().PixelAt(25, 25);
+    ASSERT_TRUE(LockWindowUpdate(form));
+    EXPECT_FALSE(LockWindowUpdate(other)); // one locked window at a time
+    Clear();
+    DrawNow(child, 0x0000FF);
+    InvalidateRect(child, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(Paints(child), 0);
+    EXPECT_EQ(Display().PixelAt(25, 25), before);
+    // Windows outside the tree draw as ever.
+    DrawNow(other, 0x0000FF);
+    Pump();
+    EXPECT_EQ(Display().PixelAt(220, 30), 0xFFFF0000u);
+    ASSERT_TRUE(LockWindowUpdate(nullptr));
+    Pump();
+    EXPECT_EQ(Paints(form), 1);
+    EXPECT_EQ(Paints(child), 1);
+    EXPECT_TRUE(LockWindowUpdate(other));
+    LockWindowUpdate(nullptr);
+}
+
+} // namespace
+} // namespace wintest
+
+namespace wintest {
+namespace {
+
+using namespace win;
+
+class ScreenTest : public WinTest {};
+
+// The splitter's drag line: a halftone pattern inverted on the screen DC, twice.
+TEST_F(ScreenTest, ALineInvertedOnTheScreenShowsAboveEveryWindowAndInvertingItAgainErasesIt) {
+    HWND form = Make("form", WS_POPUP | WS_VISIBLE, 0, Box(50, 50, 200, 150));
+    Make("top", WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST, Box(100, 100, 60, 60));
+    Pump();
+    auto before = Display().Compose();
+    static const WORD kHalftone[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+    HBITMAP bits = CreateBitmap(8, 8, 1, 1, kHalftone);
+    HBRUSH brush = CreatePatternBrush(bits);
+    auto drawLine = [&] {
+        HDC dc = GetDCEx(nullptr, nullptr, DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+        HGDIOBJ old = SelectObject(dc, ToObject(brush));
+        PatBlt(dc, 120, 40, 4, 200, PATINVERT);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+    };
+    drawLine();
+    Pump();
+    auto drawn = Display().Compose();
+    int changed = 0, outside = 0;
+    for (int y = 0; y < drawn->Height(); ++y)
+        for (int x = 0; x < drawn->Width(); ++x)
+            if (drawn->Row32(y)[x] != before->Row32(y)[x]) {
+                ++changed;
+                outside += x < 120 || x >= 124 || y < 40 || y >= 240;
+            }
+    EXPECT_GT(changed, 4 * 200 / 4); // the pattern's set pixels, over the form and the top-most window
+    EXPECT_EQ(outside, 0);
+    // The window below repaints; the line stays over it.
+    InvalidateRect(form, nullptr, TRUE);
+    Pump();
+    EXPECT_NE(Display().PixelAt(121, 61), before->Row32(61)[121]);
+    drawLine();
+    Pump();
+    auto erased = Display().Compose();
+    for (int y = 0; y < erased->Height(); ++y)
+        ASSERT_EQ(
+            std::memcmp(erased->Row32(y), before->Row32(y), static_cast<std::size_t>(erased->Width()) * 4), 0)
+            << "row " << y;
+    DeleteObject(ToObject(brush));
+    DeleteObject(ToObject(bits));
+}
+
+TEST_F(ScreenTest, DropShadowWindowsCastASoftShadowBesideAndBelow) {
+    WNDCLASS wc;
+    wc.style = CS_DROPSHADOW;
+    wc.lpfnWndProc = &DefWindowProc;
+    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    wc.lpszClassName = "ShadowTest";
+    RegisterClass(&wc);
+    HWND plain = Make("plain", WS_POPUP | WS_VISIBLE, 0, Box(300, 100, 50, 50));
+    HWND shadowed = CreateWindowEx(WS_EX_TOOLWINDOW, "ShadowTest", "", WS_POPUP | WS_VISIBLE, 100, 100, 50,
+                                   50, nullptr, nullptr, 0, nullptr);
+    Pump();
+    gdi::Pixel desktop = Display().PixelAt(5, 5);
+    // Beside the plain window: the desktop. Beside the shadowed one: darker, most near the window.
+    EXPECT_EQ(Display().PixelAt(351, 120), desktop);
+    gdi::Pixel nearEdge = Display().PixelAt(150, 120), farEdge = Display().PixelAt(153, 120);
+    EXPECT_LT(nearEdge & 0xFF, desktop & 0xFF);
+    EXPECT_LT(nearEdge & 0xFF, farEdge & 0xFF);
+    EXPECT_LT(farEdge & 0xFF, desktop & 0xFF);
+    EXPECT_LT(Display().PixelAt(120, 151) & 0xFF, desktop & 0xFF); // below
+    EXPECT_EQ(Display().PixelAt(102, 151), desktop);               // the shadow starts offset
+    EXPECT_EQ(Display().PixelAt(155, 120), desktop);
+    DestroyWindow(shadowed);
+    DestroyWindow(plain);
+    UnregisterClass("ShadowTest", 0);
+}
+
+} // namespace
+} // namespace wintest
+
+namespace wintest {
+namespace {
+
+using namespace win;
+
+TEST_F(PaintTest, ADeferredAlignPassInvalidatesOnceAndErasesAfterTheLastMove) {
+    constexpr int kPanels = 20;
+    HWND form = Make("form", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, Box(0, 0, 400, 420));
+    std::vector<HWND> panels;
+    for (int i = 0; i < kPanels; ++i)
+        panels.push_back(Make("panel", WS_CHILD | WS_VISIBLE, 0, Box(0, i * 10, 100, 10), form));
+    Pump();
+    Clear();
+    // Each panel gets twice as high and moves down to make room: one pass, as an align does it.
+    HDWP dwp = BeginDeferWindowPos(kPanels);
+    for (int i = 0; i < kPanels; ++i)
+        dwp = DeferWindowPos(dwp, panels[static_cast<std::size_t>(i)], nullptr, 0, i * 20, 400, 20,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(EndDeferWindowPos(dwp));
+    // Every move is done before anything is erased.
+    std::size_t lastMove = 0, firstErase = Raw().size();
+    for (std::size_t i = 0; i < Raw().size(); ++i) {
+        if (Raw()[i].Msg == WM_WINDOWPOSCHANGED) lastMove = i;
+        if (Raw()[i].Msg == WM_ERASEBKGND || Raw()[i].Msg == WM_NCPAINT) firstErase = std::min(firstErase, i);
+    }
+    EXPECT_LT(lastMove, firstErase);
+    Pump();
+    std::map<HWND, int> erases, paints;
+    for (const TraceEntry& e : Raw()) {
+        if (e.Msg == WM_ERASEBKGND) ++erases[e.Hwnd];
+        if (e.Msg == WM_PAINT) ++paints[e.Hwnd];
+    }
+    EXPECT_EQ(paints[form], 1);
+    EXPECT_LE(erases[form], 1);
+    for (HWND p : panels) {
+        EXPECT_EQ(erases[p], 1);
+        EXPECT_EQ(paints[p], 1);
+    }
 }
 
 } // namespace

@@ -17,6 +17,37 @@ constexpr int kDefaultScreenWidth = 1024;
 constexpr int kDefaultScreenHeight = 768;
 constexpr int kDefaultPanelHeight = 40;
 
+// The soft shadow of a CS_DROPSHADOW window: offset to the right and down, fading out over its width.
+constexpr int kShadowSize = 4;
+constexpr unsigned kShadowAlpha = 96;
+
+void DrawShadow(gdi::Surface& out, const win::RECT& window, const win::RECT& screen) {
+    win::RECT s = window;
+    win::OffsetRect(&s, kShadowSize, kShadowSize);
+    for (int y = s.top; y < s.bottom; ++y) {
+        int sy = y - screen.top;
+        if (sy < 0 || sy >= out.Height()) continue;
+        gdi::Pixel* dst = out.Row32(sy);
+        for (int x = s.left; x < s.right; ++x) {
+            int sx = x - screen.left;
+            if (sx < 0 || sx >= out.Width()) continue;
+            if (x < window.right && y < window.bottom) continue; // under the window itself
+            // Distance inwards from the shadow's outer edges: the darkest at the window's edge.
+            int d = std::min({s.right - 1 - x, s.bottom - 1 - y, x - s.left, y - s.top});
+            unsigned a = kShadowAlpha * static_cast<unsigned>(std::min(d, kShadowSize - 1) + 1) / kShadowSize;
+            gdi::Pixel p = dst[sx];
+            auto dim = [a](gdi::Pixel c, int shift) {
+                return ((c >> shift) & 0xFFu) * (255u - a) / 255u << shift;
+            };
+            dst[sx] = 0xFF000000u | dim(p, 16) | dim(p, 8) | dim(p, 0);
+        }
+    }
+}
+
+constexpr int DefaultScreenWidth = 1024;
+constexpr int DefaultScreenHeight = 768;
+constexpr int DefaultPanelHeight = 40;
+
 gdi::Pixel Blend(gdi::Pixel under, gdi::Pixel over, unsigned alpha) {
     if (alpha >= 255) return over | 0xFF000000u;
     if (alpha == 0) return under;
@@ -372,6 +403,7 @@ std::unique_ptr<gdi::Surface> HeadlessBackend::Compose() {
         if (!n.Shown || n.Minimized || !n.Back) continue;
         const gdi::Surface& b = *n.Back;
         const win::RECT& r = n.Desc.Rect;
+        if (n.Desc.DropShadow) DrawShadow(*out, r, all);
         for (int y = 0; y < b.Height(); ++y) {
             int sy = r.top + y - all.top;
             if (sy < 0 || sy >= H) continue;
@@ -387,7 +419,47 @@ std::unique_ptr<gdi::Surface> HeadlessBackend::Compose() {
             }
         }
     }
+    if (FOverlay) {
+        for (int y = 0; y < FOverlay->Height(); ++y) {
+            int sy = FOverlayOrigin.y + y - all.top;
+            if (sy < 0 || sy >= H) continue;
+            const gdi::Pixel* src = FOverlay->Row32(y);
+            gdi::Pixel* dst = out->Row32(sy);
+            for (int x = 0; x < FOverlay->Width(); ++x) {
+                int sx = FOverlayOrigin.x + x - all.left;
+                if (sx >= 0 && sx < W) dst[sx] ^= src[x] & 0x00FFFFFFu;
+            }
+        }
+    }
     return out;
+}
+
+bool HeadlessBackend::SetTrayIcon(std::uint64_t key, const TrayIconDesc* icon) {
+    if (icon)
+        FTray[key] = *icon;
+    else
+        FTray.erase(key);
+    return true;
+}
+
+void HeadlessBackend::TrayInput(std::uint64_t key, win::UINT message) {
+    Event e;
+    e.Type = EventType::TrayInput;
+    e.TrayIcon = key;
+    e.TrayMessage = message;
+    Push(e);
+}
+
+void HeadlessBackend::RestartTray() {
+    FTray.clear();
+    Event e;
+    e.Type = EventType::TrayRestarted;
+    Push(e);
+}
+
+void HeadlessBackend::SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) {
+    FOverlay = std::move(xorPixels);
+    FOverlayOrigin = origin;
 }
 
 gdi::Pixel HeadlessBackend::PixelAt(int x, int y) {

@@ -44,6 +44,9 @@ public:
     void Present(NativeId window, const std::shared_ptr<gdi::Surface>& backBuffer,
                  const win::RECT& dirty) override;
 
+    void SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) override;
+    bool SetTrayIcon(std::uint64_t key, const TrayIconDesc* icon) override;
+
     void GrabPointer(NativeId window, bool keyboard) override;
     void ReleasePointer() override;
     void SetCursor(NativeId window, const CursorShape& shape) override;
@@ -76,6 +79,11 @@ public:
     void KeyPress(unsigned vk, const std::string& text = ""); // down and up
     // The user gave the keyboard to another program.
     void FocusAway();
+    // The recorded notification area: the icons shown by key, a mouse message or NIN_BALLOONUSERCLICK
+    // on one of them, and a restart of the area (its icons gone).
+    const std::map<std::uint64_t, TrayIconDesc>& TrayIcons() const { return FTray; }
+    void TrayInput(std::uint64_t key, win::UINT message);
+    void RestartTray();
     void Push(const Event& e);
     bool Pending() const;
 
@@ -112,6 +120,9 @@ private:
     static bool InShape(const std::vector<win::RECT>& rects, int x, int y);
 
     std::vector<MonitorDesc> FMonitors;
+    std::shared_ptr<const gdi::Surface> FOverlay;
+    win::POINT FOverlayOrigin{0, 0};
+    std::map<std::uint64_t, TrayIconDesc> FTray;
     std::map<NativeId, NativeInfo> FWindows;
     std::vector<NativeId> FOrder;
     NativeId FNext = 0x100;

@@ -105,6 +105,56 @@ std::unique_ptr<gdi::Surface> X11Backend::CaptureScreen(const win::RECT& r) {
     return FC->CaptureScreen(r);
 }
 
+void X11Backend::SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) {
+    // Gone first, so that the picture taken below is of the screen without it.
+    if (FOverlay) {
+        DestroyNative(FOverlay);
+        FOverlay = 0;
+    }
+    if (!xorPixels) return;
+    std::vector<win::RECT> runs; // screen coordinates
+    win::RECT box{0, 0, 0, 0};
+    for (int y = 0; y < xorPixels->Height(); ++y) {
+        const gdi::Pixel* row = xorPixels->Row32(y);
+        for (int x = 0; x < xorPixels->Width();) {
+            if (!(row[x] & 0x00FFFFFFu)) {
+                ++x;
+                continue;
+            }
+            int start = x;
+            while (x < xorPixels->Width() && (row[x] & 0x00FFFFFFu))
+                ++x;
+            win::RECT r{origin.x + start, origin.y + y, origin.x + x, origin.y + y + 1};
+            runs.push_back(r);
+            win::UnionRect(&box, &box, &r);
+        }
+    }
+    if (runs.empty()) return;
+    std::unique_ptr<gdi::Surface> under = CaptureScreen(box);
+    auto picture = std::make_shared<gdi::Surface>(box.right - box.left, box.bottom - box.top, 32);
+    for (int y = 0; y < picture->Height(); ++y) {
+        const gdi::Pixel* delta = xorPixels->Row32(box.top - origin.y + y) + (box.left - origin.x);
+        gdi::Pixel* out = picture->Row32(y);
+        for (int x = 0; x < picture->Width(); ++x) {
+            gdi::Pixel below = under && y < under->Height() && x < under->Width() ? under->Row32(y)[x] : 0;
+            out[x] = 0xFF000000u | ((below ^ delta[x]) & 0x00FFFFFFu);
+        }
+    }
+    NativeWindowDesc d;
+    d.Kind = NativeKind::Glow; // unmanaged, no window type, never focused
+    d.Rect = box;
+    d.TopMost = true;
+    d.ToolWindow = true;
+    FOverlay = CreateNative(d);
+    if (!FOverlay) return;
+    for (win::RECT& r : runs)
+        win::OffsetRect(&r, -box.left, -box.top);
+    const std::vector<win::RECT> noInput;
+    SetShape(FOverlay, &runs, &noInput);
+    ShowNative(FOverlay, true, false);
+    Present(FOverlay, picture, win::RECT{0, 0, picture->Width(), picture->Height()});
+}
+
 // ---- native windows -----------------------------------------------------------------------------
 
 NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {

@@ -42,6 +42,10 @@ public:
     void Present(NativeId window, const std::shared_ptr<gdi::Surface>& backBuffer,
                  const win::RECT& dirty) override;
 
+    // An unmanaged, input-transparent window above the others, shaped to the pixels the overlay
+    // changes and showing the screen under it with them inverted.
+    void SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) override;
+
     void GrabPointer(NativeId window, bool keyboard) override;
     void ReleasePointer() override;
     void SetCursor(NativeId window, const CursorShape& shape) override;
@@ -72,6 +76,7 @@ private:
     std::map<std::uintptr_t, x11::XId> FPictureCursors;
     int FWakeFd = -1;
     bool FPointerOutside = false; // the pointer left our windows and has not come back yet
+    NativeId FOverlay = 0;
     win::POINT FLastPointer;
 };
 

@@ -242,6 +242,31 @@ TEST_F(X11BackendTest, ShapesComeFromTheRegionRectangles) {
     }
 }
 
+TEST_F(X11BackendTest, TheScreenOverlayIsAnInputTransparentWindowOnTopOverTheChangedPixelsOnly) {
+    // A vertical line two pixels wide at x = 10..11, rows 5..44, of a 20x50 overlay at (200, 100).
+    auto pixels = std::make_shared<gdi::Surface>(20, 50, 32);
+    for (int y = 5; y < 45; ++y) {
+        pixels->Row32(y)[10] = 0x00FFFFFFu;
+        pixels->Row32(y)[11] = 0x00FFFFFFu;
+    }
+    Settle();
+    std::vector<unsigned long> before = FProbe->StackingOrder();
+    FBackend->SetScreenOverlay(pixels, win::POINT{200, 100});
+    Settle();
+    std::vector<unsigned long> after = FProbe->StackingOrder();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    unsigned long overlay = after.back(); // on top of everything
+    EXPECT_EQ(std::find(before.begin(), before.end(), overlay), before.end());
+    EXPECT_TRUE(FProbe->Viewable(overlay));
+    EXPECT_TRUE(FProbe->OverrideRedirect(overlay));
+    EXPECT_EQ(FProbe->Geometry(overlay), Rect(210, 105, 212, 145));
+    EXPECT_TRUE(FProbe->Shape(overlay, true).empty()) << "clicks go through to the windows below";
+    // Cleared: the window goes.
+    FBackend->SetScreenOverlay(nullptr, win::POINT{0, 0});
+    Settle();
+    EXPECT_EQ(FProbe->StackingOrder(), before);
+}
+
 // ---- pixels -------------------------------------------------------------------------------------
 
 TEST_F(X11BackendTest, PresentCopiesTheDirtyPartOfTheBackBufferWithOrWithoutSharedMemory) {
