@@ -50,14 +50,15 @@ bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, 
     return out->Plugin->Encode(&out->Block) >= 0;
 }
 
+// A file whose last samples or closing writes fail is lost: the run must not end as completed.
 bool CloseOutput(void* User) {
     auto* out = static_cast<Output*>(User);
     out->Container->Flush();
-    if (out->Block.Produced > 0) out->Plugin->Encode(&out->Block);
-    out->Plugin->Close(1);
+    bool ok = out->Block.Produced == 0 || out->Plugin->Encode(&out->Block) >= 0;
+    if (out->Plugin->Close(1) < 0) ok = false;
     out->Plugin.reset();
     out->Container.reset();
-    return true;
+    return ok;
 }
 
 } // namespace

@@ -24,10 +24,6 @@ constexpr std::size_t kSignatureSize = 12;
 DVDMessagePump Pump = nullptr;
 std::uint64_t LastPumpMs = 0;
 
-void ReportFailure(const std::string& What, const std::string& Error) {
-    std::fprintf(stderr, "DVD engine: %s failed: %s\n", What.c_str(), Error.c_str());
-}
-
 bool HasExtension(const std::string& Path, const char* Ext) {
     std::size_t dot = Path.find_last_of('.');
     if (dot == std::string::npos || Path.find_first_of("/\\", dot) != std::string::npos) return false;
@@ -38,6 +34,10 @@ bool HasExtension(const std::string& Path, const char* Ext) {
 }
 
 } // namespace
+
+void ReportFailure(const std::string& What, const std::string& Error) {
+    std::fprintf(stderr, "DVD engine: %s failed: %s\n", What.c_str(), Error.c_str());
+}
 
 void PumpMessages() {
     if (!Pump) return;

@@ -70,6 +70,9 @@ void PumpMessages();
 void PumpMessagesNow();
 constexpr int kPumpIntervalMs = 50;
 
+// Writes what failed and why to the log (the standard error stream).
+void ReportFailure(const std::string& What, const std::string& Error);
+
 // Copies Text into a zero-terminated field of Size bytes, cutting it when too long.
 void CopyText(char* Field, std::size_t Size, const std::string& Text);
 

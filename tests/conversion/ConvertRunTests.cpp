@@ -97,11 +97,11 @@ private:
 
     bool Close() {
         FContainer->Flush();
-        if (FBlock.Produced > 0) FPlugin->Encode(&FBlock);
-        FPlugin->Close(1);
+        bool ok = FBlock.Produced == 0 || FPlugin->Encode(&FBlock) >= 0;
+        if (FPlugin->Close(1) < 0) ok = false;
         FPlugin.reset();
         FContainer.reset();
-        return true;
+        return ok;
     }
 
     AudioFormatBlock FBlock;

@@ -31,6 +31,7 @@ public:
     int SampleCalls = 0;
     std::uint64_t Bytes = 0;       // delivered in total
     bool RefuseOpen = false;       // open output answers false
+    bool RefuseClose = false;      // close output answers false (the file could not be finished)
     int RefuseSamplesAt = -1;      // the audio-samples call (from 0) that answers false
     bool SizeCallback = false;     // offer the output-size callback (bytes of the open piece)
     bool CloseWithoutOpen = false; // a close arrived with no piece open
@@ -57,7 +58,7 @@ public:
                 h->CloseWithoutOpen = true;
             else
                 h->Files.back().Closed = true;
-            return true;
+            return !h->RefuseClose;
         };
         if (SizeCallback)
             cb.OutputSize = [](void* U) -> std::int32_t {

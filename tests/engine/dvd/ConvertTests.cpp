@@ -393,13 +393,16 @@ TEST(ConvertFailureTest, RefusingCallbacksEndTheRunWithTheirResults) {
         const char* Name;
         bool RefuseOpen;
         int RefuseSamplesAt;
+        bool RefuseClose;
         std::uint8_t Result;
-        int SampleCalls;
-        int Closes; // a close follows only an open that succeeded
+        int SampleCalls; // -1: every block of the title
+        int Closes;      // a close follows only an open that succeeded
     };
     const Case cases[] = {
-        {"open output refused", true, -1, dcrEncoderInitFailure, 0, 0},
-        {"third block of samples refused", false, 2, dcrEncodingError, 3, 1},
+        {"open output refused", true, -1, false, dcrEncoderInitFailure, 0, 0},
+        {"third block of samples refused", false, 2, false, dcrEncodingError, 3, 1},
+        // Every sample was taken, but the file could not be finished: no completed run.
+        {"close output refused", false, -1, true, dcrEncodingError, -1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -408,10 +411,12 @@ TEST(ConvertFailureTest, RefusingCallbacksEndTheRunWithTheirResults) {
         ConvertHarness h;
         h.RefuseOpen = c.RefuseOpen;
         h.RefuseSamplesAt = c.RefuseSamplesAt;
+        h.RefuseClose = c.RefuseClose;
         Prepare(engine, h, 0, 0);
         EXPECT_EQ(engine.Convert(), c.Result);
         EXPECT_EQ(h.Opens, 1);
-        EXPECT_EQ(h.SampleCalls, c.SampleCalls);
+        if (c.SampleCalls >= 0) EXPECT_EQ(h.SampleCalls, c.SampleCalls);
+        if (c.RefuseClose) EXPECT_NEAR(h.Files.at(0).Seconds(), 12.0, DurationTolerance);
         EXPECT_EQ(h.Closes, c.Closes);
     }
 }

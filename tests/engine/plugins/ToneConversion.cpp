@@ -72,7 +72,7 @@ bool ToneConversion::CloseOutput() {
         } catch (...) {
             ok = false;
         }
-        FPlugin->Close(1);
+        if (FPlugin->Close(1) < 0) ok = false;
     }
     FPlugin.reset();
     FContainer.reset();
