@@ -335,7 +335,7 @@ bool ConvertRun::StartProducer() {
     FFresh = true;
     auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
     if (!reader) return false;
-    FProducer = std::make_unique<PcmProducer>(std::move(reader), FStream, FSettings.Options.Volume);
+    FProducer = std::make_unique<PcmProducer>(std::move(reader), FStream, FSettings.Volume);
     return FProducer->Start();
 }
 

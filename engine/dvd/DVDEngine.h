@@ -180,8 +180,12 @@ struct DVDEngineCallbacks {
 struct DVDConvertOptions {
     std::uint8_t Options[6]; // option bytes, passed as stored
     std::uint8_t Reserved[2];
-    double Volume; // volume factor
+    double Volume; // the task's volume: ConvertOptionsFullVolume keeps the samples as they are
 };
+
+// The volume a task stores for 100 % (its volume bar's scale), as DVDConvertOptions carries it.
+// DVDEngine::SetVolume takes the factor itself, 1.0 for 100 %.
+constexpr double ConvertOptionsFullVolume = 3.0;
 static_assert(sizeof(DVDConvertOptions) == 16);
 static_assert(offsetof(DVDConvertOptions, Volume) == 8);
 

@@ -196,7 +196,7 @@ std::uint8_t Convert(PluginOutputs& Outputs, int Title, int Audio, int SplitMode
                      const std::vector<std::uint8_t>& Chapters = {}) {
     dvd::DvdEngineImpl engine;
     if (!engine.OpenDVDFolder(kMulti.c_str())) return 255;
-    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, 1.0};
+    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, ConvertOptionsFullVolume};
     engine.SetConvertOptions(&options);
     DVDEngineCallbacks callbacks = Outputs.Callbacks();
     engine.SetCallbacks(&callbacks);

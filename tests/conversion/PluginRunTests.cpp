@@ -57,9 +57,8 @@ public:
         const std::uint8_t order[kTaskConvertOptionByteCount] = {0, 1, 2, 5, 3, 4};
         for (int i = 0; i < kTaskConvertOptionByteCount; ++i)
             options.Options[i] = bytes[order[i]];
-        // The task keeps its volume on the volume bar's scale, where 3.0 is 100 %; the engine's factor
-        // is 1.0 for 100 %, so the task's value goes to the engine divided by 3.0.
-        options.Volume = FTask.Volume / kTaskDefaultVolume;
+        // The task's volume travels as stored; the engine knows its scale.
+        options.Volume = FTask.Volume;
         FEngine.SetConvertOptions(&options);
 
         DVDEngineCallbacks callbacks{};

@@ -81,8 +81,10 @@ public:
     }
 };
 
-// The settings a run sends before Convert, for one title and audio stream of the opened source.
-inline void Prepare(DVDEngine& Engine, ConvertHarness& Harness, int Title, int Audio, double Volume = 1.0) {
+// The settings a run sends before Convert, for one title and audio stream of the opened source;
+// Volume is the task's (ConvertOptionsFullVolume for 100 %).
+inline void Prepare(DVDEngine& Engine, ConvertHarness& Harness, int Title, int Audio,
+                    double Volume = ConvertOptionsFullVolume) {
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, Volume};
     Engine.SetConvertOptions(&options);
     DVDEngineCallbacks callbacks = Harness.Callbacks();
