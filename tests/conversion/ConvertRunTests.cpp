@@ -45,11 +45,9 @@ public:
     std::vector<std::string> Paths; // of the files opened
     std::vector<OutputNameInfo> Names;
 
-    PluginOutputs() { InitAudioFormatBlock(FBlock); }
     ~PluginOutputs() {
         FContainer.reset();
         FPlugin.reset();
-        ReleaseAudioFormatBlock(FBlock);
     }
 
     DVDEngineCallbacks Callbacks() {
@@ -91,20 +89,19 @@ private:
     }
 
     bool Encode(const std::int16_t* Samples, std::uint32_t Bytes) {
-        FContainer->Process(Samples, static_cast<std::int32_t>(Bytes >> 2));
-        return FPlugin->Encode(&FBlock) >= 0;
+        return FContainer->Process(Samples, static_cast<std::int32_t>(Bytes >> 2)) &&
+               FPlugin->Encode(&FBlock) >= 0;
     }
 
     bool Close() {
-        FContainer->Flush();
-        bool ok = FBlock.Produced == 0 || FPlugin->Encode(&FBlock) >= 0;
+        bool ok = FContainer->Flush() && (FBlock.Produced == 0 || FPlugin->Encode(&FBlock) >= 0);
         if (FPlugin->Close(1) < 0) ok = false;
         FPlugin.reset();
         FContainer.reset();
         return ok;
     }
 
-    AudioFormatBlock FBlock;
+    AudioExchangeBlock FBlock;
     std::unique_ptr<EncoderPlugin> FPlugin;
     std::unique_ptr<ResampleContainer> FContainer;
 };
