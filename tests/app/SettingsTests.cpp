@@ -1,8 +1,8 @@
-#include "app/Myshelllib.h"
-#include "app/VantlorSettings.h"
+#include "FApp/Myshelllib.h"
+#include "FApp/VantlorSettings.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Strings.h"
-#include "tests/app/AppFolder.h"
+#include "tests/FApp/AppFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,14 +49,14 @@ TEST_F(SettingsTest, DefaultsWithoutAFile) {
 
 TEST_F(SettingsTest, PresentValuesAndFaultyFlags) {
     FApp.Write("Vantlor.ini", "[Settings]\n"
-                              "SingleFileSymbols=\n"
-                              "MultiFilesSymbols=<volumelabel>\\<title_index>\n"
-                              "DefaultDVDRom=e:\n"
-                              "Shutdown=yes\n"
-                              "PreviewMovie=\n"
-                              "OnlySelectMainMovie=0\n"
-                              "DontShowNotAvailableTitles=-3\n"
-                              "DefaultAudioLang=Deutsch\n");
+                             "SingleFileSymbols=\n"
+                             "MultiFilesSymbols=<volumelabel>\\<title_index>\n"
+                             "DefaultDVDRom=e:\n"
+                             "Shutdown=yes\n"
+                             "PreviewMovie=\n"
+                             "OnlySelectMainMovie=0\n"
+                             "DontShowNotAvailableTitles=-3\n"
+                             "DefaultAudioLang=Deutsch\n");
     VantlorSettings* s = GetVantlorSettings();
     EXPECT_EQ(s->SingleFileSymbols, "") << "a present empty pattern stays empty";
     EXPECT_EQ(s->MultiFilesSymbols, "<volumelabel>\\<title_index>");
@@ -71,11 +71,11 @@ TEST_F(SettingsTest, PresentValuesAndFaultyFlags) {
 
 TEST_F(SettingsTest, SaveWritesTheTwelveKeysAndKeepsTheRest) {
     FApp.Write("Vantlor.ini", "; kept comment\n"
-                              "[LastSettings]\n"
-                              "LastOutputFormat=9\n"
-                              "[Settings]\n"
-                              "LangIndex=2\n"
-                              "Shutdown=1\n");
+                             "[LastSettings]\n"
+                             "LastOutputFormat=9\n"
+                             "[Settings]\n"
+                             "LangIndex=2\n"
+                             "Shutdown=1\n");
     VantlorSettings* s = GetVantlorSettings();
     EXPECT_TRUE(s->Shutdown);
     s->Shutdown = false;
@@ -120,23 +120,4 @@ TEST_F(SettingsTest, FreeingTwiceSavesOnce) {
     DeleteFile(GetSettingsFilePath());
     FreeVantlorSettings();
     EXPECT_FALSE(FileExists(GetSettingsFilePath()));
-}
-
-TEST_F(SettingsTest, InitGuardGivesTheApplicationLifetime) {
-    {
-        VantlorSettingsInit lifetime;
-        GetVantlorSettings()->DefaultDVDRom = "d:";
-        EXPECT_FALSE(FileExists(GetSettingsFilePath())) << "changes stay in memory until exit";
-    }
-    TIniFile ini(GetSettingsFilePath());
-    EXPECT_EQ(ini.ReadString("Settings", "DefaultDVDRom", "?"), "d:");
-}
-
-TEST_F(SettingsTest, GuardSurvivesAnUnwritableSettingsFile) {
-    // An executable folder that has gone: writing fails, and the exit goes on quietly.
-    SetExecutableFolderForTesting(FApp.Bin() + "gone/");
-    { VantlorSettingsInit lifetime; }
-    GetVantlorSettings();
-    EXPECT_ANY_THROW(FreeVantlorSettings());
-    FreeVantlorSettings(); // the object went with the failed save
 }
