@@ -4,6 +4,7 @@
 // finished both end the run with the encoding-failure result, and the log names the cause.
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@
 
 namespace {
 
-const std::string Tool = VANTLOR_BIN_DIR "/dvdconvert";
-const std::string Dvd = VANTLOR_BINARY_DIR "/dvd/tests/multi";
+const std::string Tool = testing_support::BinDir() + "/dvdconvert";
+const std::string Dvd = testing_support::DvdDir() + "/tests/multi";
 constexpr int kDone = 0; // the engine's results, as the tool's exit code
 constexpr int kEncodingError = 4;
 constexpr std::uintmax_t kNoLimit = 0;
