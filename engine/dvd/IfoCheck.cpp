@@ -159,9 +159,10 @@ private:
     bool Pgc(std::uint64_t Start, std::uint64_t Limit) {
         if (!Inside(Start, PgcSize, Limit)) return Fail("a program chain lies outside its table");
         const std::uint8_t* pgc = Data_ + Start;
+        // Only what the library reads is checked: it takes a chain without a table (offset 0), and
+        // one with more programs than cells, as it comes.
         std::uint8_t programs = pgc[2];
         std::uint8_t cells = pgc[3];
-        if (programs > cells) return Fail("a program chain has more programs than cells");
         std::uint16_t commands = U16(pgc + 0xe4);
         std::uint16_t programMap = U16(pgc + 0xe6);
         std::uint16_t cellPlayback = U16(pgc + 0xe8);
@@ -176,13 +177,11 @@ private:
             if (TableHeaderSize + total * CommandSize > last + 1 || !Inside(table, last + 1, Limit))
                 return Fail("a command table runs past its end");
         }
-        if (programs > 0 && (programMap == 0 || !Inside(Start + programMap, programs, Limit)))
+        if (programMap != 0 && !Inside(Start + programMap, programs, Limit))
             return Fail("a program map lies outside its chain");
-        if (cells > 0 &&
-            (cellPlayback == 0 || !Inside(Start + cellPlayback, cells * CellPlaybackSize, Limit)))
+        if (cellPlayback != 0 && !Inside(Start + cellPlayback, cells * CellPlaybackSize, Limit))
             return Fail("a cell table lies outside its chain");
-        if (cells > 0 &&
-            (cellPosition == 0 || !Inside(Start + cellPosition, cells * CellPositionSize, Limit)))
+        if (cellPosition != 0 && !Inside(Start + cellPosition, cells * CellPositionSize, Limit))
             return Fail("a cell position table lies outside its chain");
         return true;
     }
