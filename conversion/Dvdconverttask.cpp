@@ -154,14 +154,14 @@ std::string SubtitleStreamText(const DVDSubtitleStreamInfo& Stream) {
 
 std::vector<std::string> AudioStreamTexts(const DVDTitleInfo& Info) {
     std::vector<std::string> texts;
-    for (int a = 0; a < std::clamp<int>(Info.AudioCount, 0, MaxTitleAudioStreams); ++a)
+    for (int a = 0; a < std::clamp<int>(Info.AudioCount, 0, kMaxTitleAudioStreams); ++a)
         texts.push_back(AudioStreamText(Info.Audio[a]));
     return texts;
 }
 
 std::vector<std::string> SubtitleStreamTexts(const DVDTitleInfo& Info) {
     std::vector<std::string> texts{kNoSubtitleText};
-    for (int s = 0; s < std::clamp<int>(Info.SubtitleCount, 0, MaxTitleSubtitleStreams); ++s)
+    for (int s = 0; s < std::clamp<int>(Info.SubtitleCount, 0, kMaxTitleSubtitleStreams); ++s)
         texts.push_back(SubtitleStreamText(Info.Subtitles[s]));
     return texts;
 }

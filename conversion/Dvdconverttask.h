@@ -44,7 +44,7 @@ enum TTaskStatus : std::uint8_t {
 constexpr int kTaskConvertOptionByteCount = 6;
 constexpr int kTaskChapterFlagCount = kSplitChapterFlagCount;
 constexpr int kTaskMaxClips = kMaxSplitClips;
-constexpr double kTaskDefaultVolume = ConvertOptionsFullVolume; // 100 %
+constexpr double kTaskDefaultVolume = kConvertOptionsFullVolume; // 100 %
 constexpr int kTaskDefaultLuminanceGain = 128;
 constexpr int kTaskDefaultSplitSizeMB = 200;
 constexpr int kTaskDefaultSplitMinutes = 20;

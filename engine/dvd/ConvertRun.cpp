@@ -154,7 +154,7 @@ public:
     // Why the worker stopped; set before it reports the failure.
     std::string Error() {
         std::lock_guard<std::mutex> lock(FLock);
-        return Error_;
+        return FError;
     }
 
     void Stop() {
@@ -279,7 +279,7 @@ private:
         }
         std::lock_guard<std::mutex> lock(FLock);
         (ok ? FFinished : FFailed) = true;
-        Error_ = std::move(cause);
+        FError = std::move(cause);
         FReady.notify_all();
     }
 
@@ -305,7 +305,7 @@ private:
     bool FFinished = false;
     bool FFailed = false;
     bool FStop = false;
-    std::string Error_;
+    std::string FError;
 };
 
 // ---- The run ----------------------------------------------------------------------------------

@@ -139,7 +139,7 @@ struct FileDeleter {
 using FilePtr = std::unique_ptr<dvd_file_t, FileDeleter>;
 
 // The largest information file read for its check; real ones are far smaller.
-constexpr std::int64_t MaxIfoBytes = 64 * 1024 * 1024;
+constexpr std::int64_t kMaxIfoBytes = 64 * 1024 * 1024;
 
 // The name of a title set's information file (0: the video manager's), or of its backup copy.
 std::string InfoFileName(int TitleSet, bool Backup) {
@@ -165,7 +165,7 @@ InfoFile ReadInfoFile(dvd_reader_t* Reader, int TitleSet, bool Backup) {
     FilePtr file(DVDOpenFile(Reader, TitleSet, domain));
     if (!file) return info;
     info.Present = true;
-    std::int64_t whole = std::min<std::int64_t>(stat.size, MaxIfoBytes) / kBlockSize * kBlockSize;
+    std::int64_t whole = std::min<std::int64_t>(stat.size, kMaxIfoBytes) / kBlockSize * kBlockSize;
     info.Bytes.resize(std::size_t(whole));
     ssize_t got = whole > 0 ? DVDReadBytes(file.get(), info.Bytes.data(), info.Bytes.size()) : 0;
     info.Bytes.resize(got > 0 ? std::size_t(got) : 0);
@@ -184,7 +184,7 @@ class BackupView {
 public:
     ~BackupView() {
         std::error_code ignored;
-        if (!Root_.empty()) std::filesystem::remove_all(Root_, ignored);
+        if (!FRoot.empty()) std::filesystem::remove_all(FRoot, ignored);
     }
 
     // Links every file of the DVD folder at Path but the Hidden names (upper case) into a VIDEO_TS
@@ -198,8 +198,8 @@ public:
                 source = entry.path();
         std::string pattern = (fs::temp_directory_path(error) / "vantlor-dvd-XXXXXX").string();
         if (error || !mkdtemp(pattern.data())) return false;
-        Root_ = pattern;
-        fs::path target = fs::path(Root_) / "VIDEO_TS";
+        FRoot = pattern;
+        fs::path target = fs::path(FRoot) / "VIDEO_TS";
         if (!fs::create_directory(target, error)) return false;
         for (const auto& entry : fs::directory_iterator(source, error)) {
             std::string name = entry.path().filename().string();
@@ -210,7 +210,7 @@ public:
         return !error;
     }
 
-    const std::string& Root() const { return Root_; }
+    const std::string& Root() const { return FRoot; }
 
 private:
     static std::string Upper(std::string Text) {
@@ -219,7 +219,7 @@ private:
         return Text;
     }
 
-    std::string Root_;
+    std::string FRoot;
 };
 
 // A stretch of blocks of the title VOBs.
@@ -242,8 +242,8 @@ public:
             const BlockRange& r = FRanges[FRange];
             std::uint32_t left = r.Last - r.First + 1 - FOffset;
             int n = static_cast<int>(std::min<std::uint32_t>(left, Count - done));
-            ssize_t got =
-                DVDReadBlocks(FFile.get(), static_cast<int>(r.First + FOffset), n, Buffer + done * kBlockSize);
+            ssize_t got = DVDReadBlocks(FFile.get(), static_cast<int>(r.First + FOffset), n,
+                                        Buffer + done * kBlockSize);
             if (got != n) return -1;
             done += n;
             FOffset += n;
@@ -306,7 +306,7 @@ private:
     std::vector<int> ChapterCells(const pgc_t& Pgc, int Program, int Angle) const;
 
     // Declared first, so that the reader goes before the folder it reads.
-    std::unique_ptr<BackupView> Backups_;
+    std::unique_ptr<BackupView> FBackups;
     ReaderPtr FReader;
     IfoPtr FVmg;
     std::map<int, IfoPtr> FTitleSets;
@@ -505,7 +505,7 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
         return false;
     }
     FReader.reset(DVDOpen2(nullptr, &kQuietLogger, view->Root().c_str()));
-    Backups_ = std::move(view);
+    FBackups = std::move(view);
     if (!FReader) {
         Error = "cannot open " + Path;
         return false;

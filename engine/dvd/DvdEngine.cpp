@@ -74,7 +74,7 @@ bool DvdEngineImpl::Adopt(std::unique_ptr<Source> Opened, const std::string& Wha
 void DvdEngineImpl::SetConvertOptions(const DVDConvertOptions* Options) {
     if (!Options) return;
     std::copy(std::begin(Options->Options), std::end(Options->Options), FSettings.OptionBytes.begin());
-    FSettings.Volume = Options->Volume / ConvertOptionsFullVolume;
+    FSettings.Volume = Options->Volume / kConvertOptionsFullVolume;
 }
 
 void DvdEngineImpl::SetCallbacks(const DVDEngineCallbacks* Callbacks) {
@@ -99,7 +99,7 @@ bool DvdEngineImpl::OpenIFOFile(const char* Path) {
     char signature[kSignatureSize] = {};
     std::ifstream in(real, std::ios::binary);
     if (!in.read(signature, kSignatureSize) || (std::memcmp(signature, kVmgSignature, kSignatureSize) != 0 &&
-                                               std::memcmp(signature, kVtsSignature, kSignatureSize) != 0))
+                                                std::memcmp(signature, kVtsSignature, kSignatureSize) != 0))
         return Adopt(nullptr, what, "not a DVD information file");
     std::size_t slash = real.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : real.substr(0, std::max<std::size_t>(slash, 1));

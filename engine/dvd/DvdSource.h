@@ -29,7 +29,7 @@ struct TitleStreams {
 class TitleReader {
 public:
     virtual ~TitleReader() = default;
-    // Reads up to Count blocks into Buffer (Count * BlockSize bytes); answers the number read,
+    // Reads up to Count blocks into Buffer (Count * kBlockSize bytes); answers the number read,
     // 0 at the end of the title, -1 on a read error.
     virtual int Read(std::uint8_t* Buffer, int Count) = 0;
     virtual std::int64_t TotalBlocks() const = 0;

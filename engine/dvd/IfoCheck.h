@@ -12,7 +12,7 @@
 
 namespace dvd {
 
-constexpr std::size_t IfoSectorSize = 2048;
+constexpr std::size_t kIfoSectorSize = 2048;
 
 enum class IfoKind { VideoManager, TitleSet };
 

@@ -51,10 +51,10 @@ TEST_F(AppStoresTest, TheSettingsFileIsWrittenWhenTheProcessEnds) {
     EXPECT_EQ(WEXITSTATUS(status), kEarlyExitCode);
 
     TIniFile ini(GetSettingsFilePath());
-    EXPECT_EQ(ini.ReadString(SettingsSection, "DefaultDVDRom", "(missing)"), "e:");
-    EXPECT_EQ(ini.ReadString(SettingsSection, LangIndexKey, "(missing)"), "0");
+    EXPECT_EQ(ini.ReadString(kSettingsSection, "DefaultDVDRom", "(missing)"), "e:");
+    EXPECT_EQ(ini.ReadString(kSettingsSection, kLangIndexKey, "(missing)"), "0");
     // Every setting is written, not only the changed one.
-    EXPECT_EQ(ini.ReadString(SettingsSection, "ClearExistsTasks", "(missing)"), "1");
+    EXPECT_EQ(ini.ReadString(kSettingsSection, "ClearExistsTasks", "(missing)"), "1");
 }
 
 TEST_F(AppStoresTest, ChangesStayInMemoryUntilTheStoresGo) {
@@ -64,8 +64,8 @@ TEST_F(AppStoresTest, ChangesStayInMemoryUntilTheStoresGo) {
         EXPECT_FALSE(FileExists(GetSettingsFilePath()));
     }
     TIniFile ini(GetSettingsFilePath());
-    EXPECT_EQ(ini.ReadString(SettingsSection, "DefaultDVDRom", "?"), "d:");
-    EXPECT_EQ(ini.ReadString(SettingsSection, LangIndexKey, "?"), "-1");
+    EXPECT_EQ(ini.ReadString(kSettingsSection, "DefaultDVDRom", "?"), "d:");
+    EXPECT_EQ(ini.ReadString(kSettingsSection, kLangIndexKey, "?"), "-1");
 }
 
 TEST_F(AppStoresTest, AnUnwritableSettingsFileEndsTheStoresQuietly) {

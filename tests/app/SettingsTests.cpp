@@ -1,8 +1,8 @@
-#include "FApp/Myshelllib.h"
-#include "FApp/VantlorSettings.h"
+#include "app/Myshelllib.h"
+#include "app/VantlorSettings.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Strings.h"
-#include "tests/FApp/AppFolder.h"
+#include "tests/app/AppFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,14 +49,14 @@ TEST_F(SettingsTest, DefaultsWithoutAFile) {
 
 TEST_F(SettingsTest, PresentValuesAndFaultyFlags) {
     FApp.Write("Vantlor.ini", "[Settings]\n"
-                             "SingleFileSymbols=\n"
-                             "MultiFilesSymbols=<volumelabel>\\<title_index>\n"
-                             "DefaultDVDRom=e:\n"
-                             "Shutdown=yes\n"
-                             "PreviewMovie=\n"
-                             "OnlySelectMainMovie=0\n"
-                             "DontShowNotAvailableTitles=-3\n"
-                             "DefaultAudioLang=Deutsch\n");
+                              "SingleFileSymbols=\n"
+                              "MultiFilesSymbols=<volumelabel>\\<title_index>\n"
+                              "DefaultDVDRom=e:\n"
+                              "Shutdown=yes\n"
+                              "PreviewMovie=\n"
+                              "OnlySelectMainMovie=0\n"
+                              "DontShowNotAvailableTitles=-3\n"
+                              "DefaultAudioLang=Deutsch\n");
     VantlorSettings* s = GetVantlorSettings();
     EXPECT_EQ(s->SingleFileSymbols, "") << "a present empty pattern stays empty";
     EXPECT_EQ(s->MultiFilesSymbols, "<volumelabel>\\<title_index>");
@@ -71,11 +71,11 @@ TEST_F(SettingsTest, PresentValuesAndFaultyFlags) {
 
 TEST_F(SettingsTest, SaveWritesTheTwelveKeysAndKeepsTheRest) {
     FApp.Write("Vantlor.ini", "; kept comment\n"
-                             "[LastSettings]\n"
-                             "LastOutputFormat=9\n"
-                             "[Settings]\n"
-                             "LangIndex=2\n"
-                             "Shutdown=1\n");
+                              "[LastSettings]\n"
+                              "LastOutputFormat=9\n"
+                              "[Settings]\n"
+                              "LangIndex=2\n"
+                              "Shutdown=1\n");
     VantlorSettings* s = GetVantlorSettings();
     EXPECT_TRUE(s->Shutdown);
     s->Shutdown = false;

@@ -3,12 +3,12 @@
 // read back with the codec library: codec, rate, channels, length, tags and the stream's tone.
 // Also the results a run gives when the plug-in is missing or cannot write its file.
 
-#include "tests/support/TestPaths.h"
 #include "conversion/EncoderPlugin.h"
 #include "conversion/ResampleContainer.h"
 #include "engine/dvd/DVDEngine.h"
 #include "engine/dvd/DvdEngineImpl.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -193,7 +193,7 @@ std::uint8_t Convert(PluginOutputs& Outputs, int Title, int Audio, int SplitMode
                      const std::vector<std::uint8_t>& Chapters = {}) {
     dvd::DvdEngineImpl engine;
     if (!engine.OpenDVDFolder(kMulti.c_str())) return 255;
-    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, ConvertOptionsFullVolume};
+    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine.SetConvertOptions(&options);
     DVDEngineCallbacks callbacks = Outputs.Callbacks();
     engine.SetCallbacks(&callbacks);

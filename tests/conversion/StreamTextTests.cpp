@@ -101,9 +101,9 @@ TEST(StreamTextTest, ARecordIsReadWithinItsFields) {
     info.SubtitleCount = -3;
     std::memset(info.Audio[0].Language, 'x', sizeof(info.Audio[0].Language));
     auto audio = AudioStreamTexts(info);
-    ASSERT_EQ(audio.size(), std::size_t(MaxTitleAudioStreams));
-    EXPECT_NE(audio[0].find(std::string(LanguageNameSize, 'x')), std::string::npos);
-    EXPECT_EQ(audio[0].find(std::string(LanguageNameSize + 1, 'x')), std::string::npos);
+    ASSERT_EQ(audio.size(), std::size_t(kMaxTitleAudioStreams));
+    EXPECT_NE(audio[0].find(std::string(kLanguageNameSize, 'x')), std::string::npos);
+    EXPECT_EQ(audio[0].find(std::string(kLanguageNameSize + 1, 'x')), std::string::npos);
     EXPECT_EQ(SubtitleStreamTexts(info), std::vector<std::string>{"None"});
 }
 

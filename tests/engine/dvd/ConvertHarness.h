@@ -82,9 +82,9 @@ public:
 };
 
 // The settings a run sends before Convert, for one title and audio stream of the opened source;
-// Volume is the task's (ConvertOptionsFullVolume for 100 %).
+// Volume is the task's (kConvertOptionsFullVolume for 100 %).
 inline void Prepare(DVDEngine& Engine, ConvertHarness& Harness, int Title, int Audio,
-                    double Volume = ConvertOptionsFullVolume) {
+                    double Volume = kConvertOptionsFullVolume) {
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, Volume};
     Engine.SetConvertOptions(&options);
     DVDEngineCallbacks callbacks = Harness.Callbacks();

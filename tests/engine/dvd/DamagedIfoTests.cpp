@@ -24,10 +24,10 @@ namespace {
 
 const std::string Multi = Folder() + "multi";
 // The first-play program chain of the test DVD's VIDEO_TS.IFO, and fields of a program chain.
-constexpr std::size_t FirstPlayPgcField = 0x84;
-constexpr std::size_t CommandTableField = 0xe4;
-constexpr std::size_t PreCommandsField = 0; // in the command table
-constexpr std::size_t CellCommandsField = 4;
+constexpr std::size_t kFirstPlayPgcField = 0x84;
+constexpr std::size_t kCommandTableField = 0xe4;
+constexpr std::size_t kPreCommandsField = 0; // in the command table
+constexpr std::size_t kCellCommandsField = 4;
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& Path) {
     std::ifstream in(Path, std::ios::binary);
@@ -51,8 +51,8 @@ void PutU16(std::vector<std::uint8_t>& B, std::size_t At, std::uint16_t Value) {
 
 // Where the command table of the first-play program chain starts.
 std::size_t FirstPlayCommands(const std::vector<std::uint8_t>& Ifo) {
-    std::size_t pgc = U32(Ifo, FirstPlayPgcField);
-    return pgc + (std::size_t(Ifo.at(pgc + CommandTableField)) << 8 | Ifo.at(pgc + CommandTableField + 1));
+    std::size_t pgc = U32(Ifo, kFirstPlayPgcField);
+    return pgc + (std::size_t(Ifo.at(pgc + kCommandTableField)) << 8 | Ifo.at(pgc + kCommandTableField + 1));
 }
 
 // A copy of the test DVD folder: the information files copied, the VOBs linked.
@@ -92,8 +92,8 @@ const DamageCase Damages[] = {
     {"manager cut one byte short of two sectors", "VIDEO_TS.IFO", CutTo(4095)},
     {"manager cut before its last table", "VIDEO_TS.IFO", CutTo(4096)},
     {"first play with too many cell commands", "VIDEO_TS.IFO",
-     FirstPlayCommandCount(CellCommandsField, 0x1600)},
-    {"first play with 65535 commands", "VIDEO_TS.IFO", FirstPlayCommandCount(PreCommandsField, 0xffff)},
+     FirstPlayCommandCount(kCellCommandsField, 0x1600)},
+    {"first play with 65535 commands", "VIDEO_TS.IFO", FirstPlayCommandCount(kPreCommandsField, 0xffff)},
     {"title set cut to its first sector", "VTS_01_0.IFO", CutTo(2048)},
     {"title set cut inside its tables", "VTS_01_0.IFO", CutTo(5000)},
 };
@@ -172,7 +172,7 @@ TEST(DamagedIfoTest, AnImageWithADamagedManagerIsRefused) {
     ASSERT_NE(at, image.end());
     std::vector<std::uint8_t> ifo(at, at + 2048 * 4);
     std::size_t commands = FirstPlayCommands(ifo);
-    PutU16(image, std::size_t(at - image.begin()) + commands + CellCommandsField, 0x1600);
+    PutU16(image, std::size_t(at - image.begin()) + commands + kCellCommandsField, 0x1600);
     fs::path damaged = fs::path(temp.Path()) / "damaged.iso";
     WriteBytes(damaged, image);
     std::string error;
