@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: first the normal build, then the
-# sanitizer build (address + undefined behaviour). SKIP_SANITIZE=1 runs the first only.
+# sanitizer build (address + undefined behaviour), then a thread-sanitizer build of the tests whose
+# code runs on several threads (the engine's conversion worker and the callbacks on the caller's
+# thread). SKIP_SANITIZE=1 runs the first only.
 # Each stage prints its wall time, and a summary at the end lists them with the compiler cache's hits.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -50,6 +52,18 @@ run_tests() {
   ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}"
 }
 
+# The thread-sanitizer build makes only the engine and conversion tests (and what they load).
+tsan_targets=(engine_dvd_tests conversion_tests)
+build_tsan() {
+  cmake -S . -B build-tsan -G Ninja -DSANITIZE=thread -DVANTLOR_BENCH=OFF >/dev/null
+  cmake --build build-tsan -j "$jobs" --target "${tsan_targets[@]}"
+}
+# Tests of the programs not built there are left out (gtest's discovery names them *_NOT_BUILT).
+test_tsan() {
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    run_tests build-tsan -L "engine|app" -E "_NOT_BUILT"
+}
+
 stage setup ./scripts/setup
 hits0=$(( $(cache_counter direct_cache_hit) + $(cache_counter preprocessed_cache_hit) ))
 misses0=$(cache_counter cache_miss)
@@ -59,5 +73,7 @@ stage test run_tests build
 if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
   stage build-sanitize configure_and_build build-sanitize -DSANITIZE=ON -DVANTLOR_BENCH=OFF
   stage test-sanitize run_tests build-sanitize
+  stage build-tsan build_tsan
+  stage test-tsan test_tsan
 fi
 summary

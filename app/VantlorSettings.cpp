@@ -77,15 +77,3 @@ void FreeVantlorSettings() {
     std::unique_ptr<VantlorSettings> settings = std::move(TheSettings);
     if (settings) settings->Save();
 }
-
-VantlorSettingsInit::VantlorSettingsInit() {
-    GetVantlorSettings();
-}
-
-VantlorSettingsInit::~VantlorSettingsInit() {
-    try {
-        FreeVantlorSettings();
-    } catch (...) {
-        // At exit there is nobody left to tell that the settings file could not be written.
-    }
-}

@@ -35,13 +35,4 @@ public:
 VantlorSettings* GetVantlorSettings();
 // Saves and destroys the settings object when it exists; a second call does nothing.
 void FreeVantlorSettings();
-
-// Gives the settings object the application's lifetime: created and loaded when the guard is made
-// (before anything reads a setting), saved and destroyed when it goes.
-class VantlorSettingsInit {
-public:
-    VantlorSettingsInit();
-    ~VantlorSettingsInit();
-    VantlorSettingsInit(const VantlorSettingsInit&) = delete;
-    VantlorSettingsInit& operator=(const VantlorSettingsInit&) = delete;
-};
+// The application's lifetime of the object (created at start, saved at exit) is AppStores'.

@@ -44,7 +44,7 @@ enum TTaskStatus : std::uint8_t {
 constexpr int kTaskConvertOptionByteCount = 6;
 constexpr int kTaskChapterFlagCount = kSplitChapterFlagCount;
 constexpr int kTaskMaxClips = kMaxSplitClips;
-constexpr double kTaskDefaultVolume = 3.0;
+constexpr double kTaskDefaultVolume = kConvertOptionsFullVolume; // 100 %
 constexpr int kTaskDefaultLuminanceGain = 128;
 constexpr int kTaskDefaultSplitSizeMB = 200;
 constexpr int kTaskDefaultSplitMinutes = 20;
@@ -123,6 +123,29 @@ public:
 
 // The text of a status code; empty for a code outside the table.
 const char* TaskStatusText(int Status);
+
+// ---- How the streams of a title are named -----------------------------------------------------
+
+// The first entry of a title's subtitle list: no subtitles.
+inline constexpr const char* kNoSubtitleText = "None";
+
+// "Dolby AC-3", "MPEG-1", ... for the codec kinds of DVDAudioCodecKind; "Unkown" for any other.
+const char* AudioCodecText(std::int32_t Codec);
+// "48KHz", "44.1KHz", else the number followed by "Hz".
+std::string SampleRateText(std::int32_t SampleRate);
+// "5.1" for 6 channels, "7.1" for 8, else the number.
+std::string ChannelText(std::uint8_t Channels);
+// "(Visually Impaired)", "(Director's Comments)" or no text, by the stream's extension kind.
+const char* AudioExtensionText(std::uint8_t Extension);
+// "(Normal Captions)" ... "(Director's Comments for Children)", or no text, by the kind byte.
+const char* SubtitleKindText(std::uint8_t Kind);
+// An audio stream as the stream list shows it: codec(rate) channels Channels - language extension.
+std::string AudioStreamText(const DVDAudioStreamInfo& Stream);
+// A subtitle stream: its language followed directly by its kind text.
+std::string SubtitleStreamText(const DVDSubtitleStreamInfo& Stream);
+// The entries of a title's audio list, and of its subtitle list ("None" first).
+std::vector<std::string> AudioStreamTexts(const DVDTitleInfo& Info);
+std::vector<std::string> SubtitleStreamTexts(const DVDTitleInfo& Info);
 
 // A new scheme with the plug-in path, preset name, whole parameter block and extension of Scheme.
 std::unique_ptr<TAudioEncoderScheme> CopyAudioScheme(const TAudioEncoderScheme& Scheme);

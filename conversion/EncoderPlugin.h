@@ -57,15 +57,25 @@ public:
     // False when the module or its export is missing; Open then fails without calling anything.
     bool Loaded() const { return FModule != nullptr; }
 
-    // The table's entries; a negative result is a failure (always so without a table).
+    // The table's entries; a negative result is a failure (always so without a table). Close
+    // answers how the module's Close went: a file whose last writes failed there is lost as well.
+    // A failure's cause is kept in LastError and written to the log.
     int32_t Open(const std::string& Path, MyID3Tag* Tag, AudioFormatBlock* Block, const AudioParamPair* Pairs,
                  int32_t PairCount);
     int32_t Encode(AudioFormatBlock* Block);
-    void Close(uint8_t Flag);
+    int32_t Close(uint8_t Flag);
+    const std::string& LastError() const { return FLastError; }
 
 private:
+    // Takes the module's own account of the call just made when it gives one; Result is the call's
+    // own answer (0 for Close, which has none).
+    int32_t Outcome(const char* What, int32_t Result);
+
+    std::string FDllPath;
     win::HMODULE FHandle = nullptr;
     EncoderModule* FModule = nullptr;
+    GetEncoderResultProc FResult = nullptr;
+    std::string FLastError;
 };
 
 // The failure result of the host when there is no table to call.

@@ -1,7 +1,5 @@
 #include "conversion/ResampleContainer.h"
 
-#include "platform/core/Exception.h"
-
 #include <algorithm>
 
 namespace {
@@ -27,34 +25,6 @@ bool Convertible(const AudioFormatDesc& D, bool Input) {
            D.Channels <= kMaxChannels;
 }
 
-// The buffers are described by Allocated: its layout and channel count say what exists.
-void FreeBuffers(AudioFormatBlock& Block) {
-    if (Block.Planes) {
-        for (int32_t c = 0; c < Block.Allocated.Channels; ++c)
-            delete[] static_cast<int16_t*>(Block.Planes[c]);
-        delete[] Block.Planes;
-        Block.Planes = nullptr;
-    }
-    delete[] static_cast<int16_t*>(Block.Interleaved);
-    Block.Interleaved = nullptr;
-    Block.Allocated = UnsetDesc();
-}
-
-void MakeBuffers(AudioFormatBlock& Block, int32_t Frames) {
-    FreeBuffers(Block);
-    const AudioFormatDesc& out = Block.Output;
-    if (out.Layout == kLayoutPlanar) {
-        Block.Planes = new void*[size_t(out.Channels)]();
-        Block.Allocated = out; // from here on FreeBuffers knows how many planes to free
-        for (int32_t c = 0; c < out.Channels; ++c)
-            Block.Planes[c] = new int16_t[size_t(Frames)]();
-    } else {
-        Block.Interleaved = new int16_t[size_t(Frames) * size_t(out.Channels)]();
-        Block.Allocated = out;
-    }
-    Block.Capacity = Frames;
-}
-
 } // namespace
 
 void InitAudioFormatBlock(AudioFormatBlock& Block) {
@@ -67,12 +37,29 @@ void InitAudioFormatBlock(AudioFormatBlock& Block) {
     Block.Allocated = UnsetDesc();
 }
 
-void ReleaseAudioFormatBlock(AudioFormatBlock& Block) {
-    FreeBuffers(Block);
-    InitAudioFormatBlock(Block);
+void AudioExchangeBlock::MakeBuffers(int32_t Frames) {
+    const AudioFormatDesc out = Output;
+    // Buffers are made only for a channel count that can be converted.
+    const size_t channels = size_t(std::clamp(out.Channels, 0, kMaxChannels));
+    FPlaneBuffers.clear();
+    FPlanePointers.clear();
+    FInterleavedBuffer.clear();
+    Planes = nullptr;
+    Interleaved = nullptr;
+    if (out.Layout == kLayoutPlanar) {
+        FPlaneBuffers.assign(channels, std::vector<int16_t>(size_t(Frames)));
+        for (auto& plane : FPlaneBuffers)
+            FPlanePointers.push_back(plane.data());
+        Planes = FPlanePointers.data();
+    } else {
+        FInterleavedBuffer.assign(size_t(Frames) * channels, 0);
+        Interleaved = FInterleavedBuffer.data();
+    }
+    Allocated = out;
+    Capacity = Frames;
 }
 
-ResampleContainer::ResampleContainer(AudioFormatBlock* Block) : FBlock(Block) {}
+ResampleContainer::ResampleContainer(AudioExchangeBlock* Block) : FBlock(Block) {}
 
 ResampleContainer::~ResampleContainer() {
     CloseResampler(FHandle);
@@ -86,19 +73,26 @@ void ResampleContainer::SetInputFormat(int32_t Bits, uint8_t Layout, int32_t Rat
 }
 
 void ResampleContainer::Grow(int32_t Frames) {
-    MakeBuffers(*FBlock, std::max<int32_t>(Frames, 0));
+    FBlock->MakeBuffers(std::max<int32_t>(Frames, 0));
 }
 
-void ResampleContainer::Prepare(int32_t Frames) {
+bool ResampleContainer::Fail(const char* Cause) {
+    FBlock->Produced = 0;
+    FLastError = Cause;
+    return false;
+}
+
+bool ResampleContainer::Prepare(int32_t Frames) {
     const AudioFormatDesc& in = FBlock->Input;
     const AudioFormatDesc& out = FBlock->Output;
-    if (!Convertible(in, true) || !Convertible(out, false))
-        throw Exception("The audio format asked for by the encoder cannot be converted");
+    if (!Convertible(in, true)) return Fail("the engine's audio format cannot be converted");
+    if (!Convertible(out, false))
+        return Fail("the audio format asked for by the encoder cannot be converted");
     // A plug-in of another output file may ask for another format: the resampler follows it.
     if (!FHandle || !SameFormat(in, FHandleInput) || !SameFormat(out, FHandleOutput)) {
         CloseResampler(FHandle);
         FHandle = OpenResampler(in.Channels, in.SampleRate, out.Channels, out.SampleRate);
-        if (!FHandle) throw Exception("The audio resampler could not be opened");
+        if (!FHandle) return Fail("the audio resampler could not be opened");
         FHandleInput = in;
         FHandleOutput = out;
     }
@@ -109,6 +103,7 @@ void ResampleContainer::Prepare(int32_t Frames) {
                          FBlock->Allocated.BitsPerSample == out.BitsPerSample;
     if (!madeForOutput || needed > FBlock->Capacity)
         Grow(std::max(needed, madeForOutput ? FBlock->Capacity : 0));
+    return true;
 }
 
 void ResampleContainer::Store(int32_t Frames) {
@@ -124,8 +119,8 @@ void ResampleContainer::Store(int32_t Frames) {
     FBlock->Produced = Frames;
 }
 
-void ResampleContainer::Convert(const int16_t* Samples, int32_t Frames) {
-    Prepare(Frames);
+bool ResampleContainer::Convert(const int16_t* Samples, int32_t Frames) {
+    if (!Prepare(Frames)) return false;
     const AudioFormatDesc& out = FBlock->Output;
     int16_t* target = static_cast<int16_t*>(FBlock->Interleaved);
     if (out.Layout == kLayoutPlanar) {
@@ -133,18 +128,21 @@ void ResampleContainer::Convert(const int16_t* Samples, int32_t Frames) {
         target = FScratch.data();
     }
     int written = Resample(FHandle, Samples, Frames, target, FBlock->Capacity);
-    if (written < 0) throw Exception("The audio samples could not be converted");
+    if (written < 0) return Fail("the audio samples could not be converted");
     Store(written);
+    return true;
 }
 
-void ResampleContainer::Process(const int16_t* Samples, int32_t Frames) {
+bool ResampleContainer::Process(const int16_t* Samples, int32_t Frames) {
     FBlock->Produced = 0;
-    if (Frames < 0 || (Frames > 0 && !Samples)) throw Exception("No audio samples to convert");
-    if (Frames > 0) Convert(Samples, Frames);
+    FLastError.clear();
+    if (Frames < 0 || (Frames > 0 && !Samples)) return Fail("no audio samples to convert");
+    return Frames == 0 || Convert(Samples, Frames);
 }
 
-void ResampleContainer::Flush() {
+bool ResampleContainer::Flush() {
     FBlock->Produced = 0;
+    FLastError.clear();
     // No samples (a null block) asks the resampler to give out what it still holds.
-    if (FHandle) Convert(nullptr, 0);
+    return !FHandle || Convert(nullptr, 0);
 }

@@ -210,19 +210,54 @@ void PresetList::Apply(int Index, AudioParamBlock* Block) const {
         return Ext;                                                                                          \
     }
 
-#define VANTLOR_TABLE_PRESET_IMPL(ClassName, Table, PluginFile, Ext, Custom)                                 \
+namespace {
+
+SettingFormMaker gSettingForms;
+
+SettingFormPtr MakeSettingForm(TSettingFormKind Kind, int FixedMpegVersion = kNoFixedMpegVersion) {
+    if (Kind == TSettingFormKind::None || !gSettingForms.Create) return nullptr;
+    return SettingFormPtr(gSettingForms.Create(Kind, FixedMpegVersion));
+}
+
+} // namespace
+
+void SetSettingFormMaker(const SettingFormMaker& Maker) {
+    gSettingForms = Maker;
+}
+
+void SettingFormDeleter::operator()(TSettingBaseForm* Form) const {
+    if (Form && gSettingForms.Destroy) gSettingForms.Destroy(Form);
+}
+
+#define VANTLOR_TABLE_PRESET_IMPL(ClassName, Table, PluginFile, Ext, Custom, ...)                            \
     VANTLOR_PRESET_FILES(ClassName, FTable(Table), PluginFile, Ext)                                          \
     bool ClassName::HasCustomSettings() {                                                                    \
         return Custom;                                                                                       \
+    }                                                                                                        \
+    SettingFormPtr ClassName::CreateSettingForm() {                                                          \
+        return MakeSettingForm(__VA_ARGS__);                                                                 \
     }
 
-VANTLOR_TABLE_PRESET_IMPL(LamePreset, kLamePresets, "Encoder_lame.dll", "mp3", true)
-VANTLOR_TABLE_PRESET_IMPL(WavPreset, kWavPresets, "Encoder_WAVE.dll", "wav", true)
-VANTLOR_TABLE_PRESET_IMPL(OggPreset, kOggPresets, "Encoder_OggVorbis.dll", "ogg", true)
-VANTLOR_TABLE_PRESET_IMPL(AacPreset, kAacPresets, "Encoder_AacMp4.dll", "aac", true)
-VANTLOR_TABLE_PRESET_IMPL(Mp4Preset, kMp4Presets, "Encoder_AacMp4.dll", "mp4", true)
-VANTLOR_TABLE_PRESET_IMPL(ApePreset, kApePresets, "Encoder_APE.dll", "ape", true)
-VANTLOR_TABLE_PRESET_IMPL(MpcPreset, kMpcPresets, "Encoder_Musepack.dll", "mpc", true)
-VANTLOR_TABLE_PRESET_IMPL(FlacPreset, kFlacPresets, "Encoder_FLAC.dll", "flac", false)
+VANTLOR_TABLE_PRESET_IMPL(LamePreset, kLamePresets, "Encoder_lame.dll", "mp3", true, TSettingFormKind::Lame)
+VANTLOR_TABLE_PRESET_IMPL(WavPreset, kWavPresets, "Encoder_WAVE.dll", "wav", true, TSettingFormKind::Wave)
+VANTLOR_TABLE_PRESET_IMPL(OggPreset, kOggPresets, "Encoder_OggVorbis.dll", "ogg", true, TSettingFormKind::Ogg)
+VANTLOR_TABLE_PRESET_IMPL(AacPreset, kAacPresets, "Encoder_AacMp4.dll", "aac", true, TSettingFormKind::AAC)
+// M4A shares the AAC dialog with its MPEG version kept at "MPEG 4": a custom M4A setting always
+// writes that version.
+VANTLOR_TABLE_PRESET_IMPL(Mp4Preset, kMp4Presets, "Encoder_AacMp4.dll", "mp4", true, TSettingFormKind::AAC,
+                          kMp4MpegVersionItem)
+VANTLOR_TABLE_PRESET_IMPL(ApePreset, kApePresets, "Encoder_APE.dll", "ape", true, TSettingFormKind::APE)
+VANTLOR_TABLE_PRESET_IMPL(MpcPreset, kMpcPresets, "Encoder_Musepack.dll", "mpc", true,
+                          TSettingFormKind::MusePack)
+VANTLOR_TABLE_PRESET_IMPL(FlacPreset, kFlacPresets, "Encoder_FLAC.dll", "flac", false, TSettingFormKind::None)
 VANTLOR_PRESET_FILES(WMA9Preset, FList("WMA9Format.Lst"), "Encoder_WindowsMediaV9.dll", "wma")
 VANTLOR_PRESET_FILES(RealPreset, FList("Audiences.Lst"), "Encoder_RealMedia.dll", "ra")
+
+// The formats whose presets are list lines have no setting dialog.
+SettingFormPtr WMA9Preset::CreateSettingForm() {
+    return nullptr;
+}
+
+SettingFormPtr RealPreset::CreateSettingForm() {
+    return nullptr;
+}

@@ -8,6 +8,29 @@
 #include <vector>
 
 class TStringList;
+class TSettingBaseForm; // the setting dialogs' base form
+
+// The setting dialog a format offers.
+enum class TSettingFormKind { None, Lame, Wave, Ogg, AAC, APE, MusePack };
+
+// The item of the AAC dialog's MPEG version list that the M4A format keeps: "MPEG 4".
+inline constexpr int kMp4MpegVersionItem = 1;
+inline constexpr int kNoFixedMpegVersion = -1;
+
+// How setting dialogs are made and destroyed; the setting dialogs register it. Create makes the
+// dialog of Kind with no owner; with FixedMpegVersion >= 0 it selects that item of the dialog's
+// MPEG version list and disables the list.
+struct SettingFormMaker {
+    TSettingBaseForm* (*Create)(TSettingFormKind Kind, int FixedMpegVersion) = nullptr;
+    void (*Destroy)(TSettingBaseForm* Form) = nullptr;
+};
+void SetSettingFormMaker(const SettingFormMaker& Maker);
+
+struct SettingFormDeleter {
+    void operator()(TSettingBaseForm* Form) const;
+};
+// A setting dialog owned by the caller, who shows it modally.
+using SettingFormPtr = std::unique_ptr<TSettingBaseForm, SettingFormDeleter>;
 
 class PresetBase {
 public:
@@ -23,6 +46,9 @@ public:
     // Returns 0.
     virtual int ApplyPreset(int Index, AudioParamBlock* Block) = 0;
     virtual bool HasCustomSettings() { return false; }
+    // A new setting dialog of the format, or null for a format without one (or while no dialogs
+    // are registered).
+    virtual SettingFormPtr CreateSettingForm() = 0;
 };
 
 // One row of a fixed preset table.
@@ -72,6 +98,7 @@ private:
             return 0;                                                                                        \
         }                                                                                                    \
         bool HasCustomSettings() override;                                                                   \
+        SettingFormPtr CreateSettingForm() override;                                                         \
                                                                                                              \
     private:                                                                                                 \
         PresetTable FTable;                                                                                  \
@@ -100,6 +127,7 @@ VANTLOR_TABLE_PRESET(FlacPreset)
             FList.Apply(Index, Block);                                                                       \
             return 0;                                                                                        \
         }                                                                                                    \
+        SettingFormPtr CreateSettingForm() override;                                                         \
                                                                                                              \
     private:                                                                                                 \
         PresetList FList;                                                                                    \

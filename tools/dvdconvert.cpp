@@ -25,7 +25,7 @@ struct Output {
     std::string PluginPath;
     std::string Path;
     std::vector<AudioParamPair> Pairs;
-    AudioFormatBlock Block{};
+    AudioExchangeBlock Block;
     std::unique_ptr<EncoderPlugin> Plugin;
     std::unique_ptr<ResampleContainer> Container;
 };
@@ -46,18 +46,21 @@ bool OpenOutput(void* User, const VideoFrameDesc*, const AudioStreamDesc* Audio,
 bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, std::int32_t, std::int32_t,
                   std::int32_t, std::int32_t) {
     auto* out = static_cast<Output*>(User);
-    out->Container->Process(Samples, static_cast<std::int32_t>(Bytes >> 2));
+    if (!out->Container->Process(Samples, static_cast<std::int32_t>(Bytes >> 2))) {
+        std::fprintf(stderr, "dvdconvert: %s\n", out->Container->LastError().c_str());
+        return false;
+    }
     return out->Plugin->Encode(&out->Block) >= 0;
 }
 
+// A file whose last samples or closing writes fail is lost: the run must not end as completed.
 bool CloseOutput(void* User) {
     auto* out = static_cast<Output*>(User);
-    out->Container->Flush();
-    if (out->Block.Produced > 0) out->Plugin->Encode(&out->Block);
-    out->Plugin->Close(1);
+    bool ok = out->Container->Flush() && (out->Block.Produced == 0 || out->Plugin->Encode(&out->Block) >= 0);
+    if (out->Plugin->Close(1) < 0) ok = false;
     out->Plugin.reset();
     out->Container.reset();
-    return true;
+    return ok;
 }
 
 } // namespace
@@ -78,11 +81,10 @@ int main(int argc, char** argv) {
         }
         out.Pairs.push_back({id, value});
     }
-    InitAudioFormatBlock(out.Block);
 
     DVDEngine* engine = CreateDVDEngine();
     if (!engine->OpenDVDFolder(argv[1])) return 1;
-    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, 1.0};
+    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine->SetConvertOptions(&options);
     DVDEngineCallbacks callbacks{};
     callbacks.User = &out;
@@ -97,7 +99,6 @@ int main(int argc, char** argv) {
     engine->SetAudioStream(std::atoi(argv[3]) - 1);
     engine->SetOutputKind(kOutputKindAudio);
     int result = engine->Convert();
-    ReleaseAudioFormatBlock(out.Block);
     if (result != dcrDone) std::fprintf(stderr, "dvdconvert: the run ended with result %d\n", result);
     return result;
 }

@@ -5,6 +5,7 @@
 //   dvdinfo FILE.IFO                 the DVD of an information file
 //   dvdinfo --vob FILE.VOB...        a set of VOB/VRO files scanned as one title
 
+#include "conversion/Dvdconverttask.h"
 #include "engine/dvd/DVDEngine.h"
 
 #include <cstdio>
@@ -13,25 +14,6 @@
 #include <vector>
 
 namespace {
-
-const char* CodecName(int Codec) {
-    switch (Codec) {
-    case dacAC3:
-        return "Dolby AC-3";
-    case dacMPEG1:
-        return "MPEG-1";
-    case dacMPEG2:
-        return "MPEG-2";
-    case dacLPCM:
-        return "LPCM";
-    case dacDTS:
-        return "DTS";
-    case dacSDDS:
-        return "SDDS";
-    default:
-        return "Unknown";
-    }
-}
 
 std::string Clock(double Seconds) {
     int s = static_cast<int>(Seconds);
@@ -87,14 +69,13 @@ int main(int argc, char** argv) {
                     info.AngleCount == 1 ? "" : "s");
         for (int c = 0; c < info.ChapterCount; ++c)
             std::printf("  chapter %02d  %s\n", c + 1, Clock(info.ChapterLengths[c]).c_str());
-        for (int a = 0; a < info.AudioCount; ++a) {
-            const DVDAudioStreamInfo& s = info.Audio[a];
-            std::printf("  audio %d  %s  %d Hz  %d channels  %s\n", a, CodecName(s.Codec), s.SampleRate,
-                        s.Channels, s.Language[0] ? s.Language : "(no language)");
-        }
-        for (int s = 0; s < info.SubtitleCount; ++s)
-            std::printf("  subtitle %d  %s\n", s + 1,
-                        info.Subtitles[s].Language[0] ? info.Subtitles[s].Language : "(no language)");
+        // The streams as the settings panel names them.
+        std::vector<std::string> audio = AudioStreamTexts(info);
+        for (std::size_t a = 0; a < audio.size(); ++a)
+            std::printf("  audio %zu  %s\n", a, audio[a].c_str());
+        std::vector<std::string> subtitles = SubtitleStreamTexts(info);
+        for (std::size_t s = 1; s < subtitles.size(); ++s)
+            std::printf("  subtitle %zu  %s\n", s, subtitles[s].c_str());
     }
     return 0;
 }

@@ -1,9 +1,9 @@
 #include "engine/dvd/AudioDecoder.h"
 
+#include "engine/FFmpegPtr.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
 #include <libavutil/opt.h>
-#include <libswresample/swresample.h>
 }
 
 #include <algorithm>
@@ -35,11 +35,11 @@ int AudioCodecOf(StreamId Id) {
 }
 
 struct AudioDecoder::State {
-    AVCodecContext* Context = nullptr;
-    AVCodecParserContext* Parser = nullptr; // none for LPCM, whose packets decode as they come
-    AVPacket* Packet = nullptr;
-    AVFrame* Frame = nullptr;
-    SwrContext* Converter = nullptr;
+    ffmpeg::CodecContextPtr Context;
+    ffmpeg::ParserPtr Parser; // none for LPCM, whose packets decode as they come
+    ffmpeg::PacketPtr Packet;
+    ffmpeg::FramePtr Frame;
+    ffmpeg::ResamplerPtr Converter;
     // The input the converter was made for.
     int InFormat = -1;
     int InRate = 0;
@@ -48,24 +48,17 @@ struct AudioDecoder::State {
     double Volume = 1.0;
     int Damaged = 0;
 
-    ~State() {
-        swr_free(&Converter);
-        av_channel_layout_uninit(&InLayout);
-        av_frame_free(&Frame);
-        av_packet_free(&Packet);
-        if (Parser) av_parser_close(Parser);
-        avcodec_free_context(&Context);
-    }
+    ~State() { av_channel_layout_uninit(&InLayout); }
 
     // Converts Count input frames (none: what the converter still holds) and appends the 16-bit
     // stereo frames to Out. The converter writes straight into Out: the samples are touched once.
     bool Run(const std::uint8_t* const* In, int Count, PcmSamples& Out) {
-        int room = swr_get_out_samples(Converter, Count);
+        int room = swr_get_out_samples(Converter.get(), Count);
         if (room <= 0) return room == 0;
         std::size_t at = Out.size();
         Out.resize(at + std::size_t(room) * kOutputChannels);
         auto* dst = reinterpret_cast<std::uint8_t*>(Out.data() + at);
-        int got = swr_convert(Converter, &dst, room, const_cast<const std::uint8_t**>(In), Count);
+        int got = swr_convert(Converter.get(), &dst, room, const_cast<const std::uint8_t**>(In), Count);
         Out.resize(at + std::size_t(std::max(got, 0)) * kOutputChannels);
         return got >= 0;
     }
@@ -77,15 +70,16 @@ struct AudioDecoder::State {
     // 16 bits in one pass. Its mix is the library's own downmix with the gains of every output
     // channel summing to at most 1, so that it never clips, scaled by the volume.
     bool MakeConverter(const AVChannelLayout& Layout, int Format, int Rate) {
-        swr_free(&Converter);
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        if (swr_alloc_set_opts2(&Converter, &stereo, AV_SAMPLE_FMT_S16, OutRate,
-                                const_cast<AVChannelLayout*>(&Layout), static_cast<AVSampleFormat>(Format),
-                                Rate, 0, nullptr) < 0)
-            return false;
+        SwrContext* converter = nullptr;
+        int made = swr_alloc_set_opts2(&converter, &stereo, AV_SAMPLE_FMT_S16, OutRate,
+                                       const_cast<AVChannelLayout*>(&Layout),
+                                       static_cast<AVSampleFormat>(Format), Rate, 0, nullptr);
+        Converter.reset(converter);
+        if (made < 0) return false;
         // Mixing and scaling in float whatever the input, as 16-bit input would otherwise be mixed
         // in fixed point.
-        av_opt_set_sample_fmt(Converter, "internal_sample_fmt", AV_SAMPLE_FMT_FLTP, 0);
+        av_opt_set_sample_fmt(Converter.get(), "internal_sample_fmt", AV_SAMPLE_FMT_FLTP, 0);
         if (Volume != 1.0 || av_channel_layout_compare(&Layout, &stereo) != 0) {
             // The library's matrix builder rescales a row and a column for every channel it can
             // name, not only the layouts' own, so the table is as big as its own.
@@ -96,9 +90,9 @@ struct AudioDecoder::State {
                 return false;
             for (double& gain : matrix)
                 gain *= Volume;
-            if (swr_set_matrix(Converter, matrix.data(), MatrixSize) < 0) return false;
+            if (swr_set_matrix(Converter.get(), matrix.data(), MatrixSize) < 0) return false;
         }
-        return swr_init(Converter) >= 0;
+        return swr_init(Converter.get()) >= 0;
     }
 
     bool Convert(const AVFrame& In, PcmSamples& Out) {
@@ -134,15 +128,15 @@ bool AudioDecoder::Open(StreamId Id, double Volume) {
     auto id = static_cast<AVCodecID>(AudioCodecOf(Id));
     const AVCodec* codec = id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_decoder(id);
     if (!codec) return false;
-    FS->Context = avcodec_alloc_context3(codec);
-    FS->Packet = av_packet_alloc();
-    FS->Frame = av_frame_alloc();
+    FS->Context.reset(avcodec_alloc_context3(codec));
+    FS->Packet.reset(av_packet_alloc());
+    FS->Frame.reset(av_frame_alloc());
     if (!FS->Context || !FS->Packet || !FS->Frame) return false;
     if (id != AV_CODEC_ID_PCM_DVD) {
-        FS->Parser = av_parser_init(id);
+        FS->Parser.reset(av_parser_init(id));
         if (!FS->Parser) return false;
     }
-    if (avcodec_open2(FS->Context, codec, nullptr) < 0) return false;
+    if (avcodec_open2(FS->Context.get(), codec, nullptr) < 0) return false;
     FS->Volume = std::max(0.0, std::isfinite(Volume) ? Volume : 0.0);
     return true;
 }
@@ -153,12 +147,12 @@ int AudioDecoder::SampleRate() const {
 
 bool AudioDecoder::Receive(PcmSamples& Out) {
     for (;;) {
-        int err = avcodec_receive_frame(FS->Context, FS->Frame);
+        int err = avcodec_receive_frame(FS->Context.get(), FS->Frame.get());
         if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return true;
         if (err < 0) return ++FS->Damaged < kMaxDamagedFrames;
         FS->Damaged = 0;
         bool ok = FS->Convert(*FS->Frame, Out);
-        av_frame_unref(FS->Frame);
+        av_frame_unref(FS->Frame.get());
         if (!ok) return false;
     }
 }
@@ -166,7 +160,7 @@ bool AudioDecoder::Receive(PcmSamples& Out) {
 bool AudioDecoder::Send(const std::uint8_t* Data, int Size, PcmSamples& Out) {
     FS->Packet->data = const_cast<std::uint8_t*>(Data);
     FS->Packet->size = Size;
-    int err = avcodec_send_packet(FS->Context, Data ? FS->Packet : nullptr);
+    int err = avcodec_send_packet(FS->Context.get(), Data ? FS->Packet.get() : nullptr);
     FS->Packet->data = nullptr;
     FS->Packet->size = 0;
     if (err == AVERROR(EAGAIN)) {
@@ -184,8 +178,8 @@ bool AudioDecoder::Decode(const std::uint8_t* Data, int Size, PcmSamples& Out) {
     while (Size > 0) {
         std::uint8_t* frame = nullptr;
         int frameSize = 0;
-        int used = av_parser_parse2(FS->Parser, FS->Context, &frame, &frameSize, Data, Size, AV_NOPTS_VALUE,
-                                    AV_NOPTS_VALUE, 0);
+        int used = av_parser_parse2(FS->Parser.get(), FS->Context.get(), &frame, &frameSize, Data, Size,
+                                    AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
         if (used < 0) return false;
         Data += used;
         Size -= used;
@@ -200,7 +194,7 @@ bool AudioDecoder::Flush(PcmSamples& Out) {
     if (FS->Parser) {
         std::uint8_t* frame = nullptr;
         int frameSize = 0;
-        av_parser_parse2(FS->Parser, FS->Context, &frame, &frameSize, nullptr, 0, AV_NOPTS_VALUE,
+        av_parser_parse2(FS->Parser.get(), FS->Context.get(), &frame, &frameSize, nullptr, 0, AV_NOPTS_VALUE,
                          AV_NOPTS_VALUE, 0);
         if (frameSize > 0 && !Send(frame, frameSize, Out)) return false;
     }

@@ -151,6 +151,12 @@ public:
         return FFinished ? Take::End : Take::Waiting;
     }
 
+    // Why the worker stopped; set before it reports the failure.
+    std::string Error() {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FError;
+    }
+
     void Stop() {
         {
             std::lock_guard<std::mutex> lock(FLock);
@@ -226,7 +232,8 @@ private:
         if (std::fabs(lead) <= kMaxAudioLeadSeconds) FLead = lead;
     }
 
-    bool Decode() {
+    // False with the cause in Cause when the title cannot be read or its stream decoded.
+    bool Decode(std::string& Cause) {
         std::vector<std::uint8_t> buffer(std::size_t(kReadBlocks) * kBlockSize);
         std::vector<StreamPayload> payloads;
         Filling_ = Buffer();
@@ -234,15 +241,25 @@ private:
         for (;;) {
             if (Stopping()) return true;
             int read = FReader->Read(buffer.data(), kReadBlocks);
-            if (read < 0) return false;
+            if (read < 0) {
+                Cause = "the title cannot be read after block " + std::to_string(FReader->BlocksRead());
+                return false;
+            }
             if (read == 0) {
-                if (!FDecoder.Flush(Filling_)) return false;
+                if (!FDecoder.Flush(Filling_)) {
+                    Cause = "the end of the audio stream cannot be decoded";
+                    return false;
+                }
                 break;
             }
             FDemuxer.Parse(buffer.data(), read, payloads);
             for (const StreamPayload& p : payloads) {
                 if (!FLeadKnown && p.Pts != kNoPts) NoteLead(p.Pts);
-                if (!FDecoder.Decode(p.Data, p.Size, Filling_)) return false;
+                if (!FDecoder.Decode(p.Data, p.Size, Filling_)) {
+                    Cause = "the audio stream cannot be decoded after block " +
+                            std::to_string(FReader->BlocksRead());
+                    return false;
+                }
                 if (Filling_.size() >= chunkSamples && !Emit()) return true;
             }
         }
@@ -252,13 +269,17 @@ private:
 
     void Work() {
         bool ok = false;
+        std::string cause;
         try {
-            ok = Decode();
+            ok = Decode(cause);
+        } catch (const std::exception& e) {
+            cause = e.what();
         } catch (...) {
-            ok = false;
+            cause = "unknown failure";
         }
         std::lock_guard<std::mutex> lock(FLock);
         (ok ? FFinished : FFailed) = true;
+        FError = std::move(cause);
         FReady.notify_all();
     }
 
@@ -284,6 +305,7 @@ private:
     bool FFinished = false;
     bool FFailed = false;
     bool FStop = false;
+    std::string FError;
 };
 
 // ---- The run ----------------------------------------------------------------------------------
@@ -317,7 +339,7 @@ bool ConvertRun::StartProducer() {
     FFresh = true;
     auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
     if (!reader) return false;
-    FProducer = std::make_unique<PcmProducer>(std::move(reader), FStream, FSettings.Options.Volume);
+    FProducer = std::make_unique<PcmProducer>(std::move(reader), FStream, FSettings.Volume);
     return FProducer->Start();
 }
 
@@ -335,6 +357,7 @@ bool ConvertRun::NextChunk() {
         case PcmProducer::Take::End:
             return false;
         case PcmProducer::Take::Failed:
+            ReportFailure("decoding", FProducer->Error());
             FResult = dcrDecodingError;
             return false;
         }
@@ -377,10 +400,16 @@ bool ConvertRun::OpenPiece(const OutputPiece& Piece, std::int64_t Position) {
     return false;
 }
 
-void ConvertRun::ClosePiece() {
-    if (!FOpen) return;
+bool ConvertRun::ClosePiece() {
+    if (!FOpen) return true;
     FOpen = false;
-    if (FSettings.Callbacks.CloseOutput) FSettings.Callbacks.CloseOutput(FSettings.Callbacks.User);
+    const DVDEngineCallbacks& cb = FSettings.Callbacks;
+    if (!cb.CloseOutput || cb.CloseOutput(cb.User)) return true;
+    // The output could not be finished (its last writes failed): the file is not complete, so the
+    // run is no success. An earlier failure or an abort keeps its own result.
+    ReportFailure("converting", "an output file could not be finished");
+    if (FResult == dcrDone) FResult = dcrEncodingError;
+    return false;
 }
 
 void ConvertRun::Report(std::int64_t Position, bool Final) {
@@ -470,7 +499,7 @@ std::uint8_t ConvertRun::Execute() {
             continue;
         }
         if (position >= end) {
-            ClosePiece();
+            if (!ClosePiece()) break;
             FWorkBefore += std::max(0.0, TitleEnd(piece, FInfo) - piece.Start);
             ++FPieceIndex;
             FPieceStarted = false;
@@ -480,6 +509,7 @@ std::uint8_t ConvertRun::Execute() {
         const std::int64_t frames = std::min(chunkEnd, end) - position;
         if (!Attend()) break;
         if (!FOpen && !OpenPiece(piece, position)) {
+            ReportFailure("converting", "the output file could not be opened");
             FResult = dcrEncoderInitFailure;
             break;
         }
@@ -488,6 +518,7 @@ std::uint8_t ConvertRun::Execute() {
         if (cb.AudioSamples &&
             !cb.AudioSamples(cb.User, samples, static_cast<std::uint32_t>(frames * kBytesPerFrame), 0, 0, 0,
                              0)) {
+            ReportFailure("converting", "the samples could not be written");
             FResult = dcrEncodingError;
             break;
         }
@@ -496,7 +527,7 @@ std::uint8_t ConvertRun::Execute() {
         position += frames;
         if (cutBySize &&
             static_cast<std::uint64_t>(std::max<std::int64_t>(cb.OutputSize(cb.User), 0)) >= sizeLimit) {
-            ClosePiece();
+            if (!ClosePiece()) break;
             ++FSizeSplits;
         }
         Report(position, false);
@@ -505,7 +536,10 @@ std::uint8_t ConvertRun::Execute() {
     if (FResult == dcrDone && FAborted) FResult = dcrInterrupted;
     // The title was read to its end without one frame of the stream: nothing was written, and
     // that is no completed run.
-    if (FResult == dcrDone && !FPieces.empty() && FRate == 0) FResult = dcrDecodingError;
+    if (FResult == dcrDone && !FPieces.empty() && FRate == 0) {
+        ReportFailure("decoding", "the audio stream holds no samples");
+        FResult = dcrDecodingError;
+    }
     ClosePiece();
     FProducer.reset();
     if (FResult == dcrDone) Report(position, true);

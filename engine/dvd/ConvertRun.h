@@ -84,7 +84,8 @@ private:
     // a failure (FResult tells which).
     bool NextChunk();
     bool OpenPiece(const OutputPiece& Piece, std::int64_t Position);
-    void ClosePiece();
+    // False when the output could not be finished; the run then ends with an encoding error.
+    bool ClosePiece();
     void Report(std::int64_t Position, bool Final);
 
     Source& FSource;

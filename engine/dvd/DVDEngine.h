@@ -27,9 +27,9 @@ enum DVDAudioCodecKind : std::int32_t {
 };
 
 struct DVDAudioStreamInfo {
-    std::int32_t Codec;              // a DVDAudioCodecKind
+    std::int32_t Codec;               // a DVDAudioCodecKind
     char Language[kLanguageNameSize]; // English name of the language, zero-terminated
-    std::uint8_t Extension;          // code extension: 2 visually impaired, 3 and 4 comments
+    std::uint8_t Extension;           // code extension: 2 visually impaired, 3 and 4 comments
     std::uint8_t Reserved1[3];
     std::int32_t SampleRate; // Hz
     std::uint8_t Channels;
@@ -43,7 +43,7 @@ static_assert(offsetof(DVDAudioStreamInfo, Channels) == 268);
 #pragma pack(push, 1)
 struct DVDSubtitleStreamInfo {
     char Language[kLanguageNameSize]; // English name of the language, zero-terminated
-    std::uint8_t Kind;               // sub-picture code extension (1 normal captions, ...)
+    std::uint8_t Kind;                // sub-picture code extension (1 normal captions, ...)
 };
 #pragma pack(pop)
 static_assert(sizeof(DVDSubtitleStreamInfo) == 257);
@@ -181,8 +181,12 @@ struct DVDEngineCallbacks {
 struct DVDConvertOptions {
     std::uint8_t Options[6]; // option bytes, passed as stored
     std::uint8_t Reserved[2];
-    double Volume; // volume factor
+    double Volume; // the task's volume: kConvertOptionsFullVolume keeps the samples as they are
 };
+
+// The volume a task stores for 100 % (its volume bar's scale), as DVDConvertOptions carries it.
+// DVDEngine::SetVolume takes the factor itself, 1.0 for 100 %.
+constexpr double kConvertOptionsFullVolume = 3.0;
 static_assert(sizeof(DVDConvertOptions) == 16);
 static_assert(offsetof(DVDConvertOptions, Volume) == 8);
 

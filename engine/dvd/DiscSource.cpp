@@ -2,6 +2,7 @@
 // stream attributes of each title set, and the blocks of the title VOBs.
 
 #include "engine/dvd/DvdSource.h"
+#include "engine/dvd/IfoCheck.h"
 #include "engine/dvd/Languages.h"
 
 #include <dvdread/dvd_reader.h>
@@ -11,8 +12,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -128,20 +133,107 @@ struct ReaderDeleter {
 };
 using ReaderPtr = std::unique_ptr<dvd_reader_t, ReaderDeleter>;
 
-// The disc reader of a source, shared by the source and every title reader it handed out, so that a
-// reader still working (a run, the preview) keeps the disc open when the source goes; one lock per
-// disc, as the disc reader is not safe for use from two threads at once.
-struct SharedDisc {
-    ReaderPtr Reader;
-    std::mutex Lock;
-};
-
 struct FileDeleter {
     void operator()(dvd_file_t* File) const {
         if (File) DVDCloseFile(File);
     }
 };
 using FilePtr = std::unique_ptr<dvd_file_t, FileDeleter>;
+
+// The largest information file read for its check; real ones are far smaller.
+constexpr std::int64_t kMaxIfoBytes = 64 * 1024 * 1024;
+
+// The name of a title set's information file (0: the video manager's), or of its backup copy.
+std::string InfoFileName(int TitleSet, bool Backup) {
+    char name[16];
+    if (TitleSet == 0)
+        std::snprintf(name, sizeof name, "VIDEO_TS.%s", Backup ? "BUP" : "IFO");
+    else
+        std::snprintf(name, sizeof name, "VTS_%02d_0.%s", TitleSet, Backup ? "BUP" : "IFO");
+    return name;
+}
+
+struct InfoFile {
+    bool Present = false;
+    // Its whole sectors: the reader reads no part of a sector, and the library nothing else either.
+    std::vector<std::uint8_t> Bytes;
+};
+
+InfoFile ReadInfoFile(dvd_reader_t* Reader, int TitleSet, bool Backup) {
+    const dvd_read_domain_t domain = Backup ? DVD_READ_INFO_BACKUP_FILE : DVD_READ_INFO_FILE;
+    InfoFile info;
+    dvd_stat_t stat{};
+    if (DVDFileStat(Reader, TitleSet, domain, &stat) != 0 || stat.size <= 0) return info;
+    FilePtr file(DVDOpenFile(Reader, TitleSet, domain));
+    if (!file) return info;
+    info.Present = true;
+    std::int64_t whole = std::min<std::int64_t>(stat.size, kMaxIfoBytes) / kBlockSize * kBlockSize;
+    info.Bytes.resize(std::size_t(whole));
+    ssize_t got = whole > 0 ? DVDReadBytes(file.get(), info.Bytes.data(), info.Bytes.size()) : 0;
+    info.Bytes.resize(got > 0 ? std::size_t(got) : 0);
+    return info;
+}
+
+std::string CheckInfoFile(const InfoFile& File, IfoKind Kind) {
+    if (!File.Present) return "it is missing";
+    return CheckIfo(File.Bytes.data(), File.Bytes.size(), Kind);
+}
+
+// A folder that shows a DVD folder's files with some information files left out, so that the
+// library reads their backup copies instead: it falls back to a .BUP only when the .IFO is missing.
+// The links go with the object.
+class BackupView {
+public:
+    ~BackupView() {
+        std::error_code ignored;
+        if (!FRoot.empty()) std::filesystem::remove_all(FRoot, ignored);
+    }
+
+    // Links every file of the DVD folder at Path but the Hidden names (upper case) into a VIDEO_TS
+    // folder of a new temporary folder; false when that cannot be made.
+    bool Make(const std::string& Path, const std::set<std::string>& Hidden) {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::path source = Path;
+        for (const auto& entry : fs::directory_iterator(Path, error))
+            if (entry.is_directory() && Upper(entry.path().filename().string()) == "VIDEO_TS")
+                source = entry.path();
+        std::string pattern = (fs::temp_directory_path(error) / "vantlor-dvd-XXXXXX").string();
+        if (error || !mkdtemp(pattern.data())) return false;
+        FRoot = pattern;
+        fs::path target = fs::path(FRoot) / "VIDEO_TS";
+        if (!fs::create_directory(target, error)) return false;
+        for (const auto& entry : fs::directory_iterator(source, error)) {
+            std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file() || Hidden.count(Upper(name))) continue;
+            fs::create_symlink(fs::absolute(entry.path()), target / name, error);
+            if (error) return false;
+        }
+        return !error;
+    }
+
+    const std::string& Root() const { return FRoot; }
+
+private:
+    static std::string Upper(std::string Text) {
+        for (char& c : Text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return Text;
+    }
+
+    std::string FRoot;
+};
+
+// The disc reader of a source, shared by the source and every title reader it handed out, so that a
+// reader still working (a run, the preview) keeps the disc open when the source goes; one lock per
+// disc, as the disc reader is not safe for use from two threads at once.
+struct SharedDisc {
+    // Declared first, so that the reader goes before the backup folder it may read.
+    std::unique_ptr<BackupView> Backups;
+    ReaderPtr Reader;
+    std::mutex Lock;
+};
+
 
 // A stretch of blocks of the title VOBs.
 struct BlockRange {
@@ -236,6 +328,9 @@ private:
     };
 
     bool ReadTitle(const title_info_t& Entry, Title& Out, std::string& Error);
+    // Checks every information file before the library parses one; a damaged file is replaced by
+    // its sound backup copy (for a DVD folder), else the disc is refused.
+    bool CheckInformationFiles(const std::string& Path, std::string& Error);
     ifo_handle_t* TitleSet(int Number);
     bool Encrypted();
     // Cells of one chapter for one angle.
@@ -379,6 +474,7 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         Error = "cannot open " + Path;
         return false;
     }
+    if (!CheckInformationFiles(Path, Error)) return false;
     FVmg.reset(ifoOpen(FDisc->Reader.get(), 0));
     if (!FVmg || !FVmg->tt_srpt) {
         Error = Path + " holds no readable VIDEO_TS.IFO";
@@ -397,6 +493,54 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         Error = Path + " is an encrypted DVD; this machine has no library to decrypt it";
         return false;
     }
+    return true;
+}
+
+bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Error) {
+    std::set<std::string> replaced;
+    int titleSets = 0;
+    for (int set = 0; set <= titleSets; ++set) {
+        const IfoKind kind = set == 0 ? IfoKind::VideoManager : IfoKind::TitleSet;
+        InfoFile file = ReadInfoFile(FDisc->Reader.get(), set, false);
+        std::string damage = CheckInfoFile(file, kind);
+        if (!damage.empty()) {
+            InfoFile backup = ReadInfoFile(FDisc->Reader.get(), set, true);
+            // Neither copy there: the library's open reports the missing title set.
+            if (!file.Present && !backup.Present) continue;
+            std::string backupDamage = CheckInfoFile(backup, kind);
+            if (!backupDamage.empty()) {
+                Error = Path + ": " + InfoFileName(set, false) + " is damaged (" + damage + "), and so is " +
+                        InfoFileName(set, true) + " (" + backupDamage + ")";
+                return false;
+            }
+            // Without the file the library reads the backup copy by itself.
+            if (file.Present) replaced.insert(InfoFileName(set, false));
+            file = std::move(backup);
+        }
+        if (set == 0) titleSets = IfoTitleSetCount(file.Bytes.data(), file.Bytes.size());
+    }
+    if (replaced.empty()) return true;
+    // Only a DVD folder can show the library its backup copies in place of the damaged files.
+    struct stat st {};
+    if (::stat(Path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        Error =
+            Path + ": " + *replaced.begin() + " is damaged, and the disc cannot be read from its backup copy";
+        return false;
+    }
+    auto view = std::make_unique<BackupView>();
+    if (!view->Make(Path, replaced)) {
+        Error =
+            Path + ": " + *replaced.begin() + " is damaged, and its backup copy cannot be put in its place";
+        return false;
+    }
+    FDisc->Reader.reset(DVDOpen2(nullptr, &kQuietLogger, view->Root().c_str()));
+    FDisc->Backups = std::move(view);
+    if (!FDisc->Reader) {
+        Error = "cannot open " + Path;
+        return false;
+    }
+    std::fprintf(stderr, "DVD engine: %s: damaged information files are read from their backup copies\n",
+                 Path.c_str());
     return true;
 }
 

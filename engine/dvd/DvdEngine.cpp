@@ -25,10 +25,6 @@ constexpr std::size_t kSignatureSize = 12;
 DVDMessagePump Pump = nullptr;
 std::uint64_t LastPumpMs = 0;
 
-void ReportFailure(const std::string& What, const std::string& Error) {
-    std::fprintf(stderr, "DVD engine: %s failed: %s\n", What.c_str(), Error.c_str());
-}
-
 bool HasExtension(const std::string& Path, const char* Ext) {
     std::size_t dot = Path.find_last_of('.');
     if (dot == std::string::npos || Path.find_first_of("/\\", dot) != std::string::npos) return false;
@@ -39,6 +35,10 @@ bool HasExtension(const std::string& Path, const char* Ext) {
 }
 
 } // namespace
+
+void ReportFailure(const std::string& What, const std::string& Error) {
+    std::fprintf(stderr, "DVD engine: %s failed: %s\n", What.c_str(), Error.c_str());
+}
 
 void PumpMessages() {
     if (!Pump) return;
@@ -73,7 +73,9 @@ bool DvdEngineImpl::Adopt(std::unique_ptr<Source> Opened, const std::string& Wha
 }
 
 void DvdEngineImpl::SetConvertOptions(const DVDConvertOptions* Options) {
-    if (Options) FSettings.Options = *Options;
+    if (!Options) return;
+    std::copy(std::begin(Options->Options), std::end(Options->Options), FSettings.OptionBytes.begin());
+    FSettings.Volume = Options->Volume / kConvertOptionsFullVolume;
 }
 
 void DvdEngineImpl::SetCallbacks(const DVDEngineCallbacks* Callbacks) {

@@ -17,8 +17,11 @@ class VideoRun;
 
 // What the setters keep for the next run or preview.
 struct RunSettings {
-    // The run's volume factor: 1.0 keeps the samples as they are.
-    DVDConvertOptions Options{{1, 1, 255, 0, 1, 0}, {0, 0}, 1.0};
+    // The option bytes of DVDConvertOptions, as stored.
+    std::array<std::uint8_t, sizeof(DVDConvertOptions::Options)> OptionBytes{1, 1, 255, 0, 1, 0};
+    // The run's volume factor, 1.0 keeps the samples as they are: set by SetVolume, and by
+    // SetConvertOptions from the task's volume.
+    double Volume = 1.0;
     DVDEngineCallbacks Callbacks{};
     int OutputKind = kOutputKindAudio;
     int SplitMode = 0;
@@ -32,7 +35,6 @@ struct RunSettings {
     int LuminanceGain = 128;
     int LuminanceOffset = 0;
     int SubtitleOffset = 0;
-    double Volume = 1.0;
     double Position = 0.0; // seconds, where the preview stands
 };
 

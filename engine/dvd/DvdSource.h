@@ -29,7 +29,7 @@ struct TitleStreams {
 class TitleReader {
 public:
     virtual ~TitleReader() = default;
-    // Reads up to Count blocks into Buffer (Count * BlockSize bytes); answers the number read,
+    // Reads up to Count blocks into Buffer (Count * kBlockSize bytes); answers the number read,
     // 0 at the end of the title, -1 on a read error.
     virtual int Read(std::uint8_t* Buffer, int Count) = 0;
     virtual std::int64_t TotalBlocks() const = 0;
@@ -69,6 +69,9 @@ void PumpMessages();
 // Runs the registered pump at once.
 void PumpMessagesNow();
 constexpr int kPumpIntervalMs = 50;
+
+// Writes what failed and why to the log (the standard error stream).
+void ReportFailure(const std::string& What, const std::string& Error);
 
 // Copies Text into a zero-terminated field of Size bytes, cutting it when too long.
 void CopyText(char* Field, std::size_t Size, const std::string& Text);

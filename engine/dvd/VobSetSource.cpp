@@ -1,12 +1,8 @@
 // Loose VOB/VRO files read as one title: every file is demuxed once with libavformat's MPEG
 // program-stream demuxer to learn its streams and playing time; each file becomes a chapter.
 
+#include "engine/FFmpegPtr.h"
 #include "engine/dvd/DvdSource.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 #include <sys/stat.h>
 
@@ -24,17 +20,6 @@ namespace {
 constexpr std::int64_t kProgressStepBytes = 256 * 1024;
 // A gap between two timestamps of one stream larger than this is a discontinuity, not playing time.
 constexpr double kMaxTimestampGapSeconds = 1.0;
-
-struct FormatDeleter {
-    void operator()(AVFormatContext* Context) const {
-        if (Context) avformat_close_input(&Context);
-    }
-};
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatDeleter>;
-
-struct PacketDeleter {
-    void operator()(AVPacket* Packet) const { av_packet_free(&Packet); }
-};
 
 int CodecKind(AVCodecID Codec) {
     switch (Codec) {
@@ -157,13 +142,13 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
         Error = path + " cannot be opened";
         return false;
     }
-    FormatPtr format(raw);
+    ffmpeg::InputFormatPtr format(raw);
     if (avformat_find_stream_info(format.get(), nullptr) < 0) {
         Error = path + " is not an MPEG program stream";
         return false;
     }
 
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+    ffmpeg::PacketPtr packet(av_packet_alloc());
     std::map<int, std::int64_t> lastTime; // per stream index, in its time base
     std::map<int, double> playing;        // seconds of playing time per stream index
     std::map<int, double> lastLength;     // length of the last packet per stream index
@@ -291,7 +276,7 @@ bool VobSetSource::Scan(const std::vector<std::string>& Paths, const ScanCallbac
 
 std::unique_ptr<Source> OpenVobSetSource(const std::vector<std::string>& Paths,
                                          const ScanCallbacks& Callbacks, std::string& Error) {
-    av_log_set_level(AV_LOG_QUIET);
+    ffmpeg::SetLogLevel();
     auto source = std::make_unique<VobSetSource>();
     if (!source->Scan(Paths, Callbacks, Error)) return nullptr;
     return source;

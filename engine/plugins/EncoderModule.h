@@ -92,3 +92,11 @@ struct EncoderModule {
 // The export every plug-in module carries.
 using GetEncoderModuleProc = EncoderModule* (*)();
 inline constexpr const char* kGetEncoderModuleName = "GetEncoderModule";
+
+// A second export that answers how the last Open, Encode or Close call of the table went: 0 when it
+// succeeded, negative when it failed, with the cause copied into Text (zero-terminated, cut to Size
+// bytes; Text may be null). Close has no result of its own, and a file whose last writes fail at
+// Close is as lost as one whose writes fail while encoding. A module without this export is taken
+// to have succeeded.
+using GetEncoderResultProc = int32_t (*)(char* Text, int32_t Size);
+inline constexpr const char* kGetEncoderResultName = "GetEncoderResult";

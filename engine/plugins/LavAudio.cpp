@@ -1,8 +1,6 @@
 #include "engine/plugins/LavAudio.h"
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 }
@@ -69,145 +67,146 @@ AVSampleFormat ChooseFormat(const AVCodec* Codec) {
 } // namespace
 
 LavAudioEncoder::LavAudioEncoder(const LavEncoderSettings& Settings) {
-    // A constructor that fails runs no destructor: what was made so far is freed here.
-    try {
-        Setup(Settings);
-    } catch (...) {
-        Release();
-        throw;
-    }
+    // The owning pointers give back what was made so far when the set-up fails.
+    Setup(Settings);
 }
 
 void LavAudioEncoder::Setup(const LavEncoderSettings& Settings) {
-    av_log_set_level(AV_LOG_ERROR);
+    ffmpeg::SetLogLevel();
     const AVCodec* codec = avcodec_find_encoder_by_name(Settings.CodecName.c_str());
     if (!codec) throw EncoderError("no encoder " + Settings.CodecName);
-    FContext = avcodec_alloc_context3(codec);
-    FFrame = av_frame_alloc();
-    FPacket = av_packet_alloc();
+    FContext.reset(avcodec_alloc_context3(codec));
+    FFrame.reset(av_frame_alloc());
+    FPacket.reset(av_packet_alloc());
     if (!FContext || !FFrame || !FPacket) throw EncoderError("out of memory");
-    FContext->sample_rate = Settings.SampleRate;
-    FContext->time_base = AVRational{1, Settings.SampleRate};
-    av_channel_layout_default(&FContext->ch_layout, Settings.Channels);
-    FContext->sample_fmt = ChooseFormat(codec);
-    if (Settings.BitRate > 0) FContext->bit_rate = Settings.BitRate;
-    if (Settings.Profile != -99) FContext->profile = Settings.Profile;
-    if (Settings.Cutoff > 0) FContext->cutoff = Settings.Cutoff;
+    AVCodecContext* context = FContext.get();
+    context->sample_rate = Settings.SampleRate;
+    context->time_base = AVRational{1, Settings.SampleRate};
+    av_channel_layout_default(&context->ch_layout, Settings.Channels);
+    context->sample_fmt = ChooseFormat(codec);
+    if (Settings.BitRate > 0) context->bit_rate = Settings.BitRate;
+    if (Settings.Profile != -99) context->profile = Settings.Profile;
+    if (Settings.Cutoff > 0) context->cutoff = Settings.Cutoff;
     if (Settings.GlobalQuality >= 0) {
-        FContext->flags |= AV_CODEC_FLAG_QSCALE;
-        FContext->global_quality = Settings.GlobalQuality;
+        context->flags |= AV_CODEC_FLAG_QSCALE;
+        context->global_quality = Settings.GlobalQuality;
     }
-    if (Settings.CompressionLevel >= 0) FContext->compression_level = Settings.CompressionLevel;
-    if (Settings.GlobalHeader) FContext->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (Settings.Experimental) FContext->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
+    if (Settings.CompressionLevel >= 0) context->compression_level = Settings.CompressionLevel;
+    if (Settings.GlobalHeader) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (Settings.Experimental) context->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
     for (const auto& [name, value] : Settings.Options)
-        Check(av_opt_set_int(FContext->priv_data, name.c_str(), value, 0), name.c_str());
-    Check(avcodec_open2(FContext, codec, nullptr), "cannot open the encoder");
-    FFrameSize = FContext->frame_size > 0 ? FContext->frame_size : kDefaultFrameSize;
+        Check(av_opt_set_int(context->priv_data, name.c_str(), value, 0), name.c_str());
+    Check(avcodec_open2(context, codec, nullptr), "cannot open the encoder");
+    FFrameSize = context->frame_size > 0 ? context->frame_size : kDefaultFrameSize;
     FTrailingSilentFrame = Settings.TrailingSilentFrame;
-    FSmallLastFrame = (codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) || FContext->frame_size == 0;
+    FSmallLastFrame = (codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) || context->frame_size == 0;
+
+    int channels = context->ch_layout.nb_channels;
+    FFifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_S16, channels, FFrameSize));
+    if (!FFifo) throw EncoderError("out of memory");
+    FFrame->format = context->sample_fmt;
+    FFrame->nb_samples = FFrameSize;
+    FFrame->sample_rate = context->sample_rate;
+    Check(av_channel_layout_copy(&FFrame->ch_layout, &context->ch_layout), "channel layout");
+    Check(av_frame_get_buffer(FFrame.get(), 0), "frame buffer");
 }
 
-LavAudioEncoder::~LavAudioEncoder() {
-    Release();
-}
-
-void LavAudioEncoder::Release() {
-    av_packet_free(&FPacket);
-    av_frame_free(&FFrame);
-    avcodec_free_context(&FContext);
-}
+LavAudioEncoder::~LavAudioEncoder() = default;
 
 void LavAudioEncoder::Encode(const SampleView& Samples, const PacketSink& Sink) {
     int channels = FContext->ch_layout.nb_channels;
     if (Samples.Channels != channels) throw EncoderError("channel count changed");
-    size_t start = FPending.size();
-    FPending.resize(start + size_t(Samples.Frames) * channels);
-    for (int f = 0; f < Samples.Frames; ++f)
-        for (int c = 0; c < channels; ++c)
-            FPending[start + size_t(f) * channels + c] = Samples.At(f, c);
-    while (int(FPending.size() / channels) >= FFrameSize)
+    if (Samples.Frames <= 0) return;
+    const int16_t* interleaved = Samples.Interleaved;
+    if (Samples.Layout == kLayoutPlanar) {
+        FInterleaved.resize(size_t(Samples.Frames) * channels);
+        for (int f = 0; f < Samples.Frames; ++f)
+            for (int c = 0; c < channels; ++c)
+                FInterleaved[size_t(f) * channels + c] = Samples.At(f, c);
+        interleaved = FInterleaved.data();
+    }
+    void* planes[1] = {const_cast<int16_t*>(interleaved)};
+    if (av_audio_fifo_write(FFifo.get(), planes, Samples.Frames) < Samples.Frames)
+        throw EncoderError("out of memory");
+    while (av_audio_fifo_size(FFifo.get()) >= FFrameSize)
         SendFrame(FFrameSize, Sink);
 }
 
+void LavAudioEncoder::QueueSilence(int Frames) {
+    FInterleaved.assign(size_t(Frames) * FContext->ch_layout.nb_channels, 0);
+    void* planes[1] = {FInterleaved.data()};
+    if (av_audio_fifo_write(FFifo.get(), planes, Frames) < Frames) throw EncoderError("out of memory");
+}
+
 void LavAudioEncoder::Flush(const PacketSink& Sink) {
-    int channels = FContext->ch_layout.nb_channels;
-    int left = int(FPending.size() / channels);
+    int left = av_audio_fifo_size(FFifo.get());
     if (left > 0) {
         // A codec that takes only whole frames gets the last one padded with silence.
-        if (!FSmallLastFrame) FPending.resize(size_t(FFrameSize) * channels, 0);
+        if (!FSmallLastFrame) QueueSilence(FFrameSize - left);
         SendFrame(FSmallLastFrame ? left : FFrameSize, Sink);
     }
     if (FTrailingSilentFrame) {
-        FPending.assign(size_t(FFrameSize) * channels, 0);
+        QueueSilence(FFrameSize);
         SendFrame(FFrameSize, Sink);
     }
-    Check(avcodec_send_frame(FContext, nullptr), "cannot flush the encoder");
+    Check(avcodec_send_frame(FContext.get(), nullptr), "cannot flush the encoder");
     Receive(Sink);
 }
 
 void LavAudioEncoder::SendFrame(int Frames, const PacketSink& Sink) {
     int channels = FContext->ch_layout.nb_channels;
-    av_frame_unref(FFrame);
-    FFrame->format = FContext->sample_fmt;
+    // The codec may still hold the last frame's buffers: making the frame writable copies them
+    // away only then. The buffers keep their full size, as a short last frame is followed by a
+    // whole one when a silent frame closes the stream.
+    FFrame->nb_samples = FFrameSize;
+    Check(av_frame_make_writable(FFrame.get()), "frame buffer");
     FFrame->nb_samples = Frames;
-    FFrame->sample_rate = FContext->sample_rate;
-    Check(av_channel_layout_copy(&FFrame->ch_layout, &FContext->ch_layout), "channel layout");
-    Check(av_frame_get_buffer(FFrame, 0), "frame buffer");
-    FillFrame(FFrame, FPending.data(), Frames, channels);
+    FInterleaved.resize(size_t(Frames) * channels);
+    void* planes[1] = {FInterleaved.data()};
+    if (av_audio_fifo_read(FFifo.get(), planes, Frames) < Frames) throw EncoderError("samples lost");
+    FillFrame(FFrame.get(), FInterleaved.data(), Frames, channels);
     FFrame->pts = FNextPts;
     FNextPts += Frames;
-    FPending.erase(FPending.begin(), FPending.begin() + size_t(Frames) * channels);
-    Check(avcodec_send_frame(FContext, FFrame), "cannot encode");
+    Check(avcodec_send_frame(FContext.get(), FFrame.get()), "cannot encode");
     Receive(Sink);
 }
 
 void LavAudioEncoder::Receive(const PacketSink& Sink) {
     for (;;) {
-        int result = avcodec_receive_packet(FContext, FPacket);
+        int result = avcodec_receive_packet(FContext.get(), FPacket.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
         Check(result, "cannot encode");
         Sink(*FPacket);
-        av_packet_unref(FPacket);
+        av_packet_unref(FPacket.get());
     }
 }
 
 LavMuxer::LavMuxer(const std::string& Path, const char* FormatName, LavEncoderSettings Settings,
                    const std::vector<TagEntry>& Metadata) {
-    try {
-        Setup(Path, FormatName, Settings, Metadata);
-    } catch (...) {
-        Release();
-        throw;
-    }
+    Setup(Path, FormatName, Settings, Metadata);
 }
 
 void LavMuxer::Setup(const std::string& Path, const char* FormatName, LavEncoderSettings Settings,
                      const std::vector<TagEntry>& Metadata) {
-    Check(avformat_alloc_output_context2(&FFormat, nullptr, FormatName, Path.c_str()),
+    AVFormatContext* format = nullptr;
+    Check(avformat_alloc_output_context2(&format, nullptr, FormatName, Path.c_str()),
           "cannot make the container");
-    Settings.GlobalHeader = (FFormat->oformat->flags & AVFMT_GLOBALHEADER) != 0;
+    FFormat.reset(format);
+    Settings.GlobalHeader = (format->oformat->flags & AVFMT_GLOBALHEADER) != 0;
     FEncoder = std::make_unique<LavAudioEncoder>(Settings);
-    FStream = avformat_new_stream(FFormat, nullptr);
+    FStream = avformat_new_stream(format, nullptr);
     if (!FStream) throw EncoderError("cannot add the stream");
     FStream->time_base = FEncoder->Context()->time_base;
     Check(avcodec_parameters_from_context(FStream->codecpar, FEncoder->Context()), "stream parameters");
     for (const auto& entry : Metadata)
-        av_dict_set(&FFormat->metadata, entry.Key, entry.Value.c_str(), 0);
-    Check(avio_open(&FFormat->pb, Path.c_str(), AVIO_FLAG_WRITE), "cannot create the file");
-    Check(avformat_write_header(FFormat, nullptr), "cannot write the header");
+        av_dict_set(&format->metadata, entry.Key, entry.Value.c_str(), 0);
+    Check(avio_open(&format->pb, Path.c_str(), AVIO_FLAG_WRITE), "cannot create the file");
+    Check(avformat_write_header(format, nullptr), "cannot write the header");
 }
 
+// The file goes before the encoder whose packets it holds references to.
 LavMuxer::~LavMuxer() {
-    Release();
-}
-
-void LavMuxer::Release() {
-    if (FFormat) {
-        if (FFormat->pb) avio_closep(&FFormat->pb);
-        avformat_free_context(FFormat);
-        FFormat = nullptr;
-    }
+    FFormat.reset();
     FEncoder.reset();
 }
 
@@ -219,16 +218,16 @@ void LavMuxer::Finish() {
     if (FFinished) return;
     FFinished = true;
     FEncoder->Flush([this](AVPacket& p) { Write(p); });
-    Check(av_write_trailer(FFormat), "cannot finish the file");
+    Check(av_write_trailer(FFormat.get()), "cannot finish the file");
     bool failed = FFormat->pb->error < 0;
     Check(avio_closep(&FFormat->pb), "cannot close the file");
-    if (failed) throw EncoderError("write failed");
+    if (failed) throw EncoderError("the file could not be written");
 }
 
 void LavMuxer::Write(AVPacket& Packet) {
     av_packet_rescale_ts(&Packet, FEncoder->Context()->time_base, FStream->time_base);
     Packet.stream_index = FStream->index;
-    Check(av_interleaved_write_frame(FFormat, &Packet), "cannot write");
+    Check(av_interleaved_write_frame(FFormat.get(), &Packet), "cannot write");
 }
 
 } // namespace plugin

@@ -2,6 +2,7 @@
 // Encoding through FFmpeg's libraries for the plug-ins whose codecs live there (AAC, WMA, RealAudio):
 // an encoder that takes 16-bit samples in any block size and hands out packets, and a muxer that
 // writes one audio stream with its metadata into a container file.
+#include "engine/FFmpegPtr.h"
 #include "engine/plugins/PluginBase.h"
 
 #include <cstdint>
@@ -10,12 +11,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-struct AVCodecContext;
-struct AVFormatContext;
-struct AVFrame;
-struct AVPacket;
-struct AVStream;
 
 namespace plugin {
 
@@ -46,7 +41,7 @@ public:
     LavAudioEncoder(const LavAudioEncoder&) = delete;
     LavAudioEncoder& operator=(const LavAudioEncoder&) = delete;
 
-    AVCodecContext* Context() const { return FContext; }
+    AVCodecContext* Context() const { return FContext.get(); }
     // Queues the samples and hands every finished packet to Sink.
     void Encode(const SampleView& Samples, const PacketSink& Sink);
     // Codes what is queued and drains the codec.
@@ -54,17 +49,21 @@ public:
 
 private:
     void Setup(const LavEncoderSettings& Settings);
-    void Release();
+    // Queues Frames frames of silence.
+    void QueueSilence(int Frames);
     void SendFrame(int Frames, const PacketSink& Sink);
     void Receive(const PacketSink& Sink);
 
-    AVCodecContext* FContext = nullptr;
-    AVFrame* FFrame = nullptr;
-    AVPacket* FPacket = nullptr;
+    ffmpeg::CodecContextPtr FContext;
+    // One frame of FFrameSize samples, made once and made writable again for every block.
+    ffmpeg::FramePtr FFrame;
+    ffmpeg::PacketPtr FPacket;
+    // 16-bit interleaved samples waiting for a whole frame: fewer than FFrameSize between calls.
+    ffmpeg::AudioFifoPtr FFifo;
+    std::vector<int16_t> FInterleaved; // a planar block interleaved, or one frame read from the FIFO
     int FFrameSize = 0;
     bool FSmallLastFrame = false;
     bool FTrailingSilentFrame = false;
-    std::vector<int16_t> FPending; // interleaved, fewer than FFrameSize frames between calls
     int64_t FNextPts = 0;
 };
 
@@ -84,10 +83,9 @@ public:
 private:
     void Setup(const std::string& Path, const char* FormatName, LavEncoderSettings Settings,
                const std::vector<TagEntry>& Metadata);
-    void Release();
     void Write(AVPacket& Packet);
 
-    AVFormatContext* FFormat = nullptr;
+    ffmpeg::OutputFormatPtr FFormat;
     AVStream* FStream = nullptr;
     std::unique_ptr<LavAudioEncoder> FEncoder;
     bool FFinished = false;

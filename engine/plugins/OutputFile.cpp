@@ -2,7 +2,19 @@
 
 #include "engine/plugins/PluginBase.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace plugin {
+
+namespace {
+
+// What failed and the system's reason, for the message that reaches the log.
+EncoderError SystemError(const std::string& What) {
+    return EncoderError(What + ": " + std::strerror(errno));
+}
+
+} // namespace
 
 ByteBuffer& ByteBuffer::U8(uint8_t V) {
     FBytes.push_back(V);
@@ -41,7 +53,7 @@ void ByteBuffer::PatchU32LE(size_t Offset, uint32_t V) {
 
 OutputFile::OutputFile(const std::string& Path) {
     FFile = std::fopen(Path.c_str(), "wb");
-    if (!FFile) throw EncoderError("cannot create " + Path);
+    if (!FFile) throw SystemError("cannot create " + Path);
 }
 
 OutputFile::~OutputFile() {
@@ -50,30 +62,34 @@ OutputFile::~OutputFile() {
 
 void OutputFile::Write(const void* Data, size_t Size) {
     if (!FFile) throw EncoderError("file closed");
-    if (Size && std::fwrite(Data, 1, Size, FFile) != Size) throw EncoderError("write failed");
+    if (Size && std::fwrite(Data, 1, Size, FFile) != Size) throw SystemError("write failed");
 }
 
 int64_t OutputFile::Position() {
     if (!FFile) throw EncoderError("file closed");
     long position = std::ftell(FFile);
-    if (position < 0) throw EncoderError("tell failed");
+    if (position < 0) throw SystemError("tell failed");
     return position;
 }
 
 void OutputFile::Seek(int64_t Position) {
-    if (!FFile || std::fseek(FFile, long(Position), SEEK_SET) != 0) throw EncoderError("seek failed");
+    if (!FFile || std::fseek(FFile, long(Position), SEEK_SET) != 0) throw SystemError("seek failed");
 }
 
 void OutputFile::SeekEnd() {
-    if (!FFile || std::fseek(FFile, 0, SEEK_END) != 0) throw EncoderError("seek failed");
+    if (!FFile || std::fseek(FFile, 0, SEEK_END) != 0) throw SystemError("seek failed");
 }
 
 void OutputFile::Close() {
     if (!FFile) return;
     FILE* file = FFile;
     FFile = nullptr;
-    bool flushed = std::fflush(file) == 0;
-    if (std::fclose(file) != 0 || !flushed) throw EncoderError("close failed");
+    if (std::fflush(file) != 0) {
+        EncoderError error = SystemError("write failed");
+        std::fclose(file);
+        throw error;
+    }
+    if (std::fclose(file) != 0) throw SystemError("close failed");
 }
 
 } // namespace plugin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace plugin {
@@ -73,20 +74,50 @@ namespace {
 EncoderFactory gFactory = nullptr;
 std::unique_ptr<AudioEncoder> gEncoder;
 AudioFormatDesc gOutput{};
+// The outcome of the last entry call and its cause.
+int32_t gLastResult = 0;
+std::string gLastError;
+
+int32_t Succeeded() {
+    gLastResult = 0;
+    gLastError.clear();
+    return 0;
+}
+
+int32_t Failed(std::string Cause) {
+    gLastResult = -1;
+    gLastError = std::move(Cause);
+    return -1;
+}
+
+// The cause of the exception being handled.
+std::string CurrentCause() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
 
 bool FileExists(const std::string& Path) {
     struct stat info;
     return stat(Path.c_str(), &info) == 0;
 }
 
-void FinishCurrent() {
-    if (!gEncoder) return;
+// Finishes the open file; false with the cause recorded when its last writes failed.
+bool FinishCurrent() {
+    if (!gEncoder) return true;
+    std::unique_ptr<AudioEncoder> encoder = std::move(gEncoder);
     try {
-        gEncoder->Finish();
+        encoder->Finish();
+        return true;
     } catch (...) {
-        // The file stays as far as it was written; Close reports nothing.
+        // The file stays as far as it was written.
+        Failed("cannot finish the file: " + CurrentCause());
+        return false;
     }
-    gEncoder.reset();
 }
 
 bool ValidOutput(const AudioFormatDesc& Desc) {
@@ -97,9 +128,11 @@ bool ValidOutput(const AudioFormatDesc& Desc) {
 int32_t OpenEntry(const char* Path, MyID3Tag* Tag, AudioFormatBlock* Block, const AudioParamPair* Pairs,
                   int32_t PairCount) {
     FinishCurrent();
-    if (!gFactory || !Path || !*Path || !Block || PairCount < 0 || PairCount > kMaxAudioParams ||
-        (PairCount > 0 && !Pairs))
-        return -1;
+    if (!gFactory) return Failed("the module has no encoder");
+    if (!Path || !*Path) return Failed("no output path");
+    if (!Block) return Failed("no audio block");
+    if (PairCount < 0 || PairCount > kMaxAudioParams || (PairCount > 0 && !Pairs))
+        return Failed("the parameter block is not valid");
     OpenRequest request;
     request.Path = Path;
     std::replace(request.Path.begin(), request.Path.end(), '\\', '/');
@@ -114,48 +147,60 @@ int32_t OpenEntry(const char* Path, MyID3Tag* Tag, AudioFormatBlock* Block, cons
         Block->Output = output;
         gOutput = output;
         gEncoder = std::move(encoder);
-        return 0;
+        return Succeeded();
     } catch (...) {
+        std::string cause = CurrentCause();
         // A file this call created but could not set up is not left behind.
         if (!existed) std::remove(request.Path.c_str());
-        return -1;
+        return Failed(std::move(cause));
     }
 }
 
 int32_t EncodeEntry(AudioFormatBlock* Block) {
-    if (!gEncoder || !Block) return -1;
+    if (!gEncoder) return Failed("no file is open");
+    if (!Block) return Failed("no audio block");
     const AudioFormatDesc& out = Block->Output;
     if (out.BitsPerSample != gOutput.BitsPerSample || out.Layout != gOutput.Layout ||
-        out.Channels != gOutput.Channels || Block->Produced < 0)
-        return -1;
-    if (Block->Produced == 0) return 0;
-    if (Block->Produced > Block->Capacity) return -1;
+        out.Channels != gOutput.Channels)
+        return Failed("the block's output format changed after Open");
+    if (Block->Produced < 0 || Block->Produced > Block->Capacity)
+        return Failed("the block's frame count is outside its capacity");
+    if (Block->Produced == 0) return Succeeded();
     SampleView view;
     view.Frames = Block->Produced;
     view.Channels = out.Channels;
     view.Layout = out.Layout;
     if (out.Layout == kLayoutPlanar) {
-        if (!Block->Planes) return -1;
+        if (!Block->Planes) return Failed("the block has no channel buffers");
         for (int c = 0; c < out.Channels; ++c)
-            if (!Block->Planes[c]) return -1;
+            if (!Block->Planes[c]) return Failed("the block has no channel buffers");
         view.Planes = reinterpret_cast<const int16_t* const*>(Block->Planes);
     } else {
-        if (!Block->Interleaved) return -1;
+        if (!Block->Interleaved) return Failed("the block has no sample buffer");
         view.Interleaved = static_cast<const int16_t*>(Block->Interleaved);
     }
     try {
         gEncoder->Encode(view);
-        return 0;
+        return Succeeded();
     } catch (...) {
-        return -1;
+        return Failed(CurrentCause());
     }
 }
 
 void CloseEntry(uint8_t) {
-    FinishCurrent();
+    if (FinishCurrent()) Succeeded();
 }
 
 } // namespace
+
+int32_t LastResult(char* Text, int32_t Size) {
+    if (Text && Size > 0) {
+        std::size_t n = std::min<std::size_t>(gLastError.size(), std::size_t(Size) - 1);
+        std::memcpy(Text, gLastError.data(), n);
+        Text[n] = 0;
+    }
+    return gLastResult;
+}
 
 EncoderModule* ModuleTable(EncoderFactory Factory) {
     static EncoderModule table{{}, &OpenEntry, &EncodeEntry, &CloseEntry};

@@ -97,11 +97,17 @@ using EncoderFactory = std::unique_ptr<AudioEncoder> (*)();
 // The module's table, routing Open, Encode and Close to encoders made by Factory.
 EncoderModule* ModuleTable(EncoderFactory Factory);
 
+// The outcome of the table's last call (see GetEncoderResultProc).
+int32_t LastResult(char* Text, int32_t Size);
+
 } // namespace plugin
 
-// Defines the module's export for encoder class Class.
+// Defines the module's exports for encoder class Class.
 #define VANTLOR_EXPORT_ENCODER(Class)                                                                        \
     extern "C" __attribute__((visibility("default"))) EncoderModule* GetEncoderModule() {                    \
         return plugin::ModuleTable(                                                                          \
             []() -> std::unique_ptr<plugin::AudioEncoder> { return std::make_unique<Class>(); });            \
+    }                                                                                                        \
+    extern "C" __attribute__((visibility("default"))) int32_t GetEncoderResult(char* Text, int32_t Size) {   \
+        return plugin::LastResult(Text, Size);                                                               \
     }

@@ -121,22 +121,3 @@ TEST_F(SettingsTest, FreeingTwiceSavesOnce) {
     FreeVantlorSettings();
     EXPECT_FALSE(FileExists(GetSettingsFilePath()));
 }
-
-TEST_F(SettingsTest, InitGuardGivesTheApplicationLifetime) {
-    {
-        VantlorSettingsInit lifetime;
-        GetVantlorSettings()->DefaultDVDRom = "d:";
-        EXPECT_FALSE(FileExists(GetSettingsFilePath())) << "changes stay in memory until exit";
-    }
-    TIniFile ini(GetSettingsFilePath());
-    EXPECT_EQ(ini.ReadString("Settings", "DefaultDVDRom", "?"), "d:");
-}
-
-TEST_F(SettingsTest, GuardSurvivesAnUnwritableSettingsFile) {
-    // An executable folder that has gone: writing fails, and the exit goes on quietly.
-    SetExecutableFolderForTesting(FApp.Bin() + "gone/");
-    { VantlorSettingsInit lifetime; }
-    GetVantlorSettings();
-    EXPECT_ANY_THROW(FreeVantlorSettings());
-    FreeVantlorSettings(); // the object went with the failed save
-}

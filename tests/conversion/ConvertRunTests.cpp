@@ -3,12 +3,12 @@
 // read back with the codec library: codec, rate, channels, length, tags and the stream's tone.
 // Also the results a run gives when the plug-in is missing or cannot write its file.
 
-#include "tests/support/TestPaths.h"
 #include "conversion/EncoderPlugin.h"
 #include "conversion/ResampleContainer.h"
 #include "engine/dvd/DVDEngine.h"
 #include "engine/dvd/DvdEngineImpl.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -45,11 +45,9 @@ public:
     std::vector<std::string> Paths; // of the files opened
     std::vector<OutputNameInfo> Names;
 
-    PluginOutputs() { InitAudioFormatBlock(FBlock); }
     ~PluginOutputs() {
         FContainer.reset();
         FPlugin.reset();
-        ReleaseAudioFormatBlock(FBlock);
     }
 
     DVDEngineCallbacks Callbacks() {
@@ -91,20 +89,19 @@ private:
     }
 
     bool Encode(const std::int16_t* Samples, std::uint32_t Bytes) {
-        FContainer->Process(Samples, static_cast<std::int32_t>(Bytes >> 2));
-        return FPlugin->Encode(&FBlock) >= 0;
+        return FContainer->Process(Samples, static_cast<std::int32_t>(Bytes >> 2)) &&
+               FPlugin->Encode(&FBlock) >= 0;
     }
 
     bool Close() {
-        FContainer->Flush();
-        if (FBlock.Produced > 0) FPlugin->Encode(&FBlock);
-        FPlugin->Close(1);
+        bool ok = FContainer->Flush() && (FBlock.Produced == 0 || FPlugin->Encode(&FBlock) >= 0);
+        if (FPlugin->Close(1) < 0) ok = false;
         FPlugin.reset();
         FContainer.reset();
-        return true;
+        return ok;
     }
 
-    AudioFormatBlock FBlock;
+    AudioExchangeBlock FBlock;
     std::unique_ptr<EncoderPlugin> FPlugin;
     std::unique_ptr<ResampleContainer> FContainer;
 };
@@ -196,7 +193,7 @@ std::uint8_t Convert(PluginOutputs& Outputs, int Title, int Audio, int SplitMode
                      const std::vector<std::uint8_t>& Chapters = {}) {
     dvd::DvdEngineImpl engine;
     if (!engine.OpenDVDFolder(kMulti.c_str())) return 255;
-    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, 1.0};
+    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine.SetConvertOptions(&options);
     DVDEngineCallbacks callbacks = Outputs.Callbacks();
     engine.SetCallbacks(&callbacks);

@@ -50,17 +50,16 @@ public:
     explicit TaskRun(const DVDConvertTask& Task) : FTask(Task) {}
 
     // Sets the engine up from the task, in the order the run does it, and converts.
-    std::uint8_t Convert(DVDEngine& Engine) {
+    std::uint8_t Convert(DVDEngine& FEngine) {
         const auto& bytes = FTask.ConvertOptionBytes;
         DVDConvertOptions options{};
         // The record takes the task's option bytes in the order 0, 1, 2, 5, 3, 4.
         const std::uint8_t order[kTaskConvertOptionByteCount] = {0, 1, 2, 5, 3, 4};
         for (int i = 0; i < kTaskConvertOptionByteCount; ++i)
             options.Options[i] = bytes[order[i]];
-        // The task keeps its volume on the volume bar's scale, where 3.0 is 100 %; the engine's factor
-        // is 1.0 for 100 %, so the task's value goes to the engine divided by 3.0.
-        options.Volume = FTask.Volume / kTaskDefaultVolume;
-        Engine.SetConvertOptions(&options);
+        // The task's volume travels as stored; the engine knows its scale.
+        options.Volume = FTask.Volume;
+        FEngine.SetConvertOptions(&options);
 
         DVDEngineCallbacks callbacks{};
         callbacks.User = this;
@@ -72,42 +71,42 @@ public:
                                     std::int32_t, std::int32_t,
                                     std::int32_t) { return Self(U).FOutput.AudioSamples(Samples, Bytes); };
         callbacks.Progress = [](void* U, const ConvertProgress* P) { Self(U).LastPercent = P->Percent; };
-        Engine.SetCallbacks(&callbacks);
+        FEngine.SetCallbacks(&callbacks);
 
         SplitClip whole{-1.0, -1.0};
         switch (FTask.SplitMode) {
         case tsmCustomClips: {
-            Engine.SetSplitMode(tsmCustomClips, 0);
+            FEngine.SetSplitMode(tsmCustomClips, 0);
             std::vector<SplitClip> clips;
             for (const auto& clip : FTask.Clips)
                 if (clips.size() < std::size_t(kMaxSplitClips)) clips.push_back(*clip);
             if (clips.empty()) clips.push_back(whole);
-            Engine.SetClips(int(clips.size()), clips.data());
+            FEngine.SetClips(int(clips.size()), clips.data());
             break;
         }
         case tsmByChapter: {
-            Engine.SetSplitMode(tsmByChapter, 0);
-            Engine.SetClips(1, &whole);
+            FEngine.SetSplitMode(tsmByChapter, 0);
+            FEngine.SetClips(1, &whole);
             std::uint8_t flags[kSplitChapterFlagCount];
             for (int i = 0; i < kSplitChapterFlagCount; ++i)
                 flags[i] = FTask.ChapterFlags[std::size_t(i)] ? 1 : 0;
-            Engine.SetSplitChapters(flags);
+            FEngine.SetSplitChapters(flags);
             break;
         }
         default:
             ADD_FAILURE() << "split mode " << int(FTask.SplitMode) << " is not set up by this harness";
         }
 
-        Engine.OpenDVDFolder(FTask.SourcePath.c_str());
-        Engine.SetTitle(FTask.TitleIndex);
-        Engine.SetAngle(FTask.AngleIndex);
-        Engine.SetAudioStream(FTask.AudioStream);
-        Engine.SetSubtitleStream(FTask.SubtitleStream);
-        Engine.SetLuminanceGain(FTask.LuminanceGain);
-        Engine.SetLuminanceOffset(FTask.LuminanceOffset);
-        Engine.SetSubtitleOffset(FTask.SubtitleOffset);
-        Engine.SetOutputKind(FTask.OutputKind());
-        return Engine.Convert();
+        FEngine.OpenDVDFolder(FTask.SourcePath.c_str());
+        FEngine.SetTitle(FTask.TitleIndex);
+        FEngine.SetAngle(FTask.AngleIndex);
+        FEngine.SetAudioStream(FTask.AudioStream);
+        FEngine.SetSubtitleStream(FTask.SubtitleStream);
+        FEngine.SetLuminanceGain(FTask.LuminanceGain);
+        FEngine.SetLuminanceOffset(FTask.LuminanceOffset);
+        FEngine.SetSubtitleOffset(FTask.SubtitleOffset);
+        FEngine.SetOutputKind(FTask.OutputKind());
+        return FEngine.Convert();
     }
 
     std::vector<std::string> Paths; // of the outputs opened, in order
@@ -164,8 +163,9 @@ private:
 
     bool CloseOutput() {
         ++Closes;
-        if (!FOutput.CloseOutput()) CloseFailed = true;
-        return true;
+        if (FOutput.CloseOutput()) return true;
+        CloseFailed = true;
+        return false;
     }
 
     std::int64_t OutputSize() const {
@@ -283,8 +283,7 @@ const char* const kMp4Container = "mov,mp4,m4a,3gp,3g2,mj2";
 // 5.1, 1100 Hz.
 const FormatCase kFormatCases[] = {
     {"Mp3CbrFromAc3", "MP3", Make<LamePreset>(), 0, 1, 0, 3.0, 550, "mp3", "mp3", 48000, 2, kAllTags},
-    {"Mp3VbrFromAc3Surround", "MP3", Make<LamePreset>(), 23, 1, 1, 3.0, 770, "mp3", "mp3", 48000, 2,
-     kAllTags},
+    {"Mp3VbrFromAc3Surround", "MP3", Make<LamePreset>(), 23, 1, 1, 3.0, 770, "mp3", "mp3", 48000, 2, kAllTags},
     {"OggQualityFromAc3", "OGG", Make<OggPreset>(), 0, 1, 0, 3.0, 550, "ogg", "vorbis", 48000, 2, kAllTags},
     {"OggAverageFromMpegAudio", "OGG", Make<OggPreset>(), 11, 2, 0, 6.0, 330, "ogg", "vorbis", 48000, 2,
      kAllTags},
@@ -337,11 +336,11 @@ TEST_P(EveryFormatTest, TheTitleBecomesOneFileWithItsFormatLengthTagsAndTone) {
     for (const std::string& key : c.TagKeys)
         EXPECT_EQ(probe.Tag(key), TagValue(task->AudioTags, key)) << key;
     double high = std::min(kToneSearchHigh, probe.SampleRate / 2.0 - kToneSearchLow);
-    EXPECT_NEAR(DominantFrequency(probe.Left, probe.SampleRate, kToneSearchLow, high, kToneSearchStep),
-                c.Tone, kFrequencyTolerance);
+    EXPECT_NEAR(DominantFrequency(probe.Left, probe.SampleRate, kToneSearchLow, high, kToneSearchStep), c.Tone,
+                kFrequencyTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(MultiDvd, EveryFormatTest, testing::ValuesIn(kFormatCases),
+INSTANTIATE_TEST_SUITE_P(kMultiDvd, EveryFormatTest, testing::ValuesIn(kFormatCases),
                          [](const testing::TestParamInfo<FormatCase>& I) {
                              return std::string(I.param.Name);
                          });
@@ -435,7 +434,7 @@ TEST_P(SplitNamingTest, PiecesAreNamedByTheSplitModesPattern) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MultiDvd, SplitNamingTest, testing::ValuesIn(kSplitCases),
+INSTANTIATE_TEST_SUITE_P(kMultiDvd, SplitNamingTest, testing::ValuesIn(kSplitCases),
                          [](const testing::TestParamInfo<SplitCase>& I) {
                              return std::string(I.param.Name);
                          });

@@ -2,7 +2,6 @@
 // channel count, buffers remade for a later output of another format, one resampler per output
 // drained at the end, and formats that cannot be converted refused.
 #include "conversion/ResampleContainer.h"
-#include "platform/core/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,7 @@ void SetOutput(AudioFormatBlock& B, uint8_t Layout, int Rate, int Channels, int 
 
 // Converts Frames of tone in blocks as the audio callback does, then drains at close; returns the
 // output, interleaved, whatever the block's layout.
-std::vector<int16_t> ConvertAll(AudioFormatBlock& B, int InRate, int Frames, int BlockFrames) {
+std::vector<int16_t> ConvertAll(AudioExchangeBlock& B, int InRate, int Frames, int BlockFrames) {
     ResampleContainer container(&B);
     container.SetInputFormat(16, kLayoutInterleaved, InRate, 2);
     auto input = Tone(Frames, InRate);
@@ -44,19 +43,17 @@ std::vector<int16_t> ConvertAll(AudioFormatBlock& B, int InRate, int Frames, int
                                   : static_cast<int16_t*>(B.Interleaved)[size_t(f) * B.Output.Channels + c]);
     };
     for (int done = 0; done < Frames; done += BlockFrames) {
-        container.Process(input.data() + size_t(done) * 2, std::min(BlockFrames, Frames - done));
+        EXPECT_TRUE(container.Process(input.data() + size_t(done) * 2, std::min(BlockFrames, Frames - done)));
         collect();
     }
-    container.Flush();
+    EXPECT_TRUE(container.Flush());
     collect();
     return out;
 }
 
 class ResampleContainerTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitAudioFormatBlock(FBlock); }
-    void TearDown() override { ReleaseAudioFormatBlock(FBlock); }
-    AudioFormatBlock FBlock;
+    AudioExchangeBlock FBlock;
 };
 
 TEST_F(ResampleContainerTest, StartsEmptyAndUnset) {
@@ -130,35 +127,51 @@ TEST_F(ResampleContainerTest, BlockBoundariesChangeNothing) {
     EXPECT_EQ(inBlocks, atOnce);
 }
 
+// The container runs inside the engine's callbacks: what it cannot convert is answered, never thrown,
+// so that the host can tell the engine and the run ends with its failure result.
 TEST_F(ResampleContainerTest, RefusesFormatsItCannotConvert) {
-    auto input = Tone(100, 48000);
-    const std::vector<AudioFormatDesc> outputs = {
-        {24, kLayoutInterleaved, {}, 48000, 2}, {16, kLayoutUnset, {}, 48000, 2},
-        {16, kLayoutPlanar, {}, 0, 2},          {16, kLayoutPlanar, {}, 48000, 0},
-        {8, kLayoutPlanar, {}, 48000, 2},
+    auto input = Tone(100, 48000, 8);
+    struct Case {
+        const char* Name;
+        AudioFormatDesc Input;
+        AudioFormatDesc Output;
+        const int16_t* Samples;
+        int32_t Frames;
     };
-    for (const auto& out : outputs) {
-        FBlock.Output = out;
+    const AudioFormatDesc stereo{16, kLayoutInterleaved, {}, 48000, 2};
+    const Case cases[] = {
+        {"24-bit output", stereo, {24, kLayoutInterleaved, {}, 48000, 2}, input.data(), 100},
+        {"unset output layout", stereo, {16, kLayoutUnset, {}, 48000, 2}, input.data(), 100},
+        {"output rate 0", stereo, {16, kLayoutPlanar, {}, 0, 2}, input.data(), 100},
+        {"no output channels", stereo, {16, kLayoutPlanar, {}, 48000, 0}, input.data(), 100},
+        {"8-bit output", stereo, {8, kLayoutPlanar, {}, 48000, 2}, input.data(), 100},
+        {"nine output channels", stereo, {16, kLayoutPlanar, {}, 48000, 9}, input.data(), 100},
+        {"planar input", {16, kLayoutPlanar, {}, 48000, 2}, stereo, input.data(), 100},
+        {"nine input channels", {16, kLayoutInterleaved, {}, 48000, 9}, stereo, input.data(), 10},
+        {"no samples", stereo, stereo, nullptr, 100},
+        {"negative frame count", stereo, stereo, input.data(), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FBlock.Output = c.Output;
         ResampleContainer container(&FBlock);
-        container.SetInputFormat(16, kLayoutInterleaved, 48000, 2);
-        EXPECT_THROW(container.Process(input.data(), 100), Exception);
+        container.SetInputFormat(c.Input.BitsPerSample, c.Input.Layout, c.Input.SampleRate, c.Input.Channels);
+        FBlock.Produced = 7;
+        EXPECT_FALSE(container.Process(c.Samples, c.Frames));
         EXPECT_EQ(FBlock.Produced, 0);
+        EXPECT_FALSE(container.LastError().empty());
     }
     SetOutput(FBlock, kLayoutInterleaved, 48000, 2);
-    ResampleContainer planarInput(&FBlock);
-    planarInput.SetInputFormat(16, kLayoutPlanar, 48000, 2);
-    EXPECT_THROW(planarInput.Process(input.data(), 100), Exception);
     ResampleContainer noSamples(&FBlock);
     noSamples.SetInputFormat(16, kLayoutInterleaved, 48000, 2);
-    EXPECT_THROW(noSamples.Process(nullptr, 100), Exception);
-    noSamples.Process(input.data(), 0);
+    EXPECT_TRUE(noSamples.Process(input.data(), 0));
     EXPECT_EQ(FBlock.Produced, 0);
 }
 
 TEST_F(ResampleContainerTest, AFlushWithoutSamplesProducesNothing) {
     SetOutput(FBlock, kLayoutInterleaved, 48000, 2);
     ResampleContainer container(&FBlock);
-    container.Flush();
+    EXPECT_TRUE(container.Flush());
     EXPECT_EQ(FBlock.Produced, 0);
 }
 

@@ -213,4 +213,66 @@ TEST_F(PresetTest, ASchemeCopiesItsWholeBlock) {
     EXPECT_EQ(copy.PluginPath + copy.PresetName + copy.Extension, "pnmp3");
 }
 
+// ---- Setting dialogs ----------------------------------------------------------------------------
+
+// What the registered dialog maker was asked for; the "dialog" it returns is the record itself.
+struct MadeForm {
+    TSettingFormKind Kind;
+    int FixedMpegVersion;
+};
+int gLivingForms = 0;
+
+TSettingBaseForm* MakeForm(TSettingFormKind Kind, int FixedMpegVersion) {
+    ++gLivingForms;
+    return reinterpret_cast<TSettingBaseForm*>(new MadeForm{Kind, FixedMpegVersion});
+}
+
+void DestroyForm(TSettingBaseForm* Form) {
+    --gLivingForms;
+    delete reinterpret_cast<MadeForm*>(Form);
+}
+
+TEST_F(PresetTest, EachFormatWithCustomSettingsMakesItsOwnDialog) {
+    struct DialogCase {
+        const char* Label;
+        TSettingFormKind Kind;
+        int FixedMpegVersion;
+    };
+    const DialogCase cases[] = {
+        {"MP3", TSettingFormKind::Lame, kNoFixedMpegVersion},
+        {"WMA", TSettingFormKind::None, kNoFixedMpegVersion},
+        {"WAV", TSettingFormKind::Wave, kNoFixedMpegVersion},
+        {"RA", TSettingFormKind::None, kNoFixedMpegVersion},
+        {"OGG", TSettingFormKind::Ogg, kNoFixedMpegVersion},
+        {"AAC", TSettingFormKind::AAC, kNoFixedMpegVersion},
+        // M4A keeps its MPEG version at "MPEG 4", the list's item 1.
+        {"M4A", TSettingFormKind::AAC, 1},
+        {"APE", TSettingFormKind::APE, kNoFixedMpegVersion},
+        {"MPC", TSettingFormKind::MusePack, kNoFixedMpegVersion},
+        {"FLAC", TSettingFormKind::None, kNoFixedMpegVersion},
+    };
+    // Until the dialogs are registered no format has one to show.
+    for (const auto& c : cases)
+        EXPECT_EQ(Facts(c.Label).Make()->CreateSettingForm(), nullptr) << c.Label;
+
+    SetSettingFormMaker({&MakeForm, &DestroyForm});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        auto preset = Facts(c.Label).Make();
+        SettingFormPtr form = preset->CreateSettingForm();
+        EXPECT_EQ(form != nullptr, preset->HasCustomSettings());
+        if (c.Kind == TSettingFormKind::None) {
+            EXPECT_EQ(form, nullptr);
+            continue;
+        }
+        ASSERT_NE(form, nullptr);
+        const auto* made = reinterpret_cast<const MadeForm*>(form.get());
+        EXPECT_EQ(made->Kind, c.Kind);
+        EXPECT_EQ(made->FixedMpegVersion, c.FixedMpegVersion);
+        form.reset();
+        EXPECT_EQ(gLivingForms, 0); // the caller's pointer destroys the dialog
+    }
+    SetSettingFormMaker({});
+}
+
 } // namespace

@@ -31,6 +31,7 @@ public:
     int SampleCalls = 0;
     std::uint64_t Bytes = 0;       // delivered in total
     bool RefuseOpen = false;       // open output answers false
+    bool RefuseClose = false;      // close output answers false (the file could not be finished)
     int RefuseSamplesAt = -1;      // the audio-samples call (from 0) that answers false
     bool SizeCallback = false;     // offer the output-size callback (bytes of the open piece)
     std::int64_t SizeBias = 0;     // added to every size reported
@@ -58,7 +59,7 @@ public:
                 h->CloseWithoutOpen = true;
             else
                 h->Files.back().Closed = true;
-            return true;
+            return !h->RefuseClose;
         };
         if (SizeCallback)
             cb.OutputSize = [](void* U) -> std::int64_t {
@@ -83,8 +84,10 @@ public:
     }
 };
 
-// The settings a run sends before Convert, for one title and audio stream of the opened source.
-inline void Prepare(DVDEngine& Engine, ConvertHarness& Harness, int Title, int Audio, double Volume = 1.0) {
+// The settings a run sends before Convert, for one title and audio stream of the opened source;
+// Volume is the task's (kConvertOptionsFullVolume for 100 %).
+inline void Prepare(DVDEngine& Engine, ConvertHarness& Harness, int Title, int Audio,
+                    double Volume = kConvertOptionsFullVolume) {
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, Volume};
     Engine.SetConvertOptions(&options);
     DVDEngineCallbacks callbacks = Harness.Callbacks();

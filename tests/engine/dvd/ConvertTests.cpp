@@ -113,26 +113,45 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"VobSetMpegAudio", Folder() + "vobset", true, 0, 1}),
     [](const testing::TestParamInfo<StreamCase>& I) { return std::string(I.param.Name); });
 
-// The volume scales every sample, down to silence and up beyond the stream's own level, for LPCM
-// and for AC-3 surround, whose volume goes into the downmix.
+// The task's volume comes with the convert options on its own scale (3.0 is 100 %), the volume
+// bar's with SetVolume as the factor itself; the last one set is the run's. The volume scales every
+// sample, down to silence and up beyond the stream's own level, for LPCM and for AC-3 surround,
+// whose volume goes into the downmix.
 TEST(ConvertTest, VolumeScalesTheSamples) {
+    constexpr double kNoSetVolume = -1;
+    struct Case {
+        const char* Name;
+        double SetVolumeBefore; // SetVolume before the options, or kNoSetVolume
+        double TaskVolume;      // in the convert options
+        double SetVolumeAfter;  // SetVolume after the options, or kNoSetVolume
+        double Ratio;           // of the samples to the stream's own
+    };
+    const Case cases[] = {
+        {"task volume 50 %", kNoSetVolume, 1.5, kNoSetVolume, 0.5},
+        {"task volume 200 %", kNoSetVolume, 6.0, kNoSetVolume, 2.0},
+        {"task volume 0", kNoSetVolume, 0.0, kNoSetVolume, 0.0},
+        {"volume bar after the options", kNoSetVolume, 3.0, 0.5, 0.5},
+        {"options after the volume bar", 2.0, 1.5, kNoSetVolume, 0.5},
+    };
     dvd::DvdEngineImpl engine;
     ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
     for (auto [title, audio] : {std::pair{3, 0}, std::pair{0, 1}}) {
         SCOPED_TRACE("title " + std::to_string(title) + " audio " + std::to_string(audio));
-        ConvertHarness full;
-        Prepare(engine, full, title, audio, 1.0);
+        ConvertHarness reference;
+        Prepare(engine, reference, title, audio);
         ASSERT_EQ(engine.Convert(), dcrDone);
-        ASSERT_EQ(full.Files.size(), 1u);
-        EXPECT_GT(Rms(full.Files[0].Samples), 500.0);
-        for (double volume : {0.5, 2.0, 0.0}) {
-            SCOPED_TRACE("volume " + std::to_string(volume));
-            ConvertHarness scaled;
-            Prepare(engine, scaled, title, audio, volume);
+        ASSERT_EQ(reference.Files.size(), 1u);
+        EXPECT_GT(Rms(reference.Files[0].Samples), 500.0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            ConvertHarness h;
+            if (c.SetVolumeBefore != kNoSetVolume) engine.SetVolume(c.SetVolumeBefore);
+            Prepare(engine, h, title, audio, c.TaskVolume);
+            if (c.SetVolumeAfter != kNoSetVolume) engine.SetVolume(c.SetVolumeAfter);
             ASSERT_EQ(engine.Convert(), dcrDone);
-            ASSERT_EQ(scaled.Files.size(), 1u);
-            ASSERT_EQ(scaled.Files[0].Samples.size(), full.Files[0].Samples.size());
-            EXPECT_NEAR(Rms(scaled.Files[0].Samples) / Rms(full.Files[0].Samples), volume, 0.005);
+            ASSERT_EQ(h.Files.size(), 1u);
+            ASSERT_EQ(h.Files[0].Samples.size(), reference.Files[0].Samples.size());
+            EXPECT_NEAR(Rms(h.Files[0].Samples) / Rms(reference.Files[0].Samples), c.Ratio, 0.005);
         }
     }
 }
@@ -407,13 +426,16 @@ TEST(ConvertFailureTest, RefusingCallbacksEndTheRunWithTheirResults) {
         const char* Name;
         bool RefuseOpen;
         int RefuseSamplesAt;
+        bool RefuseClose;
         std::uint8_t Result;
-        int SampleCalls;
-        int Closes; // a close follows only an open that succeeded
+        int SampleCalls; // -1: every block of the title
+        int Closes;      // a close follows only an open that succeeded
     };
     const Case cases[] = {
-        {"open output refused", true, -1, dcrEncoderInitFailure, 0, 0},
-        {"third block of samples refused", false, 2, dcrEncodingError, 3, 1},
+        {"open output refused", true, -1, false, dcrEncoderInitFailure, 0, 0},
+        {"third block of samples refused", false, 2, false, dcrEncodingError, 3, 1},
+        // Every sample was taken, but the file could not be finished: no completed run.
+        {"close output refused", false, -1, true, dcrEncodingError, -1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -422,10 +444,12 @@ TEST(ConvertFailureTest, RefusingCallbacksEndTheRunWithTheirResults) {
         ConvertHarness h;
         h.RefuseOpen = c.RefuseOpen;
         h.RefuseSamplesAt = c.RefuseSamplesAt;
+        h.RefuseClose = c.RefuseClose;
         Prepare(engine, h, 0, 0);
         EXPECT_EQ(engine.Convert(), c.Result);
         EXPECT_EQ(h.Opens, 1);
-        EXPECT_EQ(h.SampleCalls, c.SampleCalls);
+        if (c.SampleCalls >= 0) EXPECT_EQ(h.SampleCalls, c.SampleCalls);
+        if (c.RefuseClose) EXPECT_NEAR(h.Files.at(0).Seconds(), 12.0, kDurationTolerance);
         EXPECT_EQ(h.Closes, c.Closes);
     }
 }

@@ -62,8 +62,7 @@ TEST(EngineObjectTest, SettersKeepTheirValuesForTheNextOperation) {
     engine.Seek(42.5);
 
     const dvd::RunSettings& s = engine.Settings();
-    EXPECT_EQ(std::memcmp(s.Options.Options, "\x01\x01\xff\x00\x01\x00", 6), 0);
-    EXPECT_EQ(s.Options.Volume, 2.5);
+    EXPECT_EQ(std::memcmp(s.OptionBytes.data(), "\x01\x01\xff\x00\x01\x00", 6), 0);
     EXPECT_EQ(s.Callbacks.User, &user);
     EXPECT_NE(s.Callbacks.Progress, nullptr);
     EXPECT_EQ(s.Callbacks.OpenOutput, nullptr);

@@ -21,14 +21,11 @@ std::vector<int16_t> StereoTone(double Seconds, int Rate, double Hz) {
     return samples;
 }
 
-ToneConversion::ToneConversion() {
-    InitAudioFormatBlock(Block);
-}
+ToneConversion::ToneConversion() = default;
 
 ToneConversion::~ToneConversion() {
     FContainer.reset();
     FPlugin.reset();
-    ReleaseAudioFormatBlock(Block);
 }
 
 bool ToneConversion::OpenOutput(const TAudioEncoderScheme& Scheme, const std::string& Path,
@@ -55,24 +52,14 @@ bool ToneConversion::OpenOutput(const TAudioEncoderScheme& Scheme, const std::st
 
 bool ToneConversion::AudioSamples(const int16_t* Samples, uint32_t ByteCount) {
     if (!FPlugin) return true;
-    try {
-        FContainer->Process(Samples, int32_t(ByteCount >> 2));
-        return FPlugin->Encode(&Block) >= 0;
-    } catch (...) {
-        return false;
-    }
+    return FContainer->Process(Samples, int32_t(ByteCount >> 2)) && FPlugin->Encode(&Block) >= 0;
 }
 
 bool ToneConversion::CloseOutput() {
     bool ok = true;
     if (FPlugin) {
-        try {
-            FContainer->Flush();
-            if (Block.Produced > 0) ok = FPlugin->Encode(&Block) >= 0;
-        } catch (...) {
-            ok = false;
-        }
-        FPlugin->Close(1);
+        ok = FContainer->Flush() && (Block.Produced == 0 || FPlugin->Encode(&Block) >= 0);
+        if (FPlugin->Close(1) < 0) ok = false;
     }
     FPlugin.reset();
     FContainer.reset();

@@ -47,7 +47,7 @@ public:
                  int SourceRate = kSourceRate);
 
     // The exchange block lives as long as the main window: across outputs.
-    AudioFormatBlock Block;
+    AudioExchangeBlock Block;
     int32_t LastOpenResult = 0;
 
 private:

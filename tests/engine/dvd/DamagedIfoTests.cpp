@@ -1,0 +1,183 @@
+// Damaged information files, made from the test DVD in each case: files cut short and program
+// chains whose tables overrun. The disc reader library frees memory twice on such files, so the
+// engine checks every file before the library parses it: a DVD folder is read from the sound
+// backup copies, and a disc whose copies are both damaged, or an image file, is refused with a
+// message naming the file.
+
+#include "engine/dvd/DvdEngineImpl.h"
+#include "engine/dvd/IfoCheck.h"
+#include "tests/engine/dvd/TestDvds.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace testdvd;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Multi = Folder() + "multi";
+// The first-play program chain of the test DVD's VIDEO_TS.IFO, and fields of a program chain.
+constexpr std::size_t kFirstPlayPgcField = 0x84;
+constexpr std::size_t kCommandTableField = 0xe4;
+constexpr std::size_t kPreCommandsField = 0; // in the command table
+constexpr std::size_t kCellCommandsField = 4;
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& Path, const std::vector<std::uint8_t>& Bytes) {
+    std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+}
+
+std::uint32_t U32(const std::vector<std::uint8_t>& B, std::size_t At) {
+    return std::uint32_t(B.at(At)) << 24 | std::uint32_t(B.at(At + 1)) << 16 |
+           std::uint32_t(B.at(At + 2)) << 8 | B.at(At + 3);
+}
+
+void PutU16(std::vector<std::uint8_t>& B, std::size_t At, std::uint16_t Value) {
+    B.at(At) = std::uint8_t(Value >> 8);
+    B.at(At + 1) = std::uint8_t(Value);
+}
+
+// Where the command table of the first-play program chain starts.
+std::size_t FirstPlayCommands(const std::vector<std::uint8_t>& Ifo) {
+    std::size_t pgc = U32(Ifo, kFirstPlayPgcField);
+    return pgc + (std::size_t(Ifo.at(pgc + kCommandTableField)) << 8 | Ifo.at(pgc + kCommandTableField + 1));
+}
+
+// A copy of the test DVD folder: the information files copied, the VOBs linked.
+fs::path CopyDvd(const TempDir& Temp) {
+    fs::path dvd = fs::path(Temp.Path()) / "dvd";
+    fs::create_directories(dvd / "VIDEO_TS");
+    for (const auto& entry : fs::directory_iterator(fs::path(Multi) / "VIDEO_TS")) {
+        fs::path target = dvd / "VIDEO_TS" / entry.path().filename();
+        if (entry.path().extension() == ".VOB")
+            fs::create_symlink(entry.path(), target);
+        else
+            fs::copy_file(entry.path(), target);
+    }
+    return dvd;
+}
+
+using Damage = std::function<void(std::vector<std::uint8_t>&)>;
+
+Damage CutTo(std::size_t Size) {
+    return [Size](std::vector<std::uint8_t>& B) { B.resize(Size); };
+}
+
+// Damage of the first-play program chain's command table: one of its counts set to Count.
+Damage FirstPlayCommandCount(std::size_t Field, std::uint16_t Count) {
+    return [Field, Count](std::vector<std::uint8_t>& B) { PutU16(B, FirstPlayCommands(B) + Field, Count); };
+}
+
+struct DamageCase {
+    const char* Name;
+    const char* File;
+    Damage Apply;
+};
+
+const DamageCase Damages[] = {
+    {"manager cut to one sector", "VIDEO_TS.IFO", CutTo(2048)},
+    {"manager cut inside its title table", "VIDEO_TS.IFO", CutTo(3000)},
+    {"manager cut one byte short of two sectors", "VIDEO_TS.IFO", CutTo(4095)},
+    {"manager cut before its last table", "VIDEO_TS.IFO", CutTo(4096)},
+    {"first play with too many cell commands", "VIDEO_TS.IFO",
+     FirstPlayCommandCount(kCellCommandsField, 0x1600)},
+    {"first play with 65535 commands", "VIDEO_TS.IFO", FirstPlayCommandCount(kPreCommandsField, 0xffff)},
+    {"title set cut to its first sector", "VTS_01_0.IFO", CutTo(2048)},
+    {"title set cut inside its tables", "VTS_01_0.IFO", CutTo(5000)},
+};
+
+TEST(DamagedIfoTest, TheTestDvdsFilesPassTheCheck) {
+    for (const char* dvd : {"multi", "vobset"}) {
+        fs::path folder = fs::path(Folder()) / dvd / "VIDEO_TS";
+        if (!fs::exists(folder)) continue;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            std::string name = entry.path().filename().string();
+            if (name.ends_with(".VOB")) continue;
+            auto bytes = ReadBytes(entry.path());
+            auto kind = name.starts_with("VIDEO_TS") ? dvd::IfoKind::VideoManager : dvd::IfoKind::TitleSet;
+            EXPECT_EQ(dvd::CheckIfo(bytes.data(), bytes.size(), kind), "") << name;
+        }
+    }
+}
+
+// Each damage is one the library does not survive; the folder is read from the backup copy and
+// gives the titles the manifest lists.
+TEST(DamagedIfoTest, AFolderIsReadFromTheBackupOfADamagedFile) {
+    Manifest manifest = ReadManifest("multi");
+    for (const DamageCase& c : Damages) {
+        SCOPED_TRACE(c.Name);
+        TempDir temp;
+        fs::path dvd = CopyDvd(temp);
+        fs::path file = dvd / "VIDEO_TS" / c.File;
+        auto bytes = ReadBytes(file);
+        c.Apply(bytes);
+        WriteBytes(file, bytes);
+        auto kind =
+            std::string(c.File).starts_with("VIDEO_TS") ? dvd::IfoKind::VideoManager : dvd::IfoKind::TitleSet;
+        EXPECT_NE(dvd::CheckIfo(bytes.data(), bytes.size(), kind), "");
+
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder(dvd.string().c_str()));
+        ASSERT_EQ(engine.GetTitleCount(), static_cast<int>(manifest.Titles.size()));
+        DVDTitleInfo info;
+        for (int t = 0; t < engine.GetTitleCount(); ++t) {
+            engine.GetTitleInfo(t, &info);
+            ExpectTitleMatches(info, manifest.Titles[t], "title " + std::to_string(t + 1));
+        }
+        engine.CloseSource();
+        // The view of the backup copies goes with the source.
+        EXPECT_EQ(ReadBytes(file), bytes);
+    }
+}
+
+TEST(DamagedIfoTest, ADiscWhoseCopiesAreBothDamagedIsRefusedByName) {
+    for (const DamageCase& c : Damages) {
+        SCOPED_TRACE(c.Name);
+        TempDir temp;
+        fs::path dvd = CopyDvd(temp);
+        for (const char* ext : {".IFO", ".BUP"}) {
+            fs::path file = dvd / "VIDEO_TS" / (std::string(c.File).substr(0, 8) + ext);
+            auto bytes = ReadBytes(file);
+            c.Apply(bytes);
+            WriteBytes(file, bytes);
+        }
+        std::string error;
+        EXPECT_EQ(dvd::OpenDiscSource(dvd.string(), error), nullptr);
+        EXPECT_NE(error.find(c.File), std::string::npos) << error;
+        EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+        dvd::DvdEngineImpl engine;
+        EXPECT_FALSE(engine.OpenDVDFolder(dvd.string().c_str()));
+        EXPECT_EQ(engine.GetTitleCount(), 0);
+    }
+}
+
+// An image file cannot be shown to the library with its backup copy in place: it is refused.
+TEST(DamagedIfoTest, AnImageWithADamagedManagerIsRefused) {
+    TempDir temp;
+    auto image = ReadBytes(Multi + ".iso");
+    const std::string signature = "DVDVIDEO-VMG";
+    auto at = std::search(image.begin(), image.end(), signature.begin(), signature.end());
+    ASSERT_NE(at, image.end());
+    std::vector<std::uint8_t> ifo(at, at + 2048 * 4);
+    std::size_t commands = FirstPlayCommands(ifo);
+    PutU16(image, std::size_t(at - image.begin()) + commands + kCellCommandsField, 0x1600);
+    fs::path damaged = fs::path(temp.Path()) / "damaged.iso";
+    WriteBytes(damaged, image);
+    std::string error;
+    EXPECT_EQ(dvd::OpenDiscSource(damaged.string(), error), nullptr);
+    EXPECT_NE(error.find("VIDEO_TS.IFO"), std::string::npos) << error;
+}
+
+} // namespace
