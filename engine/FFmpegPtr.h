@@ -11,6 +11,7 @@ extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/log.h>
 #include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
 }
 
 #include <memory>
@@ -31,6 +32,12 @@ struct ParserDeleter {
 };
 struct ResamplerDeleter {
     void operator()(SwrContext* Context) const { swr_free(&Context); }
+};
+struct ScalerDeleter {
+    void operator()(SwsContext* Context) const { sws_freeContext(Context); }
+};
+struct DictionaryDeleter {
+    void operator()(AVDictionary* Dictionary) const { av_dict_free(&Dictionary); }
 };
 struct AudioFifoDeleter {
     void operator()(AVAudioFifo* Fifo) const { av_audio_fifo_free(Fifo); }
@@ -53,6 +60,8 @@ using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
 using ParserPtr = std::unique_ptr<AVCodecParserContext, ParserDeleter>;
 using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerDeleter>;
+using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
+using DictionaryPtr = std::unique_ptr<AVDictionary, DictionaryDeleter>;
 using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoDeleter>;
 using InputFormatPtr = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
 using OutputFormatPtr = std::unique_ptr<AVFormatContext, OutputFormatDeleter>;

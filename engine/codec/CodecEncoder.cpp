@@ -1,7 +1,7 @@
 // The container encoder on libavformat and libavcodec.
 #include "engine/codec/CodecLibrary.h"
 #include "engine/codec/CodecNames.h"
-#include "engine/codec/FFmpegPtr.h"
+#include "engine/FFmpegPtr.h"
 #include "engine/codec/PixelPipe.h"
 
 extern "C" {
@@ -140,7 +140,7 @@ private:
         return 1;
     }
     bool Open();
-    AVCodecContext* CreateContext(const std::string& Name, bool Video, CodecContextPtr& Into);
+    AVCodecContext* CreateContext(const std::string& Name, bool Video, ffmpeg::CodecContextPtr& Into);
     AVStream* OpenStream(AVCodecContext* Context, const std::string& Name);
     bool OpenVideo();
     bool OpenAudio();
@@ -165,19 +165,19 @@ private:
     std::string FError;
 
     // While the output is open.
-    OutputFormatPtr FOutput;
-    CodecContextPtr FVideoContext;
-    CodecContextPtr FAudioContext;
+    ffmpeg::OutputFormatPtr FOutput;
+    ffmpeg::CodecContextPtr FVideoContext;
+    ffmpeg::CodecContextPtr FAudioContext;
     AVStream* FVideoStream = nullptr;
     AVStream* FAudioStream = nullptr;
-    FramePtr FPicture;
-    FramePtr FSamples;
-    PacketPtr FPacket;
+    ffmpeg::FramePtr FPicture;
+    ffmpeg::FramePtr FSamples;
+    ffmpeg::PacketPtr FPacket;
     PixelPipe FPipe;
     AVRational FFrameRate{0, 1};
     std::int64_t FNextPicture = 0;
-    SwrPtr FResampler;
-    AudioFifoPtr FFifo;
+    ffmpeg::ResamplerPtr FResampler;
+    ffmpeg::AudioFifoPtr FFifo;
     std::vector<std::uint8_t*> FConverted; // planes of the resampler's output block
     int FConvertedCapacity = 0;            // samples a channel the block holds
     std::int64_t FNextSample = 0;
@@ -297,7 +297,7 @@ bool LavCodecEncoder::ApplyOptions(void* Target) {
 
 // A context for the named codec in Into; null (with the reason kept) when there is no such encoder
 // here or the container cannot hold it.
-AVCodecContext* LavCodecEncoder::CreateContext(const std::string& Name, bool Video, CodecContextPtr& Into) {
+AVCodecContext* LavCodecEncoder::CreateContext(const std::string& Name, bool Video, ffmpeg::CodecContextPtr& Into) {
     const char* kind = Video ? "video" : "audio";
     const AVCodec* codec = FindEncoder(Name, Video);
     if (!codec)

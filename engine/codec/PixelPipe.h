@@ -3,7 +3,7 @@
 // scaled into the whole target or, keeping its proportions, into a black-bordered part of it, and
 // converted to the target's pixel format.
 
-#include "engine/codec/FFmpegPtr.h"
+#include "engine/FFmpegPtr.h"
 
 #include <cstdint>
 #include <vector>
@@ -42,7 +42,7 @@ public:
     void Run(const Planes& Source, const Planes& Target);
 
 private:
-    SwsPtr FContext;
+    ffmpeg::ScalerPtr FContext;
     // libswscale writes rows top-down only: a bottom-up target is made here first, then its rows
     // are laid into the target in reverse.
     std::vector<std::uint8_t> FFlipped;

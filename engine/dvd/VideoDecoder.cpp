@@ -1,7 +1,7 @@
 #include "engine/dvd/VideoDecoder.h"
 
 #include "engine/codec/CodecLibrary.h"
-#include "engine/codec/FFmpegPtr.h"
+#include "engine/FFmpegPtr.h"
 #include "engine/codec/PixelPipe.h"
 
 extern "C" {
@@ -15,17 +15,13 @@ namespace {
 // Damaged pictures in a row after which the stream counts as undecodable.
 constexpr int kMaxDamagedPictures = 100;
 
-struct ParserDeleter {
-    void operator()(AVCodecParserContext* Parser) const { av_parser_close(Parser); }
-};
-
 } // namespace
 
 struct VideoDecoder::State {
-    codec::CodecContextPtr Context;
-    std::unique_ptr<AVCodecParserContext, ParserDeleter> Parser;
-    codec::PacketPtr Packet;
-    codec::FramePtr Frame;
+    ffmpeg::CodecContextPtr Context;
+    ffmpeg::ParserPtr Parser;
+    ffmpeg::PacketPtr Packet;
+    ffmpeg::FramePtr Frame;
     // Pictures that are not 4:2:0 are converted; DVD video always is.
     codec::PixelPipe Converter;
     AVPixelFormat ConverterFormat = AV_PIX_FMT_NONE;
