@@ -61,7 +61,7 @@ std::uint8_t VideoRun::Execute() {
         return dcrDecoderInitFailure;
     }
     FDemuxer = ProgramStreamDemuxer(FAudioId);
-    if (FHasAudio && !FAudioDecoder.Open(FAudioId, FSettings.Options.Volume)) return dcrDecoderInitFailure;
+    if (FHasAudio && !FAudioDecoder.Open(FAudioId, FSettings.Volume)) return dcrDecoderInitFailure;
     if (!FVideoDecoder.Open()) return dcrDecoderInitFailure;
 
     FPieces = PlanPieces(FSettings, FInfo);
