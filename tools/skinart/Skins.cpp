@@ -677,7 +677,8 @@ private:
         {
             auto& P = Panel(S, "panel", FPanel, Ink, true);
             NineSlice(P, 24, 24, 5);
-            P.ClientRect = {1, 1, 23, 23};
+            // Inside the rounded corners' shading, so that the tiled client is one flat colour.
+            P.ClientRect = {2, 2, 22, 22};
         }
         {
             auto& G = Panel(S, "groupbox", FGroup, Ink, true);
