@@ -6,7 +6,6 @@
 // missing or refuses to open, and an output folder that cannot be made, end the run with an encoder
 // initialisation failure and leave no file.
 
-#include "tests/support/TestPaths.h"
 #include "app/Myshelllib.h"
 #include "app/VantlorSettings.h"
 #include "conversion/Dvdconverttask.h"
@@ -17,6 +16,7 @@
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/engine/plugins/PluginFolder.h"
 #include "tests/engine/plugins/ToneConversion.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +275,8 @@ void PrintTo(const FormatCase& C, std::ostream* Os) {
 const std::vector<std::string> kAllTags = {"title", "artist", "album", "genre", "date"};
 // The RealMedia container keeps a title and an author only.
 const std::vector<std::string> kRealTags = {"title", "author"};
+// APE tags (also in Musepack files) name the year "Year", which the probe does not map to a date.
+const std::vector<std::string> kApeTags = {"title", "artist", "album", "genre"};
 const char* const kMp4Container = "mov,mp4,m4a,3gp,3g2,mj2";
 
 // The titles of the test DVD: 1 (index 0) 12 s of AC-3, stream 0 440 Hz stereo, stream 1 660 Hz
@@ -283,7 +285,8 @@ const char* const kMp4Container = "mov,mp4,m4a,3gp,3g2,mj2";
 // 5.1, 1100 Hz.
 const FormatCase kFormatCases[] = {
     {"Mp3CbrFromAc3", "MP3", Make<LamePreset>(), 0, 1, 0, 3.0, 550, "mp3", "mp3", 48000, 2, kAllTags},
-    {"Mp3VbrFromAc3Surround", "MP3", Make<LamePreset>(), 23, 1, 1, 3.0, 770, "mp3", "mp3", 48000, 2, kAllTags},
+    {"Mp3VbrFromAc3Surround", "MP3", Make<LamePreset>(), 23, 1, 1, 3.0, 770, "mp3", "mp3", 48000, 2,
+     kAllTags},
     {"OggQualityFromAc3", "OGG", Make<OggPreset>(), 0, 1, 0, 3.0, 550, "ogg", "vorbis", 48000, 2, kAllTags},
     {"OggAverageFromMpegAudio", "OGG", Make<OggPreset>(), 11, 2, 0, 6.0, 330, "ogg", "vorbis", 48000, 2,
      kAllTags},
@@ -305,6 +308,9 @@ const FormatCase kFormatCases[] = {
     // "Voice - 32 kbps, 32 kHz, mono" and "Music - 128 kbps, 44 kHz, stereo".
     {"RaVoiceFromAc3", "RA", Make<RealPreset>(), 0, 1, 0, 3.0, 550, "rm", "ac3", 32000, 1, kRealTags},
     {"RaMusicFromDts", "RA", Make<RealPreset>(), 4, 4, 0, 4.0, 1100, "rm", "ac3", 44100, 2, kRealTags},
+    {"ApeFromAc3", "APE", Make<ApePreset>(), 0, 1, 0, 3.0, 550, "ape", "ape", 48000, 2, kApeTags},
+    {"MpcFromMpegAudio", "MPC", Make<MpcPreset>(), 0, 2, 0, 6.0, 330, "mpc8", "musepack8", 48000, 2,
+     kApeTags},
 };
 
 class EveryFormatTest : public RunFixture, public testing::WithParamInterface<FormatCase> {};
@@ -336,8 +342,8 @@ TEST_P(EveryFormatTest, TheTitleBecomesOneFileWithItsFormatLengthTagsAndTone) {
     for (const std::string& key : c.TagKeys)
         EXPECT_EQ(probe.Tag(key), TagValue(task->AudioTags, key)) << key;
     double high = std::min(kToneSearchHigh, probe.SampleRate / 2.0 - kToneSearchLow);
-    EXPECT_NEAR(DominantFrequency(probe.Left, probe.SampleRate, kToneSearchLow, high, kToneSearchStep), c.Tone,
-                kFrequencyTolerance);
+    EXPECT_NEAR(DominantFrequency(probe.Left, probe.SampleRate, kToneSearchLow, high, kToneSearchStep),
+                c.Tone, kFrequencyTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(kMultiDvd, EveryFormatTest, testing::ValuesIn(kFormatCases),
@@ -458,9 +464,11 @@ template <class Preset> void UsePreset(DVDConvertTask& Task, const std::string& 
 }
 
 const FailureCase kFailureCases[] = {
-    // Formats whose plug-in this build does not ship.
-    {"ApeWithoutItsPlugin", [](DVDConvertTask& T, const std::string&) { UsePreset<ApePreset>(T, "APE"); }},
-    {"MpcWithoutItsPlugin", [](DVDConvertTask& T, const std::string&) { UsePreset<MpcPreset>(T, "MPC"); }},
+    // A scheme whose plug-in module is not there.
+    {"SchemeWithoutItsPlugin",
+     [](DVDConvertTask& T, const std::string& Scratch) {
+         T.AudioScheme->PluginPath = Scratch + "/Encoder_None.dll";
+     }},
     {"TaskWithoutScheme", [](DVDConvertTask& T, const std::string&) { T.ReleaseOutputSettings(); }},
     // Settings the plug-in refuses in its open.
     {"WavSampleFormatUnknown",
