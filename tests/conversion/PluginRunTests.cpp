@@ -346,7 +346,7 @@ TEST_P(EveryFormatTest, TheTitleBecomesOneFileWithItsFormatLengthTagsAndTone) {
                 c.Tone, kFrequencyTolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(kMultiDvd, EveryFormatTest, testing::ValuesIn(kFormatCases),
+INSTANTIATE_TEST_SUITE_P(MultiDvd, EveryFormatTest, testing::ValuesIn(kFormatCases),
                          [](const testing::TestParamInfo<FormatCase>& I) {
                              return std::string(I.param.Name);
                          });
@@ -440,7 +440,7 @@ TEST_P(SplitNamingTest, PiecesAreNamedByTheSplitModesPattern) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(kMultiDvd, SplitNamingTest, testing::ValuesIn(kSplitCases),
+INSTANTIATE_TEST_SUITE_P(MultiDvd, SplitNamingTest, testing::ValuesIn(kSplitCases),
                          [](const testing::TestParamInfo<SplitCase>& I) {
                              return std::string(I.param.Name);
                          });
