@@ -25,18 +25,23 @@ stage() {
   fi
 }
 
-cache_counter() {
-  command -v ccache >/dev/null || { echo 0; return; }
-  ccache --print-stats 2>/dev/null | awk -v key="$1" '$1 == key { n += $2 } END { print n + 0 }'
+# This run's compiler-cache outcomes, counted from a log of its own: the cache's global counters also
+# count other builds on the machine.
+export CCACHE_STATSLOG
+CCACHE_STATSLOG=$(mktemp "${TMPDIR:-/tmp}/vantlor-ccache-XXXXXX")
+trap 'rm -f "$CCACHE_STATSLOG"' EXIT
+cache_count() {
+  grep -cxE "$1" "$CCACHE_STATSLOG" || true
 }
 
 summary() {
   echo "=== stage times"
   printf '  %s\n' "${stages[@]}"
-  local hits=$(( $(cache_counter direct_cache_hit) + $(cache_counter preprocessed_cache_hit) - hits0 ))
-  local misses=$(( $(cache_counter cache_miss) - misses0 ))
-  local total=$((hits + misses))
-  if [ $total -gt 0 ]; then
+  local hits misses total
+  hits=$(cache_count 'direct_cache_hit|preprocessed_cache_hit')
+  misses=$(cache_count 'cache_miss')
+  total=$((hits + misses))
+  if [ "$total" -gt 0 ]; then
     echo "  compiler cache: $hits hits, $misses misses ($((100 * hits / total)) %)"
   fi
   echo "  total                  $SECONDS s"
@@ -65,8 +70,6 @@ test_tsan() {
 }
 
 stage setup ./scripts/setup
-hits0=$(( $(cache_counter direct_cache_hit) + $(cache_counter preprocessed_cache_hit) ))
-misses0=$(cache_counter cache_miss)
 
 stage build configure_and_build build
 stage test run_tests build
