@@ -264,6 +264,7 @@ public:
     virtual bool IsWindowed() const { return false; }
 
 protected:
+    friend class TCustomForm;
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -442,6 +443,11 @@ protected:
     virtual void KeyDown(win::WORD& Key, TShiftState Shift);
     virtual void KeyUp(win::WORD& Key, TShiftState Shift);
     virtual void KeyPress(char& Key);
+    // A top-level control that sees its controls' keys before they do (a form's KeyPreview).
+    virtual bool PreviewsKeys() const { return false; }
+    // Records Control as the one with the focus in this top-level control; false when refused.
+    virtual bool SetFocusedControl(TWinControl* Control);
+    TWinControl* TopLevel();
     std::string GetText() override;
     void SetTextBuf(const std::string& Value) override;
     // Brings window showing in line with Showing (and sends CM_SHOWINGCHANGED when it changes).
@@ -455,10 +461,10 @@ private:
     friend class TControl;
     static win::LRESULT ControlWndProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
     bool RouteMouseToControl(TMessage& Message);
-    TWinControl* TopLevel();
     // Moves the recorded focus to Control: CM_EXIT up from the old control to the common parent,
-    // CM_ENTER down to the new one, then CM_FOCUSCHANGED through the whole tree.
-    void FocusControlChanged(TWinControl* Control);
+    // CM_ENTER down to the new one, then CM_FOCUSCHANGED through the whole tree. False when an exit
+    // handler moved the focus elsewhere meanwhile.
+    bool FocusControlChanged(TWinControl* Control);
     // A key this control does not ask for (WM_GETDLGCODE, CM_WANTSPECIALKEY) goes to the top-level
     // control as CM_DIALOGKEY; true when someone used it.
     bool DialogKey(TMessage& Message);
@@ -468,7 +474,11 @@ private:
 
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabList;
+
+protected:
     TWinControl* FFocusedChild = nullptr;
+
+private:
     int FAlignLevel = 0;
     bool FTabStop = false;
     bool FShowing = false;

@@ -564,14 +564,17 @@ TWinControl* TWinControl::TopLevel() {
     return C;
 }
 
-void TWinControl::FocusControlChanged(TWinControl* Control) {
+bool TWinControl::FocusControlChanged(TWinControl* Control) {
     TWinControl* Old = FFocusedChild;
-    if (Old == Control) return;
+    if (Old == Control) return true;
     if (Old) Old->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Control));
     TWinControl* Common = Old;
     while (Common && !Common->ContainsControl(Control)) {
         Common->Perform(CM_EXIT, 0, 0);
+        // An exit handler that moved the focus elsewhere has the last word: this move stops here.
+        if (FFocusedChild != Common) return false;
         Common = Common->FParent;
+        FFocusedChild = Common;
     }
     FFocusedChild = Control;
     std::vector<TWinControl*> Entered;
@@ -580,6 +583,7 @@ void TWinControl::FocusControlChanged(TWinControl* Control) {
     for (auto It = Entered.rbegin(); It != Entered.rend(); ++It)
         (*It)->Perform(CM_ENTER, 0, 0);
     Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
+    return true;
 }
 
 bool TWinControl::DialogKey(TMessage& Message) {
@@ -633,6 +637,10 @@ void TWinControl::TopLevelDialogKey(TMessage& Message) {
     Broadcast(Message);
 }
 
+bool TWinControl::SetFocusedControl(TWinControl* Control) {
+    return FocusControlChanged(Control);
+}
+
 void TWinControl::DoEnter() {
     if (OnEnter) OnEnter(this);
 }
@@ -654,6 +662,8 @@ void TWinControl::KeyPress(char& Key) {
 }
 
 bool TWinControl::DoKeyDown(TMessage& Message) {
+    TWinControl* Top = TopLevel();
+    if (Top != this && Top->PreviewsKeys() && Top->DoKeyDown(Message)) return true;
     WORD Key = static_cast<WORD>(Message.WParam);
     KeyDown(Key, KeyDataToShiftState(Message.LParam));
     Message.WParam = Key;
@@ -661,6 +671,8 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
 }
 
 bool TWinControl::DoKeyUp(TMessage& Message) {
+    TWinControl* Top = TopLevel();
+    if (Top != this && Top->PreviewsKeys() && Top->DoKeyUp(Message)) return true;
     WORD Key = static_cast<WORD>(Message.WParam);
     KeyUp(Key, KeyDataToShiftState(Message.LParam));
     Message.WParam = Key;
@@ -668,6 +680,8 @@ bool TWinControl::DoKeyUp(TMessage& Message) {
 }
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
+    TWinControl* Top = TopLevel();
+    if (Top != this && Top->PreviewsKeys() && Top->DoKeyPress(Message)) return true;
     char Key = static_cast<char>(Message.WParam);
     KeyPress(Key);
     Message.WParam = static_cast<unsigned char>(Key);
@@ -732,7 +746,7 @@ void TWinControl::Dispatch(TMessage& Message) {
         return;
     case WM_SETFOCUS:
         DefaultHandler(Message);
-        TopLevel()->FocusControlChanged(this);
+        TopLevel()->SetFocusedControl(this);
         return;
     case CM_FOCUSCHANGED:
         Broadcast(Message);
