@@ -44,3 +44,30 @@ class TLabel : public TCustomLabel {
 public:
     using TCustomLabel::TCustomLabel;
 };
+
+// A control that is pressed: the base of push buttons.
+class TButtonControl : public TCustomControl {
+public:
+    explicit TButtonControl(TComponent* AOwner);
+};
+
+// A push button drawn by the platform. Default: Enter clicks it unless another button has the
+// focus; Cancel: Escape clicks it; ModalResult: clicking it sets the form's.
+class TButton : public TButtonControl {
+public:
+    explicit TButton(TComponent* AOwner);
+    bool Default() const { return FDefault; }
+    void SetDefault(bool Value);
+    bool Cancel = false;
+    int ModalResult = 0;
+    void Click() override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void Paint() override;
+
+private:
+    bool FDefault = false;
+    // Enter clicks this button now: it has the focus, or it is the default and no button has.
+    bool FActive = false;
+};

@@ -1,0 +1,230 @@
+// Forms built in code, the application object that runs their message loop, the screen that lists
+// them, and the timer component.
+#pragma once
+
+#include "platform/gui/Controls.h"
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
+using TFormState = TSet<TFormStateItem>;
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TCustomForm : public TWinControl {
+public:
+    explicit TCustomForm(TComponent* AOwner);
+    ~TCustomForm() override;
+    void BeforeDestruction() override;
+
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value);
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons Value);
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle Value);
+    TPosition Position = poDesigned;
+    TWindowState WindowState() const { return FWindowState; }
+    void SetWindowState(TWindowState Value);
+    // The client size counts without the frame, so the window is made first.
+    void SetClientWidth(int Value);
+    void SetClientHeight(int Value);
+    bool KeyPreview = false;
+    TFormState FormState;
+
+    // ---- focus
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* Control);
+    bool SetFocusedControl(TWinControl* Control) override;
+    // Takes the focus record off Control (and its children); Removing: the control leaves the form.
+    void DefocusControl(TWinControl* Control, bool Removing);
+    bool Active() const { return FActive; }
+
+    // ---- showing and closing
+    void Show();
+    virtual int ShowModal();
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
+    void Close();
+    virtual bool CloseQuery();
+    // Frees the form once the messages queued now are handled.
+    void Release();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TNotifyEvent OnDestroy;
+    // Runs OnCreate once: CreateForm calls it when the form is made, Show and ShowModal if nobody did.
+    void Created();
+
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    bool PreviewsKeys() const override { return KeyPreview; }
+    virtual void DoCreate();
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& Action);
+    virtual void DoDestroy();
+    virtual void Activate();
+    virtual void Deactivate();
+
+private:
+    void PlaceOnShow();
+    void ShowingChanged();
+    void FocusFirst();
+    void CloseModal();
+
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    TFormStyle FFormStyle = fsNormal;
+    TWindowState FWindowState = wsNormal;
+    TWinControl* FActiveControl = nullptr;
+    TModalResult FModalResult = mrNone;
+    bool FActive = false;
+};
+
+class TForm : public TCustomForm {
+public:
+    using TCustomForm::TCustomForm;
+};
+
+// The form a control sits on (null when it is on none).
+TCustomForm* GetParentForm(TControl* Control);
+
+using TMessageEvent = std::function<void(win::MSG& Msg, bool& Handled)>;
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+
+class TApplication : public TComponent {
+public:
+    explicit TApplication(TComponent* AOwner);
+    ~TApplication() override;
+
+    void Initialize();
+    // Makes a form of class T owned by the application; the first one made becomes MainForm.
+    template <class T> T* CreateForm() {
+        auto* F = new T(this);
+        if (!FMainForm) FMainForm = F;
+        F->Created();
+        return F;
+    }
+    TCustomForm* MainForm() const { return FMainForm; }
+    bool ShowMainForm = true;
+    // Shows the main form and handles messages until it closes or Terminate is called.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    // Handles every message waiting now.
+    void ProcessMessages();
+    // Handles one message, or when none waits runs the idle work and waits for one.
+    void HandleMessage();
+    win::HWND Handle() const { return FHandle; }
+    std::string Title;
+    // A modal dialog with Text and the buttons of Flags (MB_OK...); returns the id (IDOK...) chosen.
+    int MessageBox(const std::string& Text, const std::string& Caption, win::UINT Flags = 0);
+    // Shows the exception's message in a message box.
+    void ShowException(const std::exception& E);
+    void HandleException(TObject* Sender);
+
+    TMessageEvent OnMessage;
+    TIdleEvent OnIdle;
+    TExceptionEvent OnException;
+
+private:
+    friend class TCustomForm;
+    bool ProcessMessage(win::MSG& Msg);
+    // The idle work: OnIdle and the control under the pointer. True when the loop may wait.
+    bool Idle();
+
+    win::HWND FHandle = nullptr;
+    TCustomForm* FMainForm = nullptr;
+    bool FTerminated = false;
+    bool FInIdle = false;
+    win::LoopIdleHook FOldIdleHook;
+};
+
+// The application object of the running program (the one made last).
+extern TApplication* Application;
+
+class TScreen {
+public:
+    // The forms in z-order, topmost first; forms without a window yet come last.
+    int FormCount();
+    TCustomForm* Forms(int Index);
+    TCustomForm* ActiveForm();
+    TWinControl* ActiveControl();
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor Value);
+    int Width();
+    int Height();
+
+private:
+    std::vector<TCustomForm*> ZOrder();
+    TCursor FCursor = crDefault;
+};
+
+extern TScreen* Screen;
+
+constexpr TCursor crArrow = -2;
+constexpr TCursor crIBeam = -4;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crHandPoint = -21;
+
+class TTimer : public TComponent {
+public:
+    explicit TTimer(TComponent* AOwner);
+    ~TTimer() override;
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    unsigned Interval() const { return FInterval; }
+    void SetInterval(unsigned Value);
+    TNotifyEvent OnTimer() const { return FOnTimer; }
+    void SetOnTimer(TNotifyEvent Value);
+
+protected:
+    virtual void Timer();
+
+private:
+    void UpdateTimer();
+    win::HWND FWindowHandle = nullptr;
+    bool FEnabled = true;
+    unsigned FInterval = 1000;
+    TNotifyEvent FOnTimer;
+};
