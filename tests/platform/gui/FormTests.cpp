@@ -272,11 +272,20 @@ TEST_F(FormTest, RunEndsWhenTheMainFormClosesAndIdleAndMessageHooksRun) {
         if (M.Msg == WM_USER) throw std::runtime_error("Broken handler");
         Old(M);
     };
-    FApp->OnException = [&](TObject*, const std::exception& E) { Shown = E.what(); };
-    After(30, [&] { Main->Close(); });
+    FApp->Title = "App";
+    // The message box that shows it is answered from inside its own modal loop.
+    After(25, [&] {
+        TCustomForm* Box = Screen->ActiveForm();
+        ASSERT_NE(Box, nullptr);
+        Shown = Box->Caption();
+        for (int I = 0; I < Box->ControlCount(); ++I)
+            if (!Box->Controls(I)->IsWindowed()) Shown += ": " + Box->Controls(I)->Caption();
+        Display().KeyPress(VK_RETURN);
+    });
+    After(40, [&] { Main->Close(); });
     FApp->Run();
     EXPECT_EQ(Log, (Strings{"key 75"}));
-    EXPECT_EQ(Shown, "Broken handler");
+    EXPECT_EQ(Shown, "App: Broken handler.");
     EXPECT_GT(Idles, 0);
     EXPECT_TRUE(FApp->Terminated());
 }
@@ -299,6 +308,27 @@ TEST_F(FormTest, OnIdleRunsWhileTheWindowSystemsMoveLoopWaits) {
     EXPECT_EQ(Next, 2u);
     EXPECT_EQ(F->Left(), 120);
     EXPECT_EQ(F->Top(), 120);
+}
+
+TEST_F(FormTest, IdleTimeTrackingNoticesThePointerLeavingEveryWindow) {
+    TForm* F = NewForm("F", Rect(100, 100, 300, 200));
+    F->SetBorderStyle(bsNone);
+    TButton* B = NewButton(F, "B", 10);
+    Strings Log;
+    B->OnMouseEnter = [&](TObject*) { Log.push_back("enter"); };
+    B->OnMouseLeave = [&](TObject*) { Log.push_back("leave"); };
+    F->Show();
+    Pump();
+    Display().MouseMove(120, 115);
+    Pump();
+    Display().MouseMove(700, 600); // off every window: no mouse message says so
+    Pump();
+    EXPECT_EQ(Log, (Strings{"enter"}));
+    bool Ran = false;
+    After(10, [&] { Ran = true; });
+    while (!Ran)
+        FApp->HandleMessage();
+    EXPECT_EQ(Log, (Strings{"enter", "leave"}));
 }
 
 TEST_F(FormTest, MessageBoxAnswersWithTheButtonAndShowExceptionUsesIt) {
