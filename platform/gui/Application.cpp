@@ -227,7 +227,8 @@ void TScreen::SetCursor(TCursor Value) {
     default:
         break;
     }
-    if (Value != crDefault) win::SetCursor(LoadCursor(0, Id));
+    // crDefault gives the pointer back its arrow: a busy cursor must not outlive the work.
+    win::SetCursor(LoadCursor(0, Id));
 }
 
 int TScreen::Width() {

@@ -351,7 +351,7 @@ TEST_F(FormTest, MessageBoxAnswersWithTheButtonAndShowExceptionUsesIt) {
     EXPECT_EQ(Caption, "App");
 }
 
-TEST_F(FormTest, ScreenListsFormsInZOrderAndTimersFireOnTheVirtualClock) {
+TEST_F(FormTest, ScreenListsFormsInZOrderSetsTheCursorAndTimersFireOnTheVirtualClock) {
     TForm* A = NewForm("A", Rect(0, 0, 100, 100));
     TForm* B = NewForm("B", Rect(50, 50, 100, 100));
     A->Show();
@@ -361,6 +361,11 @@ TEST_F(FormTest, ScreenListsFormsInZOrderAndTimersFireOnTheVirtualClock) {
     ASSERT_EQ(Screen->FormCount(), 2);
     EXPECT_EQ(Screen->Forms(0), A);
     EXPECT_EQ(Screen->Forms(1), B);
+
+    Screen->SetCursor(crHourGlass);
+    EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_WAIT));
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_ARROW));
 
     auto* T = new TTimer(FApp.get());
     T->SetInterval(100);
