@@ -261,3 +261,7 @@ DVDEngine* CreateDVDEngine();
 // during its long calls (the VOB scan, a conversion) so that windows stay responsive.
 using DVDMessagePump = void (*)();
 void SetDVDEngineMessagePump(DVDMessagePump Pump);
+
+// The UI thread's loop calls this while it waits for messages: a playing preview delivers the
+// picture its clock has reached from here, so the preview callback runs on the UI thread.
+void PumpDVDEnginePreview();

@@ -1,7 +1,9 @@
 #include "engine/dvd/DvdEngineImpl.h"
 
+#include "engine/codec/CodecLibrary.h"
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/Languages.h"
+#include "engine/dvd/PreviewPlayer.h"
 #include "engine/dvd/VideoRun.h"
 #include "platform/core/Clock.h"
 #include "platform/sys/Drives.h"
@@ -54,6 +56,9 @@ void PumpMessagesNow() {
     Pump();
 }
 
+DvdEngineImpl::DvdEngineImpl() = default;
+DvdEngineImpl::~DvdEngineImpl() = default;
+
 bool DvdEngineImpl::Adopt(std::unique_ptr<Source> Opened, const std::string& What, const std::string& Error) {
     // The running conversion reads from the current source; it stays until the run ends.
     if (FRun) {
@@ -66,6 +71,8 @@ bool DvdEngineImpl::Adopt(std::unique_ptr<Source> Opened, const std::string& Wha
         FLastOpenFailed = true;
         return false;
     }
+    // The preview reads the old source: it ends before that source goes.
+    EndPreview();
     FSource = std::move(Opened);
     FLastOpenFailed = false;
     FSettings.Position = 0;
@@ -168,6 +175,11 @@ void DvdEngineImpl::SetAngle(int Angle) {
 
 void DvdEngineImpl::Seek(double Seconds) {
     FSettings.Position = std::max(0.0, Seconds);
+    // A playing preview goes on from the new position; a stopped one shows it at the next refresh.
+    if (FPlaying) {
+        StartClock();
+        PumpPreview();
+    }
 }
 
 void DvdEngineImpl::SeekToChapter(int Chapter) {
@@ -177,20 +189,85 @@ void DvdEngineImpl::SeekToChapter(int Chapter) {
     double start = 0;
     for (int c = 0; c < Chapter; ++c)
         start += info.ChapterLengths[c];
-    FSettings.Position = start;
+    Seek(start);
 }
 
 double DvdEngineImpl::GetPosition() {
     return FSettings.Position;
 }
 
-// Playing and preview frames are not part of this engine yet: they do nothing.
-void DvdEngineImpl::Play(bool) {}
+PreviewPlayer* DvdEngineImpl::PlayerFor() {
+    if (!FSource || FSettings.Title < 0 || FSettings.Title >= FSource->TitleCount()) return nullptr;
+    if (FSettings.Angle < 0 || FSettings.Angle >= std::max(1, FSource->TitleInfo(FSettings.Title).AngleCount))
+        return nullptr;
+    if (!FPlayer || FPlayer->Title() != FSettings.Title || FPlayer->Angle() != FSettings.Angle)
+        FPlayer = std::make_unique<PreviewPlayer>(*FSource, FSettings.Title, FSettings.Angle);
+    return FPlayer.get();
+}
 
-void DvdEngineImpl::Stop() {}
+void DvdEngineImpl::EndPreview() {
+    FPlaying = false;
+    FPlayer.reset();
+}
+
+void DvdEngineImpl::StartClock() {
+    FPlayStartMs = win::GetTickCount64();
+    FPlayStartPosition = FSettings.Position;
+}
+
+void DvdEngineImpl::DeliverPreviewFrame() {
+    const DecodedPicture* picture = FPlayer ? FPlayer->Current() : nullptr;
+    const DVDEngineCallbacks& cb = FSettings.Callbacks;
+    if (!picture || !cb.PreviewFrame) return;
+    // The callback gets a copy with the task's luminance; the decoded picture stays as it was, so
+    // that a refresh after a change of the settings starts from the original again.
+    FPreviewFrame = picture->Data;
+    ApplyLuminance(FPreviewFrame, picture->Width, picture->Height, FSettings.LuminanceGain,
+                   FSettings.LuminanceOffset);
+    const PictureInfo& info = FPlayer->Picture();
+    VideoFrameDesc frame{};
+    frame.Width = picture->Width;
+    frame.Height = picture->Height;
+    frame.Value1 = info.RateNumerator;
+    frame.Value2 = info.RateDenominator;
+    frame.PixelFormat = kPixelFormatYUV420;
+    // Never an aspect of zero or less: the picture's own proportions stand in for a missing one.
+    frame.AspectRatio =
+        info.AspectRatio > 0 ? info.AspectRatio : double(picture->Width) / std::max(picture->Height, 1);
+    cb.PreviewFrame(cb.User, FPreviewFrame.data(), &frame);
+}
+
+void DvdEngineImpl::Play(bool) {
+    if (FPlaying) return;
+    PreviewPlayer* player = PlayerFor();
+    if (!player || !player->MoveTo(FSettings.Position)) return;
+    FPlaying = true;
+    StartClock();
+    DeliverPreviewFrame();
+}
+
+void DvdEngineImpl::PumpPreview() {
+    if (!FPlaying || !FPlayer) return;
+    double target = FPlayStartPosition + double(win::GetTickCount64() - FPlayStartMs) / 1000.0;
+    bool had = FPlayer->Current() != nullptr;
+    double beforeTime = FPlayer->CurrentTime();
+    if (!FPlayer->MoveTo(target)) {
+        ReportFailure("playing the preview", "the title could not be decoded");
+        FPlaying = false;
+        return;
+    }
+    FSettings.Position = std::max(target, FPlayer->CurrentTime());
+    if (!had || FPlayer->CurrentTime() != beforeTime) DeliverPreviewFrame();
+    // The last picture was shown for its frame period: the title is over.
+    if (FPlayer->AtEnd() && target >= FPlayer->CurrentTime() + FPlayer->FrameSeconds()) FPlaying = false;
+}
+
+void DvdEngineImpl::Stop() {
+    FPlaying = false;
+}
 
 bool DvdEngineImpl::IsPlaying() {
-    return false;
+    return FPlaying;
 }
 
 std::uint8_t DvdEngineImpl::Convert() {
@@ -231,7 +308,11 @@ void DvdEngineImpl::Resume() {
     if (FVideoRun) FVideoRun->Resume();
 }
 
-void DvdEngineImpl::RefreshFrame() {}
+void DvdEngineImpl::RefreshFrame() {
+    PreviewPlayer* player = PlayerFor();
+    if (!player || !player->MoveTo(FSettings.Position)) return;
+    DeliverPreviewFrame();
+}
 
 void DvdEngineImpl::SetLuminanceGain(int Gain) {
     FSettings.LuminanceGain = Gain;
@@ -260,6 +341,7 @@ const char* DvdEngineImpl::GetLanguageName(int Index) {
 }
 
 void DvdEngineImpl::CloseSource() {
+    EndPreview();
     FSource.reset();
 }
 
@@ -281,6 +363,10 @@ DVDEngine* CreateDVDEngine() {
         std::atexit([] { TheEngine->CloseSource(); });
     }
     return TheEngine;
+}
+
+void PumpDVDEnginePreview() {
+    if (TheEngine) TheEngine->PumpPreview();
 }
 
 void SetDVDEngineMessagePump(DVDMessagePump Pump) {

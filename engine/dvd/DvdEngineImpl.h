@@ -14,6 +14,7 @@ namespace dvd {
 
 class ConvertRun;
 class VideoRun;
+class PreviewPlayer;
 
 // What the setters keep for the next run or preview.
 struct RunSettings {
@@ -40,8 +41,8 @@ struct RunSettings {
 
 class DvdEngineImpl final : public DVDEngine {
 public:
-    DvdEngineImpl() = default;
-    ~DvdEngineImpl() = default;
+    DvdEngineImpl();
+    ~DvdEngineImpl();
 
     void SetConvertOptions(const DVDConvertOptions* Options) override;
     void SetCallbacks(const DVDEngineCallbacks* Callbacks) override;
@@ -82,6 +83,9 @@ public:
     Source* CurrentSource() const { return FSource.get(); }
     // Closes the open source (at process exit).
     void CloseSource();
+    // A playing preview moves to the picture its clock has reached and delivers it when it changed;
+    // called by the UI thread's loop, so the preview callback runs on that thread.
+    void PumpPreview();
 
 private:
     // Makes Source the current one when it opened; a failed open keeps the previous source.
@@ -92,6 +96,17 @@ private:
     // The last open failed: the source that stayed is not the one asked for, so a run must not read
     // it (the run reopens its task's source without looking at the answer).
     bool FLastOpenFailed = false;
+    // The preview: its player for the set title and angle, and while playing, the clock reading and
+    // the title position at which play started.
+    PreviewPlayer* PlayerFor();
+    void EndPreview();
+    void DeliverPreviewFrame();
+    void StartClock();
+    std::unique_ptr<PreviewPlayer> FPlayer;
+    std::vector<std::uint8_t> FPreviewFrame;
+    bool FPlaying = false;
+    std::uint64_t FPlayStartMs = 0;
+    double FPlayStartPosition = 0;
     ConvertRun* FRun = nullptr;    // the conversion in progress
     VideoRun* FVideoRun = nullptr; // the conversion of a video task in progress
 };

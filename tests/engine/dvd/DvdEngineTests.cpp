@@ -97,11 +97,24 @@ TEST(EngineObjectTest, ClipListsAreCappedAndAnEmptyListMeansNoClips) {
     EXPECT_EQ(engine.Settings().Clips[0].End, -1.0);
 }
 
-TEST(EngineObjectTest, PlayDoesNotPlayYet) {
+TEST(EngineObjectTest, PlayNeedsATitleThatCanBeRead) {
     dvd::DvdEngineImpl engine;
+    engine.Play(true); // no source
+    EXPECT_FALSE(engine.IsPlaying());
+    engine.RefreshFrame();
     ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
+    for (int title : {-1, engine.GetTitleCount()}) {
+        engine.SetTitle(title);
+        engine.Play(true);
+        EXPECT_FALSE(engine.IsPlaying()) << "title " << title;
+    }
+    engine.SetTitle(0);
+    engine.SetAngle(1); // the title has one angle
     engine.Play(true);
     EXPECT_FALSE(engine.IsPlaying());
+    engine.SetAngle(0);
+    engine.Play(true);
+    EXPECT_TRUE(engine.IsPlaying());
 }
 
 TEST(EngineObjectTest, WithoutASourceThereAreNoTitles) {

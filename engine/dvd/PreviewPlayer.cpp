@@ -1,0 +1,109 @@
+#include "engine/dvd/PreviewPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dvd {
+
+namespace {
+
+constexpr int kPreviewReadBlocks = 16;
+constexpr int kDefaultFrameRate = 25;
+// Times closer than this are the same instant (half a millisecond).
+constexpr double kSameTime = 0.0005;
+constexpr int kLumaLimit = 255;
+// A time stamp this far from the counted time of its picture marks a jump in the stream.
+constexpr double kResyncSeconds = 0.5;
+
+} // namespace
+
+void ApplyLuminance(std::vector<std::uint8_t>& Yuv, int Width, int Height, int Gain, int Offset) {
+    if (Gain == kNeutralLuminanceGain && Offset == kNeutralLuminanceOffset) return;
+    std::size_t luma =
+        std::min(Yuv.size(), std::size_t(std::max(Width, 0)) * std::size_t(std::max(Height, 0)));
+    for (std::size_t i = 0; i < luma; ++i)
+        Yuv[i] = static_cast<std::uint8_t>(
+            std::clamp(int(Yuv[i]) * Gain / kNeutralLuminanceGain + Offset, 0, kLumaLimit));
+}
+
+PreviewPlayer::PreviewPlayer(Source& From, int Title, int Angle)
+    : FSource(From), FTitle(Title), FAngle(Angle) {}
+
+bool PreviewPlayer::Restart() {
+    FReader = FSource.OpenTitle(FTitle, FAngle);
+    if (!FReader) return false;
+    FDemuxer = ProgramStreamDemuxer(0);
+    FDemuxer.SetVideoOutput(&FVideoPayloads);
+    FDecoder = std::make_unique<VideoDecoder>();
+    if (!FDecoder->Open()) return false;
+    FBuffer.assign(std::size_t(kPreviewReadBlocks) * kBlockSize, 0);
+    FQueue.clear();
+    FEnded = false;
+    FOrigin = kNoPts;
+    FLastTime = -1;
+    FHasCurrent = false;
+    FCurrentTime = 0;
+    return true;
+}
+
+double PreviewPlayer::TimeOf(const DecodedPicture& Picture) {
+    if (FFrameSeconds <= 0) {
+        const PictureInfo& info = FDemuxer.Picture();
+        FFrameSeconds = info.RateNumerator > 0 ? double(info.RateDenominator) / info.RateNumerator
+                                               : 1.0 / kDefaultFrameRate;
+    }
+    if (FOrigin == kNoPts) FOrigin = FDemuxer.FirstVideoPts();
+    bool stamped = Picture.Pts != kNoPts && FOrigin != kNoPts;
+    double stampTime = stamped ? double(Picture.Pts - FOrigin) / kPtsClock : 0.0;
+    // Pictures follow one another by a frame period. The decoder's time stamps can sit a picture
+    // early or late (a stamp goes with the stream packet, not the picture), so they are only followed
+    // where they jump: a gap in the stream.
+    double counted = FLastTime < 0 ? 0.0 : FLastTime + FFrameSeconds;
+    double t =
+        stamped && (FLastTime < 0 || std::fabs(stampTime - counted) > kResyncSeconds) ? stampTime : counted;
+    FLastTime = std::max(t, 0.0);
+    return FLastTime;
+}
+
+bool PreviewPlayer::Fill() {
+    std::vector<DecodedPicture> decoded;
+    while (FQueue.empty() && !FEnded) {
+        int count = FReader->Read(FBuffer.data(), kPreviewReadBlocks);
+        if (count < 0) return false;
+        if (count == 0) {
+            FEnded = true;
+            if (!FDecoder->Flush(decoded)) return false;
+        } else {
+            FDemuxer.Parse(FBuffer.data(), count, FAudioPayloads);
+            for (const StreamPayload& p : FVideoPayloads)
+                if (!FDecoder->Decode(p.Data, p.Size, p.Pts, decoded)) return false;
+        }
+        for (DecodedPicture& picture : decoded)
+            FQueue.push_back(std::move(picture));
+        decoded.clear();
+    }
+    return true;
+}
+
+bool PreviewPlayer::MoveTo(double Seconds) {
+    // An earlier moment than the picture stood on: the title is read again from its start.
+    if (!FReader || (FHasCurrent && Seconds < FCurrentTime - kSameTime)) {
+        if (!Restart()) return false;
+    }
+    for (;;) {
+        if (!Fill()) return false;
+        if (FQueue.empty()) return FHasCurrent;
+        // The next picture is not shown yet at Seconds: stay on the current one.
+        double next = TimeOf(FQueue.front());
+        if (FHasCurrent && next > Seconds + kSameTime) {
+            FLastTime = FCurrentTime; // the queued picture's time is taken again when it comes up
+            return true;
+        }
+        FCurrent = std::move(FQueue.front());
+        FQueue.pop_front();
+        FCurrentTime = next;
+        FHasCurrent = true;
+    }
+}
+
+} // namespace dvd

@@ -1,0 +1,68 @@
+#pragma once
+// Decodes the picture of one title and angle for the preview: it stands on one picture at a time and
+// moves on to the picture showing at a later moment, or starts the title again for an earlier one
+// (the title readers cannot jump). The engine delivers the picture it stands on through the preview
+// callback on the thread that called it.
+
+#include "engine/dvd/PsDemuxer.h"
+#include "engine/dvd/VideoDecoder.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace dvd {
+
+// The luminance settings of a task: gain 128 and offset 0 keep the picture as it is.
+constexpr int kNeutralLuminanceGain = 128;
+constexpr int kNeutralLuminanceOffset = 0;
+
+// Scales the luma plane of a planar YUV 4:2:0 picture by Gain / 128 and adds Offset, clamped to a
+// byte; the chroma planes stay.
+void ApplyLuminance(std::vector<std::uint8_t>& Yuv, int Width, int Height, int Gain, int Offset);
+
+class PreviewPlayer {
+public:
+    PreviewPlayer(Source& From, int Title, int Angle);
+
+    // Stands on the picture showing at Seconds of the title (the last one shown by then, or the
+    // first); false when the title has no picture or cannot be read.
+    bool MoveTo(double Seconds);
+    // The picture it stands on, or null before the first MoveTo succeeded.
+    const DecodedPicture* Current() const { return FHasCurrent ? &FCurrent : nullptr; }
+    // Title seconds of that picture.
+    double CurrentTime() const { return FCurrentTime; }
+    // No picture follows the current one.
+    bool AtEnd() const { return FEnded && FQueue.empty(); }
+    double FrameSeconds() const { return FFrameSeconds; }
+    const PictureInfo& Picture() const { return FDemuxer.Picture(); }
+    int Title() const { return FTitle; }
+    int Angle() const { return FAngle; }
+
+private:
+    bool Restart();
+    // Decodes on until a picture is queued or the title ends; false on a read or decode error.
+    bool Fill();
+    double TimeOf(const DecodedPicture& Picture);
+
+    Source& FSource;
+    int FTitle;
+    int FAngle;
+    std::unique_ptr<TitleReader> FReader;
+    ProgramStreamDemuxer FDemuxer{0};
+    std::unique_ptr<VideoDecoder> FDecoder;
+    std::vector<std::uint8_t> FBuffer;
+    std::vector<StreamPayload> FAudioPayloads, FVideoPayloads;
+    std::deque<DecodedPicture> FQueue; // decoded, not yet stood on
+    bool FEnded = false;
+    std::int64_t FOrigin = kNoPts;
+    double FFrameSeconds = 0;
+    double FLastTime = -1;
+
+    DecodedPicture FCurrent;
+    bool FHasCurrent = false;
+    double FCurrentTime = 0;
+};
+
+} // namespace dvd

@@ -1,0 +1,275 @@
+// Preview playback: pictures of the opened title delivered through the preview callback on the
+// calling thread, paced by the clock, seeking, refreshing and the luminance settings. Pictures are
+// identified by holding them against FFmpeg's own decode of the title's video.
+
+#include "engine/codec/CodecLibrary.h"
+#include "engine/dvd/DvdEngineImpl.h"
+#include "platform/core/Clock.h"
+#include "tests/engine/dvd/TestDvds.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+#include <thread>
+#include <vector>
+
+using namespace testdvd;
+
+namespace {
+
+const std::string kMulti = Folder() + "multi";
+constexpr int kFrameMs = 40;      // one picture of the generated 25 fps video
+constexpr int kTitleFrames = 300; // title 1 of the multi DVD: 12 seconds
+
+struct Delivered {
+    std::thread::id Thread;
+    VideoFrameDesc Desc{};
+    std::vector<std::uint8_t> Data;
+};
+
+struct Collector {
+    std::vector<Delivered> Frames;
+    static bool OnFrame(void* User, const std::uint8_t* Data, const VideoFrameDesc* Frame) {
+        auto* self = static_cast<Collector*>(User);
+        Delivered d{std::this_thread::get_id(), *Frame, {}};
+        d.Data.assign(Data, Data + std::size_t(Frame->Width) * Frame->Height * 3 / 2);
+        self->Frames.push_back(std::move(d));
+        return true;
+    }
+};
+
+// The luma planes of the first pictures of the title set's first VOB (title 1 comes first), decoded
+// by FFmpeg.
+struct Reference {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::vector<std::uint8_t>> Luma;
+};
+
+const Reference& TitleOnePictures() {
+    static Reference ref = [] {
+        Reference r;
+        std::string path = kMulti + "/VIDEO_TS/VTS_01_1.VOB";
+        AVFormatContext* format = nullptr;
+        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return r;
+        avformat_find_stream_info(format, nullptr);
+        int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const AVCodec* codec =
+            index >= 0 ? avcodec_find_decoder(format->streams[index]->codecpar->codec_id) : nullptr;
+        AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
+        if (context) {
+            avcodec_parameters_to_context(context, format->streams[index]->codecpar);
+            avcodec_open2(context, codec, nullptr);
+            AVPacket* packet = av_packet_alloc();
+            AVFrame* frame = av_frame_alloc();
+            auto drain = [&] {
+                while (avcodec_receive_frame(context, frame) == 0) {
+                    r.Width = frame->width, r.Height = frame->height;
+                    std::vector<std::uint8_t> y(std::size_t(r.Width) * r.Height);
+                    for (int row = 0; row < r.Height; ++row)
+                        std::copy_n(frame->data[0] + std::ptrdiff_t(row) * frame->linesize[0], r.Width,
+                                    y.begin() + std::ptrdiff_t(row) * r.Width);
+                    r.Luma.push_back(std::move(y));
+                }
+            };
+            while (int(r.Luma.size()) < kTitleFrames && av_read_frame(format, packet) >= 0) {
+                if (packet->stream_index == index && avcodec_send_packet(context, packet) == 0) drain();
+                av_packet_unref(packet);
+            }
+            av_frame_free(&frame);
+            av_packet_free(&packet);
+            avcodec_free_context(&context);
+        }
+        avformat_close_input(&format);
+        return r;
+    }();
+    return ref;
+}
+
+// Every so many luma samples are compared: the moving parts of the test picture cover the whole of it.
+constexpr std::size_t kSampleStride = 7;
+
+// The index of the reference picture the delivered one is (closest luma), or -1.
+int PictureIndex(const Delivered& Frame) {
+    const Reference& ref = TitleOnePictures();
+    if (Frame.Desc.Width != ref.Width || Frame.Desc.Height != ref.Height) return -1;
+    int best = -1;
+    long bestDistance = std::numeric_limits<long>::max();
+    for (std::size_t i = 0; i < ref.Luma.size(); ++i) {
+        long distance = 0;
+        for (std::size_t p = 0; p < ref.Luma[i].size(); p += kSampleStride)
+            distance += std::abs(int(ref.Luma[i][p]) - int(Frame.Data[p]));
+        if (distance < bestDistance) bestDistance = distance, best = int(i);
+    }
+    return best;
+}
+
+class PreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Engine.OpenDVDFolder(kMulti.c_str()));
+        ASSERT_GE(int(TitleOnePictures().Luma.size()), kTitleFrames);
+        DVDEngineCallbacks callbacks{};
+        callbacks.User = &Frames;
+        callbacks.PreviewFrame = &Collector::OnFrame;
+        Engine.SetCallbacks(&callbacks);
+        Engine.SetTitle(0);
+    }
+    // Moves the virtual clock on by Ms in steps of one picture, letting the preview run at each.
+    void Run(int Ms) {
+        for (int t = 0; t < Ms; t += kFrameMs) {
+            Clock.Advance(kFrameMs);
+            Engine.PumpPreview();
+        }
+    }
+    win::VirtualClock Clock{1000};
+    win::ScopedClock Installed{Clock};
+    dvd::DvdEngineImpl Engine;
+    Collector Frames;
+};
+
+TEST_F(PreviewTest, PlayDeliversEveryPictureAtTheTitleRateOnTheCallingThread) {
+    EXPECT_FALSE(Engine.IsPlaying());
+    Engine.Play(false);
+    ASSERT_TRUE(Engine.IsPlaying());
+    ASSERT_EQ(Frames.Frames.size(), 1u); // the first picture at once
+    Run(2000);
+    EXPECT_NEAR(Engine.GetPosition(), 2.0, kFrameSeconds);
+    // One picture per frame period of the clock, in order, none left out.
+    ASSERT_NEAR(double(Frames.Frames.size()), 51.0, 1.0);
+    for (std::size_t i = 0; i < Frames.Frames.size(); ++i) {
+        const Delivered& f = Frames.Frames[i];
+        SCOPED_TRACE("picture " + std::to_string(i));
+        EXPECT_EQ(f.Thread, std::this_thread::get_id());
+        EXPECT_EQ(f.Desc.PixelFormat, kPixelFormatYUV420);
+        EXPECT_GT(f.Desc.AspectRatio, 0.0);
+        EXPECT_NEAR(PictureIndex(f), int(i), 1);
+    }
+    // Stopped, the clock moves on without a picture.
+    Engine.Stop();
+    EXPECT_FALSE(Engine.IsPlaying());
+    std::size_t stopped = Frames.Frames.size();
+    Run(400);
+    EXPECT_EQ(Frames.Frames.size(), stopped);
+    // Played again, it goes on from where it stopped.
+    Engine.Play(false);
+    ASSERT_EQ(Frames.Frames.size(), stopped + 1);
+    EXPECT_NEAR(PictureIndex(Frames.Frames.back()), 50, 1);
+}
+
+TEST_F(PreviewTest, PlayEndsWithTheTitle) {
+    Engine.SetTitle(1); // three seconds
+    Engine.Play(false);
+    Run(2800);
+    EXPECT_TRUE(Engine.IsPlaying());
+    Run(800);
+    EXPECT_FALSE(Engine.IsPlaying());
+    EXPECT_NEAR(double(Frames.Frames.size()), 75.0, 1.0);
+}
+
+TEST_F(PreviewTest, SeeksLandOnTheirPictureAndRefreshShowsItAgain) {
+    struct Case {
+        const char* Name;
+        bool Chapter;
+        double Target; // seconds, or the chapter from 0
+        int Picture;
+    };
+    // Forward and back again: an earlier target reads the title from its start once more.
+    const Case cases[] = {
+        {"seek 5 s", false, 5.0, 125},  {"chapter 2", true, 1, 100}, {"chapter 3", true, 2, 200},
+        {"seek 1.5 s", false, 1.5, 37}, {"chapter 1", true, 0, 0},   {"seek 11.9 s", false, 11.9, 297},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Chapter)
+            Engine.SeekToChapter(int(c.Target));
+        else
+            Engine.Seek(c.Target);
+        EXPECT_NEAR(Engine.GetPosition(), c.Picture * kFrameSeconds, kFrameSeconds);
+        Frames.Frames.clear();
+        Engine.RefreshFrame();
+        ASSERT_EQ(Frames.Frames.size(), 1u);
+        EXPECT_NEAR(PictureIndex(Frames.Frames[0]), c.Picture, 1);
+        Engine.RefreshFrame();
+        ASSERT_EQ(Frames.Frames.size(), 2u);
+        EXPECT_EQ(Frames.Frames[1].Data, Frames.Frames[0].Data);
+    }
+}
+
+TEST_F(PreviewTest, SeekWhilePlayingGoesOnFromTheTarget) {
+    Engine.Play(false);
+    Run(400);
+    Engine.SeekToChapter(2);
+    EXPECT_TRUE(Engine.IsPlaying());
+    ASSERT_FALSE(Frames.Frames.empty());
+    EXPECT_NEAR(PictureIndex(Frames.Frames.back()), 200, 1);
+    Run(400);
+    EXPECT_NEAR(PictureIndex(Frames.Frames.back()), 210, 1);
+    EXPECT_NEAR(Engine.GetPosition(), 8.4, kFrameSeconds);
+}
+
+TEST_F(PreviewTest, LuminanceGainAndOffsetChangeTheLumaOnly) {
+    Engine.Seek(2.0);
+    Engine.RefreshFrame();
+    ASSERT_EQ(Frames.Frames.size(), 1u);
+    const Delivered original = Frames.Frames[0];
+    const std::size_t luma = std::size_t(original.Desc.Width) * original.Desc.Height;
+    struct Case {
+        int Gain;
+        int Offset;
+    };
+    const Case cases[] = {{256, 0}, {64, 0}, {128, 100}, {128, -150}, {0, 150}, {200, -30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("gain " + std::to_string(c.Gain) + " offset " + std::to_string(c.Offset));
+        Engine.SetLuminanceGain(c.Gain);
+        Engine.SetLuminanceOffset(c.Offset);
+        Engine.RefreshFrame();
+        const Delivered& changed = Frames.Frames.back();
+        ASSERT_EQ(changed.Data.size(), original.Data.size());
+        int wrong = 0;
+        for (std::size_t p = 0; p < luma; ++p)
+            wrong += changed.Data[p] != std::clamp(original.Data[p] * c.Gain / 128 + c.Offset, 0, 255);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_TRUE(std::equal(original.Data.begin() + std::ptrdiff_t(luma), original.Data.end(),
+                               changed.Data.begin() + std::ptrdiff_t(luma)));
+    }
+}
+
+TEST_F(PreviewTest, OpeningAnotherSourceEndsThePlay) {
+    Engine.Play(false);
+    Run(200);
+    ASSERT_TRUE(Engine.OpenDVDFolder(kMulti.c_str()));
+    EXPECT_FALSE(Engine.IsPlaying());
+    std::size_t before = Frames.Frames.size();
+    Run(200);
+    EXPECT_EQ(Frames.Frames.size(), before);
+}
+
+TEST(PreviewPumpTest, TheProcessPumpDrivesTheEnginesPlay) {
+    win::VirtualClock clock{1000};
+    win::ScopedClock installed{clock};
+    DVDEngine* engine = CreateDVDEngine();
+    ASSERT_TRUE(engine->OpenDVDFolder(kMulti.c_str()));
+    Collector frames;
+    DVDEngineCallbacks callbacks{};
+    callbacks.User = &frames;
+    callbacks.PreviewFrame = &Collector::OnFrame;
+    engine->SetCallbacks(&callbacks);
+    engine->SetTitle(0);
+    engine->Seek(0);
+    engine->Play(true);
+    clock.Advance(400);
+    PumpDVDEnginePreview();
+    engine->Stop();
+    ASSERT_EQ(frames.Frames.size(), 2u);
+    EXPECT_NEAR(PictureIndex(frames.Frames.back()), 10, 1);
+    engine->SetCallbacks(nullptr);
+}
+
+} // namespace
