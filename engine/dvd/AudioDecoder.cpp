@@ -18,11 +18,11 @@ constexpr int kMaxDamagedFrames = 100;
 constexpr int kOutputChannels = 2;
 // The downmix: centre and surround channels at -3 dB, the low-frequency channel left out, and the
 // gains of each output channel scaled to sum to at most 1.
-constexpr double CenterMixLevel = 1.0 / std::numbers::sqrt2;
-constexpr double SurroundMixLevel = 1.0 / std::numbers::sqrt2;
-constexpr double LfeMixLevel = 0.0;
-constexpr double MaxChannelGain = 1.0;
-constexpr int MatrixSize = 64;
+constexpr double kCenterMixLevel = 1.0 / std::numbers::sqrt2;
+constexpr double kSurroundMixLevel = 1.0 / std::numbers::sqrt2;
+constexpr double kLfeMixLevel = 0.0;
+constexpr double kMaxChannelGain = 1.0;
+constexpr int kMatrixSize = 64;
 
 } // namespace
 
@@ -83,14 +83,14 @@ struct AudioDecoder::State {
         if (Volume != 1.0 || av_channel_layout_compare(&Layout, &stereo) != 0) {
             // The library's matrix builder rescales a row and a column for every channel it can
             // name, not only the layouts' own, so the table is as big as its own.
-            std::vector<double> matrix(std::size_t(MatrixSize) * MatrixSize);
-            if (swr_build_matrix2(&Layout, &stereo, CenterMixLevel, SurroundMixLevel, LfeMixLevel,
-                                  MaxChannelGain, 1.0, matrix.data(), MatrixSize, AV_MATRIX_ENCODING_NONE,
+            std::vector<double> matrix(std::size_t(kMatrixSize) * kMatrixSize);
+            if (swr_build_matrix2(&Layout, &stereo, kCenterMixLevel, kSurroundMixLevel, kLfeMixLevel,
+                                  kMaxChannelGain, 1.0, matrix.data(), kMatrixSize, AV_MATRIX_ENCODING_NONE,
                                   nullptr) < 0)
                 return false;
             for (double& gain : matrix)
                 gain *= Volume;
-            if (swr_set_matrix(Converter.get(), matrix.data(), MatrixSize) < 0) return false;
+            if (swr_set_matrix(Converter.get(), matrix.data(), kMatrixSize) < 0) return false;
         }
         return swr_init(Converter.get()) >= 0;
     }

@@ -138,13 +138,13 @@ public:
         std::unique_lock<std::mutex> lock(FLock);
         if (FQueue.empty())
             FReady.wait_for(lock, std::chrono::milliseconds(WaitMs),
-                            [this] { return FQueue.size() >= ReadyChunks || FFinished || FFailed; });
+                            [this] { return FQueue.size() >= kReadyChunks || FFinished || FFailed; });
         if (!FQueue.empty()) {
-            if (Out.Samples.capacity() > 0 && Spare_.size() < SpareBuffers)
+            if (Out.Samples.capacity() > 0 && Spare_.size() < kSpareBuffers)
                 Spare_.push_back(std::move(Out.Samples));
             Out = std::move(FQueue.front());
             FQueue.pop_front();
-            if (FQueue.size() <= ResumeChunks) FRoom.notify_one();
+            if (FQueue.size() <= kResumeChunks) FRoom.notify_one();
             return Take::Ready;
         }
         if (FFailed) return Take::Failed;
@@ -175,10 +175,10 @@ private:
     bool Push(PcmChunk&& Chunk) {
         std::unique_lock<std::mutex> lock(FLock);
         if (FQueue.size() >= kQueuedChunks)
-            FRoom.wait(lock, [this] { return FStop || FQueue.size() <= ResumeChunks; });
+            FRoom.wait(lock, [this] { return FStop || FQueue.size() <= kResumeChunks; });
         if (FStop) return false;
         FQueue.push_back(std::move(Chunk));
-        if (FQueue.size() >= ReadyChunks) FReady.notify_one();
+        if (FQueue.size() >= kReadyChunks) FReady.notify_one();
         return true;
     }
 
@@ -193,21 +193,21 @@ private:
             }
         }
         samples.clear();
-        samples.reserve(std::size_t(BufferFrames) * kStereoChannels);
+        samples.reserve(std::size_t(kBufferFrames) * kStereoChannels);
         return samples;
     }
 
-    // Hands over what was decoded into Filling_ as it is: the samples are not copied on their way
+    // Hands over what was decoded into FFilling as it is: the samples are not copied on their way
     // to the callbacks.
     bool Emit() {
         if (!FPlaced) Place();
         PcmChunk chunk;
-        chunk.Samples = std::move(Filling_);
+        chunk.Samples = std::move(FFilling);
         chunk.First = FPosition;
         chunk.Rate = FDecoder.SampleRate();
         chunk.Picture = FDemuxer.Picture();
         FPosition += static_cast<std::int64_t>(chunk.Frames());
-        Filling_ = Buffer();
+        FFilling = Buffer();
         return Push(std::move(chunk));
     }
 
@@ -236,7 +236,7 @@ private:
     bool Decode(std::string& Cause) {
         std::vector<std::uint8_t> buffer(std::size_t(kReadBlocks) * kBlockSize);
         std::vector<StreamPayload> payloads;
-        Filling_ = Buffer();
+        FFilling = Buffer();
         const std::size_t chunkSamples = std::size_t(kChunkFrames) * kStereoChannels;
         for (;;) {
             if (Stopping()) return true;
@@ -246,7 +246,7 @@ private:
                 return false;
             }
             if (read == 0) {
-                if (!FDecoder.Flush(Filling_)) {
+                if (!FDecoder.Flush(FFilling)) {
                     Cause = "the end of the audio stream cannot be decoded";
                     return false;
                 }
@@ -255,15 +255,15 @@ private:
             FDemuxer.Parse(buffer.data(), read, payloads);
             for (const StreamPayload& p : payloads) {
                 if (!FLeadKnown && p.Pts != kNoPts) NoteLead(p.Pts);
-                if (!FDecoder.Decode(p.Data, p.Size, Filling_)) {
+                if (!FDecoder.Decode(p.Data, p.Size, FFilling)) {
                     Cause = "the audio stream cannot be decoded after block " +
                             std::to_string(FReader->BlocksRead());
                     return false;
                 }
-                if (Filling_.size() >= chunkSamples && !Emit()) return true;
+                if (FFilling.size() >= chunkSamples && !Emit()) return true;
             }
         }
-        if (!Filling_.empty()) Emit();
+        if (!FFilling.empty()) Emit();
         return true;
     }
 
@@ -291,7 +291,7 @@ private:
     std::thread FThread;
 
     // Worker state.
-    PcmSamples Filling_; // decoded, not yet handed over
+    PcmSamples FFilling; // decoded, not yet handed over
     std::int64_t FPosition = 0;
     double FLead = 0;
     bool FLeadKnown = false;

@@ -35,17 +35,17 @@ std::int32_t RemainingSeconds(double Passed, float Percent);
 
 // Frames of stereo samples the worker hands over at once (at least; a block ends with a whole
 // packet of the stream), and how many such blocks it may decode ahead of the callbacks. The
-// buffers of blocks the callbacks are done with are decoded into again, up to SpareBuffers of
-// them; each starts with room for BufferFrames.
+// buffers of blocks the callbacks are done with are decoded into again, up to kSpareBuffers of
+// them; each starts with room for kBufferFrames.
 constexpr int kChunkFrames = 8192;
 constexpr std::size_t kQueuedChunks = 16;
-constexpr std::size_t SpareBuffers = 4;
-constexpr int BufferFrames = 2 * kChunkFrames;
+constexpr std::size_t kSpareBuffers = 4;
+constexpr int kBufferFrames = 2 * kChunkFrames;
 // The two threads wake each other in batches rather than for every block: the worker, once the
-// queue is full, sleeps until it has drained to ResumeChunks; the callbacks' thread, once it is
-// empty, sleeps until ReadyChunks are queued (or the run's pump interval has passed).
-constexpr std::size_t ResumeChunks = kQueuedChunks / 2;
-constexpr std::size_t ReadyChunks = 4;
+// queue is full, sleeps until it has drained to kResumeChunks; the callbacks' thread, once it is
+// empty, sleeps until kReadyChunks are queued (or the run's pump interval has passed).
+constexpr std::size_t kResumeChunks = kQueuedChunks / 2;
+constexpr std::size_t kReadyChunks = 4;
 // Blocks read from the title at once.
 constexpr int kReadBlocks = 256;
 // While paused the run sleeps this long between pumps.
