@@ -44,8 +44,10 @@ constexpr TablePointer kVtsTables[] = {
     {0xe4, TableKind::AddressMap, "address map"},
 };
 
-// A table header: 16-bit count, 16 bits, 32-bit offset of the table's last byte.
+// A table header: 16-bit count, 16 bits, 32-bit offset of the table's last byte. An address map's
+// header is that offset alone.
 constexpr std::size_t kTableHeaderSize = 8;
+constexpr std::size_t kAddressMapHeaderSize = 4;
 constexpr std::size_t kTitleSearchEntrySize = 12;
 constexpr std::size_t kPgcTableEntrySize = 8;
 constexpr std::size_t kPgcSize = 236;
@@ -115,6 +117,10 @@ private:
         // The address maps give their last byte first; the other tables after a count.
         std::uint64_t last = Kind == TableKind::AddressMap ? U32(head) : U32(head + 4);
         if (!Inside(start, last + 1, FEnd)) return Fail("it runs past the end of the file");
+        // The library sizes the entries as the table less its header: a table that ends inside its
+        // header would wrap that size around.
+        if (last + 1 < (Kind == TableKind::AddressMap ? kAddressMapHeaderSize : kTableHeaderSize))
+            return Fail("it ends inside its header");
         std::uint64_t limit = start + last + 1;
         switch (Kind) {
         case TableKind::SearchPointers:

@@ -28,6 +28,9 @@ constexpr std::size_t kFirstPlayPgcField = 0x84;
 constexpr std::size_t kCommandTableField = 0xe4;
 constexpr std::size_t kPreCommandsField = 0; // in the command table
 constexpr std::size_t kCellCommandsField = 4;
+// The sector of a title set's address map, whose first field is the offset of its last byte.
+constexpr std::size_t kAddressMapField = 0xe4;
+constexpr std::size_t kSectorSize = 2048;
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& Path) {
     std::ifstream in(Path, std::ios::binary);
@@ -42,6 +45,11 @@ void WriteBytes(const fs::path& Path, const std::vector<std::uint8_t>& Bytes) {
 std::uint32_t U32(const std::vector<std::uint8_t>& B, std::size_t At) {
     return std::uint32_t(B.at(At)) << 24 | std::uint32_t(B.at(At + 1)) << 16 |
            std::uint32_t(B.at(At + 2)) << 8 | B.at(At + 3);
+}
+
+void PutU32(std::vector<std::uint8_t>& B, std::size_t At, std::uint32_t Value) {
+    for (int i = 0; i < 4; ++i)
+        B.at(At + i) = std::uint8_t(Value >> (24 - 8 * i));
 }
 
 void PutU16(std::vector<std::uint8_t>& B, std::size_t At, std::uint16_t Value) {
@@ -80,6 +88,14 @@ Damage FirstPlayCommandCount(std::size_t Field, std::uint16_t Count) {
     return [Field, Count](std::vector<std::uint8_t>& B) { PutU16(B, FirstPlayCommands(B) + Field, Count); };
 }
 
+// A table whose last byte lies inside its own header: the library takes the size of its entries as
+// the difference and allocates what the wrapped-around value claims.
+Damage AddressMapEndsInItsHeader() {
+    return [](std::vector<std::uint8_t>& B) {
+        PutU32(B, std::size_t(U32(B, kAddressMapField)) * kSectorSize, 0);
+    };
+}
+
 struct DamageCase {
     const char* Name;
     const char* File;
@@ -96,6 +112,7 @@ const DamageCase Damages[] = {
     {"first play with 65535 commands", "VIDEO_TS.IFO", FirstPlayCommandCount(kPreCommandsField, 0xffff)},
     {"title set cut to its first sector", "VTS_01_0.IFO", CutTo(2048)},
     {"title set cut inside its tables", "VTS_01_0.IFO", CutTo(5000)},
+    {"title set whose address map ends inside its header", "VTS_01_0.IFO", AddressMapEndsInItsHeader()},
 };
 
 TEST(DamagedIfoTest, TheTestDvdsFilesPassTheCheck) {
