@@ -1,7 +1,7 @@
 // The container encoder on libavformat and libavcodec.
+#include "engine/FFmpegPtr.h"
 #include "engine/codec/CodecLibrary.h"
 #include "engine/codec/CodecNames.h"
-#include "engine/FFmpegPtr.h"
 #include "engine/codec/PixelPipe.h"
 
 extern "C" {
@@ -231,7 +231,7 @@ std::uint8_t LavCodecEncoder::SetOption(const char* Key, const char* Value) {
     }
     for (const auto& [key, name] : kMetadataKeys) {
         if (std::strcmp(Key, key) == 0) {
-            std::erase_if(FMetadata, [&](const auto& Entry) { return Entry.first == name; });
+            std::erase_if(FMetadata, [&, name = name](const auto& Entry) { return Entry.first == name; });
             if (!value.empty()) FMetadata.emplace_back(name, value);
             return 0;
         }
@@ -297,7 +297,8 @@ bool LavCodecEncoder::ApplyOptions(void* Target) {
 
 // A context for the named codec in Into; null (with the reason kept) when there is no such encoder
 // here or the container cannot hold it.
-AVCodecContext* LavCodecEncoder::CreateContext(const std::string& Name, bool Video, ffmpeg::CodecContextPtr& Into) {
+AVCodecContext* LavCodecEncoder::CreateContext(const std::string& Name, bool Video,
+                                               ffmpeg::CodecContextPtr& Into) {
     const char* kind = Video ? "video" : "audio";
     const AVCodec* codec = FindEncoder(Name, Video);
     if (!codec)
