@@ -67,7 +67,7 @@ void DVDConvertTask::ReleaseOutputSettings() {
 void DVDConvertTask::ChangeOutputFormat(const TVideoProfile* Profile, const TAudioEncoderScheme* Scheme,
                                         const std::string& FormatName, const std::string& FileExt) {
     // The copy is made before the old settings go: a caller may hand the task its own profile or scheme.
-    std::unique_ptr<TVideoProfile> profile(Profile ? Profile->Clone() : nullptr);
+    std::unique_ptr<TVideoProfile> profile = Profile ? Profile->Clone() : nullptr;
     std::unique_ptr<TAudioEncoderScheme> scheme = !Profile && Scheme ? CopyAudioScheme(*Scheme) : nullptr;
     ReleaseOutputSettings();
     VideoProfile = std::move(profile);

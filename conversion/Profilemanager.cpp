@@ -210,8 +210,8 @@ bool TVideoProfile::Equals(const TVideoProfile* Other) const {
     return true;
 }
 
-TVideoProfile* TVideoProfile::Clone() const {
-    std::unique_ptr<TVideoProfile> copy(NewOfClass(ProfileName, FileName));
+std::unique_ptr<TVideoProfile> TVideoProfile::Clone() const {
+    std::unique_ptr<TVideoProfile> copy = NewOfClass(ProfileName, FileName);
     copy->FormatCode = FormatCode;
     copy->Extension = Extension;
     std::vector<Field> from = Fields(), to = copy->Fields();
@@ -222,7 +222,7 @@ TVideoProfile* TVideoProfile::Clone() const {
         copy->AdditionalParamNames->Add(AdditionalParamNames->Get(i));
         copy->AdditionalParamValues->Add(AdditionalParamValues->Get(i));
     }
-    return copy.release();
+    return copy;
 }
 
 std::int32_t TVideoProfile::EstimateSize(double Seconds) const {

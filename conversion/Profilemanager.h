@@ -55,8 +55,8 @@ public:
     // were.
     virtual bool Save(const std::string& FileName);
     virtual bool Equals(const TVideoProfile* Other) const;
-    // A new profile of the same class with the same settings; the caller owns it.
-    virtual TVideoProfile* Clone() const;
+    // A new profile of the same class with the same settings.
+    virtual std::unique_ptr<TVideoProfile> Clone() const;
     // A new encoder object of the profile's format, configured from the profile; the caller owns it.
     // A configuration that failed shows when the object's Begin fails.
     virtual TEncoderObject* CreateEncoderObject(const EncoderObjectArgs& Args) = 0;
@@ -98,7 +98,8 @@ protected:
     virtual std::vector<Field> Fields() = 0;
     std::vector<Field> Fields() const { return const_cast<TVideoProfile*>(this)->Fields(); }
     // A fresh object of the same class.
-    virtual TVideoProfile* NewOfClass(const std::string& Name, const std::string& File) const = 0;
+    virtual std::unique_ptr<TVideoProfile> NewOfClass(const std::string& Name,
+                                                      const std::string& File) const = 0;
     // Bits per second of video and audio together, for the estimate.
     virtual std::int64_t EstimateBitrate() const = 0;
     virtual void AfterLoad() {}
@@ -116,8 +117,9 @@ std::int32_t AudioFormatBitrate(const std::string& AudioFormatName);
 template <class Self> class TProfileClass : public TVideoProfile {
 protected:
     using TVideoProfile::TVideoProfile;
-    TVideoProfile* NewOfClass(const std::string& Name, const std::string& File) const override {
-        return new Self(Name, File);
+    std::unique_ptr<TVideoProfile> NewOfClass(const std::string& Name,
+                                              const std::string& File) const override {
+        return std::make_unique<Self>(Name, File);
     }
 };
 

@@ -16,7 +16,7 @@ public:
         ++FLiving;
     }
     ~CountedProfile() override { --FLiving; }
-    TVideoProfile* Clone() const override { return new CountedProfile(Width); }
+    std::unique_ptr<TVideoProfile> Clone() const override { return std::make_unique<CountedProfile>(Width); }
 
     static inline int FLiving = 0;
 };

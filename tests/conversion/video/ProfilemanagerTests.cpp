@@ -220,7 +220,7 @@ TEST(VideoProfile, EqualsAndCloneFollowEachClassesRules) {
     mov.VideoVBRMaxBitrate = 5;
     mov.AdditionalParamNames->Add("k");
     mov.AdditionalParamValues->Add("v");
-    std::unique_ptr<TVideoProfile> copy(mov.Clone());
+    std::unique_ptr<TVideoProfile> copy = mov.Clone();
     auto& movCopy = static_cast<TMOVProfile&>(*copy);
     EXPECT_FALSE(movCopy.UseVBR) << "the VBR fields of MOV are not copied";
     EXPECT_EQ(movCopy.VideoVBRMaxBitrate, 768000);
