@@ -65,7 +65,7 @@ build_tsan() {
 }
 # Tests of the programs not built there are left out (gtest's discovery names them *_NOT_BUILT).
 test_tsan() {
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt" \
     run_tests build-tsan -L "engine|app" -E "_NOT_BUILT"
 }
 
