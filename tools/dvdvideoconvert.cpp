@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
 
     DVDEngine* engine = CreateDVDEngine();
     if (!engine->OpenDVDFolder(argv[1])) return 1;
-    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, 1.0};
+    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine->SetConvertOptions(&options);
     DVDEngineCallbacks callbacks{};
     callbacks.User = &out;

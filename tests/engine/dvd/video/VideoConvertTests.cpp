@@ -36,7 +36,7 @@ std::string ProfileFolder() {
 }
 
 void Prepare(dvd::DvdEngineImpl& Engine, VideoHost& Host, int Title, int SplitMode = 0, int SplitValue = 0) {
-    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, 1.0};
+    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     Engine.SetConvertOptions(&options);
     DVDEngineCallbacks callbacks = Host.Callbacks();
     Engine.SetCallbacks(&callbacks);
