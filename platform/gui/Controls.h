@@ -338,6 +338,9 @@ struct TCreateParams {
     void* Param = nullptr;
     win::WNDCLASS WindowClass;
     std::string WinClassName;
+    // The procedure unhandled messages go to: the window system's default, or a native class's
+    // procedure when the control wraps one (CreateSubClass).
+    win::WNDPROC DefWndProc = nullptr;
 };
 
 class TWinControl : public TControl {
@@ -425,6 +428,9 @@ public:
 protected:
     virtual void CreateParams(TCreateParams& Params);
     virtual void CreateWindowHandle(const TCreateParams& Params);
+    // Makes the control a wrapper of the registered native class ClassName: its messages still pass
+    // through the control's WndProc first, and what the control leaves goes to the class's procedure.
+    void CreateSubClass(TCreateParams& Params, const char* ClassName);
     virtual void CreateWnd();
     virtual void CreateHandle();
     virtual void DestroyWnd();

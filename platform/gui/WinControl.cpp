@@ -96,6 +96,17 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
                    Params.Param);
 }
 
+void TWinControl::CreateSubClass(TCreateParams& Params, const char* ClassName) {
+    WNDCLASS Native;
+    if (!GetClassInfo(0, ClassName, &Native))
+        throw EOutOfResources(std::string("Window class not registered: ") + ClassName);
+    Params.DefWndProc = Native.lpfnWndProc;
+    // The control's own class keeps the control's procedure but takes the native class's look.
+    Params.WindowClass.style = Native.style;
+    Params.WindowClass.hCursor = Native.hCursor;
+    Params.WindowClass.hbrBackground = Native.hbrBackground;
+}
+
 void TWinControl::CreateWnd() {
     TCreateParams Params;
     CreateParams(Params);
@@ -104,7 +115,7 @@ void TWinControl::CreateWnd() {
         Params.WindowClass.lpszClassName = Params.WinClassName.c_str();
         RegisterClass(&Params.WindowClass);
     }
-    FDefWndProc = &DefWindowProc;
+    FDefWndProc = Params.DefWndProc ? Params.DefWndProc : &DefWindowProc;
     TWinControl* Outer = GCreating;
     GCreating = this;
     try {

@@ -200,6 +200,58 @@ TEST_F(ControlTest, WindowProcCanBeReplacedAndPerformIsSynchronous) {
     Spot->WindowProc = Saved;
 }
 
+// A native class that answers WM_USER + 2 with 7 and records what reaches it.
+Strings GNativeLog;
+LRESULT NativeProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
+    if (Msg == WM_USER + 2) {
+        GNativeLog.push_back("native:" + std::to_string(W));
+        return 7;
+    }
+    return DefWindowProc(Wnd, Msg, W, L);
+}
+
+class TNativeWrapper : public TWinControl {
+public:
+    explicit TNativeWrapper(TComponent* AOwner) : TWinControl(AOwner) {}
+    void CreateParams(TCreateParams& Params) override {
+        TWinControl::CreateParams(Params);
+        CreateSubClass(Params, "TestNative");
+    }
+    void Dispatch(TMessage& M) override {
+        // The wrapper filters one value before the native code sees it.
+        if (M.Msg == WM_USER + 2 && M.WParam == 1) {
+            M.Result = 1;
+            return;
+        }
+        TWinControl::Dispatch(M);
+    }
+};
+
+TEST_F(ControlTest, SubclassedNativeWindowSeesOnlyWhatTheControlPassesOn) {
+    WNDCLASS Native{};
+    Native.lpfnWndProc = &NativeProc;
+    Native.style = CS_DBLCLKS;
+    Native.lpszClassName = "TestNative";
+    RegisterClass(&Native);
+    GNativeLog.clear();
+    TBox* F = Form(0, 0, 100, 100);
+    auto* W = Child<TNativeWrapper>(F, "Wrapper", Bounds(0, 0, 20, 20));
+    EXPECT_EQ(SendMessage(W->Handle(), WM_USER + 2, 1, 0), 1);
+    EXPECT_EQ(SendMessage(W->Handle(), WM_USER + 2, 2, 0), 7);
+    EXPECT_EQ(GNativeLog, Strings{"native:2"});
+    EXPECT_EQ(GetClassLong(W->Handle(), GCL_STYLE) & CS_DBLCLKS, static_cast<DWORD>(CS_DBLCLKS));
+
+    struct TUnknownWrapper : TWinControl {
+        using TWinControl::TWinControl;
+        void CreateParams(TCreateParams& Params) override {
+            TWinControl::CreateParams(Params);
+            CreateSubClass(Params, "NoSuchClass");
+        }
+    };
+    auto* Bad = new TUnknownWrapper(FOwner.get());
+    EXPECT_THROW(Bad->HandleNeeded(), EOutOfResources);
+}
+
 struct MouseCase {
     const char* Name;
     TControlStyle Style;
