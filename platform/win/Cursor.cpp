@@ -121,9 +121,9 @@ void ApplyCursor(HCURSOR c) {
         shape.HotSpot = o->HotSpot;
     }
     shape.Key = reinterpret_cast<std::uintptr_t>(o);
-    if (s.CursorShowCount < 0) shape.Standard = 0, shape.Image = nullptr; // hidden
-    Window* w = Get(s.Capture) ? Get(s.Capture) : Get(s.HoverHwnd);
-    if (!w) w = Get(s.Active);
+    if (s.Input.CursorShowCount < 0) shape.Standard = 0, shape.Image = nullptr; // hidden
+    Window* w = Get(s.Input.Capture) ? Get(s.Input.Capture) : Get(s.Input.HoverHwnd);
+    if (!w) w = Get(s.Input.Active);
     if (w) {
         Window* root = Root(w);
         if (root && root->Native) s.Display->SetCursor(root->Native, shape);
@@ -202,7 +202,7 @@ BOOL DestroyIcon(HICON icon) {
     for (auto& [id, so] : Stock())
         if (so == o) return TRUE; // stock shapes live as long as the window system
     Live().erase(o);
-    if (S().Cursor == icon) S().Cursor = nullptr;
+    if (S().Input.Cursor == icon) S().Input.Cursor = nullptr;
     delete o;
     return TRUE;
 }
@@ -331,21 +331,21 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
 
 HCURSOR SetCursor(HCURSOR cursor) {
     State& s = Started();
-    HCURSOR old = s.Cursor;
-    s.Cursor = cursor;
+    HCURSOR old = s.Input.Cursor;
+    s.Input.Cursor = cursor;
     ApplyCursor(cursor);
     return old;
 }
 
 HCURSOR GetCursor() {
-    return S().Cursor;
+    return S().Input.Cursor;
 }
 
 int ShowCursor(BOOL show) {
     State& s = Started();
-    s.CursorShowCount += show ? 1 : -1;
-    ApplyCursor(s.Cursor);
-    return s.CursorShowCount;
+    s.Input.CursorShowCount += show ? 1 : -1;
+    ApplyCursor(s.Input.Cursor);
+    return s.Input.CursorShowCount;
 }
 
 } // namespace win

@@ -102,7 +102,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCPAINT:
         if (HasPlainFrame(w) || (w->Style & (WS_VSCROLL | WS_HSCROLL))) {
             HDC dc = GetWindowDC(hwnd);
-            if (HasPlainFrame(w)) PaintPlainFrame(w, dc, s.Active == hwnd);
+            if (HasPlainFrame(w)) PaintPlainFrame(w, dc, s.Input.Active == hwnd);
             PaintScrollBars(w, dc);
             ReleaseDC(hwnd, dc);
         }
@@ -154,7 +154,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PRINT: {
         HDC dc = reinterpret_cast<HDC>(wParam);
         if ((lParam & PRF_CHECKVISIBLE) && !IsWindowVisible(hwnd)) return 0;
-        if ((lParam & PRF_NONCLIENT) && HasPlainFrame(w)) PaintPlainFrame(w, dc, s.Active == hwnd);
+        if ((lParam & PRF_NONCLIENT) && HasPlainFrame(w)) PaintPlainFrame(w, dc, s.Input.Active == hwnd);
         if (lParam & PRF_CLIENT) {
             if (!(w = Get(hwnd))) return 0;
             PaintClientInto(hwnd, dc, POINT{w->Client.left, w->Client.top}, (lParam & PRF_CHILDREN) != 0);
@@ -315,14 +315,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return OnSysCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
         if (wParam == VK_MENU) {
-            if (!(lParam & (1 << 30))) s.BareAlt = true;
+            if (!(lParam & (1 << 30))) s.Input.BareAlt = true;
         } else
-            s.BareAlt = false;
+            s.Input.BareAlt = false;
         if (wParam == VK_F4 && (lParam & (1 << 29)) && !w->IsChild())
             SendMessage(Root(w)->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_KEYDOWN:
-        s.BareAlt = false;
+        s.Input.BareAlt = false;
         return 0;
     case WM_KEYUP:
         if (wParam == VK_APPS)
@@ -335,20 +335,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SendTo(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), kKeyboardMenuPoint);
             return 0;
         }
-        if ((wParam == VK_MENU && s.BareAlt) || wParam == VK_F10) {
-            s.BareAlt = false;
+        if ((wParam == VK_MENU && s.Input.BareAlt) || wParam == VK_F10) {
+            s.Input.BareAlt = false;
             SendMessage(Root(w)->Handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
         return 0;
     case WM_SYSCHAR:
-        s.BareAlt = false;
+        s.Input.BareAlt = false;
         if (wParam == ' ') SendMessage(Root(w)->Handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
         return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
     case WM_CANCELMODE:
-        if (s.Capture == hwnd) ReleaseCapture();
+        if (s.Input.Capture == hwnd) ReleaseCapture();
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;

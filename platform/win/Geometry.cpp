@@ -110,19 +110,19 @@ void SyncNativeStacking() {
     State& s = S();
     if (!s.Display) return;
     // Top-most windows stay above the others.
-    std::stable_partition(s.TopLevels.begin(), s.TopLevels.end(), [](HWND h) {
+    std::stable_partition(s.Tree.TopLevels.begin(), s.Tree.TopLevels.end(), [](HWND h) {
         Window* w = Get(h);
         return w && (w->ExStyle & WS_EX_TOPMOST);
     });
     std::vector<backend::NativeId> order;
-    for (HWND h : s.TopLevels)
+    for (HWND h : s.Tree.TopLevels)
         if (Window* w = Get(h); w && w->Native) order.push_back(w->Native);
     s.Display->Restack(order);
 }
 
 void RaiseTopLevel(Window* w) {
     State& s = S();
-    auto& v = s.TopLevels;
+    auto& v = s.Tree.TopLevels;
     auto it = std::find(v.begin(), v.end(), w->Handle);
     if (it == v.end()) return;
     v.erase(it);
@@ -155,7 +155,7 @@ MINMAXINFO QueryMinMaxInfo(Window* w) {
 void ShowOwnedWindows(Window* owner, bool show) {
     State& s = S();
     std::vector<HWND> owned;
-    for (HWND h : s.TopLevels)
+    for (HWND h : s.Tree.TopLevels)
         if (Window* o = Get(h); o && o->Owner == owner->Handle) owned.push_back(h);
     for (HWND h : owned) {
         Window* o = Get(h);
@@ -248,8 +248,8 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
     bool moved = oldRect.left != newRect.left || oldRect.top != newRect.top;
     bool resized = Width(oldRect) != Width(newRect) || Height(oldRect) != Height(newRect);
     if (w->IsChild() && wasVisible && (moved || resized || (flags & SWP_HIDEWINDOW))) {
-        if (s.Deferring)
-            s.DeferredUncovered[w->Parent].UnionRect(oldRect);
+        if (s.Tree.Deferring)
+            s.Tree.DeferredUncovered[w->Parent].UnionRect(oldRect);
         else
             InvalidateParentArea(w, oldRect);
     }
@@ -264,7 +264,7 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
                 w->ExStyle &= ~WS_EX_TOPMOST;
         }
         std::vector<HWND>* list =
-            w->IsChild() ? (Get(w->Parent) ? &Get(w->Parent)->Children : nullptr) : &s.TopLevels;
+            w->IsChild() ? (Get(w->Parent) ? &Get(w->Parent)->Children : nullptr) : &s.Tree.TopLevels;
         if (list) {
             list->erase(std::remove(list->begin(), list->end(), h), list->end());
             if (ins == HWND_BOTTOM)
@@ -318,9 +318,9 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
 
     // Activation and deactivation of top-level windows.
     if (!w->IsChild()) {
-        if ((flags & SWP_HIDEWINDOW) && s.Active == h) {
+        if ((flags & SWP_HIDEWINDOW) && s.Input.Active == h) {
             ActivateNextAfter(w);
-        } else if (nowVisible && !(flags & SWP_NOACTIVATE) && CanActivate(w) && s.Active != h)
+        } else if (nowVisible && !(flags & SWP_NOACTIVATE) && CanActivate(w) && s.Input.Active != h)
             Activate(w, WA_ACTIVE);
         if (!(w = Get(h))) return TRUE;
     }
@@ -330,8 +330,8 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
         ShowOwnedWindows(w, true);
     if (!(w = Get(h))) return TRUE;
     if (nowVisible && !(flags & SWP_NOREDRAW) && (resized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)))) {
-        if (s.Deferring)
-            s.DeferredErase.push_back(h);
+        if (s.Tree.Deferring)
+            s.Tree.DeferredErase.push_back(h);
         else
             EraseNow(w, true);
     }
@@ -364,7 +364,7 @@ void SetMinimized(Window* w, bool on) {
         if (w->Native) S().Display->Minimize(w->Native);
         ShowOwnedWindows(w, false);
         if (!(w = Get(h))) return;
-        if (S().Active == h) ActivateNextAfter(w);
+        if (S().Input.Active == h) ActivateNextAfter(w);
         SendTo(h, WM_SIZE, SIZE_MINIMIZED, 0);
     } else {
         w->Style &= ~WS_MINIMIZE;
@@ -455,7 +455,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         if (!w->IsChild() && (w->Style & (WS_MINIMIZE | WS_MAXIMIZE))) Restore(w);
         if ((w = Get(h))) {
             SetWindowPosInternal(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
-            if ((w = Get(h)) && !w->IsChild() && s.Active != h && CanActivate(w)) Activate(w, WA_ACTIVE);
+            if ((w = Get(h)) && !w->IsChild() && s.Input.Active != h && CanActivate(w))
+                Activate(w, WA_ACTIVE);
         }
         return wasVisible;
     case SW_SHOWNOACTIVATE:
@@ -601,25 +602,25 @@ BOOL EndDeferWindowPos(HDWP info) {
     State& s = S();
     // The moves apply one after another, but what they uncover is invalidated once, and the windows
     // they resized are erased in one pass after the last move: an align pass repaints once.
-    if (s.Deferring) {
+    if (s.Tree.Deferring) {
         for (const WINDOWPOS& m : info->Moves)
             SetWindowPos(m.hwnd, m.hwndInsertAfter, m.x, m.y, m.cx, m.cy, m.flags);
         return TRUE;
     }
     struct Pass {
         State& St;
-        explicit Pass(State& st) : St(st) { St.Deferring = true; }
-        ~Pass() { St.Deferring = false; } // also when a handler throws
+        explicit Pass(State& st) : St(st) { St.Tree.Deferring = true; }
+        ~Pass() { St.Tree.Deferring = false; } // also when a handler throws
     };
     {
         Pass pass(s);
         for (const WINDOWPOS& m : info->Moves)
             SetWindowPos(m.hwnd, m.hwndInsertAfter, m.x, m.y, m.cx, m.cy, m.flags);
     }
-    auto uncovered = std::move(s.DeferredUncovered);
-    auto erase = std::move(s.DeferredErase);
-    s.DeferredUncovered.clear();
-    s.DeferredErase.clear();
+    auto uncovered = std::move(s.Tree.DeferredUncovered);
+    auto erase = std::move(s.Tree.DeferredErase);
+    s.Tree.DeferredUncovered.clear();
+    s.Tree.DeferredErase.clear();
     for (auto& [parent, area] : uncovered)
         if (Window* p = Get(parent)) InvalidateWindow(p, nullptr, &area, true, true);
     for (HWND h : erase)

@@ -47,7 +47,7 @@ Window* DeepestChild(Window* w, POINT screen, const std::set<HWND>* skip, bool s
 // The window under a screen point for pointer input and WindowFromPoint.
 Window* HitWindow(POINT screen, const std::set<HWND>* skip, bool skipDisabled) {
     State& s = S();
-    for (HWND h : s.TopLevels) {
+    for (HWND h : s.Tree.TopLevels) {
         Window* w = Get(h);
         if (!w || w->MessageOnly || !IsReallyVisible(w) || (skip && skip->count(h))) continue;
         if (!ContainsScreen(w, screen) || (w->ExStyle & WS_EX_TRANSPARENT)) continue;
@@ -64,52 +64,52 @@ bool CanActivate(const Window* w) {
 
 void SetFocusInternal(HWND h) {
     State& s = S();
-    HWND old = s.Focus;
+    HWND old = s.Input.Focus;
     if (old == h) return;
-    s.Focus = h;
+    s.Input.Focus = h;
     if (old && Get(old)) SendTo(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(h), 0);
-    if (h && s.Focus == h && Get(h))
+    if (h && s.Input.Focus == h && Get(h))
         SendTo(h, WM_SETFOCUS, reinterpret_cast<WPARAM>(Get(old) ? old : nullptr), 0);
 }
 
 void Activate(Window* w, WORD how) {
     State& s = S();
     HWND h = w->Handle;
-    if (s.Active == h) return;
-    HWND old = s.Active;
+    if (s.Input.Active == h) return;
+    HWND old = s.Input.Active;
     RaiseTopLevel(w);
     if (Get(old)) {
         SendTo(old, WM_NCACTIVATE, FALSE, 0);
         SendTo(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0), reinterpret_cast<LPARAM>(h));
     }
     if (!Get(h)) return;
-    s.Active = h;
-    if (!s.AppActive) {
-        s.AppActive = true;
-        std::vector<HWND> all = s.TopLevels;
+    s.Input.Active = h;
+    if (!s.Input.AppActive) {
+        s.Input.AppActive = true;
+        std::vector<HWND> all = s.Tree.TopLevels;
         for (HWND t : all)
             SendTo(t, WM_ACTIVATEAPP, TRUE, 0);
     }
-    if (!(w = Get(h)) || s.Active != h) return;
+    if (!(w = Get(h)) || s.Input.Active != h) return;
     if (w->Native) s.Display->Activate(w->Native);
     SendTo(h, WM_NCACTIVATE, TRUE, 0);
-    if (Get(h) && s.Active == h)
+    if (Get(h) && s.Input.Active == h)
         SendTo(h, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(h) ? 1 : 0),
                reinterpret_cast<LPARAM>(Get(old) ? old : nullptr));
     // Focus left in another top-level window goes when nobody took it.
-    if (s.Active == h && s.Focus && Get(s.Focus) && Root(Get(s.Focus))->Handle != h)
+    if (s.Input.Active == h && s.Input.Focus && Get(s.Input.Focus) && Root(Get(s.Input.Focus))->Handle != h)
         SetFocusInternal(nullptr);
 }
 
 void Deactivate(Window* w) {
     State& s = S();
     HWND h = w->Handle;
-    if (s.Active != h) return;
+    if (s.Input.Active != h) return;
     SendTo(h, WM_NCACTIVATE, FALSE, 0);
     SendTo(h, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(h) ? 1 : 0), 0);
-    if (s.Active == h) s.Active = nullptr;
-    if (s.Focus) {
-        Window* f = Get(s.Focus);
+    if (s.Input.Active == h) s.Input.Active = nullptr;
+    if (s.Input.Focus) {
+        Window* f = Get(s.Input.Focus);
         if (!f || Root(f)->Handle == h) SetFocusInternal(nullptr);
     }
 }
@@ -119,7 +119,7 @@ void ActivateNextAfter(Window* leaving) {
     Window* next = nullptr;
     if (Window* o = Get(leaving->Owner); o && CanActivate(o) && !(o->Style & WS_MINIMIZE)) next = o;
     if (!next)
-        for (HWND h : s.TopLevels) {
+        for (HWND h : s.Tree.TopLevels) {
             Window* c = Get(h);
             if (c && c != leaving && CanActivate(c) && !(c->Style & WS_MINIMIZE) &&
                 !(c->ExStyle & WS_EX_TOOLWINDOW) && !(c->Style & WS_POPUP && c->Owner))
@@ -136,8 +136,8 @@ void ActivateNextAfter(Window* leaving) {
 
 void DropCapture(HWND h) {
     State& s = S();
-    if (!h || s.Capture != h) return;
-    s.Capture = nullptr;
+    if (!h || s.Input.Capture != h) return;
+    s.Input.Capture = nullptr;
     if (s.Display) s.Display->ReleasePointer();
     SendTo(h, WM_CAPTURECHANGED, 0, 0);
 }
@@ -160,18 +160,18 @@ bool IsInputEvent(const backend::Event& e) {
 namespace {
 Window* WindowOfNative(backend::NativeId id) {
     if (!id) return nullptr;
-    for (auto& [h, w] : S().Windows)
+    for (auto& [h, w] : S().Tree.Windows)
         if (!w->Dead && w->Native == id) return w.get();
     return nullptr;
 }
 
 void PostMouseLeave() {
     State& s = S();
-    if (!s.Track.Hwnd) return;
-    HWND h = s.Track.Hwnd;
-    bool nc = s.Track.NonClient;
-    bool leave = (s.Track.Flags & TME_LEAVE) != 0;
-    s.Track = {};
+    if (!s.Input.Track.Hwnd) return;
+    HWND h = s.Input.Track.Hwnd;
+    bool nc = s.Input.Track.NonClient;
+    bool leave = (s.Input.Track.Flags & TME_LEAVE) != 0;
+    s.Input.Track = {};
     if (leave) PostMessage(h, nc ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
 }
 
@@ -186,11 +186,11 @@ void HandleDisplayEvent(const backend::Event& e) {
     Window* w = WindowOfNative(e.Window);
     switch (e.Type) {
     case T::FocusIn:
-        s.PendingFocusOut = false;
-        if (w && s.Active != w->Handle && CanActivate(w)) Activate(w, WA_ACTIVE);
+        s.Input.PendingFocusOut = false;
+        if (w && s.Input.Active != w->Handle && CanActivate(w)) Activate(w, WA_ACTIVE);
         break;
     case T::FocusOut:
-        if (w && s.Active == w->Handle) s.PendingFocusOut = true;
+        if (w && s.Input.Active == w->Handle) s.Input.PendingFocusOut = true;
         break;
     case T::Expose:
         if (w) MarkDirty(w, e.Rect);
@@ -210,14 +210,14 @@ void HandleDisplayEvent(const backend::Event& e) {
         if (w && (w->Style & WS_MINIMIZE)) ShowWindow(w->Handle, SW_RESTORE);
         break;
     case T::DisplayChange: {
-        std::vector<HWND> all = s.TopLevels;
+        std::vector<HWND> all = s.Tree.TopLevels;
         for (HWND h : all)
             SendTo(h, WM_DISPLAYCHANGE, 32,
                    MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
         break;
     }
     case T::PointerLeft:
-        s.HoverHwnd = nullptr;
+        s.Input.HoverHwnd = nullptr;
         PostMouseLeave();
         break;
     case T::TrayInput:
@@ -231,12 +231,12 @@ void HandleDisplayEvent(const backend::Event& e) {
 
 void FinishDisplayBatch() {
     State& s = S();
-    if (!s.PendingFocusOut) return;
-    s.PendingFocusOut = false;
-    if (Window* a = Get(s.Active)) Deactivate(a);
-    if (s.AppActive) {
-        s.AppActive = false;
-        std::vector<HWND> all = s.TopLevels;
+    if (!s.Input.PendingFocusOut) return;
+    s.Input.PendingFocusOut = false;
+    if (Window* a = Get(s.Input.Active)) Deactivate(a);
+    if (s.Input.AppActive) {
+        s.Input.AppActive = false;
+        std::vector<HWND> all = s.Tree.TopLevels;
         for (HWND t : all)
             SendTo(t, WM_ACTIVATEAPP, FALSE, 0);
     }
@@ -249,22 +249,22 @@ bool CookInput(const backend::Event& e, MSG& out) {
     if (e.Type == T::KeyDown || e.Type == T::KeyUp) {
         unsigned vk = e.VirtualKey & 0xFF;
         bool down = e.Type == T::KeyDown;
-        bool wasDown = (s.KeyState[vk] & 0x80) != 0;
+        bool wasDown = (s.Input.KeyState[vk] & 0x80) != 0;
         if (down) {
-            if (!wasDown) s.KeyState[vk] ^= 0x01; // toggle
-            s.KeyState[vk] |= 0x80;
+            if (!wasDown) s.Input.KeyState[vk] ^= 0x01; // toggle
+            s.Input.KeyState[vk] |= 0x80;
         } else
-            s.KeyState[vk] &= ~0x80;
-        bool alt = (s.KeyState[VK_MENU] & 0x80) != 0;
-        bool ctrl = (s.KeyState[VK_CONTROL] & 0x80) != 0;
-        HWND target = Get(s.Focus) ? s.Focus : (Get(s.Active) ? s.Active : nullptr);
+            s.Input.KeyState[vk] &= ~0x80;
+        bool alt = (s.Input.KeyState[VK_MENU] & 0x80) != 0;
+        bool ctrl = (s.Input.KeyState[VK_CONTROL] & 0x80) != 0;
+        HWND target = Get(s.Input.Focus) ? s.Input.Focus : (Get(s.Input.Active) ? s.Input.Active : nullptr);
         if (!target) return false;
-        bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU || !Get(s.Focus);
+        bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU || !Get(s.Input.Focus);
         out.hwnd = target;
         out.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
         out.wParam = vk;
-        unsigned idx = s.KeySeq++ & 0xFF;
-        s.KeyTexts[idx] = down ? e.Text : std::string();
+        unsigned idx = s.Input.KeySeq++ & 0xFF;
+        s.Input.KeyTexts[idx] = down ? e.Text : std::string();
         std::uint32_t lp = 1u | (idx << 16);
         if (alt) lp |= 1u << 29;
         if (wasDown) lp |= 1u << 30;
@@ -294,13 +294,13 @@ bool CookInput(const backend::Event& e, MSG& out) {
             break;
         }
         if (down)
-            s.KeyState[vkButton] |= 0x80;
+            s.Input.KeyState[vkButton] |= 0x80;
         else
-            s.KeyState[vkButton] &= ~0x80;
+            s.Input.KeyState[vkButton] &= ~0x80;
     }
     WPARAM keys = MouseKeys(e.Modifiers);
     if (e.Type == T::Wheel) {
-        HWND target = Get(s.Focus) ? s.Focus : (Get(s.Active) ? s.Active : nullptr);
+        HWND target = Get(s.Input.Focus) ? s.Input.Focus : (Get(s.Input.Active) ? s.Input.Active : nullptr);
         if (!target) return false;
         out.hwnd = target;
         out.message = WM_MOUSEWHEEL;
@@ -311,14 +311,14 @@ bool CookInput(const backend::Event& e, MSG& out) {
     bool isDown = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
     HWND target = nullptr;
     LRESULT hit = HTCLIENT;
-    if (Get(s.Capture)) {
-        target = s.Capture;
+    if (Get(s.Input.Capture)) {
+        target = s.Input.Capture;
     } else {
         std::set<HWND> skip;
         for (;;) {
             Window* w = HitWindow(pt, &skip, true);
             if (!w) {
-                s.HoverHwnd = nullptr;
+                s.Input.HoverHwnd = nullptr;
                 PostMouseLeave();
                 return false;
             }
@@ -339,15 +339,16 @@ bool CookInput(const backend::Event& e, MSG& out) {
             break;
         }
     }
-    bool client = hit == HTCLIENT || Get(s.Capture);
-    if (s.Track.Hwnd && (s.Track.Hwnd != target || s.Track.NonClient == client)) PostMouseLeave();
-    s.HoverHwnd = target;
+    bool client = hit == HTCLIENT || Get(s.Input.Capture);
+    if (s.Input.Track.Hwnd && (s.Input.Track.Hwnd != target || s.Input.Track.NonClient == client))
+        PostMouseLeave();
+    s.Input.HoverHwnd = target;
     PointerMovedForHover(target, pt);
 
-    if (isDown && !Get(s.Capture)) {
+    if (isDown && !Get(s.Input.Capture)) {
         Window* tw = Get(target);
         Window* root = tw ? Root(tw) : nullptr;
-        if (root && s.Active != root->Handle && CanActivate(root)) {
+        if (root && s.Input.Active != root->Handle && CanActivate(root)) {
             LRESULT ma = SendTo(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root->Handle),
                                 MAKELPARAM(hit, msg));
             if ((ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) && Get(root->Handle))
@@ -356,7 +357,7 @@ bool CookInput(const backend::Event& e, MSG& out) {
         }
         if (!Get(target)) return false;
     }
-    if (!Get(s.Capture)) {
+    if (!Get(s.Input.Capture)) {
         SendTo(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, msg));
         if (!Get(target)) return false;
     }
@@ -381,17 +382,17 @@ bool CookInput(const backend::Event& e, MSG& out) {
         DWORD now = Now32();
         int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
         UINT kind = client ? msg : msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
-        if (allowed && !s.LastClickWasDouble && s.LastClickHwnd == target && s.LastClickMsg == kind &&
-            now - s.LastClickTime <= s.DoubleClickTime && std::abs(pt.x - s.LastClickPos.x) <= cx &&
-            std::abs(pt.y - s.LastClickPos.y) <= cy) {
+        if (allowed && !s.Input.LastClickWasDouble && s.Input.LastClickHwnd == target &&
+            s.Input.LastClickMsg == kind && now - s.Input.LastClickTime <= s.Input.DoubleClickTime &&
+            std::abs(pt.x - s.Input.LastClickPos.x) <= cx && std::abs(pt.y - s.Input.LastClickPos.y) <= cy) {
             msg += 2; // WM_xBUTTONDOWN -> WM_xBUTTONDBLCLK
-            s.LastClickWasDouble = true;
+            s.Input.LastClickWasDouble = true;
         } else {
-            s.LastClickHwnd = target;
-            s.LastClickMsg = kind;
-            s.LastClickTime = now;
-            s.LastClickPos = pt;
-            s.LastClickWasDouble = false;
+            s.Input.LastClickHwnd = target;
+            s.Input.LastClickMsg = kind;
+            s.Input.LastClickTime = now;
+            s.Input.LastClickPos = pt;
+            s.Input.LastClickWasDouble = false;
         }
     }
     out.hwnd = target;
@@ -413,7 +414,7 @@ bool CookInput(const backend::Event& e, MSG& out) {
 namespace {
 void ToggleCaret() {
     State& s = S();
-    Caret& c = s.TheCaret;
+    Caret& c = s.Input.TheCaret;
     Window* w = Get(c.Hwnd);
     if (!w) return;
     HDC dc = GetDC(c.Hwnd);
@@ -426,7 +427,7 @@ void ToggleCaret() {
 
 void CaretWindowGone(HWND h) {
     State& s = S();
-    if (s.TheCaret.Hwnd == h) s.TheCaret = Caret{};
+    if (s.Input.TheCaret.Hwnd == h) s.Input.TheCaret = Caret{};
 }
 
 } // namespace win::detail
@@ -437,30 +438,30 @@ using namespace detail;
 HWND SetCapture(HWND hwnd) {
     State& s = Started();
     Window* w = Get(hwnd);
-    HWND old = Get(s.Capture) ? s.Capture : nullptr;
+    HWND old = Get(s.Input.Capture) ? s.Input.Capture : nullptr;
     if (!w) return old;
-    s.Capture = hwnd;
+    s.Input.Capture = hwnd;
     Window* root = Root(w);
-    if (root && root->Native) s.Display->GrabPointer(root->Native, s.MoveSizeLoop);
+    if (root && root->Native) s.Display->GrabPointer(root->Native, s.Input.MoveSizeLoop);
     if (old && old != hwnd) SendTo(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return old;
 }
 
 BOOL ReleaseCapture() {
     State& s = S();
-    if (!s.Capture) return TRUE;
-    DropCapture(s.Capture);
+    if (!s.Input.Capture) return TRUE;
+    DropCapture(s.Input.Capture);
     return TRUE;
 }
 
 HWND GetCapture() {
     State& s = S();
-    return Get(s.Capture) ? s.Capture : nullptr;
+    return Get(s.Input.Capture) ? s.Input.Capture : nullptr;
 }
 
 HWND SetFocus(HWND hwnd) {
     State& s = Started();
-    HWND old = Get(s.Focus) ? s.Focus : nullptr;
+    HWND old = Get(s.Input.Focus) ? s.Input.Focus : nullptr;
     if (!hwnd) {
         SetFocusInternal(nullptr);
         return old;
@@ -470,7 +471,7 @@ HWND SetFocus(HWND hwnd) {
     for (Window* a = w; a; a = a->IsChild() ? Get(a->Parent) : nullptr)
         if (a->Style & WS_DISABLED) return nullptr;
     Window* root = Root(w);
-    if (s.Active != root->Handle) {
+    if (s.Input.Active != root->Handle) {
         if (!CanActivate(root)) return nullptr; // windows that never activate never take the focus
         Activate(root, WA_ACTIVE);
         if (!Get(hwnd)) return old;
@@ -481,12 +482,12 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetFocus() {
     State& s = S();
-    return Get(s.Focus) ? s.Focus : nullptr;
+    return Get(s.Input.Focus) ? s.Input.Focus : nullptr;
 }
 
 HWND SetActiveWindow(HWND hwnd) {
     State& s = Started();
-    HWND old = Get(s.Active) ? s.Active : nullptr;
+    HWND old = Get(s.Input.Active) ? s.Input.Active : nullptr;
     Window* w = Get(hwnd);
     if (!w) return old;
     w = Root(w);
@@ -496,7 +497,7 @@ HWND SetActiveWindow(HWND hwnd) {
 
 HWND GetActiveWindow() {
     State& s = S();
-    return Get(s.Active) ? s.Active : nullptr;
+    return Get(s.Input.Active) ? s.Input.Active : nullptr;
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
@@ -522,8 +523,10 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     } else if (!enable && !wasDisabled) {
         w->Style |= WS_DISABLED;
         State& s = S();
-        if (s.Focus && (s.Focus == hwnd || IsChild(hwnd, s.Focus))) SetFocusInternal(nullptr);
-        if (s.Capture && (s.Capture == hwnd || IsChild(hwnd, s.Capture))) DropCapture(s.Capture);
+        if (s.Input.Focus && (s.Input.Focus == hwnd || IsChild(hwnd, s.Input.Focus)))
+            SetFocusInternal(nullptr);
+        if (s.Input.Capture && (s.Input.Capture == hwnd || IsChild(hwnd, s.Input.Capture)))
+            DropCapture(s.Input.Capture);
         if (Get(hwnd)) SendTo(hwnd, WM_ENABLE, FALSE, 0);
     }
     return wasDisabled;
@@ -538,30 +541,31 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme) {
     State& s = Started();
     if (!tme) return FALSE;
     if (tme->dwFlags & TME_QUERY) {
-        tme->hwndTrack = s.Track.Hwnd;
-        tme->dwFlags = s.Track.Hwnd ? (s.Track.Flags | (s.Track.NonClient ? TME_NONCLIENT : 0)) : 0;
-        tme->dwHoverTime = s.Track.HoverTime;
+        tme->hwndTrack = s.Input.Track.Hwnd;
+        tme->dwFlags =
+            s.Input.Track.Hwnd ? (s.Input.Track.Flags | (s.Input.Track.NonClient ? TME_NONCLIENT : 0)) : 0;
+        tme->dwHoverTime = s.Input.Track.HoverTime;
         return TRUE;
     }
     if (!Get(tme->hwndTrack)) return FALSE;
     DWORD kinds = tme->dwFlags & (TME_LEAVE | TME_HOVER);
     if (tme->dwFlags & TME_CANCEL) {
-        if (s.Track.Hwnd == tme->hwndTrack) {
-            s.Track.Flags &= ~kinds;
-            if (!s.Track.Flags) s.Track = {};
+        if (s.Input.Track.Hwnd == tme->hwndTrack) {
+            s.Input.Track.Flags &= ~kinds;
+            if (!s.Input.Track.Flags) s.Input.Track = {};
         }
         return TRUE;
     }
     if (kinds) {
         bool nc = (tme->dwFlags & TME_NONCLIENT) != 0;
-        if (s.HoverHwnd != tme->hwndTrack) {
+        if (s.Input.HoverHwnd != tme->hwndTrack) {
             if (kinds & TME_LEAVE) PostMessage(tme->hwndTrack, nc ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
             return TRUE;
         }
-        if (s.Track.Hwnd != tme->hwndTrack || s.Track.NonClient != nc) s.Track = {};
-        s.Track.Hwnd = tme->hwndTrack;
-        s.Track.Flags |= kinds;
-        s.Track.NonClient = nc;
+        if (s.Input.Track.Hwnd != tme->hwndTrack || s.Input.Track.NonClient != nc) s.Input.Track = {};
+        s.Input.Track.Hwnd = tme->hwndTrack;
+        s.Input.Track.Flags |= kinds;
+        s.Input.Track.NonClient = nc;
         if (kinds & TME_HOVER) StartHover(tme->dwHoverTime);
     }
     return TRUE;
@@ -603,23 +607,23 @@ BOOL GetCursorPos(POINT* p) {
 BOOL SetCursorPos(int x, int y) {
     State& s = Started();
     s.Display->SetCursorPos(POINT{x, y});
-    s.CursorPos = POINT{x, y};
+    s.Input.CursorPos = POINT{x, y};
     backend::Event e;
     e.Type = backend::EventType::MouseMove;
-    e.Point = s.CursorPos;
+    e.Point = s.Input.CursorPos;
     for (int vk : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
-        if (s.AsyncState[vk] & 0x80)
+        if (s.Input.AsyncState[vk] & 0x80)
             e.Modifiers |= vk == VK_LBUTTON ? MK_LBUTTON : vk == VK_RBUTTON ? MK_RBUTTON : MK_MBUTTON;
-    s.Raw.push_back(e);
+    s.Queue.Raw.push_back(e);
     return TRUE;
 }
 
 UINT GetDoubleClickTime() {
-    return S().DoubleClickTime;
+    return S().Input.DoubleClickTime;
 }
 
 BOOL SetDoubleClickTime(UINT ms) {
-    S().DoubleClickTime = ms ? ms : 500;
+    S().Input.DoubleClickTime = ms ? ms : 500;
     return TRUE;
 }
 
@@ -651,30 +655,30 @@ BOOL DragDetect(HWND hwnd, POINT p) {
 }
 
 short GetKeyState(int vk) {
-    BYTE st = S().KeyState[static_cast<unsigned>(vk) & 0xFF];
+    BYTE st = S().Input.KeyState[static_cast<unsigned>(vk) & 0xFF];
     short r = (st & 0x80) ? static_cast<short>(0x8000) : 0;
     if (st & 0x01) r |= 1;
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
         // The side-specific keys count for the plain one.
         int l = vk == VK_SHIFT ? VK_LSHIFT : vk == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
-        if ((S().KeyState[l] | S().KeyState[l + 1]) & 0x80) r |= static_cast<short>(0x8000);
+        if ((S().Input.KeyState[l] | S().Input.KeyState[l + 1]) & 0x80) r |= static_cast<short>(0x8000);
     }
     return r;
 }
 
 short GetAsyncKeyState(int vk) {
     State& s = S();
-    BYTE st = s.AsyncState[static_cast<unsigned>(vk) & 0xFF];
+    BYTE st = s.Input.AsyncState[static_cast<unsigned>(vk) & 0xFF];
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
         int l = vk == VK_SHIFT ? VK_LSHIFT : vk == VK_CONTROL ? VK_LCONTROL : VK_LMENU;
-        st |= (s.AsyncState[l] | s.AsyncState[l + 1]) & 0x80;
+        st |= (s.Input.AsyncState[l] | s.Input.AsyncState[l + 1]) & 0x80;
     }
     return (st & 0x80) ? static_cast<short>(0x8000) : 0;
 }
 
 BOOL GetKeyboardState(BYTE* state) {
     if (!state) return FALSE;
-    std::copy(S().KeyState.begin(), S().KeyState.end(), state);
+    std::copy(S().Input.KeyState.begin(), S().Input.KeyState.end(), state);
     return TRUE;
 }
 
@@ -682,7 +686,7 @@ BOOL GetKeyboardState(BYTE* state) {
 BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
     if (!Get(hwnd)) return FALSE;
     DestroyCaret();
-    Caret& c = S().TheCaret;
+    Caret& c = S().Input.TheCaret;
     c.Hwnd = hwnd;
     c.Width = width > 0 ? width : 1;
     c.Height = height > 0 ? height : GetSystemMetrics(SM_CYBORDER) * 16;
@@ -693,7 +697,7 @@ BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
 }
 
 BOOL DestroyCaret() {
-    Caret& c = S().TheCaret;
+    Caret& c = S().Input.TheCaret;
     if (!c.Hwnd) return FALSE;
     if (c.Drawn) ToggleCaret();
     c = Caret{};
@@ -701,21 +705,21 @@ BOOL DestroyCaret() {
 }
 
 BOOL ShowCaret(HWND hwnd) {
-    Caret& c = S().TheCaret;
+    Caret& c = S().Input.TheCaret;
     if (!c.Hwnd || (hwnd && hwnd != c.Hwnd)) return FALSE;
     if (c.HideCount > 0 && --c.HideCount == 0 && !c.Drawn) ToggleCaret();
     return TRUE;
 }
 
 BOOL HideCaret(HWND hwnd) {
-    Caret& c = S().TheCaret;
+    Caret& c = S().Input.TheCaret;
     if (!c.Hwnd || (hwnd && hwnd != c.Hwnd)) return FALSE;
     if (c.HideCount++ == 0 && c.Drawn) ToggleCaret();
     return TRUE;
 }
 
 BOOL SetCaretPos(int x, int y) {
-    Caret& c = S().TheCaret;
+    Caret& c = S().Input.TheCaret;
     if (!c.Hwnd) return FALSE;
     bool was = c.Drawn;
     if (was) ToggleCaret();
@@ -725,7 +729,7 @@ BOOL SetCaretPos(int x, int y) {
 }
 
 BOOL GetCaretPos(POINT* p) {
-    Caret& c = S().TheCaret;
+    Caret& c = S().Input.TheCaret;
     if (!p || !c.Hwnd) return FALSE;
     *p = c.Pos;
     return TRUE;

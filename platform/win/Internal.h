@@ -148,44 +148,31 @@ struct Caret {
     bool Drawn = false;
 };
 
-struct State {
-    std::unique_ptr<backend::Backend> Display;
+// The window system's state, by concern, reached through S(). Code that sends a message holds the
+// windows it still needs afterwards by WindowRef, never by a raw pointer kept across the send.
+
+// Windows, their classes and their stacking.
+struct WindowTree {
     std::unordered_map<HWND, std::unique_ptr<Window>> Windows;
-    std::vector<std::unique_ptr<Window>> Graveyard;
+    std::vector<std::unique_ptr<Window>> Graveyard; // destroyed inside their own procedure's call
     std::uintptr_t NextHandle = 0x10000;
     std::vector<HWND> TopLevels;                                 // stacking order, topmost first
     std::map<std::string, std::shared_ptr<WindowClass>> Classes; // lower-case names
     HWND Desktop = nullptr;
-
-    // activation, focus, capture
-    HWND Active = nullptr;
-    HWND Focus = nullptr;
-    HWND Capture = nullptr;
-    HWND Locked = nullptr; // LockWindowUpdate's window
-    bool AppActive = false;
-    bool MoveSizeLoop = false;
     // EndDeferWindowPos at work: what the moves uncovered and the windows to erase wait for its end.
     bool Deferring = false;
     std::map<HWND, gdi::Rgn> DeferredUncovered; // by parent, in its client coordinates
     std::vector<HWND> DeferredErase;
+};
+
+// Activation, focus and capture; keyboard and mouse state; the cursor and the caret.
+struct InputState {
+    HWND Active = nullptr;
+    HWND Focus = nullptr;
+    HWND Capture = nullptr;
+    bool AppActive = false;
+    bool MoveSizeLoop = false;
     bool PendingFocusOut = false;
-
-    // queue
-    std::mutex QueueLock;
-    std::deque<MSG> Posted;
-    std::deque<MSG> Input; // cooked input messages
-    std::deque<backend::Event> Raw;
-    bool QuitPosted = false;
-    int QuitCode = 0;
-    DWORD LastMessageTime = 0;
-    POINT LastMessagePos;
-    int SendDepth = 0;
-
-    // timers
-    std::vector<Timer> Timers;
-    UINT_PTR NextThreadTimerId = 1;
-
-    // input
     POINT CursorPos;
     std::array<BYTE, 256> KeyState{};      // as of the last message retrieved
     std::array<BYTE, 256> AsyncState{};    // as of the last native event
@@ -203,18 +190,50 @@ struct State {
     HCURSOR Cursor = nullptr;
     int CursorShowCount = 0;
     Caret TheCaret;
+};
 
-    // DCs handed out by GetDC, GetWindowDC and BeginPaint
-    std::unordered_map<HDC, DCInfo> DCs;
-    std::shared_ptr<gdi::Surface> Overlay; // XOR pixels over the primary screen; null when clear
-
-    std::vector<TrayEntry> Tray;
-    std::uint64_t NextTrayKey = 1;
-
+// The message queue, sends in progress, and the hooks of the loops.
+struct QueueState {
+    std::mutex Lock;
+    std::deque<MSG> Posted;
+    std::deque<MSG> Cooked; // input turned into messages
+    std::deque<backend::Event> Raw;
+    bool QuitPosted = false;
+    int QuitCode = 0;
+    DWORD LastMessageTime = 0;
+    POINT LastMessagePos;
+    int SendDepth = 0;
     MessageTrace Trace;
     MessageFilterHook MsgFilter;
     LoopIdleHook LoopIdle;
     std::thread::id GuiThread;
+};
+
+struct TimerState {
+    std::vector<Timer> List;
+    UINT_PTR NextThreadId = 1;
+};
+
+// DCs handed out by GetDC, GetWindowDC and BeginPaint; the screen overlay; LockWindowUpdate.
+struct PaintState {
+    std::unordered_map<HDC, DCInfo> DCs;
+    std::shared_ptr<gdi::Surface> Overlay; // XOR pixels over the primary screen; null when clear
+    HWND Locked = nullptr;                 // LockWindowUpdate's window
+};
+
+struct TrayState {
+    std::vector<TrayEntry> Icons;
+    std::uint64_t NextKey = 1;
+};
+
+struct State {
+    std::unique_ptr<backend::Backend> Display;
+    WindowTree Tree;
+    InputState Input;
+    QueueState Queue;
+    TimerState Timers;
+    PaintState Paint;
+    TrayState Tray;
 };
 
 State& S();

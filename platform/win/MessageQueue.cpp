@@ -59,12 +59,12 @@ void PullNative(int timeoutMs) {
         first = false;
         if (IsInputEvent(e)) {
             if (e.Type == backend::EventType::KeyDown || e.Type == backend::EventType::KeyUp) {
-                BYTE& st = s.AsyncState[e.VirtualKey & 0xFF];
+                BYTE& st = s.Input.AsyncState[e.VirtualKey & 0xFF];
                 st = e.Type == backend::EventType::KeyDown ? (st | 0x81) : (st & ~0x80);
             } else {
-                s.CursorPos = e.Point;
+                s.Input.CursorPos = e.Point;
             }
-            s.Raw.push_back(e);
+            s.Queue.Raw.push_back(e);
         } else {
             HandleDisplayEvent(e);
         }
@@ -88,30 +88,30 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
         // Native events first: handling them may post (tray callbacks, a pointer leaving).
         PullNative(0);
         {
-            std::lock_guard<std::mutex> lock(s.QueueLock);
-            if (TakeFrom(s.Posted, msg, hwnd, min, max, remove)) break;
+            std::lock_guard<std::mutex> lock(s.Queue.Lock);
+            if (TakeFrom(s.Queue.Posted, msg, hwnd, min, max, remove)) break;
         }
-        if (TakeFrom(s.Input, msg, hwnd, min, max, remove)) break;
+        if (TakeFrom(s.Queue.Cooked, msg, hwnd, min, max, remove)) break;
         bool cooked = false, consumed = false;
-        while (s.Input.empty() && !s.Raw.empty() && RawMatches(s.Raw.front(), min, max)) {
-            backend::Event e = s.Raw.front();
-            s.Raw.pop_front();
+        while (s.Queue.Cooked.empty() && !s.Queue.Raw.empty() && RawMatches(s.Queue.Raw.front(), min, max)) {
+            backend::Event e = s.Queue.Raw.front();
+            s.Queue.Raw.pop_front();
             consumed = true;
             MSG m;
             if (CookInput(e, m)) {
-                s.Input.push_back(m);
+                s.Queue.Cooked.push_back(m);
                 cooked = true;
                 break;
             }
         }
-        if (cooked && TakeFrom(s.Input, msg, hwnd, min, max, remove)) break;
+        if (cooked && TakeFrom(s.Queue.Cooked, msg, hwnd, min, max, remove)) break;
         // Cooking may have posted (a pointer leaving a tracked window): look at the queue again.
         if (consumed) continue;
-        if (s.QuitPosted && (hwnd == nullptr || hwnd == reinterpret_cast<HWND>(-1))) {
+        if (s.Queue.QuitPosted && (hwnd == nullptr || hwnd == reinterpret_cast<HWND>(-1))) {
             *msg = MSG{};
             msg->message = WM_QUIT;
-            msg->wParam = static_cast<WPARAM>(s.QuitCode);
-            if (remove) s.QuitPosted = false;
+            msg->wParam = static_cast<WPARAM>(s.Queue.QuitCode);
+            if (remove) s.Queue.QuitPosted = false;
             break;
         }
         if (InRange(WM_PAINT, min, max)) {
@@ -132,10 +132,10 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
         WaitForNative();
     }
     msg->time = Now32();
-    msg->pt = s.CursorPos;
+    msg->pt = s.Input.CursorPos;
     if (remove) {
-        s.LastMessageTime = msg->time;
-        s.LastMessagePos = msg->pt;
+        s.Queue.LastMessageTime = msg->time;
+        s.Queue.LastMessagePos = msg->pt;
     }
     return true;
 }
@@ -145,7 +145,7 @@ bool NextLoopMessage(MSG& m, int code) {
     for (;;) {
         if (!Retrieve(&m, nullptr, 0, 0, true, false)) {
             // A copy: the callback may replace itself.
-            if (LoopIdleHook idle = s.LoopIdle) idle();
+            if (LoopIdleHook idle = s.Queue.LoopIdle) idle();
             Retrieve(&m, nullptr, 0, 0, true, true);
         }
         if (m.message == WM_QUIT) {
@@ -162,65 +162,65 @@ namespace win {
 using namespace detail;
 
 MessageFilterHook SetMessageFilterHook(MessageFilterHook hook) {
-    return std::exchange(S().MsgFilter, std::move(hook));
+    return std::exchange(S().Queue.MsgFilter, std::move(hook));
 }
 
 BOOL CallMsgFilter(MSG* msg, int code) {
     if (!msg) return FALSE;
-    MessageFilterHook filter = S().MsgFilter;
+    MessageFilterHook filter = S().Queue.MsgFilter;
     return filter ? filter(msg, code) : FALSE;
 }
 
 LoopIdleHook SetLoopIdleHook(LoopIdleHook hook) {
-    return std::exchange(S().LoopIdle, std::move(hook));
+    return std::exchange(S().Queue.LoopIdle, std::move(hook));
 }
 
 void StartWindowSystem(std::unique_ptr<backend::Backend> display) {
     State& s = S();
     if (s.Display) StopWindowSystem();
     s.Display = display ? std::move(display) : backend::CreateDefaultBackend();
-    s.GuiThread = std::this_thread::get_id();
+    s.Queue.GuiThread = std::this_thread::get_id();
     auto mons = s.Display->Monitors();
     if (!mons.empty())
-        s.CursorPos = POINT{(mons[0].Monitor.left + mons[0].Monitor.right) / 2,
-                            (mons[0].Monitor.top + mons[0].Monitor.bottom) / 2};
+        s.Input.CursorPos = POINT{(mons[0].Monitor.left + mons[0].Monitor.right) / 2,
+                                  (mons[0].Monitor.top + mons[0].Monitor.bottom) / 2};
 }
 
 void StopWindowSystem() {
     State& s = S();
     if (!s.Display) return;
     // Owned and owner windows: destroy top-levels until none is left.
-    for (int guard = 0; guard < 10000 && !s.TopLevels.empty(); ++guard) {
-        HWND h = s.TopLevels.back();
+    for (int guard = 0; guard < 10000 && !s.Tree.TopLevels.empty(); ++guard) {
+        HWND h = s.Tree.TopLevels.back();
         if (!Get(h)) {
-            s.TopLevels.pop_back();
+            s.Tree.TopLevels.pop_back();
             continue;
         }
         DestroyWindow(h);
     }
-    s.Windows.clear();
-    s.Graveyard.clear();
-    s.TopLevels.clear();
-    s.Timers.clear();
-    s.Posted.clear();
-    s.Input.clear();
-    s.Raw.clear();
-    s.DCs.clear();
-    s.Overlay.reset();
-    s.Tray.clear();
-    s.QuitPosted = false;
-    s.Active = s.Focus = s.Capture = s.HoverHwnd = s.Locked = nullptr;
-    s.Track = {};
-    s.TheCaret = {};
-    s.KeyState.fill(0);
-    s.AsyncState.fill(0);
-    s.AppActive = false;
-    s.LastClickHwnd = nullptr;
-    s.LastClickTime = 0;
-    s.Trace = nullptr;
-    s.MsgFilter = nullptr;
-    s.LoopIdle = nullptr;
-    s.Cursor = nullptr;
+    s.Tree.Windows.clear();
+    s.Tree.Graveyard.clear();
+    s.Tree.TopLevels.clear();
+    s.Timers.List.clear();
+    s.Queue.Posted.clear();
+    s.Queue.Cooked.clear();
+    s.Queue.Raw.clear();
+    s.Paint.DCs.clear();
+    s.Paint.Overlay.reset();
+    s.Tray.Icons.clear();
+    s.Queue.QuitPosted = false;
+    s.Input.Active = s.Input.Focus = s.Input.Capture = s.Input.HoverHwnd = s.Paint.Locked = nullptr;
+    s.Input.Track = {};
+    s.Input.TheCaret = {};
+    s.Input.KeyState.fill(0);
+    s.Input.AsyncState.fill(0);
+    s.Input.AppActive = false;
+    s.Input.LastClickHwnd = nullptr;
+    s.Input.LastClickTime = 0;
+    s.Queue.Trace = nullptr;
+    s.Queue.MsgFilter = nullptr;
+    s.Queue.LoopIdle = nullptr;
+    s.Input.Cursor = nullptr;
     FreeAllIcons();
     s.Display.reset();
 }
@@ -234,7 +234,7 @@ backend::Backend& CurrentBackend() {
 }
 
 void SetMessageTrace(MessageTrace trace) {
-    S().Trace = std::move(trace);
+    S().Queue.Trace = std::move(trace);
 }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -244,7 +244,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // message posted before is found by its first retrieval.
     State& s = S();
     bool started = s.Display != nullptr;
-    bool guiThread = started && std::this_thread::get_id() == s.GuiThread;
+    bool guiThread = started && std::this_thread::get_id() == s.Queue.GuiThread;
     if (guiThread && hwnd && !Get(hwnd)) return FALSE;
     MSG m;
     m.hwnd = hwnd;
@@ -252,8 +252,8 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     m.wParam = wParam;
     m.lParam = lParam;
     {
-        std::lock_guard<std::mutex> lock(s.QueueLock);
-        s.Posted.push_back(m);
+        std::lock_guard<std::mutex> lock(s.Queue.Lock);
+        s.Queue.Posted.push_back(m);
     }
     if (started) s.Display->Wake();
     return TRUE;
@@ -265,8 +265,8 @@ BOOL PostThreadMessage(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void PostQuitMessage(int exitCode) {
     State& s = Started();
-    s.QuitPosted = true;
-    s.QuitCode = exitCode;
+    s.Queue.QuitPosted = true;
+    s.Queue.QuitCode = exitCode;
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
@@ -332,10 +332,10 @@ BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     State& s = S();
     unsigned vk = static_cast<unsigned>(msg->wParam) & 0xFF;
-    std::string text = s.KeyTexts[(msg->lParam >> 16) & 0xFF];
-    bool ctrl = (s.KeyState[VK_CONTROL] & 0x80) != 0;
-    bool shift = (s.KeyState[VK_SHIFT] & 0x80) != 0;
-    bool alt = (s.KeyState[VK_MENU] & 0x80) != 0;
+    std::string text = s.Input.KeyTexts[(msg->lParam >> 16) & 0xFF];
+    bool ctrl = (s.Input.KeyState[VK_CONTROL] & 0x80) != 0;
+    bool shift = (s.Input.KeyState[VK_SHIFT] & 0x80) != 0;
+    bool alt = (s.Input.KeyState[VK_MENU] & 0x80) != 0;
     if (ctrl && !alt && vk >= 'A' && vk <= 'Z')
         text = std::string(1, static_cast<char>(vk - 'A' + 1)); // Ctrl+A = 1 ... Ctrl+Z = 26
     else if (ctrl && !alt && (vk == VK_OEM_4 || vk == VK_OEM_5 || vk == VK_OEM_6))
@@ -351,11 +351,11 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 DWORD GetMessageTime() {
-    return S().LastMessageTime;
+    return S().Queue.LastMessageTime;
 }
 
 DWORD GetMessagePos() {
-    POINT p = S().LastMessagePos;
+    POINT p = S().Queue.LastMessagePos;
     return MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
 }
 
@@ -374,7 +374,7 @@ UINT RegisterWindowMessage(const char* name) {
 
 BOOL GetQueueStatusHasInput() {
     State& s = Started();
-    return !s.Raw.empty() || !s.Input.empty();
+    return !s.Queue.Raw.empty() || !s.Queue.Cooked.empty();
 }
 
 bool ProcessPendingMessages() {
@@ -410,7 +410,8 @@ const char* MessageName(UINT msg) {
         NAME(WM_KILLFOCUS)
         NAME(WM_ENABLE)
         NAME(WM_SETTEXT)
-        NAME(WM_GETTEXT) NAME(WM_PAINT) NAME(WM_CLOSE) NAME(WM_QUIT) NAME(WM_ERASEBKGND) NAME(WM_SHOWWINDOW)
+        NAME(WM_GETTEXT)
+        NAME(WM_PAINT) NAME(WM_CLOSE) NAME(WM_QUIT) NAME(WM_ERASEBKGND) NAME(WM_SHOWWINDOW)
             NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE) NAME(WM_SETCURSOR) NAME(WM_MOUSEACTIVATE) NAME(
                 WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING) NAME(WM_WINDOWPOSCHANGED) NAME(WM_CONTEXTMENU)
                 NAME(WM_STYLECHANGING) NAME(WM_STYLECHANGED) NAME(WM_NCCREATE) NAME(WM_NCDESTROY)

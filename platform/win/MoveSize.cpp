@@ -46,17 +46,17 @@ void Apply(Window* w, RECT screenRect) {
 void RunMoveSizeLoop(Window* w, LRESULT hit, POINT startScreen) {
     State& s = S();
     HWND h = w->Handle;
-    if (s.MoveSizeLoop) return;
+    if (s.Input.MoveSizeLoop) return;
     // The flag and the grab must go even when something inside the loop throws (quietly then: no
     // message may be sent while the exception passes).
     struct LoopGuard {
         State& St;
         int Exceptions = std::uncaught_exceptions();
-        explicit LoopGuard(State& s) : St(s) { St.MoveSizeLoop = true; }
+        explicit LoopGuard(State& s) : St(s) { St.Input.MoveSizeLoop = true; }
         ~LoopGuard() {
-            St.MoveSizeLoop = false;
-            if (std::uncaught_exceptions() > Exceptions && St.Capture) {
-                St.Capture = nullptr;
+            St.Input.MoveSizeLoop = false;
+            if (std::uncaught_exceptions() > Exceptions && St.Input.Capture) {
+                St.Input.Capture = nullptr;
                 if (St.Display) St.Display->ReleasePointer();
             }
         }

@@ -181,7 +181,7 @@ void PaintPlainFrame(Window* w, HDC dc, bool active) {
 void RedrawPlainFrame(Window* w) {
     if (!IsReallyVisible(w)) return;
     HDC dc = GetWindowDC(w->Handle);
-    PaintPlainFrame(w, dc, S().Active == w->Handle);
+    PaintPlainFrame(w, dc, S().Input.Active == w->Handle);
     ReleaseDC(w->Handle, dc);
 }
 

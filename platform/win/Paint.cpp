@@ -16,7 +16,7 @@ bool NeedsPaint(const Window* w) {
 }
 
 Window* FindIn(Window* w) {
-    if (!w || !(w->Style & WS_VISIBLE) || w->NoRedraw || w->Handle == S().Locked) return nullptr;
+    if (!w || !(w->Style & WS_VISIBLE) || w->NoRedraw || w->Handle == S().Paint.Locked) return nullptr;
     if (NeedsPaint(w)) return w;
     // Children lower in the stacking order paint first, as the ones above cover them.
     for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it)
@@ -49,7 +49,7 @@ HDC MakeWindowDC(Window* w, bool client, const gdi::Rgn* extra) {
         DCInfo info;
         info.Hwnd = w->Handle;
         info.Bounds = box;
-        s.DCs[dc] = info;
+        s.Paint.DCs[dc] = info;
     }
     return dc;
 }
@@ -128,10 +128,10 @@ void AddToOverlay(const gdi::Surface& before, const gdi::Surface& after) {
             gdi::Pixel delta = (a[x] ^ b[x]) & 0x00FFFFFFu;
             if (!delta) continue;
             if (!next) {
-                next =
-                    s.Overlay && s.Overlay->Width() == after.Width() && s.Overlay->Height() == after.Height()
-                        ? std::shared_ptr<gdi::Surface>(s.Overlay->Clone())
-                        : std::make_shared<gdi::Surface>(after.Width(), after.Height(), 32);
+                next = s.Paint.Overlay && s.Paint.Overlay->Width() == after.Width() &&
+                               s.Paint.Overlay->Height() == after.Height()
+                           ? std::shared_ptr<gdi::Surface>(s.Paint.Overlay->Clone())
+                           : std::make_shared<gdi::Surface>(after.Width(), after.Height(), 32);
             }
             next->Row32(y)[x] ^= delta;
         }
@@ -141,8 +141,8 @@ void AddToOverlay(const gdi::Surface& before, const gdi::Surface& after) {
         const gdi::Pixel* row = next->Row32(y);
         any = std::any_of(row, row + next->Width(), [](gdi::Pixel p) { return (p & 0x00FFFFFFu) != 0; });
     }
-    s.Overlay = any ? next : nullptr;
-    if (s.Display) s.Display->SetScreenOverlay(s.Overlay, POINT{0, 0});
+    s.Paint.Overlay = any ? next : nullptr;
+    if (s.Display) s.Display->SetScreenOverlay(s.Paint.Overlay, POINT{0, 0});
 }
 
 } // namespace
@@ -282,7 +282,7 @@ void EraseNow(Window* w, bool children) {
 
 Window* FindWindowToPaint() {
     State& s = S();
-    for (HWND h : s.TopLevels) {
+    for (HWND h : s.Tree.TopLevels) {
         Window* w = Get(h);
         if (!w || w->MessageOnly || !IsReallyVisible(w)) continue;
         if (Window* found = FindIn(w)) return found;
@@ -292,10 +292,10 @@ Window* FindWindowToPaint() {
 
 void ReleaseWindowDCs(HWND h) {
     State& s = S();
-    for (auto it = s.DCs.begin(); it != s.DCs.end();) {
+    for (auto it = s.Paint.DCs.begin(); it != s.Paint.DCs.end();) {
         if (it->second.Hwnd == h) {
             DeleteDC(it->first);
-            it = s.DCs.erase(it);
+            it = s.Paint.DCs.erase(it);
         } else
             ++it;
     }
@@ -304,7 +304,7 @@ void ReleaseWindowDCs(HWND h) {
 void PresentAll() {
     State& s = S();
     if (!s.Display) return;
-    for (HWND h : s.TopLevels) {
+    for (HWND h : s.Tree.TopLevels) {
         Window* w = Get(h);
         if (!w || !w->HasDirty || !w->Native || !w->Back) continue;
         w->HasDirty = false;
@@ -352,7 +352,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 
 BOOL InvalidateRect(HWND hwnd, const RECT* r, BOOL erase) {
     if (!hwnd) {
-        for (HWND h : S().TopLevels)
+        for (HWND h : S().Tree.TopLevels)
             if (Window* w = Get(h)) InvalidateWhole(w, erase != FALSE, true);
         return TRUE;
     }
@@ -391,7 +391,7 @@ BOOL ValidateRgn(HWND hwnd, HRGN region) {
 
 BOOL RedrawWindow(HWND hwnd, const RECT* r, HRGN region, UINT flags) {
     if (!hwnd) {
-        std::vector<HWND> list = S().TopLevels;
+        std::vector<HWND> list = S().Tree.TopLevels;
         for (HWND h : list)
             RedrawWindow(h, nullptr, nullptr, flags | RDW_ALLCHILDREN);
         return TRUE;
@@ -511,7 +511,7 @@ HDC GetDC(HWND hwnd) {
         info.Screen = true;
         info.Shot = shot;
         info.Before = shot->Clone();
-        s.DCs[dc] = info;
+        s.Paint.DCs[dc] = info;
         return dc;
     }
     Window* w = Get(hwnd);
@@ -535,10 +535,10 @@ HDC GetWindowDC(HWND hwnd) {
 
 int ReleaseDC(HWND, HDC dc) {
     State& s = S();
-    auto it = s.DCs.find(dc);
-    if (it == s.DCs.end()) return 0;
+    auto it = s.Paint.DCs.find(dc);
+    if (it == s.Paint.DCs.end()) return 0;
     DCInfo info = it->second;
-    s.DCs.erase(it);
+    s.Paint.DCs.erase(it);
     if (!info.Screen)
         if (Window* w = Get(info.Hwnd)) MarkDirty(Root(w), info.Bounds);
     DeleteDC(dc);
@@ -547,7 +547,7 @@ int ReleaseDC(HWND, HDC dc) {
 }
 
 HWND WindowFromDC(HDC dc) {
-    auto& m = S().DCs;
+    auto& m = S().Paint.DCs;
     auto it = m.find(dc);
     return it == m.end() ? nullptr : it->second.Hwnd;
 }
@@ -604,12 +604,12 @@ BOOL PrintWindow(HWND hwnd, HDC dc, UINT) {
 BOOL LockWindowUpdate(HWND hwnd) {
     State& s = Started();
     if (hwnd) {
-        if (!Get(hwnd) || (s.Locked && s.Locked != hwnd)) return FALSE;
-        s.Locked = hwnd;
+        if (!Get(hwnd) || (s.Paint.Locked && s.Paint.Locked != hwnd)) return FALSE;
+        s.Paint.Locked = hwnd;
         return TRUE;
     }
     // What was drawn while locked never reached the screen: the whole tree paints again.
-    HWND was = std::exchange(s.Locked, nullptr);
+    HWND was = std::exchange(s.Paint.Locked, nullptr);
     if (Get(was))
         RedrawWindow(was, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return TRUE;

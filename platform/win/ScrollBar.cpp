@@ -258,7 +258,7 @@ void TrackScrollBar(Window* w, int bar, POINT screen) {
         if (!NextLoopMessage(m, MSGF_SCROLLBAR)) break;
         if (!Get(h) || GetCapture() != h) break;
         if (m.message == WM_TIMER && m.hwnd == h && m.wParam == kTrackTimerId) {
-            bool over = under(S().CursorPos) == part;
+            bool over = under(S().Input.CursorPos) == part;
             setPressed(over ? part : ScrollPart::None);
             if (over) SendMessage(h, msg, code(), 0);
             if (Get(h)) SetTimer(h, kTrackTimerId, kRepeatMs, nullptr);

@@ -18,9 +18,9 @@ bool NextTimerMessage(MSG& out, HWND filter, bool remove) {
     State& s = S();
     std::uint64_t now = NowMs();
     Timer* best = nullptr;
-    for (auto it = s.Timers.begin(); it != s.Timers.end();) {
+    for (auto it = s.Timers.List.begin(); it != s.Timers.List.end();) {
         if (it->Hwnd && !Get(it->Hwnd)) {
-            it = s.Timers.erase(it);
+            it = s.Timers.List.erase(it);
             continue;
         }
         if (it->Due <= now && (!filter || it->Hwnd == filter || IsChild(filter, it->Hwnd)) &&
@@ -42,11 +42,11 @@ bool NextTimerMessage(MSG& out, HWND filter, bool remove) {
 
 std::int64_t MsUntilNextTimer() {
     State& s = S();
-    bool hover = (s.Track.Flags & TME_HOVER) != 0;
-    if (s.Timers.empty() && !hover) return -1;
+    bool hover = (s.Input.Track.Flags & TME_HOVER) != 0;
+    if (s.Timers.List.empty() && !hover) return -1;
     std::uint64_t now = CurrentClock().NowMs();
-    std::uint64_t due = hover ? s.Track.HoverDue : UINT64_MAX;
-    for (const Timer& t : s.Timers)
+    std::uint64_t due = hover ? s.Input.Track.HoverDue : UINT64_MAX;
+    for (const Timer& t : s.Timers.List)
         due = std::min(due, t.Due);
     return due <= now ? 0 : static_cast<std::int64_t>(due - now);
 }
@@ -58,24 +58,24 @@ constexpr int kHoverSize = 4;      // the rectangle the pointer may wander in wh
 
 void StartHover(UINT timeMs) {
     State& s = S();
-    s.Track.HoverTime = timeMs == HOVER_DEFAULT || timeMs == 0 ? kHoverTimeMs : timeMs;
-    s.Track.HoverFrom = s.CursorPos;
-    s.Track.HoverDue = NowMs() + s.Track.HoverTime;
+    s.Input.Track.HoverTime = timeMs == HOVER_DEFAULT || timeMs == 0 ? kHoverTimeMs : timeMs;
+    s.Input.Track.HoverFrom = s.Input.CursorPos;
+    s.Input.Track.HoverDue = NowMs() + s.Input.Track.HoverTime;
 }
 
 void PointerMovedForHover(HWND over, POINT screen) {
     State& s = S();
-    if (!(s.Track.Flags & TME_HOVER) || over != s.Track.Hwnd) return;
-    if (std::abs(screen.x - s.Track.HoverFrom.x) <= kHoverSize / 2 &&
-        std::abs(screen.y - s.Track.HoverFrom.y) <= kHoverSize / 2)
+    if (!(s.Input.Track.Flags & TME_HOVER) || over != s.Input.Track.Hwnd) return;
+    if (std::abs(screen.x - s.Input.Track.HoverFrom.x) <= kHoverSize / 2 &&
+        std::abs(screen.y - s.Input.Track.HoverFrom.y) <= kHoverSize / 2)
         return;
-    s.Track.HoverFrom = screen;
-    s.Track.HoverDue = NowMs() + s.Track.HoverTime;
+    s.Input.Track.HoverFrom = screen;
+    s.Input.Track.HoverDue = NowMs() + s.Input.Track.HoverTime;
 }
 
 bool NextHoverMessage(MSG& out, HWND filter, bool remove) {
     State& s = S();
-    MouseTrack& t = s.Track;
+    MouseTrack& t = s.Input.Track;
     if (!(t.Flags & TME_HOVER) || NowMs() < t.HoverDue) return false;
     Window* w = Get(t.Hwnd);
     if (!w) {
@@ -86,7 +86,7 @@ bool NextHoverMessage(MSG& out, HWND filter, bool remove) {
     out = MSG{};
     out.hwnd = t.Hwnd;
     out.message = t.NonClient ? WM_NCMOUSEHOVER : WM_MOUSEHOVER;
-    POINT p = s.CursorPos;
+    POINT p = s.Input.CursorPos;
     if (!t.NonClient) ScreenToClient(t.Hwnd, &p);
     out.wParam = t.NonClient ? static_cast<WPARAM>(HTCLIENT) : 0;
     out.lParam = MAKELPARAM(p.x, p.y);
@@ -99,7 +99,7 @@ bool NextHoverMessage(MSG& out, HWND filter, bool remove) {
 }
 
 void KillWindowTimers(HWND h) {
-    auto& v = S().Timers;
+    auto& v = S().Timers.List;
     v.erase(std::remove_if(v.begin(), v.end(), [h](const Timer& t) { return t.Hwnd == h; }), v.end());
 }
 
@@ -114,11 +114,11 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
     UINT interval = std::max(elapseMs, kMinimumTimerMs);
     if (!hwnd) {
         // Timers without a window get ids of their own unless an existing one is replaced.
-        bool exists = id && std::any_of(s.Timers.begin(), s.Timers.end(),
+        bool exists = id && std::any_of(s.Timers.List.begin(), s.Timers.List.end(),
                                         [id](const Timer& t) { return !t.Hwnd && t.Id == id; });
-        if (!exists) id = s.NextThreadTimerId++;
+        if (!exists) id = s.Timers.NextThreadId++;
     }
-    for (Timer& t : s.Timers)
+    for (Timer& t : s.Timers.List)
         if (t.Hwnd == hwnd && t.Id == id) {
             t.Interval = interval;
             t.Due = NowMs() + interval;
@@ -131,13 +131,13 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
     t.Interval = interval;
     t.Due = NowMs() + interval;
     t.Proc = proc;
-    s.Timers.push_back(t);
+    s.Timers.List.push_back(t);
     s.Display->Wake();
     return hwnd ? (id ? id : 1) : id;
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-    auto& v = S().Timers;
+    auto& v = S().Timers.List;
     auto it = std::find_if(v.begin(), v.end(), [&](const Timer& t) { return t.Hwnd == hwnd && t.Id == id; });
     if (it == v.end()) return FALSE;
     v.erase(it);

@@ -10,7 +10,7 @@ namespace win::detail {
 
 namespace {
 std::vector<TrayEntry>::iterator FindIcon(HWND h, UINT id) {
-    auto& tray = S().Tray;
+    auto& tray = S().Tray.Icons;
     return std::find_if(tray.begin(), tray.end(),
                         [&](const TrayEntry& t) { return t.Hwnd == h && t.Id == id; });
 }
@@ -35,28 +35,28 @@ void Apply(TrayEntry& t, const NOTIFYICONDATA& d) {
 void HandleTrayEvent(const backend::Event& e) {
     State& s = S();
     if (e.Type == backend::EventType::TrayRestarted) {
-        s.Tray.clear();
+        s.Tray.Icons.clear();
         static const UINT taskbarCreated = RegisterWindowMessage("TaskbarCreated");
-        std::vector<HWND> all = s.TopLevels;
+        std::vector<HWND> all = s.Tree.TopLevels;
         for (HWND h : all)
             SendTo(h, taskbarCreated, 0, 0);
         return;
     }
-    auto it =
-        std::find_if(s.Tray.begin(), s.Tray.end(), [&](const TrayEntry& t) { return t.Key == e.TrayIcon; });
-    if (it == s.Tray.end() || !it->Callback) return;
+    auto it = std::find_if(s.Tray.Icons.begin(), s.Tray.Icons.end(),
+                           [&](const TrayEntry& t) { return t.Key == e.TrayIcon; });
+    if (it == s.Tray.Icons.end() || !it->Callback) return;
     PostMessage(it->Hwnd, it->Callback, it->Id, static_cast<LPARAM>(e.TrayMessage));
 }
 
 void RemoveTrayIcons(HWND h) {
     State& s = S();
-    for (auto it = s.Tray.begin(); it != s.Tray.end();) {
+    for (auto it = s.Tray.Icons.begin(); it != s.Tray.Icons.end();) {
         if (it->Hwnd != h) {
             ++it;
             continue;
         }
         if (s.Display) s.Display->SetTrayIcon(it->Key, nullptr);
-        it = s.Tray.erase(it);
+        it = s.Tray.Icons.erase(it);
     }
 }
 
@@ -71,24 +71,24 @@ BOOL Shell_NotifyIcon(DWORD message, const NOTIFYICONDATA* data) {
     auto it = FindIcon(data->hWnd, data->uID);
     switch (message) {
     case NIM_ADD: {
-        if (it != s.Tray.end()) return FALSE;
+        if (it != s.Tray.Icons.end()) return FALSE;
         TrayEntry t;
         t.Hwnd = data->hWnd;
         t.Id = data->uID;
-        t.Key = s.NextTrayKey++;
+        t.Key = s.Tray.NextKey++;
         Apply(t, *data);
         if (!s.Display->SetTrayIcon(t.Key, &t.Desc)) return FALSE;
-        s.Tray.push_back(std::move(t));
+        s.Tray.Icons.push_back(std::move(t));
         return TRUE;
     }
     case NIM_MODIFY:
-        if (it == s.Tray.end()) return FALSE;
+        if (it == s.Tray.Icons.end()) return FALSE;
         Apply(*it, *data);
         return s.Display->SetTrayIcon(it->Key, &it->Desc) ? TRUE : FALSE;
     case NIM_DELETE:
-        if (it == s.Tray.end()) return FALSE;
+        if (it == s.Tray.Icons.end()) return FALSE;
         s.Display->SetTrayIcon(it->Key, nullptr);
-        s.Tray.erase(it);
+        s.Tray.Icons.erase(it);
         return TRUE;
     default:
         return FALSE;

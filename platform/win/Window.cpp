@@ -26,7 +26,7 @@ std::string Lower(const char* s) {
 
 // Frees windows that were destroyed once no handler of theirs is running any more.
 void Reap() {
-    auto& g = S().Graveyard;
+    auto& g = S().Tree.Graveyard;
     g.erase(
         std::remove_if(g.begin(), g.end(), [](const std::unique_ptr<Window>& w) { return w->Calls == 0; }),
         g.end());
@@ -47,10 +47,10 @@ State& Started() {
 Window* Get(HWND h) {
     if (!h || !theState) return nullptr;
     // Every call on a window looks it up here, so this is where other threads are turned away.
-    if (theState->Display && std::this_thread::get_id() != theState->GuiThread)
+    if (theState->Display && std::this_thread::get_id() != theState->Queue.GuiThread)
         throw WrongThreadError("window call from a thread other than the one that started the window system");
-    auto it = theState->Windows.find(h);
-    if (it == theState->Windows.end() || it->second->Dead) return nullptr;
+    auto it = theState->Tree.Windows.find(h);
+    if (it == theState->Tree.Windows.end() || it->second->Dead) return nullptr;
     return it->second.get();
 }
 
@@ -76,15 +76,15 @@ bool IsReallyVisible(const Window* w) {
 LRESULT Deliver(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!w || w->Dead) return 0;
     State& s = S();
-    if (s.Trace) s.Trace(w->Handle, msg, wParam, lParam);
+    if (s.Queue.Trace) s.Queue.Trace(w->Handle, msg, wParam, lParam);
     struct Guard {
         Window* W;
         explicit Guard(Window* w) : W(w) {
             ++W->Calls;
-            ++S().SendDepth;
+            ++S().Queue.SendDepth;
         }
         ~Guard() {
-            --S().SendDepth;
+            --S().Queue.SendDepth;
             if (--W->Calls == 0 && W->Dead) Reap();
         }
     } guard(w);
@@ -137,7 +137,7 @@ RECT ClientScreenRect(const Window* w) {
 }
 
 bool Frozen(const Window* w) {
-    HWND locked = S().Locked;
+    HWND locked = S().Paint.Locked;
     for (; w; w = w->IsChild() ? Get(w->Parent) : nullptr)
         if (w->NoRedraw || (locked && w->Handle == locked)) return true;
     return false;
@@ -327,10 +327,10 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     State& s = S();
     if (!wc || !wc->lpszClassName || !*wc->lpszClassName) return 0;
     std::string key = Lower(wc->lpszClassName);
-    if (s.Classes.count(key)) return 0;
+    if (s.Tree.Classes.count(key)) return 0;
     // Atoms of classes given back are handed out again, so that registering never runs out.
     std::set<ATOM> taken;
-    for (const auto& [name, c] : s.Classes)
+    for (const auto& [name, c] : s.Tree.Classes)
         taken.insert(c->Atom);
     ATOM atom = kFirstClassAtom;
     while (taken.count(atom))
@@ -344,24 +344,24 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     c->Cursor = wc->hCursor;
     c->Background = wc->hbrBackground;
     c->Atom = atom;
-    s.Classes[key] = c;
+    s.Tree.Classes[key] = c;
     return c->Atom;
 }
 
 BOOL UnregisterClass(const char* className, HINSTANCE) {
     State& s = S();
-    auto it = s.Classes.find(Lower(className));
-    if (it == s.Classes.end()) return FALSE;
-    for (auto& [h, w] : s.Windows)
+    auto it = s.Tree.Classes.find(Lower(className));
+    if (it == s.Tree.Classes.end()) return FALSE;
+    for (auto& [h, w] : s.Tree.Windows)
         if (!w->Dead && w->Class == it->second) return FALSE;
-    s.Classes.erase(it);
+    s.Tree.Classes.erase(it);
     return TRUE;
 }
 
 BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* out) {
     State& s = S();
-    auto it = s.Classes.find(Lower(className));
-    if (it == s.Classes.end()) return FALSE;
+    auto it = s.Tree.Classes.find(Lower(className));
+    if (it == s.Tree.Classes.end()) return FALSE;
     if (out) {
         WindowClass& c = *it->second;
         out->style = c.Style;
@@ -448,8 +448,8 @@ constexpr int kDefaultCascade = 24;
 
 HWND NewHandle() {
     State& s = S();
-    s.NextHandle += 4;
-    return reinterpret_cast<HWND>(s.NextHandle);
+    s.Tree.NextHandle += 4;
+    return reinterpret_cast<HWND>(s.Tree.NextHandle);
 }
 
 void Unlink(Window* w) {
@@ -460,7 +460,7 @@ void Unlink(Window* w) {
             v.erase(std::remove(v.begin(), v.end(), w->Handle), v.end());
         }
     } else {
-        auto& v = s.TopLevels;
+        auto& v = s.Tree.TopLevels;
         v.erase(std::remove(v.begin(), v.end(), w->Handle), v.end());
     }
 }
@@ -500,12 +500,12 @@ void FinishDestroy(Window* w) {
     RemoveTrayIcons(h);
     ReleaseWindowDCs(h);
     CaretWindowGone(h);
-    if (s.Focus == h) s.Focus = nullptr;
-    if (s.Active == h) s.Active = nullptr;
-    if (s.Capture == h) s.Capture = nullptr;
-    if (s.Locked == h) s.Locked = nullptr;
-    if (s.Track.Hwnd == h) s.Track = {};
-    if (s.HoverHwnd == h) s.HoverHwnd = nullptr;
+    if (s.Input.Focus == h) s.Input.Focus = nullptr;
+    if (s.Input.Active == h) s.Input.Active = nullptr;
+    if (s.Input.Capture == h) s.Input.Capture = nullptr;
+    if (s.Paint.Locked == h) s.Paint.Locked = nullptr;
+    if (s.Input.Track.Hwnd == h) s.Input.Track = {};
+    if (s.Input.HoverHwnd == h) s.Input.HoverHwnd = nullptr;
     w->Region.reset();
     w->Update.Clear();
     w->Back.reset();
@@ -515,13 +515,13 @@ void FinishDestroy(Window* w) {
     }
     Unlink(w);
     // Owned windows whose owner is gone lose it.
-    for (auto& [oh, ow] : s.Windows)
+    for (auto& [oh, ow] : s.Tree.Windows)
         if (ow->Owner == h) ow->Owner = nullptr;
     w->Dead = true;
-    auto it = s.Windows.find(h);
+    auto it = s.Tree.Windows.find(h);
     std::unique_ptr<Window> keep = std::move(it->second);
-    s.Windows.erase(it);
-    if (keep->Calls > 0) s.Graveyard.push_back(std::move(keep));
+    s.Tree.Windows.erase(it);
+    if (keep->Calls > 0) s.Tree.Graveyard.push_back(std::move(keep));
 }
 } // namespace
 
@@ -529,8 +529,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
     State& s = Started();
     if (Lower(className) == Lower(MDICLIENT)) EnsureMdiClientClass();
-    auto cit = s.Classes.find(Lower(className));
-    if (cit == s.Classes.end()) return nullptr;
+    auto cit = s.Tree.Classes.find(Lower(className));
+    if (cit == s.Tree.Classes.end()) return nullptr;
     bool messageOnly = parent == HWND_MESSAGE;
     if (messageOnly) parent = nullptr;
     Window* parentWin = nullptr;
@@ -574,12 +574,12 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     w->Client = RECT{0, 0, std::max(0, width), std::max(0, height)};
     w->NormalRect = w->Rect;
     HWND h = w->Handle;
-    s.Windows[h] = std::move(owned);
+    s.Tree.Windows[h] = std::move(owned);
     if (child)
         parentWin->Children.insert(parentWin->Children.begin(), h);
     else {
         // New top-level windows go on top of their band (top-most or not).
-        auto& v = s.TopLevels;
+        auto& v = s.Tree.TopLevels;
         auto pos = v.begin();
         if (!(exStyle & WS_EX_TOPMOST))
             while (pos != v.end() && Get(*pos) && (Get(*pos)->ExStyle & WS_EX_TOPMOST))
@@ -667,7 +667,7 @@ BOOL DestroyWindow(HWND hwnd) {
     // Owned windows go first.
     if (!w->IsChild()) {
         std::vector<HWND> owned;
-        for (auto& [h, ow] : s.Windows)
+        for (auto& [h, ow] : s.Tree.Windows)
             if (!ow->Dead && ow->Owner == hwnd) owned.push_back(h);
         for (HWND o : owned)
             DestroyWindow(o);
@@ -680,7 +680,7 @@ BOOL DestroyWindow(HWND hwnd) {
         w = Get(hwnd);
         if (!w) return TRUE;
     }
-    if (s.Active == hwnd) ActivateNextAfter(w);
+    if (s.Input.Active == hwnd) ActivateNextAfter(w);
     if (w->IsChild()) NotifyParents(w, WM_DESTROY);
     w = Get(hwnd);
     if (!w) return TRUE;
@@ -688,15 +688,15 @@ BOOL DestroyWindow(HWND hwnd) {
     w = Get(hwnd);
     if (!w) return TRUE;
     // Capture and focus inside the window go away.
-    for (HWND h = s.Capture; h; h = Get(h) ? Get(h)->Parent : nullptr)
+    for (HWND h = s.Input.Capture; h; h = Get(h) ? Get(h)->Parent : nullptr)
         if (h == hwnd) {
-            DropCapture(s.Capture);
+            DropCapture(s.Input.Capture);
             break;
         }
-    for (HWND h = s.Focus; h; h = Get(h) && Get(h)->IsChild() ? Get(h)->Parent : nullptr)
+    for (HWND h = s.Input.Focus; h; h = Get(h) && Get(h)->IsChild() ? Get(h)->Parent : nullptr)
         if (h == hwnd) {
-            HWND old = s.Focus;
-            s.Focus = nullptr;
+            HWND old = s.Input.Focus;
+            s.Input.Focus = nullptr;
             SendTo(old, WM_KILLFOCUS, 0, 0);
             break;
         }
@@ -744,7 +744,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
             v.erase(std::remove(v.begin(), v.end(), hwnd), v.end());
         }
     } else {
-        auto& v = s.TopLevels;
+        auto& v = s.Tree.TopLevels;
         v.erase(std::remove(v.begin(), v.end(), hwnd), v.end());
         w->Back.reset();
         if (w->Native) {
@@ -760,7 +760,7 @@ HWND SetParent(HWND hwnd, HWND newParent) {
     } else {
         w->Parent = nullptr;
         w->Style &= ~WS_CHILD;
-        s.TopLevels.insert(s.TopLevels.begin(), hwnd);
+        s.Tree.TopLevels.insert(s.Tree.TopLevels.begin(), hwnd);
     }
     InvalidateWhole(w, true, true);
     SyncNativeStacking();
@@ -776,7 +776,7 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
         Window* p = Get(w->Parent);
         list = p ? &p->Children : nullptr;
     } else
-        list = &s.TopLevels;
+        list = &s.Tree.TopLevels;
     switch (cmd) {
     case GW_CHILD:
         return w->Children.empty() ? nullptr : w->Children.front();
@@ -821,18 +821,18 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
 HWND GetTopWindow(HWND hwnd) {
     if (!hwnd) {
         State& s = S();
-        return s.TopLevels.empty() ? nullptr : s.TopLevels.front();
+        return s.Tree.TopLevels.empty() ? nullptr : s.Tree.TopLevels.front();
     }
     return GetWindow(hwnd, GW_CHILD);
 }
 
 HWND GetDesktopWindow() {
-    return S().Desktop;
+    return S().Tree.Desktop;
 }
 
 HWND FindWindow(const char* className, const char* windowName) {
     State& s = S();
-    for (HWND h : s.TopLevels) {
+    for (HWND h : s.Tree.TopLevels) {
         Window* w = Get(h);
         if (!w) continue;
         if (className && Lower(className) != Lower(w->Class->Name.c_str())) continue;
@@ -843,7 +843,7 @@ HWND FindWindow(const char* className, const char* windowName) {
 }
 
 BOOL EnumWindows(const WNDENUMPROC& proc) {
-    std::vector<HWND> list = S().TopLevels;
+    std::vector<HWND> list = S().Tree.TopLevels;
     for (HWND h : list)
         if (Get(h) && !proc(h)) return FALSE;
     return TRUE;
@@ -983,7 +983,7 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd == reinterpret_cast<HWND>(0xFFFF)) { // HWND_BROADCAST: every top-level window
-        std::vector<HWND> list = S().TopLevels;
+        std::vector<HWND> list = S().Tree.TopLevels;
         for (HWND h : list)
             SendTo(h, msg, wParam, lParam);
         return 0;
