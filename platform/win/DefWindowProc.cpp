@@ -24,7 +24,7 @@ LRESULT EraseBackground(Window* w, HDC dc) {
 }
 
 LRESULT OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w) return 0;
     WPARAM cmd = wParam & 0xFFF0;
     switch (cmd) {
@@ -70,7 +70,7 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w) return 0;
     State& s = S();
     switch (msg) {
@@ -156,7 +156,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if ((lParam & PRF_CHECKVISIBLE) && !IsWindowVisible(hwnd)) return 0;
         if ((lParam & PRF_NONCLIENT) && HasPlainFrame(w)) PaintPlainFrame(w, dc, s.Input.Active == hwnd);
         if (lParam & PRF_CLIENT) {
-            if (!(w = Get(hwnd))) return 0;
+            if (!w) return 0;
             PaintClientInto(hwnd, dc, POINT{w->Client.left, w->Client.top}, (lParam & PRF_CHILDREN) != 0);
         }
         return 0;
@@ -184,7 +184,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             POINT o{w->Rect.left + w->Client.left, w->Rect.top + w->Client.top};
             SendTo(hwnd, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
         }
-        if (!(wp->flags & SWP_NOSIZE) && (w = Get(hwnd))) {
+        if (!(wp->flags & SWP_NOSIZE) && w) {
             WPARAM kind = (w->Style & WS_MAXIMIZE)   ? SIZE_MAXIMIZED
                           : (w->Style & WS_MINIMIZE) ? SIZE_MINIMIZED
                                                      : SIZE_RESTORED;
@@ -201,7 +201,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR: {
         LRESULT hit = static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam)));
         if (w->IsChild() && SendTo(w->Parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
-        if (!(w = Get(hwnd))) return FALSE;
+        if (!w) return FALSE;
         if (hit == HTERROR) {
             UINT mouseMsg = HIWORD(static_cast<std::uintptr_t>(lParam));
             if (mouseMsg == WM_LBUTTONDOWN || mouseMsg == WM_RBUTTONDOWN || mouseMsg == WM_MBUTTONDOWN)

@@ -156,13 +156,13 @@ void ShowOwnedWindows(Window* owner, bool show) {
     State& s = S();
     std::vector<HWND> owned;
     for (HWND h : s.Tree.TopLevels)
-        if (Window* o = Get(h); o && o->Owner == owner->Handle) owned.push_back(h);
+        if (WindowRef o = Get(h); o && o->Owner == owner->Handle) owned.push_back(h);
     for (HWND h : owned) {
-        Window* o = Get(h);
+        WindowRef o = Get(h);
         if (!o) continue;
         if (!show && (o->Style & WS_VISIBLE)) {
             SendTo(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
-            if ((o = Get(h))) {
+            if (o) {
                 o->HiddenByOwner = true;
                 SetWindowPosInternal(o, nullptr, 0, 0, 0, 0,
                                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
@@ -171,7 +171,7 @@ void ShowOwnedWindows(Window* owner, bool show) {
         } else if (show && o->HiddenByOwner) {
             o->HiddenByOwner = false;
             SendTo(h, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
-            if ((o = Get(h)))
+            if (o)
                 SetWindowPosInternal(o, nullptr, 0, 0, 0, 0,
                                      SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
                                          SWP_NOACTIVATE);
@@ -179,7 +179,7 @@ void ShowOwnedWindows(Window* owner, bool show) {
     }
 }
 
-BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
+BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy, UINT flags) {
     State& s = S();
     HWND h = w->Handle;
     bool wasVisible = (w->Style & WS_VISIBLE) != 0;
@@ -210,7 +210,7 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
     wp.flags = flags;
     if (!(flags & SWP_NOSENDCHANGING)) {
         SendTo(h, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-        if (!(w = Get(h))) return FALSE;
+        if (!w) return FALSE;
         flags = wp.flags;
         if (!(flags & SWP_NOSIZE) && wp.cx == Width(w->Rect) && wp.cy == Height(w->Rect) &&
             !(flags & SWP_FRAMECHANGED))
@@ -236,7 +236,7 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
         p.lppos = &wp;
         w->PlainFrame = false;
         SendTo(h, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
-        if (!(w = Get(h))) return FALSE;
+        if (!w) return FALSE;
         RECT c = p.rgrc[0];
         newClient =
             RECT{c.left - newRect.left, c.top - newRect.top, c.right - newRect.left, c.bottom - newRect.top};
@@ -314,7 +314,7 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
         wp.flags &= ~SWP_NOSIZE;
     if (oldClient.left != newClient.left || oldClient.top != newClient.top) wp.flags &= ~SWP_NOMOVE;
     SendTo(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
-    if (!(w = Get(h))) return TRUE;
+    if (!w) return TRUE;
 
     // Activation and deactivation of top-level windows.
     if (!w->IsChild()) {
@@ -322,13 +322,13 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
             ActivateNextAfter(w);
         } else if (nowVisible && !(flags & SWP_NOACTIVATE) && CanActivate(w) && s.Input.Active != h)
             Activate(w, WA_ACTIVE);
-        if (!(w = Get(h))) return TRUE;
+        if (!w) return TRUE;
     }
     if ((flags & SWP_HIDEWINDOW) && !w->IsChild())
         ShowOwnedWindows(w, false);
     else if ((flags & SWP_SHOWWINDOW) && !w->IsChild())
         ShowOwnedWindows(w, true);
-    if (!(w = Get(h))) return TRUE;
+    if (!w) return TRUE;
     if (nowVisible && !(flags & SWP_NOREDRAW) && (resized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)))) {
         if (s.Tree.Deferring)
             s.Tree.DeferredErase.push_back(h);
@@ -344,7 +344,7 @@ namespace win {
 using namespace detail;
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w) return FALSE;
     return SetWindowPosInternal(w, insertAfter, x, y, cx, cy, flags);
 }
@@ -355,7 +355,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 }
 
 namespace {
-void SetMinimized(Window* w, bool on) {
+void SetMinimized(WindowRef w, bool on) {
     HWND h = w->Handle;
     if (on == ((w->Style & WS_MINIMIZE) != 0)) return;
     if (on) {
@@ -363,7 +363,7 @@ void SetMinimized(Window* w, bool on) {
         w->Style &= ~WS_MAXIMIZE;
         if (w->Native) S().Display->Minimize(w->Native);
         ShowOwnedWindows(w, false);
-        if (!(w = Get(h))) return;
+        if (!w) return;
         if (S().Input.Active == h) ActivateNextAfter(w);
         SendTo(h, WM_SIZE, SIZE_MINIMIZED, 0);
     } else {
@@ -373,19 +373,19 @@ void SetMinimized(Window* w, bool on) {
             if (w->Native) S().Display->ShowNative(w->Native, true, false);
         }
         SendTo(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Width(w->Client), Height(w->Client)));
-        if ((w = Get(h))) {
+        if (w) {
             InvalidateWhole(w, true, true);
             ShowOwnedWindows(w, true);
         }
     }
 }
 
-void Maximize(Window* w) {
+void Maximize(WindowRef w) {
     HWND h = w->Handle;
     if (!(w->Style & WS_MAXIMIZE)) w->NormalRect = w->Rect;
     w->Style &= ~WS_MINIMIZE;
     MINMAXINFO mmi = QueryMinMaxInfo(w);
-    if (!(w = Get(h))) return;
+    if (!w) return;
     HMONITOR mon = MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST);
     MONITORINFO mi;
     GetMonitorInfo(mon, &mi);
@@ -412,7 +412,7 @@ void Restore(Window* w) {
 } // namespace
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w) return FALSE;
     HWND h = hwnd;
     BOOL wasVisible = (w->Style & WS_VISIBLE) ? TRUE : FALSE;
@@ -421,7 +421,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_HIDE:
         if (!wasVisible) return FALSE;
         SendTo(h, WM_SHOWWINDOW, FALSE, 0);
-        if ((w = Get(h)))
+        if (w)
             SetWindowPosInternal(w, nullptr, 0, 0, 0, 0,
                                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return wasVisible;
@@ -430,7 +430,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWMINNOACTIVE:
         if (!wasVisible) {
             SendTo(h, WM_SHOWWINDOW, TRUE, 0);
-            if (!(w = Get(h))) return wasVisible;
+            if (!w) return wasVisible;
             w->Style |= WS_VISIBLE;
         }
         if (!w->IsChild()) SetMinimized(w, true);
@@ -438,25 +438,23 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_MAXIMIZE:
         if (!wasVisible) {
             SendTo(h, WM_SHOWWINDOW, TRUE, 0);
-            if (!(w = Get(h))) return wasVisible;
+            if (!w) return wasVisible;
         }
         if (w->Style & WS_MINIMIZE) SetMinimized(w, false);
-        if ((w = Get(h)) && !w->IsChild()) Maximize(w);
-        if ((w = Get(h)))
-            SetWindowPosInternal(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+        if (w && !w->IsChild()) Maximize(w);
+        if (w) SetWindowPosInternal(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
         return wasVisible;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT:
         if (!wasVisible) {
             SendTo(h, WM_SHOWWINDOW, TRUE, 0);
-            if (!(w = Get(h))) return wasVisible;
+            if (!w) return wasVisible;
         }
         if (!w->IsChild() && (w->Style & (WS_MINIMIZE | WS_MAXIMIZE))) Restore(w);
-        if ((w = Get(h))) {
+        if (w) {
             SetWindowPosInternal(w, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
-            if ((w = Get(h)) && !w->IsChild() && s.Input.Active != h && CanActivate(w))
-                Activate(w, WA_ACTIVE);
+            if (w && !w->IsChild() && s.Input.Active != h && CanActivate(w)) Activate(w, WA_ACTIVE);
         }
         return wasVisible;
     case SW_SHOWNOACTIVATE:
@@ -466,7 +464,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         bool activate = cmd == SW_SHOW || cmd == SW_SHOWNORMAL;
         if (!wasVisible) {
             SendTo(h, WM_SHOWWINDOW, TRUE, 0);
-            if (!(w = Get(h))) return wasVisible;
+            if (!w) return wasVisible;
         }
         SetWindowPosInternal(w, nullptr, 0, 0, 0, 0,
                              SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE |
@@ -568,7 +566,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
 }
 
 BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w || !wp) return FALSE;
     w->NormalRect = wp->rcNormalPosition;
     if (!(w->Style & (WS_MINIMIZE | WS_MAXIMIZE))) {
@@ -622,9 +620,9 @@ BOOL EndDeferWindowPos(HDWP info) {
     s.Tree.DeferredUncovered.clear();
     s.Tree.DeferredErase.clear();
     for (auto& [parent, area] : uncovered)
-        if (Window* p = Get(parent)) InvalidateWindow(p, nullptr, &area, true, true);
+        if (WindowRef p = Get(parent)) InvalidateWindow(p, nullptr, &area, true, true);
     for (HWND h : erase)
-        if (Window* w = Get(h)) EraseNow(w, true);
+        if (WindowRef w = Get(h)) EraseNow(w, true);
     return TRUE;
 }
 
@@ -681,7 +679,7 @@ BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* fl
 
 BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dest, const SIZE* size, HDC src, const POINT* srcPoint,
                          COLORREF, const BLENDFUNCTION* blend, DWORD flags) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w || !(w->ExStyle & WS_EX_LAYERED) || w->IsChild()) return FALSE;
     HWND h = hwnd;
     if (dest || size) {
@@ -690,7 +688,7 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dest, const SIZE* size, HD
         int cx = size ? size->cx : Width(w->Rect);
         int cy = size ? size->cy : Height(w->Rect);
         SetWindowPosInternal(w, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-        if (!(w = Get(h))) return FALSE;
+        if (!w) return FALSE;
     }
     EnsureBackBuffer(w);
     w->PerPixel = (flags & ULW_ALPHA) && blend && (blend->AlphaFormat & AC_SRC_ALPHA);

@@ -72,7 +72,7 @@ void SetFocusInternal(HWND h) {
         SendTo(h, WM_SETFOCUS, reinterpret_cast<WPARAM>(Get(old) ? old : nullptr), 0);
 }
 
-void Activate(Window* w, WORD how) {
+void Activate(WindowRef w, WORD how) {
     State& s = S();
     HWND h = w->Handle;
     if (s.Input.Active == h) return;
@@ -90,7 +90,7 @@ void Activate(Window* w, WORD how) {
         for (HWND t : all)
             SendTo(t, WM_ACTIVATEAPP, TRUE, 0);
     }
-    if (!(w = Get(h)) || s.Input.Active != h) return;
+    if (!w || s.Input.Active != h) return;
     if (w->Native) s.Display->Activate(w->Native);
     SendTo(h, WM_NCACTIVATE, TRUE, 0);
     if (Get(h) && s.Input.Active == h)
@@ -120,7 +120,7 @@ void ActivateNextAfter(Window* leaving) {
     if (Window* o = Get(leaving->Owner); o && CanActivate(o) && !(o->Style & WS_MINIMIZE)) next = o;
     if (!next)
         for (HWND h : s.Tree.TopLevels) {
-            Window* c = Get(h);
+            WindowRef c = Get(h);
             if (c && c != leaving && CanActivate(c) && !(c->Style & WS_MINIMIZE) &&
                 !(c->ExStyle & WS_EX_TOOLWINDOW) && !(c->Style & WS_POPUP && c->Owner))
                 if (c->Owner != leaving->Handle) {
@@ -316,7 +316,7 @@ bool CookInput(const backend::Event& e, MSG& out) {
     } else {
         std::set<HWND> skip;
         for (;;) {
-            Window* w = HitWindow(pt, &skip, true);
+            WindowRef w = HitWindow(pt, &skip, true);
             if (!w) {
                 s.Input.HoverHwnd = nullptr;
                 PostMouseLeave();
@@ -346,7 +346,7 @@ bool CookInput(const backend::Event& e, MSG& out) {
     PointerMovedForHover(target, pt);
 
     if (isDown && !Get(s.Input.Capture)) {
-        Window* tw = Get(target);
+        WindowRef tw = Get(target);
         Window* root = tw ? Root(tw) : nullptr;
         if (root && s.Input.Active != root->Handle && CanActivate(root)) {
             LRESULT ma = SendTo(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root->Handle),
@@ -362,9 +362,9 @@ bool CookInput(const backend::Event& e, MSG& out) {
         if (!Get(target)) return false;
     }
     if (isDown) {
-        Window* tw = Get(target);
+        WindowRef tw = Get(target);
         if (tw && tw->IsChild() && !(tw->ExStyle & WS_EX_NOPARENTNOTIFY)) {
-            Window* c = tw;
+            WindowRef c = tw;
             while (c && c->IsChild() && !(c->ExStyle & WS_EX_NOPARENTNOTIFY)) {
                 Window* p = Get(c->Parent);
                 if (!p) break;
@@ -377,7 +377,7 @@ bool CookInput(const backend::Event& e, MSG& out) {
         }
         if (!Get(target)) return false;
         // Double clicks: same window, same button, soon enough and close enough.
-        Window* w = Get(target);
+        WindowRef w = Get(target);
         bool allowed = !client || (w->Class->Style & CS_DBLCLKS);
         DWORD now = Now32();
         int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
@@ -437,7 +437,7 @@ using namespace detail;
 
 HWND SetCapture(HWND hwnd) {
     State& s = Started();
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     HWND old = Get(s.Input.Capture) ? s.Input.Capture : nullptr;
     if (!w) return old;
     s.Input.Capture = hwnd;
@@ -466,7 +466,7 @@ HWND SetFocus(HWND hwnd) {
         SetFocusInternal(nullptr);
         return old;
     }
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w) return nullptr;
     for (Window* a = w; a; a = a->IsChild() ? Get(a->Parent) : nullptr)
         if (a->Style & WS_DISABLED) return nullptr;
@@ -488,7 +488,7 @@ HWND GetFocus() {
 HWND SetActiveWindow(HWND hwnd) {
     State& s = Started();
     HWND old = Get(s.Input.Active) ? s.Input.Active : nullptr;
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w) return old;
     w = Root(w);
     if (CanActivate(w)) Activate(w, WA_ACTIVE);
@@ -501,7 +501,7 @@ HWND GetActiveWindow() {
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w) return FALSE;
     w = Root(w);
     if (!CanActivate(w)) return FALSE;
@@ -514,7 +514,7 @@ HWND GetForegroundWindow() {
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w) return FALSE;
     BOOL wasDisabled = (w->Style & WS_DISABLED) ? TRUE : FALSE;
     if (enable && wasDisabled) {

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -146,6 +147,33 @@ struct Caret {
     POINT Pos;
     int HideCount = 1;
     bool Drawn = false;
+};
+
+// A window that code holds across a send, which may destroy it. Every use looks the handle up again
+// (handles are never reused), so a destroyed window reads as null and a dereference of one is refused
+// with WindowGone instead of touching freed memory.
+struct WindowGone : std::logic_error {
+    WindowGone() : std::logic_error("window destroyed while in use") {}
+};
+
+Window* Get(HWND h);
+
+class WindowRef {
+public:
+    WindowRef() = default;
+    WindowRef(Window* w) : FHandle(w ? w->Handle : nullptr) {}
+    explicit WindowRef(HWND h) : FHandle(h) {}
+    HWND Handle() const { return FHandle; }
+    Window* Get() const { return detail::Get(FHandle); }
+    operator Window*() const { return Get(); }
+    Window* operator->() const {
+        Window* w = Get();
+        if (!w) throw WindowGone();
+        return w;
+    }
+
+private:
+    HWND FHandle = nullptr;
 };
 
 // The window system's state, by concern, reached through S(). Code that sends a message holds the
@@ -283,14 +311,14 @@ void InvalidateParentArea(Window* w, const RECT& rectInParentClient);
 // Nothing left to paint in the client area (and, with frame, in the frame).
 void ValidateAll(Window* w, bool frame);
 // Sends WM_NCPAINT and WM_ERASEBKGND now to the window (and its children) where pending.
-void EraseNow(Window* w, bool children);
+void EraseNow(WindowRef w, bool children);
 Window* FindWindowToPaint();
 void FinishPaintMessage(HWND h, bool dropUpdate);
 void ReleaseWindowDCs(HWND h);
 void PresentAll();
 
 // Activation and focus (Input.cpp).
-void Activate(Window* w, WORD how);
+void Activate(WindowRef w, WORD how);
 // The window stops being active and nothing else of ours becomes active.
 void Deactivate(Window* w);
 // The active window is going away: the owner or the next window in stacking order becomes active.
@@ -357,11 +385,11 @@ void MdiChildCreated(Window* child); // activates a new WS_EX_MDICHILD child of 
 void MdiChildGone(Window* child);    // the next child becomes active when the active one goes
 
 // Move/size loop (MoveSize.cpp).
-void RunMoveSizeLoop(Window* w, LRESULT hit, POINT startScreen);
+void RunMoveSizeLoop(WindowRef w, LRESULT hit, POINT startScreen);
 MINMAXINFO QueryMinMaxInfo(Window* w);
 
 // Positioning (Geometry.cpp).
-BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags);
+BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy, UINT flags);
 void ShowOwnedWindows(Window* owner, bool show);
 
 // Notification-area icons (Tray.cpp).

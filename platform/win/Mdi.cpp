@@ -21,7 +21,7 @@ std::vector<HWND> MdiChildren(const Window* client) {
 // Makes `child` the active child: the one leaving and the one coming both get WM_MDIACTIVATE
 // (wParam = leaving, lParam = coming); the new one comes to the top and takes the focus.
 void ActivateChild(HWND client, HWND child) {
-    Window* cw = Get(client);
+    WindowRef cw = Get(client);
     if (!cw || cw->MdiActive == child) return;
     HWND old = cw->MdiActive;
     cw->MdiActive = child;
@@ -46,7 +46,7 @@ HWND ChildAt(Window* client, POINT p) {
 }
 
 LRESULT MdiClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w) return 0;
     switch (msg) {
     case WM_MDIACTIVATE:
@@ -130,7 +130,7 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT msg, WPARAM wParam, LPARAM lP
 }
 
 LRESULT DefMDIChildProc(HWND child, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window* w = Get(child);
+    WindowRef w = Get(child);
     if (!w) return 0;
     HWND client = w->Parent;
     switch (msg) {
@@ -141,7 +141,7 @@ LRESULT DefMDIChildProc(HWND child, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (Get(client)) SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
         return 0;
     case WM_SETFOCUS:
-        if (Window* cw = Get(client); cw && cw->MdiActive != child)
+        if (WindowRef cw = Get(client); cw && cw->MdiActive != child)
             SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
         return DefWindowProc(child, msg, wParam, lParam);
     default:

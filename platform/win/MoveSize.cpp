@@ -43,7 +43,7 @@ void Apply(Window* w, RECT screenRect) {
 }
 } // namespace
 
-void RunMoveSizeLoop(Window* w, LRESULT hit, POINT startScreen) {
+void RunMoveSizeLoop(WindowRef w, LRESULT hit, POINT startScreen) {
     State& s = S();
     HWND h = w->Handle;
     if (s.Input.MoveSizeLoop) return;
@@ -64,9 +64,9 @@ void RunMoveSizeLoop(Window* w, LRESULT hit, POINT startScreen) {
     SetCapture(h);
     SendTo(h, WM_ENTERSIZEMOVE, 0, 0);
     MINMAXINFO mmi{};
-    if ((w = Get(h))) mmi = QueryMinMaxInfo(w);
+    if (w) mmi = QueryMinMaxInfo(w);
     RECT start{};
-    if ((w = Get(h))) start = ScreenRect(w);
+    if (w) start = ScreenRect(w);
     BOOL fullDrag = TRUE;
     SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
     RECT last = start;
@@ -81,7 +81,7 @@ void RunMoveSizeLoop(Window* w, LRESULT hit, POINT startScreen) {
                 SendTo(h, WM_MOVING, 0, reinterpret_cast<LPARAM>(&r));
             else
                 SendTo(h, WM_SIZING, SizingEdge(hit), reinterpret_cast<LPARAM>(&r));
-            Window* cw = Get(h);
+            WindowRef cw = Get(h);
             if (!cw) break;
             if (!(r == last)) {
                 last = r;
@@ -92,12 +92,12 @@ void RunMoveSizeLoop(Window* w, LRESULT hit, POINT startScreen) {
         if (m.message == WM_LBUTTONUP || m.message == WM_LBUTTONDOWN) {
             // The release ends the loop and is consumed; a press ends a keyboard-started loop.
             if (!fullDrag)
-                if (Window* cw = Get(h)) Apply(cw, last);
+                if (WindowRef cw = Get(h)) Apply(cw, last);
             break;
         }
         if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
             if (m.wParam == VK_ESCAPE) {
-                if (Window* cw = Get(h)) Apply(cw, start);
+                if (WindowRef cw = Get(h)) Apply(cw, start);
                 break;
             }
             if (m.wParam == VK_RETURN) break;

@@ -150,7 +150,7 @@ void AddToOverlay(const gdi::Surface& before, const gdi::Surface& after) {
 // After a WM_PAINT: a handler that did not paint must not get the same message forever, and a frame
 // still to paint (the handler never called BeginPaint) is painted now rather than dropped.
 void FinishPaintMessage(HWND h, bool dropUpdate) {
-    Window* w = Get(h);
+    WindowRef w = Get(h);
     if (!w) return;
     if (dropUpdate) ClearUpdate(w);
     w->InternalPaint = false;
@@ -168,14 +168,14 @@ void SendPaint(Window* w) {
     FinishPaintMessage(h, true);
 }
 
-void UpdateNow(Window* w, bool children) {
+void UpdateNow(WindowRef w, bool children) {
     HWND h = w->Handle;
     if (!IsReallyVisible(w)) return;
     if (NeedsPaint(w)) SendPaint(w);
     if (!children || !(w = Get(h))) return;
     std::vector<HWND> kids(w->Children.rbegin(), w->Children.rend());
     for (HWND k : kids)
-        if (Window* c = Get(k)) UpdateNow(c, true);
+        if (WindowRef c = Get(k)) UpdateNow(c, true);
 }
 
 // Windows shown with UpdateLayeredWindow keep the picture they were given and never paint.
@@ -257,13 +257,13 @@ void ValidateAll(Window* w, bool frame) {
     w->InternalPaint = false;
 }
 
-void EraseNow(Window* w, bool children) {
+void EraseNow(WindowRef w, bool children) {
     HWND h = w->Handle;
     if (!IsReallyVisible(w)) return;
     if (w->NcPaint) {
         w->NcPaint = false;
         SendTo(h, WM_NCPAINT, 1, 0);
-        if (!(w = Get(h))) return;
+        if (!w) return;
     }
     if (w->Erase && !w->Update.Empty()) {
         w->Erase = false;
@@ -272,12 +272,12 @@ void EraseNow(Window* w, bool children) {
             SendTo(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
             ReleaseDC(h, dc);
         }
-        if (!(w = Get(h))) return;
+        if (!w) return;
     }
     if (!children) return;
     std::vector<HWND> kids(w->Children.rbegin(), w->Children.rend());
     for (HWND k : kids)
-        if (Window* c = Get(k)) EraseNow(c, true);
+        if (WindowRef c = Get(k)) EraseNow(c, true);
 }
 
 Window* FindWindowToPaint() {
@@ -319,13 +319,13 @@ namespace win {
 using namespace detail;
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w || !ps) return nullptr;
     HideCaret(hwnd);
     if (w->NcPaint) {
         w->NcPaint = false;
         SendTo(hwnd, WM_NCPAINT, 1, 0);
-        if (!(w = Get(hwnd))) return nullptr;
+        if (!w) return nullptr;
     }
     gdi::Rgn paint = std::move(w->Update);
     w->Update = gdi::Rgn();
@@ -396,7 +396,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* r, HRGN region, UINT flags) {
             RedrawWindow(h, nullptr, nullptr, flags | RDW_ALLCHILDREN);
         return TRUE;
     }
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w) return FALSE;
     int mode = (flags & RDW_ALLCHILDREN) ? 1 : (flags & RDW_NOCHILDREN) ? 2 : 0;
     std::optional<gdi::Rgn> rg = Value(region);
@@ -420,14 +420,14 @@ BOOL RedrawWindow(HWND hwnd, const RECT* r, HRGN region, UINT flags) {
 }
 
 BOOL UpdateWindow(HWND hwnd) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w) return FALSE;
     UpdateNow(w, true);
     return TRUE;
 }
 
 BOOL GetUpdateRect(HWND hwnd, RECT* r, BOOL erase) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w) return FALSE;
     bool any = !w->Update.Empty();
     RECT box = w->Update.Box();
@@ -437,7 +437,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* r, BOOL erase) {
 }
 
 int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w || !region) return 0;
     int kind = gdi::AssignRegion(region, w->Update);
     if (kind == NULLREGION) return kind;
@@ -447,7 +447,7 @@ int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
 
 int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT* clipRect, HRGN update,
                    RECT* updateRect, UINT flags) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w) return 0;
     RECT all{0, 0, Width(w->Client), Height(w->Client)};
     RECT area = scrollRect ? *scrollRect : all;
@@ -487,7 +487,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT
     if (flags & SW_SCROLLCHILDREN) {
         std::vector<HWND> kids = w->Children;
         for (HWND k : kids)
-            if (Window* c = Get(k))
+            if (WindowRef c = Get(k))
                 SetWindowPosInternal(c, nullptr, c->Rect.left + dx, c->Rect.top + dy, 0, 0,
                                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -553,7 +553,7 @@ HWND WindowFromDC(HDC dc) {
 }
 
 void PaintClientInto(HWND hwnd, HDC dc, POINT origin, bool children) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w || !dc) return;
     int saved = SaveDC(dc);
     POINT vp{};
@@ -570,7 +570,7 @@ void PaintClientInto(HWND hwnd, HDC dc, POINT origin, bool children) {
     if (!children || !(w = Get(hwnd))) return;
     std::vector<HWND> kids(w->Children.rbegin(), w->Children.rend());
     for (HWND k : kids) {
-        Window* c = Get(k);
+        WindowRef c = Get(k);
         if (!c || !(c->Style & WS_VISIBLE)) continue;
         int s2 = SaveDC(dc);
         POINT co{origin.x + c->Rect.left, origin.y + c->Rect.top};
@@ -589,12 +589,12 @@ void PaintClientInto(HWND hwnd, HDC dc, POINT origin, bool children) {
         }
         PaintClientInto(k, dc, POINT{co.x + c->Client.left, co.y + c->Client.top}, true);
         RestoreDC(dc, s2);
-        if (!(w = Get(hwnd))) return;
+        if (!w) return;
     }
 }
 
 BOOL PrintWindow(HWND hwnd, HDC dc, UINT) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     if (!w || !dc) return FALSE;
     SendTo(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc),
            PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);

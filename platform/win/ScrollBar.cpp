@@ -226,7 +226,7 @@ void TrackScrollBar(Window* w, int bar, POINT screen) {
     };
     // The part under the pointer now, with the geometry of now (the thumb moves as pages go by).
     auto under = [&](POINT pt) {
-        Window* cw = Get(h);
+        WindowRef cw = Get(h);
         if (!cw) return ScrollPart::None;
         ScrollGeometry now = ScrollBarGeometry(cw, bar);
         RECT wr = ScreenRect(cw);
@@ -237,7 +237,7 @@ void TrackScrollBar(Window* w, int bar, POINT screen) {
         return PartAt(now, Length(now.Bar, bar), Along(cw, bar, pt));
     };
     auto setPressed = [&](ScrollPart p) {
-        Window* cw = Get(h);
+        WindowRef cw = Get(h);
         if (!cw || StateOf(cw, bar).Pressed == p) return;
         StateOf(cw, bar).Pressed = p;
         RedrawScrollBars(cw);
@@ -265,7 +265,7 @@ void TrackScrollBar(Window* w, int bar, POINT screen) {
             continue;
         }
         if (m.message == WM_MOUSEMOVE) {
-            Window* cw = Get(h);
+            WindowRef cw = Get(h);
             if (part != ScrollPart::Thumb) {
                 setPressed(under(m.pt) == part ? part : ScrollPart::None);
                 continue;
@@ -296,11 +296,11 @@ void TrackScrollBar(Window* w, int bar, POINT screen) {
     }
     if (Get(h)) KillTimer(h, kTrackTimerId);
     if (GetCapture() == h) ReleaseCapture();
-    if (Window* cw = Get(h); cw && part == ScrollPart::Thumb) {
+    if (WindowRef cw = Get(h); cw && part == ScrollPart::Thumb) {
         int pos = StateOf(cw, bar).TrackPos;
         SendMessage(h, msg, MAKEWPARAM(SB_THUMBPOSITION, pos), 0);
     }
-    if (Window* cw = Get(h)) {
+    if (WindowRef cw = Get(h)) {
         StateOf(cw, bar).Tracking = false;
         SendMessage(h, msg, SB_ENDSCROLL, 0);
     }

@@ -471,7 +471,7 @@ void SendDestroy(Window* w) {
     SendTo(h, WM_DESTROY, 0, 0);
     std::vector<HWND> kids = w->Children;
     for (HWND k : kids)
-        if (Window* c = Get(k)) SendDestroy(c);
+        if (WindowRef c = Get(k)) SendDestroy(c);
 }
 
 // WM_PARENTNOTIFY for a child created or destroyed, up the chain of parents that want it.
@@ -480,21 +480,20 @@ void NotifyParents(Window* w, UINT event) {
     HWND h = w->Handle;
     WPARAM wp = MAKEWPARAM(event, static_cast<int>(w->Id));
     HWND p = w->Parent;
-    while (Window* pw = Get(p)) {
+    while (WindowRef pw = Get(p)) {
         SendTo(p, WM_PARENTNOTIFY, wp, reinterpret_cast<LPARAM>(h));
         if (!pw->IsChild() || (pw->ExStyle & WS_EX_NOPARENTNOTIFY)) break;
         p = pw->Parent;
     }
 }
 
-void FinishDestroy(Window* w) {
+void FinishDestroy(WindowRef w) {
     State& s = S();
     HWND h = w->Handle;
     std::vector<HWND> kids = w->Children;
     for (HWND k : kids)
-        if (Window* c = Get(k)) FinishDestroy(c);
+        if (WindowRef c = Get(k)) FinishDestroy(c);
     SendTo(h, WM_NCDESTROY, 0, 0);
-    w = Get(h);
     if (!w) return;
     KillWindowTimers(h);
     RemoveTrayIcons(h);
@@ -533,7 +532,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     if (cit == s.Tree.Classes.end()) return nullptr;
     bool messageOnly = parent == HWND_MESSAGE;
     if (messageOnly) parent = nullptr;
-    Window* parentWin = nullptr;
+    WindowRef parentWin = nullptr;
     if (parent) {
         parentWin = Get(parent);
         if (!parentWin) return nullptr;
@@ -542,22 +541,22 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     if ((style & WS_CHILD) && !parentWin && !messageOnly) return nullptr;
 
     auto owned = std::make_unique<Window>();
-    Window* w = owned.get();
-    w->Handle = NewHandle();
-    w->Class = cit->second;
-    w->Style = style & ~WS_VISIBLE;
-    w->ExStyle = exStyle;
-    w->Proc = cit->second->Proc;
-    w->Extra.assign((cit->second->WndExtra + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR), 0);
-    w->MessageOnly = messageOnly;
+    Window* nw = owned.get(); // not reachable by handle until registered below
+    nw->Handle = NewHandle();
+    nw->Class = cit->second;
+    nw->Style = style & ~WS_VISIBLE;
+    nw->ExStyle = exStyle;
+    nw->Proc = cit->second->Proc;
+    nw->Extra.assign((cit->second->WndExtra + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR), 0);
+    nw->MessageOnly = messageOnly;
     if (child) {
-        w->Parent = parent;
-        w->Id = reinterpret_cast<LONG_PTR>(menu);
+        nw->Parent = parent;
+        nw->Id = reinterpret_cast<LONG_PTR>(menu);
     } else {
-        w->Owner = parentWin ? Root(parentWin)->Handle : nullptr;
-        w->Menu = menu;
+        nw->Owner = parentWin ? Root(parentWin)->Handle : nullptr;
+        nw->Menu = menu;
         if (!(style & WS_CHILD) && !(style & WS_POPUP))
-            w->Style |= WS_CLIPSIBLINGS | WS_CAPTION; // overlapped windows always have a caption
+            nw->Style |= WS_CLIPSIBLINGS | WS_CAPTION; // overlapped windows always have a caption
     }
     if (!child && x == CW_USEDEFAULT) {
         static int cascade = 0;
@@ -570,11 +569,12 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         width = child ? 0 : kDefaultWidth;
         height = child ? 0 : kDefaultHeight;
     }
-    w->Rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
-    w->Client = RECT{0, 0, std::max(0, width), std::max(0, height)};
-    w->NormalRect = w->Rect;
-    HWND h = w->Handle;
+    nw->Rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    nw->Client = RECT{0, 0, std::max(0, width), std::max(0, height)};
+    nw->NormalRect = nw->Rect;
+    HWND h = nw->Handle;
     s.Tree.Windows[h] = std::move(owned);
+    WindowRef w(h);
     if (child)
         parentWin->Children.insert(parentWin->Children.begin(), h);
     else {
@@ -603,7 +603,6 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
 
     if (!child && !messageOnly && ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)))) {
         MINMAXINFO mmi = QueryMinMaxInfo(w);
-        w = Get(h);
         if (!w) return nullptr;
         (void)mmi;
     }
@@ -611,7 +610,6 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         DestroyWindow(h);
         return nullptr;
     }
-    w = Get(h);
     if (!w) return nullptr;
     {
         NCCALCSIZE_PARAMS p;
@@ -619,7 +617,6 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         p.rgrc[0] = wr;
         w->PlainFrame = false;
         SendTo(h, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&p.rgrc[0]));
-        w = Get(h);
         if (!w) return nullptr;
         RECT c = p.rgrc[0];
         w->Client = RECT{c.left - wr.left, c.top - wr.top, c.right - wr.left, c.bottom - wr.top};
@@ -630,23 +627,19 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
         DestroyWindow(h);
         return nullptr;
     }
-    w = Get(h);
     if (!w) return nullptr;
     SendTo(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Width(w->Client), Height(w->Client)));
-    w = Get(h);
     if (!w) return nullptr;
     {
         POINT o{w->Rect.left + w->Client.left, w->Rect.top + w->Client.top};
         SendTo(h, WM_MOVE, 0, MAKELPARAM(o.x, o.y));
     }
-    w = Get(h);
     if (!w) return nullptr;
     if (child) NotifyParents(w, WM_CREATE);
-    w = Get(h);
     if (!w) return nullptr;
     InvalidateWhole(w, true, true);
     if (exStyle & WS_EX_MDICHILD) MdiChildCreated(w);
-    if (!(w = Get(h))) return nullptr;
+    if (!w) return nullptr;
     if (style & WS_VISIBLE) {
         if (style & WS_MAXIMIZE)
             ShowWindow(h, SW_SHOWMAXIMIZED);
@@ -672,20 +665,16 @@ BOOL DestroyWindow(HWND hwnd) {
         for (HWND o : owned)
             DestroyWindow(o);
     }
-    w = Get(hwnd);
     if (!w) return TRUE;
     if (w->Style & WS_VISIBLE) {
         SetWindowPosInternal(w, nullptr, 0, 0, 0, 0,
                              SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        w = Get(hwnd);
         if (!w) return TRUE;
     }
     if (s.Input.Active == hwnd) ActivateNextAfter(w);
     if (w->IsChild()) NotifyParents(w, WM_DESTROY);
-    w = Get(hwnd);
     if (!w) return TRUE;
     if (w->ExStyle & WS_EX_MDICHILD) MdiChildGone(w);
-    w = Get(hwnd);
     if (!w) return TRUE;
     // Capture and focus inside the window go away.
     for (HWND h = s.Input.Capture; h; h = Get(h) ? Get(h)->Parent : nullptr)
@@ -700,10 +689,8 @@ BOOL DestroyWindow(HWND hwnd) {
             SendTo(old, WM_KILLFOCUS, 0, 0);
             break;
         }
-    w = Get(hwnd);
     if (!w) return TRUE;
     SendDestroy(w);
-    w = Get(hwnd);
     if (w) FinishDestroy(w);
     SyncNativeStacking();
     return TRUE;
@@ -714,7 +701,7 @@ BOOL IsWindow(HWND hwnd) {
 }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
-    Window* w = Get(hwnd);
+    WindowRef w = Get(hwnd);
     while (w && w->IsChild()) {
         if (w->Parent == parent) return TRUE;
         w = Get(w->Parent);

@@ -386,5 +386,54 @@ TEST_F(OrderTest, DestructionGoesToOwnedWindowsFirstThenParentBeforeChildren) {
     EXPECT_FALSE(DestroyWindow(form));
 }
 
+// A window procedure may destroy its own window inside any message that creation, showing, moving,
+// activation and minimising send; the call that sent it returns without touching the gone window.
+struct DestroyInsideCase {
+    const char* Name;
+    win::UINT Msg;
+};
+
+class DestroyInsideTest : public WinTest, public ::testing::WithParamInterface<DestroyInsideCase> {};
+
+TEST_P(DestroyInsideTest, TheSendingCallReturnsAndTheWindowIsGone) {
+    const win::UINT target = GetParam().Msg;
+    bool destroyed = false;
+    auto handler = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m == target && !destroyed) {
+            destroyed = true;
+            win::DestroyWindow(h);
+        }
+        return false;
+    };
+    HWND form = Make("form", win::WS_OVERLAPPEDWINDOW, 0, Box(10, 10, 200, 150), nullptr, handler);
+    if (form) {
+        win::ShowWindow(form, win::SW_SHOW);
+        Pump();
+        win::SetWindowPos(form, nullptr, 20, 20, 300, 200, win::SWP_NOZORDER);
+        win::ShowWindow(form, win::SW_MAXIMIZE);
+        win::ShowWindow(form, win::SW_MINIMIZE);
+        win::ShowWindow(form, win::SW_RESTORE);
+        win::ShowWindow(form, win::SW_HIDE);
+        Pump();
+    }
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(win::IsWindow(form));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, DestroyInsideTest,
+                         ::testing::Values(DestroyInsideCase{"GetMinMaxInfo", win::WM_GETMINMAXINFO},
+                                           DestroyInsideCase{"NcCalcSize", win::WM_NCCALCSIZE},
+                                           DestroyInsideCase{"Create", win::WM_CREATE},
+                                           DestroyInsideCase{"Size", win::WM_SIZE},
+                                           DestroyInsideCase{"ShowWindow", win::WM_SHOWWINDOW},
+                                           DestroyInsideCase{"PosChanging", win::WM_WINDOWPOSCHANGING},
+                                           DestroyInsideCase{"PosChanged", win::WM_WINDOWPOSCHANGED},
+                                           DestroyInsideCase{"NcActivate", win::WM_NCACTIVATE},
+                                           DestroyInsideCase{"Activate", win::WM_ACTIVATE},
+                                           DestroyInsideCase{"SetFocus", win::WM_SETFOCUS},
+                                           DestroyInsideCase{"EraseBkgnd", win::WM_ERASEBKGND},
+                                           DestroyInsideCase{"Paint", win::WM_PAINT}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 } // namespace
 } // namespace wintest
