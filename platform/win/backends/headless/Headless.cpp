@@ -1,5 +1,6 @@
 // The in-memory display.
 #include "platform/win/backends/headless/Headless.h"
+#include "platform/win/backends/Shadow.h"
 
 #include "platform/core/Clock.h"
 #include "platform/core/Stream.h"
@@ -17,24 +18,16 @@ constexpr int kDefaultScreenWidth = 1024;
 constexpr int kDefaultScreenHeight = 768;
 constexpr int kDefaultPanelHeight = 40;
 
-// The soft shadow of a CS_DROPSHADOW window: offset to the right and down, fading out over its width.
-constexpr int kShadowSize = 4;
-constexpr unsigned kShadowAlpha = 96;
-
+// Darkens what lies beside a CS_DROPSHADOW window by its shadow.
 void DrawShadow(gdi::Surface& out, const win::RECT& window, const win::RECT& screen) {
-    win::RECT s = window;
-    win::OffsetRect(&s, kShadowSize, kShadowSize);
-    for (int y = s.top; y < s.bottom; ++y) {
+    for (int y = window.top + kShadowSize; y < window.bottom + kShadowSize; ++y) {
         int sy = y - screen.top;
         if (sy < 0 || sy >= out.Height()) continue;
         gdi::Pixel* dst = out.Row32(sy);
-        for (int x = s.left; x < s.right; ++x) {
+        for (int x = window.left + kShadowSize; x < window.right + kShadowSize; ++x) {
             int sx = x - screen.left;
-            if (sx < 0 || sx >= out.Width()) continue;
-            if (x < window.right && y < window.bottom) continue; // under the window itself
-            // Distance inwards from the shadow's outer edges: the darkest at the window's edge.
-            int d = std::min({s.right - 1 - x, s.bottom - 1 - y, x - s.left, y - s.top});
-            unsigned a = kShadowAlpha * static_cast<unsigned>(std::min(d, kShadowSize - 1) + 1) / kShadowSize;
+            unsigned a = ShadowAlphaAt(window, x, y);
+            if (sx < 0 || sx >= out.Width() || a == 0) continue;
             gdi::Pixel p = dst[sx];
             auto dim = [a](gdi::Pixel c, int shift) {
                 return ((c >> shift) & 0xFFu) * (255u - a) / 255u << shift;
@@ -43,10 +36,6 @@ void DrawShadow(gdi::Surface& out, const win::RECT& window, const win::RECT& scr
         }
     }
 }
-
-constexpr int DefaultScreenWidth = 1024;
-constexpr int DefaultScreenHeight = 768;
-constexpr int DefaultPanelHeight = 40;
 
 gdi::Pixel Blend(gdi::Pixel under, gdi::Pixel over, unsigned alpha) {
     if (alpha >= 255) return over | 0xFF000000u;

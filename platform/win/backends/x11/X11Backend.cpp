@@ -1,4 +1,7 @@
 #include "platform/win/backends/x11/X11Backend.h"
+#include "platform/win/backends/Shadow.h"
+
+#include "platform/gdi/Surface.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -182,20 +185,63 @@ NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {
     if (!window->Id()) return 0;
     if (desc.TopMost) window->SetTopMost(true);
     NativeId id = static_cast<NativeId>(window->Id());
-    FWindows[id].window = std::move(window);
+    Native& n = FWindows[id];
+    n.window = std::move(window);
+    if (desc.DropShadow && FC->LayeredSupported()) {
+        x11::WindowParams sp;
+        sp.kind = x11::WindowKind::Popup;
+        sp.bounds = desc.Rect;
+        sp.argb = true;
+        n.shadow = std::make_unique<x11::Window>(*FC, sp);
+        if (n.shadow->Id()) {
+            const std::vector<win::RECT> none;
+            n.shadow->SetInputShape(&none);
+            n.shadow->SetPerPixelAlpha(true);
+            FShadowOwners[n.shadow->Id()] = id;
+            PlaceShadow(n, desc.Rect);
+        } else {
+            n.shadow.reset();
+        }
+    }
     return id;
 }
 
+void X11Backend::PlaceShadow(Native& n, const win::RECT& rect) {
+    win::RECT bounds = rect;
+    win::OffsetRect(&bounds, kShadowSize, kShadowSize);
+    n.shadow->SetBounds(bounds);
+    const int w = std::max<int>(1, bounds.right - bounds.left),
+              h = std::max<int>(1, bounds.bottom - bounds.top);
+    if (!n.shadowPicture || n.shadowPicture->Width() != w || n.shadowPicture->Height() != h) {
+        n.shadowPicture = std::make_unique<gdi::Surface>(w, h, 32);
+        for (int y = 0; y < h; ++y) {
+            gdi::Pixel* row = n.shadowPicture->Row32(y);
+            for (int x = 0; x < w; ++x)
+                row[x] = static_cast<gdi::Pixel>(ShadowAlphaAt(rect, bounds.left + x, bounds.top + y)) << 24;
+        }
+    }
+    // An unmapped window keeps no pixels: they are presented when it shows and when exposed.
+    if (n.shadow->Visible()) n.shadow->Present(*n.shadowPicture, {});
+}
+
 void X11Backend::DestroyNative(NativeId window) {
+    if (Native* n = Lookup(window); n && n->shadow) FShadowOwners.erase(n->shadow->Id());
     FWindows.erase(window);
 }
 
 void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
     if (Native* n = Lookup(window)) {
-        if (show)
+        if (show) {
+            if (n->shadow) n->shadow->Show(false);
             n->window->Show(activate);
-        else
+            if (n->shadow) {
+                FC->Restack({n->window->Id(), n->shadow->Id()});
+                n->shadow->Present(*n->shadowPicture, {});
+            }
+        } else {
             n->window->Hide();
+            if (n->shadow) n->shadow->Hide();
+        }
     }
 }
 
@@ -205,6 +251,7 @@ void X11Backend::SetBounds(NativeId window, const win::RECT& rect) {
     n->requested.push_back(rect);
     if (n->requested.size() > kMaxPendingBounds) n->requested.pop_front();
     n->window->SetBounds(rect);
+    if (n->shadow) PlaceShadow(*n, rect);
 }
 
 void X11Backend::SetTitle(NativeId window, const std::string& title) {
@@ -219,7 +266,10 @@ void X11Backend::Restack(const std::vector<NativeId>& topToBottom) {
     std::vector<x11::XId> order;
     for (NativeId id : topToBottom) {
         Native* n = Lookup(id);
-        if (n && n->window->Visible()) order.push_back(static_cast<x11::XId>(id));
+        if (n && n->window->Visible()) {
+            order.push_back(static_cast<x11::XId>(id));
+            if (n->shadow && n->shadow->Visible()) order.push_back(n->shadow->Id());
+        }
     }
     FC->Restack(order);
 }
@@ -364,7 +414,12 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         out.Type = in.type == x11::EventType::FocusGained ? EventType::FocusIn : EventType::FocusOut;
         return n != nullptr && n->window->Kind() == x11::WindowKind::Managed;
     case x11::EventType::Exposed:
-        if (!n) return false;
+        if (!n) {
+            if (auto it = FShadowOwners.find(in.window); it != FShadowOwners.end())
+                if (Native* owner = Lookup(it->second); owner && owner->shadowPicture)
+                    owner->shadow->Present(*owner->shadowPicture, {in.rect});
+            return false;
+        }
         if (n->shown && n->shown->Width() == n->window->Bounds().right - n->window->Bounds().left &&
             n->shown->Height() == n->window->Bounds().bottom - n->window->Bounds().top) {
             // The retained pixels are shown again here; the window system hears nothing.

@@ -62,6 +62,10 @@ public:
 private:
     struct Native {
         std::unique_ptr<x11::Window> window;
+        // The drop shadow beside it: a click-through window with per-pixel alpha, just below it in the
+        // stacking order; only where a compositor blends it.
+        std::unique_ptr<x11::Window> shadow;
+        std::unique_ptr<gdi::Surface> shadowPicture;
         std::shared_ptr<gdi::Surface> shown; // the last back buffer presented, for exposures
         std::deque<win::RECT> requested;     // bounds asked for and not yet confirmed by the server
         bool minimized = false;
@@ -70,9 +74,11 @@ private:
     explicit X11Backend(std::unique_ptr<x11::Connection> connection);
     bool Translate(const x11::Event& in, Event& out);
     Native* Lookup(NativeId window);
+    void PlaceShadow(Native& n, const win::RECT& rect);
 
     std::unique_ptr<x11::Connection> FC;
     std::map<NativeId, Native> FWindows;
+    std::map<x11::XId, NativeId> FShadowOwners; // shadow window -> the window it belongs to
     std::map<std::uintptr_t, x11::XId> FPictureCursors;
     int FWakeFd = -1;
     bool FPointerOutside = false; // the pointer left our windows and has not come back yet

@@ -335,6 +335,50 @@ TEST_F(X11BackendTest, LayeredWindowsNeedACompositorAndGetPremultipliedPixels) {
     EXPECT_FALSE(FBackend->HasCompositor());
 }
 
+TEST_F(X11BackendTest, DropShadowIsAClickThroughLayerJustBelowItsWindowOnlyWithACompositor) {
+    if (FBackend->Connection().CompositorRunning()) GTEST_SKIP() << "a compositor runs on this display";
+    NativeWindowDesc d;
+    d.Kind = NativeKind::Menu;
+    d.Rect = Rect(300, 200, 340, 230);
+    d.DropShadow = true;
+    auto count = [&] { return FProbe->StackingOrder().size(); };
+    const auto windowsBefore = count();
+    NativeId plain = FBackend->CreateNative(d);
+    FBackend->ShowNative(plain, true, false);
+    Settle();
+    EXPECT_EQ(count(), windowsBefore + 1) << "no compositor: no shadow window";
+    FBackend->DestroyNative(plain);
+    Settle();
+
+    FProbe->SetCompositor(true);
+    NativeId menu = FBackend->CreateNative(d);
+    FBackend->ShowNative(menu, true, false);
+    Settle();
+    auto order = FProbe->StackingOrder();
+    auto at = std::find(order.begin(), order.end(), menu);
+    ASSERT_NE(at, order.end());
+    ASSERT_NE(at, order.begin());
+    unsigned long shadow = *(at - 1); // just below the menu
+    EXPECT_TRUE(FProbe->Viewable(shadow));
+    EXPECT_TRUE(FProbe->OverrideRedirect(shadow));
+    EXPECT_EQ(FProbe->Depth(shadow), 32);
+    EXPECT_EQ(FProbe->Geometry(shadow), Rect(304, 204, 344, 234));
+    EXPECT_TRUE(FProbe->Shape(shadow, true).empty()) << "clicks pass through";
+    // Black with the shadow's opacity beside the window, nothing under it.
+    EXPECT_EQ(FProbe->Pixel(shadow, 0, 0), 0u);
+    EXPECT_EQ(FProbe->Pixel(shadow, 36, 10) >> 24, 96u) << "the column at the window's right edge";
+    EXPECT_EQ(FProbe->Pixel(shadow, 39, 10) >> 24, 24u) << "the outermost column";
+
+    FBackend->SetBounds(menu, Rect(100, 100, 120, 110));
+    Settle();
+    EXPECT_EQ(FProbe->Geometry(shadow), Rect(104, 104, 124, 114));
+    FBackend->ShowNative(menu, false, false);
+    Settle();
+    EXPECT_FALSE(FProbe->Viewable(shadow));
+    FBackend->DestroyNative(menu);
+    FProbe->SetCompositor(false);
+}
+
 TEST_F(X11BackendTest, UncoveredPartsAreShownAgainFromTheLastBackBuffer) {
     NativeId id = Make(NativeKind::Managed, Rect(400, 100, 430, 120));
     FProbe->SendExpose(id, 2, 3, 4, 5);
