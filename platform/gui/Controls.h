@@ -440,6 +440,13 @@ protected:
     virtual void AlignControls(TControl* AControl, TRect& Rect);
     virtual void PaintWindow(win::HDC DC);
     void PaintHandler(TMessage& Message);
+
+public:
+    // The control's own painting (its children's not) into a foreign DC: what background captures of a
+    // transparent child need from its parent.
+    void PaintWindowTo(win::HDC DC) { PaintWindow(DC); }
+
+protected:
     void PaintControls(win::HDC DC, TControl* First);
     virtual void DoEnter();
     virtual void DoExit();

@@ -1,6 +1,7 @@
 // The control tree on the headless display: alignment, re-parenting, messages, windowless controls
 // and their mouse input, window re-creation, painting and tab order.
 #include "platform/gui/Controls.h"
+#include "tests/support/HeadlessGuiTest.h"
 
 #include "platform/gdi/Draw.h"
 #include "platform/win/Windows.h"
@@ -51,19 +52,8 @@ protected:
     }
 };
 
-class ControlTest : public ::testing::Test {
+class ControlTest : public HeadlessGuiTest {
 protected:
-    void SetUp() override {
-        FSession = std::make_unique<backend::HeadlessSession>();
-        FOwner = std::make_unique<TComponent>(nullptr);
-    }
-    void TearDown() override {
-        FOwner.reset();
-        FSession.reset();
-    }
-    backend::HeadlessBackend& Display() { return FSession->Display(); }
-    void Pump() { ProcessPendingMessages(); }
-
     // A top-level container at a screen position (no frame: client = window).
     TBox* Form(int X, int Y, int W, int H) {
         auto* F = new TBox(FOwner.get());
@@ -71,17 +61,6 @@ protected:
         F->HandleNeeded();
         return F;
     }
-    template <class T> T* Child(TWinControl* Parent, const char* Name, TRect R, TAlign A = alNone) {
-        auto* C = new T(FOwner.get());
-        C->SetName(Name);
-        C->SetBoundsRect(R);
-        C->SetAlign(A);
-        C->SetParent(Parent);
-        return C;
-    }
-
-    std::unique_ptr<backend::HeadlessSession> FSession;
-    std::unique_ptr<TComponent> FOwner;
 };
 
 TEST_F(ControlTest, NestedAlignmentHonoursAdjustClientRectConstraintsAndOrder) {

@@ -1,7 +1,7 @@
 // The demo program on the headless display: both windows appear with the pixels they paint, and the
 // screenshot stays in the build folder to be looked at.
-#include "tests/support/TestPaths.h"
 #include "RunProgram.h"
+#include "tests/support/TestPaths.h"
 
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
@@ -17,9 +17,10 @@ namespace {
 TEST(WinDemo, HeadlessScreenshotShowsTheShapedAndTheLayeredWindow) {
     const std::string shot = testing_support::BinaryDir() + "/win-demo-headless.png";
     std::remove(shot.c_str());
-    ASSERT_EQ(wintest::RunProgram({testing_support::BinDir() + "/windemo", "--screenshot", shot, "--run-ms", "50"},
-                                  {"VANTLOR_BACKEND=headless"}),
-              0);
+    ASSERT_EQ(
+        wintest::RunProgram({testing_support::BinDir() + "/windemo", "--screenshot", shot, "--run-ms", "50"},
+                            {"VANTLOR_BACKEND=headless"}),
+        0);
     TFileStream in(shot, fmOpenRead);
     auto screen = gdi::ReadPng(in);
     ASSERT_TRUE(screen);

@@ -22,13 +22,8 @@ protected:
     // A per-pixel layered window over (100,100)-(200,200): alpha 0 in its left half, 255 in its right.
     HWND MakeGlow() {
         HWND glow = Make("glow", WS_POPUP, WS_EX_LAYERED | WS_EX_TOOLWINDOW, Box(100, 100, 100, 100), FBelow);
-        BITMAPINFO bi{};
-        bi.bmiHeader.biWidth = 100;
-        bi.bmiHeader.biHeight = -100;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        auto* px = static_cast<std::uint32_t*>(bits);
+        std::uint32_t* px = nullptr;
+        HBITMAP bmp = MakeDib32(100, 100, &px);
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x)
                 px[y * 100 + x] = x < 50 ? 0x00000000u : 0xFFFF0000u;

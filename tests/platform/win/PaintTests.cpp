@@ -117,12 +117,8 @@ TEST_F(PaintTest, PrintPaintsAWindowAndItsChildrenIntoAForeignDCAtAnOffset) {
     HWND parent = Make("parent", WS_POPUP, 0, Box(0, 0, 40, 40), nullptr, Filler(kRed));
     Make("child", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 10, 10), parent, Filler(kGreen));
     HDC mem = CreateCompatibleDC(nullptr);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biWidth = 100;
-    bi.bmiHeader.biHeight = -100;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::uint32_t* bits = nullptr;
+    HBITMAP bmp = MakeDib32(100, 100, &bits, mem);
     HGDIOBJ old = SelectObject(mem, ToObject(bmp));
     SetViewportOrgEx(mem, 30, 20, nullptr);
     PrintWindow(parent, mem, 0);

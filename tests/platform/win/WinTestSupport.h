@@ -1,12 +1,14 @@
 // A headless window-system session with a message trace and windows whose procedures are lambdas.
 #pragma once
 
+#include "platform/gdi/Blt.h"
 #include "platform/gdi/Color.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -66,6 +68,18 @@ private:
     Handler FPending;
     std::string FPendingName;
 };
+
+// A top-down 32-bit DIB section of the given size; its pixels at *bits.
+inline win::HBITMAP MakeDib32(int width, int height, std::uint32_t** bits, win::HDC dc = nullptr) {
+    win::BITMAPINFO bi{};
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biBitCount = 32;
+    void* raw = nullptr;
+    win::HBITMAP bmp = win::CreateDIBSection(dc, &bi, win::DIB_RGB_COLORS, &raw, nullptr, 0);
+    *bits = static_cast<std::uint32_t*>(raw);
+    return bmp;
+}
 
 // A window rectangle from position and size.
 inline win::RECT Box(int x, int y, int w, int h) {

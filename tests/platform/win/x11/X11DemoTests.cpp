@@ -1,11 +1,11 @@
 // The window system's demo program on the X11 backend: run against the test X server, its two
 // windows must appear on the screen with the pixels they paint. The demo saves what the server shows
 // as a PNG in the build folder, where it can be looked at.
-#include "tests/support/TestPaths.h"
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
 #include "tests/platform/win/RunProgram.h"
 #include "tests/platform/win/x11/XProbe.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +25,9 @@ TEST(X11Demo, BothWindowsAppearWithTheirPaintedPixels) {
     if (display.empty()) GTEST_SKIP() << "no X display";
     const std::string shot = testing_support::BinaryDir() + "/x11-demo.png";
     std::remove(shot.c_str());
-    ASSERT_EQ(
-        RunProgram({testing_support::BinDir() + "/windemo", "--screenshot", shot}, {"DISPLAY=" + display, "VANTLOR_BACKEND=x11"}),
-        0);
+    ASSERT_EQ(RunProgram({testing_support::BinDir() + "/windemo", "--screenshot", shot},
+                         {"DISPLAY=" + display, "VANTLOR_BACKEND=x11"}),
+              0);
 
     TFileStream in(shot, fmOpenRead);
     auto screen = gdi::ReadPng(in);

@@ -1,9 +1,11 @@
 // The window system on the X11 backend: what a window paints reaches the screen, and what the user
 // does to the X window comes back as the window messages of the right window and point.
+#include "platform/gdi/Blt.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Draw.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/x11/X11Backend.h"
+#include "tests/platform/win/WinTestSupport.h"
 #include "tests/platform/win/x11/XProbe.h"
 
 #include <gtest/gtest.h>
@@ -165,3 +167,58 @@ TEST_F(X11WindowSystemTest, TheMoveAndSizeLoopFollowsThePointerAndEscapeCancels)
 }
 
 } // namespace
+
+namespace {
+
+// A glow as the skins show one: a frameless layered tool popup, its pixels given by
+// UpdateLayeredWindow (red, opaque on the left half, clear on the right), shown without activation.
+HWND ShowGlow(int x, int y) {
+    HWND glow = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_LAYERED, "X11TestWindow", "", WS_POPUP, x, y, 20, 10,
+                               nullptr, nullptr, 0, nullptr);
+    std::uint32_t* px = nullptr;
+    HBITMAP bmp = wintest::MakeDib32(20, 10, &px);
+    for (int i = 0; i < 20 * 10; ++i)
+        px[i] = i % 20 < 10 ? 0xFFFF0000u : 0u;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, ToObject(bmp));
+    POINT dst{x, y}, src{0, 0};
+    SIZE size{20, 10};
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UpdateLayeredWindow(glow, nullptr, &dst, &size, mem, &src, 0, &bf, ULW_ALPHA);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(ToObject(bmp));
+    SetWindowPos(glow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    return glow;
+}
+
+} // namespace
+
+TEST_F(X11WindowSystemTest, AGlowMapsAsAnArgbOverrideRedirectWindowOnlyWhereACompositorRuns) {
+    if (FX11->Connection().CompositorRunning()) GTEST_SKIP() << "a compositor runs on this display";
+    BOOL composed = TRUE;
+    DwmIsCompositionEnabled(&composed);
+    EXPECT_FALSE(composed) << "without a compositor the feature is reported absent";
+    HWND plain = ShowGlow(200, 200);
+    Pump();
+    unsigned long opaque = FProbe->WindowAt(205, 205);
+    ASSERT_NE(FX11->Find(opaque), nullptr);
+    EXPECT_EQ(FProbe->Depth(opaque), 24);
+    DestroyWindow(plain);
+
+    FProbe->SetCompositor(true);
+    DwmIsCompositionEnabled(&composed);
+    EXPECT_TRUE(composed);
+    HWND glow = ShowGlow(300, 200);
+    Pump();
+    Pump();
+    unsigned long layer = FProbe->WindowAt(305, 205);
+    ASSERT_NE(FX11->Find(layer), nullptr);
+    EXPECT_TRUE(FProbe->OverrideRedirect(layer));
+    EXPECT_EQ(FProbe->Depth(layer), 32);
+    EXPECT_EQ(FProbe->Pixel(layer, 2, 2), 0xFFFF0000u);
+    EXPECT_EQ(FProbe->Pixel(layer, 15, 2), 0u);
+    EXPECT_EQ(GetActiveWindow(), nullptr) << "showing a glow activates nothing";
+    DestroyWindow(glow);
+    FProbe->SetCompositor(false);
+}

@@ -1,0 +1,37 @@
+// A fixture for the class library's controls on the headless display: a window-system session, an
+// owner that frees every control a test makes, and a helper that places a named control in a parent.
+#pragma once
+
+#include "platform/gui/Controls.h"
+#include "platform/win/Windows.h"
+#include "platform/win/backends/headless/HeadlessSession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class HeadlessGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FSession = std::make_unique<win::backend::HeadlessSession>();
+        FOwner = std::make_unique<TComponent>(nullptr);
+    }
+    void TearDown() override {
+        FOwner.reset();
+        FSession.reset();
+    }
+    win::backend::HeadlessBackend& Display() { return FSession->Display(); }
+    void Pump() { win::ProcessPendingMessages(); }
+
+    template <class T> T* Child(TWinControl* Parent, const char* Name, TRect R, TAlign A = alNone) {
+        auto* C = new T(FOwner.get());
+        C->SetName(Name);
+        C->SetBoundsRect(R);
+        C->SetAlign(A);
+        C->SetParent(Parent);
+        return C;
+    }
+
+    std::unique_ptr<win::backend::HeadlessSession> FSession;
+    std::unique_ptr<TComponent> FOwner;
+};
