@@ -93,7 +93,7 @@ void TBevel::Paint() {
         Line(TopLeft, R.Left, R.Bottom, R.Left, R.Top);
         Line(TopLeft, R.Left, R.Top, R.Right, R.Top);
         Line(BottomRight, R.Right, R.Top, R.Right, R.Bottom);
-        Line(BottomRight, R.Right, R.Bottom, R.Left - 1, R.Bottom);
+        Line(BottomRight, R.Right, R.Bottom, R.Left, R.Bottom);
     };
     const int W = Width(), H = Height();
     switch (FShape) {
