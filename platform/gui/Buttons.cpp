@@ -106,7 +106,9 @@ TSpeedButton::TSpeedButton(TComponent* AOwner)
     FGlyph->OnChange = [this](TObject* S) { GlyphChanged(S); };
 }
 
-TSpeedButton::~TSpeedButton() = default;
+TSpeedButton::~TSpeedButton() {
+    FGlyph->OnChange = nullptr;
+}
 
 void TSpeedButton::GlyphChanged(TObject*) {
     if (!FGlyph->Empty() && FGlyph->Height() > 0 && FGlyph->Width() % FGlyph->Height() == 0) {
