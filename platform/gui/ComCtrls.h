@@ -47,7 +47,8 @@ public:
     void Dispatch(TMessage& Message) override;
 
 protected:
-    virtual void Changed();
+    // Tells OnChange after the control's own change notice.
+    void Changed() override;
     void Paint() override;
     void KeyDown(win::WORD& Key, TShiftState Shift) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

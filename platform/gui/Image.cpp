@@ -15,23 +15,23 @@ TImage::~TImage() {
     FPicture->OnChange = nullptr;
 }
 
-void TImage::Changed(bool& Field, bool Value) {
+void TImage::SetFlag(bool& Field, bool Value) {
     if (Field == Value) return;
     Field = Value;
     PictureChanged(nullptr);
 }
 
 void TImage::SetStretch(bool Value) {
-    Changed(FStretch, Value);
+    SetFlag(FStretch, Value);
 }
 void TImage::SetProportional(bool Value) {
-    Changed(FProportional, Value);
+    SetFlag(FProportional, Value);
 }
 void TImage::SetCenter(bool Value) {
-    Changed(FCenter, Value);
+    SetFlag(FCenter, Value);
 }
 void TImage::SetTransparent(bool Value) {
-    Changed(FTransparent, Value);
+    SetFlag(FTransparent, Value);
 }
 
 void TImage::SetAutoSize(bool Value) {

@@ -31,7 +31,7 @@ protected:
 
 private:
     void PictureChanged(TObject*);
-    void Changed(bool& Field, bool Value);
+    void SetFlag(bool& Field, bool Value);
     std::unique_ptr<TPicture> FPicture;
     bool FStretch = false;
     bool FProportional = false;

@@ -30,6 +30,7 @@ TTrackBar::TTrackBar(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 void TTrackBar::Changed() {
+    TCustomControl::Changed();
     if (OnChange) OnChange(this);
 }
 
