@@ -181,27 +181,21 @@ void TSpeedButton::ButtonPressed(TSpeedButton* Sender) {
     FAllowAllUp = Sender->FAllowAllUp;
 }
 
-#define SET_AND_INVALIDATE(Field, Value)                                                                     \
-    if ((Value) == (Field)) return;                                                                          \
-    Field = (Value);                                                                                         \
-    Invalidate();
-
 void TSpeedButton::SetFlat(bool Value) {
-    SET_AND_INVALIDATE(FFlat, Value)
+    if (gui_detail::Store(FFlat, Value)) Invalidate();
 }
 void TSpeedButton::SetTransparent(bool Value) {
-    SET_AND_INVALIDATE(FTransparent, Value)
+    if (gui_detail::Store(FTransparent, Value)) Invalidate();
 }
 void TSpeedButton::SetLayout(TButtonLayout Value) {
-    SET_AND_INVALIDATE(FLayout, Value)
+    if (gui_detail::Store(FLayout, Value)) Invalidate();
 }
 void TSpeedButton::SetMargin(int Value) {
-    SET_AND_INVALIDATE(FMargin, Value < -1 ? -1 : Value)
+    if (gui_detail::Store(FMargin, Value < -1 ? -1 : Value)) Invalidate();
 }
 void TSpeedButton::SetSpacing(int Value) {
-    SET_AND_INVALIDATE(FSpacing, Value < -1 ? -1 : Value)
+    if (gui_detail::Store(FSpacing, Value < -1 ? -1 : Value)) Invalidate();
 }
-#undef SET_AND_INVALIDATE
 
 void TSpeedButton::Click() {
     TGraphicControl::Click();

@@ -30,39 +30,39 @@ void TCGauge::Clamp() {
     FProgress = std::clamp(FProgress, FMinValue, std::max(FMinValue, FMaxValue));
 }
 
-#define GAUGE_SET(Field, Value)                                                                              \
-    if ((Value) == (Field)) return;                                                                          \
-    Field = (Value);                                                                                         \
-    Clamp();                                                                                                 \
+template <class T> void TCGauge::Set(T& Field, T Value) {
+    if (!gui_detail::Store(Field, Value)) return;
+    Clamp();
     Invalidate();
+}
 
 void TCGauge::SetKind(TGaugeKind Value) {
-    GAUGE_SET(FKind, Value)
+    Set(FKind, Value);
 }
-// A range given in either order is accepted: a scan's total may arrive before or after its start.
+// A maximum below the minimum is stored as given: the gauge shows no progress then, rather than
+// raising inside a progress callback.
 void TCGauge::SetMinValue(int Value) {
-    GAUGE_SET(FMinValue, Value)
+    Set(FMinValue, Value);
 }
 void TCGauge::SetMaxValue(int Value) {
-    GAUGE_SET(FMaxValue, Value)
+    Set(FMaxValue, Value);
 }
 void TCGauge::SetProgress(int Value) {
     Value = std::clamp(Value, FMinValue, std::max(FMinValue, FMaxValue));
-    GAUGE_SET(FProgress, Value)
+    Set(FProgress, Value);
 }
 void TCGauge::SetForeColor(TColor Value) {
-    GAUGE_SET(FForeColor, Value)
+    Set(FForeColor, Value);
 }
 void TCGauge::SetBackColor(TColor Value) {
-    GAUGE_SET(FBackColor, Value)
+    Set(FBackColor, Value);
 }
 void TCGauge::SetShowText(bool Value) {
-    GAUGE_SET(FShowText, Value)
+    Set(FShowText, Value);
 }
 void TCGauge::SetBorderStyle(TGaugeBorderStyle Value) {
-    GAUGE_SET(FBorderStyle, Value)
+    Set(FBorderStyle, Value);
 }
-#undef GAUGE_SET
 
 int TCGauge::PercentDone() const {
     // 64-bit: totals of work in bytes reach far beyond what a 32-bit product of 100 holds.

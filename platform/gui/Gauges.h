@@ -35,6 +35,8 @@ protected:
 
 private:
     void Clamp();
+    // Stores a property; a change keeps Progress in range and repaints.
+    template <class T> void Set(T& Field, T Value);
     TGaugeKind FKind = gkHorizontalBar;
     int FMinValue = 0;
     int FMaxValue = 100;

@@ -1,6 +1,8 @@
 // TTrackBar: geometry along the channel, input and painting.
 #include "platform/gui/ComCtrls.h"
 
+#include "platform/gui/ControlsInternal.h"
+
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Draw.h"
 #include "platform/win/Keys.h"
@@ -53,24 +55,18 @@ void TTrackBar::SetPosition(int Value) {
     Changed();
 }
 
-#define TRACKBAR_SET(Field, Value)                                                                           \
-    if ((Value) == (Field)) return;                                                                          \
-    Field = (Value);                                                                                         \
-    Invalidate();
-
 void TTrackBar::SetFrequency(int Value) {
-    TRACKBAR_SET(FFrequency, std::max(Value, 1))
+    if (gui_detail::Store(FFrequency, std::max(Value, 1))) Invalidate();
 }
 void TTrackBar::SetTickStyle(TTickStyle Value) {
-    TRACKBAR_SET(FTickStyle, Value)
+    if (gui_detail::Store(FTickStyle, Value)) Invalidate();
 }
 void TTrackBar::SetTickMarks(TTickMark Value) {
-    TRACKBAR_SET(FTickMarks, Value)
+    if (gui_detail::Store(FTickMarks, Value)) Invalidate();
 }
 void TTrackBar::SetThumbLength(int Value) {
-    TRACKBAR_SET(FThumbLength, std::max(Value, 1))
+    if (gui_detail::Store(FThumbLength, std::max(Value, 1))) Invalidate();
 }
-#undef TRACKBAR_SET
 
 void TTrackBar::SetOrientation(TTrackBarOrientation Value) {
     if (Value == FOrientation) return;
