@@ -173,16 +173,12 @@ int TCustomImageList::AddIcon(TIcon* Image) {
 
 void TCustomImageList::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
     CheckIndex(Index, Count() + 1);
-    auto Cells = CutStrip(Image, Mask, clNone);
-    Cells.resize(std::min<size_t>(Cells.size(), 1));
-    InsertImages(Index, std::move(Cells));
+    InsertImages(Index, CutStrip(Image, Mask, clNone));
 }
 
 void TCustomImageList::InsertMasked(int Index, TBitmap* Image, TColor MaskColor) {
     CheckIndex(Index, Count() + 1);
-    auto Cells = CutStrip(Image, nullptr, MaskColor);
-    Cells.resize(std::min<size_t>(Cells.size(), 1));
-    InsertImages(Index, std::move(Cells));
+    InsertImages(Index, CutStrip(Image, nullptr, MaskColor));
 }
 
 void TCustomImageList::Replace(int Index, TBitmap* Image, TBitmap* Mask) {

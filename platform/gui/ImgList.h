@@ -69,9 +69,10 @@ public:
     int AddMasked(TBitmap* Image, TColor MaskColor);
     // The icon's image nearest to the list's width, with its transparency.
     int AddIcon(TIcon* Image);
-    // One image before Index (0..Count); EInvalidOperation outside.
+    // The images of a strip before Index (0..Count); EInvalidOperation outside.
     void Insert(int Index, TBitmap* Image, TBitmap* Mask);
     void InsertMasked(int Index, TBitmap* Image, TColor MaskColor);
+    // Image Index becomes the first cell of Image.
     void Replace(int Index, TBitmap* Image, TBitmap* Mask);
     void ReplaceMasked(int Index, TBitmap* NewImage, TColor MaskColor);
     // EInvalidOperation for an index outside the images.

@@ -147,16 +147,21 @@ TEST_F(ImgListTest, StripsMasksAndEditing) {
     Target = MakeBitmap(6, 6, kBlue);
     List.Draw(Target->Canvas(), 0, 0, 1);
     EXPECT_EQ(At(Target.get(), 0, 1), Rgb(kGreen)) << "no mask: opaque";
-    List.Insert(3, Strip.get(), nullptr);
-    EXPECT_EQ(List.Count(), 4);
+    List.Insert(1, Strip.get(), Mask.get()); // a strip inserts all its cells, in order
+    EXPECT_EQ(List.Count(), 6);
+    EXPECT_EQ(ColourOf(1), Rgb(kGreen));
+    EXPECT_EQ(ColourOf(3), Rgb(kRed));
+    Target = MakeBitmap(6, 6, kBlue);
+    List.Draw(Target->Canvas(), 0, 0, 4);
+    EXPECT_EQ(At(Target.get(), 0, 1), Rgb(kGreen)) << "the replaced image moved up";
 
     // A bitmap narrower than the list still makes one image; an empty one none.
     TBitmap Empty;
     EXPECT_EQ(List.Add(&Empty, nullptr), -1);
     auto Narrow = MakeBitmap(2, 2, kRed);
-    EXPECT_EQ(List.AddMasked(Narrow.get(), clDefault), 4);
+    EXPECT_EQ(List.AddMasked(Narrow.get(), clDefault), 6);
     Target = MakeBitmap(6, 6, kBlue);
-    List.Draw(Target->Canvas(), 0, 0, 4);
+    List.Draw(Target->Canvas(), 0, 0, 6);
     EXPECT_EQ(At(Target.get(), 0, 0), Rgb(kBlue)) << "clDefault keys on the bottom-left pixel";
     EXPECT_EQ(At(Target.get(), 3, 3), Rgb(kBlue)) << "outside the smaller bitmap: transparent";
 
