@@ -152,6 +152,19 @@ TEST_F(SpeedButtonTest, FlatButtonShowsItsFrameOnlyWhenHotOrPressed) {
     EXPECT_EQ(At(10, 10), 0xFFFFFFu);
 }
 
+TEST_F(SpeedButtonTest, AcceleratorClicksAnEnabledShowingButton) {
+    TSpeedButton* Btn = Button("Btn", 10);
+    Btn->SetCaption("&Go");
+    int Clicks = 0;
+    Btn->OnClick = [&](TObject*) { ++Clicks; };
+    ShowWindow(FPanel->Handle(), SW_SHOW);
+    EXPECT_EQ(Btn->Perform(CM_DIALOGCHAR, 'g', 0), 1);
+    EXPECT_EQ(Btn->Perform(CM_DIALOGCHAR, 'o', 0), 0);
+    Btn->SetEnabled(false);
+    EXPECT_EQ(Btn->Perform(CM_DIALOGCHAR, 'g', 0), 0);
+    EXPECT_EQ(Clicks, 1);
+}
+
 TEST(ButtonLayout, GlyphAndCaptionPlacement) {
     struct Case {
         TButtonLayout Layout;
