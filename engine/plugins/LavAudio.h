@@ -74,8 +74,8 @@ struct LavVideoSettings {
     int Width = 0;
     int Height = 0;
     AVRational FrameRate{0, 1};
-    int64_t BitRate = 0;    // 0: the codec's own choice
-    int GlobalQuality = -1; // >= 0: constant-quality coding with this quantiser scale
+    int64_t BitRate = 0;      // 0: the codec's own choice
+    int GlobalQuality = -1;   // >= 0: constant-quality coding with this quantiser scale
     int KeyframeInterval = 0; // pictures between key frames; 0 leaves the codec's default
 };
 

@@ -103,8 +103,9 @@ VANTLOR_EXPORT VendorHandle Real_CreateEncoderHandle() {
 VANTLOR_EXPORT void Real_FreeEncoderHandle(VendorHandle H) {
     delete vendor::Of(H);
 }
-VANTLOR_EXPORT void Real_SetInputParms(VendorHandle H, std::uint8_t, std::uint8_t, std::int32_t W, std::int32_t Ht,
-                                       std::int64_t, std::int32_t, std::int32_t R, std::int32_t C) {
+VANTLOR_EXPORT void Real_SetInputParms(VendorHandle H, std::uint8_t, std::uint8_t, std::int32_t W,
+                                       std::int32_t Ht, std::int64_t, std::int32_t, std::int32_t R,
+                                       std::int32_t C) {
     With(H, [&](RealEncoder& E) { E.Input = {W, Ht, R, C}; });
 }
 VANTLOR_EXPORT std::uint8_t Real_SetupDestinationFile(VendorHandle H, const char* P) {
@@ -119,8 +120,8 @@ VANTLOR_EXPORT std::int32_t Real_GetAvailableAudiencesCount(VendorHandle) {
     return vendor::FormatCount();
 }
 VANTLOR_EXPORT void Real_GetAvailableAudiencesName(VendorHandle, std::int32_t I, char* N) {
-    vendor::CopyName(vendor::KnownFormat(I) ? vendor::AudienceName(plugin::kRealFormats.Formats[std::size_t(I)]) : "",
-                     N);
+    vendor::CopyName(
+        vendor::KnownFormat(I) ? vendor::AudienceName(plugin::kRealFormats.Formats[std::size_t(I)]) : "", N);
 }
 VANTLOR_EXPORT std::uint8_t Real_SetupAudiences(VendorHandle H, std::int32_t I) {
     return With(H, [&](RealEncoder& E) {
@@ -129,8 +130,8 @@ VANTLOR_EXPORT std::uint8_t Real_SetupAudiences(VendorHandle H, std::int32_t I) 
         return std::uint8_t(1);
     });
 }
-VANTLOR_EXPORT std::uint8_t Real_SetupTag(VendorHandle H, const char* T, const char* A, const char* C, const char* M,
-                                          const char*) {
+VANTLOR_EXPORT std::uint8_t Real_SetupTag(VendorHandle H, const char* T, const char* A, const char* C,
+                                          const char* M, const char*) {
     return With(H, [&](RealEncoder& E) {
         E.Tags = vendor::VideoTags(vendor::kVideoTagKeys, T, A, C, M);
         return std::uint8_t(1);
@@ -160,7 +161,8 @@ VANTLOR_EXPORT std::uint8_t Real_StartDo2Pass(VendorHandle) {
 }
 #endif
 VANTLOR_EXPORT std::uint32_t Real_GetOutputSize(VendorHandle H) {
-    return With(H, [](RealEncoder& E) { return std::uint32_t(E.Writer.OutputSize() / vendor::kBytesPerMebibyte); });
+    return With(
+        H, [](RealEncoder& E) { return std::uint32_t(E.Writer.OutputSize() / vendor::kBytesPerMebibyte); });
 }
 VANTLOR_EXPORT void Real_SetManualSettingsParams(VendorHandle H, const RealManualSettings* S) {
     With(H, [&](RealEncoder& E) {
@@ -171,8 +173,9 @@ VANTLOR_EXPORT std::int32_t Real_GetAudioCodecCount(VendorHandle) {
     return vendor::FormatCount();
 }
 VANTLOR_EXPORT void Real_GetAudioCodecName(VendorHandle, std::int32_t I, char* N) {
-    vendor::CopyName(vendor::KnownFormat(I) ? vendor::AudioCodecName(plugin::kRealFormats.Formats[std::size_t(I)]) : "",
-                     N);
+    vendor::CopyName(
+        vendor::KnownFormat(I) ? vendor::AudioCodecName(plugin::kRealFormats.Formats[std::size_t(I)]) : "",
+        N);
 }
 VANTLOR_EXPORT void Real_SetParamsMode(VendorHandle, std::uint8_t) {}
 

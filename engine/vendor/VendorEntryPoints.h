@@ -13,22 +13,22 @@ using VendorHandle = void*;
 
 // The settings block the Real library takes by pointer; little-endian, bytes not named are 0.
 struct RealManualSettings {
-    std::int32_t UseVBR;            // 1 or 0
-    std::int32_t CodecVersion;      // 2 newest .. 0 oldest
-    std::int32_t NoiseFilter;       // 0 with noise reduction, else 2
+    std::int32_t UseVBR;       // 1 or 0
+    std::int32_t CodecVersion; // 2 newest .. 0 oldest
+    std::int32_t NoiseFilter;  // 0 with noise reduction, else 2
     std::int32_t Reserved12;
     double FrameRate;
     std::int32_t Reserved24;
     std::int32_t VideoKbps;
     std::int32_t MaxVideoKbps;
     std::int32_t TargetVideoKbps;
-    std::int32_t Quality;           // 90
-    std::int32_t AudioFormat;       // index into the audio codec names
-    double Value48;                 // 4.0
-    double Value56;                 // 10.0
-    std::int32_t RateMode;          // 2 with VBR, else 0
-    std::uint8_t Flag68;            // 1
-    std::uint8_t Flag69;            // 1
+    std::int32_t Quality;     // 90
+    std::int32_t AudioFormat; // index into the audio codec names
+    double Value48;           // 4.0
+    double Value56;           // 10.0
+    std::int32_t RateMode;    // 2 with VBR, else 0
+    std::uint8_t Flag68;      // 1
+    std::uint8_t Flag69;      // 1
     std::uint8_t Reserved70[2];
 };
 static_assert(sizeof(RealManualSettings) == 72);
@@ -80,9 +80,8 @@ inline constexpr int kVendorNameSize = 1024;
     X(WMV_BeginEncoding, std::int32_t, (VendorHandle H), (H))                                                \
     X(WMV_EndEncoding, std::int32_t, (VendorHandle H), (H))                                                  \
     X(WMV_EncodeSample, std::int32_t, (VendorHandle H), (H))                                                 \
-    X(WMV_EncodeVideoSample, std::int32_t, (VendorHandle H, const std::uint8_t* D, std::int32_t A,           \
-                                            std::int32_t B),                                                 \
-      (H, D, A, B))                                                                                          \
+    X(WMV_EncodeVideoSample, std::int32_t,                                                                   \
+      (VendorHandle H, const std::uint8_t* D, std::int32_t A, std::int32_t B), (H, D, A, B))                 \
     X(WMV_EncodeAudioSample, std::int32_t,                                                                   \
       (VendorHandle H, const std::int16_t* S, std::uint32_t N, std::int32_t A, std::int32_t B),              \
       (H, S, N, A, B))                                                                                       \

@@ -1,6 +1,5 @@
 #include "engine/vendor/VendorWriter.h"
 
-
 #include <algorithm>
 #include <cstring>
 
@@ -48,7 +47,8 @@ bool VendorWriter::Begin(const WriterSetup& Setup) {
     if (Setup.Path.empty()) return Fail("no destination file");
     const InputParams& in = Setup.Input;
     const plugin::FormatList& list = *Setup.AudioList;
-    if (Setup.AudioFormat < 0 || Setup.AudioFormat >= int(list.Formats.size())) return Fail("no such audio format");
+    if (Setup.AudioFormat < 0 || Setup.AudioFormat >= int(list.Formats.size()))
+        return Fail("no such audio format");
     const plugin::ListedFormat& format = list.Formats[std::size_t(Setup.AudioFormat)];
     if (in.Width != Setup.Video.Width || in.Height != Setup.Video.Height)
         return Fail("the input pictures are not of the output size");
@@ -62,7 +62,8 @@ bool VendorWriter::Begin(const WriterSetup& Setup) {
     audio.Channels = format.Channels;
     audio.BitRate = std::int64_t(format.Kbps) * kBitsPerKbit;
     try {
-        FMuxer = std::make_unique<plugin::LavMuxer>(Setup.Path, list.ContainerName, audio, Setup.Tags, &Setup.Video);
+        FMuxer = std::make_unique<plugin::LavMuxer>(Setup.Path, list.ContainerName, audio, Setup.Tags,
+                                                    &Setup.Video);
     } catch (const std::exception& e) {
         return Fail(e.what());
     }

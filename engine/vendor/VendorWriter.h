@@ -91,5 +91,5 @@ private:
 // The exports of the two libraries.
 #define VANTLOR_EXPORT extern "C" __attribute__((visibility("default")))
 // Every export has the signature the application looks up.
-#define VANTLOR_VENDOR_CHECK_SIGNATURE(Name, Result, Params, Args)                                          \
+#define VANTLOR_VENDOR_CHECK_SIGNATURE(Name, Result, Params, Args)                                           \
     static_assert(std::is_same_v<decltype(&Name), Name##Proc>, #Name);

@@ -82,8 +82,9 @@ struct WmvEncoder {
         setup.Video.FrameRate = av_d2q(FrameRate, 1001000);
         setup.Video.BitRate = bitrate;
         if (UseVBR)
-            setup.Video.GlobalQuality =
-                kMaxQualityScale - (kMaxQualityScale - kMinQualityScale) * std::clamp(VBRQuality, 0, kMaxQuality) / kMaxQuality;
+            setup.Video.GlobalQuality = kMaxQualityScale - (kMaxQualityScale - kMinQualityScale) *
+                                                               std::clamp(VBRQuality, 0, kMaxQuality) /
+                                                               kMaxQuality;
         setup.Video.KeyframeInterval = SecsKeyframe > 0 ? int(std::lround(SecsKeyframe * FrameRate)) : 0;
         setup.AudioList = &plugin::kWmaFormats;
         setup.Input = Input;
@@ -202,8 +203,9 @@ VANTLOR_EXPORT void WMV_SetVideoSecsKeyframe(VendorHandle H, std::int32_t V) {
 VANTLOR_EXPORT std::int32_t WMV_SaveProfile(VendorHandle, const char*) {
     return 0;
 }
-VANTLOR_EXPORT void WMV_SetInputParms(VendorHandle H, std::uint8_t, std::uint8_t, std::int32_t W, std::int32_t Ht,
-                                      std::int64_t, std::int32_t, std::int32_t R, std::int32_t C) {
+VANTLOR_EXPORT void WMV_SetInputParms(VendorHandle H, std::uint8_t, std::uint8_t, std::int32_t W,
+                                      std::int32_t Ht, std::int64_t, std::int32_t, std::int32_t R,
+                                      std::int32_t C) {
     With(H, [&](WmvEncoder& E) { E.Input = {W, Ht, R, C}; });
 }
 VANTLOR_EXPORT std::int32_t WMV_BeginEncoding(VendorHandle H) {
@@ -243,9 +245,10 @@ VANTLOR_EXPORT void WMV_SetUseSystemProfile(VendorHandle H, std::uint8_t U, std:
     });
 }
 // Audio-only tags are the audio plug-in role's business.
-VANTLOR_EXPORT void WMV_SetId3Tag(VendorHandle, const char*, const char*, const char*, const char*, const char*) {}
-VANTLOR_EXPORT void WMV_SetVideoTag(VendorHandle H, const char* T, const char* A, const char* C, const char* M,
-                                    const char*) {
+VANTLOR_EXPORT void WMV_SetId3Tag(VendorHandle, const char*, const char*, const char*, const char*,
+                                  const char*) {}
+VANTLOR_EXPORT void WMV_SetVideoTag(VendorHandle H, const char* T, const char* A, const char* C,
+                                    const char* M, const char*) {
     With(H, [&](WmvEncoder& E) { E.Tags = vendor::VideoTags(vendor::kVideoTagKeys, T, A, C, M); });
 }
 // A codec's identifier here is the name of the encoder behind it.
