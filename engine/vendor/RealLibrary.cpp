@@ -5,6 +5,7 @@
 #include "engine/vendor/VendorEntryPoints.h"
 #include "engine/vendor/VendorWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +43,19 @@ bool KnownFormat(std::int32_t I) {
     return I >= 0 && I < FormatCount();
 }
 
+// The audio codec list offers the music formats first, so that a video whose format is not found
+// (index 0) still gets a stereo one; the voice formats follow. Codec index -> line of Audiences.Lst.
+const std::vector<int>& CodecFormats() {
+    static const std::vector<int> order = [] {
+        std::vector<int> music, voice;
+        for (int i = 0; i < FormatCount(); ++i)
+            (Mono(plugin::kRealFormats.Formats[std::size_t(i)]) ? voice : music).push_back(i);
+        music.insert(music.end(), voice.begin(), voice.end());
+        return music;
+    }();
+    return order;
+}
+
 struct RealEncoder {
     InputParams Input;
     std::string Destination;
@@ -70,7 +84,8 @@ struct RealEncoder {
         setup.Video.FrameRate = av_d2q(fps, 1001000);
         setup.Video.BitRate = std::int64_t(Settings.TargetVideoKbps) * kBitsPerKbit;
         setup.AudioList = &plugin::kRealFormats;
-        setup.AudioFormat = KnownFormat(Settings.AudioFormat) ? Settings.AudioFormat : 0;
+        setup.AudioFormat =
+            CodecFormats()[std::size_t(KnownFormat(Settings.AudioFormat) ? Settings.AudioFormat : 0)];
         setup.Input = Input;
         setup.Tags = Tags;
         return Writer.Begin(setup);
@@ -126,7 +141,8 @@ VANTLOR_EXPORT void Real_GetAvailableAudiencesName(VendorHandle, std::int32_t I,
 VANTLOR_EXPORT std::uint8_t Real_SetupAudiences(VendorHandle H, std::int32_t I) {
     return With(H, [&](RealEncoder& E) {
         if (!vendor::KnownFormat(I)) return std::uint8_t(0);
-        E.Settings.AudioFormat = I;
+        const auto& order = vendor::CodecFormats();
+        E.Settings.AudioFormat = std::int32_t(std::find(order.begin(), order.end(), I) - order.begin());
         return std::uint8_t(1);
     });
 }
@@ -173,9 +189,9 @@ VANTLOR_EXPORT std::int32_t Real_GetAudioCodecCount(VendorHandle) {
     return vendor::FormatCount();
 }
 VANTLOR_EXPORT void Real_GetAudioCodecName(VendorHandle, std::int32_t I, char* N) {
-    vendor::CopyName(
-        vendor::KnownFormat(I) ? vendor::AudioCodecName(plugin::kRealFormats.Formats[std::size_t(I)]) : "",
-        N);
+    if (!vendor::KnownFormat(I)) return vendor::CopyName("", N);
+    int format = vendor::CodecFormats()[std::size_t(I)];
+    vendor::CopyName(vendor::AudioCodecName(plugin::kRealFormats.Formats[std::size_t(format)]), N);
 }
 VANTLOR_EXPORT void Real_SetParamsMode(VendorHandle, std::uint8_t) {}
 

@@ -79,15 +79,15 @@ TEST(VendorWrappers, TheStandInsFillTheResourceFormsLists) {
                                         "Broadband - 768 kbps video, 64 kbps audio",
                                         "Portable device - 384 kbps video, 48 kbps audio",
                                         "Modem - 56 kbps video, 24 kbps audio"}));
-    // Voice formats are not offered for video; the rest keep their library index.
+    // Voice formats are not offered for video; the rest keep their library index, music first.
     using Format = std::pair<std::string, int>;
     EXPECT_EQ(RealAudioFormats(libraries.Real.get()),
-              (std::vector<Format>{{"64 Kbps Music - RealAudio", 2},
-                                   {"96 Kbps Music - RealAudio", 3},
-                                   {"128 Kbps Music - RealAudio", 4},
-                                   {"192 Kbps Music - RealAudio", 5},
-                                   {"256 Kbps Music - RealAudio", 6},
-                                   {"384 Kbps Music - RealAudio", 7}}));
+              (std::vector<Format>{{"64 Kbps Music - RealAudio", 0},
+                                   {"96 Kbps Music - RealAudio", 1},
+                                   {"128 Kbps Music - RealAudio", 2},
+                                   {"192 Kbps Music - RealAudio", 3},
+                                   {"256 Kbps Music - RealAudio", 4},
+                                   {"384 Kbps Music - RealAudio", 5}}));
     // The audiences are the lines of Audiences.Lst, in the audio role's numbering.
     win::HMODULE real = win::LoadLibrary(StandIn(kReal));
     auto count = reinterpret_cast<Real_GetAvailableAudiencesCountProc>(
