@@ -295,6 +295,56 @@ TEST_F(VendorObjectCalls, RealRemembersAFailedSetUpAndEndsOnce) {
     }
 }
 
+TEST_F(VendorObjectCalls, AWindowsMediaLibraryThatDoesNotStartIsDropped) {
+    SetResult("WMV_Init", 256); // only the low byte counts
+    VendorLibraries libraries;
+    libraries.Load(kRecording, kRecording);
+    EXPECT_EQ(libraries.WM9, nullptr);
+    EXPECT_NE(libraries.Real, nullptr);
+    EXPECT_EQ(Calls({"WMV_"}),
+              (std::vector<std::string>{"WMV_Init()", "WMV_GetHandle()", "WMV_Init()", "WMV_Uninit()",
+                                        "WMV_FreeHandle(h1)", "WMV_Uninit()"}));
+}
+
+TEST_F(VendorObjectCalls, WindowsMediaSystemProfilesAreFoundByTrimmedName) {
+    SetResult("WMV_GetUseSystemProfileCount", 3);
+    SetNames("WMV_GetUseSystemProfileName", {"Low", " High\t", "Other"});
+    struct Case {
+        bool Use;
+        std::string Name;
+        std::string Expected;
+    } cases[] = {
+        {true, "High ", "WMV_SetUseSystemProfile(h1,1,1)"},
+        {true, "Missing", "WMV_SetUseSystemProfile(h1,1,0)"},
+        {false, "Other", "WMV_SetUseSystemProfile(h1,0,0)"},
+    };
+    for (const Case& c : cases) {
+        TWMVProfile profile("p", "");
+        profile.UseSystemProfile = c.Use;
+        profile.SystemProfileName = c.Name;
+        std::unique_ptr<TEncoderObject> object(profile.CreateEncoderObject(Args()));
+        EXPECT_EQ(Calls({"WMV_SetUseSystemProfile"}), std::vector<std::string>{c.Expected}) << c.Name;
+    }
+}
+
+// A frame that needs neither scaling nor cropping is handed to the library as it came.
+TEST_F(VendorObjectCalls, UntouchedFramesPassThroughTheScaler) {
+    std::vector<std::uint8_t> picture(std::size_t(FrameBytes(kPixelFormatYUV420, 720, 576)), 16);
+    CodecFrame frame{};
+    DescribeFrame(&frame, picture.data(), kPixelFormatYUV420, 720, 576);
+    for (int crop : {0, 8}) {
+        TRealProfile profile("p", "");
+        profile.Width = 720;
+        profile.Height = crop ? 568 : 576;
+        EncoderObjectArgs args = Args();
+        args.CropTop = crop;
+        TRealEncoderObject object(args);
+        object.Configure(&profile);
+        ASSERT_TRUE(object.Scaler()->Process(&frame));
+        EXPECT_EQ(object.Scaler()->GetOutput()->Data == picture.data(), crop == 0) << crop;
+    }
+}
+
 TEST_F(VendorObjectCalls, TheRealHandleIsReplacedByEachConfiguration) {
     RealEncoderDllWarper& w = *TheVendorLibraries().Real;
     w.RecreateEncoderHandle();
