@@ -81,7 +81,7 @@ struct RealEncoder {
         setup.Video.Width = Input.Width;
         setup.Video.Height = Input.Height;
         double fps = Settings.FrameRate > 0 ? Settings.FrameRate : kDefaultFrameRate;
-        setup.Video.FrameRate = av_d2q(fps, 1001000);
+        setup.Video.FrameRate = PictureRate(fps);
         setup.Video.BitRate = std::int64_t(Settings.TargetVideoKbps) * kBitsPerKbit;
         setup.AudioList = &plugin::kRealFormats;
         setup.AudioFormat =
@@ -96,21 +96,15 @@ RealEncoder* Of(VendorHandle H) {
     return static_cast<RealEncoder*>(H);
 }
 
-template <class F> auto With(VendorHandle H, F Action) -> decltype(Action(*Of(H))) {
-    using Result = decltype(Action(*Of(H)));
-    if (!H) return Result();
-    try {
-        return Action(*Of(H));
-    } catch (...) {
-        return Result();
-    }
+template <class F> auto On(VendorHandle H, F Action) {
+    return vendor::With<RealEncoder>(H, Action);
 }
 
 } // namespace
 } // namespace vendor
 
+using vendor::On;
 using vendor::RealEncoder;
-using vendor::With;
 
 VANTLOR_EXPORT VendorHandle Real_CreateEncoderHandle() {
     return new (std::nothrow) RealEncoder;
@@ -121,10 +115,10 @@ VANTLOR_EXPORT void Real_FreeEncoderHandle(VendorHandle H) {
 VANTLOR_EXPORT void Real_SetInputParms(VendorHandle H, std::uint8_t, std::uint8_t, std::int32_t W,
                                        std::int32_t Ht, std::int64_t, std::int32_t, std::int32_t R,
                                        std::int32_t C) {
-    With(H, [&](RealEncoder& E) { E.Input = {W, Ht, R, C}; });
+    On(H, [&](RealEncoder& E) { E.Input = {W, Ht, R, C}; });
 }
 VANTLOR_EXPORT std::uint8_t Real_SetupDestinationFile(VendorHandle H, const char* P) {
-    return With(H, [&](RealEncoder& E) { return std::uint8_t(E.SetDestination(vendor::Text(P))); });
+    return On(H, [&](RealEncoder& E) { return std::uint8_t(E.SetDestination(vendor::Text(P))); });
 }
 // Every stream is coded for one audience, the one the settings block names.
 VANTLOR_EXPORT std::uint8_t Real_SetupMediaProfile(VendorHandle H, std::uint8_t, std::uint8_t) {
@@ -139,7 +133,7 @@ VANTLOR_EXPORT void Real_GetAvailableAudiencesName(VendorHandle, std::int32_t I,
         vendor::KnownFormat(I) ? vendor::AudienceName(plugin::kRealFormats.Formats[std::size_t(I)]) : "", N);
 }
 VANTLOR_EXPORT std::uint8_t Real_SetupAudiences(VendorHandle H, std::int32_t I) {
-    return With(H, [&](RealEncoder& E) {
+    return On(H, [&](RealEncoder& E) {
         if (!vendor::KnownFormat(I)) return std::uint8_t(0);
         const auto& order = vendor::CodecFormats();
         E.Settings.AudioFormat = std::int32_t(std::find(order.begin(), order.end(), I) - order.begin());
@@ -148,27 +142,27 @@ VANTLOR_EXPORT std::uint8_t Real_SetupAudiences(VendorHandle H, std::int32_t I) 
 }
 VANTLOR_EXPORT std::uint8_t Real_SetupTag(VendorHandle H, const char* T, const char* A, const char* C,
                                           const char* M, const char*) {
-    return With(H, [&](RealEncoder& E) {
+    return On(H, [&](RealEncoder& E) {
         E.Tags = vendor::VideoTags(vendor::kVideoTagKeys, T, A, C, M);
         return std::uint8_t(1);
     });
 }
 VANTLOR_EXPORT std::uint8_t Real_BeginEncoding(VendorHandle H) {
-    return With(H, [](RealEncoder& E) { return std::uint8_t(E.Begin()); });
+    return On(H, [](RealEncoder& E) { return std::uint8_t(E.Begin()); });
 }
 VANTLOR_EXPORT std::uint8_t Real_EndEncoding(VendorHandle H) {
-    return With(H, [](RealEncoder& E) { return std::uint8_t(E.Writer.End()); });
+    return On(H, [](RealEncoder& E) { return std::uint8_t(E.Writer.End()); });
 }
 VANTLOR_EXPORT std::uint8_t Real_EncodeSample(VendorHandle) {
     return 0;
 }
 VANTLOR_EXPORT std::uint8_t Real_EncodeVideoSample(VendorHandle H, const std::uint8_t* D, std::int32_t A,
                                                    std::int32_t B, std::int32_t, std::int32_t) {
-    return With(H, [&](RealEncoder& E) { return std::uint8_t(E.Writer.EncodeVideo(D, A, B)); });
+    return On(H, [&](RealEncoder& E) { return std::uint8_t(E.Writer.EncodeVideo(D, A, B)); });
 }
 VANTLOR_EXPORT std::uint8_t Real_EncodeAudioSample(VendorHandle H, const std::int16_t* S, std::uint32_t N,
                                                    std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
-    return With(H, [&](RealEncoder& E) { return std::uint8_t(E.Writer.EncodeAudio(S, N)); });
+    return On(H, [&](RealEncoder& E) { return std::uint8_t(E.Writer.EncodeAudio(S, N)); });
 }
 // One pass is all this library codes.
 #ifndef VANTLOR_VENDOR_WITHOUT_TWO_PASS
@@ -177,11 +171,11 @@ VANTLOR_EXPORT std::uint8_t Real_StartDo2Pass(VendorHandle) {
 }
 #endif
 VANTLOR_EXPORT std::uint32_t Real_GetOutputSize(VendorHandle H) {
-    return With(
+    return On(
         H, [](RealEncoder& E) { return std::uint32_t(E.Writer.OutputSize() / vendor::kBytesPerMebibyte); });
 }
 VANTLOR_EXPORT void Real_SetManualSettingsParams(VendorHandle H, const RealManualSettings* S) {
-    With(H, [&](RealEncoder& E) {
+    On(H, [&](RealEncoder& E) {
         if (S) E.Settings = *S;
     });
 }

@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kHertzPerKilohertz = 1000;
 constexpr int kBitsPerKbit = 1000;
+// Large enough for the NTSC rates (30000/1001) and any rate given with a few decimals.
+constexpr int kMaxRateDenominator = 1001000;
 
 } // namespace
 
@@ -17,6 +19,10 @@ void CopyName(const std::string& Text, char* Buffer) {
     std::size_t size = std::min<std::size_t>(Text.size(), kVendorNameSize - 1);
     std::memcpy(Buffer, Text.data(), size);
     Buffer[size] = '\0';
+}
+
+AVRational PictureRate(double FramesPerSecond) {
+    return av_d2q(FramesPerSecond, kMaxRateDenominator);
 }
 
 std::vector<plugin::TagEntry> VideoTags(const VideoTagKeys& Keys, const char* Title, const char* Author,

@@ -44,6 +44,21 @@ inline std::string Text(const char* Value) {
 // The container's keys of a video file's title, author, copyright and comment.
 using VideoTagKeys = std::array<const char*, 4>;
 
+// The picture rate the codecs are given for a rate in pictures a second (29.97 is kept exactly).
+AVRational PictureRate(double FramesPerSecond);
+
+// Runs Action on the encoder a handle stands for; a null handle or a failure inside answers 0.
+template <class Encoder, class F>
+auto With(VendorHandle H, F Action) -> decltype(Action(*static_cast<Encoder*>(H))) {
+    using Result = decltype(Action(*static_cast<Encoder*>(H)));
+    if (!H) return Result();
+    try {
+        return Action(*static_cast<Encoder*>(H));
+    } catch (...) {
+        return Result();
+    }
+}
+
 // The texts given, under their keys; empty texts are left out.
 std::vector<plugin::TagEntry> VideoTags(const VideoTagKeys& Keys, const char* Title, const char* Author,
                                         const char* Copyright, const char* Comment);

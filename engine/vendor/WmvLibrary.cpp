@@ -5,6 +5,7 @@
 #include "engine/vendor/VendorEntryPoints.h"
 #include "engine/vendor/VendorWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -79,7 +80,7 @@ struct WmvEncoder {
         setup.Video.CodecName = kVideoCodecs[std::size_t(codec)].Encoder;
         setup.Video.Width = Width ? Width : Input.Width;
         setup.Video.Height = Height ? Height : Input.Height;
-        setup.Video.FrameRate = av_d2q(FrameRate, 1001000);
+        setup.Video.FrameRate = PictureRate(FrameRate);
         setup.Video.BitRate = bitrate;
         if (UseVBR)
             setup.Video.GlobalQuality = kMaxQualityScale - (kMaxQualityScale - kMinQualityScale) *
@@ -97,21 +98,14 @@ WmvEncoder* Of(VendorHandle H) {
     return static_cast<WmvEncoder*>(H);
 }
 
-// The calls that only name a value to use take it; the rest of the interface answers from the lists.
-template <class F> auto With(VendorHandle H, F Action) -> decltype(Action(*Of(H))) {
-    using Result = decltype(Action(*Of(H)));
-    if (!H) return Result();
-    try {
-        return Action(*Of(H));
-    } catch (...) {
-        return Result();
-    }
+template <class F> auto On(VendorHandle H, F Action) {
+    return vendor::With<WmvEncoder>(H, Action);
 }
 
 } // namespace
 } // namespace vendor
 
-using vendor::With;
+using vendor::On;
 using vendor::WmvEncoder;
 
 VANTLOR_EXPORT std::int32_t WMV_Init() {
@@ -147,7 +141,7 @@ VANTLOR_EXPORT void WMV_GetAudioFormat(VendorHandle, std::int32_t C, std::int32_
     vendor::CopyName(known ? vendor::RateText(formats[std::size_t(I)]) + " CBR" : "", N);
 }
 VANTLOR_EXPORT void WMV_SetAudioCodecAndFormat(VendorHandle H, std::int32_t, std::int32_t F) {
-    With(H, [&](WmvEncoder& E) { E.AudioFormat = F; });
+    On(H, [&](WmvEncoder& E) { E.AudioFormat = F; });
 }
 VANTLOR_EXPORT void WMV_SetAudioUseUncompressed(VendorHandle, std::uint8_t) {}
 VANTLOR_EXPORT void WMV_SetAudioBufferWindow(VendorHandle, std::int32_t) {}
@@ -159,10 +153,10 @@ VANTLOR_EXPORT void WMV_GetVideoCodecName(VendorHandle, std::int32_t I, char* N)
     vendor::CopyName(known ? vendor::kVideoCodecs[std::size_t(I)].Name : "", N);
 }
 VANTLOR_EXPORT void WMV_SetVideoCodec(VendorHandle H, std::int32_t I) {
-    With(H, [&](WmvEncoder& E) { E.VideoCodecIndex = I; });
+    On(H, [&](WmvEncoder& E) { E.VideoCodecIndex = I; });
 }
 VANTLOR_EXPORT std::int32_t WMV_GetVideoIsVBR(VendorHandle H) {
-    return With(H, [](WmvEncoder& E) { return std::int32_t(E.UseVBR); });
+    return On(H, [](WmvEncoder& E) { return std::int32_t(E.UseVBR); });
 }
 VANTLOR_EXPORT void WMV_SetVideoUseUncompressed(VendorHandle, std::uint8_t) {}
 // Pictures are always compressed here.
@@ -174,30 +168,30 @@ VANTLOR_EXPORT void WMV_GetVideoUncompressedFormatName(VendorHandle, std::int32_
 }
 VANTLOR_EXPORT void WMV_SetVideoUncompressedFormat(VendorHandle, std::int32_t) {}
 VANTLOR_EXPORT void WMV_SetVideoUseVBR(VendorHandle H, std::uint8_t V) {
-    With(H, [&](WmvEncoder& E) { E.UseVBR = V != 0; });
+    On(H, [&](WmvEncoder& E) { E.UseVBR = V != 0; });
 }
 VANTLOR_EXPORT void WMV_SetVideoVBRMode(VendorHandle, std::int32_t) {}
 VANTLOR_EXPORT void WMV_SetVideoBufferWindow(VendorHandle, std::int32_t) {}
 VANTLOR_EXPORT void WMV_SetVideoBitrate(VendorHandle H, std::int32_t V) {
-    With(H, [&](WmvEncoder& E) { E.VideoBitrate = V; });
+    On(H, [&](WmvEncoder& E) { E.VideoBitrate = V; });
 }
 VANTLOR_EXPORT void WMV_SetVideoQuality(VendorHandle, std::int32_t) {}
 VANTLOR_EXPORT void WMV_SetVideoVBRMaxBitrate(VendorHandle, std::int32_t) {}
 VANTLOR_EXPORT void WMV_SetVideoVBRMaxBuffer(VendorHandle, std::int32_t) {}
 VANTLOR_EXPORT void WMV_SetVideoVBRQuality(VendorHandle H, std::int32_t V) {
-    With(H, [&](WmvEncoder& E) { E.VBRQuality = V; });
+    On(H, [&](WmvEncoder& E) { E.VBRQuality = V; });
 }
 VANTLOR_EXPORT void WMV_SetVideoWidth(VendorHandle H, std::int32_t V) {
-    With(H, [&](WmvEncoder& E) { E.Width = V; });
+    On(H, [&](WmvEncoder& E) { E.Width = V; });
 }
 VANTLOR_EXPORT void WMV_SetVideoHeight(VendorHandle H, std::int32_t V) {
-    With(H, [&](WmvEncoder& E) { E.Height = V; });
+    On(H, [&](WmvEncoder& E) { E.Height = V; });
 }
 VANTLOR_EXPORT void WMV_SetVideoFPS(VendorHandle H, double V) {
-    With(H, [&](WmvEncoder& E) { E.FrameRate = V; });
+    On(H, [&](WmvEncoder& E) { E.FrameRate = V; });
 }
 VANTLOR_EXPORT void WMV_SetVideoSecsKeyframe(VendorHandle H, std::int32_t V) {
-    With(H, [&](WmvEncoder& E) { E.SecsKeyframe = V; });
+    On(H, [&](WmvEncoder& E) { E.SecsKeyframe = V; });
 }
 // Settings are not stored apart from a file here.
 VANTLOR_EXPORT std::int32_t WMV_SaveProfile(VendorHandle, const char*) {
@@ -206,30 +200,30 @@ VANTLOR_EXPORT std::int32_t WMV_SaveProfile(VendorHandle, const char*) {
 VANTLOR_EXPORT void WMV_SetInputParms(VendorHandle H, std::uint8_t, std::uint8_t, std::int32_t W,
                                       std::int32_t Ht, std::int64_t, std::int32_t, std::int32_t R,
                                       std::int32_t C) {
-    With(H, [&](WmvEncoder& E) { E.Input = {W, Ht, R, C}; });
+    On(H, [&](WmvEncoder& E) { E.Input = {W, Ht, R, C}; });
 }
 VANTLOR_EXPORT std::int32_t WMV_BeginEncoding(VendorHandle H) {
-    return With(H, [](WmvEncoder& E) { return std::int32_t(E.Begin()); });
+    return On(H, [](WmvEncoder& E) { return std::int32_t(E.Begin()); });
 }
 VANTLOR_EXPORT std::int32_t WMV_EndEncoding(VendorHandle H) {
-    return With(H, [](WmvEncoder& E) { return std::int32_t(E.Writer.End()); });
+    return On(H, [](WmvEncoder& E) { return std::int32_t(E.Writer.End()); });
 }
 VANTLOR_EXPORT std::int32_t WMV_EncodeSample(VendorHandle) {
     return 0;
 }
 VANTLOR_EXPORT std::int32_t WMV_EncodeVideoSample(VendorHandle H, const std::uint8_t* D, std::int32_t A,
                                                   std::int32_t B) {
-    return With(H, [&](WmvEncoder& E) { return std::int32_t(E.Writer.EncodeVideo(D, A, B)); });
+    return On(H, [&](WmvEncoder& E) { return std::int32_t(E.Writer.EncodeVideo(D, A, B)); });
 }
 VANTLOR_EXPORT std::int32_t WMV_EncodeAudioSample(VendorHandle H, const std::int16_t* S, std::uint32_t N,
                                                   std::int32_t, std::int32_t) {
-    return With(H, [&](WmvEncoder& E) { return std::int32_t(E.Writer.EncodeAudio(S, N)); });
+    return On(H, [&](WmvEncoder& E) { return std::int32_t(E.Writer.EncodeAudio(S, N)); });
 }
 VANTLOR_EXPORT std::uint32_t WMV_GetOutputSize(VendorHandle H) {
-    return With(H, [](WmvEncoder& E) { return std::uint32_t(E.Writer.OutputSize()); });
+    return On(H, [](WmvEncoder& E) { return std::uint32_t(E.Writer.OutputSize()); });
 }
 VANTLOR_EXPORT void WMV_SetupDestinationFile(VendorHandle H, const char* P) {
-    With(H, [&](WmvEncoder& E) { E.Destination = vendor::Text(P); });
+    On(H, [&](WmvEncoder& E) { E.Destination = vendor::Text(P); });
 }
 VANTLOR_EXPORT std::int32_t WMV_GetUseSystemProfileCount(VendorHandle) {
     return std::int32_t(vendor::kSystemProfiles.size());
@@ -239,7 +233,7 @@ VANTLOR_EXPORT void WMV_GetUseSystemProfileName(VendorHandle, std::int32_t I, ch
     vendor::CopyName(known ? vendor::kSystemProfiles[std::size_t(I)].Name : "", N);
 }
 VANTLOR_EXPORT void WMV_SetUseSystemProfile(VendorHandle H, std::uint8_t U, std::int32_t I) {
-    With(H, [&](WmvEncoder& E) {
+    On(H, [&](WmvEncoder& E) {
         E.UseSystemProfile = U != 0;
         E.SystemProfileIndex = I;
     });
@@ -249,7 +243,7 @@ VANTLOR_EXPORT void WMV_SetId3Tag(VendorHandle, const char*, const char*, const 
                                   const char*) {}
 VANTLOR_EXPORT void WMV_SetVideoTag(VendorHandle H, const char* T, const char* A, const char* C,
                                     const char* M, const char*) {
-    With(H, [&](WmvEncoder& E) { E.Tags = vendor::VideoTags(vendor::kVideoTagKeys, T, A, C, M); });
+    On(H, [&](WmvEncoder& E) { E.Tags = vendor::VideoTags(vendor::kVideoTagKeys, T, A, C, M); });
 }
 // A codec's identifier here is the name of the encoder behind it.
 VANTLOR_EXPORT void WMV_GetAudioCodecGUID(VendorHandle, std::int32_t I, char* N) {
