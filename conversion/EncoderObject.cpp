@@ -296,9 +296,3 @@ TEncoderObject* TMOVProfile::CreateEncoderObject(const EncoderObjectArgs& Args) 
 TEncoderObject* TFLVProfile::CreateEncoderObject(const EncoderObjectArgs& Args) {
     return Make<TFLVEncoderObject>(this, Args);
 }
-TEncoderObject* TWMVProfile::CreateEncoderObject(const EncoderObjectArgs& Args) {
-    return Make<TWMVEncoderObject>(this, Args);
-}
-TEncoderObject* TRealProfile::CreateEncoderObject(const EncoderObjectArgs& Args) {
-    return Make<TRealEncoderObject>(this, Args);
-}

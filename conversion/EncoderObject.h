@@ -146,32 +146,3 @@ public:
     using TCodecEncoderObject::TCodecEncoderObject;
     bool Configure(const TFLVProfile* Profile);
 };
-
-// The Windows Media and Real objects drive the vendor encoder libraries. Until those are here, the
-// objects keep their arguments and refuse to begin, so a run fails that output cleanly.
-class TVendorEncoderObject : public TEncoderObject {
-public:
-    using TEncoderObject::TEncoderObject;
-    bool Begin() override { return false; }
-    bool End() override { return true; }
-    bool EncodeVideo(const CodecFrame*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
-        return false;
-    }
-    bool EncodeAudio(const std::int16_t*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t,
-                     std::int32_t) override {
-        return false;
-    }
-    std::int64_t GetOutputSize() override { return 0; }
-};
-
-class TWMVEncoderObject : public TVendorEncoderObject {
-public:
-    using TVendorEncoderObject::TVendorEncoderObject;
-    bool Configure(const TWMVProfile*) { return false; }
-};
-
-class TRealEncoderObject : public TVendorEncoderObject {
-public:
-    using TVendorEncoderObject::TVendorEncoderObject;
-    bool Configure(const TRealProfile*) { return false; }
-};

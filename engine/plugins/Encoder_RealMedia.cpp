@@ -1,9 +1,8 @@
 // The RealAudio plug-in: the AC-3 based RealAudio coding in a RealMedia file, in the formats
 // Audiences.Lst lists. The container keeps the title and the author (the artist).
-#include "engine/plugins/FormatListEncoder.h"
+#include "engine/plugins/VendorFormats.h"
 
 namespace plugin {
-namespace {
 
 // Line i of Audiences.Lst names format i.
 const FormatList kRealFormats = {
@@ -24,6 +23,8 @@ const FormatList kRealFormats = {
     {"title", "author", nullptr, nullptr, nullptr},
     false,
 };
+
+namespace {
 
 class RealAudioEncoder : public FormatListEncoder {
 public:

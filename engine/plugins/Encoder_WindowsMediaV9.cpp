@@ -1,8 +1,7 @@
 // The WMA plug-in: Windows Media Audio 2 in an ASF file, in the formats WMA9Format.Lst lists.
-#include "engine/plugins/FormatListEncoder.h"
+#include "engine/plugins/VendorFormats.h"
 
 namespace plugin {
-namespace {
 
 // Line i of WMA9Format.Lst names format i. Every format's codec frame lasts at most 47 ms, which is
 // the most silence the closing frame can add.
@@ -24,6 +23,8 @@ const FormatList kWmaFormats = {
     {"title", "artist", "album", "date", "genre"},
     true, // the decoder's overlap holds back the last frame
 };
+
+namespace {
 
 class WmaEncoder : public FormatListEncoder {
 public:

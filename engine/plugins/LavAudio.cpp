@@ -182,17 +182,18 @@ void LavAudioEncoder::Receive(const PacketSink& Sink) {
 }
 
 LavMuxer::LavMuxer(const std::string& Path, const char* FormatName, LavEncoderSettings Settings,
-                   const std::vector<TagEntry>& Metadata) {
-    Setup(Path, FormatName, Settings, Metadata);
+                   const std::vector<TagEntry>& Metadata, const LavVideoSettings* Video) {
+    Setup(Path, FormatName, Settings, Metadata, Video);
 }
 
 void LavMuxer::Setup(const std::string& Path, const char* FormatName, LavEncoderSettings Settings,
-                     const std::vector<TagEntry>& Metadata) {
+                     const std::vector<TagEntry>& Metadata, const LavVideoSettings* Video) {
     AVFormatContext* format = nullptr;
     Check(avformat_alloc_output_context2(&format, nullptr, FormatName, Path.c_str()),
           "cannot make the container");
     FFormat.reset(format);
     Settings.GlobalHeader = (format->oformat->flags & AVFMT_GLOBALHEADER) != 0;
+    if (Video) SetupVideo(*Video);
     FEncoder = std::make_unique<LavAudioEncoder>(Settings);
     FStream = avformat_new_stream(format, nullptr);
     if (!FStream) throw EncoderError("cannot add the stream");
@@ -204,29 +205,100 @@ void LavMuxer::Setup(const std::string& Path, const char* FormatName, LavEncoder
     Check(avformat_write_header(format, nullptr), "cannot write the header");
 }
 
-// The file goes before the encoder whose packets it holds references to.
+void LavMuxer::SetupVideo(const LavVideoSettings& Video) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(Video.CodecName.c_str());
+    if (!codec) throw EncoderError("no encoder " + Video.CodecName);
+    FVideoContext.reset(avcodec_alloc_context3(codec));
+    FPicture.reset(av_frame_alloc());
+    FVideoPacket.reset(av_packet_alloc());
+    if (!FVideoContext || !FPicture || !FVideoPacket) throw EncoderError("out of memory");
+    AVCodecContext* context = FVideoContext.get();
+    context->width = Video.Width;
+    context->height = Video.Height;
+    context->pix_fmt = AV_PIX_FMT_YUV420P;
+    context->framerate = Video.FrameRate;
+    context->time_base = av_inv_q(Video.FrameRate);
+    context->sample_aspect_ratio = {1, 1};
+    if (Video.BitRate > 0) context->bit_rate = Video.BitRate;
+    if (Video.GlobalQuality >= 0) {
+        context->flags |= AV_CODEC_FLAG_QSCALE;
+        context->global_quality = Video.GlobalQuality * FF_QP2LAMBDA;
+    }
+    if (Video.KeyframeInterval > 0) context->gop_size = Video.KeyframeInterval;
+    if (FFormat->oformat->flags & AVFMT_GLOBALHEADER) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    Check(avcodec_open2(context, codec, nullptr), "cannot open the video encoder");
+    FVideoStream = avformat_new_stream(FFormat.get(), nullptr);
+    if (!FVideoStream) throw EncoderError("cannot add the stream");
+    FVideoStream->time_base = context->time_base;
+    FVideoStream->avg_frame_rate = Video.FrameRate;
+    FVideoStream->sample_aspect_ratio = context->sample_aspect_ratio;
+    Check(avcodec_parameters_from_context(FVideoStream->codecpar, context), "stream parameters");
+    FPicture->format = context->pix_fmt;
+    FPicture->width = context->width;
+    FPicture->height = context->height;
+    Check(av_frame_get_buffer(FPicture.get(), 0), "picture buffer");
+}
+
+// The files go before the encoders whose packets they hold references to.
 LavMuxer::~LavMuxer() {
     FFormat.reset();
     FEncoder.reset();
+    FVideoContext.reset();
 }
 
 void LavMuxer::Encode(const SampleView& Samples) {
-    FEncoder->Encode(Samples, [this](AVPacket& p) { Write(p); });
+    FEncoder->Encode(Samples, [this](AVPacket& p) { Write(p, FEncoder->Context()->time_base, FStream); });
+}
+
+void LavMuxer::EncodeVideo(const uint8_t* Yuv420) {
+    if (!FVideoContext) throw EncoderError("the file has no video stream");
+    if (FFinished) throw EncoderError("the file is finished");
+    Check(av_frame_make_writable(FPicture.get()), "picture buffer");
+    const int width = FPicture->width, height = FPicture->height;
+    const int chromaWidth = (width + 1) / 2, chromaHeight = (height + 1) / 2;
+    const uint8_t* plane = Yuv420;
+    for (int p = 0; p < 3; ++p) {
+        int w = p == 0 ? width : chromaWidth, h = p == 0 ? height : chromaHeight;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(plane + size_t(y) * w, w, FPicture->data[p] + size_t(y) * FPicture->linesize[p]);
+        plane += size_t(w) * h;
+    }
+    FPicture->pts = FNextPicture++;
+    SendVideo(FPicture.get());
+}
+
+void LavMuxer::SendVideo(const AVFrame* Picture) {
+    Check(avcodec_send_frame(FVideoContext.get(), Picture), "cannot encode the picture");
+    for (;;) {
+        int result = avcodec_receive_packet(FVideoContext.get(), FVideoPacket.get());
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
+        Check(result, "cannot encode the picture");
+        Write(*FVideoPacket, FVideoContext->time_base, FVideoStream);
+        av_packet_unref(FVideoPacket.get());
+    }
 }
 
 void LavMuxer::Finish() {
     if (FFinished) return;
     FFinished = true;
-    FEncoder->Flush([this](AVPacket& p) { Write(p); });
+    FEncoder->Flush([this](AVPacket& p) { Write(p, FEncoder->Context()->time_base, FStream); });
+    if (FVideoContext) SendVideo(nullptr);
     Check(av_write_trailer(FFormat.get()), "cannot finish the file");
     bool failed = FFormat->pb->error < 0;
+    avio_flush(FFormat->pb);
+    FFinalSize = avio_size(FFormat->pb);
     Check(avio_closep(&FFormat->pb), "cannot close the file");
     if (failed) throw EncoderError("the file could not be written");
 }
 
-void LavMuxer::Write(AVPacket& Packet) {
-    av_packet_rescale_ts(&Packet, FEncoder->Context()->time_base, FStream->time_base);
-    Packet.stream_index = FStream->index;
+int64_t LavMuxer::BytesWritten() const {
+    if (FFormat && FFormat->pb) return std::max<int64_t>(avio_size(FFormat->pb), avio_tell(FFormat->pb));
+    return std::max<int64_t>(FFinalSize, 0);
+}
+
+void LavMuxer::Write(AVPacket& Packet, AVRational From, AVStream* Stream) {
+    av_packet_rescale_ts(&Packet, From, Stream->time_base);
+    Packet.stream_index = Stream->index;
     Check(av_interleaved_write_frame(FFormat.get(), &Packet), "cannot write");
 }
 

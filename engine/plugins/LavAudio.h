@@ -1,7 +1,8 @@
 #pragma once
 // Encoding through FFmpeg's libraries for the plug-ins whose codecs live there (AAC, WMA, RealAudio):
 // an encoder that takes 16-bit samples in any block size and hands out packets, and a muxer that
-// writes one audio stream with its metadata into a container file.
+// writes one audio stream with its metadata into a container file. The stand-in vendor video
+// libraries write their Windows Media and Real files with the same muxer, given a video stream too.
 #include "engine/FFmpegPtr.h"
 #include "engine/plugins/PluginBase.h"
 
@@ -67,27 +68,52 @@ private:
     int64_t FNextPts = 0;
 };
 
+// A video stream: pictures of planar YUV 4:2:0 at the coded size, one after the other.
+struct LavVideoSettings {
+    std::string CodecName;
+    int Width = 0;
+    int Height = 0;
+    AVRational FrameRate{0, 1};
+    int64_t BitRate = 0;      // 0: the codec's own choice
+    int GlobalQuality = -1;   // >= 0: constant-quality coding with this quantiser scale
+    int KeyframeInterval = 0; // pictures between key frames; 0 leaves the codec's default
+};
+
 class LavMuxer {
 public:
-    // Creates the file in the named container with one audio stream coded as Settings asks.
+    // Creates the file in the named container with one audio stream coded as Settings asks and,
+    // when Video is given, a video stream before it.
     LavMuxer(const std::string& Path, const char* FormatName, LavEncoderSettings Settings,
-             const std::vector<TagEntry>& Metadata);
+             const std::vector<TagEntry>& Metadata, const LavVideoSettings* Video = nullptr);
     ~LavMuxer();
     LavMuxer(const LavMuxer&) = delete;
     LavMuxer& operator=(const LavMuxer&) = delete;
 
     void Encode(const SampleView& Samples);
-    // Drains the codec, writes the trailer and closes the file.
+    // The next picture of the video stream: its three planes, contiguous and without padding.
+    void EncodeVideo(const uint8_t* Yuv420);
+    // Drains the codecs, writes the trailer and closes the file.
     void Finish();
+    // Bytes in the file so far (all of it once finished).
+    int64_t BytesWritten() const;
 
 private:
     void Setup(const std::string& Path, const char* FormatName, LavEncoderSettings Settings,
-               const std::vector<TagEntry>& Metadata);
-    void Write(AVPacket& Packet);
+               const std::vector<TagEntry>& Metadata, const LavVideoSettings* Video);
+    void SetupVideo(const LavVideoSettings& Video);
+    // Writes a packet of the stream whose codec counts time in From.
+    void Write(AVPacket& Packet, AVRational From, AVStream* Stream);
+    void SendVideo(const AVFrame* Picture);
 
     ffmpeg::OutputFormatPtr FFormat;
     AVStream* FStream = nullptr;
     std::unique_ptr<LavAudioEncoder> FEncoder;
+    ffmpeg::CodecContextPtr FVideoContext;
+    AVStream* FVideoStream = nullptr;
+    ffmpeg::FramePtr FPicture;
+    ffmpeg::PacketPtr FVideoPacket;
+    int64_t FNextPicture = 0;
+    int64_t FFinalSize = 0;
     bool FFinished = false;
 };
 

@@ -260,14 +260,16 @@ TEST_F(EncoderObjectCalls, BeginSendsTheMetadataAndFailsCleanly) {
               (std::vector<std::string>{"EncodeVideo(40,40)", "EncodeAudio(400,40,0)", "End", "Release"}));
 }
 
-TEST_F(EncoderObjectCalls, VendorFormatsFailBeginUntilTheirLibrariesAreHere) {
+// The vendor libraries are not beside this test program: nothing begins, and only the Windows Media
+// object, which has a wrapper of its own, has nothing to end.
+TEST_F(EncoderObjectCalls, VendorFormatsFailBeginWithoutTheirLibraries) {
     TWMVProfile wmv("w", "");
     TRealProfile real("r", "");
     for (TVideoProfile* profile : {static_cast<TVideoProfile*>(&wmv), static_cast<TVideoProfile*>(&real)}) {
         auto object = Make(*profile);
         ASSERT_TRUE(object);
         EXPECT_FALSE(object->Begin());
-        EXPECT_TRUE(object->End());
+        EXPECT_EQ(object->End(), profile == &wmv);
     }
 }
 
