@@ -3,7 +3,6 @@
 
 #include "platform/gui/Controls.h"
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 using TBevelWidth = int;
 using TBorderWidth = int;
