@@ -4,6 +4,9 @@
 
 #include "platform/gdi/Types.h"
 
+// Horizontal alignment of a text or a picture, shared by the class library's controls and the skins.
+enum TAlignment : int { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+
 struct TPoint {
     int X = 0;
     int Y = 0;

@@ -6,7 +6,6 @@
 #include "platform/gui/Shapes.h"
 #include "platform/gui/Splitter.h"
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 using TBevelWidth = int;
 using TBorderWidth = int;

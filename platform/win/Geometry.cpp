@@ -681,7 +681,6 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dest, const SIZE* size, HD
                          COLORREF, const BLENDFUNCTION* blend, DWORD flags) {
     WindowRef w = Get(hwnd);
     if (!w || !(w->ExStyle & WS_EX_LAYERED) || w->IsChild()) return FALSE;
-    HWND h = hwnd;
     if (dest || size) {
         int x = dest ? dest->x : w->Rect.left;
         int y = dest ? dest->y : w->Rect.top;

@@ -3,6 +3,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/Text.h"
+#include "platform/gui/ImgList.h"
 #include "skin/model/SkinImage.h"
 #include "skin/model/SpBitmap.h"
 #include "skin/model/SpEffectText.h"
@@ -25,6 +26,10 @@ struct TCaptionPicture {
     TBitmap* Glyph = nullptr;
     int NumGlyphs = 1;
     int GlyphNum = 1;
+    // Or an image of an image list, drawn by the list with the enabled flag.
+    TCustomImageList* Images = nullptr;
+    int ImageIndex = -1;
+    bool Enabled = true;
 };
 
 struct TCaptionStyle {
@@ -44,8 +49,13 @@ void DrawGlyphGlow(TCanvas* Canvas, const TCaptionPicture& Picture, int GX, int 
                    const TCaptionStyle& Style) {
     const int S = Style.GlowSize;
     TspBitmap Glow;
-    Glow.SetSize(Picture.Glyph->Width() + 2 * S, Picture.Glyph->Height() + 2 * S);
-    MakeBlurBlank2(&Glow, Picture.Glyph, S);
+    if (Picture.Images) {
+        Glow.SetSize(Picture.Width + 2 * S, Picture.Height + 2 * S);
+        MakeBlurBlank3(&Glow, Picture.Images, Picture.ImageIndex, S);
+    } else {
+        Glow.SetSize(Picture.Glyph->Width() + 2 * S, Picture.Glyph->Height() + 2 * S);
+        MakeBlurBlank2(&Glow, Picture.Glyph, S);
+    }
     Blur(&Glow, S);
     const TspColor Color = FromRGB(Style.GlowColor) & 0x00FFFFFFu;
     for (int Y = 0; Y < Glow.Height(); ++Y) {
@@ -71,8 +81,9 @@ void DrawCaptionAndPicture(TCanvas* Canvas, const TRect& R, int Margin, int Spac
         SPDrawSkinText(Canvas, Caption, M, win::DT_CALCRECT | win::DT_EXPANDTABS | win::DT_WORDBREAK);
         TW = M.Width();
         TH = M.Height();
-        Canvas->Brush()->SetStyle(bsClear);
     }
+    // An image-list caption always draws without a background; a glyph caption only with a text.
+    if (!Caption.empty() || Picture.Images) Canvas->Brush()->SetStyle(bsClear);
     int TX, TY, GX, GY;
     CalcLCoord(Layout, R, Picture.Width, Picture.Height, TW, TH, Spacing, Margin, TX, TY, GX, GY);
     if (ADown) {
@@ -92,7 +103,10 @@ void DrawCaptionAndPicture(TCanvas* Canvas, const TRect& R, int Margin, int Spac
             SPDrawSkinText(Canvas, Caption, Block, Format);
     }
     if (HasPicture) {
-        DrawGlyph(Canvas, GX, GY, Picture.Glyph, Picture.NumGlyphs, Picture.GlyphNum);
+        if (Picture.Images)
+            Picture.Images->Draw(Canvas, GX, GY, Picture.ImageIndex, Picture.Enabled);
+        else
+            DrawGlyph(Canvas, GX, GY, Picture.Glyph, Picture.NumGlyphs, Picture.GlyphNum);
         if (ADrawColorBar) {
             Canvas->Pen()->SetColor(ABarColor);
             for (int Row = -2; Row <= 0; ++Row)
@@ -124,6 +138,28 @@ TCaptionPicture GlyphPicture(TBitmap* Glyph, int NumGlyphs, int GlyphNum) {
     P.BarWidth = Glyph->Width();
     P.BarHeight = Glyph->Height();
     return P;
+}
+
+TCaptionPicture ListPicture(TCustomImageList* Images, int ImageIndex, bool Enabled) {
+    TCaptionPicture P;
+    if (!Images || ImageIndex < 0 || ImageIndex >= Images->Count()) return P;
+    P.Images = Images;
+    P.ImageIndex = ImageIndex;
+    P.Enabled = Enabled;
+    P.Width = P.BarWidth = Images->Width();
+    P.Height = P.BarHeight = Images->Height();
+    return P;
+}
+
+// The image-list forms: only the plain centred one shifts its bar fill when pressed.
+TCaptionStyle ListStyle(bool Centred, bool Glow, TColor GlowColor = clBlack, int GlowSize = 0) {
+    TCaptionStyle Style;
+    Style.Centred = Centred;
+    Style.PressedBarShift = Centred && !Glow;
+    Style.Glow = Glow;
+    Style.GlowColor = GlowColor;
+    Style.GlowSize = GlowSize;
+    return Style;
 }
 
 // The start of the last UTF-8 character of S.
@@ -222,6 +258,36 @@ void DrawGlyphAndTextGlow2(TCanvas* Canvas, const TRect& R, int Margin, int Spac
     Style.GlowSize = GlowSize;
     DrawCaptionAndPicture(Canvas, R, Margin, Spacing, Layout, Caption,
                           GlyphPicture(Glyph, NumGlyphs, GlyphNum), ADown, ADrawColorBar, ABarColor, Style);
+}
+
+void DrawImageAndText(TCanvas* Canvas, const TRect& R, int Margin, int Spacing, TspButtonLayout Layout,
+                      const std::string& Caption, int ImageIndex, TCustomImageList* IL, bool ADown,
+                      bool AEnabled, bool ADrawColorBar, TColor ABarColor) {
+    DrawCaptionAndPicture(Canvas, R, Margin, Spacing, Layout, Caption, ListPicture(IL, ImageIndex, AEnabled),
+                          ADown, ADrawColorBar, ABarColor, ListStyle(true, false));
+}
+
+void DrawImageAndText2(TCanvas* Canvas, const TRect& R, int Margin, int Spacing, TspButtonLayout Layout,
+                       const std::string& Caption, int ImageIndex, TCustomImageList* IL, bool ADown,
+                       bool AEnabled, bool ADrawColorBar, TColor ABarColor) {
+    DrawCaptionAndPicture(Canvas, R, Margin, Spacing, Layout, Caption, ListPicture(IL, ImageIndex, AEnabled),
+                          ADown, ADrawColorBar, ABarColor, ListStyle(false, false));
+}
+
+void DrawImageAndTextGlow(TCanvas* Canvas, const TRect& R, int Margin, int Spacing, TspButtonLayout Layout,
+                          const std::string& Caption, int ImageIndex, TCustomImageList* IL, bool ADown,
+                          bool AEnabled, bool ADrawColorBar, TColor ABarColor, TColor GlowColor,
+                          int GlowSize) {
+    DrawCaptionAndPicture(Canvas, R, Margin, Spacing, Layout, Caption, ListPicture(IL, ImageIndex, AEnabled),
+                          ADown, ADrawColorBar, ABarColor, ListStyle(true, true, GlowColor, GlowSize));
+}
+
+void DrawImageAndTextGlow2(TCanvas* Canvas, const TRect& R, int Margin, int Spacing, TspButtonLayout Layout,
+                           const std::string& Caption, int ImageIndex, TCustomImageList* IL, bool ADown,
+                           bool AEnabled, bool ADrawColorBar, TColor ABarColor, TColor GlowColor,
+                           int GlowSize) {
+    DrawCaptionAndPicture(Canvas, R, Margin, Spacing, Layout, Caption, ListPicture(IL, ImageIndex, AEnabled),
+                          ADown, ADrawColorBar, ABarColor, ListStyle(false, true, GlowColor, GlowSize));
 }
 
 win::HDC CanvasTextDC(TCanvas* Canvas) {

@@ -12,11 +12,30 @@
 
 class TBitmap;
 class TCanvas;
+class TCustomImageList;
 
 // The corners of the caption block (TX, TY) and of the picture (GX, GY) in R. A margin of -1 centres
 // picture and caption together; the spacing counts only when there is a picture.
 void CalcLCoord(TspButtonLayout Layout, const TRect& R, int GlyphWidth, int GlyphHeight, int TextWidth,
                 int TextHeight, int Spacing, int Margin, int& TX, int& TY, int& GX, int& GY);
+
+// A caption with an image of an image list (none when the index is outside the list), drawn by the list
+// greyed when not AEnabled. The forms ending in 2 left-align the caption; the Glow forms put a halo
+// around the picture and the caption first.
+void DrawImageAndText(TCanvas* Canvas, const TRect& R, int Margin, int Spacing, TspButtonLayout Layout,
+                      const std::string& Caption, int ImageIndex, TCustomImageList* IL, bool ADown,
+                      bool AEnabled, bool ADrawColorBar, TColor ABarColor);
+void DrawImageAndText2(TCanvas* Canvas, const TRect& R, int Margin, int Spacing, TspButtonLayout Layout,
+                       const std::string& Caption, int ImageIndex, TCustomImageList* IL, bool ADown,
+                       bool AEnabled, bool ADrawColorBar, TColor ABarColor);
+void DrawImageAndTextGlow(TCanvas* Canvas, const TRect& R, int Margin, int Spacing, TspButtonLayout Layout,
+                          const std::string& Caption, int ImageIndex, TCustomImageList* IL, bool ADown,
+                          bool AEnabled, bool ADrawColorBar, TColor ABarColor, TColor GlowColor,
+                          int GlowSize);
+void DrawImageAndTextGlow2(TCanvas* Canvas, const TRect& R, int Margin, int Spacing, TspButtonLayout Layout,
+                           const std::string& Caption, int ImageIndex, TCustomImageList* IL, bool ADown,
+                           bool AEnabled, bool ADrawColorBar, TColor ABarColor, TColor GlowColor,
+                           int GlowSize);
 
 // A caption with one cell of a glyph strip (cells numbered from 1). The caption is centred in its
 // block, or left-aligned in the forms ending in 2; the Glow forms put a halo of GlowColor, GlowSize

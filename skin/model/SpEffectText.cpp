@@ -4,6 +4,7 @@
 #include "platform/gdi/Pictures.h"
 #include "skin/model/SkinText.h"
 #include "skin/model/SpBitmap.h"
+#include "skin/model/SpPngImageList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,6 +293,18 @@ void MakeBlurBlank2(TspBitmap* Bitmap, TBitmap* Glyph, int Margin) {
     Shape.Draw(Canvas, Margin, Margin);
     Shape.Draw(Canvas, Margin - 1, Margin - 1);
     Shape.Draw(Canvas, Margin + 1, Margin + 1);
+}
+
+void MakeBlurBlank3(TspBitmap* Bitmap, TCustomImageList* Images, int Index, int Margin) {
+    if (!Images || Index < 0 || Index >= Images->Count()) return;
+    if (auto* Png = dynamic_cast<TspPngImageList*>(Images)) {
+        if (Index < Png->PngImages()->Count())
+            MakeBlurBlank(Bitmap, Png->PngImages()->Items(Index)->PngImage(), Margin);
+        return;
+    }
+    TBitmap Image;
+    Images->GetBitmap(Index, &Image);
+    if (!Image.Empty()) MakeBlurBlank2(Bitmap, &Image, Margin);
 }
 
 void MakeCopyFromPng(TspBitmap* Bitmap, TspPngImage* Picture) {

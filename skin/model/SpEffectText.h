@@ -12,6 +12,7 @@
 #include <string>
 
 class TBitmap;
+class TCustomImageList;
 class TCanvas;
 class TspBitmap;
 class TspPngImage;
@@ -49,5 +50,7 @@ void CreateAlphaByMask(TspBitmap* Bitmap, TspBitmap* Mask);
 void MakeBlurBlank(TspBitmap* Bitmap, TspPngImage* Picture, int Margin);
 // The shape of a glyph whose top-left colour is its background, stamped three times diagonally.
 void MakeBlurBlank2(TspBitmap* Bitmap, TBitmap* Glyph, int Margin);
+// The blank of an image-list image: a PNG list's own picture, else the image fetched as a bitmap.
+void MakeBlurBlank3(TspBitmap* Bitmap, TCustomImageList* Images, int Index, int Margin);
 // The picture's colours and alpha.
 void MakeCopyFromPng(TspBitmap* Bitmap, TspPngImage* Picture);
