@@ -1,0 +1,328 @@
+// Menus: the item tree, separator reduction, short-cut text, and popup menus shown, navigated,
+// dismissed and opened from controls on the headless display.
+#include "platform/gui/Forms.h"
+#include "platform/gui/Menus.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/win/Keys.h"
+#include "platform/win/MenuWindow.h"
+#include "tests/support/HeadlessGuiTest.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace win;
+using Strings = std::vector<std::string>;
+
+class MenuTest : public HeadlessGuiTest {
+protected:
+    // Menus take their keys through the active window, as when a form opens them.
+    void SetUp() override {
+        HeadlessGuiTest::SetUp();
+        FForm = NewForm(Rect(0, 0, 300, 200));
+        FForm->Show();
+        Pump();
+    }
+    void TearDown() override {
+        SetLoopIdleHook(nullptr);
+        HeadlessGuiTest::TearDown();
+    }
+    TMenuItem* Item(TMenuItem* Parent, const std::string& Caption, TShortCut Key = scNone) {
+        auto* I = new TMenuItem(FOwner.get());
+        I->SetCaption(Caption);
+        I->SetShortCut(Key);
+        Parent->Add(I);
+        return I;
+    }
+    // Items that log their caption when clicked, with whether a menu window was still there.
+    TMenuItem* Logged(TMenuItem* Parent, const std::string& Caption) {
+        TMenuItem* I = Item(Parent, Caption);
+        I->OnClick = [this, Caption](TObject*) {
+            Log.push_back(Caption + (FindWindow("#32768", nullptr) ? " (menu open)" : ""));
+        };
+        return I;
+    }
+    // Runs each step when the menu loop waits for input (the first once the menu is shown).
+    void Script(std::vector<std::function<void()>> Steps) {
+        FSteps = std::move(Steps);
+        FNext = 0;
+        SetLoopIdleHook([this] {
+            if (FNext < FSteps.size()) FSteps[FNext++]();
+        });
+    }
+    // The menu windows shown, in the order they were made (first level first).
+    std::vector<RECT> MenuRects() {
+        std::vector<RECT> Rects;
+        EnumWindows([&](HWND H) {
+            char Name[16] = {};
+            GetClassName(H, Name, sizeof Name);
+            RECT R;
+            if (std::string(Name) == "#32768" && IsWindowVisible(H) && GetWindowRect(H, &R))
+                Rects.push_back(R);
+            return TRUE;
+        });
+        return Rects;
+    }
+    int MenuWindows() { return static_cast<int>(MenuRects().size()); }
+    TForm* NewForm(TRect R) {
+        auto* F = new TForm(FOwner.get());
+        F->SetBorderStyle(bsNone);
+        F->SetBoundsRect(R);
+        return F;
+    }
+    Strings Log;
+    TForm* FForm = nullptr;
+
+private:
+    std::vector<std::function<void()>> FSteps;
+    size_t FNext = 0;
+};
+
+TEST_F(MenuTest, TheItemTreeIsBuiltChangedAndSearched) {
+    auto* Menu = new TPopupMenu(FOwner.get());
+    TMenuItem* File = Item(Menu->Items(), "&File");
+    TMenuItem* Open = Item(File, "&Open...");
+    TMenuItem* Save = Item(File, "&Save");
+    TMenuItem* Edit = Item(Menu->Items(), "&Edit");
+    EXPECT_EQ(Menu->Items()->Count(), 2);
+    EXPECT_EQ(File->Items(1), Save);
+    EXPECT_EQ(Save->Parent(), File);
+    EXPECT_EQ(Save->GetParentMenu(), Menu);
+    EXPECT_EQ(Save->MenuIndex(), 1);
+    EXPECT_EQ(Menu->Items()->Find("file"), File);
+    EXPECT_EQ(File->Find("Open..."), Open);
+    EXPECT_EQ(File->Find("Close"), nullptr);
+    EXPECT_NE(Open->Command(), Save->Command());
+    EXPECT_NE(Open->Command(), 0u);
+
+    // Moving an item: out of one parent, into another; a detached item belongs to no menu.
+    File->Remove(Save);
+    EXPECT_EQ(Save->Parent(), nullptr);
+    EXPECT_EQ(Save->GetParentMenu(), nullptr);
+    Edit->Insert(0, Save);
+    EXPECT_EQ(Edit->IndexOf(Save), 0);
+    EXPECT_EQ(File->IndexOf(Save), -1);
+
+    // Bad changes are refused and leave the tree as it was.
+    EXPECT_THROW(File->Add(Save), EMenuError);                    // already in a menu
+    EXPECT_THROW(Save->Add(Menu->Items()->Items(1)), EMenuError); // Edit into its own child
+    EXPECT_THROW(File->Delete(5), EMenuError);
+    EXPECT_THROW(File->Items(-1), EMenuError);
+    EXPECT_THROW(File->Remove(Save), EMenuError);
+    EXPECT_THROW(File->Insert(3, new TMenuItem(FOwner.get())), EMenuError);
+    EXPECT_EQ(Edit->Count(), 1);
+
+    // Commands reach the item wherever it sits; a freed item leaves its parent and its command.
+    int Clicks = 0;
+    Save->OnClick = [&](TObject*) { ++Clicks; };
+    EXPECT_TRUE(Menu->DispatchCommand(Save->Command()));
+    EXPECT_EQ(Clicks, 1);
+    UINT Gone = Save->Command();
+    Save->Free();
+    EXPECT_EQ(Edit->Count(), 0);
+    EXPECT_FALSE(Menu->DispatchCommand(Gone));
+    File->Clear();
+    EXPECT_EQ(File->Count(), 0);
+}
+
+TEST_F(MenuTest, RadioItemsOfAGroupCheckOneAtATimeAndDisabledItemsDoNotClick) {
+    auto* Menu = new TPopupMenu(FOwner.get());
+    std::vector<TMenuItem*> Items;
+    for (int I = 0; I < 4; ++I) {
+        TMenuItem* M = Item(Menu->Items(), "R" + std::to_string(I));
+        M->SetRadioItem(I < 3);
+        M->SetGroupIndex(I < 2 ? 1 : 2);
+        M->SetChecked(true);
+        Items.push_back(M);
+    }
+    // R0 and R1 share group 1 (R1 checked last), R2 is alone in group 2, R3 is no radio item.
+    EXPECT_FALSE(Items[0]->Checked());
+    EXPECT_TRUE(Items[1]->Checked());
+    EXPECT_TRUE(Items[2]->Checked());
+    EXPECT_TRUE(Items[3]->Checked());
+    Items[0]->SetChecked(true);
+    EXPECT_FALSE(Items[1]->Checked());
+    int Clicks = 0;
+    Items[0]->OnClick = [&](TObject*) { ++Clicks; };
+    Items[0]->SetEnabled(false);
+    Items[0]->Click();
+    EXPECT_EQ(Clicks, 0);
+}
+
+TEST_F(MenuTest, RethinkLinesHidesTheSeparatorsThatSeparateNothing) {
+    // Each letter is an item, "-" a separator, "x" a hidden item; the result shows which separators
+    // remain visible ("-") and which were hidden ("_").
+    struct Case {
+        const char* Items;
+        const char* Shown;
+        bool Changed;
+    };
+    const Case Cases[] = {
+        {"a-b", "a-b", false},        {"-a-b-", "_a-b_", true}, {"a--b", "a-_b", true},
+        {"a-x-b", "a-x_b", true},     {"a-xb", "a-xb", false},  {"a-x", "a_x", true},
+        {"---", "___", true},         {"", "", false},          {"x-a", "x_a", true},
+        {"a-b--c-", "a-b-_c_", true},
+    };
+    for (const Case& C : Cases) {
+        auto* Root = new TMenuItem(FOwner.get());
+        for (const char* P = C.Items; *P; ++P) {
+            TMenuItem* I = Item(Root, *P == '-' ? "-" : std::string(1, *P));
+            if (*P == 'x') I->SetVisible(false);
+        }
+        EXPECT_EQ(Root->RethinkLines(), C.Changed) << C.Items;
+        std::string Shown;
+        for (int I = 0; I < Root->Count(); ++I) {
+            TMenuItem* M = Root->Items(I);
+            Shown += M->IsLine() ? (M->Visible() ? '-' : '_') : M->Caption()[0];
+        }
+        EXPECT_EQ(Shown, C.Shown) << C.Items;
+        // A second pass finds nothing to change.
+        EXPECT_FALSE(Root->RethinkLines()) << C.Items;
+    }
+}
+
+TEST_F(MenuTest, ShortCutTextRoundTrips) {
+    struct Case {
+        WORD Key;
+        TShiftState Shift;
+        const char* Text;
+    };
+    const Case Cases[] = {
+        {VK_F10, {ssCtrl, ssShift}, "Shift+Ctrl+F10"},
+        {VK_DELETE, {}, "Del"},
+        {VK_INSERT, {}, "Ins"},
+        {VK_INSERT, {ssShift}, "Shift+Ins"},
+        {'X', {ssAlt}, "Alt+X"},
+        {'7', {ssCtrl, ssAlt}, "Ctrl+Alt+7"},
+        {VK_F4, {ssAlt}, "Alt+F4"},
+        {VK_RETURN, {}, "Enter"},
+        {VK_ESCAPE, {}, "Esc"},
+        {VK_BACK, {ssCtrl}, "Ctrl+BkSp"},
+        {VK_NEXT, {}, "PgDn"},
+        {VK_NUMPAD0 + 5, {}, "Num 5"},
+        {VK_F1 + 23, {}, "F24"},
+    };
+    for (const Case& C : Cases) {
+        TShortCut S = ShortCut(C.Key, C.Shift);
+        EXPECT_EQ(ShortCutToText(S), C.Text);
+        EXPECT_EQ(TextToShortCut(C.Text), S) << C.Text;
+        WORD Key = 0;
+        TShiftState Shift;
+        ShortCutToKey(S, Key, Shift);
+        EXPECT_EQ(Key, C.Key);
+        EXPECT_EQ(Shift, C.Shift);
+    }
+    // Modifiers in any order and case; a text that names no key is no short cut.
+    EXPECT_EQ(TextToShortCut("ctrl+SHIFT+f10"), ShortCut(VK_F10, {ssCtrl, ssShift}));
+    for (const char* Bad : {"", "Ctrl+", "Ctrl+Foo", "F25", "Shift+Ctrl"})
+        EXPECT_EQ(TextToShortCut(Bad), scNone) << Bad;
+    EXPECT_EQ(ShortCutToText(ShortCut(VK_SHIFT, {ssShift})), "");
+    EXPECT_EQ(ShortCut(0x1FF, {}), scNone);
+
+    struct Accel {
+        WPARAM Key;
+        const char* Caption;
+        bool Is;
+    };
+    const Accel Accels[] = {{'F', "&File", true},      {'F', "&file", true},       {'I', "F&ile", true},
+                            {'F', "File", false},      {'A', "Save && &As", true}, {'S', "&&Save", false},
+                            {'X', "E&xit &Now", true}, {'N', "E&xit &Now", false}};
+    for (const Accel& A : Accels)
+        EXPECT_EQ(IsAccel(A.Key, A.Caption), A.Is) << A.Caption;
+    EXPECT_EQ(StripHotkey("Save && &As"), "Save & As");
+}
+
+TEST_F(MenuTest, MenusArePlacedInsideTheWorkAreaNearItsEdges) {
+    const RECT Work{0, 0, 800, 600};
+    const SIZE Size{100, 80};
+    struct Case {
+        POINT At;
+        UINT Flags;
+        RECT Expected;
+    };
+    const Case Cases[] = {
+        {{10, 10}, TPM_LEFTALIGN, {10, 10, 110, 90}},
+        {{750, 10}, TPM_LEFTALIGN, {650, 10, 750, 90}},    // flipped left of the point
+        {{10, 590}, TPM_LEFTALIGN, {10, 510, 110, 590}},   // flipped above the point
+        {{790, 590}, TPM_LEFTALIGN, {690, 510, 790, 590}}, // both
+        {{50, 10}, TPM_RIGHTALIGN, {50, 10, 150, 90}},     // right-aligned: flipped right of the point
+        {{300, 10}, TPM_RIGHTALIGN, {200, 10, 300, 90}},
+        {{300, 10}, TPM_CENTERALIGN, {250, 10, 350, 90}},
+        {{-20, -20}, TPM_LEFTALIGN, {0, 0, 100, 80}}, // a point off the screen
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(PlaceMenu(Size, C.At, C.Flags, Work), C.Expected) << C.At.x << "," << C.At.y;
+    // Submenus open right of their entry, or left of it at the right edge; lifted at the bottom.
+    EXPECT_EQ(PlaceSubmenu(Size, RECT{100, 100, 200, 120}, Work), (RECT{200, 97, 300, 177}));
+    EXPECT_EQ(PlaceSubmenu(Size, RECT{650, 100, 750, 120}, Work), (RECT{550, 97, 650, 177}));
+    EXPECT_EQ(PlaceSubmenu(Size, RECT{100, 580, 200, 600}, Work), (RECT{200, 520, 300, 600}));
+}
+
+TEST_F(MenuTest, APopupNearTheScreenCornerOpensBackTowardsThePoint) {
+    auto* Menu = new TPopupMenu(FOwner.get());
+    Logged(Menu->Items(), "One");
+    Logged(Menu->Items(), "Two");
+    RECT Shown{};
+    Script({[&] {
+        Shown = MenuRects().at(0);
+        Display().KeyPress(VK_ESCAPE);
+    }});
+    RECT Work;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &Work, 0);
+    Menu->Popup(Work.right - 5, Work.bottom - 5);
+    EXPECT_EQ(Shown.right, Work.right - 5);
+    EXPECT_EQ(Shown.bottom, Work.bottom - 5);
+    EXPECT_GT(Shown.right - Shown.left, 0);
+    EXPECT_EQ(MenuWindows(), 0);
+    EXPECT_EQ(Log, Strings{});
+}
+
+TEST_F(MenuTest, KeysMoveOverSelectableItemsAndTheCommandRunsAfterTheMenuClosed) {
+    auto* Menu = new TPopupMenu(FOwner.get());
+    Logged(Menu->Items(), "&Alpha");
+    Item(Menu->Items(), "-");
+    Logged(Menu->Items(), "&Beta")->SetEnabled(false);
+    TMenuItem* More = Logged(Menu->Items(), "&More");
+    Logged(More, "&Inner");
+    Logged(More, "&Last");
+    Logged(Menu->Items(), "&Gamma");
+    struct Case {
+        const char* Name;
+        std::vector<WPARAM> Keys;
+        Strings Expected;
+        int Popups; // OnPopup runs once per Popup
+    };
+    const Case Cases[] = {
+        {"first", {VK_DOWN, VK_RETURN}, {"&Alpha"}, 1},
+        {"skips the separator and the disabled item", {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, {"&Gamma"}, 1},
+        {"Enter opens a submenu at its first item", {VK_DOWN, VK_DOWN, VK_RETURN, VK_RETURN}, {"&Inner"}, 1},
+        {"wraps upwards", {VK_UP, VK_RETURN}, {"&Gamma"}, 1},
+        {"into a submenu", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, {"&Last"}, 1},
+        {"back out of a submenu", {VK_UP, VK_UP, VK_RIGHT, VK_ESCAPE, VK_DOWN, VK_RETURN}, {"&Gamma"}, 1},
+        {"accelerators", {'M', 'I'}, {"&Inner"}, 1},
+        {"a disabled accelerator does nothing", {'B', VK_ESCAPE}, {}, 1},
+        {"Escape dismisses", {VK_DOWN, VK_ESCAPE}, {}, 1},
+    };
+    int Popups = 0;
+    Menu->OnPopup = [&](TObject*) { ++Popups; };
+    for (const Case& C : Cases) {
+        Log.clear();
+        Popups = 0;
+        SCOPED_TRACE(C.Name);
+        for (WPARAM K : C.Keys)
+            Display().KeyPress(static_cast<unsigned>(K));
+        Menu->Popup(100, 100);
+        // The click runs once every window of the menu has gone.
+        EXPECT_EQ(Log, C.Expected) << C.Name;
+        EXPECT_EQ(Popups, C.Popups) << C.Name;
+        EXPECT_EQ(MenuWindows(), 0) << C.Name;
+        Pump();
+    }
+}
+
+} // namespace
