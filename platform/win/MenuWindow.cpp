@@ -397,7 +397,10 @@ UINT TrackMenu(const std::vector<MenuEntry>& entries, UINT flags, POINT at, HWND
     if (tracking || entries.empty()) return 0;
     Tracking state;
     state.Owner = owner;
-    state.Bold = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Sans");
+    LOGFONT bold;
+    GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof bold, &bold);
+    bold.lfWeight = FW_BOLD;
+    state.Bold = CreateFontIndirect(&bold);
     tracking = &state;
     struct Gone {
         Tracking& State;

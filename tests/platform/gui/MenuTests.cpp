@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ protected:
                 Rects.push_back(R);
             return TRUE;
         });
+        // Each level is made above the one it came from: the enumeration lists the last one first.
+        std::reverse(Rects.begin(), Rects.end());
         return Rects;
     }
     int MenuWindows() { return static_cast<int>(MenuRects().size()); }
@@ -323,6 +326,150 @@ TEST_F(MenuTest, KeysMoveOverSelectableItemsAndTheCommandRunsAfterTheMenuClosed)
         EXPECT_EQ(MenuWindows(), 0) << C.Name;
         Pump();
     }
+}
+
+TEST_F(MenuTest, TheMouseChoosesOpensSubmenusAndAPressOutsideDismisses) {
+    auto* Menu = new TPopupMenu(FOwner.get());
+    Logged(Menu->Items(), "One");
+    TMenuItem* More = Logged(Menu->Items(), "More");
+    Logged(More, "Inner");
+    Logged(Menu->Items(), "Three");
+    int Pressed = 0;
+    FForm->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++Pressed; };
+
+    // Hovering "More" opens its submenu beside it; a click there chooses "Inner".
+    std::vector<RECT> Open;
+    Script({[&] {
+                RECT R = MenuRects().at(0);
+                Display().MouseMove(R.left + 20, R.top + 3 + 20 + 10); // the second entry
+            },
+            [&] {
+                Open = MenuRects();
+                ASSERT_EQ(Open.size(), 2u);
+                Display().Click(Open[1].left + 20, Open[1].top + 10);
+            }});
+    Menu->Popup(50, 50);
+    ASSERT_EQ(Open.size(), 2u);
+    EXPECT_EQ(Open[1].left, Open[0].right - 3);
+    EXPECT_EQ(Log, Strings{"Inner"});
+
+    // A press outside every menu window dismisses the menu and reaches nobody.
+    Log.clear();
+    Script({[&] { Display().Click(250, 150); }});
+    Menu->Popup(50, 50);
+    Pump();
+    EXPECT_EQ(Log, Strings{});
+    EXPECT_EQ(Pressed, 0);
+    EXPECT_EQ(MenuWindows(), 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// A popup menu that records how the platform opens it instead of showing itself.
+class TRecordingPopup : public TPopupMenu {
+public:
+    using TPopupMenu::TPopupMenu;
+    void Popup(int X, int Y) override { Calls.push_back({Point(X, Y), PopupComponent()}); }
+    struct Call {
+        TPoint At;
+        TComponent* Component;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> Calls;
+};
+
+TEST_F(MenuTest, ARightClickAndShiftF10OpenTheControlsPopupMenuThroughTheVirtualPopup) {
+    FForm->SetBounds(100, 100, 300, 200);
+    auto* Button = Child<TButton>(FForm, "Button", Rect(20, 30, 95, 55));
+    auto* Label = Child<TLabel>(FForm, "Label", Rect(20, 100, 80, 115));
+    Label->SetCaption("Label");
+    auto* ButtonMenu = new TRecordingPopup(FOwner.get());
+    auto* FormMenu = new TRecordingPopup(FOwner.get());
+    Button->PopupMenu = ButtonMenu;
+    FForm->PopupMenu = FormMenu;
+    Pump();
+
+    Display().Click(130, 140, backend::MouseButton::Right); // the button, client (10, 10)
+    Pump();
+    EXPECT_EQ(ButtonMenu->Calls, (std::vector<TRecordingPopup::Call>{{Point(130, 140), Button}}));
+
+    // Shift+F10 on the focused button opens its menu at the button's top left corner.
+    Button->SetFocus();
+    Display().KeyDown(VK_SHIFT);
+    Display().KeyPress(VK_F10);
+    Display().KeyUp(VK_SHIFT);
+    Pump();
+    ASSERT_EQ(ButtonMenu->Calls.size(), 2u);
+    EXPECT_EQ(ButtonMenu->Calls[1], (TRecordingPopup::Call{Point(120, 130), Button}));
+
+    // A windowless control without a menu of its own leaves the request to its parent.
+    Display().Click(125, 205, backend::MouseButton::Right);
+    Pump();
+    EXPECT_EQ(FormMenu->Calls, (std::vector<TRecordingPopup::Call>{{Point(125, 205), FForm}}));
+
+    // OnContextPopup may take the request; a menu without AutoPopup is not opened.
+    Button->OnContextPopup = [](TObject*, TPoint, bool& Handled) { Handled = true; };
+    Display().Click(130, 140, backend::MouseButton::Right);
+    Button->OnContextPopup = nullptr;
+    ButtonMenu->AutoPopup = false;
+    FormMenu->AutoPopup = false;
+    Display().Click(130, 140, backend::MouseButton::Right);
+    Pump();
+    EXPECT_EQ(ButtonMenu->Calls.size(), 2u);
+    EXPECT_EQ(FormMenu->Calls.size(), 1u);
+}
+
+TEST_F(MenuTest, ADemoFormWithItsPopupMenuOpenIsSavedAsAPicture) {
+    FForm->SetBounds(40, 40, 360, 240);
+    FForm->SetColor(clBtnFace);
+    auto* Label = Child<TLabel>(FForm, "Label", Rect(16, 16, 200, 32));
+    Label->SetCaption("Right-click for the menu");
+    Child<TButton>(FForm, "Button", Rect(16, 48, 106, 73))->SetCaption("&Convert");
+    auto* Menu = new TPopupMenu(FOwner.get());
+    Item(Menu->Items(), "&Open disc...", ShortCut('O', {ssCtrl}))->SetDefault(true);
+    TMenuItem* Format = Item(Menu->Items(), "Output &format");
+    for (const char* F : {"&MP3", "&Ogg Vorbis", "&WAV"}) {
+        TMenuItem* I = Item(Format, F);
+        I->SetRadioItem(true);
+        I->SetChecked(true);
+    }
+    Item(Menu->Items(), "-");
+    Item(Menu->Items(), "&Show log")->SetChecked(true);
+    TMenuItem* Pictured = Item(Menu->Items(), "&Preview", ShortCut(VK_F5, {}));
+    TBitmap* B = Pictured->Bitmap();
+    B->SetSize(12, 12);
+    B->Canvas()->Brush()->SetColor(clNavy);
+    B->Canvas()->FillRect(Rect(0, 0, 12, 12));
+    Item(Menu->Items(), "&Eject")->SetEnabled(false);
+    Item(Menu->Items(), "-");
+    Item(Menu->Items(), "E&xit", ShortCut(VK_F4, {ssAlt}));
+    Pump();
+
+    const std::string Shot = testing_support::BinaryDir() + "/gui-menu-demo-headless.png";
+    std::vector<RECT> Open;
+    gdi::Pixel FirstEntry = 0, SecondEntry = 0;
+    Script({[&] {
+                Display().KeyPress(VK_DOWN);
+                Display().KeyPress(VK_DOWN);
+                Display().KeyPress(VK_RIGHT);
+            },
+            [&] {
+                Open = MenuRects();
+                FlushDisplay(); // what the loop would show before it waits
+                EXPECT_TRUE(Display().SaveScreenPng(Shot));
+                if (Open.size() == 2) {
+                    FirstEntry = Display().PixelAt(Open[1].left + 4, Open[1].top + 4);
+                    SecondEntry = Display().PixelAt(Open[1].left + 4, Open[1].top + 3 + 20 + 4);
+                }
+                Display().KeyPress(VK_ESCAPE);
+                Display().KeyPress(VK_ESCAPE);
+            }});
+    Menu->Popup(FForm->Left() + 120, FForm->Top() + 60);
+    ASSERT_EQ(Open.size(), 2u);
+    // Keyboard navigation highlights the submenu's first entry (the frame is 3 pixels wide).
+    COLORREF Hi = GetSysColor(COLOR_HIGHLIGHT);
+    gdi::Pixel Expected = 0xFF000000u | (GetRValue(Hi) << 16) | (GetGValue(Hi) << 8) | GetBValue(Hi);
+    EXPECT_EQ(FirstEntry, Expected);
+    EXPECT_NE(SecondEntry, Expected);
 }
 
 } // namespace
