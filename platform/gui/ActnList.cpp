@@ -38,10 +38,8 @@ void TBasicAction::UnRegisterChanges(TBasicActionLink* Value) {
 }
 
 void TBasicAction::Change() {
-    // A client may drop its link while it hears of the change.
-    std::vector<TBasicActionLink*> Clients = FClients;
-    for (TBasicActionLink* L : Clients)
-        if (std::find(FClients.begin(), FClients.end(), L) != FClients.end()) L->Change();
+    // The clients heard of the new value through their links' Set... hooks already.
+    if (OnChange) OnChange(this);
 }
 
 // ---- TContainedAction --------------------------------------------------------------------------------
@@ -375,7 +373,8 @@ void TControl::InitiateAction() {
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove) {
-        if (FActionLink && AComponent == Action()) SetAction(nullptr);
+        // A freed action has already left the link, which then leads nowhere.
+        if (FActionLink && (AComponent == Action() || !Action())) SetAction(nullptr);
         if (AComponent == static_cast<TComponent*>(PopupMenu)) PopupMenu = nullptr;
     }
 }

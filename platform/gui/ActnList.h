@@ -28,12 +28,12 @@ public:
     TComponent* ActionComponent = nullptr;
     TNotifyEvent OnExecute;
     TNotifyEvent OnUpdate;
+    TNotifyEvent OnChange;
     int ClientCount() const { return static_cast<int>(FClients.size()); }
     void RegisterChanges(TBasicActionLink* Value);
     void UnRegisterChanges(TBasicActionLink* Value);
 
 protected:
-    // Tells every linked client that the action changed.
     virtual void Change();
     std::vector<TBasicActionLink*> FClients;
 };
@@ -146,7 +146,7 @@ public:
     virtual bool Update();
     virtual bool IsOnExecuteLinked() { return true; }
     virtual void SetOnExecute(const TNotifyEvent& Value) {}
-    // The action changed: OnChange (the client's ActionChange).
+    // Hands the whole action to the client again (OnChange: the client's ActionChange).
     virtual void Change();
     TNotifyEvent OnChange;
 

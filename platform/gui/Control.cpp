@@ -253,7 +253,8 @@ void TControl::Dispatch(TMessage& Message) {
         if (Message.LParam != -1) {
             P = ScreenToClient(Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
             TRect R = ClientRect();
-            if (P.X < R.Left || P.Y < R.Top || P.X >= R.Right || P.Y >= R.Bottom) return DefaultHandler(Message);
+            if (P.X < R.Left || P.Y < R.Top || P.X >= R.Right || P.Y >= R.Bottom)
+                return DefaultHandler(Message);
         }
         bool Handled = false;
         DoContextPopup(P, Handled);

@@ -247,7 +247,8 @@ void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
 
 void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && FActionLink && AComponent == Action()) FActionLink.reset();
+    // A freed action has already left the link, which then leads nowhere.
+    if (Operation == opRemove && FActionLink && (AComponent == Action() || !Action())) FActionLink.reset();
 }
 
 // ---- TMenu -----------------------------------------------------------------------------------------
