@@ -1,6 +1,8 @@
 // Actions, action lists and the links their clients follow them through.
 #include "platform/gui/ActnList.h"
 
+#include "platform/gui/ImgList.h"
+
 #include <algorithm>
 
 // ---- TBasicAction ----------------------------------------------------------------------------------
@@ -163,6 +165,19 @@ void TCustomActionList::RemoveAction(TContainedAction* Action) {
 int TCustomActionList::IndexOf(const TContainedAction* Action) const {
     auto It = std::find(FActions.begin(), FActions.end(), Action);
     return It == FActions.end() ? -1 : static_cast<int>(It - FActions.begin());
+}
+
+void TCustomActionList::SetImages(TCustomImageList* Value) {
+    FImages = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FImages) FImages = nullptr;
+    // An action freed on its own leaves the list.
+    if (auto* A = dynamic_cast<TContainedAction*>(AComponent)) RemoveAction(A);
 }
 
 bool TCustomActionList::ExecuteAction(TBasicAction* Action) {

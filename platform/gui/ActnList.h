@@ -111,7 +111,9 @@ public:
     void AddAction(TContainedAction* Action);
     void RemoveAction(TContainedAction* Action);
     int IndexOf(const TContainedAction* Action) const;
-    TCustomImageList* Images = nullptr;
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     // The list's handlers see an action's Execute and Update before the action's own.
     virtual bool ExecuteAction(TBasicAction* Action);
     virtual bool UpdateAction(TBasicAction* Action);
@@ -126,6 +128,7 @@ protected:
 
 private:
     std::vector<TContainedAction*> FActions;
+    TCustomImageList* FImages = nullptr;
 };
 
 class TActionList : public TCustomActionList {

@@ -2,6 +2,7 @@
 #include "platform/gui/Menus.h"
 
 #include "platform/gui/ActnList.h"
+#include "platform/gui/ImgList.h"
 
 #include <algorithm>
 #include <cctype>
@@ -282,6 +283,16 @@ TMenuItem* TMenu::FindItem(win::UINT Value, TFindItemKind Kind) {
     default:
         return nullptr;
     }
+}
+
+void TMenu::SetImages(TCustomImageList* Value) {
+    FImages = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
 }
 
 bool TMenu::DispatchCommand(win::UINT ACommand) {

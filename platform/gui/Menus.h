@@ -178,7 +178,9 @@ public:
     ~TMenu() override;
     // The root item: its children are the menu's items.
     TMenuItem* Items() const { return FItems; }
-    TCustomImageList* Images = nullptr;
+    // The pictures of the items' ImageIndex (forgotten when the list is freed).
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
     bool OwnerDraw = false;
     TMenuAutoFlag AutoLineReduction = maAutomatic;
     TMenuAutoFlag AutoHotkeys = maAutomatic;
@@ -188,9 +190,11 @@ public:
     TMenuItem* FindItem(win::UINT Value, TFindItemKind Kind);
     // Clicks the enabled, visible item whose short cut is the key; true when one took it.
     virtual bool IsShortCut(TWMKey& Message);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     TMenuItem* FItems;
+    TCustomImageList* FImages = nullptr;
 };
 
 // The model of a form's main menu: its items, short cuts and commands (skinned forms draw the bar).

@@ -1,6 +1,7 @@
 // Popup menus: the item tree shown in the window system's menu windows, and the context popup of a
 // control.
 #include "platform/gui/Forms.h"
+#include "platform/gui/ImgList.h"
 #include "platform/gui/Menus.h"
 #include "platform/win/MenuWindow.h"
 
@@ -41,7 +42,17 @@ void AddEntries(TMenuItem* Parent, TMenu* Menu, std::vector<MenuEntry>& Out) {
         E.Checked = Item->Checked();
         E.Radio = Item->RadioItem();
         E.Default = Item->Default();
-        if (Item->HasBitmap()) {
+        TCustomImageList* Images = Menu->Images();
+        if (Images && Item->ImageIndex() >= 0 && Item->ImageIndex() < Images->Count()) {
+            E.GlyphWidth = Images->Width();
+            E.Glyph = [Images, Item](HDC DC, const RECT& Column, UINT State) {
+                OnCanvas(DC, [&](TCanvas* C) {
+                    Images->Draw(C, (Column.left + Column.right - Images->Width()) / 2,
+                                 (Column.top + Column.bottom - Images->Height()) / 2, Item->ImageIndex(),
+                                 !(State & MES_DISABLED));
+                });
+            };
+        } else if (Item->HasBitmap()) {
             TBitmap* B = Item->Bitmap();
             E.GlyphWidth = B->Width();
             E.Glyph = [B](HDC DC, const RECT& Column, UINT) {

@@ -204,11 +204,17 @@ void CloseLevels(std::size_t keep) {
     if (!levels.empty()) levels.back()->Open = -1;
 }
 
-bool ShowLevel(Level& l, const RECT& place) {
+// Makes the window of a new last level; the level is in the chain before its first paint.
+bool ShowLevel(std::unique_ptr<Level> level, const RECT& place) {
+    Level& l = *level;
+    tracking->Levels.push_back(std::move(level));
     l.Handle = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kMenuClassName, "", WS_POPUP, place.left,
                               place.top, place.right - place.left, place.bottom - place.top, tracking->Owner,
                               nullptr, 0, nullptr);
-    if (!l.Handle) return false;
+    if (!l.Handle) {
+        tracking->Levels.pop_back();
+        return false;
+    }
     SetWindowPos(l.Handle, HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     UpdateWindow(l.Handle);
@@ -242,9 +248,8 @@ void OpenSubmenu(std::size_t li, int index, bool selectFirst) {
         GetWindowRect(l.Handle, &wr);
         OffsetRect(&item, wr.left, wr.top);
         RECT place = PlaceSubmenu(sub->Size, item, WorkAreaAt(POINT{item.right, item.top}));
-        if (!ShowLevel(*sub, place)) return;
+        if (!ShowLevel(std::move(sub), place)) return;
         l.Open = index;
-        tracking->Levels.push_back(std::move(sub));
     }
     Level& last = *tracking->Levels.back();
     if (selectFirst && &last != &l && last.Hot < 0) SetHot(last, Step(last, -1, 1));
@@ -416,9 +421,8 @@ UINT TrackMenu(const std::vector<MenuEntry>& entries, UINT flags, POINT at, HWND
     first->Entries = &entries;
     Measure(*first, state.Bold);
     RECT place = PlaceMenu(first->Size, at, flags, WorkAreaAt(at));
-    if (!ShowLevel(*first, place)) return 0;
-    HWND h = first->Handle;
-    state.Levels.push_back(std::move(first));
+    if (!ShowLevel(std::move(first), place)) return 0;
+    HWND h = state.Levels.front()->Handle;
     UINT chosen = 0;
     SetCapture(h);
     if (owner) SendMessage(owner, WM_ENTERMENULOOP, FALSE, 0);

@@ -1,6 +1,7 @@
 // Menus: the item tree, separator reduction, short-cut text, and popup menus shown, navigated,
 // dismissed and opened from controls on the headless display.
 #include "platform/gui/Forms.h"
+#include "platform/gui/ImgList.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/win/Keys.h"
@@ -416,6 +417,55 @@ TEST_F(MenuTest, ARightClickAndShiftF10OpenTheControlsPopupMenuThroughTheVirtual
     Pump();
     EXPECT_EQ(ButtonMenu->Calls.size(), 2u);
     EXPECT_EQ(FormMenu->Calls.size(), 1u);
+}
+
+TEST_F(MenuTest, ItemsShowTheMenusImagesGreyedWhenDisabledAndOwnerDrawingReplacesTheLook) {
+    auto* Images = new TImageList(FOwner.get(), 8, 8);
+    TBitmap Red;
+    Red.SetSize(8, 8);
+    Red.Canvas()->Brush()->SetColor(clRed);
+    Red.Canvas()->FillRect(Rect(0, 0, 8, 8));
+    Images->Add(&Red, nullptr);
+    auto* Menu = new TPopupMenu(FOwner.get());
+    Menu->SetImages(Images);
+    Item(Menu->Items(), "Enabled")->SetImageIndex(0);
+    TMenuItem* Disabled = Item(Menu->Items(), "Disabled");
+    Disabled->SetImageIndex(0);
+    Disabled->SetEnabled(false);
+    TMenuItem* Drawn = Item(Menu->Items(), "Drawn");
+    Drawn->OnMeasureItem = [](TObject*, TCanvas*, int& Width, int& Height) { Height = 30; };
+    Drawn->OnAdvancedDrawItem = [](TObject*, TCanvas* C, TRect R, TOwnerDrawState State) {
+        C->Brush()->SetColor(State.Contains(odSelected) ? clLime : clBlue);
+        C->FillRect(R);
+    };
+    std::vector<gdi::Pixel> Seen;
+    RECT Shown{};
+    auto Look = [&] {
+        FlushDisplay();
+        Shown = MenuRects().at(0);
+        // The centres of the picture column (20 wide) of the three entries, 20, 20 and 30 high.
+        for (int Y : {13, 33, 58})
+            Seen.push_back(Display().PixelAt(Shown.left + 3 + 10, Shown.top + Y));
+    };
+    // Each step queues input: the loop waits for it after the step.
+    Script({[&] {
+                Look();
+                Display().KeyPress(VK_UP);
+            },
+            [&] {
+                Look();
+                Display().KeyPress(VK_ESCAPE);
+            }});
+    Menu->Popup(20, 20);
+    ASSERT_EQ(Seen.size(), 6u);
+    EXPECT_EQ(Seen[0], 0xFFFF0000u);
+    EXPECT_NE(Seen[1], 0xFFFF0000u); // greyed
+    EXPECT_EQ(Seen[2], 0xFF0000FFu);
+    EXPECT_EQ(Seen[5], 0xFF00FF00u); // selected by the key: drawn by its handler as such
+    EXPECT_EQ(Shown.bottom - Shown.top, 3 + 20 + 20 + 30 + 3);
+    // A freed image list is forgotten.
+    Images->Free();
+    EXPECT_EQ(Menu->Images(), nullptr);
 }
 
 TEST_F(MenuTest, ADemoFormWithItsPopupMenuOpenIsSavedAsAPicture) {
