@@ -181,8 +181,12 @@ public:
     // The pictures of the items' ImageIndex (forgotten when the list is freed).
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
+    // The plain menu calls an item's drawing and measuring handlers whenever they are set, so that
+    // OwnerDraw changes nothing in its look; kept for the menus that draw themselves.
     bool OwnerDraw = false;
+    // maAutomatic: the separators are rethought (RethinkLines) on each level before it is shown.
     TMenuAutoFlag AutoLineReduction = maAutomatic;
+    // The plain menu shows captions as given (it adds no accelerators); kept for other menus.
     TMenuAutoFlag AutoHotkeys = maAutomatic;
     // Clicks the item with that command id; false when no item has it.
     bool DispatchCommand(win::UINT ACommand);

@@ -267,22 +267,31 @@ TEST_F(MenuTest, MenusArePlacedInsideTheWorkAreaNearItsEdges) {
     EXPECT_EQ(PlaceSubmenu(Size, RECT{100, 580, 200, 600}, Work), (RECT{200, 520, 300, 600}));
 }
 
-TEST_F(MenuTest, APopupNearTheScreenCornerOpensBackTowardsThePoint) {
+TEST_F(MenuTest, APopupIsPlacedByItsAlignmentAndOpensBackTowardsThePointInTheCorner) {
     auto* Menu = new TPopupMenu(FOwner.get());
     Logged(Menu->Items(), "One");
     Logged(Menu->Items(), "Two");
     RECT Shown{};
-    Script({[&] {
-        Shown = MenuRects().at(0);
-        Display().KeyPress(VK_ESCAPE);
-    }});
+    auto Show = [&](TPopupAlignment Alignment, int X, int Y) {
+        Script({[&] {
+            Shown = MenuRects().at(0);
+            Display().KeyPress(VK_ESCAPE);
+        }});
+        Menu->Alignment = Alignment;
+        Menu->Popup(X, Y);
+        EXPECT_EQ(MenuWindows(), 0);
+        return Shown;
+    };
+    RECT Left = Show(paLeft, 300, 200);
+    int W = Left.right - Left.left;
+    EXPECT_EQ(Left, (RECT{300, 200, 300 + W, Left.bottom}));
+    EXPECT_EQ(Show(paRight, 300, 200), (RECT{300 - W, 200, 300, Left.bottom}));
+    EXPECT_EQ(Show(paCenter, 300, 200), (RECT{300 - W / 2, 200, 300 - W / 2 + W, Left.bottom}));
     RECT Work;
     SystemParametersInfo(SPI_GETWORKAREA, 0, &Work, 0);
-    Menu->Popup(Work.right - 5, Work.bottom - 5);
-    EXPECT_EQ(Shown.right, Work.right - 5);
-    EXPECT_EQ(Shown.bottom, Work.bottom - 5);
-    EXPECT_GT(Shown.right - Shown.left, 0);
-    EXPECT_EQ(MenuWindows(), 0);
+    RECT Corner = Show(paLeft, Work.right - 5, Work.bottom - 5);
+    EXPECT_EQ(Corner.right, Work.right - 5);
+    EXPECT_EQ(Corner.bottom, Work.bottom - 5);
     EXPECT_EQ(Log, Strings{});
 }
 
