@@ -6,6 +6,7 @@
 
 class TControl;
 class TObject;
+class TPopupMenu;
 class TWinControl;
 struct TMessage;
 
@@ -40,6 +41,8 @@ void ForgetControl(TControl* Control);
 bool IsMenuKey(TWinControl* Control, TMessage& Message);
 // The idle-time update of the actions the forms' controls follow.
 void UpdateFormActions();
+// The control's PopupMenu while that menu exists; a pointer left behind by a freed menu is cleared.
+TPopupMenu* LivePopupMenu(TControl* Control);
 } // namespace gui_detail
 
 #include "platform/gdi/Graphics.h"

@@ -1,9 +1,12 @@
 // Popup menus: the item tree shown in the window system's menu windows, and the context popup of a
 // control.
+#include "platform/gui/ControlsInternal.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/Menus.h"
 #include "platform/win/MenuWindow.h"
+
+#include <set>
 
 using namespace win;
 
@@ -80,11 +83,27 @@ void AddEntries(TMenuItem* Parent, TMenu* Menu, std::vector<MenuEntry>& Out) {
     }
 }
 
+// The popup menus that exist: a control's PopupMenu is a plain pointer that its menu's end does not
+// reach.
+std::set<const TPopupMenu*>& LiveMenus() {
+    static std::set<const TPopupMenu*> Menus;
+    return Menus;
+}
+
 } // namespace
 
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
+TPopupMenu* gui_detail::LivePopupMenu(TControl* Control) {
+    if (Control->PopupMenu && !LiveMenus().count(Control->PopupMenu)) Control->PopupMenu = nullptr;
+    return Control->PopupMenu;
+}
 
-TPopupMenu::~TPopupMenu() = default;
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {
+    LiveMenus().insert(this);
+}
+
+TPopupMenu::~TPopupMenu() {
+    LiveMenus().erase(this);
+}
 
 void TPopupMenu::SetPopupComponent(TComponent* Value) {
     if (Value == FPopupComponent) return;
@@ -120,7 +139,7 @@ void TPopupMenu::Popup(int X, int Y) {
 
 void TControl::ShowContextPopup(TPoint MousePos, bool& Handled) {
     bool FromKeyboard = MousePos.X == -1 && MousePos.Y == -1;
-    if (PopupMenu && PopupMenu->AutoPopup) {
+    if (gui_detail::LivePopupMenu(this) && PopupMenu->AutoPopup) {
         SendCancelMode(nullptr);
         PopupMenu->SetPopupComponent(this);
         TPoint P = ClientToScreen(FromKeyboard ? Point(0, 0) : MousePos);

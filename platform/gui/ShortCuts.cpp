@@ -128,7 +128,7 @@ bool TCustomForm::IsShortCut(TWMKey& Message) {
     // The popup menus of the focused control and the controls around it.
     TControl* From = ActiveControl() ? static_cast<TControl*>(ActiveControl()) : this;
     for (TControl* C = From; C; C = C->Parent())
-        if (C->PopupMenu && C->PopupMenu->IsShortCut(Message)) return true;
+        if (TPopupMenu* M = gui_detail::LivePopupMenu(C); M && M->IsShortCut(Message)) return true;
     for (int I = 0; I < ComponentCount(); ++I)
         if (auto* L = dynamic_cast<TCustomActionList*>(Components(I)); L && L->IsShortCut(Message))
             return true;
@@ -155,7 +155,7 @@ bool IsMenuKey(TWinControl* Control, TMessage& Message) {
     if (ShortCut(Key.CharCode, KeyDataToShiftState(Key.KeyData)) == scNone) return false;
     if (TCustomForm* Form = GetParentForm(Control)) return Form->IsShortCut(Key);
     for (TControl* C = Control; C; C = C->Parent())
-        if (C->PopupMenu && C->PopupMenu->IsShortCut(Key)) return true;
+        if (TPopupMenu* M = LivePopupMenu(C); M && M->IsShortCut(Key)) return true;
     return false;
 }
 

@@ -426,6 +426,14 @@ TEST_F(MenuTest, ARightClickAndShiftF10OpenTheControlsPopupMenuThroughTheVirtual
     Pump();
     EXPECT_EQ(ButtonMenu->Calls.size(), 2u);
     EXPECT_EQ(FormMenu->Calls.size(), 1u);
+
+    // A menu of no owner freed while the button still names it: the button forgets it.
+    auto* Lone = new TRecordingPopup(nullptr);
+    Button->PopupMenu = Lone;
+    Lone->Free();
+    Display().Click(130, 140, backend::MouseButton::Right);
+    Pump();
+    EXPECT_EQ(Button->PopupMenu, nullptr);
 }
 
 TEST_F(MenuTest, ItemsShowTheMenusImagesGreyedWhenDisabledAndOwnerDrawingReplacesTheLook) {
