@@ -1,4 +1,5 @@
 // The application object (message loop, idle work, exceptions), the screen and the timer component.
+#include "platform/gui/ControlsInternal.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 
@@ -66,6 +67,7 @@ bool TApplication::Idle() {
     try {
         CheckMouseControl();
         if (OnIdle) OnIdle(this, Done);
+        if (Done) gui_detail::UpdateFormActions();
     } catch (...) {
         FInIdle = false;
         HandleException(this);

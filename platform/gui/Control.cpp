@@ -102,6 +102,7 @@ TControl::TControl(TComponent* AOwner)
 
 TControl::~TControl() {
     ForgetControl(this);
+    SetAction(nullptr);
     if (FParent) FParent->RemoveControl(this);
 }
 
@@ -245,6 +246,21 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_HITTEST:
         Message.Result = HTCLIENT;
         return;
+    case WM_CONTEXTMENU: {
+        // (-1, -1): asked for from the keyboard. A point outside the client area (a caption) is the
+        // window system's.
+        TPoint P(-1, -1);
+        if (Message.LParam != -1) {
+            P = ScreenToClient(Point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+            TRect R = ClientRect();
+            if (P.X < R.Left || P.Y < R.Top || P.X >= R.Right || P.Y >= R.Bottom)
+                return DefaultHandler(Message);
+        }
+        bool Handled = false;
+        DoContextPopup(P, Handled);
+        Message.Result = Handled ? 1 : 0;
+        return;
+    }
     case WM_CANCELMODE:
         if (MouseCapture()) {
             SetMouseCapture(false);
@@ -559,7 +575,11 @@ void TControl::SendCancelMode(TControl* Sender) {
 }
 
 void TControl::Click() {
-    if (OnClick) OnClick(this);
+    // The control's own OnClick wins; without one the linked action runs.
+    if (OnClick)
+        OnClick(this);
+    else if (FActionLink)
+        ExecuteActionLink();
 }
 
 void TControl::DblClick() {
@@ -599,4 +619,5 @@ bool TControl::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 
 void TControl::DoContextPopup(TPoint MousePos, bool& Handled) {
     if (OnContextPopup) OnContextPopup(this, MousePos, Handled);
+    if (!Handled) ShowContextPopup(MousePos, Handled);
 }

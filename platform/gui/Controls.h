@@ -98,6 +98,10 @@ TShiftState KeyDataToShiftState(win::LPARAM KeyData);
 class TControl;
 class TWinControl;
 class TPopupMenu; // class library II
+class TBasicAction;
+class TControlActionLink;
+// Makes the link through which a control follows its action.
+using TControlActionLinkClass = std::function<TControlActionLink*(TControl* Client)>;
 
 namespace gui_detail {
 bool DragMouseMessage(win::UINT Msg);
@@ -263,6 +267,14 @@ public:
 
     virtual bool IsWindowed() const { return false; }
 
+    // ---- actions
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* Value);
+    TControlActionLink* ActionLink() const { return FActionLink; }
+    // Brings the linked action up to date (its OnUpdate); the idle work calls it for shown controls.
+    virtual void InitiateAction();
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 protected:
     friend class TCustomForm;
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -284,6 +296,14 @@ protected:
     virtual void RequestAlign();
     virtual void VisibleChanging() {}
     void SendCancelMode(TControl* Sender);
+    // The action changed; CheckDefaults: only what the control still has at its defaults is taken.
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    virtual TControlActionLinkClass GetActionLinkClass();
+    TControlActionLink* FActionLink = nullptr;
+    void ExecuteActionLink();
+    // Opens PopupMenu (AutoPopup) at the client point, (-1, -1) meaning the control's top left
+    // corner; a control without one leaves the request to its parent.
+    void ShowContextPopup(TPoint MousePos, bool& Handled);
 
     TWinControl* FParent = nullptr;
     int FLeft = 0;
@@ -437,6 +457,7 @@ protected:
     virtual void DestroyHandle();
     virtual void DestroyWindowHandle();
     virtual void CreateDockManager() {}
+    TControlActionLinkClass GetActionLinkClass() override;
     virtual void AlignControls(TControl* AControl, TRect& Rect);
     virtual void PaintWindow(win::HDC DC);
     void PaintHandler(TMessage& Message);

@@ -6,6 +6,9 @@
 
 class TControl;
 class TObject;
+class TPopupMenu;
+class TWinControl;
+struct TMessage;
 
 namespace gui_detail {
 extern TControl* GMouseControl;
@@ -34,6 +37,12 @@ extern TDragSession GDrag;
 bool DragMouseMessage(win::UINT Msg);
 // Clears every global reference to a control that goes away.
 void ForgetControl(TControl* Control);
+// A key down on Control that is a short cut of its form, menus or actions (then used); true if so.
+bool IsMenuKey(TWinControl* Control, TMessage& Message);
+// The idle-time update of the actions the forms' controls follow.
+void UpdateFormActions();
+// The control's PopupMenu while that menu exists; a pointer left behind by a freed menu is cleared.
+TPopupMenu* LivePopupMenu(TControl* Control);
 } // namespace gui_detail
 
 #include "platform/gdi/Graphics.h"

@@ -40,6 +40,7 @@ constexpr TModalResult mrNo = 7;
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+using TShortCutEvent = std::function<void(TWMKey& Msg, bool& Handled)>;
 
 class TCustomForm : public TWinControl {
 public:
@@ -92,6 +93,13 @@ public:
     void Created();
 
     void Dispatch(TMessage& Message) override;
+
+    // A key down on the form: OnShortCut sees it first, then the popup menus of the active control
+    // and its parents, then the form's action lists; true when one of them used it.
+    virtual bool IsShortCut(TWMKey& Message);
+    TShortCutEvent OnShortCut;
+    // Updates the actions that the form's shown controls follow (the idle work calls it).
+    void UpdateActions();
 
 protected:
     void CreateParams(TCreateParams& Params) override;

@@ -72,3 +72,11 @@ struct TMessage {
     win::LPARAM LParam = 0;
     win::LRESULT Result = 0;
 };
+
+// A key message as short-cut handlers see it (CharCode: the virtual key).
+struct TWMKey {
+    win::UINT Msg = 0;
+    win::WORD CharCode = 0;
+    win::LPARAM KeyData = 0;
+    win::LRESULT Result = 0;
+};

@@ -787,7 +787,7 @@ void TWinControl::Dispatch(TMessage& Message) {
         return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (!DoKeyDown(Message) && !DialogKey(Message)) DefaultHandler(Message);
+        if (!IsMenuKey(this, Message) && !DoKeyDown(Message) && !DialogKey(Message)) DefaultHandler(Message);
         return;
     case WM_KEYUP:
     case WM_SYSKEYUP:

@@ -1,6 +1,7 @@
 // The plain frame that default processing gives windows with a caption or a border: metrics, hit
 // testing, painting, the caption buttons and the system menu.
 #include "platform/win/Internal.h"
+#include "platform/win/MenuWindow.h"
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/Draw.h"
@@ -229,186 +230,29 @@ bool TrackFrameButton(Window* w, LRESULT hit) {
 }
 
 // ---- the system menu -----------------------------------------------------------------------------
-namespace {
-constexpr int kMenuItemHeight = 20;
-constexpr int kMenuSeparatorHeight = 8;
-constexpr int kMenuWidth = 170;
-constexpr const char* kMenuClassName = "#32768";
-
-struct MenuItem {
-    const char* Text;
-    int Id; // 0 = separator
-    bool Enabled;
-};
-
-struct MenuState {
-    std::vector<MenuItem> Items;
-    int Hot = -1;
-};
-MenuState* menu = nullptr;
-
-int ItemTop(int index) {
-    int y = 2;
-    for (int i = 0; i < index; ++i)
-        y += menu->Items[static_cast<std::size_t>(i)].Id ? kMenuItemHeight : kMenuSeparatorHeight;
-    return y;
-}
-
-int ItemAt(POINT client) {
-    if (!menu || client.x < 0 || client.x >= kMenuWidth) return -1;
-    for (std::size_t i = 0; i < menu->Items.size(); ++i) {
-        int top = ItemTop(static_cast<int>(i));
-        int h = menu->Items[i].Id ? kMenuItemHeight : kMenuSeparatorHeight;
-        if (client.y >= top && client.y < top + h)
-            return menu->Items[i].Id && menu->Items[i].Enabled ? static_cast<int>(i) : -1;
-    }
-    return -1;
-}
-
-LRESULT MenuProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(h, &ps);
-        RECT all;
-        GetClientRect(h, &all);
-        FillRect(dc, &all, GetSysColorBrush(COLOR_MENU));
-        RECT e = all;
-        DrawEdge(dc, &e, EDGE_RAISED, BF_RECT);
-        if (menu) {
-            SetBkMode(dc, TRANSPARENT);
-            HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-            for (std::size_t i = 0; i < menu->Items.size(); ++i) {
-                const MenuItem& it = menu->Items[i];
-                int top = ItemTop(static_cast<int>(i));
-                if (!it.Id) {
-                    RECT sep{4, top + kMenuSeparatorHeight / 2 - 1, kMenuWidth - 4,
-                             top + kMenuSeparatorHeight / 2 + 1};
-                    DrawEdge(dc, &sep, EDGE_ETCHED, BF_TOP);
-                    continue;
-                }
-                RECT r{3, top, kMenuWidth - 3, top + kMenuItemHeight};
-                bool hot = static_cast<int>(i) == menu->Hot;
-                if (hot) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
-                SetTextColor(dc, GetSysColor(!it.Enabled ? COLOR_GRAYTEXT
-                                             : hot       ? COLOR_HIGHLIGHTTEXT
-                                                         : COLOR_MENUTEXT));
-                RECT tr = r;
-                tr.left += 20;
-                tr.right -= 8;
-                DrawText(dc, it.Text, -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS);
-            }
-            SelectObject(dc, old);
-        }
-        EndPaint(h, &ps);
-        return 0;
-    }
-    default:
-        return DefWindowProc(h, msg, wp, lp);
-    }
-}
-
-void EnsureMenuClass() {
-    WNDCLASS wc;
-    if (GetClassInfo(0, kMenuClassName, &wc)) return;
-    wc = WNDCLASS{};
-    wc.style = CS_SAVEBITS | CS_DROPSHADOW;
-    wc.lpfnWndProc = MenuProc;
-    wc.lpszClassName = kMenuClassName;
-    RegisterClass(&wc);
-}
-
-void SetHot(HWND h, int hot) {
-    if (!menu || menu->Hot == hot) return;
-    menu->Hot = hot;
-    InvalidateRect(h, nullptr, TRUE);
-    UpdateWindow(h);
-}
-} // namespace
-
 int TrackSystemMenu(Window* w, POINT screen) {
-    if (menu) return 0; // one menu at a time
-    HWND owner = w->Handle;
     bool minimized = (w->Style & WS_MINIMIZE) != 0, maximized = (w->Style & WS_MAXIMIZE) != 0;
     bool sizeable = (w->Style & WS_THICKFRAME) != 0;
-    MenuState state;
-    state.Items = {
-        {"&Restore", static_cast<int>(SC_RESTORE), minimized || maximized},
-        {"&Move", static_cast<int>(SC_MOVE), !maximized},
-        {"&Size", static_cast<int>(SC_SIZE), sizeable && !maximized && !minimized},
-        {"Mi&nimize", static_cast<int>(SC_MINIMIZE), (w->Style & WS_MINIMIZEBOX) && !minimized},
-        {"Ma&ximize", static_cast<int>(SC_MAXIMIZE), (w->Style & WS_MAXIMIZEBOX) && !maximized},
-        {"", 0, false},
-        {"&Close\tAlt+F4", static_cast<int>(SC_CLOSE), true},
+    auto entry = [](const char* text, WPARAM id, bool enabled, const char* shortcut = "") {
+        MenuEntry e;
+        e.Text = text;
+        e.ShortCutText = shortcut;
+        e.Id = static_cast<UINT>(id);
+        e.Enabled = enabled;
+        return e;
     };
-    menu = &state;
-    struct MenuGone {
-        ~MenuGone() { menu = nullptr; }
-    } gone; // also when a handler inside the loop throws
-    EnsureMenuClass();
-    int height = ItemTop(static_cast<int>(state.Items.size())) + 2;
-    HWND h = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kMenuClassName, "", WS_POPUP, screen.x,
-                            screen.y, kMenuWidth, height, owner, nullptr, 0, nullptr);
-    int chosen = 0;
-    if (h) {
-        SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        SetCapture(h);
-        SendMessage(owner, WM_ENTERMENULOOP, FALSE, 0);
-        for (;;) {
-            MSG m;
-            if (!NextLoopMessage(m, MSGF_MENU)) break;
-            if (GetCapture() != h || !IsWindow(h) || !IsWindow(owner)) break;
-            if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
-                POINT p = m.pt;
-                ScreenToClient(h, &p);
-                RECT cr;
-                GetClientRect(h, &cr);
-                bool inside = PtInRect(&cr, p) != FALSE;
-                int item = ItemAt(p);
-                if (m.message == WM_MOUSEMOVE)
-                    SetHot(h, item);
-                else if (m.message == WM_LBUTTONUP && inside) {
-                    if (item >= 0) {
-                        chosen = state.Items[static_cast<std::size_t>(item)].Id;
-                        break;
-                    }
-                } else if ((m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN) && !inside)
-                    break;
-                continue;
-            }
-            if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
-                int n = static_cast<int>(state.Items.size());
-                if (m.wParam == VK_ESCAPE || m.wParam == VK_MENU || m.wParam == VK_F10) break;
-                if (m.wParam == VK_DOWN || m.wParam == VK_UP) {
-                    int step = m.wParam == VK_DOWN ? 1 : -1;
-                    int i = state.Hot;
-                    for (int k = 0; k < n; ++k) {
-                        i = (i + step + n) % n;
-                        if (state.Items[static_cast<std::size_t>(i)].Id &&
-                            state.Items[static_cast<std::size_t>(i)].Enabled)
-                            break;
-                    }
-                    SetHot(h, i);
-                } else if (m.wParam == VK_RETURN && state.Hot >= 0) {
-                    chosen = state.Items[static_cast<std::size_t>(state.Hot)].Id;
-                    break;
-                }
-                continue;
-            }
-            if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP || m.message == WM_CHAR ||
-                m.message == WM_SYSCHAR)
-                continue;
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        }
-        if (GetCapture() == h) ReleaseCapture();
-        if (IsWindow(owner)) SendMessage(owner, WM_EXITMENULOOP, FALSE, 0);
-        DestroyWindow(h);
-    }
-    menu = nullptr;
-    return chosen;
+    MenuEntry separator;
+    separator.Separator = true;
+    std::vector<MenuEntry> entries{
+        entry("&Restore", SC_RESTORE, minimized || maximized),
+        entry("&Move", SC_MOVE, !maximized),
+        entry("&Size", SC_SIZE, sizeable && !maximized && !minimized),
+        entry("Mi&nimize", SC_MINIMIZE, (w->Style & WS_MINIMIZEBOX) && !minimized),
+        entry("Ma&ximize", SC_MAXIMIZE, (w->Style & WS_MAXIMIZEBOX) && !maximized),
+        separator,
+        entry("&Close", SC_CLOSE, true, "Alt+F4"),
+    };
+    return static_cast<int>(TrackMenu(entries, TPM_LEFTALIGN, screen, w->Handle));
 }
 
 } // namespace win::detail

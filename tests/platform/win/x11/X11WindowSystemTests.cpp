@@ -3,6 +3,7 @@
 #include "platform/gdi/Blt.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Draw.h"
+#include "platform/win/MenuWindow.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/x11/X11Backend.h"
 #include "tests/platform/win/WinTestSupport.h"
@@ -221,4 +222,54 @@ TEST_F(X11WindowSystemTest, AGlowMapsAsAnArgbOverrideRedirectWindowOnlyWhereACom
     EXPECT_EQ(GetActiveWindow(), nullptr) << "showing a glow activates nothing";
     DestroyWindow(glow);
     FProbe->SetCompositor(false);
+}
+
+TEST_F(X11WindowSystemTest, APopupMenuShowsOnTheScreenAndTheKeysChooseFromIt) {
+    HWND owner =
+        CreateWindowEx(0, "X11TestWindow", "owner", WS_POPUP, 100, 100, 40, 40, nullptr, nullptr, 0, nullptr);
+    ShowWindow(owner, SW_SHOW);
+    UpdateWindow(owner);
+    Pump();
+    unsigned long native = FProbe->WindowAt(120, 120);
+    ASSERT_NE(FX11->Find(native), nullptr);
+    FProbe->SendFocus(native, true);
+    Pump();
+    std::vector<MenuEntry> entries(3);
+    entries[0].Text = "&One";
+    entries[0].Id = 1;
+    entries[1].Text = "&Two";
+    entries[1].Id = 2;
+    entries[2].Text = "Th&ree";
+    entries[2].Id = 3;
+    std::uint32_t before = 0, after = 0, menuAt = 0;
+    int step = 0;
+    // The menu opens at (150, 150); its first entry spans y 153..172 (a 3-pixel frame).
+    SetLoopIdleHook([&] {
+        FlushDisplay();
+        FProbe->Sync();
+        FX11->Connection().Sync();
+        unsigned long root = FX11->Connection().Root();
+        if (step == 0) {
+            menuAt = static_cast<std::uint32_t>(FX11->Find(FProbe->WindowAt(160, 160)) != nullptr);
+            before = FProbe->Pixel(root, 160, 162);
+            FProbe->SendKey(native, Probe::Keysym("Down"), true, 0);
+        } else if (step == 1) {
+            after = FProbe->Pixel(root, 160, 162);
+            FProbe->SendKey(native, Probe::Keysym("Down"), true, 0);
+            FProbe->SendKey(native, Probe::Keysym("Return"), true, 0);
+        }
+        ++step;
+    });
+    UINT chosen = TrackMenu(entries, TPM_LEFTALIGN, POINT{150, 150}, owner);
+    SetLoopIdleHook(nullptr);
+    EXPECT_EQ(chosen, 2u);
+    EXPECT_EQ(menuAt, 1u) << "the menu window is the one shown at the point";
+    COLORREF menu = GetSysColor(COLOR_MENU), hi = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_EQ(before & 0xFFFFFF,
+              static_cast<std::uint32_t>(GetRValue(menu) << 16 | GetGValue(menu) << 8 | GetBValue(menu)));
+    EXPECT_EQ(after & 0xFFFFFF,
+              static_cast<std::uint32_t>(GetRValue(hi) << 16 | GetGValue(hi) << 8 | GetBValue(hi)));
+    Pump();
+    EXPECT_EQ(FX11->Find(FProbe->WindowAt(160, 160)), nullptr) << "the menu is gone";
+    DestroyWindow(owner);
 }
