@@ -9,6 +9,7 @@
 
 #include "conversion/EncoderObject.h"
 #include "conversion/Profilemanager.h"
+#include "conversion/VendorEncoderLibraries.h"
 #include "engine/dvd/DVDEngine.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Text.h"
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The start-up step of the application's resource form: the Real encoder object uses the process's
+    // one wrapper.
+    TheVendorLibraries().Load();
     DVDEngine* engine = CreateDVDEngine();
     if (!engine->OpenDVDFolder(argv[1])) return 1;
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
