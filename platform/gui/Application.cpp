@@ -1,5 +1,6 @@
 // The application object (message loop, idle work, exceptions), the screen and the timer component.
 #include "platform/gui/Forms.h"
+#include "platform/gui/ControlsInternal.h"
 #include "platform/gui/StdCtrls.h"
 
 #include "platform/win/Geometry.h"
@@ -53,6 +54,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     }
     bool Handled = false;
     if (OnMessage) OnMessage(Msg, Handled);
+    if (!Handled) Handled = gui_detail::PreprocessKeyMessage(Msg);
     if (!Handled) {
         TranslateMessage(&Msg);
         DispatchMessage(&Msg);

@@ -91,9 +91,15 @@ void TWinControl::CreateParams(TCreateParams& Params) {
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
+    // Child windows get distinct ids: WM_MEASUREITEM names its control by id alone.
+    static WORD LastChildId = 0;
+    HMENU Id = nullptr;
+    if (Params.Style & WS_CHILD) {
+        if (++LastChildId == 0) LastChildId = 1;
+        Id = reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(LastChildId));
+    }
     CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style,
-                   Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr, 0,
-                   Params.Param);
+                   Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, Id, 0, Params.Param);
 }
 
 void TWinControl::CreateSubClass(TCreateParams& Params, const char* ClassName) {
@@ -737,6 +743,7 @@ void TWinControl::WndProc(TMessage& Message) {
 }
 
 void TWinControl::Dispatch(TMessage& Message) {
+    if (ReflectNotification(this, Message)) return;
     switch (Message.Msg) {
     case WM_PAINT:
         PaintHandler(Message);
@@ -845,6 +852,7 @@ void TWinControl::Dispatch(TMessage& Message) {
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {
+    if (DefaultReflectedHandler(this, Message)) return;
     if (!FHandle) return TControl::DefaultHandler(Message);
     Message.Result = CallWindowProc(FDefWndProc ? FDefWndProc : &DefWindowProc, FHandle, Message.Msg,
                                     Message.WParam, Message.LParam);
