@@ -449,7 +449,10 @@ void SetSelection(Edit& E, int Anchor, int Caret) {
     int N = static_cast<int>(E.Text.size());
     Anchor = std::clamp(Anchor, 0, N);
     Caret = std::clamp(Caret, 0, N);
-    if (Anchor == E.Anchor && Caret == E.Caret) return;
+    if (Anchor == E.Anchor && Caret == E.Caret) {
+        ScrollCaretIntoView(E);
+        return;
+    }
     E.Anchor = Anchor;
     E.Caret = Caret;
     E.Typing = false;
