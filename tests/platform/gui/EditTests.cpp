@@ -448,4 +448,67 @@ TEST_F(EditTest, TheNonClientAreaBelongsToTheSubclass) {
     EXPECT_EQ(B->SelStart(), 1);
 }
 
+// An edit that paints its own background in WM_ERASEBKGND and lets it show through the text area.
+class TBackdropEdit : public TSeeThroughEdit {
+public:
+    using TSeeThroughEdit::TSeeThroughEdit;
+    std::vector<LPARAM> Menus;
+    void Dispatch(TMessage& M) override {
+        if (M.Msg == WM_ERASEBKGND) {
+            RECT R;
+            win::GetClientRect(Handle(), &R);
+            HBRUSH B = CreateSolidBrush(RGB(0, 255, 0));
+            FillRect(reinterpret_cast<HDC>(M.WParam), &R, B);
+            DeleteObject(ToObject(B));
+            M.Result = 1;
+            return;
+        }
+        if (M.Msg == WM_CONTEXTMENU) {
+            Menus.push_back(M.LParam);
+            return;
+        }
+        TSeeThroughEdit::Dispatch(M);
+    }
+};
+
+TEST_F(EditTest, AnOverriddenEraseShowsThroughATransparentEditOnScreen) {
+    auto* E = Child<TBackdropEdit>(Form, "Backdrop", Bounds(10, 60, 80, 20));
+    E->SetBorderStyle(bsNone);
+    E->Transparent = true;
+    E->SetText("ab");
+    E->Invalidate();
+    Pump();
+    TPoint P = E->ClientToScreen(TPoint(70, 10));
+    EXPECT_EQ(Display().PixelAt(P.X, P.Y) & 0xFFFFFF, 0x00FF00u);
+    // Without the transparent answer the colour request's brush covers it.
+    E->Transparent = false;
+    E->Invalidate();
+    Pump();
+    EXPECT_EQ(Display().PixelAt(P.X, P.Y) & 0xFFFFFF, static_cast<unsigned>(0xFFFFFF));
+}
+
+TEST_F(EditTest, ARightClickAndShiftF10AskForAContextMenu) {
+    auto* E = Child<TBackdropEdit>(Form, "Menu", Bounds(10, 60, 80, 20));
+    E->SetFocus();
+    TPoint P = At(E, 5, 5);
+    Display().Click(P.X, P.Y, win::backend::MouseButton::Right);
+    Pump();
+    Press(VK_F10, true);
+    ASSERT_EQ(E->Menus.size(), 2u);
+    EXPECT_EQ(LParamToPoint(E->Menus[0]), (POINT{P.X, P.Y}));
+    EXPECT_EQ(LParamToPoint(E->Menus[1]), (POINT{-1, -1}));
+}
+
+TEST_F(EditTest, AutoSizeFollowsTheFont) {
+    Edit->SetAutoSize(true);
+    int Small = Edit->Height();
+    Edit->Font()->SetHeight(-24);
+    EXPECT_GT(Edit->Height(), Small + 8);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(Edit->Handle(), WM_GETFONT, 0, 0)), Edit->Font()->Handle());
+    Edit->SetBorderStyle(bsNone);
+    int Bare = Edit->Height();
+    Edit->SetBorderStyle(bsSingle);
+    EXPECT_EQ(Edit->Height(), Bare + 4);
+}
+
 } // namespace
