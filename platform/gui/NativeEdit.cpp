@@ -86,6 +86,11 @@ bool Multi(const Edit& E) {
 bool ReadOnly(const Edit& E) {
     return Style(E) & ES_READONLY;
 }
+// A multi-line style without vertical scrolling or Enter is one visible line that takes a formatting
+// rectangle: it keeps single-line text.
+bool OneLine(const Edit& E) {
+    return !Multi(E) || !(Style(E) & (ES_AUTOVSCROLL | WS_VSCROLL | ES_WANTRETURN));
+}
 bool Wraps(const Edit& E) {
     return Multi(E) && !(Style(E) & (ES_AUTOHSCROLL | WS_HSCROLL));
 }
@@ -398,7 +403,7 @@ void SaveUndo(Edit& E) {
 std::string Normalised(const Edit& E, const std::string& S) {
     std::string Out;
     Out.reserve(S.size());
-    bool M = Multi(E);
+    bool M = !OneLine(E);
     DWORD St = Style(E);
     for (size_t I = 0; I < S.size(); ++I) {
         char C = S[I];
@@ -921,7 +926,8 @@ LRESULT EditProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
                                             static_cast<size_t>(SelMax(*E) - SelMin(*E))));
         return 0;
     case WM_CUT:
-        if (ReadOnly(*E) || E->Anchor == E->Caret) return 0;
+        // A password never leaves the edit.
+        if (ReadOnly(*E) || E->Anchor == E->Caret || E->Password) return 0;
         SendMessage(H, WM_COPY, 0, 0);
         if (Find(H)) SendMessage(H, WM_CLEAR, 0, 0);
         return 0;

@@ -511,4 +511,60 @@ TEST_F(EditTest, AutoSizeFollowsTheFont) {
     EXPECT_EQ(Edit->Height(), Bare + 4);
 }
 
+// The edit as the skinned edits make it: a multi-line window used as one line, so that a formatting
+// rectangle applies.
+class TFramedEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+
+protected:
+    void CreateParams(TCreateParams& Params) override {
+        TEdit::CreateParams(Params);
+        Params.Style |= ES_MULTILINE;
+    }
+};
+
+TEST_F(EditTest, AMultiLineStyleWithoutScrollingStaysOneLine) {
+    auto* E = Child<TFramedEdit>(Form, "Framed", Bounds(10, 60, 60, 40));
+    E->SetFocus();
+    Type("one");
+    Press(VK_RETURN);
+    SetClipboardText("two\r\nthree");
+    E->PasteFromClipboard();
+    Type(" and a long tail that does not fit");
+    EXPECT_EQ(E->Text(), "onetwo and a long tail that does not fit");
+    EXPECT_EQ(SendMessage(E->Handle(), EM_GETLINECOUNT, 0, 0), 1);
+    RECT Format{4, 10, 50, 30};
+    SendMessage(E->Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&Format));
+    EXPECT_EQ(GET_Y_LPARAM(SendMessage(E->Handle(), EM_POSFROMCHAR, 0, 0)), 10);
+}
+
+TEST_F(EditTest, CaseAndPasswordRulesHoldForTypingAndTheClipboard) {
+    Reset("", 0);
+    Edit->SetCharCase(ecUpperCase);
+    Type("abC");
+    SetClipboardText("xy");
+    Edit->PasteFromClipboard();
+    EXPECT_EQ(Edit->Text(), "ABCXY");
+    Edit->SetCharCase(ecLowerCase);
+    Reset("", 0);
+    Type("AbC");
+    EXPECT_EQ(Edit->Text(), "abc");
+    Edit->SetCharCase(ecNormal);
+
+    // A password can be replaced but neither copied nor cut.
+    Reset("secret", 0);
+    Edit->SetPasswordChar('*');
+    Edit->SelectAll();
+    SetClipboardText("clip");
+    Press('C', false, true);
+    Press('X', false, true);
+    std::string Clip;
+    GetClipboardText(Clip);
+    EXPECT_EQ(Clip, "clip");
+    EXPECT_EQ(Edit->Text(), "secret");
+    Press('V', false, true);
+    EXPECT_EQ(Edit->Text(), "clip");
+}
+
 } // namespace
