@@ -567,4 +567,34 @@ TEST_F(EditTest, CaseAndPasswordRulesHoldForTypingAndTheClipboard) {
     EXPECT_EQ(Edit->Text(), "clip");
 }
 
+TEST_F(EditTest, TheCaretLivesWithTheFocusAndLongTextScrollsToKeepItInView) {
+    Reset("", 0);
+    POINT Caret;
+    ASSERT_TRUE(GetCaretPos(&Caret));
+    EXPECT_EQ(Caret.x, 0);
+    std::string Long(60, 'm');
+    Type(Long);
+    RECT Client;
+    GetClientRect(Edit->Handle(), &Client);
+    GetCaretPos(&Caret);
+    EXPECT_GT(Caret.x, 0);
+    EXPECT_LT(Caret.x, Client.right);
+    EXPECT_EQ(Caret.x, GET_X_LPARAM(SendMessage(Edit->Handle(), EM_POSFROMCHAR, 60, 0)));
+    EXPECT_GT(SendMessage(Edit->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0), 0); // the first character shown
+    Press(VK_HOME);
+    EXPECT_EQ(SendMessage(Edit->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    // A character typed as several UTF-8 bytes goes in whole.
+    Display().KeyPress(0, "\xC3\xA9");
+    Pump();
+    EXPECT_EQ(Edit->Text().substr(0, 2), "\xC3\xA9");
+    EXPECT_EQ(Edit->SelStart(), 2);
+
+    auto* Other = Child<TEdit>(Form, "Other", Bounds(10, 50, 100, 24));
+    Other->SetFocus();
+    Pump();
+    ASSERT_TRUE(GetCaretPos(&Caret)); // the other edit's caret now
+    win::SetFocus(nullptr);
+    EXPECT_FALSE(GetCaretPos(&Caret));
+}
+
 } // namespace
