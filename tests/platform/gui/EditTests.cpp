@@ -233,9 +233,16 @@ TEST_F(EditTest, TheMousePlacesTheCaretDragsASelectionAndDoubleClickSelectsAWord
     Reset("alpha beta gamma", 0);
     auto XOf = [&](int Pos) { return GET_X_LPARAM(SendMessage(Edit->Handle(), EM_POSFROMCHAR, Pos, 0)); };
     int Y = 8;
+    // The press places the caret before the control's mouse event runs.
+    int SeenByEvent = -1;
+    Edit->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        SeenByEvent = Edit->SelStart();
+    };
     Display().Click(At(Edit, XOf(2), Y).X, At(Edit, 0, Y).Y);
     Pump();
     EXPECT_EQ(Edit->SelStart(), 2);
+    EXPECT_EQ(SeenByEvent, 2);
+    Edit->OnMouseDown = nullptr;
     EXPECT_EQ(Edit->SelLength(), 0);
     // Press at 6, drag outside the edit and back to 8: the selection follows under capture.
     Display().MouseMove(At(Edit, XOf(6), Y).X, At(Edit, 0, Y).Y);
