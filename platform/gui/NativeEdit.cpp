@@ -340,6 +340,8 @@ void UpdateBars(Edit& E) {
         Si.nPage = static_cast<UINT>(VisibleLines(E));
         Si.nPos = E.FirstLine;
         SetScrollInfo(E.Hwnd, SB_VERT, &Si, TRUE);
+        EnableScrollBar(E.Hwnd, SB_VERT,
+                        Si.nMax >= static_cast<int>(Si.nPage) ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
     }
     if (E.WantHBar) {
         Si.nMin = 0;
@@ -347,6 +349,8 @@ void UpdateBars(Edit& E) {
         Si.nPage = static_cast<UINT>(FormatWidth(E));
         Si.nPos = E.XOffset;
         SetScrollInfo(E.Hwnd, SB_HORZ, &Si, TRUE);
+        EnableScrollBar(E.Hwnd, SB_HORZ,
+                        Si.nMax >= static_cast<int>(Si.nPage) ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
     }
 }
 
