@@ -166,7 +166,10 @@ void TCustomEdit::SetSelLength(int Value) {
 
 std::string TCustomEdit::SelText() {
     int Start = SelStart(), Length = SelLength();
-    return Text().substr(static_cast<size_t>(Start), static_cast<size_t>(Length));
+    // The window's own text: a masked edit's Text may leave literals out.
+    std::string Shown = TWinControl::GetText();
+    if (Start >= static_cast<int>(Shown.size())) return "";
+    return Shown.substr(static_cast<size_t>(Start), static_cast<size_t>(Length));
 }
 
 void TCustomEdit::SetSelText(const std::string& Value) {
