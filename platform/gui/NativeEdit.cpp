@@ -735,6 +735,8 @@ void Paint(HWND H, HDC DC) {
     HBRUSH B = AskColours(H, DC);
     Edit* E = Find(H);
     if (!E) return;
+    // Disabled text is grey whatever the answer said.
+    if (!IsWindowEnabled(H)) SetTextColor(DC, GetSysColor(COLOR_GRAYTEXT));
     FillBackground(H, DC, B);
     int Saved = SaveDC(DC);
     SelectObject(DC, E->Font ? ToObject(E->Font) : GetStockObject(DEFAULT_GUI_FONT));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -356,6 +357,18 @@ TEST_F(EditTest, PaintingAsksForColoursAndHonoursATransparentAnswer) {
         ASSERT_EQ(E->Requests.size(), 1u);
         EXPECT_EQ(E->Requests[0], C.Request);
         EXPECT_EQ(T.At(70, 10), C.Empty);
+        // The text is drawn in the font's colour (black), or grey while disabled: its darkest pixel
+        // (smoothed edges are lighter) is darker than grey only when enabled.
+        auto Sum = [](COLORREF P) { return GetRValue(P) + GetGValue(P) + GetBValue(P); };
+        int Darkest = 3 * 255;
+        for (int Y = 0; Y < 20; ++Y)
+            for (int X = 0; X < 20; ++X)
+                Darkest = std::min(Darkest, Sum(T.At(X, Y)));
+        int Grey = Sum(GetSysColor(COLOR_GRAYTEXT));
+        if (C.Enabled)
+            EXPECT_LT(Darkest, Grey);
+        else
+            EXPECT_GE(Darkest, Grey);
     }
     // The selection shows in the highlight colours while focused; HideSelection hides it without.
     E->SetEnabled(true);
