@@ -1,6 +1,6 @@
 // The application object (message loop, idle work, exceptions), the screen and the timer component.
-#include "platform/gui/Forms.h"
 #include "platform/gui/ControlsInternal.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 
 #include "platform/win/Geometry.h"
