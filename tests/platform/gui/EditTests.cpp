@@ -113,6 +113,16 @@ TEST_F(EditTest, KeysEditTheTextAndMoveOrExtendTheSelection) {
         EXPECT_EQ(Edit->SelStart(), C.SelStart);
         EXPECT_EQ(Edit->SelLength(), C.SelLength);
     }
+    // EM_SETSEL: a start past the end and an end of -1 put the caret at the end; a start of -1 only
+    // removes the selection.
+    Reset("abcdef", 0);
+    SendMessage(Edit->Handle(), EM_SETSEL, 0x7FFFFFFF, -1);
+    EXPECT_EQ(Edit->SelStart(), 6);
+    EXPECT_EQ(Edit->SelLength(), 0);
+    SendMessage(Edit->Handle(), EM_SETSEL, 1, 4);
+    SendMessage(Edit->Handle(), EM_SETSEL, static_cast<WPARAM>(-1), 0);
+    EXPECT_EQ(Edit->SelLength(), 0);
+    EXPECT_EQ(Edit->SelStart(), 4);
 }
 
 TEST_F(EditTest, ClipboardAndUndoKeysBecomeMessagesThatASubclassCanDrop) {
