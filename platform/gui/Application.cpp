@@ -54,6 +54,7 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     }
     bool Handled = false;
     if (OnMessage) OnMessage(Msg, Handled);
+    if (!Handled) Handled = gui_detail::PreprocessKeyMessage(Msg);
     if (!Handled) {
         TranslateMessage(&Msg);
         DispatchMessage(&Msg);

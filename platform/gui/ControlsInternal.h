@@ -2,6 +2,7 @@
 // holds the mouse capture through its parent's window.
 #pragma once
 
+#include "platform/win/Messages.h"
 #include "platform/win/WinTypes.h"
 
 class TControl;
@@ -43,6 +44,20 @@ bool IsMenuKey(TWinControl* Control, TMessage& Message);
 void UpdateFormActions();
 // The control's PopupMenu while that menu exists; a pointer left behind by a freed menu is cleared.
 TPopupMenu* LivePopupMenu(TControl* Control);
+} // namespace gui_detail
+
+class TWinControl;
+struct TMessage;
+namespace gui_detail {
+// A notification about a child window (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*, WM_DRAWITEM,
+// WM_MEASUREITEM, a child scroll bar's WM_H/VSCROLL) handed to that child's control as CN_*; false
+// when it is about none of Parent's controls.
+bool ReflectNotification(TWinControl* Parent, TMessage& Message);
+// What a control does with reflected messages that it leaves unhandled; false for other messages.
+bool DefaultReflectedHandler(TWinControl* Control, TMessage& Message);
+// Offers a key message to the control of its window as CN_* before it is translated and dispatched;
+// true when the control used it up.
+bool PreprocessKeyMessage(const win::MSG& Msg);
 } // namespace gui_detail
 
 #include "platform/gdi/Graphics.h"

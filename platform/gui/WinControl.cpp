@@ -91,9 +91,15 @@ void TWinControl::CreateParams(TCreateParams& Params) {
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
+    // Child windows get distinct ids: WM_MEASUREITEM names its control by id alone.
+    static WORD LastChildId = 0;
+    HMENU Id = nullptr;
+    if (Params.Style & WS_CHILD) {
+        if (++LastChildId == 0) LastChildId = 1;
+        Id = reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(LastChildId));
+    }
     CreateWindowEx(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style,
-                   Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr, 0,
-                   Params.Param);
+                   Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, Id, 0, Params.Param);
 }
 
 void TWinControl::CreateSubClass(TCreateParams& Params, const char* ClassName) {
@@ -737,6 +743,7 @@ void TWinControl::WndProc(TMessage& Message) {
 }
 
 void TWinControl::Dispatch(TMessage& Message) {
+    if (ReflectNotification(this, Message)) return;
     switch (Message.Msg) {
     case WM_PAINT:
         PaintHandler(Message);
@@ -840,11 +847,30 @@ void TWinControl::Dispatch(TMessage& Message) {
         TControl::Dispatch(Message);
         return;
     default:
+        if (FDefWndProc && FDefWndProc != &DefWindowProc &&
+            (IsMouseMessage(Message.Msg) || Message.Msg == WM_MOUSEWHEEL)) {
+            // A wrapped native class follows the mouse itself (caret, selection, capture): it hears
+            // the buttons before the control's events, which then see what the press did, and the
+            // wheel the control leaves unused.
+            if (Message.Msg == WM_MOUSEWHEEL) {
+                TShiftState Shift = KeysToShiftState(LOWORD(Message.WParam));
+                if (DoMouseWheel(Shift, GET_WHEEL_DELTA_WPARAM(Message.WParam),
+                                 LParamToPoint(Message.LParam)))
+                    Message.Result = 1;
+                else
+                    DefaultHandler(Message);
+                return;
+            }
+            DefaultHandler(Message);
+            if (FHandle) TControl::Dispatch(Message);
+            return;
+        }
         TControl::Dispatch(Message);
     }
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {
+    if (DefaultReflectedHandler(this, Message)) return;
     if (!FHandle) return TControl::DefaultHandler(Message);
     Message.Result = CallWindowProc(FDefWndProc ? FDefWndProc : &DefWindowProc, FHandle, Message.Msg,
                                     Message.WParam, Message.LParam);
