@@ -15,16 +15,12 @@ TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner) {
 void TCustomFrame::SetAutoSize(bool Value) {
     if (Value == AutoSize()) return;
     TScrollingWinControl::SetAutoSize(Value);
-    if (Value) AdjustSize();
+    if (Value) Realign();
 }
 
 void TCustomFrame::AlignControls(TControl* AControl, TRect& Rect) {
     TScrollingWinControl::AlignControls(AControl, Rect);
-    if (AutoSize()) AdjustSize();
-}
-
-void TCustomFrame::AdjustSize() {
-    if (FSizing || ControlCount() == 0) return;
+    if (!AutoSize() || FSizing || ControlCount() == 0) return;
     // A second pass when scroll bars left with the first: their room is not the frame's border.
     for (int Pass = 0; Pass < 2; ++Pass) {
         int Right = 0, Bottom = 0;
@@ -49,5 +45,8 @@ void TCustomFrame::AdjustSize() {
             throw;
         }
         FSizing = false;
+        // This pass of alignment is still running: the children are placed again in the new size.
+        Rect = GetClientRect();
+        TScrollingWinControl::AlignControls(AControl, Rect);
     }
 }

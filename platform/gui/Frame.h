@@ -13,7 +13,6 @@ protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
 
 private:
-    void AdjustSize();
     bool FSizing = false;
 };
 

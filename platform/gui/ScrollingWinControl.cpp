@@ -207,12 +207,8 @@ void TScrollingWinControl::Dispatch(TMessage& Message) {
     case WM_VSCROLL: {
         // A scroll bar control's own message goes back to it; the window's bars are ours.
         if (Message.LParam != 0) break;
-        int Bar = Message.Msg == WM_HSCROLL ? SB_HORZ : SB_VERT;
-        SCROLLINFO Info;
-        Info.fMask = SIF_TRACKPOS;
-        GetScrollInfo(FHandle, Bar, &Info);
-        (Bar == SB_HORZ ? FHorzScrollBar : FVertScrollBar)
-            ->ScrollMessage(LOWORD(Message.WParam), Info.nTrackPos);
+        auto& Bar = Message.Msg == WM_HSCROLL ? FHorzScrollBar : FVertScrollBar;
+        Bar->ScrollMessage(LOWORD(Message.WParam), HIWORD(Message.WParam));
         Message.Result = 0;
         return;
     }
