@@ -36,6 +36,11 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
 }
 
 TCustomForm::~TCustomForm() {
+    if (!ComponentState().Contains(csDestroying)) {
+        // Deleted without Free: the owned components still go while the form is whole.
+        TScrollingWinControl::BeforeDestruction();
+        DestroyComponents();
+    }
     auto& L = gui_detail::FormList();
     L.erase(std::remove(L.begin(), L.end(), this), L.end());
     if (Application && Application->FMainForm == this) Application->FMainForm = nullptr;
@@ -44,6 +49,26 @@ TCustomForm::~TCustomForm() {
 void TCustomForm::BeforeDestruction() {
     DoDestroy();
     TScrollingWinControl::BeforeDestruction();
+    // What the form owns goes while the form is still whole: an owned component may hand the form
+    // back what it took over (handlers, the window procedure), and the form hears of each removal.
+    DestroyComponents();
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TScrollingWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FActiveControl) FActiveControl = nullptr;
+}
+
+TWinControl* TCustomForm::ActiveControl() const {
+    // A control moved to another parent may have left this form meanwhile.
+    return FActiveControl && ContainsControl(FActiveControl) ? FActiveControl : nullptr;
+}
+
+void TCustomForm::RecordActiveControl(TWinControl* Control) {
+    if (Control == FActiveControl) return;
+    if (FActiveControl) RemoveFreeNotification(FActiveControl);
+    FActiveControl = Control;
+    if (Control) FreeNotification(Control);
 }
 
 void TCustomForm::Loaded() {
@@ -217,14 +242,14 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
         return;
     }
     // Not active: the control takes the focus when the form next does.
-    FActiveControl = Control;
+    RecordActiveControl(Control);
 }
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     if (ComponentState().Contains(csDestroying) || (Control && !ContainsControl(Control))) return false;
     // CM_EXIT or CM_ENTER handlers may have moved the focus on: the latest move has the last word.
     if (!TWinControl::SetFocusedControl(Control) || FFocusedChild != Control) return false;
-    FActiveControl = Control == this ? nullptr : Control;
+    RecordActiveControl(Control == this ? nullptr : Control);
     return true;
 }
 
@@ -232,7 +257,7 @@ void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
     if (Removing && FFocusedChild && Control->ContainsControl(FFocusedChild))
         FFocusedChild = Control->Parent();
     if (FActiveControl && Control->ContainsControl(FActiveControl)) {
-        FActiveControl = nullptr;
+        RecordActiveControl(nullptr);
         // The window keeps the keyboard; the form takes it back so no removed control holds it.
         if (FHandle && GetFocus() && TWinControl::FindControl(GetFocus()) &&
             Control->ContainsControl(TWinControl::FindControl(GetFocus())))
@@ -241,7 +266,7 @@ void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
 }
 
 void TCustomForm::FocusFirst() {
-    TWinControl* C = FActiveControl;
+    TWinControl* C = ActiveControl();
     if (!C || !C->CanFocus()) C = FindNextControl(nullptr, true, true, false);
     if (C && C->CanFocus())
         C->SetFocus();
@@ -304,7 +329,7 @@ void TCustomForm::ShowingChanged() {
         }
     } else {
         DoHide();
-        if (FFocusedChild) FActiveControl = FFocusedChild;
+        if (FFocusedChild) RecordActiveControl(FFocusedChild);
         ShowWindow(FHandle, SW_HIDE);
     }
 }
@@ -380,10 +405,7 @@ void TCustomForm::Close() {
         return;
     }
     if (!CloseQuery()) return;
-    // An MDI child cannot hide from its MDI form: it shrinks to an icon there, or stays.
-    TCloseAction Action = FFormStyle != fsMDIChild            ? caHide
-                          : FBorderIcons.Contains(biMinimize) ? caMinimize
-                                                              : caNone;
+    TCloseAction Action = caHide;
     DoClose(Action);
     if (Action == caNone) return;
     if (Application && Application->MainForm() == this) {
@@ -437,8 +459,8 @@ void TCustomForm::Dispatch(TMessage& Message) {
         return;
     case WM_SETFOCUS:
         // The form passes the keyboard on to its active control.
-        if (FActiveControl && FActiveControl->CanFocus()) {
-            win::SetFocus(FActiveControl->Handle());
+        if (TWinControl* C = ActiveControl(); C && C->CanFocus()) {
+            win::SetFocus(C->Handle());
             return;
         }
         TScrollingWinControl::Dispatch(Message);

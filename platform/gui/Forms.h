@@ -91,7 +91,8 @@ public:
     void Loaded() override;
 
     // ---- focus
-    TWinControl* ActiveControl() const { return FActiveControl; }
+    // The control that has (or gets, when the form is next active) the focus; null once it left the form.
+    TWinControl* ActiveControl() const;
     void SetActiveControl(TWinControl* Control);
     bool SetFocusedControl(TWinControl* Control) override;
     // Takes the focus record off Control (and its children); Removing: the control leaves the form.
@@ -121,6 +122,7 @@ public:
 
     void Dispatch(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -147,6 +149,8 @@ private:
     // The rectangle a centred form is placed in, by DefaultMonitor.
     TRect CentreArea();
     void SetMDIActive(bool Now);
+    // Records the active control, asking to hear when it is freed.
+    void RecordActiveControl(TWinControl* Control);
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};

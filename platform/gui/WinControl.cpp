@@ -33,6 +33,8 @@ bool IsMouseMessage(UINT Msg) {
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
+    // Leaves the parent while still a windowed control, so that the parent's tab order lets go too.
+    if (FParent) FParent->RemoveControl(this);
     // Children still here are freed with their parent (an owner may have freed them already).
     while (!FControls.empty()) {
         TControl* C = FControls.back();

@@ -1,0 +1,342 @@
+// MDI forms and their children, and the rest of a form's make-up: icon, placement on a monitor, the
+// window system's default places, OnCreate in a code-built form, and the order forms go in.
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/StdCtrls.h"
+
+#include "platform/win/Geometry.h"
+#include "platform/win/Input.h"
+#include "platform/win/Mdi.h"
+#include "platform/win/Styles.h"
+#include "platform/win/System.h"
+#include "platform/win/Windows.h"
+#include "platform/win/backends/headless/HeadlessSession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace win;
+using Strings = std::vector<std::string>;
+
+class MdiFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FSession = std::make_unique<backend::HeadlessSession>();
+        FApp = std::make_unique<TApplication>(nullptr);
+        FApp->Initialize();
+    }
+    void TearDown() override {
+        FApp.reset();
+        FSession.reset();
+    }
+    backend::HeadlessBackend& Display() { return FSession->Display(); }
+    void Pump() { FApp->ProcessMessages(); }
+
+    // The main form as an MDI form with a 30-pixel tool bar on top.
+    TForm* MainMdi() {
+        TForm* Main = FApp->CreateForm<TForm>();
+        Main->SetBorderStyle(bsNone);
+        Main->SetBounds(0, 0, 500, 400);
+        Main->SetFormStyle(fsMDIForm);
+        auto* Bar = new TPanel(Main);
+        Bar->SetHeight(30);
+        Bar->SetAlign(alTop);
+        Bar->SetParent(Main);
+        Main->Show();
+        return Main;
+    }
+    TForm* Child(const char* Name, TRect R, Strings* Log) {
+        TForm* F = FApp->CreateForm<TForm>();
+        F->SetName(Name);
+        F->SetFormStyle(fsMDIChild);
+        F->SetBoundsRect(R);
+        if (Log) {
+            F->OnActivate = [Log, F](TObject*) { Log->push_back(F->Name() + " on"); };
+            F->OnDeactivate = [Log, F](TObject*) { Log->push_back(F->Name() + " off"); };
+        }
+        return F;
+    }
+    static TRect InParent(HWND H) {
+        RECT R;
+        GetWindowRect(H, &R);
+        MapWindowPoints(nullptr, GetParent(H), reinterpret_cast<POINT*>(&R), 2);
+        return R;
+    }
+
+    std::unique_ptr<backend::HeadlessSession> FSession;
+    std::unique_ptr<TApplication> FApp;
+};
+
+TEST_F(MdiFormTest, TheClientWindowTakesTheAreaTheAlignedControlsLeave) {
+    TForm* Main = MainMdi();
+    HWND Client = Main->ClientHandle();
+    ASSERT_TRUE(IsWindow(Client));
+    EXPECT_EQ(GetParent(Client), Main->Handle());
+    EXPECT_EQ(InParent(Client), Rect(0, 30, 500, 400));
+    Main->SetBounds(0, 0, 600, 450);
+    EXPECT_EQ(InParent(Client), Rect(0, 30, 600, 450));
+    // The tool bar stays above the client window.
+    EXPECT_EQ(GetWindow(Main->Handle(), GW_CHILD),
+              Main->Controls(0)->IsWindowed() ? static_cast<TWinControl*>(Main->Controls(0))->Handle()
+                                              : nullptr);
+    // Made again (a new border), it gets a new client window in the same place.
+    Main->SetBorderStyle(bsSingle);
+    EXPECT_NE(Main->ClientHandle(), Client);
+    EXPECT_EQ(GetParent(Main->ClientHandle()), Main->Handle());
+    // Without MDI there is no client window.
+    Main->SetFormStyle(fsNormal);
+    EXPECT_EQ(Main->ClientHandle(), nullptr);
+    EXPECT_EQ(Main->MDIChildCount(), 0);
+    EXPECT_EQ(Main->ActiveMDIChild(), nullptr);
+}
+
+TEST_F(MdiFormTest, ChildrenLiveInTheClientWindowAndTheActiveOneLeads) {
+    TForm* Main = MainMdi();
+    Strings Log;
+    TForm* A = Child("A", Bounds(10, 10, 200, 150), &Log);
+    TForm* B = Child("B", Bounds(150, 100, 200, 150), &Log);
+    A->Show();
+    B->Show();
+    Pump();
+    EXPECT_EQ(GetParent(A->Handle()), Main->ClientHandle());
+    EXPECT_NE(GetWindowLong(A->Handle(), GWL_EXSTYLE) & WS_EX_MDICHILD, 0);
+    EXPECT_EQ(A->BoundsRect(), Bounds(10, 10, 200, 150)); // in the client window's coordinates
+    EXPECT_EQ(Main->MDIChildCount(), 2);
+    EXPECT_EQ(Main->MDIChildren(0), B);
+    EXPECT_EQ(Main->MDIChildren(1), A);
+    EXPECT_THROW(Main->MDIChildren(2), EListError);
+    EXPECT_EQ(Main->ActiveMDIChild(), B);
+    EXPECT_EQ(Log, (Strings{"A on", "A off", "B on"}));
+    EXPECT_TRUE(B->Active());
+    EXPECT_FALSE(A->Active());
+
+    // A press on A's caption brings it forward.
+    Log.clear();
+    POINT P{20, 15};
+    ClientToScreen(Main->ClientHandle(), &P);
+    Display().Click(P.x, P.y);
+    Pump();
+    EXPECT_EQ(Main->ActiveMDIChild(), A);
+    EXPECT_EQ(Main->MDIChildren(0), A);
+    EXPECT_EQ(Log, (Strings{"B off", "A on"}));
+
+    // A closed child hides and stays on the list; one that frees itself leaves it.
+    A->Close();
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(A->Handle()));
+    EXPECT_EQ(Main->MDIChildCount(), 2);
+    B->OnClose = [](TObject*, TCloseAction& Action) { Action = caFree; };
+    B->Close();
+    Pump();
+    EXPECT_EQ(Main->MDIChildCount(), 1);
+    EXPECT_EQ(Main->ActiveMDIChild(), A);
+}
+
+TEST_F(MdiFormTest, AChildNeedsAnMdiMainFormAndOutlivesItsWindows) {
+    TForm* Main = FApp->CreateForm<TForm>();
+    TForm* F = FApp->CreateForm<TForm>();
+    EXPECT_THROW(F->SetFormStyle(fsMDIChild), EInvalidOperation);
+    EXPECT_EQ(F->FormStyle(), fsNormal);
+    Main->SetFormStyle(fsMDIForm);
+    F->SetFormStyle(fsMDIChild);
+    auto* Button = new TButton(F);
+    Button->SetParent(F);
+    F->Show();
+    ASSERT_TRUE(Button->HandleAllocated());
+    // The MDI form's window goes first: the child forms' windows go with it, the forms stay.
+    Main->SetFormStyle(fsNormal);
+    EXPECT_FALSE(F->HandleAllocated());
+    EXPECT_FALSE(Button->HandleAllocated());
+    EXPECT_EQ(Main->MDIChildCount(), 0);
+    Main->Free();
+    EXPECT_EQ(Screen->FormCount(), 1);
+    F->Free();
+}
+
+TEST_F(MdiFormTest, IconCentringMonitorAndDefaultPlaces) {
+    HICON Icon = LoadIcon(0, IDI_APPLICATION);
+    TForm* F = FApp->CreateForm<TForm>();
+    F->SetIcon(Icon);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(F->Handle(), WM_GETICON, ICON_BIG, 0)), Icon);
+    F->SetBorderStyle(bsDialog); // a new window takes the icon too
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(F->Handle(), WM_GETICON, ICON_SMALL, 0)), Icon);
+    F->SetIcon(nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(F->Handle(), WM_GETICON, ICON_BIG, 0)), nullptr);
+
+    // Two monitors side by side; the main form stands on the second one.
+    Display().SetMonitors({{RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 728}, true},
+                           {RECT{1024, 0, 1824, 600}, RECT{1024, 0, 1824, 600}, false}});
+    Pump();
+    F->SetBounds(1100, 100, 300, 200);
+    F->Show();
+    Pump();
+    struct Case {
+        TDefaultMonitor Monitor;
+        TPosition Position;
+        TPoint At;
+    } Cases[] = {
+        {dmMainForm, poScreenCenter, Point(1024 + (800 - 100) / 2, (600 - 80) / 2)},
+        {dmActiveForm, poScreenCenter, Point(1024 + (800 - 100) / 2, (600 - 80) / 2)},
+        {dmPrimary, poScreenCenter, Point((1024 - 100) / 2, (768 - 80) / 2)},
+        {dmDesktop, poScreenCenter, Point((1024 - 100) / 2, (768 - 80) / 2)},
+        {dmPrimary, poDesktopCenter, Point((1824 - 100) / 2, (768 - 80) / 2)},
+        {dmPrimary, poMainFormCenter, Point(1100 + (300 - 100) / 2, 100 + (200 - 80) / 2)},
+    };
+    for (const Case& C : Cases) {
+        TForm* D = new TForm(FApp.get());
+        D->SetBounds(5, 5, 100, 80);
+        D->DefaultMonitor = C.Monitor;
+        D->Position = C.Position;
+        D->Show();
+        EXPECT_EQ(Point(D->Left(), D->Top()), C.At) << C.Monitor << " " << C.Position;
+        D->Free();
+    }
+
+    // The window system's own places: cascaded, with its default size for poDefault.
+    TForm* P1 = new TForm(FApp.get());
+    TForm* P2 = new TForm(FApp.get());
+    for (TForm* P : {P1, P2}) {
+        P->SetBounds(5, 5, 100, 80);
+        P->Position = poDefault;
+    }
+    P2->Position = poDefaultPosOnly;
+    P1->Show();
+    P2->Show();
+    EXPECT_NE(P1->BoundsRect().TopLeft(), Point(5, 5));
+    EXPECT_NE(P1->BoundsRect().TopLeft(), P2->BoundsRect().TopLeft());
+    EXPECT_GT(P1->Width(), 100);
+    EXPECT_EQ(P2->Width(), 100);
+}
+
+// A form built in code the way the application's forms are: its controls first, then the rest of the
+// constructor, which relies on what OnCreate did when OldCreateOrder asks for it.
+class TBuiltForm : public TForm {
+public:
+    TBuiltForm(TComponent* AOwner, bool OldOrder, Strings& Log) : TForm(AOwner), FLog(Log) {
+        BeginLoading();
+        OldCreateOrder = OldOrder;
+        Value = new TLabel(this);
+        Value->SetParent(this);
+        OnCreate = [this](TObject*) {
+            FLog.push_back("create");
+            Value->SetCaption("5.00");
+        };
+        EndLoading();
+        FLog.push_back("constructor sees " + Value->Caption());
+    }
+    TLabel* Value = nullptr;
+
+private:
+    Strings& FLog;
+};
+
+TEST_F(MdiFormTest, OnCreateRunsWithinTheConstructorOnlyInTheOldOrder) {
+    for (bool Old : {true, false}) {
+        Strings Log;
+        auto* F = new TBuiltForm(FApp.get(), Old, Log);
+        F->Created(); // what CreateForm does after the constructor
+        F->Show();
+        Strings Expected =
+            Old ? Strings{"create", "constructor sees 5.00"} : Strings{"constructor sees ", "create"};
+        EXPECT_EQ(Log, Expected) << Old;
+        F->Free();
+    }
+}
+
+// A component that takes something over from the form it serves and hands it back when it goes.
+class THandlerKeeper : public TComponent {
+public:
+    THandlerKeeper(TForm* Form, Strings& Log) : TComponent(Form), FForm(Form), FLog(Log) {
+        FSaved = Form->OnShow;
+        Form->OnShow = [](TObject*) {};
+    }
+    TNotifyEvent FSaved;
+    ~THandlerKeeper() override {
+        // The form must still be a form here: its members are written to.
+        auto* Form = dynamic_cast<TForm*>(FForm);
+        FLog.push_back(std::string("keeper sees a form: ") + (Form ? "yes" : "no"));
+        if (Form) Form->OnShow = FSaved;
+    }
+
+private:
+    TComponent* FForm;
+    Strings& FLog;
+};
+
+// A form that keeps a reference to a component it does not own and lets go of it when told.
+class TListeningForm : public TForm {
+public:
+    using TForm::TForm;
+    Strings* Heard = nullptr;
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TForm::Notification(AComponent, Operation);
+        if (Operation == opRemove && Heard) Heard->push_back("heard " + AComponent->Name());
+    }
+};
+
+TEST_F(MdiFormTest, AnOwnerRunsOnDestroyThenFreesWhatItOwnsLastMadeFirstWhileStillWhole) {
+    Strings Log;
+    auto* Main = new TListeningForm(FApp.get());
+    Main->Heard = &Log;
+    auto Track = [&Log](TForm* F, const char* Name) {
+        F->SetName(Name);
+        F->OnDestroy = [&Log, F](TObject*) { Log.push_back(F->Name()); };
+    };
+    Track(Main, "Main");
+    auto* Tool = new TForm(Main);
+    Track(Tool, "Tool");
+    new THandlerKeeper(Main, Log);
+    auto* Palette = new TForm(Main);
+    Track(Palette, "Palette");
+    auto* Inner = new TForm(Tool);
+    Track(Inner, "Inner");
+    for (TForm* F : {static_cast<TForm*>(Main), Tool, Palette, Inner})
+        F->Show();
+    HWND ToolWindow = Tool->Handle();
+    Main->Free();
+    EXPECT_EQ(Log, (Strings{"Main", "heard Palette", "Palette", "heard ", "keeper sees a form: yes",
+                            "heard Tool", "Tool", "Inner"}));
+    EXPECT_FALSE(IsWindow(ToolWindow));
+    EXPECT_EQ(Screen->FormCount(), 0);
+}
+
+TEST_F(MdiFormTest, AFocusedControlMovedToAnotherFormLeavesTheOldFormsRecord) {
+    TForm* A = FApp->CreateForm<TForm>();
+    TForm* B = FApp->CreateForm<TForm>();
+    A->SetBounds(0, 0, 300, 200);
+    B->SetBounds(320, 0, 300, 200);
+    auto* Edit = new TButton(A);
+    Edit->SetBounds(10, 10, 75, 25);
+    Edit->SetParent(A);
+    auto* Other = new TButton(A);
+    Other->SetBounds(100, 10, 75, 25);
+    Other->SetParent(A);
+    A->Show();
+    Edit->SetFocus();
+    ASSERT_EQ(A->ActiveControl(), Edit);
+    Edit->SetParent(B);
+    EXPECT_EQ(A->ActiveControl(), nullptr);
+    EXPECT_EQ(GetParentForm(Edit), B);
+    EXPECT_EQ(GetParent(Edit->Handle()), B->Handle());
+    B->Show();
+    Edit->SetFocus();
+    EXPECT_EQ(B->ActiveControl(), Edit);
+    // Shown again, A gives the focus to one of its own controls.
+    A->Hide();
+    A->Show();
+    EXPECT_EQ(A->ActiveControl(), Other);
+    // A focused control that is freed leaves no trace on its form.
+    Other->Free();
+    EXPECT_EQ(A->ActiveControl(), nullptr);
+    A->Hide();
+    A->Show();
+    EXPECT_EQ(A->ActiveControl(), nullptr);
+    EXPECT_EQ(GetFocus(), A->Handle());
+}
+
+} // namespace
