@@ -110,6 +110,10 @@ void TWinControl::CreateSubClass(TCreateParams& Params, const char* ClassName) {
 }
 
 void TWinControl::CreateWnd() {
+    // The parent's window comes first. Making it makes this control's window too (a parent makes its
+    // children's), and a second one would be left behind unowned.
+    if (FParent) FParent->HandleNeeded();
+    if (FHandle) return;
     TCreateParams Params;
     CreateParams(Params);
     WNDCLASS Existing;

@@ -339,4 +339,23 @@ TEST_F(MdiFormTest, AFocusedControlMovedToAnotherFormLeavesTheOldFormsRecord) {
     EXPECT_EQ(GetFocus(), A->Handle());
 }
 
+TEST_F(MdiFormTest, AskingADeepControlsWindowFirstMakesEachWindowOnce) {
+    TForm* F = FApp->CreateForm<TForm>();
+    auto* Bar = new TPanel(F);
+    Bar->SetParent(F);
+    auto* Button = new TButton(Bar);
+    Button->SetParent(Bar);
+    // The button's window needs the panel's, which needs the form's, which makes its children's.
+    HWND B = Button->Handle();
+    EXPECT_EQ(GetParent(B), Bar->Handle());
+    EXPECT_EQ(GetParent(Bar->Handle()), F->Handle());
+    int Windows = 0;
+    for (HWND H = GetWindow(F->Handle(), GW_CHILD); H; H = GetWindow(H, GW_HWNDNEXT))
+        ++Windows;
+    EXPECT_EQ(Windows, 1);
+    EXPECT_EQ(GetWindow(Bar->Handle(), GW_CHILD), B);
+    EXPECT_EQ(GetWindow(B, GW_HWNDNEXT), nullptr);
+    F->Free(); // no window is left behind for a freed control to hear its destruction
+}
+
 } // namespace
