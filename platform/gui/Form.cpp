@@ -307,6 +307,8 @@ void TCustomForm::PlaceOnShow() {
     }
     SetBounds(Area.Left + (Area.Width() - FWidth) / 2, Area.Top + (Area.Height() - FHeight) / 2, FWidth,
               FHeight);
+    // Placed once: a window made again, or shown again, stays where the user has put it since.
+    Position = poDesigned;
 }
 
 void TCustomForm::ShowingChanged() {

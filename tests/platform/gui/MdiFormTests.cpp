@@ -358,4 +358,35 @@ TEST_F(MdiFormTest, AskingADeepControlsWindowFirstMakesEachWindowOnce) {
     F->Free(); // no window is left behind for a freed control to hear its destruction
 }
 
+TEST_F(MdiFormTest, AShownFormMadeAgainKeepsItsControlsCaptionFocusAndPlace) {
+    TForm* F = FApp->CreateForm<TForm>();
+    F->SetBounds(0, 0, 300, 200);
+    F->SetCaption("Kept");
+    auto* Bar = new TPanel(F);
+    Bar->SetAlign(alTop);
+    Bar->SetParent(F);
+    auto* A = new TButton(Bar);
+    A->SetParent(Bar);
+    auto* B = new TButton(F);
+    B->SetBounds(10, 100, 75, 25);
+    B->SetParent(F);
+    F->Position = poScreenCenter;
+    F->Show();
+    EXPECT_EQ(F->Left(), (Screen->Width() - 300) / 2);
+    // Placed once: moved by the user, it stays where it was put from then on.
+    F->SetBounds(100, 100, 300, 200);
+    B->SetFocus();
+    HWND Old = F->Handle();
+    F->SetBorderStyle(bsDialog);
+    EXPECT_FALSE(IsWindow(Old));
+    EXPECT_TRUE(IsWindowVisible(F->Handle()));
+    EXPECT_EQ(GetWindowTextString(F->Handle()), "Kept");
+    EXPECT_EQ(GetParent(A->Handle()), Bar->Handle());
+    EXPECT_EQ(GetParent(Bar->Handle()), F->Handle());
+    EXPECT_TRUE(B->Focused());
+    EXPECT_EQ(F->ActiveControl(), B);
+    EXPECT_EQ(F->BoundsRect().TopLeft(), Point(100, 100));
+    EXPECT_EQ(Bar->Width(), F->ClientWidth());
+}
+
 } // namespace
