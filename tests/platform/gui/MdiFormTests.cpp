@@ -389,4 +389,26 @@ TEST_F(MdiFormTest, AShownFormMadeAgainKeepsItsControlsCaptionFocusAndPlace) {
     EXPECT_EQ(Bar->Width(), F->ClientWidth());
 }
 
+TEST_F(MdiFormTest, OnIdleRunsWhileTheWindowSystemsSizeLoopWaits) {
+    TForm* F = FApp->CreateForm<TForm>();
+    F->SetBounds(100, 100, 200, 100);
+    F->Show();
+    Pump();
+    int Resized = 0;
+    F->OnResize = [&Resized](TObject*) { ++Resized; };
+    // The idle handler plays the user while the lower right corner is dragged.
+    std::vector<std::function<void()>> Steps{[&] { Display().MouseMove(329, 219); },
+                                             [&] { Display().MouseUp(); }};
+    size_t Next = 0;
+    FApp->OnIdle = [&](TObject*, bool&) {
+        if (Next < Steps.size()) Steps[Next++]();
+    };
+    Display().MouseMove(299, 199);
+    Display().MouseDown();
+    Pump(); // handles the press; the loop inside it waits through the idle hook
+    EXPECT_EQ(Next, 2u);
+    EXPECT_EQ(F->BoundsRect(), Bounds(100, 100, 230, 120));
+    EXPECT_GT(Resized, 0);
+}
+
 } // namespace
