@@ -59,6 +59,8 @@ public:
     void SetBorderIcons(TBorderIcons Value);
     TFormStyle FormStyle() const { return FFormStyle; }
     void SetFormStyle(TFormStyle Value);
+    // Where the form goes when it is shown; once placed it becomes poDesigned, so that it stays where
+    // the user moves it.
     TPosition Position = poDesigned;
     TDefaultMonitor DefaultMonitor = dmActiveForm;
     TWindowState WindowState() const { return FWindowState; }
