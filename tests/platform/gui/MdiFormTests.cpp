@@ -125,15 +125,21 @@ TEST_F(MdiFormTest, ChildrenLiveInTheClientWindowAndTheActiveOneLeads) {
     EXPECT_EQ(Main->MDIChildren(0), A);
     EXPECT_EQ(Log, (Strings{"B off", "A on"}));
 
-    // A closed child hides and stays on the list; one that frees itself leaves it.
+    // A closed child hides and stays on the list, handing over to the next visible one; one that frees
+    // itself leaves the list.
+    Log.clear();
     A->Close();
     Pump();
     EXPECT_FALSE(IsWindowVisible(A->Handle()));
     EXPECT_EQ(Main->MDIChildCount(), 2);
+    EXPECT_EQ(Main->ActiveMDIChild(), B);
+    EXPECT_EQ(Log, (Strings{"A off", "B on"}));
     B->OnClose = [](TObject*, TCloseAction& Action) { Action = caFree; };
     B->Close();
     Pump();
     EXPECT_EQ(Main->MDIChildCount(), 1);
+    EXPECT_EQ(Main->ActiveMDIChild(), nullptr); // the hidden one is not made active
+    A->Show();
     EXPECT_EQ(Main->ActiveMDIChild(), A);
 }
 
