@@ -212,10 +212,17 @@ void TScrollingWinControl::Dispatch(TMessage& Message) {
         Message.Result = 0;
         return;
     }
-    case WM_SIZE:
+    case WM_SIZE: {
         TWinControl::Dispatch(Message);
-        if (!FUpdatingScrollBars && !AlignDisabled()) Realign();
+        // A new window size comes to the bounds next, and they realign; here only a client area that
+        // changed on its own (a bar came or went, the frame changed) needs a pass.
+        RECT R;
+        GetWindowRect(FHandle, &R);
+        if (R.right - R.left == Width() && R.bottom - R.top == Height() && !FUpdatingScrollBars &&
+            !AlignDisabled())
+            Realign();
         return;
+    }
     default:
         break;
     }
