@@ -91,7 +91,7 @@ LRESULT TApplication::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         return 0;
     case WM_SIZE:
         // Restored by the desktop (an iconified entry): the forms come back first, then the activation.
-        if (W == SIZE_RESTORED && FActiveBeforeMinimize) PostMessage(FHandle, CM_ACTIVATE, 0, 0);
+        if (W == SIZE_RESTORED && FRestoring) PostMessage(FHandle, CM_ACTIVATE, 0, 0);
         break;
     case CM_ACTIVATE:
         ActivateAfterRestore();
@@ -280,6 +280,7 @@ void TApplication::Minimize() {
     if (IsIconic(FHandle)) return;
     CancelHint();
     FActiveBeforeMinimize = GetActiveWindow();
+    FRestoring = true;
     // The desktop names the application by its title while it is an icon.
     SetWindowText(FHandle, Title.c_str());
     ShowWindow(FHandle, SW_MINIMIZE);
@@ -292,6 +293,8 @@ void TApplication::Restore() {
 }
 
 void TApplication::ActivateAfterRestore() {
+    if (!FRestoring || IsIconic(FHandle)) return;
+    FRestoring = false;
     HWND Active = FActiveBeforeMinimize;
     FActiveBeforeMinimize = nullptr;
     if (!Active || !IsWindow(Active) || !IsWindowVisible(Active))

@@ -221,6 +221,8 @@ private:
     win::WNDPROC FObjectProc = nullptr;
     win::HICON FIcon = nullptr;
     win::HWND FActiveBeforeMinimize = nullptr;
+    // Minimised and not yet given the activation back.
+    bool FRestoring = false;
     std::string FHint;
     bool FShowHint = true;
     THintWindow* FHintWindow = nullptr;

@@ -1,5 +1,8 @@
 #include "skin/model/SkinScreen.h"
 
+#include "platform/gui/Forms.h"
+#include "platform/win/Input.h"
+
 #include <algorithm>
 
 TspSkinScreen& TspSkinScreen::Instance() {
@@ -48,5 +51,9 @@ void TspSkinScreen::Broadcast(TComponent* Owner, unsigned Msg, std::intptr_t WPa
 }
 
 bool TspSkinScreen::InstallCursor(int Number, const std::string& FileName) {
-    return FCursorLoader ? FCursorLoader(Number, FileName) : false;
+    if (FCursorLoader) return FCursorLoader(Number, FileName);
+    // A file that cannot be loaded takes the number's cursor away.
+    win::HCURSOR Cursor = win::LoadCursorFromFile(FileName.c_str());
+    Screen->SetCursors(Number, Cursor);
+    return Cursor != nullptr;
 }

@@ -25,6 +25,7 @@ public:
     // Delivers a message synchronously: (message, first parameter, second parameter).
     using TReceiver = std::function<void(unsigned Msg, std::intptr_t WParam, std::intptr_t LParam)>;
     // Loads a cursor file and installs it as screen cursor Number; false when it cannot be loaded.
+    // Without a loader of its own the screen's Cursors take it.
     using TCursorLoader = std::function<bool(int Number, const std::string& FileName)>;
 
     static TspSkinScreen& Instance();
