@@ -147,12 +147,14 @@ TControl* TMouse::Capture() const {
 }
 
 void TMouse::SetCapture(TControl* Control) {
-    if (Control)
-        Control->SetMouseCapture(true);
-    else if (TControl* Old = Capture())
+    TControl* Old = Capture();
+    if (Old == Control) return;
+    // The holder lets go first: a windowless child and its parent capture through the same window.
+    if (Old)
         Old->SetMouseCapture(false);
     else
         ReleaseCapture();
+    if (Control) Control->SetMouseCapture(true);
 }
 
 int TMouse::WheelScrollLines() const {
