@@ -166,3 +166,17 @@ int TMouse::WheelScrollLines() const {
 bool TMouse::MousePresent() const {
     return GetSystemMetrics(SM_MOUSEPRESENT) != 0;
 }
+
+bool gui_detail::SetControlCursor(TWinControl* Control) {
+    TCursor Cursor = Screen->Cursor();
+    if (Cursor == crDefault) {
+        POINT P;
+        GetCursorPos(&P);
+        if (TControl* Child = Control->ControlAtPos(Control->ScreenToClient(TPoint(P)), false))
+            Cursor = Child->Cursor();
+        if (Cursor == crDefault) Cursor = Control->Cursor();
+    }
+    if (Cursor == crDefault) return false;
+    win::SetCursor(Screen->Cursors(Cursor));
+    return true;
+}

@@ -5,6 +5,7 @@
 #include "platform/win/WinTypes.h"
 
 class TControl;
+class TWinControl;
 
 // One monitor of the desktop, as the screen lists it.
 class TMonitor {
@@ -38,3 +39,10 @@ public:
 };
 
 extern TMouse* Mouse;
+
+namespace gui_detail {
+// Shows the cursor for the pointer over Control's client area: the screen's cursor when it is not
+// crDefault, else that of the windowless child under the pointer, else Control's own. False when all
+// of them are crDefault (the window's class cursor then shows).
+bool SetControlCursor(TWinControl* Control);
+} // namespace gui_detail

@@ -61,6 +61,28 @@ TEST_F(ScreenTest, CursorNumbersGiveStandardShapesAndCursorsLoadedFromFiles) {
     // The standard numbers stay what they are.
     Screen->SetCursors(crHourGlass, Red);
     EXPECT_EQ(Screen->Cursors(crHourGlass), LoadCursor(0, IDC_WAIT));
+    Screen->SetCursor(crDefault);
+
+    // Over a control the pointer takes its cursor number: a windowless child's, else the window's;
+    // the screen's own cursor, while it is not the default, wins over both.
+    auto* Form = new TWinControl(FOwner.get());
+    Form->SetBounds(100, 100, 200, 100);
+    Form->SetCursor(crHandPoint);
+    ShowWindow(Form->Handle(), SW_SHOW);
+    auto* Box = Child<TGraphicControl>(Form, "Box", Rect(10, 10, 50, 50));
+    Box->SetCursor(5);
+    auto Over = [&](int X, int Y) {
+        Display().MouseMove(X, Y);
+        Pump();
+        return GetCursor();
+    };
+    EXPECT_EQ(Over(120, 120), Red);
+    EXPECT_EQ(Over(180, 180), LoadCursor(0, IDC_HAND));
+    Screen->SetCursor(crHourGlass);
+    EXPECT_EQ(Over(120, 121), LoadCursor(0, IDC_WAIT));
+    EXPECT_EQ(Over(180, 181), LoadCursor(0, IDC_WAIT));
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(Over(120, 120), Red);
 
     // A file that does not load leaves its number without a cursor: the default one shows there.
     std::string Bad = FFolder.Path() + "/bad.cur";
@@ -72,7 +94,7 @@ TEST_F(ScreenTest, CursorNumbersGiveStandardShapesAndCursorsLoadedFromFiles) {
         EXPECT_EQ(Screen->Cursors(5), LoadCursor(0, IDC_ARROW)) << File;
     }
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_ARROW)) << "the removed cursor is not shown any longer";
-    Screen->SetCursor(crDefault);
+    EXPECT_EQ(Over(121, 120), LoadCursor(0, IDC_ARROW));
 }
 
 TEST_F(ScreenTest, MonitorsFontsAndTheMouse) {
