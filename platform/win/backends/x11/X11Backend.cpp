@@ -279,7 +279,13 @@ void X11Backend::Activate(NativeId window) {
 }
 
 void X11Backend::Minimize(NativeId window) {
-    if (Lookup(window)) FC->Iconify(static_cast<x11::XId>(window));
+    Native* n = Lookup(window);
+    if (!n) return;
+    // A window the manager has never seen asks for the icon state as it maps.
+    if (!n->window->Visible())
+        n->window->ShowIconic();
+    else
+        FC->Iconify(static_cast<x11::XId>(window));
 }
 
 void X11Backend::SetShape(NativeId window, const std::vector<win::RECT>* bounding,
