@@ -297,4 +297,60 @@ TEST_F(HintTest, TheControlAndOnShowHintDecideWhatShows) {
     EXPECT_EQ(FHints.size(), 1u);
 }
 
+TEST_F(ApplicationTest, TheHintWindowIsABorderedInfoBoxOnTopThatNeverTakesTheActivation) {
+    auto* Main = FApp->CreateForm<TForm>();
+    Main->SetBounds(0, 0, 200, 100);
+    Main->Show();
+    Pump();
+    THintWindow Hint(nullptr);
+    const TRect Needed = Hint.CalcHintRect(200, "Wide hint", nullptr);
+    EXPECT_GT(Needed.Width(), Hint.CalcHintRect(200, "W", nullptr).Width());
+    const TRect One = Hint.CalcHintRect(200, "Two", nullptr);
+    const TRect Two = Hint.CalcHintRect(200, "Two\nlines", nullptr);
+    EXPECT_GT(Two.Height(), One.Height()) << "a line break makes a second line";
+    EXPECT_GT(Hint.CalcHintRect(30, "Several words that wrap", nullptr).Height(), One.Height())
+        << "lines break to stay in the width given";
+
+    // Near the screen's corner it moves back onto the work area.
+    const TRect Work = Screen->Monitors(0)->WorkareaRect();
+    const int W = Work.Right, H = Work.Bottom;
+    Hint.ActivateHint(Rect(W - 10, H - 5, W + 50, H + 15), "");
+    Pump();
+    EXPECT_EQ(Hint.BoundsRect(), Rect(W - 60, H - 20, W, H));
+    EXPECT_EQ(GetActiveWindow(), Main->Handle());
+    EXPECT_EQ(GetWindow(Main->Handle(), GW_HWNDFIRST), Hint.Handle()) << "above the forms";
+
+    Hint.ActivateHint(Rect(20, 20, 80, 40), "");
+    Pump();
+    FlushDisplay();
+    const COLORREF Info = GetSysColor(COLOR_INFOBK);
+    const auto Rgb = [](COLORREF C) {
+        return 0xFF000000u | (C & 0xFF) << 16 | (C & 0xFF00) | (C >> 16 & 0xFF);
+    };
+    EXPECT_EQ(Display().PixelAt(21, 21), Rgb(Info));
+    EXPECT_EQ(Display().PixelAt(78, 38), Rgb(Info));
+    EXPECT_NE(Display().PixelAt(20, 20), Rgb(Info)) << "the border";
+    EXPECT_NE(Display().PixelAt(79, 39), Rgb(Info));
+    // The text sits inside the margins, in the info text colour.
+    Hint.ActivateHint(Rect(20, 20, 80, 40), "Hint");
+    Pump();
+    FlushDisplay();
+    int Ink = 0;
+    for (int Y = 20; Y < 40; ++Y)
+        for (int X = 20; X < 80; ++X) {
+            bool Inside = X >= 23 && X < 77 && Y >= 23 && Y < 37;
+            bool Frame = X == 20 || X == 79 || Y == 20 || Y == 39;
+            if (Display().PixelAt(X, Y) == Rgb(GetSysColor(COLOR_INFOTEXT)) && !Frame) {
+                ++Ink;
+                EXPECT_TRUE(Inside) << X << "," << Y;
+            }
+        }
+    EXPECT_GT(Ink, 0);
+    Hint.ReleaseHandle();
+    Pump();
+    FlushDisplay();
+    EXPECT_FALSE(IsWindowVisible(Hint.Handle()));
+    EXPECT_NE(Display().PixelAt(21, 21), Rgb(Info));
+}
+
 } // namespace
