@@ -297,6 +297,27 @@ TEST_F(HintTest, TheControlAndOnShowHintDecideWhatShows) {
     EXPECT_EQ(FHints.size(), 1u);
 }
 
+TEST_F(HintTest, TheApplicationsHintFollowsThePointerWhenIdle) {
+    Strings Heard;
+    FApp->OnHint = [&](TObject*) { Heard.push_back(FApp->Hint()); };
+    FForm->Hint = "Form hint";
+    // A timer keeps the idle loop's wait short.
+    TTimer Ticker(nullptr);
+    Ticker.SetInterval(10);
+    Ticker.SetOnTimer([](TObject*) {});
+    auto IdleAt = [&](int X, int Y) {
+        Display().MouseMove(X, Y);
+        Pump();
+        FApp->HandleMessage();
+    };
+    IdleAt(FOrigin.X + 10, FOrigin.Y + 10);
+    IdleAt(FOrigin.X + 20, FOrigin.Y + 10);
+    IdleAt(FOrigin.X + 210, FOrigin.Y + 10); // no hint of its own: its parent's
+    IdleAt(FOrigin.X + 250, FOrigin.Y + 150);
+    IdleAt(2000, 2000); // off every window
+    EXPECT_EQ(Heard, (Strings{"Alpha hint", "Form hint", ""}));
+}
+
 TEST_F(ApplicationTest, TheHintWindowIsABorderedInfoBoxOnTopThatNeverTakesTheActivation) {
     auto* Main = FApp->CreateForm<TForm>();
     Main->SetBounds(0, 0, 200, 100);
