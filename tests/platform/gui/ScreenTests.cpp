@@ -2,6 +2,7 @@
 // display.
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/MessageWindow.h"
 
 #include "platform/core/Stream.h"
 #include "platform/core/Text.h"
@@ -17,6 +18,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -182,6 +184,31 @@ TEST_F(ScreenTest, ClipboardHoldsTextOrOnePicture) {
     TFont Font;
     EXPECT_THROW(Clipboard()->Assign(&Font), EConvertError);
     EXPECT_EQ(Clipboard()->AsText(), "plain");
+}
+
+TEST_F(ScreenTest, AMessageWindowHandsItsMessagesToAMethodAsRecords) {
+    std::vector<TMessage> Heard;
+    HWND Window = nullptr;
+    Window = AllocateHWnd([&](TMessage& M) {
+        if (M.Msg == WM_USER + 0x400 || M.Msg == WM_USER) {
+            Heard.push_back(M);
+            M.Result = 42;
+            return;
+        }
+        M.Result = DefWindowProc(Window, M.Msg, M.WParam, M.LParam);
+    });
+    ASSERT_NE(Window, nullptr);
+    EXPECT_FALSE(IsWindowVisible(Window));
+    PostMessage(Window, WM_USER + 0x400, 7, 512);
+    Pump();
+    EXPECT_EQ(SendMessage(Window, WM_USER, 1, 2), 42);
+    ASSERT_EQ(Heard.size(), 2u);
+    EXPECT_EQ(Heard[0].WParam, 7u);
+    EXPECT_EQ(Heard[0].LParam, 512);
+    SetWindowText(Window, "left to the default");
+    EXPECT_EQ(GetWindowTextString(Window), "left to the default");
+    DeallocateHWnd(Window);
+    EXPECT_FALSE(IsWindow(Window));
 }
 
 } // namespace
