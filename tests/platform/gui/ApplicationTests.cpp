@@ -222,7 +222,9 @@ TEST_F(HintTest, HintsShowAfterThePausesAndHideAfterTheHidePause) {
     const int X = FOrigin.X + 10, Y = FOrigin.Y + 10 + GetSystemMetrics(SM_CYCURSOR);
     EXPECT_EQ(FHints[0].Rect, Rect(X, Y, X + 60, Y + 18));
 
-    // Moving inside the control keeps the hint as it is.
+    // Moving inside the control keeps the hint as it is, over the hint window too.
+    Point(15, 10 + GetSystemMetrics(SM_CYCURSOR) + 5);
+    EXPECT_TRUE(HintShown());
     Point(20, 20);
     Wait(1000);
     EXPECT_EQ(FHints.size(), 1u);
