@@ -38,3 +38,18 @@ void SetOutputNameLangText(char* Field, std::size_t FieldSize, const std::string
 
 // "hh:mm:ss " (the hours not limited to two digits), with one trailing blank.
 std::string FormatSecondsHMS(unsigned Seconds);
+
+// A modal message box through the application object; returns the id of the button pressed (IDYES
+// for Yes). The callers pass 16 (error icon, OK), 64 (information icon, OK) or 68 (information icon,
+// Yes and No).
+int ShowMessageBox(const std::string& Text, const std::string& Caption, unsigned Flags);
+
+// Shows Cursor on the screen for the guard's lifetime. Its end sets the default cursor, not the one
+// that was there before: an inner guard ending ends the busy look of an outer one too.
+class MyCursor {
+public:
+    explicit MyCursor(int Cursor);
+    ~MyCursor();
+    MyCursor(const MyCursor&) = delete;
+    MyCursor& operator=(const MyCursor&) = delete;
+};

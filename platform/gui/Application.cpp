@@ -3,12 +3,16 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 
+#include "platform/core/Files.h"
+
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
 
 #include <algorithm>
+
+#include <unistd.h>
 
 using namespace win;
 
@@ -17,6 +21,10 @@ TApplication* Application = nullptr;
 namespace {
 // The space around a message box's text and buttons.
 constexpr int kMessageBoxMargin = 12;
+constexpr char kAppWindowClass[] = "TApplication";
+// The application window's timers: the pause before a hint shows, and the one before it hides.
+constexpr UINT_PTR kHintShowTimer = 1;
+constexpr UINT_PTR kHintHideTimer = 2;
 } // namespace
 
 namespace gui_detail {
@@ -25,21 +33,92 @@ std::vector<TCustomForm*>& FormList();
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
     Application = this;
+    if (HintWindowClass) FHintWindow = HintWindowClass(this);
 }
 
 TApplication::~TApplication() {
+    if (FHandle) StopHintTimers();
     // The forms go first: they may still ask for the application while they close.
     DestroyComponents();
+    FHintWindow = nullptr;
     if (FHandle) {
         SetLoopIdleHook(FOldIdleHook);
-        DeallocateHWnd(FHandle);
+        DestroyWindow(FHandle);
+        // Ours, whatever procedure a hook left in the window.
+        FreeObjectInstance(FObjectProc);
     }
     if (Application == this) Application = nullptr;
 }
 
+void TApplication::CreateHandle() {
+    WNDCLASS Class;
+    if (!GetClassInfo(0, kAppWindowClass, &Class)) {
+        Class = WNDCLASS{};
+        Class.lpfnWndProc = &DefWindowProc;
+        Class.lpszClassName = kAppWindowClass;
+        RegisterClass(&Class);
+    }
+    // A real top-level window (hidden and empty until the application is minimised) that owns the
+    // forms; others may hook its procedure. It never takes the activation from the forms.
+    FHandle = CreateWindowEx(WS_EX_NOACTIVATE, kAppWindowClass, Title.c_str(),
+                             WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0,
+                             0, nullptr, nullptr, 0, nullptr);
+    if (!FHandle) throw EOutOfResources("Error creating window");
+    FObjectProc =
+        MakeObjectInstance([this](HWND, UINT Msg, WPARAM W, LPARAM L) { return WndProc(Msg, W, L); });
+    SetWindowLong(FHandle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FObjectProc));
+}
+
+LRESULT TApplication::WndProc(UINT Msg, WPARAM W, LPARAM L) {
+    switch (Msg) {
+    case WM_SYSCOMMAND:
+        switch (W & 0xFFF0) {
+        case SC_MINIMIZE:
+            Minimize();
+            return 0;
+        case SC_RESTORE:
+            Restore();
+            return 0;
+        case SC_CLOSE:
+            if (FMainForm) FMainForm->Close();
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case WM_CLOSE:
+        if (FMainForm) FMainForm->Close();
+        return 0;
+    case WM_SIZE:
+        // Restored by the desktop (an iconified entry): the forms come back first, then the activation.
+        if (W == SIZE_RESTORED && FRestoring) PostMessage(FHandle, CM_ACTIVATE, 0, 0);
+        break;
+    case CM_ACTIVATE:
+        ActivateAfterRestore();
+        return 0;
+    case WM_TIMER:
+        if (W == kHintShowTimer) {
+            KillTimer(FHandle, kHintShowTimer);
+            POINT P;
+            GetCursorPos(&P);
+            ActivateHint(P);
+            return 0;
+        }
+        if (W == kHintHideTimer) {
+            KillTimer(FHandle, kHintHideTimer);
+            HideHint();
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProc(FHandle, Msg, W, L);
+}
+
 void TApplication::Initialize() {
     if (FHandle) return;
-    FHandle = AllocateHWnd([](HWND H, UINT Msg, WPARAM W, LPARAM L) { return DefWindowProc(H, Msg, W, L); });
+    CreateHandle();
     // The window system's own loops (move, size, menus) wait too: the idle work runs there as well.
     FOldIdleHook = SetLoopIdleHook([this] {
         if (!FInIdle) Idle();
@@ -56,6 +135,15 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     if (OnMessage) OnMessage(Msg, Handled);
     if (!Handled) Handled = gui_detail::PreprocessKeyMessage(Msg);
     if (!Handled) {
+        UINT M = Msg.message;
+        if ((M >= WM_KEYFIRST && M <= WM_KEYLAST) || (M > WM_MOUSEMOVE && M <= WM_MOUSELAST) ||
+            M == WM_NCMOUSEMOVE || M == WM_COMMAND)
+            CancelHint();
+        else if (M == WM_MOUSEMOVE && Msg.hwnd) {
+            POINT P{GET_X_LPARAM(Msg.lParam), GET_Y_LPARAM(Msg.lParam)};
+            win::ClientToScreen(Msg.hwnd, &P);
+            HintMouseMessage(P);
+        }
         TranslateMessage(&Msg);
         DispatchMessage(&Msg);
     }
@@ -67,6 +155,13 @@ bool TApplication::Idle() {
     bool Done = true;
     try {
         CheckMouseControl();
+        TControl* Under = gui_detail::GMouseControl;
+        std::string Text;
+        for (TControl* C = Under; C && Text.empty(); C = C->Parent())
+            Text = C->Hint;
+        SetHint(Text);
+        // The pointer left our windows.
+        if (!Under) CancelHint();
         if (OnIdle) OnIdle(this, Done);
         if (Done) gui_detail::UpdateFormActions();
     } catch (...) {
@@ -180,6 +275,149 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
     return Box.ShowModal();
 }
 
+// ---- the application window
+
+void TApplication::Minimize() {
+    Initialize();
+    if (IsIconic(FHandle)) return;
+    CancelHint();
+    FActiveBeforeMinimize = GetActiveWindow();
+    FRestoring = true;
+    // The desktop names the application by its title while it is an icon.
+    SetWindowText(FHandle, Title.c_str());
+    ShowWindow(FHandle, SW_MINIMIZE);
+}
+
+void TApplication::Restore() {
+    if (!FHandle || !IsIconic(FHandle)) return;
+    ShowWindow(FHandle, SW_RESTORE);
+    ActivateAfterRestore();
+}
+
+void TApplication::ActivateAfterRestore() {
+    if (!FRestoring || IsIconic(FHandle)) return;
+    FRestoring = false;
+    HWND Active = FActiveBeforeMinimize;
+    FActiveBeforeMinimize = nullptr;
+    if (!Active || !IsWindow(Active) || !IsWindowVisible(Active))
+        Active = FMainForm && FMainForm->HandleAllocated() ? FMainForm->WindowHandle() : nullptr;
+    if (Active && IsWindowVisible(Active)) SetActiveWindow(Active);
+}
+
+std::string TApplication::ExeName() const {
+    char Path[4096];
+    ssize_t N = ::readlink("/proc/self/exe", Path, sizeof(Path) - 1);
+    std::string Name = N > 0 ? ExtractFileName(std::string(Path, static_cast<size_t>(N))) : std::string();
+    // The folder the program runs from, as everything else beside the executable is looked up.
+    return ExecutableFolder() + Name;
+}
+
+void TApplication::SetIcon(HICON Value) {
+    FIcon = Value;
+    if (FHandle) SendMessage(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Value));
+}
+
+// ---- hints
+
+void TApplication::SetHint(const std::string& Value) {
+    if (Value == FHint) return;
+    FHint = Value;
+    if (OnHint) OnHint(this);
+}
+
+void TApplication::SetShowHint(bool Value) {
+    if (Value == FShowHint) return;
+    FShowHint = Value;
+    CancelHint();
+    delete FHintWindow;
+    FHintWindow = nullptr;
+    if (Value && HintWindowClass) FHintWindow = HintWindowClass(this);
+}
+
+namespace {
+// The control whose hint shows for Control: the nearest one up the parents that shows hints.
+TControl* HintControlOf(TControl* Control) {
+    while (Control && !Control->ShowHint())
+        Control = Control->Parent();
+    return Control;
+}
+} // namespace
+
+void TApplication::HintMouseMessage(POINT Pos) {
+    if (!FShowHint) return;
+    TControl* Control = HintControlOf(FindDragTarget(Pos, true));
+    if (!Control) {
+        CancelHint();
+        return;
+    }
+    RECT Resting = FHintCursorRect;
+    if (Control != FHintControl || !PtInRect(&Resting, Pos)) {
+        // Moving on from a hint that was showing shows the next one sooner.
+        StartHintTimer(FHintActive ? HintShortPause : HintPause, kHintShowTimer);
+        FHintControl = Control;
+    }
+}
+
+void TApplication::ActivateHint(POINT Pos) {
+    FHintActive = false;
+    if (!FShowHint || !FHintControl) return;
+    TControl* Control = HintControlOf(FindDragTarget(Pos, true));
+    if (!Control || Control != FHintControl) {
+        CancelHint();
+        return;
+    }
+    THintInfo Info;
+    Info.HintControl = Control;
+    Info.HintPos = TPoint(Pos.x, Pos.y + GetSystemMetrics(SM_CYCURSOR));
+    Info.HintMaxWidth = Screen->Width();
+    Info.HintColor = HintColor;
+    Info.CursorRect = Control->ClientRect();
+    Info.CursorPos = Control->ScreenToClient(TPoint(Pos));
+    Info.HideTimeout = HintHidePause;
+    for (TControl* C = Control; C && Info.HintStr.empty(); C = C->Parent())
+        Info.HintStr = C->Hint;
+    bool CanShow = Control->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info)) == 0;
+    if (CanShow && OnShowHint) OnShowHint(Info.HintStr, CanShow, Info);
+    FHintActive = CanShow && !Info.HintStr.empty() && FHintWindow;
+    if (!FHintActive) {
+        HideHint();
+        return;
+    }
+    TPoint TopLeft = Control->ClientToScreen(Info.CursorRect.TopLeft());
+    TPoint BottomRight = Control->ClientToScreen(Info.CursorRect.BottomRight());
+    FHintCursorRect = Rect(TopLeft.X, TopLeft.Y, BottomRight.X, BottomRight.Y);
+    FHintWindow->SetColor(Info.HintColor);
+    TRect R = FHintWindow->CalcHintRect(Info.HintMaxWidth, Info.HintStr, Info.HintData);
+    R = Rect(R.Left + Info.HintPos.X, R.Top + Info.HintPos.Y, R.Right + Info.HintPos.X,
+             R.Bottom + Info.HintPos.Y);
+    FHintWindow->ActivateHint(R, Info.HintStr);
+    if (Info.HideTimeout > 0) StartHintTimer(Info.HideTimeout, kHintHideTimer);
+}
+
+void TApplication::HideHint() {
+    if (FHintWindow && FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->WindowHandle()))
+        FHintWindow->ReleaseHandle();
+}
+
+void TApplication::CancelHint() {
+    if (!FHintControl) return;
+    HideHint();
+    FHintControl = nullptr;
+    FHintActive = false;
+    StopHintTimers();
+}
+
+void TApplication::StartHintTimer(int Pause, UINT_PTR Id) {
+    Initialize();
+    StopHintTimers();
+    SetTimer(FHandle, Id, static_cast<UINT>(std::max(0, Pause)), nullptr);
+}
+
+void TApplication::StopHintTimers() {
+    KillTimer(FHandle, kHintShowTimer);
+    KillTimer(FHandle, kHintHideTimer);
+}
+
 // ---- the screen
 
 namespace {
@@ -216,22 +454,8 @@ TWinControl* TScreen::ActiveControl() {
 
 void TScreen::SetCursor(TCursor Value) {
     FCursor = Value;
-    int Id = IDC_ARROW;
-    switch (Value) {
-    case crHourGlass:
-        Id = IDC_WAIT;
-        break;
-    case crIBeam:
-        Id = IDC_IBEAM;
-        break;
-    case crHandPoint:
-        Id = IDC_HAND;
-        break;
-    default:
-        break;
-    }
     // crDefault gives the pointer back its arrow: a busy cursor must not outlive the work.
-    win::SetCursor(LoadCursor(0, Id));
+    win::SetCursor(Cursors(Value));
 }
 
 int TScreen::Width() {

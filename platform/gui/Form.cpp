@@ -444,6 +444,14 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case WM_CLOSE:
         Close();
         return;
+    case WM_SYSCOMMAND:
+        // The main form's minimise minimises the application; the form's WindowState stays.
+        if ((Message.WParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == this) {
+            Application->Minimize();
+            return;
+        }
+        TWinControl::Dispatch(Message);
+        return;
     case WM_ACTIVATE: {
         TScrollingWinControl::Dispatch(Message);
         bool Now = LOWORD(Message.WParam) != WA_INACTIVE;

@@ -5,9 +5,15 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/Frame.h"
 #include "platform/gui/ScrollingWinControl.h"
+#include "platform/gui/Hints.h"
+#include "platform/gui/Screen.h"
+
+#include "platform/core/Strings.h"
 
 #include <exception>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -220,8 +226,63 @@ public:
     TIdleEvent OnIdle;
     TExceptionEvent OnException;
 
+    // ---- the application window
+    // The application window goes to an icon and takes the forms it owns with it (they hear
+    // WM_SHOWWINDOW(0, SW_PARENTCLOSING)); their WindowState does not change.
+    void Minimize();
+    // Brings the forms back and activates the one that was active.
+    void Restore();
+    // The executable's full path.
+    std::string ExeName() const;
+    // The application's icon (null: none); the application does not own it.
+    win::HICON Icon() const { return FIcon; }
+    void SetIcon(win::HICON Value);
+
+    // ---- hints
+    // A hint shows after the pointer rested HintPause ms on a control with ShowHint and a Hint, after
+    // HintShortPause when another hint was just showing, and hides after HintHidePause.
+    TColor HintColor = clInfoBk;
+    int HintPause = kDefaultHintPause;
+    int HintShortPause = kDefaultHintShortPause;
+    int HintHidePause = kDefaultHintHidePause;
+    static constexpr int kDefaultHintPause = 500;
+    static constexpr int kDefaultHintShortPause = 50;
+    static constexpr int kDefaultHintHidePause = 2500;
+    // The hint of the control under the pointer (its own, else its nearest parent's); OnHint hears of
+    // every change.
+    std::string Hint() const { return FHint; }
+    void SetHint(const std::string& Value);
+    TNotifyEvent OnHint;
+    TShowHintEvent OnShowHint;
+    bool ShowHint() const { return FShowHint; }
+    // Switching hints on makes a new hint window from HintWindowClass.
+    void SetShowHint(bool Value);
+    // Hides the hint and forgets the control it was for.
+    void CancelHint();
+
 private:
     friend class TCustomForm;
+    void CreateHandle();
+    win::LRESULT WndProc(win::UINT Msg, win::WPARAM WParam, win::LPARAM LParam);
+    void HintMouseMessage(win::POINT Pos);
+    void ActivateHint(win::POINT Pos);
+    void HideHint();
+    void StartHintTimer(int Pause, win::UINT_PTR Id);
+    void StopHintTimers();
+    void ActivateAfterRestore();
+
+    win::WNDPROC FObjectProc = nullptr;
+    win::HICON FIcon = nullptr;
+    win::HWND FActiveBeforeMinimize = nullptr;
+    // Minimised and not yet given the activation back.
+    bool FRestoring = false;
+    std::string FHint;
+    bool FShowHint = true;
+    THintWindow* FHintWindow = nullptr;
+    // Compared only, never followed: the control may be gone; the one under the pointer is looked up.
+    TControl* FHintControl = nullptr;
+    bool FHintActive = false;
+    TRect FHintCursorRect;
     bool ProcessMessage(win::MSG& Msg);
     // The idle work: OnIdle and the control under the pointer. True when the loop may wait.
     bool Idle();
@@ -247,10 +308,23 @@ public:
     void SetCursor(TCursor Value);
     int Width();
     int Height();
+    int MonitorCount();
+    TMonitor* Monitors(int Index);
+    // The installed font families, sorted.
+    TStrings* Fonts();
+    // The cursor of number Index: a standard one (crDefault, crHourGlass...) or one installed by
+    // SetCursors; a number without a cursor gives the default cursor.
+    win::HCURSOR Cursors(int Index);
+    // Installs Value as cursor Index (the screen owns it from then on); null removes that number's
+    // cursor. The standard numbers cannot be replaced.
+    void SetCursors(int Index, win::HCURSOR Value);
 
 private:
     std::vector<TCustomForm*> ZOrder();
     TCursor FCursor = crDefault;
+    std::vector<std::unique_ptr<TMonitor>> FMonitors;
+    std::unique_ptr<TStringList> FFonts;
+    std::map<int, win::HCURSOR> FCursors;
 };
 
 extern TScreen* Screen;
@@ -259,6 +333,23 @@ constexpr TCursor crArrow = -2;
 constexpr TCursor crIBeam = -4;
 constexpr TCursor crHourGlass = -11;
 constexpr TCursor crHandPoint = -21;
+constexpr TCursor crNone = -1;
+constexpr TCursor crCross = -3;
+constexpr TCursor crSizeNESW = -6;
+constexpr TCursor crSizeNS = -7;
+constexpr TCursor crSizeNWSE = -8;
+constexpr TCursor crSizeWE = -9;
+constexpr TCursor crUpArrow = -10;
+constexpr TCursor crDrag = -12;
+constexpr TCursor crNoDrop = -13;
+constexpr TCursor crHSplit = -14;
+constexpr TCursor crVSplit = -15;
+constexpr TCursor crMultiDrag = -16;
+constexpr TCursor crSQLWait = -17;
+constexpr TCursor crNo = -18;
+constexpr TCursor crAppStart = -19;
+constexpr TCursor crHelp = -20;
+constexpr TCursor crSizeAll = -22;
 
 class TTimer : public TComponent {
 public:

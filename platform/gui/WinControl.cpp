@@ -2,6 +2,7 @@
 // children, mouse routing to them, keys and tab order.
 #include "platform/gui/Controls.h"
 #include "platform/gui/ControlsInternal.h"
+#include "platform/gui/Screen.h"
 
 #include "platform/core/Exception.h"
 #include "platform/gdi/DC.h"
@@ -774,6 +775,14 @@ void TWinControl::Dispatch(TMessage& Message) {
         return;
     case CM_FOCUSCHANGED:
         Broadcast(Message);
+        return;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(Message.WParam) == FHandle && LOWORD(Message.LParam) == HTCLIENT &&
+            gui_detail::SetControlCursor(this)) {
+            Message.Result = 1;
+            return;
+        }
+        DefaultHandler(Message);
         return;
     case WM_CAPTURECHANGED:
         // Another window took the mouse: a windowless child that held it through this window, or a

@@ -196,6 +196,13 @@ public:
     // ---- clipboard and sound ---------------------------------------------------------------------
     virtual bool GetClipboardText(std::string& text) = 0;
     virtual bool SetClipboardText(const std::string& text) = 0;
+    // A 32-bit picture in place of the clipboard's text; false when the display takes no pictures.
+    virtual bool SetClipboardImage(const gdi::Surface& image) {
+        (void)image;
+        return false;
+    }
+    // A copy of the clipboard's picture; null when it holds none.
+    virtual std::unique_ptr<gdi::Surface> GetClipboardImage() { return nullptr; }
     virtual void Beep() = 0;
 
     // ---- events ----------------------------------------------------------------------------------

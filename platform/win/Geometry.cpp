@@ -33,13 +33,16 @@ std::vector<RECT> RegionRects(const gdi::Rgn& rgn) {
 }
 } // namespace
 
-void EnsureNative(Window* w) {
+void EnsureNative(Window* w, bool asIcon) {
     State& s = S();
-    // An empty window (the hidden application window) has nothing to show natively.
-    if (w->Native || w->MessageOnly || w->IsChild() || Width(w->Rect) <= 0 || Height(w->Rect) <= 0) return;
+    // An empty window (the hidden application window) has nothing to show natively, except the icon
+    // it becomes when minimised.
+    bool empty = Width(w->Rect) <= 0 || Height(w->Rect) <= 0;
+    if (w->Native || w->MessageOnly || w->IsChild() || (empty && !asIcon)) return;
     backend::NativeWindowDesc d;
     d.Kind = KindOf(w);
     d.Rect = w->Rect;
+    if (empty) d.Rect = RECT{w->Rect.left, w->Rect.top, w->Rect.left + 1, w->Rect.top + 1};
     Window* owner = Get(w->Owner);
     d.Owner = owner ? owner->Native : 0;
     d.TopMost = (w->ExStyle & WS_EX_TOPMOST) != 0;
@@ -361,6 +364,8 @@ void SetMinimized(WindowRef w, bool on) {
     if (on) {
         w->Style |= WS_MINIMIZE;
         w->Style &= ~WS_MAXIMIZE;
+        // A window minimised without ever showing still becomes an icon the user can restore.
+        EnsureNative(w, true);
         if (w->Native) S().Display->Minimize(w->Native);
         ShowOwnedWindows(w, false);
         if (!w) return;
@@ -370,7 +375,8 @@ void SetMinimized(WindowRef w, bool on) {
         w->Style &= ~WS_MINIMIZE;
         if (w->Style & WS_VISIBLE) {
             EnsureNative(w);
-            if (w->Native) S().Display->ShowNative(w->Native, true, false);
+            // An empty window that was only an icon shows nothing again.
+            if (w->Native) S().Display->ShowNative(w->Native, !IsRectEmpty(&w->Rect), false);
         }
         SendTo(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Width(w->Client), Height(w->Client)));
         if (w) {

@@ -298,7 +298,8 @@ bool Frozen(const Window* w);
 // Windows in stacking order.
 void RaiseTopLevel(Window* w);
 void SyncNativeStacking();
-void EnsureNative(Window* w);
+// asIcon: the window goes to an icon, which the desktop lists even for an empty window.
+void EnsureNative(Window* w, bool asIcon = false);
 void EnsureBackBuffer(Window* w);
 void MarkDirty(Window* root, const RECT& windowRect);
 void PushShape(Window* w);

@@ -244,6 +244,27 @@ bool ClipboardHasText() {
     return GetClipboardText(t) && !t.empty();
 }
 
+BOOL IsClipboardFormatAvailable(UINT format) {
+    std::string t;
+    switch (format) {
+    case CF_TEXT:
+    case CF_UNICODETEXT:
+        return GetClipboardText(t) ? TRUE : FALSE;
+    case CF_BITMAP:
+        return GetClipboardImage() ? TRUE : FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+bool SetClipboardImage(const gdi::Surface& image) {
+    return Started().Display->SetClipboardImage(image);
+}
+
+std::unique_ptr<gdi::Surface> GetClipboardImage() {
+    return Started().Display->GetClipboardImage();
+}
+
 BOOL MessageBeep(UINT) {
     Started().Display->Beep();
     return TRUE;

@@ -4,7 +4,12 @@
 #include "platform/core/Clock.h"
 #include "platform/win/Messages.h"
 
+#include <memory>
 #include <string>
+
+namespace gdi {
+class Surface;
+}
 
 namespace win {
 
@@ -107,6 +112,16 @@ inline BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info) {
 bool SetClipboardText(const std::string& text);
 bool GetClipboardText(std::string& text);
 bool ClipboardHasText();
+// The clipboard holds text (offered as CF_TEXT and CF_UNICODETEXT) or one picture (CF_BITMAP); putting
+// one there takes the other away.
+constexpr UINT CF_TEXT = 1;
+constexpr UINT CF_BITMAP = 2;
+constexpr UINT CF_UNICODETEXT = 13;
+BOOL IsClipboardFormatAvailable(UINT format);
+// A copy of a 32-bit picture; false when the display's clipboard cannot take pictures.
+bool SetClipboardImage(const gdi::Surface& image);
+// A 32-bit copy of the clipboard's picture; null when it holds none.
+std::unique_ptr<gdi::Surface> GetClipboardImage();
 
 // ---- sounds --------------------------------------------------------------------------------------
 constexpr UINT MB_OK = 0x00000000;

@@ -468,7 +468,7 @@ void TspSkinData::ReadCursors(TCustomIniFile* IniFile, const std::string& Path) 
 }
 
 void TspSkinData::InstallCursors() {
-    // A cursor file that cannot be loaded leaves its cursor number as it was.
+    // A cursor file that cannot be loaded leaves its cursor number without a cursor; the others load.
     for (int I = 0; I < CursorFileNames.Count(); ++I)
         TspSkinScreen::Instance().InstallCursor(StartCursorIndex + I, FCursorFolder + CursorFileNames.Get(I));
 }

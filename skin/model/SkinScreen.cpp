@@ -2,6 +2,7 @@
 
 #include "platform/gui/Forms.h"
 #include "platform/win/WindowApi.h"
+#include "platform/win/Input.h"
 
 #include <algorithm>
 
@@ -37,5 +38,9 @@ void TspSkinScreen::Broadcast(TComponent* Owner, unsigned Msg, std::intptr_t WPa
 }
 
 bool TspSkinScreen::InstallCursor(int Number, const std::string& FileName) {
-    return FCursorLoader ? FCursorLoader(Number, FileName) : false;
+    if (FCursorLoader) return FCursorLoader(Number, FileName);
+    // A file that cannot be loaded takes the number's cursor away.
+    win::HCURSOR Cursor = win::LoadCursorFromFile(FileName.c_str());
+    Screen->SetCursors(Number, Cursor);
+    return Cursor != nullptr;
 }

@@ -21,6 +21,7 @@ constexpr std::intptr_t kSkinMessageTag = 1000;
 class TspSkinScreen {
 public:
     // Loads a cursor file and installs it as screen cursor Number; false when it cannot be loaded.
+    // Without a loader of its own the screen's Cursors take it.
     using TCursorLoader = std::function<bool(int Number, const std::string& FileName)>;
 
     static TspSkinScreen& Instance();

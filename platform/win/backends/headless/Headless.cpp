@@ -213,7 +213,19 @@ bool HeadlessBackend::GetClipboardText(std::string& text) {
 bool HeadlessBackend::SetClipboardText(const std::string& text) {
     FClipboard = text;
     FHasClipboard = true;
+    FClipboardImage.reset();
     return true;
+}
+
+bool HeadlessBackend::SetClipboardImage(const gdi::Surface& image) {
+    FClipboardImage = image.Clone();
+    FClipboard.clear();
+    FHasClipboard = false;
+    return true;
+}
+
+std::unique_ptr<gdi::Surface> HeadlessBackend::GetClipboardImage() {
+    return FClipboardImage ? FClipboardImage->Clone() : nullptr;
 }
 
 bool HeadlessBackend::NextEvent(Event& out, int timeoutMs) {

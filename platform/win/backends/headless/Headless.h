@@ -55,6 +55,8 @@ public:
 
     bool GetClipboardText(std::string& text) override;
     bool SetClipboardText(const std::string& text) override;
+    bool SetClipboardImage(const gdi::Surface& image) override;
+    std::unique_ptr<gdi::Surface> GetClipboardImage() override;
     void Beep() override { ++FBeeps; }
 
     // Without input the wait lets time pass: a virtual clock is advanced by the timeout, the system
@@ -134,6 +136,7 @@ private:
     bool FShift = false, FControl = false, FAlt = false;
     std::string FClipboard;
     bool FHasClipboard = false;
+    std::unique_ptr<gdi::Surface> FClipboardImage;
     int FBeeps = 0;
 
     mutable std::mutex FLock;

@@ -1,6 +1,8 @@
 #include "platform/win/backends/x11/X11Backend.h"
 #include "platform/win/backends/Shadow.h"
 
+#include "platform/core/Stream.h"
+#include "platform/gdi/Codec.h"
 #include "platform/gdi/Surface.h"
 
 #include <algorithm>
@@ -279,7 +281,13 @@ void X11Backend::Activate(NativeId window) {
 }
 
 void X11Backend::Minimize(NativeId window) {
-    if (Lookup(window)) FC->Iconify(static_cast<x11::XId>(window));
+    Native* n = Lookup(window);
+    if (!n) return;
+    // A window the manager has never seen asks for the icon state as it maps.
+    if (!n->window->Visible())
+        n->window->ShowIconic();
+    else
+        FC->Iconify(static_cast<x11::XId>(window));
 }
 
 void X11Backend::SetShape(NativeId window, const std::vector<win::RECT>* bounding,
@@ -354,6 +362,29 @@ bool X11Backend::GetClipboardText(std::string& text) {
 
 bool X11Backend::SetClipboardText(const std::string& text) {
     return FC->SetClipboardText(text);
+}
+
+// Pictures travel between programs as PNG.
+bool X11Backend::SetClipboardImage(const gdi::Surface& image) {
+    TStringStream png;
+    gdi::WritePng(png, image);
+    return FC->SetClipboardPng(png.DataString());
+}
+
+std::unique_ptr<gdi::Surface> X11Backend::GetClipboardImage() {
+    std::string bytes;
+    if (!FC->GetClipboardPng(bytes, kClipboardTimeoutMs)) return nullptr;
+    try {
+        TStringStream png(bytes);
+        std::unique_ptr<gdi::Surface> image = gdi::ReadPng(png);
+        if (!image || image->BitsPerPixel() == 32) return image;
+        auto out = std::make_unique<gdi::Surface>(image->Width(), image->Height(), 32);
+        for (int y = 0; y < image->Height(); ++y)
+            image->ReadRow(y, 0, image->Width(), out->Row32(y));
+        return out;
+    } catch (const Exception&) {
+        return nullptr; // a picture another program sent broken
+    }
 }
 
 void X11Backend::Beep() {

@@ -54,6 +54,8 @@ public:
 
     bool GetClipboardText(std::string& text) override;
     bool SetClipboardText(const std::string& text) override;
+    bool SetClipboardImage(const gdi::Surface& image) override;
+    std::unique_ptr<gdi::Surface> GetClipboardImage() override;
     void Beep() override;
 
     bool NextEvent(Event& out, int timeoutMs) override;

@@ -33,11 +33,18 @@ std::string Utf8FromLatin1(const std::string& s) {
 
 bool Connection::SetClipboardText(const std::string& utf8) {
     FClipboard = utf8;
+    FClipboardIsPng = false;
     ::Atom clipboard = Intern("CLIPBOARD");
     XSetSelectionOwner(FDisplay, clipboard, FHelper, FLastTime ? FLastTime : CurrentTime);
     FOwnsClipboard = XGetSelectionOwner(FDisplay, clipboard) == FHelper;
     if (!FOwnsClipboard) FClipboard.clear();
     return FOwnsClipboard;
+}
+
+bool Connection::SetClipboardPng(const std::string& png) {
+    bool owned = SetClipboardText(png);
+    FClipboardIsPng = owned;
+    return owned;
 }
 
 void Connection::AnswerSelectionRequest(void* raw) {
@@ -61,7 +68,20 @@ void Connection::AnswerSelectionRequest(void* raw) {
     if (maxBytes == 0) maxBytes = XMaxRequestSize(FDisplay);
     maxBytes = maxBytes * 4 - 256;
 
-    if (FOwnsClipboard && r.selection == Intern("CLIPBOARD")) {
+    ::Atom pngType = Intern("image/png");
+    if (FOwnsClipboard && FClipboardIsPng && r.selection == Intern("CLIPBOARD")) {
+        if (r.target == targets) {
+            ::Atom list[] = {targets, pngType};
+            XChangeProperty(FDisplay, r.requestor, property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(list), 2);
+            reply.property = property;
+        } else if (r.target == pngType && static_cast<long>(FClipboard.size()) <= maxBytes) {
+            XChangeProperty(FDisplay, r.requestor, property, pngType, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(FClipboard.data()),
+                            static_cast<int>(FClipboard.size()));
+            reply.property = property;
+        }
+    } else if (FOwnsClipboard && r.selection == Intern("CLIPBOARD")) {
         if (r.target == targets) {
             ::Atom list[] = {targets, utf8, XA_STRING, text};
             XChangeProperty(FDisplay, r.requestor, property, XA_ATOM, 32, PropModeReplace,
@@ -114,6 +134,7 @@ Connection::SelectionResult Connection::WaitForSelection(AtomId property, int ti
 bool Connection::GetClipboardText(std::string& utf8, int timeoutMs) {
     utf8.clear();
     if (FOwnsClipboard) {
+        if (FClipboardIsPng) return false;
         utf8 = FClipboard;
         return true;
     }
@@ -138,6 +159,22 @@ bool Connection::GetClipboardText(std::string& utf8, int timeoutMs) {
         return true;
     }
     return false;
+}
+
+bool Connection::GetClipboardPng(std::string& png, int timeoutMs) {
+    png.clear();
+    if (FOwnsClipboard) {
+        if (!FClipboardIsPng) return false;
+        png = FClipboard;
+        return true;
+    }
+    ::Atom clipboard = Intern("CLIPBOARD");
+    if (XGetSelectionOwner(FDisplay, clipboard) == None) return false;
+    ::Atom property = Intern(kTransferProperty);
+    ::Atom pngType = Intern("image/png");
+    AtomId type = None;
+    XConvertSelection(FDisplay, clipboard, pngType, property, FHelper, FLastTime ? FLastTime : CurrentTime);
+    return WaitForSelection(property, timeoutMs, png, type) == SelectionResult::Answered && type == pngType;
 }
 
 } // namespace x11

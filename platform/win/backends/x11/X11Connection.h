@@ -101,6 +101,10 @@ public:
     // Reads the selection's text, waiting at most timeoutMs for its owner. False when there is no
     // owner, no text, or the owner did not answer in time.
     bool GetClipboardText(std::string& utf8, int timeoutMs);
+    // Takes the selection with a PNG picture in place of text (offered as image/png).
+    bool SetClipboardPng(const std::string& png);
+    // Reads the selection's picture as PNG bytes; false without an owner, a picture or an answer.
+    bool GetClipboardPng(std::string& png, int timeoutMs);
     // True while this connection owns the selection.
     bool OwnsClipboard() const { return FOwnsClipboard; }
 
@@ -144,6 +148,7 @@ private:
     std::set<XId> FWindows;
     bool FOwnsClipboard = false;
     std::string FClipboard;
+    bool FClipboardIsPng = false;     // FClipboard holds PNG bytes, not text
     unsigned char FKeysDown[32] = {}; // a bit per key code, for telling auto-repeat apart
 };
 

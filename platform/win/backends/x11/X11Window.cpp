@@ -210,12 +210,35 @@ void Window::SetOwner(XId owner) {
 
 void Window::Show(bool activate) {
     ::Display* d = FC.Handle();
+    if (!FMapped && FIconicHint) {
+        // The manager reads the hint as it maps the window: this time it opens normally.
+        XWMHints hints{};
+        hints.flags = InputHint | StateHint;
+        hints.input = True;
+        hints.initial_state = NormalState;
+        XSetWMHints(d, FId, &hints);
+        FIconicHint = false;
+    }
     if (!FMapped) {
         XMapWindow(d, FId);
         FMapped = true;
         if (FKind == WindowKind::Popup) XRaiseWindow(d, FId);
     }
     if (activate && FKind == WindowKind::Managed) Focus();
+    XFlush(d);
+}
+
+void Window::ShowIconic() {
+    if (FMapped || FKind != WindowKind::Managed) return;
+    ::Display* d = FC.Handle();
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = IconicState;
+    XSetWMHints(d, FId, &hints);
+    XMapWindow(d, FId);
+    FMapped = true;
+    FIconicHint = true;
     XFlush(d);
 }
 

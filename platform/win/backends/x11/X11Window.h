@@ -45,6 +45,8 @@ public:
     void SetOwner(XId owner);
     // Maps the window. A managed window asks for the input focus when activate is set.
     void Show(bool activate);
+    // Maps a window that is not shown straight to an icon (ICCCM's initial iconic state).
+    void ShowIconic();
     void Hide();
     bool Visible() const { return FMapped; }
     void SetBounds(const win::RECT& bounds);
@@ -96,6 +98,7 @@ private:
     bool FArgb = false;
     bool FToolWindow = false;
     bool FMapped = false;
+    bool FIconicHint = false; // the WM hints ask for the icon state
     bool FTopMost = false;
     bool FPerPixelAlpha = false;
     bool FFocusOnMap = false;

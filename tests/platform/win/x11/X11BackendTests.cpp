@@ -1,5 +1,6 @@
 // The X11 backend against a real X server: the windows other programs see, shapes, presented
 // pixels, translated input, the pointer, cursors, monitors and the clipboard.
+#include "platform/gdi/Surface.h"
 #include "platform/win/Keys.h"
 #include "platform/win/backends/x11/X11Backend.h"
 #include "tests/platform/win/x11/XProbe.h"
@@ -679,6 +680,56 @@ TEST_F(X11BackendTest, ClipboardTextTravelsBetweenPrograms) {
     EXPECT_FALSE(FBackend->Connection().OwnsClipboard()) << "the other program took the clipboard";
     EXPECT_FALSE(other->Connection().GetClipboardText(got, 50)) << "an owner that never answers";
     EXPECT_TRUE(got.empty());
+}
+
+TEST_F(X11BackendTest, ClipboardPicturesTravelAsPngInPlaceOfText) {
+    auto other = X11Backend::Open(FName.c_str());
+    ASSERT_TRUE(other);
+    gdi::Surface picture(3, 2, 32);
+    picture.Fill(0xFF102030u);
+    picture.SetPixel(2, 1, 0x80FF0000u);
+    ASSERT_TRUE(FBackend->SetClipboardImage(picture));
+    std::string text;
+    EXPECT_FALSE(FBackend->GetClipboardText(text)) << "the picture took the text's place";
+
+    std::atomic<bool> stop{false};
+    std::thread owner([&] {
+        Event e;
+        while (!stop)
+            FBackend->NextEvent(e, 10);
+    });
+    std::unique_ptr<gdi::Surface> got = other->GetClipboardImage();
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->Width(), 3);
+    ASSERT_EQ(got->Height(), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(got->GetPixel(x, y), picture.GetPixel(x, y)) << x << "," << y;
+    EXPECT_FALSE(other->GetClipboardText(text));
+
+    std::string type;
+    std::vector<unsigned char> data;
+    ASSERT_TRUE(FProbe->ConvertClipboard("image/png", type, data, kEventWaitMs));
+    EXPECT_EQ(type, "image/png");
+    ASSERT_GE(data.size(), 8u);
+    EXPECT_EQ(std::string(data.begin() + 1, data.begin() + 4), "PNG");
+    EXPECT_FALSE(FProbe->ConvertClipboard("UTF8_STRING", type, data, kEventWaitMs));
+
+    stop = true;
+    owner.join();
+
+    // Text again: no picture any longer.
+    ASSERT_TRUE(FBackend->SetClipboardText("words"));
+    stop = false;
+    std::thread textOwner([&] {
+        Event e;
+        while (!stop)
+            FBackend->NextEvent(e, 10);
+    });
+    EXPECT_FALSE(FProbe->ConvertClipboard("image/png", type, data, kEventWaitMs));
+    EXPECT_FALSE(other->GetClipboardImage());
+    stop = true;
+    textOwner.join();
 }
 
 TEST_F(X11BackendTest, WaitingEndsOnWakeFromAnotherThreadAndOnTimeout) {

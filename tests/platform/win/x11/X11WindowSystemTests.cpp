@@ -273,3 +273,43 @@ TEST_F(X11WindowSystemTest, APopupMenuShowsOnTheScreenAndTheKeysChooseFromIt) {
     EXPECT_EQ(FX11->Find(FProbe->WindowAt(160, 160)), nullptr) << "the menu is gone";
     DestroyWindow(owner);
 }
+
+TEST_F(X11WindowSystemTest, AnEmptyOwnerWindowMinimisedIsAnIconThatGivesBackItsWindowsWhenRestored) {
+    HWND app = CreateWindowEx(WS_EX_NOACTIVATE, "X11TestWindow", "Iconic owner",
+                              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, nullptr,
+                              nullptr, 0, nullptr);
+    HWND form = CreateWindowEx(0, "X11TestWindow", "Owned form", WS_POPUP | WS_CAPTION, 100, 100, 60, 40, app,
+                               nullptr, 0, nullptr);
+    ShowWindow(form, SW_SHOW);
+    Pump();
+    auto Named = [&](const std::string& Title) -> unsigned long {
+        for (unsigned long id : FProbe->StackingOrder())
+            if (FX11->Find(id) && FProbe->Text(id, "_NET_WM_NAME") == Title) return id;
+        return 0;
+    };
+    const unsigned long formNative = Named("Owned form");
+    ASSERT_NE(formNative, 0u);
+    EXPECT_EQ(Named("Iconic owner"), 0u) << "an empty window has nothing to show";
+
+    ShowWindow(app, SW_MINIMIZE);
+    Pump();
+    const unsigned long icon = Named("Iconic owner");
+    ASSERT_NE(icon, 0u) << "the desktop has an entry to restore it from";
+    std::vector<long> hints = FProbe->Cardinals(icon, "WM_HINTS", "WM_HINTS");
+    ASSERT_GE(hints.size(), 3u);
+    EXPECT_EQ(hints[2], 3) << "it maps straight to the icon state";
+    EXPECT_FALSE(FProbe->Viewable(formNative));
+
+    // The window manager iconifies it, and the user restores it from the entry.
+    FProbe->SetWmState(icon, true);
+    Pump();
+    EXPECT_TRUE(IsIconic(app));
+    FProbe->SetWmState(icon, false);
+    Pump();
+    EXPECT_FALSE(IsIconic(app));
+    EXPECT_TRUE(IsWindowVisible(form));
+    EXPECT_TRUE(FProbe->Viewable(formNative));
+    EXPECT_FALSE(FProbe->Viewable(icon)) << "restored, the empty window shows nothing again";
+    DestroyWindow(form);
+    DestroyWindow(app);
+}

@@ -1,0 +1,21 @@
+// The shell helpers that go through the class library: the message box and the busy cursor.
+#include "app/Myshelllib.h"
+
+#include "platform/gui/Forms.h"
+
+int ShowMessageBox(const std::string& Text, const std::string& Caption, unsigned Flags) {
+    // Before the application object exists (a failed start-up) one is made for the box.
+    if (!Application) {
+        TApplication Temporary(nullptr);
+        return Temporary.MessageBox(Text, Caption, Flags);
+    }
+    return Application->MessageBox(Text, Caption, Flags);
+}
+
+MyCursor::MyCursor(int Cursor) {
+    Screen->SetCursor(Cursor);
+}
+
+MyCursor::~MyCursor() {
+    Screen->SetCursor(crDefault);
+}

@@ -1,0 +1,86 @@
+// The message box helper and the busy-cursor guard.
+#include "app/Myshelllib.h"
+
+#include "platform/gui/Forms.h"
+#include "platform/win/Input.h"
+#include "platform/win/Keys.h"
+#include "platform/win/System.h"
+#include "platform/win/backends/headless/HeadlessSession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace win;
+
+class ShellUiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FSession = std::make_unique<backend::HeadlessSession>();
+        FApp = std::make_unique<TApplication>(nullptr);
+    }
+    void TearDown() override {
+        FApp.reset();
+        FSession.reset();
+    }
+    std::unique_ptr<backend::HeadlessSession> FSession;
+    std::unique_ptr<TApplication> FApp;
+};
+
+TEST_F(ShellUiTest, MessageBoxShowsTheButtonsOfItsFlagsAndAnswersTheOneChosen) {
+    struct {
+        unsigned Flags;
+        std::vector<unsigned> Keys;
+        int Answer;
+        const char* Buttons;
+    } const Cases[] = {
+        {16, {VK_RETURN}, IDOK, "OK"},
+        {64, {VK_ESCAPE}, IDOK, "OK"},
+        {68, {VK_RETURN}, IDYES, "&Yes &No"},
+        {68, {VK_TAB, VK_RETURN}, IDNO, "&Yes &No"},
+    };
+    for (const auto& C : Cases) {
+        std::string Caption, Buttons;
+        auto* T = new TTimer(FApp.get());
+        T->SetInterval(10);
+        T->SetOnTimer([&, T](TObject*) {
+            T->SetEnabled(false);
+            TCustomForm* Box = Screen->ActiveForm();
+            ASSERT_NE(Box, nullptr);
+            Caption = Box->Caption();
+            for (int I = 0; I < Box->ControlCount(); ++I)
+                if (Box->Controls(I)->IsWindowed())
+                    Buttons += (Buttons.empty() ? "" : " ") + Box->Controls(I)->Caption();
+            for (unsigned Key : C.Keys)
+                FSession->Display().KeyPress(Key);
+        });
+        EXPECT_EQ(ShowMessageBox("Output folder not exists!", "Vantlor", C.Flags), C.Answer) << C.Flags;
+        EXPECT_EQ(Caption, "Vantlor");
+        EXPECT_EQ(Buttons, C.Buttons) << C.Flags;
+        T->Free();
+    }
+}
+
+TEST_F(ShellUiTest, NestedBusyCursorsEndWithTheDefaultCursorWhenTheInnerOneEnds) {
+    {
+        MyCursor Outer(crHourGlass);
+        EXPECT_EQ(Screen->Cursor(), crHourGlass);
+        EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_WAIT));
+        {
+            MyCursor Inner(crHourGlass);
+            EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_WAIT));
+        }
+        // The guard does not remember what it replaced: the outer work goes on under the arrow.
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+        EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_ARROW));
+        Screen->SetCursor(crHandPoint);
+    }
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_ARROW));
+}
+
+} // namespace
