@@ -172,8 +172,15 @@ struct ListBox {
         InvalidateRect(Wnd, &R, TRUE);
     }
 
+    // The bars are drawn with the next paint, not at once: a long run of changes (filling the list)
+    // then draws them once.
     void UpdateScroll() {
         if (!Redraw) return;
+        SetBars();
+        if (GetWindowLong(Wnd, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL))
+            RedrawWindow(Wnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE);
+    }
+    void SetBars() {
         SCROLLINFO Si;
         Si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | ((Style & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0);
         if (MultiColumn()) {
@@ -183,7 +190,7 @@ struct ListBox {
             Si.nMax = Count() > 0 ? (Count() - 1) / Rows : 0;
             Si.nPage = static_cast<UINT>(std::max(1, ClientWidth() / ColWidth()));
             Si.nPos = Top / Rows;
-            SetScrollInfo(Wnd, SB_HORZ, &Si, TRUE);
+            SetScrollInfo(Wnd, SB_HORZ, &Si, FALSE);
             return;
         }
         if (HadVScroll) {
@@ -191,14 +198,14 @@ struct ListBox {
             Si.nMax = std::max(0, Count() - 1);
             Si.nPage = static_cast<UINT>(std::max(1, FullRowsFrom(Top)));
             Si.nPos = Top;
-            SetScrollInfo(Wnd, SB_VERT, &Si, TRUE);
+            SetScrollInfo(Wnd, SB_VERT, &Si, FALSE);
         }
         if (HadHScroll) {
             Si.nMin = 0;
             Si.nMax = std::max(0, HorzExtent - 1);
             Si.nPage = static_cast<UINT>(std::max(1, ClientWidth()));
             Si.nPos = HorzPos;
-            SetScrollInfo(Wnd, SB_HORZ, &Si, TRUE);
+            SetScrollInfo(Wnd, SB_HORZ, &Si, FALSE);
         }
     }
 
