@@ -50,6 +50,43 @@ TOwnerDrawState StateFromODS(UINT ItemState) {
     return TOwnerDrawState::FromBits(ItemState & 0xFFFF);
 }
 
+void DrawOwnerItem(TWinControl* Control, TCanvas* Canvas, TMessage& Message,
+                   const std::function<void(int, const TRect&, TOwnerDrawState)>& Draw) {
+    auto* Di = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+    TOwnerDrawState State = StateFromODS(Di->itemState);
+    int Saved = SaveDC(Di->hDC);
+    Canvas->SetHandle(Di->hDC);
+    Canvas->SetFont(Control->Font());
+    Canvas->Brush()->SetColor(Control->Color());
+    bool Item = static_cast<int>(Di->itemID) >= 0;
+    if (Item && State.Contains(odSelected)) {
+        Canvas->Brush()->SetColor(clHighlight);
+        Canvas->Font()->SetColor(clHighlightText);
+    }
+    TRect R = Di->rcItem;
+    if (Item)
+        Draw(static_cast<int>(Di->itemID), R, State);
+    else
+        Canvas->FillRect(R);
+    if (State.Contains(odFocused)) DrawFocusRect(Di->hDC, &Di->rcItem);
+    Canvas->SetHandle(nullptr);
+    RestoreDC(Di->hDC, Saved);
+    Message.Result = 1;
+}
+
+bool TypeAhead(char Key, std::string& Filter, std::uint32_t& LastTime) {
+    std::uint32_t Now = GetTickCount();
+    if (Now - LastTime >= kSearchResetMs) Filter.clear();
+    LastTime = Now;
+    if (Key == '\b') {
+        if (!Filter.empty()) Filter.pop_back();
+        return true;
+    }
+    if (static_cast<unsigned char>(Key) < ' ') return false;
+    Filter.push_back(Key);
+    return true;
+}
+
 } // namespace gui_detail
 
 // ---- the item list
@@ -405,40 +442,14 @@ void TCustomListBox::MeasureItem(int Index, int& Height) {
 }
 
 void TCustomListBox::CNDrawItem(TMessage& Message) {
-    auto* Di = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-    TOwnerDrawState State = gui_detail::StateFromODS(Di->itemState);
-    int Saved = SaveDC(Di->hDC);
-    FCanvas->SetHandle(Di->hDC);
-    FCanvas->SetFont(Font());
-    FCanvas->Brush()->SetColor(Color());
-    if (static_cast<int>(Di->itemID) >= 0 && State.Contains(odSelected)) {
-        FCanvas->Brush()->SetColor(clHighlight);
-        FCanvas->Font()->SetColor(clHighlightText);
-    }
-    TRect R = Di->rcItem;
-    if (static_cast<int>(Di->itemID) >= 0)
-        DrawItem(static_cast<int>(Di->itemID), R, State);
-    else
-        FCanvas->FillRect(R);
-    if (State.Contains(odFocused)) DrawFocusRect(Di->hDC, &Di->rcItem);
-    FCanvas->SetHandle(nullptr);
-    RestoreDC(Di->hDC, Saved);
-    Message.Result = 1;
+    gui_detail::DrawOwnerItem(
+        this, FCanvas.get(), Message,
+        [this](int Index, const TRect& R, TOwnerDrawState State) { DrawItem(Index, R, State); });
 }
 
 void TCustomListBox::KeyPress(char& Key) {
     TWinControl::KeyPress(Key);
-    if (!AutoComplete || Key == 0) return;
-    std::uint32_t Now = GetTickCount();
-    if (Now - FLastTime >= kSearchResetMs) FFilter.clear();
-    FLastTime = Now;
-    if (Key == '\b') {
-        if (!FFilter.empty()) FFilter.pop_back();
-    } else if (static_cast<unsigned char>(Key) >= ' ') {
-        FFilter.push_back(Key);
-    } else {
-        return;
-    }
+    if (!AutoComplete || Key == 0 || !gui_detail::TypeAhead(Key, FFilter, FLastTime)) return;
     Key = 0; // the window's own search would fight this one
     int Found = FFilter.empty() ? (Count() > 0 ? 0 : -1)
                                 : static_cast<int>(Send(LB_FINDSTRING, static_cast<WPARAM>(-1),

@@ -152,3 +152,123 @@ class TListBox : public TCustomListBox {
 public:
     using TCustomListBox::TCustomListBox;
 };
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+class TCustomComboBox;
+
+// The item list of a combo box, read and written through its window.
+class TComboBoxStrings : public TStrings {
+public:
+    explicit TComboBoxStrings(TCustomComboBox* ComboBox) : FComboBox(ComboBox) {}
+    std::string Get(int Index) const override;
+    int GetCount() const override;
+    TObject* GetObject(int Index) const override;
+    void PutObject(int Index, TObject* AObject) override;
+    int Add(const std::string& S) override;
+    void Insert(int Index, const std::string& S) override;
+    void Delete(int Index) override;
+    void Clear() override;
+    int IndexOf(const std::string& S) const override;
+
+private:
+    win::LRESULT Send(win::UINT Msg, win::WPARAM WParam = 0, win::LPARAM LParam = 0) const;
+    TCustomComboBox* FComboBox;
+};
+
+class TCustomComboBox : public TWinControl {
+public:
+    explicit TCustomComboBox(TComponent* AOwner);
+    ~TCustomComboBox() override;
+
+    TStrings* Items() { return FItems.get(); }
+    void SetItems(TStrings* Value) { FItems->Assign(Value); }
+    TComboBoxStyle Style() const { return FStyle; }
+    void SetStyle(TComboBoxStyle Value);
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool Value);
+    // The row height of the owner-draw styles (a change makes a new window); the font's otherwise.
+    int ItemHeight();
+    void SetItemHeight(int Value);
+    // Rows the dropped list shows before it scrolls.
+    int DropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(int Value);
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int Value);
+    // Typed characters select (or, with an edit part, complete to) the first item that starts with
+    // them; off, the window's own first-letter selection runs.
+    bool AutoComplete = true;
+
+    // Setting the index from code runs no event.
+    int ItemIndex();
+    void SetItemIndex(int Value);
+    bool DroppedDown();
+    void SetDroppedDown(bool Value);
+    int SelStart();
+    void SetSelStart(int Value);
+    int SelLength();
+    void SetSelLength(int Value);
+    void SelectAll();
+
+    // The edit part (null in the list-only styles) and the list's window.
+    win::HWND EditHandle() const { return FEditHandle; }
+    win::HWND ListHandle() const { return FListHandle; }
+    TCanvas* Canvas() { return FCanvas.get(); }
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnSelect;
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnCloseUp;
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
+
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    friend class TComboBoxStrings;
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
+    virtual void MeasureItem(int Index, int& Height);
+    virtual void Change();
+    virtual void Select();
+    virtual void DropDown();
+    virtual void CloseUp();
+    // Every message of the edit part passes here (the window procedure of ComboWnd is ComboProc): a
+    // subclass filters keys or clipboard messages before the window sees them.
+    virtual void ComboWndProc(TMessage& Message, win::HWND ComboWnd, win::WNDPROC ComboProc);
+    void KeyPress(char& Key) override;
+
+private:
+    struct TSavedItem {
+        std::string Text;
+        win::LPARAM Data = 0;
+    };
+    win::LRESULT Send(win::UINT Msg, win::WPARAM WParam = 0, win::LPARAM LParam = 0);
+    void CNDrawItem(TMessage& Message);
+    // Selects the first item starting with Text as the user's choice; false when none does.
+    bool SelectItem(const std::string& Text);
+
+    std::unique_ptr<TComboBoxStrings> FItems;
+    std::unique_ptr<TControlCanvas> FCanvas;
+    std::vector<TSavedItem> FSaved;
+    int FSavedIndex = -1;
+    std::string FSavedText;
+    TComboBoxStyle FStyle = csDropDown;
+    bool FSorted = false;
+    int FItemHeight = 16;
+    int FDropDownCount = 8;
+    int FMaxLength = 0;
+    win::HWND FEditHandle = nullptr;
+    win::HWND FListHandle = nullptr;
+    win::WNDPROC FDefEditProc = nullptr;
+    win::WNDPROC FEditInstance = nullptr;
+    std::string FFilter;
+    std::uint32_t FLastTime = 0;
+};
+
+class TComboBox : public TCustomComboBox {
+public:
+    using TCustomComboBox::TCustomComboBox;
+};

@@ -31,6 +31,9 @@ constexpr int kMaxItemHeight = 255;
 
 struct ListBox {
     HWND Wnd = nullptr;
+    // The window that made a combo box's list: it hears the list's notifications even when the list
+    // is a top-level window of its own.
+    HWND Creator = nullptr;
     DWORD Style = 0;
     bool HadVScroll = false;
     bool HadHScroll = false;
@@ -59,6 +62,7 @@ struct ListBox {
     bool HasStrings() const { return !OwnerDraw() || (Style & LBS_HASSTRINGS) != 0; }
     bool MultiColumn() const { return (Style & LBS_MULTICOLUMN) != 0; }
     int Count() { return Items.Count(); }
+    HWND Owner() { return (Style & LBS_COMBOBOX) ? Creator : GetParent(Wnd); }
     bool Valid(int I) { return I >= 0 && I < Count(); }
     int RowHeight(int I) { return Variable() && Valid(I) ? Items.At(I).Height : ItemHeight; }
 
@@ -158,7 +162,7 @@ struct ListBox {
 
     void Notify(WORD Code) {
         if (!(Style & LBS_NOTIFY) && !(Style & LBS_COMBOBOX)) return;
-        if (HWND Parent = GetParent(Wnd))
+        if (HWND Parent = Owner())
             SendMessage(Parent, WM_COMMAND, MAKEWPARAM(static_cast<int>(Id), Code),
                         reinterpret_cast<LPARAM>(Wnd));
     }
@@ -286,8 +290,7 @@ struct ListBox {
         Mi.itemID = static_cast<UINT>(I);
         Mi.itemHeight = static_cast<UINT>(ItemHeight);
         Mi.itemData = Items.At(I).Data;
-        if (HWND Parent = GetParent(Wnd))
-            SendMessage(Parent, WM_MEASUREITEM, Id, reinterpret_cast<LPARAM>(&Mi));
+        if (HWND Parent = Owner()) SendMessage(Parent, WM_MEASUREITEM, Id, reinterpret_cast<LPARAM>(&Mi));
         Items.At(I).Height = std::clamp(static_cast<int>(Mi.itemHeight), 1, kMaxItemHeight);
     }
 
@@ -300,8 +303,7 @@ struct ListBox {
         Di.itemID = static_cast<UINT>(I);
         Di.hwndItem = Wnd;
         Di.itemData = It.Data;
-        if (HWND Parent = GetParent(Wnd))
-            SendMessage(Parent, WM_DELETEITEM, Id, reinterpret_cast<LPARAM>(&Di));
+        if (HWND Parent = Owner()) SendMessage(Parent, WM_DELETEITEM, Id, reinterpret_cast<LPARAM>(&Di));
     }
 
     LRESULT InsertAt(int I, LPARAM LParam) {
@@ -408,8 +410,7 @@ struct ListBox {
             Di.itemData = Items.At(I).Data;
             int Saved = SaveDC(DC);
             IntersectClipRect(DC, R.left, R.top, R.right, R.bottom);
-            if (HWND Parent = GetParent(Wnd))
-                SendMessage(Parent, WM_DRAWITEM, Id, reinterpret_cast<LPARAM>(&Di));
+            if (HWND Parent = Owner()) SendMessage(Parent, WM_DRAWITEM, Id, reinterpret_cast<LPARAM>(&Di));
             RestoreDC(DC, Saved);
             return;
         }
@@ -442,7 +443,7 @@ struct ListBox {
         SetBkMode(DC, TRANSPARENT);
         SetTextColor(DC, GetSysColor(COLOR_WINDOWTEXT));
         auto Brush = reinterpret_cast<HBRUSH>(SendMessage(
-            GetParent(Wnd), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(Wnd)));
+            Owner(), WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(Wnd)));
         if (!Brush) Brush = GetSysColorBrush(COLOR_WINDOW);
         COLORREF TextColor = GetTextColor(DC);
         SetBkMode(DC, TRANSPARENT);
@@ -722,6 +723,7 @@ LRESULT ListBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         auto* Cs = reinterpret_cast<CREATESTRUCT*>(LParam);
         auto Box = std::make_unique<ListBox>();
         Box->Wnd = Wnd;
+        Box->Creator = Cs->hwndParent;
         Box->Style = static_cast<DWORD>(Cs->style);
         Box->HadVScroll = (Cs->style & WS_VSCROLL) != 0;
         Box->HadHScroll = (Cs->style & WS_HSCROLL) != 0;
@@ -742,7 +744,7 @@ LRESULT ListBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
             Mi.CtlType = ODT_LISTBOX;
             Mi.CtlID = B->Id;
             Mi.itemHeight = static_cast<UINT>(B->ItemHeight);
-            if (HWND Parent = GetParent(Wnd))
+            if (HWND Parent = B->Owner())
                 SendMessage(Parent, WM_MEASUREITEM, B->Id, reinterpret_cast<LPARAM>(&Mi));
             B->ItemHeight = std::clamp(static_cast<int>(Mi.itemHeight), 1, kMaxItemHeight);
         }

@@ -1,0 +1,324 @@
+// Combo boxes on the headless display: the classic layout, where the list drops, choosing with the
+// mouse and the keys (and which events that runs), owner drawing, re-creation, cancel mode.
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/ListCtrls.h"
+#include "platform/gui/NativeComboBox.h"
+#include "tests/support/HeadlessGuiTest.h"
+
+#include "platform/win/Windows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace win;
+using Strings = std::vector<std::string>;
+
+class ComboBoxTest : public HeadlessGuiTest {
+protected:
+    void SetUp() override {
+        HeadlessGuiTest::SetUp();
+        backend::MonitorDesc M;
+        M.Monitor = RECT{0, 0, 800, 600};
+        M.Work = RECT{0, 0, 800, 560};
+        M.Primary = true;
+        Display().SetMonitors({M});
+        Form = new TPanel(FOwner.get());
+        Form->SetBevelOuter(bvNone);
+        Form->SetBounds(0, 0, 800, 560);
+        Form->HandleNeeded();
+        ShowWindow(Form->Handle(), SW_SHOW);
+        SetActiveWindow(Form->Handle());
+        Pump();
+    }
+    // A list-only owner-drawn combo box with rows of 12 pixels and a field of 12 (an 18-pixel window).
+    TComboBox* Combo(int X, int Y, int Items = 5, int Width = 120) {
+        auto* C = Child<TComboBox>(Form, "Combo", Bounds(X, Y, Width, 30));
+        C->SetStyle(csOwnerDrawFixed);
+        C->SetItemHeight(12);
+        for (int I = 0; I < Items; ++I)
+            C->Items()->Add("item " + std::to_string(I));
+        Pump();
+        return C;
+    }
+    void Record(TComboBox* C, Strings& Log) {
+        C->OnClick = [&Log, C](TObject*) { Log.push_back("click " + std::to_string(C->ItemIndex())); };
+        C->OnChange = [&Log, C](TObject*) { Log.push_back("change " + std::to_string(C->ItemIndex())); };
+        C->OnDropDown = [&Log](TObject*) { Log.push_back("dropdown"); };
+        C->OnCloseUp = [&Log, C](TObject*) { Log.push_back("closeup " + std::to_string(C->ItemIndex())); };
+    }
+    static RECT ListRect(TComboBox* C) {
+        RECT R{};
+        GetWindowRect(C->ListHandle(), &R);
+        return R;
+    }
+    // The screen point of row Row of the dropped list.
+    static POINT RowPoint(TComboBox* C, int Row) {
+        RECT R = ListRect(C);
+        return POINT{R.left + 10, R.top + 1 + Row * 12 + 6};
+    }
+    void Key(unsigned Vk, const std::string& Text = "") {
+        Display().KeyPress(Vk, Text);
+        Pump();
+    }
+
+    TPanel* Form = nullptr;
+};
+
+TEST_F(ComboBoxTest, ClassicLayoutHasTheEdgeAndAScrollBarWideButtonInsetByIt) {
+    auto* C = Combo(10, 10);
+    EXPECT_EQ(C->Height(), 12 + 6);
+    COMBOBOXINFO Info;
+    SendMessage(C->Handle(), CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&Info));
+    int Cx = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(TRect(Info.rcButton), Rect(120 - Cx - 2, 2, 118, 16));
+    EXPECT_EQ(TRect(Info.rcItem), Rect(3, 3, 120 - Cx - 3, 15));
+    EXPECT_EQ(Info.hwndItem, C->Handle());
+    EXPECT_EQ(C->EditHandle(), nullptr);
+    auto Rgb = [](TColor Color) {
+        return gdi::PixelFromColorRef(static_cast<COLORREF>(ColorToRGB(Color))) & 0xFFFFFF;
+    };
+    EXPECT_EQ(gdi::PixelRGB(Display().PixelAt(10, 10)), Rgb(clBtnShadow)); // the sunken edge's outer corner
+    EXPECT_EQ(gdi::PixelRGB(Display().PixelAt(10 + 120 - Cx, 12)), Rgb(clBtnFace)); // inside the button
+}
+
+struct PlaceCase {
+    const char* Name;
+    int Y;       // the combo box's top
+    int Items;   // rows in the list (8 show at most)
+    int X;       // the combo box's left
+    RECT Expect; // the dropped list in screen coordinates
+};
+
+class ComboPlaceTest : public ComboBoxTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(ComboPlaceTest, TheListDropsBelowOrAboveInsideTheWorkArea) {
+    const PlaceCase& P = GetParam();
+    auto* C = Combo(P.X, P.Y, P.Items);
+    C->SetDroppedDown(true);
+    Pump();
+    EXPECT_TRUE(C->DroppedDown());
+    EXPECT_TRUE(IsWindowVisible(C->ListHandle()));
+    EXPECT_EQ(TRect(ListRect(C)), TRect(P.Expect));
+}
+
+// Rows of 12 and a 1-pixel border: 8 rows make a list 98 high; the work area ends at y 560.
+INSTANTIATE_TEST_SUITE_P(
+    WorkArea, ComboPlaceTest,
+    ::testing::Values(PlaceCase{"Below", 100, 20, 10, RECT{10, 118, 130, 216}},
+                      PlaceCase{"FewRows", 100, 3, 10, RECT{10, 118, 130, 156}},
+                      PlaceCase{"EmptyListShowsOneRow", 100, 0, 10, RECT{10, 118, 130, 132}},
+                      PlaceCase{"JustFitsBelow", 444, 20, 10, RECT{10, 462, 130, 560}},
+                      PlaceCase{"AboveNearTheBottom", 445, 20, 10, RECT{10, 347, 130, 445}},
+                      PlaceCase{"ClampedAtTheRight", 100, 20, 700, RECT{680, 118, 800, 216}}),
+    [](const auto& I) { return std::string(I.param.Name); });
+
+TEST_F(ComboBoxTest, PressDragReleaseChoosesAnItemAndRunsClickChangeThenCloseUp) {
+    auto* C = Combo(10, 10);
+    Strings Log;
+    Record(C, Log);
+    Display().MouseMove(30, 15);
+    Display().MouseDown();
+    Pump();
+    EXPECT_TRUE(C->DroppedDown());
+    POINT P = RowPoint(C, 3);
+    Display().MouseMove(P.x, P.y);
+    Display().MouseUp();
+    Pump();
+    EXPECT_FALSE(C->DroppedDown());
+    EXPECT_EQ(C->ItemIndex(), 3);
+    EXPECT_EQ(C->Text(), "item 3");
+    EXPECT_EQ(Log, (Strings{"dropdown", "click 3", "change 3", "closeup 3"}));
+}
+
+TEST_F(ComboBoxTest, AClickOpensTheListAndASecondClickChoosesOrCancels) {
+    auto* C = Combo(10, 10);
+    C->SetItemIndex(1);
+    Strings Log;
+    Record(C, Log);
+    Display().Click(30, 15);
+    Pump();
+    EXPECT_TRUE(C->DroppedDown()); // released on the field: still open
+    POINT P = RowPoint(C, 4);
+    Display().Click(P.x, P.y);
+    Pump();
+    EXPECT_EQ(C->ItemIndex(), 4);
+    Display().Click(30, 15);
+    Pump();
+    P = RowPoint(C, 2);
+    Display().MouseMove(P.x, P.y); // the highlight follows the pointer...
+    Display().Click(400, 300);     // ...but a click elsewhere keeps the old choice
+    Pump();
+    EXPECT_FALSE(C->DroppedDown());
+    EXPECT_EQ(C->ItemIndex(), 4);
+    EXPECT_EQ(Log, (Strings{"dropdown", "click 4", "change 4", "closeup 4", "dropdown", "closeup 4"}));
+}
+
+TEST_F(ComboBoxTest, KeysSelectWhileClosedAndMoveTheHighlightWhileOpen) {
+    auto* C = Combo(10, 10, 12);
+    C->SetDropDownCount(4);
+    C->SetFocus();
+    Strings Log;
+    Record(C, Log);
+    Key(VK_DOWN); // nothing selected yet: the first item
+    Key(VK_DOWN);
+    Key(VK_NEXT); // a page is one row less than the dropped rows
+    Key(VK_END);
+    Key(VK_HOME);
+    Key(VK_F4);
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    Key(VK_ESCAPE); // cancels: item 0 stays
+    Display().KeyDown(VK_MENU);
+    Key(VK_DOWN);
+    Display().KeyUp(VK_MENU);
+    Key(VK_DOWN);
+    Key(VK_RETURN);
+    EXPECT_EQ(Log, (Strings{"click 0", "change 0", "click 1", "change 1", "click 4", "change 4", "click 11",
+                            "change 11", "click 0", "change 0", "dropdown", "closeup 0", "dropdown",
+                            "click 1", "change 1", "closeup 1"}));
+}
+
+TEST_F(ComboBoxTest, ExtendedInterfaceOpensWithDownAndIgnoresF4) {
+    auto* C = Combo(10, 10);
+    SendMessage(C->Handle(), CB_SETEXTENDEDUI, TRUE, 0);
+    C->SetFocus();
+    Key(VK_F4);
+    EXPECT_FALSE(C->DroppedDown());
+    Key(VK_DOWN);
+    EXPECT_TRUE(C->DroppedDown());
+    EXPECT_EQ(C->ItemIndex(), -1);
+}
+
+TEST_F(ComboBoxTest, TypeAheadFindsThePrefixFromTheTopAndStartsAgainAfterAPause) {
+    auto* C = Combo(10, 10, 0);
+    for (const char* S : {"Apple", "apricot", "Banana", "blue"})
+        C->Items()->Add(S);
+    C->SetFocus();
+    Strings Log;
+    C->OnClick = [&](TObject*) { Log.push_back(C->Text()); };
+    for (const char* K : {"a", "p", "r"})
+        Key(static_cast<unsigned>(std::toupper(K[0])), K);
+    FSession->Clock().Advance(600);
+    Key('B', "b");
+    Key('X', "x"); // "bx": nothing, the choice stays
+    EXPECT_EQ(Log, (Strings{"Apple", "apricot", "Banana"}));
+    EXPECT_EQ(C->Text(), "Banana");
+    C->AutoComplete = false; // the window's own search: the next item starting with the letter
+    FSession->Clock().Advance(2000);
+    Key('B', "b");
+    EXPECT_EQ(C->Text(), "blue");
+}
+
+TEST_F(ComboBoxTest, ItemIndexFromCodeIsSilentAndTheWheelSelectsWhileClosed) {
+    auto* C = Combo(10, 10);
+    Strings Log;
+    Record(C, Log);
+    C->SetItemIndex(2);
+    EXPECT_EQ(C->Text(), "item 2");
+    C->SetItemIndex(9);
+    EXPECT_EQ(C->ItemIndex(), -1);
+    C->SetText("item 3");
+    EXPECT_EQ(C->ItemIndex(), 3);
+    EXPECT_TRUE(Log.empty());
+    C->SetFocus();
+    Display().MouseMove(30, 15);
+    Display().Wheel(-WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(Log, (Strings{"click 4", "change 4"}));
+}
+
+TEST_F(ComboBoxTest, OwnerDrawPaintsTheFieldAsTheEditPartAndExactlyTheShownRows) {
+    auto* C = Combo(10, 10, 12);
+    C->SetDropDownCount(5);
+    C->SetItemIndex(7);
+    struct Call {
+        int Index;
+        bool Edit;
+        bool Selected;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> Calls;
+    C->OnDrawItem = [&](TWinControl*, int Index, TRect, TOwnerDrawState S) {
+        Calls.push_back({Index, S.Contains(odComboBoxEdit), S.Contains(odSelected)});
+    };
+    C->Invalidate();
+    Pump();
+    EXPECT_EQ(Calls, (std::vector<Call>{{7, true, false}}));
+    Calls.clear();
+    C->SetDroppedDown(true);
+    Pump();
+    // The list scrolled to the chosen row: rows 7..11 show, 7 highlighted; the field repaints too.
+    std::vector<Call> Rows;
+    for (auto& K : Calls)
+        if (!K.Edit) Rows.push_back(K);
+    EXPECT_EQ(
+        Rows,
+        (std::vector<Call>{
+            {7, false, true}, {8, false, false}, {9, false, false}, {10, false, false}, {11, false, false}}));
+}
+
+TEST_F(ComboBoxTest, ItemHeightMakesANewWindowThatKeepsItemsDataAndChoice) {
+    auto* C = Combo(10, 10, 0);
+    for (std::uintptr_t I = 1; I <= 3; ++I)
+        C->Items()->AddObject("row " + std::to_string(I), reinterpret_cast<TObject*>(I << 40));
+    C->SetItemIndex(2);
+    HWND Old = C->Handle();
+    C->SetItemHeight(20);
+    EXPECT_NE(C->Handle(), Old);
+    EXPECT_EQ(C->Height(), 26);
+    EXPECT_EQ(C->Items()->Count(), 3);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(C->Items()->Objects(1)), std::uintptr_t{2} << 40);
+    EXPECT_EQ(C->ItemIndex(), 2);
+    EXPECT_EQ(SendMessage(C->Handle(), CB_GETITEMHEIGHT, 0, 0), 20);
+}
+
+TEST_F(ComboBoxTest, CancelModeFromAnotherControlClosesTheListButNotFromItself) {
+    auto* C = Combo(10, 10);
+    auto* Other = Child<TPanel>(Form, "Other", Bounds(300, 300, 50, 50));
+    C->SetDroppedDown(true);
+    C->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(static_cast<TControl*>(C)));
+    EXPECT_TRUE(C->DroppedDown());
+    C->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(static_cast<TControl*>(Other)));
+    EXPECT_FALSE(C->DroppedDown());
+    EXPECT_FALSE(IsWindowVisible(C->ListHandle()));
+}
+
+// A combo box that keeps Down from its window: keys reach the window only through WndProc.
+class TNoDownCombo : public TComboBox {
+public:
+    using TComboBox::TComboBox;
+    void WndProc(TMessage& M) override {
+        if (M.Msg == WM_KEYDOWN && M.WParam == VK_DOWN) return;
+        TComboBox::WndProc(M);
+    }
+};
+
+TEST_F(ComboBoxTest, ASubclassFiltersKeysInWndProcBeforeTheWindowSeesThem) {
+    auto* C = Child<TNoDownCombo>(Form, "NoDown", Bounds(10, 10, 120, 30));
+    C->SetStyle(csDropDownList);
+    C->Items()->Add("a");
+    C->Items()->Add("b");
+    C->SetItemIndex(0);
+    C->SetFocus();
+    Key(VK_DOWN);
+    EXPECT_EQ(C->ItemIndex(), 0);
+    Key(VK_END);
+    EXPECT_EQ(C->ItemIndex(), 1);
+}
+
+TEST_F(ComboBoxTest, DroppedWidthWidensTheListAndSurvivesNothingElse) {
+    auto* C = Combo(10, 10);
+    SendMessage(C->Handle(), CB_SETDROPPEDWIDTH, 200, 0);
+    C->SetDroppedDown(true);
+    RECT R = ListRect(C);
+    EXPECT_EQ(R.right - R.left, 200);
+    C->SetDroppedDown(false);
+    EXPECT_EQ(SendMessage(C->Handle(), CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("")),
+              0);
+}
+
+} // namespace
