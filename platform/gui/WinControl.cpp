@@ -847,6 +847,23 @@ void TWinControl::Dispatch(TMessage& Message) {
         TControl::Dispatch(Message);
         return;
     default:
+        if (FDefWndProc && FDefWndProc != &DefWindowProc &&
+            (IsMouseMessage(Message.Msg) || Message.Msg == WM_MOUSEWHEEL)) {
+            // A wrapped native class follows the mouse itself (caret, selection, capture): it hears
+            // the buttons after the control's events, and the wheel the control leaves unused.
+            if (Message.Msg == WM_MOUSEWHEEL) {
+                TShiftState Shift = KeysToShiftState(LOWORD(Message.WParam));
+                if (DoMouseWheel(Shift, GET_WHEEL_DELTA_WPARAM(Message.WParam),
+                                 LParamToPoint(Message.LParam)))
+                    Message.Result = 1;
+                else
+                    DefaultHandler(Message);
+                return;
+            }
+            TControl::Dispatch(Message);
+            if (FHandle) DefaultHandler(Message);
+            return;
+        }
         TControl::Dispatch(Message);
     }
 }
