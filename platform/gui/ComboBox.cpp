@@ -289,7 +289,7 @@ bool TCustomComboBox::SelectItem(const std::string& Text) {
     if (I < 0) return false;
     if (FEditHandle) {
         // The edit part shows the whole item with the completed tail selected.
-        bool Changes = ItemIndex() != I || Text != FItems->Get(I);
+        bool Changes = ItemIndex() != I;
         SetItemIndex(I);
         Send(CB_SETEDITSEL, 0, MAKELPARAM(static_cast<int>(Text.size()), -1));
         if (Changes) {
@@ -324,7 +324,7 @@ void TCustomComboBox::KeyPress(char& Key) {
 }
 
 void TCustomComboBox::Dispatch(TMessage& Message) {
-    gui_detail::RouteToNativeFirst(this, Message);
+    if (gui_detail::MouseToNativeFirst(this, Message)) return;
     switch (Message.Msg) {
     case CN_COMMAND:
         switch (HIWORD(Message.WParam)) {
@@ -367,12 +367,14 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     case CM_FONTCHANGED:
         if (HandleAllocated()) Send(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 1);
         break;
-    case WM_MOUSEWHEEL: {
-        bool Handled = DoMouseWheel(KeysToShiftState(LOWORD(Message.WParam)),
-                                    GET_WHEEL_DELTA_WPARAM(Message.WParam), LParamToPoint(Message.LParam));
-        gui_detail::WheelToNative(this, Message, Handled);
+    case WM_MOUSEWHEEL:
+        // The wheel an OnMouseWheel handler leaves goes to the window.
+        if (DoMouseWheel(KeysToShiftState(LOWORD(Message.WParam)), GET_WHEEL_DELTA_WPARAM(Message.WParam),
+                         LParamToPoint(Message.LParam)))
+            Message.Result = 1;
+        else
+            DefaultHandler(Message);
         return;
-    }
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;

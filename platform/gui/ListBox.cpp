@@ -23,27 +23,26 @@ constexpr int kDefaultItemHeight = 16;
 
 namespace gui_detail {
 
-bool RouteToNativeFirst(TWinControl* Control, TMessage& Message) {
+bool MouseToNativeFirst(TWinControl* Control, TMessage& Message) {
     switch (Message.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP:
-    case WM_MOUSEMOVE:
     case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
     case WM_RBUTTONUP:
-        // The native control's own reaction first, then the class library's events.
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_MBUTTONUP:
+    case WM_MOUSEMOVE:
+        // The window's own reaction first (its selection, its capture), then the class library's
+        // events, which see the selection the press made.
         Control->DefaultHandler(Message);
-        return false;
+        if (Control->HandleAllocated()) static_cast<TControl*>(Control)->TControl::Dispatch(Message);
+        return true;
     default:
         return false;
     }
-}
-
-bool WheelToNative(TControl* Control, TMessage& Message, bool Handled) {
-    if (Message.Msg != WM_MOUSEWHEEL) return false;
-    if (!Handled) static_cast<TWinControl*>(Control)->DefaultHandler(Message);
-    Message.Result = 1;
-    return true;
 }
 
 TOwnerDrawState StateFromODS(UINT ItemState) {
@@ -464,7 +463,7 @@ void TCustomListBox::KeyPress(char& Key) {
 }
 
 void TCustomListBox::Dispatch(TMessage& Message) {
-    gui_detail::RouteToNativeFirst(this, Message);
+    if (gui_detail::MouseToNativeFirst(this, Message)) return;
     switch (Message.Msg) {
     case CN_COMMAND:
         switch (HIWORD(Message.WParam)) {
@@ -496,12 +495,14 @@ void TCustomListBox::Dispatch(TMessage& Message) {
         if (FColumns > 0 && HandleAllocated())
             Send(LB_SETCOLUMNWIDTH, static_cast<WPARAM>(std::max(1, Width() / FColumns)));
         break;
-    case WM_MOUSEWHEEL: {
-        bool Handled = DoMouseWheel(KeysToShiftState(LOWORD(Message.WParam)),
-                                    GET_WHEEL_DELTA_WPARAM(Message.WParam), LParamToPoint(Message.LParam));
-        gui_detail::WheelToNative(this, Message, Handled);
+    case WM_MOUSEWHEEL:
+        // The wheel an OnMouseWheel handler leaves scrolls the window.
+        if (DoMouseWheel(KeysToShiftState(LOWORD(Message.WParam)), GET_WHEEL_DELTA_WPARAM(Message.WParam),
+                         LParamToPoint(Message.LParam)))
+            Message.Result = 1;
+        else
+            DefaultHandler(Message);
         return;
-    }
     case WM_ERASEBKGND:
         // The window paints every pixel itself.
         Message.Result = 1;

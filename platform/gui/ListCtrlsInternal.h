@@ -6,10 +6,8 @@
 namespace gui_detail {
 
 // Mouse buttons and moves reach the wrapped native control before the class library's events, so
-// that its selection is current when OnMouseDown or OnClick look at it.
-bool RouteToNativeFirst(TWinControl* Control, TMessage& Message);
-// The wheel goes to the native control when no OnMouseWheel handler took it.
-bool WheelToNative(TControl* Control, TMessage& Message, bool Handled);
+// that its selection is current when OnMouseDown or OnClick look at it; true when Message was one.
+bool MouseToNativeFirst(TWinControl* Control, TMessage& Message);
 // The ODS_ bits of an owner-draw request as a drawing state.
 TOwnerDrawState StateFromODS(win::UINT ItemState);
 

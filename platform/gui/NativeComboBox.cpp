@@ -1,5 +1,6 @@
 // The "COMBOBOX" window class.
 #include "platform/gui/NativeComboBox.h"
+#include "platform/gui/NativeEdit.h"
 
 #include "platform/core/Clock.h"
 #include "platform/gdi/Color.h"
@@ -25,13 +26,6 @@ constexpr UINT kListId = 1000;
 constexpr UINT kEditId = 1001;
 constexpr std::uint32_t kTypeAheadMs = 1000;
 constexpr int kDefaultMinVisible = 30;
-// The edit part's messages this window uses (numbers of the "EDIT" class).
-constexpr UINT kEmGetSel = 0x00B0;
-constexpr UINT kEmSetSel = 0x00B1;
-constexpr UINT kEmLimitText = 0x00C5;
-constexpr WORD kEnChange = 0x0300;
-constexpr WORD kEnUpdate = 0x0400;
-constexpr DWORD kEsAutoHScroll = 0x0080;
 
 struct ComboBox {
     HWND Wnd = nullptr;
@@ -51,6 +45,7 @@ struct ComboBox {
     bool Focused = false;
     bool Pressed = false;  // the mouse went down on the field and is still down
     bool Tracking = false; // the dropped list follows the pointer
+    bool Showing = false;  // the edit part's text is being set here, not typed
     std::string Search;
     std::uint32_t LastKey = 0;
 
@@ -97,8 +92,10 @@ struct ComboBox {
     void ShowInEdit(int I) {
         if (!Edit) return;
         std::string T = I >= 0 ? ItemText(I) : std::string();
+        Showing = true;
         SetWindowText(Edit, T.c_str());
-        SendMessage(Edit, kEmSetSel, 0, -1);
+        Showing = false;
+        SendMessage(Edit, EM_SETSEL, 0, -1);
     }
 
     // A selection made here (keys, wheel, the dropped list): the field follows and the owner hears.
@@ -558,10 +555,9 @@ LRESULT ComboBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
             SendMessage(C->Parent(), WM_MEASUREITEM, C->Id, reinterpret_cast<LPARAM>(&Mi));
             C->FieldHeight = std::max(1, static_cast<int>(Mi.itemHeight));
         }
-        WNDCLASS EditClass;
-        if (!C->ListOnly() && GetClassInfo(0, "EDIT", &EditClass)) {
+        if (!C->ListOnly()) {
             C->Edit =
-                CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | kEsAutoHScroll, 0, 0, 0, 0, Wnd,
+                CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0, Wnd,
                                reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kEditId)), 0, nullptr);
             if (C->Edit)
                 C->EditProc = reinterpret_cast<WNDPROC>(
@@ -608,7 +604,7 @@ LRESULT ComboBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_SETFOCUS:
         if (C->Edit) {
             SetFocus(C->Edit);
-            SendMessage(C->Edit, kEmSetSel, 0, -1);
+            SendMessage(C->Edit, EM_SETSEL, 0, -1);
             return 0;
         }
         C->Focused = true;
@@ -653,11 +649,9 @@ LRESULT ComboBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_COMMAND: {
         auto From = reinterpret_cast<HWND>(LParam);
         WORD Code = HIWORD(WParam);
-        if (From == C->Edit && Code == kEnChange) {
+        if (From == C->Edit && Code == EN_CHANGE && !C->Showing) {
             C->Notify(CBN_EDITUPDATE);
             C->Notify(CBN_EDITCHANGE);
-        } else if (From == C->Edit && Code == kEnUpdate) {
-            // reported with the change
         } else if (From == C->List && Code == LBN_SELCHANGE && C->Simple()) {
             C->Select(static_cast<int>(C->ToList(LB_GETCURSEL)), true);
         } else if (From == C->List && Code == LBN_DBLCLK && C->Simple()) {
@@ -801,7 +795,7 @@ LRESULT ComboBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         return C->ToList(LB_GETITEMHEIGHT, WParam);
     case CB_SETEDITSEL:
         if (!C->Edit) return CB_ERR;
-        SendMessage(C->Edit, kEmSetSel, static_cast<WPARAM>(static_cast<short>(LOWORD(LParam))),
+        SendMessage(C->Edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(LParam))),
                     static_cast<short>(HIWORD(LParam)));
         return TRUE;
     case CB_GETCOMBOBOXINFO: {
@@ -817,10 +811,10 @@ LRESULT ComboBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     }
     case CB_GETEDITSEL:
         if (!C->Edit) return CB_ERR;
-        return SendMessage(C->Edit, kEmGetSel, WParam, LParam);
+        return SendMessage(C->Edit, EM_GETSEL, WParam, LParam);
     case CB_LIMITTEXT:
         if (!C->Edit) return CB_ERR;
-        SendMessage(C->Edit, kEmLimitText, WParam, 0);
+        SendMessage(C->Edit, EM_LIMITTEXT, WParam, 0);
         return TRUE;
     default:
         break;
@@ -832,6 +826,7 @@ LRESULT ComboBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
 
 void RegisterComboBoxClass() {
     RegisterListBoxClass();
+    RegisterEditClass();
     WNDCLASS Existing;
     if (GetClassInfo(0, kComboBoxClassName, &Existing)) return;
     WNDCLASS Wc;

@@ -88,7 +88,7 @@ constexpr DWORD CBS_UPPERCASE = 0x2000;
 constexpr DWORD CBS_LOWERCASE = 0x4000;
 
 constexpr const char* kComboBoxClassName = "COMBOBOX";
-// Registers "COMBOBOX" (and "LISTBOX") with the window system unless they are registered already.
+// Registers "COMBOBOX" (and "LISTBOX" and "EDIT") with the window system unless they are registered already.
 void RegisterComboBoxClass();
 
 } // namespace win

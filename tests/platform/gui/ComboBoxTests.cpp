@@ -322,3 +322,115 @@ TEST_F(ComboBoxTest, DroppedWidthWidensTheListAndSurvivesNothingElse) {
 }
 
 } // namespace
+
+namespace {
+
+// A combo box whose edit part never sees digits: what a subclass does in ComboWndProc.
+class TNoDigitsCombo : public TComboBox {
+public:
+    using TComboBox::TComboBox;
+
+protected:
+    void ComboWndProc(TMessage& M, HWND Wnd, WNDPROC Proc) override {
+        if (M.Msg == WM_CHAR && M.WParam >= '0' && M.WParam <= '9') return;
+        TComboBox::ComboWndProc(M, Wnd, Proc);
+    }
+};
+
+class ComboEditTest : public ComboBoxTest {
+protected:
+    template <class T = TComboBox> T* EditCombo(TComboBoxStyle Style = csDropDown) {
+        auto* C = Child<T>(Form, "Edit", Bounds(10, 10, 150, Style == csSimple ? 120 : 24));
+        C->SetStyle(Style);
+        if (Style == csSimple) C->SetHeight(120); // the other styles fit the height to the field
+        for (const char* S : {"Apple", "apricot", "Banana"})
+            C->Items()->Add(S);
+        C->SetFocus();
+        Pump();
+        return C;
+    }
+    void Type(const std::string& Text) {
+        for (char Ch : Text)
+            Key(static_cast<unsigned>(std::toupper(static_cast<unsigned char>(Ch))), std::string(1, Ch));
+    }
+    static std::pair<int, int> Sel(TComboBox* C) { return {C->SelStart(), C->SelLength()}; }
+};
+
+TEST_F(ComboEditTest, TheEditPartHasTheFocusAndSitsInTheField) {
+    auto* C = EditCombo();
+    ASSERT_NE(C->EditHandle(), nullptr);
+    EXPECT_EQ(GetFocus(), C->EditHandle());
+    EXPECT_TRUE(IsChild(C->Handle(), C->EditHandle()));
+    RECT R{};
+    GetWindowRect(C->EditHandle(), &R);
+    COMBOBOXINFO Info;
+    SendMessage(C->Handle(), CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&Info));
+    EXPECT_EQ(R.left - 10, Info.rcItem.left);
+    EXPECT_EQ(R.right - 10, Info.rcItem.right);
+}
+
+TEST_F(ComboEditTest, TypingCompletesToTheFirstItemWithTheTailSelectedUnlessSwitchedOff) {
+    auto* C = EditCombo();
+    Strings Log;
+    C->OnClick = [&](TObject*) { Log.push_back("click " + C->Text()); };
+    C->OnChange = [&](TObject*) { Log.push_back("change " + C->Text()); };
+    Type("ap");
+    EXPECT_EQ(C->Text(), "Apple");
+    EXPECT_EQ(Sel(C), std::make_pair(2, 3));
+    Type("r");
+    EXPECT_EQ(C->Text(), "apricot");
+    EXPECT_EQ(Sel(C), std::make_pair(3, 4));
+    EXPECT_EQ(Log, (Strings{"click Apple", "change Apple", "click apricot", "change apricot"}));
+    Log.clear();
+    C->AutoComplete = false;
+    C->SetItemIndex(-1);
+    EXPECT_EQ(C->Text(), "");
+    Type("ba");
+    EXPECT_EQ(C->Text(), "ba");
+    EXPECT_EQ(C->ItemIndex(), -1);
+    EXPECT_EQ(Log, (Strings{"change b", "change ba"}));
+}
+
+TEST_F(ComboEditTest, ArrowKeysInTheEditSelectItemsAndF4OpensTheList) {
+    auto* C = EditCombo();
+    Strings Log;
+    C->OnClick = [&](TObject*) { Log.push_back("click " + C->Text()); };
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    EXPECT_EQ(C->Text(), "apricot");
+    Key(VK_F4);
+    EXPECT_TRUE(C->DroppedDown());
+    Key(VK_UP);
+    Key(VK_RETURN);
+    EXPECT_FALSE(C->DroppedDown());
+    EXPECT_EQ(C->Text(), "Apple");
+    EXPECT_EQ(Log, (Strings{"click Apple", "click apricot", "click Apple"}));
+}
+
+TEST_F(ComboEditTest, ASubclassHooksTheEditPartThroughComboWndProc) {
+    auto* C = EditCombo<TNoDigitsCombo>();
+    C->AutoComplete = false;
+    Type("x1y2");
+    EXPECT_EQ(C->Text(), "xy");
+    C->SetItemIndex(2);
+    EXPECT_EQ(C->Text(), "Banana");
+}
+
+TEST_F(ComboEditTest, TheSimpleStyleShowsItsListBelowTheEditAndAClickChooses) {
+    auto* C = EditCombo(csSimple);
+    HWND List = C->ListHandle();
+    EXPECT_TRUE(IsChild(C->Handle(), List));
+    EXPECT_TRUE(IsWindowVisible(List));
+    RECT R{};
+    GetWindowRect(List, &R);
+    Strings Log;
+    C->OnClick = [&](TObject*) { Log.push_back("click " + C->Text()); };
+    int Row = static_cast<int>(SendMessage(List, LB_GETITEMHEIGHT, 0, 0));
+    Display().Click(R.left + 10, R.top + 2 + Row + Row / 2);
+    Pump();
+    EXPECT_EQ(C->ItemIndex(), 1);
+    EXPECT_EQ(C->Text(), "apricot");
+    EXPECT_EQ(Log, (Strings{"click apricot"}));
+}
+
+} // namespace
