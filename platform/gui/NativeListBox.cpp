@@ -736,6 +736,8 @@ LRESULT ListBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     if (!B) return DefWindowProc(Wnd, Msg, WParam, LParam);
     switch (Msg) {
     case WM_CREATE:
+        // Several columns scroll sideways only.
+        if (B->MultiColumn() && B->HadVScroll) ShowScrollBar(Wnd, SB_VERT, FALSE);
         B->ItemHeight = 16;
         B->FontHeightChanged();
         if (B->Style & (LBS_OWNERDRAWFIXED)) {

@@ -4,6 +4,7 @@
 #include "platform/gui/ListCtrls.h"
 #include "platform/gui/NativeComboBox.h"
 #include "tests/support/HeadlessGuiTest.h"
+#include "tests/support/TestPaths.h"
 
 #include "platform/win/Windows.h"
 
@@ -431,6 +432,45 @@ TEST_F(ComboEditTest, TheSimpleStyleShowsItsListBelowTheEditAndAClickChooses) {
     EXPECT_EQ(C->ItemIndex(), 1);
     EXPECT_EQ(C->Text(), "apricot");
     EXPECT_EQ(Log, (Strings{"click apricot"}));
+}
+
+} // namespace
+
+namespace {
+
+// A form with each widget, saved as a picture to look at: a sorted list box with a selection, a
+// multi-column list, a list-only combo box with its list dropped, and one with an edit part.
+TEST_F(ComboBoxTest, DemoFormIsSavedAsAPicture) {
+    Form->SetBounds(0, 0, 420, 260);
+    Form->SetColor(clBtnFace);
+    auto* List = Child<TListBox>(Form, "List", Bounds(10, 10, 130, 120));
+    List->SetSorted(true);
+    for (const char* S : {"Video", "Audio", "Subtitles", "Chapters", "Angles", "Menus", "Cells", "Titles"})
+        List->Items()->Add(S);
+    List->SetItemIndex(2);
+    auto* Columns = Child<TListBox>(Form, "Columns", Bounds(10, 140, 130, 100));
+    Columns->SetColumns(2);
+    for (int I = 1; I <= 14; ++I)
+        Columns->Items()->Add("Track " + std::to_string(I));
+    Columns->SetItemIndex(6);
+    auto* Edit = Child<TComboBox>(Form, "Edit", Bounds(160, 10, 150, 24));
+    for (const char* S : {"MP3", "Ogg Vorbis", "FLAC", "WAV"})
+        Edit->Items()->Add(S);
+    Edit->SetText("Ogg");
+    auto* Drop = Child<TComboBox>(Form, "Drop", Bounds(160, 50, 150, 24));
+    Drop->SetStyle(csDropDownList);
+    for (const char* S : {"English", "French", "German", "Italian", "Japanese", "Spanish"})
+        Drop->Items()->Add(S);
+    Drop->SetItemIndex(1);
+    Drop->SetFocus();
+    Drop->SetDroppedDown(true);
+    SendMessage(Drop->ListHandle(), LB_SETCURSEL, 3, 0);
+    Pump();
+    const std::string Shot = testing_support::BinaryDir() + "/list-combo-demo.png";
+    ASSERT_TRUE(Display().SaveScreenPng(Shot));
+    // The dropped list shows below its field, over the form.
+    RECT R = ListRect(Drop);
+    EXPECT_EQ(R.top, Drop->Top() + Drop->Height());
 }
 
 } // namespace
