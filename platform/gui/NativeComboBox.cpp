@@ -158,8 +158,9 @@ struct ComboBox {
 
     void DropDown() {
         if (Dropped || Simple()) return;
+        HWND Self = Wnd;
         Notify(CBN_DROPDOWN);
-        if (!IsWindow(Wnd) || Dropped) return; // the owner may have closed or destroyed it meanwhile
+        if (!IsWindow(Self) || Dropped) return; // the owner may have destroyed it or opened it meanwhile
         SelOnOpen = Cur;
         ToList(LB_SETCURSEL, static_cast<WPARAM>(Cur));
         if (Cur >= 0) ToList(LB_SETTOPINDEX, static_cast<WPARAM>(Cur));
@@ -178,18 +179,20 @@ struct ComboBox {
         SetWindowPos(List, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (GetCapture() == Wnd) ReleaseCapture();
+        // Each notification may destroy the window and this state with it.
+        HWND Self = Wnd;
         if (Accept) {
             int Sel = static_cast<int>(ToList(LB_GETCURSEL));
             Notify(CBN_SELENDOK);
-            if (!IsWindow(Wnd)) return;
+            if (!IsWindow(Self)) return;
             if (Sel >= 0) Select(Sel, true);
         } else {
             ToList(LB_SETCURSEL, static_cast<WPARAM>(Cur));
             Notify(CBN_SELENDCANCEL);
         }
-        if (!IsWindow(Wnd)) return;
+        if (!IsWindow(Self)) return;
         Notify(CBN_CLOSEUP);
-        if (IsWindow(Wnd)) InvalidateRect(Wnd, nullptr, FALSE);
+        if (IsWindow(Self)) InvalidateRect(Self, nullptr, FALSE);
     }
 
     // The row of the dropped list under a point of this window; -1 when the point is off its rows.
@@ -219,7 +222,11 @@ struct ComboBox {
             CloseUp(false);
             return;
         }
-        if (!Simple() && GetFocus() != Wnd && (!Edit || GetFocus() != Edit)) SetFocus(Edit ? Edit : Wnd);
+        HWND Self = Wnd;
+        if (!Simple() && GetFocus() != Wnd && (!Edit || GetFocus() != Edit)) {
+            SetFocus(Edit ? Edit : Wnd);
+            if (!IsWindow(Self)) return;
+        }
         RECT B = ButtonRect();
         bool OnButton = P.x >= B.left && P.x < B.right && P.y >= B.top && P.y < B.bottom;
         if (Simple() || (!ListOnly() && !OnButton)) return;
@@ -471,11 +478,13 @@ LRESULT ComboEditProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         C->Focused = true;
         C->Notify(CBN_SETFOCUS);
         break;
-    case WM_KILLFOCUS:
+    case WM_KILLFOCUS: {
+        HWND Combo = C->Wnd;
         C->Focused = false;
         C->CloseUp(false);
-        C->Notify(CBN_KILLFOCUS);
+        if (IsWindow(Combo)) C->Notify(CBN_KILLFOCUS);
         break;
+    }
     default:
         break;
     }

@@ -326,8 +326,10 @@ struct ListBox {
 
     LRESULT Delete(int I) {
         if (!Valid(I)) return LB_ERR;
+        HWND Self = Wnd;
         SendDeleteItem(I);
-        if (!Valid(I)) return LB_ERR; // the owner changed the list meanwhile
+        // The owner may have changed the list meanwhile, or destroyed it (and this state with it).
+        if (!IsWindow(Self) || !Valid(I)) return LB_ERR;
         Items.Erase(I);
         auto Shift = [I](int& V) {
             if (V == I)
@@ -345,8 +347,11 @@ struct ListBox {
     }
 
     void Reset() {
-        for (int I = 0; I < Count(); ++I)
+        HWND Self = Wnd;
+        for (int I = 0; I < Count(); ++I) {
             SendDeleteItem(I);
+            if (!IsWindow(Self)) return;
+        }
         Items.Clear();
         Cur = Caret = Anchor = -1;
         Top = HorzPos = 0;
@@ -510,7 +515,11 @@ struct ListBox {
     }
 
     void MouseDown(POINT P, WPARAM Keys, bool Double) {
-        if (GetFocus() != Wnd && !(Style & LBS_COMBOBOX)) SetFocus(Wnd);
+        HWND Self = Wnd;
+        if (GetFocus() != Self && !(Style & LBS_COMBOBOX)) {
+            SetFocus(Self);
+            if (!IsWindow(Self)) return; // a focus handler destroyed the list
+        }
         bool Outside;
         int I = ItemFromPoint(P, Outside);
         if (!(Style & LBS_COMBOBOX)) {
@@ -520,7 +529,7 @@ struct ListBox {
         if (Outside || !Valid(I)) return;
         UserSelect(I, (Keys & MK_SHIFT) != 0, (Keys & MK_CONTROL) != 0, true);
         Notify(LBN_SELCHANGE);
-        if (Double) Notify(LBN_DBLCLK);
+        if (Double && IsWindow(Self)) Notify(LBN_DBLCLK);
     }
 
     void MouseMove(POINT P, WPARAM Keys) {

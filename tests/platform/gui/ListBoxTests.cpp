@@ -2,7 +2,7 @@
 // keys, scroll state that stays readable with the bars removed, owner drawing, re-creation.
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/ListCtrls.h"
-#include "platform/gui/NativeListBox.h"
+#include "platform/gui/NativeComboBox.h"
 #include "tests/support/HeadlessGuiTest.h"
 
 #include "platform/win/Windows.h"
@@ -417,6 +417,97 @@ TEST_F(ListBoxTest, ItemsDragFromOneListToAnotherAtTheRowUnderThePointer) {
     Pump();
     EXPECT_EQ(ItemsOf(From), (Strings{"item 0", "item 1", "item 3"}));
     EXPECT_EQ(ItemsOf(To), (Strings{"item 2", "x", "y"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListBoxTest, TabStopsInDialogUnitsPlaceTheTextAfterATab) {
+    for (int Stop : {16, 40}) {
+        auto* L = Child<TBareListBox>(Form, "Tabs", Bounds(0, 100, 300, 40));
+        L->SetTabWidth(Stop);
+        L->Items()->Add("\tW");
+        Pump();
+        HDC DC = GetDC(L->Handle());
+        HGDIOBJ Old = SelectObject(DC, ToObject(L->Font()->Handle()));
+        TEXTMETRIC Tm;
+        GetTextMetrics(DC, &Tm);
+        SelectObject(DC, Old);
+        ReleaseDC(L->Handle(), DC);
+        int Want = 2 + Stop * Tm.tmAveCharWidth / 4; // after the text margin
+        int FirstInk = -1;
+        gdi::Pixel Paper = gdi::PixelRGB(Display().PixelAt(299, 101));
+        for (int X = 0; X < 300 && FirstInk < 0; ++X)
+            for (int Y = 100; Y < 100 + L->ItemHeight() && FirstInk < 0; ++Y)
+                if (gdi::PixelRGB(Display().PixelAt(X, Y)) != Paper) FirstInk = X;
+        EXPECT_GE(FirstInk, Want - 1) << Stop;
+        EXPECT_LE(FirstInk, Want + 2) << Stop;
+        L->Free();
+        Pump();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A bare parent window that destroys the control named by a notification when the code matches.
+HWND GDoomed = nullptr;
+WORD GDoomCode = 0;
+LRESULT DoomingParentProc(HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
+    if (Msg == WM_COMMAND && HIWORD(W) == GDoomCode && reinterpret_cast<HWND>(L) == GDoomed) {
+        DestroyWindow(GDoomed);
+        return 0;
+    }
+    return DefWindowProc(Wnd, Msg, W, L);
+}
+
+class NativeLifetimeTest : public HeadlessGuiTest {
+protected:
+    HWND Parent() {
+        WNDCLASS Wc;
+        Wc.lpfnWndProc = &DoomingParentProc;
+        Wc.lpszClassName = "DoomingParent";
+        RegisterClass(&Wc);
+        HWND P = CreateWindowEx(0, "DoomingParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                nullptr, 0, nullptr);
+        Pump();
+        return P;
+    }
+};
+
+TEST_F(NativeLifetimeTest, AnOwnerMayDestroyTheWindowFromItsNotifications) {
+    RegisterComboBoxClass();
+    HWND P = Parent();
+    struct {
+        const char* Class;
+        DWORD Style;
+        WORD Code;
+    } Cases[] = {{kListBoxClassName, LBS_NOTIFY, LBN_SELCHANGE},
+                 {kComboBoxClassName, CBS_DROPDOWNLIST, CBN_SELENDOK},
+                 {kComboBoxClassName, CBS_DROPDOWNLIST, CBN_DROPDOWN}};
+    for (auto& C : Cases) {
+        HWND W = CreateWindowEx(0, C.Class, "", WS_CHILD | WS_VISIBLE | C.Style, 10, 10, 100, 80, P,
+                                reinterpret_cast<HMENU>(std::uintptr_t{7}), 0, nullptr);
+        for (const char* S : {"a", "b", "c"})
+            SendMessage(W, C.Class == kListBoxClassName ? LB_ADDSTRING : CB_ADDSTRING, 0,
+                        reinterpret_cast<LPARAM>(S));
+        GDoomed = W;
+        GDoomCode = C.Code;
+        Pump();
+        if (C.Class == kListBoxClassName) {
+            Display().DoubleClick(20, 15);
+        } else {
+            SetFocus(W);
+            Display().KeyDown(VK_F4);
+            Display().KeyDown(VK_RETURN);
+        }
+        Pump();
+        EXPECT_FALSE(IsWindow(W)) << C.Class << " " << C.Code;
+    }
+    GDoomed = nullptr;
+    DestroyWindow(P);
 }
 
 } // namespace
