@@ -230,6 +230,11 @@ TEST_F(ComboBoxTest, ItemIndexFromCodeIsSilentAndTheWheelSelectsWhileClosed) {
     Display().Wheel(-WHEEL_DELTA);
     Pump();
     EXPECT_EQ(Log, (Strings{"click 4", "change 4"}));
+    // With OnSelect the user's choice runs it instead of the change event.
+    C->OnSelect = [&](TObject*) { Log.push_back("select " + std::to_string(C->ItemIndex())); };
+    Display().Wheel(WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(Log, (Strings{"click 4", "change 4", "click 3", "select 3"}));
 }
 
 TEST_F(ComboBoxTest, OwnerDrawPaintsTheFieldAsTheEditPartAndExactlyTheShownRows) {

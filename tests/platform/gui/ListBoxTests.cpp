@@ -511,3 +511,57 @@ TEST_F(NativeLifetimeTest, AnOwnerMayDestroyTheWindowFromItsNotifications) {
 }
 
 } // namespace
+
+namespace {
+
+// A list box that keeps its own record per item in the item-data hooks, as check lists do.
+class THookedListBox : public TListBox {
+public:
+    using TListBox::TListBox;
+    std::vector<std::pair<int, LPARAM>> Sets;
+    int Resets = 0;
+    std::vector<int> Deletes;
+    void SetItemData(int Index, LPARAM Data) override {
+        Sets.emplace_back(Index, Data);
+        TListBox::SetItemData(Index, Data);
+    }
+    void ResetContent() override {
+        ++Resets;
+        TListBox::ResetContent();
+    }
+    void DeleteString(int Index) override {
+        Deletes.push_back(Index);
+        TListBox::DeleteString(Index);
+    }
+};
+
+TEST_F(ListBoxTest, ItemsPassThroughTheDataHooksAlsoWhenTheWindowIsMadeAgain) {
+    auto* L = Child<THookedListBox>(Form, "Hooked", Bounds(10, 10, 100, 60));
+    L->Items()->AddObject("b", reinterpret_cast<TObject*>(std::uintptr_t{2}));
+    L->Items()->AddObject("a", reinterpret_cast<TObject*>(std::uintptr_t{1}));
+    L->Items()->Add("c");
+    EXPECT_EQ(L->Sets, (std::vector<std::pair<int, LPARAM>>{{0, 2}, {1, 1}}));
+    L->Sets.clear();
+    L->SetSorted(true);
+    // "b" then "a", each at the place it takes when added again (the sorted "a" goes before "b").
+    EXPECT_EQ(L->Sets, (std::vector<std::pair<int, LPARAM>>{{0, 2}, {0, 1}}));
+    L->Items()->Delete(2);
+    L->Clear();
+    EXPECT_EQ(L->Deletes, (std::vector<int>{2}));
+    EXPECT_EQ(L->Resets, 1);
+}
+
+TEST_F(ListBoxTest, AHorizontalExtentScrollsAOneColumnListSideways) {
+    auto* L = Bare(3);
+    SendMessage(L->Handle(), LB_SETHORIZONTALEXTENT, 300, 0);
+    SCROLLINFO H = Scroll(L, SB_HORZ);
+    EXPECT_EQ((std::vector<int>{H.nMin, H.nMax, static_cast<int>(H.nPage), H.nPos}),
+              (std::vector<int>{0, 299, 100, 0}));
+    SendMessage(L->Handle(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 150), 0);
+    EXPECT_EQ(Scroll(L, SB_HORZ).nPos, 150);
+    EXPECT_EQ(L->ItemRect(1), Rect(-150, 10, 150, 20));
+    SendMessage(L->Handle(), WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(Scroll(L, SB_HORZ).nPos, 200); // the last page shows the extent's end
+}
+
+} // namespace
