@@ -43,9 +43,10 @@ struct ComboBox {
     bool Dropped = false;
     bool ExtendedUI = false;
     bool Focused = false;
-    bool Pressed = false;  // the mouse went down on the field and is still down
-    bool Tracking = false; // the dropped list follows the pointer
-    bool Showing = false;  // the edit part's text is being set here, not typed
+    bool Pressed = false;   // the mouse went down on the field and is still down
+    bool Tracking = false;  // the dropped list follows the pointer
+    bool Showing = false;   // the edit part's text is being set here, not typed
+    bool InListBar = false; // the dropped list's scroll bar follows the mouse (and has the capture)
     std::string Search;
     std::uint32_t LastKey = 0;
 
@@ -205,6 +206,19 @@ struct ComboBox {
         LRESULT R = ToList(LB_ITEMFROMPOINT, 0, MAKELPARAM(P.x, P.y));
         return HIWORD(R) ? -1 : LOWORD(R);
     }
+    // A press on the dropped list's own scroll bar works that bar; true when the point was on it.
+    bool ListBarPress(POINT P) {
+        ClientToScreen(Wnd, &P);
+        LRESULT Hit = SendMessage(List, WM_NCHITTEST, 0, MAKELPARAM(P.x, P.y));
+        if (Hit != HTVSCROLL && Hit != HTHSCROLL) return false;
+        HWND Self = Wnd;
+        InListBar = true;
+        SendMessage(List, WM_NCLBUTTONDOWN, static_cast<WPARAM>(Hit), MAKELPARAM(P.x, P.y));
+        if (!IsWindow(Self)) return true;
+        InListBar = false;
+        if (Dropped) SetCapture(Wnd);
+        return true;
+    }
     bool OnField(POINT P) {
         RECT C = Client();
         return P.x >= 0 && P.y >= 0 && P.x < C.right && P.y < C.bottom;
@@ -218,6 +232,7 @@ struct ComboBox {
                 ToList(LB_SETCURSEL, static_cast<WPARAM>(Row));
                 return;
             }
+            if (ListBarPress(P)) return;
             // A click on the field or anywhere else closes the list without a choice.
             CloseUp(false);
             return;
@@ -633,7 +648,7 @@ LRESULT ComboBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         InvalidateRect(Wnd, nullptr, FALSE);
         return 0;
     case WM_CAPTURECHANGED:
-        if (C->Dropped && reinterpret_cast<HWND>(LParam) != Wnd) C->CloseUp(false);
+        if (C->Dropped && !C->InListBar && reinterpret_cast<HWND>(LParam) != Wnd) C->CloseUp(false);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

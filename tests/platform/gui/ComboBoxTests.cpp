@@ -479,3 +479,28 @@ TEST_F(ComboBoxTest, DemoFormIsSavedAsAPicture) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComboBoxTest, TheDroppedListScrollsByItsBarAndTheWheelAndStaysOpen) {
+    auto* C = Combo(10, 10, 20);
+    C->SetDropDownCount(5);
+    C->SetFocus(); // the wheel goes to the focused window
+    C->SetDroppedDown(true);
+    Pump();
+    HWND List = C->ListHandle();
+    RECT R = ListRect(C);
+    // The bar's lower arrow, at the list's right edge inside the border.
+    Display().Click(R.right - 4, R.bottom - 4);
+    Pump();
+    EXPECT_TRUE(C->DroppedDown());
+    EXPECT_EQ(SendMessage(List, LB_GETTOPINDEX, 0, 0), 1);
+    Display().MouseMove(R.left + 10, R.top + 10);
+    Display().Wheel(-WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(SendMessage(C->Handle(), CB_GETTOPINDEX, 0, 0), 4); // three rows a notch
+    EXPECT_TRUE(C->DroppedDown());
+    EXPECT_EQ(C->ItemIndex(), -1);
+}
+
+} // namespace
