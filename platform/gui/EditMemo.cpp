@@ -58,7 +58,14 @@ public:
         if (Index < 0 || Index >= static_cast<int>(L.size())) Error(Index);
         return L[static_cast<size_t>(Index)];
     }
-    int GetCount() const override { return static_cast<int>(SplitLines(FMemo->Text()).size()); }
+    int GetCount() const override {
+        std::string T = FMemo->Text();
+        int Breaks = 0;
+        for (size_t P = T.find(kCrLf); P != std::string::npos; P = T.find(kCrLf, P + 2))
+            ++Breaks;
+        bool EndsWithBreak = T.size() >= 2 && T.compare(T.size() - 2, 2, kCrLf) == 0;
+        return Breaks + (!T.empty() && !EndsWithBreak ? 1 : 0);
+    }
     void Put(int Index, const std::string& S) override {
         std::vector<std::string> L = SplitLines(FMemo->Text());
         if (Index < 0 || Index >= static_cast<int>(L.size())) Error(Index);
@@ -67,6 +74,13 @@ public:
     }
     void Insert(int Index, const std::string& S) override {
         std::string T = FMemo->Text();
+        // Appending, the common case, leaves the lines before as they are.
+        if (Index == GetCount()) {
+            bool EndsWithBreak = T.size() >= 2 && T.compare(T.size() - 2, 2, kCrLf) == 0;
+            if (!T.empty() && !EndsWithBreak) T += kCrLf;
+            FMemo->SetText(T + S + kCrLf);
+            return;
+        }
         std::vector<std::string> L = SplitLines(T);
         if (Index < 0 || Index > static_cast<int>(L.size())) Error(Index);
         L.insert(L.begin() + Index, S);

@@ -55,6 +55,7 @@ struct Edit {
     HDC Measure = nullptr;
     HGDIOBJ OldFont = nullptr;
     std::unordered_map<std::uint32_t, int> Widths;
+    int AsciiWidths[128]; // -1: not measured yet; the common case without a map look-up
     int LineHeight = 16;
     std::vector<Line> Lines;
     int MaxWidth = 0;
@@ -85,6 +86,11 @@ bool Multi(const Edit& E) {
 }
 bool ReadOnly(const Edit& E) {
     return Style(E) & ES_READONLY;
+}
+// A multi-line style without vertical scrolling or Enter is one visible line that takes a formatting
+// rectangle: it keeps single-line text.
+bool OneLine(const Edit& E) {
+    return !Multi(E) || !(Style(E) & (ES_AUTOVSCROLL | WS_VSCROLL | ES_WANTRETURN));
 }
 bool Wraps(const Edit& E) {
     return Multi(E) && !(Style(E) & (ES_AUTOHSCROLL | WS_HSCROLL));
@@ -127,6 +133,11 @@ int SelMax(const Edit& E) {
 }
 
 // ---- measuring and layout ------------------------------------------------------------------------
+void ForgetWidths(Edit& E) {
+    E.Widths.clear();
+    std::fill(std::begin(E.AsciiWidths), std::end(E.AsciiWidths), -1);
+}
+
 void SelectFont(Edit& E) {
     if (!E.Measure) {
         HDC Screen = GetDC(nullptr);
@@ -137,7 +148,7 @@ void SelectFont(Edit& E) {
     HGDIOBJ F = E.Font ? ToObject(E.Font) : GetStockObject(DEFAULT_GUI_FONT);
     HGDIOBJ Old = SelectObject(E.Measure, F);
     if (!E.OldFont) E.OldFont = Old;
-    E.Widths.clear();
+    ForgetWidths(E);
     TEXTMETRIC Tm;
     GetTextMetrics(E.Measure, &Tm);
     E.LineHeight = std::max(1, static_cast<int>(Tm.tmHeight));
@@ -149,6 +160,16 @@ int CharWidth(Edit& E, const char* P, int Len) {
         Len = 1;
     }
     if (*P == '\t') return 8 * CharWidth(E, " ", 1);
+    auto First = static_cast<unsigned char>(*P);
+    if (Len == 1 && First < 128) {
+        int& W = E.AsciiWidths[First];
+        if (W < 0) {
+            SIZE Sz{};
+            GetTextExtentPoint32(E.Measure, P, 1, &Sz);
+            W = Sz.cx;
+        }
+        return W;
+    }
     std::uint32_t Key = 0;
     for (int I = 0; I < Len && I < 4; ++I)
         Key = (Key << 8) | static_cast<unsigned char>(P[I]);
@@ -398,7 +419,7 @@ void SaveUndo(Edit& E) {
 std::string Normalised(const Edit& E, const std::string& S) {
     std::string Out;
     Out.reserve(S.size());
-    bool M = Multi(E);
+    bool M = !OneLine(E);
     DWORD St = Style(E);
     for (size_t I = 0; I < S.size(); ++I) {
         char C = S[I];
@@ -921,7 +942,8 @@ LRESULT EditProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
                                             static_cast<size_t>(SelMax(*E) - SelMin(*E))));
         return 0;
     case WM_CUT:
-        if (ReadOnly(*E) || E->Anchor == E->Caret) return 0;
+        // A password never leaves the edit.
+        if (ReadOnly(*E) || E->Anchor == E->Caret || E->Password) return 0;
         SendMessage(H, WM_COPY, 0, 0);
         if (Find(H)) SendMessage(H, WM_CLEAR, 0, 0);
         return 0;
@@ -985,7 +1007,7 @@ LRESULT EditProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
     }
     case EM_SETPASSWORDCHAR:
         E->Password = static_cast<char>(W);
-        E->Widths.clear();
+        ForgetWidths(*E);
         Refresh(*E);
         return 0;
     case EM_GETPASSWORDCHAR:

@@ -448,4 +448,153 @@ TEST_F(EditTest, TheNonClientAreaBelongsToTheSubclass) {
     EXPECT_EQ(B->SelStart(), 1);
 }
 
+// An edit that paints its own background in WM_ERASEBKGND and lets it show through the text area.
+class TBackdropEdit : public TSeeThroughEdit {
+public:
+    using TSeeThroughEdit::TSeeThroughEdit;
+    std::vector<LPARAM> Menus;
+    void Dispatch(TMessage& M) override {
+        if (M.Msg == WM_ERASEBKGND) {
+            RECT R;
+            win::GetClientRect(Handle(), &R);
+            HBRUSH B = CreateSolidBrush(RGB(0, 255, 0));
+            FillRect(reinterpret_cast<HDC>(M.WParam), &R, B);
+            DeleteObject(ToObject(B));
+            M.Result = 1;
+            return;
+        }
+        if (M.Msg == WM_CONTEXTMENU) {
+            Menus.push_back(M.LParam);
+            return;
+        }
+        TSeeThroughEdit::Dispatch(M);
+    }
+};
+
+TEST_F(EditTest, AnOverriddenEraseShowsThroughATransparentEditOnScreen) {
+    auto* E = Child<TBackdropEdit>(Form, "Backdrop", Bounds(10, 60, 80, 20));
+    E->SetBorderStyle(bsNone);
+    E->Transparent = true;
+    E->SetText("ab");
+    E->Invalidate();
+    Pump();
+    TPoint P = E->ClientToScreen(TPoint(70, 10));
+    EXPECT_EQ(Display().PixelAt(P.X, P.Y) & 0xFFFFFF, 0x00FF00u);
+    // Without the transparent answer the colour request's brush covers it.
+    E->Transparent = false;
+    E->Invalidate();
+    Pump();
+    EXPECT_EQ(Display().PixelAt(P.X, P.Y) & 0xFFFFFF, static_cast<unsigned>(0xFFFFFF));
+}
+
+TEST_F(EditTest, ARightClickAndShiftF10AskForAContextMenu) {
+    auto* E = Child<TBackdropEdit>(Form, "Menu", Bounds(10, 60, 80, 20));
+    E->SetFocus();
+    TPoint P = At(E, 5, 5);
+    Display().Click(P.X, P.Y, win::backend::MouseButton::Right);
+    Pump();
+    Press(VK_F10, true);
+    ASSERT_EQ(E->Menus.size(), 2u);
+    EXPECT_EQ(LParamToPoint(E->Menus[0]), (POINT{P.X, P.Y}));
+    EXPECT_EQ(LParamToPoint(E->Menus[1]), (POINT{-1, -1}));
+}
+
+TEST_F(EditTest, AutoSizeFollowsTheFont) {
+    Edit->SetAutoSize(true);
+    int Small = Edit->Height();
+    Edit->Font()->SetHeight(-24);
+    EXPECT_GT(Edit->Height(), Small + 8);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(Edit->Handle(), WM_GETFONT, 0, 0)), Edit->Font()->Handle());
+    Edit->SetBorderStyle(bsNone);
+    int Bare = Edit->Height();
+    Edit->SetBorderStyle(bsSingle);
+    EXPECT_EQ(Edit->Height(), Bare + 4);
+}
+
+// The edit as the skinned edits make it: a multi-line window used as one line, so that a formatting
+// rectangle applies.
+class TFramedEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+
+protected:
+    void CreateParams(TCreateParams& Params) override {
+        TEdit::CreateParams(Params);
+        Params.Style |= ES_MULTILINE;
+    }
+};
+
+TEST_F(EditTest, AMultiLineStyleWithoutScrollingStaysOneLine) {
+    auto* E = Child<TFramedEdit>(Form, "Framed", Bounds(10, 60, 60, 40));
+    E->SetFocus();
+    Type("one");
+    Press(VK_RETURN);
+    SetClipboardText("two\r\nthree");
+    E->PasteFromClipboard();
+    Type(" and a long tail that does not fit");
+    EXPECT_EQ(E->Text(), "onetwo and a long tail that does not fit");
+    EXPECT_EQ(SendMessage(E->Handle(), EM_GETLINECOUNT, 0, 0), 1);
+    RECT Format{4, 10, 50, 30};
+    SendMessage(E->Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&Format));
+    EXPECT_EQ(GET_Y_LPARAM(SendMessage(E->Handle(), EM_POSFROMCHAR, 0, 0)), 10);
+}
+
+TEST_F(EditTest, CaseAndPasswordRulesHoldForTypingAndTheClipboard) {
+    Reset("", 0);
+    Edit->SetCharCase(ecUpperCase);
+    Type("abC");
+    SetClipboardText("xy");
+    Edit->PasteFromClipboard();
+    EXPECT_EQ(Edit->Text(), "ABCXY");
+    Edit->SetCharCase(ecLowerCase);
+    Reset("", 0);
+    Type("AbC");
+    EXPECT_EQ(Edit->Text(), "abc");
+    Edit->SetCharCase(ecNormal);
+
+    // A password can be replaced but neither copied nor cut.
+    Reset("secret", 0);
+    Edit->SetPasswordChar('*');
+    Edit->SelectAll();
+    SetClipboardText("clip");
+    Press('C', false, true);
+    Press('X', false, true);
+    std::string Clip;
+    GetClipboardText(Clip);
+    EXPECT_EQ(Clip, "clip");
+    EXPECT_EQ(Edit->Text(), "secret");
+    Press('V', false, true);
+    EXPECT_EQ(Edit->Text(), "clip");
+}
+
+TEST_F(EditTest, TheCaretLivesWithTheFocusAndLongTextScrollsToKeepItInView) {
+    Reset("", 0);
+    POINT Caret;
+    ASSERT_TRUE(GetCaretPos(&Caret));
+    EXPECT_EQ(Caret.x, 0);
+    std::string Long(60, 'm');
+    Type(Long);
+    RECT Client;
+    GetClientRect(Edit->Handle(), &Client);
+    GetCaretPos(&Caret);
+    EXPECT_GT(Caret.x, 0);
+    EXPECT_LT(Caret.x, Client.right);
+    EXPECT_EQ(Caret.x, GET_X_LPARAM(SendMessage(Edit->Handle(), EM_POSFROMCHAR, 60, 0)));
+    EXPECT_GT(SendMessage(Edit->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0), 0); // the first character shown
+    Press(VK_HOME);
+    EXPECT_EQ(SendMessage(Edit->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    // A character typed as several UTF-8 bytes goes in whole.
+    Display().KeyPress(0, "\xC3\xA9");
+    Pump();
+    EXPECT_EQ(Edit->Text().substr(0, 2), "\xC3\xA9");
+    EXPECT_EQ(Edit->SelStart(), 2);
+
+    auto* Other = Child<TEdit>(Form, "Other", Bounds(10, 50, 100, 24));
+    Other->SetFocus();
+    Pump();
+    ASSERT_TRUE(GetCaretPos(&Caret)); // the other edit's caret now
+    win::SetFocus(nullptr);
+    EXPECT_FALSE(GetCaretPos(&Caret));
+}
+
 } // namespace
