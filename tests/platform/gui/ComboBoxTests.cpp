@@ -504,3 +504,24 @@ TEST_F(ComboBoxTest, TheDroppedListScrollsByItsBarAndTheWheelAndStaysOpen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComboBoxTest, ItemsAddedBeforeTheParentStayWhenTheComboBoxIsPlaced) {
+    auto* C = new TComboBox(FOwner.get());
+    C->SetStyle(csDropDownList);
+    C->Items()->AddObject("one", reinterpret_cast<TObject*>(std::uintptr_t{1}));
+    C->Items()->Add("two");
+    C->SetItemIndex(1);
+    C->SetBounds(10, 10, 100, 24);
+    C->SetParent(Form);
+    Pump();
+    EXPECT_EQ(GetParent(C->Handle()), Form->Handle());
+    EXPECT_EQ(C->Items()->Count(), 2);
+    EXPECT_EQ(C->Items()->Objects(0), reinterpret_cast<TObject*>(std::uintptr_t{1}));
+    EXPECT_EQ(C->Text(), "two");
+    C->SetDroppedDown(true);
+    EXPECT_EQ(ListRect(C).top, 10 + C->Height());
+}
+
+} // namespace
