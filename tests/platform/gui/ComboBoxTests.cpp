@@ -525,3 +525,26 @@ TEST_F(ComboBoxTest, ItemsAddedBeforeTheParentStayWhenTheComboBoxIsPlaced) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComboBoxTest, VariableRowsAreMeasuredOneByOneAndSizeTheDroppedList) {
+    auto* C = Child<TComboBox>(Form, "Var", Bounds(10, 10, 120, 24));
+    C->SetStyle(csOwnerDrawVariable);
+    C->SetItemHeight(14); // the field
+    std::vector<int> Asked;
+    C->OnMeasureItem = [&](TWinControl*, int Index, int& Height) {
+        Asked.push_back(Index);
+        Height = 10 + 2 * Index;
+    };
+    for (int I = 0; I < 6; ++I)
+        C->Items()->Add("v" + std::to_string(I));
+    C->SetDropDownCount(4);
+    EXPECT_EQ(Asked, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(C->Height(), 14 + 6);
+    C->SetDroppedDown(true);
+    RECT R = ListRect(C);
+    EXPECT_EQ(R.bottom - R.top, 10 + 12 + 14 + 16 + 2); // four rows and the border
+}
+
+} // namespace
