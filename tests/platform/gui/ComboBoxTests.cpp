@@ -280,6 +280,12 @@ TEST_F(ComboBoxTest, ItemHeightMakesANewWindowThatKeepsItemsDataAndChoice) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(C->Items()->Objects(1)), std::uintptr_t{2} << 40);
     EXPECT_EQ(C->ItemIndex(), 2);
     EXPECT_EQ(SendMessage(C->Handle(), CB_GETITEMHEIGHT, 0, 0), 20);
+    // Sorting makes a new window too: the items come back in order with their data.
+    C->Items()->AddObject("Alpha", reinterpret_cast<TObject*>(std::uintptr_t{9}));
+    C->SetSorted(true);
+    EXPECT_EQ(C->Items()->Get(0), "Alpha");
+    EXPECT_EQ(C->Items()->Objects(0), reinterpret_cast<TObject*>(std::uintptr_t{9}));
+    EXPECT_EQ(C->Items()->Add("beta"), 1);
 }
 
 TEST_F(ComboBoxTest, CancelModeFromAnotherControlClosesTheListButNotFromItself) {

@@ -565,3 +565,21 @@ TEST_F(ListBoxTest, AHorizontalExtentScrollsAOneColumnListSideways) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListBoxTest, RowsAndTheRestArePaintedInTheControlsColourAndTheSelectionInTheHighlight) {
+    auto* L = Bare(3, lbStandard);
+    L->SetColor(clYellow);
+    L->SetItemIndex(1);
+    Pump();
+    auto Rgb = [](TColor C) {
+        return gdi::PixelFromColorRef(static_cast<COLORREF>(ColorToRGB(C))) & 0xFFFFFF;
+    };
+    int H = L->ItemHeight();
+    EXPECT_EQ(gdi::PixelRGB(Display().PixelAt(105, 11)), Rgb(clYellow));             // row 0, right end
+    EXPECT_EQ(gdi::PixelRGB(Display().PixelAt(105, 10 + H + 1)), Rgb(clHighlight));  // row 1
+    EXPECT_EQ(gdi::PixelRGB(Display().PixelAt(105, 10 + 3 * H + 1)), Rgb(clYellow)); // below the rows
+}
+
+} // namespace
