@@ -583,3 +583,28 @@ TEST_F(ListBoxTest, RowsAndTheRestArePaintedInTheControlsColourAndTheSelectionIn
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListBoxTest, DraggingTheThumbReachesRowsBeyondSixteenBits) {
+    auto* L = Child<TListBox>(Form, "Long", Bounds(10, 10, 150, 200));
+    L->Items()->BeginUpdate();
+    for (int I = 0; I < 70000; ++I)
+        L->Items()->Add("row");
+    L->Items()->EndUpdate();
+    Pump();
+    SCROLLBARINFO Bar;
+    GetScrollBarInfo(L->Handle(), OBJID_VSCROLL, &Bar);
+    int X = (Bar.rcScrollBar.left + Bar.rcScrollBar.right) / 2;
+    int ThumbY = Bar.rcScrollBar.top + (Bar.xyThumbTop + Bar.xyThumbBottom) / 2;
+    Display().MouseMove(X, ThumbY);
+    Display().MouseDown();
+    Display().MouseMove(X, Bar.rcScrollBar.bottom + 50);
+    Display().MouseUp();
+    Pump();
+    SCROLLINFO V = Scroll(L, SB_VERT);
+    EXPECT_EQ(L->TopIndex(), V.nMax - static_cast<int>(V.nPage) + 1);
+    EXPECT_GT(L->TopIndex(), 0xFFFF);
+}
+
+} // namespace
