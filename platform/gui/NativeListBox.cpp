@@ -969,6 +969,7 @@ LRESULT ListBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     case LB_GETSELITEMS: {
         if (!B->Multi()) return LB_ERR;
         auto* Out = reinterpret_cast<int*>(LParam);
+        if (!Out) return LB_ERR;
         int N = 0;
         for (int K = 0; K < B->Count() && N < static_cast<int>(WParam); ++K)
             if (B->Items.At(K).Selected) Out[N++] = K;
