@@ -35,6 +35,7 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
     if (FCharCase == ecUpperCase) Params.Style |= ES_UPPERCASE;
     if (FCharCase == ecLowerCase) Params.Style |= ES_LOWERCASE;
     if (!FHideSelection) Params.Style |= ES_NOHIDESEL;
+    if (FOEMConvert) Params.Style |= ES_OEMCONVERT;
     if (FReadOnly) Params.Style |= ES_READONLY;
     if (FBorderStyle == bsSingle) {
         if (Ctl3D())
@@ -84,6 +85,12 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
 void TCustomEdit::SetHideSelection(bool Value) {
     if (Value == FHideSelection) return;
     FHideSelection = Value;
+    RecreateWnd();
+}
+
+void TCustomEdit::SetOEMConvert(bool Value) {
+    if (Value == FOEMConvert) return;
+    FOEMConvert = Value;
     RecreateWnd();
 }
 
@@ -159,7 +166,10 @@ void TCustomEdit::SetSelLength(int Value) {
 
 std::string TCustomEdit::SelText() {
     int Start = SelStart(), Length = SelLength();
-    return Text().substr(static_cast<size_t>(Start), static_cast<size_t>(Length));
+    // The window's own text: a masked edit's Text may leave literals out.
+    std::string Shown = TWinControl::GetText();
+    if (Start >= static_cast<int>(Shown.size())) return "";
+    return Shown.substr(static_cast<size_t>(Start), static_cast<size_t>(Length));
 }
 
 void TCustomEdit::SetSelText(const std::string& Value) {

@@ -27,6 +27,9 @@ public:
     void SetBorderStyle(TEditBorderStyle Value);
     TEditCharCase CharCase() const { return FCharCase; }
     void SetCharCase(TEditCharCase Value);
+    // Kept as a style for the code that reads it; text here is always UTF-8, so nothing converts.
+    bool OEMConvert() const { return FOEMConvert; }
+    void SetOEMConvert(bool Value);
     bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool Value);
     char PasswordChar() const { return FPasswordChar; }
@@ -78,6 +81,7 @@ private:
     TEditBorderStyle FBorderStyle = bsSingle;
     TEditCharCase FCharCase = ecNormal;
     bool FHideSelection = true;
+    bool FOEMConvert = false;
     char FPasswordChar = 0;
     bool FReadOnly = false;
     int FMaxLength = 0;

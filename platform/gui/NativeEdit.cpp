@@ -3,7 +3,6 @@
 // (wrapped unless it scrolls horizontally) and the state of both scroll bars whether they show or not.
 #include "platform/gui/NativeEdit.h"
 
-#include "platform/core/Utf8.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Draw.h"
@@ -18,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -340,6 +340,8 @@ void UpdateBars(Edit& E) {
         Si.nPage = static_cast<UINT>(VisibleLines(E));
         Si.nPos = E.FirstLine;
         SetScrollInfo(E.Hwnd, SB_VERT, &Si, TRUE);
+        EnableScrollBar(E.Hwnd, SB_VERT,
+                        Si.nMax >= static_cast<int>(Si.nPage) ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
     }
     if (E.WantHBar) {
         Si.nMin = 0;
@@ -347,6 +349,8 @@ void UpdateBars(Edit& E) {
         Si.nPage = static_cast<UINT>(FormatWidth(E));
         Si.nPos = E.XOffset;
         SetScrollInfo(E.Hwnd, SB_HORZ, &Si, TRUE);
+        EnableScrollBar(E.Hwnd, SB_HORZ,
+                        Si.nMax >= static_cast<int>(Si.nPage) ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
     }
 }
 
@@ -1062,7 +1066,8 @@ LRESULT EditProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         auto I = static_cast<int>(W);
         auto* Buf = reinterpret_cast<char*>(L);
         if (!Buf || I < 0 || I >= static_cast<int>(E->Lines.size())) return 0;
-        WORD Size = *reinterpret_cast<WORD*>(Buf);
+        WORD Size = 0;
+        std::memcpy(&Size, Buf, sizeof Size);
         const Line& Ln = E->Lines[static_cast<size_t>(I)];
         int N = std::min<int>(Size, Ln.End - Ln.Start);
         std::copy_n(E->Text.data() + Ln.Start, N, Buf);

@@ -850,7 +850,8 @@ void TWinControl::Dispatch(TMessage& Message) {
         if (FDefWndProc && FDefWndProc != &DefWindowProc &&
             (IsMouseMessage(Message.Msg) || Message.Msg == WM_MOUSEWHEEL)) {
             // A wrapped native class follows the mouse itself (caret, selection, capture): it hears
-            // the buttons after the control's events, and the wheel the control leaves unused.
+            // the buttons before the control's events, which then see what the press did, and the
+            // wheel the control leaves unused.
             if (Message.Msg == WM_MOUSEWHEEL) {
                 TShiftState Shift = KeysToShiftState(LOWORD(Message.WParam));
                 if (DoMouseWheel(Shift, GET_WHEEL_DELTA_WPARAM(Message.WParam),
@@ -860,8 +861,8 @@ void TWinControl::Dispatch(TMessage& Message) {
                     DefaultHandler(Message);
                 return;
             }
-            TControl::Dispatch(Message);
-            if (FHandle) DefaultHandler(Message);
+            DefaultHandler(Message);
+            if (FHandle) TControl::Dispatch(Message);
             return;
         }
         TControl::Dispatch(Message);

@@ -69,6 +69,12 @@ TEST_F(EditDemoTest, EveryEditWidgetOnOneFormIsSavedAsAPicture) {
     SCROLLBARINFO Bar;
     GetScrollBarInfo(Memo->Handle(), OBJID_VSCROLL, &Bar);
     EXPECT_FALSE(Bar.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+    EXPECT_FALSE(Bar.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
+    // A memo with nothing to scroll keeps its bar, disabled.
+    Memo->Lines()->Clear();
+    GetScrollBarInfo(Memo->Handle(), OBJID_VSCROLL, &Bar);
+    EXPECT_FALSE(Bar.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+    EXPECT_TRUE(Bar.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
 }
 
 } // namespace

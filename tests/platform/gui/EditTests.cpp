@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -233,9 +234,16 @@ TEST_F(EditTest, TheMousePlacesTheCaretDragsASelectionAndDoubleClickSelectsAWord
     Reset("alpha beta gamma", 0);
     auto XOf = [&](int Pos) { return GET_X_LPARAM(SendMessage(Edit->Handle(), EM_POSFROMCHAR, Pos, 0)); };
     int Y = 8;
+    // The press places the caret before the control's mouse event runs.
+    int SeenByEvent = -1;
+    Edit->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        SeenByEvent = Edit->SelStart();
+    };
     Display().Click(At(Edit, XOf(2), Y).X, At(Edit, 0, Y).Y);
     Pump();
     EXPECT_EQ(Edit->SelStart(), 2);
+    EXPECT_EQ(SeenByEvent, 2);
+    Edit->OnMouseDown = nullptr;
     EXPECT_EQ(Edit->SelLength(), 0);
     // Press at 6, drag outside the edit and back to 8: the selection follows under capture.
     Display().MouseMove(At(Edit, XOf(6), Y).X, At(Edit, 0, Y).Y);
@@ -595,6 +603,43 @@ TEST_F(EditTest, TheCaretLivesWithTheFocusAndLongTextScrollsToKeepItInView) {
     ASSERT_TRUE(GetCaretPos(&Caret)); // the other edit's caret now
     win::SetFocus(nullptr);
     EXPECT_FALSE(GetCaretPos(&Caret));
+}
+
+TEST_F(EditTest, PropertiesBecomeWindowStylesAndSurviveANewWindow) {
+    auto Style = [&] { return static_cast<DWORD>(GetWindowLong(Edit->Handle(), GWL_STYLE)); };
+    auto ExStyle = [&] { return static_cast<DWORD>(GetWindowLong(Edit->Handle(), GWL_EXSTYLE)); };
+    struct Case {
+        const char* Name;
+        std::function<void()> Set;
+        std::function<bool()> Holds;
+    } Cases[] = {
+        {"right", [&] { Edit->SetAlignment(taRightJustify); }, [&] { return (Style() & ES_RIGHT) != 0; }},
+        {"centre", [&] { Edit->SetAlignment(taCenter); }, [&] { return (Style() & ES_CENTER) != 0; }},
+        {"upper case", [&] { Edit->SetCharCase(ecUpperCase); },
+         [&] { return (Style() & ES_UPPERCASE) != 0; }},
+        {"lower case", [&] { Edit->SetCharCase(ecLowerCase); },
+         [&] { return (Style() & ES_LOWERCASE) != 0; }},
+        {"selection kept", [&] { Edit->SetHideSelection(false); },
+         [&] { return (Style() & ES_NOHIDESEL) != 0; }},
+        {"oem", [&] { Edit->SetOEMConvert(true); }, [&] { return (Style() & ES_OEMCONVERT) != 0; }},
+        {"read-only", [&] { Edit->SetReadOnly(true); }, [&] { return (Style() & ES_READONLY) != 0; }},
+        {"3-d border", [&] { Edit->SetCtl3D(true); }, [&] { return (ExStyle() & WS_EX_CLIENTEDGE) != 0; }},
+        {"flat border", [&] { Edit->SetCtl3D(false); },
+         [&] { return (Style() & WS_BORDER) && !(ExStyle() & WS_EX_CLIENTEDGE); }},
+        {"no border", [&] { Edit->SetBorderStyle(bsNone); },
+         [&] { return !(Style() & WS_BORDER) && !(ExStyle() & WS_EX_CLIENTEDGE); }},
+        {"password", [&] { Edit->SetPasswordChar('#'); },
+         [&] { return SendMessage(Edit->Handle(), EM_GETPASSWORDCHAR, 0, 0) == '#'; }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        C.Set();
+        EXPECT_TRUE(C.Holds());
+        // Another property that makes the window again keeps this one.
+        Edit->SetOEMConvert(!Edit->OEMConvert());
+        Edit->SetOEMConvert(!Edit->OEMConvert());
+        EXPECT_TRUE(C.Holds());
+    }
 }
 
 } // namespace

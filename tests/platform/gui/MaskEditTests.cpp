@@ -96,6 +96,12 @@ TEST_F(MaskEditTest, PasteGoesThroughTheMaskAndDeleteEmptiesPositions) {
     GetClipboardText(Clip);
     EXPECT_EQ(Clip, "1_");
     EXPECT_EQ(Edit->EditText(), "___-_5_");
+    // The selected text is what is shown, literals included.
+    Edit->SetEditMask("000-000;0;_");
+    Edit->SetText("123456");
+    Edit->SetSelStart(2);
+    Edit->SetSelLength(3);
+    EXPECT_EQ(Edit->SelText(), "3-4");
 }
 
 TEST_F(MaskEditTest, ExitValidatesAModifiedTextAndEscapeAbandonsTheChanges) {

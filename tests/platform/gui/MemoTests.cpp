@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,14 @@ TEST_F(MemoTest, LinesMapToTheTextAndTheLineMessages) {
     };
     for (const Case& C : Cases)
         EXPECT_EQ(Send(C.Msg, C.W), C.Expected) << C.Msg << " " << C.W;
+
+    // EM_GETLINE copies at most the size in the buffer's first word, unterminated.
+    char Buf[8] = {};
+    WORD Size = 2;
+    std::memcpy(Buf, &Size, sizeof Size);
+    EXPECT_EQ(Send(EM_GETLINE, 2, reinterpret_cast<LPARAM>(Buf)), 2);
+    EXPECT_EQ(std::string(Buf, 2), "cc");
+    EXPECT_EQ(Send(EM_GETLINE, 9, reinterpret_cast<LPARAM>(Buf)), 0);
 
     Memo->SetCaretPos(TPoint(1, 2));
     EXPECT_EQ(Memo->SelStart(), 8);
