@@ -324,7 +324,6 @@ void TCustomComboBox::KeyPress(char& Key) {
 }
 
 void TCustomComboBox::Dispatch(TMessage& Message) {
-    if (gui_detail::MouseToNativeFirst(this, Message)) return;
     switch (Message.Msg) {
     case CN_COMMAND:
         switch (HIWORD(Message.WParam)) {
@@ -367,14 +366,6 @@ void TCustomComboBox::Dispatch(TMessage& Message) {
     case CM_FONTCHANGED:
         if (HandleAllocated()) Send(WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 1);
         break;
-    case WM_MOUSEWHEEL:
-        // The wheel an OnMouseWheel handler leaves goes to the window.
-        if (DoMouseWheel(KeysToShiftState(LOWORD(Message.WParam)), GET_WHEEL_DELTA_WPARAM(Message.WParam),
-                         LParamToPoint(Message.LParam)))
-            Message.Result = 1;
-        else
-            DefaultHandler(Message);
-        return;
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;

@@ -16,34 +16,11 @@ using namespace win;
 namespace {
 // Characters typed within this time make one search text.
 constexpr std::uint32_t kSearchResetMs = 500;
-constexpr int kDefaultItemHeight = 16;
 } // namespace
 
 // ---- shared with the combo box
 
 namespace gui_detail {
-
-bool MouseToNativeFirst(TWinControl* Control, TMessage& Message) {
-    switch (Message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    case WM_MBUTTONUP:
-    case WM_MOUSEMOVE:
-        // The window's own reaction first (its selection, its capture), then the class library's
-        // events, which see the selection the press made.
-        Control->DefaultHandler(Message);
-        if (Control->HandleAllocated()) static_cast<TControl*>(Control)->TControl::Dispatch(Message);
-        return true;
-    default:
-        return false;
-    }
-}
 
 TOwnerDrawState StateFromODS(UINT ItemState) {
     return TOwnerDrawState::FromBits(ItemState & 0xFFFF);
@@ -463,7 +440,6 @@ void TCustomListBox::KeyPress(char& Key) {
 }
 
 void TCustomListBox::Dispatch(TMessage& Message) {
-    if (gui_detail::MouseToNativeFirst(this, Message)) return;
     switch (Message.Msg) {
     case CN_COMMAND:
         switch (HIWORD(Message.WParam)) {
@@ -495,14 +471,6 @@ void TCustomListBox::Dispatch(TMessage& Message) {
         if (FColumns > 0 && HandleAllocated())
             Send(LB_SETCOLUMNWIDTH, static_cast<WPARAM>(std::max(1, Width() / FColumns)));
         break;
-    case WM_MOUSEWHEEL:
-        // The wheel an OnMouseWheel handler leaves scrolls the window.
-        if (DoMouseWheel(KeysToShiftState(LOWORD(Message.WParam)), GET_WHEEL_DELTA_WPARAM(Message.WParam),
-                         LParamToPoint(Message.LParam)))
-            Message.Result = 1;
-        else
-            DefaultHandler(Message);
-        return;
     case WM_ERASEBKGND:
         // The window paints every pixel itself.
         Message.Result = 1;

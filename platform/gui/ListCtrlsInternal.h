@@ -5,9 +5,6 @@
 
 namespace gui_detail {
 
-// Mouse buttons and moves reach the wrapped native control before the class library's events, so
-// that its selection is current when OnMouseDown or OnClick look at it; true when Message was one.
-bool MouseToNativeFirst(TWinControl* Control, TMessage& Message);
 // The ODS_ bits of an owner-draw request as a drawing state.
 TOwnerDrawState StateFromODS(win::UINT ItemState);
 
