@@ -554,3 +554,29 @@ TEST_F(ComboBoxTest, VariableRowsAreMeasuredOneByOneAndSizeTheDroppedList) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComboBoxTest, TheFocusedFieldShowsTheChoiceHighlightedExceptWhileTheListIsDown) {
+    auto* C = Child<TComboBox>(Form, "Plain", Bounds(10, 10, 120, 24));
+    C->SetStyle(csDropDownList);
+    C->Items()->Add("x");
+    C->SetItemIndex(0);
+    auto Rgb = [](TColor Color) {
+        return gdi::PixelFromColorRef(static_cast<COLORREF>(ColorToRGB(Color))) & 0xFFFFFF;
+    };
+    auto Field = [&] { return gdi::PixelRGB(Display().PixelAt(10 + 60, 10 + C->Height() / 2)); };
+    Pump();
+    EXPECT_EQ(Field(), Rgb(clWindow));
+    C->SetFocus();
+    Pump();
+    EXPECT_EQ(Field(), Rgb(clHighlight));
+    C->SetDroppedDown(true);
+    Pump();
+    EXPECT_EQ(Field(), Rgb(clWindow));
+    C->SetEnabled(false);
+    Pump();
+    EXPECT_FALSE(C->DroppedDown()); // disabling closes the list
+}
+
+} // namespace
