@@ -28,6 +28,9 @@ constexpr std::uint32_t kTypeAheadMs = 1000;
 // Tab stops when none are set, in dialog units (four to an average character).
 constexpr int kDefaultTabStop = 32;
 constexpr int kMaxItemHeight = 255;
+// While a drag selection is held above or below the list, it scrolls a row at this interval.
+constexpr UINT_PTR kDragScrollTimer = 1;
+constexpr UINT kDragScrollMs = 50;
 
 struct ListBox {
     HWND Wnd = nullptr;
@@ -535,22 +538,34 @@ struct ListBox {
     void MouseMove(POINT P, WPARAM Keys) {
         if (!Tracking || !(Keys & MK_LBUTTON)) return;
         if (Multi() && !Extended()) return;
-        // Dragging past the top or bottom scrolls one row per move.
-        if (!MultiColumn() && P.y < 0 && Top > 0)
-            SetTop(Top - 1);
-        else if (!MultiColumn() && P.y >= ClientHeight())
-            SetTop(Top + 1);
-        bool Outside;
-        int I = ItemFromPoint(P, Outside);
-        if (!Valid(I) || I == Caret) return;
-        if (Extended())
-            UserSelect(I, true, false, false);
+        if (!MultiColumn() && (P.y < 0 || P.y >= ClientHeight()))
+            SetTimer(Wnd, kDragScrollTimer, kDragScrollMs, nullptr);
         else
-            UserSelect(I, false, false, false);
+            KillTimer(Wnd, kDragScrollTimer);
+        DragTo(P);
+    }
+
+    // The drag selection follows the pointer; past the top or bottom it scrolls one row and takes
+    // the row that came into view.
+    void DragTo(POINT P) {
+        int I;
+        if (!MultiColumn() && P.y < 0) {
+            SetTop(Top - 1);
+            I = Top;
+        } else if (!MultiColumn() && P.y >= ClientHeight()) {
+            SetTop(Top + 1);
+            I = std::min(Count() - 1, Top + std::max(1, FullRowsFrom(Top)) - 1);
+        } else {
+            bool Outside;
+            I = ItemFromPoint(P, Outside);
+        }
+        if (!Valid(I) || I == Caret) return;
+        UserSelect(I, Extended(), false, false);
         Notify(LBN_SELCHANGE);
     }
 
     void MouseUp() {
+        KillTimer(Wnd, kDragScrollTimer);
         if (!Tracking) return;
         Tracking = false;
         if (GetCapture() == Wnd) ReleaseCapture();
@@ -834,7 +849,20 @@ LRESULT ListBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         return 0;
     case WM_CAPTURECHANGED:
         B->Tracking = false;
+        KillTimer(Wnd, kDragScrollTimer);
         return 0;
+    case WM_TIMER: {
+        if (WParam != kDragScrollTimer) return 0;
+        POINT P;
+        GetCursorPos(&P);
+        ScreenToClient(Wnd, &P);
+        if (!B->Tracking || (P.y >= 0 && P.y < B->ClientHeight())) {
+            KillTimer(Wnd, kDragScrollTimer);
+            return 0;
+        }
+        B->DragTo(P);
+        return 0;
+    }
     case WM_MOUSEWHEEL: {
         UINT Lines = 3;
         SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &Lines, 0);

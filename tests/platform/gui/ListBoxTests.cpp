@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -605,6 +606,34 @@ TEST_F(ListBoxTest, DraggingTheThumbReachesRowsBeyondSixteenBits) {
     SCROLLINFO V = Scroll(L, SB_VERT);
     EXPECT_EQ(L->TopIndex(), V.nMax - static_cast<int>(V.nPage) + 1);
     EXPECT_GT(L->TopIndex(), 0xFFFF);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListBoxTest, ADragHeldBelowTheListKeepsScrollingAndSelecting) {
+    auto* L = Bare(20);
+    std::vector<int> Rows;
+    L->OnClick = [&](TObject*) { Rows.push_back(L->ItemIndex()); };
+    Display().MouseMove(30, 25); // row 1
+    Display().MouseDown();
+    Display().MouseMove(30, 80); // below the list, and held there
+    Pump();
+    EXPECT_EQ(L->TopIndex(), 1);
+    for (int Tick = 0; Tick < 3; ++Tick) {
+        FSession->Clock().Advance(60);
+        Pump();
+    }
+    EXPECT_EQ(L->TopIndex(), 4);                  // a row a tick
+    EXPECT_EQ(L->ItemIndex(), L->TopIndex() + 4); // the last whole row
+    Display().MouseUp();
+    Pump();
+    int Top = L->TopIndex();
+    FSession->Clock().Advance(300);
+    Pump();
+    EXPECT_EQ(L->TopIndex(), Top); // released: no more scrolling
+    EXPECT_EQ(Rows, (std::vector<int>{1, 5, 6, 7, 8}));
 }
 
 } // namespace
