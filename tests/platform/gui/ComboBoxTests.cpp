@@ -580,3 +580,38 @@ TEST_F(ComboBoxTest, TheFocusedFieldShowsTheChoiceHighlightedExceptWhileTheListI
 }
 
 } // namespace
+
+namespace {
+
+// A combo box that records the notifications of its window, as the framed combo box reads them.
+class TNotifiedCombo : public TComboBox {
+public:
+    using TComboBox::TComboBox;
+    std::vector<WORD> Codes;
+    void Dispatch(TMessage& M) override {
+        if (M.Msg == CN_COMMAND) Codes.push_back(HIWORD(M.WParam));
+        TComboBox::Dispatch(M);
+    }
+};
+
+TEST_F(ComboBoxTest, TheWindowReportsAcceptAndCancelThroughCnCommand) {
+    auto* C = Child<TNotifiedCombo>(Form, "Notified", Bounds(10, 10, 120, 24));
+    C->SetStyle(csDropDownList);
+    for (const char* S : {"a", "b", "c"})
+        C->Items()->Add(S);
+    C->SetFocus();
+    C->Codes.clear();
+    Key(VK_F4);
+    Key(VK_DOWN);
+    Key(VK_RETURN); // accepted: a (nothing was chosen, Down went to the first)
+    Key(VK_F4);
+    Key(VK_DOWN);
+    Key(VK_ESCAPE); // cancelled: a stays
+    EXPECT_EQ(C->ItemIndex(), 0);
+    C->SetItemIndex(2); // from code: nothing
+    EXPECT_EQ(C->Codes, (std::vector<WORD>{CBN_DROPDOWN, CBN_SELENDOK, CBN_SELCHANGE, CBN_CLOSEUP,
+                                           CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
+    EXPECT_EQ(C->ItemIndex(), 2);
+}
+
+} // namespace
