@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,10 @@ struct PlaceCase {
     int X;       // the combo box's left
     RECT Expect; // the dropped list in screen coordinates
 };
+
+void PrintTo(const PlaceCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class ComboPlaceTest : public ComboBoxTest, public ::testing::WithParamInterface<PlaceCase> {};
 

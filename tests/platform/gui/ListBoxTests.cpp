@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,6 +202,10 @@ struct MultiCase {
     std::vector<std::pair<int, std::vector<unsigned>>> Clicks; // row, keys held
     std::set<int> Selected;
 };
+
+void PrintTo(const MultiCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 class ListBoxMultiTest : public ListBoxTest, public ::testing::WithParamInterface<MultiCase> {};
 
