@@ -89,10 +89,11 @@ TEST_F(ComboBoxTest, ClassicLayoutHasTheEdgeAndAScrollBarWideButtonInsetByIt) {
 
 struct PlaceCase {
     const char* Name;
-    int Y;       // the combo box's top
-    int Items;   // rows in the list (8 show at most)
-    int X;       // the combo box's left
-    RECT Expect; // the dropped list in screen coordinates
+    int Y;        // the combo box's top
+    int Items;    // rows in the list
+    int X;        // the combo box's left
+    RECT Expect;  // the dropped list in screen coordinates
+    int Rows = 8; // DropDownCount
 };
 
 void PrintTo(const PlaceCase& C, std::ostream* Out) {
@@ -104,6 +105,7 @@ class ComboPlaceTest : public ComboBoxTest, public ::testing::WithParamInterface
 TEST_P(ComboPlaceTest, TheListDropsBelowOrAboveInsideTheWorkArea) {
     const PlaceCase& P = GetParam();
     auto* C = Combo(P.X, P.Y, P.Items);
+    C->SetDropDownCount(P.Rows);
     C->SetDroppedDown(true);
     Pump();
     EXPECT_TRUE(C->DroppedDown());
@@ -119,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"EmptyListShowsOneRow", 100, 0, 10, RECT{10, 118, 130, 132}},
                       PlaceCase{"JustFitsBelow", 444, 20, 10, RECT{10, 462, 130, 560}},
                       PlaceCase{"AboveNearTheBottom", 445, 20, 10, RECT{10, 347, 130, 445}},
-                      PlaceCase{"ClampedAtTheRight", 100, 20, 700, RECT{680, 118, 800, 216}}),
+                      PlaceCase{"ClampedAtTheRight", 100, 20, 700, RECT{680, 118, 800, 216}},
+                      // Too long for either side: the larger side, cut at the work area's edge.
+                      PlaceCase{"TooLongBelow", 250, 60, 10, RECT{10, 268, 130, 560}, 60},
+                      PlaceCase{"TooLongAbove", 350, 60, 10, RECT{10, 0, 130, 350}, 60}),
     [](const auto& I) { return std::string(I.param.Name); });
 
 TEST_F(ComboBoxTest, PressDragReleaseChoosesAnItemAndRunsClickChangeThenCloseUp) {
