@@ -2,15 +2,19 @@
 // side panel on the left and, in the rest, a framed panel holding a label over an inner client panel.
 // The pointer rests on the first button, whose hint the application may show.
 //
-//   guidemo [--screenshot FILE.png] [--run-ms N]
+//   guidemo [--form panels|std] [--screenshot FILE.png] [--run-ms N]
 //
+// "--form std" shows the standard controls' demo form instead (speed buttons from an image list,
+// gauges, bevels, a shape, a splitter and track bars).
 // Runs the application for N milliseconds (1000 by default), then saves what the screen shows as a
 // PNG when asked, and exits with 0.
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
+#include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/demo/StdDemoForm.h"
 #include "platform/win/Input.h"
 #include "platform/win/System.h"
 #include "platform/win/Windows.h"
@@ -68,18 +72,50 @@ bool SaveScreen(const std::string& Path) {
     }
 }
 
+// The panels form, as the application's main form; returns its first button.
+TControl* BuildPanelsForm(TApplication& App) {
+    TForm* Form = App.CreateForm<TForm>();
+    Form->SetCaption("Class library demo");
+    Form->SetBorderStyle(bsSizeable);
+    Form->SetBoundsRect(TRect(kFormBounds));
+
+    TPanel* ToolBar = NewPanel(Form, alTop, 41, kToolBarColor);
+    TButton* Open = NewButton(ToolBar, "&Open", 8, "Opens a file");
+    NewButton(ToolBar, "&Save", 96, "Saves the file");
+    TPanel* Status = NewPanel(Form, alBottom, 22, kStatusColor);
+    Status->SetCaption("Ready");
+    Status->Font()->SetColor(clWhite);
+    Status->SetAlignment(taLeftJustify);
+    NewPanel(Form, alLeft, 90, kSideColor);
+    TPanel* Body = NewPanel(Form, alClient, 0, clBtnFace);
+    Body->SetBorderWidth(8);
+    auto* Title = new TLabel(Body);
+    Title->SetParent(Body);
+    Title->SetAlign(alTop);
+    Title->SetCaption("Nested aligned panels");
+    Title->Font()->SetStyle({fsBold});
+    TPanel* Inner = NewPanel(Body, alClient, 0, kInnerColor);
+    Inner->SetBevelOuter(bvLowered);
+    Inner->SetCaption("Client area");
+
+    return Open;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string Screenshot;
     int RunMs = kDefaultRunMs;
+    bool StdForm = false;
     for (int I = 1; I < argc; ++I) {
-        if (!std::strcmp(argv[I], "--screenshot") && I + 1 < argc)
+        if (!std::strcmp(argv[I], "--form") && I + 1 < argc)
+            StdForm = !std::strcmp(argv[++I], "std");
+        else if (!std::strcmp(argv[I], "--screenshot") && I + 1 < argc)
             Screenshot = argv[++I];
         else if (!std::strcmp(argv[I], "--run-ms") && I + 1 < argc)
             RunMs = std::atoi(argv[++I]);
         else {
-            std::fprintf(stderr, "usage: guidemo [--screenshot FILE.png] [--run-ms N]\n");
+            std::fprintf(stderr, "usage: guidemo [--form panels|std] [--screenshot FILE.png] [--run-ms N]\n");
             return 2;
         }
     }
@@ -89,35 +125,20 @@ int main(int argc, char** argv) {
         TApplication App(nullptr);
         App.Initialize();
         App.Title = "Class library demo";
-        TForm* Form = App.CreateForm<TForm>();
-        Form->SetCaption("Class library demo");
-        Form->SetBorderStyle(bsSizeable);
-        Form->SetBoundsRect(TRect(kFormBounds));
-
-        TPanel* ToolBar = NewPanel(Form, alTop, 41, kToolBarColor);
-        TButton* Open = NewButton(ToolBar, "&Open", 8, "Opens a file");
-        NewButton(ToolBar, "&Save", 96, "Saves the file");
-        TPanel* Status = NewPanel(Form, alBottom, 22, kStatusColor);
-        Status->SetCaption("Ready");
-        Status->Font()->SetColor(clWhite);
-        Status->SetAlignment(taLeftJustify);
-        NewPanel(Form, alLeft, 90, kSideColor);
-        TPanel* Body = NewPanel(Form, alClient, 0, clBtnFace);
-        Body->SetBorderWidth(8);
-        auto* Title = new TLabel(Body);
-        Title->SetParent(Body);
-        Title->SetAlign(alTop);
-        Title->SetCaption("Nested aligned panels");
-        Title->Font()->SetStyle({fsBold});
-        TPanel* Inner = NewPanel(Body, alClient, 0, kInnerColor);
-        Inner->SetBevelOuter(bvLowered);
-        Inner->SetCaption("Client area");
+        // The pointer rests on the first button, so that its hint comes up while the application runs.
+        TControl* Pointed;
+        if (StdForm) {
+            TStdDemo Demo = BuildStdDemoForm(&App);
+            Demo.Form->Show();
+            Pointed = Demo.Buttons[0];
+        } else {
+            Pointed = BuildPanelsForm(App);
+        }
 
         auto* Quit = new TTimer(&App);
         Quit->SetInterval(static_cast<unsigned>(RunMs > 0 ? RunMs : 1));
         Quit->SetOnTimer([&App](TObject*) { App.Terminate(); });
-        // The pointer on the first button, so that its hint comes up while the application runs.
-        TPoint Over = Open->ClientToScreen(Point(Open->Width() / 2, Open->Height() / 2));
+        TPoint Over = Pointed->ClientToScreen(Point(Pointed->Width() / 2, Pointed->Height() / 2));
         SetCursorPos(Over.X, Over.Y);
         App.Run();
         if (!Screenshot.empty()) Ok = SaveScreen(Screenshot);

@@ -3,6 +3,7 @@
 #include "skin/model/SPUtilsControls.h"
 
 #include "platform/gdi/Draw.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/System.h"
 #include "platform/win/Windows.h"
@@ -258,3 +259,19 @@ TEST_F(SPUtilsControlsTest, WorkAreasOfThePrimaryAndTheNearestMonitor) {
 }
 
 } // namespace
+
+TEST_F(SPUtilsControlsTest, ParentImageOfAControlOnAnMdiFormIsTheClientWindowsBackground) {
+    auto* Form = new TForm(FOwner.get());
+    Form->SetFormStyle(fsMDIForm);
+    Form->SetBounds(0, 0, 200, 150);
+    Form->SetColor(kBack); // the form's own colour must not show
+    auto* Bar = HeadlessGuiTest::Child<TPanel>(Form, "Bar", TRect(0, 0, 200, 30), alTop);
+    Form->Show();
+    ASSERT_NE(Form->ClientHandle(), nullptr);
+    auto B = Canvas(Bar->Width(), Bar->Height());
+    GetParentImage(Bar, B->Canvas());
+    const TColor Workspace = static_cast<TColor>(GetSysColor(COLOR_APPWORKSPACE));
+    // The client window erases its own client area (inside its sunken edge).
+    for (TPoint P : {TPoint(0, 0), TPoint(Bar->Width() / 2, Bar->Height() - 1)})
+        EXPECT_EQ(B->Canvas()->Pixels(P.X, P.Y), Workspace) << P.X << "," << P.Y;
+}

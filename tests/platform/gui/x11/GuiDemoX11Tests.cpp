@@ -1,6 +1,7 @@
 // The class library's demo form on the X11 backend: run against the test X server, it must show the
 // same panels as on the headless display. The screenshot stays in the build folder.
 #include "GuiDemoPixels.h"
+#include "StdDemoPixels.h"
 #include "tests/platform/win/RunProgram.h"
 #include "tests/support/TestPaths.h"
 
@@ -33,6 +34,18 @@ TEST(GuiDemoX11, TheDemoFormShowsItsPanelsOnTheXServer) {
                             {"DISPLAY=" + Display, "VANTLOR_BACKEND=x11"}),
         0);
     guidemo_test::ExpectDemoPixels(Shot);
+}
+
+TEST(GuiDemoX11, TheStandardControlsShowOnTheXServer) {
+    const std::string Display = TestDisplayName();
+    if (Display.empty()) GTEST_SKIP() << "no X display";
+    const std::string Shot = testing_support::BinaryDir() + "/tests/gui-std-demo-x11.png";
+    std::remove(Shot.c_str());
+    ASSERT_EQ(wintest::RunProgram({testing_support::BinDir() + "/guidemo", "--form", "std", "--screenshot",
+                                   Shot, "--run-ms", "700"},
+                                  {"DISPLAY=" + Display, "VANTLOR_BACKEND=x11"}),
+              0);
+    stddemo_test::ExpectStdDemoPixels(Shot);
 }
 
 } // namespace
