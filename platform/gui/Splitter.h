@@ -5,9 +5,6 @@
 
 #include "platform/gui/Controls.h"
 
-constexpr TCursor crHSplit = -14;
-constexpr TCursor crVSplit = -15;
-
 enum TResizeStyle { rsNone, rsLine, rsUpdate, rsPattern };
 using TCanResizeEvent = std::function<void(TObject* Sender, int& NewSize, bool& Accept)>;
 
