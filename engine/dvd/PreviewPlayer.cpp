@@ -12,8 +12,6 @@ constexpr int kDefaultFrameRate = 25;
 // Times closer than this are the same instant (half a millisecond).
 constexpr double kSameTime = 0.0005;
 constexpr int kLumaLimit = 255;
-// A time stamp this far from the counted time of its picture marks a jump in the stream.
-constexpr double kResyncSeconds = 0.5;
 
 } // namespace
 
@@ -53,14 +51,11 @@ double PreviewPlayer::TimeOf(const DecodedPicture& Picture) {
                                                : 1.0 / kDefaultFrameRate;
     }
     if (FOrigin == kNoPts) FOrigin = FDemuxer.FirstVideoPts();
-    bool stamped = Picture.Pts != kNoPts && FOrigin != kNoPts;
-    double stampTime = stamped ? double(Picture.Pts - FOrigin) / kPtsClock : 0.0;
-    // Pictures follow one another by a frame period. The decoder's time stamps can sit a picture
-    // early or late (a stamp goes with the stream packet, not the picture), so they are only followed
-    // where they jump: a gap in the stream.
-    double counted = FLastTime < 0 ? 0.0 : FLastTime + FFrameSeconds;
-    double t =
-        stamped && (FLastTime < 0 || std::fabs(stampTime - counted) > kResyncSeconds) ? stampTime : counted;
+    // Every picture has its own time from the decoder; one without (no stamp before it in the
+    // stream) follows the one before it by a frame period.
+    double t = Picture.Pts != kNoPts && FOrigin != kNoPts ? double(Picture.Pts - FOrigin) / kPtsClock
+               : FLastTime < 0                            ? 0.0
+                                                          : FLastTime + FFrameSeconds;
     FLastTime = std::max(t, 0.0);
     return FLastTime;
 }
