@@ -224,6 +224,12 @@ void DvdEngineImpl::DeliverPreviewFrame() {
     FPreviewFrame = picture->Data;
     ApplyLuminance(FPreviewFrame, picture->Width, picture->Height, FSettings.LuminanceGain,
                    FSettings.LuminanceOffset);
+    const TitleStreams& streams = FSource->Streams(FPlayer->Title());
+    int subtitle = FSettings.SubtitleStream;
+    if (subtitle >= 1 && subtitle <= int(streams.Subtitles.size())) {
+        if (const SubPicture* shown = FPlayer->SubPictureOn(streams.Subtitles[std::size_t(subtitle) - 1]))
+            DrawSubPicture(FPreviewFrame, picture->Width, picture->Height, *shown, FSettings.SubtitleOffset);
+    }
     const PictureInfo& info = FPlayer->Picture();
     VideoFrameDesc frame{};
     frame.Width = picture->Width;

@@ -32,6 +32,8 @@ bool PreviewPlayer::Restart() {
     if (!FReader) return false;
     FDemuxer = ProgramStreamDemuxer(0);
     FDemuxer.SetVideoOutput(&FVideoPayloads);
+    FDemuxer.SetSubPictureOutput(&FSubPicturePayloads);
+    FSubPictures.clear();
     FDecoder = std::make_unique<VideoDecoder>();
     if (!FDecoder->Open()) return false;
     FBuffer.assign(std::size_t(kPreviewReadBlocks) * kBlockSize, 0);
@@ -72,12 +74,51 @@ bool PreviewPlayer::Fill() {
             FDemuxer.Parse(FBuffer.data(), count, FAudioPayloads);
             for (const StreamPayload& p : FVideoPayloads)
                 if (!FDecoder->Decode(p.Data, p.Size, p.Pts, decoded)) return false;
+            DecodeSubPictures();
         }
         for (DecodedPicture& picture : decoded)
             FQueue.push_back(std::move(picture));
         decoded.clear();
     }
     return true;
+}
+
+void PreviewPlayer::DecodeSubPictures() {
+    for (const StreamPayload& p : FSubPicturePayloads) {
+        SubPictureStream& stream = FSubPictures[p.Stream];
+        if (!stream.Opened) {
+            const TitleStreams& streams = FSource.Streams(FTitle);
+            stream.Opened = stream.Decoder.Open(streams.HasPalette ? &streams.Palette : nullptr);
+            if (!stream.Opened) continue; // shown without sub-pictures
+        }
+        stream.Decoder.Decode(p.Data, p.Size, p.Pts, stream.Shown);
+    }
+}
+
+std::int64_t PreviewPlayer::CurrentPts() const {
+    if (FCurrent.Pts != kNoPts) return FCurrent.Pts;
+    return FOrigin == kNoPts ? kNoPts : FOrigin + std::llround(FCurrentTime * kPtsClock);
+}
+
+void PreviewPlayer::DropPastSubPictures() {
+    std::int64_t now = CurrentPts();
+    if (now == kNoPts) return;
+    for (auto& [id, stream] : FSubPictures) {
+        std::vector<SubPicture>& shown = stream.Shown;
+        // A sub-picture goes when the next one has started, or when it has ended.
+        std::size_t gone = 0;
+        while (gone < shown.size() && ((gone + 1 < shown.size() && shown[gone + 1].Start <= now) ||
+                                       (shown[gone].End != kNoPts && shown[gone].End <= now)))
+            ++gone;
+        shown.erase(shown.begin(), shown.begin() + std::ptrdiff_t(gone));
+    }
+}
+
+const SubPicture* PreviewPlayer::SubPictureOn(StreamId Stream) const {
+    auto it = FSubPictures.find(Stream);
+    std::int64_t now = CurrentPts();
+    if (!FHasCurrent || it == FSubPictures.end() || now == kNoPts) return nullptr;
+    return SubPictureAt(it->second.Shown, now);
 }
 
 bool PreviewPlayer::MoveTo(double Seconds) {
@@ -92,6 +133,7 @@ bool PreviewPlayer::MoveTo(double Seconds) {
         double next = TimeOf(FQueue.front());
         if (FHasCurrent && next > Seconds + kSameTime) {
             FLastTime = FCurrentTime; // the queued picture's time is taken again when it comes up
+            DropPastSubPictures();
             return true;
         }
         FCurrent = std::move(FQueue.front());

@@ -5,10 +5,12 @@
 // callback on the thread that called it.
 
 #include "engine/dvd/PsDemuxer.h"
+#include "engine/dvd/SubPicture.h"
 #include "engine/dvd/VideoDecoder.h"
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,9 @@ public:
     bool AtEnd() const { return FEnded && FQueue.empty(); }
     double FrameSeconds() const { return FFrameSeconds; }
     const PictureInfo& Picture() const { return FDemuxer.Picture(); }
+    // The sub-picture of Stream on screen with the current picture, or null. Every sub-picture
+    // stream of the title is decoded along, so that a change of stream shows at once.
+    const SubPicture* SubPictureOn(StreamId Stream) const;
     int Title() const { return FTitle; }
     int Angle() const { return FAngle; }
 
@@ -45,6 +50,10 @@ private:
     // Decodes on until a picture is queued or the title ends; false on a read or decode error.
     bool Fill();
     double TimeOf(const DecodedPicture& Picture);
+    void DecodeSubPictures();
+    // Forgets the sub-pictures that no picture from the current one on can show.
+    void DropPastSubPictures();
+    std::int64_t CurrentPts() const;
 
     Source& FSource;
     int FTitle;
@@ -53,7 +62,13 @@ private:
     ProgramStreamDemuxer FDemuxer{0};
     std::unique_ptr<VideoDecoder> FDecoder;
     std::vector<std::uint8_t> FBuffer;
-    std::vector<StreamPayload> FAudioPayloads, FVideoPayloads;
+    std::vector<StreamPayload> FAudioPayloads, FVideoPayloads, FSubPicturePayloads;
+    struct SubPictureStream {
+        SubPictureDecoder Decoder;
+        bool Opened = false;
+        std::vector<SubPicture> Shown; // in stream order
+    };
+    std::map<StreamId, SubPictureStream> FSubPictures;
     std::deque<DecodedPicture> FQueue; // decoded, not yet stood on
     bool FEnded = false;
     std::int64_t FOrigin = kNoPts;
