@@ -12,6 +12,9 @@ constexpr int kDefaultFrameRate = 25;
 // Times closer than this are the same instant (half a millisecond).
 constexpr double kSameTime = 0.0005;
 constexpr int kLumaLimit = 255;
+constexpr int kStereoChannels = 2;
+// Sound kept from before the current picture, for the sound output that runs a little behind.
+constexpr double kAudioKeptSeconds = 1.0;
 
 } // namespace
 
@@ -30,7 +33,7 @@ PreviewPlayer::PreviewPlayer(Source& From, int Title, int Angle)
 bool PreviewPlayer::Restart() {
     FReader = FSource.OpenTitle(FTitle, FAngle);
     if (!FReader) return false;
-    FDemuxer = ProgramStreamDemuxer(0);
+    FDemuxer = ProgramStreamDemuxer(FAudioId);
     FDemuxer.SetVideoOutput(&FVideoPayloads);
     FDemuxer.SetSubPictureOutput(&FSubPicturePayloads);
     FSubPictures.clear();
@@ -43,7 +46,60 @@ bool PreviewPlayer::Restart() {
     FLastTime = -1;
     FHasCurrent = false;
     FCurrentTime = 0;
+    OpenAudio();
     return true;
+}
+
+void PreviewPlayer::OpenAudio() {
+    FAudioDecoder.reset();
+    FAudio.clear();
+    FAudioPlaced = false;
+    FAudioStart = 0;
+    if (FAudioId == 0 || AudioCodecOf(FAudioId) == 0) return;
+    FAudioDecoder = std::make_unique<AudioDecoder>();
+    if (!FAudioDecoder->Open(FAudioId, 1.0)) FAudioDecoder.reset();
+}
+
+void PreviewPlayer::SetAudio(StreamId Id) {
+    if (Id == FAudioId) return;
+    FAudioId = Id;
+    FDemuxer.SetAudio(Id);
+    OpenAudio();
+}
+
+double PreviewPlayer::AudioEnd() const {
+    int rate = AudioRate();
+    return rate > 0 ? FAudioStart + double(FAudio.size() / kStereoChannels) / rate : FAudioStart;
+}
+
+bool PreviewPlayer::ReadAudioUntil(double Seconds) {
+    if (!FReader) return false;
+    while (FAudioDecoder && !FEnded && (!FAudioPlaced || AudioRate() <= 0 || AudioEnd() < Seconds))
+        if (!ReadMore()) return false;
+    return true;
+}
+
+void PreviewPlayer::DropAudioBefore(double Seconds) {
+    int rate = AudioRate();
+    if (rate <= 0 || !FAudioPlaced || Seconds <= FAudioStart) return;
+    std::size_t frames = FAudio.size() / kStereoChannels;
+    auto drop = std::min(frames, static_cast<std::size_t>(std::llround((Seconds - FAudioStart) * rate)));
+    FAudio.erase(FAudio.begin(), FAudio.begin() + std::ptrdiff_t(drop * kStereoChannels));
+    FAudioStart += double(drop) / rate;
+}
+
+void PreviewPlayer::CopyAudio(double Seconds, std::size_t Frames, PcmSamples& Out) {
+    Out.assign(Frames * kStereoChannels, 0);
+    int rate = AudioRate();
+    if (rate <= 0 || !FAudioPlaced) return;
+    DropAudioBefore(Seconds);
+    // Where the decoded sound starts after Seconds, silence comes first.
+    auto skip =
+        static_cast<std::size_t>(std::max<long long>(0, std::llround((FAudioStart - Seconds) * rate)));
+    if (skip >= Frames) return;
+    std::size_t frames = std::min(Frames - skip, FAudio.size() / kStereoChannels);
+    std::copy_n(FAudio.begin(), frames * kStereoChannels,
+                Out.begin() + std::ptrdiff_t(skip * kStereoChannels));
 }
 
 double PreviewPlayer::TimeOf(const DecodedPicture& Picture) {
@@ -62,24 +118,40 @@ double PreviewPlayer::TimeOf(const DecodedPicture& Picture) {
     return FLastTime;
 }
 
-bool PreviewPlayer::Fill() {
+bool PreviewPlayer::ReadMore() {
     std::vector<DecodedPicture> decoded;
-    while (FQueue.empty() && !FEnded) {
-        int count = FReader->Read(FBuffer.data(), kPreviewReadBlocks);
-        if (count < 0) return false;
-        if (count == 0) {
-            FEnded = true;
-            if (!FDecoder->Flush(decoded)) return false;
-        } else {
-            FDemuxer.Parse(FBuffer.data(), count, FAudioPayloads);
-            for (const StreamPayload& p : FVideoPayloads)
-                if (!FDecoder->Decode(p.Data, p.Size, p.Pts, decoded)) return false;
-            DecodeSubPictures();
+    int count = FReader->Read(FBuffer.data(), kPreviewReadBlocks);
+    if (count < 0) return false;
+    if (count == 0) {
+        FEnded = true;
+        if (!FDecoder->Flush(decoded)) return false;
+        if (FAudioDecoder && !FAudioDecoder->Flush(FAudio)) FAudioDecoder.reset();
+    } else {
+        FDemuxer.Parse(FBuffer.data(), count, FAudioPayloads);
+        for (const StreamPayload& p : FVideoPayloads)
+            if (!FDecoder->Decode(p.Data, p.Size, p.Pts, decoded)) return false;
+        DecodeSubPictures();
+        for (const StreamPayload& p : FAudioPayloads) {
+            if (!FAudioDecoder) break;
+            if (!FAudioPlaced && p.Pts != kNoPts && FDemuxer.FirstVideoPts() != kNoPts) {
+                FAudioPlaced = true;
+                // Frames decoded before the first stamp of the stream (after a change of stream,
+                // say) cannot be placed.
+                FAudio.clear();
+                FAudioStart = double(p.Pts - FDemuxer.FirstVideoPts()) / kPtsClock;
+            }
+            // Sound that cannot be decoded leaves the picture playing in silence.
+            if (!FAudioDecoder->Decode(p.Data, p.Size, FAudio)) FAudioDecoder.reset();
         }
-        for (DecodedPicture& picture : decoded)
-            FQueue.push_back(std::move(picture));
-        decoded.clear();
     }
+    for (DecodedPicture& picture : decoded)
+        FQueue.push_back(std::move(picture));
+    return true;
+}
+
+bool PreviewPlayer::Fill() {
+    while (FQueue.empty() && !FEnded)
+        if (!ReadMore()) return false;
     return true;
 }
 
@@ -134,6 +206,7 @@ bool PreviewPlayer::MoveTo(double Seconds) {
         if (FHasCurrent && next > Seconds + kSameTime) {
             FLastTime = FCurrentTime; // the queued picture's time is taken again when it comes up
             DropPastSubPictures();
+            DropAudioBefore(FCurrentTime - kAudioKeptSeconds);
             return true;
         }
         FCurrent = std::move(FQueue.front());

@@ -38,6 +38,8 @@ public:
 
     // Parses Count consecutive blocks and appends the chosen stream's payloads to Out (cleared first).
     void Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out);
+    // From now on Parse picks the payloads of the audio stream Audio.
+    void SetAudio(StreamId Audio) { FAudio = Audio; }
     // From now on Parse also hands the picture's payloads to Video (cleared by each Parse).
     void SetVideoOutput(std::vector<StreamPayload>* Video) { FVideo = Video; }
     // From now on Parse also hands the payloads of every sub-picture stream to SubPictures (cleared
