@@ -3,6 +3,7 @@
 // identified by holding them against FFmpeg's own decode of the title's video.
 
 #include "engine/codec/CodecLibrary.h"
+#include "engine/dvd/AudioOutput.h"
 #include "engine/dvd/DvdEngineImpl.h"
 #include "platform/core/Clock.h"
 #include "tests/engine/dvd/TestDvds.h"
@@ -255,6 +256,9 @@ TEST(PreviewPumpTest, TheProcessPumpDrivesTheEnginesPlay) {
     win::VirtualClock clock{1000};
     win::ScopedClock installed{clock};
     DVDEngine* engine = CreateDVDEngine();
+    // No sound card is touched: the sound goes to a silent output.
+    static_cast<dvd::DvdEngineImpl*>(engine)->SetAudioOutputs(
+        [] { return std::make_unique<dvd::SilentAudioOutput>(); });
     ASSERT_TRUE(engine->OpenDVDFolder(kMulti.c_str()));
     Collector frames;
     DVDEngineCallbacks callbacks{};
@@ -270,6 +274,7 @@ TEST(PreviewPumpTest, TheProcessPumpDrivesTheEnginesPlay) {
     ASSERT_EQ(frames.Frames.size(), 2u);
     EXPECT_NEAR(PictureIndex(frames.Frames.back()), 10, 1);
     engine->SetCallbacks(nullptr);
+    static_cast<dvd::DvdEngineImpl*>(engine)->SetAudioOutputs(nullptr);
 }
 
 // The sub-picture streams of title 1 both show a white bar from 0.5 to 1.5 seconds, at x 100-249
