@@ -23,7 +23,10 @@ void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 class AlsaAudioOutput final : public AudioOutput {
 public:
     ~AlsaAudioOutput() override {
-        if (FPcm) snd_pcm_close(FPcm);
+        if (!FPcm) return;
+        // Stopped means silent at once: what the device still holds is not played out.
+        snd_pcm_drop(FPcm);
+        snd_pcm_close(FPcm);
     }
 
     // Opens the default device; false when the system has none.

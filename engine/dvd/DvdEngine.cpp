@@ -260,11 +260,13 @@ void DvdEngineImpl::DeliverPreviewFrame() {
 void DvdEngineImpl::Play(bool WithSound) {
     if (FPlaying) return;
     PreviewPlayer* player = PlayerFor();
-    if (!player || !player->MoveTo(FSettings.Position)) return;
+    if (!player) return;
+    // The sound is decoded only while it is played.
+    player->SetAudio(WithSound ? PreviewAudioStream() : 0);
+    if (!player->MoveTo(FSettings.Position)) return;
     FPlaying = true;
     StartClock();
     if (WithSound) {
-        player->SetAudio(PreviewAudioStream());
         FSound = std::make_unique<PreviewSound>(FAudioOutputs ? FAudioOutputs() : OpenSystemAudioOutput());
         FSound->Start(FSettings.Position);
     }
@@ -303,6 +305,7 @@ void DvdEngineImpl::PumpPreview() {
 void DvdEngineImpl::Stop() {
     FPlaying = false;
     FSound.reset();
+    if (FPlayer) FPlayer->SetAudio(0);
 }
 
 bool DvdEngineImpl::IsPlaying() {
