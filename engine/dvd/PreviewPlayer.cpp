@@ -15,6 +15,8 @@ constexpr int kLumaLimit = 255;
 constexpr int kStereoChannels = 2;
 // Sound kept from before the current picture, for the sound output that runs a little behind.
 constexpr double kAudioKeptSeconds = 1.0;
+// How far the picture may be read ahead of the sound asked for before the sound counts as missing.
+constexpr double kAudioSearchSeconds = 1.0;
 
 } // namespace
 
@@ -74,7 +76,15 @@ double PreviewPlayer::AudioEnd() const {
 
 bool PreviewPlayer::ReadAudioUntil(double Seconds) {
     if (!FReader) return false;
-    while (FAudioDecoder && !FEnded && (!FAudioPlaced || AudioRate() <= 0 || AudioEnd() < Seconds))
+    // Sound that has not come by the time the picture is this far on is not there to wait for:
+    // reading on would hold every picture of the title in memory.
+    auto pictureBeyond = [this, Seconds] {
+        std::int64_t origin = FDemuxer.FirstVideoPts();
+        return !FQueue.empty() && FQueue.back().Pts != kNoPts && origin != kNoPts &&
+               double(FQueue.back().Pts - origin) / kPtsClock > Seconds + kAudioSearchSeconds;
+    };
+    while (FAudioDecoder && !FEnded && (!FAudioPlaced || AudioRate() <= 0 || AudioEnd() < Seconds) &&
+           !pictureBeyond())
         if (!ReadMore()) return false;
     return true;
 }

@@ -38,6 +38,8 @@ public:
     double CurrentTime() const { return FCurrentTime; }
     // No picture follows the current one.
     bool AtEnd() const { return FEnded && FQueue.empty(); }
+    // The title has been read to its end.
+    bool Ended() const { return FEnded; }
     double FrameSeconds() const { return FFrameSeconds; }
     const PictureInfo& Picture() const { return FDemuxer.Picture(); }
     // The sub-picture of Stream on screen with the current picture, or null. Every sub-picture
@@ -51,8 +53,8 @@ public:
     void SetAudio(StreamId Id);
     // The rate of the decoded audio; 0 until the first audio was decoded.
     int AudioRate() const { return FAudioDecoder ? FAudioDecoder->SampleRate() : 0; }
-    // Reads on until the decoded audio reaches Seconds of the title or the title ends; false on a
-    // read or decode error.
+    // Reads on until the decoded audio reaches Seconds of the title, or the picture is a while
+    // past it (the stream has no sound there), or the title ends; false on a read or decode error.
     bool ReadAudioUntil(double Seconds);
     // Fills Out with Frames stereo frames of the sound from Seconds of the title on (silence where
     // there is none) and forgets the sound before Seconds.

@@ -200,3 +200,29 @@ TEST(SilentAudioOutputTest, PlaysWhatItWasGivenByTheClock) {
 }
 
 } // namespace
+
+namespace {
+
+// A stream the title set declares but whose sound never comes: the player does not read the whole
+// title (holding every picture) while looking for it.
+TEST(PreviewPlayerSoundTest, AMissingStreamIsNotLookedForToTheEndOfTheTitle) {
+    std::string error;
+    auto source = dvd::OpenDiscSource(kMulti, error);
+    ASSERT_TRUE(source) << error;
+    struct Case {
+        const char* Name;
+        dvd::StreamId Stream;
+        bool Placed;
+    } cases[] = {{"present", 0x80, true}, {"missing", 0x87, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dvd::PreviewPlayer player(*source, 0, 0);
+        player.SetAudio(c.Stream);
+        ASSERT_TRUE(player.MoveTo(0.5));
+        ASSERT_TRUE(player.ReadAudioUntil(1.0));
+        EXPECT_FALSE(player.Ended());
+        EXPECT_EQ(player.AudioRate() > 0, c.Placed);
+    }
+}
+
+} // namespace
