@@ -88,8 +88,11 @@ encode() {
 
 # The picture every sub-picture stream shows: a white bar on a transparent ground.
 make_subtitle_picture() {
+  # The bar is drawn by its alpha: a box drawn on an RGBA picture would keep the ground's alpha of 0
+  # and be as transparent as the ground.
   ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "color=c=black@0.0:s=352x288,format=rgba" \
-    -vf "drawbox=x=100:y=240:w=150:h=16:color=white:t=fill" -frames:v 1 "$work/subtitle.png"
+    -vf "geq=r=255:g=255:b=255:a='255*between(X\,100\,249)*between(Y\,240\,255)'" -frames:v 1 \
+    "$work/subtitle.png"
   cat >"$work/subtitle.xml" <<EOF2
 <subpictures><stream><spu start="00:00:00.50" end="00:00:01.50" image="$work/subtitle.png"/></stream></subpictures>
 EOF2

@@ -234,7 +234,6 @@ struct SharedDisc {
     std::mutex Lock;
 };
 
-
 // A stretch of blocks of the title VOBs.
 struct BlockRange {
     std::uint32_t First;
@@ -435,6 +434,11 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
         out.Kind = attr.code_extension;
         // The 4:3 stream number sits in bits 24-28 of the control word.
         Out.Streams.Subtitles.push_back(0x20 + ((control >> 24) & 0x1f));
+    }
+    if (firstPgc) {
+        for (int c = 0; c < kSubPictureColours; ++c)
+            Out.Streams.Palette[std::size_t(c)] = firstPgc->palette[c];
+        Out.Streams.HasPalette = true;
     }
     return true;
 }

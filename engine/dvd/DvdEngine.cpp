@@ -1,9 +1,12 @@
 #include "engine/dvd/DvdEngineImpl.h"
 
 #include "engine/codec/CodecLibrary.h"
+#include "engine/dvd/AudioDecoder.h"
+#include "engine/dvd/AudioOutput.h"
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/Languages.h"
 #include "engine/dvd/PreviewPlayer.h"
+#include "engine/dvd/PreviewSound.h"
 #include "engine/dvd/VideoRun.h"
 #include "platform/core/Clock.h"
 #include "platform/sys/Drives.h"
@@ -163,6 +166,15 @@ void DvdEngineImpl::SetTitle(int Title) {
 
 void DvdEngineImpl::SetAudioStream(int Stream) {
     FSettings.AudioStream = Stream;
+    if (FSound && FPlayer) FPlayer->SetAudio(PreviewAudioStream());
+}
+
+StreamId DvdEngineImpl::PreviewAudioStream() const {
+    if (!FSource || FSettings.Title < 0 || FSettings.Title >= FSource->TitleCount()) return 0;
+    const TitleStreams& streams = FSource->Streams(FSettings.Title);
+    int stream = FSettings.AudioStream;
+    if (stream < 0 || stream >= int(streams.Audio.size())) return 0;
+    return AudioCodecOf(streams.Audio[std::size_t(stream)]) ? streams.Audio[std::size_t(stream)] : 0;
 }
 
 void DvdEngineImpl::SetSubtitleStream(int Stream) {
@@ -178,6 +190,7 @@ void DvdEngineImpl::Seek(double Seconds) {
     // A playing preview goes on from the new position; a stopped one shows it at the next refresh.
     if (FPlaying) {
         StartClock();
+        if (FSound) FSound->Start(FSettings.Position);
         PumpPreview();
     }
 }
@@ -207,6 +220,7 @@ PreviewPlayer* DvdEngineImpl::PlayerFor() {
 
 void DvdEngineImpl::EndPreview() {
     FPlaying = false;
+    FSound.reset();
     FPlayer.reset();
 }
 
@@ -224,6 +238,12 @@ void DvdEngineImpl::DeliverPreviewFrame() {
     FPreviewFrame = picture->Data;
     ApplyLuminance(FPreviewFrame, picture->Width, picture->Height, FSettings.LuminanceGain,
                    FSettings.LuminanceOffset);
+    const TitleStreams& streams = FSource->Streams(FPlayer->Title());
+    int subtitle = FSettings.SubtitleStream;
+    if (subtitle >= 1 && subtitle <= int(streams.Subtitles.size())) {
+        if (const SubPicture* shown = FPlayer->SubPictureOn(streams.Subtitles[std::size_t(subtitle) - 1]))
+            DrawSubPicture(FPreviewFrame, picture->Width, picture->Height, *shown, FSettings.SubtitleOffset);
+    }
     const PictureInfo& info = FPlayer->Picture();
     VideoFrameDesc frame{};
     frame.Width = picture->Width;
@@ -237,13 +257,29 @@ void DvdEngineImpl::DeliverPreviewFrame() {
     cb.PreviewFrame(cb.User, FPreviewFrame.data(), &frame);
 }
 
-void DvdEngineImpl::Play(bool) {
+void DvdEngineImpl::Play(bool WithSound) {
     if (FPlaying) return;
     PreviewPlayer* player = PlayerFor();
-    if (!player || !player->MoveTo(FSettings.Position)) return;
+    if (!player) return;
+    // The sound is decoded only while it is played.
+    player->SetAudio(WithSound ? PreviewAudioStream() : 0);
+    if (!player->MoveTo(FSettings.Position)) return;
     FPlaying = true;
     StartClock();
+    if (WithSound) {
+        FSound = std::make_unique<PreviewSound>(FAudioOutputs ? FAudioOutputs() : OpenSystemAudioOutput());
+        FSound->Start(FSettings.Position);
+    }
     DeliverPreviewFrame();
+    FeedSound();
+}
+
+void DvdEngineImpl::FeedSound() {
+    if (!FSound || !FPlayer || !FPlaying) return;
+    if (!FSound->Feed(*FPlayer, FSettings.Position, FSettings.Volume)) {
+        ReportFailure("playing the preview's sound", "the title could not be read");
+        FSound.reset();
+    }
 }
 
 void DvdEngineImpl::PumpPreview() {
@@ -253,17 +289,23 @@ void DvdEngineImpl::PumpPreview() {
     double beforeTime = FPlayer->CurrentTime();
     if (!FPlayer->MoveTo(target)) {
         ReportFailure("playing the preview", "the title could not be decoded");
-        FPlaying = false;
+        Stop();
         return;
     }
     FSettings.Position = std::max(target, FPlayer->CurrentTime());
     if (!had || FPlayer->CurrentTime() != beforeTime) DeliverPreviewFrame();
     // The last picture was shown for its frame period: the title is over.
-    if (FPlayer->AtEnd() && target >= FPlayer->CurrentTime() + FPlayer->FrameSeconds()) FPlaying = false;
+    if (FPlayer->AtEnd() && target >= FPlayer->CurrentTime() + FPlayer->FrameSeconds()) {
+        Stop();
+        return;
+    }
+    FeedSound();
 }
 
 void DvdEngineImpl::Stop() {
     FPlaying = false;
+    FSound.reset();
+    if (FPlayer) FPlayer->SetAudio(0);
 }
 
 bool DvdEngineImpl::IsPlaying() {

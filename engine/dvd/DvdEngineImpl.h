@@ -6,6 +6,7 @@
 #include "engine/dvd/DvdSource.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ namespace dvd {
 class ConvertRun;
 class VideoRun;
 class PreviewPlayer;
+class PreviewSound;
+class AudioOutput;
 
 // What the setters keep for the next run or preview.
 struct RunSettings {
@@ -83,9 +86,16 @@ public:
     Source* CurrentSource() const { return FSource.get(); }
     // Closes the open source (at process exit).
     void CloseSource();
-    // A playing preview moves to the picture its clock has reached and delivers it when it changed;
-    // called by the UI thread's loop, so the preview callback runs on that thread.
+    // A playing preview moves to the picture its clock has reached and delivers it when it changed,
+    // and feeds its sound; called by the UI thread's loop, so the preview callback runs on that
+    // thread.
     void PumpPreview();
+    // Where the preview's sound goes: the system's sound device unless told otherwise.
+    void SetAudioOutputs(std::function<std::unique_ptr<AudioOutput>()> Make) {
+        FAudioOutputs = std::move(Make);
+    }
+    // The sound of a preview playing with sound, or null.
+    PreviewSound* Sound() { return FSound.get(); }
 
 private:
     // Makes Source the current one when it opened; a failed open keeps the previous source.
@@ -102,7 +112,12 @@ private:
     void EndPreview();
     void DeliverPreviewFrame();
     void StartClock();
+    // The preview's audio stream, or 0 when it has none the engine decodes.
+    StreamId PreviewAudioStream() const;
+    void FeedSound();
     std::unique_ptr<PreviewPlayer> FPlayer;
+    std::function<std::unique_ptr<AudioOutput>()> FAudioOutputs;
+    std::unique_ptr<PreviewSound> FSound;
     std::vector<std::uint8_t> FPreviewFrame;
     bool FPlaying = false;
     std::uint64_t FPlayStartMs = 0;

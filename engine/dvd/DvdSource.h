@@ -6,6 +6,7 @@
 
 #include "engine/dvd/DVDEngine.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,9 +21,16 @@ constexpr int kBlockSize = 2048;
 // MPEG audio (0xc0-0xc7).
 using StreamId = int;
 
+// The 16 colours sub-pictures pick from, as the disc gives them: 0x00YYCrCb.
+constexpr int kSubPictureColours = 16;
+using SubPicturePalette = std::array<std::uint32_t, kSubPictureColours>;
+
 struct TitleStreams {
     std::vector<StreamId> Audio;     // parallel to the title's audio streams
     std::vector<StreamId> Subtitles; // parallel to the title's subtitle streams
+    // The colours of the title's sub-pictures; a loose VOB set has none.
+    SubPicturePalette Palette{};
+    bool HasPalette = false;
 };
 
 // Reads the blocks of one title and angle, in order.

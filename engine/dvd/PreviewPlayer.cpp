@@ -12,8 +12,11 @@ constexpr int kDefaultFrameRate = 25;
 // Times closer than this are the same instant (half a millisecond).
 constexpr double kSameTime = 0.0005;
 constexpr int kLumaLimit = 255;
-// A time stamp this far from the counted time of its picture marks a jump in the stream.
-constexpr double kResyncSeconds = 0.5;
+constexpr int kStereoChannels = 2;
+// Sound kept from before the current picture, for the sound output that runs a little behind.
+constexpr double kAudioKeptSeconds = 1.0;
+// How far the picture may be read ahead of the sound asked for before the sound counts as missing.
+constexpr double kAudioSearchSeconds = 1.0;
 
 } // namespace
 
@@ -32,8 +35,10 @@ PreviewPlayer::PreviewPlayer(Source& From, int Title, int Angle)
 bool PreviewPlayer::Restart() {
     FReader = FSource.OpenTitle(FTitle, FAngle);
     if (!FReader) return false;
-    FDemuxer = ProgramStreamDemuxer(0);
+    FDemuxer = ProgramStreamDemuxer(FAudioId);
     FDemuxer.SetVideoOutput(&FVideoPayloads);
+    FDemuxer.SetSubPictureOutput(&FSubPicturePayloads);
+    FSubPictures.clear();
     FDecoder = std::make_unique<VideoDecoder>();
     if (!FDecoder->Open()) return false;
     FBuffer.assign(std::size_t(kPreviewReadBlocks) * kBlockSize, 0);
@@ -43,7 +48,68 @@ bool PreviewPlayer::Restart() {
     FLastTime = -1;
     FHasCurrent = false;
     FCurrentTime = 0;
+    OpenAudio();
     return true;
+}
+
+void PreviewPlayer::OpenAudio() {
+    FAudioDecoder.reset();
+    FAudio.clear();
+    FAudioPlaced = false;
+    FAudioStart = 0;
+    if (FAudioId == 0 || AudioCodecOf(FAudioId) == 0) return;
+    FAudioDecoder = std::make_unique<AudioDecoder>();
+    if (!FAudioDecoder->Open(FAudioId, 1.0)) FAudioDecoder.reset();
+}
+
+void PreviewPlayer::SetAudio(StreamId Id) {
+    if (Id == FAudioId) return;
+    FAudioId = Id;
+    FDemuxer.SetAudio(Id);
+    OpenAudio();
+}
+
+double PreviewPlayer::AudioEnd() const {
+    int rate = AudioRate();
+    return rate > 0 ? FAudioStart + double(FAudio.size() / kStereoChannels) / rate : FAudioStart;
+}
+
+bool PreviewPlayer::ReadAudioUntil(double Seconds) {
+    if (!FReader) return false;
+    // Sound that has not come by the time the picture is this far on is not there to wait for:
+    // reading on would hold every picture of the title in memory.
+    auto pictureBeyond = [this, Seconds] {
+        std::int64_t origin = FDemuxer.FirstVideoPts();
+        return !FQueue.empty() && FQueue.back().Pts != kNoPts && origin != kNoPts &&
+               double(FQueue.back().Pts - origin) / kPtsClock > Seconds + kAudioSearchSeconds;
+    };
+    while (FAudioDecoder && !FEnded && (!FAudioPlaced || AudioRate() <= 0 || AudioEnd() < Seconds) &&
+           !pictureBeyond())
+        if (!ReadMore()) return false;
+    return true;
+}
+
+void PreviewPlayer::DropAudioBefore(double Seconds) {
+    int rate = AudioRate();
+    if (rate <= 0 || !FAudioPlaced || Seconds <= FAudioStart) return;
+    std::size_t frames = FAudio.size() / kStereoChannels;
+    auto drop = std::min(frames, static_cast<std::size_t>(std::llround((Seconds - FAudioStart) * rate)));
+    FAudio.erase(FAudio.begin(), FAudio.begin() + std::ptrdiff_t(drop * kStereoChannels));
+    FAudioStart += double(drop) / rate;
+}
+
+void PreviewPlayer::CopyAudio(double Seconds, std::size_t Frames, PcmSamples& Out) {
+    Out.assign(Frames * kStereoChannels, 0);
+    int rate = AudioRate();
+    if (rate <= 0 || !FAudioPlaced) return;
+    DropAudioBefore(Seconds);
+    // Where the decoded sound starts after Seconds, silence comes first.
+    auto skip =
+        static_cast<std::size_t>(std::max<long long>(0, std::llround((FAudioStart - Seconds) * rate)));
+    if (skip >= Frames) return;
+    std::size_t frames = std::min(Frames - skip, FAudio.size() / kStereoChannels);
+    std::copy_n(FAudio.begin(), frames * kStereoChannels,
+                Out.begin() + std::ptrdiff_t(skip * kStereoChannels));
 }
 
 double PreviewPlayer::TimeOf(const DecodedPicture& Picture) {
@@ -53,36 +119,88 @@ double PreviewPlayer::TimeOf(const DecodedPicture& Picture) {
                                                : 1.0 / kDefaultFrameRate;
     }
     if (FOrigin == kNoPts) FOrigin = FDemuxer.FirstVideoPts();
-    bool stamped = Picture.Pts != kNoPts && FOrigin != kNoPts;
-    double stampTime = stamped ? double(Picture.Pts - FOrigin) / kPtsClock : 0.0;
-    // Pictures follow one another by a frame period. The decoder's time stamps can sit a picture
-    // early or late (a stamp goes with the stream packet, not the picture), so they are only followed
-    // where they jump: a gap in the stream.
-    double counted = FLastTime < 0 ? 0.0 : FLastTime + FFrameSeconds;
-    double t =
-        stamped && (FLastTime < 0 || std::fabs(stampTime - counted) > kResyncSeconds) ? stampTime : counted;
+    // Every picture has its own time from the decoder; one without (no stamp before it in the
+    // stream) follows the one before it by a frame period.
+    double t = Picture.Pts != kNoPts && FOrigin != kNoPts ? double(Picture.Pts - FOrigin) / kPtsClock
+               : FLastTime < 0                            ? 0.0
+                                                          : FLastTime + FFrameSeconds;
     FLastTime = std::max(t, 0.0);
     return FLastTime;
 }
 
-bool PreviewPlayer::Fill() {
+bool PreviewPlayer::ReadMore() {
     std::vector<DecodedPicture> decoded;
-    while (FQueue.empty() && !FEnded) {
-        int count = FReader->Read(FBuffer.data(), kPreviewReadBlocks);
-        if (count < 0) return false;
-        if (count == 0) {
-            FEnded = true;
-            if (!FDecoder->Flush(decoded)) return false;
-        } else {
-            FDemuxer.Parse(FBuffer.data(), count, FAudioPayloads);
-            for (const StreamPayload& p : FVideoPayloads)
-                if (!FDecoder->Decode(p.Data, p.Size, p.Pts, decoded)) return false;
+    int count = FReader->Read(FBuffer.data(), kPreviewReadBlocks);
+    if (count < 0) return false;
+    if (count == 0) {
+        FEnded = true;
+        if (!FDecoder->Flush(decoded)) return false;
+        if (FAudioDecoder && !FAudioDecoder->Flush(FAudio)) FAudioDecoder.reset();
+    } else {
+        FDemuxer.Parse(FBuffer.data(), count, FAudioPayloads);
+        for (const StreamPayload& p : FVideoPayloads)
+            if (!FDecoder->Decode(p.Data, p.Size, p.Pts, decoded)) return false;
+        DecodeSubPictures();
+        for (const StreamPayload& p : FAudioPayloads) {
+            if (!FAudioDecoder) break;
+            if (!FAudioPlaced && p.Pts != kNoPts && FDemuxer.FirstVideoPts() != kNoPts) {
+                FAudioPlaced = true;
+                // Frames decoded before the first stamp of the stream (after a change of stream,
+                // say) cannot be placed.
+                FAudio.clear();
+                FAudioStart = double(p.Pts - FDemuxer.FirstVideoPts()) / kPtsClock;
+            }
+            // Sound that cannot be decoded leaves the picture playing in silence.
+            if (!FAudioDecoder->Decode(p.Data, p.Size, FAudio)) FAudioDecoder.reset();
         }
-        for (DecodedPicture& picture : decoded)
-            FQueue.push_back(std::move(picture));
-        decoded.clear();
     }
+    for (DecodedPicture& picture : decoded)
+        FQueue.push_back(std::move(picture));
     return true;
+}
+
+bool PreviewPlayer::Fill() {
+    while (FQueue.empty() && !FEnded)
+        if (!ReadMore()) return false;
+    return true;
+}
+
+void PreviewPlayer::DecodeSubPictures() {
+    for (const StreamPayload& p : FSubPicturePayloads) {
+        SubPictureStream& stream = FSubPictures[p.Stream];
+        if (!stream.Opened) {
+            const TitleStreams& streams = FSource.Streams(FTitle);
+            stream.Opened = stream.Decoder.Open(streams.HasPalette ? &streams.Palette : nullptr);
+            if (!stream.Opened) continue; // shown without sub-pictures
+        }
+        stream.Decoder.Decode(p.Data, p.Size, p.Pts, stream.Shown);
+    }
+}
+
+std::int64_t PreviewPlayer::CurrentPts() const {
+    if (FCurrent.Pts != kNoPts) return FCurrent.Pts;
+    return FOrigin == kNoPts ? kNoPts : FOrigin + std::llround(FCurrentTime * kPtsClock);
+}
+
+void PreviewPlayer::DropPastSubPictures() {
+    std::int64_t now = CurrentPts();
+    if (now == kNoPts) return;
+    for (auto& [id, stream] : FSubPictures) {
+        std::vector<SubPicture>& shown = stream.Shown;
+        // A sub-picture goes when the next one has started, or when it has ended.
+        std::size_t gone = 0;
+        while (gone < shown.size() && ((gone + 1 < shown.size() && shown[gone + 1].Start <= now) ||
+                                       (shown[gone].End != kNoPts && shown[gone].End <= now)))
+            ++gone;
+        shown.erase(shown.begin(), shown.begin() + std::ptrdiff_t(gone));
+    }
+}
+
+const SubPicture* PreviewPlayer::SubPictureOn(StreamId Stream) const {
+    auto it = FSubPictures.find(Stream);
+    std::int64_t now = CurrentPts();
+    if (!FHasCurrent || it == FSubPictures.end() || now == kNoPts) return nullptr;
+    return SubPictureAt(it->second.Shown, now);
 }
 
 bool PreviewPlayer::MoveTo(double Seconds) {
@@ -97,6 +215,8 @@ bool PreviewPlayer::MoveTo(double Seconds) {
         double next = TimeOf(FQueue.front());
         if (FHasCurrent && next > Seconds + kSameTime) {
             FLastTime = FCurrentTime; // the queued picture's time is taken again when it comes up
+            DropPastSubPictures();
+            DropAudioBefore(FCurrentTime - kAudioKeptSeconds);
             return true;
         }
         FCurrent = std::move(FQueue.front());

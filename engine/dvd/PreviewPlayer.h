@@ -4,11 +4,14 @@
 // (the title readers cannot jump). The engine delivers the picture it stands on through the preview
 // callback on the thread that called it.
 
+#include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/PsDemuxer.h"
+#include "engine/dvd/SubPicture.h"
 #include "engine/dvd/VideoDecoder.h"
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,16 +38,42 @@ public:
     double CurrentTime() const { return FCurrentTime; }
     // No picture follows the current one.
     bool AtEnd() const { return FEnded && FQueue.empty(); }
+    // The title has been read to its end.
+    bool Ended() const { return FEnded; }
     double FrameSeconds() const { return FFrameSeconds; }
     const PictureInfo& Picture() const { return FDemuxer.Picture(); }
+    // The sub-picture of Stream on screen with the current picture, or null. Every sub-picture
+    // stream of the title is decoded along, so that a change of stream shows at once.
+    const SubPicture* SubPictureOn(StreamId Stream) const;
     int Title() const { return FTitle; }
     int Angle() const { return FAngle; }
 
+    // Decodes the audio stream Id along with the picture (0: none). A change of stream goes on from
+    // where the reading stands; a stream the engine cannot decode gives silence.
+    void SetAudio(StreamId Id);
+    // The rate of the decoded audio; 0 until the first audio was decoded.
+    int AudioRate() const { return FAudioDecoder ? FAudioDecoder->SampleRate() : 0; }
+    // Reads on until the decoded audio reaches Seconds of the title, or the picture is a while
+    // past it (the stream has no sound there), or the title ends; false on a read or decode error.
+    bool ReadAudioUntil(double Seconds);
+    // Fills Out with Frames stereo frames of the sound from Seconds of the title on (silence where
+    // there is none) and forgets the sound before Seconds.
+    void CopyAudio(double Seconds, std::size_t Frames, PcmSamples& Out);
+
 private:
     bool Restart();
+    void OpenAudio();
+    // Reads and decodes the next blocks of the title; false on a read or decode error.
+    bool ReadMore();
     // Decodes on until a picture is queued or the title ends; false on a read or decode error.
     bool Fill();
+    double AudioEnd() const;
+    void DropAudioBefore(double Seconds);
     double TimeOf(const DecodedPicture& Picture);
+    void DecodeSubPictures();
+    // Forgets the sub-pictures that no picture from the current one on can show.
+    void DropPastSubPictures();
+    std::int64_t CurrentPts() const;
 
     Source& FSource;
     int FTitle;
@@ -53,7 +82,20 @@ private:
     ProgramStreamDemuxer FDemuxer{0};
     std::unique_ptr<VideoDecoder> FDecoder;
     std::vector<std::uint8_t> FBuffer;
-    std::vector<StreamPayload> FAudioPayloads, FVideoPayloads;
+    std::vector<StreamPayload> FAudioPayloads, FVideoPayloads, FSubPicturePayloads;
+    struct SubPictureStream {
+        SubPictureDecoder Decoder;
+        bool Opened = false;
+        std::vector<SubPicture> Shown; // in stream order
+    };
+    std::map<StreamId, SubPictureStream> FSubPictures;
+    // The sound: decoded stereo frames, the first of them at FAudioStart title seconds once placed
+    // by a time stamp.
+    StreamId FAudioId = 0;
+    std::unique_ptr<AudioDecoder> FAudioDecoder;
+    PcmSamples FAudio;
+    double FAudioStart = 0;
+    bool FAudioPlaced = false;
     std::deque<DecodedPicture> FQueue; // decoded, not yet stood on
     bool FEnded = false;
     std::int64_t FOrigin = kNoPts;

@@ -27,6 +27,9 @@ constexpr int kPesHeaderSize = 6; // start code, stream id, length
 // the decoder reads it.
 constexpr int kPrivateAudioPrefix = 4;
 constexpr int kMaxMpeg1Stuffing = 16;
+// Sub-pictures are the sub-streams 0x20-0x3f of private stream 1, after a one-byte sub-stream number.
+constexpr std::uint8_t kFirstSubPicture = 0x20;
+constexpr std::uint8_t kLastSubPicture = 0x3f;
 
 // The data search information packet of a navigation pack sits at a fixed place in the block, and
 // so does the data of its presentation control packet (after that packet's header and sub-stream
@@ -185,6 +188,9 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
         } else if (payload < end && B[payload] == FAudio) {
             payload += kPrivateAudioPrefix;
             if (end > payload) Out.push_back({B + payload, end - payload, pts});
+        } else if (FSubPictures && payload + 1 < end && B[payload] >= kFirstSubPicture &&
+                   B[payload] <= kLastSubPicture) {
+            FSubPictures->push_back({B + payload + 1, end - payload - 1, pts, B[payload]});
         }
     }
 }
@@ -192,6 +198,7 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
 void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out) {
     Out.clear();
     if (FVideo) FVideo->clear();
+    if (FSubPictures) FSubPictures->clear();
     for (int b = 0; b < Count; ++b) {
         const std::uint8_t* block = Blocks + std::size_t(b) * kBlockSize;
         if (Follow(block)) ParseBlock(block, Out);

@@ -19,7 +19,8 @@ constexpr std::int64_t kNoPts = -1;
 struct StreamPayload {
     const std::uint8_t* Data;
     int Size;
-    std::int64_t Pts; // of the first access unit that starts in it, or kNoPts
+    std::int64_t Pts;    // of the first access unit that starts in it, or kNoPts
+    StreamId Stream = 0; // for sub-pictures: which stream it belongs to
 };
 
 // What the first sequence header of the picture says; zero until one was seen.
@@ -37,8 +38,13 @@ public:
 
     // Parses Count consecutive blocks and appends the chosen stream's payloads to Out (cleared first).
     void Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out);
+    // From now on Parse picks the payloads of the audio stream Audio.
+    void SetAudio(StreamId Audio) { FAudio = Audio; }
     // From now on Parse also hands the picture's payloads to Video (cleared by each Parse).
     void SetVideoOutput(std::vector<StreamPayload>* Video) { FVideo = Video; }
+    // From now on Parse also hands the payloads of every sub-picture stream to SubPictures (cleared
+    // by each Parse).
+    void SetSubPictureOutput(std::vector<StreamPayload>* SubPictures) { FSubPictures = SubPictures; }
 
     std::int64_t FirstVideoPts() const { return FFirstVideoPts; }
     // Where the title's presentation starts: the start time the first navigation pack gives its
@@ -55,6 +61,7 @@ private:
 
     StreamId FAudio;
     std::vector<StreamPayload>* FVideo = nullptr;
+    std::vector<StreamPayload>* FSubPictures = nullptr;
     std::int64_t FFirstVideoPts = kNoPts;
     std::int64_t NavStartPts_ = kNoPts;
     PictureInfo FPicture;

@@ -1,12 +1,15 @@
 #include "engine/dvd/VideoDecoder.h"
 
-#include "engine/codec/CodecLibrary.h"
 #include "engine/FFmpegPtr.h"
+#include "engine/codec/CodecLibrary.h"
 #include "engine/codec/PixelPipe.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
 }
+
+#include <algorithm>
+#include <deque>
 
 namespace dvd {
 
@@ -14,6 +17,22 @@ namespace {
 
 // Damaged pictures in a row after which the stream counts as undecodable.
 constexpr int kMaxDamagedPictures = 100;
+// The start code of a picture: 00 00 01 00.
+constexpr std::uint32_t kPictureStartCode = 0x00000100;
+constexpr int kStartCodeBytes = 4;
+
+// A time stamp and the stream position of the picture start code it belongs to.
+struct Stamp {
+    std::int64_t Position;
+    std::int64_t Pts;
+};
+
+// A packet's time stamp that found no picture start yet: the packet's stream positions.
+struct WaitingStamp {
+    std::int64_t Begin;
+    std::int64_t End;
+    std::int64_t Pts;
+};
 
 } // namespace
 
@@ -28,6 +47,14 @@ struct VideoDecoder::State {
     int ConverterWidth = 0;
     int ConverterHeight = 0;
     int Damaged = 0;
+    // Bytes of the stream scanned for picture start codes, and handed to the decoder in units.
+    std::int64_t Scanned = 0;
+    std::int64_t Sent = 0;
+    std::uint32_t Window = 0xffffffff; // the last four bytes scanned
+    std::deque<WaitingStamp> Waiting;
+    std::deque<Stamp> Stamps;              // of pictures not yet handed to the decoder, in stream order
+    std::int64_t LastPts = AV_NOPTS_VALUE; // of the last picture that came out
+    std::int64_t LastDuration = 0;
 };
 
 VideoDecoder::VideoDecoder() = default;
@@ -53,19 +80,45 @@ bool VideoDecoder::Decode(const std::uint8_t* Data, int Size, std::int64_t Pts,
                           std::vector<DecodedPicture>& Out) {
     if (!FState) return false;
     State& s = *FState;
-    std::int64_t pts = Pts == kNoPts ? AV_NOPTS_VALUE : Pts;
+    NoteStamp(Data, Size, Pts);
     while (Size > 0) {
         std::uint8_t* unit = nullptr;
         int unitSize = 0;
-        int used =
-            av_parser_parse2(s.Parser.get(), s.Context.get(), &unit, &unitSize, Data, Size, pts, pts, 0);
+        int used = av_parser_parse2(s.Parser.get(), s.Context.get(), &unit, &unitSize, Data, Size,
+                                    AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
         if (used < 0) return false;
         Data += used;
         Size -= used;
-        pts = AV_NOPTS_VALUE; // belongs to the first picture only
         if (unitSize > 0 && !SendUnit(unit, unitSize, Out)) return false;
     }
     return true;
+}
+
+// Gives the packet's time stamp to the first picture whose start code begins in the packet. A start
+// code is seen at its last byte, which may lie in a later packet: the stamps of the last few
+// packets wait until no start code can begin in them any more.
+void VideoDecoder::NoteStamp(const std::uint8_t* Data, int Size, std::int64_t Pts) {
+    State& s = *FState;
+    if (Pts != kNoPts && Size > 0) s.Waiting.push_back({s.Scanned, s.Scanned + Size, Pts});
+    int i = 0;
+    for (; i < Size && !s.Waiting.empty(); ++i) {
+        s.Window = (s.Window << 8) | Data[i];
+        if (s.Window != kPictureStartCode) continue;
+        std::int64_t position = s.Scanned + i + 1 - kStartCodeBytes;
+        while (!s.Waiting.empty() && s.Waiting.front().End <= position)
+            s.Waiting.pop_front(); // no picture started in that packet
+        if (!s.Waiting.empty() && s.Waiting.front().Begin <= position) {
+            s.Stamps.push_back({position, s.Waiting.front().Pts});
+            s.Waiting.pop_front();
+        }
+    }
+    // With no stamp waiting, only the last bytes matter, for a start code the next packet ends.
+    i = std::max(i, Size - kStartCodeBytes);
+    for (; i < Size; ++i)
+        s.Window = (s.Window << 8) | Data[i];
+    s.Scanned += Size;
+    while (!s.Waiting.empty() && s.Waiting.front().End <= s.Scanned - kStartCodeBytes)
+        s.Waiting.pop_front();
 }
 
 bool VideoDecoder::Flush(std::vector<DecodedPicture>& Out) {
@@ -79,13 +132,22 @@ bool VideoDecoder::Flush(std::vector<DecodedPicture>& Out) {
     return Send(true, Out);
 }
 
-// One picture's data as the parser cut it, with the time stamps the parser gave it.
+// One picture's data as the parser cut it: the parser hands the stream on whole and in order, so
+// the unit is the next Size bytes, and the stamp of a picture start code among them is its own.
 bool VideoDecoder::SendUnit(std::uint8_t* Unit, int Size, std::vector<DecodedPicture>& Out) {
     State& s = *FState;
+    std::int64_t end = s.Sent + Size;
+    std::int64_t pts = AV_NOPTS_VALUE;
+    while (!s.Stamps.empty() && s.Stamps.front().Position < end) {
+        // A frame of two field pictures keeps the stamp of its first field.
+        if (pts == AV_NOPTS_VALUE && s.Stamps.front().Position >= s.Sent) pts = s.Stamps.front().Pts;
+        s.Stamps.pop_front();
+    }
+    s.Sent = end;
     s.Packet->data = Unit;
     s.Packet->size = Size;
-    s.Packet->pts = s.Parser->pts;
-    s.Packet->dts = s.Parser->dts;
+    s.Packet->pts = pts;
+    s.Packet->dts = AV_NOPTS_VALUE;
     return Send(false, Out);
 }
 
@@ -105,7 +167,19 @@ bool VideoDecoder::Send(bool Final, std::vector<DecodedPicture>& Out) {
         DecodedPicture picture;
         picture.Width = f.width;
         picture.Height = f.height;
-        picture.Pts = f.best_effort_timestamp == AV_NOPTS_VALUE ? kNoPts : f.best_effort_timestamp;
+        // A picture without a stamp of its own follows the one before it by that one's duration
+        // (repeated fields included).
+        std::int64_t pts = f.pts;
+        if (pts == AV_NOPTS_VALUE && s.LastPts != AV_NOPTS_VALUE) pts = s.LastPts + s.LastDuration;
+        if (pts != AV_NOPTS_VALUE) {
+            s.LastPts = pts;
+            AVRational rate = s.Context->framerate;
+            s.LastDuration = rate.num > 0 && rate.den > 0
+                                 ? av_rescale(std::int64_t(kPtsClock) * rate.den, 2 + f.repeat_pict,
+                                              std::int64_t(2) * rate.num)
+                                 : 0;
+        }
+        picture.Pts = pts == AV_NOPTS_VALUE ? kNoPts : pts;
         picture.Data.resize(std::size_t(FrameBytes(kPixelFormatYUV420, f.width, f.height)));
         if (f.format == AV_PIX_FMT_YUV420P) {
             av_image_copy_to_buffer(picture.Data.data(), int(picture.Data.size()), f.data, f.linesize,

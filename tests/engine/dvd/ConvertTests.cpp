@@ -100,18 +100,21 @@ TEST_P(StreamConvertTest, WholeTitleGivesStereoOfTheTitlesLengthAndTheStreamsTon
         EXPECT_GE(h.Progress[i].Percent, h.Progress[i - 1].Percent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MultiDvd, StreamConvertTest,
-    testing::Values(StreamCase{"Ac3Stereo", kMulti, false, 0, 0},
-                    StreamCase{"Ac3Surround", kMulti, false, 0, 1},
-                    StreamCase{"ShortTitle", kMulti, false, 1, 1}, StreamCase{"MpegAudio", kMulti, false, 2, 0},
-                    StreamCase{"MpegAudioSecond", kMulti, false, 2, 1},
-                    StreamCase{"Lpcm48", kMulti, false, 3, 0}, StreamCase{"Lpcm96", kMulti, false, 3, 1},
-                    StreamCase{"DtsSurround", kMulti, false, 4, 0},
-                    StreamCase{"ImageFile", kMulti + ".iso", false, 0, 0},
-                    StreamCase{"VobSetAc3", Folder() + "vobset", true, 0, 0},
-                    StreamCase{"VobSetMpegAudio", Folder() + "vobset", true, 0, 1}),
-    [](const testing::TestParamInfo<StreamCase>& I) { return std::string(I.param.Name); });
+INSTANTIATE_TEST_SUITE_P(MultiDvd, StreamConvertTest,
+                         testing::Values(StreamCase{"Ac3Stereo", kMulti, false, 0, 0},
+                                         StreamCase{"Ac3Surround", kMulti, false, 0, 1},
+                                         StreamCase{"ShortTitle", kMulti, false, 1, 1},
+                                         StreamCase{"MpegAudio", kMulti, false, 2, 0},
+                                         StreamCase{"MpegAudioSecond", kMulti, false, 2, 1},
+                                         StreamCase{"Lpcm48", kMulti, false, 3, 0},
+                                         StreamCase{"Lpcm96", kMulti, false, 3, 1},
+                                         StreamCase{"DtsSurround", kMulti, false, 4, 0},
+                                         StreamCase{"ImageFile", kMulti + ".iso", false, 0, 0},
+                                         StreamCase{"VobSetAc3", Folder() + "vobset", true, 0, 0},
+                                         StreamCase{"VobSetMpegAudio", Folder() + "vobset", true, 0, 1}),
+                         [](const testing::TestParamInfo<StreamCase>& I) {
+                             return std::string(I.param.Name);
+                         });
 
 // The task's volume comes with the convert options on its own scale (3.0 is 100 %), the volume
 // bar's with SetVolume as the factor itself; the last one set is the run's. The volume scales every

@@ -3,6 +3,7 @@
 // identified by holding them against FFmpeg's own decode of the title's video.
 
 #include "engine/codec/CodecLibrary.h"
+#include "engine/dvd/AudioOutput.h"
 #include "engine/dvd/DvdEngineImpl.h"
 #include "platform/core/Clock.h"
 #include "tests/engine/dvd/TestDvds.h"
@@ -255,6 +256,9 @@ TEST(PreviewPumpTest, TheProcessPumpDrivesTheEnginesPlay) {
     win::VirtualClock clock{1000};
     win::ScopedClock installed{clock};
     DVDEngine* engine = CreateDVDEngine();
+    // No sound card is touched: the sound goes to a silent output.
+    static_cast<dvd::DvdEngineImpl*>(engine)->SetAudioOutputs(
+        [] { return std::make_unique<dvd::SilentAudioOutput>(); });
     ASSERT_TRUE(engine->OpenDVDFolder(kMulti.c_str()));
     Collector frames;
     DVDEngineCallbacks callbacks{};
@@ -270,6 +274,67 @@ TEST(PreviewPumpTest, TheProcessPumpDrivesTheEnginesPlay) {
     ASSERT_EQ(frames.Frames.size(), 2u);
     EXPECT_NEAR(PictureIndex(frames.Frames.back()), 10, 1);
     engine->SetCallbacks(nullptr);
+    static_cast<dvd::DvdEngineImpl*>(engine)->SetAudioOutputs(nullptr);
+}
+
+// The sub-picture streams of title 1 both show a white bar from 0.5 to 1.5 seconds, at x 100-249
+// and y 240-255 of the 720 x 576 sub-picture raster: in the 352 x 288 picture, x 49-122 and y 120-127.
+TEST_F(PreviewTest, TheChosenSubPictureIsDrawnOverThePicture) {
+    struct Case {
+        const char* Name;
+        int Stream;
+        double Seconds;
+        int Offset;
+        int Top, Bottom; // picture rows of the bar; Top > Bottom: none
+    };
+    const Case cases[] = {
+        {"no stream", 0, 1.0, 0, 1, 0},
+        {"first stream", 1, 1.0, 0, 120, 127},
+        {"second stream", 2, 1.0, 0, 120, 127},
+        {"before it shows", 1, 0.3, 0, 1, 0},
+        {"after it ended", 1, 1.8, 0, 1, 0},
+        {"moved up", 1, 1.0, -100, 70, 77},
+        {"moved down", 1, 1.0, 200, 220, 227},
+        {"cut off at the top", 1, 1.0, -250, 0, 2},
+        {"moved out of the picture", 1, 1.0, -500, 1, 0},
+        {"an unknown stream", 9, 1.0, 0, 1, 0},
+    };
+    constexpr int kLeft = 49, kRight = 122, kWhite = 235;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Engine.SetSubtitleStream(0);
+        Engine.SetSubtitleOffset(0);
+        Engine.Seek(c.Seconds);
+        Frames.Frames.clear();
+        Engine.RefreshFrame();
+        Engine.SetSubtitleStream(c.Stream);
+        Engine.SetSubtitleOffset(c.Offset);
+        Engine.RefreshFrame();
+        ASSERT_EQ(Frames.Frames.size(), 2u);
+        const Delivered& plain = Frames.Frames[0];
+        const Delivered& drawn = Frames.Frames[1];
+        const int width = drawn.Desc.Width;
+        ASSERT_EQ(width, 352);
+        ASSERT_EQ(drawn.Data.size(), plain.Data.size());
+        int wrongInside = 0, wrongOutside = 0;
+        for (int y = 0; y < drawn.Desc.Height; ++y)
+            for (int x = 0; x < width; ++x) {
+                std::size_t at = std::size_t(y) * width + x;
+                bool inside = y >= c.Top && y <= c.Bottom && x >= kLeft && x <= kRight;
+                if (inside)
+                    wrongInside += std::abs(drawn.Data[at] - kWhite) > 1;
+                else
+                    wrongOutside += drawn.Data[at] != plain.Data[at];
+            }
+        EXPECT_EQ(wrongInside, 0);
+        EXPECT_EQ(wrongOutside, 0);
+        // White has no colour: the chroma under the bar is neutral.
+        if (c.Top <= c.Bottom) {
+            std::size_t chroma = std::size_t(width) * drawn.Desc.Height +
+                                 std::size_t((c.Top + 1) / 2) * (width / 2) + (kLeft + 1) / 2;
+            EXPECT_NEAR(drawn.Data[chroma], 128, 1);
+        }
+    }
 }
 
 } // namespace

@@ -35,8 +35,9 @@ std::string ProfileFolder() {
     return testing_support::BinDir() + "/profiles/";
 }
 
-void Prepare(dvd::DvdEngineImpl& Engine, VideoHost& Host, int Title, int SplitMode = 0, int SplitValue = 0) {
-    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
+void Prepare(dvd::DvdEngineImpl& Engine, VideoHost& Host, int Title, int SplitMode = 0, int SplitValue = 0,
+             double Volume = kConvertOptionsFullVolume) {
+    DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, Volume};
     Engine.SetConvertOptions(&options);
     DVDEngineCallbacks callbacks = Host.Callbacks();
     Engine.SetCallbacks(&callbacks);
@@ -158,7 +159,7 @@ struct Converted {
 
 template <class Profile>
 Converted Convert(const std::function<void(Profile&, VideoTask&)>& Change, int Title, int SplitMode = 0,
-                  int SplitValue = 0) {
+                  int SplitValue = 0, double Volume = kConvertOptionsFullVolume) {
     Profile profile("Test", "");
     TempDir folder;
     VideoTask task{&profile, folder.Path(), profile.Extension.substr(1)};
@@ -166,7 +167,7 @@ Converted Convert(const std::function<void(Profile&, VideoTask&)>& Change, int T
     VideoHost host(task);
     dvd::DvdEngineImpl engine;
     EXPECT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
-    Prepare(engine, host, Title, SplitMode, SplitValue);
+    Prepare(engine, host, Title, SplitMode, SplitValue, Volume);
     Converted c;
     c.Result = engine.Convert();
     c.BeginError = host.BeginError;
@@ -238,6 +239,30 @@ TEST(VideoConvert, ACodecWithoutAnEncoderFailsTheOutputByName) {
     EXPECT_EQ(none.Result, dcrEncoderInitFailure);
     EXPECT_TRUE(none.Paths.empty());
     EXPECT_NE(none.BeginError.find("msmpeg4v1"), std::string::npos) << none.BeginError;
+}
+
+// The task's volume scales the sound of the output: 3.0 is the title's own level. The generator's
+// tone has an amplitude of 1/8 and is spread over the two channels at -3 dB each, so a channel's
+// level (root mean square) is 1/8 divided by the square root of 2 twice.
+TEST(VideoConvert, TheTasksVolumeSetsTheLevelOfTheSound) {
+    const double toneLevel = 0.125 / 2;
+    struct Case {
+        double Volume;
+        double Level;
+    } cases[] = {{kConvertOptionsFullVolume, toneLevel}, {1.5, toneLevel / 2}, {6.0, toneLevel * 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("volume " + std::to_string(c.Volume));
+        Converted mp4 = Convert<TMP4Profile>([](TMP4Profile&, VideoTask&) {}, kShortTitle, 0, 0, c.Volume);
+        ASSERT_EQ(mp4.Result, dcrDone) << mp4.BeginError;
+        const std::vector<float>& left = mp4.Audio.Left;
+        ASSERT_GT(left.size(), std::size_t(mp4.Audio.SampleRate));
+        // The middle second: clear of the encoder's start and end.
+        std::size_t from = left.size() / 2 - std::size_t(mp4.Audio.SampleRate) / 2;
+        double sum = 0;
+        for (std::size_t i = from; i < from + std::size_t(mp4.Audio.SampleRate); ++i)
+            sum += double(left[i]) * left[i];
+        EXPECT_NEAR(std::sqrt(sum / mp4.Audio.SampleRate), c.Level, c.Level * 0.05);
+    }
 }
 
 } // namespace
