@@ -127,7 +127,13 @@ bool DefaultReflectedHandler(TWinControl* Control, TMessage& Message) {
 
 bool PreprocessKeyMessage(const MSG& Msg) {
     if (!IsKeyMessage(Msg.message)) return false;
-    TWinControl* Target = TWinControl::FindControl(Msg.hwnd);
+    // A native window inside a control (the edit part of a combo box) is the control's.
+    HWND H = Msg.hwnd;
+    TWinControl* Target = TWinControl::FindControl(H);
+    while (!Target && H && (GetWindowLong(H, GWL_STYLE) & WS_CHILD)) {
+        H = GetParent(H);
+        Target = TWinControl::FindControl(H);
+    }
     if (!Target) return false;
     return Target->Perform(CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
 }

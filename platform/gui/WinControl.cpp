@@ -847,6 +847,24 @@ void TWinControl::Dispatch(TMessage& Message) {
         TControl::Dispatch(Message);
         return;
     default:
+        if (FDefWndProc && FDefWndProc != &DefWindowProc &&
+            (IsMouseMessage(Message.Msg) || Message.Msg == WM_MOUSEWHEEL)) {
+            // A wrapped native class follows the mouse itself (caret, selection, capture): it hears
+            // the buttons before the control's events, which then see what the press did, and the
+            // wheel the control leaves unused.
+            if (Message.Msg == WM_MOUSEWHEEL) {
+                TShiftState Shift = KeysToShiftState(LOWORD(Message.WParam));
+                if (DoMouseWheel(Shift, GET_WHEEL_DELTA_WPARAM(Message.WParam),
+                                 LParamToPoint(Message.LParam)))
+                    Message.Result = 1;
+                else
+                    DefaultHandler(Message);
+                return;
+            }
+            DefaultHandler(Message);
+            if (FHandle) TControl::Dispatch(Message);
+            return;
+        }
         TControl::Dispatch(Message);
     }
 }

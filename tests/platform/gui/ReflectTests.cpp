@@ -172,6 +172,19 @@ TEST_F(ReflectTest, TheLoopOffersKeysToTheControlFirstAndDropsThoseItUses) {
         if (M.Msg == CN_KEYDOWN) Offered.push_back(M.WParam);
     EXPECT_EQ(Offered, (std::vector<WPARAM>{'A', VK_ESCAPE}));
     EXPECT_EQ(Pressed, std::vector<WORD>{'A'});
+
+    // Keys of a native window inside the control are offered to the control.
+    WNDCLASS Wc;
+    Wc.lpfnWndProc = &DefWindowProc;
+    Wc.lpszClassName = "InnerPart";
+    RegisterClass(&Wc);
+    HWND Inner =
+        CreateWindowEx(0, "InnerPart", "", WS_CHILD, 0, 0, 5, 5, Target->Handle(), nullptr, 0, nullptr);
+    Target->Got.clear();
+    PostMessage(Inner, WM_KEYDOWN, VK_ESCAPE, 0);
+    App.ProcessMessages();
+    ASSERT_EQ(Target->Got.size(), 1u);
+    EXPECT_EQ(Target->Got[0].Msg, CN_KEYDOWN);
 }
 
 } // namespace
