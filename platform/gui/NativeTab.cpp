@@ -191,7 +191,8 @@ RECT ClientOf(const Tab& T) {
 
 // Places a tab at offset Pos along its row. Slot counts the rows outwards from the display area on
 // the tab side, or on the opposite side when Opposite; SideRows rows lie on that side.
-RECT PlaceTab(const Tab& T, const RECT& C, int Pos, int Len, int Slot, int Thick, int SideRows, bool Opposite) {
+RECT PlaceTab(const Tab& T, const RECT& C, int Pos, int Len, int Slot, int Thick, int SideRows,
+              bool Opposite) {
     bool Far = FarSide(T) != Opposite;
     // The distance of the tab's outer side from the control's edge.
     int Outer = kRowMargin + (SideRows - 1 - Slot) * Thick;
@@ -359,7 +360,8 @@ void Redraw(const Tab& T) {
 
 void PlaceSpinner(Tab& T, const Layout& L) {
     RECT C = ClientOf(T);
-    int Y = FarSide(T) ? C.bottom - kRowMargin - kSpinnerHeight : kRowMargin + std::max(0, L.Thick - kSpinnerHeight);
+    int Y = FarSide(T) ? C.bottom - kRowMargin - kSpinnerHeight
+                       : kRowMargin + std::max(0, L.Thick - kSpinnerHeight);
     SetWindowPos(T.Spinner, nullptr, C.right - kSpinnerWidth, Y, kSpinnerWidth, kSpinnerHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessage(T.Spinner, UDM_SETRANGE32, 0, L.MaxFirst);
@@ -452,9 +454,9 @@ void DrawContent(Tab& T, HDC DC, int I, RECT R, bool Selected) {
     }
     HGDIOBJ Old = SelectObject(DC, FontOf(T));
     SetBkMode(DC, TRANSPARENT);
-    int Color = !IsWindowEnabled(T.Hwnd)                          ? COLOR_GRAYTEXT
+    int Color = !IsWindowEnabled(T.Hwnd)                               ? COLOR_GRAYTEXT
                 : (Style(T) & TCS_HOTTRACK) && I == T.Hot && !Selected ? COLOR_HOTLIGHT
-                                                                    : COLOR_BTNTEXT;
+                                                                       : COLOR_BTNTEXT;
     SetTextColor(DC, GetSysColor(Color));
     DrawText(DC, It.Text.c_str(), static_cast<int>(It.Text.size()), &R,
              DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
@@ -512,8 +514,9 @@ void DrawTabItem(Tab& T, HDC DC, const Layout& L, int I) {
     } else if (St & TCS_BUTTONS) {
         DrawEdge(DC, &R, Selected ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     } else {
-        UINT Sides = Vertical(T) ? (FarSide(T) ? BF_TOP | BF_RIGHT | BF_BOTTOM : BF_TOP | BF_LEFT | BF_BOTTOM)
-                                 : (FarSide(T) ? BF_LEFT | BF_BOTTOM | BF_RIGHT : BF_LEFT | BF_TOP | BF_RIGHT);
+        UINT Sides = Vertical(T)
+                         ? (FarSide(T) ? BF_TOP | BF_RIGHT | BF_BOTTOM : BF_TOP | BF_LEFT | BF_BOTTOM)
+                         : (FarSide(T) ? BF_LEFT | BF_BOTTOM | BF_RIGHT : BF_LEFT | BF_TOP | BF_RIGHT);
         DrawEdge(DC, &R, EDGE_RAISED, Sides | BF_SOFT);
     }
     DrawContent(T, DC, I, R, Selected);
@@ -872,7 +875,8 @@ LRESULT SpinProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         RECT Left{C.left, C.top, C.left + Mid, C.bottom};
         RECT Right{C.left + Mid, C.top, C.right, C.bottom};
         DrawFrameControl(DC, &Left, DFC_SCROLL,
-                         DFCS_SCROLLLEFT | (S.Pressed < 0 ? DFCS_PUSHED : 0) | (S.Pos <= S.Min ? DFCS_INACTIVE : 0));
+                         DFCS_SCROLLLEFT | (S.Pressed < 0 ? DFCS_PUSHED : 0) |
+                             (S.Pos <= S.Min ? DFCS_INACTIVE : 0));
         DrawFrameControl(DC, &Right, DFC_SCROLL,
                          DFCS_SCROLLRIGHT | (S.Pressed > 0 ? DFCS_PUSHED : 0) |
                              (S.Pos >= S.Max ? DFCS_INACTIVE : 0));

@@ -56,7 +56,16 @@ TEST_P(TabGeometryTest, TabsAndDisplayAreaSitWhereTheLayoutPutsThem) {
 // Tabs of 60 x 20 on a 300 x 200 control: the row starts 2 from the edge and 2 from the outer side;
 // the display area lies 4 inside what the rows leave.
 const GeometryCase kGeometry[] = {
-    {"Top", tpTop, false, false, false, 4, 0, {{0, {2, 2, 62, 22}}, {3, {182, 2, 242, 22}}}, {4, 26, 296, 196}, 1},
+    {"Top",
+     tpTop,
+     false,
+     false,
+     false,
+     4,
+     0,
+     {{0, {2, 2, 62, 22}}, {3, {182, 2, 242, 22}}},
+     {4, 26, 296, 196},
+     1},
     {"Bottom", tpBottom, false, false, false, 4, 0, {{1, {62, 178, 122, 198}}}, {4, 4, 296, 174}, 1},
     {"Left", tpLeft, false, false, false, 3, 0, {{2, {2, 122, 22, 182}}}, {26, 4, 296, 196}, 1},
     {"Right", tpRight, false, false, false, 3, 0, {{0, {278, 2, 298, 62}}}, {4, 4, 274, 196}, 1},
@@ -115,7 +124,16 @@ const GeometryCase kGeometry[] = {
      {4, 4, 296, 154},
      2},
     // Side tabs always make rows: the fourth tab starts a second column.
-    {"LeftRows", tpLeft, false, true, false, 4, 0, {{0, {22, 2, 42, 62}}, {3, {2, 2, 22, 62}}}, {46, 4, 296, 196}, 2},
+    {"LeftRows",
+     tpLeft,
+     false,
+     true,
+     false,
+     4,
+     0,
+     {{0, {22, 2, 42, 62}}, {3, {2, 2, 22, 62}}},
+     {46, 4, 296, 196},
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TabGeometryTest, ::testing::ValuesIn(kGeometry),
