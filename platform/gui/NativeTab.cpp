@@ -21,8 +21,8 @@
 // tab by one; WM_HSCROLL(SB_THUMBPOSITION, n) makes tab n the first shown whoever sends it. An owner
 // that destroys the spinner takes the scrolling over: no new spinner is made for that window.
 //
-// The display area is the rest of the control inset by kDisplayInset (a two-pixel frame and a
-// two-pixel margin).
+// The frame is drawn round the rest of the control; the display area lies kDisplayInset inside it (a
+// two-pixel frame and a two-pixel margin).
 #include "platform/gui/NativeTab.h"
 
 #include "platform/gdi/Color.h"
@@ -329,7 +329,7 @@ void AdjustRect(Tab& T, bool Larger, RECT& R) {
 RECT DisplayFrame(Tab& T) {
     RECT R = ClientOf(T);
     AdjustRect(T, false, R);
-    InflateRect(&R, kDisplayInset - 2, kDisplayInset - 2);
+    InflateRect(&R, kDisplayInset, kDisplayInset);
     return R;
 }
 
