@@ -69,7 +69,11 @@ void TCustomTabControl::DestroyWnd() {
 
 void TCustomTabControl::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages) SetImages(nullptr);
+    // The list is half gone: it is forgotten without a call into it.
+    if (Operation == opRemove && AComponent == FImages) {
+        FImages = nullptr;
+        ImageListChange(nullptr);
+    }
 }
 
 // ---- tabs

@@ -321,8 +321,15 @@ void TCustomTreeView::DestroyWnd() {
 void TCustomTreeView::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImages) SetImages(nullptr);
-    if (AComponent == FStateImages) SetStateImages(nullptr);
+    // A list that goes is half gone already: it is forgotten without a call into it.
+    if (AComponent == FImages) {
+        FImages = nullptr;
+        ImageListChange(nullptr);
+    }
+    if (AComponent == FStateImages) {
+        FStateImages = nullptr;
+        if (FHandle) SendMessage(FHandle, TVM_SETIMAGELIST, TVSIL_STATE, 0);
+    }
 }
 
 void TCustomTreeView::SetSelected(TTreeNode* Node) {

@@ -162,6 +162,14 @@ TEST_F(TabControlTest, AutomaticTabSizeComesFromTextAndImageList) {
     EXPECT_EQ(T->TabRect(0).Width(), Before + 30 + 3);
     T->SetImages(nullptr);
     EXPECT_EQ(T->TabRect(0).Width(), Before);
+    // A list freed while in use is forgotten by the control and the window.
+    {
+        TCustomImageList Gone(nullptr, 25, 40);
+        T->SetImages(&Gone);
+    }
+    EXPECT_EQ(T->Images(), nullptr);
+    EXPECT_EQ(SendMessage(T->Handle(), TCM_GETIMAGELIST, 0, 0), 0);
+    EXPECT_EQ(T->TabRect(0).Width(), Before);
 }
 
 TEST_F(TabControlTest, ChildrenOfATabControlFillItsDisplayArea) {

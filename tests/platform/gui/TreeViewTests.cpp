@@ -186,6 +186,16 @@ TEST_F(TreeViewTest, NodesExpansionAndSelectionSurviveANewWindow) {
     HTREEITEM Caret = reinterpret_cast<HTREEITEM>(SendMessage(T->Handle(), TVM_GETNEXTITEM, TVGN_CARET, 0));
     EXPECT_EQ(Caret, T->Items()->Item(2)->ItemId());
     EXPECT_EQ(T->Selected(), T->Items()->Item(2));
+    // An image list freed while in use is forgotten by the control and the window.
+    {
+        TCustomImageList Gone(nullptr, 16, 16);
+        T->SetImages(&Gone);
+        EXPECT_EQ(SendMessage(T->Handle(), TVM_GETIMAGELIST, TVSIL_NORMAL, 0),
+                  reinterpret_cast<LRESULT>(&Gone));
+    }
+    EXPECT_EQ(T->Images(), nullptr);
+    EXPECT_EQ(SendMessage(T->Handle(), TVM_GETIMAGELIST, TVSIL_NORMAL, 0), 0);
+    T->Repaint();
 }
 
 } // namespace
