@@ -285,6 +285,22 @@ TEST_F(TabControlTest, OnlyAPickOfTheUserAsksAndReports) {
     EXPECT_EQ(T->TabIndex(), 3);
 }
 
+TEST_F(TabControlTest, ControlFreedByItsOwnChangeEventsTakesNoFurtherSteps) {
+    for (bool InChanging : {true, false}) {
+        TTabControl* T = MakeTabs(3);
+        auto Free = [&T](TObject*) {
+            delete T;
+            T = nullptr;
+        };
+        if (InChanging)
+            T->OnChanging = [&](TObject* S, bool&) { Free(S); };
+        else
+            T->OnChange = [&](TObject* S) { Free(S); };
+        ClickAt(T, 70, 10);
+        EXPECT_EQ(T, nullptr);
+    }
+}
+
 TEST_F(TabControlTest, TabIndexAndTabsLiveOnAcrossWindowRecreation) {
     TTabControl* T = MakeTabs(3);
     T->SetTabIndex(2);

@@ -120,6 +120,27 @@ TEST_F(TreeViewTest, UserPicksAreAskedCodePicksAreOnlyReported) {
     EXPECT_EQ(T->Selected(), nullptr);
 }
 
+TEST_F(TreeViewTest, TreeFreedByItsOwnEventsTakesNoFurtherSteps) {
+    for (int Event = 0; Event < 3; ++Event) {
+        TTreeView* T = MakeTree(2, 2);
+        TTreeNode* Target = T->Items()->Item(3);
+        auto Free = [&T] {
+            delete T;
+            T = nullptr;
+        };
+        if (Event == 0) T->OnChanging = [&](TObject*, TTreeNode*, bool&) { Free(); };
+        if (Event == 1) T->OnChange = [&](TObject*, TTreeNode*) { Free(); };
+        if (Event == 2) T->OnExpanding = [&](TObject*, TTreeNode*, bool&) { Free(); };
+        if (Event < 2) {
+            ClickNode(Target);
+        } else {
+            TRect R = Target->DisplayRect(true);
+            ClickAt(T, R.Left - T->Indent() / 2 - 8, (R.Top + R.Bottom) / 2);
+        }
+        EXPECT_EQ(T, nullptr) << Event;
+    }
+}
+
 TEST_F(TreeViewTest, ExpansionCanBeRefusedAndIsReported) {
     TTreeView* T = MakeTree(2, 2);
     std::vector<std::string> Log;
