@@ -439,18 +439,46 @@ void UserSelect(HWND H, int I) {
 
 // ---- painting ------------------------------------------------------------------------------------
 
+// Side tabs turn their text to run along the tab: upwards on the left, downwards on the right.
+void DrawSideText(Tab& T, HDC DC, const std::string& Text, const RECT& R) {
+    LOGFONT Lf{};
+    GetObject(FontOf(T), sizeof(Lf), &Lf);
+    Lf.lfEscapement = Lf.lfOrientation = FarSide(T) ? 2700 : 900;
+    HFONT Turned = CreateFontIndirect(&Lf);
+    HGDIOBJ Old = SelectObject(DC, ToObject(Turned));
+    SIZE Sz{};
+    GetTextExtentPoint32(DC, Text.c_str(), static_cast<int>(Text.size()), &Sz);
+    Measure(T);
+    int Across = (R.right - R.left - T.FontHeight) / 2;
+    int Along = (R.bottom - R.top - Sz.cx) / 2;
+    int Saved = SaveDC(DC);
+    IntersectClipRect(DC, R.left, R.top, R.right, R.bottom);
+    if (FarSide(T))
+        TextOut(DC, R.right - Across, R.top + Along, Text.c_str(), static_cast<int>(Text.size()));
+    else
+        TextOut(DC, R.left + Across, R.bottom - Along, Text.c_str(), static_cast<int>(Text.size()));
+    RestoreDC(DC, Saved);
+    SelectObject(DC, Old);
+    DeleteObject(ToObject(Turned));
+}
+
 void DrawContent(Tab& T, HDC DC, int I, RECT R, bool Selected) {
     const Item& It = T.Items[static_cast<size_t>(I)];
     if (T.Images) {
-        int X = R.left + kTabPadding;
+        // The image comes first along the tab: at the left, or at the top of a side tab.
+        bool Side = Vertical(T);
+        int X = Side ? R.left + (R.right - R.left - T.Images->Width()) / 2 : R.left + kTabPadding;
+        int Y = Side ? R.top + kTabPadding : R.top + (R.bottom - R.top - T.Images->Height()) / 2;
         if (It.Image >= 0 && It.Image < T.Images->Count()) {
             TCanvas Canvas;
             Canvas.SetHandle(DC);
-            int Y = R.top + (R.bottom - R.top - T.Images->Height()) / 2;
             T.Images->Draw(&Canvas, X, Y, It.Image, IsWindowEnabled(T.Hwnd));
             Canvas.SetHandle(nullptr);
         }
-        R.left = X + ImageLength(T) + kImageGap - kTabPadding;
+        if (Side)
+            R.top = Y + ImageLength(T) + kImageGap - kTabPadding;
+        else
+            R.left = X + ImageLength(T) + kImageGap - kTabPadding;
     }
     HGDIOBJ Old = SelectObject(DC, FontOf(T));
     SetBkMode(DC, TRANSPARENT);
@@ -458,8 +486,11 @@ void DrawContent(Tab& T, HDC DC, int I, RECT R, bool Selected) {
                 : (Style(T) & TCS_HOTTRACK) && I == T.Hot && !Selected ? COLOR_HOTLIGHT
                                                                        : COLOR_BTNTEXT;
     SetTextColor(DC, GetSysColor(Color));
-    DrawText(DC, It.Text.c_str(), static_cast<int>(It.Text.size()), &R,
-             DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    if (Vertical(T))
+        DrawSideText(T, DC, It.Text, R);
+    else
+        DrawText(DC, It.Text.c_str(), static_cast<int>(It.Text.size()), &R,
+                 DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
     SelectObject(DC, Old);
 }
 

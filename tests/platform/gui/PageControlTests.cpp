@@ -164,8 +164,7 @@ TEST_F(PageControlTest, DemoFormIsSavedAsAPicture) {
     Bottom->SetTabIndex(1);
     auto* Side = Child<TTabControl>(Form, "Side", Bounds(246, 8, 66, 150));
     Side->SetTabPosition(tpLeft);
-    Side->SetStyle(tsButtons);
-    for (const char* S : {"A", "B", "C"})
+    for (const char* S : {"Alpha", "Beta", "Gamma"})
         Side->Tabs()->Add(S);
     Pump();
     std::string Path = testing_support::BinaryDir() + "/page_control_demo.png";
