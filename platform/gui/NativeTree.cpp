@@ -2,7 +2,8 @@
 // as high as the font (plus kRowPadding) or the image, whichever is higher. An item of level n starts
 // n indents from the left, one more with TVS_LINESATROOT; its expand button sits in the indent to the
 // left of it. The vertical scroll state counts rows (page: the whole rows shown, position: the top
-// row), the horizontal one pixels; both are kept whether the bars show or not.
+// row), the horizontal one pixels; both are kept whether the bars show or not. With TVS_HASLINES
+// dotted lines join each item to its parent's column.
 #include "platform/gui/NativeTree.h"
 
 #include "platform/gdi/Color.h"
@@ -346,6 +347,34 @@ HTREEITEM HitTest(Tree& T, TVHITTESTINFO& Info) {
     return I;
 }
 
+bool HasNextSibling(const TREEITEM* I) {
+    return I->Parent && I->Parent->Children.back().get() != I;
+}
+
+// Dotted lines join an item to its parent's column and run on past it to later siblings; an
+// ancestor with later siblings keeps its column's line running through the row.
+void DrawLines(const Tree& T, HDC DC, const TREEITEM* I, int Y, int Height) {
+    bool AtRoot = Style(T) & TVS_LINESATROOT;
+    int Mid = Y + Height / 2;
+    COLORREF Color = GetSysColor(COLOR_GRAYTEXT);
+    auto VLine = [&](int X, int From, int To) {
+        for (int V = From + ((From + X) & 1); V < To; V += 2)
+            SetPixel(DC, X, V, Color);
+    };
+    int Left = ItemLeft(T, I);
+    int Column = Left - T.Indent / 2;
+    if (Level(I) > 0 || AtRoot) {
+        for (int X = Column + ((Column + Mid) & 1); X < Left - 1; X += 2)
+            SetPixel(DC, X, Mid, Color);
+        bool FirstRoot = !I->Parent->Parent && I->Parent->Children.front().get() == I;
+        VLine(Column, FirstRoot ? Mid : Y, HasNextSibling(I) ? Y + Height : Mid + 1);
+    }
+    for (const TREEITEM* A = I->Parent; A && A->Parent; A = A->Parent) {
+        if (!HasNextSibling(A) || (Level(A) == 0 && !AtRoot)) continue;
+        VLine(ItemLeft(T, A) - T.Indent / 2, Y, Y + Height);
+    }
+}
+
 void Paint(HWND H, HDC DC) {
     Tree* T = FindTree(H);
     if (!T) return;
@@ -359,11 +388,13 @@ void Paint(HWND H, HDC DC) {
         int Y = static_cast<int>(Row - static_cast<size_t>(T->Top)) * Ih;
         if (Y >= C.bottom) break;
         TREEITEM* I = R[Row];
+        if (Style(*T) & TVS_HASLINES) DrawLines(*T, DC, I, Y, Ih);
         int Left = ItemLeft(*T, I);
         if (!I->Children.empty() && (Style(*T) & TVS_HASBUTTONS) && Left >= T->Indent / 2) {
             int Bx = Left - T->Indent / 2 - kButtonSize / 2;
             int By = Y + (Ih - kButtonSize) / 2;
             RECT B{Bx, By, Bx + kButtonSize, By + kButtonSize};
+            FillRect(DC, &B, GetSysColorBrush(COLOR_WINDOW));
             FrameRect(DC, &B, GetSysColorBrush(COLOR_GRAYTEXT));
             RECT Minus{Bx + 2, By + kButtonSize / 2, Bx + kButtonSize - 2, By + kButtonSize / 2 + 1};
             FillRect(DC, &Minus, GetSysColorBrush(COLOR_WINDOWTEXT));

@@ -2,6 +2,7 @@
 // that a subclass without bars reads.
 #include "platform/gui/TreeView.h"
 #include "tests/support/TabTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,40 @@ TEST_F(TreeViewTest, NodesExpansionAndSelectionSurviveANewWindow) {
     EXPECT_EQ(T->Images(), nullptr);
     EXPECT_EQ(SendMessage(T->Handle(), TVM_GETIMAGELIST, TVSIL_NORMAL, 0), 0);
     T->Repaint();
+}
+
+TEST_F(TreeViewTest, DemoTreeIsSavedAsAPictureWithButtonsLinesAndSelection) {
+    Form->SetColor(clBtnFace);
+    TTreeView* T = MakeTree(3, 3, Bounds(8, 8, 180, 160));
+    T->Items()->Item(0)->Expand(false);
+    T->Items()->Item(0)->Item(1)->SetSelected(true);
+    T->SetFocus();
+    Pump();
+    ASSERT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/tree_view_demo.png"));
+    auto At = [&](int X, int Y) {
+        TPoint P = T->ClientToScreen(TPoint(X, Y));
+        gdi::Pixel Px = Display().PixelAt(P.X, P.Y);
+        return RGB((Px >> 16) & 0xFF, (Px >> 8) & 0xFF, Px & 0xFF);
+    };
+    auto Sys = [](TColor C) { return static_cast<COLORREF>(ColorToRGB(C)); };
+    int H = RowHeight(T);
+    int Indent = T->Indent();
+    // The first root's button, in the column left of its text: a grey box with the minus of an
+    // expanded item.
+    int Column = Indent - Indent / 2;
+    int BoxTop = (H - 9) / 2;
+    EXPECT_EQ(At(Column - 4, BoxTop), Sys(clGrayText));
+    EXPECT_EQ(At(Column, BoxTop + 4), Sys(clWindowText));
+    EXPECT_EQ(At(Column, BoxTop + 2), Sys(clWindow));
+    // The dotted line of the children's column runs through the rows between them.
+    int ChildColumn = 2 * Indent - Indent / 2;
+    int Dots = 0;
+    for (int Y = 2 * H; Y < 3 * H; ++Y)
+        Dots += At(ChildColumn, Y) == Sys(clGrayText);
+    EXPECT_NEAR(Dots, H / 2, 1);
+    // The selected child's text sits on the highlight.
+    TRect Sel = T->Selected()->DisplayRect(true);
+    EXPECT_EQ(At(Sel.Left + 1, Sel.Top + 1), Sys(clHighlight));
 }
 
 } // namespace
