@@ -876,8 +876,10 @@ void TWinControl::Dispatch(TMessage& Message) {
                     DefaultHandler(Message);
                 return;
             }
+            // The press may end in an event that frees the control: only one still here goes on.
+            HWND Own = FHandle;
             DefaultHandler(Message);
-            if (FHandle) TControl::Dispatch(Message);
+            if (Own && FindControl(Own) == this) TControl::Dispatch(Message);
             return;
         }
         TControl::Dispatch(Message);
