@@ -51,8 +51,10 @@ template <class TBase> void TspSkinCustomControlBase<TBase>::GetSkinData() {
     const auto* D = dynamic_cast<const TspDataSkinCustomControl*>(
         this->SkinData()->CtrlList[static_cast<size_t>(this->ControlIndex)].get());
     if (!D) {
-        // A description of another family: nothing to compose from.
+        // A description of another family: nothing to compose from, and no image size to snap to (a
+        // size taken from an earlier description would be stale).
         ResizeMode = kspResizeFixed;
+        SkinRect = TRect{};
         Picture = nullptr;
         TakeMask(-1);
         return;

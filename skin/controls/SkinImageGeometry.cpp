@@ -45,7 +45,8 @@ void TspSkinImageGeometry::CalcImageSize(int& AWidth, int& AHeight, bool HasDesc
         NewClRect = TRect{ClRect.Left, ClRect.Top, ClRect.Right, ClRect.Bottom + DH};
         break;
     case kspResizeFixed:
-        if (!HasDescription) break;
+        // An image of no area (a description of another family) would shrink the control to nothing.
+        if (!HasDescription || IsNullRect(SkinRect)) break;
         AWidth = SkinWidth();
         AHeight = SkinHeight();
         NewClRect = ClRect;
