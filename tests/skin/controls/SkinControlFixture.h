@@ -169,7 +169,7 @@ public:
 // A plain windowed parent of one colour.
 class THost : public TCustomControl {
 public:
-    using TCustomControl::TCustomControl;
+    explicit THost(TComponent* AOwner) : TCustomControl(AOwner) { ControlStyle.Include(csAcceptsControls); }
 };
 
 constexpr TColor kHostColor = 0x0000FF; // the host panel: pure red
