@@ -32,15 +32,16 @@ inline TColor Coded(int X, int Y) {
 inline const char* const kSkinIni = R"([VERSION]
 skinname=Controls
 [PICTURES]
-activepicturescount=2
+activepicturescount=3
 0=parts.bmp
 1=mask.bmp
+2=look.bmp
 [FORMINFO]
 clientrect=0,0,1,1
 [SKINOBJECTS]
 count=0
 [SKINCONTROLS]
-count=12
+count=13
 0=fixed:panel
 1=horz:panel
 2=vert:panel
@@ -53,6 +54,7 @@ count=12
 9=emptyclient:panel
 10=tiles:panel
 11=cursor:panel
+12=look:panel
 [fixed]
 pictureindex=0
 skinrect=0,0,6,4
@@ -113,11 +115,33 @@ rightbottompoint=6,6
 clientrect=2,2,6,6
 stretcheffect=1
 stretchtype=sthorz
+[look]
+pictureindex=2
+skinrect=0,0,12,12
+lefttoppoint=3,3
+righttoppoint=9,3
+leftbottompoint=3,9
+rightbottompoint=9,9
+clientrect=3,3,9,9
 [cursor]
 pictureindex=0
 cursorindex=2
 skinrect=0,0,6,4
 )";
+
+// The picture of "look", to be seen: a 12 x 12 frame with orange 3 x 3 corners, yellow top and bottom
+// bands and green side bands dotted every other pixel, and a checked 6 x 6 client.
+constexpr TColor kLookCorner = 0x0080FF;
+constexpr TColor kLookBand = 0x00FFFF;
+constexpr TColor kLookSide = 0x00A000;
+constexpr TColor kLookDot = 0x400000;
+inline TColor Look(int X, int Y) {
+    const bool Left = X < 3, Right = X >= 9, Top = Y < 3, Bottom = Y >= 9;
+    if ((Left || Right) && (Top || Bottom)) return kLookCorner;
+    if (Top || Bottom) return (X + Y) % 2 ? kLookDot : kLookBand;
+    if (Left || Right) return (X + Y) % 2 ? kLookDot : kLookSide;
+    return ((X - 3) / 2 + (Y - 3) / 2) % 2 ? 0xC0C0C0 : 0xFFFFFF;
+}
 
 // The mask of "masked": a 6 x 4 picture whose left half is black (the control's) and right half white.
 inline bool MaskedIn(int X, int /*Y*/) {
@@ -181,6 +205,7 @@ protected:
         HeadlessGuiTest::SetUp();
         WritePicture(FFolder / "parts.bmp", 24, 16, Coded);
         WritePicture(FFolder / "mask.bmp", 6, 4, [](int X, int Y) { return MaskedIn(X, Y) ? 0 : 0xFFFFFF; });
+        WritePicture(FFolder / "look.bmp", 12, 12, Look);
         FFolder.Write("Skin.ini", kSkinIni);
         FSkin = new TspSkinData(FOwner.get());
         FSkin->LoadFromFile(FFolder / "Skin.ini");
