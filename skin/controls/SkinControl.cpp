@@ -108,7 +108,14 @@ void TspSkinCustomControl::PaintBorderImages() {
                            NewRBPoint, NewClRect, &LeftB, &TopB, &RightB, &BottomB, Picture, SkinRect,
                            Width(), Height(), LeftStretch, TopStretch, RightStretch, BottomStretch);
     // A descendant draws its caption into the top band here.
-    CreateControlSkinImage(&TopB);
+    FPaintingBorderImages = true;
+    try {
+        CreateControlSkinImage(&TopB);
+    } catch (...) {
+        FPaintingBorderImages = false;
+        throw;
+    }
+    FPaintingBorderImages = false;
     if (DrawSkinClient) FillClientFromTile();
     TCanvas* C = Canvas();
     C->Draw(0, 0, &TopB);

@@ -44,7 +44,7 @@ protected:
     void TakeMask(int MaskPictureIndex) override { MaskPicture = ActivePicture(MaskPictureIndex); }
     void ShapeChanged() override { SetControlRegion(); }
     void BoundsPlaced() override;
-    bool PaintsBorderImages() const override { return UseBorderImages; }
+    bool PaintsBorderImages() const override { return FPaintingBorderImages; }
 
     TBitmap* MaskPicture = nullptr; // the skin's
     // In the nine-slice mode, paint the frame as four border images around a separately filled
@@ -55,5 +55,6 @@ protected:
 
 private:
     void PaintBorderImages();
+    bool FPaintingBorderImages = false;
     void FillClientFromTile();
 };

@@ -16,7 +16,7 @@ class TspDataSkinCustomControl;
 constexpr const char* kspDefaultFontName = "Arial";
 constexpr int kspDefaultFontHeight = 14;
 
-template <class TBase> class TspSkinCustomControlBase : public TBase, public TspSkinImageGeometry {
+template <class TBase> class TspSkinCustomControlBase : public TBase, protected TspSkinImageGeometry {
 public:
     explicit TspSkinCustomControlBase(TComponent* AOwner);
     ~TspSkinCustomControlBase() override;
@@ -64,7 +64,8 @@ protected:
     virtual void ShapeChanged() {}
     // After SetBounds placed the control.
     virtual void BoundsPlaced() {}
-    // The nine slices are painted in pieces elsewhere.
+    // The nine slices are being painted in pieces (the frame as border images): a composition of the
+    // whole image now would cover the top band that descendants draw into.
     virtual bool PaintsBorderImages() const { return false; }
 
     // The picture of the skin's active pictures at Index, none when Index names none.

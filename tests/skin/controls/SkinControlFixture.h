@@ -168,6 +168,8 @@ template <class TBase> class TProbe : public TBase {
 public:
     using TBase::ControlIndex;
     using TBase::CursorIndex;
+    using TBase::NewClRect;
+    using TBase::ResizeMode;
     using TBase::TBase;
     int Paints = 0;
 

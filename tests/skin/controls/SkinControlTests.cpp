@@ -514,6 +514,42 @@ TEST_F(SkinControlTest, BorderImagesFrameAClientFilledFromTheSkinsTile) {
     EXPECT_EQ(At(*F, 6, 2), Coded(2, 10));
     EXPECT_EQ(At(*F, 9, 7), Coded(5, 11));
     EXPECT_EQ(At(*H, 5, 5), kMarker);
+    // Blended, the control is painted whole (and then mixed): fully opaque it shows the same image.
+    Framed->SetAlphaBlend(true);
+    Framed->SetAlphaBlendValue(255);
+    auto Blended = Render(Framed);
+    for (const auto& [Own, Source] : Frame)
+        EXPECT_EQ(At(*Blended, Own.X, Own.Y), Coded(Source.X, Source.Y)) << Own.X << "," << Own.Y;
+    EXPECT_EQ(At(*Blended, 9, 7), Coded(5, 11));
+}
+
+// A descendant that paints in its own erase handler does so only outside WM_PAINT.
+class TErasePainter : public TWindowed {
+public:
+    using TWindowed::TWindowed;
+    std::vector<bool> InPaintSeen;
+
+protected:
+    void Paint() override {
+        InPaintSeen.push_back(InPaint);
+        TWindowed::Paint();
+    }
+};
+
+TEST_F(SkinControlTest, InPaintHoldsOnlyWhileWmPaintIsHandled) {
+    auto* C = Make<TErasePainter>("fixed", Bounds(0, 0, 6, 4));
+    Pump();
+    C->InPaintSeen.clear();
+    Render(C);
+    TBitmap B;
+    B.SetSize(6, 4);
+    C->PaintWindowTo(B.Canvas()->Handle()); // as an erase handler hands its DC on
+    EXPECT_EQ(C->InPaintSeen, (std::vector<bool>{true, false}));
+    // The background is never erased: the message is answered and nothing is drawn.
+    B.Canvas()->Brush()->SetColor(kMarker);
+    B.Canvas()->FillRect(Rect(0, 0, 6, 4));
+    EXPECT_EQ(C->Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(B.Canvas()->Handle()), 0), 1);
+    EXPECT_EQ(At(B, 3, 2), kMarker);
 }
 
 TEST_F(SkinControlTest, BorderImagesStretchTheClientTileInStrips) {
