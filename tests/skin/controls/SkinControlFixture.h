@@ -32,16 +32,19 @@ inline TColor Coded(int X, int Y) {
 inline const char* const kSkinIni = R"([VERSION]
 skinname=Controls
 [PICTURES]
-activepicturescount=3
+activepicturescount=6
 0=parts.bmp
 1=mask.bmp
 2=look.bmp
+3=corners8x8.bmp
+4=corners8x4.bmp
+5=corners4x8.bmp
 [FORMINFO]
 clientrect=0,0,1,1
 [SKINOBJECTS]
 count=0
 [SKINCONTROLS]
-count=13
+count=16
 0=fixed:panel
 1=horz:panel
 2=vert:panel
@@ -55,6 +58,9 @@ count=13
 10=tiles:panel
 11=cursor:panel
 12=look:panel
+13=maskednine:panel
+14=maskedhorz:panel
+15=maskedvert:panel
 [fixed]
 pictureindex=0
 skinrect=0,0,6,4
@@ -123,6 +129,29 @@ righttoppoint=9,3
 leftbottompoint=3,9
 rightbottompoint=9,9
 clientrect=3,3,9,9
+[maskednine]
+pictureindex=0
+maskpictureindex=3
+skinrect=0,8,8,16
+lefttoppoint=2,2
+righttoppoint=6,2
+leftbottompoint=2,6
+rightbottompoint=6,6
+clientrect=2,2,6,6
+[maskedhorz]
+pictureindex=0
+maskpictureindex=4
+skinrect=8,0,16,4
+lefttoppoint=2,1
+righttoppoint=6,1
+clientrect=2,1,6,3
+[maskedvert]
+pictureindex=0
+maskpictureindex=5
+skinrect=16,0,20,8
+lefttoppoint=1,2
+leftbottompoint=1,6
+clientrect=1,2,3,6
 [cursor]
 pictureindex=0
 cursorindex=2
@@ -146,6 +175,11 @@ inline TColor Look(int X, int Y) {
 // The mask of "masked": a 6 x 4 picture whose left half is black (the control's) and right half white.
 inline bool MaskedIn(int X, int /*Y*/) {
     return X < 3;
+}
+
+// The masks of "maskednine", "maskedhorz" and "maskedvert": black but for the four corner pixels.
+inline TColor CornersCut(int X, int Y, int W, int H) {
+    return (X == 0 || X == W - 1) && (Y == 0 || Y == H - 1) ? 0xFFFFFF : 0;
 }
 
 inline void WritePicture(const std::string& Path, int W, int H,
@@ -208,6 +242,9 @@ protected:
         WritePicture(FFolder / "parts.bmp", 24, 16, Coded);
         WritePicture(FFolder / "mask.bmp", 6, 4, [](int X, int Y) { return MaskedIn(X, Y) ? 0 : 0xFFFFFF; });
         WritePicture(FFolder / "look.bmp", 12, 12, Look);
+        for (auto [W, H] : {std::pair{8, 8}, std::pair{8, 4}, std::pair{4, 8}})
+            WritePicture(FFolder / ("corners" + std::to_string(W) + "x" + std::to_string(H) + ".bmp"), W, H,
+                         [W, H](int X, int Y) { return CornersCut(X, Y, W, H); });
         FFolder.Write("Skin.ini", kSkinIni);
         FSkin = new TspSkinData(FOwner.get());
         FSkin->LoadFromFile(FFolder / "Skin.ini");

@@ -495,6 +495,54 @@ TEST_F(SkinControlTest, TheMaskCutsTheWindowRegionAndLosingItRemovesIt) {
     EXPECT_TRUE(InRegion(W, 4, 1));
 }
 
+TEST_F(SkinControlTest, MaskRegionsFollowEveryResizeMode) {
+    struct TCase {
+        const char* Name;
+        TRect Bounds;
+        std::vector<std::pair<TPoint, bool>> Points; // in the control, inside the region
+    };
+    const TCase Cases[] = {
+        // The four corner pixels are cut wherever the size puts the corners.
+        {"maskednine",
+         Bounds(0, 0, 20, 16),
+         {{{0, 0}, false},
+          {{19, 0}, false},
+          {{0, 15}, false},
+          {{19, 15}, false},
+          {{1, 0}, true},
+          {{10, 8}, true},
+          {{18, 15}, true},
+          {{19, 1}, true}}},
+        {"maskedhorz",
+         Bounds(0, 0, 20, 4),
+         {{{0, 0}, false},
+          {{19, 0}, false},
+          {{0, 3}, false},
+          {{19, 3}, false},
+          {{10, 0}, true},
+          {{19, 2}, true},
+          {{1, 0}, true},
+          {{18, 3}, true}}},
+        {"maskedvert",
+         Bounds(0, 0, 4, 20),
+         {{{0, 0}, false},
+          {{3, 0}, false},
+          {{0, 19}, false},
+          {{3, 19}, false},
+          {{0, 10}, true},
+          {{2, 19}, true},
+          {{3, 1}, true},
+          {{1, 0}, true}}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        auto* W = Make<TWindowed>(Case.Name, Case.Bounds);
+        EXPECT_EQ(W->BoundsRect(), Case.Bounds);
+        for (const auto& [P, In] : Case.Points)
+            EXPECT_EQ(InRegion(W, P.X, P.Y), In) << P.X << "," << P.Y;
+    }
+}
+
 // ---- border images --------------------------------------------------------------------------------
 
 TEST_F(SkinControlTest, BorderImagesFrameAClientFilledFromTheSkinsTile) {
