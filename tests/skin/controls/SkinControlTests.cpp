@@ -431,6 +431,25 @@ TEST_F(SkinControlTest, BackgroundChecksRepaintOnlyBlendedControlsAndReachTheirC
     EXPECT_EQ(Counts(), (std::vector<int>{0, 0, 0}));
 }
 
+TEST_F(SkinControlTest, PlacingAStretchedControlTellsItsBlendedChildren) {
+    auto* Stretched = Make<TWindowed>("tiles", Bounds(0, 0, 40, 30));
+    auto* Tiled = Make<TWindowed>("nine", Bounds(50, 0, 40, 30));
+    std::vector<TWindowless*> Children;
+    for (TWindowed* Parent : {Stretched, Tiled}) {
+        auto* C = new TWindowless(FOwner.get());
+        C->SetParent(Parent);
+        C->SetBounds(2, 2, 6, 6);
+        C->SetAlphaBlend(true);
+        Children.push_back(C);
+    }
+    Pump();
+    Children[0]->Paints = Children[1]->Paints = 0;
+    Stretched->SetBounds(0, 0, 40, 30); // placed again, the same size
+    Tiled->SetBounds(50, 0, 40, 30);
+    EXPECT_GT(Children[0]->Paints, 0);
+    EXPECT_EQ(Children[1]->Paints, 0);
+}
+
 TEST_F(SkinControlTest, MovingABlendedControlRepaintsIt) {
     auto* Blended = Make<TWindowed>("", Bounds(0, 0, 6, 4));
     auto* Plain = Make<TWindowed>("", Bounds(0, 10, 6, 4));
