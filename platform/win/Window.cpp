@@ -153,11 +153,23 @@ gdi::Rgn VisibleRegion(Window* w, bool clientOnly, bool clipChildren) {
         POINT co = OriginInRoot(c);
         return RECT{co.x, co.y, co.x + Width(c->Rect), co.y + Height(c->Rect)};
     };
+    // A child window with a window region shows only inside it; the rest is its parent's to paint.
+    auto shapeInRoot = [&](const Window* c) {
+        const RECT f = frameInRoot(c);
+        gdi::Rgn r(f);
+        if (c->IsChild() && c->Region) {
+            gdi::Rgn s = *c->Region;
+            s.Translate(f.left, f.top);
+            r.Intersect(s);
+        }
+        return r;
+    };
+    if (w->IsChild() && w->Region) rgn.Intersect(shapeInRoot(w));
     if (clipChildren) {
         for (HWND ch : w->Children) {
             Window* c = Get(ch);
             if (!c || !(c->Style & WS_VISIBLE)) continue;
-            rgn.Subtract(gdi::Rgn(frameInRoot(c)));
+            rgn.Subtract(shapeInRoot(c));
         }
     }
     // Ancestors' client areas and the siblings above each window on the way up.
@@ -169,11 +181,12 @@ gdi::Rgn VisibleRegion(Window* w, bool clientOnly, bool clipChildren) {
         RECT pc = parent->Client;
         OffsetRect(&pc, po.x, po.y);
         rgn.IntersectRect(pc);
+        if (parent->IsChild() && parent->Region) rgn.Intersect(shapeInRoot(parent));
         for (HWND sib : parent->Children) {
             if (sib == cur->Handle) break;
             Window* sw = Get(sib);
             if (!sw || !(sw->Style & WS_VISIBLE) || (sw->ExStyle & WS_EX_TRANSPARENT)) continue;
-            rgn.Subtract(gdi::Rgn(frameInRoot(sw)));
+            rgn.Subtract(shapeInRoot(sw));
         }
         cur = parent;
     }

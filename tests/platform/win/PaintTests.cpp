@@ -404,5 +404,27 @@ TEST_F(PaintTest, ADeferredAlignPassInvalidatesOnceAndErasesAfterTheLastMove) {
     }
 }
 
+// A child window's region shapes it on the screen: outside the region its parent (and the windows
+// below it) show, inside it covers them; set before or after the first paint.
+TEST_F(PaintTest, ChildWindowRegionsShapeWhatTheChildCovers) {
+    HWND parent = Make("parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, Box(10, 10, 100, 100), nullptr,
+                       Filler(kRed));
+    HWND below = Make("below", WS_CHILD | WS_VISIBLE, 0, Box(50, 10, 40, 40), parent, Filler(kBlue));
+    HWND shaped = Make("shaped", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 60, 40), parent, Filler(kGreen));
+    SetWindowPos(shaped, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "after the first paint" : "before it");
+        if (late) SetWindowRgn(shaped, nullptr, TRUE);
+        Pump();
+        // The left 30 columns of the child only.
+        SetWindowRgn(shaped, CreateRectRgn(0, 0, 30, 40), TRUE);
+        Pump();
+        EXPECT_EQ(Display().PixelAt(25, 25), kGreenPixel);
+        EXPECT_EQ(Display().PixelAt(55, 25), kRedPixel);  // the parent, outside the region
+        EXPECT_EQ(Display().PixelAt(75, 25), kBluePixel); // the sibling below, outside the region
+    }
+    (void)below;
+}
+
 } // namespace
 } // namespace wintest

@@ -1,0 +1,6 @@
+#include "skin/controls/SkinGraphicControl.h"
+
+TspGraphicSkinControl::TspGraphicSkinControl(TComponent* AOwner) : TspSkinControlBase(AOwner) {}
+
+TspGraphicSkinCustomControl::TspGraphicSkinCustomControl(TComponent* AOwner)
+    : TspSkinCustomControlBase(AOwner) {}
