@@ -1,5 +1,5 @@
-// TButton: a push button that clicks on a mouse release, on Space, and as the form's default or
-// cancel button on Enter or Escape.
+// TButton: a push button that clicks on a mouse release, on Space, on its accelerator key, and as the
+// form's default or cancel button on Enter or Escape.
 #include "platform/gui/ControlsInternal.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
@@ -47,6 +47,13 @@ void TButton::Dispatch(TMessage& Message) {
             Click();
             Message.Result = 1;
             return;
+        }
+        return;
+    case CM_DIALOGCHAR:
+        // Its accelerator ("&x") clicks it from anywhere on the form.
+        if (gui_detail::IsAccel(Message.WParam, Caption()) && CanFocus()) {
+            Click();
+            Message.Result = 1;
         }
         return;
     case WM_GETDLGCODE:

@@ -38,10 +38,9 @@ TEST_F(ShellUiTest, MessageBoxShowsTheButtonsOfItsFlagsAndAnswersTheOneChosen) {
         int Answer;
         const char* Buttons;
     } const Cases[] = {
-        {16, {VK_RETURN}, IDOK, "OK"},
-        {64, {VK_ESCAPE}, IDOK, "OK"},
-        {68, {VK_RETURN}, IDYES, "&Yes &No"},
-        {68, {VK_TAB, VK_RETURN}, IDNO, "&Yes &No"},
+        {16, {VK_RETURN}, IDOK, "OK"},          {64, {VK_ESCAPE}, IDOK, "OK"},
+        {68, {VK_RETURN}, IDYES, "&Yes &No"},   {68, {VK_TAB, VK_RETURN}, IDNO, "&Yes &No"},
+        {68, {VK_MENU, 'N'}, IDNO, "&Yes &No"}, // Alt+N, the accelerator, while "Yes" has the focus
     };
     for (const auto& C : Cases) {
         std::string Caption, Buttons;
@@ -55,8 +54,17 @@ TEST_F(ShellUiTest, MessageBoxShowsTheButtonsOfItsFlagsAndAnswersTheOneChosen) {
             for (int I = 0; I < Box->ControlCount(); ++I)
                 if (Box->Controls(I)->IsWindowed())
                     Buttons += (Buttons.empty() ? "" : " ") + Box->Controls(I)->Caption();
-            for (unsigned Key : C.Keys)
+            // VK_MENU is held down over the keys after it.
+            bool Alt = false;
+            for (unsigned Key : C.Keys) {
+                if (Key == VK_MENU) {
+                    FSession->Display().KeyDown(VK_MENU);
+                    Alt = true;
+                    continue;
+                }
                 FSession->Display().KeyPress(Key);
+            }
+            if (Alt) FSession->Display().KeyUp(VK_MENU);
         });
         EXPECT_EQ(ShowMessageBox("Output folder not exists!", "Vantlor", C.Flags), C.Answer) << C.Flags;
         EXPECT_EQ(Caption, "Vantlor");
