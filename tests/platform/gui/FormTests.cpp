@@ -385,3 +385,21 @@ TEST_F(FormTest, ScreenListsFormsInZOrderSetsTheCursorAndTimersFireOnTheVirtualC
 }
 
 } // namespace
+
+namespace {
+TEST_F(FormTest, ChildrenAlignedBeforeTheWindowExistsFitTheClientAreaOnceShown) {
+    TForm* F = NewForm("Aligned", TRect(0, 0, 300, 200));
+    auto* Bottom = new TPanel(F);
+    Bottom->SetHeight(30);
+    Bottom->SetAlign(alBottom);
+    Bottom->SetParent(F);
+    auto* Client = new TPanel(F);
+    Client->SetAlign(alClient);
+    Client->SetParent(F);
+    F->Show();
+    Pump();
+    EXPECT_EQ(Bottom->BoundsRect().Bottom, F->ClientHeight());
+    EXPECT_EQ(Bottom->Width(), F->ClientWidth());
+    EXPECT_EQ(Client->BoundsRect().Bottom, Bottom->Top());
+}
+} // namespace
