@@ -62,3 +62,12 @@ int CanvasDrawText(TCanvas* Canvas, const std::string& Text, win::RECT& R, win::
 // True when Key is the accelerator ("&x", any case) of Caption.
 bool IsAccel(win::WPARAM Key, const std::string& Caption);
 } // namespace gui_detail
+
+namespace gui_detail {
+// Stores Value in Field; true when that changed it (the setter then repaints or notifies).
+template <class T, class U> bool Store(T& Field, const U& Value) {
+    if (Field == static_cast<T>(Value)) return false;
+    Field = static_cast<T>(Value);
+    return true;
+}
+} // namespace gui_detail

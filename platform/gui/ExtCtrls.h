@@ -2,6 +2,9 @@
 #pragma once
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/Shapes.h"
+#include "platform/gui/Splitter.h"
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };

@@ -71,3 +71,6 @@ private:
     // Enter clicks this button now: it has the focus, or it is the default and no button has.
     bool FActive = false;
 };
+
+// The states of a check box (the pieces that keep one per item store its ordinal).
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
