@@ -49,7 +49,8 @@ int THeaderSection::Width() const {
     if (H && H->HandleAllocated()) {
         HDITEM It;
         It.mask = HDI_WIDTH;
-        if (SendMessage(H->WindowHandle(), HDM_GETITEM, static_cast<WPARAM>(Index()), reinterpret_cast<LPARAM>(&It)))
+        if (SendMessage(H->WindowHandle(), HDM_GETITEM, static_cast<WPARAM>(Index()),
+                        reinterpret_cast<LPARAM>(&It)))
             return It.cxy;
     }
     return FWidth;
@@ -118,7 +119,8 @@ void THeaderSections::Notify(TCollectionItem* Item, TCollectionNotification Acti
         FAdding = Item;
         HDITEM It;
         It.mask = HDI_WIDTH;
-        SendMessage(FOwner->WindowHandle(), HDM_INSERTITEM, static_cast<WPARAM>(Item->Index()), reinterpret_cast<LPARAM>(&It));
+        SendMessage(FOwner->WindowHandle(), HDM_INSERTITEM, static_cast<WPARAM>(Item->Index()),
+                    reinterpret_cast<LPARAM>(&It));
     } else if (Action == cnExtracting) {
         SendMessage(FOwner->WindowHandle(), HDM_DELETEITEM, static_cast<WPARAM>(Item->Index()), 0);
     }
@@ -136,7 +138,8 @@ void THeaderSections::Update(TCollectionItem* Item) {
         It.pszText = const_cast<char*>(S->FText.c_str());
         It.fmt = HeaderFormat(S->FImageIndex, S->FAlignment, S->FStyle);
         It.iImage = S->FImageIndex;
-        SendMessage(FOwner->WindowHandle(), HDM_SETITEM, static_cast<WPARAM>(I), reinterpret_cast<LPARAM>(&It));
+        SendMessage(FOwner->WindowHandle(), HDM_SETITEM, static_cast<WPARAM>(I),
+                    reinterpret_cast<LPARAM>(&It));
     }
     FOwner->Invalidate();
 }
@@ -173,7 +176,8 @@ void THeaderControl::CreateParams(TCreateParams& Params) {
 void THeaderControl::CreateWnd() {
     TWinControl::CreateWnd();
     SendMessage(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
-    SendMessage(FHandle, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(static_cast<HIMAGELIST>(FImageAdapter.get())));
+    SendMessage(FHandle, HDM_SETIMAGELIST, 0,
+                reinterpret_cast<LPARAM>(static_cast<HIMAGELIST>(FImageAdapter.get())));
     for (int I = 0; I < FSections->Count(); ++I) {
         HDITEM It;
         It.mask = HDI_WIDTH;
@@ -195,7 +199,8 @@ void THeaderControl::SetImages(TCustomImageList* Value) {
         Value->FreeNotification(this);
     }
     if (HandleAllocated() && !FDestroying)
-        SendMessage(FHandle, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(static_cast<HIMAGELIST>(FImageAdapter.get())));
+        SendMessage(FHandle, HDM_SETIMAGELIST, 0,
+                    reinterpret_cast<LPARAM>(static_cast<HIMAGELIST>(FImageAdapter.get())));
 }
 
 void THeaderControl::ImageListChange(TObject*) {
@@ -268,7 +273,8 @@ void THeaderControl::Dispatch(TMessage& Message) {
         FCanvas->Font()->Assign(Font());
         FCanvas->Brush()->SetColor(clBtnFace);
         DrawSection(FSections->Items(static_cast<int>(D->itemID)),
-                    TRect(D->rcItem.left, D->rcItem.top, D->rcItem.right, D->rcItem.bottom), D->itemState & ODS_SELECTED);
+                    TRect(D->rcItem.left, D->rcItem.top, D->rcItem.right, D->rcItem.bottom),
+                    D->itemState & ODS_SELECTED);
         FCanvas->SetHandle(nullptr);
         Message.Result = TRUE;
         return;
@@ -293,7 +299,8 @@ THeader::~THeader() = default;
 
 int THeader::SectionWidth(int Index) const {
     if (Index < 0 || Index >= FSections->Count()) return 0;
-    return Index < static_cast<int>(FWidths.size()) ? FWidths[static_cast<size_t>(Index)] : kHeaderDefaultSectionWidth;
+    return Index < static_cast<int>(FWidths.size()) ? FWidths[static_cast<size_t>(Index)]
+                                                    : kHeaderDefaultSectionWidth;
 }
 
 void THeader::SetSectionWidth(int Index, int Value) {

@@ -1,9 +1,9 @@
 // TCustomListView: the class library's side of the "SysListView32" window. Items are numbered by
 // their place in TListItems, which is also their place in the window; the window holds the
 // selection and focus while it exists, the items hold them otherwise.
+#include "platform/gui/ControlsInternal.h"
 #include "platform/gui/ImageListAdapter.h"
 #include "platform/gui/ListViews.h"
-#include "platform/gui/ControlsInternal.h"
 #include "platform/gui/NativeListView.h"
 
 #include "platform/gdi/Color.h"
@@ -17,9 +17,12 @@ namespace {
 
 int FormatOf(TAlignment A) {
     switch (A) {
-    case taRightJustify: return LVCFMT_RIGHT;
-    case taCenter: return LVCFMT_CENTER;
-    default: return LVCFMT_LEFT;
+    case taRightJustify:
+        return LVCFMT_RIGHT;
+    case taCenter:
+        return LVCFMT_CENTER;
+    default:
+        return LVCFMT_LEFT;
     }
 }
 
@@ -153,14 +156,17 @@ bool Live(const TListItem* Item) {
 }
 } // namespace
 
+// With a window, a change that OnChanging refuses leaves the item as it was.
 void TListItem::SetCaption(const std::string& Value) {
-    FCaption = Value;
-    if (!Live(this)) return;
+    if (!Live(this)) {
+        FCaption = Value;
+        return;
+    }
     LVITEM It;
     It.mask = LVIF_TEXT;
     It.iItem = FIndex;
-    It.pszText = const_cast<char*>(FCaption.c_str());
-    ListView()->Send(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&It));
+    It.pszText = const_cast<char*>(Value.c_str());
+    if (ListView()->Send(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&It))) FCaption = Value;
 }
 
 void TListItem::SubItemsChanged(TObject*) {
@@ -184,13 +190,15 @@ void TListItem::SubItemsChanged(TObject*) {
 }
 
 void TListItem::SetImageIndex(int Value) {
-    FImageIndex = Value;
-    if (!Live(this)) return;
+    if (!Live(this)) {
+        FImageIndex = Value;
+        return;
+    }
     LVITEM It;
     It.mask = LVIF_IMAGE;
     It.iItem = FIndex;
     It.iImage = Value;
-    ListView()->Send(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&It));
+    if (ListView()->Send(LVM_SETITEM, 0, reinterpret_cast<LPARAM>(&It))) FImageIndex = Value;
 }
 
 bool TListItem::State(UINT Bit) const {
@@ -283,7 +291,8 @@ TListItem* TListItems::Add() {
 }
 
 TListItem* TListItems::Insert(int Index) {
-    if (Index < 0 || Index > Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    if (Index < 0 || Index > Count())
+        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
     auto Made = std::make_unique<TListItem>(this);
     TListItem* Item = Made.get();
     FItems.insert(FItems.begin() + Index, std::move(Made));
@@ -403,7 +412,8 @@ void TCustomListView::DestroyWnd() {
         FColumns->Items(I)->FWidth = FColumns->Items(I)->Width();
     for (int I = 0; I < FItems->Count(); ++I) {
         TListItem* It = FItems->Item(I);
-        It->FState = static_cast<UINT>(Send(LVM_GETITEMSTATE, static_cast<WPARAM>(I), LVIS_SELECTED | LVIS_FOCUSED));
+        It->FState =
+            static_cast<UINT>(Send(LVM_GETITEMSTATE, static_cast<WPARAM>(I), LVIS_SELECTED | LVIS_FOCUSED));
     }
     TWinControl::DestroyWnd();
 }
@@ -413,8 +423,10 @@ void TCustomListView::PushStyles() {
     if (FRowSelect) Ex |= LVS_EX_FULLROWSELECT;
     if (FCheckboxes) Ex |= LVS_EX_CHECKBOXES;
     Send(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(Ex));
-    Send(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(static_cast<HIMAGELIST>(FLargeAdapter.get())));
-    Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(static_cast<HIMAGELIST>(FSmallAdapter.get())));
+    Send(LVM_SETIMAGELIST, LVSIL_NORMAL,
+         reinterpret_cast<LPARAM>(static_cast<HIMAGELIST>(FLargeAdapter.get())));
+    Send(LVM_SETIMAGELIST, LVSIL_SMALL,
+         reinterpret_cast<LPARAM>(static_cast<HIMAGELIST>(FSmallAdapter.get())));
     if (auto Header = reinterpret_cast<HWND>(Send(LVM_GETHEADER, 0, 0))) {
         LONG_PTR St = GetWindowLong(Header, GWL_STYLE);
         St = FFullDrag ? (St | HDS_FULLDRAG) : (St & ~static_cast<LONG_PTR>(HDS_FULLDRAG));
@@ -450,7 +462,8 @@ void TCustomListView::PushItem(TListItem* Item) {
 void TCustomListView::AutoSizeColumns() {
     if (!HandleAllocated() || Updating()) return;
     for (int I = 0; I < FColumns->Count(); ++I)
-        if (FColumns->Items(I)->FAutoSize) Send(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(I), LVSCW_AUTOSIZE_USEHEADER);
+        if (FColumns->Items(I)->FAutoSize)
+            Send(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(I), LVSCW_AUTOSIZE_USEHEADER);
 }
 
 void TCustomListView::ImageListChange(TObject*) {

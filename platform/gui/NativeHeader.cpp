@@ -42,10 +42,10 @@ struct Header {
     std::vector<int> Order; // display position -> item index
     HFONT Font = nullptr;
     HIMAGELIST Images = nullptr;
-    int Pressed = -1;      // item held down as a button
+    int Pressed = -1; // item held down as a button
     bool PressInside = false;
-    int Tracking = -1;     // item whose divider is being dragged
-    int TrackOffset = 0;   // the press's distance left of the divider
+    int Tracking = -1;   // item whose divider is being dragged
+    int TrackOffset = 0; // the press's distance left of the divider
     int TrackWidth = 0;
     int Hot = -1;
     bool LeaveTracked = false;
@@ -75,7 +75,8 @@ RECT ItemRect(const Header& Hd, int Item) {
     GetClientRect(Hd.Hwnd, &Client);
     int Left = 0;
     for (int Pos : Hd.Order) {
-        if (Pos == Item) return RECT{Left, 0, Left + Hd.Items[static_cast<size_t>(Item)].Width, Client.bottom};
+        if (Pos == Item)
+            return RECT{Left, 0, Left + Hd.Items[static_cast<size_t>(Item)].Width, Client.bottom};
         Left += Hd.Items[static_cast<size_t>(Pos)].Width;
     }
     return RECT{0, 0, 0, 0};
@@ -211,7 +212,7 @@ void PaintSection(Header& Hd, HDC DC, int Item, RECT R) {
     SetTextColor(DC, GetSysColor(Item == Hd.Hot ? COLOR_HIGHLIGHT : COLOR_BTNTEXT));
     UINT Align = (S.Fmt & HDF_JUSTIFYMASK) == HDF_RIGHT    ? DT_RIGHT
                  : (S.Fmt & HDF_JUSTIFYMASK) == HDF_CENTER ? DT_CENTER
-                                                            : DT_LEFT;
+                                                           : DT_LEFT;
     DrawText(DC, S.Text.c_str(), static_cast<int>(S.Text.size()), &Content,
              Align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     RestoreDC(DC, Saved);

@@ -91,7 +91,7 @@ struct HDHITTESTINFO {
 };
 
 struct HDLAYOUT {
-    RECT* prc = nullptr;      // in: the parent's area; out: what is left below the header
+    RECT* prc = nullptr;        // in: the parent's area; out: what is left below the header
     WINDOWPOS* pwpos = nullptr; // out: where the header goes
 };
 

@@ -262,7 +262,8 @@ RECT LabelRect(ListView& Lv, int I) {
     }
     RECT Icon = IconRect(Lv, I);
     int Right = B.right;
-    if (View(Lv) == LVS_REPORT) Right = Icon.left - kListTextMargin + (Lv.Columns.empty() ? 0 : Lv.Columns[0].Width);
+    if (View(Lv) == LVS_REPORT)
+        Right = Icon.left - kListTextMargin + (Lv.Columns.empty() ? 0 : Lv.Columns[0].Width);
     return RECT{Icon.right + (SmallW(Lv) ? kListTextMargin : 0), B.top, Right, B.bottom};
 }
 
@@ -282,7 +283,9 @@ RECT SelectBounds(ListView& Lv, int I) {
     if (View(Lv) == LVS_REPORT && (Lv.ExStyle & LVS_EX_FULLROWSELECT)) return Bounds(Lv, I);
     RECT Icon = IconRect(Lv, I);
     RECT Label = LabelRect(Lv, I);
-    if (View(Lv) == LVS_ICON) return RECT{std::min(Icon.left, Label.left), Icon.top, std::max(Icon.right, Label.right), Label.bottom};
+    if (View(Lv) == LVS_ICON)
+        return RECT{std::min(Icon.left, Label.left), Icon.top, std::max(Icon.right, Label.right),
+                    Label.bottom};
     return RECT{Icon.left, Label.top, Label.right, Label.bottom};
 }
 
@@ -342,7 +345,8 @@ LRESULT Notify(const ListView& Lv, UINT Code, NMHDR& Hdr) {
     return SendMessage(Parent, WM_NOTIFY, Hdr.idFrom, reinterpret_cast<LPARAM>(&Hdr));
 }
 
-LRESULT NotifyItem(const ListView& Lv, UINT Code, int I, UINT Changed = 0, UINT OldState = 0, UINT NewState = 0) {
+LRESULT NotifyItem(const ListView& Lv, UINT Code, int I, UINT Changed = 0, UINT OldState = 0,
+                   UINT NewState = 0) {
     NMLISTVIEW Nm;
     Nm.iItem = I;
     Nm.uChanged = Changed;
@@ -417,7 +421,7 @@ void PlaceHeader(ListView& Lv) {
     WINDOWPOS Wp;
     HDLAYOUT Lay{&Area, &Wp};
     SendMessage(Lv.Header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&Lay));
-    SetWindowPos(Lv.Header, nullptr, Wp.x, Wp.y, std::max(Wp.cx, TotalColumnWidth(Lv)) , Wp.cy,
+    SetWindowPos(Lv.Header, nullptr, Wp.x, Wp.y, std::max(Wp.cx, TotalColumnWidth(Lv)), Wp.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -498,15 +502,23 @@ void EnsureVisible(ListView& Lv, int I, bool PartialOk) {
 // last position.
 int ScrollRequest(WORD Code, int Pos, int Line, int Page, int Last, int Thumb) {
     switch (Code) {
-    case SB_LINEUP: return Pos - Line;
-    case SB_LINEDOWN: return Pos + Line;
-    case SB_PAGEUP: return Pos - Page;
-    case SB_PAGEDOWN: return Pos + Page;
+    case SB_LINEUP:
+        return Pos - Line;
+    case SB_LINEDOWN:
+        return Pos + Line;
+    case SB_PAGEUP:
+        return Pos - Page;
+    case SB_PAGEDOWN:
+        return Pos + Page;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: return Thumb;
-    case SB_TOP: return 0;
-    case SB_BOTTOM: return Last;
-    default: return Pos;
+    case SB_THUMBTRACK:
+        return Thumb;
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return Last;
+    default:
+        return Pos;
     }
 }
 
@@ -515,13 +527,15 @@ void OnVScroll(ListView& Lv, WPARAM W) {
     int Thumb = static_cast<short>(HIWORD(W));
     switch (View(Lv)) {
     case LVS_REPORT:
-        ScrollTo(Lv, ScrollRequest(Code, Lv.Top, 1, std::max(1, CountPerPage(Lv)), MaxTop(Lv), Thumb), Lv.XOffset, 0);
+        ScrollTo(Lv, ScrollRequest(Code, Lv.Top, 1, std::max(1, CountPerPage(Lv)), MaxTop(Lv), Thumb),
+                 Lv.XOffset, 0);
         break;
     case LVS_LIST:
         break; // the list view style has no vertical scrolling
     default:
         ScrollTo(Lv, 0, Lv.XOffset,
-                 ScrollRequest(Code, Lv.YOffset, std::max(1, IconCellH(Lv) / 2), Client(Lv).bottom, ContentHeight(Lv), Thumb));
+                 ScrollRequest(Code, Lv.YOffset, std::max(1, IconCellH(Lv) / 2), Client(Lv).bottom,
+                               ContentHeight(Lv), Thumb));
         break;
     }
 }
@@ -534,7 +548,8 @@ void OnHScroll(ListView& Lv, WPARAM W) {
         ScrollTo(Lv, ScrollRequest(Code, Lv.Top, 1, Cols, MaxTop(Lv), Thumb), 0, 0);
         return;
     }
-    ScrollTo(Lv, Lv.Top, ScrollRequest(Code, Lv.XOffset, kHorzLineStep, Client(Lv).right, ContentWidth(Lv), Thumb),
+    ScrollTo(Lv, Lv.Top,
+             ScrollRequest(Code, Lv.XOffset, kHorzLineStep, Client(Lv).right, ContentWidth(Lv), Thumb),
              Lv.YOffset);
 }
 
@@ -569,7 +584,8 @@ bool SetState(ListView& Lv, int I, UINT State, UINT Mask) {
     UINT New = (Old & ~Mask) | (State & Mask);
     if ((New & LVIS_SELECTED) && (Style(Lv) & LVS_SINGLESEL) && !(Old & LVIS_SELECTED))
         for (int J = 0; Lv.SelCount > 0 && J < Count(Lv); ++J)
-            if (J != I && (Lv.Items[static_cast<size_t>(J)].State & LVIS_SELECTED)) SetState(Lv, J, 0, LVIS_SELECTED);
+            if (J != I && (Lv.Items[static_cast<size_t>(J)].State & LVIS_SELECTED))
+                SetState(Lv, J, 0, LVIS_SELECTED);
     if (New == Old) return false;
     if (NotifyItem(Lv, LVN_ITEMCHANGING, I, LVIF_STATE, Old, New)) return false;
     if ((New & LVIS_FOCUSED) && !(Old & LVIS_FOCUSED) && Valid(Lv, Lv.Focus) && Lv.Focus != I)
@@ -578,9 +594,12 @@ bool SetState(ListView& Lv, int I, UINT State, UINT Mask) {
     Item& Now = Lv.Items[static_cast<size_t>(I)];
     UINT Before = Now.State;
     Now.State = (Before & ~Mask) | (State & Mask);
-    if ((Now.State & LVIS_SELECTED) != (Before & LVIS_SELECTED)) Lv.SelCount += (Now.State & LVIS_SELECTED) ? 1 : -1;
-    if (Now.State & LVIS_FOCUSED) Lv.Focus = I;
-    else if (Lv.Focus == I) Lv.Focus = -1;
+    if ((Now.State & LVIS_SELECTED) != (Before & LVIS_SELECTED))
+        Lv.SelCount += (Now.State & LVIS_SELECTED) ? 1 : -1;
+    if (Now.State & LVIS_FOCUSED)
+        Lv.Focus = I;
+    else if (Lv.Focus == I)
+        Lv.Focus = -1;
     InvalidateItem(Lv, I);
     NotifyItem(Lv, LVN_ITEMCHANGED, I, LVIF_STATE, Before, Now.State);
     return true;
@@ -605,7 +624,9 @@ void PickItem(ListView& Lv, int I, bool Shift, bool Ctrl, bool FocusOnly) {
     if (Multi && Shift && Valid(Lv, Lv.Anchor)) {
         SelectOnly(Lv, std::min(Lv.Anchor, I), std::max(Lv.Anchor, I));
     } else if (Multi && Ctrl) {
-        if (!FocusOnly) SetState(Lv, I, (Lv.Items[static_cast<size_t>(I)].State & LVIS_SELECTED) ? 0 : LVIS_SELECTED, LVIS_SELECTED);
+        if (!FocusOnly)
+            SetState(Lv, I, (Lv.Items[static_cast<size_t>(I)].State & LVIS_SELECTED) ? 0 : LVIS_SELECTED,
+                     LVIS_SELECTED);
         Lv.Anchor = I;
     } else {
         SelectOnly(Lv, I, I);
@@ -619,8 +640,10 @@ void FixIndexAfterInsert(int& Index, int At) {
     if (Index >= At) ++Index;
 }
 void FixIndexAfterDelete(int& Index, int At) {
-    if (Index == At) Index = -1;
-    else if (Index > At) --Index;
+    if (Index == At)
+        Index = -1;
+    else if (Index > At)
+        --Index;
 }
 
 void ItemsChanged(ListView& Lv) {
@@ -773,7 +796,8 @@ int AutoWidth(ListView& Lv, int Col, bool UseHeader) {
         W = std::max(W, TextWidth(Lv, TextOf(Lv, I, Col)));
     W += 2 * kListTextMargin + 2 * kListTextMargin;
     if (Col == 0) W += SmallW(Lv) + kListTextMargin;
-    if (UseHeader) W = std::max(W, TextWidth(Lv, Lv.Columns[static_cast<size_t>(Col)].Text) + 4 * kListTextMargin + 4);
+    if (UseHeader)
+        W = std::max(W, TextWidth(Lv, Lv.Columns[static_cast<size_t>(Col)].Text) + 4 * kListTextMargin + 4);
     return W;
 }
 
@@ -803,8 +827,8 @@ LRESULT HeaderNotify(ListView& Lv, NMHDR* Hdr, WPARAM W) {
     }
     HWND Parent = GetParent(Lv.Hwnd);
     LRESULT R = Parent ? SendMessage(Parent, WM_NOTIFY, W, reinterpret_cast<LPARAM>(Hdr)) : 0;
-    if (Hdr->code == HDN_ITEMCHANGED && Nm->pitem && (Nm->pitem->mask & (HDI_WIDTH | HDI_ORDER)) && Nm->iItem >= 0 &&
-        Nm->iItem < static_cast<int>(Lv.Columns.size())) {
+    if (Hdr->code == HDN_ITEMCHANGED && Nm->pitem && (Nm->pitem->mask & (HDI_WIDTH | HDI_ORDER)) &&
+        Nm->iItem >= 0 && Nm->iItem < static_cast<int>(Lv.Columns.size())) {
         HDITEM Now;
         Now.mask = HDI_WIDTH;
         SendMessage(Lv.Header, HDM_GETITEM, static_cast<WPARAM>(Nm->iItem), reinterpret_cast<LPARAM>(&Now));
@@ -823,16 +847,20 @@ bool ShowsSelection(const ListView& Lv) {
 
 UINT AlignFlags(int Fmt) {
     switch (Fmt & LVCFMT_JUSTIFYMASK) {
-    case LVCFMT_RIGHT: return DT_RIGHT;
-    case LVCFMT_CENTER: return DT_CENTER;
-    default: return DT_LEFT;
+    case LVCFMT_RIGHT:
+        return DT_RIGHT;
+    case LVCFMT_CENTER:
+        return DT_CENTER;
+    default:
+        return DT_LEFT;
     }
 }
 
 void DrawLabel(HDC DC, const std::string& S, RECT R, UINT Align) {
     R.left += kListTextMargin;
     R.right -= kListTextMargin;
-    DrawText(DC, S.c_str(), static_cast<int>(S.size()), &R, Align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    DrawText(DC, S.c_str(), static_cast<int>(S.size()), &R,
+             Align | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
 }
 
 void DrawSelection(ListView& Lv, HDC DC, const RECT& R, bool Selected) {
@@ -877,12 +905,14 @@ void PaintReportRow(ListView& Lv, HDC DC, int I) {
         if (C == 0) {
             RECT Icon = IconRect(Lv, I);
             if (Lv.Small && It.Image >= 0 && It.Image < Lv.Small->ImageCount())
-                Lv.Small->DrawImage(DC, It.Image, Icon.left, Icon.top + (Icon.bottom - Icon.top - SmallH(Lv)) / 2,
+                Lv.Small->DrawImage(DC, It.Image, Icon.left,
+                                    Icon.top + (Icon.bottom - Icon.top - SmallH(Lv)) / 2,
                                     Selected && Lv.HasFocus);
             RECT Label = LabelRect(Lv, I);
             if (!FullRow) {
                 RECT Sel = Label;
-                Sel.right = std::min(Sel.left + TextWidth(Lv, It.Texts[0]) + 2 * kListTextMargin, Label.right);
+                Sel.right =
+                    std::min(Sel.left + TextWidth(Lv, It.Texts[0]) + 2 * kListTextMargin, Label.right);
                 DrawSelection(Lv, DC, Sel, Selected);
             }
             DrawLabel(DC, It.Texts[0], Label, AlignFlags(Col.Fmt));
@@ -904,13 +934,16 @@ void PaintIconItem(ListView& Lv, HDC DC, int I) {
     HIMAGELIST Images = View(Lv) == LVS_ICON ? Lv.Large : Lv.Small;
     RECT Icon = IconRect(Lv, I);
     if (Images && It.Image >= 0 && It.Image < Images->ImageCount())
-        Images->DrawImage(DC, It.Image, Icon.left, Icon.top + (View(Lv) == LVS_ICON ? 0 : (Icon.bottom - Icon.top - Images->ImageHeight()) / 2),
-                          Selected && Lv.HasFocus);
+        Images->DrawImage(
+            DC, It.Image, Icon.left,
+            Icon.top + (View(Lv) == LVS_ICON ? 0 : (Icon.bottom - Icon.top - Images->ImageHeight()) / 2),
+            Selected && Lv.HasFocus);
     RECT Label = LabelRect(Lv, I);
     int Saved = SaveDC(DC);
     IntersectClipRect(DC, Label.left, Label.top, Label.right, Label.bottom);
     RECT Sel = Label;
-    if (View(Lv) != LVS_ICON) Sel.right = std::min(Sel.left + TextWidth(Lv, It.Texts[0]) + 2 * kListTextMargin, Label.right);
+    if (View(Lv) != LVS_ICON)
+        Sel.right = std::min(Sel.left + TextWidth(Lv, It.Texts[0]) + 2 * kListTextMargin, Label.right);
     DrawSelection(Lv, DC, Sel, Selected);
     DrawLabel(DC, It.Texts[0], Label, View(Lv) == LVS_ICON ? DT_CENTER : DT_LEFT);
     RestoreDC(DC, Saved);
@@ -992,17 +1025,34 @@ void OnKeyDown(ListView& Lv, WPARAM Key) {
     if (View(Lv) == LVS_ICON || View(Lv) == LVS_SMALLICON) Down = IconsPerRow(Lv);
     int To = From;
     switch (Key) {
-    case VK_UP: To = From - Down; break;
-    case VK_DOWN: To = From + Down; break;
-    case VK_LEFT: To = From - Across; break;
-    case VK_RIGHT: To = From + Across; break;
-    case VK_PRIOR: To = From - Page; break;
-    case VK_NEXT: To = From + Page; break;
-    case VK_HOME: To = 0; break;
-    case VK_END: To = Count(Lv) - 1; break;
+    case VK_UP:
+        To = From - Down;
+        break;
+    case VK_DOWN:
+        To = From + Down;
+        break;
+    case VK_LEFT:
+        To = From - Across;
+        break;
+    case VK_RIGHT:
+        To = From + Across;
+        break;
+    case VK_PRIOR:
+        To = From - Page;
+        break;
+    case VK_NEXT:
+        To = From + Page;
+        break;
+    case VK_HOME:
+        To = 0;
+        break;
+    case VK_END:
+        To = Count(Lv) - 1;
+        break;
     case VK_SPACE:
         if (KeyCtrl() && !(Style(Lv) & LVS_SINGLESEL) && Valid(Lv, Lv.Focus)) {
-            SetState(Lv, Lv.Focus, (Lv.Items[static_cast<size_t>(Lv.Focus)].State & LVIS_SELECTED) ? 0 : LVIS_SELECTED,
+            SetState(Lv, Lv.Focus,
+                     (Lv.Items[static_cast<size_t>(Lv.Focus)].State & LVIS_SELECTED) ? 0 : LVIS_SELECTED,
                      LVIS_SELECTED);
             Lv.Anchor = Lv.Focus;
         }
@@ -1158,7 +1208,8 @@ LRESULT ListProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         else if (View(*Lv) == LVS_REPORT)
             ScrollTo(*Lv, Lv->Top - Notches * kWheelLines, Lv->XOffset, 0);
         else
-            ScrollTo(*Lv, 0, Lv->XOffset, Lv->YOffset - Notches * kWheelLines * std::max(1, IconCellH(*Lv) / 2));
+            ScrollTo(*Lv, 0, Lv->XOffset,
+                     Lv->YOffset - Notches * kWheelLines * std::max(1, IconCellH(*Lv) / 2));
         return 0;
     }
     // ---- items
@@ -1220,7 +1271,8 @@ LRESULT ListProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         if ((Flags & LVNI_FOCUSED) && !(Flags & LVNI_SELECTED)) return Lv->Focus > Start ? Lv->Focus : -1;
         for (int I = std::max(0, Start + 1); I < Count(*Lv); ++I) {
             UINT S = Lv->Items[static_cast<size_t>(I)].State;
-            if (((Flags & LVNI_SELECTED) && !(S & LVIS_SELECTED)) || ((Flags & LVNI_FOCUSED) && !(S & LVIS_FOCUSED)))
+            if (((Flags & LVNI_SELECTED) && !(S & LVIS_SELECTED)) ||
+                ((Flags & LVNI_FOCUSED) && !(S & LVIS_FOCUSED)))
                 continue;
             return I;
         }
@@ -1238,10 +1290,18 @@ LRESULT ListProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         int I = static_cast<int>(W);
         if (!R || !Valid(*Lv, I)) return FALSE;
         switch (R->left) {
-        case LVIR_ICON: *R = IconRect(*Lv, I); break;
-        case LVIR_LABEL: *R = LabelRect(*Lv, I); break;
-        case LVIR_SELECTBOUNDS: *R = SelectBounds(*Lv, I); break;
-        default: *R = Bounds(*Lv, I); break;
+        case LVIR_ICON:
+            *R = IconRect(*Lv, I);
+            break;
+        case LVIR_LABEL:
+            *R = LabelRect(*Lv, I);
+            break;
+        case LVIR_SELECTBOUNDS:
+            *R = SelectBounds(*Lv, I);
+            break;
+        default:
+            *R = Bounds(*Lv, I);
+            break;
         }
         return TRUE;
     }
@@ -1305,7 +1365,8 @@ LRESULT ListProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         // Sub-item texts stay with their column.
         if (At > 0)
             for (Item& It : Lv->Items)
-                if (It.Texts.size() > static_cast<size_t>(At)) It.Texts.insert(It.Texts.begin() + At, std::string());
+                if (It.Texts.size() > static_cast<size_t>(At))
+                    It.Texts.insert(It.Texts.begin() + At, std::string());
         if (Lv->Header) {
             HDITEM Hi = ToHeaderItem(C);
             if (Src->mask & LVCF_ORDER) {
@@ -1396,7 +1457,9 @@ LRESULT ListProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         return reinterpret_cast<LRESULT>(Old);
     }
     case LVM_GETIMAGELIST:
-        return reinterpret_cast<LRESULT>(W == LVSIL_NORMAL ? Lv->Large : W == LVSIL_SMALL ? Lv->Small : Lv->StateImages);
+        return reinterpret_cast<LRESULT>(W == LVSIL_NORMAL  ? Lv->Large
+                                         : W == LVSIL_SMALL ? Lv->Small
+                                                            : Lv->StateImages);
     case LVM_SETBKCOLOR:
         Lv->Bk = static_cast<COLORREF>(L);
         InvalidateAll(*Lv);
@@ -1417,7 +1480,8 @@ LRESULT ListProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         Lv->ExStyle = (Old & ~Mask) | (static_cast<DWORD>(L) & Mask);
         if (Lv->Header) {
             LONG_PTR Hs = GetWindowLong(Lv->Header, GWL_STYLE);
-            Hs = (Lv->ExStyle & LVS_EX_HEADERDRAGDROP) ? (Hs | HDS_DRAGDROP) : (Hs & ~static_cast<LONG_PTR>(HDS_DRAGDROP));
+            Hs = (Lv->ExStyle & LVS_EX_HEADERDRAGDROP) ? (Hs | HDS_DRAGDROP)
+                                                       : (Hs & ~static_cast<LONG_PTR>(HDS_DRAGDROP));
             SetWindowLong(Lv->Header, GWL_STYLE, Hs);
         }
         InvalidateAll(*Lv);

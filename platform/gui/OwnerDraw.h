@@ -24,8 +24,8 @@ using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
 namespace gui_detail {
 inline TOwnerDrawState OwnerDrawStateFromODS(win::UINT ItemState) {
     TOwnerDrawState S;
-    const win::UINT Bits[] = {win::ODS_SELECTED, win::ODS_GRAYED,  win::ODS_DISABLED, win::ODS_CHECKED,
-                              win::ODS_FOCUS,    win::ODS_DEFAULT, win::ODS_HOTLIGHT, win::ODS_INACTIVE,
+    const win::UINT Bits[] = {win::ODS_SELECTED, win::ODS_GRAYED,     win::ODS_DISABLED, win::ODS_CHECKED,
+                              win::ODS_FOCUS,    win::ODS_DEFAULT,    win::ODS_HOTLIGHT, win::ODS_INACTIVE,
                               win::ODS_NOACCEL,  win::ODS_NOFOCUSRECT};
     for (int I = 0; I < 10; ++I)
         if (ItemState & Bits[I]) S.Include(static_cast<TOwnerDrawStateItem>(I));
