@@ -128,6 +128,7 @@ void THeaderSections::Notify(TCollectionItem* Item, TCollectionNotification Acti
 
 void THeaderSections::Update(TCollectionItem* Item) {
     if (FOwner->FDestroying || !FOwner->HandleAllocated()) return;
+    FOwner->FPushing = true;
     for (int I = 0; I < Count(); ++I) {
         TCollectionItem* C = TCollection::Items(I);
         if (C == FAdding || (Item && C != Item)) continue;
@@ -141,6 +142,7 @@ void THeaderSections::Update(TCollectionItem* Item) {
         SendMessage(FOwner->WindowHandle(), HDM_SETITEM, static_cast<WPARAM>(I),
                     reinterpret_cast<LPARAM>(&It));
     }
+    FOwner->FPushing = false;
     FOwner->Invalidate();
 }
 
@@ -255,7 +257,7 @@ void THeaderControl::Dispatch(TMessage& Message) {
         case HDN_ITEMCHANGED:
             if (Nm->pitem && (Nm->pitem->mask & HDI_WIDTH)) {
                 S->FWidth = Nm->pitem->cxy;
-                SectionResize(S);
+                if (!FPushing) SectionResize(S);
             }
             break;
         case HDN_ITEMCLICK:

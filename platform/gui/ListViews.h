@@ -427,6 +427,8 @@ private:
     std::unique_ptr<TChangeLink> FImageChangeLink;
     THeaderStyle FStyle = hsButtons;
     bool FDestroying = false;
+    // Sections being given to the window: their widths are no user's resize.
+    bool FPushing = false;
     bool FHotTrack = false;
     bool FFullDrag = true;
     bool FDragReorder = false;
