@@ -711,6 +711,8 @@ void TCustomListView::HandleNotify(TMessage& Message) {
         TListItem* It = ItemOf(Nm->lParam);
         if (FPushing || !It) break;
         int Kind = ChangeKind(Nm->uChanged);
+        if (Kind == ctState && ((Nm->uOldState ^ Nm->uNewState) & LVIS_STATEIMAGEMASK))
+            It->FChecked = (Nm->uNewState & LVIS_STATEIMAGEMASK) == CheckState(true);
         Change(It, Kind);
         if (Kind == ctState && ((Nm->uOldState ^ Nm->uNewState) & LVIS_SELECTED))
             DoSelectItem(It, Nm->uNewState & LVIS_SELECTED);

@@ -31,6 +31,9 @@ constexpr int kHorzLineStep = 8;
 constexpr int kWheelLines = 3;
 // A column inserted without a width.
 constexpr int kDefaultColumnWidth = 50;
+// The check box of LVS_EX_CHECKBOXES, and the room it takes before an item's icon.
+constexpr int kCheckBoxSize = 13;
+constexpr int kCheckBoxCell = 16;
 
 struct Item {
     std::vector<std::string> Texts; // caption, then sub-items
@@ -128,6 +131,12 @@ int SmallW(const ListView& Lv) {
 }
 int SmallH(const ListView& Lv) {
     return Lv.Small ? Lv.Small->ImageHeight() : 0;
+}
+int CheckW(const ListView& Lv) {
+    return (Lv.ExStyle & LVS_EX_CHECKBOXES) ? kCheckBoxCell : 0;
+}
+bool IsChecked(const Item& It) {
+    return (It.State & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
 }
 
 // The height of a row in the report, list and small-icon views.
@@ -251,8 +260,20 @@ RECT IconRect(ListView& Lv, int I) {
         B.left = X;
         B.right = X + Col0;
     }
-    return RECT{B.left + kListTextMargin, B.top, B.left + kListTextMargin + SmallW(Lv), B.bottom};
+    int X = B.left + kListTextMargin + CheckW(Lv);
+    return RECT{X, B.top, X + SmallW(Lv), B.bottom};
 }
+
+// The check box before the icon (empty without LVS_EX_CHECKBOXES and in the icon view).
+RECT CheckRect(ListView& Lv, int I) {
+    if (!CheckW(Lv) || View(Lv) == LVS_ICON) return RECT{0, 0, 0, 0};
+    RECT Icon = IconRect(Lv, I);
+    int X = Icon.left - kCheckBoxCell;
+    int Y = Icon.top + (Icon.bottom - Icon.top - kCheckBoxSize) / 2;
+    return RECT{X, Y, X + kCheckBoxSize, Y + kCheckBoxSize};
+}
+
+RECT CellRect(ListView& Lv, int I, int Sub);
 
 RECT LabelRect(ListView& Lv, int I) {
     RECT B = Bounds(Lv, I);
@@ -262,8 +283,7 @@ RECT LabelRect(ListView& Lv, int I) {
     }
     RECT Icon = IconRect(Lv, I);
     int Right = B.right;
-    if (View(Lv) == LVS_REPORT)
-        Right = Icon.left - kListTextMargin + (Lv.Columns.empty() ? 0 : Lv.Columns[0].Width);
+    if (View(Lv) == LVS_REPORT) Right = CellRect(Lv, I, 0).right;
     return RECT{Icon.right + (SmallW(Lv) ? kListTextMargin : 0), B.top, Right, B.bottom};
 }
 
@@ -321,7 +341,10 @@ LVHITTESTINFO HitTest(ListView& Lv, POINT Pt) {
     RECT Icon = IconRect(Lv, Candidate);
     RECT Label = LabelRect(Lv, Candidate);
     RECT Row = SelectBounds(Lv, Candidate);
-    if (PtInRect(&Icon, Pt) && SmallW(Lv))
+    RECT Check = CheckRect(Lv, Candidate);
+    if (PtInRect(&Check, Pt))
+        Info.flags = LVHT_ONITEMSTATEICON;
+    else if (PtInRect(&Icon, Pt) && SmallW(Lv))
         Info.flags = LVHT_ONITEMICON;
     else if (PtInRect(&Label, Pt) || PtInRect(&Row, Pt))
         Info.flags = LVHT_ONITEMLABEL;
@@ -873,6 +896,14 @@ void DrawSelection(ListView& Lv, HDC DC, const RECT& R, bool Selected) {
     SetTextColor(DC, GetSysColor(Active ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
 }
 
+void PaintCheckBox(ListView& Lv, HDC DC, int I) {
+    RECT Box = CheckRect(Lv, I);
+    if (Box.right <= Box.left) return;
+    UINT State =
+        DFCS_BUTTONCHECK | DFCS_FLAT | (IsChecked(Lv.Items[static_cast<size_t>(I)]) ? DFCS_CHECKED : 0);
+    DrawFrameControl(DC, &Box, DFC_BUTTON, State);
+}
+
 void PaintReportRow(ListView& Lv, HDC DC, int I) {
     Item& It = Lv.Items[static_cast<size_t>(I)];
     bool Selected = (It.State & LVIS_SELECTED) && ShowsSelection(Lv);
@@ -903,6 +934,7 @@ void PaintReportRow(ListView& Lv, HDC DC, int I) {
         IntersectClipRect(DC, Cell.left, Cell.top, Cell.right, Cell.bottom);
         const Column& Col = Lv.Columns[static_cast<size_t>(C)];
         if (C == 0) {
+            PaintCheckBox(Lv, DC, I);
             RECT Icon = IconRect(Lv, I);
             if (Lv.Small && It.Image >= 0 && It.Image < Lv.Small->ImageCount())
                 Lv.Small->DrawImage(DC, It.Image, Icon.left,
@@ -930,6 +962,7 @@ void PaintReportRow(ListView& Lv, HDC DC, int I) {
 
 void PaintIconItem(ListView& Lv, HDC DC, int I) {
     Item& It = Lv.Items[static_cast<size_t>(I)];
+    PaintCheckBox(Lv, DC, I);
     bool Selected = (It.State & LVIS_SELECTED) && ShowsSelection(Lv);
     HIMAGELIST Images = View(Lv) == LVS_ICON ? Lv.Large : Lv.Small;
     RECT Icon = IconRect(Lv, I);
@@ -1013,6 +1046,11 @@ bool KeyCtrl() {
     return GetKeyState(VK_CONTROL) < 0;
 }
 
+void ToggleCheck(ListView& Lv, int I) {
+    bool Checked = IsChecked(Lv.Items[static_cast<size_t>(I)]);
+    SetState(Lv, I, INDEXTOSTATEIMAGEMASK(Checked ? 1 : 2), LVIS_STATEIMAGEMASK);
+}
+
 void OnKeyDown(ListView& Lv, WPARAM Key) {
     NMLVKEYDOWN Kd;
     Kd.wVKey = static_cast<WORD>(Key);
@@ -1050,6 +1088,10 @@ void OnKeyDown(ListView& Lv, WPARAM Key) {
         To = Count(Lv) - 1;
         break;
     case VK_SPACE:
+        if (CheckW(Lv) && !KeyCtrl() && Valid(Lv, Lv.Focus)) {
+            ToggleCheck(Lv, Lv.Focus);
+            return;
+        }
         if (KeyCtrl() && !(Style(Lv) & LVS_SINGLESEL) && Valid(Lv, Lv.Focus)) {
             SetState(Lv, Lv.Focus,
                      (Lv.Items[static_cast<size_t>(Lv.Focus)].State & LVIS_SELECTED) ? 0 : LVIS_SELECTED,
@@ -1072,6 +1114,7 @@ void OnKeyDown(ListView& Lv, WPARAM Key) {
 void OnButtonDown(ListView& Lv, WPARAM Keys, LPARAM L, bool Right) {
     if (GetFocus() != Lv.Hwnd) SetFocus(Lv.Hwnd);
     LVHITTESTINFO Ht = HitTest(Lv, LParamToPoint(L));
+    if (!Right && Ht.flags == LVHT_ONITEMSTATEICON) ToggleCheck(Lv, Ht.iItem);
     if (Right) {
         // The right button selects what it hits unless that is already selected.
         if (Valid(Lv, Ht.iItem) && !(Lv.Items[static_cast<size_t>(Ht.iItem)].State & LVIS_SELECTED))

@@ -520,4 +520,41 @@ TEST_F(ListViewTest, ItemsAndColumnsOutliveTheWindow) {
     EXPECT_EQ(List->Selected(), nullptr);
 }
 
+TEST_F(ListViewTest, CheckBoxesToggleByClickAndSpaceAndColumnsSizeToTheirTexts) {
+    List->SetCheckboxes(true);
+    List->Items()->Item(1)->SetChecked(true);
+    int Changes = 0;
+    List->OnChange = [&](TObject*, TListItem*, TItemChange C) { Changes += C == ctState; };
+    TListItem* Top = List->Items()->Item(0);
+    TRect Icon = Top->DisplayRect(drIcon);
+    // The box sits before the icon; a click on it checks the row.
+    TPoint Box = At(List, Icon.Left - 8, Icon.Top + Icon.Height() / 2);
+    Display().Click(Box.X, Box.Y);
+    Pump();
+    EXPECT_TRUE(Top->Checked());
+    EXPECT_TRUE(List->Items()->Item(1)->Checked());
+    EXPECT_GE(Changes, 1);
+    Press(VK_SPACE);
+    EXPECT_FALSE(Top->Checked());
+    // Pixels: a checked box has a dark tick inside; the cleared one is plain window colour inside.
+    Pump();
+    TRect Row1 = List->Items()->Item(1)->DisplayRect(drIcon);
+    int Dark = 0;
+    for (int Y = Row1.Top; Y < Row1.Bottom; ++Y)
+        for (int X = Row1.Left - 13; X < Row1.Left - 3; ++X) {
+            TPoint P = At(List, X, Y);
+            Dark += gdi::PixelRGB(Display().PixelAt(P.X, P.Y)) == 0u;
+        }
+    EXPECT_GT(Dark, 4);
+
+    TListColumn* Name = List->Columns()->Items(0);
+    List->Items()->Item(7)->SetCaption(std::string(40, 'W'));
+    Name->SetAutoSize(true);
+    EXPECT_GT(Name->Width(), 200);
+    List->Items()->Item(7)->SetCaption("short");
+    List->Items()->BeginUpdate();
+    List->Items()->EndUpdate();
+    EXPECT_LT(Name->Width(), 120);
+}
+
 } // namespace
