@@ -228,7 +228,7 @@ RECT Bounds(ListView& Lv, int I) {
         int W = ListCellWidth(Lv);
         int X = (I / Rows - Lv.Top) * W;
         int Y = (I % Rows) * RowHeight(Lv);
-        return RECT{X, Y, X + W - kListColumnGap, Y + RowHeight(Lv)};
+        return RECT{X, Y, X + W, Y + RowHeight(Lv)};
     }
     default: {
         int PerRow = IconsPerRow(Lv);
@@ -547,7 +547,7 @@ int ScrollRequest(WORD Code, int Pos, int Line, int Page, int Last, int Thumb) {
 
 void OnVScroll(ListView& Lv, WPARAM W) {
     WORD Code = LOWORD(W);
-    int Thumb = static_cast<short>(HIWORD(W));
+    int Thumb = HIWORD(W); // positions are never negative: all 16 bits count
     switch (View(Lv)) {
     case LVS_REPORT:
         ScrollTo(Lv, ScrollRequest(Code, Lv.Top, 1, std::max(1, CountPerPage(Lv)), MaxTop(Lv), Thumb),
@@ -565,7 +565,7 @@ void OnVScroll(ListView& Lv, WPARAM W) {
 
 void OnHScroll(ListView& Lv, WPARAM W) {
     WORD Code = LOWORD(W);
-    int Thumb = static_cast<short>(HIWORD(W));
+    int Thumb = HIWORD(W); // positions are never negative: all 16 bits count
     if (View(Lv) == LVS_LIST) {
         int Cols = std::max(1, Client(Lv).right / ListCellWidth(Lv));
         ScrollTo(Lv, ScrollRequest(Code, Lv.Top, 1, Cols, MaxTop(Lv), Thumb), 0, 0);

@@ -227,4 +227,29 @@ TEST_F(HeaderControlTest, TheOldHeaderKeepsSectionWidthsAndDragsAllButTheLast) {
     EXPECT_EQ(Sized, (std::vector<std::pair<int, int>>{{0, 130}, {1, 20}}));
 }
 
+TEST_F(HeaderControlTest, HotTrackingMarksTheSectionUnderThePointerUntilItLeaves) {
+    Header->SetHotTrack(true);
+    auto Pixels = [&](int Section) {
+        Pump();
+        RECT R = ItemRect(Section);
+        auto Screen = Display().Compose();
+        std::vector<gdi::Pixel> Out;
+        for (int Y = R.top; Y < R.bottom; ++Y)
+            for (int X = R.left; X < R.right; ++X) {
+                TPoint P = At(Header, X, Y);
+                Out.push_back(Screen->GetPixel(P.X, P.Y));
+            }
+        return Out;
+    };
+    auto Plain0 = Pixels(0);
+    auto Plain1 = Pixels(1);
+    TPoint Over = At(Header, 100, 10);
+    Display().MouseMove(Over.X, Over.Y);
+    EXPECT_NE(Pixels(1), Plain1);
+    EXPECT_EQ(Pixels(0), Plain0);
+    TPoint Away = At(Header, 100, 60);
+    Display().MouseMove(Away.X, Away.Y);
+    EXPECT_EQ(Pixels(1), Plain1);
+}
+
 } // namespace
