@@ -13,6 +13,7 @@
 #include "platform/win/WindowApi.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -44,8 +45,10 @@ struct Header {
     HIMAGELIST Images = nullptr;
     int Pressed = -1; // item held down as a button
     bool PressInside = false;
-    int Tracking = -1;   // item whose divider is being dragged
-    int TrackOffset = 0; // the press's distance left of the divider
+    int PressX = 0;
+    bool Dragging = false; // the pressed item is being moved to another place
+    int Tracking = -1;     // item whose divider is being dragged
+    int TrackOffset = 0;   // the press's distance left of the divider
     int TrackWidth = 0;
     int Hot = -1;
     bool LeaveTracked = false;
@@ -251,6 +254,23 @@ void SetHot(Header& Hd, int Item) {
     InvalidateRect(Hd.Hwnd, nullptr, FALSE);
 }
 
+// A dragged section let go at X takes the place of the section shown there (the first or the last
+// beyond the ends), unless the parent refuses.
+void DropItem(Header& Hd, int Item, int X) {
+    int Pos = 0, Left = 0;
+    for (size_t P = 0; P < Hd.Order.size(); ++P) {
+        if (X >= Left) Pos = static_cast<int>(P);
+        Left += Hd.Items[static_cast<size_t>(Hd.Order[P])].Width;
+    }
+    HDITEM It;
+    It.mask = HDI_ORDER;
+    It.iOrder = Pos;
+    if (Notify(Hd, HDN_ENDDRAG, Item, &It)) return;
+    Hd.Order.erase(std::find(Hd.Order.begin(), Hd.Order.end(), Item));
+    Hd.Order.insert(Hd.Order.begin() + std::clamp(It.iOrder, 0, static_cast<int>(Hd.Order.size())), Item);
+    InvalidateRect(Hd.Hwnd, nullptr, FALSE);
+}
+
 void EndTracking(Header& Hd, bool Apply) {
     int Item = Hd.Tracking;
     Hd.Tracking = -1;
@@ -320,9 +340,11 @@ LRESULT HeaderProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         }
         if (Ht.flags == HHT_ONHEADER) {
             if (Msg == WM_LBUTTONDBLCLK) Notify(*Hd, HDN_ITEMDBLCLICK, Ht.iItem, nullptr);
-            if (Style(*Hd) & HDS_BUTTONS) {
+            if (Style(*Hd) & (HDS_BUTTONS | HDS_DRAGDROP)) {
                 Hd->Pressed = Ht.iItem;
                 Hd->PressInside = true;
+                Hd->PressX = GET_X_LPARAM(L);
+                Hd->Dragging = false;
                 SetCapture(H);
                 InvalidateRect(H, nullptr, FALSE);
             }
@@ -345,6 +367,12 @@ LRESULT HeaderProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
             if (Style(*Hd) & HDS_FULLDRAG) ChangeItem(*Hd, Hd->Tracking, It);
             return 0;
         }
+        if (Hd->Pressed >= 0 && !Hd->Dragging && (Style(*Hd) & HDS_DRAGDROP) &&
+            std::abs(Pt.x - Hd->PressX) > kHeaderDragThreshold) {
+            Hd->Dragging = !Notify(*Hd, HDN_BEGINDRAG, Hd->Pressed, nullptr);
+            if (Hd->Dragging) Hd->PressInside = false;
+        }
+        if (Hd->Dragging) return 0;
         if (Hd->Pressed >= 0) {
             HDHITTESTINFO Ht = HitTest(*Hd, Pt);
             bool Inside = Ht.iItem == Hd->Pressed && Ht.flags == HHT_ONHEADER;
@@ -378,11 +406,14 @@ LRESULT HeaderProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         }
         if (Hd->Pressed >= 0) {
             int Item = Hd->Pressed;
-            bool Inside = Hd->PressInside;
+            bool Inside = Hd->PressInside && (Style(*Hd) & HDS_BUTTONS);
+            bool Dropped = Hd->Dragging;
             Hd->Pressed = -1;
             Hd->PressInside = false;
+            Hd->Dragging = false;
             ReleaseCapture();
             InvalidateRect(H, nullptr, FALSE);
+            if (Dropped) DropItem(*Hd, Item, GET_X_LPARAM(L));
             if (Inside) Notify(*Hd, HDN_ITEMCLICK, Item, nullptr);
         }
         return 0;

@@ -69,6 +69,9 @@ constexpr UINT HDN_ITEMDBLCLICK = HDN_FIRST - 3;
 constexpr UINT HDN_BEGINTRACK = HDN_FIRST - 6;
 constexpr UINT HDN_ENDTRACK = HDN_FIRST - 7;
 constexpr UINT HDN_TRACK = HDN_FIRST - 8;
+// A section dragged to another place (HDS_DRAGDROP); ENDDRAG's pitem holds the new order in iOrder.
+constexpr UINT HDN_BEGINDRAG = HDN_FIRST - 10;
+constexpr UINT HDN_ENDDRAG = HDN_FIRST - 11;
 
 // WM_DRAWITEM CtlType of a header section.
 constexpr UINT ODT_HEADER = 100;
@@ -104,6 +107,8 @@ struct NMHEADER {
 
 // The grip around a divider, either side of a section's right edge, where a press starts a resize.
 constexpr int kHeaderDividerGrip = 4;
+// How far a pressed section must move before it is being dragged to another place.
+constexpr int kHeaderDragThreshold = 4;
 
 // Registers "SysHeader32" with the window system once; later calls do nothing.
 void RegisterHeaderClass();

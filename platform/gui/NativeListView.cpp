@@ -850,6 +850,8 @@ LRESULT HeaderNotify(ListView& Lv, NMHDR* Hdr, WPARAM W) {
     }
     HWND Parent = GetParent(Lv.Hwnd);
     LRESULT R = Parent ? SendMessage(Parent, WM_NOTIFY, W, reinterpret_cast<LPARAM>(Hdr)) : 0;
+    // The columns are drawn in the header's order, which a drop is about to change.
+    if (Hdr->code == HDN_ENDDRAG && !R) InvalidateAll(Lv);
     if (Hdr->code == HDN_ITEMCHANGED && Nm->pitem && (Nm->pitem->mask & (HDI_WIDTH | HDI_ORDER)) &&
         Nm->iItem >= 0 && Nm->iItem < static_cast<int>(Lv.Columns.size())) {
         HDITEM Now;

@@ -252,4 +252,22 @@ TEST_F(HeaderControlTest, HotTrackingMarksTheSectionUnderThePointerUntilItLeaves
     EXPECT_EQ(Pixels(1), Plain1);
 }
 
+TEST_F(HeaderControlTest, DragReorderMovesASectionToWhereItIsDropped) {
+    Header->SetDragReorder(true);
+    auto Order = [&] {
+        int O[3] = {};
+        Send(HDM_GETORDERARRAY, 3, reinterpret_cast<LPARAM>(O));
+        return std::vector<int>(O, O + 3);
+    };
+    Drag(30, 160); // the first section onto the third
+    EXPECT_EQ(Order(), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(ItemRect(0).left, 120);
+    EXPECT_TRUE(Clicks.empty()); // a drop is no click
+    Drag(150, 152);              // a small move stays a click
+    EXPECT_EQ(Order(), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(Clicks, (std::vector<int>{0}));
+    Drag(100, -50); // beyond the left end: first place
+    EXPECT_EQ(Order(), (std::vector<int>{2, 1, 0}));
+}
+
 } // namespace
