@@ -408,6 +408,7 @@ void TCustomListView::CreateWnd() {
 }
 
 void TCustomListView::DestroyWnd() {
+    if (FDestroying) return TWinControl::DestroyWnd(); // nothing to keep for a next window
     for (int I = 0; I < FColumns->Count(); ++I)
         FColumns->Items(I)->FWidth = FColumns->Items(I)->Width();
     for (int I = 0; I < FItems->Count(); ++I) {
