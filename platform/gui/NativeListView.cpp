@@ -1019,13 +1019,14 @@ void Paint(ListView& Lv, HDC DC) {
     if (GetClipBox(DC, &Area) == NULLREGION) return;
     RECT C = Client(Lv);
     IntersectRect(&Area, &Area, &C);
-    gdi::FillSolidRect(DC, Area, Lv.Bk);
     int Saved = SaveDC(DC);
+    // The header is a child window over the top rows: leave its place to it.
+    int HeaderBottom = View(Lv) == LVS_REPORT ? HeaderHeight(Lv) : 0;
+    if (HeaderBottom) ExcludeClipRect(DC, 0, 0, C.right, HeaderBottom);
+    gdi::FillSolidRect(DC, Area, Lv.Bk);
     SelectObject(DC, FontObject(Lv));
     SetBkMode(DC, TRANSPARENT);
     SetTextColor(DC, Lv.Text);
-    int HeaderBottom = View(Lv) == LVS_REPORT ? HeaderHeight(Lv) : 0;
-    if (HeaderBottom) ExcludeClipRect(DC, 0, 0, C.right, HeaderBottom);
     int First = 0, Last = -1;
     VisibleRange(Lv, Area, First, Last);
     for (int I = First; I <= Last; ++I) {

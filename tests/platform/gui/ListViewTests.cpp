@@ -408,6 +408,12 @@ TEST_F(ListViewTest, ColumnClicksAndDividerDragsGoThroughTheHeader) {
     List->OnColumnClick = [&](TObject*, TListColumn* C) { Clicked.push_back(C->Index()); };
     HWND Header = reinterpret_cast<HWND>(Send(LVM_GETHEADER));
     int Y = HeaderHeight() / 2;
+    // Repainting the rows leaves the header on top of them.
+    List->Repaint();
+    Pump();
+    TPoint Face = At(List, 440 - 150, 2);
+    EXPECT_EQ(gdi::PixelRGB(Display().PixelAt(Face.X, Face.Y)),
+              gdi::PixelRGB(gdi::PixelFromColorRef(GetSysColor(COLOR_BTNFACE))));
     TPoint Mid = At(List, 120, Y);
     Display().Click(Mid.X, Mid.Y);
     Pump();
