@@ -478,19 +478,9 @@ void TCustomListView::SetViewStyle(TViewStyle Value) {
     if (!gui_detail::Store(FViewStyle, Value) || !HandleAllocated()) return;
     const DWORD Views[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
     LONG_PTR St = GetWindowLong(FHandle, GWL_STYLE);
+    // The window makes or drops its header itself; a new header gets the drag style.
     SetWindowLong(FHandle, GWL_STYLE, (St & ~static_cast<LONG_PTR>(LVS_TYPEMASK)) | Views[Value]);
-    // A header made now needs the columns.
-    if (Value == vsReport) {
-        PushStyles();
-        auto Header = reinterpret_cast<HWND>(Send(LVM_GETHEADER, 0, 0));
-        if (Header && SendMessage(Header, HDM_GETITEMCOUNT, 0, 0) == 0) {
-            // The window dropped its columns with the old header: give them again.
-            while (Send(LVM_DELETECOLUMN, 0, 0)) {
-            }
-            for (int I = 0; I < FColumns->Count(); ++I)
-                PushColumn(I, true);
-        }
-    }
+    PushStyles();
 }
 
 namespace {
