@@ -1,0 +1,17 @@
+// Building blocks shared by the standard dialogs' forms.
+#pragma once
+
+#include "platform/gui/Forms.h"
+#include "platform/gui/StdCtrls.h"
+
+#include <string>
+
+namespace gui_detail {
+// A fixed-frame dialog form centred on the screen.
+void SetupDialogForm(TCustomForm* Form, const std::string& Caption);
+// Sizes the form's client area once its controls are placed (placing them may change the frame).
+void SizeDialogForm(TCustomForm* Form, int ClientWidth, int ClientHeight);
+TButton* AddDialogButton(TWinControl* Parent, const char* Name, const std::string& Caption, const TRect& R,
+                         TModalResult Result);
+TLabel* AddDialogLabel(TWinControl* Parent, const std::string& Caption, int X, int Y);
+} // namespace gui_detail
