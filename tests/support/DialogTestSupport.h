@@ -57,10 +57,11 @@ protected:
     bool ClickRow(TDialogList* L, const std::string& Text, unsigned Modifier = 0, bool Double = false) {
         for (int I = 0; I < L->Count(); ++I) {
             if (L->Items()[I].Text != Text) continue;
-            L->SetTopIndex(I);
+            if (I < L->TopIndex() || L->ItemRect(I).Bottom > L->ClientHeight()) L->SetTopIndex(I);
             TRect R = L->ItemRect(I);
             if (Modifier) Display().KeyDown(Modifier);
-            ClickAt(L, R.Left + 40, (R.Top + R.Bottom) / 2, Double);
+            // On the text: past the row's indent, its open/close box and its glyph.
+            ClickAt(L, R.Left + (L->Items()[I].Level + 1) * 16 + 30, (R.Top + R.Bottom) / 2, Double);
             if (Modifier) Display().KeyUp(Modifier);
             return true;
         }
@@ -84,7 +85,9 @@ protected:
         }
     }
 
-    static constexpr unsigned kTick = 20;
+    // Longer than the double-click time (virtual time costs nothing): clicks of two steps never
+    // make a double click.
+    static constexpr unsigned kTick = 600;
     static constexpr unsigned kPunctuationKey = 0xBA;
     std::unique_ptr<TApplication> FApp;
     std::deque<std::function<void()>> FSteps;
