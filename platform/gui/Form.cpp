@@ -127,6 +127,8 @@ void TCustomForm::CreateWnd() {
     RECT R;
     GetWindowRect(FHandle, &R);
     StoreBounds(TRect(R));
+    // Children aligned before the window existed took the whole bounds for the client area.
+    Realign();
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
