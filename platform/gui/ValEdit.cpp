@@ -63,6 +63,7 @@ TValueListEditor::TValueListEditor(TComponent* AOwner)
     SetBounds(0, 0, kDefaultWidth, kDefaultHeight);
     SetColor(clWindow);
     SetParentColor(false);
+    FStrings->OnChange = [this](TObject*) { StringsChanged(); };
     FTitleCaptions->Add(kDefaultKeyTitle);
     FTitleCaptions->Add(kDefaultValueTitle);
     FOptions = {goFixedVertLine, goFixedHorzLine, goVertLine,         goHorzLine,
@@ -87,10 +88,8 @@ void TValueListEditor::CreateWnd() {
 }
 
 void TValueListEditor::SetStrings(TStrings* Value) {
-    FStrings->Assign(Value);
     FAddedRow = 0;
-    MoveTo(FCol, std::min(FRow, RowCount() - 1));
-    StringsChanged();
+    FStrings->Assign(Value);
 }
 
 int TValueListEditor::ColWidths(int ACol) const {
@@ -143,9 +142,6 @@ int TValueListEditor::InsertRow(const std::string& KeyName, const std::string& V
     int Index = Append || DataRowCount() == 0 ? DataRowCount() : FRow - 1;
     FStrings->Insert(Index, KeyName + "=" + Value);
     if (FAddedRow > Index) ++FAddedRow;
-    UpdateScrollBar();
-    PlaceEditor();
-    StringsChanged();
     return Index + 1;
 }
 
@@ -156,11 +152,6 @@ void TValueListEditor::DeleteRow(int ARow) {
         FAddedRow = 0;
     else if (FAddedRow > ARow)
         --FAddedRow;
-    FRow = std::min(FRow, RowCount() - 1);
-    SetTopRow(FTopRow);
-    UpdateScrollBar();
-    PlaceEditor();
-    StringsChanged();
 }
 
 std::string TValueListEditor::Keys(int ARow) const {
@@ -202,15 +193,22 @@ void TValueListEditor::SetCells(int ACol, int ARow, const std::string& Value) {
         return;
     }
     // The empty row an editor without strings shows becomes a real one when it gets text.
-    if (ARow == 1 && DataRowCount() == 0) FStrings->Add("=");
+    if (ARow == 1 && DataRowCount() == 0) {
+        FStrings->Add(ACol == 0 ? Value + "=" : "=" + Value);
+        return;
+    }
     if (ARow < 1 || ARow > DataRowCount()) return;
     const std::string S = FStrings->Get(ARow - 1);
     FStrings->Put(ARow - 1, ACol == 0 ? Value + "=" + ValueOf(S) : KeyOf(S) + "=" + Value);
-    if (ARow == FRow && ACol == FCol && FEditor->Text() != Value) PlaceEditor();
-    StringsChanged();
 }
 
 void TValueListEditor::StringsChanged() {
+    // The strings may change under the grid (code that fills Strings() directly): the current row,
+    // the scroll state and the editor follow them.
+    FRow = std::min(FRow, RowCount() - 1);
+    SetTopRow(FTopRow);
+    UpdateScrollBar();
+    PlaceEditor();
     Invalidate();
     if (OnStringsChange) OnStringsChange(this);
 }
@@ -258,7 +256,6 @@ void TValueListEditor::MoveTo(int ACol, int ARow) {
             FStrings->Delete(Dropped - 1);
             if (ARow > Dropped) --ARow;
             ARow = std::min(ARow, RowCount() - 1);
-            StringsChanged();
         }
     }
     FCol = ACol;
@@ -282,7 +279,8 @@ void TValueListEditor::PlaceEditor() {
                            R.Height() - 2 * kCellPadding);
         FEditor->SetReadOnly(FCol == 0 && !FKeyOptions.Contains(keyEdit));
         std::string Text = Cells(FCol, FRow);
-        if (FEditor->Text() != Text) {
+        // Text the user is typing stays as it is, caret and all.
+        if (!FFromEditor && FEditor->Text() != Text) {
             FEditor->FLoading = true;
             FEditor->SetText(Text);
             FEditor->FLoading = false;
@@ -294,7 +292,9 @@ void TValueListEditor::PlaceEditor() {
 }
 
 void TValueListEditor::EditorChanged(const std::string& Text) {
+    FFromEditor = true;
     SetCells(FCol, FRow, Text);
+    FFromEditor = false;
 }
 
 bool TValueListEditor::EditorKey(WORD Key, TShiftState Shift) {

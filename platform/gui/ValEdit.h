@@ -140,5 +140,6 @@ private:
     int FTopRow = 1;
     int FAddedRow = 0;
     bool FSizing = false;
+    bool FFromEditor = false;
     int FSizingOffset = 0;
 };

@@ -84,12 +84,23 @@ TEST_F(ValueListEditorTest, RowsByCodeKeepDuplicatesAndAnswerByRowAndKey) {
     EXPECT_EQ(G->InplaceEditor()->Text(), "14");
     G->SetKeyOptions({keyUnique});
     EXPECT_THROW(G->InsertRow("g", "1", true), Exception);
+    // Strings changed under the grid take the current row and its editor along.
+    G->SetRow(4);
+    G->Strings()->Delete(3);
+    EXPECT_EQ(G->Row(), 3);
+    EXPECT_EQ(G->InplaceEditor()->Text(), "a=b");
+    G->Strings()->Clear();
+    EXPECT_EQ(G->RowCount(), 2);
+    EXPECT_EQ(G->Row(), 1);
+    EXPECT_EQ(G->InplaceEditor()->Text(), "");
 }
 
 TEST_F(ValueListEditorTest, TypingEditsTheClickedCellAndTabWalksTheCells) {
     TValueListEditor* G = NewGrid({});
     G->InsertRow("b", "800", true);
     G->InsertRow("g", "12", true);
+    int Changes = 0;
+    G->OnStringsChange = [&](TObject*) { ++Changes; };
     ClickCell(G, 1, 1);
     EXPECT_EQ(G->Row(), 1);
     EXPECT_EQ(G->Col(), 1);
@@ -108,6 +119,7 @@ TEST_F(ValueListEditorTest, TypingEditsTheClickedCellAndTabWalksTheCells) {
     Press(VK_TAB);
     Retype("25");
     EXPECT_EQ(Rows(G), (Strings{"b=1500", "g=25"}));
+    EXPECT_GT(Changes, 0);
     // Past the last cell Tab leaves the grid.
     auto* After = Child<TEdit>(Form, "After", Bounds(0, 120, 100, 22));
     Pump();
