@@ -135,6 +135,41 @@ TEST_F(OpenDialogTest, FoldersFiltersAndTypedNamesLeadToTheFile) {
     EXPECT_EQ(Dlg->FilterIndex, 2);
 }
 
+TEST_F(OpenDialogTest, TheFilterChoosesTheFilesShown) {
+    for (const char* Name : {"VTS_01_0.IFO", "vts_02_0.ifo", "VIDEO_TS.IFO", "vts_01_0.bup"})
+        Folder.Write(Name, "x");
+    struct Case {
+        const char* Filter;
+        int Index;
+        Strings Rows;
+    } Cases[] = {
+        // Patterns match without regard to case, a prefix included.
+        {"DVD IFO Files|VTS_*.ifo", 1, {"sub", "VTS_01_0.IFO", "vts_02_0.ifo"}},
+        {"IFO|*.ifo|Backups|vts_??_?.bup", 2, {"sub", "vts_01_0.bup"}},
+        // An index past the last filter takes the last; no filter or one without patterns shows all.
+        {"IFO|*.ifo|Backups|*.bup", 7, {"sub", "vts_01_0.bup"}},
+        {"",
+         1,
+         {"sub", "A.VOB", "b.vob", "c.vro", "notes.txt", "VIDEO_TS.IFO", "vts_01_0.bup", "VTS_01_0.IFO",
+          "vts_02_0.ifo"}},
+        {"Broken",
+         1,
+         {"sub", "A.VOB", "b.vob", "c.vro", "notes.txt", "VIDEO_TS.IFO", "vts_01_0.bup", "VTS_01_0.IFO",
+          "vts_02_0.ifo"}},
+    };
+    for (const Case& C : Cases) {
+        Dlg->Filter = C.Filter;
+        Dlg->FilterIndex = C.Index;
+        Strings Rows;
+        Script({[&] {
+            Rows = RowTexts(FileList());
+            Display().KeyPress(VK_ESCAPE);
+        }});
+        EXPECT_FALSE(Dlg->Execute());
+        EXPECT_EQ(Rows, C.Rows) << C.Filter;
+    }
+}
+
 TEST_F(OpenDialogTest, CancelLeavesTheChoiceAsItWas) {
     Dlg->FileName = In("b.vob");
     Dlg->Files()->Add(In("b.vob"));
