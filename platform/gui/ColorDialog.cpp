@@ -287,8 +287,8 @@ TColorDialog::TColorDialog(TComponent* AOwner)
 TColorDialog::~TColorDialog() = default;
 
 bool TColorDialog::Execute() {
-    auto* Form = new TColorDialogForm(*this);
-    bool Ok = RunModal(Form);
+    gui_detail::TDialogFormPtr<TColorDialogForm> Form(new TColorDialogForm(*this));
+    bool Ok = RunModal(Form.get());
     if (Ok) {
         Color = Form->Chosen;
         std::vector<TColor> Custom = Form->Custom();
@@ -299,6 +299,5 @@ bool TColorDialog::Execute() {
             FCustomColors->Add(SlotName(I) + "=" + Hex);
         }
     }
-    Form->Free();
     return Ok;
 }

@@ -4,9 +4,16 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 
+#include <memory>
 #include <string>
 
 namespace gui_detail {
+// A dialog's form, freed however Execute ends (a handler may raise inside the modal loop).
+struct TFreeForm {
+    void operator()(TCustomForm* Form) const { Form->Free(); }
+};
+template <class T> using TDialogFormPtr = std::unique_ptr<T, TFreeForm>;
+
 // A fixed-frame dialog form centred on the screen.
 void SetupDialogForm(TCustomForm* Form, const std::string& Caption);
 // Sizes the form's client area once its controls are placed (placing them may change the frame).

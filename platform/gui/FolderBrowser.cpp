@@ -136,11 +136,10 @@ bool SelectDirectory(const std::string& Caption, const std::string& Root, std::s
     std::error_code Ec;
     fs::path Top = Root.empty() ? fs::path("/") : fs::weakly_canonical(Root, Ec);
     if (Ec) Top = Root;
-    auto* Form = new TFolderBrowserForm(Caption, Top);
+    gui_detail::TDialogFormPtr<TFolderBrowserForm> Form(new TFolderBrowserForm(Caption, Top));
     if (!Directory.empty() && fs::is_directory(Directory, Ec))
         Form->Reveal(fs::weakly_canonical(Directory, Ec));
     bool Ok = Form->ShowModal() == mrOk;
     if (Ok) Directory = Form->Chosen();
-    Form->Free();
     return Ok;
 }

@@ -297,8 +297,8 @@ TOpenDialog::TOpenDialog(TComponent* AOwner)
 TOpenDialog::~TOpenDialog() = default;
 
 bool TOpenDialog::Execute() {
-    auto* Form = new TOpenDialogForm(*this);
-    bool Ok = RunModal(Form);
+    gui_detail::TDialogFormPtr<TOpenDialogForm> Form(new TOpenDialogForm(*this));
+    bool Ok = RunModal(Form.get());
     if (Ok) {
         FFiles->Clear();
         for (const std::string& P : Form->Chosen)
@@ -306,6 +306,5 @@ bool TOpenDialog::Execute() {
         FileName = Form->Chosen.front();
         FilterIndex = Form->FilterIndex + 1;
     }
-    Form->Free();
     return Ok;
 }
