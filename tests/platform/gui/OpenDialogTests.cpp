@@ -45,6 +45,7 @@ protected:
 };
 
 TEST_F(OpenDialogTest, SeveralFilesComeBackInTheOrderTheUserPickedThem) {
+    // A row clicked, or without a row the Down key, with a modifier held.
     struct Pick {
         const char* Row;
         unsigned Modifier;
@@ -63,6 +64,10 @@ TEST_F(OpenDialogTest, SeveralFilesComeBackInTheOrderTheUserPickedThem) {
         {{{"b.vob", 0}, {"sub", VK_CONTROL}, {"c.vro", VK_CONTROL}, {"b.vob", VK_CONTROL}},
          "c.vro",
          {"c.vro"}},
+        // Shift+Down extends the range from the row clicked.
+        {{{"A.VOB", 0}, {nullptr, VK_SHIFT}, {nullptr, VK_SHIFT}},
+         "\"A.VOB\" \"b.vob\" \"c.vro\"",
+         {"A.VOB", "b.vob", "c.vro"}},
     };
     Dlg->Options = {ofAllowMultiSelect, ofFileMustExist};
     for (const Case& C : Cases) {
@@ -70,7 +75,15 @@ TEST_F(OpenDialogTest, SeveralFilesComeBackInTheOrderTheUserPickedThem) {
         Strings Rows;
         std::deque<std::function<void()>> Steps{[&] { Rows = RowTexts(FileList()); }};
         for (const Pick& P : C.Picks)
-            Steps.push_back([this, P] { ClickRow(FileList(), P.Row, P.Modifier); });
+            Steps.push_back([this, P] {
+                if (P.Row) {
+                    ClickRow(FileList(), P.Row, P.Modifier);
+                    return;
+                }
+                Display().KeyDown(P.Modifier);
+                Display().KeyPress(VK_DOWN);
+                Display().KeyUp(P.Modifier);
+            });
         Steps.push_back([&] {
             NameText = Part<TEdit>("FileNameEdit")->Text();
             ClickCentre(Part<TButton>("OpenButton"));
@@ -96,7 +109,9 @@ TEST_F(OpenDialogTest, FoldersFiltersAndTypedNamesLeadToTheFile) {
     std::string Caption, Complaint;
     Script({
         [&] { Caption = Dialog()->Caption(); },
-        [&] { ClickRow(FileList(), "sub", 0, true); },
+        [&] { ClickRow(FileList(), "sub"); },
+        // Enter on a folder in the list opens the folder, not the name typed.
+        [&] { Display().KeyPress(VK_RETURN); },
         [&] {
             SubRows = RowTexts(FileList());
             ClickCentre(Part<TButton>("UpButton"));
@@ -174,15 +189,27 @@ TEST_F(OpenDialogTest, CancelLeavesTheChoiceAsItWas) {
     Dlg->FileName = In("b.vob");
     Dlg->Files()->Add(In("b.vob"));
     std::string Shown;
+    Strings SubRows;
     Script({[&] {
                 Shown = Part<TEdit>("FileNameEdit")->Text();
-                ClickRow(FileList(), "c.vro");
+                ClickRow(FileList(), "sub", 0, true);
+            },
+            [&] {
+                SubRows = RowTexts(FileList());
+                ClickRow(FileList(), "d.vob");
             },
             [&] { Display().KeyPress(VK_ESCAPE); }});
     EXPECT_FALSE(Dlg->Execute());
     EXPECT_EQ(Shown, "b.vob");
+    EXPECT_EQ(SubRows, (Strings{"d.vob"}));
     EXPECT_EQ(Dlg->FileName, In("b.vob"));
     EXPECT_EQ(Files(), (Strings{In("b.vob")}));
+}
+
+TEST_F(OpenDialogTest, ADoubleClickOnAFileOpensIt) {
+    Script({[&] { ClickRow(FileList(), "c.vro", 0, true); }});
+    ASSERT_TRUE(Dlg->Execute());
+    EXPECT_EQ(Files(), (Strings{In("c.vro")}));
 }
 
 } // namespace
