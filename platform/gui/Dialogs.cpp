@@ -24,9 +24,6 @@ void SetupDialogForm(TCustomForm* Form, const std::string& Caption) {
 }
 
 void SizeDialogForm(TCustomForm* Form, int ClientWidth, int ClientHeight) {
-    // The frame is measured from the window's size: a window of no size has no client area to
-    // measure it by.
-    Form->SetBounds(Form->Left(), Form->Top(), ClientWidth, ClientHeight);
     Form->SetClientWidth(ClientWidth);
     Form->SetClientHeight(ClientHeight);
 }

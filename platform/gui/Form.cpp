@@ -162,11 +162,17 @@ void TCustomForm::SetWindowState(TWindowState Value) {
 
 void TCustomForm::SetClientWidth(int Value) {
     HandleNeeded();
+    // The frame is measured as the window's size less its client size: a window no bigger than
+    // its frame has no client area to measure by, so it first gets the size asked for.
+    if (ClientWidth() <= 0) SetWidth(Value);
     TControl::SetClientWidth(Value);
 }
 
 void TCustomForm::SetClientHeight(int Value) {
     HandleNeeded();
+    // The frame is measured as the window's size less its client size: a window no bigger than
+    // its frame has no client area to measure by, so it first gets the size asked for.
+    if (ClientHeight() <= 0) SetHeight(Value);
     TControl::SetClientHeight(Value);
 }
 
