@@ -16,7 +16,7 @@ template <class T> using TDialogFormPtr = std::unique_ptr<T, TFreeForm>;
 
 // A fixed-frame dialog form centred on the screen.
 void SetupDialogForm(TCustomForm* Form, const std::string& Caption);
-// Sizes the form's client area once its controls are placed (placing them may change the frame).
+// Gives the form this client size (the frame comes on top).
 void SizeDialogForm(TCustomForm* Form, int ClientWidth, int ClientHeight);
 TButton* AddDialogButton(TWinControl* Parent, const char* Name, const std::string& Caption, const TRect& R,
                          TModalResult Result);
