@@ -174,7 +174,8 @@ void TCustomForm::CreateWnd() {
         SendMessage(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon));
         SendMessage(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FIcon));
     }
-    if (FClientHandle) Realign();
+    // Children aligned before the window existed took the whole bounds for the client area.
+    Realign();
 }
 
 void TCustomForm::SetIcon(HICON Value) {
@@ -223,11 +224,17 @@ void TCustomForm::SetWindowState(TWindowState Value) {
 
 void TCustomForm::SetClientWidth(int Value) {
     HandleNeeded();
+    // The frame is measured as the window's size less its client size: a window no bigger than
+    // its frame has no client area to measure by, so it first gets the size asked for.
+    if (ClientWidth() <= 0) SetWidth(Value);
     TControl::SetClientWidth(Value);
 }
 
 void TCustomForm::SetClientHeight(int Value) {
     HandleNeeded();
+    // The frame is measured as the window's size less its client size: a window no bigger than
+    // its frame has no client area to measure by, so it first gets the size asked for.
+    if (ClientHeight() <= 0) SetHeight(Value);
     TControl::SetClientHeight(Value);
 }
 

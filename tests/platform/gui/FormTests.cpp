@@ -384,6 +384,24 @@ TEST_F(FormTest, ScreenListsFormsInZOrderSetsTheCursorAndTimersFireOnTheVirtualC
     EXPECT_FALSE(T->Enabled());
 }
 
+TEST_F(FormTest, ClientSizeOfAFormWithoutSizeAndChildrenAlignedBeforeTheWindowExists) {
+    // A form of no size still gets the client size asked for.
+    auto* Bare = new TForm(FApp.get());
+    Bare->SetBorderStyle(bsDialog);
+    Bare->SetClientWidth(200);
+    Bare->SetClientHeight(120);
+    EXPECT_EQ(Bare->ClientWidth(), 200);
+    EXPECT_EQ(Bare->ClientHeight(), 120);
+    // A child aligned to the client area before the window existed fits inside the frame.
+    TForm* F = NewForm("F", Rect(10, 10, 300, 200));
+    auto* Fill = new TPanel(F);
+    Fill->SetAlign(alClient);
+    Fill->SetParent(F);
+    F->Show();
+    EXPECT_EQ(Fill->BoundsRect(), F->ClientRect());
+    EXPECT_LT(Fill->Height(), 190);
+}
+
 } // namespace
 
 namespace {
