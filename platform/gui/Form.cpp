@@ -4,6 +4,7 @@
 
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"
+#include "platform/win/Mdi.h"
 #include "platform/win/Styles.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
@@ -26,7 +27,7 @@ TCustomForm* GetParentForm(TControl* Control) {
     return dynamic_cast<TCustomForm*>(Control);
 }
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
     FVisible = false; // a form shows when asked to
     ControlStyle.Include(csAcceptsControls);
     FormState.Include(fsCreating);
@@ -35,6 +36,11 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 TCustomForm::~TCustomForm() {
+    if (!ComponentState().Contains(csDestroying)) {
+        // Deleted without Free: the owned components still go while the form is whole.
+        TScrollingWinControl::BeforeDestruction();
+        DestroyComponents();
+    }
     auto& L = gui_detail::FormList();
     L.erase(std::remove(L.begin(), L.end(), this), L.end());
     if (Application && Application->FMainForm == this) Application->FMainForm = nullptr;
@@ -42,7 +48,32 @@ TCustomForm::~TCustomForm() {
 
 void TCustomForm::BeforeDestruction() {
     DoDestroy();
-    TWinControl::BeforeDestruction();
+    TScrollingWinControl::BeforeDestruction();
+    // What the form owns goes while the form is still whole: an owned component may hand the form
+    // back what it took over (handlers, the window procedure), and the form hears of each removal.
+    DestroyComponents();
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TScrollingWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FActiveControl) FActiveControl = nullptr;
+}
+
+TWinControl* TCustomForm::ActiveControl() const {
+    // A control moved to another parent may have left this form meanwhile.
+    return FActiveControl && ContainsControl(FActiveControl) ? FActiveControl : nullptr;
+}
+
+void TCustomForm::RecordActiveControl(TWinControl* Control) {
+    if (Control == FActiveControl) return;
+    if (FActiveControl) RemoveFreeNotification(FActiveControl);
+    FActiveControl = Control;
+    if (Control) FreeNotification(Control);
+}
+
+void TCustomForm::Loaded() {
+    TScrollingWinControl::Loaded();
+    if (OldCreateOrder) Created();
 }
 
 void TCustomForm::Created() {
@@ -117,16 +148,41 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     if (!FEnabled) Style |= WS_DISABLED;
     Params.Style = Style;
     Params.ExStyle = Ex;
+    if (FFormStyle == fsMDIChild) {
+        // A window inside the MDI form's client window, with a frame of its own.
+        Params.Style = (Params.Style & ~WS_POPUP) | WS_CHILD | WS_CLIPSIBLINGS;
+        Params.ExStyle |= WS_EX_MDICHILD;
+        Params.WndParent = MDIParentForm()->ClientHandle();
+        return;
+    }
     if (!Params.WndParent && Application) Params.WndParent = Application->Handle();
+    // The window system chooses the place (cascading) or the size.
+    if (Position == poDefault || Position == poDefaultPosOnly) Params.X = Params.Y = CW_USEDEFAULT;
+    if (Position == poDefault || Position == poDefaultSizeOnly) Params.Width = Params.Height = CW_USEDEFAULT;
 }
 
 void TCustomForm::CreateWnd() {
-    TWinControl::CreateWnd();
+    TScrollingWinControl::CreateWnd();
     // The window system places the frame around the bounds it was given; the form's bounds are the
-    // window's.
+    // window's (an MDI child's in its client window).
     RECT R;
     GetWindowRect(FHandle, &R);
+    if (GetWindowLong(FHandle, GWL_STYLE) & WS_CHILD)
+        MapWindowPoints(nullptr, GetParent(FHandle), reinterpret_cast<POINT*>(&R), 2);
     StoreBounds(TRect(R));
+    if (FIcon) {
+        SendMessage(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon));
+        SendMessage(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FIcon));
+    }
+    if (FClientHandle) Realign();
+}
+
+void TCustomForm::SetIcon(HICON Value) {
+    if (Value == FIcon) return;
+    FIcon = Value;
+    if (!FHandle) return;
+    SendMessage(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Value));
+    SendMessage(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Value));
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
@@ -143,7 +199,14 @@ void TCustomForm::SetBorderIcons(TBorderIcons Value) {
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
     if (Value == FFormStyle) return;
+    TFormStyle Old = FFormStyle;
+    if (Value == fsMDIChild) MDIParentForm(); // refuses before anything changes
     FFormStyle = Value;
+    // Into or out of MDI the window is another kind of window: it is made again.
+    if (Old == fsMDIChild || Old == fsMDIForm || Value == fsMDIChild || Value == fsMDIForm) {
+        RecreateWnd();
+        return;
+    }
     if (FHandle)
         SetWindowPos(FHandle, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -179,14 +242,14 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
         return;
     }
     // Not active: the control takes the focus when the form next does.
-    FActiveControl = Control;
+    RecordActiveControl(Control);
 }
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     if (ComponentState().Contains(csDestroying) || (Control && !ContainsControl(Control))) return false;
     // CM_EXIT or CM_ENTER handlers may have moved the focus on: the latest move has the last word.
     if (!TWinControl::SetFocusedControl(Control) || FFocusedChild != Control) return false;
-    FActiveControl = Control == this ? nullptr : Control;
+    RecordActiveControl(Control == this ? nullptr : Control);
     return true;
 }
 
@@ -194,7 +257,7 @@ void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
     if (Removing && FFocusedChild && Control->ContainsControl(FFocusedChild))
         FFocusedChild = Control->Parent();
     if (FActiveControl && Control->ContainsControl(FActiveControl)) {
-        FActiveControl = nullptr;
+        RecordActiveControl(nullptr);
         // The window keeps the keyboard; the form takes it back so no removed control holds it.
         if (FHandle && GetFocus() && TWinControl::FindControl(GetFocus()) &&
             Control->ContainsControl(TWinControl::FindControl(GetFocus())))
@@ -203,7 +266,7 @@ void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
 }
 
 void TCustomForm::FocusFirst() {
-    TWinControl* C = FActiveControl;
+    TWinControl* C = ActiveControl();
     if (!C || !C->CanFocus()) C = FindNextControl(nullptr, true, true, false);
     if (C && C->CanFocus())
         C->SetFocus();
@@ -217,7 +280,7 @@ void TCustomForm::PlaceOnShow() {
     TRect Area;
     switch (Position) {
     case poScreenCenter:
-        Area = Rect(0, 0, Screen->Width(), Screen->Height());
+        Area = CentreArea();
         break;
     case poDesktopCenter:
         Area = Rect(0, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
@@ -227,7 +290,7 @@ void TCustomForm::PlaceOnShow() {
         TCustomForm* Center = Position == poOwnerFormCenter ? dynamic_cast<TCustomForm*>(Owner()) : nullptr;
         if (!Center && Application) Center = Application->MainForm();
         if (!Center || Center == this) {
-            Area = Rect(0, 0, Screen->Width(), Screen->Height());
+            Area = CentreArea();
             break;
         }
         Area = Center->BoundsRect();
@@ -236,8 +299,16 @@ void TCustomForm::PlaceOnShow() {
     default:
         return;
     }
+    if (FFormStyle == fsMDIChild) {
+        // An MDI child is centred in its client window.
+        RECT C;
+        win::GetClientRect(GetParent(FHandle), &C);
+        Area = C;
+    }
     SetBounds(Area.Left + (Area.Width() - FWidth) / 2, Area.Top + (Area.Height() - FHeight) / 2, FWidth,
               FHeight);
+    // Placed once: a window made again, or shown again, stays where the user has put it since.
+    Position = poDesigned;
 }
 
 void TCustomForm::ShowingChanged() {
@@ -252,12 +323,15 @@ void TCustomForm::ShowingChanged() {
                                                           : SW_SHOWNORMAL);
         FormState.Exclude(fsShowing);
         if (FWindowState != wsMinimized) {
-            SetActiveWindow(FHandle);
+            if (FFormStyle == fsMDIChild)
+                SendMessage(GetParent(FHandle), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(FHandle), 0);
+            else
+                SetActiveWindow(FHandle);
             FocusFirst();
         }
     } else {
         DoHide();
-        if (FFocusedChild) FActiveControl = FFocusedChild;
+        if (FFocusedChild) RecordActiveControl(FFocusedChild);
         ShowWindow(FHandle, SW_HIDE);
     }
 }
@@ -371,7 +445,7 @@ void TCustomForm::Dispatch(TMessage& Message) {
         Close();
         return;
     case WM_ACTIVATE: {
-        TWinControl::Dispatch(Message);
+        TScrollingWinControl::Dispatch(Message);
         bool Now = LOWORD(Message.WParam) != WA_INACTIVE;
         if (Now == FActive) return;
         FActive = Now;
@@ -381,20 +455,24 @@ void TCustomForm::Dispatch(TMessage& Message) {
             Deactivate();
         return;
     }
+    case WM_MDIACTIVATE:
+        TScrollingWinControl::Dispatch(Message);
+        if (FFormStyle == fsMDIChild) SetMDIActive(reinterpret_cast<HWND>(Message.LParam) == FHandle);
+        return;
     case WM_SETFOCUS:
         // The form passes the keyboard on to its active control.
-        if (FActiveControl && FActiveControl->CanFocus()) {
-            win::SetFocus(FActiveControl->Handle());
+        if (TWinControl* C = ActiveControl(); C && C->CanFocus()) {
+            win::SetFocus(C->Handle());
             return;
         }
-        TWinControl::Dispatch(Message);
+        TScrollingWinControl::Dispatch(Message);
         return;
     case WM_SIZE:
-        TWinControl::Dispatch(Message);
+        TScrollingWinControl::Dispatch(Message);
         if (!FParent && FHandle)
             FWindowState = IsIconic(FHandle) ? wsMinimized : IsZoomed(FHandle) ? wsMaximized : wsNormal;
         return;
     default:
-        TWinControl::Dispatch(Message);
+        TScrollingWinControl::Dispatch(Message);
     }
 }

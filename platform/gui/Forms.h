@@ -3,13 +3,14 @@
 #pragma once
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/Frame.h"
+#include "platform/gui/ScrollingWinControl.h"
 
 #include <exception>
 #include <functional>
 #include <string>
 #include <vector>
 
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -24,6 +25,8 @@ enum TPosition {
     poOwnerFormCenter
 };
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+// The monitor a form centred on the screen goes to.
+enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
 using TFormState = TSet<TFormStateItem>;
@@ -42,7 +45,10 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TShortCutEvent = std::function<void(TWMKey& Msg, bool& Handled)>;
 
-class TCustomForm : public TWinControl {
+class TMenuItem; // class library II
+class TMainMenu; // class library II
+
+class TCustomForm : public TScrollingWinControl {
 public:
     explicit TCustomForm(TComponent* AOwner);
     ~TCustomForm() override;
@@ -54,7 +60,10 @@ public:
     void SetBorderIcons(TBorderIcons Value);
     TFormStyle FormStyle() const { return FFormStyle; }
     void SetFormStyle(TFormStyle Value);
+    // Where the form goes when it is shown; once placed it becomes poDesigned, so that it stays where
+    // the user moves it.
     TPosition Position = poDesigned;
+    TDefaultMonitor DefaultMonitor = dmActiveForm;
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState Value);
     // The client size counts without the frame, so the window is made first.
@@ -62,9 +71,31 @@ public:
     void SetClientHeight(int Value);
     bool KeyPreview = false;
     TFormState FormState;
+    // The window's icon (not owned: the caller keeps the handle alive while the form uses it).
+    win::HICON Icon() const { return FIcon; }
+    void SetIcon(win::HICON Value);
+    // The menus of class library II: the form's menu bar, and the item under which an MDI form lists
+    // its children.
+    TMainMenu* Menu = nullptr;
+    TMenuItem* WindowMenu = nullptr;
+
+    // ---- MDI: a fsMDIForm hosts fsMDIChild forms in its client window (ClientHandle), which takes the
+    // client area its aligned controls leave free.
+    win::HWND ClientHandle() const { return FClientHandle; }
+    // The MDI children, the active one first.
+    int MDIChildCount();
+    TCustomForm* MDIChildren(int Index);
+    TCustomForm* ActiveMDIChild();
+
+    // A form built in code runs OnCreate as soon as its controls are made (when its constructor calls
+    // EndLoading) instead of after the whole construction, so that a derived constructor's body sees
+    // what OnCreate did.
+    bool OldCreateOrder = false;
+    void Loaded() override;
 
     // ---- focus
-    TWinControl* ActiveControl() const { return FActiveControl; }
+    // The control that has (or gets, when the form is next active) the focus; null once it left the form.
+    TWinControl* ActiveControl() const;
     void SetActiveControl(TWinControl* Control);
     bool SetFocusedControl(TWinControl* Control) override;
     // Takes the focus record off Control (and its children); Removing: the control leaves the form.
@@ -93,6 +124,8 @@ public:
     void Created();
 
     void Dispatch(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // A key down on the form: OnShortCut sees it first, then the popup menus of the active control
     // and its parents, then the form's action lists; true when one of them used it.
@@ -105,6 +138,9 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     bool PreviewsKeys() const override { return KeyPreview; }
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    void DestroyWindowHandle() override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
     virtual void DoCreate();
     virtual void DoShow();
     virtual void DoHide();
@@ -118,6 +154,13 @@ private:
     void ShowingChanged();
     void FocusFirst();
     void CloseModal();
+    // The MDI form whose client window an MDI child goes into (EInvalidOperation when there is none).
+    static TCustomForm* MDIParentForm();
+    // The rectangle a centred form is placed in, by DefaultMonitor.
+    TRect CentreArea();
+    void SetMDIActive(bool Now);
+    // Records the active control, asking to hear when it is freed.
+    void RecordActiveControl(TWinControl* Control);
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
@@ -126,6 +169,8 @@ private:
     TWinControl* FActiveControl = nullptr;
     TModalResult FModalResult = mrNone;
     bool FActive = false;
+    win::HICON FIcon = nullptr;
+    win::HWND FClientHandle = nullptr;
 };
 
 class TForm : public TCustomForm {

@@ -33,6 +33,8 @@ bool IsMouseMessage(UINT Msg) {
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
+    // Leaves the parent while still a windowed control, so that the parent's tab order lets go too.
+    if (FParent) FParent->RemoveControl(this);
     // Children still here are freed with their parent (an owner may have freed them already).
     while (!FControls.empty()) {
         TControl* C = FControls.back();
@@ -114,6 +116,10 @@ void TWinControl::CreateSubClass(TCreateParams& Params, const char* ClassName) {
 }
 
 void TWinControl::CreateWnd() {
+    // The parent's window comes first. Making it makes this control's window too (a parent makes its
+    // children's), and a second one would be left behind unowned.
+    if (FParent) FParent->HandleNeeded();
+    if (FHandle) return;
     TCreateParams Params;
     CreateParams(Params);
     WNDCLASS Existing;

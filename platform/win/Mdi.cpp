@@ -36,6 +36,14 @@ void ActivateChild(HWND client, HWND child) {
     if (Get(child) && GetFocus() != child && !IsChild(child, GetFocus())) SetFocus(child);
 }
 
+// The first visible MDI child in stacking order other than `leaving` (null when there is none): the
+// one that takes over from a child that is hidden or destroyed.
+HWND NextVisibleChild(Window* client, HWND leaving) {
+    for (HWND h : MdiChildren(client))
+        if (Window* c = Get(h); c && h != leaving && (c->Style & WS_VISIBLE)) return h;
+    return nullptr;
+}
+
 // The MDI child that holds a point of the client's client area.
 HWND ChildAt(Window* client, POINT p) {
     for (HWND h : MdiChildren(client)) {
@@ -100,12 +108,8 @@ void MdiChildGone(Window* child) {
     Window* client = Get(child->Parent);
     if (!IsMdiClient(client) || client->MdiActive != child->Handle) return;
     client->MdiActive = nullptr;
-    // The next child in stacking order takes over.
-    for (HWND h : MdiChildren(client))
-        if (h != child->Handle) {
-            ActivateChild(client->Handle, h);
-            break;
-        }
+    // The next visible child in stacking order takes over.
+    if (HWND next = NextVisibleChild(client, child->Handle)) ActivateChild(client->Handle, next);
 }
 
 } // namespace win::detail
@@ -140,6 +144,11 @@ LRESULT DefMDIChildProc(HWND child, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         if (Get(client)) SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
         return 0;
+    case WM_SHOWWINDOW:
+        // A hidden child stops being the active one: the next visible child takes over, if any.
+        if (WindowRef cw = Get(client); cw && !wParam && cw->MdiActive == child)
+            ActivateChild(client, NextVisibleChild(cw, child));
+        return DefWindowProc(child, msg, wParam, lParam);
     case WM_SETFOCUS:
         if (WindowRef cw = Get(client); cw && cw->MdiActive != child)
             SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);

@@ -1,5 +1,8 @@
 #include "skin/model/SkinScreen.h"
 
+#include "platform/gui/Forms.h"
+#include "platform/win/WindowApi.h"
+
 #include <algorithm>
 
 TspSkinScreen& TspSkinScreen::Instance() {
@@ -7,44 +10,30 @@ TspSkinScreen& TspSkinScreen::Instance() {
     return Screen;
 }
 
-void TspSkinScreen::AddForm(TComponent* Form, TReceiver Receiver) {
-    for (auto& F : FForms)
-        if (F.Form == Form) {
-            F.Receiver = std::move(Receiver);
-            return;
-        }
-    FForms.push_back({Form, std::move(Receiver)});
+namespace {
+// Screen.Forms as it stands now.
+std::vector<TCustomForm*> ScreenForms() {
+    std::vector<TCustomForm*> List;
+    for (int I = 0; I < Screen->FormCount(); ++I)
+        List.push_back(Screen->Forms(I));
+    return List;
 }
 
-void TspSkinScreen::RemoveForm(TComponent* Form) {
-    FForms.erase(
-        std::remove_if(FForms.begin(), FForms.end(), [Form](const TForm& F) { return F.Form == Form; }),
-        FForms.end());
+void Send(TCustomForm* Form, unsigned Msg, std::intptr_t WParam, std::intptr_t LParam) {
+    win::SendMessage(Form->Handle(), Msg, static_cast<win::WPARAM>(WParam), static_cast<win::LPARAM>(LParam));
 }
-
-bool TspSkinScreen::IsForm(const TComponent* Component) const {
-    return Component && std::any_of(FForms.begin(), FForms.end(),
-                                    [Component](const TForm& F) { return F.Form == Component; });
-}
-
-bool TspSkinScreen::Deliver(TComponent* Form, unsigned Msg, std::intptr_t WParam, std::intptr_t LParam) {
-    for (const auto& F : FForms)
-        if (F.Form == Form) {
-            const TReceiver Receiver = F.Receiver; // the receiver may unregister its form
-            if (Receiver) Receiver(Msg, WParam, LParam);
-            return true;
-        }
-    return false;
-}
+} // namespace
 
 void TspSkinScreen::Broadcast(TComponent* Owner, unsigned Msg, std::intptr_t WParam, std::intptr_t LParam) {
-    if (IsForm(Owner)) Deliver(Owner, Msg, WParam, LParam);
+    auto* OwnerForm = dynamic_cast<TCustomForm*>(Owner);
     // A snapshot of the order, so that receivers changing the list do not disturb the walk.
-    std::vector<TComponent*> Order;
-    for (const auto& F : FForms)
-        Order.push_back(F.Form);
-    for (TComponent* Form : Order)
-        if (Form != Owner) Deliver(Form, Msg, WParam, LParam);
+    const std::vector<TCustomForm*> Order = ScreenForms();
+    if (OwnerForm) Send(OwnerForm, Msg, WParam, LParam);
+    for (TCustomForm* Form : Order) {
+        if (Form == OwnerForm) continue;
+        const std::vector<TCustomForm*> Now = ScreenForms();
+        if (std::find(Now.begin(), Now.end(), Form) != Now.end()) Send(Form, Msg, WParam, LParam);
+    }
 }
 
 bool TspSkinScreen::InstallCursor(int Number, const std::string& FileName) {

@@ -1,14 +1,16 @@
 // A small skin folder, made by the test in a temporary folder, loaded, saved, stored, compressed and
 // broken in the ways a skin on disk can be broken.
 
-#include "tests/support/TestPaths.h"
-#include "skin/model/SkinData.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Files.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Stream.h"
 #include "platform/core/Strings.h"
 #include "platform/gdi/Codec.h"
+#include "platform/gui/Forms.h"
+#include "platform/win/backends/headless/HeadlessSession.h"
+#include "skin/model/SkinData.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,18 @@ rightbottompoint=5,5
 itemrect=0,0,4,2
 )";
 
+// A form that tells what skin messages reach its window.
+class TListeningForm : public TForm {
+public:
+    using TForm::TForm;
+    std::function<void(unsigned Msg, std::intptr_t WParam, std::intptr_t LParam)> OnSkinMessage;
+    void Dispatch(TMessage& M) override {
+        if (M.Msg >= WM_BEFORECHANGESKINDATA && M.Msg <= WM_AFTERCHANGESKINDATA && OnSkinMessage)
+            OnSkinMessage(M.Msg, static_cast<std::intptr_t>(M.WParam), static_cast<std::intptr_t>(M.LParam));
+        TForm::Dispatch(M);
+    }
+};
+
 // Collects what the forms hear.
 struct TReceived {
     TComponent* Form;
@@ -139,9 +153,12 @@ protected:
         WritePicture(FFolder + "sub/photo.jpg", 5, 3, 4, true);
         WriteText("Skin.ini", kFixtureIni);
 
+        FSession = std::make_unique<win::backend::HeadlessSession>();
+        FOtherForm = new TListeningForm(nullptr);
+        FOwnerForm = new TListeningForm(nullptr);
+        FOtherForm->OnSkinMessage = Recorder(FOtherForm);
+        FOwnerForm->OnSkinMessage = Recorder(FOwnerForm);
         auto& Screen = TspSkinScreen::Instance();
-        Screen.AddForm(&FOtherForm, Recorder(&FOtherForm));
-        Screen.AddForm(&FOwnerForm, Recorder(&FOwnerForm));
         Screen.SetCursorLoader([this](int Number, const std::string& File) {
             FCursors[Number] = File;
             return true;
@@ -150,13 +167,14 @@ protected:
 
     void TearDown() override {
         auto& Screen = TspSkinScreen::Instance();
-        Screen.RemoveForm(&FOtherForm);
-        Screen.RemoveForm(&FOwnerForm);
+        FreeAndNil(FOwnerForm);
+        FreeAndNil(FOtherForm);
+        FSession.reset();
         Screen.SetCursorLoader(nullptr);
         fs::remove_all(FFolder);
     }
 
-    TspSkinScreen::TReceiver Recorder(TComponent* Form) {
+    std::function<void(unsigned, std::intptr_t, std::intptr_t)> Recorder(TComponent* Form) {
         return [this, Form](unsigned Msg, std::intptr_t W, std::intptr_t L) {
             FHeard.push_back({Form, Msg, W, L});
         };
@@ -183,8 +201,9 @@ protected:
     }
 
     std::string FFolder;
-    TComponent FOwnerForm{nullptr};
-    TComponent FOtherForm{nullptr};
+    std::unique_ptr<win::backend::HeadlessSession> FSession;
+    TListeningForm* FOwnerForm = nullptr;
+    TListeningForm* FOtherForm = nullptr;
     std::vector<TReceived> FHeard;
     std::map<int, std::string> FCursors;
 };
@@ -246,7 +265,7 @@ void ExpectClearedAndTold(TspSkinData& Skin, const std::vector<unsigned>& Heard)
 // ---- loading ---------------------------------------------------------------------------------------
 
 TEST_F(SkinDataTest, AFolderSkinLoadsEveryPart) {
-    TspSkinData Skin(&FOwnerForm);
+    TspSkinData Skin(FOwnerForm);
     Skin.LoadFromFile(FFolder + "Skin.ini");
 
     EXPECT_FALSE(Skin.Empty);
@@ -384,14 +403,14 @@ TEST_F(SkinDataTest, JpegPicturesAreKnownByTheirOwnNameNotTheFolderPath) {
 }
 
 TEST_F(SkinDataTest, TheOwnerFormHearsFirstThenEveryOtherFormInOrder) {
-    TspSkinData Skin(&FOwnerForm);
+    TspSkinData Skin(FOwnerForm);
     Skin.LoadFromFile(FFolder + "Skin.ini");
     const auto Skin_ = reinterpret_cast<std::intptr_t>(&Skin);
     ASSERT_EQ(FHeard.size(), 6u);
     const unsigned Order[] = {WM_BEFORECHANGESKINDATA, WM_CHANGESKINDATA, WM_AFTERCHANGESKINDATA};
     for (int I = 0; I < 3; ++I) {
-        EXPECT_EQ(FHeard[2 * I].Form, &FOwnerForm);
-        EXPECT_EQ(FHeard[2 * I + 1].Form, &FOtherForm);
+        EXPECT_EQ(FHeard[2 * I].Form, FOwnerForm);
+        EXPECT_EQ(FHeard[2 * I + 1].Form, FOtherForm);
         for (int J : {2 * I, 2 * I + 1}) {
             EXPECT_EQ(FHeard[J].Msg, Order[I]);
             EXPECT_EQ(FHeard[J].WParam, Skin_);
@@ -405,23 +424,39 @@ TEST_F(SkinDataTest, TheOwnerFormHearsFirstThenEveryOtherFormInOrder) {
     TspSkinData Other(&NotAForm);
     Other.ClearSkin();
     ASSERT_EQ(FHeard.size(), 6u);
-    EXPECT_EQ(FHeard[0].Form, &FOtherForm);
-    EXPECT_EQ(FHeard[1].Form, &FOwnerForm);
+    EXPECT_EQ(FHeard[0].Form, FOtherForm);
+    EXPECT_EQ(FHeard[1].Form, FOwnerForm);
     EXPECT_EQ(Messages(), (std::vector<unsigned>{1225, 1225, 1226, 1226, 1227, 1227}));
+    // Forms without a window got one to hear it.
+    EXPECT_TRUE(FOwnerForm->HandleAllocated());
+    EXPECT_TRUE(FOtherForm->HandleAllocated());
+
+    // The order is the screen's: the form shown on top comes first.
+    FOwnerForm->Show();
+    FHeard.clear();
+    Other.ClearSkin();
+    ASSERT_EQ(FHeard.size(), 6u);
+    EXPECT_EQ(FHeard[0].Form, FOwnerForm);
+    EXPECT_EQ(FHeard[1].Form, FOtherForm);
+
+    // A form freed by a receiver during the walk hears nothing more.
+    FOwnerForm->OnSkinMessage = [this](unsigned, std::intptr_t, std::intptr_t) { FreeAndNil(FOtherForm); };
+    Other.ClearSkin();
+    EXPECT_EQ(FOtherForm, nullptr);
 }
 
 TEST_F(SkinDataTest, ReceiversSeeTheChangeStateOfTheSkin) {
-    TspSkinData Skin(&FOwnerForm);
+    TspSkinData Skin(FOwnerForm);
     std::vector<std::pair<bool, bool>> States; // Empty, ChangeSkinDataProcess per message
-    TspSkinScreen::Instance().AddForm(&FOwnerForm, [&](unsigned, std::intptr_t, std::intptr_t) {
+    FOwnerForm->OnSkinMessage = [&](unsigned, std::intptr_t, std::intptr_t) {
         States.push_back({Skin.Empty, Skin.ChangeSkinDataProcess});
-    });
+    };
     Skin.LoadFromFile(FFolder + "Skin.ini");
     EXPECT_EQ(States, (std::vector<std::pair<bool, bool>>{{true, true}, {false, true}, {false, false}}));
 }
 
 TEST_F(SkinDataTest, FilesWithoutTheRequiredSectionsChangeNothing) {
-    TspSkinData Skin(&FOwnerForm);
+    TspSkinData Skin(FOwnerForm);
     Skin.LoadFromFile(FFolder + "Skin.ini");
     const std::string Before = ModelText(Skin);
     FHeard.clear();
@@ -451,7 +486,7 @@ TEST_F(SkinDataTest, ALoadThatFailsPartWayLeavesAConsistentEmptySkin) {
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.To);
         WriteText("Skin.ini", kFixtureIni);
-        TspSkinData Skin(&FOwnerForm);
+        TspSkinData Skin(FOwnerForm);
         Skin.LoadFromFile(FFolder + "Skin.ini");
         ASSERT_FALSE(Skin.Empty);
         fs::copy_file(FFolder + "parts.bmp", FFolder + "parts.bmp.jpg", fs::copy_options::overwrite_existing);
@@ -463,7 +498,7 @@ TEST_F(SkinDataTest, ALoadThatFailsPartWayLeavesAConsistentEmptySkin) {
 }
 
 TEST_F(SkinDataTest, ClearSkinEmptiesAndTellsTheForms) {
-    TspSkinData Skin(&FOwnerForm);
+    TspSkinData Skin(FOwnerForm);
     EXPECT_EQ(Skin.SkinColors->cBtnFace, 0);
     Skin.LoadFromFile(FFolder + "Skin.ini");
     FHeard.clear();
@@ -476,7 +511,7 @@ TEST_F(SkinDataTest, ClearSkinEmptiesAndTellsTheForms) {
 // ---- saving and storing ----------------------------------------------------------------------------
 
 TEST_F(SkinDataTest, SavedSkinsReadBackToTheSameModel) {
-    TspSkinData Skin(&FOwnerForm);
+    TspSkinData Skin(FOwnerForm);
     Skin.LoadFromFile(FFolder + "Skin.ini");
     const std::string Original = ModelText(Skin);
 
@@ -520,7 +555,7 @@ TEST_F(SkinDataTest, FormInfoWritesEveryKeyInItsOrder) {
 }
 
 TEST_F(SkinDataTest, StoredSkinsLoadFromTheirFolder) {
-    TspSkinData Skin(&FOwnerForm);
+    TspSkinData Skin(FOwnerForm);
     Skin.LoadFromFile(FFolder + "Skin.ini");
     const std::string Store = FFolder + "stored/";
     fs::create_directories(Store);
@@ -561,11 +596,11 @@ TEST_F(SkinDataTest, AddedAndDeletedPicturesKeepNamesAndPicturesInStep) {
 // ---- compressed skins ------------------------------------------------------------------------------
 
 TEST_F(SkinDataTest, CompressedFilesCarryTheWholeSkin) {
-    TspSkinData Skin(&FOwnerForm);
+    TspSkinData Skin(FOwnerForm);
     Skin.LoadFromFile(FFolder + "Skin.ini");
     Skin.SaveToCompressedFile(FFolder + "skin.vsk");
 
-    TspSkinData Loaded(&FOwnerForm);
+    TspSkinData Loaded(FOwnerForm);
     FHeard.clear();
     Loaded.LoadFromCompressedFile(FFolder + "skin.vsk");
     EXPECT_EQ(Messages(), (std::vector<unsigned>{1225, 1225, 1226, 1226, 1227, 1227}));
@@ -638,7 +673,7 @@ TEST_F(SkinDataTest, CompressedFilesWithABadHeaderOrLengthAreRefused) {
         Stored.LoadFromCompressFile(FFolder + "bad.vsk");
         EXPECT_TRUE(Stored.GetEmpty());
 
-        TspSkinData Skin(&FOwnerForm);
+        TspSkinData Skin(FOwnerForm);
         Skin.LoadFromFile(FFolder + "Skin.ini");
         const std::string Before = ModelText(Skin);
         FHeard.clear();
@@ -660,7 +695,7 @@ TEST_F(SkinDataTest, DamagedCompressedDataLeavesAConsistentEmptySkin) {
     const std::string Cases[] = {Data.substr(0, Data.size() / 2), std::string(40, 'x')};
     for (const auto& Bad : Cases) {
         WriteBlockFile(FFolder + "bad.vsk", 2, static_cast<std::int32_t>(Bad.size()), Bad);
-        TspSkinData Skin(&FOwnerForm);
+        TspSkinData Skin(FOwnerForm);
         Skin.LoadFromFile(FFolder + "Skin.ini");
         FHeard.clear();
         EXPECT_THROW(Skin.LoadFromCompressedFile(FFolder + "bad.vsk"), Exception);
@@ -719,7 +754,7 @@ TEST_F(SkinDataTest, PayloadVersionsCarryTheirPictures) {
     // A payload version above 3 ends the load with the skin cleared.
     const std::string Data = Payload(4, 5, Ini);
     WriteBlockFile(FFolder + "v.vsk", 2, static_cast<std::int32_t>(Data.size()), Data);
-    TspSkinData Skin(&FOwnerForm);
+    TspSkinData Skin(FOwnerForm);
     Skin.LoadFromFile(FFolder + "Skin.ini");
     FHeard.clear();
     Skin.LoadFromCompressedFile(FFolder + "v.vsk");

@@ -1,0 +1,127 @@
+// A form built with the class library: a tool bar of buttons on top, a status line at the bottom, a
+// side panel on the left and, in the rest, a framed panel holding a label over an inner client panel.
+// The pointer rests on the first button, whose hint the application may show.
+//
+//   guidemo [--screenshot FILE.png] [--run-ms N]
+//
+// Runs the application for N milliseconds (1000 by default), then saves what the screen shows as a
+// PNG when asked, and exits with 0.
+#include "platform/core/Stream.h"
+#include "platform/gdi/Codec.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/win/Input.h"
+#include "platform/win/System.h"
+#include "platform/win/Windows.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace win;
+
+namespace {
+
+constexpr int kDefaultRunMs = 1000;
+constexpr RECT kFormBounds{60, 60, 500, 360};
+constexpr TColor kToolBarColor = static_cast<TColor>(0xC08040); // RGB(64, 128, 192)
+constexpr TColor kSideColor = static_cast<TColor>(0x60A060);    // RGB(96, 160, 96)
+constexpr TColor kInnerColor = static_cast<TColor>(0xF0F0FF);   // RGB(255, 240, 240)
+constexpr TColor kStatusColor = static_cast<TColor>(0x404040);
+
+TPanel* NewPanel(TWinControl* Parent, TAlign Align, int Size, TColor Color) {
+    auto* P = new TPanel(Parent);
+    P->SetParent(Parent);
+    P->SetAlign(Align);
+    if (Align == alTop || Align == alBottom)
+        P->SetHeight(Size);
+    else if (Align == alLeft || Align == alRight)
+        P->SetWidth(Size);
+    P->SetColor(Color);
+    return P;
+}
+
+TButton* NewButton(TWinControl* Parent, const char* Caption, int X, const char* Hint) {
+    auto* B = new TButton(Parent);
+    B->SetParent(Parent);
+    B->SetBounds(X, 8, 80, 25);
+    B->SetCaption(Caption);
+    B->Hint = Hint;
+    B->SetShowHint(true);
+    return B;
+}
+
+bool SaveScreen(const std::string& Path) {
+    FlushDisplay();
+    RECT R{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    auto Shot = CurrentBackend().CaptureScreen(R);
+    if (!Shot) return false;
+    try {
+        TFileStream Out(Path, fmCreate);
+        gdi::WritePng(Out, *Shot, gdi::PNG_COLOR_RGB);
+        return true;
+    } catch (const Exception& E) {
+        std::fprintf(stderr, "guidemo: %s\n", E.Message.c_str());
+        return false;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string Screenshot;
+    int RunMs = kDefaultRunMs;
+    for (int I = 1; I < argc; ++I) {
+        if (!std::strcmp(argv[I], "--screenshot") && I + 1 < argc)
+            Screenshot = argv[++I];
+        else if (!std::strcmp(argv[I], "--run-ms") && I + 1 < argc)
+            RunMs = std::atoi(argv[++I]);
+        else {
+            std::fprintf(stderr, "usage: guidemo [--screenshot FILE.png] [--run-ms N]\n");
+            return 2;
+        }
+    }
+    StartWindowSystem();
+    bool Ok = true;
+    {
+        TApplication App(nullptr);
+        App.Initialize();
+        App.Title = "Class library demo";
+        TForm* Form = App.CreateForm<TForm>();
+        Form->SetCaption("Class library demo");
+        Form->SetBorderStyle(bsSizeable);
+        Form->SetBoundsRect(TRect(kFormBounds));
+
+        TPanel* ToolBar = NewPanel(Form, alTop, 41, kToolBarColor);
+        TButton* Open = NewButton(ToolBar, "&Open", 8, "Opens a file");
+        NewButton(ToolBar, "&Save", 96, "Saves the file");
+        TPanel* Status = NewPanel(Form, alBottom, 22, kStatusColor);
+        Status->SetCaption("Ready");
+        Status->Font()->SetColor(clWhite);
+        Status->SetAlignment(taLeftJustify);
+        NewPanel(Form, alLeft, 90, kSideColor);
+        TPanel* Body = NewPanel(Form, alClient, 0, clBtnFace);
+        Body->SetBorderWidth(8);
+        auto* Title = new TLabel(Body);
+        Title->SetParent(Body);
+        Title->SetAlign(alTop);
+        Title->SetCaption("Nested aligned panels");
+        Title->Font()->SetStyle({fsBold});
+        TPanel* Inner = NewPanel(Body, alClient, 0, kInnerColor);
+        Inner->SetBevelOuter(bvLowered);
+        Inner->SetCaption("Client area");
+
+        auto* Quit = new TTimer(&App);
+        Quit->SetInterval(static_cast<unsigned>(RunMs > 0 ? RunMs : 1));
+        Quit->SetOnTimer([&App](TObject*) { App.Terminate(); });
+        // The pointer on the first button, so that its hint comes up while the application runs.
+        TPoint Over = Open->ClientToScreen(Point(Open->Width() / 2, Open->Height() / 2));
+        SetCursorPos(Over.X, Over.Y);
+        App.Run();
+        if (!Screenshot.empty()) Ok = SaveScreen(Screenshot);
+    }
+    StopWindowSystem();
+    return Ok ? 0 : 1;
+}
