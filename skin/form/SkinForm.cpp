@@ -2,7 +2,6 @@
 
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"
-#include "skin/model/SkinScreen.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Styles.h"
@@ -10,6 +9,7 @@
 #include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinObjectData.h"
+#include "skin/model/SkinScreen.h"
 
 #include <stdexcept>
 
@@ -111,7 +111,8 @@ void TspSkinForm::SetLogoBitMap(TBitmap* Value) {
 
 void TspSkinForm::SetShowIcon(bool Value) {
     FShowIcon = Value;
-    if (!Loading() && !Designing() && FForm->HandleAllocated()) SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+    if (!Loading() && !Designing() && FForm->HandleAllocated())
+        SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
 }
 
 void TspSkinForm::SetDefCaptionFont(TFont* Value) {
@@ -215,8 +216,7 @@ bool TspSkinForm::GetFormActive() {
 
 void TspSkinForm::FormChangeActive(bool Redraw) {
     bool IsActive = GetFormActive();
-    if (Redraw && !FSupportNCArea && FForm->HandleAllocated())
-        InvalidateRect(FForm->Handle(), nullptr, TRUE);
+    if (Redraw && !FSupportNCArea && FForm->HandleAllocated()) InvalidateRect(FForm->Handle(), nullptr, TRUE);
     if (IsActive) {
         if (OnActivate) OnActivate(this);
     } else if (OnDeActivate) {
@@ -405,14 +405,23 @@ void TspSkinForm::CheckObjects() {
             continue;
         }
         switch (B->Command) {
-        case cmMaximize: B->Enabled = FBorderIcons.Contains(TspBorderIcon::biMaximize); break;
-        case cmMinimize: B->Enabled = FBorderIcons.Contains(TspBorderIcon::biMinimize); break;
-        case cmRollUp: B->Enabled = FBorderIcons.Contains(TspBorderIcon::biRollUp); break;
-        case cmMinimizeToTray: B->Enabled = FBorderIcons.Contains(TspBorderIcon::biMinimizeToTray); break;
+        case cmMaximize:
+            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biMaximize);
+            break;
+        case cmMinimize:
+            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biMinimize);
+            break;
+        case cmRollUp:
+            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biRollUp);
+            break;
+        case cmMinimizeToTray:
+            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biMinimizeToTray);
+            break;
         case cmSysMenu:
             B->Enabled = FBorderIcons.Contains(TspBorderIcon::biSystemMenu) && !DisableSystemMenu;
             break;
-        default: break;
+        default:
+            break;
         }
         if (B->Command == cmDefault)
             B->Visible = false; // custom buttons are shown by the form's answer (frame objects at run time)
@@ -423,7 +432,8 @@ void TspSkinForm::CheckObjects() {
     if (FirstCaption() && !FSkinInUse) return;
     bool AnyShowsText = false;
     for (auto& O : ObjectList)
-        if (auto* C = dynamic_cast<TspSkinCaptionObject*>(O.get()); C && C->DefaultCaption) AnyShowsText = true;
+        if (auto* C = dynamic_cast<TspSkinCaptionObject*>(O.get()); C && C->DefaultCaption)
+            AnyShowsText = true;
     if (!AnyShowsText)
         if (auto* C = dynamic_cast<TspSkinCaptionObject*>(FirstCaption())) {
             C->DefaultCaption = true;
@@ -508,7 +518,9 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             MMI->ptMaxTrackSize = POINT{GetMaxWidth(), GetMaxHeight()};
         }
         break;
-    case WM_ENTERSIZEMOVE: FInMoveSizeLoop = true; break;
+    case WM_ENTERSIZEMOVE:
+        FInMoveSizeLoop = true;
+        break;
     case WM_EXITSIZEMOVE:
         FInMoveSizeLoop = false;
         if (Frame && FSkinnableForm && FSkinData && !FSkinData->Empty && FForm->HandleAllocated())
@@ -520,9 +532,10 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         if (FSkinInUse) {
             if (Frame && FSkinData && FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight())
                 CreateNewForm(true);
-            else if (!Frame && !RollUpState && (CanScale() || (FSkinData->Picture &&
-                                                                FSkinData->Picture->Width() == FForm->ClientWidth() &&
-                                                                FSkinData->Picture->Height() == FForm->ClientHeight())))
+            else if (!Frame && !RollUpState &&
+                     (CanScale() ||
+                      (FSkinData->Picture && FSkinData->Picture->Width() == FForm->ClientWidth() &&
+                       FSkinData->Picture->Height() == FForm->ClientHeight())))
                 CreateNewForm(CanScale());
         } else if (Frame && FSkinnableForm && FForm->HandleAllocated()) {
             SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
@@ -552,7 +565,8 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         if (reinterpret_cast<TspSkinData*>(Message.WParam) == FSkinData && FSkinData && !IsMDIChild())
             SetSkinnableForm(FSkinData->SkinnableForm());
         break;
-    default: break;
+    default:
+        break;
     }
     CallOldWndProc(Message);
 }

@@ -28,8 +28,8 @@ void TspSkinForm::LoadDefObjects() {
         const char* Name;
         TStdCommand Command;
     };
-    static const TDefButton kButtons[] = {{"closebutton", cmClose},   {"maxbutton", cmMaximize},
-                                          {"minbutton", cmMinimize},  {"rollupbutton", cmRollUp},
+    static const TDefButton kButtons[] = {{"closebutton", cmClose},     {"maxbutton", cmMaximize},
+                                          {"minbutton", cmMinimize},    {"rollupbutton", cmRollUp},
                                           {"sysmenubutton", cmSysMenu}, {"traybutton", cmMinimizeToTray}};
     for (const auto& D : kButtons) {
         auto B = std::make_unique<TspSkinStdButtonObject>(this, nullptr, D.Command);
@@ -55,7 +55,7 @@ void TspSkinForm::CalcDefRects() {
     FDefCaptionRect.Right = X;
     for (const auto& O : ObjectList) {
         auto* Button = dynamic_cast<TspSkinStdButtonObject*>(O.get());
-        if (!Button || Button->Command != cmSysMenu) continue;
+        if (!Button || Button->Command != cmSysMenu || !Button->Visible) continue;
         int IW = B, IH = B;
         if (FShowIcon) GetIconSize(IW, IH);
         int L = FDefCaptionRect.Left;
@@ -134,7 +134,8 @@ void TspSkinForm::PaintNCDefault(HDC GivenDC, bool AUseExternalDC) {
     TCanvas F;
     F.SetHandle(DC);
     TRect R{0, 0, W, H};
-    const TColor Frames[3][2] = {{cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}, {clBtnFace, clBtnFace}};
+    const TColor Frames[3][2] = {
+        {cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}, {clBtnFace, clBtnFace}};
     for (const auto& Pair : Frames) {
         F.Pen()->SetColor(Pair[0]);
         F.MoveTo(R.Left, R.Bottom - 1);

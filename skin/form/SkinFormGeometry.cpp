@@ -43,7 +43,8 @@ void TspSkinForm::CalcRects() {
     NewCaptionRect = S.CaptionRect;
     if (!IsNullRect(NewCaptionRect)) NewCaptionRect.Right += DX;
     NewButtonsRect = S.ButtonsRect;
-    if (!IsNullRect(NewButtonsRect) && NewButtonsRect.Left > W0 / 2) NewButtonsRect = MoveRect(NewButtonsRect, DX, 0);
+    if (!IsNullRect(NewButtonsRect) && NewButtonsRect.Left > W0 / 2)
+        NewButtonsRect = MoveRect(NewButtonsRect, DX, 0);
     ButtonsOffset = S.ButtonsOffset;
     ButtonsInLeft = S.ButtonsInLeft;
     NewHitTestLTPoint = S.HitTestLTPoint;
@@ -84,7 +85,9 @@ TRect TspSkinForm::CalcRealObjectRect(TRect R) const {
     if (RectInRect(R, LB)) return MoveRect(R, 0, DY);
     if (RectInRect(R, RB)) return MoveRect(R, DX, DY);
     // A point in an area with the area's right and bottom edges excluded.
-    auto In = [](const TRect& A, TPoint P) { return A.Left <= P.X && P.X < A.Right && A.Top <= P.Y && P.Y < A.Bottom; };
+    auto In = [](const TRect& A, TPoint P) {
+        return A.Left <= P.X && P.X < A.Right && A.Top <= P.Y && P.Y < A.Bottom;
+    };
     TPoint P1{R.Left, R.Top};
     TPoint P2{R.Right, R.Bottom};
     if (In(LT, P1) && In(RB, P2)) return TRect{R.Left, R.Top, R.Right + DX, R.Bottom + DY};
@@ -284,7 +287,8 @@ void TspSkinForm::CreateNewRegion(bool Recalc) {
             std::unique_ptr<std::uint8_t[]> Data;
             int Size = CreateRgnFromBmp(B, X, Y, Data);
             if (Size <= 0) return;
-            HRGN Band = ExtCreateRegion(nullptr, static_cast<DWORD>(Size), reinterpret_cast<const RGNDATA*>(Data.get()));
+            HRGN Band = ExtCreateRegion(nullptr, static_cast<DWORD>(Size),
+                                        reinterpret_cast<const RGNDATA*>(Data.get()));
             if (!Band) return;
             CombineRgn(Rgn, Rgn, Band, RGN_OR);
             DeleteObject(ToObject(Band));
@@ -298,7 +302,8 @@ void TspSkinForm::CreateNewRegion(bool Recalc) {
     }
     std::unique_ptr<std::uint8_t[]> Data;
     int Size = CreateRgnFromBmp(S.MaskPicture.get(), 0, 0, Data);
-    HRGN Rgn = Size > 0 ? ExtCreateRegion(nullptr, static_cast<DWORD>(Size), reinterpret_cast<const RGNDATA*>(Data.get()))
+    HRGN Rgn = Size > 0 ? ExtCreateRegion(nullptr, static_cast<DWORD>(Size),
+                                          reinterpret_cast<const RGNDATA*>(Data.get()))
                         : nullptr;
     RECT Box{};
     // A mask with no black pixel gives an empty region: the old one stays and the new one is freed.

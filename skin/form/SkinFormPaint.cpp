@@ -76,13 +76,15 @@ void TspSkinForm::PaintNCSkin(HDC GivenDC, bool AUseExternalDC) {
             O->Draw(TopB.Canvas(), false);
         } else {
             TRect Saved = O->ObjectRect;
-            O->ObjectRect = TRect{Saved.Left, Saved.Top - NewClRect.Bottom, Saved.Right, Saved.Bottom - NewClRect.Bottom};
+            O->ObjectRect =
+                TRect{Saved.Left, Saved.Top - NewClRect.Bottom, Saved.Right, Saved.Bottom - NewClRect.Bottom};
             O->Draw(BottomB.Canvas(), false);
             O->ObjectRect = Saved;
         }
     }
     int SavedDC = SaveDC(DC);
-    if (RectHeight(NewClRect) > 0) ExcludeClipRect(DC, NewClRect.Left, NewClRect.Top, NewClRect.Right, NewClRect.Bottom);
+    if (RectHeight(NewClRect) > 0)
+        ExcludeClipRect(DC, NewClRect.Left, NewClRect.Top, NewClRect.Right, NewClRect.Bottom);
     TBitmap* Bands[4] = {&TopB, &LeftB, &RightB, &BottomB};
     const TPoint Places[4] = {TPoint{0, 0}, TPoint{0, TopB.Height()},
                               TPoint{FFormWidth - RightB.Width(), TopB.Height()},
@@ -102,12 +104,24 @@ void TspSkinForm::DrawBandsInActive(HDC DC, TBitmap* Bands[4], const TPoint Plac
         if (B->Width() <= 0 || B->Height() <= 0) continue;
         TspEffectBmp E(B->Handle());
         switch (FSkinData->InActiveEffect) {
-        case ieBrightness: E.ChangeBrightness(0.5); break;
-        case ieDarkness: E.ChangeDarkness(0.3); break;
-        case ieNoise: E.AddMonoNoise(50); break;
-        case ieSplitBlur: E.SplitBlur(1); break;
-        case ieInvert: E.Invert(); break;
-        default: E.GrayScale(); break;
+        case ieBrightness:
+            E.ChangeBrightness(0.5);
+            break;
+        case ieDarkness:
+            E.ChangeDarkness(0.3);
+            break;
+        case ieNoise:
+            E.AddMonoNoise(50);
+            break;
+        case ieSplitBlur:
+            E.SplitBlur(1);
+            break;
+        case ieInvert:
+            E.Invert();
+            break;
+        default:
+            E.GrayScale();
+            break;
         }
         E.Draw(DC, Places[I].X, Places[I].Y);
     }
@@ -126,7 +140,9 @@ void TspSkinForm::PaintClientPicture(HDC DC, TBitmap* B, bool AStretch, TspStret
         int WW = FFormWidth > 0 ? FFormWidth : FForm->Width();
         int WH = FFormHeight > 0 ? FFormHeight : FForm->Height();
         switch (AType) {
-        case spstFull: C.StretchDraw(TRect{0, 0, WW, WH}, B); break;
+        case spstFull:
+            C.StretchDraw(TRect{0, 0, WW, WH}, B);
+            break;
         case spstVert: {
             TBitmap Strip;
             Strip.SetPixelFormat(pf24bit);
@@ -220,10 +236,10 @@ void TspSkinForm::CreateRealBitMap(TBitmap* B, TBitmap* SB) {
     RecordSize();
     CalcRects();
     B->SetPixelFormat(pf24bit);
-    CreateSkinImage(S.LTPoint, S.RTPoint, S.LBPoint, S.RBPoint, S.ClientRect, NewLTPoint, NewRTPoint, NewLBPoint,
-                    NewRBPoint, NewClRect, B, SB, TRect{0, 0, SB->Width(), SB->Height()}, FFormWidth, FFormHeight,
-                    true, S.LeftStretch, S.TopStretch, S.RightStretch, S.BottomStretch, S.StretchEffect,
-                    S.StretchType);
+    CreateSkinImage(S.LTPoint, S.RTPoint, S.LBPoint, S.RBPoint, S.ClientRect, NewLTPoint, NewRTPoint,
+                    NewLBPoint, NewRBPoint, NewClRect, B, SB, TRect{0, 0, SB->Width(), SB->Height()},
+                    FFormWidth, FFormHeight, true, S.LeftStretch, S.TopStretch, S.RightStretch,
+                    S.BottomStretch, S.StretchEffect, S.StretchType);
 }
 
 void TspSkinForm::Paint(HDC DC) {
@@ -248,8 +264,9 @@ void TspSkinForm::Paint(HDC DC) {
             B.Assign(S.Picture.get());
     } else if (S.RollUpLeftPoint.X < S.RollUpRightPoint.X) {
         CreateHSkinImage(S.RollUpLeftPoint.X, S.RollUpPicture->Width() - S.RollUpRightPoint.X, &B,
-                         S.RollUpPicture.get(), TRect{0, 0, S.RollUpPicture->Width(), S.RollUpPicture->Height()},
-                         FForm->Width(), S.RollUpPicture->Height(), false);
+                         S.RollUpPicture.get(),
+                         TRect{0, 0, S.RollUpPicture->Width(), S.RollUpPicture->Height()}, FForm->Width(),
+                         S.RollUpPicture->Height(), false);
     } else {
         B.Assign(S.RollUpPicture.get());
     }
@@ -266,7 +283,8 @@ void TspSkinForm::Paint(HDC DC) {
                 G.SetPixelFormat(pf24bit);
                 G.SetSize(RectWidth(SB->GripperRect), RectHeight(SB->GripperRect));
                 G.Canvas()->CopyRect(TRect{0, 0, G.Width(), G.Height()},
-                                     S.ActivePictures[static_cast<size_t>(D->PictureIndex)]->Canvas(), SB->GripperRect);
+                                     S.ActivePictures[static_cast<size_t>(D->PictureIndex)]->Canvas(),
+                                     SB->GripperRect);
                 if (SB->GripperTransparent) {
                     G.SetTransparent(true);
                     G.SetTransparentColor(SB->GripperTransparentColor);

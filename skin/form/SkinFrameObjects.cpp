@@ -75,13 +75,26 @@ void TspSkinStdButtonObject::DefaultDraw(TCanvas* Cnvs) {
     bool Minimized = Parent && Parent->WindowState == wsMinimized;
     bool Rolled = Parent && Parent->RollUpState;
     switch (Command) {
-    case cmClose: DrawCloseImage(C, X, Y, G); break;
-    case cmMaximize: Maximized ? DrawRestoreImage(C, X, Y, G) : DrawMaximizeImage(C, X, Y, G); break;
-    case cmMinimize: Minimized ? DrawRestoreImage(C, X, Y, G) : DrawMinimizeImage(C, X, Y, G); break;
-    case cmSysMenu: DrawSysMenuImage(C, X, Y, G); break;
-    case cmRollUp: Rolled ? DrawRestoreRollUpImage(C, X, Y, G) : DrawRollUpImage(C, X, Y, G); break;
-    case cmMinimizeToTray: DrawMTImage(C, X, Y, G); break;
-    default: break;
+    case cmClose:
+        DrawCloseImage(C, X, Y, G);
+        break;
+    case cmMaximize:
+        Maximized ? DrawRestoreImage(C, X, Y, G) : DrawMaximizeImage(C, X, Y, G);
+        break;
+    case cmMinimize:
+        Minimized ? DrawRestoreImage(C, X, Y, G) : DrawMinimizeImage(C, X, Y, G);
+        break;
+    case cmSysMenu:
+        DrawSysMenuImage(C, X, Y, G);
+        break;
+    case cmRollUp:
+        Rolled ? DrawRestoreRollUpImage(C, X, Y, G) : DrawRollUpImage(C, X, Y, G);
+        break;
+    case cmMinimizeToTray:
+        DrawMTImage(C, X, Y, G);
+        break;
+    default:
+        break;
     }
     Cnvs->Draw(ObjectRect.Left, ObjectRect.Top, &B);
 }
@@ -108,6 +121,8 @@ void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
     std::string Text = Caption;
     CorrectTextbyWidthW(Cnvs, Text, RectWidth(R));
     Cnvs->Brush()->SetStyle(bsClear);
-    win::UINT Align = D->Alignment == taCenter ? DT_CENTER : D->Alignment == taRightJustify ? DT_RIGHT : DT_LEFT;
+    win::UINT Align = D->Alignment == taCenter         ? DT_CENTER
+                      : D->Alignment == taRightJustify ? DT_RIGHT
+                                                       : DT_LEFT;
     SPDrawSkinText(Cnvs, Text, R, Align | DT_VCENTER | DT_SINGLELINE);
 }

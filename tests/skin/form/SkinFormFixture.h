@@ -7,6 +7,7 @@
 #include "platform/gdi/Region.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/Geometry.h"
+#include "platform/win/WindowSystem.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
 #include "skin/form/SkinForm.h"
 #include "skin/model/SkinDataComponent.h"
@@ -72,7 +73,8 @@ inline std::unique_ptr<TspSkinData> MakeFixtureSkin(TComponent* Owner, bool With
     S->MaskRectArea = kClient;
     S->CaptionRect = kCaption;
     S->ButtonsOffset = kButtonsOffset;
-    S->ActivePictures.push_back(MakeBitmap(5 * kButton, kButton, [](int X, int) { return 0x10 * (X / kButton + 1); }));
+    S->ActivePictures.push_back(
+        MakeBitmap(5 * kButton, kButton, [](int X, int) { return 0x10 * (X / kButton + 1); }));
     AddButton(*S, "closebutton", cmClose, 0);
     AddButton(*S, "maxbutton", cmMaximize, 1);
     AddButton(*S, "minbutton", cmMinimize, 2);
@@ -98,12 +100,16 @@ protected:
         FSession.reset();
     }
     win::backend::HeadlessBackend& Display() { return FSession->Display(); }
-    void Pump() { FApp->ProcessMessages(); }
+    void Pump() {
+        FApp->ProcessMessages();
+        win::FlushDisplay();
+    }
 
     // A form at (100, 100) with its component (owned by the form).
     TspSkinForm* MakeSkinForm(int W, int H, TFormBorderStyle Style = bsSizeable) {
         FForm = new TForm(FApp.get());
         FForm->SetBorderStyle(Style);
+        FForm->SetCaption("");
         FForm->SetBounds(100, 100, W, H);
         FForm->HandleNeeded();
         return new TspSkinForm(FForm);
@@ -129,7 +135,9 @@ protected:
         return In;
     }
     // A pixel of the shown form, in window coordinates.
-    TColor WindowPixel(int X, int Y) { return AsColor(Display().PixelAt(FForm->Left() + X, FForm->Top() + Y)); }
+    TColor WindowPixel(int X, int Y) {
+        return AsColor(Display().PixelAt(FForm->Left() + X, FForm->Top() + Y));
+    }
     void ShowForm() {
         FForm->Show();
         Pump();

@@ -20,12 +20,9 @@ TEST_F(SkinFormTest, ClientInsetFollowsTheSkinAtEverySizeAndTheDefaultFrameWitho
         bool WithSkin;
         TRect Want; // left, top, right, bottom frame widths
     } Cases[] = {
-        {kW0, kH0, bsSizeable, true, {5, 22, 5, 5}},
-        {300, 200, bsSizeable, true, {5, 22, 5, 5}},
-        {640, 480, bsDialog, true, {5, 22, 5, 5}},
-        {300, 200, bsSizeable, false, {3, 22, 3, 3}},
-        {300, 200, bsToolWindow, false, {3, 18, 3, 3}},
-        {300, 200, bsSizeToolWin, false, {3, 18, 3, 3}},
+        {kW0, kH0, bsSizeable, true, {5, 22, 5, 5}},    {300, 200, bsSizeable, true, {5, 22, 5, 5}},
+        {640, 480, bsDialog, true, {5, 22, 5, 5}},      {300, 200, bsSizeable, false, {3, 22, 3, 3}},
+        {300, 200, bsToolWindow, false, {3, 18, 3, 3}}, {300, 200, bsSizeToolWin, false, {3, 18, 3, 3}},
     };
     for (const Case& C : Cases) {
         auto S = Skin();
@@ -86,7 +83,9 @@ TEST_F(SkinFormTest, CaptionButtonsLineUpFromTheRowEndAndTrimTheCaption) {
     auto S = Skin();
     TspSkinForm* SF = MakeSkinForm(300, 200);
     SF->SetSkinData(S.get());
-    auto At = [&](const char* Name) { return Show(SF->ObjectList[static_cast<size_t>(SF->GetIndex(Name))]->ObjectRect); };
+    auto At = [&](const char* Name) {
+        return Show(SF->ObjectList[static_cast<size_t>(SF->GetIndex(Name))]->ObjectRect);
+    };
     // Right to left: close, maximize, minimize, roll-up, 2 pixels apart; the system-menu button at the
     // caption's left, centred on the caption's height.
     EXPECT_EQ(At("closebutton"), Show(TRect{279, 3, 295, 19}));
@@ -195,9 +194,9 @@ TEST_F(SkinFormTest, WindowRegionComesFromTheMaskAtEverySize) {
         struct Probe {
             int X, Y;
             bool In;
-        } Probes[] = {{0, 0, false},         {W - 1, 0, false},    {0, H - 1, false}, {W - 1, H - 1, false},
-                      {1, 0, true},          {W / 2, 0, true},     {0, H / 2, true},  {W - 1, H / 2, true},
-                      {W / 2, H - 1, true},  {W - 2, H - 1, true}, {W / 2, H / 2, true}};
+        } Probes[] = {{0, 0, false},        {W - 1, 0, false},    {0, H - 1, false},   {W - 1, H - 1, false},
+                      {1, 0, true},         {W / 2, 0, true},     {0, H / 2, true},    {W - 1, H / 2, true},
+                      {W / 2, H - 1, true}, {W - 2, H - 1, true}, {W / 2, H / 2, true}};
         for (const Probe& P : Probes) {
             EXPECT_EQ(InWindowRegion(P.X, P.Y), P.In) << W << "x" << H << " at " << P.X << "," << P.Y;
             EXPECT_EQ(SF->PtInMask(TPoint{P.X, P.Y}), P.In) << W << "x" << H << " at " << P.X << "," << P.Y;
