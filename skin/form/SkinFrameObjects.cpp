@@ -105,13 +105,11 @@ void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
     if (!D || Caption.empty() || IsNullRect(ObjectRect)) return;
     // The caption's own drawing (stretch kinds, light and shadow copies, glows) builds on this: the text
     // in the description's font, in the object's text area, shortened to fit.
-    TRect R = ObjectRect;
-    if (!IsNullRect(D->TextRect)) {
-        R.Left += D->TextRect.Left;
-        R.Top += D->TextRect.Top;
-        R.Right -= RectWidth(SkinRect) - D->TextRect.Right;
-        R.Bottom -= RectHeight(SkinRect) - D->TextRect.Bottom;
-    }
+    // The text area keeps its right margin as the object grows with the form.
+    if (IsNullRect(D->TextRect)) return;
+    TRect R = D->TextRect;
+    R.Right = RectWidth(ObjectRect) - (RectWidth(SkinRect) - D->TextRect.Right);
+    R = TRect{ObjectRect.Left + R.Left, ObjectRect.Top + R.Top, ObjectRect.Left + R.Right, ObjectRect.Top + R.Bottom};
     if (RectWidth(R) <= 0 || RectHeight(R) <= 0) return;
     Cnvs->Font()->SetName(D->FontName.empty() ? "Arial" : D->FontName);
     if (D->FontHeight) Cnvs->Font()->SetHeight(D->FontHeight);
