@@ -6,6 +6,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WindowApi.h"
+#include "skin/model/SPUtils.h"
 #include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinObjectData.h"
@@ -205,6 +206,26 @@ void TspSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
     if (AComponent == reinterpret_cast<TComponent*>(TrayIcon)) TrayIcon = nullptr;
     if (AComponent == reinterpret_cast<TComponent*>(SkinHint)) SkinHint = nullptr;
     if (AComponent == reinterpret_cast<TComponent*>(StatusBar)) StatusBar = nullptr;
+}
+
+void TspSkinForm::SetFormStyle(TFormStyle Value) {
+    if (Value != fsNormal && Value != fsStayOnTop) return;
+    FForm->SetFormStyle(Value);
+}
+
+void TspSkinForm::SetFormBorderStyle(TFormBorderStyle Value) {
+    FForm->SetBorderStyle(Value);
+}
+
+void TspSkinForm::EnableShadow(bool Value, bool Refresh) {
+    if (!CheckW2KWXP() || FDropShadow == Value) return;
+    FDropShadow = Value;
+    bool Shown = Refresh && FForm->Visible();
+    if (Shown) FForm->Hide();
+    HWND H = FForm->Handle();
+    LONG_PTR Style = GetClassLong(H, GCL_STYLE);
+    SetClassLong(H, GCL_STYLE, Value ? Style | CS_DROPSHADOW : Style & ~static_cast<LONG_PTR>(CS_DROPSHADOW));
+    if (Shown) FForm->Show();
 }
 
 // ---- applying a skin -----------------------------------------------------------------------------

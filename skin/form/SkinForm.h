@@ -142,6 +142,11 @@ public:
     bool GetFormActive();
     void FormChangeActive(bool Redraw);
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Only fsNormal and fsStayOnTop are taken.
+    void SetFormStyle(TFormStyle Value);
+    void SetFormBorderStyle(TFormBorderStyle Value);
+    // The class's drop shadow, where the system offers one; Refresh hides and shows the form around it.
+    void EnableShadow(bool Value, bool Refresh);
     // A non-empty skin is applied and its frame objects are loaded.
     bool SkinInUse() const { return FSkinInUse; }
     // The skin can carry the frame: set, not empty and with a client rectangle.
@@ -278,5 +283,6 @@ private:
     bool FSkinChanging = false;
     bool FSkinApplying = false;
     bool FInMoveSizeLoop = false;
+    bool FDropShadow = false;
     int FActiveObject = -1, FOldActiveObject = -1, FMouseCaptureObject = -1;
 };

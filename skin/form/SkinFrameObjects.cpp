@@ -109,7 +109,8 @@ void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
     if (IsNullRect(D->TextRect)) return;
     TRect R = D->TextRect;
     R.Right = RectWidth(ObjectRect) - (RectWidth(SkinRect) - D->TextRect.Right);
-    R = TRect{ObjectRect.Left + R.Left, ObjectRect.Top + R.Top, ObjectRect.Left + R.Right, ObjectRect.Top + R.Bottom};
+    R = TRect{ObjectRect.Left + R.Left, ObjectRect.Top + R.Top, ObjectRect.Left + R.Right,
+              ObjectRect.Top + R.Bottom};
     if (RectWidth(R) <= 0 || RectHeight(R) <= 0) return;
     Cnvs->Font()->SetName(D->FontName.empty() ? "Arial" : D->FontName);
     if (D->FontHeight) Cnvs->Font()->SetHeight(D->FontHeight);

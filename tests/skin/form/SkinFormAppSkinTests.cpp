@@ -25,9 +25,18 @@ TEST_F(SkinFormTest, ApplicationSkinsDressADialogAndTheMainWindow) {
         const char* Png;
         std::vector<const char*> Buttons;
     } Cases[] = {
-        {"Skin.ini", "Options", bsDialog, TspBorderIcons{TspBorderIcon::biSystemMenu}, 420, 300, 0, 0,
-         "skin-form-dialog.png", {"closebutton", "sysmenubutton"}},
-        {"MainFormSkin.ini", "Vantlor",
+        {"Skin.ini",
+         "Options",
+         bsDialog,
+         TspBorderIcons{TspBorderIcon::biSystemMenu},
+         420,
+         300,
+         0,
+         0,
+         "skin-form-dialog.png",
+         {"closebutton", "sysmenubutton"}},
+        {"MainFormSkin.ini",
+         "Vantlor",
          bsSizeable,
          TspBorderIcons{TspBorderIcon::biSystemMenu, TspBorderIcon::biMinimize, TspBorderIcon::biMaximize},
          640,

@@ -132,8 +132,20 @@ TEST_F(SkinFormTest, SkinApplicationImposesClientSizeAndTellsTheForm) {
     EXPECT_EQ(FForm->ClientHeight(), 120);
     EXPECT_EQ(FForm->Width(), 260);
     EXPECT_EQ(Client, (TRect{5, 22, 255, 142}));
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, SettersRefuseValuesTheComponentCannotTake) {
+    TspSkinForm* SF = MakeSkinForm(300, 200);
     SF->SetDefMenuItemHeight(0);
     EXPECT_EQ(SF->DefMenuItemHeight(), kDefMenuItemHeight);
+    SF->SetDefMenuItemHeight(24);
+    SF->SetDefMenuItemHeight(-3);
+    EXPECT_EQ(SF->DefMenuItemHeight(), 24);
+    SF->SetFormStyle(fsMDIChild);
+    EXPECT_EQ(FForm->FormStyle(), fsNormal);
+    SF->SetFormStyle(fsStayOnTop);
+    EXPECT_EQ(FForm->FormStyle(), fsStayOnTop);
     delete FForm;
 }
 
