@@ -519,6 +519,19 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         if (FForm->HandleAllocated() && Framed()) SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
         FormChangeActive(Framed());
         return;
+    case WM_ACTIVATE:
+        if (!FSkinnableForm) break;
+        // The class library records the form's activity in its own handling, which the frame's look
+        // reads: the frame is drawn again after it.
+        CallOldWndProc(Message);
+        if (IsMDIChild() && WindowState == wsMaximized) {
+            FormChangeActive(false);
+        } else if (Frame) {
+            FActiveObject = -1;
+            if (FForm->HandleAllocated()) SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+            FormChangeActive(true);
+        }
+        return;
     case WM_ERASEBKGND:
         if (IsMDIParent()) break;
         {

@@ -77,9 +77,11 @@ TEST_F(SkinFormTest, InactiveFrameUsesTheInactivePictureOrTheSkinEffect) {
         ASSERT_FALSE(SF->GetFormActive()) << C.What;
         auto Inactive = Surface(300, 200);
         SF->PaintNCSkin(Inactive->Canvas()->Handle(), true);
-        for (auto [X, Y] : {std::pair{40, 12}, std::pair{2, 120}, std::pair{150, 197}})
+        for (auto [X, Y] : {std::pair{40, 12}, std::pair{2, 120}, std::pair{150, 197}}) {
             EXPECT_TRUE(C.Holds(Active->Canvas()->Pixels(X, Y), Inactive->Canvas()->Pixels(X, Y)))
                 << C.What << " at " << X << "," << Y;
+            EXPECT_EQ(WindowPixel(X, Y), Inactive->Canvas()->Pixels(X, Y)) << C.What << " on the screen";
+        }
         delete FForm;
     }
 }
