@@ -170,6 +170,8 @@ public:
     int GetRealHeight() const;
     void CheckSize();
     void CreateNewRegion(bool Recalc);
+    // The region of a rolled-up shaped form, from the skin's roll-up mask.
+    void SetRollUpFormRegion();
     bool PtInMask(TPoint P) const;
     TRect GetAreaRect(const std::string& Name) const;
     void LinkControlToArea(const std::string& Name, TControl* Control);

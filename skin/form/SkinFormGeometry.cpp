@@ -313,6 +313,32 @@ void TspSkinForm::CreateNewRegion(bool Recalc) {
         DeleteObject(ToObject(Rgn));
 }
 
+void TspSkinForm::SetRollUpFormRegion() {
+    TBitmap* Mask = FSkinData ? FSkinData->RollUpMaskPicture.get() : nullptr;
+    if (!Mask || Mask->Empty()) {
+        if (FRgn) SetRegion(nullptr, true);
+        return;
+    }
+    const TspSkinData& S = *FSkinData;
+    TBitmap Wide;
+    TBitmap* Source = Mask;
+    if (S.RollUpLeftPoint.X < S.RollUpRightPoint.X) {
+        CreateHSkinImage(S.RollUpLeftPoint.X, Mask->Width() - S.RollUpRightPoint.X, &Wide, Mask,
+                         TRect{0, 0, Mask->Width(), Mask->Height()}, FForm->Width(), Mask->Height(), true);
+        Source = &Wide;
+    }
+    std::unique_ptr<std::uint8_t[]> Data;
+    int Size = CreateRgnFromBmp(Source, 0, 0, Data);
+    HRGN Rgn = Size > 0 ? ExtCreateRegion(nullptr, static_cast<DWORD>(Size),
+                                          reinterpret_cast<const RGNDATA*>(Data.get()))
+                        : nullptr;
+    RECT Box{};
+    if (Rgn && GetRgnBox(Rgn, &Box) != NULLREGION)
+        SetRegion(Rgn, true);
+    else if (Rgn)
+        DeleteObject(ToObject(Rgn));
+}
+
 bool TspSkinForm::PtInMask(TPoint P) const {
     const TRect& M = NewMaskRectArea;
     if (M.Left <= P.X && P.X < M.Right && M.Top <= P.Y && P.Y < M.Bottom) return true;

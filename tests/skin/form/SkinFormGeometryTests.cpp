@@ -245,3 +245,27 @@ TEST_F(SkinFormTest, SkinAreasAreFoundByTheirLastName) {
     EXPECT_EQ(Show(SF->GetAreaRect("none")), Show(TRect{}));
     delete FForm;
 }
+
+TEST_F(SkinFormTest, RolledUpShapedFormTakesItsRegionFromTheRollUpMask) {
+    auto S = Skin();
+    // 40 x 10, ends kept up to x 5 and from x 35, the outer corner pixels left out.
+    S->RollUpMaskPicture =
+        MakeBitmap(40, 10, [](int X, int Y) { return (X == 0 || X == 39) && Y == 0 ? clWhite : clBlack; });
+    S->RollUpLeftPoint = TPoint{5, 0};
+    S->RollUpRightPoint = TPoint{35, 0};
+    TspSkinForm* SF = MakeSkinForm(300, 200, bsNone);
+    SF->SetSupportNCArea(false);
+    SF->SetSkinData(S.get());
+    SF->SetRollUpFormRegion();
+    EXPECT_FALSE(InWindowRegion(0, 0));
+    EXPECT_TRUE(InWindowRegion(1, 0));
+    EXPECT_TRUE(InWindowRegion(150, 5));
+    EXPECT_FALSE(InWindowRegion(FForm->Width() - 1, 0));
+    EXPECT_TRUE(InWindowRegion(FForm->Width() - 1, 9));
+    EXPECT_FALSE(InWindowRegion(150, 10));
+    // Without a roll-up mask the region goes.
+    S->RollUpMaskPicture.reset();
+    SF->SetRollUpFormRegion();
+    EXPECT_TRUE(InWindowRegion(150, 100));
+    delete FForm;
+}

@@ -322,3 +322,28 @@ TEST_F(SkinFormTest, DefaultFrameReachesTheScreenThroughTheWindow) {
     EXPECT_EQ(WindowPixel(60, 60), ColorToRGB(clBtnFace)) << "client background";
     delete FForm;
 }
+
+TEST_F(SkinFormTest, ShapedFormIsTheWholeSkinPictureOrAPlainBox) {
+    TspSkinForm* SF = MakeSkinForm(300, 200, bsNone);
+    SF->SetSupportNCArea(false);
+    EXPECT_EQ(Insets(), (TRect{0, 0, 0, 0}));
+    const int CW = FForm->ClientWidth(), CH = FForm->ClientHeight();
+    auto Plain = Surface(CW, CH);
+    SF->Paint(Plain->Canvas()->Handle());
+    EXPECT_EQ(Plain->Canvas()->Pixels(0, 0), clBlack);
+    EXPECT_EQ(Plain->Canvas()->Pixels(CW - 1, CH / 2), clBlack);
+    EXPECT_EQ(Plain->Canvas()->Pixels(5, 5), ColorToRGB(clBtnFace));
+
+    // The skin scales: the form keeps its size and the picture is composed to it.
+    auto S = Skin();
+    SF->SetSkinData(S.get());
+    EXPECT_EQ(FForm->ClientWidth(), 300);
+    auto B = Surface(300, 200);
+    SF->Paint(B->Canvas()->Handle());
+    EXPECT_EQ(B->Canvas()->Pixels(297, 2), Coded(97, 2));
+    EXPECT_EQ(B->Canvas()->Pixels(297, 197), Coded(97, 57));
+    EXPECT_EQ(B->Canvas()->Pixels(2, 100), Coded(2, 22 + (100 - 22) % 28));
+    // No button row in this mode: objects stay where their skin rectangles map.
+    EXPECT_EQ(B->Canvas()->Pixels(2, 2), TColor(0x10)) << "close button";
+    delete FForm;
+}
