@@ -16,6 +16,11 @@
 
 using namespace win;
 
+namespace {
+// The library's message to windowed children: the background behind them changed.
+constexpr UINT kParentBackgroundChanged = 1284;
+} // namespace
+
 // The procedure the component puts into the form's WindowProc. Being a type of its own, it lets the
 // component tell whether the form's WindowProc still is its own or was replaced after it.
 struct TspSkinForm::TNewWndProcHook {
@@ -46,6 +51,7 @@ TspSkinForm::TspSkinForm(TComponent* AOwner) : TComponent(AOwner) {
     FGlowLayer2 = new TspLayerManager(this);
     FForm->SetBorderIcons(TBorderIcons{});
     FForm->SetAutoSize(false);
+    FForm->SetAutoScroll(false);
     if (!Designing()) {
         FOldWindowProc = FForm->WindowProc;
         FForm->WindowProc = TNewWndProcHook{this};
@@ -266,7 +272,13 @@ void TspSkinForm::CreateNewForm(bool Recalc) {
     if (!FForm->HandleAllocated()) return;
     if (FSupportNCArea) {
         if (!FRgn && FSkinnableForm) SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
-        if (FSkinInUse && FSkinData->StretchEffect) FForm->Invalidate();
+        if (FSkinInUse && FSkinData->StretchEffect) {
+            // A stretched background changes under every child: they redraw what they show of it.
+            FForm->Invalidate();
+            for (int I = 0; I < FForm->ControlCount(); ++I)
+                if (auto* W = dynamic_cast<TWinControl*>(FForm->Controls(I)); W && W->HandleAllocated())
+                    SendMessage(W->Handle(), kParentBackgroundChanged, 0, 0);
+        }
     } else {
         FForm->Invalidate();
         ControlsToAreas();
