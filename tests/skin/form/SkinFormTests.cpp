@@ -4,6 +4,7 @@
 #include "SkinFormFixture.h"
 
 #include "platform/gdi/Graphics.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WindowApi.h"
@@ -192,4 +193,26 @@ TEST_F(SkinFormTest, SkinChangesReachALiveForm) {
     EXPECT_EQ(WindowPixel(0, 50), ColorToRGB(cl3DLight));
     delete FForm;
     std::filesystem::remove_all(Folder);
+}
+
+TEST_F(SkinFormTest, AStretchedBackgroundTellsWindowedChildrenWhenTheFormResizes) {
+    for (bool Stretch : {false, true}) {
+        auto S = Skin();
+        S->StretchEffect = Stretch;
+        TspSkinForm* SF = MakeSkinForm(300, 200);
+        SF->SetSkinData(S.get());
+        auto* Child = new TPanel(FForm);
+        Child->SetParent(FForm);
+        Child->HandleNeeded();
+        int Told = 0;
+        auto Below = Child->WindowProc;
+        Child->WindowProc = [&Told, Below](TMessage& M) {
+            Told += M.Msg == 1284;
+            Below(M);
+        };
+        FForm->SetBounds(100, 100, 320, 220);
+        EXPECT_EQ(Told > 0, Stretch);
+        Child->WindowProc = Below;
+        delete FForm;
+    }
 }
