@@ -47,6 +47,15 @@ TspSkinForm::TspSkinForm(TComponent* AOwner) : TComponent(AOwner) {
     FBottomMask = std::make_unique<TBitmap>();
     FLeftMask = std::make_unique<TBitmap>();
     FRightMask = std::make_unique<TBitmap>();
+    auto MakeTimer = [this](unsigned Interval) {
+        auto* T = new TTimer(this);
+        T->SetEnabled(false);
+        T->SetInterval(Interval);
+        return T;
+    };
+    FHoverTimer = MakeTimer(kHoverTimerInterval);
+    FAnimateTimer = MakeTimer(kAnimateTimerInterval);
+    FMorphTimer = MakeTimer(kMorphTimerInterval);
     FGlowLayer1 = new TspLayerManager(this);
     FGlowLayer2 = new TspLayerManager(this);
     FForm->SetBorderIcons(TBorderIcons{});
@@ -61,7 +70,14 @@ TspSkinForm::TspSkinForm(TComponent* AOwner) : TComponent(AOwner) {
     }
 }
 
+void TspSkinForm::StopTimers() {
+    FHoverTimer->SetEnabled(false);
+    FAnimateTimer->SetEnabled(false);
+    FMorphTimer->SetEnabled(false);
+}
+
 TspSkinForm::~TspSkinForm() {
+    StopTimers();
     // Glow layers and the objects go before the form's procedure is put back, so that nothing of this
     // component is reached through the form afterwards.
     if (FGlowLayer1) FGlowLayer1->Hide();
@@ -327,6 +343,7 @@ void TspSkinForm::ChangeSkinData() {
                 FForm->Invalidate();
         }
         FormChangeActive(!(IsMDIChild() && WindowState == wsMaximized));
+        FHoverTimer->SetEnabled(true);
         if (OnChangeSkinData) OnChangeSkinData(this);
         FSkinApplying = false;
         if (!RollUpState) {
@@ -351,6 +368,7 @@ void TspSkinForm::ChangeSkinData() {
         ControlsToAreas();
         FormChangeActive(true);
         FSkinApplying = false;
+        FHoverTimer->SetEnabled(true);
     }
 }
 
@@ -564,6 +582,9 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             MMI->ptMaxTrackSize = POINT{GetMaxWidth(), GetMaxHeight()};
         }
         break;
+    case WM_DESTROY:
+        StopTimers();
+        break;
     case WM_ENTERSIZEMOVE:
         FInMoveSizeLoop = true;
         break;
@@ -600,6 +621,7 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         if (reinterpret_cast<TspSkinData*>(Message.WParam) == FSkinData && FSkinData) {
             FSkinChanging = true;
             FSkinInUse = false;
+            StopTimers();
             ClearObjects();
         }
         break;

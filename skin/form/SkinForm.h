@@ -50,6 +50,10 @@ constexpr int kDefCaptionFontHeight = 14;
 constexpr int kDefMenuItemHeight = 20;
 constexpr std::uint8_t kDefAlphaBlendValue = 200;
 constexpr std::uint8_t kDefMagneticSize = 10;
+// The frame objects' timers: the hover test, and the animation and morph steps.
+constexpr unsigned kHoverTimerInterval = 50;
+constexpr unsigned kAnimateTimerInterval = 25;
+constexpr unsigned kMorphTimerInterval = 25;
 
 class TspSkinForm : public TComponent {
 public:
@@ -153,6 +157,11 @@ public:
     bool CanNCSupport() const;
 
     // ---- frame objects ----------------------------------------------------------------------------
+    // Created disabled; the hover test runs from each skin application on, the others while an object
+    // animates or morphs. Each one's handler is the frame objects' business.
+    TTimer* HoverTimer() const { return FHoverTimer; }
+    TTimer* AnimateTimer() const { return FAnimateTimer; }
+    TTimer* MorphTimer() const { return FMorphTimer; }
     void LoadObjects();
     void CheckObjects();
     void ClearObjects();
@@ -266,6 +275,10 @@ private:
         TRect AreaRect;
     };
     std::vector<TLinkedControl> FAreaControls;
+    void StopTimers();
+    TTimer* FHoverTimer = nullptr;
+    TTimer* FAnimateTimer = nullptr;
+    TTimer* FMorphTimer = nullptr;
     TspLayerManager* FGlowLayer1 = nullptr;
     TspLayerManager* FGlowLayer2 = nullptr;
     win::HICON FIcon = nullptr;

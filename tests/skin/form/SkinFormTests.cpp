@@ -9,6 +9,7 @@
 #include "platform/win/Styles.h"
 #include "platform/win/WindowApi.h"
 #include "skin/model/SkinControlData.h"
+#include "skin/model/SkinScreen.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -184,6 +185,17 @@ TEST_F(SkinFormTest, SkinChangesReachALiveForm) {
     const TspActiveSkinObject* First = SF->ObjectList.front().get();
     Other.ClearSkin();
     EXPECT_EQ(SF->ObjectList.front().get(), First);
+    // The hover test runs from the skin application on; its own skin's coming change stops it.
+    EXPECT_TRUE(SF->HoverTimer()->Enabled());
+    EXPECT_EQ(SF->HoverTimer()->Interval(), kHoverTimerInterval);
+    FForm->Perform(WM_BEFORECHANGESKINDATA, reinterpret_cast<win::WPARAM>(&Other), kSkinMessageTag);
+    EXPECT_TRUE(SF->HoverTimer()->Enabled());
+    FForm->Perform(WM_BEFORECHANGESKINDATA, reinterpret_cast<win::WPARAM>(&Live), kSkinMessageTag);
+    EXPECT_FALSE(SF->HoverTimer()->Enabled());
+    EXPECT_TRUE(SF->ObjectList.empty());
+    FForm->Perform(WM_CHANGESKINDATA, reinterpret_cast<win::WPARAM>(&Live), kSkinMessageTag);
+    EXPECT_TRUE(SF->HoverTimer()->Enabled());
+    EXPECT_FALSE(SF->ObjectList.empty());
 
     Live.ClearSkin();
     Pump();
@@ -215,4 +227,24 @@ TEST_F(SkinFormTest, AStretchedBackgroundTellsWindowedChildrenWhenTheFormResizes
         Child->WindowProc = Below;
         delete FForm;
     }
+}
+
+TEST_F(SkinFormTest, AnMDIChildKeepsItsOwnSkinnableSetting) {
+    auto S = Skin();
+    S->SetSkinnableForm(false);
+    auto* Parent = FApp->CreateForm<TForm>(); // the main form hosts the MDI children
+    Parent->SetFormStyle(fsMDIForm);
+    Parent->SetBounds(0, 0, 600, 400);
+    Parent->Show();
+    auto* Child = new TForm(FApp.get());
+    Child->SetFormStyle(fsMDIChild);
+    Child->SetBounds(10, 10, 300, 200);
+    auto* OnChild = new TspSkinForm(Child);
+    OnChild->SetSkinData(S.get());
+    EXPECT_TRUE(OnChild->SkinnableForm());
+    auto* OnParent = new TspSkinForm(Parent);
+    OnParent->SetSkinData(S.get());
+    EXPECT_FALSE(OnParent->SkinnableForm());
+    delete Child;
+    delete Parent;
 }
