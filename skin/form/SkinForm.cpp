@@ -1,5 +1,6 @@
 #include "skin/form/SkinForm.h"
 
+#include "platform/gui/Menus.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
@@ -221,13 +222,16 @@ void TspSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
     // form's skin and as its menus' skin.
     if (AComponent == FSkinData) FSkinData = nullptr;
     if (AComponent == FMenusSkinData) FMenusSkinData = nullptr;
-    if (AComponent == reinterpret_cast<TComponent*>(MainMenu)) MainMenu = nullptr;
-    if (AComponent == reinterpret_cast<TComponent*>(SystemMenu)) SystemMenu = nullptr;
-    if (AComponent == reinterpret_cast<TComponent*>(MainMenuBar)) MainMenuBar = nullptr;
-    if (AComponent == reinterpret_cast<TComponent*>(MDITabsBar)) MDITabsBar = nullptr;
-    if (AComponent == reinterpret_cast<TComponent*>(TrayIcon)) TrayIcon = nullptr;
-    if (AComponent == reinterpret_cast<TComponent*>(SkinHint)) SkinHint = nullptr;
-    if (AComponent == reinterpret_cast<TComponent*>(StatusBar)) StatusBar = nullptr;
+    if (AComponent == MainMenu) MainMenu = nullptr;
+    if (AComponent == SystemMenu) SystemMenu = nullptr;
+    // The skinned bars, the tray icon, the hint and the status bar are components of their own
+    // (single inheritance from TComponent): a removed one is recognised by its address.
+    auto Is = [AComponent](const void* P) { return P && static_cast<const void*>(AComponent) == P; };
+    if (Is(MainMenuBar)) MainMenuBar = nullptr;
+    if (Is(MDITabsBar)) MDITabsBar = nullptr;
+    if (Is(TrayIcon)) TrayIcon = nullptr;
+    if (Is(SkinHint)) SkinHint = nullptr;
+    if (Is(StatusBar)) StatusBar = nullptr;
 }
 
 void TspSkinForm::SetFormStyle(TFormStyle Value) {

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/Graphics.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Menus.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WindowApi.h"
@@ -116,6 +117,11 @@ TEST_F(SkinFormTest, RemovedComponentsLeaveNoReferenceBehind) {
     EXPECT_EQ(SF->MenusSkinData(), nullptr);
     SF->ChangeSkinData();
     EXPECT_EQ(Insets(), kDefaultInsets);
+
+    auto* Menu = new TPopupMenu(FForm);
+    SF->SystemMenu = Menu;
+    delete Menu;
+    EXPECT_EQ(SF->SystemMenu, nullptr);
     delete FForm;
 }
 
