@@ -347,3 +347,16 @@ TEST_F(SkinFormTest, ShapedFormIsTheWholeSkinPictureOrAPlainBox) {
     EXPECT_EQ(B->Canvas()->Pixels(2, 2), TColor(0x10)) << "close button";
     delete FForm;
 }
+
+TEST_F(SkinFormTest, AFormSmallerThanItsFrameStillPaints) {
+    for (auto [W, H] : {std::pair{4, 4}, std::pair{6, 10}, std::pair{40, 8}}) {
+        TspSkinForm* SF = MakeSkinForm(W, H, bsDialog); // not sizeable: no minimum tracking size
+        FForm->SetBounds(100, 100, W, H);
+        ASSERT_EQ(FForm->Width(), W);
+        auto B = Surface(W, H);
+        EXPECT_NO_THROW(SF->PaintNCDefault(B->Canvas()->Handle(), true)) << W << "x" << H;
+        EXPECT_EQ(B->Canvas()->Pixels(0, 0), ColorToRGB(cl3DLight)) << W << "x" << H;
+        EXPECT_EQ(Insets().Left + Insets().Right <= W, true);
+        delete FForm;
+    }
+}
