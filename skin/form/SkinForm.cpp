@@ -10,6 +10,7 @@
 #include "skin/model/SPUtils.h"
 #include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinDataComponent.h"
+#include "skin/model/SkinDefaults.h"
 #include "skin/model/SkinObjectData.h"
 #include "skin/model/SkinScreen.h"
 
@@ -35,7 +36,7 @@ TspSkinForm::TspSkinForm(TComponent* AOwner) : TComponent(AOwner) {
     FLogoBitMap = std::make_unique<TBitmap>();
     auto MakeFont = [](TColor Color, TFontStyles Style) {
         auto F = std::make_unique<TFont>();
-        F->SetName("Arial");
+        F->SetName(SkinDefaults::kFontName);
         F->SetHeight(kDefCaptionFontHeight);
         F->SetStyle(Style);
         F->SetColor(Color);

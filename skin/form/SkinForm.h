@@ -9,6 +9,7 @@
 
 #include "platform/gui/Forms.h"
 #include "skin/form/SkinFrameObjects.h"
+#include "skin/model/SkinDefaults.h"
 #include "skin/model/SkinTypes.h"
 
 #include <functional>
@@ -46,7 +47,7 @@ constexpr int kDefButtonTop = 4;
 // The smallest frame-mode width without a skin, when MinWidth sets none.
 constexpr int kDefMinWidth = 130;
 // The caption font of the default frame.
-constexpr int kDefCaptionFontHeight = 14;
+constexpr int kDefCaptionFontHeight = SkinDefaults::kFontHeight;
 constexpr int kDefMenuItemHeight = 20;
 constexpr std::uint8_t kDefAlphaBlendValue = 200;
 constexpr std::uint8_t kDefMagneticSize = 10;

@@ -3,6 +3,7 @@
 #include "skin/form/SkinForm.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SkinDataComponent.h"
+#include "skin/model/SkinDefaults.h"
 #include "skin/model/SkinGlyphs.h"
 #include "skin/model/SkinObjectData.h"
 #include "skin/model/SkinText.h"
@@ -112,7 +113,7 @@ void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
     R = TRect{ObjectRect.Left + R.Left, ObjectRect.Top + R.Top, ObjectRect.Left + R.Right,
               ObjectRect.Top + R.Bottom};
     if (RectWidth(R) <= 0 || RectHeight(R) <= 0) return;
-    Cnvs->Font()->SetName(D->FontName.empty() ? "Arial" : D->FontName);
+    Cnvs->Font()->SetName(D->FontName.empty() ? SkinDefaults::kFontName : D->FontName);
     if (D->FontHeight) Cnvs->Font()->SetHeight(D->FontHeight);
     Cnvs->Font()->SetStyle(D->FontStyle);
     bool Active = Parent && Parent->GetFormActive();
