@@ -480,12 +480,11 @@ void TspSkinForm::CheckObjects() {
             break;
         }
         if (B->Command == cmDefault)
-            B->Visible = false; // custom buttons are shown by the form's answer (frame objects at run time)
+            B->Visible = false; // a custom button shows only when the form's handler asks for it
         else
             B->Visible = !B->SkinRectInAPicture || B->Enabled;
     }
     SetDefaultCaptionText();
-    if (FirstCaption() && !FSkinInUse) return;
     bool AnyShowsText = false;
     for (auto& O : ObjectList)
         if (auto* C = dynamic_cast<TspSkinCaptionObject*>(O.get()); C && C->DefaultCaption)
