@@ -269,3 +269,75 @@ TEST_F(SkinFormTest, RolledUpShapedFormTakesItsRegionFromTheRollUpMask) {
     EXPECT_TRUE(InWindowRegion(150, 100));
     delete FForm;
 }
+
+TEST_F(SkinFormTest, BorderIconsAndButtonSwitchesDecideWhichButtonsShow) {
+    using B = TspBorderIcon;
+    struct Case {
+        const char* What;
+        TspBorderIcons Icons;
+        bool Hide, NoSysMenu, InPicture;
+        bool MaxEnabled, MaxVisible, SysEnabled, SysVisible, CloseVisible;
+    } Cases[] = {
+        {"all icons", {B::biSystemMenu, B::biMaximize}, false, false, true, true, true, true, true, true},
+        {"no maximize", {B::biSystemMenu}, false, false, true, false, false, true, true, true},
+        {"no maximize, drawn on the frame",
+         {B::biSystemMenu},
+         false,
+         false,
+         false,
+         false,
+         true,
+         true,
+         true,
+         true},
+        {"system menu disabled",
+         {B::biSystemMenu, B::biMaximize},
+         false,
+         true,
+         true,
+         true,
+         true,
+         false,
+         false,
+         true},
+        {"caption buttons hidden",
+         {B::biSystemMenu, B::biMaximize},
+         true,
+         false,
+         true,
+         false,
+         false,
+         false,
+         false,
+         false},
+        {"caption buttons hidden, drawn on the frame",
+         {B::biSystemMenu},
+         true,
+         false,
+         false,
+         false,
+         true,
+         false,
+         true,
+         true},
+    };
+    for (const Case& C : Cases) {
+        auto S = Skin();
+        for (auto& D : S->ObjectList)
+            if (dynamic_cast<TspDataSkinStdButton*>(D.get())) D->SkinRectInAPicture = C.InPicture;
+        TspSkinForm* SF = MakeSkinForm(300, 200);
+        SF->HideCaptionButtons = C.Hide;
+        SF->DisableSystemMenu = C.NoSysMenu;
+        SF->SetBorderIcons(C.Icons);
+        SF->SetSkinData(S.get());
+        auto& Max = *SF->ObjectList[static_cast<size_t>(SF->GetIndex("maxbutton"))];
+        auto& Sys = *SF->ObjectList[static_cast<size_t>(SF->GetIndex("sysmenubutton"))];
+        auto& Close = *SF->ObjectList[static_cast<size_t>(SF->GetIndex("closebutton"))];
+        EXPECT_EQ(Max.Enabled, C.MaxEnabled) << C.What;
+        EXPECT_EQ(Max.Visible, C.MaxVisible) << C.What;
+        EXPECT_EQ(Sys.Enabled, C.SysEnabled) << C.What;
+        EXPECT_EQ(Sys.Visible, C.SysVisible) << C.What;
+        EXPECT_EQ(Close.Visible, C.CloseVisible) << C.What;
+        delete FForm;
+    }
+}
