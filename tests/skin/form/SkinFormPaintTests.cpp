@@ -4,6 +4,8 @@
 #include "SkinFormFixture.h"
 
 #include "platform/gdi/Color.h"
+#include "platform/gdi/Surface.h"
+#include "platform/win/Input.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WindowApi.h"
 
@@ -359,4 +361,41 @@ TEST_F(SkinFormTest, AFormSmallerThanItsFrameStillPaints) {
         EXPECT_EQ(Insets().Left + Insets().Right <= W, true);
         delete FForm;
     }
+}
+
+TEST_F(SkinFormTest, FormIconIsCopiedOnceFromTheFormOrTheSystem) {
+    int IW = 0, IH = 0;
+    gdi::Surface RedPicture(32, 32, 32);
+    RedPicture.Fill(0xFFFF0000u);
+    win::HICON Red = win::CreateIconFromSurface(RedPicture, false, win::POINT{0, 0});
+    struct Case {
+        const char* What;
+        win::HICON FormIcon;
+    } Cases[] = {{"the form's icon", Red}, {"no icon anywhere: the system's application icon", nullptr}};
+    for (const Case& C : Cases) {
+        TspSkinForm* SF = MakeSkinForm(200, 100);
+        SF->GetIconSize(IW, IH);
+        ASSERT_GT(IW, 0);
+        FForm->SetIcon(C.FormIcon);
+        auto Drawn = Surface(IW, IH);
+        SF->DrawFormIcon(Drawn->Canvas(), 0, 0);
+        auto Want = Surface(IW, IH);
+        auto* Expected = static_cast<win::HICON>(
+            win::CopyImage(C.FormIcon ? C.FormIcon : win::LoadIcon(0, win::IDI_APPLICATION), win::IMAGE_ICON,
+                           IW, IH, win::LR_COPYFROMRESOURCE));
+        win::DrawIconEx(Want->Canvas()->Handle(), 0, 0, Expected, IW, IH, 0, nullptr, win::DI_NORMAL);
+        win::DestroyIcon(Expected);
+        for (int Y = 0; Y < IH; ++Y)
+            for (int X = 0; X < IW; ++X)
+                ASSERT_EQ(Drawn->Canvas()->Pixels(X, Y), Want->Canvas()->Pixels(X, Y)) << C.What;
+        EXPECT_NE(Drawn->Canvas()->Pixels(IW / 2, IH / 2), kUnpainted) << C.What;
+        if (C.FormIcon) EXPECT_EQ(Drawn->Canvas()->Pixels(IW / 2, IH / 2), clRed);
+        win::HICON Copy = SF->GetIcon();
+        EXPECT_NE(Copy, C.FormIcon);
+        // A later change of the form's icon does not reach the copy.
+        FForm->SetIcon(C.FormIcon ? nullptr : Red);
+        EXPECT_EQ(SF->GetIcon(), Copy) << C.What;
+        delete FForm;
+    }
+    win::DestroyIcon(Red);
 }
