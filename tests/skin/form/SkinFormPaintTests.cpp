@@ -7,6 +7,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
 
 using namespace skin_form_test;
@@ -216,27 +217,41 @@ TEST_F(SkinFormTest, DefaultFrameDrawsBorderCaptionLinesAndButtons) {
 }
 
 TEST_F(SkinFormTest, DefaultFrameLayoutFollowsBorderIconsAndToolWindows) {
+    const int SmallIcon = win::GetSystemMetrics(win::SM_CXSMICON);
     struct Case {
         TFormBorderStyle Style;
         TspBorderIcons Icons;
+        bool ShowIcon;
         std::vector<const char*> Shown;
-        TRect Close, Caption;
+        TRect Close, SysMenu, Caption;
     } Cases[] = {
         {bsDialog,
          TspBorderIcons{TspBorderIcon::biSystemMenu},
+         false,
          {"closebutton", "sysmenubutton"},
          {180, 4, 197, 21},
+         {3, 4, 20, 21},
          {20, 3, 180, 19}},
+        {bsDialog,
+         TspBorderIcons{TspBorderIcon::biSystemMenu},
+         true,
+         {"closebutton", "sysmenubutton"},
+         {180, 4, 197, 21},
+         {3, 4, 3 + SmallIcon, 4 + win::GetSystemMetrics(win::SM_CYSMICON)},
+         {3 + SmallIcon, 3, 180, 19}},
         {bsToolWindow,
          TspBorderIcons{TspBorderIcon::biSystemMenu},
+         false,
          {"closebutton", "sysmenubutton"},
          {184, 4, 197, 17},
+         {3, 4, 16, 17},
          {16, 3, 184, 15}},
-        {bsSizeable, TspBorderIcons{}, {"closebutton"}, {180, 4, 197, 21}, {3, 3, 180, 19}},
+        {bsSizeable, TspBorderIcons{}, false, {"closebutton"}, {180, 4, 197, 21}, {}, {3, 3, 180, 19}},
     };
     for (const Case& C : Cases) {
         TspSkinForm* SF = MakeSkinForm(200, 100, C.Style);
         SF->SetBorderIcons(C.Icons);
+        SF->SetShowIcon(C.ShowIcon);
         auto B = Surface(200, 100);
         SF->PaintNCDefault(B->Canvas()->Handle(), true);
         std::vector<const char*> Shown;
@@ -246,6 +261,8 @@ TEST_F(SkinFormTest, DefaultFrameLayoutFollowsBorderIconsAndToolWindows) {
         for (size_t I = 0; I < Shown.size(); ++I)
             EXPECT_STREQ(Shown[I], C.Shown[I]);
         EXPECT_EQ(SF->ObjectList[0]->ObjectRect, C.Close);
+        const auto& Sys = *SF->ObjectList[static_cast<size_t>(SF->GetIndex("sysmenubutton"))];
+        EXPECT_EQ(Sys.Visible ? Sys.ObjectRect : TRect{}, C.SysMenu);
         EXPECT_EQ(SF->GetDefCaptionRect(), C.Caption);
         delete FForm;
     }
