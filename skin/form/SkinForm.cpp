@@ -533,9 +533,11 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
     case WM_NCPAINT:
         if (!FSkinnableForm) break;
         if (Frame && Framed()) {
+            // A skin without a client rectangle cannot carry the frame: the form keeps the default
+            // frame's insets, so it wears the default frame too rather than an unpainted border.
             if (FSkinInUse && CanNCSupport())
                 PaintNCSkin(nullptr, false);
-            else if (!FSkinInUse)
+            else
                 PaintNCDefault(nullptr, false);
         }
         Message.Result = 0;

@@ -416,3 +416,17 @@ TEST_F(SkinFormTest, FormIconIsCopiedOnceFromTheFormOrTheSystem) {
     }
     win::DestroyIcon(Red);
 }
+
+TEST_F(SkinFormTest, ASkinThatCannotCarryTheFrameLeavesTheDefaultFrame) {
+    auto S = Skin(false);
+    S->ClientRect = TRect{};
+    TspSkinForm* SF = MakeSkinForm(200, 100);
+    SF->SetSkinData(S.get());
+    ASSERT_TRUE(SF->SkinInUse());
+    EXPECT_EQ(Insets(), (TRect{3, 22, 3, 3}));
+    ShowForm();
+    EXPECT_EQ(WindowPixel(0, 50), ColorToRGB(cl3DLight));
+    EXPECT_EQ(WindowPixel(199, 50), ColorToRGB(cl3DDkShadow));
+    EXPECT_EQ(WindowPixel(1, 50), ColorToRGB(clBtnHighlight));
+    delete FForm;
+}
