@@ -256,7 +256,9 @@ private:
     TBitmap* FramePicture();
     void DrawBandsInActive(win::HDC DC, TBitmap* Bands[4], const TPoint Places[4]);
     // Fills the client with B stretched or tiled by the given settings (the background painters).
-    void PaintClientPicture(win::HDC DC, TBitmap* B, bool AStretch, TspStretchType AType, bool Tile);
+    void PaintClientPicture(win::HDC DC, TBitmap* B, bool AStretch, TspStretchType AType);
+    // The client background from one of the skin's pictures, with the logo.
+    void PaintBGPicture(win::HDC DC, int Index, bool AStretch, TspStretchType AType);
     TspActiveSkinObject* FirstCaption() const;
     TspSkinStdButtonObject* LayoutButton(TStdCommand Command) const;
 

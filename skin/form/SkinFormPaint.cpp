@@ -127,7 +127,7 @@ void TspSkinForm::DrawBandsInActive(HDC DC, TBitmap* Bands[4], const TPoint Plac
     }
 }
 
-void TspSkinForm::PaintClientPicture(HDC DC, TBitmap* B, bool AStretch, TspStretchType AType, bool Tile) {
+void TspSkinForm::PaintClientPicture(HDC DC, TBitmap* B, bool AStretch, TspStretchType AType) {
     int CW = FForm->ClientWidth();
     int CH = FForm->ClientHeight();
     int W = B->Width();
@@ -162,7 +162,7 @@ void TspSkinForm::PaintClientPicture(HDC DC, TBitmap* B, bool AStretch, TspStret
             break;
         }
         }
-    } else if (Tile && CW > 0 && CH > 0) {
+    } else if (!AStretch && CW > 0 && CH > 0) {
         for (int Y = 0; Y <= CH / H; ++Y)
             for (int X = 0; X <= CW / W; ++X)
                 C.Draw(X * W, Y * H, B);
@@ -185,42 +185,36 @@ void TspSkinForm::PaintBG(HDC DC) {
     B.SetSize(RectWidth(R), RectHeight(R));
     B.Canvas()->CopyRect(TRect{0, 0, B.Width(), B.Height()}, FSkinData->Picture->Canvas(), R);
     C.SetHandle(nullptr);
-    PaintClientPicture(DC, &B, FSkinData->StretchEffect, FSkinData->StretchType, true);
+    PaintClientPicture(DC, &B, FSkinData->StretchEffect, FSkinData->StretchType);
+    C.SetHandle(DC);
+    DrawLogoBitMap(&C);
+    C.SetHandle(nullptr);
+}
+
+void TspSkinForm::PaintBGPicture(HDC DC, int Index, bool AStretch, TspStretchType AType) {
+    if (!FSkinData || FSkinData->Empty) return;
+    // An index the skin's picture list does not hold falls back to the client part of the frame
+    // picture, rather than failing on every erase.
+    if (Index < 0 || Index >= static_cast<int>(FSkinData->ActivePictures.size())) {
+        PaintBG(DC);
+        return;
+    }
+    PaintClientPicture(DC, FSkinData->ActivePictures[static_cast<size_t>(Index)].get(), AStretch, AType);
+    TCanvas C;
     C.SetHandle(DC);
     DrawLogoBitMap(&C);
     C.SetHandle(nullptr);
 }
 
 void TspSkinForm::PaintBG2(HDC DC) {
-    if (!FSkinData || FSkinData->Empty) return;
-    int I = FSkinData->BGPictureIndex;
-    // An index the skin's picture list does not hold falls back to the client part of the frame
-    // picture, rather than failing on every erase.
-    if (I < 0 || I >= static_cast<int>(FSkinData->ActivePictures.size())) {
-        PaintBG(DC);
-        return;
-    }
-    PaintClientPicture(DC, FSkinData->ActivePictures[static_cast<size_t>(I)].get(), FSkinData->StretchEffect,
-                       FSkinData->StretchType, true);
-    TCanvas C;
-    C.SetHandle(DC);
-    DrawLogoBitMap(&C);
-    C.SetHandle(nullptr);
+    if (FSkinData)
+        PaintBGPicture(DC, FSkinData->BGPictureIndex, FSkinData->StretchEffect, FSkinData->StretchType);
 }
 
 void TspSkinForm::PaintBG3(HDC DC) {
-    if (!FSkinData || FSkinData->Empty) return;
-    int I = FSkinData->MDIBGPictureIndex;
-    if (I < 0 || I >= static_cast<int>(FSkinData->ActivePictures.size())) {
-        PaintBG(DC);
-        return;
-    }
-    PaintClientPicture(DC, FSkinData->ActivePictures[static_cast<size_t>(I)].get(),
-                       FSkinData->MDIBGStretchEffect, FSkinData->MDIBGStretchType, true);
-    TCanvas C;
-    C.SetHandle(DC);
-    DrawLogoBitMap(&C);
-    C.SetHandle(nullptr);
+    if (FSkinData)
+        PaintBGPicture(DC, FSkinData->MDIBGPictureIndex, FSkinData->MDIBGStretchEffect,
+                       FSkinData->MDIBGStretchType);
 }
 
 void TspSkinForm::DrawLogoBitMap(TCanvas* C) {

@@ -150,6 +150,16 @@ TEST_F(SkinFormTest, LogoIsCentredAndABackgroundIndexOutsideThePicturesFallsBack
     TMessage M{win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(C->Canvas()->Handle()), 0, 0};
     EXPECT_NO_THROW(FForm->WindowProc(M));
     EXPECT_EQ(M.Result, 1);
+
+    // A background picture of the skin's list, tiled from the client's corner (80 x 16 here).
+    S->BGPictureIndex = 0;
+    SF->PaintBG2(C->Canvas()->Handle());
+    EXPECT_EQ(C->Canvas()->Pixels(17, 0), TColor(0x20));
+    EXPECT_EQ(C->Canvas()->Pixels(81, 17), TColor(0x10));
+    S->MDIBGPictureIndex = -5;
+    auto D = Surface(CW, CH);
+    SF->PaintBG3(D->Canvas()->Handle());
+    EXPECT_EQ(D->Canvas()->Pixels(0, 0), Coded(5, 22));
     delete FForm;
 }
 
