@@ -22,14 +22,10 @@ constexpr std::uint32_t kSearchResetMs = 500;
 
 namespace gui_detail {
 
-TOwnerDrawState StateFromODS(UINT ItemState) {
-    return TOwnerDrawState::FromBits(ItemState & 0xFFFF);
-}
-
 void DrawOwnerItem(TWinControl* Control, TCanvas* Canvas, TMessage& Message,
                    const std::function<void(int, const TRect&, TOwnerDrawState)>& Draw) {
     auto* Di = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-    TOwnerDrawState State = StateFromODS(Di->itemState);
+    TOwnerDrawState State = OwnerDrawStateFromODS(Di->itemState);
     int Saved = SaveDC(Di->hDC);
     Canvas->SetHandle(Di->hDC);
     Canvas->SetFont(Control->Font());

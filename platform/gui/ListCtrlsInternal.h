@@ -5,9 +5,6 @@
 
 namespace gui_detail {
 
-// The ODS_ bits of an owner-draw request as a drawing state.
-TOwnerDrawState StateFromODS(win::UINT ItemState);
-
 // Answers CN_DRAWITEM: the canvas takes the request's DC, the control's font and colour (the
 // highlight for a selected item), Draw paints the item, and a focused item gets the focus rectangle.
 void DrawOwnerItem(TWinControl* Control, TCanvas* Canvas, TMessage& Message,

@@ -4,6 +4,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/OwnerDraw.h"
 
 #include <functional>
 #include <memory>
@@ -42,22 +43,6 @@ bool IsAccel(win::WPARAM VK, const std::string& Str);
 std::string StripHotkey(const std::string& Str);
 
 // ---- owner drawing --------------------------------------------------------------------------------
-enum TOwnerDrawStateItem {
-    odSelected,
-    odGrayed,
-    odDisabled,
-    odChecked,
-    odFocused,
-    odDefault,
-    odHotLight,
-    odInactive,
-    odNoAccel,
-    odNoFocusRect,
-    odReserved1,
-    odReserved2,
-    odComboBoxEdit
-};
-using TOwnerDrawState = TSet<TOwnerDrawStateItem>;
 
 using TMenuDrawItemEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected)>;
 using TAdvancedMenuDrawItemEvent =
