@@ -211,19 +211,18 @@ TEST_F(SkinFrameTest, TheFrameGetsItsOwnProcedureBackAndLaterHooksStay) {
     delete SF;
     EXPECT_EQ(Erase()->Canvas()->Pixels(0, 0), ColorToRGB(clRed));
 
-    // A hook installed over the component's stays when the component goes.
+    // A hook installed over the component's stays when the component goes (its owner takes it off
+    // before calling through it again).
+    struct TLaterHook {
+        std::function<void(TMessage&)> Under;
+        void operator()(TMessage& M) const { Under(M); }
+    };
     const auto Original = Frame->WindowProc;
     SF = new TspSkinFrame(Frame);
-    int Later = 0;
-    auto Under = Frame->WindowProc;
-    Frame->WindowProc = [&Later, Under](TMessage& M) {
-        ++Later;
-        Under(M);
-    };
+    Frame->WindowProc = TLaterHook{Frame->WindowProc};
     delete SF;
-    Erase();
-    EXPECT_EQ(Later, 1);
-    Frame->WindowProc = Original; // the hook's saved chain ends in the freed component
+    EXPECT_NE(Frame->WindowProc.target<TLaterHook>(), nullptr);
+    Frame->WindowProc = Original;
 }
 
 TEST_F(SkinFrameTest, AComponentNotOnAFrameServesNothingAndAFrameMayGoWithItsComponent) {
