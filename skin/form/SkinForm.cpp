@@ -18,11 +18,6 @@
 
 using namespace win;
 
-namespace {
-// The library's message to windowed children: the background behind them changed.
-constexpr UINT kParentBackgroundChanged = 1284;
-} // namespace
-
 // The procedure the component puts into the form's WindowProc. Being a type of its own, it lets the
 // component tell whether the form's WindowProc still is its own or was replaced after it.
 struct TspSkinForm::TNewWndProcHook {
@@ -238,10 +233,12 @@ void TspSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
 void TspSkinForm::SetFormStyle(TFormStyle Value) {
     if (Value != fsNormal && Value != fsStayOnTop) return;
     FForm->SetFormStyle(Value);
+    UpDateSkinControls(nullptr, FForm);
 }
 
 void TspSkinForm::SetFormBorderStyle(TFormBorderStyle Value) {
     FForm->SetBorderStyle(Value);
+    UpDateSkinControls(nullptr, FForm);
 }
 
 void TspSkinForm::EnableShadow(bool Value, bool Refresh) {
@@ -296,9 +293,7 @@ void TspSkinForm::CreateNewForm(bool Recalc) {
         if (FSkinInUse && FSkinData->StretchEffect) {
             // A stretched background changes under every child: they redraw what they show of it.
             FForm->Invalidate();
-            for (int I = 0; I < FForm->ControlCount(); ++I)
-                if (auto* W = dynamic_cast<TWinControl*>(FForm->Controls(I)); W && W->HandleAllocated())
-                    SendMessage(W->Handle(), kParentBackgroundChanged, 0, 0);
+            CheckControlsBackground();
         }
     } else {
         FForm->Invalidate();
@@ -394,6 +389,7 @@ void TspSkinForm::SetSkinnableForm(bool Value) {
     FSkinnableForm = Value;
     ChangeSkinData();
     InstallWndProc();
+    UpDateSkinControls(nullptr, FForm);
     if (FForm->HandleAllocated()) {
         if (IsMDIParent()) {
             UpDateForm();
@@ -629,11 +625,15 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             FSkinInUse = false;
             StopTimers();
             ClearObjects();
+            BeforeUpDateSkinControls(FSkinData, FForm);
+            BeforeUpDateSkinComponents();
         }
         break;
     case WM_CHANGESKINDATA:
         FSkinChanging = false;
         if (reinterpret_cast<TspSkinData*>(Message.WParam) == FSkinData && FSkinData) ChangeSkinData();
+        UpDateSkinControls(reinterpret_cast<TspSkinData*>(Message.WParam), FForm);
+        UpDateSkinComponents();
         break;
     case WM_SETSKINNABLEFORM:
         if (reinterpret_cast<TspSkinData*>(Message.WParam) == FSkinData && FSkinData && !IsMDIChild())

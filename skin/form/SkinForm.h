@@ -157,6 +157,16 @@ public:
     // The skin can carry the frame: set, not empty and with a client rectangle.
     bool CanNCSupport() const;
 
+    // ---- skin changes reaching the form's controls and components ---------------------------------
+    // Control and every control below it that uses Skin (every skinned control when Skin is null).
+    void BeforeUpDateSkinControls(TspSkinData* Skin, TControl* Control);
+    void UpDateSkinControls(TspSkinData* Skin, TControl* Control);
+    // The non-visual skin components the form owns, whatever skin they use.
+    void BeforeUpDateSkinComponents();
+    void UpDateSkinComponents();
+    // Tells the form's windowed children that the background behind them changed.
+    void CheckControlsBackground();
+
     // ---- frame objects ----------------------------------------------------------------------------
     // Created disabled; the hover test runs from each skin application on, the others while an object
     // animates or morphs. Each one's handler is the frame objects' business.

@@ -1,6 +1,7 @@
 // What the skin shows of a form: the frame as four bands cut from the skin picture at the form's size
 // with the frame objects drawn on them, the client background and, in shaped-form mode, the whole
 // window. Every piece is composed off screen and handed to the device context in block copies.
+#include "skin/form/SkinBackground.h"
 #include "skin/form/SkinForm.h"
 
 #include "platform/gdi/Blt.h"
@@ -130,42 +131,16 @@ void TspSkinForm::DrawBandsInActive(HDC DC, TBitmap* Bands[4], const TPoint Plac
 void TspSkinForm::PaintClientPicture(HDC DC, TBitmap* B, bool AStretch, TspStretchType AType) {
     int CW = FForm->ClientWidth();
     int CH = FForm->ClientHeight();
-    int W = B->Width();
-    int H = B->Height();
-    if (W <= 0 || H <= 0) return;
+    if (CW <= 0 || CH <= 0) return;
     TCanvas C;
     C.SetHandle(DC);
-    if (AStretch && CW > 0 && CH > 0) {
+    if (AStretch) {
         // The strips run over the window's size, wider than the client: what lies beyond is clipped.
         int WW = FFormWidth > 0 ? FFormWidth : FForm->Width();
         int WH = FFormHeight > 0 ? FFormHeight : FForm->Height();
-        switch (AType) {
-        case spstFull:
-            C.StretchDraw(TRect{0, 0, WW, WH}, B);
-            break;
-        case spstVert: {
-            TBitmap Strip;
-            Strip.SetPixelFormat(pf24bit);
-            Strip.SetSize(WW, H);
-            Strip.Canvas()->StretchDraw(TRect{0, 0, WW, H}, B);
-            for (int I = 0; I <= WH / H; ++I)
-                C.Draw(0, I * H, &Strip);
-            break;
-        }
-        default: {
-            TBitmap Strip;
-            Strip.SetPixelFormat(pf24bit);
-            Strip.SetSize(W, WH);
-            Strip.Canvas()->StretchDraw(TRect{0, 0, W, WH}, B);
-            for (int I = 0; I <= WW / W; ++I)
-                C.Draw(I * W, 0, &Strip);
-            break;
-        }
-        }
-    } else if (!AStretch && CW > 0 && CH > 0) {
-        for (int Y = 0; Y <= CH / H; ++Y)
-            for (int X = 0; X <= CW / W; ++X)
-                C.Draw(X * W, Y * H, B);
+        DrawSkinBackground(&C, B, WW, WH, true, AType);
+    } else {
+        DrawSkinBackground(&C, B, CW, CH, false, AType);
     }
     C.SetHandle(nullptr);
 }

@@ -507,11 +507,15 @@ private:
 
     void Objects(TspSkinData& S, bool MainForm) {
         auto& C = AddObject<TspDataSkinCaption>(S, "caption", "caption");
-        C.SkinRect = {kBorder, 0, kFrameW - kBorder, kCaptionH};
+        // An object grows with the form only when its bottom-right corner lies inside the right-top
+        // band, whose bottom edge (the corner line at kCaptionH) is not part of it: the caption ends
+        // one row above that line, or it keeps the picture's width and its text room at any size.
+        const int CaptionBottom = kCaptionH - 1;
+        C.SkinRect = {kBorder, 0, kFrameW - kBorder, CaptionBottom};
         // The text area keeps its right margin as the form grows: leave the frame buttons' room.
         const int Buttons = MainForm ? 4 : 2;
         C.TextRect = {22, 0, RectWidth(C.SkinRect) - Buttons * (kFrameButtonW + kButtonsOffset) - 8,
-                      kCaptionH};
+                      CaptionBottom};
         Font(C, HeaderInkDim, true, 14);
         C.ActiveFontColor = SkinColor(HeaderInk);
         C.Alignment = taLeftJustify;

@@ -3,13 +3,39 @@
 // time into the runtime folder; without them there is nothing to show.
 #include "SkinFormFixture.h"
 
+#include "platform/gdi/Surface.h"
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 using namespace skin_form_test;
 
 namespace {
 
 const char* const kSkinFolder = "../bin/Skins/Vantlor/";
+
+// How wide the caption text runs on the shown form: the span of caption-band pixels, between the
+// system-menu button and the first button on the right, in one of the caption's two font colours.
+int CaptionTextSpan(const TspSkinData& S, TspSkinForm* SF, const std::function<TColor(int, int)>& Pixel) {
+    const TspDataSkinCaption* D = nullptr;
+    for (const auto& O : S.ObjectList)
+        if ((D = dynamic_cast<const TspDataSkinCaption*>(O.get()))) break;
+    if (!D) return 0;
+    const auto& Sys = *SF->ObjectList[static_cast<size_t>(SF->GetIndex("sysmenubutton"))];
+    int Right = SF->Form()->Width();
+    for (const auto& O : SF->ObjectList)
+        if (O->Visible && O->ObjectRect.Left > Sys.ObjectRect.Right && O->IDName != "caption")
+            Right = std::min(Right, O->ObjectRect.Left);
+    int First = -1, Last = -1;
+    for (int Y = 0; Y < S.ClientRect.Top; ++Y)
+        for (int X = Sys.ObjectRect.Right; X < Right; ++X)
+            if (TColor C = Pixel(X, Y); C == D->FontColor || C == D->ActiveFontColor) {
+                if (First < 0 || X < First) First = X;
+                Last = std::max(Last, X);
+            }
+    return First < 0 ? 0 : Last - First + 1;
+}
 
 } // namespace
 
@@ -24,6 +50,7 @@ TEST_F(SkinFormTest, ApplicationSkinsDressADialogAndTheMainWindow) {
         int W, H, MinW, MinH;
         const char* Png;
         std::vector<const char*> Buttons;
+        int MinTextSpan; // the caption text drawn in the skin's 14-pixel bold font
     } Cases[] = {
         {"Skin.ini",
          "Options",
@@ -34,7 +61,8 @@ TEST_F(SkinFormTest, ApplicationSkinsDressADialogAndTheMainWindow) {
          0,
          0,
          "skin-form-dialog.png",
-         {"closebutton", "sysmenubutton"}},
+         {"closebutton", "sysmenubutton"},
+         40},
         {"MainFormSkin.ini",
          "Vantlor",
          bsSizeable,
@@ -44,7 +72,8 @@ TEST_F(SkinFormTest, ApplicationSkinsDressADialogAndTheMainWindow) {
          800,
          580,
          "skin-form-main.png",
-         {"closebutton", "maxbutton", "minbutton", "sysmenubutton"}},
+         {"closebutton", "maxbutton", "minbutton", "sysmenubutton"},
+         40},
     };
     for (const Case& C : Cases) {
         TspSkinData S(FApp.get());
@@ -72,6 +101,12 @@ TEST_F(SkinFormTest, ApplicationSkinsDressADialogAndTheMainWindow) {
             EXPECT_LE(O.ObjectRect.Right, FForm->Width()) << C.Ini << " " << B;
             EXPECT_LE(O.ObjectRect.Bottom, In.Top) << C.Ini << " " << B;
         }
+        // The caption's text room grows with the form: the whole text shows, not a shortened dot.
+        auto Screen = Display().Compose();
+        auto Pixel = [&](int X, int Y) {
+            return AsColor(Screen->Row32(FForm->Top() + Y)[FForm->Left() + X]);
+        };
+        EXPECT_GE(CaptionTextSpan(S, SF, Pixel), C.MinTextSpan) << C.Ini;
         EXPECT_TRUE(Display().SaveScreenPng(C.Png));
         delete FForm;
     }
