@@ -1,0 +1,606 @@
+#include "skin/form/SkinForm.h"
+
+#include "platform/win/Geometry.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Styles.h"
+#include "platform/win/WindowApi.h"
+#include "skin/model/SPUtils.h"
+#include "skin/model/SPUtilsControls.h"
+#include "skin/model/SkinDataComponent.h"
+#include "skin/model/SkinObjectData.h"
+#include "skin/model/SkinScreen.h"
+
+#include <stdexcept>
+
+using namespace win;
+
+// The procedure the component puts into the form's WindowProc. Being a type of its own, it lets the
+// component tell whether the form's WindowProc still is its own or was replaced after it.
+struct TspSkinForm::TNewWndProcHook {
+    TspSkinForm* Owner;
+    void operator()(TMessage& Message) const { Owner->NewWndProc(Message); }
+};
+
+TspSkinForm::TspSkinForm(TComponent* AOwner) : TComponent(AOwner) {
+    FForm = dynamic_cast<TCustomForm*>(AOwner);
+    if (!FForm) throw std::bad_cast();
+    FLogoBitMap = std::make_unique<TBitmap>();
+    auto MakeFont = [](TColor Color, TFontStyles Style) {
+        auto F = std::make_unique<TFont>();
+        F->SetName("Arial");
+        F->SetHeight(kDefCaptionFontHeight);
+        F->SetStyle(Style);
+        F->SetColor(Color);
+        return F;
+    };
+    FDefCaptionFont = MakeFont(clBtnText, TFontStyles{fsBold});
+    FDefInActiveCaptionFont = MakeFont(clBtnShadow, TFontStyles{fsBold});
+    FDefMenuItemFont = MakeFont(clWindowText, TFontStyles{});
+    FTopMask = std::make_unique<TBitmap>();
+    FBottomMask = std::make_unique<TBitmap>();
+    FLeftMask = std::make_unique<TBitmap>();
+    FRightMask = std::make_unique<TBitmap>();
+    FGlowLayer1 = new TspLayerManager(this);
+    FGlowLayer2 = new TspLayerManager(this);
+    FForm->SetBorderIcons(TBorderIcons{});
+    FForm->SetAutoSize(false);
+    if (!Designing()) {
+        FOldWindowProc = FForm->WindowProc;
+        FForm->WindowProc = TNewWndProcHook{this};
+        // The window is made again so that the creation-time WM_NCCALCSIZE already meets the new
+        // procedure.
+        if (FForm->HandleAllocated()) FForm->RecreateWnd();
+    }
+}
+
+TspSkinForm::~TspSkinForm() {
+    // Glow layers and the objects go before the form's procedure is put back, so that nothing of this
+    // component is reached through the form afterwards.
+    if (FGlowLayer1) FGlowLayer1->Hide();
+    if (FGlowLayer2) FGlowLayer2->Hide();
+    ClearObjects();
+    if (!Designing() && FOldWindowProc) {
+        if (WndProcInstalled()) FForm->WindowProc = FOldWindowProc;
+    }
+    if (FIcon) DestroyIcon(FIcon);
+}
+
+bool TspSkinForm::Designing() const {
+    return ComponentState().Contains(csDesigning);
+}
+
+bool TspSkinForm::Loading() const {
+    return ComponentState().Contains(csLoading);
+}
+
+bool TspSkinForm::WndProcInstalled() const {
+    const auto* Hook = FForm->WindowProc.target<TNewWndProcHook>();
+    return Hook && Hook->Owner == this;
+}
+
+void TspSkinForm::InstallWndProc() {
+    // A procedure installed over ours calls ours in turn and puts ours back when it goes: replacing it
+    // here would cut it out of the chain, and its later restore would then bring back a stale one.
+    if (WndProcInstalled() || FForm->WindowProc) return;
+    FForm->WindowProc = TNewWndProcHook{this};
+}
+
+bool TspSkinForm::Framed() const {
+    return FForm->BorderStyle() != bsNone && !(IsMDIChild() && WindowState == wsMaximized);
+}
+
+bool TspSkinForm::IsToolWindow() const {
+    return FForm->BorderStyle() == bsToolWindow || FForm->BorderStyle() == bsSizeToolWin;
+}
+
+bool TspSkinForm::CanNCSupport() const {
+    return FSkinData && !FSkinData->Empty && !IsNullRect(FSkinData->ClientRect);
+}
+
+void TspSkinForm::RecordSize() {
+    FFormWidth = FForm->Width();
+    FFormHeight = FForm->Height();
+}
+
+// ---- properties ----------------------------------------------------------------------------------
+
+void TspSkinForm::SetLogoBitMap(TBitmap* Value) {
+    FLogoBitMap->Assign(Value);
+}
+
+void TspSkinForm::SetShowIcon(bool Value) {
+    FShowIcon = Value;
+    if (!Loading() && !Designing() && FForm->HandleAllocated())
+        SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+}
+
+void TspSkinForm::SetDefCaptionFont(TFont* Value) {
+    FDefCaptionFont->Assign(Value);
+    if (!Loading() && !Designing() && !FSkinInUse && FForm->HandleAllocated())
+        SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+}
+
+void TspSkinForm::SetDefInActiveCaptionFont(TFont* Value) {
+    FDefInActiveCaptionFont->Assign(Value);
+    if (!Loading() && !Designing() && !FSkinInUse && FForm->HandleAllocated())
+        SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+}
+
+void TspSkinForm::SetDefMenuItemHeight(int Value) {
+    if (Value > 0) FDefMenuItemHeight = Value;
+}
+
+void TspSkinForm::SetSupportNCArea(bool Value) {
+    FSupportNCArea = Value;
+    if (!Value && Designing()) FForm->SetBorderStyle(bsNone);
+}
+
+void TspSkinForm::SetAlphaBlend(bool Value) {
+    if (FAlphaBlend == Value) return;
+    FAlphaBlend = Value;
+    if (Loading() || Designing() || !FForm->HandleAllocated()) return;
+    HWND H = FForm->Handle();
+    LONG_PTR Ex = GetWindowLong(H, GWL_EXSTYLE);
+    if (Value) {
+        SetWindowLong(H, GWL_EXSTYLE, Ex | WS_EX_LAYERED);
+        SetLayeredWindowAttributes(H, 0, FAlphaBlendValue, LWA_ALPHA);
+    } else {
+        SetWindowLong(H, GWL_EXSTYLE, Ex & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+    }
+}
+
+void TspSkinForm::SetAlphaBlendValue(std::uint8_t Value) {
+    FAlphaBlendValue = Value;
+    if (FAlphaBlend && !Loading() && !Designing() && FForm->HandleAllocated())
+        SetLayeredWindowAttributes(FForm->Handle(), 0, Value, LWA_ALPHA);
+}
+
+void TspSkinForm::SetBorderIcons(TspBorderIcons Value) {
+    FBorderIcons = Value;
+    if (Loading() || Designing()) return;
+    if (FSupportNCArea || FSkinInUse) {
+        CheckObjects();
+        if (FForm->HandleAllocated()) SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+    } else if (HideCaptionButtons) {
+        CheckObjects();
+    }
+}
+
+void TspSkinForm::LoadBorderIcons() {
+    TBorderIcons Icons;
+    if (!HideCaptionButtons && !FSkinnableForm) Icons.Include(biSystemMenu);
+    if (FBorderIcons.Contains(TspBorderIcon::biMinimize)) Icons.Include(biMinimize);
+    if (FBorderIcons.Contains(TspBorderIcon::biMaximize)) Icons.Include(biMaximize);
+    FForm->SetBorderIcons(Icons);
+}
+
+void TspSkinForm::SetSkinData(TspSkinData* Value) {
+    if (FSkinData) FSkinData->RemoveFreeNotification(this);
+    FSkinData = Value;
+    if (FSkinData) {
+        FSkinData->FreeNotification(this);
+        if (!IsMDIChild()) FSkinnableForm = FSkinData->SkinnableForm();
+    }
+    if (!Designing()) ChangeSkinData();
+}
+
+void TspSkinForm::SetMenusSkinData(TspSkinData* Value) {
+    if (FMenusSkinData) FMenusSkinData->RemoveFreeNotification(this);
+    FMenusSkinData = Value;
+    if (FMenusSkinData) FMenusSkinData->FreeNotification(this);
+}
+
+void TspSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    // Every reference to the component goes, not only the first: one skin often serves both as the
+    // form's skin and as its menus' skin.
+    if (AComponent == FSkinData) FSkinData = nullptr;
+    if (AComponent == FMenusSkinData) FMenusSkinData = nullptr;
+    if (AComponent == reinterpret_cast<TComponent*>(MainMenu)) MainMenu = nullptr;
+    if (AComponent == reinterpret_cast<TComponent*>(SystemMenu)) SystemMenu = nullptr;
+    if (AComponent == reinterpret_cast<TComponent*>(MainMenuBar)) MainMenuBar = nullptr;
+    if (AComponent == reinterpret_cast<TComponent*>(MDITabsBar)) MDITabsBar = nullptr;
+    if (AComponent == reinterpret_cast<TComponent*>(TrayIcon)) TrayIcon = nullptr;
+    if (AComponent == reinterpret_cast<TComponent*>(SkinHint)) SkinHint = nullptr;
+    if (AComponent == reinterpret_cast<TComponent*>(StatusBar)) StatusBar = nullptr;
+}
+
+void TspSkinForm::SetFormStyle(TFormStyle Value) {
+    if (Value != fsNormal && Value != fsStayOnTop) return;
+    FForm->SetFormStyle(Value);
+}
+
+void TspSkinForm::SetFormBorderStyle(TFormBorderStyle Value) {
+    FForm->SetBorderStyle(Value);
+}
+
+void TspSkinForm::EnableShadow(bool Value, bool Refresh) {
+    if (!CheckW2KWXP() || FDropShadow == Value) return;
+    FDropShadow = Value;
+    bool Shown = Refresh && FForm->Visible();
+    if (Shown) FForm->Hide();
+    HWND H = FForm->Handle();
+    LONG_PTR Style = GetClassLong(H, GCL_STYLE);
+    SetClassLong(H, GCL_STYLE, Value ? Style | CS_DROPSHADOW : Style & ~static_cast<LONG_PTR>(CS_DROPSHADOW));
+    if (Shown) FForm->Show();
+}
+
+// ---- applying a skin -----------------------------------------------------------------------------
+
+bool TspSkinForm::GetFormActive() {
+    if (IsMDIChild() || IsMDIParent()) return FFormActive;
+    return FForm->Active() && Screen && Screen->ActiveForm() == FForm;
+}
+
+void TspSkinForm::FormChangeActive(bool Redraw) {
+    bool IsActive = GetFormActive();
+    if (Redraw && !FSupportNCArea && FForm->HandleAllocated()) InvalidateRect(FForm->Handle(), nullptr, TRUE);
+    if (IsActive) {
+        if (OnActivate) OnActivate(this);
+    } else if (OnDeActivate) {
+        OnDeActivate(this);
+    }
+}
+
+void TspSkinForm::UpDateForm() {
+    int W = FForm->Width();
+    if (W - 1 < GetMinWidth()) {
+        FForm->SetWidth(W + 1);
+    } else {
+        FForm->SetWidth(W - 1);
+    }
+    FForm->SetWidth(W);
+}
+
+void TspSkinForm::CreateNewForm(bool Recalc) {
+    if (Designing() || !FSkinData || FSkinData->Empty) return;
+    if (FSkinnableForm) {
+        CalcRects();
+        if (Recalc) CalcAllRealObjectRect();
+        CreateNewRegion(Recalc);
+        if (OnChangeClientRect) OnChangeClientRect(NewClRect);
+    }
+    if (!FForm->HandleAllocated()) return;
+    if (FSupportNCArea) {
+        if (!FRgn && FSkinnableForm) SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+        if (FSkinInUse && FSkinData->StretchEffect) FForm->Invalidate();
+    } else {
+        FForm->Invalidate();
+        ControlsToAreas();
+    }
+}
+
+void TspSkinForm::ChangeSkinData() {
+    FActiveObject = FOldActiveObject = FMouseCaptureObject = -1;
+    FSkinInUse = FSkinData && !FSkinData->Empty;
+    FGlowLayer1->Hide();
+    FGlowLayer2->Hide();
+    if (FSupportNCArea) {
+        if (FSkinInUse && FSkinnableForm) {
+            LoadObjects();
+            CheckObjects();
+        } else {
+            ClearObjects();
+            RecordSize();
+            CreateNewRegion(true);
+        }
+        if (FSkinnableForm) {
+            if (!FForm->BorderIcons().Empty()) FForm->SetBorderIcons(TBorderIcons{});
+        } else {
+            LoadBorderIcons();
+        }
+        FSkinApplying = true;
+        int MW = GetMinWidth(), MH = GetMinHeight();
+        if (FForm->Width() < MW && FForm->Height() < MH)
+            FForm->SetBounds(FForm->Left(), FForm->Top(), MW, MH);
+        else if (FForm->Height() < MH)
+            FForm->SetHeight(MH);
+        else if (FForm->Width() < MW)
+            FForm->SetWidth(MW);
+        else if (FForm->HandleAllocated())
+            UpDateForm();
+        if (RollUpState || WindowState == wsMinimized) {
+            if (FForm->Height() != GetMinHeight()) FForm->SetHeight(GetMinHeight());
+            if (WindowState == wsMinimized && FForm->Width() != GetMinWidth()) FForm->SetWidth(GetMinWidth());
+        }
+        RecordSize();
+        if (FSkinInUse) CreateNewForm(true);
+        if (FForm->HandleAllocated()) {
+            if (IsMDIParent() && FForm->ClientHandle())
+                RedrawWindow(FForm->ClientHandle(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE);
+            else
+                FForm->Invalidate();
+        }
+        FormChangeActive(!(IsMDIChild() && WindowState == wsMaximized));
+        if (OnChangeSkinData) OnChangeSkinData(this);
+        FSkinApplying = false;
+        if (!RollUpState) {
+            if (ClientWidth > 0) FForm->SetClientWidth(ClientWidth);
+            if (ClientHeight > 0) FForm->SetClientHeight(ClientHeight);
+        }
+    } else if (FSkinInUse) {
+        bool Scales = CanScale();
+        if (!RollUpState) CheckSize();
+        LoadObjects();
+        CheckObjects();
+        FSkinApplying = true;
+        if (OnChangeSkinData) OnChangeSkinData(this);
+        if (!RollUpState && FSkinData->Picture &&
+            (Scales || (FSkinData->Picture->Width() == FForm->ClientWidth() &&
+                        FSkinData->Picture->Height() == FForm->ClientHeight()))) {
+            RecordSize();
+            CreateNewForm(Scales);
+        }
+        CalcAllRealObjectRect();
+        LinkControlsToAreas();
+        ControlsToAreas();
+        FormChangeActive(true);
+        FSkinApplying = false;
+    }
+}
+
+void TspSkinForm::SetSkinnableForm(bool Value) {
+    FFormActive = GetFormActive();
+    if (Designing()) return;
+    if (IsMDIParent() && FForm->MDIChildCount() > 0) return;
+    bool ReMaximize = false;
+    if (WindowState == wsMaximized && FSkinnableForm) {
+        if (!IsMDIParent()) FForm->Hide();
+        WindowState = wsNormal;
+        ReMaximize = true;
+    } else if (FForm->WindowState() == wsMaximized && !FSkinnableForm) {
+        FForm->SetWindowState(wsNormal);
+        FForm->Hide();
+        ReMaximize = true;
+    }
+    FSkinnableForm = Value;
+    ChangeSkinData();
+    InstallWndProc();
+    if (FForm->HandleAllocated()) {
+        if (IsMDIParent()) {
+            UpDateForm();
+        } else {
+            SetWindowPos(FForm->Handle(), nullptr, 0, 0, 0, 0,
+                         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            FForm->Invalidate();
+        }
+    }
+    if (ReMaximize) {
+        if (!FSkinnableForm) {
+            FForm->SetWindowState(wsMaximized);
+        } else {
+            // The component's own maximize (window states) takes over from here; until then the
+            // state is recorded and the form fills its work area.
+            TRect WA = GetMonitorWorkArea(FForm->Handle(), !MaximizeOnFullScreen);
+            FForm->SetBoundsRect(WA);
+            WindowState = wsMaximized;
+        }
+        if (!IsMDIParent()) FForm->Show();
+    }
+}
+
+// ---- frame objects -------------------------------------------------------------------------------
+
+void TspSkinForm::ClearObjects() {
+    ObjectList.clear();
+    FAreaControls.clear();
+    FActiveObject = FOldActiveObject = FMouseCaptureObject = -1;
+}
+
+int TspSkinForm::GetIndex(const std::string& Name) const {
+    for (size_t I = 0; I < ObjectList.size(); ++I)
+        if (ObjectList[I]->IDName == Name) return static_cast<int>(I);
+    return -1;
+}
+
+void TspSkinForm::LoadObjects() {
+    ClearObjects();
+    if (!FSkinData || FSkinData->Empty) return;
+    for (const auto& D : FSkinData->ObjectList) {
+        std::unique_ptr<TspActiveSkinObject> O;
+        if (const auto* B = dynamic_cast<const TspDataSkinStdButton*>(D.get())) {
+            if (dynamic_cast<const TspDataSkinMainMenuBarButton*>(D.get())) continue;
+            O = std::make_unique<TspSkinStdButtonObject>(this, B, B->Command);
+        } else if (const auto* C = dynamic_cast<const TspDataSkinCaption*>(D.get())) {
+            auto Cap = std::make_unique<TspSkinCaptionObject>(this, C);
+            Cap->DefaultCaption = C->DefaultCaption;
+            O = std::move(Cap);
+        } else {
+            O = std::make_unique<TspActiveSkinObject>(this, D.get());
+        }
+        ObjectList.push_back(std::move(O));
+    }
+}
+
+void TspSkinForm::CheckObjects() {
+    if (ObjectList.empty()) return;
+    for (auto& O : ObjectList) {
+        auto* B = dynamic_cast<TspSkinStdButtonObject*>(O.get());
+        if (!B) continue;
+        if (HideCaptionButtons) {
+            B->Enabled = false;
+            B->Visible = !B->SkinRectInAPicture;
+            continue;
+        }
+        switch (B->Command) {
+        case cmMaximize:
+            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biMaximize);
+            break;
+        case cmMinimize:
+            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biMinimize);
+            break;
+        case cmRollUp:
+            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biRollUp);
+            break;
+        case cmMinimizeToTray:
+            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biMinimizeToTray);
+            break;
+        case cmSysMenu:
+            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biSystemMenu) && !DisableSystemMenu;
+            break;
+        default:
+            break;
+        }
+        if (B->Command == cmDefault)
+            B->Visible = false; // custom buttons are shown by the form's answer (frame objects at run time)
+        else
+            B->Visible = !B->SkinRectInAPicture || B->Enabled;
+    }
+    SetDefaultCaptionText();
+    if (FirstCaption() && !FSkinInUse) return;
+    bool AnyShowsText = false;
+    for (auto& O : ObjectList)
+        if (auto* C = dynamic_cast<TspSkinCaptionObject*>(O.get()); C && C->DefaultCaption)
+            AnyShowsText = true;
+    if (!AnyShowsText)
+        if (auto* C = dynamic_cast<TspSkinCaptionObject*>(FirstCaption())) {
+            C->DefaultCaption = true;
+            C->Caption = FForm->Caption();
+        }
+}
+
+TspActiveSkinObject* TspSkinForm::FirstCaption() const {
+    for (const auto& O : ObjectList)
+        if (dynamic_cast<TspSkinCaptionObject*>(O.get())) return O.get();
+    return nullptr;
+}
+
+void TspSkinForm::SetDefaultCaptionText() {
+    if (!FSkinData || FSkinData->Empty) return;
+    for (auto& O : ObjectList)
+        if (auto* C = dynamic_cast<TspSkinCaptionObject*>(O.get()); C && C->DefaultCaption)
+            C->Caption = FForm->Caption();
+}
+
+bool TspSkinForm::GetAutoRenderingInActiveImage() const {
+    return FSkinData && !FSkinData->Empty && FSkinData->AutoRenderingInActiveImage;
+}
+
+// ---- the window procedure ------------------------------------------------------------------------
+// The rows the frame needs: its client inset, its painting, its activation look, its size limits and
+// the skin-change messages. Input and window states come in through the same procedure.
+
+void TspSkinForm::NewWndProc(TMessage& Message) {
+    const bool Frame = FSupportNCArea;
+    switch (Message.Msg) {
+    case WM_NCCALCSIZE:
+        if (!FSkinnableForm) break;
+        if (Frame && Framed()) {
+            RECT* R = Message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
+                                     : reinterpret_cast<RECT*>(Message.LParam);
+            TRect C = NCClientRect(TRect{R->left, R->top, R->right, R->bottom});
+            *R = RECT{C.Left, C.Top, C.Right, C.Bottom};
+        }
+        Message.Result = 0;
+        return;
+    case WM_NCPAINT:
+        if (!FSkinnableForm) break;
+        if (Frame && Framed()) {
+            if (FSkinInUse && CanNCSupport())
+                PaintNCSkin(nullptr, false);
+            else if (!FSkinInUse)
+                PaintNCDefault(nullptr, false);
+        }
+        Message.Result = 0;
+        return;
+    case WM_NCACTIVATE:
+        if (!FSkinnableForm) break;
+        FGlowLayer1->Hide();
+        FGlowLayer2->Hide();
+        FFormActive = Message.WParam != 0;
+        if (!FFormActive) FActiveObject = -1;
+        if (IsMDIChild() || IsMDIParent())
+            CallOldWndProc(Message);
+        else
+            Message.Result = 1;
+        if (FForm->HandleAllocated() && Framed()) SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+        FormChangeActive(Framed());
+        return;
+    case WM_ACTIVATE:
+        if (!FSkinnableForm) break;
+        // The class library records the form's activity in its own handling, which the frame's look
+        // reads: the frame is drawn again after it.
+        CallOldWndProc(Message);
+        if (IsMDIChild() && WindowState == wsMaximized) {
+            FormChangeActive(false);
+        } else if (Frame) {
+            FActiveObject = -1;
+            if (FForm->HandleAllocated()) SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+            FormChangeActive(true);
+        }
+        return;
+    case WM_ERASEBKGND:
+        if (IsMDIParent()) break;
+        {
+            HDC DC = reinterpret_cast<HDC>(Message.WParam);
+            if (!Frame)
+                Paint(DC);
+            else if (FSkinInUse)
+                FSkinData->BGPictureIndex == -1 ? PaintBG(DC) : PaintBG2(DC);
+            else
+                PaintBGDefault(DC);
+        }
+        Message.Result = 1;
+        return;
+    case WM_GETMINMAXINFO:
+        if (FSkinnableForm) {
+            auto* MMI = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+            MMI->ptMinTrackSize = POINT{GetMinWidth(), GetMinHeight()};
+            MMI->ptMaxTrackSize = POINT{GetMaxWidth(), GetMaxHeight()};
+        }
+        break;
+    case WM_ENTERSIZEMOVE:
+        FInMoveSizeLoop = true;
+        break;
+    case WM_EXITSIZEMOVE:
+        FInMoveSizeLoop = false;
+        if (Frame && FSkinnableForm && FSkinData && !FSkinData->Empty && FForm->HandleAllocated())
+            SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+        break;
+    case WM_SIZE:
+        CallOldWndProc(Message);
+        RecordSize();
+        if (FSkinInUse) {
+            if (Frame && FSkinData && FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight())
+                CreateNewForm(true);
+            else if (!Frame && !RollUpState &&
+                     (CanScale() ||
+                      (FSkinData->Picture && FSkinData->Picture->Width() == FForm->ClientWidth() &&
+                       FSkinData->Picture->Height() == FForm->ClientHeight())))
+                CreateNewForm(CanScale());
+        } else if (Frame && FSkinnableForm && FForm->HandleAllocated()) {
+            SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+            CreateNewRegion(true);
+        }
+        return;
+    case WM_SETTEXT:
+        if (!FSkinnableForm) break;
+        CallOldWndProc(Message);
+        if (Framed()) {
+            SetDefaultCaptionText();
+            if (Frame && FForm->HandleAllocated()) SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+        }
+        return;
+    case WM_BEFORECHANGESKINDATA:
+        if (reinterpret_cast<TspSkinData*>(Message.WParam) == FSkinData && FSkinData) {
+            FSkinChanging = true;
+            FSkinInUse = false;
+            ClearObjects();
+        }
+        break;
+    case WM_CHANGESKINDATA:
+        FSkinChanging = false;
+        if (reinterpret_cast<TspSkinData*>(Message.WParam) == FSkinData && FSkinData) ChangeSkinData();
+        break;
+    case WM_SETSKINNABLEFORM:
+        if (reinterpret_cast<TspSkinData*>(Message.WParam) == FSkinData && FSkinData && !IsMDIChild())
+            SetSkinnableForm(FSkinData->SkinnableForm());
+        break;
+    default:
+        break;
+    }
+    CallOldWndProc(Message);
+}

@@ -1,0 +1,288 @@
+#pragma once
+// TspSkinForm: the component that gives its owner form a skinned frame. It takes over the form's
+// window procedure, computes the frame from the skin's form description at the form's size (client
+// inset, object places, size limits, window region), paints the frame into the non-client area and
+// the client background, and draws a plain frame of its own when there is no usable skin.
+//
+// Frame mode (SupportNCArea, the default) draws the skin in the non-client area; shaped-form mode
+// makes the whole window the skin picture, drawn in the client area.
+
+#include "platform/gui/Forms.h"
+#include "skin/form/SkinFrameObjects.h"
+#include "skin/model/SkinTypes.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TspSkinData;
+class TspSkinStatusBar;
+class TspSkinHint;
+class TspTrayIcon;
+class TspSkinMainMenuBar;
+class TspSkinMDITabsBar;
+class TspSkinPopupMenu;
+class TspLayerManager;
+class TPopupMenu;
+class TMainMenu;
+
+enum class TspBorderIcon { biSystemMenu, biMinimize, biMaximize, biRollUp, biMinimizeToTray };
+using TspBorderIcons = TSet<TspBorderIcon>;
+enum TspPositionInMonitor { sppDefault, sppScreenCenter, sppDesktopCenter };
+enum TspClientInActiveEffect { spieSemiTransparent, spieBlur };
+
+using TspCaptionPaintEvent = std::function<void(TCanvas* Cnvs, TRect R, bool AActive)>;
+using TspChangeClientRectEvent = std::function<void(TRect NewClientRect)>;
+
+// The default frame: a 3-pixel border, a caption of 19 pixels (15 on tool windows) with buttons of
+// 17 (13) pixels.
+constexpr int kDefBorder = 3;
+constexpr int kDefCaptionHeight = 19;
+constexpr int kDefToolCaptionHeight = 15;
+constexpr int kDefButtonSize = 17;
+constexpr int kDefToolButtonSize = 13;
+constexpr int kDefButtonTop = 4;
+// The smallest frame-mode width without a skin, when MinWidth sets none.
+constexpr int kDefMinWidth = 130;
+// The caption font of the default frame.
+constexpr int kDefCaptionFontHeight = 14;
+constexpr int kDefMenuItemHeight = 20;
+constexpr std::uint8_t kDefAlphaBlendValue = 200;
+constexpr std::uint8_t kDefMagneticSize = 10;
+
+class TspSkinForm : public TComponent {
+public:
+    explicit TspSkinForm(TComponent* AOwner);
+    ~TspSkinForm() override;
+
+    static std::string GetProductVersion() { return "10.47"; }
+
+    // ---- published properties ---------------------------------------------------------------------
+    bool ClientInActiveEffect = false;
+    TspClientInActiveEffect ClientInActiveEffectType = spieSemiTransparent;
+    bool DisableSystemMenu = false;
+    TspPositionInMonitor PositionInMonitor = sppDefault;
+    TspSkinStatusBar* StatusBar = nullptr;
+    bool UseFormCursorInNCArea = false;
+    int MaxMenuItemsInWindow = 0;
+    int ClientWidth = 0;
+    int ClientHeight = 0;
+    bool HideCaptionButtons = false;
+    bool AlwaysShowInTray = false;
+    TBitmap* LogoBitMap() const { return FLogoBitMap.get(); }
+    void SetLogoBitMap(TBitmap* Value);
+    bool LogoBitMapTransparent = false;
+    bool AlwaysMinimizeToTray = false;
+    bool UseSkinFontInMenu = true;
+    bool ShowIcon() const { return FShowIcon; }
+    void SetShowIcon(bool Value);
+    bool MaximizeOnFullScreen = false;
+    TspSkinHint* SkinHint = nullptr;
+    bool ShowObjectHint = false;
+    bool UseDefaultObjectHint = true;
+    bool UseSkinCursors = false;
+    TFont* DefCaptionFont() const { return FDefCaptionFont.get(); }
+    void SetDefCaptionFont(TFont* Value);
+    TFont* DefInActiveCaptionFont() const { return FDefInActiveCaptionFont.get(); }
+    void SetDefInActiveCaptionFont(TFont* Value);
+    int DefMenuItemHeight() const { return FDefMenuItemHeight; }
+    void SetDefMenuItemHeight(int Value);
+    TFont* DefMenuItemFont() const { return FDefMenuItemFont.get(); }
+    void SetDefMenuItemFont(TFont* Value) { FDefMenuItemFont->Assign(Value); }
+    TspTrayIcon* TrayIcon = nullptr;
+    bool UseDefaultSysMenu = true;
+    TspSkinMainMenuBar* MainMenuBar = nullptr;
+    TspSkinMDITabsBar* MDITabsBar = nullptr;
+    bool SupportNCArea() const { return FSupportNCArea; }
+    void SetSupportNCArea(bool Value);
+    bool AlphaBlendAnimation = false;
+    std::uint8_t AlphaBlendValue() const { return FAlphaBlendValue; }
+    void SetAlphaBlendValue(std::uint8_t Value);
+    bool AlphaBlend() const { return FAlphaBlend; }
+    void SetAlphaBlend(bool Value);
+    bool MenusAlphaBlend = false;
+    bool MenusAlphaBlendAnimation = false;
+    std::uint8_t MenusAlphaBlendValue = kDefAlphaBlendValue;
+    TMainMenu* MainMenu = nullptr;
+    TPopupMenu* SystemMenu = nullptr;
+    TspSkinData* SkinData() const { return FSkinData; }
+    void SetSkinData(TspSkinData* Value);
+    TspSkinData* MenusSkinData() const { return FMenusSkinData; }
+    void SetMenusSkinData(TspSkinData* Value);
+    int MinHeight = 0;
+    int MinWidth = 0;
+    int MaxHeight = 0;
+    int MaxWidth = 0;
+    bool Sizeable = true;
+    bool DraggAble = false;
+    bool Magnetic = false;
+    std::uint8_t MagneticSize = kDefMagneticSize;
+    TspBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TspBorderIcons Value);
+
+    TspCaptionPaintEvent OnCaptionPaint;
+    TspChangeClientRectEvent OnChangeClientRect;
+    TNotifyEvent OnChangeSkinData;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeActivate;
+
+    // ---- public state -----------------------------------------------------------------------------
+    bool SkinnableForm() const { return FSkinnableForm; }
+    void SetSkinnableForm(bool Value);
+    TWindowState WindowState = wsNormal;
+    bool RollUpState = false;
+    std::vector<std::unique_ptr<TspActiveSkinObject>> ObjectList;
+    TCustomForm* Form() const { return FForm; }
+
+    // ---- skin application -------------------------------------------------------------------------
+    void ChangeSkinData();
+    void CreateNewForm(bool Recalc);
+    void UpDateForm();
+    bool GetFormActive();
+    void FormChangeActive(bool Redraw);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Only fsNormal and fsStayOnTop are taken.
+    void SetFormStyle(TFormStyle Value);
+    void SetFormBorderStyle(TFormBorderStyle Value);
+    // The class's drop shadow, where the system offers one; Refresh hides and shows the form around it.
+    void EnableShadow(bool Value, bool Refresh);
+    // A non-empty skin is applied and its frame objects are loaded.
+    bool SkinInUse() const { return FSkinInUse; }
+    // The skin can carry the frame: set, not empty and with a client rectangle.
+    bool CanNCSupport() const;
+
+    // ---- frame objects ----------------------------------------------------------------------------
+    void LoadObjects();
+    void CheckObjects();
+    void ClearObjects();
+    int GetIndex(const std::string& Name) const;
+
+    // ---- geometry ---------------------------------------------------------------------------------
+    void CalcRects();
+    TRect CalcRealObjectRect(TRect R) const;
+    void CalcAllRealObjectRect();
+    bool CanScale() const;
+    int GetMinWidth();
+    int GetMinHeight();
+    int GetMaxWidth();
+    int GetMaxHeight();
+    int GetRealHeight() const;
+    void CheckSize();
+    void CreateNewRegion(bool Recalc);
+    bool PtInMask(TPoint P) const;
+    TRect GetAreaRect(const std::string& Name) const;
+    void LinkControlToArea(const std::string& Name, TControl* Control);
+    void UnLinkControlFromArea(TControl* Control);
+    void LinkControlsToAreas();
+    void ControlsToAreas();
+    // The skin area a control of the form asks to sit on (its AreaName; empty for none). The skinned
+    // control bases answer for theirs; other controls sit on no area.
+    using TAreaNameQuery = std::function<std::string(TControl*)>;
+    static TAreaNameQuery& AreaNameQuery();
+    // The client rectangle WM_NCCALCSIZE gives a window rectangle R.
+    TRect NCClientRect(TRect R);
+
+    // The frame at the current size (frame coordinates).
+    TPoint NewLTPoint{}, NewRTPoint{}, NewLBPoint{}, NewRBPoint{};
+    TRect NewClRect{}, NewCaptionRect{}, NewButtonsRect{}, NewMaskRectArea{};
+    TPoint NewHitTestLTPoint{}, NewHitTestRTPoint{}, NewHitTestLBPoint{}, NewHitTestRBPoint{};
+    TRect NewIconRect{}, NewMainMenuRect{}, SizeGripRect{};
+    int ButtonsOffset = 0;
+    bool ButtonsInLeft = false;
+    // The form's width and height as last recorded.
+    int FFormWidth = 0;
+    int FFormHeight = 0;
+    int FOldHeight = 0; // before a roll-up
+
+    // ---- painting ---------------------------------------------------------------------------------
+    void PaintNCSkin(win::HDC DC, bool AUseExternalDC);
+    void PaintBG(win::HDC DC);
+    void PaintBG2(win::HDC DC);
+    void PaintBG3(win::HDC DC);
+    void Paint(win::HDC DC);
+    void CreateRealBitMap(TBitmap* B, TBitmap* SB);
+    void DrawSkinObject(TspActiveSkinObject* AObject);
+    void DrawLogoBitMap(TCanvas* C);
+    win::HICON GetIcon();
+    void GetIconSize(int& IX, int& IY);
+    void DrawFormIcon(TCanvas* C, int X, int Y);
+    void CorrectCaptionText(TCanvas* C, std::string& S, int W);
+    void SetDefaultCaptionText();
+    bool GetAutoRenderingInActiveImage() const;
+
+    // ---- the default frame ------------------------------------------------------------------------
+    void LoadDefObjects();
+    void CalcDefRects();
+    TRect GetDefCaptionRect();
+    int GetDefCaptionHeight() const;
+    int GetDefButtonSize() const;
+    void PaintNCDefault(win::HDC DC, bool AUseExternalDC);
+    void PaintBGDefault(win::HDC DC);
+
+    // ---- the window procedure ---------------------------------------------------------------------
+    void NewWndProc(TMessage& Message);
+    // Whether the form's WindowProc still leads to this component's procedure.
+    bool WndProcInstalled() const;
+
+private:
+    void InstallWndProc();
+    void CallOldWndProc(TMessage& Message) {
+        if (FOldWindowProc) FOldWindowProc(Message);
+    }
+    bool Designing() const;
+    bool Loading() const;
+    bool IsMDIChild() const { return FForm->FormStyle() == fsMDIChild; }
+    bool IsMDIParent() const { return FForm->FormStyle() == fsMDIForm; }
+    // Framed: the form has a border and is not a maximized MDI child.
+    bool Framed() const;
+    bool IsToolWindow() const;
+    void RecordSize();
+    void LoadBorderIcons();
+    void SetRegion(win::HRGN Rgn, bool Redraw);
+    // The picture the frame is drawn from now.
+    TBitmap* FramePicture();
+    void DrawBandsInActive(win::HDC DC, TBitmap* Bands[4], const TPoint Places[4]);
+    // Fills the client with B stretched or tiled by the given settings (the background painters).
+    void PaintClientPicture(win::HDC DC, TBitmap* B, bool AStretch, TspStretchType AType, bool Tile);
+    TspActiveSkinObject* FirstCaption() const;
+    TspSkinStdButtonObject* LayoutButton(TStdCommand Command) const;
+
+    struct TNewWndProcHook; // the WindowProc this component installs
+
+    TCustomForm* FForm = nullptr;
+    TspSkinData* FSkinData = nullptr;
+    TspSkinData* FMenusSkinData = nullptr;
+    std::function<void(TMessage&)> FOldWindowProc;
+    std::unique_ptr<TBitmap> FLogoBitMap;
+    std::unique_ptr<TFont> FDefCaptionFont;
+    std::unique_ptr<TFont> FDefInActiveCaptionFont;
+    std::unique_ptr<TFont> FDefMenuItemFont;
+    std::unique_ptr<TBitmap> FTopMask, FBottomMask, FLeftMask, FRightMask;
+    struct TLinkedControl {
+        TControl* Control;
+        TRect AreaRect;
+    };
+    std::vector<TLinkedControl> FAreaControls;
+    TspLayerManager* FGlowLayer1 = nullptr;
+    TspLayerManager* FGlowLayer2 = nullptr;
+    win::HICON FIcon = nullptr;
+    bool FIconMade = false;
+    win::HRGN FRgn = nullptr; // the region last handed to the window (the window owns it)
+    TRect FDefCaptionRect{};
+    TspBorderIcons FBorderIcons{TspBorderIcon::biSystemMenu, TspBorderIcon::biMinimize,
+                                TspBorderIcon::biMaximize, TspBorderIcon::biRollUp};
+    int FDefMenuItemHeight = kDefMenuItemHeight;
+    std::uint8_t FAlphaBlendValue = kDefAlphaBlendValue;
+    bool FAlphaBlend = false;
+    bool FShowIcon = false;
+    bool FSupportNCArea = true;
+    bool FSkinnableForm = true;
+    bool FSkinInUse = false;
+    bool FFormActive = false; // drawn-active flag
+    bool FSkinChanging = false;
+    bool FSkinApplying = false;
+    bool FInMoveSizeLoop = false;
+    bool FDropShadow = false;
+    int FActiveObject = -1, FOldActiveObject = -1, FMouseCaptureObject = -1;
+};

@@ -1,0 +1,354 @@
+// What the skin shows of a form: the frame as four bands cut from the skin picture at the form's size
+// with the frame objects drawn on them, the client background and, in shaped-form mode, the whole
+// window. Every piece is composed off screen and handed to the device context in block copies.
+#include "skin/form/SkinForm.h"
+
+#include "platform/gdi/Blt.h"
+#include "platform/gdi/DC.h"
+#include "platform/win/Input.h"
+#include "platform/win/Paint.h"
+#include "platform/win/System.h"
+#include "skin/model/SPUtils.h"
+#include "skin/model/SkinControlData.h"
+#include "skin/model/SkinDataComponent.h"
+#include "skin/model/SkinImage.h"
+#include "skin/model/SkinText.h"
+#include "skin/model/SpEffectBmp.h"
+
+#include <algorithm>
+
+using namespace win;
+
+namespace {
+
+// The window's device context, or the one the caller gives; released at the end of the scope.
+class TFrameDC {
+public:
+    TFrameDC(TCustomForm* Form, HDC Given, bool UseGiven)
+        : FWindow(UseGiven ? nullptr : Form->Handle()), FDC(UseGiven ? Given : GetWindowDC(FWindow)) {}
+    ~TFrameDC() {
+        if (FWindow && FDC) ReleaseDC(FWindow, FDC);
+    }
+    TFrameDC(const TFrameDC&) = delete;
+    TFrameDC& operator=(const TFrameDC&) = delete;
+    HDC DC() const { return FDC; }
+
+private:
+    HWND FWindow;
+    HDC FDC;
+};
+
+void Blit(HDC DC, int X, int Y, TBitmap* B) {
+    if (B->Width() > 0 && B->Height() > 0)
+        BitBlt(DC, X, Y, B->Width(), B->Height(), B->Canvas()->Handle(), 0, 0, SRCCOPY);
+}
+
+} // namespace
+
+TBitmap* TspSkinForm::FramePicture() {
+    TspSkinData& S = *FSkinData;
+    if (GetFormActive() || !S.InActivePicture || S.InActivePicture->Empty()) return S.Picture.get();
+    return S.InActivePicture.get();
+}
+
+void TspSkinForm::PaintNCSkin(HDC GivenDC, bool AUseExternalDC) {
+    if (!CanNCSupport() || !FSkinData->Picture) return;
+    if (FFormWidth == 0 || FFormHeight == 0) RecordSize();
+    if (FFormWidth < GetMinWidth() || FFormHeight < GetMinHeight()) return;
+    CalcRects();
+    CalcAllRealObjectRect();
+    if (!AUseExternalDC && !FForm->HandleAllocated()) return;
+    TFrameDC Frame(FForm, GivenDC, AUseExternalDC);
+    HDC DC = Frame.DC();
+    if (!DC) return;
+    TspSkinData& S = *FSkinData;
+    TBitmap* Source = FramePicture();
+    TBitmap LeftB, TopB, RightB, BottomB;
+    for (TBitmap* B : {&LeftB, &TopB, &RightB, &BottomB})
+        B->SetPixelFormat(pf24bit);
+    CreateSkinBorderImages(S.LTPoint, S.RTPoint, S.LBPoint, S.RBPoint, S.ClientRect, NewLTPoint, NewRTPoint,
+                           NewLBPoint, NewRBPoint, NewClRect, &LeftB, &TopB, &RightB, &BottomB, Source,
+                           TRect{0, 0, S.Picture->Width(), S.Picture->Height()}, FFormWidth, FFormHeight,
+                           S.LeftStretch, S.TopStretch, S.RightStretch, S.BottomStretch);
+    for (auto& O : ObjectList) {
+        if (O->RollUp != RollUpState || !O->Visible) continue;
+        if (O->ObjectRect.Bottom <= NewClRect.Top) {
+            O->Draw(TopB.Canvas(), false);
+        } else {
+            TRect Saved = O->ObjectRect;
+            O->ObjectRect =
+                TRect{Saved.Left, Saved.Top - NewClRect.Bottom, Saved.Right, Saved.Bottom - NewClRect.Bottom};
+            O->Draw(BottomB.Canvas(), false);
+            O->ObjectRect = Saved;
+        }
+    }
+    int SavedDC = SaveDC(DC);
+    if (RectHeight(NewClRect) > 0)
+        ExcludeClipRect(DC, NewClRect.Left, NewClRect.Top, NewClRect.Right, NewClRect.Bottom);
+    TBitmap* Bands[4] = {&TopB, &LeftB, &RightB, &BottomB};
+    const TPoint Places[4] = {TPoint{0, 0}, TPoint{0, TopB.Height()},
+                              TPoint{FFormWidth - RightB.Width(), TopB.Height()},
+                              TPoint{0, FFormHeight - BottomB.Height()}};
+    if (GetFormActive() || !S.AutoRenderingInActiveImage) {
+        for (int I = 0; I < 4; ++I)
+            Blit(DC, Places[I].X, Places[I].Y, Bands[I]);
+    } else {
+        DrawBandsInActive(DC, Bands, Places);
+    }
+    RestoreDC(DC, SavedDC);
+}
+
+void TspSkinForm::DrawBandsInActive(HDC DC, TBitmap* Bands[4], const TPoint Places[4]) {
+    for (int I = 0; I < 4; ++I) {
+        TBitmap* B = Bands[I];
+        if (B->Width() <= 0 || B->Height() <= 0) continue;
+        TspEffectBmp E(B->Handle());
+        switch (FSkinData->InActiveEffect) {
+        case ieBrightness:
+            E.ChangeBrightness(0.5);
+            break;
+        case ieDarkness:
+            E.ChangeDarkness(0.3);
+            break;
+        case ieNoise:
+            E.AddMonoNoise(50);
+            break;
+        case ieSplitBlur:
+            E.SplitBlur(1);
+            break;
+        case ieInvert:
+            E.Invert();
+            break;
+        default:
+            E.GrayScale();
+            break;
+        }
+        E.Draw(DC, Places[I].X, Places[I].Y);
+    }
+}
+
+void TspSkinForm::PaintClientPicture(HDC DC, TBitmap* B, bool AStretch, TspStretchType AType, bool Tile) {
+    int CW = FForm->ClientWidth();
+    int CH = FForm->ClientHeight();
+    int W = B->Width();
+    int H = B->Height();
+    if (W <= 0 || H <= 0) return;
+    TCanvas C;
+    C.SetHandle(DC);
+    if (AStretch && CW > 0 && CH > 0) {
+        // The strips run over the window's size, wider than the client: what lies beyond is clipped.
+        int WW = FFormWidth > 0 ? FFormWidth : FForm->Width();
+        int WH = FFormHeight > 0 ? FFormHeight : FForm->Height();
+        switch (AType) {
+        case spstFull:
+            C.StretchDraw(TRect{0, 0, WW, WH}, B);
+            break;
+        case spstVert: {
+            TBitmap Strip;
+            Strip.SetPixelFormat(pf24bit);
+            Strip.SetSize(WW, H);
+            Strip.Canvas()->StretchDraw(TRect{0, 0, WW, H}, B);
+            for (int I = 0; I <= WH / H; ++I)
+                C.Draw(0, I * H, &Strip);
+            break;
+        }
+        default: {
+            TBitmap Strip;
+            Strip.SetPixelFormat(pf24bit);
+            Strip.SetSize(W, WH);
+            Strip.Canvas()->StretchDraw(TRect{0, 0, W, WH}, B);
+            for (int I = 0; I <= WW / W; ++I)
+                C.Draw(I * W, 0, &Strip);
+            break;
+        }
+        }
+    } else if (Tile && CW > 0 && CH > 0) {
+        for (int Y = 0; Y <= CH / H; ++Y)
+            for (int X = 0; X <= CW / W; ++X)
+                C.Draw(X * W, Y * H, B);
+    }
+    C.SetHandle(nullptr);
+}
+
+void TspSkinForm::PaintBG(HDC DC) {
+    TCanvas C;
+    C.SetHandle(DC);
+    if (!FSkinData || !FSkinData->Picture || IsNullRect(FSkinData->ClientRect)) {
+        C.Brush()->SetColor(clBtnFace);
+        C.FillRect(FForm->ClientRect());
+        C.SetHandle(nullptr);
+        return;
+    }
+    const TRect& R = FSkinData->ClientRect;
+    TBitmap B;
+    B.SetPixelFormat(pf24bit);
+    B.SetSize(RectWidth(R), RectHeight(R));
+    B.Canvas()->CopyRect(TRect{0, 0, B.Width(), B.Height()}, FSkinData->Picture->Canvas(), R);
+    C.SetHandle(nullptr);
+    PaintClientPicture(DC, &B, FSkinData->StretchEffect, FSkinData->StretchType, true);
+    C.SetHandle(DC);
+    DrawLogoBitMap(&C);
+    C.SetHandle(nullptr);
+}
+
+void TspSkinForm::PaintBG2(HDC DC) {
+    if (!FSkinData || FSkinData->Empty) return;
+    int I = FSkinData->BGPictureIndex;
+    // An index the skin's picture list does not hold falls back to the client part of the frame
+    // picture, rather than failing on every erase.
+    if (I < 0 || I >= static_cast<int>(FSkinData->ActivePictures.size())) {
+        PaintBG(DC);
+        return;
+    }
+    PaintClientPicture(DC, FSkinData->ActivePictures[static_cast<size_t>(I)].get(), FSkinData->StretchEffect,
+                       FSkinData->StretchType, true);
+    TCanvas C;
+    C.SetHandle(DC);
+    DrawLogoBitMap(&C);
+    C.SetHandle(nullptr);
+}
+
+void TspSkinForm::PaintBG3(HDC DC) {
+    if (!FSkinData || FSkinData->Empty) return;
+    int I = FSkinData->MDIBGPictureIndex;
+    if (I < 0 || I >= static_cast<int>(FSkinData->ActivePictures.size())) {
+        PaintBG(DC);
+        return;
+    }
+    PaintClientPicture(DC, FSkinData->ActivePictures[static_cast<size_t>(I)].get(),
+                       FSkinData->MDIBGStretchEffect, FSkinData->MDIBGStretchType, true);
+    TCanvas C;
+    C.SetHandle(DC);
+    DrawLogoBitMap(&C);
+    C.SetHandle(nullptr);
+}
+
+void TspSkinForm::DrawLogoBitMap(TCanvas* C) {
+    if (FLogoBitMap->Empty()) return;
+    int X = std::max(0, FForm->ClientWidth() / 2 - FLogoBitMap->Width() / 2);
+    int Y = std::max(0, FForm->ClientHeight() / 2 - FLogoBitMap->Height() / 2);
+    FLogoBitMap->SetTransparent(LogoBitMapTransparent);
+    C->Draw(X, Y, FLogoBitMap.get());
+}
+
+void TspSkinForm::CreateRealBitMap(TBitmap* B, TBitmap* SB) {
+    TspSkinData& S = *FSkinData;
+    RecordSize();
+    CalcRects();
+    B->SetPixelFormat(pf24bit);
+    CreateSkinImage(S.LTPoint, S.RTPoint, S.LBPoint, S.RBPoint, S.ClientRect, NewLTPoint, NewRTPoint,
+                    NewLBPoint, NewRBPoint, NewClRect, B, SB, TRect{0, 0, SB->Width(), SB->Height()},
+                    FFormWidth, FFormHeight, true, S.LeftStretch, S.TopStretch, S.RightStretch,
+                    S.BottomStretch, S.StretchEffect, S.StretchType);
+}
+
+void TspSkinForm::Paint(HDC DC) {
+    if (FFormWidth == 0) RecordSize();
+    TCanvas C;
+    C.SetHandle(DC);
+    if (!FSkinInUse) {
+        C.Brush()->SetColor(clBtnFace);
+        C.Pen()->SetColor(clBlack);
+        C.Rectangle(FForm->ClientRect());
+        C.SetHandle(nullptr);
+        return;
+    }
+    TspSkinData& S = *FSkinData;
+    TBitmap B;
+    B.SetPixelFormat(pf24bit);
+    bool RolledPicture = RollUpState && S.RollUpPicture && !S.RollUpPicture->Empty();
+    if (!RolledPicture) {
+        if (S.LTPoint.X || S.LTPoint.Y || S.RBPoint.X || S.RBPoint.Y)
+            CreateRealBitMap(&B, S.Picture.get());
+        else
+            B.Assign(S.Picture.get());
+    } else if (S.RollUpLeftPoint.X < S.RollUpRightPoint.X) {
+        CreateHSkinImage(S.RollUpLeftPoint.X, S.RollUpPicture->Width() - S.RollUpRightPoint.X, &B,
+                         S.RollUpPicture.get(),
+                         TRect{0, 0, S.RollUpPicture->Width(), S.RollUpPicture->Height()}, FForm->Width(),
+                         S.RollUpPicture->Height(), false);
+    } else {
+        B.Assign(S.RollUpPicture.get());
+    }
+    for (auto& O : ObjectList)
+        if (O->Visible && O->RollUp == RollUpState) O->Draw(B.Canvas(), false);
+    if (WindowState == wsNormal && !S.StatusBarName.empty() && !IsNullRect(SizeGripRect)) {
+        int I = S.GetControlIndex(S.StatusBarName);
+        if (I >= 0) {
+            const auto* D = S.CtrlList[static_cast<size_t>(I)].get();
+            const auto* SB = dynamic_cast<const TspDataSkinPanelControl*>(D);
+            if (SB && !IsNullRect(SB->GripperRect) && D->PictureIndex >= 0 &&
+                D->PictureIndex < static_cast<int>(S.ActivePictures.size())) {
+                TBitmap G;
+                G.SetPixelFormat(pf24bit);
+                G.SetSize(RectWidth(SB->GripperRect), RectHeight(SB->GripperRect));
+                G.Canvas()->CopyRect(TRect{0, 0, G.Width(), G.Height()},
+                                     S.ActivePictures[static_cast<size_t>(D->PictureIndex)]->Canvas(),
+                                     SB->GripperRect);
+                if (SB->GripperTransparent) {
+                    G.SetTransparent(true);
+                    G.SetTransparentColor(SB->GripperTransparentColor);
+                }
+                B.Canvas()->Draw(SizeGripRect.Left, SizeGripRect.Top, &G);
+            }
+        }
+    }
+    C.Draw(0, 0, &B);
+    C.SetHandle(nullptr);
+}
+
+void TspSkinForm::DrawSkinObject(TspActiveSkinObject* AObject) {
+    if (AObject->RollUp != RollUpState || !FForm->HandleAllocated()) return;
+    if (FSupportNCArea) {
+        if ((IsMDIChild() && WindowState == wsMaximized) || FForm->BorderStyle() == bsNone) return;
+        TFrameDC Frame(FForm, nullptr, false);
+        TCanvas C;
+        C.SetHandle(Frame.DC());
+        AObject->Draw(&C, true);
+        C.SetHandle(nullptr);
+    } else {
+        HDC DC = GetDC(FForm->Handle());
+        TCanvas C;
+        C.SetHandle(DC);
+        AObject->Draw(&C, true);
+        C.SetHandle(nullptr);
+        ReleaseDC(FForm->Handle(), DC);
+    }
+}
+
+void TspSkinForm::GetIconSize(int& IX, int& IY) {
+    IX = GetSystemMetrics(SM_CXSMICON);
+    IY = GetSystemMetrics(SM_CYSMICON);
+    if (IX == 0) IX = GetSystemMetrics(SM_CXSIZE);
+    if (IY == 0) IY = GetSystemMetrics(SM_CYSIZE);
+}
+
+HICON TspSkinForm::GetIcon() {
+    if (FIconMade) return FIcon;
+    FIconMade = true;
+    int W, H;
+    GetIconSize(W, H);
+    HICON Source = FForm->Icon();
+    bool Owned = false;
+    // The application object carries no icon of its own here: a form without one goes straight to the
+    // system's application icon.
+    if (!Source) {
+        Source = LoadIcon(0, IDI_APPLICATION);
+        Owned = true;
+    }
+    if (Source) FIcon = static_cast<HICON>(CopyImage(Source, IMAGE_ICON, W, H, LR_COPYFROMRESOURCE));
+    if (Owned && Source) DestroyIcon(Source);
+    return FIcon;
+}
+
+void TspSkinForm::DrawFormIcon(TCanvas* C, int X, int Y) {
+    HICON I = GetIcon();
+    if (!I) return;
+    int W, H;
+    GetIconSize(W, H);
+    DrawIconEx(C->Handle(), X, Y, I, W, H, 0, nullptr, DI_NORMAL);
+}
+
+void TspSkinForm::CorrectCaptionText(TCanvas* C, std::string& S, int W) {
+    CorrectTextbyWidthW(C, S, W);
+}

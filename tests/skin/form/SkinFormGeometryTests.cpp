@@ -1,0 +1,247 @@
+// The frame at the form's size: client inset, object places, the caption-button row, size limits and
+// the window region, on the fixture skin and without a skin.
+#include "SkinFormFixture.h"
+
+using namespace skin_form_test;
+
+namespace {
+
+std::string Show(const TRect& R) {
+    return std::to_string(R.Left) + "," + std::to_string(R.Top) + "," + std::to_string(R.Right) + "," +
+           std::to_string(R.Bottom);
+}
+
+} // namespace
+
+TEST_F(SkinFormTest, ClientInsetFollowsTheSkinAtEverySizeAndTheDefaultFrameWithout) {
+    struct Case {
+        int W, H;
+        TFormBorderStyle Style;
+        bool WithSkin;
+        TRect Want; // left, top, right, bottom frame widths
+    } Cases[] = {
+        {kW0, kH0, bsSizeable, true, {5, 22, 5, 5}},    {300, 200, bsSizeable, true, {5, 22, 5, 5}},
+        {640, 480, bsDialog, true, {5, 22, 5, 5}},      {300, 200, bsSizeable, false, {3, 22, 3, 3}},
+        {300, 200, bsToolWindow, false, {3, 18, 3, 3}}, {300, 200, bsSizeToolWin, false, {3, 18, 3, 3}},
+    };
+    for (const Case& C : Cases) {
+        auto S = Skin();
+        TspSkinForm* SF = MakeSkinForm(C.W, C.H, C.Style);
+        if (C.WithSkin) SF->SetSkinData(S.get());
+        EXPECT_EQ(Show(Insets()), Show(C.Want)) << C.W << "x" << C.H << " skin " << C.WithSkin;
+        EXPECT_EQ(FForm->Width(), C.W);
+        delete FForm;
+    }
+}
+
+TEST_F(SkinFormTest, ClientRectangleNeverTurnsInsideOut) {
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    EXPECT_EQ(Show(SF->NCClientRect(TRect{10, 10, 14, 20})), Show(TRect{13, 32, 13, 32}));
+    auto S = Skin();
+    SF->SetSkinData(S.get());
+    EXPECT_EQ(Show(SF->NCClientRect(TRect{0, 0, 8, 20})), Show(TRect{5, 22, 5, 22}));
+    EXPECT_EQ(Show(SF->NCClientRect(TRect{0, 0, 300, 200})), Show(TRect{5, 22, 295, 195}));
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, SkinRectanglesMapToTheFormSizeByTheirArea) {
+    auto S = Skin();
+    TspSkinForm* SF = MakeSkinForm(300, 200); // dx 200, dy 140
+    SF->SetSkinData(S.get());
+    SF->CalcRects();
+    struct Case {
+        const char* What;
+        TRect R, Want;
+    } Cases[] = {
+        {"left-top", {1, 1, 9, 20}, {1, 1, 9, 20}},
+        {"right-top", {92, 2, 98, 20}, {292, 2, 298, 20}},
+        {"left-bottom", {2, 52, 8, 58}, {2, 192, 8, 198}},
+        {"right-bottom", {92, 52, 98, 58}, {292, 192, 298, 198}},
+        {"left-top to right-bottom", {2, 2, 95, 55}, {2, 2, 295, 195}},
+        {"left-top to right-top", {2, 2, 95, 20}, {2, 2, 295, 20}},
+        {"left-bottom to right-bottom", {2, 52, 95, 58}, {2, 192, 295, 198}},
+        {"left-top to left-bottom", {2, 2, 8, 55}, {2, 2, 8, 195}},
+        {"right-top to right-bottom", {92, 2, 98, 55}, {292, 2, 298, 195}},
+        {"touching the picture's right and bottom edges", {92, 52, 100, 60}, {92, 52, 100, 60}},
+        {"in the middle band", {20, 30, 30, 40}, {20, 30, 30, 40}},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(Show(SF->CalcRealObjectRect(C.R)), Show(C.Want)) << C.What;
+
+    // At the picture's own size nothing moves; with all corner points at (0, 0) nothing ever moves.
+    FForm->SetBounds(100, 100, kW0, kH0);
+    SF->CalcRects();
+    EXPECT_EQ(Show(SF->CalcRealObjectRect(TRect{92, 52, 98, 58})), Show(TRect{92, 52, 98, 58}));
+    S->LTPoint = S->RTPoint = S->LBPoint = S->RBPoint = TPoint{0, 0};
+    FForm->SetBounds(100, 100, 300, 200);
+    SF->CalcRects();
+    EXPECT_EQ(Show(SF->CalcRealObjectRect(TRect{92, 52, 98, 58})), Show(TRect{92, 52, 98, 58}));
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, CaptionButtonsLineUpFromTheRowEndAndTrimTheCaption) {
+    auto S = Skin();
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S.get());
+    auto At = [&](const char* Name) {
+        return Show(SF->ObjectList[static_cast<size_t>(SF->GetIndex(Name))]->ObjectRect);
+    };
+    // Right to left: close, maximize, minimize, roll-up, 2 pixels apart; the system-menu button at the
+    // caption's left, centred on the caption's height.
+    EXPECT_EQ(At("closebutton"), Show(TRect{279, 3, 295, 19}));
+    EXPECT_EQ(At("maxbutton"), Show(TRect{261, 3, 277, 19}));
+    EXPECT_EQ(At("minbutton"), Show(TRect{243, 3, 259, 19}));
+    EXPECT_EQ(At("rollupbutton"), Show(TRect{225, 3, 241, 19}));
+    EXPECT_EQ(At("sysmenubutton"), Show(TRect{5, 3, 21, 19}));
+    EXPECT_EQ(At("caption"), Show(TRect{21, 3, 225, 20}));
+
+    // Without biMaximize and biRollUp those buttons (drawn from their own picture) are hidden and leave
+    // no gap.
+    SF->SetBorderIcons(TspBorderIcons{TspBorderIcon::biSystemMenu, TspBorderIcon::biMinimize});
+    SF->CalcAllRealObjectRect();
+    EXPECT_FALSE(SF->ObjectList[static_cast<size_t>(SF->GetIndex("maxbutton"))]->Visible);
+    EXPECT_EQ(At("minbutton"), Show(TRect{261, 3, 277, 19}));
+    EXPECT_EQ(At("caption"), Show(TRect{21, 3, 261, 20}));
+
+    // Left to right with no buttons rectangle: close first, the system-menu button last, the caption
+    // after them.
+    S->ButtonsInLeft = true;
+    SF->ChangeSkinData();
+    EXPECT_EQ(At("closebutton"), Show(TRect{5, 3, 21, 19}));
+    EXPECT_EQ(At("minbutton"), Show(TRect{23, 3, 39, 19}));
+    EXPECT_EQ(At("sysmenubutton"), Show(TRect{41, 3, 57, 19}));
+    EXPECT_EQ(At("caption"), Show(TRect{61, 3, 295, 20}));
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, ButtonsRectangleMovesWithTheRightEdgeOnlyRightOfThePictureMiddle) {
+    auto S = Skin();
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    S->ButtonsRect = TRect{kW0 / 2, 3, 95, 19};
+    SF->SetSkinData(S.get());
+    EXPECT_EQ(Show(SF->NewButtonsRect), Show(TRect{50, 3, 95, 19}));
+    S->ButtonsRect = TRect{kW0 / 2 + 1, 3, 95, 19};
+    SF->CalcRects();
+    EXPECT_EQ(Show(SF->NewButtonsRect), Show(TRect{251, 3, 295, 19}));
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, MinimumAndMaximumSizesFollowTheSkinTheLimitsAndTheState) {
+    struct Case {
+        const char* What;
+        bool WithSkin, Frame;
+        int MinW, MinH, FormMinWidth;
+        TWindowState State;
+        bool RolledUp;
+        int WantW, WantH;
+    } Cases[] = {
+        {"default frame", false, true, 0, 0, 0, wsNormal, false, 130, 25},
+        {"default frame with limits", false, true, 200, 40, 0, wsNormal, false, 200, 40},
+        {"skin picture", true, true, 0, 0, 0, wsNormal, false, kW0, 27},
+        {"main window on a narrow skin", true, true, 800, 580, 0, wsNormal, false, 800, 580},
+        {"main window minimized", true, true, 800, 580, 0, wsMinimized, false, kW0, 27},
+        {"main window rolled up", true, true, 800, 580, 0, wsNormal, true, 800, 27},
+        {"skin minimum above MinWidth", true, true, 90, 0, 120, wsNormal, false, 120, 27},
+        {"skin minimum below MinWidth", true, true, 90, 0, 80, wsNormal, false, 90, 27},
+        {"skin minimum below MinWidth, minimized", true, true, 90, 0, 80, wsMinimized, false, 80, 27},
+        {"shaped without a skin", false, false, 50, 50, 0, wsNormal, false, 0, 0},
+        {"shaped, no limits", true, false, 0, 0, 0, wsNormal, false, kW0, kH0},
+        {"shaped, smaller limits", true, false, 50, 40, 0, wsNormal, false, 50, 40},
+        {"shaped, larger limits", true, false, 150, 90, 0, wsNormal, false, kW0, kH0},
+    };
+    for (const Case& C : Cases) {
+        auto S = Skin();
+        S->FormMinWidth = C.FormMinWidth;
+        TspSkinForm* SF = MakeSkinForm(300, 200);
+        SF->SetSupportNCArea(C.Frame);
+        SF->MinWidth = C.MinW;
+        SF->MinHeight = C.MinH;
+        if (C.WithSkin) SF->SetSkinData(S.get());
+        SF->WindowState = C.State;
+        SF->RollUpState = C.RolledUp;
+        EXPECT_EQ(SF->GetMinWidth(), C.WantW) << C.What;
+        EXPECT_EQ(SF->GetMinHeight(), C.WantH) << C.What;
+        delete FForm;
+    }
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    win::RECT Work = Display().Monitors()[0].Work;
+    EXPECT_EQ(SF->GetMaxWidth(), Work.right - Work.left);
+    EXPECT_EQ(SF->GetMaxHeight(), Work.bottom - Work.top);
+    SF->MaxWidth = 500;
+    EXPECT_EQ(SF->GetMaxWidth(), 500);
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, ApplyingASkinGrowsTheFormToItsMinimumAndTheLimitsBindResizing) {
+    auto S = Skin();
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->MinWidth = 800;
+    SF->MinHeight = 580;
+    SF->SetSkinData(S.get());
+    EXPECT_EQ(FForm->Width(), 800);
+    EXPECT_EQ(FForm->Height(), 580);
+    FForm->SetBounds(100, 100, 400, 300); // the window system clamps to the minimum tracking size
+    EXPECT_EQ(FForm->Width(), 800);
+    EXPECT_EQ(FForm->Height(), 580);
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, WindowRegionComesFromTheMaskAtEverySize) {
+    for (auto [W, H] : {std::pair{kW0, kH0}, std::pair{300, 200}, std::pair{157, 91}}) {
+        auto S = Skin();
+        TspSkinForm* SF = MakeSkinForm(W, H);
+        SF->SetSkinData(S.get());
+        struct Probe {
+            int X, Y;
+            bool In;
+        } Probes[] = {{0, 0, false},        {W - 1, 0, false},    {0, H - 1, false},   {W - 1, H - 1, false},
+                      {1, 0, true},         {W / 2, 0, true},     {0, H / 2, true},    {W - 1, H / 2, true},
+                      {W / 2, H - 1, true}, {W - 2, H - 1, true}, {W / 2, H / 2, true}};
+        for (const Probe& P : Probes) {
+            EXPECT_EQ(InWindowRegion(P.X, P.Y), P.In) << W << "x" << H << " at " << P.X << "," << P.Y;
+            EXPECT_EQ(SF->PtInMask(TPoint{P.X, P.Y}), P.In) << W << "x" << H << " at " << P.X << "," << P.Y;
+        }
+        delete FForm;
+    }
+}
+
+TEST_F(SkinFormTest, WithoutAMaskOrASkinTheRegionIsTheWholeWindow) {
+    auto S = Skin(false);
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S.get());
+    EXPECT_TRUE(InWindowRegion(0, 0));
+    EXPECT_TRUE(InWindowRegion(299, 199));
+    EXPECT_FALSE(InWindowRegion(300, 199));
+    auto Masked = Skin();
+    SF->SetSkinData(Masked.get());
+    EXPECT_FALSE(InWindowRegion(0, 0));
+    SF->SetSkinData(nullptr);
+    EXPECT_TRUE(InWindowRegion(0, 0));
+    FForm->SetBounds(100, 100, 320, 210);
+    EXPECT_TRUE(InWindowRegion(319, 209));
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, AMaskWithoutBlackPixelsKeepsTheRegionItHad) {
+    auto S = Skin();
+    TspSkinForm* SF = MakeSkinForm(kW0, kH0);
+    SF->SetSkinData(S.get());
+    ASSERT_FALSE(InWindowRegion(0, 0));
+    S->MaskPicture = MakeBitmap(kW0, kH0, [](int, int) { return clWhite; });
+    SF->CreateNewRegion(false);
+    EXPECT_FALSE(InWindowRegion(0, 0));
+    EXPECT_TRUE(InWindowRegion(1, 0));
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, SkinAreasAreFoundByTheirLastName) {
+    auto S = Skin();
+    S->AddSkinArea("panel", TRect{1, 2, 3, 4});
+    S->AddSkinArea("panel", TRect{5, 6, 7, 8});
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    EXPECT_EQ(Show(SF->GetAreaRect("panel")), Show(TRect{})); // no skin yet
+    SF->SetSkinData(S.get());
+    EXPECT_EQ(Show(SF->GetAreaRect("panel")), Show(TRect{5, 6, 7, 8}));
+    EXPECT_EQ(Show(SF->GetAreaRect("none")), Show(TRect{}));
+    delete FForm;
+}

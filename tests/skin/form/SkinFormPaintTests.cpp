@@ -1,0 +1,324 @@
+// The painted frame and client background: the skin's bands at the form's size, the inactive looks,
+// the background's stretch and tile kinds with the logo, and the default frame without a skin, all by
+// exact pixels of small surfaces.
+#include "SkinFormFixture.h"
+
+#include "platform/gdi/Color.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WindowApi.h"
+
+using namespace skin_form_test;
+
+namespace {
+
+// A surface of the form's whole size or of its client, first filled with a colour no painter uses.
+constexpr TColor kUnpainted = 0x00123456;
+
+std::unique_ptr<TBitmap> Surface(int W, int H) {
+    return MakeBitmap(W, H, [](int, int) { return kUnpainted; });
+}
+
+int Red(TColor C) {
+    return C & 0xFF;
+}
+int Green(TColor C) {
+    return (C >> 8) & 0xFF;
+}
+
+} // namespace
+
+TEST_F(SkinFormTest, SkinnedFrameIsTheSkinPictureCutAtTheFormSize) {
+    auto S = Skin();
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S.get());
+    FForm->Show();
+    Pump();
+    auto B = Surface(300, 200);
+    SF->PaintNCSkin(B->Canvas()->Handle(), true);
+    TBitmap& F = *B;
+    auto At = [&](int X, int Y) { return F.Canvas()->Pixels(X, Y); };
+    EXPECT_EQ(At(2, 2), Coded(2, 2)) << "left-top corner";
+    EXPECT_EQ(At(297, 2), Coded(97, 2)) << "right-top corner";
+    EXPECT_EQ(At(2, 197), Coded(2, 57)) << "left-bottom corner";
+    EXPECT_EQ(At(297, 197), Coded(97, 57)) << "right-bottom corner";
+    EXPECT_EQ(Red(At(2, 120)), 2) << "left band";
+    EXPECT_EQ(Red(At(297, 120)), 97) << "right band";
+    EXPECT_EQ(Green(At(150, 197)), 57) << "bottom band";
+    EXPECT_EQ(At(285, 10), TColor(0x10)) << "close button from its own picture";
+    EXPECT_EQ(At(265, 10), TColor(0x20)) << "maximize button";
+    EXPECT_EQ(At(100, 100), kUnpainted) << "the client is left alone";
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, InactiveFrameUsesTheInactivePictureOrTheSkinEffect) {
+    struct Case {
+        const char* What;
+        bool InActivePicture, AutoRender;
+        std::function<bool(TColor Active, TColor Inactive)> Holds;
+    } Cases[] = {
+        {"no inactive look: as active", false, false, [](TColor A, TColor I) { return A == I; }},
+        {"inactive picture", true, false, [](TColor, TColor I) { return I == 0x00FF0000; }},
+        {"darkness effect", false, true,
+         [](TColor A, TColor I) { return Red(I) < Red(A) && Green(I) < Green(A) && Green(A) > 0; }},
+    };
+    for (const Case& C : Cases) {
+        auto S = Skin();
+        if (C.InActivePicture) S->InActivePicture = MakeBitmap(kW0, kH0, [](int, int) { return 0x00FF0000; });
+        S->AutoRenderingInActiveImage = C.AutoRender;
+        S->InActiveEffect = ieDarkness;
+        TspSkinForm* SF = MakeSkinForm(300, 200);
+        SF->SetSkinData(S.get());
+        FForm->Show();
+        Pump();
+        auto Active = Surface(300, 200);
+        SF->PaintNCSkin(Active->Canvas()->Handle(), true);
+        Display().FocusAway();
+        Pump();
+        ASSERT_FALSE(SF->GetFormActive()) << C.What;
+        auto Inactive = Surface(300, 200);
+        SF->PaintNCSkin(Inactive->Canvas()->Handle(), true);
+        for (auto [X, Y] : {std::pair{40, 12}, std::pair{2, 120}, std::pair{150, 197}}) {
+            EXPECT_TRUE(C.Holds(Active->Canvas()->Pixels(X, Y), Inactive->Canvas()->Pixels(X, Y)))
+                << C.What << " at " << X << "," << Y;
+            EXPECT_EQ(WindowPixel(X, Y), Inactive->Canvas()->Pixels(X, Y)) << C.What << " on the screen";
+        }
+        delete FForm;
+    }
+}
+
+TEST_F(SkinFormTest, ClientBackgroundStretchesOrTilesTheClientPart) {
+    // The client part is 90 x 33 from (5, 22); the form is 300 x 200, its client 290 x 173.
+    struct Case {
+        const char* What;
+        bool Stretch;
+        TspStretchType Type;
+        int X, Y;         // client pixel probed
+        int WantX, WantY; // picture pixel expected (-1: not checked)
+    } Cases[] = {
+        {"tiled", false, spstFull, 100, 40, 15, 29},
+        {"tiled origin", false, spstFull, 0, 0, 5, 22},
+        {"stretched to the window", true, spstFull, 100, 0, 35, 22},
+        {"horizontal strips", true, spstHorz, 100, 0, 15, 22},
+        {"vertical strips", true, spstVert, 100, 40, 35, 29},
+    };
+    for (const Case& C : Cases) {
+        auto S = Skin();
+        S->StretchEffect = C.Stretch;
+        S->StretchType = C.Type;
+        TspSkinForm* SF = MakeSkinForm(300, 200);
+        SF->SetSkinData(S.get());
+        auto B = Surface(FForm->ClientWidth(), FForm->ClientHeight());
+        SF->PaintBG(B->Canvas()->Handle());
+        TColor P = B->Canvas()->Pixels(C.X, C.Y);
+        EXPECT_EQ(Red(P), C.WantX) << C.What;
+        EXPECT_EQ(Green(P), C.WantY) << C.What;
+        EXPECT_NE(B->Canvas()->Pixels(FForm->ClientWidth() - 1, FForm->ClientHeight() - 1), kUnpainted)
+            << C.What;
+        delete FForm;
+    }
+}
+
+TEST_F(SkinFormTest, LogoIsCentredAndABackgroundIndexOutsideThePicturesFallsBack) {
+    auto S = Skin();
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S.get());
+    auto Logo = MakeBitmap(10, 6, [](int, int) { return clLime; });
+    SF->SetLogoBitMap(Logo.get());
+    const int CW = FForm->ClientWidth(), CH = FForm->ClientHeight();
+    auto B = Surface(CW, CH);
+    SF->PaintBG(B->Canvas()->Handle());
+    EXPECT_EQ(B->Canvas()->Pixels(CW / 2 - 5, CH / 2 - 3), clLime);
+    EXPECT_NE(B->Canvas()->Pixels(CW / 2 - 6, CH / 2 - 3), clLime);
+
+    // A logo larger than the client starts at the client's corner.
+    auto Big = MakeBitmap(400, 300, [](int X, int Y) { return Coded(X % 200, Y % 200); });
+    SF->SetLogoBitMap(Big.get());
+    SF->PaintBG(B->Canvas()->Handle());
+    EXPECT_EQ(B->Canvas()->Pixels(0, 0), Coded(0, 0));
+    EXPECT_EQ(B->Canvas()->Pixels(7, 3), Coded(7, 3));
+
+    // The background picture index points past the skin's pictures: the client part is drawn instead,
+    // through the form's own erase as well.
+    SF->SetLogoBitMap(nullptr);
+    S->BGPictureIndex = 7;
+    auto C = Surface(CW, CH);
+    EXPECT_NO_THROW(SF->PaintBG2(C->Canvas()->Handle()));
+    EXPECT_EQ(C->Canvas()->Pixels(0, 0), Coded(5, 22));
+    TMessage M{win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(C->Canvas()->Handle()), 0, 0};
+    EXPECT_NO_THROW(FForm->WindowProc(M));
+    EXPECT_EQ(M.Result, 1);
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, BackgroundOfAnEmptyClientDrawsOnlyTheLogo) {
+    auto S = Skin();
+    S->StretchEffect = true;
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S.get());
+    FForm->SetBounds(100, 100, 300, 27); // the minimum height: no client left
+    ASSERT_EQ(FForm->ClientHeight(), 0);
+    auto B = Surface(300, 10);
+    SF->PaintBG(B->Canvas()->Handle());
+    EXPECT_EQ(B->Canvas()->Pixels(0, 0), kUnpainted);
+    auto Logo = MakeBitmap(4, 4, [](int, int) { return clLime; });
+    SF->SetLogoBitMap(Logo.get());
+    SF->PaintBG(B->Canvas()->Handle());
+    EXPECT_EQ(B->Canvas()->Pixels(FForm->ClientWidth() / 2 - 2, 0), clLime);
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, DefaultFrameDrawsBorderCaptionLinesAndButtons) {
+    TspSkinForm* SF = MakeSkinForm(200, 100);
+    FForm->SetCaption("");
+    FForm->Show();
+    Pump();
+    auto B = Surface(200, 100);
+    SF->PaintNCDefault(B->Canvas()->Handle(), true);
+    auto At = [&](int X, int Y) { return B->Canvas()->Pixels(X, Y); };
+    EXPECT_EQ(At(0, 50), ColorToRGB(cl3DLight));
+    EXPECT_EQ(At(50, 0), ColorToRGB(cl3DLight));
+    EXPECT_EQ(At(199, 50), ColorToRGB(cl3DDkShadow));
+    EXPECT_EQ(At(50, 99), ColorToRGB(cl3DDkShadow));
+    EXPECT_EQ(At(1, 50), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(At(198, 50), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(At(2, 50), ColorToRGB(clBtnFace));
+    EXPECT_EQ(At(50, 97), ColorToRGB(clBtnFace));
+    EXPECT_EQ(At(50, 60), kUnpainted) << "the client is left alone";
+    // Lines from caption row 2 to caption height - 4, highlight first; the system-menu button (17
+    // pixels) takes the caption's left end.
+    EXPECT_EQ(At(60, 5), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(At(60, 6), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(At(60, 3 + 14), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(At(60, 3 + 15), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(At(60, 3 + 16), ColorToRGB(clBtnFace));
+    EXPECT_EQ(At(60, 4), ColorToRGB(clBtnFace));
+    // Buttons of 17 pixels from the right edge less 3: close, maximize, minimize, roll-up; the tray
+    // button is not among the default border icons.
+    auto Rect = [&](const char* N) {
+        const auto& O = *SF->ObjectList[static_cast<size_t>(SF->GetIndex(N))];
+        return O.Visible ? O.ObjectRect : TRect{};
+    };
+    EXPECT_EQ(Rect("closebutton"), (TRect{180, 4, 197, 21}));
+    EXPECT_EQ(Rect("maxbutton"), (TRect{163, 4, 180, 21}));
+    EXPECT_EQ(Rect("minbutton"), (TRect{146, 4, 163, 21}));
+    EXPECT_EQ(Rect("rollupbutton"), (TRect{129, 4, 146, 21}));
+    EXPECT_EQ(Rect("sysmenubutton"), (TRect{3, 4, 20, 21}));
+    EXPECT_EQ(Rect("traybutton"), (TRect{}));
+    EXPECT_EQ(SF->GetDefCaptionRect(), (TRect{20, 3, 129, 19}));
+    bool GlyphInClose = false;
+    for (int Y = 4; Y < 21; ++Y)
+        for (int X = 180; X < 197; ++X)
+            GlyphInClose |= At(X, Y) == ColorToRGB(clBtnText);
+    EXPECT_TRUE(GlyphInClose);
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, DefaultFrameLayoutFollowsBorderIconsAndToolWindows) {
+    struct Case {
+        TFormBorderStyle Style;
+        TspBorderIcons Icons;
+        std::vector<const char*> Shown;
+        TRect Close, Caption;
+    } Cases[] = {
+        {bsDialog,
+         TspBorderIcons{TspBorderIcon::biSystemMenu},
+         {"closebutton", "sysmenubutton"},
+         {180, 4, 197, 21},
+         {20, 3, 180, 19}},
+        {bsToolWindow,
+         TspBorderIcons{TspBorderIcon::biSystemMenu},
+         {"closebutton", "sysmenubutton"},
+         {184, 4, 197, 17},
+         {16, 3, 184, 15}},
+        {bsSizeable, TspBorderIcons{}, {"closebutton"}, {180, 4, 197, 21}, {3, 3, 180, 19}},
+    };
+    for (const Case& C : Cases) {
+        TspSkinForm* SF = MakeSkinForm(200, 100, C.Style);
+        SF->SetBorderIcons(C.Icons);
+        auto B = Surface(200, 100);
+        SF->PaintNCDefault(B->Canvas()->Handle(), true);
+        std::vector<const char*> Shown;
+        for (const auto& O : SF->ObjectList)
+            if (O->Visible) Shown.push_back(O->IDName.c_str());
+        ASSERT_EQ(Shown.size(), C.Shown.size());
+        for (size_t I = 0; I < Shown.size(); ++I)
+            EXPECT_STREQ(Shown[I], C.Shown[I]);
+        EXPECT_EQ(SF->ObjectList[0]->ObjectRect, C.Close);
+        EXPECT_EQ(SF->GetDefCaptionRect(), C.Caption);
+        delete FForm;
+    }
+}
+
+TEST_F(SkinFormTest, DefaultCaptionTextIsCentredOrLeftToTheCaptionPainter) {
+    TspSkinForm* SF = MakeSkinForm(200, 100, bsDialog);
+    SF->SetBorderIcons(TspBorderIcons{TspBorderIcon::biSystemMenu});
+    FForm->SetCaption("Hello");
+    auto B = Surface(200, 100);
+    SF->PaintNCDefault(B->Canvas()->Handle(), true);
+    // Text pixels in the caption's middle, none near its ends (where the lines run).
+    auto TextIn = [&](TBitmap& Bmp, int L, int R) {
+        int N = 0;
+        for (int Y = 4; Y < 21; ++Y)
+            for (int X = L; X < R; ++X) {
+                TColor P = Bmp.Canvas()->Pixels(X, Y);
+                N += P != ColorToRGB(clBtnFace) && P != ColorToRGB(clBtnHighlight) &&
+                     P != ColorToRGB(clBtnShadow);
+            }
+        return N;
+    };
+    EXPECT_GT(TextIn(*B, 80, 120), 0);
+    EXPECT_EQ(TextIn(*B, 25, 50), 0);
+
+    TRect Given{};
+    bool GivenActive = true;
+    SF->OnCaptionPaint = [&](TCanvas*, TRect R, bool A) {
+        Given = R;
+        GivenActive = A;
+    };
+    auto C = Surface(200, 100);
+    SF->PaintNCDefault(C->Canvas()->Handle(), true);
+    EXPECT_EQ(TextIn(*C, 25, 175), 0);
+    // The caption strip starts at x 3: L = 17, G = 194 - 180.
+    EXPECT_EQ(Given, (TRect{17, 0, 194 - 14 - 3, 19}));
+    EXPECT_FALSE(GivenActive);
+
+    // A text wider than the caption is shortened before it is drawn: the buttons at both ends look as
+    // they do under no text at all.
+    SF->OnCaptionPaint = nullptr;
+    FForm->SetCaption("");
+    auto E = Surface(200, 100);
+    SF->PaintNCDefault(E->Canvas()->Handle(), true);
+    FForm->SetCaption(std::string(200, 'W'));
+    auto D = Surface(200, 100);
+    SF->PaintNCDefault(D->Canvas()->Handle(), true);
+    EXPECT_GT(TextIn(*D, 25, 175), 0);
+    for (int Y = 4; Y < 21; ++Y)
+        for (int X : {3, 10, 19, 180, 190, 196})
+            EXPECT_EQ(D->Canvas()->Pixels(X, Y), E->Canvas()->Pixels(X, Y)) << X << "," << Y;
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, DefaultFrameIsNotPaintedWhileTheSkinLoads) {
+    TspSkinData Loading(FApp.get());
+    TspSkinForm* SF = MakeSkinForm(200, 100);
+    SF->SetSkinData(&Loading);
+    Loading.ChangeSkinDataProcess = true;
+    auto B = Surface(200, 100);
+    SF->PaintNCDefault(B->Canvas()->Handle(), true);
+    EXPECT_EQ(B->Canvas()->Pixels(0, 0), kUnpainted);
+    Loading.ChangeSkinDataProcess = false;
+    SF->PaintNCDefault(B->Canvas()->Handle(), true);
+    EXPECT_EQ(B->Canvas()->Pixels(0, 0), ColorToRGB(cl3DLight));
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, DefaultFrameReachesTheScreenThroughTheWindow) {
+    MakeSkinForm(200, 100);
+    FForm->SetCaption("");
+    ShowForm();
+    EXPECT_EQ(WindowPixel(0, 50), ColorToRGB(cl3DLight));
+    EXPECT_EQ(WindowPixel(199, 50), ColorToRGB(cl3DDkShadow));
+    EXPECT_EQ(WindowPixel(60, 5), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(WindowPixel(60, 60), ColorToRGB(clBtnFace)) << "client background";
+    delete FForm;
+}

@@ -1,0 +1,195 @@
+// The component on its form: taking over and giving back the window procedure, skin application and
+// skin changes on a live form, the switch between skinned and platform frame, and the references it
+// drops when components go.
+#include "SkinFormFixture.h"
+
+#include "platform/gdi/Graphics.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Styles.h"
+#include "platform/win/WindowApi.h"
+#include "skin/model/SkinControlData.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace skin_form_test;
+
+namespace {
+
+void FrameChanged(TCustomForm* F) {
+    win::SetWindowPos(F->Handle(), nullptr, 0, 0, 0, 0,
+                      win::SWP_FRAMECHANGED | win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER |
+                          win::SWP_NOACTIVATE);
+}
+
+const TRect kDefaultInsets{3, 22, 3, 3};
+const TRect kSkinInsets{5, 22, 5, 5};
+
+} // namespace
+
+TEST_F(SkinFormTest, ComponentTakesTheWindowProcedureAndGivesItBack) {
+    auto* Plain = new TForm(FApp.get());
+    Plain->SetBounds(100, 100, 300, 200);
+    Plain->HandleNeeded();
+    FForm = Plain;
+    const TRect PlatformInsets = Insets();
+    ASSERT_NE(PlatformInsets, kDefaultInsets);
+
+    auto* SF = new TspSkinForm(Plain);
+    EXPECT_TRUE(Plain->BorderIcons().Empty()) << "the platform draws no caption buttons under the skin";
+    EXPECT_TRUE(SF->WndProcInstalled());
+    EXPECT_EQ(Insets(), kDefaultInsets) << "the window was made again under the new procedure";
+
+    delete SF;
+    FrameChanged(Plain);
+    EXPECT_EQ(Insets(), PlatformInsets);
+    TMessage M{win::WM_NCACTIVATE, 1, 0, 0};
+    Plain->WindowProc(M); // reaches the form's own procedure, not the freed component
+    delete Plain;
+
+    TComponent NotAForm(nullptr);
+    EXPECT_THROW(TspSkinForm{&NotAForm}, std::bad_cast);
+}
+
+TEST_F(SkinFormTest, AProcedureInstalledOverTheComponentStaysInTheChain) {
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    int Seen = 0;
+    auto Below = FForm->WindowProc;
+    FForm->WindowProc = [&Seen, Below](TMessage& M) {
+        ++Seen;
+        Below(M);
+    };
+    SF->SetSkinnableForm(false);
+    SF->SetSkinnableForm(true);
+    Seen = 0;
+    FrameChanged(FForm);
+    EXPECT_GT(Seen, 0) << "the later hook was cut out of the chain";
+    EXPECT_EQ(Insets(), kDefaultInsets) << "the component still answers under it";
+    FForm->WindowProc = Below;
+    EXPECT_TRUE(SF->WndProcInstalled());
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, SwitchingToThePlatformFrameAndBack) {
+    auto S = Skin();
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetBorderIcons(TspBorderIcons{TspBorderIcon::biMinimize, TspBorderIcon::biSystemMenu});
+    SF->SetSkinData(S.get());
+    ASSERT_EQ(Insets(), kSkinInsets);
+    SF->SetSkinnableForm(false);
+    EXPECT_NE(Insets(), kSkinInsets);
+    EXPECT_EQ(FForm->BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize}));
+    EXPECT_TRUE(InWindowRegion(0, 0)) << "the mask's region went with the skinned frame";
+    SF->SetSkinnableForm(true);
+    EXPECT_EQ(Insets(), kSkinInsets);
+    EXPECT_TRUE(FForm->BorderIcons().Empty());
+    EXPECT_FALSE(InWindowRegion(0, 0));
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, AMaximizedFormStaysMaximizedAcrossTheFrameSwitch) {
+    auto S = Skin();
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S.get());
+    ShowForm();
+    SF->WindowState = wsMaximized;
+    SF->SetSkinnableForm(false);
+    EXPECT_EQ(FForm->WindowState(), wsMaximized);
+    EXPECT_EQ(SF->WindowState, wsNormal);
+    SF->SetSkinnableForm(true);
+    EXPECT_EQ(SF->WindowState, wsMaximized);
+    EXPECT_NE(FForm->WindowState(), wsMaximized);
+    EXPECT_TRUE(FForm->Visible());
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, RemovedComponentsLeaveNoReferenceBehind) {
+    auto* S = MakeFixtureSkin(FApp.get()).release();
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S);
+    SF->SetMenusSkinData(S); // one skin serving both
+    delete S;
+    EXPECT_EQ(SF->SkinData(), nullptr);
+    EXPECT_EQ(SF->MenusSkinData(), nullptr);
+    SF->ChangeSkinData();
+    EXPECT_EQ(Insets(), kDefaultInsets);
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, SkinApplicationImposesClientSizeAndTellsTheForm) {
+    auto S = Skin();
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->ClientWidth = 250;
+    SF->ClientHeight = 120;
+    int Changed = 0;
+    TRect Client{};
+    SF->OnChangeSkinData = [&](TObject*) { ++Changed; };
+    SF->OnChangeClientRect = [&](TRect R) { Client = R; };
+    SF->SetSkinData(S.get());
+    EXPECT_EQ(Changed, 1);
+    EXPECT_EQ(FForm->ClientWidth(), 250);
+    EXPECT_EQ(FForm->ClientHeight(), 120);
+    EXPECT_EQ(FForm->Width(), 260);
+    EXPECT_EQ(Client, (TRect{5, 22, 255, 142}));
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, SettersRefuseValuesTheComponentCannotTake) {
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetDefMenuItemHeight(0);
+    EXPECT_EQ(SF->DefMenuItemHeight(), kDefMenuItemHeight);
+    SF->SetDefMenuItemHeight(24);
+    SF->SetDefMenuItemHeight(-3);
+    EXPECT_EQ(SF->DefMenuItemHeight(), 24);
+    SF->SetFormStyle(fsMDIChild);
+    EXPECT_EQ(FForm->FormStyle(), fsNormal);
+    SF->SetFormStyle(fsStayOnTop);
+    EXPECT_EQ(FForm->FormStyle(), fsStayOnTop);
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, SkinChangesReachALiveForm) {
+    // The fixture skin on disk, loaded into a skin the shown form already uses while it is empty.
+    const std::string Folder =
+        (std::filesystem::temp_directory_path() / ("skinform-" + std::to_string(::getpid()) + "/")).string();
+    std::filesystem::create_directories(Folder);
+    {
+        auto S = Skin();
+        S->PictureName = "picture.bmp";
+        S->MaskPictureName = "mask.bmp";
+        S->ActivePictureNames.Add("buttons.bmp");
+        S->CtrlList.push_back(std::make_unique<TspDataSkinPanelControl>("panel"));
+        S->StoreToDisk(Folder);
+    }
+    TspSkinData Live(FApp.get());
+    TspSkinData Other(FApp.get());
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(&Live);
+    ShowForm();
+    EXPECT_EQ(Insets(), kDefaultInsets);
+    EXPECT_EQ(WindowPixel(0, 50), ColorToRGB(cl3DLight));
+
+    Live.LoadFromFile(Folder + "skin.ini");
+    Pump();
+    ASSERT_FALSE(Live.Empty);
+    EXPECT_TRUE(SF->SkinInUse());
+    EXPECT_EQ(Insets(), kSkinInsets);
+    EXPECT_FALSE(InWindowRegion(0, 0));
+    EXPECT_EQ(WindowPixel(297, 2), Coded(97, 2));
+    EXPECT_EQ(WindowPixel(100, 100), Coded(5 + (100 - 5) % 90, 22 + (100 - 22) % 33)) << "client background";
+
+    // Another skin's change leaves this form's objects alone.
+    const TspActiveSkinObject* First = SF->ObjectList.front().get();
+    Other.ClearSkin();
+    EXPECT_EQ(SF->ObjectList.front().get(), First);
+
+    Live.ClearSkin();
+    Pump();
+    EXPECT_FALSE(SF->SkinInUse());
+    EXPECT_EQ(Insets(), kDefaultInsets);
+    EXPECT_TRUE(InWindowRegion(0, 0));
+    EXPECT_EQ(WindowPixel(0, 50), ColorToRGB(cl3DLight));
+    delete FForm;
+    std::filesystem::remove_all(Folder);
+}
