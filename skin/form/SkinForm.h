@@ -91,6 +91,15 @@ public:
     TFont* DefMenuItemFont() const { return FDefMenuItemFont.get(); }
     void SetDefMenuItemFont(TFont* Value) { FDefMenuItemFont->Assign(Value); }
     TspTrayIcon* TrayIcon = nullptr;
+    // Links the tray icon: hidden at once unless AlwaysShowInTray; a double click restores the form
+    // unless the icon has a double-click handler of its own.
+    void SetTrayIcon(TspTrayIcon* Value);
+    // Hides the application into the tray icon, and brings it back.
+    void MinimizeToTray();
+    void RestoreFromTray();
+    void TrayIconDBLCLK(TObject* Sender);
+    TNotifyEvent OnMinimizeToTray;
+    TNotifyEvent OnRestoreFromTray;
     bool UseDefaultSysMenu = true;
     TspSkinMainMenuBar* MainMenuBar = nullptr;
     TspSkinMDITabsBar* MDITabsBar = nullptr;
