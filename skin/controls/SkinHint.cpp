@@ -133,7 +133,7 @@ void TspSkinHintWindow::CheckText(const std::string& S) {
 
 TSize TspSkinHintWindow::MeasureText(TCanvas* Cnvs, const std::string& S) const {
     RECT R{0, 0, 0, 0};
-    DrawText(Cnvs->Handle(), S.c_str(), -1, &R, DT_CALCRECT);
+    DrawText(CanvasTextDC(Cnvs), S.c_str(), -1, &R, DT_CALCRECT);
     return TSize{R.right - R.left, R.bottom - R.top};
 }
 
@@ -336,7 +336,6 @@ void TspSkinHintWindow::PaintBackground(TBitmap* B) {
     ApplyFont(C->Font());
     C->Font()->SetColor(FSD ? FSD->HintWindow->FontColor : clInfoText);
     C->Brush()->SetStyle(bsClear);
-    SetBkMode(C->Handle(), TRANSPARENT);
 }
 
 void TspSkinHintWindow::FinishPaint(TBitmap* B) {
@@ -368,11 +367,11 @@ void TspSkinHintWindow::Paint() {
         R.top = HintClientRect.Height() / 2 + HintClientRect.Top - T.cy / 2;
         R.right = R.left + T.cx;
         R.bottom = R.top + T.cy;
-        DrawText(C->Handle(), Text.c_str(), -1, &R, 0);
+        DrawText(CanvasTextDC(C), Text.c_str(), -1, &R, 0);
     } else {
         RECT R{kHintDefaultMargin, kHintDefaultMargin, Width() - kHintDefaultMargin,
                Height() - kHintDefaultMargin};
-        DrawText(C->Handle(), Text.c_str(), -1, &R, 0);
+        DrawText(CanvasTextDC(C), Text.c_str(), -1, &R, 0);
     }
     FinishPaint(&B);
 }
@@ -389,7 +388,7 @@ void TspSkinHintWindow::PaintEx() {
         C->Font()->SetStyle(Old + TFontStyles{fsBold});
         TSize T = MeasureText(C, FTitle);
         RECT R{X, Y, X + T.cx, Y + T.cy};
-        DrawText(C->Handle(), FTitle.c_str(), -1, &R, 0);
+        DrawText(CanvasTextDC(C), FTitle.c_str(), -1, &R, 0);
         C->Font()->SetStyle(Old);
         return T.cy + kHintTitleGap;
     };
@@ -406,7 +405,7 @@ void TspSkinHintWindow::PaintEx() {
         TSize T = MeasureText(C, Text);
         int Top = A != 0 ? CR.Top + A : CR.Height() / 2 + CR.Top - T.cy / 2;
         RECT R{TextLeft, Top, TextLeft + T.cx, Top + T.cy};
-        DrawText(C->Handle(), Text.c_str(), -1, &R, 0);
+        DrawText(CanvasTextDC(C), Text.c_str(), -1, &R, 0);
     } else {
         RECT R3{kHintDefaultMargin, kHintDefaultMargin, Width() - kHintDefaultMargin,
                 Height() - kHintDefaultMargin};
@@ -418,7 +417,7 @@ void TspSkinHintWindow::PaintEx() {
         }
         R3.top += A;
         if (HasImage) R3.left = FImageList->Width() + kHintImageGap - 1;
-        DrawText(C->Handle(), Text.c_str(), -1, &R3, 0);
+        DrawText(CanvasTextDC(C), Text.c_str(), -1, &R3, 0);
     }
     FinishPaint(&B);
 }

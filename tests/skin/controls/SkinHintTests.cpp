@@ -4,6 +4,7 @@
 #include "skin/controls/SkinControl.h"
 #include "skin/controls/SkinHint.h"
 #include "skin/model/SkinDataComponent.h"
+#include "skin/model/SkinText.h"
 #include "tests/support/TestPaths.h"
 
 #include "platform/gdi/Surface.h"
@@ -104,7 +105,7 @@ protected:
         B.Canvas()->Font()->SetHeight(FSkin->HintWindow->FontHeight);
         if (Bold) B.Canvas()->Font()->SetStyle(TFontStyles{fsBold});
         RECT R{0, 0, 0, 0};
-        DrawText(B.Canvas()->Handle(), S.c_str(), -1, &R, DT_CALCRECT);
+        DrawText(CanvasTextDC(B.Canvas()), S.c_str(), -1, &R, DT_CALCRECT);
         return TSize{R.right, R.bottom};
     }
     TRect Shown(TspSkinHint* H) {
@@ -214,8 +215,9 @@ TEST_F(SkinHintTest, TitleAndImageLayoutWithAndWithoutTheSkin) {
     bool TextRightOfImage = false;
     for (int X = K + kImageSize + 5; X < K + kImageSize + 5 + T.cx; ++X)
         for (int Y = Below; Y < Below + T.cy; ++Y)
-            TextRightOfImage |= ScreenAt({X, Y}) == clBlack;
+            TextRightOfImage |= (ScreenAt({X, Y}) & 0xFF) < 0x40; // dark text on the light client
     EXPECT_TRUE(TextRightOfImage);
+    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/skinned-hint-title.png"));
 
     // An index outside the list shows no image; without the skin the plain margins hold.
     H->SetSkinData(nullptr);

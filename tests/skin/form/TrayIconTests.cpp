@@ -323,6 +323,21 @@ TEST_F(TrayIconTest, MinimisingHidesTheMainFormIntoTheTrayOnlyWhenAskedTo) {
     EXPECT_TRUE(FMain->Visible());
 }
 
+TEST_F(TrayIconTest, StartingMinimisedPutsTheApplicationStraightIntoTheTray) {
+    TspTrayIcon* T = MakeIcon();
+    FMain->BeginLoading();
+    T->SetIconVisible(false);
+    T->MinimizedOnStart = true;
+    EXPECT_TRUE(FDisplay->TrayIcons().empty());
+    FMain->EndLoading();
+    Pump();
+    EXPECT_TRUE(T->MinimizeToTray);
+    EXPECT_TRUE(T->IconVisible());
+    EXPECT_EQ(FDisplay->TrayIcons().size(), 1u);
+    EXPECT_FALSE(FApp->ShowMainForm);
+    EXPECT_FALSE(IsWindowVisible(FApp->Handle()));
+}
+
 TEST_F(TrayIconTest, TheSkinnedFormMinimisesToTheTrayAndADoubleClickRestoresIt) {
     // The icon hooks the form first, so that the form component's hook, set later, goes first.
     TspTrayIcon* T = MakeIcon();
