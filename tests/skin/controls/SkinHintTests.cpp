@@ -428,6 +428,7 @@ TEST_F(SkinHintTest, TranslucentHintsFadeInLayeredOrMixWithTheScreenWhereLayerin
     TspSkinHintWindow* Win = H->SkinHintWindow();
     int Paints = 0;
     H->ActivateHint(TPoint{10, 10}, "Fade");
+    const auto Unhooked = Win->WindowProc;
     Win->WindowProc = [&, Old = Win->WindowProc](TMessage& M) {
         Paints += M.Msg == WM_PAINT;
         Old(M);
@@ -453,6 +454,7 @@ TEST_F(SkinHintTest, TranslucentHintsFadeInLayeredOrMixWithTheScreenWhereLayerin
     H->ActivateHint(TPoint{10, 10}, "Fade");
     EXPECT_FALSE(GetWindowLong(Win->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED);
     FSession->Clock().SetReadStep(0);
+    Win->WindowProc = Unhooked;
 
     // A display without layered windows: the setting reads back off and the hint mixes itself with
     // what the screen showed there.

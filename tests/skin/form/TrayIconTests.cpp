@@ -10,6 +10,7 @@
 #include "platform/gui/Menus.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"
+#include "platform/win/Keys.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WindowApi.h"
 #include "platform/win/WindowSystem.h"
@@ -186,6 +187,20 @@ TEST_F(TrayIconTest, ClicksAreReportedAfterTheDoubleClickTimeAndNeverWithADouble
         EXPECT_EQ(FLog, C.Expected) << C.Name;
         Wait(5 * D);
     }
+
+    // The keys held at the time come with the pointer's place.
+    FLog.clear();
+    T->OnMouseMove = [this](TObject*, TShiftState S, int X, int Y) {
+        FLog.push_back("move " + std::to_string(X) + "," + std::to_string(Y) +
+                       (S.Contains(ssShift) ? " shift" : "") + (S.Contains(ssCtrl) ? " ctrl" : ""));
+    };
+    Input(WM_MOUSEMOVE);
+    FDisplay->KeyDown(VK_SHIFT);
+    Pump();
+    Input(WM_MOUSEMOVE);
+    FDisplay->KeyUp(VK_SHIFT);
+    Pump();
+    EXPECT_EQ(FLog, (Strings{"move 600,700", "move 600,700 shift"}));
 
     // Switched off, the icon hears nothing at all.
     T->Enabled = false;
