@@ -100,6 +100,10 @@ public:
     void TrayIconDBLCLK(TObject* Sender);
     TNotifyEvent OnMinimizeToTray;
     TNotifyEvent OnRestoreFromTray;
+    // The form component's tray menu, given to a linked tray icon that has no menu of its own; none
+    // until the system and tray menus provide one.
+    using TTrayMenuQuery = std::function<TPopupMenu*(TspSkinForm*)>;
+    static TTrayMenuQuery& TrayMenuQuery();
     bool UseDefaultSysMenu = true;
     TspSkinMainMenuBar* MainMenuBar = nullptr;
     TspSkinMDITabsBar* MDITabsBar = nullptr;

@@ -2,6 +2,11 @@
 #include "skin/form/SkinForm.h"
 #include "skin/form/TrayIcon.h"
 
+TspSkinForm::TTrayMenuQuery& TspSkinForm::TrayMenuQuery() {
+    static TTrayMenuQuery Query;
+    return Query;
+}
+
 void TspSkinForm::SetTrayIcon(TspTrayIcon* Value) {
     TrayIcon = Value;
     if (!Value) {
@@ -12,6 +17,8 @@ void TspSkinForm::SetTrayIcon(TspTrayIcon* Value) {
     if (!AlwaysShowInTray) Value->HideIcon();
     if (Value->ComponentState().Contains(csDesigning) && !Value->ComponentState().Contains(csLoading))
         FBorderIcons.Include(TspBorderIcon::biMinimizeToTray);
+    if (!Designing() && !Value->PopupMenu() && TrayMenuQuery())
+        if (TPopupMenu* Menu = TrayMenuQuery()(this)) Value->SetPopupMenu(Menu);
     if (!Designing() && !Value->OnDblClick)
         Value->OnDblClick = TspTrayOwnedHandler{this, [this](TObject* Sender) { TrayIconDBLCLK(Sender); }};
 }

@@ -395,8 +395,12 @@ TEST_F(TrayIconTest, TheSkinnedFormMinimisesToTheTrayAndADoubleClickRestoresIt) 
     Input(WM_LBUTTONDBLCLK);
 }
 
-TEST_F(TrayIconTest, AnIconWithItsOwnDoubleClickKeepsItOnTheSkinnedForm) {
+TEST_F(TrayIconTest, AnIconWithItsOwnMenuAndDoubleClickKeepsThemOnTheSkinnedForm) {
     TspTrayIcon* T = MakeIcon();
+    auto* Own = new TRecordingMenu(FMain);
+    auto* FormMenu = new TRecordingMenu(FMain);
+    T->SetPopupMenu(Own);
+    TspSkinForm::TrayMenuQuery() = [FormMenu](TspSkinForm*) -> TPopupMenu* { return FormMenu; };
     FMain->HandleNeeded();
     auto* Skin = new TspSkinForm(FMain);
     Skin->AlwaysShowInTray = true;
@@ -408,6 +412,30 @@ TEST_F(TrayIconTest, AnIconWithItsOwnDoubleClickKeepsItOnTheSkinnedForm) {
     Input(WM_LBUTTONDBLCLK);
     EXPECT_EQ(FLog, (Strings{"double"}));
     EXPECT_FALSE(IsWindowVisible(FMain->Handle())) << "the icon's own handler does not restore";
+    EXPECT_EQ(T->PopupMenu(), Own);
+
+    // An icon without a menu gets the form component's.
+    TspTrayIcon* Bare = MakeIcon();
+    Skin->SetTrayIcon(Bare);
+    EXPECT_EQ(Bare->PopupMenu(), FormMenu);
+    TspSkinForm::TrayMenuQuery() = nullptr;
+}
+
+TEST_F(TrayIconTest, AtDesignTimeTheIconIsInTheTrayOnlyForThePreview) {
+    auto* T = new TspTrayIcon(nullptr);
+    T->SetDesigning(true);
+    EXPECT_FALSE(T->ShowIcon());
+    EXPECT_TRUE(T->IconVisible());
+    EXPECT_TRUE(FDisplay->TrayIcons().empty());
+    T->SetDesignPreview(true);
+    EXPECT_EQ(FDisplay->TrayIcons().size(), 1u);
+    T->SetHint("Preview");
+    EXPECT_EQ(Shown().Tip, "Preview");
+    T->SetIconVisible(false);
+    T->SetDesignPreview(false);
+    EXPECT_TRUE(FDisplay->TrayIcons().empty());
+    EXPECT_FALSE(T->IconVisible()) << "the preview switch leaves the setting alone";
+    delete T;
 }
 
 TEST(TrayIconNoTrayTest, WithoutANotificationAreaMinimisingToTheTrayMinimisesNormally) {
