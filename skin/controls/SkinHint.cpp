@@ -33,6 +33,14 @@ std::vector<TspSkinHint*>& Installed() {
     return List;
 }
 
+// The application's OnShowHint while a component has the hints, known again by its type.
+struct TShowHintHandler {
+    TspSkinHint* Owner;
+    void operator()(std::string& S, bool& CanShow, THintInfo& Info) const {
+        Owner->SelfOnShowHint(S, CanShow, Info);
+    }
+};
+
 // Every skinned hint window alive, so that a component or skin going away is forgotten by all.
 std::vector<TspSkinHintWindow*>& Windows() {
     static std::vector<TspSkinHintWindow*> List;
@@ -126,8 +134,8 @@ void TspSkinHintWindow::CheckText(const std::string& S) {
     std::string Sep = HintComponent ? HintComponent->LineSeparator : std::string("@");
     std::string Out = S;
     if (!Sep.empty())
-        for (size_t P = Out.find(Sep); P != std::string::npos; P = Out.find(Sep, P + 2))
-            Out.replace(P, Sep.size(), "\n\r");
+        for (size_t P = Out.find(Sep); P != std::string::npos; P = Out.find(Sep, P + kHintLineBreak.size()))
+            Out.replace(P, Sep.size(), kHintLineBreak);
     SetCaption(Out);
 }
 
@@ -172,7 +180,7 @@ TSize TspSkinHintWindow::CalcHintSize(TCanvas* Cnvs, const std::string& S) {
     TSize T = MeasureText(Cnvs, S);
     int W = T.cx, H = T.cy;
     if (!FSD) return TSize{W + 2 * kHintDefaultMargin, H + 2 * kHintDefaultMargin};
-    W += kHintTitleGap;
+    W += kHintSkinTextGap;
     FitSkin(W, H);
     return TSize{W, H};
 }
@@ -250,8 +258,9 @@ void TspSkinHintWindow::Place(TRect R, int W, int H) {
         Area = GetMonitorWorkArea(Active->WindowHandle(), true);
     else if (Main && Main->Visible() && Main->HandleAllocated())
         Area = GetMonitorWorkArea(Main->WindowHandle(), true);
-    if (R.Right > Area.Right) R = TRect{R.Left - W - 2, R.Top, R.Right - W - 2, R.Bottom};
-    if (R.Bottom > Area.Bottom) R = TRect{R.Left, R.Top - H - 2, R.Right, R.Bottom - H - 2};
+    const int DX = W + kHintEdgeGap, DY = H + kHintEdgeGap;
+    if (R.Right > Area.Right) R = TRect{R.Left - DX, R.Top, R.Right - DX, R.Bottom};
+    if (R.Bottom > Area.Bottom) R = TRect{R.Left, R.Top - DY, R.Right, R.Bottom - DY};
     SetBoundsRect(R);
 
     TspSkinHint* C = HintComponent;
@@ -416,7 +425,7 @@ void TspSkinHintWindow::PaintEx() {
             FImageList->Draw(C, R3.left, Y, FImageIndex, true);
         }
         R3.top += A;
-        if (HasImage) R3.left = FImageList->Width() + kHintImageGap - 1;
+        if (HasImage) R3.left = FImageList->Width() + kHintPlainTextIndent;
         DrawText(CanvasTextDC(C), Text.c_str(), -1, &R3, 0);
     }
     FinishPaint(&B);
@@ -452,9 +461,7 @@ void TspSkinHint::Install() {
     // Switching hints off and on makes the application's hint window again, of the new class.
     Application->SetShowHint(!Application->ShowHint());
     Application->SetShowHint(!Application->ShowHint());
-    Application->OnShowHint = [this](std::string& S, bool& Can, THintInfo& Info) {
-        SelfOnShowHint(S, Can, Info);
-    };
+    Application->OnShowHint = TShowHintHandler{this};
     Application->HintShortPause = kHintShortPause;
     Installed().push_back(this);
     FInstalled = true;
@@ -468,16 +475,21 @@ void TspSkinHint::Uninstall() {
     auto& List = Installed();
     auto It = std::find(List.begin(), List.end(), this);
     if (It == List.end()) return;
+    // The application's handler is this component's when it was installed or activated last.
+    const auto* Handler = Application ? Application->OnShowHint.target<TShowHintHandler>() : nullptr;
+    const bool Ours = Handler && Handler->Owner == this;
     if (It + 1 != List.end()) {
-        (*(It + 1))->FPrevClass = FPrevClass;
-        (*(It + 1))->FPrevOnShowHint = FPrevOnShowHint;
+        TspSkinHint* Next = *(It + 1);
+        Next->FPrevClass = FPrevClass;
+        Next->FPrevOnShowHint = FPrevOnShowHint;
         List.erase(It);
+        if (Ours) Application->OnShowHint = TShowHintHandler{Next};
         return;
     }
     List.erase(It);
     HintWindowClass = FPrevClass;
     if (Application) {
-        Application->OnShowHint = FPrevOnShowHint;
+        if (Ours) Application->OnShowHint = FPrevOnShowHint;
         if (Application->ShowHint()) {
             Application->SetShowHint(false);
             Application->SetShowHint(true);
@@ -494,10 +506,7 @@ void TspSkinHint::SetActive(bool Value) {
             if (auto* H = dynamic_cast<TspSkinHint*>(F->Components(I)); H && H != this && H->Active())
                 H->FActive = false;
     }
-    if (!Designing() && FInstalled && Application)
-        Application->OnShowHint = [this](std::string& S, bool& Can, THintInfo& Info) {
-            SelfOnShowHint(S, Can, Info);
-        };
+    if (!Designing() && FInstalled && Application) Application->OnShowHint = TShowHintHandler{this};
 }
 
 void TspSkinHint::Watch(TComponent* AComponent) {

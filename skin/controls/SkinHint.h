@@ -19,6 +19,14 @@ class TspSkinHint;
 // Title and image pieces of a hint keep this far from each other and from the text.
 constexpr int kHintTitleGap = 5;
 constexpr int kHintImageGap = 10;
+// The plain look's text starts this far right of the image's width (the image sits at the margin).
+constexpr int kHintPlainTextIndent = 9;
+// The skinned look's extra width beside a plain text.
+constexpr int kHintSkinTextGap = 5;
+// A hint passing the work area moves back by its own size and this much.
+constexpr int kHintEdgeGap = 2;
+// What a line separator in a hint text becomes.
+inline const std::string kHintLineBreak = "\n\r";
 // The plain look's frame and margin around the text.
 constexpr int kHintDefaultMargin = 2;
 // The fade-in: the opacity rises by this step whenever more than kHintFadeDelay ms have passed.

@@ -404,6 +404,7 @@ TEST_F(SkinHintTest, AComponentGoingAwayGivesBackTheHandlerAndTheWindowClassItRe
     for (bool Reverse : {false, true}) {
         TspSkinHint* First = MakeHint();
         TspSkinHint* Second = new TspSkinHint(Panel);
+        First->SetActive(true); // the application's handler is the first one's again
         EXPECT_NE(dynamic_cast<TspSkinHintWindow*>(HoverAndWait(20)), nullptr);
         if (Reverse) std::swap(First, Second);
         delete First;
