@@ -23,11 +23,16 @@ using namespace win;
 
 namespace {
 
-// The class-library procedure the icon puts on its owner form, known again by its type.
+// The class-library procedure the icon puts on its owner form, known again by its type. Left in a
+// chain by an icon freed out of order, it passes every message straight on.
 struct TOwnerHook {
-    TspTrayIcon* Owner;
-    std::function<void(TMessage&)> Handler;
-    void operator()(TMessage& M) const { Handler(M); }
+    std::shared_ptr<TspTrayIcon::THooks> Hooks;
+    void operator()(TMessage& M) const {
+        if (Hooks->Icon)
+            Hooks->Icon->OwnerWndProc(M);
+        else if (Hooks->OldOwnerProc)
+            Hooks->OldOwnerProc(M);
+    }
 };
 
 void CopyField(char* Field, std::size_t Limit, const std::string& Text) {
@@ -78,8 +83,9 @@ UINT TaskbarCreatedMessage() {
 }
 
 TspTrayIcon::TspTrayIcon(TComponent* AOwner)
-    : TComponent(AOwner), FIcon(std::make_unique<TIcon>()), FCycleTimer(std::make_unique<TTimer>(nullptr)),
-      FClickTimer(std::make_unique<TTimer>(nullptr)) {
+    : TComponent(AOwner), FHooks(std::make_shared<THooks>()), FIcon(std::make_unique<TIcon>()),
+      FCycleTimer(std::make_unique<TTimer>(nullptr)), FClickTimer(std::make_unique<TTimer>(nullptr)) {
+    FHooks->Icon = this;
     TaskbarCreatedMessage();
     FHandle = AllocateHWnd([this](TMessage& M) { WndProc(M); });
     FData.hWnd = FHandle;
@@ -97,14 +103,16 @@ TspTrayIcon::TspTrayIcon(TComponent* AOwner)
     if (Application) {
         Application->Initialize();
         FAppHandle = Application->Handle();
-        FAppProc = MakeObjectInstance(
-            [this](HWND H, UINT Msg, WPARAM W, LPARAM L) { return AppWndProc(H, Msg, W, L); });
-        FOldAppProc = reinterpret_cast<WNDPROC>(
+        FAppProc = MakeObjectInstance([Hooks = FHooks](HWND H, UINT Msg, WPARAM W, LPARAM L) {
+            if (Hooks->Icon) return Hooks->Icon->AppWndProc(H, Msg, W, L);
+            return CallWindowProc(Hooks->OldAppProc, H, Msg, W, L);
+        });
+        FHooks->OldAppProc = reinterpret_cast<WNDPROC>(
             SetWindowLong(FAppHandle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FAppProc)));
     }
     if (TWinControl* Owner = WindowedOwner()) {
-        FOldOwnerProc = Owner->WindowProc;
-        Owner->WindowProc = TOwnerHook{this, [this](TMessage& M) { OwnerWndProc(M); }};
+        FHooks->OldOwnerProc = Owner->WindowProc;
+        Owner->WindowProc = TOwnerHook{FHooks};
         FHookedOwner = Owner;
     }
 }
@@ -114,17 +122,21 @@ TspTrayIcon::~TspTrayIcon() {
     FInTray = false;
     FCycleTimer->SetEnabled(false);
     FClickTimer->SetEnabled(false);
+    // The procedures found are put back only while this icon's hooks are the ones in place; a hook
+    // set later keeps its chain, through which this icon's hooks then only pass messages on.
+    FHooks->Icon = nullptr;
     if (FHookedOwner) {
-        // Put back only while this icon's hook is the one in place: a hook set later keeps its chain.
         const auto* Hook = FHookedOwner->WindowProc.target<TOwnerHook>();
-        if (Hook && Hook->Owner == this) FHookedOwner->WindowProc = FOldOwnerProc;
+        if (Hook && Hook->Hooks == FHooks) FHookedOwner->WindowProc = FHooks->OldOwnerProc;
     }
-    if (FAppProc) {
-        if (IsWindow(FAppHandle) &&
-            GetWindowLong(FAppHandle, GWL_WNDPROC) == reinterpret_cast<LONG_PTR>(FAppProc))
-            SetWindowLong(FAppHandle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FOldAppProc));
+    if (FAppProc && IsWindow(FAppHandle) &&
+        GetWindowLong(FAppHandle, GWL_WNDPROC) == reinterpret_cast<LONG_PTR>(FAppProc)) {
+        SetWindowLong(FAppHandle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FHooks->OldAppProc));
+        FreeObjectInstance(FAppProc);
+    } else if (FAppProc && !IsWindow(FAppHandle)) {
         FreeObjectInstance(FAppProc);
     }
+    // Otherwise the instance stays: a later hook on the application window still calls it.
     if (FHandle) DeallocateHWnd(FHandle);
     if (FIconHandle) DestroyIcon(FIconHandle);
 }
@@ -470,7 +482,7 @@ LRESULT TspTrayIcon::AppWndProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         FInTray = false;
         if (FIconVisible) ShowIcon();
     }
-    return CallWindowProc(FOldAppProc, H, Msg, W, L);
+    return CallWindowProc(FHooks->OldAppProc, H, Msg, W, L);
 }
 
 void TspTrayIcon::OwnerWndProc(TMessage& Message) {
@@ -489,5 +501,5 @@ void TspTrayIcon::OwnerWndProc(TMessage& Message) {
         SetForegroundWindow(App);
         if (Owner->HandleAllocated()) SetForegroundWindow(Owner->WindowHandle());
     }
-    if (FOldOwnerProc) FOldOwnerProc(Message);
+    if (FHooks->OldOwnerProc) FHooks->OldOwnerProc(Message);
 }

@@ -87,6 +87,16 @@ public:
     bool InTray() const { return FInTray; }
     win::HWND WindowHandle() const { return FHandle; }
 
+    // What the hooks on the application window and the owner found, shared with the hooks themselves
+    // so that they outlive an icon freed while a later hook still leads to them.
+    struct THooks {
+        TspTrayIcon* Icon = nullptr; // none once the icon is gone
+        win::WNDPROC OldAppProc = nullptr;
+        std::function<void(TMessage&)> OldOwnerProc;
+    };
+    win::LRESULT AppWndProc(win::HWND H, win::UINT Msg, win::WPARAM W, win::LPARAM L);
+    void OwnerWndProc(TMessage& Message);
+
 protected:
     virtual void Click();
     virtual void DblClick();
@@ -105,10 +115,9 @@ private:
     void TimerClick();
     void TimerCycle();
     void LoadIconFromList();
-    win::LRESULT AppWndProc(win::HWND H, win::UINT Msg, win::WPARAM W, win::LPARAM L);
-    void OwnerWndProc(TMessage& Message);
     TWinControl* WindowedOwner() const;
 
+    std::shared_ptr<THooks> FHooks;
     win::NOTIFYICONDATA FData;
     win::HWND FHandle = nullptr;
     win::HICON FIconHandle = nullptr; // made from Icon for the record
@@ -130,9 +139,7 @@ private:
     bool FClickPending = false;
     bool FDoubleClickSeen = false;
     win::WNDPROC FAppProc = nullptr;
-    win::WNDPROC FOldAppProc = nullptr;
     win::HWND FAppHandle = nullptr;
-    std::function<void(TMessage&)> FOldOwnerProc;
     // The owner whose procedure is hooked (the owner link is already cut when the owner frees this).
     TWinControl* FHookedOwner = nullptr;
 };

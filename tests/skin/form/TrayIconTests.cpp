@@ -338,6 +338,31 @@ TEST_F(TrayIconTest, MinimisingHidesTheMainFormIntoTheTrayOnlyWhenAskedTo) {
     EXPECT_TRUE(FMain->Visible());
 }
 
+TEST_F(TrayIconTest, IconsFreedInTheOrderTheyCameLeaveTheHookChainsWorking) {
+    TspTrayIcon* First = MakeIcon(clRed);
+    TspTrayIcon* Second = MakeIcon(clBlue);
+    First->HideIcon();
+    Second->HideIcon();
+    delete First;
+    // The second icon still hears the application minimising, through the first one's hook.
+    Second->MinimizeToTray = true;
+    FApp->Minimize();
+    Pump();
+    EXPECT_EQ(FDisplay->TrayIcons().size(), 1u);
+    EXPECT_FALSE(IsWindowVisible(FMain->Handle()));
+    Second->ShowMainForm();
+    Pump();
+    delete Second;
+    // Both gone: the application and the form go on as before.
+    FApp->Minimize();
+    Pump();
+    EXPECT_TRUE(FMain->Visible());
+    FApp->Restore();
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(FMain->Handle()));
+    SendMessage(FMain->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+}
+
 TEST_F(TrayIconTest, StartingMinimisedPutsTheApplicationStraightIntoTheTray) {
     TspTrayIcon* T = MakeIcon();
     FMain->BeginLoading();
