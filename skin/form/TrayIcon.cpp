@@ -76,17 +76,21 @@ void IconFromHandle(HICON Handle, TIcon* Icon) {
 
 } // namespace
 
+namespace {
+// Shared by all tray icons; each constructor registers it again.
+UINT GTaskbarCreated = 0;
+} // namespace
+
 UINT TaskbarCreatedMessage() {
-    static UINT Message = 0;
-    Message = RegisterWindowMessage("TaskbarCreated");
-    return Message;
+    if (!GTaskbarCreated) GTaskbarCreated = RegisterWindowMessage("TaskbarCreated");
+    return GTaskbarCreated;
 }
 
 TspTrayIcon::TspTrayIcon(TComponent* AOwner)
     : TComponent(AOwner), FHooks(std::make_shared<THooks>()), FIcon(std::make_unique<TIcon>()),
       FCycleTimer(std::make_unique<TTimer>(nullptr)), FClickTimer(std::make_unique<TTimer>(nullptr)) {
     FHooks->Icon = this;
-    TaskbarCreatedMessage();
+    GTaskbarCreated = RegisterWindowMessage("TaskbarCreated");
     FHandle = AllocateHWnd([this](TMessage& M) { WndProc(M); });
     FData.hWnd = FHandle;
     FData.uID = kTrayIconId;
