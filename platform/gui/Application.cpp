@@ -325,6 +325,11 @@ void TApplication::SetHint(const std::string& Value) {
     if (OnHint) OnHint(this);
 }
 
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FHintWindow) FHintWindow = nullptr;
+}
+
 void TApplication::SetShowHint(bool Value) {
     if (Value == FShowHint) return;
     FShowHint = Value;

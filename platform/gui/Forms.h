@@ -259,6 +259,8 @@ public:
     void SetShowHint(bool Value);
     // Hides the hint and forgets the control it was for.
     void CancelHint();
+    // Forgets its hint window when that goes first (freed with the application's other components).
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TCustomForm;

@@ -96,6 +96,19 @@ public:
     TFont* DefMenuItemFont() const { return FDefMenuItemFont.get(); }
     void SetDefMenuItemFont(TFont* Value) { FDefMenuItemFont->Assign(Value); }
     TspTrayIcon* TrayIcon = nullptr;
+    // Links the tray icon: hidden at once unless AlwaysShowInTray; a double click restores the form
+    // unless the icon has a double-click handler of its own.
+    void SetTrayIcon(TspTrayIcon* Value);
+    // Hides the application into the tray icon, and brings it back.
+    void MinimizeToTray();
+    void RestoreFromTray();
+    void TrayIconDBLCLK(TObject* Sender);
+    TNotifyEvent OnMinimizeToTray;
+    TNotifyEvent OnRestoreFromTray;
+    // The form component's tray menu, given to a linked tray icon that has no menu of its own; none
+    // until the system and tray menus provide one.
+    using TTrayMenuQuery = std::function<TPopupMenu*(TspSkinForm*)>;
+    static TTrayMenuQuery& TrayMenuQuery();
     bool UseDefaultSysMenu = true;
     TspSkinMainMenuBar* MainMenuBar = nullptr;
     TspSkinMDITabsBar* MDITabsBar = nullptr;
