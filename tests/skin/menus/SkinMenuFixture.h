@@ -136,6 +136,11 @@ protected:
         AddItems(P->Items(), Captions);
         return P;
     }
+    // Opens a menu of Root's children as the form component does, with its key hook.
+    void Open(TMenuItem* Root, TRect R, TspSkinData* Skin = nullptr) {
+        SkinMenuHost().SkinMenuOpen(SkinForm);
+        Menu->Popup(nullptr, Skin, 0, R, Root, false);
+    }
     TspSkinPopupWindow* Level(int I) { return Menu->LevelList.at(I); }
     // A point of an item of a level, in screen coordinates.
     TPoint ItemPoint(int LevelIndex, int Item, int Dx = 10) {
