@@ -45,7 +45,8 @@ constexpr int kDefMenuFontHeight = 14;
 // The hover colours of the default look.
 constexpr TColor kDefMenuHotFrame = 0x800000; // navy
 constexpr TColor kDefMenuHotFill = 13811126;  // red 182, green 189, blue 210
-constexpr double kMenuMorphStep = 0.2;
+// Added in extended precision and stored as a double: a full morph takes six steps.
+constexpr long double kMenuMorphStep = 0.2L;
 
 // True for the window messages that close an open menu when they reach its form.
 bool CanMenuClose(win::UINT Msg);
@@ -171,6 +172,9 @@ public:
     void StartScroll();
     void StopScroll();
     void TestMorph(TObject* Sender);
+    // Draws an item or both scroll markers straight onto the window, outside painting.
+    void DrawItemNow(TspSkinMenuItem* Item);
+    void DrawMarkersNow();
 
 protected:
     void CreateParams(TCreateParams& Params) override;

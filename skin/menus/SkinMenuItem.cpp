@@ -119,9 +119,9 @@ void TspSkinMenuItem::SetMorphKf(double Value) {
 
 void TspSkinMenuItem::DoMorphing() {
     long double K = MorphFactor;
-    K += StateOn() ? static_cast<long double>(kMenuMorphStep) : -static_cast<long double>(kMenuMorphStep);
+    K += StateOn() ? kMenuMorphStep : -kMenuMorphStep;
     SetMorphKf(static_cast<double>(K));
-    Draw(OwnerWindow->Canvas());
+    OwnerWindow->DrawItemNow(this);
 }
 
 void TspSkinMenuItem::Redraw() {
@@ -134,12 +134,12 @@ void TspSkinMenuItem::Redraw() {
             return;
         }
         AnimationFrame = 0;
-        Draw(OwnerWindow->Canvas());
+        OwnerWindow->DrawItemNow(this);
     } else if (EnableMorphing()) {
         if (T->Interval() != kMenuMorphInterval) T->SetInterval(kMenuMorphInterval);
         T->SetEnabled(true);
     } else {
-        Draw(OwnerWindow->Canvas());
+        OwnerWindow->DrawItemNow(this);
     }
 }
 
@@ -475,11 +475,11 @@ void TspSkinPopupWindow::TestMorph(TObject*) {
         } else if (I->EnableAnimation()) {
             if (I->Active && I->AnimationFrame <= I->ItemData->FrameCount) {
                 ++I->AnimationFrame;
-                I->Draw(Canvas());
+                DrawItemNow(I);
                 Changed = true;
             } else if (!I->Active && I->AnimationFrame > 0) {
                 --I->AnimationFrame;
-                I->Draw(Canvas());
+                DrawItemNow(I);
                 Changed = true;
             }
         }

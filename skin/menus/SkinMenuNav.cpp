@@ -120,7 +120,7 @@ void TspSkinPopupWindow::UpDatePW() {
         I->Down = false;
         if (I->EnableAnimation() && !I->ItemData->InActiveAnimation) {
             I->AnimationFrame = 0;
-            I->Draw(Canvas());
+            DrawItemNow(I);
         } else {
             I->Redraw();
         }
@@ -144,8 +144,7 @@ void TspSkinPopupWindow::TestMouse(TObject*) {
         TestActive(C.x, C.y);
     else if (Scrollable) {
         ScrollState = 0;
-        DrawUpMarker(Canvas());
-        DrawDownMarker(Canvas());
+        DrawMarkersNow();
     }
     LastMousePoint = TPoint(C.x, C.y);
 }
@@ -158,11 +157,11 @@ void TspSkinPopupWindow::TestActive(int X, int Y) {
         const bool OnUp = Inside(Up, X, Y), OnDn = Inside(Dn, X, Y);
         if (OnUp && ScrollState == 0 && CanScroll(1)) {
             ScrollState = 1;
-            DrawUpMarker(Canvas());
+            DrawMarkersNow();
             StartScroll();
         } else if (OnDn && ScrollState == 0 && CanScroll(2)) {
             ScrollState = 2;
-            DrawDownMarker(Canvas());
+            DrawMarkersNow();
             StartScroll();
         } else if (ScrollState != 0 && !OnUp && !OnDn) {
             StopScroll();
@@ -345,7 +344,24 @@ void TspSkinPopupWindow::StartScroll() {
 
 void TspSkinPopupWindow::StopScroll() {
     ScrollState = 0;
-    DrawUpMarker(Canvas());
-    DrawDownMarker(Canvas());
+    DrawMarkersNow();
     KillTimer(Handle(), kMenuScrollTimerId);
+}
+
+void TspSkinPopupWindow::DrawItemNow(TspSkinMenuItem* Item) {
+    if (!HandleAllocated()) return;
+    // A DC fetched earlier (for measuring, before the window had its size) is not used.
+    auto* C = static_cast<TControlCanvas*>(Canvas());
+    C->FreeHandle();
+    Item->Draw(C);
+    C->FreeHandle();
+}
+
+void TspSkinPopupWindow::DrawMarkersNow() {
+    if (!HandleAllocated() || !Scrollable) return;
+    auto* C = static_cast<TControlCanvas*>(Canvas());
+    C->FreeHandle();
+    DrawUpMarker(C);
+    DrawDownMarker(C);
+    C->FreeHandle();
 }

@@ -1,0 +1,164 @@
+// How levels and items look, read back as screen pixels: the default look's colours and glyphs, the
+// skinned frame and item pieces, and the hover morph on the virtual clock.
+#include "SkinMenuFixture.h"
+
+#include "skin/model/SkinGlyphs.h"
+
+#include <cstdlib>
+
+using namespace skin_menu_test;
+
+namespace {
+TColor Sys(TColor C) {
+    return ColorToRGB(C);
+}
+} // namespace
+
+class SkinMenuDrawTest : public SkinMenuTest {
+protected:
+    // A pixel of item I of the first level, in the item's own coordinates.
+    TColor ItemPixel(int I, int X, int Y) {
+        const TRect R = Level(0)->ItemList.at(I)->ItemRect;
+        return LevelPixel(0, R.Left + X, R.Top + Y);
+    }
+    int ItemWidth(int I) { return Level(0)->ItemList.at(I)->ItemRect.Width(); }
+};
+
+TEST_F(SkinMenuDrawTest, DefaultLookColoursAndGlyphs) {
+    TMenuItem Root(nullptr);
+    auto Items = AddItems(&Root, {"Hot", "Plain", "Checked", "Radio", "Sub", "-", "Keys"});
+    Items[2]->SetChecked(true);
+    Items[3]->SetRadioItem(true);
+    Items[3]->SetChecked(true);
+    AddItems(Items[4], {"Inner"});
+    Items[6]->SetShortCut(ShortCut('K', {ssCtrl}));
+    Open(&Root, TRect{100, 100, 100, 100});
+    Pump();
+    const int W = ItemWidth(0);
+    Display().SaveScreenPng(::testing::TempDir() + "default-menu-level.png");
+    // The frame: shadow outside, window colour inside it.
+    EXPECT_EQ(LevelPixel(0, 0, 0), Sys(clBtnShadow));
+    EXPECT_EQ(LevelPixel(0, 1, 1), Sys(clWindow));
+    // The current item: navy frame, light fill.
+    EXPECT_EQ(ItemPixel(0, 0, 0), kDefMenuHotFrame);
+    EXPECT_EQ(ItemPixel(0, W - 2, 1), kDefMenuHotFill);
+    // Others: glyph column in button face, the rest in window colour.
+    EXPECT_EQ(ItemPixel(1, 1, 10), Sys(clBtnFace));
+    EXPECT_EQ(ItemPixel(1, W - 2, 10), Sys(clWindow));
+    // The check mark runs from (5, 11) down to (7, 13) and up to (12, 8); the radio dot fills
+    // (5, 7)-(11, 13); an unchecked item has neither.
+    EXPECT_EQ(ItemPixel(2, 5, 11), Sys(clWindowText));
+    EXPECT_EQ(ItemPixel(2, 11, 9), Sys(clWindowText));
+    EXPECT_EQ(ItemPixel(3, 8, 10), Sys(clWindowText));
+    EXPECT_EQ(ItemPixel(3, 11, 9), Sys(clBtnFace));
+    EXPECT_EQ(ItemPixel(1, 5, 11), Sys(clBtnFace));
+    EXPECT_EQ(ItemPixel(1, 8, 10), Sys(clBtnFace));
+    // The submenu arrow's left column is at w - 9, rows 6 to 12.
+    for (int Y = 6; Y <= 12; ++Y)
+        EXPECT_EQ(ItemPixel(4, W - 9, Y), Sys(clWindowText)) << Y;
+    EXPECT_EQ(ItemPixel(4, W - 10, 9), Sys(clWindow));
+    EXPECT_EQ(ItemPixel(4, W - 9, 13), Sys(clWindow));
+    // The separator: a shadow line at mid-height from the glyph column on.
+    EXPECT_EQ(ItemPixel(5, kDefGlyphColumn + 1, 2), Sys(clBtnShadow));
+    EXPECT_EQ(ItemPixel(5, 1, 2), Sys(clBtnFace));
+    // The shortcut ends at w - 21.
+    int Rightmost = -1;
+    for (int X = kDefGlyphColumn; X < W; ++X)
+        for (int Y = 0; Y < 20; ++Y)
+            if (ItemPixel(6, X, Y) != Sys(clWindow)) Rightmost = std::max(Rightmost, X);
+    EXPECT_LT(Rightmost, W - 21);
+    EXPECT_GE(Rightmost, W - 25);
+}
+
+TEST_F(SkinMenuDrawTest, CommandItemsShowTheirPicturesInsteadOfMarks) {
+    struct Case {
+        const char* Name;
+        void (*Draw)(TCanvas*, int, int, TColor);
+    };
+    const Case Cases[] = {{"DSF_CLOSE", DrawCloseImage},      {"TRAY_DSF_CLOSE", DrawCloseImage},
+                          {"DSF_MINITEM", DrawMinimizeImage}, {"DSF_MAXITEM", DrawMaximizeImage},
+                          {"DSF_RESTORE", DrawRestoreImage},  {"TRAY_DSF_RESTORE", DrawRestoreImage},
+                          {"DSF_ROLLUP", DrawRollUpImage},    {"DSF_MINTOTRAY", DrawMTImage}};
+    TMenuItem Root(nullptr);
+    AddItems(&Root, {"Lead"});
+    for (const Case& C : Cases) {
+        auto* I = AddItems(&Root, {C.Name})[0];
+        I->SetName(C.Name);
+        I->SetChecked(true); // the picture wins over the check mark
+    }
+    Open(&Root, TRect{100, 100, 100, 100});
+    Pump();
+    for (size_t K = 0; K < std::size(Cases); ++K) {
+        TBitmap Ref;
+        Ref.SetPixelFormat(pf24bit);
+        Ref.SetSize(kDefGlyphColumn, 20);
+        Ref.Canvas()->Brush()->SetColor(clBtnFace);
+        Ref.Canvas()->FillRect(TRect{0, 0, kDefGlyphColumn, 20});
+        Cases[K].Draw(Ref.Canvas(), 4, 6, clWindowText);
+        int Diff = 0;
+        for (int Y = 0; Y < 20; ++Y)
+            for (int X = 0; X < kDefGlyphColumn; ++X)
+                if (ItemPixel(static_cast<int>(K) + 1, X, Y) != Sys(Ref.Canvas()->Pixels(X, Y))) ++Diff;
+        EXPECT_EQ(Diff, 0) << Cases[K].Name;
+    }
+}
+
+TEST_F(SkinMenuDrawTest, SkinnedLevelDrawsItsFrameAndItemPieces) {
+    auto Skin = MakeMenuSkin(FApp.get());
+    TMenuItem Root(nullptr);
+    AddItems(&Root, {"One", "-", "Two"});
+    Open(&Root, TRect{100, 100, 100, 100}, Skin.get());
+    Pump();
+    TspSkinPopupWindow* L = Level(0);
+    ASSERT_NE(L->PopupWindowData, nullptr);
+    ASSERT_NE(L->ItemData, nullptr);
+    EXPECT_EQ(L->Height(),
+              40 + kSkinItemHeight * 2 + kSkinDividerHeight + kPopupBorder - (40 - kPopupBorder));
+    EXPECT_EQ(L->ItemsArea.Left, kPopupBorder);
+    EXPECT_EQ(LevelPixel(0, 0, 0), kFrameColor);
+    EXPECT_EQ(LevelPixel(0, L->Width() - 1, L->Height() - 1), kFrameColor);
+    const int W = ItemWidth(0);
+    EXPECT_EQ(ItemPixel(0, W - 2, 1), kActiveColor); // current on opening
+    EXPECT_EQ(ItemPixel(2, W - 2, 1), kItemColor);
+    EXPECT_EQ(ItemPixel(1, W - 2, 1), kDividerColor);
+    Key(win::VK_DOWN);
+    EXPECT_EQ(ItemPixel(0, W - 2, 1), kItemColor);
+    EXPECT_EQ(ItemPixel(2, W - 2, 1), kActiveColor);
+    Display().SaveScreenPng(::testing::TempDir() + "skinned-menu-level.png");
+}
+
+TEST_F(SkinMenuDrawTest, MorphTakesSixTicksEachWay) {
+    auto Skin = MakeMenuSkin(FApp.get());
+    dynamic_cast<TspDataSkinMenuItem*>(Skin->ObjectList[0].get())->Morphing = true;
+    TMenuItem Root(nullptr);
+    AddItems(&Root, {"One", "Two"});
+    Open(&Root, TRect{100, 100, 100, 100}, Skin.get());
+    Pump();
+    Wait(200); // the first item's morph on opening ends
+    TspSkinMenuItem* Two = Level(0)->ItemList[1].get();
+    const int W = ItemWidth(1);
+    Key(win::VK_DOWN);
+    std::vector<double> Factors;
+    for (int Tick = 0; Tick < 7; ++Tick) {
+        FSession->Clock().Advance(kMenuMorphInterval);
+        Pump();
+        Factors.push_back(Two->MorphFactor);
+    }
+    EXPECT_LT(Factors[4], 1.0);
+    EXPECT_GT(Factors[4], 0.99);
+    EXPECT_EQ(Factors[5], 1.0);
+    EXPECT_EQ(ItemPixel(1, W - 2, 1), kActiveColor);
+    // Half way the picture is between both colours.
+    Key(win::VK_UP);
+    FSession->Clock().Advance(kMenuMorphInterval);
+    Pump();
+    FSession->Clock().Advance(kMenuMorphInterval);
+    Pump();
+    const TColor Mid = ItemPixel(1, W - 2, 1);
+    EXPECT_NE(Mid, kActiveColor);
+    EXPECT_NE(Mid, kItemColor);
+    Wait(200);
+    EXPECT_EQ(Two->MorphFactor, 0.0);
+    EXPECT_EQ(ItemPixel(1, W - 2, 1), kItemColor);
+    EXPECT_FALSE(Level(0)->AnimationTimer->Enabled()); // nothing left to do
+}
