@@ -5,6 +5,7 @@
 #include "skin/model/SkinGlyphs.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace skin_menu_test;
 
@@ -161,4 +162,43 @@ TEST_F(SkinMenuDrawTest, MorphTakesSixTicksEachWay) {
     EXPECT_EQ(Two->MorphFactor, 0.0);
     EXPECT_EQ(ItemPixel(1, W - 2, 1), kItemColor);
     EXPECT_FALSE(Level(0)->AnimationTimer->Enabled()); // nothing left to do
+}
+
+// The application's skin (drawn at build time next to the test program), on a menu with every kind of
+// item and a submenu open; saved as skin-menu-app.png. Without the skin there is nothing to show.
+TEST_F(SkinMenuDrawTest, ApplicationSkinDressesAMenu) {
+    const std::string Ini = "../bin/Skins/Vantlor/Skin.ini";
+    if (!std::filesystem::exists(Ini)) GTEST_SKIP() << "the application's skins are not drawn in this build";
+    TspSkinData S(FApp.get());
+    S.LoadFromFile(Ini);
+    ASSERT_FALSE(S.Empty);
+    auto* P =
+        NewPopupMenu({"&Open disc...", "Output &format", "-", "&Checked", "Radio", "Disabled", "E&xit"});
+    P->Items()->Items(0)->SetShortCut(ShortCut('O', {ssCtrl}));
+    AddItems(P->Items()->Items(1), {"MP3", "Ogg Vorbis", "FLAC"});
+    P->Items()->Items(1)->Items(1)->SetRadioItem(true);
+    P->Items()->Items(1)->Items(1)->SetChecked(true);
+    P->Items()->Items(3)->SetChecked(true);
+    P->Items()->Items(4)->SetRadioItem(true);
+    P->Items()->Items(4)->SetChecked(true);
+    P->Items()->Items(5)->SetEnabled(false);
+    P->Items()->Items(6)->SetName("DSF_CLOSE");
+    P->SetSkinData(&S);
+    P->Popup(120, 140);
+    Pump();
+    ASSERT_TRUE(Menu->Visible);
+    TspSkinPopupWindow* L = Level(0);
+    ASSERT_NE(L->PopupWindowData, nullptr);
+    ASSERT_NE(L->ItemData, nullptr);
+    Key(win::VK_DOWN);
+    Key(win::VK_RIGHT);
+    ASSERT_EQ(Menu->LevelList.size(), 2u);
+    Pump();
+    // The frame's corner comes from the popup picture; the item whose submenu is open keeps the active
+    // look, and the item below it the normal one.
+    EXPECT_NE(LevelPixel(0, 0, 0), Sys(clBtnShadow));
+    const TRect Open = L->ItemList[1]->ItemRect, Below = L->ItemList[3]->ItemRect;
+    const TColor Normal = LevelPixel(0, Below.Right - 30, (Below.Top + Below.Bottom) / 2);
+    EXPECT_NE(LevelPixel(0, Open.Right - 30, (Open.Top + Open.Bottom) / 2), Normal);
+    EXPECT_TRUE(Display().SaveScreenPng("skin-menu-app.png"));
 }
