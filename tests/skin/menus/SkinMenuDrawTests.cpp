@@ -2,6 +2,7 @@
 // skinned frame and item pieces, and the hover morph on the virtual clock.
 #include "SkinMenuFixture.h"
 
+#include "skin/model/SkinControlData.h"
 #include "skin/model/SkinGlyphs.h"
 
 #include <cstdlib>
@@ -201,4 +202,61 @@ TEST_F(SkinMenuDrawTest, ApplicationSkinDressesAMenu) {
     const TColor Normal = LevelPixel(0, Below.Right - 30, (Below.Top + Below.Bottom) / 2);
     EXPECT_NE(LevelPixel(0, Open.Right - 30, (Open.Top + Open.Bottom) / 2), Normal);
     EXPECT_TRUE(Display().SaveScreenPng("skin-menu-app.png"));
+}
+
+TEST_F(SkinMenuDrawTest, SkinMarksHeadersAndOwnerDrawnItems) {
+    auto Skin = MakeMenuSkin(FApp.get());
+    // A check image of the skin in the item picture's right end; no radio image.
+    constexpr TColor kMark = 0x7700AA;
+    TBitmap* Pic = Skin->ActivePictures[1].get();
+    for (int Y = 0; Y < 10; ++Y)
+        for (int X = 50; X < 60; ++X)
+            Pic->Canvas()->SetPixels(X, Y, Y == 9 ? 0x112233 : kMark);
+    auto* D = dynamic_cast<TspDataSkinMenuItem*>(Skin->ObjectList[0].get());
+    D->CheckImageRect = D->ActiveCheckImageRect = TRect{50, 0, 60, 10};
+    // A label look for header rows: the divider band of the item picture.
+    auto L = std::make_unique<TspDataSkinLabelControl>("label");
+    L->PictureIndex = 1;
+    L->SkinRect = TRect{0, 2 * kSkinItemHeight, 60, 2 * kSkinItemHeight + kSkinDividerHeight};
+    L->RTPoint = TPoint{60, 0};
+    L->FontHeight = 4;
+    Skin->CtrlList.push_back(std::move(L));
+
+    TMenuItem Root(nullptr);
+    auto Items = AddItems(&Root, {"Lead", "Checked", "Radio", "-Head-", "-Enabled-", "Owner"});
+    Items[1]->SetChecked(true);
+    Items[2]->SetRadioItem(true);
+    Items[2]->SetChecked(true);
+    Items[3]->SetEnabled(false);
+    std::vector<TRect> OwnerRects;
+    Items[5]->OnDrawItem = [&](TObject*, TCanvas* C, TRect R, bool) {
+        OwnerRects.push_back(R);
+        C->Brush()->SetColor(0x00FFFF);
+        C->FillRect(TRect{R.Left, 2, R.Left + 4, 6});
+    };
+    Open(&Root, TRect{100, 100, 100, 100}, Skin.get());
+    Pump();
+    const int W = ItemWidth(0);
+    EXPECT_EQ(ItemPixel(1, 10, 6), kMark); // the skin's check image
+    EXPECT_EQ(ItemPixel(1, 10, 12), kMark);
+    EXPECT_EQ(ItemPixel(1, 10, 13), kItemColor);        // its bottom row is transparent
+    EXPECT_EQ(ItemPixel(2, 9, 9), ColorToRGB(clBlack)); // no radio image: the default dot
+    EXPECT_NE(ItemPixel(2, 10, 6), kMark);
+    // The disabled "-Head-" is a header row: the label's band centred in the item.
+    EXPECT_EQ(ItemPixel(3, W - 2, 9), kDividerColor);
+    EXPECT_EQ(ItemPixel(3, W - 2, 2), kItemColor);
+    // Enabled, the same kind of caption is an ordinary item.
+    EXPECT_EQ(ItemPixel(4, W - 2, 9), kItemColor);
+    // The owner-drawn item gets the skin's background and draws the rest itself.
+    ASSERT_FALSE(OwnerRects.empty());
+    EXPECT_EQ(OwnerRects.back().Left, D->TextRect.Left);
+    EXPECT_EQ(ItemPixel(5, D->TextRect.Left + 1, 3), static_cast<TColor>(0x00FFFF));
+    EXPECT_EQ(ItemPixel(5, W - 2, 9), kItemColor);
+    Menu->Hide();
+
+    // In the default look the owner-draw handler is not called.
+    OwnerRects.clear();
+    Open(&Root, TRect{100, 100, 100, 100});
+    Pump();
+    EXPECT_TRUE(OwnerRects.empty());
 }
