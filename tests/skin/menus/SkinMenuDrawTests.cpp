@@ -260,3 +260,47 @@ TEST_F(SkinMenuDrawTest, SkinMarksHeadersAndOwnerDrawnItems) {
     Pump();
     EXPECT_TRUE(OwnerRects.empty());
 }
+
+TEST_F(SkinMenuDrawTest, FrameAnimationPlaysForwardOnEnterAndBackOnLeave) {
+    auto Skin = MakeMenuSkin(FApp.get());
+    const TColor Frames[] = {0x111111, 0x222222, 0x333333};
+    // The item picture widened by three 60-pixel animation cells.
+    Skin->ActivePictures[1] = Flat(240, 42, [&](int X, int Y) {
+        if (X >= 60 && Y < kSkinItemHeight) return Frames[(X - 60) / 60];
+        return Y < kSkinItemHeight ? kItemColor : Y < 2 * kSkinItemHeight ? kActiveColor : kDividerColor;
+    });
+    auto* D = dynamic_cast<TspDataSkinMenuItem*>(Skin->ObjectList[0].get());
+    D->AnimateSkinRect = TRect{60, 0, 240, kSkinItemHeight};
+    D->FrameCount = 3;
+    D->AnimateInterval = 30;
+    TMenuItem Root(nullptr);
+    AddItems(&Root, {"One", "Two"});
+    Open(&Root, TRect{100, 100, 100, 100}, Skin.get());
+    Pump();
+    Wait(300);
+    const int W = ItemWidth(1);
+    auto Tick = [&] {
+        FSession->Clock().Advance(30);
+        Pump();
+        return ItemPixel(1, W - 2, 1);
+    };
+    Key(win::VK_DOWN);
+    EXPECT_EQ(Tick(), Frames[0]);
+    EXPECT_EQ(Tick(), Frames[1]);
+    EXPECT_EQ(Tick(), Frames[2]);
+    EXPECT_EQ(Tick(), kActiveColor); // ends on the ordinary active image
+    // Leaving shows the normal image at once, unless the animation also runs for inactive items:
+    // then it plays back.
+    Key(win::VK_UP);
+    EXPECT_EQ(ItemPixel(1, W - 2, 1), kItemColor);
+    D->InActiveAnimation = true;
+    Key(win::VK_DOWN);
+    for (int I = 0; I < 4; ++I)
+        Tick();
+    EXPECT_EQ(ItemPixel(1, W - 2, 1), kActiveColor);
+    Key(win::VK_UP);
+    std::vector<TColor> Back;
+    for (int I = 0; I < 4; ++I)
+        Back.push_back(Tick());
+    EXPECT_EQ(Back, (std::vector<TColor>{Frames[2], Frames[1], Frames[0], kItemColor}));
+}

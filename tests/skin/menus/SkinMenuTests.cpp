@@ -352,3 +352,25 @@ TEST_F(SkinMenuTest, ItemsLeaveTheSkinsDescriptionAlone) {
     EXPECT_EQ(D->ActiveSkinRect, ActiveBefore);
     Menu->Hide();
 }
+
+TEST_F(SkinMenuTest, TwoItemsChildrenShareOneLevelFromTheStartIndex) {
+    TMenuItem A(nullptr), B(nullptr);
+    AddItems(&A, {"a0", "a1", "a2"});
+    AddItems(&B, {"b0", "b1"});
+    struct Case {
+        int Start;
+        std::vector<std::string> Shown;
+    };
+    const Case Cases[] = {
+        {0, {"a0", "a1", "a2", "b0", "b1"}}, {1, {"a1", "a2", "b0", "b1"}}, {4, {"b1"}}, {5, {}}};
+    for (const Case& C : Cases) {
+        Menu->Popup2(nullptr, nullptr, C.Start, TRect{10, 10, 10, 10}, &A, &B, false);
+        std::vector<std::string> Shown;
+        if (TspSkinPopupWindow* L = Menu->LastLevel())
+            for (auto& I : L->ItemList)
+                Shown.push_back(I->SourceItem->Caption());
+        EXPECT_EQ(Shown, C.Shown) << C.Start;
+        EXPECT_EQ(Menu->Visible, !C.Shown.empty()) << C.Start;
+        Menu->Hide();
+    }
+}
