@@ -374,3 +374,28 @@ TEST_F(SkinMenuTest, TwoItemsChildrenShareOneLevelFromTheStartIndex) {
         Menu->Hide();
     }
 }
+
+TEST_F(SkinMenuTest, OnlyTheFirstLevelFadesIn) {
+    Menu->AlphaBlend = true;
+    Menu->AlphaBlendAnimation = true;
+    Menu->AlphaBlendValue = 180;
+    auto* P = NewPopupMenu({"Sub", "Leaf"});
+    AddItems(P->Items()->Items(0), {"Inner"});
+    // The fade is a busy loop on the clock: 18 steps of more than 5 ms each.
+    const auto Before = FSession->Clock().Peek();
+    P->Popup(100, 100);
+    EXPECT_GE(FSession->Clock().Peek() - Before, 18u * 6u);
+    auto Alpha = [](TspSkinPopupWindow* L) {
+        win::BYTE A = 0;
+        win::DWORD Flags = 0;
+        win::GetLayeredWindowAttributes(L->Handle(), nullptr, &A, &Flags);
+        return static_cast<int>(A);
+    };
+    EXPECT_EQ(Alpha(Level(0)), 180);
+    // The submenu appears at the final opacity at once (no fade from 0).
+    const auto BeforeSub = FSession->Clock().Peek();
+    Level(0)->PopupKeyDown(win::VK_RIGHT);
+    EXPECT_LT(FSession->Clock().Peek() - BeforeSub, 18u * 6u);
+    ASSERT_EQ(Menu->LevelList.size(), 2u);
+    EXPECT_EQ(Alpha(Level(1)), 180);
+}
