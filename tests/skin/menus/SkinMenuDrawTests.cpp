@@ -304,3 +304,25 @@ TEST_F(SkinMenuDrawTest, FrameAnimationPlaysForwardOnEnterAndBackOnLeave) {
         Back.push_back(Tick());
     EXPECT_EQ(Back, (std::vector<TColor>{Frames[2], Frames[1], Frames[0], kItemColor}));
 }
+
+TEST_F(SkinMenuDrawTest, SkinnedScrollMarkersUseTheItemPieceAndArrowColours) {
+    auto Skin = MakeMenuSkin(FApp.get());
+    Skin->PopupWindow->ScrollArrowColor = 0x00FFFF;
+    Skin->PopupWindow->ScrollArrowActiveColor = 0xFF00FF;
+    TMenuItem Root(nullptr);
+    for (int I = 0; I < 60; ++I)
+        AddItems(&Root, {"Item"});
+    Open(&Root, TRect{100, 100, 100, 100}, Skin.get());
+    Pump();
+    TspSkinPopupWindow* L = Level(0);
+    ASSERT_TRUE(L->Scrollable);
+    const TRect A = L->ItemsArea;
+    const int Mid = (A.Left + A.Right) / 2;
+    EXPECT_EQ(LevelPixel(0, A.Left + 1, A.Top + 1), kItemColor);
+    EXPECT_EQ(LevelPixel(0, Mid, A.Top + 5), static_cast<TColor>(0x00FFFF));
+    EXPECT_EQ(LevelPixel(0, Mid, A.Bottom - 5), static_cast<TColor>(0x00FFFF));
+    // Resting on the lower marker draws its arrow in the active colour.
+    Hover(TPoint{L->Left() + Mid, L->Top() + A.Bottom - 5});
+    EXPECT_EQ(L->ScrollState, 2);
+    EXPECT_EQ(LevelPixel(0, Mid, A.Bottom - 5), static_cast<TColor>(0xFF00FF));
+}
