@@ -92,6 +92,12 @@ void DefaultSkinMenuClose(TspSkinForm* Form) {
 
 TspSkinPopupMenu::TspSkinPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {}
 
+TspSkinPopupMenu::~TspSkinPopupMenu() {
+    if (!FShownBy || !FShownBy->Visible || FShownBy->LevelList.empty()) return;
+    const auto& Items = FShownBy->LevelList.front()->ItemList;
+    if (!Items.empty() && Items.front()->SourceItem->GetParentMenu() == this) FShownBy->Hide();
+}
+
 void TspSkinPopupMenu::SetSkinData(TspSkinData* Value) {
     FSkinData = Value;
     if (Value) Value->FreeNotification(this);
@@ -102,6 +108,7 @@ void TspSkinPopupMenu::Notification(TComponent* AComponent, TOperation Operation
     if (Operation != opRemove) return;
     if (AComponent == FSkinData) FSkinData = nullptr;
     if (AComponent == PopupOwnerForm) PopupOwnerForm = nullptr;
+    if (AComponent == FShownBy) FShownBy = nullptr;
 }
 
 TspSkinForm* TspSkinPopupMenu::FindSkinForm() const {
@@ -128,6 +135,10 @@ void TspSkinPopupMenu::DoPopup(TControl* ACtrl, TRect R, bool APopupUp, bool Nee
     Host.SkinMenuOpen(F);
     SkinPopupPoint = TPoint(R.Left, R.Top);
     M->Popup(ACtrl, FSkinData, 0, R, Items(), APopupUp);
+    if (M->Visible) {
+        FShownBy = M;
+        M->FreeNotification(this);
+    }
     if (OnMenuClose && M->Visible) M->OnMenuClose = OnMenuClose;
 }
 

@@ -12,6 +12,8 @@ class TspSkinForm;
 class TspSkinPopupMenu : public TPopupMenu {
 public:
     explicit TspSkinPopupMenu(TComponent* AOwner);
+    // A menu of this component that is still open is closed first: its levels show this menu's items.
+    ~TspSkinPopupMenu() override;
 
     TspSkinData* SkinData() const { return FSkinData; }
     void SetSkinData(TspSkinData* Value);
@@ -32,6 +34,7 @@ private:
     void DoPopup(TControl* ACtrl, TRect R, bool APopupUp, bool NeedSkin);
 
     TspSkinData* FSkinData = nullptr;
+    TspSkinMenu* FShownBy = nullptr; // the menu that last showed this component's items
 };
 
 // The seam between the form-skinning component and the menus it shows.

@@ -399,3 +399,16 @@ TEST_F(SkinMenuTest, OnlyTheFirstLevelFadesIn) {
     ASSERT_EQ(Menu->LevelList.size(), 2u);
     EXPECT_EQ(Alpha(Level(1)), 180);
 }
+
+TEST_F(SkinMenuTest, FreeingAnOpenPopupMenuClosesItsMenuFirst) {
+    auto* P = NewPopupMenu({"A", "B"});
+    auto* Other = NewPopupMenu({"C"});
+    P->Popup(100, 100);
+    delete Other; // not the one shown: the menu stays
+    EXPECT_TRUE(Menu->Visible);
+    delete P;
+    EXPECT_FALSE(Menu->Visible);
+    Display().MouseMove(110, 110);
+    Wait(2 * kMenuMouseInterval); // nothing left that shows the freed items
+    EXPECT_TRUE(Menu->LevelList.empty());
+}
