@@ -412,3 +412,18 @@ TEST_F(SkinMenuTest, FreeingAnOpenPopupMenuClosesItsMenuFirst) {
     Wait(2 * kMenuMouseInterval); // nothing left that shows the freed items
     EXPECT_TRUE(Menu->LevelList.empty());
 }
+
+TEST_F(SkinMenuTest, AControlFreedWhileItsMenuIsOpenIsNotToldLater) {
+    std::vector<std::string> Trace;
+    auto* Ctrl = new TRecorder(Form, &Trace, "control");
+    Ctrl->SetParent(Form);
+    auto* P = NewPopupMenu({"A"});
+    P->PopupFromRect2(Ctrl, TRect{100, 100, 120, 120}, false);
+    ASSERT_EQ(Menu->PopupControl, Ctrl);
+    delete Ctrl;
+    EXPECT_EQ(Menu->PopupControl, nullptr);
+    Key(win::VK_RETURN); // closes and dispatches: nobody to tell
+    EXPECT_FALSE(Menu->Visible);
+    EXPECT_EQ(Menu->NotifyControl, nullptr);
+    EXPECT_TRUE(Trace.empty());
+}
