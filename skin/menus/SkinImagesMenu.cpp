@@ -113,7 +113,6 @@ void TspSkinImagesMenu::Notification(TComponent* AComponent, TOperation Operatio
     if (Operation != opRemove) return;
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FSkinData) FSkinData = nullptr;
-    if (AComponent == reinterpret_cast<TComponent*>(SkinHint)) SkinHint = nullptr;
 }
 
 TspImagesMenuItem* TspSkinImagesMenu::GetSelectedItem() const {

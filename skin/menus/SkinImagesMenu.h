@@ -125,6 +125,7 @@ public:
     void SetColumnsCount(int Value);
     TspSkinData* SkinData() const { return FSkinData; }
     void SetSkinData(TspSkinData* Value);
+    // The skinned hint component that shows the cells' hints; the cells show none until it exists.
     TspSkinHint* SkinHint = nullptr;
     bool ShowHints = true;
     bool ShowSelectedItem = true;
