@@ -1,0 +1,199 @@
+// The images menu: its cell grid, placement, keys, mouse, what closes it and the events of a choice.
+#include "SkinMenuFixture.h"
+
+#include "skin/menus/SkinImagesMenu.h"
+
+using namespace skin_menu_test;
+
+namespace {
+constexpr int kImage = 16;
+constexpr int kCell = kImage + kImagesMenuCellMargin;
+} // namespace
+
+class SkinImagesMenuTest : public SkinMenuTest {
+protected:
+    void SetUp() override {
+        SkinMenuTest::SetUp();
+        List = new TCustomImageList(Form, kImage, kImage);
+        auto Strip = Flat(kImage * 4, kImage,
+                          [](int X, int) { return static_cast<TColor>(0x101010 * (X / kImage + 1)); });
+        List->Add(Strip.get(), nullptr);
+        IM = new TspSkinImagesMenu(Form);
+        IM->SetImages(List);
+        IM->OnItemClick = [this](TObject*) { Trace.push_back("item " + std::to_string(IM->ItemIndex)); };
+        IM->OnChange = [this](TObject*) { Trace.push_back("change"); };
+        IM->OnMenuClose = [this](TObject*) { Trace.push_back("close"); };
+    }
+    // Items: 'i' an image cell, 'b' a button row, 'h' a header row.
+    void Build(const std::string& Kinds) {
+        for (char K : Kinds) {
+            TspImagesMenuItem* I = IM->ImagesItems()->Add();
+            I->SetImageIndex(K == 'h' ? -1 : IM->ImagesItems()->Count() % 4);
+            I->Button = K == 'b';
+            I->Header = K == 'h';
+            I->SetCaption(K == 'i' ? "" : "Row");
+            const int N = IM->ImagesItems()->Count() - 1;
+            I->OnClick = [this, N](TObject*) { Trace.push_back("click " + std::to_string(N)); };
+        }
+    }
+    TRect Cell(int I) { return IM->ImagesItems()->Items(I)->ItemRect; }
+    TspSkinImagesMenuPopupWindow* W() { return IM->PopupWindow(); }
+
+    TCustomImageList* List = nullptr;
+    TspSkinImagesMenu* IM = nullptr;
+    std::vector<std::string> Trace;
+};
+
+TEST_F(SkinImagesMenuTest, CellsFormRowsAndFullRowsBreakThem) {
+    IM->SetColumnsCount(3);
+    Build("iiiiiii");
+    IM->Popup(100, 100);
+    ASSERT_NE(W(), nullptr);
+    const int Row = kCell + 1;
+    const TRect Expected[] = {{5, 5, 5 + kCell, 5 + kCell},
+                              {5 + kCell, 5, 5 + 2 * kCell, 5 + kCell},
+                              {5 + 2 * kCell, 5, 5 + 3 * kCell, 5 + kCell},
+                              {5, 5 + Row, 5 + kCell, 5 + Row + kCell},
+                              {5 + kCell, 5 + Row, 5 + 2 * kCell, 5 + Row + kCell},
+                              {5 + 2 * kCell, 5 + Row, 5 + 3 * kCell, 5 + Row + kCell},
+                              {5, 5 + 2 * Row, 5 + kCell, 5 + 2 * Row + kCell}};
+    for (int I = 0; I < 7; ++I)
+        EXPECT_EQ(Cell(I), Expected[I]) << I;
+    EXPECT_EQ(W()->Width(), 3 * kCell + 10);
+    EXPECT_EQ(W()->Height(), 2 * Row + kCell + 10);
+    IM->Hide();
+
+    // A header and a button after part of a row start rows of their own; the next cell starts a row.
+    IM->ImagesItems()->Clear();
+    Build("iihibi");
+    IM->Popup(100, 100);
+    EXPECT_EQ(Cell(2), (TRect{5, 5 + Row, 5 + 3 * kCell, 5 + Row + kCell}));
+    EXPECT_EQ(Cell(3), (TRect{5, 5 + 2 * Row, 5 + kCell, 5 + 2 * Row + kCell}));
+    EXPECT_EQ(Cell(4), (TRect{5, 5 + 3 * Row, 5 + 3 * kCell, 5 + 3 * Row + kCell}));
+    EXPECT_EQ(Cell(5), (TRect{5, 5 + 4 * Row, 5 + kCell, 5 + 4 * Row + kCell}));
+
+    for (int Bad : {0, 51, -1}) {
+        IM->SetColumnsCount(Bad);
+        EXPECT_EQ(IM->ColumnsCount(), 3);
+    }
+}
+
+TEST_F(SkinImagesMenuTest, OpensBelowItsRectangleOrAboveNearTheBottom) {
+    Build("iiii");
+    IM->PopupFromRect(TRect{100, 100, 140, 120});
+    EXPECT_EQ(W()->Left(), 100);
+    EXPECT_EQ(W()->Top(), 120);
+    IM->PopupFromRect(TRect{780, 540, 800, 550});
+    EXPECT_EQ(W()->Top(), 550 - W()->Height() - 10);
+    EXPECT_EQ(W()->Left(), 800 - W()->Width());
+    // Without images nothing opens, but OnMenuPopup runs.
+    int Popups = 0;
+    IM->OnMenuPopup = [&](TObject*) { ++Popups; };
+    IM->SetImages(nullptr);
+    IM->Popup(10, 10);
+    EXPECT_EQ(Popups, 1);
+    EXPECT_EQ(W(), nullptr);
+}
+
+TEST_F(SkinImagesMenuTest, KeysWalkTheGrid) {
+    IM->SetColumnsCount(3);
+    Build("hiiiiib");
+    IM->Popup(100, 100);
+    struct Step {
+        unsigned Key;
+        int Hover;
+    };
+    // Rows: header 0; cells 1 2 3; cells 4 5; button 6.
+    const Step Steps[] = {{win::VK_DOWN, 1}, {win::VK_DOWN, 4},  {win::VK_DOWN, 6}, {win::VK_DOWN, 6},
+                          {win::VK_UP, 4},   {win::VK_RIGHT, 5}, {win::VK_UP, 2},   {win::VK_LEFT, 1},
+                          {win::VK_LEFT, 6}, {win::VK_RIGHT, 1}, {win::VK_UP, 1}};
+    for (const Step& S : Steps) {
+        Key(S.Key);
+        EXPECT_EQ(W()->MouseInItem, S.Hover) << S.Key;
+    }
+}
+
+TEST_F(SkinImagesMenuTest, ChoosingRunsClickItemClickAndChangeOnlyForANewCell) {
+    Build("iiii");
+    IM->Popup(100, 100);
+    Key(win::VK_RIGHT);
+    Key(win::VK_RIGHT);
+    Key(win::VK_RETURN);
+    EXPECT_EQ(W(), nullptr);
+    EXPECT_EQ(IM->ItemIndex, 1);
+    EXPECT_EQ(Trace, (std::vector<std::string>{"close", "click 1", "item 1", "change"}));
+    // Enter with no cell hovered chooses the same cell again: no change.
+    Trace.clear();
+    IM->Popup(100, 100);
+    Key(win::VK_RETURN);
+    EXPECT_EQ(Trace, (std::vector<std::string>{"close", "click 1", "item 1"}));
+    // A click on a cell chooses it, from inside the window's own handler.
+    Trace.clear();
+    IM->Popup(100, 100);
+    TRect C = Cell(3);
+    Display().Click(W()->Left() + C.Left + 3, W()->Top() + C.Top + 3);
+    Pump();
+    EXPECT_EQ(W(), nullptr);
+    EXPECT_EQ(Trace, (std::vector<std::string>{"close", "click 3", "item 3", "change"}));
+}
+
+TEST_F(SkinImagesMenuTest, OutsideEventsCloseWithoutChoosing) {
+    Build("iiii");
+    int Seen = 0;
+    FApp->OnMessage = [&](win::MSG& M, bool&) {
+        if (M.message == win::WM_KEYDOWN) ++Seen;
+    };
+    struct Case {
+        const char* What;
+        std::function<void()> Do;
+    };
+    const Case Cases[] = {
+        {"escape", [&] { Key(win::VK_ESCAPE); }},
+        {"right press inside",
+         [&] {
+             Display().Click(W()->Left() + 8, W()->Top() + 8, win::backend::MouseButton::Right);
+             Pump();
+         }},
+        {"left click outside",
+         [&] {
+             Display().Click(600, 500);
+             Pump();
+         }},
+        {"system key",
+         [&] {
+             Display().KeyDown(win::VK_MENU);
+             Pump();
+             Display().KeyUp(win::VK_MENU);
+             Pump();
+         }},
+    };
+    for (const Case& C : Cases) {
+        Trace.clear();
+        IM->Popup(100, 100);
+        ASSERT_NE(W(), nullptr) << C.What;
+        C.Do();
+        EXPECT_EQ(W(), nullptr) << C.What;
+        EXPECT_EQ(Trace, (std::vector<std::string>{"close"})) << C.What;
+        // The application's own handler is back.
+        Seen = 0;
+        Key(win::VK_DOWN);
+        EXPECT_EQ(Seen, 1) << C.What;
+    }
+}
+
+TEST_F(SkinImagesMenuTest, ChosenAndHoveredCellsLookPressedAndHot) {
+    Build("iii");
+    IM->ItemIndex = 0;
+    IM->Popup(100, 100);
+    Key(win::VK_RIGHT);
+    Key(win::VK_RIGHT); // hover on 1
+    Pump();
+    auto At = [&](int I, int X, int Y) {
+        return ScreenColor(Display().PixelAt(W()->Left() + Cell(I).Left + X, W()->Top() + Cell(I).Top + Y));
+    };
+    EXPECT_EQ(At(0, 0, 0), static_cast<TColor>(0x800000));
+    EXPECT_EQ(At(0, 2, 2), kImagesMenuDownFill);
+    EXPECT_EQ(At(1, 2, 2), static_cast<TColor>(13811126));
+    EXPECT_EQ(At(2, 2, 2), ColorToRGB(clWindow));
+    EXPECT_EQ(At(2, 5, 5), static_cast<TColor>(0x404040)); // its image
+}
