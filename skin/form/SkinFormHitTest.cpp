@@ -89,14 +89,14 @@ static bool NearBorder(TspSkinForm& F, TspSkinData& S, TPoint P, int W, int H) {
 }
 
 int TspSkinForm::NewNCHitTest(TPoint P) {
-    auto OnCaption = [&](bool ARollUp) {
-        for (auto& O : ObjectList)
-            if (IsCaptionObject(O.get()) && O->RollUp == ARollUp && O->Visible && In(O->ObjectRect, P))
-                return true;
-        return false;
-    };
-    if (RollUpState || WindowState == wsMinimized) return OnCaption(RollUpState) ? HTCAPTION : HTOBJECT;
-    const bool OnCap = OnCaption(false);
+    // The caption objects that take part now: on the frame those are the ones of the unrolled look
+    // also while the form is rolled up, else a rolled-up form could be neither moved nor unrolled by
+    // its caption.
+    bool OnCap = false;
+    for (auto& O : ObjectList)
+        if (IsCaptionObject(O.get()) && CanObjectTest(O->RollUp) && O->Visible && In(O->ObjectRect, P))
+            OnCap = true;
+    if (RollUpState || WindowState == wsMinimized) return OnCap ? HTCAPTION : HTOBJECT;
     if (FActiveObject != -1 && !OnCap && !In(NewClRect, P) && !FInMoveSizeLoop) return HTOBJECT;
     const int W = FForm->Width(), H = FForm->Height();
     if (WindowState != wsMaximized && Sizeable && FSkinData) {

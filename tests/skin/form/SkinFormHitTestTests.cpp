@@ -69,12 +69,11 @@ TEST_F(SkinFormTest, SkinnedFrameAnswersSizingCaptionClientAndObjectCodes) {
     EXPECT_EQ(HitAt(FForm, {1, 100}), HTOBJECT);
     EXPECT_EQ(HitAt(FForm, {100, 10}), HTCAPTION);
     SF->SetWindowState(wsNormal);
-    // Rolled up, only a caption of the rolled-up look answers.
+    // Rolled up, the caption still moves the form; nothing sizes it.
     SF->SetRollUpState(true);
     ASSERT_TRUE(SF->RollUpState);
     EXPECT_EQ(HitAt(FForm, {2, 2}), HTOBJECT);
-    EXPECT_EQ(HitAt(FForm, {100, 10}), HTOBJECT);
-    SF->ObjectList[ObjectIndex(SF, "caption")]->RollUp = true;
+    EXPECT_EQ(HitAt(FForm, {150, 25}), HTOBJECT);
     EXPECT_EQ(HitAt(FForm, {100, 10}), HTCAPTION);
     delete FForm;
 }
