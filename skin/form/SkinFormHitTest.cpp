@@ -179,7 +179,9 @@ void TspSkinForm::TestActive(int X, int Y, bool AActive) {
 
 void TspSkinForm::TestCursors() {
     if (!FSkinData) return;
-    int Index = FActiveObject != -1 ? ObjectList[FActiveObject]->CursorIndex : FSkinData->CursorIndex;
+    // An object without a cursor of its own shows the form's.
+    int Index = FActiveObject != -1 ? ObjectList[FActiveObject]->CursorIndex : -1;
+    if (Index == -1) Index = FSkinData->CursorIndex;
     TCursor C = Index == -1 ? crDefault : static_cast<TCursor>(Index + FSkinData->StartCursorIndex);
     if (FForm->Cursor() != C) FForm->SetCursor(C);
 }

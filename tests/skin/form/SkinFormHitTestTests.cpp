@@ -291,3 +291,81 @@ TEST_F(SkinFormTest, MagneticFormDocksWhileMovedByItsCaption) {
     EXPECT_EQ(FForm->Top(), 100);
     delete FForm;
 }
+
+TEST_F(SkinFormTest, ShapedFormDragsByItsBodySizesByItsBorderAndSnaps) {
+    Display().SetMonitors({Monitor({0, 0, 800, 600}, {0, 0, 800, 570}, true)});
+    Pump();
+    auto S = MakeSizingSkin(FApp.get());
+    TspSkinForm* SF = MakeSkinForm(300, 200, bsNone);
+    SF->SetSupportNCArea(false);
+    SF->DraggAble = true;
+    SF->Magnetic = true;
+    SF->SetSkinData(S.get());
+    ShowForm();
+    ASSERT_EQ(Insets(), (TRect{0, 0, 0, 0}));
+    // Hit codes in client coordinates: the border sizes, the body is client.
+    const HitCase Cases[] = {
+        {"body", {150, 100}, HTCLIENT},
+        {"left edge", {1, 100}, HTLEFT},
+        {"bottom-right", {298, 198}, HTBOTTOMRIGHT},
+        {"top edge", {150, 1}, HTTOP},
+    };
+    for (const HitCase& C : Cases)
+        EXPECT_EQ(HitAt(FForm, C.P), C.Want) << C.What;
+
+    // Pressed on the body, the form follows the pointer, and docks at the work area's left edge.
+    Display().MouseMove(250, 200);
+    Display().MouseDown();
+    Display().MouseMove(280, 220);
+    Pump();
+    EXPECT_EQ((TPoint{FForm->Left(), FForm->Top()}), (TPoint{130, 120}));
+    Display().MouseMove(155, 220);
+    Pump();
+    EXPECT_EQ((TPoint{FForm->Left(), FForm->Top()}), (TPoint{0, 120})) << "docked: 5 would be left";
+    Display().MouseUp();
+    Display().MouseMove(200, 250);
+    Pump();
+    EXPECT_EQ((TPoint{FForm->Left(), FForm->Top()}), (TPoint{0, 120})) << "released: no more dragging";
+
+    // A press on the caption object goes to the object, not to dragging; its double click maximizes.
+    TTrace Trace;
+    TraceObjects(SF, Trace);
+    FSession->Clock().Advance(GetDoubleClickTime() + 1);
+    Display().DoubleClick(FForm->Left() + 100, FForm->Top() + 10);
+    Pump();
+    EXPECT_EQ(SF->WindowState, wsMaximized);
+    EXPECT_EQ(FForm->BoundsRect(), (TRect{0, 0, 800, 570}));
+    ASSERT_FALSE(Trace.empty());
+    EXPECT_NE(std::find(Trace.begin(), Trace.end(), "down caption 100,10"), Trace.end());
+    EXPECT_NE(std::find(Trace.begin(), Trace.end(), "dblclick caption"), Trace.end());
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, ShapedFormTakesTheCursorOfTheObjectUnderThePointer) {
+    auto S = MakeSizingSkin(FApp.get());
+    S->StartCursorIndex = 100;
+    S->CursorIndex = 2;
+    TspSkinForm* SF = MakeSkinForm(300, 200, bsNone);
+    SF->SetSupportNCArea(false);
+    SF->UseSkinCursors = true;
+    SF->SetSkinData(S.get());
+    ShowForm();
+    SF->ObjectList[ObjectIndex(SF, "closebutton")]->CursorIndex = 5;
+    SF->ObjectList[ObjectIndex(SF, "maxbutton")]->CursorIndex = -1;
+    struct Case {
+        const char* Where;
+        TCursor Want;
+    } Cases[] = {{"closebutton", 105}, {"maxbutton", 102}, {"", 102}};
+    for (const Case& C : Cases) {
+        TPoint P = *C.Where ? ObjectCentre(SF, C.Where) : TPoint{FForm->Left() + 150, FForm->Top() + 100};
+        Display().MouseMove(P.X, P.Y);
+        FSession->Clock().Advance(kHoverTimerInterval);
+        Pump();
+        EXPECT_EQ(FForm->Cursor(), C.Want) << C.Where;
+    }
+    // A form without a cursor in the skin has the default one.
+    S->CursorIndex = -1;
+    SF->TestCursors();
+    EXPECT_EQ(FForm->Cursor(), crDefault);
+    delete FForm;
+}
