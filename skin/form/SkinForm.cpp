@@ -520,6 +520,11 @@ bool TspSkinForm::GetAutoRenderingInActiveImage() const {
 // The rows the frame needs: its client inset, its painting, its activation look, its size limits and
 // the skin-change messages. Input and window states come in through the same procedure.
 
+TspSkinForm::TSystemMenuTracker& TspSkinForm::SystemMenuTracker() {
+    static TSystemMenuTracker Tracker;
+    return Tracker;
+}
+
 void TspSkinForm::ResetObjectStates() {
     for (auto& O : ObjectList) {
         O->Active = false;
@@ -814,8 +819,10 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             FHoverTimer->SetEnabled(false);
             FActiveObject = FOldActiveObject = FMouseCaptureObject = -1;
             if (FSkinData && !FSkinData->Empty) NCPaint();
-            // A loop begun from the keyboard has no button press after it to end it: the size is
-            // settled here, and the loop flag too so that the frame's objects answer the mouse again.
+            // A loop begun from the keyboard has no button press after it to end it: the flag goes
+            // here, else the frame's objects would not answer the mouse until the next press, which
+            // would be eaten.
+            if (!FNCLeftPress) FInMoveSizeLoop = false;
             if (FFullDrag) {
                 RecordSize();
                 if (FSkinInUse && FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight())
@@ -862,7 +869,18 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
     default:
         break;
     }
-    CallOldWndProc(Message);
+    if (Message.Msg == WM_NCLBUTTONDOWN) {
+        FNCLeftPress = true;
+        try {
+            CallOldWndProc(Message);
+        } catch (...) {
+            FNCLeftPress = false;
+            throw;
+        }
+        FNCLeftPress = false;
+    } else {
+        CallOldWndProc(Message);
+    }
     if (Message.Msg >= WM_NCMOUSEMOVE && Message.Msg <= WM_NCRBUTTONDBLCLK) {
         if (Frame && Skinnable) HandleNCMouse(Message);
     } else if (Message.Msg >= WM_MOUSEMOVE && Message.Msg <= WM_RBUTTONDBLCLK) {
@@ -911,8 +929,12 @@ void TspSkinForm::HandleNCMouse(TMessage& Message) {
     case WM_NCRBUTTONDOWN:
         TestActive(P.X, P.Y, true);
         MouseDown(mbRight, P.X, P.Y);
-        // The system menu at the cursor opens with the skinned menus.
-        if (OnCaption) FMouseCaptureObject = -1;
+        if (OnCaption) {
+            FMouseCaptureObject = -1;
+            POINT C{};
+            GetCursorPos(&C);
+            if (!DisableSystemMenu && SystemMenuTracker()) SystemMenuTracker()(this, TPoint{C.x, C.y});
+        }
         break;
     case WM_NCRBUTTONUP:
         MouseUp(mbRight, P.X, P.Y);

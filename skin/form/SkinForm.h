@@ -273,6 +273,9 @@ public:
     int ActiveObject() const { return FActiveObject; }
     int CaptureObject() const { return FMouseCaptureObject; }
     bool InMoveSizeLoop() const { return FInMoveSizeLoop; }
+    // Opens the system menu at a screen point; the skinned menus plug in here. Not set: nothing opens.
+    using TSystemMenuTracker = std::function<void(TspSkinForm*, TPoint)>;
+    static TSystemMenuTracker& SystemMenuTracker();
 
     // ---- window states, roll-up and monitor placement ---------------------------------------------
     void SetWindowState(TWindowState Value);
@@ -385,5 +388,6 @@ private:
     void DoFade();
     void PaintNCInto(win::HDC DC);
     void ResetObjectStates();
-    int FFadeAlpha = -1; // the show-time fade's opacity while it runs
+    int FFadeAlpha = -1;       // the show-time fade's opacity while it runs
+    bool FNCLeftPress = false; // a non-client left press is being handled (its loop runs inside it)
 };

@@ -216,6 +216,24 @@ TEST_F(SkinFormTest, CaptionAndBordersMoveAndSizeTheFormThroughTheLoop) {
         EXPECT_TRUE(InWindowRegion(C.Want.Width() - 2, C.Want.Height() - 1)) << C.What;
         delete FForm;
     }
+    // Escape puts the form back, and its frame with it.
+    {
+        auto S = MakeSizingSkin(FApp.get(), true);
+        TspSkinForm* SF = MakeSkinForm(300, 200);
+        SF->SetSkinData(S.get());
+        ShowForm();
+        Display().MouseMove(397, 297);
+        Display().MouseDown();
+        Display().MouseMove(447, 337);
+        Display().KeyPress(VK_ESCAPE);
+        Display().MouseUp();
+        Pump();
+        EXPECT_EQ(FForm->BoundsRect(), (TRect{100, 100, 400, 300}));
+        EXPECT_EQ(SF->NewClRect, (TRect{5, 22, 295, 195}));
+        EXPECT_FALSE(InWindowRegion(299, 199));
+        EXPECT_TRUE(InWindowRegion(298, 199));
+        delete FForm;
+    }
     // Sizing stops at the minimum size.
     auto S = MakeSizingSkin(FApp.get());
     TspSkinForm* SF = MakeSkinForm(300, 200);

@@ -211,3 +211,50 @@ TEST_F(SkinFormWndProcTest, ShowTimeFadeRisesInStepsOrSetsTheValueOnce) {
         delete FForm;
     }
 }
+
+TEST_F(SkinFormWndProcTest, AKeyboardMoveLeavesTheObjectsAnsweringTheNextPress) {
+    TspSkinForm* SF = MakeTracedForm();
+    Display().MouseMove(300, 300);
+    Display().KeyPress(VK_RETURN);
+    FForm->Perform(WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    EXPECT_FALSE(SF->InMoveSizeLoop());
+    const TPoint Close = ObjectCentre(SF, "closebutton");
+    Display().MouseMove(Close.X, Close.Y);
+    Display().MouseDown();
+    Pump();
+    EXPECT_EQ(SF->CaptureObject(), ObjectIndex(SF, "closebutton"));
+    EXPECT_EQ(GetCapture(), FForm->Handle());
+    Display().MouseUp();
+    Pump();
+    EXPECT_EQ(SF->CaptureObject(), -1);
+    EXPECT_EQ(GetCapture(), nullptr);
+    delete FForm;
+}
+
+TEST_F(SkinFormWndProcTest, ARightPressOnTheCaptionOpensTheSystemMenuAtTheCursor) {
+    TspSkinForm* SF = MakeTracedForm();
+    std::vector<TPoint> Opened;
+    TspSkinForm::SystemMenuTracker() = [&](TspSkinForm* F, TPoint P) {
+        EXPECT_EQ(F, SF);
+        Opened.push_back(P);
+    };
+    Display().MouseMove(FForm->Left() + 100, FForm->Top() + 10);
+    Display().MouseDown(backend::MouseButton::Right);
+    Display().MouseUp(backend::MouseButton::Right);
+    Pump();
+    // Not on a button, nor when the form forbids it.
+    const TPoint Close = ObjectCentre(SF, "closebutton");
+    Display().MouseMove(Close.X, Close.Y);
+    Display().MouseDown(backend::MouseButton::Right);
+    Display().MouseUp(backend::MouseButton::Right);
+    SF->DisableSystemMenu = true;
+    Display().MouseMove(FForm->Left() + 100, FForm->Top() + 10);
+    Pump();
+    Display().MouseDown(backend::MouseButton::Right);
+    Display().MouseUp(backend::MouseButton::Right);
+    Pump();
+    TspSkinForm::SystemMenuTracker() = nullptr;
+    EXPECT_EQ(Opened, (std::vector<TPoint>{{FForm->Left() + 100, FForm->Top() + 10}}));
+    EXPECT_EQ(SF->CaptureObject(), -1);
+    delete FForm;
+}
