@@ -122,6 +122,8 @@ void TspSkinForm::DoMaximize() {
 
 void TspSkinForm::DoNormalize() {
     FMaxRollUpState = false;
+    // A state set without this component's maximize or minimize left no bounds to return to: the form
+    // keeps its own rather than shrinking to nothing.
     if (IsNullRect(FOldBoundsRect)) FOldBoundsRect = FForm->BoundsRect();
     if (FSupportNCArea) {
         if (FFirstShow) {

@@ -99,6 +99,11 @@ TEST_F(SkinFormTest, MinimizedDialogsParkSideBySideFromTheBottomLeftAndWrapUpwar
     EXPECT_EQ(Places, (std::vector<TPoint>{{0, 570 - MH}, {MW, 570 - MH}, {0, 570 - 2 * MH}}));
     EXPECT_EQ(Forms[2]->Form()->Width(), MW);
     EXPECT_EQ(Forms[2]->Form()->Height(), MH);
+    // A state set without the component's own maximize remembers no bounds: restoring keeps the form.
+    Forms[0]->SetWindowState(wsNormal);
+    Forms[0]->WindowState = wsMaximized;
+    Forms[0]->SetWindowState(wsNormal);
+    EXPECT_EQ(Forms[0]->Form()->BoundsRect(), (TRect{100, 100, 250, 220}));
     // Maximizing a minimized form and restoring it gives back the bounds of its last normal state.
     Forms[1]->SetWindowState(wsMaximized);
     Forms[1]->SetWindowState(wsNormal);
