@@ -744,8 +744,10 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         if (!Skinnable) break;
         FGlowLayer1->Hide();
         FGlowLayer2->Hide();
+        // The hover goes while the form still counts as active, so that the object hears it leave.
+        if (Message.WParam == 0) TestActive(-1, -1, false);
         FFormActive = Message.WParam != 0;
-        if (!FFormActive) TestActive(-1, -1, false), FActiveObject = -1;
+        if (!FFormActive) FActiveObject = -1;
         if (IsMDIChild() || IsMDIParent())
             CallOldWndProc(Message);
         else

@@ -150,6 +150,14 @@ TEST_F(SkinFormTest, CaptionButtonsHoverPressAndReleaseInTheirOrder) {
     EXPECT_EQ(SF->ActiveObject(), -1);
     EXPECT_FALSE(SF->HoverTimer()->Enabled());
 
+    // Deactivation takes the hover away.
+    Display().MouseMove(Max.X, Max.Y);
+    Advance(kHoverTimerInterval);
+    Trace.clear();
+    FForm->Perform(WM_NCACTIVATE, FALSE, 0);
+    EXPECT_EQ(Trace, (TTrace{"leave maxbutton"}));
+    FForm->Perform(WM_NCACTIVATE, TRUE, 0);
+
     // A disabled object is never hovered and hears nothing of a press.
     Trace.clear();
     Display().MouseMove(Min.X, Min.Y);
