@@ -109,3 +109,15 @@ void BM_FrameGeometryAndMaskRegionFullHD(benchmark::State& state) {
 BENCHMARK(BM_FrameGeometryAndMaskRegionFullHD)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The hit test every pointer move over the frame costs: points along the masked border and the caption.
+void BM_FrameHitTestFullHD(benchmark::State& state) {
+    Fixture F;
+    F.Skin->BorderWidth = 4;
+    const TPoint Points[] = {{1, 540}, {960, 1}, {1918, 1078}, {960, 15}, {1900, 15}, {960, 540}};
+    for (auto _ : state)
+        for (TPoint P : Points)
+            benchmark::DoNotOptimize(F.SkinForm->NewNCHitTest(P));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(std::size(Points)));
+}
+BENCHMARK(BM_FrameHitTestFullHD)->Unit(benchmark::kMicrosecond);

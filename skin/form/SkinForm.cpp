@@ -6,6 +6,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Styles.h"
+#include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SPUtilsControls.h"
@@ -14,6 +15,7 @@
 #include "skin/model/SkinObjectData.h"
 #include "skin/model/SkinScreen.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace win;
@@ -53,6 +55,7 @@ TspSkinForm::TspSkinForm(TComponent* AOwner) : TComponent(AOwner) {
     FHoverTimer = MakeTimer(kHoverTimerInterval);
     FAnimateTimer = MakeTimer(kAnimateTimerInterval);
     FMorphTimer = MakeTimer(kMorphTimerInterval);
+    FHoverTimer->SetOnTimer([this](TObject* Sender) { TestMouse(Sender); });
     FGlowLayer1 = new TspLayerManager(this);
     FGlowLayer2 = new TspLayerManager(this);
     FForm->SetBorderIcons(TBorderIcons{});
@@ -513,55 +516,122 @@ bool TspSkinForm::GetAutoRenderingInActiveImage() const {
 // The rows the frame needs: its client inset, its painting, its activation look, its size limits and
 // the skin-change messages. Input and window states come in through the same procedure.
 
+TspSkinForm::TSystemMenuTracker& TspSkinForm::SystemMenuTracker() {
+    static TSystemMenuTracker Tracker;
+    return Tracker;
+}
+
+void TspSkinForm::ResetObjectStates() {
+    for (auto& O : ObjectList) {
+        O->Active = false;
+        O->Down = false;
+    }
+}
+
+void TspSkinForm::PaintNCInto(HDC DC) {
+    if (FSkinInUse && CanNCSupport())
+        PaintNCSkin(DC, true);
+    else if (!FSkinChanging)
+        PaintNCDefault(DC, true);
+}
+
+// The fade runs in timer steps rather than in a loop that holds the thread: the step interval is the
+// least the loop would wait, and the form keeps answering its messages meanwhile.
+void TspSkinForm::StartFade() {
+    if (!CheckW2KWXP() || !(FAlphaBlend || AlphaBlendAnimation) || !FForm->HandleAllocated()) return;
+    HWND H = FForm->Handle();
+    SetWindowLong(H, GWL_EXSTYLE, GetWindowLong(H, GWL_EXSTYLE) | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(H, 0, 0, LWA_ALPHA);
+    FFadeAlpha = -1;
+    SetTimer(H, kFadeTimerId, 1, nullptr);
+}
+
+void TspSkinForm::DoFade() {
+    HWND H = FForm->Handle();
+    const int Target = AlphaBlendAnimation && !FAlphaBlend ? 255 : FAlphaBlendValue;
+    bool Done = true;
+    if (AlphaBlendAnimation) {
+        FFadeAlpha = std::min(std::max(FFadeAlpha, 0) + kFadeStep, Target);
+        SetLayeredWindowAttributes(H, 0, static_cast<BYTE>(FFadeAlpha), LWA_ALPHA);
+        Done = FFadeAlpha >= Target;
+        if (!Done) SetTimer(H, kFadeTimerId, kFadeStepMs + 1, nullptr);
+    } else if (Target != 255) {
+        SetLayeredWindowAttributes(H, 0, static_cast<BYTE>(Target), LWA_ALPHA);
+    }
+    if (!Done) return;
+    KillTimer(H, kFadeTimerId);
+    FFadeAlpha = -1;
+    if (Target == 255)
+        SetWindowLong(H, GWL_EXSTYLE, GetWindowLong(H, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+}
+
 void TspSkinForm::NewWndProc(TMessage& Message) {
     const bool Frame = FSupportNCArea;
+    const bool Skinnable = FSkinnableForm;
+    HWND H = FForm->HandleAllocated() ? FForm->Handle() : nullptr;
+    auto NCPaint = [H] {
+        if (H) SendMessage(H, WM_NCPAINT, 0, 0);
+    };
+    auto LogoRepaint = [&] {
+        if (Frame && !FLogoBitMap->Empty() && !IsMDIParent()) FForm->Invalidate();
+    };
     switch (Message.Msg) {
-    case WM_NCCALCSIZE:
-        if (!FSkinnableForm) break;
-        if (Frame && Framed()) {
-            RECT* R = Message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
-                                     : reinterpret_cast<RECT*>(Message.LParam);
-            TRect C = NCClientRect(TRect{R->left, R->top, R->right, R->bottom});
-            *R = RECT{C.Left, C.Top, C.Right, C.Bottom};
+    case WM_DESTROY:
+        StopTimers();
+        if (IsMDIChild()) {
+            WindowState = wsNormal;
+            if (TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+                Main && Main->HandleAllocated())
+                SendMessage(Main->Handle(), WM_MDICHILDRESTORE, 0, 0);
         }
-        Message.Result = 0;
-        return;
-    case WM_NCPAINT:
-        if (!FSkinnableForm) break;
-        if (Frame && Framed()) {
-            // A skin without a client rectangle cannot carry the frame: the form keeps the default
-            // frame's insets, so it wears the default frame too rather than an unpainted border.
-            if (FSkinInUse && CanNCSupport())
-                PaintNCSkin(nullptr, false);
-            else
-                PaintNCDefault(nullptr, false);
+        break;
+    case WM_SIZE:
+        if (FInMoveSizeLoop && FFullDrag) {
+            LogoRepaint();
+            break;
         }
-        Message.Result = 0;
-        return;
-    case WM_NCACTIVATE:
-        if (!FSkinnableForm) break;
-        FGlowLayer1->Hide();
-        FGlowLayer2->Hide();
-        FFormActive = Message.WParam != 0;
-        if (!FFormActive) FActiveObject = -1;
-        if (IsMDIChild() || IsMDIParent())
-            CallOldWndProc(Message);
-        else
-            Message.Result = 1;
-        if (FForm->HandleAllocated() && Framed()) SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
-        FormChangeActive(Framed());
+        CallOldWndProc(Message);
+        ClearSticks();
+        RecordSize();
+        if (FSkinInUse) {
+            if (Frame && FSkinData && FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight())
+                CreateNewForm(true);
+            else if (!Frame && !RollUpState &&
+                     (CanScale() ||
+                      (FSkinData->Picture && FSkinData->Picture->Width() == FForm->ClientWidth() &&
+                       FSkinData->Picture->Height() == FForm->ClientHeight())))
+                CreateNewForm(CanScale());
+        } else if (Frame && Skinnable && H) {
+            NCPaint();
+            CreateNewRegion(true);
+        }
+        if (FAlphaBlend && FAlphaBlendValue != 255 && CheckW2KWXP() && Frame) {
+            NCPaint();
+            FForm->Invalidate();
+        }
+        LogoRepaint();
         return;
     case WM_ACTIVATE:
-        if (!FSkinnableForm) break;
+        if (!Skinnable) break;
+        FDragging = false;
         // The class library records the form's activity in its own handling, which the frame's look
         // reads: the frame is drawn again after it.
         CallOldWndProc(Message);
         if (IsMDIChild() && WindowState == wsMaximized) {
             FormChangeActive(false);
         } else if (Frame) {
-            FActiveObject = -1;
-            if (FForm->HandleAllocated()) SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+            TestActive(-1, -1, false);
+            ResetObjectStates();
+            NCPaint();
             FormChangeActive(true);
+        }
+        return;
+    case WM_SETTEXT:
+        if (!Skinnable) break;
+        CallOldWndProc(Message);
+        if (Framed()) {
+            SetDefaultCaptionText();
+            if (Frame) NCPaint();
         }
         return;
     case WM_ERASEBKGND:
@@ -577,48 +647,187 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         }
         Message.Result = 1;
         return;
+    case WM_SHOWWINDOW:
+        if (Message.WParam == 0) {
+            FGlowLayer1->Hide();
+            FGlowLayer2->Hide();
+            if (H && FAlphaBlend && CheckW2KWXP())
+                SetWindowLong(H, GWL_EXSTYLE,
+                              GetWindowLong(H, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+            break;
+        }
+        if (FFirstShow) {
+            if (PositionInMonitor == sppDefault) {
+                FFirstShow = false;
+            } else if (WindowState == wsNormal) {
+                FFirstShow = false;
+                ApplyPositionInMonitor();
+            }
+        }
+        StartFade();
+        if (Skinnable) {
+            if (Frame && !IsMDIParent()) UpDateForm();
+            if (!Frame) ControlsToAreas();
+            FForm->Menu = nullptr;
+        }
+        break;
+    case WM_SETCURSOR:
+        if (Frame && UseFormCursorInNCArea && Skinnable) {
+            const int Code = LOWORD(Message.LParam);
+            if (Code != HTCLIENT && !(Code >= HTLEFT && Code <= HTBOTTOMRIGHT))
+                Message.LParam = MAKELPARAM(HTCLIENT, HIWORD(Message.LParam));
+        }
+        break;
     case WM_GETMINMAXINFO:
-        if (FSkinnableForm) {
+        if (Skinnable) {
             auto* MMI = reinterpret_cast<MINMAXINFO*>(Message.LParam);
             MMI->ptMinTrackSize = POINT{GetMinWidth(), GetMinHeight()};
             MMI->ptMaxTrackSize = POINT{GetMaxWidth(), GetMaxHeight()};
         }
         break;
-    case WM_DESTROY:
-        StopTimers();
+    case WM_DISPLAYCHANGE:
+        if (Frame && FForm->BorderStyle() != bsNone &&
+            (FForm->Width() > GetMaxWidth() || FForm->Height() > GetMaxHeight()))
+            UpDateForm();
         break;
-    case WM_ENTERSIZEMOVE:
-        FInMoveSizeLoop = true;
+    case WM_NCCALCSIZE:
+        if (!Skinnable) break;
+        if (Frame && Framed()) {
+            RECT* R = Message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
+                                     : reinterpret_cast<RECT*>(Message.LParam);
+            TRect C = NCClientRect(TRect{R->left, R->top, R->right, R->bottom});
+            *R = RECT{C.Left, C.Top, C.Right, C.Bottom};
+        }
+        Message.Result = 0;
+        return;
+    case WM_NCHITTEST: {
+        TPoint P{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+        if (!Frame && FSkinInUse) {
+            P = FForm->ScreenToClient(P);
+            if (!FMouseTracking) {
+                FMouseTracking = true;
+                TestActive(P.X, P.Y, true);
+                FHoverTimer->SetEnabled(true);
+            }
+            Message.Result = NewHitTest(P);
+            return;
+        }
+        if (Frame && Skinnable) {
+            PointToNCPoint(P);
+            const int Code = FSkinInUse && CanNCSupport() ? NewNCHitTest(P) : NewDefNCHitTest(P);
+            if (Code == HTOBJECT && !FHoverTimer->Enabled()) {
+                TestActive(P.X, P.Y, true);
+                FHoverTimer->SetEnabled(true);
+            }
+            Message.Result = Code;
+            return;
+        }
         break;
-    case WM_EXITSIZEMOVE:
-        FInMoveSizeLoop = false;
-        if (Frame && FSkinnableForm && FSkinData && !FSkinData->Empty && FForm->HandleAllocated())
-            SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+    }
+    case WM_NCPAINT:
+        if (!Skinnable) break;
+        if (Frame && Framed()) {
+            // A skin without a client rectangle cannot carry the frame: the form keeps the default
+            // frame's insets, so it wears the default frame too rather than an unpainted border.
+            if (FSkinInUse && CanNCSupport())
+                PaintNCSkin(nullptr, false);
+            else
+                PaintNCDefault(nullptr, false);
+        }
+        Message.Result = 0;
+        return;
+    case WM_NCACTIVATE:
+        if (!Skinnable) break;
+        FGlowLayer1->Hide();
+        FGlowLayer2->Hide();
+        // The hover goes while the form still counts as active, so that the object hears it leave.
+        if (Message.WParam == 0) TestActive(-1, -1, false);
+        FFormActive = Message.WParam != 0;
+        if (!FFormActive) FActiveObject = -1;
+        if (IsMDIChild() || IsMDIParent())
+            CallOldWndProc(Message);
+        else
+            Message.Result = 1;
+        if (H && Framed()) NCPaint();
+        FormChangeActive(Framed());
+        return;
+    case WM_SYNCPAINT:
+        if (Skinnable && RollUpState && Frame) {
+            NCPaint();
+            Message.Result = 0;
+            return;
+        }
         break;
-    case WM_SIZE:
-        CallOldWndProc(Message);
-        RecordSize();
-        if (FSkinInUse) {
-            if (Frame && FSkinData && FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight())
+    case WM_SYSCOMMAND:
+        if ((Message.WParam & 0xFFF0) == SC_RESTORE && OnRestore) OnRestore(this);
+        // The frame's own menu bar takes the keyboard menu; the platform's is not shown on this frame.
+        if ((Message.WParam & 0xFFF0) == SC_KEYMENU) return;
+        break;
+    case WM_TIMER:
+        if (Message.WParam == kFadeTimerId && CheckW2KWXP() && (FAlphaBlend || AlphaBlendAnimation) && H) {
+            DoFade();
+            return;
+        }
+        break;
+    case WM_SIZING:
+        if (FInMoveSizeLoop && FFullDrag) {
+            ClearSticks();
+            CallOldWndProc(Message);
+            const RECT* R = reinterpret_cast<RECT*>(Message.LParam);
+            const int W = R->right - R->left, Ht = R->bottom - R->top;
+            const bool Changed = W != FForm->Width() || Ht != FForm->Height();
+            FFormWidth = W;
+            FFormHeight = Ht;
+            if (!FSkinData || (FSkinData->Empty && Skinnable && Frame))
+                CreateNewRegion(true);
+            else if (Frame && Skinnable && W >= GetMinWidth() && Ht >= GetMinHeight() && Changed)
                 CreateNewForm(true);
-            else if (!Frame && !RollUpState &&
-                     (CanScale() ||
-                      (FSkinData->Picture && FSkinData->Picture->Width() == FForm->ClientWidth() &&
-                       FSkinData->Picture->Height() == FForm->ClientHeight())))
-                CreateNewForm(CanScale());
-        } else if (Frame && FSkinnableForm && FForm->HandleAllocated()) {
-            SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
-            CreateNewRegion(true);
+            return;
         }
-        return;
-    case WM_SETTEXT:
-        if (!FSkinnableForm) break;
-        CallOldWndProc(Message);
-        if (Framed()) {
-            SetDefaultCaptionText();
-            if (Frame && FForm->HandleAllocated()) SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+        break;
+    case WM_MOVING:
+        if (Skinnable) {
+            RECT* R = reinterpret_cast<RECT*>(Message.LParam);
+            if (WindowState == wsMaximized && !IsMDIChild()) {
+                *R = RECT{FForm->Left(), FForm->Top(), FForm->Left() + FForm->Width(),
+                          FForm->Top() + FForm->Height()};
+            } else if (Magnetic) {
+                int L = R->left, T = R->top;
+                const int W = FForm->Width(), Ht = FForm->Height();
+                DoMagnetic(L, T, W, Ht);
+                *R = RECT{L, T, L + W, T + Ht};
+            }
         }
-        return;
+        break;
+    case WM_ENTERSIZEMOVE: {
+        POINT C{};
+        GetCursorPos(&C);
+        FStickPos = TPoint{C.x, C.y};
+        if (Frame && Skinnable) {
+            ResetObjectStates();
+            FHoverTimer->SetEnabled(false);
+            FActiveObject = FOldActiveObject = FMouseCaptureObject = -1;
+            FInMoveSizeLoop = true;
+            FFullDrag = GetFullDragg();
+        }
+        break;
+    }
+    case WM_EXITSIZEMOVE:
+        if (Frame && Skinnable) {
+            FHoverTimer->SetEnabled(false);
+            FActiveObject = FOldActiveObject = FMouseCaptureObject = -1;
+            if (FSkinData && !FSkinData->Empty) NCPaint();
+            // A loop begun from the keyboard has no button press after it to end it: the flag goes
+            // here, else the frame's objects would not answer the mouse until the next press, which
+            // would be eaten.
+            if (!FNCLeftPress) FInMoveSizeLoop = false;
+            if (FFullDrag) {
+                RecordSize();
+                if (FSkinInUse && FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight())
+                    CreateNewForm(true);
+            }
+        }
+        break;
     case WM_BEFORECHANGESKINDATA:
         if (reinterpret_cast<TspSkinData*>(Message.WParam) == FSkinData && FSkinData) {
             FSkinChanging = true;
@@ -635,12 +844,169 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         UpDateSkinControls(reinterpret_cast<TspSkinData*>(Message.WParam), FForm);
         UpDateSkinComponents();
         break;
+    case WM_MDICHILDRESIZE:
+        if (IsMDIChild() && WindowState == wsMaximized)
+            if (TCustomForm* Main = Application ? Application->MainForm() : nullptr)
+                FForm->SetBounds(0, 0, Main->ClientWidth(), Main->ClientHeight());
+        break;
     case WM_SETSKINNABLEFORM:
         if (reinterpret_cast<TspSkinData*>(Message.WParam) == FSkinData && FSkinData && !IsMDIChild())
             SetSkinnableForm(FSkinData->SkinnableForm());
         break;
+    case CM_SKINNEDFORMQUERY:
+        Message.Result = Skinnable || !IsVistaOs() ? kSkinnedFormReply : kUnskinnedFormReply;
+        return;
+    case CM_SENCPAINT:
+        if (!Skinnable) break;
+        if (Message.WParam != 0 && Frame && Framed()) PaintNCInto(reinterpret_cast<HDC>(Message.WParam));
+        Message.Result = kSENCPaintReply;
+        return;
+    case CM_BENCPAINT:
+        if (Skinnable && Message.LParam == kBENCPaintKey) {
+            if (Message.WParam != 0 && Frame && Framed()) PaintNCInto(reinterpret_cast<HDC>(Message.WParam));
+            Message.Result = kBENCPaintKey;
+            return;
+        }
+        break;
     default:
         break;
     }
-    CallOldWndProc(Message);
+    if (Message.Msg == WM_NCLBUTTONDOWN) {
+        FNCLeftPress = true;
+        try {
+            CallOldWndProc(Message);
+        } catch (...) {
+            FNCLeftPress = false;
+            throw;
+        }
+        FNCLeftPress = false;
+    } else {
+        CallOldWndProc(Message);
+    }
+    if (Message.Msg >= WM_NCMOUSEMOVE && Message.Msg <= WM_NCRBUTTONDBLCLK) {
+        if (Frame && Skinnable) HandleNCMouse(Message);
+    } else if (Message.Msg >= WM_MOUSEMOVE && Message.Msg <= WM_RBUTTONDBLCLK) {
+        HandleClientMouse(Message);
+    }
+}
+
+void TspSkinForm::HandleNCMouse(TMessage& Message) {
+    TPoint P{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+    PointToNCPoint(P);
+    const bool OnCaption = Message.WParam == static_cast<WPARAM>(HTCAPTION);
+    switch (Message.Msg) {
+    case WM_NCMOUSEMOVE:
+        MouseMove(P.X, P.Y);
+        break;
+    case WM_NCLBUTTONDOWN:
+        if (FInMoveSizeLoop) {
+            FInMoveSizeLoop = false;
+            break;
+        }
+        TestActive(P.X, P.Y, true);
+        MouseDown(mbLeft, P.X, P.Y);
+        if (OnCaption) FMouseCaptureObject = -1;
+        break;
+    case WM_NCLBUTTONUP:
+        // Exceptions from the object's handlers go on to the application like any other.
+        MouseUp(mbLeft, P.X, P.Y);
+        break;
+    case WM_NCLBUTTONDBLCLK:
+        TestActive(P.X, P.Y, true);
+        MouseDown(mbLeft, P.X, P.Y);
+        MouseDBlClick();
+        if (OnCaption) {
+            if (Sizeable && WindowState == wsMinimized)
+                SetWindowState(wsNormal);
+            else if (Sizeable && WindowState != wsMaximized && !RollUpState &&
+                     FBorderIcons.Contains(TspBorderIcon::biMaximize))
+                SetWindowState(wsMaximized);
+            else if (Sizeable && WindowState == wsMaximized && !FMaxRollUpState)
+                SetWindowState(wsNormal);
+            else
+                SetRollUpState(!RollUpState);
+            FMouseCaptureObject = -1;
+        }
+        break;
+    case WM_NCRBUTTONDOWN:
+        TestActive(P.X, P.Y, true);
+        MouseDown(mbRight, P.X, P.Y);
+        if (OnCaption) {
+            FMouseCaptureObject = -1;
+            POINT C{};
+            GetCursorPos(&C);
+            if (!DisableSystemMenu && SystemMenuTracker()) SystemMenuTracker()(this, TPoint{C.x, C.y});
+        }
+        break;
+    case WM_NCRBUTTONUP:
+        MouseUp(mbRight, P.X, P.Y);
+        break;
+    case WM_NCRBUTTONDBLCLK:
+        TestActive(P.X, P.Y, true);
+        MouseDown(mbRight, P.X, P.Y);
+        if (OnCaption) FMouseCaptureObject = -1;
+        break;
+    default:
+        break;
+    }
+}
+
+void TspSkinForm::HandleClientMouse(TMessage& Message) {
+    const TPoint Cl{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
+    const bool Frame = FSupportNCArea;
+    if (Frame && !FSkinnableForm) return;
+    // The frame's objects live in frame coordinates: a release caught by the capture is told where it
+    // happened in those.
+    auto FramePoint = [&] {
+        TPoint P = FForm->ClientToScreen(Cl);
+        PointToNCPoint(P);
+        return P;
+    };
+    switch (Message.Msg) {
+    case WM_MOUSEMOVE:
+        if (Frame) break;
+        MouseMove(Cl.X, Cl.Y);
+        if (FDragging) {
+            POINT C{};
+            GetCursorPos(&C);
+            int L = FForm->Left() + C.x - FDragPos.X, T = FForm->Top() + C.y - FDragPos.Y;
+            if (Magnetic) DoMagnetic(L, T, FForm->Width(), FForm->Height());
+            FForm->SetBounds(L, T, FForm->Width(), FForm->Height());
+            FDragPos = TPoint{C.x, C.y};
+        }
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        if (Frame) break;
+        if (Message.Msg == WM_LBUTTONDOWN) {
+            POINT C{};
+            GetCursorPos(&C);
+            FStickPos = TPoint{C.x, C.y};
+        }
+        MouseDown(Message.Msg == WM_LBUTTONDOWN ? mbLeft : mbRight, Cl.X, Cl.Y);
+        break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: {
+        const TMouseButton B = Message.Msg == WM_LBUTTONUP ? mbLeft : mbRight;
+        if (Frame) {
+            if (FMouseCaptureObject != -1) {
+                TPoint P = FramePoint();
+                MouseUp(B, P.X, P.Y);
+            }
+        } else {
+            MouseUp(B, Cl.X, Cl.Y);
+        }
+        break;
+    }
+    case WM_LBUTTONDBLCLK:
+        MouseDown(mbLeft, Cl.X, Cl.Y);
+        MouseDBlClick();
+        CheckWindowState();
+        break;
+    case WM_RBUTTONDBLCLK:
+        MouseDown(mbRight, Cl.X, Cl.Y);
+        break;
+    default:
+        break;
+    }
 }

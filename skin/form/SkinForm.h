@@ -56,6 +56,23 @@ constexpr unsigned kHoverTimerInterval = 50;
 constexpr unsigned kAnimateTimerInterval = 25;
 constexpr unsigned kMorphTimerInterval = 25;
 
+// The skinning library's private window messages (numbers fixed) and their replies.
+constexpr unsigned WM_CLOSESKINMENU = 1228;
+constexpr unsigned WM_MDICHILDRESIZE = 1230;
+constexpr unsigned WM_MDICHILDMAXIMIZE = 1231;
+constexpr unsigned WM_MDICHILDRESTORE = 1232;
+constexpr unsigned CM_SKINNEDFORMQUERY = 0xB1B2;
+constexpr unsigned CM_SENCPAINT = 0xB1C9;
+constexpr unsigned CM_BENCPAINT = 0xBC4B;
+constexpr std::intptr_t kSkinnedFormReply = 0x3235;
+constexpr std::intptr_t kUnskinnedFormReply = 0x3234;
+constexpr std::intptr_t kSENCPaintReply = 0x3233;
+constexpr std::intptr_t kBENCPaintKey = 0x41A2;
+// The show-time fade: its window timer, and each step's opacity rise and least interval.
+constexpr unsigned kFadeTimerId = 1;
+constexpr int kFadeStep = 10;
+constexpr unsigned kFadeStepMs = 5;
+
 class TspSkinForm : public TComponent {
 public:
     explicit TspSkinForm(TComponent* AOwner);
@@ -255,6 +272,53 @@ public:
     void PaintNCDefault(win::HDC DC, bool AUseExternalDC);
     void PaintBGDefault(win::HDC DC);
 
+    // ---- hit testing, hover tracking and mouse routing ---------------------------------------------
+    // Hit codes in frame coordinates (the skinned frame, the default frame) and, shaped, in client ones.
+    int NewNCHitTest(TPoint P);
+    int NewDefNCHitTest(TPoint P);
+    int NewHitTest(TPoint P);
+    // A screen point to frame coordinates.
+    void PointToNCPoint(TPoint& P);
+    bool InForm(TPoint P);
+    bool CanObjectTest(bool ARollUp) const;
+    void TestActive(int X, int Y, bool AActive);
+    void TestCursors();
+    void TestMouse(TObject* Sender);
+    void MouseDown(TMouseButton Button, int X, int Y);
+    void MouseUp(TMouseButton Button, int X, int Y);
+    void MouseMove(int X, int Y);
+    void MouseDBlClick();
+    void StartDragg(int X, int Y);
+    void EndDragg();
+    bool GetFullDragg();
+    // Snaps a proposed top-left to the edges of the docking area (sticky until the cursor pulls away).
+    void DoMagnetic(int& L, int& T, int W, int H);
+    int ActiveObject() const { return FActiveObject; }
+    int CaptureObject() const { return FMouseCaptureObject; }
+    bool InMoveSizeLoop() const { return FInMoveSizeLoop; }
+    // Opens the system menu at a screen point; the skinned menus plug in here. Not set: nothing opens.
+    using TSystemMenuTracker = std::function<void(TspSkinForm*, TPoint)>;
+    static TSystemMenuTracker& SystemMenuTracker();
+
+    // ---- window states, roll-up and monitor placement ---------------------------------------------
+    void SetWindowState(TWindowState Value);
+    void DoMinimize();
+    void DoMaximize();
+    void DoNormalize();
+    TPoint GetMinimizeCoord();
+    void CheckWindowState();
+    void SetRollUpState(bool Value);
+    void CreateRollUpForm();
+    void RestoreRollUpForm();
+    void ApplyPositionInMonitor();
+    TPoint GetPositionInMonitor(int X, int Y, int W, int H);
+    // The bounds a restore brings back (null when none is remembered).
+    TRect RestoreBounds() const { return FOldBoundsRect; }
+    TNotifyEvent OnMinimize;
+    TNotifyEvent OnMaximize;
+    TNotifyEvent OnRestore;
+    TNotifyEvent OnChangeRollUpState;
+
     // ---- the window procedure ---------------------------------------------------------------------
     void NewWndProc(TMessage& Message);
     // Whether the form's WindowProc still leads to this component's procedure.
@@ -326,4 +390,27 @@ private:
     bool FInMoveSizeLoop = false;
     bool FDropShadow = false;
     int FActiveObject = -1, FOldActiveObject = -1, FMouseCaptureObject = -1;
+    // Hover, dragging and docking state.
+    bool FMouseTracking = false; // shaped-form mode: hover tracking started
+    bool FDragging = false;
+    TPoint FDragPos{};
+    bool FFullDrag = true;
+    bool FStickLeft = false, FStickTop = false, FStickRight = false, FStickBottom = false;
+    TPoint FStickPos{};
+    void ClearSticks() { FStickLeft = FStickTop = FStickRight = FStickBottom = false; }
+    // Window state.
+    TRect FOldBoundsRect{};
+    bool FFirstShow = true;
+    bool FMaxRollUpState = false;  // rolled up while maximized
+    bool FRollUpBeforeMax = false; // was rolled up when maximized
+    std::vector<TControl*> FRollUpHidden;
+    bool IsMainForm() const;
+    void HandleNCMouse(TMessage& Message);
+    void HandleClientMouse(TMessage& Message);
+    void StartFade();
+    void DoFade();
+    void PaintNCInto(win::HDC DC);
+    void ResetObjectStates();
+    int FFadeAlpha = -1;       // the show-time fade's opacity while it runs
+    bool FNCLeftPress = false; // a non-client left press is being handled (its loop runs inside it)
 };

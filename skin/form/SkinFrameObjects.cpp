@@ -126,3 +126,23 @@ void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
                                                        : DT_LEFT;
     SPDrawSkinText(Cnvs, Text, R, Align | DT_VCENTER | DT_SINGLELINE);
 }
+
+// The base object is a plain rectangle that shows hover and press; the object kinds refine this.
+bool TspActiveSkinObject::InActiveMask(int, int) {
+    return true;
+}
+void TspActiveSkinObject::MouseEnter() {
+    Active = true;
+}
+void TspActiveSkinObject::MouseLeave() {
+    Active = false;
+    Down = false;
+}
+void TspActiveSkinObject::MouseDown(int, int, TMouseButton Button) {
+    if (Button == mbLeft) Down = true;
+}
+void TspActiveSkinObject::MouseUp(int, int, TMouseButton Button) {
+    if (Button == mbLeft) Down = false;
+}
+void TspActiveSkinObject::MouseMove(int, int) {}
+void TspActiveSkinObject::DblClick() {}

@@ -5,6 +5,7 @@
 // visibility and drawing; the objects' own input handling grows on these classes.
 
 #include "platform/gdi/Graphics.h"
+#include "platform/gui/Controls.h"
 #include "skin/model/SkinTypes.h"
 
 #include <string>
@@ -36,6 +37,17 @@ public:
     bool Enabled = true;
     bool Active = false; // hovered
     bool Down = false;
+
+    // Mouse input routed by the form (frame coordinates; the mask test takes object-relative ones).
+    virtual bool InActiveMask(int X, int Y);
+    virtual void MouseEnter();
+    virtual void MouseLeave();
+    virtual void MouseDown(int X, int Y, TMouseButton Button);
+    virtual void MouseUp(int X, int Y, TMouseButton Button);
+    virtual void MouseMove(int X, int Y);
+    virtual void DblClick();
+    std::string Hint;
+    int CursorIndex = -1;
 
 protected:
     // The object's own picture from the skin's active pictures; null when it has none.

@@ -1,0 +1,256 @@
+// The skinned form's own window states: its frame is not the platform's, so it maximizes, parks
+// minimized forms, restores and rolls up by moving and sizing the window itself.
+#include "skin/form/SkinForm.h"
+
+#include "platform/gui/Forms.h"
+#include "platform/win/Geometry.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/System.h"
+#include "platform/win/WindowApi.h"
+#include "skin/model/SPUtilsControls.h"
+#include "skin/model/SkinDataComponent.h"
+
+using namespace win;
+
+namespace {
+TspSkinForm* GetSkinFormComponent(TComponent* Owner) {
+    for (int I = 0; I < Owner->ComponentCount(); ++I)
+        if (auto* S = dynamic_cast<TspSkinForm*>(Owner->Components(I))) return S;
+    return nullptr;
+}
+} // namespace
+
+bool TspSkinForm::IsMainForm() const {
+    return Application && Application->MainForm() == FForm;
+}
+
+void TspSkinForm::SetWindowState(TWindowState Value) {
+    if (Value == WindowState) return;
+    const TWindowState Old = WindowState;
+    if (!(Value == wsMinimized && IsMainForm())) WindowState = Value;
+    switch (Value) {
+    case wsNormal:
+        if (Old == wsMaximized && RollUpState && !FRollUpBeforeMax) SetRollUpState(false);
+        FRollUpBeforeMax = false;
+        DoNormalize();
+        break;
+    case wsMinimized:
+        DoMinimize();
+        break;
+    case wsMaximized:
+        FRollUpBeforeMax = RollUpState;
+        DoMaximize();
+        break;
+    }
+}
+
+void TspSkinForm::DoMinimize() {
+    if (IsMainForm() || !FSupportNCArea) {
+        if (Application) Application->Minimize();
+    } else {
+        if (IsNullRect(FOldBoundsRect)) FOldBoundsRect = FForm->BoundsRect();
+        TPoint P = GetMinimizeCoord();
+        FForm->SetBounds(P.X, P.Y, GetMinWidth(), GetMinHeight());
+        TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+        if (IsMDIChild() && Main && Main->HandleAllocated())
+            SendMessage(Main->Handle(), WM_MDICHILDRESTORE, 0, 0);
+    }
+    if (OnMinimize) OnMinimize(this);
+}
+
+TPoint TspSkinForm::GetMinimizeCoord() {
+    const int MW = GetMinWidth(), MH = GetMinHeight();
+    TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+    TRect Area;
+    std::vector<TCustomForm*> Others;
+    if (IsMDIChild() && Main) {
+        Area = TRect{0, 0, Main->ClientWidth(), Main->ClientHeight()};
+        for (int I = 0; I < Main->MDIChildCount(); ++I)
+            Others.push_back(Main->MDIChildren(I));
+    } else {
+        Area = GetMonitorWorkArea(FForm->HandleAllocated() ? FForm->Handle() : nullptr, true);
+        for (int I = 0; I < Screen->FormCount(); ++I)
+            if (Screen->Forms(I) != Main) Others.push_back(Screen->Forms(I));
+    }
+    auto Taken = [&](int X, int Y) {
+        for (TCustomForm* F : Others) {
+            if (F == FForm || !F->Visible()) continue;
+            TspSkinForm* S = GetSkinFormComponent(F);
+            if (S && S->WindowState == wsMinimized && F->Left() == X && F->Top() == Y) return true;
+        }
+        return false;
+    };
+    const TPoint First{Area.Left, Area.Bottom - MH};
+    TPoint P = First;
+    while (Taken(P.X, P.Y)) {
+        P.X += MW;
+        if (P.X + MW > Area.Right) {
+            P.X = Area.Left;
+            P.Y -= MH;
+            if (P.Y < Area.Top) return First;
+        }
+    }
+    return P;
+}
+
+void TspSkinForm::DoMaximize() {
+    if (IsNullRect(FOldBoundsRect)) FOldBoundsRect = FForm->BoundsRect();
+    TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+    if (IsMDIChild() && Main) {
+        FHoverTimer->SetEnabled(false);
+        TestActive(-1, -1, false);
+        const bool Same = FForm->Width() == Main->ClientWidth() && FForm->Height() == Main->ClientHeight();
+        FForm->SetBounds(0, 0, Main->ClientWidth(), Main->ClientHeight());
+        if (Same) UpDateForm();
+        if (Main->HandleAllocated()) SendMessage(Main->Handle(), WM_MDICHILDMAXIMIZE, 0, 0);
+    } else {
+        HWND H = FForm->HandleAllocated() ? FForm->Handle() : nullptr;
+        TRect Target = GetMonitorWorkArea(H, !MaximizeOnFullScreen);
+        if (!MaximizeOnFullScreen) {
+            const TRect Whole = GetMonitorWorkArea(H, false);
+            const TRect Primary{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+            // A work area as large as the primary screen means an auto-hidden task bar: the pixel
+            // left free on each side lets the mouse reach it.
+            if (Target == Whole && Whole == Primary)
+                Target = TRect{Target.Left + 1, Target.Top + 1, Target.Right - 1, Target.Bottom - 1};
+        }
+        FForm->SetBoundsRect(Target);
+    }
+    if (OnMaximize) OnMaximize(this);
+}
+
+void TspSkinForm::DoNormalize() {
+    FMaxRollUpState = false;
+    // A state set without this component's maximize or minimize left no bounds to return to: the form
+    // keeps its own rather than shrinking to nothing.
+    if (IsNullRect(FOldBoundsRect)) FOldBoundsRect = FForm->BoundsRect();
+    if (FSupportNCArea) {
+        if (FFirstShow) {
+            FFirstShow = false;
+            TPoint P = GetPositionInMonitor(FOldBoundsRect.Left, FOldBoundsRect.Top, FOldBoundsRect.Width(),
+                                            FOldBoundsRect.Height());
+            FOldBoundsRect = Bounds(P.X, P.Y, FOldBoundsRect.Width(), FOldBoundsRect.Height());
+        }
+        const bool Same =
+            FForm->Width() == FOldBoundsRect.Width() && FForm->Height() == FOldBoundsRect.Height();
+        FForm->SetBoundsRect(FOldBoundsRect);
+        FHoverTimer->SetEnabled(true);
+        if (Same) UpDateForm();
+        if (FForm->HandleAllocated())
+            RedrawWindow(FForm->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+        if (IsMDIChild() && Main && Main->HandleAllocated())
+            SendMessage(Main->Handle(), WM_MDICHILDRESTORE, 0, 0);
+    } else {
+        FForm->SetBoundsRect(FOldBoundsRect);
+        FHoverTimer->SetEnabled(true);
+    }
+    FOldBoundsRect = TRect{};
+    if (OnRestore) OnRestore(this);
+}
+
+void TspSkinForm::CheckWindowState() {
+    if (FActiveObject < 0 || FActiveObject >= static_cast<int>(ObjectList.size())) return;
+    if (!dynamic_cast<TspSkinCaptionObject*>(ObjectList[FActiveObject].get())) return;
+    if (RollUpState)
+        SetRollUpState(false);
+    else if (Sizeable)
+        SetWindowState(WindowState == wsMaximized ? wsNormal : wsMaximized);
+    else
+        SetRollUpState(true);
+}
+
+void TspSkinForm::SetRollUpState(bool Value) {
+    if (!FSupportNCArea && !FSkinInUse) return;
+    if (!FBorderIcons.Contains(TspBorderIcon::biRollUp)) return;
+    if (RollUpState && WindowState == wsMaximized && !FMaxRollUpState) return;
+    if (WindowState == wsMinimized) return;
+    if (WindowState == wsMaximized) FMaxRollUpState = Value;
+    if (RollUpState == Value) return;
+    if (FSupportNCArea) {
+        if (Value) {
+            FOldHeight = FForm->Height();
+            RollUpState = true;
+            FForm->SetHeight(GetMinHeight());
+        } else {
+            RollUpState = false;
+            if (ClientHeight != 0)
+                FForm->SetClientHeight(ClientHeight);
+            else
+                FForm->SetHeight(FOldHeight);
+        }
+    } else {
+        if (!FSkinData || !FSkinData->RollUpPicture || FSkinData->RollUpPicture->Empty()) return;
+        if (Value) {
+            FOldHeight = FForm->Height();
+            RollUpState = true;
+            CreateRollUpForm();
+        } else {
+            RollUpState = false;
+            RestoreRollUpForm();
+        }
+    }
+    if (OnChangeRollUpState) OnChangeRollUpState(this);
+}
+
+void TspSkinForm::CreateRollUpForm() {
+    TspSkinData& S = *FSkinData;
+    const int RL = S.RollUpLeftPoint.X, RR = S.RollUpRightPoint.X;
+    const int PW = S.RollUpPicture->Width(), PH = S.RollUpPicture->Height();
+    if (RL < RR) {
+        const int Offset = FForm->Width() - PW;
+        for (auto& O : ObjectList) {
+            if (!O->RollUp) continue;
+            TRect R = O->SkinRect;
+            if (R.Left >= RR)
+                R = TRect{R.Left + Offset, R.Top, R.Right + Offset, R.Bottom};
+            else if (R.Left <= RL && R.Right >= RR)
+                R.Right += Offset;
+            O->ObjectRect = R;
+        }
+    }
+    TestActive(-1, -1, true);
+    FHoverTimer->SetEnabled(false);
+    FMorphTimer->SetEnabled(false);
+    if (FRollUpHidden.empty())
+        for (int I = 0; I < FForm->ControlCount(); ++I)
+            if (TControl* C = FForm->Controls(I); C->Visible()) {
+                FRollUpHidden.push_back(C);
+                C->Hide();
+            }
+    if (RL < RR)
+        FForm->SetHeight(PH);
+    else
+        FForm->SetBounds(FForm->Left(), FForm->Top(), PW, PH);
+    SetRollUpFormRegion();
+    FForm->Invalidate();
+    FHoverTimer->SetEnabled(true);
+    FMorphTimer->SetEnabled(true);
+}
+
+void TspSkinForm::RestoreRollUpForm() {
+    TestActive(-1, -1, true);
+    FHoverTimer->SetEnabled(false);
+    FMorphTimer->SetEnabled(false);
+    for (TControl* C : FRollUpHidden)
+        C->Show();
+    FRollUpHidden.clear();
+    if (CanScale()) FForm->SetHeight(FOldHeight);
+    CheckSize();
+    FHoverTimer->SetEnabled(true);
+    FMorphTimer->SetEnabled(true);
+}
+
+TPoint TspSkinForm::GetPositionInMonitor(int X, int Y, int W, int H) {
+    if (PositionInMonitor == sppDefault) return TPoint{X, Y};
+    TRect R = GetMonitorWorkArea(FForm->HandleAllocated() ? FForm->Handle() : nullptr,
+                                 PositionInMonitor == sppDesktopCenter);
+    return TPoint{R.Left + R.Width() / 2 - W / 2, R.Top + R.Height() / 2 - H / 2};
+}
+
+void TspSkinForm::ApplyPositionInMonitor() {
+    if (PositionInMonitor == sppDefault) return;
+    TPoint P = GetPositionInMonitor(FForm->Left(), FForm->Top(), FForm->Width(), FForm->Height());
+    FForm->SetBounds(P.X, P.Y, FForm->Width(), FForm->Height());
+}

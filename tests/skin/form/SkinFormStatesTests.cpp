@@ -1,0 +1,254 @@
+// The skinned form's own window states: maximize to its monitor's work area, minimize and parking,
+// restore, roll-up, centring on the monitor, and the caption's double-click.
+#include "SkinFormInputFixture.h"
+
+using namespace skin_form_test;
+using namespace win;
+
+TEST_F(SkinFormTest, MaximizeFillsTheWorkAreaOfTheFormsMonitorAndRestoreBringsTheBoundsBack) {
+    const RECT Primary{0, 0, 800, 600};
+    const RECT Right{800, 0, 1824, 768};
+    struct Case {
+        const char* What;
+        std::vector<backend::MonitorDesc> Monitors;
+        int Left; // where the form stands
+        bool FullScreen;
+        TRect Want;
+    } Cases[] = {
+        {"work area above a task bar",
+         {Monitor(Primary, {0, 0, 800, 570}, true)},
+         100,
+         false,
+         {0, 0, 800, 570}},
+        {"task bar hidden: a pixel left free",
+         {Monitor(Primary, Primary, true)},
+         100,
+         false,
+         {1, 1, 799, 599}},
+        {"on full screen the task bar is covered",
+         {Monitor(Primary, {0, 0, 800, 570}, true)},
+         100,
+         true,
+         {0, 0, 800, 600}},
+        {"second monitor without a task bar",
+         {Monitor(Primary, {0, 0, 800, 570}, true), Monitor(Right, Right, false)},
+         1000,
+         false,
+         {800, 0, 1824, 768}},
+        {"second monitor with a task bar",
+         {Monitor(Primary, Primary, true), Monitor(Right, {800, 0, 1824, 740}, false)},
+         1000,
+         false,
+         {800, 0, 1824, 740}},
+    };
+    for (const Case& C : Cases) {
+        Display().SetMonitors(C.Monitors);
+        Pump();
+        auto S = MakeSizingSkin(FApp.get());
+        TspSkinForm* SF = MakeSkinForm(300, 200);
+        FForm->SetLeft(C.Left);
+        SF->SetSkinData(S.get());
+        SF->MaximizeOnFullScreen = C.FullScreen;
+        std::vector<std::string> Events;
+        SF->OnMaximize = [&](TObject*) { Events.push_back("maximize"); };
+        SF->OnRestore = [&](TObject*) { Events.push_back("restore"); };
+        ShowForm();
+        const TRect Before = FForm->BoundsRect();
+        SF->SetWindowState(wsMaximized);
+        Pump();
+        EXPECT_EQ(FForm->BoundsRect(), C.Want) << C.What;
+        EXPECT_EQ(SF->WindowState, wsMaximized) << C.What;
+        EXPECT_EQ(SF->NewClRect, (TRect{5, 22, C.Want.Width() - 5, C.Want.Height() - 5})) << C.What;
+        // A maximized form stays put when dragged by its caption.
+        Display().MouseMove(C.Want.Left + 100, C.Want.Top + 10);
+        Display().MouseDown();
+        Display().MouseMove(C.Want.Left + 150, C.Want.Top + 60);
+        Display().MouseUp();
+        Pump();
+        EXPECT_EQ(FForm->BoundsRect(), C.Want) << C.What;
+        SF->SetWindowState(wsNormal);
+        Pump();
+        EXPECT_EQ(FForm->BoundsRect(), Before) << C.What;
+        EXPECT_TRUE(IsNullRect(SF->RestoreBounds())) << C.What;
+        EXPECT_EQ(Events, (std::vector<std::string>{"maximize", "restore"})) << C.What;
+        delete FForm;
+    }
+}
+
+TEST_F(SkinFormTest, MinimizedDialogsParkSideBySideFromTheBottomLeftAndWrapUpwards) {
+    // Room for two strips in a row.
+    Display().SetMonitors({Monitor({0, 0, 250, 570}, {0, 0, 250, 570}, true)});
+    Pump();
+    auto S = MakeSizingSkin(FApp.get());
+    std::vector<TspSkinForm*> Forms;
+    for (int I = 0; I < 3; ++I) {
+        TspSkinForm* SF = MakeSkinForm(150, 120);
+        SF->SetSkinData(S.get());
+        ShowForm();
+        Forms.push_back(SF);
+    }
+    std::vector<TPoint> Places;
+    for (TspSkinForm* SF : Forms) {
+        SF->SetWindowState(wsMinimized);
+        Pump();
+        Places.push_back(TPoint{SF->Form()->Left(), SF->Form()->Top()});
+    }
+    const int MW = Forms[0]->GetMinWidth(), MH = Forms[0]->GetMinHeight();
+    ASSERT_EQ(MW, kW0);
+    ASSERT_EQ(MH, kH0 - kClient.Height());
+    EXPECT_EQ(Places, (std::vector<TPoint>{{0, 570 - MH}, {MW, 570 - MH}, {0, 570 - 2 * MH}}));
+    EXPECT_EQ(Forms[2]->Form()->Width(), MW);
+    EXPECT_EQ(Forms[2]->Form()->Height(), MH);
+    // A state set without the component's own maximize remembers no bounds: restoring keeps the form.
+    Forms[0]->SetWindowState(wsNormal);
+    Forms[0]->WindowState = wsMaximized;
+    Forms[0]->SetWindowState(wsNormal);
+    EXPECT_EQ(Forms[0]->Form()->BoundsRect(), (TRect{100, 100, 250, 220}));
+    // Maximizing a minimized form and restoring it gives back the bounds of its last normal state.
+    Forms[1]->SetWindowState(wsMaximized);
+    Forms[1]->SetWindowState(wsNormal);
+    EXPECT_EQ(Forms[1]->Form()->BoundsRect(), (TRect{100, 100, 250, 220}));
+    for (TspSkinForm* SF : Forms)
+        delete SF->Form();
+}
+
+TEST_F(SkinFormTest, MinimizingTheMainFormMinimizesTheApplicationAndKeepsTheState) {
+    TForm* Main = FApp->CreateForm<TForm>();
+    ASSERT_EQ(Application->MainForm(), Main);
+    Main->SetBounds(100, 100, 300, 200);
+    auto* SF = new TspSkinForm(Main);
+    auto S = MakeSizingSkin(FApp.get());
+    SF->SetSkinData(S.get());
+    bool Minimized = false;
+    SF->OnMinimize = [&](TObject*) { Minimized = true; };
+    Main->Show();
+    Pump();
+    SF->SetWindowState(wsMinimized);
+    Pump();
+    EXPECT_TRUE(Minimized);
+    EXPECT_EQ(SF->WindowState, wsNormal);
+    EXPECT_TRUE(IsIconic(FApp->Handle()));
+    EXPECT_EQ(Main->BoundsRect(), (TRect{100, 100, 400, 300}));
+}
+
+TEST_F(SkinFormTest, RollUpShrinksToTheFrameAndUnrollsToTheHeightOrTheClientHeight) {
+    auto S = MakeSizingSkin(FApp.get());
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S.get());
+    ShowForm();
+    int Changes = 0;
+    SF->OnChangeRollUpState = [&](TObject*) { ++Changes; };
+    SF->SetRollUpState(true);
+    EXPECT_TRUE(SF->RollUpState);
+    EXPECT_EQ(FForm->Height(), kH0 - kClient.Height());
+    SF->SetRollUpState(false);
+    EXPECT_EQ(FForm->Height(), 200);
+    EXPECT_EQ(Changes, 2);
+    // Un-rolling a form with a client height of its own gives that client height.
+    SF->ClientHeight = 150;
+    SF->SetRollUpState(true);
+    SF->SetRollUpState(false);
+    EXPECT_EQ(FForm->ClientHeight(), 150);
+    // Nothing without the roll-up icon, nor while minimized.
+    SF->SetBorderIcons(TspBorderIcons{TspBorderIcon::biSystemMenu});
+    SF->SetRollUpState(true);
+    EXPECT_FALSE(SF->RollUpState);
+    SF->SetBorderIcons(TspBorderIcons{TspBorderIcon::biSystemMenu, TspBorderIcon::biRollUp});
+    SF->SetWindowState(wsMinimized);
+    SF->SetRollUpState(true);
+    EXPECT_FALSE(SF->RollUpState);
+    EXPECT_EQ(Changes, 4);
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, RollUpKeepsOrDropsAcrossMaximizeByWhenItWasMade) {
+    auto S = MakeSizingSkin(FApp.get());
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S.get());
+    ShowForm();
+    // Made while maximized: undone by the restore.
+    SF->SetWindowState(wsMaximized);
+    SF->SetRollUpState(true);
+    ASSERT_TRUE(SF->RollUpState);
+    SF->SetWindowState(wsNormal);
+    EXPECT_FALSE(SF->RollUpState);
+    EXPECT_EQ(FForm->BoundsRect(), (TRect{100, 100, 400, 300}));
+    // Made before maximizing: kept, and cannot be undone while maximized.
+    SF->SetRollUpState(true);
+    SF->SetWindowState(wsMaximized);
+    SF->SetRollUpState(false);
+    EXPECT_TRUE(SF->RollUpState);
+    SF->SetWindowState(wsNormal);
+    EXPECT_TRUE(SF->RollUpState);
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, FirstShowCentresOnTheMonitorOrOnTheFirstRestore) {
+    Display().SetMonitors({Monitor({0, 0, 800, 600}, {0, 0, 800, 570}, true)});
+    Pump();
+    struct Case {
+        TspPositionInMonitor Where;
+        bool ShownMaximized;
+        TPoint Want;
+    } Cases[] = {
+        {sppDefault, false, {100, 100}},
+        {sppScreenCenter, false, {250, 200}},
+        {sppDesktopCenter, false, {250, 185}},
+        {sppDesktopCenter, true, {250, 185}},
+    };
+    for (const Case& C : Cases) {
+        auto S = MakeSizingSkin(FApp.get());
+        TspSkinForm* SF = MakeSkinForm(300, 200);
+        SF->SetSkinData(S.get());
+        SF->PositionInMonitor = C.Where;
+        if (C.ShownMaximized) SF->SetWindowState(wsMaximized);
+        ShowForm();
+        if (C.ShownMaximized) {
+            EXPECT_EQ(FForm->BoundsRect(), (TRect{0, 0, 800, 570}));
+            SF->SetWindowState(wsNormal);
+        }
+        EXPECT_EQ((TPoint{FForm->Left(), FForm->Top()}), C.Want) << C.Where << " " << C.ShownMaximized;
+        EXPECT_EQ(FForm->Width(), 300);
+        // Only the first show places the form.
+        FForm->SetBounds(10, 20, 300, 200);
+        FForm->Hide();
+        ShowForm();
+        EXPECT_EQ((TPoint{FForm->Left(), FForm->Top()}), (TPoint{10, 20}));
+        delete FForm;
+    }
+}
+
+TEST_F(SkinFormTest, CaptionDoubleClickMaximizesRestoresOrRollsUp) {
+    Display().SetMonitors({Monitor({0, 0, 800, 600}, {0, 0, 800, 570}, true)});
+    Pump();
+    auto S = MakeSizingSkin(FApp.get());
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S.get());
+    ShowForm();
+    auto DoubleClickCaption = [&] {
+        FSession->Clock().Advance(GetDoubleClickTime() + 1);
+        Display().DoubleClick(FForm->Left() + 100, FForm->Top() + 10);
+        Pump();
+    };
+    DoubleClickCaption();
+    EXPECT_EQ(SF->WindowState, wsMaximized);
+    EXPECT_EQ(FForm->BoundsRect(), (TRect{0, 0, 800, 570}));
+    DoubleClickCaption();
+    EXPECT_EQ(SF->WindowState, wsNormal);
+    EXPECT_EQ(FForm->BoundsRect(), (TRect{100, 100, 400, 300}));
+    // Without the maximize icon the caption rolls the form up and down.
+    SF->SetBorderIcons(TspBorderIcons{TspBorderIcon::biSystemMenu, TspBorderIcon::biRollUp});
+    DoubleClickCaption();
+    EXPECT_TRUE(SF->RollUpState);
+    DoubleClickCaption();
+    EXPECT_FALSE(SF->RollUpState);
+    EXPECT_EQ(FForm->Height(), 200);
+    // A fixed dialog with only the system menu icon: nothing.
+    SF->Sizeable = false;
+    SF->SetBorderIcons(TspBorderIcons{TspBorderIcon::biSystemMenu});
+    DoubleClickCaption();
+    EXPECT_EQ(SF->WindowState, wsNormal);
+    EXPECT_FALSE(SF->RollUpState);
+    EXPECT_EQ(FForm->BoundsRect(), (TRect{100, 100, 400, 300}));
+    delete FForm;
+}

@@ -1,0 +1,260 @@
+// The form window procedure: which messages it answers itself, which it hands on to the form's own
+// procedure and with what, and what it does after the form's procedure; the show-time fade.
+#include "SkinFormInputFixture.h"
+
+#include "platform/win/Geometry.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Styles.h"
+#include "skin/model/SkinScreen.h"
+
+using namespace skin_form_test;
+using namespace win;
+
+namespace {
+
+class SkinFormWndProcTest : public SkinFormTest {
+protected:
+    // A shown skinned form whose own procedure (below the component's) writes into Trace.
+    TspSkinForm* MakeTracedForm() {
+        FForm = new TForm(FApp.get());
+        FForm->SetBounds(100, 100, 300, 200);
+        FForm->HandleNeeded();
+        auto Old = FForm->WindowProc;
+        FForm->WindowProc = [this, Old](TMessage& M) {
+            FSaved.push_back(M.Msg);
+            if (M.Msg == WM_SETCURSOR) FSetCursorCode = LOWORD(M.LParam);
+            if (M.Msg >= WM_NCMOUSEMOVE && M.Msg <= WM_NCRBUTTONDBLCLK) FTrace.push_back("saved");
+            Old(M);
+        };
+        auto* SF = new TspSkinForm(FForm);
+        SF->SetSkinData(FSkin.get());
+        ShowForm();
+        return SF;
+    }
+    // How many times the form's own procedure saw Msg while Perform handled it, and the result.
+    std::pair<int, LRESULT> Run(UINT Msg, WPARAM W, LPARAM L) {
+        FSaved.clear();
+        LRESULT R = FForm->Perform(Msg, W, L);
+        return {static_cast<int>(std::count(FSaved.begin(), FSaved.end(), Msg)), R};
+    }
+    std::unique_ptr<TspSkinData> FSkin = MakeSizingSkin(FApp.get());
+    std::vector<UINT> FSaved;
+    int FSetCursorCode = -1;
+    TTrace FTrace;
+};
+
+LPARAM At(TCustomForm* F, int X, int Y) {
+    return MAKELPARAM(F->Left() + X, F->Top() + Y);
+}
+
+} // namespace
+
+TEST_F(SkinFormWndProcTest, MessagesAreAnsweredOrHandedOnByTheTable) {
+    TspSkinForm* SF = MakeTracedForm();
+    HDC DC = GetDC(FForm->Handle());
+    RECT Calc{100, 100, 400, 300};
+    MINMAXINFO MMI{};
+    struct Row {
+        const char* What;
+        UINT Msg;
+        WPARAM W;
+        LPARAM L;
+        int Passed;
+        LRESULT Result; // -1: any
+    } Rows[] = {
+        {"non-client size", WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Calc), 0, 0},
+        {"hit test on the caption", WM_NCHITTEST, 0, At(FForm, 100, 10), 0, HTCAPTION},
+        {"hit test on a button", WM_NCHITTEST, 0, At(FForm, 287, 11), 0, HTOBJECT},
+        {"frame painting", WM_NCPAINT, 1, 0, 0, 0},
+        {"activation look", WM_NCACTIVATE, 1, 0, 0, 1},
+        {"background", WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0, 0, 1},
+        {"size limits", WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&MMI), 1, -1},
+        {"size", WM_SIZE, SIZE_RESTORED, MAKELPARAM(290, 178), 1, -1},
+        {"activation", WM_ACTIVATE, WA_ACTIVE, 0, 1, -1},
+        {"caption text", WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Title"), 1, -1},
+        {"keyboard menu", WM_SYSCOMMAND, SC_KEYMENU, 0, 0, -1},
+        {"another timer", WM_TIMER, 7, 0, 1, -1},
+        {"skinned-form query", CM_SKINNEDFORMQUERY, 0, 0, 0, kSkinnedFormReply},
+        {"frame into no device context", CM_SENCPAINT, 0, 0, 0, kSENCPaintReply},
+        {"frame into a device context", CM_SENCPAINT, reinterpret_cast<WPARAM>(DC), 0, 0, kSENCPaintReply},
+        {"keyed frame painting", CM_BENCPAINT, reinterpret_cast<WPARAM>(DC), kBENCPaintKey, 0, kBENCPaintKey},
+        {"frame painting without the key", CM_BENCPAINT, reinterpret_cast<WPARAM>(DC), 1, 1, -1},
+        {"skin message of another skin", WM_BEFORECHANGESKINDATA, 0, kSkinMessageTag, 1, -1},
+    };
+    for (const Row& R : Rows) {
+        auto [Passed, Result] = Run(R.Msg, R.W, R.L);
+        EXPECT_EQ(Passed, R.Passed) << R.What;
+        if (R.Result != -1) {
+            EXPECT_EQ(Result, R.Result) << R.What;
+        }
+    }
+    ReleaseDC(FForm->Handle(), DC);
+    EXPECT_EQ(Calc, (RECT{105, 122, 395, 295}));
+    EXPECT_EQ(MMI.ptMinTrackSize, (POINT{SF->GetMinWidth(), SF->GetMinHeight()}));
+    EXPECT_EQ(MMI.ptMaxTrackSize, (POINT{SF->GetMaxWidth(), SF->GetMaxHeight()}));
+
+    // The cursor's hit code is the client's over the frame's objects only when asked, never over a
+    // sizing border.
+    auto CursorCode = [&](LRESULT Hit) {
+        Run(WM_SETCURSOR, reinterpret_cast<WPARAM>(FForm->Handle()), MAKELPARAM(Hit, WM_MOUSEMOVE));
+        return FSetCursorCode;
+    };
+    EXPECT_EQ(CursorCode(HTCAPTION), HTCAPTION);
+    SF->UseFormCursorInNCArea = true;
+    EXPECT_EQ(CursorCode(HTCAPTION), HTCLIENT);
+    EXPECT_EQ(CursorCode(HTOBJECT), HTCLIENT);
+    EXPECT_EQ(CursorCode(HTBOTTOMRIGHT), HTBOTTOMRIGHT);
+
+    // A restore from the system menu is told to the application; it goes on to the form.
+    int Restores = 0;
+    SF->OnRestore = [&](TObject*) { ++Restores; };
+    EXPECT_EQ(Run(WM_SYSCOMMAND, SC_RESTORE, 0).first, 1);
+    EXPECT_EQ(Restores, 1);
+
+    // Rolled up, the synchronised paint is the frame's own.
+    SF->SetRollUpState(true);
+    EXPECT_EQ(Run(WM_SYNCPAINT, 0, 0).first, 0);
+    SF->SetRollUpState(false);
+    EXPECT_EQ(Run(WM_SYNCPAINT, 0, 0).first, 1);
+
+    // A maximized form stays where it is while moved.
+    SF->SetWindowState(wsMaximized);
+    RECT Moving{10, 10, 20, 20};
+    EXPECT_EQ(Run(WM_MOVING, 0, reinterpret_cast<LPARAM>(&Moving)).first, 1);
+    EXPECT_EQ(Moving, (RECT{FForm->Left(), FForm->Top(), FForm->Left() + FForm->Width(),
+                            FForm->Top() + FForm->Height()}));
+    SF->SetWindowState(wsNormal);
+
+    // Not skinnable: the frame messages are the form's again; the query still says skinned before
+    // the platform's own frames could draw over ours, and says which it is after.
+    SF->SetSkinnableForm(false);
+    EXPECT_EQ(Run(WM_NCCALCSIZE, 0, reinterpret_cast<LPARAM>(&Calc)).first, 1);
+    EXPECT_EQ(Run(WM_NCACTIVATE, 1, 0).first, 1);
+    EXPECT_EQ(Run(CM_SKINNEDFORMQUERY, 0, 0).second, IsVistaOs() ? kUnskinnedFormReply : kSkinnedFormReply);
+    delete FForm;
+}
+
+TEST_F(SkinFormWndProcTest, NonClientMouseReachesTheObjectsAfterTheFormsProcedure) {
+    TspSkinForm* SF = MakeTracedForm();
+    TraceObjects(SF, FTrace);
+    FForm->Perform(WM_NCMOUSEMOVE, HTCAPTION, At(FForm, 100, 10));
+    FForm->Perform(WM_NCLBUTTONDOWN, HTOBJECT, At(FForm, 287, 11));
+    FForm->Perform(WM_NCLBUTTONUP, HTOBJECT, At(FForm, 287, 11));
+    FForm->Perform(WM_NCRBUTTONDOWN, HTOBJECT, At(FForm, 269, 11));
+    FForm->Perform(WM_NCRBUTTONUP, HTOBJECT, At(FForm, 269, 11));
+    EXPECT_EQ(FTrace, (TTrace{"saved", "saved", "enter closebutton", "down closebutton 287,11", "saved",
+                              "up closebutton 287,11", "saved", "leave closebutton", "enter maxbutton",
+                              "rdown maxbutton 269,11", "saved", "rup maxbutton 269,11"}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    // An exception from an object's release is not swallowed.
+    struct Throwing : TspActiveSkinObject {
+        using TspActiveSkinObject::TspActiveSkinObject;
+        void MouseUp(int, int, TMouseButton) override { throw std::runtime_error("handler"); }
+    };
+    auto& Close = SF->ObjectList[ObjectIndex(SF, "closebutton")];
+    auto T = std::make_unique<Throwing>(SF, nullptr);
+    T->ObjectRect = Close->ObjectRect;
+    Close = std::move(T);
+    FForm->Perform(WM_NCLBUTTONDOWN, HTOBJECT, At(FForm, 287, 11));
+    EXPECT_THROW(FForm->Perform(WM_NCLBUTTONUP, HTOBJECT, At(FForm, 287, 11)), std::runtime_error);
+    EXPECT_EQ(SF->CaptureObject(), -1);
+    ReleaseCapture();
+    delete FForm;
+}
+
+TEST_F(SkinFormWndProcTest, ShowTimeFadeRisesInStepsOrSetsTheValueOnce) {
+    struct Case {
+        bool AlphaBlend, Animation;
+        std::uint8_t Value;
+        std::vector<int> Steps; // the opacity after each step
+        bool LayeredAfter;
+    } Cases[] = {
+        {false,
+         true,
+         200,
+         {10,  20,  30,  40,  50,  60,  70,  80,  90,  100, 110, 120, 130,
+          140, 150, 160, 170, 180, 190, 200, 210, 220, 230, 240, 250, 255},
+         false},
+        {true, false, 200, {200}, true},
+        {true, true, 45, {10, 20, 30, 40, 45}, true},
+    };
+    for (const Case& C : Cases) {
+        FForm = new TForm(FApp.get());
+        FForm->SetBounds(100, 100, 300, 200);
+        auto* SF = new TspSkinForm(FForm);
+        SF->SetSkinData(FSkin.get());
+        SF->AlphaBlendAnimation = C.Animation;
+        SF->SetAlphaBlendValue(C.Value);
+        SF->SetAlphaBlend(C.AlphaBlend);
+        FForm->Show();
+        auto Alpha = [&] {
+            BYTE A = 0;
+            GetLayeredWindowAttributes(FForm->Handle(), nullptr, &A, nullptr);
+            return static_cast<int>(A);
+        };
+        auto Layered = [&] { return (GetWindowLong(FForm->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0; };
+        EXPECT_TRUE(Layered());
+        EXPECT_EQ(Alpha(), 0);
+        std::vector<int> Seen;
+        for (int I = 0; I < 40 && Layered() && (Seen.empty() || Seen.back() != C.Steps.back()); ++I) {
+            FSession->Clock().Advance(kFadeStepMs + 1);
+            Pump();
+            if (Layered() && (Seen.empty() || Alpha() != Seen.back())) Seen.push_back(Alpha());
+            if (!Layered()) Seen.push_back(255);
+        }
+        EXPECT_EQ(Seen, C.Steps) << C.AlphaBlend << C.Animation;
+        EXPECT_EQ(Layered(), C.LayeredAfter) << C.AlphaBlend << C.Animation;
+        // Hidden with alpha blending, the form is no longer layered.
+        FForm->Hide();
+        Pump();
+        if (C.AlphaBlend) EXPECT_FALSE(Layered());
+        delete FForm;
+    }
+}
+
+TEST_F(SkinFormWndProcTest, AKeyboardMoveLeavesTheObjectsAnsweringTheNextPress) {
+    TspSkinForm* SF = MakeTracedForm();
+    Display().MouseMove(300, 300);
+    Display().KeyPress(VK_RETURN);
+    FForm->Perform(WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    EXPECT_FALSE(SF->InMoveSizeLoop());
+    const TPoint Close = ObjectCentre(SF, "closebutton");
+    Display().MouseMove(Close.X, Close.Y);
+    Display().MouseDown();
+    Pump();
+    EXPECT_EQ(SF->CaptureObject(), ObjectIndex(SF, "closebutton"));
+    EXPECT_EQ(GetCapture(), FForm->Handle());
+    Display().MouseUp();
+    Pump();
+    EXPECT_EQ(SF->CaptureObject(), -1);
+    EXPECT_EQ(GetCapture(), nullptr);
+    delete FForm;
+}
+
+TEST_F(SkinFormWndProcTest, ARightPressOnTheCaptionOpensTheSystemMenuAtTheCursor) {
+    TspSkinForm* SF = MakeTracedForm();
+    std::vector<TPoint> Opened;
+    TspSkinForm::SystemMenuTracker() = [&](TspSkinForm* F, TPoint P) {
+        EXPECT_EQ(F, SF);
+        Opened.push_back(P);
+    };
+    Display().MouseMove(FForm->Left() + 100, FForm->Top() + 10);
+    Display().MouseDown(backend::MouseButton::Right);
+    Display().MouseUp(backend::MouseButton::Right);
+    Pump();
+    // Not on a button, nor when the form forbids it.
+    const TPoint Close = ObjectCentre(SF, "closebutton");
+    Display().MouseMove(Close.X, Close.Y);
+    Display().MouseDown(backend::MouseButton::Right);
+    Display().MouseUp(backend::MouseButton::Right);
+    SF->DisableSystemMenu = true;
+    Display().MouseMove(FForm->Left() + 100, FForm->Top() + 10);
+    Pump();
+    Display().MouseDown(backend::MouseButton::Right);
+    Display().MouseUp(backend::MouseButton::Right);
+    Pump();
+    TspSkinForm::SystemMenuTracker() = nullptr;
+    EXPECT_EQ(Opened, (std::vector<TPoint>{{FForm->Left() + 100, FForm->Top() + 10}}));
+    EXPECT_EQ(SF->CaptureObject(), -1);
+    delete FForm;
+}
