@@ -6,6 +6,7 @@
 // SkinControlBase.cpp.
 
 #include "platform/gui/Controls.h"
+#include "skin/model/SkinScreen.h"
 
 #include <cstdint>
 #include <string>
@@ -13,9 +14,6 @@
 class TBitmap;
 class TCustomImageList;
 class TspSkinData;
-
-// Sent by skinned containers to their children when the background behind them changed.
-constexpr unsigned WM_CHECKPARENTBG = 0x0400 + 260;
 
 constexpr std::uint8_t kspDefaultAlphaBlendValue = 200;
 

@@ -10,6 +10,7 @@
 #include "platform/gui/Forms.h"
 #include "skin/form/SkinFrameObjects.h"
 #include "skin/model/SkinDefaults.h"
+#include "skin/model/SkinScreen.h"
 #include "skin/model/SkinTypes.h"
 
 #include <functional>
@@ -57,10 +58,6 @@ constexpr unsigned kAnimateTimerInterval = 25;
 constexpr unsigned kMorphTimerInterval = 25;
 
 // The skinning library's private window messages (numbers fixed) and their replies.
-constexpr unsigned WM_CLOSESKINMENU = 1228;
-constexpr unsigned WM_MDICHILDRESIZE = 1230;
-constexpr unsigned WM_MDICHILDMAXIMIZE = 1231;
-constexpr unsigned WM_MDICHILDRESTORE = 1232;
 constexpr unsigned CM_SKINNEDFORMQUERY = 0xB1B2;
 constexpr unsigned CM_SENCPAINT = 0xB1C9;
 constexpr unsigned CM_BENCPAINT = 0xBC4B;

@@ -10,6 +10,7 @@
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
+#include "skin/model/SkinScreen.h"
 
 #include <memory>
 #include <string>
@@ -21,10 +22,6 @@ class TspDataSkinMenuItem;
 class TspEffectBmp;
 class TspSkinMenu;
 class TspSkinPopupWindow;
-
-// The library's private message numbers used by the menus.
-constexpr win::UINT WM_CLOSESKINMENU = 1228;
-constexpr win::UINT WM_AFTERDISPATCH = 1229;
 
 // Timings of the menus (milliseconds).
 constexpr unsigned kSubmenuDelay = 500;

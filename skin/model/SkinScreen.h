@@ -14,7 +14,18 @@ class TComponent;
 constexpr unsigned WM_BEFORECHANGESKINDATA = 1225;
 constexpr unsigned WM_CHANGESKINDATA = 1226;
 constexpr unsigned WM_AFTERCHANGESKINDATA = 1227;
+// A skinned menu closed: to the control that opened it and, when the whole menu is hidden, to the
+// owner form.
+constexpr unsigned WM_CLOSESKINMENU = 1228;
+// The chosen menu command has run.
+constexpr unsigned WM_AFTERDISPATCH = 1229;
+// MDI children to their parent.
+constexpr unsigned WM_MDICHILDRESIZE = 1230;
+constexpr unsigned WM_MDICHILDMAXIMIZE = 1231;
+constexpr unsigned WM_MDICHILDRESTORE = 1232;
 constexpr unsigned WM_CHECKOBJECTSHINT = 1274;
+// Sent by skinned containers to their windowed children when the background behind them changed.
+constexpr unsigned WM_CHECKPARENTBG = 1284;
 constexpr unsigned WM_SETSKINNABLEFORM = 1294;
 constexpr std::intptr_t kSkinMessageTag = 1000;
 
