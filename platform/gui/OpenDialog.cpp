@@ -2,6 +2,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/DialogsInternal.h"
 #include "platform/gui/Edits.h"
+#include "platform/gui/ListCtrls.h"
 
 #include "platform/win/System.h"
 
@@ -133,7 +134,7 @@ private:
     TEdit* FFolderEdit;
     TDialogList* FFileList;
     TEdit* FNameEdit;
-    TDialogList* FTypeList;
+    TComboBox* FTypeList;
 };
 
 TOpenDialogForm::TOpenDialogForm(TOpenDialog& Dialog) : TForm(nullptr), FDialog(Dialog) {
@@ -168,25 +169,24 @@ TOpenDialogForm::TOpenDialogForm(TOpenDialog& Dialog) : TForm(nullptr), FDialog(
     Open->OnClick = [this](TObject*) { Accept(); };
 
     gui_detail::AddDialogLabel(this, "Files of type:", kMargin, 282);
-    FTypeList = new TDialogList(this);
+    FTypeList = new TComboBox(this);
     FTypeList->SetName("TypeList");
-    FTypeList->SetBounds(kFieldLeft, 278, ButtonLeft - kFieldLeft - kMargin, 44);
+    FTypeList->SetStyle(csDropDownList);
+    FTypeList->SetBounds(kFieldLeft, 278, ButtonLeft - kFieldLeft - kMargin, 22);
     FTypeList->SetParent(this);
     TButton* Cancel = gui_detail::AddDialogButton(
         this, "CancelButton", "Cancel", Bounds(ButtonLeft, 279, kButtonWidth, kButtonHeight), mrCancel);
     Cancel->Cancel = true;
 
     FFilters = ParseFilter(Dialog.Filter);
-    std::vector<TDialogListItem> Types;
     for (const TFilterEntry& E : FFilters)
-        Types.push_back({E.Description});
-    FTypeList->SetItems(std::move(Types));
+        FTypeList->Items()->Add(E.Description);
     FilterIndex =
         FFilters.empty() ? 0 : std::clamp(Dialog.FilterIndex, 1, static_cast<int>(FFilters.size())) - 1;
     FPatterns = FFilters.empty() ? std::vector<std::string>{"*"} : FFilters[FilterIndex].Patterns;
     if (!FFilters.empty()) FTypeList->SetItemIndex(FilterIndex);
-    FTypeList->OnChange = [this](TObject*) {
-        if (FTypeList->ItemIndex() < 0) return;
+    FTypeList->OnSelect = [this](TObject*) {
+        if (FTypeList->ItemIndex() < 0 || FTypeList->ItemIndex() == FilterIndex) return;
         FilterIndex = FTypeList->ItemIndex();
         FPatterns = FFilters[FilterIndex].Patterns;
         ShowFolder(FFolder);

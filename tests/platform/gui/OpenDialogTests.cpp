@@ -1,6 +1,7 @@
 // The open dialog driven by the user on the headless display, over a temporary folder.
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Edits.h"
+#include "platform/gui/ListCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "tests/support/DialogTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -118,7 +119,9 @@ TEST_F(OpenDialogTest, FoldersFiltersAndTypedNamesLeadToTheFile) {
         },
         [&] {
             UpRows = RowTexts(FileList());
-            ClickRow(Part<TDialogList>("TypeList"), "All files");
+            // The next type, "All files", chosen in the drop-down list of types by the keyboard.
+            Part<TComboBox>("TypeList")->SetFocus();
+            Display().KeyPress(VK_DOWN);
         },
         [&] {
             AllRows = RowTexts(FileList());
