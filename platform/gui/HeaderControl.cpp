@@ -1,7 +1,6 @@
 // THeaderControl on the "SysHeader32" window, and THeader, the older header drawn by the control
 // itself.
 #include "platform/gui/ControlsInternal.h"
-#include "platform/gui/ImageListAdapter.h"
 #include "platform/gui/ListViews.h"
 #include "platform/gui/NativeHeader.h"
 
@@ -178,8 +177,7 @@ void THeaderControl::CreateParams(TCreateParams& Params) {
 void THeaderControl::CreateWnd() {
     TWinControl::CreateWnd();
     SendMessage(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
-    SendMessage(FHandle, HDM_SETIMAGELIST, 0,
-                reinterpret_cast<LPARAM>(static_cast<HIMAGELIST>(FImageAdapter.get())));
+    SendMessage(FHandle, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(FImages));
     for (int I = 0; I < FSections->Count(); ++I) {
         HDITEM It;
         It.mask = HDI_WIDTH;
@@ -195,14 +193,12 @@ void THeaderControl::SetImages(TCustomImageList* Value) {
         FImages->RemoveFreeNotification(this);
     }
     FImages = Value;
-    FImageAdapter.reset(Value ? new gui_detail::TImageListAdapter(Value) : nullptr);
     if (Value) {
         Value->RegisterChanges(FImageChangeLink.get());
         Value->FreeNotification(this);
     }
     if (HandleAllocated() && !FDestroying)
-        SendMessage(FHandle, HDM_SETIMAGELIST, 0,
-                    reinterpret_cast<LPARAM>(static_cast<HIMAGELIST>(FImageAdapter.get())));
+        SendMessage(FHandle, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(FImages));
 }
 
 void THeaderControl::ImageListChange(TObject*) {

@@ -2,7 +2,6 @@
 // their place in TListItems, which is also their place in the window; the window holds the
 // selection and focus while it exists, the items hold them otherwise.
 #include "platform/gui/ControlsInternal.h"
-#include "platform/gui/ImageListAdapter.h"
 #include "platform/gui/ListViews.h"
 #include "platform/gui/NativeListView.h"
 
@@ -424,10 +423,8 @@ void TCustomListView::PushStyles() {
     if (FRowSelect) Ex |= LVS_EX_FULLROWSELECT;
     if (FCheckboxes) Ex |= LVS_EX_CHECKBOXES;
     Send(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(Ex));
-    Send(LVM_SETIMAGELIST, LVSIL_NORMAL,
-         reinterpret_cast<LPARAM>(static_cast<HIMAGELIST>(FLargeAdapter.get())));
-    Send(LVM_SETIMAGELIST, LVSIL_SMALL,
-         reinterpret_cast<LPARAM>(static_cast<HIMAGELIST>(FSmallAdapter.get())));
+    Send(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(FLargeImages));
+    Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(FSmallImages));
     if (auto Header = reinterpret_cast<HWND>(Send(LVM_GETHEADER, 0, 0))) {
         LONG_PTR St = GetWindowLong(Header, GWL_STYLE);
         St = FFullDrag ? (St | HDS_FULLDRAG) : (St & ~static_cast<LONG_PTR>(HDS_FULLDRAG));
@@ -519,15 +516,14 @@ void TCustomListView::SetFullDrag(bool Value) {
 }
 
 namespace {
-void SwapImageList(TCustomListView* Lv, TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link,
-                   std::unique_ptr<gui_detail::TImageListAdapter>& Adapter) {
+void SwapImageList(TCustomListView* Lv, TCustomImageList*& Field, TCustomImageList* Value,
+                   TChangeLink* Link) {
     if (Field == Value) return;
     if (Field) {
         Field->UnRegisterChanges(Link);
         Field->RemoveFreeNotification(Lv);
     }
     Field = Value;
-    Adapter.reset(Value ? new gui_detail::TImageListAdapter(Value) : nullptr);
     if (Value) {
         Value->RegisterChanges(Link);
         Value->FreeNotification(Lv);
@@ -537,13 +533,13 @@ void SwapImageList(TCustomListView* Lv, TCustomImageList*& Field, TCustomImageLi
 
 void TCustomListView::SetLargeImages(TCustomImageList* Value) {
     if (Value == FLargeImages) return;
-    SwapImageList(this, FLargeImages, Value, FLargeLink.get(), FLargeAdapter);
+    SwapImageList(this, FLargeImages, Value, FLargeLink.get());
     if (HandleAllocated() && !FDestroying) PushStyles();
 }
 
 void TCustomListView::SetSmallImages(TCustomImageList* Value) {
     if (Value == FSmallImages) return;
-    SwapImageList(this, FSmallImages, Value, FSmallLink.get(), FSmallAdapter);
+    SwapImageList(this, FSmallImages, Value, FSmallLink.get());
     if (HandleAllocated() && !FDestroying) PushStyles();
 }
 

@@ -19,18 +19,9 @@ class TCustomListView;
 class TListItems;
 class THeaderControl;
 
-namespace win {
-class NativeImageList;
-}
-
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 enum TItemChange { ctText, ctImage, ctState };
 enum TDisplayCode { drBounds, drIcon, drLabel, drSelectBounds };
-
-namespace gui_detail {
-// An image list as the native windows draw from it.
-class TImageListAdapter;
-} // namespace gui_detail
 
 // ---- columns -------------------------------------------------------------------------------------
 
@@ -298,8 +289,6 @@ private:
     TFormBorderStyle FBorderStyle = bsSingle;
     TCustomImageList* FLargeImages = nullptr;
     TCustomImageList* FSmallImages = nullptr;
-    std::unique_ptr<gui_detail::TImageListAdapter> FLargeAdapter;
-    std::unique_ptr<gui_detail::TImageListAdapter> FSmallAdapter;
     std::unique_ptr<TChangeLink> FLargeLink;
     std::unique_ptr<TChangeLink> FSmallLink;
     // Items being given to a new window do not count as user changes.
@@ -423,7 +412,6 @@ private:
     std::unique_ptr<THeaderSections> FSections;
     std::unique_ptr<TControlCanvas> FCanvas;
     TCustomImageList* FImages = nullptr;
-    std::unique_ptr<gui_detail::TImageListAdapter> FImageAdapter;
     std::unique_ptr<TChangeLink> FImageChangeLink;
     THeaderStyle FStyle = hsButtons;
     bool FDestroying = false;

@@ -1,6 +1,7 @@
 // The "SysHeader32" window class. Sections are kept by index; the order array says where each is
 // shown, so rectangles, hit tests and painting go by display position.
 #include "platform/gui/NativeHeader.h"
+#include "platform/gui/ImgList.h"
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DC.h"
@@ -205,10 +206,10 @@ void PaintSection(Header& Hd, HDC DC, int Item, RECT R) {
     if (Down) OffsetRect(&Content, 1, 1);
     int Saved = SaveDC(DC);
     IntersectClipRect(DC, R.left + 1, R.top + 1, R.right - 1, R.bottom - 1);
-    if ((S.Fmt & HDF_IMAGE) && Hd.Images && S.Image >= 0 && S.Image < Hd.Images->ImageCount()) {
-        int Y = Content.top + (Content.bottom - Content.top - Hd.Images->ImageHeight()) / 2;
-        Hd.Images->DrawImage(DC, S.Image, Content.left, Y, false);
-        Content.left += Hd.Images->ImageWidth() + kImageGap;
+    if ((S.Fmt & HDF_IMAGE) && Hd.Images && S.Image >= 0 && S.Image < Hd.Images->Count()) {
+        int Y = Content.top + (Content.bottom - Content.top - Hd.Images->Height()) / 2;
+        DrawNativeImage(Hd.Images, DC, S.Image, Content.left, Y, false);
+        Content.left += Hd.Images->Width() + kImageGap;
     }
     SelectObject(DC, FontObject(Hd));
     SetBkMode(DC, TRANSPARENT);

@@ -1,20 +1,18 @@
-// What the native controls draw their pictures from: the class library hands them an image list
-// through this interface (LVM_SETIMAGELIST, HDM_SETIMAGELIST).
+// What the native windows of the class library (list view, header, tab, tree) draw their pictures
+// from: the class library's own image list, handed over as the native image-list handle
+// (LVM_SETIMAGELIST, HDM_SETIMAGELIST, TCM_SETIMAGELIST, TVM_SETIMAGELIST).
 #pragma once
 
 #include "platform/gdi/Types.h"
 
+class TCustomImageList;
+
 namespace win {
 
-class NativeImageList {
-public:
-    virtual ~NativeImageList() = default;
-    virtual int ImageWidth() const = 0;
-    virtual int ImageHeight() const = 0;
-    virtual int ImageCount() const = 0;
-    // Draws image Index with its top-left corner at (X, Y); Selected blends it with the highlight.
-    virtual void DrawImage(HDC DC, int Index, int X, int Y, bool Selected) = 0;
-};
-using HIMAGELIST = NativeImageList*;
+using HIMAGELIST = TCustomImageList*;
+
+// Draws image Index of Images with its top-left corner at (X, Y) on DC; Selected blends it with the
+// highlight.
+void DrawNativeImage(HIMAGELIST Images, HDC DC, int Index, int X, int Y, bool Selected);
 
 } // namespace win

@@ -2,6 +2,7 @@
 // geometry (rows, list columns, icon cells) and the scroll offsets. Only rows that meet the update
 // region are drawn, so a long list paints as fast as a short one.
 #include "platform/gui/NativeListView.h"
+#include "platform/gui/ImgList.h"
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DC.h"
@@ -127,10 +128,10 @@ void MeasureFont(ListView& Lv) {
 }
 
 int SmallW(const ListView& Lv) {
-    return Lv.Small ? Lv.Small->ImageWidth() : 0;
+    return Lv.Small ? Lv.Small->Width() : 0;
 }
 int SmallH(const ListView& Lv) {
-    return Lv.Small ? Lv.Small->ImageHeight() : 0;
+    return Lv.Small ? Lv.Small->Height() : 0;
 }
 int CheckW(const ListView& Lv) {
     return (Lv.ExStyle & LVS_EX_CHECKBOXES) ? kCheckBoxCell : 0;
@@ -245,7 +246,7 @@ RECT Bounds(ListView& Lv, int I) {
 RECT IconRect(ListView& Lv, int I) {
     RECT B = Bounds(Lv, I);
     if (View(Lv) == LVS_ICON) {
-        int S = Lv.Large ? Lv.Large->ImageWidth() : kListDefaultIconSize;
+        int S = Lv.Large ? Lv.Large->Width() : kListDefaultIconSize;
         int X = B.left + (B.right - B.left - S) / 2;
         return RECT{X, B.top + 2, X + S, B.top + 2 + S};
     }
@@ -938,10 +939,10 @@ void PaintReportRow(ListView& Lv, HDC DC, int I) {
         if (C == 0) {
             PaintCheckBox(Lv, DC, I);
             RECT Icon = IconRect(Lv, I);
-            if (Lv.Small && It.Image >= 0 && It.Image < Lv.Small->ImageCount())
-                Lv.Small->DrawImage(DC, It.Image, Icon.left,
-                                    Icon.top + (Icon.bottom - Icon.top - SmallH(Lv)) / 2,
-                                    Selected && Lv.HasFocus);
+            if (Lv.Small && It.Image >= 0 && It.Image < Lv.Small->Count())
+                DrawNativeImage(Lv.Small, DC, It.Image, Icon.left,
+                                Icon.top + (Icon.bottom - Icon.top - SmallH(Lv)) / 2,
+                                Selected && Lv.HasFocus);
             RECT Label = LabelRect(Lv, I);
             if (!FullRow) {
                 RECT Sel = Label;
@@ -968,11 +969,11 @@ void PaintIconItem(ListView& Lv, HDC DC, int I) {
     bool Selected = (It.State & LVIS_SELECTED) && ShowsSelection(Lv);
     HIMAGELIST Images = View(Lv) == LVS_ICON ? Lv.Large : Lv.Small;
     RECT Icon = IconRect(Lv, I);
-    if (Images && It.Image >= 0 && It.Image < Images->ImageCount())
-        Images->DrawImage(
-            DC, It.Image, Icon.left,
-            Icon.top + (View(Lv) == LVS_ICON ? 0 : (Icon.bottom - Icon.top - Images->ImageHeight()) / 2),
-            Selected && Lv.HasFocus);
+    if (Images && It.Image >= 0 && It.Image < Images->Count())
+        DrawNativeImage(Images, DC, It.Image, Icon.left,
+                        Icon.top +
+                            (View(Lv) == LVS_ICON ? 0 : (Icon.bottom - Icon.top - Images->Height()) / 2),
+                        Selected && Lv.HasFocus);
     RECT Label = LabelRect(Lv, I);
     int Saved = SaveDC(DC);
     IntersectClipRect(DC, Label.left, Label.top, Label.right, Label.bottom);

@@ -3,6 +3,7 @@
 // "msctls_updown32" that scrolls a single row of tabs that does not fit.
 #pragma once
 
+#include "platform/gui/NativeImageList.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinTypes.h"
 
@@ -14,9 +15,6 @@ namespace win {
 
 constexpr const char* WC_TABCONTROL = "SysTabControl32";
 constexpr const char* UPDOWN_CLASS = "msctls_updown32";
-
-// The image list a tab window draws from (TCM_SETIMAGELIST): the class library's image list.
-using HIMAGELIST = TCustomImageList*;
 
 // ---- tab styles ----------------------------------------------------------------------------------
 constexpr DWORD TCS_SCROLLOPPOSITE = 0x0001;
