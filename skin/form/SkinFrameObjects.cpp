@@ -7,40 +7,177 @@
 #include "skin/model/SkinGlyphs.h"
 #include "skin/model/SkinObjectData.h"
 #include "skin/model/SkinText.h"
+#include "skin/model/SpEffectBmp.h"
+
+#include <algorithm>
 
 using namespace win;
 
-TspActiveSkinObject::TspActiveSkinObject(TspSkinForm* AParent, const TspDataSkinObject* AData)
-    : Parent(AParent), Data(AData) {
-    if (!AData) return;
-    IDName = AData->IDName;
-    SkinRect = AData->SkinRect;
-    ObjectRect = AData->SkinRect;
-    SkinRectInAPicture = AData->SkinRectInAPicture;
-    RollUp = AData->RollUp;
+namespace {
+
+TBitmap* PictureAt(TspSkinData* S, int Index) {
+    if (!S || Index < 0 || Index >= static_cast<int>(S->ActivePictures.size())) return nullptr;
+    return S->ActivePictures[static_cast<size_t>(Index)].get();
 }
 
-TBitmap* TspActiveSkinObject::OwnPicture() const {
-    TspSkinData* S = Parent ? Parent->SkinData() : nullptr;
-    if (!S || !Data) return nullptr;
-    int I = Data->ActivePictureIndex;
-    if (I < 0 || I >= static_cast<int>(S->ActivePictures.size())) return nullptr;
-    return S->ActivePictures[static_cast<size_t>(I)].get();
+} // namespace
+
+TspActiveSkinObject::TspActiveSkinObject(TspSkinForm* AParent, const TspDataSkinObject* AData)
+    : Parent(AParent), Data(AData) {
+    SkinData = Parent ? Parent->SkinData() : nullptr;
+    if (!AData) return;
+    IDName = AData->IDName;
+    Hint = AData->Hint;
+    SkinRectInAPicture = AData->SkinRectInAPicture;
+    SkinRect = AData->SkinRect;
+    ActiveSkinRect = AData->ActiveSkinRect;
+    InActiveSkinRect = AData->InActiveSkinRect;
+    Morphing = AData->Morphing;
+    MorphKind = AData->MorphKind;
+    CursorIndex = AData->CursorIndex;
+    RollUp = AData->RollUp;
+    // Without its picture the object has no active look; the shared description stays as loaded.
+    ActivePicture = PictureAt(SkinData, AData->ActivePictureIndex);
+    if (!ActivePicture) ActiveSkinRect = TRect{};
+    ActiveMaskPicture = PictureAt(SkinData, AData->ActiveMaskPictureIndex);
+    ObjectRect = SkinRect;
+    if (SkinData) Picture = RollUp ? SkinData->RollUpPicture.get() : SkinData->Picture.get();
+}
+
+bool TspActiveSkinObject::SkinUsable() const {
+    return Parent && Parent->SkinData() && !Parent->SkinData()->Empty;
+}
+
+bool TspActiveSkinObject::InActiveMask(int X, int Y) {
+    if (!SkinUsable() || !ActiveMaskPicture) return true;
+    TColor C = clWhite;
+    if (X >= 0 && Y >= 0 && X < ActiveMaskPicture->Width() && Y < ActiveMaskPicture->Height())
+        C = ActiveMaskPicture->Canvas()->Pixels(X, Y) & 0xFFFFFF;
+    return C == 0;
+}
+
+bool TspActiveSkinObject::EnableMorphing() const {
+    return Morphing && Parent && Parent->SkinData() && Parent->SkinData()->EnableSkinEffects;
+}
+
+bool TspActiveSkinObject::CanMorphing() {
+    return (MouseIn && MorphKf < 1) || (!MouseIn && MorphKf > 0);
+}
+
+void TspActiveSkinObject::SetMorphKf(double Value) {
+    MorphKf = std::clamp(Value, 0.0, 1.0);
+}
+
+void TspActiveSkinObject::Redraw() {
+    if (!Parent) return;
+    if (EnableMorphing())
+        Parent->MorphTimer()->SetEnabled(true);
+    else
+        Parent->DrawSkinObject(this);
+}
+
+void TspActiveSkinObject::DoMorphing() {
+    // The step is added in extended precision, so a whole change takes six ticks.
+    long double K = static_cast<long double>(MorphKf) + (MouseIn ? 0.2L : -0.2L);
+    SetMorphKf(static_cast<double>(K));
+    if (Parent) Parent->DrawSkinObject(this);
+}
+
+void TspActiveSkinObject::MouseEnter() {
+    Active = true;
+    MouseIn = true;
+    if (HasActiveLook()) Redraw();
+    if (Parent) Parent->MouseEnterEvent(IDName);
+    ShowLayer();
+}
+
+void TspActiveSkinObject::MouseLeave() {
+    Active = false;
+    MouseIn = false;
+    if (HasActiveLook()) Redraw();
+    if (Parent) Parent->MouseLeaveEvent(IDName);
+    HideLayer();
+}
+
+void TspActiveSkinObject::MouseDown(int X, int Y, TMouseButton Button) {
+    if (Parent) Parent->MouseDownEvent(IDName, X, Y, ObjectRect, Button);
+}
+
+void TspActiveSkinObject::MouseUp(int X, int Y, TMouseButton Button) {
+    if (Parent && Active) Parent->MouseUpEvent(IDName, X, Y, ObjectRect, Button);
+}
+
+void TspActiveSkinObject::MouseMove(int X, int Y) {
+    if (Parent) Parent->MouseMoveEvent(IDName, X, Y, ObjectRect);
 }
 
 void TspActiveSkinObject::Draw(TCanvas* Cnvs, bool UpDate) {
-    // The resting look of an object that lies on the frame picture is already part of the bands; only
-    // an object drawn from a picture of its own, or drawn alone, copies its piece.
-    TspSkinData* S = Parent ? Parent->SkinData() : nullptr;
-    if (!S || !Data || IsNullRect(SkinRect)) return;
-    TBitmap* Source = SkinRectInAPicture ? OwnPicture() : (UpDate ? S->Picture.get() : nullptr);
-    if (!Source) return;
-    Cnvs->CopyRect(ObjectRect, Source->Canvas(), SkinRect);
+    if (!SkinUsable()) return;
+    if (Enabled && !Parent->GetFormActive() && !IsNullRect(InActiveSkinRect) && ActivePicture) {
+        Cnvs->CopyRect(ObjectRect, ActivePicture->Canvas(), InActiveSkinRect);
+        return;
+    }
+    TBitmap* Normal = SkinRectInAPicture ? ActivePicture : Picture;
+    bool AtRest = (MouseIn && MorphKf >= 1) || (!MouseIn && MorphKf <= 0);
+    int W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
+    if (EnableMorphing() && !AtRest && HasActiveLook() && Normal && W > 0 && H > 0) {
+        TBitmap A, B;
+        for (TBitmap* Bm : {&A, &B}) {
+            Bm->SetPixelFormat(pf24bit);
+            Bm->SetSize(W, H);
+        }
+        A.Canvas()->CopyRect(TRect{0, 0, W, H}, Normal->Canvas(), SkinRect);
+        B.Canvas()->CopyRect(TRect{0, 0, W, H}, ActivePicture->Canvas(), ActiveSkinRect);
+        TspEffectBmp EA(A.Handle()), EB(B.Handle());
+        switch (MorphKind) {
+        case mkGradient:
+            EA.MorphGrad(EB, MorphKf);
+            break;
+        case mkLeftGradient:
+            EA.MorphLeftGrad(EB, MorphKf);
+            break;
+        case mkRightGradient:
+            EA.MorphRightGrad(EB, MorphKf);
+            break;
+        case mkLeftSlide:
+            EA.MorphLeftSlide(EB, MorphKf);
+            break;
+        case mkRightSlide:
+            EA.MorphRightSlide(EB, MorphKf);
+            break;
+        case mkPush:
+            EA.MorphPush(EB, MorphKf);
+            break;
+        default:
+            EA.Morph(EB, MorphKf);
+            break;
+        }
+        EA.Draw(Cnvs->Handle(), ObjectRect.Left, ObjectRect.Top);
+        return;
+    }
+    if (MouseIn && HasActiveLook()) {
+        Cnvs->CopyRect(ObjectRect, ActivePicture->Canvas(), ActiveSkinRect);
+        return;
+    }
+    // The resting look of an object that lies on the frame picture is already part of the bands.
+    if (!UpDate && !SkinRectInAPicture) return;
+    if (Normal && !IsNullRect(SkinRect)) Cnvs->CopyRect(ObjectRect, Normal->Canvas(), SkinRect);
+}
+
+TspSkinButtonObject::TspSkinButtonObject(TspSkinForm* AParent, const TspDataSkinObject* AData)
+    : TspActiveSkinObject(AParent, AData) {
+    if (const auto* B = dynamic_cast<const TspDataSkinButton*>(AData)) GroupIndex = B->GroupIndex;
+}
+
+void TspSkinButtonObject::SetDown(bool Value) {
+    if (Down == Value) return;
+    Down = Value;
+    if (Parent) Parent->DrawSkinObject(this);
 }
 
 TspSkinStdButtonObject::TspSkinStdButtonObject(TspSkinForm* AParent, const TspDataSkinObject* AData,
                                                TStdCommand ACommand)
-    : TspActiveSkinObject(AParent, AData), Command(ACommand) {}
+    : TspSkinButtonObject(AParent, AData), Command(ACommand) {}
 
 void TspSkinStdButtonObject::Draw(TCanvas* Cnvs, bool UpDate) {
     if (!Data || !Parent || !Parent->SkinInUse()) {
@@ -125,4 +262,17 @@ void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
                       : D->Alignment == taRightJustify ? DT_RIGHT
                                                        : DT_LEFT;
     SPDrawSkinText(Cnvs, Text, R, Align | DT_VCENTER | DT_SINGLELINE);
+}
+
+TspSkinLabelObject::TspSkinLabelObject(TspSkinForm* AParent, const TspDataSkinObject* AData)
+    : TspActiveSkinObject(AParent, AData) {
+    if (const auto* L = dynamic_cast<const TspDataSkinLabel*>(AData))
+        TextValue = L->TextValue;
+    else if (const auto* B = dynamic_cast<const TspDataSkinBitLabel*>(AData))
+        TextValue = B->TextValue;
+}
+
+void TspSkinLabelObject::SetTextValue(const std::string& Value, bool Redraw) {
+    TextValue = Value;
+    if (Redraw && Parent) Parent->DrawSkinObject(this);
 }

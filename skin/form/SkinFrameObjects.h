@@ -5,6 +5,8 @@
 // visibility and drawing; the objects' own input handling grows on these classes.
 
 #include "platform/gdi/Graphics.h"
+#include "platform/gui/Controls.h"
+#include "skin/model/SPUtils.h"
 #include "skin/model/SkinTypes.h"
 
 #include <string>
@@ -21,28 +23,70 @@ public:
     TspActiveSkinObject(const TspActiveSkinObject&) = delete;
     TspActiveSkinObject& operator=(const TspActiveSkinObject&) = delete;
 
+    // Whether the point (relative to ObjectRect) belongs to the object: black in its mask picture.
+    virtual bool InActiveMask(int X, int Y);
+    virtual void ShowLayer() {}
+    virtual void HideLayer() {}
     // Draws the object at its ObjectRect on Cnvs (a frame band or the window). UpDate: drawn alone on
     // the screen rather than as part of a whole frame.
     virtual void Draw(TCanvas* Cnvs, bool UpDate);
+    virtual void DblClick() {}
+    // X, Y in frame coordinates, as ObjectRect.
+    virtual void MouseDown(int X, int Y, TMouseButton Button);
+    virtual void MouseUp(int X, int Y, TMouseButton Button);
+    virtual void MouseMove(int X, int Y);
+    virtual void MouseEnter();
+    virtual void MouseLeave();
+    // Whether a morph still has to move towards the look MouseIn asks for.
+    virtual bool CanMorphing();
+
+    bool EnableMorphing() const;
+    // Morphs there step by step on the form's morph timer, or draws at once.
+    void Redraw();
+    void DoMorphing();
+    void SetMorphKf(double Value);
+    bool HasActiveLook() const { return !IsNullRect(ActiveSkinRect); }
 
     TspSkinForm* Parent;
     const TspDataSkinObject* Data;
+    TspSkinData* SkinData = nullptr;
+    TBitmap* Picture = nullptr;           // the frame picture (the roll-up picture for RollUp objects)
+    TBitmap* ActivePicture = nullptr;     // null when the description's index is out of range
+    TBitmap* ActiveMaskPicture = nullptr; // likewise
     std::string IDName;
-    TRect SkinRect{};   // on the skin picture (or its own picture when SkinRectInAPicture)
+    std::string Hint;
+    std::string NormalHint, RestoreHint; // the hint and, for buttons that reverse a state, the other
+    TRect SkinRect{};                    // on the skin picture (or its own picture when SkinRectInAPicture)
+    TRect ActiveSkinRect{};
+    TRect InActiveSkinRect{};
     TRect ObjectRect{}; // in frame coordinates at the form's current size
+    bool Morphing = false;
+    TMorphKind MorphKind = mkDefault;
+    double MorphKf = 0;
+    int CursorIndex = -1;
     bool SkinRectInAPicture = false;
     bool RollUp = false;
     bool Visible = true;
     bool Enabled = true;
-    bool Active = false; // hovered
+    bool Active = false;  // hovered
+    bool MouseIn = false; // shows (or morphs towards) the active look
     bool Down = false;
 
 protected:
+    bool SkinUsable() const;
     // The object's own picture from the skin's active pictures; null when it has none.
-    TBitmap* OwnPicture() const;
+    TBitmap* OwnPicture() const { return ActivePicture; }
 };
 
-class TspSkinStdButtonObject : public TspActiveSkinObject {
+// A free button of the frame: it keeps its down state (SetDown) for the application.
+class TspSkinButtonObject : public TspActiveSkinObject {
+public:
+    TspSkinButtonObject(TspSkinForm* AParent, const TspDataSkinObject* AData);
+    void SetDown(bool Value);
+    int GroupIndex = -1;
+};
+
+class TspSkinStdButtonObject : public TspSkinButtonObject {
 public:
     TspSkinStdButtonObject(TspSkinForm* AParent, const TspDataSkinObject* AData, TStdCommand ACommand);
     void Draw(TCanvas* Cnvs, bool UpDate) override;
@@ -59,6 +103,21 @@ public:
     bool DefaultCaption = false; // shows the form's text
     std::string Caption;
 };
+
+// Texts of the frame that the application sets by name.
+class TspSkinLabelObject : public TspActiveSkinObject {
+public:
+    TspSkinLabelObject(TspSkinForm* AParent, const TspDataSkinObject* AData);
+    void SetTextValue(const std::string& Value, bool Redraw);
+    std::string TextValue;
+};
+
+class TspSkinBitLabelObject : public TspSkinLabelObject {
+public:
+    using TspSkinLabelObject::TspSkinLabelObject;
+};
+
+enum TSwitchState : int { swsOn = 0, swsOff = 1 };
 
 // Pressed and hovered faces of the frame buttons drawn without a skin.
 constexpr TColor kDefaultButtonDownColor = 0xB59385;  // RGB 133, 147, 181
