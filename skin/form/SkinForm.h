@@ -36,8 +36,8 @@ enum TspClientInActiveEffect { spieSemiTransparent, spieBlur };
 using TspCaptionPaintEvent = std::function<void(TCanvas* Cnvs, TRect R, bool AActive)>;
 using TspChangeClientRectEvent = std::function<void(TRect NewClientRect)>;
 // The frame objects' events, each naming its object first; rectangles are the object's ObjectRect.
-using TspMouseUpDownEvent = std::function<void(const std::string& IDName, int X, int Y, TRect ObjectRect,
-                                               TMouseButton Button)>;
+using TspMouseUpDownEvent =
+    std::function<void(const std::string& IDName, int X, int Y, TRect ObjectRect, TMouseButton Button)>;
 using TspMouseMoveEvent = std::function<void(const std::string& IDName, int X, int Y, TRect ObjectRect)>;
 using TspMouseEnterLeaveEvent = std::function<void(const std::string& IDName)>;
 using TspPaintEvent = std::function<void(const std::string& IDName, TCanvas* Canvas, TRect ObjectRect)>;
