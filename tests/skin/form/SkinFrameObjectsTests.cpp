@@ -1,0 +1,487 @@
+// The frame objects on a live skinned form: which object each description makes, the enabled and
+// visible rules of the caption buttons, the caption's text and hints, access by name, the looks of an
+// object by state, and the animation and morph timers on the virtual clock.
+#include "SkinFormFixture.h"
+
+#include "platform/core/Strings.h"
+#include "skin/form/SkinFrameAnimateObject.h"
+#include "skin/form/SkinFrameValueObjects.h"
+#include "skin/model/ResourceStrData.h"
+
+#include <typeinfo>
+#include <vector>
+
+using namespace skin_form_test;
+
+namespace {
+
+constexpr TColor kHover = 0x00AA00;
+constexpr TColor kInactive = 0x0000AA;
+constexpr TColor kDown = 0xAA0000;
+
+class SkinFrameObjectsTest : public SkinFormTest {
+protected:
+    void TearDown() override {
+        delete FForm;
+        FSkin.reset(); // before the application that owns it
+        SkinFormTest::TearDown();
+    }
+    // The fixture skin with a second active picture (index 1): three 10 x 10 looks side by side
+    // (hover, inactive, pressed) and from x 30 a strip of four 20 x 10 pictures shaded 1..4.
+    TspSkinData& MakeSkin() {
+        FSkin = Skin();
+        FSkin->ActivePictures.push_back(MakeBitmap(110, 10, [](int X, int) -> TColor {
+            if (X < 10) return kHover;
+            if (X < 20) return kInactive;
+            if (X < 30) return kDown;
+            return static_cast<TColor>((X - 30) / 20 + 1);
+        }));
+        return *FSkin;
+    }
+    template <class D> D& Add(const char* Name) {
+        auto P = std::make_unique<D>(Name);
+        D& R = *P;
+        FSkin->ObjectList.push_back(std::move(P));
+        return R;
+    }
+    TspSkinForm* Apply(int W = 300, int H = 200) {
+        TspSkinForm* SF = MakeSkinForm(W, H);
+        SF->SetSkinData(FSkin.get());
+        return SF;
+    }
+    template <class T> T* Object(TspSkinForm* SF, const std::string& Name) {
+        int I = SF->GetIndex(Name);
+        return I < 0 ? nullptr : dynamic_cast<T*>(SF->ObjectList[static_cast<size_t>(I)].get());
+    }
+    void Tick(int Ms = kAnimateTimerInterval) {
+        FSession->Clock().Advance(Ms);
+        Pump();
+    }
+    std::unique_ptr<TspSkinData> FSkin;
+};
+
+} // namespace
+
+TEST_F(SkinFrameObjectsTest, EachDescriptionMakesItsObjectInSkinOrder) {
+    MakeSkin();
+    FSkin->ObjectList.clear();
+    Add<TspDataSkinGauge>("gauge");
+    Add<TspDataSkinMainMenuBarButton>("barbutton"); // belongs to the menu bar, not the frame
+    Add<TspDataSkinStdButton>("std");
+    Add<TspDataSkinButton>("button");
+    Add<TspDataSkinCaption>("caption");
+    Add<TspDataUserObject>("user");
+    Add<TspDataSkinSwitch>("switch");
+    Add<TspDataSkinTrackBar>("track");
+    Add<TspDataSkinLabel>("label");
+    Add<TspDataSkinAnimate>("animate");
+    Add<TspDataSkinBitLabel>("bitlabel");
+    Add<TspDataSkinFrameRegulatorObject>("regulator");
+    Add<TspDataSkinFrameGaugeObject>("framegauge");
+    TspSkinForm* SF = Apply();
+    const std::vector<std::pair<std::string, const std::type_info*>> Want{
+        {"gauge", &typeid(TspSkinGaugeObject)},
+        {"std", &typeid(TspSkinStdButtonObject)},
+        {"button", &typeid(TspSkinButtonObject)},
+        {"caption", &typeid(TspSkinCaptionObject)},
+        {"user", &typeid(TspUserObject)},
+        {"switch", &typeid(TspSkinSwitchObject)},
+        {"track", &typeid(TspSkinTrackBarObject)},
+        {"label", &typeid(TspSkinLabelObject)},
+        {"animate", &typeid(TspSkinAnimateObject)},
+        {"bitlabel", &typeid(TspSkinBitLabelObject)},
+        {"regulator", &typeid(TspSkinFrameRegulatorObject)},
+        {"framegauge", &typeid(TspSkinFrameGaugeObject)},
+    };
+    ASSERT_EQ(SF->ObjectList.size(), Want.size());
+    for (size_t I = 0; I < Want.size(); ++I) {
+        EXPECT_EQ(SF->ObjectList[I]->IDName, Want[I].first);
+        EXPECT_EQ(typeid(*SF->ObjectList[I]), *Want[I].second) << Want[I].first;
+    }
+}
+
+TEST_F(SkinFrameObjectsTest, CaptionButtonsFollowTheBorderIconsAndTheFormsSwitches) {
+    MakeSkin();
+    // A maximize button painted into the frame picture besides the fixture's buttons of their own.
+    auto& Painted = Add<TspDataSkinStdButton>("paintedmax");
+    Painted.Command = cmMaximize;
+    Painted.SkinRect = TRect{40, 3, 50, 13};
+    auto& Anim = Add<TspDataSkinAnimate>("animmin");
+    Anim.ButtonStyle = true;
+    Anim.Command = cmMinimize;
+    Anim.SkinRectInAPicture = true;
+    auto& Plain = Add<TspDataSkinAnimate>("anim"); // no button style: the icons leave it alone
+    Plain.Command = cmMinimize;
+    Plain.SkinRectInAPicture = true;
+    TspSkinForm* SF = Apply();
+
+    using Icons = TspBorderIcons;
+    using B = TspBorderIcon;
+    struct Case {
+        const char* What;
+        Icons Set;
+        bool Hide, NoSysMenu;
+        // enabled, visible of: maxbutton, paintedmax, sysmenubutton, closebutton, animmin, anim
+        bool On[6], Shown[6];
+    };
+    const Case Cases[] = {
+        {"all",
+         Icons{B::biSystemMenu, B::biMinimize, B::biMaximize, B::biRollUp},
+         false,
+         false,
+         {1, 1, 1, 1, 1, 1},
+         {1, 1, 1, 1, 1, 1}},
+        {"system menu only", Icons{B::biSystemMenu}, false, false, {0, 0, 1, 1, 0, 1}, {0, 1, 1, 1, 0, 1}},
+        {"system menu disabled", Icons{B::biSystemMenu}, false, true, {0, 0, 0, 1, 0, 1}, {0, 1, 0, 1, 0, 1}},
+        {"none", Icons{}, false, false, {0, 0, 0, 1, 0, 1}, {0, 1, 0, 1, 0, 1}},
+        {"hidden buttons",
+         Icons{B::biSystemMenu, B::biMaximize},
+         true,
+         false,
+         {0, 0, 0, 0, 0, 0},
+         {0, 1, 0, 0, 0, 0}},
+    };
+    const char* Names[] = {"maxbutton", "paintedmax", "sysmenubutton", "closebutton", "animmin", "anim"};
+    for (const Case& C : Cases) {
+        for (auto& O : SF->ObjectList)
+            O->Enabled = O->Visible = true;
+        SF->HideCaptionButtons = C.Hide;
+        SF->DisableSystemMenu = C.NoSysMenu;
+        SF->SetBorderIcons(C.Set);
+        for (int I = 0; I < 6; ++I) {
+            auto* O = Object<TspActiveSkinObject>(SF, Names[I]);
+            ASSERT_NE(O, nullptr) << Names[I];
+            EXPECT_EQ(O->Enabled, C.On[I]) << C.What << ": " << Names[I];
+            EXPECT_EQ(O->Visible, C.Shown[I]) << C.What << ": " << Names[I];
+        }
+    }
+}
+
+TEST_F(SkinFrameObjectsTest, ACustomButtonShowsOnlyWhenTheFormAsksForIt) {
+    MakeSkin();
+    auto& Custom = Add<TspDataSkinStdButton>("custom");
+    Custom.Command = cmDefault;
+    TspSkinForm* SF = Apply();
+    EXPECT_FALSE(Object<TspActiveSkinObject>(SF, "custom")->Visible) << "no handler";
+    std::vector<std::string> Asked;
+    for (bool Answer : {true, false}) {
+        SF->OnActivateCustomObject = [&](const std::string& Name, bool& Active) {
+            Asked.push_back(Name);
+            EXPECT_FALSE(Active);
+            Active = Answer;
+        };
+        SF->CheckObjects();
+        EXPECT_EQ(Object<TspActiveSkinObject>(SF, "custom")->Visible, Answer);
+    }
+    EXPECT_EQ(Asked, (std::vector<std::string>{"custom", "custom"}));
+}
+
+TEST_F(SkinFrameObjectsTest, TheFirstCaptionShowsTheFormsTextWhenNoneIsMarked) {
+    MakeSkin();
+    FSkin->ObjectList.pop_back(); // the fixture's marked caption
+    Add<TspDataSkinCaption>("title");
+    Add<TspDataSkinCaption>("subtitle");
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    FForm->SetCaption("Main");
+    SF->SetSkinData(FSkin.get());
+    auto* Title = Object<TspSkinCaptionObject>(SF, "title");
+    auto* Sub = Object<TspSkinCaptionObject>(SF, "subtitle");
+    EXPECT_TRUE(Title->DefaultCaption);
+    EXPECT_EQ(Title->Caption, "Main");
+    EXPECT_EQ(Sub->Caption, "");
+    SF->CaptionSetText("subtitle", "Second");
+    EXPECT_EQ(Sub->Caption, "Second");
+}
+
+TEST_F(SkinFrameObjectsTest, CaptionTextKeepsItsAlignmentAndRightMarginAsTheFormWidens) {
+    MakeSkin();
+    FSkin->ObjectList.pop_back();
+    auto& C = Add<TspDataSkinCaption>("caption");
+    C.SkinRect = kCaption;
+    C.TextRect = TRect{5, 0, 80, 17}; // a right margin of 10 inside the 90-wide caption
+    C.DefaultCaption = true;
+    C.FontColor = C.ActiveFontColor = clBlack;
+    for (TAlignment A : {taLeftJustify, taRightJustify, taCenter}) {
+        C.Alignment = A;
+        TspSkinForm* SF = MakeSkinForm(300, 200);
+        FForm->SetCaption("ii");
+        SF->SetSkinData(FSkin.get());
+        auto* Cap = Object<TspSkinCaptionObject>(SF, "caption");
+        ASSERT_NE(Cap, nullptr);
+        Cap->ObjectRect = TRect{0, 0, 200, 17}; // widened by the form
+        // Text pixels: where the drawing differs from the same caption without text.
+        auto Drawn = [&](const std::string& Text) {
+            Cap->Caption = Text;
+            auto B = MakeBitmap(200, 17, [](int, int) { return clWhite; });
+            Cap->Draw(B->Canvas(), true);
+            return B;
+        };
+        auto With = Drawn("ii"), Without = Drawn("");
+        int First = -1, Last = -1;
+        for (int X = 0; X < 200; ++X)
+            for (int Y = 0; Y < 17; ++Y)
+                if (With->Canvas()->Pixels(X, Y) != Without->Canvas()->Pixels(X, Y)) {
+                    if (First < 0) First = X;
+                    Last = X;
+                }
+        ASSERT_GE(First, 0);
+        // The text area runs from 5 to 190 at this width.
+        if (A == taLeftJustify) EXPECT_LT(First, 10);
+        if (A == taRightJustify) {
+            EXPECT_GT(Last, 180);
+            EXPECT_LT(Last, 190);
+        }
+        if (A == taCenter) EXPECT_NEAR((First + Last) / 2, (5 + 190) / 2, 4);
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
+TEST_F(SkinFrameObjectsTest, CaptionButtonsGetStandardHintsFromTheSkinOrBuiltIn) {
+    MakeSkin();
+    TspSkinForm* SF = Apply();
+    EXPECT_EQ(Object<TspActiveSkinObject>(SF, "closebutton")->Hint, "Close");
+    EXPECT_EQ(Object<TspActiveSkinObject>(SF, "rollupbutton")->Hint, "Roll Up");
+    EXPECT_EQ(Object<TspActiveSkinObject>(SF, "maxbutton")->RestoreHint, "Restore");
+    SF->WindowState = wsMaximized;
+    SF->CheckObjectsHint();
+    EXPECT_EQ(Object<TspActiveSkinObject>(SF, "maxbutton")->Hint, "Restore");
+    EXPECT_EQ(Object<TspActiveSkinObject>(SF, "maxbutton")->NormalHint, "Maximize");
+
+    TspResourceStrData Res(nullptr);
+    TStringList L;
+    L.Add("CLOSEBUTTON_HINT=Shut");
+    L.Add("RESTORE_HINT="); // an empty text falls back to the built-in one
+    Res.SetResStrs(&L);
+    FSkin->SetResourceStrData(&Res);
+    SF->CheckObjectsHint();
+    EXPECT_EQ(Object<TspActiveSkinObject>(SF, "closebutton")->Hint, "Shut");
+    EXPECT_EQ(Object<TspActiveSkinObject>(SF, "maxbutton")->Hint, "Restore");
+    FSkin->SetResourceStrData(nullptr);
+}
+
+TEST_F(SkinFrameObjectsTest, ObjectsAreReachedByTheirExactNameAndOtherKindsAreLeftAlone) {
+    MakeSkin();
+    Add<TspDataSkinSwitch>("switch");
+    auto& T = Add<TspDataSkinTrackBar>("track");
+    T.EndPoint = TPoint{100, 0};
+    T.MaxValue = 10;
+    Add<TspDataSkinButton>("button");
+    Add<TspDataSkinLabel>("label").TextValue = "from the skin";
+    TspSkinForm* SF = Apply();
+    EXPECT_EQ(SF->GetIndex("CloseButton"), -1) << "names compare case-sensitively";
+    EXPECT_EQ(SF->GetIndex("closebutton"), 0);
+    EXPECT_EQ(SF->SwitchGetState("nothing"), swsOff);
+    EXPECT_EQ(SF->TrackBarGetValue("nothing"), 0);
+    EXPECT_EQ(SF->TrackBarGetValue("switch"), 0) << "another kind reads the default";
+    EXPECT_EQ(SF->FrameRegulatorGetValue("track"), 0);
+    EXPECT_FALSE(SF->ButtonGetDown("nothing"));
+
+    SF->SwitchSetState("switch", swsOn);
+    EXPECT_EQ(SF->SwitchGetState("switch"), swsOn);
+    SF->TrackBarSetValue("track", 7);
+    EXPECT_EQ(SF->TrackBarGetValue("track"), 7);
+    SF->TrackBarSetValue("switch", 3); // nothing happens
+    EXPECT_EQ(SF->SwitchGetState("switch"), swsOn);
+    SF->ButtonSetDown("button", true);
+    EXPECT_TRUE(SF->ButtonGetDown("button"));
+    auto* L = Object<TspSkinLabelObject>(SF, "label");
+    EXPECT_EQ(L->TextValue, "from the skin");
+    SF->LabelSetText("label", "set");
+    SF->BitLabelSetText("label", "not a bit label");
+    EXPECT_EQ(L->TextValue, "set");
+    SF->SetEnabled("track", false);
+    EXPECT_FALSE(Object<TspActiveSkinObject>(SF, "track")->Enabled);
+
+    // A skin change makes the objects again: values return to the descriptions'.
+    SF->ChangeSkinData();
+    EXPECT_EQ(SF->TrackBarGetValue("track"), 0);
+    EXPECT_EQ(SF->SwitchGetState("switch"), swsOff);
+}
+
+TEST_F(SkinFrameObjectsTest, AnObjectWithoutItsPictureHasNoActiveLookAndTheSkinIsNotChanged) {
+    MakeSkin();
+    auto& B = Add<TspDataSkinButton>("button");
+    B.ActivePictureIndex = 7;
+    B.ActiveSkinRect = TRect{0, 0, 10, 10};
+    TspSkinForm* SF = Apply();
+    auto* O = Object<TspActiveSkinObject>(SF, "button");
+    EXPECT_FALSE(O->HasActiveLook());
+    EXPECT_EQ(O->ActivePicture, nullptr);
+    EXPECT_EQ(B.ActiveSkinRect, (TRect{0, 0, 10, 10})) << "the description stays as loaded";
+}
+
+TEST_F(SkinFrameObjectsTest, AButtonShowsItsLookForEachState) {
+    MakeSkin();
+    auto& D = Add<TspDataSkinButton>("button");
+    D.SkinRect = TRect{20, 5, 30, 15}; // on the frame picture
+    D.ActivePictureIndex = 1;
+    D.ActiveSkinRect = TRect{0, 0, 10, 10};
+    D.InActiveSkinRect = TRect{10, 0, 20, 10};
+    D.ActiveMaskPictureIndex = 1; // black only in the strip's first picture
+    TspSkinForm* SF = Apply();
+    auto* O = Object<TspActiveSkinObject>(SF, "button");
+    auto Look = [&](bool UpDate) {
+        auto Bm = MakeBitmap(10, 10, [](int, int) { return clWhite; });
+        TRect Saved = O->ObjectRect;
+        O->ObjectRect = TRect{0, 0, 10, 10};
+        O->Draw(Bm->Canvas(), UpDate);
+        O->ObjectRect = Saved;
+        return Bm->Canvas()->Pixels(3, 3);
+    };
+    ShowForm();
+    ASSERT_TRUE(SF->GetFormActive());
+    EXPECT_EQ(Look(false), clWhite) << "the frame picture already shows the resting look";
+    EXPECT_EQ(Look(true), Coded(23, 8));
+    std::vector<std::string> Events;
+    SF->OnMouseEnterEvent = [&](const std::string& N) { Events.push_back("enter " + N); };
+    SF->OnMouseLeaveEvent = [&](const std::string& N) { Events.push_back("leave " + N); };
+    O->MouseEnter();
+    EXPECT_EQ(Look(false), kHover);
+    O->MouseLeave();
+    EXPECT_EQ(Look(true), Coded(23, 8));
+    EXPECT_EQ(Events, (std::vector<std::string>{"enter button", "leave button"}));
+    auto* Other = new TForm(FApp.get()); // takes the activation
+    Other->SetBounds(500, 100, 100, 100);
+    Other->Show();
+    Pump();
+    ASSERT_FALSE(SF->GetFormActive());
+    EXPECT_EQ(Look(true), kInactive);
+    O->Enabled = false;
+    EXPECT_EQ(Look(true), Coded(23, 8)) << "a disabled object keeps its normal look";
+    delete Other;
+
+    // The mask: its black pixels belong to the object, anything else or outside does not.
+    EXPECT_TRUE(O->InActiveMask(0, 0) == false); // the hover look is green, not black
+    auto& M = *FSkin->ActivePictures[1];
+    M.Canvas()->SetPixels(1, 0, clBlack);
+    EXPECT_TRUE(O->InActiveMask(1, 0));
+    EXPECT_FALSE(O->InActiveMask(500, 0));
+}
+
+TEST_F(SkinFrameObjectsTest, AMorphTakesSixTicksEachWayAndTheTimerStopsAfter) {
+    MakeSkin();
+    auto& D = Add<TspDataSkinButton>("button");
+    D.SkinRect = TRect{0, 0, 10, 10};
+    D.SkinRectInAPicture = true;
+    D.ActivePictureIndex = 1;
+    D.ActiveSkinRect = TRect{10, 0, 20, 10};
+    D.Morphing = true;
+    TspSkinForm* SF = Apply();
+    ShowForm();
+    auto* O = Object<TspActiveSkinObject>(SF, "button");
+    O->MouseEnter();
+    EXPECT_TRUE(SF->MorphTimer()->Enabled());
+    std::vector<double> Kf;
+    for (int I = 0; I < 6; ++I) {
+        Tick();
+        Kf.push_back(O->MorphKf);
+    }
+    // Steps of 0.2 added in extended precision fall just short after five.
+    EXPECT_LT(Kf[4], 1.0);
+    EXPECT_EQ(Kf[5], 1.0);
+    EXPECT_TRUE(SF->MorphTimer()->Enabled());
+    Tick();
+    EXPECT_FALSE(SF->MorphTimer()->Enabled()) << "the next tick finds nothing to do";
+    O->MouseLeave();
+    for (int I = 0; I < 3; ++I)
+        Tick();
+    O->MouseEnter(); // reverses midway
+    Tick();
+    EXPECT_NEAR(O->MorphKf, 0.6, 1e-9);
+    SF->UpDateActiveObjects();
+    EXPECT_EQ(O->MorphKf, 0);
+    EXPECT_FALSE(O->MouseIn);
+}
+
+TEST_F(SkinFrameObjectsTest, AnAnimationPlaysItsStripOnTheVirtualClock) {
+    MakeSkin();
+    auto& D = Add<TspDataSkinAnimate>("anim");
+    D.SkinRect = TRect{0, 0, 20, 10};
+    D.SkinRectInAPicture = true;
+    D.ActivePictureIndex = 1;
+    D.ActiveSkinRect = TRect{30, 0, 110, 10}; // four pictures of 20 side by side
+    D.CountFrames = 4;
+    D.TimerInterval = 50;
+    TspSkinForm* SF = Apply();
+    ShowForm();
+    auto* A = Object<TspSkinAnimateObject>(SF, "anim");
+    ASSERT_NE(A, nullptr);
+    auto Frames = [&](int Ticks) {
+        std::vector<int> F;
+        for (int I = 0; I < Ticks; ++I) {
+            Tick();
+            F.push_back(A->Frame);
+        }
+        return F;
+    };
+    SF->AnimateStart("anim");
+    EXPECT_TRUE(SF->AnimateTimer()->Enabled());
+    EXPECT_EQ(Frames(8), (std::vector<int>{1, 2, 2, 3, 3, 4, 4, 4})) << "every second tick at 50 ms";
+    EXPECT_FALSE(A->MouseIn) << "a single run ends on its last picture";
+    EXPECT_FALSE(SF->AnimateTimer()->Enabled());
+
+    auto Picture = [&] {
+        auto Bm = MakeBitmap(20, 10, [](int, int) { return clWhite; });
+        TRect Saved = A->ObjectRect;
+        A->ObjectRect = TRect{0, 0, 20, 10};
+        A->Draw(Bm->Canvas(), true);
+        A->ObjectRect = Saved;
+        return static_cast<int>(Bm->Canvas()->Pixels(5, 5));
+    };
+    A->Frame = 3;
+    EXPECT_EQ(Picture(), 3) << "picture 3 of the strip is x 70..90";
+    SF->AnimateStop("anim");
+    EXPECT_EQ(A->Frame, 1);
+    EXPECT_EQ(Picture(), 1);
+
+    // Below one tick counts as one tick; a cycle goes round; backwards it wraps to the last picture.
+    A->TimerInterval = 25;
+    A->Cycle = true;
+    SF->AnimateStart("anim");
+    EXPECT_EQ(Frames(5), (std::vector<int>{2, 3, 4, 1, 2}));
+    A->Forward = false;
+    A->SetFrame(0);
+    EXPECT_EQ(A->Frame, 4);
+    A->Forward = true;
+    A->SetFrame(5);
+    EXPECT_EQ(A->Frame, 1);
+    SF->AnimateStop("anim");
+    Frames(2);
+    EXPECT_FALSE(SF->AnimateTimer()->Enabled());
+}
+
+TEST_F(SkinFrameObjectsTest, AButtonStyleAnimationPlaysForwardWhileHoveredAndBackAfter) {
+    MakeSkin();
+    auto& D = Add<TspDataSkinAnimate>("anim");
+    D.SkinRect = TRect{0, 0, 20, 10};
+    D.SkinRectInAPicture = true;
+    D.ActivePictureIndex = 1;
+    D.ActiveSkinRect = TRect{30, 0, 110, 10};
+    D.CountFrames = 4;
+    D.TimerInterval = 10; // taken as 25
+    D.ButtonStyle = true;
+    D.Command = cmClose;
+    D.DownSkinRect = TRect{20, 0, 30, 10};
+    TspSkinForm* SF = Apply();
+    ShowForm();
+    auto* A = Object<TspSkinAnimateObject>(SF, "anim");
+    std::vector<TStdCommand> Ran;
+    SF->OnObjectCommand = [&](TspActiveSkinObject*, TStdCommand C) { Ran.push_back(C); };
+    A->MouseEnter();
+    for (int I = 0; I < 5; ++I)
+        Tick();
+    EXPECT_EQ(A->Frame, 4);
+    A->MouseDown(0, 0, mbLeft);
+    EXPECT_TRUE(A->Pressed);
+    A->MouseUp(0, 0, mbLeft);
+    EXPECT_EQ(Ran, (std::vector<TStdCommand>{cmClose})) << "the command runs on the release";
+    A->MouseLeave();
+    A->MouseDown(0, 0, mbLeft);
+    A->MouseUp(0, 0, mbLeft);
+    EXPECT_EQ(Ran.size(), 1u) << "a release away from the object runs nothing";
+    for (int I = 0; I < 6; ++I)
+        Tick();
+    EXPECT_EQ(A->Frame, 1);
+    EXPECT_FALSE(SF->AnimateTimer()->Enabled());
+}
