@@ -197,6 +197,8 @@ public:
     void TestMorph();
     // Set while a skin is being applied: the by-name setters then store values without drawing.
     bool SkinApplying() const { return FSkinApplying; }
+    // The active look the frame was last drawn with (kept by WM_NCACTIVATE).
+    bool DrawnActive() const { return FFormActive; }
 
     // ---- the objects' events, relayed to the handlers above ---------------------------------------
     void PaintEvent(const std::string& IDName, TCanvas* Canvas, TRect ObjectRect);

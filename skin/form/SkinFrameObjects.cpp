@@ -44,6 +44,43 @@ TspActiveSkinObject::TspActiveSkinObject(TspSkinForm* AParent, const TspDataSkin
     if (SkinData) Picture = RollUp ? SkinData->RollUpPicture.get() : SkinData->Picture.get();
 }
 
+void TspActiveSkinObject::DrawMorph(TCanvas* Cnvs, TCanvas* NormalFrom, TRect NormalRect, TCanvas* ActiveFrom,
+                                    TRect ActiveRect) {
+    int W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
+    TBitmap A, B;
+    for (TBitmap* Bm : {&A, &B}) {
+        Bm->SetPixelFormat(pf24bit);
+        Bm->SetSize(W, H);
+    }
+    A.Canvas()->CopyRect(TRect{0, 0, W, H}, NormalFrom, NormalRect);
+    B.Canvas()->CopyRect(TRect{0, 0, W, H}, ActiveFrom, ActiveRect);
+    TspEffectBmp EA(A.Handle()), EB(B.Handle());
+    switch (MorphKind) {
+    case mkGradient:
+        EA.MorphGrad(EB, MorphKf);
+        break;
+    case mkLeftGradient:
+        EA.MorphLeftGrad(EB, MorphKf);
+        break;
+    case mkRightGradient:
+        EA.MorphRightGrad(EB, MorphKf);
+        break;
+    case mkLeftSlide:
+        EA.MorphLeftSlide(EB, MorphKf);
+        break;
+    case mkRightSlide:
+        EA.MorphRightSlide(EB, MorphKf);
+        break;
+    case mkPush:
+        EA.MorphPush(EB, MorphKf);
+        break;
+    default:
+        EA.Morph(EB, MorphKf);
+        break;
+    }
+    EA.Draw(Cnvs->Handle(), ObjectRect.Left, ObjectRect.Top);
+}
+
 bool TspActiveSkinObject::SkinUsable() const {
     return Parent && Parent->SkinData() && !Parent->SkinData()->Empty;
 }
@@ -121,38 +158,7 @@ void TspActiveSkinObject::Draw(TCanvas* Cnvs, bool UpDate) {
     bool AtRest = (MouseIn && MorphKf >= 1) || (!MouseIn && MorphKf <= 0);
     int W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
     if (EnableMorphing() && !AtRest && HasActiveLook() && Normal && W > 0 && H > 0) {
-        TBitmap A, B;
-        for (TBitmap* Bm : {&A, &B}) {
-            Bm->SetPixelFormat(pf24bit);
-            Bm->SetSize(W, H);
-        }
-        A.Canvas()->CopyRect(TRect{0, 0, W, H}, Normal->Canvas(), SkinRect);
-        B.Canvas()->CopyRect(TRect{0, 0, W, H}, ActivePicture->Canvas(), ActiveSkinRect);
-        TspEffectBmp EA(A.Handle()), EB(B.Handle());
-        switch (MorphKind) {
-        case mkGradient:
-            EA.MorphGrad(EB, MorphKf);
-            break;
-        case mkLeftGradient:
-            EA.MorphLeftGrad(EB, MorphKf);
-            break;
-        case mkRightGradient:
-            EA.MorphRightGrad(EB, MorphKf);
-            break;
-        case mkLeftSlide:
-            EA.MorphLeftSlide(EB, MorphKf);
-            break;
-        case mkRightSlide:
-            EA.MorphRightSlide(EB, MorphKf);
-            break;
-        case mkPush:
-            EA.MorphPush(EB, MorphKf);
-            break;
-        default:
-            EA.Morph(EB, MorphKf);
-            break;
-        }
-        EA.Draw(Cnvs->Handle(), ObjectRect.Left, ObjectRect.Top);
+        DrawMorph(Cnvs, Normal->Canvas(), SkinRect, ActivePicture->Canvas(), ActiveSkinRect);
         return;
     }
     if (MouseIn && HasActiveLook()) {
@@ -166,25 +172,221 @@ void TspActiveSkinObject::Draw(TCanvas* Cnvs, bool UpDate) {
 
 TspSkinButtonObject::TspSkinButtonObject(TspSkinForm* AParent, const TspDataSkinObject* AData)
     : TspActiveSkinObject(AParent, AData) {
-    if (const auto* B = dynamic_cast<const TspDataSkinButton*>(AData)) GroupIndex = B->GroupIndex;
+    if (const auto* B = dynamic_cast<const TspDataSkinButton*>(AData)) {
+        GroupIndex = B->GroupIndex;
+        DownRect = B->DownRect;
+        DisableSkinRect = B->DisableSkinRect;
+    }
+}
+
+void TspSkinButtonObject::Draw(TCanvas* Cnvs, bool UpDate) {
+    if (!SkinUsable()) return;
+    if (!Enabled && !IsNullRect(DisableSkinRect) && ActivePicture) {
+        Cnvs->CopyRect(ObjectRect, ActivePicture->Canvas(), DisableSkinRect);
+        return;
+    }
+    if (Down && HasDownLook() && (GroupIndex != -1 || Active) && ActivePicture) {
+        Cnvs->CopyRect(ObjectRect, ActivePicture->Canvas(), DownRect);
+        return;
+    }
+    TspActiveSkinObject::Draw(Cnvs, UpDate);
+}
+
+bool TspSkinButtonObject::CanMorphing() {
+    if (MenuItem && Down) return false;
+    return TspActiveSkinObject::CanMorphing();
+}
+
+void TspSkinButtonObject::ReleaseGroup() {
+    if (GroupIndex == -1 || !Parent) return;
+    for (auto& O : Parent->ObjectList) {
+        auto* B = dynamic_cast<TspSkinButtonObject*>(O.get());
+        if (B && B != this && B->IDName != IDName && B->GroupIndex == GroupIndex && B->Down) {
+            B->SetDown(false);
+            return;
+        }
+    }
 }
 
 void TspSkinButtonObject::SetDown(bool Value) {
-    if (Down == Value) return;
     Down = Value;
-    if (Parent) Parent->DrawSkinObject(this);
+    auto DrawNow = [this] {
+        if (Parent) Parent->DrawSkinObject(this);
+    };
+    if (MenuItem && !HasDownLook()) {
+        // A menu button shows its hover look while its menu is open.
+        if (Value) {
+            Active = MouseIn = true;
+            if (EnableMorphing()) MorphKf = 1;
+            DrawNow();
+        } else {
+            DrawNow();
+            if (EnableMorphing()) Redraw();
+        }
+        return;
+    }
+    if (!HasDownLook()) {
+        if (Value) ReleaseGroup();
+        return;
+    }
+    if (Value) {
+        if (EnableMorphing()) MorphKf = 1;
+        DrawNow();
+        ReleaseGroup();
+        return;
+    }
+    if (GroupIndex != -1 || MenuItem) MouseIn = false;
+    if (EnableMorphing()) DrawNow();
+    Redraw();
+}
+
+void TspSkinButtonObject::TrackMenu() {
+    if (!MenuItem || !Parent) return;
+    if (Parent->OnObjectCommand) Parent->OnObjectCommand(this, cmDefault);
+}
+
+void TspSkinButtonObject::MouseDown(int X, int Y, TMouseButton Button) {
+    if (!Enabled) return;
+    if (Button == mbLeft && !Down) {
+        SetDown(true);
+        TrackMenu();
+    }
+    TspActiveSkinObject::MouseDown(X, Y, Button);
+}
+
+void TspSkinButtonObject::MouseUp(int X, int Y, TMouseButton Button) {
+    if (!Enabled) return;
+    // A group button stays down; a menu button stays down until its menu closes.
+    if (Button == mbLeft && !MenuItem && Down && GroupIndex == -1) SetDown(false);
+    TspActiveSkinObject::MouseUp(X, Y, Button);
+}
+
+void TspSkinButtonObject::MouseEnter() {
+    Active = MouseIn = true;
+    if (!HasDownLook() || !Down) {
+        if (HasActiveLook()) Redraw();
+        if (MenuItem) ShowLayer();
+    } else if (GroupIndex == -1 && Parent) {
+        Parent->DrawSkinObject(this);
+    }
+    if (Parent) Parent->MouseEnterEvent(IDName);
+    if (!MenuItem) ShowLayer();
+}
+
+void TspSkinButtonObject::MouseLeave() {
+    Active = false;
+    if (MenuItem && Down && !HasDownLook()) {
+        MouseIn = false;
+    } else if (!(Down && HasDownLook() && (MenuItem || GroupIndex != -1))) {
+        MouseIn = false;
+        if (EnableMorphing() && Down) MorphKf = 1;
+        if (HasActiveLook() || (HasDownLook() && GroupIndex == -1)) Redraw();
+        if (MenuItem) HideLayer();
+    }
+    if (Parent) Parent->MouseLeaveEvent(IDName);
+    if (!MenuItem) HideLayer();
 }
 
 TspSkinStdButtonObject::TspSkinStdButtonObject(TspSkinForm* AParent, const TspDataSkinObject* AData,
                                                TStdCommand ACommand)
-    : TspSkinButtonObject(AParent, AData), Command(ACommand) {}
+    : TspSkinButtonObject(AParent, AData), Skinned(AData != nullptr), Command(ACommand) {
+    if (const auto* B = dynamic_cast<const TspDataSkinStdButton*>(AData)) {
+        RestoreRect = B->RestoreRect;
+        RestoreActiveRect = B->RestoreActiveRect;
+        RestoreDownRect = B->RestoreDownRect;
+        RestoreInActiveRect = B->RestoreInActiveRect;
+        RestoreHint = B->RestoreHint;
+    }
+    NormalHint = Hint;
+}
+
+bool TspSkinStdButtonObject::RestoreState() const {
+    if (!Parent) return false;
+    return (Command == cmMaximize && Parent->WindowState == wsMaximized) ||
+           (Command == cmMinimize && Parent->WindowState == wsMinimized) ||
+           (Command == cmRollUp && Parent->RollUpState);
+}
+
+bool TspSkinStdButtonObject::IsFormIcon() const {
+    return Command == cmSysMenu && Skinned && SkinRectInAPicture && Parent && Parent->ShowIcon();
+}
+
+bool TspSkinStdButtonObject::InActiveMask(int X, int Y) {
+    return IsFormIcon() || TspSkinButtonObject::InActiveMask(X, Y);
+}
+
+bool TspSkinStdButtonObject::CanMorphing() {
+    return !IsFormIcon() && TspSkinButtonObject::CanMorphing();
+}
 
 void TspSkinStdButtonObject::Draw(TCanvas* Cnvs, bool UpDate) {
-    if (!Data || !Parent || !Parent->SkinInUse()) {
+    if (!Skinned || !Parent || !Parent->SkinInUse()) {
         DefaultDraw(Cnvs);
         return;
     }
-    TspActiveSkinObject::Draw(Cnvs, UpDate);
+    if (!SkinUsable()) return;
+    if (IsFormIcon()) {
+        Parent->DrawFormIcon(Cnvs, ObjectRect.Left, ObjectRect.Top);
+        MorphKf = 0;
+        return;
+    }
+    if (!RestoreState() || IsNullRect(RestoreRect) || !Enabled || !ActivePicture) {
+        TspSkinButtonObject::Draw(Cnvs, UpDate);
+        return;
+    }
+    TCanvas* From = ActivePicture->Canvas();
+    if (!Parent->DrawnActive() && !IsNullRect(RestoreInActiveRect)) {
+        Cnvs->CopyRect(ObjectRect, From, RestoreInActiveRect);
+        return;
+    }
+    if (Down && !IsNullRect(RestoreDownRect) && Active) {
+        Cnvs->CopyRect(ObjectRect, From, RestoreDownRect);
+        return;
+    }
+    bool AtRest = (MouseIn && MorphKf >= 1) || (!MouseIn && MorphKf <= 0);
+    int W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
+    if (EnableMorphing() && !AtRest && !IsNullRect(RestoreActiveRect) && W > 0 && H > 0) {
+        DrawMorph(Cnvs, From, RestoreRect, From, RestoreActiveRect);
+        return;
+    }
+    Cnvs->CopyRect(ObjectRect, From,
+                   MouseIn && !IsNullRect(RestoreActiveRect) ? RestoreActiveRect : RestoreRect);
+}
+
+void TspSkinStdButtonObject::DoCommand() {
+    if (!Parent || !Parent->Form()) return;
+    if (Parent->OnObjectCommand)
+        Parent->OnObjectCommand(this, Command);
+    else if (Command == cmClose)
+        Parent->Form()->Close();
+}
+
+void TspSkinStdButtonObject::MouseDown(int, int, TMouseButton Button) {
+    if (!Enabled || Button != mbLeft || Down) return;
+    SetDown(true);
+    // The system menu opens on the press.
+    if (Command == cmSysMenu && Parent && Parent->OnObjectCommand) Parent->OnObjectCommand(this, cmSysMenu);
+}
+
+void TspSkinStdButtonObject::MouseUp(int X, int Y, TMouseButton Button) {
+    bool Run = MouseIn && Button == mbLeft && Command != cmSysMenu && Command != cmDefault;
+    if (Command == cmClose) {
+        // The release is reported before the form goes.
+        TspSkinButtonObject::MouseUp(X, Y, Button);
+        if (Run) DoCommand();
+        return;
+    }
+    if (Run) DoCommand();
+    TspSkinButtonObject::MouseUp(X, Y, Button);
+}
+
+void TspSkinStdButtonObject::DblClick() {
+    if (Command == cmSysMenu && Parent && Parent->Form()) Parent->Form()->Close();
+}
+
+void TspSkinStdButtonObject::MouseEnter() {
+    if (Command != cmDefault) Hint = !RestoreHint.empty() && RestoreState() ? RestoreHint : NormalHint;
+    TspSkinButtonObject::MouseEnter();
 }
 
 void TspSkinStdButtonObject::DefaultDraw(TCanvas* Cnvs) {

@@ -74,26 +74,68 @@ public:
 
 protected:
     bool SkinUsable() const;
+    // The normal look morphed towards the active one by MorphKf and MorphKind, at ObjectRect.
+    void DrawMorph(TCanvas* Cnvs, TCanvas* NormalFrom, TRect NormalRect, TCanvas* ActiveFrom,
+                   TRect ActiveRect);
     // The object's own picture from the skin's active pictures; null when it has none.
     TBitmap* OwnPicture() const { return ActivePicture; }
 };
 
-// A free button of the frame: it keeps its down state (SetDown) for the application.
+class TMenuItem;
+
+// A free button of the frame: a push button, a button of a radio group (GroupIndex), or a button that
+// pops up a linked menu; it keeps its down state for the application.
 class TspSkinButtonObject : public TspActiveSkinObject {
 public:
     TspSkinButtonObject(TspSkinForm* AParent, const TspDataSkinObject* AData);
+    void Draw(TCanvas* Cnvs, bool UpDate) override;
+    void MouseDown(int X, int Y, TMouseButton Button) override;
+    void MouseUp(int X, int Y, TMouseButton Button) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    bool CanMorphing() override;
     void SetDown(bool Value);
+    // Pops up the linked menu at the button, through the form's menu seam.
+    void TrackMenu();
+
+    bool PopupUp = false;
+    TRect DownRect{};
+    TRect DisableSkinRect{};
     int GroupIndex = -1;
+    TMenuItem* MenuItem = nullptr;
+
+protected:
+    bool HasDownLook() const { return !IsNullRect(DownRect); }
+    void ReleaseGroup();
 };
 
+// A caption button with a window command, a second set of looks for the state it reverses, and a look
+// of its own when no skin describes it.
 class TspSkinStdButtonObject : public TspSkinButtonObject {
 public:
     TspSkinStdButtonObject(TspSkinForm* AParent, const TspDataSkinObject* AData, TStdCommand ACommand);
+    bool InActiveMask(int X, int Y) override;
     void Draw(TCanvas* Cnvs, bool UpDate) override;
+    void DblClick() override;
+    void MouseDown(int X, int Y, TMouseButton Button) override;
+    void MouseUp(int X, int Y, TMouseButton Button) override;
+    void MouseEnter() override;
+    bool CanMorphing() override;
     // The look without a skin: a one-pixel navy frame around a face filled by the button's state, and
     // the command's glyph (the form icon on the system-menu button when the form shows its icon).
     void DefaultDraw(TCanvas* Cnvs);
+    // Runs Command through the form (OnObjectCommand); without a handler only close acts.
+    void DoCommand();
+    // Maximized for the maximize button, minimized for minimize, rolled up for roll-up.
+    bool RestoreState() const;
+
+    bool Skinned = false;
     TStdCommand Command;
+    TRect RestoreRect{}, RestoreActiveRect{}, RestoreDownRect{}, RestoreInActiveRect{};
+
+private:
+    // The system-menu button of a form that shows its icon is that icon.
+    bool IsFormIcon() const;
 };
 
 class TspSkinCaptionObject : public TspActiveSkinObject {

@@ -485,3 +485,132 @@ TEST_F(SkinFrameObjectsTest, AButtonStyleAnimationPlaysForwardWhileHoveredAndBac
     EXPECT_EQ(A->Frame, 1);
     EXPECT_FALSE(SF->AnimateTimer()->Enabled());
 }
+
+TEST_F(SkinFrameObjectsTest, CaptionButtonsRunTheirCommandOnTheReleaseInTheirOrder) {
+    MakeSkin();
+    TspSkinForm* SF = Apply();
+    std::vector<std::string> Trace;
+    SF->OnObjectCommand = [&](TspActiveSkinObject* O, TStdCommand C) {
+        Trace.push_back(O->IDName + " command " + std::to_string(C));
+    };
+    SF->OnMouseUpEvent = [&](const std::string& N, int, int, TRect, TMouseButton) {
+        Trace.push_back(N + " up");
+    };
+    SF->OnMouseDownEvent = [&](const std::string& N, int, int, TRect, TMouseButton) {
+        Trace.push_back(N + " down");
+    };
+    auto Click = [&](const char* Name, bool ReleaseInside) {
+        auto* B = Object<TspSkinStdButtonObject>(SF, Name);
+        B->MouseEnter();
+        B->MouseDown(1, 1, mbLeft);
+        if (!ReleaseInside) B->MouseLeave();
+        B->MouseUp(1, 1, mbLeft);
+        if (ReleaseInside) B->MouseLeave();
+    };
+    Click("closebutton", true);
+    Click("maxbutton", true);
+    Click("minbutton", false);
+    Click("sysmenubutton", true);
+    EXPECT_EQ(Trace,
+              (std::vector<std::string>{"closebutton up", "closebutton command 0", "maxbutton command 1",
+                                        "maxbutton up", "sysmenubutton command 3", "sysmenubutton up"}))
+        << "close reports its release before it runs; a release outside runs nothing; the system menu "
+           "opens on the press";
+
+    // Without the form's command handler close still closes; a double click on the system-menu
+    // button closes too.
+    SF->OnObjectCommand = nullptr;
+    bool Closed = false;
+    FForm->OnClose = [&](TObject*, TCloseAction& A) {
+        Closed = true;
+        A = caNone;
+    };
+    Object<TspSkinStdButtonObject>(SF, "sysmenubutton")->DblClick();
+    EXPECT_TRUE(Closed);
+    Closed = false;
+    Click("closebutton", true);
+    EXPECT_TRUE(Closed);
+}
+
+TEST_F(SkinFrameObjectsTest, GroupButtonsReleaseEachOtherAndPushButtonsPopBackUp) {
+    MakeSkin();
+    for (const char* N : {"left", "right", "push"}) {
+        auto& D = Add<TspDataSkinButton>(N);
+        D.ActivePictureIndex = 1;
+        D.DownRect = TRect{20, 0, 30, 10};
+        D.GroupIndex = std::string(N) == "push" ? -1 : 1;
+    }
+    TspSkinForm* SF = Apply();
+    auto Press = [&](const char* N) {
+        auto* B = Object<TspSkinButtonObject>(SF, N);
+        B->MouseEnter();
+        B->MouseDown(0, 0, mbLeft);
+        B->MouseUp(0, 0, mbLeft);
+        B->MouseLeave();
+    };
+    Press("left");
+    EXPECT_TRUE(SF->ButtonGetDown("left"));
+    Press("right");
+    EXPECT_FALSE(SF->ButtonGetDown("left"));
+    EXPECT_TRUE(SF->ButtonGetDown("right"));
+    Press("right");
+    EXPECT_TRUE(SF->ButtonGetDown("right")) << "pressing a down group button changes nothing";
+    Press("push");
+    EXPECT_FALSE(SF->ButtonGetDown("push"));
+    Object<TspSkinButtonObject>(SF, "push")->Enabled = false;
+    Object<TspSkinButtonObject>(SF, "push")->MouseDown(0, 0, mbLeft);
+    EXPECT_FALSE(SF->ButtonGetDown("push"));
+}
+
+TEST_F(SkinFrameObjectsTest, ButtonLooksByStateIncludingTheRestoreSet) {
+    MakeSkin();
+    auto& D = Add<TspDataSkinStdButton>("max2");
+    D.Command = cmMaximize;
+    D.SkinRectInAPicture = true;
+    D.ActivePictureIndex = 1;
+    D.SkinRect = TRect{30, 0, 40, 10};           // picture 1 of the strip
+    D.ActiveSkinRect = TRect{0, 0, 10, 10};      // hover
+    D.DownRect = TRect{20, 0, 30, 10};           // pressed
+    D.DisableSkinRect = TRect{50, 0, 60, 10};    // picture 2
+    D.RestoreRect = TRect{70, 0, 80, 10};        // picture 3
+    D.RestoreActiveRect = TRect{90, 0, 100, 10}; // picture 4
+    D.RestoreInActiveRect = TRect{10, 0, 20, 10};
+    TspSkinForm* SF = Apply();
+    ShowForm();
+    auto* B = Object<TspSkinStdButtonObject>(SF, "max2");
+    auto Look = [&] {
+        auto Bm = MakeBitmap(10, 10, [](int, int) { return clWhite; });
+        TRect Saved = B->ObjectRect;
+        B->ObjectRect = TRect{0, 0, 10, 10};
+        B->Draw(Bm->Canvas(), false);
+        B->ObjectRect = Saved;
+        return Bm->Canvas()->Pixels(3, 3);
+    };
+    EXPECT_EQ(Look(), 1);
+    B->MouseEnter();
+    EXPECT_EQ(Look(), kHover);
+    B->Down = true;
+    EXPECT_EQ(Look(), kDown);
+    B->MouseLeave();
+    B->Down = false;
+    B->Enabled = false;
+    EXPECT_EQ(Look(), 2);
+    B->Enabled = true;
+
+    SF->WindowState = wsMaximized; // the state the button reverses
+    B->MouseIn = false;
+    ASSERT_TRUE(SF->DrawnActive());
+    EXPECT_EQ(Look(), 3);
+    B->MouseIn = true;
+    EXPECT_EQ(Look(), 4);
+    B->Down = B->Active = true;
+    EXPECT_EQ(Look(), 4) << "the restore set has no pressed look here";
+    auto* Other = new TForm(FApp.get()); // takes the activation: the frame is drawn inactive
+    Other->SetBounds(500, 100, 100, 100);
+    Other->Show();
+    Pump();
+    ASSERT_FALSE(SF->DrawnActive());
+    EXPECT_EQ(Look(), kInactive);
+    delete Other;
+    SF->WindowState = wsNormal;
+}
