@@ -59,9 +59,7 @@ void TspSkinForm::LoadObjects() {
         else if (dynamic_cast<const TspDataSkinButton*>(D))
             O = Make<TspSkinButtonObject>(this, D);
         else if (const auto* C = dynamic_cast<const TspDataSkinCaption*>(D)) {
-            auto Cap = std::make_unique<TspSkinCaptionObject>(this, C);
-            Cap->DefaultCaption = C->DefaultCaption;
-            O = std::move(Cap);
+            O = std::make_unique<TspSkinCaptionObject>(this, C);
         } else if (dynamic_cast<const TspDataUserObject*>(D))
             O = Make<TspUserObject>(this, D);
         else if (dynamic_cast<const TspDataSkinSwitch*>(D))
@@ -184,6 +182,8 @@ void TspSkinForm::TestAnimate() {
             A->ChangeFrame();
             Moved = true;
         }
+    for (auto& O : ObjectList)
+        if (auto* C = dynamic_cast<TspSkinCaptionObject*>(O.get()); C && C->AnimateStep()) Moved = true;
     if (!Moved) FAnimateTimer->SetEnabled(false);
 }
 

@@ -1,5 +1,6 @@
 #include "skin/form/SkinFrameObjects.h"
 
+#include "platform/core/Strings.h"
 #include "skin/form/SkinForm.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SkinDataComponent.h"
@@ -10,6 +11,7 @@
 #include "skin/model/SpEffectBmp.h"
 
 #include <algorithm>
+#include <string>
 
 using namespace win;
 
@@ -439,14 +441,97 @@ void TspSkinStdButtonObject::DefaultDraw(TCanvas* Cnvs) {
     Cnvs->Draw(ObjectRect.Left, ObjectRect.Top, &B);
 }
 
+TspSkinCaptionObject::TspSkinCaptionObject(TspSkinForm* AParent, const TspDataSkinObject* AData)
+    : TspActiveSkinObject(AParent, AData) {
+    if (const auto* D = dynamic_cast<const TspDataSkinCaption*>(AData)) {
+        DefaultCaption = D->DefaultCaption;
+        AnimateSkinRect = D->AnimateSkinRect;
+        FrameCount = D->FrameCount;
+        if (D->AnimateInterval > 0) AnimateInterval = D->AnimateInterval;
+    }
+}
+
+bool TspSkinCaptionObject::EnableAnimation() const {
+    return SkinUsable() && Parent->SkinData()->EnableSkinEffects && !IsNullRect(AnimateSkinRect) &&
+           FrameCount > 0;
+}
+
+TRect TspSkinCaptionObject::AnimateFrameRect(int N) const {
+    const TRect& A = AnimateSkinRect;
+    if (FrameCount <= 0) return TRect{};
+    if (RectHeight(A) > RectHeight(SkinRect)) {
+        int H = RectHeight(A) / FrameCount;
+        return TRect{A.Left, A.Top + H * (N - 1), A.Right, A.Top + H * N};
+    }
+    int W = RectWidth(A) / FrameCount;
+    return TRect{A.Left + W * (N - 1), A.Top, A.Left + W * N, A.Bottom};
+}
+
+bool TspSkinCaptionObject::AnimateStep() {
+    if (!EnableAnimation()) return false;
+    bool Forward = MouseIn && AnimateFrame <= FrameCount;
+    bool Back = !MouseIn && AnimateFrame > 0;
+    if (!Forward && !Back) return false;
+    if (AnimateTick < AnimateInterval) {
+        AnimateTick += kDefCaptionAnimateInterval;
+        return true;
+    }
+    AnimateFrame += Forward ? 1 : -1;
+    if (Parent) Parent->DrawSkinObject(this);
+    AnimateTick = kDefCaptionAnimateInterval;
+    return true;
+}
+
+void TspSkinCaptionObject::MouseEnter() {
+    Active = true;
+    if (Parent) Parent->MouseEnterEvent(IDName);
+}
+
+void TspSkinCaptionObject::MouseLeave() {
+    Active = false;
+    if (Parent) Parent->MouseLeaveEvent(IDName);
+}
+
+void TspSkinCaptionObject::MouseUp(int X, int Y, TMouseButton Button) {
+    // Reported whether or not the pointer is still over the caption.
+    if (Parent) Parent->MouseUpEvent(IDName, X, Y, ObjectRect, Button);
+}
+
 void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
-    TspActiveSkinObject::Draw(Cnvs, UpDate);
+    if (!SkinUsable()) return;
+    MouseIn = Parent->GetFormActive();
+    if (EnableAnimation() && AnimateFrame >= 1 && AnimateFrame <= FrameCount && ActivePicture) {
+        // While the strip plays the text keeps the look being left.
+        int W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
+        if (W <= 0 || H <= 0) return;
+        TBitmap B;
+        B.SetPixelFormat(pf24bit);
+        B.SetSize(W, H);
+        B.Canvas()->CopyRect(TRect{0, 0, W, H}, ActivePicture->Canvas(), AnimateFrameRect(AnimateFrame));
+        TRect Saved = ObjectRect;
+        ObjectRect = TRect{0, 0, W, H};
+        DrawText(B.Canvas(), !MouseIn);
+        ObjectRect = Saved;
+        Cnvs->Draw(ObjectRect.Left, ObjectRect.Top, &B);
+        return;
+    }
+    if (MouseIn && HasActiveLook() && ActivePicture) {
+        Cnvs->CopyRect(ObjectRect, ActivePicture->Canvas(), ActiveSkinRect);
+    } else {
+        TspActiveSkinObject::Draw(Cnvs, UpDate);
+    }
+    DrawText(Cnvs, MouseIn);
+}
+
+void TspSkinCaptionObject::DrawText(TCanvas* Cnvs, bool FormActive) {
     const auto* D = dynamic_cast<const TspDataSkinCaption*>(Data);
-    if (!D || Caption.empty() || IsNullRect(ObjectRect)) return;
-    // The caption's own drawing (stretch kinds, light and shadow copies, glows) builds on this: the text
-    // in the description's font, in the object's text area, shortened to fit.
+    if (!D || IsNullRect(ObjectRect)) return;
+    if (Parent && Parent->OnCaptionPaint) {
+        Parent->OnCaptionPaint(Cnvs, ObjectRect, FormActive);
+        return;
+    }
+    if (Caption.empty() || IsNullRect(D->TextRect)) return;
     // The text area keeps its right margin as the object grows with the form.
-    if (IsNullRect(D->TextRect)) return;
     TRect R = D->TextRect;
     R.Right = RectWidth(ObjectRect) - (RectWidth(SkinRect) - D->TextRect.Right);
     R = TRect{ObjectRect.Left + R.Left, ObjectRect.Top + R.Top, ObjectRect.Left + R.Right,
@@ -455,8 +540,7 @@ void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
     Cnvs->Font()->SetName(D->FontName.empty() ? SkinDefaults::kFontName : D->FontName);
     if (D->FontHeight) Cnvs->Font()->SetHeight(D->FontHeight);
     Cnvs->Font()->SetStyle(D->FontStyle);
-    bool Active = Parent && Parent->GetFormActive();
-    Cnvs->Font()->SetColor(Active ? D->ActiveFontColor : D->FontColor);
+    Cnvs->Font()->SetColor(FormActive ? D->ActiveFontColor : D->FontColor);
     std::string Text = Caption;
     CorrectTextbyWidthW(Cnvs, Text, RectWidth(R));
     Cnvs->Brush()->SetStyle(bsClear);
@@ -468,13 +552,125 @@ void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
 
 TspSkinLabelObject::TspSkinLabelObject(TspSkinForm* AParent, const TspDataSkinObject* AData)
     : TspActiveSkinObject(AParent, AData) {
-    if (const auto* L = dynamic_cast<const TspDataSkinLabel*>(AData))
+    if (const auto* L = dynamic_cast<const TspDataSkinLabel*>(AData)) {
         TextValue = L->TextValue;
-    else if (const auto* B = dynamic_cast<const TspDataSkinBitLabel*>(AData))
-        TextValue = B->TextValue;
+        FontName = L->FontName;
+        FontHeight = L->FontHeight;
+        FontStyle = L->FontStyle;
+        FontColor = L->FontColor;
+        ActiveFontColor = L->ActiveFontColor;
+        Alignment = L->Alignment;
+    }
 }
 
 void TspSkinLabelObject::SetTextValue(const std::string& Value, bool Redraw) {
     TextValue = Value;
     if (Redraw && Parent) Parent->DrawSkinObject(this);
+}
+
+void TspSkinLabelObject::MouseEnter() {
+    Active = MouseIn = true;
+    if (HasActiveLook() || ActiveFontColor != FontColor) Redraw();
+    if (Parent) Parent->MouseEnterEvent(IDName);
+}
+
+void TspSkinLabelObject::MouseLeave() {
+    Active = MouseIn = false;
+    if (HasActiveLook() || ActiveFontColor != FontColor) Redraw();
+    if (Parent) Parent->MouseLeaveEvent(IDName);
+}
+
+std::unique_ptr<TBitmap> TspSkinLabelObject::MakePicture(bool ActiveLook, TColor Color) {
+    int W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
+    auto B = std::make_unique<TBitmap>();
+    B->SetPixelFormat(pf24bit);
+    B->SetSize(W, H);
+    TCanvas* C = B->Canvas();
+    TRect All{0, 0, W, H};
+    if (ActiveLook && ActivePicture)
+        C->CopyRect(All, ActivePicture->Canvas(), ActiveSkinRect);
+    else if (Picture && !IsNullRect(SkinRect))
+        C->CopyRect(All, Picture->Canvas(), SkinRect);
+    C->Font()->SetName(FontName.empty() ? SkinDefaults::kFontName : FontName);
+    if (FontHeight) C->Font()->SetHeight(FontHeight);
+    C->Font()->SetStyle(FontStyle);
+    C->Font()->SetColor(Color);
+    int TW = C->TextWidth(TextValue), TH = C->TextHeight(TextValue);
+    int X = Alignment == taRightJustify ? W - TW : Alignment == taCenter ? W / 2 - TW / 2 : 0;
+    int Y = H / 2 - TH / 2;
+    C->Brush()->SetStyle(bsClear);
+    C->TextRect(All, X, Y, TextValue);
+    return B;
+}
+
+void TspSkinLabelObject::Draw(TCanvas* Cnvs, bool) {
+    if (!SkinUsable() || IsNullRect(ObjectRect)) return;
+    bool AtRest = !EnableMorphing() || (MouseIn && MorphKf >= 1) || (!MouseIn && MorphKf <= 0);
+    if (AtRest) {
+        if (MouseIn && !HasActiveLook() && ActiveFontColor == FontColor) return; // nothing changes
+        auto B = MouseIn ? MakePicture(HasActiveLook(), ActiveFontColor) : MakePicture(false, FontColor);
+        Cnvs->Draw(ObjectRect.Left, ObjectRect.Top, B.get());
+        return;
+    }
+    auto N = MakePicture(false, FontColor);
+    auto A = MakePicture(HasActiveLook(), ActiveFontColor);
+    int W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
+    TRect Saved = ObjectRect;
+    DrawMorph(Cnvs, N->Canvas(), TRect{0, 0, W, H}, A->Canvas(), TRect{0, 0, W, H});
+    ObjectRect = Saved;
+}
+
+TspSkinBitLabelObject::TspSkinBitLabelObject(TspSkinForm* AParent, const TspDataSkinObject* AData)
+    : TspSkinLabelObject(AParent, AData) {
+    Morphing = false;
+    if (const auto* B = dynamic_cast<const TspDataSkinBitLabel*>(AData)) {
+        TextValue = B->TextValue;
+        SymbolWidth = B->SymbolWidth;
+        SymbolHeight = B->SymbolHeight;
+        Symbols = B->Symbols.get();
+        Transparent = B->Transparent;
+        TransparentColor = B->TransparentColor;
+    }
+}
+
+void TspSkinBitLabelObject::Draw(TCanvas* Cnvs, bool) {
+    if (!SkinUsable() || !Picture) return;
+    int W = RectWidth(SkinRect), H = RectHeight(SkinRect);
+    if (W <= 0 || H <= 0) return;
+    auto MakeBackground = [&] {
+        auto B = std::make_unique<TBitmap>();
+        B->SetPixelFormat(pf24bit);
+        B->SetSize(W, H);
+        B->Canvas()->CopyRect(TRect{0, 0, W, H}, Picture->Canvas(), SkinRect);
+        return B;
+    };
+    auto B = MakeBackground();
+    if (Symbols && ActivePicture && SymbolWidth > 0)
+        for (size_t I = 0; I < TextValue.size(); ++I) {
+            int Row = -1;
+            size_t Col = std::string::npos;
+            for (int R = 0; R < Symbols->Count() && Row < 0; ++R)
+                if ((Col = Symbols->Strings(R).find(TextValue[I])) != std::string::npos) Row = R;
+            if (Row < 0) continue; // no symbol: the cell keeps the background
+            int Over = std::max(0, static_cast<int>(I + 1) * SymbolWidth - W);
+            int CW = SymbolWidth - Over;
+            if (CW > 0) {
+                int SX = ActiveSkinRect.Left + SymbolWidth * static_cast<int>(Col);
+                int SY = ActiveSkinRect.Top + SymbolHeight * Row;
+                int DX = static_cast<int>(I) * SymbolWidth;
+                B->Canvas()->CopyRect(TRect{DX, 0, DX + CW, SymbolHeight}, ActivePicture->Canvas(),
+                                      TRect{SX, SY, SX + CW, SY + SymbolHeight});
+            }
+            if (Over > 0) break; // the last, cut symbol
+        }
+    if (!Transparent) {
+        Cnvs->Draw(ObjectRect.Left, ObjectRect.Top, B.get());
+        return;
+    }
+    auto Under = MakeBackground();
+    B->SetTransparentMode(tmFixed);
+    B->SetTransparentColor(TransparentColor);
+    B->SetTransparent(true);
+    Under->Canvas()->Draw(0, 0, B.get());
+    Cnvs->Draw(ObjectRect.Left, ObjectRect.Top, Under.get());
 }

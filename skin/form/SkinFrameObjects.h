@@ -9,11 +9,13 @@
 #include "skin/model/SPUtils.h"
 #include "skin/model/SkinTypes.h"
 
+#include <memory>
 #include <string>
 
 class TspSkinForm;
 class TspSkinData;
 class TspDataSkinObject;
+class TStringList;
 
 class TspActiveSkinObject {
 public:
@@ -138,25 +140,67 @@ private:
     bool IsFormIcon() const;
 };
 
+// The caption's animation step, and its default delay between pictures.
+constexpr int kDefCaptionAnimateInterval = 25;
+
 class TspSkinCaptionObject : public TspActiveSkinObject {
 public:
-    using TspActiveSkinObject::TspActiveSkinObject;
+    TspSkinCaptionObject(TspSkinForm* AParent, const TspDataSkinObject* AData);
     void Draw(TCanvas* Cnvs, bool UpDate) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    void MouseUp(int X, int Y, TMouseButton Button) override;
+    // Skin effects on, a usable skin and an animation strip.
+    bool EnableAnimation() const;
+    // Frame N (1-based) of the strip: stacked when the strip is taller than SkinRect, else side by
+    // side.
+    TRect AnimateFrameRect(int N) const;
+    // One tick of the form's animation timer; whether the caption moved.
+    bool AnimateStep();
     bool DefaultCaption = false; // shows the form's text
     std::string Caption;
+    TRect AnimateSkinRect{};
+    int FrameCount = 0;
+    int AnimateInterval = kDefCaptionAnimateInterval;
+    int AnimateTick = 0;
+    int AnimateFrame = 0; // 0 the inactive look, 1..FrameCount the strip, FrameCount + 1 the active look
+
+private:
+    void DrawText(TCanvas* Cnvs, bool FormActive);
 };
 
-// Texts of the frame that the application sets by name.
+// A text value over a skin rectangle, in a font and colour that change on hover.
 class TspSkinLabelObject : public TspActiveSkinObject {
 public:
     TspSkinLabelObject(TspSkinForm* AParent, const TspDataSkinObject* AData);
+    void Draw(TCanvas* Cnvs, bool UpDate) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
     void SetTextValue(const std::string& Value, bool Redraw);
     std::string TextValue;
+    std::string FontName;
+    int FontHeight = 0;
+    TFontStyles FontStyle;
+    TColor FontColor = 0, ActiveFontColor = 0;
+    TAlignment Alignment = taLeftJustify;
+
+private:
+    // The background (normal or active look) of ObjectRect's size with the text in Color.
+    std::unique_ptr<TBitmap> MakePicture(bool ActiveLook, TColor Color);
 };
 
+// A text drawn character by character from a grid of symbol pictures; the symbol rows are the
+// description's.
 class TspSkinBitLabelObject : public TspSkinLabelObject {
 public:
-    using TspSkinLabelObject::TspSkinLabelObject;
+    TspSkinBitLabelObject(TspSkinForm* AParent, const TspDataSkinObject* AData);
+    void Draw(TCanvas* Cnvs, bool UpDate) override;
+    void MouseEnter() override { TspActiveSkinObject::MouseEnter(); }
+    void MouseLeave() override { TspActiveSkinObject::MouseLeave(); }
+    int SymbolWidth = 0, SymbolHeight = 0;
+    const TStringList* Symbols = nullptr;
+    bool Transparent = false;
+    TColor TransparentColor = 0xFF00FF;
 };
 
 enum TSwitchState : int { swsOn = 0, swsOff = 1 };
