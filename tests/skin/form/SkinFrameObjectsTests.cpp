@@ -614,3 +614,110 @@ TEST_F(SkinFrameObjectsTest, ButtonLooksByStateIncludingTheRestoreSet) {
     delete Other;
     SF->WindowState = wsNormal;
 }
+
+TEST_F(SkinFrameObjectsTest, ABitLabelDrawsItsTextFromTheSymbolGridAndCutsTheLastSymbol) {
+    MakeSkin();
+    // Symbol cells of 5 x 10 from the strip's left: row 0 "0123456789", row 1 ":"; each cell one
+    // colour telling its row and column.
+    FSkin->ActivePictures.push_back(MakeBitmap(
+        50, 20, [](int X, int Y) { return static_cast<TColor>(0x100 * (Y / 10 + 1) + X / 5 + 1); }));
+    auto& D = Add<TspDataSkinBitLabel>("clock");
+    D.SkinRect = TRect{0, 0, 23, 10}; // four whole symbols and three columns of a fifth
+    D.ActivePictureIndex = 2;
+    D.ActiveSkinRect = TRect{0, 0, 50, 20};
+    D.SymbolWidth = 5;
+    D.SymbolHeight = 10;
+    D.Symbols->Add("0123456789");
+    D.Symbols->Add(":");
+    D.TextValue = "12:30";
+    TspSkinForm* SF = Apply();
+    auto* L = Object<TspSkinBitLabelObject>(SF, "clock");
+    ASSERT_NE(L, nullptr);
+    auto Cells = [&] {
+        auto Bm = MakeBitmap(30, 10, [](int, int) { return clWhite; });
+        L->ObjectRect = TRect{0, 0, 23, 10};
+        L->Draw(Bm->Canvas(), true);
+        std::vector<TColor> C;
+        for (int X : {2, 7, 12, 17, 21, 23})
+            C.push_back(Bm->Canvas()->Pixels(X, 5));
+        return C;
+    };
+    // "1" row 0 col 1, "2" col 2, ":" row 1 col 0, "3" col 3, "0" col 0 cut to 3 columns.
+    EXPECT_EQ(Cells(), (std::vector<TColor>{0x102, 0x103, 0x201, 0x104, 0x101, clWhite}));
+    SF->BitLabelSetText("clock", "1x");
+    EXPECT_EQ(Cells()[1], Coded(7, 5)) << "a character without a symbol leaves the background";
+}
+
+TEST_F(SkinFrameObjectsTest, ALabelIsDrawnInItsHoverColourAndNotAtAllWhenHoverChangesNothing) {
+    MakeSkin();
+    auto& D = Add<TspDataSkinLabel>("label");
+    D.SkinRect = TRect{0, 0, 40, 16};
+    D.TextValue = "WW";
+    D.FontColor = clBlack;
+    D.ActiveFontColor = clBlack;
+    TspSkinForm* SF = Apply();
+    auto* L = Object<TspSkinLabelObject>(SF, "label");
+    auto Draw = [&] {
+        auto Bm = MakeBitmap(40, 16, [](int, int) { return clWhite; });
+        L->ObjectRect = TRect{0, 0, 40, 16};
+        L->Draw(Bm->Canvas(), false);
+        return Bm;
+    };
+    auto Count = [](TBitmap& Bm, TColor C) {
+        int N = 0;
+        for (int Y = 0; Y < 16; ++Y)
+            for (int X = 0; X < 40; ++X)
+                N += Bm.Canvas()->Pixels(X, Y) == C;
+        return N;
+    };
+    auto Normal = Draw();
+    EXPECT_EQ(Count(*Normal, clWhite), 0) << "the label paints its whole picture";
+    EXPECT_GT(Count(*Normal, clBlack), 0);
+    L->MouseEnter();
+    EXPECT_EQ(Count(*Draw(), clWhite), 40 * 16) << "hover without a change of look draws nothing";
+    L->ActiveFontColor = clRed;
+    EXPECT_GT(Count(*Draw(), clRed), 0);
+}
+
+TEST_F(SkinFrameObjectsTest, TheCaptionPlaysItsStripOnActivationAndBack) {
+    MakeSkin();
+    FSkin->ObjectList.pop_back();
+    auto& C = Add<TspDataSkinCaption>("caption");
+    C.SkinRect = TRect{0, 0, 20, 10};
+    C.ActivePictureIndex = 1;
+    C.AnimateSkinRect = TRect{30, 0, 110, 10}; // four frames of 20 side by side
+    C.FrameCount = 4;
+    C.AnimateInterval = 50;
+    TspSkinForm* SF = Apply();
+    auto* Cap = Object<TspSkinCaptionObject>(SF, "caption");
+    EXPECT_EQ(Cap->AnimateFrameRect(3), (TRect{70, 0, 90, 10})) << "frame 3 is x 40..60 of the strip";
+    C.AnimateSkinRect = TRect{30, 0, 50, 40};
+    TspSkinCaptionObject Stacked(SF, &C);
+    EXPECT_EQ(Stacked.AnimateFrameRect(2), (TRect{30, 10, 50, 20}));
+
+    // The caption's MouseIn follows the form's activity at every drawing.
+    ShowForm();
+    Cap->MouseIn = true;
+    SF->AnimateTimer()->SetEnabled(true);
+    std::vector<int> Frames;
+    for (int I = 0; I < 13; ++I) {
+        Tick();
+        Frames.push_back(Cap->AnimateFrame);
+    }
+    EXPECT_EQ(Frames, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 5})) << "a picture every 50 ms";
+    EXPECT_FALSE(SF->AnimateTimer()->Enabled()) << "at the active look the timer stops";
+    auto* Other = new TForm(FApp.get()); // deactivates the form: the strip plays back
+    Other->SetBounds(500, 100, 100, 100);
+    Other->Show();
+    Pump();
+    Cap->MouseIn = false;
+    SF->AnimateTimer()->SetEnabled(true);
+    for (int I = 0; I < 12; ++I)
+        Tick();
+    EXPECT_EQ(Cap->AnimateFrame, 0);
+    EXPECT_FALSE(SF->AnimateTimer()->Enabled());
+    delete Other;
+    FSkin->EnableSkinEffects = false;
+    EXPECT_FALSE(Cap->EnableAnimation());
+    FSkin->EnableSkinEffects = true;
+}
