@@ -267,6 +267,7 @@ bool TspSkinForm::GetFormActive() {
 void TspSkinForm::FormChangeActive(bool Redraw) {
     bool IsActive = GetFormActive();
     if (Redraw && !FSupportNCArea && FForm->HandleAllocated()) InvalidateRect(FForm->Handle(), nullptr, TRUE);
+    CaptionsChangeActive(Redraw, IsActive);
     if (IsActive) {
         if (OnActivate) OnActivate(this);
     } else if (OnDeActivate) {

@@ -195,6 +195,8 @@ public:
     // The animation and morph timers' steps; each timer stops when nothing moved.
     void TestAnimate();
     void TestMorph();
+    // The captions take the form's new activity: animated, morphed or redrawn.
+    void CaptionsChangeActive(bool Redraw, bool Active);
     // Set while a skin is being applied: the by-name setters then store values without drawing.
     bool SkinApplying() const { return FSkinApplying; }
     // The active look the frame was last drawn with (kept by WM_NCACTIVATE).

@@ -197,6 +197,25 @@ void TspSkinForm::TestMorph() {
     if (!Moved) FMorphTimer->SetEnabled(false);
 }
 
+void TspSkinForm::CaptionsChangeActive(bool Redraw, bool Active) {
+    for (auto& O : ObjectList) {
+        auto* C = dynamic_cast<TspSkinCaptionObject*>(O.get());
+        if (!C) continue;
+        bool TakesPart = FSupportNCArea ? !C->RollUp : C->RollUp == RollUpState;
+        if (Redraw && TakesPart) {
+            if (!FSupportNCArea) C->MouseIn = Active;
+            if (C->EnableAnimation()) {
+                C->AnimateTick = kDefCaptionAnimateInterval;
+                C->AnimateFrame = Active ? 1 : C->InActiveAnimation ? C->FrameCount : 0;
+                FAnimateTimer->SetEnabled(true);
+            }
+            if (!FSupportNCArea || !IsNullRect(C->InActiveSkinRect)) DrawSkinObject(C);
+        } else if (C->EnableMorphing()) {
+            C->MorphKf = Active ? 1 : 0;
+        }
+    }
+}
+
 // ---- event relays -------------------------------------------------------------------------------
 
 void TspSkinForm::PaintEvent(const std::string& IDName, TCanvas* Canvas, TRect ObjectRect) {

@@ -447,6 +447,7 @@ TspSkinCaptionObject::TspSkinCaptionObject(TspSkinForm* AParent, const TspDataSk
         DefaultCaption = D->DefaultCaption;
         AnimateSkinRect = D->AnimateSkinRect;
         FrameCount = D->FrameCount;
+        InActiveAnimation = D->InActiveAnimation;
         if (D->AnimateInterval > 0) AnimateInterval = D->AnimateInterval;
     }
 }

@@ -164,6 +164,7 @@ public:
     int AnimateInterval = kDefCaptionAnimateInterval;
     int AnimateTick = 0;
     int AnimateFrame = 0; // 0 the inactive look, 1..FrameCount the strip, FrameCount + 1 the active look
+    bool InActiveAnimation = false; // deactivation plays the strip back from its last picture
 
 private:
     void DrawText(TCanvas* Cnvs, bool FormActive);

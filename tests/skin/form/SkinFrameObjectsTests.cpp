@@ -695,28 +695,35 @@ TEST_F(SkinFrameObjectsTest, TheCaptionPlaysItsStripOnActivationAndBack) {
     TspSkinCaptionObject Stacked(SF, &C);
     EXPECT_EQ(Stacked.AnimateFrameRect(2), (TRect{30, 10, 50, 20}));
 
-    // The caption's MouseIn follows the form's activity at every drawing.
+    // Activation starts the strip at its first picture; then a picture every 50 ms.
     ShowForm();
-    Cap->MouseIn = true;
-    SF->AnimateTimer()->SetEnabled(true);
+    EXPECT_EQ(Cap->AnimateFrame, 1);
+    EXPECT_TRUE(SF->AnimateTimer()->Enabled());
     std::vector<int> Frames;
-    for (int I = 0; I < 13; ++I) {
+    for (int I = 0; I < 10; ++I) {
         Tick();
         Frames.push_back(Cap->AnimateFrame);
     }
-    EXPECT_EQ(Frames, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 5})) << "a picture every 50 ms";
+    EXPECT_EQ(Frames, (std::vector<int>{1, 2, 2, 3, 3, 4, 4, 5, 5, 5}));
     EXPECT_FALSE(SF->AnimateTimer()->Enabled()) << "at the active look the timer stops";
-    auto* Other = new TForm(FApp.get()); // deactivates the form: the strip plays back
-    Other->SetBounds(500, 100, 100, 100);
-    Other->Show();
-    Pump();
-    Cap->MouseIn = false;
-    SF->AnimateTimer()->SetEnabled(true);
-    for (int I = 0; I < 12; ++I)
-        Tick();
-    EXPECT_EQ(Cap->AnimateFrame, 0);
-    EXPECT_FALSE(SF->AnimateTimer()->Enabled());
-    delete Other;
+
+    // Deactivation without an inactive animation goes straight to the inactive look; with one the
+    // strip plays back from its last picture.
+    for (bool Back : {false, true}) {
+        Cap->InActiveAnimation = Back;
+        auto* Other = new TForm(FApp.get());
+        Other->SetBounds(500, 100, 100, 100);
+        Other->Show();
+        Pump();
+        EXPECT_EQ(Cap->AnimateFrame, Back ? 4 : 0);
+        for (int I = 0; I < 10; ++I)
+            Tick();
+        EXPECT_EQ(Cap->AnimateFrame, 0);
+        EXPECT_FALSE(SF->AnimateTimer()->Enabled());
+        delete Other;
+        FForm->SetFocus();
+        Pump();
+    }
     FSkin->EnableSkinEffects = false;
     EXPECT_FALSE(Cap->EnableAnimation());
     FSkin->EnableSkinEffects = true;
