@@ -201,6 +201,9 @@ public:
     bool SkinApplying() const { return FSkinApplying; }
     // The active look the frame was last drawn with (kept by WM_NCACTIVATE).
     bool DrawnActive() const { return FFormActive; }
+    // The glow layers of the frame objects: the second serves objects whose menu may be open.
+    TspLayerManager* GlowLayer1() const { return FGlowLayer1; }
+    TspLayerManager* GlowLayer2() const { return FGlowLayer2; }
 
     // ---- the objects' events, relayed to the handlers above ---------------------------------------
     void PaintEvent(const std::string& IDName, TCanvas* Canvas, TRect ObjectRect);

@@ -156,6 +156,14 @@ void TspSkinAnimateObject::MouseUp(int X, int Y, TMouseButton Button) {
     if (Command != cmSysMenu && Active && ButtonStyle && Button == mbLeft) DoCommand();
 }
 
+void TspSkinAnimateObject::ShowLayer() {
+    if (Parent) ShowLayerOn(MenuItem ? Parent->GlowLayer2() : Parent->GlowLayer1());
+}
+
+void TspSkinAnimateObject::HideLayer() {
+    if (Parent) HideLayerOn(MenuItem ? Parent->GlowLayer2() : Parent->GlowLayer1());
+}
+
 void TspSkinAnimateObject::DblClick() {
     if (Command == cmSysMenu && Parent && Parent->Form()) Parent->Form()->Close();
 }

@@ -19,6 +19,8 @@ public:
     void MouseUp(int X, int Y, TMouseButton Button) override;
     void MouseEnter() override;
     void MouseLeave() override;
+    void ShowLayer() override;
+    void HideLayer() override;
 
     // Past the end wraps: forward to picture 1, backward to the last one.
     void SetFrame(int N);

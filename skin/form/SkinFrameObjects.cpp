@@ -1,8 +1,10 @@
 #include "skin/form/SkinFrameObjects.h"
 
 #include "platform/core/Strings.h"
+#include "platform/win/Geometry.h"
 #include "skin/form/SkinForm.h"
 #include "skin/model/SPUtils.h"
+#include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinDefaults.h"
 #include "skin/model/SkinGlyphs.h"
@@ -38,6 +40,11 @@ TspActiveSkinObject::TspActiveSkinObject(TspSkinForm* AParent, const TspDataSkin
     MorphKind = AData->MorphKind;
     CursorIndex = AData->CursorIndex;
     RollUp = AData->RollUp;
+    GlowLayerPictureIndex = AData->GlowLayerPictureIndex;
+    GlowLayerMaskPictureIndex = AData->GlowLayerMaskPictureIndex;
+    GlowLayerOffsetX = AData->GlowLayerOffsetX;
+    GlowLayerOffsetY = AData->GlowLayerOffsetY;
+    GlowLayerAlphaBlendValue = AData->GlowLayerAlphaBlendValue;
     // Without its picture the object has no active look; the shared description stays as loaded.
     ActivePicture = PictureAt(SkinData, AData->ActivePictureIndex);
     if (!ActivePicture) ActiveSkinRect = TRect{};
@@ -81,6 +88,39 @@ void TspActiveSkinObject::DrawMorph(TCanvas* Cnvs, TCanvas* NormalFrom, TRect No
         break;
     }
     EA.Draw(Cnvs->Handle(), ObjectRect.Left, ObjectRect.Top);
+}
+
+TRect TspActiveSkinObject::ScreenObjectRect() const {
+    TRect R = ObjectRect;
+    if (!Parent || !Parent->Form() || !Parent->Form()->HandleAllocated()) return R;
+    RECT W{};
+    GetWindowRect(Parent->Form()->Handle(), &W);
+    return TRect{R.Left + W.left, R.Top + W.top, R.Right + W.left, R.Bottom + W.top};
+}
+
+void TspActiveSkinObject::ShowLayerOn(TspLayerManager* Layer) {
+    if (!Layer || !SkinUsable() || GlowLayerPictureIndex == -1 || !CheckW2KWXP() ||
+        !Parent->SkinData()->ShowCaptionButtonGlowFrames)
+        return;
+    TBitmap* Glow = PictureAt(SkinData, GlowLayerPictureIndex);
+    if (!Glow) return; // an index past the skin's pictures shows no glow
+    TRect R = ScreenObjectRect();
+    Layer->Show(R.Left - GlowLayerOffsetX, R.Top - GlowLayerOffsetY, Glow,
+                PictureAt(SkinData, GlowLayerMaskPictureIndex), GlowLayerAlphaBlendValue);
+}
+
+void TspActiveSkinObject::HideLayerOn(TspLayerManager* Layer) {
+    if (!Layer || !SkinUsable() || GlowLayerPictureIndex == -1 || !CheckW2KWXP() ||
+        !Parent->SkinData()->ShowCaptionButtonGlowFrames)
+        return;
+    Layer->Hide();
+}
+
+void TspActiveSkinObject::ShowLayer() {
+    ShowLayerOn(Parent ? Parent->GlowLayer1() : nullptr);
+}
+void TspActiveSkinObject::HideLayer() {
+    HideLayerOn(Parent ? Parent->GlowLayer1() : nullptr);
 }
 
 bool TspActiveSkinObject::SkinUsable() const {
@@ -192,6 +232,14 @@ void TspSkinButtonObject::Draw(TCanvas* Cnvs, bool UpDate) {
         return;
     }
     TspActiveSkinObject::Draw(Cnvs, UpDate);
+}
+
+void TspSkinButtonObject::ShowLayer() {
+    if (Parent) ShowLayerOn(MenuItem ? Parent->GlowLayer2() : Parent->GlowLayer1());
+}
+
+void TspSkinButtonObject::HideLayer() {
+    if (Parent) HideLayerOn(MenuItem ? Parent->GlowLayer2() : Parent->GlowLayer1());
 }
 
 bool TspSkinButtonObject::CanMorphing() {
@@ -315,6 +363,14 @@ bool TspSkinStdButtonObject::IsFormIcon() const {
 
 bool TspSkinStdButtonObject::InActiveMask(int X, int Y) {
     return IsFormIcon() || TspSkinButtonObject::InActiveMask(X, Y);
+}
+
+void TspSkinStdButtonObject::ShowLayer() {
+    if (!IsFormIcon()) TspSkinButtonObject::ShowLayer();
+}
+
+void TspSkinStdButtonObject::HideLayer() {
+    if (!IsFormIcon()) TspSkinButtonObject::HideLayer();
 }
 
 bool TspSkinStdButtonObject::CanMorphing() {

@@ -16,6 +16,7 @@ class TspSkinForm;
 class TspSkinData;
 class TspDataSkinObject;
 class TStringList;
+class TspLayerManager;
 
 class TspActiveSkinObject {
 public:
@@ -27,8 +28,9 @@ public:
 
     // Whether the point (relative to ObjectRect) belongs to the object: black in its mask picture.
     virtual bool InActiveMask(int X, int Y);
-    virtual void ShowLayer() {}
-    virtual void HideLayer() {}
+    // The glow picture around the object while it is hovered, on the form's glow layer.
+    virtual void ShowLayer();
+    virtual void HideLayer();
     // Draws the object at its ObjectRect on Cnvs (a frame band or the window). UpDate: drawn alone on
     // the screen rather than as part of a whole frame.
     virtual void Draw(TCanvas* Cnvs, bool UpDate);
@@ -48,6 +50,8 @@ public:
     void DoMorphing();
     void SetMorphKf(double Value);
     bool HasActiveLook() const { return !IsNullRect(ActiveSkinRect); }
+    // ObjectRect on the screen.
+    TRect ScreenObjectRect() const;
 
     TspSkinForm* Parent;
     const TspDataSkinObject* Data;
@@ -66,6 +70,9 @@ public:
     TMorphKind MorphKind = mkDefault;
     double MorphKf = 0;
     int CursorIndex = -1;
+    int GlowLayerPictureIndex = -1, GlowLayerMaskPictureIndex = -1;
+    int GlowLayerOffsetX = 0, GlowLayerOffsetY = 0;
+    int GlowLayerAlphaBlendValue = 255;
     bool SkinRectInAPicture = false;
     bool RollUp = false;
     bool Visible = true;
@@ -76,6 +83,8 @@ public:
 
 protected:
     bool SkinUsable() const;
+    void ShowLayerOn(TspLayerManager* Layer);
+    void HideLayerOn(TspLayerManager* Layer);
     // The normal look morphed towards the active one by MorphKf and MorphKind, at ObjectRect.
     void DrawMorph(TCanvas* Cnvs, TCanvas* NormalFrom, TRect NormalRect, TCanvas* ActiveFrom,
                    TRect ActiveRect);
@@ -96,6 +105,8 @@ public:
     void MouseEnter() override;
     void MouseLeave() override;
     bool CanMorphing() override;
+    void ShowLayer() override;
+    void HideLayer() override;
     void SetDown(bool Value);
     // Pops up the linked menu at the button, through the form's menu seam.
     void TrackMenu();
@@ -123,6 +134,8 @@ public:
     void MouseUp(int X, int Y, TMouseButton Button) override;
     void MouseEnter() override;
     bool CanMorphing() override;
+    void ShowLayer() override;
+    void HideLayer() override;
     // The look without a skin: a one-pixel navy frame around a face filled by the button's state, and
     // the command's glyph (the form icon on the system-menu button when the form shows its icon).
     void DefaultDraw(TCanvas* Cnvs);

@@ -4,9 +4,12 @@
 #include "SkinFormFixture.h"
 
 #include "platform/core/Strings.h"
+#include "platform/gui/Menus.h"
 #include "skin/form/SkinFrameAnimateObject.h"
 #include "skin/form/SkinFrameValueObjects.h"
 #include "skin/model/ResourceStrData.h"
+#include "skin/model/SPUtils.h"
+#include "skin/model/SPUtilsControls.h"
 
 #include <typeinfo>
 #include <vector>
@@ -727,4 +730,38 @@ TEST_F(SkinFrameObjectsTest, TheCaptionPlaysItsStripOnActivationAndBack) {
     FSkin->EnableSkinEffects = false;
     EXPECT_FALSE(Cap->EnableAnimation());
     FSkin->EnableSkinEffects = true;
+}
+
+TEST_F(SkinFrameObjectsTest, AHoveredObjectShowsItsGlowOnTheLayerOfItsKind) {
+    MakeSkin();
+    for (const char* N : {"plain", "menu", "badglow"}) {
+        auto& D = Add<TspDataSkinButton>(N);
+        D.SkinRect = TRect{0, 0, 10, 10};
+        D.GlowLayerPictureIndex = std::string(N) == "badglow" ? 9 : 1;
+        D.GlowLayerOffsetX = D.GlowLayerOffsetY = 2;
+    }
+    TspSkinForm* SF = Apply();
+    ShowForm();
+    ASSERT_TRUE(CheckW2KWXP());
+    TMenuItem Menu(nullptr);
+    Object<TspSkinButtonObject>(SF, "menu")->MenuItem = &Menu;
+    struct Case {
+        const char* Name;
+        TspLayerManager* Layer;
+        bool Shows;
+    };
+    const Case Cases[] = {{"plain", SF->GlowLayer1(), true},
+                          {"menu", SF->GlowLayer2(), true},
+                          {"badglow", SF->GlowLayer1(), false}};
+    for (const Case& C : Cases) {
+        auto* B = Object<TspSkinButtonObject>(SF, C.Name);
+        B->MouseEnter();
+        EXPECT_EQ(C.Layer->Shown(), C.Shows) << C.Name;
+        B->MouseLeave();
+        EXPECT_FALSE(C.Layer->Shown()) << C.Name;
+    }
+    FSkin->ShowCaptionButtonGlowFrames = false;
+    Object<TspSkinButtonObject>(SF, "plain")->MouseEnter();
+    EXPECT_FALSE(SF->GlowLayer1()->Shown());
+    Object<TspSkinButtonObject>(SF, "plain")->MouseLeave();
 }
