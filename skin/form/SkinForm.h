@@ -27,6 +27,7 @@ class TspSkinPopupMenu;
 class TspLayerManager;
 class TPopupMenu;
 class TMainMenu;
+class TMenuItem;
 
 enum class TspBorderIcon { biSystemMenu, biMinimize, biMaximize, biRollUp, biMinimizeToTray };
 using TspBorderIcons = TSet<TspBorderIcon>;
@@ -150,6 +151,10 @@ public:
     TspChangeValueEvent OnTrackBarChangeValueEvent;
     TspChangeValueEvent OnFrameRegulatorChangeValueEvent;
     TspActivateCustomObjectEvent OnActivateCustomObject;
+    // Opens a frame object's linked menu (Item's sub-items) at ScreenRect, upwards when PopupUp; the
+    // skinned popup menus answer it.
+    std::function<void(TspActiveSkinObject* Object, TMenuItem* Item, TRect ScreenRect, bool PopupUp)>
+        OnTrackObjectMenu;
     // Runs an object's window command (maximize, minimize, roll-up, menus); close alone without it.
     std::function<void(TspActiveSkinObject* Object, TStdCommand Command)> OnObjectCommand;
 
@@ -235,6 +240,8 @@ public:
     void AnimateStop(const std::string& Name);
     void SetEnabled(const std::string& Name, bool Value);
     void UserObjectDraw(const std::string& Name);
+    // The popup menu's items become the drop-down menu of a button, or of a button-style animation.
+    void LinkMenu(const std::string& Name, TPopupMenu* Menu, bool PopupUp);
 
     // ---- geometry ---------------------------------------------------------------------------------
     void CalcRects();

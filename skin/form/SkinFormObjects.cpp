@@ -1,6 +1,7 @@
 // The frame objects of the form: made from the skin's descriptions, kept in line with the form's
 // properties, stepped by the animation and morph timers, heard through their events and reached by
 // name.
+#include "platform/gui/Menus.h"
 #include "skin/form/SkinForm.h"
 #include "skin/form/SkinFrameAnimateObject.h"
 #include "skin/form/SkinFrameValueObjects.h"
@@ -328,4 +329,16 @@ void TspSkinForm::UserObjectDraw(const std::string& Name) {
     auto* U = Find<TspUserObject>(this, Name);
     if (!U || !FForm->HandleAllocated()) return;
     DrawSkinObject(U);
+}
+
+void TspSkinForm::LinkMenu(const std::string& Name, TPopupMenu* Menu, bool PopupUp) {
+    TMenuItem* Items = Menu ? Menu->Items() : nullptr;
+    if (auto* A = Find<TspSkinAnimateObject>(this, Name)) {
+        if (!A->ButtonStyle) return;
+        A->MenuItem = Items;
+        A->PopupUp = PopupUp;
+    } else if (auto* B = Find<TspSkinButtonObject>(this, Name)) {
+        B->MenuItem = Items;
+        B->PopupUp = PopupUp;
+    }
 }

@@ -1,5 +1,6 @@
 #include "skin/form/SkinFrameAnimateObject.h"
 
+#include "platform/gui/Menus.h"
 #include "skin/form/SkinForm.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinObjectData.h"
@@ -168,9 +169,19 @@ void TspSkinAnimateObject::DblClick() {
     if (Command == cmSysMenu && Parent && Parent->Form()) Parent->Form()->Close();
 }
 
+void TspSkinAnimateObject::TrackMenu() {
+    if (!MenuItem || MenuItem->Count() == 0) return;
+    MenuTracking = true;
+    OpenMenu(MenuItem, PopupUp);
+}
+
 void TspSkinAnimateObject::DoCommand() {
     if (!Parent || !Parent->Form()) return;
-    // The window-state commands and the menus run through the form's command seam.
+    if (Command == cmDefault) {
+        TrackMenu();
+        return;
+    }
+    // The window-state commands and the system menu run through the form's command seam.
     if (Parent->OnObjectCommand)
         Parent->OnObjectCommand(this, Command);
     else if (Command == cmClose)

@@ -1,6 +1,7 @@
 #include "skin/form/SkinFrameObjects.h"
 
 #include "platform/core/Strings.h"
+#include "platform/gui/Menus.h"
 #include "platform/win/Geometry.h"
 #include "skin/form/SkinForm.h"
 #include "skin/model/SPUtils.h"
@@ -114,6 +115,16 @@ void TspActiveSkinObject::HideLayerOn(TspLayerManager* Layer) {
         !Parent->SkinData()->ShowCaptionButtonGlowFrames)
         return;
     Layer->Hide();
+}
+
+bool TspActiveSkinObject::OpenMenu(TMenuItem* Item, bool PopupUp) {
+    if (!Item || Item->Count() == 0 || !Parent) return false;
+    // Only the opening object keeps its glow while its menu is open.
+    for (TspLayerManager* L : {Parent->GlowLayer1(), Parent->GlowLayer2()})
+        if (L && L->Shown()) L->Hide();
+    if (Active) ShowLayerOn(Parent->GlowLayer2());
+    if (Parent->OnTrackObjectMenu) Parent->OnTrackObjectMenu(this, Item, ScreenObjectRect(), PopupUp);
+    return true;
 }
 
 void TspActiveSkinObject::ShowLayer() {
@@ -291,8 +302,7 @@ void TspSkinButtonObject::SetDown(bool Value) {
 }
 
 void TspSkinButtonObject::TrackMenu() {
-    if (!MenuItem || !Parent) return;
-    if (Parent->OnObjectCommand) Parent->OnObjectCommand(this, cmDefault);
+    OpenMenu(MenuItem, PopupUp);
 }
 
 void TspSkinButtonObject::MouseDown(int X, int Y, TMouseButton Button) {

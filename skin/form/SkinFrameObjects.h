@@ -17,6 +17,7 @@ class TspSkinData;
 class TspDataSkinObject;
 class TStringList;
 class TspLayerManager;
+class TMenuItem;
 
 class TspActiveSkinObject {
 public:
@@ -83,6 +84,8 @@ public:
 
 protected:
     bool SkinUsable() const;
+    // Opens Item's sub-items below (or above) the object through the form; false when there are none.
+    bool OpenMenu(TMenuItem* Item, bool PopupUp);
     void ShowLayerOn(TspLayerManager* Layer);
     void HideLayerOn(TspLayerManager* Layer);
     // The normal look morphed towards the active one by MorphKf and MorphKind, at ObjectRect.
@@ -91,8 +94,6 @@ protected:
     // The object's own picture from the skin's active pictures; null when it has none.
     TBitmap* OwnPicture() const { return ActivePicture; }
 };
-
-class TMenuItem;
 
 // A free button of the frame: a push button, a button of a radio group (GroupIndex), or a button that
 // pops up a linked menu; it keeps its down state for the application.

@@ -765,3 +765,41 @@ TEST_F(SkinFrameObjectsTest, AHoveredObjectShowsItsGlowOnTheLayerOfItsKind) {
     EXPECT_FALSE(SF->GlowLayer1()->Shown());
     Object<TspSkinButtonObject>(SF, "plain")->MouseLeave();
 }
+
+TEST_F(SkinFrameObjectsTest, AButtonWithALinkedMenuOpensItOnThePressAndStaysDown) {
+    MakeSkin();
+    auto& D = Add<TspDataSkinButton>("menubutton");
+    D.SkinRect = TRect{30, 3, 40, 13};
+    Add<TspDataSkinAnimate>("anim").Command = cmDefault; // no button style: takes no menu
+    TspSkinForm* SF = Apply();
+    ShowForm();
+    TPopupMenu Menu(nullptr);
+    struct Opened {
+        std::string Name;
+        TRect Screen;
+        bool Up;
+    };
+    std::vector<Opened> Seen;
+    SF->OnTrackObjectMenu = [&](TspActiveSkinObject* O, TMenuItem* Item, TRect R, bool Up) {
+        EXPECT_EQ(Item, Menu.Items());
+        Seen.push_back({O->IDName, R, Up});
+    };
+    SF->LinkMenu("menubutton", &Menu, true);
+    SF->LinkMenu("anim", &Menu, true);
+    EXPECT_EQ(Object<TspSkinAnimateObject>(SF, "anim")->MenuItem, nullptr);
+    auto* B = Object<TspSkinButtonObject>(SF, "menubutton");
+    B->MouseEnter();
+    B->MouseDown(31, 4, mbLeft);
+    EXPECT_TRUE(Seen.empty()) << "a menu without items does not open";
+    B->SetDown(false);
+    Menu.Items()->Add(new TMenuItem(&Menu));
+    B->MouseDown(31, 4, mbLeft);
+    B->MouseUp(31, 4, mbLeft);
+    ASSERT_EQ(Seen.size(), 1u);
+    EXPECT_TRUE(Seen[0].Up);
+    EXPECT_EQ(Seen[0].Screen,
+              (TRect{FForm->Left() + B->ObjectRect.Left, FForm->Top() + B->ObjectRect.Top,
+                     FForm->Left() + B->ObjectRect.Right, FForm->Top() + B->ObjectRect.Bottom}));
+    EXPECT_TRUE(B->Down) << "down until the menu closes";
+    EXPECT_FALSE(B->CanMorphing());
+}
