@@ -9,6 +9,7 @@
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinDefaults.h"
 #include "skin/model/SkinGlyphs.h"
+#include "skin/model/SkinImage.h"
 #include "skin/model/SkinObjectData.h"
 #include "skin/model/SkinText.h"
 #include "skin/model/SpEffectBmp.h"
@@ -564,30 +565,102 @@ void TspSkinCaptionObject::MouseUp(int X, int Y, TMouseButton Button) {
     if (Parent) Parent->MouseUpEvent(IDName, X, Y, ObjectRect, Button);
 }
 
+int TspSkinCaptionObject::StretchKind() const {
+    if (RectWidth(ObjectRect) == RectWidth(SkinRect) && RectHeight(ObjectRect) == RectHeight(SkinRect))
+        return 0;
+    const TspSkinData* S = SkinData;
+    if (!S) return 0;
+    const TRect& R = SkinRect;
+    if (R.Top <= S->LTPoint.Y && R.Bottom < S->RTPoint.Y) return 1;
+    if (R.Top >= S->LBPoint.Y && R.Bottom > S->RBPoint.Y) return 2;
+    if (R.Top <= S->LTPoint.Y && R.Bottom > S->LBPoint.Y) return 3;
+    return 4;
+}
+
+std::unique_ptr<TBitmap> TspSkinCaptionObject::Fit(TBitmap* Src, TRect SrcRect, bool HorizontalOnly) {
+    int W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
+    auto B = std::make_unique<TBitmap>();
+    B->SetPixelFormat(pf24bit);
+    B->SetSize(W, H);
+    const TspSkinData* S = SkinData;
+    bool StretchEffect = false;
+    if (const auto* D = dynamic_cast<const TspDataSkinCaption*>(Data)) StretchEffect = D->StretchEffect;
+    int K = (HorizontalOnly || Parent->CanScale()) && S ? StretchKind() : -1;
+    if (HorizontalOnly && K > 2) K = -1;
+    const TRect& R = SkinRect;
+    int A = 0, Z = 0;
+    switch (K) {
+    case 1:
+        A = S->LTPoint.X - R.Left, Z = R.Right - S->RTPoint.X;
+        break;
+    case 2:
+        A = S->LBPoint.X - R.Left, Z = R.Right - S->RBPoint.X;
+        break;
+    case 3:
+        A = S->LTPoint.Y - R.Top, Z = R.Bottom - S->LBPoint.Y;
+        break;
+    case 4:
+        A = S->RTPoint.Y - R.Top, Z = R.Bottom - S->RBPoint.Y;
+        break;
+    default:
+        break;
+    }
+    A = std::max(A, 0);
+    Z = std::max(Z, 0);
+    if (K >= 1 && (A > 0 || Z > 0)) {
+        if (K <= 2)
+            CreateHSkinImage(A, Z, B.get(), Src, SrcRect, W, H, StretchEffect);
+        else
+            CreateVSkinImage(A, Z, B.get(), Src, SrcRect, W, H, StretchEffect);
+    } else {
+        B->Canvas()->CopyRect(TRect{0, 0, W, H}, Src->Canvas(), SrcRect);
+    }
+    return B;
+}
+
+void TspSkinCaptionObject::DrawComposed(TCanvas* Cnvs, TBitmap* Src, TRect SrcRect, bool HorizontalOnly,
+                                        bool TextActive) {
+    auto B = Fit(Src, SrcRect, HorizontalOnly);
+    TRect Saved = ObjectRect;
+    ObjectRect = TRect{0, 0, RectWidth(Saved), RectHeight(Saved)};
+    DrawText(B->Canvas(), TextActive);
+    ObjectRect = Saved;
+    Cnvs->Draw(ObjectRect.Left, ObjectRect.Top, B.get());
+}
+
 void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
-    if (!SkinUsable()) return;
+    if (!SkinUsable() || IsNullRect(ObjectRect)) return;
     MouseIn = Parent->GetFormActive();
+    bool NC = Parent->SupportNCArea();
     if (EnableAnimation() && AnimateFrame >= 1 && AnimateFrame <= FrameCount && ActivePicture) {
         // While the strip plays the text keeps the look being left.
-        int W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
-        if (W <= 0 || H <= 0) return;
-        TBitmap B;
-        B.SetPixelFormat(pf24bit);
-        B.SetSize(W, H);
-        B.Canvas()->CopyRect(TRect{0, 0, W, H}, ActivePicture->Canvas(), AnimateFrameRect(AnimateFrame));
-        TRect Saved = ObjectRect;
-        ObjectRect = TRect{0, 0, W, H};
-        DrawText(B.Canvas(), !MouseIn);
-        ObjectRect = Saved;
-        Cnvs->Draw(ObjectRect.Left, ObjectRect.Top, &B);
+        DrawComposed(Cnvs, ActivePicture, AnimateFrameRect(AnimateFrame), NC, !MouseIn);
         return;
     }
-    if (MouseIn && HasActiveLook() && ActivePicture) {
-        Cnvs->CopyRect(ObjectRect, ActivePicture->Canvas(), ActiveSkinRect);
-    } else {
-        TspActiveSkinObject::Draw(Cnvs, UpDate);
+    if (HasActiveLook() && (MouseIn || (EnableMorphing() && MorphKf != 0))) {
+        bool AtRest = (MouseIn && MorphKf >= 1) || (MouseIn && MorphKf <= 0 && !EnableMorphing());
+        if (AtRest || !Picture || IsNullRect(SkinRect)) {
+            DrawComposed(Cnvs, ActivePicture, ActiveSkinRect, false, true);
+            return;
+        }
+        auto N = Fit(Picture, SkinRect, false);
+        auto A = Fit(ActivePicture, ActiveSkinRect, false);
+        TRect Saved = ObjectRect;
+        ObjectRect = TRect{0, 0, RectWidth(Saved), RectHeight(Saved)};
+        DrawText(N->Canvas(), false);
+        DrawText(A->Canvas(), true);
+        ObjectRect = Saved;
+        DrawMorph(Cnvs, N->Canvas(), TRect{0, 0, RectWidth(Saved), RectHeight(Saved)}, A->Canvas(),
+                  TRect{0, 0, RectWidth(Saved), RectHeight(Saved)});
+        return;
     }
-    DrawText(Cnvs, MouseIn);
+    // During whole-frame painting the bands already hold the background. Drawn alone, the background
+    // goes under the text too, so a changed text never lands on the old one.
+    if (!UpDate || !Picture || IsNullRect(SkinRect)) {
+        DrawText(Cnvs, MouseIn);
+        return;
+    }
+    DrawComposed(Cnvs, Picture, SkinRect, false, MouseIn);
 }
 
 void TspSkinCaptionObject::DrawText(TCanvas* Cnvs, bool FormActive) {

@@ -180,8 +180,17 @@ public:
     int AnimateFrame = 0; // 0 the inactive look, 1..FrameCount the strip, FrameCount + 1 the active look
     bool InActiveAnimation = false; // deactivation plays the strip back from its last picture
 
+    // How a background is fitted to a wider or taller object: 0 plain copy; 1 and 2 the top and bottom
+    // strips (fixed left and right parts); 3 and 4 the left and right strips (fixed top and bottom).
+    int StretchKind() const;
+
 private:
     void DrawText(TCanvas* Cnvs, bool FormActive);
+    // Src's SrcRect fitted into a bitmap of ObjectRect's size by the stretch kind (by the horizontal
+    // kinds alone when HorizontalOnly).
+    std::unique_ptr<TBitmap> Fit(TBitmap* Src, TRect SrcRect, bool HorizontalOnly);
+    // The background with the text, drawn at ObjectRect.
+    void DrawComposed(TCanvas* Cnvs, TBitmap* Src, TRect SrcRect, bool HorizontalOnly, bool TextActive);
 };
 
 // A text value over a skin rectangle, in a font and colour that change on hover.

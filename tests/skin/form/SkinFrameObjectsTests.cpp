@@ -803,3 +803,38 @@ TEST_F(SkinFrameObjectsTest, AButtonWithALinkedMenuOpensItOnThePressAndStaysDown
     EXPECT_TRUE(B->Down) << "down until the menu closes";
     EXPECT_FALSE(B->CanMorphing());
 }
+
+TEST_F(SkinFrameObjectsTest, AWiderCaptionKeepsTheFixedPartsOfItsStrip) {
+    MakeSkin(); // corner points (10, 22), (90, 22), (10, 50), (90, 50)
+    TspSkinForm* SF = Apply();
+    auto* Cap = Object<TspSkinCaptionObject>(SF, "caption");
+    ASSERT_NE(Cap, nullptr);
+    struct Case {
+        TRect Skin;
+        int Kind;
+    };
+    const Case Cases[] = {
+        {{5, 3, 95, 20}, 1},   // top strip
+        {{5, 52, 95, 58}, 2},  // bottom strip
+        {{0, 10, 5, 55}, 3},   // left strip
+        {{95, 30, 100, 40}, 4} // right strip
+    };
+    for (const Case& C : Cases) {
+        Cap->SkinRect = C.Skin;
+        Cap->ObjectRect = TRect{0, 0, RectWidth(C.Skin) + 40, RectHeight(C.Skin) + 40};
+        EXPECT_EQ(Cap->StretchKind(), C.Kind) << C.Skin.Left << "," << C.Skin.Top;
+        Cap->ObjectRect = TRect{0, 0, RectWidth(C.Skin), RectHeight(C.Skin)};
+        EXPECT_EQ(Cap->StretchKind(), 0) << "the skin's own size is copied as it is";
+    }
+    Cap->SkinRect = kCaption;
+    Cap->Caption = "";
+    Cap->ObjectRect = TRect{0, 0, 190, 17};
+    auto B = MakeBitmap(190, 17, [](int, int) { return clWhite; });
+    Cap->Draw(B->Canvas(), true);
+    for (int Y : {0, 8, 16}) {
+        EXPECT_EQ(B->Canvas()->Pixels(0, Y), Coded(5, 3 + Y));
+        EXPECT_EQ(B->Canvas()->Pixels(4, Y), Coded(9, 3 + Y));
+        EXPECT_EQ(B->Canvas()->Pixels(185, Y), Coded(90, 3 + Y));
+        EXPECT_EQ(B->Canvas()->Pixels(189, Y), Coded(94, 3 + Y));
+    }
+}
