@@ -806,6 +806,9 @@ TEST_F(SkinFrameObjectsTest, AButtonWithALinkedMenuOpensItOnThePressAndStaysDown
 
 TEST_F(SkinFrameObjectsTest, AWiderCaptionKeepsTheFixedPartsOfItsStrip) {
     MakeSkin(); // corner points (10, 22), (90, 22), (10, 50), (90, 50)
+    auto& Desc = dynamic_cast<TspDataSkinCaption&>(*FSkin->ObjectList.back());
+    Desc.TextRect = TRect{5, 0, 85, 17};
+    Desc.FontColor = Desc.ActiveFontColor = clBlack;
     TspSkinForm* SF = Apply();
     auto* Cap = Object<TspSkinCaptionObject>(SF, "caption");
     ASSERT_NE(Cap, nullptr);
@@ -837,4 +840,21 @@ TEST_F(SkinFrameObjectsTest, AWiderCaptionKeepsTheFixedPartsOfItsStrip) {
         EXPECT_EQ(B->Canvas()->Pixels(185, Y), Coded(90, 3 + Y));
         EXPECT_EQ(B->Canvas()->Pixels(189, Y), Coded(94, 3 + Y));
     }
+
+    // Drawn alone, a caption puts its background under its text: an old text leaves no trace.
+    auto Fresh = MakeBitmap(190, 17, [](int, int) { return clWhite; });
+    Cap->Draw(Fresh->Canvas(), true);
+    Cap->Caption = "Hello there";
+    Cap->Draw(B->Canvas(), true);
+    auto Differing = [&] {
+        int N = 0;
+        for (int Y = 0; Y < 17; ++Y)
+            for (int X = 0; X < 190; ++X)
+                N += B->Canvas()->Pixels(X, Y) != Fresh->Canvas()->Pixels(X, Y);
+        return N;
+    };
+    ASSERT_GT(Differing(), 0) << "the text shows";
+    Cap->Caption = "";
+    Cap->Draw(B->Canvas(), true);
+    EXPECT_EQ(Differing(), 0);
 }
