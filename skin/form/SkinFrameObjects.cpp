@@ -13,6 +13,7 @@
 #include "skin/model/SkinObjectData.h"
 #include "skin/model/SkinText.h"
 #include "skin/model/SpEffectBmp.h"
+#include "skin/model/SpEffectText.h"
 
 #include <algorithm>
 #include <string>
@@ -672,22 +673,65 @@ void TspSkinCaptionObject::DrawText(TCanvas* Cnvs, bool FormActive) {
     }
     if (Caption.empty() || IsNullRect(D->TextRect)) return;
     // The text area keeps its right margin as the object grows with the form.
-    TRect R = D->TextRect;
-    R.Right = RectWidth(ObjectRect) - (RectWidth(SkinRect) - D->TextRect.Right);
-    R = TRect{ObjectRect.Left + R.Left, ObjectRect.Top + R.Top, ObjectRect.Left + R.Right,
-              ObjectRect.Top + R.Bottom};
-    if (RectWidth(R) <= 0 || RectHeight(R) <= 0) return;
+    TRect T = D->TextRect;
+    T.Right = RectWidth(ObjectRect) - (RectWidth(SkinRect) - D->TextRect.Right);
+    const bool HasFrame = !IsNullRect(D->FrameRect);
+    if (HasFrame) {
+        T.Left += D->FrameTextRect.Left;
+        T.Top += D->FrameTextRect.Top;
+        T.Right -= RectWidth(D->FrameRect) - D->FrameTextRect.Right;
+    }
+    if (RectWidth(T) <= 0 || RectHeight(T) <= 0) return;
     Cnvs->Font()->SetName(D->FontName.empty() ? SkinDefaults::kFontName : D->FontName);
     if (D->FontHeight) Cnvs->Font()->SetHeight(D->FontHeight);
     Cnvs->Font()->SetStyle(D->FontStyle);
-    Cnvs->Font()->SetColor(FormActive ? D->ActiveFontColor : D->FontColor);
+    const TColor Color = FormActive ? D->ActiveFontColor : D->FontColor;
+    Cnvs->Font()->SetColor(Color);
     std::string Text = Caption;
-    CorrectTextbyWidthW(Cnvs, Text, RectWidth(R));
+    CorrectTextbyWidthW(Cnvs, Text, RectWidth(T));
+    const int W = Cnvs->TextWidth(Text), H = Cnvs->TextHeight(Text);
+    int X = D->Alignment == taRightJustify ? T.Right - W
+            : D->Alignment == taCenter     ? T.Left + RectWidth(T) / 2 - W / 2
+                                           : T.Left;
+    int Y = T.Top + RectHeight(T) / 2 - H / 2;
+    X += ObjectRect.Left;
+    Y += ObjectRect.Top;
     Cnvs->Brush()->SetStyle(bsClear);
-    win::UINT Align = D->Alignment == taCenter         ? DT_CENTER
-                      : D->Alignment == taRightJustify ? DT_RIGHT
-                                                       : DT_LEFT;
-    SPDrawSkinText(Cnvs, Text, R, Align | DT_VCENTER | DT_SINGLELINE);
+    if (HasFrame && ActivePicture) {
+        TRect Src = FormActive && !IsNullRect(D->ActiveFrameRect) ? D->ActiveFrameRect : D->FrameRect;
+        int Offset = SkinData ? SkinData->ButtonsOffset : 0;
+        int FW = D->FullFrame ? RectWidth(ObjectRect) - 2 * Offset
+                              : RectWidth(D->FrameRect) + W - RectWidth(D->FrameTextRect);
+        if (FW > 0) {
+            TBitmap F;
+            F.SetPixelFormat(pf24bit);
+            F.SetSize(FW, RectHeight(D->FrameRect));
+            CreateHSkinImage(D->FrameLeftOffset, D->FrameRightOffset, &F, ActivePicture, Src, FW,
+                             RectHeight(D->FrameRect), false);
+            int FX = D->FullFrame ? ObjectRect.Left + Offset : X - D->FrameTextRect.Left;
+            Cnvs->Draw(FX, Y - D->FrameTextRect.Top, &F);
+        }
+    }
+    const win::UINT Format = DT_LEFT | DT_SINGLELINE | DT_NOPREFIX;
+    auto Plain = [&](int PX, int PY, TColor C) {
+        Cnvs->Font()->SetColor(C);
+        TRect R{PX, PY, PX + W, PY + H};
+        SPDrawSkinText(Cnvs, Text, R, Format);
+        Cnvs->Font()->SetColor(Color);
+    };
+    if (D->Light) Plain(X - 1, Y - 1, FormActive ? D->ActiveLightColor : D->LightColor);
+    if (D->Shadow) Plain(X + 1, Y + 1, FormActive ? D->ActiveShadowColor : D->ShadowColor);
+    const TRect R{X, Y, X + W, Y + H};
+    const TColor Glow = FormActive ? D->GlowActiveColor : D->GlowColor;
+    if (D->ReflectionEffect)
+        DrawReflectionTextW(Cnvs, R, Text, Format, D->ReflectionOffset,
+                            FormActive ? D->ReflectionActiveColor : D->ReflectionColor);
+    else if (D->VistaGlowEffect && (FormActive || D->VistaGlowInActiveEffect))
+        DrawVistaEffectTextW(Cnvs, R, Text, Format, Glow);
+    else if (D->GlowEffect && (FormActive || D->GlowInActiveEffect))
+        DrawEffectTextW(Cnvs, R, Text, Format, D->GlowOffset, Glow, D->GlowSize);
+    else
+        Plain(X, Y, Color);
 }
 
 TspSkinLabelObject::TspSkinLabelObject(TspSkinForm* AParent, const TspDataSkinObject* AData)

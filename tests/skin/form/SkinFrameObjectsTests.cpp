@@ -858,3 +858,40 @@ TEST_F(SkinFrameObjectsTest, AWiderCaptionKeepsTheFixedPartsOfItsStrip) {
     Cap->Draw(B->Canvas(), true);
     EXPECT_EQ(Differing(), 0);
 }
+
+TEST_F(SkinFrameObjectsTest, CaptionTextEffectsFollowTheFormsActivityAndReflectionComesFirst) {
+    MakeSkin();
+    auto& Desc = dynamic_cast<TspDataSkinCaption&>(*FSkin->ObjectList.back());
+    Desc.TextRect = TRect{5, 0, 85, 17};
+    Desc.FontColor = Desc.ActiveFontColor = clBlack;
+    Desc.GlowColor = Desc.GlowActiveColor = clRed;
+    Desc.GlowSize = 3;
+    Desc.ReflectionColor = Desc.ReflectionActiveColor = clBlue;
+    Desc.ReflectionOffset = -2;
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    FForm->SetCaption("Title");
+    SF->SetSkinData(FSkin.get());
+    auto* Cap = Object<TspSkinCaptionObject>(SF, "caption");
+    // The text alone (whole-frame painting) on white, with the given effects.
+    auto Text = [&](bool Glow, bool Reflection) {
+        Desc.GlowEffect = Glow;
+        Desc.ReflectionEffect = Reflection;
+        auto B = MakeBitmap(90, 17, [](int, int) { return clWhite; });
+        Cap->ObjectRect = TRect{0, 0, 90, 17};
+        Cap->Draw(B->Canvas(), false);
+        std::vector<TColor> P;
+        for (int Y = 0; Y < 17; ++Y)
+            for (int X = 0; X < 90; ++X)
+                P.push_back(B->Canvas()->Pixels(X, Y));
+        return P;
+    };
+    ASSERT_FALSE(SF->GetFormActive());
+    const auto PlainInactive = Text(false, false);
+    EXPECT_EQ(Text(true, false), PlainInactive) << "no glow on an inactive form without the inactive glow";
+    ShowForm();
+    ASSERT_TRUE(SF->GetFormActive());
+    const auto Plain = Text(false, false);
+    EXPECT_NE(Text(true, false), Plain) << "an active form glows";
+    EXPECT_EQ(Text(true, true), Text(false, true)) << "with both, only the reflection is drawn";
+    Desc.GlowEffect = Desc.ReflectionEffect = false;
+}
