@@ -895,3 +895,41 @@ TEST_F(SkinFrameObjectsTest, CaptionTextEffectsFollowTheFormsActivityAndReflecti
     EXPECT_EQ(Text(true, true), Text(false, true)) << "with both, only the reflection is drawn";
     Desc.GlowEffect = Desc.ReflectionEffect = false;
 }
+
+TEST_F(SkinFrameObjectsTest, AButtonStyleAnimationShowsItsRestoreSetInTheStateItReverses) {
+    MakeSkin();
+    for (const char* N : {"withrestore", "without"}) {
+        auto& D = Add<TspDataSkinAnimate>(N);
+        D.SkinRect = TRect{0, 0, 20, 10};
+        D.SkinRectInAPicture = true;
+        D.ActivePictureIndex = 1;
+        D.ActiveSkinRect = TRect{30, 0, 110, 10}; // pictures 1..4
+        D.CountFrames = 4;
+        D.ButtonStyle = true;
+        D.Command = cmMaximize;
+        if (std::string(N) == "withrestore") {
+            D.RestoreRect = TRect{0, 0, 20, 10};
+            D.RestoreActiveRect = TRect{70, 0, 110, 10}; // its strip starts at picture 3
+        }
+    }
+    TspSkinForm* SF = Apply();
+    ShowForm();
+    auto Picture = [&](const char* N) {
+        auto* A = Object<TspSkinAnimateObject>(SF, N);
+        auto Bm = MakeBitmap(20, 10, [](int, int) { return clWhite; });
+        TRect Saved = A->ObjectRect;
+        A->ObjectRect = TRect{0, 0, 20, 10};
+        A->Draw(Bm->Canvas(), true);
+        A->ObjectRect = Saved;
+        return Bm->Canvas()->Pixels(5, 5);
+    };
+    EXPECT_EQ(Picture("withrestore"), 1);
+    SF->WindowState = wsMaximized;
+    EXPECT_EQ(Picture("withrestore"), 3);
+    EXPECT_EQ(Picture("without"), 1) << "no restore set: the normal one";
+    SF->WindowState = wsNormal;
+    auto* A = Object<TspSkinAnimateObject>(SF, "without");
+    A->MenuTracking = true; // with its menu open it shows its last picture
+    EXPECT_EQ(Picture("without"), 4);
+    A->MenuTracking = false;
+}
