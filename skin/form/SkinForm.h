@@ -155,7 +155,8 @@ public:
     // skinned popup menus answer it.
     std::function<void(TspActiveSkinObject* Object, TMenuItem* Item, TRect ScreenRect, bool PopupUp)>
         OnTrackObjectMenu;
-    // Runs an object's window command (maximize, minimize, roll-up, menus); close alone without it.
+    // Runs an object's window command (maximize, minimize, roll-up, system menu) in place of the
+    // built-in handling (RunObjectCommand).
     std::function<void(TspActiveSkinObject* Object, TStdCommand Command)> OnObjectCommand;
 
     // ---- public state -----------------------------------------------------------------------------
@@ -202,6 +203,9 @@ public:
     void TestMorph();
     // The captions take the form's new activity: animated, morphed or redrawn.
     void CaptionsChangeActive(bool Redraw, bool Active);
+    // A caption button's or button-style animation's command: OnObjectCommand when set, else the
+    // form's own handling (close).
+    void RunObjectCommand(TspActiveSkinObject* Object, TStdCommand Command);
     // Set while a skin is being applied: the by-name setters then store values without drawing.
     bool SkinApplying() const { return FSkinApplying; }
     // The active look the frame was last drawn with (kept by WM_NCACTIVATE).

@@ -217,6 +217,15 @@ void TspSkinForm::CaptionsChangeActive(bool Redraw, bool Active) {
     }
 }
 
+void TspSkinForm::RunObjectCommand(TspActiveSkinObject* Object, TStdCommand Command) {
+    if (OnObjectCommand) {
+        OnObjectCommand(Object, Command);
+        return;
+    }
+    // The window states and the system menu are the form's; until they answer here only close acts.
+    if (Command == cmClose) FForm->Close();
+}
+
 // ---- event relays -------------------------------------------------------------------------------
 
 void TspSkinForm::PaintEvent(const std::string& IDName, TCanvas* Canvas, TRect ObjectRect) {

@@ -182,8 +182,5 @@ void TspSkinAnimateObject::DoCommand() {
         return;
     }
     // The window-state commands and the system menu run through the form's command seam.
-    if (Parent->OnObjectCommand)
-        Parent->OnObjectCommand(this, Command);
-    else if (Command == cmClose)
-        Parent->Form()->Close();
+    Parent->RunObjectCommand(this, Command);
 }

@@ -425,17 +425,14 @@ void TspSkinStdButtonObject::Draw(TCanvas* Cnvs, bool UpDate) {
 
 void TspSkinStdButtonObject::DoCommand() {
     if (!Parent || !Parent->Form()) return;
-    if (Parent->OnObjectCommand)
-        Parent->OnObjectCommand(this, Command);
-    else if (Command == cmClose)
-        Parent->Form()->Close();
+    Parent->RunObjectCommand(this, Command);
 }
 
 void TspSkinStdButtonObject::MouseDown(int, int, TMouseButton Button) {
     if (!Enabled || Button != mbLeft || Down) return;
     SetDown(true);
     // The system menu opens on the press.
-    if (Command == cmSysMenu && Parent && Parent->OnObjectCommand) Parent->OnObjectCommand(this, cmSysMenu);
+    if (Command == cmSysMenu && Parent) Parent->RunObjectCommand(this, cmSysMenu);
 }
 
 void TspSkinStdButtonObject::MouseUp(int X, int Y, TMouseButton Button) {
