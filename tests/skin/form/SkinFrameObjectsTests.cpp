@@ -933,3 +933,26 @@ TEST_F(SkinFrameObjectsTest, AButtonStyleAnimationShowsItsRestoreSetInTheStateIt
     EXPECT_EQ(Picture("without"), 4);
     A->MenuTracking = false;
 }
+
+TEST_F(SkinFrameObjectsTest, AUserObjectIsPaintedByTheApplication) {
+    MakeSkin();
+    Add<TspDataUserObject>("meter").SkinRect = TRect{20, 5, 40, 15};
+    TspSkinForm* SF = Apply();
+    ShowForm();
+    std::vector<std::pair<std::string, TRect>> Painted;
+    SF->OnPaintEvent = [&](const std::string& N, TCanvas* C, TRect R) {
+        ASSERT_NE(C, nullptr);
+        Painted.emplace_back(N, R);
+    };
+    SF->UserObjectDraw("meter");
+    SF->UserObjectDraw("closebutton"); // another kind: nothing
+    ASSERT_EQ(Painted.size(), 1u);
+    EXPECT_EQ(Painted[0].first, "meter");
+    EXPECT_EQ(Painted[0].second, Object<TspUserObject>(SF, "meter")->ObjectRect);
+    FSkin->Empty = true; // without a usable skin the application still paints it
+    Painted.clear();
+    auto B = MakeBitmap(10, 10, [](int, int) { return clWhite; });
+    Object<TspUserObject>(SF, "meter")->Draw(B->Canvas(), true);
+    EXPECT_EQ(Painted.size(), 1u);
+    FSkin->Empty = false;
+}
