@@ -56,6 +56,8 @@ TspSkinForm::TspSkinForm(TComponent* AOwner) : TComponent(AOwner) {
     FAnimateTimer = MakeTimer(kAnimateTimerInterval);
     FMorphTimer = MakeTimer(kMorphTimerInterval);
     FHoverTimer->SetOnTimer([this](TObject* Sender) { TestMouse(Sender); });
+    FAnimateTimer->SetOnTimer([this](TObject*) { TestAnimate(); });
+    FMorphTimer->SetOnTimer([this](TObject*) { TestMorph(); });
     FGlowLayer1 = new TspLayerManager(this);
     FGlowLayer2 = new TspLayerManager(this);
     FForm->SetBorderIcons(TBorderIcons{});
@@ -265,6 +267,7 @@ bool TspSkinForm::GetFormActive() {
 void TspSkinForm::FormChangeActive(bool Redraw) {
     bool IsActive = GetFormActive();
     if (Redraw && !FSupportNCArea && FForm->HandleAllocated()) InvalidateRect(FForm->Handle(), nullptr, TRUE);
+    CaptionsChangeActive(Redraw, IsActive);
     if (IsActive) {
         if (OnActivate) OnActivate(this);
     } else if (OnDeActivate) {
@@ -417,83 +420,6 @@ void TspSkinForm::SetSkinnableForm(bool Value) {
 }
 
 // ---- frame objects -------------------------------------------------------------------------------
-
-void TspSkinForm::ClearObjects() {
-    ObjectList.clear();
-    FAreaControls.clear();
-    FActiveObject = FOldActiveObject = FMouseCaptureObject = -1;
-}
-
-int TspSkinForm::GetIndex(const std::string& Name) const {
-    for (size_t I = 0; I < ObjectList.size(); ++I)
-        if (ObjectList[I]->IDName == Name) return static_cast<int>(I);
-    return -1;
-}
-
-void TspSkinForm::LoadObjects() {
-    ClearObjects();
-    if (!FSkinData || FSkinData->Empty) return;
-    for (const auto& D : FSkinData->ObjectList) {
-        std::unique_ptr<TspActiveSkinObject> O;
-        if (const auto* B = dynamic_cast<const TspDataSkinStdButton*>(D.get())) {
-            if (dynamic_cast<const TspDataSkinMainMenuBarButton*>(D.get())) continue;
-            O = std::make_unique<TspSkinStdButtonObject>(this, B, B->Command);
-        } else if (const auto* C = dynamic_cast<const TspDataSkinCaption*>(D.get())) {
-            auto Cap = std::make_unique<TspSkinCaptionObject>(this, C);
-            Cap->DefaultCaption = C->DefaultCaption;
-            O = std::move(Cap);
-        } else {
-            O = std::make_unique<TspActiveSkinObject>(this, D.get());
-        }
-        ObjectList.push_back(std::move(O));
-    }
-}
-
-void TspSkinForm::CheckObjects() {
-    if (ObjectList.empty()) return;
-    for (auto& O : ObjectList) {
-        auto* B = dynamic_cast<TspSkinStdButtonObject*>(O.get());
-        if (!B) continue;
-        if (HideCaptionButtons) {
-            B->Enabled = false;
-            B->Visible = !B->SkinRectInAPicture;
-            continue;
-        }
-        switch (B->Command) {
-        case cmMaximize:
-            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biMaximize);
-            break;
-        case cmMinimize:
-            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biMinimize);
-            break;
-        case cmRollUp:
-            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biRollUp);
-            break;
-        case cmMinimizeToTray:
-            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biMinimizeToTray);
-            break;
-        case cmSysMenu:
-            B->Enabled = FBorderIcons.Contains(TspBorderIcon::biSystemMenu) && !DisableSystemMenu;
-            break;
-        default:
-            break;
-        }
-        if (B->Command == cmDefault)
-            B->Visible = false; // a custom button shows only when the form's handler asks for it
-        else
-            B->Visible = !B->SkinRectInAPicture || B->Enabled;
-    }
-    SetDefaultCaptionText();
-    bool AnyShowsText = false;
-    for (auto& O : ObjectList)
-        if (auto* C = dynamic_cast<TspSkinCaptionObject*>(O.get()); C && C->DefaultCaption)
-            AnyShowsText = true;
-    if (!AnyShowsText)
-        if (auto* C = dynamic_cast<TspSkinCaptionObject*>(FirstCaption())) {
-            C->DefaultCaption = true;
-            C->Caption = FForm->Caption();
-        }
-}
 
 TspActiveSkinObject* TspSkinForm::FirstCaption() const {
     for (const auto& O : ObjectList)

@@ -28,6 +28,7 @@ class TspSkinPopupMenu;
 class TspLayerManager;
 class TPopupMenu;
 class TMainMenu;
+class TMenuItem;
 
 enum class TspBorderIcon { biSystemMenu, biMinimize, biMaximize, biRollUp, biMinimizeToTray };
 using TspBorderIcons = TSet<TspBorderIcon>;
@@ -36,6 +37,15 @@ enum TspClientInActiveEffect { spieSemiTransparent, spieBlur };
 
 using TspCaptionPaintEvent = std::function<void(TCanvas* Cnvs, TRect R, bool AActive)>;
 using TspChangeClientRectEvent = std::function<void(TRect NewClientRect)>;
+// The frame objects' events, each naming its object first; rectangles are the object's ObjectRect.
+using TspMouseUpDownEvent =
+    std::function<void(const std::string& IDName, int X, int Y, TRect ObjectRect, TMouseButton Button)>;
+using TspMouseMoveEvent = std::function<void(const std::string& IDName, int X, int Y, TRect ObjectRect)>;
+using TspMouseEnterLeaveEvent = std::function<void(const std::string& IDName)>;
+using TspPaintEvent = std::function<void(const std::string& IDName, TCanvas* Canvas, TRect ObjectRect)>;
+using TspSwitchChangeStateEvent = std::function<void(const std::string& IDName, TSwitchState State)>;
+using TspChangeValueEvent = std::function<void(const std::string& IDName, int Value)>;
+using TspActivateCustomObjectEvent = std::function<void(const std::string& IDName, bool& Active)>;
 
 // The default frame: a 3-pixel border, a caption of 19 pixels (15 on tool windows) with buttons of
 // 17 (13) pixels.
@@ -158,6 +168,23 @@ public:
     TNotifyEvent OnChangeSkinData;
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeActivate;
+    TspMouseUpDownEvent OnMouseUpEvent;
+    TspMouseUpDownEvent OnMouseDownEvent;
+    TspMouseMoveEvent OnMouseMoveEvent;
+    TspMouseEnterLeaveEvent OnMouseEnterEvent;
+    TspMouseEnterLeaveEvent OnMouseLeaveEvent;
+    TspPaintEvent OnPaintEvent;
+    TspSwitchChangeStateEvent OnSwitchChangeStateEvent;
+    TspChangeValueEvent OnTrackBarChangeValueEvent;
+    TspChangeValueEvent OnFrameRegulatorChangeValueEvent;
+    TspActivateCustomObjectEvent OnActivateCustomObject;
+    // Opens a frame object's linked menu (Item's sub-items) at ScreenRect, upwards when PopupUp; the
+    // skinned popup menus answer it.
+    std::function<void(TspActiveSkinObject* Object, TMenuItem* Item, TRect ScreenRect, bool PopupUp)>
+        OnTrackObjectMenu;
+    // Runs an object's window command (maximize, minimize, roll-up, system menu) in place of the
+    // built-in handling (RunObjectCommand).
+    std::function<void(TspActiveSkinObject* Object, TStdCommand Command)> OnObjectCommand;
 
     // ---- public state -----------------------------------------------------------------------------
     bool SkinnableForm() const { return FSkinnableForm; }
@@ -204,6 +231,58 @@ public:
     void CheckObjects();
     void ClearObjects();
     int GetIndex(const std::string& Name) const;
+    // The caption buttons' standard hints, from the skin's texts or the built-in ones.
+    void CheckObjectsHint();
+    // Every object back to its resting look.
+    void UpDateActiveObjects();
+    // The animation and morph timers' steps; each timer stops when nothing moved.
+    void TestAnimate();
+    void TestMorph();
+    // The captions take the form's new activity: animated, morphed or redrawn.
+    void CaptionsChangeActive(bool Redraw, bool Active);
+    // A caption button's or button-style animation's command: OnObjectCommand when set, else the
+    // form's own handling (close).
+    void RunObjectCommand(TspActiveSkinObject* Object, TStdCommand Command);
+    // Set while a skin is being applied: the by-name setters then store values without drawing.
+    bool SkinApplying() const { return FSkinApplying; }
+    // The active look the frame was last drawn with (kept by WM_NCACTIVATE).
+    bool DrawnActive() const { return FFormActive; }
+    // The glow layers of the frame objects: the second serves objects whose menu may be open.
+    TspLayerManager* GlowLayer1() const { return FGlowLayer1; }
+    TspLayerManager* GlowLayer2() const { return FGlowLayer2; }
+
+    // ---- the objects' events, relayed to the handlers above ---------------------------------------
+    void PaintEvent(const std::string& IDName, TCanvas* Canvas, TRect ObjectRect);
+    void MouseDownEvent(const std::string& IDName, int X, int Y, TRect ObjectRect, TMouseButton Button);
+    void MouseUpEvent(const std::string& IDName, int X, int Y, TRect ObjectRect, TMouseButton Button);
+    void MouseMoveEvent(const std::string& IDName, int X, int Y, TRect ObjectRect);
+    void MouseEnterEvent(const std::string& IDName);
+    void MouseLeaveEvent(const std::string& IDName);
+    void SwitchChangeStateEvent(const std::string& IDName, TSwitchState State);
+    void TrackBarChangeValueEvent(const std::string& IDName, int Value);
+    void FrameRegulatorChangeValueEvent(const std::string& IDName, int Value);
+
+    // ---- objects by name: a missing name, or an object of another kind, sets nothing and reads the
+    // default ------------------------------------------------------------------------------------
+    bool ButtonGetDown(const std::string& Name);
+    void ButtonSetDown(const std::string& Name, bool Value);
+    void GaugeSetValue(const std::string& Name, int Value);
+    void FrameGaugeSetValue(const std::string& Name, int Value);
+    int FrameRegulatorGetValue(const std::string& Name);
+    void FrameRegulatorSetValue(const std::string& Name, int Value);
+    int TrackBarGetValue(const std::string& Name);
+    void TrackBarSetValue(const std::string& Name, int Value);
+    void LabelSetText(const std::string& Name, const std::string& Text);
+    void BitLabelSetText(const std::string& Name, const std::string& Text);
+    void CaptionSetText(const std::string& Name, const std::string& Text);
+    TSwitchState SwitchGetState(const std::string& Name);
+    void SwitchSetState(const std::string& Name, TSwitchState Value);
+    void AnimateStart(const std::string& Name);
+    void AnimateStop(const std::string& Name);
+    void SetEnabled(const std::string& Name, bool Value);
+    void UserObjectDraw(const std::string& Name);
+    // The popup menu's items become the drop-down menu of a button, or of a button-style animation.
+    void LinkMenu(const std::string& Name, TPopupMenu* Menu, bool PopupUp);
 
     // ---- geometry ---------------------------------------------------------------------------------
     void CalcRects();
