@@ -222,8 +222,37 @@ void TspSkinForm::RunObjectCommand(TspActiveSkinObject* Object, TStdCommand Comm
         OnObjectCommand(Object, Command);
         return;
     }
-    // The window states and the system menu are the form's; until they answer here only close acts.
-    if (Command == cmClose) FForm->Close();
+    // No object keeps its hover look across a change of the window.
+    if (Command == cmClose || Command == cmMaximize || Command == cmMinimize || Command == cmMinimizeToTray)
+        TestActive(-1, -1, false);
+    switch (Command) {
+    case cmClose:
+        FForm->Close();
+        break;
+    case cmMaximize:
+        SetWindowState(WindowState == wsMaximized ? wsNormal : wsMaximized);
+        break;
+    case cmMinimize:
+        if (AlwaysMinimizeToTray)
+            MinimizeToTray();
+        else
+            SetWindowState(FSupportNCArea && WindowState == wsMinimized ? wsNormal : wsMinimized);
+        break;
+    case cmRollUp:
+        SetRollUpState(!RollUpState);
+        break;
+    case cmMinimizeToTray:
+        MinimizeToTray();
+        break;
+    case cmSysMenu: // on the press: the system menu opens below the button
+        if (SystemMenuTracker() && Object) {
+            const TRect R = Object->ScreenObjectRect();
+            SystemMenuTracker()(this, TPoint(R.Left, R.Bottom));
+        }
+        break;
+    case cmDefault:
+        break;
+    }
 }
 
 // ---- event relays -------------------------------------------------------------------------------

@@ -535,6 +535,35 @@ TEST_F(SkinFrameObjectsTest, CaptionButtonsRunTheirCommandOnTheReleaseInTheirOrd
     EXPECT_TRUE(Closed);
 }
 
+TEST_F(SkinFrameObjectsTest, CaptionButtonsChangeTheWindowAndOpenTheSystemMenuWithoutAHandler) {
+    MakeSkin();
+    TspSkinForm* SF = Apply();
+    ShowForm();
+    std::vector<TPoint> MenuAt;
+    auto Saved = TspSkinForm::SystemMenuTracker();
+    TspSkinForm::SystemMenuTracker() = [&](TspSkinForm*, TPoint P) { MenuAt.push_back(P); };
+    auto Click = [&](const char* Name) {
+        auto* B = Object<TspSkinStdButtonObject>(SF, Name);
+        B->MouseEnter();
+        B->MouseDown(1, 1, mbLeft);
+        B->MouseUp(1, 1, mbLeft);
+        B->MouseLeave();
+    };
+    Click("maxbutton");
+    EXPECT_EQ(SF->WindowState, wsMaximized);
+    Click("maxbutton");
+    EXPECT_EQ(SF->WindowState, wsNormal);
+    Click("minbutton");
+    EXPECT_EQ(SF->WindowState, wsMinimized);
+    SF->SetWindowState(wsNormal);
+    Click("sysmenubutton");
+    TspSkinForm::SystemMenuTracker() = Saved;
+    ASSERT_EQ(MenuAt.size(), 1u);
+    const TRect R = Object<TspSkinStdButtonObject>(SF, "sysmenubutton")->ScreenObjectRect();
+    EXPECT_EQ(MenuAt[0].X, R.Left);
+    EXPECT_EQ(MenuAt[0].Y, R.Bottom);
+}
+
 TEST_F(SkinFrameObjectsTest, GroupButtonsReleaseEachOtherAndPushButtonsPopBackUp) {
     MakeSkin();
     for (const char* N : {"left", "right", "push"}) {
