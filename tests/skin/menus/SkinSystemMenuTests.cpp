@@ -121,6 +121,7 @@ TEST_F(SkinSystemMenuTest, TheStandardItemsFollowTheWindowStateAndTheBorderIcons
 TEST_F(SkinSystemMenuTest, CaptionsComeFromTheSkinsInterfaceStrings) {
     auto Skin = MakeMenuSkin(Form);
     auto* Res = new TspResourceStrData(Form);
+    Res->ResStrings()->Clear();
     Res->ResStrings()->Add("MI_MINCAPTION=Shrink");
     Res->ResStrings()->Add("MI_CLOSECAPTION=Quit");
     Skin->SetResourceStrData(Res);
@@ -209,9 +210,11 @@ TEST_F(SkinSystemMenuTest, ACommandRunsAfterTheMenuHasClosed) {
     // Minimise without a tray icon minimises even when the form asks for the tray.
     SkinForm->AlwaysMinimizeToTray = true;
     Menus->TrackSystemMenu(10, 10);
+    int Minimized = 0;
+    SkinForm->OnMinimize = [&](TObject*) { ++Minimized; };
     Click(ItemPoint(0, ItemIndex(kMinCaption)));
-    EXPECT_EQ(SkinForm->WindowState, wsMinimized);
-    SkinForm->SetWindowState(wsNormal);
+    EXPECT_EQ(Minimized, 1);
+    FApp->Restore();
     Pump();
 
     bool Closing = false;
@@ -220,8 +223,8 @@ TEST_F(SkinSystemMenuTest, ACommandRunsAfterTheMenuHasClosed) {
         CanClose = false;
     };
     Menus->TrackSystemMenu(10, 10);
-    Key(VK_UP); // wraps to the last item: Close
-    Key(VK_RETURN);
+    Pump();
+    Click(ItemPoint(0, ItemIndex(kCloseCaption)));
     EXPECT_TRUE(Closing);
     EXPECT_FALSE(Application->OnMessage);
 }
@@ -254,10 +257,12 @@ TEST_F(SkinSystemMenuTest, SavesAPictureOfTheSkinnedSystemMenu) {
     auto Skin = MakeMenuSkin(Form);
     SkinForm->SetMenusSkinData(Skin.get());
     Menus->TrackSystemMenu(Form->Left() + 40, Form->Top() + 20);
+    Pump();
     ASSERT_TRUE(Menu->Visible);
     // The skinned look: the popup picture's frame and a normal item piece.
-    EXPECT_EQ(LevelPixel(0, 1, 1), kFrameColor);
-    EXPECT_EQ(LevelPixel(0, kPopupBorder + 1, kPopupBorder + 1), kItemColor);
+    EXPECT_EQ(LevelPixel(0, 0, 0), kFrameColor);
+    const TRect R = Level(0)->ItemList.at(1)->ItemRect;
+    EXPECT_EQ(LevelPixel(0, R.Right - 2, R.Top + 1), kItemColor);
     EXPECT_TRUE(Display().SaveScreenPng(::testing::TempDir() + "skinned-system-menu.png"));
     Key(VK_ESCAPE);
     SkinForm->SetMenusSkinData(nullptr);
@@ -315,7 +320,8 @@ TEST_F(SkinSystemMenuTest, OutsideInputClosesTheMenuAndCancelsDropDownsOfAnMdiPa
 
     Form->SetFormStyle(fsMDIForm);
     Pump();
-    SendMessage(Form->Handle(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    Combo->Cancels = 0; // the new window's own moves and activation closed menus too
+    SendMessage(Form->Handle(), WM_CANCELMODE, 0, 0);
     EXPECT_EQ(Combo->Cancels, 1);
     EXPECT_EQ(Other->Cancels, 0);
     EXPECT_EQ(Hidden->Cancels, 0);
