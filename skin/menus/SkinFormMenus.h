@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class TspSkinPopupMenu;
 class TspSkinMenu;
@@ -96,6 +97,10 @@ public:
 private:
     std::string Caption(const char* ResName, const char* Default) const;
     TMenuItem* NewItem(const char* Name, const std::string& Caption, TNotifyEvent Click);
+    TMenuItem* CloseItem(const char* Name, const std::string& Caption, TNotifyEvent Click);
+    // The standard items other than Close that apply now, in the internal menu's order or, for an
+    // application's menu, with Restore before Maximize.
+    std::vector<TMenuItem*> WantedItems(bool RestoreFirst);
     std::string CloseShortCutText() const;
     // The rules under which each standard item is offered now.
     bool WantMin() const;

@@ -7,11 +7,12 @@
 #include "skin/model/SkinDataComponent.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace win;
 
 namespace {
-const char* const kStandardNames[] = {kMinItemName,       kMaxItemName,   kCloseItemName,
+const char* const kStandardNames[] = {kMinItemName,       kMaxItemName,    kCloseItemName,
                                       kMinToTrayItemName, kRollUpItemName, kRestoreItemName};
 
 bool IsStandard(const TMenuItem* I) {
@@ -43,11 +44,13 @@ std::string TspSkinFormMenus::CloseShortCutText() const {
 }
 
 bool TspSkinFormMenus::WantMin() const {
-    return FSkinForm->WindowState != wsMinimized && FSkinForm->BorderIcons().Contains(TspBorderIcon::biMinimize);
+    return FSkinForm->WindowState != wsMinimized &&
+           FSkinForm->BorderIcons().Contains(TspBorderIcon::biMinimize);
 }
 
 bool TspSkinFormMenus::WantMax() const {
-    return FSkinForm->WindowState != wsMaximized && FSkinForm->BorderIcons().Contains(TspBorderIcon::biMaximize);
+    return FSkinForm->WindowState != wsMaximized &&
+           FSkinForm->BorderIcons().Contains(TspBorderIcon::biMaximize);
 }
 
 bool TspSkinFormMenus::WantRestore() const {
@@ -64,29 +67,48 @@ bool TspSkinFormMenus::WantMinToTray() const {
     return FSkinForm->BorderIcons().Contains(TspBorderIcon::biMinimizeToTray);
 }
 
+std::vector<TMenuItem*> TspSkinFormMenus::WantedItems(bool RestoreFirst) {
+    using TMenus = TspSkinFormMenus;
+    static const struct {
+        const char* Name;
+        const char* ResName;
+        const char* Default;
+        bool (TMenus::*Want)() const;
+        void (TMenus::*Click)(TObject*);
+    } kItems[] = {
+        {kMinItemName, "MI_MINCAPTION", kMinCaption, &TMenus::WantMin, &TMenus::SM_Min},
+        {kMaxItemName, "MI_MAXCAPTION", kMaxCaption, &TMenus::WantMax, &TMenus::SM_Max},
+        {kRestoreItemName, "MI_RESTORECAPTION", kRestoreCaption, &TMenus::WantRestore, &TMenus::SM_Restore},
+        {kRollUpItemName, "MI_ROLLUPCAPTION", kRollUpCaption, &TMenus::WantRollUp, &TMenus::SM_RollUp},
+        {kMinToTrayItemName, "MI_MINTOTRAYCAPTION", kMinToTrayCaption, &TMenus::WantMinToTray,
+         &TMenus::SM_MinToTray},
+    };
+    // An application's menu shows Restore before Maximize.
+    static const int kInternalOrder[] = {0, 1, 2, 3, 4};
+    static const int kUserOrder[] = {0, 2, 1, 3, 4};
+    std::vector<TMenuItem*> Out;
+    for (int K : RestoreFirst ? kUserOrder : kInternalOrder)
+        if (const auto& I = kItems[K]; (this->*I.Want)())
+            Out.push_back(NewItem(I.Name, Caption(I.ResName, I.Default),
+                                  [this, Click = I.Click](TObject* Sender) { (this->*Click)(Sender); }));
+    return Out;
+}
+
+TMenuItem* TspSkinFormMenus::CloseItem(const char* Name, const std::string& Text, TNotifyEvent Click) {
+    TMenuItem* Close = NewItem(Name, Text, std::move(Click));
+    Close->SetShortCut(TextToShortCut(CloseShortCutText()));
+    return Close;
+}
+
 void TspSkinFormMenus::CreateSysMenu() {
     TMenuItem* Root = FSysMenu->Items();
     while (Root->Count() > 0)
         delete Root->Items(Root->Count() - 1);
-    auto Bind = [this](void (TspSkinFormMenus::*H)(TObject*)) {
-        return [this, H](TObject* Sender) { (this->*H)(Sender); };
-    };
-    if (WantMin()) Root->Add(NewItem(kMinItemName, Caption("MI_MINCAPTION", kMinCaption), Bind(&TspSkinFormMenus::SM_Min)));
-    if (WantMax()) Root->Add(NewItem(kMaxItemName, Caption("MI_MAXCAPTION", kMaxCaption), Bind(&TspSkinFormMenus::SM_Max)));
-    if (WantRestore())
-        Root->Add(NewItem(kRestoreItemName, Caption("MI_RESTORECAPTION", kRestoreCaption),
-                          Bind(&TspSkinFormMenus::SM_Restore)));
-    if (WantRollUp())
-        Root->Add(NewItem(kRollUpItemName, Caption("MI_ROLLUPCAPTION", kRollUpCaption),
-                          Bind(&TspSkinFormMenus::SM_RollUp)));
-    if (WantMinToTray())
-        Root->Add(NewItem(kMinToTrayItemName, Caption("MI_MINTOTRAYCAPTION", kMinToTrayCaption),
-                          Bind(&TspSkinFormMenus::SM_MinToTray)));
+    for (TMenuItem* I : WantedItems(false))
+        Root->Add(I);
     if (Root->Count() > 0) Root->Add(NewItem("", cLineCaption, nullptr));
-    TMenuItem* Close =
-        NewItem(kCloseItemName, Caption("MI_CLOSECAPTION", kCloseCaption), Bind(&TspSkinFormMenus::SM_Close));
-    Close->SetShortCut(TextToShortCut(CloseShortCutText()));
-    Root->Add(Close);
+    Root->Add(CloseItem(kCloseItemName, Caption("MI_CLOSECAPTION", kCloseCaption),
+                        [this](TObject* Sender) { SM_Close(Sender); }));
 }
 
 void TspSkinFormMenus::CreateUserSysMenu() {
@@ -101,26 +123,12 @@ void TspSkinFormMenus::CreateUserSysMenu() {
                 break;
             }
     }
-    auto Bind = [this](void (TspSkinFormMenus::*H)(TObject*)) {
-        return [this, H](TObject* Sender) { (this->*H)(Sender); };
-    };
-    if (WantMinToTray())
-        Root->Insert(0, NewItem(kMinToTrayItemName, Caption("MI_MINTOTRAYCAPTION", kMinToTrayCaption),
-                                Bind(&TspSkinFormMenus::SM_MinToTray)));
-    if (WantRollUp())
-        Root->Insert(0, NewItem(kRollUpItemName, Caption("MI_ROLLUPCAPTION", kRollUpCaption),
-                                Bind(&TspSkinFormMenus::SM_RollUp)));
-    if (WantMax())
-        Root->Insert(0, NewItem(kMaxItemName, Caption("MI_MAXCAPTION", kMaxCaption), Bind(&TspSkinFormMenus::SM_Max)));
-    if (WantRestore())
-        Root->Insert(0, NewItem(kRestoreItemName, Caption("MI_RESTORECAPTION", kRestoreCaption),
-                                Bind(&TspSkinFormMenus::SM_Restore)));
-    if (WantMin())
-        Root->Insert(0, NewItem(kMinItemName, Caption("MI_MINCAPTION", kMinCaption), Bind(&TspSkinFormMenus::SM_Min)));
-    TMenuItem* Close =
-        NewItem(kCloseItemName, Caption("MI_CLOSECAPTION", kCloseCaption), Bind(&TspSkinFormMenus::SM_Close));
-    Close->SetShortCut(TextToShortCut(CloseShortCutText()));
-    Root->Add(Close);
+    // The standard items lead; the application's items follow.
+    int At = 0;
+    for (TMenuItem* I : WantedItems(true))
+        Root->Insert(At++, I);
+    Root->Add(CloseItem(kCloseItemName, Caption("MI_CLOSECAPTION", kCloseCaption),
+                        [this](TObject* Sender) { SM_Close(Sender); }));
 }
 
 TMenuItem* TspSkinFormMenus::GetSystemMenu() {
@@ -140,9 +148,7 @@ void TspSkinFormMenus::CreateSysTrayMenu() {
     TMenuItem* Root = FTrayMenu->Items();
     Root->Add(NewItem(kTrayRestoreItemName, kRestoreCaption, [this](TObject* S) { TSM_Restore(S); }));
     Root->Add(NewItem("", cLineCaption, nullptr));
-    TMenuItem* Close = NewItem(kTrayCloseItemName, kCloseCaption, [this](TObject* S) { TSM_Close(S); });
-    Close->SetShortCut(TextToShortCut(CloseShortCutText()));
-    Root->Add(Close);
+    Root->Add(CloseItem(kTrayCloseItemName, kCloseCaption, [this](TObject* S) { TSM_Close(S); }));
 }
 
 // ---- where the system menu opens ------------------------------------------------------------------------
@@ -183,8 +189,9 @@ void TspSkinFormMenus::PopupSystemMenu() {
         TPoint Offset{FForm->Left(), FForm->Top()};
         if (FForm->FormStyle() == fsMDIChild) {
             // The frame's origin in screen terms: the client origin less the client's inset.
-            const TPoint Inset = FSkinForm->SkinInUse() ? TPoint{FSkinForm->NewClRect.Left, FSkinForm->NewClRect.Top}
-                                                        : TPoint{kDefBorder, kDefCaptionHeight + kDefBorder};
+            const TPoint Inset = FSkinForm->SkinInUse()
+                                     ? TPoint{FSkinForm->NewClRect.Left, FSkinForm->NewClRect.Top}
+                                     : TPoint{kDefBorder, kDefCaptionHeight + kDefBorder};
             Offset = FForm->ClientToScreen(TPoint{-Inset.X, -Inset.Y});
         }
         R = TRect(R.Left + Offset.X, R.Top + Offset.Y, R.Right + Offset.X, R.Bottom + Offset.Y);

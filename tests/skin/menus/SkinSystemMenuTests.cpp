@@ -73,7 +73,8 @@ protected:
     }
     TspSkinStdButtonObject* SysButton() {
         for (auto& O : SkinForm->ObjectList)
-            if (auto* B = dynamic_cast<TspSkinStdButtonObject*>(O.get()); B && B->Command == cmSysMenu) return B;
+            if (auto* B = dynamic_cast<TspSkinStdButtonObject*>(O.get()); B && B->Command == cmSysMenu)
+                return B;
         return nullptr;
     }
 
@@ -92,17 +93,36 @@ TEST_F(SkinSystemMenuTest, TheStandardItemsFollowTheWindowStateAndTheBorderIcons
         TspBorderIcons Icons;
         Strings Expected;
     } Cases[] = {
-        {"normal", wsNormal, false, kDefaultIcons, {kMinCaption, kMaxCaption, kRollUpCaption, kSep, "&Close Alt+F4"}},
-        {"maximised", wsMaximized, false, kDefaultIcons,
+        {"normal",
+         wsNormal,
+         false,
+         kDefaultIcons,
+         {kMinCaption, kMaxCaption, kRollUpCaption, kSep, "&Close Alt+F4"}},
+        {"maximised",
+         wsMaximized,
+         false,
+         kDefaultIcons,
          {kMinCaption, kRestoreCaption, kRollUpCaption, kSep, "&Close Alt+F4"}},
-        {"minimised", wsMinimized, false, kDefaultIcons, {kMaxCaption, kRestoreCaption, kSep, "&Close Alt+F4"}},
-        {"rolled up", wsNormal, true, kDefaultIcons,
+        {"minimised",
+         wsMinimized,
+         false,
+         kDefaultIcons,
+         {kMaxCaption, kRestoreCaption, kSep, "&Close Alt+F4"}},
+        {"rolled up",
+         wsNormal,
+         true,
+         kDefaultIcons,
          {kMinCaption, kMaxCaption, kRestoreCaption, kSep, "&Close Alt+F4"}},
-        {"main window icons", wsNormal, false,
+        {"main window icons",
+         wsNormal,
+         false,
          TspBorderIcons{TspBorderIcon::biSystemMenu, TspBorderIcon::biMinimize, TspBorderIcon::biMaximize},
          {kMinCaption, kMaxCaption, kSep, "&Close Alt+F4"}},
         {"no icons", wsNormal, false, TspBorderIcons{}, {"&Close Alt+F4"}},
-        {"tray", wsNormal, false, TspBorderIcons{TspBorderIcon::biMinimizeToTray},
+        {"tray",
+         wsNormal,
+         false,
+         TspBorderIcons{TspBorderIcon::biMinimizeToTray},
          {kMinToTrayCaption, kSep, "&Close Alt+F4"}},
     };
     for (const auto& C : Cases) {
@@ -145,6 +165,10 @@ TEST_F(SkinSystemMenuTest, AnApplicationSystemMenuGetsTheStandardItemsAroundItsO
     EXPECT_EQ(Captions(Menus->GetSystemMenu()),
               (Strings{kMinCaption, kRestoreCaption, kRollUpCaption, "A", "B", "&Close Alt+F4"}));
     SkinForm->WindowState = wsNormal;
+    SkinForm->RollUpState = true;
+    EXPECT_EQ(Captions(Menus->GetSystemMenu()),
+              (Strings{kMinCaption, kRestoreCaption, kMaxCaption, "A", "B", "&Close Alt+F4"}));
+    SkinForm->RollUpState = false;
     SkinForm->UseDefaultSysMenu = false;
     User->Items()->Clear();
     AddItems(User->Items(), {"A", "B"});
