@@ -22,6 +22,12 @@ TspSkinMenu* ExistingSkinMenu(TspSkinForm* F) {
 bool BeingDestroyed(TComponent* C) {
     return C->ComponentState().Contains(csDestroying);
 }
+
+// The form's short-cut handler while the component's menus have it, recognisable when they go.
+struct TShortCutHook {
+    TspSkinFormMenus* Menus;
+    void operator()(TWMKey& Key, bool& Handled) const { Menus->FormShortCut(Key, Handled); }
+};
 } // namespace
 
 TspSkinFormMenus::TspSkinFormMenus(TspSkinForm* AOwner)
@@ -30,13 +36,16 @@ TspSkinFormMenus::TspSkinFormMenus(TspSkinForm* AOwner)
     CreateSysTrayMenu();
     if (FForm) {
         FFormShortCut = FForm->OnShortCut;
-        FForm->OnShortCut = [this](TWMKey& Key, bool& Handled) { FormShortCut(Key, Handled); };
+        FForm->OnShortCut = TShortCutHook{this};
     }
 }
 
 TspSkinFormMenus::~TspSkinFormMenus() {
     if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm); M && M->Visible) M->Hide();
-    if (FForm && !BeingDestroyed(FForm)) FForm->OnShortCut = std::move(FFormShortCut);
+    // A handler the application set after this one stays.
+    if (FForm && !BeingDestroyed(FForm))
+        if (auto* H = FForm->OnShortCut.target<TShortCutHook>(); H && H->Menus == this)
+            FForm->OnShortCut = std::move(FFormShortCut);
 }
 
 TspSkinFormMenus* TspSkinFormMenus::Find(TspSkinForm* Form) {
@@ -173,7 +182,7 @@ bool TspSkinFormMenus::HandleMessage(TMessage& Message) {
     switch (Message.Msg) {
     case WM_CLOSESKINMENU:
         SkinMenuClose();
-        return true;
+        return false;
     case WM_SYSCOMMAND:
         if ((Message.WParam & 0xFFF0) != SC_KEYMENU) return false;
         // Alt+Space comes through the short cuts; the platform's window menu never shows on this frame.

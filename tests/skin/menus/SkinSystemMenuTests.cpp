@@ -354,4 +354,26 @@ TEST_F(SkinSystemMenuTest, OutsideInputClosesTheMenuAndCancelsDropDownsOfAnMdiPa
     TspSkinFormMenus::CancelModeTarget() = nullptr;
 }
 
+TEST_F(SkinSystemMenuTest, TheFormComponentGoingWithItsMenuOpenLeavesNoHandlerBehind) {
+    bool OwnKeys = false;
+    // The form's own short cuts keep working beside the component's and come back when it goes.
+    Form->OnShortCut = [&](TWMKey&, bool&) { OwnKeys = true; };
+    delete SkinForm;
+    SkinForm = new TspSkinForm(Form);
+    Menus = TspSkinFormMenus::Of(SkinForm);
+    AltSpace();
+    EXPECT_TRUE(OwnKeys);
+    ASSERT_TRUE(SkinMenuHost().SkinMenu(SkinForm)->Visible);
+    EXPECT_TRUE(Application->OnMessage);
+    delete SkinForm;
+    Pump();
+    EXPECT_FALSE(Application->OnMessage);
+    ASSERT_TRUE(Form->OnShortCut);
+    OwnKeys = false;
+    TWMKey K{WM_KEYDOWN, 'X', 0, 0};
+    bool Handled = false;
+    Form->OnShortCut(K, Handled);
+    EXPECT_TRUE(OwnKeys);
+}
+
 } // namespace
