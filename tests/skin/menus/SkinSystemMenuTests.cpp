@@ -376,4 +376,34 @@ TEST_F(SkinSystemMenuTest, TheFormComponentGoingWithItsMenuOpenLeavesNoHandlerBe
     EXPECT_TRUE(OwnKeys);
 }
 
+TEST_F(SkinSystemMenuTest, AnMdiChildsSystemMenuOpensOnTheMainFormsMenuChain) {
+    Form->SetFormStyle(fsMDIForm);
+    Form->SetBounds(0, 0, 600, 400);
+    Pump();
+    auto* Child = new TForm(FApp.get());
+    Child->SetFormStyle(fsMDIChild);
+    Child->SetBounds(10, 10, 300, 200);
+    auto* OnChild = new TspSkinForm(Child);
+    Child->Show();
+    Pump();
+    TspSkinFormMenus* ChildMenus = TspSkinFormMenus::Of(OnChild);
+    EXPECT_EQ(Captions(ChildMenus->GetSystemMenu()),
+              (Strings{kMinCaption, kMaxCaption, kRollUpCaption, kSep, "&Close Ctrl+F4"}));
+    OnChild->WindowState = wsMaximized;
+    EXPECT_EQ(Captions(ChildMenus->GetSystemMenu()),
+              (Strings{kMinCaption, kRestoreCaption, kSep, "&Close Ctrl+F4"}));
+    EXPECT_EQ(Captions(ChildMenus->TrayMenu()->Items()), (Strings{kRestoreCaption, kSep, "&Close Ctrl+F4"}));
+    OnChild->WindowState = wsNormal;
+
+    ChildMenus->PopupSystemMenu();
+    EXPECT_EQ(Shown(), (Strings{kMinCaption, kMaxCaption, kRollUpCaption, kSep, kCloseCaption}));
+    EXPECT_TRUE(Menus->InPopup());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Menu->Visible);
+    EXPECT_EQ(TspSkinFormMenus::Find(OnChild), ChildMenus);
+    for (int I = 0; I < OnChild->ComponentCount(); ++I)
+        EXPECT_EQ(dynamic_cast<TspSkinMenu*>(OnChild->Components(I)), nullptr) << "the child has no chain";
+    delete Child;
+}
+
 } // namespace
