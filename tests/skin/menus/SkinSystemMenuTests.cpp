@@ -5,6 +5,7 @@
 #include "platform/gui/Edits.h"
 #include "platform/gui/Frame.h"
 #include "platform/win/Input.h"
+#include "skin/controls/SkinHint.h"
 #include "skin/form/SkinFrameObjects.h"
 #include "skin/form/TrayIcon.h"
 #include "skin/menus/SkinFormMenus.h"
@@ -335,8 +336,15 @@ TEST_F(SkinSystemMenuTest, OutsideInputClosesTheMenuAndCancelsDropDownsOfAnMdiPa
     int Closes = 0;
     Menus->OnSkinMenuClose = [&](TObject*) { ++Closes; };
 
+    auto* Hint = new TspSkinHint(Form);
+    SkinForm->SkinHint = Hint;
+    SkinForm->ShowObjectHint = true;
+    Hint->ActivateHint(TPoint{400, 400}, "tip");
+    ASSERT_TRUE(Hint->IsVisible());
     Menus->TrackSystemMenu(10, 10);
     SendMessage(Form->Handle(), WM_LBUTTONDOWN, 0, 0);
+    EXPECT_FALSE(Hint->IsVisible()) << "the frame's hint goes with the menu";
+    SkinForm->SkinHint = nullptr;
     EXPECT_FALSE(Menu->Visible);
     EXPECT_FALSE(Menus->InPopup());
     EXPECT_EQ(Closes, 1);
