@@ -447,6 +447,16 @@ TspSkinForm::TSystemMenuTracker& TspSkinForm::SystemMenuTracker() {
     return Tracker;
 }
 
+TspSkinForm::TSystemMenuPopup& TspSkinForm::SystemMenuPopup() {
+    static TSystemMenuPopup Popup;
+    return Popup;
+}
+
+TspSkinForm::TMenuMessageHook& TspSkinForm::MenuMessageHook() {
+    static TMenuMessageHook Hook;
+    return Hook;
+}
+
 void TspSkinForm::ResetObjectStates() {
     for (auto& O : ObjectList) {
         O->Active = false;
@@ -501,6 +511,7 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
     auto LogoRepaint = [&] {
         if (Frame && !FLogoBitMap->Empty() && !IsMDIParent()) FForm->Invalidate();
     };
+    if (MenuMessageHook() && MenuMessageHook()(this, Message)) return;
     switch (Message.Msg) {
     case WM_DESTROY:
         StopTimers();

@@ -375,6 +375,13 @@ public:
     // Opens the system menu at a screen point; the skinned menus plug in here. Not set: nothing opens.
     using TSystemMenuTracker = std::function<void(TspSkinForm*, TPoint)>;
     static TSystemMenuTracker& SystemMenuTracker();
+    // Opens the system menu under the frame's system-menu button (the button's press, Alt+Space).
+    using TSystemMenuPopup = std::function<void(TspSkinForm*)>;
+    static TSystemMenuPopup& SystemMenuPopup();
+    // The skinned menus' part of the window procedure: it sees every message first and answers true
+    // for one it has handled. Not set: the menus take no part.
+    using TMenuMessageHook = std::function<bool(TspSkinForm*, TMessage&)>;
+    static TMenuMessageHook& MenuMessageHook();
 
     // ---- window states, roll-up and monitor placement ---------------------------------------------
     void SetWindowState(TWindowState Value);

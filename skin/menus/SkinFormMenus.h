@@ -1,0 +1,126 @@
+#pragma once
+// The form-skinning component's menus: the open/close bookkeeping of its skinned popups, the keys and
+// short cuts that reach them, the system menu it shows instead of the platform's window menu, and the
+// fixed menu of its tray icon.
+//
+// One TspSkinFormMenus lives beside each form-skinning component (owned by it, made on first use). It
+// reaches the component through the component's seams, which InstallSkinFormMenus connects.
+
+#include "platform/gui/Menus.h"
+#include "skin/form/SkinForm.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TspSkinPopupMenu;
+class TspSkinMenu;
+
+// The built-in captions of the standard items, used when the skin carries no interface strings.
+inline constexpr const char* kMinCaption = "Mi&nimize";
+inline constexpr const char* kMaxCaption = "Ma&ximize";
+inline constexpr const char* kRestoreCaption = "&Restore";
+inline constexpr const char* kRollUpCaption = "Ro&llUp";
+inline constexpr const char* kMinToTrayCaption = "Minimize to &Tray";
+inline constexpr const char* kCloseCaption = "&Close";
+// The names of the standard items.
+inline constexpr const char* kMinItemName = "DSF_MINITEM";
+inline constexpr const char* kMaxItemName = "DSF_MAXITEM";
+inline constexpr const char* kRestoreItemName = "DSF_RESTORE";
+inline constexpr const char* kRollUpItemName = "DSF_ROLLUP";
+inline constexpr const char* kMinToTrayItemName = "DSF_MINTOTRAY";
+inline constexpr const char* kCloseItemName = "DSF_CLOSE";
+inline constexpr const char* kTrayRestoreItemName = "TRAY_DSF_RESTORE";
+inline constexpr const char* kTrayCloseItemName = "TRAY_DSF_CLOSE";
+
+class TspSkinFormMenus : public TComponent {
+public:
+    explicit TspSkinFormMenus(TspSkinForm* AOwner);
+    ~TspSkinFormMenus() override;
+
+    // The menus of a form-skinning component, made on first use.
+    static TspSkinFormMenus* Of(TspSkinForm* Form);
+    // The same without making one.
+    static TspSkinFormMenus* Find(TspSkinForm* Form);
+
+    TspSkinForm* SkinForm() const { return FSkinForm; }
+    TPopupMenu* InternalSystemMenu() const { return FSysMenu; }
+    TspSkinPopupMenu* TrayMenu() const { return FTrayMenu; }
+    bool InPopup() const { return FInPopup; }
+    bool MainMenuActive() const { return FMainMenuActive; }
+
+    // Runs before the component's own short-cut handling; a key it reports handled goes no further.
+    TShortCutEvent OnShortCut;
+    TNotifyEvent OnSkinMenuOpen;
+    TNotifyEvent OnSkinMenuClose;
+    TNotifyEvent OnMainMenuEnter;
+    TNotifyEvent OnMainMenuExit;
+
+    // ---- the system and tray menus ----------------------------------------------------------------
+    // The root item of the system menu, rebuilt from the current window state and border icons.
+    TMenuItem* GetSystemMenu();
+    void CreateSysMenu();
+    void CreateUserSysMenu();
+    // Under the frame's system-menu button (Alt+Space).
+    void PopupSystemMenu();
+    void TrackSystemMenu(int X, int Y);
+    void TrackSystemMenu2(TRect R);
+
+    void SM_Min(TObject* Sender);
+    void SM_Max(TObject* Sender);
+    void SM_Restore(TObject* Sender);
+    void SM_RollUp(TObject* Sender);
+    void SM_MinToTray(TObject* Sender);
+    void SM_Close(TObject* Sender);
+    void TSM_Restore(TObject* Sender);
+    void TSM_Close(TObject* Sender);
+
+    // ---- open menus and the keyboard --------------------------------------------------------------
+    void SkinMenuOpen();
+    void SkinMenuClose();
+    void SkinMainMenuClose();
+    void ActivateMenu();
+    // Closes what is open when a message that ends menus reaches the form.
+    void CheckMenuVisible(const TMessage& Message);
+    void CancelMessageToControls();
+    void FormShortCut(TWMKey& Key, bool& Handled);
+    // The component's part of its form's window procedure; true for a message it has handled.
+    bool HandleMessage(TMessage& Message);
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+    // Whether a component of a form is one of the skinned drop-down controls told to close their lists
+    // when the form's menus close (the skinned combo boxes and edits answer for themselves).
+    using TCancelModeTarget = std::function<bool(TComponent*)>;
+    static TCancelModeTarget& CancelModeTarget();
+
+private:
+    std::string Caption(const char* ResName, const char* Default) const;
+    TMenuItem* NewItem(const char* Name, const std::string& Caption, TNotifyEvent Click);
+    TMenuItem* CloseItem(const char* Name, const std::string& Caption, TNotifyEvent Click);
+    // The standard items other than Close that apply now, in the internal menu's order or, for an
+    // application's menu, with Restore before Maximize.
+    std::vector<TMenuItem*> WantedItems(bool RestoreFirst);
+    std::string CloseShortCutText() const;
+    // The rules under which each standard item is offered now.
+    bool WantMin() const;
+    bool WantMax() const;
+    bool WantRestore() const;
+    bool WantRollUp() const;
+    bool WantMinToTray() const;
+    void CreateSysTrayMenu();
+    void Track(TRect R);
+
+    TspSkinForm* FSkinForm = nullptr;
+    TCustomForm* FForm = nullptr;
+    TPopupMenu* FSysMenu = nullptr;
+    TspSkinPopupMenu* FTrayMenu = nullptr;
+    TShortCutEvent FFormShortCut; // the form's handler found when this one was installed
+    bool FInPopup = false;
+    bool FMainMenuActive = false;
+    bool FShortCutFlag = false;
+};
+
+// Connects the form-skinning components to their menus; UninstallSkinFormMenus disconnects them.
+void InstallSkinFormMenus();
+void UninstallSkinFormMenus();
