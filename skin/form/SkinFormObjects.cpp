@@ -245,7 +245,10 @@ void TspSkinForm::RunObjectCommand(TspActiveSkinObject* Object, TStdCommand Comm
         MinimizeToTray();
         break;
     case cmSysMenu: // on the press: the system menu opens below the button
-        if (SystemMenuTracker() && Object) {
+        if (DisableSystemMenu) break;
+        if (SystemMenuPopup()) {
+            SystemMenuPopup()(this);
+        } else if (SystemMenuTracker() && Object) {
             const TRect R = Object->ScreenObjectRect();
             SystemMenuTracker()(this, TPoint(R.Left, R.Bottom));
         }

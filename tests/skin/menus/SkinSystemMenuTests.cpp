@@ -199,10 +199,14 @@ TEST_F(SkinSystemMenuTest, TheSystemMenuOpensFromTheCaptionAltSpaceAndTheSystemB
     EXPECT_EQ(Level(0)->Top(), Form->Top() + R.Bottom);
     Key(VK_ESCAPE);
     EXPECT_FALSE(Menu->Visible);
-    TspSkinForm::SystemMenuPopup()(SkinForm);
+    // The system button pressed: the same menu under it.
+    B->MouseEnter();
+    B->MouseDown(1, 1, mbLeft);
     EXPECT_EQ(Shown(), Standard);
     EXPECT_EQ(Level(0)->Left(), Form->Left() + R.Left);
     Key(VK_ESCAPE);
+    B->MouseUp(1, 1, mbLeft);
+    B->MouseLeave();
 
     // Forbidden: neither way shows anything.
     SkinForm->DisableSystemMenu = true;
