@@ -231,6 +231,8 @@ public:
     TTimer* AnimateTimer() const { return FAnimateTimer; }
     TTimer* MorphTimer() const { return FMorphTimer; }
     void LoadObjects();
+    // One frame object per visible top item of MainMenu, when the skin describes "MAINMENUITEM".
+    void CreateMainMenu();
     void CheckObjects();
     void ClearObjects();
     int GetIndex(const std::string& Name) const;
