@@ -7,6 +7,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Paint.h"
 #include "platform/win/WindowApi.h"
+#include "skin/model/SpBitmap.h"
 
 using namespace skin_form_test;
 
@@ -118,4 +119,31 @@ TEST_F(ClientInActivePanelTest, PanelIsLeftAloneForAHiddenOrEmptyForm) {
     EXPECT_EQ(Panel.Parent(), nullptr);
     (void)SF;
     delete FForm;
+}
+
+TEST_F(ClientInActivePanelTest, AnMDIParentPaintsItsBackgroundIntoTheDimmingLayer) {
+    FSkin = Skin();
+    auto* Parent = FApp->CreateForm<TForm>();
+    Parent->SetFormStyle(fsMDIForm);
+    Parent->SetBounds(100, 100, 300, 200);
+    auto* SF = new TspSkinForm(Parent);
+    SF->SetSkinData(FSkin.get());
+    SF->ClientInActiveEffect = true;
+    Parent->Show();
+    win::SetForegroundWindow(Parent->Handle());
+    Pump();
+    win::POINT P{150, 115};
+    win::ClientToScreen(Parent->Handle(), &P);
+    const TColor Shown = AsColor(Display().PixelAt(P.x, P.y));
+    Display().FocusAway();
+    Pump();
+    ASSERT_NE(SF->ClientInActivePanel(), nullptr);
+    TspBitmap* Snap = SF->ClientInActivePanel()->Snapshot();
+    ASSERT_NE(Snap, nullptr);
+    // Two thirds of the skin's background over one third of what the parent showed; without the
+    // background the layer would be black.
+    const std::uint32_t Got = Snap->GetPixel(150, 115);
+    const int Want = (65 * 170 + Red(Shown) * 85) / 255;
+    EXPECT_NEAR(static_cast<int>((Got >> 16) & 0xFF), Want, 2) << std::hex << Got << " over " << Shown;
+    delete Parent;
 }
