@@ -85,6 +85,7 @@ TspSkinForm::~TspSkinForm() {
     if (FGlowLayer1) FGlowLayer1->Hide();
     if (FGlowLayer2) FGlowLayer2->Hide();
     ClearObjects();
+    HideClientInActiveEffect();
     if (!Designing() && FOldWindowProc) {
         if (WndProcInstalled()) FForm->WindowProc = FOldWindowProc;
     }
@@ -262,6 +263,19 @@ void TspSkinForm::EnableShadow(bool Value, bool Refresh) {
 bool TspSkinForm::GetFormActive() {
     if (IsMDIChild() || IsMDIParent()) return FFormActive;
     return FForm->Active() && Screen && Screen->ActiveForm() == FForm;
+}
+
+void TspSkinForm::ShowClientInActiveEffect() {
+    HideClientInActiveEffect();
+    FClientInActivePanel = new TspClientInActivePanel(this);
+    FClientInActivePanel->ShowPanel(FForm, ClientInActiveEffectType);
+}
+
+void TspSkinForm::HideClientInActiveEffect() {
+    if (!FClientInActivePanel) return;
+    FClientInActivePanel->HidePanel();
+    delete FClientInActivePanel;
+    FClientInActivePanel = nullptr;
 }
 
 void TspSkinForm::FormChangeActive(bool Redraw) {
@@ -572,7 +586,8 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         }
         return;
     case WM_ERASEBKGND:
-        if (IsMDIParent()) break;
+        // An MDI parent leaves its background to the MDI client, except for the inactive panel's layer.
+        if (IsMDIParent() && !(FClientInActivePanel && FClientInActivePanel->Capturing())) break;
         {
             HDC DC = reinterpret_cast<HDC>(Message.WParam);
             if (!Frame)
@@ -687,6 +702,12 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             Message.Result = 1;
         if (H && Framed()) NCPaint();
         FormChangeActive(Framed());
+        if (ClientInActiveEffect && FForm->Visible()) {
+            if (FFormActive)
+                HideClientInActiveEffect();
+            else
+                ShowClientInActiveEffect();
+        }
         return;
     case WM_SYNCPAINT:
         if (Skinnable && RollUpState && Frame) {

@@ -7,6 +7,7 @@
 // Frame mode (SupportNCArea, the default) draws the skin in the non-client area; shaped-form mode
 // makes the whole window the skin picture, drawn in the client area.
 
+#include "skin/form/ClientInActivePanel.h"
 #include "platform/gui/Forms.h"
 #include "skin/form/SkinFrameObjects.h"
 #include "skin/model/SkinDefaults.h"
@@ -33,7 +34,6 @@ class TMenuItem;
 enum class TspBorderIcon { biSystemMenu, biMinimize, biMaximize, biRollUp, biMinimizeToTray };
 using TspBorderIcons = TSet<TspBorderIcon>;
 enum TspPositionInMonitor { sppDefault, sppScreenCenter, sppDesktopCenter };
-enum TspClientInActiveEffect { spieSemiTransparent, spieBlur };
 
 using TspCaptionPaintEvent = std::function<void(TCanvas* Cnvs, TRect R, bool AActive)>;
 using TspChangeClientRectEvent = std::function<void(TRect NewClientRect)>;
@@ -200,6 +200,9 @@ public:
     void UpDateForm();
     bool GetFormActive();
     void FormChangeActive(bool Redraw);
+    void ShowClientInActiveEffect();
+    void HideClientInActiveEffect();
+    TspClientInActivePanel* ClientInActivePanel() const { return FClientInActivePanel; }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // Only fsNormal and fsStayOnTop are taken.
     void SetFormStyle(TFormStyle Value);
@@ -228,6 +231,8 @@ public:
     TTimer* AnimateTimer() const { return FAnimateTimer; }
     TTimer* MorphTimer() const { return FMorphTimer; }
     void LoadObjects();
+    // One frame object per visible top item of MainMenu, when the skin describes "MAINMENUITEM".
+    void CreateMainMenu();
     void CheckObjects();
     void ClearObjects();
     int GetIndex(const std::string& Name) const;
@@ -454,6 +459,7 @@ private:
     TTimer* FMorphTimer = nullptr;
     TspLayerManager* FGlowLayer1 = nullptr;
     TspLayerManager* FGlowLayer2 = nullptr;
+    TspClientInActivePanel* FClientInActivePanel = nullptr; // owned by this component
     win::HICON FIcon = nullptr;
     bool FIconMade = false;
     win::HRGN FRgn = nullptr; // the region last handed to the window (the window owns it)

@@ -8,6 +8,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
+#include "skin/controls/SkinHint.h"
 #include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinDataComponent.h"
 
@@ -166,14 +167,20 @@ void TspSkinForm::TestActive(int X, int Y, bool AActive) {
     if (FActiveObject >= Count) FActiveObject = -1;
     if (FOldActiveObject >= Count) FOldActiveObject = -1;
     if (FActiveObject == FOldActiveObject) return;
-    // Hints over frame objects wait for the skinned hint window; the hover itself works without it.
+    const bool Hints = ShowObjectHint && SkinHint;
     if (FOldActiveObject != -1) {
         TspActiveSkinObject* O = ObjectList[FOldActiveObject].get();
-        if (O->Enabled && O->Visible) O->MouseLeave();
+        if (O->Enabled && O->Visible) {
+            O->MouseLeave();
+            if (Hints && !O->Hint.empty()) SkinHint->HideHint();
+        }
     }
     if (FActiveObject != -1) {
         TspActiveSkinObject* O = ObjectList[FActiveObject].get();
-        if (O->Enabled && O->Visible) O->MouseEnter();
+        if (O->Enabled && O->Visible) {
+            O->MouseEnter();
+            if (Hints && FFormActive && !O->Hint.empty()) SkinHint->ActivateHint2(O->Hint);
+        }
     }
 }
 

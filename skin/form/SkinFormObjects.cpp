@@ -4,6 +4,7 @@
 #include "platform/gui/Menus.h"
 #include "skin/form/SkinForm.h"
 #include "skin/form/SkinFrameAnimateObject.h"
+#include "skin/form/SkinFrameMainMenuItem.h"
 #include "skin/form/SkinFrameValueObjects.h"
 #include "skin/model/ResourceStrData.h"
 #include "skin/model/SkinDataComponent.h"
@@ -78,6 +79,24 @@ void TspSkinForm::LoadObjects() {
         else if (dynamic_cast<const TspDataSkinFrameGaugeObject*>(D))
             O = Make<TspSkinFrameGaugeObject>(this, D);
         if (O) ObjectList.push_back(std::move(O));
+    }
+    CreateMainMenu();
+}
+
+void TspSkinForm::CreateMainMenu() {
+    const int Index = FSkinData->GetIndex("MAINMENUITEM");
+    if (!MainMenu || Index == -1) return;
+    const TspDataSkinObject* D = FSkinData->ObjectList[Index].get();
+    if (!dynamic_cast<const TspDataSkinMainMenuItem*>(D)) return;
+    TMenuItem* Items = MainMenu->Items();
+    for (int I = 0; I < Items->Count(); ++I) {
+        TMenuItem* Item = Items->Items(I);
+        if (!Item->Visible()) continue;
+        auto O = std::make_unique<TspSkinMainMenuItem>(this, D);
+        O->MenuItem = Item;
+        O->IDName = Item->Name();
+        O->Enabled = O->SavedEnabled = Item->Enabled();
+        ObjectList.push_back(std::move(O));
     }
 }
 

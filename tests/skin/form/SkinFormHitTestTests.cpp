@@ -1,6 +1,7 @@
 // Hit codes of the skinned and the default frame, hover and press of the frame objects by synthetic
 // mouse input, moving and sizing through the window system's loop, and magnetic docking.
 #include "SkinFormInputFixture.h"
+#include "skin/controls/SkinHint.h"
 
 using namespace skin_form_test;
 using namespace win;
@@ -393,5 +394,34 @@ TEST_F(SkinFormTest, ShapedFormTakesTheCursorOfTheObjectUnderThePointer) {
     S->CursorIndex = -1;
     SF->TestCursors();
     EXPECT_EQ(FForm->Cursor(), crDefault);
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, ObjectHintsShowThroughTheSkinnedHintOnlyWhenAskedFor) {
+    auto S = MakeSizingSkin(FApp.get());
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S.get());
+    ShowForm();
+    ASSERT_TRUE(SF->DrawnActive());
+    auto* Hint = new TspSkinHint(FForm);
+    SF->SkinHint = Hint;
+    const int Close = ObjectIndex(SF, "closebutton");
+    ASSERT_FALSE(SF->ObjectList[static_cast<std::size_t>(Close)]->Hint.empty());
+    struct Case {
+        const char* What;
+        bool Show;
+        bool Want;
+    } Cases[] = {{"hints off", false, false}, {"hints on", true, true}};
+    for (const Case& C : Cases) {
+        SF->ShowObjectHint = C.Show;
+        SF->TestActive(287, 11, true);
+        ASSERT_EQ(SF->ActiveObject(), Close) << C.What;
+        // The hint comes after the application's hint pause.
+        FSession->Clock().Advance(static_cast<unsigned>(FApp->HintPause) + 1);
+        Pump();
+        EXPECT_EQ(Hint->IsVisible(), C.Want) << C.What;
+        SF->TestActive(-1, -1, false);
+        EXPECT_FALSE(Hint->IsVisible()) << C.What << ": leaving hides it";
+    }
     delete FForm;
 }

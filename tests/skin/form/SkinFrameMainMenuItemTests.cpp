@@ -1,0 +1,163 @@
+// The main menu drawn as frame items: which items are made, how they line up along the main-menu
+// rectangle, what happens to an item that no longer fits, and how an open menu follows the mouse.
+#include "SkinFormFixture.h"
+
+#include "platform/gui/Menus.h"
+#include "skin/form/SkinFrameMainMenuItem.h"
+#include "skin/model/SkinMenuData.h"
+
+#include <vector>
+
+using namespace skin_form_test;
+
+namespace {
+
+// The menu rectangle starts at (5, 3) and grows with the form: 55 wide on the 100-wide skin picture.
+const TRect kMenuRect{5, 3, 60, 20};
+
+class MainMenuItemTest : public SkinFormTest {
+protected:
+    void TearDown() override {
+        delete FForm;
+        FSkin.reset(); // before the application that owns it
+        SkinFormTest::TearDown();
+    }
+    // A skin with a 20 x 10 item picture (index 1) whose caption area is 12 wide.
+    TspSkinForm* Apply(bool Described = true, int W = 300) {
+        FSkin = Skin();
+        FSkin->MainMenuRect = kMenuRect;
+        FSkin->ActivePictures.push_back(
+            MakeBitmap(40, 10, [](int X, int) { return X < 20 ? clWhite : clGray; }));
+        if (Described) {
+            auto D = std::make_unique<TspDataSkinMainMenuItem>("MAINMENUITEM");
+            D->SkinRectInAPicture = true;
+            D->ActivePictureIndex = 1;
+            D->SkinRect = TRect{0, 0, 20, 10};
+            D->ActiveSkinRect = TRect{20, 0, 40, 10};
+            D->TextRect = TRect{4, 0, 16, 10};
+            D->ItemLeftOffset = D->ItemRightOffset = 4;
+            FSkin->ObjectList.push_back(std::move(D));
+        }
+        TspSkinForm* SF = MakeSkinForm(W, 200);
+        SF->MainMenu = &FMenu;
+        SF->SetSkinData(FSkin.get());
+        SF->OnTrackObjectMenu = [this](TspActiveSkinObject* O, TMenuItem*, TRect, bool) {
+            FOpened.push_back(O->IDName);
+        };
+        ShowForm();
+        return SF;
+    }
+    TMenuItem* AddItem(const char* Name, const char* Caption, bool WithSub, bool Visible = true) {
+        auto* I = new TMenuItem(&FMenu);
+        I->SetName(Name);
+        I->SetCaption(Caption);
+        I->SetVisible(Visible);
+        if (WithSub) I->Add(new TMenuItem(&FMenu));
+        FMenu.Items()->Add(I);
+        return I;
+    }
+    std::vector<TspSkinMainMenuItem*> Items(TspSkinForm* SF) {
+        std::vector<TspSkinMainMenuItem*> R;
+        for (auto& O : SF->ObjectList)
+            if (auto* I = dynamic_cast<TspSkinMainMenuItem*>(O.get())) R.push_back(I);
+        return R;
+    }
+    // Lays the items out as a whole-frame painting does.
+    void DrawAll(TspSkinForm* SF) {
+        auto B = MakeBitmap(FForm->Width(), FForm->Height(), [](int, int) { return clBlack; });
+        for (TspSkinMainMenuItem* I : Items(SF))
+            I->Draw(B->Canvas(), false);
+    }
+
+    TMainMenu FMenu{nullptr};
+    std::unique_ptr<TspSkinData> FSkin;
+    std::vector<std::string> FOpened;
+};
+
+} // namespace
+
+TEST_F(MainMenuItemTest, OneItemPerVisibleTopItemOnlyWithTheDescriptionAndAMenu) {
+    AddItem("file", "File", true);
+    AddItem("hidden", "Hidden", true, false);
+    AddItem("edit", "Edit", true)->SetEnabled(false);
+    TspSkinForm* SF = Apply();
+    auto I = Items(SF);
+    ASSERT_EQ(I.size(), 2u);
+    EXPECT_EQ(I[0]->IDName, "file");
+    EXPECT_TRUE(I[0]->Enabled);
+    EXPECT_EQ(I[1]->IDName, "edit");
+    EXPECT_FALSE(I[1]->Enabled);
+    EXPECT_EQ(I[1]->MenuItem, FMenu.Items()->Items(2));
+    SF->MainMenu = nullptr;
+    SF->LoadObjects();
+    EXPECT_TRUE(Items(SF).empty()) << "no main menu";
+    delete FForm;
+    EXPECT_TRUE(Items(Apply(false)).empty()) << "no MAINMENUITEM description";
+}
+
+TEST_F(MainMenuItemTest, ItemsTakeTheirCaptionsWidthAndLineUpAlongTheMenu) {
+    AddItem("a", "A", true);
+    AddItem("b", "Wide caption", true);
+    TspSkinForm* SF = Apply();
+    DrawAll(SF);
+    auto I = Items(SF);
+    EXPECT_EQ(I[0]->ObjectRect.Left, kMenuRect.Left);
+    EXPECT_EQ(I[0]->ObjectRect.Top, kMenuRect.Top);
+    EXPECT_EQ(RectHeight(I[0]->ObjectRect), 10);
+    EXPECT_EQ(I[1]->ObjectRect.Left, I[0]->ObjectRect.Right) << "the next item starts where the last ends";
+    EXPECT_GT(RectWidth(I[0]->ObjectRect), 20 - 12 + 2) << "the caption replaces the text area";
+    EXPECT_GT(RectWidth(I[1]->ObjectRect), RectWidth(I[0]->ObjectRect)) << "a longer caption, a wider item";
+}
+
+TEST_F(MainMenuItemTest, AnItemPastTheMenuIsDisabledUntilTheFormGrowsAgain) {
+    AddItem("a", "First", true);
+    AddItem("b", "Second item", true);
+    AddItem("c", "Third", true)->SetEnabled(false);
+    TspSkinForm* SF = Apply();
+    DrawAll(SF);
+    auto I = Items(SF);
+    ASSERT_LE(I[2]->ObjectRect.Right, SF->NewMainMenuRect.Right) << "all fit on the wide form";
+    FForm->SetWidth(I[1]->ObjectRect.Right - kMenuRect.Right + kW0 - 1);
+    Pump();
+    DrawAll(SF);
+    EXPECT_TRUE(I[0]->Fits);
+    EXPECT_FALSE(I[1]->Fits);
+    EXPECT_FALSE(I[1]->Enabled) << "a clipped item cannot be clicked";
+    I[1]->MouseDown(0, 0, mbLeft);
+    EXPECT_TRUE(FOpened.empty());
+    FForm->SetWidth(300);
+    Pump();
+    DrawAll(SF);
+    EXPECT_TRUE(I[1]->Fits);
+    EXPECT_TRUE(I[1]->Enabled) << "back with its previous state";
+    EXPECT_FALSE(I[2]->Enabled) << "a disabled item stays disabled";
+}
+
+TEST_F(MainMenuItemTest, AnOpenMenuSlidesToTheHoveredNeighbourAndAClosedOneOnlyHovers) {
+    AddItem("a", "A", true);
+    AddItem("b", "B", true);
+    int Clicks = 0;
+    TMenuItem* Plain = AddItem("c", "C", false);
+    Plain->OnClick = [&](TObject*) { ++Clicks; };
+    TspSkinForm* SF = Apply();
+    DrawAll(SF);
+    auto I = Items(SF);
+
+    I[1]->MouseEnter();
+    EXPECT_TRUE(I[1]->MouseIn);
+    EXPECT_FALSE(I[1]->Down) << "no menu was open: only a hover";
+    I[0]->MouseEnter();
+    EXPECT_FALSE(I[1]->MouseIn) << "the other hover is left";
+    EXPECT_TRUE(FOpened.empty());
+
+    I[0]->MouseDown(0, 0, mbLeft);
+    EXPECT_TRUE(I[0]->Down);
+    I[1]->MouseEnter();
+    EXPECT_FALSE(I[0]->Down) << "the first menu closes";
+    EXPECT_TRUE(I[1]->Down) << "and the neighbour's opens";
+    EXPECT_EQ(FOpened, (std::vector<std::string>{"a", "b"}));
+
+    I[2]->MouseDown(0, 0, mbLeft);
+    EXPECT_EQ(Clicks, 1) << "an item without sub-items runs on the press";
+    EXPECT_FALSE(I[2]->Down);
+}
