@@ -6,8 +6,11 @@
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 #include "skin/controls/SkinHint.h"
+#include "skin/form/SkinFrameMainMenuItem.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "skin/model/SkinScreen.h"
+
+#include <algorithm>
 
 using namespace win;
 
@@ -28,6 +31,36 @@ struct TShortCutHook {
     TspSkinFormMenus* Menus;
     void operator()(TWMKey& Key, bool& Handled) const { Menus->FormShortCut(Key, Handled); }
 };
+
+// The application's message handler while a menu is open or the menu bar is in keyboard mode: the
+// levels never have the focus, so key-downs come here; the wheel would scroll what lies under a menu.
+struct TAppMessageHook {
+    TspSkinFormMenus* Menus;
+    TMessageEvent* Saved;
+    void operator()(MSG& Msg, bool& Handled) const {
+        if (Msg.message == WM_KEYDOWN) {
+            const int Key = static_cast<int>(Msg.wParam);
+            Msg.message = 0;
+            Handled = true;
+            Menus->FormKeyDown(Key);
+            return;
+        }
+        if (Msg.message == WM_MOUSEWHEEL) {
+            Msg.message = 0;
+            Handled = true;
+            return;
+        }
+        if (*Saved) (*Saved)(Msg, Handled);
+    }
+};
+
+// Runs F with Flag set, putting the flag back afterwards.
+template <class F> void WithFlag(bool& Flag, F&& Run) {
+    const bool Old = Flag;
+    Flag = true;
+    Run();
+    Flag = Old;
+}
 } // namespace
 
 TspSkinFormMenus::TspSkinFormMenus(TspSkinForm* AOwner)
@@ -38,10 +71,18 @@ TspSkinFormMenus::TspSkinFormMenus(TspSkinForm* AOwner)
         FFormShortCut = FForm->OnShortCut;
         FForm->OnShortCut = TShortCutHook{this};
     }
+    if (!FSkinForm->OnTrackObjectMenu) {
+        TspSkinForm* F = FSkinForm;
+        FSkinForm->OnTrackObjectMenu = [F](TspActiveSkinObject* O, TMenuItem* Item, TRect R, bool Up) {
+            if (TspSkinFormMenus* FM = Find(F)) FM->TrackObjectMenu(O, Item, R, Up);
+        };
+    }
 }
 
 TspSkinFormMenus::~TspSkinFormMenus() {
     if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm); M && M->Visible) M->Hide();
+    if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm)) M->OnHidden = nullptr;
+    UnHookApp();
     // A handler the application set after this one stays.
     if (FForm && !BeingDestroyed(FForm))
         if (auto* H = FForm->OnShortCut.target<TShortCutHook>(); H && H->Menus == this)
@@ -76,16 +117,13 @@ void TspSkinFormMenus::Notification(TComponent* AComponent, TOperation Operation
 
 void TspSkinFormMenus::SkinMenuOpen() {
     TspSkinMenu* M = SkinMenuHost().SkinMenu(FSkinForm);
-    DefaultSkinMenuOpen(FSkinForm);
+    HookApp();
     // The chain tells its end through its hidden handler (Escape, a chosen item, a click elsewhere):
     // the component's state goes with it.
-    if (auto Unhook = M->OnHidden) {
-        TspSkinForm* F = FSkinForm;
-        M->OnHidden = [Unhook, F] {
-            Unhook();
-            if (TspSkinFormMenus* FM = Find(F)) FM->SkinMenuClose();
-        };
-    }
+    TspSkinForm* F = FSkinForm;
+    M->OnHidden = [F] {
+        if (TspSkinFormMenus* FM = Find(F)) FM->SkinMenuClose();
+    };
     if (!FInPopup) {
         FInPopup = true;
         if (OnSkinMenuOpen) OnSkinMenuOpen(this);
@@ -93,8 +131,15 @@ void TspSkinFormMenus::SkinMenuOpen() {
 }
 
 void TspSkinFormMenus::SkinMenuClose() {
-    if (!FInPopup) return;
+    if (FKeepMainMenu || !FInPopup) return;
     FInPopup = false;
+    for (TspSkinMainMenuItem* I : MainMenuItems())
+        if (I->Down) {
+            I->Active = false;
+            I->SetDown(false);
+            break;
+        }
+    UnHookApp();
     if (OnSkinMenuClose) OnSkinMenuClose(this);
     if (FMainMenuActive) {
         FMainMenuActive = false;
@@ -102,16 +147,43 @@ void TspSkinFormMenus::SkinMenuClose() {
     }
 }
 
+void TspSkinFormMenus::SkinMenuClose2() {
+    FInPopup = false;
+    for (TspSkinMainMenuItem* I : MainMenuItems())
+        if (I->Down) {
+            I->SetDown(false);
+            I->MouseEnter();
+            break;
+        }
+    if (OnSkinMenuClose) OnSkinMenuClose(this);
+}
+
 void TspSkinFormMenus::SkinMainMenuClose() {
     FMainMenuActive = false;
     if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm); M && M->Visible) M->Hide();
+    for (TspSkinMainMenuItem* I : MainMenuItems())
+        if (I->MouseIn) {
+            I->MouseLeave();
+            break;
+        }
+    UnHookApp();
     if (OnMainMenuExit) OnMainMenuExit(this);
 }
 
 void TspSkinFormMenus::ActivateMenu() {
-    // The keyboard mode of the menu bar needs a menu-bar item to highlight; the frame shows none, and
-    // entering the mode without one would take every later key of the application (typing into an
-    // edit included) until Escape or a click. Only the announcement remains.
+    // Without a menu-bar item to highlight the mode would take every later key of the application
+    // (typing into an edit included) until Escape or a click: only the announcement remains then.
+    const auto Items = MainMenuItems();
+    TspSkinMainMenuItem* Current = nullptr;
+    for (TspSkinMainMenuItem* I : Items)
+        if (I->MouseIn) Current = Current ? Current : I;
+    for (TspSkinMainMenuItem* I : Items)
+        if (!Current && I->Enabled && I->Fits) Current = I;
+    if (Current) {
+        Current->MouseEnter();
+        FMainMenuActive = true;
+        HookApp();
+    }
     if (OnMainMenuEnter) OnMainMenuEnter(this);
 }
 
@@ -172,8 +244,148 @@ void TspSkinFormMenus::FormShortCut(TWMKey& Key, bool& Handled) {
         Handled = false;
     }
     if (TMainMenu* Main = FSkinForm->MainMenu) {
+        if (Shift == TShiftState{ssAlt} && Key.CharCode != VK_F4 && FindHotKeyItem(Key.CharCode)) {
+            Handled = true;
+            return;
+        }
         Handled = Main->IsShortCut(Key);
         FShortCutFlag = Handled;
+    }
+}
+
+void TspSkinFormMenus::FormKeyDown(int Key) {
+    TspSkinMenu* M = ExistingSkinMenu(FSkinForm);
+    const bool Open = M && M->Visible && !M->LevelList.empty();
+    if (FMainMenuActive && FindHotKeyItem(Key)) return;
+    if (Key == VK_ESCAPE && FMainMenuActive && !FInPopup) {
+        SkinMainMenuClose();
+        return;
+    }
+    if (Key == VK_LEFT && FMainMenuActive && CanPriorMainMenuItem()) {
+        PriorMainMenuItem();
+        return;
+    }
+    if (Key == VK_RIGHT && FMainMenuActive && CanNextMainMenuItem()) {
+        NextMainMenuItem();
+        return;
+    }
+    if ((Key == VK_RETURN || Key == VK_DOWN) && CheckReturnKey()) return;
+    if (!Open) {
+        if (Key == VK_ESCAPE && !FMainMenuActive) SkinMenuClose();
+        return;
+    }
+    // Escape closing the last level leaves the decision about the menu bar to this handler; any other
+    // key that closes the menu (a chosen item) ends it as a click would.
+    if (Key == VK_ESCAPE)
+        WithFlag(FKeepMainMenu, [&] { M->LastLevel()->PopupKeyDown(Key); });
+    else
+        M->LastLevel()->PopupKeyDown(Key);
+    if (Key != VK_ESCAPE || (M->Visible && !M->LevelList.empty())) return;
+    if (FMainMenuActive)
+        SkinMenuClose2();
+    else
+        SkinMenuClose();
+}
+
+std::vector<TspSkinMainMenuItem*> TspSkinFormMenus::MainMenuItems() const {
+    std::vector<TspSkinMainMenuItem*> Out;
+    for (const auto& O : FSkinForm->ObjectList)
+        if (auto* I = dynamic_cast<TspSkinMainMenuItem*>(O.get())) Out.push_back(I);
+    return Out;
+}
+
+void TspSkinFormMenus::PressItem(TspSkinMainMenuItem* Item) {
+    TMenuItem* Source = Item->MenuItem;
+    const bool Runs = Source && Source->Count() == 0;
+    if (Runs) {
+        // The command may open a modal form: the menu bar must not hold the keys meanwhile.
+        FInPopup = false;
+        if (FMainMenuActive) SkinMainMenuClose();
+    }
+    Item->MouseDown(0, 0, mbLeft);
+}
+
+bool TspSkinFormMenus::FindHotKeyItem(int Key) {
+    for (TspSkinMainMenuItem* I : MainMenuItems()) {
+        if (!I->Enabled || !I->Fits || !I->MenuItem ||
+            !IsAccel(static_cast<WPARAM>(Key), I->MenuItem->Caption()))
+            continue;
+        if (!I->MouseIn) I->MouseEnter();
+        if (!FInPopup || I->MenuItem->Count() == 0) PressItem(I);
+        return true;
+    }
+    return false;
+}
+
+bool TspSkinFormMenus::CanNextMainMenuItem() const {
+    TspSkinMenu* M = ExistingSkinMenu(FSkinForm);
+    if (!M || !M->Visible || M->LevelList.empty()) return true;
+    TspSkinPopupWindow* L = M->LastLevel();
+    if (L->SelectedIndex < 0 || L->SelectedIndex >= static_cast<int>(L->ItemList.size())) return true;
+    return !L->ItemList[L->SelectedIndex]->IsSubmenu();
+}
+
+bool TspSkinFormMenus::CanPriorMainMenuItem() const {
+    TspSkinMenu* M = ExistingSkinMenu(FSkinForm);
+    return !M || !M->Visible || M->LevelList.size() <= 1;
+}
+
+namespace {
+// Moves the highlight from the current item to the next usable one in Order, wrapping round; an open
+// menu slides along with it.
+void StepMainMenuItem(std::vector<TspSkinMainMenuItem*> Order) {
+    auto Usable = [](TspSkinMainMenuItem* I) { return I->Enabled && I->Fits; };
+    std::size_t Start = 0;
+    for (std::size_t K = 0; K < Order.size(); ++K)
+        if (Usable(Order[K]) && (Order[K]->MouseIn || Order[K]->Down)) {
+            Order[K]->MouseLeave();
+            Start = K + 1;
+            break;
+        }
+    for (std::size_t N = 0; N < Order.size(); ++N) {
+        TspSkinMainMenuItem* I = Order[(Start + N) % Order.size()];
+        if (Usable(I)) {
+            I->MouseEnter();
+            return;
+        }
+    }
+}
+} // namespace
+
+void TspSkinFormMenus::NextMainMenuItem() {
+    StepMainMenuItem(MainMenuItems());
+}
+
+void TspSkinFormMenus::PriorMainMenuItem() {
+    auto Items = MainMenuItems();
+    std::reverse(Items.begin(), Items.end());
+    StepMainMenuItem(std::move(Items));
+}
+
+bool TspSkinFormMenus::CheckReturnKey() {
+    for (TspSkinMainMenuItem* I : MainMenuItems()) {
+        const bool DownLeaf = I->Down && I->MenuItem && I->MenuItem->Count() == 0;
+        if (!DownLeaf && !(I->MouseIn && !FInPopup)) continue;
+        I->MouseIn = I->Active = false;
+        PressItem(I);
+        return true;
+    }
+    return false;
+}
+
+void TspSkinFormMenus::TrackObjectMenu(TspActiveSkinObject* Object, TMenuItem* Item, TRect ScreenRect,
+                                       bool PopupUp) {
+    TspSkinMenu* M = SkinMenuHost().SkinMenu(FSkinForm);
+    TspSkinData* Skin = FSkinForm->MenusSkinData() ? FSkinForm->MenusSkinData() : FSkinForm->SkinData();
+    // A menu sliding from one item to the next stays one session of the menu bar.
+    WithFlag(FKeepMainMenu, [&] {
+        if (M->Visible) M->Hide();
+    });
+    SkinMenuOpen();
+    M->Popup(nullptr, Skin, 0, ScreenRect, Item, PopupUp);
+    if (dynamic_cast<TspSkinMainMenuItem*>(Object) && !FMainMenuActive) {
+        FMainMenuActive = true;
+        if (OnMainMenuEnter) OnMainMenuEnter(this);
     }
 }
 
@@ -197,6 +409,20 @@ bool TspSkinFormMenus::HandleMessage(TMessage& Message) {
     default:
         return false;
     }
+}
+
+void TspSkinFormMenus::HookApp() {
+    if (FAppHooked || !Application) return;
+    FSavedAppMessage = Application->OnMessage;
+    Application->OnMessage = TAppMessageHook{this, &FSavedAppMessage};
+    FAppHooked = true;
+}
+
+void TspSkinFormMenus::UnHookApp() {
+    if (!FAppHooked) return;
+    FAppHooked = false;
+    if (Application) Application->OnMessage = std::move(FSavedAppMessage);
+    FSavedAppMessage = nullptr;
 }
 
 // ---- the seams ----------------------------------------------------------------------------------------

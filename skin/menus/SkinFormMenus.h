@@ -15,6 +15,8 @@
 
 class TspSkinPopupMenu;
 class TspSkinMenu;
+class TspSkinMainMenuItem;
+class TspActiveSkinObject;
 
 // The built-in captions of the standard items, used when the skin carries no interface strings.
 inline constexpr const char* kMinCaption = "Mi&nimize";
@@ -84,6 +86,22 @@ public:
     void CheckMenuVisible(const TMessage& Message);
     void CancelMessageToControls();
     void FormShortCut(TWMKey& Key, bool& Handled);
+
+    // ---- the menu bar drawn on the frame ------------------------------------------------------------
+    // Closes the open menu but keeps the menu bar in keyboard mode on the item that opened it.
+    void SkinMenuClose2();
+    // A key-down while a menu is open or the menu bar is in keyboard mode.
+    void FormKeyDown(int Key);
+    // Highlights (and opens or runs) the first usable item whose caption has Key as its accelerator.
+    bool FindHotKeyItem(int Key);
+    bool CanNextMainMenuItem() const;
+    bool CanPriorMainMenuItem() const;
+    void NextMainMenuItem();
+    void PriorMainMenuItem();
+    // Opens or runs the highlighted item; false when there is none to act on.
+    bool CheckReturnKey();
+    // Opens Item's sub-items as a skinned popup for a frame object at ScreenRect.
+    void TrackObjectMenu(TspActiveSkinObject* Object, TMenuItem* Item, TRect ScreenRect, bool PopupUp);
     // The component's part of its form's window procedure; true for a message it has handled.
     bool HandleMessage(TMessage& Message);
 
@@ -110,6 +128,11 @@ private:
     bool WantMinToTray() const;
     void CreateSysTrayMenu();
     void Track(TRect R);
+    std::vector<TspSkinMainMenuItem*> MainMenuItems() const;
+    // Presses an item as a click would; an item that runs its command ends the keyboard mode.
+    void PressItem(TspSkinMainMenuItem* Item);
+    void HookApp();
+    void UnHookApp();
 
     TspSkinForm* FSkinForm = nullptr;
     TCustomForm* FForm = nullptr;
@@ -119,6 +142,11 @@ private:
     bool FInPopup = false;
     bool FMainMenuActive = false;
     bool FShortCutFlag = false;
+    // Set while a menu is replaced or closed on behalf of the menu bar, which then decides itself
+    // what the closing means.
+    bool FKeepMainMenu = false;
+    bool FAppHooked = false;
+    TMessageEvent FSavedAppMessage;
 };
 
 // Connects the form-skinning components to their menus; UninstallSkinFormMenus disconnects them.
