@@ -354,12 +354,28 @@ void StepMainMenuItem(std::vector<TspSkinMainMenuItem*> Order) {
 
 void TspSkinFormMenus::NextMainMenuItem() {
     StepMainMenuItem(MainMenuItems());
+    CloseMenuOfLeafItem();
 }
 
 void TspSkinFormMenus::PriorMainMenuItem() {
     auto Items = MainMenuItems();
     std::reverse(Items.begin(), Items.end());
     StepMainMenuItem(std::move(Items));
+    CloseMenuOfLeafItem();
+}
+
+void TspSkinFormMenus::CloseMenuOfLeafItem() {
+    // An open menu slid onto an item without sub-items opens nothing there: the menu of the item
+    // before must not stay on screen as if it belonged to it.
+    for (TspSkinMainMenuItem* I : MainMenuItems())
+        if (I->Down && (!I->MenuItem || I->MenuItem->Count() == 0)) {
+            TspSkinMenu* M = ExistingSkinMenu(FSkinForm);
+            WithFlag(FKeepMainMenu, [&] {
+                if (M && M->Visible) M->Hide();
+            });
+            SkinMenuClose2();
+            return;
+        }
 }
 
 bool TspSkinFormMenus::CheckReturnKey() {

@@ -131,6 +131,7 @@ private:
     std::vector<TspSkinMainMenuItem*> MainMenuItems() const;
     // Presses an item as a click would; an item that runs its command ends the keyboard mode.
     void PressItem(TspSkinMainMenuItem* Item);
+    void CloseMenuOfLeafItem();
     void HookApp();
     void UnHookApp();
 

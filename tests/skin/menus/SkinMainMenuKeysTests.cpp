@@ -210,4 +210,16 @@ TEST_F(SkinMainMenuKeysTest, ATopItemWithoutSubItemsRunsAndLeavesTheBar) {
     EXPECT_FALSE(Application->OnMessage);
     Key('B');
     EXPECT_EQ(E->Text(), "b");
+    // An open menu slid onto it closes and leaves the item highlighted, not run.
+    Key(VK_MENU);
+    Key(VK_DOWN);
+    Key(VK_LEFT);
+    EXPECT_FALSE(Menu->Visible);
+    EXPECT_EQ(Only(&TspSkinMainMenuItem::MouseIn), 3);
+    EXPECT_EQ(Only(&TspSkinMainMenuItem::Down), -1);
+    EXPECT_TRUE(Menus->MainMenuActive());
+    EXPECT_EQ(Runs, 2);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Menus->MainMenuActive());
+    EXPECT_FALSE(Application->OnMessage);
 }
