@@ -1,6 +1,7 @@
 // The "COMBOBOX" window class.
 #include "platform/gui/NativeComboBox.h"
 #include "platform/gui/NativeEdit.h"
+#include "platform/gui/NativeWindowState.h"
 
 #include "platform/core/Clock.h"
 #include "platform/gdi/Color.h"
@@ -465,14 +466,12 @@ struct ComboBox {
     }
 };
 
-std::unordered_map<HWND, std::unique_ptr<ComboBox>>& Combos() {
-    static std::unordered_map<HWND, std::unique_ptr<ComboBox>> Map;
-    return Map;
+auto& Combos() {
+    return WindowStates<ComboBox>();
 }
 
 ComboBox* FindCombo(HWND Wnd) {
-    auto It = Combos().find(Wnd);
-    return It == Combos().end() ? nullptr : It->second.get();
+    return FindWindowState<ComboBox>(Wnd);
 }
 
 // The edit part's keys that belong to the combo box go to it; the rest to the edit.
@@ -614,17 +613,9 @@ LRESULT ComboBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        if (WParam) {
-            C->Paint(reinterpret_cast<HDC>(WParam));
-            return 0;
-        }
-        PAINTSTRUCT Ps;
-        HDC DC = BeginPaint(Wnd, &Ps);
-        C->Paint(DC);
-        EndPaint(Wnd, &Ps);
+    case WM_PAINT:
+        PaintIntoDC(Wnd, WParam, [C](HDC DC) { C->Paint(DC); });
         return 0;
-    }
     case WM_SETFOCUS:
         if (C->Edit) {
             SetFocus(C->Edit);

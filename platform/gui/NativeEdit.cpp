@@ -2,6 +2,7 @@
 // points and over a CR LF pair as one step. A multi-line edit keeps the layout of its visual lines
 // (wrapped unless it scrolls horizontally) and the state of both scroll bars whether they show or not.
 #include "platform/gui/NativeEdit.h"
+#include "platform/gui/NativeWindowState.h"
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DC.h"
@@ -68,14 +69,12 @@ struct Edit {
     bool WantHBar = false;
 };
 
-std::unordered_map<HWND, std::unique_ptr<Edit>>& Edits() {
-    static std::unordered_map<HWND, std::unique_ptr<Edit>> Map;
-    return Map;
+auto& Edits() {
+    return WindowStates<Edit>();
 }
 
 Edit* Find(HWND H) {
-    auto It = Edits().find(H);
-    return It == Edits().end() ? nullptr : It->second.get();
+    return FindWindowState<Edit>(H);
 }
 
 DWORD Style(const Edit& E) {
@@ -881,14 +880,7 @@ LRESULT EditProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT:
-        if (W) {
-            Paint(H, reinterpret_cast<HDC>(W));
-        } else {
-            PAINTSTRUCT Ps;
-            HDC DC = BeginPaint(H, &Ps);
-            Paint(H, DC);
-            EndPaint(H, &Ps);
-        }
+        PaintIntoDC(H, W, [H](HDC DC) { Paint(H, DC); });
         return 0;
     case WM_ENABLE:
         Redraw(*E);

@@ -2,6 +2,7 @@
 // shown, so rectangles, hit tests and painting go by display position.
 #include "platform/gui/NativeHeader.h"
 #include "platform/gui/ImgList.h"
+#include "platform/gui/NativeWindowState.h"
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DC.h"
@@ -55,14 +56,12 @@ struct Header {
     bool LeaveTracked = false;
 };
 
-std::unordered_map<HWND, std::unique_ptr<Header>>& Headers() {
-    static std::unordered_map<HWND, std::unique_ptr<Header>> Map;
-    return Map;
+auto& Headers() {
+    return WindowStates<Header>();
 }
 
 Header* Find(HWND H) {
-    auto It = Headers().find(H);
-    return It == Headers().end() ? nullptr : It->second.get();
+    return FindWindowState<Header>(H);
 }
 
 DWORD Style(const Header& Hd) {
@@ -303,17 +302,9 @@ LRESULT HeaderProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         return reinterpret_cast<LRESULT>(Hd->Font);
     case WM_ERASEBKGND:
         return 1; // painting covers every pixel
-    case WM_PAINT: {
-        if (W) {
-            Paint(*Hd, reinterpret_cast<HDC>(W));
-            return 0;
-        }
-        PAINTSTRUCT Ps;
-        HDC DC = BeginPaint(H, &Ps);
-        Paint(*Hd, DC);
-        EndPaint(H, &Ps);
+    case WM_PAINT:
+        PaintIntoDC(H, W, [Hd](HDC DC) { Paint(*Hd, DC); });
         return 0;
-    }
     case WM_SETCURSOR:
         if (LOWORD(L) == HTCLIENT) {
             POINT Pt;

@@ -1,5 +1,6 @@
 // The "LISTBOX" window class.
 #include "platform/gui/NativeListBox.h"
+#include "platform/gui/NativeWindowState.h"
 
 #include "platform/core/Clock.h"
 #include "platform/core/Text.h"
@@ -732,14 +733,12 @@ struct ListBox {
     }
 };
 
-std::unordered_map<HWND, std::unique_ptr<ListBox>>& Boxes() {
-    static std::unordered_map<HWND, std::unique_ptr<ListBox>> Map;
-    return Map;
+auto& Boxes() {
+    return WindowStates<ListBox>();
 }
 
 ListBox* Find(HWND Wnd) {
-    auto It = Boxes().find(Wnd);
-    return It == Boxes().end() ? nullptr : It->second.get();
+    return FindWindowState<ListBox>(Wnd);
 }
 
 LRESULT ListBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -810,17 +809,9 @@ LRESULT ListBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         return 0;
     case WM_ERASEBKGND:
         return 1; // painting fills every pixel
-    case WM_PAINT: {
-        if (WParam) {
-            B->Paint(reinterpret_cast<HDC>(WParam));
-            return 0;
-        }
-        PAINTSTRUCT Ps;
-        HDC DC = BeginPaint(Wnd, &Ps);
-        B->Paint(DC);
-        EndPaint(Wnd, &Ps);
+    case WM_PAINT:
+        PaintIntoDC(Wnd, WParam, [B](HDC DC) { B->Paint(DC); });
         return 0;
-    }
     case WM_SETFOCUS:
         B->Focused = true;
         if (B->Caret < 0 && B->Count() > 0) B->Caret = B->Multi() ? 0 : std::max(0, B->Cur);

@@ -3,6 +3,7 @@
 // region are drawn, so a long list paints as fast as a short one.
 #include "platform/gui/NativeListView.h"
 #include "platform/gui/ImgList.h"
+#include "platform/gui/NativeWindowState.h"
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DC.h"
@@ -75,14 +76,12 @@ struct ListView {
     int ListColumnWidth = -1; // -1: to be measured again
 };
 
-std::unordered_map<HWND, std::unique_ptr<ListView>>& Lists() {
-    static std::unordered_map<HWND, std::unique_ptr<ListView>> Map;
-    return Map;
+auto& Lists() {
+    return WindowStates<ListView>();
 }
 
 ListView* Find(HWND H) {
-    auto It = Lists().find(H);
-    return It == Lists().end() ? nullptr : It->second.get();
+    return FindWindowState<ListView>(H);
 }
 
 DWORD Style(const ListView& Lv) {
@@ -1196,17 +1195,9 @@ LRESULT ListProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         return 0;
     case WM_ERASEBKGND:
         return 1; // painting fills the background itself
-    case WM_PAINT: {
-        if (W) {
-            Paint(*Lv, reinterpret_cast<HDC>(W));
-            return 0;
-        }
-        PAINTSTRUCT Ps;
-        HDC DC = BeginPaint(H, &Ps);
-        Paint(*Lv, DC);
-        EndPaint(H, &Ps);
+    case WM_PAINT:
+        PaintIntoDC(H, W, [Lv](HDC DC) { Paint(*Lv, DC); });
         return 0;
-    }
     case WM_NOTIFY: {
         auto* Hdr = reinterpret_cast<NMHDR*>(L);
         if (Hdr && Lv->Header && Hdr->hwndFrom == Lv->Header) return HeaderNotify(*Lv, Hdr, W);

@@ -24,6 +24,7 @@
 // The frame is drawn round the rest of the control; the display area lies kDisplayInset inside it (a
 // two-pixel frame and a two-pixel margin).
 #include "platform/gui/NativeTab.h"
+#include "platform/gui/NativeWindowState.h"
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DC.h"
@@ -85,17 +86,15 @@ struct Spin {
     int Pressed = 0; // -1 left button, 1 right button
 };
 
-std::unordered_map<HWND, std::unique_ptr<Tab>>& Tabs() {
-    static std::unordered_map<HWND, std::unique_ptr<Tab>> Map;
-    return Map;
+auto& Tabs() {
+    return WindowStates<Tab>();
 }
 std::unordered_map<HWND, Spin>& Spins() {
     static std::unordered_map<HWND, Spin> Map;
     return Map;
 }
 Tab* FindTab(HWND H) {
-    auto It = Tabs().find(H);
-    return It == Tabs().end() ? nullptr : It->second.get();
+    return FindWindowState<Tab>(H);
 }
 
 DWORD Style(const Tab& T) {
@@ -635,14 +634,7 @@ LRESULT TabProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT:
-        if (W) {
-            Paint(H, reinterpret_cast<HDC>(W));
-        } else {
-            PAINTSTRUCT Ps;
-            HDC DC = BeginPaint(H, &Ps);
-            Paint(H, DC);
-            EndPaint(H, &Ps);
-        }
+        PaintIntoDC(H, W, [H](HDC DC) { Paint(H, DC); });
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -5,6 +5,7 @@
 // row), the horizontal one pixels; both are kept whether the bars show or not. With TVS_HASLINES
 // dotted lines join each item to its parent's column.
 #include "platform/gui/NativeTree.h"
+#include "platform/gui/NativeWindowState.h"
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DC.h"
@@ -55,13 +56,11 @@ struct Tree {
     bool Focused = false;
 };
 
-std::unordered_map<HWND, std::unique_ptr<Tree>>& Trees() {
-    static std::unordered_map<HWND, std::unique_ptr<Tree>> Map;
-    return Map;
+auto& Trees() {
+    return WindowStates<Tree>();
 }
 Tree* FindTree(HWND H) {
-    auto It = Trees().find(H);
-    return It == Trees().end() ? nullptr : It->second.get();
+    return FindWindowState<Tree>(H);
 }
 DWORD Style(const Tree& T) {
     return static_cast<DWORD>(GetWindowLong(T.Hwnd, GWL_STYLE));
@@ -509,14 +508,7 @@ LRESULT TreeProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT:
-        if (W) {
-            Paint(H, reinterpret_cast<HDC>(W));
-        } else {
-            PAINTSTRUCT Ps;
-            HDC DC = BeginPaint(H, &Ps);
-            Paint(H, DC);
-            EndPaint(H, &Ps);
-        }
+        PaintIntoDC(H, W, [H](HDC DC) { Paint(H, DC); });
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -1,4 +1,5 @@
 // TCustomTabControl: the class library's side of the "SysTabControl32" window; TTabControl.
+#include "platform/gui/ControlsInternal.h"
 #include "platform/gui/Tabs.h"
 
 #include "platform/gdi/Color.h"
@@ -181,40 +182,32 @@ void TCustomTabControl::ScrollTabs(int Delta) {
 
 // ---- properties
 
-namespace {
-template <class T> bool Store(T& Field, T Value) {
-    if (Field == Value) return false;
-    Field = Value;
-    return true;
-}
-} // namespace
-
 void TCustomTabControl::SetTabPosition(TTabPosition Value) {
-    if (Store(FTabPosition, Value)) RecreateWnd();
+    if (gui_detail::Store(FTabPosition, Value)) RecreateWnd();
 }
 void TCustomTabControl::SetStyle(TTabStyle Value) {
-    if (Store(FStyle, Value)) RecreateWnd();
+    if (gui_detail::Store(FStyle, Value)) RecreateWnd();
 }
 void TCustomTabControl::SetMultiLine(bool Value) {
-    if (Store(FMultiLine, Value)) RecreateWnd();
+    if (gui_detail::Store(FMultiLine, Value)) RecreateWnd();
 }
 void TCustomTabControl::SetRaggedRight(bool Value) {
-    if (Store(FRaggedRight, Value)) RecreateWnd();
+    if (gui_detail::Store(FRaggedRight, Value)) RecreateWnd();
 }
 void TCustomTabControl::SetScrollOpposite(bool Value) {
-    if (Store(FScrollOpposite, Value)) RecreateWnd();
+    if (gui_detail::Store(FScrollOpposite, Value)) RecreateWnd();
 }
 void TCustomTabControl::SetHotTrack(bool Value) {
-    if (Store(FHotTrack, Value)) RecreateWnd();
+    if (gui_detail::Store(FHotTrack, Value)) RecreateWnd();
 }
 void TCustomTabControl::SetOwnerDraw(bool Value) {
-    if (Store(FOwnerDraw, Value)) RecreateWnd();
+    if (gui_detail::Store(FOwnerDraw, Value)) RecreateWnd();
 }
 void TCustomTabControl::SetTabHeight(int Value) {
-    if (Store(FTabHeight, std::max(0, Value))) UpdateTabSize();
+    if (gui_detail::Store(FTabHeight, std::max(0, Value))) UpdateTabSize();
 }
 void TCustomTabControl::SetTabWidth(int Value) {
-    if (Store(FTabWidth, std::max(0, Value))) UpdateTabSize();
+    if (gui_detail::Store(FTabWidth, std::max(0, Value))) UpdateTabSize();
 }
 
 void TCustomTabControl::UpdateTabSize() {

@@ -1,5 +1,6 @@
 // TTreeNode, TTreeNodes and TCustomTreeView: the class library's side of the "SysTreeView32" window.
 #include "platform/gui/TreeView.h"
+#include "platform/gui/ControlsInternal.h"
 
 #include "platform/gdi/Color.h"
 #include "platform/win/Windows.h"
@@ -388,28 +389,20 @@ int TCustomTreeView::VisibleCount() {
     return static_cast<int>(Perform(TVM_GETVISIBLECOUNT, 0, 0));
 }
 
-namespace {
-template <class T> bool Store(T& Field, T Value) {
-    if (Field == Value) return false;
-    Field = Value;
-    return true;
-}
-} // namespace
-
 void TCustomTreeView::SetShowButtons(bool Value) {
-    if (Store(FShowButtons, Value)) RecreateWnd();
+    if (gui_detail::Store(FShowButtons, Value)) RecreateWnd();
 }
 void TCustomTreeView::SetShowRoot(bool Value) {
-    if (Store(FShowRoot, Value)) RecreateWnd();
+    if (gui_detail::Store(FShowRoot, Value)) RecreateWnd();
 }
 void TCustomTreeView::SetShowLines(bool Value) {
-    if (Store(FShowLines, Value)) RecreateWnd();
+    if (gui_detail::Store(FShowLines, Value)) RecreateWnd();
 }
 void TCustomTreeView::SetHideSelection(bool Value) {
-    if (Store(FHideSelection, Value)) RecreateWnd();
+    if (gui_detail::Store(FHideSelection, Value)) RecreateWnd();
 }
 void TCustomTreeView::SetRowSelect(bool Value) {
-    if (Store(FRowSelect, Value)) RecreateWnd();
+    if (gui_detail::Store(FRowSelect, Value)) RecreateWnd();
 }
 
 int TCustomTreeView::Indent() {

@@ -8,6 +8,18 @@ namespace win {
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+// WM_PAINT / WM_PRINTCLIENT of a window that paints itself: into the DC given in wParam (a subclass
+// or a print request), or else into the window's own paint DC between BeginPaint and EndPaint.
+template <class PaintFn> void PaintIntoDC(HWND hwnd, WPARAM dc, PaintFn&& paint) {
+    if (dc) {
+        paint(reinterpret_cast<HDC>(dc));
+        return;
+    }
+    PAINTSTRUCT ps;
+    HDC own = BeginPaint(hwnd, &ps);
+    paint(own);
+    EndPaint(hwnd, &ps);
+}
 BOOL InvalidateRect(HWND hwnd, const RECT* r, BOOL erase);
 BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* r);
