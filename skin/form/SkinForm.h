@@ -7,8 +7,8 @@
 // Frame mode (SupportNCArea, the default) draws the skin in the non-client area; shaped-form mode
 // makes the whole window the skin picture, drawn in the client area.
 
-#include "skin/form/ClientInActivePanel.h"
 #include "platform/gui/Forms.h"
+#include "skin/form/ClientInActivePanel.h"
 #include "skin/form/SkinFrameObjects.h"
 #include "skin/model/SkinDefaults.h"
 #include "skin/model/SkinScreen.h"
@@ -20,6 +20,7 @@
 #include <vector>
 
 class TspSkinData;
+class TspEffectBmp;
 class TspSkinStatusBar;
 class TspSkinHint;
 class TspTrayIcon;
@@ -182,6 +183,9 @@ public:
     // skinned popup menus answer it.
     std::function<void(TspActiveSkinObject* Object, TMenuItem* Item, TRect ScreenRect, bool PopupUp)>
         OnTrackObjectMenu;
+    // Closes the object menu that is open when an object that opens none takes over from it (an open
+    // menu slid onto a main-menu item without sub-items); the skinned popup menus answer it.
+    std::function<void(TspActiveSkinObject* Object)> OnCloseObjectMenu;
     // Runs an object's window command (maximize, minimize, roll-up, system menu) in place of the
     // built-in handling (RunObjectCommand).
     std::function<void(TspActiveSkinObject* Object, TStdCommand Command)> OnObjectCommand;
@@ -343,6 +347,10 @@ public:
     void CorrectCaptionText(TCanvas* C, std::string& S, int W);
     void SetDefaultCaptionText();
     bool GetAutoRenderingInActiveImage() const;
+    // The skin's inactive look applied to a picture of the frame (brightness, darkness, grey scale...).
+    void ApplyInActiveEffect(TspEffectBmp& E) const;
+    // The frame is drawn with the inactive effect now: the skin asks for it and the form is inactive.
+    bool InActiveRendering();
 
     // ---- the default frame ------------------------------------------------------------------------
     void LoadDefObjects();
@@ -503,3 +511,11 @@ private:
     int FFadeAlpha = -1;       // the show-time fade's opacity while it runs
     bool FNCLeftPress = false; // a non-client left press is being handled (its loop runs inside it)
 };
+
+// A form's skin component: the first TspSkinForm it owns, in component order; nullptr for none.
+TspSkinForm* GetSkinFormComponent(TComponent* Form);
+// The skin component of the first MDI child of the application's main form whose skinned state is
+// maximized; nullptr when there is none or no main form.
+TspSkinForm* GetMDIChildSkinFormComponent();
+// The skin component of the main form's active MDI child; nullptr without one.
+TspSkinForm* GetMDIChildSkinFormComponent2();

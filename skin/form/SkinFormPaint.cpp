@@ -73,15 +73,11 @@ void TspSkinForm::PaintNCSkin(HDC GivenDC, bool AUseExternalDC) {
                            S.LeftStretch, S.TopStretch, S.RightStretch, S.BottomStretch);
     for (auto& O : ObjectList) {
         if (O->RollUp != RollUpState || !O->Visible) continue;
-        if (O->ObjectRect.Bottom <= NewClRect.Top) {
+        O->LayOut(TopB.Canvas());
+        if (O->ObjectRect.Bottom <= NewClRect.Top)
             O->Draw(TopB.Canvas(), false);
-        } else {
-            TRect Saved = O->ObjectRect;
-            O->ObjectRect =
-                TRect{Saved.Left, Saved.Top - NewClRect.Bottom, Saved.Right, Saved.Bottom - NewClRect.Bottom};
-            O->Draw(BottomB.Canvas(), false);
-            O->ObjectRect = Saved;
-        }
+        else
+            O->DrawOnBottomBand(BottomB.Canvas(), NewClRect.Bottom);
     }
     int SavedDC = SaveDC(DC);
     if (RectHeight(NewClRect) > 0)
@@ -104,28 +100,36 @@ void TspSkinForm::DrawBandsInActive(HDC DC, TBitmap* Bands[4], const TPoint Plac
         TBitmap* B = Bands[I];
         if (B->Width() <= 0 || B->Height() <= 0) continue;
         TspEffectBmp E(B->Handle());
-        switch (FSkinData->InActiveEffect) {
-        case ieBrightness:
-            E.ChangeBrightness(0.5);
-            break;
-        case ieDarkness:
-            E.ChangeDarkness(0.3);
-            break;
-        case ieNoise:
-            E.AddMonoNoise(50);
-            break;
-        case ieSplitBlur:
-            E.SplitBlur(1);
-            break;
-        case ieInvert:
-            E.Invert();
-            break;
-        default:
-            E.GrayScale();
-            break;
-        }
+        ApplyInActiveEffect(E);
         E.Draw(DC, Places[I].X, Places[I].Y);
     }
+}
+
+void TspSkinForm::ApplyInActiveEffect(TspEffectBmp& E) const {
+    switch (FSkinData ? FSkinData->InActiveEffect : ieGrayScale) {
+    case ieBrightness:
+        E.ChangeBrightness(0.5);
+        break;
+    case ieDarkness:
+        E.ChangeDarkness(0.3);
+        break;
+    case ieNoise:
+        E.AddMonoNoise(50);
+        break;
+    case ieSplitBlur:
+        E.SplitBlur(1);
+        break;
+    case ieInvert:
+        E.Invert();
+        break;
+    default:
+        E.GrayScale();
+        break;
+    }
+}
+
+bool TspSkinForm::InActiveRendering() {
+    return GetAutoRenderingInActiveImage() && !GetFormActive();
 }
 
 void TspSkinForm::PaintClientPicture(HDC DC, TBitmap* B, bool AStretch, TspStretchType AType) {

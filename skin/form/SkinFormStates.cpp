@@ -13,13 +13,26 @@
 
 using namespace win;
 
-namespace {
-TspSkinForm* GetSkinFormComponent(TComponent* Owner) {
-    for (int I = 0; I < Owner->ComponentCount(); ++I)
-        if (auto* S = dynamic_cast<TspSkinForm*>(Owner->Components(I))) return S;
+TspSkinForm* GetSkinFormComponent(TComponent* Form) {
+    if (!Form) return nullptr;
+    for (int I = 0; I < Form->ComponentCount(); ++I)
+        if (auto* S = dynamic_cast<TspSkinForm*>(Form->Components(I))) return S;
     return nullptr;
 }
-} // namespace
+
+TspSkinForm* GetMDIChildSkinFormComponent() {
+    TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+    if (!Main) return nullptr;
+    for (int I = 0; I < Main->MDIChildCount(); ++I)
+        if (TspSkinForm* S = GetSkinFormComponent(Main->MDIChildren(I)); S && S->WindowState == wsMaximized)
+            return S;
+    return nullptr;
+}
+
+TspSkinForm* GetMDIChildSkinFormComponent2() {
+    TCustomForm* Main = Application ? Application->MainForm() : nullptr;
+    return Main ? GetSkinFormComponent(Main->ActiveMDIChild()) : nullptr;
+}
 
 bool TspSkinForm::IsMainForm() const {
     return Application && Application->MainForm() == FForm;

@@ -111,20 +111,38 @@ void TspSkinMainMenuItem::Draw(TCanvas* Cnvs, bool /*UpDate*/) {
     }
     const TRect Hover = IsNullRect(ActiveSkinRect) ? SkinRect : ActiveSkinRect;
     const TColor Normal = MenuItem && !MenuItem->Enabled() ? UnEnabledFontColor : FontColor;
-    TBitmap B;
+    TBitmap B, A;
+    const bool Morph =
+        !Down && EnableMorphing() && !((MouseIn && MorphKf >= 1) || (!MouseIn && MorphKf <= 0));
     if (Down)
         MakePicture(B, DownRect, DownFontColor);
-    else if (!EnableMorphing() || (MouseIn && MorphKf >= 1) || (!MouseIn && MorphKf <= 0))
+    else if (!Morph)
         MakePicture(B, MouseIn ? Hover : SkinRect, MouseIn ? ActiveFontColor : Normal);
     else {
-        TBitmap A;
         MakePicture(B, SkinRect, Normal);
         MakePicture(A, Hover, ActiveFontColor);
+    }
+    // On the bottom band the picture goes FBandShift higher; ObjectRect stays the frame's.
+    const TRect InFrame = ObjectRect;
+    ObjectRect = TRect{InFrame.Left, InFrame.Top - FBandShift, InFrame.Right, InFrame.Bottom - FBandShift};
+    if (Morph) {
         const TRect Own{0, 0, RectWidth(ObjectRect), RectHeight(ObjectRect)};
         DrawMorph(Cnvs, B.Canvas(), Own, A.Canvas(), Own);
-        return;
+    } else {
+        Cnvs->Draw(ObjectRect.Left, ObjectRect.Top, &B);
     }
-    Cnvs->Draw(ObjectRect.Left, ObjectRect.Top, &B);
+    ObjectRect = InFrame;
+}
+
+void TspSkinMainMenuItem::LayOut(TCanvas* Measure) {
+    if (!IsNullRect(SkinRect) && !IsNullRect(TextRect) && SkinUsable() && ActivePicture)
+        ObjectRect = Geometry(Measure);
+}
+
+void TspSkinMainMenuItem::DrawOnBottomBand(TCanvas* Cnvs, int DY) {
+    FBandShift = DY;
+    Draw(Cnvs, false);
+    FBandShift = 0;
 }
 
 void TspSkinMainMenuItem::SetDown(bool Value) {
@@ -141,7 +159,8 @@ void TspSkinMainMenuItem::SetDown(bool Value) {
 
 void TspSkinMainMenuItem::TrackMenu() {
     bool PopupUp = SkinData && SkinData->MainMenuPopupUp;
-    OpenMenu(MenuItem, PopupUp);
+    // Slid onto from an open menu, an item without sub-items opens nothing: the old menu must go.
+    if (!OpenMenu(MenuItem, PopupUp) && Parent->OnCloseObjectMenu) Parent->OnCloseObjectMenu(this);
 }
 
 bool TspSkinMainMenuItem::SearchDown() {

@@ -10,6 +10,8 @@ class TspSkinMainMenuItem : public TspActiveSkinObject {
 public:
     TspSkinMainMenuItem(TspSkinForm* AParent, const TspDataSkinObject* AData);
     void Draw(TCanvas* Cnvs, bool UpDate) override;
+    void LayOut(TCanvas* Measure) override;
+    void DrawOnBottomBand(TCanvas* Cnvs, int DY) override;
     void MouseDown(int X, int Y, TMouseButton Button) override;
     void MouseEnter() override;
     void MouseLeave() override;
@@ -39,4 +41,5 @@ private:
     // The item picture from Src of the active picture, with the caption in Color.
     void MakePicture(TBitmap& B, const TRect& Src, TColor Color);
     TspSkinMainMenuItem* PreviousItem() const;
+    int FBandShift = 0; // how far up the item is drawn while it goes on the bottom band
 };

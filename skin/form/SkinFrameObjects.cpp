@@ -57,7 +57,7 @@ TspActiveSkinObject::TspActiveSkinObject(TspSkinForm* AParent, const TspDataSkin
 }
 
 void TspActiveSkinObject::DrawMorph(TCanvas* Cnvs, TCanvas* NormalFrom, TRect NormalRect, TCanvas* ActiveFrom,
-                                    TRect ActiveRect) {
+                                    TRect ActiveRect, bool InActive) {
     int W = RectWidth(ObjectRect), H = RectHeight(ObjectRect);
     TBitmap A, B;
     for (TBitmap* Bm : {&A, &B}) {
@@ -90,6 +90,7 @@ void TspActiveSkinObject::DrawMorph(TCanvas* Cnvs, TCanvas* NormalFrom, TRect No
         EA.Morph(EB, MorphKf);
         break;
     }
+    if (InActive && Parent) Parent->ApplyInActiveEffect(EA);
     EA.Draw(Cnvs->Handle(), ObjectRect.Left, ObjectRect.Top);
 }
 
@@ -117,6 +118,13 @@ void TspActiveSkinObject::HideLayerOn(TspLayerManager* Layer) {
         !Parent->SkinData()->ShowCaptionButtonGlowFrames)
         return;
     Layer->Hide();
+}
+
+void TspActiveSkinObject::DrawOnBottomBand(TCanvas* Cnvs, int DY) {
+    const TRect Saved = ObjectRect;
+    ObjectRect = TRect{Saved.Left, Saved.Top - DY, Saved.Right, Saved.Bottom - DY};
+    Draw(Cnvs, false);
+    ObjectRect = Saved;
 }
 
 bool TspActiveSkinObject::OpenMenu(TMenuItem* Item, bool PopupUp) {
@@ -617,12 +625,18 @@ std::unique_ptr<TBitmap> TspSkinCaptionObject::Fit(TBitmap* Src, TRect SrcRect, 
 }
 
 void TspSkinCaptionObject::DrawComposed(TCanvas* Cnvs, TBitmap* Src, TRect SrcRect, bool HorizontalOnly,
-                                        bool TextActive) {
+                                        bool TextActive, bool InActive) {
     auto B = Fit(Src, SrcRect, HorizontalOnly);
     TRect Saved = ObjectRect;
     ObjectRect = TRect{0, 0, RectWidth(Saved), RectHeight(Saved)};
     DrawText(B->Canvas(), TextActive);
     ObjectRect = Saved;
+    if (InActive) {
+        TspEffectBmp E(B->Handle());
+        Parent->ApplyInActiveEffect(E);
+        E.Draw(Cnvs->Handle(), ObjectRect.Left, ObjectRect.Top);
+        return;
+    }
     Cnvs->Draw(ObjectRect.Left, ObjectRect.Top, B.get());
 }
 
@@ -638,7 +652,8 @@ void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
     if (HasActiveLook() && (MouseIn || (EnableMorphing() && MorphKf != 0))) {
         bool AtRest = (MouseIn && MorphKf >= 1) || (MouseIn && MorphKf <= 0 && !EnableMorphing());
         if (AtRest || !Picture || IsNullRect(SkinRect)) {
-            DrawComposed(Cnvs, ActivePicture, ActiveSkinRect, false, true);
+            DrawComposed(Cnvs, ActivePicture, ActiveSkinRect, false, true,
+                         UpDate && Parent->InActiveRendering());
             return;
         }
         auto N = Fit(Picture, SkinRect, false);
@@ -648,8 +663,11 @@ void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
         DrawText(N->Canvas(), false);
         DrawText(A->Canvas(), true);
         ObjectRect = Saved;
+        // An inactive form's frame bands carry the skin's inactive effect: the caption morphing
+        // away from its active look takes it too. Drawn onto a band during whole-frame painting, it
+        // gets the effect with the band, and only once.
         DrawMorph(Cnvs, N->Canvas(), TRect{0, 0, RectWidth(Saved), RectHeight(Saved)}, A->Canvas(),
-                  TRect{0, 0, RectWidth(Saved), RectHeight(Saved)});
+                  TRect{0, 0, RectWidth(Saved), RectHeight(Saved)}, UpDate && Parent->InActiveRendering());
         return;
     }
     // During whole-frame painting the bands already hold the background. Drawn alone, the background
@@ -658,7 +676,7 @@ void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
         DrawText(Cnvs, MouseIn);
         return;
     }
-    DrawComposed(Cnvs, Picture, SkinRect, false, MouseIn);
+    DrawComposed(Cnvs, Picture, SkinRect, false, MouseIn, Parent->InActiveRendering());
 }
 
 void TspSkinCaptionObject::DrawText(TCanvas* Cnvs, bool FormActive) {

@@ -35,6 +35,12 @@ public:
     // Draws the object at its ObjectRect on Cnvs (a frame band or the window). UpDate: drawn alone on
     // the screen rather than as part of a whole frame.
     virtual void Draw(TCanvas* Cnvs, bool UpDate);
+    // Whole-frame painting: places an object that is laid out by its content (a main-menu item) before
+    // the frame chooses the band it goes on.
+    virtual void LayOut(TCanvas* /*Measure*/) {}
+    // Whole-frame painting onto the bottom band, whose origin lies DY below the frame's: drawn as if
+    // ObjectRect were DY higher; ObjectRect keeps its place in the frame.
+    virtual void DrawOnBottomBand(TCanvas* Cnvs, int DY);
     virtual void DblClick() {}
     // X, Y in frame coordinates, as ObjectRect.
     virtual void MouseDown(int X, int Y, TMouseButton Button);
@@ -88,9 +94,10 @@ protected:
     bool OpenMenu(TMenuItem* Item, bool PopupUp);
     void ShowLayerOn(TspLayerManager* Layer);
     void HideLayerOn(TspLayerManager* Layer);
-    // The normal look morphed towards the active one by MorphKf and MorphKind, at ObjectRect.
+    // The normal look morphed towards the active one by MorphKf and MorphKind, at ObjectRect; with
+    // InActive, through the skin's inactive effect.
     void DrawMorph(TCanvas* Cnvs, TCanvas* NormalFrom, TRect NormalRect, TCanvas* ActiveFrom,
-                   TRect ActiveRect);
+                   TRect ActiveRect, bool InActive = false);
     // The object's own picture from the skin's active pictures; null when it has none.
     TBitmap* OwnPicture() const { return ActivePicture; }
 };
@@ -189,8 +196,10 @@ private:
     // Src's SrcRect fitted into a bitmap of ObjectRect's size by the stretch kind (by the horizontal
     // kinds alone when HorizontalOnly).
     std::unique_ptr<TBitmap> Fit(TBitmap* Src, TRect SrcRect, bool HorizontalOnly);
-    // The background with the text, drawn at ObjectRect.
-    void DrawComposed(TCanvas* Cnvs, TBitmap* Src, TRect SrcRect, bool HorizontalOnly, bool TextActive);
+    // The background with the text, drawn at ObjectRect; with InActive, through the skin's inactive
+    // effect.
+    void DrawComposed(TCanvas* Cnvs, TBitmap* Src, TRect SrcRect, bool HorizontalOnly, bool TextActive,
+                      bool InActive = false);
 };
 
 // A text value over a skin rectangle, in a font and colour that change on hover.

@@ -77,6 +77,12 @@ TspSkinFormMenus::TspSkinFormMenus(TspSkinForm* AOwner)
             if (TspSkinFormMenus* FM = Find(F)) FM->TrackObjectMenu(O, Item, R, Up);
         };
     }
+    if (!FSkinForm->OnCloseObjectMenu) {
+        TspSkinForm* F = FSkinForm;
+        FSkinForm->OnCloseObjectMenu = [F](TspActiveSkinObject*) {
+            if (TspSkinFormMenus* FM = Find(F)) FM->CloseMenuOfLeafItem();
+        };
+    }
 }
 
 TspSkinFormMenus::~TspSkinFormMenus() {
@@ -197,12 +203,8 @@ void TspSkinFormMenus::CheckMenuVisible(const TMessage& Message) {
         else if (FInPopup)
             SkinMenuClose();
         else if (FForm && FForm->FormStyle() == fsMDIForm && FForm->Visible())
-            if (TCustomForm* Child = FForm->ActiveMDIChild())
-                for (int I = 0; I < Child->ComponentCount(); ++I)
-                    if (auto* SF = dynamic_cast<TspSkinForm*>(Child->Components(I))) {
-                        if (TspSkinFormMenus* CM = Find(SF)) CM->CheckMenuVisible(Message);
-                        break;
-                    }
+            if (TspSkinForm* Child = GetMDIChildSkinFormComponent2())
+                if (TspSkinFormMenus* CM = Find(Child)) CM->CheckMenuVisible(Message);
     } else {
         SkinMainMenuClose();
     }
@@ -254,6 +256,17 @@ void TspSkinFormMenus::FormShortCut(TWMKey& Key, bool& Handled) {
 }
 
 void TspSkinFormMenus::FormKeyDown(int Key) {
+    // An MDI child's menus open on the main form's chain: while that is busy, the key is its.
+    if (FForm && FForm->FormStyle() == fsMDIChild)
+        if (TspSkinForm* Main = GetSkinFormComponent(Application ? Application->MainForm() : nullptr);
+            Main && Main != FSkinForm)
+            if (TspSkinFormMenus* MM = Find(Main)) {
+                TspSkinMenu* MainMenu = ExistingSkinMenu(Main);
+                if (MM->FInPopup || MM->FMainMenuActive || (MainMenu && MainMenu->Visible)) {
+                    MM->FormKeyDown(Key);
+                    return;
+                }
+            }
     TspSkinMenu* M = ExistingSkinMenu(FSkinForm);
     const bool Open = M && M->Visible && !M->LevelList.empty();
     if (FMainMenuActive && FindHotKeyItem(Key)) return;
@@ -354,14 +367,12 @@ void StepMainMenuItem(std::vector<TspSkinMainMenuItem*> Order) {
 
 void TspSkinFormMenus::NextMainMenuItem() {
     StepMainMenuItem(MainMenuItems());
-    CloseMenuOfLeafItem();
 }
 
 void TspSkinFormMenus::PriorMainMenuItem() {
     auto Items = MainMenuItems();
     std::reverse(Items.begin(), Items.end());
     StepMainMenuItem(std::move(Items));
-    CloseMenuOfLeafItem();
 }
 
 void TspSkinFormMenus::CloseMenuOfLeafItem() {

@@ -7,15 +7,6 @@
 
 using namespace win;
 
-namespace {
-TspSkinForm* FirstSkinFormOf(TComponent* C) {
-    if (!C) return nullptr;
-    for (int I = 0; I < C->ComponentCount(); ++I)
-        if (auto* F = dynamic_cast<TspSkinForm*>(C->Components(I))) return F;
-    return nullptr;
-}
-} // namespace
-
 TspSkinMenuHost& SkinMenuHost() {
     static TspSkinMenuHost Host{DefaultSkinMenuOf, DefaultSkinMenuOpen, DefaultSkinMenuClose};
     return Host;
@@ -112,14 +103,14 @@ void TspSkinPopupMenu::Notification(TComponent* AComponent, TOperation Operation
 }
 
 TspSkinForm* TspSkinPopupMenu::FindSkinForm() const {
-    if (PopupOwnerForm) return FirstSkinFormOf(PopupOwnerForm);
+    if (PopupOwnerForm) return GetSkinFormComponent(PopupOwnerForm);
     TspSkinForm* F = nullptr;
     if (dynamic_cast<TCustomForm*>(Owner()))
-        F = FirstSkinFormOf(Owner());
+        F = GetSkinFormComponent(Owner());
     else if (Owner() && dynamic_cast<TCustomForm*>(Owner()->Owner()))
-        F = FirstSkinFormOf(Owner()->Owner());
+        F = GetSkinFormComponent(Owner()->Owner());
     if (F && F->Form() && F->Form()->FormStyle() == fsMDIChild && Application)
-        F = FirstSkinFormOf(Application->MainForm());
+        F = GetSkinFormComponent(Application->MainForm());
     return F;
 }
 

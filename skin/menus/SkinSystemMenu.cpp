@@ -158,10 +158,7 @@ void TspSkinFormMenus::Track(TRect R) {
     // An MDI child's menus open through the main form's component.
     TspSkinForm* Shower = FSkinForm;
     if (FForm && FForm->FormStyle() == fsMDIChild) {
-        Shower = nullptr;
-        if (TCustomForm* Main = Application ? Application->MainForm() : nullptr)
-            for (int I = 0; I < Main->ComponentCount() && !Shower; ++I)
-                Shower = dynamic_cast<TspSkinForm*>(Main->Components(I));
+        Shower = GetSkinFormComponent(Application ? Application->MainForm() : nullptr);
         if (!Shower) return;
     }
     TspSkinMenuHost& Host = SkinMenuHost();

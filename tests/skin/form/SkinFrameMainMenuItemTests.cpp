@@ -161,3 +161,35 @@ TEST_F(MainMenuItemTest, AnOpenMenuSlidesToTheHoveredNeighbourAndAClosedOneOnlyH
     EXPECT_EQ(Clicks, 1) << "an item without sub-items runs on the press";
     EXPECT_FALSE(I[2]->Down);
 }
+
+// A main menu in the frame's bottom strip: the items are drawn on the bottom band where they lie, and
+// keep their frame rectangles for hit testing and for being drawn alone.
+TEST_F(MainMenuItemTest, ItemsInTheBottomStripAreDrawnWhereTheyLie) {
+    AddItem("a", "A", true);
+    FSkin = Skin();
+    FSkin->MainMenuRect = TRect{5, 55, 95, 60}; // the 5-pixel bottom strip
+    FSkin->ActivePictures.push_back(MakeBitmap(40, 5, [](int X, int) { return X < 20 ? clWhite : clGray; }));
+    auto D = std::make_unique<TspDataSkinMainMenuItem>("MAINMENUITEM");
+    D->SkinRectInAPicture = true;
+    D->ActivePictureIndex = 1;
+    D->SkinRect = TRect{0, 0, 20, 5};
+    D->ActiveSkinRect = TRect{20, 0, 40, 5};
+    D->TextRect = TRect{4, 0, 16, 5};
+    D->ItemLeftOffset = D->ItemRightOffset = 4;
+    D->Morphing = false;
+    FSkin->ObjectList.push_back(std::move(D));
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->MainMenu = &FMenu;
+    SF->SetSkinData(FSkin.get());
+    ShowForm();
+    TspSkinMainMenuItem* I = Items(SF).at(0);
+    ASSERT_EQ(SF->NewMainMenuRect.Top, 200 - 5);
+    EXPECT_EQ(I->ObjectRect.Top, SF->NewMainMenuRect.Top) << "the frame rectangle, not the band's";
+    EXPECT_EQ(I->ObjectRect.Left, SF->NewMainMenuRect.Left);
+    EXPECT_EQ(WindowPixel(I->ObjectRect.Left + 1, I->ObjectRect.Top + 1), clWhite);
+    EXPECT_EQ(WindowPixel(I->ObjectRect.Right - 2, I->ObjectRect.Bottom - 1), clWhite);
+    I->MouseEnter(); // drawn alone, in frame coordinates
+    Pump();
+    EXPECT_EQ(WindowPixel(I->ObjectRect.Left + 1, I->ObjectRect.Top + 1), clGray);
+    EXPECT_EQ(I->ObjectRect.Top, SF->NewMainMenuRect.Top);
+}

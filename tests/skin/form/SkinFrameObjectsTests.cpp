@@ -985,3 +985,45 @@ TEST_F(SkinFrameObjectsTest, AUserObjectIsPaintedByTheApplication) {
     EXPECT_EQ(Painted.size(), 1u);
     FSkin->Empty = false;
 }
+
+// An inactive form's frame is drawn through the skin's inactive effect when the skin asks for it. The
+// caption drawn alone (a morph step, a new text) takes the effect itself; drawn onto a band during
+// whole-frame painting it takes it with the band, once.
+TEST_F(SkinFrameObjectsTest, AnInactiveCaptionDrawnAloneTakesTheSkinsInactiveEffect) {
+    MakeSkin();
+    auto& Desc = dynamic_cast<TspDataSkinCaption&>(*FSkin->ObjectList.back());
+    Desc.ActivePictureIndex = 1;
+    Desc.ActiveSkinRect = TRect{0, 0, 10, 10};
+    Desc.Morphing = true;
+    FSkin->InActiveEffect = ieGrayScale;
+    TspSkinForm* SF = Apply();
+    auto* Cap = Object<TspSkinCaptionObject>(SF, "caption");
+    ASSERT_FALSE(SF->GetFormActive());
+    ASSERT_FALSE(IsNullRect(Cap->ObjectRect));
+    ASSERT_TRUE(Cap->EnableMorphing());
+    struct Case {
+        const char* What;
+        bool AutoRender;
+        double Kf;
+        bool UpDate;
+        bool Grey;
+    };
+    const Case Cases[] = {
+        {"morphing away from the active look, drawn alone", true, 0.4, true, true},
+        {"at rest, drawn alone", true, 0, true, true},
+        {"morphing, onto a band", true, 0.4, false, false},
+        {"morphing, without automatic inactive rendering", false, 0.4, true, false},
+        {"at rest, without automatic inactive rendering", false, 0, true, false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        FSkin->AutoRenderingInActiveImage = C.AutoRender;
+        Cap->MorphKf = C.Kf;
+        auto B = MakeBitmap(300, 40, [](int, int) { return clWhite; });
+        Cap->Draw(B->Canvas(), C.UpDate);
+        const TColor P = B->Canvas()->Pixels(Cap->ObjectRect.Left + 3, Cap->ObjectRect.Top + 3);
+        const int R = P & 0xFF, G = (P >> 8) & 0xFF, Bl = (P >> 16) & 0xFF;
+        EXPECT_NE(P, clWhite) << "the caption was drawn";
+        EXPECT_EQ(R == G && G == Bl, C.Grey) << std::hex << P;
+    }
+}

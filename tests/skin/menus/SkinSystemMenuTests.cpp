@@ -418,4 +418,32 @@ TEST_F(SkinSystemMenuTest, AnMdiChildsSystemMenuOpensOnTheMainFormsMenuChain) {
     delete Child;
 }
 
+// Keys that reach an MDI child's menus while the main form's menu chain is busy belong to that chain.
+TEST_F(SkinSystemMenuTest, AnMdiChildHandsItsMenuKeysToTheMainFormsOpenMenu) {
+    Form->SetFormStyle(fsMDIForm);
+    Form->SetBounds(0, 0, 600, 400);
+    Pump();
+    auto* Child = new TForm(FApp.get());
+    Child->SetFormStyle(fsMDIChild);
+    Child->SetBounds(10, 10, 300, 200);
+    auto* OnChild = new TspSkinForm(Child);
+    Child->Show();
+    Pump();
+    TspSkinFormMenus* ChildMenus = TspSkinFormMenus::Of(OnChild);
+
+    ChildMenus->FormKeyDown(VK_DOWN);
+    EXPECT_FALSE(Menu->Visible) << "with nothing open on the main form the child keeps its keys";
+
+    ChildMenus->PopupSystemMenu();
+    ASSERT_TRUE(Menu->Visible);
+    const int Before = Level(0)->SelectedIndex;
+    ChildMenus->FormKeyDown(VK_DOWN);
+    EXPECT_NE(Level(0)->SelectedIndex, Before) << "the main form's menu moves";
+    ChildMenus->FormKeyDown(VK_ESCAPE);
+    EXPECT_FALSE(Menu->Visible);
+    EXPECT_FALSE(Menus->InPopup());
+    EXPECT_FALSE(Application->OnMessage) << "closed through the main form's component, its hook is gone";
+    delete Child;
+}
+
 } // namespace
