@@ -225,35 +225,31 @@ TEST_F(SkinMainMenuKeysTest, ATopItemWithoutSubItemsRunsAndLeavesTheBar) {
 }
 
 // The mouse slides an open menu along the bar as the arrows do; onto an item without sub-items the
-// old menu closes and that item is only highlighted.
+// old menu closes and that item is only highlighted. (The frame routes the mouse to the items' enter
+// and press handlers; this fixture's skin has no frame picture, so they are called as the frame would.)
 TEST_F(SkinMainMenuKeysTest, AnOpenMenuSlidByTheMouseOntoAnItemWithoutSubItemsCloses) {
     int Runs = 0;
     TMenuItem* Help = AddItems(Main->Items(), {"&Help"})[0];
     Help->SetName("help");
     Help->OnClick = [&](TObject*) { ++Runs; };
     SkinForm->LoadObjects();
-    Form->Invalidate();
-    SendMessage(Form->Handle(), WM_NCPAINT, 1, 0); // lays the items out
-    Pump();
-    auto OnItem = [&](int K) {
-        const TRect R = Items().at(K)->ObjectRect;
-        return TPoint{Form->Left() + (R.Left + R.Right) / 2, Form->Top() + (R.Top + R.Bottom) / 2};
-    };
-    const TPoint FileAt = OnItem(0), EditAt = OnItem(1), HelpAt = OnItem(3);
-    Display().MouseMove(FileAt.X, FileAt.Y);
-    Pump();
-    Display().MouseDown();
-    Display().MouseUp();
+    auto I = Items();
+    ASSERT_EQ(I.size(), 4u);
+    I[0]->MouseEnter();
+    I[0]->MouseDown(0, 0, mbLeft);
     Pump();
     ASSERT_EQ(ShownMenu(), 0);
-    Hover(EditAt);
+    I[1]->MouseEnter();
+    Pump();
     EXPECT_EQ(ShownMenu(), 1) << "the menu follows the mouse";
-    Hover(HelpAt);
+    I[3]->MouseEnter();
+    Pump();
     EXPECT_FALSE(Menu->Visible) << "no menu of the item before stays on screen";
     EXPECT_EQ(Only(&TspSkinMainMenuItem::Down), -1);
     EXPECT_EQ(Only(&TspSkinMainMenuItem::MouseIn), 3);
     EXPECT_EQ(Runs, 0) << "sliding onto it does not run it";
-    Hover(EditAt);
+    I[1]->MouseEnter();
+    Pump();
     EXPECT_FALSE(Menu->Visible) << "with no menu open the next item is only hovered";
     EXPECT_EQ(Only(&TspSkinMainMenuItem::MouseIn), 1);
     Key(VK_ESCAPE);
