@@ -100,15 +100,23 @@ TEST_F(SkinPropagationTest, FrameChangesReskinEverySkinnedControlWhateverItsSkin
     struct Case {
         const char* Name;
         std::function<void()> Change;
+        Lines Expected;
     } Cases[] = {
-        {"border style", [&] { SF->SetFormBorderStyle(bsSingle); }},
-        {"form style", [&] { SF->SetFormStyle(fsStayOnTop); }},
-        {"skinnable form", [&] { SF->SetSkinnableForm(false); }},
+        {"border style", [&] { SF->SetFormBorderStyle(bsSingle); }, Everything},
+        // A new form style matters to the controls only when they blend with a translucent form.
+        {"form style, opaque form", [&] { SF->SetFormStyle(fsStayOnTop); }, {}},
+        {"form style, translucent form",
+         [&] {
+             SF->SetAlphaBlend(true);
+             SF->SetFormStyle(fsNormal);
+         },
+         Everything},
+        {"skinnable form", [&] { SF->SetSkinnableForm(false); }, Everything},
     };
     for (const Case& K : Cases) {
         Trace.Lines.clear();
         K.Change();
-        EXPECT_EQ(Trace.Lines, Everything) << K.Name;
+        EXPECT_EQ(Trace.Lines, K.Expected) << K.Name;
     }
 }
 
