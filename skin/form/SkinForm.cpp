@@ -239,7 +239,8 @@ void TspSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
 void TspSkinForm::SetFormStyle(TFormStyle Value) {
     if (Value != fsNormal && Value != fsStayOnTop) return;
     FForm->SetFormStyle(Value);
-    UpDateSkinControls(nullptr, FForm);
+    // Only translucent controls blend with what lies behind the form, which a new style can change.
+    if (FAlphaBlend) UpDateSkinControls(nullptr, FForm);
 }
 
 void TspSkinForm::SetFormBorderStyle(TFormBorderStyle Value) {
@@ -471,13 +472,6 @@ TspSkinForm::TMenuMessageHook& TspSkinForm::MenuMessageHook() {
     return Hook;
 }
 
-void TspSkinForm::ResetObjectStates() {
-    for (auto& O : ObjectList) {
-        O->Active = false;
-        O->Down = false;
-    }
-}
-
 void TspSkinForm::PaintNCInto(HDC DC) {
     if (FSkinInUse && CanNCSupport())
         PaintNCSkin(DC, true);
@@ -572,7 +566,7 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             FormChangeActive(false);
         } else if (Frame) {
             TestActive(-1, -1, false);
-            ResetObjectStates();
+            UpDateActiveObjects();
             NCPaint();
             FormChangeActive(true);
         }
@@ -762,7 +756,7 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         GetCursorPos(&C);
         FStickPos = TPoint{C.x, C.y};
         if (Frame && Skinnable) {
-            ResetObjectStates();
+            UpDateActiveObjects();
             FHoverTimer->SetEnabled(false);
             FActiveObject = FOldActiveObject = FMouseCaptureObject = -1;
             FInMoveSizeLoop = true;
@@ -806,6 +800,9 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         if (IsMDIChild() && WindowState == wsMaximized)
             if (TCustomForm* Main = Application ? Application->MainForm() : nullptr)
                 FForm->SetBounds(0, 0, Main->ClientWidth(), Main->ClientHeight());
+        break;
+    case WM_CHECKOBJECTSHINT:
+        CheckObjectsHint();
         break;
     case WM_SETSKINNABLEFORM:
         if (reinterpret_cast<TspSkinData*>(Message.WParam) == FSkinData && FSkinData && !IsMDIChild())

@@ -311,12 +311,9 @@ public:
     TRect GetAreaRect(const std::string& Name) const;
     void LinkControlToArea(const std::string& Name, TControl* Control);
     void UnLinkControlFromArea(TControl* Control);
+    // Every skinned control directly on the form that names a skin area (AreaName).
     void LinkControlsToAreas();
     void ControlsToAreas();
-    // The skin area a control of the form asks to sit on (its AreaName; empty for none). The skinned
-    // control bases answer for theirs; other controls sit on no area.
-    using TAreaNameQuery = std::function<std::string(TControl*)>;
-    static TAreaNameQuery& AreaNameQuery();
     // The client rectangle WM_NCCALCSIZE gives a window rectangle R.
     TRect NCClientRect(TRect R);
 
@@ -410,6 +407,10 @@ public:
     TPoint GetPositionInMonitor(int X, int Y, int W, int H);
     // The bounds a restore brings back (null when none is remembered).
     TRect RestoreBounds() const { return FOldBoundsRect; }
+    // Hides (Show false) or shows again the size grip of a status bar whose grip is on: a maximized
+    // form cannot be sized from its corner. The status bar's class answers it; not set: no grip.
+    using TStatusBarShowGrip = std::function<void(TspSkinStatusBar*, bool Show)>;
+    static TStatusBarShowGrip& StatusBarShowGrip();
     TNotifyEvent OnMinimize;
     TNotifyEvent OnMaximize;
     TNotifyEvent OnRestore;
@@ -443,7 +444,8 @@ private:
     // The client background from one of the skin's pictures, with the logo.
     void PaintBGPicture(win::HDC DC, int Index, bool AStretch, TspStretchType AType);
     TspActiveSkinObject* FirstCaption() const;
-    TspSkinStdButtonObject* LayoutButton(TStdCommand Command) const;
+    // The first laid-out caption button with Command (CalcAllRealObjectRect).
+    TspActiveSkinObject* LayoutButton(TStdCommand Command) const;
 
     struct TNewWndProcHook; // the WindowProc this component installs
 
@@ -502,12 +504,12 @@ private:
     bool FRollUpBeforeMax = false; // was rolled up when maximized
     std::vector<TControl*> FRollUpHidden;
     bool IsMainForm() const;
+    void ShowStatusBarGrip(bool Show);
     void HandleNCMouse(TMessage& Message);
     void HandleClientMouse(TMessage& Message);
     void StartFade();
     void DoFade();
     void PaintNCInto(win::HDC DC);
-    void ResetObjectStates();
     int FFadeAlpha = -1;       // the show-time fade's opacity while it runs
     bool FNCLeftPress = false; // a non-client left press is being handled (its loop runs inside it)
 };

@@ -2,6 +2,7 @@
 // four corner points into fixed corners and stretchable bands; everything here maps that description to
 // the form's current W x H.
 #include "skin/form/SkinForm.h"
+#include "skin/form/SkinFrameAnimateObject.h"
 
 #include "platform/gdi/Region.h"
 #include "platform/win/Geometry.h"
@@ -98,10 +99,29 @@ TRect TspSkinForm::CalcRealObjectRect(TRect R) const {
     return R;
 }
 
-TspSkinStdButtonObject* TspSkinForm::LayoutButton(TStdCommand Command) const {
+namespace {
+
+// A caption button the layout places: a standard button, or a button-style animation, that is shown
+// and drawn from a picture of its own; Command is its window command.
+bool IsLayoutButton(const TspActiveSkinObject* O, TStdCommand& Command) {
+    if (!O->Visible || !O->SkinRectInAPicture) return false;
+    if (const auto* B = dynamic_cast<const TspSkinStdButtonObject*>(O)) {
+        Command = B->Command;
+        return true;
+    }
+    if (const auto* A = dynamic_cast<const TspSkinAnimateObject*>(O); A && A->ButtonStyle) {
+        Command = A->Command;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TspActiveSkinObject* TspSkinForm::LayoutButton(TStdCommand Command) const {
+    TStdCommand C{};
     for (const auto& O : ObjectList)
-        if (auto* B = dynamic_cast<TspSkinStdButtonObject*>(O.get()))
-            if (B->Command == Command && B->Visible && B->SkinRectInAPicture) return B;
+        if (IsLayoutButton(O.get(), C) && C == Command) return O.get();
     return nullptr;
 }
 
@@ -123,17 +143,18 @@ void TspSkinForm::CalcAllRealObjectRect() {
         return;
     int Y = Row.Top;
     auto* Caption = FirstCaption();
-    auto Size = [this](TspSkinStdButtonObject* B, int& W, int& H) {
+    auto* SysMenuButton = LayoutButton(cmSysMenu);
+    auto Size = [this, SysMenuButton](TspActiveSkinObject* B, int& W, int& H) {
         W = RectWidth(B->SkinRect);
         H = RectHeight(B->SkinRect);
-        if (B->Command == cmSysMenu && FShowIcon) GetIconSize(W, H);
+        if (B == SysMenuButton && FShowIcon) GetIconSize(W, H);
     };
-    std::vector<TspSkinStdButtonObject*> Order;
+    std::vector<TspActiveSkinObject*> Order;
     for (TStdCommand C : {cmClose, cmMaximize, cmMinimize, cmRollUp, cmMinimizeToTray})
         if (auto* B = LayoutButton(C)) Order.push_back(B);
+    TStdCommand Command{};
     for (const auto& O : ObjectList)
-        if (auto* B = dynamic_cast<TspSkinStdButtonObject*>(O.get()))
-            if (B->Command == cmDefault && B->Visible && B->SkinRectInAPicture) Order.push_back(B);
+        if (IsLayoutButton(O.get(), Command) && Command == cmDefault) Order.push_back(O.get());
     if (!ButtonsInLeft) {
         int X = Row.Right;
         for (auto* B : Order) {
@@ -143,7 +164,7 @@ void TspSkinForm::CalcAllRealObjectRect() {
             X -= W + ButtonsOffset;
         }
         if (!RowIsButtons && Caption) Caption->ObjectRect.Right = X + ButtonsOffset;
-        if (auto* B = LayoutButton(cmSysMenu)) {
+        if (auto* B = SysMenuButton) {
             int W, H;
             Size(B, W, H);
             int L = NewCaptionRect.Left;
@@ -153,7 +174,7 @@ void TspSkinForm::CalcAllRealObjectRect() {
         }
     } else {
         if (!RowIsButtons)
-            if (auto* B = LayoutButton(cmSysMenu)) Order.push_back(B);
+            if (SysMenuButton) Order.push_back(SysMenuButton);
         int X = Row.Left;
         for (auto* B : Order) {
             int W, H;
@@ -374,19 +395,6 @@ void TspSkinForm::UnLinkControlFromArea(TControl* Control) {
     auto It = std::find_if(FAreaControls.begin(), FAreaControls.end(),
                            [&](const TLinkedControl& L) { return L.Control == Control; });
     if (It != FAreaControls.end()) FAreaControls.erase(It);
-}
-
-TspSkinForm::TAreaNameQuery& TspSkinForm::AreaNameQuery() {
-    static TAreaNameQuery Query;
-    return Query;
-}
-
-void TspSkinForm::LinkControlsToAreas() {
-    for (int I = 0; I < FForm->ControlCount(); ++I) {
-        TControl* C = FForm->Controls(I);
-        std::string Area = AreaNameQuery() ? AreaNameQuery()(C) : std::string();
-        if (!Area.empty()) LinkControlToArea(Area, C);
-    }
 }
 
 void TspSkinForm::ControlsToAreas() {

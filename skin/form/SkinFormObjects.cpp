@@ -221,8 +221,7 @@ void TspSkinForm::CaptionsChangeActive(bool Redraw, bool Active) {
     for (auto& O : ObjectList) {
         auto* C = dynamic_cast<TspSkinCaptionObject*>(O.get());
         if (!C) continue;
-        bool TakesPart = FSupportNCArea ? !C->RollUp : C->RollUp == RollUpState;
-        if (Redraw && TakesPart) {
+        if (Redraw && CanObjectTest(C->RollUp)) {
             if (!FSupportNCArea) C->MouseIn = Active;
             if (C->EnableAnimation()) {
                 C->AnimateTick = kDefCaptionAnimateInterval;

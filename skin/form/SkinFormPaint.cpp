@@ -72,7 +72,7 @@ void TspSkinForm::PaintNCSkin(HDC GivenDC, bool AUseExternalDC) {
                            TRect{0, 0, S.Picture->Width(), S.Picture->Height()}, FFormWidth, FFormHeight,
                            S.LeftStretch, S.TopStretch, S.RightStretch, S.BottomStretch);
     for (auto& O : ObjectList) {
-        if (O->RollUp != RollUpState || !O->Visible) continue;
+        if (!CanObjectTest(O->RollUp) || !O->Visible) continue;
         O->LayOut(TopB.Canvas());
         if (O->ObjectRect.Bottom <= NewClRect.Top)
             O->Draw(TopB.Canvas(), false);
@@ -244,7 +244,7 @@ void TspSkinForm::Paint(HDC DC) {
         B.Assign(S.RollUpPicture.get());
     }
     for (auto& O : ObjectList)
-        if (O->Visible && O->RollUp == RollUpState) O->Draw(B.Canvas(), false);
+        if (O->Visible && CanObjectTest(O->RollUp)) O->Draw(B.Canvas(), false);
     if (WindowState == wsNormal && !S.StatusBarName.empty() && !IsNullRect(SizeGripRect)) {
         int I = S.GetControlIndex(S.StatusBarName);
         if (I >= 0) {
@@ -271,7 +271,7 @@ void TspSkinForm::Paint(HDC DC) {
 }
 
 void TspSkinForm::DrawSkinObject(TspActiveSkinObject* AObject) {
-    if (AObject->RollUp != RollUpState || !FForm->HandleAllocated()) return;
+    if (!CanObjectTest(AObject->RollUp) || !FForm->HandleAllocated()) return;
     if (FSupportNCArea) {
         if ((IsMDIChild() && WindowState == wsMaximized) || FForm->BorderStyle() == bsNone) return;
         TFrameDC Frame(FForm, nullptr, false);

@@ -79,3 +79,12 @@ void TspSkinForm::CheckControlsBackground() {
         if (auto* W = dynamic_cast<TWinControl*>(FForm->Controls(I)); W && W->HandleAllocated())
             win::SendMessage(W->Handle(), WM_CHECKPARENTBG, 0, 0);
 }
+
+void TspSkinForm::LinkControlsToAreas() {
+    for (int I = 0; I < FForm->ControlCount(); ++I) {
+        TControl* C = FForm->Controls(I);
+        std::string Area;
+        WithSkinControlBase(C, [&Area](auto& S) { Area = S.AreaName; });
+        if (!Area.empty()) LinkControlToArea(Area, C);
+    }
+}

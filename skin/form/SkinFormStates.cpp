@@ -130,7 +130,17 @@ void TspSkinForm::DoMaximize() {
         }
         FForm->SetBoundsRect(Target);
     }
+    ShowStatusBarGrip(false);
     if (OnMaximize) OnMaximize(this);
+}
+
+TspSkinForm::TStatusBarShowGrip& TspSkinForm::StatusBarShowGrip() {
+    static TStatusBarShowGrip ShowGrip;
+    return ShowGrip;
+}
+
+void TspSkinForm::ShowStatusBarGrip(bool Show) {
+    if (StatusBar && StatusBarShowGrip()) StatusBarShowGrip()(StatusBar, Show);
 }
 
 void TspSkinForm::DoNormalize() {
@@ -160,6 +170,7 @@ void TspSkinForm::DoNormalize() {
         FHoverTimer->SetEnabled(true);
     }
     FOldBoundsRect = TRect{};
+    ShowStatusBarGrip(true);
     if (OnRestore) OnRestore(this);
 }
 

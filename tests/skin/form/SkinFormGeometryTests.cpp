@@ -2,6 +2,13 @@
 // the window region, on the fixture skin and without a skin.
 #include "SkinFormFixture.h"
 
+#include "platform/gui/ExtCtrls.h"
+#include "skin/controls/SkinControl.h"
+#include "skin/controls/SkinGraphicControl.h"
+#include "skin/form/SkinFrameAnimateObject.h"
+
+#include <algorithm>
+
 using namespace skin_form_test;
 
 namespace {
@@ -111,6 +118,73 @@ TEST_F(SkinFormTest, CaptionButtonsLineUpFromTheRowEndAndTrimTheCaption) {
     EXPECT_EQ(At("minbutton"), Show(TRect{23, 3, 39, 19}));
     EXPECT_EQ(At("sysmenubutton"), Show(TRect{41, 3, 57, 19}));
     EXPECT_EQ(At("caption"), Show(TRect{61, 3, 295, 20}));
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, ButtonStyleAnimationsTakeTheirPlaceInTheCaptionButtonRow) {
+    auto S = Skin();
+    // The minimize button is an animation here, and a custom animated button joins the row.
+    std::erase_if(S->ObjectList, [](const auto& D) { return D->IDName == "minbutton"; });
+    auto Animate = [&](const char* Name, TStdCommand Command, bool ButtonStyle, TRect R) {
+        auto A = std::make_unique<TspDataSkinAnimate>(Name);
+        A->Command = Command;
+        A->ButtonStyle = ButtonStyle;
+        A->SkinRectInAPicture = true;
+        A->ActivePictureIndex = 0;
+        A->SkinRect = R;
+        A->CountFrames = 1;
+        S->ObjectList.push_back(std::move(A));
+    };
+    Animate("minanim", cmMinimize, true, TRect{0, 0, kButton, kButton});
+    Animate("customanim", cmDefault, true, TRect{0, 0, 12, 12});
+    Animate("plainanim", cmDefault, false, TRect{0, 0, 20, 10});
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S.get());
+    auto At = [&](const char* Name) {
+        return Show(SF->ObjectList[static_cast<size_t>(SF->GetIndex(Name))]->ObjectRect);
+    };
+    EXPECT_EQ(At("closebutton"), Show(TRect{279, 3, 295, 19}));
+    EXPECT_EQ(At("maxbutton"), Show(TRect{261, 3, 277, 19}));
+    EXPECT_EQ(At("minanim"), Show(TRect{243, 3, 259, 19}));
+    EXPECT_EQ(At("rollupbutton"), Show(TRect{225, 3, 241, 19}));
+    EXPECT_EQ(At("customanim"), Show(TRect{211, 3, 223, 15}));
+    EXPECT_EQ(At("caption"), Show(TRect{21, 3, 211, 20}));
+    EXPECT_EQ(At("plainanim"), Show(TRect{0, 0, 20, 10})) << "a plain animation stays where the skin put it";
+    // A hidden animated button leaves no gap.
+    SF->SetBorderIcons(TspBorderIcons{TspBorderIcon::biSystemMenu, TspBorderIcon::biMaximize});
+    SF->CalcAllRealObjectRect();
+    EXPECT_EQ(At("customanim"), Show(TRect{247, 3, 259, 15}));
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, AShapedFormPlacesItsSkinnedControlsOnTheirNamedAreas) {
+    auto S = Skin();
+    S->AddSkinArea("grip", TRect{91, 51, 98, 58});  // in the right-bottom corner: moves with it
+    S->AddSkinArea("panel", TRect{20, 25, 60, 45}); // spans the bands: keeps its place
+    TspSkinForm* SF = MakeSkinForm(300, 200, bsNone);
+    SF->SetSupportNCArea(false);
+    auto Place = [&](TControl* C, const char* Area, TAlign Align = alNone) {
+        C->SetParent(FForm);
+        C->SetBounds(1, 2, 3, 4);
+        C->SetAlign(Align);
+        if (auto* W = dynamic_cast<TspSkinControl*>(C)) W->AreaName = Area;
+        if (auto* G = dynamic_cast<TspGraphicSkinControl*>(C)) G->AreaName = Area;
+        return C;
+    };
+    TControl* OnGrip = Place(new TspSkinControl(FForm), "grip", alTop);
+    TControl* OnPanel = Place(new TspGraphicSkinControl(FForm), "panel");
+    TControl* Unknown = Place(new TspSkinControl(FForm), "none");
+    TControl* Plain = Place(new TPanel(FForm), "");
+    SF->SetSkinData(S.get());
+    const int DX = FForm->Width() - kW0, DY = FForm->Height() - kH0;
+    EXPECT_EQ(Show(OnGrip->BoundsRect()), Show(TRect{91 + DX, 51 + DY, 98 + DX, 58 + DY}));
+    EXPECT_EQ(OnGrip->Align(), alNone) << "a linked control no longer aligns itself";
+    EXPECT_EQ(Show(OnPanel->BoundsRect()), Show(TRect{20, 25, 60, 45}));
+    EXPECT_EQ(Show(Unknown->BoundsRect()), Show(TRect{1, 2, 4, 6})) << "an area the skin lacks";
+    EXPECT_EQ(Show(Plain->BoundsRect()), Show(TRect{1, 2, 4, 6}));
+    // A new size moves the linked controls with the skin.
+    FForm->SetBounds(FForm->Left(), FForm->Top(), 400, 250);
+    EXPECT_EQ(Show(OnGrip->BoundsRect()), Show(TRect{91 + 300, 51 + 190, 98 + 300, 58 + 190}));
     delete FForm;
 }
 

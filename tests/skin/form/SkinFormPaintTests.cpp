@@ -7,6 +7,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/win/Input.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
 
@@ -374,6 +375,51 @@ TEST_F(SkinFormTest, ShapedFormIsTheWholeSkinPictureOrAPlainBox) {
     EXPECT_EQ(B->Canvas()->Pixels(2, 100), Coded(2, 22 + (100 - 22) % 28));
     // No button row in this mode: objects stay where their skin rectangles map.
     EXPECT_EQ(B->Canvas()->Pixels(2, 2), TColor(0x10)) << "close button";
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, ARolledUpFrameDrawsAndHitTestsTheSameObjects) {
+    // Frame mode draws and tests the frame's objects whatever the roll-up state; an object made for
+    // the rolled-up shaped form ("rolled", 0x50) never takes part.
+    auto S = Skin();
+    AddButton(*S, "rolled", cmDefault, 4);
+    S->ObjectList.back()->RollUp = true;
+    S->ObjectList.back()->SkinRect = TRect{64, 0, 80, 16};
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->OnActivateCustomObject = [](const std::string&, bool& Active) { Active = true; };
+    SF->SetSkinData(S.get());
+    ShowForm();
+    auto& Close = *SF->ObjectList[static_cast<size_t>(SF->GetIndex("closebutton"))];
+    auto& Rolled = *SF->ObjectList[static_cast<size_t>(SF->GetIndex("rolled"))];
+    ASSERT_TRUE(Rolled.Visible);
+    for (bool RolledUp : {false, true}) {
+        SF->SetRollUpState(RolledUp);
+        ASSERT_EQ(SF->RollUpState, RolledUp);
+        const int H = FForm->Height();
+        auto B = Surface(300, H);
+        SF->PaintNCSkin(B->Canvas()->Handle(), true);
+        const TPoint C{(Close.ObjectRect.Left + Close.ObjectRect.Right) / 2, 10};
+        EXPECT_EQ(B->Canvas()->Pixels(C.X, C.Y), TColor(0x10)) << RolledUp;
+        EXPECT_NE(B->Canvas()->Pixels(Rolled.ObjectRect.Left + 2, 10), TColor(0x50)) << RolledUp;
+        SF->TestActive(C.X, C.Y, true);
+        EXPECT_EQ(SF->ActiveObject(), SF->GetIndex("closebutton")) << RolledUp;
+        SF->TestActive(Rolled.ObjectRect.Left + 2, 10, true);
+        EXPECT_NE(SF->ActiveObject(), SF->GetIndex("rolled")) << RolledUp;
+        SF->TestActive(-1, -1, false);
+        // One object redrawn alone on the window follows the same rule.
+        win::HDC DC = win::GetWindowDC(FForm->Handle());
+        TCanvas WC;
+        WC.SetHandle(DC);
+        WC.Brush()->SetColor(clBlack);
+        WC.FillRect(TRect{0, 0, 300, 20});
+        WC.SetHandle(nullptr);
+        win::ReleaseDC(FForm->Handle(), DC);
+        SF->DrawSkinObject(&Close);
+        SF->DrawSkinObject(&Rolled);
+        win::FlushDisplay();
+        EXPECT_EQ(WindowPixel(C.X, C.Y), TColor(0x10)) << RolledUp;
+        EXPECT_EQ(WindowPixel(Rolled.ObjectRect.Left + 2, 10), clBlack) << RolledUp;
+    }
     delete FForm;
 }
 

@@ -2,8 +2,35 @@
 // restore, roll-up, centring on the monitor, and the caption's double-click.
 #include "SkinFormInputFixture.h"
 
+#include "skin/controls/SkinControl.h"
+
 using namespace skin_form_test;
 using namespace win;
+
+namespace {
+
+// A status bar with a size grip, standing in for the skinned status bar: it answers the form's grip
+// seam, installed for the life of a test, as the real class will.
+class TStatusBarStandIn : public TspSkinControl {
+public:
+    using TspSkinControl::TspSkinControl;
+    bool SizeGrip = true;
+    bool GripShown = true;
+    TspSkinStatusBar* AsStatusBar() { return reinterpret_cast<TspSkinStatusBar*>(this); }
+};
+
+class TStatusBarStandInGrip {
+public:
+    TStatusBarStandInGrip() {
+        TspSkinForm::StatusBarShowGrip() = [](TspSkinStatusBar* Bar, bool Show) {
+            auto* B = reinterpret_cast<TStatusBarStandIn*>(Bar);
+            if (B->SizeGrip) B->GripShown = Show;
+        };
+    }
+    ~TStatusBarStandInGrip() { TspSkinForm::StatusBarShowGrip() = nullptr; }
+};
+
+} // namespace
 
 TEST_F(SkinFormTest, MaximizeFillsTheWorkAreaOfTheFormsMonitorAndRestoreBringsTheBoundsBack) {
     const RECT Primary{0, 0, 800, 600};
@@ -73,6 +100,37 @@ TEST_F(SkinFormTest, MaximizeFillsTheWorkAreaOfTheFormsMonitorAndRestoreBringsTh
         EXPECT_EQ(Events, (std::vector<std::string>{"maximize", "restore"})) << C.What;
         delete FForm;
     }
+}
+
+TEST_F(SkinFormTest, MaximizeHidesTheStatusBarsSizeGripAndRestoreShowsItAgain) {
+    TStatusBarStandInGrip Grip;
+    auto S = MakeSizingSkin(FApp.get());
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S.get());
+    auto* WithGrip = new TStatusBarStandIn(FForm);
+    auto* NoGrip = new TStatusBarStandIn(FForm);
+    NoGrip->SizeGrip = false;
+    NoGrip->GripShown = false;
+    ShowForm();
+    struct Step {
+        TWindowState State;
+        bool Shown;
+    } Steps[] = {
+        {wsMaximized, false}, {wsNormal, true}, {wsMaximized, false}, {wsMinimized, false}, {wsNormal, true}};
+    for (TStatusBarStandIn* Bar : {WithGrip, NoGrip}) {
+        SF->StatusBar = Bar->AsStatusBar();
+        for (const Step& K : Steps) {
+            SF->SetWindowState(K.State);
+            EXPECT_EQ(Bar->GripShown, K.Shown && Bar->SizeGrip)
+                << K.State << (Bar->SizeGrip ? " grip" : " none");
+        }
+    }
+    // Without a status bar the states change as before.
+    SF->StatusBar = nullptr;
+    SF->SetWindowState(wsMaximized);
+    SF->SetWindowState(wsNormal);
+    EXPECT_EQ(SF->WindowState, wsNormal);
+    delete FForm;
 }
 
 TEST_F(SkinFormTest, MinimizedDialogsParkSideBySideFromTheBottomLeftAndWrapUpwards) {

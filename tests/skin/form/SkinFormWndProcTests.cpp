@@ -5,6 +5,7 @@
 #include "platform/win/Geometry.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Styles.h"
+#include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinScreen.h"
 
 using namespace skin_form_test;
@@ -54,6 +55,9 @@ TEST_F(SkinFormWndProcTest, MessagesAreAnsweredOrHandedOnByTheTable) {
     HDC DC = GetDC(FForm->Handle());
     RECT Calc{100, 100, 400, 300};
     MINMAXINFO MMI{};
+    RECT Sizing{100, 100, 450, 300};
+    auto& Close = *SF->ObjectList[static_cast<size_t>(SF->GetIndex("closebutton"))];
+    Close.Hint = "stale";
     struct Row {
         const char* What;
         UINT Msg;
@@ -80,6 +84,11 @@ TEST_F(SkinFormWndProcTest, MessagesAreAnsweredOrHandedOnByTheTable) {
         {"keyed frame painting", CM_BENCPAINT, reinterpret_cast<WPARAM>(DC), kBENCPaintKey, 0, kBENCPaintKey},
         {"frame painting without the key", CM_BENCPAINT, reinterpret_cast<WPARAM>(DC), 1, 1, -1},
         {"skin message of another skin", WM_BEFORECHANGESKINDATA, 0, kSkinMessageTag, 1, -1},
+        {"display change", WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600), 1, -1},
+        {"skinnable switch of another skin", WM_SETSKINNABLEFORM, 0, kSkinMessageTag, 1, -1},
+        {"object hints", WM_CHECKOBJECTSHINT, reinterpret_cast<WPARAM>(FSkin.get()), kSkinMessageTag, 1, -1},
+        {"sizing outside a size-move loop", WM_SIZING, WMSZ_RIGHT, reinterpret_cast<LPARAM>(&Sizing), 1, -1},
+        {"right double click on the caption", WM_NCRBUTTONDBLCLK, HTCAPTION, At(FForm, 100, 10), 1, -1},
     };
     for (const Row& R : Rows) {
         auto [Passed, Result] = Run(R.Msg, R.W, R.L);
@@ -90,6 +99,10 @@ TEST_F(SkinFormWndProcTest, MessagesAreAnsweredOrHandedOnByTheTable) {
     }
     ReleaseDC(FForm->Handle(), DC);
     EXPECT_EQ(Calc, (RECT{105, 122, 395, 295}));
+    EXPECT_EQ(Close.Hint, "Close") << "the hint check gives the buttons their texts again";
+    EXPECT_EQ(Sizing, (RECT{100, 100, 450, 300})) << "outside the loop the proposal is the form's business";
+    EXPECT_TRUE(SF->SkinnableForm()) << "another skin's switch leaves the form alone";
+    EXPECT_EQ(SF->CaptureObject(), -1) << "a right double click on the caption captures nothing";
     EXPECT_EQ(MMI.ptMinTrackSize, (POINT{SF->GetMinWidth(), SF->GetMinHeight()}));
     EXPECT_EQ(MMI.ptMaxTrackSize, (POINT{SF->GetMaxWidth(), SF->GetMaxHeight()}));
 
@@ -124,6 +137,18 @@ TEST_F(SkinFormWndProcTest, MessagesAreAnsweredOrHandedOnByTheTable) {
     EXPECT_EQ(Moving, (RECT{FForm->Left(), FForm->Top(), FForm->Left() + FForm->Width(),
                             FForm->Top() + FForm->Height()}));
     SF->SetWindowState(wsNormal);
+
+    // The skin's own switch reaches the form through its message.
+    FSkin->SetSkinnableForm(false);
+    EXPECT_FALSE(SF->SkinnableForm());
+    FSkin->SetSkinnableForm(true);
+    EXPECT_TRUE(SF->SkinnableForm());
+
+    // The window going stops every object timer; the form's procedure still hears of it.
+    for (TTimer* T : {SF->HoverTimer(), SF->AnimateTimer(), SF->MorphTimer()})
+        T->SetEnabled(true);
+    EXPECT_EQ(Run(WM_DESTROY, 0, 0).first, 1);
+    EXPECT_FALSE(SF->HoverTimer()->Enabled() || SF->AnimateTimer()->Enabled() || SF->MorphTimer()->Enabled());
 
     // Not skinnable: the frame messages are the form's again; the query still says skinned before
     // the platform's own frames could draw over ours, and says which it is after.
@@ -257,4 +282,57 @@ TEST_F(SkinFormWndProcTest, ARightPressOnTheCaptionOpensTheSystemMenuAtTheCursor
     EXPECT_EQ(Opened, (std::vector<TPoint>{{FForm->Left() + 100, FForm->Top() + 10}}));
     EXPECT_EQ(SF->CaptureObject(), -1);
     delete FForm;
+}
+
+TEST_F(SkinFormWndProcTest, ClickedCaptionButtonsChangeTheWindow) {
+    int MenuOpened = 0;
+    TspSkinForm::SystemMenuPopup() = [&](TspSkinForm*) { ++MenuOpened; };
+    struct Case {
+        const char* Button;
+        int Clicks;
+        std::function<void(TspSkinForm*, const TRect& Before, int Click)> Check;
+    } Cases[] = {
+        {"maxbutton", 2,
+         [&](TspSkinForm* SF, const TRect& Before, int Click) {
+             if (Click == 0) {
+                 EXPECT_EQ(SF->WindowState, wsMaximized);
+                 EXPECT_EQ(FForm->BoundsRect(), GetMonitorWorkArea(FForm->Handle(), true));
+             } else {
+                 EXPECT_EQ(SF->WindowState, wsNormal);
+                 EXPECT_EQ(FForm->BoundsRect(), Before);
+             }
+         }},
+        {"minbutton", 1,
+         [&](TspSkinForm* SF, const TRect&, int) {
+             EXPECT_EQ(SF->WindowState, wsMinimized);
+             EXPECT_EQ(FForm->Height(), SF->GetMinHeight());
+         }},
+        {"rollupbutton", 2,
+         [&](TspSkinForm* SF, const TRect& Before, int Click) {
+             EXPECT_EQ(SF->RollUpState, Click == 0);
+             EXPECT_EQ(FForm->Height(), Click == 0 ? SF->GetMinHeight() : Before.Height());
+         }},
+        {"sysmenubutton", 1, [&](TspSkinForm*, const TRect&, int) { EXPECT_EQ(MenuOpened, 1); }},
+        {"closebutton", 1, [&](TspSkinForm*, const TRect&, int) { EXPECT_FALSE(FForm->Visible()); }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Button);
+        TspSkinForm* SF = MakeTracedForm();
+        const TRect Before = FForm->BoundsRect();
+        MenuOpened = 0;
+        for (int Click = 0; Click < C.Clicks; ++Click) {
+            const TPoint P = ObjectCentre(SF, C.Button);
+            Display().MouseMove(P.X, P.Y);
+            FSession->Clock().Advance(kHoverTimerInterval);
+            Pump();
+            Display().MouseDown();
+            Pump();
+            Display().MouseUp();
+            Pump();
+            C.Check(SF, Before, Click);
+        }
+        EXPECT_EQ(GetCapture(), nullptr);
+        delete FForm;
+    }
+    TspSkinForm::SystemMenuPopup() = nullptr;
 }

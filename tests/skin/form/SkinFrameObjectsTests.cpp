@@ -5,6 +5,7 @@
 
 #include "platform/core/Strings.h"
 #include "platform/gui/Menus.h"
+#include "platform/win/Messages.h"
 #include "skin/form/SkinFrameAnimateObject.h"
 #include "skin/form/SkinFrameValueObjects.h"
 #include "skin/model/ResourceStrData.h"
@@ -256,11 +257,12 @@ TEST_F(SkinFrameObjectsTest, CaptionButtonsGetStandardHintsFromTheSkinOrBuiltIn)
     L.Add("CLOSEBUTTON_HINT=Shut");
     L.Add("RESTORE_HINT="); // an empty text falls back to the built-in one
     Res.SetResStrs(&L);
+    // The skin tells its forms of new texts; the buttons take them without a reload.
     FSkin->SetResourceStrData(&Res);
-    SF->CheckObjectsHint();
     EXPECT_EQ(Object<TspActiveSkinObject>(SF, "closebutton")->Hint, "Shut");
     EXPECT_EQ(Object<TspActiveSkinObject>(SF, "maxbutton")->Hint, "Restore");
     FSkin->SetResourceStrData(nullptr);
+    EXPECT_EQ(Object<TspActiveSkinObject>(SF, "closebutton")->Hint, "Close");
 }
 
 TEST_F(SkinFrameObjectsTest, ObjectsAreReachedByTheirExactNameAndOtherKindsAreLeftAlone) {
@@ -395,6 +397,60 @@ TEST_F(SkinFrameObjectsTest, AMorphTakesSixTicksEachWayAndTheTimerStopsAfter) {
     SF->UpDateActiveObjects();
     EXPECT_EQ(O->MorphKf, 0);
     EXPECT_FALSE(O->MouseIn);
+}
+
+TEST_F(SkinFrameObjectsTest, ActivationAndASizeMoveLoopStopHoverMorphsAndAnimationsButKeepDownButtons) {
+    MakeSkin();
+    auto& G = Add<TspDataSkinButton>("group");
+    G.SkinRect = TRect{0, 0, 10, 10};
+    G.SkinRectInAPicture = true;
+    G.ActivePictureIndex = 1;
+    G.GroupIndex = 1;
+    G.DownRect = TRect{20, 0, 30, 10};
+    auto& M = Add<TspDataSkinButton>("morph");
+    M.SkinRect = TRect{0, 0, 10, 10};
+    M.SkinRectInAPicture = true;
+    M.ActivePictureIndex = 1;
+    M.ActiveSkinRect = TRect{10, 0, 20, 10};
+    M.Morphing = true;
+    auto& A = Add<TspDataSkinAnimate>("anim");
+    A.SkinRect = TRect{0, 0, 20, 10};
+    A.SkinRectInAPicture = true;
+    A.ActivePictureIndex = 1;
+    A.ActiveSkinRect = TRect{30, 0, 110, 10};
+    A.CountFrames = 4;
+    A.Cycle = true;
+    A.Command = cmDefault;
+    TspSkinForm* SF = Apply();
+    ShowForm();
+    auto* Morph = Object<TspActiveSkinObject>(SF, "morph");
+    auto* Anim = Object<TspSkinAnimateObject>(SF, "anim");
+    struct Case {
+        const char* What;
+        win::UINT Msg;
+        win::WPARAM W;
+    } Cases[] = {{"activation", win::WM_ACTIVATE, win::WA_ACTIVE},
+                 {"size-move loop", win::WM_ENTERSIZEMOVE, 0}};
+    for (const Case& C : Cases) {
+        SF->ButtonSetDown("group", true);
+        Morph->MouseEnter();
+        SF->AnimateStart("anim");
+        for (int I = 0; I < 5; ++I)
+            Tick();
+        ASSERT_GT(Morph->MorphKf, 0) << C.What;
+        ASSERT_GT(Anim->Frame, 1) << C.What;
+        FForm->Perform(C.Msg, C.W, 0);
+        EXPECT_TRUE(SF->ButtonGetDown("group")) << C.What << ": the application's down state stays";
+        EXPECT_FALSE(Morph->MouseIn || Morph->Active) << C.What;
+        EXPECT_EQ(Morph->MorphKf, 0) << C.What;
+        EXPECT_FALSE(Anim->MouseIn) << C.What;
+        EXPECT_EQ(Anim->Frame, 1) << C.What;
+        for (int I = 0; I < 5; ++I)
+            Tick();
+        EXPECT_EQ(Morph->MorphKf, 0) << C.What << ": no morph runs on";
+        EXPECT_EQ(Anim->Frame, 1) << C.What << ": no animation runs on";
+        if (C.Msg == win::WM_ENTERSIZEMOVE) FForm->Perform(win::WM_EXITSIZEMOVE, 0, 0);
+    }
 }
 
 TEST_F(SkinFrameObjectsTest, AnAnimationPlaysItsStripOnTheVirtualClock) {

@@ -5,7 +5,10 @@
 
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Frame.h"
+#include "skin/controls/SkinControl.h"
+#include "skin/model/SkinControlData.h"
 #include "skin/model/SkinScreen.h"
+#include "tests/support/TempFolder.h"
 
 using namespace skin_form_test;
 
@@ -100,15 +103,23 @@ TEST_F(SkinPropagationTest, FrameChangesReskinEverySkinnedControlWhateverItsSkin
     struct Case {
         const char* Name;
         std::function<void()> Change;
+        Lines Expected;
     } Cases[] = {
-        {"border style", [&] { SF->SetFormBorderStyle(bsSingle); }},
-        {"form style", [&] { SF->SetFormStyle(fsStayOnTop); }},
-        {"skinnable form", [&] { SF->SetSkinnableForm(false); }},
+        {"border style", [&] { SF->SetFormBorderStyle(bsSingle); }, Everything},
+        // A new form style matters to the controls only when they blend with a translucent form.
+        {"form style, opaque form", [&] { SF->SetFormStyle(fsStayOnTop); }, {}},
+        {"form style, translucent form",
+         [&] {
+             SF->SetAlphaBlend(true);
+             SF->SetFormStyle(fsNormal);
+         },
+         Everything},
+        {"skinnable form", [&] { SF->SetSkinnableForm(false); }, Everything},
     };
     for (const Case& K : Cases) {
         Trace.Lines.clear();
         K.Change();
-        EXPECT_EQ(Trace.Lines, Everything) << K.Name;
+        EXPECT_EQ(Trace.Lines, K.Expected) << K.Name;
     }
 }
 
@@ -157,4 +168,48 @@ TEST(SkinPropagationStandalone, AComponentForgetsAFreedSkin) {
     Component->SetSkinData(Skin);
     delete Skin;
     EXPECT_EQ(Component->SkinData(), nullptr);
+}
+
+TEST_F(SkinFormTest, AControlOnALiveFormTakesTheLookOfEachNewSkinAndItsOwnWhenTheSkinIsCleared) {
+    // The fixture skin on disk, with a panel description of fixed size cut from a single-coloured
+    // part (0x20) of the buttons' picture: a control that follows the skin takes its size and colour.
+    testing_support::TempFolder Folder;
+    {
+        auto S = Skin();
+        auto D = std::make_unique<TspDataSkinPanelControl>("panel");
+        D->PictureIndex = 0;
+        D->SkinRect = TRect{kButton, 0, 2 * kButton, kButton};
+        D->ClientRect = TRect{4, 4, 12, 12};
+        S->CtrlList.push_back(std::move(D));
+        S->PictureName = "picture.bmp";
+        S->MaskPictureName = "mask.bmp";
+        S->ActivePictureNames.Add("buttons.bmp");
+        S->StoreToDisk(Folder.Path() + "/");
+    }
+    auto* Live = new TspSkinData(FApp.get());
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(Live);
+    auto* Panel = new TspSkinCustomControl(FForm);
+    Panel->SkinDataName = "panel";
+    Panel->SetParent(FForm);
+    Panel->SetBounds(20, 20, 40, 30);
+    Panel->SetDefaultWidth(40);
+    Panel->SetDefaultHeight(30);
+    Panel->SetSkinData(Live);
+    ShowForm();
+    auto Look = [&] {
+        Pump();
+        const TPoint P = Panel->ClientToScreen(TPoint{8, 8});
+        return std::to_string(Panel->Width()) + "x" + std::to_string(Panel->Height()) + " " +
+               std::to_string(AsColor(Display().PixelAt(P.X, P.Y)));
+    };
+    const std::string Own = "40x30 " + std::to_string(ColorToRGB(clBtnFace));
+    ASSERT_EQ(Look(), Own) << "no skin yet: the control's own look";
+    Live->LoadFromFile(Folder / "skin.ini");
+    ASSERT_TRUE(SF->SkinInUse());
+    EXPECT_EQ(Look(), "16x16 " + std::to_string(0x20)) << "the new skin's look";
+    Live->ClearSkin();
+    EXPECT_EQ(Look(), Own) << "the skin cleared: the control's own look again";
+    delete FForm;
+    delete Live;
 }
