@@ -163,6 +163,8 @@ protected:
         Pump();
         // The build draws the skins; a missing one is a broken build, not a reason to skip.
         SetExecutableFolderForTesting(testing_support::BinDir());
+        for (const char* File : {"MainFormSkin.ini", "Skin.ini"})
+            ASSERT_TRUE(std::filesystem::exists(SkinFolder() + File)) << File;
         MainSkin = LoadSkin("MainFormSkin.ini");
         DialogSkin = LoadSkin("Skin.ini");
     }
@@ -171,12 +173,11 @@ protected:
         SetExecutableFolderForTesting("");
         UninstallSkinFormMenus();
     }
+    static std::string SkinFolder() { return testing_support::BinDir() + "/Skins/Vantlor/"; }
     TspSkinData* LoadSkin(const std::string& File) {
-        const std::string Ini = testing_support::BinDir() + "/Skins/Vantlor/" + File;
-        EXPECT_TRUE(std::filesystem::exists(Ini)) << Ini;
         auto* S = new TspSkinData(FApp.get());
-        S->LoadFromFile(Ini);
-        EXPECT_FALSE(S->Empty) << Ini;
+        S->LoadFromFile(SkinFolder() + File);
+        EXPECT_FALSE(S->Empty) << File;
         return S;
     }
 
