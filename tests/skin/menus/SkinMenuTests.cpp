@@ -96,21 +96,138 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"submenu low down ends at the item's bottom", TRect{300, 500, 400, 520}, 5, true, false,
                       -1, 520 - 106 + 3},
         PlacementCase{"submenu in the upper half that does not fit", TRect{300, 100, 400, 120}, 25, true,
-                      false, -1, 560 - 506}));
+                      false, -1, 560 - 506},
+        PlacementCase{"left of the work area: held at its left edge 0", TRect{-20, 100, -20, 100}, 5, false,
+                      false, 0, 100},
+        PlacementCase{"just fits below: 454 + 106 = 560", TRect{100, 454, 100, 454}, 5, false, false, 100,
+                      454},
+        PlacementCase{"no room below or above in the lower half: at the top 0, beside at 101",
+                      TRect{100, 300, 100, 300}, 25, false, false, 101, 0},
+        PlacementCase{"a point at mid-height 280 counts as the lower half: at the top, beside",
+                      TRect{100, 280, 100, 280}, 25, false, false, 101, 0},
+        PlacementCase{"popup-up just fits above: 106 - 106 = 0", TRect{100, 106, 140, 120}, 5, false, true,
+                      100, 0},
+        PlacementCase{"popup-up without room above in the lower half: at the top 0, beside at 141",
+                      TRect{100, 300, 140, 320}, 25, false, true, 141, 0},
+        PlacementCase{"popup-up without room above or below: at the bottom 560 - 506, beside at 141",
+                      TRect{100, 100, 140, 120}, 25, false, true, 141, 54}));
 
 TEST_F(SkinMenuTest, LevelsFollowTheOwnerFormsMonitor) {
-    Display().SetMonitors({{win::RECT{0, 0, 800, 600}, win::RECT{0, 0, 800, 560}, true},
-                           {win::RECT{800, 0, 1600, 600}, win::RECT{800, 40, 1600, 600}, false}});
-    Pump();
-    Form->SetBounds(900, 100, 300, 200);
-    Pump();
-    TMenuItem Root(nullptr);
-    AddItems(&Root, {"One", "Two"});
-    Menu->Popup(nullptr, nullptr, 0, TRect{1595, 45, 1595, 45}, &Root, false);
-    TspSkinPopupWindow* L = Menu->LastLevel();
-    EXPECT_EQ(Menu->MenuWorkArea, (TRect{800, 40, 1600, 600}));
-    EXPECT_EQ(L->Left(), 1600 - L->Width());
-    EXPECT_EQ(L->Top(), 45);
+    // A second monitor beside the primary one (0, 0, 800, 600; work area to 560), the owner form on it.
+    // Default look: n items are 20n + 6 high.
+    struct Case {
+        const char* What;
+        win::RECT Monitor, Work;
+        TPoint FormAt;
+        TRect R;
+        int Items;
+        int X; // with FromRight, the right edge the level ends at
+        bool FromRight;
+        int Y;
+        int Height;
+    };
+    const win::RECT Right{800, 0, 1600, 600}, Left{-800, 0, 0, 600}, Above{0, -600, 800, 0};
+    const Case Cases[] = {
+        {"task bar on top: pushed left at the right edge",
+         Right,
+         {800, 40, 1600, 600},
+         {900, 100},
+         {1595, 45, 1595, 45},
+         2,
+         1600,
+         true,
+         45,
+         46},
+        {"right of the primary: held at its left edge 800",
+         Right,
+         Right,
+         {900, 100},
+         {790, 100, 790, 100},
+         2,
+         800,
+         false,
+         100,
+         46},
+        {"left of the primary: held at its left edge -800",
+         Left,
+         Left,
+         {-700, 100},
+         {-810, 100, -810, 100},
+         2,
+         -800,
+         false,
+         100,
+         46},
+        {"left of the primary: pushed left at its right edge 0",
+         Left,
+         Left,
+         {-700, 100},
+         {-5, 100, -5, 100},
+         2,
+         0,
+         true,
+         100,
+         46},
+        {"task bar at the bottom: 470 + 106 > 560, so above at 470 - 106",
+         Right,
+         {800, 0, 1600, 560},
+         {900, 100},
+         {900, 470, 900, 470},
+         5,
+         900,
+         false,
+         364,
+         106},
+        {"task bar on top: mid-height is 40 + 280, so 300 is the upper half: at the bottom 600 - 506, beside",
+         Right,
+         {800, 40, 1600, 600},
+         {900, 100},
+         {900, 300, 900, 300},
+         25,
+         901,
+         false,
+         94,
+         506},
+        {"task bar on top: taller than the work area, at its top 40 and 560 high, beside",
+         Right,
+         {800, 40, 1600, 600},
+         {900, 100},
+         {900, 100, 900, 100},
+         40,
+         901,
+         false,
+         40,
+         560},
+        {"above the primary, task bar at its bottom -40: above the point at -100 - 106",
+         Above,
+         {0, -600, 800, -40},
+         {100, -500},
+         {100, -100, 100, -100},
+         5,
+         100,
+         false,
+         -206,
+         106},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Display().SetMonitors(
+            {{win::RECT{0, 0, 800, 600}, win::RECT{0, 0, 800, 560}, true}, {C.Monitor, C.Work, false}});
+        Pump();
+        Form->SetBounds(C.FormAt.X, C.FormAt.Y, 300, 200);
+        Pump();
+        TMenuItem Root(nullptr);
+        for (int I = 0; I < C.Items; ++I)
+            AddItems(&Root, {"Item"});
+        Menu->Popup(nullptr, nullptr, 0, C.R, &Root, false);
+        TspSkinPopupWindow* L = Menu->LastLevel();
+        ASSERT_NE(L, nullptr);
+        EXPECT_EQ(Menu->MenuWorkArea, (TRect{C.Work.left, C.Work.top, C.Work.right, C.Work.bottom}));
+        EXPECT_EQ(L->Height(), C.Height);
+        EXPECT_EQ(L->Left(), C.FromRight ? C.X - L->Width() : C.X);
+        EXPECT_EQ(L->Top(), C.Y);
+        Menu->Hide();
+    }
 }
 
 TEST_F(SkinMenuTest, SizeFollowsItemsShortcutsAndLimits) {
