@@ -3,6 +3,7 @@
 #include "SkinMenuFixture.h"
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/ImgList.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SkinText.h"
 
@@ -262,6 +263,57 @@ TEST_F(SkinMenuTest, SizeFollowsItemsShortcutsAndLimits) {
     EXPECT_EQ(L->Left(), 100);
     EXPECT_EQ(L->ItemList[0]->ItemRect.Top, 3 + kMenuMarkerHeight);
     EXPECT_FALSE(L->ItemList[5]->Visible);
+}
+
+// The widest caption as a level measures it, on a canvas of the given font, plus the 2 pixels it adds.
+static int CaptionWidth(const std::string& S, const std::string& Font, int Height) {
+    TBitmap B;
+    B.SetSize(1, 1);
+    B.Canvas()->Font()->SetName(Font);
+    B.Canvas()->Font()->SetHeight(Height);
+    TRect R{0, 0, 0, 0};
+    SPDrawSkinText(B.Canvas(), S, R, win::DT_CALCRECT);
+    return R.Right + 2;
+}
+
+TEST_F(SkinMenuTest, WidthAddsTheImageColumnAndTheLooksTerms) {
+    // Terms that all differ: item text inset 3 on the left, 60 - 51 = 9 on the right; a 48 x 40 popup
+    // picture whose items area is inset 5 on the left and 48 - 41 = 7 on the right.
+    auto Skin = MakeMenuSkin(FApp.get());
+    Skin->ActivePictures[0] = Flat(48, 40, [](int, int) { return kInsideColor; });
+    Skin->PopupWindow->RTPoint = TPoint{44, 4};
+    Skin->PopupWindow->RBPoint = TPoint{44, 36};
+    Skin->PopupWindow->ItemsRect = TRect{5, 4, 41, 36};
+    dynamic_cast<TspDataSkinMenuItem*>(Skin->ObjectList[0].get())->TextRect =
+        TRect{3, 0, 51, kSkinItemHeight};
+    // An image list 24 wide and 20 high: the column is its width + 5.
+    auto* Pictures = new TCustomImageList(Form, 24, 20);
+    auto* P = NewPopupMenu({"Open", "-", "Save as"});
+    const int Skinned = CaptionWidth("Save as", "Arial", 12), Plain = CaptionWidth("Save as", "Arial", 14);
+    ASSERT_NE(Skinned, Plain); // the font in use shows in the width
+    struct Case {
+        const char* What;
+        bool Images;
+        TspSkinData* Skin;
+        int Column;
+        int Width;
+    };
+    const Case Cases[] = {
+        {"default look, no images: text + 16 + 16 + 10", false, nullptr, 16, Plain + 16 + 16 + 10},
+        {"default look, images: text + 29 + 16 + 10", true, nullptr, 29, Plain + 29 + 16 + 10},
+        {"skinned, no images: text + 16 + 16 + 3 + 9 + 5 + 7", false, Skin.get(), 16, Skinned + 16 + 16 + 24},
+        {"skinned, images: text + 29 + 16 + 3 + 9 + 5 + 7", true, Skin.get(), 29, Skinned + 29 + 16 + 24},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        P->SetImages(C.Images ? Pictures : nullptr);
+        Menu->Popup(nullptr, C.Skin, 0, TRect{100, 100, 100, 100}, P->Items(), false);
+        TspSkinPopupWindow* L = Menu->LastLevel();
+        ASSERT_NE(L, nullptr);
+        EXPECT_EQ(L->ImageColumnWidth, C.Column);
+        EXPECT_EQ(L->Width(), C.Width);
+        Menu->Hide();
+    }
 }
 
 TEST_F(SkinMenuTest, HiddenItemsAndStraySeparatorsAreLeftOut) {
