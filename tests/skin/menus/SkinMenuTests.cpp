@@ -116,10 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SkinMenuTest, LevelsFollowTheOwnerFormsMonitor) {
     // A second monitor beside the primary one (0, 0, 800, 600; work area to 560), the owner form on it.
     // Default look: n items are 20n + 6 high.
-    struct Case {
-        const char* What;
+    struct Second {
         win::RECT Monitor, Work;
         TPoint FormAt;
+    };
+    const Second TopBar{{800, 0, 1600, 600}, {800, 40, 1600, 600}, {900, 100}};
+    const Second BottomBar{{800, 0, 1600, 600}, {800, 0, 1600, 560}, {900, 100}};
+    const Second RightFull{{800, 0, 1600, 600}, {800, 0, 1600, 600}, {900, 100}};
+    const Second LeftFull{{-800, 0, 0, 600}, {-800, 0, 0, 600}, {-700, 100}};
+    const Second AboveBottomBar{{0, -600, 800, 0}, {0, -600, 800, -40}, {100, -500}};
+    struct Case {
+        const char* What;
+        Second On;
         TRect R;
         int Items;
         int X; // with FromRight, the right edge the level ends at
@@ -127,95 +135,30 @@ TEST_F(SkinMenuTest, LevelsFollowTheOwnerFormsMonitor) {
         int Y;
         int Height;
     };
-    const win::RECT Right{800, 0, 1600, 600}, Left{-800, 0, 0, 600}, Above{0, -600, 800, 0};
     const Case Cases[] = {
-        {"task bar on top: pushed left at the right edge",
-         Right,
-         {800, 40, 1600, 600},
-         {900, 100},
-         {1595, 45, 1595, 45},
-         2,
-         1600,
-         true,
-         45,
-         46},
-        {"right of the primary: held at its left edge 800",
-         Right,
-         Right,
-         {900, 100},
-         {790, 100, 790, 100},
-         2,
-         800,
-         false,
-         100,
-         46},
-        {"left of the primary: held at its left edge -800",
-         Left,
-         Left,
-         {-700, 100},
-         {-810, 100, -810, 100},
-         2,
-         -800,
-         false,
-         100,
-         46},
-        {"left of the primary: pushed left at its right edge 0",
-         Left,
-         Left,
-         {-700, 100},
-         {-5, 100, -5, 100},
-         2,
-         0,
-         true,
-         100,
-         46},
-        {"task bar at the bottom: 470 + 106 > 560, so above at 470 - 106",
-         Right,
-         {800, 0, 1600, 560},
-         {900, 100},
-         {900, 470, 900, 470},
-         5,
-         900,
-         false,
-         364,
-         106},
-        {"task bar on top: mid-height is 40 + 280, so 300 is the upper half: at the bottom 600 - 506, beside",
-         Right,
-         {800, 40, 1600, 600},
-         {900, 100},
-         {900, 300, 900, 300},
-         25,
-         901,
-         false,
-         94,
-         506},
-        {"task bar on top: taller than the work area, at its top 40 and 560 high, beside",
-         Right,
-         {800, 40, 1600, 600},
-         {900, 100},
-         {900, 100, 900, 100},
-         40,
-         901,
-         false,
-         40,
-         560},
-        {"above the primary, task bar at its bottom -40: above the point at -100 - 106",
-         Above,
-         {0, -600, 800, -40},
-         {100, -500},
-         {100, -100, 100, -100},
-         5,
-         100,
-         false,
-         -206,
-         106},
+        Case{"task bar on top: pushed left at the right edge", TopBar, TRect{1595, 45, 1595, 45}, 2, 1600,
+             true, 45, 46},
+        Case{"right of the primary: held at its left edge 800", RightFull, TRect{790, 100, 790, 100}, 2, 800,
+             false, 100, 46},
+        Case{"left of the primary: held at its left edge -800", LeftFull, TRect{-810, 100, -810, 100}, 2,
+             -800, false, 100, 46},
+        Case{"left of the primary: pushed left at its right edge 0", LeftFull, TRect{-5, 100, -5, 100}, 2, 0,
+             true, 100, 46},
+        Case{"task bar at the bottom: 470 + 106 > 560, so above at 470 - 106", BottomBar,
+             TRect{900, 470, 900, 470}, 5, 900, false, 364, 106},
+        Case{"task bar on top: mid-height is 40 + 280, so 300 is the upper half: at 600 - 506, beside",
+             TopBar, TRect{900, 300, 900, 300}, 25, 901, false, 94, 506},
+        Case{"task bar on top: taller than the work area, at its top 40 and 560 high, beside", TopBar,
+             TRect{900, 100, 900, 100}, 40, 901, false, 40, 560},
+        Case{"above the primary, task bar at its bottom -40: above the point at -100 - 106", AboveBottomBar,
+             TRect{100, -100, 100, -100}, 5, 100, false, -206, 106},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.What);
         Display().SetMonitors(
-            {{win::RECT{0, 0, 800, 600}, win::RECT{0, 0, 800, 560}, true}, {C.Monitor, C.Work, false}});
+            {{win::RECT{0, 0, 800, 600}, win::RECT{0, 0, 800, 560}, true}, {C.On.Monitor, C.On.Work, false}});
         Pump();
-        Form->SetBounds(C.FormAt.X, C.FormAt.Y, 300, 200);
+        Form->SetBounds(C.On.FormAt.X, C.On.FormAt.Y, 300, 200);
         Pump();
         TMenuItem Root(nullptr);
         for (int I = 0; I < C.Items; ++I)
@@ -223,7 +166,8 @@ TEST_F(SkinMenuTest, LevelsFollowTheOwnerFormsMonitor) {
         Menu->Popup(nullptr, nullptr, 0, C.R, &Root, false);
         TspSkinPopupWindow* L = Menu->LastLevel();
         ASSERT_NE(L, nullptr);
-        EXPECT_EQ(Menu->MenuWorkArea, (TRect{C.Work.left, C.Work.top, C.Work.right, C.Work.bottom}));
+        const win::RECT& WA = C.On.Work;
+        EXPECT_EQ(Menu->MenuWorkArea, (TRect{WA.left, WA.top, WA.right, WA.bottom}));
         EXPECT_EQ(L->Height(), C.Height);
         EXPECT_EQ(L->Left(), C.FromRight ? C.X - L->Width() : C.X);
         EXPECT_EQ(L->Top(), C.Y);
