@@ -6,8 +6,10 @@
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 #include "skin/controls/SkinHint.h"
+#include "skin/form/SkinFrameAnimateObject.h"
 #include "skin/form/SkinFrameMainMenuItem.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinScreen.h"
 
 #include <algorithm>
@@ -138,18 +140,42 @@ void TspSkinFormMenus::SkinMenuOpen() {
 
 void TspSkinFormMenus::SkinMenuClose() {
     if (FKeepMainMenu || !FInPopup) return;
+    if (TspLayerManager* Glow = FSkinForm->GlowLayer2()) Glow->Hide();
     FInPopup = false;
-    for (TspSkinMainMenuItem* I : MainMenuItems())
-        if (I->Down) {
-            I->Active = false;
-            I->SetDown(false);
-            break;
-        }
+    ReleaseMenuObject();
     UnHookApp();
     if (OnSkinMenuClose) OnSkinMenuClose(this);
     if (FMainMenuActive) {
         FMainMenuActive = false;
         if (OnMainMenuExit) OnMainMenuExit(this);
+    }
+}
+
+void TspSkinFormMenus::ReleaseMenuObject() {
+    // Only the first object that holds a menu open opened this one.
+    for (const auto& O : FSkinForm->ObjectList) {
+        if (auto* I = dynamic_cast<TspSkinMainMenuItem*>(O.get())) {
+            if (!I->Down) continue;
+            I->Active = false;
+            I->SetDown(false);
+            return;
+        }
+        if (auto* B = dynamic_cast<TspSkinButtonObject*>(O.get())) {
+            if (!B->MenuItem || !B->Down) continue;
+            B->SetDown(false);
+            return;
+        }
+        if (auto* A = dynamic_cast<TspSkinAnimateObject*>(O.get())) {
+            if (!A->MenuItem || !A->MenuTracking) continue;
+            // Plays back from its last picture, as on leaving it.
+            A->MouseIn = true;
+            A->Frame = A->CountFrames;
+            A->Pressed = false;
+            A->MenuTracking = false;
+            A->Forward = false;
+            FSkinForm->AnimateTimer()->SetEnabled(true);
+            return;
+        }
     }
 }
 

@@ -132,6 +132,9 @@ private:
     // Presses an item as a click would; an item that runs its command ends the keyboard mode.
     void PressItem(TspSkinMainMenuItem* Item);
     void CloseMenuOfLeafItem();
+    // The frame object whose menu closed is released: a main-menu item or a button is up again, an
+    // animation plays back.
+    void ReleaseMenuObject();
     void HookApp();
     void UnHookApp();
 

@@ -1,0 +1,118 @@
+// The form component's own popups: frame objects that open a linked menu get it back when it closes,
+// the ways the component shows a menu and the skin each way takes, the menu settings the component
+// hands on, and a skin lost while a menu is open.
+#include "SkinMenuFixture.h"
+
+#include "platform/gui/Menus.h"
+#include "skin/form/SkinFrameAnimateObject.h"
+#include "skin/menus/SkinFormMenus.h"
+#include "skin/model/SkinObjectData.h"
+
+using namespace skin_menu_test;
+using namespace win;
+
+namespace {
+
+constexpr int kFrames = 4;
+
+class SkinFormMenusTest : public SkinMenuTest {
+protected:
+    void SetUp() override {
+        InstallSkinFormMenus();
+        SkinMenuTest::SetUp();
+        FSkin = MakeMenuSkin(nullptr);
+        auto B = std::make_unique<TspDataSkinButton>("menubutton");
+        B->SkinRect = TRect{40, 2, 52, 14};
+        FSkin->ObjectList.push_back(std::move(B));
+        auto A = std::make_unique<TspDataSkinAnimate>("anim");
+        A->SkinRect = TRect{60, 2, 72, 14};
+        A->CountFrames = kFrames;
+        A->ButtonStyle = true;
+        A->Command = cmDefault;
+        FSkin->ObjectList.push_back(std::move(A));
+        SkinForm->SetSkinData(FSkin.get());
+        Pump();
+        Menus = TspSkinFormMenus::Of(SkinForm);
+        Linked = NewPopupMenu({"One", "Two"});
+        SkinForm->LinkMenu("menubutton", Linked, false);
+        SkinForm->LinkMenu("anim", Linked, false);
+    }
+    void TearDown() override {
+        SkinMenuTest::TearDown();
+        FSkin.reset();
+        UninstallSkinFormMenus();
+    }
+    template <class T> T* Object(const char* Name) {
+        const int I = SkinForm->GetIndex(Name);
+        return I < 0 ? nullptr : dynamic_cast<T*>(SkinForm->ObjectList[static_cast<std::size_t>(I)].get());
+    }
+    // A press (and release) on an object, as the frame hands it on.
+    static void Press(TspActiveSkinObject* O) {
+        O->MouseEnter();
+        O->MouseDown(1, 1, mbLeft);
+        O->MouseUp(1, 1, mbLeft);
+    }
+    // Never twice at one place, which would make a double click.
+    void ClickOnClient() {
+        FClicks = (FClicks + 1) % 10;
+        Display().Click(Form->Left() + 100 + 10 * FClicks, Form->Top() + 150);
+        Pump();
+    }
+
+    std::unique_ptr<TspSkinData> FSkin;
+    TspSkinFormMenus* Menus = nullptr;
+    TspSkinPopupMenu* Linked = nullptr;
+    int FClicks = 0;
+};
+
+} // namespace
+
+TEST_F(SkinFormMenusTest, AnObjectWhoseMenuClosesIsReleasedAndOpensItAgain) {
+    auto* B = Object<TspSkinButtonObject>("menubutton");
+    auto* A = Object<TspSkinAnimateObject>("anim");
+    ASSERT_NE(B, nullptr);
+    ASSERT_NE(A, nullptr);
+    const struct {
+        const char* Name;
+        std::function<void()> Close;
+    } Closes[] = {
+        {"escape", [&] { Key(VK_ESCAPE); }},
+        {"a click elsewhere", [&] { ClickOnClient(); }},
+    };
+    for (const auto& C : Closes) {
+        SCOPED_TRACE(C.Name);
+        for (int Round = 0; Round < 2; ++Round) {
+            Press(B);
+            ASSERT_TRUE(Menu->Visible) << "round " << Round;
+            EXPECT_TRUE(B->Down);
+            C.Close();
+            EXPECT_FALSE(Menu->Visible);
+            EXPECT_FALSE(B->Down) << "round " << Round;
+            EXPECT_FALSE(Application->OnMessage);
+            B->MouseLeave();
+        }
+        for (int Round = 0; Round < 2; ++Round) {
+            Press(A);
+            ASSERT_TRUE(Menu->Visible) << "round " << Round;
+            EXPECT_TRUE(A->MenuTracking);
+            C.Close();
+            EXPECT_FALSE(Menu->Visible);
+            EXPECT_FALSE(A->MenuTracking) << "round " << Round;
+            // Played back from its last picture to its first.
+            EXPECT_TRUE(A->MouseIn);
+            EXPECT_FALSE(A->Forward);
+            EXPECT_EQ(A->Frame, kFrames);
+            EXPECT_TRUE(SkinForm->AnimateTimer()->Enabled());
+            Wait(kFrames * 2 * kAnimateTick);
+            EXPECT_EQ(A->Frame, 1);
+            EXPECT_FALSE(A->MouseIn);
+            // Hover plays it forwards again.
+            A->MouseLeave();
+            A->MouseEnter();
+            EXPECT_TRUE(A->Forward);
+            A->MouseLeave();
+            Wait(kFrames * 2 * kAnimateTick);
+        }
+    }
+    EXPECT_FALSE(Menus->InPopup());
+}
