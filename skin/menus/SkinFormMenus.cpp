@@ -121,6 +121,36 @@ void TspSkinFormMenus::Notification(TComponent* AComponent, TOperation Operation
     if (AComponent == FTrayMenu) FTrayMenu = nullptr;
 }
 
+// ---- menus shown by the component ------------------------------------------------------------------
+
+void TspSkinFormMenus::ShowMenuItems(TMenuItem* Items, TRect R, TspSkinData* Skin, bool PopupUp) {
+    TspSkinMenu* M = SkinMenuHost().SkinMenu(FSkinForm);
+    // The old menu closes before the new one is announced: closing it later would take the new one's
+    // key hook with it.
+    if (M->Visible) M->Hide();
+    SkinMenuClose();
+    SkinMenuOpen();
+    M->Popup(nullptr, Skin, 0, R, Items, PopupUp);
+    // Nothing to show: the keys must not stay hooked to a menu that is not there.
+    if (!M->Visible) SkinMenuClose();
+}
+
+void TspSkinFormMenus::PopupSkinMenu(TMenu* Menu, TPoint P) {
+    PopupSkinMenu1(Menu, TRect(P.X, P.Y, P.X, P.Y), false);
+}
+
+void TspSkinFormMenus::PopupSkinMenu1(TMenu* Menu, TRect R, bool PopupUp) {
+    if (!Menu) return;
+    TspSkinData* Skin = FSkinForm->MenusSkinData() ? FSkinForm->MenusSkinData() : FSkinForm->SkinData();
+    ShowMenuItems(Menu->Items(), R, Skin, PopupUp);
+}
+
+void TspSkinFormMenus::DoPopupMenu(TPopupMenu* Menu, int X, int Y) {
+    if (!Menu) return;
+    if (Menu->OnPopup) Menu->OnPopup(FSkinForm);
+    ShowMenuItems(Menu->Items(), TRect(X, Y, X, Y), FSkinForm->SkinData(), false);
+}
+
 // ---- open and closed menus --------------------------------------------------------------------------
 
 void TspSkinFormMenus::SkinMenuOpen() {

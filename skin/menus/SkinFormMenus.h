@@ -77,6 +77,13 @@ public:
     void TSM_Restore(TObject* Sender);
     void TSM_Close(TObject* Sender);
 
+    // ---- menus shown by the component ------------------------------------------------------------
+    // The menu's items at a point, or against a rectangle (above it when PopupUp), in the menus' skin.
+    void PopupSkinMenu(TMenu* Menu, TPoint P);
+    void PopupSkinMenu1(TMenu* Menu, TRect R, bool PopupUp);
+    // The popup menu's items at (X, Y) in the form's own skin, after its OnPopup.
+    void DoPopupMenu(TPopupMenu* Menu, int X, int Y);
+
     // ---- open menus and the keyboard --------------------------------------------------------------
     void SkinMenuOpen();
     void SkinMenuClose();
@@ -128,6 +135,8 @@ private:
     bool WantMinToTray() const;
     void CreateSysTrayMenu();
     void Track(TRect R);
+    // Ends the menu still open, then shows Items as the component's skinned popup.
+    void ShowMenuItems(TMenuItem* Items, TRect R, TspSkinData* Skin, bool PopupUp);
     std::vector<TspSkinMainMenuItem*> MainMenuItems() const;
     // Presses an item as a click would; an item that runs its command ends the keyboard mode.
     void PressItem(TspSkinMainMenuItem* Item);

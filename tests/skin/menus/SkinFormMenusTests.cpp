@@ -116,3 +116,57 @@ TEST_F(SkinFormMenusTest, AnObjectWhoseMenuClosesIsReleasedAndOpensItAgain) {
     }
     EXPECT_FALSE(Menus->InPopup());
 }
+
+TEST_F(SkinFormMenusTest, TheComponentShowsMenusInTheMenusSkinOrForPopupMenusInItsOwn) {
+    auto MenusSkin = MakeMenuSkin(nullptr);
+    SkinForm->SetMenusSkinData(MenusSkin.get());
+    TObject* PopupSender = nullptr;
+    Linked->OnPopup = [&](TObject* S) { PopupSender = S; };
+    int Opens = 0, Closes = 0;
+    Menus->OnSkinMenuOpen = [&](TObject*) { ++Opens; };
+    Menus->OnSkinMenuClose = [&](TObject*) { ++Closes; };
+    auto Open = [&] {
+        return Menu->Visible && Menus->InPopup() && static_cast<bool>(Application->OnMessage);
+    };
+
+    Menus->DoPopupMenu(Linked, 50, 60);
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(PopupSender, SkinForm);
+    EXPECT_EQ(Menu->SkinData, FSkin.get()) << "a popup menu keeps to the form's skin";
+    EXPECT_EQ(Level(0)->Left(), 50);
+    EXPECT_EQ(Level(0)->Top(), 60);
+
+    // Each new menu ends the one open before and is announced again, its key hook in place.
+    Menus->PopupSkinMenu(Linked, TPoint{70, 80});
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(Menu->SkinData, MenusSkin.get());
+    EXPECT_EQ(Level(0)->Left(), 70);
+    EXPECT_EQ(Opens, 2);
+    EXPECT_EQ(Closes, 1);
+
+    const TRect R{200, 300, 260, 320};
+    Menus->PopupSkinMenu1(Linked, R, true);
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(Level(0)->Top(), R.Top - Level(0)->Height()) << "above the rectangle";
+    EXPECT_EQ(Level(0)->Left(), R.Left);
+    Menus->DoPopupMenu(Linked, 50, 60);
+    EXPECT_EQ(Menu->SkinData, FSkin.get());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(Menu->Visible);
+    EXPECT_FALSE(Menus->InPopup());
+    EXPECT_FALSE(Application->OnMessage);
+    EXPECT_EQ(Opens, Closes);
+
+    SkinForm->SetMenusSkinData(nullptr);
+    Menus->PopupSkinMenu(Linked, TPoint{70, 80});
+    EXPECT_EQ(Menu->SkinData, FSkin.get()) << "without a menus skin the form's";
+    Key(VK_ESCAPE);
+
+    // A menu with nothing to show leaves nothing behind.
+    auto* Empty = NewPopupMenu({});
+    Menus->PopupSkinMenu(Empty, TPoint{70, 80});
+    EXPECT_FALSE(Menu->Visible);
+    EXPECT_FALSE(Menus->InPopup());
+    EXPECT_FALSE(Application->OnMessage);
+    EXPECT_EQ(Opens, Closes);
+}
