@@ -154,7 +154,40 @@ void TspSkinForm::SetDefInActiveCaptionFont(TFont* Value) {
 }
 
 void TspSkinForm::SetDefMenuItemHeight(int Value) {
-    if (Value > 0) FDefMenuItemHeight = Value;
+    if (Value <= 0) return;
+    FDefMenuItemHeight = Value;
+    MenuSettingChanged(msItemHeight);
+}
+
+void TspSkinForm::SetDefMenuItemFont(TFont* Value) {
+    FDefMenuItemFont->Assign(Value);
+    MenuSettingChanged(msItemFont);
+}
+
+void TspSkinForm::SetMaxMenuItemsInWindow(int Value) {
+    if (Value < 0) return;
+    FMaxMenuItemsInWindow = Value;
+    MenuSettingChanged(msMaxItemsInWindow);
+}
+
+void TspSkinForm::SetUseSkinFontInMenu(bool Value) {
+    FUseSkinFontInMenu = Value;
+    MenuSettingChanged(msUseSkinFont);
+}
+
+void TspSkinForm::SetMenusAlphaBlend(bool Value) {
+    FMenusAlphaBlend = Value;
+    MenuSettingChanged(msAlphaBlend);
+}
+
+void TspSkinForm::SetMenusAlphaBlendAnimation(bool Value) {
+    FMenusAlphaBlendAnimation = Value;
+    MenuSettingChanged(msAlphaBlendAnimation);
+}
+
+void TspSkinForm::SetMenusAlphaBlendValue(std::uint8_t Value) {
+    FMenusAlphaBlendValue = Value;
+    MenuSettingChanged(msAlphaBlendValue);
 }
 
 void TspSkinForm::SetSupportNCArea(bool Value) {

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 using namespace skin_form_test;
 
@@ -150,6 +151,16 @@ TEST_F(SkinFormTest, SettersRefuseValuesTheComponentCannotTake) {
     SF->SetDefMenuItemHeight(24);
     SF->SetDefMenuItemHeight(-3);
     EXPECT_EQ(SF->DefMenuItemHeight(), 24);
+    // Only a value taken goes on to the menus.
+    std::vector<TspMenuSetting> Passed;
+    SF->OnMenuSettingChange = [&](TspMenuSetting S) { Passed.push_back(S); };
+    SF->SetMaxMenuItemsInWindow(-1);
+    SF->SetDefMenuItemHeight(0);
+    EXPECT_EQ(SF->MaxMenuItemsInWindow(), 0);
+    EXPECT_TRUE(Passed.empty());
+    SF->SetMaxMenuItemsInWindow(6);
+    EXPECT_EQ(SF->MaxMenuItemsInWindow(), 6);
+    EXPECT_EQ(Passed, std::vector<TspMenuSetting>{msMaxItemsInWindow});
     SF->SetFormStyle(fsMDIChild);
     EXPECT_EQ(FForm->FormStyle(), fsNormal);
     SF->SetFormStyle(fsStayOnTop);

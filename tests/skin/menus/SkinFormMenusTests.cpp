@@ -170,3 +170,44 @@ TEST_F(SkinFormMenusTest, TheComponentShowsMenusInTheMenusSkinOrForPopupMenusInI
     EXPECT_FALSE(Application->OnMessage);
     EXPECT_EQ(Opens, Closes);
 }
+
+TEST_F(SkinFormMenusTest, MenuSettingsSetAfterTheFirstPopupReachTheChain) {
+    Menus->PopupSkinMenu(Linked, TPoint{70, 80});
+    Key(VK_ESCAPE);
+    TFont Font;
+    Font.SetName("Courier New");
+    Font.SetHeight(17);
+    SkinForm->SetMaxMenuItemsInWindow(1);
+    SkinForm->SetMaxMenuItemsInWindow(-1);
+    EXPECT_EQ(SkinForm->MaxMenuItemsInWindow(), 1) << "a negative count is ignored";
+    SkinForm->SetDefMenuItemHeight(30);
+    SkinForm->SetDefMenuItemFont(&Font);
+    SkinForm->SetUseSkinFontInMenu(false);
+    SkinForm->SetMenusAlphaBlend(true);
+    SkinForm->SetMenusAlphaBlendValue(120);
+    EXPECT_EQ(Menu->MaxMenuItemsInWindow, 1);
+    EXPECT_EQ(Menu->DefaultMenuItemHeight, 30);
+    EXPECT_EQ(Menu->DefaultMenuItemFont()->Name(), "Courier New");
+    EXPECT_EQ(Menu->DefaultMenuItemFont()->Height(), 17);
+    EXPECT_FALSE(Menu->UseSkinFont);
+    EXPECT_TRUE(Menu->AlphaBlend);
+    EXPECT_EQ(Menu->AlphaBlendValue, 120);
+    SkinForm->SetMenusAlphaBlendAnimation(true);
+    EXPECT_TRUE(Menu->AlphaBlendAnimation);
+    SkinForm->SetMenusAlphaBlendAnimation(false);
+
+    // The next menu shows them: one item at a time between scroll markers, items of the new height
+    // in the default look, at the new opacity.
+    Open(Linked->Items(), TRect{70, 80, 70, 80});
+    ASSERT_TRUE(Menu->Visible);
+    EXPECT_TRUE(Level(0)->LimitedByCount);
+    EXPECT_EQ(Level(0)->VisibleCount, 1);
+    EXPECT_EQ(RectHeight(Level(0)->ItemList.at(0)->ItemRect), 30);
+    BYTE Alpha = 0;
+    DWORD Flags = 0;
+    GetLayeredWindowAttributes(Level(0)->Handle(), nullptr, &Alpha, &Flags);
+    EXPECT_EQ(Alpha, 120);
+    Key(VK_ESCAPE);
+    SkinForm->SetMaxMenuItemsInWindow(0);
+    EXPECT_EQ(Menu->MaxMenuItemsInWindow, 0) << "no limit";
+}
