@@ -414,6 +414,10 @@ public:
     // for one it has handled. Not set: the menus take no part.
     using TMenuMessageHook = std::function<bool(TspSkinForm*, TMessage&)>;
     static TMenuMessageHook& MenuMessageHook();
+    // Closes the component's open menus and takes their key hook away; the component calls it before
+    // it loses its skin, as the menus may draw from that skin. The skinned menus plug in here.
+    using TMenusCloser = std::function<void(TspSkinForm*)>;
+    static TMenusCloser& MenusCloser();
 
     // ---- window states, roll-up and monitor placement ---------------------------------------------
     void SetWindowState(TWindowState Value);
@@ -441,6 +445,9 @@ public:
 
 private:
     void InstallWndProc();
+    void CloseMenus() {
+        if (MenusCloser()) MenusCloser()(this);
+    }
     void CallOldWndProc(TMessage& Message) {
         if (FOldWindowProc) FOldWindowProc(Message);
     }

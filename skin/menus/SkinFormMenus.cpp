@@ -232,6 +232,13 @@ void TspSkinFormMenus::SkinMainMenuClose() {
     if (OnMainMenuExit) OnMainMenuExit(this);
 }
 
+void TspSkinFormMenus::CloseMenus() {
+    if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm); M && M->Visible) M->Hide();
+    SkinMenuClose();
+    if (FMainMenuActive) SkinMainMenuClose();
+    UnHookApp();
+}
+
 void TspSkinFormMenus::ActivateMenu() {
     // Without a menu-bar item to highlight the mode would take every later key of the application
     // (typing into an edit included) until Escape or a click: only the announcement remains then.
@@ -478,6 +485,15 @@ bool TspSkinFormMenus::HandleMessage(TMessage& Message) {
     case WM_CLOSESKINMENU:
         SkinMenuClose();
         return false;
+    case WM_BEFORECHANGESKINDATA: {
+        // A skin about to be reloaded takes the pictures and descriptions the open menu draws from.
+        auto* Skin = reinterpret_cast<TspSkinData*>(Message.WParam);
+        TspSkinMenu* M = ExistingSkinMenu(FSkinForm);
+        if (Skin && (Skin == FSkinForm->SkinData() || Skin == FSkinForm->MenusSkinData() ||
+                     (M && Skin == M->SkinData)))
+            CloseMenus();
+        return false;
+    }
     case WM_SYSCOMMAND:
         if ((Message.WParam & 0xFFF0) != SC_KEYMENU) return false;
         // Alt+Space comes through the short cuts; the platform's window menu never shows on this frame.
@@ -525,6 +541,9 @@ void InstallSkinFormMenus() {
     TspSkinForm::SystemMenuPopup() = [](TspSkinForm* F) {
         if (TspSkinFormMenus* FM = TspSkinFormMenus::Of(F)) FM->PopupSystemMenu();
     };
+    TspSkinForm::MenusCloser() = [](TspSkinForm* F) {
+        if (TspSkinFormMenus* FM = TspSkinFormMenus::Find(F)) FM->CloseMenus();
+    };
     TspSkinForm::TrayMenuQuery() = [](TspSkinForm* F) -> TPopupMenu* {
         TspSkinFormMenus* FM = TspSkinFormMenus::Of(F);
         return FM ? FM->TrayMenu() : nullptr;
@@ -547,6 +566,7 @@ void UninstallSkinFormMenus() {
     TspSkinForm::SystemMenuTracker() = nullptr;
     TspSkinForm::SystemMenuPopup() = nullptr;
     TspSkinForm::TrayMenuQuery() = nullptr;
+    TspSkinForm::MenusCloser() = nullptr;
     TspSkinMenuHost& Host = SkinMenuHost();
     Host.SkinMenuOpen = DefaultSkinMenuOpen;
     Host.SkinMenuClose = DefaultSkinMenuClose;

@@ -88,6 +88,8 @@ public:
     void SkinMenuOpen();
     void SkinMenuClose();
     void SkinMainMenuClose();
+    // Everything open ends: the menu, the menu bar's keyboard mode and the key hook.
+    void CloseMenus();
     void ActivateMenu();
     // Closes what is open when a message that ends menus reaches the form.
     void CheckMenuVisible(const TMessage& Message);

@@ -20,6 +20,11 @@ protected:
     void SetUp() override {
         InstallSkinFormMenus();
         SkinMenuTest::SetUp();
+        ApplySkin();
+        Menus = TspSkinFormMenus::Of(SkinForm);
+    }
+    // A new skin with a button and a button-style animation, both given the linked menu.
+    void ApplySkin() {
         FSkin = MakeMenuSkin(nullptr);
         auto B = std::make_unique<TspDataSkinButton>("menubutton");
         B->SkinRect = TRect{40, 2, 52, 14};
@@ -32,8 +37,7 @@ protected:
         FSkin->ObjectList.push_back(std::move(A));
         SkinForm->SetSkinData(FSkin.get());
         Pump();
-        Menus = TspSkinFormMenus::Of(SkinForm);
-        Linked = NewPopupMenu({"One", "Two"});
+        if (!Linked) Linked = NewPopupMenu({"One", "Two"});
         SkinForm->LinkMenu("menubutton", Linked, false);
         SkinForm->LinkMenu("anim", Linked, false);
     }
@@ -210,4 +214,72 @@ TEST_F(SkinFormMenusTest, MenuSettingsSetAfterTheFirstPopupReachTheChain) {
     Key(VK_ESCAPE);
     SkinForm->SetMaxMenuItemsInWindow(0);
     EXPECT_EQ(Menu->MaxMenuItemsInWindow, 0) << "no limit";
+}
+
+// Losing the skin (set to none, freed, or the form no longer skinned) closes the menus drawn from it
+// first; a freed skin is forgotten by the chain showing it, whoever's skin it was.
+TEST_F(SkinFormMenusTest, LosingTheSkinClosesItsMenusFirst) {
+    int Keys = 0;
+    FApp->OnMessage = [&](MSG& M, bool&) {
+        if (M.message == WM_KEYDOWN) ++Keys;
+    };
+    auto Repaint = [&] {
+        Form->Invalidate();
+        SendMessage(Form->Handle(), WM_NCPAINT, 1, 0);
+        Pump();
+        Wait(200);
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Lose;
+    } Cases[] = {
+        {"set to none", [&] { SkinForm->SetSkinData(nullptr); }},
+        {"freed", [&] { FSkin.reset(); }},
+        {"not skinnable", [&] { SkinForm->SetSkinnableForm(false); }},
+        {"reloaded",
+         [&] {
+             FSkin->SendSkinDataMessage(WM_BEFORECHANGESKINDATA);
+             EXPECT_FALSE(Menu->Visible) << "closed before the skin lets go of its pictures";
+             FSkin->SendSkinDataMessage(WM_CHANGESKINDATA);
+         }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        SkinForm->SetSkinnableForm(true);
+        ApplySkin();
+        auto* B = Object<TspSkinButtonObject>("menubutton");
+        ASSERT_NE(B, nullptr);
+        Press(B);
+        Key(VK_DOWN);
+        ASSERT_TRUE(Menu->Visible);
+        ASSERT_EQ(Menu->SkinData, FSkin.get());
+        C.Lose();
+        EXPECT_FALSE(Menu->Visible);
+        EXPECT_TRUE(Menu->LevelList.empty());
+        EXPECT_FALSE(Menus->InPopup());
+        Repaint();
+        Keys = 0;
+        Key('A');
+        EXPECT_EQ(Keys, 1) << "the application's own handler is back";
+    }
+    SkinForm->SetSkinnableForm(true);
+
+    // A popup menu in a skin of its own, freed while its menu is open.
+    ApplySkin();
+    auto Own = MakeMenuSkin(nullptr);
+    auto* P = NewPopupMenu({"Three", "Four"});
+    P->SetSkinData(Own.get());
+    P->Popup(100, 100);
+    ASSERT_TRUE(Menu->Visible);
+    ASSERT_EQ(Menu->SkinData, Own.get());
+    Own.reset();
+    EXPECT_FALSE(Menu->Visible);
+    EXPECT_EQ(Menu->SkinData, nullptr);
+    EXPECT_EQ(P->SkinData(), nullptr);
+    EXPECT_FALSE(Menus->InPopup());
+    Repaint();
+    Keys = 0;
+    Key('A');
+    EXPECT_EQ(Keys, 1);
+    EXPECT_EQ(SkinForm->SkinData(), FSkin.get()) << "the form keeps its own skin";
 }
