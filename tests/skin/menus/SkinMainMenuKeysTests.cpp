@@ -260,3 +260,70 @@ TEST_F(SkinMainMenuKeysTest, AnOpenMenuSlidByTheMouseOntoAnItemWithoutSubItemsCl
     EXPECT_FALSE(Menus->MainMenuActive());
     EXPECT_FALSE(Application->OnMessage);
 }
+
+// The menus take the wheel while they are open: it must not scroll what lies under them.
+TEST_F(SkinMainMenuKeysTest, TheWheelDoesNothingWhileAMenuIsOpen) {
+    struct TWheelEdit : TEdit {
+        using TEdit::TEdit;
+        int Wheels = 0;
+        void WndProc(TMessage& M) override {
+            if (M.Msg == WM_MOUSEWHEEL) ++Wheels;
+            TEdit::WndProc(M);
+        }
+    };
+    auto* E = new TWheelEdit(Form);
+    E->SetParent(Form);
+    Pump();
+    E->SetFocus();
+    Pump();
+    Display().MouseMove(Form->Left() + 150, Form->Top() + 150);
+    Pump();
+    Key(VK_MENU);
+    Key(VK_DOWN);
+    ASSERT_EQ(ShownMenu(), 0);
+    const int Selected = Level(0)->SelectedIndex;
+    Display().Wheel(-120);
+    Pump();
+    Display().Wheel(120);
+    Pump();
+    EXPECT_EQ(E->Wheels, 0);
+    EXPECT_EQ(ShownMenu(), 0);
+    EXPECT_EQ(Level(0)->SelectedIndex, Selected) << "the wheel does not move through the items either";
+    Key(VK_DOWN);
+    EXPECT_NE(Level(0)->SelectedIndex, Selected) << "the arrows do";
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    ASSERT_FALSE(Menus->MainMenuActive());
+    Display().Wheel(-120);
+    Pump();
+    EXPECT_EQ(E->Wheels, 1) << "closed, the wheel reaches the focused control again";
+}
+
+// F4's key code is that of the letter 's': Alt+F4 still closes the form and opens no item.
+TEST_F(SkinMainMenuKeysTest, AltF4IsNeverTakenForAnItemsHotKey) {
+    int Runs = 0, CloseQueries = 0;
+    TMenuItem* Save = AddItems(Main->Items(), {"&save"})[0];
+    Save->SetName("save");
+    Save->OnClick = [&](TObject*) { ++Runs; };
+    SkinForm->LoadObjects();
+    Form->OnCloseQuery = [&](TObject*, bool& CanClose) {
+        ++CloseQueries;
+        CanClose = false;
+    };
+    ASSERT_TRUE(IsAccel(VK_F4, Save->Caption())) << "the codes meet";
+    AltWith(VK_F4);
+    EXPECT_EQ(Runs, 0);
+    EXPECT_EQ(CloseQueries, 1);
+    EXPECT_EQ(Only(&TspSkinMainMenuItem::MouseIn), -1);
+    EXPECT_FALSE(Menus->MainMenuActive());
+    // The short cut path asked directly.
+    TWMKey K{WM_SYSKEYDOWN, VK_F4, 0, 1 << 29};
+    bool Handled = false;
+    Menus->FormShortCut(K, Handled);
+    EXPECT_FALSE(Handled);
+    EXPECT_EQ(Runs, 0);
+    // The letter itself, with Alt, is the item's hot key.
+    AltWith('S');
+    EXPECT_EQ(Runs, 1);
+    EXPECT_FALSE(Application->OnMessage);
+}
