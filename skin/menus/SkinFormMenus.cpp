@@ -18,7 +18,7 @@ using namespace win;
 
 namespace {
 // The menu chain of a component when it already has one (none is made while tearing down).
-TspSkinMenu* ExistingSkinMenu(TspSkinForm* F) {
+TspSkinMenu* ExistingSkinMenu(TComponent* F) {
     for (int I = 0; I < F->ComponentCount(); ++I)
         if (auto* M = dynamic_cast<TspSkinMenu*>(F->Components(I))) return M;
     return nullptr;
@@ -88,8 +88,13 @@ TspSkinFormMenus::TspSkinFormMenus(TspSkinForm* AOwner)
 }
 
 TspSkinFormMenus::~TspSkinFormMenus() {
-    if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm); M && M->Visible) M->Hide();
-    if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm)) M->OnHidden = nullptr;
+    // The component is going (these menus go with it): the open menu closes without the bookkeeping,
+    // which would reach into the component's frame objects and glow layers.
+    if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm)) {
+        M->OnHidden = nullptr;
+        if (M->Visible) M->Hide();
+    }
+    FInPopup = false;
     UnHookApp();
     // A handler the application set after this one stays.
     if (FForm && !BeingDestroyed(FForm))
@@ -159,7 +164,10 @@ void TspSkinFormMenus::SkinMenuOpen() {
     // The chain tells its end through its hidden handler (Escape, a chosen item, a click elsewhere):
     // the component's state goes with it.
     TspSkinForm* F = FSkinForm;
-    M->OnHidden = [F] {
+    TComponent* Component = F;
+    M->OnHidden = [F, Component] {
+        // A chain freed with its component closes with nothing left to put right.
+        if (BeingDestroyed(Component)) return;
         if (TspSkinFormMenus* FM = Find(F)) FM->SkinMenuClose();
     };
     if (!FInPopup) {
