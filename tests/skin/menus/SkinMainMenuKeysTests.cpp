@@ -231,7 +231,17 @@ TEST_F(SkinMainMenuKeysTest, AnOpenMenuSlidByTheMouseOntoAnItemWithoutSubItemsCl
     TMenuItem* Help = AddItems(Main->Items(), {"&Help"})[0];
     Help->SetName("help");
     Help->OnClick = [&](TObject*) { ++Runs; };
-    SkinForm->LoadObjects();
+    // The items are hit on a frame drawn from the skin: a frame picture with a client part and the
+    // menu bar in its top band.
+    FSkin->Picture = Flat(100, 60, [](int, int) { return clSilver; });
+    FSkin->LTPoint = TPoint{10, 22};
+    FSkin->RTPoint = TPoint{90, 22};
+    FSkin->LBPoint = TPoint{10, 50};
+    FSkin->RBPoint = TPoint{90, 50};
+    FSkin->ClientRect = TRect{5, 22, 95, 55};
+    FSkin->MainMenuRect = TRect{5, 6, 95, 16};
+    SkinForm->SetSkinData(FSkin.get());
+    Pump();
     Form->Invalidate();
     SendMessage(Form->Handle(), WM_NCPAINT, 1, 0); // lays the items out
     Pump();
