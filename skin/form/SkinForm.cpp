@@ -154,7 +154,40 @@ void TspSkinForm::SetDefInActiveCaptionFont(TFont* Value) {
 }
 
 void TspSkinForm::SetDefMenuItemHeight(int Value) {
-    if (Value > 0) FDefMenuItemHeight = Value;
+    if (Value <= 0) return;
+    FDefMenuItemHeight = Value;
+    MenuSettingChanged(msItemHeight);
+}
+
+void TspSkinForm::SetDefMenuItemFont(TFont* Value) {
+    FDefMenuItemFont->Assign(Value);
+    MenuSettingChanged(msItemFont);
+}
+
+void TspSkinForm::SetMaxMenuItemsInWindow(int Value) {
+    if (Value < 0) return;
+    FMaxMenuItemsInWindow = Value;
+    MenuSettingChanged(msMaxItemsInWindow);
+}
+
+void TspSkinForm::SetUseSkinFontInMenu(bool Value) {
+    FUseSkinFontInMenu = Value;
+    MenuSettingChanged(msUseSkinFont);
+}
+
+void TspSkinForm::SetMenusAlphaBlend(bool Value) {
+    FMenusAlphaBlend = Value;
+    MenuSettingChanged(msAlphaBlend);
+}
+
+void TspSkinForm::SetMenusAlphaBlendAnimation(bool Value) {
+    FMenusAlphaBlendAnimation = Value;
+    MenuSettingChanged(msAlphaBlendAnimation);
+}
+
+void TspSkinForm::SetMenusAlphaBlendValue(std::uint8_t Value) {
+    FMenusAlphaBlendValue = Value;
+    MenuSettingChanged(msAlphaBlendValue);
 }
 
 void TspSkinForm::SetSupportNCArea(bool Value) {
@@ -202,6 +235,7 @@ void TspSkinForm::LoadBorderIcons() {
 }
 
 void TspSkinForm::SetSkinData(TspSkinData* Value) {
+    if (FSkinData && Value != FSkinData) CloseMenus();
     if (FSkinData) FSkinData->RemoveFreeNotification(this);
     FSkinData = Value;
     if (FSkinData) {
@@ -222,7 +256,14 @@ void TspSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation != opRemove) return;
     // Every reference to the component goes, not only the first: one skin often serves both as the
     // form's skin and as its menus' skin.
-    if (AComponent == FSkinData) FSkinData = nullptr;
+    if (AComponent == FSkinData) {
+        FSkinData = nullptr;
+        CloseMenus();
+        // The frame and its objects drawn from the skin go with it, as when the skin is set to none.
+        const bool Going =
+            ComponentState().Contains(csDestroying) || FForm->ComponentState().Contains(csDestroying);
+        if (!Designing() && !Going) ChangeSkinData();
+    }
     if (AComponent == FMenusSkinData) FMenusSkinData = nullptr;
     if (AComponent == MainMenu) MainMenu = nullptr;
     if (AComponent == SystemMenu) SystemMenu = nullptr;
@@ -397,6 +438,7 @@ void TspSkinForm::SetSkinnableForm(bool Value) {
     FFormActive = GetFormActive();
     if (Designing()) return;
     if (IsMDIParent() && FForm->MDIChildCount() > 0) return;
+    if (!Value && FSkinnableForm) CloseMenus();
     bool ReMaximize = false;
     if (WindowState == wsMaximized && FSkinnableForm) {
         if (!IsMDIParent()) FForm->Hide();
@@ -470,6 +512,11 @@ TspSkinForm::TSystemMenuPopup& TspSkinForm::SystemMenuPopup() {
 TspSkinForm::TMenuMessageHook& TspSkinForm::MenuMessageHook() {
     static TMenuMessageHook Hook;
     return Hook;
+}
+
+TspSkinForm::TMenusCloser& TspSkinForm::MenusCloser() {
+    static TMenusCloser Closer;
+    return Closer;
 }
 
 void TspSkinForm::PaintNCInto(HDC DC) {

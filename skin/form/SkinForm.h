@@ -35,6 +35,16 @@ class TMenuItem;
 enum class TspBorderIcon { biSystemMenu, biMinimize, biMaximize, biRollUp, biMinimizeToTray };
 using TspBorderIcons = TSet<TspBorderIcon>;
 enum TspPositionInMonitor { sppDefault, sppScreenCenter, sppDesktopCenter };
+// The component's settings that its skinned menu chain takes over.
+enum TspMenuSetting {
+    msUseSkinFont,
+    msItemHeight,
+    msItemFont,
+    msAlphaBlend,
+    msAlphaBlendValue,
+    msAlphaBlendAnimation,
+    msMaxItemsInWindow
+};
 
 using TspCaptionPaintEvent = std::function<void(TCanvas* Cnvs, TRect R, bool AActive)>;
 using TspChangeClientRectEvent = std::function<void(TRect NewClientRect)>;
@@ -95,7 +105,9 @@ public:
     TspPositionInMonitor PositionInMonitor = sppDefault;
     TspSkinStatusBar* StatusBar = nullptr;
     bool UseFormCursorInNCArea = false;
-    int MaxMenuItemsInWindow = 0;
+    int MaxMenuItemsInWindow() const { return FMaxMenuItemsInWindow; }
+    // A negative value is ignored.
+    void SetMaxMenuItemsInWindow(int Value);
     int ClientWidth = 0;
     int ClientHeight = 0;
     bool HideCaptionButtons = false;
@@ -104,7 +116,8 @@ public:
     void SetLogoBitMap(TBitmap* Value);
     bool LogoBitMapTransparent = false;
     bool AlwaysMinimizeToTray = false;
-    bool UseSkinFontInMenu = true;
+    bool UseSkinFontInMenu() const { return FUseSkinFontInMenu; }
+    void SetUseSkinFontInMenu(bool Value);
     bool ShowIcon() const { return FShowIcon; }
     void SetShowIcon(bool Value);
     bool MaximizeOnFullScreen = false;
@@ -119,7 +132,7 @@ public:
     int DefMenuItemHeight() const { return FDefMenuItemHeight; }
     void SetDefMenuItemHeight(int Value);
     TFont* DefMenuItemFont() const { return FDefMenuItemFont.get(); }
-    void SetDefMenuItemFont(TFont* Value) { FDefMenuItemFont->Assign(Value); }
+    void SetDefMenuItemFont(TFont* Value);
     TspTrayIcon* TrayIcon = nullptr;
     // Links the tray icon: hidden at once unless AlwaysShowInTray; a double click restores the form
     // unless the icon has a double-click handler of its own.
@@ -144,9 +157,15 @@ public:
     void SetAlphaBlendValue(std::uint8_t Value);
     bool AlphaBlend() const { return FAlphaBlend; }
     void SetAlphaBlend(bool Value);
-    bool MenusAlphaBlend = false;
-    bool MenusAlphaBlendAnimation = false;
-    std::uint8_t MenusAlphaBlendValue = kDefAlphaBlendValue;
+    bool MenusAlphaBlend() const { return FMenusAlphaBlend; }
+    void SetMenusAlphaBlend(bool Value);
+    bool MenusAlphaBlendAnimation() const { return FMenusAlphaBlendAnimation; }
+    void SetMenusAlphaBlendAnimation(bool Value);
+    std::uint8_t MenusAlphaBlendValue() const { return FMenusAlphaBlendValue; }
+    void SetMenusAlphaBlendValue(std::uint8_t Value);
+    // Each menu setting set above goes on at once to the menu chain, which the skinned menus connect
+    // here when they make it.
+    std::function<void(TspMenuSetting Setting)> OnMenuSettingChange;
     TMainMenu* MainMenu = nullptr;
     TPopupMenu* SystemMenu = nullptr;
     TspSkinData* SkinData() const { return FSkinData; }
@@ -392,6 +411,10 @@ public:
     // for one it has handled. Not set: the menus take no part.
     using TMenuMessageHook = std::function<bool(TspSkinForm*, TMessage&)>;
     static TMenuMessageHook& MenuMessageHook();
+    // Closes the component's open menus and takes their key hook away; the component calls it before
+    // it loses its skin, as the menus may draw from that skin. The skinned menus plug in here.
+    using TMenusCloser = std::function<void(TspSkinForm*)>;
+    static TMenusCloser& MenusCloser();
 
     // ---- window states, roll-up and monitor placement ---------------------------------------------
     void SetWindowState(TWindowState Value);
@@ -423,6 +446,9 @@ public:
 
 private:
     void InstallWndProc();
+    void CloseMenus() {
+        if (MenusCloser()) MenusCloser()(this);
+    }
     void CallOldWndProc(TMessage& Message) {
         if (FOldWindowProc) FOldWindowProc(Message);
     }
@@ -477,6 +503,14 @@ private:
     TspBorderIcons FBorderIcons{TspBorderIcon::biSystemMenu, TspBorderIcon::biMinimize,
                                 TspBorderIcon::biMaximize, TspBorderIcon::biRollUp};
     int FDefMenuItemHeight = kDefMenuItemHeight;
+    int FMaxMenuItemsInWindow = 0;
+    bool FUseSkinFontInMenu = true;
+    bool FMenusAlphaBlend = false;
+    bool FMenusAlphaBlendAnimation = false;
+    std::uint8_t FMenusAlphaBlendValue = kDefAlphaBlendValue;
+    void MenuSettingChanged(TspMenuSetting Setting) {
+        if (OnMenuSettingChange) OnMenuSettingChange(Setting);
+    }
     std::uint8_t FAlphaBlendValue = kDefAlphaBlendValue;
     bool FAlphaBlend = false;
     bool FShowIcon = false;

@@ -6,8 +6,10 @@
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
 #include "skin/controls/SkinHint.h"
+#include "skin/form/SkinFrameAnimateObject.h"
 #include "skin/form/SkinFrameMainMenuItem.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinScreen.h"
 
 #include <algorithm>
@@ -16,7 +18,7 @@ using namespace win;
 
 namespace {
 // The menu chain of a component when it already has one (none is made while tearing down).
-TspSkinMenu* ExistingSkinMenu(TspSkinForm* F) {
+TspSkinMenu* ExistingSkinMenu(TComponent* F) {
     for (int I = 0; I < F->ComponentCount(); ++I)
         if (auto* M = dynamic_cast<TspSkinMenu*>(F->Components(I))) return M;
     return nullptr;
@@ -86,8 +88,13 @@ TspSkinFormMenus::TspSkinFormMenus(TspSkinForm* AOwner)
 }
 
 TspSkinFormMenus::~TspSkinFormMenus() {
-    if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm); M && M->Visible) M->Hide();
-    if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm)) M->OnHidden = nullptr;
+    // The component is going (these menus go with it): the open menu closes without the bookkeeping,
+    // which would reach into the component's frame objects and glow layers.
+    if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm)) {
+        M->OnHidden = nullptr;
+        if (M->Visible) M->Hide();
+    }
+    FInPopup = false;
     UnHookApp();
     // A handler the application set after this one stays.
     if (FForm && !BeingDestroyed(FForm))
@@ -119,6 +126,36 @@ void TspSkinFormMenus::Notification(TComponent* AComponent, TOperation Operation
     if (AComponent == FTrayMenu) FTrayMenu = nullptr;
 }
 
+// ---- menus shown by the component ------------------------------------------------------------------
+
+void TspSkinFormMenus::ShowMenuItems(TMenuItem* Items, TRect R, TspSkinData* Skin, bool PopupUp) {
+    TspSkinMenu* M = SkinMenuHost().SkinMenu(FSkinForm);
+    // The old menu closes before the new one is announced: closing it later would take the new one's
+    // key hook with it.
+    if (M->Visible) M->Hide();
+    SkinMenuClose();
+    SkinMenuOpen();
+    M->Popup(nullptr, Skin, 0, R, Items, PopupUp);
+    // Nothing to show: the keys must not stay hooked to a menu that is not there.
+    if (!M->Visible) SkinMenuClose();
+}
+
+void TspSkinFormMenus::PopupSkinMenu(TMenu* Menu, TPoint P) {
+    PopupSkinMenu1(Menu, TRect(P.X, P.Y, P.X, P.Y), false);
+}
+
+void TspSkinFormMenus::PopupSkinMenu1(TMenu* Menu, TRect R, bool PopupUp) {
+    if (!Menu) return;
+    TspSkinData* Skin = FSkinForm->MenusSkinData() ? FSkinForm->MenusSkinData() : FSkinForm->SkinData();
+    ShowMenuItems(Menu->Items(), R, Skin, PopupUp);
+}
+
+void TspSkinFormMenus::DoPopupMenu(TPopupMenu* Menu, int X, int Y) {
+    if (!Menu) return;
+    if (Menu->OnPopup) Menu->OnPopup(FSkinForm);
+    ShowMenuItems(Menu->Items(), TRect(X, Y, X, Y), FSkinForm->SkinData(), false);
+}
+
 // ---- open and closed menus --------------------------------------------------------------------------
 
 void TspSkinFormMenus::SkinMenuOpen() {
@@ -127,7 +164,10 @@ void TspSkinFormMenus::SkinMenuOpen() {
     // The chain tells its end through its hidden handler (Escape, a chosen item, a click elsewhere):
     // the component's state goes with it.
     TspSkinForm* F = FSkinForm;
-    M->OnHidden = [F] {
+    TComponent* Component = F;
+    M->OnHidden = [F, Component] {
+        // A chain freed with its component closes with nothing left to put right.
+        if (BeingDestroyed(Component)) return;
         if (TspSkinFormMenus* FM = Find(F)) FM->SkinMenuClose();
     };
     if (!FInPopup) {
@@ -138,18 +178,42 @@ void TspSkinFormMenus::SkinMenuOpen() {
 
 void TspSkinFormMenus::SkinMenuClose() {
     if (FKeepMainMenu || !FInPopup) return;
+    if (TspLayerManager* Glow = FSkinForm->GlowLayer2()) Glow->Hide();
     FInPopup = false;
-    for (TspSkinMainMenuItem* I : MainMenuItems())
-        if (I->Down) {
-            I->Active = false;
-            I->SetDown(false);
-            break;
-        }
+    ReleaseMenuObject();
     UnHookApp();
     if (OnSkinMenuClose) OnSkinMenuClose(this);
     if (FMainMenuActive) {
         FMainMenuActive = false;
         if (OnMainMenuExit) OnMainMenuExit(this);
+    }
+}
+
+void TspSkinFormMenus::ReleaseMenuObject() {
+    // Only the first object that holds a menu open opened this one.
+    for (const auto& O : FSkinForm->ObjectList) {
+        if (auto* I = dynamic_cast<TspSkinMainMenuItem*>(O.get())) {
+            if (!I->Down) continue;
+            I->Active = false;
+            I->SetDown(false);
+            return;
+        }
+        if (auto* B = dynamic_cast<TspSkinButtonObject*>(O.get())) {
+            if (!B->MenuItem || !B->Down) continue;
+            B->SetDown(false);
+            return;
+        }
+        if (auto* A = dynamic_cast<TspSkinAnimateObject*>(O.get())) {
+            if (!A->MenuItem || !A->MenuTracking) continue;
+            // Plays back from its last picture, as on leaving it.
+            A->MouseIn = true;
+            A->Frame = A->CountFrames;
+            A->Pressed = false;
+            A->MenuTracking = false;
+            A->Forward = false;
+            FSkinForm->AnimateTimer()->SetEnabled(true);
+            return;
+        }
     }
 }
 
@@ -174,6 +238,13 @@ void TspSkinFormMenus::SkinMainMenuClose() {
         }
     UnHookApp();
     if (OnMainMenuExit) OnMainMenuExit(this);
+}
+
+void TspSkinFormMenus::CloseMenus() {
+    if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm); M && M->Visible) M->Hide();
+    SkinMenuClose();
+    if (FMainMenuActive) SkinMainMenuClose();
+    UnHookApp();
 }
 
 void TspSkinFormMenus::ActivateMenu() {
@@ -422,6 +493,15 @@ bool TspSkinFormMenus::HandleMessage(TMessage& Message) {
     case WM_CLOSESKINMENU:
         SkinMenuClose();
         return false;
+    case WM_BEFORECHANGESKINDATA: {
+        // A skin about to be reloaded takes the pictures and descriptions the open menu draws from.
+        auto* Skin = reinterpret_cast<TspSkinData*>(Message.WParam);
+        TspSkinMenu* M = ExistingSkinMenu(FSkinForm);
+        if (Skin && (Skin == FSkinForm->SkinData() || Skin == FSkinForm->MenusSkinData() ||
+                     (M && Skin == M->SkinData)))
+            CloseMenus();
+        return false;
+    }
     case WM_SYSCOMMAND:
         if ((Message.WParam & 0xFFF0) != SC_KEYMENU) return false;
         // Alt+Space comes through the short cuts; the platform's window menu never shows on this frame.
@@ -469,6 +549,9 @@ void InstallSkinFormMenus() {
     TspSkinForm::SystemMenuPopup() = [](TspSkinForm* F) {
         if (TspSkinFormMenus* FM = TspSkinFormMenus::Of(F)) FM->PopupSystemMenu();
     };
+    TspSkinForm::MenusCloser() = [](TspSkinForm* F) {
+        if (TspSkinFormMenus* FM = TspSkinFormMenus::Find(F)) FM->CloseMenus();
+    };
     TspSkinForm::TrayMenuQuery() = [](TspSkinForm* F) -> TPopupMenu* {
         TspSkinFormMenus* FM = TspSkinFormMenus::Of(F);
         return FM ? FM->TrayMenu() : nullptr;
@@ -491,6 +574,7 @@ void UninstallSkinFormMenus() {
     TspSkinForm::SystemMenuTracker() = nullptr;
     TspSkinForm::SystemMenuPopup() = nullptr;
     TspSkinForm::TrayMenuQuery() = nullptr;
+    TspSkinForm::MenusCloser() = nullptr;
     TspSkinMenuHost& Host = SkinMenuHost();
     Host.SkinMenuOpen = DefaultSkinMenuOpen;
     Host.SkinMenuClose = DefaultSkinMenuClose;

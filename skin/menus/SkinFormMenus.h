@@ -77,10 +77,19 @@ public:
     void TSM_Restore(TObject* Sender);
     void TSM_Close(TObject* Sender);
 
+    // ---- menus shown by the component ------------------------------------------------------------
+    // The menu's items at a point, or against a rectangle (above it when PopupUp), in the menus' skin.
+    void PopupSkinMenu(TMenu* Menu, TPoint P);
+    void PopupSkinMenu1(TMenu* Menu, TRect R, bool PopupUp);
+    // The popup menu's items at (X, Y) in the form's own skin, after its OnPopup.
+    void DoPopupMenu(TPopupMenu* Menu, int X, int Y);
+
     // ---- open menus and the keyboard --------------------------------------------------------------
     void SkinMenuOpen();
     void SkinMenuClose();
     void SkinMainMenuClose();
+    // Everything open ends: the menu, the menu bar's keyboard mode and the key hook.
+    void CloseMenus();
     void ActivateMenu();
     // Closes what is open when a message that ends menus reaches the form.
     void CheckMenuVisible(const TMessage& Message);
@@ -128,10 +137,15 @@ private:
     bool WantMinToTray() const;
     void CreateSysTrayMenu();
     void Track(TRect R);
+    // Ends the menu still open, then shows Items as the component's skinned popup.
+    void ShowMenuItems(TMenuItem* Items, TRect R, TspSkinData* Skin, bool PopupUp);
     std::vector<TspSkinMainMenuItem*> MainMenuItems() const;
     // Presses an item as a click would; an item that runs its command ends the keyboard mode.
     void PressItem(TspSkinMainMenuItem* Item);
     void CloseMenuOfLeafItem();
+    // The frame object whose menu closed is released: a main-menu item or a button is up again, an
+    // animation plays back.
+    void ReleaseMenuObject();
     void HookApp();
     void UnHookApp();
 

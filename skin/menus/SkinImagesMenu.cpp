@@ -7,6 +7,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
+#include "skin/controls/SkinHint.h"
 #include "skin/model/ResourceStrData.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SPUtilsControls.h"
@@ -113,6 +114,7 @@ void TspSkinImagesMenu::Notification(TComponent* AComponent, TOperation Operatio
     if (Operation != opRemove) return;
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FSkinData) FSkinData = nullptr;
+    if (AComponent == SkinHint) SkinHint = nullptr;
 }
 
 TspImagesMenuItem* TspSkinImagesMenu::GetSelectedItem() const {
@@ -335,7 +337,12 @@ void TspSkinImagesMenuPopupWindow::Show(TRect R) {
     SetCapture(Handle());
 }
 
+void TspSkinImagesMenuPopupWindow::HideCellHint() {
+    if (ImagesMenu->ShowHints && ImagesMenu->SkinHint) ImagesMenu->SkinHint->HideHint();
+}
+
 void TspSkinImagesMenuPopupWindow::Hide(bool AProcessEvents) {
+    HideCellHint();
     if (HandleAllocated())
         SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
@@ -479,7 +486,14 @@ void TspSkinImagesMenuPopupWindow::FindLeft() {
 void TspSkinImagesMenuPopupWindow::TestActive(int X, int Y) {
     OldMouseInItem = MouseInItem;
     MouseInItem = GetItemFromPoint(TPoint(X, Y));
-    if (MouseInItem != OldMouseInItem) Repaint2();
+    TspSkinHint* Hint = ImagesMenu->SkinHint;
+    if (MouseInItem == -1 && Hint) Hint->HideHint();
+    if (MouseInItem == OldMouseInItem) return;
+    Repaint2();
+    if (!ImagesMenu->ShowHints || !Hint || MouseInItem == -1) return;
+    // Each cell's hint waits for the pointer to rest on that cell.
+    Hint->HideHint();
+    if (const std::string& Text = Item(MouseInItem)->Hint; !Text.empty()) Hint->ActivateHint2(Text);
 }
 
 void TspSkinImagesMenuPopupWindow::MouseMove(TShiftState Shift, int X, int Y) {
@@ -489,6 +503,7 @@ void TspSkinImagesMenuPopupWindow::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TspSkinImagesMenuPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
+    HideCellHint();
     PressedInside = true;
     PressedOnItem = GetItemFromPoint(TPoint(X, Y)) != -1;
     Repaint2();
@@ -522,6 +537,7 @@ void TspSkinImagesMenuPopupWindow::WndProc(TMessage& Message) {
     case CM_MOUSEENTER:
         return;
     case CM_MOUSELEAVE:
+        if (ImagesMenu->SkinHint) ImagesMenu->SkinHint->HideHint();
         MouseInItem = OldMouseInItem = -1;
         Repaint2();
         return;

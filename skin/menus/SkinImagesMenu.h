@@ -106,6 +106,8 @@ private:
     TspDataSkinButtonControl* ButtonData() const;
     void DrawHeader(TspImagesMenuItem* I, TCanvas* C);
     void Repaint2();
+    // The hint of a cell goes when the window is pressed or closes.
+    void HideCellHint();
 
     TMessageEvent FOldAppMessage;
     bool FHooked = false;

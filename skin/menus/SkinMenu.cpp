@@ -7,6 +7,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
+#include "skin/form/SkinForm.h"
 #include "skin/model/ResourceStrData.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SPUtilsControls.h"
@@ -24,8 +25,8 @@ using namespace win;
 
 namespace {
 // The fade-in's opacity step and the least time between two steps.
-constexpr int kFadeStep = 10;
-constexpr std::uint32_t kFadeStepMs = 5;
+constexpr int kMenuFadeStep = 10;
+constexpr std::uint32_t kMenuFadeStepMs = 5;
 
 bool LayeredWindows() {
     return CheckW2KWXP();
@@ -99,6 +100,8 @@ void TspSkinMenu::OpenWith(TControl* APopupControl, TspSkinData* ASkinData,
     if (PopupControl) PopupControl->FreeNotification(this);
     MenuWorkArea = GetWorkArea();
     SkinData = ASkinData;
+    // The levels draw from the skin: it must not go unnoticed while they are open.
+    if (SkinData) SkinData->FreeNotification(this);
     if (!HasItems()) return;
     Visible = true;
     Open();
@@ -186,6 +189,15 @@ void TspSkinMenu::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation != opRemove) return;
     if (AComponent == PopupControl) PopupControl = nullptr;
     if (AComponent == NotifyControl) NotifyControl = nullptr;
+    if (AComponent != SkinData) return;
+    SkinData = nullptr;
+    // The form that owns this chain forgets its skin first: closing resets its frame objects, which
+    // must not draw from the skin on its way out.
+    if (auto* F = dynamic_cast<TspSkinForm*>(Owner());
+        F && static_cast<TComponent*>(F->SkinData()) == AComponent)
+        F->Notification(AComponent, Operation);
+    // The open levels hold the skin's pictures and descriptions.
+    if (!LevelList.empty()) Hide();
 }
 
 void TspSkinMenu::FreeClosedLevels() {
@@ -508,9 +520,9 @@ void TspSkinPopupWindow::ShowLevel(TRect R, bool PopupByItem, bool PopupUp, bool
         std::uint32_t Last = GetTickCount();
         while (Alpha < AlphaBlendValue) {
             std::uint32_t Now = GetTickCount();
-            if (Now - Last <= kFadeStepMs) continue;
+            if (Now - Last <= kMenuFadeStepMs) continue;
             Last = Now;
-            Alpha = std::min<int>(Alpha + kFadeStep, AlphaBlendValue);
+            Alpha = std::min<int>(Alpha + kMenuFadeStep, AlphaBlendValue);
             SetLayeredWindowAttributes(Handle(), 0, static_cast<BYTE>(Alpha), LWA_ALPHA);
         }
     }

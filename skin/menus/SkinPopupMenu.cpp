@@ -12,17 +12,49 @@ TspSkinMenuHost& SkinMenuHost() {
     return Host;
 }
 
-TspSkinMenu* DefaultSkinMenuOf(TspSkinForm* Form) {
+namespace {
+TspSkinMenu* ChainOf(TspSkinForm* Form) {
     for (int I = 0; I < Form->ComponentCount(); ++I)
         if (auto* M = dynamic_cast<TspSkinMenu*>(Form->Components(I))) return M;
+    return nullptr;
+}
+
+void TakeMenuSetting(TspSkinMenu* M, TspSkinForm* Form, TspMenuSetting Setting) {
+    switch (Setting) {
+    case msUseSkinFont:
+        M->UseSkinFont = Form->UseSkinFontInMenu();
+        break;
+    case msItemHeight:
+        M->DefaultMenuItemHeight = Form->DefMenuItemHeight();
+        break;
+    case msItemFont:
+        M->SetDefaultMenuItemFont(Form->DefMenuItemFont());
+        break;
+    case msAlphaBlend:
+        M->AlphaBlend = Form->MenusAlphaBlend();
+        break;
+    case msAlphaBlendValue:
+        M->AlphaBlendValue = Form->MenusAlphaBlendValue();
+        break;
+    case msAlphaBlendAnimation:
+        M->AlphaBlendAnimation = Form->MenusAlphaBlendAnimation();
+        break;
+    case msMaxItemsInWindow:
+        M->MaxMenuItemsInWindow = Form->MaxMenuItemsInWindow();
+        break;
+    }
+}
+} // namespace
+
+TspSkinMenu* DefaultSkinMenuOf(TspSkinForm* Form) {
+    if (TspSkinMenu* M = ChainOf(Form)) return M;
     auto* M = new TspSkinMenu(Form, dynamic_cast<TCustomForm*>(Form->Owner()));
-    M->UseSkinFont = Form->UseSkinFontInMenu;
-    M->DefaultMenuItemHeight = Form->DefMenuItemHeight();
-    M->SetDefaultMenuItemFont(Form->DefMenuItemFont());
-    M->AlphaBlend = Form->MenusAlphaBlend;
-    M->AlphaBlendValue = Form->MenusAlphaBlendValue;
-    M->AlphaBlendAnimation = Form->MenusAlphaBlendAnimation;
-    M->MaxMenuItemsInWindow = Form->MaxMenuItemsInWindow;
+    for (TspMenuSetting S : {msUseSkinFont, msItemHeight, msItemFont, msAlphaBlend, msAlphaBlendValue,
+                             msAlphaBlendAnimation, msMaxItemsInWindow})
+        TakeMenuSetting(M, Form, S);
+    Form->OnMenuSettingChange = [Form](TspMenuSetting S) {
+        if (TspSkinMenu* Chain = ChainOf(Form)) TakeMenuSetting(Chain, Form, S);
+    };
     return M;
 }
 

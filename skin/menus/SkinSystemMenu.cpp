@@ -1,5 +1,6 @@
 // The skinned system menu and the tray icon's menu of a form-skinning component.
 #include "platform/win/Keys.h"
+#include "skin/form/SkinFrameAnimateObject.h"
 #include "skin/form/SkinFrameObjects.h"
 #include "skin/menus/SkinFormMenus.h"
 #include "skin/menus/SkinPopupMenu.h"
@@ -180,15 +181,22 @@ void TspSkinFormMenus::TrackSystemMenu2(TRect R) {
 void TspSkinFormMenus::PopupSystemMenu() {
     if (!FForm) return;
     for (auto& O : FSkinForm->ObjectList) {
-        auto* B = dynamic_cast<TspSkinStdButtonObject*>(O.get());
-        if (!B || B->Command != cmSysMenu || !B->Enabled) continue;
-        TRect R = B->ObjectRect;
+        // A caption button or an animation with the system-menu command; the frame is drawn from the
+        // skin for a button made from a skin description, for an animation while the skin is in use.
+        bool Skinned = false;
+        if (auto* B = dynamic_cast<TspSkinStdButtonObject*>(O.get()); B && B->Command == cmSysMenu)
+            Skinned = B->Skinned;
+        else if (auto* A = dynamic_cast<TspSkinAnimateObject*>(O.get()); A && A->Command == cmSysMenu)
+            Skinned = FSkinForm->SkinInUse();
+        else
+            continue;
+        if (!O->Enabled) continue;
+        TRect R = O->ObjectRect;
         TPoint Offset{FForm->Left(), FForm->Top()};
         if (FForm->FormStyle() == fsMDIChild) {
             // The frame's origin in screen terms: the client origin less the client's inset.
-            const TPoint Inset = FSkinForm->SkinInUse()
-                                     ? TPoint{FSkinForm->NewClRect.Left, FSkinForm->NewClRect.Top}
-                                     : TPoint{kDefBorder, kDefCaptionHeight + kDefBorder};
+            const TPoint Inset = Skinned ? TPoint{FSkinForm->NewClRect.Left, FSkinForm->NewClRect.Top}
+                                         : TPoint{kDefBorder, kDefCaptionHeight + kDefBorder};
             Offset = FForm->ClientToScreen(TPoint{-Inset.X, -Inset.Y});
         }
         R = TRect(R.Left + Offset.X, R.Top + Offset.Y, R.Right + Offset.X, R.Bottom + Offset.Y);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 using namespace skin_form_test;
 
@@ -125,6 +126,51 @@ TEST_F(SkinFormTest, RemovedComponentsLeaveNoReferenceBehind) {
     delete FForm;
 }
 
+// The menus may draw from the skin and hold the frame's objects down: they are closed while both are
+// still there, whichever way the skin goes; a freed skin leaves the default frame.
+TEST_F(SkinFormTest, LosingTheSkinClosesTheMenusWhileTheFrameStillHasItsObjects) {
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    FForm->Show();
+    std::vector<std::size_t> ObjectsAtClose;
+    TspSkinForm::MenusCloser() = [&](TspSkinForm* F) { ObjectsAtClose.push_back(F->ObjectList.size()); };
+    const struct {
+        const char* Name;
+        std::function<void(std::unique_ptr<TspSkinData>&)> Lose;
+    } Cases[] = {
+        {"set to none", [&](std::unique_ptr<TspSkinData>&) { SF->SetSkinData(nullptr); }},
+        {"not skinnable", [&](std::unique_ptr<TspSkinData>&) { SF->SetSkinnableForm(false); }},
+        {"freed", [&](std::unique_ptr<TspSkinData>& S) { S.reset(); }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        SF->SetSkinnableForm(true);
+        auto S = Skin();
+        SF->SetSkinData(S.get());
+        Pump();
+        ASSERT_FALSE(SF->ObjectList.empty());
+        ObjectsAtClose.clear();
+        C.Lose(S);
+        ASSERT_EQ(ObjectsAtClose.size(), 1u);
+        EXPECT_GT(ObjectsAtClose[0], 0u);
+        SF->SetSkinData(nullptr);
+    }
+    auto S = Skin();
+    SF->SetSkinData(S.get());
+    Pump();
+    ObjectsAtClose.clear();
+    SF->SetSkinData(S.get());
+    EXPECT_TRUE(ObjectsAtClose.empty()) << "keeping the skin closes nothing";
+    // Freed, the skin leaves the default frame, painted without it.
+    S.reset();
+    EXPECT_FALSE(SF->SkinInUse());
+    EXPECT_EQ(Insets(), kDefaultInsets);
+    FForm->Invalidate();
+    win::SendMessage(FForm->Handle(), win::WM_NCPAINT, 1, 0);
+    Pump();
+    TspSkinForm::MenusCloser() = nullptr;
+    delete FForm;
+}
+
 TEST_F(SkinFormTest, SkinApplicationImposesClientSizeAndTellsTheForm) {
     auto S = Skin();
     TspSkinForm* SF = MakeSkinForm(300, 200);
@@ -150,6 +196,16 @@ TEST_F(SkinFormTest, SettersRefuseValuesTheComponentCannotTake) {
     SF->SetDefMenuItemHeight(24);
     SF->SetDefMenuItemHeight(-3);
     EXPECT_EQ(SF->DefMenuItemHeight(), 24);
+    // Only a value taken goes on to the menus.
+    std::vector<TspMenuSetting> Passed;
+    SF->OnMenuSettingChange = [&](TspMenuSetting S) { Passed.push_back(S); };
+    SF->SetMaxMenuItemsInWindow(-1);
+    SF->SetDefMenuItemHeight(0);
+    EXPECT_EQ(SF->MaxMenuItemsInWindow(), 0);
+    EXPECT_TRUE(Passed.empty());
+    SF->SetMaxMenuItemsInWindow(6);
+    EXPECT_EQ(SF->MaxMenuItemsInWindow(), 6);
+    EXPECT_EQ(Passed, std::vector<TspMenuSetting>{msMaxItemsInWindow});
     SF->SetFormStyle(fsMDIChild);
     EXPECT_EQ(FForm->FormStyle(), fsNormal);
     SF->SetFormStyle(fsStayOnTop);

@@ -1,6 +1,7 @@
 // The images menu: its cell grid, placement, keys, mouse, what closes it and the events of a choice.
 #include "SkinMenuFixture.h"
 
+#include "skin/controls/SkinHint.h"
 #include "skin/menus/SkinImagesMenu.h"
 
 using namespace skin_menu_test;
@@ -196,4 +197,86 @@ TEST_F(SkinImagesMenuTest, ChosenAndHoveredCellsLookPressedAndHot) {
     EXPECT_EQ(At(1, 2, 2), static_cast<TColor>(13811126));
     EXPECT_EQ(At(2, 2, 2), ColorToRGB(clWindow));
     EXPECT_EQ(At(2, 5, 5), static_cast<TColor>(0x404040)); // its image
+}
+
+TEST_F(SkinImagesMenuTest, ACellsHintWaitsForTheRestingPointerAndGoesWithPressLeaveAndClose) {
+    Build("iii");
+    IM->ImagesItems()->Items(1)->Hint = "second";
+    IM->ImagesItems()->Items(2)->Hint = "third";
+    auto* Hint = new TspSkinHint(Form);
+    IM->SkinHint = Hint;
+    const int Pause = Application->HintPause;
+    auto OnCell = [&](int I) {
+        Display().MouseMove(W()->Left() + Cell(I).Left + 4, W()->Top() + Cell(I).Top + 4);
+        Pump();
+    };
+    auto Away = [&] {
+        Display().MouseMove(W()->Left() + W()->Width() + 40, W()->Top());
+        Pump();
+    };
+    auto Shown = [&] { return Hint->IsVisible() ? Hint->SkinHintWindow()->Caption() : std::string(); };
+
+    IM->Popup(100, 100);
+    OnCell(1);
+    Wait(Pause / 2);
+    EXPECT_EQ(Shown(), "") << "not before the pause";
+    Wait(Pause / 2 + 20);
+    EXPECT_EQ(Shown(), "second");
+    OnCell(0);
+    EXPECT_EQ(Shown(), "") << "a cell without a hint hides the last one";
+    Wait(Pause + 20);
+    EXPECT_EQ(Shown(), "");
+    OnCell(2);
+    Wait(Pause + 20);
+    EXPECT_EQ(Shown(), "third");
+    Away();
+    EXPECT_EQ(Shown(), "") << "off the cells";
+
+    const struct {
+        const char* Name;
+        bool Showing; // the hint is up when it happens, else still waiting
+        std::function<void()> Do;
+    } Enders[] = {
+        {"press", true,
+         [&] {
+             Display().MouseDown();
+             Pump();
+             EXPECT_EQ(Shown(), "");
+             Display().MouseUp(); // chooses the cell
+             Pump();
+         }},
+        {"leave", true, [&] { W()->Perform(win::CM_MOUSELEAVE, 0, 0); }},
+        {"moved off before the pause", false, [&] { Away(); }},
+        {"close", true, [&] { IM->Hide(); }},
+    };
+    for (const auto& E : Enders) {
+        SCOPED_TRACE(E.Name);
+        if (!W()) IM->Popup(100, 100);
+        Away();
+        OnCell(1);
+        if (E.Showing) {
+            Wait(Pause + 20);
+            ASSERT_EQ(Shown(), "second");
+        }
+        E.Do();
+        EXPECT_EQ(Shown(), "");
+        Wait(Pause + 20);
+        EXPECT_EQ(Shown(), "") << "and nothing comes back";
+    }
+
+    // Without ShowHints the cells show none.
+    IM->ShowHints = false;
+    IM->Popup(100, 100);
+    OnCell(1);
+    Wait(Pause + 20);
+    EXPECT_EQ(Shown(), "");
+    IM->ShowHints = true;
+
+    // The hint component freed while the menu is open is forgotten.
+    delete Hint;
+    EXPECT_EQ(IM->SkinHint, nullptr);
+    OnCell(2);
+    Wait(Pause + 20);
+    Key(win::VK_ESCAPE);
+    EXPECT_EQ(W(), nullptr);
 }

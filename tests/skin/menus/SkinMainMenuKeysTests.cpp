@@ -225,34 +225,115 @@ TEST_F(SkinMainMenuKeysTest, ATopItemWithoutSubItemsRunsAndLeavesTheBar) {
 }
 
 // The mouse slides an open menu along the bar as the arrows do; onto an item without sub-items the
-// old menu closes and that item is only highlighted. (The frame routes the mouse to the items' enter
-// and press handlers; this fixture's skin has no frame picture, so they are called as the frame would.)
+// old menu closes and that item is only highlighted.
 TEST_F(SkinMainMenuKeysTest, AnOpenMenuSlidByTheMouseOntoAnItemWithoutSubItemsCloses) {
     int Runs = 0;
     TMenuItem* Help = AddItems(Main->Items(), {"&Help"})[0];
     Help->SetName("help");
     Help->OnClick = [&](TObject*) { ++Runs; };
-    SkinForm->LoadObjects();
-    auto I = Items();
-    ASSERT_EQ(I.size(), 4u);
-    I[0]->MouseEnter();
-    I[0]->MouseDown(0, 0, mbLeft);
+    // The items are hit on a frame drawn from the skin: a frame picture with a client part and the
+    // menu bar in its top band.
+    FSkin->Picture = Flat(100, 60, [](int, int) { return clSilver; });
+    FSkin->LTPoint = TPoint{10, 22};
+    FSkin->RTPoint = TPoint{90, 22};
+    FSkin->LBPoint = TPoint{10, 50};
+    FSkin->RBPoint = TPoint{90, 50};
+    FSkin->ClientRect = TRect{5, 22, 95, 55};
+    FSkin->MainMenuRect = TRect{5, 6, 95, 16};
+    SkinForm->SetSkinData(FSkin.get());
+    Pump();
+    Form->Invalidate();
+    SendMessage(Form->Handle(), WM_NCPAINT, 1, 0); // lays the items out
+    Pump();
+    auto OnItem = [&](int K) {
+        const TRect R = Items().at(K)->ObjectRect;
+        return TPoint{Form->Left() + (R.Left + R.Right) / 2, Form->Top() + (R.Top + R.Bottom) / 2};
+    };
+    const TPoint FileAt = OnItem(0), EditAt = OnItem(1), HelpAt = OnItem(3);
+    Display().MouseMove(FileAt.X, FileAt.Y);
+    Pump();
+    Display().MouseDown();
+    Display().MouseUp();
     Pump();
     ASSERT_EQ(ShownMenu(), 0);
-    I[1]->MouseEnter();
-    Pump();
+    Hover(EditAt);
     EXPECT_EQ(ShownMenu(), 1) << "the menu follows the mouse";
-    I[3]->MouseEnter();
-    Pump();
+    Hover(HelpAt);
     EXPECT_FALSE(Menu->Visible) << "no menu of the item before stays on screen";
     EXPECT_EQ(Only(&TspSkinMainMenuItem::Down), -1);
     EXPECT_EQ(Only(&TspSkinMainMenuItem::MouseIn), 3);
     EXPECT_EQ(Runs, 0) << "sliding onto it does not run it";
-    I[1]->MouseEnter();
-    Pump();
+    Hover(EditAt);
     EXPECT_FALSE(Menu->Visible) << "with no menu open the next item is only hovered";
     EXPECT_EQ(Only(&TspSkinMainMenuItem::MouseIn), 1);
     Key(VK_ESCAPE);
     EXPECT_FALSE(Menus->MainMenuActive());
+    EXPECT_FALSE(Application->OnMessage);
+}
+
+// The menus take the wheel while they are open: it must not scroll what lies under them.
+TEST_F(SkinMainMenuKeysTest, TheWheelDoesNothingWhileAMenuIsOpen) {
+    struct TWheelEdit : TEdit {
+        using TEdit::TEdit;
+        int Wheels = 0;
+        void WndProc(TMessage& M) override {
+            if (M.Msg == WM_MOUSEWHEEL) ++Wheels;
+            TEdit::WndProc(M);
+        }
+    };
+    auto* E = new TWheelEdit(Form);
+    E->SetParent(Form);
+    Pump();
+    E->SetFocus();
+    Pump();
+    Display().MouseMove(Form->Left() + 150, Form->Top() + 150);
+    Pump();
+    Key(VK_MENU);
+    Key(VK_DOWN);
+    ASSERT_EQ(ShownMenu(), 0);
+    const int Selected = Level(0)->SelectedIndex;
+    Display().Wheel(-120);
+    Pump();
+    Display().Wheel(120);
+    Pump();
+    EXPECT_EQ(E->Wheels, 0);
+    EXPECT_EQ(ShownMenu(), 0);
+    EXPECT_EQ(Level(0)->SelectedIndex, Selected) << "the wheel does not move through the items either";
+    Key(VK_DOWN);
+    EXPECT_NE(Level(0)->SelectedIndex, Selected) << "the arrows do";
+    Key(VK_ESCAPE);
+    Key(VK_ESCAPE);
+    ASSERT_FALSE(Menus->MainMenuActive());
+    Display().Wheel(-120);
+    Pump();
+    EXPECT_EQ(E->Wheels, 1) << "closed, the wheel reaches the focused control again";
+}
+
+// F4's key code is that of the letter 's': Alt+F4 still closes the form and opens no item.
+TEST_F(SkinMainMenuKeysTest, AltF4IsNeverTakenForAnItemsHotKey) {
+    int Runs = 0, CloseQueries = 0;
+    TMenuItem* Save = AddItems(Main->Items(), {"&save"})[0];
+    Save->SetName("save");
+    Save->OnClick = [&](TObject*) { ++Runs; };
+    SkinForm->LoadObjects();
+    Form->OnCloseQuery = [&](TObject*, bool& CanClose) {
+        ++CloseQueries;
+        CanClose = false;
+    };
+    ASSERT_TRUE(IsAccel(VK_F4, Save->Caption())) << "the codes meet";
+    AltWith(VK_F4);
+    EXPECT_EQ(Runs, 0);
+    EXPECT_EQ(CloseQueries, 1);
+    EXPECT_EQ(Only(&TspSkinMainMenuItem::MouseIn), -1);
+    EXPECT_FALSE(Menus->MainMenuActive());
+    // The short cut path asked directly.
+    TWMKey K{WM_SYSKEYDOWN, VK_F4, 0, 1 << 29};
+    bool Handled = false;
+    Menus->FormShortCut(K, Handled);
+    EXPECT_FALSE(Handled);
+    EXPECT_EQ(Runs, 0);
+    // The letter itself, with Alt, is the item's hot key.
+    AltWith('S');
+    EXPECT_EQ(Runs, 1);
     EXPECT_FALSE(Application->OnMessage);
 }

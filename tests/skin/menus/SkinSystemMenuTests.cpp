@@ -6,10 +6,12 @@
 #include "platform/gui/Frame.h"
 #include "platform/win/Input.h"
 #include "skin/controls/SkinHint.h"
+#include "skin/form/SkinFrameAnimateObject.h"
 #include "skin/form/SkinFrameObjects.h"
 #include "skin/form/TrayIcon.h"
 #include "skin/menus/SkinFormMenus.h"
 #include "skin/model/ResourceStrData.h"
+#include "skin/model/SkinObjectData.h"
 
 using namespace skin_menu_test;
 using namespace win;
@@ -215,6 +217,55 @@ TEST_F(SkinSystemMenuTest, TheSystemMenuOpensFromTheCaptionAltSpaceAndTheSystemB
     EXPECT_FALSE(Menu->Visible);
     EXPECT_FALSE(Menus->InPopup());
     EXPECT_FALSE(Application->OnMessage) << "no key hook left behind";
+}
+
+// A skin may give the system menu to an animated caption button instead of a standard one.
+TEST_F(SkinSystemMenuTest, AnAnimatedSystemButtonCarriesTheSystemMenu) {
+    auto Skin = MakeMenuSkin(nullptr);
+    auto D = std::make_unique<TspDataSkinAnimate>("sysanim");
+    D->SkinRect = TRect{8, 2, 24, 16};
+    D->CountFrames = 2;
+    D->ButtonStyle = true;
+    D->Command = cmSysMenu;
+    Skin->ObjectList.push_back(std::move(D));
+    SkinForm->SetSkinData(Skin.get());
+    Pump();
+    ASSERT_EQ(SysButton(), nullptr) << "no standard system button on this frame";
+    const int I = SkinForm->GetIndex("sysanim");
+    ASSERT_GE(I, 0);
+    TspActiveSkinObject* A = SkinForm->ObjectList[static_cast<std::size_t>(I)].get();
+    const TRect R = A->ObjectRect;
+    const Strings Standard{kMinCaption, kMaxCaption, kRollUpCaption, kSep, kCloseCaption};
+    const struct {
+        const char* Name;
+        std::function<void()> Open;
+    } Ways[] = {
+        {"alt+space", [&] { AltSpace(); }},
+        {"pressed",
+         [&] {
+             A->MouseEnter();
+             A->MouseDown(1, 1, mbLeft);
+         }},
+    };
+    for (const auto& W : Ways) {
+        SCOPED_TRACE(W.Name);
+        W.Open();
+        EXPECT_EQ(Shown(), Standard);
+        ASSERT_TRUE(Menu->Visible);
+        EXPECT_EQ(Level(0)->Left(), Form->Left() + R.Left);
+        EXPECT_EQ(Level(0)->Top(), Form->Top() + R.Bottom);
+        Key(VK_ESCAPE);
+        EXPECT_FALSE(Menu->Visible);
+        A->MouseUp(1, 1, mbLeft);
+        A->MouseLeave();
+    }
+    // Disabled (the form offers no system menu): nothing opens.
+    SkinForm->SetBorderIcons(TspBorderIcons{TspBorderIcon::biMinimize});
+    ASSERT_FALSE(A->Enabled);
+    AltSpace();
+    EXPECT_FALSE(Menu->Visible);
+    EXPECT_FALSE(Application->OnMessage);
+    SkinForm->SetSkinData(nullptr);
 }
 
 TEST_F(SkinSystemMenuTest, ACommandRunsAfterTheMenuHasClosed) {
