@@ -128,18 +128,6 @@ void TspSkinFormMenus::Notification(TComponent* AComponent, TOperation Operation
 
 // ---- menus shown by the component ------------------------------------------------------------------
 
-void TspSkinFormMenus::ShowMenuItems(TMenuItem* Items, TRect R, TspSkinData* Skin, bool PopupUp) {
-    TspSkinMenu* M = SkinMenuHost().SkinMenu(FSkinForm);
-    // The old menu closes before the new one is announced: closing it later would take the new one's
-    // key hook with it.
-    if (M->Visible) M->Hide();
-    SkinMenuClose();
-    SkinMenuOpen();
-    M->Popup(nullptr, Skin, 0, R, Items, PopupUp);
-    // Nothing to show: the keys must not stay hooked to a menu that is not there.
-    if (!M->Visible) SkinMenuClose();
-}
-
 void TspSkinFormMenus::PopupSkinMenu(TMenu* Menu, TPoint P) {
     PopupSkinMenu1(Menu, TRect(P.X, P.Y, P.X, P.Y), false);
 }
@@ -147,13 +135,13 @@ void TspSkinFormMenus::PopupSkinMenu(TMenu* Menu, TPoint P) {
 void TspSkinFormMenus::PopupSkinMenu1(TMenu* Menu, TRect R, bool PopupUp) {
     if (!Menu) return;
     TspSkinData* Skin = FSkinForm->MenusSkinData() ? FSkinForm->MenusSkinData() : FSkinForm->SkinData();
-    ShowMenuItems(Menu->Items(), R, Skin, PopupUp);
+    ShowSkinMenu(FSkinForm, nullptr, Skin, R, Menu->Items(), PopupUp);
 }
 
 void TspSkinFormMenus::DoPopupMenu(TPopupMenu* Menu, int X, int Y) {
     if (!Menu) return;
     if (Menu->OnPopup) Menu->OnPopup(FSkinForm);
-    ShowMenuItems(Menu->Items(), TRect(X, Y, X, Y), FSkinForm->SkinData(), false);
+    ShowSkinMenu(FSkinForm, nullptr, FSkinForm->SkinData(), TRect(X, Y, X, Y), Menu->Items(), false);
 }
 
 // ---- open and closed menus --------------------------------------------------------------------------

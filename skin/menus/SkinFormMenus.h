@@ -137,8 +137,6 @@ private:
     bool WantMinToTray() const;
     void CreateSysTrayMenu();
     void Track(TRect R);
-    // Ends the menu still open, then shows Items as the component's skinned popup.
-    void ShowMenuItems(TMenuItem* Items, TRect R, TspSkinData* Skin, bool PopupUp);
     std::vector<TspSkinMainMenuItem*> MainMenuItems() const;
     // Presses an item as a click would; an item that runs its command ends the keyboard mode.
     void PressItem(TspSkinMainMenuItem* Item);

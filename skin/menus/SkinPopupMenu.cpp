@@ -111,6 +111,17 @@ void DefaultSkinMenuClose(TspSkinForm* Form) {
     UnHookApp();
 }
 
+TspSkinMenu* ShowSkinMenu(TspSkinForm* Form, TControl* PopupCtrl, TspSkinData* Skin, TRect R,
+                          TMenuItem* Items, bool PopupUp) {
+    TspSkinMenuHost& Host = SkinMenuHost();
+    TspSkinMenu* M = Host.SkinMenu(Form);
+    if (M->Visible) Host.SkinMenuClose(Form);
+    Host.SkinMenuOpen(Form);
+    M->Popup(PopupCtrl, Skin, 0, R, Items, PopupUp);
+    if (!M->Visible) Host.SkinMenuClose(Form);
+    return M;
+}
+
 // ---- TspSkinPopupMenu -------------------------------------------------------------------------------
 
 TspSkinPopupMenu::TspSkinPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {}
@@ -152,12 +163,8 @@ void TspSkinPopupMenu::DoPopup(TControl* ACtrl, TRect R, bool APopupUp, bool Nee
     if (F && !FSkinData) SetSkinData(F->MenusSkinData() ? F->MenusSkinData() : F->SkinData());
     if (!F) return;
     if (NeedSkin && !FSkinData) return;
-    TspSkinMenuHost& Host = SkinMenuHost();
-    TspSkinMenu* M = Host.SkinMenu(F);
-    if (M->Visible) Host.SkinMenuClose(F);
-    Host.SkinMenuOpen(F);
     SkinPopupPoint = TPoint(R.Left, R.Top);
-    M->Popup(ACtrl, FSkinData, 0, R, Items(), APopupUp);
+    TspSkinMenu* M = ShowSkinMenu(F, ACtrl, FSkinData, R, Items(), APopupUp);
     if (M->Visible) {
         FShownBy = M;
         M->FreeNotification(this);

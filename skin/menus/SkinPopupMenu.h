@@ -48,6 +48,11 @@ struct TspSkinMenuHost {
 };
 TspSkinMenuHost& SkinMenuHost();
 
+// Shows Items through Form's menu chain as one session: an open menu closes first, the new one is
+// announced (the key hook comes with it), and a menu with nothing to show hands the keys straight back.
+TspSkinMenu* ShowSkinMenu(TspSkinForm* Form, TControl* PopupCtrl, TspSkinData* Skin, TRect R,
+                          TMenuItem* Items, bool PopupUp);
+
 // The defaults of the seam.
 TspSkinMenu* DefaultSkinMenuOf(TspSkinForm* Form);
 void DefaultSkinMenuOpen(TspSkinForm* Form);

@@ -162,12 +162,8 @@ void TspSkinFormMenus::Track(TRect R) {
         Shower = GetSkinFormComponent(Application ? Application->MainForm() : nullptr);
         if (!Shower) return;
     }
-    TspSkinMenuHost& Host = SkinMenuHost();
-    TspSkinMenu* M = Host.SkinMenu(Shower);
-    if (M->Visible) Host.SkinMenuClose(Shower);
-    Host.SkinMenuOpen(Shower);
     TspSkinData* Skin = Shower->MenusSkinData() ? Shower->MenusSkinData() : Shower->SkinData();
-    M->Popup(nullptr, Skin, 0, R, Root, false);
+    ShowSkinMenu(Shower, nullptr, Skin, R, Root, false);
 }
 
 void TspSkinFormMenus::TrackSystemMenu(int X, int Y) {

@@ -168,11 +168,21 @@ TEST_F(SkinFormMenusTest, TheComponentShowsMenusInTheMenusSkinOrForPopupMenusInI
 
     // A menu with nothing to show leaves nothing behind.
     auto* Empty = NewPopupMenu({});
-    Menus->PopupSkinMenu(Empty, TPoint{70, 80});
-    EXPECT_FALSE(Menu->Visible);
-    EXPECT_FALSE(Menus->InPopup());
-    EXPECT_FALSE(Application->OnMessage);
-    EXPECT_EQ(Opens, Closes);
+    const std::pair<const char*, std::function<void()>> Shows[] = {
+        {"the component",
+         [&] {
+             Menus->PopupSkinMenu(Empty, TPoint{70, 80});
+         }},
+        {"the popup menu itself", [&] { Empty->Popup(70, 80); }},
+    };
+    for (const auto& [What, Show] : Shows) {
+        SCOPED_TRACE(What);
+        Show();
+        EXPECT_FALSE(Menu->Visible);
+        EXPECT_FALSE(Menus->InPopup());
+        EXPECT_FALSE(Application->OnMessage);
+        EXPECT_EQ(Opens, Closes);
+    }
 }
 
 TEST_F(SkinFormMenusTest, MenuSettingsSetAfterTheFirstPopupReachTheChain) {
