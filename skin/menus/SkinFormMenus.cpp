@@ -461,6 +461,13 @@ bool TspSkinFormMenus::CheckReturnKey() {
 
 void TspSkinFormMenus::TrackObjectMenu(TspActiveSkinObject* Object, TMenuItem* Item, TRect ScreenRect,
                                        bool PopupUp) {
+    // A frame button's or animation's own skinned popup menu shows itself: its OnPopup runs and it
+    // keeps to its own skin.
+    if (!dynamic_cast<TspSkinMainMenuItem*>(Object))
+        if (auto* P = dynamic_cast<TspSkinPopupMenu*>(Item->GetParentMenu())) {
+            P->PopupFromRect(ScreenRect, PopupUp);
+            return;
+        }
     TspSkinMenu* M = SkinMenuHost().SkinMenu(FSkinForm);
     TspSkinData* Skin = FSkinForm->MenusSkinData() ? FSkinForm->MenusSkinData() : FSkinForm->SkinData();
     // A menu sliding from one item to the next stays one session of the menu bar.

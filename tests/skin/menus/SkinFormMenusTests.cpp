@@ -76,6 +76,18 @@ TEST_F(SkinFormMenusTest, AnObjectWhoseMenuClosesIsReleasedAndOpensItAgain) {
     auto* A = Object<TspSkinAnimateObject>("anim");
     ASSERT_NE(B, nullptr);
     ASSERT_NE(A, nullptr);
+    // The linked menu is a skinned popup menu: it shows itself, with its own OnPopup and skin.
+    auto OwnSkin = MakeMenuSkin(nullptr);
+    Linked->SetSkinData(OwnSkin.get());
+    int Popups = 0;
+    Linked->OnPopup = [&](TObject*) { ++Popups; };
+    Press(B);
+    EXPECT_EQ(Popups, 1);
+    EXPECT_EQ(Menu->SkinData, OwnSkin.get());
+    Key(VK_ESCAPE);
+    B->MouseLeave();
+    Linked->OnPopup = nullptr;
+    Linked->SetSkinData(nullptr);
     const struct {
         const char* Name;
         std::function<void()> Close;
