@@ -100,6 +100,12 @@ void TspSkinImagesMenu::SetImages(TCustomImageList* Value) {
     if (Value) Value->FreeNotification(this);
 }
 
+void TspSkinImagesMenu::SetSkinHint(TspSkinHint* Value) {
+    FSkinHint = Value;
+    // A hint component of another owner must be forgotten when it goes too.
+    if (Value) Value->FreeNotification(this);
+}
+
 void TspSkinImagesMenu::SetSkinData(TspSkinData* Value) {
     FSkinData = Value;
     if (Value) Value->FreeNotification(this);
@@ -114,7 +120,7 @@ void TspSkinImagesMenu::Notification(TComponent* AComponent, TOperation Operatio
     if (Operation != opRemove) return;
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FSkinData) FSkinData = nullptr;
-    if (AComponent == SkinHint) SkinHint = nullptr;
+    if (AComponent == FSkinHint) FSkinHint = nullptr;
 }
 
 TspImagesMenuItem* TspSkinImagesMenu::GetSelectedItem() const {
@@ -338,7 +344,7 @@ void TspSkinImagesMenuPopupWindow::Show(TRect R) {
 }
 
 void TspSkinImagesMenuPopupWindow::HideCellHint() {
-    if (ImagesMenu->ShowHints && ImagesMenu->SkinHint) ImagesMenu->SkinHint->HideHint();
+    if (ImagesMenu->ShowHints && ImagesMenu->SkinHint()) ImagesMenu->SkinHint()->HideHint();
 }
 
 void TspSkinImagesMenuPopupWindow::Hide(bool AProcessEvents) {
@@ -486,7 +492,7 @@ void TspSkinImagesMenuPopupWindow::FindLeft() {
 void TspSkinImagesMenuPopupWindow::TestActive(int X, int Y) {
     OldMouseInItem = MouseInItem;
     MouseInItem = GetItemFromPoint(TPoint(X, Y));
-    TspSkinHint* Hint = ImagesMenu->SkinHint;
+    TspSkinHint* Hint = ImagesMenu->SkinHint();
     if (MouseInItem == -1 && Hint) Hint->HideHint();
     if (MouseInItem == OldMouseInItem) return;
     Repaint2();
@@ -537,7 +543,7 @@ void TspSkinImagesMenuPopupWindow::WndProc(TMessage& Message) {
     case CM_MOUSEENTER:
         return;
     case CM_MOUSELEAVE:
-        if (ImagesMenu->SkinHint) ImagesMenu->SkinHint->HideHint();
+        if (ImagesMenu->SkinHint()) ImagesMenu->SkinHint()->HideHint();
         MouseInItem = OldMouseInItem = -1;
         Repaint2();
         return;

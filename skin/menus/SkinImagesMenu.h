@@ -128,7 +128,8 @@ public:
     TspSkinData* SkinData() const { return FSkinData; }
     void SetSkinData(TspSkinData* Value);
     // The skinned hint component that shows the cells' hints; the cells show none until it exists.
-    TspSkinHint* SkinHint = nullptr;
+    TspSkinHint* SkinHint() const { return FSkinHint; }
+    void SetSkinHint(TspSkinHint* Value);
     bool ShowHints = true;
     bool ShowSelectedItem = true;
     bool UseSkinFont = true;
@@ -167,6 +168,7 @@ private:
     std::unique_ptr<TspImagesMenuItems> FImagesItems;
     int FColumnsCount = 1;
     TspSkinData* FSkinData = nullptr;
+    TspSkinHint* FSkinHint = nullptr;
     std::unique_ptr<TFont> FDefaultFont;
     TspSkinImagesMenuPopupWindow* FPopupWindow = nullptr;
     std::unique_ptr<TspSkinImagesMenuPopupWindow> FClosedWindow;

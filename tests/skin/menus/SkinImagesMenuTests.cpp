@@ -204,7 +204,7 @@ TEST_F(SkinImagesMenuTest, ACellsHintWaitsForTheRestingPointerAndGoesWithPressLe
     IM->ImagesItems()->Items(1)->Hint = "second";
     IM->ImagesItems()->Items(2)->Hint = "third";
     auto* Hint = new TspSkinHint(Form);
-    IM->SkinHint = Hint;
+    IM->SetSkinHint(Hint);
     const int Pause = Application->HintPause;
     auto OnCell = [&](int I) {
         Display().MouseMove(W()->Left() + Cell(I).Left + 4, W()->Top() + Cell(I).Top + 4);
@@ -272,9 +272,13 @@ TEST_F(SkinImagesMenuTest, ACellsHintWaitsForTheRestingPointerAndGoesWithPressLe
     EXPECT_EQ(Shown(), "");
     IM->ShowHints = true;
 
-    // The hint component freed while the menu is open is forgotten.
+    // The hint component freed while the menu is open is forgotten, also one of another owner.
     delete Hint;
-    EXPECT_EQ(IM->SkinHint, nullptr);
+    EXPECT_EQ(IM->SkinHint(), nullptr);
+    auto* Other = new TspSkinHint(FApp.get());
+    IM->SetSkinHint(Other);
+    delete Other;
+    EXPECT_EQ(IM->SkinHint(), nullptr);
     OnCell(2);
     Wait(Pause + 20);
     Key(win::VK_ESCAPE);
