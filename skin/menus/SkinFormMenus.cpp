@@ -497,6 +497,11 @@ bool TspSkinFormMenus::HandleMessage(TMessage& Message) {
             CloseMenus();
         return false;
     }
+    case WM_NCACTIVATE:
+        // The form's activity changes: a menu open on it goes (its close tells the opener).
+        if (FSkinForm->SkinnableForm())
+            if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm); M && M->Visible) M->Hide();
+        return false;
     case WM_SYSCOMMAND:
         if ((Message.WParam & 0xFFF0) != SC_KEYMENU) return false;
         // Alt+Space comes through the short cuts; the platform's window menu never shows on this frame.
@@ -523,7 +528,19 @@ void TspSkinFormMenus::HookApp() {
 void TspSkinFormMenus::UnHookApp() {
     if (!FAppHooked) return;
     FAppHooked = false;
-    if (Application) Application->OnMessage = std::move(FSavedAppMessage);
+    // Hooked last, the handler this hook replaced goes back to the application. Hooked before another
+    // form's menus, the hook that replaced this one takes it over, so the chain skips this hook and
+    // never calls into it once it is gone.
+    TMessageEvent* Slot = Application ? &Application->OnMessage : nullptr;
+    while (Slot) {
+        const auto* H = Slot->target<TAppMessageHook>();
+        if (!H) break;
+        if (H->Menus == this) {
+            *Slot = std::move(FSavedAppMessage);
+            break;
+        }
+        Slot = H->Saved;
+    }
     FSavedAppMessage = nullptr;
 }
 

@@ -305,3 +305,52 @@ TEST_F(SkinFormMenusTest, LosingTheSkinClosesItsMenusFirst) {
     EXPECT_EQ(Keys, 1);
     EXPECT_EQ(SkinForm->SkinData(), FSkin.get()) << "the form keeps its own skin";
 }
+
+TEST_F(SkinFormMenusTest, AFormChangingItsActivityClosesItsMenu) {
+    for (WPARAM Active : {WPARAM(0), WPARAM(1)}) {
+        SCOPED_TRACE(Active);
+        Menus->DoPopupMenu(Linked, 50, 60);
+        ASSERT_TRUE(Menu->Visible);
+        SendMessage(Form->Handle(), WM_NCACTIVATE, Active, 0);
+        EXPECT_FALSE(Menu->Visible);
+        EXPECT_FALSE(Menus->InPopup());
+        EXPECT_FALSE(Application->OnMessage);
+    }
+}
+
+// Two forms' menus holding the keys at once, let go in either order, leave the application's own
+// handler in place and no hook of a closed menu behind (which would swallow every later key).
+TEST_F(SkinFormMenusTest, KeyHooksOfTwoFormsLetGoInAnyOrderLeaveTheApplicationsHandler) {
+    auto* Other = FApp->CreateForm<TForm>();
+    Other->SetBounds(450, 100, 200, 150);
+    auto* OtherSkin = new TspSkinForm(Other);
+    Other->Show();
+    Pump();
+    TspSkinFormMenus* OtherMenus = TspSkinFormMenus::Of(OtherSkin);
+    int Seen = 0;
+    Application->OnMessage = [&](MSG&, bool&) { ++Seen; };
+    for (bool FirstLetsGoFirst : {true, false}) {
+        SCOPED_TRACE(FirstLetsGoFirst);
+        Menus->SkinMenuOpen();
+        OtherMenus->SkinMenuOpen();
+        if (FirstLetsGoFirst) {
+            Menus->SkinMenuClose();
+            OtherMenus->SkinMenuClose();
+        } else {
+            OtherMenus->SkinMenuClose();
+            Menus->SkinMenuClose();
+        }
+        Seen = 0;
+        MSG Key{};
+        Key.message = WM_KEYDOWN;
+        Key.wParam = 'A';
+        bool Handled = false;
+        ASSERT_TRUE(Application->OnMessage);
+        Application->OnMessage(Key, Handled);
+        EXPECT_EQ(Seen, 1) << "the key reaches the application's handler";
+        EXPECT_FALSE(Handled);
+        EXPECT_EQ(Key.message, static_cast<UINT>(WM_KEYDOWN));
+    }
+    Application->OnMessage = nullptr;
+    delete Other;
+}
