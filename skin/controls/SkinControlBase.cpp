@@ -71,7 +71,11 @@ template <class TBase>
 void TspSkinControlBase<TBase>::Notification(TComponent* AComponent, TOperation Operation) {
     TBase::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FSkinData) FSkinData = nullptr;
+    if (AComponent == FSkinData) {
+        FSkinData = nullptr;
+        // Nothing read from the freed skin (its description, pictures and mask) may stay in use.
+        if (!this->ComponentState().Contains(csDestroying)) GetSkinData();
+    }
     if (AComponent == FHintImageList) FHintImageList = nullptr;
 }
 

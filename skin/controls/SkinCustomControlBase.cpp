@@ -47,7 +47,12 @@ template <class TBase> TBitmap* TspSkinCustomControlBase<TBase>::ActivePicture(i
 
 template <class TBase> void TspSkinCustomControlBase<TBase>::GetSkinData() {
     TBase::GetSkinData();
-    if (this->ControlIndex == -1) return;
+    if (this->ControlIndex == -1) {
+        // No description (or no skin any more): no picture of an earlier skin is kept.
+        Picture = nullptr;
+        TakeMask(-1);
+        return;
+    }
     const auto* D = dynamic_cast<const TspDataSkinCustomControl*>(
         this->SkinData()->CtrlList[static_cast<size_t>(this->ControlIndex)].get());
     if (!D) {

@@ -98,6 +98,16 @@ TspSkinHint* TspSkinHintWindow::FindHintComponent() {
     return nullptr;
 }
 
+namespace {
+// A skin is used only when its hint look has a picture that exists.
+bool HintLookUsable(const TspSkinData* S) {
+    if (!S || S->Empty || !S->HintWindow) return false;
+    const int Index = S->HintWindow->WindowPictureIndex;
+    return Index >= 0 && Index < static_cast<int>(S->ActivePictures.size()) &&
+           S->ActivePictures[static_cast<size_t>(Index)];
+}
+} // namespace
+
 TBitmap* TspSkinHintWindow::WindowPicture() const {
     int Index = FSD->HintWindow->WindowPictureIndex;
     return FSD->ActivePictures[static_cast<size_t>(Index)].get();
@@ -105,13 +115,7 @@ TBitmap* TspSkinHintWindow::WindowPicture() const {
 
 void TspSkinHintWindow::Prepare() {
     HintComponent = FindHintComponent();
-    // A skin is used only when its hint look has a picture that exists.
-    FSD = nullptr;
-    if (HintComponent && HintComponent->SkinData() && !HintComponent->SkinData()->Empty) {
-        TspSkinData* S = HintComponent->SkinData();
-        int Index = S->HintWindow->WindowPictureIndex;
-        if (Index >= 0 && Index < static_cast<int>(S->ActivePictures.size())) FSD = S;
-    }
+    FSD = HintComponent && HintLookUsable(HintComponent->SkinData()) ? HintComponent->SkinData() : nullptr;
     ApplyFont(Canvas()->Font());
     ApplyFont(FMeasure->Canvas()->Font());
 }
@@ -325,6 +329,8 @@ void TspSkinHintWindow::SetHintWindowRegion() {
 }
 
 void TspSkinHintWindow::PaintBackground(TBitmap* B) {
+    // A hint still up when its skin is cleared or reloaded with fewer pictures goes plain.
+    if (!HintLookUsable(FSD)) FSD = nullptr;
     B->SetPixelFormat(pf24bit);
     B->SetSize(Width(), Height());
     TCanvas* C = B->Canvas();
@@ -622,6 +628,7 @@ void TspSkinHint::ActivateHint(TPoint P, const std::string& AHint) {
 
 void TspSkinHint::ActivateHintEx(TPoint P, const std::string& ATitle, const std::string& AHint,
                                  int AImageIndex, TCustomImageList* AImageList) {
+    Watch(AImageList); // the window forgets the list when it goes
     FSkinHintWindow->ActivateHintEx(TRect{P.X, P.Y, P.X, P.Y}, ATitle, AHint, AImageIndex, AImageList);
     FSkinHintWindow->SetVisible(true);
 }

@@ -319,7 +319,9 @@ void TspSkinFrameObject::InitStrip(int ACountFrames, TFramesPlacement APlacement
 int TspSkinFrameObject::FrameFor(int AValue, int AMin, int AMax) const {
     int Step = CountFrames > 1 ? (AMax - AMin) / (CountFrames - 1) : 0;
     if (Step == 0) return 1;
-    return std::abs(AValue - AMin) / Step + 1;
+    // The step is rounded down, so the top of a range that does not divide evenly would count past the
+    // last picture of the strip.
+    return std::min(std::abs(AValue - AMin) / Step + 1, CountFrames);
 }
 
 void TspSkinFrameObject::SetFrame(int N) {

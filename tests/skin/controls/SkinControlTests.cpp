@@ -299,6 +299,8 @@ TEST_F(SkinControlTest, RemovedSkinsAndImageListsAreForgotten) {
     FSkin = nullptr;
     EXPECT_EQ(W->SkinData(), nullptr);
     EXPECT_EQ(G->SkinData(), nullptr);
+    EXPECT_EQ(W->ControlIndex, -1);
+    EXPECT_EQ(G->ControlIndex, -1);
     EXPECT_EQ(At(*Render(W), 2, 2), ButtonFace());
     EXPECT_EQ(At(*Render(G), 2, 2), ButtonFace());
 }

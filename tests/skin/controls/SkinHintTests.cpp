@@ -194,6 +194,17 @@ TEST_F(SkinHintTest, PlainLookWithoutASkinOrWithAPictureOrMaskThatIsNotThere) {
     H->ActivateHint(TPoint{30, 40}, "Plain");
     Pump();
     EXPECT_NE(ScreenAt({30, 40}), kFrame);
+
+    // A skinned hint still up when its skin is cleared paints plain from then on.
+    FSkin->HintWindow->MaskPictureIndex = -1;
+    H->ActivateHint(TPoint{30, 40}, "Plain");
+    Pump();
+    ASSERT_NE(H->SkinHintWindow()->SkinInUse(), nullptr);
+    FSkin->ClearObjects();
+    H->SkinHintWindow()->Invalidate();
+    Pump();
+    EXPECT_EQ(H->SkinHintWindow()->SkinInUse(), nullptr);
+    EXPECT_EQ(ScreenAt({31, 41}), ColorToRGB(clInfoBk));
 }
 
 TEST_F(SkinHintTest, TitleAndImageLayoutWithAndWithoutTheSkin) {
@@ -228,6 +239,13 @@ TEST_F(SkinHintTest, TitleAndImageLayoutWithAndWithoutTheSkin) {
     H->ActivateHintEx(TPoint{20, 30}, "Heading", "Body", 0, FImages);
     Pump();
     EXPECT_EQ(ScreenAt({22, 30 + Title.cy + 5}), kImage) << "image at the left margin, below the title";
+
+    // The image list freed while the hint shows it: the hint paints on without it.
+    delete FImages;
+    FImages = nullptr;
+    H->SkinHintWindow()->Invalidate();
+    Pump();
+    EXPECT_NE(ScreenAt({22, 30 + Title.cy + 5}), kImage);
 }
 
 TEST_F(SkinHintTest, AHintPassingTheWorkAreaMovesBackByItsOwnSizePlusTwo) {

@@ -214,6 +214,14 @@ TEST_F(SkinFrameValueObjectsTest, FrameGaugeShowsOnePictureAStepAndIgnoresValues
         EXPECT_EQ(G.CalcFrame(), Frame) << V;
     }
     EXPECT_EQ(G.Value, 100);
+    // A range the pictures do not divide evenly (step 19 div 10 = 1) ends on the last picture.
+    D.MaxValue = 19;
+    TspSkinFrameGaugeObject Uneven(SF, &D);
+    for (auto [V, Frame] : {std::pair{9, 10}, std::pair{10, 11}, std::pair{19, 11}}) {
+        Uneven.SetValue(V);
+        EXPECT_EQ(Uneven.CalcFrame(), Frame) << V;
+    }
+    D.MaxValue = 100;
 
     // One picture, or none: the step has nothing to divide by; the strip shows its first picture.
     for (int Count : {1, 0}) {
