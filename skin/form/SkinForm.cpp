@@ -1001,13 +1001,19 @@ void TspSkinForm::HandleClientMouse(TMessage& Message) {
         break;
     }
     case WM_LBUTTONDBLCLK:
-        MouseDown(mbLeft, Cl.X, Cl.Y);
+    case WM_RBUTTONDBLCLK: {
+        // In frame mode the objects are hit only where the point really is, in frame coordinates;
+        // the client point would land on the caption buttons.
+        const TPoint P = Frame ? FramePoint() : Cl;
+        if (Message.Msg == WM_RBUTTONDBLCLK) {
+            MouseDown(mbRight, P.X, P.Y);
+            break;
+        }
+        MouseDown(mbLeft, P.X, P.Y);
         MouseDBlClick();
         CheckWindowState();
         break;
-    case WM_RBUTTONDBLCLK:
-        MouseDown(mbRight, Cl.X, Cl.Y);
-        break;
+    }
     default:
         break;
     }

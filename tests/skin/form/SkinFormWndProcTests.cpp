@@ -336,3 +336,47 @@ TEST_F(SkinFormWndProcTest, ClickedCaptionButtonsChangeTheWindow) {
     }
     TspSkinForm::SystemMenuPopup() = nullptr;
 }
+
+// The client area lies under the frame's caption row only in client coordinates: clicks there, at
+// the corners nearest the caption buttons, must never be taken for presses on the frame's objects.
+TEST_F(SkinFormWndProcTest, ClicksInTheClientAreaNeverRunACaptionCommand) {
+    int MenuOpened = 0;
+    TspSkinForm::SystemMenuPopup() = [&](TspSkinForm*) { ++MenuOpened; };
+    for (bool WithSkin : {false, true}) {
+        SCOPED_TRACE(WithSkin ? "skinned frame" : "default frame");
+        FForm = new TForm(FApp.get());
+        FForm->SetBounds(100, 100, 300, 200);
+        auto* SF = new TspSkinForm(FForm);
+        if (WithSkin) SF->SetSkinData(FSkin.get());
+        ShowForm();
+        const TRect Before = FForm->BoundsRect();
+        const int CW = FForm->ClientWidth();
+        for (TPoint Cl : {TPoint{3, 4}, TPoint{10, 10}, TPoint{20, 21}, TPoint{CW - 10, 4},
+                          TPoint{CW - 4, 10}, TPoint{CW - 30, 8}}) {
+            SCOPED_TRACE(std::to_string(Cl.X) + "," + std::to_string(Cl.Y));
+            const TPoint S = FForm->ClientToScreen(Cl);
+            FSession->Clock().Advance(GetDoubleClickTime() + 1);
+            Display().Click(S.X, S.Y);
+            Pump();
+            FSession->Clock().Advance(GetDoubleClickTime() + 1);
+            Display().DoubleClick(S.X, S.Y);
+            Pump();
+            FSession->Clock().Advance(GetDoubleClickTime() + 1);
+            for (int I = 0; I < 2; ++I) {
+                Display().MouseDown(win::backend::MouseButton::Right);
+                Pump();
+                Display().MouseUp(win::backend::MouseButton::Right);
+                Pump();
+            }
+            EXPECT_TRUE(FForm->Visible());
+            EXPECT_EQ(MenuOpened, 0);
+            EXPECT_EQ(SF->WindowState, wsNormal);
+            EXPECT_FALSE(SF->RollUpState);
+            EXPECT_EQ(FForm->BoundsRect(), Before);
+            EXPECT_EQ(GetCapture(), nullptr);
+            EXPECT_EQ(SF->CaptureObject(), -1);
+        }
+        delete FForm;
+    }
+    TspSkinForm::SystemMenuPopup() = nullptr;
+}
