@@ -265,7 +265,14 @@ void TspSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
         if (!Designing() && !Going) ChangeSkinData();
     }
     if (AComponent == FMenusSkinData) FMenusSkinData = nullptr;
-    if (AComponent == MainMenu) MainMenu = nullptr;
+    if (AComponent == FMainMenu) {
+        // Its items' objects and any menu open from them point into the menu: they go with it.
+        CloseMenus();
+        FMainMenu = nullptr;
+        const bool Going =
+            ComponentState().Contains(csDestroying) || FForm->ComponentState().Contains(csDestroying);
+        UpdateMainMenu(!Going);
+    }
     if (AComponent == SystemMenu) SystemMenu = nullptr;
     // The skinned bars, the tray icon, the hint and the status bar are components of their own
     // (single inheritance from TComponent): a removed one is recognised by its address.

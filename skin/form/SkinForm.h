@@ -166,7 +166,8 @@ public:
     // Each menu setting set above goes on at once to the menu chain, which the skinned menus connect
     // here when they make it.
     std::function<void(TspMenuSetting Setting)> OnMenuSettingChange;
-    TMainMenu* MainMenu = nullptr;
+    TMainMenu* MainMenu() const { return FMainMenu; }
+    void SetMainMenu(TMainMenu* Value);
     TPopupMenu* SystemMenu = nullptr;
     TspSkinData* SkinData() const { return FSkinData; }
     void SetSkinData(TspSkinData* Value);
@@ -256,8 +257,29 @@ public:
     void LoadObjects();
     // One frame object per visible top item of MainMenu, when the skin describes "MAINMENUITEM".
     void CreateMainMenu();
+    // The main-menu item objects made again from MainMenu; Redraw repaints where they lie.
+    void UpdateMainMenu(bool Redraw);
     void CheckObjects();
     void ClearObjects();
+    // Held while a handler of the frame objects runs: a handler may reload the skin or change the main
+    // menu, and the objects taken off the list meanwhile (its own among them) are freed only when the
+    // outermost handler has returned.
+    class TBusy {
+    public:
+        explicit TBusy(TspSkinForm* F) : FSkinForm(F) {
+            if (FSkinForm) ++FSkinForm->FObjectsBusy;
+        }
+        ~TBusy() {
+            if (FSkinForm && --FSkinForm->FObjectsBusy == 0) FSkinForm->FRemovedObjects.clear();
+        }
+        TBusy(const TBusy&) = delete;
+        TBusy& operator=(const TBusy&) = delete;
+
+    private:
+        TspSkinForm* FSkinForm;
+    };
+    // Objects taken off the list while a handler ran, not yet freed.
+    int RemovedObjectCount() const { return static_cast<int>(FRemovedObjects.size()); }
     int GetIndex(const std::string& Name) const;
     // The caption buttons' standard hints, from the skin's texts or the built-in ones.
     void CheckObjectsHint();
@@ -489,6 +511,12 @@ private:
         TRect AreaRect;
     };
     std::vector<TLinkedControl> FAreaControls;
+    TMainMenu* FMainMenu = nullptr;
+    // Takes the objects Which picks off the list, keeping the hover and capture indices on the
+    // objects that stay.
+    void RemoveObjects(const std::function<bool(const TspActiveSkinObject&)>& Which);
+    int FObjectsBusy = 0;
+    std::vector<std::unique_ptr<TspActiveSkinObject>> FRemovedObjects;
     void StopTimers();
     TTimer* FHoverTimer = nullptr;
     TTimer* FAnimateTimer = nullptr;

@@ -39,7 +39,7 @@ protected:
             FSkin->ObjectList.push_back(std::move(D));
         }
         TspSkinForm* SF = MakeSkinForm(W, 200);
-        SF->MainMenu = &FMenu;
+        SF->SetMainMenu(&FMenu);
         SF->SetSkinData(FSkin.get());
         SF->OnTrackObjectMenu = [this](TspActiveSkinObject* O, TMenuItem*, TRect, bool) {
             FOpened.push_back(O->IDName);
@@ -88,7 +88,7 @@ TEST_F(MainMenuItemTest, OneItemPerVisibleTopItemOnlyWithTheDescriptionAndAMenu)
     EXPECT_EQ(I[1]->IDName, "edit");
     EXPECT_FALSE(I[1]->Enabled);
     EXPECT_EQ(I[1]->MenuItem, FMenu.Items()->Items(2));
-    SF->MainMenu = nullptr;
+    SF->SetMainMenu(nullptr);
     SF->LoadObjects();
     EXPECT_TRUE(Items(SF).empty()) << "no main menu";
     delete FForm;
@@ -179,7 +179,7 @@ TEST_F(MainMenuItemTest, ItemsInTheBottomStripAreDrawnWhereTheyLie) {
     D->Morphing = false;
     FSkin->ObjectList.push_back(std::move(D));
     TspSkinForm* SF = MakeSkinForm(300, 200);
-    SF->MainMenu = &FMenu;
+    SF->SetMainMenu(&FMenu);
     SF->SetSkinData(FSkin.get());
     ShowForm();
     TspSkinMainMenuItem* I = Items(SF).at(0);
@@ -192,4 +192,42 @@ TEST_F(MainMenuItemTest, ItemsInTheBottomStripAreDrawnWhereTheyLie) {
     Pump();
     EXPECT_EQ(WindowPixel(I->ObjectRect.Left + 1, I->ObjectRect.Top + 1), clGray);
     EXPECT_EQ(I->ObjectRect.Top, SF->NewMainMenuRect.Top);
+}
+
+// The main menu can come, change and go while the form runs: the frame's items follow it at once, and
+// none is left pointing into a menu that has been freed.
+TEST_F(MainMenuItemTest, AMenuSetAtRunTimeGetsItsItemsAndAFreedOneTakesThemAlong) {
+    TspSkinForm* SF = Apply();
+    ASSERT_TRUE(Items(SF).empty());
+    for (bool OwnedByTheForm : {false, true}) {
+        SCOPED_TRACE(OwnedByTheForm ? "menu of the form" : "menu of no owner");
+        auto* M = new TMainMenu(OwnedByTheForm ? static_cast<TComponent*>(FForm) : nullptr);
+        auto Add = [M](const char* Name) {
+            auto* I = new TMenuItem(M);
+            I->SetName(Name);
+            I->SetCaption(Name);
+            I->Add(new TMenuItem(M));
+            M->Items()->Add(I);
+        };
+        Add("x");
+        Add("y");
+        SF->SetMainMenu(M);
+        Pump();
+        auto I = Items(SF);
+        ASSERT_EQ(I.size(), 2u);
+        EXPECT_EQ(I[1]->IDName, "y");
+        EXPECT_EQ(I[1]->MenuItem, M->Items()->Items(1));
+        EXPECT_GT(RectWidth(I[1]->ObjectRect), 0) << "laid out by the repaint";
+        Add("z");
+        SF->UpdateMainMenu(true);
+        Pump();
+        ASSERT_EQ(Items(SF).size(), 3u);
+        EXPECT_EQ(Items(SF)[2]->IDName, "z");
+        EXPECT_EQ(SF->ObjectList.size(), Items(SF).size() + 6) << "the frame's other objects stay";
+        delete M;
+        EXPECT_EQ(SF->MainMenu(), nullptr);
+        EXPECT_TRUE(Items(SF).empty());
+        win::SendMessage(FForm->Handle(), win::WM_NCPAINT, 0, 0);
+        Pump();
+    }
 }
