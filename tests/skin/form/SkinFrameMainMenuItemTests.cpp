@@ -231,3 +231,34 @@ TEST_F(MainMenuItemTest, AMenuSetAtRunTimeGetsItsItemsAndAFreedOneTakesThemAlong
         Pump();
     }
 }
+
+// An item without sub-items runs its command on the press; a command that changes the skin reloads
+// the frame's objects, and the pressed item is freed only once its press has been reported.
+TEST_F(MainMenuItemTest, AnItemWhoseCommandChangesTheSkinIsFreedAfterItsPressIsReported) {
+    static std::vector<std::string> Trace; // outlives the item
+    struct TWatchedItem : TspSkinMainMenuItem {
+        using TspSkinMainMenuItem::TspSkinMainMenuItem;
+        ~TWatchedItem() override { Trace.push_back("freed " + IDName); }
+    };
+    TMenuItem* Leaf = AddItem("leaf", "Leaf", false);
+    TspSkinForm* SF = Apply();
+    auto Other = Skin(false);
+    Other->ObjectList.push_back(std::make_unique<TspDataSkinMainMenuItem>("MAINMENUITEM"));
+    Leaf->OnClick = [&](TObject*) { SF->SetSkinData(Other.get()); };
+    // The press is reported after the command has run.
+    SF->OnMouseDownEvent = [&](const std::string& Name, int, int, TRect, TMouseButton) {
+        Trace.push_back("reported " + Name);
+    };
+    auto& Slot = SF->ObjectList.back();
+    auto Watched = std::make_unique<TWatchedItem>(SF, FSkin->ObjectList.back().get());
+    Watched->IDName = Slot->IDName;
+    Watched->MenuItem = Leaf;
+    Slot = std::move(Watched);
+    Trace.clear();
+    SF->ObjectList.back()->MouseDown(0, 0, mbLeft);
+    EXPECT_EQ(Trace, (std::vector<std::string>{"reported leaf", "freed leaf"}));
+    EXPECT_EQ(SF->SkinData(), Other.get());
+    ASSERT_EQ(Items(SF).size(), 1u) << "the new skin's item";
+    EXPECT_EQ(Items(SF)[0]->MenuItem, Leaf);
+    EXPECT_EQ(SF->RemovedObjectCount(), 0);
+}
