@@ -274,6 +274,11 @@ void TspSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
         UpdateMainMenu(!Going);
     }
     if (AComponent == SystemMenu) SystemMenu = nullptr;
+    // Controls placed on skin areas or hidden by a roll-up are held only until they go. A control
+    // being freed is no longer one by now: it is recognised by its address.
+    auto IsControl = [AComponent](TControl* C) { return static_cast<TComponent*>(C) == AComponent; };
+    std::erase_if(FAreaControls, [&](const TLinkedControl& L) { return IsControl(L.Control); });
+    std::erase_if(FRollUpHidden, IsControl);
     // The skinned bars, the tray icon, the hint and the status bar are components of their own
     // (single inheritance from TComponent): a removed one is recognised by its address.
     auto Is = [AComponent](const void* P) { return P && static_cast<const void*>(AComponent) == P; };
@@ -421,9 +426,16 @@ void TspSkinForm::ChangeSkinData() {
         }
     } else if (FSkinInUse) {
         bool Scales = CanScale();
+        // The roll-up lives on the skin's roll-up picture: without one the form comes back, with one
+        // the rolled-up form is built again on it.
+        if (RollUpState && !HasRollUpPicture()) {
+            RollUpState = false;
+            RestoreRollUpForm();
+        }
         if (!RollUpState) CheckSize();
         LoadObjects();
         CheckObjects();
+        if (RollUpState) CreateRollUpForm();
         FSkinApplying = true;
         if (OnChangeSkinData) OnChangeSkinData(this);
         if (!RollUpState && FSkinData->Picture &&

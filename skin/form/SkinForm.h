@@ -348,6 +348,8 @@ public:
     void CreateNewRegion(bool Recalc);
     // The region of a rolled-up shaped form, from the skin's roll-up mask.
     void SetRollUpFormRegion();
+    // The skin has a roll-up picture for a shaped form to roll up onto.
+    bool HasRollUpPicture() const;
     bool PtInMask(TPoint P) const;
     TRect GetAreaRect(const std::string& Name) const;
     void LinkControlToArea(const std::string& Name, TControl* Control);
