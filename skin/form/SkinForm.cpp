@@ -20,13 +20,6 @@
 
 using namespace win;
 
-// The procedure the component puts into the form's WindowProc. Being a type of its own, it lets the
-// component tell whether the form's WindowProc still is its own or was replaced after it.
-struct TspSkinForm::TNewWndProcHook {
-    TspSkinForm* Owner;
-    void operator()(TMessage& Message) const { Owner->NewWndProc(Message); }
-};
-
 TspSkinForm::TspSkinForm(TComponent* AOwner) : TComponent(AOwner) {
     FForm = dynamic_cast<TCustomForm*>(AOwner);
     if (!FForm) throw std::bad_cast();
@@ -64,8 +57,7 @@ TspSkinForm::TspSkinForm(TComponent* AOwner) : TComponent(AOwner) {
     FForm->SetAutoSize(false);
     FForm->SetAutoScroll(false);
     if (!Designing()) {
-        FOldWindowProc = FForm->WindowProc;
-        FForm->WindowProc = TNewWndProcHook{this};
+        FWndProcHook.Install(FForm, [this](TMessage& M) { NewWndProc(M); });
         // The window is made again so that the creation-time WM_NCCALCSIZE already meets the new
         // procedure.
         if (FForm->HandleAllocated()) FForm->RecreateWnd();
@@ -86,9 +78,7 @@ TspSkinForm::~TspSkinForm() {
     if (FGlowLayer2) FGlowLayer2->Hide();
     ClearObjects();
     HideClientInActiveEffect();
-    if (!Designing() && FOldWindowProc) {
-        if (WndProcInstalled()) FForm->WindowProc = FOldWindowProc;
-    }
+    FWndProcHook.Release();
     if (FIcon) DestroyIcon(FIcon);
 }
 
@@ -101,15 +91,7 @@ bool TspSkinForm::Loading() const {
 }
 
 bool TspSkinForm::WndProcInstalled() const {
-    const auto* Hook = FForm->WindowProc.target<TNewWndProcHook>();
-    return Hook && Hook->Owner == this;
-}
-
-void TspSkinForm::InstallWndProc() {
-    // A procedure installed over ours calls ours in turn and puts ours back when it goes: replacing it
-    // here would cut it out of the chain, and its later restore would then bring back a stale one.
-    if (WndProcInstalled() || FForm->WindowProc) return;
-    FForm->WindowProc = TNewWndProcHook{this};
+    return FWndProcHook.Installed();
 }
 
 bool TspSkinForm::Framed() const {
@@ -470,7 +452,8 @@ void TspSkinForm::SetSkinnableForm(bool Value) {
     }
     FSkinnableForm = Value;
     ChangeSkinData();
-    InstallWndProc();
+    // A procedure installed over ours calls ours in turn: replacing it would cut it out of the chain.
+    FWndProcHook.Reinstall();
     UpDateSkinControls(nullptr, FForm);
     if (FForm->HandleAllocated()) {
         if (IsMDIParent()) {

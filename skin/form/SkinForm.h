@@ -10,6 +10,7 @@
 #include "platform/gui/Forms.h"
 #include "skin/form/ClientInActivePanel.h"
 #include "skin/form/SkinFrameObjects.h"
+#include "skin/form/WndProcHook.h"
 #include "skin/model/SkinDefaults.h"
 #include "skin/model/SkinScreen.h"
 #include "skin/model/SkinTypes.h"
@@ -469,13 +470,10 @@ public:
     bool WndProcInstalled() const;
 
 private:
-    void InstallWndProc();
     void CloseMenus() {
         if (MenusCloser()) MenusCloser()(this);
     }
-    void CallOldWndProc(TMessage& Message) {
-        if (FOldWindowProc) FOldWindowProc(Message);
-    }
+    void CallOldWndProc(TMessage& Message) { FWndProcHook.CallOld(Message); }
     bool Designing() const;
     bool Loading() const;
     bool IsMDIChild() const { return FForm->FormStyle() == fsMDIChild; }
@@ -497,12 +495,10 @@ private:
     // The first laid-out caption button with Command (CalcAllRealObjectRect).
     TspActiveSkinObject* LayoutButton(TStdCommand Command) const;
 
-    struct TNewWndProcHook; // the WindowProc this component installs
-
     TCustomForm* FForm = nullptr;
     TspSkinData* FSkinData = nullptr;
     TspSkinData* FMenusSkinData = nullptr;
-    std::function<void(TMessage&)> FOldWindowProc;
+    TspWndProcHook FWndProcHook; // NewWndProc in front of the form's procedure
     std::unique_ptr<TBitmap> FLogoBitMap;
     std::unique_ptr<TFont> FDefCaptionFont;
     std::unique_ptr<TFont> FDefInActiveCaptionFont;
