@@ -20,13 +20,6 @@
 
 using namespace win;
 
-// The procedure the component puts into the form's WindowProc. Being a type of its own, it lets the
-// component tell whether the form's WindowProc still is its own or was replaced after it.
-struct TspSkinForm::TNewWndProcHook {
-    TspSkinForm* Owner;
-    void operator()(TMessage& Message) const { Owner->NewWndProc(Message); }
-};
-
 TspSkinForm::TspSkinForm(TComponent* AOwner) : TComponent(AOwner) {
     FForm = dynamic_cast<TCustomForm*>(AOwner);
     if (!FForm) throw std::bad_cast();
@@ -64,8 +57,7 @@ TspSkinForm::TspSkinForm(TComponent* AOwner) : TComponent(AOwner) {
     FForm->SetAutoSize(false);
     FForm->SetAutoScroll(false);
     if (!Designing()) {
-        FOldWindowProc = FForm->WindowProc;
-        FForm->WindowProc = TNewWndProcHook{this};
+        FWndProcHook.Install(FForm, [this](TMessage& M) { NewWndProc(M); });
         // The window is made again so that the creation-time WM_NCCALCSIZE already meets the new
         // procedure.
         if (FForm->HandleAllocated()) FForm->RecreateWnd();
@@ -86,9 +78,7 @@ TspSkinForm::~TspSkinForm() {
     if (FGlowLayer2) FGlowLayer2->Hide();
     ClearObjects();
     HideClientInActiveEffect();
-    if (!Designing() && FOldWindowProc) {
-        if (WndProcInstalled()) FForm->WindowProc = FOldWindowProc;
-    }
+    FWndProcHook.Release();
     if (FIcon) DestroyIcon(FIcon);
 }
 
@@ -101,15 +91,7 @@ bool TspSkinForm::Loading() const {
 }
 
 bool TspSkinForm::WndProcInstalled() const {
-    const auto* Hook = FForm->WindowProc.target<TNewWndProcHook>();
-    return Hook && Hook->Owner == this;
-}
-
-void TspSkinForm::InstallWndProc() {
-    // A procedure installed over ours calls ours in turn and puts ours back when it goes: replacing it
-    // here would cut it out of the chain, and its later restore would then bring back a stale one.
-    if (WndProcInstalled() || FForm->WindowProc) return;
-    FForm->WindowProc = TNewWndProcHook{this};
+    return FWndProcHook.Installed();
 }
 
 bool TspSkinForm::Framed() const {
@@ -265,8 +247,20 @@ void TspSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
         if (!Designing() && !Going) ChangeSkinData();
     }
     if (AComponent == FMenusSkinData) FMenusSkinData = nullptr;
-    if (AComponent == MainMenu) MainMenu = nullptr;
+    if (AComponent == FMainMenu) {
+        // Its items' objects and any menu open from them point into the menu: they go with it.
+        CloseMenus();
+        FMainMenu = nullptr;
+        const bool Going =
+            ComponentState().Contains(csDestroying) || FForm->ComponentState().Contains(csDestroying);
+        UpdateMainMenu(!Going);
+    }
     if (AComponent == SystemMenu) SystemMenu = nullptr;
+    // Controls placed on skin areas or hidden by a roll-up are held only until they go. A control
+    // being freed is no longer one by now: it is recognised by its address.
+    auto IsControl = [AComponent](TControl* C) { return static_cast<TComponent*>(C) == AComponent; };
+    std::erase_if(FAreaControls, [&](const TLinkedControl& L) { return IsControl(L.Control); });
+    std::erase_if(FRollUpHidden, IsControl);
     // The skinned bars, the tray icon, the hint and the status bar are components of their own
     // (single inheritance from TComponent): a removed one is recognised by its address.
     auto Is = [AComponent](const void* P) { return P && static_cast<const void*>(AComponent) == P; };
@@ -414,9 +408,16 @@ void TspSkinForm::ChangeSkinData() {
         }
     } else if (FSkinInUse) {
         bool Scales = CanScale();
+        // The roll-up lives on the skin's roll-up picture: without one the form comes back, with one
+        // the rolled-up form is built again on it.
+        if (RollUpState && !HasRollUpPicture()) {
+            RollUpState = false;
+            RestoreRollUpForm();
+        }
         if (!RollUpState) CheckSize();
         LoadObjects();
         CheckObjects();
+        if (RollUpState) CreateRollUpForm();
         FSkinApplying = true;
         if (OnChangeSkinData) OnChangeSkinData(this);
         if (!RollUpState && FSkinData->Picture &&
@@ -451,7 +452,8 @@ void TspSkinForm::SetSkinnableForm(bool Value) {
     }
     FSkinnableForm = Value;
     ChangeSkinData();
-    InstallWndProc();
+    // A procedure installed over ours calls ours in turn: replacing it would cut it out of the chain.
+    FWndProcHook.Reinstall();
     UpDateSkinControls(nullptr, FForm);
     if (FForm->HandleAllocated()) {
         if (IsMDIParent()) {
@@ -1001,13 +1003,19 @@ void TspSkinForm::HandleClientMouse(TMessage& Message) {
         break;
     }
     case WM_LBUTTONDBLCLK:
-        MouseDown(mbLeft, Cl.X, Cl.Y);
+    case WM_RBUTTONDBLCLK: {
+        // In frame mode the objects are hit only where the point really is, in frame coordinates;
+        // the client point would land on the caption buttons.
+        const TPoint P = Frame ? FramePoint() : Cl;
+        if (Message.Msg == WM_RBUTTONDBLCLK) {
+            MouseDown(mbRight, P.X, P.Y);
+            break;
+        }
+        MouseDown(mbLeft, P.X, P.Y);
         MouseDBlClick();
         CheckWindowState();
         break;
-    case WM_RBUTTONDBLCLK:
-        MouseDown(mbRight, Cl.X, Cl.Y);
-        break;
+    }
     default:
         break;
     }

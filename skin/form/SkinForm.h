@@ -10,6 +10,7 @@
 #include "platform/gui/Forms.h"
 #include "skin/form/ClientInActivePanel.h"
 #include "skin/form/SkinFrameObjects.h"
+#include "skin/form/WndProcHook.h"
 #include "skin/model/SkinDefaults.h"
 #include "skin/model/SkinScreen.h"
 #include "skin/model/SkinTypes.h"
@@ -166,7 +167,8 @@ public:
     // Each menu setting set above goes on at once to the menu chain, which the skinned menus connect
     // here when they make it.
     std::function<void(TspMenuSetting Setting)> OnMenuSettingChange;
-    TMainMenu* MainMenu = nullptr;
+    TMainMenu* MainMenu() const { return FMainMenu; }
+    void SetMainMenu(TMainMenu* Value);
     TPopupMenu* SystemMenu = nullptr;
     TspSkinData* SkinData() const { return FSkinData; }
     void SetSkinData(TspSkinData* Value);
@@ -256,8 +258,29 @@ public:
     void LoadObjects();
     // One frame object per visible top item of MainMenu, when the skin describes "MAINMENUITEM".
     void CreateMainMenu();
+    // The main-menu item objects made again from MainMenu; Redraw repaints where they lie.
+    void UpdateMainMenu(bool Redraw);
     void CheckObjects();
     void ClearObjects();
+    // Held while a handler of the frame objects runs: a handler may reload the skin or change the main
+    // menu, and the objects taken off the list meanwhile (its own among them) are freed only when the
+    // outermost handler has returned.
+    class TBusy {
+    public:
+        explicit TBusy(TspSkinForm* F) : FSkinForm(F) {
+            if (FSkinForm) ++FSkinForm->FObjectsBusy;
+        }
+        ~TBusy() {
+            if (FSkinForm && --FSkinForm->FObjectsBusy == 0) FSkinForm->FRemovedObjects.clear();
+        }
+        TBusy(const TBusy&) = delete;
+        TBusy& operator=(const TBusy&) = delete;
+
+    private:
+        TspSkinForm* FSkinForm;
+    };
+    // Objects taken off the list while a handler ran, not yet freed.
+    int RemovedObjectCount() const { return static_cast<int>(FRemovedObjects.size()); }
     int GetIndex(const std::string& Name) const;
     // The caption buttons' standard hints, from the skin's texts or the built-in ones.
     void CheckObjectsHint();
@@ -326,6 +349,8 @@ public:
     void CreateNewRegion(bool Recalc);
     // The region of a rolled-up shaped form, from the skin's roll-up mask.
     void SetRollUpFormRegion();
+    // The skin has a roll-up picture for a shaped form to roll up onto.
+    bool HasRollUpPicture() const;
     bool PtInMask(TPoint P) const;
     TRect GetAreaRect(const std::string& Name) const;
     void LinkControlToArea(const std::string& Name, TControl* Control);
@@ -445,13 +470,10 @@ public:
     bool WndProcInstalled() const;
 
 private:
-    void InstallWndProc();
     void CloseMenus() {
         if (MenusCloser()) MenusCloser()(this);
     }
-    void CallOldWndProc(TMessage& Message) {
-        if (FOldWindowProc) FOldWindowProc(Message);
-    }
+    void CallOldWndProc(TMessage& Message) { FWndProcHook.CallOld(Message); }
     bool Designing() const;
     bool Loading() const;
     bool IsMDIChild() const { return FForm->FormStyle() == fsMDIChild; }
@@ -473,12 +495,10 @@ private:
     // The first laid-out caption button with Command (CalcAllRealObjectRect).
     TspActiveSkinObject* LayoutButton(TStdCommand Command) const;
 
-    struct TNewWndProcHook; // the WindowProc this component installs
-
     TCustomForm* FForm = nullptr;
     TspSkinData* FSkinData = nullptr;
     TspSkinData* FMenusSkinData = nullptr;
-    std::function<void(TMessage&)> FOldWindowProc;
+    TspWndProcHook FWndProcHook; // NewWndProc in front of the form's procedure
     std::unique_ptr<TBitmap> FLogoBitMap;
     std::unique_ptr<TFont> FDefCaptionFont;
     std::unique_ptr<TFont> FDefInActiveCaptionFont;
@@ -489,6 +509,12 @@ private:
         TRect AreaRect;
     };
     std::vector<TLinkedControl> FAreaControls;
+    TMainMenu* FMainMenu = nullptr;
+    // Takes the objects Which picks off the list, keeping the hover and capture indices on the
+    // objects that stay.
+    void RemoveObjects(const std::function<bool(const TspActiveSkinObject&)>& Which);
+    int FObjectsBusy = 0;
+    std::vector<std::unique_ptr<TspActiveSkinObject>> FRemovedObjects;
     void StopTimers();
     TTimer* FHoverTimer = nullptr;
     TTimer* FAnimateTimer = nullptr;

@@ -334,6 +334,10 @@ void TspSkinForm::CreateNewRegion(bool Recalc) {
         DeleteObject(ToObject(Rgn));
 }
 
+bool TspSkinForm::HasRollUpPicture() const {
+    return FSkinData && FSkinData->RollUpPicture && !FSkinData->RollUpPicture->Empty();
+}
+
 void TspSkinForm::SetRollUpFormRegion() {
     TBitmap* Mask = FSkinData ? FSkinData->RollUpMaskPicture.get() : nullptr;
     if (!Mask || Mask->Empty()) {
@@ -388,6 +392,8 @@ void TspSkinForm::LinkControlToArea(const std::string& Name, TControl* Control) 
     int I = FSkinData->GetAreaIndex(Name);
     if (I < 0) return;
     Control->SetAlign(alNone);
+    // The control may be freed while linked: Notification then unlinks it.
+    Control->FreeNotification(this);
     FAreaControls.push_back(TLinkedControl{Control, FSkinData->AreaList[static_cast<size_t>(I)]->AreaRect});
 }
 

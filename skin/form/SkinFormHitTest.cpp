@@ -147,6 +147,7 @@ int TspSkinForm::NewHitTest(TPoint P) {
 
 void TspSkinForm::TestActive(int X, int Y, bool AActive) {
     if (ObjectList.empty()) return;
+    TBusy Busy(this);
     if (!(FFormActive || !FSupportNCArea) || FInMoveSizeLoop) return;
     if (IsMDIChild() && WindowState == wsMaximized) return;
     if (FSupportNCArea && FForm->BorderStyle() == bsNone) return;
@@ -232,12 +233,14 @@ void TspSkinForm::TestMouse(TObject*) {
 
 void TspSkinForm::MouseMove(int X, int Y) {
     if (!FSupportNCArea && FDragging) return;
+    TBusy Busy(this);
     int I = FMouseCaptureObject != -1 ? FMouseCaptureObject : FActiveObject;
     if (I >= 0 && I < static_cast<int>(ObjectList.size())) ObjectList[I]->MouseMove(X, Y);
 }
 
 void TspSkinForm::MouseDown(TMouseButton Button, int X, int Y) {
     if (!FSupportNCArea) FDragging = false;
+    TBusy Busy(this);
     TestActive(X, Y, true);
     if (FActiveObject != -1) {
         TspActiveSkinObject* O = ObjectList[FActiveObject].get();
@@ -252,6 +255,7 @@ void TspSkinForm::MouseDown(TMouseButton Button, int X, int Y) {
 
 void TspSkinForm::MouseUp(TMouseButton Button, int X, int Y) {
     if (!FSupportNCArea) EndDragg();
+    TBusy Busy(this);
     if (FMouseCaptureObject < 0 || FMouseCaptureObject >= static_cast<int>(ObjectList.size())) {
         FMouseCaptureObject = -1;
         return;
@@ -264,6 +268,7 @@ void TspSkinForm::MouseUp(TMouseButton Button, int X, int Y) {
 }
 
 void TspSkinForm::MouseDBlClick() {
+    TBusy Busy(this);
     if (FActiveObject >= 0 && FActiveObject < static_cast<int>(ObjectList.size()))
         ObjectList[FActiveObject]->DblClick();
 }

@@ -1,7 +1,12 @@
 // The frame objects of the form: made from the skin's descriptions, kept in line with the form's
 // properties, stepped by the animation and morph timers, heard through their events and reached by
 // name.
+#include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
+#include "platform/win/Input.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/WindowApi.h"
 #include "skin/form/SkinForm.h"
 #include "skin/form/SkinFrameAnimateObject.h"
 #include "skin/form/SkinFrameMainMenuItem.h"
@@ -11,6 +16,8 @@
 #include "skin/model/SkinObjectData.h"
 
 #include <array>
+
+using namespace win;
 
 namespace {
 
@@ -35,10 +42,36 @@ template <class T, class D> std::unique_ptr<TspActiveSkinObject> Make(TspSkinFor
 
 } // namespace
 
+void TspSkinForm::RemoveObjects(const std::function<bool(const TspActiveSkinObject&)>& Which) {
+    std::vector<std::unique_ptr<TspActiveSkinObject>> Kept, Removed;
+    std::vector<int> NewIndex(ObjectList.size(), -1);
+    for (std::size_t I = 0; I < ObjectList.size(); ++I) {
+        if (Which(*ObjectList[I])) {
+            Removed.push_back(std::move(ObjectList[I]));
+        } else {
+            NewIndex[I] = static_cast<int>(Kept.size());
+            Kept.push_back(std::move(ObjectList[I]));
+        }
+    }
+    auto Map = [&NewIndex](int Index) {
+        return Index >= 0 && Index < static_cast<int>(NewIndex.size()) ? NewIndex[Index] : -1;
+    };
+    // The press of a removed object would otherwise keep the mouse until some other release.
+    if (FMouseCaptureObject != -1 && Map(FMouseCaptureObject) == -1 && FSupportNCArea &&
+        FForm->HandleAllocated() && GetCapture() == FForm->Handle())
+        ReleaseCapture();
+    FActiveObject = Map(FActiveObject);
+    FOldActiveObject = Map(FOldActiveObject);
+    FMouseCaptureObject = Map(FMouseCaptureObject);
+    ObjectList = std::move(Kept);
+    if (FObjectsBusy > 0)
+        for (auto& O : Removed)
+            FRemovedObjects.push_back(std::move(O));
+}
+
 void TspSkinForm::ClearObjects() {
-    ObjectList.clear();
+    RemoveObjects([](const TspActiveSkinObject&) { return true; });
     FAreaControls.clear();
-    FActiveObject = FOldActiveObject = FMouseCaptureObject = -1;
 }
 
 int TspSkinForm::GetIndex(const std::string& Name) const {
@@ -84,11 +117,12 @@ void TspSkinForm::LoadObjects() {
 }
 
 void TspSkinForm::CreateMainMenu() {
+    if (!FMainMenu || !FSkinData || FSkinData->Empty) return;
     const int Index = FSkinData->GetIndex("MAINMENUITEM");
-    if (!MainMenu || Index == -1) return;
+    if (Index == -1) return;
     const TspDataSkinObject* D = FSkinData->ObjectList[Index].get();
     if (!dynamic_cast<const TspDataSkinMainMenuItem*>(D)) return;
-    TMenuItem* Items = MainMenu->Items();
+    TMenuItem* Items = FMainMenu->Items();
     for (int I = 0; I < Items->Count(); ++I) {
         TMenuItem* Item = Items->Items(I);
         if (!Item->Visible()) continue;
@@ -97,6 +131,26 @@ void TspSkinForm::CreateMainMenu() {
         O->IDName = Item->Name();
         O->Enabled = O->SavedEnabled = Item->Enabled();
         ObjectList.push_back(std::move(O));
+    }
+}
+
+void TspSkinForm::SetMainMenu(TMainMenu* Value) {
+    if (FMainMenu) FMainMenu->RemoveFreeNotification(this);
+    FMainMenu = Value;
+    if (FMainMenu) FMainMenu->FreeNotification(this);
+    if (FSkinData && !FSkinData->Empty && !Designing()) UpdateMainMenu(true);
+}
+
+void TspSkinForm::UpdateMainMenu(bool Redraw) {
+    RemoveObjects([](const TspActiveSkinObject& O) { return dynamic_cast<const TspSkinMainMenuItem*>(&O); });
+    CreateMainMenu();
+    if (!Redraw || !FForm->HandleAllocated()) return;
+    if (FSupportNCArea) {
+        SendMessage(FForm->Handle(), WM_NCPAINT, 0, 0);
+    } else {
+        const RECT R{NewMainMenuRect.Left, NewMainMenuRect.Top, NewMainMenuRect.Right,
+                     NewMainMenuRect.Bottom};
+        InvalidateRect(FForm->Handle(), &R, TRUE);
     }
 }
 

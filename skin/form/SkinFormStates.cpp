@@ -204,16 +204,16 @@ void TspSkinForm::SetRollUpState(bool Value) {
             else
                 FForm->SetHeight(FOldHeight);
         }
+    } else if (Value) {
+        // A shaped form rolls up onto the skin's roll-up picture; without one it stays as it is.
+        if (!HasRollUpPicture()) return;
+        FOldHeight = FForm->Height();
+        RollUpState = true;
+        CreateRollUpForm();
     } else {
-        if (!FSkinData || !FSkinData->RollUpPicture || FSkinData->RollUpPicture->Empty()) return;
-        if (Value) {
-            FOldHeight = FForm->Height();
-            RollUpState = true;
-            CreateRollUpForm();
-        } else {
-            RollUpState = false;
-            RestoreRollUpForm();
-        }
+        // Un-rolling needs no picture: a form rolled up on an earlier one comes back all the same.
+        RollUpState = false;
+        RestoreRollUpForm();
     }
     if (OnChangeRollUpState) OnChangeRollUpState(this);
 }
@@ -240,6 +240,7 @@ void TspSkinForm::CreateRollUpForm() {
     if (FRollUpHidden.empty())
         for (int I = 0; I < FForm->ControlCount(); ++I)
             if (TControl* C = FForm->Controls(I); C->Visible()) {
+                C->FreeNotification(this);
                 FRollUpHidden.push_back(C);
                 C->Hide();
             }

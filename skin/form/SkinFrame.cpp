@@ -15,36 +15,23 @@
 
 using namespace win;
 
-// The procedure the component puts into the frame's WindowProc; a type of its own, so that the
-// component can tell whether the frame's WindowProc is still its own.
-struct TspSkinFrame::TNewWndProcHook {
-    TspSkinFrame* Owner;
-    void operator()(TMessage& Message) const { Owner->NewWndProc(Message); }
-};
-
 TspSkinFrame::TspSkinFrame(TComponent* AOwner) : TspSkinComponent(AOwner) {
     FFrame = dynamic_cast<TCustomFrame*>(AOwner);
     if (!FFrame) return;
     FFrame->SetAutoScroll(false);
     FFrame->SetAutoSize(false);
-    if (!Designing()) {
-        FOldWindowProc = FFrame->WindowProc;
-        FFrame->WindowProc = TNewWndProcHook{this};
-    }
+    if (!Designing()) FWndProcHook.Install(FFrame, [this](TMessage& M) { NewWndProc(M); });
 }
 
 TspSkinFrame::~TspSkinFrame() {
-    // A frame being destroyed takes its procedure with it; only a living frame gets its own back, and
-    // only while no later hook sits over this one (cutting that out would break its chain).
-    if (!FFrame || Designing() || FFrame->ComponentState().Contains(csDestroying)) return;
-    if (WndProcInstalled()) FFrame->WindowProc = FOldWindowProc;
-    if (FFrame->HandleAllocated()) FFrame->Invalidate();
+    // A frame being destroyed takes its procedure with it; only a living frame gets its own back.
+    const bool FrameLives = FFrame && !FFrame->ComponentState().Contains(csDestroying);
+    FWndProcHook.Release(FrameLives);
+    if (FrameLives && !Designing() && FFrame->HandleAllocated()) FFrame->Invalidate();
 }
 
 bool TspSkinFrame::WndProcInstalled() const {
-    if (!FFrame) return false;
-    const auto* Hook = FFrame->WindowProc.target<TNewWndProcHook>();
-    return Hook && Hook->Owner == this;
+    return FWndProcHook.Installed();
 }
 
 void TspSkinFrame::SetSkinData(TspSkinData* Value) {
@@ -133,7 +120,7 @@ void TspSkinFrame::NewWndProc(TMessage& Message) {
     default:
         break;
     }
-    if (FOldWindowProc) FOldWindowProc(Message);
+    FWndProcHook.CallOld(Message);
     if (Message.Msg == WM_SIZE && SkinData() && SkinData()->StretchEffect) {
         FFrame->Repaint();
         CheckControlsBackground();

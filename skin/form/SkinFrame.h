@@ -5,6 +5,7 @@
 // frame at once. Owned by anything but a frame, it serves nothing.
 
 #include "skin/form/SkinComponent.h"
+#include "skin/form/WndProcHook.h"
 
 #include "platform/gui/Controls.h"
 
@@ -35,10 +36,9 @@ public:
     bool WndProcInstalled() const;
 
 private:
-    struct TNewWndProcHook;
     bool Designing() const { return ComponentState().Contains(csDesigning); }
 
     TCustomFrame* FFrame = nullptr;
     TspSkinData* FCtrlsSkinData = nullptr;
-    std::function<void(TMessage&)> FOldWindowProc;
+    TspWndProcHook FWndProcHook; // NewWndProc in front of the frame's procedure
 };

@@ -205,6 +205,8 @@ void TspSkinMainMenuItem::MouseLeave() {
 
 void TspSkinMainMenuItem::MouseDown(int X, int Y, TMouseButton Button) {
     if (!Enabled) return;
+    // The item's command may reload the skin or change the menu, which takes this object off the list.
+    TspSkinForm::TBusy Busy(Parent);
     if (Button == mbLeft && MenuItem) {
         if (MenuItem->Count() > 0)
             SetDown(true);

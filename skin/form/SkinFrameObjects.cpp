@@ -444,6 +444,9 @@ void TspSkinStdButtonObject::MouseDown(int, int, TMouseButton Button) {
 }
 
 void TspSkinStdButtonObject::MouseUp(int X, int Y, TMouseButton Button) {
+    // The command, or the form's handlers it runs, may change the skin and so take this object off
+    // the list.
+    TspSkinForm::TBusy Busy(Parent);
     bool Run = MouseIn && Button == mbLeft && Command != cmSysMenu && Command != cmDefault;
     if (Command == cmClose) {
         // The release is reported before the form goes.

@@ -23,18 +23,6 @@ using namespace win;
 
 namespace {
 
-// The class-library procedure the icon puts on its owner form, known again by its type. Left in a
-// chain by an icon freed out of order, it passes every message straight on.
-struct TOwnerHook {
-    std::shared_ptr<TspTrayIcon::THooks> Hooks;
-    void operator()(TMessage& M) const {
-        if (Hooks->Icon)
-            Hooks->Icon->OwnerWndProc(M);
-        else if (Hooks->OldOwnerProc)
-            Hooks->OldOwnerProc(M);
-    }
-};
-
 void CopyField(char* Field, std::size_t Limit, const std::string& Text) {
     const std::size_t N = std::min(Limit, Text.size());
     std::memcpy(Field, Text.data(), N);
@@ -115,8 +103,7 @@ TspTrayIcon::TspTrayIcon(TComponent* AOwner)
             SetWindowLong(FAppHandle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FAppProc)));
     }
     if (TWinControl* Owner = WindowedOwner()) {
-        FHooks->OldOwnerProc = Owner->WindowProc;
-        Owner->WindowProc = TOwnerHook{FHooks};
+        FOwnerHook.Install(Owner, [this](TMessage& M) { OwnerWndProc(M); });
         FHookedOwner = Owner;
     }
 }
@@ -129,10 +116,7 @@ TspTrayIcon::~TspTrayIcon() {
     // The procedures found are put back only while this icon's hooks are the ones in place; a hook
     // set later keeps its chain, through which this icon's hooks then only pass messages on.
     FHooks->Icon = nullptr;
-    if (FHookedOwner) {
-        const auto* Hook = FHookedOwner->WindowProc.target<TOwnerHook>();
-        if (Hook && Hook->Hooks == FHooks) FHookedOwner->WindowProc = FHooks->OldOwnerProc;
-    }
+    FOwnerHook.Release();
     if (FAppProc && IsWindow(FAppHandle) &&
         GetWindowLong(FAppHandle, GWL_WNDPROC) == reinterpret_cast<LONG_PTR>(FAppProc)) {
         SetWindowLong(FAppHandle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FHooks->OldAppProc));
@@ -505,5 +489,5 @@ void TspTrayIcon::OwnerWndProc(TMessage& Message) {
         SetForegroundWindow(App);
         if (Owner->HandleAllocated()) SetForegroundWindow(Owner->WindowHandle());
     }
-    if (FHooks->OldOwnerProc) FHooks->OldOwnerProc(Message);
+    FOwnerHook.CallOld(Message);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/gui/Forms.h"
 #include "platform/win/Tray.h"
+#include "skin/form/WndProcHook.h"
 
 #include <functional>
 #include <memory>
@@ -87,12 +88,11 @@ public:
     bool InTray() const { return FInTray; }
     win::HWND WindowHandle() const { return FHandle; }
 
-    // What the hooks on the application window and the owner found, shared with the hooks themselves
-    // so that they outlive an icon freed while a later hook still leads to them.
+    // What the hook on the application window found, shared with the hook itself so that it outlives
+    // an icon freed while a later hook still leads to it.
     struct THooks {
         TspTrayIcon* Icon = nullptr; // none once the icon is gone
         win::WNDPROC OldAppProc = nullptr;
-        std::function<void(TMessage&)> OldOwnerProc;
     };
     win::LRESULT AppWndProc(win::HWND H, win::UINT Msg, win::WPARAM W, win::LPARAM L);
     void OwnerWndProc(TMessage& Message);
@@ -118,6 +118,7 @@ private:
     TWinControl* WindowedOwner() const;
 
     std::shared_ptr<THooks> FHooks;
+    TspWndProcHook FOwnerHook; // OwnerWndProc in front of the owner's procedure
     win::NOTIFYICONDATA FData;
     win::HWND FHandle = nullptr;
     win::HICON FIconHandle = nullptr; // made from Icon for the record

@@ -304,7 +304,7 @@ void TspSkinFormMenus::FormShortCut(TWMKey& Key, bool& Handled) {
         FShortCutFlag = false;
         Handled = false;
     }
-    if (TMainMenu* Main = FSkinForm->MainMenu) {
+    if (TMainMenu* Main = FSkinForm->MainMenu()) {
         if (Shift == TShiftState{ssAlt} && Key.CharCode != VK_F4 && FindHotKeyItem(Key.CharCode)) {
             Handled = true;
             return;

@@ -310,3 +310,107 @@ TEST_F(SkinFormTest, CaptionDoubleClickMaximizesRestoresOrRollsUp) {
     EXPECT_EQ(FForm->BoundsRect(), (TRect{100, 100, 400, 300}));
     delete FForm;
 }
+
+namespace {
+
+// The fixture skin for a shaped form, with a 40 x 10 roll-up picture and two named areas.
+std::unique_ptr<TspSkinData> ShapedSkin(TComponent* Owner, bool WithRollUp) {
+    auto S = MakeFixtureSkin(Owner, false);
+    if (WithRollUp) {
+        S->RollUpPicture = MakeBitmap(40, 10, [](int, int) { return clGray; });
+        S->RollUpLeftPoint = TPoint{5, 0};
+        S->RollUpRightPoint = TPoint{35, 0};
+    }
+    S->AddSkinArea("left", TRect{20, 25, 40, 45});
+    S->AddSkinArea("corner", TRect{91, 51, 98, 58}); // moves with the right-bottom corner
+    return S;
+}
+
+} // namespace
+
+// Controls placed on skin areas, and controls hidden by a roll-up, may be freed at any time: the
+// next placement or un-rolling goes on with the controls that are left.
+TEST_F(SkinFormTest, AFreedControlLeavesTheAreasAndTheRolledUpControls) {
+    auto S = ShapedSkin(FApp.get(), true);
+    for (bool OwnedByTheForm : {true, false}) {
+        SCOPED_TRACE(OwnedByTheForm ? "controls of the form" : "controls of no owner");
+        TspSkinForm* SF = MakeSkinForm(300, 200, bsNone);
+        SF->SetSupportNCArea(false);
+        SF->SetSkinData(S.get());
+        ShowForm();
+        auto Make = [&] {
+            auto* C = new TspSkinControl(OwnedByTheForm ? static_cast<TComponent*>(FForm) : nullptr);
+            C->SetParent(FForm);
+            return C;
+        };
+        TControl* Left = Make();
+        TControl* Corner = Make();
+        SF->LinkControlToArea("left", Left);
+        SF->LinkControlToArea("corner", Corner);
+        delete Left;
+        FForm->SetBounds(FForm->Left(), FForm->Top(), 400, 250);
+        Pump();
+        const int DX = 400 - kW0, DY = 250 - kH0;
+        EXPECT_EQ(Corner->BoundsRect(), (TRect{91 + DX, 51 + DY, 98 + DX, 58 + DY}));
+        SF->ControlsToAreas();
+
+        TControl* Hidden = Make();
+        SF->SetRollUpState(true);
+        ASSERT_TRUE(SF->RollUpState);
+        EXPECT_FALSE(Corner->Visible());
+        delete Hidden;
+        SF->SetRollUpState(false);
+        EXPECT_FALSE(SF->RollUpState);
+        EXPECT_TRUE(Corner->Visible());
+        delete FForm;
+    }
+}
+
+// A skin change while a shaped form is rolled up: a skin without a roll-up picture cannot hold it
+// rolled up, so the form comes back with its controls; a skin with one rolls the form up again on its
+// own picture. A roll-up picture gone from under a rolled-up form does not keep it rolled up either.
+TEST_F(SkinFormTest, ASkinChangeLeavesOrRebuildsTheRollUpOfAShapedForm) {
+    auto With = ShapedSkin(FApp.get(), true);
+    auto Taller = ShapedSkin(FApp.get(), true);
+    Taller->RollUpPicture = MakeBitmap(40, 16, [](int, int) { return clGray; });
+    auto Without = ShapedSkin(FApp.get(), false);
+    enum class Change { NoRollUpSkin, RollUpSkin, PictureGone };
+    for (Change C : {Change::NoRollUpSkin, Change::RollUpSkin, Change::PictureGone}) {
+        SCOPED_TRACE(static_cast<int>(C));
+        TspSkinForm* SF = MakeSkinForm(300, 200, bsNone);
+        SF->SetSupportNCArea(false);
+        SF->SetSkinData(With.get());
+        ShowForm();
+        auto* Panel = new TspSkinControl(FForm);
+        Panel->SetParent(FForm);
+        SF->SetRollUpState(true);
+        ASSERT_TRUE(SF->RollUpState);
+        ASSERT_EQ(FForm->Height(), 10);
+        ASSERT_FALSE(Panel->Visible());
+        switch (C) {
+        case Change::NoRollUpSkin:
+            SF->SetSkinData(Without.get());
+            break;
+        case Change::RollUpSkin:
+            SF->SetSkinData(Taller.get());
+            break;
+        case Change::PictureGone: {
+            auto Picture = std::move(With->RollUpPicture);
+            SF->SetRollUpState(false);
+            With->RollUpPicture = std::move(Picture);
+            break;
+        }
+        }
+        if (C == Change::RollUpSkin) {
+            EXPECT_TRUE(SF->RollUpState);
+            EXPECT_EQ(FForm->Height(), 16) << "rolled up on the new skin's picture";
+            EXPECT_FALSE(Panel->Visible());
+            SF->SetRollUpState(false);
+        } else {
+            EXPECT_FALSE(SF->RollUpState);
+        }
+        EXPECT_TRUE(Panel->Visible());
+        EXPECT_EQ(FForm->Height(), 200);
+        delete FForm;
+    }
+}

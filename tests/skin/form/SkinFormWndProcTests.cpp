@@ -336,3 +336,112 @@ TEST_F(SkinFormWndProcTest, ClickedCaptionButtonsChangeTheWindow) {
     }
     TspSkinForm::SystemMenuPopup() = nullptr;
 }
+
+// The client area lies under the frame's caption row only in client coordinates: clicks there, at
+// the corners nearest the caption buttons, must never be taken for presses on the frame's objects.
+TEST_F(SkinFormWndProcTest, ClicksInTheClientAreaNeverRunACaptionCommand) {
+    int MenuOpened = 0;
+    TspSkinForm::SystemMenuPopup() = [&](TspSkinForm*) { ++MenuOpened; };
+    for (bool WithSkin : {false, true}) {
+        SCOPED_TRACE(WithSkin ? "skinned frame" : "default frame");
+        FForm = new TForm(FApp.get());
+        FForm->SetBounds(100, 100, 300, 200);
+        auto* SF = new TspSkinForm(FForm);
+        if (WithSkin) SF->SetSkinData(FSkin.get());
+        ShowForm();
+        const TRect Before = FForm->BoundsRect();
+        const int CW = FForm->ClientWidth();
+        for (TPoint Cl : {TPoint{3, 4}, TPoint{10, 10}, TPoint{20, 21}, TPoint{CW - 10, 4},
+                          TPoint{CW - 4, 10}, TPoint{CW - 30, 8}}) {
+            SCOPED_TRACE(std::to_string(Cl.X) + "," + std::to_string(Cl.Y));
+            const TPoint S = FForm->ClientToScreen(Cl);
+            FSession->Clock().Advance(GetDoubleClickTime() + 1);
+            Display().Click(S.X, S.Y);
+            Pump();
+            FSession->Clock().Advance(GetDoubleClickTime() + 1);
+            Display().DoubleClick(S.X, S.Y);
+            Pump();
+            FSession->Clock().Advance(GetDoubleClickTime() + 1);
+            for (int I = 0; I < 2; ++I) {
+                Display().MouseDown(win::backend::MouseButton::Right);
+                Pump();
+                Display().MouseUp(win::backend::MouseButton::Right);
+                Pump();
+            }
+            EXPECT_TRUE(FForm->Visible());
+            EXPECT_EQ(MenuOpened, 0);
+            EXPECT_EQ(SF->WindowState, wsNormal);
+            EXPECT_FALSE(SF->RollUpState);
+            EXPECT_EQ(FForm->BoundsRect(), Before);
+            EXPECT_EQ(GetCapture(), nullptr);
+            EXPECT_EQ(SF->CaptureObject(), -1);
+        }
+        delete FForm;
+    }
+    TspSkinForm::SystemMenuPopup() = nullptr;
+}
+
+namespace {
+
+// What happened to the objects below, in order; kept outside them so that it can be read after they go.
+TTrace& Lifetimes() {
+    static TTrace T;
+    return T;
+}
+
+// A caption button that says when its release has returned and when it is freed.
+struct TWatchedButton : TspSkinStdButtonObject {
+    TWatchedButton(TspSkinForm* F, const TspActiveSkinObject& Model, TStdCommand C)
+        : TspSkinStdButtonObject(F, nullptr, C) {
+        IDName = Model.IDName;
+        ObjectRect = Model.ObjectRect;
+        SkinRect = Model.SkinRect;
+        Skinned = false;
+    }
+    ~TWatchedButton() override { Lifetimes().push_back("freed " + IDName); }
+    void MouseUp(int X, int Y, TMouseButton B) override {
+        TspSkinStdButtonObject::MouseUp(X, Y, B);
+        Lifetimes().push_back("returned " + IDName);
+    }
+};
+
+} // namespace
+
+// A caption button's command may end in a handler that changes the skin, which reloads the frame's
+// objects: the button is freed only once its own release has returned.
+TEST_F(SkinFormWndProcTest, ACommandThatChangesTheSkinFreesItsButtonAfterTheButtonReturns) {
+    auto Other = MakeSizingSkin(FApp.get());
+    struct Case {
+        const char* Button;
+        TStdCommand Command;
+        std::function<void(TspSkinForm*, TNotifyEvent)> Hook;
+    } Cases[] = {
+        {"maxbutton", cmMaximize, [](TspSkinForm* SF, TNotifyEvent E) { SF->OnMaximize = E; }},
+        {"rollupbutton", cmRollUp, [](TspSkinForm* SF, TNotifyEvent E) { SF->OnChangeRollUpState = E; }},
+        {"minbutton", cmMinimize, [](TspSkinForm* SF, TNotifyEvent E) { SF->OnMinimize = E; }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Button);
+        TspSkinForm* SF = MakeTracedForm();
+        auto& Slot = SF->ObjectList[ObjectIndex(SF, C.Button)];
+        Slot = std::make_unique<TWatchedButton>(SF, *Slot, C.Command);
+        C.Hook(SF,
+               [&](TObject*) { SF->SetSkinData(SF->SkinData() == FSkin.get() ? Other.get() : FSkin.get()); });
+        Lifetimes().clear();
+        const TPoint P = ObjectCentre(SF, C.Button);
+        Display().MouseMove(P.X, P.Y);
+        FSession->Clock().Advance(kHoverTimerInterval);
+        Pump();
+        Display().MouseDown();
+        Pump();
+        Display().MouseUp();
+        Pump();
+        EXPECT_EQ(Lifetimes(),
+                  (TTrace{std::string("returned ") + C.Button, std::string("freed ") + C.Button}));
+        EXPECT_EQ(SF->SkinData(), Other.get());
+        EXPECT_EQ(SF->RemovedObjectCount(), 0);
+        EXPECT_NE(ObjectIndex(SF, C.Button), -1) << "the new skin's button is there";
+        EXPECT_EQ(GetCapture(), nullptr);
+        delete FForm;
+    }
+}

@@ -39,7 +39,7 @@ protected:
             FSkin->ObjectList.push_back(std::move(D));
         }
         TspSkinForm* SF = MakeSkinForm(W, 200);
-        SF->MainMenu = &FMenu;
+        SF->SetMainMenu(&FMenu);
         SF->SetSkinData(FSkin.get());
         SF->OnTrackObjectMenu = [this](TspActiveSkinObject* O, TMenuItem*, TRect, bool) {
             FOpened.push_back(O->IDName);
@@ -88,7 +88,7 @@ TEST_F(MainMenuItemTest, OneItemPerVisibleTopItemOnlyWithTheDescriptionAndAMenu)
     EXPECT_EQ(I[1]->IDName, "edit");
     EXPECT_FALSE(I[1]->Enabled);
     EXPECT_EQ(I[1]->MenuItem, FMenu.Items()->Items(2));
-    SF->MainMenu = nullptr;
+    SF->SetMainMenu(nullptr);
     SF->LoadObjects();
     EXPECT_TRUE(Items(SF).empty()) << "no main menu";
     delete FForm;
@@ -179,7 +179,7 @@ TEST_F(MainMenuItemTest, ItemsInTheBottomStripAreDrawnWhereTheyLie) {
     D->Morphing = false;
     FSkin->ObjectList.push_back(std::move(D));
     TspSkinForm* SF = MakeSkinForm(300, 200);
-    SF->MainMenu = &FMenu;
+    SF->SetMainMenu(&FMenu);
     SF->SetSkinData(FSkin.get());
     ShowForm();
     TspSkinMainMenuItem* I = Items(SF).at(0);
@@ -192,4 +192,73 @@ TEST_F(MainMenuItemTest, ItemsInTheBottomStripAreDrawnWhereTheyLie) {
     Pump();
     EXPECT_EQ(WindowPixel(I->ObjectRect.Left + 1, I->ObjectRect.Top + 1), clGray);
     EXPECT_EQ(I->ObjectRect.Top, SF->NewMainMenuRect.Top);
+}
+
+// The main menu can come, change and go while the form runs: the frame's items follow it at once, and
+// none is left pointing into a menu that has been freed.
+TEST_F(MainMenuItemTest, AMenuSetAtRunTimeGetsItsItemsAndAFreedOneTakesThemAlong) {
+    TspSkinForm* SF = Apply();
+    ASSERT_TRUE(Items(SF).empty());
+    for (bool OwnedByTheForm : {false, true}) {
+        SCOPED_TRACE(OwnedByTheForm ? "menu of the form" : "menu of no owner");
+        auto* M = new TMainMenu(OwnedByTheForm ? static_cast<TComponent*>(FForm) : nullptr);
+        auto Add = [M](const char* Name) {
+            auto* I = new TMenuItem(M);
+            I->SetName(Name);
+            I->SetCaption(Name);
+            I->Add(new TMenuItem(M));
+            M->Items()->Add(I);
+        };
+        Add("x");
+        Add("y");
+        SF->SetMainMenu(M);
+        Pump();
+        auto I = Items(SF);
+        ASSERT_EQ(I.size(), 2u);
+        EXPECT_EQ(I[1]->IDName, "y");
+        EXPECT_EQ(I[1]->MenuItem, M->Items()->Items(1));
+        EXPECT_GT(RectWidth(I[1]->ObjectRect), 0) << "laid out by the repaint";
+        Add("z");
+        SF->UpdateMainMenu(true);
+        Pump();
+        ASSERT_EQ(Items(SF).size(), 3u);
+        EXPECT_EQ(Items(SF)[2]->IDName, "z");
+        EXPECT_EQ(SF->ObjectList.size(), Items(SF).size() + 6) << "the frame's other objects stay";
+        delete M;
+        EXPECT_EQ(SF->MainMenu(), nullptr);
+        EXPECT_TRUE(Items(SF).empty());
+        win::SendMessage(FForm->Handle(), win::WM_NCPAINT, 0, 0);
+        Pump();
+    }
+}
+
+// An item without sub-items runs its command on the press; a command that changes the skin reloads
+// the frame's objects, and the pressed item is freed only once its press has been reported.
+TEST_F(MainMenuItemTest, AnItemWhoseCommandChangesTheSkinIsFreedAfterItsPressIsReported) {
+    static std::vector<std::string> Trace; // outlives the item
+    struct TWatchedItem : TspSkinMainMenuItem {
+        using TspSkinMainMenuItem::TspSkinMainMenuItem;
+        ~TWatchedItem() override { Trace.push_back("freed " + IDName); }
+    };
+    TMenuItem* Leaf = AddItem("leaf", "Leaf", false);
+    TspSkinForm* SF = Apply();
+    auto Other = Skin(false);
+    Other->ObjectList.push_back(std::make_unique<TspDataSkinMainMenuItem>("MAINMENUITEM"));
+    Leaf->OnClick = [&](TObject*) { SF->SetSkinData(Other.get()); };
+    // The press is reported after the command has run.
+    SF->OnMouseDownEvent = [&](const std::string& Name, int, int, TRect, TMouseButton) {
+        Trace.push_back("reported " + Name);
+    };
+    auto& Slot = SF->ObjectList.back();
+    auto Watched = std::make_unique<TWatchedItem>(SF, FSkin->ObjectList.back().get());
+    Watched->IDName = Slot->IDName;
+    Watched->MenuItem = Leaf;
+    Slot = std::move(Watched);
+    Trace.clear();
+    SF->ObjectList.back()->MouseDown(0, 0, mbLeft);
+    EXPECT_EQ(Trace, (std::vector<std::string>{"reported leaf", "freed leaf"}));
+    EXPECT_EQ(SF->SkinData(), Other.get());
+    ASSERT_EQ(Items(SF).size(), 1u) << "the new skin's item";
+    EXPECT_EQ(Items(SF)[0]->MenuItem, Leaf);
+    EXPECT_EQ(SF->RemovedObjectCount(), 0);
 }

@@ -2,15 +2,18 @@
 // only when told: the icon record, click timing, menus, icon cycling, minimising into the tray and
 // back, and a display without a notification area.
 #include "skin/form/SkinForm.h"
+#include "skin/form/SkinFrame.h"
 #include "skin/form/TrayIcon.h"
 
 #include "platform/core/Clock.h"
 #include "platform/gdi/Pictures.h"
+#include "platform/gui/Frame.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/Menus.h"
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WindowApi.h"
 #include "platform/win/WindowSystem.h"
@@ -489,3 +492,68 @@ TEST(TrayIconNoTrayTest, WithoutANotificationAreaMinimisingToTheTrayMinimisesNor
 }
 
 } // namespace
+
+// The tray icon and a skinning component both put their procedure in front of the same window's:
+// whichever goes first, in whichever order they came, the window's messages still reach the one that
+// is left and the window's own procedure, and never a freed component.
+TEST_F(TrayIconTest, AHookedWindowOutlivesItsHooksFreedInAnyOrder) {
+    struct TBelow {
+        std::function<void(TMessage&)> Under;
+        std::vector<UINT>* Seen;
+        void operator()(TMessage& M) const {
+            Seen->push_back(M.Msg);
+            Under(M);
+        }
+    };
+    for (bool OnFrame : {false, true})
+        for (bool SkinFirst : {true, false})
+            for (bool FreeSkinFirst : {true, false}) {
+                SCOPED_TRACE(std::string(OnFrame ? "frame" : "form") +
+                             (SkinFirst ? ", skin first" : ", tray first") +
+                             (FreeSkinFirst ? ", skin freed first" : ", tray freed first"));
+                TFrame* Frame = nullptr;
+                TWinControl* Host = FMain;
+                if (OnFrame) {
+                    Frame = new TFrame(FMain);
+                    Frame->SetParent(FMain);
+                    Frame->SetBounds(0, 0, 100, 50);
+                    Host = Frame;
+                }
+                std::vector<UINT> Seen;
+                const auto Original = Host->WindowProc;
+                Host->WindowProc = TBelow{Original, &Seen};
+                // A message the skinning component answers itself, and one everybody hands on.
+                const UINT Own = OnFrame ? WM_ERASEBKGND : CM_SKINNEDFORMQUERY;
+                HDC DC = GetDC(Host->Handle());
+                const WPARAM OwnW = OnFrame ? reinterpret_cast<WPARAM>(DC) : 0;
+                auto MakeSkin = [&]() -> TComponent* {
+                    if (OnFrame) return new TspSkinFrame(Frame);
+                    return new TspSkinForm(FMain);
+                };
+                TComponent* Skin = SkinFirst ? MakeSkin() : nullptr;
+                TspTrayIcon* Tray = MakeIcon();
+                if (!Skin) Skin = MakeSkin();
+                auto Reaches = [&](UINT Msg, WPARAM W) {
+                    Seen.clear();
+                    Host->Perform(Msg, W, 0);
+                    return std::count(Seen.begin(), Seen.end(), Msg) == 1;
+                };
+                EXPECT_FALSE(Reaches(Own, OwnW)) << "answered by the skinning component";
+                if (FreeSkinFirst) {
+                    delete Skin;
+                    EXPECT_TRUE(Reaches(Own, OwnW)) << "the skinning component is gone";
+                    EXPECT_TRUE(Reaches(WM_NULL, 0));
+                    delete Tray;
+                } else {
+                    delete Tray;
+                    EXPECT_FALSE(Reaches(Own, OwnW)) << "the skinning component still answers";
+                    EXPECT_TRUE(Reaches(WM_NULL, 0));
+                    delete Skin;
+                }
+                EXPECT_TRUE(Reaches(Own, OwnW));
+                EXPECT_TRUE(Reaches(WM_NULL, 0));
+                ReleaseDC(Host->Handle(), DC);
+                Host->WindowProc = Original;
+                delete Frame;
+            }
+}

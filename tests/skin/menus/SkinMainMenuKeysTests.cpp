@@ -39,7 +39,7 @@ protected:
         D->TextRect = TRect{4, 0, 16, 10};
         FSkin->ObjectList.push_back(std::move(D));
         FSkin->MainMenuRect = TRect{0, 0, 800, 10}; // room for every item
-        SkinForm->MainMenu = Main;
+        SkinForm->SetMainMenu(Main);
         SkinForm->SetSkinData(FSkin.get());
         Pump();
         Menus = TspSkinFormMenus::Of(SkinForm);
