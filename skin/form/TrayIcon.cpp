@@ -116,7 +116,9 @@ TspTrayIcon::~TspTrayIcon() {
     // The procedures found are put back only while this icon's hooks are the ones in place; a hook
     // set later keeps its chain, through which this icon's hooks then only pass messages on.
     FHooks->Icon = nullptr;
-    FOwnerHook.Release();
+    // An owner being destroyed (a frame or panel frees its components after its control part is gone)
+    // takes its procedure with it; only a living owner gets its own back.
+    FOwnerHook.Release(Owner() && !Owner()->ComponentState().Contains(csDestroying));
     if (FAppProc && IsWindow(FAppHandle) &&
         GetWindowLong(FAppHandle, GWL_WNDPROC) == reinterpret_cast<LONG_PTR>(FAppProc)) {
         SetWindowLong(FAppHandle, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FHooks->OldAppProc));
@@ -484,8 +486,10 @@ void TspTrayIcon::OwnerWndProc(TMessage& Message) {
         }
     } else if (Message.Msg == WM_SHOWWINDOW && Message.WParam == 1 && Message.LParam == 0 && Application) {
         // Shown by a call while the application sits in the tray: the application comes back first.
+        // Started in the tray, the application window was hidden without being minimised: restored
+        // either way.
         HWND App = Application->Handle();
-        if (IsIconic(App)) ShowWindow(App, SW_RESTORE);
+        ShowWindow(App, SW_RESTORE);
         SetForegroundWindow(App);
         if (Owner->HandleAllocated()) SetForegroundWindow(Owner->WindowHandle());
     }

@@ -240,9 +240,14 @@ TEST_F(SkinHintTest, TitleAndImageLayoutWithAndWithoutTheSkin) {
     Pump();
     EXPECT_EQ(ScreenAt({22, 30 + Title.cy + 5}), kImage) << "image at the left margin, below the title";
 
-    // The image list freed while the hint shows it: the hint paints on without it.
-    delete FImages;
-    FImages = nullptr;
+    // An image list of no owner freed while the hint shows it: the hint paints on without it.
+    auto* Loose = new TImageList(nullptr, kImageSize, kImageSize);
+    auto Green = Solid(kImageSize, kImageSize, [](int, int) -> TColor { return kImage; });
+    Loose->Add(Green.get(), nullptr);
+    H->ActivateHintEx(TPoint{20, 30}, "Heading", "Body", 0, Loose);
+    Pump();
+    ASSERT_EQ(ScreenAt({22, 30 + Title.cy + 5}), kImage);
+    delete Loose;
     H->SkinHintWindow()->Invalidate();
     Pump();
     EXPECT_NE(ScreenAt({22, 30 + Title.cy + 5}), kImage);

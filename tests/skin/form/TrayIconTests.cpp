@@ -379,6 +379,28 @@ TEST_F(TrayIconTest, StartingMinimisedPutsTheApplicationStraightIntoTheTray) {
     EXPECT_EQ(FDisplay->TrayIcons().size(), 1u);
     EXPECT_FALSE(FApp->ShowMainForm);
     EXPECT_FALSE(IsWindowVisible(FApp->Handle()));
+    // The main form shown by a call brings the application window back with it.
+    FMain->Hide();
+    Pump();
+    FMain->Show();
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(FApp->Handle()));
+}
+
+// An icon owned by a frame goes with the frame: the frame's control part is gone by then, so the icon
+// must not give its procedure back to it.
+TEST_F(TrayIconTest, AnIconOwnedByAFrameGoesWithTheFrame) {
+    auto* Frame = new TFrame(FMain);
+    Frame->SetParent(FMain);
+    Frame->SetBounds(0, 0, 100, 50);
+    Frame->HandleNeeded();
+    auto* T = new TspTrayIcon(Frame);
+    T->SetIconVisible(true);
+    Pump();
+    EXPECT_EQ(FDisplay->TrayIcons().size(), 1u);
+    delete Frame;
+    Pump();
+    EXPECT_TRUE(FDisplay->TrayIcons().empty());
 }
 
 TEST_F(TrayIconTest, TheSkinnedFormMinimisesToTheTrayAndADoubleClickRestoresIt) {

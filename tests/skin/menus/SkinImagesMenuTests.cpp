@@ -272,10 +272,10 @@ TEST_F(SkinImagesMenuTest, ACellsHintWaitsForTheRestingPointerAndGoesWithPressLe
     EXPECT_EQ(Shown(), "");
     IM->ShowHints = true;
 
-    // The hint component freed while the menu is open is forgotten, also one of another owner.
+    // The hint component freed while the menu is open is forgotten, also one of no owner.
     delete Hint;
     EXPECT_EQ(IM->SkinHint(), nullptr);
-    auto* Other = new TspSkinHint(FApp.get());
+    auto* Other = new TspSkinHint(nullptr);
     IM->SetSkinHint(Other);
     delete Other;
     EXPECT_EQ(IM->SkinHint(), nullptr);
