@@ -84,15 +84,18 @@ TspSkinImagesMenu::TspSkinImagesMenu(TComponent* AOwner)
 }
 
 TspSkinImagesMenu::~TspSkinImagesMenu() {
-    if (FPopupWindow) {
-        FPopupWindow->UnHookApp();
-        delete FPopupWindow;
-        FPopupWindow = nullptr;
+    FBusy->MenuGone();
+    if (!FPopupWindow) return;
+    TspSkinImagesMenuPopupWindow* W = FPopupWindow;
+    FPopupWindow = nullptr;
+    W->UnHookApp();
+    // Freed under a handler of the window (a command freeing the form): the window stays until the
+    // handler has returned, out of sight and without the mouse.
+    if (FBusy->Busy()) {
+        W->SetVisible(false);
+        if (W->HandleAllocated() && GetCapture() == W->Handle()) ReleaseCapture();
     }
-}
-
-TspSkinImagesMenu::TBusy::~TBusy() {
-    if (--FMenu->FBusy == 0) FMenu->FClosedWindow.reset();
+    FBusy->Release(W);
 }
 
 void TspSkinImagesMenu::SetImages(TCustomImageList* Value) {
@@ -147,27 +150,27 @@ void TspSkinImagesMenu::Hide() {
 
 void TspSkinImagesMenu::ProcessEvents(bool ACanProcess) {
     if (!FPopupWindow) return;
-    std::unique_ptr<TspSkinImagesMenuPopupWindow> W(FPopupWindow);
+    TBusy Busy(this);
+    // Its handler may still be running: freed when the outermost one returns.
+    FBusy->Release(FPopupWindow);
     FPopupWindow = nullptr;
-    if (FBusy > 0)
-        FClosedWindow = std::move(W); // its handler is still running
-    else
-        W.reset();
+    // Any of the events may free this component (with the form that owns it).
     if (OnInternalMenuClose) OnInternalMenuClose(this);
+    if (!Busy.MenuAlive()) return;
     if (OnMenuClose) OnMenuClose(this);
-    if (!ACanProcess || ItemIndex == -1) return;
+    if (!Busy.MenuAlive() || !ACanProcess || ItemIndex == -1) return;
     if (TspImagesMenuItem* I = GetSelectedItem(); I && I->OnClick) I->OnClick(this);
+    if (!Busy.MenuAlive()) return;
     if (OnItemClick) OnItemClick(this);
-    if (ItemIndex != FOldItemIndex) {
-        if (OnInternalChange) OnInternalChange(this);
-        if (OnChange) OnChange(this);
-    }
+    if (!Busy.MenuAlive() || ItemIndex == FOldItemIndex) return;
+    if (OnInternalChange) OnInternalChange(this);
+    if (Busy.MenuAlive() && OnChange) OnChange(this);
 }
 
 // ---- the window: building ---------------------------------------------------------------------------
 
 TspSkinImagesMenuPopupWindow::TspSkinImagesMenuPopupWindow(TComponent* AOwner, TspSkinImagesMenu* AMenu)
-    : TCustomControl(AOwner), ImagesMenu(AMenu) {
+    : TCustomControl(AOwner), ImagesMenu(AMenu), BusyState(AMenu->BusyState()) {
     SetVisible(false);
 }
 
@@ -328,7 +331,12 @@ void TspSkinImagesMenuPopupWindow::Show(TRect R) {
     SetWindowPos(Handle(), HWND_TOPMOST, X, Y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     SetVisible(true);
     if (Layered && ImagesMenu->AlphaBlendAnimation) {
-        if (Application) Application->ProcessMessages();
+        if (Application) {
+            // Pending messages may close this window (or free the menu): nothing is hooked for it then.
+            TspMenuBusy Busy(BusyState);
+            Application->ProcessMessages();
+            if (!Busy.MenuAlive() || ImagesMenu->PopupWindow() != this) return;
+        }
         int Alpha = 0;
         std::uint32_t Last = GetTickCount();
         while (Alpha < ImagesMenu->AlphaBlendValue) {
@@ -373,7 +381,7 @@ void TspSkinImagesMenuPopupWindow::UnHookApp() {
 }
 
 void TspSkinImagesMenuPopupWindow::NewAppMessage(MSG& Msg, bool& Handled) {
-    TspSkinImagesMenu::TBusy Busy(ImagesMenu);
+    TspMenuBusy Busy(BusyState);
     if (Msg.message == WM_KEYDOWN) {
         ProcessKey(static_cast<int>(Msg.wParam));
         Msg.message = WM_NULL;
@@ -532,7 +540,12 @@ void TspSkinImagesMenuPopupWindow::MouseUp(TMouseButton Button, TShiftState Shif
 }
 
 void TspSkinImagesMenuPopupWindow::WndProc(TMessage& Message) {
-    TspSkinImagesMenu::TBusy Busy(ImagesMenu);
+    TspMenuBusy Busy(BusyState);
+    if (!Busy.MenuAlive()) {
+        // Closed, waiting to be freed after its menu went.
+        TCustomControl::WndProc(Message);
+        return;
+    }
     switch (Message.Msg) {
     case WM_MOUSEACTIVATE:
         Message.Result = MA_NOACTIVATE;
@@ -551,7 +564,7 @@ void TspSkinImagesMenuPopupWindow::WndProc(TMessage& Message) {
         break;
     }
     TCustomControl::WndProc(Message);
-    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) &&
+    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && Busy.MenuAlive() &&
         ImagesMenu->PopupWindow() == this) {
         POINT P;
         GetCursorPos(&P);

@@ -4,10 +4,11 @@
 // hooks the application's messages (keys move through the cells) and holds the mouse capture.
 //
 // The window is closed from inside its own mouse and key handling; it is taken out of use at once and
-// freed when that handling has returned.
+// freed when that handling has returned (see SkinMenuBusy.h).
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
+#include "skin/menus/SkinMenuBusy.h"
 
 #include <memory>
 #include <string>
@@ -59,6 +60,9 @@ public:
     ~TspSkinImagesMenuPopupWindow() override;
 
     TspSkinImagesMenu* ImagesMenu = nullptr;
+    // The menu's busy state: the window's handlers run under it, and a window closed under a handler
+    // may outlive the menu (then ImagesMenu is not to be touched).
+    std::shared_ptr<TspMenuBusyState> BusyState;
     bool Skinned = false;
     TBitmap* WindowPicture = nullptr;
     TBitmap* WindowMaskPicture = nullptr;
@@ -151,17 +155,12 @@ public:
 
     TspSkinImagesMenuPopupWindow* PopupWindow() const { return FPopupWindow; }
 
-    // A handler of the window is running: a window closed meanwhile is freed when it returns.
-    class TBusy {
+    // A handler of the window is running: windows closed meanwhile are freed when it returns.
+    class TBusy : public TspMenuBusy {
     public:
-        explicit TBusy(TspSkinImagesMenu* M) : FMenu(M) { ++FMenu->FBusy; }
-        ~TBusy();
-        TBusy(const TBusy&) = delete;
-        TBusy& operator=(const TBusy&) = delete;
-
-    private:
-        TspSkinImagesMenu* FMenu;
+        explicit TBusy(TspSkinImagesMenu* M) : TspMenuBusy(M->FBusy) {}
     };
+    const std::shared_ptr<TspMenuBusyState>& BusyState() const { return FBusy; }
 
 private:
     TCustomImageList* FImages = nullptr;
@@ -171,7 +170,6 @@ private:
     TspSkinHint* FSkinHint = nullptr;
     std::unique_ptr<TFont> FDefaultFont;
     TspSkinImagesMenuPopupWindow* FPopupWindow = nullptr;
-    std::unique_ptr<TspSkinImagesMenuPopupWindow> FClosedWindow;
     int FOldItemIndex = -1;
-    int FBusy = 0;
+    std::shared_ptr<TspMenuBusyState> FBusy = std::make_shared<TspMenuBusyState>();
 };

@@ -71,9 +71,8 @@ TspSkinMenu::~TspSkinMenu() {
     // Nothing is told any more: the controls may be going too.
     OnMenuClose = nullptr;
     PopupControl = nullptr;
-    FBusy = 0;
+    FBusy->MenuGone();
     CloseMenu(0);
-    FreeClosedLevels();
 }
 
 void TspSkinMenu::SetDefaultMenuItemFont(TFont* Value) {
@@ -94,18 +93,28 @@ void TspSkinMenu::OpenWith(TControl* APopupControl, TspSkinData* ASkinData,
                            const std::function<bool()>& HasItems, const std::function<void()>& Open) {
     FirstPopup = !Visible;
     // The menu still open is closed on behalf of the control it was opened for, which is told so;
-    // the new control is kept for the new menu.
-    if (!LevelList.empty()) CloseMenu(0);
+    // the new control is kept for the new menu. The menu as a whole stays open, so whoever announced
+    // the new menu keeps its hook: the hidden handler runs only if nothing new is shown.
+    const bool Replacing = !LevelList.empty();
+    if (Replacing) {
+        FReplacing = true;
+        CloseMenu(0);
+        FReplacing = false;
+    }
     PopupControl = APopupControl;
     if (PopupControl) PopupControl->FreeNotification(this);
     MenuWorkArea = GetWorkArea();
     SkinData = ASkinData;
     // The levels draw from the skin: it must not go unnoticed while they are open.
     if (SkinData) SkinData->FreeNotification(this);
-    if (!HasItems()) return;
+    if (!HasItems()) {
+        if (Replacing) TellHidden();
+        return;
+    }
     Visible = true;
+    TBusy Busy(this);
     Open();
-    FirstPopup = false;
+    if (Busy.MenuAlive()) FirstPopup = false;
 }
 
 void TspSkinMenu::Popup(TControl* APopupControl, TspSkinData* ASkinData, int StartIndex, TRect R,
@@ -156,13 +165,9 @@ void TspSkinMenu::CloseMenu(int EndIndex) {
         TspSkinPopupWindow* PW = LevelList.back();
         LevelList.pop_back();
         if (PendingItem && PendingItem->OwnerWindow == PW) PendingItem = nullptr;
-        if (FBusy > 0) {
-            // A handler of the menu is running, perhaps on this very level: hide now, free later.
-            PW->Hide();
-            FClosed.push_back(PW);
-        } else {
-            delete PW;
-        }
+        // A handler of the menu may be running, perhaps on this very level: hide now, free later.
+        if (FBusy->Busy()) PW->Hide();
+        FBusy->Release(PW);
     }
     if (EndIndex != 0) return;
     SubmenuTimer->SetEnabled(false);
@@ -178,6 +183,10 @@ void TspSkinMenu::CloseMenu(int EndIndex) {
         OnMenuClose = nullptr;
         E(this);
     }
+    if (!FReplacing) TellHidden();
+}
+
+void TspSkinMenu::TellHidden() {
     if (OnHidden) {
         auto H = OnHidden;
         H();
@@ -200,13 +209,6 @@ void TspSkinMenu::Notification(TComponent* AComponent, TOperation Operation) {
     if (!LevelList.empty()) Hide();
 }
 
-void TspSkinMenu::FreeClosedLevels() {
-    std::vector<TspSkinPopupWindow*> Doomed;
-    Doomed.swap(FClosed);
-    for (TspSkinPopupWindow* PW : Doomed)
-        delete PW;
-}
-
 void TspSkinMenu::Hide() {
     CloseMenu(0);
     SubmenuTimer->SetEnabled(false);
@@ -217,7 +219,7 @@ void TspSkinMenu::Hide() {
 // ---- TspSkinPopupWindow: creation -------------------------------------------------------------------
 
 TspSkinPopupWindow::TspSkinPopupWindow(TComponent* AOwner, TspSkinMenu* AMenu, TspDataSkinPopupWindow* AData)
-    : TCustomControl(AOwner), SkinMenu(AMenu) {
+    : TCustomControl(AOwner), SkinMenu(AMenu), BusyState(AMenu->BusyState()) {
     SetVisible(false);
     ShowDelayTimer = new TTimer(this);
     ShowDelayTimer->SetEnabled(false);
@@ -496,7 +498,13 @@ void TspSkinPopupWindow::ShowLevel(TRect R, bool PopupByItem, bool PopupUp, bool
                                    TMenuItem* AItem2, int StartIndex) {
     const bool Fade =
         LayeredWindows() && SkinMenu->AlphaBlend && SkinMenu->AlphaBlendAnimation && SkinMenu->FirstPopup;
-    if (Fade && Application) Application->ProcessMessages();
+    if (Fade && Application) {
+        // Pending messages may close the menu (or free it) under this level: it then shows nothing.
+        TspMenuBusy Busy(BusyState);
+        Application->ProcessMessages();
+        if (!Busy.MenuAlive() || SkinMenu->GetPWIndex(this) >= static_cast<int>(SkinMenu->LevelList.size()))
+            return;
+    }
     if (Two)
         CreateMenu2(AItem, AItem2, StartIndex);
     else
@@ -680,7 +688,12 @@ void TspSkinPopupWindow::DrawScrollArea(TCanvas* Cnvs, TRect R) {
 }
 
 void TspSkinPopupWindow::WndProc(TMessage& Message) {
-    TspSkinMenu::TBusy Busy(SkinMenu);
+    TspMenuBusy Busy(BusyState);
+    if (!Busy.MenuAlive()) {
+        // Closed, waiting to be freed after its menu went.
+        TCustomControl::WndProc(Message);
+        return;
+    }
     switch (Message.Msg) {
     case WM_MOUSEACTIVATE:
         Message.Result = MA_NOACTIVATE;

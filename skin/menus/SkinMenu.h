@@ -10,6 +10,7 @@
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
+#include "skin/menus/SkinMenuBusy.h"
 #include "skin/model/SkinScreen.h"
 
 #include <memory>
@@ -109,6 +110,9 @@ public:
     ~TspSkinPopupWindow() override;
 
     TspSkinMenu* SkinMenu = nullptr;
+    // The menu's busy state: the level's handlers run under it, and a level closed under a handler
+    // may outlive the menu (then SkinMenu is not to be touched).
+    std::shared_ptr<TspMenuBusyState> BusyState;
     TspSkinData* SkinData = nullptr;
     TspDataSkinPopupWindow* PopupWindowData = nullptr;
     TspDataSkinMenuItem* ItemData = nullptr;
@@ -237,35 +241,28 @@ public:
     void WaitItem(TObject* Sender);
     TspSkinPopupWindow* LastLevel() const { return LevelList.empty() ? nullptr : LevelList.back(); }
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    // Run once each time the whole menu has closed, after OnMenuClose: the form that opened the menu
-    // takes its key hook away here.
+    // Run once each time the whole menu has closed, after OnMenuClose (not when a popup replaces the
+    // open menu with one of its own): the form that opened the menu takes its key hook away here.
     std::function<void()> OnHidden;
 
     // A handler of one of the menu's levels is running; levels closed meanwhile are freed when the
-    // outermost one returns.
-    class TBusy {
+    // outermost one returns, even when the handler has freed the menu itself.
+    class TBusy : public TspMenuBusy {
     public:
-        explicit TBusy(TspSkinMenu* M) : FMenu(M) { ++FMenu->FBusy; }
-        ~TBusy() {
-            if (--FMenu->FBusy == 0) FMenu->FreeClosedLevels();
-        }
-        TBusy(const TBusy&) = delete;
-        TBusy& operator=(const TBusy&) = delete;
-
-    private:
-        TspSkinMenu* FMenu;
+        explicit TBusy(TspSkinMenu* M) : TspMenuBusy(M->FBusy) {}
     };
     // Levels closed but not yet freed (closed while a handler ran).
-    int ClosedLevelCount() const { return static_cast<int>(FClosed.size()); }
+    int ClosedLevelCount() const { return FBusy->ClosedCount(); }
+    const std::shared_ptr<TspMenuBusyState>& BusyState() const { return FBusy; }
 
 private:
+    void TellHidden();
     void OpenWith(TControl* APopupControl, TspSkinData* ASkinData, const std::function<bool()>& HasItems,
                   const std::function<void()>& Open);
-    void FreeClosedLevels();
     TspSkinPopupWindow* NewLevel();
     static void SendTo(TControl* C, win::UINT Msg);
 
     std::unique_ptr<TFont> FDefaultMenuItemFont;
-    std::vector<TspSkinPopupWindow*> FClosed;
-    int FBusy = 0;
+    std::shared_ptr<TspMenuBusyState> FBusy = std::make_shared<TspMenuBusyState>();
+    bool FReplacing = false; // a popup closes the menu it replaces
 };

@@ -78,14 +78,17 @@ void TspSkinMenu::CheckItem(TspSkinPopupWindow* PW, TspSkinMenuItem* MI, bool Do
         TMenu* ParentMenu = Source->GetParentMenu();
         const UINT Command = Source->Command();
         Hide();
-        TControl* Notify = NotifyControl;
         if (ParentMenu) ParentMenu->DispatchCommand(Command);
-        if (Notify) SendTo(Notify, WM_AFTERDISPATCH);
+        // The command may have freed the control to tell (the field forgets it) or the menu itself.
+        if (Busy.MenuAlive() && NotifyControl) SendTo(NotifyControl, WM_AFTERDISPATCH);
         return;
     }
     if (Down) {
         if (TMenu* ParentMenu = MI->SourceItem->GetParentMenu())
             ParentMenu->DispatchCommand(MI->SourceItem->Command());
+        // The item's own click may have closed this menu, opened another one or freed it: its
+        // submenu then opens nowhere.
+        if (!Busy.MenuAlive() || !Visible || GetPWIndex(PW) >= static_cast<int>(LevelList.size())) return;
         SubmenuTimer->SetEnabled(false);
         PendingItem = nullptr;
         MI->Down = true;
@@ -106,7 +109,7 @@ void TspSkinMenu::CheckItem(TspSkinPopupWindow* PW, TspSkinMenuItem* MI, bool Do
 void TspSkinMenu::WaitItem(TObject*) {
     TBusy Busy(this);
     if (PendingItem) CheckItem(PendingItem->OwnerWindow, PendingItem, true, false);
-    SubmenuTimer->SetEnabled(false);
+    if (Busy.MenuAlive()) SubmenuTimer->SetEnabled(false);
 }
 
 // ---- the level --------------------------------------------------------------------------------------
@@ -133,7 +136,7 @@ bool TspSkinPopupWindow::InWindow(TPoint P) {
 }
 
 void TspSkinPopupWindow::TestMouse(TObject*) {
-    TspSkinMenu::TBusy Busy(SkinMenu);
+    TspMenuBusy Busy(BusyState);
     if (!HandleAllocated()) return;
     POINT S;
     GetCursorPos(&S);
@@ -196,7 +199,7 @@ bool TspSkinPopupWindow::GetActive(int X, int Y) const {
 }
 
 void TspSkinPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TspSkinMenu::TBusy Busy(SkinMenu);
+    TspMenuBusy Busy(BusyState);
     TCustomControl::MouseUp(Button, Shift, X, Y);
     TestActive(X, Y);
     if (SelectedIndex != -1 && Button == mbLeft && GetActive(X, Y)) {
@@ -207,7 +210,7 @@ void TspSkinPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
 
 void TspSkinPopupWindow::PopupKeyDown(int CharCode) {
     if (!Visible()) return;
-    TspSkinMenu::TBusy Busy(SkinMenu);
+    TspMenuBusy Busy(BusyState);
     for (int I = 0; I < static_cast<int>(ItemList.size()); ++I) {
         TspSkinMenuItem* MI = ItemList[I].get();
         if (!Enabled() || !IsAccel(static_cast<WPARAM>(CharCode), MI->SourceItem->Caption())) continue;
@@ -229,13 +232,9 @@ void TspSkinPopupWindow::PopupKeyDown(int CharCode) {
     case VK_ESCAPE:
     case VK_LEFT:
         if (Levels >= 2) {
-            TspSkinPopupWindow* Prev = M->LevelList[Levels - 2];
-            if (Prev->SelectedIndex != -1) {
-                TspSkinMenuItem* PI = Prev->ItemList[Prev->SelectedIndex].get();
-                PI->Down = false;
-                PI->Redraw();
-            }
-            M->CloseMenu(Levels - 1);
+            // The submenu's own item is released even when the pointer has since gone elsewhere on
+            // the previous level: a pressed item would not open its submenu again.
+            M->LevelList[Levels - 2]->UpDatePW();
         } else if (CharCode == VK_ESCAPE) {
             M->CloseMenu(0);
         }
@@ -328,15 +327,15 @@ int TspSkinPopupWindow::GetEndStartVisibleIndex() const {
     int Counted = 0;
     for (int I = Count - 1; I >= 0; --I) {
         Room -= ItemHeight(I, true);
-        if (Room < kMenuMarkerHeight) break;
+        if (Room < ItemsArea.Top + kMenuMarkerHeight) break;
         ++Counted;
     }
     return Count - Counted;
 }
 
 void TspSkinPopupWindow::StartScroll() {
-    const int L = SkinMenu->GetPWIndex(this);
-    if (L < static_cast<int>(SkinMenu->LevelList.size()) - 1) SkinMenu->CloseMenu(L + 1);
+    // The open submenu closes and its item is released, so it can be opened again.
+    UpDatePW();
     ShowDelayTimer->SetEnabled(false);
     KillTimer(Handle(), kMenuScrollTimerId);
     SetTimer(Handle(), kMenuScrollTimerId, kMenuScrollInterval, nullptr);

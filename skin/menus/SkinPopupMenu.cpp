@@ -106,8 +106,7 @@ void DefaultSkinMenuOpen(TspSkinForm* Form) {
     };
 }
 
-void DefaultSkinMenuClose(TspSkinForm* Form) {
-    SkinMenuHost().SkinMenu(Form)->Hide();
+void DefaultSkinMenuClose(TspSkinForm*) {
     UnHookApp();
 }
 
@@ -115,6 +114,8 @@ TspSkinMenu* ShowSkinMenu(TspSkinForm* Form, TControl* PopupCtrl, TspSkinData* S
                           TMenuItem* Items, bool PopupUp) {
     TspSkinMenuHost& Host = SkinMenuHost();
     TspSkinMenu* M = Host.SkinMenu(Form);
+    // The open menu's end is told before the new menu is announced, so its hook goes first and the new
+    // one stays; the popup itself closes the open menu and shows the new one without a second fade-in.
     if (M->Visible) Host.SkinMenuClose(Form);
     Host.SkinMenuOpen(Form);
     M->Popup(PopupCtrl, Skin, 0, R, Items, PopupUp);

@@ -43,13 +43,14 @@ struct TspSkinMenuHost {
     std::function<TspSkinMenu*(TspSkinForm*)> SkinMenu;
     // A menu of the component opens: the application's messages are hooked.
     std::function<void(TspSkinForm*)> SkinMenuOpen;
-    // The component's open menu is closed as a whole (and the hook goes with it).
+    // The component's open menu is done with: the hook goes (the menu's levels are closed by the menu).
     std::function<void(TspSkinForm*)> SkinMenuClose;
 };
 TspSkinMenuHost& SkinMenuHost();
 
-// Shows Items through Form's menu chain as one session: an open menu closes first, the new one is
-// announced (the key hook comes with it), and a menu with nothing to show hands the keys straight back.
+// Shows Items through Form's menu chain as one session: an open menu's end is told first, the new one is
+// announced (the key hook comes with it) and replaces it, and a menu with nothing to show hands the keys
+// straight back.
 TspSkinMenu* ShowSkinMenu(TspSkinForm* Form, TControl* PopupCtrl, TspSkinData* Skin, TRect R,
                           TMenuItem* Items, bool PopupUp);
 

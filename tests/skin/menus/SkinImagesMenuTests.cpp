@@ -1,6 +1,7 @@
 // The images menu: its cell grid, placement, keys, mouse, what closes it and the events of a choice.
 #include "SkinMenuFixture.h"
 
+#include "platform/win/Input.h"
 #include "skin/controls/SkinHint.h"
 #include "skin/menus/SkinImagesMenu.h"
 
@@ -283,4 +284,77 @@ TEST_F(SkinImagesMenuTest, ACellsHintWaitsForTheRestingPointerAndGoesWithPressLe
     Wait(Pause + 20);
     Key(win::VK_ESCAPE);
     EXPECT_EQ(W(), nullptr);
+}
+
+TEST_F(SkinImagesMenuTest, AChoiceThatFreesTheFormWithTheMenuLeavesNothingBehind) {
+    Build("iiii");
+    int Seen = 0;
+    FApp->OnMessage = [&](win::MSG& M, bool&) {
+        if (M.message == win::WM_KEYDOWN) ++Seen;
+    };
+    IM->OnItemClick = [&](TObject*) {
+        Trace.push_back("item");
+        delete Form; // the images menu goes with it, from inside its window's key handling
+        Form = nullptr;
+        IM = nullptr;
+    };
+    IM->Popup(100, 100);
+    Key(win::VK_RIGHT);
+    Key(win::VK_RETURN);
+    EXPECT_EQ(Trace, (std::vector<std::string>{"close", "click 0", "item"}));
+    // The application's own handler is back.
+    Seen = 0;
+    win::MSG Down{};
+    Down.message = win::WM_KEYDOWN;
+    bool Handled = false;
+    ASSERT_TRUE(FApp->OnMessage);
+    FApp->OnMessage(Down, Handled);
+    EXPECT_EQ(Seen, 1);
+    EXPECT_EQ(win::GetCapture(), nullptr);
+}
+
+TEST_F(SkinImagesMenuTest, AWindowClosedInsideAnotherWindowsHandlerWaitsForIt) {
+    // A choice whose handler opens the menu again and closes that window too: the first window, whose
+    // handler is still running, is freed only after it has returned.
+    Build("iiii");
+    win::HWND First = nullptr;
+    bool FirstAlive = false;
+    int Opened = 0;
+    IM->ImagesItems()->Items(1)->OnClick = [&](TObject*) {
+        if (Opened++ > 0) return;
+        IM->Popup(100, 100);
+        IM->Hide();
+        FirstAlive = win::IsWindow(First);
+    };
+    IM->Popup(100, 100);
+    First = W()->Handle();
+    TRect C = Cell(1);
+    Display().Click(W()->Left() + C.Left + 3, W()->Top() + C.Top + 3);
+    Pump();
+    EXPECT_TRUE(FirstAlive);
+    EXPECT_EQ(W(), nullptr);
+    EXPECT_FALSE(win::IsWindow(First));
+}
+
+TEST_F(SkinImagesMenuTest, AMessageThatClosesTheMenuBeforeItFadesInHooksNothing) {
+    Build("iiii");
+    IM->AlphaBlend = true;
+    IM->AlphaBlendAnimation = true;
+    constexpr win::UINT kCloseNow = win::WM_USER + 72;
+    auto Saved = Form->WindowProc;
+    Form->WindowProc = [&](TMessage& M) {
+        if (M.Msg == kCloseNow) IM->Hide();
+        Saved(M);
+    };
+    int Seen = 0;
+    FApp->OnMessage = [&](win::MSG& M, bool&) {
+        if (M.message == win::WM_KEYDOWN) ++Seen;
+    };
+    win::PostMessage(Form->Handle(), kCloseNow, 0, 0);
+    IM->Popup(100, 100);
+    EXPECT_EQ(W(), nullptr);
+    EXPECT_EQ(win::GetCapture(), nullptr);
+    Key(win::VK_DOWN);
+    EXPECT_EQ(Seen, 1);
+    Form->WindowProc = Saved;
 }

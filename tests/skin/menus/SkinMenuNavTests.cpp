@@ -230,3 +230,64 @@ TEST_F(SkinMenuTest, KeysScrollALongLevelAndWrapToItsStart) {
     EXPECT_EQ(Current(Menu), 0);
     EXPECT_EQ(L->FirstVisibleIndex, 0);
 }
+
+TEST_F(SkinMenuTest, ASubmenuClosedByScrollingOrKeysCanBeOpenedAgain) {
+    // Scrolling away from an open submenu, and Escape or Left after the pointer went to a separator,
+    // close the submenu: its item is released, so hover, a click or Right open it again.
+    struct Case {
+        const char* What;
+        unsigned Key; // 0: scroll
+    };
+    for (const Case& C : {Case{"scroll", 0}, Case{"escape", VK_ESCAPE}, Case{"left", VK_LEFT}}) {
+        SCOPED_TRACE(C.What);
+        TMenuItem Root(nullptr);
+        AddItems(&Root, {"Sub", "-"});
+        for (int I = 0; I < 40; ++I)
+            AddItems(&Root, {"Item"});
+        AddItems(Root.Items(0), {"Inner"});
+        Open(&Root, TRect{100, 100, 100, 100});
+        TspSkinPopupWindow* L = Level(0);
+        Key(VK_RIGHT);
+        ASSERT_EQ(Menu->LevelList.size(), 2u);
+        if (C.Key == 0) {
+            Hover(TPoint{L->Left() + 20, L->Top() + L->ItemsArea.Bottom - 5});
+            EXPECT_EQ(L->ScrollState, 2);
+            Hover(TPoint{L->Left() + 20, L->Top() + 200});
+            while (L->FirstVisibleIndex > 0)
+                L->ScrollUp(false);
+        } else {
+            Hover(ItemPoint(0, 1)); // the separator
+            Key(C.Key);
+        }
+        ASSERT_EQ(Menu->LevelList.size(), 1u);
+        EXPECT_FALSE(L->ItemList[0]->Down);
+        TPoint At = ItemPoint(0, 0);
+        Display().Click(At.X, At.Y);
+        Pump();
+        EXPECT_EQ(Menu->LevelList.size(), 2u);
+        Menu->Hide();
+    }
+}
+
+TEST_F(SkinMenuTest, WrappingUpShowsTheLastItemUnderAnInsetItemsArea) {
+    auto Skin = MakeMenuSkin(nullptr);
+    Skin->PopupWindow->ItemsRect.Top = 20; // the items start well below the window's top
+    TPopupMenu Items(nullptr);
+    TMenuItem& Root = *Items.Items();
+    for (int I = 0; I < 40; ++I)
+        AddItems(&Root, {"Item"});
+    int Chosen = -1;
+    for (int I = 0; I < 40; ++I)
+        Root.Items(I)->OnClick = [&Chosen, I](TObject*) { Chosen = I; };
+    Open(&Root, TRect{100, 100, 100, 100}, Skin.get());
+    TspSkinPopupWindow* L = Level(0);
+    ASSERT_TRUE(L->Scrollable);
+    Key(VK_UP);
+    EXPECT_EQ(Current(Menu), 39);
+    EXPECT_TRUE(L->ItemList[39]->Visible);
+    EXPECT_EQ(L->FirstVisibleIndex + L->VisibleCount, 40);
+    EXPECT_LE(L->ItemList[39]->ItemRect.Bottom, L->ItemsArea.Bottom - kMenuMarkerHeight);
+    EXPECT_GE(L->ItemList[L->FirstVisibleIndex]->ItemRect.Top, L->ItemsArea.Top + kMenuMarkerHeight);
+    Key(VK_RETURN);
+    EXPECT_EQ(Chosen, 39);
+}

@@ -540,3 +540,168 @@ TEST_F(SkinMenuTest, AControlFreedWhileItsMenuIsOpenIsNotToldLater) {
     EXPECT_EQ(Menu->NotifyControl, nullptr);
     EXPECT_TRUE(Trace.empty());
 }
+
+TEST_F(SkinMenuTest, ACommandThatFreesTheOpeningControlIsNotFollowedByItsNotice) {
+    std::vector<std::string> Trace;
+    auto* Ctrl = new TRecorder(Form, &Trace, "control");
+    Ctrl->SetParent(Form);
+    auto* P = NewPopupMenu({"Alpha", "Drop"});
+    P->Items()->Items(1)->OnClick = [&](TObject*) {
+        delete Ctrl;
+        Ctrl = nullptr;
+    };
+    P->PopupFromRect2(Ctrl, TRect{100, 100, 120, 120}, false);
+    TPoint At = ItemPoint(0, 1);
+    Display().Click(At.X, At.Y);
+    Pump();
+    EXPECT_EQ(Ctrl, nullptr);
+    EXPECT_EQ(Menu->NotifyControl, nullptr);
+    EXPECT_EQ(Trace, (std::vector<std::string>{"control close"}));
+}
+
+TEST_F(SkinMenuTest, ACommandThatFreesTheFormWithTheMenuLeavesNothingBehind) {
+    int Seen = 0;
+    FApp->OnMessage = [&](win::MSG& M, bool&) {
+        if (M.message == win::WM_KEYDOWN) ++Seen;
+    };
+    for (const char* How : {"click", "enter"}) {
+        SCOPED_TRACE(How);
+        if (!Form) {
+            Form = FApp->CreateForm<TForm>();
+            Form->SetBounds(100, 100, 300, 200);
+            SkinForm = new TspSkinForm(Form);
+            Form->Show();
+            Pump();
+            Menu = SkinMenuHost().SkinMenu(SkinForm);
+        }
+        TPopupMenu Items(nullptr); // not the form's: it outlives the form
+        TMenuItem& Root = *Items.Items();
+        AddItems(&Root, {"Close", "Other"});
+        AddItems(Root.Items(1), {"Inner"});
+        bool Ran = false;
+        Root.Items(0)->OnClick = [&](TObject*) {
+            Ran = true;
+            delete Form; // its form component and menu chain go with it
+            Form = nullptr;
+            Menu = nullptr;
+        };
+        Open(&Root, TRect{100, 100, 100, 100});
+        if (std::string(How) == "click") {
+            TPoint At = ItemPoint(0, 0);
+            Display().Click(At.X, At.Y);
+            Pump();
+        } else {
+            Key(win::VK_RETURN);
+        }
+        EXPECT_TRUE(Ran);
+        Wait(2 * kMenuMouseInterval);
+        // The application's own handler is back.
+        Seen = 0;
+        win::MSG Down{};
+        Down.message = win::WM_KEYDOWN;
+        bool Handled = false;
+        ASSERT_TRUE(FApp->OnMessage);
+        FApp->OnMessage(Down, Handled);
+        EXPECT_EQ(Seen, 1);
+    }
+}
+
+TEST_F(SkinMenuTest, AClickThatClosesOrReplacesTheMenuOpensNoSubmenu) {
+    auto* Other = NewPopupMenu({"Other"});
+    struct Case {
+        const char* What;
+        bool ByHover;
+        bool Reopen;
+    };
+    for (const Case& C : {Case{"click closes", false, false}, Case{"click opens another", false, true},
+                          Case{"delay closes", true, false}, Case{"delay opens another", true, true}}) {
+        SCOPED_TRACE(C.What);
+        auto* P = NewPopupMenu({"Leaf", "More"});
+        TMenuItem* More = P->Items()->Items(1);
+        AddItems(More, {"X"});
+        More->OnClick = [&](TObject*) {
+            if (C.Reopen)
+                Other->Popup(300, 300);
+            else
+                Menu->Hide();
+        };
+        P->Popup(100, 100);
+        TPoint At = ItemPoint(0, 1);
+        if (C.ByHover) {
+            Hover(At);
+            Wait(kSubmenuDelay + 2 * kMenuMouseInterval);
+        } else {
+            Display().Click(At.X, At.Y);
+            Pump();
+        }
+        if (C.Reopen) {
+            ASSERT_EQ(Menu->LevelList.size(), 1u);
+            EXPECT_EQ(Level(0)->ItemList.at(0)->SourceItem, Other->Items()->Items(0));
+            EXPECT_TRUE(Menu->Visible);
+        } else {
+            EXPECT_TRUE(Menu->LevelList.empty());
+            EXPECT_FALSE(Menu->Visible);
+        }
+        Menu->Hide();
+        Display().MouseMove(0, 0);
+        Pump();
+        delete P;
+    }
+}
+
+TEST_F(SkinMenuTest, APopupOverAnOpenMenuNeitherFadesAgainNorClosesTheFormsMenu) {
+    SkinForm->SetMenusAlphaBlend(true);
+    SkinForm->SetMenusAlphaBlendValue(180);
+    SkinForm->SetMenusAlphaBlendAnimation(true);
+    int FormCloses = 0;
+    auto Saved = Form->WindowProc;
+    Form->WindowProc = [&](TMessage& M) {
+        if (M.Msg == WM_CLOSESKINMENU) ++FormCloses;
+        Saved(M);
+    };
+    int Seen = 0;
+    FApp->OnMessage = [&](win::MSG& M, bool&) {
+        if (M.message == win::WM_KEYDOWN) ++Seen;
+    };
+    auto* P = NewPopupMenu({"A", "B"});
+    auto* Q = NewPopupMenu({"Q", "R"});
+    P->Popup(100, 100);
+    ASSERT_TRUE(Menu->Visible);
+    const auto Before = FSession->Clock().Peek();
+    Q->Popup(20, 20);
+    EXPECT_LT(FSession->Clock().Peek() - Before, 18u * 6u); // no second fade from nothing
+    ASSERT_EQ(Menu->LevelList.size(), 1u);
+    win::BYTE Alpha = 0;
+    win::GetLayeredWindowAttributes(Level(0)->Handle(), nullptr, &Alpha, nullptr);
+    EXPECT_EQ(Alpha, 180);
+    EXPECT_EQ(FormCloses, 0);
+    // The second menu has the keys, and gives them back when it closes.
+    Key(win::VK_DOWN);
+    EXPECT_EQ(Seen, 0);
+    EXPECT_EQ(Level(0)->SelectedIndex, 1);
+    Key(win::VK_ESCAPE);
+    EXPECT_FALSE(Menu->Visible);
+    Key(win::VK_DOWN);
+    EXPECT_EQ(Seen, 1);
+    Form->WindowProc = Saved;
+}
+
+TEST_F(SkinMenuTest, AMessageThatClosesTheMenuBeforeItFadesInShowsNothing) {
+    Menu->AlphaBlend = true;
+    Menu->AlphaBlendAnimation = true;
+    constexpr win::UINT kCloseNow = win::WM_USER + 71;
+    auto Saved = Form->WindowProc;
+    Form->WindowProc = [&](TMessage& M) {
+        if (M.Msg == kCloseNow) Menu->CloseMenu(0);
+        Saved(M);
+    };
+    TMenuItem Root(nullptr);
+    AddItems(&Root, {"A", "B"});
+    win::PostMessage(Form->Handle(), kCloseNow, 0, 0);
+    Open(&Root, TRect{100, 100, 100, 100});
+    EXPECT_FALSE(Menu->Visible);
+    EXPECT_TRUE(Menu->LevelList.empty());
+    Wait(2 * kMenuMouseInterval);
+    EXPECT_EQ(Menu->ClosedLevelCount(), 0);
+    Form->WindowProc = Saved;
+}
