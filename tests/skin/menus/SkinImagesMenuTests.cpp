@@ -292,11 +292,12 @@ TEST_F(SkinImagesMenuTest, AChoiceThatFreesTheFormWithTheMenuLeavesNothingBehind
     FApp->OnMessage = [&](win::MSG& M, bool&) {
         if (M.message == win::WM_KEYDOWN) ++Seen;
     };
-    IM->OnItemClick = [&](TObject*) {
+    IM->OnItemClick = [this](TObject*) {
         Trace.push_back("item");
-        delete Form; // the images menu goes with it, from inside its window's key handling
+        TForm* F = Form;
         Form = nullptr;
         IM = nullptr;
+        delete F; // the images menu (and this handler) go with it, inside its window's key handling
     };
     IM->Popup(100, 100);
     Key(win::VK_RIGHT);

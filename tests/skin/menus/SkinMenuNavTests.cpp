@@ -252,6 +252,8 @@ TEST_F(SkinMenuTest, ASubmenuClosedByScrollingOrKeysCanBeOpenedAgain) {
         if (C.Key == 0) {
             Hover(TPoint{L->Left() + 20, L->Top() + L->ItemsArea.Bottom - 5});
             EXPECT_EQ(L->ScrollState, 2);
+            ASSERT_EQ(Menu->LevelList.size(), 1u);
+            EXPECT_FALSE(L->ItemList[0]->Down); // at once, not only when another item is entered
             Hover(TPoint{L->Left() + 20, L->Top() + 200});
             while (L->FirstVisibleIndex > 0)
                 L->ScrollUp(false);
