@@ -244,7 +244,14 @@ void TspSkinForm::Notification(TComponent* AComponent, TOperation Operation) {
         // The frame and its objects drawn from the skin go with it, as when the skin is set to none.
         const bool Going =
             ComponentState().Contains(csDestroying) || FForm->ComponentState().Contains(csDestroying);
-        if (!Designing() && !Going) ChangeSkinData();
+        if (!Designing() && !Going) {
+            ChangeSkinData();
+        } else {
+            // Nothing is laid out again now, but nothing may reach the freed skin either: the
+            // messages of a form still being torn down find no skin in use and no objects.
+            FSkinInUse = false;
+            ClearObjects();
+        }
     }
     if (AComponent == FMenusSkinData) FMenusSkinData = nullptr;
     if (AComponent == FMainMenu) {
@@ -432,6 +439,14 @@ void TspSkinForm::ChangeSkinData() {
         FormChangeActive(true);
         FSkinApplying = false;
         FHoverTimer->SetEnabled(true);
+    } else {
+        // A shaped window without its skin keeps nothing of it: no objects left to hit unseen, no
+        // outline.
+        ClearObjects();
+        for (auto* B : {FTopMask.get(), FBottomMask.get(), FLeftMask.get(), FRightMask.get()})
+            B->SetSize(0, 0);
+        if (FRgn) SetRegion(nullptr, true);
+        if (FForm->HandleAllocated()) FForm->Invalidate();
     }
 }
 

@@ -298,11 +298,18 @@ void TspSkinForm::CreateNewRegion(bool Recalc) {
     }
     const TspSkinData& S = *FSkinData;
     if (Recalc) {
+        // A band the new skin or size lacks is left alone by the mask builder: the one of the previous
+        // skin or size would otherwise be merged into the region and read by the hit test.
+        for (auto* B : {FTopMask.get(), FBottomMask.get(), FLeftMask.get(), FRightMask.get()})
+            B->SetSize(0, 0);
         CreateSkinMask(S.LTPoint, S.RTPoint, S.LBPoint, S.RBPoint, S.MaskRectArea, NewLTPoint, NewRTPoint,
                        NewLBPoint, NewRBPoint, NewMaskRectArea, S.MaskPicture.get(), FTopMask.get(),
                        FLeftMask.get(), FRightMask.get(), FBottomMask.get(), FFormWidth, FFormHeight);
-        HRGN Rgn = CreateRectRgn(NewMaskRectArea.Left, NewMaskRectArea.Top, NewMaskRectArea.Right,
-                                 NewMaskRectArea.Bottom);
+        // A form smaller than the skin's fixed parts inverts the rectangle, which the region would
+        // otherwise take with its corners swapped.
+        const TRect& M = NewMaskRectArea;
+        HRGN Rgn = M.Left < M.Right && M.Top < M.Bottom ? CreateRectRgn(M.Left, M.Top, M.Right, M.Bottom)
+                                                        : CreateRectRgn(0, 0, 0, 0);
         auto AddBand = [&](TBitmap* B, int X, int Y, bool Present) {
             if (!Present) return;
             std::unique_ptr<std::uint8_t[]> Data;

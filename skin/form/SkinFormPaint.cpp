@@ -172,13 +172,16 @@ void TspSkinForm::PaintBG(HDC DC) {
 
 void TspSkinForm::PaintBGPicture(HDC DC, int Index, bool AStretch, TspStretchType AType) {
     if (!FSkinData || FSkinData->Empty) return;
-    // An index the skin's picture list does not hold falls back to the client part of the frame
-    // picture, rather than failing on every erase.
-    if (Index < 0 || Index >= static_cast<int>(FSkinData->ActivePictures.size())) {
+    // An index the skin's picture list does not hold, or a picture that failed to load, falls back to
+    // the client part of the frame picture: the erase is reported done, so it must cover the client.
+    TBitmap* B = Index >= 0 && Index < static_cast<int>(FSkinData->ActivePictures.size())
+                     ? FSkinData->ActivePictures[static_cast<size_t>(Index)].get()
+                     : nullptr;
+    if (!B || B->Width() <= 0 || B->Height() <= 0) {
         PaintBG(DC);
         return;
     }
-    PaintClientPicture(DC, FSkinData->ActivePictures[static_cast<size_t>(Index)].get(), AStretch, AType);
+    PaintClientPicture(DC, B, AStretch, AType);
     TCanvas C;
     C.SetHandle(DC);
     DrawLogoBitMap(&C);
@@ -239,7 +242,7 @@ void TspSkinForm::Paint(HDC DC) {
         CreateHSkinImage(S.RollUpLeftPoint.X, S.RollUpPicture->Width() - S.RollUpRightPoint.X, &B,
                          S.RollUpPicture.get(),
                          TRect{0, 0, S.RollUpPicture->Width(), S.RollUpPicture->Height()}, FForm->Width(),
-                         S.RollUpPicture->Height(), false);
+                         S.RollUpPicture->Height(), true);
     } else {
         B.Assign(S.RollUpPicture.get());
     }
@@ -303,8 +306,7 @@ HICON TspSkinForm::GetIcon() {
     GetIconSize(W, H);
     HICON Source = FForm->Icon();
     bool Owned = false;
-    // The application object carries no icon of its own here: a form without one goes straight to the
-    // system's application icon.
+    if (!Source && Application) Source = Application->Icon();
     if (!Source) {
         Source = LoadIcon(0, IDI_APPLICATION);
         Owned = true;

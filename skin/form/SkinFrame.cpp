@@ -91,11 +91,11 @@ void TspSkinFrame::PaintBG(HDC DC) {
     TBitmap Part;
     TBitmap* Source = nullptr;
     const int Index = S->BGPictureIndex;
-    if (Index >= 0 && Index < static_cast<int>(S->ActivePictures.size())) {
+    if (Index >= 0 && Index < static_cast<int>(S->ActivePictures.size()))
         Source = S->ActivePictures[static_cast<size_t>(Index)].get();
-    } else {
-        // A background picture index the skin's list does not hold falls back to the client part of
-        // the frame picture, rather than failing on every erase.
+    if (!Source || Source->Width() <= 0 || Source->Height() <= 0) {
+        // A background picture index the skin's list does not hold, or a picture that failed to load,
+        // falls back to the client part of the frame picture: the erase is reported done.
         if (IsNullRect(S->ClientRect) || !S->Picture) return Plain();
         const TRect& R = S->ClientRect;
         Part.SetPixelFormat(pf24bit);

@@ -4,6 +4,7 @@
 #include "platform/gui/Menus.h"
 #include "platform/win/Geometry.h"
 #include "skin/form/SkinForm.h"
+#include "skin/model/ResourceStrData.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinDataComponent.h"
@@ -569,6 +570,12 @@ void TspSkinCaptionObject::MouseLeave() {
     if (Parent) Parent->MouseLeaveEvent(IDName);
 }
 
+void TspSkinCaptionObject::MouseDown(int X, int Y, TMouseButton Button) {
+    // A shaped form has no system caption: its skin caption is what moves it.
+    if (Parent && !Parent->SupportNCArea() && Parent->WindowState != wsMaximized) Parent->StartDragg(X, Y);
+    TspActiveSkinObject::MouseDown(X, Y, Button);
+}
+
 void TspSkinCaptionObject::MouseUp(int X, int Y, TMouseButton Button) {
     // Reported whether or not the pointer is still over the caption.
     if (Parent) Parent->MouseUpEvent(IDName, X, Y, ObjectRect, Button);
@@ -703,6 +710,10 @@ void TspSkinCaptionObject::DrawText(TCanvas* Cnvs, bool FormActive) {
     Cnvs->Font()->SetName(D->FontName.empty() ? SkinDefaults::kFontName : D->FontName);
     if (D->FontHeight) Cnvs->Font()->SetHeight(D->FontHeight);
     Cnvs->Font()->SetStyle(D->FontStyle);
+    if (SkinData && SkinData->ResourceStrData())
+        Cnvs->Font()->SetCharSet(SkinData->ResourceStrData()->CharSet);
+    else if (Parent)
+        Cnvs->Font()->SetCharSet(Parent->DefCaptionFont()->CharSet());
     const TColor Color = FormActive ? D->ActiveFontColor : D->FontColor;
     Cnvs->Font()->SetColor(Color);
     std::string Text = Caption;

@@ -170,6 +170,7 @@ public:
     void Draw(TCanvas* Cnvs, bool UpDate) override;
     void MouseEnter() override;
     void MouseLeave() override;
+    void MouseDown(int X, int Y, TMouseButton Button) override;
     void MouseUp(int X, int Y, TMouseButton Button) override;
     // Skin effects on, a usable skin and an animation strip.
     bool EnableAnimation() const;

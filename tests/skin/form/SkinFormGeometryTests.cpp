@@ -296,6 +296,58 @@ TEST_F(SkinFormTest, WithoutAMaskOrASkinTheRegionIsTheWholeWindow) {
     delete FForm;
 }
 
+TEST_F(SkinFormTest, TheRegionHoldsOnlyTheBandsOfTheCurrentSkinAndSize) {
+    // A second mask whose rectangle starts at the top-left corner, so it has no top or left band, and
+    // whose right band has a notch at its column 97.
+    auto Masked = Skin();
+    auto Notched = Skin();
+    Notched->MaskRectArea = TRect{0, 0, 90, 40};
+    Notched->MaskPicture = MakeBitmap(kW0, kH0, [](int X, int) { return X == 97 ? clWhite : clBlack; });
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(Masked.get());
+    ASSERT_TRUE(InWindowRegion(297, 10)) << "the first skin's top band";
+    SF->SetSkinData(Notched.get());
+    struct Probe {
+        int X, Y;
+        bool In;
+    } Probes[] = {{297, 10, false}, {297, 100, false}, {297, 195, false}, {296, 10, true},
+                  {298, 10, true},  {0, 0, true},      {150, 100, true}};
+    for (const Probe& P : Probes) {
+        EXPECT_EQ(InWindowRegion(P.X, P.Y), P.In) << P.X << "," << P.Y;
+        EXPECT_EQ(SF->PtInMask(TPoint{P.X, P.Y}), P.In) << P.X << "," << P.Y;
+    }
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, AFormSmallerThanTheFixedPartsOfItsMaskGetsNoStrayStrip) {
+    // At 8 x 20 the right fixed parts of the top and bottom bands (from x 90) lie over the left ones,
+    // shifted by 92: mask columns 3, 4, 95 and 96 are left out there, so window columns 3 and 4 are.
+    // The mask rectangle is inverted (5, 22, 3, 15) and must add nothing there.
+    auto S = Skin();
+    S->MaskPicture = MakeBitmap(kW0, kH0, [](int X, int Y) {
+        const bool Notch =
+            (X == 3 || X == 4 || X == 95 || X == 96) && (Y < kClient.Top || Y >= kClient.Bottom);
+        return Notch ? clWhite : clBlack;
+    });
+    TspSkinForm* SF = MakeSkinForm(300, 200, bsNone);
+    SF->SetSupportNCArea(false);
+    SF->MinWidth = 1;
+    SF->MinHeight = 1;
+    SF->SetSkinData(S.get());
+    FForm->SetBounds(100, 100, 8, 20);
+    ASSERT_EQ(FForm->Width(), 8);
+    ASSERT_EQ(FForm->Height(), 20);
+    ASSERT_EQ(Show(SF->NewMaskRectArea), "5,22,3,15");
+    for (int Y : {15, 16, 19}) {
+        EXPECT_FALSE(InWindowRegion(3, Y)) << Y;
+        EXPECT_FALSE(InWindowRegion(4, Y)) << Y;
+        EXPECT_FALSE(SF->PtInMask(TPoint{3, Y})) << Y;
+    }
+    EXPECT_TRUE(InWindowRegion(2, 16));
+    EXPECT_TRUE(InWindowRegion(5, 16));
+    delete FForm;
+}
+
 TEST_F(SkinFormTest, AMaskWithoutBlackPixelsKeepsTheRegionItHad) {
     auto S = Skin();
     TspSkinForm* SF = MakeSkinForm(kW0, kH0);

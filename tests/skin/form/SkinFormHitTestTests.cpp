@@ -354,7 +354,8 @@ TEST_F(SkinFormTest, ShapedFormDragsByItsBodySizesByItsBorderAndSnaps) {
     Pump();
     EXPECT_EQ((TPoint{FForm->Left(), FForm->Top()}), (TPoint{0, 120})) << "released: no more dragging";
 
-    // A press on the caption object goes to the object, not to dragging; its double click maximizes.
+    // A press on the caption object goes to the object (which drags the form, see below); its double
+    // click maximizes.
     TTrace Trace;
     TraceObjects(SF, Trace);
     FSession->Clock().Advance(GetDoubleClickTime() + 1);
@@ -365,6 +366,47 @@ TEST_F(SkinFormTest, ShapedFormDragsByItsBodySizesByItsBorderAndSnaps) {
     ASSERT_FALSE(Trace.empty());
     EXPECT_NE(std::find(Trace.begin(), Trace.end(), "down caption 100,10"), Trace.end());
     EXPECT_NE(std::find(Trace.begin(), Trace.end(), "dblclick caption"), Trace.end());
+    delete FForm;
+}
+
+TEST_F(SkinFormTest, ShapedFormDragsByItsCaptionUntilReleased) {
+    Display().SetMonitors({Monitor({0, 0, 800, 600}, {0, 0, 800, 570}, true)});
+    Pump();
+    auto S = MakeSizingSkin(FApp.get());
+    TspSkinForm* SF = MakeSkinForm(300, 200, bsNone);
+    SF->SetSupportNCArea(false);
+    SF->SetSkinData(S.get());
+    ShowForm();
+    ASSERT_FALSE(SF->DraggAble) << "the body does not drag; the caption does all the same";
+    TTrace Trace;
+    TraceObjects(SF, Trace);
+    const TPoint P = ObjectCentre(SF, "caption");
+    Display().MouseMove(P.X, P.Y);
+    Display().MouseDown();
+    Display().MouseMove(P.X + 30, P.Y + 20);
+    Pump();
+    EXPECT_EQ((TPoint{FForm->Left(), FForm->Top()}), (TPoint{130, 120}));
+    EXPECT_NE(std::find(Trace.begin(), Trace.end(),
+                        "down caption " + std::to_string(P.X - 100) + "," + std::to_string(P.Y - 100)),
+              Trace.end())
+        << "the press is reported too";
+    Display().MouseUp();
+    Display().MouseMove(P.X + 60, P.Y + 40);
+    Pump();
+    EXPECT_EQ((TPoint{FForm->Left(), FForm->Top()}), (TPoint{130, 120})) << "released: no more dragging";
+
+    // A maximized form stays where it is.
+    SF->SetWindowState(wsMaximized);
+    Pump();
+    const TRect Max = FForm->BoundsRect();
+    const TPoint Q = ObjectCentre(SF, "caption");
+    Display().MouseMove(Q.X, Q.Y);
+    Display().MouseDown();
+    Display().MouseMove(Q.X + 30, Q.Y + 20);
+    Pump();
+    Display().MouseUp();
+    Pump();
+    EXPECT_EQ(FForm->BoundsRect(), Max);
     delete FForm;
 }
 

@@ -161,6 +161,22 @@ TEST_F(SkinFormTest, LogoIsCentredAndABackgroundIndexOutsideThePicturesFallsBack
     auto D = Surface(CW, CH);
     SF->PaintBG3(D->Canvas()->Handle());
     EXPECT_EQ(D->Canvas()->Pixels(0, 0), Coded(5, 22));
+
+    // A picture of the list that failed to load (no pixels) cannot cover the client either: the erase
+    // reports the client done, so the client part of the frame picture is drawn instead.
+    S->ActivePictures.push_back(std::make_unique<TBitmap>());
+    S->BGPictureIndex = S->MDIBGPictureIndex = static_cast<int>(S->ActivePictures.size()) - 1;
+    for (auto Paint : {&TspSkinForm::PaintBG2, &TspSkinForm::PaintBG3}) {
+        auto E = Surface(CW, CH);
+        (SF->*Paint)(E->Canvas()->Handle());
+        EXPECT_EQ(E->Canvas()->Pixels(0, 0), Coded(5, 22));
+        EXPECT_EQ(E->Canvas()->Pixels(CW - 1, CH - 1), Coded(5 + (CW - 1) % 90, 22 + (CH - 1) % 33));
+    }
+    auto E = Surface(CW, CH);
+    TMessage Erase{win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(E->Canvas()->Handle()), 0, 0};
+    FForm->WindowProc(Erase);
+    EXPECT_EQ(Erase.Result, 1);
+    EXPECT_EQ(E->Canvas()->Pixels(0, 0), Coded(5, 22));
     delete FForm;
 }
 
@@ -436,16 +452,51 @@ TEST_F(SkinFormTest, AFormSmallerThanItsFrameStillPaints) {
     }
 }
 
+TEST_F(SkinFormTest, RolledUpShapedFormIsItsRollUpPictureStretchedLikeItsRegion) {
+    auto S = Skin();
+    // 40 x 10 with a middle (x 10 to 30) whose columns all differ; the mask leaves column 15 out.
+    S->RollUpPicture = MakeBitmap(40, 10, Coded);
+    S->RollUpMaskPicture = MakeBitmap(40, 10, [](int X, int) { return X == 15 ? clWhite : clBlack; });
+    S->RollUpLeftPoint = TPoint{10, 0};
+    S->RollUpRightPoint = TPoint{30, 0};
+    TspSkinForm* SF = MakeSkinForm(300, 200, bsNone);
+    SF->SetSupportNCArea(false);
+    SF->SetSkinData(S.get());
+    SF->SetRollUpState(true);
+    ASSERT_TRUE(SF->RollUpState);
+    const int W = FForm->Width();
+    ASSERT_GT(W, 40);
+    auto B = Surface(W, 10);
+    SF->Paint(B->Canvas()->Handle());
+    // The column the region leaves out is where the picture's column 15 was drawn, and only there.
+    int Out = 0;
+    for (int X = 0; X < W; ++X) {
+        const bool Column15 = B->Canvas()->Pixels(X, 5) == Coded(15, 5);
+        EXPECT_EQ(Column15, !InWindowRegion(X, 5)) << "x " << X;
+        Out += Column15;
+    }
+    EXPECT_GT(Out, 1) << "stretched wider than one pixel";
+    EXPECT_EQ(B->Canvas()->Pixels(W - 1, 5), Coded(39, 5));
+    delete FForm;
+}
+
 TEST_F(SkinFormTest, FormIconIsCopiedOnceFromTheFormOrTheSystem) {
     int IW = 0, IH = 0;
     gdi::Surface RedPicture(32, 32, 32);
     RedPicture.Fill(0xFFFF0000u);
     win::HICON Red = win::CreateIconFromSurface(RedPicture, false, win::POINT{0, 0});
+    gdi::Surface BluePicture(32, 32, 32);
+    BluePicture.Fill(0xFF0000FFu);
+    win::HICON Blue = win::CreateIconFromSurface(BluePicture, false, win::POINT{0, 0});
     struct Case {
         const char* What;
         win::HICON FormIcon;
-    } Cases[] = {{"the form's icon", Red}, {"no icon anywhere: the system's application icon", nullptr}};
+        win::HICON AppIcon;
+    } Cases[] = {{"the form's icon", Red, Blue},
+                 {"no form icon: the application's", nullptr, Blue},
+                 {"no icon anywhere: the system's application icon", nullptr, nullptr}};
     for (const Case& C : Cases) {
+        FApp->SetIcon(C.AppIcon);
         TspSkinForm* SF = MakeSkinForm(200, 100);
         SF->GetIconSize(IW, IH);
         ASSERT_GT(IW, 0);
@@ -453,9 +504,10 @@ TEST_F(SkinFormTest, FormIconIsCopiedOnceFromTheFormOrTheSystem) {
         auto Drawn = Surface(IW, IH);
         SF->DrawFormIcon(Drawn->Canvas(), 0, 0);
         auto Want = Surface(IW, IH);
-        auto* Expected = static_cast<win::HICON>(
-            win::CopyImage(C.FormIcon ? C.FormIcon : win::LoadIcon(0, win::IDI_APPLICATION), win::IMAGE_ICON,
-                           IW, IH, win::LR_COPYFROMRESOURCE));
+        win::HICON Source = C.FormIcon ? C.FormIcon : C.AppIcon;
+        auto* Expected =
+            static_cast<win::HICON>(win::CopyImage(Source ? Source : win::LoadIcon(0, win::IDI_APPLICATION),
+                                                   win::IMAGE_ICON, IW, IH, win::LR_COPYFROMRESOURCE));
         win::DrawIconEx(Want->Canvas()->Handle(), 0, 0, Expected, IW, IH, 0, nullptr, win::DI_NORMAL);
         win::DestroyIcon(Expected);
         for (int Y = 0; Y < IH; ++Y)
@@ -463,6 +515,7 @@ TEST_F(SkinFormTest, FormIconIsCopiedOnceFromTheFormOrTheSystem) {
                 ASSERT_EQ(Drawn->Canvas()->Pixels(X, Y), Want->Canvas()->Pixels(X, Y)) << C.What;
         EXPECT_NE(Drawn->Canvas()->Pixels(IW / 2, IH / 2), kUnpainted) << C.What;
         if (C.FormIcon) EXPECT_EQ(Drawn->Canvas()->Pixels(IW / 2, IH / 2), clRed);
+        if (!C.FormIcon && C.AppIcon) EXPECT_EQ(Drawn->Canvas()->Pixels(IW / 2, IH / 2), clBlue);
         win::HICON Copy = SF->GetIcon();
         EXPECT_NE(Copy, C.FormIcon);
         // A later change of the form's icon does not reach the copy.
@@ -470,7 +523,9 @@ TEST_F(SkinFormTest, FormIconIsCopiedOnceFromTheFormOrTheSystem) {
         EXPECT_EQ(SF->GetIcon(), Copy) << C.What;
         delete FForm;
     }
+    FApp->SetIcon(nullptr);
     win::DestroyIcon(Red);
+    win::DestroyIcon(Blue);
 }
 
 TEST_F(SkinFormTest, ASkinThatCannotCarryTheFrameLeavesTheDefaultFrame) {

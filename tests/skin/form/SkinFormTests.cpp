@@ -171,6 +171,90 @@ TEST_F(SkinFormTest, LosingTheSkinClosesTheMenusWhileTheFrameStillHasItsObjects)
     delete FForm;
 }
 
+// A shaped form that loses its skin keeps none of it: a press where the close button was reaches no
+// invisible object, and the window has its whole rectangle back.
+TEST_F(SkinFormTest, AShapedFormLosingItsSkinKeepsNoObjectAndNoOutline) {
+    const struct {
+        const char* Name;
+        std::function<void(TspSkinForm*, std::unique_ptr<TspSkinData>&)> Lose;
+    } Cases[] = {
+        {"set to none", [](TspSkinForm* SF, std::unique_ptr<TspSkinData>&) { SF->SetSkinData(nullptr); }},
+        {"freed", [](TspSkinForm*, std::unique_ptr<TspSkinData>& S) { S.reset(); }},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        auto S = Skin();
+        TspSkinForm* SF = MakeSkinForm(300, 200, bsNone);
+        SF->SetSupportNCArea(false);
+        SF->SetSkinData(S.get());
+        ShowForm();
+        ASSERT_FALSE(InWindowRegion(0, 0));
+        ASSERT_TRUE(SF->SkinInUse());
+        C.Lose(SF, S);
+        EXPECT_FALSE(SF->SkinInUse());
+        EXPECT_TRUE(SF->ObjectList.empty());
+        win::HRGN R = win::CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(win::GetWindowRgn(FForm->Handle(), R), win::ERROR) << "no region left";
+        win::DeleteObject(win::ToObject(R));
+        // The close button sat at (0, 0, 16, 16).
+        const int X = FForm->Left() + 8, Y = FForm->Top() + 8;
+        Display().MouseMove(X, Y);
+        Display().MouseDown();
+        Display().MouseUp();
+        Pump();
+        EXPECT_TRUE(FForm->Visible());
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
+namespace {
+
+// Freed with the form after the skin and before the form's component, it asks the form what the
+// component answers while the form is torn down.
+class TTearDownProbe : public TComponent {
+public:
+    TTearDownProbe(TForm* Form, TspSkinForm* SF) : TComponent(Form), FForm(Form), FSF(SF) {}
+    ~TTearDownProbe() override {
+        InUse = FSF->SkinInUse();
+        auto B = MakeBitmap(300, 200, [](int, int) { return clWhite; });
+        FForm->Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(B->Canvas()->Handle()), 0);
+        FForm->Perform(win::WM_SIZE, 0, 0);
+        MinWidth = FSF->GetMinWidth();
+        MinHeight = FSF->GetMinHeight();
+        Done = true;
+    }
+    static inline bool InUse = true, Done = false;
+    static inline int MinWidth = -1, MinHeight = -1;
+
+private:
+    TForm* FForm;
+    TspSkinForm* FSF;
+};
+
+} // namespace
+
+TEST_F(SkinFormTest, ASkinFreedWhileTheFormGoesLeavesNoSkinInUse) {
+    for (bool Shaped : {false, true}) {
+        SCOPED_TRACE(Shaped ? "shaped" : "frame");
+        TspSkinForm* SF = MakeSkinForm(300, 200, Shaped ? bsNone : bsSizeable);
+        if (Shaped) SF->SetSupportNCArea(false);
+        new TTearDownProbe(FForm, SF);
+        // The form frees its components last first: the skin, the probe, then the component.
+        TspSkinData* S = MakeFixtureSkin(FForm).release();
+        SF->SetSkinData(S);
+        ShowForm();
+        ASSERT_TRUE(SF->SkinInUse());
+        TTearDownProbe::Done = false;
+        TTearDownProbe::InUse = true;
+        delete FForm;
+        FForm = nullptr;
+        ASSERT_TRUE(TTearDownProbe::Done);
+        EXPECT_FALSE(TTearDownProbe::InUse);
+        EXPECT_EQ(TTearDownProbe::MinWidth, Shaped ? 0 : kDefMinWidth);
+    }
+}
+
 TEST_F(SkinFormTest, SkinApplicationImposesClientSizeAndTellsTheForm) {
     auto S = Skin();
     TspSkinForm* SF = MakeSkinForm(300, 200);

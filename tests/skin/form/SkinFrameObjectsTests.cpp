@@ -241,6 +241,36 @@ TEST_F(SkinFrameObjectsTest, CaptionTextKeepsItsAlignmentAndRightMarginAsTheForm
     }
 }
 
+TEST_F(SkinFrameObjectsTest, CaptionTextTakesTheCharacterSetOfTheSkinsTextsOrOfTheDefaultCaptionFont) {
+    MakeSkin();
+    FSkin->ObjectList.pop_back();
+    auto& C = Add<TspDataSkinCaption>("caption");
+    C.SkinRect = kCaption;
+    C.TextRect = TRect{5, 0, 80, 17};
+    C.DefaultCaption = true;
+    TspSkinForm* SF = Apply();
+    FForm->SetCaption("text");
+    SF->SetDefaultCaptionText();
+    auto* Cap = Object<TspSkinCaptionObject>(SF, "caption");
+    ASSERT_NE(Cap, nullptr);
+    SF->DefCaptionFont()->SetCharSet(238);
+    TspResourceStrData Res(nullptr);
+    Res.CharSet = 204;
+    const struct {
+        const char* What;
+        TspResourceStrData* Texts;
+        TFontCharset Want;
+    } Cases[] = {{"the skin's texts", &Res, 204}, {"no texts: the default caption font", nullptr, 238}};
+    for (const auto& K : Cases) {
+        FSkin->SetResourceStrData(K.Texts);
+        auto B = MakeBitmap(200, 17, [](int, int) { return clWhite; });
+        B->Canvas()->Font()->SetCharSet(0);
+        Cap->Draw(B->Canvas(), false);
+        EXPECT_EQ(B->Canvas()->Font()->CharSet(), K.Want) << K.What;
+    }
+    FSkin->SetResourceStrData(nullptr);
+}
+
 TEST_F(SkinFrameObjectsTest, CaptionButtonsGetStandardHintsFromTheSkinOrBuiltIn) {
     MakeSkin();
     TspSkinForm* SF = Apply();

@@ -119,6 +119,14 @@ TEST_F(SkinFrameTest, TheBackgroundIsLaidOutFromTheSkinsFormDescription) {
          [](TspSkinData& D) { D.BGPictureIndex = 7; },
          true,
          {{0, 0, P(0, 0)}, {249, 99, P(49, 19)}}},
+        // So does a picture that failed to load: the erase is reported done and must cover the frame.
+        {"background picture empty",
+         [](TspSkinData& D) {
+             D.ActivePictures[0] = std::make_unique<TBitmap>();
+             D.BGPictureIndex = 0;
+         },
+         true,
+         {{0, 0, P(0, 0)}, {249, 99, P(49, 19)}}},
     };
     for (const Case& K : Cases) {
         auto* SF = new TspSkinFrame(Frame);
