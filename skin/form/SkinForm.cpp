@@ -441,7 +441,11 @@ void TspSkinForm::ChangeSkinData() {
         FHoverTimer->SetEnabled(true);
     } else {
         // A shaped window without its skin keeps nothing of it: no objects left to hit unseen, no
-        // outline.
+        // outline, and no roll-up, which nothing would be left to undo.
+        if (RollUpState) {
+            RollUpState = false;
+            RestoreRollUpForm();
+        }
         ClearObjects();
         for (auto* B : {FTopMask.get(), FBottomMask.get(), FLeftMask.get(), FRightMask.get()})
             B->SetSize(0, 0);

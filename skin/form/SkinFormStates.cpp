@@ -261,8 +261,9 @@ void TspSkinForm::RestoreRollUpForm() {
     for (TControl* C : FRollUpHidden)
         C->Show();
     FRollUpHidden.clear();
-    if (CanScale()) FForm->SetHeight(FOldHeight);
-    CheckSize();
+    // Scaled, or with no skin left to size it, the form takes back the height it had.
+    if (CanScale() || (!FSkinInUse && FOldHeight > 0)) FForm->SetHeight(FOldHeight);
+    if (FSkinInUse) CheckSize();
     FHoverTimer->SetEnabled(true);
     FMorphTimer->SetEnabled(true);
 }

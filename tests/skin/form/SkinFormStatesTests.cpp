@@ -368,14 +368,15 @@ TEST_F(SkinFormTest, AFreedControlLeavesTheAreasAndTheRolledUpControls) {
 
 // A skin change while a shaped form is rolled up: a skin without a roll-up picture cannot hold it
 // rolled up, so the form comes back with its controls; a skin with one rolls the form up again on its
-// own picture. A roll-up picture gone from under a rolled-up form does not keep it rolled up either.
+// own picture. A roll-up picture gone from under a rolled-up form, or the skin dropped altogether, does
+// not keep it rolled up either.
 TEST_F(SkinFormTest, ASkinChangeLeavesOrRebuildsTheRollUpOfAShapedForm) {
     auto With = ShapedSkin(FApp.get(), true);
     auto Taller = ShapedSkin(FApp.get(), true);
     Taller->RollUpPicture = MakeBitmap(40, 16, [](int, int) { return clGray; });
     auto Without = ShapedSkin(FApp.get(), false);
-    enum class Change { NoRollUpSkin, RollUpSkin, PictureGone };
-    for (Change C : {Change::NoRollUpSkin, Change::RollUpSkin, Change::PictureGone}) {
+    enum class Change { NoRollUpSkin, RollUpSkin, PictureGone, SkinDropped };
+    for (Change C : {Change::NoRollUpSkin, Change::RollUpSkin, Change::PictureGone, Change::SkinDropped}) {
         SCOPED_TRACE(static_cast<int>(C));
         TspSkinForm* SF = MakeSkinForm(300, 200, bsNone);
         SF->SetSupportNCArea(false);
@@ -400,6 +401,9 @@ TEST_F(SkinFormTest, ASkinChangeLeavesOrRebuildsTheRollUpOfAShapedForm) {
             With->RollUpPicture = std::move(Picture);
             break;
         }
+        case Change::SkinDropped: // nothing is left to unroll it with
+            SF->SetSkinData(nullptr);
+            break;
         }
         if (C == Change::RollUpSkin) {
             EXPECT_TRUE(SF->RollUpState);
