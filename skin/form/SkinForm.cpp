@@ -71,6 +71,7 @@ void TspSkinForm::StopTimers() {
 }
 
 TspSkinForm::~TspSkinForm() {
+    FObjectsBusy->OwnerGone();
     StopTimers();
     // Glow layers and the objects go before the form's procedure is put back, so that nothing of this
     // component is reached through the form afterwards.

@@ -8,6 +8,7 @@
 // makes the whole window the skin picture, drawn in the client area.
 
 #include "platform/gui/Forms.h"
+#include "skin/form/BusyGuard.h"
 #include "skin/form/ClientInActivePanel.h"
 #include "skin/form/SkinFrameObjects.h"
 #include "skin/form/WndProcHook.h"
@@ -265,22 +266,12 @@ public:
     // Held while a handler of the frame objects runs: a handler may reload the skin or change the main
     // menu, and the objects taken off the list meanwhile (its own among them) are freed only when the
     // outermost handler has returned.
-    class TBusy {
+    class TBusy : public TspBusy<TspActiveSkinObject> {
     public:
-        explicit TBusy(TspSkinForm* F) : FSkinForm(F) {
-            if (FSkinForm) ++FSkinForm->FObjectsBusy;
-        }
-        ~TBusy() {
-            if (FSkinForm && --FSkinForm->FObjectsBusy == 0) FSkinForm->FRemovedObjects.clear();
-        }
-        TBusy(const TBusy&) = delete;
-        TBusy& operator=(const TBusy&) = delete;
-
-    private:
-        TspSkinForm* FSkinForm;
+        explicit TBusy(TspSkinForm* F) : TspBusy(F ? F->FObjectsBusy : nullptr) {}
     };
     // Objects taken off the list while a handler ran, not yet freed.
-    int RemovedObjectCount() const { return static_cast<int>(FRemovedObjects.size()); }
+    int RemovedObjectCount() const { return FObjectsBusy->ReleasedCount(); }
     int GetIndex(const std::string& Name) const;
     // The caption buttons' standard hints, from the skin's texts or the built-in ones.
     void CheckObjectsHint();
@@ -513,8 +504,8 @@ private:
     // Takes the objects Which picks off the list, keeping the hover and capture indices on the
     // objects that stay.
     void RemoveObjects(const std::function<bool(const TspActiveSkinObject&)>& Which);
-    int FObjectsBusy = 0;
-    std::vector<std::unique_ptr<TspActiveSkinObject>> FRemovedObjects;
+    std::shared_ptr<TspBusyState<TspActiveSkinObject>> FObjectsBusy =
+        std::make_shared<TspBusyState<TspActiveSkinObject>>();
     void StopTimers();
     TTimer* FHoverTimer = nullptr;
     TTimer* FAnimateTimer = nullptr;

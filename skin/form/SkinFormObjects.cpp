@@ -64,9 +64,8 @@ void TspSkinForm::RemoveObjects(const std::function<bool(const TspActiveSkinObje
     FOldActiveObject = Map(FOldActiveObject);
     FMouseCaptureObject = Map(FMouseCaptureObject);
     ObjectList = std::move(Kept);
-    if (FObjectsBusy > 0)
-        for (auto& O : Removed)
-            FRemovedObjects.push_back(std::move(O));
+    for (auto& O : Removed)
+        FObjectsBusy->Release(std::move(O));
 }
 
 void TspSkinForm::ClearObjects() {

@@ -84,7 +84,7 @@ TspSkinImagesMenu::TspSkinImagesMenu(TComponent* AOwner)
 }
 
 TspSkinImagesMenu::~TspSkinImagesMenu() {
-    FBusy->MenuGone();
+    FBusy->OwnerGone();
     if (!FPopupWindow) return;
     TspSkinImagesMenuPopupWindow* W = FPopupWindow;
     FPopupWindow = nullptr;
@@ -156,15 +156,15 @@ void TspSkinImagesMenu::ProcessEvents(bool ACanProcess) {
     FPopupWindow = nullptr;
     // Any of the events may free this component (with the form that owns it).
     if (OnInternalMenuClose) OnInternalMenuClose(this);
-    if (!Busy.MenuAlive()) return;
+    if (!Busy.OwnerAlive()) return;
     if (OnMenuClose) OnMenuClose(this);
-    if (!Busy.MenuAlive() || !ACanProcess || ItemIndex == -1) return;
+    if (!Busy.OwnerAlive() || !ACanProcess || ItemIndex == -1) return;
     if (TspImagesMenuItem* I = GetSelectedItem(); I && I->OnClick) I->OnClick(this);
-    if (!Busy.MenuAlive()) return;
+    if (!Busy.OwnerAlive()) return;
     if (OnItemClick) OnItemClick(this);
-    if (!Busy.MenuAlive() || ItemIndex == FOldItemIndex) return;
+    if (!Busy.OwnerAlive() || ItemIndex == FOldItemIndex) return;
     if (OnInternalChange) OnInternalChange(this);
-    if (Busy.MenuAlive() && OnChange) OnChange(this);
+    if (Busy.OwnerAlive() && OnChange) OnChange(this);
 }
 
 // ---- the window: building ---------------------------------------------------------------------------
@@ -335,7 +335,7 @@ void TspSkinImagesMenuPopupWindow::Show(TRect R) {
             // Pending messages may close this window (or free the menu): nothing is hooked for it then.
             TspMenuBusy Busy(BusyState);
             Application->ProcessMessages();
-            if (!Busy.MenuAlive() || ImagesMenu->PopupWindow() != this) return;
+            if (!Busy.OwnerAlive() || ImagesMenu->PopupWindow() != this) return;
         }
         int Alpha = 0;
         std::uint32_t Last = GetTickCount();
@@ -541,7 +541,7 @@ void TspSkinImagesMenuPopupWindow::MouseUp(TMouseButton Button, TShiftState Shif
 
 void TspSkinImagesMenuPopupWindow::WndProc(TMessage& Message) {
     TspMenuBusy Busy(BusyState);
-    if (!Busy.MenuAlive()) {
+    if (!Busy.OwnerAlive()) {
         // Closed, waiting to be freed after its menu went.
         TCustomControl::WndProc(Message);
         return;
@@ -564,7 +564,7 @@ void TspSkinImagesMenuPopupWindow::WndProc(TMessage& Message) {
         break;
     }
     TCustomControl::WndProc(Message);
-    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && Busy.MenuAlive() &&
+    if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && Busy.OwnerAlive() &&
         ImagesMenu->PopupWindow() == this) {
         POINT P;
         GetCursorPos(&P);

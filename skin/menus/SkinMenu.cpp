@@ -71,7 +71,7 @@ TspSkinMenu::~TspSkinMenu() {
     // Nothing is told any more: the controls may be going too.
     OnMenuClose = nullptr;
     PopupControl = nullptr;
-    FBusy->MenuGone();
+    FBusy->OwnerGone();
     CloseMenu(0);
 }
 
@@ -114,7 +114,7 @@ void TspSkinMenu::OpenWith(TControl* APopupControl, TspSkinData* ASkinData,
     Visible = true;
     TBusy Busy(this);
     Open();
-    if (Busy.MenuAlive()) FirstPopup = false;
+    if (Busy.OwnerAlive()) FirstPopup = false;
 }
 
 void TspSkinMenu::Popup(TControl* APopupControl, TspSkinData* ASkinData, int StartIndex, TRect R,
@@ -502,7 +502,7 @@ void TspSkinPopupWindow::ShowLevel(TRect R, bool PopupByItem, bool PopupUp, bool
         // Pending messages may close the menu (or free it) under this level: it then shows nothing.
         TspMenuBusy Busy(BusyState);
         Application->ProcessMessages();
-        if (!Busy.MenuAlive() || SkinMenu->GetPWIndex(this) >= static_cast<int>(SkinMenu->LevelList.size()))
+        if (!Busy.OwnerAlive() || SkinMenu->GetPWIndex(this) >= static_cast<int>(SkinMenu->LevelList.size()))
             return;
     }
     if (Two)
@@ -689,7 +689,7 @@ void TspSkinPopupWindow::DrawScrollArea(TCanvas* Cnvs, TRect R) {
 
 void TspSkinPopupWindow::WndProc(TMessage& Message) {
     TspMenuBusy Busy(BusyState);
-    if (!Busy.MenuAlive()) {
+    if (!Busy.OwnerAlive()) {
         // Closed, waiting to be freed after its menu went.
         TCustomControl::WndProc(Message);
         return;

@@ -252,7 +252,7 @@ public:
         explicit TBusy(TspSkinMenu* M) : TspMenuBusy(M->FBusy) {}
     };
     // Levels closed but not yet freed (closed while a handler ran).
-    int ClosedLevelCount() const { return FBusy->ClosedCount(); }
+    int ClosedLevelCount() const { return FBusy->ReleasedCount(); }
     const std::shared_ptr<TspMenuBusyState>& BusyState() const { return FBusy; }
 
 private:

@@ -86,7 +86,7 @@ TspSkinMenuItem::TspSkinMenuItem(TspSkinPopupWindow* AParent, TMenuItem* AMenuIt
 }
 
 TspSkinMenuItem::~TspSkinMenuItem() {
-    if (OwnerWindow && OwnerWindow->BusyState->MenuAlive() && OwnerWindow->SkinMenu->PendingItem == this)
+    if (OwnerWindow && OwnerWindow->BusyState->OwnerAlive() && OwnerWindow->SkinMenu->PendingItem == this)
         OwnerWindow->SkinMenu->PendingItem = nullptr;
 }
 

@@ -80,7 +80,7 @@ void TspSkinMenu::CheckItem(TspSkinPopupWindow* PW, TspSkinMenuItem* MI, bool Do
         Hide();
         if (ParentMenu) ParentMenu->DispatchCommand(Command);
         // The command may have freed the control to tell (the field forgets it) or the menu itself.
-        if (Busy.MenuAlive() && NotifyControl) SendTo(NotifyControl, WM_AFTERDISPATCH);
+        if (Busy.OwnerAlive() && NotifyControl) SendTo(NotifyControl, WM_AFTERDISPATCH);
         return;
     }
     if (Down) {
@@ -88,7 +88,7 @@ void TspSkinMenu::CheckItem(TspSkinPopupWindow* PW, TspSkinMenuItem* MI, bool Do
             ParentMenu->DispatchCommand(MI->SourceItem->Command());
         // The item's own click may have closed this menu, opened another one or freed it: its
         // submenu then opens nowhere.
-        if (!Busy.MenuAlive() || !Visible || GetPWIndex(PW) >= static_cast<int>(LevelList.size())) return;
+        if (!Busy.OwnerAlive() || !Visible || GetPWIndex(PW) >= static_cast<int>(LevelList.size())) return;
         SubmenuTimer->SetEnabled(false);
         PendingItem = nullptr;
         MI->Down = true;
@@ -109,7 +109,7 @@ void TspSkinMenu::CheckItem(TspSkinPopupWindow* PW, TspSkinMenuItem* MI, bool Do
 void TspSkinMenu::WaitItem(TObject*) {
     TBusy Busy(this);
     if (PendingItem) CheckItem(PendingItem->OwnerWindow, PendingItem, true, false);
-    if (Busy.MenuAlive()) SubmenuTimer->SetEnabled(false);
+    if (Busy.OwnerAlive()) SubmenuTimer->SetEnabled(false);
 }
 
 // ---- the level --------------------------------------------------------------------------------------
