@@ -990,6 +990,8 @@ void TspSkinForm::HandleClientMouse(TMessage& Message) {
     case WM_MOUSEMOVE:
         if (Frame) break;
         MouseMove(Cl.X, Cl.Y);
+        // A drag begun by the first press of a double click that maximised the form ends there.
+        if (FDragging && WindowState == wsMaximized) EndDragg();
         if (FDragging) {
             POINT C{};
             GetCursorPos(&C);

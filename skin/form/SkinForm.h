@@ -409,6 +409,10 @@ public:
     void MouseUp(TMouseButton Button, int X, int Y);
     void MouseMove(int X, int Y);
     void MouseDBlClick();
+    // The frame's press lost the mouse to another window (a modal form its command opened, a menu):
+    // the pressed object is released without running anything. CheckMouseCapture finds that out.
+    void MouseCaptureLost();
+    void CheckMouseCapture();
     void StartDragg(int X, int Y);
     void EndDragg();
     bool GetFullDragg();

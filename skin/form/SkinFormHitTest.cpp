@@ -148,6 +148,7 @@ int TspSkinForm::NewHitTest(TPoint P) {
 void TspSkinForm::TestActive(int X, int Y, bool AActive) {
     if (ObjectList.empty()) return;
     TBusy Busy(this);
+    CheckMouseCapture();
     if (!(FFormActive || !FSupportNCArea) || FInMoveSizeLoop) return;
     if (IsMDIChild() && WindowState == wsMaximized) return;
     if (FSupportNCArea && FForm->BorderStyle() == bsNone) return;
@@ -241,6 +242,7 @@ void TspSkinForm::MouseMove(int X, int Y) {
 void TspSkinForm::MouseDown(TMouseButton Button, int X, int Y) {
     if (!FSupportNCArea) FDragging = false;
     TBusy Busy(this);
+    CheckMouseCapture();
     TestActive(X, Y, true);
     if (FActiveObject != -1) {
         TspActiveSkinObject* O = ObjectList[FActiveObject].get();
@@ -261,10 +263,36 @@ void TspSkinForm::MouseUp(TMouseButton Button, int X, int Y) {
         return;
     }
     TspActiveSkinObject* O = ObjectList[FMouseCaptureObject].get();
-    if (FSupportNCArea && !IsCaptionObject(O) && GetCapture() == FForm->Handle()) ReleaseCapture();
-    // The index goes first: the object's release may close the form or change the object list.
+    // The index goes first: the object's release may close the form or change the object list, and
+    // giving the mouse back must not count as losing it.
     FMouseCaptureObject = -1;
+    if (FSupportNCArea && !IsCaptionObject(O) && GetCapture() == FForm->Handle()) ReleaseCapture();
     O->MouseUp(X, Y, Button);
+}
+
+void TspSkinForm::CheckMouseCapture() {
+    // A frame press holds the mouse until its release; a press whose mouse went to another window (a
+    // modal form its command opened) will hear no release.
+    // (A caption press never takes the mouse: the move loop does.)
+    if (FMouseCaptureObject < 0 || FMouseCaptureObject >= static_cast<int>(ObjectList.size()) ||
+        !FSupportNCArea || !FForm->HandleAllocated() ||
+        IsCaptionObject(ObjectList[FMouseCaptureObject].get()))
+        return;
+    if (GetCapture() != FForm->Handle()) MouseCaptureLost();
+}
+
+void TspSkinForm::MouseCaptureLost() {
+    if (FMouseCaptureObject < 0 || FMouseCaptureObject >= static_cast<int>(ObjectList.size())) {
+        FMouseCaptureObject = -1;
+        return;
+    }
+    TBusy Busy(this);
+    TspActiveSkinObject* O = ObjectList[FMouseCaptureObject].get();
+    FMouseCaptureObject = -1;
+    // Released away from the object: it comes up and runs nothing.
+    O->MouseIn = O->Active = false;
+    O->MouseUp(O->ObjectRect.Left - 1, O->ObjectRect.Top - 1, mbLeft);
+    if (FActiveObject != -1 && ObjectList[FActiveObject].get() == O) FActiveObject = -1;
 }
 
 void TspSkinForm::MouseDBlClick() {

@@ -56,14 +56,15 @@ void TspSkinForm::RemoveObjects(const std::function<bool(const TspActiveSkinObje
     auto Map = [&NewIndex](int Index) {
         return Index >= 0 && Index < static_cast<int>(NewIndex.size()) ? NewIndex[Index] : -1;
     };
-    // The press of a removed object would otherwise keep the mouse until some other release.
-    if (FMouseCaptureObject != -1 && Map(FMouseCaptureObject) == -1 && FSupportNCArea &&
-        FForm->HandleAllocated() && GetCapture() == FForm->Handle())
-        ReleaseCapture();
+    // The press of a removed object would otherwise keep the mouse until some other release. The
+    // list and indices are whole again before the mouse goes back, which the form hears of.
+    const bool GiveMouseBack = FMouseCaptureObject != -1 && Map(FMouseCaptureObject) == -1 &&
+                               FSupportNCArea && FForm->HandleAllocated() && GetCapture() == FForm->Handle();
     FActiveObject = Map(FActiveObject);
     FOldActiveObject = Map(FOldActiveObject);
     FMouseCaptureObject = Map(FMouseCaptureObject);
     ObjectList = std::move(Kept);
+    if (GiveMouseBack) ReleaseCapture();
     for (auto& O : Removed)
         FObjectsBusy->Release(std::move(O));
 }

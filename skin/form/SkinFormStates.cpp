@@ -44,7 +44,9 @@ void TspSkinForm::SetWindowState(TWindowState Value) {
     if (!(Value == wsMinimized && IsMainForm())) WindowState = Value;
     switch (Value) {
     case wsNormal:
-        if (Old == wsMaximized && RollUpState && !FRollUpBeforeMax) SetRollUpState(false);
+        // A roll-up made while maximized is undone, also when the form was minimized on the way.
+        if (RollUpState && !FRollUpBeforeMax && (Old == wsMaximized || FMaxRollUpState))
+            SetRollUpState(false);
         FRollUpBeforeMax = false;
         DoNormalize();
         break;
@@ -52,7 +54,8 @@ void TspSkinForm::SetWindowState(TWindowState Value) {
         DoMinimize();
         break;
     case wsMaximized:
-        FRollUpBeforeMax = RollUpState;
+        // A roll-up left from an earlier maximized spell is still one made while maximized.
+        FRollUpBeforeMax = RollUpState && !FMaxRollUpState;
         DoMaximize();
         break;
     }

@@ -369,11 +369,9 @@ std::vector<TspSkinMainMenuItem*> TspSkinFormMenus::MainMenuItems() const {
 void TspSkinFormMenus::PressItem(TspSkinMainMenuItem* Item) {
     TMenuItem* Source = Item->MenuItem;
     const bool Runs = Source && Source->Count() == 0;
-    if (Runs) {
-        // The command may open a modal form: the menu bar must not hold the keys meanwhile.
-        FInPopup = false;
-        if (FMainMenuActive) SkinMainMenuClose();
-    }
+    // The command may open a modal form: whatever menu is open closes first, and neither it nor the
+    // menu bar may hold the keys meanwhile.
+    if (Runs) CloseMenus();
     Item->MouseDown(0, 0, mbLeft);
 }
 

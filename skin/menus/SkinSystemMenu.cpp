@@ -192,7 +192,7 @@ void TspSkinFormMenus::PopupSystemMenu() {
         if (FForm->FormStyle() == fsMDIChild) {
             // The frame's origin in screen terms: the client origin less the client's inset.
             const TPoint Inset = Skinned ? TPoint{FSkinForm->NewClRect.Left, FSkinForm->NewClRect.Top}
-                                         : TPoint{kDefBorder, kDefCaptionHeight + kDefBorder};
+                                         : TPoint{kDefBorder, FSkinForm->GetDefCaptionHeight() + kDefBorder};
             Offset = FForm->ClientToScreen(TPoint{-Inset.X, -Inset.Y});
         }
         R = TRect(R.Left + Offset.X, R.Top + Offset.Y, R.Right + Offset.X, R.Bottom + Offset.Y);

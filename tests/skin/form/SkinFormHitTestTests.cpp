@@ -407,6 +407,24 @@ TEST_F(SkinFormTest, ShapedFormDragsByItsCaptionUntilReleased) {
     Display().MouseUp();
     Pump();
     EXPECT_EQ(FForm->BoundsRect(), Max);
+
+    // A double click on the caption of the normal form maximizes it: the drag its first press began
+    // does not move the maximized form before the button comes up.
+    SF->SetWindowState(wsNormal);
+    Pump();
+    const TPoint R = ObjectCentre(SF, "caption");
+    Display().MouseMove(R.X, R.Y);
+    Display().Click(R.X, R.Y);
+    Pump();
+    Display().MouseDown();
+    Pump();
+    ASSERT_EQ(SF->WindowState, wsMaximized);
+    const TRect Doubled = FForm->BoundsRect();
+    Display().MouseMove(R.X + 30, R.Y + 20);
+    Pump();
+    Display().MouseUp();
+    Pump();
+    EXPECT_EQ(FForm->BoundsRect(), Doubled);
     delete FForm;
 }
 

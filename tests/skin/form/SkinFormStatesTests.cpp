@@ -238,6 +238,21 @@ TEST_F(SkinFormTest, RollUpKeepsOrDropsAcrossMaximizeByWhenItWasMade) {
     EXPECT_TRUE(SF->RollUpState);
     SF->SetWindowState(wsNormal);
     EXPECT_TRUE(SF->RollUpState);
+    SF->SetRollUpState(false);
+    ASSERT_FALSE(SF->RollUpState);
+    // Made while maximized, with a minimize on the way back: the restore still undoes it, and a
+    // maximize from the minimized form keeps it a roll-up of the maximized form.
+    for (bool MaximizeAgain : {false, true}) {
+        SCOPED_TRACE(MaximizeAgain ? "maximized again" : "restored");
+        SF->SetWindowState(wsMaximized);
+        SF->SetRollUpState(true);
+        ASSERT_TRUE(SF->RollUpState);
+        SF->SetWindowState(wsMinimized);
+        if (MaximizeAgain) SF->SetWindowState(wsMaximized);
+        SF->SetWindowState(wsNormal);
+        EXPECT_FALSE(SF->RollUpState);
+        EXPECT_EQ(FForm->BoundsRect(), (TRect{100, 100, 400, 300}));
+    }
     delete FForm;
 }
 

@@ -337,6 +337,43 @@ TEST_F(SkinFormWndProcTest, ClickedCaptionButtonsChangeTheWindow) {
     TspSkinForm::SystemMenuPopup() = nullptr;
 }
 
+// A press whose mouse goes to another window before its release (a modal form opened by its command)
+// hears no release: the pressed button comes up without running anything, and the frame's other
+// buttons take the mouse again.
+TEST_F(SkinFormWndProcTest, APressThatLosesTheMouseLetsTheOtherButtonsWork) {
+    TspSkinForm* SF = MakeTracedForm();
+    auto Hover = [&](const char* Name) {
+        const TPoint P = ObjectCentre(SF, Name);
+        Display().MouseMove(P.X, P.Y);
+        FSession->Clock().Advance(kHoverTimerInterval);
+        Pump();
+    };
+    Hover("rollupbutton");
+    Display().MouseDown();
+    Pump();
+    ASSERT_EQ(GetCapture(), FForm->Handle());
+    auto* Roll = SF->ObjectList[static_cast<std::size_t>(SF->GetIndex("rollupbutton"))].get();
+    ASSERT_TRUE(Roll->Down);
+    ReleaseCapture(); // as a modal form takes the mouse
+    Hover("maxbutton");
+    EXPECT_EQ(SF->CaptureObject(), -1);
+    EXPECT_FALSE(Roll->Down) << "the lost press comes up";
+    EXPECT_EQ(SF->ActiveObject(), SF->GetIndex("maxbutton")) << "the next button is hovered";
+    // The button is let go elsewhere (over the modal form, say).
+    Display().MouseMove(5, 5);
+    Pump();
+    Display().MouseUp();
+    Pump();
+    EXPECT_FALSE(SF->RollUpState) << "the lost press ran nothing";
+    Hover("maxbutton");
+    Display().MouseDown();
+    Pump();
+    Display().MouseUp();
+    Pump();
+    EXPECT_EQ(SF->WindowState, wsMaximized) << "and takes its press";
+    delete FForm;
+}
+
 // The client area lies under the frame's caption row only in client coordinates: clicks there, at
 // the corners nearest the caption buttons, must never be taken for presses on the frame's objects.
 TEST_F(SkinFormWndProcTest, ClicksInTheClientAreaNeverRunACaptionCommand) {

@@ -337,3 +337,25 @@ TEST_F(SkinMainMenuKeysTest, AltF4IsNeverTakenForAnItemsHotKey) {
     EXPECT_EQ(Runs, 1);
     EXPECT_FALSE(Application->OnMessage);
 }
+
+// Alt with the accelerator of a menu-bar item without sub-items, pressed while a context menu is open:
+// the item runs, the context menu closes, and the keys go back to the form.
+TEST_F(SkinMainMenuKeysTest, AnAcceleratorRunningABarItemClosesAnOpenContextMenu) {
+    int Runs = 0;
+    TMenuItem* Help = AddItems(Main->Items(), {"&Help"})[0];
+    Help->SetName("help");
+    Help->OnClick = [&](TObject*) { ++Runs; };
+    SkinForm->LoadObjects();
+    TEdit* E = FocusedEdit();
+    auto* Context = NewPopupMenu({"One", "Two"});
+    Menus->DoPopupMenu(Context, 150, 150);
+    ASSERT_TRUE(Menu->Visible);
+    AltWith('H');
+    EXPECT_EQ(Runs, 1);
+    EXPECT_FALSE(Menu->Visible);
+    EXPECT_FALSE(Menus->InPopup());
+    EXPECT_FALSE(Menus->MainMenuActive());
+    EXPECT_FALSE(Application->OnMessage);
+    Key('C');
+    EXPECT_EQ(E->Text(), "c");
+}
