@@ -197,8 +197,11 @@ int TspSkinForm::GetMinWidth() {
         if (!FSkinInUse || !FSkinData || !FSkinData->Picture) return MinWidth > 0 ? MinWidth : kDefMinWidth;
         int W0 = FSkinData->Picture->Width();
         if (W0 < MinWidth && !Minimized) return MinWidth;
-        if (FSkinData->FormMinWidth > 0)
-            return FSkinData->FormMinWidth >= MinWidth || Minimized ? FSkinData->FormMinWidth : MinWidth;
+        if (FSkinData->FormMinWidth > 0) {
+            // The skin's least width never takes the form past the work area.
+            const int SkinMin = std::min(FSkinData->FormMinWidth, GetMaxWidth());
+            return SkinMin >= MinWidth || Minimized ? SkinMin : MinWidth;
+        }
         return W0;
     }
     if (!FSkinInUse || !FSkinData->Picture) return 0;
@@ -210,9 +213,13 @@ int TspSkinForm::GetMinHeight() {
     bool Minimized = WindowState == wsMinimized;
     if (FSupportNCArea) {
         int H;
-        if (FSkinInUse && FSkinData && FSkinData->Picture)
-            H = FSkinData->Picture->Height() - RectHeight(FSkinData->ClientRect);
-        else
+        if (FSkinInUse && FSkinData && FSkinData->Picture) {
+            // The picture's rows above and below its client part; of a client part that leaves the
+            // picture only the rows inside it count.
+            const int H0 = FSkinData->Picture->Height();
+            const TRect& C = FSkinData->ClientRect;
+            H = H0 - std::max(0, std::min(C.Bottom, H0) - std::max(C.Top, 0));
+        } else
             H = GetDefCaptionHeight() + 2 * kDefBorder;
         return H >= MinHeight || RollUpState || Minimized ? H : MinHeight;
     }

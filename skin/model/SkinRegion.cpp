@@ -152,22 +152,23 @@ void CreateSkinSimplyRegion(win::HRGN& Rgn, TBitmap* FMask) {
 void CreateSkinMask(TPoint LTPoint, TPoint RTPoint, TPoint LBPoint, TPoint RBPoint, TRect ClientRect,
                     TPoint NewLTPoint, TPoint NewRTPoint, TPoint NewLBPoint, TPoint NewRBPoint,
                     TRect NewClientRect, TBitmap* FMask, TBitmap* TopMask, TBitmap* LeftMask,
-                    TBitmap* RightMask, TBitmap* BottomMask, int W, int) {
+                    TBitmap* RightMask, TBitmap* BottomMask, int W, int H) {
     const int MaskW = FMask->Width(), MaskH = FMask->Height();
-    const int NewH = RectHeight(NewClientRect);
+    // No band is taller than the window, whatever areas the skin gives: the rest would be cut off.
+    const int NewH = std::min(RectHeight(NewClientRect), H);
     if (ClientRect.Left > 0 && NewH > 0)
         SideBand(LeftMask, FMask, 0, ClientRect.Left, LTPoint.Y, LBPoint.Y, ClientRect, NewH);
     if (MaskW - ClientRect.Right > 0 && NewH > 0)
         SideBand(RightMask, FMask, ClientRect.Right, MaskW, RTPoint.Y, RBPoint.Y, ClientRect, NewH);
     if (W > 0 && ClientRect.Top > 0) {
-        NewBand(TopMask, W, ClientRect.Top);
+        NewBand(TopMask, W, std::min(ClientRect.Top, H));
         if (RTPoint.X != LTPoint.X)
             TileAcross(TopMask, FMask, LTPoint.X, RTPoint.X, 0, ClientRect.Top, NewLTPoint.X, NewRTPoint.X);
         Copy(TopMask, TRect(0, 0, LTPoint.X, ClientRect.Top), FMask, TRect(0, 0, LTPoint.X, ClientRect.Top));
         Copy(TopMask, TRect(NewRTPoint.X, 0, W, ClientRect.Top), FMask,
              TRect(RTPoint.X, 0, MaskW, ClientRect.Top));
     }
-    const int BottomH = MaskH - ClientRect.Bottom;
+    const int BottomH = std::min(MaskH - ClientRect.Bottom, H);
     if (W >= 1 && BottomH >= 1) {
         NewBand(BottomMask, W, BottomH);
         TileAcross(BottomMask, FMask, LBPoint.X, RBPoint.X, ClientRect.Bottom, MaskH, NewLBPoint.X,

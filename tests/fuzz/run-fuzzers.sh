@@ -6,7 +6,7 @@
 # matter into tests/fuzz/corpus/TARGET once they are mended.
 #
 # Usage: tests/fuzz/run-fuzzers.sh TARGET SECONDS [libFuzzer options...]
-# Targets: ini env skin_folder compressed_skin bmp png jpeg ico pcx ifo ifo_check vob profile
+# Targets: ini env skin_folder skin_apply compressed_skin bmp png jpeg ico pcx ifo ifo_check vob profile
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 

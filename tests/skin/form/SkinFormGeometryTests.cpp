@@ -208,6 +208,7 @@ TEST_F(SkinFormTest, MinimumAndMaximumSizesFollowTheSkinTheLimitsAndTheState) {
         TWindowState State;
         bool RolledUp;
         int WantW, WantH;
+        TRect Client = kClient;
     } Cases[] = {
         {"default frame", false, true, 0, 0, 0, wsNormal, false, 130, 25},
         {"default frame with limits", false, true, 200, 40, 0, wsNormal, false, 200, 40},
@@ -218,6 +219,13 @@ TEST_F(SkinFormTest, MinimumAndMaximumSizesFollowTheSkinTheLimitsAndTheState) {
         {"skin minimum above MinWidth", true, true, 90, 0, 120, wsNormal, false, 120, 27},
         {"skin minimum below MinWidth", true, true, 90, 0, 80, wsNormal, false, 90, 27},
         {"skin minimum below MinWidth, minimized", true, true, 90, 0, 80, wsMinimized, false, 80, 27},
+        // A skin's minimum past the work area (1024 wide) or a client part that leaves the picture
+        // would make a form larger than any screen.
+        {"skin minimum past the work area", true, true, 0, 0, 1'000'000, wsNormal, false, 1024, 27},
+        {"client part past the picture's bottom", true, true, 0, 0, 0, wsNormal, false, kW0, 22,
+         TRect{5, 22, 95, 1'000'000}},
+        {"client part upside down", true, true, 0, 0, 0, wsNormal, false, kW0, kH0,
+         TRect{5, 1'000'000, 95, 55}},
         {"shaped without a skin", false, false, 50, 50, 0, wsNormal, false, 0, 0},
         {"shaped, no limits", true, false, 0, 0, 0, wsNormal, false, kW0, kH0},
         {"shaped, smaller limits", true, false, 50, 40, 0, wsNormal, false, 50, 40},
@@ -226,6 +234,7 @@ TEST_F(SkinFormTest, MinimumAndMaximumSizesFollowTheSkinTheLimitsAndTheState) {
     for (const Case& C : Cases) {
         auto S = Skin();
         S->FormMinWidth = C.FormMinWidth;
+        S->ClientRect = C.Client;
         TspSkinForm* SF = MakeSkinForm(300, 200);
         SF->SetSupportNCArea(C.Frame);
         SF->MinWidth = C.MinW;

@@ -154,3 +154,23 @@ TEST(SkinRegion, SimpleRegionOfAMaskAtItsOwnSize) {
 }
 
 } // namespace
+
+TEST(SkinRegion, NoBandRunsPastTheWindowWhateverMaskAreaTheSkinGives) {
+    auto Mask = MakeBitmap(3, 5, [](int, int) { return clBlack; });
+    const struct {
+        const char* What;
+        TRect Area, NewArea;
+    } Cases[] = {
+        {"area from far above the picture", TRect(1, -30'000'000, 2, 4), TRect(1, -30'000'000, 2, 7)},
+        {"area to far below the window", TRect(1, 1, 2, 30'000'000), TRect(1, 1, 2, 30'000'003)},
+        {"area starting far below the picture", TRect(1, 30'000'000, 2, 4), TRect(1, 30'000'000, 2, 7)},
+    };
+    for (const auto& C : Cases) {
+        TBitmap Top, Left, Right, Bottom;
+        CreateSkinMask(TPoint(1, 2), TPoint(2, 1), TPoint(1, 4), TPoint(2, 4), C.Area, TPoint(1, 2),
+                       TPoint(2, 1), TPoint(1, 7), TPoint(2, 7), C.NewArea, Mask.get(), &Top, &Left, &Right,
+                       &Bottom, 3, 8);
+        for (TBitmap* B : {&Top, &Left, &Right, &Bottom})
+            EXPECT_LE(B->Height(), 8) << C.What;
+    }
+}
