@@ -18,21 +18,26 @@ void Transfer(DCObject& dst, const win::RECT& dr, bool mirrorX, bool mirrorY, co
     const int SW = src.rect.right - src.rect.left, SH = src.rect.bottom - src.rect.top;
     if (W <= 0 || H <= 0 || SW <= 0 || SH <= 0) return;
     const Surface& s = *src.surface;
+    // Only the destination columns on the target are mapped: a huge destination rectangle (a skin
+    // can ask for one) costs no more than the target's width.
+    const int left = std::max<int>(dr.left, t.bounds.left), right = std::min<int>(dr.right, t.bounds.right);
+    if (left >= right) return;
+    const int CW = right - left;
     // Source column and row of each destination pixel: the source pixel under the destination
     // pixel's centre.
-    std::vector<int> xmap(static_cast<size_t>(W));
-    for (int i = 0; i < W; ++i) {
-        const int ii = mirrorX ? W - 1 - i : i;
-        xmap[static_cast<size_t>(i)] =
-            src.rect.left + static_cast<int>((static_cast<std::int64_t>(2 * ii + 1) * SW) /
-                                             (2 * static_cast<std::int64_t>(W)));
+    std::vector<int> xmap(static_cast<size_t>(CW));
+    for (int c = 0; c < CW; ++c) {
+        const std::int64_t i = static_cast<std::int64_t>(left - dr.left) + c;
+        const std::int64_t ii = mirrorX ? W - 1 - i : i;
+        xmap[static_cast<size_t>(c)] =
+            src.rect.left + static_cast<int>(((2 * ii + 1) * SW) / (2 * static_cast<std::int64_t>(W)));
     }
     const bool toMono = t.surface->MonochromeDevice() && !s.MonochromeDevice();
     const bool fromMono = s.MonochromeDevice() && !t.surface->MonochromeDevice();
     const Pixel fg = PixelFromColorRef(dst.st.textColor), bg = PixelFromColorRef(dst.st.bkColor);
     const Pixel srcBk = PixelFromColorRef(src.background) & 0xFFFFFF;
-    std::vector<Pixel> srow(static_cast<size_t>(s.Width())), gathered(static_cast<size_t>(W)),
-        drow(static_cast<size_t>(W));
+    std::vector<Pixel> srow(static_cast<size_t>(s.Width())), gathered(static_cast<size_t>(CW)),
+        drow(static_cast<size_t>(CW));
     int cachedRow = -1;
     const int top = std::max<int>(dr.top, t.bounds.top), bottom = std::min<int>(dr.bottom, t.bounds.bottom);
     for (int y = top; y < bottom; ++y) {
@@ -50,23 +55,23 @@ void Transfer(DCObject& dst, const win::RECT& dr, bool mirrorX, bool mirrorY, co
                     p = (p & 0xFFFFFF) == srcBk ? 0xFFFFFFFFu : 0xFF000000u;
             cachedRow = sy;
         }
-        t.ClipSpan(y, dr.left, dr.right, [&](int a, int b) {
+        t.ClipSpan(y, left, right, [&](int a, int b) {
             // Keep only the columns whose source pixel exists.
-            while (a < b && (xmap[static_cast<size_t>(a - dr.left)] < 0 ||
-                             xmap[static_cast<size_t>(a - dr.left)] >= s.Width()))
+            while (a < b && (xmap[static_cast<size_t>(a - left)] < 0 ||
+                             xmap[static_cast<size_t>(a - left)] >= s.Width()))
                 ++a;
-            while (b > a && (xmap[static_cast<size_t>(b - 1 - dr.left)] < 0 ||
-                             xmap[static_cast<size_t>(b - 1 - dr.left)] >= s.Width()))
+            while (b > a && (xmap[static_cast<size_t>(b - 1 - left)] < 0 ||
+                             xmap[static_cast<size_t>(b - 1 - left)] >= s.Width()))
                 --b;
             const int n = b - a;
             if (n <= 0) return;
             const Pixel* sp;
             if (!mirrorX && SW == W) {
-                sp = srow.data() + xmap[static_cast<size_t>(a - dr.left)];
+                sp = srow.data() + xmap[static_cast<size_t>(a - left)];
             } else {
                 for (int i = 0; i < n; ++i)
                     gathered[static_cast<size_t>(i)] =
-                        srow[static_cast<size_t>(xmap[static_cast<size_t>(a - dr.left + i)])];
+                        srow[static_cast<size_t>(xmap[static_cast<size_t>(a - left + i)])];
                 sp = gathered.data();
             }
             if (t.surface->BitsPerPixel() == 32) {

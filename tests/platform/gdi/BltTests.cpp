@@ -35,6 +35,18 @@ TEST(Blits, StretchSamplesTheSourcePixelUnderEachCentre) {
     }
 }
 
+// A destination far wider than the target (a skin may ask for one) is sampled only where the target
+// is: the middle of a 2^30-wide stretch of "rg" shows the second colour.
+TEST(Blits, AHugeDestinationIsSampledOnlyOnTheTarget) {
+    TestSurface src(2, 1), dst(4, 1);
+    Stripes(src);
+    const int Huge = 1 << 30;
+    win::StretchBlt(dst.dc, -Huge / 2, 0, Huge, 1, src.dc, 0, 0, 2, 1, win::SRCCOPY);
+    EXPECT_EQ(dst.Picture()[0], "gggg");
+    win::StretchBlt(dst.dc, Huge / 2 - 1, 0, -Huge, 1, src.dc, 0, 0, 2, 1, win::SRCCOPY);
+    EXPECT_EQ(dst.Picture()[0], "rrrr") << "mirrored, the same columns show the first colour";
+}
+
 TEST(Blits, NegativeExtentsMirror) {
     TestSurface src(4, 2), dst(4, 2);
     Stripes(src);
@@ -165,9 +177,12 @@ TEST(Blits, TopDownTwentyFourBitDIBToTheDevice) {
         int DestY, DestHeight, SrcY, SrcHeight;
         Rows Expected;
     } cases[] = {
-        {0, 3, 0, 3, {"r", "g", "b"}},  {2, -3, 0, 3, {"b", "g", "r"}}, // a negative extent names the last
-                                                                        // row: rows 0..2
-        {0, 3, 2, -3, {"b", "g", "r"}}, {2, -3, 2, -3, {"r", "g", "b"}}, {2, -2, 2, -2, {".", "g", "b"}},
+        {0, 3, 0, 3, {"r", "g", "b"}},
+        {2, -3, 0, 3, {"b", "g", "r"}}, // a negative extent names the last
+                                        // row: rows 0..2
+        {0, 3, 2, -3, {"b", "g", "r"}},
+        {2, -3, 2, -3, {"r", "g", "b"}},
+        {2, -2, 2, -2, {".", "g", "b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.DestHeight << " " << c.SrcHeight << " at " << c.DestY);
