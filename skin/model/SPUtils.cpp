@@ -8,6 +8,7 @@
 #include "platform/core/Text.h"
 #include "skin/model/SkinWords.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -132,8 +133,16 @@ std::string GetToken(std::string& S) {
 
 // ---- skin INI values ------------------------------------------------------------------------------
 
+namespace {
+int SkinCoordinate(int V) {
+    return std::clamp(V, -kMaxSkinCoordinate, kMaxSkinCoordinate);
+}
+} // namespace
+
 TRect ReadRect(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident) {
-    return GetRect(IniFile->ReadString(Section, Ident, kEmptyRectText));
+    const TRect R = GetRect(IniFile->ReadString(Section, Ident, kEmptyRectText));
+    return TRect{SkinCoordinate(R.Left), SkinCoordinate(R.Top), SkinCoordinate(R.Right),
+                 SkinCoordinate(R.Bottom)};
 }
 
 void WriteRect(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident,
@@ -142,7 +151,8 @@ void WriteRect(TCustomIniFile* IniFile, const std::string& Section, const std::s
 }
 
 TPoint ReadPoint(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident) {
-    return GetPoint(IniFile->ReadString(Section, Ident, kEmptyPointText));
+    const TPoint P = GetPoint(IniFile->ReadString(Section, Ident, kEmptyPointText));
+    return TPoint{SkinCoordinate(P.X), SkinCoordinate(P.Y)};
 }
 
 void WritePoint(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident,

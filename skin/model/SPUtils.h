@@ -59,6 +59,11 @@ inline int Min(int A, int B) {
 
 // ---- skin INI values ------------------------------------------------------------------------------
 
+// The largest distance a skin may name: its pictures are never larger (the decoders' pixel limit), so a
+// coordinate beyond it can only make a hostile skin draw bitmaps of millions of pixels. Read
+// rectangles and points are held within +-kMaxSkinCoordinate.
+constexpr int kMaxSkinCoordinate = 8192;
+
 // "l,t,r,b"; a missing key reads as the empty rectangle.
 TRect ReadRect(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident);
 void WriteRect(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident, const TRect& R);

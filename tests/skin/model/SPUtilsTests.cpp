@@ -1,10 +1,10 @@
 // Rectangle arithmetic, the text forms of skin values, tokens, stream strings and platform answers.
 
-#include "skin/model/SPUtils.h"
 #include "platform/core/Exception.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Stream.h"
 #include "platform/core/Strings.h"
+#include "skin/model/SPUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +82,14 @@ TEST(SkinValues, WrittenRectanglesAndPointsReadBackUnchanged) {
     EXPECT_TRUE(Same(ReadRect(&Ini, "s", "missing"), NullRect()));
     EXPECT_EQ(ReadPoint(&Ini, "s", "missing").Y, 0);
     EXPECT_EQ(RectToString(TRect{1, 2, 3, 4}), "(1,2,3,4)");
+    // Distances no picture can have are held at the limit, so a hostile skin cannot ask for bitmaps of
+    // millions of pixels.
+    Ini.WriteString("s", "huge", "-30000000,0,30000000,8192");
+    EXPECT_TRUE(Same(ReadRect(&Ini, "s", "huge"),
+                     (TRect{-kMaxSkinCoordinate, 0, kMaxSkinCoordinate, kMaxSkinCoordinate})));
+    Ini.WriteString("s", "far", "30000000,-9000");
+    EXPECT_EQ(ReadPoint(&Ini, "s", "far").X, kMaxSkinCoordinate);
+    EXPECT_EQ(ReadPoint(&Ini, "s", "far").Y, -kMaxSkinCoordinate);
 }
 
 TEST(SkinValues, BooleansAreExactlyOne) {
