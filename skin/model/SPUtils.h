@@ -59,9 +59,9 @@ inline int Min(int A, int B) {
 
 // ---- skin INI values ------------------------------------------------------------------------------
 
-// The largest distance a skin may name: its pictures are never larger (the decoders' pixel limit), so a
-// coordinate beyond it can only make a hostile skin draw bitmaps of millions of pixels. Read
-// rectangles and points are held within +-kMaxSkinCoordinate.
+// The largest distance a skin may name. Skin pictures are small (the decoders take at most 4096 x 4096
+// pixels' worth), so a coordinate far beyond them can only make a hostile skin draw bitmaps of millions
+// of pixels. Read rectangles and points are held within +-kMaxSkinCoordinate.
 constexpr int kMaxSkinCoordinate = 8192;
 
 // "l,t,r,b"; a missing key reads as the empty rectangle.
