@@ -139,6 +139,16 @@ int SkinCoordinate(int V) {
 }
 } // namespace
 
+bool IsFontHeightKey(const std::string& Key) {
+    static const std::string Suffix = "fontheight";
+    return Key.size() >= Suffix.size() && Key.compare(Key.size() - Suffix.size(), Suffix.size(), Suffix) == 0;
+}
+
+int ReadFontHeight(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident,
+                   int Default) {
+    return std::clamp(IniFile->ReadInteger(Section, Ident, Default), -kMaxSkinFontHeight, kMaxSkinFontHeight);
+}
+
 TRect ReadRect(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident) {
     const TRect R = GetRect(IniFile->ReadString(Section, Ident, kEmptyRectText));
     return TRect{SkinCoordinate(R.Left), SkinCoordinate(R.Top), SkinCoordinate(R.Right),

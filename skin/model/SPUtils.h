@@ -64,6 +64,15 @@ inline int Min(int A, int B) {
 // of pixels. Read rectangles and points are held within +-kMaxSkinCoordinate.
 constexpr int kMaxSkinCoordinate = 8192;
 
+// The largest font height a skin may give (in either sign): beyond it a hostile skin would make
+// windows and bitmaps of millions of pixels for one line of text.
+constexpr int kMaxSkinFontHeight = 512;
+// Keys of font heights: "fontheight" and its prefixed forms ("captionfontheight", ...).
+bool IsFontHeightKey(const std::string& Key);
+// A font height, held within +-kMaxSkinFontHeight.
+int ReadFontHeight(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident,
+                   int Default);
+
 // "l,t,r,b"; a missing key reads as the empty rectangle.
 TRect ReadRect(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident);
 void WriteRect(TCustomIniFile* IniFile, const std::string& Section, const std::string& Ident, const TRect& R);

@@ -106,6 +106,8 @@ void ReadOne(const TspField<Root>& F, Root& R, TCustomIniFile* Ini, const std::s
                                              : ReadBoolean(Ini, Section, F.Key);
     else if constexpr (std::is_enum_v<V>)
         Field = static_cast<V>(ReadWord(Ini, Section, F.Key, *F.Words, F.DefaultInt));
+    else if (IsFontHeightKey(F.Key))
+        Field = ReadFontHeight(Ini, Section, F.Key, F.DefaultInt);
     else
         Field = Ini->ReadInteger(Section, F.Key, F.DefaultInt);
 }

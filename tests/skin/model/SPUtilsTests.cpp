@@ -90,6 +90,18 @@ TEST(SkinValues, WrittenRectanglesAndPointsReadBackUnchanged) {
     Ini.WriteString("s", "far", "30000000,-9000");
     EXPECT_EQ(ReadPoint(&Ini, "s", "far").X, kMaxSkinCoordinate);
     EXPECT_EQ(ReadPoint(&Ini, "s", "far").Y, -kMaxSkinCoordinate);
+    // Font heights likewise; ordinary ones, negative ones (character heights) and defaults pass.
+    const std::pair<const char*, int> Heights[] = {
+        {"14", 14}, {"-11", -11}, {"30000000", kMaxSkinFontHeight}, {"-30000000", -kMaxSkinFontHeight}};
+    for (const auto& [Text, Height] : Heights) {
+        Ini.WriteString("s", "captionfontheight", Text);
+        EXPECT_EQ(ReadFontHeight(&Ini, "s", "captionfontheight", 0), Height) << Text;
+    }
+    EXPECT_EQ(ReadFontHeight(&Ini, "s", "missing", 13), 13);
+    EXPECT_TRUE(IsFontHeightKey("fontheight"));
+    EXPECT_TRUE(IsFontHeightKey("fixedfontheight"));
+    EXPECT_FALSE(IsFontHeightKey("fontheightx"));
+    EXPECT_FALSE(IsFontHeightKey("height"));
 }
 
 TEST(SkinValues, BooleansAreExactlyOne) {

@@ -1,7 +1,6 @@
 // The description records read and write every key through their field tables: these tests walk the
 // tables of every class, so a key added to a table is covered at once.
 
-#include "tests/support/TestPaths.h"
 #include "platform/core/Exception.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Strings.h"
@@ -9,6 +8,7 @@
 #include "skin/model/SkinMenuData.h"
 #include "skin/model/SkinTypeWords.h"
 #include "skin/model/SkinViewData.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +126,8 @@ std::vector<std::pair<std::string, std::string>> SampleLines(const TspField<Root
     const std::string N = std::to_string(I);
     switch (F.Kind) {
     case TspFieldKind::Integer:
+        // Font heights are held within a bound below a thousand.
+        if (IsFontHeightKey(F.Key)) return {{F.Key, std::to_string(100 + I)}};
         return {{F.Key, std::to_string(1000 + I)}};
     case TspFieldKind::Colour:
         return {{F.Key, I % 2 ? "-2147483633" : std::to_string(0x123400 + I)}};
