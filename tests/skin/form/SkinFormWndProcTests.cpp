@@ -32,6 +32,21 @@ protected:
         ShowForm();
         return SF;
     }
+    // Points at the frame object named Name until the hover poll has seen it.
+    void HoverObject(TspSkinForm* SF, const char* Name) {
+        const TPoint P = ObjectCentre(SF, Name);
+        Display().MouseMove(P.X, P.Y);
+        FSession->Clock().Advance(kHoverTimerInterval);
+        Pump();
+    }
+    // Hovers the object, then presses and releases the left button on it.
+    void ClickObject(TspSkinForm* SF, const char* Name) {
+        HoverObject(SF, Name);
+        Display().MouseDown();
+        Pump();
+        Display().MouseUp();
+        Pump();
+    }
     // How many times the form's own procedure saw Msg while Perform handled it, and the result.
     std::pair<int, LRESULT> Run(UINT Msg, WPARAM W, LPARAM L) {
         FSaved.clear();
@@ -232,7 +247,9 @@ TEST_F(SkinFormWndProcTest, ShowTimeFadeRisesInStepsOrSetsTheValueOnce) {
         // Hidden with alpha blending, the form is no longer layered.
         FForm->Hide();
         Pump();
-        if (C.AlphaBlend) EXPECT_FALSE(Layered());
+        if (C.AlphaBlend) {
+            EXPECT_FALSE(Layered());
+        }
         delete FForm;
     }
 }
@@ -321,14 +338,7 @@ TEST_F(SkinFormWndProcTest, ClickedCaptionButtonsChangeTheWindow) {
         const TRect Before = FForm->BoundsRect();
         MenuOpened = 0;
         for (int Click = 0; Click < C.Clicks; ++Click) {
-            const TPoint P = ObjectCentre(SF, C.Button);
-            Display().MouseMove(P.X, P.Y);
-            FSession->Clock().Advance(kHoverTimerInterval);
-            Pump();
-            Display().MouseDown();
-            Pump();
-            Display().MouseUp();
-            Pump();
+            ClickObject(SF, C.Button);
             C.Check(SF, Before, Click);
         }
         EXPECT_EQ(GetCapture(), nullptr);
@@ -342,12 +352,7 @@ TEST_F(SkinFormWndProcTest, ClickedCaptionButtonsChangeTheWindow) {
 // buttons take the mouse again.
 TEST_F(SkinFormWndProcTest, APressThatLosesTheMouseLetsTheOtherButtonsWork) {
     TspSkinForm* SF = MakeTracedForm();
-    auto Hover = [&](const char* Name) {
-        const TPoint P = ObjectCentre(SF, Name);
-        Display().MouseMove(P.X, P.Y);
-        FSession->Clock().Advance(kHoverTimerInterval);
-        Pump();
-    };
+    auto Hover = [&](const char* Name) { HoverObject(SF, Name); };
     Hover("rollupbutton");
     Display().MouseDown();
     Pump();
@@ -465,14 +470,7 @@ TEST_F(SkinFormWndProcTest, ACommandThatChangesTheSkinFreesItsButtonAfterTheButt
         C.Hook(SF,
                [&](TObject*) { SF->SetSkinData(SF->SkinData() == FSkin.get() ? Other.get() : FSkin.get()); });
         Lifetimes().clear();
-        const TPoint P = ObjectCentre(SF, C.Button);
-        Display().MouseMove(P.X, P.Y);
-        FSession->Clock().Advance(kHoverTimerInterval);
-        Pump();
-        Display().MouseDown();
-        Pump();
-        Display().MouseUp();
-        Pump();
+        ClickObject(SF, C.Button);
         EXPECT_EQ(Lifetimes(),
                   (TTrace{std::string("returned ") + C.Button, std::string("freed ") + C.Button}));
         EXPECT_EQ(SF->SkinData(), Other.get());

@@ -42,6 +42,19 @@ protected:
         }
         return Out;
     }
+    // The fixture's form made an MDI parent, with a skinned MDI child shown in it.
+    TspSkinForm* MakeMdiChild() {
+        Form->SetFormStyle(fsMDIForm);
+        Form->SetBounds(0, 0, 600, 400);
+        Pump();
+        auto* Child = new TForm(FApp.get());
+        Child->SetFormStyle(fsMDIChild);
+        Child->SetBounds(10, 10, 300, 200);
+        auto* OnChild = new TspSkinForm(Child);
+        Child->Show();
+        Pump();
+        return OnChild;
+    }
     Strings Shown() {
         if (!Menu->Visible || Menu->LevelList.empty()) return {};
         Strings Out;
@@ -440,15 +453,8 @@ TEST_F(SkinSystemMenuTest, TheFormComponentGoingWithItsMenuOpenLeavesNoHandlerBe
 }
 
 TEST_F(SkinSystemMenuTest, AnMdiChildsSystemMenuOpensOnTheMainFormsMenuChain) {
-    Form->SetFormStyle(fsMDIForm);
-    Form->SetBounds(0, 0, 600, 400);
-    Pump();
-    auto* Child = new TForm(FApp.get());
-    Child->SetFormStyle(fsMDIChild);
-    Child->SetBounds(10, 10, 300, 200);
-    auto* OnChild = new TspSkinForm(Child);
-    Child->Show();
-    Pump();
+    TspSkinForm* OnChild = MakeMdiChild();
+    TCustomForm* Child = OnChild->Form();
     TspSkinFormMenus* ChildMenus = TspSkinFormMenus::Of(OnChild);
     EXPECT_EQ(Captions(ChildMenus->GetSystemMenu()),
               (Strings{kMinCaption, kMaxCaption, kRollUpCaption, kSep, "&Close Ctrl+F4"}));
@@ -471,15 +477,8 @@ TEST_F(SkinSystemMenuTest, AnMdiChildsSystemMenuOpensOnTheMainFormsMenuChain) {
 
 // Keys that reach an MDI child's menus while the main form's menu chain is busy belong to that chain.
 TEST_F(SkinSystemMenuTest, AnMdiChildHandsItsMenuKeysToTheMainFormsOpenMenu) {
-    Form->SetFormStyle(fsMDIForm);
-    Form->SetBounds(0, 0, 600, 400);
-    Pump();
-    auto* Child = new TForm(FApp.get());
-    Child->SetFormStyle(fsMDIChild);
-    Child->SetBounds(10, 10, 300, 200);
-    auto* OnChild = new TspSkinForm(Child);
-    Child->Show();
-    Pump();
+    TspSkinForm* OnChild = MakeMdiChild();
+    TCustomForm* Child = OnChild->Form();
     TspSkinFormMenus* ChildMenus = TspSkinFormMenus::Of(OnChild);
 
     ChildMenus->FormKeyDown(VK_DOWN);
