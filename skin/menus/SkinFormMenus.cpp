@@ -17,13 +17,6 @@
 using namespace win;
 
 namespace {
-// The menu chain of a component when it already has one (none is made while tearing down).
-TspSkinMenu* ExistingSkinMenu(TComponent* F) {
-    for (int I = 0; I < F->ComponentCount(); ++I)
-        if (auto* M = dynamic_cast<TspSkinMenu*>(F->Components(I))) return M;
-    return nullptr;
-}
-
 bool BeingDestroyed(TComponent* C) {
     return C->ComponentState().Contains(csDestroying);
 }

@@ -13,12 +13,6 @@ TspSkinMenuHost& SkinMenuHost() {
 }
 
 namespace {
-TspSkinMenu* ChainOf(TspSkinForm* Form) {
-    for (int I = 0; I < Form->ComponentCount(); ++I)
-        if (auto* M = dynamic_cast<TspSkinMenu*>(Form->Components(I))) return M;
-    return nullptr;
-}
-
 void TakeMenuSetting(TspSkinMenu* M, TspSkinForm* Form, TspMenuSetting Setting) {
     switch (Setting) {
     case msUseSkinFont:
@@ -46,14 +40,20 @@ void TakeMenuSetting(TspSkinMenu* M, TspSkinForm* Form, TspMenuSetting Setting) 
 }
 } // namespace
 
+TspSkinMenu* ExistingSkinMenu(TComponent* Owner) {
+    for (int I = 0; I < Owner->ComponentCount(); ++I)
+        if (auto* M = dynamic_cast<TspSkinMenu*>(Owner->Components(I))) return M;
+    return nullptr;
+}
+
 TspSkinMenu* DefaultSkinMenuOf(TspSkinForm* Form) {
-    if (TspSkinMenu* M = ChainOf(Form)) return M;
+    if (TspSkinMenu* M = ExistingSkinMenu(Form)) return M;
     auto* M = new TspSkinMenu(Form, dynamic_cast<TCustomForm*>(Form->Owner()));
     for (TspMenuSetting S : {msUseSkinFont, msItemHeight, msItemFont, msAlphaBlend, msAlphaBlendValue,
                              msAlphaBlendAnimation, msMaxItemsInWindow})
         TakeMenuSetting(M, Form, S);
     Form->OnMenuSettingChange = [Form](TspMenuSetting S) {
-        if (TspSkinMenu* Chain = ChainOf(Form)) TakeMenuSetting(Chain, Form, S);
+        if (TspSkinMenu* Chain = ExistingSkinMenu(Form)) TakeMenuSetting(Chain, Form, S);
     };
     return M;
 }

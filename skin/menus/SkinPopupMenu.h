@@ -48,6 +48,9 @@ struct TspSkinMenuHost {
 };
 TspSkinMenuHost& SkinMenuHost();
 
+// A component's menu chain when it already has one; none is made (a component may be going).
+TspSkinMenu* ExistingSkinMenu(TComponent* Owner);
+
 // Shows Items through Form's menu chain as one session: an open menu's end is told first, the new one is
 // announced (the key hook comes with it) and replaces it, and a menu with nothing to show hands the keys
 // straight back.
