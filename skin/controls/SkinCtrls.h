@@ -1,6 +1,7 @@
 #pragma once
 // The skinned controls.
 
-#include "skin/controls/SkinControl.h"
-#include "skin/controls/SkinGraphicControl.h"
-#include "skin/controls/SkinToolBarSeam.h"
+#include "skin/bases/SkinControl.h"
+#include "skin/bases/SkinGraphicControl.h"
+#include "skin/bases/SkinToolBarSeam.h"
+#include "skin/controls/InstallSkinControls.h"

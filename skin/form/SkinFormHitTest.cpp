@@ -8,7 +8,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
-#include "skin/controls/SkinHint.h"
+#include "skin/bases/SkinHint.h"
 #include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinDataComponent.h"
 

@@ -1,8 +1,8 @@
 // A skin change reaching the form's controls and components: depth first, parents before children,
 // each control that uses the changed skin (every skinned one when no skin is named) is told before
 // and after the change; the form's non-visual skin components are told of every change.
-#include "skin/controls/SkinControl.h"
-#include "skin/controls/SkinGraphicControl.h"
+#include "skin/bases/SkinControl.h"
+#include "skin/bases/SkinGraphicControl.h"
 #include "skin/form/SkinComponent.h"
 #include "skin/form/SkinForm.h"
 #include "skin/form/SkinFrame.h"

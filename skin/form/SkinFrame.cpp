@@ -1,7 +1,7 @@
 #include "skin/form/SkinFrame.h"
 
-#include "skin/controls/SkinControl.h"
-#include "skin/controls/SkinGraphicControl.h"
+#include "skin/bases/SkinControl.h"
+#include "skin/bases/SkinGraphicControl.h"
 #include "skin/form/SkinBackground.h"
 #include "skin/form/SkinnedClasses.h"
 #include "skin/model/SPUtils.h"

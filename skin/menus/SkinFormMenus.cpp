@@ -5,7 +5,7 @@
 #include "platform/gui/Frame.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Messages.h"
-#include "skin/controls/SkinHint.h"
+#include "skin/bases/SkinHint.h"
 #include "skin/form/SkinFrameAnimateObject.h"
 #include "skin/form/SkinFrameMainMenuItem.h"
 #include "skin/menus/SkinPopupMenu.h"

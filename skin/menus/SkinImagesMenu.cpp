@@ -7,7 +7,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
-#include "skin/controls/SkinHint.h"
+#include "skin/bases/SkinHint.h"
 #include "skin/model/ResourceStrData.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SPUtilsControls.h"

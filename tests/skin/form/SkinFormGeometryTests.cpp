@@ -3,8 +3,8 @@
 #include "SkinFormFixture.h"
 
 #include "platform/gui/ExtCtrls.h"
-#include "skin/controls/SkinControl.h"
-#include "skin/controls/SkinGraphicControl.h"
+#include "skin/bases/SkinControl.h"
+#include "skin/bases/SkinGraphicControl.h"
 #include "skin/form/SkinFrameAnimateObject.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Hit codes of the skinned and the default frame, hover and press of the frame objects by synthetic
 // mouse input, moving and sizing through the window system's loop, and magnetic docking.
 #include "SkinFormInputFixture.h"
-#include "skin/controls/SkinHint.h"
+#include "skin/bases/SkinHint.h"
 
 using namespace skin_form_test;
 using namespace win;

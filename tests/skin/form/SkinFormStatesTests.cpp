@@ -2,7 +2,7 @@
 // restore, roll-up, centring on the monitor, and the caption's double-click.
 #include "SkinFormInputFixture.h"
 
-#include "skin/controls/SkinControl.h"
+#include "skin/bases/SkinControl.h"
 
 using namespace skin_form_test;
 using namespace win;

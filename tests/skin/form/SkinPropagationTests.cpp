@@ -5,7 +5,7 @@
 
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Frame.h"
-#include "skin/controls/SkinControl.h"
+#include "skin/bases/SkinControl.h"
 #include "skin/model/SkinControlData.h"
 #include "skin/model/SkinScreen.h"
 #include "tests/support/TempFolder.h"

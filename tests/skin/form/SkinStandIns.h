@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/gui/StdCtrls.h"
-#include "skin/controls/SkinControl.h"
-#include "skin/controls/SkinGraphicControl.h"
+#include "skin/bases/SkinControl.h"
+#include "skin/bases/SkinGraphicControl.h"
 #include "skin/form/SkinComponent.h"
 #include "skin/form/SkinFrame.h"
 #include "skin/form/SkinnedClasses.h"

@@ -2,7 +2,7 @@
 #include "SkinMenuFixture.h"
 
 #include "platform/win/Input.h"
-#include "skin/controls/SkinHint.h"
+#include "skin/bases/SkinHint.h"
 #include "skin/menus/SkinImagesMenu.h"
 
 using namespace skin_menu_test;

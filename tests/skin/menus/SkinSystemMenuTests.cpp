@@ -5,7 +5,7 @@
 #include "platform/gui/Edits.h"
 #include "platform/gui/Frame.h"
 #include "platform/win/Input.h"
-#include "skin/controls/SkinHint.h"
+#include "skin/bases/SkinHint.h"
 #include "skin/form/SkinFrameAnimateObject.h"
 #include "skin/form/SkinFrameObjects.h"
 #include "skin/form/TrayIcon.h"

@@ -3,8 +3,8 @@
 // section buttons, effect labels): they paint on their parent's canvas inside their bounds, have no
 // window region and no children.
 
-#include "skin/controls/SkinControlBase.h"
-#include "skin/controls/SkinCustomControlBase.h"
+#include "skin/bases/SkinControlBase.h"
+#include "skin/bases/SkinCustomControlBase.h"
 
 class TspGraphicSkinControl : public TspSkinControlBase<TGraphicControl> {
 public:

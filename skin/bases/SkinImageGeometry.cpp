@@ -1,4 +1,4 @@
-#include "skin/controls/SkinImageGeometry.h"
+#include "skin/bases/SkinImageGeometry.h"
 
 #include "platform/gdi/Graphics.h"
 #include "skin/model/SPUtils.h"

@@ -3,7 +3,9 @@
 // coordinates (x in red, y in green), one mask, and a description for each resize mode, a description
 // of another family and one without a picture. Controls are placed on a host panel of a known colour.
 
-#include "skin/controls/SkinCtrls.h"
+#include "skin/bases/SkinControl.h"
+#include "skin/bases/SkinGraphicControl.h"
+#include "skin/bases/SkinToolBarSeam.h"
 #include "skin/model/SkinDataComponent.h"
 #include "tests/support/HeadlessGuiTest.h"
 #include "tests/support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "skin/controls/SkinControlBase.h"
+#include "skin/bases/SkinControlBase.h"
 
 #include "platform/gdi/Graphics.h"
 #include "platform/gui/ImgList.h"

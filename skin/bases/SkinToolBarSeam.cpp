@@ -1,4 +1,4 @@
-#include "skin/controls/SkinToolBarSeam.h"
+#include "skin/bases/SkinToolBarSeam.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 // Skinned hints: the hint window drawn from the skin's hint-window look, and the component that
 // installs it as the application's hint window and shows hints of its own.
-#include "skin/controls/SkinHint.h"
+#include "skin/bases/SkinHint.h"
 
-#include "skin/controls/SkinControl.h"
-#include "skin/controls/SkinGraphicControl.h"
+#include "skin/bases/SkinControl.h"
+#include "skin/bases/SkinGraphicControl.h"
 #include "skin/model/ResourceStrData.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SPUtilsControls.h"

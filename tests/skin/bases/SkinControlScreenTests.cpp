@@ -1,7 +1,7 @@
 // The skinned control bases on the headless screen: what the window system paints is what the
 // controls compose, clipped by their window regions; the screen is saved as a PNG to look at.
 
-#include "tests/skin/controls/SkinControlFixture.h"
+#include "tests/skin/bases/SkinControlFixture.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // default look without one) through an off-screen bitmap, follows the description's resize rules, and
 // takes its window region from the description's mask picture.
 
-#include "skin/controls/SkinControlBase.h"
-#include "skin/controls/SkinCustomControlBase.h"
+#include "skin/bases/SkinControlBase.h"
+#include "skin/bases/SkinCustomControlBase.h"
 
 #include "platform/win/Windows.h"
 

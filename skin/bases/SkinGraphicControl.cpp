@@ -1,4 +1,4 @@
-#include "skin/controls/SkinGraphicControl.h"
+#include "skin/bases/SkinGraphicControl.h"
 
 TspGraphicSkinControl::TspGraphicSkinControl(TComponent* AOwner) : TspSkinControlBase(AOwner) {}
 

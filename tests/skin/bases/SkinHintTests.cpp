@@ -1,8 +1,8 @@
 // Skinned hints on the headless display with a clock that moves only when told: the application's
 // hints through the skinned hint window, the component's own hints, their sizes, places, pixels,
 // translucency and what the component leaves behind when it goes.
-#include "skin/controls/SkinControl.h"
-#include "skin/controls/SkinHint.h"
+#include "skin/bases/SkinControl.h"
+#include "skin/bases/SkinHint.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinText.h"
 #include "tests/support/TestPaths.h"

@@ -2,7 +2,7 @@
 // rectangle mapping, centring in a tool bar, the default look, the alpha blend, the window region and
 // the frame painted as border images.
 
-#include "tests/skin/controls/SkinControlFixture.h"
+#include "tests/skin/bases/SkinControlFixture.h"
 
 #include "platform/core/Stream.h"
 #include "platform/gdi/Region.h"

@@ -1,7 +1,7 @@
-#include "skin/controls/SkinCustomControlBase.h"
+#include "skin/bases/SkinCustomControlBase.h"
 
-#include "skin/controls/SkinControl.h"
-#include "skin/controls/SkinGraphicControl.h"
+#include "skin/bases/SkinControl.h"
+#include "skin/bases/SkinGraphicControl.h"
 
 #include "platform/gdi/Graphics.h"
 #include "skin/model/SkinDataComponent.h"

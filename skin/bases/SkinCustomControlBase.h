@@ -4,8 +4,8 @@
 // descendants use for the parts of their image. TBase is TspSkinControl or TspGraphicSkinControl; the
 // two instances are built once, in SkinCustomControlBase.cpp.
 
-#include "skin/controls/SkinImageGeometry.h"
-#include "skin/controls/SkinToolBarSeam.h"
+#include "skin/bases/SkinImageGeometry.h"
+#include "skin/bases/SkinToolBarSeam.h"
 
 #include "platform/gdi/Font.h"
 

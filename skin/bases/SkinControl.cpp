@@ -1,4 +1,4 @@
-#include "skin/controls/SkinControl.h"
+#include "skin/bases/SkinControl.h"
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Graphics.h"
