@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace skin_controls_test {
 
@@ -237,17 +238,64 @@ public:
 constexpr TColor kHostColor = 0x0000FF; // the host panel: pure red
 constexpr TColor kMarker = 0x00123456;  // what a render bitmap holds before the control paints
 
+// A description a test suite adds to the fixture skin: its "name:kind" entry and its section's keys.
+struct TExtraControl {
+    std::string Entry;
+    std::string Keys;
+};
+
+// A picture a test suite adds to the fixture skin; its index follows the fixture's own pictures.
+struct TExtraPicture {
+    std::string FileName;
+    int Width = 1, Height = 1;
+    std::function<TColor(int, int)> Colour;
+};
+
+constexpr int kFixturePictures = 6;
+constexpr int kFixtureControls = 16;
+
+// The fixture skin with the suite's own pictures and descriptions added after the fixture's.
+inline std::string ComposeSkinIni(const std::vector<TExtraPicture>& Pictures,
+                                  const std::vector<TExtraControl>& Controls) {
+    std::string Ini = kSkinIni;
+    auto Replace = [&Ini](const std::string& From, const std::string& To) {
+        Ini.replace(Ini.find(From), From.size(), To);
+    };
+    std::string PictureLines;
+    for (std::size_t I = 0; I < Pictures.size(); ++I)
+        PictureLines += std::to_string(kFixturePictures + I) + "=" + Pictures[I].FileName + "\n";
+    Replace("activepicturescount=6\n",
+            "activepicturescount=" + std::to_string(kFixturePictures + Pictures.size()) + "\n");
+    Replace("5=corners4x8.bmp\n", "5=corners4x8.bmp\n" + PictureLines);
+    std::string ControlLines, Sections;
+    for (std::size_t I = 0; I < Controls.size(); ++I) {
+        ControlLines += std::to_string(kFixtureControls + I) + "=" + Controls[I].Entry + "\n";
+        Sections += "[" + Controls[I].Entry.substr(0, Controls[I].Entry.find(':')) + "]\n" + Controls[I].Keys;
+        if (!Controls[I].Keys.empty() && Controls[I].Keys.back() != '\n') Sections += "\n";
+    }
+    Replace("[SKINCONTROLS]\ncount=16\n",
+            "[SKINCONTROLS]\ncount=" + std::to_string(kFixtureControls + Controls.size()) + "\n");
+    Replace("15=maskedvert:panel\n", "15=maskedvert:panel\n" + ControlLines);
+    return Ini + Sections;
+}
+
 class SkinControlTest : public HeadlessGuiTest {
 protected:
+    // What a suite adds to the fixture skin (each control family's descriptions live with its tests).
+    virtual std::vector<TExtraPicture> ExtraPictures() const { return {}; }
+    virtual std::vector<TExtraControl> ExtraControls() const { return {}; }
+
     void SetUp() override {
         HeadlessGuiTest::SetUp();
+        for (const TExtraPicture& P : ExtraPictures())
+            WritePicture(FFolder / P.FileName, P.Width, P.Height, P.Colour);
         WritePicture(FFolder / "parts.bmp", 24, 16, Coded);
         WritePicture(FFolder / "mask.bmp", 6, 4, [](int X, int Y) { return MaskedIn(X, Y) ? 0 : 0xFFFFFF; });
         WritePicture(FFolder / "look.bmp", 12, 12, Look);
         for (auto [W, H] : {std::pair{8, 8}, std::pair{8, 4}, std::pair{4, 8}})
             WritePicture(FFolder / ("corners" + std::to_string(W) + "x" + std::to_string(H) + ".bmp"), W, H,
                          [W, H](int X, int Y) { return CornersCut(X, Y, W, H); });
-        FFolder.Write("Skin.ini", kSkinIni);
+        FFolder.Write("Skin.ini", ComposeSkinIni(ExtraPictures(), ExtraControls()));
         FSkin = new TspSkinData(FOwner.get());
         FSkin->LoadFromFile(FFolder / "Skin.ini");
         FHost = new THost(FOwner.get());
