@@ -277,10 +277,21 @@ void TWriter::WriteProperties(TPersistent* Instance) {
 void TWriter::DefineProperty(const std::string& Name, const TReaderProc&, const TWriterProc& WriteData,
                              bool HasData) {
     if (!HasData || !WriteData) return;
-    Put(Name + " = ");
+    // The value goes to a buffer first: a writer that writes nothing leaves no line behind, which
+    // could not be read back.
+    TStringStream value;
+    TStream* target = FStream;
+    FStream = &value;
     FNeedBlank = false;
-    WriteData(this);
-    Put("\n");
+    try {
+        WriteData(this);
+    } catch (...) {
+        FStream = target;
+        throw;
+    }
+    FStream = target;
+    if (value.DataString().empty()) return;
+    Put(Name + " = " + value.DataString() + "\n");
 }
 
 void TWriter::DefineBinaryProperty(const std::string& Name, const TStreamProc&, const TStreamProc& WriteData,

@@ -9,8 +9,8 @@
 // ((1 2 3), (alpha beta)) and binary data ({0AFF}).
 //
 // A writer writes only the properties whose definer says they hold data (a value other than the
-// default). A reader hands each property of the stream to the object's definers; a name that no
-// definer takes raises EReadError.
+// default) and whose writer procedure wrote a value. A reader hands each property of the stream to the
+// object's definers; a name that no definer takes raises EReadError.
 #include "platform/core/Exception.h"
 #include "platform/core/Object.h"
 

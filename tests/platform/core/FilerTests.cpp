@@ -137,6 +137,19 @@ TEST(FilerTest, DefaultsAndReadOnlyNamesAreNotWritten) {
     EXPECT_EQ(Write(sample), "");
     sample.Caption = "x";
     EXPECT_EQ(Write(sample), "Caption = 'x'\n");
+
+    // A definer that claims data but writes no value leaves no line that could not be read back.
+    class TSilent : public TPersistent {
+    public:
+        void DefineProperties(TFiler* Filer) override {
+            Filer->DefineProperty(
+                "Silent", nullptr, [](TWriter*) {}, true);
+        }
+    } silent;
+    TStringStream stream;
+    TWriter writer(&stream);
+    writer.WriteProperties(&silent);
+    EXPECT_EQ(stream.DataString(), "");
 }
 
 TEST(FilerTest, OldNamesAreReadAndDropped) {
