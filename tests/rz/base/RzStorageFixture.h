@@ -7,6 +7,7 @@
 #include "tests/platform/gui/AppTest.h"
 #include "tests/support/TempFolder.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ protected:
         for (int i = 0; i < List.Count(); ++i)
             out.push_back(List.Strings(i));
         return out;
+    }
+
+    // Call must raise an Exception with exactly this message.
+    static void ExpectRaises(const std::function<void()>& Call, const std::string& Message) {
+        try {
+            Call();
+            ADD_FAILURE() << "nothing raised; expected: " << Message;
+        } catch (const Exception& E) {
+            EXPECT_EQ(E.Message, Message);
+        }
     }
 
     testing_support::TempFolder FTmp;
