@@ -1,10 +1,10 @@
 #include "rz/base/RzLabel.h"
 
 #include "platform/core/Filer.h"
+#include "platform/core/Text.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Text.h"
 #include "platform/gui/Messages.h"
-#include "platform/core/Text.h"
 #include "platform/win/Windows.h"
 #include "rz/base/RzColors.h"
 #include "rz/base/RzCommon.h"
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace win;
 
@@ -74,7 +75,8 @@ TRzBlinkingControlsList::TRzBlinkingControlsList() : FTimer(std::make_unique<TTi
 TRzBlinkingControlsList::~TRzBlinkingControlsList() = default;
 
 void TRzBlinkingControlsList::Add(TControl* Control) {
-    if (std::find(FControls.begin(), FControls.end(), Control) == FControls.end()) FControls.push_back(Control);
+    if (std::find(FControls.begin(), FControls.end(), Control) == FControls.end())
+        FControls.push_back(Control);
 }
 
 void TRzBlinkingControlsList::Remove(TControl* Control) {
@@ -123,7 +125,8 @@ TRzLabel::~TRzLabel() {
 void TRzLabel::DefineProperties(TFiler* Filer) {
     TLabel::DefineProperties(Filer);
     // Stored by earlier versions; read and dropped.
-    Filer->DefineProperty("FrameSides", &TRzOldPropReader::ReadOldSetProp, &TRzOldPropReader::WriteOldProp, false);
+    Filer->DefineProperty("FrameSides", &TRzOldPropReader::ReadOldSetProp, &TRzOldPropReader::WriteOldProp,
+                          false);
 }
 
 void TRzLabel::Loaded() {
@@ -216,7 +219,8 @@ void TRzLabel::CustomFramingChanged() {
 void TRzLabel::SetAngle(int Value) {
     if (Value == FAngle) return;
     FAngle = NormalizeAngle(Value);
-    if (!ComponentState().Contains(csLoading) && FAngle != 0 && !FontIsTrueType()) Font()->SetName(kRotatableFace);
+    if (!ComponentState().Contains(csLoading) && FAngle != 0 && !FontIsTrueType())
+        Font()->SetName(kRotatableFace);
     if (FAngle != 0 && FRotation == roNone) FRotation = roFlat;
     AdjustBounds();
     Invalidate();
@@ -361,9 +365,10 @@ void TRzLabel::AdjustBounds() {
     AdjustForBorders(r);
     int left = Left();
     TAlignment alignment = Alignment();
-    if (UseRightToLeftAlignment()) alignment = alignment == taLeftJustify ? taRightJustify
-                                                : alignment == taRightJustify ? taLeftJustify
-                                                                              : alignment;
+    if (UseRightToLeftAlignment())
+        alignment = alignment == taLeftJustify    ? taRightJustify
+                    : alignment == taRightJustify ? taLeftJustify
+                                                  : alignment;
     if (alignment == taRightJustify) left += Width() - r.Right;
     SetBounds(left, Top(), r.Right, r.Bottom);
 }
@@ -440,7 +445,8 @@ void TRzLabel::DrawRotated(const std::string& Text, int X, int Y, const TRect& C
 void TRzLabel::AdjustForLayout(const std::string& Text, UINT Flags, TRect& Rect) {
     if (Layout() != tlTop) {
         TRect measured = Rect;
-        DrawTextIn(Text, measured, Flags | DT_CALCRECT | CondenseCaptionFlags[FCondenseCaption], FCurrentColor);
+        DrawTextIn(Text, measured, Flags | DT_CALCRECT | CondenseCaptionFlags[FCondenseCaption],
+                   FCurrentColor);
         const int room = Height() - FBorder.BorderWidth - measured.Bottom;
         Rect = Moved(Rect, 0, Layout() == tlBottom ? room : room / 2);
     }
@@ -458,17 +464,39 @@ void TRzLabel::Paint() {
     canvas->Brush()->SetColor(Color());
     if (!Transparent()) canvas->FillRect(inner);
     canvas->Brush()->SetStyle(bsClear);
-    if (FRotation == roCurve) DrawArcText();
-    else Draw3DText();
+    if (FRotation == roCurve)
+        DrawArcText();
+    else
+        Draw3DText();
+}
+
+void TRzLabel::DrawEffects(const std::function<void(int DX, int DY, TColor Color)>& CopyAt, int ShadowOffset,
+                           int TextOffset) {
+    if (!Enabled()) {
+        // Engraved: a highlight copy down and right under the text in the shadow colour.
+        CopyAt(1, 1, clBtnHighlight);
+        CopyAt(0, 0, clBtnShadow);
+        return;
+    }
+    if (FTextStyle == tsRaised || FTextStyle == tsRecessed) {
+        // The light style keeps only the highlight copy.
+        const bool raised = FTextStyle == tsRaised;
+        if (!raised || !FLightTextStyle) CopyAt(1, 1, raised ? FShadowColor : FHighlightColor);
+        if (raised || !FLightTextStyle) CopyAt(-1, -1, raised ? FHighlightColor : FShadowColor);
+    } else if (FTextStyle == tsShadow) {
+        CopyAt(ShadowOffset, ShadowOffset, FShadowColor);
+    }
+    CopyAt(TextOffset, TextOffset, FCurrentColor);
 }
 
 void TRzLabel::Draw3DText() {
     TRect r = ClientRect();
     FixClientRect(r, true);
     TAlignment alignment = Alignment();
-    if (UseRightToLeftAlignment()) alignment = alignment == taLeftJustify ? taRightJustify
-                                                : alignment == taRightJustify ? taLeftJustify
-                                                                              : alignment;
+    if (UseRightToLeftAlignment())
+        alignment = alignment == taLeftJustify    ? taRightJustify
+                    : alignment == taRightJustify ? taLeftJustify
+                                                  : alignment;
     UINT flags = DrawTextAlignments[alignment] | DT_EXPANDTABS;
     if (UseRightToLeftReading()) flags |= DT_RTLREADING;
     if (WordWrap()) flags |= DT_WORDBREAK;
@@ -479,7 +507,6 @@ void TRzLabel::Draw3DText() {
     const std::string text = GetLabelText();
     int rx = 0, ry = 0;
     TPoint p = CenterPoint(rx, ry);
-    const bool rotated = FRotation == roFlat && FAngle != 0;
     const int e = FTextStyle == tsShadow ? FShadowDepth / 2 : 0;
 
     if (FRotation == roFlat) {
@@ -492,8 +519,10 @@ void TRzLabel::Draw3DText() {
         switch (FAngle) {
         case 0:
             align = centred ? TA_CENTER : 0;
-            if (right) p.X = r.Right - w - e;
-            else if (!centred) p.X = r.Left + e;
+            if (right)
+                p.X = r.Right - w - e;
+            else if (!centred)
+                p.X = r.Left + e;
             p.Y -= h / 2;
             break;
         case 90:
@@ -528,21 +557,10 @@ void TRzLabel::Draw3DText() {
         DrawTextIn(text, copy, flags, Color);
     };
 
-    if (!Enabled()) {
-        copyAt(1, 1, clBtnHighlight);
-        copyAt(0, 0, clBtnShadow);
-    } else {
-        if (FTextStyle == tsRaised || FTextStyle == tsRecessed) {
-            const bool raised = FTextStyle == tsRaised;
-            if (!raised || !FLightTextStyle) copyAt(1, 1, raised ? FShadowColor : FHighlightColor);
-            if (raised || !FLightTextStyle) copyAt(-1, -1, raised ? FHighlightColor : FShadowColor);
-        } else if (FTextStyle == tsShadow) {
-            if (rotated || FRotation == roFlat) copyAt(e, e, FShadowColor);
-            else copyAt(FShadowDepth, FShadowDepth, FShadowColor);
-        }
-        if (FRotation == roFlat && FTextStyle == tsShadow) copyAt(-e, -e, FCurrentColor);
-        else copyAt(0, 0, FCurrentColor);
-    }
+    // Rotated, the shadow copy lies half its depth out and the text half its depth back.
+    const int shadow = FRotation == roFlat ? e : FShadowDepth;
+    const int back = FRotation == roFlat && FTextStyle == tsShadow ? -e : 0;
+    DrawEffects(copyAt, shadow, back);
     if (FRotation == roFlat) SetTextAlign(canvas->Handle(), 0);
 }
 
@@ -574,19 +592,7 @@ void TRzLabel::DrawArcText() {
             SetTextColor(dc, oldColor);
             SelectObject(dc, old);
         };
-        if (!Enabled()) {
-            draw(x + 1, y + 1, clBtnHighlight);
-            draw(x, y, clBtnShadow);
-        } else {
-            if (FTextStyle == tsRaised || FTextStyle == tsRecessed) {
-                const bool raised = FTextStyle == tsRaised;
-                if (!raised || !FLightTextStyle) draw(x + 1, y + 1, raised ? FShadowColor : FHighlightColor);
-                if (raised || !FLightTextStyle) draw(x - 1, y - 1, raised ? FHighlightColor : FShadowColor);
-            } else if (FTextStyle == tsShadow) {
-                draw(x + FShadowDepth, y + FShadowDepth, FShadowColor);
-            }
-            draw(x, y, FCurrentColor);
-        }
+        DrawEffects([&](int DX, int DY, TColor Color) { draw(x + DX, y + DY, Color); }, FShadowDepth, 0);
         DeleteObject(ToObject(turned));
         a -= step;
     }

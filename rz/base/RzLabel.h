@@ -7,6 +7,7 @@
 #include "rz/base/RzBorders.h"
 #include "rz/base/RzFraming.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,9 @@ protected:
     TPoint CenterPoint(int& RadiusX, int& RadiusY) const;
 
 private:
+    // The copies of the text for the style (or the engraved pair when disabled), then the text.
+    void DrawEffects(const std::function<void(int DX, int DY, TColor Color)>& CopyAt, int ShadowOffset,
+                     int TextOffset);
     // Draws Text into Rect in Color with the label font on the canvas.
     int DrawTextIn(const std::string& Text, TRect& Rect, win::UINT Flags, TColor Color);
     // Draws Text turned by the angle at (X, Y), clipped to Clip.

@@ -15,3 +15,7 @@ bool GetModuleVersion(const std::string& FileName, TRzFileVersion& Version);
 
 extern const TRzFileVersion COMCTL32_VER;
 extern const TRzFileVersion SHELL32_VER;
+
+// Opens Target (a file, folder or address) with the shell's "Open" verb: no user interface, no wait
+// for the started program, no process handle kept. True when the opener was started.
+bool RzShellOpen(const std::string& Target);
