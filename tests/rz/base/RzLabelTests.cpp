@@ -1,6 +1,8 @@
+#include "platform/core/Filer.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Text.h"
 #include "platform/sys/Shell.h"
+#include "rz/base/RzColors.h"
 #include "rz/base/RzLabel.h"
 #include "tests/rz/controls/RzControlsFixture.h"
 #include "tests/support/RecordingOpener.h"
@@ -229,4 +231,41 @@ TEST_F(RzLabelTest, UrlLabelOpensItsCaption) {
         EXPECT_EQ(sys::OpenShellProcessHandles(), 0);
         link->Free();
     }
+}
+
+// A label under a frame controller takes the controller's frame only while the controller shows one.
+TEST_F(RzLabelTest, FrameControllerSetsTheBorderWhenItsFrameIsVisible) {
+    TRzLabel* label = Label("Framed", Rect(0, 0, 60, 20));
+    label->SetBorderOuter(fsRaised);
+    auto* controller = new TRzFrameController(FOwner.get());
+    label->SetFrameController(controller);
+    controller->SetFrameStyle(fsGroove);
+    controller->SetColor(clYellow);
+    EXPECT_EQ(label->BorderOuter(), fsRaised);
+    EXPECT_EQ(label->FlatColorAdjustment(), TRzLabel::kDefaultFlatColorAdjustment);
+
+    controller->SetFrameSides(TSides{sdTop, sdBottom});
+    controller->SetFrameVisible(true);
+    EXPECT_EQ(label->BorderOuter(), fsGroove);
+    EXPECT_EQ(label->BorderSides(), (TSides{sdTop, sdBottom}));
+    EXPECT_EQ(label->FlatColor(), clBtnShadow);
+    EXPECT_EQ(label->FlatColorAdjustment(), 0);
+    EXPECT_EQ(label->Color(), clYellow);
+    EXPECT_EQ(label->BorderHighlight(), LighterColor(clYellow, 100));
+    EXPECT_EQ(label->BorderShadow(), DarkerColor(clYellow, 50));
+
+    // Either side may go first.
+    controller->Free();
+    EXPECT_EQ(label->FrameController(), nullptr);
+    auto* second = new TRzFrameController(FOwner.get());
+    label->SetFrameController(second);
+    label->Free();
+    EXPECT_FALSE(second->HasControlList());
+}
+
+TEST_F(RzLabelTest, OldFrameSidesAreReadAndDropped) {
+    TRzLabel* label = Label("Old", Rect(0, 0, 60, 20));
+    TReader reader("FrameSides = [sdLeft, sdTop]");
+    EXPECT_NO_THROW(reader.ReadProperties(label));
+    EXPECT_EQ(label->BorderSides(), sdAllSides);
 }
