@@ -5,6 +5,7 @@
 #include "rz/base/RzThemeSrv.h"
 #include "tests/platform/gui/AppTest.h"
 #include "tests/rz/base/RzPaintFixture.h"
+#include "tests/rz/base/RzThemeStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,24 @@ TEST_F(MenuControllerTest, PaintsSelectionGutterAndSeparator) {
     FLine->OnAdvancedDrawItem(FLine, canvas, Rect(0, 0, 60, 3), TOwnerDrawState{});
     EXPECT_EQ(canvas->Pixels(30, 1), ColorToRGB(clBtnShadow));
     EXPECT_EQ(canvas->Pixels(30, 0), clYellow);
+}
+
+// With visual styles in use the selection takes its colours from the highlight colour; ThemeAware off
+// keeps the classic colours.
+TEST_F(MenuControllerTest, ThemedColoursFollowTheHighlight) {
+    rz_test::ThemeStandIn standIn;
+    ASSERT_TRUE(ThemeServices()->ThemesEnabled());
+    auto surface = rztest::Surface(60, 22, clBlack);
+    TCanvas* canvas = surface->Canvas();
+    FOpen->OnAdvancedDrawItem(FOpen, canvas, Rect(0, 0, 60, 22), TOwnerDrawState{odSelected});
+    const TColor stop = ComplementaryColor(clHighlight, 180);
+    EXPECT_EQ(canvas->Pixels(1, 1), ColorToRGB(LighterColor(stop, 40)));
+    EXPECT_EQ(canvas->Pixels(0, 0), ColorToRGB(DarkerColor(clHighlight, 30)));
+
+    FController->ThemeAware = false;
+    FOpen->OnAdvancedDrawItem(FOpen, canvas, Rect(0, 0, 60, 22), TOwnerDrawState{odSelected});
+    EXPECT_EQ(canvas->Pixels(1, 1), ColorToRGB(LighterColor(DarkerColor(clBtnFace, 20), 20)));
+    FreeThemeServices();
 }
 
 TEST(DialogComponentTest, PlacementAndFont) {
