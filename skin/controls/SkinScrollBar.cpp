@@ -1,5 +1,6 @@
 #include "skin/controls/SkinScrollBar.h"
 
+#include "skin/controls/SkinBarParts.h"
 #include "skin/controls/SkinRepeat.h"
 
 #include "platform/gdi/Graphics.h"
@@ -25,20 +26,10 @@ constexpr int kDefaultHalfThumb = 8; // half the built-in thumb without a page
 constexpr int kMinDefaultThumb = 16; // shortest built-in thumb with a page
 constexpr unsigned kRepeatMs = 50;   // a held button or page click repeats this often after the first delay
 
-constexpr TColor kPressedFrame = 0x800000;
-constexpr TColor kPressedFill = 0xB59385;
-constexpr TColor kHotFill = 0xD2BDB6;
-
 enum { kArrowLeft = 1, kArrowRight = 2, kArrowUp = 3, kArrowDown = 4 };
 
-int Round(double V) {
-    // Halves go to the even neighbour (the default rounding mode).
-    return static_cast<int>(std::nearbyint(V));
-}
-
-bool Contains(const TRect& R, int X, int Y) {
-    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-}
+using spbars::Contains;
+using spbars::RoundHalfEven;
 
 TRect Offset(TRect R, int DX, int DY) {
     return TRect{R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
@@ -212,7 +203,7 @@ double TspSkinScrollBar::Fraction() const {
 int TspSkinScrollBar::PageThumbLength(int TrackLength) const {
     const std::int64_t Range = std::int64_t{FMax} - FMin + 1;
     if (Range == 0) return 0;
-    return Round(double(TrackLength) * FPageSize / double(Range));
+    return RoundHalfEven(double(TrackLength) * FPageSize / double(Range));
 }
 
 void TspSkinScrollBar::PlaceThumb(int L, const TRect& Across) {
@@ -221,7 +212,7 @@ void TspSkinScrollBar::PlaceThumb(int L, const TRect& Across) {
     const int End = Along(FTrackRect.Right, FTrackRect.Bottom);
     FTrackStart = Start + H;
     FTrackEnd = End - H;
-    FThumbOffset = Round(double(FTrackEnd - FTrackStart) * Fraction());
+    FThumbOffset = RoundHalfEven(double(FTrackEnd - FTrackStart) * Fraction());
     const int From = FTrackStart + FThumbOffset - H;
     const int To = FTrackStart + FThumbOffset + H;
     TRect& T = FButtons[ThumbButton].R;
@@ -537,19 +528,11 @@ void TspSkinScrollBar::WndProc(TMessage& Message) {
 void TspSkinScrollBar::DrawDefaultButton(TCanvas* C, int I) {
     const TButton& Btn = FButtons[I];
     const bool Pressed = I == ThumbButton ? Btn.Down || IsFocused() : Btn.Down && Btn.MouseIn;
-    TColor Frame = clBtnShadow, Fill = clBtnFace;
-    if (Pressed) {
-        Frame = kPressedFrame;
-        Fill = kPressedFill;
-    } else if (Btn.MouseIn) {
-        Frame = kPressedFrame;
-        Fill = kHotFill;
-    }
+    const spbars::TPartLook Look = Pressed       ? spbars::TPartLook::Pressed
+                                   : Btn.MouseIn ? spbars::TPartLook::Hot
+                                                 : spbars::TPartLook::Normal;
     TRect R = Btn.R;
-    C->Brush()->SetColor(Frame);
-    C->FrameRect(R);
-    C->Brush()->SetColor(Fill);
-    C->FillRect(TRect{R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1});
+    spbars::DrawPart(C, R, Look);
     if (I == ThumbButton) return;
     int Arrow = 0;
     if (Horizontal())
