@@ -3,6 +3,8 @@
 // pressable parts (a one-pixel frame around a fill).
 
 #include "platform/gdi/Graphics.h"
+#include "platform/gui/Messages.h"
+#include "platform/win/Keys.h"
 
 #include <cmath>
 
@@ -15,6 +17,27 @@ inline int RoundHalfEven(double V) {
 
 inline bool Contains(const TRect& R, int X, int Y) {
     return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
+}
+
+// The keys a focusable bar takes for itself instead of moving the focus.
+inline bool IsArrowKey(win::WPARAM Key) {
+    return Key == win::VK_LEFT || Key == win::VK_UP || Key == win::VK_RIGHT || Key == win::VK_DOWN;
+}
+
+// Answers CM_WANTSPECIALKEY for the arrow keys of a focusable bar; true when answered.
+inline bool AnswerArrowKeys(TMessage& Message, bool CanFocused) {
+    if (Message.Msg != win::CM_WANTSPECIALKEY || !CanFocused || !IsArrowKey(Message.WParam)) return false;
+    Message.Result = 1;
+    return true;
+}
+
+inline bool IsFocusChange(const TMessage& Message) {
+    return Message.Msg == win::WM_SETFOCUS || Message.Msg == win::WM_KILLFOCUS;
+}
+
+// The wheel's direction: true when turned away from the user.
+inline bool WheelAway(const TMessage& Message) {
+    return win::GET_WHEEL_DELTA_WPARAM(Message.WParam) > 0;
 }
 
 enum class TPartLook { Normal, Hot, Pressed };

@@ -488,39 +488,19 @@ void TspSkinScrollBar::KeyDown(win::WORD& Key, TShiftState Shift) {
 }
 
 void TspSkinScrollBar::WndProc(TMessage& Message) {
-    switch (Message.Msg) {
-    case win::WM_MOUSEWHEEL:
+    if (spbars::AnswerArrowKeys(Message, FCanFocused)) return;
+    if (Message.Msg == win::WM_MOUSEWHEEL) {
         if (FCanFocused && Focused()) {
             // Turned away from the user: towards the start.
-            if (win::GET_WHEEL_DELTA_WPARAM(Message.WParam) > 0)
-                SetPosition(FPosition - FSmallChange);
-            else
-                SetPosition(FPosition + FSmallChange);
+            SetPosition(spbars::WheelAway(Message) ? FPosition - FSmallChange : FPosition + FSmallChange);
             Message.Result = 1;
         }
         return;
-    case win::CM_WANTSPECIALKEY:
-        if (FCanFocused) {
-            const auto Key = static_cast<unsigned>(Message.WParam);
-            if (Key == win::VK_LEFT || Key == win::VK_UP || Key == win::VK_RIGHT || Key == win::VK_DOWN) {
-                Message.Result = 1;
-                return;
-            }
-        }
-        break;
-    case win::WM_SETFOCUS:
-    case win::WM_KILLFOCUS:
-        TspSkinCustomControl::WndProc(Message);
-        if (FCanFocused) Repaint();
-        return;
-    case win::CM_MOUSELEAVE:
-        TspSkinCustomControl::WndProc(Message);
-        if (Message.LParam == 0) MouseLeft();
-        return;
-    default:
-        break;
     }
     TspSkinCustomControl::WndProc(Message);
+    if (FCanFocused && spbars::IsFocusChange(Message)) Repaint();
+    // The bar itself is left (its parents hear of it with the bar as parameter).
+    if (Message.Msg == win::CM_MOUSELEAVE && Message.LParam == 0) MouseLeft();
 }
 
 // ---- painting --------------------------------------------------------------------------------------

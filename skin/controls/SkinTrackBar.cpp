@@ -271,31 +271,15 @@ void TspSkinTrackBar::KeyDown(win::WORD& Key, TShiftState Shift) {
 }
 
 void TspSkinTrackBar::WndProc(TMessage& Message) {
-    switch (Message.Msg) {
-    case win::WM_MOUSEWHEEL:
+    if (spbars::AnswerArrowKeys(Message, FCanFocused)) return;
+    if (Message.Msg == win::WM_MOUSEWHEEL) {
         if (FCanFocused && Focused()) {
             // Turned away from the user: a vertical bar goes up, a horizontal one towards its start.
-            const bool Away = win::GET_WHEEL_DELTA_WPARAM(Message.WParam) > 0;
-            Step(Away == FVertical ? +1 : -1);
+            Step(spbars::WheelAway(Message) == FVertical ? +1 : -1);
             Message.Result = 1;
         }
         return;
-    case win::CM_WANTSPECIALKEY:
-        if (FCanFocused) {
-            const auto Key = static_cast<unsigned>(Message.WParam);
-            if (Key == win::VK_LEFT || Key == win::VK_UP || Key == win::VK_RIGHT || Key == win::VK_DOWN) {
-                Message.Result = 1;
-                return;
-            }
-        }
-        break;
-    case win::WM_SETFOCUS:
-    case win::WM_KILLFOCUS:
-        TspSkinCustomControl::WndProc(Message);
-        if (FCanFocused) Repaint();
-        return;
-    default:
-        break;
     }
     TspSkinCustomControl::WndProc(Message);
+    if (FCanFocused && spbars::IsFocusChange(Message)) Repaint();
 }
