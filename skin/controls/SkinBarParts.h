@@ -3,6 +3,7 @@
 // pressable parts (a one-pixel frame around a fill).
 
 #include "platform/gdi/Graphics.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/Messages.h"
 #include "platform/win/Keys.h"
 
@@ -38,6 +39,15 @@ inline bool IsFocusChange(const TMessage& Message) {
 // The wheel's direction: true when turned away from the user.
 inline bool WheelAway(const TMessage& Message) {
     return win::GET_WHEEL_DELTA_WPARAM(Message.WParam) > 0;
+}
+
+// WM_ERASEBKGND paints the whole bar into the given device context, except while the bar paints itself
+// (its paint covers everything then); true when answered.
+inline bool EraseWithPaint(TControl* Bar, TMessage& Message, bool InPaint) {
+    if (Message.Msg != win::WM_ERASEBKGND) return false;
+    if (!InPaint && Message.WParam) Bar->Perform(win::WM_PAINT, Message.WParam, 0);
+    Message.Result = 1;
+    return true;
 }
 
 enum class TPartLook { Normal, Hot, Pressed };

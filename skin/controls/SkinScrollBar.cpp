@@ -417,7 +417,7 @@ void TspSkinScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     TspSkinCustomControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft) return;
     if (FCanFocused && !Focused()) {
-        SetFocus();
+        if (CanFocus()) SetFocus();
         // A bar that could not take the focus drops the click.
         if (!Focused()) return;
     }
@@ -488,7 +488,8 @@ void TspSkinScrollBar::KeyDown(win::WORD& Key, TShiftState Shift) {
 }
 
 void TspSkinScrollBar::WndProc(TMessage& Message) {
-    if (spbars::AnswerArrowKeys(Message, FCanFocused)) return;
+    if (spbars::AnswerArrowKeys(Message, FCanFocused) || spbars::EraseWithPaint(this, Message, InPaint))
+        return;
     if (Message.Msg == win::WM_MOUSEWHEEL) {
         if (FCanFocused && Focused()) {
             // Turned away from the user: towards the start.

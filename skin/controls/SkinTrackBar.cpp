@@ -216,7 +216,7 @@ void TspSkinTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     TspSkinCustomControl::MouseDown(Button, Shift, X, Y);
     if (!MouseSupport) return;
     if (FCanFocused && Button == mbLeft && !Focused()) {
-        SetFocus();
+        if (CanFocus()) SetFocus();
         // A bar that could not take the focus drops the click.
         if (!Focused()) return;
     }
@@ -271,7 +271,8 @@ void TspSkinTrackBar::KeyDown(win::WORD& Key, TShiftState Shift) {
 }
 
 void TspSkinTrackBar::WndProc(TMessage& Message) {
-    if (spbars::AnswerArrowKeys(Message, FCanFocused)) return;
+    if (spbars::AnswerArrowKeys(Message, FCanFocused) || spbars::EraseWithPaint(this, Message, InPaint))
+        return;
     if (Message.Msg == win::WM_MOUSEWHEEL) {
         if (FCanFocused && Focused()) {
             // Turned away from the user: a vertical bar goes up, a horizontal one towards its start.

@@ -413,6 +413,26 @@ TEST_F(ScrollBarEventTest, EachActionFiresItsEvents) {
     }
 }
 
+TEST_F(ScrollBarEventTest, AClickFocusesAFocusableBarFirst) {
+    FHost->SetFocus();
+    Press(190);
+    Release();
+    EXPECT_FALSE(S->Focused());
+    EXPECT_EQ(S->Position(), 51);
+    S->SetCanFocused(true);
+    EXPECT_TRUE(S->TabStop());
+    Press(190);
+    Release();
+    EXPECT_TRUE(S->Focused());
+    EXPECT_EQ(S->Position(), 52);
+    // A bar that cannot take the focus drops the click.
+    FHost->SetFocus();
+    S->SetVisible(false);
+    S->Perform(win::WM_LBUTTONDOWN, 0, win::MAKELPARAM(190, 9));
+    S->Perform(win::WM_LBUTTONUP, 0, win::MAKELPARAM(190, 9));
+    EXPECT_EQ(S->Position(), 52);
+}
+
 TEST_F(ScrollBarEventTest, AHeldButtonRepeatsAfter550MsThenEvery50AndPausesOffTheButton) {
     FHost->SetFocus();
     std::vector<unsigned> Steps;
@@ -446,6 +466,15 @@ TEST_F(ScrollBarEventTest, PagingStopsWhenTheThumbReachesThePointerEitherWay) {
     Press(40);
     Run(2000);
     EXPECT_EQ(S->Position(), 10);
+    Release();
+    // The same along a vertical bar.
+    auto* V = Bar("", Bounds(210, 0, 19, 200), sbVertical);
+    V->SetLargeChange(10);
+    V->SetRange(0, 100, 0, 0);
+    Display().MouseMove(219, 150);
+    Display().MouseDown();
+    Run(2000);
+    EXPECT_EQ(V->Position(), 80);
     Release();
 }
 
@@ -558,6 +587,21 @@ TEST_F(ScrollBarTest, TheSkinLookDrawsTheButtonAndThumbPicturesOfEachState) {
     EXPECT_EQ(Pixel(46, 2), Coded(20, 20));
     Display().MouseUp();
     Pump();
+    // With a page the thumb is as long as the page, its picture repeated from the left.
+    S->SetPageSize(50);
+    S->SimplySetPosition(25);
+    Display().MouseMove(200, 200);
+    Pump();
+    EXPECT_EQ(Pixel(30, 2), Coded(0, 20));
+    EXPECT_EQ(Pixel(39, 2), Coded(1, 20));
+    EXPECT_EQ(Pixel(69, 7), Coded(7, 25));
+    // Erasing the background paints the whole bar, as a paint would.
+    auto Erased = Render(S);
+    Erased->Canvas()->Brush()->SetColor(kMarker);
+    Erased->Canvas()->FillRect(TRect{0, 0, 100, 10});
+    S->Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(Erased->Canvas()->Handle()), 0);
+    EXPECT_EQ(Erased->Canvas()->Pixels(39, 2), Coded(1, 20));
+    EXPECT_EQ(Erased->Canvas()->Pixels(0, 0), Coded(0, 0));
     // A disabled bar shows no thumb: the track's background is there.
     S->SetEnabled(false);
     EXPECT_NE(Pixel(46, 2), Coded(10, 20));

@@ -95,6 +95,16 @@ TEST_F(TrackBarTest, TheThumbSitsAtTheValueAndOffsetsMapBack) {
     }
 }
 
+TEST_F(TrackBarTest, ADescriptionOfAnotherKindGivesTheBuiltInLook) {
+    auto* Wrong = Track("nine", Bounds(0, 0, 200, 24));
+    auto* Plain = Track("", Bounds(0, 30, 200, 24));
+    auto A = Render(Wrong);
+    auto B = Render(Plain);
+    EXPECT_EQ(Wrong->CalcButtonRect(Wrong->WorkTrack()), TRect(95, 2, 105, 22));
+    for (int X = 0; X < 200; X += 5)
+        EXPECT_EQ(A->Canvas()->Pixels(X, 12), B->Canvas()->Pixels(X, 12));
+}
+
 TEST_F(TrackBarTest, TheSkinDecidesTheOrientation) {
     auto* T = Track("vtb", Bounds(0, 0, 10, 100), false);
     Render(T);
@@ -226,6 +236,28 @@ TEST_F(TrackBarEventTest, KeysAndTheWheelStepWithALastChangeEach) {
     }
 }
 
+TEST_F(TrackBarEventTest, APressFocusesAFocusableBarFirst) {
+    auto* T = Track("", Bounds(0, 0, 200, 24));
+    Watch(T);
+    FHost->SetFocus();
+    T->SetCanFocused(true);
+    EXPECT_TRUE(T->TabStop());
+    Display().MouseMove(100, 12);
+    Display().MouseDown();
+    Pump();
+    EXPECT_TRUE(T->Focused());
+    EXPECT_EQ(Log.Events, (std::vector<std::string>{"Start"}));
+    Display().MouseUp();
+    Pump();
+    // A bar that cannot take the focus drops the press.
+    FHost->SetFocus();
+    T->SetVisible(false);
+    Log.Clear();
+    T->Perform(win::WM_LBUTTONDOWN, 0, win::MAKELPARAM(100, 12));
+    T->Perform(win::WM_LBUTTONUP, 0, win::MAKELPARAM(100, 12));
+    EXPECT_EQ(Log.Events, (std::vector<std::string>{}));
+}
+
 TEST_F(TrackBarEventTest, WithoutMouseSupportTheMouseDoesNothing) {
     auto* T = Track("", Bounds(0, 0, 200, 24));
     Watch(T);
@@ -278,6 +310,11 @@ TEST_F(TrackBarTest, BothLooksDrawTrackThumbAndFilledPart) {
     V->SetValue(100);
     auto VP = Render(V);
     EXPECT_EQ(VP->Canvas()->Pixels(0, 5), Coded(50, 0)); // the thumb at the top
+    // Erasing the background paints the whole bar.
+    VP->Canvas()->Brush()->SetColor(kMarker);
+    VP->Canvas()->FillRect(TRect{0, 0, 10, 100});
+    V->Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(VP->Canvas()->Handle()), 0);
+    EXPECT_EQ(VP->Canvas()->Pixels(0, 5), Coded(50, 0));
 
     const std::string Dir = testing_support::BinaryDir() + "/pngs";
     std::filesystem::create_directories(Dir);
