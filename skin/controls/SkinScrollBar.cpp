@@ -422,6 +422,7 @@ void TspSkinScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         if (!Focused()) return;
     }
     FLeftHeld = true;
+    FPointerInside = true;
     FLastPoint = TPoint{X, Y};
     CalcRects();
     FTimerMode = tmIdle;
@@ -450,6 +451,11 @@ void TspSkinScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
 void TspSkinScrollBar::MouseMove(TShiftState Shift, int X, int Y) {
     TspSkinCustomControl::MouseMove(Shift, X, Y);
     FLastPoint = TPoint{X, Y};
+    // A held pointer is captured by the bar and no leave message comes: moving off the bar is the
+    // leaving.
+    const bool Inside = spbars::Contains(GetClientRect(), X, Y);
+    if (FLeftHeld && FPointerInside && !Inside) MouseLeft();
+    FPointerInside = Inside;
     TestActive(X, Y);
     if (!FDragging) return;
     SetPosition(CalcValue(Along(X, Y) - FDragOrigin + FDragOffset));

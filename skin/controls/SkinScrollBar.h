@@ -139,6 +139,7 @@ private:
     TTimerMode FTimerMode = tmIdle;
     std::unique_ptr<TspSkinRepeat> FRepeat;
     bool FLeftHeld = false;
+    bool FPointerInside = false;
     bool FDragging = false;
     int FDragOrigin = 0;
     int FDragOffset = 0;

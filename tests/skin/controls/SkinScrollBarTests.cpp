@@ -479,16 +479,22 @@ TEST_F(ScrollBarEventTest, PagingStopsWhenTheThumbReachesThePointerEitherWay) {
 }
 
 TEST_F(ScrollBarEventTest, LeavingTheBarStopsPagingInBothDirections) {
-    for (const auto& [From, X, Expected] : {std::tuple{0, 150, 10}, std::tuple{100, 40, 90}}) {
-        SCOPED_TRACE(X);
-        S->SimplySetPosition(From);
-        Press(X);
-        EXPECT_EQ(S->Position(), Expected);
-        S->Perform(win::CM_MOUSELEAVE, 0, 0);
-        Run(1000);
-        EXPECT_EQ(S->Position(), Expected);
-        Release();
-    }
+    // Leaving is moving the held pointer off the bar, or the leave message itself.
+    const std::vector<std::function<void(int X)>> Leaves{
+        [this](int X) { Display().MouseMove(X, 60), Pump(); },
+        [this](int) { S->Perform(win::CM_MOUSELEAVE, 0, 0); },
+    };
+    for (const auto& Leave : Leaves)
+        for (const auto& [From, X, Expected] : {std::tuple{0, 150, 10}, std::tuple{100, 40, 90}}) {
+            SCOPED_TRACE(X);
+            S->SimplySetPosition(From);
+            Press(X);
+            EXPECT_EQ(S->Position(), Expected);
+            Leave(X);
+            Run(1000);
+            EXPECT_EQ(S->Position(), Expected);
+            Release();
+        }
 }
 
 TEST_F(ScrollBarTest, BothSwitchesToItsOwnDescriptionAndBack) {
