@@ -452,6 +452,14 @@ TEST_F(ScrollBarEventTest, AHeldButtonRepeatsAfter550MsThenEvery50AndPausesOffTh
     Release();
     Run(300);
     EXPECT_EQ(S->Position(), 57);
+    // With a handler the repeats call it and leave the position to it.
+    int Calls = 0;
+    S->OnUpButtonClick = [&](TObject*) { ++Calls; };
+    Press(190);
+    Run(700);
+    Release();
+    EXPECT_EQ(Calls, 5);
+    EXPECT_EQ(S->Position(), 57);
 }
 
 TEST_F(ScrollBarEventTest, PagingStopsWhenTheThumbReachesThePointerEitherWay) {
