@@ -81,10 +81,13 @@ void TspSkinCustomListView::ApplyDefaultLook() {
 
 void TspSkinCustomListView::ChangeSkinData() {
     FIndex = FSD && !FSD->Empty ? FSD->GetControlIndex(SkinDataName) : -1;
-    if (FIndex == -1) {
+    auto* D = FIndex == -1
+                  ? nullptr
+                  : dynamic_cast<TspDataSkinListView*>(FSD->CtrlList[static_cast<size_t>(FIndex)].get());
+    if (!D) {
+        // No description, or one of another kind: the built-in look.
         ApplyDefaultLook();
-    } else if (auto* D =
-                   dynamic_cast<TspDataSkinListView*>(FSD->CtrlList[static_cast<size_t>(FIndex)].get())) {
+    } else {
         if (UseSkinFont) {
             Font()->SetName(D->FontName);
             Font()->SetStyle(D->FontStyle);
