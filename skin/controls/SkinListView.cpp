@@ -132,6 +132,11 @@ void TspSkinCustomListView::WndProc(TMessage& Message) {
     case WM_PARENTNOTIFY:
         if (LOWORD(Message.WParam) == WM_CREATE) TakeOverHeader(reinterpret_cast<HWND>(Message.LParam));
         break;
+    case WM_PAINT:
+        // Before the paint rather than after it: a bar shown or hidden here resizes the list, and what
+        // that invalidates is then painted by this same message instead of being left for a later one.
+        if (!FBars.Updating()) UpDateScrollBars();
+        break;
     default:
         break;
     }
@@ -142,9 +147,6 @@ void TspSkinCustomListView::WndProc(TMessage& Message) {
             UpDateScrollBars();
             if (ViewStyle() == vsReport && FHeader) InvalidateHeader(false);
         }
-        break;
-    case WM_PAINT:
-        if (!FBars.Updating()) UpDateScrollBars();
         break;
     case WM_KEYDOWN:
     case WM_LBUTTONUP:
