@@ -9,6 +9,8 @@
 #include "platform/win/Windows.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
 
+#include "tests/skin/controls/TitleListColumns.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,20 +21,7 @@ namespace {
 constexpr int kRows = 10000;
 constexpr int kBarWidth = 19;
 
-struct TColumnSpec {
-    const char* Caption;
-    int Width;
-    TAlignment Alignment;
-};
-const TColumnSpec kColumns[] = {
-    {"Source", 175, taLeftJustify},
-    {"Duration", 60, taCenter},
-    {"Target", 50, taCenter},
-    {"Status", 80, taLeftJustify},
-    {"Estimated Size", 88, taLeftJustify},
-    {"Destination File", 300, taLeftJustify},
-    {"Profile", 300, taLeftJustify},
-};
+using title_list::TColumnSpec;
 
 class Session {
 public:
@@ -65,7 +54,7 @@ public:
         List->HandleNeeded();
         List->SetVScrollBar(V);
         List->SetHScrollBar(H);
-        for (const TColumnSpec& S : kColumns) {
+        for (const TColumnSpec& S : title_list::kTitleColumns) {
             TListColumn* C = List->Columns()->Add();
             C->SetCaption(S.Caption);
             C->SetWidth(S.Width);
@@ -93,7 +82,7 @@ public:
         for (int I = 0; I < kRows; ++I) {
             TListItem* It = Items->Add();
             It->SetCaption("Title " + std::to_string(I + 1));
-            for (int C = 1; C < static_cast<int>(std::size(kColumns)); ++C)
+            for (int C = 1; C < static_cast<int>(std::size(title_list::kTitleColumns)); ++C)
                 It->SubItems()->Add("cell " + std::to_string(I) + "." + std::to_string(C));
         }
         Items->EndUpdate();

@@ -8,6 +8,8 @@
 
 #include "platform/gui/Menus.h"
 
+#include "tests/skin/controls/TitleListColumns.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,24 +24,7 @@ constexpr int kTitleRows = 30;
 constexpr TColor kRowInk = 0x202020;
 constexpr TColor kRowFill = 0xE0F0FF;
 
-struct TColumnSpec {
-    const char* Caption;
-    int Width;
-    TAlignment Alignment;
-};
-
-// The title list's columns, in order ("Target" keeps the default width).
-const TColumnSpec kTitleColumns[] = {
-    {"Source", 175, taLeftJustify},
-    {"Duration", 60, taCenter},
-    {"Target", 50, taCenter},
-    {"Status", 80, taLeftJustify},
-    {"Estimated Size", 88, taLeftJustify},
-    {"Destination File", 300, taLeftJustify},
-    {"Profile", 300, taLeftJustify},
-};
-const TColumnSpec kClipColumns[] = {
-    {"In point", 80, taLeftJustify}, {"Out Point", 80, taCenter}, {"Clip Duration", 90, taCenter}};
+using title_list::TColumnSpec;
 
 class TitleListTest : public ScrollBarTest {
 protected:
@@ -69,7 +54,7 @@ protected:
         Popup->Items()->Add(new TMenuItem(Popup));
         TitlesPanel = PanelOn(TRect{0, 0, 420, 200});
         ClipsPanel = PanelOn(TRect{430, 0, 720, 120});
-        Titles = MakeList(TitlesPanel, TitleV, TitleH, kTitleColumns);
+        Titles = MakeList(TitlesPanel, TitleV, TitleH, title_list::kTitleColumns);
         Titles->SetMultiSelect(true);
         Titles->SetReadOnly(true);
         Titles->SetRowSelect(true);
@@ -82,7 +67,7 @@ protected:
             C->Brush()->SetStyle(bsClear);
             C->TextRect(R, R.Left + 4, R.Top + 2, Column->Caption());
         };
-        Clips = MakeList(ClipsPanel, ClipV, ClipH, kClipColumns);
+        Clips = MakeList(ClipsPanel, ClipV, ClipH, title_list::kClipColumns);
         Form->Show();
         Pump();
     }
@@ -191,9 +176,9 @@ TEST_F(TitleListTest, ThirtyRowsShowBothBarsAndScrollThroughThem) {
     // handler was asked for every column in order.
     EXPECT_EQ(Titles->Color(), kSkinListBack);
     ASSERT_NE(Titles->HeaderHandle(), nullptr);
-    EXPECT_GE(HeaderCaptions.size(), std::size(kTitleColumns));
-    for (std::size_t I = 0; I < std::size(kTitleColumns); ++I)
-        EXPECT_EQ(HeaderCaptions[I], kTitleColumns[I].Caption);
+    EXPECT_GE(HeaderCaptions.size(), std::size(title_list::kTitleColumns));
+    for (std::size_t I = 0; I < std::size(title_list::kTitleColumns); ++I)
+        EXPECT_EQ(HeaderCaptions[I], title_list::kTitleColumns[I].Caption);
     std::set<int> Shown;
     for (int I = 0; I < std::min(kTitleRows, PerPage + 1); ++I)
         Shown.insert(I);
