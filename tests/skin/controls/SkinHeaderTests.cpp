@@ -181,6 +181,18 @@ TEST_F(HeaderTest, SectionHandlerGetsItsOwnBitmap) {
     EXPECT_EQ(At(*B, 25, H / 2), ButtonFace());
 }
 
+// With the columns following a drag, a section's rectangle is that of the item shown at its place.
+TEST_F(HeaderTest, SectionRectFollowsTheShownOrder) {
+    int Order[] = {1, 0};
+    SendMessage(Header, HDM_SETORDERARRAY, 2, reinterpret_cast<LPARAM>(Order));
+    const int H = HeaderClient().Height();
+    // Column 0 now shows second.
+    EXPECT_EQ(Lv->GetHeaderSectionRect(0), (TRect{60, 0, 110, H}));
+    Lv->SetFullDrag(true);
+    EXPECT_EQ(Lv->GetHeaderSectionRect(0), (TRect{0, 0, 60, H}));
+    EXPECT_EQ(Lv->GetHeaderSectionRect(1), (TRect{60, 0, 110, H}));
+}
+
 // A DC handed to the header in WM_PAINT or CM_SEPAINT stays its owner's.
 TEST_F(HeaderTest, HandedDCIsLeftAlone) {
     HDC DC = GetDC(Header);
