@@ -395,6 +395,27 @@ void TspSkinButtonCommon<TBase>::MouseUp(TMouseButton Button, TShiftState Shift,
     InheritedMouseUp(Button, Shift, X, Y);
 }
 
+template <class TBase> void TspSkinButtonCommon<TBase>::PointerCame() {
+    if (FPointerIn) return;
+    FPointerIn = true;
+    MouseEntered();
+}
+
+template <class TBase> void TspSkinButtonCommon<TBase>::PointerWent() {
+    if (!FPointerIn) return;
+    FPointerIn = false;
+    MouseLeft();
+}
+
+template <class TBase> void TspSkinButtonCommon<TBase>::MouseMove(TShiftState Shift, int X, int Y) {
+    TBase::MouseMove(Shift, X, Y);
+    if (!FPressed || this->Designing()) return;
+    if (X >= 0 && Y >= 0 && X < this->Width() && Y < this->Height())
+        PointerCame();
+    else
+        PointerWent();
+}
+
 template <class TBase> void TspSkinButtonCommon<TBase>::MouseEntered() {
     FMouseIn = true;
     if (HoverRedrawDue()) {
@@ -428,11 +449,11 @@ template <class TBase> void TspSkinButtonCommon<TBase>::Dispatch(TMessage& Messa
     switch (Message.Msg) {
     case win::CM_MOUSEENTER:
         TBase::Dispatch(Message);
-        if (Message.LParam == 0 && !this->Designing()) MouseEntered();
+        if (Message.LParam == 0 && !this->Designing()) PointerCame();
         return;
     case win::CM_MOUSELEAVE:
         TBase::Dispatch(Message);
-        if (Message.LParam == 0 && !this->Designing()) MouseLeft();
+        if (Message.LParam == 0 && !this->Designing()) PointerWent();
         return;
     case win::CM_ENABLEDCHANGED:
         TBase::Dispatch(Message);

@@ -140,6 +140,9 @@ protected:
     // ---- mouse ----------------------------------------------------------------------------------
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // While the left button holds the mouse, the class library tells the button nothing of the
+    // pointer going off and coming back: the button follows it itself.
+    void MouseMove(TShiftState Shift, int X, int Y) override;
     // Runs the class library's release handling (OnMouseUp) after the button's own.
     virtual void InheritedMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
         TBase::MouseUp(Button, Shift, X, Y);
@@ -165,6 +168,10 @@ protected:
     bool FDown = false;
 
 private:
+    // The pointer is over the button (the hover handling ran for it).
+    void PointerCame();
+    void PointerWent();
+    bool FPointerIn = false;
     std::unique_ptr<TBitmap> FGlyph;
     int FNumGlyphs = 1;
     TspButtonLayout FLayout = blGlyphLeft;

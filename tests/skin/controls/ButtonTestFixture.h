@@ -71,7 +71,8 @@ protected:
                                 "clientrect=0,2,10,4\n" +
                                     Glow},
             {"stretchy:button", "pictureindex=6\nskinrect=0,0,10,6\nlefttoppoint=2,2\nrighttoppoint=8,2\n"
-                                "leftbottompoint=2,4\nrightbottompoint=8,4\nclientrect=2,2,8,4\n"},
+                                "leftbottompoint=2,4\nrightbottompoint=8,4\nclientrect=2,2,8,4\nfontcolor=5\n"
+                                "disabledfontcolor=5\n"},
         };
     }
 
@@ -107,15 +108,15 @@ protected:
         Press();
         Release();
     }
-    // A glyph strip of 4 x 4 cells, cell I (from 0) in kGlyphColour + I; its bottom-left pixel is the
-    // white that glyphs leave transparent.
+    // A glyph strip of 4 x 4 cells, cell I (from 0) in kGlyphColour + I; the bottom-left pixel of each
+    // is the white that glyphs leave transparent.
     static void MakeGlyph(TBitmap* G, int Cells = 1) {
         G->SetSize(4 * Cells, 4);
         for (int I = 0; I < Cells; ++I) {
             G->Canvas()->Brush()->SetColor(kGlyphColour + static_cast<TColor>(I));
             G->Canvas()->FillRect(TRect{4 * I, 0, 4 * I + 4, 4});
+            G->Canvas()->SetPixels(4 * I, 3, clWhite);
         }
-        G->Canvas()->SetPixels(0, 3, clWhite);
     }
 };
 
