@@ -48,6 +48,11 @@ void TspButtonEffects::DoMorph() {
         FFactor = Active ? 1 : 0;
         StopMorph();
     }
+    // Five steps of 0.2 do not add up to 1 exactly in binary: without snapping at the ends the factor
+    // would overshoot by a step (to -0.2) before it stops.
+    constexpr double kEndTolerance = 1e-9;
+    if (FFactor < kEndTolerance) FFactor = 0;
+    if (FFactor > 1 - kEndTolerance) FFactor = 1;
     FHost.EffectsRepaint();
 }
 
