@@ -56,16 +56,6 @@ void TspSkinButton::CreateWnd() {
 
 // ---- size and faces -------------------------------------------------------------------------------
 
-void TspSkinButton::CalcSize(int& AWidth, int& AHeight) {
-    if (UseSkinSize || ResizeMode == kspResizeBoth) {
-        TspSkinButtonCommon::CalcSize(AWidth, AHeight);
-        return;
-    }
-    NewClRect = ClRect;
-    NewClRect.Right += AWidth - SkinWidth();
-    NewClRect.Bottom += AHeight - SkinHeight();
-}
-
 void TspSkinButton::Paint() {
     if (Width() < 1 || Height() < 1) return;
     GetSkinData();
@@ -94,17 +84,8 @@ void TspSkinButton::DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMo
 }
 
 void TspSkinButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) {
-    TRect Content;
-    if (!UseSkinSize && ResizeMode != kspResizeBoth)
-        ComposeStretched(B, R, Content);
-    else {
-        CreateSkinControlImage(B, Picture, R);
-        Content = NewClRect;
-    }
+    const TRect Content = ComposeStateImage(B, R, ADown, AMouseIn);
     TCanvas* C = B->Canvas();
-    SetFaceFont(C, UseSkinFont);
-    C->Font()->SetColor(FaceFontColor(FSkin.FontColors, UseSkinFontColor, DefaultFont()->Color(), Enabled(),
-                                      ADown, AMouseIn));
     if (FSkin.ShowFocus && const_cast<TspSkinButton*>(this)->Focused()) {
         C->Brush()->SetStyle(bsSolid);
         C->Brush()->SetColor(SkinData()->SkinColors->cBtnFace);

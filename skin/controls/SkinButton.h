@@ -54,7 +54,6 @@ protected:
     void CreateControlDefaultImage(TBitmap* B) override;
     // The faces are built by Paint.
     void CreateControlSkinImage(TBitmap* B) override {}
-    void CalcSize(int& AWidth, int& AHeight) override;
 
     bool FaceFocused() const override { return IsFocused(); }
     bool TargetActive() const override { return FMouseIn || IsFocused(); }

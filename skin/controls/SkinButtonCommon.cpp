@@ -166,7 +166,7 @@ template <class TBase> void TspSkinButtonCommon<TBase>::GetSkinData() {
     FSkin.DownSkinRect = NoPicture(D->DownSkinRect) ? FSkin.ActiveSkinRect : D->DownSkinRect;
     FSkin.DisabledSkinRect = D->DisabledSkinRect;
     FSkin.FocusedSkinRect = D->FocusedSkinRect;
-    FSkin.Morphing = D->Morphing && MorphingWanted();
+    FSkin.Morphing = D->Morphing && EffectsWanted();
     FSkin.MorphKind = D->MorphKind;
     FSkin.AnimateSkinRect = D->AnimateSkinRect;
     FSkin.FrameCount = D->FrameCount;
@@ -295,16 +295,37 @@ template <class TBase> void TspSkinButtonCommon<TBase>::DrawTransition(TBitmap* 
     Normal.Draw(B->Canvas()->Handle(), 0, 0);
 }
 
+template <class TBase> void TspSkinButtonCommon<TBase>::CalcSize(int& AWidth, int& AHeight) {
+    if (UseSkinSize || this->ResizeMode == kspResizeBoth) {
+        TBase::CalcSize(AWidth, AHeight);
+        return;
+    }
+    this->NewClRect = this->ClRect;
+    this->NewClRect.Right += AWidth - this->SkinWidth();
+    this->NewClRect.Bottom += AHeight - this->SkinHeight();
+}
+
 template <class TBase>
-void TspSkinButtonCommon<TBase>::ComposeStretched(TBitmap* B, const TRect& R, TRect& Content) {
-    if (this->ResizeMode == kspResizeFixed) {
-        if (this->Picture)
+TRect TspSkinButtonCommon<TBase>::ComposeStateImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) {
+    TRect Content = this->NewClRect;
+    if (UseSkinSize || this->ResizeMode == kspResizeBoth)
+        this->CreateSkinControlImage(B, this->Picture, R);
+    else {
+        // Not at the skin's size: a fixed picture is stretched whole, the others by nine slices
+        // whose corners are those of the client rect.
+        if (this->ResizeMode == kspResizeFixed)
             B->Canvas()->CopyRect(TRect{0, 0, B->Width(), B->Height()}, this->Picture->Canvas(), R);
-    } else if (this->Picture)
-        CreateStretchImage(B, this->Picture, R, this->ClRect, true);
-    Content = this->ClRect;
-    Content.Right += B->Width() - R.Width();
-    Content.Bottom += B->Height() - R.Height();
+        else
+            CreateStretchImage(B, this->Picture, R, this->ClRect, true);
+        Content = this->ClRect;
+        Content.Right += B->Width() - R.Width();
+        Content.Bottom += B->Height() - R.Height();
+    }
+    TCanvas* C = B->Canvas();
+    SetFaceFont(C, this->UseSkinFont);
+    C->Font()->SetColor(FaceFontColor(FSkin.FontColors, UseSkinFontColor, this->DefaultFont()->Color(),
+                                      this->Enabled(), ADown, AMouseIn));
+    return Content;
 }
 
 template <class TBase>
@@ -344,7 +365,7 @@ template <class TBase> bool TspSkinButtonCommon<TBase>::MorphingAvailable() cons
 }
 
 template <class TBase> bool TspSkinButtonCommon<TBase>::CanAnimate() const {
-    return DescriptionInUse() && EffectsOn() && !NoPicture(FSkin.AnimateSkinRect);
+    return DescriptionInUse() && EffectsOn() && EffectsWanted() && !NoPicture(FSkin.AnimateSkinRect);
 }
 
 template <class TBase> void TspSkinButtonCommon<TBase>::StartAnimate(bool Forward) {

@@ -103,8 +103,14 @@ protected:
     // The description as a button description; none without one or for a description of another
     // kind (which draws the default look).
     const TspDataSkinButtonControl* ButtonDescription() const;
-    // A speed button that is flat does not morph.
-    virtual bool MorphingWanted() const { return true; }
+    // Whether the morph and the frame animation may run (a flat speed button has neither).
+    virtual bool EffectsWanted() const { return true; }
+    // With UseSkinSize or in the nine-slice mode the skin's sizing; otherwise any size, with the
+    // content rect grown from the description's by the difference.
+    void CalcSize(int& AWidth, int& AHeight) override;
+    // The picture rect R composed into B (stretched without the skin's size outside the nine-slice
+    // mode), and the face's font and font colour set; returns the content rect.
+    TRect ComposeStateImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn);
     TRect FaceRect(TspFaceRect R) const;
     // What the face choice reads of the button now.
     TspFaceState FaceState() const;
@@ -118,8 +124,6 @@ protected:
     void DrawTransition(TBitmap* B);
     // Blends B with what lies under the button when AlphaBlend is on, then draws it.
     void DrawFace(TBitmap* B);
-    // The rect composed by the stretched variant, and the content rect that goes with it.
-    void ComposeStretched(TBitmap* B, const TRect& R, TRect& Content);
     bool FireOnPaint(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn);
     // The glyph cell with the caption.
     void DrawGlyphContent(TCanvas* C, const TRect& R, const std::string& Caption, bool ADown, bool AMouseIn,
