@@ -59,18 +59,7 @@ void TspSkinButton::CreateWnd() {
 void TspSkinButton::Paint() {
     if (Width() < 1 || Height() < 1) return;
     GetSkinData();
-    TBitmap B;
-    B.SetPixelFormat(pf32bit);
-    B.SetSize(Width(), Height());
-    if (ControlIndex == -1 || !Picture) {
-        if (DrawDefault) CreateControlDefaultImage(&B);
-    } else if (MorphingAvailable() && MorphFactor() > 0 && MorphFactor() < 1 && Enabled())
-        DrawTransition(&B);
-    else {
-        const TspFaceChoice Face = ChoosePushButtonFace(FaceState());
-        CreateButtonImage(&B, FaceRect(Face.Rect), Face.Down, Face.MouseIn);
-    }
-    DrawFace(&B);
+    PaintFace(ChoosePushButtonFace(FaceState()));
 }
 
 void TspSkinButton::DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn, bool Offset,

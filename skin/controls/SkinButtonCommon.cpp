@@ -62,7 +62,7 @@ template <class TBase> void TspSkinButtonCommon<TBase>::SetImageList(TCustomImag
 template <class TBase> void TspSkinButtonCommon<TBase>::SetImageIndex(int Value) {
     if (FImageIndex == Value) return;
     FImageIndex = Value;
-    this->Repaint();
+    if (ImageIndexShows()) this->Repaint();
 }
 
 template <class TBase> void TspSkinButtonCommon<TBase>::SetSkinImagesMenu(TspSkinImagesMenu* Value) {
@@ -259,6 +259,20 @@ template <class TBase> void TspSkinButtonCommon<TBase>::DrawFace(TBitmap* B) {
     const TspEffectBmp Parent(Behind.Handle());
     Own.Morph(Parent, 1.0 - this->AlphaBlendValue() / 255.0);
     Own.Draw(this->Canvas()->Handle(), 0, 0);
+}
+
+template <class TBase> void TspSkinButtonCommon<TBase>::PaintFace(const TspFaceChoice& Choice) {
+    TBitmap B;
+    B.SetPixelFormat(pf32bit);
+    B.SetSize(this->Width(), this->Height());
+    const double K = FEffects.MorphFactor();
+    if (!Skinned()) {
+        if (this->DrawDefault) this->CreateControlDefaultImage(&B);
+    } else if (MorphingAvailable() && K > 0 && K < 1 && this->Enabled())
+        DrawTransition(&B);
+    else
+        CreateButtonImage(&B, FaceRect(Choice.Rect), Choice.Down, Choice.MouseIn);
+    DrawFace(&B);
 }
 
 template <class TBase> void TspSkinButtonCommon<TBase>::DrawTransition(TBitmap* B) {

@@ -63,7 +63,7 @@ public:
     TCustomImageList* ImageList() const { return FImageList; }
     void SetImageList(TCustomImageList* Value);
     int ImageIndex() const { return FImageIndex; }
-    virtual void SetImageIndex(int Value);
+    void SetImageIndex(int Value);
     bool Down() const { return FDown; }
     // Going down latches the morph at the active look; going up lets it fade back. A group button
     // going down (without AllowAllUp) raises the other down buttons of its group on the same parent.
@@ -124,6 +124,10 @@ protected:
     void DrawTransition(TBitmap* B);
     // Blends B with what lies under the button when AlphaBlend is on, then draws it.
     void DrawFace(TBitmap* B);
+    // Paints the whole face: the default look without a description; with one, the morph's transition
+    // frame while it runs, else the state picture Choice.
+    void PaintFace(const TspFaceChoice& Choice);
+    bool Skinned() const { return this->ControlIndex != -1 && this->Picture; }
     bool FireOnPaint(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn);
     // The glyph cell with the caption.
     void DrawGlyphContent(TCanvas* C, const TRect& R, const std::string& Caption, bool ADown, bool AMouseIn,
@@ -131,6 +135,8 @@ protected:
     // The images menu's selected image, when it gives one; true when drawn.
     bool DrawImagesMenuContent(TCanvas* C, const TRect& R, const std::string& Caption, bool Offset);
     virtual std::string ContentCaption() { return this->Caption(); }
+    // Whether the image index shows on the button now (a new one repaints it).
+    virtual bool ImageIndexShows() const { return true; }
 
     // ---- effects --------------------------------------------------------------------------------
     bool EffectsOn() const override;

@@ -5,3 +5,8 @@
 #include "skin/bases/SkinGraphicControl.h"
 #include "skin/bases/SkinToolBarSeam.h"
 #include "skin/controls/InstallSkinControls.h"
+
+// Push and speed buttons, with their faces, hover effects and the press-and-hold repeat.
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinRepeat.h"
+#include "skin/controls/SkinSpeedButton.h"

@@ -1,6 +1,8 @@
 // The skinned push button: clicks, groups, repeat, keys, modal results and its faces.
 #include "tests/skin/controls/ButtonTestFixture.h"
 
+#include "skin/controls/SkinSpeedButton.h"
+
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ImgList.h"
@@ -17,9 +19,14 @@ protected:
     TspSkinButton* Button(const std::string& Skin = "", TRect R = Bounds(10, 10, 60, 24)) {
         return Make<TspSkinButton>(Skin, R);
     }
+    template <class T> void CheckGroupTable();
 };
 
 TEST_F(SkinButtonTest, APressAndReleaseInsideClicksOnceAndAnActionRunsOnce) {
+    auto* Fresh = new TspSkinButton(FOwner.get());
+    EXPECT_EQ(Fresh->SkinDataName, "button");
+    EXPECT_EQ(Fresh->BoundsRect(), Bounds(0, 0, kSkinButtonWidth, kSkinButtonHeight));
+    EXPECT_FALSE(Fresh->TabStop());
     auto* B = Button();
     TEventLog Log;
     B->OnClick = Log.Notify("click");
@@ -46,7 +53,8 @@ struct GroupCase {
     int Clicks;
 };
 
-TEST_F(SkinButtonTest, GroupButtonsLatchClickAtThePressAndRaiseTheirSiblings) {
+// The group table for buttons of kind T (push or speed buttons).
+template <class T> void SkinButtonTest::CheckGroupTable() {
     const GroupCase Cases[] = {
         // Plain buttons: a click on the release inside only; nothing latches, siblings untouched.
         {0, false, false, true, {false, true, false}, 1},
@@ -67,9 +75,9 @@ TEST_F(SkinButtonTest, GroupButtonsLatchClickAtThePressAndRaiseTheirSiblings) {
     for (const GroupCase& C : Cases) {
         SCOPED_TRACE(testing::Message() << "group " << C.GroupIndex << " allow " << C.AllowAllUp << " down "
                                         << C.StartsDown << " inside " << C.ReleaseInside);
-        TspSkinButton* B[3];
+        T* B[3];
         for (int I = 0; I < 3; ++I) {
-            B[I] = Button("", Bounds(10 + 64 * I, 10, 60, 24));
+            B[I] = Make<T>("", Bounds(10 + 64 * I, 10, 60, 24));
             B[I]->AllowAllUp = C.AllowAllUp;
             B[I]->SetGroupIndex(C.GroupIndex);
         }
@@ -84,10 +92,18 @@ TEST_F(SkinButtonTest, GroupButtonsLatchClickAtThePressAndRaiseTheirSiblings) {
         EXPECT_EQ(Clicks, C.Clicks);
         for (int I = 0; I < 3; ++I)
             EXPECT_EQ(B[I]->Down(), C.Down[I]) << "button " << I;
-        for (TspSkinButton* Each : B)
+        for (T* Each : B)
             delete Each;
         PointAway();
     }
+}
+
+TEST_F(SkinButtonTest, GroupButtonsLatchClickAtThePressAndRaiseTheirSiblings) {
+    CheckGroupTable<TspSkinButton>();
+}
+
+TEST_F(SkinButtonTest, SpeedButtonsFollowTheSameGroupRules) {
+    CheckGroupTable<TspSkinSpeedButton>();
 }
 
 TEST_F(SkinButtonTest, GroupButtonsOnAnotherParentOrOfAnotherGroupStayDown) {
