@@ -10,3 +10,8 @@
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinRepeat.h"
 #include "skin/controls/SkinSpeedButton.h"
+
+// Scroll bars, the host side of attached scroll bars, and track bars.
+#include "skin/controls/SkinScrollBar.h"
+#include "skin/controls/SkinScrollBarHost.h"
+#include "skin/controls/SkinTrackBar.h"
