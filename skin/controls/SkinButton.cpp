@@ -218,6 +218,11 @@ void TspSkinButton::FocusChanged(TWinControl* Focused) {
 void TspSkinButton::Dispatch(TMessage& Message) {
     using namespace win;
     switch (Message.Msg) {
+    case WM_ERASEBKGND:
+        // An erase outside the button's own paint gets the whole face: nothing else paints there.
+        if (!InPaint && Message.WParam) Perform(WM_PAINT, Message.WParam, 0);
+        Message.Result = 1;
+        return;
     case WM_SHOWLAYER:
         ShowLayer();
         return;

@@ -58,6 +58,33 @@ TEST_F(ButtonEffectsTest, APressedButtonReleasedOutsideFadesBack) {
     EXPECT_EQ(Factors(B, 6), (std::vector<double>{0.8, 0.6, 0.4, 0.2, 0, 0}));
 }
 
+TEST_F(ButtonEffectsTest, DownEnabledAndSkinChangesSetTheFactorAtOnce) {
+    auto* B = Button("morphbtn");
+    B->SetDown(true);
+    EXPECT_EQ(B->MorphFactor(), 1.0); // latched at the active end, no timer
+    Run(100);
+    EXPECT_EQ(B->MorphFactor(), 1.0);
+    B->SetDown(false); // fades back: the pointer is not over it
+    Run(2 * kMorphIntervalMs);
+    EXPECT_NEAR(B->MorphFactor(), 0.6, 1e-9);
+    B->SetEnabled(false);
+    EXPECT_EQ(B->MorphFactor(), 0.0);
+    Run(100);
+    EXPECT_EQ(B->MorphFactor(), 0.0);
+    B->SetEnabled(true);
+    PointAt(B);
+    Run(2 * kMorphIntervalMs);
+    B->ChangeSkinData(); // a hovered button comes back at the active end
+    EXPECT_EQ(B->MorphFactor(), 1.0);
+    PointAway();
+    Run(kMorphIntervalMs);
+    B->ChangeSkinData(); // and one that is not at the normal end
+    EXPECT_EQ(B->MorphFactor(), 0.0);
+    B->RefreshButton();
+    EXPECT_FALSE(B->Down());
+    EXPECT_FALSE(B->MouseIn());
+}
+
 TEST_F(ButtonEffectsTest, WithTheSkinsEffectsOffTheChangeIsImmediate) {
     FSkin->EnableSkinEffects = false;
     for (const char* Skin : {"morphbtn", "anim"}) {

@@ -533,6 +533,16 @@ TEST_F(SkinButtonTest, TheDefaultLookFramesEachStateAndMovesThePressedContent) {
     EXPECT_EQ(ProbeFrame(*Render(B), TRect{1, 1, 59, 23}).Frame, kDefaultFaceActiveFill);
 }
 
+TEST_F(SkinButtonTest, AnEraseOutsideItsPaintGetsTheWholeFace) {
+    auto* B = Button("btn");
+    TBitmap Erased;
+    Erased.SetPixelFormat(pf32bit);
+    Erased.SetSize(10, 6);
+    EXPECT_EQ(B->Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(Erased.Canvas()->Handle()), 0), 1);
+    EXPECT_EQ(At(Erased, 0, 0), ButtonCoded(0, 0));
+    EXPECT_EQ(At(Erased, 9, 5), ButtonCoded(9, 5));
+}
+
 TEST_F(SkinButtonTest, ADescriptionOfAnotherKindGivesTheDefaultLook) {
     auto* B = Button("nine", Bounds(10, 10, 30, 20));
     EXPECT_EQ(B->BoundsRect(), Bounds(10, 10, 30, 20));
