@@ -203,7 +203,14 @@ void TspSkinButton::ChangeSkinData() {
 void TspSkinButton::FocusChanged(TWinControl* Focused) {
     auto* Button = dynamic_cast<TspSkinButton*>(Focused);
     FActiveDefault = Button ? Button == this : FDefault;
-    if (!FCanFocused || !FDefault) return;
+    if (!FCanFocused || !FDefault) {
+        // A button that is no longer the default drops the look it had as one.
+        if (FMouseIn && !PointerIn() && !FPressed) {
+            FMouseIn = false;
+            FEffects.ReDrawControl();
+        }
+        return;
+    }
     if (Button && Button != this) {
         FMouseIn = false;
         FEffects.ReDrawControl();
@@ -281,9 +288,7 @@ void TspSkinButton::Dispatch(TMessage& Message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (!Designing() && !Focused()) {
-            FFocusing = true;
             SetFocus();
-            FFocusing = false;
             // A press that could not take the focus (an exit handler kept it) is dropped.
             if (!Focused()) return;
         }

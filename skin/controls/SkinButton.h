@@ -79,6 +79,5 @@ private:
     bool FCanFocused = true;
     bool FDefault = false;
     bool FActiveDefault = false; // Enter clicks this button (CM_DIALOGKEY)
-    bool FFocusing = false;      // a press is giving the button the focus
     TspLayerManager* FLayerManager = nullptr;
 };

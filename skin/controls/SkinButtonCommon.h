@@ -93,6 +93,8 @@ public:
 
     // ---- state ----------------------------------------------------------------------------------
     bool MouseIn() const { return FMouseIn; }
+    // The pointer itself is over the button (MouseIn may also stand for a default button's look).
+    bool PointerIn() const { return FPointerIn; }
     double MorphFactor() const { return FEffects.MorphFactor(); }
     int AnimationFrame() const { return FEffects.AnimationFrame(); }
     bool Repeating() const { return FRepeat.Ticking(); }

@@ -287,6 +287,13 @@ TEST_F(SkinButtonFormTest, TheDefaultButtonAnswersEnterFromAnEditUntilAnotherSki
     FEdit->SetFocus();
     Key(win::VK_RETURN);
     EXPECT_EQ(FLog.Events, (std::vector<std::string>{"ok", "other", "ok"}));
+    // A new default button takes over at once.
+    FOk->SetDefault(false);
+    FCancel->SetDefault(true);
+    EXPECT_TRUE(FCancel->MouseIn());
+    EXPECT_FALSE(FOk->MouseIn());
+    Key(win::VK_RETURN);
+    EXPECT_EQ(FLog.Events, (std::vector<std::string>{"ok", "other", "ok", "cancel"}));
 }
 
 TEST_F(SkinButtonFormTest, OnlyACancelButtonThatCanTakeTheFocusAnswersEscape) {

@@ -3,6 +3,7 @@
 #include "tests/skin/controls/ButtonTestFixture.h"
 
 #include "platform/gui/ImgList.h"
+#include "skin/menus/SkinImagesMenu.h"
 
 namespace skin_controls_test {
 namespace {
@@ -141,6 +142,35 @@ TEST_F(SkinSpeedButtonTest, AGlyphWinsOverTheImageList) {
     B->SetImageIndex(5); // outside the list: no image
     B->Glyph()->SetSize(0, 0);
     EXPECT_FALSE(Shows(*Render(B), kListColour));
+}
+
+TEST_F(SkinSpeedButtonTest, AnImagesMenuPickWinsOverTheButtonsOwnContent) {
+    auto* Menu = new TspSkinImagesMenu(FOwner.get());
+    Menu->SetImages(List(kImagesColour));
+    static_cast<TspImagesMenuItem*>(Menu->ImagesItems()->Add())->SetImageIndex(0);
+    TControl* Buttons[] = {Make<TspSkinButton>("", Bounds(10, 10, 30, 20)),
+                           Speed("", Bounds(50, 10, 30, 20))};
+    for (TControl* C : Buttons) {
+        auto Use = [&](auto* B) {
+            MakeGlyph(B->Glyph());
+            B->SetSkinImagesMenu(Menu);
+            EXPECT_TRUE(Shows(*Render(B), kGlyphColour)); // only with UseImagesMenuImage
+            B->UseImagesMenuImage = true;
+            EXPECT_TRUE(Shows(*Render(B), kGlyphColour)); // and a picked item
+            Menu->ItemIndex = 0;
+            auto Img = Render(B);
+            EXPECT_TRUE(Shows(*Img, kImagesColour));
+            EXPECT_FALSE(Shows(*Img, kGlyphColour));
+            Menu->ItemIndex = -1;
+        };
+        if (auto* Push = dynamic_cast<TspSkinButton*>(C))
+            Use(Push);
+        else
+            Use(static_cast<TspSkinSpeedButton*>(C));
+    }
+    delete Menu; // the buttons forget it
+    EXPECT_EQ(static_cast<TspSkinButton*>(Buttons[0])->SkinImagesMenu(), nullptr);
+    EXPECT_TRUE(Shows(*Render(Buttons[1]), kGlyphColour));
 }
 
 TEST_F(SkinSpeedButtonTest, TheDefaultLookFramesItsStatesAndMovesThePressedContent) {
