@@ -8,6 +8,8 @@
 #include "platform/gui/ImgList.h"
 #include "platform/win/Keys.h"
 
+#include <cmath>
+
 namespace skin_controls_test {
 namespace {
 
@@ -104,6 +106,59 @@ TEST_F(SkinButtonTest, GroupButtonsLatchClickAtThePressAndRaiseTheirSiblings) {
 
 TEST_F(SkinButtonTest, SpeedButtonsFollowTheSameGroupRules) {
     CheckGroupTable<TspSkinSpeedButton>();
+}
+
+TEST_F(SkinButtonTest, AnEmptyGlyphTakesTheActionsImageOnMagenta) {
+    auto* Images = new TCustomImageList(FOwner.get(), 8, 8);
+    TBitmap Picture;
+    Picture.SetSize(8, 8);
+    Picture.Canvas()->Brush()->SetColor(kGlyphColour);
+    Picture.Canvas()->FillRect(TRect{2, 2, 8, 8});
+    TBitmap Mask;
+    Mask.SetSize(8, 8);
+    Mask.Canvas()->Brush()->SetColor(clWhite);
+    Mask.Canvas()->FillRect(TRect{0, 0, 8, 8});
+    Mask.Canvas()->Brush()->SetColor(clBlack);
+    Mask.Canvas()->FillRect(TRect{2, 2, 8, 8});
+    Images->Add(&Picture, &Mask);
+    auto* Actions = new TActionList(FOwner.get());
+    Actions->SetImages(Images);
+    auto* A = new TAction(FOwner.get());
+    A->SetActionList(Actions);
+    A->SetImageIndex(0);
+    auto* B = Button();
+    B->SetAction(A);
+    ASSERT_EQ(B->Glyph()->Width(), 8);
+    EXPECT_EQ(B->Glyph()->Canvas()->Pixels(0, 0), kActionGlyphBackground);
+    EXPECT_EQ(B->Glyph()->Canvas()->Pixels(4, 4), kGlyphColour);
+    auto* Own = Button("", Bounds(80, 10, 60, 24)); // a glyph of its own is kept
+    MakeGlyph(Own->Glyph());
+    Own->SetAction(A);
+    EXPECT_EQ(Own->Glyph()->Width(), 4);
+}
+
+TEST_F(SkinButtonTest, AlphaBlendMixesTheFaceWithWhatLiesUnder) {
+    struct Case {
+        std::uint8_t Value;
+        TColor Expected;
+    };
+    auto* B = Button();
+    const TColor Face = ButtonFace();
+    auto Mix = [&](int K) {
+        auto Channel = [&](int Shift) {
+            const int F = (Face >> Shift) & 0xFF, H = (kHostColor >> Shift) & 0xFF;
+            return static_cast<TColor>(std::lround((K * F + (255 - K) * H) / 255.0)) << Shift;
+        };
+        return Channel(0) | Channel(8) | Channel(16);
+    };
+    for (const Case& C : {Case{255, Face}, Case{0, kHostColor}, Case{200, Mix(200)}}) {
+        SCOPED_TRACE(int(C.Value));
+        B->SetAlphaBlend(true);
+        B->SetAlphaBlendValue(C.Value);
+        const TColor Got = At(*Render(B), 10, 10);
+        for (int Shift : {0, 8, 16})
+            EXPECT_NEAR(int((Got >> Shift) & 0xFF), int((C.Expected >> Shift) & 0xFF), 1);
+    }
 }
 
 TEST_F(SkinButtonTest, GroupButtonsOnAnotherParentOrOfAnotherGroupStayDown) {
@@ -252,6 +307,14 @@ TEST_F(SkinButtonFormTest, SpaceEnterAndTheAcceleratorClickTheButton) {
 
 TEST_F(SkinButtonFormTest, SpaceHeldDownShowsThePressedButtonUntilItsRelease) {
     ShowForm();
+    FOther->RepeatMode = true; // with the repeat, every key-down of the keyboard's own repeat clicks
+    FOther->SetFocus();
+    Display().KeyDown(win::VK_SPACE);
+    Display().KeyDown(win::VK_SPACE);
+    Display().KeyUp(win::VK_SPACE);
+    Pump();
+    EXPECT_EQ(FLog.Events, (std::vector<std::string>{"other", "other", "other"}));
+    FLog.Clear();
     FOk->SetFocus();
     Display().KeyDown(win::VK_SPACE);
     Pump();
