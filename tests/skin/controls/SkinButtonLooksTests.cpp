@@ -33,6 +33,23 @@ struct Look {
 
 class SkinButtonLooksTest : public HeadlessGuiTest {
 protected:
+    // The main window's skin, none when this build drew no skins.
+    TspSkinData* AppSkin() {
+        if (!std::filesystem::exists(kSkinFolder + "MainFormSkin.ini")) return nullptr;
+        auto* Skin = new TspSkinData(FOwner.get());
+        Skin->LoadFromFile(kSkinFolder + "MainFormSkin.ini");
+        return Skin;
+    }
+    template <class T>
+    T* Place(TWinControl* Parent, TspSkinData* Skin, const char* Name, const char* Caption, TRect R) {
+        auto* B = new T(FOwner.get());
+        B->SkinDataName = Name;
+        B->SetParent(Parent);
+        B->SetCaption(Caption);
+        B->SetSkinData(Skin);
+        B->SetBoundsRect(R);
+        return B;
+    }
     // A PNG list, as the application's forms use, holding the strip's first cell with its alpha.
     TCustomImageList* Strip(const std::string& File, int W, int H) {
         TFileStream In(testing_support::BinDir() + "/Resources/" + File, fmOpenRead);
@@ -55,10 +72,8 @@ protected:
 };
 
 TEST_F(SkinButtonLooksTest, TheApplicationsButtonLooksInEveryState) {
-    if (!std::filesystem::exists(kSkinFolder + "MainFormSkin.ini"))
-        GTEST_SKIP() << "the application's skins are not drawn in this build";
-    auto* Skin = new TspSkinData(FOwner.get());
-    Skin->LoadFromFile(kSkinFolder + "MainFormSkin.ini");
+    TspSkinData* Skin = AppSkin();
+    if (!Skin) GTEST_SKIP() << "the application's skins are not drawn in this build";
     auto* F = new TForm(FOwner.get());
     F->SetBounds(0, 0, 900, 500);
     F->Show();
@@ -117,6 +132,56 @@ TEST_F(SkinButtonLooksTest, TheApplicationsButtonLooksInEveryState) {
     std::filesystem::create_directories(testing_support::BinaryDir() + "/pngs");
     TFileStream Out(testing_support::BinaryDir() + "/pngs/button-looks.png", fmCreate);
     gdi::WritePng(Out, *Sheet.Surface());
+}
+
+TEST_F(SkinButtonLooksTest, TheMainWindowsButtonsOnTheScreen) {
+    TspSkinData* Skin = AppSkin();
+    if (!Skin) GTEST_SKIP() << "the application's skins are not drawn in this build";
+    auto* F = new TForm(FOwner.get());
+    F->SetBounds(0, 0, 640, 200);
+    F->SetColor(clWhite);
+    TCustomImageList* Top = Strip("topbuttons.png", 57, 46);
+    const char* Captions[] = {"Open DVD", "Output Format", "Option", "Help"};
+    std::vector<TspSkinButton*> TopButtons;
+    for (int I = 0; I < 4; ++I) {
+        const int X = 8 + 149 * I;
+        auto* B = Place<TspSkinButton>(F, Skin, "TopButton", Captions[I], Bounds(X, 8, 148, 50));
+        B->SetImageList(Top);
+        B->SetImageIndex(0);
+        TopButtons.push_back(B);
+        Place<TspSkinButton>(F, Skin, "TopMenuButton", "", Bounds(X, 58, 148, 9));
+    }
+    EXPECT_EQ(TopButtons[3]->Left(), 455);
+    const char* Start[] = {"Start", "Pause", "Stop"};
+    for (int I = 0; I < 3; ++I)
+        Place<TspSkinButton>(F, Skin, "MyButton", Start[I], Bounds(8 + 100 * I, 90, 90, 30));
+    Place<TspSkinSpeedButton>(F, Skin, "toolbutton", "...", Bounds(320, 94, 30, 24));
+    F->Show();
+    Pump();
+    const TPoint Hot = TopButtons[1]->ClientToScreen(TPoint(20, 20));
+    Display().MouseMove(Hot.X, Hot.Y);
+    Pump();
+    EXPECT_TRUE(TopButtons[1]->MouseIn());
+    const TPoint Held = TopButtons[2]->ClientToScreen(TPoint(20, 20));
+    Display().MouseMove(Held.X, Held.Y);
+    Display().MouseDown();
+    Pump();
+    EXPECT_TRUE(TopButtons[2]->Down());
+    // What the screen shows of a button is its face.
+    TBitmap Face;
+    Face.SetPixelFormat(pf32bit);
+    Face.SetSize(148, 50);
+    TopButtons[2]->Perform(win::WM_PAINT, reinterpret_cast<win::WPARAM>(Face.Canvas()->Handle()), 0);
+    for (TPoint P : {TPoint(1, 1), TPoint(74, 2), TPoint(146, 48)}) {
+        const TPoint S = TopButtons[2]->ClientToScreen(P);
+        EXPECT_EQ(gdi::PixelRGB(Display().PixelAt(S.X, S.Y)),
+                  gdi::PixelFromColorRef(static_cast<win::COLORREF>(Face.Canvas()->Pixels(P.X, P.Y))) &
+                      0xFFFFFF);
+    }
+    std::filesystem::create_directories(testing_support::BinaryDir() + "/pngs");
+    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/button-screen.png"));
+    Display().MouseUp();
+    Pump();
 }
 
 } // namespace
