@@ -92,6 +92,8 @@ void TspSkinSpeedButton::PaintFlatContent(const TRect& R, bool FromSkin) {
         C->Font()->SetColor(Colors ? Colors->cBtnShadow : TColor(clBtnShadow));
     else if (Colors && UseSkinFontColor)
         C->Font()->SetColor(Colors->cBtnText);
+    else
+        C->Font()->SetColor(DefaultFont()->Color());
     C->Brush()->SetStyle(bsClear);
     if (!FireOnPaint(C, R, Down(), FMouseIn)) return;
     DrawContent(C, R, Down(), FMouseIn, false, FromSkin);

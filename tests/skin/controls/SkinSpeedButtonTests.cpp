@@ -80,6 +80,25 @@ TEST_F(SkinSpeedButtonTest, AFlatButtonShowsItsFaceOnlyWhenHotOrDownInAGroup) {
     }
 }
 
+TEST_F(SkinSpeedButtonTest, AFlatSkinnedButtonWritesItsCaptionInTheSkinsButtonColours) {
+    FSkin->SkinColors->cBtnText = 0x112233;
+    FSkin->SkinColors->cBtnShadow = 0x445566;
+    auto* B = Speed("stretchy", Bounds(10, 10, 40, 20));
+    B->SetFlat(true);
+    B->SetCaption("W");
+    B->DefaultFont()->SetColor(0x778899);
+    struct Case {
+        bool Enabled, UseSkinFontColor;
+        TColor Colour;
+    };
+    for (const Case& C :
+         {Case{true, true, 0x112233}, Case{true, false, 0x778899}, Case{false, true, 0x445566}}) {
+        B->SetEnabled(C.Enabled);
+        B->UseSkinFontColor = C.UseSkinFontColor;
+        EXPECT_TRUE(Shows(*Render(B), C.Colour)) << C.Enabled << C.UseSkinFontColor;
+    }
+}
+
 TEST_F(SkinSpeedButtonTest, AFlatButtonNeitherMorphsNorAnimates) {
     auto* B = Speed("anim");
     B->SetFlat(true);
