@@ -357,6 +357,24 @@ void TspSkinButtonCommon<TBase>::DrawGlyphContent(TCanvas* C, const TRect& R, co
 }
 
 template <class TBase>
+void TspSkinButtonCommon<TBase>::DrawMenuMarker(TCanvas* C, const TRect& R, bool AActive, bool ADown,
+                                                bool AFlat) {
+    const TRect Source = ADown     ? FSkin.MenuMarkerDownRect
+                         : AActive ? FSkin.MenuMarkerActiveRect
+                         : AFlat   ? FSkin.MenuMarkerFlatRect
+                                   : FSkin.MenuMarkerRect;
+    if (!this->Picture || NoPicture(Source)) return;
+    const int W = Source.Width(), H = Source.Height();
+    TBitmap Marker;
+    Marker.SetSize(W, H);
+    Marker.Canvas()->CopyRect(TRect{0, 0, W, H}, this->Picture->Canvas(), Source);
+    Marker.SetTransparent(true);
+    Marker.SetTransparentMode(tmFixed);
+    Marker.SetTransparentColor(FSkin.MenuMarkerTransparentColor);
+    C->Draw(R.Left + R.Width() / 2 - W / 2, R.Top + R.Height() / 2 - H / 2, &Marker);
+}
+
+template <class TBase>
 bool TspSkinButtonCommon<TBase>::DrawImagesMenuContent(TCanvas* C, const TRect& R, const std::string& Caption,
                                                        bool Offset) {
     if (!FSkinImagesMenu || !UseImagesMenuImage) return false;

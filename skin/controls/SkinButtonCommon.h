@@ -134,6 +134,9 @@ protected:
     // The glyph cell with the caption.
     void DrawGlyphContent(TCanvas* C, const TRect& R, const std::string& Caption, bool ADown, bool AMouseIn,
                           bool Offset);
+    // The description's menu marker centred in R: the down picture when down, else the active one when
+    // active, else (AFlat) the flat one, else the plain one; its transparent colour left out.
+    void DrawMenuMarker(TCanvas* C, const TRect& R, bool AActive, bool ADown, bool AFlat = false);
     // The images menu's selected image, when it gives one; true when drawn.
     bool DrawImagesMenuContent(TCanvas* C, const TRect& R, const std::string& Caption, bool Offset);
     virtual std::string ContentCaption() { return this->Caption(); }

@@ -70,6 +70,9 @@ protected:
             {"glowvert:button", "pictureindex=6\nskinrect=0,0,10,6\nlefttoppoint=0,2\nleftbottompoint=0,4\n"
                                 "clientrect=0,2,10,4\n" +
                                     Glow},
+            {"marker:button", "pictureindex=6\nskinrect=0,0,10,6\nmenumarkerrect=0,30,4,33\n"
+                              "menumarkeractiverect=4,30,8,33\nmenumarkerflatrect=8,30,12,33\n"
+                              "menumarkertransparentcolor=8396289\n"},
             {"stretchy:button", "pictureindex=6\nskinrect=0,0,10,6\nlefttoppoint=2,2\nrighttoppoint=8,2\n"
                                 "leftbottompoint=2,4\nrightbottompoint=8,4\nclientrect=2,2,8,4\nfontcolor=5\n"
                                 "disabledfontcolor=5\n"},

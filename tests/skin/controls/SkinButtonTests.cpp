@@ -603,6 +603,39 @@ TEST_F(SkinButtonTest, TheDefaultLookFramesEachStateAndMovesThePressedContent) {
     EXPECT_EQ(ProbeFrame(*Render(B), TRect{1, 1, 59, 23}).Frame, kDefaultFaceActiveFill);
 }
 
+// A push button with its menu marker in reach.
+class TMarkerButton : public TspSkinButton {
+public:
+    using TspSkinButton::TspSkinButton;
+    using TspSkinButtonCommon::DrawMenuMarker;
+    using TspSkinButtonCommon::GetSkinData;
+};
+
+TEST_F(SkinButtonTest, TheMenuMarkerIsCentredWithItsTransparentColourLeftOut) {
+    auto* B = Make<TMarkerButton>("marker", Bounds(10, 10, 10, 6));
+    B->GetSkinData();
+    struct Case {
+        bool Active, Down, Flat;
+        int SourceLeft;
+    };
+    // No down picture: the down marker is the active one.
+    for (const Case& C :
+         {Case{false, false, false, 0}, Case{true, false, false, 4}, Case{false, true, false, 4},
+          Case{false, false, true, 8}, Case{true, false, true, 4}}) {
+        SCOPED_TRACE(testing::Message() << C.Active << C.Down << C.Flat);
+        TBitmap Target;
+        Target.SetPixelFormat(pf32bit);
+        Target.SetSize(20, 10);
+        Target.Canvas()->Brush()->SetColor(kMarker);
+        Target.Canvas()->FillRect(TRect{0, 0, 20, 10});
+        B->DrawMenuMarker(Target.Canvas(), TRect{0, 0, 20, 10}, C.Active, C.Down, C.Flat);
+        EXPECT_EQ(At(Target, 8, 4), ButtonCoded(C.SourceLeft, 30)); // 10 - 4 / 2, 5 - 3 / 2
+        EXPECT_EQ(At(Target, 11, 6), ButtonCoded(C.SourceLeft + 3, 32));
+        EXPECT_EQ(At(Target, 7, 4), kMarker);
+        EXPECT_EQ(At(Target, 9, 4), C.SourceLeft == 0 ? kMarker : ButtonCoded(C.SourceLeft + 1, 30));
+    }
+}
+
 TEST_F(SkinButtonTest, AnEraseOutsideItsPaintGetsTheWholeFace) {
     auto* B = Button("btn");
     TBitmap Erased;
