@@ -19,6 +19,7 @@ constexpr int kButtonsPicture = kFixturePictures;  // buttons.bmp, 40 x 40
 constexpr int kGlowPicture = kFixturePictures + 1; // glow.bmp, 14 x 10
 constexpr int kGlowMaskPicture = kFixturePictures + 2;
 constexpr TColor kGlyphColour = 0x00C000; // the test glyph: a solid 4 x 4 square
+// The state font colours of "btn".
 constexpr TColor kFontColor = 0x000001;
 constexpr TColor kActiveFontColor = 0x000002;
 constexpr TColor kDownFontColor = 0x000003;

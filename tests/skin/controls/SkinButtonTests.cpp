@@ -559,6 +559,27 @@ TEST_F(SkinButtonTest, TheContentUsesTheStateFontColourAndTheGlyphCell) {
     EXPECT_FALSE(NoPicture(control_test::BoundsOf(*Render(G), kGlyphColour + 1)));
 }
 
+TEST_F(SkinButtonTest, TheCaptionTakesTheFontColourOfTheState) {
+    auto* B = Button("btn");
+    B->UseSkinSize = false;
+    B->SetBounds(10, 10, 60, 24);
+    B->SetCaption("WWW");
+    auto Shows = [&](TColor C) { return !NoPicture(control_test::BoundsOf(*Render(B), C)); };
+    EXPECT_TRUE(Shows(kFontColor));
+    PointAt(B);
+    EXPECT_TRUE(Shows(kActiveFontColor));
+    Press();
+    EXPECT_TRUE(Shows(kDownFontColor));
+    Release();
+    PointAway();
+    B->SetEnabled(false);
+    EXPECT_TRUE(Shows(kDisabledFontColor));
+    B->SetEnabled(true);
+    B->UseSkinFontColor = false;
+    B->DefaultFont()->SetColor(0x00ABCDEF);
+    EXPECT_TRUE(Shows(0x00ABCDEF));
+}
+
 TEST_F(SkinButtonTest, AnOnPaintHandlerCanKeepTheContentOff) {
     for (const std::string Skin : {"", "btn"}) {
         SCOPED_TRACE(Skin);
