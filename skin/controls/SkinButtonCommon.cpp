@@ -30,6 +30,8 @@ template <class TBase> void TspSkinButtonCommon<TBase>::SetGlyph(TBitmap* Value)
 }
 
 template <class TBase> void TspSkinButtonCommon<TBase>::SetNumGlyphs(int Value) {
+    // A strip holds one to four cells; another count would cut the glyph into nothing.
+    if (Value < 1 || Value > kMaxGlyphCells) return;
     FNumGlyphs = Value;
     this->Repaint();
 }

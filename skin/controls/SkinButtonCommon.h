@@ -21,6 +21,7 @@ class TspDataSkinButtonControl;
 class TspSkinImagesMenu;
 
 constexpr int kDefaultRepeatIntervalMs = 100;
+constexpr int kMaxGlyphCells = 4;
 
 // Fired while a face is built; leaving DrawDefault false keeps the glyph, image and caption off it.
 using TspButtonPaintEvent = std::function<void(TObject* Sender, TCanvas* Cnvs, const TRect& R, bool ADown,
@@ -52,6 +53,7 @@ public:
     TBitmap* Glyph() const { return FGlyph.get(); }
     void SetGlyph(TBitmap* Value);
     int NumGlyphs() const { return FNumGlyphs; }
+    // Values outside 1 to kMaxGlyphCells are refused.
     void SetNumGlyphs(int Value);
     TspButtonLayout Layout() const { return FLayout; }
     void SetLayout(TspButtonLayout Value);

@@ -546,8 +546,10 @@ TEST_F(SkinButtonTest, TheContentUsesTheStateFontColourAndTheGlyphCell) {
 
     auto* G = Button("", Bounds(10, 40, 30, 20));
     MakeGlyph(G->Glyph(), 4);
+    for (int Refused : {0, 5, -1})
+        G->SetNumGlyphs(Refused);
+    EXPECT_EQ(G->NumGlyphs(), 1);
     G->SetNumGlyphs(4);
-    G->Repaint();
     EXPECT_FALSE(NoPicture(control_test::BoundsOf(*Render(G), kGlyphColour)));
     PointAt(G);
     EXPECT_FALSE(NoPicture(control_test::BoundsOf(*Render(G), kGlyphColour + 3)));
