@@ -43,6 +43,11 @@ TEST_F(ButtonEffectsTest, TheMorphReachesTheActiveLookInFiveTicksAndTurnsBackWit
     EXPECT_EQ(Factors(B, 6), (std::vector<double>{0.6, 0.4, 0.2, 0, 0, 0}));
     EXPECT_EQ(B->MorphFactor(), 0.0);
     EXPECT_EQ(Corner(B), ButtonCoded(0, 0));
+    // Left on the way up at 0.4: it walks back down from there.
+    PointAt(B);
+    EXPECT_EQ(Factors(B, 2), (std::vector<double>{0.2, 0.4}));
+    PointAway();
+    EXPECT_EQ(Factors(B, 3), (std::vector<double>{0.2, 0, 0}));
 }
 
 TEST_F(ButtonEffectsTest, APressedButtonReleasedOutsideFadesBack) {
