@@ -6,6 +6,11 @@
 #include "skin/bases/SkinToolBarSeam.h"
 #include "skin/controls/InstallSkinControls.h"
 
+// Push and speed buttons, with their faces, hover effects and the press-and-hold repeat.
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinRepeat.h"
+#include "skin/controls/SkinSpeedButton.h"
+
 // Scroll bars, the host side of attached scroll bars, and track bars.
 #include "skin/controls/SkinScrollBar.h"
 #include "skin/controls/SkinScrollBarHost.h"
