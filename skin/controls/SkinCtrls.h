@@ -15,3 +15,6 @@
 #include "skin/controls/SkinScrollBar.h"
 #include "skin/controls/SkinScrollBarHost.h"
 #include "skin/controls/SkinTrackBar.h"
+
+// The list view with its skinned header and attached scroll bars.
+#include "skin/controls/SkinListView.h"
