@@ -269,3 +269,33 @@ TEST_F(RzLabelTest, OldFrameSidesAreReadAndDropped) {
     EXPECT_NO_THROW(reader.ReadProperties(label));
     EXPECT_EQ(label->BorderSides(), sdAllSides);
 }
+
+// The fly-by colour shows while the pointer is over the label, and only a colour saved at entry is
+// put back.
+TEST_F(RzLabelTest, FlyByColourWhileThePointerIsOver) {
+    TRzLabel* label = Label("Hover", Rect(10, 10, 60, 20));
+    label->Font()->SetColor(clBlack);
+    label->SetFlyByColor(clRed);
+    label->SetFlyByEnabled(true);
+    int entered = 0, left = 0;
+    label->OnMouseEnter = [&](TObject*) { ++entered; };
+    label->OnMouseLeave = [&](TObject*) { ++left; };
+    label->Perform(win::CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(label->Font()->Color(), clRed);
+    EXPECT_EQ(label->CurrentColor(), clRed);
+    label->Perform(win::CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(label->Font()->Color(), clBlack);
+    EXPECT_EQ(label->CurrentColor(), clBlack);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(left, 1);
+
+    // Switched off while over the label: the colour goes back at once.
+    label->Perform(win::CM_MOUSEENTER, 0, 0);
+    label->SetFlyByEnabled(false);
+    EXPECT_EQ(label->Font()->Color(), clBlack);
+    // Switched on while over it, then a colour of the program's own: leaving keeps that colour.
+    label->SetFlyByEnabled(true);
+    label->Font()->SetColor(clGreen);
+    label->Perform(win::CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(label->Font()->Color(), clGreen);
+}
