@@ -299,3 +299,42 @@ TEST_F(RzLabelTest, FlyByColourWhileThePointerIsOver) {
     label->Perform(win::CM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(label->Font()->Color(), clGreen);
 }
+
+// Turned text: at 90 degrees the caption runs upwards, so its pixels stand taller than wide; on an
+// arc it spreads along the curve.
+TEST_F(RzLabelTest, RotatedAndArcedText) {
+    auto make = [&](TRect R) {
+        TRzLabel* label = Label("Rotated", R);
+        label->SetAutoSize(false);
+        label->SetBounds(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+        label->SetParentColor(false);
+        label->SetColor(clWhite);
+        label->Font()->SetColor(clBlack);
+        label->Font()->SetSize(12);
+        return label;
+    };
+    TRzLabel* turned = make(Rect(0, 0, 40, 100));
+    turned->SetAngle(90);
+    TRzLabel* arced = make(Rect(50, 0, 150, 100));
+    arced->SetRotation(roCurve);
+    arced->SetCenterPoint(cpLowerCenter);
+    arced->SetAngle(60);
+    Pump();
+    std::unique_ptr<gdi::Surface> screen = FSession->Display().Compose();
+    auto inkBounds = [&](const TRect& R) {
+        TRect ink(R.Right, R.Bottom, R.Left, R.Top);
+        for (int y = R.Top; y < R.Bottom; ++y)
+            for (int x = R.Left; x < R.Right; ++x) {
+                if (static_cast<TColor>(gdi::ColorRefFromPixel(screen->Row32(y)[x])) == clWhite) continue;
+                ink = TRect(std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
+                            std::max(ink.Bottom, y + 1));
+            }
+        return ink;
+    };
+    const TRect up = inkBounds(Rect(0, 0, 40, 100));
+    EXPECT_GT(up.Height(), 2 * up.Width());
+    const TRect arc = inkBounds(Rect(50, 0, 150, 100));
+    EXPECT_GT(arc.Width(), 20);
+    EXPECT_GT(arc.Height(), 10);
+    SavePng("rz_label_rotated.png");
+}
