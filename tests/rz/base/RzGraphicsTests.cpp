@@ -1,6 +1,7 @@
 // Bitmap and gradient painting: tiles, transparent bitmaps, flips, gradient ends and solid fills,
 // trapezoid geometry and the parent painted under a child, checked pixel by pixel.
 #include "rz/base/RzGraphics.h"
+#include "tests/rz/base/RzPaintFixture.h"
 #include "tests/support/HeadlessGuiTest.h"
 
 #include "platform/gdi/DC.h"
@@ -24,9 +25,7 @@ std::unique_ptr<TBitmap> Picture(int W, int H, const PixelFn& Pixel) {
     return B;
 }
 
-std::unique_ptr<TBitmap> Solid(int W, int H, TColor C) {
-    return Picture(W, H, [C](int, int) { return C; });
-}
+using rztest::Surface;
 
 // Every pixel of B against the expectation; the first few misses are reported.
 void ExpectPixels(TBitmap* B, const PixelFn& Expected, const char* What) {
@@ -49,7 +48,7 @@ bool Inside(const TRect& R, int X, int Y) {
 
 TEST(RzTiling, PartialTilesAtTheRightAndBottomEdges) {
     auto Tile = Picture(16, 16, Coded);
-    auto Canvas = Solid(44, 24, clBlue);
+    auto Canvas = Surface(44, 24, clBlue);
     const TRect R = Rect(2, 3, 42, 23); // 40 x 20: tiles 16, 16, 8 wide and 16, 4 high
     TileBitmap(Canvas->Canvas(), Tile.get(), R);
     ExpectPixels(
@@ -60,7 +59,7 @@ TEST(RzTiling, PartialTilesAtTheRightAndBottomEdges) {
 
 TEST(RzTiling, RealizedTilesContinueOnePatternAcrossRectangles) {
     auto Tile = Picture(16, 16, Coded);
-    auto Canvas = Solid(44, 24, clBlue);
+    auto Canvas = Surface(44, 24, clBlue);
     const TRect Left = Rect(3, 5, 21, 24), Right = Rect(21, 5, 44, 24);
     TileRealizedBitmap(Canvas->Canvas(), Tile.get(), Left);
     TileRealizedBitmap(Canvas->Canvas(), Tile.get(), Right);
@@ -71,7 +70,7 @@ TEST(RzTiling, RealizedTilesContinueOnePatternAcrossRectangles) {
 
 TEST(RzTiling, AnEmptyBitmapDrawsNothing) {
     TBitmap Empty;
-    auto Canvas = Solid(8, 8, clBlue);
+    auto Canvas = Surface(8, 8, clBlue);
     const TRect R = Rect(0, 0, 8, 8);
     TileBitmap(Canvas->Canvas(), &Empty, R);
     TileRealizedBitmap(Canvas->Canvas(), &Empty, R);
@@ -86,7 +85,7 @@ TEST(RzTransparent, PixelsOfTheTransparentColourLeaveTheCanvas) {
         const TColor Face = ColorToRGB(Key) == clBlack ? clLime : clGreen;
         const auto Corner = [](int X, int Y) { return (X == 0 || X == 3) && (Y == 0 || Y == 3); };
         auto Glyph = Picture(4, 4, [&](int X, int Y) { return Corner(X, Y) ? ColorToRGB(Key) : Face; });
-        auto Canvas = Solid(6, 6, clBlue);
+        auto Canvas = Surface(6, 6, clBlue);
         DrawTransparentBitmap(Canvas->Canvas(), Glyph.get(), Rect(1, 1, 5, 5), Rect(0, 0, 4, 4), Key);
         ExpectPixels(
             Canvas.get(),
@@ -95,7 +94,7 @@ TEST(RzTransparent, PixelsOfTheTransparentColourLeaveTheCanvas) {
             },
             "transparent");
         // Stretched to twice the size, each corner covers two by two pixels.
-        auto Big = Solid(8, 8, clBlue);
+        auto Big = Surface(8, 8, clBlue);
         StretchTransparentBitmap(Big->Canvas(), Glyph.get(), Rect(0, 0, 8, 8), Key);
         ExpectPixels(
             Big.get(), [&](int X, int Y) { return Corner(X / 2, Y / 2) ? clBlue : Face; }, "stretched");
@@ -113,14 +112,14 @@ TEST(RzBitmaps, FlipTurnsUpsideDownAndTwiceRestores) {
 
 TEST(RzBitmaps, CenterAndBlockFill) {
     auto Glyph = Picture(4, 4, Coded);
-    auto Canvas = Solid(10, 10, clBlue);
+    auto Canvas = Surface(10, 10, clBlue);
     CenterBitmap(Canvas->Canvas(), Glyph.get(), Rect(0, 0, 10, 10));
     ExpectPixels(
         Canvas.get(),
         [](int X, int Y) { return Inside(Rect(3, 3, 7, 7), X, Y) ? Coded(X - 3, Y - 3) : clBlue; },
         "centred");
     // A 2 x 2 block in the corner of a 7 x 5 area fills the area with copies of itself.
-    auto Fill = Solid(9, 7, clBlue);
+    auto Fill = Surface(9, 7, clBlue);
     for (int Y = 0; Y < 2; ++Y)
         for (int X = 0; X < 2; ++X)
             Fill->Canvas()->SetPixels(1 + X, 1 + Y, Coded(X, Y));
@@ -145,14 +144,14 @@ TEST(RzGradients, EndsCarryTheStartAndStopColours) {
         {gdSquareBox, {0, 0}, {8, 10}},       {gdBigSquareBox, {15, 19}, {8, 10}},
     };
     for (const auto& C : Cases) {
-        auto B = Solid(16, 20, clBlack);
+        auto B = Surface(16, 20, clBlack);
         PaintGradient(B->Canvas(), Rect(0, 0, 16, 20), C.Direction, Start, Stop, 1);
         EXPECT_EQ(B->Canvas()->Pixels(C.StartAt.X, C.StartAt.Y), Start) << C.Direction;
         EXPECT_EQ(B->Canvas()->Pixels(C.StopAt.X, C.StopAt.Y), Stop) << C.Direction;
         if (C.Direction == gdHorizontalCenter) EXPECT_EQ(B->Canvas()->Pixels(3, 19), Start);
     }
     // The end styles paint whole rows (columns) of one colour.
-    auto Rows = Solid(16, 20, clBlack);
+    auto Rows = Surface(16, 20, clBlack);
     PaintGradient(Rows->Canvas(), Rect(0, 0, 16, 20), gdHorizontalEnd, Start, Stop, 1);
     ExpectPixels(
         Rows.get(), [&](int, int Y) { return Rows->Canvas()->Pixels(0, Y); }, "rows");
@@ -162,13 +161,13 @@ TEST(RzGradients, EndsCarryTheStartAndStopColours) {
 
 TEST(RzGradients, EqualColoursAndOneRowPaintSolid) {
     for (int D = gdDiagonalUp; D <= gdBigSquareBox; ++D) {
-        auto B = Solid(14, 12, clBlack);
+        auto B = Surface(14, 12, clBlack);
         PaintGradient(B->Canvas(), Rect(2, 1, 13, 11), TGradientDirection(D), clTeal, clTeal, 1);
         ExpectPixels(
             B.get(), [](int X, int Y) { return Inside(Rect(2, 1, 13, 11), X, Y) ? clTeal : clBlack; },
             "solid");
     }
-    auto Line = Solid(6, 3, clBlack);
+    auto Line = Surface(6, 3, clBlack);
     PaintGradient(Line->Canvas(), Rect(0, 1, 6, 2), gdHorizontalEnd, clRed, clBlue, 1);
     ExpectPixels(
         Line.get(), [](int, int Y) { return Y == 1 ? clBlue : clBlack; }, "one row");
@@ -208,11 +207,11 @@ TEST_F(RzParentImage, TheParentShowsUnderTheChildAndNothingWithoutOne) {
     auto* Parent = Child<TMarked>(nullptr, "Parent", Rect(0, 0, 20, 20));
     Parent->HandleNeeded();
     auto* Inner = Child<TMarked>(Parent, "Inner", Rect(5, 5, 15, 15));
-    auto Image = Solid(10, 10, clBlue);
+    auto Image = Surface(10, 10, clBlue);
     DrawParentImage(Inner, Image->Canvas());
     ExpectPixels(
         Image.get(), [](int X, int Y) { return X == 1 && Y == 2 ? clBlack : clRed; }, "parent");
-    auto Orphan = Solid(10, 10, clBlue);
+    auto Orphan = Surface(10, 10, clBlue);
     DrawParentImage(Parent, Orphan->Canvas());
     ExpectPixels(
         Orphan.get(), [](int, int) { return clBlue; }, "no parent");
