@@ -1,6 +1,7 @@
 // The shared text, font, string and screen helpers: the rotated font's record, rectangle centring,
 // string helpers at their edges, version tests, naming, and placement inside the work area.
 #include "rz/base/RzCommon.h"
+#include "tests/platform/gui/AppTest.h"
 
 #include "platform/gdi/DC.h"
 #include "platform/gui/ExtCtrls.h"
@@ -71,20 +72,7 @@ TEST(RzVersions, OnlyXPIsRunning) {
         EXPECT_EQ(RunningUnder(V), V == WinXP) << V;
 }
 
-class RzScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        FSession = std::make_unique<win::backend::HeadlessSession>();
-        FApp = std::make_unique<TApplication>(nullptr);
-        FApp->Initialize();
-    }
-    void TearDown() override {
-        FApp.reset();
-        FSession.reset();
-    }
-    std::unique_ptr<win::backend::HeadlessSession> FSession;
-    std::unique_ptr<TApplication> FApp;
-};
+class RzScreenTest : public AppTest {};
 
 TEST_F(RzScreenTest, RotatedFontKeepsStyleAndTurnsTheEscapement) {
     TFont Font;
