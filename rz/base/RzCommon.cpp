@@ -2,6 +2,7 @@
 
 #include "platform/core/OsVersion.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Text.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/Screen.h"
@@ -115,6 +116,20 @@ int GetAvgCharWidth(TFont* Font) {
     SIZE Size{};
     GetTextExtentPoint32(DC.DC(), kAverageCharSample, kAverageCharSampleLength, &Size);
     return static_cast<int>(std::nearbyint(Size.cx / double(kAverageCharSampleLength)));
+}
+
+int RzDrawText(TCanvas* Canvas, const std::string& Text, TRect& Rect, UINT Flags) {
+    HDC DC = Canvas->Handle();
+    HGDIOBJ OldFont = SelectObject(DC, ToObject(Canvas->Font()->Handle()));
+    const COLORREF OldColor = SetTextColor(DC, static_cast<COLORREF>(ColorToRGB(Canvas->Font()->Color())));
+    const int OldMode = SetBkMode(DC, TRANSPARENT);
+    RECT R{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
+    const int Height = DrawText(DC, Text.c_str(), static_cast<int>(Text.size()), &R, Flags);
+    Rect = TRect(R.left, R.top, R.right, R.bottom);
+    SetBkMode(DC, OldMode);
+    SetTextColor(DC, OldColor);
+    SelectObject(DC, OldFont);
+    return Height;
 }
 
 char LastChar(const std::string& S) {

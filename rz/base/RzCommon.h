@@ -25,6 +25,10 @@ bool IsTrueTypeFont(TFont* Font);
 int GetMinFontHeight(TFont* Font);
 int GetAvgCharWidth(TFont* Font);
 
+// Text drawn with the platform's DrawText in the canvas's font and font colour over a clear background;
+// the height of the text, as DrawText answers.
+int RzDrawText(TCanvas* Canvas, const std::string& Text, TRect& Rect, win::UINT Flags);
+
 // ---- strings and integers --------------------------------------------------------------------
 // The last character; NUL for an empty string.
 char LastChar(const std::string& S);
