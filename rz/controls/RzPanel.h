@@ -109,6 +109,8 @@ protected:
     virtual void DrawGrid(const TRect& Rect);
     // The band, border and colours the frame painter takes.
     TRzBorderLook BorderLook();
+    // ThemeAware without a repaint.
+    void SetThemeAwareField(bool Value) { FThemeAware = Value; }
     // Invalidates part of the window, erasing it (the strips a resize uncovers).
     virtual void InvalidateArea(const TRect& Area);
     void Changed(bool Realign);

@@ -1,0 +1,32 @@
+#pragma once
+// The component library's group box: a captioned frame around a group of controls, as an etched
+// frame, a full panel frame, a line along the top or a thin frame with cut corners.
+
+#include "rz/controls/RzPanel.h"
+
+enum TRzGroupBoxStyle { gsStandard, gsCustom, gsTopLine, gsFlat };
+
+class TRzCustomGroupBox : public TRzCustomPanel {
+public:
+    explicit TRzCustomGroupBox(TComponent* AOwner);
+
+    TRzGroupBoxStyle GroupStyle() const { return FGroupStyle; }
+    virtual void SetGroupBoxStyle(TRzGroupBoxStyle Value);
+    // Where the caption is drawn: empty for gsCustom and for an empty caption.
+    TRect CaptionRect();
+
+    void AdjustClientRect(TRect& Rect) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void Paint() override;
+
+private:
+    void DrawFrame(TCanvas* C, const TRect& B);
+    TRzGroupBoxStyle FGroupStyle = gsFlat;
+};
+
+class TRzGroupBox : public TRzCustomGroupBox {
+public:
+    using TRzCustomGroupBox::TRzCustomGroupBox;
+};
