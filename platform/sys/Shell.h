@@ -2,6 +2,7 @@
 // The shell's "open" verb: a folder, a file or an address is handed to the desktop's opener
 // (xdg-open), which shows it with the user's chosen program. The opener is started and left to run.
 #include "platform/core/Handle.h"
+#include "platform/win/Styles.h" // the show commands (SW_...)
 
 #include <cstdint>
 #include <string>
@@ -9,10 +10,6 @@
 namespace win {
 
 using HINSTANCE = std::intptr_t;
-
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOWMAXIMIZED = 3;
 
 // Results at or below this value are errors; a successful call returns a larger value.
 constexpr HINSTANCE SE_RESULT_ERROR_LIMIT = 32;

@@ -1,11 +1,13 @@
 #include "platform/sys/Shell.h"
 #include "platform/sys/Spawn.h"
+#include "tests/support/RecordingOpener.h"
 #include "tests/support/TempFolder.h"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,35 +87,16 @@ TEST(ShellExecuteTest, MissingOpenerIsReportedAsNoAssociation) {
               win::SE_ERR_NOASSOC);
 }
 
-// The opener is started detached with the resolved target as its one argument: a script passes what
-// it received into a FIFO that the test reads, so nothing is waited for beyond the script itself.
+// The opener is started detached with the resolved target as its one argument and nothing on its
+// standard input.
 TEST(ShellExecuteTest, OpenerReceivesTheResolvedTarget) {
     TempFolder tmp;
     fs::create_directories(tmp / "Vantlor Output");
-    const std::string fifo = tmp / "received";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string script = tmp / "opener.sh";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$(cat)\" > '" << fifo << "'\n";
-    fs::permissions(script, fs::perms::owner_all);
-
-    int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(fd, 0);
-    ScopedOpener opener(script);
+    testing_support::RecordingOpener opener(tmp.Path());
     const std::string typed = tmp.Path() + "\\Vantlor Output\\";
     ASSERT_EQ(win::ShellExecute(nullptr, "open", typed.c_str(), nullptr, nullptr, win::SW_SHOWMAXIMIZED),
               win::SE_RESULT_STARTED);
-
-    std::string received;
-    pollfd p{fd, POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0) {
-        char buffer[512];
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got <= 0) break;
-        received.append(buffer, static_cast<size_t>(got));
-    }
-    close(fd);
-    // One argument, the normalised folder, and an empty standard input.
-    EXPECT_EQ(received, "1|" + (tmp / "Vantlor Output") + "|");
+    EXPECT_EQ(opener.Received(), "1|" + (tmp / "Vantlor Output") + "|");
 }
 
 TEST(SpawnTest, FindsProgramsOnThePath) {
@@ -130,14 +113,7 @@ TEST(SpawnTest, FindsProgramsOnThePath) {
 // and only for a started opener; it stays open until the caller closes it.
 TEST(ShellExecuteExTest, ResultAndProcessHandle) {
     TempFolder tmp;
-    const std::string fifo = tmp / "received";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string script = tmp / "opener.sh";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << fifo << "'\n";
-    fs::permissions(script, fs::perms::owner_all);
-    int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(fd, 0);
-    ScopedOpener opener(script);
+    auto opener = std::make_unique<testing_support::RecordingOpener>(tmp.Path());
 
     const std::string file = tmp.Path();
     win::SHELLEXECUTEINFO info;
@@ -152,16 +128,8 @@ TEST(ShellExecuteExTest, ResultAndProcessHandle) {
     EXPECT_TRUE(win::CloseHandle(info.hProcess));
     EXPECT_EQ(sys::OpenShellProcessHandles(), 0);
 
-    std::string received;
-    pollfd p{fd, POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0) {
-        char buffer[512];
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got <= 0) break;
-        received.append(buffer, static_cast<size_t>(got));
-    }
-    close(fd);
-    EXPECT_EQ(received, file);
+    EXPECT_EQ(opener->Received(), "1|" + file + "|");
+    opener.reset();
 
     struct Case {
         const char* verb;
