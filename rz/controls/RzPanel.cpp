@@ -1,5 +1,6 @@
 #include "rz/controls/RzPanel.h"
 
+#include "platform/core/Filer.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Text.h"
@@ -7,6 +8,7 @@
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"
 #include "platform/win/Paint.h"
+#include "rz/base/RzOldPropReader.h"
 
 #include <algorithm>
 
@@ -393,4 +395,10 @@ void TRzCustomPanel::CreateDockManager() {
         FDockManager = std::make_unique<TRzPanelDockManager>(this);
         DoubleBuffered = true;
     }
+}
+
+void TRzCustomPanel::DefineProperties(TFiler* Filer) {
+    TCustomPanel::DefineProperties(Filer);
+    Filer->DefineProperty("FrameSides", TRzOldPropReader::ReadOldSetProp, TRzOldPropReader::WriteOldProp,
+                          false);
 }

@@ -99,6 +99,8 @@ public:
     void Dispatch(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CreateDockManager() override;
+    // Older versions stored "FrameSides"; it is read and dropped.
+    void DefineProperties(TFiler* Filer) override;
 
 protected:
     // Without FullRepaint the window is not redrawn whole on every resize.

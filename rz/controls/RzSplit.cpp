@@ -1,9 +1,11 @@
 #include "rz/controls/RzSplit.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/Filer.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
 #include "platform/win/Keys.h"
+#include "rz/base/RzOldPropReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,8 +134,13 @@ TRect TRzSplitter::GetClientRect() {
     return R;
 }
 
+namespace {
+// Splitters inside Loaded: while any is, no splitter aligns its children.
+int GSplittersLoading = 0;
+} // namespace
+
 void TRzSplitter::AlignControls(TControl* AControl, TRect& Rect) {
-    if (ComponentState().Contains(csLoading)) return;
+    if (ComponentState().Contains(csLoading) || GSplittersLoading > 0) return;
     TRzCustomPanel::AlignControls(AControl, Rect);
 }
 
@@ -552,4 +559,84 @@ void TRzSplitter::KeyDown(WORD& Key, TShiftState Shift) {
         DrawMask(FLastPatternPos);
         UpdateManualPosition(FPosition);
     }
+}
+
+// ---- streaming ----------------------------------------------------------------------------------
+
+void TRzSplitter::DefineProperties(TFiler* Filer) {
+    TRzCustomPanel::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "BarSize",
+        [this](TReader* R) {
+            int V[4] = {};
+            R->ReadListBegin();
+            for (int& I : V)
+                I = R->ReadInteger();
+            R->ReadListEnd();
+            FBarRect = TRect(V[0], V[1], V[2], V[3]);
+            UpdateHotSpotRect();
+        },
+        [this](TWriter* W) {
+            W->WriteListBegin();
+            for (int I : {FBarRect.Left, FBarRect.Top, FBarRect.Right, FBarRect.Bottom})
+                W->WriteInteger(I);
+            W->WriteListEnd();
+        },
+        true);
+    const auto Flag = [this, Filer](const char* Name, bool& Field) {
+        Filer->DefineProperty(
+            Name, [&Field](TReader* R) { Field = R->ReadBoolean(); },
+            [&Field](TWriter* W) { W->WriteBoolean(Field); }, FHotSpotClosed);
+    };
+    Flag("HotSpotClosed", FHotSpotClosed);
+    Flag("HotSpotClosedToMin", FHotSpotClosedToMin);
+    Flag("HotSpotClosedToMax", FHotSpotClosedToMax);
+    Filer->DefineProperty(
+        "HotSpotPosition", [this](TReader* R) { FHotSpotPosition = R->ReadInteger(); },
+        [this](TWriter* W) { W->WriteInteger(FHotSpotPosition); }, FHotSpotClosed);
+    const char* Names[2] = {"UpperLeftControls", "LowerRightControls"};
+    for (int P = 0; P < 2; ++P)
+        Filer->DefineProperty(
+            Names[P],
+            [this, P](TReader* R) {
+                FPaneControlNames[P].clear();
+                R->ReadListBegin();
+                while (!R->EndOfList())
+                    FPaneControlNames[P].push_back(R->ReadIdent());
+                R->ReadListEnd();
+            },
+            [this, P](TWriter* W) {
+                W->WriteListBegin();
+                for (int I = 0; I < FPanes[P]->ControlCount(); ++I)
+                    if (!FPanes[P]->Controls(I)->Name().empty())
+                        W->WriteIdent(FPanes[P]->Controls(I)->Name());
+                W->WriteListEnd();
+            },
+            true);
+    for (const char* Old : {"PositionMin", "PositionMax"})
+        Filer->DefineProperty(Old, TRzOldPropReader::ReadOldIntegerProp, TRzOldPropReader::WriteOldProp,
+                              false);
+}
+
+void TRzSplitter::Loaded() {
+    ++GSplittersLoading;
+    try {
+        TRzCustomPanel::Loaded();
+        UpdateManualPosition(FPosition);
+        ResizePanes();
+        DisableAlign();
+        for (int P = 0; P < 2; ++P) {
+            for (const std::string& Name : FPaneControlNames[P])
+                if (auto* C = dynamic_cast<TControl*>(Owner() ? Owner()->FindComponent(Name) : nullptr))
+                    C->SetParent(FPanes[P]);
+            FPaneControlNames[P].clear();
+        }
+        EnableAlign();
+    } catch (...) {
+        --GSplittersLoading;
+        throw;
+    }
+    --GSplittersLoading;
+    for (TRzSplitterPane* Pane : FPanes)
+        Pane->Realign();
 }

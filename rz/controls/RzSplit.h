@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 // Whether P lies in R (right and bottom edges excluded).
 inline bool RzPtInRect(const TRect& R, TPoint P) {
@@ -154,6 +156,11 @@ public:
 
     TRect GetClientRect() override;
     void Dispatch(TMessage& Message) override;
+    // The bar, a closed hot spot and the names of the panes' controls; "PositionMin" and
+    // "PositionMax" of older versions are read and dropped.
+    void DefineProperties(TFiler* Filer) override;
+    // Puts the controls named in the stream into their panes.
+    void Loaded() override;
 
     TNotifyEvent OnChange;
     TPositionChangingEvent OnChanging;
@@ -189,6 +196,8 @@ private:
     std::array<TRzSplitterPane*, 2> FPanes{};
     std::array<std::unique_ptr<TRzPaneData>, 2> FPaneData;
     std::unique_ptr<TBitmap> FMaskBitmap;
+    // The names of the controls read for pane 1 and pane 2.
+    std::array<std::vector<std::string>, 2> FPaneControlNames;
     TOrientation FOrientation = orHorizontal;
     int FPosition = 100;
     bool FUsePercent = false;

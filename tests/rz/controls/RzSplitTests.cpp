@@ -4,6 +4,8 @@
 #include "rz/controls/RzSplit.h"
 #include "tests/rz/controls/RzControlsFixture.h"
 
+#include "platform/core/Filer.h"
+#include "platform/core/Stream.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
@@ -260,6 +262,54 @@ TEST_F(RzSplitTest, PanelsMoveIntoAPaneAndBackAtRunTime) {
     auto* Floating = Make<TPanel>(S, Rect(10, 10, 50, 50));
     EXPECT_EQ(Floating->Parent(), S);
     Pump();
+}
+
+// Two panels named as the main window names its panes' contents, owned by Owner, in the host.
+struct TPaneContents {
+    TPanel* Preview;
+    TPanel* Settings;
+};
+
+TEST_F(RzSplitTest, PaneContentsAndAClosedHotSpotTravelThroughTheStream) {
+    const auto Make = [this](TComponent* Owner) {
+        auto* S = new TRzSplitter(Owner);
+        S->SetName("Splitter");
+        S->SetBounds(0, 0, 400, 300);
+        S->SetParent(FHost);
+        TPaneContents C{new TPanel(Owner), new TPanel(Owner)};
+        C.Preview->SetName("Preview");
+        C.Settings->SetName("Settings");
+        C.Preview->SetParent(FHost);
+        C.Settings->SetParent(FHost);
+        return std::make_pair(S, C);
+    };
+    TComponent First(nullptr), Second(nullptr);
+    auto [S, C] = Make(&First);
+    C.Preview->SetParent(S->UpperLeftPane());
+    C.Settings->SetParent(S->LowerRightPane());
+    TStringStream Open;
+    TWriter(&Open).WriteProperties(S);
+    EXPECT_EQ(Open.DataString().find("HotSpotClosed"), std::string::npos); // written only while closed
+    S->CloseHotSpot();
+    TStringStream Closed;
+    TWriter(&Closed).WriteProperties(S);
+    const std::string Text = Closed.DataString();
+    for (const char* Line : {"UpperLeftControls = (Preview)", "LowerRightControls = (Settings)",
+                             "HotSpotClosed = True", "HotSpotClosedToMin = True", "BarSize = (0 0 4 300)"})
+        EXPECT_NE(Text.find(Line), std::string::npos) << Line << "\n" << Text;
+    EXPECT_EQ(Text.find("PositionMin"), std::string::npos);
+
+    auto [Read, Other] = Make(&Second);
+    Read->BeginLoading();
+    TReader(Text).ReadProperties(Read);
+    Read->EndLoading();
+    EXPECT_EQ(Other.Preview->Parent(), Read->UpperLeftPane());
+    EXPECT_EQ(Other.Settings->Parent(), Read->LowerRightPane());
+    EXPECT_TRUE(Read->HotSpotClosed());
+    EXPECT_EQ(Read->HotSpotPosition(), 100);
+    // Older names are read and dropped.
+    TReader("PositionMin = 5\nPositionMax = 90\nFrameSides = [sdLeft, sdTop]\n").ReadProperties(Read);
+    EXPECT_EQ(Read->BorderSides(), sdAllSides);
 }
 
 } // namespace
