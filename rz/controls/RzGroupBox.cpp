@@ -56,6 +56,11 @@ void TRzCustomGroupBox::SetGroupBoxStyle(TRzGroupBoxStyle Value) {
     Invalidate();
 }
 
+void TRzCustomGroupBox::CustomFramingChanged() {
+    if (FrameController() && FrameController()->FrameVisible() && FGroupStyle == gsCustom)
+        TRzCustomPanel::CustomFramingChanged();
+}
+
 TRect TRzCustomGroupBox::CaptionRect() {
     const std::string Text = Caption();
     if (FGroupStyle == gsCustom || Text.empty()) return TRect(0, 0, 0, 0);

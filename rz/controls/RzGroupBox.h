@@ -16,6 +16,8 @@ public:
     TRect CaptionRect();
 
     void AdjustClientRect(TRect& Rect) override;
+    // Only a custom-looking box takes the frame controller's settings.
+    void CustomFramingChanged() override;
     void Dispatch(TMessage& Message) override;
 
 protected:

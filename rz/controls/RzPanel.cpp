@@ -126,7 +126,24 @@ TRzCustomPanel::TRzCustomPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
     SetBevelOuter(bvNone);
 }
 
-TRzCustomPanel::~TRzCustomPanel() = default;
+TRzCustomPanel::~TRzCustomPanel() {
+    FFrameController.Set(nullptr);
+}
+
+void TRzCustomPanel::CustomFramingChanged() {
+    TRzFrameController* C = FFrameController.Controller();
+    if (!C || !C->FrameVisible()) return;
+    FBorderOuter = C->FrameStyle();
+    FBorderSides = C->FrameSides();
+    FFlatColor = C->FrameColor();
+    FFlatColorAdjustment = 0;
+    SetColor(C->Color());
+    SetParentColor(C->ParentColor());
+    FBorderHighlight = LighterColor(Color(), 100);
+    FBorderShadow = DarkerColor(Color(), 50);
+    Realign();
+    Invalidate();
+}
 
 void TRzCustomPanel::Changed(bool Realign) {
     if (Realign) this->Realign();
@@ -386,6 +403,7 @@ void TRzCustomPanel::Dispatch(TMessage& Message) {
 
 void TRzCustomPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomPanel::Notification(AComponent, Operation);
+    FFrameController.Notification(AComponent, Operation);
     if (Operation == opRemove)
         std::erase_if(FSavedChildStates, [AComponent](const auto& E) { return E.first == AComponent; });
 }
