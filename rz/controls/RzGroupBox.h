@@ -25,6 +25,7 @@ protected:
 
 private:
     void DrawFrame(TCanvas* C, const TRect& B);
+    void PaintThemed(TCanvas* C, int T, const TRect& Cap);
     TRzGroupBoxStyle FGroupStyle = gsFlat;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Paint.h"
 #include "rz/base/RzOldPropReader.h"
+#include "rz/base/RzThemeSrv.h"
 
 #include <algorithm>
 
@@ -256,13 +257,15 @@ TRzBorderLook TRzCustomPanel::BorderLook() {
     return L;
 }
 
-// Visual styles are never active here, so the themed gradient colours do not arise.
 void TRzCustomPanel::Paint() {
     TCanvas* C = Canvas();
     const TRect R = DrawInnerOuterBorders(C, GetControlRect(), BorderLook());
     if (!FTransparent) {
         if (FUseGradients) {
-            PaintGradient(C, R, FGradientDirection, FGradientColorStart, FGradientColorStop, 1);
+            // With visual styles the gradient takes the inactive caption's colours.
+            const bool Themed = FThemeAware && ThemeServices()->ThemesEnabled();
+            PaintGradient(C, R, FGradientDirection, Themed ? clInactiveCaptionText : FGradientColorStart,
+                          Themed ? clInactiveCaption : FGradientColorStop, 1);
         } else {
             C->Brush()->SetColor(Color());
             C->FillRect(R);
