@@ -63,6 +63,7 @@ TEST_F(RzThemedTest, GroupBoxDrawsTheThemedBoxPerStateUnlessItsLookForbids) {
     }
 }
 
+// Themed, the gradient runs between the inactive caption's colours; otherwise between its own.
 TEST_F(RzThemedTest, PanelGradientTakesTheInactiveCaptionColours) {
     auto* P = Make<TRzPanel>(FHost, Rect(0, 0, 20, 16));
     P->SetBorderOuter(fsNone);
@@ -75,6 +76,7 @@ TEST_F(RzThemedTest, PanelGradientTakesTheInactiveCaptionColours) {
     P->SetThemeAware(false);
     Pump();
     EXPECT_EQ(At(5, 0), clRed);
+    EXPECT_EQ(At(5, 15), clLime);
 }
 
 TEST_F(RzThemedTest, GroupBarAndLEDBarDrawTheirElements) {
