@@ -312,4 +312,40 @@ TEST_F(RzSplitTest, PaneContentsAndAClosedHotSpotTravelThroughTheStream) {
     EXPECT_EQ(Read->BorderSides(), sdAllSides);
 }
 
+TEST_F(RzSplitTest, FixedLowerRightPaneAndUprightSplitter) {
+    auto* S = Make<TRzSplitter>(FHost, Rect(0, 0, 400, 200));
+    S->SetUsePercent(true);
+    S->SetFixedPane(fpLowerRight);
+    EXPECT_FALSE(S->UsePercent());
+    S->SetLockedPosition(300);
+    EXPECT_EQ(S->LowerRightPane()->Width(), 96);
+    S->SetWidth(500);
+    EXPECT_EQ(S->Position(), 400);
+    EXPECT_EQ(S->LowerRightPane()->Width(), 96);
+    auto* Upright = Make<TRzSplitter>(FHost, Rect(0, 250, 200, 550));
+    Upright->SetOrientation(orVertical);
+    EXPECT_EQ(Upright->UpperLeftPane()->BoundsRect(), Rect(0, 0, 200, 100));
+    EXPECT_EQ(Upright->BarRect(), Rect(0, 100, 200, 104));
+    EXPECT_EQ(Upright->LowerRightPane()->BoundsRect(), Rect(0, 104, 200, 300));
+}
+
+TEST_F(RzSplitTest, TwoWayHotSpotClosesTowardTheClickedHalf) {
+    auto* S = Make<TRzSplitter>(FHost, Rect(0, 0, 200, 100));
+    S->SetHotSpotVisible(true);
+    S->SetHotSpotDirection(hsdBoth);
+    EXPECT_EQ(S->HotSpotRect(), Rect(100, 30, 107, 70));
+    Display().Click(103, 35);
+    Pump();
+    EXPECT_TRUE(S->HotSpotClosedToMin());
+    EXPECT_EQ(S->Position(), 0);
+    Display().Click(3, 50);
+    Pump();
+    EXPECT_FALSE(S->HotSpotClosed());
+    EXPECT_EQ(S->Position(), 100);
+    Display().Click(103, 65);
+    Pump();
+    EXPECT_TRUE(S->HotSpotClosedToMax());
+    EXPECT_EQ(S->Position(), 193);
+}
+
 } // namespace
