@@ -5,3 +5,6 @@
 #include "skin/bases/SkinGraphicControl.h"
 #include "skin/bases/SkinToolBarSeam.h"
 #include "skin/controls/InstallSkinControls.h"
+
+// Panels, group boxes and paint panels.
+#include "skin/controls/SkinPanel.h"
