@@ -415,14 +415,18 @@ void TspSkinPanel::Paint() {
     if (FBorderStyle == TspSkinBorderStyle::bvNone && ResizeMode == kspResizeBoth && !FCaptionMode &&
         UseBorderImages && !AlphaBlend()) {
         TBitmap Piece;
-        CopyPart(Piece, Picture,
-                 TRect{SkinRect.Left + ClRect.Left, SkinRect.Top + ClRect.Top, SkinRect.Left + ClRect.Right,
-                       SkinRect.Top + ClRect.Bottom});
+        CopyClientPiece(Piece);
         return FillPanel(&Piece, false);
     }
     TBitmap* Background = ActivePicture(BGPictureIndex);
     if (BGPictureIndex == -1 || !Background) return TspSkinCustomControl::Paint();
     FillPanel(Background, true);
+}
+
+void TspSkinPanel::CopyClientPiece(TBitmap& Piece) const {
+    CopyPart(Piece, Picture,
+             TRect{SkinRect.Left + ClRect.Left, SkinRect.Top + ClRect.Top, SkinRect.Left + ClRect.Right,
+                   SkinRect.Top + ClRect.Bottom});
 }
 
 void TspSkinPanel::FillPanel(TBitmap* Source, bool Background) {
@@ -454,9 +458,7 @@ void TspSkinPanel::CreateControlSkinImage(TBitmap* B) {
     if (Picture && FBorderStyle == TspSkinBorderStyle::bvNone && ResizeMode == kspResizeBoth &&
         !FCaptionMode && !StretchEffect) {
         TBitmap Piece;
-        CopyPart(Piece, Picture,
-                 TRect{SkinRect.Left + ClRect.Left, SkinRect.Top + ClRect.Top, SkinRect.Left + ClRect.Right,
-                       SkinRect.Top + ClRect.Bottom});
+        CopyClientPiece(Piece);
         Tile(B->Canvas(), &Piece, B->Width(), B->Height());
         return;
     }

@@ -124,6 +124,8 @@ private:
     void PaintTransparentCaption();
     // Covers the panel with Source (the client piece or the background picture).
     void FillPanel(TBitmap* Source, bool Background);
+    // The client piece of the skin picture.
+    void CopyClientPiece(TBitmap& Piece) const;
     void RepaintAndRealign();
     // The text colour of the transparent caption: the skin's standard label colour.
     TColor TransparentCaptionColor() const;
