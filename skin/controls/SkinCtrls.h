@@ -8,3 +8,6 @@
 
 // Panels, group boxes and paint panels.
 #include "skin/controls/SkinPanel.h"
+
+// Check boxes and radio buttons.
+#include "skin/controls/SkinCheckRadioBox.h"
