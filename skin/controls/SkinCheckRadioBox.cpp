@@ -1,5 +1,6 @@
 #include "skin/controls/SkinCheckRadioBox.h"
 
+#include "platform/gui/ActnList.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/Menus.h"
@@ -145,6 +146,12 @@ void TspSkinCheckRadioBox::UnCheckAll() {
 
 bool TspSkinCheckRadioBox::IsFocused() {
     return FCanFocused && Focused();
+}
+
+void TspSkinCheckRadioBox::ActionChange(TObject* Sender, bool CheckDefaults) {
+    TspSkinCustomControl::ActionChange(Sender, CheckDefaults);
+    if (auto* A = dynamic_cast<TCustomAction*>(Sender); A && (!CheckDefaults || !FChecked))
+        SetChecked(A->Checked());
 }
 
 // ---- hover and morphing ---------------------------------------------------------------------------

@@ -73,6 +73,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    // An action with a checked state checks the box as it is.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
     // The framed skin image of the picture rect R, active or not.

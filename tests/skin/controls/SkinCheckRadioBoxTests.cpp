@@ -5,6 +5,7 @@
 #include "tests/skin/bases/SkinControlFixture.h"
 #include "tests/support/TestPaths.h"
 
+#include "platform/gui/ActnList.h"
 #include "platform/win/Keys.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ protected:
                                   "checkimagerect=16,8,20,12\nuncheckimagerect=20,8,24,12\n"
                                   "activecheckimagerect=16,12,20,16\nactiveuncheckimagerect=20,12,24,16\n";
         return {{"box:checkradio", Frame},
-                {"grayedbox:checkradio", Frame + "grayedcheckimagerect=8,8,12,12\n"}};
+                {"grayedbox:checkradio", Frame + "grayedcheckimagerect=8,8,12,12\n"},
+                {"morphbox:checkradio", Frame + "morphing=1\nactiveskinrect=8,8,16,16\n"}};
     }
     void SetUp() override {
         SkinControlTest::SetUp();
@@ -315,6 +317,54 @@ TEST_F(SkinCheckRadioBoxTest, TheDefaultLookOutlinesTheBoxAndDrawsTheStateSign) 
         EXPECT_EQ(At(*Image, 0, 0), C.Hot ? Shadow : Face);
         delete B;
     }
+}
+
+TEST_F(SkinCheckRadioBoxTest, HoverMorphsToTheActivePictureAndBackOnTheClock) {
+    auto* B = Box(false, Bounds(10, 10, 40, 8));
+    B->SkinDataName = "morphbox";
+    B->SetSkinData(FSkin);
+    std::vector<double> Factors;
+    auto Tick = [&] {
+        FSession->Clock().Advance(kspCheckBoxMorphInterval);
+        Pump();
+        Factors.push_back(B->MorphFactor());
+    };
+    B->Perform(win::CM_MOUSEENTER, 0, 0);
+    for (int I = 0; I < 6; ++I)
+        Tick();
+    EXPECT_FALSE(B->Morphing()) << "the stop tick ends the transition";
+    // Back from the middle of the way, without a jump.
+    B->Perform(win::CM_MOUSELEAVE, 0, 0);
+    Tick();
+    Tick();
+    B->Perform(win::CM_MOUSEENTER, 0, 0);
+    Tick();
+    const std::vector<double> Want{0.2, 0.4, 0.6, 0.8, 1.0, 1.0, 0.8, 0.6, 0.8};
+    ASSERT_EQ(Factors.size(), Want.size());
+    for (std::size_t I = 0; I < Want.size(); ++I)
+        EXPECT_NEAR(Factors[I], Want[I], 1e-9) << I;
+
+    // With the skin's effects off the look changes at once.
+    B->Perform(win::CM_MOUSELEAVE, 0, 0);
+    for (int I = 0; I < 6; ++I)
+        Tick();
+    FSkin->EnableSkinEffects = false;
+    B->Perform(win::CM_MOUSEENTER, 0, 0);
+    EXPECT_FALSE(B->Morphing());
+    EXPECT_EQ(At(*Render(B), 0, 0), Coded(8, 8)) << "the active picture";
+    B->Perform(win::CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(At(*Render(B), 0, 0), Coded(0, 8)) << "the normal picture";
+}
+
+TEST_F(SkinCheckRadioBoxTest, AnActionWithACheckedStateSetsTheBox) {
+    auto* Checked = new TAction(FOwner.get());
+    Checked->SetChecked(true);
+    auto* B = Box(false);
+    B->SetAction(Checked);
+    EXPECT_TRUE(B->Checked());
+    auto* Unchecked = new TAction(FOwner.get());
+    B->SetAction(Unchecked);
+    EXPECT_FALSE(B->Checked());
 }
 
 TEST_F(SkinCheckRadioBoxTest, BoxesToLookAt) {
