@@ -11,3 +11,8 @@
 
 // Check boxes and radio buttons.
 #include "skin/controls/SkinCheckRadioBox.h"
+
+// Scroll bars, the host side of attached scroll bars, and track bars.
+#include "skin/controls/SkinScrollBar.h"
+#include "skin/controls/SkinScrollBarHost.h"
+#include "skin/controls/SkinTrackBar.h"
