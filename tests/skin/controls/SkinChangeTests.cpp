@@ -5,6 +5,8 @@
 #include "skin/controls/InstallSkinControls.h"
 #include "skin/controls/SkinCheckRadioBox.h"
 #include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinScrollBar.h"
+#include "skin/controls/SkinTrackBar.h"
 #include "skin/form/ClientInActivePanel.h"
 #include "skin/form/SkinForm.h"
 #include "skin/form/SkinFrame.h"
@@ -30,7 +32,10 @@ const char* const kBoxKeys = "pictureindex=0\nskinrect=0,8,8,16\nlefttoppoint=2,
 
 class SkinChangeTest : public SkinControlTest {
 protected:
-    std::vector<TExtraControl> ExtraControls() const override { return {{"box:checkradio", kBoxKeys}}; }
+    std::vector<TExtraControl> ExtraControls() const override { return {Extras[0], Extras[1], Extras[2]}; }
+    const TExtraControl Extras[3] = {{"box:checkradio", kBoxKeys},
+                                     {"bar:scrollbar", "pictureindex=0\nskinrect=0,0,6,4\n"},
+                                     {"track:trackbar", "pictureindex=0\nskinrect=0,0,6,4\n"}};
     void SetUp() override {
         SkinControlTest::SetUp();
         FApp = std::make_unique<TApplication>(nullptr);
@@ -77,11 +82,14 @@ TEST_F(SkinChangeTest, LoadingASkinAgainMakesEveryControlOnTheFormThatUsesItReRe
     auto* Box = Place<TBoxProbe>(Panel, FForm, "box", Bounds(4, 4, 60, 8), FSkin);
     Box->SetFlat(false);
     auto* Group = Place<TProbe<TspSkinGroupBox>>(FForm, FForm, "nine", Bounds(100, 0, 100, 80), Other);
+    auto* Bar = Place<TProbe<TspSkinScrollBar>>(Panel, FForm, "bar", Bounds(4, 20, 60, 16), FSkin);
+    auto* Track = Place<TProbe<TspSkinTrackBar>>(Panel, FForm, "track", Bounds(4, 40, 60, 20), FSkin);
     ASSERT_EQ(Panel->GetSkinClientRect(), Inside(Panel, 2));
-    ASSERT_NE(Box->ControlIndex, -1);
+    for (int Index : {Box->ControlIndex, Bar->ControlIndex, Track->ControlIndex})
+        ASSERT_NE(Index, -1);
 
-    // The new skin has the panel's frame one pixel narrower and no check box description.
-    std::string Ini = ComposeSkinIni({}, {});
+    // The new skin has the panel's frame one pixel narrower and the other descriptions elsewhere.
+    std::string Ini = ComposeSkinIni({}, {{"spare:panel", ""}, Extras[2], Extras[1], Extras[0]});
     const std::string Old = "[nine]\npictureindex=0\nskinrect=0,8,8,16\nlefttoppoint=2,2\nrighttoppoint=6,2\n"
                             "leftbottompoint=2,6\nrightbottompoint=6,6\nclientrect=2,2,6,6\n";
     Ini.replace(Ini.find(Old), Old.size(),
@@ -90,11 +98,13 @@ TEST_F(SkinChangeTest, LoadingASkinAgainMakesEveryControlOnTheFormThatUsesItReRe
     FFolder.Write("Skin2.ini", Ini);
     const int GroupIndex = Group->ControlIndex;
     const int GroupPaints = Group->Paints;
+    // The form is not shown: nothing paints, so only the form's skin walk can make them read again.
     FSkin->LoadFromFile(FFolder / "Skin2.ini");
-    Pump();
 
     EXPECT_EQ(Panel->GetSkinClientRect(), Inside(Panel, 1));
-    EXPECT_EQ(Box->ControlIndex, -1) << "the box draws its default look";
+    EXPECT_EQ(Box->ControlIndex, kFixtureControls + 3);
+    EXPECT_EQ(Bar->ControlIndex, kFixtureControls + 2);
+    EXPECT_EQ(Track->ControlIndex, kFixtureControls + 1);
     // A control on another skin is left alone.
     EXPECT_EQ(Group->ControlIndex, GroupIndex);
     EXPECT_EQ(Group->Paints, GroupPaints);
