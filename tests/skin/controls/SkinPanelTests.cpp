@@ -289,6 +289,51 @@ TEST_F(SkinPanelTest, ThePaintPanelsOwnerPaintsTheSkinClientRect) {
     }
 }
 
+TEST_F(SkinPanelTest, ASkinCaptionAreaShowsTheCaptionWhateverTheCaptionMode) {
+    for (const char* Skin : {"captioned", "look"}) {
+        SCOPED_TRACE(Skin);
+        TspSkinPanel* P = Panel(Skin, BS::bvFrame, false, false, Bounds(0, 0, 60, 30));
+        auto Empty = Render(P);
+        P->SetCaption("WWW");
+        auto Shown = Render(P);
+        int Changed = 0;
+        for (int Y = 0; Y < 30; ++Y)
+            for (int X = 0; X < 60; ++X)
+                if (At(*Empty, X, Y) != At(*Shown, X, Y)) {
+                    ++Changed;
+                    EXPECT_LT(Y, 3) << "only the caption area, in the top band";
+                }
+        if (std::string(Skin) == "captioned")
+            EXPECT_GT(Changed, 0);
+        else
+            EXPECT_EQ(Changed, 0) << "no caption area, no caption";
+        delete P;
+    }
+}
+
+TEST_F(SkinPanelTest, TransparentLooksDrawTheirOutlineOverTheParent) {
+    const TColor Shadow = ColorToRGB(FSkin->SkinColors->cBtnShadow);
+    const TColor Host = ColorToRGB(kHostColor);
+    struct Case {
+        BS Border;
+        bool Caption;
+        std::vector<std::pair<TPoint, TColor>> Pixels;
+    } Cases[] = {
+        {BS::bvFrame, false, {{{0, 0}, Shadow}, {{39, 29}, Shadow}, {{5, 5}, Host}}},
+        {BS::bvNone, false, {{{0, 0}, Host}, {{39, 29}, Host}, {{5, 5}, Host}}},
+        // The group box outline: the bottom and the sides below the caption line.
+        {BS::bvFrame, true, {{{0, 29}, Shadow}, {{39, 29}, Shadow}, {{0, 0}, Host}, {{20, 25}, Host}}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(std::to_string(int(C.Border)) + " caption " + std::to_string(C.Caption));
+        TspSkinPanel* P = Panel("look", C.Border, C.Caption, true);
+        auto B = Render(P);
+        for (auto [Pt, Want] : C.Pixels)
+            EXPECT_EQ(At(*B, Pt.X, Pt.Y), Want) << Pt.X << "," << Pt.Y;
+        delete P;
+    }
+}
+
 TEST_F(SkinPanelTest, PanelsToLookAt) {
     FHost->SetBounds(0, 0, 240, 120);
     FHost->SetVisible(true);
