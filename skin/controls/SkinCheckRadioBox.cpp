@@ -1,5 +1,7 @@
 #include "skin/controls/SkinCheckRadioBox.h"
 
+#include "skin/controls/SkinPictureParts.h"
+
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
@@ -18,6 +20,9 @@
 
 #include <algorithm>
 
+using spparts::CopyPart;
+using spparts::IsEmpty;
+
 namespace {
 // The default look's box and state sign, relative to the vertical middle.
 constexpr int kBoxLeft = 3;
@@ -30,19 +35,10 @@ constexpr int kNavy = 0x800000;
 // The grayed picture is blended halfway towards white.
 constexpr double kGrayedBlend = 0.5;
 
-bool IsRectEmpty(const TRect& R) {
-    return R.Right <= R.Left || R.Bottom <= R.Top;
-}
-
 TRect Offset(TRect R, int DX) {
     return TRect{R.Left + DX, R.Top, R.Right + DX, R.Bottom};
 }
 
-void CopyPart(TBitmap& Target, TBitmap* Picture, const TRect& R) {
-    Target.SetPixelFormat(pf32bit);
-    Target.SetSize(RectWidth(R), RectHeight(R));
-    Target.Canvas()->CopyRect(TRect{0, 0, RectWidth(R), RectHeight(R)}, Picture->Canvas(), R);
-}
 } // namespace
 
 TspSkinCheckRadioBox::TspSkinCheckRadioBox(TComponent* AOwner) : TspSkinCustomControl(AOwner) {
@@ -343,12 +339,12 @@ void TspSkinCheckRadioBox::GetSkinData() {
     UnEnabledFontColor = D->UnEnabledFontColor;
     SkinMorphing = D->Morphing && !FFlat;
     MorphKind = D->MorphKind;
-    ActiveSkinRect = IsRectEmpty(D->ActiveSkinRect) ? SkinRect : D->ActiveSkinRect;
+    ActiveSkinRect = IsEmpty(D->ActiveSkinRect) ? SkinRect : D->ActiveSkinRect;
     CheckImageArea = D->CheckImageArea;
     TextArea = D->TextArea;
     CheckImageRect = D->CheckImageRect;
     UnCheckImageRect = D->UnCheckImageRect;
-    auto Or = [](const TRect& R, const TRect& Else) { return IsRectEmpty(R) ? Else : R; };
+    auto Or = [](const TRect& R, const TRect& Else) { return IsEmpty(R) ? Else : R; };
     ActiveCheckImageRect = Or(D->ActiveCheckImageRect, CheckImageRect);
     ActiveUnCheckImageRect = Or(D->ActiveUnCheckImageRect, UnCheckImageRect);
     UnEnabledCheckImageRect = Or(D->UnEnabledCheckImageRect, CheckImageRect);
@@ -386,27 +382,22 @@ void TspSkinCheckRadioBox::ChangeSkinData() {
 // ---- check pictures -------------------------------------------------------------------------------
 
 void TspSkinCheckRadioBox::SkinDrawCheckImage(int X, int Y, TCanvas* Target, const TRect& Source) {
-    if (!Picture || IsRectEmpty(Source)) return;
-    TBitmap B;
-    CopyPart(B, Picture, Source);
-    B.SetTransparent(true);
-    Target->Draw(X, Y, &B);
+    spparts::DrawTransparentPart(Target, X, Y, Picture, Source);
 }
 
 void TspSkinCheckRadioBox::SkinDrawGrayedCheckImage(int X, int Y, TCanvas* Target, const TRect& Source) {
     if (!Picture) return;
-    if (!IsRectEmpty(GrayedCheckImageRect)) {
-        const bool Hot = FHot && !IsRectEmpty(ActiveGrayedCheckImageRect);
+    if (!IsEmpty(GrayedCheckImageRect)) {
+        const bool Hot = FHot && !IsEmpty(ActiveGrayedCheckImageRect);
         return SkinDrawCheckImage(X, Y, Target, Hot ? ActiveGrayedCheckImageRect : GrayedCheckImageRect);
     }
-    if (IsRectEmpty(Source)) return;
+    if (IsEmpty(Source)) return;
     TBitmap B;
     CopyPart(B, Picture, Source);
     TspEffectBmp E(B.Handle());
     E.ChangeBrightness(kGrayedBlend);
     E.Draw(B.Canvas()->Handle(), 0, 0);
-    B.SetTransparent(true);
-    Target->Draw(X, Y, &B);
+    spparts::DrawTransparent(Target, X, Y, B);
 }
 
 void TspSkinCheckRadioBox::DrawCheckPicture(TCanvas* C, int X, int Y) {

@@ -1,5 +1,7 @@
 #include "skin/controls/SkinPanel.h"
 
+#include "skin/controls/SkinPictureParts.h"
+
 #include "platform/gui/ImgList.h"
 #include "platform/gui/Messages.h"
 #include "skin/form/ClientInActivePanel.h"
@@ -13,6 +15,9 @@
 
 #include <algorithm>
 
+using spparts::CopyPart;
+using spparts::IsEmpty;
+
 namespace {
 constexpr int kCheckBoxSize = 14;
 constexpr int kCheckedModeIndent = 20;
@@ -23,13 +28,6 @@ constexpr int kTransparentCaptionLeft = 5;
 constexpr int kArrowUp = 3;
 constexpr int kArrowDown = 4;
 
-// Copies the part R of a picture into a bitmap of its size.
-void CopyPart(TBitmap& Target, TBitmap* Picture, const TRect& R) {
-    Target.SetPixelFormat(pf32bit);
-    Target.SetSize(RectWidth(R), RectHeight(R));
-    Target.Canvas()->CopyRect(TRect{0, 0, RectWidth(R), RectHeight(R)}, Picture->Canvas(), R);
-}
-
 // Source repeated from (0, 0) over a W x H canvas, the last column and row cut off by the canvas.
 void Tile(TCanvas* C, TBitmap* Source, int W, int H) {
     const int SW = Source->Width(), SH = Source->Height();
@@ -37,14 +35,6 @@ void Tile(TCanvas* C, TBitmap* Source, int W, int H) {
     for (int I = 0; I <= W / SW; ++I)
         for (int J = 0; J <= H / SH; ++J)
             C->Draw(I * SW, J * SH, Source);
-}
-
-bool IsRectEmpty(const TRect& R) {
-    return R.Right <= R.Left || R.Bottom <= R.Top;
-}
-
-bool PtInRect(const TRect& R, TPoint P) {
-    return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
 }
 
 TRect Shrunk(TRect R, int By) {
@@ -232,7 +222,7 @@ bool TspSkinPanel::CanAutoSize(int& NewWidth, int& NewHeight) {
 void TspSkinPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if ((FRollUpMode || FCheckedMode) && FCaptionMode && Button == mbLeft) {
         const TRect Hit = HasDescription() ? CaptionHitRect : TRect{1, 1, Width() - 1, FDefaultCaptionHeight};
-        if (PtInRect(Hit, TPoint{X, Y})) {
+        if (spparts::Contains(Hit, TPoint{X, Y})) {
             if (FCheckedMode) SetChecked(!FChecked);
             if (FRollUpMode) SetRollUpState(!FRollUpState);
         }
@@ -389,11 +379,7 @@ void TspSkinPanel::DrawCaptionImage(TCanvas* C, int X, int Y) {
 }
 
 void TspSkinPanel::SkinDrawCheckImage(int X, int Y, TCanvas* Target, const TRect& Source, TBitmap* Picture) {
-    if (!Picture || IsRectEmpty(Source)) return;
-    TBitmap B;
-    CopyPart(B, Picture, Source);
-    B.SetTransparent(true);
-    Target->Draw(X, Y, &B);
+    spparts::DrawTransparentPart(Target, X, Y, Picture, Source);
 }
 
 // ---- painting --------------------------------------------------------------------------------------
@@ -465,7 +451,7 @@ void TspSkinPanel::CreateControlSkinImage(TBitmap* B) {
     TspSkinCustomControl::CreateControlSkinImage(B);
     if (!Picture) return; // the default look was drawn
     CaptionHitRect = ResizeMode == kspResizeFixed ? CaptionRect : GetNewRect(CaptionRect);
-    if (!Caption().empty() && !IsRectEmpty(CaptionRect)) DrawSkinCaption(B->Canvas());
+    if (!Caption().empty() && !IsEmpty(CaptionRect)) DrawSkinCaption(B->Canvas());
 }
 
 void TspSkinPanel::DrawSkinCaption(TCanvas* C) {
@@ -504,7 +490,7 @@ void TspSkinPanel::DrawSkinCaption(TCanvas* C) {
 
     if (FRollUpMode) {
         const TRect Arrow{R.Right, R.Top, R.Right + kArrowWidth, R.Bottom};
-        if (!IsRectEmpty(MarkFrameRect)) {
+        if (!IsEmpty(MarkFrameRect)) {
             const TRect To{Arrow.Left, R.Top, Arrow.Left + RectWidth(MarkFrameRect),
                            CaptionRect.Top + RectHeight(MarkFrameRect)};
             C->CopyRect(To, Picture->Canvas(), MarkFrameRect);
@@ -512,7 +498,7 @@ void TspSkinPanel::DrawSkinCaption(TCanvas* C) {
         DrawArrowImage(C, Arrow, FontColor, FRollUpState ? kArrowDown : kArrowUp);
     }
 
-    if (!IsRectEmpty(FrameRect)) {
+    if (!IsEmpty(FrameRect)) {
         const int D = RectWidth(FrameRect) - RectWidth(FrameTextRect);
         TBitmap Frame;
         CreateHSkinImage(FrameLeftOffset, FrameRightOffset, &Frame, Picture, FrameRect, TW + D,

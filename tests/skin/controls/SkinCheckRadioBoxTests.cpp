@@ -33,7 +33,9 @@ protected:
                                   "activecheckimagerect=16,12,20,16\nactiveuncheckimagerect=20,12,24,16\n";
         return {{"box:checkradio", Frame},
                 {"grayedbox:checkradio", Frame + "grayedcheckimagerect=8,8,12,12\n"},
-                {"morphbox:checkradio", Frame + "morphing=1\nactiveskinrect=8,8,16,16\n"}};
+                {"morphbox:checkradio", Frame + "morphing=1\nactiveskinrect=8,8,16,16\n"},
+                // A picture of fixed size: no corner points.
+                {"fixedbox:checkradio", "pictureindex=0\nskinrect=0,0,6,4\ncheckimagerect=16,8,20,12\n"}};
     }
     void SetUp() override {
         SkinControlTest::SetUp();
@@ -365,6 +367,31 @@ TEST_F(SkinCheckRadioBoxTest, AnActionWithACheckedStateSetsTheBox) {
     auto* Unchecked = new TAction(FOwner.get());
     B->SetAction(Unchecked);
     EXPECT_FALSE(B->Checked());
+}
+
+TEST_F(SkinCheckRadioBoxTest, AFramedBoxTakesTheSkinsSizeAndAFlatOneKeepsItsOwn) {
+    for (bool Flat : {false, true}) {
+        SCOPED_TRACE(Flat);
+        auto* B = Box(false, Bounds(10, 10, 150, 25));
+        B->SetFlat(Flat);
+        B->SkinDataName = "fixedbox";
+        B->SetSkinData(FSkin);
+        EXPECT_EQ(B->Width(), Flat ? 150 : 6);
+        EXPECT_EQ(B->Height(), Flat ? 25 : 4);
+        delete B;
+    }
+}
+
+TEST_F(SkinCheckRadioBoxTest, AFlatBoxDrawsOverItsParent) {
+    auto* B = new TspSkinCheckRadioBox(FOwner.get());
+    B->SetParent(FHost);
+    B->SetBounds(10, 10, 60, 20);
+    B->SetChecked(true);
+    auto Image = Render(B);
+    EXPECT_EQ(At(*Image, 1, 1), ColorToRGB(kHostColor));
+    EXPECT_EQ(At(*Image, 3, 3), ColorToRGB(clBtnShadow)) << "the box outline";
+    EXPECT_EQ(At(*Image, 9, 12), TColor(0)) << "the tick";
+    EXPECT_EQ(At(*Image, 50, 10), ColorToRGB(kHostColor));
 }
 
 TEST_F(SkinCheckRadioBoxTest, BoxesToLookAt) {
