@@ -62,7 +62,10 @@ TspClientInActivePanel::TspClientInActivePanel(TComponent* AOwner)
     FWindow->SetVisible(false);
 }
 
-TspClientInActivePanel::~TspClientInActivePanel() = default;
+TspClientInActivePanel::~TspClientInActivePanel() {
+    // The window paints from the snapshot: it goes first.
+    delete FWindow;
+}
 
 void TspClientInActivePanel::ShowPanel(TCustomForm* Form, TspClientInActiveEffect Effect) {
     if (!Form || !Form->Visible()) return;
