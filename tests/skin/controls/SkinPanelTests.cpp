@@ -249,6 +249,34 @@ TEST_F(SkinPanelTest, TheDefaultLookDrawsTheBorderStyle) {
     }
 }
 
+TEST_F(SkinPanelTest, TheDefaultCaptionBarFollowsTheBorderStyle) {
+    const TColor Face = ButtonFace(), Shadow = ColorToRGB(clBtnShadow), Light = ColorToRGB(clBtnHighlight);
+    struct Case {
+        BS Border;
+        std::vector<std::pair<TPoint, TColor>> Pixels;
+    } Cases[] = {
+        // (0, 0, 60, 22): a shadow line all round, highlight inside at the top left, face at the
+        // bottom right.
+        {BS::bvFrame, {{{0, 0}, Shadow}, {{59, 21}, Shadow}, {{1, 1}, Light}, {{58, 20}, Face}}},
+        // (1, 1, 59, 22): sunken, with a raised line inside.
+        {BS::bvRaised, {{{1, 1}, Shadow}, {{58, 21}, Light}, {{2, 2}, Light}, {{57, 20}, Shadow}}},
+        {BS::bvNone, {{{0, 0}, Face}, {{1, 1}, Shadow}, {{58, 21}, Light}, {{57, 20}, Shadow}}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(int(C.Border));
+        TspSkinPanel* P = Panel("", C.Border, true, false, Bounds(0, 0, 60, 40));
+        P->SetCheckedMode(true);
+        auto B = Render(P);
+        for (auto [Pt, Want] : C.Pixels)
+            EXPECT_EQ(At(*B, Pt.X, Pt.Y), Want) << Pt.X << "," << Pt.Y;
+        // The check box: 14 x 14 at x = 5, centred in the bar's text area (2 .. 20).
+        EXPECT_EQ(At(*B, 5, 4), Shadow);
+        EXPECT_EQ(At(*B, 18, 17), Shadow);
+        EXPECT_EQ(At(*B, 6, 5), Face);
+        delete P;
+    }
+}
+
 TEST_F(SkinPanelTest, ABackgroundPictureCoversThePanelWithoutFrameOrCaption) {
     TspSkinPanel* P = Panel("bgpanel", BS::bvFrame, true, false, Bounds(0, 0, 30, 20));
     P->SetCaption("Caption");
