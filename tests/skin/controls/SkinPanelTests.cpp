@@ -14,8 +14,15 @@ namespace {
 
 class SkinPanelTest : public SkinControlTest {
 protected:
+    // A white 20 x 20 picture: a caption band 12 high over a 4-pixel frame.
+    std::vector<TExtraPicture> ExtraPictures() const override {
+        return {{"white.bmp", 20, 20, [](int, int) { return TColor(0xFFFFFF); }}};
+    }
     std::vector<TExtraControl> ExtraControls() const override {
         return {
+            {"band:panel", "pictureindex=6\nskinrect=0,0,20,20\nlefttoppoint=4,12\nrighttoppoint=16,12\n"
+                           "leftbottompoint=4,16\nrightbottompoint=16,16\nclientrect=4,12,16,16\n"
+                           "captionrect=2,1,18,11\nfontcolor=0\n"},
             // The nine slices of "nine" with a background picture: "look" whole.
             {"bgpanel:panel",
              "pictureindex=0\nskinrect=0,8,8,16\nlefttoppoint=2,2\nrighttoppoint=6,2\n"
@@ -336,6 +343,59 @@ TEST_F(SkinPanelTest, ASkinCaptionAreaShowsTheCaptionWhateverTheCaptionMode) {
         else
             EXPECT_EQ(Changed, 0) << "no caption area, no caption";
         delete P;
+    }
+}
+
+TEST_F(SkinPanelTest, TheSkinCaptionIsPlacedByTheDescriptionsAlignment) {
+    // The caption area (2, 1, 18, 11) grows with the panel: (2, 1, 98, 11) at a width of 100.
+    struct Case {
+        const char* Alignment;
+        bool RollUp;
+        int MinLeft, MaxLeft, MinRight, MaxRight; // where the text's ink starts and ends
+    } Cases[] = {
+        {"taleftjustify", false, 2, 4, 15, 30},
+        {"tarightjustify", false, 70, 82, 95, 97},
+        // The roll-up arrow takes the last 12 pixels; the text ends before it.
+        {"tarightjustify", true, 58, 70, 83, 85},
+        {"tacenter", false, 35, 47, 53, 65},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(std::string(C.Alignment) + (C.RollUp ? " roll-up" : ""));
+        // The alignment is the description's: write it into a copy of the skin.
+        std::string Ini = ComposeSkinIni(ExtraPictures(), ExtraControls());
+        Ini.replace(Ini.find("captionrect=2,1,18,11\n"), 22,
+                    "captionrect=2,1,18,11\nalignment=" + std::string(C.Alignment) + "\n");
+        FFolder.Write("Aligned.ini", Ini);
+        auto* Skin = new TspSkinData(FOwner.get());
+        Skin->LoadFromFile(FFolder / "Aligned.ini");
+        auto* P = new TspSkinPanel(FOwner.get());
+        P->SetParent(FHost);
+        P->SetBounds(0, 0, 100, 40);
+        P->UseSkinFont = false;
+        P->SkinDataName = "band";
+        P->SetCaption("Mm");
+        P->SetRollUpMode(C.RollUp);
+        P->SetSkinData(Skin);
+        auto B = Render(P);
+        int First = -1, Last = -1, Arrow = 0;
+        for (int X = 0; X < 100; ++X)
+            for (int Y = 1; Y < 11; ++Y)
+                if (At(*B, X, Y) != TColor(0xFFFFFF)) {
+                    if (C.RollUp && X >= 86) {
+                        ++Arrow;
+                        continue;
+                    }
+                    if (First < 0) First = X;
+                    Last = X;
+                }
+        EXPECT_GE(First, C.MinLeft);
+        EXPECT_LE(First, C.MaxLeft);
+        EXPECT_GE(Last, C.MinRight);
+        EXPECT_LE(Last, C.MaxRight);
+        if (C.RollUp) EXPECT_GT(Arrow, 0) << "the arrow";
+        if (std::string(C.Alignment) == "tacenter") EXPECT_NEAR(First - 2, 97 - Last, 3);
+        delete P;
+        delete Skin;
     }
 }
 
