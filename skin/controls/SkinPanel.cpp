@@ -151,7 +151,10 @@ void TspSkinPanel::SetChecked(bool Value) {
 void TspSkinPanel::SetRollUpState(bool Value) {
     if (Value == FRollUpState) return;
     TSizeConstraints* C = Constraints();
+    // Only what a roll-up took is given back: a panel never rolled up keeps its own constraints.
     auto Restore = [this, C] {
+        if (!FConstraintsSaved) return;
+        FConstraintsSaved = false;
         C->SetMaxWidth(FSavedMaxWidth);
         C->SetMinWidth(FSavedMinWidth);
         C->SetMaxHeight(FSavedMaxHeight);
@@ -167,6 +170,7 @@ void TspSkinPanel::SetRollUpState(bool Value) {
         FSavedMinWidth = C->MinWidth();
         FSavedMaxHeight = C->MaxHeight();
         FSavedMinHeight = C->MinHeight();
+        FConstraintsSaved = true;
         C->SetMaxWidth(0);
         C->SetMinWidth(0);
         C->SetMaxHeight(0);

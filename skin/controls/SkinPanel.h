@@ -150,6 +150,7 @@ private:
     bool FControlsHidden = false;
     // The constraints a roll-up took away, given back when the panel rolls down.
     int FSavedMaxWidth = 0, FSavedMinWidth = 0, FSavedMaxHeight = 0, FSavedMinHeight = 0;
+    bool FConstraintsSaved = false;
 };
 
 // A panel in caption mode, drawn from the skin's "groupbox" description.

@@ -154,12 +154,29 @@ TEST_F(SkinPanelTest, RollingUpKeepsTheCaptionAndRollingDownGivesBackHeightChild
     P->SetBounds(0, 0, 80, 60);
     EXPECT_EQ(Child->BoundsRect(), TRect(1, 23, 79, 59));
 
-    // Outside roll-up mode the height never changes and nothing fires.
+    // Outside roll-up mode the height never changes, nothing fires and the constraints stay.
     P->SetRollUpMode(false);
     P->SetRollUpState(true);
     EXPECT_FALSE(P->RollUpState());
     EXPECT_EQ(P->Height(), 60);
     EXPECT_EQ(Events, 2);
+    EXPECT_EQ(P->Constraints()->MinHeight(), 50);
+    TspSkinPanel* Never = Panel("", BS::bvFrame, true, false, Bounds(0, 0, 60, 70));
+    Never->Constraints()->SetMinHeight(40);
+    Never->SetRollUpState(true);
+    EXPECT_EQ(Never->Constraints()->MinHeight(), 40) << "a panel never rolled up keeps its constraints";
+}
+
+TEST_F(SkinPanelTest, TurningRollUpModeOffWhileRolledUpGivesTheConstraintsBackOnTheNextChange) {
+    TspSkinPanel* P = Panel("", BS::bvFrame, true, false, Bounds(0, 0, 60, 70));
+    P->SetRollUpMode(true);
+    P->Constraints()->SetMaxHeight(100);
+    P->SetRollUpState(true);
+    EXPECT_EQ(P->Constraints()->MaxHeight(), 0);
+    P->SetRollUpMode(false);
+    P->SetRollUpState(false);
+    EXPECT_EQ(P->Constraints()->MaxHeight(), 100);
+    EXPECT_EQ(P->Height(), kspPanelDefaultCaptionHeight + 1) << "outside roll-up mode the height stays";
 }
 
 TEST_F(SkinPanelTest, ASkinChangeWhileRolledUpRollsUpToTheNewFrameAndTheChildrenStillAlignAfterwards) {
