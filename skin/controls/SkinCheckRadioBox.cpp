@@ -166,6 +166,7 @@ void TspSkinCheckRadioBox::ReDrawControl() {
 
 void TspSkinCheckRadioBox::StartMorph() {
     if (FMorphTimer) return;
+    FRetiredTimer.reset();
     FMorphTimer = std::make_unique<TTimer>(nullptr);
     FMorphTimer->SetInterval(kspCheckBoxMorphInterval);
     FMorphTimer->SetOnTimer([this](TObject*) { DoMorph(); });
@@ -175,7 +176,8 @@ void TspSkinCheckRadioBox::StartMorph() {
 void TspSkinCheckRadioBox::StopMorph() {
     if (!FMorphTimer) return;
     FMorphTimer->SetEnabled(false);
-    FMorphTimer.reset();
+    // The last tick stops the timer from inside its own handler: it is freed later, not under it.
+    FRetiredTimer = std::move(FMorphTimer);
 }
 
 void TspSkinCheckRadioBox::DoMorph() {

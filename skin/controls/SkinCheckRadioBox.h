@@ -124,4 +124,5 @@ private:
     bool FFocusing = false;
     double FMorphFactor = 0;
     std::unique_ptr<TTimer> FMorphTimer;
+    std::unique_ptr<TTimer> FRetiredTimer;
 };
