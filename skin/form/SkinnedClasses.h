@@ -43,21 +43,29 @@ struct TspSkinnedClassOps {
 
 class TspSkinnedClasses {
 public:
-    // T is a control that answers the skin-client interface.
+    // T answers the skin-client interface (or, until it does, SkinData(), ChangeSkinData() and
+    // SetSkinData(TspSkinData*) of its own).
     template <class T> static void Register(TspSkinnedClass Kind) {
-        static_assert(std::is_base_of_v<TspSkinClient, T>, "a skinned class answers TspSkinClient");
-        auto Client = [](TControl* C) -> TspSkinClient* { return dynamic_cast<T*>(C); };
         Set(Kind, TspSkinnedClassOps{
                       [](TControl* C) { return dynamic_cast<T*>(C) != nullptr; },
-                      [Client](TControl* C) { return Client(C)->SkinData(); },
-                      [Client](TControl* C) { Client(C)->ChangeSkinData(); },
-                      [Client](TControl* C, TspSkinData* S) { Client(C)->SetSkinData(S); },
+                      [](TControl* C) { return Client<T>(C)->SkinData(); },
+                      [](TControl* C) { Client<T>(C)->ChangeSkinData(); },
+                      [](TControl* C, TspSkinData* S) { Client<T>(C)->SetSkinData(S); },
                   });
     }
     static void Set(TspSkinnedClass Kind, TspSkinnedClassOps Ops);
     static void Unregister(TspSkinnedClass Kind);
     // The operations of the first class in Order that is registered and that C belongs to.
     static const TspSkinnedClassOps* Find(TControl* C, std::span<const TspSkinnedClass> Order);
+
+private:
+    // The control as the walk talks to it: through the skin-client interface where T answers it.
+    template <class T> static auto Client(TControl* C) {
+        if constexpr (std::is_base_of_v<TspSkinClient, T>)
+            return static_cast<TspSkinClient*>(dynamic_cast<T*>(C));
+        else
+            return dynamic_cast<T*>(C);
+    }
 };
 
 // The order in which a control's class is tried after a skin change on a form.
