@@ -3,7 +3,9 @@
 // the panel over an inactive form made as a skinned paint panel once the controls are installed.
 
 #include "skin/controls/InstallSkinControls.h"
+#include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinCheckRadioBox.h"
+#include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinPanel.h"
 #include "skin/controls/SkinScrollBar.h"
 #include "skin/controls/SkinTrackBar.h"
@@ -32,10 +34,12 @@ const char* const kBoxKeys = "pictureindex=0\nskinrect=0,8,8,16\nlefttoppoint=2,
 
 class SkinChangeTest : public SkinControlTest {
 protected:
-    std::vector<TExtraControl> ExtraControls() const override { return {Extras[0], Extras[1], Extras[2]}; }
-    const TExtraControl Extras[3] = {{"box:checkradio", kBoxKeys},
+    std::vector<TExtraControl> ExtraControls() const override { return {Extras, Extras + 5}; }
+    const TExtraControl Extras[5] = {{"box:checkradio", kBoxKeys},
                                      {"bar:scrollbar", "pictureindex=0\nskinrect=0,0,6,4\n"},
-                                     {"track:trackbar", "pictureindex=0\nskinrect=0,0,6,4\n"}};
+                                     {"track:trackbar", "pictureindex=0\nskinrect=0,0,6,4\n"},
+                                     {"btn:button", "pictureindex=0\nskinrect=0,0,6,4\n"},
+                                     {"lv:listview", "bgcolor=1122867\n"}};
     void SetUp() override {
         SkinControlTest::SetUp();
         FApp = std::make_unique<TApplication>(nullptr);
@@ -84,12 +88,26 @@ TEST_F(SkinChangeTest, LoadingASkinAgainMakesEveryControlOnTheFormThatUsesItReRe
     auto* Group = Place<TProbe<TspSkinGroupBox>>(FForm, FForm, "nine", Bounds(100, 0, 100, 80), Other);
     auto* Bar = Place<TProbe<TspSkinScrollBar>>(Panel, FForm, "bar", Bounds(4, 20, 60, 16), FSkin);
     auto* Track = Place<TProbe<TspSkinTrackBar>>(Panel, FForm, "track", Bounds(4, 40, 60, 20), FSkin);
+    auto* Button = Place<TProbe<TspSkinButton>>(Panel, FForm, "btn", Bounds(4, 60, 60, 20), FSkin);
+    // The list view wraps the class library's list: the walk reaches it by its registered class.
+    InstallSkinControls();
+    auto* List = new TspSkinListView(FForm);
+    List->SkinDataName = "lv";
+    List->SetParent(FForm);
+    List->SetSkinData(FSkin);
+    ASSERT_EQ(List->Color(), TColor(1122867));
     ASSERT_EQ(Panel->GetSkinClientRect(), Inside(Panel, 2));
-    for (int Index : {Box->ControlIndex, Bar->ControlIndex, Track->ControlIndex})
+    for (int Index : {Box->ControlIndex, Bar->ControlIndex, Track->ControlIndex, Button->ControlIndex})
         ASSERT_NE(Index, -1);
 
     // The new skin has the panel's frame one pixel narrower and the other descriptions elsewhere.
-    std::string Ini = ComposeSkinIni({}, {{"spare:panel", ""}, Extras[2], Extras[1], Extras[0]});
+    std::string Ini = ComposeSkinIni({}, {{"spare:panel", ""},
+                                          Extras[2],
+                                          Extras[1],
+                                          Extras[0],
+                                          {"spare2:panel", ""},
+                                          Extras[3],
+                                          {"lv:listview", "bgcolor=4478310\n"}});
     const std::string Old = "[nine]\npictureindex=0\nskinrect=0,8,8,16\nlefttoppoint=2,2\nrighttoppoint=6,2\n"
                             "leftbottompoint=2,6\nrightbottompoint=6,6\nclientrect=2,2,6,6\n";
     Ini.replace(Ini.find(Old), Old.size(),
@@ -105,6 +123,8 @@ TEST_F(SkinChangeTest, LoadingASkinAgainMakesEveryControlOnTheFormThatUsesItReRe
     EXPECT_EQ(Box->ControlIndex, kFixtureControls + 3);
     EXPECT_EQ(Bar->ControlIndex, kFixtureControls + 2);
     EXPECT_EQ(Track->ControlIndex, kFixtureControls + 1);
+    EXPECT_EQ(Button->ControlIndex, kFixtureControls + 5);
+    EXPECT_EQ(List->Color(), TColor(4478310)) << "the class library's list view, reached by its class";
     // A control on another skin is left alone.
     EXPECT_EQ(Group->ControlIndex, GroupIndex);
     EXPECT_EQ(Group->Paints, GroupPaints);
@@ -120,7 +140,15 @@ TEST_F(SkinChangeTest, AFrameHandsItsControlsSkinToTheControlsItOwns) {
     auto* Box = Place<TBoxProbe>(Panel, Frame, "box", Bounds(4, 4, 60, 8), nullptr);
     Box->SetFlat(false);
     auto* Foreign = Place<TPanelProbe>(Frame, FForm, "nine", Bounds(100, 0, 100, 80), nullptr);
+    auto* Button = Place<TspSkinButton>(Panel, Frame, "btn", Bounds(4, 20, 60, 20), nullptr);
+    InstallSkinControls();
+    auto* List = new TspSkinListView(Frame);
+    List->SkinDataName = "lv";
+    List->SetParent(Frame);
     Component->SetCtrlsSkinData(FSkin);
+    EXPECT_EQ(Button->SkinData(), FSkin);
+    EXPECT_EQ(List->SkinData(), FSkin) << "handed over by its class";
+    EXPECT_EQ(List->Color(), TColor(1122867));
     EXPECT_EQ(Panel->SkinData(), FSkin);
     EXPECT_EQ(Box->SkinData(), FSkin);
     EXPECT_EQ(Panel->GetSkinClientRect(), Inside(Panel, 2)) << "the look was read at once";
