@@ -4,8 +4,11 @@
 // control bases, so skin changes reach them by their class. Each such class registers here what the
 // skin walks need of it; a class not registered is passed over like any platform control.
 
+#include "skin/bases/SkinClient.h"
+
 #include <functional>
 #include <span>
+#include <type_traits>
 
 class TControl;
 class TspSkinData;
@@ -40,13 +43,15 @@ struct TspSkinnedClassOps {
 
 class TspSkinnedClasses {
 public:
-    // T answers SkinData(), ChangeSkinData() and SetSkinData(TspSkinData*).
+    // T is a control that answers the skin-client interface.
     template <class T> static void Register(TspSkinnedClass Kind) {
+        static_assert(std::is_base_of_v<TspSkinClient, T>, "a skinned class answers TspSkinClient");
+        auto Client = [](TControl* C) -> TspSkinClient* { return dynamic_cast<T*>(C); };
         Set(Kind, TspSkinnedClassOps{
                       [](TControl* C) { return dynamic_cast<T*>(C) != nullptr; },
-                      [](TControl* C) { return dynamic_cast<T*>(C)->SkinData(); },
-                      [](TControl* C) { dynamic_cast<T*>(C)->ChangeSkinData(); },
-                      [](TControl* C, TspSkinData* S) { dynamic_cast<T*>(C)->SetSkinData(S); },
+                      [Client](TControl* C) { return Client(C)->SkinData(); },
+                      [Client](TControl* C) { Client(C)->ChangeSkinData(); },
+                      [Client](TControl* C, TspSkinData* S) { Client(C)->SetSkinData(S); },
                   });
     }
     static void Set(TspSkinnedClass Kind, TspSkinnedClassOps Ops);
