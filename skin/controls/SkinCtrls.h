@@ -5,3 +5,9 @@
 #include "skin/bases/SkinGraphicControl.h"
 #include "skin/bases/SkinToolBarSeam.h"
 #include "skin/controls/InstallSkinControls.h"
+
+// Labels
+#include "skin/controls/SkinLabel.h"
+
+// Bevel
+#include "skin/controls/SkinBevel.h"
