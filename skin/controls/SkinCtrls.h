@@ -9,5 +9,8 @@
 // Labels
 #include "skin/controls/SkinLabel.h"
 
+// Status bar
+#include "skin/controls/SkinStatusBar.h"
+
 // Bevel
 #include "skin/controls/SkinBevel.h"

@@ -220,15 +220,19 @@ void TspSkinLabel::DrawLabelText(TCanvas* Cnvs, TRect R) {
 }
 
 int TspSkinLabel::CalcWidthOffset() {
+    return CaptionWidthOffset(0);
+}
+
+int TspSkinLabel::CaptionWidthOffset(int Extra) {
     TBitmap Measure;
     TCanvas* C = Measure.Canvas();
     if (ControlIndex == -1) {
         C->Font()->Assign(DefaultFont());
-        return C->TextWidth(Caption()) + kAutoSizeMargin - Width();
+        return Extra + C->TextWidth(Caption()) + kAutoSizeMargin - Width();
     }
     SetLabelFont(C);
     if (ResizeMode == kspResizeFixed) return 0;
-    return C->TextWidth(Caption()) - (NewClRect.Right - NewClRect.Left);
+    return Extra + C->TextWidth(Caption()) - (NewClRect.Right - NewClRect.Left);
 }
 
 void TspSkinLabel::AdjustBounds() {

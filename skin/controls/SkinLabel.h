@@ -98,6 +98,8 @@ public:
 protected:
     // How much wider the control must be to show its caption.
     virtual int CalcWidthOffset();
+    // The offset for the caption with Extra pixels before it (an image).
+    int CaptionWidthOffset(int Extra);
     void DrawLabelText(TCanvas* Cnvs, TRect R);
     // The canvas font as the text is drawn with (face, size and style; the colour comes later).
     void SetLabelFont(TCanvas* Cnvs);
