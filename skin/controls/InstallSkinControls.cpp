@@ -1,9 +1,12 @@
 #include "skin/controls/InstallSkinControls.h"
 
-#include "skin/controls/SkinCtrls.h"
+#include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinBevel.h"
+#include "skin/controls/SkinLabel.h"
 
 void InstallSkinControls() {
     // Each control family registers itself here as it lands.
+    InstallSkinPanels();
     InstallSkinLabels();
     InstallSkinBevels();
 }

@@ -6,6 +6,9 @@
 #include "skin/bases/SkinToolBarSeam.h"
 #include "skin/controls/InstallSkinControls.h"
 
+// Panels, group boxes and paint panels.
+#include "skin/controls/SkinPanel.h"
+
 // Labels
 #include "skin/controls/SkinLabel.h"
 
