@@ -8,6 +8,7 @@
 #include "skin/model/SPUtils.h"
 #include "skin/model/SkinControlData.h"
 #include "skin/model/SkinDataComponent.h"
+#include "skin/model/SkinGlyphs.h"
 #include "skin/model/SkinImage.h"
 #include "skin/model/SkinMenuData.h"
 #include "skin/model/SkinText.h"
@@ -57,6 +58,22 @@ void DropLastChar(std::string& S) {
 }
 
 } // namespace
+
+void DrawSkinBorderStyleFrame(TCanvas* C, const TRect& R, TspSkinBorderStyle Style) {
+    switch (Style) {
+    case TspSkinBorderStyle::bvFrame:
+        Frm3D(C, R, clBtnShadow, clBtnShadow);
+        break;
+    case TspSkinBorderStyle::bvRaised:
+        Frm3D(C, R, clBtnHighlight, clBtnShadow);
+        break;
+    case TspSkinBorderStyle::bvLowered:
+        Frm3D(C, R, clBtnShadow, clBtnHighlight);
+        break;
+    case TspSkinBorderStyle::bvNone:
+        break;
+    }
+}
 
 // ---- TspSkinStdLabel --------------------------------------------------------------------------------
 

@@ -4,9 +4,9 @@
 // control with a frame picture, one line of text that can end in an ellipsis, and optional shadow or
 // reflection effects (the status bar's panel builds on it).
 
-#include "skin/bases/SkinBorderStyle.h"
 #include "skin/bases/SkinClient.h"
 #include "skin/bases/SkinControl.h"
+#include "skin/controls/SkinPanel.h"
 
 #include "platform/gdi/Font.h"
 #include "platform/gui/StdCtrls.h"
@@ -128,6 +128,9 @@ private:
     TAlignment FAlignment = taLeftJustify;
     TspSkinBorderStyle FBorderStyle = TspSkinBorderStyle::bvFrame;
 };
+
+// The default look's one-pixel frame by border style, inside R.
+void DrawSkinBorderStyleFrame(TCanvas* C, const TRect& R, TspSkinBorderStyle Style);
 
 // Registers the standard label with the form component's skin walk.
 void InstallSkinLabels();
