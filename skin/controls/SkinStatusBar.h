@@ -1,12 +1,55 @@
 #pragma once
-// The status bar's panel: a framed text field from the skin's "statuspanel" description with an
+// The status bar: a panel docked at the bottom of a form, framed from the skin's "statusbar"
+// description, with a size grip in its bottom-right corner, that hands its skin to the skinned
+// controls on it. Its panel is a framed text field from the skin's "statuspanel" description with an
 // image or a glyph before its text.
 
 #include "skin/controls/SkinLabel.h"
+#include "skin/controls/SkinPanel.h"
 
 #include <memory>
 
 class TCustomImageList;
+
+constexpr int kspStatusBarHeight = 21;
+
+class TspSkinStatusBar : public TspSkinPanel {
+public:
+    explicit TspSkinStatusBar(TComponent* AOwner);
+
+    // The grip shows, and answers as the form's sizing corner, only while both are set. The form
+    // clears ShowGrip while it is maximised.
+    bool SizeGrip() const { return FSizeGrip; }
+    void SetSizeGrip(bool Value);
+    bool ShowGrip() const { return FShowGrip; }
+    void SetShowGrip(bool Value);
+
+    // Also gives the skin to every skinned windowed control on the bar.
+    void SetSkinData(TspSkinData* Value) override;
+    // Without the grip's part at the right.
+    void AdjustClientRect(TRect& Rect) override;
+    // Where the grip lies, just right of the children's area.
+    TRect GetGripRect();
+    // Diagonal grooves toward the bottom-right corner of R.
+    static void DrawDefaultGripper(const TRect& R, TCanvas* C, TColor Shadow, TColor Highlight);
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    void GetSkinData() override;
+    void CreateControlDefaultImage(TBitmap* B) override;
+    void CreateControlSkinImage(TBitmap* B) override;
+
+private:
+    bool GripActive() const { return FSizeGrip && FShowGrip; }
+    bool HasGripperPicture() const;
+    void GripChanged();
+
+    bool FSizeGrip = false;
+    bool FShowGrip = true;
+    TRect FGripperRect{};
+    bool FGripperTransparent = false;
+    TColor FGripperTransparentColor = 0;
+};
 
 class TspSkinStatusPanel : public TspSkinLabel {
 public:
@@ -45,3 +88,6 @@ private:
     std::unique_ptr<TBitmap> FGlyph;
     int FNumGlyphs = 1;
 };
+
+// Answers the form's status-bar grip seam with the real bar.
+void InstallSkinStatusBars();
