@@ -17,3 +17,6 @@
 
 // Bevel
 #include "skin/controls/SkinBevel.h"
+
+// Notebook
+#include "skin/controls/SkinNotebook.h"
