@@ -36,6 +36,7 @@ TEST_F(SkinBevelTest, TopLineTakesTheSystemColoursWithoutSkinTheDescriptionsWith
     } Steps[] = {
         {"no skin", [] {}, Sh(), Hi()},
         {"described", [&] { B->SkinDataName = "bevel", B->SetSkinData(FSkin); }, kDark, kLight},
+        {"another kind keeps them", [&] { B->SkinDataName = "nine", B->ChangeSkinData(); }, kDark, kLight},
         {"no colour keys", [&] { B->SkinDataName = "bare", B->ChangeSkinData(); }, 0, 0},
         {"skin removed", [&] { B->SetSkinData(nullptr); }, Sh(), Hi()},
         {"raised swaps them", [&] { B->SetStyle(bsRaised); }, Hi(), Sh()},

@@ -23,6 +23,9 @@ protected:
             {"ninelabel:label", "pictureindex=0\nskinrect=0,8,8,16\nlefttoppoint=2,2\nrighttoppoint=6,2\n"
                                 "leftbottompoint=2,6\nrightbottompoint=6,6\nclientrect=2,2,6,6\n" +
                                     Font},
+            {"horzlabel:label", "pictureindex=0\nskinrect=8,0,16,4\nlefttoppoint=2,0\nrighttoppoint=6,0\n"
+                                "clientrect=2,0,6,4\n" +
+                                    Font},
             {"fixedlabel:label",
              "pictureindex=0\nskinrect=0,0,6,4\nclientrect=1,1,5,3\n" + Font + SkinColoursSection()},
         };
@@ -237,6 +240,25 @@ TEST_F(SkinLabelTest, SkinnedLabelComposesItsPictureAndDrawsTheTextInTheClientPa
     auto WithText = Render(L);
     EXPECT_EQ(Colours(*WithText).count(kSkinText), 1u);
     SaveRenderPng(*WithText, "label-skinned.png");
+}
+
+TEST_F(SkinLabelTest, WithoutSkinSizeThePictureStretchesToTheLabelAndTheTextUsesItsHeight) {
+    auto* Sized = MakeLabel<TspSkinLabel>("horzlabel", "HI", TRect{0, 0, 20, 40});
+    EXPECT_EQ(Sized->Height(), 4); // the picture's height
+    auto* L = Make<TspSkinLabel>("", TRect{0, 0, 20, 40});
+    L->UseSkinSize = false;
+    L->SkinDataName = "horzlabel";
+    L->SetSkinData(FSkin);
+    L->SetCaption("HI");
+    EXPECT_EQ(L->Height(), 40);
+    auto B = Render(L);
+    EXPECT_EQ(At(*B, 0, 0), Coded(8, 0));
+    EXPECT_EQ(At(*B, 19, 39), Coded(15, 3));
+    bool LowText = false;
+    for (int Y = 12; Y < 40; ++Y)
+        for (int X = 0; X < 20; ++X)
+            LowText = LowText || At(*B, X, Y) == kSkinText;
+    EXPECT_TRUE(LowText) << "the text is centred in the whole height";
 }
 
 TEST_F(SkinLabelTest, LabelsBoundToADescriptionOfAnotherKindStillPaint) {
