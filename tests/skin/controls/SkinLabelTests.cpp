@@ -261,6 +261,33 @@ TEST_F(SkinLabelTest, WithoutSkinSizeThePictureStretchesToTheLabelAndTheTextUses
     EXPECT_TRUE(LowText) << "the text is centred in the whole height";
 }
 
+TEST_F(SkinLabelTest, StandardLabelShortensAWideCaptionByItsEllipsisType) {
+    auto Draw = [&](TspEllipsType Type, const std::string& Caption) {
+        auto* L = MakeLabel<TspSkinStdLabel>("stdlab", Caption, TRect{0, 0, 40, 20});
+        L->SetAutoSize(false);
+        L->SetBounds(0, 0, 40, 20);
+        L->SetEllipsType(Type);
+        return Render(L);
+    };
+    const std::string Wide = "Wider than the label";
+    auto Cut = Draw(spetEndEllips, Wide);
+    EXPECT_FALSE(SamePixels(*Cut, *Draw(spetNone, Wide)));
+    // A caption that fits is drawn as it is.
+    EXPECT_TRUE(SamePixels(*Draw(spetEndEllips, "Hi"), *Draw(spetNone, "Hi")));
+}
+
+TEST_F(SkinLabelTest, ErasingTheLabelPaintsItWholeIntoTheGivenContext) {
+    auto* L = MakeLabel<TspSkinLabel>("", "", TRect{0, 0, 30, 12});
+    TBitmap B;
+    B.SetPixelFormat(pf32bit);
+    B.SetSize(30, 12);
+    B.Canvas()->Brush()->SetColor(kMarker);
+    B.Canvas()->FillRect(TRect{0, 0, 30, 12});
+    EXPECT_EQ(L->Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(B.Canvas()->Handle()), 0), 1);
+    EXPECT_EQ(At(B, 0, 0), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(At(B, 10, 5), ButtonFace());
+}
+
 TEST_F(SkinLabelTest, LabelsBoundToADescriptionOfAnotherKindStillPaint) {
     auto* Std = MakeLabel<TspSkinStdLabel>("nine", "HIH", TRect{0, 0, 40, 20});
     EXPECT_NE(Std->ControlIndex(), -1);
