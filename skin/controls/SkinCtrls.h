@@ -6,6 +6,11 @@
 #include "skin/bases/SkinToolBarSeam.h"
 #include "skin/controls/InstallSkinControls.h"
 
+// Push and speed buttons, with their faces, hover effects and the press-and-hold repeat.
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinRepeat.h"
+#include "skin/controls/SkinSpeedButton.h"
+
 // Panels, group boxes and paint panels.
 #include "skin/controls/SkinPanel.h"
 
