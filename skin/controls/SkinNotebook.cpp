@@ -1,6 +1,7 @@
 #include "skin/controls/SkinNotebook.h"
 
 #include "platform/gui/Forms.h"
+#include "platform/gui/ImgList.h"
 #include "platform/gui/Messages.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@ namespace {
 
 constexpr int kNotebookSize = 150;
 const char* const kFirstPage = "Default";
+constexpr int kPageButtonHeight = 25;
+constexpr int kPageButtonSpacing = 5;
 
 } // namespace
 
@@ -30,6 +33,20 @@ void TspSkinPage::Dispatch(TMessage& Message) {
     TspSkinPanel::Dispatch(Message);
 }
 
+// ---- TspPageButton ---------------------------------------------------------------------------------
+
+TspPageButton::TspPageButton(TComponent* AOwner, int APageIndex, TspSkinNotebook* ANotebook)
+    : TspSkinSpeedButton(AOwner), FNotebook(ANotebook), FPageIndex(APageIndex) {
+    SetNumGlyphs(1);
+    SetSpacing(kPageButtonSpacing);
+    SkinDataName = ANotebook->ButtonSkinDataName;
+}
+
+void TspPageButton::ButtonClick() {
+    FNotebook->SetPageIndex(FPageIndex);
+    TspSkinSpeedButton::ButtonClick();
+}
+
 // ---- TspPageAccess ----------------------------------------------------------------------------------
 
 TspPageAccess::TspPageAccess(std::vector<TspSkinPage*>& PageList, TspSkinNotebook* Notebook)
@@ -47,6 +64,7 @@ std::string TspPageAccess::Get(int Index) const {
 void TspPageAccess::Put(int Index, const std::string& S) {
     if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
     FPageList[static_cast<size_t>(Index)]->SetCaption(S);
+    if (FNotebook->FButtonsMode) FNotebook->UpdateButton(Index, S);
 }
 
 TObject* TspPageAccess::GetObject(int Index) const {
@@ -61,6 +79,7 @@ void TspPageAccess::Clear() {
     FNotebook->FPageIndex = -1;
     for (TspSkinPage* P : Pages)
         delete P;
+    FNotebook->PagesChanged();
 }
 
 void TspPageAccess::Delete(int Index) {
@@ -70,6 +89,7 @@ void TspPageAccess::Delete(int Index) {
     FPageList.erase(FPageList.begin() + Index);
     delete P;
     FNotebook->SetPageIndex(0);
+    FNotebook->PagesChanged();
 }
 
 void TspPageAccess::Insert(int Index, const std::string& S) {
@@ -81,6 +101,7 @@ void TspPageAccess::Insert(int Index, const std::string& S) {
     if (FNotebook->FPageIndex >= Index) ++FNotebook->FPageIndex;
     FPageList.insert(FPageList.begin() + Index, P);
     FNotebook->SetPageIndex(Index);
+    FNotebook->PagesChanged();
 }
 
 void TspPageAccess::Move(int CurIndex, int NewIndex) {
@@ -89,6 +110,7 @@ void TspPageAccess::Move(int CurIndex, int NewIndex) {
     if (NewIndex < 0 || NewIndex >= GetCount()) Error("List index out of bounds (%d)", NewIndex);
     std::swap(FPageList[static_cast<size_t>(CurIndex)], FPageList[static_cast<size_t>(NewIndex)]);
     FNotebook->PagesExchanged(CurIndex, NewIndex);
+    FNotebook->PagesChanged();
 }
 
 // ---- TspSkinNotebook --------------------------------------------------------------------------------
@@ -103,7 +125,9 @@ TspSkinNotebook::TspSkinNotebook(TComponent* AOwner)
     FAccess->Add(kFirstPage);
 }
 
-TspSkinNotebook::~TspSkinNotebook() = default;
+TspSkinNotebook::~TspSkinNotebook() {
+    ClearButtons();
+}
 
 void TspSkinNotebook::SetPages(TStrings* Value) {
     FAccess->Assign(Value);
@@ -116,16 +140,22 @@ void TspSkinNotebook::CreateParams(TCreateParams& Params) {
 
 void TspSkinNotebook::Notification(TComponent* AComponent, TOperation Operation) {
     TspSkinPanel::Notification(AComponent, Operation);
-    if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
+    if (Operation != opRemove) return;
+    if (AComponent == FImages) FImages = nullptr;
+    const auto Button = std::find(FButtons.begin(), FButtons.end(), AComponent);
+    if (Button != FButtons.end()) FButtons.erase(Button);
+    if (ComponentState().Contains(csDestroying)) return;
     const auto It = std::find(FPageList.begin(), FPageList.end(), AComponent);
     if (It == FPageList.end()) return;
     PageRemoving(static_cast<int>(It - FPageList.begin()));
     FPageList.erase(It);
+    PagesChanged();
 }
 
 void TspSkinNotebook::Loaded() {
     TspSkinPanel::Loaded();
     if (FPageIndex >= 0 && FPageIndex < PageCount()) Page(FPageIndex)->SetSkinData(SkinData());
+    if (FButtonsMode) UpdateButtons();
     NotebookHandlesNeeded(this);
 }
 
@@ -163,7 +193,82 @@ void TspSkinNotebook::SetPageIndex(int Value) {
     if (Form && Form->ActiveControl() == this) {
         if (TWinControl* First = FindNextControl(nullptr, true, true, false)) Form->SetActiveControl(First);
     }
+    if (FButtonsMode) DockButtons();
     if (OnPageChanged) OnPageChanged(this);
+}
+
+void TspSkinNotebook::SetButtonsMode(bool Value) {
+    FButtonsMode = Value;
+    if (Value)
+        UpdateButtons();
+    else
+        ClearButtons();
+}
+
+void TspSkinNotebook::SetImages(TCustomImageList* Value) {
+    if (FImages != Value) {
+        if (FImages) RemoveFreeNotification(FImages);
+        FImages = Value;
+        if (Value) FreeNotification(Value);
+    }
+    if (FButtonsMode) UpdateButtons();
+}
+
+void TspSkinNotebook::PagesChanged() {
+    if (FButtonsMode) UpdateButtons();
+}
+
+void TspSkinNotebook::DockButtons() {
+    // Bottom first, last to first, so each button lands above the later ones; then the top ones in
+    // order below the earlier ones.
+    for (auto It = FButtons.rbegin(); It != FButtons.rend(); ++It)
+        if ((*It)->PageIndex() > FPageIndex && (*It)->Align() != alBottom) (*It)->SetAlign(alBottom);
+    for (TspPageButton* B : FButtons)
+        if (B->PageIndex() <= FPageIndex && B->Align() != alTop) B->SetAlign(alTop);
+}
+
+void TspSkinNotebook::ShowButtonImage(TspPageButton* B, int Index) {
+    const int Image = Page(Index)->ImageIndex;
+    if (Image != -1 && FImages && Image < FImages->Count()) {
+        B->SetImageList(FImages);
+        B->SetImageIndex(Image);
+    } else {
+        B->SetImageList(nullptr);
+        B->SetImageIndex(-1);
+    }
+}
+
+void TspSkinNotebook::UpdateButtons() {
+    ClearButtons();
+    // Without pages there is nothing to switch to.
+    for (int I = 0; I < PageCount(); ++I) {
+        auto* B = new TspPageButton(this, I, this);
+        FButtons.push_back(B);
+        // Placed at the far end first, a button docks after the earlier ones of its side.
+        B->SetTop(Height());
+        B->SetAlign(I > FPageIndex ? alBottom : alTop);
+        B->SetParent(this);
+        B->SetDefaultHeight(kPageButtonHeight);
+        B->SetSkinData(SkinData());
+        B->SetCaption(FAccess->Strings(I));
+        ShowButtonImage(B, I);
+    }
+}
+
+void TspSkinNotebook::UpdateButton(int Index, const std::string& Text) {
+    for (TspPageButton* B : FButtons) {
+        if (B->PageIndex() != Index) continue;
+        B->SetCaption(Text);
+        ShowButtonImage(B, Index);
+        B->Repaint();
+    }
+}
+
+void TspSkinNotebook::ClearButtons() {
+    std::vector<TspPageButton*> Buttons;
+    Buttons.swap(FButtons);
+    for (TspPageButton* B : Buttons)
+        delete B;
 }
 
 std::string TspSkinNotebook::ActivePage() const {

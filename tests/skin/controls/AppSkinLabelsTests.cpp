@@ -45,6 +45,12 @@ TEST_F(AppSkinLabelsTest, EachControlFindsItsDescriptionAndIsSavedInEveryState) 
     Bevel->SetShape(bsTopLine);
     auto* Book = Place<TspSkinNotebook>("panel", TRect{8, 70, 200, 150});
     Book->Pages()->Add("Page1");
+    auto* Buttons = Place<TspSkinNotebook>("panel", TRect{210, 30, 310, 150});
+    Buttons->Pages()->SetStrings(0, "Video");
+    Buttons->Pages()->Add("Audio");
+    Buttons->Pages()->Add("Subtitles");
+    Buttons->SetPageIndex(1);
+    Buttons->SetButtonsMode(true);
 
     EXPECT_NE(Std->ControlIndex(), -1);
     EXPECT_NE(Bevel->ControlIndex(), -1);
@@ -59,8 +65,8 @@ TEST_F(AppSkinLabelsTest, EachControlFindsItsDescriptionAndIsSavedInEveryState) 
     struct Shot {
         const char* Name;
         TControl* Control;
-    } Shots[] = {{"stdlabel", Std},      {"label", Label}, {"statusbar", Bar},
-                 {"statuspanel", Panel}, {"bevel", Bevel}, {"notebook", Book}};
+    } Shots[] = {{"stdlabel", Std}, {"label", Label},   {"statusbar", Bar},           {"statuspanel", Panel},
+                 {"bevel", Bevel},  {"notebook", Book}, {"notebook-buttons", Buttons}};
     for (const Shot& S : Shots) {
         auto Normal = Render(S.Control);
         // Every control draws something of its own over the marker.

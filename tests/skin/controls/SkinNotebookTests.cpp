@@ -200,3 +200,74 @@ TEST_F(SkinNotebookFocusTest, TheFocusLeavesAPageBeforeItHidesAndGoesToTheNewPag
 }
 
 } // namespace
+
+#include "platform/gui/ImgList.h"
+
+namespace {
+
+TEST_F(SkinNotebookTest, InButtonsModeThePagesUpToTheCurrentOneHaveTheirButtonsAtTheTopTheOthersAtTheBottom) {
+    auto* N = MakeNotebook({"Video", "Audio"});
+    N->SetBounds(0, 0, 100, 150);
+    N->SetPageIndex(1);
+    N->SetButtonsMode(true);
+    ASSERT_EQ(N->ButtonCount(), 3);
+    auto Tops = [N] {
+        std::vector<int> T;
+        for (int I = 0; I < N->ButtonCount(); ++I)
+            T.push_back(N->Button(I)->Top());
+        return T;
+    };
+    // Inside the one-pixel frame, 25 pixels each.
+    EXPECT_EQ(Tops(), (std::vector<int>{1, 26, 124}));
+    for (int I = 0; I < 3; ++I) {
+        EXPECT_EQ(N->Button(I)->Caption(), N->Pages()->Strings(I));
+        EXPECT_EQ(N->Button(I)->Width(), 98);
+        EXPECT_EQ(N->Button(I)->SkinDataName, "toolbutton");
+    }
+    // The page fills what the buttons leave.
+    EXPECT_EQ(N->Page(1)->BoundsRect(), (TRect{1, 51, 99, 124}));
+
+    FChanges = 0;
+    N->Button(2)->ButtonClick();
+    EXPECT_EQ(N->PageIndex(), 2);
+    EXPECT_EQ(FChanges, 1);
+    EXPECT_EQ(Tops(), (std::vector<int>{1, 26, 51}));
+    N->Button(0)->ButtonClick();
+    EXPECT_EQ(N->PageIndex(), 0);
+    EXPECT_EQ(Tops(), (std::vector<int>{1, 99, 124}));
+}
+
+TEST_F(SkinNotebookTest, PageButtonsFollowThePagesTheirCaptionsAndImages) {
+    auto* Images = new TCustomImageList(FOwner.get(), 8, 8);
+    TBitmap Strip;
+    Strip.SetSize(16, 8);
+    Images->Add(&Strip, nullptr);
+    auto* N = MakeNotebook({"Video"});
+    N->Page(1)->ImageIndex = 1;
+    N->Page(0)->ImageIndex = 5; // not in the list
+    N->SetImages(Images);
+    N->SetButtonsMode(true);
+    EXPECT_EQ(N->Button(1)->ImageList(), Images);
+    EXPECT_EQ(N->Button(1)->ImageIndex(), 1);
+    EXPECT_EQ(N->Button(0)->ImageList(), nullptr);
+    EXPECT_EQ(N->Button(0)->ImageIndex(), -1);
+
+    N->Pages()->SetStrings(1, "Film");
+    EXPECT_EQ(N->Button(1)->Caption(), "Film");
+    N->Pages()->Add("Audio");
+    ASSERT_EQ(N->ButtonCount(), 3);
+    EXPECT_EQ(N->Button(2)->Caption(), "Audio");
+    N->Pages()->Delete(0);
+    ASSERT_EQ(N->ButtonCount(), 2);
+    EXPECT_EQ(N->Button(0)->Caption(), "Film");
+    delete Images;
+    EXPECT_EQ(N->Images(), nullptr);
+    N->Pages()->Clear();
+    EXPECT_EQ(N->ButtonCount(), 0);
+    N->Pages()->Add("Again");
+    N->SetButtonsMode(false);
+    EXPECT_EQ(N->ButtonCount(), 0);
+    EXPECT_EQ(N->ControlCount(), 1); // the page
+}
+
+} // namespace
