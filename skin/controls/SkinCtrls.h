@@ -25,3 +25,8 @@
 
 // Notebook
 #include "skin/controls/SkinNotebook.h"
+
+// Scroll bars, the host side of attached scroll bars, and track bars.
+#include "skin/controls/SkinScrollBar.h"
+#include "skin/controls/SkinScrollBarHost.h"
+#include "skin/controls/SkinTrackBar.h"
