@@ -277,3 +277,26 @@ TEST_F(SkinNotebookTest, PageButtonsFollowThePagesTheirCaptionsAndImages) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SkinNotebookFocusTest, AClickOnAPageButtonShowsItsPage) {
+    auto* F = new TForm(FApp.get());
+    F->SetBounds(0, 0, 300, 200);
+    auto* N = new TspSkinNotebook(F);
+    N->SetParent(F);
+    N->SetBounds(0, 0, 200, 150);
+    N->Pages()->Add("Audio");
+    N->SetPageIndex(0);
+    N->SetButtonsMode(true);
+    F->Show();
+    Pump();
+    const TPoint P = N->ClientToScreen(TPoint{50, N->Button(1)->Top() + 10});
+    Display().Click(P.X, P.Y);
+    Pump();
+    EXPECT_EQ(N->PageIndex(), 1);
+    EXPECT_EQ(N->Button(1)->Top(), 26); // now docked at the top
+    delete F;
+}
+
+} // namespace
