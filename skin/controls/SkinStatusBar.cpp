@@ -9,6 +9,8 @@
 #include "skin/model/SkinImage.h"
 #include "skin/model/SkinMenuData.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kStatusPanelWidth = 120;

@@ -188,6 +188,53 @@ TEST_F(SkinLabelTest, AutoSizeGrowsASkinnedLabelToItsCaptionAndAFixedPictureSwit
     EXPECT_EQ(Nine->Width(), TextWidth(&Skin, "Status") + 4);
 }
 
+TEST_F(SkinLabelTest, LabelTextColourFollowsTheDescriptionUnlessTheDefaultFontsIsAskedFor) {
+    struct Case {
+        const char* Name;
+        bool UseSkinFont, UseSkinFontColor;
+        TColor Want;
+    } Cases[] = {
+        {"", true, true, kDefaultText},
+        {"ninelabel", true, true, kSkinText},
+        {"ninelabel", false, true, kSkinText},
+        {"ninelabel", true, false, kDefaultText},
+        {"ninelabel", false, false, kDefaultText},
+    };
+    for (const Case& C : Cases) {
+        auto* L = MakeLabel<TspSkinLabel>(C.Name, "HIH", TRect{0, 0, 60, 24});
+        L->UseSkinFont = C.UseSkinFont;
+        L->UseSkinFontColor = C.UseSkinFontColor;
+        const auto Seen = Colours(*Render(L));
+        const std::string What = std::string(C.Name) + (C.UseSkinFont ? " skin font" : "") +
+                                 (C.UseSkinFontColor ? " skin colour" : "");
+        for (TColor Text : {kSkinText, kDefaultText})
+            EXPECT_EQ(Seen.count(Text), Text == C.Want ? 1u : 0u) << What << std::hex << " colour " << Text;
+    }
+}
+
+TEST_F(SkinLabelTest, LabelPlacesItsTextByItsAlignment) {
+    constexpr int W = 80;
+    const TColor Face = ButtonFace();
+    for (TAlignment A : {taLeftJustify, taRightJustify, taCenter}) {
+        auto* L = MakeLabel<TspSkinLabel>("", "HIH", TRect{0, 0, W, 21});
+        L->SetAlignment(A);
+        auto B = Render(L);
+        int Left = W, Right = -1;
+        for (int Y = 1; Y < 20; ++Y)
+            for (int X = 1; X < W - 1; ++X)
+                if (At(*B, X, Y) != Face) {
+                    Left = std::min(Left, X);
+                    Right = std::max(Right, X);
+                }
+        ASSERT_LE(Left, Right) << A;
+        const int LeftGap = Left - 3, RightGap = W - 3 - 1 - Right;
+        if (A == taLeftJustify) EXPECT_LE(LeftGap, 1) << "left";
+        if (A == taRightJustify) EXPECT_LE(RightGap, 1) << "right";
+        if (A == taCenter) EXPECT_LE(std::abs(LeftGap - RightGap), 2) << "centre";
+        EXPECT_GT(std::max(LeftGap, RightGap), 10) << A; // the text is far narrower than the label
+    }
+}
+
 TEST_F(SkinLabelTest, ShadowEffectWinsOverReflection) {
     auto Draw = [&](bool Shadow, bool Reflection) {
         auto* L = MakeLabel<TspSkinLabel>("", "Glow", TRect{0, 0, 60, 30});
