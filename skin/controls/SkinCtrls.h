@@ -17,6 +17,12 @@
 #include "skin/controls/SkinRepeat.h"
 #include "skin/controls/SkinSpeedButton.h"
 
+// Labels, the status bar with its panels, the bevel and the notebook.
+#include "skin/controls/SkinBevel.h"
+#include "skin/controls/SkinLabel.h"
+#include "skin/controls/SkinNotebook.h"
+#include "skin/controls/SkinStatusBar.h"
+
 // Scroll bars, the host side of attached scroll bars, and track bars.
 #include "skin/controls/SkinScrollBar.h"
 #include "skin/controls/SkinScrollBarHost.h"
