@@ -179,6 +179,23 @@ TEST_F(RzSplitTest, LockedBarAndCursorsOverBarAndHotSpot) {
     EXPECT_TRUE(S->HotSpotClosed());
 }
 
+TEST_F(RzSplitTest, HotSpotLightsUpUnderThePointer) {
+    auto* S = MainWindowSplitter();
+    S->SetHotSpotHighlight(clYellow);
+    const TPoint Fill = Point(443, 250); // inside the frame, off the grip dots and triangles
+    EXPECT_EQ(At(Fill.X, Fill.Y), ColorToRGB(clBtnFace));
+    Display().MouseMove(444, 250);
+    Pump();
+    EXPECT_EQ(At(Fill.X, Fill.Y), clYellow);
+    Display().MouseMove(444, 100); // still on the bar, off the hot spot
+    Pump();
+    EXPECT_EQ(At(Fill.X, Fill.Y), ColorToRGB(clBtnFace));
+    Display().MouseMove(444, 250);
+    Display().MouseMove(200, 100); // into the pane: the splitter is left
+    Pump();
+    EXPECT_EQ(At(Fill.X, Fill.Y), ColorToRGB(clBtnFace));
+}
+
 TEST_F(RzSplitTest, StylesAndHotSpotWidenTheBar) {
     auto* S = Make<TRzSplitter>(FHost, Rect(0, 0, 200, 100));
     EXPECT_EQ(S->SplitterWidth(), 4);
