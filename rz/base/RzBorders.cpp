@@ -2,6 +2,7 @@
 
 #include "platform/gdi/DC.h"
 #include "rz/base/RzColors.h"
+#include "rz/base/RzThemeSrv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,8 +103,17 @@ TRect DrawSoftFlat(TCanvas* Canvas, const TRect& R, TColor C, TSides Sides) {
 // bitmap. Without visual styles nothing is drawn there, so the probe reads the blank bitmap's white,
 // which is too close to the window colour and gives way to the dark shadow.
 TColor XPArrowColor() {
-    constexpr TColor kBlankBitmap = clWhite;
-    return ColorsTooClose(kBlankBitmap, clWindow) ? cl3DDkShadow : kBlankBitmap;
+    TBitmap Probe;
+    Probe.SetPixelFormat(pf24bit);
+    Probe.SetSize(17, 21);
+    ThemeServices()->DrawElement(Probe.Canvas()->Handle(), GetElementDetails(tcDropDownButtonNormal),
+                                 win::RECT{0, 0, 16, 20});
+    const TColor Pixel = Probe.Canvas()->Pixels(8, 10);
+    return ColorsTooClose(Pixel, clWindow) ? cl3DDkShadow : Pixel;
+}
+
+bool ThemedLook(bool ThemeAware) {
+    return ThemeAware && ThemeServices()->ThemesEnabled();
 }
 
 using TArrowPoints = std::vector<TPoint>;
@@ -335,9 +345,12 @@ TRect DrawFocusBorder(TCanvas* Canvas, const TRect& Bounds) {
     return Shrink(r, sdAllSides, 1);
 }
 
-// With visual styles never active here, the themed explorer-bar look does not arise.
-void DrawGroupBarBackground(TCanvas* Canvas, const TRect& Bounds, bool, TRzGroupBarGradientPath Path,
-                            TColor Color, int Adjustment) {
+void DrawGroupBarBackground(TCanvas* Canvas, const TRect& Bounds, bool ThemeAware,
+                            TRzGroupBarGradientPath Path, TColor Color, int Adjustment) {
+    if (ThemedLook(ThemeAware)) {
+        ThemeServices()->DrawElement(Canvas->Handle(), GetElementDetails(tebExplorerBarRoot), Bounds);
+        return;
+    }
     if (!FullColorSupport() || Adjustment == 0) return;
     const int H = (Bounds.Bottom - Bounds.Top) / 3;
     const TRect Upper(Bounds.Left, Bounds.Top, Bounds.Right, Bounds.Bottom - H);
@@ -391,14 +404,24 @@ void DrawSpinArrow(TCanvas* Canvas, const TRect& Bounds, TRzUIStyle UIStyle, TDi
               (UIStyle == uiWindowsXP ? kXP : k95)[Direction]);
 }
 
-// The LED bar's classic look; the themed progress chunk needs visual styles, which are never active
-// here. No segments draws nothing (the segment size would divide by zero).
+// No segments draws nothing (the segment size would divide by zero).
 void DrawLEDBar(TCanvas* Canvas, const TRect& Bounds, TOrientation Orientation, TColor BarColor,
-                TColor BackColor, int NumSegments, int Percent, bool) {
+                TColor BackColor, int NumSegments, int Percent, bool ThemeAware) {
     constexpr int kShortBar = 80;
     constexpr int kShortBarSegments = 10;
     if (NumSegments <= 0) return;
     const bool Vertical = Orientation == orVertical;
+    if (ThemedLook(ThemeAware)) {
+        // The themed look: the progress chunk over the lit part.
+        TRect Lit = Bounds;
+        if (Vertical)
+            Lit.Top = Bounds.Bottom - Bounds.Height() * std::clamp(Percent, 0, 100) / 100;
+        else
+            Lit.Right = Bounds.Left + Bounds.Width() * std::clamp(Percent, 0, 100) / 100;
+        ThemeServices()->DrawElement(Canvas->Handle(), GetElementDetails(Vertical ? tpChunkVert : tpChunk),
+                                     Lit);
+        return;
+    }
     const int Length = Vertical ? Bounds.Height() : Bounds.Width();
     int Segments = NumSegments;
     int Size = Length / Segments;

@@ -131,13 +131,26 @@ void FillGrad(HDC DC, int W, int H, bool Horizontal, int From, int To, TColor Fi
     });
 }
 
-// Concentric rectangles from the edge (Start) inward to a centre of CX x CY (Stop).
+// Concentric rectangles from the edge (Start) inward to a centre of CX x CY (Stop). Each band fills
+// only its ring, the last one its whole rectangle.
 void FillGradRect(HDC DC, int W, int H, int CX, int CY, TColor Start, TColor Stop, int MinLength) {
     const int IX = (W - CX) / 2, IY = (H - CY) / 2;
     const int Steps = std::max(IX, IY) + 1;
-    ForEachBand(Steps, Start, Stop, MinLength, [&](int A, int, COLORREF Color) {
-        const int DX = Steps > 1 ? IX * A / (Steps - 1) : 0, DY = Steps > 1 ? IY * A / (Steps - 1) : 0;
-        FillSolid(DC, Rect(DX, DY, std::max(W - DX, DX + 1), std::max(H - DY, DY + 1)), Color);
+    const auto ring = [&](int K) {
+        const int DX = Steps > 1 ? IX * K / (Steps - 1) : 0, DY = Steps > 1 ? IY * K / (Steps - 1) : 0;
+        return TRect(DX, DY, std::max(W - DX, DX + 1), std::max(H - DY, DY + 1));
+    };
+    ForEachBand(Steps, Start, Stop, MinLength, [&](int A, int B, COLORREF Color) {
+        const TRect O = ring(A);
+        if (B >= Steps) {
+            FillSolid(DC, O, Color);
+            return;
+        }
+        const TRect I = ring(B);
+        FillSolid(DC, TRect(O.Left, O.Top, O.Right, I.Top), Color);
+        FillSolid(DC, TRect(O.Left, I.Bottom, O.Right, O.Bottom), Color);
+        FillSolid(DC, TRect(O.Left, I.Top, I.Left, I.Bottom), Color);
+        FillSolid(DC, TRect(I.Right, I.Top, O.Right, I.Bottom), Color);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/Messages.h"
+#include "rz/base/RzThemeSrv.h"
 
 using namespace win;
 
@@ -54,6 +55,11 @@ void TRzCustomGroupBox::SetGroupBoxStyle(TRzGroupBoxStyle Value) {
     // These looks have no themed counterpart, and choosing one gives the themed look up for good.
     if (Value == gsCustom || Value == gsTopLine) SetThemeAwareField(false);
     Invalidate();
+}
+
+void TRzCustomGroupBox::CustomFramingChanged() {
+    if (FrameController() && FrameController()->FrameVisible() && FGroupStyle == gsCustom)
+        TRzCustomPanel::CustomFramingChanged();
 }
 
 TRect TRzCustomGroupBox::CaptionRect() {
@@ -115,16 +121,36 @@ void TRzCustomGroupBox::DrawFrame(TCanvas* C, const TRect& B) {
     }
 }
 
-// Visual styles are never active here, so the themed group box does not arise.
-void TRzCustomGroupBox::Paint() {
-    if (FGroupStyle == gsCustom) {
-        TRzCustomPanel::Paint();
-        return;
+// The themed box: the parent shows around the element, which leaves the caption's place out.
+void TRzCustomGroupBox::PaintThemed(TCanvas* C, int T, const TRect& Cap) {
+    HDC DC = C->Handle();
+    if (!Transparent()) DrawParentImage(this, DC);
+    const int Saved = SaveDC(DC);
+    if (!Caption().empty()) ExcludeClipRect(DC, Cap.Left, Cap.Top, Cap.Right, Cap.Bottom);
+    ThemeServices()->DrawElement(DC, GetElementDetails(Enabled() ? tbGroupBoxNormal : tbGroupBoxDisabled),
+                                 TRect(0, T, Width(), Height()));
+    RestoreDC(DC, Saved);
+    if (!Caption().empty()) {
+        const std::string Text = Caption();
+        ThemeServices()->DrawText(DC, GetElementDetails(Enabled() ? tbGroupBoxNormal : tbGroupBoxDisabled),
+                                  std::wstring(Text.begin(), Text.end()), Cap, 0, 0);
     }
+}
+
+void TRzCustomGroupBox::Paint() {
     TCanvas* C = Canvas();
     C->Font()->Assign(Font());
     const int T = TextSize(Font(), "Pp").cy / 2 - 1;
     const TRect Cap = CaptionRect();
+    if (ThemeAware() && ThemeServices()->ThemesEnabled()) {
+        PaintThemed(C, T, Cap);
+        if (OnPaint) OnPaint(this);
+        return;
+    }
+    if (FGroupStyle == gsCustom) {
+        TRzCustomPanel::Paint();
+        return;
+    }
     const int Saved = SaveDC(C->Handle());
     if (Transparent()) {
         if (!Caption().empty()) ExcludeClipRect(C->Handle(), Cap.Left, Cap.Top, Cap.Right, Cap.Bottom);

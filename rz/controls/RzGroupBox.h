@@ -16,6 +16,8 @@ public:
     TRect CaptionRect();
 
     void AdjustClientRect(TRect& Rect) override;
+    // Only a custom-looking box takes the frame controller's settings.
+    void CustomFramingChanged() override;
     void Dispatch(TMessage& Message) override;
 
 protected:
@@ -23,6 +25,7 @@ protected:
 
 private:
     void DrawFrame(TCanvas* C, const TRect& B);
+    void PaintThemed(TCanvas* C, int T, const TRect& Cap);
     TRzGroupBoxStyle FGroupStyle = gsFlat;
 };
 

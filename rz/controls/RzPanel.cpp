@@ -1,5 +1,6 @@
 #include "rz/controls/RzPanel.h"
 
+#include "platform/core/Filer.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Text.h"
@@ -7,6 +8,8 @@
 #include "platform/win/Geometry.h"
 #include "platform/win/Input.h"
 #include "platform/win/Paint.h"
+#include "rz/base/RzOldPropReader.h"
+#include "rz/base/RzThemeSrv.h"
 
 #include <algorithm>
 
@@ -124,7 +127,24 @@ TRzCustomPanel::TRzCustomPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
     SetBevelOuter(bvNone);
 }
 
-TRzCustomPanel::~TRzCustomPanel() = default;
+TRzCustomPanel::~TRzCustomPanel() {
+    FFrameController.Set(nullptr);
+}
+
+void TRzCustomPanel::CustomFramingChanged() {
+    TRzFrameController* C = FFrameController.Controller();
+    if (!C || !C->FrameVisible()) return;
+    FBorderOuter = C->FrameStyle();
+    FBorderSides = C->FrameSides();
+    FFlatColor = C->FrameColor();
+    FFlatColorAdjustment = 0;
+    SetColor(C->Color());
+    SetParentColor(C->ParentColor());
+    FBorderHighlight = LighterColor(Color(), 100);
+    FBorderShadow = DarkerColor(Color(), 50);
+    Realign();
+    Invalidate();
+}
 
 void TRzCustomPanel::Changed(bool Realign) {
     if (Realign) this->Realign();
@@ -237,13 +257,15 @@ TRzBorderLook TRzCustomPanel::BorderLook() {
     return L;
 }
 
-// Visual styles are never active here, so the themed gradient colours do not arise.
 void TRzCustomPanel::Paint() {
     TCanvas* C = Canvas();
     const TRect R = DrawInnerOuterBorders(C, GetControlRect(), BorderLook());
     if (!FTransparent) {
         if (FUseGradients) {
-            PaintGradient(C, R, FGradientDirection, FGradientColorStart, FGradientColorStop, 1);
+            // With visual styles the gradient takes the inactive caption's colours.
+            const bool Themed = FThemeAware && ThemeServices()->ThemesEnabled();
+            PaintGradient(C, R, FGradientDirection, Themed ? clInactiveCaptionText : FGradientColorStart,
+                          Themed ? clInactiveCaption : FGradientColorStop, 1);
         } else {
             C->Brush()->SetColor(Color());
             C->FillRect(R);
@@ -384,6 +406,7 @@ void TRzCustomPanel::Dispatch(TMessage& Message) {
 
 void TRzCustomPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomPanel::Notification(AComponent, Operation);
+    FFrameController.Notification(AComponent, Operation);
     if (Operation == opRemove)
         std::erase_if(FSavedChildStates, [AComponent](const auto& E) { return E.first == AComponent; });
 }
@@ -393,4 +416,10 @@ void TRzCustomPanel::CreateDockManager() {
         FDockManager = std::make_unique<TRzPanelDockManager>(this);
         DoubleBuffered = true;
     }
+}
+
+void TRzCustomPanel::DefineProperties(TFiler* Filer) {
+    TCustomPanel::DefineProperties(Filer);
+    Filer->DefineProperty("FrameSides", TRzOldPropReader::ReadOldSetProp, TRzOldPropReader::WriteOldProp,
+                          false);
 }

@@ -6,6 +6,7 @@
 #include "platform/gui/DockTree.h"
 #include "platform/gui/ExtCtrls.h"
 #include "rz/base/RzCommon.h"
+#include "rz/base/RzFraming.h"
 
 #include <memory>
 #include <utility>
@@ -36,7 +37,7 @@ private:
     std::unique_ptr<TFont> FFont;
 };
 
-class TRzCustomPanel : public TCustomPanel {
+class TRzCustomPanel : public TCustomPanel, public IRzCustomFramingNotification {
 public:
     explicit TRzCustomPanel(TComponent* AOwner);
     ~TRzCustomPanel() override;
@@ -82,6 +83,10 @@ public:
     virtual void SetThemeAware(bool Value);
     bool Transparent() const { return FTransparent; }
     virtual void SetTransparent(bool Value);
+    TRzFrameController* FrameController() const { return FFrameController.Controller(); }
+    virtual void SetFrameController(TRzFrameController* Value) { FFrameController.Set(Value); }
+    // While the controller shows frames, the panel takes its style, sides, colours and frame colour.
+    void CustomFramingChanged() override;
     bool ShowDockClientCaptions = true;
     TNotifyEvent OnPaint;
 
@@ -99,6 +104,8 @@ public:
     void Dispatch(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CreateDockManager() override;
+    // Older versions stored "FrameSides"; it is read and dropped.
+    void DefineProperties(TFiler* Filer) override;
 
 protected:
     // Without FullRepaint the window is not redrawn whole on every resize.
@@ -144,6 +151,7 @@ private:
     int FLastWidth = -1;
     int FLastHeight = -1;
     std::unique_ptr<TRzPanelDockManager> FDockManager;
+    TRzFrameControllerLink FFrameController{this};
 };
 
 class TRzPanel : public TRzCustomPanel {

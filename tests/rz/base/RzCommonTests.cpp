@@ -6,6 +6,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/ImgList.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
 
@@ -126,6 +127,28 @@ TEST_F(RzScreenTest, CentringStaysInsideTheWorkArea) {
     Form->SetBounds(Work.Right - 30, Work.Bottom - 20, 100, 60);
     CenterToForm(Small, Form, Left, Top);
     EXPECT_EQ(std::make_pair(Left, Top), std::make_pair(Work.Right - 100, Work.Bottom - 50));
+}
+
+TEST_F(RzScreenTest, ImagesJoinTheListWholeInTwoCellsOrCut) {
+    TCustomImageList List(nullptr, 16, 16);
+    const auto Bitmap = [](int W, int H) {
+        auto B = std::make_unique<TBitmap>();
+        B->SetSize(W, H);
+        return B;
+    };
+    int Second = 0, Index = 0;
+    AddImageToImageList(nullptr, Bitmap(16, 16).get(), false, Second, Index);
+    EXPECT_EQ(std::make_pair(Second, Index), std::make_pair(-1, -1));
+    AddImageToImageList(&List, Bitmap(16, 16).get(), false, Second, Index);
+    EXPECT_EQ(std::make_pair(Second, Index), std::make_pair(-1, 0));
+    // A strip of two cells gives two images.
+    AddImageToImageList(&List, Bitmap(32, 16).get(), true, Second, Index);
+    EXPECT_EQ(std::make_pair(Second, Index), std::make_pair(2, 1));
+    EXPECT_EQ(List.Count(), 3);
+    // Otherwise only the list's cell size of its top left is taken.
+    AddImageToImageList(&List, Bitmap(40, 20).get(), false, Second, Index);
+    EXPECT_EQ(std::make_pair(Second, Index), std::make_pair(-1, 3));
+    EXPECT_EQ(List.Count(), 4);
 }
 
 } // namespace

@@ -101,6 +101,26 @@ TEST(RzTransparent, PixelsOfTheTransparentColourLeaveTheCanvas) {
     }
 }
 
+TEST(RzTransparent, TiledAndFullTransparentBitmaps) {
+    // A 4 x 3 glyph with a red (transparent) left column.
+    auto Glyph = Picture(4, 3, [](int X, int) { return X == 0 ? clRed : clLime; });
+    auto Canvas = Surface(12, 8, clBlue);
+    TileTransparentBitmap(Canvas->Canvas(), Glyph.get(), Rect(1, 1, 11, 7), clRed);
+    ExpectPixels(
+        Canvas.get(),
+        [](int X, int Y) {
+            if (!Inside(Rect(1, 1, 11, 7), X, Y)) return clBlue;
+            return (X - 1) % 4 == 0 ? clBlue : clLime;
+        },
+        "tiled transparent");
+    // Drawn at the canvas origin whatever the destination's place, with its size.
+    auto Target = Surface(6, 4, clBlue);
+    DrawFullTransparentBitmap(Target->Canvas(), Glyph.get(), Rect(2, 1, 6, 4), Rect(0, 0, 4, 3), clRed);
+    ExpectPixels(
+        Target.get(), [](int X, int Y) { return X >= 1 && X < 4 && Y < 3 ? clLime : clBlue; },
+        "full transparent");
+}
+
 TEST(RzBitmaps, FlipTurnsUpsideDownAndTwiceRestores) {
     auto B = Picture(5, 7, Coded);
     FlipBitmap(B.get());

@@ -39,6 +39,7 @@ protected:
         return C;
     }
     void Pump() { win::ProcessPendingMessages(); }
+    win::backend::HeadlessBackend& Display() { return FSession->Display(); }
     // The screen pixel as a colour (0x00BBGGRR).
     TColor At(int X, int Y) {
         return static_cast<TColor>(gdi::ColorRefFromPixel(FSession->Display().PixelAt(X, Y)));
@@ -58,6 +59,7 @@ protected:
     }
     // The screen into build/pngs, to look at.
     void SavePng(const std::string& Name) {
+        Pump();
         const std::string Folder = testing_support::BinaryDir() + "/pngs";
         std::filesystem::create_directories(Folder);
         EXPECT_TRUE(FSession->Display().SaveScreenPng(Folder + "/" + Name));

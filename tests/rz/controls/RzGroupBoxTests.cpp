@@ -112,4 +112,36 @@ TEST_F(RzGroupBoxTest, TheAcceleratorSelectsTheFirstChild) {
     EXPECT_TRUE(First->Focused());
 }
 
+TEST_F(RzGroupBoxTest, FrameControllerFramesPanelsAndOnlyCustomGroupBoxes) {
+    auto* Controller = new TRzFrameController(FOwner.get());
+    Controller->SetFrameStyle(fsGroove);
+    Controller->SetFrameSides(TSides{sdTop});
+    Controller->SetFrameColor(clRed);
+    Controller->SetColor(clBlue);
+    auto* P = Make<TRzPanel>(FHost, Rect(0, 0, 60, 40));
+    auto* Child = Make<TPanel>(P, Rect(0, 0, 5, 5), alClient);
+    auto* Flat = Make<TRzGroupBox>(FHost, Rect(0, 50, 60, 90));
+    auto* Custom = Make<TRzGroupBox>(FHost, Rect(0, 100, 60, 140));
+    Custom->SetGroupBoxStyle(gsCustom);
+    for (TRzCustomPanel* C : {static_cast<TRzCustomPanel*>(P), static_cast<TRzCustomPanel*>(Flat),
+                              static_cast<TRzCustomPanel*>(Custom)})
+        C->SetFrameController(Controller);
+    // Frames are not shown yet: nothing taken.
+    EXPECT_EQ(P->BorderOuter(), fsRaised);
+    Controller->SetFrameVisible(true);
+    EXPECT_EQ(P->BorderOuter(), fsGroove);
+    EXPECT_EQ(P->BorderSides(), TSides{sdTop});
+    EXPECT_EQ(P->FlatColor(), clRed);
+    EXPECT_EQ(P->FlatColorAdjustment(), 0);
+    EXPECT_EQ(P->Color(), clBlue);
+    EXPECT_EQ(P->BorderHighlight(), LighterColor(clBlue, 100));
+    EXPECT_EQ(P->BorderShadow(), DarkerColor(clBlue, 50));
+    EXPECT_EQ(P->BorderInner(), fsNone);
+    EXPECT_EQ(Child->BoundsRect(), Rect(0, 2, 60, 40));
+    EXPECT_EQ(Flat->BorderOuter(), fsNone);
+    EXPECT_EQ(Custom->BorderOuter(), fsGroove);
+    delete Controller; // the panels forget it
+    EXPECT_EQ(P->FrameController(), nullptr);
+}
+
 } // namespace

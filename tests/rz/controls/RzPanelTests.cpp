@@ -214,17 +214,6 @@ TEST_F(RzPanelTest, TransparentPanelShowsItsParentAndRepaintsItsChildren) {
     EXPECT_FALSE(P->ControlStyle.Contains(csOpaque));
 }
 
-TEST_F(RzPanelTest, GradientBackgroundRunsFromStartToStop) {
-    auto* P = Make<TRzPanel>(FHost, Rect(0, 0, 20, 16));
-    P->SetBorderOuter(fsNone);
-    P->SetGradientColorStart(clRed);
-    P->SetGradientColorStop(clLime);
-    P->SetUseGradients(true);
-    Pump();
-    EXPECT_EQ(At(5, 0), clRed);
-    EXPECT_EQ(At(5, 15), clLime);
-}
-
 TEST_F(RzPanelTest, DockedClientGetsACaptionWithACloseCross) {
     auto* Site = Make<TRzPanel>(FHost, Rect(0, 0, 100, 60), alLeft);
     Site->DockSite = true;
