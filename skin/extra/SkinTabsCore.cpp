@@ -687,6 +687,16 @@ template <class TBase> void TspSkinTabsCore<TBase>::WndProc(TMessage& Message) {
         TBase::WndProc(Message);
         TBase::Invalidate();
         return;
+    case TCM_INSERTITEM:
+    case TCM_DELETEITEM:
+    case TCM_DELETEALLITEMS:
+    case TCM_SETITEM:
+    case TCM_SETITEMSIZE:
+        // The scroller exists exactly while a single row has hidden tabs, also when the row changes
+        // without the control changing size.
+        TBase::WndProc(Message);
+        if (!TBase::MultiLine() && (ScrollAtDesignTime() || !Designing())) CheckScroll();
+        return;
     case CM_MOUSELEAVE:
         TBase::WndProc(Message);
         if (TabsHidden()) return;
