@@ -323,11 +323,21 @@ TEST_F(TabsTest, ScrollerAppearsOnlyWhileASingleRowOverflows) {
     EXPECT_EQ(P->GetPosition(), 0) << "creating the scroller scrolls nothing";
     EXPECT_EQ(Spinner(P), nullptr);
 
+    // A click on the scroller's forward button makes the next tab the first one shown.
+    const TRect Up = P->Scroller()->ButtonRect(0);
+    ClickAt(P->Scroller(), (Up.Left + Up.Right) / 2, (Up.Top + Up.Bottom) / 2);
+    EXPECT_EQ(P->GetPosition(), 1);
+    EXPECT_LE(P->GetItemRect(0).Right, 0);
+    EXPECT_GT(P->GetItemRect(1).Right, 0);
     P->Scroller()->SetPosition(3);
     Pump();
     EXPECT_EQ(P->GetPosition(), 3);
     EXPECT_LE(P->GetItemRect(2).Right, 0);
     EXPECT_GT(P->GetItemRect(3).Right, 0);
+    // Picking a tab keeps the scroller's position in step with the row.
+    const TRect Pick = P->GetItemRect(4);
+    ClickAt(P, Pick.Left + 5, Pick.Top + Pick.Height() / 2);
+    EXPECT_EQ(P->Scroller()->Position(), P->GetPosition());
 
     P->SetWidth(700);
     Pump();
