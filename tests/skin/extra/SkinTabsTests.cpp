@@ -171,6 +171,46 @@ TEST_F(TabsTest, DrawTabStatesGivePictureAndFontColour) {
     EXPECT_EQ(TabStateOf(false, false, true), TspTabState::Normal);
 }
 
+TEST_F(TabsTest, SkinnedTabsWriteInTheirStatesFontColour) {
+    auto* P = MakePages({"MMMM"}, "tab");
+    auto* Other = MakeTabs(1, "", TRect{0, 210, 100, 230});
+    P->UseSkinFont = false;
+    P->SetTabHeight(24);
+    struct Case {
+        bool Active, MouseIn, Focused;
+        TColor Font;
+    } Cases[] = {{false, true, false, kFontHot},
+                 {true, false, true, kFontFocused},
+                 {false, false, false, kFontNormal},
+                 {true, true, false, kFontActive}};
+    for (const Case& C : Cases) {
+        win::SetFocus(C.Focused ? P->Handle() : Other->Handle());
+        Pump();
+        ASSERT_EQ(P->Focused(), C.Focused);
+        TBitmap B;
+        B.SetPixelFormat(pf32bit);
+        B.SetSize(80, 24);
+        P->DrawTab(0, TRect{0, 0, 80, 24}, C.Active, C.MouseIn, B.Canvas());
+        int Hits = 0;
+        for (int Y = 0; Y < 24; ++Y)
+            for (int X = 0; X < 80; ++X)
+                Hits += Px(B, X, Y) == C.Font;
+        EXPECT_GT(Hits, 0) << std::hex << C.Font;
+    }
+}
+
+TEST_F(TabsTest, WithoutTheSkinFontTheDefaultFontKeepsItsColour) {
+    auto* T = MakeTabs(2);
+    T->UseSkinFont = false;
+    T->DefaultFont()->SetColor(0x00AA00);
+    T->SkinDataName = "tab";
+    T->SetSkinData(FSkin);
+    EXPECT_EQ(T->Font()->Color(), 0x00AA00);
+    T->UseSkinFont = true;
+    T->ChangeSkinData();
+    EXPECT_EQ(T->Font()->Color(), kFontNormal);
+}
+
 TEST_F(TabsTest, BottomTabsAreMirroredAndSideTabsTurned) {
     // Corners of the tab as drawn: top-left, top-right, bottom-left, bottom-right.
     struct Case {
@@ -298,16 +338,63 @@ TEST_F(TabsTest, ATabControlWithManyTabsKeepsACloseStateForEach) {
 }
 
 TEST_F(TabsTest, ReservedRoomFollowsTheTabPosition) {
+    // The room for the close button lies along the tab: its width on top, its height at the side,
+    // also when the position changes after the buttons were switched on.
     auto* P = MakePages({"A", "B"});
-    const int Top = P->GetItemRect(0).Width();
-    P->SetShowCloseButtons(true);
-    Pump();
-    EXPECT_EQ(P->GetItemRect(0).Width(), Top + kTabCloseSize);
+    auto Length = [P] {
+        const TRect R = P->GetItemRect(1);
+        return P->TabPosition() == tpLeft ? R.Height() : R.Width();
+    };
+    const int Top = Length();
     P->SetTabPosition(tpLeft);
     Pump();
+    const int Side = Length();
+    P->SetShowCloseButtons(true);
+    Pump();
+    EXPECT_EQ(Length(), Side + kTabCloseSize);
     P->SetTabPosition(tpTop);
     Pump();
-    EXPECT_EQ(P->GetItemRect(0).Width(), Top + kTabCloseSize);
+    EXPECT_EQ(Length(), Top + kTabCloseSize);
+    P->SetTabPosition(tpLeft);
+    Pump();
+    EXPECT_EQ(Length(), Side + kTabCloseSize);
+}
+
+TEST_F(TabsTest, TheTabControlsCloseButtonDeletesItsTab) {
+    auto* T = new TProbeTabs(FOwner.get());
+    T->SetParent(Form);
+    T->SetBounds(0, 0, 300, 200);
+    for (const char* S : {"Tab0", "Tab1", "Tab2"})
+        T->Tabs()->Add(S);
+    T->SetShowCloseButtons(true);
+    T->SetTabIndex(0);
+    Pump();
+    Render(T);
+    bool Allow = false;
+    std::vector<int> Asked;
+    int After = 0;
+    T->OnClose = [&](int Index, bool& CanClose) {
+        Asked.push_back(Index);
+        CanClose = Allow;
+    };
+    T->OnAfterClose = [&](TObject*) { ++After; };
+    auto CloseOf = [T](int I) {
+        const TRect C = T->CloseStateOf(I)->Rect, Item = T->GetItemRect(I);
+        return TPoint{Item.Left + (C.Left + C.Right) / 2, Item.Top + (C.Top + C.Bottom) / 2};
+    };
+    TPoint C = CloseOf(2);
+    PressAt(T, C.X, C.Y);
+    ReleaseAt(T, C.X, C.Y);
+    EXPECT_EQ(T->Tabs()->Count(), 3) << "refused";
+    Allow = true;
+    Render(T);
+    C = CloseOf(1);
+    PressAt(T, C.X, C.Y);
+    ReleaseAt(T, C.X, C.Y);
+    EXPECT_EQ(Asked, (std::vector<int>{2, 1}));
+    ASSERT_EQ(T->Tabs()->Count(), 2);
+    EXPECT_EQ(T->Tabs()->Strings(1), "Tab2");
+    EXPECT_EQ(After, 1);
 }
 
 // ---- the scroller -------------------------------------------------------------------------------

@@ -19,6 +19,8 @@ using namespace skin_controls_test;
 // tab.bmp (40 x 24): the frame (0,0)-(20,20) with a light 12 x 12 client inside a dark border; the tab
 // (20,0)-(30,8) in four quarters; the tab-row piece (20,10)-(24,14).
 constexpr TColor kFrame = 0x404040, kClient = 0xC0C0C0, kRow = 0xFF00FF;
+// The description's font colours: normal, active, focused and under the mouse.
+constexpr TColor kFontNormal = 0x102030, kFontActive = 0x203040, kFontFocused = 0x304050, kFontHot = 0x405060;
 constexpr TColor kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kYellow = 0x00FFFF;
 inline TColor TabPicture(int X, int Y) {
     if (X >= 20 && Y < 8) {
@@ -38,8 +40,8 @@ protected:
         const std::string Tab = Pic + "skinrect=0,0,20,20\nclientrect=4,4,16,16\nlefttoppoint=4,4\n"
                                       "righttoppoint=16,4\nleftbottompoint=4,16\nrightbottompoint=16,16\n"
                                       "tabrect=20,0,30,8\ntabsbgrect=20,10,24,14\ntabstretcheffect=1\n"
-                                      "fontcolor=255\nactivefontcolor=65280\nfocusfontcolor=16711680\n"
-                                      "mouseinfontcolor=65535\nbgpictureindex=-1\n";
+                                      "fontcolor=1056816\nactivefontcolor=2109504\nfocusfontcolor=3162192\n"
+                                      "mouseinfontcolor=4214880\nbgpictureindex=-1\n";
         return {{"tab:tab", Tab},
                 {"tabstretch:tab", Tab + "stretcheffect=1\nstretchtype=stfull\n"},
                 {"tabbg:tab", Pic +
