@@ -284,6 +284,11 @@ template <class TBase> TRect TspSkinTabsCore<TBase>::PaintDisplayRect() {
     return R;
 }
 
+template <class TBase> void TspSkinTabsCore<TBase>::AdjustClientRect(TRect& Rect) {
+    TBase::AdjustClientRect(Rect);
+    if (TBase::HandleAllocated() && TBase::TabPosition() == tpTop) Rect.Top += 2;
+}
+
 template <class TBase> TRect TspSkinTabsCore<TBase>::FrameRect() {
     TRect R = PaintDisplayRect();
     const TRect M = SkinMargins();

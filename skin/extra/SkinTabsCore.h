@@ -96,6 +96,8 @@ public:
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Loaded() override;
+    // The pages lie in the display rect the frame is painted round.
+    void AdjustClientRect(TRect& Rect) override;
 
 protected:
     void WndProc(TMessage& Message) override;

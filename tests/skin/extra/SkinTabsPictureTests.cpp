@@ -75,3 +75,35 @@ TEST_F(AppSkinTabsTest, SettingsAndFormatPagesInTheApplicationSkin) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AppSkinTabsTest, LooksOfTheTabPositionsAndCloseButtons) {
+    if (!FAppSkin) GTEST_SKIP() << "the application's skin is not drawn in this build";
+    Form->SetColor(clBtnFace);
+    Form->SetBounds(0, 0, 620, 360);
+    // The built-in look with close buttons.
+    auto* Plain = Pages({"First", "Second", "Third"}, TRect{8, 8, 300, 170});
+    Plain->SetSkinData(nullptr);
+    Plain->ChangeSkinData();
+    Plain->SetShowCloseButtons(true);
+    // Skinned bottom tabs on a tab control, and skinned side tabs on a page control.
+    auto* Bottom = new TspSkinTabControl(FOwner.get());
+    Bottom->SetParent(Form);
+    Bottom->SetBounds(310, 8, 300, 160);
+    for (const char* S : {"One", "Two", "Three"})
+        Bottom->Tabs()->Add(S);
+    Bottom->SetTabPosition(tpBottom);
+    Bottom->SetSkinData(FAppSkin);
+    Bottom->SetTabIndex(1);
+    auto* Side = Pages({"Left", "Side", "Tabs"}, TRect{8, 180, 300, 350});
+    Side->SetTabPosition(tpLeft);
+    auto* Right = Pages({"Right", "Side"}, TRect{310, 180, 610, 350});
+    Right->SetTabPosition(tpRight);
+    Right->SetShowCloseButtons(true);
+    Pump();
+    EXPECT_NE(Side->GetItemRect(0).Height(), 0);
+    ASSERT_TRUE(Display().SaveScreenPng(PngPath("skin-tabs-looks.png")));
+}
+
+} // namespace
