@@ -700,6 +700,14 @@ template <class TBase> void TspSkinTabsCore<TBase>::WndProc(TMessage& Message) {
         // The scroller exists exactly while a single row has hidden tabs, also when the row changes
         // without the control changing size.
         TBase::WndProc(Message);
+        // Checked once after a batch of changes (filling a row changes it once per tab).
+        if (!FScrollCheckPosted && TBase::HandleAllocated()) {
+            FScrollCheckPosted = true;
+            PostMessage(TBase::Handle(), CM_CHECKTABSCROLL, 0, 0);
+        }
+        return;
+    case CM_CHECKTABSCROLL:
+        FScrollCheckPosted = false;
         if (!TBase::MultiLine() && (ScrollAtDesignTime() || !Designing())) CheckScroll();
         return;
     case CM_MOUSELEAVE:

@@ -21,6 +21,8 @@ class TspSkinData;
 constexpr int kPageScrollerWidthFactor = 2;
 // The widest scroll position the tab window's scroll message carries.
 constexpr int kMaxTabScrollPosition = 0x7FFF;
+// Posted to itself after the row of tabs changed: whether the scroller is needed is decided then.
+constexpr unsigned CM_CHECKTABSCROLL = 0xB3F1;
 // Tabs whose right edge passes the control's width less this count as hidden.
 constexpr int kTabRowEndMargin = 3;
 
@@ -164,6 +166,7 @@ protected:
     int FActiveTab = -1, FActiveKey = -1, FOldActiveTab = -1, FOldActiveKey = -1;
     int FClosePressedKey = -1; // the tab whose close button the left button went down on
     bool FPainting = false;
+    bool FScrollCheckPosted = false;
 };
 
 extern template class TspSkinTabsCore<TPageControl>;

@@ -171,6 +171,27 @@ TEST_F(TabsTest, DrawTabStatesGivePictureAndFontColour) {
     EXPECT_EQ(TabStateOf(false, false, true), TspTabState::Normal);
 }
 
+TEST_F(TabsTest, SkinnedTabsTakeTheirStatesPicture) {
+    auto* P = MakePages({""}, "tabstates");
+    auto* Other = MakeTabs(1, "", TRect{0, 210, 100, 230});
+    struct Case {
+        bool Active, MouseIn, Focused;
+        TColor Piece;
+    } Cases[] = {{false, true, true, kHotPiece},
+                 {true, true, true, kFocusPiece},
+                 {false, false, false, kRed},
+                 {true, true, false, kActivePiece}};
+    for (const Case& C : Cases) {
+        win::SetFocus(C.Focused ? P->Handle() : Other->Handle());
+        Pump();
+        TBitmap B;
+        B.SetPixelFormat(pf32bit);
+        B.SetSize(10, 8);
+        P->DrawTab(0, TRect{0, 0, 10, 8}, C.Active, C.MouseIn, B.Canvas());
+        EXPECT_EQ(Px(B, 1, 1), C.Piece) << C.Active << C.MouseIn << C.Focused;
+    }
+}
+
 TEST_F(TabsTest, SkinnedTabsWriteInTheirStatesFontColour) {
     auto* P = MakePages({"MMMM"}, "tab");
     auto* Other = MakeTabs(1, "", TRect{0, 210, 100, 230});
@@ -487,6 +508,46 @@ TEST_F(TabsTest, PropertyGuards) {
     EXPECT_TRUE(P->IsTabSpacingStored());
 }
 
+TEST_F(TabsTest, CentredTabsAreHitWhereTheyAreDrawn) {
+    auto* P = MakePages({"A", "B"});
+    P->SetTabWidth(50);
+    P->SetTabsInCenter(true);
+    Pump();
+    const int Offset = P->GetItemOffset();
+    ASSERT_EQ(Offset, 150 - 50);
+    const TRect Second = P->GetItemRect(1);
+    EXPECT_GE(Second.Left, Offset + 50 - 2);
+    ClickAt(P, Second.Left + 10, Second.Top + Second.Height() / 2);
+    EXPECT_EQ(P->ActivePage(), P->Pages(1));
+}
+
+TEST_F(TabsTest, SheetBackgrounds) {
+    auto Sheet = [this](const std::string& Skin) {
+        auto* P = MakePages({"A"}, Skin);
+        return dynamic_cast<TspSkinCustomTabSheet*>(P->Pages(0));
+    };
+    TBitmap Paper;
+    Paper.SetPixelFormat(pf32bit);
+    Paper.SetSize(3, 3);
+    Paper.Canvas()->Brush()->SetColor(0x00AA55);
+    Paper.Canvas()->FillRect(TRect{0, 0, 3, 3});
+    struct Case {
+        std::string Skin;
+        bool WallPaper;
+        TColor Expected;
+    } Cases[] = {{"", false, ColorToRGB(clBtnFace)},
+                 {"tab", false, kClient},
+                 {"tab", true, 0x00AA55},
+                 {"", true, 0x00AA55},
+                 {"tabbg", false, kFrame}};
+    for (const Case& C : Cases) {
+        auto* S = Sheet(C.Skin);
+        if (C.WallPaper) S->SetWallPaper(&Paper);
+        auto B = Render(S);
+        EXPECT_EQ(At(*B, 1, 1), C.Expected) << C.Skin << " " << C.WallPaper;
+    }
+}
+
 // ---- backgrounds, messages, registration --------------------------------------------------------
 
 TEST_F(TabsTest, PaintBGPaintsOnlyTheBackground) {
@@ -529,6 +590,14 @@ TEST_F(TabsTest, Messages) {
     T->CheckControlsBackground();
     EXPECT_EQ(OnSheet->CheckParentBG, 1);
     EXPECT_EQ(OnTabs->CheckParentBG, 1);
+
+    // With a stretched background a resize makes the children redraw what they show of it.
+    auto* Stretched = MakePages({"A"}, "tabstretch");
+    auto* Child = new TChild(FOwner.get());
+    Child->SetParent(Stretched->Pages(0));
+    Stretched->SetWidth(250);
+    Pump();
+    EXPECT_GE(Child->CheckParentBG, 1);
 }
 
 TEST_F(TabsTest, TheSkinWalkFindsPageAndTabControlsByClass) {

@@ -16,17 +16,20 @@ namespace skin_tabs_test {
 
 using namespace skin_controls_test;
 
-// tab.bmp (40 x 24): the frame (0,0)-(20,20) with a light 12 x 12 client inside a dark border; the tab
-// (20,0)-(30,8) in four quarters; the tab-row piece (20,10)-(24,14).
+// tab.bmp (60 x 24): the frame (0,0)-(20,20) with a light 12 x 12 client inside a dark border; the tab
+// (20,0)-(30,8) in four quarters, then plain active (30,0)-(40,8), focused and hot tabs of the same size;
+// the tab-row piece (20,10)-(24,14).
 constexpr TColor kFrame = 0x404040, kClient = 0xC0C0C0, kRow = 0xFF00FF;
 // The description's font colours: normal, active, focused and under the mouse.
 constexpr TColor kFontNormal = 0x102030, kFontActive = 0x203040, kFontFocused = 0x304050, kFontHot = 0x405060;
+constexpr TColor kActivePiece = 0x00C000, kFocusPiece = 0xC00000, kHotPiece = 0x0000C0;
 constexpr TColor kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kYellow = 0x00FFFF;
 inline TColor TabPicture(int X, int Y) {
-    if (X >= 20 && Y < 8) {
+    if (X >= 20 && X < 30 && Y < 8) {
         const bool Left = X - 20 < 5, Top = Y < 4;
         return Top ? (Left ? kRed : kGreen) : (Left ? kBlue : kYellow);
     }
+    if (X >= 30 && Y < 8) return X < 40 ? kActivePiece : X < 50 ? kFocusPiece : kHotPiece;
     if (X >= 20 && X < 24 && Y >= 10 && Y < 14) return kRow;
     if (X < 20 && Y < 20) return X >= 4 && X < 16 && Y >= 4 && Y < 16 ? kClient : kFrame;
     return 0;
@@ -34,7 +37,7 @@ inline TColor TabPicture(int X, int Y) {
 
 class TabsTest : public SkinControlTest {
 protected:
-    std::vector<TExtraPicture> ExtraPictures() const override { return {{"tab.bmp", 40, 24, TabPicture}}; }
+    std::vector<TExtraPicture> ExtraPictures() const override { return {{"tab.bmp", 60, 24, TabPicture}}; }
     std::vector<TExtraControl> ExtraControls() const override {
         const std::string Pic = "pictureindex=" + std::to_string(kFixturePictures) + "\n";
         const std::string Tab = Pic + "skinrect=0,0,20,20\nclientrect=4,4,16,16\nlefttoppoint=4,4\n"
@@ -48,6 +51,8 @@ protected:
                                   "skinrect=0,0,20,20\nclientrect=4,4,16,16\ntabrect=20,0,30,8\n"
                                   "bgpictureindex=" +
                                   std::to_string(kFixturePictures) + "\n"},
+                {"tabstates:tab",
+                 Tab + "activetabrect=30,0,40,8\nfocustabrect=40,0,50,8\nmouseintabrect=50,0,60,8\n"},
                 {"tabnopicture:tab", "skinrect=0,0,20,20\ntabrect=20,0,30,8\nbgpictureindex=-1\n"}};
     }
 
