@@ -171,39 +171,18 @@ TEST_F(TabsTest, DrawTabStatesGivePictureAndFontColour) {
     EXPECT_EQ(TabStateOf(false, false, true), TspTabState::Normal);
 }
 
-TEST_F(TabsTest, SkinnedTabsTakeTheirStatesPicture) {
-    auto* P = MakePages({""}, "tabstates");
-    auto* Other = MakeTabs(1, "", TRect{0, 210, 100, 230});
-    struct Case {
-        bool Active, MouseIn, Focused;
-        TColor Piece;
-    } Cases[] = {{false, true, true, kHotPiece},
-                 {true, true, true, kFocusPiece},
-                 {false, false, false, kRed},
-                 {true, true, false, kActivePiece}};
-    for (const Case& C : Cases) {
-        win::SetFocus(C.Focused ? P->Handle() : Other->Handle());
-        Pump();
-        TBitmap B;
-        B.SetPixelFormat(pf32bit);
-        B.SetSize(10, 8);
-        P->DrawTab(0, TRect{0, 0, 10, 8}, C.Active, C.MouseIn, B.Canvas());
-        EXPECT_EQ(Px(B, 1, 1), C.Piece) << C.Active << C.MouseIn << C.Focused;
-    }
-}
-
-TEST_F(TabsTest, SkinnedTabsWriteInTheirStatesFontColour) {
-    auto* P = MakePages({"MMMM"}, "tab");
+TEST_F(TabsTest, SkinnedTabsTakeTheirStatesPictureAndFontColour) {
+    auto* P = MakePages({"MMMM"}, "tabstates");
     auto* Other = MakeTabs(1, "", TRect{0, 210, 100, 230});
     P->UseSkinFont = false;
     P->SetTabHeight(24);
     struct Case {
         bool Active, MouseIn, Focused;
-        TColor Font;
-    } Cases[] = {{false, true, false, kFontHot},
-                 {true, false, true, kFontFocused},
-                 {false, false, false, kFontNormal},
-                 {true, true, false, kFontActive}};
+        TColor Piece, Font;
+    } Cases[] = {{false, true, true, kHotPiece, kFontHot},
+                 {true, true, true, kFocusPiece, kFontFocused},
+                 {false, false, false, kRed, kFontNormal},
+                 {true, true, false, kActivePiece, kFontActive}};
     for (const Case& C : Cases) {
         win::SetFocus(C.Focused ? P->Handle() : Other->Handle());
         Pump();
@@ -212,6 +191,7 @@ TEST_F(TabsTest, SkinnedTabsWriteInTheirStatesFontColour) {
         B.SetPixelFormat(pf32bit);
         B.SetSize(80, 24);
         P->DrawTab(0, TRect{0, 0, 80, 24}, C.Active, C.MouseIn, B.Canvas());
+        EXPECT_EQ(Px(B, 0, 0), C.Piece) << C.Active << C.MouseIn << C.Focused;
         int Hits = 0;
         for (int Y = 0; Y < 24; ++Y)
             for (int X = 0; X < 80; ++X)
