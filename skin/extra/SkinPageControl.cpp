@@ -25,6 +25,12 @@ TspSkinCustomTabSheet::~TspSkinCustomTabSheet() {
     SetPageControl(nullptr);
 }
 
+void TspSkinCustomTabSheet::CreateParams(TCreateParams& Params) {
+    TTabSheet::CreateParams(Params);
+    // The sheet repaints what a resize changes itself (a stretched background changes everywhere).
+    Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
+}
+
 void TspSkinCustomTabSheet::SetWallPaper(TBitmap* Value) {
     FWallPaper->Assign(Value);
     if (ComponentState().Contains(csDesigning)) Invalidate();

@@ -33,6 +33,7 @@ public:
     void CheckControlsBackground();
 
 protected:
+    void CreateParams(TCreateParams& Params) override;
     void WndProc(TMessage& Message) override;
     void PaintWindow(win::HDC DC) override;
 
@@ -85,6 +86,7 @@ protected:
     bool TabsHidden() const override { return FTabsHidden; }
     bool BorderHidden() const override { return FBorderHidden; }
     int ItemOffset() override { return Designing() ? 0 : GetItemOffset(); }
+    bool DefaultFontKeepsColour() const override { return false; }
     bool HasActiveTab() override { return ActivePage() != nullptr && CheckVisibleTabs(); }
 
 private:

@@ -150,8 +150,8 @@ template <class TBase> void TspSkinTabsCore<TBase>::ChangeSkinData() {
             F->SetStyle(D.FontStyle);
             F->SetColor(D.FontColor);
         } else {
-            // Without the skin's font the default font keeps its own colour too.
             F->Assign(FDefaultFont.get());
+            if (!DefaultFontKeepsColour()) F->SetColor(D.FontColor);
         }
         F->SetCharSet(FSD->ResourceStrData() ? FSD->ResourceStrData()->CharSet : FDefaultFont->CharSet());
     }

@@ -133,6 +133,8 @@ protected:
     virtual int RowLimit() { return TBase::Width() - kTabRowEndMargin; }
     virtual bool DropScrollerInMultiLine() const { return true; }
     virtual bool ScrollAtDesignTime() const { return false; }
+    // Without the skin's font: whether the default font's colour stays, or the skin's colour is taken.
+    virtual bool DefaultFontKeepsColour() const { return true; }
     virtual void CorrectPageRect(TRect& R);
     virtual void CorrectItemRect(TRect& R);
     virtual void PaintSkinWindow(TCanvas* Cnvs);

@@ -200,13 +200,19 @@ TEST_F(TabsTest, SkinnedTabsTakeTheirStatesPictureAndFontColour) {
     }
 }
 
-TEST_F(TabsTest, WithoutTheSkinFontTheDefaultFontKeepsItsColour) {
+TEST_F(TabsTest, FontColourAfterASkinChange) {
+    // Without the skin's font the tab control keeps the default font's colour; the page control takes
+    // the skin's.
     auto* T = MakeTabs(2);
-    T->UseSkinFont = false;
-    T->DefaultFont()->SetColor(0x00AA00);
-    T->SkinDataName = "tab";
+    auto* P = MakePages({"A"});
+    for (TFont* F : {T->DefaultFont(), P->DefaultFont()})
+        F->SetColor(0x00AA00);
+    T->UseSkinFont = P->UseSkinFont = false;
+    T->SkinDataName = P->SkinDataName = "tab";
     T->SetSkinData(FSkin);
+    P->SetSkinData(FSkin);
     EXPECT_EQ(T->Font()->Color(), 0x00AA00);
+    EXPECT_EQ(P->Font()->Color(), kFontNormal);
     T->UseSkinFont = true;
     T->ChangeSkinData();
     EXPECT_EQ(T->Font()->Color(), kFontNormal);
