@@ -218,6 +218,50 @@ TEST_F(TabsTest, FontColourAfterASkinChange) {
     EXPECT_EQ(T->Font()->Color(), kFontNormal);
 }
 
+TEST_F(TabsTest, TabContentImagesAndOwnDrawing) {
+    constexpr TColor kImage = 0x3366CC, kOwn = 0x0A0B0C;
+    auto* P = MakePages({"Tab", "Other"});
+    auto* List = new TCustomImageList(FOwner.get(), 8, 8);
+    TBitmap Pic;
+    Pic.SetPixelFormat(pf24bit);
+    Pic.SetSize(8, 8);
+    Pic.Canvas()->Brush()->SetColor(kImage);
+    Pic.Canvas()->FillRect(TRect{0, 0, 8, 8});
+    List->Add(&Pic, nullptr);
+    const int Plain = P->GetItemRect(1).Width();
+    P->SetImages(List);
+    Pump();
+    EXPECT_EQ(P->GetItemRect(1).Width(), Plain + 8) << "room for the image in every tab";
+    P->Pages(1)->SetImageIndex(-1);
+    auto Count = [](TBitmap& B, TColor C) {
+        int N = 0;
+        for (int Y = 0; Y < B.Height(); ++Y)
+            for (int X = 0; X < B.Width(); ++X)
+                N += Px(B, X, Y) == C;
+        return N;
+    };
+    struct Case {
+        int Page;
+        bool Extended, Own;
+        int Images, Owns;
+    } Cases[] = {
+        {0, false, false, 64, 0}, {0, true, false, 64, 0}, {1, false, false, 0, 0}, {0, false, true, 0, 1}};
+    for (const Case& C : Cases) {
+        P->SetTabExtendedDraw(C.Extended);
+        P->OnDrawSkinTab = nullptr;
+        if (C.Own)
+            P->OnDrawSkinTab = [](int, const TRect& R, bool, bool, TCanvas* Cnvs) {
+                Cnvs->SetPixels(R.Left, R.Top, kOwn);
+            };
+        TBitmap B;
+        B.SetPixelFormat(pf32bit);
+        B.SetSize(60, 20);
+        P->DrawTab(C.Page, TRect{0, 0, 60, 20}, false, false, B.Canvas());
+        EXPECT_EQ(Count(B, kImage), C.Images) << C.Page << C.Extended << C.Own;
+        EXPECT_EQ(Count(B, kOwn), C.Owns) << C.Page << C.Extended << C.Own;
+    }
+}
+
 TEST_F(TabsTest, BottomTabsAreMirroredAndSideTabsTurned) {
     // Corners of the tab as drawn: top-left, top-right, bottom-left, bottom-right.
     struct Case {
