@@ -354,6 +354,28 @@ TEST_F(TabsTest, CloseButtonsCloseOnlyThePressedTab) {
     EXPECT_EQ(After, 1);
 }
 
+TEST_F(TabsTest, HoverFollowsThePointer) {
+    auto* P = MakePages({"Alpha", "Beta", "Gamma"});
+    P->SetShowCloseButtons(true);
+    Render(P);
+    auto& Beta = dynamic_cast<TspSkinCustomTabSheet*>(P->Pages(1))->Close;
+    const TPoint C = CloseCentre(P, 1);
+    auto MoveTo = [this, P](int X, int Y) {
+        const TPoint S = P->ClientToScreen(TPoint(X, Y));
+        Display().MouseMove(S.X, S.Y);
+        Pump();
+    };
+    MoveTo(C.X, C.Y);
+    EXPECT_EQ(P->HoverKey(), 1);
+    EXPECT_TRUE(Beta.MouseIn);
+    const TRect Gamma = P->GetItemRect(2);
+    MoveTo(Gamma.Left + 3, Gamma.Top + 3);
+    EXPECT_EQ(P->HoverKey(), 2);
+    EXPECT_FALSE(Beta.MouseIn);
+    MoveTo(150, 150);
+    EXPECT_EQ(P->HoverKey(), -1);
+}
+
 TEST_F(TabsTest, CloseHitRectsGoWhenNothingIsDrawn) {
     // "tab" has no close picture and the fixture skin no "resizetoolbutton": no button, no hit area.
     auto* P = MakePages({"Alpha", "Beta"});
@@ -512,6 +534,15 @@ TEST_F(TabsTest, HideAndShowTabsAreIdempotent) {
     EXPECT_FALSE(P->TabsAreHidden());
     EXPECT_EQ(P->TabPosition(), tpLeft);
     EXPECT_EQ(P->TabHeight(), 0);
+
+    // Without border and tabs the pages cover the whole control.
+    P->HideBorderAndTabs();
+    Pump();
+    EXPECT_EQ(P->Pages(0)->BoundsRect(), (TRect{0, 0, P->Width(), P->Height()}));
+    P->ShowBorderAndTabs();
+    Pump();
+    EXPECT_FALSE(P->TabsAreHidden());
+    EXPECT_GT(P->Pages(0)->Top(), 0);
 }
 
 TEST_F(TabsTest, PropertyGuards) {
