@@ -2,5 +2,6 @@
 #pragma once
 
 #include "app/base/BaseForm.h"
+#include "app/base/BusyFlag.h"
 #include "app/base/LayeredLookup.h"
 #include "app/base/WndShadow.h"
