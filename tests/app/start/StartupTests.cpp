@@ -6,6 +6,7 @@
 #include "app/start/Version.h"
 #include "conversion/Profilemanager.h"
 #include "conversion/VendorEncoderLibraries.h"
+#include "engine/dvd/DVDEngine.h"
 #include "platform/core/Exception.h"
 #include "platform/core/IniFiles.h"
 #include "skin/model/SkinData.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -241,6 +243,31 @@ TEST(Startup, TheShadowMapOutlivesTheMainWindowsCloseAndGoesBeforeTheStores) {
     });
     EXPECT_TRUE(Attached);
     EXPECT_EQ(ShadowWindowMap(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The engine's long calls keep the windows alive through the pump the start-up gives it.
+TEST(Startup, TheEngineGetsTheApplicationsMessagePump) {
+    AppHarness H;
+    const std::string Vob = H.Folder().Tmp() + "/not-mpeg.vob";
+    std::ofstream(Vob) << std::string(4096, 'x');
+    bool HandledDuringTheScan = false;
+    H.Run([&] {
+        constexpr win::UINT Probe = win::WM_APP + 7;
+        bool Seen = false;
+        Application->OnMessage = [&](win::MSG& M, bool&) {
+            if (M.message == Probe) Seen = true;
+        };
+        win::PostMessage(Application->MainForm()->Handle(), Probe, 0, 0);
+        const char* Paths[] = {Vob.c_str()};
+        CreateDVDEngine()->OpenVOBFiles(Paths, 1, nullptr, nullptr, nullptr, nullptr);
+        HandledDuringTheScan = Seen;
+        Application->OnMessage = nullptr;
+    });
+    EXPECT_TRUE(HandledDuringTheScan);
 }
 
 } // namespace
