@@ -9,6 +9,10 @@
 #include "engine/dvd/DVDEngine.h"
 #include "platform/core/Exception.h"
 #include "platform/core/IniFiles.h"
+#include "rz/base/RzThemeSrv.h"
+#include "skin/controls/SkinStatusBar.h"
+#include "skin/form/SkinForm.h"
+#include "skin/menus/SkinPopupMenu.h"
 #include "skin/model/SkinData.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/app/AppHarness.h"
@@ -268,6 +272,65 @@ TEST(Startup, TheEngineGetsTheApplicationsMessagePump) {
         Application->OnMessage = nullptr;
     });
     EXPECT_TRUE(HandledDuringTheScan);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Startup, ExitReleasesTheComponentLibrarysThemeBinding) {
+    AppHarness H;
+    H.Run([&] {
+        ThemeServices();
+        InitThemeLibrary(); // a reference nobody gave back
+        EXPECT_GT(rz_theme::ThemeLibraryReferences(), 0);
+    });
+    EXPECT_EQ(rz_theme::ThemeLibraryReferences(), 0);
+    EXPECT_EQ(H.Trace.back(), "theme binding released");
+}
+
+} // namespace
+
+namespace {
+
+// The skinning libraries installed at start-up reach every skinned form: Alt+Space opens the skinned
+// system menu, and maximising hides the status bar's sizing grip.
+TEST(Startup, SkinnedMenusAndControlsAreInEffect) {
+    AppHarness H;
+    bool MenuOpened = false, GripBefore = false, GripMaximised = true;
+    H.Run([&] {
+        auto* Probe = new TBaseForm(Application);
+        Probe->SetName("SkinProbe");
+        Probe->SetBounds(100, 100, 400, 300);
+        auto* Skin = new TspSkinForm(Probe);
+        Skin->SetSkinData(ResourceForm->MainFormSkinData);
+        auto* Bar = new TspSkinStatusBar(Probe);
+        Bar->SetName("StatusBar");
+        Bar->SetAlign(alBottom);
+        Bar->SetSizeGrip(true);
+        Bar->SetParent(Probe);
+        Skin->StatusBar = Bar;
+        Probe->Show();
+        H.Pump();
+        H.Display().KeyDown(win::VK_MENU);
+        H.Display().KeyPress(win::VK_SPACE, " ");
+        H.Display().KeyUp(win::VK_MENU);
+        H.Pump();
+        TspSkinMenu* Menu = SkinMenuHost().SkinMenu(Skin);
+        MenuOpened = Menu && Menu->Visible;
+        H.SavePng(Probe, "app-start-skinned-probe.png");
+        H.Display().KeyPress(win::VK_ESCAPE);
+        H.Pump();
+        GripBefore = Bar->ShowGrip();
+        Skin->SetWindowState(wsMaximized); // what the frame's maximise button does
+        H.Pump();
+        GripMaximised = Bar->ShowGrip();
+        Probe->Close();
+        H.Pump();
+    });
+    EXPECT_TRUE(MenuOpened);
+    EXPECT_TRUE(GripBefore);
+    EXPECT_FALSE(GripMaximised);
 }
 
 } // namespace
