@@ -30,6 +30,16 @@ std::string LabelText(TCustomForm* Form) {
     return "";
 }
 
+// A caption as it reads, without the hot-key marks ("&Yes" -> "Yes", "&&" -> "&").
+std::string Plain(const std::string& Caption) {
+    std::string Out;
+    for (std::size_t I = 0; I < Caption.size(); ++I) {
+        if (Caption[I] == '&' && I + 1 < Caption.size()) ++I;
+        Out += Caption[I];
+    }
+    return Out;
+}
+
 } // namespace
 
 AppHarness::AppHarness() : FSession(std::make_unique<win::backend::HeadlessSession>()) {
@@ -120,8 +130,8 @@ void AppHarness::AnswerMessageBox(const std::string& Caption, const std::string&
         TButton* Choice = nullptr;
         for (int I = 0; I < Box->ComponentCount(); ++I)
             if (auto* B = dynamic_cast<TButton*>(Box->Components(I))) {
-                Seen.Buttons.push_back(B->Caption());
-                if (B->Caption() == Button) Choice = B;
+                Seen.Buttons.push_back(Plain(B->Caption()));
+                if (Plain(B->Caption()) == Button) Choice = B;
             }
         Messages.push_back(Seen);
         if (Choice)

@@ -72,7 +72,8 @@ public:
         std::string Text;
         std::vector<std::string> Buttons;
     };
-    // The next message box with Caption is answered by its button of that caption.
+    // The next message box with Caption is answered by its button of that caption (without the
+    // hot-key mark: "Yes" for "&Yes"); Messages keeps what each box said and offered.
     void AnswerMessageBox(const std::string& Caption, const std::string& Button);
     std::vector<MessageSeen> Messages;
 
