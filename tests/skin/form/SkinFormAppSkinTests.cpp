@@ -4,6 +4,7 @@
 #include "SkinFormInputFixture.h"
 
 #include "platform/gdi/Surface.h"
+#include "platform/gui/Edits.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -146,6 +147,29 @@ TEST_F(SkinFormTest, ApplicationSkinsCaptionButtonsClickAtTheirCentres) {
         Display().MouseUp();
         Pump();
         EXPECT_TRUE(C.Done(SF)) << C.Ini << " " << C.Button;
+        delete FForm;
+    }
+}
+
+TEST_F(SkinFormTest, ApplicationSkinsCloseOnAltF4) {
+    if (!std::filesystem::exists(std::string(kSkinFolder) + "Skin.ini"))
+        GTEST_SKIP() << "the application's skins are not drawn in this build";
+    for (const char* Ini : {"Skin.ini", "MainFormSkin.ini"}) {
+        TspSkinData S(FApp.get());
+        S.LoadFromFile(std::string(kSkinFolder) + Ini);
+        TspSkinForm* SF = MakeSkinForm(640, 400);
+        SF->SetSkinData(&S);
+        auto* Edit = new TEdit(FForm);
+        Edit->SetParent(FForm);
+        ShowForm();
+        Edit->SetFocus();
+        Pump();
+        ASSERT_EQ(GetFocus(), Edit->Handle()) << Ini;
+        Display().KeyDown(VK_MENU);
+        Display().KeyPress(VK_F4);
+        Display().KeyUp(VK_MENU);
+        Pump();
+        EXPECT_FALSE(FForm->Visible()) << Ini;
         delete FForm;
     }
 }
