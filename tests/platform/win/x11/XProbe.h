@@ -46,6 +46,7 @@ public:
     unsigned long WindowAt(int x, int y);
     // The root's children, bottom first.
     std::vector<unsigned long> StackingOrder();
+    unsigned long Root();
 
     // ---- acting as another program ----
     void SendMotion(unsigned long window, int x, int y, unsigned state);
