@@ -8,6 +8,7 @@
 #include "platform/win/Styles.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
+#include "skin/menus/SkinFormMenus.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinDataComponent.h"
@@ -57,6 +58,8 @@ TspSkinForm::TspSkinForm(TComponent* AOwner) : TComponent(AOwner) {
     FForm->SetAutoSize(false);
     FForm->SetAutoScroll(false);
     if (!Designing()) {
+        // The component's menus come with it: the system and tray menus and the popups' bookkeeping.
+        TspSkinFormMenus::Of(this);
         FWndProcHook.Install(FForm, [this](TMessage& M) { NewWndProc(M); });
         // The window is made again so that the creation-time WM_NCCALCSIZE already meets the new
         // procedure.
@@ -520,26 +523,6 @@ bool TspSkinForm::GetAutoRenderingInActiveImage() const {
 // ---- the window procedure ------------------------------------------------------------------------
 // The rows the frame needs: its client inset, its painting, its activation look, its size limits and
 // the skin-change messages. Input and window states come in through the same procedure.
-
-TspSkinForm::TSystemMenuTracker& TspSkinForm::SystemMenuTracker() {
-    static TSystemMenuTracker Tracker;
-    return Tracker;
-}
-
-TspSkinForm::TSystemMenuPopup& TspSkinForm::SystemMenuPopup() {
-    static TSystemMenuPopup Popup;
-    return Popup;
-}
-
-TspSkinForm::TMenuMessageHook& TspSkinForm::MenuMessageHook() {
-    static TMenuMessageHook Hook;
-    return Hook;
-}
-
-TspSkinForm::TMenusCloser& TspSkinForm::MenusCloser() {
-    static TMenusCloser Closer;
-    return Closer;
-}
 
 void TspSkinForm::PaintNCInto(HDC DC) {
     if (FSkinInUse && CanNCSupport())

@@ -626,8 +626,10 @@ TEST_F(SkinFrameObjectsTest, CaptionButtonsChangeTheWindowAndOpenTheSystemMenuWi
     TspSkinForm* SF = Apply();
     ShowForm();
     std::vector<TPoint> MenuAt;
-    auto Saved = TspSkinForm::SystemMenuTracker();
-    TspSkinForm::SystemMenuTracker() = [&](TspSkinForm*, TPoint P) { MenuAt.push_back(P); };
+    // Without the menus' own popup the button asks the tracker at its bottom-left corner.
+    ScopedSeam<TspSkinForm::TSystemMenuPopup> NoPopup(TspSkinForm::SystemMenuPopup(), nullptr);
+    ScopedSeam<TspSkinForm::TSystemMenuTracker> OwnTracker(
+        TspSkinForm::SystemMenuTracker(), [&](TspSkinForm*, TPoint P) { MenuAt.push_back(P); });
     auto Click = [&](const char* Name) {
         auto* B = Object<TspSkinStdButtonObject>(SF, Name);
         B->MouseEnter();
@@ -643,7 +645,6 @@ TEST_F(SkinFrameObjectsTest, CaptionButtonsChangeTheWindowAndOpenTheSystemMenuWi
     EXPECT_EQ(SF->WindowState, wsMinimized);
     SF->SetWindowState(wsNormal);
     Click("sysmenubutton");
-    TspSkinForm::SystemMenuTracker() = Saved;
     ASSERT_EQ(MenuAt.size(), 1u);
     const TRect R = Object<TspSkinStdButtonObject>(SF, "sysmenubutton")->ScreenObjectRect();
     EXPECT_EQ(MenuAt[0].X, R.Left);
