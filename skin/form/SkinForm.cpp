@@ -915,8 +915,12 @@ void TspSkinForm::HandleNCMouse(TMessage& Message) {
         if (OnCaption) FMouseCaptureObject = -1;
         break;
     case WM_NCLBUTTONUP:
-        // Exceptions from the object's handlers go on to the application like any other.
-        MouseUp(mbLeft, P.X, P.Y);
+        // The release is the end of a frame press, whatever the object's handler does: an exception it
+        // raises goes no further (the capture is already given back). Others reach the application.
+        try {
+            MouseUp(mbLeft, P.X, P.Y);
+        } catch (...) {
+        }
         break;
     case WM_NCLBUTTONDBLCLK:
         TestActive(P.X, P.Y, true);

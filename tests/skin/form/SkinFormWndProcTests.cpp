@@ -186,7 +186,7 @@ TEST_F(SkinFormWndProcTest, NonClientMouseReachesTheObjectsAfterTheFormsProcedur
                               "up closebutton 287,11", "saved", "leave closebutton", "enter maxbutton",
                               "rdown maxbutton 269,11", "saved", "rup maxbutton 269,11"}));
     EXPECT_EQ(GetCapture(), nullptr);
-    // An exception from an object's release is not swallowed.
+    // An exception from an object's release ends there, with the press settled.
     struct Throwing : TspActiveSkinObject {
         using TspActiveSkinObject::TspActiveSkinObject;
         void MouseUp(int, int, TMouseButton) override { throw std::runtime_error("handler"); }
@@ -196,9 +196,9 @@ TEST_F(SkinFormWndProcTest, NonClientMouseReachesTheObjectsAfterTheFormsProcedur
     T->ObjectRect = Close->ObjectRect;
     Close = std::move(T);
     FForm->Perform(WM_NCLBUTTONDOWN, HTOBJECT, At(FForm, 287, 11));
-    EXPECT_THROW(FForm->Perform(WM_NCLBUTTONUP, HTOBJECT, At(FForm, 287, 11)), std::runtime_error);
+    EXPECT_NO_THROW(FForm->Perform(WM_NCLBUTTONUP, HTOBJECT, At(FForm, 287, 11)));
     EXPECT_EQ(SF->CaptureObject(), -1);
-    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
     delete FForm;
 }
 
