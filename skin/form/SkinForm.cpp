@@ -513,7 +513,7 @@ void TspSkinForm::SetDefaultCaptionText() {
     if (!FSkinData || FSkinData->Empty) return;
     for (auto& O : ObjectList)
         if (auto* C = dynamic_cast<TspSkinCaptionObject*>(O.get()); C && C->DefaultCaption)
-            C->Caption = FForm->Caption();
+            C->TextValue = FForm->Caption();
 }
 
 bool TspSkinForm::GetAutoRenderingInActiveImage() const {

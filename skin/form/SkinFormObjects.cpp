@@ -211,7 +211,7 @@ void TspSkinForm::CheckObjects() {
     if (!AnyShowsText)
         if (auto* C = dynamic_cast<TspSkinCaptionObject*>(FirstCaption())) {
             C->DefaultCaption = true;
-            C->Caption = FForm->Caption();
+            C->TextValue = FForm->Caption();
         }
     CheckObjectsHint();
 }
@@ -409,8 +409,7 @@ void TspSkinForm::TrackBarSetValue(const std::string& Name, int Value) {
         FSkinApplying ? T->SimplySetValue(Value) : T->SetValue(Value);
 }
 void TspSkinForm::LabelSetText(const std::string& Name, const std::string& Text) {
-    auto* L = Find<TspSkinLabelObject>(this, Name);
-    if (L && !dynamic_cast<TspSkinBitLabelObject*>(L)) L->SetTextValue(Text, !FSkinApplying);
+    if (auto* L = Find<TspSkinLabelObject>(this, Name)) L->SetTextValue(Text, !FSkinApplying);
 }
 void TspSkinForm::BitLabelSetText(const std::string& Name, const std::string& Text) {
     if (auto* L = Find<TspSkinBitLabelObject>(this, Name)) L->SetTextValue(Text, !FSkinApplying);
@@ -418,8 +417,7 @@ void TspSkinForm::BitLabelSetText(const std::string& Name, const std::string& Te
 void TspSkinForm::CaptionSetText(const std::string& Name, const std::string& Text) {
     auto* C = Find<TspSkinCaptionObject>(this, Name);
     if (!C) return;
-    C->Caption = Text;
-    if (!FSkinApplying) DrawSkinObject(C);
+    FSkinApplying ? C->SimpleSetTextValue(Text) : C->SetTextValue(Text);
 }
 TSwitchState TspSkinForm::SwitchGetState(const std::string& Name) {
     auto* S = Find<TspSkinSwitchObject>(this, Name);
