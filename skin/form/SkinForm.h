@@ -292,6 +292,9 @@ public:
     // A caption button's or button-style animation's command: OnObjectCommand when set, else the
     // form's own handling (close).
     void RunObjectCommand(TspActiveSkinObject* Object, TStdCommand Command);
+    // One window command's step, as the caption buttons' DoClose, DoMax, DoMin, DoRollUp and
+    // DoMinimizeToTray take it: no handler, no hover drop, no tray in place of minimizing.
+    void CommandStep(TStdCommand Command);
     // Set while a skin is being applied: the by-name setters then store values without drawing.
     bool SkinApplying() const { return FSkinApplying; }
     // The active look the frame was last drawn with (kept by WM_NCACTIVATE).

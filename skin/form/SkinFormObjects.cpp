@@ -298,23 +298,14 @@ void TspSkinForm::RunObjectCommand(TspActiveSkinObject* Object, TStdCommand Comm
     if (Command == cmClose || Command == cmMaximize || Command == cmMinimize || Command == cmMinimizeToTray)
         TestActive(-1, -1, false);
     switch (Command) {
-    case cmClose:
-        FForm->Close();
-        break;
-    case cmMaximize:
-        SetWindowState(WindowState == wsMaximized ? wsNormal : wsMaximized);
-        break;
     case cmMinimize:
-        if (AlwaysMinimizeToTray)
-            MinimizeToTray();
-        else
-            SetWindowState(FSupportNCArea && WindowState == wsMinimized ? wsNormal : wsMinimized);
+        CommandStep(AlwaysMinimizeToTray ? cmMinimizeToTray : cmMinimize);
         break;
+    case cmClose:
+    case cmMaximize:
     case cmRollUp:
-        SetRollUpState(!RollUpState);
-        break;
     case cmMinimizeToTray:
-        MinimizeToTray();
+        CommandStep(Command);
         break;
     case cmSysMenu: // on the press: the system menu opens below the button
         if (DisableSystemMenu) break;
@@ -325,6 +316,29 @@ void TspSkinForm::RunObjectCommand(TspActiveSkinObject* Object, TStdCommand Comm
             SystemMenuTracker()(this, TPoint(R.Left, R.Bottom));
         }
         break;
+    case cmDefault:
+        break;
+    }
+}
+
+void TspSkinForm::CommandStep(TStdCommand Command) {
+    switch (Command) {
+    case cmClose:
+        FForm->Close();
+        break;
+    case cmMaximize:
+        SetWindowState(WindowState == wsMaximized ? wsNormal : wsMaximized);
+        break;
+    case cmMinimize:
+        SetWindowState(FSupportNCArea && WindowState == wsMinimized ? wsNormal : wsMinimized);
+        break;
+    case cmRollUp:
+        SetRollUpState(!RollUpState);
+        break;
+    case cmMinimizeToTray:
+        MinimizeToTray();
+        break;
+    case cmSysMenu:
     case cmDefault:
         break;
     }

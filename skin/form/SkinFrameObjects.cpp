@@ -437,6 +437,22 @@ void TspSkinStdButtonObject::DoCommand() {
     Parent->RunObjectCommand(this, Command);
 }
 
+void TspSkinStdButtonObject::DoClose() {
+    if (Parent) Parent->CommandStep(cmClose);
+}
+void TspSkinStdButtonObject::DoMax() {
+    if (Parent) Parent->CommandStep(cmMaximize);
+}
+void TspSkinStdButtonObject::DoMin() {
+    if (Parent) Parent->CommandStep(cmMinimize);
+}
+void TspSkinStdButtonObject::DoRollUp() {
+    if (Parent) Parent->CommandStep(cmRollUp);
+}
+void TspSkinStdButtonObject::DoMinimizeToTray() {
+    if (Parent) Parent->CommandStep(cmMinimizeToTray);
+}
+
 void TspSkinStdButtonObject::MouseDown(int, int, TMouseButton Button) {
     if (!Enabled || Button != mbLeft || Down) return;
     SetDown(true);

@@ -149,6 +149,13 @@ public:
     void DefaultDraw(TCanvas* Cnvs);
     // Runs Command through the form (OnObjectCommand); without a handler only close acts.
     void DoCommand();
+    // The commands' own steps: close the form; toggle maximized and normal; minimize (a minimized
+    // frame-painting form goes back to normal); toggle the roll-up; minimize into the tray.
+    void DoClose();
+    void DoMax();
+    void DoMin();
+    void DoRollUp();
+    void DoMinimizeToTray();
     // Maximized for the maximize button, minimized for minimize, rolled up for roll-up.
     bool RestoreState() const;
 

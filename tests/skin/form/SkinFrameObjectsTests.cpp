@@ -667,6 +667,43 @@ TEST_F(SkinFrameObjectsTest, CaptionButtonsRunTheirCommandOnTheReleaseInTheirOrd
     EXPECT_TRUE(Closed);
 }
 
+// The commands' steps of a standard button and of a button-style animation, one by one.
+TEST_F(SkinFrameObjectsTest, TheCommandStepsOfButtonsAndAnimationsChangeTheForm) {
+    MakeSkin();
+    auto& A = Add<TspDataSkinAnimate>("anim");
+    A.SkinRect = TRect{0, 0, 20, 10};
+    A.ButtonStyle = true;
+    TspSkinForm* SF = Apply();
+    ShowForm();
+    auto* B = Object<TspSkinStdButtonObject>(SF, "maxbutton");
+    auto* N = Object<TspSkinAnimateObject>(SF, "anim");
+    ASSERT_NE(B, nullptr);
+    ASSERT_NE(N, nullptr);
+    struct TSteps {
+        std::function<void()> Max, Min, RollUp, Close;
+    };
+    const TSteps Steps[] = {
+        {[B] { B->DoMax(); }, [B] { B->DoMin(); }, [B] { B->DoRollUp(); }, [B] { B->DoClose(); }},
+        {[N] { N->DoMax(); }, [N] { N->DoMin(); }, [N] { N->DoRollUp(); }, [N] { N->DoClose(); }}};
+    for (const TSteps& S : Steps) {
+        S.Max();
+        EXPECT_EQ(SF->WindowState, wsMaximized);
+        S.Max();
+        EXPECT_EQ(SF->WindowState, wsNormal);
+        S.Min();
+        EXPECT_EQ(SF->WindowState, wsMinimized);
+        S.Min(); // a minimized form that paints its frame comes back
+        EXPECT_EQ(SF->WindowState, wsNormal);
+        S.RollUp();
+        EXPECT_TRUE(SF->RollUpState);
+        S.RollUp();
+        EXPECT_FALSE(SF->RollUpState);
+        S.Close();
+        EXPECT_FALSE(FForm->Visible());
+        ShowForm();
+    }
+}
+
 TEST_F(SkinFrameObjectsTest, CaptionButtonsChangeTheWindowAndOpenTheSystemMenuWithoutAHandler) {
     MakeSkin();
     TspSkinForm* SF = Apply();
