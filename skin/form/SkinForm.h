@@ -457,6 +457,10 @@ public:
     void SetRollUpState(bool Value);
     void CreateRollUpForm();
     void RestoreRollUpForm();
+    // The frame's roll-up: the form shrinks to its frame without the client part, remembering its
+    // height; un-rolled, it takes ClientHeight (when set) or that height back.
+    void CreateRollUpForm2();
+    void RestoreRollUpForm2();
     void ApplyPositionInMonitor();
     TPoint GetPositionInMonitor(int X, int Y, int W, int H);
     // The bounds a restore brings back (null when none is remembered).
