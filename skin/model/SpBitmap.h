@@ -198,6 +198,10 @@ public:
     void SaveToStream(TStream* Stream);
     // An 8-bit run-length PCX picture; the result is opaque.
     void LoadFromPcxStream(TStream* Stream);
+    // The bitmap resource ResName of the module ModuleFile. A module's resource pictures are files
+    // in the "Pictures" folder beside it, named ResName with ".bmp" or ".png", as the program's own
+    // are beside the program. A missing module or resource changes nothing.
+    void LoadFromResource(const std::string& ModuleFile, const std::string& ResName);
 
     // ---- drawing: this bitmap is the source ----------------------------------------------------------
     void Draw(win::HDC DC, int X, int Y);
