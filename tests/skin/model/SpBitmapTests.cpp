@@ -365,6 +365,21 @@ TEST(SpBitmap, FillRectDependsOnTheBitmapsFlagNotTheColour) {
     B.SetAlphaBlend(true);
     B.FillRect(TRect(2, 2, 9, 9), 0x80FFFFFF);
     EXPECT_EQ(B.GetPixel(3, 3), 0xBF7F7F7Fu);
+    // The other canvas-like operations draw nothing and measure nothing.
+    std::vector<TspColor> Before(B.PixelData(), B.PixelData() + 16);
+    const TRect R(0, 0, 4, 4);
+    const TPoint Corners[3] = {{0, 0}, {3, 0}, {0, 3}};
+    B.DrawBevel(R, 0xFFFF0000, 1, true);
+    B.DrawRect(R, 0xFFFF0000);
+    B.FillEllipse(R, 0xFFFF0000);
+    B.FillGradientRect(R, 0xFFFF0000, 0xFF00FF00, true);
+    B.FillPolygon(Corners, 3, 0xFFFF0000);
+    B.MoveTo(0, 0);
+    B.LineTo(3, 3, 0xFFFF0000);
+    B.DrawText("text", R, 0xFFFF0000);
+    EXPECT_EQ(std::vector<TspColor>(B.PixelData(), B.PixelData() + 16), Before);
+    EXPECT_EQ(B.TextWidth("text", 0), 0);
+    EXPECT_EQ(B.TextHeight("text"), 0);
 }
 
 TEST(SpBitmap, ReflectionsFadeTheFlippedAlpha) {
