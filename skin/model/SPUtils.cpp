@@ -6,6 +6,7 @@
 #include "platform/core/Stream.h"
 #include "platform/core/Strings.h"
 #include "platform/core/Text.h"
+#include "skin/model/SPSystem.h"
 #include "skin/model/SkinWords.h"
 
 #include <algorithm>
@@ -369,7 +370,7 @@ bool CheckW2KWXP(TspOsVersion V) {
 }
 
 bool IsMsImg() {
-    return true;
+    return TransparentBltFunc != nullptr;
 }
 
 bool HasMMX() {
