@@ -5,6 +5,7 @@
 
 #include "platform/gdi/Surface.h"
 #include "platform/gui/Edits.h"
+#include "skin/menus/SkinPopupMenu.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -114,6 +115,13 @@ TEST_F(SkinFormTest, ApplicationSkinsDressADialogAndTheMainWindow) {
     }
 }
 
+namespace {
+bool SystemMenuOpen(TspSkinForm* SF) {
+    const TspSkinMenu* M = ExistingSkinMenu(SF);
+    return M && M->Visible;
+}
+} // namespace
+
 // Every caption button of both skins does its command when clicked at its centre, as a user clicks:
 // the pointer arrives and the button is pressed at once, before the hover poll has seen it.
 TEST_F(SkinFormTest, ApplicationSkinsCaptionButtonsClickAtTheirCentres) {
@@ -128,6 +136,8 @@ TEST_F(SkinFormTest, ApplicationSkinsCaptionButtonsClickAtTheirCentres) {
         {"MainFormSkin.ini", "closebutton", [this](TspSkinForm*) { return !FForm->Visible(); }},
         {"MainFormSkin.ini", "maxbutton", [](TspSkinForm* SF) { return SF->WindowState == wsMaximized; }},
         {"MainFormSkin.ini", "minbutton", [](TspSkinForm* SF) { return SF->WindowState == wsMinimized; }},
+        {"Skin.ini", "sysmenubutton", SystemMenuOpen},
+        {"MainFormSkin.ini", "sysmenubutton", SystemMenuOpen},
     };
     Display().SetMonitors({Monitor({0, 0, 1024, 768}, {0, 0, 1024, 740}, true)});
     for (const Case& C : Cases) {
