@@ -403,6 +403,9 @@ unsigned Probe::ShiftState() {
 unsigned Probe::ControlState() {
     return ControlMask;
 }
+unsigned Probe::AltState() {
+    return Mod1Mask;
+}
 unsigned Probe::Button1State() {
     return Button1Mask;
 }

@@ -79,6 +79,7 @@ public:
     // ---- modifier state bits as the server sends them ----
     static unsigned ShiftState();
     static unsigned ControlState();
+    static unsigned AltState();
     static unsigned Button1State();
     static unsigned Button3State();
     static unsigned NumLockState();
