@@ -307,7 +307,10 @@ int64_t LavMuxer::BytesWritten() const {
 void LavMuxer::Write(AVPacket& Packet, AVRational From, AVStream* Stream) {
     av_packet_rescale_ts(&Packet, From, Stream->time_base);
     Packet.stream_index = Stream->index;
-    Check(av_interleaved_write_frame(FFormat.get(), &Packet), "cannot write");
+    int result = av_interleaved_write_frame(FFormat.get(), &Packet);
+    // A muxer may return success for a packet whose buffered write to the file failed.
+    if (result >= 0 && FFormat->pb) result = FFormat->pb->error;
+    Check(result, "cannot write");
 }
 
 } // namespace plugin
