@@ -9,7 +9,9 @@
 #include "engine/plugins/PluginBase.h"
 #include "engine/plugins/TagWriters.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace plugin {
@@ -109,7 +111,7 @@ private:
         std::vector<uint8_t> frame =
             EncodeApeFrame(FPending.data(), int(FPending.size() / kChannels), kChannels, FLevel);
         if (std::fwrite(frame.data(), 1, frame.size(), FFrames.get()) != frame.size())
-            throw EncoderError("the APE frames could not be stored");
+            throw EncoderError(std::string("the APE frames could not be stored: ") + std::strerror(errno));
         FFrameSizes.push_back(frame.size());
         FDataSize += frame.size();
         FPending.clear();
