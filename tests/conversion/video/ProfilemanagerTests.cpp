@@ -4,6 +4,9 @@
 #include "conversion/Profilemanager.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Files.h"
+#include "platform/gui/Forms.h"
+#include "platform/win/Keys.h"
+#include "platform/win/backends/headless/HeadlessSession.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +292,32 @@ TEST(ProfileManager, LoadsTheFolderSkippingWhatItCannotUse) {
     // A second load replaces the list.
     manager.LoadProfiles();
     EXPECT_EQ(manager.GetCount(), 1);
+}
+
+// Without a handler, a file that cannot be read is reported in the application's message box: the
+// text and the path, the application's title as the caption, an OK button.
+TEST(ProfileManager, ReportsAFailedFileInTheMessageBoxWithoutAHandler) {
+    TempFolder folder;
+    ForceDirectories(folder / "b0.pf");
+    win::backend::HeadlessSession session;
+    TApplication app(nullptr);
+    app.Title = "Profile loader";
+    std::string caption, text;
+    auto* timer = new TTimer(&app);
+    timer->SetInterval(10);
+    timer->SetOnTimer([&](TObject*) {
+        timer->SetEnabled(false);
+        TCustomForm* box = Screen->ActiveForm();
+        ASSERT_NE(box, nullptr);
+        caption = box->Caption();
+        for (int i = 0; i < box->ControlCount(); ++i)
+            if (!box->Controls(i)->IsWindowed()) text += box->Controls(i)->Caption();
+        session.Display().KeyPress(win::VK_RETURN);
+    });
+    TProfileManager manager(folder.Path() + "/");
+    manager.LoadProfiles();
+    EXPECT_EQ(caption, "Profile loader");
+    EXPECT_EQ(text, "Failed to read the Profiles file:\n" + folder / "b0.pf");
 }
 
 } // namespace
