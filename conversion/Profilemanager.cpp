@@ -163,6 +163,13 @@ bool TVideoProfile::Save(const std::string& Target) {
     DeleteFile(partial);
     try {
         TMemIniFile ini(partial);
+        // Written into the existing file, the profile's keys replace their own lines only: the
+        // target's other sections and keys go over into the new file.
+        if (FileExists(path)) {
+            TStringList lines;
+            TMemIniFile(path).GetStrings(&lines);
+            ini.SetStrings(&lines);
+        }
         WriteTo(ini);
         ini.UpdateFile();
     } catch (const std::exception&) {

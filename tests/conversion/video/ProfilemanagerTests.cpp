@@ -4,6 +4,7 @@
 #include "conversion/Profilemanager.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Files.h"
+#include "platform/core/IniFiles.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/Keys.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
@@ -168,6 +169,25 @@ TEST(VideoProfile, SavingReplacesTheOldFileOnlyWhenTheNewOneIsWhole) {
     TAVIProfile reread("r", folder / "new.pf");
     EXPECT_TRUE(reread.Load());
     EXPECT_EQ(reread.ProfileName, "Keep");
+}
+
+// Saving over an existing file rewrites the profile's keys and keeps what else the file holds: a
+// section of another writer and a key of the profile's sections that the profile does not know.
+TEST(VideoProfile, SavingOverAFileKeepsItsOtherSectionsAndKeys) {
+    TempFolder folder;
+    const std::string path =
+        folder.Write("p.pf", "[ProfileCommon]\nProfileName=\"Old\"\nVideoFormat=AVI\nNote=mine\n"
+                             "[Foreign]\nKey=Value\n");
+    TAVIProfile profile("New", path);
+    ASSERT_TRUE(profile.Save(path));
+    TMemIniFile saved(path);
+    EXPECT_EQ(saved.ReadString("Foreign", "Key", ""), "Value");
+    EXPECT_EQ(saved.ReadString("ProfileCommon", "Note", ""), "mine");
+    EXPECT_EQ(saved.ReadString("ProfileCommon", "ProfileName", ""), "\"New\"");
+    EXPECT_FALSE(FileExists(path + ".partial"));
+    TAVIProfile reread("r", path);
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.ProfileName, "New");
 }
 
 TEST(VideoProfile, FileNamesFromNamesNeverCollide) {
