@@ -4,6 +4,7 @@
 // encoding and writes that fail only when the file is finished both end the run with the
 // encoding-failure result, and the log names the cause.
 
+#include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 
@@ -39,10 +40,10 @@ struct ToolRun {
     std::string Log; // what the tool wrote to its output and error streams
 };
 
-// Runs the tool with Args (title 1, audio stream 1 of the test DVD, then the encoder and Output);
-// the child's files may not grow past Limit bytes (kNoLimit: no limit).
+// Runs the tool on title 1, audio stream 1 of Disc with the encoder into Output; the child's files
+// may not grow past Limit bytes (kNoLimit: no limit).
 ToolRun Convert(const std::string& Tool, const std::string& Encoder, const std::string& Output,
-                std::uintmax_t Limit, const std::string& LogPath) {
+                std::uintmax_t Limit, const std::string& LogPath, const std::string& Disc = Dvd) {
     ToolRun run;
     int log = ::open(LogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (log < 0) {
@@ -58,7 +59,7 @@ ToolRun Convert(const std::string& Tool, const std::string& Encoder, const std::
             rlimit limit{Limit, Limit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
-        ::execl(program.c_str(), program.c_str(), Dvd.c_str(), "1", "1", Encoder.c_str(), Output.c_str(),
+        ::execl(program.c_str(), program.c_str(), Disc.c_str(), "1", "1", Encoder.c_str(), Output.c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -126,6 +127,48 @@ TEST(FullDiskTest, FailedWritesEndTheRunWithTheEncodingFailureAndTheirCause) {
             if (std::filesystem::exists(output)) {
                 EXPECT_LE(std::filesystem::file_size(output), limit);
             }
+        }
+    }
+}
+
+// A title whose VOB ends early (a damaged disc, a copy cut short): the run fails with the decoding
+// result and says why, and the file keeps what was read, finished so that its header tells its
+// true length.
+TEST(FullDiskTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
+    testing_support::TempFolder folder;
+    const std::filesystem::path disc = folder.Path() + "/dvd";
+    std::filesystem::create_directories(disc / "VIDEO_TS");
+    for (const auto& entry : std::filesystem::directory_iterator(Dvd + "/VIDEO_TS"))
+        std::filesystem::copy_file(entry.path(), disc / "VIDEO_TS" / entry.path().filename());
+    const std::filesystem::path vob = disc / "VIDEO_TS" / "VTS_01_1.VOB";
+    const std::uintmax_t whole = std::filesystem::file_size(vob);
+    std::filesystem::resize_file(vob, whole / 2);
+
+    constexpr int kDecodingError = 3;
+    const std::string log = folder.Path() + "/log.txt";
+    const Target targets[] = {{"dvdconvert", "Encoder_WAVE.dll", "wav"},
+                              {"dvdvideoconvert", Bin + "/profiles/MP4_H264.pf", "mp4"}};
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.Extension);
+        const std::string output = folder.Path() + "/title." + target.Extension;
+        ToolRun run = Convert(target.Tool, target.Encoder, output, kNoLimit, log, disc.string());
+        EXPECT_EQ(run.ExitCode, kDecodingError) << run.Log;
+        EXPECT_NE(run.Log.find("be read"), std::string::npos)
+            << run.Log; // the cause: the title cannot be read
+        testing_support::AudioProbe probe = testing_support::ProbeAudio(output);
+        ASSERT_EQ(probe.Error, "");
+        EXPECT_GT(probe.Seconds, 1.0);
+        if (std::string(target.Extension) == "wav") {
+            // The RIFF and data sizes are those of the samples written.
+            std::ifstream in(output, std::ios::binary);
+            std::vector<unsigned char> head(44);
+            in.read(reinterpret_cast<char*>(head.data()), 44);
+            auto le32 = [&](int At) {
+                return head[At] | head[At + 1] << 8 | head[At + 2] << 16 | head[At + 3] << 24;
+            };
+            EXPECT_EQ(std::uintmax_t(le32(4)) + 8, std::filesystem::file_size(output));
+            EXPECT_EQ(std::uintmax_t(le32(40)) + 44, std::filesystem::file_size(output));
+            EXPECT_NEAR(probe.Seconds, double(le32(40)) / 4 / probe.SampleRate, 0.001);
         }
     }
 }
