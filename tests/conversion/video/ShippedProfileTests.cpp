@@ -62,10 +62,8 @@ const std::map<std::uint8_t, Expected> kByFormat = {
     {kFormatCodeFLV, {"flv", {"flv1"}, {"mp3"}, true}},
 };
 
-// Writes kSeconds of red pictures and a tone from the engine's source format through the profile's
-// encoder object into Path.
-void WriteClip(TVideoProfile& Profile, const std::string& Path) {
-    static const std::vector<std::uint8_t> picture = RedFrame();
+// The engine's source format, written into Path.
+EncoderObjectArgs SourceArgs(const std::string& Path) {
     EncoderObjectArgs args;
     args.OutputPath = Path;
     args.SourceWidth = kSourceWidth;
@@ -73,7 +71,14 @@ void WriteClip(TVideoProfile& Profile, const std::string& Path) {
     args.SourcePixelFormat = kPixelFormatYUV420;
     args.AudioSampleRate = kSourceRate;
     args.AudioChannels = 2;
-    std::unique_ptr<TEncoderObject> object(Profile.CreateEncoderObject(args));
+    return args;
+}
+
+// Writes kSeconds of red pictures and a tone from the engine's source format through the profile's
+// encoder object into Path.
+void WriteClip(TVideoProfile& Profile, const std::string& Path) {
+    static const std::vector<std::uint8_t> picture = RedFrame();
+    std::unique_ptr<TEncoderObject> object(Profile.CreateEncoderObject(SourceArgs(Path)));
     object->SetMetadata("Title One", "Someone", "Nobody", "Remark", "2026");
     ASSERT_TRUE(object->Begin()) << static_cast<TCodecEncoderObject&>(*object).LastError();
     CodecFrame frame{};
@@ -180,18 +185,12 @@ TEST(ShippedProfiles, AnAviProfileNamingMsMpeg4Version1FailsAtBeginWithTheCause)
     TempFolder folder;
     TAVIProfile profile("v1", "");
     profile.AVIVideoCodec = 3;
-    EncoderObjectArgs args;
-    args.OutputPath = folder / "v1.avi";
-    args.SourceWidth = kSourceWidth;
-    args.SourceHeight = kSourceHeight;
-    args.SourcePixelFormat = kPixelFormatYUV420;
-    args.AudioSampleRate = kSourceRate;
-    args.AudioChannels = 2;
-    std::unique_ptr<TEncoderObject> object(profile.CreateEncoderObject(args));
+    const std::string path = folder / "v1.avi";
+    std::unique_ptr<TEncoderObject> object(profile.CreateEncoderObject(SourceArgs(path)));
     EXPECT_FALSE(object->Begin());
     EXPECT_NE(static_cast<TCodecEncoderObject&>(*object).LastError().find("msmpeg4v1"), std::string::npos)
         << static_cast<TCodecEncoderObject&>(*object).LastError();
-    EXPECT_FALSE(std::filesystem::exists(args.OutputPath));
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 } // namespace
