@@ -38,9 +38,10 @@ timed() {
 }
 
 # compare OUR_OUTPUT THEIR_OUTPUT OUR_COMMAND... -- THEIR_COMMAND...: runs both commands $runs times
-# in turn and prints the medians of wall and CPU seconds, their ratios ours/ffmpeg, the peak
-# resident memory of each and the size of each output.
+# in turn and prints the medians of wall and CPU seconds, their ratios ours/peer, the peak
+# resident memory of each and the size of each output. The peer is named by $peer (ffmpeg unless set).
 compare() {
+  local peer=${peer:-ffmpeg}
   local ours_file=$1 theirs_file=$2
   shift 2
   local ours=() theirs=()
@@ -50,27 +51,28 @@ compare() {
   done
   shift
   theirs=("$@")
-  rm -f "$work/ours" "$work/ffmpeg"
+  rm -f "$work/ours" "$work/theirs"
   echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
   for ((i = 0; i < runs; i++)); do
     timed ours "${ours[@]}"
-    timed ffmpeg "${theirs[@]}"
+    timed theirs "${theirs[@]}"
   done
   echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
   local side wall cpu kb
-  for side in ours ffmpeg; do
+  for side in ours theirs; do
     wall=$(median "$work/$side" 1)
     cpu=$(median "$work/$side" 2)
     kb=$(awk 'BEGIN { m = 0 } $3 > m { m = $3 } END { print m }' "$work/$side")
-    printf "%-7s wall %6.2f s  cpu %6.2f s  peak %4d MiB  (runs: %s)\n" "$side" "$wall" "$cpu" $((kb / 1024)) \
+    printf "%-7s wall %6.2f s  cpu %6.2f s  peak %4d MiB  (runs: %s)\n" "$([ $side = ours ] && echo ours || echo "$peer")" \
+      "$wall" "$cpu" $((kb / 1024)) \
       "$(awk '{ printf "%s%s", sep, $1; sep = " " }' "$work/$side")"
     eval "${side}_wall=$wall ${side}_cpu=$cpu"
   done
   local ours_size theirs_size
   ours_size=$(stat -c %s "$ours_file")
   theirs_size=$(stat -c %s "$theirs_file")
-  awk -v ow="$ours_wall" -v fw="$ffmpeg_wall" -v oc="$ours_cpu" -v fc="$ffmpeg_cpu" \
-    -v os="$ours_size" -v fs="$theirs_size" 'BEGIN {
-    printf "ratio ours/ffmpeg: wall %.2f  cpu %.2f  output size %.3f (%d / %d bytes)\n",
+  awk -v ow="$ours_wall" -v fw="$theirs_wall" -v oc="$ours_cpu" -v fc="$theirs_cpu" \
+    -v os="$ours_size" -v fs="$theirs_size" -v peer="$peer" 'BEGIN {
+    printf "ratio ours/%s: wall %.2f  cpu %.2f  output size %.3f (%d / %d bytes)\n", peer,
       ow / fw, oc / fc, os / fs, os, fs }'
 }

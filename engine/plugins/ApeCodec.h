@@ -16,7 +16,7 @@ inline constexpr int kApeLevelExtraHigh = 4000;
 
 bool ApeLevelValid(int Level);
 
-// The blocks (sample frames) of one coded frame at Level, as the format's files use them.
+// The blocks (sample frames) of one coded frame at Level.
 int ApeBlocksPerFrame(int Level);
 
 // One coded frame of Blocks interleaved 16-bit frames of Channels (1 or 2) channels, as the file

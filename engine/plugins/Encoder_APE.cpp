@@ -4,15 +4,22 @@
 //
 // The file's header and seek table precede the frames and depend on how many there are, which is
 // known only at the end; the coded frames wait in an anonymous temporary file until then.
+//
+// Every frame starts the coder afresh, so frames are coded side by side on worker threads (up to
+// four at a time, fewer on a machine with fewer cores) and stored in their order as they come back.
 #include "engine/plugins/ApeCodec.h"
 #include "engine/plugins/OutputFile.h"
 #include "engine/plugins/PluginBase.h"
 #include "engine/plugins/TagWriters.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace plugin {
 namespace {
@@ -25,6 +32,7 @@ constexpr uint32_t kDescriptorSize = 52;
 constexpr uint32_t kHeaderSize = 24;
 constexpr uint16_t kFlagCreateWaveHeader = 32; // no stored RIFF header: decoders make their own
 constexpr size_t kCopyChunk = 1 << 16;
+constexpr size_t kMostFramesInFlight = 4;
 
 struct TempFileCloser {
     void operator()(FILE* F) const { std::fclose(F); }
@@ -67,6 +75,8 @@ public:
     void Finish() override {
         uint32_t finalBlocks = uint32_t(FPending.size() / kChannels);
         if (!FPending.empty()) CodeFrame();
+        while (!FCoding.empty())
+            StoreOldestFrame();
         if (FFrameSizes.empty())
             finalBlocks = 0;
         else if (finalBlocks == 0)
@@ -107,14 +117,29 @@ public:
     }
 
 private:
+    // Hands the pending samples to a worker; when every worker is busy, first stores the oldest frame.
     void CodeFrame() {
-        std::vector<uint8_t> frame =
-            EncodeApeFrame(FPending.data(), int(FPending.size() / kChannels), kChannels, FLevel);
+        if (FCoding.size() >= MaxFramesInFlight()) StoreOldestFrame();
+        FCoding.push_back(std::async(std::launch::async, [samples = std::move(FPending), level = FLevel] {
+            return EncodeApeFrame(samples.data(), int(samples.size() / kChannels), kChannels, level);
+        }));
+        FPending = {};
+        FPending.reserve(size_t(FBlocksPerFrame) * kChannels);
+    }
+
+    void StoreOldestFrame() {
+        std::vector<uint8_t> frame = FCoding.front().get();
+        FCoding.pop_front();
         if (std::fwrite(frame.data(), 1, frame.size(), FFrames.get()) != frame.size())
             throw EncoderError(std::string("the APE frames could not be stored: ") + std::strerror(errno));
         FFrameSizes.push_back(frame.size());
         FDataSize += frame.size();
-        FPending.clear();
+    }
+
+    // Each frame in flight holds about 5 MB; past four the machine's other work (the decoding that
+    // feeds us) gains more from the cores than we do.
+    static size_t MaxFramesInFlight() {
+        return std::min<size_t>(kMostFramesInFlight, std::max(1u, std::thread::hardware_concurrency()));
     }
 
     int FLevel = kApeLevelNormal;
@@ -124,6 +149,7 @@ private:
     std::unique_ptr<FILE, TempFileCloser> FFrames;
     std::vector<uint8_t> FApeTag;
     std::vector<int16_t> FPending;
+    std::deque<std::future<std::vector<uint8_t>>> FCoding; // frames being coded, oldest first
     std::vector<size_t> FFrameSizes;
     uint64_t FDataSize = 0;
 };

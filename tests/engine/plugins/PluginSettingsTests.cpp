@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -288,6 +289,22 @@ TEST(PluginFailures, AnEncodeWithAnotherOutputFormatThanAskedForIsRefused) {
     EXPECT_TRUE(run.CloseOutput());
 }
 
+// Converts the stereo Samples to Path and decodes the file: every left sample comes back as it went
+// in (the stereo decorrelation of the lossless codecs would carry a fault of the right channel there).
+void ExpectLosslessRun(const TAudioEncoderScheme& Scheme, const std::string& Path,
+                       const std::vector<int16_t>& Samples) {
+    ToneConversion run;
+    ASSERT_TRUE(run.Convert(Scheme, Path, Samples));
+    AudioProbe probe = ProbeAudio(Path);
+    ASSERT_EQ(probe.Error, "");
+    const size_t frames = Samples.size() / 2;
+    ASSERT_EQ(probe.Left.size(), frames);
+    size_t differing = 0;
+    for (size_t f = 0; f < frames; ++f)
+        if (probe.Left[f] != float(Samples[2 * f]) / 32768.0f) ++differing;
+    EXPECT_EQ(differing, 0u);
+}
+
 // The lossless outputs give back every sample as it went in: the full 16-bit range, left and right
 // apart (a stereo decorrelation that mixed them up shows on the left too), and a last block that
 // fills no whole frame of the codec.
@@ -316,16 +333,30 @@ TEST(LosslessPlugins, GiveBackEverySample) {
     for (const auto& [plugin, pairs] : outputs) {
         SCOPED_TRACE(std::string(plugin) + " " + std::to_string(pairs.empty() ? 0 : pairs[0].Value));
         std::string path = folder.Output(std::string(plugin) + ".out");
-        ToneConversion run;
-        ASSERT_TRUE(run.Convert(Scheme(folder, plugin, pairs), path, samples));
-        AudioProbe probe = ProbeAudio(path);
-        ASSERT_EQ(probe.Error, "");
-        ASSERT_EQ(probe.Left.size(), frames);
-        size_t differing = 0;
-        for (size_t f = 0; f < frames; ++f)
-            if (probe.Left[f] != float(samples[2 * f]) / 32768.0f) ++differing;
-        EXPECT_EQ(differing, 0u);
+        ExpectLosslessRun(Scheme(folder, plugin, pairs), path, samples);
     }
+}
+
+// APE frames are coded side by side on worker threads: a run of more frames than are ever in flight
+// at once, each with its own signal, comes back whole and in order.
+TEST(ApePlugin, FramesCodedSideBySideComeBackInOrder) {
+    PluginFolder folder;
+    constexpr size_t kFrameBlocks = 73728 * 4;
+    constexpr size_t kFrames = 6;
+    const size_t frames = kFrameBlocks * kFrames + 999;
+    std::vector<int16_t> samples(frames * 2);
+    uint32_t seed = 5;
+    for (size_t f = 0; f < frames; ++f) {
+        // Each frame's own level of noise, on the tone of its own frequency.
+        const int frame = int(f / kFrameBlocks);
+        seed = seed * 1664525u + 1013904223u;
+        const int noise = int16_t(seed >> 16) >> (frame + 2);
+        const int tone = int(8000 * std::sin(double(f) * 0.01 * (frame + 1)));
+        samples[2 * f] = int16_t(tone + noise);
+        samples[2 * f + 1] = int16_t(tone - noise);
+    }
+    const std::string path = folder.Output("long.ape");
+    ExpectLosslessRun(Scheme(folder, "Encoder_APE", {{1, 1000}}), path, samples);
 }
 
 // The quality pair reaches the Musepack encoder: its lowest and highest settings differ many times in

@@ -1,0 +1,5 @@
+#include "skin/boxes/InstallSkinBoxes.h"
+
+void InstallSkinBoxes() {
+    // Each family registers itself here as it lands.
+}
