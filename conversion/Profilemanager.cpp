@@ -163,9 +163,10 @@ bool TVideoProfile::Save(const std::string& Target) {
     DeleteFile(partial);
     try {
         TMemIniFile ini(partial);
-        // Written into the existing file, the profile's keys replace their own lines only: the
-        // target's other sections and keys go over into the new file.
-        if (FileExists(path)) {
+        // Written into another existing file, the profile's keys replace their own lines only: the
+        // target's other sections and keys go over into the new file. The profile's own file is
+        // written anew.
+        if (path != FileName && FileExists(path)) {
             TStringList lines;
             TMemIniFile(path).GetStrings(&lines);
             ini.SetStrings(&lines);

@@ -171,23 +171,29 @@ TEST(VideoProfile, SavingReplacesTheOldFileOnlyWhenTheNewOneIsWhole) {
     EXPECT_EQ(reread.ProfileName, "Keep");
 }
 
-// Saving over an existing file rewrites the profile's keys and keeps what else the file holds: a
-// section of another writer and a key of the profile's sections that the profile does not know.
-TEST(VideoProfile, SavingOverAFileKeepsItsOtherSectionsAndKeys) {
+// Saving onto another existing file rewrites the profile's keys and keeps what else the file holds:
+// a section of another writer and a key of the profile's sections that the profile does not know.
+// The profile's own file is written anew.
+TEST(VideoProfile, SavingOntoAnotherFileKeepsItsOtherSectionsAndKeys) {
     TempFolder folder;
-    const std::string path =
-        folder.Write("p.pf", "[ProfileCommon]\nProfileName=\"Old\"\nVideoFormat=AVI\nNote=mine\n"
-                             "[Foreign]\nKey=Value\n");
-    TAVIProfile profile("New", path);
-    ASSERT_TRUE(profile.Save(path));
-    TMemIniFile saved(path);
-    EXPECT_EQ(saved.ReadString("Foreign", "Key", ""), "Value");
-    EXPECT_EQ(saved.ReadString("ProfileCommon", "Note", ""), "mine");
-    EXPECT_EQ(saved.ReadString("ProfileCommon", "ProfileName", ""), "\"New\"");
-    EXPECT_FALSE(FileExists(path + ".partial"));
-    TAVIProfile reread("r", path);
-    ASSERT_TRUE(reread.Load());
-    EXPECT_EQ(reread.ProfileName, "New");
+    const std::string text =
+        "[ProfileCommon]\nProfileName=\"Old\"\nVideoFormat=AVI\nNote=mine\n[Foreign]\nKey=Value\n";
+    const std::string own = folder.Write("own.pf", text), other = folder.Write("other.pf", text);
+    TAVIProfile profile("New", own);
+    for (const auto& [target, kept] : {std::pair{other, true}, std::pair{own, false}}) {
+        SCOPED_TRACE(target);
+        folder.Write(ExtractFileName(target), text);
+        profile.FileName = own;
+        ASSERT_TRUE(profile.Save(target));
+        TMemIniFile saved(target);
+        EXPECT_EQ(saved.ReadString("Foreign", "Key", ""), kept ? "Value" : "");
+        EXPECT_EQ(saved.ReadString("ProfileCommon", "Note", ""), kept ? "mine" : "");
+        EXPECT_EQ(saved.ReadString("ProfileCommon", "ProfileName", ""), "\"New\"");
+        EXPECT_FALSE(FileExists(target + ".partial"));
+        TAVIProfile reread("r", target);
+        ASSERT_TRUE(reread.Load());
+        EXPECT_EQ(reread.ProfileName, "New");
+    }
 }
 
 TEST(VideoProfile, FileNamesFromNamesNeverCollide) {
