@@ -12,6 +12,7 @@
 #include "skin/form/SkinForm.h"
 #include "skin/model/SkinDataComponent.h"
 #include "tests/platform/win/x11/XProbe.h"
+#include "tests/skin/form/x11/SkinX11Test.h"
 #include "tests/skin/form/x11/XScreenImage.h"
 #include "tests/support/TestPaths.h"
 
@@ -45,50 +46,12 @@ bool SaveScreenPng(const std::string& Display, RECT R, const std::string& Path) 
     return true;
 }
 
-class SkinFormX11Test : public ::testing::Test {
-protected:
-    void SetUp() override {
-        FDisplayName = x11test::TestDisplayName();
-        bool Required = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE") != nullptr;
-        auto Backend = FDisplayName.empty() ? nullptr : backend::X11Backend::Open(FDisplayName.c_str());
-        if (!Backend) {
-            if (Required) FAIL() << "the test X server does not answer";
-            GTEST_SKIP() << "no X display";
-        }
-        FX11 = Backend.get();
-        FProbe = std::make_unique<Probe>(FDisplayName);
-        StartWindowSystem(std::move(Backend));
-        FApp = std::make_unique<TApplication>(nullptr);
-        FApp->Initialize();
-    }
-    void TearDown() override {
-        if (!FX11) return;
-        FApp.reset();
-        StopWindowSystem();
-    }
-    void Pump() {
-        for (int I = 0; I < 3; ++I) {
-            FProbe->Sync();
-            FX11->Connection().Sync();
-            FApp->ProcessMessages();
-            FlushDisplay();
-        }
-        FProbe->Sync();
-        FX11->Connection().Sync();
-    }
-
-    std::string FDisplayName;
-    backend::X11Backend* FX11 = nullptr;
-    std::unique_ptr<Probe> FProbe;
-    std::unique_ptr<TApplication> FApp;
-};
+using SkinFormX11Test = SkinX11Test;
 
 TEST_F(SkinFormX11Test, MainWindowMovesAndSizesThroughItsSkinnedFrame) {
-    const std::string Ini = testing_support::BinDir() + "/Skins/Vantlor/MainFormSkin.ini";
-    ASSERT_TRUE(std::filesystem::exists(Ini)) << Ini;
-    TspSkinData Skin(FApp.get());
-    Skin.LoadFromFile(Ini);
-    ASSERT_FALSE(Skin.Empty);
+    const std::unique_ptr<TspSkinData> MainSkinData = MainSkin();
+    ASSERT_TRUE(MainSkinData);
+    TspSkinData& Skin = *MainSkinData;
 
     auto* Form = new TForm(FApp.get());
     Form->SetCaption("Vantlor");
