@@ -8,6 +8,7 @@
 #include "tests/skin/boxes/BoxesTestSupport.h"
 #include "tests/skin/controls/ControlTestSupport.h"
 
+#include "platform/gdi/Surface.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/Keys.h"
 #include "skin/form/SkinForm.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -318,6 +320,55 @@ TEST_F(EditTest, SkinnedFramePixels) {
     EXPECT_EQ(At(*Hot, 52, 5), Coded(42, 5));
     Display().MouseMove(300, 200);
     Pump();
+}
+
+} // namespace
+} // namespace skin_boxes_test
+
+namespace skin_boxes_test {
+namespace {
+
+// The edits on a shown form, painted by the window system: the text over the skinned background.
+TEST_F(EditTest, AFormOfEditsAsTheScreenShowsIt) {
+    Form->SetColor(0xC0C0C0);
+    auto* Plain = MakeEdit("", Bounds(10, 10, 140, 22));
+    Plain->SetText("C:\\Output");
+    auto* Browse = MakeEdit("", Bounds(10, 40, 140, 22), true);
+    Browse->SetText("folder");
+    auto* Skinned = MakeEdit("ed", Bounds(10, 70, 140, 16), true);
+    Skinned->SetText("skinned");
+    auto* Off = MakeEdit("ed", Bounds(10, 95, 140, 16));
+    Off->SetText("disabled");
+    Off->SetEnabled(false);
+    Pump();
+    boxes_test::SaveScreenPng(Display(), TRect{0, 0, 170, 120}, "edits_form");
+    const std::unique_ptr<gdi::Surface> Screen = Display().CaptureScreen(win::RECT{0, 0, 170, 120});
+    auto Pixel = [&](int X, int Y) { return TColor(gdi::ColorRefFromPixel(Screen->GetPixel(X, Y))); };
+    // The built-in frame around the field.
+    EXPECT_EQ(Pixel(10, 20), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(Pixel(149, 20), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(Pixel(11, 20), ButtonFace());
+    // Pixels of the text area near a colour (the text is smoothed at its edges).
+    auto Count = [&](TControl* C, TColor Colour) {
+        const TPoint O = C->ClientToScreen(TPoint(0, 0));
+        int N = 0;
+        for (int Y = O.Y; Y < O.Y + C->ClientHeight(); ++Y)
+            for (int X = O.X; X < O.X + C->ClientWidth(); ++X) {
+                const TColor P = Pixel(X, Y);
+                bool Near = true;
+                for (int Shift : {0, 8, 16})
+                    Near = Near && std::abs(int((P >> Shift) & 0xFF) - int((Colour >> Shift) & 0xFF)) < 0x30;
+                N += Near;
+            }
+        return N;
+    };
+    EXPECT_GT(Count(Skinned, kFontColour), 0);
+    EXPECT_GT(Count(Off, kDisabledColour), 0);
+    EXPECT_GT(Count(Plain, kDefaultFontColour), 0);
+    // Under the text lies the skin's client piece, not a fill.
+    const TPoint O = Skinned->ClientToScreen(TPoint(0, 0));
+    const int Bottom = Skinned->ClientHeight() - 1;
+    EXPECT_EQ(Pixel(O.X, O.Y + Bottom), Coded(3, 3 + Bottom));
 }
 
 } // namespace
