@@ -3,12 +3,14 @@
 #include "skin/boxes/SkinEditMenu.h"
 
 #include "platform/core/DateTime.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Paint.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinScreen.h"
 
 namespace {
@@ -186,7 +188,13 @@ void TspCustomEdit::Dispatch(TMessage& Message) {
         return;
     case win::WM_ERASEBKGND:
         if (FEditTransparent) {
-            Invalidate();
+            // A child window here is not see-through: the edit itself lays down what lies under it.
+            if (Parent() && Message.WParam) {
+                TCanvas C;
+                C.SetHandle(reinterpret_cast<win::HDC>(Message.WParam));
+                GetParentImage(this, &C);
+                C.SetHandle(nullptr);
+            }
             Message.Result = 1;
             return;
         }

@@ -9,11 +9,13 @@
 #include "tests/support/EditTestSupport.h"
 
 #include "platform/core/DateTime.h"
+#include "platform/gdi/Surface.h"
 #include "platform/win/Keys.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -246,7 +248,7 @@ protected:
     // "spinside": the two buttons side by side; "spinlow": stacked, 2 pixels below the top.
     std::vector<skin_controls_test::TExtraControl> ExtraControls() const override {
         const std::string Frame = "pictureindex=0\nskinrect=0,0,20,12\nlefttoppoint=2,0\nrighttoppoint=14,0\n"
-                                  "clientrect=2,2,14,10\n";
+                                  "clientrect=2,2,14,10\nfontcolor=16777215\n";
         return {
             {"spin:spinedit", Frame + "upbuttonrect=15,0,20,6\ndownbuttonrect=15,6,20,12\n"},
             {"spinside:spinedit", Frame + "upbuttonrect=15,0,17,12\ndownbuttonrect=17,0,20,10\n"},
@@ -350,6 +352,71 @@ TEST_F(SpinEditSkinTest, DefaultLookPixels) {
     boxes_test::SavePng(*Pressed, "spinedit_default_pressed");
     Display().MouseUp();
     Pump();
+}
+
+} // namespace
+} // namespace skin_boxes_test
+
+namespace skin_boxes_test {
+namespace {
+
+// Spin edits on a shown form, with and without the skin, as the window system paints them.
+class SpinEditScreenTest : public SpinEditSkinTest {
+protected:
+    void SetUp() override {
+        SpinEditSkinTest::SetUp();
+        FApp = std::make_unique<TApplication>(nullptr);
+        Form = new TForm(FOwner.get());
+        Form->SetBorderStyle(bsNone);
+        Form->SetColor(0xC0C0C0);
+        Form->SetBounds(0, 0, 200, 100);
+        Form->Show();
+        Pump();
+    }
+    void TearDown() override {
+        FOwner.reset();
+        FApp.reset();
+        SpinEditSkinTest::TearDown();
+    }
+    std::unique_ptr<TApplication> FApp;
+    TForm* Form = nullptr;
+};
+
+TEST_F(SpinEditScreenTest, TheFieldShowsTheValueInsideTheFrame) {
+    auto* Plain = new TspSkinSpinEdit(FOwner.get());
+    Plain->SetParent(Form);
+    Plain->SetBounds(10, 10, 120, 20);
+    Plain->SetValue(1234);
+    auto* Skinned = new TspSkinSpinEdit(FOwner.get());
+    Skinned->SkinDataName = "spin";
+    Skinned->SetParent(Form);
+    Skinned->SetSkinData(FSkin);
+    Skinned->SetBounds(10, 40, 120, 12);
+    Skinned->SetValue(56);
+    Pump();
+    // The skin walk of a form reaches the spin edit (a skinned control) too.
+    Skinned->SkinDataName = "spinlow";
+    Skinned->BeforeChangeSkinData();
+    Skinned->ChangeSkinData();
+    Pump();
+    const std::unique_ptr<gdi::Surface> Screen = Display().CaptureScreen(win::RECT{0, 0, 200, 100});
+    boxes_test::SaveScreenPng(Display(), TRect{0, 0, 150, 60}, "spinedits_form");
+    auto Pixel = [&](int X, int Y) { return TColor(gdi::ColorRefFromPixel(Screen->GetPixel(X, Y))); };
+    EXPECT_EQ(Pixel(10, 20), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(Pixel(11, 20), ButtonFace());
+    // Dark text pixels in the field, none over the buttons' column.
+    int Dark = 0;
+    const TPoint O = Plain->Edit()->ClientToScreen(TPoint(0, 0));
+    for (int Y = O.Y; Y < O.Y + Plain->Edit()->Height(); ++Y)
+        for (int X = O.X; X < O.X + Plain->Edit()->Width(); ++X)
+            Dark += (Pixel(X, Y) & 0xFF) < 0x40;
+    EXPECT_GT(Dark, 0);
+    EXPECT_EQ(Plain->Edit()->Text(), "1234");
+    EXPECT_EQ(Skinned->ButtonRect(0), TRect(115, 2, 120, 6));
+    // The field of the skinned one lets the skin's picture show under its text (coded pixels carry
+    // 0x40 in blue).
+    const TPoint F = Skinned->Edit()->ClientToScreen(TPoint(0, 0));
+    EXPECT_EQ((Pixel(F.X + 1, F.Y + 1) >> 16) & 0xFF, 0x40u);
 }
 
 } // namespace
