@@ -10,9 +10,11 @@
 #include "skin/controls/SkinBarParts.h"
 #include "skin/model/ResourceStrData.h"
 #include "skin/model/SPUtils.h"
+#include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinImage.h"
 #include "skin/model/SkinListData.h"
+#include "skin/model/SpEffectBmp.h"
 
 #include <algorithm>
 
@@ -101,6 +103,20 @@ void TspSkinCustomEdit::SetButtonMode(bool Value) {
     if (ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading))
         SkinDataName = Value ? kspButtonEditName : kspEditName;
     RecreateWnd();
+}
+
+void TspSkinCustomEdit::SetAlphaBlend(bool Value) {
+    if (FAlphaBlend == Value) return;
+    FAlphaBlend = Value;
+    InvalidateNC();
+    Invalidate();
+}
+
+void TspSkinCustomEdit::SetAlphaBlendValue(std::uint8_t Value) {
+    FAlphaBlendValue = Value;
+    if (!FAlphaBlend) return;
+    InvalidateNC();
+    Invalidate();
 }
 
 void TspSkinCustomEdit::CreateParams(TCreateParams& Params) {
@@ -300,16 +316,33 @@ void TspSkinCustomEdit::DrawStretchedFrame(TCanvas* C) {
                      0);
 }
 
+void TspSkinCustomEdit::BlendWithParent(TBitmap* B, const TRect& R) {
+    if (!FAlphaBlend || !Parent()) return;
+    TBitmap Under;
+    Under.SetPixelFormat(pf24bit);
+    Under.SetSize(B->Width(), B->Height());
+    GetParentImageRect(this, R, Under.Canvas());
+    TspEffectBmp Own(B->Handle());
+    const TspEffectBmp Behind(Under.Handle());
+    Own.Morph(Behind, 1.0 - FAlphaBlendValue / 255.0);
+    Own.Draw(B->Canvas()->Handle(), 0, 0);
+}
+
 void TspSkinCustomEdit::DrawSkinEdit(TCanvas* C) {
     if (Width() <= 0 || Height() <= 0) return;
     GetSkinData();
     CalcRects();
+    TBitmap B;
+    B.SetPixelFormat(pf24bit);
+    B.SetSize(Width(), Height());
     if (!Skinned() || !FPicture)
-        DrawDefaultFrame(C);
+        DrawDefaultFrame(B.Canvas());
     else if (UseSkinFont)
-        DrawSkinnedFrame(C);
+        DrawSkinnedFrame(B.Canvas());
     else
-        DrawStretchedFrame(C);
+        DrawStretchedFrame(B.Canvas());
+    BlendWithParent(&B, TRect{0, 0, Width(), Height()});
+    C->Draw(0, 0, &B);
 }
 
 void TspSkinCustomEdit::DrawEditBackGround(TCanvas* C) {
@@ -317,23 +350,28 @@ void TspSkinCustomEdit::DrawEditBackGround(TCanvas* C) {
     CalcRects();
     const int W = FTextRect.Width(), H = FTextRect.Height();
     if (W <= 0 || H <= 0) return;
-    if (!Skinned() || !FPicture) {
-        C->Brush()->SetColor(FDefaultColor);
-        C->FillRect(TRect{0, 0, W, H});
-        return;
-    }
-    const TRect& S = FMouseIn || Focused() ? FActiveSkinRect : FSkinRect;
-    const TRect Piece{S.Left + FClRect.Left, S.Top + FClRect.Top, S.Left + FClRect.Right,
-                      S.Top + FClRect.Bottom};
     TBitmap B;
     B.SetPixelFormat(pf24bit);
-    CreateHSkinImage(std::max(0, FLeftWidth - FClRect.Left),
-                     std::max(0, FClRect.Right + FRightWidth - SkinWidth()), &B, FPicture, Piece, W, H,
-                     FStretchEffect);
-    if (UseSkinFont)
-        C->Draw(0, 0, &B);
-    else
-        C->StretchDraw(TRect{0, 0, W, H}, &B);
+    B.SetSize(W, H);
+    if (!Skinned() || !FPicture) {
+        B.Canvas()->Brush()->SetColor(FDefaultColor);
+        B.Canvas()->FillRect(TRect{0, 0, W, H});
+    } else {
+        const TRect& S = FMouseIn || Focused() ? FActiveSkinRect : FSkinRect;
+        const TRect Piece{S.Left + FClRect.Left, S.Top + FClRect.Top, S.Left + FClRect.Right,
+                          S.Top + FClRect.Bottom};
+        TBitmap P;
+        P.SetPixelFormat(pf24bit);
+        CreateHSkinImage(std::max(0, FLeftWidth - FClRect.Left),
+                         std::max(0, FClRect.Right + FRightWidth - SkinWidth()), &P, FPicture, Piece, W, H,
+                         FStretchEffect);
+        if (UseSkinFont)
+            B.Canvas()->Draw(0, 0, &P);
+        else
+            B.Canvas()->StretchDraw(TRect{0, 0, W, H}, &P);
+    }
+    BlendWithParent(&B, FTextRect);
+    C->Draw(0, 0, &B);
 }
 
 void TspSkinCustomEdit::PaintFrame(win::HDC DC, bool ExcludeText) {

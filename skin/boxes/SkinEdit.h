@@ -8,6 +8,7 @@
 
 #include "platform/gdi/Font.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,11 @@ public:
     void SetDefaultHeight(int Value);
     bool ButtonMode() const { return FButtonMode; }
     void SetButtonMode(bool Value);
+    // Blends the frame and the field with what lies under the edit, by 1 - AlphaBlendValue / 255.
+    bool AlphaBlend() const { return FAlphaBlend; }
+    void SetAlphaBlend(bool Value);
+    std::uint8_t AlphaBlendValue() const { return FAlphaBlendValue; }
+    void SetAlphaBlendValue(std::uint8_t Value);
 
     TNotifyEvent OnButtonClick;
     TNotifyEvent OnMouseEnter;
@@ -81,6 +87,8 @@ protected:
 
 private:
     void GetSkinData();
+    // With AlphaBlend, mixes B with what lies under the edit at R (window coordinates).
+    void BlendWithParent(TBitmap* B, const TRect& R);
     void DrawDefaultFrame(TCanvas* C);
     void DrawSkinnedFrame(TCanvas* C);
     void DrawStretchedFrame(TCanvas* C);
@@ -101,6 +109,8 @@ private:
     int FDefaultWidth = 0;
     int FDefaultHeight = 0;
     bool FButtonMode = false;
+    bool FAlphaBlend = false;
+    std::uint8_t FAlphaBlendValue = 0;
 
     int FControlIndex = -1;
     TBitmap* FPicture = nullptr; // the skin's

@@ -304,6 +304,36 @@ TEST_F(EditTest, BuiltInLookPixels) {
     Pump();
 }
 
+TEST_F(EditTest, AlphaBlendMixesTheFrameAndFieldWithWhatLiesUnder) {
+    Form->SetColor(0x0000FF);
+    auto* E = MakeEdit("", Bounds(10, 10, 100, 24));
+    E->SetDefaultColor(0xFFFFFF);
+    struct TCase {
+        bool Blend;
+        std::uint8_t Value;
+        TColor Field; // the field's colour over the red form
+    };
+    for (const TCase& C : {TCase{false, 0, 0xFFFFFF}, TCase{true, 255, 0xFFFFFF}, TCase{true, 0, 0x0000FF}}) {
+        SCOPED_TRACE(int(C.Value));
+        E->SetAlphaBlend(C.Blend);
+        E->SetAlphaBlendValue(C.Value);
+        auto B = Frame(E);
+        EXPECT_EQ(At(*B, 50, 12), C.Field);
+        TBitmap Field;
+        Field.SetPixelFormat(pf32bit);
+        Field.SetSize(E->TextRect().Width(), E->TextRect().Height());
+        E->DrawEditBackGround(Field.Canvas());
+        EXPECT_EQ(At(Field, 10, 5), C.Field);
+    }
+    // Half way: every channel between the two.
+    E->SetAlphaBlend(true);
+    E->SetAlphaBlendValue(128);
+    const TColor Half = At(*Frame(E), 50, 12);
+    EXPECT_EQ(Half & 0xFF, 0xFFu);
+    EXPECT_GT((Half >> 8) & 0xFF, 0x60u);
+    EXPECT_LT((Half >> 8) & 0xFF, 0xA0u);
+}
+
 TEST_F(EditTest, SkinnedFramePixels) {
     auto* E = MakeEdit("ed", Bounds(0, 0, 60, 16), true);
     auto Normal = Frame(E);

@@ -184,6 +184,8 @@ TEST_F(InnerEditTest, TheMenuOpensAtTheCentreFromTheKeyboardAndAtAnyPointerPosit
 
 TEST_F(InnerEditTest, APasteIntoTheSingleLineStopsAtTheFirstLineBreak) {
     auto* E = MakeEdit("");
+    // The text keeps two pixels from the left edge and none from the right.
+    EXPECT_EQ(E->Perform(win::EM_GETMARGINS, 0, 0), win::MAKELRESULT(2, 0));
     for (const char* Pasted : {"a\r\nb", "a\nb", "a\rb"}) {
         SCOPED_TRACE(Pasted);
         E->SetText("");

@@ -213,6 +213,35 @@ TEST_F(SpinEditTest, KeysAndTheWheelStep) {
     EXPECT_EQ(Keys, (std::vector<std::string>{std::to_string(win::VK_LEFT)}));
 }
 
+TEST_F(SpinEditTest, TheFieldTakesTheFocusAndStepsWithTheEditorOff) {
+    auto* Other = new TEdit(FOwner.get());
+    Other->SetParent(Form);
+    Other->SetBounds(10, 100, 50, 20);
+    std::vector<TObject*> Senders;
+    Spin->OnEditEnter = [&](TObject* S) { Senders.push_back(S); };
+    Spin->OnEditExit = [&](TObject* S) { Senders.push_back(S); };
+    Other->SetFocus();
+    Pump();
+    // Focusing the control puts the typing into its field.
+    Spin->SetFocus();
+    Pump();
+    EXPECT_TRUE(Spin->Edit()->Focused());
+    Other->SetFocus();
+    Pump();
+    EXPECT_EQ(Senders, (std::vector<TObject*>{Spin, Spin, Spin}));
+    // Nothing can be typed with the editor off; the keys and the wheel still step.
+    Spin->SetEditorEnabled(false);
+    Spin->SetMaxLength(10);
+    EXPECT_EQ(Spin->Edit()->MaxLength(), 10);
+    Spin->Edit()->SetFocus();
+    Type("7");
+    EXPECT_EQ(Shown(), "0");
+    Press(win::VK_UP);
+    Display().Wheel(120);
+    Pump();
+    EXPECT_EQ(Spin->Value(), 2);
+}
+
 TEST_F(SpinEditTest, ButtonsStepRepeatAndStepOnReleaseOnlyOverTheButton) {
     // Built-in layout, 120 x 20: up (103,2)-(118,10), down (103,10)-(118,18).
     EXPECT_EQ(Spin->ButtonRect(0), TRect(103, 2, 118, 10));
