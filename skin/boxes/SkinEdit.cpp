@@ -27,6 +27,8 @@ constexpr int kFrame = 2;
 constexpr int kDefaultVMargins = 4;
 constexpr const char* kFontName = "Arial";
 constexpr int kFontHeight = 14;
+// Where disabled text starts, as the field's left margin places typed text.
+constexpr int kDisabledTextIndent = 2;
 // Frame requests of the skinning core, and their answers.
 constexpr unsigned kFramePaintRequest = 45513;
 constexpr win::LRESULT kFramePaintAnswer = 12851;
@@ -387,6 +389,32 @@ void TspSkinCustomEdit::PaintFrame(win::HDC DC, bool ExcludeText) {
     win::RestoreDC(DC, Saved);
 }
 
+void TspSkinCustomEdit::PaintDisabledText(win::HDC DC) {
+    GetSkinData();
+    TCanvas C;
+    C.SetHandle(DC);
+    if (Skinned() && UseSkinFont) {
+        C.Font()->SetName(FFontName);
+        C.Font()->SetHeight(FFontHeight);
+        C.Font()->SetStyle(FFontStyle);
+    } else {
+        C.Font()->Assign(FDefaultFont.get());
+    }
+    C.Font()->SetColor(Skinned() ? FDisabledFontColor : clGrayText);
+    C.Font()->SetCharSet(SkinCharSet());
+    C.Brush()->SetStyle(bsClear);
+    const std::string T = PasswordChar() ? std::string(Text().size(), PasswordChar()) : Text();
+    const TRect R = GetClientRect();
+    const int W = C.TextWidth(T);
+    int X = R.Left + kDisabledTextIndent;
+    if (Alignment() == taRightJustify)
+        X = R.Right - W - 1;
+    else if (Alignment() == taCenter)
+        X = R.Left + R.Width() / 2 - W / 2;
+    C.TextOut(X, R.Top, T);
+    C.SetHandle(nullptr);
+}
+
 // ---- the button part -------------------------------------------------------------------------------
 
 void TspSkinCustomEdit::NcHitTest(TMessage& Message) {
@@ -454,6 +482,14 @@ void TspSkinCustomEdit::Dispatch(TMessage& Message) {
     case win::WM_NCHITTEST:
         NcHitTest(Message);
         return;
+    case win::WM_PAINT:
+        if (!Enabled()) {
+            // The window would draw disabled text in the system's grey; the skin names its own.
+            win::PaintIntoDC(Handle(), Message.WParam, [this](win::HDC DC) { PaintDisabledText(DC); });
+            Message.Result = 0;
+            return;
+        }
+        break;
     case win::WM_NCMOUSEMOVE:
         // The window layer tracks enter and leave on client moves; over the frame the pointer is on
         // the edit all the same.

@@ -93,6 +93,7 @@ private:
     void DrawSkinnedFrame(TCanvas* C);
     void DrawStretchedFrame(TCanvas* C);
     void PaintFrame(win::HDC DC, bool ExcludeText);
+    void PaintDisabledText(win::HDC DC);
     void NcHitTest(TMessage& Message);
     void SetButtonHot(bool Value);
     // The font colour for the state (focus, pointer, enabled) and the description.

@@ -1,5 +1,6 @@
 #include "skin/boxes/SkinSpinEdit.h"
 
+#include "platform/gdi/DC.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Graphics.h"
 #include "platform/gui/Messages.h"
@@ -422,7 +423,17 @@ void TspSkinSpinEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 void TspSkinSpinEdit::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case win::WM_ERASEBKGND:
-        if (!InPaint && Message.WParam) Perform(win::WM_PAINT, Message.WParam, 0);
+        // Asked from outside its own painting (a picture of what lies under another control): the
+        // control and its field's text.
+        if (!InPaint && Message.WParam) {
+            const auto DC = reinterpret_cast<win::HDC>(Message.WParam);
+            Perform(win::WM_PAINT, Message.WParam, 0);
+            const int Saved = win::SaveDC(DC);
+            win::OffsetViewportOrgEx(DC, FEdit->Left(), FEdit->Top(), nullptr);
+            win::IntersectClipRect(DC, 0, 0, FEdit->Width(), FEdit->Height());
+            FEdit->Perform(win::WM_PAINT, Message.WParam, 0);
+            win::RestoreDC(DC, Saved);
+        }
         Message.Result = 1;
         return;
     case win::CM_MOUSEENTER:

@@ -30,7 +30,7 @@ using control_test::ProbeFrame;
 
 constexpr TColor kFontColour = 0x0000FF;
 constexpr TColor kActiveColour = 0x00FF00;
-constexpr TColor kDisabledColour = 0x808080;
+constexpr TColor kDisabledColour = 0x00FFFF;
 constexpr TColor kDefaultFontColour = 0x123456;
 
 // edits.bmp is coded like parts.bmp. "ed" (40 x 16): a left end of 4, a right end of 12 that holds
@@ -41,7 +41,7 @@ class EditTest : public SkinControlTest {
 protected:
     std::vector<TExtraPicture> ExtraPictures() const override { return {{"edits.bmp", 60, 60, Coded}}; }
     std::vector<TExtraControl> ExtraControls() const override {
-        const std::string Colours = "fontcolor=255\nactivefontcolor=65280\ndisabledfontcolor=8421504\n";
+        const std::string Colours = "fontcolor=255\nactivefontcolor=65280\ndisabledfontcolor=65535\n";
         return {
             {"ed:edit", "pictureindex=6\nskinrect=0,0,40,16\nactiveskinrect=0,16,40,32\nlefttoppoint=4,0\n"
                         "righttoppoint=28,0\nclientrect=3,3,30,13\nbuttonrect=30,2,38,14\n"

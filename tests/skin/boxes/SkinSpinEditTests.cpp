@@ -441,6 +441,19 @@ TEST_F(SpinEditScreenTest, TheFieldShowsTheValueInsideTheFrame) {
             Dark += (Pixel(X, Y) & 0xFF) < 0x40;
     EXPECT_GT(Dark, 0);
     EXPECT_EQ(Plain->Edit()->Text(), "1234");
+    // Asked for its picture from outside (what lies under another control), it paints the field's
+    // text too.
+    auto Picture = std::make_unique<TBitmap>();
+    Picture->SetPixelFormat(pf32bit);
+    Picture->SetSize(Plain->Width(), Plain->Height());
+    Plain->Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(Picture->Canvas()->Handle()), 0);
+    int DarkInPicture = 0;
+    const TRect Field = Plain->Edit()->BoundsRect();
+    for (int Y = Field.Top; Y < Field.Bottom; ++Y)
+        for (int X = Field.Left; X < Field.Right; ++X)
+            DarkInPicture += (At(*Picture, X, Y) & 0xFF) < 0x40;
+    EXPECT_GT(DarkInPicture, 0);
+    EXPECT_EQ(At(*Picture, 0, 5), ColorToRGB(clBtnShadow));
     EXPECT_EQ(Skinned->ButtonRect(0), TRect(115, 2, 120, 6));
     // The field of the skinned one lets the skin's picture show under its text (coded pixels carry
     // 0x40 in blue).
