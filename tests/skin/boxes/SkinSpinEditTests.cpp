@@ -11,6 +11,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/gdi/Surface.h"
 #include "platform/win/Keys.h"
+#include "skin/form/SkinForm.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,12 @@ protected:
             {"spin:spinedit", Frame + "upbuttonrect=15,0,20,6\ndownbuttonrect=15,6,20,12\n"},
             {"spinside:spinedit", Frame + "upbuttonrect=15,0,17,12\ndownbuttonrect=17,0,20,10\n"},
             {"spinlow:spinedit", Frame + "upbuttonrect=15,2,20,6\ndownbuttonrect=15,6,20,10\n"},
+            // parts.bmp's lower half (y 12..16 is taken by other pictures, so 4 rows lower) as the hot
+            // frame, with colours for each state.
+            {"spinhot:spinedit", "pictureindex=0\nskinrect=0,0,20,12\nactiveskinrect=0,4,20,16\n"
+                                 "lefttoppoint=2,0\nrighttoppoint=14,0\nclientrect=2,2,14,10\n"
+                                 "upbuttonrect=15,0,20,6\ndownbuttonrect=15,6,20,12\nfontcolor=255\n"
+                                 "activefontcolor=65280\ndisabledfontcolor=65535\n"},
         };
     }
 };
@@ -359,6 +366,46 @@ TEST_F(SpinEditSkinTest, TheStretchedSplitHoldsBelowTheTop) {
     delete S;
 }
 
+TEST_F(SpinEditSkinTest, LooksAndFontColoursByState) {
+    FHost->SetBounds(0, 0, 200, 100);
+    FHost->SetVisible(true);
+    struct TCase {
+        const char* Name;
+        std::string Skin;
+        bool Hot, Enabled;
+        TColor Font;
+        int FrameRow; // the picture's row at the control's top, -1 for the built-in look
+    };
+    const std::vector<TCase> Cases{
+        {"skinned, resting", "spinhot", false, true, 0x0000FF, 0},
+        {"skinned, hot", "spinhot", true, true, 0x00FF00, 4},
+        {"skinned, disabled", "spinhot", false, false, 0x00FFFF, 0},
+        {"built-in, hot", "", true, true, 0x123456, -1},
+        {"built-in, disabled", "", false, false, clGrayText, -1},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        auto* S = new TspSkinSpinEdit(FOwner.get());
+        S->DefaultFont()->SetColor(0x123456);
+        S->SkinDataName = C.Skin;
+        S->SetParent(FHost);
+        S->SetBoundsRect(Bounds(10, 10, 80, 12));
+        if (!C.Skin.empty()) S->SetSkinData(FSkin);
+        S->SetEnabled(C.Enabled);
+        Pump();
+        if (C.Hot) {
+            Display().MouseMove(12, 11);
+            Pump();
+        }
+        EXPECT_EQ(S->Edit()->Font()->Color(), C.Font);
+        auto B = Render(S);
+        if (C.FrameRow >= 0) EXPECT_EQ(At(*B, 0, 0), skin_controls_test::Coded(0, C.FrameRow));
+        Display().MouseMove(190, 90);
+        Pump();
+        delete S;
+    }
+}
+
 TEST_F(SpinEditSkinTest, DefaultLookPixels) {
     FHost->SetBounds(0, 0, 200, 100);
     FHost->SetVisible(true);
@@ -424,9 +471,11 @@ TEST_F(SpinEditScreenTest, TheFieldShowsTheValueInsideTheFrame) {
     Skinned->SetValue(56);
     Pump();
     // The skin walk of a form reaches the spin edit (a skinned control) too.
+    auto* SkinForm = new TspSkinForm(Form);
+    SkinForm->SetSkinData(FSkin);
     Skinned->SkinDataName = "spinlow";
-    Skinned->BeforeChangeSkinData();
-    Skinned->ChangeSkinData();
+    SkinForm->BeforeUpDateSkinControls(FSkin, Form);
+    SkinForm->UpDateSkinControls(FSkin, Form);
     Pump();
     const std::unique_ptr<gdi::Surface> Screen = Display().CaptureScreen(win::RECT{0, 0, 200, 100});
     boxes_test::SaveScreenPng(Display(), TRect{0, 0, 150, 60}, "spinedits_form");
@@ -454,7 +503,7 @@ TEST_F(SpinEditScreenTest, TheFieldShowsTheValueInsideTheFrame) {
             DarkInPicture += (At(*Picture, X, Y) & 0xFF) < 0x40;
     EXPECT_GT(DarkInPicture, 0);
     EXPECT_EQ(At(*Picture, 0, 5), ColorToRGB(clBtnShadow));
-    EXPECT_EQ(Skinned->ButtonRect(0), TRect(115, 2, 120, 6));
+    EXPECT_EQ(Skinned->ButtonRect(0), TRect(115, 2, 120, 6)); // "spinlow"'s buttons
     // The field of the skinned one lets the skin's picture show under its text (coded pixels carry
     // 0x40 in blue).
     const TPoint F = Skinned->Edit()->ClientToScreen(TPoint(0, 0));
