@@ -218,7 +218,7 @@ void TspCustomEdit::Dispatch(TMessage& Message) {
         return;
     case win::CM_CANCELMODE:
         TCustomMaskEdit::Dispatch(Message);
-        if (OnCancelMode) OnCancelMode(reinterpret_cast<TObject*>(Message.LParam));
+        if (OnCancelMode) OnCancelMode(reinterpret_cast<TControl*>(Message.LParam));
         return;
     default:
         break;

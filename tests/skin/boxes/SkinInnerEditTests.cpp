@@ -182,6 +182,16 @@ TEST_F(InnerEditTest, TheMenuOpensAtTheCentreFromTheKeyboardAndAtAnyPointerPosit
     E->PopupMenu = nullptr;
 }
 
+TEST_F(InnerEditTest, TheCancelModeNotificationReachesTheOwner) {
+    auto* E = MakeEdit("abc");
+    std::vector<TObject*> Senders;
+    E->OnCancelMode = [&](TObject* S) { Senders.push_back(S); };
+    // From another control that takes the focus, and from a skinned form's menus (no sender).
+    E->Perform(win::CM_CANCELMODE, 0, reinterpret_cast<win::LPARAM>(Form));
+    E->Perform(win::CM_CANCELMODE, 0, 0);
+    EXPECT_EQ(Senders, (std::vector<TObject*>{Form, nullptr}));
+}
+
 TEST_F(InnerEditTest, APasteIntoTheSingleLineStopsAtTheFirstLineBreak) {
     auto* E = MakeEdit("");
     // The text keeps two pixels from the left edge and none from the right.
