@@ -304,6 +304,32 @@ TEST_F(EditTest, BuiltInLookPixels) {
     Pump();
 }
 
+TEST_F(EditTest, TheSkinningCoresFrameRequestsAreAnswered) {
+    auto* E = MakeEdit("", Bounds(0, 0, 100, 24));
+    struct TCase {
+        const char* Name;
+        unsigned Msg;
+        win::LPARAM Param;
+        win::LRESULT Answer;
+        bool Painted;
+    };
+    const std::vector<TCase> Cases{
+        {"whole frame", 45513, 0, 12851, true},
+        {"frame around the text", 48203, 16802, 16802, true},
+        {"another parameter", 48203, 1, 0, false},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TBitmap B;
+        B.SetPixelFormat(pf32bit);
+        B.SetSize(100, 24);
+        B.Canvas()->Brush()->SetColor(kMarker);
+        B.Canvas()->FillRect(TRect{0, 0, 100, 24});
+        EXPECT_EQ(E->Perform(C.Msg, reinterpret_cast<win::WPARAM>(B.Canvas()->Handle()), C.Param), C.Answer);
+        EXPECT_EQ(At(B, 0, 10), C.Painted ? ColorToRGB(clBtnShadow) : kMarker);
+    }
+}
+
 TEST_F(EditTest, AlphaBlendMixesTheFrameAndFieldWithWhatLiesUnder) {
     Form->SetColor(0x0000FF);
     auto* E = MakeEdit("", Bounds(10, 10, 100, 24));

@@ -6,11 +6,15 @@
 #include "tests/support/EditTestSupport.h"
 
 #include "platform/core/DateTime.h"
+#include "platform/core/Strings.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/win/Keys.h"
+#include "skin/form/SkinForm.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "skin/model/ResourceStrData.h"
+#include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinScreen.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +153,29 @@ TEST_F(InnerEditTest, TheContextMenuEnablesItsCommandsByTextSelectionAndClipboar
     EXPECT_TRUE(E->SysPopupMenu()->Items()->Items(0)->Enabled());
     E->SysPopupMenu()->Items()->Items(0)->Click();
     EXPECT_EQ(E->Text(), "ab");
+}
+
+TEST_F(InnerEditTest, TheMenuTakesItsCaptionsFromTheFormsSkin) {
+    auto* E = MakeEdit("abc");
+    // A skinned form whose skin has resource strings; one key is missing from them.
+    auto* Skin = new TspSkinData(FOwner.get());
+    auto* Strings = new TspResourceStrData(FOwner.get());
+    TStringList Lines;
+    for (const char* L : {"EDIT_UNDO=Zurück", "EDIT_CUT=Ausschneiden", "EDIT_COPY=Kopieren",
+                          "EDIT_PASTE=Einfügen", "EDIT_SELECTALL=Alles"})
+        Lines.Add(L);
+    Strings->SetResStrs(&Lines);
+    Skin->SetResourceStrData(Strings);
+    auto* SkinForm = new TspSkinForm(Form);
+    SkinForm->SetSkinData(Skin);
+    E->CreateSysPopupMenu();
+    std::vector<std::string> Captions;
+    for (int I = 0; I < E->SysPopupMenu()->Items()->Count(); ++I)
+        Captions.push_back(E->SysPopupMenu()->Items()->Items(I)->Caption());
+    EXPECT_EQ(Captions, (std::vector<std::string>{"Zurück", "-", "Ausschneiden", "Kopieren", "Einfügen", "",
+                                                  "-", "Alles"}));
+    EXPECT_EQ(E->SysPopupMenu()->PopupOwnerForm, Form);
+    delete SkinForm;
 }
 
 TEST_F(InnerEditTest, TheMenuOpensAtTheCentreFromTheKeyboardAndAtAnyPointerPosition) {
