@@ -33,7 +33,7 @@ void TspStepButtons::TestActive(int X, int Y) {
 
 void TspStepButtons::MouseDown(int X, int Y) {
     TestActive(X, Y);
-    if (FRules.ClearOtherOnDown) FButtons[FActive == DownButton ? UpButton : DownButton].MouseIn = false;
+    if (FRules.ClearOtherOnDown) FButtons[FActive == UpButton ? DownButton : UpButton].MouseIn = false;
     if (FActive == -1) return;
     FCaptured = FActive;
     ButtonDown(FActive);
