@@ -52,6 +52,8 @@ TEST_F(InnerEditTest, AReadOnlyFieldRefusesEveryChangeButCopiesAndSelects) {
     CtrlKey('X');
     CtrlKey('V');
     CtrlKey('Z');
+    Key(win::VK_INSERT, false, true); // Shift+Ins pastes
+    Key(win::VK_DELETE, false, true); // Shift+Del cuts
     E->Perform(win::WM_CLEAR, 0, 0);
     E->Perform(win::WM_CUT, 0, 0);
     E->Perform(win::WM_PASTE, 0, 0);
