@@ -20,6 +20,7 @@
 #include "skin/model/SkinMenuData.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 
 namespace {
@@ -51,6 +52,24 @@ std::vector<int> ParseTabStops(const TStrings& Lines) {
         Stops.push_back(Digits ? static_cast<int>(V) : 0);
     }
     return Stops;
+}
+
+int FindItemPrefix(const TStrings& Items, const std::string& Prefix, int After) {
+    const int N = Items.Count();
+    if (Prefix.empty() || N == 0) return -1;
+    auto Lower = [](char C) { return static_cast<char>(std::tolower(static_cast<unsigned char>(C))); };
+    auto Starts = [&](const std::string& S) {
+        if (S.size() < Prefix.size()) return false;
+        for (std::size_t I = 0; I < Prefix.size(); ++I)
+            if (Lower(S[I]) != Lower(Prefix[I])) return false;
+        return true;
+    };
+    const int Start = After < -1 || After >= N ? -1 : After;
+    for (int K = 1; K <= N; ++K) {
+        const int I = (Start + K) % N;
+        if (Starts(Items.Get(I))) return I;
+    }
+    return -1;
 }
 
 // ---- TspListBox -------------------------------------------------------------------------------------

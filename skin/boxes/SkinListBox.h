@@ -41,6 +41,10 @@ using TspDrawSkinItemEvent = std::function<void(TCanvas* Cnvs, int Index, int It
 // (and fitting 32 bits), else 0.
 std::vector<int> ParseTabStops(const TStrings& Lines);
 
+// The first item after After (wrapping round; -1 searches from the top) whose text begins with Prefix,
+// ignoring case, or -1: the list box's own prefix search.
+int FindItemPrefix(const TStrings& Items, const std::string& Prefix, int After);
+
 class TspListBox : public TListBox {
 public:
     explicit TspListBox(TComponent* AOwner);
