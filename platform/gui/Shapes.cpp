@@ -82,8 +82,8 @@ void TBevel::Paint() {
     C->Pen()->SetStyle(psSolid);
     C->Pen()->SetMode(pmCopy);
     // A lowered bevel is dark on top and left, light below and right; raised the other way.
-    TColor First = FStyle == bsLowered ? clBtnShadow : clBtnHighlight;
-    TColor Second = FStyle == bsLowered ? clBtnHighlight : clBtnShadow;
+    TColor First = FStyle == bsLowered ? BevelDarkColor() : BevelLightColor();
+    TColor Second = FStyle == bsLowered ? BevelLightColor() : BevelDarkColor();
     auto Line = [C](TColor Color, int X1, int Y1, int X2, int Y2) {
         C->Pen()->SetColor(Color);
         C->MoveTo(X1, Y1);

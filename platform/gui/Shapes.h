@@ -41,6 +41,9 @@ public:
 
 protected:
     void Paint() override;
+    // The two colours of the lines; descendants take them from elsewhere (a skin).
+    virtual TColor BevelLightColor() const { return clBtnHighlight; }
+    virtual TColor BevelDarkColor() const { return clBtnShadow; }
 
 private:
     TBevelShape FShape = bsBox;

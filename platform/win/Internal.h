@@ -86,6 +86,9 @@ struct Window {
     bool Erase = false;
     bool NcPaint = false;
     bool InternalPaint = false;
+    // set when the handler of the WM_PAINT being dispatched validated (BeginPaint, ValidateRect...):
+    // what is invalid after such a handler was invalidated during it and still needs its paint
+    bool PaintValidated = false;
     // top-level windows: native mirror and back buffer
     backend::NativeId Native = 0;
     std::shared_ptr<gdi::Surface> Back;
@@ -314,6 +317,7 @@ void ValidateAll(Window* w, bool frame);
 // Sends WM_NCPAINT and WM_ERASEBKGND now to the window (and its children) where pending.
 void EraseNow(WindowRef w, bool children);
 Window* FindWindowToPaint();
+void StartPaintMessage(HWND h);
 void FinishPaintMessage(HWND h, bool dropUpdate);
 void ReleaseWindowDCs(HWND h);
 void PresentAll();

@@ -299,6 +299,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     }
     Window* w = Get(msg->hwnd);
     if (!w) return 0;
+    if (msg->message == WM_PAINT) StartPaintMessage(msg->hwnd);
     LRESULT r = Deliver(w, msg->message, msg->wParam, msg->lParam);
     if (msg->message == WM_PAINT) FinishPaintMessage(msg->hwnd, msg->wParam == 0);
     return r;

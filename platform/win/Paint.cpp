@@ -149,10 +149,16 @@ void AddToOverlay(const gdi::Surface& before, const gdi::Surface& after) {
 
 // After a WM_PAINT: a handler that did not paint must not get the same message forever, and a frame
 // still to paint (the handler never called BeginPaint) is painted now rather than dropped.
+void StartPaintMessage(HWND h) {
+    if (Window* w = Get(h)) w->PaintValidated = false;
+}
+
 void FinishPaintMessage(HWND h, bool dropUpdate) {
     WindowRef w = Get(h);
     if (!w) return;
-    if (dropUpdate) ClearUpdate(w);
+    // A handler that never validated would be sent WM_PAINT forever: its update is dropped. One that
+    // did keeps what was invalidated while it ran (after its EndPaint, say) for the next paint.
+    if (dropUpdate && !w->PaintValidated) ClearUpdate(w);
     w->InternalPaint = false;
     w->Erase = false;
     if (w->NcPaint) {
@@ -164,6 +170,7 @@ void FinishPaintMessage(HWND h, bool dropUpdate) {
 namespace {
 void SendPaint(Window* w) {
     HWND h = w->Handle;
+    StartPaintMessage(h);
     SendTo(h, WM_PAINT, 0, 0);
     FinishPaintMessage(h, true);
 }
@@ -191,6 +198,7 @@ void InvalidateImpl(Window* w, const gdi::Rgn* clientRgn, bool erase,
     if (clientRgn) r.Intersect(*clientRgn);
     if (validate) {
         w->Update.Subtract(r);
+        w->PaintValidated = true;
     } else if (!r.Empty()) {
         w->Update.Union(r);
         if (erase) w->Erase = true;
@@ -252,6 +260,7 @@ void InvalidateParentArea(Window* w, const RECT& r) {
 
 void ValidateAll(Window* w, bool frame) {
     ClearUpdate(w);
+    w->PaintValidated = true;
     w->Erase = false;
     if (frame) w->NcPaint = false;
     w->InternalPaint = false;
@@ -329,6 +338,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     }
     gdi::Rgn paint = std::move(w->Update);
     w->Update = gdi::Rgn();
+    w->PaintValidated = true;
     w->InternalPaint = false;
     bool erase = w->Erase;
     w->Erase = false;

@@ -6,6 +6,7 @@
 // SkinControlBase.cpp.
 
 #include "platform/gui/Controls.h"
+#include "skin/bases/SkinClient.h"
 #include "skin/model/SkinScreen.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ class TspSkinData;
 
 constexpr std::uint8_t kspDefaultAlphaBlendValue = 200;
 
-template <class TBase> class TspSkinControlBase : public TBase {
+template <class TBase> class TspSkinControlBase : public TBase, public TspSkinClient {
 public:
     explicit TspSkinControlBase(TComponent* AOwner);
     ~TspSkinControlBase() override;
@@ -29,8 +30,8 @@ public:
     void SetHintImageList(TCustomImageList* Value);
     // Draw the default look when the skin has no description for the control.
     bool DrawDefault = true;
-    TspSkinData* SkinData() const { return FSkinData; }
-    virtual void SetSkinData(TspSkinData* Value);
+    TspSkinData* SkinData() const override { return FSkinData; }
+    void SetSkinData(TspSkinData* Value) override;
     // The skin area the form-skinning component binds the control to; only stored here.
     std::string AreaName;
     // The IDName of the control's description; read again at every look-up.
@@ -44,7 +45,7 @@ public:
     // ---- skin changes (driven by the form-skinning component) ------------------------------------
     // Nothing paints from the old skin's descriptions until ChangeSkinData.
     virtual void BeforeChangeSkinData();
-    virtual void ChangeSkinData();
+    void ChangeSkinData() override;
 
     void Dispatch(TMessage& Message) override;
 

@@ -1,11 +1,12 @@
 #pragma once
 // What the scroll bar and the track bar share: rounding of fractions, and the built-in look of their
-// pressable parts (a one-pixel frame around a fill).
+// pressable parts, which is the push buttons' default face.
 
 #include "platform/gdi/Graphics.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Messages.h"
 #include "platform/win/Keys.h"
+#include "skin/controls/SkinButtonFaces.h"
 
 #include <cmath>
 
@@ -52,18 +53,13 @@ inline bool EraseWithPaint(TControl* Bar, TMessage& Message, bool InPaint) {
 
 enum class TPartLook { Normal, Hot, Pressed };
 
-constexpr TColor kPressedFrame = 0x800000;
-constexpr TColor kPressedFill = 0xB59385;
-constexpr TColor kHotFill = 0xD2BDB6;
-
-// Frames R in one pixel and fills the inside in the colours of the look.
+// Draws R in the default look of a button face in the part's state: the bars' arrows, thumbs and
+// buttons look like the push buttons.
 inline void DrawPart(TCanvas* C, const TRect& R, TPartLook Look) {
-    C->Brush()->SetColor(Look == TPartLook::Normal ? clBtnShadow : kPressedFrame);
-    C->FrameRect(R);
-    C->Brush()->SetColor(Look == TPartLook::Pressed ? kPressedFill
-                         : Look == TPartLook::Hot   ? kHotFill
-                                                    : clBtnFace);
-    C->FillRect(TRect{R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1});
+    DrawDefaultFace(C, R,
+                    Look == TPartLook::Pressed ? TspDefaultFace::Down
+                    : Look == TPartLook::Hot   ? TspDefaultFace::Active
+                                               : TspDefaultFace::Normal);
 }
 
 } // namespace spbars

@@ -6,12 +6,27 @@
 #include "skin/bases/SkinToolBarSeam.h"
 #include "skin/controls/InstallSkinControls.h"
 
+// Panels, group boxes and paint panels.
+#include "skin/controls/SkinPanel.h"
+
+// Check boxes and radio buttons.
+#include "skin/controls/SkinCheckRadioBox.h"
+
 // Push and speed buttons, with their faces, hover effects and the press-and-hold repeat.
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinRepeat.h"
 #include "skin/controls/SkinSpeedButton.h"
 
+// Labels, the status bar with its panels, the bevel and the notebook.
+#include "skin/controls/SkinBevel.h"
+#include "skin/controls/SkinLabel.h"
+#include "skin/controls/SkinNotebook.h"
+#include "skin/controls/SkinStatusBar.h"
+
 // Scroll bars, the host side of attached scroll bars, and track bars.
 #include "skin/controls/SkinScrollBar.h"
 #include "skin/controls/SkinScrollBarHost.h"
 #include "skin/controls/SkinTrackBar.h"
+
+// The list view with its skinned header and attached scroll bars.
+#include "skin/controls/SkinListView.h"

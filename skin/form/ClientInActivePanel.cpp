@@ -16,31 +16,65 @@ constexpr int kBlurRadius = 3;
 constexpr std::uint8_t kBackgroundAlpha = 170;
 } // namespace
 
-TspSkinPaintPanel::TspSkinPaintPanel(TComponent* AOwner) : TCustomControl(AOwner) {}
+namespace {
+// The paint panel of a form whose skinned controls are not installed.
+class TPlainPaintPanel : public TCustomControl {
+public:
+    TPlainPaintPanel(TComponent* AOwner, TspPanelPainter Painter)
+        : TCustomControl(AOwner), FPainter(std::move(Painter)) {}
 
-void TspSkinPaintPanel::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_ERASEBKGND && Message.WParam != 0) {
-        PaintWindow(reinterpret_cast<HDC>(Message.WParam));
-        Message.Result = 1;
-        return;
+protected:
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_ERASEBKGND && Message.WParam != 0) {
+            PaintWindow(reinterpret_cast<HDC>(Message.WParam));
+            Message.Result = 1;
+            return;
+        }
+        TCustomControl::WndProc(Message);
     }
-    TCustomControl::WndProc(Message);
+    void Paint() override {
+        if (FPainter) FPainter(Canvas(), ClientRect());
+    }
+
+private:
+    TspPanelPainter FPainter;
+};
+
+TspPaintPanelMaker& Maker() {
+    static TspPaintPanelMaker M;
+    return M;
+}
+} // namespace
+
+void SetSkinPaintPanelMaker(TspPaintPanelMaker AMaker) {
+    Maker() = std::move(AMaker);
 }
 
-TspClientInActivePanel::TspClientInActivePanel(TComponent* AOwner) : TspSkinPaintPanel(AOwner) {
-    SetVisible(false);
+TCustomControl* MakeSkinPaintPanel(TComponent* Owner, TspPanelPainter Painter) {
+    if (Maker()) return Maker()(Owner, std::move(Painter));
+    return new TPlainPaintPanel(Owner, std::move(Painter));
 }
 
-TspClientInActivePanel::~TspClientInActivePanel() = default;
+TspClientInActivePanel::TspClientInActivePanel(TComponent* AOwner)
+    : TComponent(AOwner), FWindow(MakeSkinPaintPanel(this, [this](TCanvas* C, const TRect& R) {
+          if (FSnapshot) FSnapshot->Draw(C, R.Left, R.Top);
+      })) {
+    FWindow->SetVisible(false);
+}
+
+TspClientInActivePanel::~TspClientInActivePanel() {
+    // The window paints from the snapshot: it goes first.
+    delete FWindow;
+}
 
 void TspClientInActivePanel::ShowPanel(TCustomForm* Form, TspClientInActiveEffect Effect) {
     if (!Form || !Form->Visible()) return;
     const int W = Form->ClientWidth();
     const int H = Form->ClientHeight();
     if (W == 0 || H == 0) return;
-    Hide();
-    SetParent(Form);
-    SetBounds(0, 0, W, H);
+    FWindow->Hide();
+    FWindow->SetParent(Form);
+    FWindow->SetBounds(0, 0, W, H);
     FSnapshot = std::make_unique<TspBitmap>();
     FSnapshot->SetSize(W, H);
     HWND FormWnd = Form->Handle();
@@ -59,14 +93,10 @@ void TspClientInActivePanel::ShowPanel(TCustomForm* Form, TspClientInActiveEffec
         Layer.SetAlpha(kBackgroundAlpha);
         Layer.Draw(FSnapshot.get(), 0, 0);
     }
-    Show();
+    FWindow->Show();
 }
 
 void TspClientInActivePanel::HidePanel() {
-    Hide();
+    FWindow->Hide();
     FSnapshot.reset();
-}
-
-void TspClientInActivePanel::Paint() {
-    if (FSnapshot) FSnapshot->Draw(Canvas(), 0, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/gui/Controls.h"
 
+#include <functional>
 #include <memory>
 
 class TspBitmap;
@@ -11,16 +12,16 @@ class TCustomForm;
 
 enum TspClientInActiveEffect { spieSemiTransparent, spieBlur };
 
-// A windowed control that paints itself also when asked to erase, so a descendant's Paint serves both.
-class TspSkinPaintPanel : public TCustomControl {
-public:
-    explicit TspSkinPaintPanel(TComponent* AOwner);
+// Paints the client area R of a paint panel on Cnvs.
+using TspPanelPainter = std::function<void(TCanvas* Cnvs, const TRect& R)>;
+// Makes a paint panel: a borderless windowed control, owned by Owner, whose client area Painter paints
+// and which paints itself whole also when asked to erase. The skinned controls answer it with their
+// skinned paint panel; until then the form makes a plain one.
+using TspPaintPanelMaker = std::function<TCustomControl*(TComponent* Owner, TspPanelPainter Painter)>;
+void SetSkinPaintPanelMaker(TspPaintPanelMaker Maker);
+TCustomControl* MakeSkinPaintPanel(TComponent* Owner, TspPanelPainter Painter);
 
-protected:
-    void WndProc(TMessage& Message) override;
-};
-
-class TspClientInActivePanel : public TspSkinPaintPanel {
+class TspClientInActivePanel : public TComponent {
 public:
     explicit TspClientInActivePanel(TComponent* AOwner);
     ~TspClientInActivePanel() override;
@@ -31,10 +32,13 @@ public:
     // True while the panel has the form erase its background into the dimming layer.
     bool Capturing() const { return FCapturing; }
 
-protected:
-    void Paint() override;
+    // The paint panel that shows the picture.
+    TCustomControl* Window() const { return FWindow; }
+    TWinControl* Parent() const { return FWindow->Parent(); }
+    bool Visible() const { return FWindow->Visible(); }
 
 private:
+    TCustomControl* FWindow; // owned by this component
     std::unique_ptr<TspBitmap> FSnapshot;
     bool FCapturing = false;
 };

@@ -4,8 +4,11 @@
 // control bases, so skin changes reach them by their class. Each such class registers here what the
 // skin walks need of it; a class not registered is passed over like any platform control.
 
+#include "skin/bases/SkinClient.h"
+
 #include <functional>
 #include <span>
+#include <type_traits>
 
 class TControl;
 class TspSkinData;
@@ -40,19 +43,29 @@ struct TspSkinnedClassOps {
 
 class TspSkinnedClasses {
 public:
-    // T answers SkinData(), ChangeSkinData() and SetSkinData(TspSkinData*).
+    // T answers the skin-client interface (or, until it does, SkinData(), ChangeSkinData() and
+    // SetSkinData(TspSkinData*) of its own).
     template <class T> static void Register(TspSkinnedClass Kind) {
         Set(Kind, TspSkinnedClassOps{
                       [](TControl* C) { return dynamic_cast<T*>(C) != nullptr; },
-                      [](TControl* C) { return dynamic_cast<T*>(C)->SkinData(); },
-                      [](TControl* C) { dynamic_cast<T*>(C)->ChangeSkinData(); },
-                      [](TControl* C, TspSkinData* S) { dynamic_cast<T*>(C)->SetSkinData(S); },
+                      [](TControl* C) { return Client<T>(C)->SkinData(); },
+                      [](TControl* C) { Client<T>(C)->ChangeSkinData(); },
+                      [](TControl* C, TspSkinData* S) { Client<T>(C)->SetSkinData(S); },
                   });
     }
     static void Set(TspSkinnedClass Kind, TspSkinnedClassOps Ops);
     static void Unregister(TspSkinnedClass Kind);
     // The operations of the first class in Order that is registered and that C belongs to.
     static const TspSkinnedClassOps* Find(TControl* C, std::span<const TspSkinnedClass> Order);
+
+private:
+    // The control as the walk talks to it: through the skin-client interface where T answers it.
+    template <class T> static auto Client(TControl* C) {
+        if constexpr (std::is_base_of_v<TspSkinClient, T>)
+            return static_cast<TspSkinClient*>(dynamic_cast<T*>(C));
+        else
+            return dynamic_cast<T*>(C);
+    }
 };
 
 // The order in which a control's class is tried after a skin change on a form.

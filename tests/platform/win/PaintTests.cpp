@@ -74,6 +74,43 @@ TEST_F(PaintTest, InvalidationErasesThenPaintsTheUpdateRegionOnce) {
     EXPECT_EQ(Trace(), (Strings{"w:WM_PAINT", "w:WM_NCPAINT", "w:WM_ERASEBKGND"}));
 }
 
+// What a paint handler invalidates after its EndPaint is painted by the next WM_PAINT; a handler that
+// never validates gets one WM_PAINT per invalidation, not one forever.
+TEST_F(PaintTest, InvalidationDuringAPaintIsPaintedNextAndANonValidatingHandlerDoesNotLoop) {
+    int paints = 0;
+    std::vector<RECT> painted;
+    Handler again = [&](HWND h, UINT m, WPARAM, LPARAM, LRESULT& r) {
+        if (m == WM_ERASEBKGND) {
+            r = 1;
+            return true;
+        }
+        if (m != WM_PAINT) return false;
+        PAINTSTRUCT ps{};
+        BeginPaint(h, &ps);
+        painted.push_back(ps.rcPaint);
+        EndPaint(h, &ps);
+        if (++paints == 1) {
+            RECT rows{0, 20, 40, 30};
+            InvalidateRect(h, &rows, FALSE);
+        }
+        return true;
+    };
+    HWND w = Make("w", WS_POPUP | WS_VISIBLE, 0, Box(10, 10, 100, 80), nullptr, again);
+    Pump();
+    ASSERT_EQ(painted.size(), 2u);
+    EXPECT_EQ(painted[1], (RECT{0, 20, 40, 30}));
+
+    int silentPaints = 0;
+    Handler silent = [&](HWND, UINT m, WPARAM, LPARAM, LRESULT&) { return m == WM_PAINT && ++silentPaints; };
+    HWND s = Make("s", WS_POPUP | WS_VISIBLE, 0, Box(10, 10, 100, 80), nullptr, silent);
+    Pump();
+    silentPaints = 0;
+    InvalidateRect(s, nullptr, FALSE);
+    Pump();
+    EXPECT_EQ(silentPaints, 1);
+    (void)w;
+}
+
 // A frame asked for is painted even when the WM_PAINT handler validates without BeginPaint, both at
 // once (update-now) and from the idle loop.
 TEST_F(PaintTest, AFrameToPaintIsNotLostWhenPaintSkipsBeginPaint) {

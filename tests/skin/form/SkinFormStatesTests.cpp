@@ -2,35 +2,11 @@
 // restore, roll-up, centring on the monitor, and the caption's double-click.
 #include "SkinFormInputFixture.h"
 
-#include "skin/bases/SkinControl.h"
+#include "skin/controls/InstallSkinControls.h"
+#include "skin/controls/SkinStatusBar.h"
 
 using namespace skin_form_test;
 using namespace win;
-
-namespace {
-
-// A status bar with a size grip, standing in for the skinned status bar: it answers the form's grip
-// seam, installed for the life of a test, as the real class will.
-class TStatusBarStandIn : public TspSkinControl {
-public:
-    using TspSkinControl::TspSkinControl;
-    bool SizeGrip = true;
-    bool GripShown = true;
-    TspSkinStatusBar* AsStatusBar() { return reinterpret_cast<TspSkinStatusBar*>(this); }
-};
-
-class TStatusBarStandInGrip {
-public:
-    TStatusBarStandInGrip() {
-        TspSkinForm::StatusBarShowGrip() = [](TspSkinStatusBar* Bar, bool Show) {
-            auto* B = reinterpret_cast<TStatusBarStandIn*>(Bar);
-            if (B->SizeGrip) B->GripShown = Show;
-        };
-    }
-    ~TStatusBarStandInGrip() { TspSkinForm::StatusBarShowGrip() = nullptr; }
-};
-
-} // namespace
 
 TEST_F(SkinFormTest, MaximizeFillsTheWorkAreaOfTheFormsMonitorAndRestoreBringsTheBoundsBack) {
     const RECT Primary{0, 0, 800, 600};
@@ -103,26 +79,32 @@ TEST_F(SkinFormTest, MaximizeFillsTheWorkAreaOfTheFormsMonitorAndRestoreBringsTh
 }
 
 TEST_F(SkinFormTest, MaximizeHidesTheStatusBarsSizeGripAndRestoreShowsItAgain) {
-    TStatusBarStandInGrip Grip;
+    InstallSkinControls();
     auto S = MakeSizingSkin(FApp.get());
     TspSkinForm* SF = MakeSkinForm(300, 200);
     SF->SetSkinData(S.get());
-    auto* WithGrip = new TStatusBarStandIn(FForm);
-    auto* NoGrip = new TStatusBarStandIn(FForm);
-    NoGrip->SizeGrip = false;
-    NoGrip->GripShown = false;
+    auto* WithGrip = new TspSkinStatusBar(FForm);
+    auto* NoGrip = new TspSkinStatusBar(FForm);
+    for (TspSkinStatusBar* Bar : {WithGrip, NoGrip})
+        Bar->SetParent(FForm);
+    WithGrip->SetSizeGrip(true);
     ShowForm();
     struct Step {
         TWindowState State;
         bool Shown;
     } Steps[] = {
         {wsMaximized, false}, {wsNormal, true}, {wsMaximized, false}, {wsMinimized, false}, {wsNormal, true}};
-    for (TStatusBarStandIn* Bar : {WithGrip, NoGrip}) {
-        SF->StatusBar = Bar->AsStatusBar();
+    for (TspSkinStatusBar* Bar : {WithGrip, NoGrip}) {
+        SF->StatusBar = Bar;
         for (const Step& K : Steps) {
             SF->SetWindowState(K.State);
-            EXPECT_EQ(Bar->GripShown, K.Shown && Bar->SizeGrip)
-                << K.State << (Bar->SizeGrip ? " grip" : " none");
+            // Without SizeGrip the form leaves ShowGrip alone.
+            EXPECT_EQ(Bar->ShowGrip(), K.Shown || !Bar->SizeGrip())
+                << K.State << (Bar->SizeGrip() ? " grip" : " none");
+            // The bar's children give the grip its room only while it shows.
+            EXPECT_EQ(Bar->GetSkinClientRect().Right,
+                      Bar->Width() - (K.Shown && Bar->SizeGrip() ? Bar->Height() : 0))
+                << K.State;
         }
     }
     // Without a status bar the states change as before.

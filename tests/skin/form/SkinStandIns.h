@@ -43,16 +43,16 @@ using TTracedComponent = TTraced<TspSkinComponent>;
 using TTracedFrame = TTraced<TspSkinFrame>;
 
 // A skinned control built on a plain platform control: no skin bases, only its class.
-template <class TBase> class TPlatformSkinned : public TBase {
+template <class TBase> class TPlatformSkinned : public TBase, public TspSkinClient {
 public:
     TPlatformSkinned(TComponent* AOwner, TTrace& ATrace, std::string AName)
         : TBase(AOwner), FTrace(ATrace), FName(std::move(AName)) {}
-    TspSkinData* SkinData() const { return FSkin; }
-    void SetSkinData(TspSkinData* Value) {
+    TspSkinData* SkinData() const override { return FSkin; }
+    void SetSkinData(TspSkinData* Value) override {
         FSkin = Value;
         FTrace.Add("set " + FName);
     }
-    void ChangeSkinData() { FTrace.Add("after " + FName); }
+    void ChangeSkinData() override { FTrace.Add("after " + FName); }
 
 private:
     TTrace& FTrace;
