@@ -9,6 +9,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Windows.h"
+#include "skin/menus/SkinFormMenus.h"
 #include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinListData.h"
@@ -521,4 +522,11 @@ void TspSkinCustomComboBox::ChangeSkinData() {
 
 void TspSkinCustomComboBox::DefaultFontChange() {
     Font()->Assign(DefaultFont());
+}
+
+void InstallSkinComboBoxes() {
+    auto& Target = TspSkinFormMenus::CancelModeTarget();
+    Target = [Before = Target](TComponent* C) {
+        return dynamic_cast<TspSkinCustomComboBox*>(C) != nullptr || (Before && Before(C));
+    };
 }

@@ -149,6 +149,9 @@ private:
     TspDrawSkinItemEvent FOnListBoxDrawItem;
 };
 
+// Connects the combo boxes to the form's seams: a skinned form's menus close their lists as they close.
+void InstallSkinComboBoxes();
+
 class TspSkinComboBox : public TspSkinCustomComboBox {
 public:
     using TspSkinCustomComboBox::TspSkinCustomComboBox;

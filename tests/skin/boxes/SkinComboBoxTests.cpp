@@ -2,6 +2,10 @@
 #include "skin/controls/SkinScrollBar.h"
 #include "tests/skin/boxes/BoxTestSupport.h"
 
+#include "skin/boxes/InstallSkinBoxes.h"
+#include "skin/boxes/SkinEdit.h"
+#include "skin/menus/SkinFormMenus.h"
+
 #include "platform/core/Exception.h"
 #include "platform/gui/Messages.h"
 
@@ -281,6 +285,15 @@ TEST_F(ComboTest, CancelModeFromAnotherControlClosesTheList) {
     C->DropDown();
     Focus(Other);
     EXPECT_FALSE(C->IsPopupVisible()) << "focus loss closes it";
+}
+
+TEST_F(ComboTest, TheFormMenusReachCombosAndEditsButNotListBoxes) {
+    InstallSkinBoxes();
+    const auto& Target = TspSkinFormMenus::CancelModeTarget();
+    ASSERT_TRUE(Target);
+    EXPECT_TRUE(Target(Combo(1)));
+    EXPECT_TRUE(Target(Make<TspSkinEdit>("", TRect{10, 40, 100, 60})));
+    EXPECT_FALSE(Target(Make<TspSkinListBox>("", TRect{10, 70, 100, 160})));
 }
 
 TEST_F(ComboTest, AnEmptyListThatOnDropDownFillsOpens) {
