@@ -1,4 +1,5 @@
 #include "skin/boxes/SkinComboBox.h"
+#include "skin/boxes/SkinInnerEdit.h"
 #include "skin/controls/SkinScrollBar.h"
 
 #include "platform/core/Clock.h"
@@ -51,6 +52,7 @@ TspSkinCustomComboBox::TspSkinCustomComboBox(TComponent* AOwner)
 
 TspSkinCustomComboBox::~TspSkinCustomComboBox() {
     FScrollTimer->SetEnabled(false);
+    HideEditor();
     if (FListBox) {
         FListBox->OnListMessage = nullptr;
         FListBox->OnListBoxMouseMove = nullptr;
@@ -76,7 +78,7 @@ void TspSkinCustomComboBox::SetItemIndex(int Index) {
     const int Now = FListBox->ItemIndex();
     if (Items()->Count() > 0 && Now != -1) SetText(Items()->Get(Now));
     FOldItemIndex = Now;
-    Repaint();
+    if (!FEdit) Repaint();
     if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning)) return;
     if (OnClick) OnClick(this);
     Change();
@@ -136,6 +138,7 @@ void TspSkinCustomComboBox::DropDown() {
     if (Y + PH > Work.Bottom) Y = Corner.Y - PH;
     X = std::max(Work.Left, std::min(X, Work.Right - PW));
     Y = std::max(Work.Top, std::min(Y, Work.Bottom - PH));
+    if (FEdit && FEdit->CanFocus()) FEdit->SetFocus();
     FOldItemIndex = FListBox->ItemIndex();
     if (FOldItemIndex == 0 && N >= 2) {
         FListBox->SetItemIndex(1);
@@ -159,8 +162,14 @@ void TspSkinCustomComboBox::CloseUp(bool Accept) {
     if (I < 0)
         FListBox->SetItemIndex(FOldItemIndex);
     else if (I < Items()->Count() && Accept) {
-        SetText(Items()->Get(I));
-        Repaint();
+        if (FEdit) {
+            // Through the edit: a changed text runs OnChange and Change first.
+            FEdit->SetText(Items()->Get(I));
+            FEdit->SelectAll();
+        } else {
+            SetText(Items()->Get(I));
+            Repaint();
+        }
         if (OnClick) OnClick(this);
         Change();
     } else
@@ -310,11 +319,11 @@ void TspSkinCustomComboBox::KeyPress(char& Key) {
 
 void TspSkinCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TspSkinCustomControl::MouseDown(Button, Shift, X, Y);
-    if (!Focused() && CanFocus()) SetFocus();
+    if (!FEdit && !Focused() && CanFocus()) SetFocus();
     if (Button != mbLeft) return;
     const bool InItem =
         X >= FItemRect.Left && X < FItemRect.Right && Y >= FItemRect.Top && Y < FItemRect.Bottom;
-    if (FButtonMouseIn || InItem || FToolButtonStyle) {
+    if (FButtonMouseIn || (InItem && !FEdit) || FToolButtonStyle) {
         FButtonDown = true;
         Repaint();
         if (!IsPopupVisible()) {
@@ -382,6 +391,7 @@ void TspSkinCustomComboBox::Dispatch(TMessage& Message) {
         Message.Result = win::DLGC_WANTARROWS;
         return;
     case win::WM_MOUSEWHEEL: {
+        if (FEdit) break;
         const bool Up = static_cast<std::int32_t>(Message.WParam) > 0;
         const int I = IsPopupVisible() ? FListBox->ItemIndex() : ItemIndex();
         const int To = Up ? I - 1 : I + 1;
@@ -394,7 +404,10 @@ void TspSkinCustomComboBox::Dispatch(TMessage& Message) {
     }
     case win::CM_TEXTCHANGED:
         TspSkinCustomControl::Dispatch(Message);
+        // A text set from code goes into the edit; typing in it came from there.
+        if (FEdit && !FTypingInEdit) FEdit->SetText(Text());
         if (OnChange) OnChange(this);
+        if (FTypingInEdit) Change();
         return;
     case win::CM_CANCELMODE: {
         auto* From = reinterpret_cast<TControl*>(Message.LParam);
@@ -402,13 +415,19 @@ void TspSkinCustomComboBox::Dispatch(TMessage& Message) {
         return;
     }
     case win::WM_SETFOCUS:
+        if (FEdit) {
+            if (FEdit->CanFocus()) FEdit->SetFocus();
+            if (Skinned() && !IsNullRect(ActiveSkinRect)) SetEditFontColor(ActiveFontColor);
+            return;
+        }
         TspSkinCustomControl::Dispatch(Message);
         Repaint();
         return;
     case win::WM_KILLFOCUS:
         TspSkinCustomControl::Dispatch(Message);
-        CloseUp(false);
+        if (!FEdit) CloseUp(false);
         Repaint();
+        if (FEdit && Skinned() && !IsNullRect(ActiveSkinRect)) SetEditFontColor(FontColor);
         return;
     case win::WM_SIZE:
         TspSkinCustomControl::Dispatch(Message);
@@ -416,16 +435,24 @@ void TspSkinCustomComboBox::Dispatch(TMessage& Message) {
         return;
     case win::CM_ENABLEDCHANGED:
         TspSkinCustomControl::Dispatch(Message);
+        if (FEdit)
+            FEdit->Font()->SetColor(!Enabled()  ? DisabledFontColor()
+                                    : Skinned() ? FontColor
+                                                : DefaultFont()->Color());
         Repaint();
         return;
     case win::CM_MOUSEENTER:
         TspSkinCustomControl::Dispatch(Message);
         FMouseIn = true;
+        if (FEdit && !FEdit->Focused() && Skinned() && !IsNullRect(ActiveSkinRect))
+            FEdit->Font()->SetColor(ActiveFontColor);
         if ((Skinned() && !IsNullRect(ActiveSkinRect)) || FToolButtonStyle) Invalidate();
         return;
     case win::CM_MOUSELEAVE:
         TspSkinCustomControl::Dispatch(Message);
         FMouseIn = false;
+        if (FEdit && !FEdit->Focused() && Skinned() && !IsNullRect(ActiveSkinRect))
+            FEdit->Font()->SetColor(FontColor);
         if (FButtonMouseIn) {
             FButtonMouseIn = false;
             Repaint();
@@ -485,6 +512,7 @@ void TspSkinCustomComboBox::CalcRects() {
     if (!Skinned() || FToolButtonStyle) {
         FButtonRect = TRect{W - 19, 2, W - 2, H - 2};
         FItemRect = TRect{2, 2, FButtonRect.Left - 1, H - 2};
+        PlaceEditor();
         return;
     }
     const int DW = W - SkinWidth();
@@ -499,6 +527,7 @@ void TspSkinCustomComboBox::CalcRects() {
         FButtonRect.Bottom += DH;
         FItemRect.Bottom += DH;
     }
+    PlaceEditor();
 }
 
 void TspSkinCustomComboBox::CalcSize(int& AWidth, int& AHeight) {
@@ -512,8 +541,24 @@ void TspSkinCustomComboBox::CalcSize(int& AWidth, int& AHeight) {
 void TspSkinCustomComboBox::ChangeSkinData() {
     TspSkinCustomControl::ChangeSkinData();
     CalcRects();
-    Repaint();
     GetSkinData();
+    if (FEdit) {
+        if (Skinned() && UseSkinFont) {
+            FEdit->Font()->SetStyle(FontStyle);
+            FEdit->Font()->SetHeight(FontHeight);
+            FEdit->Font()->SetName(FontName);
+            FEdit->Font()->SetColor(FontColor);
+        } else {
+            FEdit->Font()->Assign(DefaultFont());
+            if (Skinned()) FEdit->Font()->SetColor(FontColor);
+        }
+        if (Skinned() && !IsNullRect(ActiveSkinRect) && (FEdit->Focused() || FMouseIn))
+            FEdit->Font()->SetColor(ActiveFontColor);
+        FEdit->Font()->SetCharSet(EditCharset());
+        FEdit->SetEditTransparent(Skinned());
+        if (!Enabled()) FEdit->Font()->SetColor(DisabledFontColor());
+    }
+    Repaint();
     FListBox->SkinDataName = Skinned() ? ListBoxName : "";
     FListBox->SetSkinData(SkinData());
     FListBox->UpDateScrollBar();

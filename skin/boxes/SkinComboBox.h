@@ -7,11 +7,14 @@
 
 #include "skin/boxes/SkinPopupListBox.h"
 
+#include "platform/gui/Edits.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class TTimer;
+class TspCustomEdit;
 
 enum TspSkinCustomComboBoxStyle { spcbEditStyle = 0, spcbFixedStyle = 1 };
 
@@ -34,6 +37,20 @@ public:
     TObject* GetObject(int Index) const;
 
     TspSkinCustomComboBoxStyle Style() const { return FStyle; }
+    // The edit style puts an inner edit over the field; the fixed style draws the item itself.
+    void SetStyle(TspSkinCustomComboBoxStyle Value);
+    TspCustomEdit* Edit() const { return FEdit; }
+    TEditCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase Value);
+    // The edit's selection (0 and nothing without an edit).
+    int SelStart() const;
+    void SetSelStart(int Value);
+    int SelLength() const;
+    void SetSelLength(int Value);
+    // Move the list's selection one up or down; with the text, the field takes the item's string, all
+    // of it selected, and OnClick fires.
+    void EditUp(bool WithText);
+    void EditDown(bool WithText);
     int DropDownCount() const { return FDropDownCount; }
     void SetDropDownCount(int Value) {
         if (Value > 0) FDropDownCount = Value;
@@ -109,6 +126,8 @@ protected:
     TRect SButtonRect{}, ActiveButtonRect{}, DownButtonRect{}, UnEnabledButtonRect{};
     bool ItemStretchEffect = false, FocusItemStretchEffect = false, ShowFocus = false;
 
+    // A descendant's constructor may ask for a number field as the edit.
+    bool NumericEdit = false;
     bool FMouseIn = false;
     bool FButtonMouseIn = false;
     bool FButtonDown = false;
@@ -130,6 +149,16 @@ private:
     void CreateToolDefaultImage(TBitmap* B);
     void CreateToolSkinImage(TBitmap* B);
     bool Active();
+    void ShowEditor();
+    void HideEditor();
+    void PlaceEditor();
+    void EditWindowProc(TMessage& Message);
+    void EditKeyUp(TMessage& Message);
+    void EditChanged();
+    void AutoCompleteEdit();
+    void EditSelectItem(int Index, bool WithText);
+    TFontCharset EditCharset() const;
+    void SetEditFontColor(TColor Value);
 
     TspPopupListBox* FListBox = nullptr;
     std::unique_ptr<TTimer> FScrollTimer;
@@ -147,6 +176,14 @@ private:
     bool FHasTyped = false;
     TRect FItemRect{}, FButtonRect{};
     TspDrawSkinItemEvent FOnListBoxDrawItem;
+    TEditCharCase FCharCase = ecNormal;
+    TspCustomEdit* FEdit = nullptr;
+    std::function<void(TMessage&)> FEditOldProc;
+    bool FTypingInEdit = false;
+    std::uint32_t FLastCompleteTick = 0;
+    bool FHasCompleted = false;
+    // The tail the last completion selected in the edit, while it still stands as selected then.
+    int FCompletionStart = -1, FCompletionLength = 0;
 };
 
 // Connects the combo boxes to the form's seams: a skinned form's menus close their lists as they close.
