@@ -216,12 +216,10 @@ void TspSkinCustomComboBox::ListMessage(TMessage& Message, bool& Continue) {
     }
 }
 
-void TspSkinCustomComboBox::TrackMove() {
+void TspSkinCustomComboBox::TrackMove(const TPoint& Screen) {
     TspListBox* In = FListBox->ListBox();
     if (!In->HandleAllocated()) return;
-    win::POINT SP{};
-    win::GetCursorPos(&SP);
-    const TPoint P = In->ScreenToClient(TPoint{SP.x, SP.y});
+    const TPoint P = In->ScreenToClient(Screen);
     const bool HasBar = FListBox->VScrollBar() != nullptr;
     int Mode = 0;
     if (P.Y < 0 && HasBar && FListEntered)
@@ -339,7 +337,8 @@ void TspSkinCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, in
 void TspSkinCustomComboBox::MouseMove(TShiftState Shift, int X, int Y) {
     TspSkinCustomControl::MouseMove(Shift, X, Y);
     if (FTracking && IsPopupVisible()) {
-        TrackMove();
+        // The event's own point: the pointer may have moved on since.
+        TrackMove(ClientToScreen(TPoint{X, Y}));
         return;
     }
     const bool In =
@@ -354,9 +353,8 @@ void TspSkinCustomComboBox::MouseUp(TMouseButton Button, TShiftState Shift, int 
     if (FTracking && FListEntered) {
         SetMouseCapture(false);
         FTracking = false;
-        win::POINT P{};
-        win::GetCursorPos(&P);
-        const win::HWND Under = win::WindowFromPoint(P);
+        const TPoint S = ClientToScreen(TPoint{X, Y});
+        const win::HWND Under = win::WindowFromPoint(win::POINT{S.X, S.Y});
         TspListBox* In = FListBox->ListBox();
         CloseUp(In->HandleAllocated() && Under == In->Handle());
     } else if (FTracking) {

@@ -136,7 +136,7 @@ protected:
 private:
     void Select(int Index);
     void ListMessage(TMessage& Message, bool& Continue);
-    void TrackMove();
+    void TrackMove(const TPoint& Screen);
     void AutoScrollTick();
     void StopAutoScroll();
     void SetAutoScroll(int Mode);
