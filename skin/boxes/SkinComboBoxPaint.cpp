@@ -25,10 +25,6 @@ constexpr int kToolArrowWidth = 15;
 constexpr int kToolTextRight = 17;
 constexpr int kDroppedShift = 2;
 
-TRect Offset(const TRect& R, int DX, int DY) {
-    return TRect{R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
-}
-
 TspDataSkinButtonControl* FindButton(TspSkinData* S, std::initializer_list<const char*> Names) {
     if (!S || S->Empty) return nullptr;
     for (const char* N : Names) {
@@ -38,6 +34,19 @@ TspDataSkinButtonControl* FindButton(TspSkinData* S, std::initializer_list<const
             return D;
     }
     return nullptr;
+}
+
+// Nine-slice composition of the button description's picture area R at W x H.
+void ComposeButton(TBitmap* B, const TspDataSkinButtonControl& D, TBitmap* Pic, const TRect& R, int W,
+                   int H) {
+    const int DW = W - RectWidth(D.SkinRect), DH = H - RectHeight(D.SkinRect);
+    CreateSkinImage(
+        D.LTPoint, D.RTPoint, D.LBPoint, D.RBPoint, D.ClientRect, D.LTPoint,
+        TPoint{D.RTPoint.X + DW, D.RTPoint.Y}, TPoint{D.LBPoint.X, D.LBPoint.Y + DH},
+        TPoint{D.RBPoint.X + DW, D.RBPoint.Y + DH},
+        TRect{D.ClientRect.Left, D.ClientRect.Top, D.ClientRect.Right + DW, D.ClientRect.Bottom + DH}, B, Pic,
+        R, W, H, true, D.LeftStretch, D.TopStretch, D.RightStretch, D.BottomStretch, D.StretchEffect,
+        D.StretchType);
 }
 
 } // namespace
@@ -157,14 +166,7 @@ void TspSkinCustomComboBox::DrawResizeButton(TCanvas* Target) {
     TBitmap B;
     B.SetPixelFormat(pf32bit);
     B.SetSize(W, H);
-    const int DW = W - RectWidth(D->SkinRect), DH = H - RectHeight(D->SkinRect);
-    CreateSkinImage(
-        D->LTPoint, D->RTPoint, D->LBPoint, D->RBPoint, D->ClientRect, D->LTPoint,
-        TPoint{D->RTPoint.X + DW, D->RTPoint.Y}, TPoint{D->LBPoint.X, D->LBPoint.Y + DH},
-        TPoint{D->RBPoint.X + DW, D->RBPoint.Y + DH},
-        TRect{D->ClientRect.Left, D->ClientRect.Top, D->ClientRect.Right + DW, D->ClientRect.Bottom + DH}, &B,
-        Pic, R, W, H, true, D->LeftStretch, D->TopStretch, D->RightStretch, D->BottomStretch,
-        D->StretchEffect, D->StretchType);
+    ComposeButton(&B, *D, Pic, R, W, H);
     if (Enabled()) DrawArrowImage(B.Canvas(), TRect{0, Down ? 2 : 0, W, H}, Colour, kArrowDown);
     Target->Draw(FButtonRect.Left, FButtonRect.Top, &B);
 }
@@ -267,14 +269,7 @@ void TspSkinCustomComboBox::CreateToolSkinImage(TBitmap* B) {
     TRect R = FDropped ? D->DownSkinRect : Hot ? D->ActiveSkinRect : D->SkinRect;
     if (IsNullRect(R)) R = !IsNullRect(D->SkinRect) ? D->SkinRect : D->ActiveSkinRect;
     const int W = Width(), H = Height();
-    const int DW = W - RectWidth(D->SkinRect), DH = H - RectHeight(D->SkinRect);
-    CreateSkinImage(
-        D->LTPoint, D->RTPoint, D->LBPoint, D->RBPoint, D->ClientRect, D->LTPoint,
-        TPoint{D->RTPoint.X + DW, D->RTPoint.Y}, TPoint{D->LBPoint.X, D->LBPoint.Y + DH},
-        TPoint{D->RBPoint.X + DW, D->RBPoint.Y + DH},
-        TRect{D->ClientRect.Left, D->ClientRect.Top, D->ClientRect.Right + DW, D->ClientRect.Bottom + DH}, B,
-        Pic, R, W, H, true, D->LeftStretch, D->TopStretch, D->RightStretch, D->BottomStretch,
-        D->StretchEffect, D->StretchType);
+    ComposeButton(B, *D, Pic, R, W, H);
     TCanvas* C = B->Canvas();
     if (UseSkinFont) {
         C->Font()->SetName(D->FontName);
