@@ -1,4 +1,5 @@
 #include "skin/boxes/SkinListBox.h"
+#include "skin/form/SkinForm.h"
 
 #include "skin/controls/SkinRepeat.h"
 #include "skin/controls/SkinScrollBar.h"
@@ -117,13 +118,13 @@ void TspListBox::Dispatch(TMessage& Message) {
         // No non-client area: the native bars never show, their state stays readable.
         Message.Result = 0;
         return;
-    case kListCM_SENCPAINT:
-        Message.Result = kSENCPaintAnswer;
+    case CM_SENCPAINT:
+        Message.Result = kSENCPaintReply;
         return;
     case CM_BEPAINT:
-        if (Count() == 0 && Message.LParam == static_cast<win::LPARAM>(kBEPaintAnswer)) {
+        if (Count() == 0 && Message.LParam == static_cast<win::LPARAM>(kBENCPaintKey)) {
             if (Message.WParam) PaintBackground(reinterpret_cast<win::HDC>(Message.WParam), ClientRect());
-            Message.Result = kBEPaintAnswer;
+            Message.Result = kBENCPaintKey;
         }
         return;
     case win::WM_ERASEBKGND:

@@ -22,11 +22,9 @@ class TspSkinRepeat;
 class TCustomImageList;
 class TBitmap;
 
-// Private messages the list answers for the form's background capture.
-constexpr unsigned CM_BEPAINT = 48202;         // 0xBC4A: paint your empty background into wParam's DC
-constexpr win::LRESULT kBEPaintAnswer = 16802; // the lParam asked for, and the answer given
-constexpr unsigned kListCM_SENCPAINT = 0xB1C9;
-constexpr win::LRESULT kSENCPaintAnswer = 12851;
+// Asks an empty list for its background, painted into wParam's DC; lParam and the answer are the
+// skinning library's key (kBENCPaintKey). Beside the library's private messages in skin/form.
+constexpr unsigned CM_BEPAINT = 0xBC4A;
 
 constexpr int kListBoxDefaultItemHeight = 20;
 constexpr int kListBoxDefaultCaptionHeight = 20;

@@ -97,6 +97,26 @@ TEST_F(EditComboTest, UpAndDownReplaceTheTextAndFireOnClick) {
     EXPECT_EQ(C->ListBox()->ItemIndex(), 2);
 }
 
+TEST_F(EditComboTest, PageKeysInTheEditMoveOnlyTheHighlightOneRowShortOfAPage) {
+    Fill(C->Items(), 20, "more ");
+    C->SetDropDownCount(4);
+    C->SetItemIndex(10);
+    C->DropDown();
+    Log.Clear();
+    const std::pair<unsigned, int> Pages[] = {{win::VK_NEXT, 13}, {win::VK_PRIOR, 10}, {win::VK_PRIOR, 7},
+                                              {win::VK_PRIOR, 4}, {win::VK_PRIOR, 1},  {win::VK_PRIOR, 0}};
+    for (auto [Vk, Expected] : Pages) {
+        Display().KeyPress(Vk);
+        Pump();
+        EXPECT_EQ(C->ListBox()->ItemIndex(), Expected);
+    }
+    EXPECT_EQ(C->ItemIndex(), 0) << "the combo box's selection is the list's";
+    EXPECT_EQ(C->Text(), "more 3") << "the text waits for the list to be accepted";
+    EXPECT_TRUE(Log.Events.empty());
+    C->CloseUp(false);
+    EXPECT_EQ(C->ItemIndex(), 10);
+}
+
 TEST_F(EditComboTest, EnterAcceptsTheHighlightedItem) {
     struct TCase {
         const char* Name;

@@ -1,5 +1,6 @@
 #include "skin/boxes/SkinListBox.h"
 #include "skin/controls/SkinScrollBar.h"
+#include "skin/form/SkinForm.h"
 #include "tests/skin/boxes/BoxTestSupport.h"
 
 using namespace skin_boxes_test;
@@ -213,11 +214,19 @@ TEST_F(ListBoxTest, HorizontalExtentShowsTheBarOnlyForAWiderItem) {
 TEST_F(ListBoxTest, OnlyAnEmptyListAnswersTheBackgroundRequest) {
     TspSkinListBox* L = Plain();
     TspListBox* In = L->ListBox();
-    EXPECT_EQ(In->Perform(CM_BEPAINT, 0, kBEPaintAnswer), kBEPaintAnswer);
-    EXPECT_EQ(In->Perform(CM_BEPAINT, 0, 1), 0);
+    TBitmap B;
+    B.SetPixelFormat(pf32bit);
+    B.SetSize(8, 8);
+    B.Canvas()->Brush()->SetColor(kMarker);
+    B.Canvas()->FillRect(TRect{0, 0, 8, 8});
+    const auto DC = reinterpret_cast<win::WPARAM>(B.Canvas()->Handle());
+    EXPECT_EQ(In->Perform(CM_BEPAINT, DC, 1), 0);
+    EXPECT_EQ(At(B, 3, 3), kMarker);
+    EXPECT_EQ(In->Perform(CM_BEPAINT, DC, kBENCPaintKey), kBENCPaintKey);
+    EXPECT_EQ(At(B, 3, 3), ColorToRGB(clWindow)) << "its background went into the given surface";
     L->Items()->Add("a");
-    EXPECT_EQ(In->Perform(CM_BEPAINT, 0, kBEPaintAnswer), 0);
-    EXPECT_EQ(In->Perform(kListCM_SENCPAINT, 0, 0), kSENCPaintAnswer);
+    EXPECT_EQ(In->Perform(CM_BEPAINT, 0, kBENCPaintKey), 0);
+    EXPECT_EQ(In->Perform(CM_SENCPAINT, 0, 0), kSENCPaintReply);
 }
 
 TEST_F(ListBoxTest, ItemsAreDrawnFromTheSkinInTheirStates) {
