@@ -69,6 +69,27 @@ public:
     void SetImages(TCustomImageList* Value);
     int ImageIndex() const { return FListBox->ImageIndex(); }
     void SetImageIndex(int Value);
+    bool HorizontalExtent() const { return FListBox->HorizontalExtent(); }
+    void SetHorizontalExtent(bool Value) { FListBox->SetHorizontalExtent(Value); }
+    TStrings* TabWidths() const { return FListBox->TabWidths(); }
+    void SetTabWidths(TStrings* Value) { FListBox->SetTabWidths(Value); }
+    // The drop-down list's own properties.
+    std::string ListBoxCaption() const { return FListBox->Caption(); }
+    void SetListBoxCaption(const std::string& Value) { FListBox->SetCaption(Value); }
+    bool ListBoxCaptionMode() const { return FListBox->CaptionMode(); }
+    void SetListBoxCaptionMode(bool Value) { FListBox->SetCaptionMode(Value); }
+    TAlignment ListBoxCaptionAlignment() const { return FListBox->Alignment(); }
+    void SetListBoxCaptionAlignment(TAlignment Value) { FListBox->SetAlignment(Value); }
+    TFont* ListBoxDefaultFont() const { return FListBox->DefaultFont(); }
+    void SetListBoxDefaultFont(TFont* Value) { FListBox->SetDefaultFont(Value); }
+    TFont* ListBoxDefaultCaptionFont() const { return FListBox->DefaultCaptionFont(); }
+    void SetListBoxDefaultCaptionFont(TFont* Value) { FListBox->SetDefaultCaptionFont(Value); }
+    int ListBoxDefaultItemHeight() const { return FListBox->DefaultItemHeight(); }
+    void SetListBoxDefaultItemHeight(int Value) { FListBox->SetDefaultItemHeight(Value); }
+    bool ListBoxUseSkinFont() const { return FListBox->UseSkinFont; }
+    void SetListBoxUseSkinFont(bool Value) { FListBox->UseSkinFont = Value; }
+    bool ListBoxUseSkinItemHeight() const { return FListBox->UseSkinItemHeight; }
+    void SetListBoxUseSkinItemHeight(bool Value) { FListBox->UseSkinItemHeight = Value; }
     bool ListBoxAlphaBlend = false;
     bool ListBoxAlphaBlendAnimation = false;
     std::uint8_t ListBoxAlphaBlendValue = kComboDefaultAlphaBlendValue;

@@ -185,6 +185,26 @@ TEST_F(ComboTest, TheListIsAsHighAsItsRowsAndDropDownCountZeroIsIgnored) {
     EXPECT_NE(C->ListBox()->VScrollBar(), nullptr);
 }
 
+TEST_F(ComboTest, TheListsCheckCaptionButtonAcceptsTheHighlight) {
+    TspSkinComboBox* C = Combo(5);
+    C->SetListBoxCaptionMode(true);
+    C->SetItemIndex(0);
+    C->DropDown();
+    EXPECT_EQ(C->ListBox()->Height(), 5 * 20 + 4 + 20) << "the caption bar adds its height";
+    C->ListBox()->SetItemIndex(3);
+    Log.Clear();
+    Render(C->ListBox()); // lays out the caption buttons
+    const TRect Check = C->ListBox()->CaptionButtonRect(2);
+    const TPoint P =
+        C->ListBox()->ClientToScreen(TPoint{(Check.Left + Check.Right) / 2, (Check.Top + Check.Bottom) / 2});
+    Display().MouseMove(P.X, P.Y);
+    Pump();
+    ClickAt(P.X, P.Y);
+    EXPECT_FALSE(C->IsPopupVisible());
+    EXPECT_EQ(C->ItemIndex(), 3);
+    EXPECT_EQ(Log.Events, (Strings{"OnChange", "OnClick", "OnCloseUp"}));
+}
+
 TEST_F(ComboTest, PressDragAndReleaseOnAnItemAcceptsIt) {
     auto* C = Make<TLoggedCombo>("", TRect{10, 10, 130, 30});
     Fill(C->Items(), 5);
