@@ -15,7 +15,8 @@ using namespace skin_controls_test;
 // boxes.bmp (60 x 40), coded:
 //   list frame (0,0)-(20,20), client (2,2)-(18,18); items (20,0)-(40,10), active (20,10)-(40,20),
 //   focus (20,20)-(40,30).
-//   combo (0,20)-(20,32), client (2,2)-(14,10), button (14,2)-(18,10); item field (40,0)-(52,8).
+//   combo (0,20)-(20,32), client (2,2)-(14,10), button (14,2)-(18,10); item field (40,0)-(52,8);
+//   button pictures hot (40,10)-(44,18), pressed (44,10)-(48,18), disabled (48,10)-(52,18).
 inline std::vector<TExtraControl> BoxControls() {
     return {
         {"lb:listbox",
@@ -27,7 +28,8 @@ inline std::vector<TExtraControl> BoxControls() {
                              "leftbottompoint=2,18\nrightbottompoint=18,18\nclientrect=2,2,18,18\n"},
         {"cb:combobox", "pictureindex=6\nskinrect=0,20,20,32\nlefttoppoint=2,2\nrighttoppoint=14,2\n"
                         "clientrect=2,2,14,10\nbuttonrect=14,2,18,10\nitemrect=40,0,52,8\n"
-                        "itemtextrect=1,0,11,8\nlistboxname=lb\n"},
+                        "itemtextrect=1,0,11,8\nlistboxname=lb\nactivebuttonrect=40,10,44,18\n"
+                        "downbuttonrect=44,10,48,18\nunenabledbuttonrect=48,10,52,18\nfontcolor=255\n"},
         {"edit:edit", "pictureindex=6\nskinrect=0,0,20,20\ndisabledfontcolor=4210752\n"},
     };
 }

@@ -468,6 +468,34 @@ TEST_F(ComboTest, DisabledTextTakesTheEditColourOrGrayText) {
     EXPECT_EQ(S->DisabledFontColor(), TColor{4210752});
 }
 
+TEST_F(ComboTest, TheSkinnedLookTakesTheButtonPictureOfItsState) {
+    // 40 wide: the picture's right end (from x 14) moves right by 20, and the button with it.
+    auto* S = Make<TspSkinComboBox>("cb", TRect{10, 10, 50, 22});
+    Fill(S->Items(), 3);
+    S->SetItemIndex(0);
+    Pump();
+    ASSERT_EQ(S->Height(), 12);
+    EXPECT_EQ(S->ButtonRect(), (TRect{34, 2, 38, 10}));
+    auto Normal = Render(S);
+    EXPECT_EQ(At(*Normal, 35, 3), Coded(15, 20 + 3)) << "the normal button is part of the picture";
+    EXPECT_EQ(At(*Normal, 2, 2), Coded(40, 0)) << "the item field's picture";
+    Display().MouseMove(10 + 35, 10 + 3);
+    Pump();
+    auto Hot = Render(S);
+    EXPECT_EQ(At(*Hot, 35, 3), Coded(41, 11));
+    Display().MouseDown();
+    Pump();
+    auto Down = Render(S);
+    EXPECT_EQ(At(*Down, 35, 3), Coded(45, 11));
+    Display().MouseUp();
+    S->CloseUp(false);
+    Display().MouseMove(300, 250);
+    Pump();
+    S->SetEnabled(false);
+    auto Off = Render(S);
+    EXPECT_EQ(At(*Off, 35, 3), Coded(49, 11));
+}
+
 TEST_F(ComboTest, TheToolLookShiftsWhileOpenAndNeedsAButtonDescription) {
     TspSkinComboBox* C = Combo(5);
     C->SetToolButtonStyle(true);
