@@ -385,6 +385,17 @@ void TspSkinCustomComboBox::Dispatch(TMessage& Message) {
             break;
         }
         break;
+    case win::WM_ERASEBKGND:
+        // A parent capturing the control's image erases it into its own surface: the control paints
+        // there, with the edit over its field.
+        Message.Result = 1;
+        if (InPaint || !Message.WParam) return;
+        {
+            const auto DC = reinterpret_cast<win::HDC>(Message.WParam);
+            PaintWindowTo(DC);
+            if (FEdit && FEdit->HandleAllocated()) FEdit->PaintTo(DC, FEdit->Left(), FEdit->Top());
+        }
+        return;
     case win::WM_GETDLGCODE:
         Message.Result = win::DLGC_WANTARROWS;
         return;

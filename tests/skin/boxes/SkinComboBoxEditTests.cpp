@@ -58,6 +58,27 @@ TEST_F(EditComboTest, TheEditTakesTheFieldAndTheFocus) {
     EXPECT_EQ(C->Edit(), nullptr);
 }
 
+TEST_F(EditComboTest, ErasingIntoAnotherSurfacePaintsTheFieldWithTheEditsText) {
+    C->SetItemIndex(2);
+    C->Edit()->SetSelLength(0);
+    Pump();
+    TBitmap B;
+    B.SetPixelFormat(pf32bit);
+    B.SetSize(C->Width(), C->Height());
+    B.Canvas()->Brush()->SetColor(kMarker);
+    B.Canvas()->FillRect(TRect{0, 0, B.Width(), B.Height()});
+    EXPECT_EQ(C->Perform(win::WM_ERASEBKGND, reinterpret_cast<win::WPARAM>(B.Canvas()->Handle()), 0), 1);
+    EXPECT_EQ(At(B, 0, 0), ColorToRGB(clBtnShadow));
+    const TRect E = C->Edit()->BoundsRect();
+    int Ink = 0;
+    for (int Y = E.Top; Y < E.Bottom; ++Y)
+        for (int X = E.Left; X < E.Right; ++X) {
+            const TColor Px = At(B, X, Y);
+            if (Px != kMarker && Px != ColorToRGB(clWindow)) ++Ink;
+        }
+    EXPECT_GT(Ink, 10) << "the text of the edit is there";
+}
+
 TEST_F(EditComboTest, CompletionSelectsTheTailOnlyAfterAPause) {
     Type("Bl");
     // "B" completed to "Blues" at once; "l" came within 200 ms and typed over the selected tail.
