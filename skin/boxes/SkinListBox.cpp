@@ -271,7 +271,8 @@ void TspListBox::DoExit() {
 
 TspSkinCustomListBox::TspSkinCustomListBox(TComponent* AOwner)
     : TspSkinCustomControl(AOwner), FTabWidths(std::make_unique<TStringList>()),
-      FDefaultCaptionFont(std::make_unique<TFont>()), FHost(std::make_unique<TspScrollBarHost>(this)),
+      FDefaultCaptionFont(std::make_unique<TFont>()), FGlyph(std::make_unique<TBitmap>()),
+      FHost(std::make_unique<TspScrollBarHost>(this)),
       FRepeat(std::make_unique<TspSkinRepeat>([this] { RepeatStep(); })) {
     ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents,
                     csOpaque,          csDoubleClicks, csReplicatable};
@@ -436,6 +437,22 @@ void TspSkinCustomListBox::SetDefaultCaptionHeight(int Value) {
 void TspSkinCustomListBox::SetDefaultCaptionFont(TFont* Value) {
     FDefaultCaptionFont->Assign(Value);
     if (!Skinned() && FCaptionMode) Repaint();
+}
+
+void TspSkinCustomListBox::SetGlyph(TBitmap* Value) {
+    FGlyph->Assign(Value);
+    Repaint();
+}
+
+void TspSkinCustomListBox::SetNumGlyphs(int Value) {
+    if (Value < 1 || Value > 2) return;
+    FNumGlyphs = Value;
+    Repaint();
+}
+
+void TspSkinCustomListBox::SetSpacing(int Value) {
+    FSpacing = Value;
+    Repaint();
 }
 
 void TspSkinCustomListBox::SetDefaultItemHeight(int Value) {

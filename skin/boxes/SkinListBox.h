@@ -126,6 +126,14 @@ public:
     bool MultiSelect() const;
     void SetMultiSelect(bool Value);
 
+    // The caption's glyph strip of NumGlyphs cells (the second for a disabled control), Spacing
+    // pixels before the caption text.
+    TBitmap* Glyph() const { return FGlyph.get(); }
+    void SetGlyph(TBitmap* Value);
+    int NumGlyphs() const { return FNumGlyphs; }
+    void SetNumGlyphs(int Value);
+    int Spacing() const { return FSpacing; }
+    void SetSpacing(int Value);
     TNotifyEvent OnUpButtonClick, OnDownButtonClick, OnCheckButtonClick;
     TspDrawSkinItemEvent OnDrawItem;
     TNotifyEvent OnListBoxClick, OnListBoxDblClick;
@@ -227,6 +235,9 @@ private:
     TspListBox* FListBox = nullptr;
     std::unique_ptr<TStringList> FTabWidths;
     std::unique_ptr<TFont> FDefaultCaptionFont;
+    std::unique_ptr<TBitmap> FGlyph;
+    int FNumGlyphs = 1;
+    int FSpacing = 2;
     std::unique_ptr<TspScrollBarHost> FHost;
     std::unique_ptr<TspSkinRepeat> FRepeat;
     TspSkinScrollBar* FVBar = nullptr;

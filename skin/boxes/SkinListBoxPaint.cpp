@@ -201,20 +201,28 @@ void TspSkinCustomListBox::CreateControlDefaultImage(TBitmap* B) {
 
 void TspSkinCustomListBox::DrawCaption(TCanvas* C, const TRect& R, bool Skin) {
     C->Brush()->SetStyle(bsClear);
-    const int TW = C->TextWidth(FCaption);
+    const bool HasGlyph = !FGlyph->Empty();
+    const int GW = HasGlyph ? FGlyph->Width() / FNumGlyphs : 0;
+    const int TW = C->TextWidth(FCaption) + (HasGlyph ? GW + FSpacing : 0);
     const int TH = C->TextHeight(FCaption);
-    int X;
+    int X, Y;
     if (Skin) {
         X = FAlignment == taRightJustify ? R.Right - TW - 2
             : FAlignment == taCenter     ? R.Left + 2 + RectWidth(R) / 2 - TW / 2
                                          : R.Left + 2;
-        C->TextRect(R, X, R.Top + RectHeight(R) / 2 - TH / 2, FCaption);
-        return;
+        Y = R.Top + RectHeight(R) / 2 - TH / 2;
+    } else {
+        X = FAlignment == taRightJustify ? R.Right - TW
+            : FAlignment == taCenter     ? R.Left + RectWidth(R) / 2 - TW / 2
+                                         : R.Left;
+        Y = (FDefaultCaptionHeight - 2) / 2 - TH / 2;
     }
-    X = FAlignment == taRightJustify ? R.Right - TW
-        : FAlignment == taCenter     ? R.Left + RectWidth(R) / 2 - TW / 2
-                                     : R.Left;
-    C->TextRect(R, X, (FDefaultCaptionHeight - 2) / 2 - TH / 2, FCaption);
+    if (HasGlyph) {
+        const int GY = R.Top + RectHeight(R) / 2 - FGlyph->Height() / 2 - (Skin ? 0 : 1);
+        DrawGlyph(C, X, GY, FGlyph.get(), FNumGlyphs, !Enabled() && FNumGlyphs == 2 ? 2 : 1);
+        X += GW + FSpacing;
+    }
+    C->TextRect(R, X, Y, FCaption);
 }
 
 void TspSkinCustomListBox::CreateControlSkinImage(TBitmap* B) {

@@ -189,6 +189,32 @@ TEST_F(CaptionButtonsTest, ACaptionHeightOf40GivesSeventeenPixelButtons) {
     EXPECT_EQ(L->ListRect().Top, 41);
 }
 
+TEST_F(ListBoxTest, TheCaptionGlyphTakesItsSecondCellWhenDisabled) {
+    TspSkinListBox* L = Plain();
+    L->SetCaptionMode(true);
+    L->SetCaption("Streams");
+    TBitmap G;
+    G.SetPixelFormat(pf24bit);
+    G.SetSize(16, 8);
+    G.Canvas()->Brush()->SetColor(0xFFFFFF); // the corner colour is the transparent one
+    G.Canvas()->FillRect(TRect{0, 0, 16, 8});
+    G.Canvas()->Brush()->SetColor(0x00C000);
+    G.Canvas()->FillRect(TRect{0, 0, 8, 7});
+    G.Canvas()->Brush()->SetColor(0x0000C0);
+    G.Canvas()->FillRect(TRect{8, 0, 16, 7});
+    L->SetGlyph(&G);
+    L->SetNumGlyphs(2);
+    auto On = Render(L);
+    const TRect Green = control_test::BoundsOf(*On, 0x00C000);
+    EXPECT_EQ(Green.Right - Green.Left, 8);
+    EXPECT_EQ(Green.Left, 3) << "at the caption's left";
+    EXPECT_TRUE(IsNullRect(control_test::BoundsOf(*On, 0x0000C0)));
+    L->SetEnabled(false);
+    auto Off = Render(L);
+    EXPECT_EQ(control_test::BoundsOf(*Off, 0x0000C0).Left, 3);
+    EXPECT_TRUE(IsNullRect(control_test::BoundsOf(*Off, 0x00C000)));
+}
+
 TEST_F(ListBoxTest, HorizontalExtentShowsTheBarOnlyForAWiderItem) {
     TspSkinListBox* L = Plain(3);
     L->SetHorizontalExtent(true);
