@@ -699,6 +699,7 @@ void TspSkinCustomListBox::UpDateScrollBar() {
     TspHostScrollState V, Hz;
     const int N = FListBox->Count();
     const int IH = ItemHeight();
+    const int RowsBefore = FListBox->Height() / IH;
     if (Columns() < 1) {
         if (FHorizontalExtent && !FSkinChanging) {
             TBitmap B;
@@ -740,8 +741,13 @@ void TspSkinCustomListBox::UpDateScrollBar() {
         if (FHBar && HadV != (VScrollBar() != nullptr)) ApplyBarSkins();
         CalcRects();
         Repaint();
-        // The list's height changed with the bars: its rows and page follow.
-        if (FListBox->Height() / IH != (V.Visible ? V.Page : FListBox->Height() / IH)) UpDateScrollBar();
+        // The list's height changed with the bars: its rows and page follow, in one more pass at
+        // most (two bars that each make room for the other settle there).
+        if (FSyncDepth < 1 && FListBox->Height() / IH != RowsBefore) {
+            ++FSyncDepth;
+            UpDateScrollBar();
+            --FSyncDepth;
+        }
     }
 }
 

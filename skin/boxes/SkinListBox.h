@@ -247,6 +247,7 @@ private:
     int FTimerMode = 0;
     TRect FClientRect{}, FListRect{}, FCaptionRect{};
     bool FSkinChanging = false;
+    int FSyncDepth = 0;
     std::string FCaption;
     bool FCaptionMode = false;
     bool FShowCaptionButtons = true;

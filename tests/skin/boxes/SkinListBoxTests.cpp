@@ -227,7 +227,13 @@ TEST_F(ListBoxTest, HorizontalExtentShowsTheBarOnlyForAWiderItem) {
     L->SetHorizontalExtent(false);
     EXPECT_EQ(L->HScrollBar(), nullptr);
     EXPECT_EQ(L->ListBox()->HorizontalOffset, 0);
+    // Five rows fit until the horizontal bar takes its room: then the vertical bar is needed too.
+    L->Clear();
+    Fill(L->Items(), 4);
+    L->Items()->Add(std::string(60, 'W'));
     L->SetHorizontalExtent(true);
+    ASSERT_NE(L->HScrollBar(), nullptr);
+    EXPECT_NE(L->VScrollBar(), nullptr);
     Fill(L->Items(), 10);
     L->UpDateScrollBar();
     EXPECT_NE(L->HScrollBar(), nullptr);
