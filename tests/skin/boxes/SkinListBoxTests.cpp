@@ -224,6 +224,16 @@ TEST_F(ListBoxTest, HorizontalExtentShowsTheBarOnlyForAWiderItem) {
     ASSERT_NE(L->HScrollBar(), nullptr);
     L->HScrollBar()->SetPosition(30);
     EXPECT_EQ(L->ListBox()->HorizontalOffset, 30);
+    // Left and Right move the bar by its small change and select nothing.
+    L->SetItemIndex(0);
+    L->ListBox()->SetFocus();
+    const int Small = L->HScrollBar()->SmallChange();
+    Key(win::VK_RIGHT);
+    EXPECT_EQ(L->ListBox()->HorizontalOffset, 30 + Small);
+    Key(win::VK_LEFT);
+    Key(win::VK_LEFT);
+    EXPECT_EQ(L->ListBox()->HorizontalOffset, 30 - Small);
+    EXPECT_EQ(L->ItemIndex(), 0);
     L->SetHorizontalExtent(false);
     EXPECT_EQ(L->HScrollBar(), nullptr);
     EXPECT_EQ(L->ListBox()->HorizontalOffset, 0);
