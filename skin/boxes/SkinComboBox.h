@@ -117,6 +117,8 @@ public:
 
     void Dispatch(TMessage& Message) override;
     void ChangeSkinData() override;
+    // A skinned field shows through the edit: the edit is redrawn with it.
+    void Invalidate() override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

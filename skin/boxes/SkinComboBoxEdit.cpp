@@ -114,6 +114,11 @@ void TspSkinCustomComboBox::PlaceEditor() {
     FEdit->SetBounds(FItemRect.Left, Top, RectWidth(FItemRect), H);
 }
 
+void TspSkinCustomComboBox::Invalidate() {
+    TspSkinCustomControl::Invalidate();
+    if (FEdit && Skinned()) FEdit->Invalidate();
+}
+
 void TspSkinCustomComboBox::SetCharCase(TEditCharCase Value) {
     FCharCase = Value;
     if (FEdit) FEdit->SetCharCase(Value);
