@@ -281,6 +281,14 @@ TEST_F(ListBoxTest, ItemsAreDrawnFromTheSkinInTheirStates) {
     EXPECT_EQ(At(*B, 0, 1), Coded(20, 1));
     EXPECT_EQ(At(*B, 0, 11), Coded(20, 11));
     EXPECT_EQ(At(*B, 0, 35), Coded(2, 2 + 5));
+    // Without the skin's item height the rows take the default one and stretch the item picture.
+    S->UseSkinItemHeight = false;
+    S->SetDefaultItemHeight(16);
+    EXPECT_EQ(S->ItemHeight(), 16);
+    auto Stretched = Render(S->ListBox());
+    EXPECT_EQ(At(*Stretched, 0, 0), Coded(20, 0));
+    EXPECT_EQ(At(*Stretched, 0, 15), Coded(20, 9)) << "the picture's last row ends the row";
+    EXPECT_EQ(At(*Stretched, 0, 16 + 15), Coded(20, 19)) << "the selected row from the active picture";
 
     auto* D = Plain(3);
     D->SetItemIndex(0);
