@@ -1,5 +1,6 @@
 #include "skin/boxes/InstallSkinBoxes.h"
 
+#include "skin/boxes/SkinComboBox.h"
 #include "skin/boxes/SkinEdit.h"
 #include "skin/form/SkinnedClasses.h"
 #include "skin/menus/SkinFormMenus.h"
@@ -25,4 +26,5 @@ void InstallSkinBoxes() {
     Done = true;
     // Each family registers itself here as it lands.
     InstallSkinEdits();
+    InstallSkinComboBoxes();
 }
