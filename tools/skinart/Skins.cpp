@@ -452,9 +452,11 @@ private:
         S.HitTestLBPoint = S.LBPoint;
         S.HitTestRBPoint = S.RBPoint;
         S.LeftStretch = S.RightStretch = S.TopStretch = S.BottomStretch = false;
-        S.CaptionRect = {kBorder, 0, kFrameW - kBorder, kCaptionH};
-        S.ButtonsRect = {kFrameW / 2 + 4, kFrameButtonTop, kFrameW - kBorder,
-                         kFrameButtonTop + kFrameButtonH};
+        // The frame buttons sit in a row across the caption band, with no buttons rect of their own: the
+        // layout then ends the caption object where the buttons begin, so that a press on a button
+        // reaches the button instead of starting a window move.
+        S.CaptionRect = {kBorder, kFrameButtonTop, kFrameW - kBorder, kFrameButtonTop + kFrameButtonH};
+        S.ButtonsRect = {};
         S.ButtonsOffset = kButtonsOffset;
         S.BorderWidth = kBorder;
         S.BGPictureIndex = -1;
