@@ -691,7 +691,9 @@ private:
             G.LBPoint = {8, 42};
             G.RBPoint = {52, 42};
             G.ClientRect = {4, 24, 56, 44};
-            G.CaptionRect = {10, 2, 50, 20};
+            // From the left-top corner area to the right-top one, so that the caption widens with the
+            // box; wholly between them it would keep the skin image's width and cut the text.
+            G.CaptionRect = {6, 2, 54, 20};
         }
         {
             auto& P = Panel(S, "statusbar", FStatus, InkMuted, false);

@@ -25,6 +25,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,70 +193,108 @@ inline TMainWindow BuildMainWindow(TComponent* Owner, TspSkinData* Skin) {
 
 struct TDialog {
     TForm* Form = nullptr;
-    std::vector<TspSkinButton*> FormatButtons;
+    TspSkinNotebook* Notebook = nullptr;
+    std::vector<TspSkinButton*> FormatButtons; // the video page's, then the audio page's
     std::vector<TspSkinGroupBox*> Groups;
     std::vector<TspSkinStdLabel*> StdLabels;
-    TspSkinLabel* Label = nullptr;
-    TspSkinBevel* Bevel = nullptr;
     std::vector<TspSkinTrackBar*> TrackBars;
-    TspSkinNotebook* Notebook = nullptr;
+    TspSkinBevel* Bevel = nullptr;
+    TspSkinLabel* Label = nullptr;
     TspSkinButton* Ok = nullptr;
     TspSkinButton* Cancel = nullptr;
 };
 
-// The output settings dialog's layout, not shown yet; the form owns everything.
-inline TDialog BuildDialog(TComponent* Owner, TspSkinData* Skin) {
+constexpr int kFormatButtonWidth = 100;
+constexpr int kFormatButtonHeight = 70;
+constexpr int kFormatPictureSize = 64;
+constexpr int kFormatPictures = 18;
+
+struct TFormatButtonSpec {
+    const char* Name;
+    int Picture; // in the 64 x 64 list
+};
+// The two pages' buttons in two rows each, as the dialog lays them out; the first of a page is down.
+inline const TFormatButtonSpec kVideoFormats[] = {{"AVI", 5},  {"WMV", 3}, {"Real", 4}, {"MP4", 1},
+                                                  {"MPEG", 0}, {"MOV", 2}, {"3GP", 7},  {"FLV", 6}};
+inline const TFormatButtonSpec kAudioFormats[] = {{"MP3", 8},  {"WMA", 9},  {"WAV", 10}, {"OGG", 11},
+                                                  {"RA", 12},  {"AAC", 13}, {"M4A", 14}, {"APE", 15},
+                                                  {"MPC", 16}, {"FLAC", 17}};
+constexpr int kVideoGroup = 10;
+constexpr int kAudioGroup = 20;
+
+// The output settings dialog's layout, not shown yet: the format buttons wear the main window's
+// skin (MainSkin), the rest the dialogs' (Skin). The form owns everything.
+inline TDialog BuildDialog(TComponent* Owner, TspSkinData* Skin, TspSkinData* MainSkin) {
     TDialog D;
     D.Form = new TForm(Owner);
-    D.Form->SetBounds(0, 0, 620, 470);
+    D.Form->SetBounds(0, 0, 620, 520);
     TForm* F = D.Form;
-    auto* Formats = Place<TspSkinGroupBox>(F, Skin, "groupbox", Bounds(8, 8, 600, 130), "Output format");
-    D.Groups.push_back(Formats);
-    TCustomImageList* FormatImages = PngStrip(F, "formatbuttons.png", 64, 64, 4);
-    const char* FormatNames[] = {"MP4", "AVI", "MKV", "WMV"};
-    for (int I = 0; I < 4; ++I) {
-        auto* B = Place<TspSkinButton>(Formats, Skin, "FormatButton", Bounds(12 + 100 * I, 26, 90, 94),
-                                       FormatNames[I]);
-        B->SetImageList(FormatImages);
-        B->SetImageIndex(I);
-        B->SetGroupIndex(1);
-        B->SetDown(I == 0);
-        D.FormatButtons.push_back(B);
-    }
     D.Notebook = new TspSkinNotebook(F);
     D.Notebook->SetParent(F);
-    D.Notebook->SetBounds(8, 146, 600, 240);
+    D.Notebook->SetBounds(8, 8, 604, 164);
     D.Notebook->SetSkinData(Skin);
     D.Notebook->Pages()->Clear();
     D.Notebook->Pages()->Add("Video");
     D.Notebook->Pages()->Add("Audio");
     D.Notebook->SetPageIndex(0);
-    TspSkinPage* Video = D.Notebook->Page(0);
-    auto* Quality = Place<TspSkinGroupBox>(Video, Skin, "groupbox", Bounds(8, 8, 580, 140), "Quality");
+    TCustomImageList* Pictures =
+        PngStrip(F, "formatbuttons.png", kFormatPictureSize, kFormatPictureSize, kFormatPictures);
+    auto Page = [&](int Index, const auto& Specs, int Group) {
+        int N = 0;
+        const int PerRow = (static_cast<int>(std::size(Specs)) + 1) / 2;
+        for (const TFormatButtonSpec& S : Specs) {
+            const TRect R =
+                Bounds(8 + (kFormatButtonWidth + 6) * (N % PerRow),
+                       6 + (kFormatButtonHeight + 6) * (N / PerRow), kFormatButtonWidth, kFormatButtonHeight);
+            auto* B = Place<TspSkinButton>(D.Notebook->Page(Index), MainSkin, "FormatButton", R);
+            B->SetName(std::string("btn") + S.Name);
+            B->SetImageList(Pictures);
+            B->SetImageIndex(S.Picture);
+            B->SetGroupIndex(Group);
+            B->SetDown(N == 0);
+            D.FormatButtons.push_back(B);
+            ++N;
+        }
+    };
+    Page(0, kVideoFormats, kVideoGroup);
+    Page(1, kAudioFormats, kAudioGroup);
+    auto* Quality = Place<TspSkinGroupBox>(F, Skin, "groupbox", Bounds(8, 180, 604, 140), "Quality");
     D.Groups.push_back(Quality);
     const char* Names[] = {"Bit rate:", "Frame rate:"};
     for (int I = 0; I < 2; ++I) {
         auto* L = new TspSkinStdLabel(Quality);
         L->SetParent(Quality);
-        L->SetBounds(12, 32 + 44 * I, 90, 16);
+        L->SetBounds(12, 38 + 44 * I, 90, 16);
         L->SetCaption(Names[I]);
         L->SetSkinData(Skin);
         D.StdLabels.push_back(L);
         auto* T = Place<TspSkinTrackBar>(Quality, Skin, I == 0 ? "htrackbar" : "htrackbar2",
-                                         Bounds(110, 26 + 44 * I, 300, 30));
+                                         Bounds(110, 32 + 44 * I, 300, 30));
         T->SetMaxValue(100);
         T->SetValue(30 + 40 * I);
         D.TrackBars.push_back(T);
     }
-    D.Bevel = new TspSkinBevel(Video);
-    D.Bevel->SetParent(Video);
-    D.Bevel->SetBounds(8, 156, 580, 9);
-    D.Bevel->SetDividerMode(true);
+    auto* Audio = Place<TspSkinGroupBox>(F, Skin, "groupbox", Bounds(8, 326, 604, 80), "Audio");
+    D.Groups.push_back(Audio);
+    auto* Volume = new TspSkinStdLabel(Audio);
+    Volume->SetParent(Audio);
+    Volume->SetBounds(12, 40, 90, 16);
+    Volume->SetCaption("Volume:");
+    Volume->SetSkinData(Skin);
+    D.StdLabels.push_back(Volume);
+    // The dialogs' bevels are top lines.
+    D.Bevel = new TspSkinBevel(F);
+    D.Bevel->SetParent(F);
+    D.Bevel->SetBounds(8, 412, 604, 9);
+    D.Bevel->SetShape(bsTopLine);
     D.Bevel->SetSkinData(Skin);
-    D.Label = Place<TspSkinLabel>(Video, Skin, "label", Bounds(8, 172, 580, 20),
+    D.Label = Place<TspSkinLabel>(F, Skin, "label", Bounds(8, 426, 420, 20),
                                   "Estimated size of the output file: 700 MB");
-    D.Ok = Place<TspSkinButton>(F, Skin, "button", Bounds(436, 400, 80, 26), "OK");
-    D.Cancel = Place<TspSkinButton>(F, Skin, "button", Bounds(524, 400, 80, 26), "Cancel");
+    D.Ok = Place<TspSkinButton>(F, Skin, "button", Bounds(436, 460, 80, 26), "OK");
+    D.Ok->SetName("btnOk");
+    D.Ok->SetDefault(true);
+    D.Cancel = Place<TspSkinButton>(F, Skin, "button", Bounds(524, 460, 80, 26), "Cancel");
+    D.Cancel->SetName("btnCancel");
     return D;
 }
 

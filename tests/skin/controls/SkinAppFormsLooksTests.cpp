@@ -5,6 +5,7 @@
 // The checks are what a wrong look would break first: nothing of the form is left unpainted, and a
 // state that changes a control's face shows on the screen.
 
+#include "skin/model/SkinControlData.h"
 #include "tests/skin/controls/AppFormsSupport.h"
 #include "tests/support/HeadlessGuiTest.h"
 
@@ -122,10 +123,14 @@ protected:
                             if (SX >= 0 && SY >= 0 && SX < Sheet->Width() && SY < Sheet->Height())
                                 Sheet->Row32(SY)[SX] = Face->Row32(Y)[X];
                         }
-                    const bool Applies = S != Normal && (S != Focused || TakesFocus(C));
+                    // The default button shows its active look already while no button has the focus.
+                    const auto* B = dynamic_cast<TspSkinButton*>(C);
+                    const bool Applies =
+                        S != Normal && (S != Focused || TakesFocus(C)) && (S != Hot || !(B && B->Default()));
                     if (Applies && std::find(MustChange.begin(), MustChange.end(), C) != MustChange.end()) {
                         EXPECT_FALSE(SameAsNormal(C, *Face))
-                            << Name << ": " << C->ClassName() << " looks the same " << kStateNames[S];
+                            << Name << ": " << C->ClassName() << " " << C->Name() << " looks the same "
+                            << kStateNames[S];
                     }
                 });
             const std::string File = Dir + "/app-" + Name + "-" + kStateNames[S] + ".png";
@@ -181,27 +186,58 @@ TEST_F(SkinAppFormsLooksTest, TheMainWindowInEveryState) {
 }
 
 TEST_F(SkinAppFormsLooksTest, TheOutputSettingsDialogInEveryState) {
-    TspSkinData* Skin = LoadSkin("Skin.ini");
-    TDialog D = BuildDialog(FOwner.get(), Skin);
-    std::vector<TControl*> Controls{D.Groups[0], D.Notebook, D.Groups[1]};
+    TDialog D = BuildDialog(FOwner.get(), LoadSkin("Skin.ini"), LoadSkin("MainFormSkin.ini"));
+    std::vector<TControl*> Controls{D.Notebook, D.Groups[0], D.Groups[1]};
     std::vector<TControl*> MustChange;
     for (TspSkinButton* B : D.FormatButtons) {
+        if (!B->Parent()->Visible()) continue; // the audio page
         Controls.push_back(B);
         // The pressed one is already down.
         if (!B->Down()) MustChange.push_back(B);
     }
-    for (TControl* C : {static_cast<TControl*>(D.StdLabels[0]), static_cast<TControl*>(D.StdLabels[1]),
-                        static_cast<TControl*>(D.Bevel), static_cast<TControl*>(D.Label)})
-        Controls.push_back(C);
+    for (TspSkinStdLabel* L : D.StdLabels)
+        Controls.push_back(L);
     for (TspSkinTrackBar* T : D.TrackBars)
         Controls.push_back(T);
-    Controls.push_back(D.Ok);
-    Controls.push_back(D.Cancel);
+    for (TControl* C : {static_cast<TControl*>(D.Bevel), static_cast<TControl*>(D.Label),
+                        static_cast<TControl*>(D.Ok), static_cast<TControl*>(D.Cancel)})
+        Controls.push_back(C);
     MustChange.push_back(D.Ok);
     MustChange.push_back(D.Cancel);
     SaveSheets(D.Form, "dialog", Controls, MustChange);
-    EXPECT_EQ(D.Notebook->PageCount(), 2);
-    EXPECT_EQ(D.Notebook->ActivePage(), "Video");
+    // Pressing a format button pressed the others of its page up; the audio page kept its own.
+    int VideoDown = 0;
+    for (std::size_t I = 0; I < std::size(kVideoFormats); ++I)
+        VideoDown += D.FormatButtons[I]->Down();
+    EXPECT_EQ(VideoDown, 1);
+    EXPECT_TRUE(D.FormatButtons[std::size(kVideoFormats)]->Down());
+    D.Notebook->SetPageIndex(1);
+    Pump();
+    std::filesystem::create_directories(testing_support::BinaryDir() + "/pngs");
+    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/app-dialog-audio-page.png"));
+}
+
+// The group box's caption area widens with the box: a long caption is written out past the width the
+// skin image gives it.
+TEST_F(SkinAppFormsLooksTest, AGroupBoxCaptionWidensWithTheBox) {
+    TspSkinData* Skin = LoadSkin("Skin.ini");
+    auto* F = new TForm(FOwner.get());
+    F->SetBounds(0, 0, 400, 200);
+    auto* G = Place<TspSkinGroupBox>(F, Skin, "groupbox", Bounds(10, 10, 300, 100), "Output format settings");
+    F->Show();
+    PointerAway();
+    const auto* D = dynamic_cast<const TspDataSkinPanelControl*>(
+        Skin->CtrlList[static_cast<std::size_t>(Skin->GetControlIndex("groupbox"))].get());
+    ASSERT_NE(D, nullptr);
+    const int SkinWidth = RectWidth(D->SkinRect);
+    std::unique_ptr<gdi::Surface> Face = Shot(G);
+    int Ink = 0;
+    for (int Y = D->CaptionRect.Top; Y < D->CaptionRect.Bottom; ++Y)
+        for (int X = SkinWidth; X < 200; ++X) {
+            const gdi::Pixel P = Face->Row32(Y)[X];
+            Ink += ((P & 0xFF) + ((P >> 8) & 0xFF) + ((P >> 16) & 0xFF)) < 3 * 128;
+        }
+    EXPECT_GT(Ink, 0) << "the caption stops where the skin image's caption area ends";
 }
 
 } // namespace
