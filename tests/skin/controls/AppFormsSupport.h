@@ -16,7 +16,7 @@
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SpPngImageList.h"
-#include "tests/skin/controls/TitleListColumns.h"
+#include "tests/skin/controls/TitleListSetup.h"
 #include "tests/support/TestPaths.h"
 
 #include "platform/core/Stream.h"
@@ -131,40 +131,12 @@ inline TMainWindow BuildMainWindow(TComponent* Owner, TspSkinData* Skin) {
                                                             Bounds(10, 8 + 22 * I, 180, 20), Checks[I]));
     W.TitlePanel = Place<TspSkinPanel>(F, Skin, "panel", Bounds(0, 70, 612, 270));
     W.TitlePanel->SetAlign(alClient);
-    W.TitleV = new TspSkinScrollBar(F);
-    W.TitleV->SetKind(sbVertical);
-    W.TitleV->SkinDataName = "vscrollbar";
-    W.TitleV->SetWidth(19);
-    W.TitleV->SetAlign(alRight);
-    W.TitleV->SetParent(W.TitlePanel);
-    W.TitleV->SetSkinData(Skin);
-    W.TitleH = new TspSkinScrollBar(F);
-    W.TitleH->SkinDataName = "hscrollbar";
-    W.TitleH->SetHeight(19);
-    W.TitleH->SetAlign(alBottom);
-    W.TitleH->SetParent(W.TitlePanel);
-    W.TitleH->SetSkinData(Skin);
-    auto* L = new TspSkinListView(F);
-    W.Titles = L;
-    L->SetViewStyle(vsReport);
-    L->SetOwnerDraw(true);
-    L->SetMultiSelect(true);
-    L->SetReadOnly(true);
-    L->SetRowSelect(true);
-    L->SetHideSelection(false);
-    L->HeaderSkinDataName = "toolbutton";
-    L->SetAlign(alClient);
-    L->SetParent(W.TitlePanel);
-    L->HandleNeeded();
-    L->SetVScrollBar(W.TitleV);
-    L->SetHScrollBar(W.TitleH);
-    L->SetSkinData(Skin);
-    for (const title_list::TColumnSpec& S : title_list::kTitleColumns) {
-        TListColumn* C = L->Columns()->Add();
-        C->SetCaption(S.Caption);
-        C->SetWidth(S.Width);
-        C->SetAlignment(S.Alignment);
-    }
+    const title_list::TBarredList Titles =
+        title_list::MakeBarredList(W.TitlePanel, F, Skin, title_list::kTitleColumns);
+    TspSkinListView* L = W.Titles = Titles.List;
+    W.TitleV = Titles.V;
+    W.TitleH = Titles.H;
+    title_list::SetUpAsTitleList(L);
     L->OnDrawItem = [](TCustomListView* Sender, TListItem* Item, TRect R, TOwnerDrawState State) {
         TCanvas* C = Sender->Canvas();
         const bool Selected = State.Contains(odSelected);
