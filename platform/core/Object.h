@@ -67,8 +67,16 @@ private:
     int FExceptions;
 };
 
+class TFiler;
+
 class TPersistent : public TObject {
 public:
+    // Names the properties this object keeps in a property stream beyond its published ones: each
+    // call of Filer->DefineProperty / DefineBinaryProperty gives a name, how to read and write the
+    // value and whether there is anything to write (platform/core/Filer.h). Overrides call the
+    // inherited method first.
+    virtual void DefineProperties(TFiler* Filer) {}
+
     // Copies Source into this object. The base asks Source to assign itself (AssignTo); a pair of
     // classes that cannot copy raises EConvertError "Cannot assign a <source> to a <this>".
     virtual void Assign(TPersistent* Source);

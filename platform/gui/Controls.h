@@ -238,6 +238,9 @@ public:
     void SetParentShowHint(bool Value);
     TPopupMenu* PopupMenu = nullptr;
     TBiDiMode BiDiMode() const { return bdLeftToRight; }
+    // Whether alignment and reading order are mirrored; both follow BiDiMode, so both are false.
+    bool UseRightToLeftAlignment() const { return BiDiMode() == bdRightToLeft; }
+    bool UseRightToLeftReading() const { return BiDiMode() != bdLeftToRight; }
     // The DT_ flags that make text follow the reading order (none: left to right only).
     win::UINT DrawTextBiDiModeFlags(win::UINT Flags) const { return Flags; }
     std::string Text() { return GetText(); }

@@ -4,6 +4,7 @@
 #include "platform/core/Text.h"
 #include "platform/sys/Spawn.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <mutex>
@@ -16,6 +17,16 @@ const char* const kDefaultOpener = "xdg-open";
 
 std::mutex openerLock;
 std::string openerProgram;
+std::atomic<int> openProcessHandles{0};
+
+// The handle ShellExecuteEx gives for a started opener. The opener is detached and never waited
+// for, so the handle is signalled from the start.
+class ShellProcess : public win::KernelObject {
+public:
+    ShellProcess() { ++openProcessHandles; }
+    ~ShellProcess() override { --openProcessHandles; }
+    win::DWORD Wait(win::DWORD) override { return win::WAIT_OBJECT_0; }
+};
 
 // "scheme:" followed by anything, with a scheme of at least two letters (so that "C:\x" stays a path).
 bool IsAddress(const std::string& Text) {
@@ -54,6 +65,10 @@ std::string ShellOpenProgram() {
     return openerProgram.empty() ? kDefaultOpener : openerProgram;
 }
 
+int OpenShellProcessHandles() {
+    return openProcessHandles;
+}
+
 } // namespace sys
 
 namespace win {
@@ -75,6 +90,16 @@ HINSTANCE ShellExecute(const void* Owner, const char* Operation, const char* Fil
     default:
         return SE_ERR_OOM;
     }
+}
+
+BOOL ShellExecuteEx(SHELLEXECUTEINFO* Info) {
+    if (!Info) return false;
+    Info->hProcess = nullptr;
+    Info->hInstApp = ShellExecute(Info->hwnd, Info->lpVerb, Info->lpFile, Info->lpParameters,
+                                  Info->lpDirectory, Info->nShow);
+    if (Info->hInstApp <= SE_RESULT_ERROR_LIMIT) return false;
+    if (Info->fMask & SEE_MASK_NOCLOSEPROCESS) Info->hProcess = (new sys::ShellProcess)->Handle();
+    return true;
 }
 
 } // namespace win

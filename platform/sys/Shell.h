@@ -1,16 +1,15 @@
 #pragma once
 // The shell's "open" verb: a folder, a file or an address is handed to the desktop's opener
 // (xdg-open), which shows it with the user's chosen program. The opener is started and left to run.
+#include "platform/core/Handle.h"
+#include "platform/win/Styles.h" // the show commands (SW_...)
+
 #include <cstdint>
 #include <string>
 
 namespace win {
 
 using HINSTANCE = std::intptr_t;
-
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-constexpr int SW_SHOWMAXIMIZED = 3;
 
 // Results at or below this value are errors; a successful call returns a larger value.
 constexpr HINSTANCE SE_RESULT_ERROR_LIMIT = 32;
@@ -29,6 +28,30 @@ constexpr HINSTANCE SE_RESULT_STARTED = 42;
 HINSTANCE ShellExecute(const void* Owner, const char* Operation, const char* File, const char* Parameters,
                        const char* Directory, int ShowCmd);
 
+// Flags of SHELLEXECUTEINFO::fMask. No user interface is ever shown and nothing waits for a
+// conversation with the started program, so the last two change nothing here.
+constexpr DWORD SEE_MASK_NOCLOSEPROCESS = 0x00000040;
+constexpr DWORD SEE_MASK_FLAG_DDEWAIT = 0x00000100;
+constexpr DWORD SEE_MASK_FLAG_NO_UI = 0x00000400;
+
+struct SHELLEXECUTEINFO {
+    DWORD cbSize = sizeof(SHELLEXECUTEINFO);
+    DWORD fMask = 0;
+    const void* hwnd = nullptr;
+    const char* lpVerb = nullptr;
+    const char* lpFile = nullptr;
+    const char* lpParameters = nullptr;
+    const char* lpDirectory = nullptr;
+    int nShow = SW_SHOWNORMAL;
+    HINSTANCE hInstApp = 0;    // out: ShellExecute's result
+    HANDLE hProcess = nullptr; // out: with SEE_MASK_NOCLOSEPROCESS, a handle the caller closes
+};
+
+// ShellExecute with its arguments in a record. True when the opener was started. With
+// SEE_MASK_NOCLOSEPROCESS a started call also gives a process handle; the opener runs detached, so
+// that handle is signalled at once, and it stays open until CloseHandle.
+BOOL ShellExecuteEx(SHELLEXECUTEINFO* Info);
+
 } // namespace win
 
 namespace sys {
@@ -40,5 +63,8 @@ std::string ShellOpenTarget(const std::string& File, const std::string& Director
 // The opener program ("xdg-open" when empty); tests put a harmless program in its place.
 void SetShellOpenProgram(const std::string& Program);
 std::string ShellOpenProgram();
+
+// How many process handles given out by ShellExecuteEx are still open (for leak checks).
+int OpenShellProcessHandles();
 
 } // namespace sys

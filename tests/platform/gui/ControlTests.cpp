@@ -627,3 +627,14 @@ TEST_F(ControlTest, AutomaticDragStartsPastTheThresholdAndDropsOnAnAcceptingCont
     EXPECT_EQ(GetCapture(), nullptr);
     (void)Refuser;
 }
+
+// Text runs left to right only, so neither mirrored alignment nor mirrored reading is ever asked for.
+TEST_F(ControlTest, RightToLeftAlignmentAndReadingAreOff) {
+    TBox* F = Form(0, 0, 20, 20);
+    auto* S = new TSpot(F);
+    S->SetParent(F);
+    for (const TControl* C : {static_cast<TControl*>(F), static_cast<TControl*>(S)}) {
+        EXPECT_FALSE(C->UseRightToLeftAlignment());
+        EXPECT_FALSE(C->UseRightToLeftReading());
+    }
+}

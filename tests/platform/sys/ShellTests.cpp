@@ -1,11 +1,13 @@
 #include "platform/sys/Shell.h"
 #include "platform/sys/Spawn.h"
+#include "tests/support/RecordingOpener.h"
 #include "tests/support/TempFolder.h"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,35 +87,16 @@ TEST(ShellExecuteTest, MissingOpenerIsReportedAsNoAssociation) {
               win::SE_ERR_NOASSOC);
 }
 
-// The opener is started detached with the resolved target as its one argument: a script passes what
-// it received into a FIFO that the test reads, so nothing is waited for beyond the script itself.
+// The opener is started detached with the resolved target as its one argument and nothing on its
+// standard input.
 TEST(ShellExecuteTest, OpenerReceivesTheResolvedTarget) {
     TempFolder tmp;
     fs::create_directories(tmp / "Vantlor Output");
-    const std::string fifo = tmp / "received";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string script = tmp / "opener.sh";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$(cat)\" > '" << fifo << "'\n";
-    fs::permissions(script, fs::perms::owner_all);
-
-    int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(fd, 0);
-    ScopedOpener opener(script);
+    testing_support::RecordingOpener opener(tmp.Path());
     const std::string typed = tmp.Path() + "\\Vantlor Output\\";
     ASSERT_EQ(win::ShellExecute(nullptr, "open", typed.c_str(), nullptr, nullptr, win::SW_SHOWMAXIMIZED),
               win::SE_RESULT_STARTED);
-
-    std::string received;
-    pollfd p{fd, POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0) {
-        char buffer[512];
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got <= 0) break;
-        received.append(buffer, static_cast<size_t>(got));
-    }
-    close(fd);
-    // One argument, the normalised folder, and an empty standard input.
-    EXPECT_EQ(received, "1|" + (tmp / "Vantlor Output") + "|");
+    EXPECT_EQ(opener.Received(), "1|" + (tmp / "Vantlor Output") + "|");
 }
 
 TEST(SpawnTest, FindsProgramsOnThePath) {
@@ -124,4 +107,55 @@ TEST(SpawnTest, FindsProgramsOnThePath) {
     EXPECT_EQ(sys::FindProgram(sh), sh);
     EXPECT_EQ(sys::SpawnDetached({"vantlor-no-such-program"}), ENOENT);
     EXPECT_EQ(sys::SpawnDetached({}), EINVAL);
+}
+
+// The record form: the result lands in hInstApp, and a process handle is given only when asked for
+// and only for a started opener; it stays open until the caller closes it.
+TEST(ShellExecuteExTest, ResultAndProcessHandle) {
+    TempFolder tmp;
+    auto opener = std::make_unique<testing_support::RecordingOpener>(tmp.Path());
+
+    const std::string file = tmp.Path();
+    win::SHELLEXECUTEINFO info;
+    info.fMask = win::SEE_MASK_FLAG_NO_UI | win::SEE_MASK_FLAG_DDEWAIT | win::SEE_MASK_NOCLOSEPROCESS;
+    info.lpVerb = "Open";
+    info.lpFile = file.c_str();
+    ASSERT_TRUE(win::ShellExecuteEx(&info));
+    EXPECT_EQ(info.hInstApp, win::SE_RESULT_STARTED);
+    ASSERT_NE(info.hProcess, nullptr);
+    EXPECT_EQ(sys::OpenShellProcessHandles(), 1);
+    EXPECT_EQ(win::WaitForSingleObject(info.hProcess, 0), win::WAIT_OBJECT_0);
+    EXPECT_TRUE(win::CloseHandle(info.hProcess));
+    EXPECT_EQ(sys::OpenShellProcessHandles(), 0);
+
+    EXPECT_EQ(opener->Received(), "1|" + file + "|");
+    opener.reset();
+
+    struct Case {
+        const char* verb;
+        std::string file;
+        win::DWORD mask;
+        win::HINSTANCE result;
+    } failures[] = {
+        {"open", tmp / "missing.txt", win::SEE_MASK_NOCLOSEPROCESS, win::SE_ERR_FNF},
+        {"print", file, win::SEE_MASK_NOCLOSEPROCESS, win::SE_ERR_NOASSOC},
+    };
+    for (const Case& c : failures) {
+        win::SHELLEXECUTEINFO failed;
+        failed.fMask = c.mask;
+        failed.lpVerb = c.verb;
+        failed.lpFile = c.file.c_str();
+        failed.hProcess = &failed; // cleared by the call
+        EXPECT_FALSE(win::ShellExecuteEx(&failed)) << c.verb;
+        EXPECT_EQ(failed.hInstApp, c.result) << c.verb;
+        EXPECT_EQ(failed.hProcess, nullptr) << c.verb;
+    }
+    EXPECT_FALSE(win::ShellExecuteEx(nullptr));
+
+    ScopedOpener harmless("true");
+    win::SHELLEXECUTEINFO unasked;
+    unasked.lpFile = file.c_str();
+    EXPECT_TRUE(win::ShellExecuteEx(&unasked));
+    EXPECT_EQ(unasked.hProcess, nullptr);
+    EXPECT_EQ(sys::OpenShellProcessHandles(), 0);
 }

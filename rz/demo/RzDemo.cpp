@@ -1,0 +1,103 @@
+// Shows the component library's demo form, as large as the application's main window.
+//
+//   rzdemo [--screenshot FILE.png] [--run-ms N] [--close-hot-spot] [--drag DX]
+//
+// Runs the application for N milliseconds (1000 by default), then saves what the screen shows as a
+// PNG when asked, and exits with 0. "--close-hot-spot" closes the right pane first; "--drag DX"
+// presses the left button on the splitter's bar half-way through and moves the pointer DX pixels
+// along it without releasing, so that the screenshot shows the bar's inverted drag pattern.
+#include "platform/core/Stream.h"
+#include "platform/gdi/Codec.h"
+#include "platform/win/System.h"
+#include "platform/win/Windows.h"
+#include "rz/demo/RzDemoForm.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace win;
+
+namespace {
+
+constexpr int kDefaultRunMs = 1000;
+
+bool SaveScreen(const std::string& Path) {
+    FlushDisplay();
+    RECT R{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    auto Shot = CurrentBackend().CaptureScreen(R);
+    if (!Shot) return false;
+    try {
+        TFileStream Out(Path, fmCreate);
+        gdi::WritePng(Out, *Shot, gdi::PNG_COLOR_RGB);
+        return true;
+    } catch (const Exception& E) {
+        std::fprintf(stderr, "rzdemo: %s\n", E.Message.c_str());
+        return false;
+    }
+}
+
+LPARAM PointParam(TPoint P) {
+    return static_cast<LPARAM>((P.X & 0xFFFF) | ((P.Y & 0xFFFF) << 16));
+}
+
+// A press on the middle of the bar, below the hot spot, and a move DX along the axis.
+void StartDrag(TRzSplitter* S, int DX) {
+    const TRect Bar = S->BarRect();
+    const TPoint From = Point(Bar.Left + Bar.Width() / 2, Bar.Top + Bar.Height() / 4);
+    SendMessage(S->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(From));
+    SendMessage(S->Handle(), WM_MOUSEMOVE, MK_LBUTTON, PointParam(Point(From.X + DX, From.Y)));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string Screenshot;
+    int RunMs = kDefaultRunMs;
+    bool CloseHotSpot = false;
+    bool Drag = false;
+    int DragBy = 0;
+    for (int I = 1; I < argc; ++I) {
+        if (!std::strcmp(argv[I], "--screenshot") && I + 1 < argc)
+            Screenshot = argv[++I];
+        else if (!std::strcmp(argv[I], "--run-ms") && I + 1 < argc)
+            RunMs = std::atoi(argv[++I]);
+        else if (!std::strcmp(argv[I], "--close-hot-spot"))
+            CloseHotSpot = true;
+        else if (!std::strcmp(argv[I], "--drag") && I + 1 < argc)
+            Drag = true, DragBy = std::atoi(argv[++I]);
+        else {
+            std::fprintf(
+                stderr,
+                "usage: rzdemo [--screenshot FILE.png] [--run-ms N] [--close-hot-spot] [--drag DX]\n");
+            return 2;
+        }
+    }
+    StartWindowSystem();
+    bool Ok = true;
+    {
+        TApplication App(nullptr);
+        App.Initialize();
+        App.Title = "Component library demo";
+        TRzDemo Demo = BuildRzDemoForm(&App);
+        Demo.Form->Show();
+        if (CloseHotSpot) Demo.Splitter->CloseHotSpot();
+        const unsigned Run = static_cast<unsigned>(RunMs > 0 ? RunMs : 1);
+        if (Drag) {
+            auto* Press = new TTimer(&App);
+            Press->SetInterval(Run / 2 > 0 ? Run / 2 : 1);
+            Press->SetOnTimer([&Demo, Press, DragBy](TObject*) {
+                Press->SetEnabled(false);
+                StartDrag(Demo.Splitter, DragBy);
+            });
+        }
+        auto* Quit = new TTimer(&App);
+        Quit->SetInterval(Run);
+        Quit->SetOnTimer([&App](TObject*) { App.Terminate(); });
+        App.Run();
+        if (!Screenshot.empty()) Ok = SaveScreen(Screenshot);
+    }
+    StopWindowSystem();
+    return Ok ? 0 : 1;
+}

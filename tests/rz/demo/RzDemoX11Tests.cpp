@@ -1,0 +1,63 @@
+// The demo program on the X11 backend, against the test X server: a press on the splitter's bar and a
+// move show the bar's inverted pattern on the screen, and nothing else changes.
+#include "platform/core/Stream.h"
+#include "platform/gdi/Codec.h"
+#include "tests/platform/win/RunProgram.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+
+// The test server's display (from the file its start script writes), else $DISPLAY.
+std::string TestDisplayName() {
+    if (const char* File = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE")) {
+        std::ifstream In(File);
+        std::string Number;
+        return In >> Number ? ":" + Number : "";
+    }
+    const char* Display = std::getenv("DISPLAY");
+    return Display ? Display : "";
+}
+
+std::unique_ptr<gdi::Surface> Shoot(const std::string& Display, const std::string& Name,
+                                    std::vector<std::string> Extra) {
+    const std::string Shot = testing_support::BinaryDir() + "/tests/" + Name;
+    std::remove(Shot.c_str());
+    std::vector<std::string> Args = {testing_support::BinDir() + "/rzdemo", "--screenshot", Shot, "--run-ms",
+                                     "700"};
+    Args.insert(Args.end(), Extra.begin(), Extra.end());
+    EXPECT_EQ(wintest::RunProgram(Args, {"DISPLAY=" + Display, "VANTLOR_BACKEND=x11"}), 0);
+    TFileStream In(Shot, fmOpenRead);
+    return gdi::ReadPng(In);
+}
+
+TEST(RzDemoX11, DraggingTheSplitterShowsItsInvertedPattern) {
+    const std::string Display = TestDisplayName();
+    if (Display.empty()) GTEST_SKIP() << "no X display";
+    const auto Still = Shoot(Display, "rz-demo-x11.png", {});
+    const auto Dragged = Shoot(Display, "rz-demo-x11-drag.png", {"--drag", "-60"});
+    ASSERT_TRUE(Still && Dragged);
+    ASSERT_EQ(Still->Width(), Dragged->Width());
+    // Only a bar-wide strip left of the bar differs, every other pixel of it inverted.
+    std::set<int> Columns;
+    int Inverted = 0;
+    for (int Y = 0; Y < Still->Height(); ++Y)
+        for (int X = 0; X < Still->Width(); ++X) {
+            const gdi::Pixel A = Still->GetPixel(X, Y) & 0xFFFFFF, B = Dragged->GetPixel(X, Y) & 0xFFFFFF;
+            if (A == B) continue;
+            Columns.insert(X);
+            if ((A ^ B) == 0xFFFFFF) ++Inverted;
+        }
+    ASSERT_FALSE(Columns.empty());
+    EXPECT_LE(*Columns.rbegin() - *Columns.begin(), 7);
+    EXPECT_LT(*Columns.rbegin(), 441);
+    EXPECT_GT(Inverted, 400);
+}
+
+} // namespace

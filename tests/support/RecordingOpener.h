@@ -1,0 +1,55 @@
+#pragma once
+// Puts a recording program in place of the desktop's opener for one test: a script passes what it
+// received ("<argument count>|<first argument>|<standard input>") into a FIFO that Received reads,
+// so nothing is waited for beyond the script itself. One recording per object.
+#include "platform/sys/Shell.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+class RecordingOpener {
+public:
+    // Folder is where the script and its FIFO are made; it must outlive this object.
+    explicit RecordingOpener(const std::string& Folder) {
+        const std::string fifo = Folder + "/received";
+        if (mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("cannot make the FIFO");
+        const std::string script = Folder + "/opener.sh";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$(cat)\" > '" << fifo << "'\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        FFd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        if (FFd < 0) throw std::runtime_error("cannot open the FIFO");
+        sys::SetShellOpenProgram(script);
+    }
+    ~RecordingOpener() {
+        sys::SetShellOpenProgram("");
+        close(FFd);
+    }
+    RecordingOpener(const RecordingOpener&) = delete;
+    RecordingOpener& operator=(const RecordingOpener&) = delete;
+
+    // What the opener received, waiting up to ten seconds for it.
+    std::string Received() {
+        std::string received;
+        pollfd p{FFd, POLLIN, 0};
+        while (poll(&p, 1, 10000) > 0) {
+            char buffer[512];
+            ssize_t got = read(FFd, buffer, sizeof buffer);
+            if (got <= 0) break;
+            received.append(buffer, static_cast<size_t>(got));
+        }
+        return received;
+    }
+
+private:
+    int FFd = -1;
+};
+
+} // namespace testing_support
