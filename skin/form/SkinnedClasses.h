@@ -43,9 +43,9 @@ struct TspSkinnedClassOps {
 
 class TspSkinnedClasses {
 public:
-    // T answers the skin-client interface; the walk talks to every registered class through it.
+    // T answers the skin-client interface (or, until it does, SkinData(), ChangeSkinData() and
+    // SetSkinData(TspSkinData*) of its own).
     template <class T> static void Register(TspSkinnedClass Kind) {
-        static_assert(std::is_base_of_v<TspSkinClient, T>, "a skinned class answers TspSkinClient");
         Set(Kind, TspSkinnedClassOps{
                       [](TControl* C) { return dynamic_cast<T*>(C) != nullptr; },
                       [](TControl* C) { return Client<T>(C)->SkinData(); },
@@ -59,9 +59,12 @@ public:
     static const TspSkinnedClassOps* Find(TControl* C, std::span<const TspSkinnedClass> Order);
 
 private:
-    // The control as the walk talks to it.
-    template <class T> static TspSkinClient* Client(TControl* C) {
-        return static_cast<TspSkinClient*>(dynamic_cast<T*>(C));
+    // The control as the walk talks to it: through the skin-client interface where T answers it.
+    template <class T> static auto Client(TControl* C) {
+        if constexpr (std::is_base_of_v<TspSkinClient, T>)
+            return static_cast<TspSkinClient*>(dynamic_cast<T*>(C));
+        else
+            return dynamic_cast<T*>(C);
     }
 };
 
