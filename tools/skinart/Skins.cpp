@@ -260,8 +260,12 @@ private:
             FCheck[Radio] = FControls.Add(
                 14, 14, 8, [Radio](cairo_t* Cr, int V, int W, int H) { DrawCheckImage(Cr, V, W, H, Radio); });
         }
-        FCheckFace = FControls.Add(
-            100, 20, 2, [](cairo_t* Cr, int, int W, int H) { FillRect(Cr, 0, 0, W, H, Hex(Face)); });
+        // The framed boxes' face: plain, and under the pointer or with the focus a soft accent pill, so
+        // that a focused box shows where the keyboard is.
+        FCheckFace = FControls.Add(100, 20, 2, [](cairo_t* Cr, int V, int W, int H) {
+            FillRect(Cr, 0, 0, W, H, Hex(Face));
+            if (V == 1) RoundBox(Cr, 0.5, 0.5, W - 1, H - 1, 4, Hex(AccentSoft), Hex(AccentSoft2));
+        });
         FLabel = FControls.Add(40, 21, 1,
                                [](cairo_t* Cr, int, int W, int H) { FillRect(Cr, 0, 0, W, H, Hex(Face)); });
         FStatus = FControls.Add(40, 21, 1, [](cairo_t* Cr, int, int W, int H) {

@@ -126,9 +126,14 @@ inline TMainWindow BuildMainWindow(TComponent* Owner, TspSkinData* Skin) {
         W.StartButtons.push_back(
             Place<TspSkinButton>(W.StartPanel, Skin, "MyButton", Bounds(330 + 92 * I, 14, 86, 30), Start[I]));
     const char* Checks[] = {"Shut down when done", "Open output folder"};
-    for (int I = 0; I < 2; ++I)
-        W.StartChecks.push_back(Place<TspSkinCheckRadioBox>(W.StartPanel, Skin, "checkbox",
-                                                            Bounds(10, 8 + 22 * I, 180, 20), Checks[I]));
+    // Framed and reached by the Tab key, as the application's boxes are.
+    for (int I = 0; I < 2; ++I) {
+        auto* C = Place<TspSkinCheckRadioBox>(W.StartPanel, Skin, "checkbox", Bounds(10, 8 + 22 * I, 180, 20),
+                                              Checks[I]);
+        C->SetFlat(false);
+        C->SetTabStop(true);
+        W.StartChecks.push_back(C);
+    }
     W.TitlePanel = Place<TspSkinPanel>(F, Skin, "panel", Bounds(0, 70, 612, 270));
     W.TitlePanel->SetAlign(alClient);
     const title_list::TBarredList Titles =

@@ -107,6 +107,9 @@ protected:
                     const std::vector<TControl*>& MustChange) {
         Form->Show();
         win::SetForegroundWindow(Form->Handle());
+        // The normal looks are those without the focus: the form keeps it itself.
+        Form->SetActiveControl(nullptr);
+        win::SetFocus(Form->Handle());
         PointerAway();
         const TPoint Origin = Form->ClientToScreen(TPoint{0, 0});
         const std::string Dir = testing_support::BinaryDir() + "/pngs";
