@@ -14,6 +14,7 @@
 #include "skin/controls/SkinScrollBar.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/controls/SkinTrackBar.h"
+#include "skin/form/SkinForm.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SpPngImageList.h"
 #include "tests/skin/controls/TitleListSetup.h"
@@ -71,6 +72,13 @@ T* Place(TWinControl* Parent, TspSkinData* Skin, const char* Name, TRect R, cons
     return C;
 }
 
+// The form's frame and client background from the skin, as every window of the application has.
+inline TspSkinForm* SkinTheForm(TForm* F, TspSkinData* Skin) {
+    auto* SF = new TspSkinForm(F);
+    SF->SetSkinData(Skin);
+    return SF;
+}
+
 constexpr int kTopButtonWidth = 148;
 constexpr int kTopButtonHeight = 50;
 constexpr int kTopMenuHeight = 9;
@@ -79,6 +87,7 @@ constexpr int kTitleRows = 30;
 
 struct TMainWindow {
     TForm* Form = nullptr;
+    TspSkinForm* SkinForm = nullptr;
     TspSkinPanel* TopPanel = nullptr;
     std::vector<TspSkinButton*> TopButtons;
     std::vector<TspSkinButton*> TopMenuButtons;
@@ -97,8 +106,9 @@ struct TMainWindow {
 inline TMainWindow BuildMainWindow(TComponent* Owner, TspSkinData* Skin) {
     TMainWindow W;
     W.Form = new TForm(Owner);
-    W.Form->SetBounds(0, 0, 620, 470);
+    W.Form->SetBounds(0, 0, 620, 500);
     TForm* F = W.Form;
+    W.SkinForm = SkinTheForm(F, Skin);
     W.TopPanel = Place<TspSkinPanel>(F, Skin, "panel", Bounds(0, 0, 612, 70));
     W.TopPanel->SetAlign(alTop);
     TCustomImageList* TopImages = PngStrip(F, "topbuttons.png", 57, 46, 4);
@@ -170,6 +180,7 @@ inline TMainWindow BuildMainWindow(TComponent* Owner, TspSkinData* Skin) {
 
 struct TDialog {
     TForm* Form = nullptr;
+    TspSkinForm* SkinForm = nullptr;
     TspSkinNotebook* Notebook = nullptr;
     std::vector<TspSkinButton*> FormatButtons; // the video page's, then the audio page's
     std::vector<TspSkinGroupBox*> Groups;
@@ -204,11 +215,12 @@ constexpr int kAudioGroup = 20;
 inline TDialog BuildDialog(TComponent* Owner, TspSkinData* Skin, TspSkinData* MainSkin) {
     TDialog D;
     D.Form = new TForm(Owner);
-    D.Form->SetBounds(0, 0, 620, 520);
+    D.Form->SetBounds(0, 0, 620, 548);
     TForm* F = D.Form;
+    D.SkinForm = SkinTheForm(F, Skin);
     D.Notebook = new TspSkinNotebook(F);
     D.Notebook->SetParent(F);
-    D.Notebook->SetBounds(8, 8, 604, 164);
+    D.Notebook->SetBounds(8, 8, 596, 164);
     D.Notebook->SetSkinData(Skin);
     D.Notebook->Pages()->Clear();
     D.Notebook->Pages()->Add("Video");
@@ -235,7 +247,7 @@ inline TDialog BuildDialog(TComponent* Owner, TspSkinData* Skin, TspSkinData* Ma
     };
     Page(0, kVideoFormats, kVideoGroup);
     Page(1, kAudioFormats, kAudioGroup);
-    auto* Quality = Place<TspSkinGroupBox>(F, Skin, "groupbox", Bounds(8, 180, 604, 140), "Quality");
+    auto* Quality = Place<TspSkinGroupBox>(F, Skin, "groupbox", Bounds(8, 180, 596, 140), "Quality");
     D.Groups.push_back(Quality);
     const char* Names[] = {"Bit rate:", "Frame rate:"};
     for (int I = 0; I < 2; ++I) {
@@ -251,7 +263,7 @@ inline TDialog BuildDialog(TComponent* Owner, TspSkinData* Skin, TspSkinData* Ma
         T->SetValue(30 + 40 * I);
         D.TrackBars.push_back(T);
     }
-    auto* Audio = Place<TspSkinGroupBox>(F, Skin, "groupbox", Bounds(8, 326, 604, 80), "Audio");
+    auto* Audio = Place<TspSkinGroupBox>(F, Skin, "groupbox", Bounds(8, 326, 596, 80), "Audio");
     D.Groups.push_back(Audio);
     auto* Volume = new TspSkinStdLabel(Audio);
     Volume->SetParent(Audio);
@@ -262,16 +274,18 @@ inline TDialog BuildDialog(TComponent* Owner, TspSkinData* Skin, TspSkinData* Ma
     // The dialogs' bevels are top lines.
     D.Bevel = new TspSkinBevel(F);
     D.Bevel->SetParent(F);
-    D.Bevel->SetBounds(8, 412, 604, 9);
+    D.Bevel->SetBounds(8, 412, 596, 9);
     D.Bevel->SetShape(bsTopLine);
     D.Bevel->SetSkinData(Skin);
     D.Label = Place<TspSkinLabel>(F, Skin, "label", Bounds(8, 426, 420, 20),
                                   "Estimated size of the output file: 700 MB");
-    D.Ok = Place<TspSkinButton>(F, Skin, "button", Bounds(436, 460, 80, 26), "OK");
+    D.Ok = Place<TspSkinButton>(F, Skin, "button", Bounds(428, 460, 80, 26), "OK");
     D.Ok->SetName("btnOk");
     D.Ok->SetDefault(true);
-    D.Cancel = Place<TspSkinButton>(F, Skin, "button", Bounds(524, 460, 80, 26), "Cancel");
+    D.Cancel = Place<TspSkinButton>(F, Skin, "button", Bounds(516, 460, 80, 26), "Cancel");
     D.Cancel->SetName("btnCancel");
+    for (TspSkinButton* B : {D.Ok, D.Cancel})
+        B->SetTabStop(true);
     return D;
 }
 

@@ -56,6 +56,11 @@ protected:
         const TPoint O = C->ClientToScreen(TPoint{0, 0});
         return Display().CaptureScreen(win::RECT{O.X, O.Y, O.X + C->ClientWidth(), O.Y + C->ClientHeight()});
     }
+    // The form keeps the focus itself: no control shows it.
+    static void FocusTheForm(TCustomForm* F) {
+        F->SetActiveControl(nullptr);
+        win::SetFocus(F->Handle());
+    }
     static bool TakesFocus(TControl* C) {
         auto* W = dynamic_cast<TWinControl*>(C);
         return W && W->TabStop() && W->CanFocus();
@@ -82,6 +87,8 @@ protected:
             // where it was pressed, as dragging its thumb away would scroll to the end.
             if (!dynamic_cast<TspSkinScrollBar*>(C)) Display().MouseMove(kAway.X, kAway.Y);
             Display().MouseUp();
+            // A press focuses what takes the focus; the form has it back for the next control.
+            if (TCustomForm* F = GetParentForm(C)) FocusTheForm(F);
             PointerAway();
             break;
         case Focused:
@@ -107,9 +114,8 @@ protected:
                     const std::vector<TControl*>& MustChange) {
         Form->Show();
         win::SetForegroundWindow(Form->Handle());
-        // The normal looks are those without the focus: the form keeps it itself.
-        Form->SetActiveControl(nullptr);
-        win::SetFocus(Form->Handle());
+        // The normal looks are those without the focus.
+        FocusTheForm(Form);
         PointerAway();
         const TPoint Origin = Form->ClientToScreen(TPoint{0, 0});
         const std::string Dir = testing_support::BinaryDir() + "/pngs";
