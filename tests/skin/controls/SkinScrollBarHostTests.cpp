@@ -187,6 +187,13 @@ TEST_F(ScrollBarHostTest, AFreedBarIsForgottenAndAHiddenHostHidesItsBars) {
     Host->Sync();
     EXPECT_TRUE(H->Visible());
     EXPECT_FALSE(H->Both()); // no vertical bar to make room for
+    // Freed the class library's way (marked as going first), the other bar is let go as well; the
+    // realignment its leaving causes pushes into neither.
+    const int Aligns = Parent->Aligns;
+    H->Free();
+    EXPECT_EQ(Host->Bars.Bar(sbHorizontal), nullptr);
+    EXPECT_GT(Parent->Aligns, Aligns);
+    Host->Sync();
 }
 
 } // namespace
