@@ -13,7 +13,6 @@
 #include "skin/boxes/InstallSkinBoxes.h"
 #include "skin/controls/InstallSkinControls.h"
 #include "skin/extra/InstallSkinExtras.h"
-#include "skin/menus/SkinFormMenus.h"
 
 #include <memory>
 
@@ -43,7 +42,7 @@ TStartup::~TStartup() {
 }
 
 void InstallSkinLibraries() {
-    InstallSkinFormMenus();
+    // The form component brings its own menus; the controls' libraries register with its skin walk.
     InstallSkinControls();
     InstallSkinBoxes();
     InstallSkinExtras();
@@ -130,7 +129,6 @@ int RunVantlor(const TStartOptions& Options) {
     FreeThemeServices();
     while (rz_theme::ThemeLibraryReferences() > 0)
         FreeThemeLibrary();
-    UninstallSkinFormMenus();
     Note(Options.Trace, "theme binding released");
     return Status;
 }
