@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace testing_support;
 
 namespace {
@@ -92,6 +95,21 @@ TEST(AppHarness, TheFakeEngineGivesTheScriptedTitlesAndRunsCallbacks) {
     const std::vector<std::string> Trace = {"OpenDVDFolder E:\\", "OpenDVDFolder D:\\", "GetTitleInfo 1",
                                             "SetCallbacks",       "SetTitle 1",         "Convert"};
     EXPECT_EQ(Engine.Trace, Trace);
+}
+
+TEST(AppHarness, FollowsRealTimeWhileAskedAndGoesOnFromThere) {
+    AppHarness H;
+    std::uint32_t Before = 0, During = 0, After = 0;
+    H.Run([&] {
+        Before = win::GetTickCount();
+        H.FollowRealTime([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            During = win::GetTickCount();
+        });
+        After = win::GetTickCount();
+    });
+    EXPECT_GE(During - Before, 30u);
+    EXPECT_GE(After, During);
 }
 
 } // namespace

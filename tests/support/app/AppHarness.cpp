@@ -7,8 +7,10 @@
 #include "tests/support/TestPaths.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace testing_support {
 
@@ -158,6 +160,37 @@ void AppHarness::ClickCentre(TControl* Control) {
 
 void AppHarness::Pump() {
     if (Application) Application->ProcessMessages();
+}
+
+namespace {
+
+// Real milliseconds on top of where the virtual clock stood.
+class FollowingClock : public win::Clock {
+public:
+    explicit FollowingClock(std::uint64_t BaseMs) : FBase(BaseMs), FStart(std::chrono::steady_clock::now()) {}
+    std::uint64_t NowMs() override {
+        return FBase + static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                      std::chrono::steady_clock::now() - FStart)
+                                                      .count());
+    }
+    void Sleep(std::uint32_t Ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); }
+
+private:
+    std::uint64_t FBase;
+    std::chrono::steady_clock::time_point FStart;
+};
+
+} // namespace
+
+void AppHarness::FollowRealTime(const std::function<void()>& Work) {
+    win::VirtualClock& Virtual = FSession->Clock();
+    FollowingClock Real(Virtual.Peek());
+    {
+        win::ScopedClock Scope(Real);
+        Work();
+    }
+    const std::uint64_t Reached = Real.NowMs();
+    if (Reached > Virtual.Peek()) Virtual.Advance(Reached - Virtual.Peek());
 }
 
 void AppHarness::Advance(unsigned Milliseconds) {
