@@ -1,6 +1,8 @@
 #include "app/start/MainWindowFactory.h"
 
 #include "app/base/BaseForm.h"
+#include "app/start/ResourceFrm.h"
+#include "skin/form/SkinForm.h"
 
 namespace {
 
@@ -12,6 +14,9 @@ public:
         SetClientWidth(790);
         SetClientHeight(521);
         Position = poScreenCenter;
+        auto* Skin = new TspSkinForm(this);
+        Skin->SetName("MainFormSkin");
+        if (ResourceForm) Skin->SetSkinData(ResourceForm->MainFormSkinData);
         OnShow = [this](TObject*) { ShowShadow(); };
         OnClose = [this](TObject*, TCloseAction&) { HideShadow(); };
     }
