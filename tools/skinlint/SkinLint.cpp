@@ -11,6 +11,7 @@
 #include "skin/model/SkinTypeWords.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 const std::vector<TAppSkinName>& AppSkinNames() {
@@ -137,6 +138,18 @@ const std::vector<TKeyGroup> OneButtonGroups{
 const std::vector<TKeyGroup> UpDownGroups{{"upbuttonrect", "activeupbuttonrect", "downupbuttonrect"},
                                           {"downbuttonrect", "activedownbuttonrect", "downdownbuttonrect"},
                                           {"buttonrect", "activebuttonrect"}};
+
+// Rect keys that are a button's place in the control (relative to its skinrect) rather than a rect of
+// the picture; the button at rest is part of the control's look there, and only its other states are
+// pictures. A place given as a picture rect puts the button outside the control, where nobody sees it.
+const std::map<std::string, std::vector<const char*>> PlaceRectKeys{
+    {"edit", {"buttonrect"}},
+    {"combobox", {"buttonrect"}},
+    {"spinedit", {"upbuttonrect", "downbuttonrect"}},
+    {"scrollbar", {"upbuttonrect", "downbuttonrect"}},
+    {"updown", {"upbuttonrect", "downbuttonrect"}},
+    {"listbox", {"upbuttonrect", "downbuttonrect", "checkbuttonrect"}},
+};
 
 std::string Str(const TRect& R) {
     return "(" + SetRect(R) + ")";
@@ -329,7 +342,7 @@ private:
 
     // Rects of looks must lie in their picture, and the looks of one thing's states share a size.
     void CheckRects(const std::string& What, TWritten& W, int PictureIndex, TspSkinData& Skin,
-                    const std::vector<TKeyGroup>& Groups) {
+                    const std::vector<TKeyGroup>& Groups, const std::vector<const char*>& Places = {}) {
         const TBitmap* Picture = nullptr;
         std::string PictureName = "the frame picture";
         if (PictureIndex >= 0 && PictureIndex < static_cast<int>(Skin.ActivePictures.size())) {
@@ -338,7 +351,8 @@ private:
         } else if (PictureIndex < 0)
             Picture = Skin.Picture.get();
         for (const std::string& Key : W.Keys()) {
-            if (Key.size() < 4 || Key.compare(Key.size() - 4, 4, "rect") != 0 || AreaRectKeys.count(Key))
+            if (Key.size() < 4 || Key.compare(Key.size() - 4, 4, "rect") != 0 || AreaRectKeys.count(Key) ||
+                std::find(Places.begin(), Places.end(), Key) != Places.end())
                 continue;
             const TRect R = W.Rect(Key);
             if (IsNullRect(R)) continue;
@@ -387,6 +401,20 @@ private:
         }
     }
 
+    // Button places lie inside the control's look; one that does not is most likely a rect of the
+    // picture written where the control reads a place.
+    void CheckPlaces(const std::string& What, TWritten& W, const std::vector<const char*>& Keys) {
+        const TRect L = W.Rect("skinrect");
+        if (IsNullRect(L)) return;
+        for (const char* Key : Keys) {
+            const TRect R = W.Rect(Key);
+            if (W.Has(Key) && !IsNullRect(R) && !Inside(R, RectWidth(L), RectHeight(L)))
+                Problem(What + ": " + Key + " " + Str(R) +
+                        " is a button's place in the control and lies outside " + "its look skinrect (" +
+                        Size(RectWidth(L), RectHeight(L)) + ")");
+        }
+    }
+
     void CheckObject(TspSkinData& Skin, TspDataSkinObject& O) {
         TWritten W;
         W.Section = O.IDName;
@@ -406,9 +434,13 @@ private:
         const std::string Word = ControlTypeWord(C);
         const bool OneButton = Word == "edit" || Word == "combobox" || Word == "memo";
         if (C.PictureIndex < 0) return; // drawn from fonts and colours only
-        CheckRects(What, W, C.PictureIndex, Skin, OneButton ? OneButtonGroups : UpDownGroups);
+        const auto Places = PlaceRectKeys.find(Word);
+        const std::vector<const char*> NoPlaces;
+        CheckRects(What, W, C.PictureIndex, Skin, OneButton ? OneButtonGroups : UpDownGroups,
+                   Places == PlaceRectKeys.end() ? NoPlaces : Places->second);
         CheckAreas(What, W, "skinrect",
                    {"clientrect", "textarea", "checkimagearea", "trackarea", "captionrect"});
+        if (Places != PlaceRectKeys.end()) CheckPlaces(What, W, Places->second);
         CheckAreas(What, W, "itemrect", {"itemtextrect"});
         if (W.Has("lefttoppoint") && !IsNullRect(C.SkinRect))
             CheckMiddles(What, RectWidth(C.SkinRect), RectHeight(C.SkinRect), W.Point("lefttoppoint"),
