@@ -11,6 +11,7 @@
 #include "platform/gui/ImgList.h"
 
 #include <filesystem>
+#include <functional>
 
 using namespace skin_boxes_test;
 
@@ -122,6 +123,50 @@ TEST_F(AppSkinLookTest, AnOptionsLikeFormWithItsBoxes) {
 TEST_F(AppSkinLookTest, TheSameFormInTheBuiltInLooks) {
     BuiltIn = true;
     OptionsForm("skin-boxes-options-builtin.png");
+}
+
+// A field shows its text once: after the focus, typing and the pointer have come and gone, a spin edit
+// and an edit-style combo box look exactly like ones that were never touched (the see-through field
+// used to draw its text over the last one at each repaint, thickening it).
+TEST_F(AppSkinLookTest, AFieldLooksTheSameAfterItWasUsed) {
+    auto* Other = Place<TspSkinEdit>("edit", TRect{10, 200, 110, 221});
+    auto Spin = [&](int Y) {
+        auto* S = Place<TspSkinSpinEdit>("spinedit", TRect{10, Y, 110, Y + 21});
+        S->SetMaxValue(100000);
+        S->SetValue(1500);
+        return static_cast<TWinControl*>(S->Edit());
+    };
+    auto Combo = [&](int Y) {
+        auto* C = Place<TspSkinComboBox>("combobox", TRect{10, Y, 110, Y + 20});
+        C->SetStyle(spcbEditStyle);
+        C->Items()->Add("1500");
+        C->SetItemIndex(0);
+        return static_cast<TWinControl*>(C->Edit());
+    };
+    for (auto Make : {std::function<TWinControl*(int)>(Spin), std::function<TWinControl*(int)>(Combo)}) {
+        TWinControl* Touched = Make(10);
+        TWinControl* Fresh = Make(50);
+        Pump();
+        ASSERT_NE(Touched, nullptr);
+        Touched->SetFocus();
+        Display().MouseMove(30, 20);
+        Pump();
+        for (unsigned Key : {unsigned(win::VK_END), unsigned('7'), unsigned(win::VK_BACK)})
+            Display().KeyPress(Key);
+        Pump();
+        Other->SetFocus();
+        Display().MouseMove(300, 300);
+        Pump();
+        const std::unique_ptr<gdi::Surface> Screen = Display().CaptureScreen(win::RECT{0, 0, 120, 80});
+        int Different = 0;
+        for (int Y = 0; Y < 21; ++Y)
+            for (int X = 0; X < 100; ++X)
+                Different += Screen->GetPixel(10 + X, 10 + Y) != Screen->GetPixel(10 + X, 50 + Y);
+        EXPECT_EQ(Different, 0) << Touched->Parent()->ClassName();
+        delete Touched->Parent();
+        delete Fresh->Parent();
+        Pump();
+    }
 }
 
 } // namespace
