@@ -91,6 +91,30 @@ TEST_F(ComboTest, SetItemIndexFiresItsEventsInOrder) {
     }
 }
 
+// What the application's forms do: select silently by detaching OnChange (OnClick still runs, the
+// text follows the item), and type into an edit-style combo whose text is its own, apart from the list.
+TEST_F(ComboTest, TheFormsSelectSilentlyAndOwnTheEditStylesText) {
+    TspSkinComboBox* C = Combo(3);
+    const TNotifyEvent Saved = C->OnChange;
+    C->OnChange = nullptr;
+    C->SetItemIndex(1);
+    C->OnChange = Saved;
+    EXPECT_EQ(Log.Events, Strings{"OnClick"});
+    EXPECT_EQ(C->Text(), "item 1");
+
+    Log.Clear();
+    C->SetStyle(spcbEditStyle);
+    C->SetText("%disc%/%title%");
+    EXPECT_EQ(C->Text(), "%disc%/%title%");
+    EXPECT_EQ(C->ItemIndex(), 1);
+    EXPECT_EQ(C->Items()->Count(), 3);
+    EXPECT_EQ(C->Items()->Get(1), "item 1");
+    Log.Clear();
+    C->SetItemIndex(2);
+    EXPECT_EQ(C->Text(), "item 2");
+    EXPECT_EQ(Log.Events, (Strings{"OnChange", "OnClick"}));
+}
+
 TEST_F(ComboTest, WhileLoadingOnlyTheTextChanges) {
     auto* C = Make<TLoggedCombo>("", TRect{10, 10, 130, 30});
     Fill(C->Items(), 5);
