@@ -71,6 +71,10 @@ void AppSkinLookTest::OptionsForm(const std::string& File) {
     auto* Spin = Place<TspSkinSpinEdit>("spinedit", TRect{220, 10, 320, 31});
     Spin->SetMaxValue(100000);
     Spin->SetValue(1500);
+    auto* Rate = Place<TspSkinSpinEdit>("spinedit", TRect{330, 10, 430, 31});
+    Rate->SetValueType(vtFloat);
+    Rate->SetDecimal(2);
+    Rate->SetValue(29.97);
 
     auto* Fixed = Place<TspSkinComboBox>("combobox", TRect{10, 75, 210, 95});
     for (const char* S : {"English", "French", "German", "Italian", "Japanese", "Spanish"})
@@ -114,6 +118,13 @@ void AppSkinLookTest::OptionsForm(const std::string& File) {
     std::filesystem::create_directories(testing_support::BinaryDir() + "/pngs");
     EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/" + File));
     Open->CloseUp(false);
+    Pump();
+    // The drive list open: each drive with its icon.
+    Drives->DropDown();
+    Pump();
+    EXPECT_TRUE(Drives->IsPopupVisible());
+    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/drives-" + File));
+    Drives->CloseUp(false);
 }
 
 TEST_F(AppSkinLookTest, AnOptionsLikeFormWithItsBoxes) {
