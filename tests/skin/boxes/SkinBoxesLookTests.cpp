@@ -115,15 +115,14 @@ void AppSkinLookTest::OptionsForm(const std::string& File) {
     EXPECT_NE(Streams->VScrollBar(), nullptr) << "twelve streams do not fit";
     EXPECT_TRUE(Open->IsPopupVisible());
     EXPECT_EQ(Open->ShownIndex(), 1);
-    std::filesystem::create_directories(testing_support::BinaryDir() + "/pngs");
-    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/" + File));
+    EXPECT_TRUE(Display().SaveScreenPng((boxes_test::PngFolder() / File).string()));
     Open->CloseUp(false);
     Pump();
     // The drive list open: each drive with its icon.
     Drives->DropDown();
     Pump();
     EXPECT_TRUE(Drives->IsPopupVisible());
-    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/drives-" + File));
+    EXPECT_TRUE(Display().SaveScreenPng((boxes_test::PngFolder() / ("drives-" + File)).string()));
     Drives->CloseUp(false);
 }
 
