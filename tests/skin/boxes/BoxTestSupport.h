@@ -4,6 +4,7 @@
 // helpers to drive time and the pointer; and the pictures of rendered controls written to build/pngs
 // for a person to look at.
 
+#include "skin/boxes/SkinComboBox.h"
 #include "tests/skin/bases/SkinControlFixture.h"
 #include "tests/skin/controls/ControlTestSupport.h"
 #include "tests/support/TestPaths.h"
@@ -43,6 +44,16 @@ inline std::vector<TExtraControl> BoxControls() {
         {"edit:edit", "pictureindex=6\nskinrect=0,0,20,20\ndisabledfontcolor=4210752\n"},
     };
 }
+
+// A combo box that logs Change too, the virtual every selection ends with.
+class TLoggedCombo : public TspSkinComboBox {
+public:
+    using TspSkinComboBox::TspSkinComboBox;
+    control_test::TEventLog* Log = nullptr;
+    void Change() override {
+        if (Log) Log->Add("Change");
+    }
+};
 
 class BoxTest : public SkinControlTest {
 protected:

@@ -50,16 +50,6 @@ protected:
     }
 };
 
-// Logs Change too, the virtual every selection ends with.
-class TLoggedCombo : public TspSkinComboBox {
-public:
-    using TspSkinComboBox::TspSkinComboBox;
-    control_test::TEventLog* Log = nullptr;
-    void Change() override {
-        if (Log) Log->Add("Change");
-    }
-};
-
 TEST_F(ComboTest, SetItemIndexFiresItsEventsInOrder) {
     struct TCase {
         const char* Name;
