@@ -292,8 +292,12 @@ private:
             FCheck[Radio] = FControls.Add(
                 14, 14, 8, [Radio](cairo_t* Cr, int V, int W, int H) { DrawCheckImage(Cr, V, W, H, Radio); });
         }
-        FCheckFace = FControls.Add(
-            100, 20, 2, [](cairo_t* Cr, int, int W, int H) { FillRect(Cr, 0, 0, W, H, Hex(Face)); });
+        // The framed boxes' face: plain, and under the pointer or with the focus a soft accent pill, so
+        // that a focused box shows where the keyboard is.
+        FCheckFace = FControls.Add(100, 20, 2, [](cairo_t* Cr, int V, int W, int H) {
+            FillRect(Cr, 0, 0, W, H, Hex(Face));
+            if (V == 1) RoundBox(Cr, 0.5, 0.5, W - 1, H - 1, 4, Hex(AccentSoft), Hex(AccentSoft2));
+        });
         FLabel = FControls.Add(40, 21, 1,
                                [](cairo_t* Cr, int, int W, int H) { FillRect(Cr, 0, 0, W, H, Hex(Face)); });
         FStatus = FControls.Add(40, 21, 1, [](cairo_t* Cr, int, int W, int H) {
@@ -514,9 +518,11 @@ private:
         S.HitTestLBPoint = S.LBPoint;
         S.HitTestRBPoint = S.RBPoint;
         S.LeftStretch = S.RightStretch = S.TopStretch = S.BottomStretch = false;
-        S.CaptionRect = {kBorder, 0, kFrameW - kBorder, kCaptionH};
-        S.ButtonsRect = {kFrameW / 2 + 4, kFrameButtonTop, kFrameW - kBorder,
-                         kFrameButtonTop + kFrameButtonH};
+        // The frame buttons sit in a row across the caption band, with no buttons rect of their own: the
+        // layout then ends the caption object where the buttons begin, so that a press on a button
+        // reaches the button instead of starting a window move.
+        S.CaptionRect = {kBorder, kFrameButtonTop, kFrameW - kBorder, kFrameButtonTop + kFrameButtonH};
+        S.ButtonsRect = {};
         S.ButtonsOffset = kButtonsOffset;
         S.BorderWidth = kBorder;
         S.BGPictureIndex = -1;
@@ -777,7 +783,9 @@ private:
             G.LBPoint = {8, 42};
             G.RBPoint = {52, 42};
             G.ClientRect = {4, 24, 56, 44};
-            G.CaptionRect = {10, 2, 50, 20};
+            // From the left-top corner area to the right-top one, so that the caption widens with the
+            // box; wholly between them it would keep the skin image's width and cut the text.
+            G.CaptionRect = {6, 2, 54, 20};
         }
         {
             auto& P = Panel(S, "statusbar", FStatus, InkMuted, false);
