@@ -52,6 +52,21 @@ const std::vector<TAppSkinName>& AppSkinNames() {
     return Names;
 }
 
+const std::vector<const char*>& ButtonPlaceKeys(const std::string& TypeWord) {
+    // A place given as a picture rect puts the button outside the control, where nobody sees it.
+    static const std::map<std::string, std::vector<const char*>> Places{
+        {"edit", {"buttonrect"}},
+        {"combobox", {"buttonrect"}},
+        {"spinedit", {"upbuttonrect", "downbuttonrect"}},
+        {"scrollbar", {"upbuttonrect", "downbuttonrect"}},
+        {"updown", {"upbuttonrect", "downbuttonrect"}},
+        {"listbox", {"upbuttonrect", "downbuttonrect", "checkbuttonrect"}},
+    };
+    static const std::vector<const char*> None;
+    const auto It = Places.find(TypeWord);
+    return It == Places.end() ? None : It->second;
+}
+
 const std::vector<TAppSkinName>& AppFrameObjects(bool MainForm) {
     static const std::vector<TAppSkinName> Dialog{{"caption", "caption"},
                                                   {"closebutton", "stdbutton"},
@@ -138,18 +153,6 @@ const std::vector<TKeyGroup> OneButtonGroups{
 const std::vector<TKeyGroup> UpDownGroups{{"upbuttonrect", "activeupbuttonrect", "downupbuttonrect"},
                                           {"downbuttonrect", "activedownbuttonrect", "downdownbuttonrect"},
                                           {"buttonrect", "activebuttonrect"}};
-
-// Rect keys that are a button's place in the control (relative to its skinrect) rather than a rect of
-// the picture; the button at rest is part of the control's look there, and only its other states are
-// pictures. A place given as a picture rect puts the button outside the control, where nobody sees it.
-const std::map<std::string, std::vector<const char*>> PlaceRectKeys{
-    {"edit", {"buttonrect"}},
-    {"combobox", {"buttonrect"}},
-    {"spinedit", {"upbuttonrect", "downbuttonrect"}},
-    {"scrollbar", {"upbuttonrect", "downbuttonrect"}},
-    {"updown", {"upbuttonrect", "downbuttonrect"}},
-    {"listbox", {"upbuttonrect", "downbuttonrect", "checkbuttonrect"}},
-};
 
 std::string Str(const TRect& R) {
     return "(" + SetRect(R) + ")";
@@ -476,13 +479,11 @@ private:
         const std::string Word = ControlTypeWord(C);
         const bool OneButton = Word == "edit" || Word == "combobox" || Word == "memo";
         if (C.PictureIndex < 0) return; // drawn from fonts and colours only
-        const auto Places = PlaceRectKeys.find(Word);
-        const std::vector<const char*> NoPlaces;
-        CheckRects(What, W, C.PictureIndex, Skin, OneButton ? OneButtonGroups : UpDownGroups,
-                   Places == PlaceRectKeys.end() ? NoPlaces : Places->second);
+        const auto& Places = ButtonPlaceKeys(Word);
+        CheckRects(What, W, C.PictureIndex, Skin, OneButton ? OneButtonGroups : UpDownGroups, Places);
         CheckAreas(What, W, "skinrect",
                    {"clientrect", "textarea", "checkimagearea", "trackarea", "captionrect"});
-        if (Places != PlaceRectKeys.end()) CheckPlaces(What, W, Places->second);
+        CheckPlaces(What, W, Places);
         CheckAreas(What, W, "itemrect", {"itemtextrect"});
         if (W.Has("lefttoppoint") && !IsNullRect(C.SkinRect))
             CheckMiddles(What, RectWidth(C.SkinRect), RectHeight(C.SkinRect), W.Point("lefttoppoint"),
