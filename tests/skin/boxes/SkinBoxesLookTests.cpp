@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 using namespace skin_boxes_test;
 
@@ -116,6 +117,29 @@ void AppSkinLookTest::OptionsForm(const std::string& File) {
     EXPECT_TRUE(Open->IsPopupVisible());
     EXPECT_EQ(Open->ShownIndex(), 1);
     EXPECT_TRUE(Display().SaveScreenPng((boxes_test::PngFolder() / File).string()));
+
+    // Every button shows at rest, at the far end of its control however wide it is: a flat patch
+    // there means the button was left out of the control's look or drawn somewhere else.
+    const std::unique_ptr<gdi::Surface> Screen = Display().CaptureScreen(win::RECT{0, 0, 440, 330});
+    auto ShowsAButton = [&](TControl* C, TRect End) {
+        const TPoint O = C->ClientToScreen(TPoint(0, 0));
+        std::set<std::uint32_t> Colours;
+        for (int Y = End.Top; Y < End.Bottom; ++Y)
+            for (int X = End.Left; X < End.Right; ++X)
+                Colours.insert(Screen->GetPixel(O.X + X, O.Y + Y));
+        return Colours.size() > 2;
+    };
+    auto RightEnd = [](TControl* C, int W) {
+        return TRect{C->Width() - W, 2, C->Width() - 2, C->Height() - 2};
+    };
+    // (The built-in buttons are flat; their own tests check their pixels.)
+    for (TControl* C : std::initializer_list<TControl*>{Folder, Spin, Rate, Fixed, Pattern, Drives})
+        EXPECT_TRUE(BuiltIn || ShowsAButton(C, RightEnd(C, 17))) << C->ClassName() << " at " << C->Left();
+    if (TControl* Bar = Streams->VScrollBar()) {
+        EXPECT_TRUE(ShowsAButton(Bar, TRect{0, 0, Bar->Width(), 17})) << "the bar's top button";
+        EXPECT_TRUE(ShowsAButton(Bar, TRect{0, Bar->Height() - 17, Bar->Width(), Bar->Height()}))
+            << "the bar's bottom button";
+    }
     Open->CloseUp(false);
     Pump();
     // The drive list open: each drive with its icon.
