@@ -2,6 +2,7 @@
 // standing in for the real one.
 #include "engine/dvd/DVDEngine.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/sys/Shell.h"
 #include "platform/win/System.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/FakeDVDEngine.h"
@@ -95,6 +96,16 @@ TEST(AppHarness, TheFakeEngineGivesTheScriptedTitlesAndRunsCallbacks) {
     const std::vector<std::string> Trace = {"OpenDVDFolder E:\\", "OpenDVDFolder D:\\", "GetTitleInfo 1",
                                             "SetCallbacks",       "SetTitle 1",         "Convert"};
     EXPECT_EQ(Engine.Trace, Trace);
+}
+
+TEST(AppHarness, RecordsWhatTheShellOpens) {
+    AppHarness H;
+    std::string Opened;
+    H.Run([&] {
+        win::ShellExecute(nullptr, "open", "mailto:support@vantlor.example", nullptr, nullptr, 1);
+        Opened = H.ShellOpened();
+    });
+    EXPECT_EQ(Opened, "1|mailto:support@vantlor.example|");
 }
 
 TEST(AppHarness, FollowsRealTimeWhileAskedAndGoesOnFromThere) {
