@@ -5,6 +5,7 @@
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinPanel.h"
 #include "skin/controls/SkinStatusBar.h"
+#include "skin/controls/SkinTreeView.h"
 
 void InstallSkinControls() {
     // Each control family registers itself here as it lands.
@@ -13,4 +14,5 @@ void InstallSkinControls() {
     InstallSkinLabels();
     InstallSkinBevels();
     InstallSkinStatusBars();
+    InstallSkinTreeViews();
 }
