@@ -4,6 +4,7 @@
 #include "skin/controls/SkinLabel.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinRichEdit.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/controls/SkinTreeView.h"
 
@@ -15,4 +16,5 @@ void InstallSkinControls() {
     InstallSkinBevels();
     InstallSkinStatusBars();
     InstallSkinTreeViews();
+    InstallSkinRichEdits();
 }

@@ -36,14 +36,15 @@ public:
     int Index() const { return FIndex; }
 
     TFont* DefaultFont() const { return FDefaultFont.get(); }
-    void SetDefaultFont(TFont* Value) {
+    // Active: the host applies looks at all (a view may have skinning switched off).
+    void SetDefaultFont(TFont* Value, bool Active = true) {
         FDefaultFont->Assign(Value);
-        if (FIndex == -1) FHost->Font()->Assign(Value);
+        if (Active && FIndex == -1) FHost->Font()->Assign(Value);
     }
     TColor DefaultColor() const { return FDefaultColor; }
-    void SetDefaultColor(TColor Value) {
+    void SetDefaultColor(TColor Value, bool Active = true) {
         FDefaultColor = Value;
-        if (FIndex == -1) FHost->SetColor(Value);
+        if (Active && FIndex == -1) FHost->SetColor(Value);
     }
 
     // Finds Name and gives the host its font (when UseSkinFont), font colour and background; with no
@@ -67,8 +68,12 @@ public:
             F->SetColor(D->FontColor);
             FHost->SetColor(D->BGColor);
         }
-        F->SetCharSet(FSD && FSD->ResourceStrData() ? FSD->ResourceStrData()->CharSet
-                                                    : FDefaultFont->CharSet());
+        ApplyCharSet();
+    }
+    // The font's character set: the skin's strings', else the default font's.
+    void ApplyCharSet() {
+        FHost->Font()->SetCharSet(FSD && FSD->ResourceStrData() ? FSD->ResourceStrData()->CharSet
+                                                                : FDefaultFont->CharSet());
     }
 
 private:
