@@ -1,0 +1,21 @@
+// The main window: the preview picture. Filled by the work that brings this family; until then each
+// handler does nothing and each query answers the neutral value.
+#include "conversion/main/MainFrm.h"
+
+void TMainForm::PreviewTimerTimer(TObject*) {}
+
+void TMainForm::PreviewImageResize(TObject*) {}
+
+void TMainForm::RefreshPreviewFrame() {}
+
+void TMainForm::SetPreviewUnsqueeze(bool) {}
+
+void TMainForm::FreePreviewFilters() {}
+
+void TMainForm::ApplyPreviewFilters() {}
+
+void TMainForm::AutoCrop() {}
+
+bool TMainForm::CopyPreviewFrame(const std::uint8_t*, const VideoFrameDesc*) {
+    return false;
+}
