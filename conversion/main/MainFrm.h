@@ -55,7 +55,7 @@ class TListItem;
 class TListColumn;
 class TCustomListView;
 class TTimer;
-class TImageList;
+class TCustomImageList;
 class TMenuItem;
 struct CodecFrame;
 class ColorConverter;
@@ -136,7 +136,7 @@ public:
 
     TspPngImageList* TopButtonsPNGImageList = nullptr;
     TspPngImageList* spPNGImageList = nullptr;
-    TImageList* ImageList = nullptr;
+    TCustomImageList* ImageList = nullptr; // the title list's 16 x 16 pictures
 
     TspSkinPanel* TopPanel = nullptr;
     TspSkinButton* btnOpenDVD = nullptr;
@@ -464,6 +464,15 @@ public:
     static constexpr int FloatSettingsWidth = 390;
     static constexpr int FloatSettingsRightGap = 10;
     static constexpr int AutoShutdownTopAudioOnly = 18;
+    static constexpr int ToolButtonTop = 3;
+    static constexpr int HotSpotPercent = 10;
+    static constexpr int PreviewControlHeight = 65;
+    // Neutral placeholders until the product has its own contact address and web site.
+    static constexpr const char* SupportAddress = "mailto:support@vantlor.example";
+    static constexpr const char* HomeSiteAddress = "https://www.vantlor.example/";
+
+    // The 148 genre names of the audio tag page, alphabetical.
+    static const std::vector<const char*>& GenreNames();
 
 private:
     void CreateComponents();
