@@ -125,7 +125,11 @@ int RunVantlor(const TStartOptions& Options) {
     App.reset();
     ResourceForm = nullptr;
     Note(Options.Trace, "forms destroyed");
+    // The component library's theme unit: its service object, then every reference to the theme
+    // library still held, so that the library is unloaded.
     FreeThemeServices();
+    while (rz_theme::ThemeLibraryReferences() > 0)
+        FreeThemeLibrary();
     UninstallSkinFormMenus();
     Note(Options.Trace, "theme binding released");
     return Status;

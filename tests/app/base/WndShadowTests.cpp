@@ -175,6 +175,27 @@ TEST_F(ShadowTest, ShadowWindowSitsBehindTheOffsetAndFollowsTheForm) {
     EXPECT_EQ(R.top, 250 - 7);
 }
 
+// Descendants attach from their show handler, before the window is on the screen.
+TEST_F(ShadowTest, AttachedFromTheShowHandlerItShowsWithTheForm) {
+    FForm->OnShow = [this](TObject*) { FForm->ShowShadow(); };
+    FForm->OnClose = [this](TObject*, TCloseAction&) { FForm->HideShadow(); };
+    FForm->Show();
+    Pump();
+    HWND Shadow = FForm->Shadow().ShadowWindow();
+    ASSERT_NE(Shadow, nullptr);
+    EXPECT_TRUE(IsWindowVisible(Shadow));
+    FForm->Hide();
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(Shadow));
+    FForm->Show();
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(Shadow));
+    FForm->Close();
+    Pump();
+    EXPECT_FALSE(IsWindow(Shadow));
+    EXPECT_TRUE(ShadowWindowMap()->empty());
+}
+
 TEST_F(ShadowTest, MinimiseAndMaximiseHideRestoreShows) {
     ShowWithShadow();
     HWND Shadow = FForm->Shadow().ShadowWindow();
