@@ -43,7 +43,6 @@ TStartup::~TStartup() {
 }
 
 void InstallSkinLibraries() {
-    InstallSkinFormMenus();
     InstallSkinControls();
     InstallSkinBoxes();
     InstallSkinExtras();
@@ -130,7 +129,6 @@ int RunVantlor(const TStartOptions& Options) {
     FreeThemeServices();
     while (rz_theme::ThemeLibraryReferences() > 0)
         FreeThemeLibrary();
-    UninstallSkinFormMenus();
     Note(Options.Trace, "theme binding released");
     return Status;
 }

@@ -5,9 +5,13 @@
 #include "conversion/Dvdconverttask.h"
 #include "conversion/EncoderObject.h"
 #include "engine/codec/CodecLibrary.h"
-#include "platform/core/Mutex.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Mutex.h"
+#include "platform/gdi/Pictures.h"
+#include "rz/base/RzLabel.h"
+#include "rz/controls/RzPanel.h"
+#include "rz/controls/RzSplit.h"
 #include "skin/boxes/SkinComboBox.h"
 #include "skin/boxes/SkinEdit.h"
 #include "skin/boxes/SkinListBox.h"
@@ -20,9 +24,6 @@
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/extra/SkinPageControl.h"
 #include "skin/menus/SkinPopupMenu.h"
-#include "rz/base/RzLabel.h"
-#include "rz/controls/RzPanel.h"
-#include "rz/controls/RzSplit.h"
 
 namespace {
 DVDEngine* GEngine = nullptr;
@@ -67,7 +68,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TBaseForm(AOwner) {
     TaskList.clear();
 
     // The engine is one per process; the preview is the only callback the window registers now.
-    if (TheDVDEngine() == nullptr) SetTheDVDEngine(CreateDVDEngine());
+    SetTheDVDEngine(CreateDVDEngine());
     Callbacks = DVDEngineCallbacks{};
     Callbacks.Window = reinterpret_cast<void*>(Handle());
     Callbacks.User = this;
@@ -82,9 +83,9 @@ TMainForm::TMainForm(TComponent* AOwner) : TBaseForm(AOwner) {
 
     // A tool button and its arrow strip know each other through their tags.
     const std::pair<TspSkinButton*, TspSkinButton*> Pairs[] = {{btnOpenDVD, btnOpenDVDMenu},
-                                                                {btnOutputFormat, btnOutputFormatMenu},
-                                                                {btnOption, btnOptionMenu},
-                                                                {btnHelp, btnHelpMenu}};
+                                                               {btnOutputFormat, btnOutputFormatMenu},
+                                                               {btnOption, btnOptionMenu},
+                                                               {btnHelp, btnHelpMenu}};
     for (auto [Button, Strip] : Pairs) {
         Button->Tag = reinterpret_cast<std::intptr_t>(Strip);
         Strip->Tag = reinterpret_cast<std::intptr_t>(Button);
@@ -119,9 +120,9 @@ void TMainForm::SetUpAudioOnlySurface() {
                        actFixAspectRatio})
         A->SetEnabled(false);
     for (TControl* C : std::initializer_list<TControl*>{
-             lblSubtitleStream, cbSubtitleStreams, cbAudioStreams, GainImage, OffsetImage, SubtitleVOffsetImage,
-             tbLuminanceGain, tbLuminanceOffset, tbVSubtitleOffset, edtLuminanceGain, edtLuminanceOffset,
-             edtVSubtitleOffset})
+             lblSubtitleStream, cbSubtitleStreams, cbAudioStreams, GainImage, OffsetImage,
+             SubtitleVOffsetImage, tbLuminanceGain, tbLuminanceOffset, tbVSubtitleOffset, edtLuminanceGain,
+             edtLuminanceOffset, edtVSubtitleOffset})
         C->SetVisible(false);
     lbAudioStreams->SetVisible(true);
     chkPreviewMovie->SetVisible(false);
@@ -166,8 +167,8 @@ void TMainForm::BindHandlers() {
     OnShow = N(&TMainForm::FormShow);
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
     OnDestroy = N(&TMainForm::FormDestroy);
-    for (TspSkinButton* B : {btnOpenDVD, btnOutputFormat, btnOption, btnHelp, btnOpenDVDMenu, btnOutputFormatMenu,
-                             btnOptionMenu, btnHelpMenu}) {
+    for (TspSkinButton* B : {btnOpenDVD, btnOutputFormat, btnOption, btnHelp, btnOpenDVDMenu,
+                             btnOutputFormatMenu, btnOptionMenu, btnHelpMenu}) {
         B->OnMouseEnter = N(&TMainForm::btnOpenDVDMouseEnter);
         B->OnMouseLeave = N(&TMainForm::btnOpenDVDMouseLeave);
     }
@@ -308,16 +309,12 @@ void TMainForm::BindHandlers() {
 
 // Without a current task the preview shows the no-preview picture, stretched.
 void TMainForm::ShowNoPreviewPicture() {
-    TGraphic* G = NoPreviewImage->Picture()->Graphic();
-    TBitmap32* B = PreviewImage->Bitmap();
-    if (G == nullptr || G->Empty()) return;
-    TBitmap Flat;
-    Flat.SetPixelFormat(pf24bit);
-    Flat.SetWidth(G->Width());
-    Flat.SetHeight(G->Height());
-    G->Draw(Flat.Canvas(), TRect{0, 0, G->Width(), G->Height()});
-    B->SetSize(G->Width(), G->Height());
-    for (int Y = 0; Y < G->Height(); ++Y)
-        for (int X = 0; X < G->Width(); ++X)
-            B->SetPixel(X, Y, Color32(Flat.Canvas()->Pixels(X, Y)));
+    auto* Png = dynamic_cast<TspPngImage*>(NoPreviewImage->Picture()->Graphic());
+    if (Png == nullptr || Png->Empty()) return;
+    TBitmap32 Picture;
+    Picture.SetSize(Png->Width(), Png->Height());
+    for (int Y = 0; Y < Png->Height(); ++Y)
+        for (int X = 0; X < Png->Width(); ++X)
+            Picture.SetPixel(X, Y, Png->Pixel32(X, Y) | 0xFF000000u);
+    PreviewImage->SetBitmap(&Picture);
 }

@@ -9,19 +9,20 @@
 #include "platform/sys/Shell.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Styles.h"
+#include "rz/base/RzLabel.h"
 #include "rz/controls/RzSplit.h"
 #include "skin/boxes/SkinEdit.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinPanel.h"
 #include "skin/extra/SkinPageControl.h"
 #include "skin/menus/SkinPopupMenu.h"
-#include "rz/base/RzLabel.h"
 
 namespace {
 
 void ShellOpen(TMainForm* Form, const std::string& Target, int Show) {
     // A missing mail program, browser or help file shows nothing: the frame reports no failure.
-    win::ShellExecute(reinterpret_cast<const void*>(Form->Handle()), "open", Target.c_str(), nullptr, nullptr, Show);
+    win::ShellExecute(reinterpret_cast<const void*>(Form->Handle()), "open", Target.c_str(), nullptr, nullptr,
+                      Show);
 }
 
 // The partner of a tool button or arrow strip, linked through the tags at construction.

@@ -40,22 +40,23 @@ template <class T> T* Make(TComponent* Owner, TWinControl* Parent, const char* N
     return C;
 }
 
-template <class T> T* Place(TComponent* Owner, TWinControl* Parent, const char* Name, int L, int T_, int W, int H) {
+template <class T>
+T* Place(TComponent* Owner, TWinControl* Parent, const char* Name, int L, int T_, int W, int H) {
     T* C = Make<T>(Owner, Parent, Name);
     C->SetBounds(L, T_, W, H);
     return C;
 }
 
-TspSkinButton* Button(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption, int L, int T,
-                      int W, int H, const char* Look = "button") {
+TspSkinButton* Button(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption, int L,
+                      int T, int W, int H, const char* Look = "button") {
     auto* B = Place<TspSkinButton>(Owner, Parent, Name, L, T, W, H);
     B->SkinDataName = Look;
     B->SetCaption(Caption);
     return B;
 }
 
-TspSkinCheckRadioBox* Check(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption, int L,
-                            int T, int W, bool Radio = false) {
+TspSkinCheckRadioBox* Check(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption,
+                            int L, int T, int W, bool Radio = false) {
     auto* B = Place<TspSkinCheckRadioBox>(Owner, Parent, Name, L, T, W, 20);
     B->SkinDataName = Radio ? "radiobox" : "checkbox";
     B->SetRadio(Radio);
@@ -72,8 +73,8 @@ TspSkinPanel* Panel(TComponent* Owner, TWinControl* Parent, const char* Name, TA
     return P;
 }
 
-TspSkinTrackBar* Track(TComponent* Owner, TWinControl* Parent, const char* Name, int Min, int Max, int L, int T,
-                       int W) {
+TspSkinTrackBar* Track(TComponent* Owner, TWinControl* Parent, const char* Name, int Min, int Max, int L,
+                       int T, int W) {
     auto* B = Place<TspSkinTrackBar>(Owner, Parent, Name, L, T, W, 24);
     B->SkinDataName = "htrackbar";
     B->SetMinValue(Min);
@@ -81,8 +82,8 @@ TspSkinTrackBar* Track(TComponent* Owner, TWinControl* Parent, const char* Name,
     return B;
 }
 
-TspSkinSpinEdit* Spin(TComponent* Owner, TWinControl* Parent, const char* Name, double Min, double Max, int L, int T,
-                      int W, double Step = 1) {
+TspSkinSpinEdit* Spin(TComponent* Owner, TWinControl* Parent, const char* Name, double Min, double Max, int L,
+                      int T, int W, double Step = 1) {
     auto* E = Place<TspSkinSpinEdit>(Owner, Parent, Name, L, T, W, 21);
     E->SkinDataName = "spinedit";
     E->SetMinValue(Min);
@@ -111,8 +112,8 @@ TRzLabel* Label(TComponent* Owner, TWinControl* Parent, const char* Name, const 
     return C;
 }
 
-TImage* Picture(TComponent* Owner, TWinControl* Parent, const char* Name, const char* File, int L, int T, int W,
-                int H) {
+TImage* Picture(TComponent* Owner, TWinControl* Parent, const char* Name, const char* File, int L, int T,
+                int W, int H) {
     auto* I = Place<TImage>(Owner, Parent, Name, L, T, W, H);
     if (File != nullptr) {
         const std::string Path = ExecutableFolder() + File;
@@ -340,16 +341,19 @@ void TMainForm::CreatePreviewArea() {
     PreviewPanel = Make<TRzPanel>(this, PreviewParentPanel, "PreviewPanel");
     PreviewPanel->SetAlign(alClient);
     PreviewPanel->SetColor(clBlack);
+    ADImage = Picture(this, PreviewPanel, "ADImage", nullptr, 0, 0, 553, 48);
+    ADImage->SetAlign(alTop);
     PreviewImage = Make<TImage32>(this, PreviewPanel, "PreviewImage");
+    PreviewImage->SetScaleMode(smStretch);
     PreviewImage->SetAlign(alClient);
     PreviewImage->PopupMenu = PreviewPopupMenu;
     NoPreviewImage = Picture(this, PreviewPanel, "NoPreviewImage", "Resources/nopreview.png", 0, 0, 320, 240);
     NoPreviewImage->SetVisible(false);
-    ADImage = Picture(this, PreviewPanel, "ADImage", nullptr, 0, 0, 553, 48);
     StdImage = Picture(this, PreviewPanel, "StdImage", "Resources/banner.png", 0, 0, 553, 48);
     StdImage->SetVisible(false);
 
-    PreviewControlPanel = Panel(this, PreviewParentPanel, "PreviewControlPanel", alBottom, PreviewControlHeight);
+    PreviewControlPanel =
+        Panel(this, PreviewParentPanel, "PreviewControlPanel", alBottom, PreviewControlHeight);
     tbPreview = Track(this, PreviewControlPanel, "tbPreview", 0, 100, 8, 4, 400);
     tbPreview->SetAnchors({akLeft, akTop, akRight});
     imgStartTime = Picture(this, PreviewControlPanel, "imgStartTime", "Resources/clipstart.png", 8, 28, 9, 9);
@@ -357,7 +361,8 @@ void TMainForm::CreatePreviewArea() {
     StartEndTimeShape = Place<TShape>(this, PreviewControlPanel, "StartEndTimeShape", 17, 31, 382, 3);
     int X = 8;
     for (auto [Slot, Name, Action_] :
-         {std::tuple{&btnPlay, "btnPlay", actPlayPreview}, std::tuple{&btnStopPlay, "btnStopPlay", actStopPreview},
+         {std::tuple{&btnPlay, "btnPlay", actPlayPreview},
+          std::tuple{&btnStopPlay, "btnStopPlay", actStopPreview},
           std::tuple{&btnPreviousChapter, "btnPreviousChapter", actPreviousChapterClick},
           std::tuple{&btnNextChapter, "btnNextChapter", actNextChapter},
           std::tuple{&btnJumpTo, "btnJumpTo", actJumpTo}}) {
@@ -390,11 +395,13 @@ void TMainForm::CreatePreviewArea() {
     lvTitles->SetHideSelection(false);
     lvTitles->SetSmallImages(ImageList);
     lvTitles->PopupMenu = TitlesPopupMenu;
-    const std::tuple<const char*, int, TAlignment> Columns[] = {
-        {"Source", 175, taLeftJustify},        {"Duration", 60, taCenter},
-        {"Target", 50, taCenter},              {"Status", 80, taLeftJustify},
-        {"Estimated Size", 88, taLeftJustify}, {"Destination File", 300, taLeftJustify},
-        {"Profile", 300, taLeftJustify}};
+    const std::tuple<const char*, int, TAlignment> Columns[] = {{"Source", 175, taLeftJustify},
+                                                                {"Duration", 60, taCenter},
+                                                                {"Target", 50, taCenter},
+                                                                {"Status", 80, taLeftJustify},
+                                                                {"Estimated Size", 88, taLeftJustify},
+                                                                {"Destination File", 300, taLeftJustify},
+                                                                {"Profile", 300, taLeftJustify}};
     for (auto [Caption, Width, Align] : Columns) {
         TListColumn* C = lvTitles->Columns()->Add();
         C->SetCaption(Caption);
@@ -405,6 +412,16 @@ void TMainForm::CreatePreviewArea() {
 
 void TMainForm::CreateBottomStrips() {
     TWinControl* Left = RzSplitter->UpperLeftPane();
+    StartConvertPanel = Panel(this, Left, "StartConvertPanel", alBottom, StartConvertPanelHeight);
+    btnStartConvert =
+        Button(this, StartConvertPanel, "btnStartConvert", "&Start", 8, 12, 90, 33, WideButtonLook);
+    btnPauseConvert =
+        Button(this, StartConvertPanel, "btnPauseConvert", "&Pause", 104, 12, 90, 33, WideButtonLook);
+    btnPauseConvert->SetVisible(false);
+    btnStopConvert =
+        Button(this, StartConvertPanel, "btnStopConvert", "Stop", 104, 12, 90, 33, WideButtonLook);
+    chkPreviewMovie = Check(this, StartConvertPanel, "chkPreviewMovie", "Preview Movie", 210, 8, 120);
+    chkAutoShutdown = Check(this, StartConvertPanel, "chkAutoShutdown", "Auto Shutdown", 210, 30, 120);
     OutputFolderPanel = Panel(this, Left, "OutputFolderPanel", alBottom, OutputFolderPanelHeight);
     edtOutputFolder = Edit(this, OutputFolderPanel, "edtOutputFolder", 8, 10, 250);
     edtOutputFolder->SetAnchors({akLeft, akTop, akRight});
@@ -412,14 +429,6 @@ void TMainForm::CreateBottomStrips() {
     btnBrowse->SetAnchors({akTop, akRight});
     btnOpenOutputFolder = Button(this, OutputFolderPanel, "btnOpenOutputFolder", "Open...", 345, 8, 75, 25);
     btnOpenOutputFolder->SetAnchors({akTop, akRight});
-
-    StartConvertPanel = Panel(this, Left, "StartConvertPanel", alBottom, StartConvertPanelHeight);
-    btnStartConvert = Button(this, StartConvertPanel, "btnStartConvert", "&Start", 8, 12, 90, 33, WideButtonLook);
-    btnPauseConvert = Button(this, StartConvertPanel, "btnPauseConvert", "&Pause", 104, 12, 90, 33, WideButtonLook);
-    btnPauseConvert->SetVisible(false);
-    btnStopConvert = Button(this, StartConvertPanel, "btnStopConvert", "Stop", 104, 12, 90, 33, WideButtonLook);
-    chkPreviewMovie = Check(this, StartConvertPanel, "chkPreviewMovie", "Preview Movie", 210, 8, 120);
-    chkAutoShutdown = Check(this, StartConvertPanel, "chkAutoShutdown", "Auto Shutdown", 210, 30, 120);
 }
 
 void TMainForm::CreateSettingsPages() {
@@ -500,7 +509,8 @@ void TMainForm::CreateSettingsPages() {
     tsMetadata = Page("tsMetadata", "Metadata");
     const char* VideoTagLabels[5] = {"Title:", "Author:", "Year:", "Copyright:", "Comment:"};
     for (int I = 0; I < 5; ++I)
-        Label(this, tsMetadata, ("lblVideoTag" + std::to_string(I)).c_str(), VideoTagLabels[I], 8, 12 + I * 28);
+        Label(this, tsMetadata, ("lblVideoTag" + std::to_string(I)).c_str(), VideoTagLabels[I], 8,
+              12 + I * 28);
     edtVideoTagTitle = Edit(this, tsMetadata, "edtVideoTagTitle", 80, 8, 280);
     edtVideoTagAuthor = Edit(this, tsMetadata, "edtVideoTagAuthor", 80, 36, 280);
     edtVideoTagYear = Combo(this, tsMetadata, "edtVideoTagYear", 80, 64, 100);
