@@ -31,6 +31,8 @@ constexpr const char* ProductName = "Vantlor";
 constexpr const char* ProductVersion = "5.8.5";
 } // namespace
 
+std::function<void(const char*)> TMainForm::SeamReached;
+
 DVDEngine* TheDVDEngine() {
     return GEngine;
 }

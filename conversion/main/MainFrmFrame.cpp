@@ -76,7 +76,9 @@ void TMainForm::btnOptionClick(TObject*) {
 }
 
 // The profile editor arrives with its own work.
-void TMainForm::EditProfiles1Click(TObject*) {}
+void TMainForm::EditProfiles1Click(TObject*) {
+    NoteSeam("EditProfiles1Click");
+}
 
 void TMainForm::HelpContent1Click(TObject*) {
     ShellOpen(this, GetHelpFilePath(), win::SW_SHOWNORMAL);
@@ -91,7 +93,9 @@ void TMainForm::VantlorHomeSite1Click(TObject*) {
 }
 
 // The about dialog arrives with its own work.
-void TMainForm::AboutVantlor1Click(TObject*) {}
+void TMainForm::AboutVantlor1Click(TObject*) {
+    NoteSeam("AboutVantlor1Click");
+}
 
 void TMainForm::btnBrowseClick(TObject*) {
     std::string Folder;

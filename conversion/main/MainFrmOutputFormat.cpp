@@ -2,8 +2,12 @@
 // handler does nothing and each query answers the neutral value.
 #include "conversion/main/MainFrm.h"
 
-void TMainForm::btnOutputFormatClick(TObject*) {}
+void TMainForm::btnOutputFormatClick(TObject*) {
+    NoteSeam("btnOutputFormatClick");
+}
 
-void TMainForm::OutputFormatPopupMenuPopup(TObject*) {}
+void TMainForm::OutputFormatPopupMenuPopup(TObject*) {
+    NoteSeam("OutputFormatPopupMenuPopup");
+}
 
 void TMainForm::mnuSetOutputFormatClick(TObject*) {}

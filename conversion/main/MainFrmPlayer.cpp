@@ -2,7 +2,9 @@
 // until then each handler does nothing and each query answers the neutral value.
 #include "conversion/main/MainFrm.h"
 
-void TMainForm::OpenTaskForPreview(DVDConvertTask*, bool) {}
+void TMainForm::OpenTaskForPreview(DVDConvertTask*, bool) {
+    NoteSeam("OpenTaskForPreview");
+}
 
 void TMainForm::PreviewPanelResize(TObject*) {}
 
@@ -28,7 +30,9 @@ void TMainForm::chkPreviewMovieClick(TObject*) {}
 
 void TMainForm::actPlayPreviewExecute(TObject*) {}
 
-void TMainForm::actStopPreviewExecute(TObject*) {}
+void TMainForm::actStopPreviewExecute(TObject*) {
+    NoteSeam("actStopPreviewExecute");
+}
 
 void TMainForm::actPreviousChapterClickExecute(TObject*) {}
 

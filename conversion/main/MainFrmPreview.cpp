@@ -4,18 +4,27 @@
 
 void TMainForm::PreviewTimerTimer(TObject*) {}
 
-void TMainForm::PreviewImageResize(TObject*) {}
+void TMainForm::PreviewImageResize(TObject*) {
+    NoteSeam("PreviewImageResize");
+}
 
-void TMainForm::RefreshPreviewFrame() {}
+void TMainForm::RefreshPreviewFrame() {
+    NoteSeam("RefreshPreviewFrame");
+}
 
-void TMainForm::SetPreviewUnsqueeze(bool) {}
+void TMainForm::SetPreviewUnsqueeze(bool) {
+    NoteSeam("SetPreviewUnsqueeze");
+}
 
-void TMainForm::FreePreviewFilters() {}
+void TMainForm::FreePreviewFilters() {
+    NoteSeam("FreePreviewFilters");
+}
 
 void TMainForm::ApplyPreviewFilters() {}
 
 void TMainForm::AutoCrop() {}
 
 bool TMainForm::CopyPreviewFrame(const std::uint8_t*, const VideoFrameDesc*) {
+    NoteSeam("CopyPreviewFrame");
     return false;
 }

@@ -23,5 +23,6 @@ void TMainForm::SetStatusText(const std::string&) {}
 void TMainForm::UpdateProgress() {}
 
 bool TMainForm::IsConverting() {
+    NoteSeam("IsConverting");
     return false;
 }

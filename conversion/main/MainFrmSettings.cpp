@@ -14,6 +14,7 @@
 // Until the panel fills its values, loading only enables the panel and the preview controls for an
 // available task and disables them otherwise.
 void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
+    NoteSeam("LoadTaskSettings");
     const bool Enabled = Task != nullptr && Task->Available;
     for (TControl* C : std::initializer_list<TControl*>{cbAudioStreams,
                                                         cbSubtitleStreams,
@@ -70,7 +71,9 @@ void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
         C->SetEnabled(Enabled);
 }
 
-void TMainForm::SaveTaskSettings(DVDConvertTask*) {}
+void TMainForm::SaveTaskSettings(DVDConvertTask*) {
+    NoteSeam("SaveTaskSettings");
+}
 
 void TMainForm::FillAudioStreamList(DVDConvertTask*) {}
 

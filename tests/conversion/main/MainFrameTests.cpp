@@ -273,3 +273,48 @@ TEST_F(MainFrameTest, ClosingWithTasksDestroysThem) {
 }
 
 } // namespace
+
+namespace {
+
+// The hand-off points the later work fills are reached where the window calls them.
+class MainFrameSeamTest : public MainFrameTest {
+protected:
+    void SetUp() override {
+        TMainForm::SeamReached = [this](const char* Name) { Reached.push_back(Name); };
+    }
+    void TearDown() override { TMainForm::SeamReached = nullptr; }
+    bool WasReached(const std::string& Name) const {
+        return std::find(Reached.begin(), Reached.end(), Name) != Reached.end();
+    }
+    std::vector<std::string> Reached;
+};
+
+TEST_F(MainFrameSeamTest, EachHandOffIsReachedFromItsCaller) {
+    const std::pair<const char*, std::function<void(TMainForm*)>> Cases[] = {
+        {"btnOutputFormatClick", [this](TMainForm* F) { H.ClickCentre(F->btnOutputFormat); }},
+        {"OutputFormatPopupMenuPopup", [this](TMainForm* F) { H.ClickCentre(F->btnOutputFormatMenu); }},
+        {"EditProfiles1Click", [](TMainForm* F) { F->EditProfiles1->Click(); }},
+        {"AboutVantlor1Click", [](TMainForm* F) { F->AboutVantlor1->Click(); }},
+        {"actStopPreviewExecute", [](TMainForm* F) { F->actStopPreview->Execute(); }},
+        {"PreviewImageResize", [](TMainForm* F) { F->SetWidth(F->Width() + 40); }},
+        {"CopyPreviewFrame",
+         [](TMainForm* F) {
+             const std::uint8_t Pixel[4] = {};
+             VideoFrameDesc Frame{};
+             F->Callbacks.PreviewFrame(F->Callbacks.User, Pixel, &Frame);
+         }},
+    };
+    RunMain([&](TMainForm* F) {
+        EXPECT_TRUE(WasReached("LoadTaskSettings")) << "construction loads no task";
+        for (const auto& [Name, Act] : Cases) {
+            Reached.clear();
+            Act(F);
+            H.Pump();
+            EXPECT_TRUE(WasReached(Name)) << Name;
+        }
+        Reached.clear();
+    });
+    EXPECT_TRUE(WasReached("FreePreviewFilters")) << "the window's teardown";
+}
+
+} // namespace
