@@ -5,6 +5,7 @@
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
 #include "platform/core/Files.h"
+#include "platform/gui/DialogList.h"
 #include "rz/base/RzLabel.h"
 #include "rz/controls/RzPanel.h"
 #include "rz/controls/RzSplit.h"
@@ -315,6 +316,34 @@ TEST_F(MainFrameSeamTest, EachHandOffIsReachedFromItsCaller) {
         Reached.clear();
     });
     EXPECT_TRUE(WasReached("FreePreviewFilters")) << "the window's teardown";
+}
+
+} // namespace
+
+namespace {
+
+// A folder picked in the browser goes into the edit and the setting with the separator appended.
+TEST_F(MainFrameTest, BrowseAppendsTheSeparator) {
+    RunMain([&](TMainForm* F) {
+        H.WhenForm("Select Directory", [&](TCustomForm* Browser) {
+            // Open the top folder, take its first subfolder and confirm.
+            auto* Tree = dynamic_cast<TDialogList*>(Browser->FindComponent("FolderTree"));
+            ASSERT_NE(Tree, nullptr);
+            Tree->SetExpanded(0, true);
+            ASSERT_GT(Tree->Items().size(), 1u);
+            Tree->SetItemIndex(1);
+            H.ClickCentre(dynamic_cast<TControl*>(Browser->FindComponent("OkButton")));
+        });
+        F->edtOutputFolder->SetText("");
+        H.ClickCentre(F->btnBrowse);
+        H.Pump();
+        const std::string Folder = F->edtOutputFolder->Text();
+        ASSERT_GT(Folder.size(), 2u);
+        EXPECT_EQ(Folder.back(), '/');
+        EXPECT_NE(Folder[Folder.size() - 2], '/');
+        EXPECT_TRUE(std::filesystem::is_directory(Folder)) << Folder;
+        EXPECT_EQ(GetVantlorSettings()->DefaultOutputFolder, Folder);
+    });
 }
 
 } // namespace
