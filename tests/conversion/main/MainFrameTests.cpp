@@ -1,6 +1,7 @@
 // The main window's frame, run through the real start-up: what construction sets up, the tool
 // buttons and their strips, the help entries, the output folder strip, the splitter's two
 // arrangements and the teardown.
+#include "app/Myshelllib.h"
 #include "app/VantlorSettings.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
@@ -185,21 +186,25 @@ TEST_F(MainFrameTest, EachArrowStripPopsItsMenuAtItsTopLeftCorner) {
     });
 }
 
-// The support and home site entries open neutral placeholder targets, maximised, through the shell.
+// Help opens the help file beside the program; Support and Home Site open neutral placeholder targets.
 class MainFrameShellTest : public MainFrameTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MainFrameShellTest, TheEntryOpensItsTargetThroughTheShell) {
     RunMain([&](TMainForm* F) {
+        const std::string Help = GetHelpFilePath();
+        H.Folder().Write(Help.substr(Help.rfind('/') + 1), "help");
         const std::pair<TMenuItem*, std::string> Entries[] = {
-            {F->Support1, TMainForm::SupportAddress}, {F->VantlorHomeSite1, TMainForm::HomeSiteAddress}};
+            {F->HelpContent1, Help},
+            {F->Support1, TMainForm::SupportAddress},
+            {F->VantlorHomeSite1, TMainForm::HomeSiteAddress}};
         auto [Item, Target] = Entries[GetParam()];
-        EXPECT_NE(Target.find(".example"), std::string::npos);
+        if (Item != F->HelpContent1) EXPECT_NE(Target.find(".example"), std::string::npos);
         Item->Click();
         EXPECT_NE(H.ShellOpened().find(Target), std::string::npos) << Item->Name();
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(SupportAndHomeSite, MainFrameShellTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(HelpSupportAndHomeSite, MainFrameShellTest, ::testing::Values(0, 1, 2));
 
 TEST_F(MainFrameTest, OpenCreatesTheOutputFolderWithItsParentsAndOpensIt) {
     RunMain([&](TMainForm* F) {
