@@ -72,6 +72,7 @@ bool CWndShadow::RegisterShadowClass(HINSTANCE Instance) {
 }
 
 void CWndShadow::ResetShadowClassForTesting() {
+    if (FClassRegistered) UnregisterClass(ShadowClassName, FInstance);
     FUpdateLayeredWindow = nullptr;
     FInstance = 0;
     FClassRegistered = false;

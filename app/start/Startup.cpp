@@ -13,7 +13,6 @@
 #include "skin/boxes/InstallSkinBoxes.h"
 #include "skin/controls/InstallSkinControls.h"
 #include "skin/extra/InstallSkinExtras.h"
-#include "skin/menus/SkinFormMenus.h"
 
 #include <memory>
 
@@ -43,6 +42,7 @@ TStartup::~TStartup() {
 }
 
 void InstallSkinLibraries() {
+    // The form component brings its own menus; the controls' libraries register with its skin walk.
     InstallSkinControls();
     InstallSkinBoxes();
     InstallSkinExtras();

@@ -9,11 +9,13 @@
 #include "engine/dvd/DVDEngine.h"
 #include "platform/core/Exception.h"
 #include "platform/core/IniFiles.h"
+#include "platform/core/Module.h"
 #include "rz/base/RzThemeSrv.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/form/SkinForm.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "skin/model/SkinData.h"
+#include "tests/engine/vendor/RecordingVendorLibrary.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/app/AppHarness.h"
 
@@ -331,6 +333,101 @@ TEST(Startup, SkinnedMenusAndControlsAreInEffect) {
     EXPECT_TRUE(MenuOpened);
     EXPECT_TRUE(GripBefore);
     EXPECT_FALSE(GripMaximised);
+}
+
+} // namespace
+
+namespace {
+
+// The resource form's lists on a vendor library that answers what the test sets: the Windows Media
+// audio codec is the first whose name is one of the accepted ones exactly, and the Real names drop
+// the voice and multichannel codecs and the "(music)" mark.
+class ResourceListsTest : public ::testing::Test {
+protected:
+    // A copy of the recording library under the vendor library's file name, loaded here first so that
+    // the start-up's load is the same module.
+    win::HMODULE Install(AppHarness& H, const std::string& FileName) {
+        const std::string Path = H.Folder().Bin() + FileName;
+        std::filesystem::copy_file(testing_support::BinaryDir() + "/tests/recording_vendor.so", Path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        win::HMODULE M = win::LoadLibrary(Path);
+        EXPECT_NE(M, nullptr) << win::LastModuleError();
+        Proc<RecordingResetProc>(M, "RecordingReset")();
+        return M;
+    }
+    template <class P> static P Proc(win::HMODULE M, const char* Name) {
+        return reinterpret_cast<P>(win::GetProcAddress(M, Name));
+    }
+    static void Answer(win::HMODULE M, const char* Name, long long Value) {
+        Proc<RecordingSetResultProc>(M, "RecordingSetResult")(Name, Value);
+    }
+    static void Names(win::HMODULE M, const char* Name, const std::vector<std::string>& Names) {
+        Proc<RecordingSetNamesProc>(M, "RecordingSetNames")(Name, &Names);
+    }
+    static std::vector<std::string> Items(TComboBox* List) {
+        std::vector<std::string> Out;
+        for (int I = 0; I < List->Items()->Count(); ++I)
+            Out.push_back(List->Items()->Get(I));
+        return Out;
+    }
+};
+
+TEST_F(ResourceListsTest, WindowsMediaAudioCodecIsChosenByExactName) {
+    const struct {
+        std::vector<std::string> Codecs;
+        int Chosen;
+    } Cases[] = {
+        {{"Windows Media Audio 9 Voice", "Windows Media Audio 10.3"}, 1}, // a name that only begins
+        {{"Other", "Windows Media Audio 8.5", "Windows Media Audio 9"}, 1},
+        {{"Windows Media Audio 9 Pro", "Windows Media Audio 10 Professional"}, 0}, // none: codec 0
+        {{"Windows Media Audio 10", "Windows Media Audio 9.2"}, 0},
+    };
+    for (const auto& C : Cases) {
+        AppHarness H;
+        win::HMODULE M = Install(H, "Encoder_WindowsMediaV9.so");
+        Answer(M, "WMV_GetAudioCodecCount", static_cast<long long>(C.Codecs.size()));
+        Names(M, "WMV_GetAudioCodecName", C.Codecs);
+        Answer(M, "WMV_GetAudioFormatCount", 3);
+        const std::vector<std::string> Formats = {" 64 kbps, 44 kHz, stereo ", "32 kbps\t", "\t\n"};
+        Names(M, "WMV_GetAudioFormat", Formats);
+        Answer(M, "WMV_GetUseSystemProfileCount", 2);
+        const std::vector<std::string> Profiles = {" Profile A", "Profile B "};
+        Names(M, "WMV_GetUseSystemProfileName", Profiles);
+        std::vector<std::string> Audio, System;
+        H.Run([&] {
+            Audio = Items(ResourceForm->cbWMVAudioFormat);
+            System = Items(ResourceForm->cbSystemProfile);
+        });
+        std::vector<std::string> Log = *Proc<RecordingLogProc>(M, "RecordingLog")();
+        const std::string Asked = "WMV_GetAudioFormatCount(h1," + std::to_string(C.Chosen) + ")";
+        EXPECT_NE(std::find(Log.begin(), Log.end(), Asked), Log.end()) << C.Codecs[0];
+        EXPECT_EQ(Audio, (std::vector<std::string>{"64 kbps, 44 kHz, stereo", "32 kbps", ""})) << C.Codecs[0];
+        // The system profiles go in as the library gives them.
+        EXPECT_EQ(System, Profiles);
+        win::FreeLibrary(M);
+    }
+}
+
+TEST_F(ResourceListsTest, RealNamesAreFilteredAndCarryTheirCodecIndex) {
+    AppHarness H;
+    win::HMODULE M = Install(H, "Encoder_RealMedia.so");
+    const std::vector<std::string> Codecs = {
+        "32 Kbps Speech - RealAudio ", "44 Kbps Music - RealAudio (voice)",
+        "44 Kbps Multichannel Music - RealAudio", "  64 Kbps Music (music) - RealAudio (music) ",
+        "\tStereo Music\t"};
+    Answer(M, "Real_GetAudioCodecCount", static_cast<long long>(Codecs.size()));
+    Names(M, "Real_GetAudioCodecName", Codecs);
+    std::vector<std::pair<std::string, int>> Real;
+    H.Run([&] {
+        auto* Items = ResourceForm->cbRealAudioFormat->Items();
+        for (int I = 0; I < Items->Count(); ++I)
+            Real.emplace_back(Items->Get(I),
+                              static_cast<int>(reinterpret_cast<std::intptr_t>(Items->Objects(I))));
+    });
+    const std::vector<std::pair<std::string, int>> Expected = {
+        {"32 Kbps Speech - RealAudio", 0}, {"64 Kbps Music  - RealAudio (music)", 3}, {"Stereo Music", 4}};
+    EXPECT_EQ(Real, Expected);
+    win::FreeLibrary(M);
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "tests/support/TestPaths.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace testing_support {
 
@@ -28,6 +30,16 @@ std::string LabelText(TCustomForm* Form) {
     for (int I = 0; I < Form->ComponentCount(); ++I)
         if (auto* L = dynamic_cast<TLabel*>(Form->Components(I))) return L->Caption();
     return "";
+}
+
+// A caption as it reads, without the hot-key marks ("&Yes" -> "Yes", "&&" -> "&").
+std::string Plain(const std::string& Caption) {
+    std::string Out;
+    for (std::size_t I = 0; I < Caption.size(); ++I) {
+        if (Caption[I] == '&' && I + 1 < Caption.size()) ++I;
+        Out += Caption[I];
+    }
+    return Out;
 }
 
 } // namespace
@@ -120,8 +132,8 @@ void AppHarness::AnswerMessageBox(const std::string& Caption, const std::string&
         TButton* Choice = nullptr;
         for (int I = 0; I < Box->ComponentCount(); ++I)
             if (auto* B = dynamic_cast<TButton*>(Box->Components(I))) {
-                Seen.Buttons.push_back(B->Caption());
-                if (B->Caption() == Button) Choice = B;
+                Seen.Buttons.push_back(Plain(B->Caption()));
+                if (Plain(B->Caption()) == Button) Choice = B;
             }
         Messages.push_back(Seen);
         if (Choice)
@@ -148,6 +160,37 @@ void AppHarness::ClickCentre(TControl* Control) {
 
 void AppHarness::Pump() {
     if (Application) Application->ProcessMessages();
+}
+
+namespace {
+
+// Real milliseconds on top of where the virtual clock stood.
+class FollowingClock : public win::Clock {
+public:
+    explicit FollowingClock(std::uint64_t BaseMs) : FBase(BaseMs), FStart(std::chrono::steady_clock::now()) {}
+    std::uint64_t NowMs() override {
+        return FBase + static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                      std::chrono::steady_clock::now() - FStart)
+                                                      .count());
+    }
+    void Sleep(std::uint32_t Ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); }
+
+private:
+    std::uint64_t FBase;
+    std::chrono::steady_clock::time_point FStart;
+};
+
+} // namespace
+
+void AppHarness::FollowRealTime(const std::function<void()>& Work) {
+    win::VirtualClock& Virtual = FSession->Clock();
+    FollowingClock Real(Virtual.Peek());
+    {
+        win::ScopedClock Scope(Real);
+        Work();
+    }
+    const std::uint64_t Reached = Real.NowMs();
+    if (Reached > Virtual.Peek()) Virtual.Advance(Reached - Virtual.Peek());
 }
 
 void AppHarness::Advance(unsigned Milliseconds) {

@@ -16,7 +16,8 @@
 //   "main form", "loop", "shadow map freed", "stores written", "forms destroyed"...).
 // - FakeDVDEngine (FakeDVDEngine.h): make one before Run for a scripted engine with a call trace.
 // - Shell "open" goes to a recording program (ShellOpened()), shutdown requests are counted
-//   (ShutdownRequests); the virtual clock moves with Advance(ms) and with every wait of a loop.
+//   (ShutdownRequests); the virtual clock moves with Advance(ms) and with every wait of a loop, and
+//   follows real time inside FollowRealTime.
 #include "app/start/Startup.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
@@ -63,6 +64,9 @@ public:
     void ClickCentre(TControl* Control);
     void Pump();
     void Advance(unsigned Milliseconds);
+    // Runs Work with the clock following real time (a conversion by the real engine, whose threads
+    // take real time); the virtual clock then goes on from the time reached.
+    void FollowRealTime(const std::function<void()>& Work);
 
     // ---- nested modal loops
     // Then runs once, the next time a form with that Name or caption is shown (inside its modal loop).
@@ -72,7 +76,8 @@ public:
         std::string Text;
         std::vector<std::string> Buttons;
     };
-    // The next message box with Caption is answered by its button of that caption.
+    // The next message box with Caption is answered by its button of that caption (without the
+    // hot-key mark: "Yes" for "&Yes"); Messages keeps what each box said and offered.
     void AnswerMessageBox(const std::string& Caption, const std::string& Button);
     std::vector<MessageSeen> Messages;
 
