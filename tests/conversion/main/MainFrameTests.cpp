@@ -19,6 +19,7 @@
 #include "skin/controls/SkinPanel.h"
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/extra/SkinPageControl.h"
+#include "skin/form/SkinForm.h"
 #include "skin/menus/SkinMenu.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "tests/support/app/AppHarness.h"
@@ -246,6 +247,10 @@ TEST_F(MainFrameTest, TheHotSpotSwitchesToTheCompactArrangementAndBack) {
 
 TEST_F(MainFrameTest, TheEmptyMainWindowHasItsFrameSizes) {
     RunMain([&](TMainForm* F) {
+        EXPECT_EQ(F->DSF->MinWidth, TMainForm::MinWindowWidth);
+        EXPECT_EQ(F->DSF->MinHeight, TMainForm::MinWindowHeight);
+        EXPECT_GE(F->Width(), TMainForm::MinWindowWidth);
+        EXPECT_GE(F->Height(), TMainForm::MinWindowHeight);
         EXPECT_EQ(F->TopPanel->Height(), TMainForm::TopPanelHeight);
         EXPECT_EQ(F->OutputFolderPanel->Height(), TMainForm::OutputFolderPanelHeight);
         EXPECT_EQ(F->StartConvertPanel->Height(), TMainForm::StartConvertPanelHeight);
