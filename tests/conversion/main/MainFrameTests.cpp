@@ -199,7 +199,9 @@ TEST_P(MainFrameShellTest, TheEntryOpensItsTargetThroughTheShell) {
             {F->Support1, TMainForm::SupportAddress},
             {F->VantlorHomeSite1, TMainForm::HomeSiteAddress}};
         auto [Item, Target] = Entries[GetParam()];
-        if (Item != F->HelpContent1) EXPECT_NE(Target.find(".example"), std::string::npos);
+        if (Item != F->HelpContent1) {
+            EXPECT_NE(Target.find(".example"), std::string::npos);
+        }
         Item->Click();
         EXPECT_NE(H.ShellOpened().find(Target), std::string::npos) << Item->Name();
     });
