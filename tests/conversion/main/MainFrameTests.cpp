@@ -113,6 +113,11 @@ TEST_F(MainFrameTest, ConstructionRegistersThePreviewCallbackAndShowsTheAudioSur
         ASSERT_FALSE(F->NoPreviewImage->Picture()->Graphic() == nullptr);
         EXPECT_EQ(F->PreviewImage->Bitmap()->Width(), F->NoPreviewImage->Picture()->Graphic()->Width());
         EXPECT_EQ(F->PreviewImage->ScaleMode(), smStretch);
+        EXPECT_EQ(F->PreviewImage->PopupMenu, nullptr);
+        for (TControl* Handle :
+             std::initializer_list<TControl*>{F->imgStartTime, F->StartEndTimeShape, F->imgEndTime})
+            EXPECT_FALSE(Handle->Visible()) << Handle->Name();
+        EXPECT_TRUE(F->ADImage->Visible());
         EXPECT_NE(F->PreviewImage->Bitmap()->Pixel(10, 10) & 0xFFFFFF, 0u);
         const TPoint Mid = Centre(F->PreviewImage);
         EXPECT_NE(H.Display().PixelAt(Mid.X, Mid.Y) & 0xFFFFFF, 0u);
