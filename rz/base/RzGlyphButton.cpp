@@ -119,6 +119,14 @@ TRect TRzCustomGlyphButton::GlyphRect() {
     return Bounds(X, Y, FGlyphWidth, FGlyphHeight);
 }
 
+TRzGlyphColors TRzCustomGlyphButton::GlyphColors() {
+    const TRzHoverColors Hover = HoverColors();
+    return {ColorToRGB(FFrameColor),      ColorToRGB(CheckColor(FFrameColor)),
+            ColorToRGB(HighlightColor()), ColorToRGB(CheckColor(HighlightColor())),
+            ColorToRGB(FDisabledColor),   ColorToRGB(Hover.Inner),
+            ColorToRGB(Hover.Outer),      FullColor()};
+}
+
 bool TRzCustomGlyphButton::FullColor() {
     const HDC DC = GetDC(nullptr);
     const int Colors = GetDeviceCaps(DC, NUMCOLORS);
@@ -288,11 +296,7 @@ void TRzCustomCheckBox::SelectGlyph(TBitmap* Glyph) {
         const TRzGlyphMap& Map = FState == cbChecked  ? CheckBoxCheckedMap
                                  : FState == cbGrayed ? CheckBoxGrayedMap
                                                       : CheckBoxUncheckedMap;
-        const TRzHoverColors Hover = HoverColors();
-        const TRzGlyphColors C{ColorToRGB(FrameColor()),     ColorToRGB(CheckColor(FrameColor())),
-                               ColorToRGB(HighlightColor()), ColorToRGB(CheckColor(HighlightColor())),
-                               ColorToRGB(DisabledColor()),  ColorToRGB(Hover.Inner),
-                               ColorToRGB(Hover.Outer),      FullColor()};
+        const TRzGlyphColors C = GlyphColors();
         PaintGlyphMap(Glyph, Map, CheckBoxKeyColor, LookOf(Enabled(), FPressed, FMouseOver), C);
         return;
     }
@@ -381,11 +385,7 @@ void TRzRadioButton::SelectGlyph(TBitmap* Glyph) {
         return;
     }
     if (HotTrack()) {
-        const TRzHoverColors Hover = HoverColors();
-        const TRzGlyphColors C{ColorToRGB(FrameColor()),     ColorToRGB(CheckColor(FrameColor())),
-                               ColorToRGB(HighlightColor()), ColorToRGB(CheckColor(HighlightColor())),
-                               ColorToRGB(DisabledColor()),  ColorToRGB(Hover.Inner),
-                               ColorToRGB(Hover.Outer),      FullColor()};
+        const TRzGlyphColors C = GlyphColors();
         PaintGlyphMap(Glyph, FChecked ? RadioButtonCheckedMap : RadioButtonUncheckedMap, RadioButtonKeyColor,
                       LookOf(Enabled(), FPressed, FMouseOver), C);
         return;

@@ -5,6 +5,7 @@
 
 #include "rz/base/RzButton.h"
 #include "rz/base/RzFraming.h"
+#include "rz/base/RzGlyphMaps.h"
 
 #include <memory>
 
@@ -62,6 +63,8 @@ protected:
     virtual int StateCount() const { return kDefaultStateCount; }
     // The cell of a custom strip for the present state, when custom glyphs are in use.
     bool SelectCustomGlyph(TBitmap* Glyph, int Cell);
+    // What the key colours of the glyph maps derive from, now.
+    TRzGlyphColors GlyphColors();
     // Full-colour screen: hover and pressed faces differ from the normal one.
     static bool FullColor();
 
