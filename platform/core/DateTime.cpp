@@ -18,6 +18,7 @@ const std::string ShortDayNames[8] = {"", "Sun", "Mon", "Tue", "Wed", "Thu", "Fr
 const std::string LongDayNames[8] = {"",          "Sunday",   "Monday", "Tuesday",
                                      "Wednesday", "Thursday", "Friday", "Saturday"};
 char DateSeparator = '/';
+char DecimalSeparator = '.';
 char TimeSeparator = ':';
 std::string ShortDateFormat = "m/d/yyyy";
 int TwoDigitYearCenturyWindow = 50;

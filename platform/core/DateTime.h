@@ -53,6 +53,9 @@ extern const std::string LongMonthNames[13];
 extern const std::string ShortDayNames[8];
 extern const std::string LongDayNames[8];
 extern char DateSeparator;
+// Separates a number's whole part from its fraction when numbers are written and read; read at each
+// use.
+extern char DecimalSeparator;
 extern char TimeSeparator;
 extern std::string ShortDateFormat;
 extern std::string LongTimeFormat;

@@ -96,8 +96,51 @@ std::vector<std::uint8_t> ParseBytes(const std::string& Text) {
     return out;
 }
 
+// Names may hold any character, but the file's lines may not: "%", "=", ";", brackets, line breaks,
+// blanks at either end and a name that is just "@" are written as %XX.
+std::string EncodeName(const std::string& Name) {
+    std::string out;
+    for (size_t i = 0; i < Name.size(); ++i) {
+        const char c = Name[i];
+        const bool edgeBlank = (c == ' ' || c == '\t') && (i == 0 || i + 1 == Name.size());
+        if (edgeBlank || std::string("%=;[]\r\n").find(c) != std::string::npos || Name == kDefaultValueName)
+            out += "%" + IntToHex(static_cast<int>(static_cast<unsigned char>(c)), 2);
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string DecodeName(const std::string& Stored) {
+    std::string out;
+    for (size_t i = 0; i < Stored.size(); ++i) {
+        int code = 0;
+        if (Stored[i] == '%' && i + 2 < Stored.size() && TryStrToInt("$" + Stored.substr(i + 1, 2), code)) {
+            out += static_cast<char>(code);
+            i += 2;
+        } else {
+            out += Stored[i];
+        }
+    }
+    return out;
+}
+
+// A key path with each of its names encoded.
+std::string EncodePath(const std::string& Path) {
+    std::string out, part;
+    for (size_t i = 0; i <= Path.size(); ++i) {
+        if (i < Path.size() && Path[i] != '\\') {
+            part += Path[i];
+            continue;
+        }
+        out += EncodeName(part) + (i < Path.size() ? "\\" : "");
+        part.clear();
+    }
+    return out;
+}
+
 std::string StoredName(const std::string& Name) {
-    return Name.empty() ? kDefaultValueName : Name;
+    return Name.empty() ? kDefaultValueName : EncodeName(Name);
 }
 
 // The whole file, read afresh for one call and written back when changed.
@@ -184,7 +227,7 @@ std::string TRegistry::Resolve(const std::string& Key) const {
 }
 
 std::string TRegistry::Section(const std::string& Path) const {
-    return RootText(FRootKey) + (Path.empty() ? "" : "\\" + Path);
+    return RootText(FRootKey) + (Path.empty() ? "" : "\\" + EncodePath(Path));
 }
 
 bool TRegistry::Exists(const std::string& Path) const {
@@ -268,7 +311,7 @@ void TRegistry::GetKeyNames(TStrings* Strings) {
     for (const std::string& name : Store().Sections()) {
         if (!StartsWithText(name, prefix)) continue;
         std::string child = name.substr(prefix.size());
-        child = child.substr(0, child.find('\\'));
+        child = DecodeName(child.substr(0, child.find('\\')));
         bool seen = false;
         for (int i = 0; i < Strings->Count() && !seen; ++i)
             seen = SameText(Strings->Strings(i), child);
@@ -281,8 +324,10 @@ void TRegistry::GetValueNames(TStrings* Strings) {
     if (!FOpen) return;
     Store store;
     store.Ini().ReadSection(Section(FCurrentPath), Strings);
-    for (int i = 0; i < Strings->Count(); ++i)
-        if (Strings->Strings(i) == kDefaultValueName) Strings->SetStrings(i, "");
+    for (int i = 0; i < Strings->Count(); ++i) {
+        const std::string stored = Strings->Strings(i);
+        Strings->SetStrings(i, stored == kDefaultValueName ? std::string() : DecodeName(stored));
+    }
 }
 
 TRegistry::Value TRegistry::Read(const std::string& Name) {

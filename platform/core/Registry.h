@@ -2,7 +2,8 @@
 // The registry of the other platform, kept here in one INI-format file per user
 // ("<configuration folder>/vantlor/registry.ini", the folder being $XDG_CONFIG_HOME or ~/.config).
 // A key is a section named by its root and its path ("HKEY_CURRENT_USER\Software\Temp\Demo"); a value
-// is a line "Name=type:data" in that section, the unnamed default value having the name "@".
+// is a line "Name=type:data" in that section, the unnamed default value having the name "@". Names
+// may hold any character: those the file's syntax uses are written as %XX.
 // Key and value names are looked up regardless of letter case. Every call reads the file afresh and
 // every change rewrites it, so two objects on the same key see each other's writes.
 //

@@ -1,5 +1,6 @@
 #include "platform/core/Text.h"
 
+#include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr char kDecimalSeparator = '.';
 constexpr char kThousandSeparator = ',';
 constexpr const char* kCurrencyString = "$";
 // Significant digits kept by the general format and the exponent format by default.
@@ -114,7 +114,7 @@ std::string FixedDigits(double Value, int Decimals, int Precision = kMaxFloatDig
     Frac.resize(Decimals, '0');
     std::string S = (D.Negative && !D.Digits.empty()) ? "-" : "";
     S += IntPart;
-    if (Decimals > 0) S += kDecimalSeparator + Frac;
+    if (Decimals > 0) S += DecimalSeparator + Frac;
     return S;
 }
 
@@ -145,14 +145,14 @@ std::string GeneralText(double Value, int Precision) {
     std::string S = D.Negative ? "-" : "";
     if (D.Exponent > Precision || D.Exponent < -4) {
         S += D.Digits[0];
-        if (D.Digits.size() > 1) S += kDecimalSeparator + D.Digits.substr(1);
+        if (D.Digits.size() > 1) S += DecimalSeparator + D.Digits.substr(1);
         return S + ExponentText(D.Exponent - 1, 0, false);
     }
-    if (D.Exponent <= 0) return S + "0" + kDecimalSeparator + std::string(-D.Exponent, '0') + D.Digits;
+    if (D.Exponent <= 0) return S + "0" + DecimalSeparator + std::string(-D.Exponent, '0') + D.Digits;
     std::string Digits = D.Digits;
     if (static_cast<int>(Digits.size()) < D.Exponent) Digits.append(D.Exponent - Digits.size(), '0');
     S += Digits.substr(0, D.Exponent);
-    if (static_cast<int>(Digits.size()) > D.Exponent) S += kDecimalSeparator + Digits.substr(D.Exponent);
+    if (static_cast<int>(Digits.size()) > D.Exponent) S += DecimalSeparator + Digits.substr(D.Exponent);
     return S;
 }
 
@@ -163,13 +163,13 @@ std::string ExponentFormat(double Value, int Precision, int MinExpDigits) {
     int Exp = D.Digits.empty() ? 0 : D.Exponent - 1;
     std::string S = (D.Negative && !D.Digits.empty()) ? "-" : "";
     S += Digits[0];
-    if (Precision > 1) S += kDecimalSeparator + Digits.substr(1);
+    if (Precision > 1) S += DecimalSeparator + Digits.substr(1);
     return S + ExponentText(Exp, MinExpDigits, true);
 }
 
 std::string NumberFormat(double Value, int Decimals, int Precision = kMaxFloatDigits) {
     std::string S = FixedDigits(Value, Decimals, Precision);
-    std::size_t Dot = S.find('.');
+    std::size_t Dot = S.find(DecimalSeparator);
     std::string IntPart = S.substr(0, Dot);
     InsertThousands(IntPart);
     return IntPart + (Dot == std::string::npos ? "" : S.substr(Dot));
@@ -491,11 +491,11 @@ std::string FormatSection(const TFloatSection& F, double Value) {
         std::string Frac = Mantissa.substr(IntPart.size());
         while (static_cast<int>(Frac.size()) > F.MinDecimals && !Frac.empty() && Frac.back() == '0')
             Frac.pop_back();
-        Number = IntPart + (Frac.empty() ? "" : kDecimalSeparator + Frac) +
+        Number = IntPart + (Frac.empty() ? "" : DecimalSeparator + Frac) +
                  ExponentText(Exp, std::max(F.ExpDigits, 1), F.ExpPlus);
     } else {
         std::string S = FixedDigits(std::fabs(Value), F.MaxDecimals);
-        std::size_t Dot = S.find('.');
+        std::size_t Dot = S.find(DecimalSeparator);
         std::string IntPart = S.substr(0, Dot);
         std::string Frac = Dot == std::string::npos ? "" : S.substr(Dot + 1);
         while (static_cast<int>(Frac.size()) > F.MinDecimals && Frac.back() == '0')
@@ -504,7 +504,7 @@ std::string FormatSection(const TFloatSection& F, double Value) {
         if (static_cast<int>(IntPart.size()) < F.IntZeros)
             IntPart.insert(0, F.IntZeros - IntPart.size(), '0');
         if (F.Thousands) InsertThousands(IntPart);
-        Number = IntPart + (Frac.empty() ? "" : kDecimalSeparator + Frac);
+        Number = IntPart + (Frac.empty() ? "" : DecimalSeparator + Frac);
     }
     return F.Prefix + Number + F.Suffix;
 }
@@ -687,7 +687,7 @@ bool TryStrToFloat(std::string_view S, double& Value) {
     std::size_t MantissaDigits = 0;
     while (I < S.size() && S[I] >= '0' && S[I] <= '9')
         ++I, ++MantissaDigits;
-    if (I < S.size() && S[I] == kDecimalSeparator) {
+    if (I < S.size() && S[I] == DecimalSeparator) {
         ++I;
         while (I < S.size() && S[I] >= '0' && S[I] <= '9')
             ++I, ++MantissaDigits;
@@ -702,7 +702,10 @@ bool TryStrToFloat(std::string_view S, double& Value) {
         if (I == ExpStart) return false;
     }
     if (I != S.size()) return false;
-    std::string_view Body = S[0] == '+' ? S.substr(1) : S;
+    // The conversion below reads a point.
+    std::string Text(S[0] == '+' ? S.substr(1) : S);
+    std::replace(Text.begin(), Text.end(), DecimalSeparator, '.');
+    std::string_view Body = Text;
     double V = 0;
     auto R = std::from_chars(Body.data(), Body.data() + Body.size(), V, std::chars_format::general);
     if (R.ec == std::errc::result_out_of_range) {

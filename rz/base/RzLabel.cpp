@@ -171,13 +171,14 @@ void TRzLabel::Dispatch(TMessage& Message) {
         TLabel::Dispatch(Message);
         if (FFlyByEnabled) {
             FSavedFontColor = Font()->Color();
+            FFlyByShown = true;
             Font()->SetColor(FFlyByColor);
         }
         MouseEnter();
         return;
     case CM_MOUSELEAVE:
         TLabel::Dispatch(Message);
-        if (FFlyByEnabled) Font()->SetColor(FSavedFontColor);
+        RestoreFlyByColor();
         MouseLeave();
         return;
     default:
@@ -300,7 +301,15 @@ void TRzLabel::SetCondenseCaption(TRzCondenseCaption Value) {
 void TRzLabel::SetFlyByEnabled(bool Value) {
     if (Value == FFlyByEnabled) return;
     FFlyByEnabled = Value;
-    if (!Value) Font()->SetColor(FSavedFontColor);
+    if (!Value) RestoreFlyByColor();
+}
+
+void TRzLabel::RestoreFlyByColor() {
+    // Only a colour that was saved at entry goes back: a label whose fly-by was switched on while
+    // the pointer was already over it has nothing to restore.
+    if (!FFlyByShown) return;
+    FFlyByShown = false;
+    Font()->SetColor(FSavedFontColor);
 }
 
 // ---- geometry ----

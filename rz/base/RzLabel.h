@@ -168,6 +168,7 @@ private:
     // Draws Text turned by the angle at (X, Y), clipped to Clip.
     void DrawRotated(const std::string& Text, int X, int Y, const TRect& Clip, TColor Color);
     bool FontIsTrueType();
+    void RestoreFlyByColor();
     void SetBorderValue(int& Field, int Value);
     void SetBorderColorValue(TColor& Field, TColor Value);
 
@@ -190,6 +191,8 @@ private:
     TColor FNormalColor = clWindowText;
     TColor FCurrentColor = clWindowText;
     TColor FSavedFontColor = clWindowText;
+    // The fly-by colour is on the font now (FSavedFontColor holds the colour to go back to).
+    bool FFlyByShown = false;
     bool FConstructing = false;
 };
 

@@ -34,6 +34,19 @@ TRect Shrunk(const TRect& R, int By) {
     return {R.Left + By, R.Top + By, R.Right - By, R.Bottom - By};
 }
 
+// Text in the canvas font and font colour over what is there.
+void CanvasText(TCanvas* Canvas, const std::string& Text, const TRect& R, UINT Flags) {
+    HDC dc = Canvas->Handle();
+    HGDIOBJ oldFont = SelectObject(dc, ToObject(Canvas->Font()->Handle()));
+    COLORREF oldColor = SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(Canvas->Font()->Color())));
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    RECT r = R;
+    DrawText(dc, Text.c_str(), static_cast<int>(Text.size()), &r, Flags);
+    SetBkMode(dc, oldMode);
+    SetTextColor(dc, oldColor);
+    SelectObject(dc, oldFont);
+}
+
 struct MenuColors {
     TColor Frame, Start, Stop;
 };
@@ -228,13 +241,11 @@ void TRzMenuController::DrawItem(TMenuItem* Item, TCanvas* Canvas, TRect Rect, T
     if (!Item->Enabled()) Canvas->Font()->SetColor(clGrayText);
     UINT flags = DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | (mainBar ? DT_CENTER : DT_LEFT);
     if (State.Contains(odNoAccel)) flags |= DT_HIDEPREFIX;
-    RECT r = textRect;
-    DrawText(Canvas->Handle(), Item->Caption().c_str(), -1, &r, flags);
+    CanvasText(Canvas, Item->Caption(), textRect, flags);
     if (!mainBar && Item->ShortCut() != scNone) {
-        RECT shortcut = textRect;
-        shortcut.right -= kShortCutRightMargin;
-        const std::string text = ShortCutToText(Item->ShortCut());
-        DrawText(Canvas->Handle(), text.c_str(), -1, &shortcut, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+        TRect shortcut = textRect;
+        shortcut.Right -= kShortCutRightMargin;
+        CanvasText(Canvas, ShortCutToText(Item->ShortCut()), shortcut, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
     }
     Canvas->Font()->SetStyle(oldStyle);
     Canvas->Brush()->SetStyle(oldBrush);

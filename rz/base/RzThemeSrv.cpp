@@ -265,6 +265,15 @@ namespace {
 
 TThemeServices* services = nullptr;
 
+// The unit's shut-down: whatever references are left are given back, so the library is unloaded. The
+// service object is not freed here: the window it listens on may be gone with the window system.
+struct LibraryShutdown {
+    ~LibraryShutdown() {
+        while (ThemeLibraryReferences() > 0)
+            FreeThemeLibrary();
+    }
+} libraryShutdown;
+
 } // namespace
 
 TThemeServices* ThemeServices() {

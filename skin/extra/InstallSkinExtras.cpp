@@ -1,5 +1,8 @@
 #include "skin/extra/InstallSkinExtras.h"
 
+#include "skin/extra/SkinTabs.h"
+
 void InstallSkinExtras() {
     // Each family registers itself here as it lands.
+    InstallSkinTabs();
 }

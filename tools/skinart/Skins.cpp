@@ -39,6 +39,7 @@ const char* const kPopupPicture = "popup.bmp";
 enum { kControls = 0, kFrameButtons = 1, kPopup = 2 }; // active picture indexes
 
 constexpr int kPopupSize = 40, kPopupCorner = 5;
+constexpr int kUpDownButton = 16; // one button of the up-down (the tab scroller)
 
 void CaptionBand(cairo_t* Cr, double Y, double W) {
     VerticalGradient(Cr, 0, Y, W, kCaptionH, Hex(HeaderTop), Hex(Header));
@@ -352,13 +353,25 @@ private:
         });
         for (int D = 0; D < 2; ++D) {
             const TDir Dir = D == 0 ? TDir::Left : TDir::Right;
-            FUpDown[D] = FControls.Add(16, 16, 3, [Dir](cairo_t* Cr, int V, int W, int H) {
-                const std::uint32_t Fill[] = {White, AccentSoft, AccentSoft2};
-                FillRect(Cr, 0, 0, W, H, Hex(Face));
-                RoundBox(Cr, 0, 0, W, H, 3, Hex(Fill[V]), Hex(V == 0 ? Line : Accent));
-                Chevron(Cr, W / 2.0, H / 2.0, 7, Dir, Hex(V == 0 ? InkMuted : AccentDeep), 1.5);
-            });
+            FUpDown[D] =
+                FControls.Add(kUpDownButton, kUpDownButton, 3, [Dir](cairo_t* Cr, int V, int W, int H) {
+                    const std::uint32_t Fill[] = {White, AccentSoft, AccentSoft2};
+                    FillRect(Cr, 0, 0, W, H, Hex(Face));
+                    RoundBox(Cr, 0, 0, W, H, 3, Hex(Fill[V]), Hex(V == 0 ? Line : Accent));
+                    Chevron(Cr, W / 2.0, H / 2.0, 7, Dir, Hex(V == 0 ? InkMuted : AccentDeep), 1.5);
+                });
         }
+        // The up-down at rest, both buttons side by side as the control shows them: down (left) and up
+        // (right). Its description's button rects are inside this piece; the hot and pressed looks are
+        // copied over them from the single buttons above.
+        FUpDownPair = FControls.Add(2 * kUpDownButton, kUpDownButton, 1, [](cairo_t* Cr, int, int W, int H) {
+            FillRect(Cr, 0, 0, W, H, Hex(Face));
+            for (int B = 0; B < 2; ++B) {
+                const double X = B * H;
+                RoundBox(Cr, X, 0, H, H, 3, Hex(White), Hex(Line));
+                Chevron(Cr, X + H / 2.0, H / 2.0, 7, B == 0 ? TDir::Left : TDir::Right, Hex(InkMuted), 1.5);
+            }
+        });
 
         // Frame buttons on the caption band: normal, hover, pressed, inactive form.
         auto Glyph = [](int Kind) {
@@ -439,9 +452,11 @@ private:
         S.HitTestLBPoint = S.LBPoint;
         S.HitTestRBPoint = S.RBPoint;
         S.LeftStretch = S.RightStretch = S.TopStretch = S.BottomStretch = false;
-        S.CaptionRect = {kBorder, 0, kFrameW - kBorder, kCaptionH};
-        S.ButtonsRect = {kFrameW / 2 + 4, kFrameButtonTop, kFrameW - kBorder,
-                         kFrameButtonTop + kFrameButtonH};
+        // The frame buttons sit in a row across the caption band, with no buttons rect of their own: the
+        // layout then ends the caption object where the buttons begin, so that a press on a button
+        // reaches the button instead of starting a window move.
+        S.CaptionRect = {kBorder, kFrameButtonTop, kFrameW - kBorder, kFrameButtonTop + kFrameButtonH};
+        S.ButtonsRect = {};
         S.ButtonsOffset = kButtonsOffset;
         S.BorderWidth = kBorder;
         S.BGPictureIndex = -1;
@@ -791,7 +806,11 @@ private:
         {
             auto& U = AddControl<TspDataSkinUpDownControl>(S, "updown", "hupdown");
             U.PictureIndex = kControls;
-            UpDownButtons(U, FUpDown[0], FUpDown[1]);
+            U.SkinRect = FControls.Rect(FUpDownPair, 0);
+            UpDownButtons(U, FUpDown[1], FUpDown[0]);
+            // The rects at rest are the control's own, inside the piece at rest.
+            U.DownButtonRect = {0, 0, kUpDownButton, kUpDownButton};
+            U.UpButtonRect = {kUpDownButton, 0, 2 * kUpDownButton, kUpDownButton};
         }
     }
 
@@ -808,7 +827,7 @@ private:
     int FTrack[2] = {}, FThumb[2] = {}, FVTrack = 0, FHTrack = 0, FScrollButton[4] = {}, FVThumb = 0,
         FHThumb = 0;
     int FField = 0, FDotsButton = 0, FComboButton = 0, FSpinUp = 0, FSpinDown = 0, FListFrame = 0, FItem = 0;
-    int FComboItem = 0, FTab = 0, FPage = 0, FUpDown[2] = {};
+    int FComboItem = 0, FTab = 0, FPage = 0, FUpDown[2] = {}, FUpDownPair = 0;
     int FClose = 0, FMax = 0, FMin = 0, FSysMenu = 0, FMenuItem = 0, FDivider = 0, FMenuCheck = 0;
     int FMenuRadio = 0, FMenuArrow = 0;
 };

@@ -195,6 +195,7 @@ public:
         CheckNames(Skin);
         CheckFormInfo(Raw, Skin);
         CheckPopupWindow(Skin);
+        CheckCaptionButtons(Skin);
         for (const auto& O : Skin.ObjectList)
             CheckObject(Skin, *O);
         for (const auto& C : Skin.CtrlList)
@@ -311,6 +312,47 @@ private:
         for (const TRect* R : {&Skin.CaptionRect, &Skin.ButtonsRect})
             if (!IsNullRect(*R) && !Inside(*R, W, H))
                 Problem("FORMINFO: rect " + Str(*R) + " lies outside the frame picture (" + Size(W, H) + ")");
+    }
+
+    // A caption object answers a press as the caption (the window moves), so no frame button may lie
+    // under one. The layout places the buttons that are drawn from a picture of their own: in the
+    // buttons rect when the skin has one, where the caption object keeps its own rect, else in the
+    // caption rect, where the layout ends the caption object at the buttons. The others stay where
+    // their skin rect puts them.
+    void CheckCaptionButtons(TspSkinData& Skin) {
+        std::vector<const TspDataSkinObject*> Captions;
+        std::vector<std::pair<const TspDataSkinObject*, TStdCommand>> Buttons;
+        for (const auto& O : Skin.ObjectList) {
+            if (dynamic_cast<const TspDataSkinCaption*>(O.get())) Captions.push_back(O.get());
+            if (const auto* B = dynamic_cast<const TspDataSkinStdButton*>(O.get()))
+                Buttons.emplace_back(B, B->Command);
+            if (const auto* A = dynamic_cast<const TspDataSkinAnimate*>(O.get()); A && A->ButtonStyle)
+                Buttons.emplace_back(A, A->Command);
+        }
+        const bool InRow = !IsNullRect(Skin.ButtonsRect);
+        std::vector<std::pair<const TspDataSkinObject*, TRect>> Places;
+        int X = Skin.ButtonsInLeft ? Skin.ButtonsRect.Left : Skin.ButtonsRect.Right;
+        for (TStdCommand C : {cmClose, cmMaximize, cmMinimize, cmRollUp, cmMinimizeToTray, cmDefault})
+            for (const auto& [B, Command] : Buttons) {
+                if (Command != C) continue;
+                if (!B->SkinRectInAPicture) {
+                    Places.emplace_back(B, B->SkinRect);
+                    continue;
+                }
+                if (!InRow) continue;
+                const int W = RectWidth(B->SkinRect), H = RectHeight(B->SkinRect);
+                const int L = Skin.ButtonsInLeft ? X : X - W;
+                Places.emplace_back(B, TRect{L, Skin.ButtonsRect.Top, L + W, Skin.ButtonsRect.Top + H});
+                X += (Skin.ButtonsInLeft ? 1 : -1) * (W + Skin.ButtonsOffset);
+            }
+        for (const auto* Caption : Captions)
+            for (const auto& [B, R] : Places) {
+                const TPoint Centre{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+                if (PointInRect(Caption->SkinRect, Centre))
+                    Problem("object \"" + B->IDName + "\" at " + Str(R) + " lies under caption object \"" +
+                            Caption->IDName + "\" " + Str(Caption->SkinRect) +
+                            ": a press on it moves the window instead");
+            }
     }
 
     void CheckPopupWindow(TspSkinData& Skin) {

@@ -165,3 +165,30 @@ TEST_F(RegistryTest, IniFileOnAKey) {
     EXPECT_FALSE(ini.SectionExists("Form"));
     EXPECT_TRUE(raw.KeyExists("\\Software\\Temp\\Demo"));
 }
+
+// Names may hold what the file's own syntax uses: each comes back as it was written.
+TEST_F(RegistryTest, AwkwardNamesRoundTrip) {
+    const std::vector<std::string> names = {"a=b", " lead", "trail ", ";comment",
+                                            "[x]", "50%",   "@",      "two\nlines"};
+    {
+        TRegistry reg;
+        ASSERT_TRUE(reg.OpenKey("\\Software\\Key=1;[odd] ", true));
+        for (size_t i = 0; i < names.size(); ++i)
+            reg.WriteInteger(names[i], static_cast<int>(i));
+        reg.WriteString("", "default");
+    }
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software", false));
+    std::unique_ptr<TStringList> keys(new TStringList);
+    reg.GetKeyNames(keys.get());
+    EXPECT_EQ(Lines(*keys), (std::vector<std::string>{"Key=1;[odd] "}));
+    ASSERT_TRUE(reg.OpenKey("Key=1;[odd] ", false));
+    std::unique_ptr<TStringList> values(new TStringList);
+    reg.GetValueNames(values.get());
+    std::vector<std::string> expected = names;
+    expected.push_back("");
+    EXPECT_EQ(Lines(*values), expected);
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(reg.ReadInteger(names[i]), static_cast<int>(i)) << names[i];
+    EXPECT_EQ(reg.ReadString(""), "default");
+}

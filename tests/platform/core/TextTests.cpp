@@ -1,3 +1,4 @@
+#include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Text.h"
 
@@ -302,6 +303,34 @@ TEST(FloatText, PointEvenUnderACommaLocale) {
     EXPECT_EQ(Got, "1.50|0.25|1,234.50|2.5|3.3");
     EXPECT_DOUBLE_EQ(StrToFloatDef("1.25", 0), 1.25);
     EXPECT_TRUE(CommaRejected);
+}
+
+// The program's decimal separator setting is read at each use, when numbers are written and read.
+TEST(FloatText, TheDecimalSeparatorSettingIsReadAtEachUse) {
+    struct TCase {
+        char Separator;
+        std::string Written;
+        const char* Accepted;
+        const char* Refused;
+    };
+    const TCase Cases[] = {
+        {'.', "1.50|0.25|2.5|3.3|1.250E+000", "1.25", "1,25"},
+        {',', "1,50|0,25|2,5|3,3|1,250E+000", "1,25", "1.25"},
+    };
+    const char Old = DecimalSeparator;
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Separator);
+        DecimalSeparator = C.Separator;
+        EXPECT_EQ(Format("%.2f|%g", {1.5, 0.25}) + "|" + FloatToStr(2.5) + "|" + FormatFloat("0.0", 3.25) +
+                      "|" + FloatToStrF(1.25, ffExponent, 4, 3),
+                  C.Written);
+        double V = 0;
+        EXPECT_TRUE(TryStrToFloat(C.Accepted, V));
+        EXPECT_DOUBLE_EQ(V, 1.25);
+        EXPECT_DOUBLE_EQ(StrToFloat(std::string("-") + C.Accepted + "e1"), -12.5);
+        EXPECT_FALSE(TryStrToFloat(C.Refused, V));
+    }
+    DecimalSeparator = Old;
 }
 
 TEST(Searching, PosCopyAndStringReplace) {

@@ -1,6 +1,8 @@
+#include "platform/core/Filer.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Text.h"
 #include "platform/sys/Shell.h"
+#include "rz/base/RzColors.h"
 #include "rz/base/RzLabel.h"
 #include "tests/rz/controls/RzControlsFixture.h"
 #include "tests/support/RecordingOpener.h"
@@ -229,4 +231,110 @@ TEST_F(RzLabelTest, UrlLabelOpensItsCaption) {
         EXPECT_EQ(sys::OpenShellProcessHandles(), 0);
         link->Free();
     }
+}
+
+// A label under a frame controller takes the controller's frame only while the controller shows one.
+TEST_F(RzLabelTest, FrameControllerSetsTheBorderWhenItsFrameIsVisible) {
+    TRzLabel* label = Label("Framed", Rect(0, 0, 60, 20));
+    label->SetBorderOuter(fsRaised);
+    auto* controller = new TRzFrameController(FOwner.get());
+    label->SetFrameController(controller);
+    controller->SetFrameStyle(fsGroove);
+    controller->SetColor(clYellow);
+    EXPECT_EQ(label->BorderOuter(), fsRaised);
+    EXPECT_EQ(label->FlatColorAdjustment(), TRzLabel::kDefaultFlatColorAdjustment);
+
+    controller->SetFrameSides(TSides{sdTop, sdBottom});
+    controller->SetFrameVisible(true);
+    EXPECT_EQ(label->BorderOuter(), fsGroove);
+    EXPECT_EQ(label->BorderSides(), (TSides{sdTop, sdBottom}));
+    EXPECT_EQ(label->FlatColor(), clBtnShadow);
+    EXPECT_EQ(label->FlatColorAdjustment(), 0);
+    EXPECT_EQ(label->Color(), clYellow);
+    EXPECT_EQ(label->BorderHighlight(), LighterColor(clYellow, 100));
+    EXPECT_EQ(label->BorderShadow(), DarkerColor(clYellow, 50));
+
+    // Either side may go first.
+    controller->Free();
+    EXPECT_EQ(label->FrameController(), nullptr);
+    auto* second = new TRzFrameController(FOwner.get());
+    label->SetFrameController(second);
+    label->Free();
+    EXPECT_FALSE(second->HasControlList());
+}
+
+TEST_F(RzLabelTest, OldFrameSidesAreReadAndDropped) {
+    TRzLabel* label = Label("Old", Rect(0, 0, 60, 20));
+    TReader reader("FrameSides = [sdLeft, sdTop]");
+    EXPECT_NO_THROW(reader.ReadProperties(label));
+    EXPECT_EQ(label->BorderSides(), sdAllSides);
+}
+
+// The fly-by colour shows while the pointer is over the label, and only a colour saved at entry is
+// put back.
+TEST_F(RzLabelTest, FlyByColourWhileThePointerIsOver) {
+    TRzLabel* label = Label("Hover", Rect(10, 10, 60, 20));
+    label->Font()->SetColor(clBlack);
+    label->SetFlyByColor(clRed);
+    label->SetFlyByEnabled(true);
+    int entered = 0, left = 0;
+    label->OnMouseEnter = [&](TObject*) { ++entered; };
+    label->OnMouseLeave = [&](TObject*) { ++left; };
+    label->Perform(win::CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(label->Font()->Color(), clRed);
+    EXPECT_EQ(label->CurrentColor(), clRed);
+    label->Perform(win::CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(label->Font()->Color(), clBlack);
+    EXPECT_EQ(label->CurrentColor(), clBlack);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(left, 1);
+
+    // Switched off while over the label: the colour goes back at once.
+    label->Perform(win::CM_MOUSEENTER, 0, 0);
+    label->SetFlyByEnabled(false);
+    EXPECT_EQ(label->Font()->Color(), clBlack);
+    // Switched on while over it, then a colour of the program's own: leaving keeps that colour.
+    label->SetFlyByEnabled(true);
+    label->Font()->SetColor(clGreen);
+    label->Perform(win::CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(label->Font()->Color(), clGreen);
+}
+
+// Turned text: at 90 degrees the caption runs upwards, so its pixels stand taller than wide; on an
+// arc it spreads along the curve.
+TEST_F(RzLabelTest, RotatedAndArcedText) {
+    auto make = [&](TRect R) {
+        TRzLabel* label = Label("Rotated", R);
+        label->SetAutoSize(false);
+        label->SetBounds(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+        label->SetParentColor(false);
+        label->SetColor(clWhite);
+        label->Font()->SetColor(clBlack);
+        label->Font()->SetSize(12);
+        return label;
+    };
+    TRzLabel* turned = make(Rect(0, 0, 40, 100));
+    turned->SetAngle(90);
+    TRzLabel* arced = make(Rect(50, 0, 150, 100));
+    arced->SetRotation(roCurve);
+    arced->SetCenterPoint(cpLowerCenter);
+    arced->SetAngle(60);
+    Pump();
+    std::unique_ptr<gdi::Surface> screen = FSession->Display().Compose();
+    auto inkBounds = [&](const TRect& R) {
+        TRect ink(R.Right, R.Bottom, R.Left, R.Top);
+        for (int y = R.Top; y < R.Bottom; ++y)
+            for (int x = R.Left; x < R.Right; ++x) {
+                if (static_cast<TColor>(gdi::ColorRefFromPixel(screen->Row32(y)[x])) == clWhite) continue;
+                ink = TRect(std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
+                            std::max(ink.Bottom, y + 1));
+            }
+        return ink;
+    };
+    const TRect up = inkBounds(Rect(0, 0, 40, 100));
+    EXPECT_GT(up.Height(), 2 * up.Width());
+    const TRect arc = inkBounds(Rect(50, 0, 150, 100));
+    EXPECT_GT(arc.Width(), 20);
+    EXPECT_GT(arc.Height(), 10);
+    SavePng("rz_label_rotated.png");
 }

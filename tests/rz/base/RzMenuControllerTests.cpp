@@ -1,3 +1,6 @@
+#include "platform/core/Stream.h"
+#include "platform/gdi/Codec.h"
+#include "platform/gdi/Surface.h"
 #include "platform/gui/ImgList.h"
 #include "rz/base/RzColors.h"
 #include "rz/base/RzDialogComponent.h"
@@ -5,6 +8,11 @@
 #include "rz/base/RzThemeSrv.h"
 #include "tests/platform/gui/AppTest.h"
 #include "tests/rz/base/RzPaintFixture.h"
+#include "tests/rz/base/RzThemeStandIn.h"
+#include "tests/support/TestPaths.h"
+
+#include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +127,50 @@ TEST_F(MenuControllerTest, PaintsSelectionGutterAndSeparator) {
     FLine->OnAdvancedDrawItem(FLine, canvas, Rect(0, 0, 60, 3), TOwnerDrawState{});
     EXPECT_EQ(canvas->Pixels(30, 1), ColorToRGB(clBtnShadow));
     EXPECT_EQ(canvas->Pixels(30, 0), clYellow);
+
+    // A small popup to look at: a checked item, the selected one, a separator and a disabled one.
+    auto popup = rztest::Surface(120, 3 * 22 + 3, clBlack);
+    FOpen->SetChecked(true);
+    FOpen->OnAdvancedDrawItem(FOpen, popup->Canvas(), Rect(0, 0, 120, 22), TOwnerDrawState{});
+    FOpen->SetChecked(false);
+    FOpen->OnAdvancedDrawItem(FOpen, popup->Canvas(), Rect(0, 22, 120, 44), TOwnerDrawState{odSelected});
+    FLine->OnAdvancedDrawItem(FLine, popup->Canvas(), Rect(0, 44, 120, 47), TOwnerDrawState{});
+    FOpen->SetEnabled(false);
+    FOpen->OnAdvancedDrawItem(FOpen, popup->Canvas(), Rect(0, 47, 120, 69), TOwnerDrawState{});
+    // The caption takes the menu's font colour, grey when disabled, over the item's own background.
+    auto colorsIn = [&](int Top, int Bottom) {
+        std::set<TColor> out;
+        for (int y = Top; y < Bottom; ++y)
+            for (int x = 30; x < 120; ++x)
+                out.insert(popup->Canvas()->Pixels(x, y));
+        return out;
+    };
+    const std::set<TColor> enabled = colorsIn(0, 22), disabled = colorsIn(47, 69);
+    EXPECT_TRUE(enabled.count(clBlack));
+    EXPECT_FALSE(disabled.count(clBlack));
+    EXPECT_TRUE(disabled.count(ColorToRGB(clGrayText)));
+    const std::string folder = testing_support::BinaryDir() + "/pngs";
+    std::filesystem::create_directories(folder);
+    TFileStream file(folder + "/rz_menu_controller.png", fmCreate);
+    gdi::WritePng(file, *popup->Surface());
+}
+
+// With visual styles in use the selection takes its colours from the highlight colour; ThemeAware off
+// keeps the classic colours.
+TEST_F(MenuControllerTest, ThemedColoursFollowTheHighlight) {
+    rz_test::ThemeStandIn standIn;
+    ASSERT_TRUE(ThemeServices()->ThemesEnabled());
+    auto surface = rztest::Surface(60, 22, clBlack);
+    TCanvas* canvas = surface->Canvas();
+    FOpen->OnAdvancedDrawItem(FOpen, canvas, Rect(0, 0, 60, 22), TOwnerDrawState{odSelected});
+    const TColor stop = ComplementaryColor(clHighlight, 180);
+    EXPECT_EQ(canvas->Pixels(1, 1), ColorToRGB(LighterColor(stop, 40)));
+    EXPECT_EQ(canvas->Pixels(0, 0), ColorToRGB(DarkerColor(clHighlight, 30)));
+
+    FController->ThemeAware = false;
+    FOpen->OnAdvancedDrawItem(FOpen, canvas, Rect(0, 0, 60, 22), TOwnerDrawState{odSelected});
+    EXPECT_EQ(canvas->Pixels(1, 1), ColorToRGB(LighterColor(DarkerColor(clBtnFace, 20), 20)));
+    FreeThemeServices();
 }
 
 TEST(DialogComponentTest, PlacementAndFont) {

@@ -1,3 +1,5 @@
+#include "platform/gui/Edits.h"
+#include "platform/gui/ExtCtrls.h"
 #include "rz/base/RzShellUtils.h"
 #include "rz/base/RzThemeSrv.h"
 #include "tests/platform/gui/AppTest.h"
@@ -172,4 +174,28 @@ TEST_F(ThemeServicesTest, ThemeChangeReachesServiceAndApplicationWindow) {
     FreeThemeServices();
     EXPECT_EQ(reinterpret_cast<win::WNDPROC>(win::GetWindowLongPtr(app, win::GWLP_WNDPROC)), &RecordingProc);
     win::SetWindowLongPtr(app, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(appProc));
+}
+
+// The themed border of a control with a client edge is the edit element over its whole window; a
+// control without one is left alone.
+TEST_F(ThemeServicesTest, PaintBorderDrawsTheEditElement) {
+    ThemeStandIn standIn;
+    TThemeServices* services = ThemeServices();
+    auto* host = new TPanel(FApp.get());
+    host->SetBounds(0, 0, 100, 60);
+    host->HandleNeeded();
+    auto* edit = new TEdit(FApp.get());
+    edit->SetBounds(5, 5, 80, 21);
+    edit->SetParent(host);
+    edit->HandleNeeded();
+    ASSERT_TRUE(win::GetWindowLong(edit->Handle(), win::GWL_EXSTYLE) & win::WS_EX_CLIENTEDGE);
+    services->PaintBorder(edit, true);
+    auto drawn = standIn.CallsOf("DrawThemeBackground");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].Part, 1);
+    EXPECT_EQ(drawn[0].State, 1);
+    EXPECT_EQ(drawn[0].Theme, services->GetTheme(teEdit));
+
+    services->PaintBorder(host, true);
+    EXPECT_EQ(standIn.CallsOf("DrawThemeBackground").size(), 1u);
 }

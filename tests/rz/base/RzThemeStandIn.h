@@ -1,7 +1,8 @@
 #pragma once
 // A recording stand-in for the visual-styles library: while installed, the theme binding loads it
 // instead of the platform's (absent) library; it reports itself active, the application themed with
-// themed controls allowed and common controls 6.0, and records the calls the service makes.
+// themed controls allowed and common controls 6.0, and records the calls the service makes. When it
+// goes, the service object goes with it and the library is unloaded.
 #include "rz/base/RzThemeSrv.h"
 
 #include <cstdint>
@@ -114,6 +115,11 @@ inline ThemeStandIn::ThemeStandIn() {
 }
 
 inline ThemeStandIn::~ThemeStandIn() {
+    // Nothing may stay bound to the stand-in: the service object goes, and every reference to the
+    // library is given back, so that the platform's binding can take its place.
+    FreeThemeServices();
+    while (rz_theme::ThemeLibraryReferences() > 0)
+        FreeThemeLibrary();
     rz_theme::SetThemeLibraryBinding(nullptr);
     if (standin_detail::current == this) standin_detail::current = nullptr;
 }

@@ -159,6 +159,10 @@ TEST(SkinLint, BrokenCopiesAreReportedOneLineEach) {
         {"corner point off the client rect",
          [](TMemIniFile& I, auto&) { I.WriteString("FORMINFO", "lefttoppoint", "24,20"); },
          "Skin.ini: FORMINFO: lefttoppoint (24,20) disagrees with clientrect (4,32,196,76)"},
+        {"frame button under the caption",
+         [](TMemIniFile& I, auto&) { I.WriteString("FORMINFO", "buttonsrect", "104,5,196,27"); },
+         "Skin.ini: object \"closebutton\" at (166,5,196,27) lies under caption object \"caption\" "
+         "(4,0,196,31)"},
         {"missing picture", [](TMemIniFile&, const std::string& F) { fs::remove(F + "/controls.bmp"); },
          "Skin.ini: the skin does not load: "},
         {"missing frame object",
