@@ -219,3 +219,20 @@ TEST_F(RzRadioGroupTest, TheItemFontFollowsTheGroupFontUntilSetOnItsOwn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RzRadioGroupTest, AnErrorInAHandlerIsReportedAndTheItemIsLeftSound) {
+    auto* G = Group<TRzCheckGroup>({"a", "b"});
+    G->OnChange = [](TObject*, int, TCheckBoxState) { throw Exception("disk full"); };
+    std::string Reported;
+    FApp->OnException = [&](TObject*, const std::exception& E) { Reported = E.what(); };
+    MoveTo(G->Checks(0), 5, 5);
+    Down();
+    Up();
+    EXPECT_EQ(Reported, "disk full");
+    EXPECT_TRUE(G->ItemChecked(0));
+    EXPECT_FALSE(G->Checks(0)->PressedLook());
+}
+
+} // namespace
