@@ -103,3 +103,27 @@ TEST_F(RzGlyphStripTest, TheClassicGlyphs) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RzGlyphStripTest, AnActionsCheckedStateReachesTheBoxWithoutAClick) {
+    auto* A = new TAction(FForm);
+    int Executed = 0;
+    A->OnExecute = [&](TObject*) { ++Executed; };
+    auto* C = Make<TRzCheckBox>(Rect(10, 10, 125, 27));
+    auto* R = Make<TRzRadioButton>(Rect(10, 40, 125, 57));
+    int Clicks = 0;
+    C->OnClick = [&](TObject*) { ++Clicks; };
+    R->OnClick = [&](TObject*) { ++Clicks; };
+    C->SetAction(A);
+    R->SetAction(A);
+    A->SetChecked(true);
+    EXPECT_TRUE(C->GetChecked());
+    EXPECT_TRUE(R->GetChecked());
+    A->SetChecked(false);
+    EXPECT_FALSE(C->GetChecked());
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(Executed, 0);
+}
+
+} // namespace
