@@ -112,3 +112,31 @@ TEST_F(RzControlButtonTest, AGlyphStripSetsItsCellCount) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RzControlButtonTest, TheGlyphIsCentredAndItsSecondCellShowsWhenDisabled) {
+    auto* B = Button(false);
+    B->SetBounds(20, 20, 21, 21);
+    // Two 5 x 5 cells on a lime key (the bottom-left pixel): red, then yellow.
+    TBitmap G;
+    G.SetPixelFormat(pf24bit);
+    G.SetSize(10, 5);
+    G.Canvas()->Brush()->SetColor(clRed);
+    G.Canvas()->FillRect(Rect(0, 0, 5, 5));
+    G.Canvas()->Brush()->SetColor(clYellow);
+    G.Canvas()->FillRect(Rect(5, 0, 10, 5));
+    G.Canvas()->SetPixels(0, 4, clLime);
+    B->SetGlyph(&G);
+    EXPECT_EQ(B->NumGlyphs(), 2);
+    Pump();
+    // The face inside the 2-pixel border is 17 x 17; the glyph's 5 x 5 sits at 8..12.
+    EXPECT_EQ(At(20 + 10, 20 + 10), clRed);
+    EXPECT_EQ(At(20 + 8, 20 + 12), ColorToRGB(clBtnFace)) << "the key colour shows the face";
+    EXPECT_EQ(At(20 + 7, 20 + 10), ColorToRGB(clBtnFace));
+    B->SetEnabled(false);
+    Pump();
+    EXPECT_EQ(At(20 + 10, 20 + 10), clYellow);
+}
+
+} // namespace
