@@ -140,3 +140,24 @@ TEST_F(RzControlButtonTest, TheGlyphIsCentredAndItsSecondCellShowsWhenDisabled) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RzControlButtonTest, AClassicButtonSinksIntoAShadowFrameWhilePressed) {
+    auto* B = Button(false);
+    B->SetStyle(cbsUp);
+    Pump();
+    const TColor Shadow = ColorToRGB(clBtnShadow);
+    EXPECT_NE(At(20, 20), Shadow);
+    Display().MouseMove(25, 25);
+    Display().MouseDown();
+    Pump();
+    EXPECT_TRUE(B->IsDown());
+    EXPECT_EQ(At(20, 20), Shadow);
+    EXPECT_EQ(At(36, 40), Shadow);
+    Display().MouseUp();
+    Pump();
+    EXPECT_NE(At(20, 20), Shadow);
+}
+
+} // namespace
