@@ -161,3 +161,27 @@ TEST_F(RzControlButtonTest, AClassicButtonSinksIntoAShadowFrameWhilePressed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RzControlButtonTest, AClickThatRaisesStopsTheRepeat) {
+    auto* B = Button(true);
+    B->OnClick = [this](TObject*) {
+        ++Clicks;
+        throw Exception("stop");
+    };
+    Display().MouseMove(25, 25);
+    Display().MouseDown();
+    Pump();
+    FSession->Clock().Advance(420);
+    EXPECT_THROW(Pump(), Exception);
+    EXPECT_EQ(Clicks, 1);
+    Wait(500);
+    EXPECT_EQ(Clicks, 1) << "the timer stopped";
+    B->OnClick = nullptr;
+    Display().MouseMove(200, 150);
+    Display().MouseUp();
+    Pump();
+}
+
+} // namespace
