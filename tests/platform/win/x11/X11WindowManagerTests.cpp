@@ -146,6 +146,15 @@ protected:
         }
         FX11->Connection().Sync();
     }
+    // Settles until Done holds, for up to three seconds: the manager maps and stacks in its own time,
+    // later still on a busy machine.
+    template <class TDone> bool SettleUntil(TDone Done) {
+        for (int i = 0; i < 150; ++i) {
+            if (Done()) return true;
+            Settle(1);
+        }
+        return Done();
+    }
     HWND Make(const char* title, DWORD style, DWORD exStyle, RECT r, HWND owner) {
         return CreateWindowEx(exStyle, "X11ManagedWindow", title, style, r.left, r.top, r.right - r.left,
                               r.bottom - r.top, owner, nullptr, 0, nullptr);
@@ -177,8 +186,10 @@ TEST_F(X11WindowManagerTest, StackingFocusAndOwnedWindowsMakeNoXError) {
     HWND popup = Make("popup", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, RECT{300, 150, 380, 230}, main);
     ShowWindow(popup, SW_SHOWNOACTIVATE);
     Settle();
-    EXPECT_NE(FProbe->WindowAt(300, 300), mainFrame) << "the tool window is above its owner";
-    EXPECT_NE(FProbe->WindowAt(340, 190), mainFrame) << "the popup is above its owner";
+    EXPECT_TRUE(SettleUntil([&] { return FProbe->WindowAt(300, 300) != mainFrame; }))
+        << "the tool window is above its owner";
+    EXPECT_TRUE(SettleUntil([&] { return FProbe->WindowAt(340, 190) != mainFrame; }))
+        << "the popup is above its owner";
 
     // What a busy program does: bring windows forward, hand the focus around, hide and show, move.
     for (int i = 0; i < 20; ++i) {
@@ -195,7 +206,8 @@ TEST_F(X11WindowManagerTest, StackingFocusAndOwnedWindowsMakeNoXError) {
     HWND second = Make("second", WS_POPUP | WS_CAPTION, 0, RECT{130, 250, 260, 380}, main);
     ShowWindow(second, SW_SHOW);
     Settle();
-    EXPECT_NE(FProbe->WindowAt(150, 300), mainFrame) << "the new owned window is above its owner";
+    EXPECT_TRUE(SettleUntil([&] { return FProbe->WindowAt(150, 300) != mainFrame; }))
+        << "the new owned window is above its owner";
     DestroyWindow(second);
     DestroyWindow(popup);
     DestroyWindow(tool);
