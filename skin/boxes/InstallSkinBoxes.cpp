@@ -2,6 +2,7 @@
 
 #include "skin/boxes/SkinComboBox.h"
 #include "skin/boxes/SkinEdit.h"
+#include "skin/boxes/SkinMemo.h"
 #include "skin/form/SkinnedClasses.h"
 #include "skin/menus/SkinFormMenus.h"
 
@@ -27,4 +28,5 @@ void InstallSkinBoxes() {
     // Each family registers itself here as it lands.
     InstallSkinEdits();
     InstallSkinComboBoxes();
+    InstallSkinMemos();
 }

@@ -12,6 +12,8 @@ using namespace win;
 TspSkinRichEdit::TspSkinRichEdit(TComponent* AOwner) : TCustomRichEdit(AOwner), FLook(this), FBars(this) {
     Font()->Assign(FLook.DefaultFont());
     SetScrollBars(ssBoth);
+    // The edit's bars stay as placed: it disables them instead of hiding them.
+    FBars.KeepVisible = true;
     FBars.OnBarScroll = [this](TScrollBarKind Kind, std::int64_t) { BarScroll(Kind); };
     FBars.OnBarLine = [this](TScrollBarKind Kind, int Direction) {
         if (Kind == sbVertical) BarLine(Direction);
@@ -25,10 +27,7 @@ void TspSkinRichEdit::SetSkinData(TspSkinData* Value) {
 }
 
 void TspSkinRichEdit::SetBar(TScrollBarKind Kind, TspSkinScrollBar* Value) {
-    // The edit's bars stay as placed: attaching must not hide them.
-    const bool Shown = Value && Value->Visible();
     FBars.SetBar(Kind, Value);
-    if (Shown) Value->SetVisible(true);
     UpDateScrollBars();
 }
 
@@ -123,16 +122,17 @@ void TspSkinRichEdit::UpDateScrollBars() {
     }
 }
 
-// The vertical bar counts lines and moves the text by the difference, a count that holds 32 bits; a
-// thumb message would carry only 16. The horizontal bar counts pixels.
 void TspSkinRichEdit::BarScroll(TScrollBarKind Kind) {
-    TspSkinScrollBar* B = FBars.Bar(Kind);
-    if (!B || !HandleAllocated()) return;
+    if (TspSkinScrollBar* B = FBars.Bar(Kind); B && HandleAllocated())
+        ScrollEditToBar(this, Kind, B->Position());
+}
+
+void ScrollEditToBar(TWinControl* Edit, TScrollBarKind Kind, int Position) {
     if (Kind == sbVertical) {
-        const auto First = static_cast<int>(Perform(EM_GETFIRSTVISIBLELINE, 0, 0));
-        Perform(EM_LINESCROLL, 0, static_cast<LPARAM>(B->Position() - First));
+        const auto First = static_cast<int>(Edit->Perform(EM_GETFIRSTVISIBLELINE, 0, 0));
+        Edit->Perform(EM_LINESCROLL, 0, static_cast<LPARAM>(Position - First));
     } else {
-        Perform(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(B->Position())), 0);
+        Edit->Perform(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(Position)), 0);
     }
 }
 

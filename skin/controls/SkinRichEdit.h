@@ -60,5 +60,10 @@ private:
     bool FSkinSupport = false;
 };
 
+// Moves a multi-line edit's text to an attached bar's Position: vertically by whole lines, a count
+// that holds 32 bits (a thumb message carries only 16 and a long text would wrap), horizontally in
+// pixels through the thumb message.
+void ScrollEditToBar(TWinControl* Edit, TScrollBarKind Kind, int Position);
+
 // Registers the skinned rich edit with the skin walk's class registry.
 void InstallSkinRichEdits();
