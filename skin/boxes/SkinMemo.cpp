@@ -7,9 +7,12 @@
 #include "skin/form/SkinnedClasses.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "skin/model/ResourceStrData.h"
+#include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinImage.h"
 #include "skin/model/SkinListData.h"
+#include "skin/model/SkinScreen.h"
+#include "skin/model/SpEffectBmp.h"
 
 #include "platform/gdi/Graphics.h"
 #include "platform/gui/Clipbrd.h"
@@ -58,6 +61,18 @@ void TspSkinMemo::SetBitMapBG(bool Value) {
     if (FBitMapBG == Value) return;
     FBitMapBG = Value;
     RecreateWnd();
+}
+
+void TspSkinMemo::SetTransparent(bool Value) {
+    if (FTransparent == Value) return;
+    FTransparent = Value;
+    Invalidate();
+}
+
+void TspSkinMemo::SetAlphaBlendValue(std::uint8_t Value) {
+    if (FAlphaBlendValue == Value) return;
+    FAlphaBlendValue = Value;
+    if (FTransparent) Invalidate();
 }
 
 void TspSkinMemo::SetVScrollBar(TspSkinScrollBar* Value) {
@@ -250,8 +265,19 @@ void TspSkinMemo::DrawMemoBackGround(TCanvas* C) {
         if (BorderStyle() != bsNone) SkinFramePaint(C);
     } else {
         TBitmap B;
+        B.SetPixelFormat(pf24bit);
         B.SetSize(Client.Width(), Client.Height());
-        if (Skinned() && FPicture) {
+        const bool Blend = FTransparent && Parent();
+        std::unique_ptr<TBitmap> Under;
+        if (Blend) {
+            Under = std::make_unique<TBitmap>();
+            Under->SetPixelFormat(pf24bit);
+            Under->SetSize(Client.Width(), Client.Height());
+            GetParentImage(this, Under->Canvas());
+        }
+        if (Blend && FAlphaBlendValue == 255) {
+            B.Canvas()->Draw(0, 0, Under.get());
+        } else if (Skinned() && FPicture) {
             const TRect NewCl(FClRect.Left, FClRect.Top, FClRect.Right + Width() - FSkinRect.Width(),
                               FClRect.Bottom + Height() - FSkinRect.Height());
             CreateSkinBG(FClRect, NewCl, &B, FPicture, FMouseIn || Focused() ? FActiveSkinRect : FSkinRect,
@@ -261,6 +287,12 @@ void TspSkinMemo::DrawMemoBackGround(TCanvas* C) {
             B.Canvas()->FillRect(Client);
         }
         if (BorderStyle() != bsNone) SkinFramePaint(B.Canvas());
+        if (Blend && FAlphaBlendValue != 255) {
+            TspEffectBmp Own(B.Handle());
+            const TspEffectBmp Behind(Under->Handle());
+            Own.Morph(Behind, 1.0 - FAlphaBlendValue / 255.0);
+            Own.Draw(B.Canvas()->Handle(), 0, 0);
+        }
         C->Draw(0, 0, &B);
     }
     AdjustTextBorders();
@@ -426,6 +458,11 @@ void TspSkinMemo::Dispatch(TMessage& Message) {
     case WM_CONTEXTMENU:
         ContextMenu(Message);
         return;
+    case WM_AFTERDISPATCH:
+        // A command of the menu ran: the menu goes.
+        delete FSysPopupMenu;
+        FSysPopupMenu = nullptr;
+        return;
     case WM_CHAR:
         if (FReadOnly && static_cast<char>(Message.WParam) != kCtrlC) return;
         TMemo::Dispatch(Message);
@@ -469,6 +506,11 @@ void TspSkinMemo::Dispatch(TMessage& Message) {
     case WM_LBUTTONDOWN:
         TMemo::Dispatch(Message);
         FSelecting = true;
+        return;
+    case WM_MOVE:
+        // What shows through changed.
+        TMemo::Dispatch(Message);
+        if (FTransparent && Skinned()) Invalidate();
         return;
     case WM_MOUSEMOVE:
         TMemo::Dispatch(Message);

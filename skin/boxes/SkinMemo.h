@@ -34,6 +34,11 @@ public:
     // On: the background is composed off-screen from the skin picture and the text drawn over it.
     bool BitMapBG() const { return FBitMapBG; }
     void SetBitMapBG(bool Value);
+    // Blends the background with what lies under the memo, by 1 - AlphaBlendValue / 255.
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    std::uint8_t AlphaBlendValue() const { return FAlphaBlendValue; }
+    void SetAlphaBlendValue(std::uint8_t Value);
     TspSkinScrollBar* VScrollBar() const { return FBars.Bar(sbVertical); }
     void SetVScrollBar(TspSkinScrollBar* Value);
     TspSkinScrollBar* HScrollBar() const { return FBars.Bar(sbHorizontal); }
@@ -80,6 +85,8 @@ private:
     std::unique_ptr<TFont> FDefaultFont;
     bool FBitMapBG = true;
     bool FReadOnly = false;
+    bool FTransparent = false;
+    std::uint8_t FAlphaBlendValue = 0;
     TspScrollBarHost FBars;
 
     int FIndex = -1;

@@ -4,6 +4,8 @@
 #include "skin/boxes/SkinMemo.h"
 #include "skin/controls/SkinScrollBar.h"
 #include "skin/form/SkinnedClasses.h"
+#include "skin/menus/SkinPopupMenu.h"
+#include "skin/model/SkinScreen.h"
 #include "tests/skin/boxes/BoxTestSupport.h"
 
 #include "platform/gui/Clipbrd.h"
@@ -188,6 +190,33 @@ TEST_F(MemoTest, ReadOnlyAllowsCopyAndSelection) {
     EXPECT_NE(M->Text(), Before);
 }
 
+// The edits' context menu, with the memo's own read-only flag: copy and select all stay, the editing
+// commands go; a command's end takes the menu away.
+TEST_F(MemoTest, ContextMenuFollowsTheReadOnlyFlag) {
+    SetLines(3);
+    M->SetSelStart(1);
+    M->SetSelLength(2);
+    Clipboard()->SetAsText("t");
+    struct TCase {
+        bool ReadOnly;
+        // cut, copy, paste, delete, select all
+        std::vector<bool> Enabled;
+    };
+    for (const TCase& C :
+         {TCase{false, {true, true, true, true, true}}, TCase{true, {false, true, false, false, true}}}) {
+        M->SetReadOnly(C.ReadOnly);
+        const TPoint At = M->ClientToScreen(TPoint(5, 5));
+        M->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(M->Handle()), MAKELPARAM(At.X, At.Y));
+        ASSERT_NE(M->SysPopupMenu(), nullptr);
+        TMenuItem* Items = M->SysPopupMenu()->Items();
+        const std::vector<int> Commands{2, 3, 4, 5, 7};
+        for (std::size_t I = 0; I < Commands.size(); ++I)
+            EXPECT_EQ(Items->Items(Commands[I])->Enabled(), C.Enabled[I]) << C.ReadOnly << " " << I;
+        M->Perform(WM_AFTERDISPATCH, 0, 0);
+        EXPECT_EQ(M->SysPopupMenu(), nullptr);
+    }
+}
+
 // One notch scrolls one line whatever its size; towards the user scrolls down.
 TEST_F(MemoTest, OneWheelNotchScrollsOneLine) {
     SetLines(50);
@@ -223,6 +252,27 @@ TEST_F(MemoTest, ActiveColoursOnHover) {
     Ops->SetSkinData(M, FSkin);
     EXPECT_EQ(M->Font()->Color(), kMemoFont);
     TspSkinnedClasses::Unregister(TspSkinnedClass::Memo);
+}
+
+// Transparent, the background shows what lies under the memo: all of it at 255, mixed below.
+TEST_F(MemoTest, TransparentBackgroundBlendsWithTheParent) {
+    constexpr TColor kUnder = 0x0000FF;
+    FHost->SetColor(kUnder);
+    M->SetTransparent(true);
+    auto Centre = [this] {
+        TBitmap B;
+        B.SetSize(M->Width(), M->Height());
+        M->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(B.Canvas()->Handle()), 0);
+        return B.Canvas()->Pixels(kMemoW / 2, kMemoH / 2);
+    };
+    M->SetAlphaBlendValue(255);
+    EXPECT_EQ(Centre(), ColorToRGB(kUnder));
+    M->SetAlphaBlendValue(128);
+    const TColor Mixed = Centre();
+    EXPECT_NE(Mixed, ColorToRGB(kUnder));
+    EXPECT_NE(Mixed, ColorToRGB(clWindow));
+    M->SetTransparent(false);
+    EXPECT_EQ(Centre(), ColorToRGB(clWindow));
 }
 
 // A picture of the skinned memo with its bars, for a person to look at; the frame comes from the
