@@ -3,6 +3,7 @@
 #include "skin/boxes/SkinComboBox.h"
 #include "skin/boxes/SkinEdit.h"
 #include "skin/boxes/SkinMemo.h"
+#include "skin/boxes/SkinMemo2.h"
 #include "skin/form/SkinnedClasses.h"
 #include "skin/menus/SkinFormMenus.h"
 
@@ -29,4 +30,5 @@ void InstallSkinBoxes() {
     InstallSkinEdits();
     InstallSkinComboBoxes();
     InstallSkinMemos();
+    InstallSkinMemos2();
 }

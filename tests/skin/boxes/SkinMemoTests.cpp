@@ -1,12 +1,10 @@
 // The skinned memo: its attached bars follow the memo's scroll state and the memo follows the bars,
 // long texts included; disabling; the disabled paint; the read-only guard; the wheel; the hot look.
 
-#include "skin/boxes/SkinMemo.h"
-#include "skin/controls/SkinScrollBar.h"
 #include "skin/form/SkinnedClasses.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "skin/model/SkinScreen.h"
-#include "tests/skin/boxes/BoxTestSupport.h"
+#include "tests/skin/boxes/MemoTestSupport.h"
 
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/NativeEdit.h"
@@ -20,55 +18,7 @@ namespace {
 
 using namespace win;
 
-constexpr TColor kMemoFont = 0x0000FF;
-constexpr TColor kMemoActiveFont = 0x00FF00;
-constexpr TColor kEditDisabledFont = 0x404040; // the fixture's "edit" description
-constexpr int kMemoW = 150, kMemoH = 100, kBar = 16;
-
-class MemoTest : public BoxTest {
-protected:
-    std::vector<TExtraControl> ExtraControls() const override {
-        auto C = BoxControls();
-        C.push_back({"memo:memo", "pictureindex=6\nskinrect=0,0,20,20\nlefttoppoint=2,2\nrighttoppoint=18,2\n"
-                                  "leftbottompoint=2,18\nrightbottompoint=18,18\nclientrect=2,2,18,18\n"
-                                  "fontcolor=255\nactivefontcolor=65280\nbgcolor=16777215\n"
-                                  "activebgcolor=15790320\n"});
-        return C;
-    }
-
-    void SetUp() override {
-        BoxTest::SetUp();
-        FHost->SetBounds(0, 0, 240, 240);
-        FHost->SetVisible(true);
-        M = Make<TspSkinMemo>("", Bounds(0, 0, kMemoW, kMemoH));
-        M->HandleNeeded();
-        V = Make<TspSkinScrollBar>("", Bounds(kMemoW, 0, kBar, kMemoH));
-        V->SetKind(sbVertical);
-        H = Make<TspSkinScrollBar>("", Bounds(0, kMemoH, kMemoW, kBar));
-        M->SetVScrollBar(V);
-        M->SetHScrollBar(H);
-        Pump();
-    }
-
-    void SetLines(int N, const std::string& Prefix = "line ") {
-        std::string T;
-        for (int I = 0; I < N; ++I)
-            T += Prefix + std::to_string(I) + (I + 1 < N ? "\r\n" : "");
-        M->SetText(T);
-        Pump();
-    }
-    int FirstLine() { return static_cast<int>(M->Perform(EM_GETFIRSTVISIBLELINE, 0, 0)); }
-    SCROLLINFO Native(int Bar) {
-        SCROLLINFO Si;
-        Si.fMask = SIF_ALL;
-        GetScrollInfo(M->Handle(), Bar, &Si);
-        return Si;
-    }
-
-    TspSkinMemo* M = nullptr;
-    TspSkinScrollBar* V = nullptr;
-    TspSkinScrollBar* H = nullptr;
-};
+using MemoTest = TMemoFixture<TspSkinMemo>;
 
 // Text that fits leaves both bars disabled at 0..0; lines past the page enable the vertical bar with
 // max = line count - 1 and page = visible lines, and shrinking the text disables it again.
@@ -144,23 +94,8 @@ TEST_F(MemoTest, DisabledMemoDrawsEveryLineThatFits) {
         SetLines(40, "WWWWWW ");
         M->SetEnabled(false);
         EXPECT_EQ(M->GetDisabledFontColor(), C.Colour);
-        TCanvas Measure;
-        auto B = Render(M);
-        Measure.SetHandle(B->Canvas()->Handle());
-        Measure.Font()->Assign(M->Font());
-        const int LineHeight = Measure.TextHeight("Wq");
-        Measure.SetHandle(nullptr);
-        ASSERT_GT(LineHeight, 0);
-        const int Fit = M->ClientHeight() / LineHeight;
-        const TRect T = M->TextRect();
-        // Each fitting line's band holds ink in the disabled colour.
-        for (int L = 0; L < Fit; ++L) {
-            bool Ink = false;
-            for (int Y = T.Top + L * LineHeight; Y < T.Top + (L + 1) * LineHeight && Y < B->Height(); ++Y)
-                for (int X = T.Left; X < T.Right && !Ink; ++X)
-                    Ink = B->Canvas()->Pixels(X, Y) == ColorToRGB(C.Colour);
-            EXPECT_TRUE(Ink) << C.Name << " line " << L;
-        }
+        SCOPED_TRACE(C.Name);
+        ExpectEveryFittingLineDrawn(C.Colour);
         M->SetEnabled(true);
     }
 }
