@@ -53,6 +53,9 @@ void TDVDSourceForm::StartChoices() {
     chkClearExistsTasks->SetChecked(GetVantlorSettings()->ClearExistsTasks);
 }
 
+bool TDVDSourceForm::ClearExistsTasksChecked() const {
+    return chkClearExistsTasks->GetChecked();
+}
 bool TDVDSourceForm::DriveChosen() const {
     return rbFromDVD->GetChecked();
 }

@@ -45,6 +45,9 @@ public:
     TOpenDialog* IFOOpenDialog = nullptr;
     TOpenDialog* VOBOpenDialog = nullptr;
 
+    // The state of chkClearExistsTasks, for title loading.
+    bool ClearExistsTasksChecked() const;
+
     bool SourceValid = false;
     // The output dialog last shown from here, owned by this dialog; title loading reads the chosen
     // format from it.
