@@ -72,6 +72,7 @@ bool CWndShadow::RegisterShadowClass(HINSTANCE Instance) {
 }
 
 void CWndShadow::ResetShadowClassForTesting() {
+    if (FClassRegistered) UnregisterClass(ShadowClassName, FInstance);
     FUpdateLayeredWindow = nullptr;
     FInstance = 0;
     FClassRegistered = false;
@@ -114,6 +115,13 @@ void CWndShadow::RedrawIfVisible() {
 
 void CWndShadow::Attach(HWND hwnd) {
     if (!FUpdateLayeredWindow || !GShadowMap || !hwnd) return;
+    // A form hidden without closing and shown again comes back here while still hooked: hooking it
+    // twice would make the hook its own replaced procedure. It only takes the new parameters.
+    auto It = GShadowMap->find(hwnd);
+    if (It != GShadowMap->end() && It->second == this && FShadowWnd) {
+        RefreshVisibility(hwnd);
+        return;
+    }
     (*GShadowMap)[hwnd] = this;
     FShadowWnd = CreateWindowEx(WS_EX_LAYERED | WS_EX_TRANSPARENT, ShadowClassName, nullptr, WS_POPUPWINDOW,
                                 CW_USEDEFAULT, 0, 0, 0, hwnd, nullptr, FInstance, nullptr);
@@ -136,9 +144,9 @@ void CWndShadow::Detach(HWND hwnd) {
     FStatus = SS_ENABLED;
 }
 
-void CWndShadow::RefreshVisibility(HWND hwnd) {
+void CWndShadow::RefreshVisibility(HWND hwnd, bool Showing) {
     FStatus &= SS_ENABLED | SS_DISABLEDBYCOMPOSITION;
-    if (Active() && (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_VISIBLE)) {
+    if (Active() && (Showing || (GetWindowLongPtr(hwnd, GWL_STYLE) & WS_VISIBLE))) {
         FStatus |= SS_PARENTVISIBLE;
         if (!IsZoomed(hwnd) && !IsIconic(hwnd)) FStatus |= SS_VISIBLE;
     }
@@ -363,7 +371,8 @@ LRESULT CWndShadow::HookedWindowProc(HWND hwnd, UINT Msg, WPARAM wParam, LPARAM 
             const LRESULT result = self->CallReplaced(hwnd, Msg, wParam, lParam);
             if (wParam) {
                 self->FUpdate = true;
-                self->RefreshVisibility(hwnd);
+                // The message comes before the window takes its visible style: it is being shown.
+                self->RefreshVisibility(hwnd, true);
             } else {
                 self->HideShadowWindow();
                 self->FStatus &= ~(SS_VISIBLE | SS_PARENTVISIBLE);

@@ -58,7 +58,8 @@ public:
     static constexpr const char* ShadowClassName = "FormShadowWnd";
 
 private:
-    void RefreshVisibility(win::HWND hwnd);
+    // Showing: the window is on its way to the screen (its visible style is not set yet).
+    void RefreshVisibility(win::HWND hwnd, bool Showing = false);
     void Redraw(win::HWND hwnd);
     void MoveToOwner(win::HWND hwnd);
     void HideShadowWindow();

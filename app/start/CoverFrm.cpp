@@ -7,10 +7,12 @@ namespace {
 
 constexpr const char* BackgroundPicture = "Resources/splash.jpg";
 constexpr const char* BannerPicture = "Resources/banner.png";
+// Where the picture leaves room for the texts: the version at the top right, the status on the dark
+// strip at the bottom right.
 constexpr int VersionRight = 12;
-constexpr int VersionTop = 10;
-constexpr int InfoTextRight = 14;
-constexpr int InfoTextBottom = 12;
+constexpr int VersionTop = 15;
+constexpr int InfoTextLeft = 373;
+constexpr int InfoTextTop = 209;
 
 void LoadPicture(TImage* Image, const char* RelativePath) {
     const std::string Path = ExecutableFolder() + RelativePath;
@@ -57,8 +59,7 @@ TCoverForm::TCoverForm(TComponent* AOwner) : TForm(AOwner) {
     lblInfoText->SetTransparent(true);
     lblInfoText->Font()->SetName("Tahoma");
     lblInfoText->Font()->SetColor(clWhite);
-    lblInfoText->SetBounds(FormWidth - InfoTextRight - InfoTextWidth,
-                           FormHeight - InfoTextBottom - InfoTextHeight, InfoTextWidth, InfoTextHeight);
+    lblInfoText->SetBounds(InfoTextLeft, InfoTextTop, InfoTextWidth, InfoTextHeight);
     lblInfoText->SetCaption("");
     lblInfoText->SetParent(this);
 

@@ -28,7 +28,12 @@ bool SaveFormPicture(TCustomForm* Form, const std::string& Path) {
     if (!Bmp || !Bits) return false;
     HDC Mem = CreateCompatibleDC(nullptr);
     HGDIOBJ Old = SelectObject(Mem, ToObject(Bmp));
-    PrintWindow(Wnd, Mem, static_cast<UINT>(PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN));
+    // The window's own picture as the screen shows it, frame included: a skinned frame draws itself
+    // on its window, not through a print request.
+    UpdateWindow(Wnd);
+    HDC Window = GetWindowDC(Wnd);
+    BitBlt(Mem, 0, 0, W, H, Window, 0, 0, SRCCOPY);
+    ReleaseDC(Wnd, Window);
     bool Saved = false;
     try {
         gdi::Surface Picture(W, H, 32, Bits, W * 4);

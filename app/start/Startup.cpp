@@ -13,7 +13,6 @@
 #include "skin/boxes/InstallSkinBoxes.h"
 #include "skin/controls/InstallSkinControls.h"
 #include "skin/extra/InstallSkinExtras.h"
-#include "skin/menus/SkinFormMenus.h"
 
 #include <memory>
 
@@ -43,7 +42,7 @@ TStartup::~TStartup() {
 }
 
 void InstallSkinLibraries() {
-    InstallSkinFormMenus();
+    // The form component brings its own menus; the controls' libraries register with its skin walk.
     InstallSkinControls();
     InstallSkinBoxes();
     InstallSkinExtras();
@@ -125,8 +124,11 @@ int RunVantlor(const TStartOptions& Options) {
     App.reset();
     ResourceForm = nullptr;
     Note(Options.Trace, "forms destroyed");
+    // The component library's theme unit: its service object, then every reference to the theme
+    // library still held, so that the library is unloaded.
     FreeThemeServices();
-    UninstallSkinFormMenus();
+    while (rz_theme::ThemeLibraryReferences() > 0)
+        FreeThemeLibrary();
     Note(Options.Trace, "theme binding released");
     return Status;
 }

@@ -55,5 +55,5 @@ int VantlorWinMain(TApplication& App, const TStartOptions& Options);
 // routine and the exit in order. Returns the process's exit status.
 int RunVantlor(const TStartOptions& Options);
 
-// Once per process, before the first skinned form: the skinned menus and controls take effect.
+// Once per process, before the first skinned form: the skinned controls take effect.
 void InstallSkinLibraries();

@@ -11,6 +11,7 @@
 #include "skin/model/SkinTypeWords.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 const std::vector<TAppSkinName>& AppSkinNames() {
@@ -49,6 +50,21 @@ const std::vector<TAppSkinName>& AppSkinNames() {
         {"hupdown", "updown"},
     };
     return Names;
+}
+
+const std::vector<const char*>& ButtonPlaceKeys(const std::string& TypeWord) {
+    // A place given as a picture rect puts the button outside the control, where nobody sees it.
+    static const std::map<std::string, std::vector<const char*>> Places{
+        {"edit", {"buttonrect"}},
+        {"combobox", {"buttonrect"}},
+        {"spinedit", {"upbuttonrect", "downbuttonrect"}},
+        {"scrollbar", {"upbuttonrect", "downbuttonrect"}},
+        {"updown", {"upbuttonrect", "downbuttonrect"}},
+        {"listbox", {"upbuttonrect", "downbuttonrect", "checkbuttonrect"}},
+    };
+    static const std::vector<const char*> None;
+    const auto It = Places.find(TypeWord);
+    return It == Places.end() ? None : It->second;
 }
 
 const std::vector<TAppSkinName>& AppFrameObjects(bool MainForm) {
@@ -371,7 +387,7 @@ private:
 
     // Rects of looks must lie in their picture, and the looks of one thing's states share a size.
     void CheckRects(const std::string& What, TWritten& W, int PictureIndex, TspSkinData& Skin,
-                    const std::vector<TKeyGroup>& Groups) {
+                    const std::vector<TKeyGroup>& Groups, const std::vector<const char*>& Places = {}) {
         const TBitmap* Picture = nullptr;
         std::string PictureName = "the frame picture";
         if (PictureIndex >= 0 && PictureIndex < static_cast<int>(Skin.ActivePictures.size())) {
@@ -380,7 +396,8 @@ private:
         } else if (PictureIndex < 0)
             Picture = Skin.Picture.get();
         for (const std::string& Key : W.Keys()) {
-            if (Key.size() < 4 || Key.compare(Key.size() - 4, 4, "rect") != 0 || AreaRectKeys.count(Key))
+            if (Key.size() < 4 || Key.compare(Key.size() - 4, 4, "rect") != 0 || AreaRectKeys.count(Key) ||
+                std::find(Places.begin(), Places.end(), Key) != Places.end())
                 continue;
             const TRect R = W.Rect(Key);
             if (IsNullRect(R)) continue;
@@ -429,6 +446,20 @@ private:
         }
     }
 
+    // Button places lie inside the control's look; one that does not is most likely a rect of the
+    // picture written where the control reads a place.
+    void CheckPlaces(const std::string& What, TWritten& W, const std::vector<const char*>& Keys) {
+        const TRect L = W.Rect("skinrect");
+        if (IsNullRect(L)) return;
+        for (const char* Key : Keys) {
+            const TRect R = W.Rect(Key);
+            if (W.Has(Key) && !IsNullRect(R) && !Inside(R, RectWidth(L), RectHeight(L)))
+                Problem(What + ": " + Key + " " + Str(R) +
+                        " is a button's place in the control and lies outside " + "its look skinrect (" +
+                        Size(RectWidth(L), RectHeight(L)) + ")");
+        }
+    }
+
     void CheckObject(TspSkinData& Skin, TspDataSkinObject& O) {
         TWritten W;
         W.Section = O.IDName;
@@ -448,9 +479,11 @@ private:
         const std::string Word = ControlTypeWord(C);
         const bool OneButton = Word == "edit" || Word == "combobox" || Word == "memo";
         if (C.PictureIndex < 0) return; // drawn from fonts and colours only
-        CheckRects(What, W, C.PictureIndex, Skin, OneButton ? OneButtonGroups : UpDownGroups);
+        const auto& Places = ButtonPlaceKeys(Word);
+        CheckRects(What, W, C.PictureIndex, Skin, OneButton ? OneButtonGroups : UpDownGroups, Places);
         CheckAreas(What, W, "skinrect",
                    {"clientrect", "textarea", "checkimagearea", "trackarea", "captionrect"});
+        CheckPlaces(What, W, Places);
         CheckAreas(What, W, "itemrect", {"itemtextrect"});
         if (W.Has("lefttoppoint") && !IsNullRect(C.SkinRect))
             CheckMiddles(What, RectWidth(C.SkinRect), RectHeight(C.SkinRect), W.Point("lefttoppoint"),

@@ -175,6 +175,27 @@ TEST_F(ShadowTest, ShadowWindowSitsBehindTheOffsetAndFollowsTheForm) {
     EXPECT_EQ(R.top, 250 - 7);
 }
 
+// Descendants attach from their show handler, before the window is on the screen.
+TEST_F(ShadowTest, AttachedFromTheShowHandlerItShowsWithTheForm) {
+    FForm->OnShow = [this](TObject*) { FForm->ShowShadow(); };
+    FForm->OnClose = [this](TObject*, TCloseAction&) { FForm->HideShadow(); };
+    FForm->Show();
+    Pump();
+    HWND Shadow = FForm->Shadow().ShadowWindow();
+    ASSERT_NE(Shadow, nullptr);
+    EXPECT_TRUE(IsWindowVisible(Shadow));
+    FForm->Hide();
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(Shadow));
+    FForm->Show();
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(Shadow));
+    FForm->Close();
+    Pump();
+    EXPECT_FALSE(IsWindow(Shadow));
+    EXPECT_TRUE(ShadowWindowMap()->empty());
+}
+
 TEST_F(ShadowTest, MinimiseAndMaximiseHideRestoreShows) {
     ShowWithShadow();
     HWND Shadow = FForm->Shadow().ShadowWindow();
@@ -238,25 +259,46 @@ TEST_F(ShadowTest, DestroyingTheFormWhileAttachedLeavesNoEntry) {
     EXPECT_FALSE(IsWindow(Shadow));
 }
 
+// A display that cannot show per-pixel alpha (X11 without a compositor).
+class OpaqueDisplay : public backend::HeadlessBackend {
+public:
+    bool HasCompositor() override { return false; }
+};
+
 TEST(ShadowWithoutCompositor, NoClassNoShadowNoError) {
-    // The headless display always composites; a display that cannot is told by the look-up seam.
+    VirtualClock Clock(1000);
+    ScopedClock ClockScope(Clock);
+    StartWindowSystem(std::make_unique<OpaqueDisplay>());
+    EXPECT_EQ(app::FindLayeredWindowEntry("USER32.DLL", "UpdateLayeredWindow"), nullptr);
+    CWndShadow::ResetShadowClassForTesting();
+    EXPECT_FALSE(CWndShadow::RegisterShadowClass(0));
+    WNDCLASS Wc;
+    EXPECT_FALSE(GetClassInfo(0, "FormShadowWnd", &Wc));
+    InitShadowWindowMap();
+    {
+        TBaseForm Form(nullptr);
+        Form.SetBounds(10, 10, 50, 50);
+        Form.OnShow = [&](TObject*) { Form.ShowShadow(); };
+        Form.OnClose = [&](TObject*, TCloseAction&) { Form.HideShadow(); };
+        Form.Show();
+        ProcessPendingMessages();
+        const LONG_PTR Own = GetWindowLongPtr(Form.Handle(), GWL_WNDPROC);
+        EXPECT_EQ(Form.Shadow().ShadowWindow(), nullptr);
+        EXPECT_TRUE(ShadowWindowMap()->empty());
+        Form.Close();
+        ProcessPendingMessages();
+        EXPECT_EQ(GetWindowLongPtr(Form.Handle(), GWL_WNDPROC), Own);
+    }
+    FinalizeShadowWindowMap();
+    CWndShadow::ResetShadowClassForTesting();
+    StopWindowSystem();
+}
+
+TEST(LayeredLookup, AnswersOnlyTheLayeredUpdateOfTheSystemModule) {
     backend::HeadlessSession Session;
     EXPECT_NE(app::FindLayeredWindowEntry("user32.dll", "UpdateLayeredWindow"), nullptr);
     EXPECT_EQ(app::FindLayeredWindowEntry("USER32.DLL", "SetLayeredWindowAttributes"), nullptr);
     EXPECT_EQ(app::FindLayeredWindowEntry("GDI32.DLL", "UpdateLayeredWindow"), nullptr);
-    CWndShadow::ResetShadowClassForTesting();
-    InitShadowWindowMap();
-    // Without the class registered (as when the look-up fails) attach and detach do nothing.
-    TBaseForm Form(nullptr);
-    Form.SetBounds(10, 10, 50, 50);
-    Form.Show();
-    const LONG_PTR Own = GetWindowLongPtr(Form.Handle(), GWL_WNDPROC);
-    Form.ShowShadow();
-    EXPECT_EQ(Form.Shadow().ShadowWindow(), nullptr);
-    EXPECT_EQ(GetWindowLongPtr(Form.Handle(), GWL_WNDPROC), Own);
-    Form.HideShadow();
-    EXPECT_TRUE(ShadowWindowMap()->empty());
-    FinalizeShadowWindowMap();
 }
 
 TEST(ShadowClass, RegistersOnce) {

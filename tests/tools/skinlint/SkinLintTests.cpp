@@ -141,6 +141,13 @@ TEST(SkinLint, BrokenCopiesAreReportedOneLineEach) {
         {"unknown type word",
          [](TMemIniFile& I, auto&) { I.WriteString("SKINCONTROLS", "0", "button:buton"); },
          "Skin.ini: [SKINCONTROLS] entry 0 \"button:buton\" names no known type"},
+        {"button place written as a picture rect",
+         [](TMemIniFile& I, auto&) { I.WriteString("combobox", "buttonrect", "300,120,317,139"); },
+         "Skin.ini: record \"combobox\": buttonrect (300,120,317,139) is a button's place in the control and "
+         "lies outside its look skinrect (60x21)"},
+        {"scroll button place written as a picture rect",
+         [](TMemIniFile& I, auto&) { I.WriteString("vscrollbar", "upbuttonrect", "200,40,219,59"); },
+         "Skin.ini: record \"vscrollbar\": upbuttonrect (200,40,219,59) is a button's place"},
         {"area outside its look",
          [](TMemIniFile& I, auto&) { I.WriteString("checkbox", "textarea", "22,0,140,20"); },
          "Skin.ini: record \"checkbox\": textarea (22,0,140,20) lies outside its look skinrect (100x20)"},
