@@ -134,6 +134,7 @@ void TDVDSourceForm::PlaceControls(TspSkinData* Skin) {
     cbCDDVDRom->OnDropDown = [this](TObject* S) { cbCDDVDRomDropDown(S); };
     btnIFOBrowse->OnClick = [this](TObject* S) { btnIFOBrowseClick(S); };
     btnVOBBrowse->OnClick = [this](TObject* S) { btnVOBBrowseClick(S); };
+    btnNext->OnClick = [this](TObject* S) { btnNextClick(S); };
 }
 
 void TDVDSourceForm::FormCreate(TObject*) {

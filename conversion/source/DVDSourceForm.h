@@ -71,9 +71,9 @@ public:
     void FillDriveList();
     void CheckSourceFiles();
 
-    // Not built yet: they need the output settings dialog, which has not landed. btnNext has no click
-    // handler until then.
     void btnNextClick(TObject* Sender);
+    // A fresh output settings dialog shown modally; true when it closed with OK. For the main
+    // window's drive menu, which never shows this dialog.
     bool ChooseOutputSettings();
 
     static constexpr int FormWidth = 543;

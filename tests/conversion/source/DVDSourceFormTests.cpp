@@ -1,5 +1,7 @@
 // The source dialog's three choices, each checked through the engine at once, and what Next follows.
 #include "app/VantlorSettings.h"
+#include "output/settings/OutputSettingsFrm.h"
+#include "platform/win/Input.h"
 #include "tests/conversion/source/SourceDialogFixture.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +225,55 @@ TEST_F(SourceDialogTest, TheClearTasksChoiceStartsFromTheSettingAndIsNotWrittenB
         delete FForm;
         FForm = nullptr;
     }
+}
+
+TEST_F(SourceDialogTest, NextOpensAFreshOutputDialogBackKeepsTheSourceAndOKClosesWithOK) {
+    WriteDrives("[Drives]\nD=" + FFolder.Home() + "\n");
+    FForm = new TDVDSourceForm(nullptr, &FEngine, nullptr);
+    ASSERT_TRUE(FForm->btnNext->Enabled());
+    struct Seen {
+        std::string Back;
+        TPoint Pointer, OkCentre;
+        int Tag = -1;
+    } First, Second;
+    auto Look = [this](Seen& Into) {
+        TOutputSettingsForm* Output = FForm->SourceOutputSettings;
+        ASSERT_NE(Output, nullptr);
+        EXPECT_EQ(Screen->ActiveForm(), Output);
+        Into.Back = Output->btnCancel->Caption();
+        win::POINT P{};
+        win::GetCursorPos(&P);
+        Into.Pointer = TPoint(P.x, P.y);
+        Into.OkCentre =
+            Output->btnOk->ClientToScreen(TPoint(Output->btnOk->Width() / 2, Output->btnOk->Height() / 2));
+        Into.Tag = Output->Tag;
+        Output->Tag = 1;
+    };
+    bool ValidAfterBack = false, NextAfterBack = false;
+    Script({
+        [&] { ClickCentre(FForm->btnNext); },
+        [&] {
+            Look(First);
+            ClickCentre(FForm->SourceOutputSettings->btnCancel);
+        },
+        [&] {
+            ValidAfterBack = FForm->SourceValid;
+            NextAfterBack = FForm->btnNext->Enabled();
+            ClickCentre(FForm->btnNext);
+        },
+        [&] {
+            Look(Second);
+            ClickCentre(FForm->SourceOutputSettings->btnOk);
+        },
+    });
+    EXPECT_EQ(FForm->ShowModal(), mrOk);
+    EXPECT_EQ(First.Back, "&Back");
+    EXPECT_EQ(First.Pointer, First.OkCentre);
+    EXPECT_TRUE(ValidAfterBack);
+    EXPECT_TRUE(NextAfterBack);
+    EXPECT_EQ(Second.Tag, 0); // not the dialog of the first Next
+    EXPECT_EQ(Second.Back, "&Back");
+    EXPECT_EQ(FForm->DVDSourcePath, "D:\\");
 }
 
 } // namespace
