@@ -16,6 +16,8 @@ void TDVDSourceForm::PlaceChoices() {
         auto* L = new TRzLabel(this);
         L->SetName(Name);
         L->SetBounds(TextLeft, Top, 340, 16);
+        // The skin paints the client area: the texts sit on it.
+        L->SetTransparent(true);
         L->SetParent(this);
         return L;
     };
@@ -29,6 +31,7 @@ void TDVDSourceForm::PlaceChoices() {
         R->SetName(Name);
         R->SetCaption(Caption);
         R->SetBounds(ChoiceLeft, Top, 220, 17);
+        R->SetTransparent(true);
         R->SetParent(this);
         return R;
     };
@@ -41,6 +44,7 @@ void TDVDSourceForm::PlaceChoices() {
     chkClearExistsTasks->SetName("chkClearExistsTasks");
     chkClearExistsTasks->SetCaption("Clear exists tasks");
     chkClearExistsTasks->SetBounds(ChoiceLeft, 240, 220, 17);
+    chkClearExistsTasks->SetTransparent(true);
     chkClearExistsTasks->SetParent(this);
 
     for (TRzRadioButton* R : {rbFromDVD, rbOpenIFOFile, rbOpenVOBFile})

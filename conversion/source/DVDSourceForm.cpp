@@ -6,12 +6,12 @@
 #include "platform/core/Files.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Image.h"
-#include "platform/gui/ImgList.h"
 #include "platform/sys/Drives.h"
 #include "skin/boxes/SkinComboBoxEx.h"
 #include "skin/boxes/SkinEdit.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/form/SkinForm.h"
+#include "skin/model/SpPngImageList.h"
 
 #include <cctype>
 #include <memory>
@@ -72,15 +72,15 @@ void TDVDSourceForm::PlaceControls(TspSkinData* Skin) {
 
     PlaceChoices();
 
-    DriveImages = new TImageList(this);
+    DriveImages = new TspPngImageList(this);
     DriveImages->SetName("DriveImages");
     DriveImages->SetWidth(DriveImageSize);
     DriveImages->SetHeight(DriveImageSize);
     const std::string DriveIcon = ExecutableFolder() + DrivePicture;
     if (FileExists(DriveIcon)) {
-        auto Icon = std::make_unique<TBitmap>();
-        Icon->LoadFromFile(DriveIcon);
-        DriveImages->Add(Icon.get(), nullptr);
+        TspPngImage Icon;
+        Icon.LoadFromFile(DriveIcon);
+        static_cast<TspPngImageItem*>(DriveImages->PngImages()->Add())->SetPngImage(&Icon);
     }
     cbCDDVDRom = new TspSkinComboBoxEx(this);
     cbCDDVDRom->SetName("cbCDDVDRom");

@@ -8,12 +8,12 @@
 
 class DVDEngine;
 class TImage;
-class TImageList;
 class TOpenDialog;
 class TOutputSettingsForm;
 class TRzCheckBox;
 class TRzLabel;
 class TRzRadioButton;
+class TspPngImageList;
 class TspSkinButton;
 class TspSkinComboBoxEx;
 class TspSkinData;
@@ -34,7 +34,7 @@ public:
     TRzRadioButton* rbOpenIFOFile = nullptr;
     TRzRadioButton* rbOpenVOBFile = nullptr;
     TspSkinComboBoxEx* cbCDDVDRom = nullptr;
-    TImageList* DriveImages = nullptr;
+    TspPngImageList* DriveImages = nullptr;
     TspSkinEdit* edtIFOFile = nullptr;
     TspSkinEdit* edtVOBFile = nullptr;
     TspSkinButton* btnIFOBrowse = nullptr;
