@@ -45,8 +45,11 @@ public:
     TOpenDialog* IFOOpenDialog = nullptr;
     TOpenDialog* VOBOpenDialog = nullptr;
 
-    // The state of chkClearExistsTasks, for title loading.
+    // The states of chkClearExistsTasks and of the three choices, for title loading.
     bool ClearExistsTasksChecked() const;
+    bool DriveChosen() const;
+    bool IFOChosen() const;
+    bool VOBChosen() const;
 
     bool SourceValid = false;
     // The output dialog last shown from here, owned by this dialog; title loading reads the chosen
@@ -92,9 +95,6 @@ private:
     // library's headers and the skinned controls' cannot meet in one file.
     void PlaceChoices();
     void StartChoices();
-    bool DriveChosen() const;
-    bool IFOChosen() const;
-    bool VOBChosen() const;
 
     DVDEngine* FEngine;
     TspSkinData* FSkin;
