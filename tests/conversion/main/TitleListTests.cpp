@@ -6,11 +6,13 @@
 #include "conversion/main/TitleRows.h"
 #include "platform/gui/ListViews.h"
 #include "platform/gui/Menus.h"
+#include "platform/win/Keys.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/extra/SkinPageControl.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "tests/conversion/main/TitleFixture.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +245,59 @@ TEST_F(TitleListTest, PopupCommandsAndTheirEnabledStates) {
         F->TitlesPopupMenuPopup(F->TitlesPopupMenu);
         EXPECT_FALSE(F->mnuClear->Enabled());
         EXPECT_FALSE(F->btnStartConvert->Enabled());
+    });
+}
+
+} // namespace
+
+namespace {
+
+class TitleListPictureTest : public TitleTest {
+protected:
+    // The screen colour (0xRRGGBB) of a point of the list's client area.
+    std::uint32_t At(TMainForm* F, int X, int Y) {
+        const TPoint P = F->lvTitles->ClientToScreen(TPoint{X, Y});
+        return H.Display().PixelAt(P.X, P.Y) & 0xFFFFFF;
+    }
+    // A row's colour, in the blank part of its "Estimated Size" cell.
+    std::uint32_t RowColour(TMainForm* F, int RowIndex) {
+        const TRect R = F->lvTitles->Items()->Item(RowIndex)->DisplayRect(drBounds);
+        return At(F, ColumnLeft(F, 4) + 60, (R.Top + R.Bottom) / 2);
+    }
+    static int ColumnLeft(TMainForm* F, int Column) {
+        int Left = 0;
+        for (int C = 0; C < Column; ++C)
+            Left += F->lvTitles->Columns()->Items(C)->Width();
+        return Left;
+    }
+};
+
+TEST_F(TitleListPictureTest, CurrentSelectedAndUnavailableRowsAndTheRunningTasksProgress) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        GetVantlorSettings()->OnlySelectMainMovie = false;
+        Load({Title(120), Title(60), Title(3)});
+        F->TaskList[0]->Status = tsProcessing;
+        F->TaskList[0]->Progress = 42.7;
+        F->RebuildTitleList();
+        // Narrow first columns bring the status and size cells into the list's width.
+        for (auto [Column, Width] : {std::pair{0, 100}, {1, 30}, {2, 30}})
+            F->lvTitles->Columns()->Items(Column)->SetWidth(Width);
+        ASSERT_GT(F->lvTitles->ClientWidth(), ColumnLeft(F, 5)) << F->lvTitles->ClientWidth();
+        F->lvTitles->ClearSelection();
+        F->lvTitles->Items()->Item(2)->SetSelected(true);
+        F->lvTitles->Repaint();
+        H.Pump();
+        EXPECT_EQ(RowColour(F, 1), 0x3D80DFu); // the current task
+        EXPECT_EQ(RowColour(F, 2), 0xFFCC00u); // selected
+        EXPECT_EQ(RowColour(F, 3), 0xD9FFD9u); // not available
+        // The running task's status cell: the bar's green from its left, white beyond its end.
+        const int StatusLeft = ColumnLeft(F, 3);
+        const int StatusWidth = F->lvTitles->Columns()->Items(3)->Width();
+        const TRect R = F->lvTitles->Items()->Item(1)->DisplayRect(drBounds);
+        const int BarEnd = StatusLeft + 1 + StatusWidth * 42 / 100;
+        EXPECT_EQ(At(F, StatusLeft + 3, R.Top + 2), 0x008000u);
+        EXPECT_EQ(At(F, BarEnd + 2, R.Top + 2), 0xFFFFFFu);
+        H.SavePng(F, "title-list.png");
     });
 }
 
