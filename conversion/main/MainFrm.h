@@ -382,6 +382,8 @@ public:
     // --- The settings panel ---------------------------------------------------------------------------
     void LoadTaskSettings(DVDConvertTask* Task);
     void SaveTaskSettings(DVDConvertTask* Task);
+    // The no-preview picture, stretched, in the preview image.
+    void ShowNoPreviewPicture();
     void FillAudioStreamList(DVDConvertTask* Task);
     void FillSubtitleStreamList(DVDConvertTask* Task);
     void cbAudioStreamsChange(TObject* Sender);
@@ -491,5 +493,4 @@ private:
     void CreateSettingsPages();
     void BindHandlers();
     void SetUpAudioOnlySurface();
-    void ShowNoPreviewPicture();
 };

@@ -8,6 +8,7 @@ const std::vector<const char*>& TMainForm::GenreNames() {
         "Acid Jazz",
         "Acid Punk",
         "Acoustic",
+        "Afro-Punk", // the table's name for this style is a slur; the style keeps its place
         "Alternative",
         "AlternRock",
         "Ambient",
@@ -92,7 +93,6 @@ const std::vector<const char*>& TMainForm::GenreNames() {
         "Musical",
         "National Folk",
         "Native American",
-        "Negerpunk",
         "New Age",
         "New Wave",
         "Noise",

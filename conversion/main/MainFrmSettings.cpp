@@ -3,6 +3,8 @@
 #include "conversion/main/MainFrm.h"
 
 #include "conversion/Dvdconverttask.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/Shapes.h"
 #include "skin/boxes/SkinComboBox.h"
 #include "skin/boxes/SkinEdit.h"
 #include "skin/boxes/SkinSpinEdit.h"
@@ -12,7 +14,7 @@
 #include "skin/controls/SkinTrackBar.h"
 
 // Until the panel fills its values, loading only enables the panel and the preview controls for an
-// available task and disables them otherwise.
+// available task, and without one disables them and shows the no-preview picture.
 void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
     NoteSeam("LoadTaskSettings");
     const bool Enabled = Task != nullptr && Task->Available;
@@ -69,6 +71,12 @@ void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
                                                         rbOutputMovie,
                                                         cbDevice})
         C->SetEnabled(Enabled);
+    if (Enabled) return;
+    for (TControl* C : std::initializer_list<TControl*>{imgStartTime, StartEndTimeShape, imgEndTime})
+        C->SetVisible(false);
+    PreviewImage->PopupMenu = nullptr;
+    ShowNoPreviewPicture();
+    ADImage->SetVisible(true);
 }
 
 void TMainForm::SaveTaskSettings(DVDConvertTask*) {

@@ -19,6 +19,7 @@
 #include "skin/controls/SkinPanel.h"
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/extra/SkinPageControl.h"
+#include "skin/form/SkinForm.h"
 #include "skin/menus/SkinMenu.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "tests/support/app/AppHarness.h"
@@ -112,6 +113,11 @@ TEST_F(MainFrameTest, ConstructionRegistersThePreviewCallbackAndShowsTheAudioSur
         ASSERT_FALSE(F->NoPreviewImage->Picture()->Graphic() == nullptr);
         EXPECT_EQ(F->PreviewImage->Bitmap()->Width(), F->NoPreviewImage->Picture()->Graphic()->Width());
         EXPECT_EQ(F->PreviewImage->ScaleMode(), smStretch);
+        EXPECT_EQ(F->PreviewImage->PopupMenu, nullptr);
+        for (TControl* Handle :
+             std::initializer_list<TControl*>{F->imgStartTime, F->StartEndTimeShape, F->imgEndTime})
+            EXPECT_FALSE(Handle->Visible()) << Handle->Name();
+        EXPECT_TRUE(F->ADImage->Visible());
         EXPECT_NE(F->PreviewImage->Bitmap()->Pixel(10, 10) & 0xFFFFFF, 0u);
         const TPoint Mid = Centre(F->PreviewImage);
         EXPECT_NE(H.Display().PixelAt(Mid.X, Mid.Y) & 0xFFFFFF, 0u);
@@ -198,7 +204,9 @@ TEST_P(MainFrameShellTest, TheEntryOpensItsTargetThroughTheShell) {
             {F->Support1, TMainForm::SupportAddress},
             {F->VantlorHomeSite1, TMainForm::HomeSiteAddress}};
         auto [Item, Target] = Entries[GetParam()];
-        if (Item != F->HelpContent1) EXPECT_NE(Target.find(".example"), std::string::npos);
+        if (Item != F->HelpContent1) {
+            EXPECT_NE(Target.find(".example"), std::string::npos);
+        }
         Item->Click();
         EXPECT_NE(H.ShellOpened().find(Target), std::string::npos) << Item->Name();
     });
@@ -246,6 +254,10 @@ TEST_F(MainFrameTest, TheHotSpotSwitchesToTheCompactArrangementAndBack) {
 
 TEST_F(MainFrameTest, TheEmptyMainWindowHasItsFrameSizes) {
     RunMain([&](TMainForm* F) {
+        EXPECT_EQ(F->DSF->MinWidth, TMainForm::MinWindowWidth);
+        EXPECT_EQ(F->DSF->MinHeight, TMainForm::MinWindowHeight);
+        EXPECT_GE(F->Width(), TMainForm::MinWindowWidth);
+        EXPECT_GE(F->Height(), TMainForm::MinWindowHeight);
         EXPECT_EQ(F->TopPanel->Height(), TMainForm::TopPanelHeight);
         EXPECT_EQ(F->OutputFolderPanel->Height(), TMainForm::OutputFolderPanelHeight);
         EXPECT_EQ(F->StartConvertPanel->Height(), TMainForm::StartConvertPanelHeight);

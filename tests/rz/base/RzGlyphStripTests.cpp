@@ -4,6 +4,9 @@
 #include "rz/base/RzGlyphButton.h"
 #include "tests/rz/base/RzButtonFixture.h"
 
+#include "platform/core/Filer.h"
+#include "platform/core/Stream.h"
+
 namespace {
 
 // Cell I of a strip is a solid colour of its own.
@@ -100,6 +103,49 @@ TEST_F(RzGlyphStripTest, TheClassicGlyphs) {
     EXPECT_GT(Dark, 0);
     EXPECT_EQ(At(R, R->GlyphRect().Left, R->GlyphRect().Top), clWhite);
     SavePng("rz-classic-glyphs.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RzGlyphStripTest, AnActionsCheckedStateReachesTheBoxWithoutAClick) {
+    auto* A = new TAction(FForm);
+    int Executed = 0;
+    A->OnExecute = [&](TObject*) { ++Executed; };
+    auto* C = Make<TRzCheckBox>(Rect(10, 10, 125, 27));
+    auto* R = Make<TRzRadioButton>(Rect(10, 40, 125, 57));
+    int Clicks = 0;
+    C->OnClick = [&](TObject*) { ++Clicks; };
+    R->OnClick = [&](TObject*) { ++Clicks; };
+    C->SetAction(A);
+    R->SetAction(A);
+    A->SetChecked(true);
+    EXPECT_TRUE(C->GetChecked());
+    EXPECT_TRUE(R->GetChecked());
+    A->SetChecked(false);
+    EXPECT_FALSE(C->GetChecked());
+    EXPECT_EQ(Clicks, 0);
+    EXPECT_EQ(Executed, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RzGlyphStripTest, EarlierVersionsFlatFlagsTurnOnHotTracking) {
+    auto* B = Make<TRzButton>(Rect(10, 10, 85, 35));
+    auto* C = Make<TRzCheckBox>(Rect(10, 40, 125, 57));
+    TReader("FrameFlat = True").ReadProperties(B);
+    TReader("Flat = True").ReadProperties(C);
+    EXPECT_TRUE(B->HotTrack());
+    EXPECT_TRUE(B->Transparent());
+    EXPECT_TRUE(C->HotTrack());
+    // Read only: never written back.
+    TStringStream Out;
+    TWriter(&Out).WriteProperties(B);
+    TWriter(&Out).WriteProperties(C);
+    EXPECT_EQ(Out.DataString().find("Flat"), std::string::npos);
 }
 
 } // namespace

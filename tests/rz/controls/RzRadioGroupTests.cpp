@@ -236,3 +236,19 @@ TEST_F(RzRadioGroupTest, AnErrorInAHandlerIsReportedAndTheItemIsLeftSound) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RzRadioGroupTest, TabOnEnterLeavesTheGroup) {
+    auto* G = Group<TRzRadioGroup>({"Old", "New"});
+    auto* After = Make<TEdit>(Rect(10, 150, 110, 171));
+    G->SetTabOnEnter(true);
+    G->SetItemIndex(0);
+    G->Buttons(0)->SetFocus();
+    Pump();
+    Key(win::VK_RETURN, "\r");
+    EXPECT_TRUE(After->Focused());
+    EXPECT_EQ(G->ItemIndex(), 0);
+}
+
+} // namespace

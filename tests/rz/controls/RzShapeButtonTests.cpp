@@ -4,6 +4,9 @@
 #include "rz/base/RzShapeButton.h"
 #include "tests/rz/controls/RzControlsFixture.h"
 
+#include "platform/core/Filer.h"
+#include "platform/core/Stream.h"
+
 namespace {
 
 constexpr TColor Light = clWhite, Dark = clGray, Border = clBlack, Face = clRed;
@@ -102,6 +105,31 @@ TEST_F(RzShapeButtonTest, BevelWidthIsAtMostTwo) {
     S->SetBevelWidth(1);
     S->SetBorderStyle(bsNone);
     EXPECT_EQ(Row(S->BitmapUp(), 10), "....LFFFFFFFFFFD....");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RzShapeButtonTest, TheImagesTravelWithTheFormAndAreNotMadeAgain) {
+    auto* S = Shape(10, 10);
+    TStringStream Out;
+    TWriter(&Out).WriteProperties(S);
+    const std::string Text = Out.DataString();
+    EXPECT_NE(Text.find("BitmapUp"), std::string::npos);
+    EXPECT_NE(Text.find("BitmapDown"), std::string::npos);
+
+    auto* Read = new TRzShapeButton(FOwner.get());
+    Read->BeginLoading();
+    Read->SetBevelShadowColor(clLime); // would change the images if they were made again
+    Read->SetBitmap(S->Bitmap());
+    TReader(Text).ReadProperties(Read);
+    Read->EndLoading();
+    for (int Y = 0; Y < 20; Y += 3)
+        EXPECT_EQ(Row(Read->BitmapUp(), Y), Row(S->BitmapUp(), Y)) << Y;
+    EXPECT_EQ(Row(Read->BitmapDown(), 10), Row(S->BitmapDown(), 10));
+    EXPECT_TRUE(Read->PtInMask(2, 10));
+    EXPECT_FALSE(Read->PtInMask(1, 1));
 }
 
 } // namespace
