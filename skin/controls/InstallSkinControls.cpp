@@ -4,6 +4,7 @@
 #include "skin/controls/SkinLabel.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinSplitter.h"
 #include "skin/controls/SkinStatusBar.h"
 
 void InstallSkinControls() {
@@ -13,4 +14,5 @@ void InstallSkinControls() {
     InstallSkinLabels();
     InstallSkinBevels();
     InstallSkinStatusBars();
+    InstallSkinSplitters();
 }

@@ -30,3 +30,6 @@
 
 // The list view with its skinned header and attached scroll bars.
 #include "skin/controls/SkinListView.h"
+
+// Splitters: the class library's with a skinned face, and the live-resizing one.
+#include "skin/controls/SkinSplitter.h"
