@@ -5,6 +5,7 @@
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinPanel.h"
 #include "skin/controls/SkinSplitter.h"
+#include "skin/controls/SkinControlBar.h"
 #include "skin/controls/SkinStatusBar.h"
 
 void InstallSkinControls() {
@@ -15,4 +16,5 @@ void InstallSkinControls() {
     InstallSkinBevels();
     InstallSkinStatusBars();
     InstallSkinSplitters();
+    InstallSkinControlBars();
 }

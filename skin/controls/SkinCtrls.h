@@ -33,3 +33,6 @@
 
 // Splitters: the class library's with a skinned face, and the live-resizing one.
 #include "skin/controls/SkinSplitter.h"
+
+// Bars of bands: the control bar (and the cool bar on its look).
+#include "skin/controls/SkinControlBar.h"
