@@ -6,6 +6,7 @@
 #include "skin/controls/SkinPanel.h"
 #include "skin/controls/SkinSplitter.h"
 #include "skin/controls/SkinControlBar.h"
+#include "skin/controls/SkinHeaderControl.h"
 #include "skin/controls/SkinStatusBar.h"
 
 void InstallSkinControls() {
@@ -17,4 +18,5 @@ void InstallSkinControls() {
     InstallSkinStatusBars();
     InstallSkinSplitters();
     InstallSkinControlBars();
+    InstallSkinHeaderControls();
 }

@@ -36,3 +36,6 @@
 
 // Bars of bands: the control bar (and the cool bar on its look).
 #include "skin/controls/SkinControlBar.h"
+
+// The header control painted from a push-button description.
+#include "skin/controls/SkinHeaderControl.h"
