@@ -7,6 +7,7 @@
 #include "skin/controls/SkinSplitter.h"
 #include "skin/controls/SkinControlBar.h"
 #include "skin/controls/SkinHeaderControl.h"
+#include "skin/controls/SkinCoolBar.h"
 #include "skin/controls/SkinStatusBar.h"
 
 void InstallSkinControls() {
@@ -19,4 +20,5 @@ void InstallSkinControls() {
     InstallSkinSplitters();
     InstallSkinControlBars();
     InstallSkinHeaderControls();
+    InstallSkinCoolBars();
 }

@@ -181,68 +181,74 @@ void TspSkinControlBar::PaintControlFrame(TCanvas* Canvas, TControl* AControl, c
     Canvas->Draw(ARect.Left, ARect.Bottom - B.Height(), &B);
 }
 
-void TspSkinControlBar::PaintBorderOn(win::HDC DC) {
+namespace {
+void PaintBorderOn(TWinControl* Bar, const TspControlBarLook& Look, win::HDC DC) {
     TCanvas C;
     C.SetHandle(DC);
-    FLook.PaintBorder(&C, Width(), Height());
+    Look.PaintBorder(&C, Bar->Width(), Bar->Height());
     C.SetHandle(nullptr);
 }
 
-void TspSkinControlBar::WndProc(TMessage& Message) {
+void PaintBorderOnWindow(TWinControl* Bar, const TspControlBarLook& Look) {
+    const win::HDC DC = win::GetWindowDC(Bar->Handle());
+    PaintBorderOn(Bar, Look, DC);
+    win::ReleaseDC(Bar->Handle(), DC);
+}
+} // namespace
+
+bool HandleSkinBarFrame(TWinControl* Bar, const TspControlBarLook& Look, bool SkinBevel, TMessage& Message) {
     switch (Message.Msg) {
-    case win::WM_ERASEBKGND:
-        if (!FLook.Described) break;
-        Message.Result = 1;
-        return;
     case win::WM_NCCALCSIZE:
-        if (!FLook.Described) break;
-        if (auto* R = reinterpret_cast<win::RECT*>(Message.LParam); R && FSkinBevel) {
-            const TRect C = FLook.ClientInWindow(TRect{R->left, R->top, R->right, R->bottom});
+        if (!Look.Described) return false;
+        if (auto* R = reinterpret_cast<win::RECT*>(Message.LParam); R && SkinBevel) {
+            const TRect C = Look.ClientInWindow(TRect{R->left, R->top, R->right, R->bottom});
             *R = win::RECT{C.Left, C.Top, C.Right, C.Bottom};
         }
         Message.Result = 0;
-        return;
+        return true;
     case win::WM_NCPAINT:
-        if (!FLook.Described) break;
-        if (FSkinBevel) {
-            const win::HDC DC = win::GetWindowDC(Handle());
-            PaintBorderOn(DC);
-            win::ReleaseDC(Handle(), DC);
-        }
+        if (!Look.Described) return false;
+        if (SkinBevel) PaintBorderOnWindow(Bar, Look);
         Message.Result = 0;
-        return;
+        return true;
     case CM_SENCPAINT:
         Message.Result = 0;
-        if (Message.WParam && FSkinBevel) {
-            PaintBorderOn(reinterpret_cast<win::HDC>(Message.WParam));
+        if (Message.WParam && SkinBevel) {
+            PaintBorderOn(Bar, Look, reinterpret_cast<win::HDC>(Message.WParam));
             Message.Result = kSENCPaintReply;
         }
-        return;
+        return true;
     case CM_BENCPAINT:
-        if (Message.LParam != kBENCPaintMark) break;
-        if (Message.WParam && FSkinBevel) PaintBorderOn(reinterpret_cast<win::HDC>(Message.WParam));
+        if (Message.LParam != kBENCPaintMark) return false;
+        if (Message.WParam && SkinBevel) PaintBorderOn(Bar, Look, reinterpret_cast<win::HDC>(Message.WParam));
         Message.Result = kBENCPaintMark;
-        return;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+void SkinBarResized(TWinControl* Bar, const TspControlBarLook& Look, bool SkinBevel) {
+    if (!Look.Described) return;
+    if (SkinBevel && Bar->HandleAllocated()) PaintBorderOnWindow(Bar, Look);
+    if (!Look.Data.StretchEffect) return;
+    for (int I = 0; I < Bar->ControlCount(); ++I) {
+        TControl* C = Bar->Controls(I);
+        if (auto* W = dynamic_cast<TWinControl*>(C); W && W->HandleAllocated())
+            win::SendMessage(W->Handle(), WM_CHECKPARENTBG, 0, 0);
+        else
+            C->Perform(WM_CHECKPARENTBG, 0, 0);
+    }
+}
+
+void TspSkinControlBar::WndProc(TMessage& Message) {
+    if (Message.Msg == win::WM_ERASEBKGND && FLook.Described) {
+        Message.Result = 1;
+        return;
+    }
+    if (HandleSkinBarFrame(this, FLook, FSkinBevel, Message)) return;
     TCustomControlBar::WndProc(Message);
-    if (Message.Msg == win::WM_SIZE && FLook.Described) {
-        if (FSkinBevel && HandleAllocated()) {
-            const win::HDC DC = win::GetWindowDC(Handle());
-            PaintBorderOn(DC);
-            win::ReleaseDC(Handle(), DC);
-        }
-        // A stretched background moved under every child.
-        if (FLook.Data.StretchEffect)
-            for (int I = 0; I < ControlCount(); ++I) {
-                TControl* C = Controls(I);
-                if (auto* W = dynamic_cast<TWinControl*>(C); W && W->HandleAllocated())
-                    win::SendMessage(W->Handle(), WM_CHECKPARENTBG, 0, 0);
-                else
-                    C->Perform(WM_CHECKPARENTBG, 0, 0);
-            }
-    }
+    if (Message.Msg == win::WM_SIZE) SkinBarResized(this, FLook, FSkinBevel);
 }
 
 void InstallSkinControlBars() {

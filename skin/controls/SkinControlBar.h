@@ -50,6 +50,12 @@ struct TspControlBarLook {
     void PaintBorder(TCanvas* C, int W, int H) const;
 };
 
+// The frame messages a bar of bands answers from its look: WM_NCCALCSIZE and WM_NCPAINT (with a
+// description), CM_SENCPAINT and CM_BENCPAINT. True when Message was answered here.
+bool HandleSkinBarFrame(TWinControl* Bar, const TspControlBarLook& Look, bool SkinBevel, TMessage& Message);
+// After WM_SIZE: the border again, and every child told that a stretched background moved under it.
+void SkinBarResized(TWinControl* Bar, const TspControlBarLook& Look, bool SkinBevel);
+
 class TspSkinControlBar : public TCustomControlBar, public TspSkinClient {
 public:
     explicit TspSkinControlBar(TComponent* AOwner);
@@ -70,9 +76,6 @@ protected:
     void WndProc(TMessage& Message) override;
 
 private:
-    bool Bordered() const { return FLook.Described && FSkinBevel; }
-    void PaintBorderOn(win::HDC DC);
-
     TspSkinData* FSkinData = nullptr;
     bool FSkinBevel = false;
     TspControlBarLook FLook;

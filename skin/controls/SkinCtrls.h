@@ -36,6 +36,7 @@
 
 // Bars of bands: the control bar (and the cool bar on its look).
 #include "skin/controls/SkinControlBar.h"
+#include "skin/controls/SkinCoolBar.h"
 
 // The header control painted from a push-button description.
 #include "skin/controls/SkinHeaderControl.h"
