@@ -40,3 +40,6 @@
 
 // The header control painted from a push-button description.
 #include "skin/controls/SkinHeaderControl.h"
+
+// The buttons bar: sections of large item buttons.
+#include "skin/controls/SkinButtonsBar.h"
