@@ -8,6 +8,7 @@
 #include "skin/controls/SkinControlBar.h"
 #include "skin/controls/SkinHeaderControl.h"
 #include "skin/controls/SkinCoolBar.h"
+#include "skin/controls/SkinToolBar.h"
 #include "skin/controls/SkinStatusBar.h"
 
 void InstallSkinControls() {
@@ -21,4 +22,5 @@ void InstallSkinControls() {
     InstallSkinControlBars();
     InstallSkinHeaderControls();
     InstallSkinCoolBars();
+    InstallSkinToolBars();
 }

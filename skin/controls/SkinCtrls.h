@@ -43,3 +43,6 @@
 
 // The buttons bar: sections of large item buttons.
 #include "skin/controls/SkinButtonsBar.h"
+
+// The tool bar with its scroll buttons.
+#include "skin/controls/SkinToolBar.h"
