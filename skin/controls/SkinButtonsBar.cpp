@@ -1,6 +1,10 @@
 #include "skin/controls/SkinButtonsBar.h"
 
 #include "platform/gui/ImgList.h"
+#include "skin/model/ResourceStrData.h"
+#include "skin/model/SkinControlData.h"
+#include "skin/model/SkinDataComponent.h"
+#include "skin/model/SkinText.h"
 
 #include <algorithm>
 
@@ -10,6 +14,8 @@ constexpr int kScrollButtonSize = 18;
 constexpr int kScrollButtonInset = 5;
 constexpr int kScrollRepeatMs = 150;
 constexpr int kBarWidth = 150;
+// A hovered link without a skin colour of its own.
+constexpr TColor kWebLinkHotColor = 0xFF0000;
 constexpr const char* kFontName = "Arial";
 constexpr int kFontHeight = 14;
 
@@ -168,8 +174,9 @@ void TspSectionButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
 }
 
 TspSectionItem::TspSectionItem(TspSkinButtonsBar* Bar, int SectionIndex, int ItemIndex)
-    : TspSkinSpeedButton(Bar->ItemArea()), FBar(Bar), FSectionIndex(SectionIndex), FItemIndex(ItemIndex) {
-    if (Bar->WebStyle) SetCursor(crHandPoint);
+    : TspSkinSpeedButton(Bar->ItemArea()), FBar(Bar), FSectionIndex(SectionIndex), FItemIndex(ItemIndex),
+      FWebStyle(Bar->WebStyle) {
+    if (FWebStyle) SetCursor(crHandPoint);
     SetFlat(true);
     SetAlphaBlend(false);
     SkinDataName = "resizebutton";
@@ -178,6 +185,49 @@ TspSectionItem::TspSectionItem(TspSkinButtonsBar* Bar, int SectionIndex, int Ite
     SetSpacing(kButtonSpacing);
     SetDefaultFont(Bar->DefaultItemFont());
     UseSkinFont = Bar->UseSkinFont;
+}
+
+void TspSectionItem::Paint() {
+    if (!FWebStyle) return TspSkinSpeedButton::Paint();
+    const bool Hot = MouseIn() || (Down() && GroupIndex() > 0);
+    TspSkinData* Skin = SkinData();
+    const bool HasSkin = Skin && !Skin->Empty;
+    TColor Normal = DefaultFont()->Color(), Active = kWebLinkHotColor;
+    if (const int L = HasSkin ? Skin->GetControlIndex("stdlabel") : -1; L != -1)
+        if (const auto* D = dynamic_cast<const TspDataSkinStdLabelControl*>(
+                Skin->CtrlList[static_cast<size_t>(L)].get())) {
+            Normal = D->FontColor;
+            Active = D->ActiveFontColor;
+        }
+    const auto* Own = HasSkin && ControlIndex != -1
+                          ? dynamic_cast<const TspDataSkinButtonControl*>(
+                                Skin->CtrlList[static_cast<size_t>(ControlIndex)].get())
+                          : nullptr;
+    TFont* F = Canvas()->Font();
+    if (!Own) {
+        F->Assign(DefaultFont());
+        if (Hot) F->SetColor(kWebLinkHotColor);
+    } else {
+        if (UseSkinFont) {
+            F->SetName(Own->FontName);
+            F->SetHeight(Own->FontHeight);
+            F->SetStyle(Own->FontStyle);
+        } else {
+            F->Assign(DefaultFont());
+        }
+        F->SetColor(!Enabled() ? Own->DisabledFontColor : Hot ? Active : Normal);
+    }
+    F->SetCharSet(HasSkin && Skin->ResourceStrData() ? Skin->ResourceStrData()->CharSet
+                                                     : DefaultFont()->CharSet());
+    TFontStyles Style = F->Style();
+    if (Hot)
+        Style.Include(fsUnderline);
+    else
+        Style.Exclude(fsUnderline);
+    F->SetStyle(Style);
+    Canvas()->Brush()->SetStyle(bsClear);
+    DrawImageAndText(Canvas(), ClientRect(), Margin(), Spacing(), Layout(), Caption(), ImageIndex(),
+                     ImageList(), false, Enabled(), false, 0);
 }
 
 void TspSectionItem::ButtonClick() {

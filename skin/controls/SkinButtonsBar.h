@@ -128,8 +128,11 @@ class TspSectionItem : public TspSkinSpeedButton {
 public:
     TspSectionItem(TspSkinButtonsBar* Bar, int SectionIndex, int ItemIndex);
     int ItemIndex() const { return FItemIndex; }
+    bool WebStyle() const { return FWebStyle; }
 
 protected:
+    // A web-style item is a link: image and caption only, underlined while hovered.
+    void Paint() override;
     void ButtonClick() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
@@ -138,6 +141,7 @@ private:
     TspSkinButtonsBar* FBar;
     int FSectionIndex;
     int FItemIndex;
+    bool FWebStyle;
 };
 
 constexpr int kspButtonsBarItemHeight = 60;

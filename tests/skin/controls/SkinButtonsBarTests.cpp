@@ -11,8 +11,26 @@ using namespace win;
 
 namespace {
 
+constexpr TColor kLinkColor = 0x208020, kLinkHotColor = 0x2020C0;
+
 class SkinButtonsBarTest : public SkinControlTest {
 protected:
+    std::vector<TExtraControl> ExtraControls() const override {
+        // An item takes the label colours only when it has a description of its own.
+        return {
+            {"resizebutton:button",
+             "pictureindex=0\nskinrect=0,0,6,4\nlefttoppoint=1,1\nrighttoppoint=5,1\nleftbottompoint=1,3\n"
+             "rightbottompoint=5,3\nclientrect=1,1,5,3\nfontname=Arial\nfontheight=14\n"},
+            {"stdlabel:stdlabel", "fontcolor=" + std::to_string(kLinkColor) +
+                                      "\nactivefontcolor=" + std::to_string(kLinkHotColor)}};
+    }
+    static int CountOf(TBitmap& B, TColor C) {
+        int N = 0;
+        for (int Y = 0; Y < B.Height(); ++Y)
+            for (int X = 0; X < B.Width(); ++X)
+                N += At(B, X, Y) == C;
+        return N;
+    }
     // A bar of Sections sections with Items items each, on its own 150 x 300 host.
     TspSkinButtonsBar* MakeBar(int Sections, int Items, int Open = 0) {
         auto* Host = new THost(FOwner.get());
@@ -143,6 +161,42 @@ TEST_F(SkinButtonsBarTest, ASectionClickFiresOnceAndAnItemClickIsRecorded) {
     Click(Bar->ItemButtons()[2]);
     EXPECT_EQ(Log.Events, std::vector<std::string>{"item 2"});
     EXPECT_EQ(Bar->GetItemIndex(), 2);
+}
+
+TEST_F(SkinButtonsBarTest, AWebStyleItemIsALinkInTheLabelColoursUnderlinedWhileHovered) {
+    struct Case {
+        bool Skinned, Hovered;
+        TColor Ink, NotInk;
+    } Cases[] = {
+        {false, false, 0x000000, 0xFF0000},
+        {false, true, 0xFF0000, 0x000000},
+        {true, false, kLinkColor, kLinkHotColor},
+        {true, true, kLinkHotColor, kLinkColor},
+    };
+    for (const Case& C : Cases) {
+        auto* Bar = MakeBar(1, 1);
+        Bar->WebStyle = true;
+        if (C.Skinned) Bar->SetSkinData(FSkin);
+        Bar->UpdateItems();
+        TspSectionItem* Item = Bar->ItemButtons()[0];
+        ASSERT_TRUE(Item->WebStyle());
+        if (C.Hovered) Item->Perform(CM_MOUSEENTER, 0, 0);
+        auto B = Render(Item);
+        EXPECT_GT(CountOf(*B, C.Ink), 0) << C.Skinned << C.Hovered;
+        EXPECT_EQ(CountOf(*B, C.NotInk), 0) << C.Skinned << C.Hovered;
+        // No face: the marker shows around the caption.
+        EXPECT_EQ(At(*B, 1, 1), kMarker);
+        // The underline: a row of ink as wide as the caption's middle, only while hovered.
+        int Widest = 0;
+        for (int Y = 0; Y < B->Height(); ++Y) {
+            int Run = 0;
+            for (int X = 0; X < B->Width(); ++X) {
+                Run = At(*B, X, Y) == C.Ink ? Run + 1 : 0;
+                Widest = std::max(Widest, Run);
+            }
+        }
+        EXPECT_EQ(Widest > 20, C.Hovered) << C.Skinned << C.Hovered;
+    }
 }
 
 } // namespace
