@@ -5,6 +5,11 @@
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinPanel.h"
 #include "skin/controls/SkinRichEdit.h"
+#include "skin/controls/SkinSplitter.h"
+#include "skin/controls/SkinControlBar.h"
+#include "skin/controls/SkinHeaderControl.h"
+#include "skin/controls/SkinCoolBar.h"
+#include "skin/controls/SkinToolBar.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/controls/SkinTreeView.h"
 
@@ -17,4 +22,9 @@ void InstallSkinControls() {
     InstallSkinStatusBars();
     InstallSkinTreeViews();
     InstallSkinRichEdits();
+    InstallSkinSplitters();
+    InstallSkinControlBars();
+    InstallSkinHeaderControls();
+    InstallSkinCoolBars();
+    InstallSkinToolBars();
 }

@@ -30,3 +30,19 @@
 
 // The list view with its skinned header and attached scroll bars.
 #include "skin/controls/SkinListView.h"
+
+// Splitters: the class library's with a skinned face, and the live-resizing one.
+#include "skin/controls/SkinSplitter.h"
+
+// Bars of bands: the control bar (and the cool bar on its look).
+#include "skin/controls/SkinControlBar.h"
+#include "skin/controls/SkinCoolBar.h"
+
+// The header control painted from a push-button description.
+#include "skin/controls/SkinHeaderControl.h"
+
+// The buttons bar: sections of large item buttons.
+#include "skin/controls/SkinButtonsBar.h"
+
+// The tool bar with its scroll buttons.
+#include "skin/controls/SkinToolBar.h"
