@@ -30,3 +30,6 @@
 
 // The list view with its skinned header and attached scroll bars.
 #include "skin/controls/SkinListView.h"
+
+// Menu buttons.
+#include "skin/controls/SkinMenuButton.h"
