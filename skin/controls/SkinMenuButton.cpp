@@ -13,97 +13,11 @@
 #include "skin/model/SkinImage.h"
 #include "skin/model/SkinScreen.h"
 
-namespace {
-
-// The default look's faces; the hot and pressed faces share the dark frame.
-constexpr TColor kMenuFaceFrame = 0x800000;
-constexpr TColor kMenuFaceHot = 0xD2BDB6;
-constexpr TColor kMenuFacePressed = 0xB59385;
-
-void FramedFace(TCanvas* C, const TRect& R, TColor Frame, TColor Fill) {
-    C->Brush()->SetColor(Fill);
-    C->FillRect(R);
-    C->Brush()->SetColor(Frame);
-    C->FrameRect(R);
-}
-
-TRect MovedRect(const TRect& R, int DX, int DY) {
-    return TRect{R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
-}
-
-bool IsToolName(const std::string& N) {
-    return N == "toolbutton" || N == "bigtoolbutton";
-}
-bool IsResizeName(const std::string& N) {
-    return N == "resizebutton" || N == "resizetoolbutton";
-}
-
-} // namespace
-
-TspSkinMenuButton::TspSkinMenuButton(TComponent* AOwner) : TspSkinButton(AOwner) {
-    SkinDataName = "toolmenubutton";
+TspSkinMenuButton::TspSkinMenuButton(TComponent* AOwner) : TspSkinMenuButtonCommon(AOwner) {
     FSpaceDown = false;
 }
 
-TspSkinMenuButton::~TspSkinMenuButton() {
-    if (SkinImagesMenu()) SkinImagesMenu()->OnInternalMenuClose = nullptr;
-}
-
-void TspSkinMenuButton::SetSkinPopupMenu(TspSkinPopupMenu* Value) {
-    if (FSkinPopupMenu) RemoveFreeNotification(FSkinPopupMenu);
-    FSkinPopupMenu = Value;
-    if (Value) FreeNotification(Value);
-}
-
-void TspSkinMenuButton::SetTrackButtonMode(bool Value) {
-    FTrackButtonMode = Value;
-    if (ControlIndex == -1) Repaint();
-}
-
-void TspSkinMenuButton::Notification(TComponent* AComponent, TOperation Operation) {
-    TspSkinButton::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FSkinPopupMenu) FSkinPopupMenu = nullptr;
-}
-
-// ---- tracking -------------------------------------------------------------------------------------
-
-TRect TspSkinMenuButton::GetNewTrackButtonRect() const {
-    TRect R = FTrackButtonRect;
-    if (ResizeMode == kspResizeHorz) R = MovedRect(R, Width() - SkinWidth(), 0);
-    if (ResizeMode == kspResizeVert) R = MovedRect(R, 0, Height() - SkinHeight());
-    return R;
-}
-
-bool TspSkinMenuButton::CanMenuTrack(int X, int Y) const {
-    if (!FSkinPopupMenu && !SkinImagesMenu()) return false;
-    if (!FTrackButtonMode) return true;
-    const TRect R = ControlIndex != -1 && !IsToolName(SkinDataName) && !IsResizeName(SkinDataName)
-                        ? GetNewTrackButtonRect()
-                        : TRect{Width() - kMenuTrackWidth, 0, Width(), Height()};
-    return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
-}
-
-void TspSkinMenuButton::TrackMenu() {
-    const TPoint P = ClientToScreen(TPoint(0, 0));
-    const TRect R{P.X, P.Y, P.X + Width(), P.Y + Height()};
-    if (FSkinPopupMenu) {
-        if (OnShowTrackMenu) OnShowTrackMenu(this);
-        FSkinPopupMenu->PopupFromRect2(this, R, false);
-    }
-    if (TspSkinImagesMenu* M = SkinImagesMenu()) {
-        if (OnShowTrackMenu) OnShowTrackMenu(this);
-        M->OnInternalMenuClose = [this](TspSkinImagesMenu*) { MenuClosed(true); };
-        M->PopupFromRect(R);
-    }
-}
-
-void TspSkinMenuButton::StartTracking() {
-    FTracking = true;
-    if (!Down()) SetDown(true);
-    TrackMenu();
-}
-
-void TspSkinMenuButton::MenuClosed(bool Morph) {
+void TspSkinMenuButton::MenuClosed(bool FromImagesMenu) {
     FTracking = false;
     SetDown(false);
     win::POINT P{};
@@ -111,41 +25,10 @@ void TspSkinMenuButton::MenuClosed(bool Morph) {
     FMouseIn = HandleAllocated() && win::WindowFromPoint(P) == Handle();
     if (OnHideTrackMenu) OnHideTrackMenu(this);
     if (!FMouseIn) HideLayer();
-    if (Morph)
+    if (FromImagesMenu)
         FEffects.ReDrawControl();
     else
         Repaint();
-}
-
-// ---- mouse ----------------------------------------------------------------------------------------
-
-void TspSkinMenuButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (Button != mbLeft) return TspSkinButton::MouseDown(Button, Shift, X, Y);
-    FTracking = CanMenuTrack(X, Y);
-    FMouseIn = true;
-    if (ControlIndex != -1 && !IsNullRect(FSkin.AnimateSkinRect)) FEffects.StopAnimate();
-    if (!FTracking) return TspSkinButton::MouseDown(Button, Shift, X, Y);
-    if (!Down()) SetDown(true);
-    TrackMenu();
-}
-
-void TspSkinMenuButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (Button == mbLeft && FTracking) return;
-    TspSkinButton::MouseUp(Button, Shift, X, Y);
-}
-
-void TspSkinMenuButton::MouseEntered() {
-    if (FTracking)
-        FMouseIn = true;
-    else
-        TspSkinButton::MouseEntered();
-}
-
-void TspSkinMenuButton::MouseLeft() {
-    if (FTracking)
-        FMouseIn = false;
-    else
-        TspSkinButton::MouseLeft();
 }
 
 // ---- keys and messages ----------------------------------------------------------------------------
@@ -159,7 +42,7 @@ void TspSkinMenuButton::Dispatch(TMessage& Message) {
     if (Message.Msg == CM_DIALOGCHAR) {
         if (FTrackButtonMode || (!FSkinPopupMenu && !SkinImagesMenu()) ||
             !(IsAccel(Message.WParam, Caption()) && CanFocus() && CanFocused()))
-            return TspSkinButton::Dispatch(Message);
+            return TspSkinMenuButtonCommon::Dispatch(Message);
         SetFocus();
         StartTracking();
         Message.Result = 1;
@@ -177,31 +60,14 @@ void TspSkinMenuButton::Dispatch(TMessage& Message) {
         }
         if (Message.Msg == WM_KEYUP && Message.WParam == VK_RETURN && !FTracking && OnClick) OnClick(this);
     }
-    TspSkinButton::Dispatch(Message);
+    TspSkinMenuButtonCommon::Dispatch(Message);
 }
 
 // ---- skin and looks -------------------------------------------------------------------------------
 
-void TspSkinMenuButton::GetSkinData() {
-    TspSkinButton::GetSkinData();
-    if (auto* D = dynamic_cast<const TspDataSkinMenuButtonControl*>(ButtonDescription()))
-        FTrackButtonRect = D->TrackButtonRect;
-}
-
-bool TspSkinMenuButton::ComposedMenuLook() const {
-    return IsToolName(SkinDataName) || IsResizeName(SkinDataName);
-}
-
 void TspSkinMenuButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADown, bool AMouseIn) {
-    if (ComposedMenuLook()) return CreateMenuImage(B);
-    if (FTracking && FTrackButtonMode && !IsNullRect(FTrackButtonRect) && !IsNullRect(FSkin.DownSkinRect)) {
-        TspSkinButton::CreateButtonImage(B, FSkin.ActiveSkinRect, false, true);
-        TRect Src = FTrackButtonRect;
-        Src = MovedRect(Src, FSkin.DownSkinRect.Left, FSkin.DownSkinRect.Top);
-        B->Canvas()->CopyRect(GetNewTrackButtonRect(), Picture->Canvas(), Src);
-        return;
-    }
-    TspSkinButton::CreateButtonImage(B, R, ADown, AMouseIn);
+    if (IsStretchedMenuName(SkinDataName) || IsNineSliceMenuName(SkinDataName)) return CreateMenuImage(B);
+    if (!ComposeOpenTrackLook(B)) TspSkinButton::CreateButtonImage(B, R, ADown, AMouseIn);
 }
 
 void TspSkinMenuButton::CreateMenuImage(TBitmap* B) {
@@ -210,30 +76,14 @@ void TspSkinMenuButton::CreateMenuImage(TBitmap* B) {
     const TRect Pressed = IsNullRect(FSkin.DownSkinRect) ? Active : FSkin.DownSkinRect;
     const bool DownLook = Down() && FMouseIn;
     const TRect& Look = DownLook ? Pressed : FMouseIn ? Active : Normal;
-    // One part of the face, PW wide from X, composed from the picture rect Src.
-    auto Compose = [&](const TRect& Src, int X, int PW) {
-        TBitmap Part;
-        Part.SetSize(PW, Height());
-        if (IsResizeName(SkinDataName)) {
-            const int DX = PW - SkinWidth(), DY = Height() - SkinHeight();
-            TRect NewCl = ClRect;
-            NewCl.Right += DX;
-            NewCl.Bottom += DY;
-            CreateSkinImage(LTPoint, RTPoint, LBPoint, RBPoint, ClRect, LTPoint,
-                            TPoint(RTPoint.X + DX, RTPoint.Y), TPoint(LBPoint.X, LBPoint.Y + DY),
-                            TPoint(RBPoint.X + DX, RBPoint.Y + DY), NewCl, &Part, Picture, Src, PW, Height(),
-                            true, LeftStretch, TopStretch, RightStretch, BottomStretch, StretchEffect,
-                            StretchType);
-        } else
-            CreateStretchImage(&Part, Picture, Src, ClRect, true);
-        B->Canvas()->Draw(X, 0, &Part);
-    };
+    const bool NineSlice = IsNineSliceMenuName(SkinDataName);
     if (FTrackButtonMode) {
         const int MainW = Width() - kMenuTrackWidth;
-        Compose(FTracking ? Active : Look, 0, MainW);
-        Compose(FTracking ? Pressed : Look, MainW, kMenuTrackWidth);
+        ComposeMenuPart(B, FTracking ? Active : Look, 0, 0, MainW, Height(), NineSlice, StretchType);
+        ComposeMenuPart(B, FTracking ? Pressed : Look, MainW, 0, kMenuTrackWidth, Height(), NineSlice,
+                        StretchType);
     } else
-        Compose(Look, 0, Width());
+        ComposeMenuPart(B, Look, 0, 0, Width(), Height(), NineSlice, StretchType);
 
     TCanvas* C = B->Canvas();
     TRect Content = GetClientRect();
@@ -248,11 +98,7 @@ void TspSkinMenuButton::CreateMenuImage(TBitmap* B) {
 }
 
 void TspSkinMenuButton::DrawDropDownMarker(TCanvas* C, const TRect& R, bool Pressed, TColor ArrowColor) {
-    TRect M{Width() - kMenuTrackWidth, R.Top, Width(), R.Bottom};
-    if (Pressed) {
-        M.Left += kMenuArrowPressShift;
-        M.Top += kMenuArrowPressShift;
-    }
+    const TRect M = MarkerRect(TRect{Width() - kMenuTrackWidth, R.Top, Width(), R.Bottom}, Pressed);
     if (ControlIndex == -1 || IsNullRect(FSkin.MenuMarkerRect))
         DrawTrackArrowImage(C, M, ArrowColor);
     else
@@ -265,11 +111,11 @@ void TspSkinMenuButton::CreateControlDefaultImage(TBitmap* B) {
     const bool Hot = FMouseIn || IsFocused();
     auto Face = [&](const TRect& R, bool PressedFace, bool HotFace) {
         if (PressedFace)
-            FramedFace(C, R, kMenuFaceFrame, kMenuFacePressed);
+            DrawMenuDefaultFace(C, R, kMenuFaceFrame, kMenuFacePressed);
         else if (HotFace)
-            FramedFace(C, R, kMenuFaceFrame, kMenuFaceHot);
+            DrawMenuDefaultFace(C, R, kMenuFaceFrame, kMenuFaceHot);
         else
-            FramedFace(C, R, clBtnShadow, clBtnFace);
+            DrawMenuDefaultFace(C, R, clBtnShadow, clBtnFace);
     };
     const TRect Main{0, 0, Width() - (FTrackButtonMode ? kMenuTrackWidth : 0), Height()};
     const TRect Strip{Width() - kMenuTrackWidth, 0, Width(), Height()};
