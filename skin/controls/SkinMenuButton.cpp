@@ -71,29 +71,11 @@ void TspSkinMenuButton::CreateButtonImage(TBitmap* B, const TRect& R, bool ADown
 }
 
 void TspSkinMenuButton::CreateMenuImage(TBitmap* B) {
-    const TRect Normal = SkinRect;
-    const TRect Active = IsNullRect(FSkin.ActiveSkinRect) ? Normal : FSkin.ActiveSkinRect;
-    const TRect Pressed = IsNullRect(FSkin.DownSkinRect) ? Active : FSkin.DownSkinRect;
-    const bool DownLook = Down() && FMouseIn;
-    const TRect& Look = DownLook ? Pressed : FMouseIn ? Active : Normal;
-    const bool NineSlice = IsNineSliceMenuName(SkinDataName);
-    if (FTrackButtonMode) {
-        const int MainW = Width() - kMenuTrackWidth;
-        ComposeMenuPart(B, FTracking ? Active : Look, 0, 0, MainW, Height(), NineSlice, StretchType);
-        ComposeMenuPart(B, FTracking ? Pressed : Look, MainW, 0, kMenuTrackWidth, Height(), NineSlice,
-                        StretchType);
-    } else
-        ComposeMenuPart(B, Look, 0, 0, Width(), Height(), NineSlice, StretchType);
-
+    const TRect Content = ComposeMenuFaces(B, Down(), FMouseIn, true, StretchType);
     TCanvas* C = B->Canvas();
-    TRect Content = GetClientRect();
-    Content.Right -= kMenuTrackWidth;
-    SetFaceFont(C, UseSkinFont);
-    C->Font()->SetColor(FaceFontColor(FSkin.FontColors, UseSkinFontColor, DefaultFont()->Color(), Enabled(),
-                                      DownLook, FMouseIn));
-    C->Brush()->SetStyle(bsClear);
     if (FSkin.ShowFocus && Focused()) DrawSkinFocusRect(C, Content);
-    DrawContent(C, Content, DownLook, FMouseIn, DownLook, DownLook);
+    const bool DownLook = Down() && FMouseIn;
+    DrawContent(C, Content, Down(), FMouseIn, DownLook, DownLook);
     DrawDropDownMarker(C, Content, StripPressed(), FTracking ? FSkin.FontColors.Down : C->Font()->Color());
 }
 
@@ -107,30 +89,11 @@ void TspSkinMenuButton::DrawDropDownMarker(TCanvas* C, const TRect& R, bool Pres
 
 void TspSkinMenuButton::CreateControlDefaultImage(TBitmap* B) {
     TCanvas* C = B->Canvas();
-    const bool Pressed = Down() && FMouseIn;
-    const bool Hot = FMouseIn || IsFocused();
-    auto Face = [&](const TRect& R, bool PressedFace, bool HotFace) {
-        if (PressedFace)
-            DrawMenuDefaultFace(C, R, kMenuFaceFrame, kMenuFacePressed);
-        else if (HotFace)
-            DrawMenuDefaultFace(C, R, kMenuFaceFrame, kMenuFaceHot);
-        else
-            DrawMenuDefaultFace(C, R, clBtnShadow, clBtnFace);
-    };
-    const TRect Main{0, 0, Width() - (FTrackButtonMode ? kMenuTrackWidth : 0), Height()};
-    const TRect Strip{Width() - kMenuTrackWidth, 0, Width(), Height()};
-    if (FTrackButtonMode) {
-        Face(Main, !FTracking && Pressed, FTracking || Hot);
-        Face(Strip, FTracking || Pressed, Hot);
-    } else
-        Face(Main, Pressed, Hot);
-    TRect Content = GetClientRect();
-    Content.Right -= kMenuTrackWidth;
+    const bool Offset = DrawMenuDefaultFaces(C, FMouseIn || IsFocused());
+    const TRect Content = ContentLessRightStrip();
     SetFaceFont(C, false);
     if (!Enabled()) C->Font()->SetColor(clBtnShadow);
     C->Brush()->SetStyle(bsClear);
-    // Only the track mode's pressed look moves the content; the plain one keeps it still.
-    const bool Offset = FTrackButtonMode && !FTracking && Pressed;
     DrawContent(C, Content, Down(), FMouseIn, Offset, Offset);
     DrawDropDownMarker(C, Content, StripPressed(), clBtnText);
 }

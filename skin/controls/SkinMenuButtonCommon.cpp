@@ -32,6 +32,20 @@ void DrawMenuDefaultFace(TCanvas* C, const TRect& R, TColor Frame, TColor Fill) 
     C->FrameRect(R);
 }
 
+void DrawFittedSlices(TCanvas* C, int X, int Y, int W, int H, TBitmap* Picture, const TRect& Src,
+                      const TspSliceFit& F) {
+    if (!Picture || W <= 0 || H <= 0) return;
+    const int DX = W - F.SkinRect.Width(), DY = H - F.SkinRect.Height();
+    const TRect NewCl{F.Cl.Left, F.Cl.Top, F.Cl.Right + DX, F.Cl.Bottom + DY};
+    TBitmap Part;
+    Part.SetSize(W, H);
+    CreateSkinImage(F.LT, F.RT, F.LB, F.RB, F.Cl, F.LT, TPoint(F.RT.X + DX, F.RT.Y),
+                    TPoint(F.LB.X, F.LB.Y + DY), TPoint(F.RB.X + DX, F.RB.Y + DY), NewCl, &Part, Picture, Src,
+                    W, H, true, F.LeftStretch, F.TopStretch, F.RightStretch, F.BottomStretch, F.StretchEffect,
+                    F.StretchType);
+    C->Draw(X, Y, &Part);
+}
+
 template <class TButton>
 TspSkinMenuButtonCommon<TButton>::TspSkinMenuButtonCommon(TComponent* AOwner) : TButton(AOwner) {
     this->SkinDataName = "toolmenubutton";
@@ -153,23 +167,58 @@ template <class TButton> bool TspSkinMenuButtonCommon<TButton>::ComposeOpenTrack
 }
 
 template <class TButton>
-void TspSkinMenuButtonCommon<TButton>::ComposeMenuPart(TBitmap* B, const TRect& Src, int X, int Y, int PW,
-                                                       int PH, bool NineSlice, TspStretchType Stretch) {
-    TBitmap Part;
-    Part.SetSize(PW, PH);
-    if (NineSlice) {
-        const int DX = PW - this->SkinWidth(), DY = PH - this->SkinHeight();
-        const TRect NewCl{this->ClRect.Left, this->ClRect.Top, this->ClRect.Right + DX,
-                          this->ClRect.Bottom + DY};
-        CreateSkinImage(this->LTPoint, this->RTPoint, this->LBPoint, this->RBPoint, this->ClRect,
-                        this->LTPoint, TPoint(this->RTPoint.X + DX, this->RTPoint.Y),
-                        TPoint(this->LBPoint.X, this->LBPoint.Y + DY),
-                        TPoint(this->RBPoint.X + DX, this->RBPoint.Y + DY), NewCl, &Part, this->Picture, Src,
-                        PW, PH, true, this->LeftStretch, this->TopStretch, this->RightStretch,
-                        this->BottomStretch, this->StretchEffect, Stretch);
+TRect TspSkinMenuButtonCommon<TButton>::ComposeMenuFaces(TBitmap* B, bool ADown, bool AMouseIn,
+                                                         bool NormalFace, TspStretchType Stretch) {
+    const TRect& Normal = this->SkinRect;
+    const TRect Active = IsNullRect(this->FSkin.ActiveSkinRect) ? Normal : this->FSkin.ActiveSkinRect;
+    const TRect Pressed = IsNullRect(this->FSkin.DownSkinRect) ? Active : this->FSkin.DownSkinRect;
+    const bool DownLook = ADown && AMouseIn;
+    const TRect& Look = DownLook ? Pressed : AMouseIn ? Active : Normal;
+    const TspSliceFit Fit{this->SkinRect,     this->LTPoint,       this->RTPoint,       this->LBPoint,
+                          this->RBPoint,      this->ClRect,        this->LeftStretch,   this->TopStretch,
+                          this->RightStretch, this->BottomStretch, this->StretchEffect, Stretch};
+    const bool NineSlice = IsNineSliceMenuName(this->SkinDataName);
+    auto Part = [&](const TRect& Src, int X, int PW) {
+        if (&Src == &Normal && !NormalFace) return;
+        if (NineSlice)
+            return DrawFittedSlices(B->Canvas(), X, 0, PW, this->Height(), this->Picture, Src, Fit);
+        TBitmap Face;
+        Face.SetSize(PW, this->Height());
+        CreateStretchImage(&Face, this->Picture, Src, this->ClRect, true);
+        B->Canvas()->Draw(X, 0, &Face);
+    };
+    if (FTrackButtonMode) {
+        const int MainW = this->Width() - kMenuTrackWidth;
+        Part(FTracking ? Active : Look, 0, MainW);
+        Part(FTracking ? Pressed : Look, MainW, kMenuTrackWidth);
     } else
-        CreateStretchImage(&Part, this->Picture, Src, this->ClRect, true);
-    B->Canvas()->Draw(X, Y, &Part);
+        Part(Look, 0, this->Width());
+    TCanvas* C = B->Canvas();
+    this->SetFaceFont(C, this->UseSkinFont);
+    C->Font()->SetColor(FaceFontColor(this->FSkin.FontColors, this->UseSkinFontColor,
+                                      this->DefaultFont()->Color(), this->Enabled(), DownLook, AMouseIn));
+    C->Brush()->SetStyle(bsClear);
+    return ContentLessRightStrip();
+}
+
+template <class TButton> bool TspSkinMenuButtonCommon<TButton>::DrawMenuDefaultFaces(TCanvas* C, bool Hot) {
+    const bool Pressed = this->Down() && this->FMouseIn;
+    auto Face = [&](const TRect& R, bool PressedFace, bool HotFace) {
+        if (PressedFace)
+            DrawMenuDefaultFace(C, R, kMenuFaceFrame, kMenuFacePressed);
+        else if (HotFace)
+            DrawMenuDefaultFace(C, R, kMenuFaceFrame, kMenuFaceHot);
+        else
+            DrawMenuDefaultFace(C, R, clBtnShadow, clBtnFace);
+    };
+    const int W = this->Width(), H = this->Height();
+    if (!FTrackButtonMode) {
+        Face(TRect{0, 0, W, H}, Pressed, Hot);
+        return false; // the plain pressed face keeps its content still
+    }
+    Face(TRect{0, 0, W - kMenuTrackWidth, H}, !FTracking && Pressed, FTracking || Hot);
+    Face(TRect{W - kMenuTrackWidth, 0, W, H}, FTracking || Pressed, Hot);
+    return !FTracking && Pressed;
 }
 
 template <class TButton> TRect TspSkinMenuButtonCommon<TButton>::MarkerRect(TRect Strip, bool Pressed) const {

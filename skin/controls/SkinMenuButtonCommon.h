@@ -26,6 +26,19 @@ bool IsNineSliceMenuName(const std::string& N);
 // One default face: a one-pixel Frame around a Fill.
 void DrawMenuDefaultFace(TCanvas* C, const TRect& R, TColor Frame, TColor Fill);
 
+// The nine-slice geometry of a description, fitted to any size by moving its right and bottom corners.
+struct TspSliceFit {
+    TRect SkinRect{};
+    TPoint LT{}, RT{}, LB{}, RB{};
+    TRect Cl{};
+    bool LeftStretch = false, TopStretch = false, RightStretch = false, BottomStretch = false;
+    bool StretchEffect = false;
+    TspStretchType StretchType = spstFull;
+};
+// The picture rect Src of Picture composed by F's slices at W x H and drawn at (X, Y) of C.
+void DrawFittedSlices(TCanvas* C, int X, int Y, int W, int H, TBitmap* Picture, const TRect& Src,
+                      const TspSliceFit& F);
+
 template <class TButton> class TspSkinMenuButtonCommon : public TButton {
 public:
     explicit TspSkinMenuButtonCommon(TComponent* AOwner);
@@ -69,10 +82,17 @@ protected:
     // The open menu's look in track mode for an ordinary description: the active face with the down
     // face's drop-down part on top. False when it does not apply.
     bool ComposeOpenTrackLook(TBitmap* B);
-    // The picture rect Src of the description composed into B at (X, Y), PW x PH: nine slices with the
-    // corner points moved to that size, or stretched around the client rect.
-    void ComposeMenuPart(TBitmap* B, const TRect& Src, int X, int Y, int PW, int PH, bool NineSlice,
-                         TspStretchType Stretch);
+    // The faces of the tool-button looks composed into B from the description (stretched, or nine
+    // slices of Stretch); NormalFace off leaves the normal state without a face. With track mode the
+    // main part and the strip are composed apart. The font and its state colour are set; returns the
+    // content rect.
+    TRect ComposeMenuFaces(TBitmap* B, bool ADown, bool AMouseIn, bool NormalFace, TspStretchType Stretch);
+    // The default look's faces with Hot as the hover state; true when the content takes the press offset.
+    bool DrawMenuDefaultFaces(TCanvas* C, bool Hot);
+    // The client rect less the strip at the right.
+    TRect ContentLessRightStrip() const {
+        return TRect{0, 0, this->Width() - kMenuTrackWidth, this->Height()};
+    }
     bool StripPressed() const { return FTracking || (this->Down() && this->FMouseIn); }
     // The drop-down marker's rect: Strip, moved while the strip is pressed.
     TRect MarkerRect(TRect Strip, bool Pressed) const;
