@@ -31,5 +31,6 @@
 // The list view with its skinned header and attached scroll bars.
 #include "skin/controls/SkinListView.h"
 
-// Menu buttons.
+// Menu buttons, push and speed.
 #include "skin/controls/SkinMenuButton.h"
+#include "skin/controls/SkinMenuSpeedButton.h"

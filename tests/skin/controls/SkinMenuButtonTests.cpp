@@ -1,73 +1,19 @@
 // The skinned menu button: which presses open its menus, the events around them, the keys, the state
 // after a menu closed, and its default faces.
 #include "skin/controls/SkinMenuButton.h"
-#include "tests/skin/controls/ButtonTestFixture.h"
+#include "tests/skin/controls/MenuButtonTestFixture.h"
 
-#include "skin/form/SkinForm.h"
-#include "skin/menus/SkinImagesMenu.h"
-#include "skin/menus/SkinPopupMenu.h"
-#include "skin/model/SkinScreen.h"
-
-#include "platform/gui/Forms.h"
-#include "platform/gui/Menus.h"
 #include "platform/win/Keys.h"
 
 namespace skin_controls_test {
 namespace {
 
-using control_test::TEventLog;
-
-class SkinMenuButtonTest : public ButtonTest {
+class SkinMenuButtonTest : public MenuButtonTest {
 protected:
-    void SetUp() override {
-        ButtonTest::SetUp();
-        FApp = std::make_unique<TApplication>(nullptr);
-        FApp->Initialize();
-        FForm = new TForm(FApp.get());
-        FForm->SetBounds(300, 300, 200, 120);
-        FForm->HandleNeeded();
-        FSkinForm = new TspSkinForm(FForm);
-    }
-    void TearDown() override {
-        delete FForm;
-        FApp.reset();
-        ButtonTest::TearDown();
-    }
-    TspSkinPopupMenu* PopupMenu() {
-        auto* M = new TspSkinPopupMenu(FForm);
-        auto* Item = new TMenuItem(M);
-        Item->SetCaption("item");
-        M->Items()->Add(Item);
-        M->OnPopup = FLog.Notify("popup shows");
-        return M;
-    }
-    TspSkinImagesMenu* ImagesMenu() {
-        auto* M = new TspSkinImagesMenu(FForm);
-        M->ImagesItems()->Add();
-        M->OnMenuPopup = FLog.Notify("images menu shows");
-        return M;
-    }
     // A 60 x 24 button at (10, 10) of the host with a popup menu, logging its events.
     TspSkinMenuButton* Button(const std::string& Skin = "") {
-        auto* B = Make<TspSkinMenuButton>(Skin, Bounds(10, 10, 60, 24));
-        B->SetSkinPopupMenu(PopupMenu());
-        B->OnClick = FLog.Notify("click");
-        B->OnShowTrackMenu = FLog.Notify("show track menu");
-        B->OnHideTrackMenu = FLog.Notify("hide track menu");
-        return B;
+        return Wired(Make<TspSkinMenuButton>(Skin, Bounds(10, 10, 60, 24)));
     }
-    // Closes the open popup menu the way the menu closes itself; the menu tells the button.
-    void CloseMenu() {
-        TspSkinMenu* M = ExistingSkinMenu(FSkinForm);
-        ASSERT_TRUE(M);
-        M->Hide();
-        Pump();
-    }
-
-    std::unique_ptr<TApplication> FApp;
-    TForm* FForm = nullptr;
-    TspSkinForm* FSkinForm = nullptr;
-    TEventLog FLog;
 };
 
 TEST_F(SkinMenuButtonTest, PlainModeOpensFromAnywhereAndTrackModeOnlyFromTheStrip) {
