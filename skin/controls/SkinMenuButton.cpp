@@ -75,7 +75,10 @@ void TspSkinMenuButton::CreateMenuImage(TBitmap* B) {
     TCanvas* C = B->Canvas();
     if (FSkin.ShowFocus && Focused()) DrawSkinFocusRect(C, Content);
     const bool DownLook = Down() && FMouseIn;
-    DrawContent(C, Content, Down(), FMouseIn, DownLook, DownLook);
+    {
+        TspContentClip Clip(C, Content);
+        DrawContent(C, Content, Down(), FMouseIn, DownLook, DownLook);
+    }
     DrawDropDownMarker(C, Content, StripPressed(), FTracking ? FSkin.FontColors.Down : C->Font()->Color());
 }
 
@@ -94,6 +97,9 @@ void TspSkinMenuButton::CreateControlDefaultImage(TBitmap* B) {
     SetFaceFont(C, false);
     if (!Enabled()) C->Font()->SetColor(clBtnShadow);
     C->Brush()->SetStyle(bsClear);
-    DrawContent(C, Content, Down(), FMouseIn, Offset, Offset);
+    {
+        TspContentClip Clip(C, Content);
+        DrawContent(C, Content, Down(), FMouseIn, Offset, Offset);
+    }
     DrawDropDownMarker(C, Content, StripPressed(), clBtnText);
 }

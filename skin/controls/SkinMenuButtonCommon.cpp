@@ -3,6 +3,7 @@
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinSpeedButton.h"
 
+#include "platform/gdi/DC.h"
 #include "platform/gdi/Graphics.h"
 #include "skin/menus/SkinImagesMenu.h"
 #include "skin/menus/SkinPopupMenu.h"
@@ -30,6 +31,14 @@ void DrawMenuDefaultFace(TCanvas* C, const TRect& R, TColor Frame, TColor Fill) 
     C->FillRect(R);
     C->Brush()->SetColor(Frame);
     C->FrameRect(R);
+}
+
+TspContentClip::TspContentClip(TCanvas* C, const TRect& R) : FCanvas(C), FSaved(win::SaveDC(C->Handle())) {
+    win::IntersectClipRect(C->Handle(), R.Left, R.Top, R.Right, R.Bottom);
+}
+
+TspContentClip::~TspContentClip() {
+    win::RestoreDC(FCanvas->Handle(), FSaved);
 }
 
 void DrawFittedSlices(TCanvas* C, int X, int Y, int W, int H, TBitmap* Picture, const TRect& Src,

@@ -26,6 +26,20 @@ bool IsNineSliceMenuName(const std::string& N);
 // One default face: a one-pixel Frame around a Fill.
 void DrawMenuDefaultFace(TCanvas* C, const TRect& R, TColor Frame, TColor Fill);
 
+// Keeps a canvas's drawing inside R while it lives: the content of a menu button never reaches into
+// its drop-down strip, however long the caption.
+class TspContentClip {
+public:
+    TspContentClip(TCanvas* C, const TRect& R);
+    ~TspContentClip();
+    TspContentClip(const TspContentClip&) = delete;
+    TspContentClip& operator=(const TspContentClip&) = delete;
+
+private:
+    TCanvas* FCanvas;
+    int FSaved;
+};
+
 // The nine-slice geometry of a description, fitted to any size by moving its right and bottom corners.
 struct TspSliceFit {
     TRect SkinRect{};

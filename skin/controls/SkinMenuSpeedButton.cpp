@@ -74,7 +74,10 @@ void TspSkinMenuSpeedButton::Paint() {
     const TRect Content = OrdinaryDescription() ? NewClRect : ContentBesideStrip();
     TCanvas* C = Canvas();
     SetFlatFont(C, Described);
-    DrawContent(C, Content, Down(), FMouseIn, false, Described);
+    {
+        TspContentClip Clip(C, Content);
+        DrawContent(C, Content, Down(), FMouseIn, false, Described);
+    }
     const TRect M =
         OrdinaryDescription() ? TRect{Content.Right, Content.Top, Width(), Content.Bottom} : DropDownStrip();
     if (Described && !IsNullRect(FSkin.MenuMarkerFlatRect))
@@ -95,7 +98,10 @@ void TspSkinMenuSpeedButton::CreateMenuImage(TBitmap* B, bool ADown, bool AMouse
     const TRect Content = ComposeMenuFaces(B, ADown, AMouseIn, !Flat(), spstFull);
     TCanvas* C = B->Canvas();
     const bool DownLook = ADown && AMouseIn;
-    DrawContent(C, Content, ADown, AMouseIn, DownLook, true);
+    {
+        TspContentClip Clip(C, Content);
+        DrawContent(C, Content, ADown, AMouseIn, DownLook, true);
+    }
     const TRect M = MarkerRect(TRect{Width() - kMenuTrackWidth, Content.Top, Width(), Content.Bottom},
                                DownLook || FTracking);
     if (DrawArrow)
@@ -156,7 +162,10 @@ void TspSkinMenuSpeedButton::CreateNewStyleImage(TBitmap* B, bool ADown, bool AM
                         : AMouseIn          ? Colors.Active
                                             : Colors.Normal);
     C->Brush()->SetStyle(bsClear);
-    DrawContent(C, ContentBesideStrip(), ADown, AMouseIn, DownLook, true);
+    {
+        TspContentClip Clip(C, ContentBesideStrip());
+        DrawContent(C, ContentBesideStrip(), ADown, AMouseIn, DownLook, true);
+    }
     const bool MarkerPressed = ADown && AMouseIn && !(FTrackButtonMode && !FTracking);
     const TRect M = MarkerPressed ? Shifted(Strip, kNewStyleMarkerShift) : Strip;
     if (!IsNullRect(FSkin.MenuMarkerRect))
@@ -173,7 +182,10 @@ void TspSkinMenuSpeedButton::CreateControlDefaultImage(TBitmap* B) {
     SetFaceFont(C, false);
     if (!Enabled()) C->Font()->SetColor(clBtnShadow);
     C->Brush()->SetStyle(bsClear);
-    DrawContent(C, Content, Down(), FMouseIn, Offset, true);
+    {
+        TspContentClip Clip(C, Content);
+        DrawContent(C, Content, Down(), FMouseIn, Offset, true);
+    }
     DrawTrackArrowImage(C, MarkerRect(TRect{Width() - kMenuTrackWidth, 0, Width(), Height()}, StripPressed()),
                         clBtnText);
 }
@@ -202,7 +214,10 @@ void TspSkinMenuSpeedButton::CreateNewStyleDefaultImage(TBitmap* B) {
     SetFaceFont(C, false);
     if (!Enabled()) C->Font()->SetColor(clBtnShadow);
     C->Brush()->SetStyle(bsClear);
-    DrawContent(C, ContentBesideStrip(), Down(), FMouseIn, Offset, true);
+    {
+        TspContentClip Clip(C, ContentBesideStrip());
+        DrawContent(C, ContentBesideStrip(), Down(), FMouseIn, Offset, true);
+    }
     const bool MarkerPressed = Pressed && !(FTrackButtonMode && !FTracking);
     DrawTrackArrowImage(C, MarkerPressed ? Shifted(Strip, kMenuArrowPressShift) : Strip, clBtnText);
 }

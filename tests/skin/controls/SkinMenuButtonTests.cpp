@@ -10,6 +10,12 @@ namespace {
 
 class SkinMenuButtonTest : public MenuButtonTest {
 protected:
+    std::vector<TExtraControl> ExtraControls() const override {
+        auto Controls = MenuButtonTest::ExtraControls();
+        Controls.push_back({"toolbutton:button", std::string(kStateKeys) + "lefttoppoint=2,2\nrighttoppoint=8,2\n"
+                                                                           "leftbottompoint=2,4\nrightbottompoint=8,4\n"});
+        return Controls;
+    }
     // A 60 x 24 button at (10, 10) of the host with a popup menu, logging its events.
     TspSkinMenuButton* Button(const std::string& Skin = "") {
         return Wired(Make<TspSkinMenuButton>(Skin, Bounds(10, 10, 60, 24)));
@@ -107,6 +113,26 @@ TEST_F(SkinMenuButtonTest, SpaceOpensThePopupMenuButAButtonWithOnlyAnImagesMenuI
     Images->Perform(win::WM_KEYUP, win::VK_SPACE, 0);
     EXPECT_TRUE(FLog.Events.empty());
     EXPECT_FALSE(Images->Down());
+}
+
+TEST_F(SkinMenuButtonTest, AToolButtonKeepsItsArrowStripInPlainModeAndTheCaptionOutOfIt) {
+    auto* B = Button("toolbutton");
+    ASSERT_FALSE(B->TrackButtonMode());
+    B->SetCaption("");
+    auto Empty = Render(B);
+    B->SetCaption("WWWWWWWWWWWWWWWWWWWW");
+    auto Long = Render(B);
+    bool Arrow = false, CaptionInMain = false;
+    for (int Y = 0; Y < 24; ++Y)
+        for (int X = 0; X < 60; ++X) {
+            if (X >= 45) {
+                EXPECT_EQ(At(*Empty, X, Y), At(*Long, X, Y)) << X << "," << Y;
+                Arrow |= At(*Empty, X, Y) == kFontColor;
+            } else
+                CaptionInMain |= At(*Long, X, Y) != At(*Empty, X, Y);
+        }
+    EXPECT_TRUE(Arrow);
+    EXPECT_TRUE(CaptionInMain);
 }
 
 // The default faces: a probe of the main part (10, 5) and of the strip (52, 1).
