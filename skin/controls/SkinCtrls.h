@@ -34,3 +34,6 @@
 // Menu buttons, push and speed.
 #include "skin/controls/SkinMenuButton.h"
 #include "skin/controls/SkinMenuSpeedButton.h"
+
+// Picker buttons of gradients, brushes, pens and shadows.
+#include "skin/controls/SkinGraphicButton.h"
