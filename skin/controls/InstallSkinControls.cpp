@@ -1,6 +1,7 @@
 #include "skin/controls/InstallSkinControls.h"
 
 #include "skin/controls/SkinBevel.h"
+#include "skin/controls/SkinButtonLabel.h"
 #include "skin/controls/SkinLabel.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinPanel.h"
@@ -13,4 +14,5 @@ void InstallSkinControls() {
     InstallSkinLabels();
     InstallSkinBevels();
     InstallSkinStatusBars();
+    InstallSkinButtonLabels();
 }

@@ -37,3 +37,6 @@
 
 // Picker buttons of gradients, brushes, pens and shadows.
 #include "skin/controls/SkinGraphicButton.h"
+
+// The button label.
+#include "skin/controls/SkinButtonLabel.h"
