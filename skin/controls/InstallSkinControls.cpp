@@ -6,6 +6,7 @@
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinPanel.h"
 #include "skin/controls/SkinStatusBar.h"
+#include "skin/controls/SkinTextLabel.h"
 
 void InstallSkinControls() {
     // Each control family registers itself here as it lands.
@@ -15,4 +16,5 @@ void InstallSkinControls() {
     InstallSkinBevels();
     InstallSkinStatusBars();
     InstallSkinButtonLabels();
+    InstallSkinTextLabels();
 }

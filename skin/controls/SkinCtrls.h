@@ -40,3 +40,6 @@
 
 // The button label.
 #include "skin/controls/SkinButtonLabel.h"
+
+// The text label of several lines.
+#include "skin/controls/SkinTextLabel.h"

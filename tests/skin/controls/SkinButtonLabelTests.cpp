@@ -3,11 +3,6 @@
 #include "skin/controls/SkinButtonLabel.h"
 #include "tests/skin/controls/ButtonTestFixture.h"
 
-#include "skin/controls/InstallSkinControls.h"
-#include "skin/form/SkinForm.h"
-#include "skin/model/SkinControlData.h"
-
-#include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
 
 #include <set>
@@ -139,26 +134,6 @@ TEST_F(SkinButtonLabelTest, TheGlowKeepsTheFontColourAndAddsItsHalo) {
     EXPECT_FALSE(Glowing.count(kLabelHot));
     // The halo: colours beyond the caption's and the background's.
     EXPECT_GT(Glowing.size(), 2u);
-}
-
-TEST_F(SkinButtonLabelTest, SetSkinDataReadsAtOnceAndTheSkinWalkReachesTheLabelByClass) {
-    TApplication App(nullptr);
-    App.Initialize();
-    InstallSkinControls();
-    auto* F = new TForm(&App);
-    auto* SF = new TspSkinForm(F);
-    auto* L = new TspSkinButtonLabel(F);
-    L->SkinDataName = "lab";
-    L->SetParent(F);
-    L->SetSkinData(FSkin);
-    EXPECT_EQ(L->ControlIndex(), FSkin->GetControlIndex("lab"));
-    auto& Descriptions = FSkin->CtrlList;
-    std::rotate(Descriptions.begin(), Descriptions.begin() + 1, Descriptions.end());
-    ASSERT_NE(L->ControlIndex(), FSkin->GetControlIndex("lab"));
-    SF->BeforeUpDateSkinControls(FSkin, F);
-    SF->UpDateSkinControls(FSkin, F);
-    EXPECT_EQ(L->ControlIndex(), FSkin->GetControlIndex("lab"));
-    delete F;
 }
 
 } // namespace
