@@ -43,3 +43,6 @@
 
 // The text label of several lines.
 #include "skin/controls/SkinTextLabel.h"
+
+// The collapsible panel.
+#include "skin/controls/SkinExPanel.h"
