@@ -46,3 +46,6 @@
 
 // The collapsible panel.
 #include "skin/controls/SkinExPanel.h"
+
+// The gauge.
+#include "skin/controls/SkinGauge.h"
