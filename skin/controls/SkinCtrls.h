@@ -49,3 +49,6 @@
 
 // The gauge.
 #include "skin/controls/SkinGauge.h"
+
+// The scroll box.
+#include "skin/controls/SkinScrollBox.h"
