@@ -52,3 +52,6 @@
 
 // The scroll box.
 #include "skin/controls/SkinScrollBox.h"
+
+// Radio and check groups.
+#include "skin/controls/SkinButtonGroup.h"
