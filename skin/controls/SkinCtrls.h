@@ -55,3 +55,6 @@
 
 // Radio and check groups.
 #include "skin/controls/SkinButtonGroup.h"
+
+// The scroll panel with its arrow buttons.
+#include "skin/controls/SkinScrollPanel.h"
