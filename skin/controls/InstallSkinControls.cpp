@@ -5,8 +5,10 @@
 #include "skin/controls/SkinLabel.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinRichEdit.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/controls/SkinTextLabel.h"
+#include "skin/controls/SkinTreeView.h"
 
 void InstallSkinControls() {
     // Each control family registers itself here as it lands.
@@ -15,6 +17,8 @@ void InstallSkinControls() {
     InstallSkinLabels();
     InstallSkinBevels();
     InstallSkinStatusBars();
+    InstallSkinTreeViews();
+    InstallSkinRichEdits();
     InstallSkinButtonLabels();
     InstallSkinTextLabels();
 }
