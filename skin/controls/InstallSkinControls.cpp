@@ -1,6 +1,7 @@
 #include "skin/controls/InstallSkinControls.h"
 
 #include "skin/controls/SkinBevel.h"
+#include "skin/controls/SkinButtonLabel.h"
 #include "skin/controls/SkinLabel.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinPanel.h"
@@ -11,6 +12,7 @@
 #include "skin/controls/SkinCoolBar.h"
 #include "skin/controls/SkinToolBar.h"
 #include "skin/controls/SkinStatusBar.h"
+#include "skin/controls/SkinTextLabel.h"
 #include "skin/controls/SkinTreeView.h"
 
 void InstallSkinControls() {
@@ -27,4 +29,6 @@ void InstallSkinControls() {
     InstallSkinHeaderControls();
     InstallSkinCoolBars();
     InstallSkinToolBars();
+    InstallSkinButtonLabels();
+    InstallSkinTextLabels();
 }

@@ -46,3 +46,31 @@
 
 // The tool bar with its scroll buttons.
 #include "skin/controls/SkinToolBar.h"
+
+// Menu buttons, push and speed.
+#include "skin/controls/SkinMenuButton.h"
+#include "skin/controls/SkinMenuSpeedButton.h"
+
+// Picker buttons of gradients, brushes, pens and shadows.
+#include "skin/controls/SkinGraphicButton.h"
+
+// The button label.
+#include "skin/controls/SkinButtonLabel.h"
+
+// The text label of several lines.
+#include "skin/controls/SkinTextLabel.h"
+
+// The collapsible panel.
+#include "skin/controls/SkinExPanel.h"
+
+// The gauge.
+#include "skin/controls/SkinGauge.h"
+
+// The scroll box.
+#include "skin/controls/SkinScrollBox.h"
+
+// Radio and check groups.
+#include "skin/controls/SkinButtonGroup.h"
+
+// The scroll panel with its arrow buttons.
+#include "skin/controls/SkinScrollPanel.h"
