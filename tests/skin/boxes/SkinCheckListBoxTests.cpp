@@ -1,0 +1,162 @@
+#include "skin/boxes/SkinCheckListBox.h"
+#include "tests/skin/boxes/BoxTestSupport.h"
+
+using namespace skin_boxes_test;
+
+namespace {
+
+class CheckListBoxTest : public BoxTest {
+protected:
+    // A built-in-look check list at (10, 10), 120 x 120: rows of 20 pixels from screen y 12, items
+    // starting at screen x 12.
+    TspSkinCheckListBox* Plain(int Items = 0) {
+        auto* L = Make<TspSkinCheckListBox>("", TRect{10, 10, 130, 130});
+        Fill(L->Items(), Items);
+        L->SetOnClickCheck([this](TObject* Sender) { Senders.push_back(Sender); });
+        Pump();
+        return L;
+    }
+    static int RowY(int Row) { return 12 + Row * 20 + 10; }
+    std::vector<TObject*> Senders;
+};
+
+TEST_F(CheckListBoxTest, AnUntouchedItemReadsUncheckedEnabledAndZeroAndBadIndexesRaise) {
+    TspSkinCheckListBox* L = Plain(3);
+    EXPECT_EQ(L->State(1), cbUnchecked);
+    EXPECT_FALSE(L->Checked(1));
+    EXPECT_TRUE(L->ItemEnabled(1));
+    EXPECT_EQ(L->Items()->Objects(1), nullptr);
+    L->Items()->PutObject(1, reinterpret_cast<TObject*>(77));
+    EXPECT_EQ(L->Items()->Objects(1), reinterpret_cast<TObject*>(77)) << "data lives in the wrapper";
+    EXPECT_EQ(L->State(1), cbUnchecked);
+    EXPECT_THROW(L->State(3), EListError);
+    EXPECT_THROW(L->SetItemEnabled(-1, false), EListError);
+    L->SetState(0, cbChecked);
+    EXPECT_TRUE(Senders.empty()) << "code changes fire nothing";
+}
+
+TEST_F(CheckListBoxTest, ClicksInTheCheckZoneCycleTheState) {
+    struct Case {
+        bool AllowGrayed;
+        std::vector<TCheckBoxState> Cycle;
+    };
+    const Case Cases[] = {{false, {cbChecked, cbUnchecked, cbChecked}},
+                          {true, {cbGrayed, cbChecked, cbUnchecked, cbGrayed}}};
+    for (const Case& C : Cases) {
+        TspSkinCheckListBox* L = Plain(3);
+        L->SetAllowGrayed(C.AllowGrayed);
+        Senders.clear();
+        for (TCheckBoxState Want : C.Cycle) {
+            ClickAt(12 + 5, RowY(1));
+            EXPECT_EQ(L->State(1), Want) << "grayed allowed " << C.AllowGrayed;
+        }
+        EXPECT_EQ(Senders.size(), C.Cycle.size());
+        for (TObject* S : Senders)
+            EXPECT_EQ(S, L->CheckList()) << "a click reports the inner list";
+        delete L;
+    }
+}
+
+TEST_F(CheckListBoxTest, TheCheckZoneEndsBetweenNineteenAndTwentyPixels) {
+    TspSkinCheckListBox* L = Plain(3);
+    ClickAt(12 + 20, RowY(0));
+    EXPECT_EQ(L->State(0), cbUnchecked) << "20 pixels in only selects";
+    EXPECT_EQ(L->ItemIndex(), 0);
+    ClickAt(12 + 19, RowY(0));
+    EXPECT_EQ(L->State(0), cbChecked);
+}
+
+TEST_F(CheckListBoxTest, SpaceAndTheCheckButtonToggleButNotADisabledItem) {
+    TspSkinCheckListBox* L = Plain(3);
+    L->SetCaptionMode(true);
+    Pump();
+    L->SetItemIndex(1);
+    L->ListBox()->SetFocus();
+    Key(win::VK_SPACE);
+    EXPECT_EQ(L->State(1), cbChecked);
+    ASSERT_EQ(Senders.size(), 1u);
+    EXPECT_EQ(Senders[0], L->CheckList());
+
+    // The check caption button inverts Checked and reports the control while grayed is not allowed.
+    const TRect B = L->CaptionButtonRect(2);
+    ClickAt(10 + B.Left + 3, 10 + B.Top + 3);
+    EXPECT_EQ(L->State(1), cbUnchecked);
+    ASSERT_EQ(Senders.size(), 2u);
+    EXPECT_EQ(Senders[1], L);
+    L->SetAllowGrayed(true);
+    ClickAt(10 + B.Left + 3, 10 + B.Top + 3);
+    EXPECT_EQ(L->State(1), cbGrayed);
+    EXPECT_EQ(Senders.back(), L->CheckList()) << "with grayed allowed the button toggles through the list";
+
+    L->SetItemEnabled(1, false);
+    Senders.clear();
+    ClickAt(10 + B.Left + 3, 10 + B.Top + 3);
+    L->ListBox()->SetFocus();
+    Key(win::VK_SPACE);
+    ClickAt(12 + 5, RowY(1) + L->CaptionMode() * 20);
+    EXPECT_EQ(L->State(1), cbGrayed);
+    EXPECT_TRUE(Senders.empty());
+}
+
+TEST_F(CheckListBoxTest, StatesAndDataSurviveASortedRecreationAndDeletions) {
+    TspSkinCheckListBox* L = Plain();
+    for (const char* S : {"c", "a", "b"})
+        L->Items()->Add(S);
+    L->SetState(0, cbChecked);   // c
+    L->SetState(1, cbGrayed);    // a
+    L->SetItemEnabled(2, false); // b
+    L->Items()->PutObject(0, reinterpret_cast<TObject*>(5));
+    L->SetSorted(true);
+    Pump();
+    ASSERT_EQ(L->Items()->Get(0), "a");
+    EXPECT_EQ(L->State(0), cbGrayed);
+    EXPECT_FALSE(L->ItemEnabled(1));
+    EXPECT_EQ(L->State(2), cbChecked);
+    EXPECT_EQ(L->Items()->Objects(2), reinterpret_cast<TObject*>(5));
+    L->Items()->Delete(0);
+    EXPECT_EQ(L->State(0), cbUnchecked) << "b moved up with its own state";
+    EXPECT_FALSE(L->ItemEnabled(0));
+    L->Clear();
+    L->Items()->Add("new");
+    EXPECT_EQ(L->State(0), cbUnchecked);
+    EXPECT_TRUE(L->ItemEnabled(0));
+}
+
+TEST_F(CheckListBoxTest, ABelowOneItemHeightFallsBackToTheDefault) {
+    TspSkinCheckListBox* L = Plain(3);
+    L->SetDefaultItemHeight(0);
+    Pump();
+    EXPECT_GE(L->ItemHeight(), 1);
+    EXPECT_EQ(L->ItemHeight(), kListBoxDefaultItemHeight);
+}
+
+TEST_F(CheckListBoxTest, TheDefaultLookDrawsTheBoxTheTickAndAWhiteZone) {
+    TspSkinCheckListBox* L = Plain(3);
+    L->SetState(0, cbChecked);
+    L->SetState(2, cbGrayed);
+    L->SetItemIndex(1);
+    Pump();
+    boxes_test::SaveScreenPng(Display(), TRect{10, 10, 130, 130}, "check_list_box");
+    // The screen reads 0xRRGGBB; colours are 0xBBGGRR.
+    auto Rgb = [&](int X, int Y) {
+        const unsigned P = Display().PixelAt(X, Y);
+        return static_cast<TColor>(((P & 0xFF) << 16) | (P & 0xFF00) | ((P >> 16) & 0xFF));
+    };
+    // Inks inside a row's box (x 4..15, y h/2 - 5 .. h/2 + 6).
+    auto BoxHas = [&](int Row, TColor Ink) {
+        for (int Y = RowY(Row) - 5; Y < RowY(Row) + 6; ++Y)
+            for (int X = 12 + 4; X < 12 + 15; ++X)
+                if (Rgb(X, Y) == ColorToRGB(Ink)) return true;
+        return false;
+    };
+    EXPECT_EQ(Rgb(12 + 3, RowY(0)), ColorToRGB(clBtnShadow)) << "the box frame";
+    EXPECT_TRUE(BoxHas(0, clWindowText)) << "checked: a tick";
+    EXPECT_FALSE(BoxHas(1, clWindowText));
+    EXPECT_FALSE(BoxHas(1, clGrayText)) << "unchecked: no tick";
+    EXPECT_TRUE(BoxHas(2, clGrayText)) << "grayed: a grey tick";
+    // The selected row highlights its text area only.
+    EXPECT_EQ(Rgb(12 + 1, RowY(1)), ColorToRGB(clWhite));
+    EXPECT_EQ(Rgb(12 + 21, RowY(1)), ColorToRGB(clHighlight));
+}
+
+} // namespace
