@@ -217,8 +217,12 @@ void TspSkinCheckListBox::CheckButtonAction() {
 }
 
 void TspSkinCheckListBox::DrawItemMark(TCanvas* C, int Index, int W, int H, bool Skin, TRect& TextR) {
-    const TCheckBoxState S = State(Index);
-    const bool Enabled = ItemEnabled(Index);
+    DrawCheckMark(C, CheckList(), Index, H, Skin, TextR);
+}
+
+void DrawCheckMark(TCanvas* C, TspCheckListBox* List, int Index, int H, bool Skin, TRect& TextR) {
+    const TCheckBoxState S = List->State(Index);
+    const bool Enabled = List->ItemEnabled(Index);
     if (!Enabled) C->Font()->SetColor(Skin ? TColor(0x808080) : clGrayText);
     if (Skin) return;
     // The zone left of the text keeps the bitmap's white; the text starts after it.
@@ -232,5 +236,4 @@ void TspSkinCheckListBox::DrawItemMark(TCanvas* C, int Index, int W, int H, bool
     else if (S == cbChecked)
         DrawCheckImage(C, kTickLeft, H / 2 - kTickAbove, clWindowText);
     TextR.Left = kCheckZoneWidth + 2;
-    (void)W;
 }

@@ -57,6 +57,10 @@ private:
     bool FRawData = false;
 };
 
+// Draws item Index's check box into its bitmap C (height H) in the built-in look, greys a disabled
+// item's text and moves the text rectangle right of the box.
+void DrawCheckMark(TCanvas* C, TspCheckListBox* List, int Index, int H, bool Skin, TRect& TextR);
+
 class TspSkinCheckListBox : public TspSkinCustomListBox {
 public:
     explicit TspSkinCheckListBox(TComponent* AOwner);

@@ -1,4 +1,5 @@
 #include "skin/boxes/SkinCheckListBox.h"
+#include "skin/boxes/SkinPopupCheckListBox.h"
 #include "tests/skin/boxes/BoxTestSupport.h"
 
 using namespace skin_boxes_test;
@@ -157,6 +158,35 @@ TEST_F(CheckListBoxTest, TheDefaultLookDrawsTheBoxTheTickAndAWhiteZone) {
     // The selected row highlights its text area only.
     EXPECT_EQ(Rgb(12 + 1, RowY(1)), ColorToRGB(clWhite));
     EXPECT_EQ(Rgb(12 + 21, RowY(1)), ColorToRGB(clHighlight));
+}
+
+TEST_F(CheckListBoxTest, TheDropDownCheckListIsAPopupThatShowsItsStates) {
+    auto* P = new TspPopupCheckListBox(FHost);
+    P->SetParent(FHost);
+    P->SetBounds(0, 0, 100, 64);
+    Fill(P->Items(), 3);
+    P->SetChecked(1, true);
+    P->CheckList()->SetItemEnabled(2, false);
+    EXPECT_TRUE(P->Checked(1));
+    EXPECT_FALSE(P->Checked(0));
+    P->Show(TPoint{200, 150});
+    Pump();
+    ASSERT_TRUE(P->Visible());
+    EXPECT_NE(win::GetWindowLong(P->Handle(), win::GWL_STYLE) & win::WS_POPUP, 0);
+    boxes_test::SaveScreenPng(Display(), TRect{200, 150, 300, 214}, "popup_check_list");
+    auto Grey = [&](int X, int Y) { return Display().PixelAt(X, Y) & 0xFFFFFFu; };
+    // Row 1's box (frame at x 3 of the item) holds a black tick; row 0's holds none.
+    auto Ticked = [&](int Row) {
+        for (int Y = 152 + Row * 20 + 5; Y < 152 + Row * 20 + 16; ++Y)
+            for (int X = 202 + 4; X < 202 + 15; ++X)
+                if (Grey(X, Y) == 0) return true;
+        return false;
+    };
+    EXPECT_EQ(Grey(202 + 3, 152 + 10), 0x808080u) << "the box frame";
+    EXPECT_FALSE(Ticked(0));
+    EXPECT_TRUE(Ticked(1));
+    P->Hide();
+    EXPECT_FALSE(P->Visible());
 }
 
 } // namespace
