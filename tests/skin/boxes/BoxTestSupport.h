@@ -90,6 +90,43 @@ protected:
     control_test::TEventLog Log;
 };
 
+// Drop-down controls on a shown, active host, on one monitor of 800 x 600 whose work area ends at 560.
+class DropDownTest : public BoxTest {
+protected:
+    void SetUp() override {
+        BoxTest::SetUp();
+        win::backend::MonitorDesc M;
+        M.Monitor = win::RECT{0, 0, 800, 600};
+        M.Work = win::RECT{0, 0, 800, 560};
+        M.Primary = true;
+        Display().SetMonitors({M});
+        Pump();
+        win::ShowWindow(FHost->Handle(), win::SW_SHOW);
+        win::SetActiveWindow(FHost->Handle());
+        Pump();
+    }
+    // A built-in-look combo of kind T at R with N items "item 0".. and its events logged.
+    template <class T> T* LoggedCombo(int N, TRect R) {
+        auto* C = Make<T>("", R);
+        Fill(C->Items(), N);
+        C->OnChange = Log.Notify("OnChange");
+        C->OnClick = Log.Notify("OnClick");
+        C->OnCloseUp = Log.Notify("OnCloseUp");
+        Pump();
+        return C;
+    }
+    // The screen point of row I of the open list, in its middle.
+    TPoint Row(TspSkinCustomComboBox* C, int I) {
+        TspListBox* In = C->ListBox()->ListBox();
+        const TRect R = In->ItemRect(I);
+        return In->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+    }
+    void Focus(TspSkinCustomComboBox* C) {
+        C->SetFocus();
+        Pump();
+    }
+};
+
 } // namespace skin_boxes_test
 
 namespace boxes_test {
