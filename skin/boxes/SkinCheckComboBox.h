@@ -28,6 +28,9 @@ protected:
     void ListReleased(bool OverList) override;
     // Only the list's current item moves; the field and the events stay as they are.
     void KeyMove(int To) override;
+    std::string DropDownSkinName() const override {
+        return ListBoxCaptionMode() ? "captionchecklistbox" : "checklistbox";
+    }
 
 private:
     // The user's toggle of the list's current item: state, text, OnChange, OnClick.

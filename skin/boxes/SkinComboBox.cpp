@@ -580,7 +580,7 @@ void TspSkinCustomComboBox::ChangeSkinData() {
         if (!Enabled()) FEdit->Font()->SetColor(DisabledFontColor());
     }
     Repaint();
-    FListBox->SkinDataName = Skinned() ? ListBoxName : "";
+    FListBox->SkinDataName = Skinned() ? DropDownSkinName() : "";
     FListBox->SetSkinData(SkinData());
     FListBox->UpDateScrollBar();
     CalcRects();

@@ -142,6 +142,8 @@ protected:
     virtual void DrawShownItem(TCanvas* C, int W, int H, TRect TextR);
     // A close that accepts the list's item I: the field takes it, then OnClick and Change.
     virtual void AcceptItem(int I);
+    // The skin description the drop-down list takes.
+    virtual std::string DropDownSkinName() const { return ListBoxName; }
     // Where the arrow, page and wheel keys move the selection to (a valid index).
     virtual void KeyMove(int Index);
     // The mouse was released after dragging over the list, over its items or not.

@@ -123,4 +123,12 @@ TEST_F(CheckComboTest, DisablingFiresOnChangeAndTheFormMenusReachIt) {
     EXPECT_TRUE(Target(C));
 }
 
+TEST_F(CheckComboTest, TheDropDownTakesTheCheckListDescriptions) {
+    auto* C = Make<TspSkinCheckComboBox>("cb", TRect{10, 10, 130, 30});
+    EXPECT_EQ(C->ListBox()->SkinDataName, "checklistbox");
+    C->SetListBoxCaptionMode(true);
+    C->ChangeSkinData();
+    EXPECT_EQ(C->ListBox()->SkinDataName, "captionchecklistbox");
+}
+
 } // namespace
