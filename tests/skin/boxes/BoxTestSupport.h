@@ -4,6 +4,7 @@
 // helpers to drive time and the pointer; and the pictures of rendered controls written to build/pngs
 // for a person to look at.
 
+#include "platform/gui/ImgList.h"
 #include "skin/boxes/SkinComboBox.h"
 #include "tests/skin/bases/SkinControlFixture.h"
 #include "tests/skin/controls/ControlTestSupport.h"
@@ -81,6 +82,19 @@ protected:
     void Key(unsigned Vk) {
         Display().KeyPress(Vk);
         Pump();
+    }
+    // A list of 16 x 16 pictures, each filled with one of the colours.
+    TCustomImageList* SolidImages(std::initializer_list<TColor> Colours) {
+        auto* L = new TCustomImageList(FOwner.get(), 16, 16);
+        for (TColor C : Colours) {
+            TBitmap B;
+            B.SetPixelFormat(pf24bit);
+            B.SetSize(16, 16);
+            B.Canvas()->Brush()->SetColor(C);
+            B.Canvas()->FillRect(TRect{0, 0, 16, 16});
+            L->Add(&B, nullptr);
+        }
+        return L;
     }
     static void Fill(TStrings* S, int N, const std::string& Prefix = "item ") {
         for (int I = 0; I < N; ++I)
