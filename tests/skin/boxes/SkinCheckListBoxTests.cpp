@@ -99,6 +99,32 @@ TEST_F(CheckListBoxTest, SpaceAndTheCheckButtonToggleButNotADisabledItem) {
     EXPECT_TRUE(Senders.empty());
 }
 
+TEST_F(CheckListBoxTest, CaptionButtonsKeepTheListBoxTimingAndAHandlerReplacesTheCheck) {
+    FSession->Clock().SetReadStep(0);
+    TspSkinCheckListBox* L = Plain(30);
+    L->SetCaptionMode(true);
+    L->SetItemIndex(0);
+    Pump();
+    const TRect Down = L->CaptionButtonRect(1);
+    Press(10 + Down.Left + 3, 10 + Down.Top + 3);
+    Run(590);
+    const int Waited = L->ItemIndex();
+    Run(20);
+    const int Stepped = L->ItemIndex();
+    Release();
+    EXPECT_EQ(Waited, 0) << "nothing moves for 600 ms";
+    EXPECT_EQ(Stepped, 1);
+    EXPECT_EQ(L->ItemIndex(), 2) << "the release steps once more";
+
+    int Handled = 0;
+    L->OnCheckButtonClick = [&](TObject*) { ++Handled; };
+    const TRect Check = L->CaptionButtonRect(2);
+    ClickAt(10 + Check.Left + 3, 10 + Check.Top + 3);
+    EXPECT_EQ(Handled, 1);
+    EXPECT_EQ(L->State(2), cbUnchecked);
+    EXPECT_TRUE(Senders.empty());
+}
+
 TEST_F(CheckListBoxTest, StatesAndDataSurviveASortedRecreationAndDeletions) {
     TspSkinCheckListBox* L = Plain();
     for (const char* S : {"c", "a", "b"})
