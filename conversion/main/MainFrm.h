@@ -280,8 +280,8 @@ public:
     ResampleContainer* Resampler = nullptr; // owned, one per audio output file
     int OutputWidth = 0;                    // frames to a video encoder after scaling
     int OutputHeight = 0;
-    CodecFrame* RGB32Frame = nullptr;       // the converting preview's converted frame
-    TBitmap32* ConvertingBitmap = nullptr;  // owned, the converting preview's picture
+    CodecFrame* RGB32Frame = nullptr;      // the converting preview's converted frame
+    TBitmap32* ConvertingBitmap = nullptr; // owned, the converting preview's picture
 
     // The preview.
     DVDConvertTask* PreviewTask = nullptr;
@@ -371,7 +371,8 @@ public:
     std::int64_t GetOutputSize();
     std::int64_t GetOutputFileSize();
     // The four values are the engine's (times of the piece), handed on to the encoder unchanged.
-    bool EncodeVideoFrame(const std::uint8_t* Data, std::int32_t Width, std::int32_t Height, const std::int32_t* Values);
+    bool EncodeVideoFrame(const std::uint8_t* Data, std::int32_t Width, std::int32_t Height,
+                          const std::int32_t* Values);
     bool EncodeAudioSamples(const std::int16_t* Samples, std::uint32_t ByteCount, const std::int32_t* Values);
     void CopyConvertingPreviewFrame(const std::uint8_t* Data, std::int32_t Width, std::int32_t Height);
 

@@ -62,8 +62,8 @@ std::string LowerCase(std::string S) {
 
 } // namespace
 
-OutputGeometry ComputeOutputGeometry(int W, int H, double A, int L, int R, int T, int B, bool U, bool HasProfile,
-                                     int ProfileWidth, int ProfileHeight) {
+OutputGeometry ComputeOutputGeometry(int W, int H, double A, int L, int R, int T, int B, bool U,
+                                     bool HasProfile, int ProfileWidth, int ProfileHeight) {
     // A missing aspect is the frame's own; a frame without a size has aspect 1.
     if (!(A > 0.0) || !std::isfinite(A)) A = (W > 0 && H > 0) ? static_cast<double>(W) / H : 1.0;
     OutputGeometry G;
@@ -79,11 +79,11 @@ OutputGeometry ComputeOutputGeometry(int W, int H, double A, int L, int R, int T
     G.EncoderWidth = ProfileWidth;
     G.EncoderHeight = ProfileHeight;
     if (ProfileWidth == 0)
-        G.EncoderWidth = DownEven(std::max(0, U ? static_cast<int>(G.OutputWidth - L * G.Scale - R * G.Scale)
-                                                : W - L - R));
+        G.EncoderWidth = DownEven(
+            std::max(0, U ? static_cast<int>(G.OutputWidth - L * G.Scale - R * G.Scale) : W - L - R));
     if (ProfileHeight == 0)
-        G.EncoderHeight = DownEven(std::max(0, U ? static_cast<int>(G.OutputHeight - T * G.Scale - B * G.Scale)
-                                                 : H - T - B));
+        G.EncoderHeight = DownEven(
+            std::max(0, U ? static_cast<int>(G.OutputHeight - T * G.Scale - B * G.Scale) : H - T - B));
     return G;
 }
 
@@ -102,7 +102,8 @@ void TMainForm::FreePreviewFilters() {
     ConvertingPreviewHeight = 0;
 }
 
-bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* Audio, const OutputNameInfo* Name) {
+bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
+                           const OutputNameInfo* Name) {
     DVDConvertTask* Task = CurrentTask;
     if (!Task) return true;
     MyCursor Hourglass(crHourGlass);
@@ -113,11 +114,18 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
         VantlorSettings* Settings = GetVantlorSettings();
         std::string Pattern;
         switch (Task->SplitMode) {
-        case tsmCustomClips: Pattern = Settings->SingleFileSymbols; break;
+        case tsmCustomClips:
+            Pattern = Settings->SingleFileSymbols;
+            break;
         case tsmBySize:
-        case tsmByTime: Pattern = Settings->MultiFilesSymbols; break;
-        case tsmByChapter: Pattern = Settings->ByChapterMultiFilesSymbols; break;
-        default: break;
+        case tsmByTime:
+            Pattern = Settings->MultiFilesSymbols;
+            break;
+        case tsmByChapter:
+            Pattern = Settings->ByChapterMultiFilesSymbols;
+            break;
+        default:
+            break;
         }
         std::string& Folder = Settings->DefaultOutputFolder;
         if (Folder.empty() || !IsPathDelimiter(Folder.back())) Folder += '\\';
@@ -135,9 +143,9 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
     const TTaskCrop& C = Task->Crop;
     TVideoProfile* Profile = Task->VideoProfile.get();
     const bool Unsqueeze = Task->ResumeDVDSize;
-    const OutputGeometry G =
-        ComputeOutputGeometry(W, H, Video ? Video->AspectRatio : 0.0, C.Left, C.Right, C.Top, C.Bottom, Unsqueeze,
-                              Profile != nullptr, Profile ? Profile->Width : 0, Profile ? Profile->Height : 0);
+    const OutputGeometry G = ComputeOutputGeometry(
+        W, H, Video ? Video->AspectRatio : 0.0, C.Left, C.Right, C.Top, C.Bottom, Unsqueeze,
+        Profile != nullptr, Profile ? Profile->Width : 0, Profile ? Profile->Height : 0);
     OutputWidth = G.OutputWidth;
     OutputHeight = G.OutputHeight;
     ScaleFactorX = ScaleFactorY = G.Scale;
@@ -208,7 +216,8 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
     // The engine delivers 16-bit interleaved stereo whatever the source's channels (its contract), so
     // the input side is stereo even when the stream description says otherwise.
     Resampler = new ResampleContainer(&AudioFormat);
-    Resampler->SetInputFormat(EngineSampleBits, LayoutInterleaved, Audio ? Audio->SampleRate : 0, EngineChannels);
+    Resampler->SetInputFormat(EngineSampleBits, LayoutInterleaved, Audio ? Audio->SampleRate : 0,
+                              EngineChannels);
     MyID3TagImp Tag;
     const TTaskAudioTags& T = Task->AudioTags;
     Tag.SetName(T.Name.c_str());
@@ -246,20 +255,24 @@ bool TMainForm::EncodeVideoFrame(const std::uint8_t* Data, std::int32_t Width, s
         }
         if (chkPreviewMovie->Checked() && !ConvertingPreviewTimer->Enabled())
             CopyConvertingPreviewFrame(reinterpret_cast<const std::uint8_t*>(Frame), Width, Height);
-        if (Task->VideoProfile && EncoderObject) return EncoderObject->EncodeVideo(Frame, V[0], V[1], V[2], V[3]);
+        if (Task->VideoProfile && EncoderObject)
+            return EncoderObject->EncodeVideo(Frame, V[0], V[1], V[2], V[3]);
         return true;
     } catch (...) {
         return false;
     }
 }
 
-bool TMainForm::EncodeAudioSamples(const std::int16_t* Samples, std::uint32_t ByteCount, const std::int32_t* V) {
+bool TMainForm::EncodeAudioSamples(const std::int16_t* Samples, std::uint32_t ByteCount,
+                                   const std::int32_t* V) {
     DVDConvertTask* Task = CurrentTask;
     if (!Task) return true;
     try {
-        if (Task->VideoProfile) return EncoderObject && EncoderObject->EncodeAudio(Samples, ByteCount, V[0], V[1], V[2], V[3]);
+        if (Task->VideoProfile)
+            return EncoderObject && EncoderObject->EncodeAudio(Samples, ByteCount, V[0], V[1], V[2], V[3]);
         if (!AudioPlugin || !Resampler) return false;
-        if (!Resampler->Process(Samples, static_cast<std::int32_t>(ByteCount / BytesPerStereoFrame))) return false;
+        if (!Resampler->Process(Samples, static_cast<std::int32_t>(ByteCount / BytesPerStereoFrame)))
+            return false;
         return AudioPlugin->Encode(&AudioFormat) >= 0;
     } catch (...) {
         return false;
@@ -283,7 +296,8 @@ bool TMainForm::CloseOutput() {
     EncoderObject = nullptr;
     if (AudioPlugin) {
         // What the resampler still holds belongs at the end of this file.
-        if (Resampler && Resampler->Flush() && AudioFormat.Produced > 0) Finished = AudioPlugin->Encode(&AudioFormat) >= 0;
+        if (Resampler && Resampler->Flush() && AudioFormat.Produced > 0)
+            Finished = AudioPlugin->Encode(&AudioFormat) >= 0;
         if (AudioPlugin->Close(PluginCloseFlag) < 0) Finished = false;
     }
     delete AudioPlugin;
@@ -295,7 +309,8 @@ bool TMainForm::CloseOutput() {
     return Finished;
 }
 
-void TMainForm::CopyConvertingPreviewFrame(const std::uint8_t* FrameRecord, std::int32_t Width, std::int32_t Height) {
+void TMainForm::CopyConvertingPreviewFrame(const std::uint8_t* FrameRecord, std::int32_t Width,
+                                           std::int32_t Height) {
     if (Busy) return;
     const auto* Frame = reinterpret_cast<const CodecFrame*>(FrameRecord);
     try {
@@ -325,8 +340,8 @@ void TMainForm::CopyConvertingPreviewFrame(const std::uint8_t* FrameRecord, std:
 
 void TMainForm::ConvertingPreviewTimerTimer(TObject*) {
     ConvertingPreviewTimer->SetEnabled(false);
-    if (!CurrentTask || CurrentTask->Status != tsProcessing || !ConvertingBitmap || !Converter || !ConvertFrame ||
-        !RGB32Frame)
+    if (!CurrentTask || CurrentTask->Status != tsProcessing || !ConvertingBitmap || !Converter ||
+        !ConvertFrame || !RGB32Frame)
         return;
     TBusyFlagGuard Guard(Busy);
     try {

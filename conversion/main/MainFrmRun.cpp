@@ -15,9 +15,9 @@
 #include "skin/boxes/SkinEdit.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinCheckRadioBox.h"
+#include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/menus/SkinPopupMenu.h"
-#include "skin/controls/SkinListView.h"
 
 #include <cstdio>
 #include <memory>
@@ -79,9 +79,10 @@ std::string ProgressText(const ConvertProgress& P) {
     char Percent[32];
     std::snprintf(Percent, sizeof Percent, "%02.2f%%", static_cast<double>(P.Percent));
     const auto Clock = [](double Seconds) { return FormatSecondsHMS(static_cast<unsigned>(Seconds)); };
-    return "Frames:" + std::to_string(P.FramesDone) + "/" + std::to_string(P.FramesTotal) + "  Time:" +
-           Clock(P.MediaTime) + "  Passed:" + Clock(P.SecondsPassed) + "  Remain:" + Clock(P.SecondsRemaining) +
-           "  FPS:" + std::to_string(P.FramesPerSecond) + "  Percent:" + Percent;
+    return "Frames:" + std::to_string(P.FramesDone) + "/" + std::to_string(P.FramesTotal) +
+           "  Time:" + Clock(P.MediaTime) + "  Passed:" + Clock(P.SecondsPassed) +
+           "  Remain:" + Clock(P.SecondsRemaining) + "  FPS:" + std::to_string(P.FramesPerSecond) +
+           "  Percent:" + Percent;
 }
 
 std::string UniqueBatchOutputPath(const std::string& Path, const std::set<std::string>& Written) {
@@ -254,8 +255,8 @@ void TMainForm::SetConvertingState(bool Converting) {
     btnPauseConvert->Tag = 0;
     btnPauseConvert->SetCaption("&Pause");
     for (TControl* C : std::initializer_list<TControl*>{PreviewImage, edtOutputFolder, btnBrowse, btnOpenDVD,
-                                                       btnOpenDVDMenu, btnOutputFormat, btnOutputFormatMenu,
-                                                       btnOption, btnOptionMenu})
+                                                        btnOpenDVDMenu, btnOutputFormat, btnOutputFormatMenu,
+                                                        btnOption, btnOptionMenu})
         C->SetEnabled(!Converting);
     if (Converting) {
         lvTitles->PopupMenu = nullptr;
@@ -314,7 +315,8 @@ void TMainForm::ShowResultTimerTimer(TObject*) {
 void TMainForm::btnStopConvertClick(TObject*) {
     DVDEngine* Engine = TheDVDEngine();
     Engine->Pause();
-    if (ShowMessageBox("Are you sure you want to stop converting?", AppTitle, MessageQuestion) == win::IDYES) {
+    if (ShowMessageBox("Are you sure you want to stop converting?", AppTitle, MessageQuestion) ==
+        win::IDYES) {
         Engine->Abort();
         TListItems* Items = lvTitles->Items();
         if (Items->Count() > 0) lvTitles->SetSelected(Items->Item(0));

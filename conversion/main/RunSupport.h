@@ -33,5 +33,5 @@ struct OutputGeometry {
 
 // Source W x H with aspect A (0 or below: W / H), crop L, R, T, B, unsqueeze U, the profile's size
 // (HasProfile false: 320 x 240). Never divides by zero.
-OutputGeometry ComputeOutputGeometry(int W, int H, double A, int L, int R, int T, int B, bool U, bool HasProfile,
-                                     int ProfileWidth, int ProfileHeight);
+OutputGeometry ComputeOutputGeometry(int W, int H, double A, int L, int R, int T, int B, bool U,
+                                     bool HasProfile, int ProfileWidth, int ProfileHeight);
