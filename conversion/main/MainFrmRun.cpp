@@ -317,6 +317,7 @@ void TMainForm::btnStopConvertClick(TObject*) {
     Engine->Pause();
     if (ShowMessageBox("Are you sure you want to stop converting?", AppTitle, MessageQuestion) ==
         win::IDYES) {
+        Stopped = true;
         Engine->Abort();
         TListItems* Items = lvTitles->Items();
         if (Items->Count() > 0) lvTitles->SetSelected(Items->Item(0));

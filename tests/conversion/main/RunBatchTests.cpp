@@ -296,3 +296,34 @@ TEST_F(RunBatchTest, PauseTogglesAndAPausedRunStaysPausedAfterStopNo) {
 }
 
 } // namespace
+
+namespace {
+
+// Closing the window during a batch asks the Stop question: No goes on, Yes aborts and the window
+// closes once Convert has returned.
+TEST_F(RunBatchTest, ClosingDuringABatchAsksAndClosesAfterConvert) {
+    bool OpenDuringConvert = false;
+    RunMain({Title(60), Title(50)}, [&](TMainForm* F) {
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = true;
+        Engine.DuringConvert = [&] {
+            if (F->TaskList[0]->Status != tsProcessing) return;
+            H.AnswerMessageBox("Vantlor", "No");
+            F->Close();
+            EXPECT_FALSE(Application->Terminated());
+            H.AnswerMessageBox("Vantlor", "Yes");
+            F->Close();
+            OpenDuringConvert = !Application->Terminated() && H.FindForm("MainForm") == F;
+        };
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        EXPECT_EQ(F->TaskList[0]->Status, tsInterrupted);
+        EXPECT_EQ(Count("Convert"), 1);
+        EXPECT_TRUE(Application->Terminated()) << "the main window closed after the batch";
+    });
+    EXPECT_TRUE(OpenDuringConvert);
+    ASSERT_EQ(H.Messages.size(), 2u);
+    EXPECT_EQ(H.Messages[1].Text, "Are you sure you want to stop converting?");
+}
+
+} // namespace
