@@ -4,7 +4,9 @@
 #include "skin/controls/SkinLabel.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinRichEdit.h"
 #include "skin/controls/SkinStatusBar.h"
+#include "skin/controls/SkinTreeView.h"
 
 void InstallSkinControls() {
     // Each control family registers itself here as it lands.
@@ -13,4 +15,6 @@ void InstallSkinControls() {
     InstallSkinLabels();
     InstallSkinBevels();
     InstallSkinStatusBars();
+    InstallSkinTreeViews();
+    InstallSkinRichEdits();
 }
