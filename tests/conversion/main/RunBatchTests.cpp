@@ -242,6 +242,8 @@ TEST_F(RunBatchTest, StopYesInterruptsTheBatchAndNoGoesOn) {
             EXPECT_FALSE(F->btnOpenDVD->Enabled());
             EXPECT_EQ(F->lvTitles->PopupMenu, nullptr);
             EXPECT_FALSE(F->lvTitles->OnKeyPress);
+            F->ShowProgressTimerTimer(F->ShowProgressTimer);
+            H.SavePng(F, "run-converting.png");
             H.AnswerMessageBox("Vantlor", "No");
             H.ClickCentre(F->btnStopConvert);
             H.Advance(1000); // two clicks, not a double click

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -76,6 +77,119 @@ TEST(RunEndToEnd, TheSampleDvdsShorterTitleBecomesATaggedMp3) {
     EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), SampleShortTitleTone, 5);
     EXPECT_EQ(P.Tag("title"), "Second Title");
     EXPECT_EQ(P.Tag("artist"), "The Tester");
+}
+
+double Rms(const std::vector<float>& Samples) {
+    double Sum = 0;
+    for (float V : Samples)
+        Sum += double(V) * V;
+    return Samples.empty() ? 0 : std::sqrt(Sum / Samples.size());
+}
+
+// Several batches on the opened sample DVD, each into a folder of its own: another audio stream, one
+// file per chapter, pieces by time, two custom clips, half the volume, and Stop during a batch.
+TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
+    AppHarness H;
+    TempFolder Out;
+    struct Case {
+        const char* Name;
+        std::function<void(DVDConvertTask&)> Set;
+        std::vector<double> Pieces; // expected durations in file-name order
+        double Tone;
+        std::string Status = "Completed";
+    };
+    const std::vector<Case> Cases = {
+        {"second audio stream", [](DVDConvertTask& T) { T.AudioStream = 1; }, {90.0}, 770.0},
+        {"by chapter",
+         [](DVDConvertTask& T) {
+             T.SplitMode = tsmByChapter;
+             T.ChapterFlags.fill(false);
+             T.ChapterFlags[0] = T.ChapterFlags[2] = true;
+         },
+         {30.0, 30.0},
+         550.0},
+        {"by time",
+         [](DVDConvertTask& T) { T.SplitMode = tsmByTime, T.SplitMinutes = 1; },
+         {60.0, 30.0},
+         550.0},
+        {"two clips",
+         [](DVDConvertTask& T) {
+             T.Clips.push_back(std::make_unique<SplitClip>(SplitClip{5.0, 15.0}));
+             T.Clips.push_back(std::make_unique<SplitClip>(SplitClip{40.0, 60.0}));
+         },
+         {10.0, 20.0},
+         550.0},
+        {"half volume", [](DVDConvertTask& T) { T.Volume = kConvertOptionsFullVolume / 2; }, {90.0}, 550.0},
+        {"stop", [](DVDConvertTask&) {}, {}, 0.0, "Interrupted by user"},
+    };
+    std::vector<std::string> Statuses;
+    std::vector<bool> FolderOpened;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        H.WhenForm("DVDSourceForm", [&](TCustomForm* Source) {
+            H.WhenForm("OutputSettingsForm", [&](TCustomForm* Output) {
+                H.Display().MouseMove(0, 0);
+                H.ClickCentre(dynamic_cast<TControl*>(Output->FindComponent("btnOk")));
+            });
+            H.ClickCentre(dynamic_cast<TControl*>(Source->FindComponent("btnNext")));
+        });
+        H.ClickCentre(F->btnOpenDVD);
+        H.Pump();
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        F->TaskList[0]->Checked = false;
+        DVDConvertTask& Task = *F->TaskList[1];
+        Task.Checked = true;
+        for (const Case& C : Cases) {
+            Task.AudioStream = 0, Task.SplitMode = tsmCustomClips, Task.Volume = kConvertOptionsFullVolume;
+            Task.Clips.clear();
+            C.Set(Task);
+            const std::string Folder = Out / C.Name;
+            F->edtOutputFolder->SetText(Folder);
+            // Stop is pressed (and confirmed) while the engine converts, by a timer the engine's pump runs.
+            std::unique_ptr<TTimer> StopSoon;
+            if (C.Status != "Completed") {
+                StopSoon = std::make_unique<TTimer>(nullptr);
+                StopSoon->SetInterval(300);
+                StopSoon->SetOnTimer([&](TObject*) {
+                    StopSoon->SetEnabled(false);
+                    H.AnswerMessageBox("Vantlor", "Yes");
+                    F->btnStopConvertClick(F->btnStopConvert);
+                });
+            }
+            H.FollowRealTime([&] {
+                H.Advance(1000); // not a double click on Start
+                H.ClickCentre(F->btnStartConvert);
+                H.Pump();
+            });
+            Statuses.push_back(TaskStatusText(Task.Status));
+            FolderOpened.push_back(F->ShowResultTimer->Enabled());
+            H.Advance(600);
+            H.Pump();
+        }
+    });
+    ASSERT_EQ(Statuses.size(), Cases.size());
+    double FullRms = 0;
+    for (std::size_t I = 0; I < Cases.size(); ++I) {
+        const Case& C = Cases[I];
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(Statuses[I], C.Status);
+        EXPECT_EQ(FolderOpened[I], C.Status == "Completed");
+        if (C.Pieces.empty()) continue;
+        std::vector<std::string> Files = Mp3Files(Out / C.Name);
+        std::sort(Files.begin(), Files.end());
+        ASSERT_EQ(Files.size(), C.Pieces.size());
+        for (std::size_t K = 0; K < Files.size(); ++K) {
+            const AudioProbe P = ProbeAudio(Files[K]);
+            ASSERT_EQ(P.Error, "") << Files[K];
+            EXPECT_EQ(P.Channels, 2);
+            EXPECT_NEAR(P.Seconds, C.Pieces[K], DurationTolerance) << Files[K];
+            EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), C.Tone, 5) << Files[K];
+            if (std::string(C.Name) == "second audio stream") FullRms = Rms(P.Left);
+            if (std::string(C.Name) == "half volume" && FullRms > 0)
+                EXPECT_NEAR(Rms(P.Left) / FullRms, 0.5, 0.03);
+        }
+    }
 }
 
 } // namespace
