@@ -132,9 +132,11 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
         static const OutputNameInfo NoName{};
         Path = Folder + BuildOutputFileName(Pattern, Task->VolumeLabel, Name ? *Name : NoName) + "." +
                LowerCase(Task->OutputFileExt);
-        // A later piece of this batch never replaces one the batch has written.
-        Path = UniqueBatchOutputPath(Path, BatchOutputs);
     }
+    // Stored names use "\\" between folders; the encoders open the name as the file system spells it.
+    Path = NormalizePath(Path);
+    // A later piece of this batch never replaces one the batch has written.
+    if (Task->OutputPath.empty()) Path = UniqueBatchOutputPath(Path, BatchOutputs);
     ForceDirectories(ExtractFilePath(Path));
 
     // The geometry.
@@ -227,7 +229,7 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
     Tag.SetYear(T.Year.c_str());
     const AudioParamPair* Pairs = Scheme ? Scheme->Params.Pairs : nullptr;
     const int PairCount = Scheme ? Scheme->Params.PairCount : 0;
-    if (AudioPlugin->Open(NormalizePath(Path), &Tag, &AudioFormat, Pairs, PairCount) < 0) {
+    if (AudioPlugin->Open(Path, &Tag, &AudioFormat, Pairs, PairCount) < 0) {
         delete AudioPlugin;
         AudioPlugin = nullptr;
         delete Resampler;
