@@ -8,6 +8,7 @@
 #include "skin/boxes/SkinEdit.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinListView.h"
+#include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/app/AppHarness.h"
@@ -40,15 +41,7 @@ TEST(RunEndToEnd, TheSampleDvdsShorterTitleBecomesATaggedMp3) {
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
-        H.WhenForm("DVDSourceForm", [&](TCustomForm* Source) {
-            H.WhenForm("OutputSettingsForm", [&](TCustomForm* Output) {
-                H.Display().MouseMove(0, 0);
-                H.ClickCentre(dynamic_cast<TControl*>(Output->FindComponent("btnOk")));
-            });
-            H.ClickCentre(dynamic_cast<TControl*>(Source->FindComponent("btnNext")));
-        });
-        H.ClickCentre(F->btnOpenDVD);
-        H.Pump();
+        OpenSampleDvd(H, F);
         ASSERT_EQ(F->TaskList.size(), 2u);
         for (DVDConvertTask* T : F->TaskList)
             T->Checked = T->TitleIndex == 1;
@@ -127,15 +120,7 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
-        H.WhenForm("DVDSourceForm", [&](TCustomForm* Source) {
-            H.WhenForm("OutputSettingsForm", [&](TCustomForm* Output) {
-                H.Display().MouseMove(0, 0);
-                H.ClickCentre(dynamic_cast<TControl*>(Output->FindComponent("btnOk")));
-            });
-            H.ClickCentre(dynamic_cast<TControl*>(Source->FindComponent("btnNext")));
-        });
-        H.ClickCentre(F->btnOpenDVD);
-        H.Pump();
+        OpenSampleDvd(H, F);
         ASSERT_EQ(F->TaskList.size(), 2u);
         F->TaskList[0]->Checked = false;
         DVDConvertTask& Task = *F->TaskList[1];

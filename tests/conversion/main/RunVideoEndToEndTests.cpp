@@ -10,6 +10,7 @@
 #include "skin/boxes/SkinEdit.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinCheckRadioBox.h"
+#include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/engine/codec/VideoProbe.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
@@ -39,15 +40,7 @@ TEST(RunVideoEndToEnd, TheShippedMp4ProfileWritesItsSizeAndCodecs) {
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
-        H.WhenForm("DVDSourceForm", [&](TCustomForm* Source) {
-            H.WhenForm("OutputSettingsForm", [&](TCustomForm* Output) {
-                H.Display().MouseMove(0, 0);
-                H.ClickCentre(dynamic_cast<TControl*>(Output->FindComponent("btnOk")));
-            });
-            H.ClickCentre(dynamic_cast<TControl*>(Source->FindComponent("btnNext")));
-        });
-        H.ClickCentre(F->btnOpenDVD);
-        H.Pump();
+        OpenSampleDvd(H, F);
         ASSERT_EQ(F->TaskList.size(), 2u);
         for (DVDConvertTask* T : F->TaskList)
             T->Checked = T->TitleIndex == 1;
