@@ -48,6 +48,13 @@ TEST(RunVideoEndToEnd, TheShippedMp4ProfileWritesItsSizeAndCodecs) {
         ASSERT_TRUE(Task.IsVideoTask());
         F->chkPreviewMovie->SetChecked(true);
         F->edtOutputFolder->SetText(Out.Path());
+        // A picture of the window while the engine converts, once the converting preview has drawn.
+        TTimer Shot(nullptr);
+        Shot.SetInterval(1500);
+        Shot.SetOnTimer([&](TObject*) {
+            Shot.SetEnabled(false);
+            H.SavePng(F, "run-video-converting.png");
+        });
         H.FollowRealTime([&] {
             H.ClickCentre(F->btnStartConvert);
             H.Pump();
