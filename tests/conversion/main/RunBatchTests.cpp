@@ -242,7 +242,11 @@ TEST_F(RunBatchTest, StopYesInterruptsTheBatchAndNoGoesOn) {
             EXPECT_FALSE(F->btnOpenDVD->Enabled());
             EXPECT_EQ(F->lvTitles->PopupMenu, nullptr);
             EXPECT_FALSE(F->lvTitles->OnKeyPress);
+            // Below 100 % the progress waits for its timer.
+            EXPECT_TRUE(F->ShowProgressTimer->Enabled());
             F->ShowProgressTimerTimer(F->ShowProgressTimer);
+            EXPECT_NE(F->StatusPanel->Caption().find("Percent:25.00%"), std::string::npos);
+            EXPECT_EQ(F->TaskList[0]->Progress, 25.0);
             H.SavePng(F, "run-converting.png");
             H.AnswerMessageBox("Vantlor", "No");
             H.ClickCentre(F->btnStopConvert);
@@ -326,6 +330,31 @@ TEST_F(RunBatchTest, ClosingDuringABatchAsksAndClosesAfterConvert) {
     EXPECT_TRUE(OpenDuringConvert);
     ASSERT_EQ(H.Messages.size(), 2u);
     EXPECT_EQ(H.Messages[1].Text, "Are you sure you want to stop converting?");
+}
+
+} // namespace
+
+namespace {
+
+// Nothing checked: no engine run, and the batch still ends with its action; with Auto Shutdown that
+// action is the shutdown dialog, not the folder.
+TEST_F(RunBatchTest, ABatchWithNothingCheckedEndsWithItsAction) {
+    std::vector<std::string> Seams;
+    TMainForm::SeamReached = [&](const char* Name) { Seams.push_back(Name); };
+    RunMain({Title(60)}, [&](TMainForm* F) {
+        F->TaskList[0]->Checked = false;
+        F->chkAutoShutdown->SetChecked(true);
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        EXPECT_EQ(Count("Convert"), 0);
+        EXPECT_TRUE(F->ShowResultTimer->Enabled());
+        Seams.clear();
+        H.Advance(600);
+        H.Pump();
+        EXPECT_NE(std::find(Seams.begin(), Seams.end(), "ShowShutDownForm"), Seams.end());
+        F->chkAutoShutdown->SetChecked(false);
+    });
+    TMainForm::SeamReached = nullptr;
 }
 
 } // namespace
