@@ -308,6 +308,9 @@ void TRzCustomEdit::DoDropDown() {
         throw;
     }
     FDroppedDown = false;
+    // A drop-down from the keyboard gets no release to end the capture; kept, it would send the next
+    // click anywhere on the form to this edit's button.
+    if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) CancelMouse();
 }
 
 void TRzCustomEdit::CancelMouse() {
