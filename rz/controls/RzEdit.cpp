@@ -218,14 +218,6 @@ void TRzCustomEdit::CreateParams(TCreateParams& Params) {
     Params.Style &= ~static_cast<DWORD>(ES_MULTILINE);
 }
 
-void TRzCustomEdit::MouseEnter() {
-    if (OnMouseEnter) OnMouseEnter(this);
-}
-
-void TRzCustomEdit::MouseLeave() {
-    if (OnMouseLeave) OnMouseLeave(this);
-}
-
 void TRzCustomEdit::DropDown() {
     if (OnDropDown) OnDropDown(this);
 }

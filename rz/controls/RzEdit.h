@@ -49,8 +49,7 @@ public:
     virtual void SetButtonState(TButtonState Value);
     bool DroppedDown() const { return FDroppedDown; }
 
-    TNotifyEvent OnMouseEnter;
-    TNotifyEvent OnMouseLeave;
+    // OnMouseEnter and OnMouseLeave are the control's own, fired as the mouse comes and goes.
     TNotifyEvent OnDropDown;
     TNotifyEvent OnCloseUp;
 
@@ -69,8 +68,9 @@ protected:
     // Which false: the focus flag, true: the mouse-over flag.
     virtual void UpdateFrame(bool Which, bool Value);
     virtual void DrawButton(const TRect& R);
-    virtual void MouseEnter();
-    virtual void MouseLeave();
+    // After the frame followed the mouse (the events have fired by then).
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
     // Shows the popup and returns once it closed.
     virtual void DropDown();
     virtual void CloseUp();
@@ -78,6 +78,7 @@ protected:
     void KeyPress(char& Key) override;
     void KeyDown(win::WORD& Key, TShiftState Shift) override;
     bool IsHot() const { return FHasFocus || FMouseOver; }
+    bool HasFocus() const { return FHasFocus; }
     TColor NormalColor() const { return FNormalColor; }
     // The drop button's rectangle in window coordinates; empty without the button.
     TRect ButtonRect();
