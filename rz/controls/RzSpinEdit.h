@@ -75,6 +75,7 @@ public:
     double Value() { return GetValue(); }
     // The value rounded to the nearest integer, halves to even.
     virtual int GetIntValue();
+    int IntValue() { return GetIntValue(); }
     virtual void SetIntValue(int Value);
     double Min() const { return FMin; }
     virtual void SetMin(double Value);

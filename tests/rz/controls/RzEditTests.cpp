@@ -1,16 +1,13 @@
 // The framed edit: its colours per state, the frame it paints around the text, the frame that lights
 // up, the drop button in the frame, Enter as Tab, and the frame controller reaching it by name.
 #include "rz/controls/RzEdit.h"
-#include "tests/support/EditTestSupport.h"
-#include "tests/support/TestPaths.h"
+#include "tests/rz/controls/RzEditFixture.h"
 
-#include "platform/gdi/Surface.h"
 #include "platform/gui/Messages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,7 +15,7 @@ namespace {
 
 using namespace win;
 
-class RzEditTest : public EditFormTest {
+class RzEditTest : public RzEditFormTest {
 protected:
     TRzEdit* Edit(int Top = 10, const char* Name = "E") {
         auto* E = Child<TRzEdit>(Form, Name, Rect(10, Top, 110, Top + 21));
@@ -26,22 +23,12 @@ protected:
         Pump();
         return E;
     }
-    TColor Pixel(int X, int Y) {
-        return static_cast<TColor>(gdi::ColorRefFromPixel(FSession->Display().PixelAt(X, Y)));
-    }
     // The screen colours of the ring Inset pixels in from the control's bounds, side by side.
     std::vector<TColor> Ring(TControl* C, int Inset) {
         const TRect B = C->BoundsRect();
         const int L = B.Left + Inset, T = B.Top + Inset, R = B.Right - 1 - Inset, Bm = B.Bottom - 1 - Inset;
         return {Pixel(L, (T + Bm) / 2), Pixel((L + R) / 2, T), Pixel(R, (T + Bm) / 2),
                 Pixel((L + R) / 2, Bm), Pixel(L, T),           Pixel(R, Bm)};
-    }
-    // The screen into build/pngs, to look at.
-    void SavePng(const std::string& Name) {
-        Pump();
-        const std::string Folder = testing_support::BinaryDir() + "/pngs";
-        std::filesystem::create_directories(Folder);
-        EXPECT_TRUE(FSession->Display().SaveScreenPng(Folder + "/" + Name));
     }
     static std::vector<TColor> All(TColor C) { return std::vector<TColor>(6, C); }
 };
