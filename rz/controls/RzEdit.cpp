@@ -416,13 +416,17 @@ void TRzCustomEdit::Dispatch(TMessage& Message) {
         return;
     case CM_MOUSEENTER:
         TCustomMaskEdit::Dispatch(Message);
-        UpdateFrame(true, true);
-        MouseEnter();
+        if (Message.LParam == 0) { // the edit itself, not a child of it (the spin buttons)
+            UpdateFrame(true, true);
+            MouseEnter();
+        }
         return;
     case CM_MOUSELEAVE:
         TCustomMaskEdit::Dispatch(Message);
-        UpdateFrame(true, false);
-        MouseLeave();
+        if (Message.LParam == 0) {
+            UpdateFrame(true, false);
+            MouseLeave();
+        }
         return;
     case CM_COLORCHANGED:
         TCustomMaskEdit::Dispatch(Message);
