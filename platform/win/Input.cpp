@@ -263,7 +263,10 @@ bool CookInput(const backend::Event& e, MSG& out) {
         out.hwnd = target;
         out.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
         out.wParam = vk;
+        // Slot 0 stays empty: a key message a program posts itself carries no scan code, and it must
+        // translate by its virtual key, not into the text of an earlier key.
         unsigned idx = s.Input.KeySeq++ & 0xFF;
+        if (idx == 0) idx = s.Input.KeySeq++ & 0xFF;
         s.Input.KeyTexts[idx] = down ? e.Text : std::string();
         std::uint32_t lp = 1u | (idx << 16);
         if (alt) lp |= 1u << 29;

@@ -56,6 +56,28 @@ TEST_F(InputTest, KeysGoToTheFocusWindowWithCharactersAndControlCodes) {
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
+// A program posts a key-down (Enter turned into Tab) without a scan code: it translates by its key.
+TEST_F(InputTest, APostedKeyDownTranslatesByItsKeyNotAnEarlierKeysText) {
+    HWND f = Make("form", kFormStyle, 0, Box(50, 50, 200, 150));
+    HWND edit = Make("edit", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 80, 20), f);
+    ShowWindow(f, SW_SHOW);
+    SetFocus(edit);
+    Pump();
+    std::vector<WPARAM> chars;
+    SetHandler(edit, [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT&) {
+        if (m == WM_CHAR) chars.push_back(w);
+        return false;
+    });
+    // Enough keys for the sequence of key slots to come round to the first one again.
+    for (int I = 0; I < 130; ++I)
+        Display().KeyPress(VK_RETURN, "\r");
+    Pump();
+    chars.clear();
+    PostMessage(edit, WM_KEYDOWN, VK_TAB, 0);
+    Pump();
+    EXPECT_EQ(chars, std::vector<WPARAM>{'\t'});
+}
+
 TEST_F(InputTest, BareAltAndF10OpenTheKeyboardMenuShiftF10AndTheMenuKeyAContextMenu) {
     std::vector<WPARAM> commands;
     std::vector<LPARAM> contextMenus;
