@@ -178,18 +178,22 @@ bool TCodecEncoderObject::Begin() {
 }
 
 bool TCodecEncoderObject::End() {
-    if (FEncoder) {
-        FEncoder->End();
-        Release();
-    }
-    return true;
+    if (!FEncoder) return true;
+    bool done = FEncoder->End() == 0;
+    if (!done) FLastError = FEncoder->GetLastError();
+    Release();
+    return done;
 }
 
 bool TCodecEncoderObject::EncodeVideo(const CodecFrame* Frame, std::int32_t Value1, std::int32_t Value2,
                                       std::int32_t, std::int32_t) {
     try {
-        return FEncoder && FEncoder->EncodeVideo(Frame, Value1, Value2) == 0;
-    } catch (const Exception&) {
+        if (!FEncoder) return false;
+        if (FEncoder->EncodeVideo(Frame, Value1, Value2) == 0) return true;
+        FLastError = FEncoder->GetLastError();
+        return false;
+    } catch (const Exception& e) {
+        FLastError = e.Message;
         return false;
     }
 }
@@ -197,8 +201,12 @@ bool TCodecEncoderObject::EncodeVideo(const CodecFrame* Frame, std::int32_t Valu
 bool TCodecEncoderObject::EncodeAudio(const std::int16_t* Samples, std::uint32_t ByteCount,
                                       std::int32_t Value1, std::int32_t Value2, std::int32_t, std::int32_t) {
     try {
-        return FEncoder && FEncoder->EncodeAudio(Samples, ByteCount, Value1, Value2) == 0;
-    } catch (const Exception&) {
+        if (!FEncoder) return false;
+        if (FEncoder->EncodeAudio(Samples, ByteCount, Value1, Value2) == 0) return true;
+        FLastError = FEncoder->GetLastError();
+        return false;
+    } catch (const Exception& e) {
+        FLastError = e.Message;
         return false;
     }
 }

@@ -1,11 +1,13 @@
 #include "conversion/Profilemanager.h"
 
 #include "app/EnvLoader.h"
+#include "app/Myshelllib.h"
 #include "conversion/EncoderObject.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Files.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Text.h"
+#include "platform/gui/Forms.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +24,8 @@ constexpr const char* kVideoFormatKey = "VideoFormat";
 constexpr const char* kUnknownName = "Unknow";
 constexpr const char* kProfileExtension = ".pf";
 constexpr const char* kProfileMask = "*.pf";
+// The failed load's message box: error icon, OK button.
+constexpr unsigned kLoadFailureBoxFlags = 16;
 // Characters a file name cannot hold.
 constexpr const char* kUnsafeNameChars = "/\\:*?<>|\"";
 // Added to a written file's name while it is being written.
@@ -159,6 +163,14 @@ bool TVideoProfile::Save(const std::string& Target) {
     DeleteFile(partial);
     try {
         TMemIniFile ini(partial);
+        // Written into another existing file, the profile's keys replace their own lines only: the
+        // target's other sections and keys go over into the new file. The profile's own file is
+        // written anew.
+        if (path != FileName && FileExists(path)) {
+            TStringList lines;
+            TMemIniFile(path).GetStrings(&lines);
+            ini.SetStrings(&lines);
+        }
         WriteTo(ini);
         ini.UpdateFile();
     } catch (const std::exception&) {
@@ -519,7 +531,11 @@ void TProfileManager::LoadProfiles() {
             std::unique_ptr<TVideoProfile> profile = CreateProfileOfFormat(format, name, path);
             if (profile && profile->Load()) AddProfile(profile.release());
         } catch (const std::exception&) {
-            if (OnLoadFailure) OnLoadFailure("Failed to read the Profiles file:\n" + path);
+            std::string text = "Failed to read the Profiles file:\n" + path;
+            if (OnLoadFailure)
+                OnLoadFailure(text);
+            else
+                ShowMessageBox(text, Application ? Application->Title : std::string(), kLoadFailureBoxFlags);
         }
     }
     FindClose(entry);

@@ -312,13 +312,14 @@ public:
     void DeleteProfile(int Index);
     void Clear();
     // Replaces the list by the profiles of every profile file of Folder. A file that raises while it
-    // is read is reported through OnLoadFailure and skipped; the others still load.
+    // is read is reported through OnLoadFailure (without one, in the application's message box) and
+    // skipped; the others still load.
     void LoadProfiles();
 
     // a before b: smaller format code, then the ordinal comparison of the names.
     static int CompareProfiles(void* A, void* B);
 
-    // Shows the text of a failed profile file (the message box of the application).
+    // Shows the text of a failed profile file in place of the application's message box.
     std::function<void(const std::string& Text)> OnLoadFailure;
 
     std::string Folder;

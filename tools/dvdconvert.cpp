@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: dvdconvert DVD TITLE AUDIO PLUGIN OUTPUT [ID=VALUE...]\n");
         return 2;
     }
+    IgnoreFileSizeLimitSignal();
     Output out;
     out.PluginPath = ExecutableFolder() + argv[4];
     out.Path = argv[5];

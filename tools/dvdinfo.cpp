@@ -7,6 +7,7 @@
 
 #include "conversion/Dvdconverttask.h"
 #include "engine/dvd/DVDEngine.h"
+#include "tools/ClockText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string Clock(double Seconds) {
-    int s = static_cast<int>(Seconds);
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", s / 3600, s / 60 % 60, s % 60,
-                  static_cast<int>((Seconds - s) * 100));
-    return text;
-}
 
 int ShowProgress(void*, const DVDScanProgress* Progress) {
     std::fprintf(stderr, "\rscanning %s (%d/%d) %d%%", Progress->FileName, Progress->FileNumber,
@@ -64,11 +57,11 @@ int main(int argc, char** argv) {
     std::printf("%d title%s\n", titles, titles == 1 ? "" : "s");
     for (int t = 0; t < titles; ++t) {
         engine->GetTitleInfo(t, &info);
-        std::printf("Title %02d  %s  %d chapter%s  %d angle%s\n", t + 1, Clock(info.Duration).c_str(),
+        std::printf("Title %02d  %s  %d chapter%s  %d angle%s\n", t + 1, ClockText(info.Duration).c_str(),
                     info.ChapterCount, info.ChapterCount == 1 ? "" : "s", info.AngleCount,
                     info.AngleCount == 1 ? "" : "s");
         for (int c = 0; c < info.ChapterCount; ++c)
-            std::printf("  chapter %02d  %s\n", c + 1, Clock(info.ChapterLengths[c]).c_str());
+            std::printf("  chapter %02d  %s\n", c + 1, ClockText(info.ChapterLengths[c]).c_str());
         // The streams as the settings panel names them.
         std::vector<std::string> audio = AudioStreamTexts(info);
         for (std::size_t a = 0; a < audio.size(); ++a)

@@ -11,6 +11,7 @@
 #include "conversion/Profilemanager.h"
 #include "conversion/VendorEncoderLibraries.h"
 #include "engine/dvd/DVDEngine.h"
+#include "platform/core/Files.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Text.h"
 
@@ -28,6 +29,13 @@ struct Output {
     int PixelFormat = 0;
 };
 
+// Logs a failed call on the output's encoder with the cause the codec library gave.
+void ReportWriteFailure(const Output& Out, const char* What) {
+    auto* codec = dynamic_cast<TCodecEncoderObject*>(Out.Encoder.get());
+    std::fprintf(stderr, "dvdvideoconvert: %s %s: %s\n", What, Out.Path.c_str(),
+                 codec ? codec->LastError().c_str() : "the format's encoder failed");
+}
+
 bool OpenOutput(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
                 const OutputNameInfo*) {
     auto* out = static_cast<Output*>(User);
@@ -43,9 +51,7 @@ bool OpenOutput(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* 
     out->PixelFormat = Video->PixelFormat;
     out->Encoder.reset(out->Profile->CreateEncoderObject(args));
     if (out->Encoder->Begin()) return true;
-    auto* codec = dynamic_cast<TCodecEncoderObject*>(out->Encoder.get());
-    std::fprintf(stderr, "dvdvideoconvert: cannot write %s: %s\n", out->Path.c_str(),
-                 codec ? codec->LastError().c_str() : "no encoder for the format");
+    ReportWriteFailure(*out, "cannot write");
     out->Encoder.reset();
     return false;
 }
@@ -55,18 +61,28 @@ bool VideoFrame(void* User, const std::uint8_t* Data, std::int32_t Width, std::i
     auto* out = static_cast<Output*>(User);
     CodecFrame frame{};
     DescribeFrame(&frame, Data, out->PixelFormat, Width, Height);
-    return out->Encoder && out->Encoder->EncodeVideo(&frame, V1, V2, V3, V4);
+    if (!out->Encoder) return false;
+    if (out->Encoder->EncodeVideo(&frame, V1, V2, V3, V4)) return true;
+    ReportWriteFailure(*out, "cannot write a picture to");
+    return false;
 }
 
 bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, std::int32_t V1,
                   std::int32_t V2, std::int32_t V3, std::int32_t V4) {
     auto* out = static_cast<Output*>(User);
-    return out->Encoder && out->Encoder->EncodeAudio(Samples, Bytes, V1, V2, V3, V4);
+    if (!out->Encoder) return false;
+    if (out->Encoder->EncodeAudio(Samples, Bytes, V1, V2, V3, V4)) return true;
+    ReportWriteFailure(*out, "cannot write samples to");
+    return false;
 }
 
+// A file whose closing writes fail (its trailer or index) is lost: the run must not end as completed.
 bool CloseOutput(void* User) {
-    static_cast<Output*>(User)->Encoder.reset();
-    return true;
+    auto* out = static_cast<Output*>(User);
+    bool done = !out->Encoder || out->Encoder->End();
+    if (!done) ReportWriteFailure(*out, "cannot finish");
+    out->Encoder.reset();
+    return done;
 }
 
 } // namespace
@@ -76,6 +92,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT\n");
         return 2;
     }
+    IgnoreFileSizeLimitSignal();
     Output out;
     out.Path = argv[5];
     {

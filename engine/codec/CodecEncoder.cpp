@@ -145,7 +145,8 @@ private:
     bool OpenVideo();
     bool OpenAudio();
     bool ApplyOptions(void* Target);
-    void Close(bool WriteTrailer);
+    // False with the cause recorded when the file's last writes or its closing failed.
+    bool Close(bool WriteTrailer);
     bool Send(AVCodecContext* Context, AVStream* Stream, const AVFrame* Frame);
     bool SendVideo();
     bool DrainAudio(bool Final);
@@ -408,6 +409,8 @@ bool LavCodecEncoder::Send(AVCodecContext* Context, AVStream* Stream, const AVFr
         av_packet_rescale_ts(FPacket.get(), Context->time_base, Stream->time_base);
         FPacket->stream_index = Stream->index;
         error = av_interleaved_write_frame(FOutput.get(), FPacket.get());
+        // A muxer may return success for a packet whose buffered write to the file failed.
+        if (error >= 0 && FOutput->pb) error = FOutput->pb->error;
         if (error < 0) return Fail("writing: " + ErrorText(error)), false;
     }
 }
@@ -494,18 +497,23 @@ std::uint8_t LavCodecEncoder::End() {
                Send(FAudioContext.get(), FAudioStream, nullptr);
     }
     if (FVideoContext) done = Send(FVideoContext.get(), FVideoStream, nullptr) && done;
-    Close(done);
+    // A file cut at its trailer or index is as lost as one cut in the middle.
+    done = Close(done) && done;
     return done ? 0 : 1;
 }
 
-void LavCodecEncoder::Close(bool WriteTrailer) {
+bool LavCodecEncoder::Close(bool WriteTrailer) {
+    bool written = true;
     if (FOutput && WriteTrailer) {
         int error = av_write_trailer(FOutput.get());
-        if (error < 0) Fail("writing the end of the file: " + ErrorText(error));
+        if (error < 0) written = !Fail("writing the end of the file: " + ErrorText(error));
     }
-    if (FOutput && FOutput->pb) {
+    if (FOutput && FOutput->pb && !(FOutput->oformat->flags & AVFMT_NOFILE)) {
         avio_flush(FOutput->pb);
         FFinalSize = avio_size(FOutput->pb);
+        int error = FOutput->pb->error;
+        if (error >= 0) error = avio_closep(&FOutput->pb);
+        if (error < 0 && written && WriteTrailer) written = !Fail("writing the file: " + ErrorText(error));
     }
     FOutput.reset();
     FVideoContext.reset();
@@ -519,6 +527,7 @@ void LavCodecEncoder::Close(bool WriteTrailer) {
     if (!FConverted.empty() && FConverted[0]) av_freep(&FConverted[0]);
     FConverted.clear();
     FConvertedCapacity = 0;
+    return written;
 }
 
 std::int64_t LavCodecEncoder::GetOutputSize() {

@@ -18,7 +18,20 @@ constexpr std::size_t kFirstPlayPgcOffset = 0x84;
 
 // The sector pointers of the tables the library reads, and how each table's header gives its size.
 // Located: only where the table starts is checked (its header has another shape).
-enum class TableKind { Plain, SearchPointers, PgcTable, MenuPgcTable, AddressMap, Located };
+// The offset tables give after their header one 32-bit offset a record, counted from the table's
+// start: the title set attributes (each record opens with its own last byte), the chapter search
+// table's title units and the time maps (each opens with its entry count).
+enum class TableKind {
+    Plain,
+    SearchPointers,
+    PgcTable,
+    MenuPgcTable,
+    AddressMap,
+    Located,
+    AttributeOffsets,
+    ChapterOffsets,
+    TimeMapOffsets
+};
 struct TablePointer {
     std::size_t Offset;
     TableKind Kind;
@@ -28,16 +41,16 @@ constexpr TablePointer kVmgTables[] = {
     {0xc4, TableKind::SearchPointers, "title search table"},
     {0xc8, TableKind::MenuPgcTable, "menu program chain table"},
     {0xcc, TableKind::Plain, "parental management table"},
-    {0xd0, TableKind::Plain, "title set attribute table"},
+    {0xd0, TableKind::AttributeOffsets, "title set attribute table"},
     {0xd4, TableKind::Located, "text data table"},
     {0xd8, TableKind::Plain, "menu cell address table"},
     {0xdc, TableKind::AddressMap, "menu address map"},
 };
 constexpr TablePointer kVtsTables[] = {
-    {0xc8, TableKind::Plain, "chapter search table"},
+    {0xc8, TableKind::ChapterOffsets, "chapter search table"},
     {0xcc, TableKind::PgcTable, "program chain table"},
     {0xd0, TableKind::MenuPgcTable, "menu program chain table"},
-    {0xd4, TableKind::Plain, "time map table"},
+    {0xd4, TableKind::TimeMapOffsets, "time map table"},
     {0xd8, TableKind::Plain, "menu cell address table"},
     {0xdc, TableKind::AddressMap, "menu address map"},
     {0xe0, TableKind::Plain, "cell address table"},
@@ -54,6 +67,13 @@ constexpr std::size_t kPgcSize = 236;
 constexpr std::size_t kCellPlaybackSize = 24;
 constexpr std::size_t kCellPositionSize = 4;
 constexpr std::size_t kCommandSize = 8;
+constexpr std::size_t kRecordOffsetSize = 4;
+// A title set's attributes open with their last byte and the title set's category.
+constexpr std::size_t kAttributeHeadSize = 8;
+constexpr std::size_t kChapterEntrySize = 4;
+// A time map opens with its time unit, a byte, and its entry count; its entries follow.
+constexpr std::size_t kTimeMapHeadSize = 4;
+constexpr std::size_t kTimeMapEntrySize = 4;
 // The library takes at most this many commands in one program chain.
 constexpr std::size_t kMaxCommands = 255;
 
@@ -140,10 +160,51 @@ private:
             }
             return true;
         }
+        case TableKind::AttributeOffsets:
+        case TableKind::ChapterOffsets:
+        case TableKind::TimeMapOffsets:
+            return OffsetTable(start, limit, Kind);
         case TableKind::Plain:
         case TableKind::AddressMap:
         case TableKind::Located:
             return true;
+        }
+        return true;
+    }
+
+    // An offset table at Start that ends before Limit: every record lies after the offsets and
+    // inside the table. The library reads a record wherever its offset points and leaks what it
+    // made so far when that read fails.
+    bool OffsetTable(std::uint64_t Start, std::uint64_t Limit, TableKind Kind) {
+        std::uint16_t count = U16(FData + Start);
+        const std::uint64_t records = kTableHeaderSize + std::uint64_t(count) * kRecordOffsetSize;
+        if (!Inside(Start, records, Limit)) return Fail("its offsets run past its end");
+        for (std::uint16_t r = 0; r < count; ++r) {
+            std::uint64_t offset = U32(FData + Start + kTableHeaderSize + r * kRecordOffsetSize);
+            std::uint64_t record = Start + offset;
+            if (offset < records || !Inside(record, 1, Limit)) return Fail("an offset points outside it");
+            switch (Kind) {
+            case TableKind::AttributeOffsets: {
+                if (!Inside(record, kAttributeHeadSize, Limit) ||
+                    !Inside(record, std::uint64_t(U32(FData + record)) + 1, Limit))
+                    return Fail("a title set's attributes run past its end");
+                break;
+            }
+            case TableKind::ChapterOffsets:
+                if (!Inside(record, kChapterEntrySize, Limit))
+                    return Fail("a title's chapters run past its end");
+                break;
+            case TableKind::TimeMapOffsets: {
+                if (!Inside(record, kTimeMapHeadSize, Limit) ||
+                    !Inside(record,
+                            kTimeMapHeadSize + std::uint64_t(U16(FData + record + 2)) * kTimeMapEntrySize,
+                            Limit))
+                    return Fail("a time map runs past its end");
+                break;
+            }
+            default:
+                break;
+            }
         }
         return true;
     }

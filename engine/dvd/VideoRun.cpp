@@ -74,23 +74,23 @@ std::uint8_t VideoRun::Execute() {
     bool read = ReadAll();
     if (read && FResult == dcrDone && FOpen) ClosePiece(PieceEnd());
     if (FOpen) {
-        // Ended early: what was written is closed all the same.
+        // Ended early: what was written is closed all the same, and the earlier failure keeps its result.
         FOpen = false;
-        if (FSettings.Callbacks.CloseOutput) FSettings.Callbacks.CloseOutput(FSettings.Callbacks.User);
+        const DVDEngineCallbacks& cb = FSettings.Callbacks;
+        if (cb.CloseOutput && !cb.CloseOutput(cb.User))
+            ReportFailure("converting", "an output file could not be finished");
     }
     if (FResult == dcrDone && FAborted) FResult = dcrInterrupted;
     // The title was read to its end without one picture: nothing was written.
-    if (FResult == dcrDone && FLastPicture < 0 && !FPieces.empty()) FResult = dcrDecodingError;
+    if (FResult == dcrDone && FLastPicture < 0 && !FPieces.empty())
+        Fail(dcrDecodingError, "decoding", "the title holds no picture");
     if (FResult == dcrDone) Report(FLastPicture, true);
     return FResult;
 }
 
 bool VideoRun::ReadAll() {
     auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
-    if (!reader) {
-        FResult = dcrDecoderInitFailure;
-        return false;
-    }
+    if (!reader) return Fail(dcrDecoderInitFailure, "reading", "the title could not be opened");
     std::vector<std::uint8_t> buffer(std::size_t(kVideoReadBlocks) * kBlockSize);
     std::vector<StreamPayload> audio, video;
     FDemuxer.SetVideoOutput(&video);
@@ -106,10 +106,7 @@ bool VideoRun::ReadAll() {
     for (;;) {
         if (!Attend()) return false;
         int count = reader->Read(buffer.data(), kVideoReadBlocks);
-        if (count < 0) {
-            FResult = dcrDecodingError;
-            return false;
-        }
+        if (count < 0) return Fail(dcrDecodingError, "reading", "the title's files could not be read");
         if (count == 0) break;
         FDemuxer.Parse(buffer.data(), count, audio);
         for (const StreamPayload& p : audio) {
@@ -120,28 +117,20 @@ bool VideoRun::ReadAll() {
                 double lead = origin == kNoPts ? 0.0 : double(p.Pts - origin) / kPtsClock;
                 FAudioStart = std::fabs(lead) <= kMaxAudioLeadSeconds ? lead : 0.0;
             }
-            if (!FAudioDecoder.Decode(p.Data, p.Size, FAudio)) {
-                FResult = dcrDecodingError;
-                return false;
-            }
+            if (!FAudioDecoder.Decode(p.Data, p.Size, FAudio))
+                return Fail(dcrDecodingError, "decoding", "the audio stream is damaged");
         }
         for (const StreamPayload& p : video) {
-            if (!FVideoDecoder.Decode(p.Data, p.Size, p.Pts, FPictures)) {
-                FResult = dcrDecodingError;
-                return false;
-            }
+            if (!FVideoDecoder.Decode(p.Data, p.Size, p.Pts, FPictures))
+                return Fail(dcrDecodingError, "decoding", "the video stream is damaged");
         }
         if (!deliverPictures(false)) return false;
         if (FPieceIndex >= FPieces.size()) return true; // every piece is written
     }
-    if (FHasAudio && !FAudioDecoder.Flush(FAudio)) {
-        FResult = dcrDecodingError;
-        return false;
-    }
-    if (!FVideoDecoder.Flush(FPictures)) {
-        FResult = dcrDecodingError;
-        return false;
-    }
+    if (FHasAudio && !FAudioDecoder.Flush(FAudio))
+        return Fail(dcrDecodingError, "decoding", "the audio stream is damaged");
+    if (!FVideoDecoder.Flush(FPictures))
+        return Fail(dcrDecodingError, "decoding", "the video stream is damaged");
     return deliverPictures(true);
 }
 
@@ -165,18 +154,14 @@ bool VideoRun::Deliver(const DecodedPicture& Picture) {
     if (FPieceIndex >= FPieces.size()) return true;
     if (t < FPieces[FPieceIndex].Start - kSameTime) return true; // before the piece
     if (!Attend()) return false;
-    if (!FOpen && !OpenPiece(Picture)) {
-        FResult = dcrEncoderInitFailure;
-        return false;
-    }
+    if (!FOpen && !OpenPiece(Picture))
+        return Fail(dcrEncoderInitFailure, "converting", "the output file could not be opened");
     if (!DeliverAudio(t)) return false;
 
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
     if (cb.VideoFrame && !cb.VideoFrame(cb.User, Picture.Data.data(), Picture.Width, Picture.Height,
-                                        Milliseconds(t - FFileStart), Milliseconds(FFrameSeconds), 0, 0)) {
-        FResult = dcrEncodingError;
-        return false;
-    }
+                                        Milliseconds(t - FFileStart), Milliseconds(FFrameSeconds), 0, 0))
+        return Fail(dcrEncodingError, "converting", "the picture could not be written");
     bool cutBySize = FSettings.SplitMode == 1 && FSettings.SplitValue > 0 && cb.OutputSize;
     if (cutBySize && std::uint64_t(std::max<std::int64_t>(cb.OutputSize(cb.User), 0)) >=
                          std::uint64_t(FSettings.SplitValue) * kBytesPerMegabyte) {
@@ -245,8 +230,7 @@ bool VideoRun::DeliverAudio(double Until) {
         if (cb.AudioSamples(cb.User, Samples, static_cast<std::uint32_t>(Frames * kBytesPerFrame),
                             Milliseconds(FPieceAudio - FFileStart), 0, 0, 0))
             return true;
-        FResult = dcrEncodingError;
-        return false;
+        return Fail(dcrEncodingError, "converting", "the samples could not be written");
     };
     std::size_t queued = FAudio.size() / kStereoChannels;
     // What lies before the file's start (or was handed over already) is dropped.
@@ -283,8 +267,17 @@ bool VideoRun::ClosePiece(double End) {
     bool ok = DeliverAudio(End);
     FOpen = false;
     FPieceAudio = std::isfinite(End) ? End : FAudioStart;
-    if (FSettings.Callbacks.CloseOutput) FSettings.Callbacks.CloseOutput(FSettings.Callbacks.User);
+    const DVDEngineCallbacks& cb = FSettings.Callbacks;
+    // A file whose closing writes failed (its trailer or index) is not complete: no success.
+    if (cb.CloseOutput && !cb.CloseOutput(cb.User) && ok)
+        return Fail(dcrEncodingError, "converting", "an output file could not be finished");
     return ok;
+}
+
+bool VideoRun::Fail(std::uint8_t Result, const char* What, const char* Cause) {
+    ReportFailure(What, Cause);
+    FResult = Result;
+    return false;
 }
 
 void VideoRun::Report(double Seconds, bool Final) {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace dvd {
@@ -39,6 +40,8 @@ private:
     bool OpenPiece(const DecodedPicture& Picture);
     // Finishes the open piece: the rest of its audio, then the close callback.
     bool ClosePiece(double End);
+    // Ends the run with Result, the log naming what failed and why; always false.
+    bool Fail(std::uint8_t Result, const char* What, const char* Cause);
     double PieceEnd() const;
     void Report(double Seconds, bool Final);
 

@@ -13,7 +13,9 @@
 #include "engine/plugins/TagWriters.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <memory>
@@ -129,7 +131,7 @@ private:
         std::vector<uint8_t> frame = FCoding.front().get();
         FCoding.pop_front();
         if (std::fwrite(frame.data(), 1, frame.size(), FFrames.get()) != frame.size())
-            throw EncoderError("the APE frames could not be stored");
+            throw EncoderError(std::string("the APE frames could not be stored: ") + std::strerror(errno));
         FFrameSizes.push_back(frame.size());
         FDataSize += frame.size();
     }

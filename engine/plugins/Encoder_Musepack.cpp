@@ -10,8 +10,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
+#include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +36,62 @@ constexpr std::array kRates = {32000, 37800, 44100, 48000};
 constexpr uint32_t kUnknownSize = 0xFFFFFFFF;
 constexpr const char* kProgram = "mpcenc";
 constexpr TagKeys kApeKeys = {"Title", "Artist", "Album", "Year", "Genre"};
+
+// The stream's layout: a magic word, then packets of a two-letter key and a size that counts the
+// whole packet, written 7 bits a byte with the high bit set on all bytes but the last; the stream
+// ends with its end packet, which an APE tag may follow.
+constexpr char kStreamMagic[] = "MPCK";
+constexpr char kEndKey[] = "SE";
+constexpr int kMaxSizeBytes = 8;
+constexpr char kApeFooterId[] = "APETAGEX";
+constexpr std::streamoff kApeFooterSize = 32;
+
+// True when the file at Path holds a whole stream: its packets chain up to the end packet inside
+// the file, and whatever follows is a whole APE tag. The program reports no failed write.
+bool WholeStream(const std::string& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    char magic[4] = {};
+    if (!in.read(magic, sizeof magic) || std::memcmp(magic, kStreamMagic, sizeof magic) != 0) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
+    std::streamoff at = sizeof magic;
+    while (at < fileSize) {
+        in.seekg(at);
+        char key[2] = {};
+        if (!in.read(key, sizeof key)) return false;
+        std::streamoff size = 0;
+        int sizeBytes = 0;
+        for (int byte = 0x80; byte & 0x80; ++sizeBytes) {
+            if (sizeBytes == kMaxSizeBytes || (byte = in.get()) == EOF) return false;
+            size = (size << 7) | (byte & 0x7F);
+        }
+        if (size < std::streamoff(sizeof key) + sizeBytes || size > fileSize - at) return false;
+        at += size;
+        if (std::memcmp(key, kEndKey, sizeof key) != 0) continue;
+        if (at == fileSize) return true;
+        if (fileSize - at < kApeFooterSize) return false;
+        char footer[sizeof kApeFooterId - 1] = {};
+        in.seekg(fileSize - kApeFooterSize);
+        return in.read(footer, sizeof footer) && std::memcmp(footer, kApeFooterId, sizeof footer) == 0;
+    }
+    return false;
+}
+
+// Why writes to the file at Path fail: the cause the system gives for one more byte, which is taken
+// back when it could be written after all.
+std::string WriteFailureCause(const std::string& Path) {
+    int fd = open(Path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat info {};
+    std::string cause = "the file was cut short";
+    const char probe = 0;
+    if (fstat(fd, &info) != 0 || write(fd, &probe, 1) != 1)
+        cause = std::strerror(errno);
+    else if (ftruncate(fd, info.st_size) != 0)
+        cause = std::strerror(errno);
+    close(fd);
+    return cause;
+}
 
 std::vector<uint8_t> StreamingWaveHeader(int Rate) {
     constexpr uint32_t kFormatSize = 16;
@@ -132,6 +191,7 @@ public:
         args.push_back("-");
         // A name that starts with "-" would read as an option, and "-" alone as the standard output.
         args.push_back(R.Path.rfind('-', 0) == 0 ? "./" + R.Path : R.Path);
+        FPath = R.Path;
         FProcess = std::make_unique<EncoderProcess>(std::move(args));
         std::vector<uint8_t> header = StreamingWaveHeader(rate);
         FProcess->Write(header.data(), header.size());
@@ -144,9 +204,13 @@ public:
 
     void Finish() override {
         if (!FProcess->Wait()) throw EncoderError("the Musepack encoder failed");
+        // The program ends with success when its writes failed (a full disk, a file-size limit).
+        if (!WholeStream(FPath))
+            throw EncoderError("the Musepack encoder could not write the file: " + WriteFailureCause(FPath));
     }
 
 private:
+    std::string FPath;
     std::unique_ptr<EncoderProcess> FProcess;
 };
 

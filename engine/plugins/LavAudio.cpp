@@ -13,6 +13,7 @@ namespace {
 
 // Codecs without a fixed frame size take blocks of this many frames.
 constexpr int kDefaultFrameSize = 1024;
+constexpr const char* kMovieTimescale = "movie_timescale";
 
 void Check(int Result, const char* What) {
     if (Result < 0) {
@@ -139,6 +140,9 @@ void LavAudioEncoder::QueueSilence(int Frames) {
 }
 
 void LavAudioEncoder::Flush(const PacketSink& Sink) {
+    // An Encode whose packet writes failed may have left several frames queued.
+    while (av_audio_fifo_size(FFifo.get()) >= FFrameSize)
+        SendFrame(FFrameSize, Sink);
     int left = av_audio_fifo_size(FFifo.get());
     if (left > 0) {
         // A codec that takes only whole frames gets the last one padded with silence.
@@ -202,6 +206,10 @@ void LavMuxer::Setup(const std::string& Path, const char* FormatName, LavEncoder
     for (const auto& entry : Metadata)
         av_dict_set(&format->metadata, entry.Key, entry.Value.c_str(), 0);
     Check(avio_open(&format->pb, Path.c_str(), AVIO_FLAG_WRITE), "cannot create the file");
+    // An MP4's edit list gives the playable length in the movie's time scale, by default thousandths
+    // of a second: counted in samples, the length is the input's exactly, not up to a millisecond short.
+    if (!Video && format->priv_data && av_opt_find(format->priv_data, kMovieTimescale, nullptr, 0, 0))
+        Check(av_opt_set_int(format->priv_data, kMovieTimescale, Settings.SampleRate, 0), kMovieTimescale);
     Check(avformat_write_header(format, nullptr), "cannot write the header");
 }
 
@@ -299,7 +307,10 @@ int64_t LavMuxer::BytesWritten() const {
 void LavMuxer::Write(AVPacket& Packet, AVRational From, AVStream* Stream) {
     av_packet_rescale_ts(&Packet, From, Stream->time_base);
     Packet.stream_index = Stream->index;
-    Check(av_interleaved_write_frame(FFormat.get(), &Packet), "cannot write");
+    int result = av_interleaved_write_frame(FFormat.get(), &Packet);
+    // A muxer may return success for a packet whose buffered write to the file failed.
+    if (result >= 0 && FFormat->pb) result = FFormat->pb->error;
+    Check(result, "cannot write");
 }
 
 } // namespace plugin

@@ -1,6 +1,7 @@
 #include "engine/vendor/VendorWriter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace vendor {
@@ -43,8 +44,11 @@ VendorWriter::~VendorWriter() {
     CloseResampler(FResampler);
 }
 
+// The libraries' entry points answer with a flag only: the cause goes to the log (the standard
+// error stream), so that a failed file says why.
 bool VendorWriter::Fail(const std::string& Reason) {
     FError = Reason;
+    std::fprintf(stderr, "video encoder library: %s\n", Reason.c_str());
     return false;
 }
 

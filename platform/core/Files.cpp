@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <ctime>
 #include <mutex>
 #include <vector>
@@ -362,4 +363,8 @@ int FindFirst(const std::string& Path, int Attr, TSearchRec& F) {
 
 void FindClose(TSearchRec& F) {
     F.FindHandle.reset();
+}
+
+void IgnoreFileSizeLimitSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }

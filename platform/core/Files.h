@@ -54,6 +54,10 @@ int FileAge(const std::string& FileName);
 TDateTime FileDateToDateTime(int FileDate);
 int DateTimeToFileDate(TDateTime Value);
 
+// Called at start: a write past the process's file-size limit then fails like one onto a full disk
+// (and is reported as such), where the limit's signal would end the process with a half file.
+void IgnoreFileSizeLimitSignal();
+
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& Dir);
 

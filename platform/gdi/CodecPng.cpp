@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 
 namespace gdi {
 
@@ -20,6 +21,21 @@ constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t(1) << 22;
 constexpr png_uint_32 kMaxCachedChunks = 128;
 // Deflate packs at most this many bytes into one.
 constexpr std::int64_t kMaxDeflateRatio = 1032;
+
+// Ancillary chunks no picture of ours needs. libpng allocates a text or palette chunk's declared
+// length before reading it, past the chunk size cap: skipped unread, a few bytes that declare 2 GB
+// cost nothing.
+constexpr png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0sPLT\0iCCP\0eXIf\0hIST\0pCAL\0sCAL";
+constexpr int kSkippedChunkCount = (sizeof kSkippedChunks) / 5;
+
+// libpng's memory comes from the program's allocator, like every other picture buffer's.
+png_voidp AllocateForPng(png_structp, png_alloc_size_t size) {
+    return ::operator new(size, std::nothrow);
+}
+
+void FreeForPng(png_structp, png_voidp p) {
+    ::operator delete(p);
+}
 
 void ReadCallback(png_structp png, png_bytep data, png_size_t length) {
     auto* stream = static_cast<TStream*>(png_get_io_ptr(png));
@@ -186,7 +202,8 @@ struct ReadStruct {
 
 std::unique_ptr<Surface> ReadPngImage(TStream& stream, PngInfo* info) {
     ReadStruct r;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorCallback, WarningCallback);
+    r.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, ErrorCallback, WarningCallback, nullptr,
+                                     AllocateForPng, FreeForPng);
     if (!r.png) throw EInvalidGraphic(kInvalidPng);
     r.info = png_create_info_struct(r.png);
     if (!r.info) throw EInvalidGraphic(kInvalidPng);
@@ -194,6 +211,7 @@ std::unique_ptr<Surface> ReadPngImage(TStream& stream, PngInfo* info) {
     png_set_user_limits(r.png, static_cast<png_uint_32>(kMaxPixels), static_cast<png_uint_32>(kMaxPixels));
     png_set_chunk_malloc_max(r.png, kMaxChunkBytes);
     png_set_chunk_cache_max(r.png, kMaxCachedChunks);
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
     Decode d;
     if (!DecodeInto(r.png, r.info, d)) throw EInvalidGraphic(kInvalidPng);
     if (info) *info = std::move(d.info);

@@ -118,6 +118,7 @@ LRESULT TApplication::WndProc(UINT Msg, WPARAM W, LPARAM L) {
 
 void TApplication::Initialize() {
     if (FHandle) return;
+    IgnoreFileSizeLimitSignal();
     CreateHandle();
     // The window system's own loops (move, size, menus) wait too: the idle work runs there as well.
     FOldIdleHook = SetLoopIdleHook([this] {

@@ -72,7 +72,7 @@ void SetFocusInternal(HWND h) {
         SendTo(h, WM_SETFOCUS, reinterpret_cast<WPARAM>(Get(old) ? old : nullptr), 0);
 }
 
-void Activate(WindowRef w, WORD how) {
+void Activate(WindowRef w, WORD how, bool fromDisplay) {
     State& s = S();
     HWND h = w->Handle;
     if (s.Input.Active == h) return;
@@ -91,7 +91,7 @@ void Activate(WindowRef w, WORD how) {
             SendTo(t, WM_ACTIVATEAPP, TRUE, 0);
     }
     if (!w || s.Input.Active != h) return;
-    if (w->Native) s.Display->Activate(w->Native);
+    if (w->Native && !fromDisplay) s.Display->Activate(w->Native);
     SendTo(h, WM_NCACTIVATE, TRUE, 0);
     if (Get(h) && s.Input.Active == h)
         SendTo(h, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(h) ? 1 : 0),
@@ -187,7 +187,7 @@ void HandleDisplayEvent(const backend::Event& e) {
     switch (e.Type) {
     case T::FocusIn:
         s.Input.PendingFocusOut = false;
-        if (w && s.Input.Active != w->Handle && CanActivate(w)) Activate(w, WA_ACTIVE);
+        if (w && s.Input.Active != w->Handle && CanActivate(w)) Activate(w, WA_ACTIVE, true);
         break;
     case T::FocusOut:
         if (w && s.Input.Active == w->Handle) s.Input.PendingFocusOut = true;
@@ -263,11 +263,9 @@ bool CookInput(const backend::Event& e, MSG& out) {
         out.hwnd = target;
         out.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
         out.wParam = vk;
-        // Slot 0 stays empty: a key message a program posts itself carries no scan code, and it must
-        // translate by its virtual key, not into the text of an earlier key.
         unsigned idx = s.Input.KeySeq++ & 0xFF;
-        if (idx == 0) idx = s.Input.KeySeq++ & 0xFF;
         s.Input.KeyTexts[idx] = down ? e.Text : std::string();
+        s.Input.KeyVks[idx] = vk;
         std::uint32_t lp = 1u | (idx << 16);
         if (alt) lp |= 1u << 29;
         if (wasDown) lp |= 1u << 30;

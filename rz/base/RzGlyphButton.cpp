@@ -67,6 +67,31 @@ void TRzCustomGlyphButton::DefineProperties(TFiler* Filer) {
         "Flat", [this](TReader* R) { SetHotTrack(R->ReadBoolean()); }, nullptr, false);
 }
 
+TControlActionLinkClass TRzCustomGlyphButton::GetActionLinkClass() {
+    return [](TControl* C) { return new TRzCheckedActionLink(static_cast<TRzCustomGlyphButton*>(C)); };
+}
+
+void TRzCustomGlyphButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+    TRzCustomButton::ActionChange(Sender, CheckDefaults);
+    if (auto* A = dynamic_cast<TCustomAction*>(Sender); A && !(CheckDefaults && GetChecked()))
+        SetChecked(A->Checked());
+}
+
+bool TRzCheckedActionLink::IsCheckedLinked() {
+    return TWinControlActionLink::IsCheckedLinked() && FButton->GetChecked() == Custom()->Checked();
+}
+
+void TRzCheckedActionLink::SetChecked(bool Value) {
+    FButton->FActionLinkSetting = true;
+    try {
+        FButton->SetChecked(Value);
+    } catch (...) {
+        FButton->FActionLinkSetting = false;
+        throw;
+    }
+    FButton->FActionLinkSetting = false;
+}
+
 void TRzCustomGlyphButton::SetTransparent(bool Value) {
     FBackgroundStale = true;
     TRzCustomButton::SetTransparent(Value);
@@ -254,7 +279,7 @@ void TRzCustomCheckBox::SetState(TCheckBoxState Value) {
     if (Value == FState) return;
     FState = Value;
     Repaint();
-    Click();
+    if (!FActionLinkSetting) Click();
 }
 
 void TRzCustomCheckBox::InitState(TCheckBoxState Value) {
@@ -364,7 +389,7 @@ void TRzRadioButton::SetChecked(bool Value) {
         for (int I = 0; I < P->ControlCount(); ++I)
             if (auto* Other = dynamic_cast<TRzRadioButton*>(P->Controls(I)); Other && Other != this)
                 Other->SetChecked(false);
-    Click();
+    if (!FActionLinkSetting) Click();
 }
 
 void TRzRadioButton::ChangeState() {

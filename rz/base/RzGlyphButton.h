@@ -3,6 +3,7 @@
 // take the frame, highlight and hover colours of the moment, beside a caption drawn by the button
 // base. The glyph glows while hovered, darkens while pressed and greys out when disabled.
 
+#include "platform/gui/ActnList.h"
 #include "rz/base/RzButton.h"
 #include "rz/base/RzFraming.h"
 #include "rz/base/RzGlyphMaps.h"
@@ -51,8 +52,13 @@ public:
     void CustomFramingChanged() override;
     void Dispatch(TMessage& Message) override;
     void DefineProperties(TFiler* Filer) override;
+    TControlActionLinkClass GetActionLinkClass() override;
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
 
 protected:
+    friend class TRzCheckedActionLink;
+    // Set while an action changes the checked state: the change fires no click of its own.
+    bool FActionLinkSetting = false;
     // Fills Glyph (glyph-sized) with the image for the present state.
     virtual void SelectGlyph(TBitmap* Glyph) = 0;
     // Composes the glyph onto Canvas at its place; null means the control's own canvas.
@@ -92,6 +98,18 @@ private:
     bool FTabOnEnter = false;
     std::unique_ptr<TBitmap> FBackground;
     bool FBackgroundStale = true;
+};
+
+// Links a glyph button's checked state to an action's.
+class TRzCheckedActionLink : public TWinControlActionLink {
+public:
+    explicit TRzCheckedActionLink(TRzCustomGlyphButton* Client)
+        : TWinControlActionLink(Client), FButton(Client) {}
+    bool IsCheckedLinked() override;
+    void SetChecked(bool Value) override;
+
+private:
+    TRzCustomGlyphButton* FButton;
 };
 
 class TRzCustomCheckBox : public TRzCustomGlyphButton {

@@ -25,6 +25,25 @@ int TextWidthIn(TFont* Font, const std::string& Text) {
     return B.Canvas()->TextWidth(Text);
 }
 
+// Runs an item's mouse handling; an exception is reported through the application and goes no
+// further, so a faulty handler does not leave the mouse machinery half done.
+template <class F> void Reported(TControl* Item, F&& Action) {
+    try {
+        Action();
+    } catch (...) {
+        if (!Application) throw;
+        Application->HandleException(Item);
+    }
+}
+
+// The release of an item, once at a time.
+template <class F> void Release(bool& Releasing, TControl* Item, F&& Action) {
+    if (Releasing) return;
+    Releasing = true;
+    Reported(Item, Action);
+    Releasing = false;
+}
+
 bool IsRaisedOrSunken(TFrameStyleEx S) {
     return S >= fsGroove && S <= fsButtonUp;
 }
@@ -273,6 +292,16 @@ void TRzGroupButton::KeyDown(WORD& Key, TShiftState Shift) {
     if (Key && FGroup->OnKeyDown) FGroup->OnKeyDown(FGroup, Key, Shift);
 }
 
+void TRzGroupButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (!FGroup->CanModify()) return;
+    Reported(this, [&] { TRzRadioButton::MouseDown(Button, Shift, X, Y); });
+}
+
+void TRzGroupButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (!FGroup->CanModify()) return;
+    Release(FReleasing, this, [&] { TRzRadioButton::MouseUp(Button, Shift, X, Y); });
+}
+
 TRzCustomRadioGroup::TRzCustomRadioGroup(TComponent* AOwner) : TRzCustomItemGroup(AOwner) {}
 
 TRzCustomGlyphButton* TRzCustomRadioGroup::NewItem() {
@@ -369,6 +398,11 @@ void TRzGroupCheck::KeyPress(char& Key) {
 void TRzGroupCheck::KeyDown(WORD& Key, TShiftState Shift) {
     TRzCheckBox::KeyDown(Key, Shift);
     if (Key && FGroup->OnKeyDown) FGroup->OnKeyDown(FGroup, Key, Shift);
+}
+
+void TRzGroupCheck::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (!FGroup->CanModify()) return;
+    Release(FReleasing, this, [&] { TRzCheckBox::MouseUp(Button, Shift, X, Y); });
 }
 
 TRzCustomCheckGroup::TRzCustomCheckGroup(TComponent* AOwner) : TRzCustomItemGroup(AOwner) {

@@ -153,9 +153,13 @@ public:
 protected:
     void KeyPress(char& Key) override;
     void KeyDown(win::WORD& Key, TShiftState Shift) override;
+    // Only while the group allows changes; an error on the way is reported, not passed on.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
     TRzCustomRadioGroup* FGroup;
+    bool FReleasing = false;
 };
 
 class TRzCustomRadioGroup : public TRzCustomItemGroup {
@@ -200,9 +204,12 @@ public:
 protected:
     void KeyPress(char& Key) override;
     void KeyDown(win::WORD& Key, TShiftState Shift) override;
+    // The release acts only while the group allows changes; an error on the way is reported.
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
     TRzCustomCheckGroup* FGroup;
+    bool FReleasing = false;
 };
 
 class TRzCustomCheckGroup : public TRzCustomItemGroup {

@@ -3,6 +3,7 @@
 #include "skin/controls/SkinBarParts.h"
 
 #include "platform/gdi/Graphics.h"
+#include "skin/model/SPUtils.h"
 #include "skin/model/SkinControlData.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinGlyphs.h"
@@ -32,7 +33,7 @@ void TspStepButtons::TestActive(int X, int Y) {
 
 void TspStepButtons::MouseDown(int X, int Y) {
     TestActive(X, Y);
-    if (FRules.ClearOtherOnDown) FButtons[FActive == DownButton ? UpButton : DownButton].MouseIn = false;
+    if (FRules.ClearOtherOnDown) FButtons[FActive == UpButton ? DownButton : UpButton].MouseIn = false;
     if (FActive == -1) return;
     FCaptured = FActive;
     ButtonDown(FActive);
@@ -102,6 +103,18 @@ void TspStepButtons::ButtonLeave(int I) {
 }
 
 // ---- painting --------------------------------------------------------------------------------------
+
+void TspStepButtonPictures::Draw(TCanvas* C, TBitmap* Picture, const TspStepButtons& Buttons) const {
+    if (!Picture) return;
+    for (int I : {TspStepButtons::UpButton, TspStepButtons::DownButton}) {
+        const TStepLook Look = StepLook(Buttons[I]);
+        if (Look == TStepLook::Normal) continue;
+        const bool IsUp = I == TspStepButtons::UpButton;
+        const TRect Pic =
+            Look == TStepLook::Pressed ? (IsUp ? DownUp : DownDown) : (IsUp ? ActiveUp : ActiveDown);
+        if (!IsNullRect(Pic)) C->CopyRect(Buttons[I].R, Picture->Canvas(), Pic);
+    }
+}
 
 const TspDataSkinButtonControl* FindButtonData(TspSkinData* Skin, const char* Name, const char* Fallback) {
     if (!Skin || Skin->Empty) return nullptr;

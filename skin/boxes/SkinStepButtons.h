@@ -7,9 +7,11 @@
 #include "skin/controls/SkinRepeat.h"
 
 #include "platform/gdi/GraphicsTypes.h"
+#include "skin/model/SPUtils.h"
 
 #include <functional>
 
+class TBitmap;
 class TCanvas;
 class TspSkinData;
 class TspDataSkinButtonControl;
@@ -77,6 +79,25 @@ enum class TStepLook { Normal, Hot, Pressed };
 inline TStepLook StepLook(const TspStepButtons::TButton& B) {
     return B.Down && B.MouseIn ? TStepLook::Pressed : B.MouseIn ? TStepLook::Hot : TStepLook::Normal;
 }
+
+// The pictures of the two buttons' hot and pressed looks in a skin picture, taken from an up-down or
+// a spin-edit description (the pressed looks fall back to the hot ones).
+struct TspStepButtonPictures {
+    TRect Up{}, ActiveUp{}, DownUp{};
+    TRect Down{}, ActiveDown{}, DownDown{};
+
+    template <class TData> void Take(const TData& D) {
+        Up = D.UpButtonRect;
+        ActiveUp = D.ActiveUpButtonRect;
+        DownUp = IsNullRect(D.DownUpButtonRect) ? D.ActiveUpButtonRect : D.DownUpButtonRect;
+        Down = D.DownButtonRect;
+        ActiveDown = D.ActiveDownButtonRect;
+        DownDown = IsNullRect(D.DownDownButtonRect) ? D.ActiveDownButtonRect : D.DownDownButtonRect;
+    }
+    // Copies the hot or pressed picture of each button onto its place; a resting button is part of the
+    // control's picture already.
+    void Draw(TCanvas* C, TBitmap* Picture, const TspStepButtons& Buttons) const;
+};
 
 // A button face composed from a button description ("resizebutton" and its kin) to the size of R,
 // with an arrow of the given direction in the description's font colour for the look. Returns false

@@ -74,13 +74,7 @@ void TspSkinUpDown::GetSkinData() {
         if (auto* D = dynamic_cast<const TspDataSkinUpDownControl*>(
                 SkinData()->CtrlList[static_cast<size_t>(ControlIndex)].get())) {
             FDescribed = true;
-            FUpButton = D->UpButtonRect;
-            FActiveUpButton = D->ActiveUpButtonRect;
-            FDownUpButton = IsNullRect(D->DownUpButtonRect) ? D->ActiveUpButtonRect : D->DownUpButtonRect;
-            FDownButton = D->DownButtonRect;
-            FActiveDownButton = D->ActiveDownButtonRect;
-            FDownDownButton =
-                IsNullRect(D->DownDownButtonRect) ? D->ActiveDownButtonRect : D->DownDownButtonRect;
+            FPictures.Take(*D);
             // The picture is never resized: the control takes the size of SkinRect.
             LTPoint = RTPoint = LBPoint = RBPoint = TPoint{0, 0};
             ClRect = TRect{};
@@ -93,8 +87,8 @@ void TspSkinUpDown::GetSkinData() {
 void TspSkinUpDown::CalcRects() {
     const int W = Width(), H = Height();
     if (Described() && UseSkinSize) {
-        FButtons[TspStepButtons::UpButton].R = FUpButton;
-        FButtons[TspStepButtons::DownButton].R = FDownButton;
+        FButtons[TspStepButtons::UpButton].R = FPictures.Up;
+        FButtons[TspStepButtons::DownButton].R = FPictures.Down;
     } else if (FOrientation == udVertical) {
         FButtons[TspStepButtons::UpButton].R = TRect{0, 0, W, H / 2};
         FButtons[TspStepButtons::DownButton].R = TRect{0, H / 2, W, H};
@@ -144,15 +138,7 @@ void TspSkinUpDown::CreateControlSkinImage(TBitmap* B) {
         return;
     }
     TspSkinCustomControl::CreateControlSkinImage(B);
-    if (!Picture) return;
-    for (int I : {TspStepButtons::UpButton, TspStepButtons::DownButton}) {
-        const TStepLook Look = StepLook(FButtons[I]);
-        if (Look == TStepLook::Normal) continue; // the picture already shows it
-        const bool Up = I == TspStepButtons::UpButton;
-        const TRect Pic = Look == TStepLook::Pressed ? (Up ? FDownUpButton : FDownDownButton)
-                                                     : (Up ? FActiveUpButton : FActiveDownButton);
-        if (!IsNullRect(Pic)) C->CopyRect(FButtons[I].R, Picture->Canvas(), Pic);
-    }
+    FPictures.Draw(C, Picture, FButtons);
 }
 
 // ---- mouse -----------------------------------------------------------------------------------------

@@ -68,6 +68,5 @@ private:
     TspStepButtons FButtons;
     bool FDescribed = false; // the description is an up-down's
     // The description's pictures: the buttons in control coordinates, their looks in the picture's.
-    TRect FUpButton{}, FActiveUpButton{}, FDownUpButton{};
-    TRect FDownButton{}, FActiveDownButton{}, FDownDownButton{};
+    TspStepButtonPictures FPictures;
 };

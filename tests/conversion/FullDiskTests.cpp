@@ -1,14 +1,15 @@
-// A conversion onto a full disk: the conversion tool runs as a child process whose files may not
-// grow past a limit (the signal such a write raises is ignored, so the write itself fails, as it
-// does on a full disk). Writes that fail while encoding and writes that fail only when the file is
-// finished both end the run with the encoding-failure result, and the log names the cause.
+// A conversion onto a full disk: the conversion tools run as child processes whose files may not
+// grow past a limit (the tools ignore the signal such a write raises, so the write itself fails, as
+// it does on a full disk). For every audio plug-in and every video family, writes that fail while
+// encoding and writes that fail only when the file is finished both end the run with the
+// encoding-failure result, and the log names the cause.
 
+#include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,32 +19,38 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-const std::string Tool = testing_support::BinDir() + "/dvdconvert";
+const std::string Bin = testing_support::BinDir();
 const std::string Dvd = testing_support::DvdDir() + "/tests/multi";
-constexpr int kDone = 0; // the engine's results, as the tool's exit code
+constexpr int kDone = 0; // the engine's results, as the tools' exit code
 constexpr int kEncodingError = 4;
 constexpr std::uintmax_t kNoLimit = 0;
-// Far less than the title's samples: the writes fail while encoding.
-constexpr std::uintmax_t kEarlyLimit = 64 * 1024;
+// Far less than any title's file: the writes fail while encoding.
+constexpr std::uintmax_t kEarlyLimit = 16 * 1024;
+// The video encoders run on several threads, and their files' sizes differ from run to run by a few
+// kilobytes: a limit this far below one run's size is still reached near the end of the next.
+constexpr std::uintmax_t kVideoSizeSpread = 16 * 1024;
 constexpr const char* kFullDiskCause = "File too large"; // the system's text for the failed write
 
 struct ToolRun {
     int ExitCode = -1;
-    std::string Log; // what the tool wrote to its error stream
+    std::string Log; // what the tool wrote to its output and error streams
 };
 
-// Converts title 1, audio stream 1 of the test DVD into Output with the WAVE plug-in; the child's
-// files may not grow past Limit bytes (kNoLimit: no limit).
-ToolRun Convert(const std::string& Output, std::uintmax_t Limit, const std::string& LogPath) {
+// Runs the tool on title 1, audio stream 1 of Disc with the encoder into Output; the child's files
+// may not grow past Limit bytes (kNoLimit: no limit).
+ToolRun Convert(const std::string& Tool, const std::string& Encoder, const std::string& Output,
+                std::uintmax_t Limit, const std::string& LogPath, const std::string& Disc = Dvd) {
     ToolRun run;
     int log = ::open(LogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (log < 0) {
         ADD_FAILURE() << "cannot create " << LogPath;
         return run;
     }
+    const std::string program = Bin + "/" + Tool;
     pid_t child = ::fork();
     if (child == 0) {
         ::dup2(log, STDERR_FILENO);
@@ -51,16 +58,15 @@ ToolRun Convert(const std::string& Output, std::uintmax_t Limit, const std::stri
         if (Limit != kNoLimit) {
             rlimit limit{Limit, Limit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, SIG_IGN);
         }
-        ::execl(Tool.c_str(), Tool.c_str(), Dvd.c_str(), "1", "1", "Encoder_WAVE.dll", Output.c_str(),
+        ::execl(program.c_str(), program.c_str(), Disc.c_str(), "1", "1", Encoder.c_str(), Output.c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(log);
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        ADD_FAILURE() << "the conversion tool did not run to its end";
+        ADD_FAILURE() << Tool << " did not run to its end (a signal ended it)";
         return run;
     }
     run.ExitCode = WEXITSTATUS(status);
@@ -71,35 +77,99 @@ ToolRun Convert(const std::string& Output, std::uintmax_t Limit, const std::stri
     return run;
 }
 
+struct Target {
+    const char* Tool;
+    std::string Encoder; // a plug-in name or a profile file
+    const char* Extension;
+    std::uintmax_t EndMargin = 1; // how far below a finished file's size the late limit lies
+};
+
+std::vector<Target> Targets() {
+    const std::string profiles = Bin + "/profiles/";
+    std::vector<Target> targets = {
+        {"dvdconvert", "Encoder_lame.dll", "mp3"},           {"dvdconvert", "Encoder_OggVorbis.dll", "ogg"},
+        {"dvdconvert", "Encoder_WAVE.dll", "wav"},           {"dvdconvert", "Encoder_FLAC.dll", "flac"},
+        {"dvdconvert", "Encoder_AacMp4.dll", "aac"},         {"dvdconvert", "Encoder_AacMp4.dll", "m4a"},
+        {"dvdconvert", "Encoder_WindowsMediaV9.dll", "wma"}, {"dvdconvert", "Encoder_RealMedia.dll", "ra"},
+        {"dvdconvert", "Encoder_Musepack.dll", "mpc"},       {"dvdconvert", "Encoder_APE.dll", "ape"},
+    };
+    // One shipped profile of every video family.
+    const std::pair<const char*, const char*> videos[] = {
+        {"AVI_MPEG4.pf", "avi"},    {"MP4_H264.pf", "mp4"},     {"MOV_MPEG4.pf", "mov"},
+        {"3GP_Mobile.pf", "3gp"},   {"FLV_Standard.pf", "flv"}, {"MPEG2_DVD.pf", "mpg"},
+        {"WMV_Standard.pf", "wmv"}, {"Real_Standard.pf", "rm"},
+    };
+    for (const auto& [profile, extension] : videos)
+        targets.push_back({"dvdvideoconvert", profiles + profile, extension, kVideoSizeSpread});
+    return targets;
+}
+
 TEST(FullDiskTest, FailedWritesEndTheRunWithTheEncodingFailureAndTheirCause) {
     testing_support::TempFolder folder;
-    const std::string output = folder.Path() + "/title.wav";
     const std::string log = folder.Path() + "/log.txt";
+    for (const Target& target : Targets()) {
+        SCOPED_TRACE(target.Encoder + " ." + target.Extension);
+        const std::string output = folder.Path() + "/title." + target.Extension;
+        ToolRun unlimited = Convert(target.Tool, target.Encoder, output, kNoLimit, log);
+        ASSERT_EQ(unlimited.ExitCode, kDone) << unlimited.Log;
+        const std::uintmax_t complete = std::filesystem::file_size(output);
+        ASSERT_GT(complete, kEarlyLimit + target.EndMargin);
 
-    ToolRun unlimited = Convert(output, kNoLimit, log);
-    ASSERT_EQ(unlimited.ExitCode, kDone) << unlimited.Log;
-    const std::uintmax_t complete = std::filesystem::file_size(output);
-    ASSERT_GT(complete, kEarlyLimit);
+        // Just short of the whole file: only the writes that finish the file fail.
+        const std::pair<const char*, std::uintmax_t> limits[] = {
+            {"while encoding", kEarlyLimit}, {"at the end of the file", complete - target.EndMargin}};
+        for (const auto& [name, limit] : limits) {
+            SCOPED_TRACE(name);
+            std::filesystem::remove(output);
+            ToolRun run = Convert(target.Tool, target.Encoder, output, limit, log);
+            EXPECT_EQ(run.ExitCode, kEncodingError) << run.Log;
+            EXPECT_NE(run.Log.find(kFullDiskCause), std::string::npos) << run.Log;
+            if (std::filesystem::exists(output)) {
+                EXPECT_LE(std::filesystem::file_size(output), limit);
+            }
+        }
+    }
+}
 
-    struct Case {
-        const char* Name;
-        std::uintmax_t Limit;
-        const char* FailingCall; // the plug-in call whose failure the log reports
-    };
-    // One byte short of the whole file: every block of samples is taken (the file's buffer holds
-    // the tail), and only the writes that finish the file fail.
-    const Case cases[] = {
-        {"while encoding", kEarlyLimit, "Encode failed"},
-        {"at the end of the file", complete - 1, "Close failed"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        std::filesystem::remove(output);
-        ToolRun run = Convert(output, c.Limit, log);
-        EXPECT_EQ(run.ExitCode, kEncodingError) << run.Log;
-        EXPECT_NE(run.Log.find(c.FailingCall), std::string::npos) << run.Log;
-        EXPECT_NE(run.Log.find(kFullDiskCause), std::string::npos) << run.Log;
-        EXPECT_LE(std::filesystem::file_size(output), c.Limit);
+// A title whose VOB ends early (a damaged disc, a copy cut short): the run fails with the decoding
+// result and says why, and the file keeps what was read, finished so that its header tells its
+// true length.
+TEST(FullDiskTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
+    testing_support::TempFolder folder;
+    const std::filesystem::path disc = folder.Path() + "/dvd";
+    std::filesystem::create_directories(disc / "VIDEO_TS");
+    for (const auto& entry : std::filesystem::directory_iterator(Dvd + "/VIDEO_TS"))
+        std::filesystem::copy_file(entry.path(), disc / "VIDEO_TS" / entry.path().filename());
+    const std::filesystem::path vob = disc / "VIDEO_TS" / "VTS_01_1.VOB";
+    const std::uintmax_t whole = std::filesystem::file_size(vob);
+    std::filesystem::resize_file(vob, whole / 2);
+
+    constexpr int kDecodingError = 3;
+    const std::string log = folder.Path() + "/log.txt";
+    const Target targets[] = {{"dvdconvert", "Encoder_WAVE.dll", "wav"},
+                              {"dvdvideoconvert", Bin + "/profiles/MP4_H264.pf", "mp4"}};
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.Extension);
+        const std::string output = folder.Path() + "/title." + target.Extension;
+        ToolRun run = Convert(target.Tool, target.Encoder, output, kNoLimit, log, disc.string());
+        EXPECT_EQ(run.ExitCode, kDecodingError) << run.Log;
+        EXPECT_NE(run.Log.find("be read"), std::string::npos)
+            << run.Log; // the cause: the title cannot be read
+        testing_support::AudioProbe probe = testing_support::ProbeAudio(output);
+        ASSERT_EQ(probe.Error, "");
+        EXPECT_GT(probe.Seconds, 1.0);
+        if (std::string(target.Extension) == "wav") {
+            // The RIFF and data sizes are those of the samples written.
+            std::ifstream in(output, std::ios::binary);
+            std::vector<unsigned char> head(44);
+            in.read(reinterpret_cast<char*>(head.data()), 44);
+            auto le32 = [&](int At) {
+                return head[At] | head[At + 1] << 8 | head[At + 2] << 16 | head[At + 3] << 24;
+            };
+            EXPECT_EQ(std::uintmax_t(le32(4)) + 8, std::filesystem::file_size(output));
+            EXPECT_EQ(std::uintmax_t(le32(40)) + 44, std::filesystem::file_size(output));
+            EXPECT_NEAR(probe.Seconds, double(le32(40)) / 4 / probe.SampleRate, 0.001);
+        }
     }
 }
 

@@ -4,6 +4,10 @@
 #include "conversion/Profilemanager.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Files.h"
+#include "platform/core/IniFiles.h"
+#include "platform/gui/Forms.h"
+#include "platform/win/Keys.h"
+#include "platform/win/backends/headless/HeadlessSession.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +171,31 @@ TEST(VideoProfile, SavingReplacesTheOldFileOnlyWhenTheNewOneIsWhole) {
     EXPECT_EQ(reread.ProfileName, "Keep");
 }
 
+// Saving onto another existing file rewrites the profile's keys and keeps what else the file holds:
+// a section of another writer and a key of the profile's sections that the profile does not know.
+// The profile's own file is written anew.
+TEST(VideoProfile, SavingOntoAnotherFileKeepsItsOtherSectionsAndKeys) {
+    TempFolder folder;
+    const std::string text =
+        "[ProfileCommon]\nProfileName=\"Old\"\nVideoFormat=AVI\nNote=mine\n[Foreign]\nKey=Value\n";
+    const std::string own = folder.Write("own.pf", text), other = folder.Write("other.pf", text);
+    TAVIProfile profile("New", own);
+    for (const auto& [target, kept] : {std::pair{other, true}, std::pair{own, false}}) {
+        SCOPED_TRACE(target);
+        folder.Write(ExtractFileName(target), text);
+        profile.FileName = own;
+        ASSERT_TRUE(profile.Save(target));
+        TMemIniFile saved(target);
+        EXPECT_EQ(saved.ReadString("Foreign", "Key", ""), kept ? "Value" : "");
+        EXPECT_EQ(saved.ReadString("ProfileCommon", "Note", ""), kept ? "mine" : "");
+        EXPECT_EQ(saved.ReadString("ProfileCommon", "ProfileName", ""), "\"New\"");
+        EXPECT_FALSE(FileExists(target + ".partial"));
+        TAVIProfile reread("r", target);
+        ASSERT_TRUE(reread.Load());
+        EXPECT_EQ(reread.ProfileName, "New");
+    }
+}
+
 TEST(VideoProfile, FileNamesFromNamesNeverCollide) {
     TempFolder folder;
     ForceDirectories(folder / "profiles");
@@ -289,6 +318,32 @@ TEST(ProfileManager, LoadsTheFolderSkippingWhatItCannotUse) {
     // A second load replaces the list.
     manager.LoadProfiles();
     EXPECT_EQ(manager.GetCount(), 1);
+}
+
+// Without a handler, a file that cannot be read is reported in the application's message box: the
+// text and the path, the application's title as the caption, an OK button.
+TEST(ProfileManager, ReportsAFailedFileInTheMessageBoxWithoutAHandler) {
+    TempFolder folder;
+    ForceDirectories(folder / "b0.pf");
+    win::backend::HeadlessSession session;
+    TApplication app(nullptr);
+    app.Title = "Profile loader";
+    std::string caption, text;
+    auto* timer = new TTimer(&app);
+    timer->SetInterval(10);
+    timer->SetOnTimer([&](TObject*) {
+        timer->SetEnabled(false);
+        TCustomForm* box = Screen->ActiveForm();
+        ASSERT_NE(box, nullptr);
+        caption = box->Caption();
+        for (int i = 0; i < box->ControlCount(); ++i)
+            if (!box->Controls(i)->IsWindowed()) text += box->Controls(i)->Caption();
+        session.Display().KeyPress(win::VK_RETURN);
+    });
+    TProfileManager manager(folder.Path() + "/");
+    manager.LoadProfiles();
+    EXPECT_EQ(caption, "Profile loader");
+    EXPECT_EQ(text, "Failed to read the Profiles file:\n" + folder / "b0.pf");
 }
 
 } // namespace

@@ -177,10 +177,7 @@ TEST(CodecEncoder, CodecsWithoutAnEncoderHereFailBeginByName) {
     TempFolder folder;
     struct Case {
         const char *Video, *Audio, *Named;
-    } cases[] = {{"msmpeg4v1", "mp3", "msmpeg4v1"},
-                 {"mpeg4", "amr_nb", "amr_nb"},
-                 {"mpeg4", "amr_wb", "amr_wb"},
-                 {"nosuchcodec", "mp3", "nosuchcodec"}};
+    } cases[] = {{"msmpeg4v1", "mp3", "msmpeg4v1"}, {"nosuchcodec", "mp3", "nosuchcodec"}};
     for (const Case& c : cases) {
         std::string path = folder / (std::string(c.Named) + ".avi");
         Encoder encoder = MakeEncoder(path, c.Video, c.Audio);

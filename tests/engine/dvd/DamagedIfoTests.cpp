@@ -31,6 +31,11 @@ constexpr std::size_t kCellCommandsField = 4;
 // The sector of a title set's address map, whose first field is the offset of its last byte.
 constexpr std::size_t kAddressMapField = 0xe4;
 constexpr std::size_t kSectorSize = 2048;
+// Offset tables: the manager's title set attributes, a title set's chapter search and time maps.
+constexpr std::size_t kAttributeTableField = 0xd0;
+constexpr std::size_t kChapterTableField = 0xc8;
+constexpr std::size_t kTimeMapTableField = 0xd4;
+constexpr std::size_t kOffsetTableHeader = 8; // count, zero, last byte
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& Path) {
     std::ifstream in(Path, std::ios::binary);
@@ -96,6 +101,15 @@ Damage AddressMapEndsInItsHeader() {
     };
 }
 
+// An offset table (its sector pointer in the header at Field) whose record Index lies Past bytes past
+// the table's last byte: the library reads the record there and leaks the records it made before.
+Damage RecordOffsetPastTheTable(std::size_t Field, std::size_t Index, std::uint32_t Past) {
+    return [=](std::vector<std::uint8_t>& B) {
+        std::size_t table = std::size_t(U32(B, Field)) * kSectorSize;
+        PutU32(B, table + kOffsetTableHeader + Index * 4, U32(B, table + 4) + 1 + Past);
+    };
+}
+
 struct DamageCase {
     const char* Name;
     const char* File;
@@ -113,6 +127,16 @@ const DamageCase Damages[] = {
     {"title set cut to its first sector", "VTS_01_0.IFO", CutTo(2048)},
     {"title set cut inside its tables", "VTS_01_0.IFO", CutTo(5000)},
     {"title set whose address map ends inside its header", "VTS_01_0.IFO", AddressMapEndsInItsHeader()},
+    {"title set attributes just past their table", "VIDEO_TS.IFO",
+     RecordOffsetPastTheTable(kAttributeTableField, 1, 0)},
+    {"title set attributes far past their table", "VIDEO_TS.IFO",
+     RecordOffsetPastTheTable(kAttributeTableField, 3, 0x7fff0000)},
+    {"title set attributes overlapping the offsets", "VIDEO_TS.IFO",
+     [](std::vector<std::uint8_t>& B) {
+         PutU32(B, std::size_t(U32(B, kAttributeTableField)) * kSectorSize + 8, 4);
+     }},
+    {"chapters past their table", "VTS_01_0.IFO", RecordOffsetPastTheTable(kChapterTableField, 1, 0)},
+    {"time map past its table", "VTS_01_0.IFO", RecordOffsetPastTheTable(kTimeMapTableField, 0, 100)},
 };
 
 TEST(DamagedIfoTest, TheTestDvdsFilesPassTheCheck) {

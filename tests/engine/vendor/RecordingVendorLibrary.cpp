@@ -39,7 +39,12 @@ template <class R> struct Call {
     }
     void Show(const std::uint8_t*) { Text << "data"; }
     void Show(const std::int16_t*) { Text << "samples"; }
-    void Show(const RealManualSettings*) { Text << "block"; }
+    // The block's audio format: the one choice of the block the encoder object makes from the library's
+    // own lists.
+    void Show(const RealManualSettings* S) {
+        Text << "block";
+        if (S) Text << "(audio " << S->AudioFormat << ")";
+    }
     void Show(std::uint8_t V) { Text << int(V); }
     void Show(std::int32_t V) {
         LastIndex = V;

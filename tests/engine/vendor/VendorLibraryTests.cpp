@@ -263,12 +263,8 @@ TEST_F(VendorObjectCalls, RealRemembersAFailedSetUpAndEndsOnce) {
                         "Real_SetParamsMode", "Real_SetUse2Pass"});
     EXPECT_EQ(setup, (std::vector<std::string>{
                          "Real_CreateEncoderHandle()", "Real_SetInputParms(h1,1,1,716,480,0,5,48000,2)",
-                         "Real_SetParamsMode(h1,1)", "Real_SetManualSettingsParams(h1,block)",
+                         "Real_SetParamsMode(h1,1)", "Real_SetManualSettingsParams(h1,block(audio 3))",
                          "Real_SetUse2Pass(h1,0)"}));
-    // "(voice)" and "Multichannel" names are skipped even when they match; "(music)" is cut out.
-    RealManualSettings block = TRealEncoderObject::ManualSettings(profile, 2);
-    EXPECT_EQ(block.AudioFormat, 2);
-
     EXPECT_TRUE(object->End()) << "idle: nothing to end";
     EXPECT_TRUE(object->Begin());
     EXPECT_TRUE(object->End());
@@ -292,6 +288,37 @@ TEST_F(VendorObjectCalls, RealRemembersAFailedSetUpAndEndsOnce) {
             Calls({"Real_SetupTag", "Real_BeginEncoding", "Real_EndEncoding", "Real_SetManualSettings"}),
             std::vector<std::string>{});
         SetResult(refused, 1);
+    }
+}
+
+// The audio format of the settings block is the library's index of the profile's format name:
+// "(voice)" and "Multichannel" names are skipped even when they match, "(music)" is cut out (which
+// leaves its blanks), names are compared trimmed, and a name not found gives the first format.
+TEST_F(VendorObjectCalls, RealPicksTheAudioFormatByItsCleanedName) {
+    SetResult("Real_GetAudioCodecCount", 5);
+    SetNames("Real_GetAudioCodecName", {"32 Kbps Speech - RealAudio", "44 Kbps Music - RealAudio (voice)",
+                                        "44 Kbps Multichannel Music - RealAudio",
+                                        "  44 Kbps Music (music) - RealAudio ", "44 Kbps Music - RealAudio"});
+    const struct {
+        const char* Wanted;
+        int Index;
+    } cases[] = {
+        {"44 Kbps Music - RealAudio", 4},
+        {" 44 Kbps Music - RealAudio\t", 4},
+        {"44 Kbps Music  - RealAudio", 3},
+        {"44 Kbps Music - RealAudio (voice)", 0},
+        {"44 Kbps Multichannel Music - RealAudio", 0},
+        {"Missing", 0},
+    };
+    for (const auto& c : cases) {
+        TRealProfile profile("p", "");
+        profile.AudioFormatName = c.Wanted;
+        FLog->clear();
+        std::unique_ptr<TEncoderObject> object(profile.CreateEncoderObject(Args()));
+        std::vector<std::string> calls = Calls({"Real_SetManualSettingsParams"});
+        ASSERT_EQ(calls.size(), 1u) << c.Wanted;
+        EXPECT_TRUE(calls[0].ends_with(",block(audio " + std::to_string(c.Index) + "))"))
+            << c.Wanted << ": " << calls[0];
     }
 }
 

@@ -142,6 +142,20 @@ Bytes PngClaiming(std::uint32_t w, std::uint32_t h) {
     return b;
 }
 
+// A real small PNG with a chunk of Type after its header that declares Length bytes and holds a
+// few: the file is cut there.
+Bytes PngWithChunkClaiming(const char* Type, std::uint32_t Length) {
+    Surface s(1, 1, 32);
+    Bytes b = Written([&](TStream& m) { WritePng(m, s); });
+    constexpr std::size_t kAfterHeader = 33; // signature and the header chunk
+    b.resize(kAfterHeader);
+    Bytes chunk(8 + 16, 'x');
+    SetBig32(chunk, 0, Length);
+    std::memcpy(&chunk[4], Type, 4);
+    b.insert(b.end(), chunk.begin(), chunk.end());
+    return b;
+}
+
 // A real small JPEG whose frame header then claims another size.
 Bytes JpegClaiming(std::uint16_t w, std::uint16_t h) {
     Surface s(8, 8, 24);
@@ -221,6 +235,11 @@ TEST(PictureLimits, TinyFilesClaimingHugeSizesAreRefusedWithoutLargeAllocations)
         {"PNG header of 16000 x 16000", PngClaiming(16000, 16000)},
         {"PNG header of 1 x 2000000000", PngClaiming(1, 2000000000)},
         {"JPEG frame of 16000 x 16000", JpegClaiming(16000, 16000)},
+        {"PNG text chunk claiming 2 GB", PngWithChunkClaiming("tEXt", 0x7FFFFFF0u)},
+        {"PNG compressed text chunk claiming 2 GB", PngWithChunkClaiming("zTXt", 0x7FFFFFF0u)},
+        {"PNG international text chunk claiming 2 GB", PngWithChunkClaiming("iTXt", 0x7FFFFFF0u)},
+        {"PNG suggested palette claiming 2 GB", PngWithChunkClaiming("sPLT", 0x7FFFFFF0u)},
+        {"PNG colour profile claiming 2 GB", PngWithChunkClaiming("iCCP", 0x7FFFFFF0u)},
     };
     // Requests beyond 64 MB fail rather than take the machine's memory.
     gRefuseAbove = std::size_t(64) << 20;

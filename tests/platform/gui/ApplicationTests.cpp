@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +126,18 @@ TEST_F(ApplicationTest, ExeNameIsTheProgramInItsFolderAndTheTitleNamesTheIcon) {
     FApp->Title = "Converter";
     FApp->Minimize();
     EXPECT_EQ(GetWindowTextString(FApp->Handle()), "Converter");
+}
+
+// A write past the process's file-size limit must fail like one onto a full disk, not end the
+// program with a half-written file: starting the application ignores the limit's signal.
+TEST(ApplicationStart, IgnoresTheFileSizeLimitSignal) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    backend::HeadlessSession session;
+    TApplication app(nullptr);
+    app.Initialize();
+    struct sigaction now {};
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
 }
 
 // A hint window class of the program's own: records each hint and has a fixed size.

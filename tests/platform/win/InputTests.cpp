@@ -56,26 +56,26 @@ TEST_F(InputTest, KeysGoToTheFocusWindowWithCharactersAndControlCodes) {
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
-// A program posts a key-down (Enter turned into Tab) without a scan code: it translates by its key.
-TEST_F(InputTest, APostedKeyDownTranslatesByItsKeyNotAnEarlierKeysText) {
+TEST_F(InputTest, AKeyDownPostedByTheProgramTranslatesToItsOwnKey) {
     HWND f = Make("form", kFormStyle, 0, Box(50, 50, 200, 150));
     HWND edit = Make("edit", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 80, 20), f);
     ShowWindow(f, SW_SHOW);
     SetFocus(edit);
     Pump();
     std::vector<WPARAM> chars;
-    SetHandler(edit, [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT&) {
+    LPARAM enterData = 0;
+    SetHandler(edit, [&](HWND, UINT m, WPARAM w, LPARAM l, LRESULT&) {
         if (m == WM_CHAR) chars.push_back(w);
+        if (m == WM_KEYDOWN && w == VK_RETURN) enterData = l;
         return false;
     });
-    // Enough keys for the sequence of key slots to come round to the first one again.
-    for (int I = 0; I < 130; ++I)
-        Display().KeyPress(VK_RETURN, "\r");
+    Display().KeyPress(VK_RETURN, "\r");
     Pump();
-    chars.clear();
-    PostMessage(edit, WM_KEYDOWN, VK_TAB, 0);
+    // The same key data as the Enter key had, and none at all: a Tab either way.
+    for (LPARAM l : {enterData, LPARAM(0)})
+        PostMessage(edit, WM_KEYDOWN, VK_TAB, l);
     Pump();
-    EXPECT_EQ(chars, std::vector<WPARAM>{'\t'});
+    EXPECT_EQ(chars, (std::vector<WPARAM>{'\r', '\t', '\t'}));
 }
 
 TEST_F(InputTest, BareAltAndF10OpenTheKeyboardMenuShiftF10AndTheMenuKeyAContextMenu) {

@@ -299,3 +299,24 @@ TEST_F(RzButtonTest, TheHotTrackFaceIsTransparentAndPaintsItsRing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RzButtonTest, TheClassicFaceFramesTheActiveButton) {
+    auto* Ok = Make<TRzButton>(Rect(10, 10, 85, 35));
+    auto* Other = Make<TRzButton>(Rect(90, 10, 165, 35));
+    auto* Edit = Make<TEdit>(Rect(10, 50, 110, 71));
+    Ok->SetDefault(true);
+    Edit->SetFocus();
+    Pump();
+    const TColor Frame = ColorToRGB(clWindowFrame);
+    EXPECT_EQ(At(Ok, 0, 10), Frame) << "the default button";
+    EXPECT_NE(At(Other, 0, 10), Frame);
+    Other->SetFocus();
+    Pump();
+    EXPECT_EQ(At(Other, 0, 10), Frame) << "the focused button";
+    EXPECT_NE(At(Ok, 0, 10), Frame) << "no longer the one Enter clicks";
+    SavePng("rz-button-classic.png");
+}
+
+} // namespace

@@ -112,3 +112,76 @@ TEST_F(RzControlButtonTest, AGlyphStripSetsItsCellCount) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RzControlButtonTest, TheGlyphIsCentredAndItsSecondCellShowsWhenDisabled) {
+    auto* B = Button(false);
+    B->SetBounds(20, 20, 21, 21);
+    // Two 5 x 5 cells on a lime key (the bottom-left pixel): red, then yellow.
+    TBitmap G;
+    G.SetPixelFormat(pf24bit);
+    G.SetSize(10, 5);
+    G.Canvas()->Brush()->SetColor(clRed);
+    G.Canvas()->FillRect(Rect(0, 0, 5, 5));
+    G.Canvas()->Brush()->SetColor(clYellow);
+    G.Canvas()->FillRect(Rect(5, 0, 10, 5));
+    G.Canvas()->SetPixels(0, 4, clLime);
+    B->SetGlyph(&G);
+    EXPECT_EQ(B->NumGlyphs(), 2);
+    Pump();
+    // The face inside the 2-pixel border is 17 x 17; the glyph's 5 x 5 sits at 8..12.
+    EXPECT_EQ(At(20 + 10, 20 + 10), clRed);
+    EXPECT_EQ(At(20 + 8, 20 + 12), ColorToRGB(clBtnFace)) << "the key colour shows the face";
+    EXPECT_EQ(At(20 + 7, 20 + 10), ColorToRGB(clBtnFace));
+    B->SetEnabled(false);
+    Pump();
+    EXPECT_EQ(At(20 + 10, 20 + 10), clYellow);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RzControlButtonTest, AClassicButtonSinksIntoAShadowFrameWhilePressed) {
+    auto* B = Button(false);
+    B->SetStyle(cbsUp);
+    Pump();
+    const TColor Shadow = ColorToRGB(clBtnShadow);
+    EXPECT_NE(At(20, 20), Shadow);
+    Display().MouseMove(25, 25);
+    Display().MouseDown();
+    Pump();
+    EXPECT_TRUE(B->IsDown());
+    EXPECT_EQ(At(20, 20), Shadow);
+    EXPECT_EQ(At(36, 40), Shadow);
+    Display().MouseUp();
+    Pump();
+    EXPECT_NE(At(20, 20), Shadow);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RzControlButtonTest, AClickThatRaisesStopsTheRepeat) {
+    auto* B = Button(true);
+    B->OnClick = [this](TObject*) {
+        ++Clicks;
+        throw Exception("stop");
+    };
+    Display().MouseMove(25, 25);
+    Display().MouseDown();
+    Pump();
+    FSession->Clock().Advance(420);
+    EXPECT_THROW(Pump(), Exception);
+    EXPECT_EQ(Clicks, 1);
+    Wait(500);
+    EXPECT_EQ(Clicks, 1) << "the timer stopped";
+    B->OnClick = nullptr;
+    Display().MouseMove(200, 150);
+    Display().MouseUp();
+    Pump();
+}
+
+} // namespace

@@ -219,3 +219,36 @@ TEST_F(RzRadioGroupTest, TheItemFontFollowsTheGroupFontUntilSetOnItsOwn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RzRadioGroupTest, AnErrorInAHandlerIsReportedAndTheItemIsLeftSound) {
+    auto* G = Group<TRzCheckGroup>({"a", "b"});
+    G->OnChange = [](TObject*, int, TCheckBoxState) { throw Exception("disk full"); };
+    std::string Reported;
+    FApp->OnException = [&](TObject*, const std::exception& E) { Reported = E.what(); };
+    MoveTo(G->Checks(0), 5, 5);
+    Down();
+    Up();
+    EXPECT_EQ(Reported, "disk full");
+    EXPECT_TRUE(G->ItemChecked(0));
+    EXPECT_FALSE(G->Checks(0)->PressedLook());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RzRadioGroupTest, TabOnEnterLeavesTheGroup) {
+    auto* G = Group<TRzRadioGroup>({"Old", "New"});
+    auto* After = Make<TEdit>(Rect(10, 150, 110, 171));
+    G->SetTabOnEnter(true);
+    G->SetItemIndex(0);
+    G->Buttons(0)->SetFocus();
+    Pump();
+    Key(win::VK_RETURN, "\r");
+    EXPECT_TRUE(After->Focused());
+    EXPECT_EQ(G->ItemIndex(), 0);
+}
+
+} // namespace

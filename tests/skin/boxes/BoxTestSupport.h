@@ -1,0 +1,116 @@
+#pragma once
+// The skinned boxes' fixture: the controls' fixture skin with a list box and a combo box description on
+// a coded picture (every pixel carries its coordinates), a description without item rectangle, and the
+// helpers to drive time and the pointer; and the pictures of rendered controls written to build/pngs
+// for a person to look at.
+
+#include "skin/boxes/SkinComboBox.h"
+#include "tests/skin/bases/SkinControlFixture.h"
+#include "tests/skin/controls/ControlTestSupport.h"
+#include "tests/support/TestPaths.h"
+
+#include "platform/core/Stream.h"
+#include "platform/gdi/Codec.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/win/Keys.h"
+#include "platform/win/backends/headless/HeadlessSession.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace skin_boxes_test {
+
+using namespace skin_controls_test;
+
+// boxes.bmp (60 x 40), coded:
+//   list frame (0,0)-(20,20), client (2,2)-(18,18); items (20,0)-(40,10), active (20,10)-(40,20),
+//   focus (20,20)-(40,30).
+//   combo (0,20)-(20,32), client (2,2)-(14,10), button (14,2)-(18,10); item field (40,0)-(52,8);
+//   button pictures hot (40,10)-(44,18), pressed (44,10)-(48,18), disabled (48,10)-(52,18).
+inline std::vector<TExtraControl> BoxControls() {
+    return {
+        {"lb:listbox",
+         "pictureindex=6\nskinrect=0,0,20,20\nlefttoppoint=2,2\nrighttoppoint=18,2\n"
+         "leftbottompoint=2,18\nrightbottompoint=18,18\nclientrect=2,2,18,18\n"
+         "itemrect=20,0,40,10\nactiveitemrect=20,10,40,20\nfocusitemrect=20,20,40,30\n"
+         "itemtextrect=2,0,18,10\nfontcolor=255\nactivefontcolor=65280\nfocusfontcolor=16711680\n"},
+        {"lbnoitem:listbox", "pictureindex=6\nskinrect=0,0,20,20\nlefttoppoint=2,2\nrighttoppoint=18,2\n"
+                             "leftbottompoint=2,18\nrightbottompoint=18,18\nclientrect=2,2,18,18\n"},
+        {"cb:combobox", "pictureindex=6\nskinrect=0,20,20,32\nlefttoppoint=2,2\nrighttoppoint=14,2\n"
+                        "clientrect=2,2,14,10\nbuttonrect=14,2,18,10\nitemrect=40,0,52,8\n"
+                        "itemtextrect=1,0,11,8\nlistboxname=lb\nactivebuttonrect=40,10,44,18\n"
+                        "downbuttonrect=44,10,48,18\nunenabledbuttonrect=48,10,52,18\nfontcolor=255\n"},
+        {"edit:edit", "pictureindex=6\nskinrect=0,0,20,20\ndisabledfontcolor=4210752\n"},
+    };
+}
+
+// A combo box that logs Change too, the virtual every selection ends with.
+class TLoggedCombo : public TspSkinComboBox {
+public:
+    using TspSkinComboBox::TspSkinComboBox;
+    control_test::TEventLog* Log = nullptr;
+    void Change() override {
+        if (Log) Log->Add("Change");
+    }
+};
+
+class BoxTest : public SkinControlTest {
+protected:
+    std::vector<TExtraPicture> ExtraPictures() const override { return {{"boxes.bmp", 60, 40, Coded}}; }
+    std::vector<TExtraControl> ExtraControls() const override { return BoxControls(); }
+
+    void SetUp() override {
+        SkinControlTest::SetUp();
+        FHost->SetBounds(0, 0, 400, 300);
+    }
+    void Run(unsigned Ms, unsigned Step = 10) { control_test::RunClock(*FSession, Ms, Step); }
+    void ClickAt(int X, int Y) {
+        Display().Click(X, Y);
+        Pump();
+    }
+    void Press(int X, int Y) {
+        Display().MouseMove(X, Y);
+        Display().MouseDown();
+        Pump();
+    }
+    void Release() {
+        Display().MouseUp();
+        Pump();
+    }
+    void Key(unsigned Vk) {
+        Display().KeyPress(Vk);
+        Pump();
+    }
+    static void Fill(TStrings* S, int N, const std::string& Prefix = "item ") {
+        for (int I = 0; I < N; ++I)
+            S->Add(Prefix + std::to_string(I));
+    }
+
+    control_test::TEventLog Log;
+};
+
+} // namespace skin_boxes_test
+
+namespace boxes_test {
+
+inline std::filesystem::path PngFolder() {
+    const std::filesystem::path Dir = std::filesystem::path(testing_support::BinaryDir()) / "pngs";
+    std::filesystem::create_directories(Dir);
+    return Dir;
+}
+
+inline void SavePng(TBitmap& B, const std::string& Name) {
+    TFileStream Out((PngFolder() / (Name + ".png")).string(), fmCreate);
+    gdi::WritePng(Out, *B.Surface(), gdi::PNG_COLOR_RGB);
+}
+
+// What the headless screen shows in R.
+inline void SaveScreenPng(win::backend::HeadlessBackend& Display, const TRect& R, const std::string& Name) {
+    const std::unique_ptr<gdi::Surface> S =
+        Display.CaptureScreen(win::RECT{R.Left, R.Top, R.Right, R.Bottom});
+    TFileStream Out((PngFolder() / (Name + ".png")).string(), fmCreate);
+    gdi::WritePng(Out, *S, gdi::PNG_COLOR_RGB);
+}
+
+} // namespace boxes_test
