@@ -160,6 +160,11 @@ void TRzCustomComboBox::Notification(TComponent* AComponent, TOperation Operatio
     FFrameController.Notification(AComponent, Operation);
 }
 
+void TRzCustomComboBox::DefineProperties(TFiler* Filer) {
+    TCustomComboBox::DefineProperties(Filer);
+    rz_framing::DefineOldFramingProperties(Filer, this);
+}
+
 // ---- colours and hover
 
 bool TRzCustomComboBox::UseThemes() {

@@ -81,6 +81,7 @@ public:
     void Dispatch(TMessage& Message) override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void DefineProperties(TFiler* Filer) override;
 
 protected:
     virtual void UpdateFrame(bool Which, bool Value);

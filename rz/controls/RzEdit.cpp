@@ -212,6 +212,23 @@ void TRzCustomEdit::Notification(TComponent* AComponent, TOperation Operation) {
     FFrameController.Notification(AComponent, Operation);
 }
 
+void TRzCustomEdit::DefineProperties(TFiler* Filer) {
+    TCustomMaskEdit::DefineProperties(Filer);
+    rz_framing::DefineOldFramingProperties(Filer, this);
+}
+
+void TRzCustomEdit::ValidateError() {
+    if (OnValidateError) {
+        std::string Message;
+        OnValidateError(this, Message);
+        if (!Message.empty()) {
+            MessageBeep(MB_OK);
+            throw EDBEditError(Message);
+        }
+    }
+    TCustomMaskEdit::ValidateError();
+}
+
 void TRzCustomEdit::CreateParams(TCreateParams& Params) {
     TCustomMaskEdit::CreateParams(Params);
     Params.Style |= WS_CLIPCHILDREN;

@@ -7,7 +7,9 @@
 #include "platform/gui/Mask.h"
 #include "rz/base/RzFraming.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class TRzCustomEdit : public TCustomMaskEdit {
 public:
@@ -51,6 +53,8 @@ public:
 
     // OnMouseEnter and OnMouseLeave are the control's own, fired as the mouse comes and goes.
     TNotifyEvent OnDropDown;
+    // Asked for the message when the mask refuses the text; a message given is raised instead.
+    std::function<void(TObject* Sender, std::string& ErrorMsg)> OnValidateError;
     TNotifyEvent OnCloseUp;
 
     // The one way a drop-down starts: the button shows pressed while DropDown runs.
@@ -63,8 +67,10 @@ public:
     void Dispatch(TMessage& Message) override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void DefineProperties(TFiler* Filer) override;
 
 protected:
+    void ValidateError() override;
     // Which false: the focus flag, true: the mouse-over flag.
     virtual void UpdateFrame(bool Which, bool Value);
     virtual void DrawButton(const TRect& R);

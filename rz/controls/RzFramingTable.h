@@ -2,8 +2,10 @@
 // Builds the by-name framing table of a framed class from its getters and setters, so that a frame
 // controller reaches the class's framing properties through their names and texts.
 
+#include "platform/core/Filer.h"
 #include "platform/core/Text.h"
 #include "rz/base/RzFraming.h"
+#include "rz/base/RzOldPropReader.h"
 
 #include <string>
 #include <vector>
@@ -58,6 +60,30 @@ TRzFramingProperty Preference(const char* Name, TFramingPreference (T::*Get)() c
                 return std::string((static_cast<T*>(C)->*Get)() == fpCustomFraming ? "fpCustomFraming"
                                                                                    : "fpXPThemes");
             }};
+}
+
+// The framing properties older form files stored under other names: read into today's, never written.
+template <class T> void DefineOldFramingProperties(TFiler* Filer, T* Control) {
+    Filer->DefineProperty(
+        "FrameFlat",
+        [Control](TReader* Reader) {
+            const bool Flat = Reader->ReadBoolean();
+            Control->SetFrameHotTrack(Flat);
+            if (Flat) {
+                Control->SetFrameStyle(fsStatus);
+                Control->SetFrameHotStyle(fsLowered);
+            }
+        },
+        &TRzOldPropReader::WriteOldProp, false);
+    Filer->DefineProperty(
+        "FrameFocusStyle",
+        [Control](TReader* Reader) {
+            TFrameStyleEx Style;
+            if (TextToFrameStyle(Reader->ReadIdent(), Style)) Control->SetFrameHotStyle(Style);
+        },
+        &TRzOldPropReader::WriteOldProp, false);
+    Filer->DefineProperty("FrameFlatStyle", &TRzOldPropReader::ReadOldIdentProp,
+                          &TRzOldPropReader::WriteOldProp, false);
 }
 
 } // namespace rz_framing

@@ -235,6 +235,12 @@ TRzSpinEdit::TRzSpinEdit(TComponent* AOwner) : TRzCustomEdit(AOwner) {
     SetText("0");
 }
 
+void TRzSpinEdit::DefineProperties(TFiler* Filer) {
+    TRzCustomEdit::DefineProperties(Filer);
+    Filer->DefineProperty("FlatButtonParentColor", &TRzOldPropReader::ReadOldBooleanProp,
+                          &TRzOldPropReader::WriteOldProp, false);
+}
+
 void TRzSpinEdit::CreateParams(TCreateParams& Params) {
     TRzCustomEdit::CreateParams(Params);
     Params.Style |= WS_CLIPCHILDREN;

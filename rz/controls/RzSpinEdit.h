@@ -113,6 +113,7 @@ public:
     TRect GetEditRect() override;
     void Loaded() override;
     void Dispatch(TMessage& Message) override;
+    void DefineProperties(TFiler* Filer) override;
 
 protected:
     virtual void ResizeButtons();

@@ -1,8 +1,12 @@
 // The framed edit: its colours per state, the frame it paints around the text, the frame that lights
 // up, the drop button in the frame, Enter as Tab, and the frame controller reaching it by name.
+#include "rz/controls/RzComboBox.h"
 #include "rz/controls/RzEdit.h"
+#include "rz/controls/RzSpinEdit.h"
 #include "tests/rz/controls/RzEditFixture.h"
 
+#include "platform/core/Filer.h"
+#include "platform/core/Stream.h"
 #include "platform/gui/Messages.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +204,68 @@ TEST_F(RzEditTest, AFrameControllerReachesTheEditByItsPropertyNames) {
     // The edit leaves the controller when the controller goes.
     delete Controller;
     EXPECT_EQ(E->FrameController(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RzEditTest, OlderFormsFramingNamesAreReadIntoTodaysProperties) {
+    struct TCase {
+        const char* Stored;
+        bool HotTrack;
+        TFrameStyle Style, HotStyle;
+    } Cases[] = {
+        {"FrameFlat = True\n", true, fsStatus, fsLowered},
+        {"FrameFlat = False\nFrameFocusStyle = fsRaised\nFrameFlatStyle = fsNone\n", false, fsFlat, fsRaised},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Stored);
+        auto* E = Child<TRzEdit>(Form, "Old", Rect(0, 0, 50, 20));
+        auto* Spin = Child<TRzSpinEdit>(Form, "OldSpin", Rect(0, 30, 50, 50));
+        auto* Combo = Child<TRzComboBox>(Form, "OldCombo", Rect(0, 60, 50, 80));
+        TReader(C.Stored).ReadProperties(E);
+        TReader(std::string(C.Stored) + "FlatButtonParentColor = True\n").ReadProperties(Spin);
+        TReader(C.Stored).ReadProperties(Combo);
+        EXPECT_EQ(E->FrameHotTrack(), C.HotTrack);
+        EXPECT_EQ(E->FrameStyle(), C.Style);
+        EXPECT_EQ(E->FrameHotStyle(), C.HotStyle);
+        EXPECT_EQ(Spin->FrameHotStyle(), C.HotStyle);
+        EXPECT_EQ(Combo->FrameHotTrack(), C.HotTrack);
+        EXPECT_EQ(Combo->FrameStyle(), C.Style);
+        EXPECT_EQ(Combo->FrameHotStyle(), C.HotStyle);
+        // None of the old names is written again.
+        TStringStream Out;
+        TWriter(&Out).WriteProperties(E);
+        EXPECT_EQ(Out.DataString().find("FrameFlat"), std::string::npos);
+        delete E;
+        delete Spin;
+        delete Combo;
+    }
+}
+
+TEST_F(RzEditTest, AValidationMessageFromTheHandlerBeepsAndIsRaised) {
+    auto* E = Child<TRzMaskEdit>(Form, "Masked", Rect(0, 0, 50, 20));
+    E->SetEditMask("000;1;_");
+    E->SetText("1");
+    std::string Given;
+    E->OnValidateError = [&](TObject*, std::string& Message) { Message = Given; };
+    for (const char* Message : {"Three digits, please", ""}) {
+        SCOPED_TRACE(Message);
+        Given = Message;
+        const int Beeps = Display().Beeps();
+        try {
+            E->ValidateEdit();
+            ADD_FAILURE() << "no error";
+        } catch (const EDBEditError& Error) {
+            if (*Message) {
+                EXPECT_EQ(Error.Message, Message);
+                EXPECT_EQ(Display().Beeps(), Beeps + 1);
+            } else {
+                EXPECT_NE(Error.Message, "");
+            }
+        }
+    }
 }
 
 } // namespace
