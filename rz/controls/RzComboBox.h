@@ -69,6 +69,16 @@ public:
     // The first item whose text begins with Text, case ignored; an empty text matches the first item.
     virtual int FindClosest(const std::string& Text);
     virtual int IndexOf(const std::string& Text);
+    // The item list's operations, on Items.
+    int Add(const std::string& S) { return Items()->Add(S); }
+    int AddObject(const std::string& S, TObject* Object) { return Items()->AddObject(S, Object); }
+    void Insert(int Index, const std::string& S) { Items()->Insert(Index, S); }
+    void InsertObject(int Index, const std::string& S, TObject* Object) {
+        Items()->InsertObject(Index, S, Object);
+    }
+    void Delete(int Index) { Items()->Delete(Index); }
+    void ClearItems() { Items()->Clear(); }
+    int Count() { return Items()->Count(); }
     // Select the item found, without events; false when there is none.
     bool FindItem(const std::string& Text);
     bool FindClosestItem(const std::string& Text);

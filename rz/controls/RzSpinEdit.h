@@ -100,6 +100,15 @@ public:
     virtual void SetDirection(TSpinDirection Value);
     void SetFlatButtons(bool Value) override;
     void SetFrameStyle(TFrameStyle Value) override;
+    // Custom images of the buttons; none (or an empty one) gives the drawn arrows back.
+    TBitmap* ButtonUpGlyph() { return FButtons->GlyphUpRight(); }
+    void SetButtonUpGlyph(TBitmap* Value) { FButtons->SetGlyphUpRight(Value); }
+    TBitmap* ButtonDownGlyph() { return FButtons->GlyphDownLeft(); }
+    void SetButtonDownGlyph(TBitmap* Value) { FButtons->SetGlyphDownLeft(Value); }
+    int ButtonUpNumGlyphs() const { return FButtons->UpRightButton()->NumGlyphs(); }
+    void SetButtonUpNumGlyphs(int Value) { FButtons->UpRightButton()->SetNumGlyphs(Value); }
+    int ButtonDownNumGlyphs() const { return FButtons->DownLeftButton()->NumGlyphs(); }
+    void SetButtonDownNumGlyphs(int Value) { FButtons->DownLeftButton()->SetNumGlyphs(Value); }
     // sbDown: the down-left button; any other: the up-right one.
     virtual TRzControlButton* GetButton(TSpinButtonType Button);
     TRzSpinButtons* SpinButtons() const { return FButtons; }

@@ -301,6 +301,32 @@ TEST_F(RzSpinEditTest, ButtonsSitInsideTheRightEdgeAndLightUpWithTheEdit) {
     EXPECT_EQ(S->SpinButtons()->Color(), clYellow);
 }
 
+TEST_F(RzSpinEditTest, TheArrowPairSplitsItsRoomAndShowsArrowsOrCustomImages) {
+    auto* S = Spin();
+    TRzSpinButtons* B = S->SpinButtons();
+    B->SetBounds(0, 0, 17, 20);
+    EXPECT_EQ(S->GetButton(sbUp)->BoundsRect(), Rect(0, 0, 17, 10));
+    EXPECT_EQ(S->GetButton(sbDown)->BoundsRect(), Rect(0, 10, 17, 19)); // the bottom row stays free
+    S->SetOrientation(orHorizontal);
+    EXPECT_EQ(B->Width(), 34);
+    B->SetBounds(0, 0, 34, 20);
+    EXPECT_EQ(S->GetButton(sbDown)->BoundsRect(), Rect(0, 0, 17, 19));
+    EXPECT_EQ(S->GetButton(sbUp)->BoundsRect(), Rect(17, 0, 34, 19));
+
+    TBitmap Image;
+    Image.SetSize(16, 8);
+    S->SetButtonUpGlyph(&Image);
+    EXPECT_EQ(S->GetButton(sbUp)->Style(), cbsNone);
+    EXPECT_EQ(S->GetButton(sbDown)->Style(), cbsDown);
+    S->SetButtonUpGlyph(nullptr);
+    EXPECT_EQ(S->GetButton(sbUp)->Style(), cbsUp);
+    S->SetButtonDownGlyph(&Image);
+    S->SetDirection(sdLeftRight); // arrows again, pointing sideways
+    EXPECT_EQ(S->GetButton(sbUp)->Style(), cbsRight);
+    EXPECT_EQ(S->GetButton(sbDown)->Style(), cbsLeft);
+    EXPECT_EQ(S->ButtonDownGlyph()->Width(), 0);
+}
+
 TEST_F(RzSpinEditTest, TheRapidFireButtonRepeatsWhileHeld) {
     auto* B = Child<TRzRapidFireButton>(Form, "Fire", Rect(100, 10, 123, 32));
     int Clicks = 0;
