@@ -5,6 +5,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/NativeComboBox.h"
 #include "platform/gui/NativeEdit.h"
+#include "platform/gui/OwnerDraw.h"
 #include "platform/win/Windows.h"
 #include "rz/base/RzBorders.h"
 #include "rz/base/RzThemeSrv.h"
@@ -475,6 +476,35 @@ void TRzCustomComboBox::PaintOver() {
         DrawColorBorderSides(C, Client, Color(), Style, FFrameSides);
 }
 
+// The platform's item drawing with the library's focus border instead of the dotted focus rectangle.
+void TRzCustomComboBox::DrawOwnerItem(TMessage& Message) {
+    auto* Di = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+    const TOwnerDrawState State = gui_detail::OwnerDrawStateFromODS(Di->itemState & 0xFFFF);
+    TCanvas* C = Canvas();
+    const int Saved = SaveDC(Di->hDC);
+    C->SetHandle(Di->hDC);
+    C->SetFont(Font());
+    C->Brush()->SetColor(Color());
+    const bool Item = static_cast<int>(Di->itemID) >= 0;
+    const bool Selected = State.Contains(odSelected);
+    if (Item && Selected) {
+        C->Brush()->SetColor(clHighlight);
+        C->Font()->SetColor(clHighlightText);
+    }
+    const TRect R = Di->rcItem;
+    if (Item) {
+        DrawItem(static_cast<int>(Di->itemID), R, State);
+        if (Selected && FDrawFocusBorder) DrawFocusBorder(C, R);
+    } else if (Selected) {
+        DrawFocusBorder(C, R);
+    } else {
+        C->FillRect(R);
+    }
+    C->SetHandle(nullptr);
+    RestoreDC(Di->hDC, Saved);
+    Message.Result = 1;
+}
+
 // ---- messages
 
 void TRzCustomComboBox::Dispatch(TMessage& Message) {
@@ -513,6 +543,9 @@ void TRzCustomComboBox::Dispatch(TMessage& Message) {
         } else if (HIWORD(Message.WParam) == CBN_SELENDCANCEL) {
             SelEndCancel();
         }
+        return;
+    case CN_DRAWITEM:
+        DrawOwnerItem(Message);
         return;
     case CM_TEXTCHANGED:
         TCustomComboBox::Dispatch(Message);

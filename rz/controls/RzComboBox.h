@@ -115,9 +115,12 @@ protected:
     bool ListStyle() const { return Style() != csDropDown && Style() != csSimple; }
     // Set: the next text change does not run the edit-style search.
     bool FTextChangeGuard = false;
+    // A selected owner-drawn item gets the library's focus border.
+    bool FDrawFocusBorder = true;
 
 private:
     bool HandleListKeys(TMessage& Message);
+    void DrawOwnerItem(TMessage& Message);
     void PaintOver();
     void DrawFlatButton(TCanvas* C, const TRect& B, bool Themed);
     void Wheel(bool Down);

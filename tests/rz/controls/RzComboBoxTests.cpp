@@ -5,6 +5,7 @@
 #include "rz/controls/RzEdit.h"
 #include "tests/rz/controls/RzEditFixture.h"
 
+#include "platform/gui/Messages.h"
 #include "platform/gui/NativeComboBox.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,49 @@ TEST_F(RzComboBoxTest, EnterMovesOnWithTabOnEnterAndLeavingReportsATextNotInTheL
         Press(VK_RETURN);
         EXPECT_TRUE(Next->Focused());
         EXPECT_EQ(NotInList, T.Expected);
+    }
+}
+
+// Owner-drawn items: a selected one gets the library's dotted border, inverted over the item's fill,
+// also when no item is drawn; an unselected empty field is filled with the control's colour.
+TEST_F(RzComboBoxTest, ASelectedOwnerDrawnItemGetsTheFocusBorder) {
+    auto* C = Combo();
+    C->SetStyle(csOwnerDrawFixed);
+    C->SetColor(clYellow);
+    Pump();
+    std::vector<int> Drawn;
+    C->OnDrawItem = [&](TWinControl*, int Index, TRect R, TOwnerDrawState) {
+        Drawn.push_back(Index);
+        C->Canvas()->FillRect(R);
+    };
+    TBitmap Surface;
+    Surface.SetSize(40, 10);
+    const struct {
+        int Item;
+        bool Selected;
+        TColor Fill, Dot;
+    } Cases[] = {
+        {0, true, clHighlight, static_cast<TColor>(ColorToRGB(clHighlight) ^ clWhite)},
+        {0, false, clYellow, clYellow},
+        {-1, true, clWhite, clBlack}, // the surface's own white, inverted
+        {-1, false, clYellow, clYellow},
+    };
+    for (const auto& T : Cases) {
+        SCOPED_TRACE(std::to_string(T.Item) + (T.Selected ? " selected" : ""));
+        Surface.Canvas()->Brush()->SetColor(clWhite);
+        Surface.Canvas()->FillRect(Rect(0, 0, 40, 10));
+        DRAWITEMSTRUCT D;
+        D.CtlType = ODT_COMBOBOX;
+        D.itemID = static_cast<UINT>(T.Item);
+        D.itemState = T.Selected ? ODS_SELECTED : 0;
+        D.hDC = Surface.Canvas()->Handle();
+        D.rcItem = RECT{0, 0, 40, 10};
+        Drawn.clear();
+        C->Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&D));
+        EXPECT_EQ(Drawn.size(), T.Item >= 0 ? 1u : 0u);
+        EXPECT_EQ(ColorToRGB(Surface.Canvas()->Pixels(0, 0)), ColorToRGB(T.Fill));
+        EXPECT_EQ(ColorToRGB(Surface.Canvas()->Pixels(0, 1)), ColorToRGB(T.Dot));
+        EXPECT_EQ(ColorToRGB(Surface.Canvas()->Pixels(20, 5)), ColorToRGB(T.Fill));
     }
 }
 
