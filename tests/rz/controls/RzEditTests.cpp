@@ -95,6 +95,16 @@ TEST_F(RzEditTest, TheFrameIsPaintedOnlyWhenVisibleAndLightsUpWithTheFocus) {
     Pump();
     EXPECT_EQ(Ring(E, 0), All(clRed));
     SavePng("rz-edit-frame.png");
+    // The mouse over the edit lights it up too.
+    int Entered = 0;
+    E->OnMouseEnter = [&](TObject*) { ++Entered; };
+    Display().MouseMove(E->Left() + 20, E->Top() + 10);
+    Pump();
+    EXPECT_EQ(Ring(E, 0), All(clLime));
+    EXPECT_EQ(Entered, 1);
+    Display().MouseMove(300, 200);
+    Pump();
+    EXPECT_EQ(Ring(E, 0), All(clRed));
 }
 
 TEST_F(RzEditTest, HotTrackingSwitchedOnForcesAllSidesExceptWhileLoading) {
