@@ -327,6 +327,23 @@ TEST_F(RzSpinEditTest, TheArrowPairSplitsItsRoomAndShowsArrowsOrCustomImages) {
     EXPECT_EQ(S->ButtonDownGlyph()->Width(), 0);
 }
 
+TEST_F(RzSpinEditTest, AFocusedArrowPairClicksWithTheArrowKeys) {
+    auto* B = Child<TRzSpinButtons>(Form, "Pair", Rect(100, 10, 117, 35));
+    B->SetTabStop(true);
+    std::vector<std::string> Clicks;
+    B->OnUpRightClick = [&](TObject*) { Clicks.push_back("up"); };
+    B->OnDownLeftClick = [&](TObject*) { Clicks.push_back("down"); };
+    // A press on a button takes the focus for the pair when it has no control to give it to.
+    Display().Click(108, 15);
+    Pump();
+    EXPECT_TRUE(B->Focused());
+    EXPECT_EQ(Clicks, std::vector<std::string>{"up"});
+    Clicks.clear();
+    Press(VK_DOWN);
+    Press(VK_UP);
+    EXPECT_EQ(Clicks, (std::vector<std::string>{"down", "up"}));
+}
+
 TEST_F(RzSpinEditTest, TheRapidFireButtonRepeatsWhileHeld) {
     auto* B = Child<TRzRapidFireButton>(Form, "Fire", Rect(100, 10, 123, 32));
     int Clicks = 0;
