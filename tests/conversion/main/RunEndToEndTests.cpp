@@ -4,6 +4,7 @@
 #include "app/VantlorSettings.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
+#include "output/settings/OutputSettingsFrm.h"
 #include "platform/gui/ListViews.h"
 #include "skin/boxes/SkinEdit.h"
 #include "skin/controls/SkinButton.h"
@@ -11,6 +12,7 @@
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +176,57 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
             if (std::string(C.Name) == "half volume" && FullRms > 0)
                 EXPECT_NEAR(Rms(P.Left) / FullRms, 0.5, 0.03);
         }
+    }
+}
+
+// The engine delivers 16-bit interleaved stereo whatever the source's channels: a 5.1 stream of the
+// test DVD and a mono VOB file both become stereo files with their tone and length.
+TEST(RunEndToEnd, SurroundAndMonoStreamsBecomeStereo) {
+    const std::string Dvds = BinaryDir() + "/dvd/tests/";
+    ASSERT_TRUE(std::filesystem::exists(Dvds + "monoset/PART_1.VOB")) << "the test DVDs are made";
+    AppHarness H;
+    TempFolder Out;
+    std::vector<std::string> Statuses;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        std::unique_ptr<TOutputSettingsForm> Output(new TOutputSettingsForm(F));
+        struct Source {
+            const char* Label;
+            std::uint8_t Kind;
+            std::string Path;
+            int Stream;
+        };
+        for (const Source& S : {Source{"SURROUND", tskDrive, Dvds + "multi", 1},
+                                Source{"MONO", tskVobFiles, Dvds + "monoset/PART_1.VOB", 0}}) {
+            auto* T = new DVDConvertTask;
+            T->SourceKind = S.Kind, T->SourcePath = S.Path, T->VolumeLabel = S.Label, T->Name = S.Label;
+            T->AudioStream = S.Stream, T->Checked = true;
+            T->ChangeOutputFormat(nullptr, Output->GetAudioEncoderScheme(), Output->GetOutputFormatName(),
+                                  Output->GetOutputFileExt());
+            F->TaskList.push_back(T);
+        }
+        F->RebuildTitleList();
+        F->edtOutputFolder->SetText(Out.Path());
+        GetVantlorSettings()->DefaultOutputFolder = Out.Path();
+        H.FollowRealTime([&] {
+            H.ClickCentre(F->btnStartConvert);
+            H.Pump();
+        });
+        for (DVDConvertTask* T : F->TaskList)
+            Statuses.push_back(TaskStatusText(T->Status));
+    });
+    EXPECT_EQ(Statuses, (std::vector<std::string>{"Completed", "Completed"}));
+    std::vector<std::string> Files = Mp3Files(Out.Path());
+    std::sort(Files.begin(), Files.end()); // MONO_..., SURROUND_...
+    ASSERT_EQ(Files.size(), 2u);
+    const std::pair<double, double> Want[] = {{3.0, 550.0}, {12.0, 660.0}};
+    for (std::size_t I = 0; I < Files.size(); ++I) {
+        const AudioProbe P = ProbeAudio(Files[I]);
+        ASSERT_EQ(P.Error, "") << Files[I];
+        EXPECT_EQ(P.Channels, 2) << Files[I];
+        EXPECT_NEAR(P.Seconds, Want[I].first, DurationTolerance) << Files[I];
+        EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), Want[I].second, 5) << Files[I];
     }
 }
 
