@@ -115,10 +115,12 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
          {10.0, 20.0},
          550.0},
         {"half volume", [](DVDConvertTask& T) { T.Volume = kConvertOptionsFullVolume / 2; }, {90.0}, 550.0},
+        {"pause and resume", [](DVDConvertTask&) {}, {90.0}, 550.0},
         {"stop", [](DVDConvertTask&) {}, {}, 0.0, "Interrupted by user"},
     };
     std::vector<std::string> Statuses;
     std::vector<bool> FolderOpened;
+    bool PausedWhileConverting = false;
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
@@ -134,15 +136,29 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
             const std::string Folder = Out / C.Name;
             F->edtOutputFolder->SetText(Folder);
             // Stop is pressed (and confirmed) while the engine converts, by a timer the engine's pump runs.
-            std::unique_ptr<TTimer> StopSoon;
-            if (C.Status != "Completed") {
-                StopSoon = std::make_unique<TTimer>(nullptr);
-                StopSoon->SetInterval(300);
-                StopSoon->SetOnTimer([&](TObject*) {
-                    StopSoon->SetEnabled(false);
+            // Stop (confirmed), or Pause and later Resume, pressed while the engine converts, by
+            // timers that the engine's pump runs.
+            std::unique_ptr<TTimer> Soon, Later;
+            auto After = [&](std::unique_ptr<TTimer>& T, unsigned Ms, std::function<void()> Act) {
+                T = std::make_unique<TTimer>(nullptr);
+                T->SetInterval(Ms);
+                TTimer* Self = T.get();
+                T->SetOnTimer([Self, Act](TObject*) {
+                    Self->SetEnabled(false);
+                    Act();
+                });
+            };
+            if (std::string(C.Name) == "stop")
+                After(Soon, 300, [&] {
                     H.AnswerMessageBox("Vantlor", "Yes");
                     F->btnStopConvertClick(F->btnStopConvert);
                 });
+            if (std::string(C.Name) == "pause and resume") {
+                After(Soon, 300, [&] {
+                    PausedWhileConverting = F->IsConverting();
+                    F->btnPauseConvertClick(F->btnPauseConvert);
+                });
+                After(Later, 900, [&] { F->btnPauseConvertClick(F->btnPauseConvert); });
             }
             H.FollowRealTime([&] {
                 H.Advance(1000); // not a double click on Start
@@ -156,6 +172,7 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
         }
     });
     ASSERT_EQ(Statuses.size(), Cases.size());
+    EXPECT_TRUE(PausedWhileConverting);
     double FullRms = 0;
     for (std::size_t I = 0; I < Cases.size(); ++I) {
         const Case& C = Cases[I];
