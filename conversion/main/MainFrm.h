@@ -374,7 +374,7 @@ public:
     bool EncodeVideoFrame(const std::uint8_t* Data, std::int32_t Width, std::int32_t Height,
                           const std::int32_t* Values);
     bool EncodeAudioSamples(const std::int16_t* Samples, std::uint32_t ByteCount, const std::int32_t* Values);
-    void CopyConvertingPreviewFrame(const std::uint8_t* Data, std::int32_t Width, std::int32_t Height);
+    void CopyConvertingPreviewFrame(const CodecFrame* Frame, std::int32_t Width, std::int32_t Height);
 
     // --- Split modes and the custom clip editor ------------------------------------------------------
     void rbByTimeClick(TObject* Sender);

@@ -98,6 +98,9 @@ void TMainForm::FreePreviewFilters() {
     RGB32Frame = nullptr;
     FreeFrameBuffer(ConvertFrame);
     ConvertFrame = nullptr;
+    // The picture was copied into the preview image; the bitmap goes with the converter it serves.
+    delete ConvertingBitmap;
+    ConvertingBitmap = nullptr;
     ConvertingPreviewWidth = 0;
     ConvertingPreviewHeight = 0;
 }
@@ -256,7 +259,7 @@ bool TMainForm::EncodeVideoFrame(const std::uint8_t* Data, std::int32_t Width, s
             Height = OutputHeight;
         }
         if (chkPreviewMovie->Checked() && !ConvertingPreviewTimer->Enabled())
-            CopyConvertingPreviewFrame(reinterpret_cast<const std::uint8_t*>(Frame), Width, Height);
+            CopyConvertingPreviewFrame(Frame, Width, Height);
         if (Task->VideoProfile && EncoderObject)
             return EncoderObject->EncodeVideo(Frame, V[0], V[1], V[2], V[3]);
         return true;
@@ -273,8 +276,9 @@ bool TMainForm::EncodeAudioSamples(const std::int16_t* Samples, std::uint32_t By
         if (Task->VideoProfile)
             return EncoderObject && EncoderObject->EncodeAudio(Samples, ByteCount, V[0], V[1], V[2], V[3]);
         if (!AudioPlugin || !Resampler) return false;
-        if (!Resampler->Process(Samples, static_cast<std::int32_t>(ByteCount / BytesPerStereoFrame)))
-            return false;
+        const auto Frames = static_cast<std::int32_t>(ByteCount / BytesPerStereoFrame);
+        if (Frames == 0) return true; // nothing to encode is no failure
+        if (!Resampler->Process(Samples, Frames)) return false;
         return AudioPlugin->Encode(&AudioFormat) >= 0;
     } catch (...) {
         return false;
@@ -311,10 +315,8 @@ bool TMainForm::CloseOutput() {
     return Finished;
 }
 
-void TMainForm::CopyConvertingPreviewFrame(const std::uint8_t* FrameRecord, std::int32_t Width,
-                                           std::int32_t Height) {
+void TMainForm::CopyConvertingPreviewFrame(const CodecFrame* Frame, std::int32_t Width, std::int32_t Height) {
     if (Busy) return;
-    const auto* Frame = reinterpret_cast<const CodecFrame*>(FrameRecord);
     try {
         if (!ConvertFrame) {
             ConvertFrame = CreateFrameBuffer(Width, Height, EncodingPixelFormat);

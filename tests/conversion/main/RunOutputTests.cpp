@@ -99,6 +99,10 @@ TEST_F(RunOutputTest, TheEngineDeliversStereoWhateverTheStreamsChannels) {
             EXPECT_EQ(F->AudioFormat.Input.Channels, 2) << Channels;
             EXPECT_EQ(F->AudioFormat.Input.BitsPerSample, 16);
             EXPECT_EQ(F->AudioFormat.Input.SampleRate, 44100);
+            // Less than one frame of samples is nothing to encode, not a failure.
+            const std::int16_t Half[1] = {};
+            const std::int32_t Values[4] = {};
+            EXPECT_TRUE(F->EncodeAudioSamples(Half, sizeof Half, Values));
             EXPECT_TRUE(F->CloseOutput());
         }
     });
