@@ -16,6 +16,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -177,7 +178,8 @@ private:
     ffmpeg::CodecContextPtr FAudioContext;
     AVStream* FVideoStream = nullptr;
     AVStream* FAudioStream = nullptr;
-    ffmpeg::PacketPtr FPacket; // the worker's
+    // The workers' packets, one for each stream.
+    ffmpeg::PacketPtr FPackets[2];
     int FAudioFrameSize = 0;
     PixelPipe FPipe;
     AVRational FFrameRate{0, 1};
@@ -188,10 +190,14 @@ private:
     int FConvertedCapacity = 0;            // samples a channel the block holds
     std::int64_t FNextSample = 0;
     std::int64_t FFinalSize = 0;
-    // Bytes in the file, as the worker last saw them.
+    // The file is written by both workers in turn; the first failure ends the writing for both.
+    std::mutex FWriting;
+    std::string FWriteError;
+    // Bytes in the file, as the workers last saw them.
     std::atomic<std::int64_t> FWritten{0};
-    // Last: it stops before the members it uses go.
-    std::unique_ptr<EncodeWorker> FWorker;
+    // Last: they stop before the members they use go. One for each stream, so the picture codec and
+    // the sound codec work side by side.
+    std::unique_ptr<EncodeWorker> FWorkers[2];
 };
 
 // The worker's streams.
@@ -273,7 +279,8 @@ bool LavCodecEncoder::Open() {
     if (FBitExact) format->flags |= AVFMT_FLAG_BITEXACT;
     for (const auto& [key, value] : FMetadata)
         av_dict_set(&format->metadata, key.c_str(), value.c_str(), 0);
-    FPacket.reset(av_packet_alloc());
+    for (auto& packet : FPackets)
+        packet.reset(av_packet_alloc());
 
     FUsed.assign(FOptions.size(), false);
     if (!FVideoCodec.empty() && !OpenVideo()) return false;
@@ -289,8 +296,11 @@ bool LavCodecEncoder::Open() {
     error = avformat_write_header(format, nullptr);
     if (error < 0) return Fail("cannot write the header: " + ErrorText(error)), false;
     FWritten = format->pb ? avio_tell(format->pb) : 0;
-    FWorker = std::make_unique<EncodeWorker>(
-        [this](int Stream, const AVFrame* Frame, std::string& Error) { return Send(Stream, Frame, Error); });
+    FWriteError.clear();
+    for (auto& worker : FWorkers)
+        worker = std::make_unique<EncodeWorker>([this](int Stream, const AVFrame* Frame, std::string& Error) {
+            return Send(Stream, Frame, Error);
+        });
     return true;
 }
 
@@ -408,25 +418,28 @@ bool LavCodecEncoder::OpenAudio() {
 bool LavCodecEncoder::Send(int Stream, const AVFrame* Frame, std::string& Error) {
     AVCodecContext* context = Stream == kVideoStream ? FVideoContext.get() : FAudioContext.get();
     AVStream* stream = Stream == kVideoStream ? FVideoStream : FAudioStream;
+    AVPacket* packet = FPackets[Stream].get();
     int error = avcodec_send_frame(context, Frame);
     if (error < 0 && error != AVERROR_EOF) return Error = "encoding: " + ErrorText(error), false;
     for (;;) {
-        error = avcodec_receive_packet(context, FPacket.get());
+        error = avcodec_receive_packet(context, packet);
         if (error == AVERROR(EAGAIN) || error == AVERROR_EOF) return true;
         if (error < 0) return Error = "encoding: " + ErrorText(error), false;
-        av_packet_rescale_ts(FPacket.get(), context->time_base, stream->time_base);
-        FPacket->stream_index = stream->index;
-        error = av_interleaved_write_frame(FOutput.get(), FPacket.get());
+        av_packet_rescale_ts(packet, context->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        std::lock_guard lock(FWriting);
+        if (!FWriteError.empty()) return av_packet_unref(packet), Error = FWriteError, false;
+        error = av_interleaved_write_frame(FOutput.get(), packet);
         // A muxer may return success for a packet whose buffered write to the file failed.
         if (error >= 0 && FOutput->pb) error = FOutput->pb->error;
-        if (error < 0) return Error = "writing: " + ErrorText(error), false;
+        if (error < 0) return Error = FWriteError = "writing: " + ErrorText(error), false;
         if (FOutput->pb) FWritten = std::max<std::int64_t>(FWritten, avio_tell(FOutput->pb));
     }
 }
 
 bool LavCodecEncoder::Queue(int Stream, ffmpeg::FramePtr Frame) {
     std::string error;
-    if (FWorker->Push(Stream, std::move(Frame), error)) return true;
+    if (FWorkers[Stream]->Push(Stream, std::move(Frame), error)) return true;
     return Fail(std::move(error)), false;
 }
 
@@ -525,9 +538,11 @@ std::uint8_t LavCodecEncoder::End() {
         done = EncodeAudio(nullptr, 0, 0, 0) == 0 && DrainAudio(true) && Queue(kAudioStream, nullptr);
     }
     if (FVideoContext) done = Queue(kVideoStream, nullptr) && done;
-    std::string error;
-    if (!FWorker->Finish(error) && done) done = !Fail(std::move(error));
-    FWorker.reset();
+    for (auto& worker : FWorkers) {
+        std::string error;
+        if (!worker->Finish(error) && done) done = !Fail(std::move(error));
+        worker.reset();
+    }
     // A file cut at its trailer or index is as lost as one cut in the middle.
     done = Close(done) && done;
     return done ? 0 : 1;
@@ -550,7 +565,8 @@ bool LavCodecEncoder::Close(bool WriteTrailer) {
     FVideoContext.reset();
     FAudioContext.reset();
     FVideoStream = FAudioStream = nullptr;
-    FPacket.reset();
+    for (auto& packet : FPackets)
+        packet.reset();
     FResampler.reset();
     FFifo.reset();
     if (!FConverted.empty() && FConverted[0]) av_freep(&FConverted[0]);
