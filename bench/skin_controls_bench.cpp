@@ -9,7 +9,7 @@
 #include "platform/win/Windows.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
 
-#include "tests/skin/controls/TitleListColumns.h"
+#include "tests/skin/controls/TitleListSetup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kRows = 10000;
-constexpr int kBarWidth = 19;
 
 using title_list::TColumnSpec;
 
@@ -32,34 +31,12 @@ public:
         auto* Panel = new TPanel(Form);
         Panel->SetAlign(alClient);
         Panel->SetParent(Form);
-        V = new TspSkinScrollBar(Form);
-        V->SetKind(sbVertical);
-        V->SetWidth(kBarWidth);
-        V->SetAlign(alRight);
-        V->SetParent(Panel);
-        H = new TspSkinScrollBar(Form);
-        H->SetHeight(kBarWidth);
-        H->SetAlign(alBottom);
-        H->SetParent(Panel);
-        List = new TspSkinListView(Form);
-        List->SetViewStyle(vsReport);
-        List->SetOwnerDraw(true);
-        List->SetMultiSelect(true);
-        List->SetReadOnly(true);
-        List->SetRowSelect(true);
-        List->SetHideSelection(false);
-        List->HeaderSkinDataName = "toolbutton";
-        List->SetAlign(alClient);
-        List->SetParent(Panel);
-        List->HandleNeeded();
-        List->SetVScrollBar(V);
-        List->SetHScrollBar(H);
-        for (const TColumnSpec& S : title_list::kTitleColumns) {
-            TListColumn* C = List->Columns()->Add();
-            C->SetCaption(S.Caption);
-            C->SetWidth(S.Width);
-            C->SetAlignment(S.Alignment);
-        }
+        const title_list::TBarredList B =
+            title_list::MakeBarredList(Panel, Form, nullptr, title_list::kTitleColumns);
+        List = B.List;
+        V = B.V;
+        H = B.H;
+        title_list::SetUpAsTitleList(List);
         List->OnDrawHeaderSection = [](TCanvas* C, TListColumn* Column, bool, const TRect& R) {
             C->Brush()->SetStyle(bsClear);
             C->TextRect(R, R.Left + 4, R.Top + 2, Column->Caption());

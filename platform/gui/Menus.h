@@ -192,6 +192,10 @@ public:
     using TMenu::TMenu;
 };
 
+enum TTrackButton { tbRightButton, tbLeftButton };
+enum TMenuAnimation { maLeftToRight, maRightToLeft, maTopToBottom, maBottomToTop, maNone };
+using TMenuAnimations = TSet<TMenuAnimation>;
+
 class TPopupMenu : public TMenu {
 public:
     explicit TPopupMenu(TComponent* AOwner);
@@ -202,6 +206,15 @@ public:
     TPopupAlignment Alignment = paLeft;
     // Opened by a right click or Shift+F10 on a control that names this menu as its PopupMenu.
     bool AutoPopup = true;
+    // The directions the menu may unfold in when shown; this window system shows menus at once.
+    TMenuAnimations MenuAnimation;
+    // The button that chooses items besides the left one: with tbRightButton the right one does too.
+    TTrackButton TrackButton = tbRightButton;
+    // The reading order: the form's of the component the menu opens for while ParentBiDiMode is on
+    // (setting BiDiMode turns it off).
+    TBiDiMode BiDiMode() const;
+    void SetBiDiMode(TBiDiMode Value);
+    bool ParentBiDiMode = true;
     // The component the menu was last opened for.
     TComponent* PopupComponent() const { return FPopupComponent; }
     void SetPopupComponent(TComponent* Value);
@@ -215,4 +228,5 @@ protected:
 private:
     TComponent* FPopupComponent = nullptr;
     TPoint FPopupPoint{-1, -1};
+    TBiDiMode FBiDiMode = bdLeftToRight;
 };

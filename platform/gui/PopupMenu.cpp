@@ -128,6 +128,7 @@ void TPopupMenu::Popup(int X, int Y) {
     UINT Flags = Alignment == paRight    ? TPM_RIGHTALIGN
                  : Alignment == paCenter ? TPM_CENTERALIGN
                                          : TPM_LEFTALIGN;
+    if (TrackButton == tbRightButton) Flags |= TPM_RIGHTBUTTON;
     HWND Owner = nullptr;
     if (auto* C = dynamic_cast<TControl*>(FPopupComponent))
         if (TCustomForm* F = GetParentForm(C); F && F->HandleAllocated()) Owner = F->WindowHandle();
@@ -135,6 +136,18 @@ void TPopupMenu::Popup(int X, int Y) {
     UINT Chosen = TrackMenu(Entries, Flags, POINT{X, Y}, Owner);
     // The menu has closed: the item's click may show a dialog or free the menu.
     if (Chosen) DispatchCommand(Chosen);
+}
+
+TBiDiMode TPopupMenu::BiDiMode() const {
+    if (!ParentBiDiMode) return FBiDiMode;
+    if (auto* C = dynamic_cast<TControl*>(FPopupComponent))
+        if (TCustomForm* F = GetParentForm(C)) return F->BiDiMode();
+    return FBiDiMode;
+}
+
+void TPopupMenu::SetBiDiMode(TBiDiMode Value) {
+    FBiDiMode = Value;
+    ParentBiDiMode = false;
 }
 
 void TControl::ShowContextPopup(TPoint MousePos, bool& Handled) {

@@ -117,10 +117,6 @@ void TWinControl::CreateSubClass(TCreateParams& Params, const char* ClassName) {
 }
 
 void TWinControl::CreateWnd() {
-    // The parent's window comes first. Making it makes this control's window too (a parent makes its
-    // children's), and a second one would be left behind unowned.
-    if (FParent) FParent->HandleNeeded();
-    if (FHandle) return;
     TCreateParams Params;
     CreateParams(Params);
     WNDCLASS Existing;
@@ -143,6 +139,13 @@ void TWinControl::CreateWnd() {
 
 void TWinControl::CreateHandle() {
     if (FHandle) return;
+    // The parent's window comes first, and making it makes this control's window too (a parent makes
+    // its children's). Asking before CreateWnd keeps every override's set-up to the one window: asked
+    // from inside CreateWnd, the override would run nested and then once more on the same window.
+    if (FParent) {
+        FParent->HandleNeeded();
+        if (FHandle) return;
+    }
     ControlState.Include(csCreating);
     CreateWnd();
     ControlState.Exclude(csCreating);

@@ -318,8 +318,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (!(lParam & (1 << 30))) s.Input.BareAlt = true;
         } else
             s.Input.BareAlt = false;
-        if (wParam == VK_F4 && (lParam & (1 << 29)) && !w->IsChild())
-            SendMessage(Root(w)->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // Alt+F4 closes the top-level window also when the key went to a focused control in it.
+        if (wParam == VK_F4 && (lParam & (1 << 29))) SendMessage(Root(w)->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_KEYDOWN:
         s.Input.BareAlt = false;

@@ -300,6 +300,10 @@ BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy,
             if (!(flags & SWP_NOZORDER)) SyncNativeStacking();
             if (flags & SWP_SHOWWINDOW) {
                 s.Display->ShowNative(w->Native, true, !(flags & SWP_NOACTIVATE) && CanActivate(w));
+                // A window just mapped takes its place in the order only now: stacking it while it was
+                // unmapped left it where the display put it, under windows raised meanwhile (its
+                // owner among them).
+                SyncNativeStacking();
             } else if (flags & SWP_HIDEWINDOW)
                 s.Display->ShowNative(w->Native, false, false);
         }

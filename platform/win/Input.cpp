@@ -72,7 +72,7 @@ void SetFocusInternal(HWND h) {
         SendTo(h, WM_SETFOCUS, reinterpret_cast<WPARAM>(Get(old) ? old : nullptr), 0);
 }
 
-void Activate(WindowRef w, WORD how) {
+void Activate(WindowRef w, WORD how, bool fromDisplay) {
     State& s = S();
     HWND h = w->Handle;
     if (s.Input.Active == h) return;
@@ -91,7 +91,7 @@ void Activate(WindowRef w, WORD how) {
             SendTo(t, WM_ACTIVATEAPP, TRUE, 0);
     }
     if (!w || s.Input.Active != h) return;
-    if (w->Native) s.Display->Activate(w->Native);
+    if (w->Native && !fromDisplay) s.Display->Activate(w->Native);
     SendTo(h, WM_NCACTIVATE, TRUE, 0);
     if (Get(h) && s.Input.Active == h)
         SendTo(h, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(h) ? 1 : 0),
@@ -187,7 +187,7 @@ void HandleDisplayEvent(const backend::Event& e) {
     switch (e.Type) {
     case T::FocusIn:
         s.Input.PendingFocusOut = false;
-        if (w && s.Input.Active != w->Handle && CanActivate(w)) Activate(w, WA_ACTIVE);
+        if (w && s.Input.Active != w->Handle && CanActivate(w)) Activate(w, WA_ACTIVE, true);
         break;
     case T::FocusOut:
         if (w && s.Input.Active == w->Handle) s.Input.PendingFocusOut = true;

@@ -323,7 +323,10 @@ void ReleaseWindowDCs(HWND h);
 void PresentAll();
 
 // Activation and focus (Input.cpp).
-void Activate(WindowRef w, WORD how);
+// fromDisplay: the display itself moved the activation (a window manager gave the window the
+// focus), so it is not asked again; echoing it back makes two windows hand the focus to each other
+// for as long as the display's notices of older requests keep arriving.
+void Activate(WindowRef w, WORD how, bool fromDisplay = false);
 // The window stops being active and nothing else of ours becomes active.
 void Deactivate(Window* w);
 // The active window is going away: the owner or the next window in stacking order becomes active.

@@ -41,6 +41,7 @@ struct Level {
 struct Tracking {
     std::vector<std::unique_ptr<Level>> Levels;
     HWND Owner = nullptr;
+    bool RightButton = false; // the right button chooses too (TPM_RIGHTBUTTON)
     HFONT Bold = nullptr;
 };
 Tracking* tracking = nullptr;
@@ -362,6 +363,9 @@ bool MenuMouse(const MSG& m, UINT& chosen) {
     case WM_MBUTTONDOWN:
         // A press anywhere outside the menu dismisses it; the press itself goes nowhere.
         return li < 0;
+    case WM_RBUTTONUP:
+        if (!tracking->RightButton) return false;
+        [[fallthrough]];
     case WM_LBUTTONUP:
         if (li < 0 || index < 0) return false;
         chosen = Choose(static_cast<std::size_t>(li), index, false);
@@ -402,6 +406,7 @@ UINT TrackMenu(const std::vector<MenuEntry>& entries, UINT flags, POINT at, HWND
     if (tracking || entries.empty()) return 0;
     Tracking state;
     state.Owner = owner;
+    state.RightButton = (flags & TPM_RIGHTBUTTON) != 0;
     LOGFONT bold;
     GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof bold, &bold);
     bold.lfWeight = FW_BOLD;

@@ -15,6 +15,7 @@ namespace win {
 constexpr UINT TPM_LEFTALIGN = 0x0000;
 constexpr UINT TPM_CENTERALIGN = 0x0004;
 constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002; // the right button chooses an entry as the left one does
 
 // What an owner-drawn entry is drawn as (the state argument of MenuEntry's callbacks).
 constexpr UINT MES_SELECTED = 0x0001;

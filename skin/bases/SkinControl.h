@@ -42,6 +42,9 @@ protected:
     void Paint() override;
 
     void TakeMask(int MaskPictureIndex) override { MaskPicture = ActivePicture(MaskPictureIndex); }
+    void KeepMaskOfSkin() override {
+        if (!IsSkinPicture(MaskPicture)) MaskPicture = nullptr;
+    }
     void ShapeChanged() override { SetControlRegion(); }
     void BoundsPlaced() override;
     bool PaintsBorderImages() const override { return FPaintingBorderImages; }

@@ -45,12 +45,21 @@ template <class TBase> TBitmap* TspSkinCustomControlBase<TBase>::ActivePicture(i
     return Skin->ActivePictures[static_cast<size_t>(Index)].get();
 }
 
+template <class TBase> bool TspSkinCustomControlBase<TBase>::IsSkinPicture(const TBitmap* B) const {
+    const TspSkinData* Skin = this->SkinData();
+    if (!B || !Skin) return false;
+    for (const auto& P : Skin->ActivePictures)
+        if (P.get() == B) return true;
+    return false;
+}
+
 template <class TBase> void TspSkinCustomControlBase<TBase>::GetSkinData() {
     TBase::GetSkinData();
     if (this->ControlIndex == -1) {
-        // No description (or no skin any more): no picture of an earlier skin is kept.
-        Picture = nullptr;
-        TakeMask(-1);
+        // No description: the picture and mask of the last one stay, as long as they are still the
+        // skin's (a skin that went, or was loaded again, took its pictures with it).
+        if (!IsSkinPicture(Picture)) Picture = nullptr;
+        KeepMaskOfSkin();
         return;
     }
     const auto* D = dynamic_cast<const TspDataSkinCustomControl*>(

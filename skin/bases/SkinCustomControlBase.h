@@ -60,6 +60,8 @@ protected:
     // The windowed control's additions around the common steps.
     // The mask picture of the description (none when its index names no picture).
     virtual void TakeMask(int MaskPictureIndex) {}
+    // No description: a windowed control keeps its mask while the skin still holds it.
+    virtual void KeepMaskOfSkin() {}
     // The size or the skin changed: a windowed control cuts its window region again.
     virtual void ShapeChanged() {}
     // After SetBounds placed the control.
@@ -70,6 +72,8 @@ protected:
 
     // The picture of the skin's active pictures at Index, none when Index names none.
     TBitmap* ActivePicture(int Index) const;
+    // B is one of the bound skin's active pictures.
+    bool IsSkinPicture(const TBitmap* B) const;
 
 private:
     std::unique_ptr<TFont> FDefaultFont;

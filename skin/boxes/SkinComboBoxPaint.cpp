@@ -5,6 +5,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/Text.h"
 #include "platform/gui/ImgList.h"
+#include "skin/controls/SkinButtonFaces.h"
 #include "skin/model/ResourceStrData.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SkinControlData.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr TColor kNavy = 0x800000;
-constexpr TColor kHotFill = 0xD2BDB6;
-constexpr TColor kDownFill = 0xB59385;
 constexpr int kArrowDown = 4;
 constexpr int kToolArrowWidth = 15;
 constexpr int kToolTextRight = 17;
@@ -83,13 +81,10 @@ void TspSkinCustomComboBox::DrawShownItem(TCanvas* C, int W, int H, TRect TextR)
 // ---- the built-in look -------------------------------------------------------------------------------
 
 void TspSkinCustomComboBox::DrawDefaultButton(TCanvas* C) {
-    const bool Down = FButtonDown && FButtonMouseIn;
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(FButtonMouseIn ? kNavy : clBtnShadow);
-    C->FrameRect(FButtonRect);
-    C->Brush()->SetColor(Down ? kDownFill : FButtonMouseIn ? kHotFill : clBtnFace);
-    C->FillRect(
-        TRect{FButtonRect.Left + 1, FButtonRect.Top + 1, FButtonRect.Right - 1, FButtonRect.Bottom - 1});
+    DrawDefaultFace(C, FButtonRect,
+                    FButtonDown && FButtonMouseIn ? TspDefaultFace::Down
+                    : FButtonMouseIn              ? TspDefaultFace::Active
+                                                  : TspDefaultFace::Normal);
     DrawArrowImage(C, FButtonRect, Enabled() ? clBlack : clBtnShadow, kArrowDown);
 }
 
@@ -248,11 +243,10 @@ void TspSkinCustomComboBox::CreateToolDefaultImage(TBitmap* B) {
     TCanvas* C = B->Canvas();
     const int W = Width(), H = Height();
     const bool Hot = FMouseIn || Focused();
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(FDropped || Hot ? kNavy : clBtnShadow);
-    C->FrameRect(TRect{0, 0, W, H});
-    C->Brush()->SetColor(FDropped ? kDownFill : Hot ? kHotFill : clBtnFace);
-    C->FillRect(TRect{1, 1, W - 1, H - 1});
+    DrawDefaultFace(C, TRect{0, 0, W, H},
+                    FDropped ? TspDefaultFace::Down
+                    : Hot    ? TspDefaultFace::Active
+                             : TspDefaultFace::Normal);
     // While open the text and the arrow sit 2 pixels right and down, as if pressed in.
     const int S = FDropped ? kDroppedShift : 0;
     C->Font()->Assign(DefaultFont());

@@ -52,11 +52,12 @@ void TspCustomEdit::Invalidate() {
         TCustomMaskEdit::Invalidate();
         return;
     }
-    // The parent first repaints what lies under the text.
+    // The parent first repaints what lies under the text, and the edit's own erase lays that down
+    // again under its text: drawn without it, the text lands on the last one and thickens each time.
     TRect R = BoundsRect();
     win::RECT WR{R.Left, R.Top, R.Right, R.Bottom};
     win::InvalidateRect(Parent()->Handle(), &WR, true);
-    win::RedrawWindow(Handle(), nullptr, nullptr, win::RDW_FRAME | win::RDW_INVALIDATE);
+    win::RedrawWindow(Handle(), nullptr, nullptr, win::RDW_FRAME | win::RDW_INVALIDATE | win::RDW_ERASE);
 }
 
 void TspCustomEdit::Change() {

@@ -7,6 +7,7 @@
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/Text.h"
 #include "platform/gui/ImgList.h"
+#include "skin/controls/SkinButtonFaces.h"
 #include "skin/model/ResourceStrData.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SkinDataComponent.h"
@@ -19,9 +20,6 @@
 namespace {
 
 constexpr int kCaptionButtonMax = 17;
-constexpr TColor kNavy = 0x800000;
-constexpr TColor kHotFill = 0xD2BDB6;
-constexpr TColor kDownFill = 0xB59385;
 constexpr int kArrowUp = 3;
 constexpr int kArrowDown = 4;
 
@@ -279,13 +277,11 @@ void TspSkinCustomListBox::DrawButton(TCanvas* C, int I) {
     const TCaptionButton& Btn = FButtons[I];
     if (IsNullRect(Btn.R)) return;
     if (!Skinned()) {
-        C->Brush()->SetStyle(bsSolid);
         if (Btn.MouseIn) {
-            C->Brush()->SetColor(kNavy);
-            C->FrameRect(Btn.R);
-            C->Brush()->SetColor(Btn.Down ? kDownFill : kHotFill);
-            C->FillRect(TRect{Btn.R.Left + 1, Btn.R.Top + 1, Btn.R.Right - 1, Btn.R.Bottom - 1});
+            DrawDefaultFace(C, Btn.R, Btn.Down ? TspDefaultFace::Down : TspDefaultFace::Active);
         } else {
+            // At rest the button has no frame.
+            C->Brush()->SetStyle(bsSolid);
             C->Brush()->SetColor(clBtnFace);
             C->FillRect(Btn.R);
         }

@@ -4,6 +4,7 @@
 // in step with the native scroll state, and its column header taken over and painted from a skinned
 // button picture (SkinHeader.cpp).
 
+#include "skin/bases/SkinClient.h"
 #include "skin/controls/SkinScrollBarHost.h"
 #include "skin/model/SkinControlData.h"
 
@@ -37,13 +38,13 @@ constexpr TColor kHeaderHotFill = 0xD2BDB6;
 using TspDrawHeaderSectionEvent =
     std::function<void(TCanvas* Cnvs, TListColumn* Column, bool Pressed, const TRect& R)>;
 
-class TspSkinCustomListView : public TCustomListView {
+class TspSkinCustomListView : public TCustomListView, public TspSkinClient {
 public:
     explicit TspSkinCustomListView(TComponent* AOwner);
     ~TspSkinCustomListView() override;
 
-    TspSkinData* SkinData() const { return FSD; }
-    void SetSkinData(TspSkinData* Value);
+    TspSkinData* SkinData() const override { return FSD; }
+    void SetSkinData(TspSkinData* Value) override;
     std::string SkinDataName = "listview";
     TFont* DefaultFont() const { return FDefaultFont.get(); }
     void SetDefaultFont(TFont* Value);
@@ -60,7 +61,7 @@ public:
     TspDrawHeaderSectionEvent OnDrawHeaderSection;
 
     // Re-reads the look and pushes the scroll state again.
-    void ChangeSkinData();
+    void ChangeSkinData() override;
     // Shows, hides and fills the attached bars from the native scroll state.
     void UpDateScrollBars();
 

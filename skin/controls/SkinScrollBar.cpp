@@ -46,7 +46,11 @@ TspSkinScrollBar::TspSkinScrollBar(TComponent* AOwner)
     SkinDataName = kspHScrollBarName;
 }
 
-TspSkinScrollBar::~TspSkinScrollBar() = default;
+TspSkinScrollBar::~TspSkinScrollBar() {
+    // Marked as going before the bases leave the parent (as Free would have marked it): the realignment
+    // that leaving causes may reach a host that still holds this bar, and the host must not use it.
+    Destroying();
+}
 
 // ---- values ----------------------------------------------------------------------------------------
 

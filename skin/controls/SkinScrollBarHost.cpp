@@ -15,7 +15,7 @@ public:
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override {
         TComponent::Notification(AComponent, Operation);
-        if (Operation == opRemove) FOwner.Forget(static_cast<TspSkinScrollBar*>(AComponent));
+        if (Operation == opRemove) FOwner.Forget(AComponent);
     }
 
 private:
@@ -51,7 +51,21 @@ TspSkinScrollBar* TspScrollBarHost::Bar(TScrollBarKind Kind) const {
     return FBars[Kind];
 }
 
+void TspScrollBarHost::ForgetDying() {
+    // The watcher hears of a freed bar only at the end of its destruction; before that it is no longer
+    // a scroll bar, and the pushes its leaving the parent causes must pass it by. It is asked through
+    // the component it still is.
+    for (int K = 0; K < 2; ++K)
+        if (FBarComponents[K] && FBarComponents[K]->ComponentState().Contains(csDestroying)) Drop(K);
+}
+
+void TspScrollBarHost::Drop(int Kind) {
+    FBars[Kind] = nullptr;
+    FBarComponents[Kind] = nullptr;
+}
+
 void TspScrollBarHost::SetBar(TScrollBarKind Kind, TspSkinScrollBar* ABar) {
+    ForgetDying();
     TspSkinScrollBar* Old = FBars[Kind];
     if (Old == ABar) return;
     if (Old) {
@@ -64,6 +78,7 @@ void TspScrollBarHost::SetBar(TScrollBarKind Kind, TspSkinScrollBar* ABar) {
         if (FBars[1 - Kind] != Old) FWatcher->RemoveFreeNotification(Old);
     }
     FBars[Kind] = ABar;
+    FBarComponents[Kind] = ABar;
     if (!ABar) return;
     FWatcher->FreeNotification(ABar);
     ABar->SetEnabled(true);
@@ -76,9 +91,9 @@ void TspScrollBarHost::SetBar(TScrollBarKind Kind, TspSkinScrollBar* ABar) {
     }
 }
 
-void TspScrollBarHost::Forget(TspSkinScrollBar* ABar) {
-    for (TspSkinScrollBar*& B : FBars)
-        if (B == ABar) B = nullptr;
+void TspScrollBarHost::Forget(TComponent* ABar) {
+    for (int K = 0; K < 2; ++K)
+        if (FBarComponents[K] == ABar) Drop(K);
 }
 
 void TspScrollBarHost::HideBar(TspSkinScrollBar* ABar) {
@@ -88,6 +103,7 @@ void TspScrollBarHost::HideBar(TspSkinScrollBar* ABar) {
 
 bool TspScrollBarHost::Push(const TspHostScrollState& Vertical, const TspHostScrollState& Horizontal) {
     if (FUpdating || FScrollingByBar) return false;
+    ForgetDying();
     const TspHostScrollState* States[2] = {&Horizontal, &Vertical}; // by TScrollBarKind
     auto Wanted = [&](TScrollBarKind Kind) { return States[Kind]->Visible && FHost->Visible(); };
     bool Changed = false;
@@ -129,6 +145,7 @@ bool TspScrollBarHost::Push(const TspHostScrollState& Vertical, const TspHostScr
 }
 
 void TspScrollBarHost::PushPosition(TScrollBarKind Kind, int Position) {
+    ForgetDying();
     TspSkinScrollBar* B = FBars[Kind];
     if (!B || FUpdating || FScrollingByBar) return;
     B->SimplySetPosition(Position);
@@ -136,12 +153,14 @@ void TspScrollBarHost::PushPosition(TScrollBarKind Kind, int Position) {
 }
 
 void TspScrollBarHost::HostVisibleChanged(bool Visible) {
+    ForgetDying();
     TFlagScope Scope(FUpdating);
     for (TspSkinScrollBar* B : FBars)
         if (B) B->SetVisible(Visible);
 }
 
 void TspScrollBarHost::BarChanged(TScrollBarKind Kind) {
+    ForgetDying();
     TspSkinScrollBar* B = FBars[Kind];
     if (!B) return;
     {
@@ -150,6 +169,7 @@ void TspScrollBarHost::BarChanged(TScrollBarKind Kind) {
         if (OnBarScroll && Delta != 0) OnBarScroll(Kind, Delta);
     }
     // The host may have freed or swapped the bar meanwhile.
+    ForgetDying();
     if (FBars[Kind]) FLast[Kind] = FBars[Kind]->Position();
 }
 

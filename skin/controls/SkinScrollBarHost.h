@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class TComponent;
 class TControl;
 class TspSkinScrollBar;
 
@@ -65,11 +66,15 @@ private:
     class TWatcher;
     void BarChanged(TScrollBarKind Kind);
     void BarLine(TScrollBarKind Kind, int Direction);
-    void Forget(TspSkinScrollBar* ABar);
+    void Forget(TComponent* ABar);
+    void ForgetDying();
+    void Drop(int Kind);
     void HideBar(TspSkinScrollBar* ABar);
 
     TControl* FHost;
     TspSkinScrollBar* FBars[2] = {nullptr, nullptr}; // by TScrollBarKind
+    // The same bars as components: what a bar still is while it is destroyed.
+    TComponent* FBarComponents[2] = {nullptr, nullptr};
     int FLast[2] = {0, 0};
     bool FUpdating = false;
     bool FScrollingByBar = false;

@@ -143,15 +143,20 @@ template <class TBase> void TspSkinTabsCore<TBase>::ChangeSkinData() {
         F->Assign(FDefaultFont.get());
         if (FSD && FSD->ResourceStrData()) F->SetCharSet(FSD->ResourceStrData()->CharSet);
     } else {
-        const TspDataSkinTabControl& D = *FLook.Data;
+        // Copies, not a reference: each font change repaints the sheets, and their paint binds the
+        // look anew, which frees the description read here.
+        const std::string FontName = FLook.Data->FontName;
+        const int FontHeight = FLook.Data->FontHeight;
+        const auto FontStyle = FLook.Data->FontStyle;
+        const TColor FontColor = FLook.Data->FontColor;
         if (UseSkinFont) {
-            F->SetName(D.FontName);
-            F->SetHeight(D.FontHeight);
-            F->SetStyle(D.FontStyle);
-            F->SetColor(D.FontColor);
+            F->SetName(FontName);
+            F->SetHeight(FontHeight);
+            F->SetStyle(FontStyle);
+            F->SetColor(FontColor);
         } else {
             F->Assign(FDefaultFont.get());
-            if (!DefaultFontKeepsColour()) F->SetColor(D.FontColor);
+            if (!DefaultFontKeepsColour()) F->SetColor(FontColor);
         }
         F->SetCharSet(FSD->ResourceStrData() ? FSD->ResourceStrData()->CharSet : FDefaultFont->CharSet());
     }

@@ -8,6 +8,7 @@
 #include "platform/win/Styles.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
+#include "skin/menus/SkinFormMenus.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinDataComponent.h"
@@ -57,6 +58,8 @@ TspSkinForm::TspSkinForm(TComponent* AOwner) : TComponent(AOwner) {
     FForm->SetAutoSize(false);
     FForm->SetAutoScroll(false);
     if (!Designing()) {
+        // The component's menus come with it: the system and tray menus and the popups' bookkeeping.
+        TspSkinFormMenus::Of(this);
         FWndProcHook.Install(FForm, [this](TMessage& M) { NewWndProc(M); });
         // The window is made again so that the creation-time WM_NCCALCSIZE already meets the new
         // procedure.
@@ -510,7 +513,7 @@ void TspSkinForm::SetDefaultCaptionText() {
     if (!FSkinData || FSkinData->Empty) return;
     for (auto& O : ObjectList)
         if (auto* C = dynamic_cast<TspSkinCaptionObject*>(O.get()); C && C->DefaultCaption)
-            C->Caption = FForm->Caption();
+            C->TextValue = FForm->Caption();
 }
 
 bool TspSkinForm::GetAutoRenderingInActiveImage() const {
@@ -520,26 +523,6 @@ bool TspSkinForm::GetAutoRenderingInActiveImage() const {
 // ---- the window procedure ------------------------------------------------------------------------
 // The rows the frame needs: its client inset, its painting, its activation look, its size limits and
 // the skin-change messages. Input and window states come in through the same procedure.
-
-TspSkinForm::TSystemMenuTracker& TspSkinForm::SystemMenuTracker() {
-    static TSystemMenuTracker Tracker;
-    return Tracker;
-}
-
-TspSkinForm::TSystemMenuPopup& TspSkinForm::SystemMenuPopup() {
-    static TSystemMenuPopup Popup;
-    return Popup;
-}
-
-TspSkinForm::TMenuMessageHook& TspSkinForm::MenuMessageHook() {
-    static TMenuMessageHook Hook;
-    return Hook;
-}
-
-TspSkinForm::TMenusCloser& TspSkinForm::MenusCloser() {
-    static TMenusCloser Closer;
-    return Closer;
-}
 
 void TspSkinForm::PaintNCInto(HDC DC) {
     if (FSkinInUse && CanNCSupport())
@@ -932,8 +915,12 @@ void TspSkinForm::HandleNCMouse(TMessage& Message) {
         if (OnCaption) FMouseCaptureObject = -1;
         break;
     case WM_NCLBUTTONUP:
-        // Exceptions from the object's handlers go on to the application like any other.
-        MouseUp(mbLeft, P.X, P.Y);
+        // The release is the end of a frame press, whatever the object's handler does: an exception it
+        // raises goes no further (the capture is already given back). Others reach the application.
+        try {
+            MouseUp(mbLeft, P.X, P.Y);
+        } catch (...) {
+        }
         break;
     case WM_NCLBUTTONDBLCLK:
         TestActive(P.X, P.Y, true);

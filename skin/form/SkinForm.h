@@ -145,8 +145,15 @@ public:
     void TrayIconDBLCLK(TObject* Sender);
     TNotifyEvent OnMinimizeToTray;
     TNotifyEvent OnRestoreFromTray;
-    // The form component's tray menu, given to a linked tray icon that has no menu of its own; none
-    // until the system and tray menus provide one.
+    // The menus' events: a skinned popup of the form opens or closes; the keyboard enters or leaves the
+    // menu bar; a key reaches the form's short-cut handling (before the component's own: a key
+    // reported handled goes no further).
+    TNotifyEvent OnSkinMenuOpen;
+    TNotifyEvent OnSkinMenuClose;
+    TNotifyEvent OnMainMenuEnter;
+    TNotifyEvent OnMainMenuExit;
+    TShortCutEvent OnShortCut;
+    // The form component's tray menu, given to a linked tray icon that has no menu of its own.
     using TTrayMenuQuery = std::function<TPopupMenu*(TspSkinForm*)>;
     static TTrayMenuQuery& TrayMenuQuery();
     bool UseDefaultSysMenu = true;
@@ -285,6 +292,9 @@ public:
     // A caption button's or button-style animation's command: OnObjectCommand when set, else the
     // form's own handling (close).
     void RunObjectCommand(TspActiveSkinObject* Object, TStdCommand Command);
+    // One window command's step, as the caption buttons' DoClose, DoMax, DoMin, DoRollUp and
+    // DoMinimizeToTray take it: no handler, no hover drop, no tray in place of minimizing.
+    void CommandStep(TStdCommand Command);
     // Set while a skin is being applied: the by-name setters then store values without drawing.
     bool SkinApplying() const { return FSkinApplying; }
     // The active look the frame was last drawn with (kept by WM_NCACTIVATE).
@@ -421,18 +431,19 @@ public:
     int ActiveObject() const { return FActiveObject; }
     int CaptureObject() const { return FMouseCaptureObject; }
     bool InMoveSizeLoop() const { return FInMoveSizeLoop; }
-    // Opens the system menu at a screen point; the skinned menus plug in here. Not set: nothing opens.
+    // The component's menus (skin/menus) answer these; a test may put its own in their place.
+    // Opens the system menu at a screen point. Empty: nothing opens.
     using TSystemMenuTracker = std::function<void(TspSkinForm*, TPoint)>;
     static TSystemMenuTracker& SystemMenuTracker();
     // Opens the system menu under the frame's system-menu button (the button's press, Alt+Space).
     using TSystemMenuPopup = std::function<void(TspSkinForm*)>;
     static TSystemMenuPopup& SystemMenuPopup();
-    // The skinned menus' part of the window procedure: it sees every message first and answers true
-    // for one it has handled. Not set: the menus take no part.
+    // The menus' part of the window procedure: it sees every message first and answers true for one it
+    // has handled. Empty: the menus take no part.
     using TMenuMessageHook = std::function<bool(TspSkinForm*, TMessage&)>;
     static TMenuMessageHook& MenuMessageHook();
     // Closes the component's open menus and takes their key hook away; the component calls it before
-    // it loses its skin, as the menus may draw from that skin. The skinned menus plug in here.
+    // it loses its skin, as the menus may draw from that skin.
     using TMenusCloser = std::function<void(TspSkinForm*)>;
     static TMenusCloser& MenusCloser();
 
@@ -446,6 +457,10 @@ public:
     void SetRollUpState(bool Value);
     void CreateRollUpForm();
     void RestoreRollUpForm();
+    // The frame's roll-up: the form shrinks to its frame without the client part, remembering its
+    // height; un-rolled, it takes ClientHeight (when set) or that height back.
+    void CreateRollUpForm2();
+    void RestoreRollUpForm2();
     void ApplyPositionInMonitor();
     TPoint GetPositionInMonitor(int X, int Y, int W, int H);
     // The bounds a restore brings back (null when none is remembered).

@@ -211,7 +211,7 @@ void TspSkinForm::CheckObjects() {
     if (!AnyShowsText)
         if (auto* C = dynamic_cast<TspSkinCaptionObject*>(FirstCaption())) {
             C->DefaultCaption = true;
-            C->Caption = FForm->Caption();
+            C->TextValue = FForm->Caption();
         }
     CheckObjectsHint();
 }
@@ -298,23 +298,14 @@ void TspSkinForm::RunObjectCommand(TspActiveSkinObject* Object, TStdCommand Comm
     if (Command == cmClose || Command == cmMaximize || Command == cmMinimize || Command == cmMinimizeToTray)
         TestActive(-1, -1, false);
     switch (Command) {
-    case cmClose:
-        FForm->Close();
-        break;
-    case cmMaximize:
-        SetWindowState(WindowState == wsMaximized ? wsNormal : wsMaximized);
-        break;
     case cmMinimize:
-        if (AlwaysMinimizeToTray)
-            MinimizeToTray();
-        else
-            SetWindowState(FSupportNCArea && WindowState == wsMinimized ? wsNormal : wsMinimized);
+        CommandStep(AlwaysMinimizeToTray ? cmMinimizeToTray : cmMinimize);
         break;
+    case cmClose:
+    case cmMaximize:
     case cmRollUp:
-        SetRollUpState(!RollUpState);
-        break;
     case cmMinimizeToTray:
-        MinimizeToTray();
+        CommandStep(Command);
         break;
     case cmSysMenu: // on the press: the system menu opens below the button
         if (DisableSystemMenu) break;
@@ -325,6 +316,29 @@ void TspSkinForm::RunObjectCommand(TspActiveSkinObject* Object, TStdCommand Comm
             SystemMenuTracker()(this, TPoint(R.Left, R.Bottom));
         }
         break;
+    case cmDefault:
+        break;
+    }
+}
+
+void TspSkinForm::CommandStep(TStdCommand Command) {
+    switch (Command) {
+    case cmClose:
+        FForm->Close();
+        break;
+    case cmMaximize:
+        SetWindowState(WindowState == wsMaximized ? wsNormal : wsMaximized);
+        break;
+    case cmMinimize:
+        SetWindowState(FSupportNCArea && WindowState == wsMinimized ? wsNormal : wsMinimized);
+        break;
+    case cmRollUp:
+        SetRollUpState(!RollUpState);
+        break;
+    case cmMinimizeToTray:
+        MinimizeToTray();
+        break;
+    case cmSysMenu:
     case cmDefault:
         break;
     }
@@ -409,8 +423,7 @@ void TspSkinForm::TrackBarSetValue(const std::string& Name, int Value) {
         FSkinApplying ? T->SimplySetValue(Value) : T->SetValue(Value);
 }
 void TspSkinForm::LabelSetText(const std::string& Name, const std::string& Text) {
-    auto* L = Find<TspSkinLabelObject>(this, Name);
-    if (L && !dynamic_cast<TspSkinBitLabelObject*>(L)) L->SetTextValue(Text, !FSkinApplying);
+    if (auto* L = Find<TspSkinLabelObject>(this, Name)) L->SetTextValue(Text, !FSkinApplying);
 }
 void TspSkinForm::BitLabelSetText(const std::string& Name, const std::string& Text) {
     if (auto* L = Find<TspSkinBitLabelObject>(this, Name)) L->SetTextValue(Text, !FSkinApplying);
@@ -418,8 +431,7 @@ void TspSkinForm::BitLabelSetText(const std::string& Name, const std::string& Te
 void TspSkinForm::CaptionSetText(const std::string& Name, const std::string& Text) {
     auto* C = Find<TspSkinCaptionObject>(this, Name);
     if (!C) return;
-    C->Caption = Text;
-    if (!FSkinApplying) DrawSkinObject(C);
+    FSkinApplying ? C->SimpleSetTextValue(Text) : C->SetTextValue(Text);
 }
 TSwitchState TspSkinForm::SwitchGetState(const std::string& Name) {
     auto* S = Find<TspSkinSwitchObject>(this, Name);

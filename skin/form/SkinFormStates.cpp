@@ -196,17 +196,8 @@ void TspSkinForm::SetRollUpState(bool Value) {
     if (WindowState == wsMaximized) FMaxRollUpState = Value;
     if (RollUpState == Value) return;
     if (FSupportNCArea) {
-        if (Value) {
-            FOldHeight = FForm->Height();
-            RollUpState = true;
-            FForm->SetHeight(GetMinHeight());
-        } else {
-            RollUpState = false;
-            if (ClientHeight != 0)
-                FForm->SetClientHeight(ClientHeight);
-            else
-                FForm->SetHeight(FOldHeight);
-        }
+        RollUpState = Value;
+        Value ? CreateRollUpForm2() : RestoreRollUpForm2();
     } else if (Value) {
         // A shaped form rolls up onto the skin's roll-up picture; without one it stays as it is.
         if (!HasRollUpPicture()) return;
@@ -219,6 +210,18 @@ void TspSkinForm::SetRollUpState(bool Value) {
         RestoreRollUpForm();
     }
     if (OnChangeRollUpState) OnChangeRollUpState(this);
+}
+
+void TspSkinForm::CreateRollUpForm2() {
+    FOldHeight = FForm->Height();
+    FForm->SetHeight(GetMinHeight());
+}
+
+void TspSkinForm::RestoreRollUpForm2() {
+    if (ClientHeight != 0)
+        FForm->SetClientHeight(ClientHeight);
+    else
+        FForm->SetHeight(FOldHeight);
 }
 
 void TspSkinForm::CreateRollUpForm() {

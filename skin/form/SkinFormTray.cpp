@@ -2,11 +2,6 @@
 #include "skin/form/SkinForm.h"
 #include "skin/form/TrayIcon.h"
 
-TspSkinForm::TTrayMenuQuery& TspSkinForm::TrayMenuQuery() {
-    static TTrayMenuQuery Query;
-    return Query;
-}
-
 void TspSkinForm::SetTrayIcon(TspTrayIcon* Value) {
     TrayIcon = Value;
     if (!Value) {

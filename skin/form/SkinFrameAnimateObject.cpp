@@ -175,6 +175,22 @@ void TspSkinAnimateObject::TrackMenu() {
     OpenMenu(MenuItem, PopupUp);
 }
 
+void TspSkinAnimateObject::DoClose() {
+    if (Parent) Parent->CommandStep(cmClose);
+}
+void TspSkinAnimateObject::DoMax() {
+    if (Parent) Parent->CommandStep(cmMaximize);
+}
+void TspSkinAnimateObject::DoMin() {
+    if (Parent) Parent->CommandStep(cmMinimize);
+}
+void TspSkinAnimateObject::DoRollUp() {
+    if (Parent) Parent->CommandStep(cmRollUp);
+}
+void TspSkinAnimateObject::DoMinToTray() {
+    if (Parent) Parent->CommandStep(cmMinimizeToTray);
+}
+
 void TspSkinAnimateObject::DoCommand() {
     if (!Parent || !Parent->Form()) return;
     if (Command == cmDefault) {

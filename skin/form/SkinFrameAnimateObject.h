@@ -29,6 +29,12 @@ public:
     // One tick of the form's animation timer.
     void ChangeFrame();
     void DoCommand();
+    // The commands' own steps, as a standard button's.
+    void DoClose();
+    void DoMax();
+    void DoMin();
+    void DoRollUp();
+    void DoMinToTray();
     // Pops up the linked menu; the object shows its pressed or last picture until the menu closes.
     void TrackMenu();
     // Whether the form is in the state this button reverses (maximized, minimized, rolled up).

@@ -437,6 +437,22 @@ void TspSkinStdButtonObject::DoCommand() {
     Parent->RunObjectCommand(this, Command);
 }
 
+void TspSkinStdButtonObject::DoClose() {
+    if (Parent) Parent->CommandStep(cmClose);
+}
+void TspSkinStdButtonObject::DoMax() {
+    if (Parent) Parent->CommandStep(cmMaximize);
+}
+void TspSkinStdButtonObject::DoMin() {
+    if (Parent) Parent->CommandStep(cmMinimize);
+}
+void TspSkinStdButtonObject::DoRollUp() {
+    if (Parent) Parent->CommandStep(cmRollUp);
+}
+void TspSkinStdButtonObject::DoMinimizeToTray() {
+    if (Parent) Parent->CommandStep(cmMinimizeToTray);
+}
+
 void TspSkinStdButtonObject::MouseDown(int, int, TMouseButton Button) {
     if (!Enabled || Button != mbLeft || Down) return;
     SetDown(true);
@@ -521,12 +537,49 @@ void TspSkinStdButtonObject::DefaultDraw(TCanvas* Cnvs) {
 TspSkinCaptionObject::TspSkinCaptionObject(TspSkinForm* AParent, const TspDataSkinObject* AData)
     : TspActiveSkinObject(AParent, AData) {
     if (const auto* D = dynamic_cast<const TspDataSkinCaption*>(AData)) {
+        FontName = D->FontName;
+        FontStyle = D->FontStyle;
+        FontHeight = D->FontHeight;
+        FontColor = D->FontColor;
+        ActiveFontColor = D->ActiveFontColor;
+        ShadowColor = D->ShadowColor;
+        ActiveShadowColor = D->ActiveShadowColor;
+        Shadow = D->Shadow;
+        Alignment = D->Alignment;
+        TextRect = D->TextRect;
         DefaultCaption = D->DefaultCaption;
+        FrameRect = D->FrameRect;
+        ActiveFrameRect = D->ActiveFrameRect;
+        FrameLeftOffset = D->FrameLeftOffset;
+        FrameRightOffset = D->FrameRightOffset;
+        FrameTextRect = D->FrameTextRect;
+        LightColor = D->LightColor;
+        ActiveLightColor = D->ActiveLightColor;
+        Light = D->Light;
+        StretchEffect = D->StretchEffect;
+        FullFrame = D->FullFrame;
+        VistaGlowEffect = D->VistaGlowEffect;
+        VistaGlowInActiveEffect = D->VistaGlowInActiveEffect;
+        GlowEffect = D->GlowEffect;
+        GlowInActiveEffect = D->GlowInActiveEffect;
+        GlowSize = D->GlowSize;
+        GlowColor = D->GlowColor;
+        GlowActiveColor = D->GlowActiveColor;
+        GlowOffset = D->GlowOffset;
+        ReflectionEffect = D->ReflectionEffect;
+        ReflactionColor = D->ReflectionColor;
+        ReflactionActiveColor = D->ReflectionActiveColor;
+        ReflectionOffset = D->ReflectionOffset;
         AnimateSkinRect = D->AnimateSkinRect;
         FrameCount = D->FrameCount;
         InActiveAnimation = D->InActiveAnimation;
         if (D->AnimateInterval > 0) AnimateInterval = D->AnimateInterval;
     }
+}
+
+void TspSkinCaptionObject::SetTextValue(const std::string& Value) {
+    TextValue = Value;
+    Parent->DrawSkinObject(this);
 }
 
 bool TspSkinCaptionObject::EnableAnimation() const {
@@ -599,8 +652,6 @@ std::unique_ptr<TBitmap> TspSkinCaptionObject::Fit(TBitmap* Src, TRect SrcRect, 
     B->SetPixelFormat(pf24bit);
     B->SetSize(W, H);
     const TspSkinData* S = SkinData;
-    bool StretchEffect = false;
-    if (const auto* D = dynamic_cast<const TspDataSkinCaption*>(Data)) StretchEffect = D->StretchEffect;
     int K = (HorizontalOnly || Parent->CanScale()) && S ? StretchKind() : -1;
     if (HorizontalOnly && K > 2) K = -1;
     const TRect& R = SkinRect;
@@ -690,55 +741,54 @@ void TspSkinCaptionObject::Draw(TCanvas* Cnvs, bool UpDate) {
 }
 
 void TspSkinCaptionObject::DrawText(TCanvas* Cnvs, bool FormActive) {
-    const auto* D = dynamic_cast<const TspDataSkinCaption*>(Data);
-    if (!D || IsNullRect(ObjectRect)) return;
+    if (!dynamic_cast<const TspDataSkinCaption*>(Data) || IsNullRect(ObjectRect)) return;
     if (Parent && Parent->OnCaptionPaint) {
         Parent->OnCaptionPaint(Cnvs, ObjectRect, FormActive);
         return;
     }
-    if (Caption.empty() || IsNullRect(D->TextRect)) return;
+    if (TextValue.empty() || IsNullRect(TextRect)) return;
     // The text area keeps its right margin as the object grows with the form.
-    TRect T = D->TextRect;
-    T.Right = RectWidth(ObjectRect) - (RectWidth(SkinRect) - D->TextRect.Right);
-    const bool HasFrame = !IsNullRect(D->FrameRect);
+    TRect T = TextRect;
+    T.Right = RectWidth(ObjectRect) - (RectWidth(SkinRect) - TextRect.Right);
+    const bool HasFrame = !IsNullRect(FrameRect);
     if (HasFrame) {
-        T.Left += D->FrameTextRect.Left;
-        T.Top += D->FrameTextRect.Top;
-        T.Right -= RectWidth(D->FrameRect) - D->FrameTextRect.Right;
+        T.Left += FrameTextRect.Left;
+        T.Top += FrameTextRect.Top;
+        T.Right -= RectWidth(FrameRect) - FrameTextRect.Right;
     }
     if (RectWidth(T) <= 0 || RectHeight(T) <= 0) return;
-    Cnvs->Font()->SetName(D->FontName.empty() ? SkinDefaults::kFontName : D->FontName);
-    if (D->FontHeight) Cnvs->Font()->SetHeight(D->FontHeight);
-    Cnvs->Font()->SetStyle(D->FontStyle);
+    Cnvs->Font()->SetName(FontName.empty() ? SkinDefaults::kFontName : FontName);
+    if (FontHeight) Cnvs->Font()->SetHeight(FontHeight);
+    Cnvs->Font()->SetStyle(FontStyle);
     if (SkinData && SkinData->ResourceStrData())
         Cnvs->Font()->SetCharSet(SkinData->ResourceStrData()->CharSet);
     else if (Parent)
         Cnvs->Font()->SetCharSet(Parent->DefCaptionFont()->CharSet());
-    const TColor Color = FormActive ? D->ActiveFontColor : D->FontColor;
+    const TColor Color = FormActive ? ActiveFontColor : FontColor;
     Cnvs->Font()->SetColor(Color);
-    std::string Text = Caption;
+    std::string Text = TextValue;
     CorrectTextbyWidthW(Cnvs, Text, RectWidth(T));
     const int W = Cnvs->TextWidth(Text), H = Cnvs->TextHeight(Text);
-    int X = D->Alignment == taRightJustify ? T.Right - W
-            : D->Alignment == taCenter     ? T.Left + RectWidth(T) / 2 - W / 2
-                                           : T.Left;
+    int X = Alignment == taRightJustify ? T.Right - W
+            : Alignment == taCenter     ? T.Left + RectWidth(T) / 2 - W / 2
+                                        : T.Left;
     int Y = T.Top + RectHeight(T) / 2 - H / 2;
     X += ObjectRect.Left;
     Y += ObjectRect.Top;
     Cnvs->Brush()->SetStyle(bsClear);
     if (HasFrame && ActivePicture) {
-        TRect Src = FormActive && !IsNullRect(D->ActiveFrameRect) ? D->ActiveFrameRect : D->FrameRect;
+        TRect Src = FormActive && !IsNullRect(ActiveFrameRect) ? ActiveFrameRect : FrameRect;
         int Offset = SkinData ? SkinData->ButtonsOffset : 0;
-        int FW = D->FullFrame ? RectWidth(ObjectRect) - 2 * Offset
-                              : RectWidth(D->FrameRect) + W - RectWidth(D->FrameTextRect);
+        int FW = FullFrame ? RectWidth(ObjectRect) - 2 * Offset
+                           : RectWidth(FrameRect) + W - RectWidth(FrameTextRect);
         if (FW > 0) {
             TBitmap F;
             F.SetPixelFormat(pf24bit);
-            F.SetSize(FW, RectHeight(D->FrameRect));
-            CreateHSkinImage(D->FrameLeftOffset, D->FrameRightOffset, &F, ActivePicture, Src, FW,
-                             RectHeight(D->FrameRect), false);
-            int FX = D->FullFrame ? ObjectRect.Left + Offset : X - D->FrameTextRect.Left;
-            Cnvs->Draw(FX, Y - D->FrameTextRect.Top, &F);
+            F.SetSize(FW, RectHeight(FrameRect));
+            CreateHSkinImage(FrameLeftOffset, FrameRightOffset, &F, ActivePicture, Src, FW,
+                             RectHeight(FrameRect), false);
+            int FX = FullFrame ? ObjectRect.Left + Offset : X - FrameTextRect.Left;
+            Cnvs->Draw(FX, Y - FrameTextRect.Top, &F);
         }
     }
     const win::UINT Format = DT_LEFT | DT_SINGLELINE | DT_NOPREFIX;
@@ -748,17 +798,17 @@ void TspSkinCaptionObject::DrawText(TCanvas* Cnvs, bool FormActive) {
         SPDrawSkinText(Cnvs, Text, R, Format);
         Cnvs->Font()->SetColor(Color);
     };
-    if (D->Light) Plain(X - 1, Y - 1, FormActive ? D->ActiveLightColor : D->LightColor);
-    if (D->Shadow) Plain(X + 1, Y + 1, FormActive ? D->ActiveShadowColor : D->ShadowColor);
+    if (Light) Plain(X - 1, Y - 1, FormActive ? ActiveLightColor : LightColor);
+    if (Shadow) Plain(X + 1, Y + 1, FormActive ? ActiveShadowColor : ShadowColor);
     const TRect R{X, Y, X + W, Y + H};
-    const TColor Glow = FormActive ? D->GlowActiveColor : D->GlowColor;
-    if (D->ReflectionEffect)
-        DrawReflectionTextW(Cnvs, R, Text, Format, D->ReflectionOffset,
-                            FormActive ? D->ReflectionActiveColor : D->ReflectionColor);
-    else if (D->VistaGlowEffect && (FormActive || D->VistaGlowInActiveEffect))
+    const TColor Glow = FormActive ? GlowActiveColor : GlowColor;
+    if (ReflectionEffect)
+        DrawReflectionTextW(Cnvs, R, Text, Format, ReflectionOffset,
+                            FormActive ? ReflactionActiveColor : ReflactionColor);
+    else if (VistaGlowEffect && (FormActive || VistaGlowInActiveEffect))
         DrawVistaEffectTextW(Cnvs, R, Text, Format, Glow);
-    else if (D->GlowEffect && (FormActive || D->GlowInActiveEffect))
-        DrawEffectTextW(Cnvs, R, Text, Format, D->GlowOffset, Glow, D->GlowSize);
+    else if (GlowEffect && (FormActive || GlowInActiveEffect))
+        DrawEffectTextW(Cnvs, R, Text, Format, GlowOffset, Glow, GlowSize);
     else
         Plain(X, Y, Color);
 }
@@ -834,7 +884,7 @@ void TspSkinLabelObject::Draw(TCanvas* Cnvs, bool) {
 }
 
 TspSkinBitLabelObject::TspSkinBitLabelObject(TspSkinForm* AParent, const TspDataSkinObject* AData)
-    : TspSkinLabelObject(AParent, AData) {
+    : TspActiveSkinObject(AParent, AData) {
     Morphing = false;
     if (const auto* B = dynamic_cast<const TspDataSkinBitLabel*>(AData)) {
         TextValue = B->TextValue;
@@ -844,6 +894,11 @@ TspSkinBitLabelObject::TspSkinBitLabelObject(TspSkinForm* AParent, const TspData
         Transparent = B->Transparent;
         TransparentColor = B->TransparentColor;
     }
+}
+
+void TspSkinBitLabelObject::SetTextValue(const std::string& Value, bool Redraw) {
+    TextValue = Value;
+    if (Redraw && Parent) Parent->DrawSkinObject(this);
 }
 
 void TspSkinBitLabelObject::Draw(TCanvas* Cnvs, bool) {

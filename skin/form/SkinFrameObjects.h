@@ -149,6 +149,13 @@ public:
     void DefaultDraw(TCanvas* Cnvs);
     // Runs Command through the form (OnObjectCommand); without a handler only close acts.
     void DoCommand();
+    // The commands' own steps: close the form; toggle maximized and normal; minimize (a minimized
+    // frame-painting form goes back to normal); toggle the roll-up; minimize into the tray.
+    void DoClose();
+    void DoMax();
+    void DoMin();
+    void DoRollUp();
+    void DoMinimizeToTray();
     // Maximized for the maximize button, minimized for minimize, rolled up for roll-up.
     bool RestoreState() const;
 
@@ -179,8 +186,37 @@ public:
     TRect AnimateFrameRect(int N) const;
     // One tick of the form's animation timer; whether the caption moved.
     bool AnimateStep();
+    // Sets the text and draws the caption; SimpleSetTextValue only stores it (while the form may not
+    // paint).
+    void SetTextValue(const std::string& Value);
+    void SimpleSetTextValue(const std::string& Value) { TextValue = Value; }
+
+    std::string TextValue; // set through the form's API; empty is not drawn
+    // Copied from the description.
+    std::string FontName;
+    TFontStyles FontStyle;
+    int FontHeight = 0;
+    TColor FontColor = 0, ActiveFontColor = 0;
+    TColor ShadowColor = 0, ActiveShadowColor = 0;
+    bool Shadow = false;
+    TAlignment Alignment = taLeftJustify;
+    TRect TextRect{};
     bool DefaultCaption = false; // shows the form's text
-    std::string Caption;
+    TRect FrameRect{}, ActiveFrameRect{};
+    int FrameLeftOffset = 0, FrameRightOffset = 0;
+    TRect FrameTextRect{};
+    TColor LightColor = 0, ActiveLightColor = 0;
+    bool Light = false;
+    bool StretchEffect = false;
+    bool FullFrame = false;
+    bool VistaGlowEffect = false, VistaGlowInActiveEffect = false;
+    bool GlowEffect = false, GlowInActiveEffect = false;
+    int GlowSize = 0;
+    TColor GlowColor = 0, GlowActiveColor = 0;
+    int GlowOffset = 0;
+    bool ReflectionEffect = false;
+    TColor ReflactionColor = 0, ReflactionActiveColor = 0;
+    int ReflectionOffset = 0;
     TRect AnimateSkinRect{};
     int FrameCount = 0;
     int AnimateInterval = kDefCaptionAnimateInterval;
@@ -225,12 +261,12 @@ private:
 
 // A text drawn character by character from a grid of symbol pictures; the symbol rows are the
 // description's.
-class TspSkinBitLabelObject : public TspSkinLabelObject {
+class TspSkinBitLabelObject : public TspActiveSkinObject {
 public:
     TspSkinBitLabelObject(TspSkinForm* AParent, const TspDataSkinObject* AData);
     void Draw(TCanvas* Cnvs, bool UpDate) override;
-    void MouseEnter() override { TspActiveSkinObject::MouseEnter(); }
-    void MouseLeave() override { TspActiveSkinObject::MouseLeave(); }
+    void SetTextValue(const std::string& Value, bool Redraw);
+    std::string TextValue;
     int SymbolWidth = 0, SymbolHeight = 0;
     const TStringList* Symbols = nullptr;
     bool Transparent = false;

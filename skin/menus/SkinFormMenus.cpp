@@ -153,7 +153,7 @@ void TspSkinFormMenus::SkinMenuOpen() {
     };
     if (!FInPopup) {
         FInPopup = true;
-        if (OnSkinMenuOpen) OnSkinMenuOpen(this);
+        if (FSkinForm->OnSkinMenuOpen) FSkinForm->OnSkinMenuOpen(FSkinForm);
     }
 }
 
@@ -163,10 +163,10 @@ void TspSkinFormMenus::SkinMenuClose() {
     FInPopup = false;
     ReleaseMenuObject();
     UnHookApp();
-    if (OnSkinMenuClose) OnSkinMenuClose(this);
+    if (FSkinForm->OnSkinMenuClose) FSkinForm->OnSkinMenuClose(FSkinForm);
     if (FMainMenuActive) {
         FMainMenuActive = false;
-        if (OnMainMenuExit) OnMainMenuExit(this);
+        if (FSkinForm->OnMainMenuExit) FSkinForm->OnMainMenuExit(FSkinForm);
     }
 }
 
@@ -206,7 +206,7 @@ void TspSkinFormMenus::SkinMenuClose2() {
             I->MouseEnter();
             break;
         }
-    if (OnSkinMenuClose) OnSkinMenuClose(this);
+    if (FSkinForm->OnSkinMenuClose) FSkinForm->OnSkinMenuClose(FSkinForm);
 }
 
 void TspSkinFormMenus::SkinMainMenuClose() {
@@ -218,7 +218,7 @@ void TspSkinFormMenus::SkinMainMenuClose() {
             break;
         }
     UnHookApp();
-    if (OnMainMenuExit) OnMainMenuExit(this);
+    if (FSkinForm->OnMainMenuExit) FSkinForm->OnMainMenuExit(FSkinForm);
 }
 
 void TspSkinFormMenus::CloseMenus() {
@@ -242,7 +242,7 @@ void TspSkinFormMenus::ActivateMenu() {
         FMainMenuActive = true;
         HookApp();
     }
-    if (OnMainMenuEnter) OnMainMenuEnter(this);
+    if (FSkinForm->OnMainMenuEnter) FSkinForm->OnMainMenuEnter(FSkinForm);
 }
 
 void TspSkinFormMenus::CheckMenuVisible(const TMessage& Message) {
@@ -282,8 +282,8 @@ void TspSkinFormMenus::FormShortCut(TWMKey& Key, bool& Handled) {
         FFormShortCut(Key, Handled);
         if (Handled) return;
     }
-    if (OnShortCut) {
-        OnShortCut(Key, Handled);
+    if (FSkinForm->OnShortCut) {
+        FSkinForm->OnShortCut(Key, Handled);
         if (Handled) return;
     }
     const TShiftState Shift = KeyDataToShiftState(Key.KeyData);
@@ -469,7 +469,7 @@ void TspSkinFormMenus::TrackObjectMenu(TspActiveSkinObject* Object, TMenuItem* I
     M->Popup(nullptr, Skin, 0, ScreenRect, Item, PopupUp);
     if (dynamic_cast<TspSkinMainMenuItem*>(Object) && !FMainMenuActive) {
         FMainMenuActive = true;
-        if (OnMainMenuEnter) OnMainMenuEnter(this);
+        if (FSkinForm->OnMainMenuEnter) FSkinForm->OnMainMenuEnter(FSkinForm);
     }
 }
 
@@ -535,50 +535,58 @@ void TspSkinFormMenus::UnHookApp() {
     FSavedAppMessage = nullptr;
 }
 
-// ---- the seams ----------------------------------------------------------------------------------------
+// ---- the component's seams --------------------------------------------------------------------------
+// The form component reaches its menus through these; they are set from the start, so a skinned form has
+// its system menu, its tray menu and its popups' closing with no set-up by the program.
 
-void InstallSkinFormMenus() {
-    TspSkinForm::MenuMessageHook() = [](TspSkinForm* F, TMessage& Message) {
-        if (Message.Msg == WM_DESTROY || Message.Msg == WM_NCDESTROY) {
-            TspSkinFormMenus* FM = TspSkinFormMenus::Find(F);
-            return FM ? FM->HandleMessage(Message) : false;
-        }
-        TspSkinFormMenus* FM = TspSkinFormMenus::Of(F);
+TspSkinForm::TMenuMessageHook& TspSkinForm::MenuMessageHook() {
+    static TMenuMessageHook Hook = [](TspSkinForm* F, TMessage& Message) {
+        // A form that is going gets no menus made for it.
+        TspSkinFormMenus* FM = Message.Msg == WM_DESTROY || Message.Msg == WM_NCDESTROY
+                                   ? TspSkinFormMenus::Find(F)
+                                   : TspSkinFormMenus::Of(F);
         return FM ? FM->HandleMessage(Message) : false;
     };
-    TspSkinForm::SystemMenuTracker() = [](TspSkinForm* F, TPoint P) {
+    return Hook;
+}
+
+TspSkinForm::TSystemMenuTracker& TspSkinForm::SystemMenuTracker() {
+    static TSystemMenuTracker Tracker = [](TspSkinForm* F, TPoint P) {
         if (TspSkinFormMenus* FM = TspSkinFormMenus::Of(F)) FM->TrackSystemMenu(P.X, P.Y);
     };
-    TspSkinForm::SystemMenuPopup() = [](TspSkinForm* F) {
+    return Tracker;
+}
+
+TspSkinForm::TSystemMenuPopup& TspSkinForm::SystemMenuPopup() {
+    static TSystemMenuPopup Popup = [](TspSkinForm* F) {
         if (TspSkinFormMenus* FM = TspSkinFormMenus::Of(F)) FM->PopupSystemMenu();
     };
-    TspSkinForm::MenusCloser() = [](TspSkinForm* F) {
+    return Popup;
+}
+
+TspSkinForm::TMenusCloser& TspSkinForm::MenusCloser() {
+    static TMenusCloser Closer = [](TspSkinForm* F) {
         if (TspSkinFormMenus* FM = TspSkinFormMenus::Find(F)) FM->CloseMenus();
     };
-    TspSkinForm::TrayMenuQuery() = [](TspSkinForm* F) -> TPopupMenu* {
+    return Closer;
+}
+
+TspSkinForm::TTrayMenuQuery& TspSkinForm::TrayMenuQuery() {
+    static TTrayMenuQuery Query = [](TspSkinForm* F) -> TPopupMenu* {
         TspSkinFormMenus* FM = TspSkinFormMenus::Of(F);
         return FM ? FM->TrayMenu() : nullptr;
     };
-    TspSkinMenuHost& Host = SkinMenuHost();
-    Host.SkinMenuOpen = [](TspSkinForm* F) {
-        if (TspSkinFormMenus* FM = TspSkinFormMenus::Of(F))
-            FM->SkinMenuOpen();
-        else
-            DefaultSkinMenuOpen(F);
-    };
-    Host.SkinMenuClose = [](TspSkinForm* F) {
-        DefaultSkinMenuClose(F);
-        if (TspSkinFormMenus* FM = TspSkinFormMenus::Find(F)) FM->SkinMenuClose();
-    };
+    return Query;
 }
 
-void UninstallSkinFormMenus() {
-    TspSkinForm::MenuMessageHook() = nullptr;
-    TspSkinForm::SystemMenuTracker() = nullptr;
-    TspSkinForm::SystemMenuPopup() = nullptr;
-    TspSkinForm::TrayMenuQuery() = nullptr;
-    TspSkinForm::MenusCloser() = nullptr;
-    TspSkinMenuHost& Host = SkinMenuHost();
-    Host.SkinMenuOpen = DefaultSkinMenuOpen;
-    Host.SkinMenuClose = DefaultSkinMenuClose;
+void FormSkinMenuOpen(TspSkinForm* F) {
+    if (TspSkinFormMenus* FM = TspSkinFormMenus::Of(F))
+        FM->SkinMenuOpen();
+    else
+        DefaultSkinMenuOpen(F);
+}
+
+void FormSkinMenuClose(TspSkinForm* F) {
+    DefaultSkinMenuClose(F);
+    if (TspSkinFormMenus* FM = TspSkinFormMenus::Find(F)) FM->SkinMenuClose();
 }

@@ -3,8 +3,8 @@
 // short cuts that reach them, the system menu it shows instead of the platform's window menu, and the
 // fixed menu of its tray icon.
 //
-// One TspSkinFormMenus lives beside each form-skinning component (owned by it, made on first use). It
-// reaches the component through the component's seams, which InstallSkinFormMenus connects.
+// One TspSkinFormMenus lives beside each form-skinning component, owned by it and made with it. The
+// component reaches it through its seams, which point here from the start.
 
 #include "platform/gui/Menus.h"
 #include "skin/form/SkinForm.h"
@@ -50,13 +50,6 @@ public:
     TspSkinPopupMenu* TrayMenu() const { return FTrayMenu; }
     bool InPopup() const { return FInPopup; }
     bool MainMenuActive() const { return FMainMenuActive; }
-
-    // Runs before the component's own short-cut handling; a key it reports handled goes no further.
-    TShortCutEvent OnShortCut;
-    TNotifyEvent OnSkinMenuOpen;
-    TNotifyEvent OnSkinMenuClose;
-    TNotifyEvent OnMainMenuEnter;
-    TNotifyEvent OnMainMenuExit;
 
     // ---- the system and tray menus ----------------------------------------------------------------
     // The root item of the system menu, rebuilt from the current window state and border icons.
@@ -162,6 +155,7 @@ private:
     TMessageEvent FSavedAppMessage;
 };
 
-// Connects the form-skinning components to their menus; UninstallSkinFormMenus disconnects them.
-void InstallSkinFormMenus();
-void UninstallSkinFormMenus();
+// How a form component's menu opens and closes: its own menus hook the application's messages and
+// keep their bookkeeping (the menu host's defaults).
+void FormSkinMenuOpen(TspSkinForm* F);
+void FormSkinMenuClose(TspSkinForm* F);

@@ -3,12 +3,13 @@
 
 #include "platform/win/Messages.h"
 #include "skin/form/SkinForm.h"
+#include "skin/menus/SkinFormMenus.h"
 #include "skin/model/SkinDataComponent.h"
 
 using namespace win;
 
 TspSkinMenuHost& SkinMenuHost() {
-    static TspSkinMenuHost Host{DefaultSkinMenuOf, DefaultSkinMenuOpen, DefaultSkinMenuClose};
+    static TspSkinMenuHost Host{DefaultSkinMenuOf, FormSkinMenuOpen, FormSkinMenuClose};
     return Host;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Stream.h"
 #include "platform/core/Strings.h"
 #include "platform/core/Text.h"
+#include "skin/model/SPSystem.h"
 #include "skin/model/SkinWords.h"
 
 #include <algorithm>
@@ -227,9 +228,15 @@ int ListCount(TCustomIniFile* IniFile, const std::string& Section, const std::st
 
 namespace {
 
+// The stored count holds, a missing line reading as empty; but no more lines than the section has
+// keys, so that a damaged or hostile count costs no more than the file's own size.
 void ReadList(TCustomIniFile* IniFile, const std::string& Section, const std::string& CountKey,
               const std::string& ItemPrefix, TStrings* Strings) {
-    const int Count = ListCount(IniFile, Section, CountKey, ItemPrefix);
+    const int Declared = IniFile->ReadInteger(Section, CountKey, 0);
+    if (Declared <= 0) return;
+    TStringList Keys;
+    IniFile->ReadSection(Section, &Keys);
+    const int Count = std::min(Declared, Keys.Count());
     for (int I = 0; I < Count; ++I)
         Strings->Add(IniFile->ReadString(Section, ItemPrefix + IntToStr(I), ""));
 }
@@ -363,7 +370,7 @@ bool CheckW2KWXP(TspOsVersion V) {
 }
 
 bool IsMsImg() {
-    return true;
+    return TransparentBltFunc != nullptr;
 }
 
 bool HasMMX() {

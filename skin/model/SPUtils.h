@@ -179,7 +179,7 @@ inline bool CheckWXP() {
 inline bool CheckW2KWXP() {
     return CheckW2KWXP(PlatformOsVersion());
 }
-// The transparent block copy is always present here.
+// The transparent block copy was found at start-up (TransparentBltFunc).
 bool IsMsImg();
 // Whether the processor has the MMX instructions; EMMS has nothing to reset on this platform.
 bool HasMMX();
@@ -197,6 +197,7 @@ void LoadFromJpegFile(TBitmap* Bitmap, const std::string& FileName);
 void LoadFromJpegStream(TBitmap* Bitmap, TStream* Stream);
 
 // ---- drawing ----------------------------------------------------------------------------------------
+#include "skin/model/SPSystem.h"
 #include "skin/model/SkinGlyphs.h"
 #include "skin/model/SkinImage.h"
 #include "skin/model/SkinRegion.h"

@@ -452,7 +452,9 @@ void TspSkinData::ReadActivePictures(TCustomIniFile* IniFile, const std::string&
     ReadStrings1(IniFile, "PICTURES", "activepictures", &ActivePictureNames);
     for (int I = 0; I < ActivePictureNames.Count(); ++I) {
         ActivePictures.push_back(NewSkinPicture());
-        LoadSkinPicture(ActivePictures.back().get(), Path + ActivePictureNames.Get(I));
+        // A line the count names but the file leaves out is an empty picture, keeping the indexes.
+        if (!ActivePictureNames.Get(I).empty())
+            LoadSkinPicture(ActivePictures.back().get(), Path + ActivePictureNames.Get(I));
     }
 }
 

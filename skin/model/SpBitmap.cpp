@@ -1,10 +1,12 @@
 #include "skin/model/SpBitmap.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/Files.h"
 #include "platform/core/Stream.h"
 #include "platform/gdi/Blt.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/gui/Clipbrd.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SpBitmapLinks.h"
 
@@ -494,8 +496,24 @@ void TspBitmap::AssignTo(TPersistent* Dest) {
         ToBitmap(Picture->Bitmap());
     else if (auto* Bitmap = dynamic_cast<TBitmap*>(Dest))
         ToBitmap(Bitmap);
-    else
+    else if (auto* Board = dynamic_cast<TClipboard*>(Dest)) {
+        TBitmap Copy;
+        ToBitmap(&Copy);
+        Board->Assign(&Copy);
+    } else
         TPersistent::AssignTo(Dest);
+}
+
+void TspBitmap::LoadFromResource(const std::string& ModuleFile, const std::string& ResName) {
+    if (ResName.empty() || !FileExists(ModuleFile)) return;
+    const std::string Base = ExtractFilePath(ModuleFile) + "Pictures/" + ResName;
+    for (const char* Ext : {".bmp", ".png"})
+        if (FileExists(Base + Ext)) {
+            TPicture Picture;
+            Picture.LoadFromFile(Base + Ext);
+            Assign(&Picture);
+            return;
+        }
 }
 
 // ---- stream format ----------------------------------------------------------------------------------

@@ -198,6 +198,10 @@ public:
     void SaveToStream(TStream* Stream);
     // An 8-bit run-length PCX picture; the result is opaque.
     void LoadFromPcxStream(TStream* Stream);
+    // The bitmap resource ResName of the module ModuleFile. A module's resource pictures are files
+    // in the "Pictures" folder beside it, named ResName with ".bmp" or ".png", as the program's own
+    // are beside the program. A missing module or resource changes nothing.
+    void LoadFromResource(const std::string& ModuleFile, const std::string& ResName);
 
     // ---- drawing: this bitmap is the source ----------------------------------------------------------
     void Draw(win::HDC DC, int X, int Y);
@@ -230,6 +234,30 @@ public:
     void DrawGraphic(TGraphic* Graphic, const TRect& Rect);
     // Blends the colour in when the bitmap has AlphaBlend set, else stores it.
     void FillRect(const TRect& Rect, TspColor Color);
+    // Canvas-like operations the class declares beside FillRect. Nothing in this system draws through
+    // them: they change no pixel, and the text measures answer 0.
+    void DrawBevel(const TRect&, TspColor, int, bool) {}
+    void DrawEdge(const TRect&, TspColor, TspColor) {}
+    void DrawEllipse(const TRect&, TspColor) {}
+    void DrawFocusRect(const TRect&, TspColor) {}
+    void DrawLine(const TRect&, TspColor) {}
+    void DrawPolygon(const TPoint*, int, TspColor) {}
+    void DrawRect(const TRect&, TspColor) {}
+    void DrawRoundRect(const TRect&, int, TspColor) {}
+    void DrawText(const std::string&, const TRect&, TspColor) {}
+    void DrawText(const std::string&, int, int) {}
+    void DrawVerticalText(const std::string&, const TRect&, TspColor, bool) {}
+    void FillEllipse(const TRect&, TspColor) {}
+    void FillGradientRect(const TRect&, TspColor, TspColor, bool) {}
+    void FillHalftonePolygon(const TPoint*, int, TspColor, TspColor) {}
+    void FillHalftoneRect(const TRect&, TspColor, TspColor) {}
+    void FillPolygon(const TPoint*, int, TspColor) {}
+    void FillRadialGradientRect(const TRect&, TspColor, TspColor, TPoint) {}
+    void FillRoundRect(const TRect&, int, TspColor) {}
+    void LineTo(int, int, TspColor) {}
+    void MoveTo(int, int) {}
+    int TextHeight(const std::string&) const { return 0; }
+    int TextWidth(const std::string&, unsigned) const { return 0; }
     // The faded mirror image: flipped, alpha falling from 1/3 (1/4, 1/2) of its value to 0 at half
     // height.
     void Reflection();

@@ -168,8 +168,9 @@ void TspBitmap::Draw(win::HDC DC, const TRect& DstRect, const TRect& SrcRect) {
                         SrcRect.Width(), SrcRect.Height(), win::SRCCOPY);
         break;
     case TDrawMode::Transparent:
-        win::TransparentBlt(DC, DstRect.Left, DstRect.Top, W, H, FMemoryDC, SrcRect.Left, SrcRect.Top,
-                            SrcRect.Width(), SrcRect.Height(), kTransparentKeyRGB);
+        if (TransparentBltFunc)
+            TransparentBltFunc(DC, DstRect.Left, DstRect.Top, W, H, FMemoryDC, SrcRect.Left, SrcRect.Top,
+                               SrcRect.Width(), SrcRect.Height(), kTransparentKeyRGB);
         break;
     case TDrawMode::Alpha: {
         // Blend in software over a copy of what the DC shows, then put the result back.

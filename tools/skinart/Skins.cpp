@@ -41,6 +41,37 @@ enum { kControls = 0, kFrameButtons = 1, kPopup = 2 }; // active picture indexes
 constexpr int kPopupSize = 40, kPopupCorner = 5;
 constexpr int kUpDownButton = 16; // one button of the up-down (the tab scroller)
 
+// Fields (edits, spin edits, combo boxes) and the places of their buttons inside the field's look,
+// at its right end, which moves as the control grows.
+constexpr int kFieldW = 60, kFieldH = 21;
+const TRect kEditButtonPlace{40, 1, 59, 20};
+constexpr int kEditTextRight = 38;
+const TRect kComboButtonPlace{42, 1, 59, 20};
+constexpr int kComboTextRight = 40;
+const TRect kSpinUpPlace{44, 1, 59, 10};
+const TRect kSpinDownPlace{44, 11, 59, 20};
+constexpr int kSpinTextRight = 42;
+
+// Scroll bars at rest: an end button, the track, an end button.
+constexpr int kScrollButton = 19, kScrollLength = 60;
+TRect ScrollStartPlace(bool) {
+    return {0, 0, kScrollButton, kScrollButton};
+}
+TRect ScrollEndPlace(bool Vertical) {
+    const int E = kScrollLength - kScrollButton;
+    return Vertical ? TRect{0, E, kScrollButton, kScrollLength} : TRect{E, 0, kScrollLength, kScrollButton};
+}
+
+// Draws a look of the size of Place at that place inside another look.
+template <class F> void DrawAt(cairo_t* Cr, const TRect& Place, F Draw) {
+    cairo_save(Cr);
+    cairo_translate(Cr, Place.Left, Place.Top);
+    cairo_rectangle(Cr, 0, 0, Place.Right - Place.Left, Place.Bottom - Place.Top);
+    cairo_clip(Cr);
+    Draw(Cr, Place.Right - Place.Left, Place.Bottom - Place.Top);
+    cairo_restore(Cr);
+}
+
 void CaptionBand(cairo_t* Cr, double Y, double W) {
     VerticalGradient(Cr, 0, Y, W, kCaptionH, Hex(HeaderTop), Hex(Header));
 }
@@ -261,8 +292,12 @@ private:
             FCheck[Radio] = FControls.Add(
                 14, 14, 8, [Radio](cairo_t* Cr, int V, int W, int H) { DrawCheckImage(Cr, V, W, H, Radio); });
         }
-        FCheckFace = FControls.Add(
-            100, 20, 2, [](cairo_t* Cr, int, int W, int H) { FillRect(Cr, 0, 0, W, H, Hex(Face)); });
+        // The framed boxes' face: plain, and under the pointer or with the focus a soft accent pill, so
+        // that a focused box shows where the keyboard is.
+        FCheckFace = FControls.Add(100, 20, 2, [](cairo_t* Cr, int V, int W, int H) {
+            FillRect(Cr, 0, 0, W, H, Hex(Face));
+            if (V == 1) RoundBox(Cr, 0.5, 0.5, W - 1, H - 1, 4, Hex(AccentSoft), Hex(AccentSoft2));
+        });
         FLabel = FControls.Add(40, 21, 1,
                                [](cairo_t* Cr, int, int W, int H) { FillRect(Cr, 0, 0, W, H, Hex(Face)); });
         FStatus = FControls.Add(40, 21, 1, [](cairo_t* Cr, int, int W, int H) {
@@ -291,10 +326,21 @@ private:
                 FillCircle(Cr, W / 2.0, H / 2.0, W / 2.0 - 3, Hex(White));
             });
         }
-        FVTrack = FControls.Add(
-            19, 60, 1, [](cairo_t* Cr, int, int W, int H) { FillRect(Cr, 0, 0, W, H, Hex(0xF1F3F6)); });
-        FHTrack = FControls.Add(
-            60, 19, 1, [](cairo_t* Cr, int, int W, int H) { FillRect(Cr, 0, 0, W, H, Hex(0xF1F3F6)); });
+        // The bars at rest carry their end buttons: left or top, then right or bottom.
+        for (bool Vertical : {true, false}) {
+            const int W = Vertical ? kScrollButton : kScrollLength,
+                      H = Vertical ? kScrollLength : kScrollButton;
+            (Vertical ? FVTrack : FHTrack) =
+                FControls.Add(W, H, 1, [Vertical](cairo_t* Cr, int, int W, int H) {
+                    FillRect(Cr, 0, 0, W, H, Hex(0xF1F3F6));
+                    const TDir Start = Vertical ? TDir::Up : TDir::Left,
+                               End = Vertical ? TDir::Down : TDir::Right;
+                    DrawAt(Cr, ScrollStartPlace(Vertical),
+                           [Start](cairo_t* Cr, int W, int H) { DrawScrollButton(Cr, 0, W, H, Start); });
+                    DrawAt(Cr, ScrollEndPlace(Vertical),
+                           [End](cairo_t* Cr, int W, int H) { DrawScrollButton(Cr, 0, W, H, End); });
+                });
+        }
         const TDir Dirs[] = {TDir::Up, TDir::Down, TDir::Left, TDir::Right};
         for (int D = 0; D < 4; ++D) {
             const TDir Dir = Dirs[D];
@@ -305,7 +351,7 @@ private:
             FControls.Add(19, 30, 3, [](cairo_t* Cr, int V, int W, int H) { DrawThumb(Cr, V, W, H, true); });
         FHThumb =
             FControls.Add(30, 19, 3, [](cairo_t* Cr, int V, int W, int H) { DrawThumb(Cr, V, W, H, false); });
-        FField = FControls.Add(60, 21, 2, DrawField);
+        FField = FControls.Add(kFieldW, kFieldH, 2, DrawField);
         FDotsButton = FControls.Add(19, 19, 4, [](cairo_t* Cr, int V, int W, int H) {
             DrawFieldButton(Cr, V, W, H, TDir::Down, true);
         });
@@ -371,6 +417,26 @@ private:
                 RoundBox(Cr, X, 0, H, H, 3, Hex(White), Hex(Line));
                 Chevron(Cr, X + H / 2.0, H / 2.0, 7, B == 0 ? TDir::Left : TDir::Right, Hex(InkMuted), 1.5);
             }
+        });
+
+        // Fields with their buttons at rest, normal and focused: the control's picture carries the
+        // resting button, and only the hot, pressed and disabled looks are copied over its place.
+        FButtonField = FControls.Add(kFieldW, kFieldH, 2, [](cairo_t* Cr, int V, int W, int H) {
+            DrawField(Cr, V, W, H);
+            DrawAt(Cr, kEditButtonPlace,
+                   [](cairo_t* Cr, int W, int H) { DrawFieldButton(Cr, 0, W, H, TDir::Down, true); });
+        });
+        FComboField = FControls.Add(kFieldW, kFieldH, 2, [](cairo_t* Cr, int V, int W, int H) {
+            DrawField(Cr, V, W, H);
+            DrawAt(Cr, kComboButtonPlace,
+                   [](cairo_t* Cr, int W, int H) { DrawFieldButton(Cr, 0, W, H, TDir::Down); });
+        });
+        FSpinField = FControls.Add(kFieldW, kFieldH, 2, [](cairo_t* Cr, int V, int W, int H) {
+            DrawField(Cr, V, W, H);
+            DrawAt(Cr, kSpinUpPlace,
+                   [](cairo_t* Cr, int W, int H) { DrawFieldButton(Cr, 0, W, H, TDir::Up); });
+            DrawAt(Cr, kSpinDownPlace,
+                   [](cairo_t* Cr, int W, int H) { DrawFieldButton(Cr, 0, W, H, TDir::Down); });
         });
 
         // Frame buttons on the caption band: normal, hover, pressed, inactive form.
@@ -452,9 +518,11 @@ private:
         S.HitTestLBPoint = S.LBPoint;
         S.HitTestRBPoint = S.RBPoint;
         S.LeftStretch = S.RightStretch = S.TopStretch = S.BottomStretch = false;
-        S.CaptionRect = {kBorder, 0, kFrameW - kBorder, kCaptionH};
-        S.ButtonsRect = {kFrameW / 2 + 4, kFrameButtonTop, kFrameW - kBorder,
-                         kFrameButtonTop + kFrameButtonH};
+        // The frame buttons sit in a row across the caption band, with no buttons rect of their own: the
+        // layout then ends the caption object where the buttons begin, so that a press on a button
+        // reaches the button instead of starting a window move.
+        S.CaptionRect = {kBorder, kFrameButtonTop, kFrameW - kBorder, kFrameButtonTop + kFrameButtonH};
+        S.ButtonsRect = {};
         S.ButtonsOffset = kButtonsOffset;
         S.BorderWidth = kBorder;
         S.BGPictureIndex = -1;
@@ -607,28 +675,34 @@ private:
         R.ActiveGrayedCheckImageRect = FControls.Rect(Look, 7);
     }
 
-    template <class C> void UpDownButtons(C& R, int Up, int Down) {
-        R.UpButtonRect = FControls.Rect(Up, 0);
+    // The up and down buttons: their places in the control (the resting buttons are part of the
+    // control's picture), and the hot and pressed looks copied over them.
+    template <class C>
+    void UpDownButtons(C& R, int Up, const TRect& UpPlace, int Down, const TRect& DownPlace) {
+        R.UpButtonRect = UpPlace;
         R.ActiveUpButtonRect = FControls.Rect(Up, 1);
         R.DownUpButtonRect = FControls.Rect(Up, 2);
-        R.DownButtonRect = FControls.Rect(Down, 0);
+        R.DownButtonRect = DownPlace;
         R.ActiveDownButtonRect = FControls.Rect(Down, 1);
         R.DownDownButtonRect = FControls.Rect(Down, 2);
     }
 
-    template <class C> void FieldButton(C& R, int Look) {
-        R.ButtonRect = FControls.Rect(Look, 0);
+    // One field button: its place in the control, and the hot, pressed and disabled looks.
+    template <class C> void FieldButton(C& R, int Look, const TRect& Place) {
+        R.ButtonRect = Place;
         R.ActiveButtonRect = FControls.Rect(Look, 1);
         R.DownButtonRect = FControls.Rect(Look, 2);
         R.UnEnabledButtonRect = FControls.Rect(Look, 3);
     }
 
-    template <class C> void Field(C& R) {
+    // A field drawn from Look (normal and focused) whose text ends at TextRight; the part right of
+    // it keeps its size as the control grows.
+    template <class C> void Field(C& R, int Look, int TextRight = kFieldW - 4) {
         R.PictureIndex = kControls;
-        R.SkinRect = FControls.Rect(FField, 0);
-        R.ActiveSkinRect = FControls.Rect(FField, 1);
-        Across(R, 4, 56);
-        R.ClientRect = {4, 3, 56, 18};
+        R.SkinRect = FControls.Rect(Look, 0);
+        R.ActiveSkinRect = FControls.Rect(Look, 1);
+        Across(R, 4, TextRight);
+        R.ClientRect = {4, 3, TextRight, 18};
         Font(R, Ink);
         R.ActiveFontColor = SkinColor(Ink);
         if constexpr (requires { R.DisabledFontColor; }) R.DisabledFontColor = SkinColor(InkDisabled);
@@ -638,14 +712,19 @@ private:
         auto& R = AddControl<TspDataSkinScrollBarControl>(S, "scrollbar", Name);
         R.PictureIndex = kControls;
         R.SkinRect = FControls.Rect(Vertical ? FVTrack : FHTrack, 0);
+        // The up button raises the position: it is the bottom or right one. The fixed end ends one
+        // pixel before it, so that the end button follows the bar's growth.
+        const int TrackEnd = kScrollLength - kScrollButton;
         if (Vertical) {
-            Down(R, 19, 41);
-            R.TrackArea = {0, 19, 19, 41};
-            UpDownButtons(R, FScrollButton[0], FScrollButton[1]);
+            Down(R, kScrollButton, TrackEnd - 1);
+            R.TrackArea = {0, kScrollButton, kScrollButton, TrackEnd};
+            UpDownButtons(R, FScrollButton[1], ScrollEndPlace(true), FScrollButton[0],
+                          ScrollStartPlace(true));
         } else {
-            Across(R, 19, 41);
-            R.TrackArea = {19, 0, 41, 19};
-            UpDownButtons(R, FScrollButton[2], FScrollButton[3]);
+            Across(R, kScrollButton, TrackEnd - 1);
+            R.TrackArea = {kScrollButton, 0, TrackEnd, kScrollButton};
+            UpDownButtons(R, FScrollButton[3], ScrollEndPlace(false), FScrollButton[2],
+                          ScrollStartPlace(false));
         }
         const int Thumb = Vertical ? FVThumb : FHThumb;
         R.ThumbRect = FControls.Rect(Thumb, 0);
@@ -704,7 +783,9 @@ private:
             G.LBPoint = {8, 42};
             G.RBPoint = {52, 42};
             G.ClientRect = {4, 24, 56, 44};
-            G.CaptionRect = {10, 2, 50, 20};
+            // From the left-top corner area to the right-top one, so that the caption widens with the
+            // box; wholly between them it would keep the skin image's width and cut the text.
+            G.CaptionRect = {6, 2, 54, 20};
         }
         {
             auto& P = Panel(S, "statusbar", FStatus, InkMuted, false);
@@ -732,17 +813,17 @@ private:
         ScrollBar(S, "bothhscrollbar", false);
         {
             auto& E = AddControl<TspDataSkinEditControl>(S, "edit", "edit");
-            Field(E);
+            Field(E, FField);
         }
         {
             auto& E = AddControl<TspDataSkinEditControl>(S, "edit", "buttonedit");
-            Field(E);
-            FieldButton(E, FDotsButton);
+            Field(E, FButtonField, kEditTextRight);
+            FieldButton(E, FDotsButton, kEditButtonPlace);
         }
         {
             auto& E = AddControl<TspDataSkinSpinEditControl>(S, "spinedit", "spinedit");
-            Field(E);
-            UpDownButtons(E, FSpinUp, FSpinDown);
+            Field(E, FSpinField, kSpinTextRight);
+            UpDownButtons(E, FSpinUp, kSpinUpPlace, FSpinDown, kSpinDownPlace);
         }
         {
             auto& L = AddControl<TspDataSkinListBox>(S, "listbox", "listbox");
@@ -764,8 +845,8 @@ private:
         }
         {
             auto& C = AddControl<TspDataSkinComboBox>(S, "combobox", "combobox");
-            Field(C);
-            FieldButton(C, FComboButton);
+            Field(C, FComboField, kComboTextRight);
+            FieldButton(C, FComboButton, kComboButtonPlace);
             C.ItemRect = FControls.Rect(FComboItem, 0);
             C.ActiveItemRect = FControls.Rect(FComboItem, 1);
             C.FocusItemRect = FControls.Rect(FComboItem, 2);
@@ -805,10 +886,8 @@ private:
             auto& U = AddControl<TspDataSkinUpDownControl>(S, "updown", "hupdown");
             U.PictureIndex = kControls;
             U.SkinRect = FControls.Rect(FUpDownPair, 0);
-            UpDownButtons(U, FUpDown[1], FUpDown[0]);
-            // The rects at rest are the control's own, inside the piece at rest.
-            U.DownButtonRect = {0, 0, kUpDownButton, kUpDownButton};
-            U.UpButtonRect = {kUpDownButton, 0, 2 * kUpDownButton, kUpDownButton};
+            UpDownButtons(U, FUpDown[1], {kUpDownButton, 0, 2 * kUpDownButton, kUpDownButton}, FUpDown[0],
+                          {0, 0, kUpDownButton, kUpDownButton});
         }
     }
 
@@ -826,6 +905,7 @@ private:
         FHThumb = 0;
     int FField = 0, FDotsButton = 0, FComboButton = 0, FSpinUp = 0, FSpinDown = 0, FListFrame = 0, FItem = 0;
     int FComboItem = 0, FTab = 0, FPage = 0, FUpDown[2] = {}, FUpDownPair = 0;
+    int FButtonField = 0, FComboField = 0, FSpinField = 0;
     int FClose = 0, FMax = 0, FMin = 0, FSysMenu = 0, FMenuItem = 0, FDivider = 0, FMenuCheck = 0;
     int FMenuRadio = 0, FMenuArrow = 0;
 };

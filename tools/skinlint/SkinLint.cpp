@@ -11,6 +11,7 @@
 #include "skin/model/SkinTypeWords.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 const std::vector<TAppSkinName>& AppSkinNames() {
@@ -49,6 +50,21 @@ const std::vector<TAppSkinName>& AppSkinNames() {
         {"hupdown", "updown"},
     };
     return Names;
+}
+
+const std::vector<const char*>& ButtonPlaceKeys(const std::string& TypeWord) {
+    // A place given as a picture rect puts the button outside the control, where nobody sees it.
+    static const std::map<std::string, std::vector<const char*>> Places{
+        {"edit", {"buttonrect"}},
+        {"combobox", {"buttonrect"}},
+        {"spinedit", {"upbuttonrect", "downbuttonrect"}},
+        {"scrollbar", {"upbuttonrect", "downbuttonrect"}},
+        {"updown", {"upbuttonrect", "downbuttonrect"}},
+        {"listbox", {"upbuttonrect", "downbuttonrect", "checkbuttonrect"}},
+    };
+    static const std::vector<const char*> None;
+    const auto It = Places.find(TypeWord);
+    return It == Places.end() ? None : It->second;
 }
 
 const std::vector<TAppSkinName>& AppFrameObjects(bool MainForm) {
@@ -195,6 +211,7 @@ public:
         CheckNames(Skin);
         CheckFormInfo(Raw, Skin);
         CheckPopupWindow(Skin);
+        CheckCaptionButtons(Skin);
         for (const auto& O : Skin.ObjectList)
             CheckObject(Skin, *O);
         for (const auto& C : Skin.CtrlList)
@@ -313,6 +330,47 @@ private:
                 Problem("FORMINFO: rect " + Str(*R) + " lies outside the frame picture (" + Size(W, H) + ")");
     }
 
+    // A caption object answers a press as the caption (the window moves), so no frame button may lie
+    // under one. The layout places the buttons that are drawn from a picture of their own: in the
+    // buttons rect when the skin has one, where the caption object keeps its own rect, else in the
+    // caption rect, where the layout ends the caption object at the buttons. The others stay where
+    // their skin rect puts them.
+    void CheckCaptionButtons(TspSkinData& Skin) {
+        std::vector<const TspDataSkinObject*> Captions;
+        std::vector<std::pair<const TspDataSkinObject*, TStdCommand>> Buttons;
+        for (const auto& O : Skin.ObjectList) {
+            if (dynamic_cast<const TspDataSkinCaption*>(O.get())) Captions.push_back(O.get());
+            if (const auto* B = dynamic_cast<const TspDataSkinStdButton*>(O.get()))
+                Buttons.emplace_back(B, B->Command);
+            if (const auto* A = dynamic_cast<const TspDataSkinAnimate*>(O.get()); A && A->ButtonStyle)
+                Buttons.emplace_back(A, A->Command);
+        }
+        const bool InRow = !IsNullRect(Skin.ButtonsRect);
+        std::vector<std::pair<const TspDataSkinObject*, TRect>> Places;
+        int X = Skin.ButtonsInLeft ? Skin.ButtonsRect.Left : Skin.ButtonsRect.Right;
+        for (TStdCommand C : {cmClose, cmMaximize, cmMinimize, cmRollUp, cmMinimizeToTray, cmDefault})
+            for (const auto& [B, Command] : Buttons) {
+                if (Command != C) continue;
+                if (!B->SkinRectInAPicture) {
+                    Places.emplace_back(B, B->SkinRect);
+                    continue;
+                }
+                if (!InRow) continue;
+                const int W = RectWidth(B->SkinRect), H = RectHeight(B->SkinRect);
+                const int L = Skin.ButtonsInLeft ? X : X - W;
+                Places.emplace_back(B, TRect{L, Skin.ButtonsRect.Top, L + W, Skin.ButtonsRect.Top + H});
+                X += (Skin.ButtonsInLeft ? 1 : -1) * (W + Skin.ButtonsOffset);
+            }
+        for (const auto* Caption : Captions)
+            for (const auto& [B, R] : Places) {
+                const TPoint Centre{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+                if (PointInRect(Caption->SkinRect, Centre))
+                    Problem("object \"" + B->IDName + "\" at " + Str(R) + " lies under caption object \"" +
+                            Caption->IDName + "\" " + Str(Caption->SkinRect) +
+                            ": a press on it moves the window instead");
+            }
+    }
+
     void CheckPopupWindow(TspSkinData& Skin) {
         const auto& P = *Skin.PopupWindow;
         if (P.WindowPictureIndex < 0) return;
@@ -329,7 +387,7 @@ private:
 
     // Rects of looks must lie in their picture, and the looks of one thing's states share a size.
     void CheckRects(const std::string& What, TWritten& W, int PictureIndex, TspSkinData& Skin,
-                    const std::vector<TKeyGroup>& Groups) {
+                    const std::vector<TKeyGroup>& Groups, const std::vector<const char*>& Places = {}) {
         const TBitmap* Picture = nullptr;
         std::string PictureName = "the frame picture";
         if (PictureIndex >= 0 && PictureIndex < static_cast<int>(Skin.ActivePictures.size())) {
@@ -338,7 +396,8 @@ private:
         } else if (PictureIndex < 0)
             Picture = Skin.Picture.get();
         for (const std::string& Key : W.Keys()) {
-            if (Key.size() < 4 || Key.compare(Key.size() - 4, 4, "rect") != 0 || AreaRectKeys.count(Key))
+            if (Key.size() < 4 || Key.compare(Key.size() - 4, 4, "rect") != 0 || AreaRectKeys.count(Key) ||
+                std::find(Places.begin(), Places.end(), Key) != Places.end())
                 continue;
             const TRect R = W.Rect(Key);
             if (IsNullRect(R)) continue;
@@ -387,6 +446,20 @@ private:
         }
     }
 
+    // Button places lie inside the control's look; one that does not is most likely a rect of the
+    // picture written where the control reads a place.
+    void CheckPlaces(const std::string& What, TWritten& W, const std::vector<const char*>& Keys) {
+        const TRect L = W.Rect("skinrect");
+        if (IsNullRect(L)) return;
+        for (const char* Key : Keys) {
+            const TRect R = W.Rect(Key);
+            if (W.Has(Key) && !IsNullRect(R) && !Inside(R, RectWidth(L), RectHeight(L)))
+                Problem(What + ": " + Key + " " + Str(R) +
+                        " is a button's place in the control and lies outside " + "its look skinrect (" +
+                        Size(RectWidth(L), RectHeight(L)) + ")");
+        }
+    }
+
     void CheckObject(TspSkinData& Skin, TspDataSkinObject& O) {
         TWritten W;
         W.Section = O.IDName;
@@ -406,9 +479,11 @@ private:
         const std::string Word = ControlTypeWord(C);
         const bool OneButton = Word == "edit" || Word == "combobox" || Word == "memo";
         if (C.PictureIndex < 0) return; // drawn from fonts and colours only
-        CheckRects(What, W, C.PictureIndex, Skin, OneButton ? OneButtonGroups : UpDownGroups);
+        const auto& Places = ButtonPlaceKeys(Word);
+        CheckRects(What, W, C.PictureIndex, Skin, OneButton ? OneButtonGroups : UpDownGroups, Places);
         CheckAreas(What, W, "skinrect",
                    {"clientrect", "textarea", "checkimagearea", "trackarea", "captionrect"});
+        CheckPlaces(What, W, Places);
         CheckAreas(What, W, "itemrect", {"itemtextrect"});
         if (W.Has("lefttoppoint") && !IsNullRect(C.SkinRect))
             CheckMiddles(What, RectWidth(C.SkinRect), RectHeight(C.SkinRect), W.Point("lefttoppoint"),

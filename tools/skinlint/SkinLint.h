@@ -19,6 +19,10 @@ const std::vector<TAppSkinName>& AppSkinNames();
 // Frame objects both skins carry; the main window's skin also has maximise and minimise buttons.
 const std::vector<TAppSkinName>& AppFrameObjects(bool MainForm);
 
+// The rect keys of a record of this type word that give a button's place in the control (relative to
+// its skinrect) rather than a rect of the picture: the button at rest is part of the control's look.
+const std::vector<const char*>& ButtonPlaceKeys(const std::string& TypeWord);
+
 inline constexpr const char* kFormSkinFile = "Skin.ini";
 inline constexpr const char* kMainFormSkinFile = "MainFormSkin.ini";
 inline constexpr const char* kSkinFolder = "Skins/Vantlor/";

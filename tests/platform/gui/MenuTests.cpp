@@ -374,6 +374,34 @@ TEST_F(MenuTest, TheMouseChoosesOpensSubmenusAndAPressOutsideDismisses) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// The right button chooses an item as the left one does unless the menu tracks the left button only;
+// the reading order follows the form of the component the menu opens for until it is set.
+TEST_F(MenuTest, TheTrackButtonDecidesWhetherTheRightButtonChoosesAndTheBiDiModeFollowsTheForm) {
+    auto* Menu = new TPopupMenu(FOwner.get());
+    Logged(Menu->Items(), "One");
+    for (TTrackButton B : {tbRightButton, tbLeftButton}) {
+        Log.clear();
+        Menu->TrackButton = B;
+        Script({[&] {
+                    RECT R = MenuRects().at(0);
+                    Display().MouseMove(R.left + 20, R.top + 3 + 10);
+                    Display().MouseDown(backend::MouseButton::Right);
+                    Display().MouseUp(backend::MouseButton::Right);
+                },
+                [&] { Display().KeyPress(VK_ESCAPE); }});
+        Menu->Popup(50, 50);
+        Pump();
+        EXPECT_EQ(Log, B == tbRightButton ? Strings{"One"} : Strings{}) << B;
+        EXPECT_EQ(MenuWindows(), 0);
+    }
+    EXPECT_TRUE(Menu->ParentBiDiMode);
+    Menu->SetPopupComponent(FForm);
+    EXPECT_EQ(Menu->BiDiMode(), FForm->BiDiMode());
+    Menu->SetBiDiMode(bdRightToLeft);
+    EXPECT_FALSE(Menu->ParentBiDiMode);
+    EXPECT_EQ(Menu->BiDiMode(), bdRightToLeft);
+}
+
 // A popup menu that records how the platform opens it instead of showing itself.
 class TRecordingPopup : public TPopupMenu {
 public:

@@ -516,6 +516,32 @@ TEST_F(SkinControlTest, TheMaskCutsTheWindowRegionAndLosingItRemovesIt) {
     EXPECT_TRUE(InRegion(W, 4, 1));
 }
 
+// A control whose description goes keeps the picture and mask it had, while they are the skin's; a
+// skin that goes takes them with it.
+TEST_F(SkinControlTest, AControlWithoutADescriptionKeepsItsPictureAndMaskWhileTheSkinHoldsThem) {
+    struct TPictured : TWindowed {
+        using TWindowed::MaskPicture;
+        using TWindowed::Picture;
+        using TWindowed::TWindowed;
+    };
+    auto* W = Make<TPictured>("masked", Bounds(0, 0, 20, 20));
+    TBitmap* Picture = W->Picture;
+    TBitmap* Mask = W->MaskPicture;
+    ASSERT_NE(Picture, nullptr);
+    ASSERT_NE(Mask, nullptr);
+    W->SkinDataName = "none";
+    W->ChangeSkinData();
+    EXPECT_EQ(W->ControlIndex, -1);
+    EXPECT_EQ(W->Picture, Picture);
+    EXPECT_EQ(W->MaskPicture, Mask);
+    EXPECT_TRUE(InRegion(W, 4, 1)) << "no description, no region";
+    delete FSkin;
+    FSkin = nullptr;
+    W->ChangeSkinData();
+    EXPECT_EQ(W->Picture, nullptr);
+    EXPECT_EQ(W->MaskPicture, nullptr);
+}
+
 TEST_F(SkinControlTest, MaskRegionsFollowEveryResizeMode) {
     struct TCase {
         const char* Name;

@@ -1,12 +1,23 @@
 #pragma once
 // The skinned boxes' fixture: the controls' fixture skin with a list box and a combo box description on
 // a coded picture (every pixel carries its coordinates), a description without item rectangle, and the
-// helpers to drive time and the pointer.
+// helpers to drive time and the pointer; and the pictures of rendered controls written to build/pngs
+// for a person to look at.
 
+#include "skin/boxes/SkinComboBox.h"
 #include "tests/skin/bases/SkinControlFixture.h"
 #include "tests/skin/controls/ControlTestSupport.h"
+#include "tests/support/TestPaths.h"
 
+#include "platform/core/Stream.h"
+#include "platform/gdi/Codec.h"
+#include "platform/gdi/Graphics.h"
 #include "platform/win/Keys.h"
+#include "platform/win/backends/headless/HeadlessSession.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
 
 namespace skin_boxes_test {
 
@@ -33,6 +44,16 @@ inline std::vector<TExtraControl> BoxControls() {
         {"edit:edit", "pictureindex=6\nskinrect=0,0,20,20\ndisabledfontcolor=4210752\n"},
     };
 }
+
+// A combo box that logs Change too, the virtual every selection ends with.
+class TLoggedCombo : public TspSkinComboBox {
+public:
+    using TspSkinComboBox::TspSkinComboBox;
+    control_test::TEventLog* Log = nullptr;
+    void Change() override {
+        if (Log) Log->Add("Change");
+    }
+};
 
 class BoxTest : public SkinControlTest {
 protected:
@@ -70,3 +91,26 @@ protected:
 };
 
 } // namespace skin_boxes_test
+
+namespace boxes_test {
+
+inline std::filesystem::path PngFolder() {
+    const std::filesystem::path Dir = std::filesystem::path(testing_support::BinaryDir()) / "pngs";
+    std::filesystem::create_directories(Dir);
+    return Dir;
+}
+
+inline void SavePng(TBitmap& B, const std::string& Name) {
+    TFileStream Out((PngFolder() / (Name + ".png")).string(), fmCreate);
+    gdi::WritePng(Out, *B.Surface(), gdi::PNG_COLOR_RGB);
+}
+
+// What the headless screen shows in R.
+inline void SaveScreenPng(win::backend::HeadlessBackend& Display, const TRect& R, const std::string& Name) {
+    const std::unique_ptr<gdi::Surface> S =
+        Display.CaptureScreen(win::RECT{R.Left, R.Top, R.Right, R.Bottom});
+    TFileStream Out((PngFolder() / (Name + ".png")).string(), fmCreate);
+    gdi::WritePng(Out, *S, gdi::PNG_COLOR_RGB);
+}
+
+} // namespace boxes_test

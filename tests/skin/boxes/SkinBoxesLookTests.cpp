@@ -11,6 +11,8 @@
 #include "platform/gui/ImgList.h"
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 using namespace skin_boxes_test;
 
@@ -70,6 +72,10 @@ void AppSkinLookTest::OptionsForm(const std::string& File) {
     auto* Spin = Place<TspSkinSpinEdit>("spinedit", TRect{220, 10, 320, 31});
     Spin->SetMaxValue(100000);
     Spin->SetValue(1500);
+    auto* Rate = Place<TspSkinSpinEdit>("spinedit", TRect{330, 10, 430, 31});
+    Rate->SetValueType(vtFloat);
+    Rate->SetDecimal(2);
+    Rate->SetValue(29.97);
 
     auto* Fixed = Place<TspSkinComboBox>("combobox", TRect{10, 75, 210, 95});
     for (const char* S : {"English", "French", "German", "Italian", "Japanese", "Spanish"})
@@ -110,9 +116,38 @@ void AppSkinLookTest::OptionsForm(const std::string& File) {
     EXPECT_NE(Streams->VScrollBar(), nullptr) << "twelve streams do not fit";
     EXPECT_TRUE(Open->IsPopupVisible());
     EXPECT_EQ(Open->ShownIndex(), 1);
-    std::filesystem::create_directories(testing_support::BinaryDir() + "/pngs");
-    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/" + File));
+    EXPECT_TRUE(Display().SaveScreenPng((boxes_test::PngFolder() / File).string()));
+
+    // Every button shows at rest, at the far end of its control however wide it is: a flat patch
+    // there means the button was left out of the control's look or drawn somewhere else.
+    const std::unique_ptr<gdi::Surface> Screen = Display().CaptureScreen(win::RECT{0, 0, 440, 330});
+    auto ShowsAButton = [&](TControl* C, TRect End) {
+        const TPoint O = C->ClientToScreen(TPoint(0, 0));
+        std::set<std::uint32_t> Colours;
+        for (int Y = End.Top; Y < End.Bottom; ++Y)
+            for (int X = End.Left; X < End.Right; ++X)
+                Colours.insert(Screen->GetPixel(O.X + X, O.Y + Y));
+        return Colours.size() > 2;
+    };
+    auto RightEnd = [](TControl* C, int W) {
+        return TRect{C->Width() - W, 2, C->Width() - 2, C->Height() - 2};
+    };
+    // (The built-in buttons are flat; their own tests check their pixels.)
+    for (TControl* C : std::initializer_list<TControl*>{Folder, Spin, Rate, Fixed, Pattern, Drives})
+        EXPECT_TRUE(BuiltIn || ShowsAButton(C, RightEnd(C, 17))) << C->ClassName() << " at " << C->Left();
+    if (TControl* Bar = Streams->VScrollBar()) {
+        EXPECT_TRUE(ShowsAButton(Bar, TRect{0, 0, Bar->Width(), 17})) << "the bar's top button";
+        EXPECT_TRUE(ShowsAButton(Bar, TRect{0, Bar->Height() - 17, Bar->Width(), Bar->Height()}))
+            << "the bar's bottom button";
+    }
     Open->CloseUp(false);
+    Pump();
+    // The drive list open: each drive with its icon.
+    Drives->DropDown();
+    Pump();
+    EXPECT_TRUE(Drives->IsPopupVisible());
+    EXPECT_TRUE(Display().SaveScreenPng((boxes_test::PngFolder() / ("drives-" + File)).string()));
+    Drives->CloseUp(false);
 }
 
 TEST_F(AppSkinLookTest, AnOptionsLikeFormWithItsBoxes) {
@@ -122,6 +157,50 @@ TEST_F(AppSkinLookTest, AnOptionsLikeFormWithItsBoxes) {
 TEST_F(AppSkinLookTest, TheSameFormInTheBuiltInLooks) {
     BuiltIn = true;
     OptionsForm("skin-boxes-options-builtin.png");
+}
+
+// A field shows its text once: after the focus, typing and the pointer have come and gone, a spin edit
+// and an edit-style combo box look exactly like ones that were never touched (the see-through field
+// used to draw its text over the last one at each repaint, thickening it).
+TEST_F(AppSkinLookTest, AFieldLooksTheSameAfterItWasUsed) {
+    auto* Other = Place<TspSkinEdit>("edit", TRect{10, 200, 110, 221});
+    auto Spin = [&](int Y) {
+        auto* S = Place<TspSkinSpinEdit>("spinedit", TRect{10, Y, 110, Y + 21});
+        S->SetMaxValue(100000);
+        S->SetValue(1500);
+        return static_cast<TWinControl*>(S->Edit());
+    };
+    auto Combo = [&](int Y) {
+        auto* C = Place<TspSkinComboBox>("combobox", TRect{10, Y, 110, Y + 20});
+        C->SetStyle(spcbEditStyle);
+        C->Items()->Add("1500");
+        C->SetItemIndex(0);
+        return static_cast<TWinControl*>(C->Edit());
+    };
+    for (auto Make : {std::function<TWinControl*(int)>(Spin), std::function<TWinControl*(int)>(Combo)}) {
+        TWinControl* Touched = Make(10);
+        TWinControl* Fresh = Make(50);
+        Pump();
+        ASSERT_NE(Touched, nullptr);
+        Touched->SetFocus();
+        Display().MouseMove(30, 20);
+        Pump();
+        for (unsigned Key : {unsigned(win::VK_END), unsigned('7'), unsigned(win::VK_BACK)})
+            Display().KeyPress(Key);
+        Pump();
+        Other->SetFocus();
+        Display().MouseMove(300, 300);
+        Pump();
+        const std::unique_ptr<gdi::Surface> Screen = Display().CaptureScreen(win::RECT{0, 0, 120, 80});
+        int Different = 0;
+        for (int Y = 0; Y < 21; ++Y)
+            for (int X = 0; X < 100; ++X)
+                Different += Screen->GetPixel(10 + X, 10 + Y) != Screen->GetPixel(10 + X, 50 + Y);
+        EXPECT_EQ(Different, 0) << Touched->Parent()->ClassName();
+        delete Touched->Parent();
+        delete Fresh->Parent();
+        Pump();
+    }
 }
 
 } // namespace

@@ -7,15 +7,6 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-class TLoggedCombo : public TspSkinComboBox {
-public:
-    using TspSkinComboBox::TspSkinComboBox;
-    control_test::TEventLog* Log = nullptr;
-    void Change() override {
-        if (Log) Log->Add("Change");
-    }
-};
-
 // An edit-style combo at (10, 10) with the years and a few names, focused, its events logged.
 class EditComboTest : public BoxTest {
 protected:

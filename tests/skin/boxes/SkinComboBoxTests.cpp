@@ -50,16 +50,6 @@ protected:
     }
 };
 
-// Logs Change too, the virtual every selection ends with.
-class TLoggedCombo : public TspSkinComboBox {
-public:
-    using TspSkinComboBox::TspSkinComboBox;
-    control_test::TEventLog* Log = nullptr;
-    void Change() override {
-        if (Log) Log->Add("Change");
-    }
-};
-
 TEST_F(ComboTest, SetItemIndexFiresItsEventsInOrder) {
     struct TCase {
         const char* Name;
@@ -89,6 +79,30 @@ TEST_F(ComboTest, SetItemIndexFiresItsEventsInOrder) {
         EXPECT_EQ(C->Text(), T.Text) << T.Name;
         delete C;
     }
+}
+
+// What the application's forms do: select silently by detaching OnChange (OnClick still runs, the
+// text follows the item), and type into an edit-style combo whose text is its own, apart from the list.
+TEST_F(ComboTest, TheFormsSelectSilentlyAndOwnTheEditStylesText) {
+    TspSkinComboBox* C = Combo(3);
+    const TNotifyEvent Saved = C->OnChange;
+    C->OnChange = nullptr;
+    C->SetItemIndex(1);
+    C->OnChange = Saved;
+    EXPECT_EQ(Log.Events, Strings{"OnClick"});
+    EXPECT_EQ(C->Text(), "item 1");
+
+    Log.Clear();
+    C->SetStyle(spcbEditStyle);
+    C->SetText("%disc%/%title%");
+    EXPECT_EQ(C->Text(), "%disc%/%title%");
+    EXPECT_EQ(C->ItemIndex(), 1);
+    EXPECT_EQ(C->Items()->Count(), 3);
+    EXPECT_EQ(C->Items()->Get(1), "item 1");
+    Log.Clear();
+    C->SetItemIndex(2);
+    EXPECT_EQ(C->Text(), "item 2");
+    EXPECT_EQ(Log.Events, (Strings{"OnChange", "OnClick"}));
 }
 
 TEST_F(ComboTest, WhileLoadingOnlyTheTextChanges) {

@@ -5,7 +5,7 @@
 #include "skin/boxes/InstallSkinBoxes.h"
 #include "skin/boxes/SkinEdit.h"
 #include "tests/skin/bases/SkinControlFixture.h"
-#include "tests/skin/boxes/BoxesTestSupport.h"
+#include "tests/skin/boxes/BoxTestSupport.h"
 #include "tests/skin/controls/ControlTestSupport.h"
 
 #include "platform/gdi/Surface.h"

@@ -4,7 +4,7 @@
 
 #include "skin/boxes/SkinSpinEdit.h"
 #include "tests/skin/bases/SkinControlFixture.h"
-#include "tests/skin/boxes/BoxesTestSupport.h"
+#include "tests/skin/boxes/BoxTestSupport.h"
 #include "tests/skin/controls/ControlTestSupport.h"
 #include "tests/support/EditTestSupport.h"
 

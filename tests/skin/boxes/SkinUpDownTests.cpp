@@ -4,7 +4,7 @@
 
 #include "skin/boxes/SkinUpDown.h"
 #include "tests/skin/bases/SkinControlFixture.h"
-#include "tests/skin/boxes/BoxesTestSupport.h"
+#include "tests/skin/boxes/BoxTestSupport.h"
 #include "tests/skin/controls/ControlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +63,24 @@ protected:
     }
     TEventLog Log;
 };
+
+// Asked for its window before the host it sits on has one, the up-down gets one window, in the host,
+// with the position it was given.
+TEST_F(UpDownTest, AskedForItsWindowBeforeItsHostItGetsOneWindow) {
+    auto* Host = new THost(FOwner.get());
+    Host->SetBounds(0, 0, 100, 60);
+    auto* U = new TspSkinUpDown(FOwner.get());
+    U->SetParent(Host);
+    U->SetBounds(4, 4, 20, 40);
+    U->SetPosition(3);
+    ASSERT_FALSE(Host->HandleAllocated());
+    win::HWND Wnd = U->Handle();
+    ASSERT_TRUE(Host->HandleAllocated());
+    EXPECT_EQ(win::GetParent(Wnd), Host->Handle());
+    EXPECT_EQ(win::GetWindow(Host->Handle(), win::GW_CHILD), Wnd);
+    EXPECT_EQ(win::GetWindow(Wnd, win::GW_HWNDNEXT), nullptr) << "no second window";
+    EXPECT_EQ(U->Position(), 3);
+}
 
 TEST_F(UpDownTest, LimitsAndSetPosition) {
     struct TCase {

@@ -5,6 +5,7 @@
 
 #include "skin/controls/SkinListView.h"
 #include "tests/skin/controls/ScrollBarTestSupport.h"
+#include "tests/skin/controls/TitleListSetup.h"
 
 #include "platform/gui/NativeHeader.h"
 #include "platform/gui/NativeListView.h"
@@ -16,7 +17,7 @@ namespace skin_controls_test {
 
 constexpr TColor kSkinListFont = 0x0000FF;
 constexpr TColor kSkinListBack = 0x00FF00;
-constexpr int kBarThickness = 19;
+using title_list::kBarThickness;
 
 // "hdr" is a 16 x 8 nine-slice button picture in parts.bmp's coded pixels: normal at (0,8), pressed
 // at (8,8). "hdrstrip" has no bottom corners: a horizontal strip stretched to the section's height.
@@ -32,21 +33,6 @@ inline std::vector<TExtraControl> ListViewControls() {
                                            "righttoppoint=6,0\nclientrect=2,0,6,4\n"});
     return Controls;
 }
-
-// A parent that counts how often it lays out its aligned children.
-class TAligningParent : public TCustomControl {
-public:
-    explicit TAligningParent(TComponent* AOwner) : TCustomControl(AOwner) {
-        ControlStyle.Include(csAcceptsControls);
-    }
-    int Aligns = 0;
-
-protected:
-    void AlignControls(TControl* AControl, TRect& Rect) override {
-        ++Aligns;
-        TCustomControl::AlignControls(AControl, Rect);
-    }
-};
 
 // The list view with the messages it got counted.
 class TProbeListView : public TspSkinListView {

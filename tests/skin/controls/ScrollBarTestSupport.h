@@ -30,6 +30,21 @@ inline std::vector<TExtraControl> ScrollBarControls() {
     };
 }
 
+// A parent that counts how often it lays out its aligned children.
+class TAligningParent : public TCustomControl {
+public:
+    explicit TAligningParent(TComponent* AOwner) : TCustomControl(AOwner) {
+        ControlStyle.Include(csAcceptsControls);
+    }
+    int Aligns = 0;
+
+protected:
+    void AlignControls(TControl* AControl, TRect& Rect) override {
+        ++Aligns;
+        TCustomControl::AlignControls(AControl, Rect);
+    }
+};
+
 class ScrollBarTest : public SkinControlTest {
 protected:
     std::vector<TExtraPicture> ExtraPictures() const override { return {{"bars.bmp", 60, 70, Coded}}; }

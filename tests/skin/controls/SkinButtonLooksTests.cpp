@@ -1,26 +1,18 @@
 // The application's skin on the push and speed buttons: every button look of the main window and the
 // output settings dialog in its normal, hot, pressed, focused and disabled states, composed into one
 // sheet (button-looks.png under pngs/ next to the test program) to be looked at.
-#include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinSpeedButton.h"
+#include "tests/skin/controls/AppFormsSupport.h"
 #include "tests/support/HeadlessGuiTest.h"
-#include "tests/support/TestPaths.h"
 
-#include "platform/gdi/Codec.h"
 #include "platform/gdi/Graphics.h"
-#include "platform/gui/Forms.h"
-#include "platform/gui/ImgList.h"
 #include "platform/gui/Messages.h"
-#include "skin/model/SkinDataComponent.h"
-#include "skin/model/SpPngImageList.h"
-
-#include "platform/core/Stream.h"
 
 #include <filesystem>
 
 namespace {
 
-const std::string kSkinFolder = testing_support::BinDir() + "/Skins/Vantlor/";
+using namespace app_forms;
 
 struct Look {
     const char* Skin;
@@ -35,39 +27,10 @@ class SkinButtonLooksTest : public HeadlessGuiTest {
 protected:
     // The main window's skin, none when this build drew no skins.
     TspSkinData* AppSkin() {
-        if (!std::filesystem::exists(kSkinFolder + "MainFormSkin.ini")) return nullptr;
+        if (!std::filesystem::exists(SkinFolder() + "MainFormSkin.ini")) return nullptr;
         auto* Skin = new TspSkinData(FOwner.get());
-        Skin->LoadFromFile(kSkinFolder + "MainFormSkin.ini");
+        Skin->LoadFromFile(SkinFolder() + "MainFormSkin.ini");
         return Skin;
-    }
-    template <class T>
-    T* Place(TWinControl* Parent, TspSkinData* Skin, const char* Name, const char* Caption, TRect R) {
-        auto* B = new T(FOwner.get());
-        B->SkinDataName = Name;
-        B->SetParent(Parent);
-        B->SetCaption(Caption);
-        B->SetSkinData(Skin);
-        B->SetBoundsRect(R);
-        return B;
-    }
-    // A PNG list, as the application's forms use, holding the strip's first cell with its alpha.
-    TCustomImageList* Strip(const std::string& File, int W, int H) {
-        TFileStream In(testing_support::BinDir() + "/Resources/" + File, fmOpenRead);
-        const std::unique_ptr<gdi::Surface> Whole = gdi::ReadPng(In);
-        gdi::Surface Cell(W, H, 32);
-        for (int Y = 0; Y < H; ++Y)
-            for (int X = 0; X < W; ++X)
-                Cell.Row32(Y)[X] = Whole->Row32(Y)[X];
-        TMemoryStream Data;
-        gdi::WritePng(Data, Cell, gdi::PNG_COLOR_RGBA);
-        Data.SetPosition(0);
-        TspPngImage Picture;
-        Picture.LoadFromStream(&Data);
-        auto* L = new TspPngImageList(FOwner.get());
-        L->SetPngWidth(W);
-        L->SetPngHeight(H);
-        static_cast<TspPngImageItem*>(L->PngImages()->Add())->SetPngImage(&Picture);
-        return L;
     }
 };
 
@@ -94,7 +57,7 @@ TEST_F(SkinButtonLooksTest, TheApplicationsButtonLooksInEveryState) {
     Sheet.Canvas()->FillRect(TRect{0, 0, Sheet.Width(), Sheet.Height()});
     int Row = 0;
     for (const Look& L : Looks) {
-        TCustomImageList* Images = L.Images ? Strip(L.Images, L.ImageW, L.ImageH) : nullptr;
+        TCustomImageList* Images = L.Images ? PngStrip(FOwner.get(), L.Images, L.ImageW, L.ImageH) : nullptr;
         for (int State = Normal; State < States; ++State) {
             TControl* C = nullptr;
             auto Set = [&](auto* B) {
@@ -140,22 +103,22 @@ TEST_F(SkinButtonLooksTest, TheMainWindowsButtonsOnTheScreen) {
     auto* F = new TForm(FOwner.get());
     F->SetBounds(0, 0, 640, 200);
     F->SetColor(clWhite);
-    TCustomImageList* Top = Strip("topbuttons.png", 57, 46);
+    TCustomImageList* Top = PngStrip(FOwner.get(), "topbuttons.png", 57, 46);
     const char* Captions[] = {"Open DVD", "Output Format", "Option", "Help"};
     std::vector<TspSkinButton*> TopButtons;
     for (int I = 0; I < 4; ++I) {
         const int X = 8 + 149 * I;
-        auto* B = Place<TspSkinButton>(F, Skin, "TopButton", Captions[I], Bounds(X, 8, 148, 50));
+        auto* B = Place<TspSkinButton>(F, Skin, "TopButton", Bounds(X, 8, 148, 50), Captions[I]);
         B->SetImageList(Top);
         B->SetImageIndex(0);
         TopButtons.push_back(B);
-        Place<TspSkinButton>(F, Skin, "TopMenuButton", "", Bounds(X, 58, 148, 9));
+        Place<TspSkinButton>(F, Skin, "TopMenuButton", Bounds(X, 58, 148, 9), "");
     }
     EXPECT_EQ(TopButtons[3]->Left(), 455);
     const char* Start[] = {"Start", "Pause", "Stop"};
     for (int I = 0; I < 3; ++I)
-        Place<TspSkinButton>(F, Skin, "MyButton", Start[I], Bounds(8 + 100 * I, 90, 90, 30));
-    Place<TspSkinSpeedButton>(F, Skin, "toolbutton", "...", Bounds(320, 94, 30, 24));
+        Place<TspSkinButton>(F, Skin, "MyButton", Bounds(8 + 100 * I, 90, 90, 30), Start[I]);
+    Place<TspSkinSpeedButton>(F, Skin, "toolbutton", Bounds(320, 94, 30, 24), "...");
     F->Show();
     Pump();
     const TPoint Hot = TopButtons[1]->ClientToScreen(TPoint(20, 20));

@@ -297,7 +297,9 @@ TEST_P(HeaderPlacementTest, CaptionAndImage) {
     const int Room = Inner.Width() - (P.Image ? kImageSize + kHeaderImageSpacing : 0);
     std::string Text = Column->Caption();
     CorrectTextbyWidth(C, Text, Room);
-    if (P.Long) EXPECT_EQ(Text.substr(Text.size() - 3), "...");
+    if (P.Long) {
+        EXPECT_EQ(Text.substr(Text.size() - 3), "...");
+    }
     const int Tw = C->TextWidth(Text);
     const int Used = Tw + (P.Image ? kImageSize + kHeaderImageSpacing : 0);
     int X = Inner.Left;

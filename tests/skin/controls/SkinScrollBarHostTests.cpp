@@ -12,20 +12,6 @@ namespace {
 
 constexpr int kLineHeight = 10;
 
-class TCountingParent : public TCustomControl {
-public:
-    explicit TCountingParent(TComponent* AOwner) : TCustomControl(AOwner) {
-        ControlStyle.Include(csAcceptsControls);
-    }
-    int Aligns = 0;
-
-protected:
-    void AlignControls(TControl* AControl, TRect& Rect) override {
-        ++Aligns;
-        TCustomControl::AlignControls(AControl, Rect);
-    }
-};
-
 class TFakeHost : public TCustomControl {
 public:
     explicit TFakeHost(TComponent* AOwner) : TCustomControl(AOwner), Bars(this) {
@@ -71,7 +57,7 @@ class ScrollBarHostTest : public ScrollBarTest {
 protected:
     void SetUp() override {
         ScrollBarTest::SetUp();
-        Parent = new TCountingParent(FOwner.get());
+        Parent = new TAligningParent(FOwner.get());
         Parent->SetParent(FHost);
         Parent->SetBounds(0, 0, 200, 200);
         V = Make<TspSkinScrollBar>("", Bounds(0, 0, 19, 100));
@@ -91,7 +77,7 @@ protected:
         Host->Syncs = 0;
     }
 
-    TCountingParent* Parent = nullptr;
+    TAligningParent* Parent = nullptr;
     TspSkinScrollBar* V = nullptr;
     TspSkinScrollBar* H = nullptr;
     TFakeHost* Host = nullptr;
@@ -201,6 +187,13 @@ TEST_F(ScrollBarHostTest, AFreedBarIsForgottenAndAHiddenHostHidesItsBars) {
     Host->Sync();
     EXPECT_TRUE(H->Visible());
     EXPECT_FALSE(H->Both()); // no vertical bar to make room for
+    // Freed the class library's way (marked as going first), the other bar is let go as well; the
+    // realignment its leaving causes pushes into neither.
+    const int Aligns = Parent->Aligns;
+    H->Free();
+    EXPECT_EQ(Host->Bars.Bar(sbHorizontal), nullptr);
+    EXPECT_GT(Parent->Aligns, Aligns);
+    Host->Sync();
 }
 
 } // namespace

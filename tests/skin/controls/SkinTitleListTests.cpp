@@ -8,7 +8,7 @@
 
 #include "platform/gui/Menus.h"
 
-#include "tests/skin/controls/TitleListColumns.h"
+#include "tests/skin/controls/TitleListSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +55,7 @@ protected:
         TitlesPanel = PanelOn(TRect{0, 0, 420, 200});
         ClipsPanel = PanelOn(TRect{430, 0, 720, 120});
         Titles = MakeList(TitlesPanel, TitleV, TitleH, title_list::kTitleColumns);
-        Titles->SetMultiSelect(true);
-        Titles->SetReadOnly(true);
-        Titles->SetRowSelect(true);
-        Titles->SetHideSelection(false);
+        title_list::SetUpAsTitleList(Titles);
         Titles->SetSmallImages(Images);
         Titles->PopupMenu = Popup;
         Titles->OnDrawHeaderSection = [this](TCanvas* C, TListColumn* Column, bool, const TRect& R) {
@@ -82,35 +79,10 @@ protected:
     template <std::size_t N>
     TspSkinListView* MakeList(TPanel* Panel, TspSkinScrollBar*& VBar, TspSkinScrollBar*& HBar,
                               const TColumnSpec (&Columns)[N]) {
-        VBar = new TspSkinScrollBar(Form);
-        VBar->SetKind(sbVertical);
-        VBar->SkinDataName = "vscrollbar";
-        VBar->SetWidth(kBarThickness);
-        VBar->SetAlign(alRight);
-        VBar->SetParent(Panel);
-        VBar->SetSkinData(FSkin);
-        HBar = new TspSkinScrollBar(Form);
-        HBar->SkinDataName = "hscrollbar";
-        HBar->SetHeight(kBarThickness);
-        HBar->SetAlign(alBottom);
-        HBar->SetParent(Panel);
-        HBar->SetSkinData(FSkin);
-        auto* L = new TspSkinListView(Form);
-        L->SetViewStyle(vsReport);
-        L->SetOwnerDraw(true);
-        L->HeaderSkinDataName = "toolbutton";
-        L->SetAlign(alClient);
-        L->SetParent(Panel);
-        L->HandleNeeded();
-        L->SetVScrollBar(VBar);
-        L->SetHScrollBar(HBar);
-        L->SetSkinData(FSkin);
-        for (const TColumnSpec& S : Columns) {
-            TListColumn* C = L->Columns()->Add();
-            C->SetCaption(S.Caption);
-            C->SetWidth(S.Width);
-            C->SetAlignment(S.Alignment);
-        }
+        const title_list::TBarredList B = title_list::MakeBarredList(Panel, Form, FSkin, Columns);
+        VBar = B.V;
+        HBar = B.H;
+        TspSkinListView* L = B.List;
         L->OnDrawItem = [this](TCustomListView* Sender, TListItem* Item, TRect R, TOwnerDrawState) {
             DrawnRows.insert(Item->Index());
             TCanvas* C = Sender->Canvas();

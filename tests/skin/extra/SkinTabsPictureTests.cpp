@@ -18,22 +18,17 @@ protected:
         FAppSkin = new TspSkinData(FOwner.get());
         FAppSkin->LoadFromFile(Ini);
     }
+    // Pages in the application's skin, each with a label naming it.
     TspSkinPageControl* Pages(const std::vector<std::string>& Captions, TRect R) {
-        auto* P = new TspSkinPageControl(FOwner.get());
-        P->SetParent(Form);
-        P->SetBoundsRect(R);
-        for (const std::string& C : Captions) {
-            auto* S = new TspSkinTabSheet(FOwner.get());
-            S->SetCaption(C);
-            S->SetPageControl(P);
+        auto* P = MakePages(Captions, "", R);
+        for (int I = 0; I < P->PageCount(); ++I) {
             auto* L = new TLabel(FOwner.get());
-            L->SetParent(S);
+            L->SetParent(P->Pages(I));
             L->SetBounds(10, 10, 200, 16);
-            L->SetCaption(C + " page");
+            L->SetCaption(Captions[static_cast<size_t>(I)] + " page");
             L->SetTransparent(true);
         }
         P->SetSkinData(FAppSkin);
-        P->SetActivePage(P->Pages(0));
         Pump();
         return P;
     }

@@ -672,4 +672,23 @@ TEST_F(TabsTest, TheSkinWalkFindsPageAndTabControlsByClass) {
     }
     EXPECT_TRUE(P->Look().Skinned());
     EXPECT_TRUE(T->Look().Skinned());
+
+    // A skinned form's walk after a skin change reaches them, also a tab control on a page.
+    auto* Nested = MakeTabs(1, "", TRect{0, 0, 100, 60});
+    Nested->SetParent(P->Pages(0));
+    auto Each = [&](auto F) {
+        F(P);
+        F(T);
+        F(Nested);
+    };
+    Each([&](auto* C) {
+        C->SkinDataName = "nothing";
+        C->SetSkinData(FSkin);
+        EXPECT_FALSE(C->Look().Skinned());
+        C->SkinDataName = "tab";
+    });
+    auto* SkinForm = new TspSkinForm(Form);
+    SkinForm->SetSkinData(FSkin);
+    SkinForm->UpDateSkinControls(FSkin, Form);
+    Each([](auto* C) { EXPECT_TRUE(C->Look().Skinned()) << C->ClassName(); });
 }

@@ -1,15 +1,18 @@
 // The application's own skins on a dialog-sized and a main-window-sized form, saved as screenshots
 // next to the test program (skin-form-dialog.png, skin-form-main.png). The skins are drawn at build
 // time into the runtime folder; without them there is nothing to show.
-#include "SkinFormFixture.h"
+#include "SkinFormInputFixture.h"
 
 #include "platform/gdi/Surface.h"
+#include "platform/gui/Edits.h"
+#include "skin/menus/SkinPopupMenu.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 
 using namespace skin_form_test;
+using namespace win;
 
 namespace {
 
@@ -108,6 +111,75 @@ TEST_F(SkinFormTest, ApplicationSkinsDressADialogAndTheMainWindow) {
         };
         EXPECT_GE(CaptionTextSpan(S, SF, Pixel), C.MinTextSpan) << C.Ini;
         EXPECT_TRUE(Display().SaveScreenPng(C.Png));
+        delete FForm;
+    }
+}
+
+namespace {
+bool SystemMenuOpen(TspSkinForm* SF) {
+    const TspSkinMenu* M = ExistingSkinMenu(SF);
+    return M && M->Visible;
+}
+} // namespace
+
+// Every caption button of both skins does its command when clicked at its centre, as a user clicks:
+// the pointer arrives and the button is pressed at once, before the hover poll has seen it.
+TEST_F(SkinFormTest, ApplicationSkinsCaptionButtonsClickAtTheirCentres) {
+    if (!std::filesystem::exists(std::string(kSkinFolder) + "Skin.ini"))
+        GTEST_SKIP() << "the application's skins are not drawn in this build";
+    struct Case {
+        const char* Ini;
+        const char* Button;
+        std::function<bool(TspSkinForm*)> Done;
+    } Cases[] = {
+        {"Skin.ini", "closebutton", [this](TspSkinForm*) { return !FForm->Visible(); }},
+        {"MainFormSkin.ini", "closebutton", [this](TspSkinForm*) { return !FForm->Visible(); }},
+        {"MainFormSkin.ini", "maxbutton", [](TspSkinForm* SF) { return SF->WindowState == wsMaximized; }},
+        {"MainFormSkin.ini", "minbutton", [](TspSkinForm* SF) { return SF->WindowState == wsMinimized; }},
+        {"Skin.ini", "sysmenubutton", SystemMenuOpen},
+        {"MainFormSkin.ini", "sysmenubutton", SystemMenuOpen},
+    };
+    Display().SetMonitors({Monitor({0, 0, 1024, 768}, {0, 0, 1024, 740}, true)});
+    for (const Case& C : Cases) {
+        TspSkinData S(FApp.get());
+        S.LoadFromFile(std::string(kSkinFolder) + C.Ini);
+        ASSERT_FALSE(S.Empty) << C.Ini;
+        TspSkinForm* SF = MakeSkinForm(640, 400);
+        SF->SetBorderIcons(TspBorderIcons{TspBorderIcon::biSystemMenu, TspBorderIcon::biMinimize,
+                                          TspBorderIcon::biMaximize});
+        SF->SetSkinData(&S);
+        ShowForm();
+        const TPoint P = ObjectCentre(SF, C.Button);
+        EXPECT_EQ(SendMessage(FForm->Handle(), WM_NCHITTEST, 0, MAKELPARAM(P.X, P.Y)), HTOBJECT)
+            << C.Ini << " " << C.Button;
+        Display().MouseMove(P.X, P.Y);
+        Display().MouseDown();
+        Display().MouseUp();
+        Pump();
+        EXPECT_TRUE(C.Done(SF)) << C.Ini << " " << C.Button;
+        delete FForm;
+    }
+}
+
+TEST_F(SkinFormTest, ApplicationSkinsCloseOnAltF4) {
+    if (!std::filesystem::exists(std::string(kSkinFolder) + "Skin.ini"))
+        GTEST_SKIP() << "the application's skins are not drawn in this build";
+    for (const char* Ini : {"Skin.ini", "MainFormSkin.ini"}) {
+        TspSkinData S(FApp.get());
+        S.LoadFromFile(std::string(kSkinFolder) + Ini);
+        TspSkinForm* SF = MakeSkinForm(640, 400);
+        SF->SetSkinData(&S);
+        auto* Edit = new TEdit(FForm);
+        Edit->SetParent(FForm);
+        ShowForm();
+        Edit->SetFocus();
+        Pump();
+        ASSERT_EQ(GetFocus(), Edit->Handle()) << Ini;
+        Display().KeyDown(VK_MENU);
+        Display().KeyPress(VK_F4);
+        Display().KeyUp(VK_MENU);
+        Pump();
+        EXPECT_FALSE(FForm->Visible()) << Ini;
         delete FForm;
     }
 }

@@ -32,6 +32,22 @@ inline TColor Coded(int X, int Y) {
     return static_cast<TColor>(X | (Y << 8) | (0x40 << 16));
 }
 
+// Puts a test's own handler in one of the component's seams (which lead to its menus) for the life of
+// the object, and the one it found back afterwards.
+template <class Seam> class ScopedSeam {
+public:
+    ScopedSeam(Seam& Slot, Seam Handler) : FSlot(Slot), FSaved(std::move(Slot)) {
+        FSlot = std::move(Handler);
+    }
+    ~ScopedSeam() { FSlot = std::move(FSaved); }
+    ScopedSeam(const ScopedSeam&) = delete;
+    ScopedSeam& operator=(const ScopedSeam&) = delete;
+
+private:
+    Seam& FSlot;
+    Seam FSaved;
+};
+
 inline std::unique_ptr<TBitmap> MakeBitmap(int W, int H, const std::function<TColor(int, int)>& Colour) {
     auto B = std::make_unique<TBitmap>();
     B->SetPixelFormat(pf24bit);

@@ -132,7 +132,8 @@ TEST_F(SkinFormTest, LosingTheSkinClosesTheMenusWhileTheFrameStillHasItsObjects)
     TspSkinForm* SF = MakeSkinForm(300, 200);
     FForm->Show();
     std::vector<std::size_t> ObjectsAtClose;
-    TspSkinForm::MenusCloser() = [&](TspSkinForm* F) { ObjectsAtClose.push_back(F->ObjectList.size()); };
+    ScopedSeam<TspSkinForm::TMenusCloser> OwnMenusCloser(
+        TspSkinForm::MenusCloser(), [&](TspSkinForm* F) { ObjectsAtClose.push_back(F->ObjectList.size()); });
     const struct {
         const char* Name;
         std::function<void(std::unique_ptr<TspSkinData>&)> Lose;
@@ -167,7 +168,6 @@ TEST_F(SkinFormTest, LosingTheSkinClosesTheMenusWhileTheFrameStillHasItsObjects)
     FForm->Invalidate();
     win::SendMessage(FForm->Handle(), win::WM_NCPAINT, 1, 0);
     Pump();
-    TspSkinForm::MenusCloser() = nullptr;
     delete FForm;
 }
 

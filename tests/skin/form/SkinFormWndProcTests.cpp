@@ -186,7 +186,7 @@ TEST_F(SkinFormWndProcTest, NonClientMouseReachesTheObjectsAfterTheFormsProcedur
                               "up closebutton 287,11", "saved", "leave closebutton", "enter maxbutton",
                               "rdown maxbutton 269,11", "saved", "rup maxbutton 269,11"}));
     EXPECT_EQ(GetCapture(), nullptr);
-    // An exception from an object's release is not swallowed.
+    // An exception from an object's release ends there, with the press settled.
     struct Throwing : TspActiveSkinObject {
         using TspActiveSkinObject::TspActiveSkinObject;
         void MouseUp(int, int, TMouseButton) override { throw std::runtime_error("handler"); }
@@ -196,9 +196,9 @@ TEST_F(SkinFormWndProcTest, NonClientMouseReachesTheObjectsAfterTheFormsProcedur
     T->ObjectRect = Close->ObjectRect;
     Close = std::move(T);
     FForm->Perform(WM_NCLBUTTONDOWN, HTOBJECT, At(FForm, 287, 11));
-    EXPECT_THROW(FForm->Perform(WM_NCLBUTTONUP, HTOBJECT, At(FForm, 287, 11)), std::runtime_error);
+    EXPECT_NO_THROW(FForm->Perform(WM_NCLBUTTONUP, HTOBJECT, At(FForm, 287, 11)));
     EXPECT_EQ(SF->CaptureObject(), -1);
-    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
     delete FForm;
 }
 
@@ -276,10 +276,11 @@ TEST_F(SkinFormWndProcTest, AKeyboardMoveLeavesTheObjectsAnsweringTheNextPress) 
 TEST_F(SkinFormWndProcTest, ARightPressOnTheCaptionOpensTheSystemMenuAtTheCursor) {
     TspSkinForm* SF = MakeTracedForm();
     std::vector<TPoint> Opened;
-    TspSkinForm::SystemMenuTracker() = [&](TspSkinForm* F, TPoint P) {
-        EXPECT_EQ(F, SF);
-        Opened.push_back(P);
-    };
+    ScopedSeam<TspSkinForm::TSystemMenuTracker> OwnSystemMenuTracker(TspSkinForm::SystemMenuTracker(),
+                                                                     [&](TspSkinForm* F, TPoint P) {
+                                                                         EXPECT_EQ(F, SF);
+                                                                         Opened.push_back(P);
+                                                                     });
     Display().MouseMove(FForm->Left() + 100, FForm->Top() + 10);
     Display().MouseDown(backend::MouseButton::Right);
     Display().MouseUp(backend::MouseButton::Right);
@@ -295,7 +296,6 @@ TEST_F(SkinFormWndProcTest, ARightPressOnTheCaptionOpensTheSystemMenuAtTheCursor
     Display().MouseDown(backend::MouseButton::Right);
     Display().MouseUp(backend::MouseButton::Right);
     Pump();
-    TspSkinForm::SystemMenuTracker() = nullptr;
     EXPECT_EQ(Opened, (std::vector<TPoint>{{FForm->Left() + 100, FForm->Top() + 10}}));
     EXPECT_EQ(SF->CaptureObject(), -1);
     delete FForm;
@@ -303,7 +303,8 @@ TEST_F(SkinFormWndProcTest, ARightPressOnTheCaptionOpensTheSystemMenuAtTheCursor
 
 TEST_F(SkinFormWndProcTest, ClickedCaptionButtonsChangeTheWindow) {
     int MenuOpened = 0;
-    TspSkinForm::SystemMenuPopup() = [&](TspSkinForm*) { ++MenuOpened; };
+    ScopedSeam<TspSkinForm::TSystemMenuPopup> OwnSystemMenuPopup(TspSkinForm::SystemMenuPopup(),
+                                                                 [&](TspSkinForm*) { ++MenuOpened; });
     struct Case {
         const char* Button;
         int Clicks;
@@ -344,7 +345,6 @@ TEST_F(SkinFormWndProcTest, ClickedCaptionButtonsChangeTheWindow) {
         EXPECT_EQ(GetCapture(), nullptr);
         delete FForm;
     }
-    TspSkinForm::SystemMenuPopup() = nullptr;
 }
 
 // A press whose mouse goes to another window before its release (a modal form opened by its command)
@@ -383,7 +383,8 @@ TEST_F(SkinFormWndProcTest, APressThatLosesTheMouseLetsTheOtherButtonsWork) {
 // the corners nearest the caption buttons, must never be taken for presses on the frame's objects.
 TEST_F(SkinFormWndProcTest, ClicksInTheClientAreaNeverRunACaptionCommand) {
     int MenuOpened = 0;
-    TspSkinForm::SystemMenuPopup() = [&](TspSkinForm*) { ++MenuOpened; };
+    ScopedSeam<TspSkinForm::TSystemMenuPopup> OwnSystemMenuPopup(TspSkinForm::SystemMenuPopup(),
+                                                                 [&](TspSkinForm*) { ++MenuOpened; });
     for (bool WithSkin : {false, true}) {
         SCOPED_TRACE(WithSkin ? "skinned frame" : "default frame");
         FForm = new TForm(FApp.get());
@@ -420,7 +421,6 @@ TEST_F(SkinFormWndProcTest, ClicksInTheClientAreaNeverRunACaptionCommand) {
         }
         delete FForm;
     }
-    TspSkinForm::SystemMenuPopup() = nullptr;
 }
 
 namespace {

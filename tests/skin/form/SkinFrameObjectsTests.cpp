@@ -191,10 +191,56 @@ TEST_F(SkinFrameObjectsTest, TheFirstCaptionShowsTheFormsTextWhenNoneIsMarked) {
     auto* Title = Object<TspSkinCaptionObject>(SF, "title");
     auto* Sub = Object<TspSkinCaptionObject>(SF, "subtitle");
     EXPECT_TRUE(Title->DefaultCaption);
-    EXPECT_EQ(Title->Caption, "Main");
-    EXPECT_EQ(Sub->Caption, "");
+    EXPECT_EQ(Title->TextValue, "Main");
+    EXPECT_EQ(Sub->TextValue, "");
     SF->CaptionSetText("subtitle", "Second");
-    EXPECT_EQ(Sub->Caption, "Second");
+    EXPECT_EQ(Sub->TextValue, "Second");
+}
+
+// The caption object holds its own copy of its description's look; setting its text draws it, the
+// simple setter only stores it.
+TEST_F(SkinFrameObjectsTest, ACaptionCopiesItsDescriptionAndDrawsTheTextItIsGiven) {
+    MakeSkin();
+    FSkin->ObjectList.pop_back();
+    auto& D = Add<TspDataSkinCaption>("caption");
+    D.SkinRect = kCaption;
+    D.TextRect = TRect{5, 0, 80, 17};
+    D.FontName = "Verdana";
+    D.FontHeight = 11;
+    D.FontColor = clGray;
+    D.ActiveFontColor = clBlack;
+    D.Alignment = taCenter;
+    D.Shadow = true;
+    D.ShadowColor = clSilver;
+    D.ReflectionColor = clBlue;
+    D.GlowSize = 5;
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(FSkin.get());
+    ShowForm();
+    auto* Cap = Object<TspSkinCaptionObject>(SF, "caption");
+    ASSERT_NE(Cap, nullptr);
+    EXPECT_EQ(Cap->TextRect, D.TextRect);
+    EXPECT_EQ(Cap->FontName, "Verdana");
+    EXPECT_EQ(Cap->FontHeight, 11);
+    EXPECT_EQ(Cap->FontColor, clGray);
+    EXPECT_EQ(Cap->ActiveFontColor, clBlack);
+    EXPECT_EQ(Cap->Alignment, taCenter);
+    EXPECT_TRUE(Cap->Shadow);
+    EXPECT_EQ(Cap->ShadowColor, clSilver);
+    EXPECT_EQ(Cap->ReflactionColor, clBlue);
+    EXPECT_EQ(Cap->GlowSize, 5);
+    int Paints = 0;
+    SF->OnCaptionPaint = [&](TCanvas*, TRect, bool) { ++Paints; };
+    Cap->SimpleSetTextValue("stored");
+    EXPECT_EQ(Cap->TextValue, "stored");
+    EXPECT_EQ(Paints, 0);
+    Cap->SetTextValue("drawn");
+    EXPECT_EQ(Cap->TextValue, "drawn");
+    EXPECT_EQ(Paints, 1);
+    SF->CaptionSetText("caption", "by name");
+    EXPECT_EQ(Cap->TextValue, "by name");
+    EXPECT_EQ(Paints, 2);
+    SF->OnCaptionPaint = nullptr;
 }
 
 TEST_F(SkinFrameObjectsTest, CaptionTextKeepsItsAlignmentAndRightMarginAsTheFormWidens) {
@@ -215,7 +261,7 @@ TEST_F(SkinFrameObjectsTest, CaptionTextKeepsItsAlignmentAndRightMarginAsTheForm
         Cap->ObjectRect = TRect{0, 0, 200, 17}; // widened by the form
         // Text pixels: where the drawing differs from the same caption without text.
         auto Drawn = [&](const std::string& Text) {
-            Cap->Caption = Text;
+            Cap->TextValue = Text;
             auto B = MakeBitmap(200, 17, [](int, int) { return clWhite; });
             Cap->Draw(B->Canvas(), true);
             return B;
@@ -621,13 +667,52 @@ TEST_F(SkinFrameObjectsTest, CaptionButtonsRunTheirCommandOnTheReleaseInTheirOrd
     EXPECT_TRUE(Closed);
 }
 
+// The commands' steps of a standard button and of a button-style animation, one by one.
+TEST_F(SkinFrameObjectsTest, TheCommandStepsOfButtonsAndAnimationsChangeTheForm) {
+    MakeSkin();
+    auto& A = Add<TspDataSkinAnimate>("anim");
+    A.SkinRect = TRect{0, 0, 20, 10};
+    A.ButtonStyle = true;
+    TspSkinForm* SF = Apply();
+    ShowForm();
+    auto* B = Object<TspSkinStdButtonObject>(SF, "maxbutton");
+    auto* N = Object<TspSkinAnimateObject>(SF, "anim");
+    ASSERT_NE(B, nullptr);
+    ASSERT_NE(N, nullptr);
+    struct TSteps {
+        std::function<void()> Max, Min, RollUp, Close;
+    };
+    const TSteps Steps[] = {
+        {[B] { B->DoMax(); }, [B] { B->DoMin(); }, [B] { B->DoRollUp(); }, [B] { B->DoClose(); }},
+        {[N] { N->DoMax(); }, [N] { N->DoMin(); }, [N] { N->DoRollUp(); }, [N] { N->DoClose(); }}};
+    for (const TSteps& S : Steps) {
+        S.Max();
+        EXPECT_EQ(SF->WindowState, wsMaximized);
+        S.Max();
+        EXPECT_EQ(SF->WindowState, wsNormal);
+        S.Min();
+        EXPECT_EQ(SF->WindowState, wsMinimized);
+        S.Min(); // a minimized form that paints its frame comes back
+        EXPECT_EQ(SF->WindowState, wsNormal);
+        S.RollUp();
+        EXPECT_TRUE(SF->RollUpState);
+        S.RollUp();
+        EXPECT_FALSE(SF->RollUpState);
+        S.Close();
+        EXPECT_FALSE(FForm->Visible());
+        ShowForm();
+    }
+}
+
 TEST_F(SkinFrameObjectsTest, CaptionButtonsChangeTheWindowAndOpenTheSystemMenuWithoutAHandler) {
     MakeSkin();
     TspSkinForm* SF = Apply();
     ShowForm();
     std::vector<TPoint> MenuAt;
-    auto Saved = TspSkinForm::SystemMenuTracker();
-    TspSkinForm::SystemMenuTracker() = [&](TspSkinForm*, TPoint P) { MenuAt.push_back(P); };
+    // Without the menus' own popup the button asks the tracker at its bottom-left corner.
+    ScopedSeam<TspSkinForm::TSystemMenuPopup> NoPopup(TspSkinForm::SystemMenuPopup(), nullptr);
+    ScopedSeam<TspSkinForm::TSystemMenuTracker> OwnTracker(
+        TspSkinForm::SystemMenuTracker(), [&](TspSkinForm*, TPoint P) { MenuAt.push_back(P); });
     auto Click = [&](const char* Name) {
         auto* B = Object<TspSkinStdButtonObject>(SF, Name);
         B->MouseEnter();
@@ -643,7 +728,6 @@ TEST_F(SkinFrameObjectsTest, CaptionButtonsChangeTheWindowAndOpenTheSystemMenuWi
     EXPECT_EQ(SF->WindowState, wsMinimized);
     SF->SetWindowState(wsNormal);
     Click("sysmenubutton");
-    TspSkinForm::SystemMenuTracker() = Saved;
     ASSERT_EQ(MenuAt.size(), 1u);
     const TRect R = Object<TspSkinStdButtonObject>(SF, "sysmenubutton")->ScreenObjectRect();
     EXPECT_EQ(MenuAt[0].X, R.Left);
@@ -945,7 +1029,7 @@ TEST_F(SkinFrameObjectsTest, AWiderCaptionKeepsTheFixedPartsOfItsStrip) {
         EXPECT_EQ(Cap->StretchKind(), 0) << "the skin's own size is copied as it is";
     }
     Cap->SkinRect = kCaption;
-    Cap->Caption = "";
+    Cap->TextValue = "";
     Cap->ObjectRect = TRect{0, 0, 190, 17};
     auto B = MakeBitmap(190, 17, [](int, int) { return clWhite; });
     Cap->Draw(B->Canvas(), true);
@@ -959,7 +1043,7 @@ TEST_F(SkinFrameObjectsTest, AWiderCaptionKeepsTheFixedPartsOfItsStrip) {
     // Drawn alone, a caption puts its background under its text: an old text leaves no trace.
     auto Fresh = MakeBitmap(190, 17, [](int, int) { return clWhite; });
     Cap->Draw(Fresh->Canvas(), true);
-    Cap->Caption = "Hello there";
+    Cap->TextValue = "Hello there";
     Cap->Draw(B->Canvas(), true);
     auto Differing = [&] {
         int N = 0;
@@ -969,7 +1053,7 @@ TEST_F(SkinFrameObjectsTest, AWiderCaptionKeepsTheFixedPartsOfItsStrip) {
         return N;
     };
     ASSERT_GT(Differing(), 0) << "the text shows";
-    Cap->Caption = "";
+    Cap->TextValue = "";
     Cap->Draw(B->Canvas(), true);
     EXPECT_EQ(Differing(), 0);
 }
@@ -988,9 +1072,10 @@ TEST_F(SkinFrameObjectsTest, CaptionTextEffectsFollowTheFormsActivityAndReflecti
     SF->SetSkinData(FSkin.get());
     auto* Cap = Object<TspSkinCaptionObject>(SF, "caption");
     // The text alone (whole-frame painting) on white, with the given effects.
+    // The object holds its own copy of the description's effects.
     auto Text = [&](bool Glow, bool Reflection) {
-        Desc.GlowEffect = Glow;
-        Desc.ReflectionEffect = Reflection;
+        Cap->GlowEffect = Glow;
+        Cap->ReflectionEffect = Reflection;
         auto B = MakeBitmap(90, 17, [](int, int) { return clWhite; });
         Cap->ObjectRect = TRect{0, 0, 90, 17};
         Cap->Draw(B->Canvas(), false);
@@ -1008,7 +1093,6 @@ TEST_F(SkinFrameObjectsTest, CaptionTextEffectsFollowTheFormsActivityAndReflecti
     const auto Plain = Text(false, false);
     EXPECT_NE(Text(true, false), Plain) << "an active form glows";
     EXPECT_EQ(Text(true, true), Text(false, true)) << "with both, only the reflection is drawn";
-    Desc.GlowEffect = Desc.ReflectionEffect = false;
 }
 
 TEST_F(SkinFrameObjectsTest, AButtonStyleAnimationShowsItsRestoreSetInTheStateItReverses) {

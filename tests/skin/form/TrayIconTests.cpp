@@ -1,6 +1,7 @@
 // The tray icon on the recorded notification area of the headless display, with a clock that moves
 // only when told: the icon record, click timing, menus, icon cycling, minimising into the tray and
 // back, and a display without a notification area.
+#include "SkinFormFixture.h"
 #include "skin/form/SkinForm.h"
 #include "skin/form/SkinFrame.h"
 #include "skin/form/TrayIcon.h"
@@ -450,7 +451,8 @@ TEST_F(TrayIconTest, AnIconWithItsOwnMenuAndDoubleClickKeepsThemOnTheSkinnedForm
     auto* Own = new TRecordingMenu(FMain);
     auto* FormMenu = new TRecordingMenu(FMain);
     T->SetPopupMenu(Own);
-    TspSkinForm::TrayMenuQuery() = [FormMenu](TspSkinForm*) -> TPopupMenu* { return FormMenu; };
+    skin_form_test::ScopedSeam<TspSkinForm::TTrayMenuQuery> OwnTrayMenuQuery(
+        TspSkinForm::TrayMenuQuery(), [FormMenu](TspSkinForm*) -> TPopupMenu* { return FormMenu; });
     FMain->HandleNeeded();
     auto* Skin = new TspSkinForm(FMain);
     Skin->AlwaysShowInTray = true;
@@ -468,7 +470,6 @@ TEST_F(TrayIconTest, AnIconWithItsOwnMenuAndDoubleClickKeepsThemOnTheSkinnedForm
     TspTrayIcon* Bare = MakeIcon();
     Skin->SetTrayIcon(Bare);
     EXPECT_EQ(Bare->PopupMenu(), FormMenu);
-    TspSkinForm::TrayMenuQuery() = nullptr;
 }
 
 TEST_F(TrayIconTest, AtDesignTimeTheIconIsInTheTrayOnlyForThePreview) {

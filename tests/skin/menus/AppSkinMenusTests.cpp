@@ -156,7 +156,6 @@ const std::vector<TMenuCase>& Menus() {
 class AppSkinMenusTest : public SkinMenuTest {
 protected:
     void SetUp() override {
-        InstallSkinFormMenus();
         SkinMenuTest::SetUp();
         // Room for the longest menu (the first format's presets) without scrolling.
         Display().SetMonitors({{win::RECT{0, 0, 1280, 1024}, win::RECT{0, 0, 1280, 984}, true}});
@@ -171,7 +170,6 @@ protected:
     void TearDown() override {
         SkinMenuTest::TearDown();
         SetExecutableFolderForTesting("");
-        UninstallSkinFormMenus();
     }
     static std::string SkinFolder() { return testing_support::BinDir() + "/Skins/Vantlor/"; }
     TspSkinData* LoadSkin(const std::string& File) {

@@ -18,7 +18,6 @@ constexpr int kFrames = 4;
 class SkinFormMenusTest : public SkinMenuTest {
 protected:
     void SetUp() override {
-        InstallSkinFormMenus();
         SkinMenuTest::SetUp();
         ApplySkin();
         Menus = TspSkinFormMenus::Of(SkinForm);
@@ -44,7 +43,6 @@ protected:
     void TearDown() override {
         SkinMenuTest::TearDown();
         FSkin.reset();
-        UninstallSkinFormMenus();
     }
     template <class T> T* Object(const char* Name) {
         const int I = SkinForm->GetIndex(Name);
@@ -139,8 +137,8 @@ TEST_F(SkinFormMenusTest, TheComponentShowsMenusInTheMenusSkinOrForPopupMenusInI
     TObject* PopupSender = nullptr;
     Linked->OnPopup = [&](TObject* S) { PopupSender = S; };
     int Opens = 0, Closes = 0;
-    Menus->OnSkinMenuOpen = [&](TObject*) { ++Opens; };
-    Menus->OnSkinMenuClose = [&](TObject*) { ++Closes; };
+    SkinForm->OnSkinMenuOpen = [&](TObject*) { ++Opens; };
+    SkinForm->OnSkinMenuClose = [&](TObject*) { ++Closes; };
     auto Open = [&] {
         return Menu->Visible && Menus->InPopup() && static_cast<bool>(Application->OnMessage);
     };

@@ -16,7 +16,6 @@ namespace {
 class SkinMainMenuKeysTest : public SkinMenuTest {
 protected:
     void SetUp() override {
-        InstallSkinFormMenus();
         SkinMenuTest::SetUp();
         Main = new TMainMenu(Form);
         File = AddItems(Main->Items(), {"&File"})[0];
@@ -43,13 +42,12 @@ protected:
         SkinForm->SetSkinData(FSkin.get());
         Pump();
         Menus = TspSkinFormMenus::Of(SkinForm);
-        Menus->OnMainMenuEnter = [this](TObject*) { ++Enters; };
-        Menus->OnMainMenuExit = [this](TObject*) { ++Exits; };
+        SkinForm->OnMainMenuEnter = [this](TObject*) { ++Enters; };
+        SkinForm->OnMainMenuExit = [this](TObject*) { ++Exits; };
     }
     void TearDown() override {
         SkinMenuTest::TearDown();
         FSkin.reset();
-        UninstallSkinFormMenus();
     }
     std::vector<TspSkinMainMenuItem*> Items() {
         std::vector<TspSkinMainMenuItem*> R;

@@ -118,6 +118,14 @@ protected:
         Display().KeyUp(VK);
         Pump();
     }
+    void AltSpace() {
+        Display().KeyDown(win::VK_MENU);
+        Display().KeyDown(win::VK_SPACE);
+        Pump();
+        Display().KeyUp(win::VK_SPACE);
+        Display().KeyUp(win::VK_MENU);
+        Pump();
+    }
 
     // Items under Parent by caption; "Name=Caption" names the item too.
     static std::vector<TMenuItem*> AddItems(TMenuItem* Parent, std::initializer_list<const char*> Captions) {

@@ -23,13 +23,8 @@ using Strings = std::vector<std::string>;
 class SkinSystemMenuTest : public SkinMenuTest {
 protected:
     void SetUp() override {
-        InstallSkinFormMenus();
         SkinMenuTest::SetUp();
         Menus = TspSkinFormMenus::Of(SkinForm);
-    }
-    void TearDown() override {
-        SkinMenuTest::TearDown();
-        UninstallSkinFormMenus();
     }
     // The captions of the items of Root, the close item with its short cut.
     static Strings Captions(TMenuItem* Root) {
@@ -72,14 +67,6 @@ protected:
         Display().MouseMove(P.X, P.Y);
         Display().MouseDown();
         Display().MouseUp();
-        Pump();
-    }
-    void AltSpace() {
-        Display().KeyDown(VK_MENU);
-        Display().KeyDown(VK_SPACE);
-        Pump();
-        Display().KeyUp(VK_SPACE);
-        Display().KeyUp(VK_MENU);
         Pump();
     }
     int ItemIndex(const std::string& Caption) {
@@ -369,7 +356,7 @@ TEST_F(SkinSystemMenuTest, ABareAltOrF10LeavesLaterKeysToTheFocusedControl) {
     Edit->SetFocus();
     Pump();
     int Enters = 0;
-    Menus->OnMainMenuEnter = [&](TObject*) { ++Enters; };
+    SkinForm->OnMainMenuEnter = [&](TObject*) { ++Enters; };
     for (unsigned K : {unsigned(VK_MENU), unsigned(VK_F10)}) {
         Display().KeyDown(K);
         Pump();
@@ -402,7 +389,7 @@ TEST_F(SkinSystemMenuTest, OutsideInputClosesTheMenuAndCancelsDropDownsOfAnMdiPa
     Hidden->SetVisible(false);
     TspSkinFormMenus::CancelModeTarget() = [&](TComponent* C) { return C == Combo || C == Hidden; };
     int Closes = 0;
-    Menus->OnSkinMenuClose = [&](TObject*) { ++Closes; };
+    SkinForm->OnSkinMenuClose = [&](TObject*) { ++Closes; };
 
     auto* Hint = new TspSkinHint(Form);
     SkinForm->SkinHint = Hint;

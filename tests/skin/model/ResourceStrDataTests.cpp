@@ -1,7 +1,7 @@
 // The library's interface texts: the built-in list and the look-up by name.
 
-#include "skin/model/ResourceStrData.h"
 #include "platform/core/Strings.h"
+#include "skin/model/ResourceStrData.h"
 
 #include <gtest/gtest.h>
 

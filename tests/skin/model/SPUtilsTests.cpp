@@ -159,7 +159,7 @@ TEST(SkinValues, StringListsAppendCountedLines) {
     L.Add("kept");
     ReadStrings(&Ini, "s", "items", &L);
     EXPECT_EQ(L.Count(), 1);
-    // A missing line inside the count reads as empty; the count stops after the last line present.
+    // A missing line inside the count reads as empty, also after the last line present.
     Ini.WriteString("s", "itemslinecount", "4");
     Ini.WriteString("s", "itemsline0", "a");
     Ini.WriteString("s", "itemsline2", "c");
@@ -168,6 +168,23 @@ TEST(SkinValues, StringListsAppendCountedLines) {
     EXPECT_EQ(L.Get(1), "a");
     EXPECT_EQ(L.Get(2), "");
     EXPECT_EQ(L.Get(3), "c");
+    // A count of 3 with only line 0 in a description's section: three lines, the last two empty.
+    Ini.WriteString("d", "caption", "x");
+    Ini.WriteString("d", "textlinecount", "3");
+    Ini.WriteString("d", "textline0", "first");
+    TStringList D;
+    ReadStrings(&Ini, "d", "text", &D);
+    EXPECT_EQ(D.Text(), "first\n\n\n");
+    // A hostile count adds no more lines than the section has keys.
+    Ini.WriteString("h", "textlinecount", "2147483647");
+    Ini.WriteString("h", "textline0", "only");
+    TStringList H;
+    ReadStrings(&Ini, "h", "text", &H);
+    EXPECT_EQ(H.Count(), 2);
+    Ini.WriteString("h", "picscount", "2147483647");
+    TStringList H1;
+    ReadStrings1(&Ini, "h", "pics", &H1);
+    EXPECT_EQ(H1.Count(), 3);
 
     TStringList W;
     W.Add("x");

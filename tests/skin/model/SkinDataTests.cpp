@@ -334,9 +334,10 @@ TEST_F(SkinDataTest, AFolderSkinLoadsEveryPart) {
     EXPECT_EQ(dynamic_cast<TspDataSkinListBox&>(*Skin.CtrlList[4]).VScrollBarName, "vscrollbar");
 }
 
-TEST_F(SkinDataTest, CountsBeyondTheEntriesPresentStopAtTheLastEntry) {
+TEST_F(SkinDataTest, CountsBeyondTheEntriesPresentCostNoMoreThanTheKeysPresent) {
     // A damaged description claims a million entries in every list; only two or four keys follow.
-    // Missing keys inside the range still give their (empty) entries, as positions depend on them.
+    // Missing keys inside the range still give their (empty) entries, as positions depend on them: the
+    // lists of names as far as their section has keys, the records up to the last one present.
     std::string Text = kFixtureIni;
     auto Replace = [&Text](const std::string& From, const std::string& To) {
         const auto At = Text.find(From);
@@ -352,9 +353,13 @@ TEST_F(SkinDataTest, CountsBeyondTheEntriesPresentStopAtTheLastEntry) {
 
     TspSkinData Skin(nullptr);
     Skin.LoadFromFile(FFolder + "Skin.ini");
-    EXPECT_EQ(Skin.ActivePictures.size(), 2u);
-    ASSERT_EQ(Skin.CursorFileNames.Count(), 3);
+    // [PICTURES] and [CURSORS] have five keys each.
+    ASSERT_EQ(Skin.ActivePictures.size(), 5u);
+    EXPECT_FALSE(Skin.ActivePictures[1]->Empty());
+    EXPECT_TRUE(Skin.ActivePictures[4]->Empty());
+    ASSERT_EQ(Skin.CursorFileNames.Count(), 5);
     EXPECT_EQ(Skin.CursorFileNames.Get(2), "c.cur");
+    EXPECT_EQ(Skin.CursorFileNames.Get(4), "");
     ASSERT_EQ(Skin.AreaList.size(), 4u);
     EXPECT_EQ(Skin.AreaList[2]->IDName, "");
     EXPECT_EQ(Skin.GetAreaIndex("far"), 3);

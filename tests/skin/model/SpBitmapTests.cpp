@@ -5,9 +5,12 @@
 #include "platform/core/Stream.h"
 #include "platform/gdi/Blt.h"
 #include "platform/gdi/DC.h"
+#include "platform/gui/Clipbrd.h"
+#include "platform/win/backends/headless/HeadlessSession.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SpEffBmp.h"
 #include "tests/skin/model/SkinDrawFixtures.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -362,6 +365,21 @@ TEST(SpBitmap, FillRectDependsOnTheBitmapsFlagNotTheColour) {
     B.SetAlphaBlend(true);
     B.FillRect(TRect(2, 2, 9, 9), 0x80FFFFFF);
     EXPECT_EQ(B.GetPixel(3, 3), 0xBF7F7F7Fu);
+    // The other canvas-like operations draw nothing and measure nothing.
+    std::vector<TspColor> Before(B.PixelData(), B.PixelData() + 16);
+    const TRect R(0, 0, 4, 4);
+    const TPoint Corners[3] = {{0, 0}, {3, 0}, {0, 3}};
+    B.DrawBevel(R, 0xFFFF0000, 1, true);
+    B.DrawRect(R, 0xFFFF0000);
+    B.FillEllipse(R, 0xFFFF0000);
+    B.FillGradientRect(R, 0xFFFF0000, 0xFF00FF00, true);
+    B.FillPolygon(Corners, 3, 0xFFFF0000);
+    B.MoveTo(0, 0);
+    B.LineTo(3, 3, 0xFFFF0000);
+    B.DrawText("text", R, 0xFFFF0000);
+    EXPECT_EQ(std::vector<TspColor>(B.PixelData(), B.PixelData() + 16), Before);
+    EXPECT_EQ(B.TextWidth("text", 0), 0);
+    EXPECT_EQ(B.TextHeight("text"), 0);
 }
 
 TEST(SpBitmap, ReflectionsFadeTheFlippedAlpha) {
@@ -402,6 +420,37 @@ TEST(SpBitmap, AssignFromPlatformBitmapsAndBack) {
     B.Assign(&Alpha);
     EXPECT_EQ(B.GetPixel(0, 0), 0x80102030u);
     EXPECT_TRUE(B.AlphaBlend());
+    // To the clipboard, as a platform bitmap would go.
+    win::backend::HeadlessSession Session;
+    B.Assign(Plain.get());
+    B.AssignTo(Clipboard());
+    TBitmap FromBoard;
+    FromBoard.Assign(Clipboard());
+    ASSERT_EQ(FromBoard.Width(), 2);
+    EXPECT_EQ(skin_draw_test::At(FromBoard, 1, 0), skin_draw_test::Coded(1, 0));
+}
+
+// A module's bitmap resource is the picture of that name beside it; a missing module or resource
+// leaves the bitmap as it was.
+TEST(SpBitmap, LoadFromResourceReadsTheModulesPictureOrChangesNothing) {
+    testing_support::TempFolder Folder;
+    const std::string Module = Folder.Write("plugin.so", "module");
+    auto Plain = skin_draw_test::MakeBitmap(3, 2, [](int X, int Y) { return skin_draw_test::Coded(X, Y); });
+    std::filesystem::create_directories(Folder / "Pictures");
+    Plain->SaveToFile(Folder / "Pictures/LOGO.bmp");
+    TspBitmap B;
+    B.SetSize(1, 1);
+    B.Clear(0xFF123456);
+    for (const auto& [ModuleFile, Name] : {std::pair<std::string, std::string>{Folder / "missing.so", "LOGO"},
+                                           {Module, "NONE"},
+                                           {Module, ""}}) {
+        B.LoadFromResource(ModuleFile, Name);
+        ASSERT_EQ(B.Width(), 1) << ModuleFile << " " << Name;
+        EXPECT_EQ(B.GetPixel(0, 0), 0xFF123456u);
+    }
+    B.LoadFromResource(Module, "LOGO");
+    ASSERT_EQ(B.Width(), 3);
+    EXPECT_EQ(B.GetPixel(2, 1), FromRGB(skin_draw_test::Coded(2, 1)));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "skin/model/SPUtils.h"
 #include "skin/model/SkinControlData.h"
 #include "skin/model/SkinDataComponent.h"
+#include "skin/model/SkinTypeWords.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -265,7 +266,7 @@ struct TWrittenRects {
 // One row per look of a record: its normal look and its states at its own size, then the same at the
 // larger size; one more row for its other pieces (glyphs, thumbs, tabs, items) as they are.
 void RenderRecord(const std::string& Name, const TLook& L, TBitmap& Picture, TWrittenRects& Written,
-                  std::vector<TRow>& Rows) {
+                  std::vector<TRow>& Rows, const std::vector<const char*>& Places = {}) {
     const TRect Normal = Written.Rect("skinrect");
     const int RW = RectWidth(Normal), RH = RectHeight(Normal);
     std::vector<std::string> Looks{"skinrect"};
@@ -289,7 +290,10 @@ void RenderRecord(const std::string& Name, const TLook& L, TBitmap& Picture, TWr
     TRow Pieces{Name + " pieces", {}};
     for (const auto& K : Written.PieceKeys()) {
         if (K == "skinrect" || std::find(Looks.begin(), Looks.end(), K) != Looks.end()) continue;
-        const TRect R = Written.Rect(K);
+        TRect R = Written.Rect(K);
+        // A button's place shows the resting button where the control's look carries it.
+        if (std::find_if(Places.begin(), Places.end(), [&](const char* P) { return K == P; }) != Places.end())
+            R = TRect{R.Left + Normal.Left, R.Top + Normal.Top, R.Right + Normal.Left, R.Bottom + Normal.Top};
         auto B = Compose(TLook{}, &Picture, R, RectWidth(R), RectHeight(R));
         EXPECT_FALSE(HasKeyColour(*B)) << Name << " " << K;
         Pieces.Cells.push_back({std::move(B)});
@@ -329,7 +333,8 @@ TEST_P(SkinRender, EveryControlLookComposesAtItsOwnSizeAndLarger) {
             L.RB = ReadPoint(&W.Ini, W.Section, "rightbottompoint");
             L.Client = W.Rect("clientrect");
         }
-        RenderRecord(C->IDName, L, *Skin.ActivePictures[C->PictureIndex], W, Rows);
+        RenderRecord(C->IDName, L, *Skin.ActivePictures[C->PictureIndex], W, Rows,
+                     ButtonPlaceKeys(ControlTypeWord(*C)));
         ++Rendered;
     }
     EXPECT_GT(Rendered, 0);

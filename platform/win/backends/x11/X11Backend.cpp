@@ -451,6 +451,9 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
                     owner->shadow->Present(*owner->shadowPicture, {in.rect});
             return false;
         }
+        // A window inside a manager's frame is viewable once the frame is mapped too, which its first
+        // exposure tells: the focus it was shown with is due then.
+        if (n->window->TakeFocusOnMap()) n->window->Focus();
         if (n->shown && n->shown->Width() == n->window->Bounds().right - n->window->Bounds().left &&
             n->shown->Height() == n->window->Bounds().bottom - n->window->Bounds().top) {
             // The retained pixels are shown again here; the window system hears nothing.

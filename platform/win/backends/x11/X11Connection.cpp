@@ -22,7 +22,10 @@ int CountError(::Display*, XErrorEvent*) {
     return 0;
 }
 
+unsigned long gUntrappedErrors = 0;
+
 int QuietError(::Display* display, XErrorEvent* e) {
+    ++gUntrappedErrors;
     if (std::getenv("VANTLOR_X11_DEBUG")) {
         char text[256];
         XGetErrorText(display, e->error_code, text, sizeof text);
@@ -272,15 +275,8 @@ std::unique_ptr<gdi::Surface> Connection::CaptureScreen(const win::RECT& r) {
     return out;
 }
 
-void Connection::Restack(const std::vector<XId>& topToBottom) {
-    if (topToBottom.empty()) return;
-    // Raising the first keeps the program's stack above other programs' windows.
-    XRaiseWindow(FDisplay, topToBottom.front());
-    if (topToBottom.size() > 1) {
-        std::vector<::Window> order(topToBottom.begin(), topToBottom.end());
-        XRestackWindows(FDisplay, order.data(), static_cast<int>(order.size()));
-    }
-    XFlush(FDisplay);
+unsigned long Connection::UntrappedErrors() {
+    return gUntrappedErrors;
 }
 
 void Connection::Iconify(XId window) {
@@ -315,6 +311,8 @@ void* Connection::InputContext(XId window) {
 
 void Connection::ForgetWindow(XId window) {
     FWindows.erase(window);
+    FManaged.erase(window);
+    FFramed.erase(window);
     auto it = FInputContexts.find(window);
     if (it == FInputContexts.end()) return;
     if (it->second) XDestroyIC(static_cast<XIC>(it->second));
@@ -350,6 +348,13 @@ bool Connection::HandleOwnEvent(void* raw) {
     case MappingNotify:
         XRefreshKeyboardMapping(&xe.xmapping);
         return true;
+    case ReparentNotify:
+        NoteParent(xe.xreparent.window, xe.xreparent.parent);
+        return true;
+    case PropertyNotify:
+        if (xe.xproperty.window == FRoot && xe.xproperty.atom == Intern("_NET_SUPPORTING_WM_CHECK"))
+            FWindowManager = -1; // a manager came or went: look again when next asked
+        return false;
     default:
         if (FHasRandr && xe.type == FRandrEventBase + RRScreenChangeNotify) {
             XRRUpdateConfiguration(&xe);

@@ -60,8 +60,16 @@ public:
 
     // A copy of the screen's pixels in r (32-bit, alpha 255); parts off the screen stay zero.
     std::unique_ptr<gdi::Surface> CaptureScreen(const win::RECT& r);
-    // Stacks the given mapped windows in this order, the first on top.
+    // Stacks the given mapped windows in this order, the first on top. Windows a window manager has
+    // put into its frames are no siblings of ours: they are stacked through the manager.
     void Restack(const std::vector<XId>& topToBottom);
+    // A window manager that follows the desktop conventions runs (its check window is in place).
+    bool WindowManagerRunning();
+    // The window and all its ancestors are mapped: only such a window may take the focus.
+    bool Viewable(XId window);
+    // X errors this connection has seen outside an ErrorTrap since it opened (the requests that
+    // failed are dropped quietly; a run that makes none sends only requests that fit the screen).
+    static unsigned long UntrappedErrors();
     void Iconify(XId window);
 
     // ---- events ----
@@ -112,7 +120,11 @@ public:
 
     // The windows of this program (x11::Window registers itself), for what the connection keeps
     // per window.
-    void RememberWindow(XId window) { FWindows.insert(window); }
+    // managed: the window is left to a window manager (not override-redirect).
+    void RememberWindow(XId window, bool managed) {
+        FWindows.insert(window);
+        if (managed) FManaged.insert(window);
+    }
     void ForgetWindow(XId window);
 
 private:
@@ -124,6 +136,9 @@ private:
     // method.
     void* InputContext(XId window);
     bool HandleOwnEvent(void* xevent);
+    // Follows our top-level windows into and out of a window manager's frames.
+    void NoteParent(XId window, XId parent);
+    void RestackFramed(const std::vector<XId>& topToBottom);
     void AnswerSelectionRequest(void* request);
     enum class SelectionResult { Answered, Refused, TimedOut };
     SelectionResult WaitForSelection(AtomId property, int timeoutMs, std::string& data, AtomId& type);
@@ -146,6 +161,10 @@ private:
     void* FInputMethod = nullptr;        // an XIM
     std::map<XId, void*> FInputContexts; // XICs by window
     std::set<XId> FWindows;
+    std::set<XId> FManaged;               // our windows a window manager manages when one runs
+    std::set<XId> FFramed;             // our windows whose parent is a window manager's frame
+    std::vector<XId> FLastFramedOrder; // the order last asked of the manager
+    int FWindowManager = -1;           // -1 not yet known, else whether one runs
     bool FOwnsClipboard = false;
     std::string FClipboard;
     bool FClipboardIsPng = false;     // FClipboard holds PNG bytes, not text

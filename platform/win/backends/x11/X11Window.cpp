@@ -118,7 +118,7 @@ Window::Window(Connection& connection, const WindowParams& params)
     FId = XCreateWindow(d, FC.Root(), FBounds.left, FBounds.top, Width(FBounds), Height(FBounds), 0, FDepth,
                         InputOutput, visual, mask, &a);
     if (!FId) return;
-    FC.RememberWindow(FId);
+    FC.RememberWindow(FId, FKind != WindowKind::Popup);
     FGc = XCreateGC(d, FId, 0, nullptr);
     SetHints();
     SetTitle(params.title);
@@ -263,8 +263,8 @@ void Window::Hide() {
 void Window::Focus() {
     ::Display* d = FC.Handle();
     if (FKind != WindowKind::Managed || !FMapped) return;
-    // A window manager hands out the focus itself when asked; without one, set it directly. A
-    // window the manager has not mapped yet refuses the focus, which the quiet error handler drops.
+    // A window manager hands out the focus itself when asked; without one, set it directly. Only a
+    // viewable window may have it: one the manager has not mapped yet gets it once it is mapped.
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = FId;
@@ -273,7 +273,10 @@ void Window::Focus() {
     e.xclient.data.l[0] = 1; // from an application
     e.xclient.data.l[1] = static_cast<long>(FC.LastTime());
     XSendEvent(d, FC.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XSetInputFocus(d, FId, RevertToParent, CurrentTime);
+    if (FC.Viewable(FId))
+        XSetInputFocus(d, FId, RevertToParent, CurrentTime);
+    else
+        FFocusOnMap = true;
     XFlush(d);
 }
 

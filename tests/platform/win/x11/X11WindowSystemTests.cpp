@@ -313,3 +313,30 @@ TEST_F(X11WindowSystemTest, AnEmptyOwnerWindowMinimisedIsAnIconThatGivesBackItsW
     DestroyWindow(form);
     DestroyWindow(app);
 }
+
+// With no window manager the stacking is ours alone: a window shown while its owner is on top comes
+// up above it, as a tool window opened by a click on the owner does.
+TEST_F(X11WindowSystemTest, ANewOwnedWindowComesUpAboveItsOwner) {
+    HWND owner = CreateWindowEx(0, "X11TestWindow", "owner", WS_POPUP | WS_CAPTION, 100, 100, 300, 200,
+                                nullptr, nullptr, 0, nullptr);
+    ShowWindow(owner, SW_SHOW);
+    Pump();
+    const unsigned long ownerNative = FProbe->WindowAt(110, 110);
+    ASSERT_NE(FX11->Find(ownerNative), nullptr);
+    const struct {
+        DWORD ExStyle;
+        int Show;
+    } Cases[] = {
+        {0, SW_SHOW}, {WS_EX_TOOLWINDOW, SW_SHOW}, {0, SW_SHOWNOACTIVATE}, {WS_EX_TOOLWINDOW, SW_SHOWNA}};
+    for (const auto& C : Cases) {
+        HWND owned = CreateWindowEx(C.ExStyle, "X11TestWindow", "owned", WS_POPUP | WS_CAPTION, 150, 150, 100,
+                                    80, owner, nullptr, 0, nullptr);
+        ShowWindow(owned, C.Show);
+        Pump();
+        EXPECT_NE(FProbe->WindowAt(200, 190), ownerNative) << C.ExStyle << " " << C.Show;
+        DestroyWindow(owned);
+        SetActiveWindow(owner);
+        Pump();
+    }
+    DestroyWindow(owner);
+}

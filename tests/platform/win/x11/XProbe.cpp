@@ -170,6 +170,10 @@ unsigned long Probe::WindowAt(int x, int y) {
     return child;
 }
 
+unsigned long Probe::Root() {
+    return DefaultRootWindow(FDisplay);
+}
+
 std::vector<unsigned long> Probe::StackingOrder() {
     ::Window root = 0, parent = 0;
     ::Window* children = nullptr;
@@ -398,6 +402,9 @@ unsigned Probe::ShiftState() {
 }
 unsigned Probe::ControlState() {
     return ControlMask;
+}
+unsigned Probe::AltState() {
+    return Mod1Mask;
 }
 unsigned Probe::Button1State() {
     return Button1Mask;

@@ -46,6 +46,7 @@ public:
     unsigned long WindowAt(int x, int y);
     // The root's children, bottom first.
     std::vector<unsigned long> StackingOrder();
+    unsigned long Root();
 
     // ---- acting as another program ----
     void SendMotion(unsigned long window, int x, int y, unsigned state);
@@ -78,6 +79,7 @@ public:
     // ---- modifier state bits as the server sends them ----
     static unsigned ShiftState();
     static unsigned ControlState();
+    static unsigned AltState();
     static unsigned Button1State();
     static unsigned Button3State();
     static unsigned NumLockState();

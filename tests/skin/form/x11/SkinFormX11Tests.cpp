@@ -4,6 +4,7 @@
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WindowApi.h"
@@ -140,6 +141,37 @@ TEST_F(SkinFormX11Test, MainWindowMovesAndSizesThroughItsSkinnedFrame) {
                               testing_support::BinaryDir() + "/tests/skin-form-x11.png"));
     delete Form;
     Pump();
+}
+
+// Alt+F4 closes a skinned form of either application skin on X11 with no window manager, also with
+// the focus on a control inside it.
+TEST_F(SkinFormX11Test, AltF4ClosesASkinnedFormOfEitherSkin) {
+    for (const char* File : {"Skin.ini", "MainFormSkin.ini"}) {
+        SCOPED_TRACE(File);
+        TspSkinData Skin(nullptr);
+        Skin.LoadFromFile(testing_support::BinDir() + "/Skins/Vantlor/" + File);
+        ASSERT_FALSE(Skin.Empty);
+        auto* Form = new TForm(FApp.get());
+        Form->SetBounds(40, 40, 400, 300);
+        auto* SF = new TspSkinForm(Form);
+        SF->SetSkinData(&Skin);
+        auto* Edit = new TEdit(Form);
+        Edit->SetParent(Form);
+        Form->Show();
+        Pump();
+        Edit->SetFocus();
+        Pump();
+        const unsigned long Native = FProbe->WindowAt(Form->Left() + 100, Form->Top() + 100);
+        ASSERT_NE(FX11->Find(Native), nullptr);
+        FProbe->SendKey(Native, Probe::Keysym("Alt_L"), true, 0);
+        FProbe->SendKey(Native, Probe::Keysym("F4"), true, Probe::AltState());
+        FProbe->SendKey(Native, Probe::Keysym("F4"), false, Probe::AltState());
+        FProbe->SendKey(Native, Probe::Keysym("Alt_L"), false, Probe::AltState());
+        Pump();
+        EXPECT_FALSE(Form->Visible());
+        delete Form;
+        Pump();
+    }
 }
 
 } // namespace
