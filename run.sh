@@ -1,16 +1,42 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, makes the sample DVD and lists its titles and streams through
-# the DVD engine (drive D: of build/bin/Drives.ini). Extra arguments name another source for the
-# lister: a drive root ("E:\"), a DVD folder, an image file, an IFO file or "--vob FILE...".
+# Installs what is missing, builds vantlor and the sample DVD (drive D: of build/bin/Drives.ini) and
+# starts the application on the X display. Without a display (DISPLAY unset, or no server answers) it
+# starts a private Xvfb, saves a picture of the main window to build/run-screenshot.png, stops the
+# server and prints the picture's path.
+#   ./run.sh --info [SOURCE]   lists a source's titles and streams through the DVD engine instead:
+#                              a drive root ("E:\"), a DVD folder, an image file, an IFO file or
+#                              "--vob FILE..." (drive D: without SOURCE).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/setup
 
 cmake -S . -B build -G Ninja
-cmake --build build -j "$(nproc)" --target dvdinfo sample_dvd
-
-if [ $# -gt 0 ]; then
-  exec build/bin/dvdinfo "$@"
+if [ "${1:-}" = "--info" ]; then
+  shift
+  cmake --build build -j "$(nproc)" --target dvdinfo sample_dvd
+  if [ $# -gt 0 ]; then
+    exec build/bin/dvdinfo "$@"
+  fi
+  exec build/bin/dvdinfo 'D:\'
 fi
-exec build/bin/dvdinfo 'D:\'
+cmake --build build -j "$(nproc)" --target vantlor sample_dvd
+
+display_answers() {
+  [ -n "${DISPLAY:-}" ] && command -v xdpyinfo >/dev/null 2>&1 && xdpyinfo >/dev/null 2>&1 && return 0
+  # Without xdpyinfo, a display whose socket exists is taken as answering.
+  [ -n "${DISPLAY:-}" ] && ! command -v xdpyinfo >/dev/null 2>&1 && [ -S "/tmp/.X11-unix/X${DISPLAY#*:}" ]
+}
+
+if display_answers; then
+  exec build/bin/vantlor
+fi
+
+state=$(mktemp -d)
+stop_server() { sh tests/platform/win/x11/xvfb-stop.sh "$state"; rm -rf "$state"; }
+trap stop_server EXIT
+sh tests/platform/win/x11/xvfb-start.sh "$state" >/dev/null
+shot="$PWD/build/run-screenshot.png"
+rm -f "$shot"
+DISPLAY=":$(cat "$state/display")" VANTLOR_BACKEND=x11 build/bin/vantlor --screenshot "$shot"
+echo "$shot"

@@ -256,6 +256,8 @@ protected:
 
 // The one engine object of the process, made at the first call.
 DVDEngine* CreateDVDEngine();
+// While set, CreateDVDEngine hands out this engine instead (tests script one); null ends that.
+void SetDVDEngineForTesting(DVDEngine* Engine);
 
 // The window system registers the function that handles pending window messages; the engine runs it
 // during its long calls (the VOB scan, a conversion) so that windows stay responsive.

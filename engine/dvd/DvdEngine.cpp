@@ -395,9 +395,15 @@ void DvdEngineImpl::SetVolume(double Factor) {
 
 namespace {
 dvd::DvdEngineImpl* TheEngine = nullptr;
+DVDEngine* TestEngine = nullptr;
 } // namespace
 
+void SetDVDEngineForTesting(DVDEngine* Engine) {
+    TestEngine = Engine;
+}
+
 DVDEngine* CreateDVDEngine() {
+    if (TestEngine) return TestEngine;
     // One engine for the whole process, never released by its users. Its open disc is closed at exit,
     // so that the disc reader's tables go back with it rather than outliving every owner.
     if (!TheEngine) {

@@ -294,11 +294,18 @@ BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy,
 
     if (!w->IsChild() && !w->MessageOnly) {
         if (resized || !w->Back) EnsureBackBuffer(w);
+        const bool hadNative = w->Native != 0;
         if (nowVisible && !(w->Style & WS_MINIMIZE)) EnsureNative(w);
+        // A window shown while it was empty got no native window then; the first size that gives it
+        // an area makes one, which must be shown as the window already is.
+        const bool madeVisibleNow = !hadNative && w->Native && nowVisible && !(flags & SWP_SHOWWINDOW);
         if (w->Native) {
             if (moved || resized) s.Display->SetBounds(w->Native, w->Rect);
             if (!(flags & SWP_NOZORDER)) SyncNativeStacking();
-            if (flags & SWP_SHOWWINDOW) {
+            if (madeVisibleNow) {
+                s.Display->ShowNative(w->Native, true, false);
+                SyncNativeStacking();
+            } else if (flags & SWP_SHOWWINDOW) {
                 s.Display->ShowNative(w->Native, true, !(flags & SWP_NOACTIVATE) && CanActivate(w));
                 // A window just mapped takes its place in the order only now: stacking it while it was
                 // unmapped left it where the display put it, under windows raised meanwhile (its

@@ -265,6 +265,7 @@ bool CookInput(const backend::Event& e, MSG& out) {
         out.wParam = vk;
         unsigned idx = s.Input.KeySeq++ & 0xFF;
         s.Input.KeyTexts[idx] = down ? e.Text : std::string();
+        s.Input.KeyVks[idx] = vk;
         std::uint32_t lp = 1u | (idx << 16);
         if (alt) lp |= 1u << 29;
         if (wasDown) lp |= 1u << 30;

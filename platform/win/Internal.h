@@ -208,6 +208,7 @@ struct InputState {
     std::array<BYTE, 256> KeyState{};      // as of the last message retrieved
     std::array<BYTE, 256> AsyncState{};    // as of the last native event
     std::array<std::string, 256> KeyTexts; // text of cooked key messages, by the scan-code byte
+    std::array<unsigned, 256> KeyVks{};    // the key each of those texts belongs to
     unsigned KeySeq = 0;
     bool BareAlt = false;
     HWND LastClickHwnd = nullptr;

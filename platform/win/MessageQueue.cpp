@@ -333,7 +333,10 @@ BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     State& s = S();
     unsigned vk = static_cast<unsigned>(msg->wParam) & 0xFF;
-    std::string text = s.Input.KeyTexts[(msg->lParam >> 16) & 0xFF];
+    // A key-down a program posted itself names no recorded key: the text recorded under its
+    // scan-code byte belongs to another key, so its own key decides.
+    const unsigned idx = (static_cast<unsigned>(msg->lParam) >> 16) & 0xFF;
+    std::string text = s.Input.KeyVks[idx] == vk ? s.Input.KeyTexts[idx] : std::string();
     bool ctrl = (s.Input.KeyState[VK_CONTROL] & 0x80) != 0;
     bool shift = (s.Input.KeyState[VK_SHIFT] & 0x80) != 0;
     bool alt = (s.Input.KeyState[VK_MENU] & 0x80) != 0;

@@ -16,6 +16,9 @@ class TCustomForm;
 class TCustomImageList;
 class TMonitor;
 
+// Vertical placement of captions in panels and buttons.
+enum TAlignmentVertical { avTop, avCenter, avBottom };
+
 enum TRzWindowsVersion { Win95, WinNT, Win98, WinMe, Win2000, WinXP, WinServer2003 };
 
 // ---- fonts: metrics are read on the screen with the font selected ----------------------------

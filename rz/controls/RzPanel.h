@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-enum TAlignmentVertical { avTop, avCenter, avBottom };
 enum TRzGridStyle { gsDots, gsDottedLines, gsSolidLines };
 
 class TRzCustomPanel;

@@ -56,6 +56,28 @@ TEST_F(InputTest, KeysGoToTheFocusWindowWithCharactersAndControlCodes) {
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
+TEST_F(InputTest, AKeyDownPostedByTheProgramTranslatesToItsOwnKey) {
+    HWND f = Make("form", kFormStyle, 0, Box(50, 50, 200, 150));
+    HWND edit = Make("edit", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 80, 20), f);
+    ShowWindow(f, SW_SHOW);
+    SetFocus(edit);
+    Pump();
+    std::vector<WPARAM> chars;
+    LPARAM enterData = 0;
+    SetHandler(edit, [&](HWND, UINT m, WPARAM w, LPARAM l, LRESULT&) {
+        if (m == WM_CHAR) chars.push_back(w);
+        if (m == WM_KEYDOWN && w == VK_RETURN) enterData = l;
+        return false;
+    });
+    Display().KeyPress(VK_RETURN, "\r");
+    Pump();
+    // The same key data as the Enter key had, and none at all: a Tab either way.
+    for (LPARAM l : {enterData, LPARAM(0)})
+        PostMessage(edit, WM_KEYDOWN, VK_TAB, l);
+    Pump();
+    EXPECT_EQ(chars, (std::vector<WPARAM>{'\r', '\t', '\t'}));
+}
+
 TEST_F(InputTest, BareAltAndF10OpenTheKeyboardMenuShiftF10AndTheMenuKeyAContextMenu) {
     std::vector<WPARAM> commands;
     std::vector<LPARAM> contextMenus;

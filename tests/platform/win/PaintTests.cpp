@@ -130,6 +130,15 @@ TEST_F(PaintTest, AFrameToPaintIsNotLostWhenPaintSkipsBeginPaint) {
     }
 }
 
+// A top-level window shown while it has no area appears on the screen once it is given one.
+TEST_F(PaintTest, AWindowShownEmptyAppearsWhenSized) {
+    HWND w = Make("w", WS_POPUP | WS_VISIBLE, 0, Box(10, 10, 0, 0), nullptr, Filler(kRed));
+    Pump();
+    SetWindowPos(w, nullptr, 10, 10, 60, 40, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    EXPECT_EQ(Display().PixelAt(30, 30), kRedPixel);
+}
+
 TEST_F(PaintTest, PixelsReachTheScreenClippedToParentAndRegion) {
     HWND parent = Make("parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, Box(10, 10, 100, 100), nullptr,
                        Filler(kRed));

@@ -1,8 +1,11 @@
-// The application's popup menus and the main window's system menu, built with their real items and
-// shown with the application's own skins (the main window's menus with the main-window skin, the
-// profile editor's with the dialog skin). Each open menu is compared with the pieces the skin gives it,
-// then saved as a picture under <build>/menus/ for a look by eye.
+// The application's popup menus and the main window's system menu, with their real items (the main
+// window's fixed menus taken from the window itself), shown with the application's own skins (the
+// main window's menus with the main-window skin, the profile editor's with the dialog skin). Each open
+// menu is compared with the pieces the skin gives it, then saved as a picture under <build>/menus/ for
+// a look by eye.
 #include "SkinMenuFixture.h"
+
+#include "conversion/main/MainFrm.h"
 
 #include "output/AudioPreset.h"
 #include "platform/core/Files.h"
@@ -94,19 +97,19 @@ const std::vector<TMenuCase>& Menus() {
         // A list with rows and one task row selected: the "Subitem" commands are off.
         {"TitlesPopupMenu",
          TLook::MainWindow,
-         {{"", "&Remove"},
-          {"", "Clea&r"},
+         {{"mnuRemove", "&Remove"},
+          {"mnuClear", "Clea&r"},
           {"", "-"},
-          {"", "Check"},
-          {"", "Uncheck"},
-          {"", "Check All"},
-          {"", "Uncheck All"},
+          {"mnuCheck", "Check"},
+          {"mnuUncheck", "Uncheck"},
+          {"mnuCheckAll", "Check All"},
+          {"mnuUncheckAll", "Uncheck All"},
           {"", "-"},
-          {"", "Check All Subitem", scNone, -1, false, false},
-          {"", "Uncheck All Subitem", scNone, -1, false, false},
+          {"mnuCheckAllChapters", "Check All Subitem", scNone, -1, false, false},
+          {"mnuUncheckAllChapters", "Uncheck All Subitem", scNone, -1, false, false},
           {"", "-"},
-          {"", "Select All"},
-          {"", "Select All Subitem", scNone, -1, false, false}}},
+          {"mnuSelectAll", "Select All"},
+          {"mnuSelectAllChildren", "Select All Subitem", scNone, -1, false, false}}},
         {"OptionPopupMenu",
          TLook::MainWindow,
          {{"Option1", "Vantlor Option"}, {"", "-"}, {"EditProfiles1", "Edit Profiles"}}},
@@ -265,22 +268,45 @@ TEST_F(AppSkinMenusTest, PopupMenusWearTheApplicationSkin) {
     Png.LoadFromFile(DrivePicture);
     static_cast<TspPngImageItem*>(Drives->PngImages()->Add())->SetPngImage(&Png);
 
+    // The main window's fixed menus are its own; the ones it fills as they open are built here.
+    auto* Main = FApp->CreateForm<TMainForm>();
+    Main->DSF->SetSkinData(MainSkin);
+    TspSkinMenu* const FormMenu = Menu;
     for (const TMenuCase& C : Menus()) {
         SCOPED_TRACE(C.Name);
         SkinForm->SetSkinData(C.Look == TLook::MainWindow ? MainSkin : DialogSkin);
-        auto* P = new TspSkinPopupMenu(Form);
-        P->SetName(C.Name);
-        P->AutoLineReduction = maManual;
-        if (C.DriveImages) P->SetImages(Drives);
-        for (const TRow& R : C.Rows) {
-            auto* I = new TMenuItem(P->Items());
-            if (*R.Name) I->SetName(R.Name);
-            I->SetCaption(R.Caption);
-            I->SetShortCut(R.Key);
-            I->SetImageIndex(R.Image);
-            I->SetChecked(R.Checked);
-            I->SetEnabled(R.Enabled);
-            P->Items()->Add(I);
+        auto* Real = dynamic_cast<TspSkinPopupMenu*>(Main->FindComponent(C.Name));
+        const bool FromForm = Real != nullptr && !C.DriveImages && !C.Formats;
+        TspSkinPopupMenu* P = FromForm ? Real : new TspSkinPopupMenu(Form);
+        Menu = FromForm ? SkinMenuHost().SkinMenu(Main->DSF) : FormMenu;
+        if (FromForm) {
+            ASSERT_EQ(P->Items()->Count(), static_cast<int>(C.Rows.size()));
+            for (int Index = 0; Index < P->Items()->Count(); ++Index) {
+                TMenuItem* I = P->Items()->Items(Index);
+                const TRow& R = C.Rows[Index];
+                if (*R.Name) EXPECT_EQ(I->Name(), R.Name);
+                EXPECT_EQ(I->Caption(), R.Caption);
+                EXPECT_EQ(I->ShortCut(), R.Key) << R.Caption;
+                // The picture shows every entry in the state the row describes.
+                I->SetAction(nullptr);
+                I->SetVisible(true);
+                I->SetChecked(R.Checked);
+                I->SetEnabled(R.Enabled);
+            }
+        } else {
+            P->SetName(C.Name);
+            P->AutoLineReduction = maManual;
+            if (C.DriveImages) P->SetImages(Drives);
+            for (const TRow& R : C.Rows) {
+                auto* I = new TMenuItem(P->Items());
+                if (*R.Name) I->SetName(R.Name);
+                I->SetCaption(R.Caption);
+                I->SetShortCut(R.Key);
+                I->SetImageIndex(R.Image);
+                I->SetChecked(R.Checked);
+                I->SetEnabled(R.Enabled);
+                P->Items()->Add(I);
+            }
         }
         if (C.Formats) P->OnPopup = [P](TObject*) { FillFormats(P->Items()); };
         P->Popup(440, 20);
@@ -299,8 +325,9 @@ TEST_F(AppSkinMenusTest, PopupMenusWearTheApplicationSkin) {
         SaveMenuPicture(C.Name);
         while (Menu->Visible)
             Key(win::VK_ESCAPE);
-        delete P;
+        if (!FromForm) delete P;
     }
+    Menu = FormMenu;
 }
 
 TEST_F(AppSkinMenusTest, SystemMenuWearsTheMainWindowSkin) {

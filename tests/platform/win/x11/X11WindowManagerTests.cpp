@@ -29,6 +29,8 @@ using x11test::Probe;
 namespace {
 
 constexpr int kManagerStartMs = 1000;
+// Rounds of a wait for the manager (50 ms or more each): enough for a machine busy with other work.
+constexpr int kWaitRounds = 200;
 
 // A process this test starts and ends by its id.
 class Child {
@@ -86,7 +88,7 @@ public:
         if (!FManager.Start({"openbox", "--sm-disable"})) return "";
         // The manager is up once it names its check window on the root.
         Probe probe(FName);
-        for (int i = 0; i < 100 && probe.Ok(); ++i) {
+        for (int i = 0; i < kWaitRounds && probe.Ok(); ++i) {
             if (!probe.Cardinals(probe.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW").empty()) {
                 // It names the window before it is done starting, and a window mapped meanwhile can
                 // stay unmanaged: give it a moment.
@@ -110,6 +112,8 @@ LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 class X11WindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Any X error is printed with its request, so that a failure says which request it was.
+        setenv("VANTLOR_X11_DEBUG", "1", 1);
         const char* saved = std::getenv("DISPLAY");
         FSavedDisplay = saved ? saved : "";
         FDisplay = std::make_unique<ManagedDisplay>();
@@ -146,6 +150,15 @@ protected:
         }
         FX11->Connection().Sync();
     }
+    // Settles until Done holds, for up to ten seconds or so: the manager maps and stacks in its own
+    // time, later still on a busy machine.
+    template <class TDone> bool SettleUntil(TDone Done) {
+        for (int i = 0; i < kWaitRounds; ++i) {
+            if (Done()) return true;
+            Settle(1);
+        }
+        return Done();
+    }
     HWND Make(const char* title, DWORD style, DWORD exStyle, RECT r, HWND owner) {
         return CreateWindowEx(exStyle, "X11ManagedWindow", title, style, r.left, r.top, r.right - r.left,
                               r.bottom - r.top, owner, nullptr, 0, nullptr);
@@ -164,7 +177,7 @@ TEST_F(X11WindowManagerTest, StackingFocusAndOwnedWindowsMakeNoXError) {
     ShowWindow(main, SW_SHOW);
     // The manager frames and maps the first window of a new client in its own time.
     unsigned long mainFrame = 0;
-    for (int i = 0; i < 150 && !mainFrame; ++i) {
+    for (int i = 0; i < kWaitRounds && !mainFrame; ++i) {
         Settle(1);
         mainFrame = FProbe->WindowAt(120, 130);
     }
@@ -177,8 +190,10 @@ TEST_F(X11WindowManagerTest, StackingFocusAndOwnedWindowsMakeNoXError) {
     HWND popup = Make("popup", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW, RECT{300, 150, 380, 230}, main);
     ShowWindow(popup, SW_SHOWNOACTIVATE);
     Settle();
-    EXPECT_NE(FProbe->WindowAt(300, 300), mainFrame) << "the tool window is above its owner";
-    EXPECT_NE(FProbe->WindowAt(340, 190), mainFrame) << "the popup is above its owner";
+    EXPECT_TRUE(SettleUntil([&] { return FProbe->WindowAt(300, 300) != mainFrame; }))
+        << "the tool window is above its owner";
+    EXPECT_TRUE(SettleUntil([&] { return FProbe->WindowAt(340, 190) != mainFrame; }))
+        << "the popup is above its owner";
 
     // What a busy program does: bring windows forward, hand the focus around, hide and show, move.
     for (int i = 0; i < 20; ++i) {
@@ -195,7 +210,8 @@ TEST_F(X11WindowManagerTest, StackingFocusAndOwnedWindowsMakeNoXError) {
     HWND second = Make("second", WS_POPUP | WS_CAPTION, 0, RECT{130, 250, 260, 380}, main);
     ShowWindow(second, SW_SHOW);
     Settle();
-    EXPECT_NE(FProbe->WindowAt(150, 300), mainFrame) << "the new owned window is above its owner";
+    EXPECT_TRUE(SettleUntil([&] { return FProbe->WindowAt(150, 300) != mainFrame; }))
+        << "the new owned window is above its owner";
     DestroyWindow(second);
     DestroyWindow(popup);
     DestroyWindow(tool);

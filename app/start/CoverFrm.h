@@ -1,0 +1,27 @@
+// The splash shown while the application starts: its picture, the version and a status line the
+// start-up sets as it goes.
+#pragma once
+
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/StdCtrls.h"
+
+class TCoverForm : public TForm {
+public:
+    explicit TCoverForm(TComponent* AOwner);
+
+    TImage* BGImage = nullptr;
+    TLabel* lblVersion = nullptr;
+    TLabel* lblInfoText = nullptr;
+    TImage* StdImage = nullptr;
+
+    // Sets the status line and repaints at once: the start-up handles no messages meanwhile.
+    void ShowStatus(const std::string& Text);
+
+    static constexpr int FormWidth = 553;
+    static constexpr int FormHeight = 260;
+    static constexpr int InfoTextWidth = 177;
+    static constexpr int InfoTextHeight = 13;
+    static constexpr int StdImageTop = 34;
+};

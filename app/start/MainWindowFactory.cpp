@@ -1,0 +1,12 @@
+#include "app/start/MainWindowFactory.h"
+
+#include "app/start/ResourceFrm.h"
+#include "conversion/main/MainFrm.h"
+#include "skin/form/SkinForm.h"
+
+TCustomForm* CreateMainWindow(TApplication& App) {
+    auto* Form = App.CreateForm<TMainForm>();
+    // The frame wears the main window's skin of the resource form, made before this window.
+    if (ResourceForm != nullptr) Form->DSF->SetSkinData(ResourceForm->MainFormSkinData);
+    return Form;
+}

@@ -1,0 +1,134 @@
+#include "app/start/Startup.h"
+
+#include "app/EnvLoader.h"
+#include "app/Myshelllib.h"
+#include "app/base/WndShadow.h"
+#include "app/start/CoverFrm.h"
+#include "app/start/ResourceFrm.h"
+#include "app/start/Version.h"
+#include "engine/dvd/DVDEngine.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Files.h"
+#include "rz/base/RzThemeSrv.h"
+#include "skin/boxes/InstallSkinBoxes.h"
+#include "skin/controls/InstallSkinControls.h"
+#include "skin/extra/InstallSkinExtras.h"
+
+#include <memory>
+
+namespace {
+
+void Note(const std::function<void(const std::string&)>& Trace, const char* Step) {
+    if (Trace) Trace(Step);
+}
+
+// The engine runs this during its long calls so that the windows stay alive.
+void PumpApplicationMessages() {
+    if (Application) Application->ProcessMessages();
+}
+
+} // namespace
+
+TStartup::TStartup(std::function<void(const std::string&)> Trace) : FTrace(std::move(Trace)) {
+    Note(FTrace, "stores");
+    InitShadowWindowMap();
+    Note(FTrace, "shadow map");
+}
+
+TStartup::~TStartup() {
+    FinalizeShadowWindowMap();
+    Note(FTrace, "shadow map freed");
+    // FStores goes next: the language manager and the settings write the settings file.
+}
+
+void InstallSkinLibraries() {
+    // The form component brings its own menus; the controls' libraries register with its skin walk.
+    InstallSkinControls();
+    InstallSkinBoxes();
+    InstallSkinExtras();
+}
+
+int VantlorWinMain(TApplication& App, const TStartOptions& Options) {
+    const auto& Trace = Options.Trace;
+    std::unique_ptr<TCoverForm> Cover;
+    try {
+        App.Initialize();
+        Note(Trace, "application");
+        CWndShadow::RegisterShadowClass(0);
+        Note(Trace, "shadow class");
+        SetDVDEngineMessagePump(&PumpApplicationMessages);
+        if (!EnvLoader().Load(ExecutableFolder() + EnvironmentFileName)) {
+            Note(Trace, "environment missing");
+            ShowMessageBox(MissingEnvironmentText, MissingEnvironmentCaption, MissingEnvironmentFlags);
+            return MissingEnvironmentExitCode;
+        }
+        Note(Trace, "environment");
+        App.Title = std::string(VantlorName) + " " + "v" + VantlorVersion;
+        Screen->SetCursor(crHourGlass);
+
+        Cover = std::make_unique<TCoverForm>(&App);
+        Cover->Show();
+        Cover->Repaint();
+        Note(Trace, "splash");
+
+        ResourceForm = new TResourceForm(&App);
+        Note(Trace, "resource form");
+        Cover->ShowStatus(LoadingResourcesText);
+        Note(Trace, LoadingResourcesText);
+        ResourceForm->LoadSkins();
+        Note(Trace, "skins");
+        Cover->ShowStatus(LoadingProfilesText);
+        Note(Trace, LoadingProfilesText);
+        ResourceForm->LoadProfiles();
+        Cover->Repaint();
+        Note(Trace, "profiles");
+        Cover->ShowStatus(StartingText);
+        Note(Trace, StartingText);
+
+        if (Options.CreateMainForm) Options.CreateMainForm(App);
+        Note(Trace, "main form");
+        Cover->Close();
+        Cover.reset();
+        Note(Trace, "splash gone");
+        Screen->SetCursor(crDefault);
+
+        Note(Trace, "loop");
+        if (Options.RunLoop)
+            Options.RunLoop(App);
+        else
+            App.Run();
+        Note(Trace, "loop ended");
+        return 0;
+    } catch (const std::exception& E) {
+        // The splash goes first, so that the message is not hidden behind it.
+        Cover.reset();
+        Screen->SetCursor(crDefault);
+        Note(Trace, "start-up failed");
+        App.ShowException(E);
+    } catch (...) {
+        Cover.reset();
+        Screen->SetCursor(crDefault);
+        Note(Trace, "start-up failed");
+        App.ShowException(Exception(""));
+    }
+    return StartupFailedExitCode;
+}
+
+int RunVantlor(const TStartOptions& Options) {
+    auto Startup = std::make_unique<TStartup>(Options.Trace);
+    InstallSkinLibraries();
+    auto App = std::make_unique<TApplication>(nullptr);
+    const int Status = VantlorWinMain(*App, Options);
+    Startup.reset();
+    Note(Options.Trace, "stores written");
+    App.reset();
+    ResourceForm = nullptr;
+    Note(Options.Trace, "forms destroyed");
+    // The component library's theme unit: its service object, then every reference to the theme
+    // library still held, so that the library is unloaded.
+    FreeThemeServices();
+    while (rz_theme::ThemeLibraryReferences() > 0)
+        FreeThemeLibrary();
+    Note(Options.Trace, "theme binding released");
+    return Status;
+}

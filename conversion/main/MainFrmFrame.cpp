@@ -1,0 +1,153 @@
+// The main window's frame: the tool buttons and their drop-down menus, help and information, the
+// output folder strip and the two arrangements of the splitter.
+#include "conversion/main/MainFrm.h"
+
+#include "app/Myshelllib.h"
+#include "app/VantlorSettings.h"
+#include "platform/core/Files.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/sys/Shell.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Styles.h"
+#include "rz/base/RzLabel.h"
+#include "rz/controls/RzSplit.h"
+#include "skin/boxes/SkinEdit.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinPanel.h"
+#include "skin/extra/SkinPageControl.h"
+#include "skin/menus/SkinPopupMenu.h"
+
+namespace {
+
+void ShellOpen(TMainForm* Form, const std::string& Target, int Show) {
+    // A missing mail program, browser or help file shows nothing: the frame reports no failure.
+    win::ShellExecute(reinterpret_cast<const void*>(Form->Handle()), "open", Target.c_str(), nullptr, nullptr,
+                      Show);
+}
+
+// The partner of a tool button or arrow strip, linked through the tags at construction.
+TspSkinButton* Partner(TObject* Sender) {
+    auto* C = dynamic_cast<TControl*>(Sender);
+    return C != nullptr ? reinterpret_cast<TspSkinButton*>(C->Tag) : nullptr;
+}
+
+void PopupBelow(TspSkinPopupMenu* Menu, TControl* Strip) {
+    const TPoint P = Strip->Parent()->ClientToScreen(TPoint{Strip->Left(), Strip->Top()});
+    Menu->Popup(P.X, P.Y);
+}
+
+} // namespace
+
+void TMainForm::FormShow(TObject*) {
+    ShowShadow();
+}
+
+void TMainForm::FormClose(TObject*, TCloseAction&) {
+    HideShadow();
+}
+
+void TMainForm::btnOpenDVDMouseEnter(TObject* Sender) {
+    if (TspSkinButton* P = Partner(Sender)) P->SetDown(true);
+}
+
+void TMainForm::btnOpenDVDMouseLeave(TObject* Sender) {
+    if (TspSkinButton* P = Partner(Sender)) P->SetDown(false);
+}
+
+void TMainForm::btnOpenDVDMenuClick(TObject*) {
+    PopupBelow(OpenDVDPopupMenu, btnOpenDVDMenu);
+}
+
+void TMainForm::btnOutputFormatMenuClick(TObject*) {
+    PopupBelow(OutputFormatPopupMenu, btnOutputFormatMenu);
+}
+
+void TMainForm::btnOptionMenuClick(TObject*) {
+    PopupBelow(OptionPopupMenu, btnOptionMenu);
+}
+
+void TMainForm::btnHelpMenuClick(TObject*) {
+    PopupBelow(HelpPopupMenu, btnHelpMenu);
+}
+
+// The options dialog arrives with its own work; whatever it decided, the edit shows the setting.
+void TMainForm::btnOptionClick(TObject*) {
+    edtOutputFolder->SetText(GetVantlorSettings()->DefaultOutputFolder);
+}
+
+// The profile editor arrives with its own work.
+void TMainForm::EditProfiles1Click(TObject*) {
+    NoteSeam("EditProfiles1Click");
+}
+
+void TMainForm::HelpContent1Click(TObject*) {
+    ShellOpen(this, GetHelpFilePath(), win::SW_SHOWNORMAL);
+}
+
+void TMainForm::Support1Click(TObject*) {
+    ShellOpen(this, SupportAddress, win::SW_SHOWMAXIMIZED);
+}
+
+void TMainForm::VantlorHomeSite1Click(TObject*) {
+    ShellOpen(this, HomeSiteAddress, win::SW_SHOWMAXIMIZED);
+}
+
+// The about dialog arrives with its own work.
+void TMainForm::AboutVantlor1Click(TObject*) {
+    NoteSeam("AboutVantlor1Click");
+}
+
+void TMainForm::btnBrowseClick(TObject*) {
+    std::string Folder;
+    if (!SelectDirectory("Select Directory", "", Folder)) return;
+    edtOutputFolder->SetText(IncludeTrailingBackslash(Folder));
+    GetVantlorSettings()->DefaultOutputFolder = edtOutputFolder->Text();
+}
+
+void TMainForm::edtOutputFolderChange(TObject*) {
+    GetVantlorSettings()->DefaultOutputFolder = edtOutputFolder->Text();
+}
+
+void TMainForm::btnOpenOutputFolderClick(TObject*) {
+    const std::string Folder = edtOutputFolder->Text();
+    // A folder that cannot be made is still handed to the shell, which then shows nothing.
+    ForceDirectories(Folder);
+    ShellOpen(this, Folder, win::SW_SHOWNORMAL);
+}
+
+void TMainForm::RzSplitterHotSpotClick(TObject*) {
+    ArrangeSplitterLayout();
+}
+
+void TMainForm::RzSplitterConstrainedResize(TObject*, int&, int&, int&, int&) {
+    ArrangeSplitterLayout();
+}
+
+void TMainForm::ArrangeSplitterLayout() {
+    win::LockWindowUpdate(Handle());
+    const bool Compact = RzSplitter->HotSpotClosed();
+    for (TControl* C : std::initializer_list<TControl*>{TopPanel, StartConvertPanel, OutputFolderPanel})
+        C->SetVisible(!Compact);
+    if (LayoutEnabled) {
+        LayoutEnabled = false;
+        if (Compact) {
+            PreviewControlPanel->SetParent(FloatPreviewPanel);
+            TWinControl* Host = FloatPreviewPanel->Parent();
+            FloatPreviewPanel->SetBounds(0, Host->ClientHeight() - FloatPreviewHeight, Host->ClientWidth(),
+                                         FloatPreviewHeight);
+            SettingsPanel->SetParent(FloatSettingsPanel);
+            Host = FloatSettingsPanel->Parent();
+            FloatSettingsPanel->SetBounds(Host->ClientWidth() - FloatSettingsWidth - FloatSettingsRightGap, 0,
+                                          FloatSettingsWidth, Host->ClientHeight());
+            tsInputSettings->SetCaption(lblTemp->Caption());
+        } else {
+            PreviewControlPanel->SetParent(PreviewParentPanel);
+            SettingsPanel->SetParent(RightPanel);
+            FloatPreviewPanel->SetVisible(false);
+            FloatSettingsPanel->SetVisible(false);
+            FloatSettingsPanel->SetParent(RzSplitter);
+        }
+        LayoutEnabled = true;
+    }
+    win::LockWindowUpdate(nullptr);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// A scripted DVD engine for exact orders, ties, angles and results: the sources a test names, each
+// with the titles it gives (durations, angles, audio and subtitle streams, chapters); every call is
+// written to Trace ("OpenDVDFolder D:\", "SetTitle 2", "Convert"...). Convert is blocking, as the real
+// one is: it opens the output through the callbacks, reports progress in Steps steps (handling the
+// window messages between them), closes the output and returns Result. A VOB set gives the titles
+// listed under its first file.
+#include "engine/dvd/DVDEngine.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct FakeAudio {
+    int Codec = dacAC3;
+    std::string Language = "English";
+    int SampleRate = 48000;
+    int Channels = 2;
+};
+
+struct FakeSubtitle {
+    std::string Language = "English";
+    int Kind = 1;
+};
+
+struct FakeTitle {
+    double Duration = 60.0;
+    int Angles = 1;
+    std::vector<FakeAudio> Audio{FakeAudio{}};
+    std::vector<FakeSubtitle> Subtitles;
+    std::vector<double> Chapters{60.0};
+};
+
+class FakeDVDEngine : public DVDEngine {
+public:
+    // Path (as the application passes it) -> titles; a path not listed fails to open.
+    std::map<std::string, std::vector<FakeTitle>> Sources;
+    std::vector<std::string> Trace;
+    std::uint8_t Result = dcrDone;
+    int Steps = 4;
+
+    // Installs itself as the process's engine for its lifetime.
+    FakeDVDEngine() { SetDVDEngineForTesting(this); }
+    ~FakeDVDEngine() { SetDVDEngineForTesting(nullptr); }
+    FakeDVDEngine(const FakeDVDEngine&) = delete;
+    FakeDVDEngine& operator=(const FakeDVDEngine&) = delete;
+
+    void SetConvertOptions(const DVDConvertOptions*) override { Note("SetConvertOptions"); }
+    void SetCallbacks(const DVDEngineCallbacks* C) override {
+        Note("SetCallbacks");
+        if (C) FCallbacks = *C;
+    }
+    bool OpenDVDFolder(const char* Path) override { return Open("OpenDVDFolder", Path); }
+    bool OpenIFOFile(const char* Path) override { return Open("OpenIFOFile", Path); }
+    void SetOutputKind(int Kind) override { Note("SetOutputKind", Kind); }
+    void SetSplitMode(int Mode, int Value) override {
+        Note("SetSplitMode " + std::to_string(Mode) + " " + std::to_string(Value));
+    }
+    void SetSplitChapters(const std::uint8_t* Flags) override {
+        if (Flags) std::memcpy(SplitFlags, Flags, kSplitChapterFlagCount);
+        Note("SetSplitChapters");
+    }
+    int GetTitleCount() override { return static_cast<int>(FTitles.size()); }
+    void GetTitleInfo(int Index, DVDTitleInfo* Info) override;
+    void SetTitle(int Title) override { Note("SetTitle", Title); }
+    void SetAudioStream(int Stream) override { Note("SetAudioStream", Stream); }
+    void SetSubtitleStream(int Stream) override { Note("SetSubtitleStream", Stream); }
+    void SetAngle(int Angle) override { Note("SetAngle", Angle); }
+    void Seek(double Seconds) override { Note("Seek " + std::to_string(Seconds)); }
+    void SeekToChapter(int Chapter) override { Note("SeekToChapter", Chapter); }
+    double GetPosition() override { return 0.0; }
+    void Play(bool Preview) override {
+        Note("Play", Preview);
+        FPlaying = true;
+    }
+    void Stop() override {
+        Note("Stop");
+        FPlaying = false;
+    }
+    bool IsPlaying() override { return FPlaying; }
+    void SetLuminanceGain(int Gain) override { Note("SetLuminanceGain", Gain); }
+    void SetLuminanceOffset(int Offset) override { Note("SetLuminanceOffset", Offset); }
+    void SetSubtitleOffset(int Offset) override { Note("SetSubtitleOffset", Offset); }
+    void SetClips(int Count, const SplitClip*) override { Note("SetClips", Count); }
+    std::uint8_t Convert() override;
+    void Abort() override {
+        Note("Abort");
+        FAborted = true;
+    }
+    void Pause() override { Note("Pause"); }
+    void Resume() override { Note("Resume"); }
+    void RefreshFrame() override { Note("RefreshFrame"); }
+    int GetLanguageCount() override { return 0; }
+    const char* GetLanguageName(int) override { return ""; }
+    void SetVolume(double Factor) override { Note("SetVolume " + std::to_string(Factor)); }
+    bool OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
+                      DVDScanProgressCallback Progress, DVDScanCloseCallback Close, void* Context) override;
+
+    std::uint8_t SplitFlags[kSplitChapterFlagCount] = {};
+
+private:
+    void Note(const std::string& Call) { Trace.push_back(Call); }
+    void Note(const std::string& Call, int Value) { Trace.push_back(Call + " " + std::to_string(Value)); }
+    bool Open(const char* Call, const char* Path);
+
+    std::vector<FakeTitle> FTitles;
+    DVDEngineCallbacks FCallbacks{};
+    bool FPlaying = false;
+    bool FAborted = false;
+};
+
+} // namespace testing_support
