@@ -8,11 +8,23 @@
 #include "platform/core/Stream.h"
 #include "platform/win/Keys.h"
 
+#include "tests/support/TestPaths.h"
+
+#include <filesystem>
+
 namespace skin_controls_test {
 namespace {
 
+constexpr TColor kSliderBack = 0x123456;
+constexpr TColor kSliderPoints = 0x00FF00;
+
 class SkinSliderTest : public ButtonTest {
 protected:
+    std::vector<TExtraControl> ExtraControls() const override {
+        return {{"sl:slider", "pictureindex=6\nhrulerrect=0,30,20,34\nhthumbrect=0,20,10,30\n"
+                              "vrulerrect=30,0,34,20\nvthumbrect=20,0,30,5\nedgesize=2\n"
+                              "bgcolor=1193046\npointscolor=65280\n"}};
+    }
     TspSkinSlider* Slider(int W = kSliderWidth, int H = kSliderHeight) {
         auto* S = Make<TspSkinSlider>("", Bounds(0, 0, W, H));
         S->OnChange = [this](TObject*) { ++Changes; };
@@ -189,6 +201,35 @@ TEST_F(SkinSliderTest, TheRangeRefusesEmptyLimitsAndNarrowsTheIncrement) {
     // Still refused at run time.
     L->SetMaxValue(100);
     EXPECT_EQ(L->MaxValue(), 300);
+}
+
+TEST_F(SkinSliderTest, TheSkinGivesRulerThumbStatesBackgroundAndTicks) {
+    auto* S = Make<TspSkinSlider>("sl", Bounds(0, 0, kSliderWidth, kSliderHeight));
+    EXPECT_EQ(S->ThumbRect(), (TRect{6, 6, 11, 16})); // half the skin's thumb strip
+    EXPECT_EQ(S->RulerPos(), (TPoint{6, 9}));
+    EXPECT_EQ(S->Ruler()->Width(), 138);
+    EXPECT_EQ(S->GetRulerLength(), 133);
+    auto Shown = Render(S);
+    EXPECT_EQ(At(*Shown, 1, 1), kSliderBack);
+    EXPECT_EQ(At(*Shown, 6, 6), ButtonCoded(0, 20));
+    EXPECT_EQ(At(*Shown, 20, 9), ButtonCoded(2 + (20 - 6 - 2) % 16, 30)); // the tiled middle
+    EXPECT_EQ(At(*Shown, 6 + 2, S->PointsRect().Top), kSliderPoints);
+    // The pressed thumb shows the right half.
+    PointAt(S, 7, 8);
+    Press();
+    Shown = Render(S);
+    EXPECT_EQ(At(*Shown, 6, 6), ButtonCoded(5, 20));
+    Release();
+    // Without the skin's thumb the built-in one is drawn on the skin's ruler.
+    S->SetUseSkinThumb(false);
+    EXPECT_EQ(S->ThumbRect().Width(), 9);
+    std::filesystem::create_directories(testing_support::BinaryDir() + "/pngs");
+    FHost->SetBounds(0, 0, 200, 120);
+    auto* D = Make<TspSkinSlider>("", Bounds(0, 50, kSliderWidth, kSliderHeight));
+    D->SetValue(60);
+    S->SetValue(30);
+    Pump();
+    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/slider-looks.png"));
 }
 
 // A ruler picture of the given width, one colour per pixel column.
