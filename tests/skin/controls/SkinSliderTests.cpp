@@ -56,6 +56,8 @@ TEST_F(SkinSliderTest, TheDefaultSliderLaysOutItsBuiltInPictures) {
     EXPECT_EQ(S->ThumbRect().Top, 6);
     S->SetValue(0);
     EXPECT_EQ(S->ThumbRect().Bottom, 150 - 6);
+    for (int V : {0, 35, 100}) // offsets and values agree both ways
+        EXPECT_EQ(S->GetValueByOffset(S->GetOffsetByValue(V)), V) << V;
     Key(S, win::VK_UP);
     EXPECT_EQ(S->Value(), 10);
     Key(S, win::VK_DOWN);
