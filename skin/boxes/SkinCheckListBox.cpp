@@ -6,9 +6,6 @@
 #include "skin/model/SkinListData.h"
 
 namespace {
-// The default look's check box: a frame from (3, h/2 - 6) to (16, h/2 + 7), the tick at (6, h/2 - 4).
-constexpr int kBoxLeft = 3, kBoxRight = 16, kBoxAbove = 6, kBoxBelow = 7, kTickLeft = 6, kTickAbove = 4;
-
 std::string FormatIndexError(int Index) {
     return "List index out of bounds (" + std::to_string(Index) + ")";
 }
@@ -130,13 +127,8 @@ void TspCheckListBox::InvalidateItem(int Index) {
 
 // ---- the skinned control -----------------------------------------------------------------------------
 
-TspSkinCheckListBox::TspSkinCheckListBox(TComponent* AOwner)
-    : TspSkinCustomListBox(AOwner, [](TComponent* Owner) { return new TspCheckListBox(Owner); }) {
+TspSkinCheckListBox::TspSkinCheckListBox(TComponent* AOwner) : TspCheckMarks(AOwner) {
     SkinDataName = "checklistbox";
-}
-
-TspCheckListBox* TspSkinCheckListBox::CheckList() const {
-    return static_cast<TspCheckListBox*>(ListBox());
 }
 
 bool TspSkinCheckListBox::Checked(int Index) const {
@@ -170,30 +162,6 @@ void TspSkinCheckListBox::SetOnClickCheck(TNotifyEvent Value) {
     CheckList()->OnClickCheck = std::move(Value);
 }
 
-void TspSkinCheckListBox::GetSkinData() {
-    TspSkinCustomListBox::GetSkinData();
-    ItemCheckRect = CheckImageRect = UnCheckImageRect = TRect{};
-    if (ControlIndex == -1) return;
-    const auto* D = dynamic_cast<const TspDataSkinCheckListBox*>(
-        SkinData()->CtrlList[static_cast<size_t>(ControlIndex)].get());
-    if (!D) return;
-    ItemCheckRect = D->ItemCheckRect;
-    CheckImageRect = D->CheckImageRect;
-    UnCheckImageRect = D->UnCheckImageRect;
-}
-
-bool TspSkinCheckListBox::InCheckZone(int Index, int X) {
-    const TRect R = ItemRect(Index);
-    if (!Skinned()) return X - R.Left < kCheckZoneWidth;
-    // The skin's check cell, shifted with the item's growth when it sits right of the text.
-    TRect Cell = ItemCheckRect;
-    if (Cell.Left >= ItemTextRect.Right) {
-        Cell.Left += RectWidth(R) - RectWidth(SItemRect);
-        Cell.Right += RectWidth(R) - RectWidth(SItemRect);
-    }
-    return X >= R.Left + Cell.Left && X < R.Left + Cell.Right;
-}
-
 void TspSkinCheckListBox::ListBoxMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     const int Index = ItemAtPos(TPoint{X, Y}, true);
     if (Index >= 0 && ItemEnabled(Index) && InCheckZone(Index, X)) CheckList()->ToggleClickCheck(Index);
@@ -214,26 +182,4 @@ void TspSkinCheckListBox::CheckButtonAction() {
     }
     SetChecked(Index, !Checked(Index));
     if (OnClickCheck()) OnClickCheck()(this);
-}
-
-void TspSkinCheckListBox::DrawItemMark(TCanvas* C, int Index, int W, int H, bool Skin, TRect& TextR) {
-    DrawCheckMark(C, CheckList(), Index, H, Skin, TextR);
-}
-
-void DrawCheckMark(TCanvas* C, TspCheckListBox* List, int Index, int H, bool Skin, TRect& TextR) {
-    const TCheckBoxState S = List->State(Index);
-    const bool Enabled = List->ItemEnabled(Index);
-    if (!Enabled) C->Font()->SetColor(Skin ? TColor(0x808080) : clGrayText);
-    if (Skin) return;
-    // The zone left of the text keeps the bitmap's white; the text starts after it.
-    C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(clWhite);
-    C->FillRect(TRect{0, 0, kCheckZoneWidth, H});
-    C->Brush()->SetColor(clBtnShadow);
-    C->FrameRect(TRect{kBoxLeft, H / 2 - kBoxAbove, kBoxRight, H / 2 + kBoxBelow});
-    if (S == cbGrayed || (S == cbChecked && !Enabled))
-        DrawCheckImage(C, kTickLeft, H / 2 - kTickAbove, clGrayText);
-    else if (S == cbChecked)
-        DrawCheckImage(C, kTickLeft, H / 2 - kTickAbove, clWindowText);
-    TextR.Left = kCheckZoneWidth + 2;
 }

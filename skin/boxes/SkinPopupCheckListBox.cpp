@@ -1,6 +1,5 @@
 #include "skin/boxes/SkinPopupCheckListBox.h"
 
-TspPopupCheckListBox::TspPopupCheckListBox(TComponent* AOwner)
-    : TspPopupListBox(AOwner, [](TComponent* Owner) { return new TspCheckListBox(Owner); }) {
+TspPopupCheckListBox::TspPopupCheckListBox(TComponent* AOwner) : TspCheckMarks(AOwner) {
     SkinDataName = "checklistbox";
 }

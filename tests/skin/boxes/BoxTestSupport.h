@@ -43,6 +43,13 @@ inline std::vector<TExtraControl> BoxControls() {
                         "itemtextrect=1,0,11,8\nlistboxname=lb\nactivebuttonrect=40,10,44,18\n"
                         "downbuttonrect=44,10,48,18\nunenabledbuttonrect=48,10,52,18\nfontcolor=255\n"},
         {"edit:edit", "pictureindex=6\nskinrect=0,0,20,20\ndisabledfontcolor=4210752\n"},
+        // The list box with a check cell at the items' left and check pictures (52,0)-(56,4) and
+        // (56,0)-(60,4).
+        {"clb:checklistbox", "pictureindex=6\nskinrect=0,0,20,20\nlefttoppoint=2,2\nrighttoppoint=18,2\n"
+                             "leftbottompoint=2,18\nrightbottompoint=18,18\nclientrect=2,2,18,18\n"
+                             "itemrect=20,0,40,10\nactiveitemrect=20,10,40,20\nfocusitemrect=20,20,40,30\n"
+                             "itemtextrect=4,0,18,10\nitemcheckrect=0,0,4,10\ncheckimagerect=52,0,56,4\n"
+                             "uncheckimagerect=56,0,60,4\n"},
     };
 }
 

@@ -2,6 +2,8 @@
 #include "skin/boxes/SkinPopupCheckListBox.h"
 #include "tests/skin/boxes/BoxTestSupport.h"
 
+#include <cmath>
+
 using namespace skin_boxes_test;
 
 namespace {
@@ -184,6 +186,41 @@ TEST_F(CheckListBoxTest, TheDefaultLookDrawsTheBoxTheTickAndAWhiteZone) {
     // The selected row highlights its text area only.
     EXPECT_EQ(Rgb(12 + 1, RowY(1)), ColorToRGB(clWhite));
     EXPECT_EQ(Rgb(12 + 21, RowY(1)), ColorToRGB(clHighlight));
+}
+
+TEST_F(CheckListBoxTest, TheSkinsCheckPicturesAndCheckCell) {
+    using skin_controls_test::Coded;
+    auto* L = Make<TspSkinCheckListBox>("clb", TRect{10, 10, 130, 130});
+    Fill(L->Items(), 4);
+    L->SetOnClickCheck([this](TObject* Sender) { Senders.push_back(Sender); });
+    L->SetAllowGrayed(true);
+    L->SetState(0, cbChecked);
+    L->SetState(2, cbGrayed);
+    L->SetItemEnabled(3, false);
+    L->SetState(3, cbChecked);
+    Pump();
+    // Item I starts at screen (12, 12 + 10 I); its 4 x 4 picture is centred in the cell (0,0)-(4,10),
+    // so picture pixel (1, 0) shows at item pixel (1, 3). The screen reads 0xRRGGBB.
+    auto At = [&](int Item) {
+        const unsigned P = Display().PixelAt(12 + 1, 12 + 10 * Item + 3);
+        return static_cast<TColor>(((P & 0xFF) << 16) | (P & 0xFF00) | ((P >> 16) & 0xFF));
+    };
+    auto Half = [](TColor C) {
+        TColor Out = 0;
+        for (int Shift : {0, 8, 16})
+            Out |= static_cast<TColor>(std::lround(0.5 * ((C >> Shift) & 0xFF) + 127.5)) << Shift;
+        return Out;
+    };
+    EXPECT_EQ(At(0), Coded(53, 0)) << "checked";
+    EXPECT_EQ(At(1), Coded(57, 0)) << "unchecked";
+    EXPECT_EQ(At(2), Half(Coded(53, 0))) << "grayed: the checked picture lightened";
+    EXPECT_NE(At(3), Coded(53, 0)) << "disabled: blended";
+    boxes_test::SaveScreenPng(Display(), TRect{10, 10, 130, 60}, "check_list_box_skinned");
+
+    ClickAt(12 + 5, 12 + 10 + 5);
+    EXPECT_EQ(L->State(1), cbUnchecked) << "right of the cell only selects";
+    ClickAt(12 + 2, 12 + 10 + 5);
+    EXPECT_EQ(L->State(1), cbGrayed);
 }
 
 TEST_F(CheckListBoxTest, TheDropDownCheckListIsAPopupThatShowsItsStates) {
