@@ -50,6 +50,8 @@ enum TspMenuSetting {
 
 using TspCaptionPaintEvent = std::function<void(TCanvas* Cnvs, TRect R, bool AActive)>;
 using TspChangeClientRectEvent = std::function<void(TRect NewClientRect)>;
+// Asked before an MDI child gets a tab on the parent's tab bar; Accept false keeps it off.
+using TspOnAcceptToMDITabsBar = std::function<void(bool& Accept)>;
 // The frame objects' events, each naming its object first; rectangles are the object's ObjectRect.
 using TspMouseUpDownEvent =
     std::function<void(const std::string& IDName, int X, int Y, TRect ObjectRect, TMouseButton Button)>;
@@ -469,6 +471,32 @@ public:
     // form cannot be sized from its corner. The status bar's class answers it; not set: no grip.
     using TStatusBarShowGrip = std::function<void(TspSkinStatusBar*, bool Show)>;
     static TStatusBarShowGrip& StatusBarShowGrip();
+    // ---- MDI ------------------------------------------------------------------------------------
+    // Called on the parent's component; each does nothing unless the form is an MDI parent.
+    void Tile();
+    void Cascade();
+    void MinimizeAll();
+    void MaximizeAll();
+    void RestoreAll();
+    void CloseAll();
+    // Sends WM_MDICHILDRESIZE to every child, then parks the minimized ones again.
+    void ResizeMDIChilds();
+    void ArangeMinimizedChilds();
+    // The maximized child (the active one first), or nullptr.
+    TCustomForm* GetMaximizeMDIChild();
+    bool IsMDIChildMaximized() const { return FMDIChildMaximized; }
+    // The main form's client area its aligned controls leave free; R stays as it is without a main form.
+    void GetMDIWorkArea(TRect& R);
+    // A child's entry in the main form's window menu, kept by the child's component.
+    void AddChildToMenu(TCustomForm* Form);
+    void DeleteChildFromMenu(TCustomForm* Form);
+    void UpDateChildCaptionInMenu(TCustomForm* Form);
+    void UpDateChildActiveInMenu();
+    void MDIItemClick(TObject* Sender);
+    // Fires OnAcceptToMDITabsBar; whether the child may have a tab.
+    bool AcceptToMDITabsBar();
+    TspOnAcceptToMDITabsBar OnAcceptToMDITabsBar;
+
     TNotifyEvent OnMinimize;
     TNotifyEvent OnMaximize;
     TNotifyEvent OnRestore;
@@ -580,8 +608,11 @@ private:
     void StartFade();
     void DoFade();
     void PaintNCInto(win::HDC DC);
-    int FFadeAlpha = -1;       // the show-time fade's opacity while it runs
-    bool FNCLeftPress = false; // a non-client left press is being handled (its loop runs inside it)
+    int FFadeAlpha = -1;             // the show-time fade's opacity while it runs
+    bool FNCLeftPress = false;       // a non-client left press is being handled (its loop runs inside it)
+    bool FMDIChildMaximized = false; // an MDI parent: a child reported itself maximized
+    // The step between cascaded children: the frame's height above the client.
+    int CascadeStep();
 };
 
 // A form's skin component: the first TspSkinForm it owns, in component order; nullptr for none.

@@ -1,0 +1,152 @@
+// A skinned MDI parent with skinned children: arranging them in the free area, the window menu's child
+// entries, and the parent's note that a child is maximized.
+#include "SkinFormFixture.h"
+
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Menus.h"
+#include "platform/win/Mdi.h"
+#include "skin/form/SkinForm.h"
+
+#include <gtest/gtest.h>
+
+using namespace skin_form_test;
+
+namespace {
+
+class SkinFormMDITest : public SkinFormTest {
+protected:
+    // An 800 x 600 borderless MDI main form with a 30-pixel tool bar and a window menu holding one
+    // item of the application's own.
+    void SetUp() override {
+        SkinFormTest::SetUp();
+        FMain = FApp->CreateForm<TForm>();
+        FMain->SetBorderStyle(bsNone);
+        FMain->SetBounds(0, 0, 800, 600);
+        FMain->SetFormStyle(fsMDIForm);
+        auto* Bar = new TPanel(FMain);
+        Bar->SetHeight(30);
+        Bar->SetAlign(alTop);
+        Bar->SetParent(FMain);
+        FWindowMenu = new TMenuItem(FMain);
+        auto* Own = new TMenuItem(FMain);
+        Own->SetName("TileItem");
+        FWindowMenu->Add(Own);
+        FMain->WindowMenu = FWindowMenu;
+        FParent = new TspSkinForm(FMain);
+        FMain->Show();
+        Pump();
+    }
+    TForm* Child(const std::string& Name, TFormBorderStyle Style = bsSizeable) {
+        TForm* F = FApp->CreateForm<TForm>();
+        F->SetName(Name);
+        F->SetCaption(Name);
+        F->SetBorderStyle(Style);
+        F->SetFormStyle(fsMDIChild);
+        F->SetBounds(10, 10, 200, 150);
+        new TspSkinForm(F);
+        F->Show();
+        Pump();
+        return F;
+    }
+    void Activate(TForm* Child) {
+        win::SendMessage(FMain->ClientHandle(), win::WM_MDIACTIVATE,
+                         reinterpret_cast<win::WPARAM>(Child->Handle()), 0);
+        Pump();
+    }
+    // The window menu's names and check marks, in order ("+" for a checked item).
+    std::vector<std::string> MenuState() {
+        std::vector<std::string> R;
+        for (int I = 0; I < FWindowMenu->Count(); ++I)
+            R.push_back(FWindowMenu->Items(I)->Name() + "=" + FWindowMenu->Items(I)->Caption() +
+                        (FWindowMenu->Items(I)->Checked() ? "+" : ""));
+        return R;
+    }
+    TForm* FMain = nullptr;
+    TMenuItem* FWindowMenu = nullptr;
+    TspSkinForm* FParent = nullptr;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(SkinFormMDITest, TileFillsTheFreeAreaAndStartsAtTheTopLeft) {
+    FParent->Tile(); // no children: nothing happens
+    TForm* Children[4];
+    for (int I = 0; I < 4; ++I)
+        Children[I] = Child("Doc" + std::to_string(I + 1));
+    // A minimized child is restored before it is placed.
+    GetSkinFormComponent(FMain->MDIChildren(2))->SetWindowState(wsMinimized);
+    FParent->Tile();
+    ASSERT_EQ(FMain->MDIChildCount(), 4);
+    // The free area is 800 x 570 below the tool bar; child positions are the client window's own.
+    EXPECT_EQ(FMain->MDIChildren(0)->BoundsRect(), Bounds(0, 0, 400, 285));
+    EXPECT_EQ(FMain->MDIChildren(1)->BoundsRect(), Bounds(0, 285, 400, 285));
+    EXPECT_EQ(FMain->MDIChildren(2)->BoundsRect(), Bounds(400, 0, 400, 285));
+    EXPECT_EQ(FMain->MDIChildren(3)->BoundsRect(), Bounds(400, 285, 400, 285));
+    EXPECT_EQ(GetSkinFormComponent(FMain->MDIChildren(2))->WindowState, wsNormal);
+}
+
+TEST_F(SkinFormMDITest, CascadeStepsByTheDefaultCaptionAndKeepsFixedSizes) {
+    Child("A");
+    Child("B", bsSingle);
+    Child("C");
+    FParent->Cascade();
+    const int S = FParent->GetDefCaptionHeight() + 3;
+    // Two steps fit in a fifth of 800: sizeable children are two steps smaller than the area.
+    EXPECT_EQ(FMain->MDIChildren(2)->BoundsRect(), Bounds(0, 0, 800 - 2 * S, 570 - 2 * S));
+    EXPECT_EQ(FMain->MDIChildren(1)->BoundsRect(), Bounds(S, S, 200, 150));
+    EXPECT_EQ(FMain->MDIChildren(0)->BoundsRect(), Bounds(2 * S, 2 * S, 800 - 2 * S, 570 - 2 * S));
+}
+
+TEST_F(SkinFormMDITest, AMaximizedChildFillsTheFreeAreaAndTheParentKnows) {
+    TForm* Doc = Child("Doc1");
+    EXPECT_FALSE(FParent->IsMDIChildMaximized());
+    GetSkinFormComponent(Doc)->SetWindowState(wsMaximized);
+    Pump();
+    EXPECT_TRUE(FParent->IsMDIChildMaximized());
+    EXPECT_EQ(FParent->GetMaximizeMDIChild(), Doc);
+    EXPECT_EQ(Doc->BoundsRect(), Bounds(0, 0, 800, 570));
+    FParent->RestoreAll();
+    Pump();
+    EXPECT_FALSE(FParent->IsMDIChildMaximized());
+    EXPECT_EQ(FParent->GetMaximizeMDIChild(), nullptr);
+}
+
+TEST_F(SkinFormMDITest, EachChildHasAWindowMenuItemThatFollowsIt) {
+    TForm* Doc1 = Child("Doc1");
+    TForm* Doc2 = Child("Doc2");
+    EXPECT_EQ(MenuState(), (Strings{"TileItem=", "Doc1_DSFCHILDITEM=Doc1", "Doc2_DSFCHILDITEM=Doc2+"}));
+    Doc1->SetCaption("Report");
+    Activate(Doc1);
+    EXPECT_EQ(MenuState(), (Strings{"TileItem=", "Doc1_DSFCHILDITEM=Report+", "Doc2_DSFCHILDITEM=Doc2"}));
+    // Hiding a child takes its item away; the application's item stays.
+    Doc2->Hide();
+    Pump();
+    EXPECT_EQ(MenuState(), (Strings{"TileItem=", "Doc1_DSFCHILDITEM=Report+"}));
+    // The item goes with the child's component too.
+    delete Doc1;
+    Pump();
+    EXPECT_EQ(MenuState(), (Strings{"TileItem="}));
+}
+
+TEST_F(SkinFormMDITest, TheItemOfAMinimizedChildRestoresIt) {
+    TForm* Doc1 = Child("Doc1");
+    Child("Doc2");
+    TspSkinForm* S = GetSkinFormComponent(Doc1);
+    S->SetWindowState(wsMinimized);
+    Pump();
+    FWindowMenu->Items(1)->Click();
+    Pump();
+    EXPECT_EQ(S->WindowState, wsNormal);
+    EXPECT_TRUE(Doc1->Visible());
+}
+
+TEST_F(SkinFormMDITest, RefusingTheTabKeepsTheMenuItem) {
+    TForm* Doc1 = Child("Doc1");
+    TspSkinForm* S = GetSkinFormComponent(Doc1);
+    EXPECT_TRUE(S->AcceptToMDITabsBar());
+    S->OnAcceptToMDITabsBar = [](bool& Accept) { Accept = false; };
+    EXPECT_FALSE(S->AcceptToMDITabsBar());
+    EXPECT_EQ(MenuState(), (Strings{"TileItem=", "Doc1_DSFCHILDITEM=Doc1+"}));
+}
+
+} // namespace
