@@ -485,6 +485,8 @@ public:
     // The maximized child (the active one first), or nullptr.
     TCustomForm* GetMaximizeMDIChild();
     bool IsMDIChildMaximized() const { return FMDIChildMaximized; }
+    // The text the caption shows: the form's, and an MDI parent's maximized child's in brackets.
+    std::string CaptionText(const std::string& FormText);
     // The main form's client area its aligned controls leave free; R stays as it is without a main form.
     void GetMDIWorkArea(TRect& R);
     // A child's entry in the main form's window menu, kept by the child's component.

@@ -130,6 +130,16 @@ TCustomForm* TspSkinForm::GetMaximizeMDIChild() {
     return nullptr;
 }
 
+std::string TspSkinForm::CaptionText(const std::string& FormText) {
+    if (!IsMDIParent()) return FormText;
+    TCustomForm* Child = FMDIChildMaximized ? GetMaximizeMDIChild() : nullptr;
+    // A child without a skinned frame is maximized by the platform.
+    if (!Child)
+        if (TCustomForm* Active = FForm->ActiveMDIChild(); Active && Active->WindowState() == wsMaximized)
+            Child = Active;
+    return Child ? FormText + " - [" + Child->Caption() + "]" : FormText;
+}
+
 // ---- the window menu ------------------------------------------------------------------------------
 
 void TspSkinForm::AddChildToMenu(TCustomForm* Form) {

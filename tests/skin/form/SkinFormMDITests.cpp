@@ -105,10 +105,12 @@ TEST_F(SkinFormMDITest, AMaximizedChildFillsTheFreeAreaAndTheParentKnows) {
     EXPECT_TRUE(FParent->IsMDIChildMaximized());
     EXPECT_EQ(FParent->GetMaximizeMDIChild(), Doc);
     EXPECT_EQ(Doc->BoundsRect(), Bounds(0, 0, 800, 570));
+    EXPECT_EQ(FParent->CaptionText("Main"), "Main - [Doc1]");
     FParent->RestoreAll();
     Pump();
     EXPECT_FALSE(FParent->IsMDIChildMaximized());
     EXPECT_EQ(FParent->GetMaximizeMDIChild(), nullptr);
+    EXPECT_EQ(FParent->CaptionText("Main"), "Main");
 }
 
 TEST_F(SkinFormMDITest, EachChildHasAWindowMenuItemThatFollowsIt) {
