@@ -82,6 +82,8 @@ TspSkinForm::~TspSkinForm() {
     if (FGlowLayer2) FGlowLayer2->Hide();
     ClearObjects();
     HideClientInActiveEffect();
+    // The MDI client's procedure calls into the form's: it goes first.
+    UnhookMDIClient();
     FWndProcHook.Release();
     if (FIcon) DestroyIcon(FIcon);
 }
@@ -665,6 +667,7 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             }
         }
         StartFade();
+        if (IsMDIParent()) HookMDIClient();
         if (Skinnable) {
             if (Frame && !IsMDIParent()) UpDateForm();
             if (IsMDIChild()) {

@@ -495,6 +495,12 @@ public:
     void UpDateChildCaptionInMenu(TCustomForm* Form);
     void UpDateChildActiveInMenu();
     void MDIItemClick(TObject* Sender);
+    // The MDI client window's procedure while this parent's component hooks it: it paints the
+    // background and takes away the client window's border.
+    void FormClientWindowProcHook(TMessage& Message);
+    void PaintMDIBGDefault(win::HDC DC);
+    // The MDI client window this component's procedure is in front of (nullptr for none).
+    win::HWND HookedMDIClient() const { return FMDIClient; }
     // Fires OnAcceptToMDITabsBar; whether the child may have a tab.
     bool AcceptToMDITabsBar();
     TspOnAcceptToMDITabsBar OnAcceptToMDITabsBar;
@@ -613,6 +619,15 @@ private:
     int FFadeAlpha = -1;             // the show-time fade's opacity while it runs
     bool FNCLeftPress = false;       // a non-client left press is being handled (its loop runs inside it)
     bool FMDIChildMaximized = false; // an MDI parent: a child reported itself maximized
+    // The MDI client hook. Its instance holds a shared state, so a procedure put in front of it later
+    // still finds the saved procedure after this component is gone.
+    struct TMDIClientHook;
+    std::shared_ptr<TMDIClientHook> FMDIClientHook;
+    win::HWND FMDIClient = nullptr;
+    // Hooks the form's MDI client window unless it is hooked already (a new client window is hooked
+    // anew); UnhookMDIClient puts the saved procedure back while ours is still in place.
+    void HookMDIClient();
+    void UnhookMDIClient();
     // The step between cascaded children: the frame's height above the client.
     int CascadeStep();
 };

@@ -6,7 +6,10 @@
 
 #include "platform/gui/Menus.h"
 #include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Styles.h"
 #include "platform/win/WindowApi.h"
+#include "skin/model/SkinDataComponent.h"
 
 #include <string>
 
@@ -33,6 +36,12 @@ TMenuItem* FindChildItem(TMenuItem* Menu, const std::string& Name) {
     for (int I = 0; I < Menu->Count(); ++I)
         if (ChildItemName(Menu->Items(I), ItemFormName) && ItemFormName == Name) return Menu->Items(I);
     return nullptr;
+}
+
+// The client window's border was measured before the hook came or went: it is measured again.
+void RecalcFrame(HWND Client) {
+    SetWindowPos(Client, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 template <typename F> void ForEachChildComponent(TCustomForm* Parent, F&& Do) {
@@ -199,4 +208,106 @@ bool TspSkinForm::AcceptToMDITabsBar() {
     bool Accept = true;
     if (OnAcceptToMDITabsBar) OnAcceptToMDITabsBar(Accept);
     return Accept;
+}
+
+// ---- the MDI client window ------------------------------------------------------------------------
+
+struct TspSkinForm::TMDIClientHook {
+    TspSkinForm* Owner = nullptr; // nullptr once the component let go: messages pass straight on
+    WNDPROC Old = nullptr;
+    WNDPROC Instance = nullptr;
+};
+
+void TspSkinForm::HookMDIClient() {
+    HWND Client = FForm->ClientHandle();
+    if (!Client || Client == FMDIClient) return;
+    UnhookMDIClient();
+    auto Hook = std::make_shared<TMDIClientHook>();
+    Hook->Owner = this;
+    Hook->Old = reinterpret_cast<WNDPROC>(GetWindowLongPtr(Client, GWLP_WNDPROC));
+    // The instance keeps the state alive for as long as it exists.
+    Hook->Instance = MakeObjectInstance([Hook](HWND H, UINT Msg, WPARAM W, LPARAM L) -> LRESULT {
+        if (!Hook->Owner) return CallWindowProc(Hook->Old, H, Msg, W, L);
+        TMessage M{Msg, W, L, 0};
+        Hook->Owner->FormClientWindowProcHook(M);
+        return M.Result;
+    });
+    if (!Hook->Instance) return;
+    SetWindowLongPtr(Client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Hook->Instance));
+    FMDIClientHook = std::move(Hook);
+    FMDIClient = Client;
+    RecalcFrame(Client);
+}
+
+void TspSkinForm::UnhookMDIClient() {
+    if (!FMDIClientHook) return;
+    std::shared_ptr<TMDIClientHook> Hook = std::move(FMDIClientHook);
+    HWND Client = FMDIClient;
+    FMDIClient = nullptr;
+    Hook->Owner = nullptr;
+    const bool Alive = IsWindow(Client);
+    const bool Ours =
+        Alive && GetWindowLongPtr(Client, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(Hook->Instance);
+    if (Ours) {
+        SetWindowLongPtr(Client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Hook->Old));
+        RecalcFrame(Client);
+    }
+    // A procedure set in front of ours later still calls our instance: it stays, passing messages on,
+    // for the window's life.
+    if (Ours || !Alive) FreeObjectInstance(Hook->Instance);
+}
+
+void TspSkinForm::FormClientWindowProcHook(TMessage& Message) {
+    HWND Client = FMDIClient;
+    auto CallOld = [&] {
+        Message.Result =
+            CallWindowProc(FMDIClientHook->Old, Client, Message.Msg, Message.WParam, Message.LParam);
+    };
+    switch (Message.Msg) {
+    case WM_SIZE: {
+        CallOld();
+        ResizeMDIChilds();
+        // A stretched or centred background is painted anew over the whole client after a resize.
+        const bool Skin = FSkinInUse && FSkinData;
+        if (!FLogoBitMap->Empty() ||
+            (Skin && FSkinData->MDIBGPictureIndex == -1 && FSkinData->StretchEffect) ||
+            (Skin && FSkinData->MDIBGPictureIndex != -1 && FSkinData->MDIBGStretchEffect)) {
+            const RECT R{0, 0, FForm->ClientWidth(), FForm->ClientHeight()};
+            RedrawWindow(Client, &R, nullptr, RDW_ERASE | RDW_INVALIDATE);
+        }
+        return;
+    }
+    case WM_ERASEBKGND: {
+        HDC DC = reinterpret_cast<HDC>(Message.WParam);
+        if (!FSkinData || FSkinData->Empty)
+            PaintMDIBGDefault(DC);
+        else if (FSkinData->MDIBGPictureIndex != -1)
+            PaintBG3(DC);
+        else if (FSkinData->BGPictureIndex == -1)
+            PaintBG(DC);
+        else
+            PaintBG2(DC);
+        Message.Result = 1;
+        return;
+    }
+    case WM_NCCALCSIZE:
+    case WM_NCPAINT:
+        Message.Result = 0;
+        return;
+    case WM_NCACTIVATE:
+        Message.Result = 1;
+        return;
+    default:
+        CallOld();
+        return;
+    }
+}
+
+void TspSkinForm::PaintMDIBGDefault(HDC DC) {
+    TCanvas C;
+    C.SetHandle(DC);
+    C.Brush()->SetColor(clAppWorkSpace);
+    C.FillRect(FForm->ClientRect());
+    DrawLogoBitMap(&C);
+    C.SetHandle(nullptr);
 }

@@ -5,6 +5,9 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Menus.h"
 #include "platform/win/Mdi.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Styles.h"
+#include "platform/win/WindowApi.h"
 #include "skin/form/SkinForm.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +109,10 @@ TEST_F(SkinFormMDITest, AMaximizedChildFillsTheFreeAreaAndTheParentKnows) {
     EXPECT_EQ(FParent->GetMaximizeMDIChild(), Doc);
     EXPECT_EQ(Doc->BoundsRect(), Bounds(0, 0, 800, 570));
     EXPECT_EQ(FParent->CaptionText("Main"), "Main - [Doc1]");
+    // Resizing the parent re-fits the maximized child through the MDI client.
+    FMain->SetBounds(0, 0, 700, 500);
+    Pump();
+    EXPECT_EQ(Doc->BoundsRect(), Bounds(0, 0, 700, 470));
     FParent->RestoreAll();
     Pump();
     EXPECT_FALSE(FParent->IsMDIChildMaximized());
@@ -149,6 +156,91 @@ TEST_F(SkinFormMDITest, RefusingTheTabKeepsTheMenuItem) {
     S->OnAcceptToMDITabsBar = [](bool& Accept) { Accept = false; };
     EXPECT_FALSE(S->AcceptToMDITabsBar());
     EXPECT_EQ(MenuState(), (Strings{"TileItem=", "Doc1_DSFCHILDITEM=Doc1+"}));
+}
+
+// The MDI client window: its background and border are the parent component's; the component puts
+// the client's procedure back before its own place in the form's procedure chain.
+class SkinFormMDIClientTest : public SkinFormMDITest {
+protected:
+    TColor ClientPixel(int X, int Y) {
+        win::POINT P{X, Y};
+        win::ClientToScreen(FMain->ClientHandle(), &P);
+        return AsColor(Display().PixelAt(P.x, P.y));
+    }
+    void Repaint() {
+        win::RedrawWindow(FMain->ClientHandle(), nullptr, nullptr, win::RDW_ERASE | win::RDW_INVALIDATE);
+        Pump();
+    }
+    static win::LONG_PTR Proc(win::HWND H) { return win::GetWindowLongPtr(H, win::GWLP_WNDPROC); }
+};
+
+TEST_F(SkinFormMDIClientTest, WithoutASkinTheWorkspaceColourCarriesTheCentredLogo) {
+    ASSERT_EQ(FParent->HookedMDIClient(), FMain->ClientHandle());
+    TBitmap Logo;
+    Logo.SetSize(10, 10);
+    Logo.Canvas()->Brush()->SetColor(clRed);
+    Logo.Canvas()->FillRect(TRect{0, 0, 10, 10});
+    FParent->SetLogoBitMap(&Logo);
+    Repaint();
+    const TColor Workspace = ColorToRGB(clAppWorkSpace);
+    EXPECT_EQ(ClientPixel(2, 2), Workspace);
+    // The logo sits at the middle of the form's client (800 x 600), drawn in the MDI client.
+    EXPECT_EQ(ClientPixel(400 - 5, 300 - 5), clRed);
+    EXPECT_EQ(ClientPixel(400 + 4, 300 + 4), clRed);
+    EXPECT_EQ(ClientPixel(400 + 6, 300 + 6), Workspace);
+    // No border: the client window's rectangle is its client area.
+    win::RECT W, C;
+    win::GetWindowRect(FMain->ClientHandle(), &W);
+    win::GetClientRect(FMain->ClientHandle(), &C);
+    EXPECT_EQ(W.right - W.left, C.right);
+    EXPECT_EQ(W.bottom - W.top, C.bottom);
+}
+
+TEST_F(SkinFormMDIClientTest, FreeingTheComponentRestoresTheClientThenTheForm) {
+    // An MDI form without a component shows the client window's own procedure.
+    TForm* Plain = new TForm(FApp.get());
+    Plain->SetFormStyle(fsMDIForm);
+    Plain->HandleNeeded();
+    const win::LONG_PTR Own = Proc(Plain->ClientHandle());
+    delete Plain;
+    const win::HWND Client = FMain->ClientHandle();
+    EXPECT_NE(Proc(Client), Own);
+    auto Bordered = [Client] {
+        win::RECT W, C;
+        win::GetWindowRect(Client, &W);
+        win::GetClientRect(Client, &C);
+        return W.right - W.left != C.right;
+    };
+    EXPECT_FALSE(Bordered());
+    delete FParent;
+    EXPECT_EQ(Proc(Client), Own);
+    EXPECT_TRUE(Bordered());
+    // Both windows go on working without the component.
+    Repaint();
+    FMain->SetBounds(0, 0, 700, 500);
+    Pump();
+    EXPECT_EQ(win::SendMessage(Client, win::WM_NCACTIVATE, 1, 0),
+              win::DefWindowProc(Client, win::WM_NCACTIVATE, 1, 0));
+}
+
+TEST_F(SkinFormMDIClientTest, AProcedureSetLaterKeepsItsChainAfterTheComponentGoes) {
+    const win::HWND Client = FMain->ClientHandle();
+    const auto Ours = reinterpret_cast<win::WNDPROC>(Proc(Client));
+    std::vector<win::UINT> Seen;
+    win::WNDPROC Later = win::MakeObjectInstance([&](win::HWND H, win::UINT M, win::WPARAM W, win::LPARAM L) {
+        Seen.push_back(M);
+        return win::CallWindowProc(Ours, H, M, W, L);
+    });
+    win::SetWindowLongPtr(Client, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(Later));
+    delete FParent;
+    // Our procedure stays in the later chain and hands everything on: the border messages are no
+    // longer swallowed.
+    EXPECT_EQ(Proc(Client), reinterpret_cast<win::LONG_PTR>(Later));
+    EXPECT_EQ(win::SendMessage(Client, win::WM_NCACTIVATE, 1, 0),
+              win::DefWindowProc(Client, win::WM_NCACTIVATE, 1, 0));
+    EXPECT_FALSE(Seen.empty());
+    delete FMain; // the client window goes first, then the instance may go
+    win::FreeObjectInstance(Later);
 }
 
 } // namespace
