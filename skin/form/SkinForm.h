@@ -404,6 +404,8 @@ public:
     int GetDefButtonSize() const;
     void PaintNCDefault(win::HDC DC, bool AUseExternalDC);
     void PaintBGDefault(win::HDC DC);
+    // The form's client in one colour, with the logo.
+    void PaintPlainBG(win::HDC DC, TColor Color);
 
     // ---- hit testing, hover tracking and mouse routing ---------------------------------------------
     // Hit codes in frame coordinates (the skinned frame, the default frame) and, shaped, in client ones.

@@ -149,9 +149,13 @@ void TspSkinForm::PaintNCDefault(HDC GivenDC, bool AUseExternalDC) {
 }
 
 void TspSkinForm::PaintBGDefault(HDC DC) {
+    PaintPlainBG(DC, clBtnFace);
+}
+
+void TspSkinForm::PaintPlainBG(HDC DC, TColor Color) {
     TCanvas C;
     C.SetHandle(DC);
-    C.Brush()->SetColor(clBtnFace);
+    C.Brush()->SetColor(Color);
     C.FillRect(FForm->ClientRect());
     DrawLogoBitMap(&C);
     C.SetHandle(nullptr);

@@ -304,10 +304,5 @@ void TspSkinForm::FormClientWindowProcHook(TMessage& Message) {
 }
 
 void TspSkinForm::PaintMDIBGDefault(HDC DC) {
-    TCanvas C;
-    C.SetHandle(DC);
-    C.Brush()->SetColor(clAppWorkSpace);
-    C.FillRect(FForm->ClientRect());
-    DrawLogoBitMap(&C);
-    C.SetHandle(nullptr);
+    PaintPlainBG(DC, clAppWorkSpace);
 }
