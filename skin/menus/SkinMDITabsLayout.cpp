@@ -56,3 +56,8 @@ int MDITabMoveIndex(const TspMDITabsLayout& L, int DragIndex, int DragOffset) {
     }
     return Target;
 }
+
+int MDITabsBackgroundTileCount(int BarWidth, int TileWidth) {
+    if (TileWidth <= 0 || BarWidth <= 0) return 0;
+    return BarWidth / TileWidth + 1;
+}

@@ -31,3 +31,7 @@ TspMDITabsLayout LayoutMDITabs(int Count, const TspMDITabsMetrics& M, int DragIn
 // centre lies left of its right edge; moved left, the first visible tab before it whose centre lies
 // right of its left edge.
 int MDITabMoveIndex(const TspMDITabsLayout& L, int DragIndex, int DragOffset);
+
+// How many background tiles of TileWidth cover a bar of BarWidth, drawn from x = 0 with one spare;
+// a skin with a zero-width tile gives none rather than dividing by zero.
+int MDITabsBackgroundTileCount(int BarWidth, int TileWidth);

@@ -83,4 +83,15 @@ TEST(MDITabsLayoutTest, ADropLandsPastTheCentresItCrosses) {
     EXPECT_EQ(MDITabMoveIndex(Hidden, 0, 1000), 2);
 }
 
+TEST(MDITabsLayoutTest, BackgroundTilesCoverTheBarAndAZeroWidthTileDrawsNone) {
+    struct TileCase {
+        int Bar, Tile, Count;
+    };
+    const TileCase Cases[] = {{500, 100, 6}, {500, 7, 72}, {500, 0, 0}, {500, -3, 0}, {0, 10, 0}};
+    for (const TileCase& C : Cases) {
+        SCOPED_TRACE(C.Tile);
+        EXPECT_EQ(MDITabsBackgroundTileCount(C.Bar, C.Tile), C.Count);
+    }
+}
+
 } // namespace
