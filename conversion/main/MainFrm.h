@@ -28,11 +28,14 @@
 #include "platform/gui/Shapes.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 class DVDConvertTask;
 class TEncoderObject;
+class EncoderPlugin;
+class TBitmap32;
 class TRzLabel;
 class TRzPanel;
 class TRzSplitter;
@@ -269,6 +272,16 @@ public:
     int ConvertingPreviewHeight = 0;
     bool Stopped = false;
     bool Paused = false;
+    // Added for the run and the output set-up.
+    ConvertProgress LastProgress{};
+    bool CloseAfterBatch = false;           // the window was closed during a batch: close when it ends
+    std::set<std::string> BatchOutputs;     // the files this batch has written
+    EncoderPlugin* AudioPlugin = nullptr;   // owned, from open-output to close-output
+    ResampleContainer* Resampler = nullptr; // owned, one per audio output file
+    int OutputWidth = 0;                    // frames to a video encoder after scaling
+    int OutputHeight = 0;
+    CodecFrame* RGB32Frame = nullptr;      // the converting preview's converted frame
+    TBitmap32* ConvertingBitmap = nullptr; // owned, the converting preview's picture
 
     // The preview.
     DVDConvertTask* PreviewTask = nullptr;
@@ -345,7 +358,7 @@ public:
     void ShowProgressTimerTimer(TObject* Sender);
     void ShowResultTimerTimer(TObject* Sender);
     void ConvertTasks();
-    void PrepareEngine(DVDConvertTask* Task);
+    bool PrepareEngine(DVDConvertTask* Task); // false: the source could not be opened again
     void SetConvertingState(bool Converting);
     void SetStatusText(const std::string& Text);
     void UpdateProgress();
@@ -353,13 +366,15 @@ public:
 
     // --- Output set-up and the engine's callbacks -----------------------------------------------------
     void ConvertingPreviewTimerTimer(TObject* Sender);
-    bool OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* Audio);
+    bool OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* Audio, const OutputNameInfo* Name);
     bool CloseOutput();
     std::int64_t GetOutputSize();
     std::int64_t GetOutputFileSize();
-    bool EncodeVideoFrame(const std::uint8_t* Data, std::int32_t Width, std::int32_t Height);
-    bool EncodeAudioSamples(const std::int16_t* Samples, std::uint32_t ByteCount);
-    void CopyConvertingPreviewFrame(const std::uint8_t* Data, std::int32_t Width, std::int32_t Height);
+    // The four values are the engine's (times of the piece), handed on to the encoder unchanged.
+    bool EncodeVideoFrame(const std::uint8_t* Data, std::int32_t Width, std::int32_t Height,
+                          const std::int32_t* Values);
+    bool EncodeAudioSamples(const std::int16_t* Samples, std::uint32_t ByteCount, const std::int32_t* Values);
+    void CopyConvertingPreviewFrame(const CodecFrame* Frame, std::int32_t Width, std::int32_t Height);
 
     // --- Split modes and the custom clip editor ------------------------------------------------------
     void rbByTimeClick(TObject* Sender);

@@ -182,6 +182,11 @@ void TspSkinButtonGroup::ArrangeButtons() {
     }
 }
 
+void TspSkinButtonGroup::CreateParams(TCreateParams& Params) {
+    TspSkinGroupBox::CreateParams(Params);
+    Params.Style |= win::WS_CLIPCHILDREN;
+}
+
 void TspSkinButtonGroup::Dispatch(TMessage& Message) {
     TspSkinGroupBox::Dispatch(Message);
     switch (Message.Msg) {

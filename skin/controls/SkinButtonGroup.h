@@ -74,6 +74,8 @@ public:
 
 protected:
     friend class TspGroupButton;
+    // The group takes no dropped controls, yet its own buttons are children it must not paint over.
+    void CreateParams(TCreateParams& Params) override;
     // Makes the button of a new line.
     virtual TspGroupButton* NewButton() = 0;
     // The lines changed.

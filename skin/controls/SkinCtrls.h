@@ -74,3 +74,6 @@
 
 // The scroll panel with its arrow buttons.
 #include "skin/controls/SkinScrollPanel.h"
+
+// The slider.
+#include "skin/controls/SkinSlider.h"

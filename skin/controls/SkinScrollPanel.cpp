@@ -7,7 +7,10 @@
 #include "platform/win/Keys.h"
 #include "platform/win/Paint.h"
 #include "platform/win/System.h"
+#include "skin/controls/SkinMenuButtonCommon.h"
 #include "skin/form/SkinForm.h"
+#include "skin/model/SkinControlData.h"
+#include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinGlyphs.h"
 
 #include <algorithm>
@@ -21,6 +24,19 @@ constexpr TColor kFrameNavy = 0x800000;   // RGB(0, 0, 128)
 constexpr TColor kPressedFill = 0xB59385; // RGB(133, 147, 181)
 constexpr TColor kHotFill = 0xD2BDB6;     // RGB(182, 189, 210)
 constexpr int kArrowLeft = 1, kArrowRight = 2, kArrowUp = 3, kArrowDown = 4;
+constexpr const char* kArrowButtonFace = "resizebutton";
+
+// The skin's description Name when it is of kind T, with its picture; none otherwise.
+template <class T> const T* FindDescription(TspSkinData* S, const std::string& Name, TBitmap*& Picture) {
+    Picture = nullptr;
+    if (!S || S->Empty) return nullptr;
+    const int I = S->GetControlIndex(Name);
+    if (I < 0) return nullptr;
+    const auto* D = dynamic_cast<const T*>(S->CtrlList[static_cast<size_t>(I)].get());
+    if (D && D->PictureIndex >= 0 && D->PictureIndex < static_cast<int>(S->ActivePictures.size()))
+        Picture = S->ActivePictures[static_cast<size_t>(D->PictureIndex)].get();
+    return Picture ? D : nullptr;
+}
 
 } // namespace
 
@@ -57,6 +73,10 @@ void TspSkinScrollPanel::ScrollControls(int D) {
         ScrollBy(0, -D);
     else
         ScrollBy(-D, 0);
+    // A stretched tile does not move with the children: draw it again.
+    TBitmap* Picture;
+    if (const auto* P = FindDescription<TspDataSkinCustomControl>(SkinData(), SkinDataName, Picture))
+        if (P->StretchEffect) Invalidate();
 }
 
 void TspSkinScrollPanel::Measure() {
@@ -200,13 +220,67 @@ void TspSkinScrollPanel::DrawButton(TCanvas* C, int Index) {
     const TArrowButton& B = FButtons[Index];
     const bool Pressed = B.MouseIn && (B.Down || HotScroll);
     const TRect& R = B.R;
-    C->Brush()->SetColor(Pressed ? kPressedFill : B.MouseIn ? kHotFill : clBtnFace);
-    C->FillRect(R);
-    C->Brush()->SetColor(B.MouseIn ? kFrameNavy : clBtnShadow);
-    C->FrameRect(R);
+    const int W = R.Width(), H = R.Height();
+    if (W <= 0 || H <= 0) return;
+    TBitmap Face;
+    Face.SetPixelFormat(pf24bit);
+    Face.SetSize(W, H);
+    TColor Arrow = clBtnText;
+    TBitmap* Picture;
+    if (const auto* D = FindDescription<TspDataSkinButtonControl>(SkinData(), kArrowButtonFace, Picture)) {
+        TRect Look = D->SkinRect;
+        Arrow = D->FontColor;
+        if (Pressed && !IsNullRect(D->DownSkinRect)) {
+            Look = D->DownSkinRect;
+            Arrow = D->DownFontColor;
+        } else if (B.MouseIn && !IsNullRect(D->ActiveSkinRect)) {
+            Look = D->ActiveSkinRect;
+            Arrow = D->ActiveFontColor;
+        }
+        const TspSliceFit Fit{D->SkinRect,     D->LTPoint,       D->RTPoint,       D->LBPoint,
+                              D->RBPoint,      D->ClientRect,    D->LeftStretch,   D->TopStretch,
+                              D->RightStretch, D->BottomStretch, D->StretchEffect, D->StretchType};
+        DrawFittedSlices(Face.Canvas(), 0, 0, W, H, Picture, Look, Fit);
+    } else {
+        Face.Canvas()->Brush()->SetColor(Pressed ? kPressedFill : B.MouseIn ? kHotFill : clBtnFace);
+        Face.Canvas()->FillRect(TRect{0, 0, W, H});
+        Face.Canvas()->Brush()->SetColor(B.MouseIn ? kFrameNavy : clBtnShadow);
+        Face.Canvas()->FrameRect(TRect{0, 0, W, H});
+    }
     const int Code =
         Vertical() ? (Index == 0 ? kArrowUp : kArrowDown) : (Index == 0 ? kArrowLeft : kArrowRight);
-    DrawArrowImage(C, R, clBtnText, Code);
+    DrawArrowImage(Face.Canvas(), TRect{0, 0, W, H}, Arrow, Code);
+    C->Draw(R.Left, R.Top, &Face);
+}
+
+void TspSkinScrollPanel::Paint() {
+    GetSkinData();
+    TBitmap* Picture;
+    const auto* D = FindDescription<TspDataSkinCustomControl>(SkinData(), SkinDataName, Picture);
+    const int CW = ClientWidth(), CH = ClientHeight();
+    if (!D) return TspSkinControl::Paint();
+    if (CW <= 0 || CH <= 0) return;
+    // The tile: the client part of the description's picture.
+    const TRect Tile{D->SkinRect.Left + D->ClientRect.Left, D->SkinRect.Top + D->ClientRect.Top,
+                     D->SkinRect.Left + D->ClientRect.Right, D->SkinRect.Top + D->ClientRect.Bottom};
+    const int TW = Tile.Width(), TH = Tile.Height();
+    if (TW <= 0 || TH <= 0) return;
+    TBitmap Piece;
+    Piece.SetSize(TW, TH);
+    Piece.Canvas()->CopyRect(TRect{0, 0, TW, TH}, Picture->Canvas(), Tile);
+    TCanvas* C = Canvas();
+    if (!D->StretchEffect) {
+        for (int Y = 0; Y < CH; Y += TH)
+            for (int X = 0; X < CW; X += TW)
+                C->Draw(X, Y, &Piece);
+    } else if (D->StretchType == spstFull)
+        C->StretchDraw(TRect{0, 0, CW, CH}, &Piece);
+    else if (D->StretchType == spstVert)
+        for (int Y = 0; Y < CH; Y += TH)
+            C->StretchDraw(TRect{0, Y, CW, Y + TH}, &Piece);
+    else
+        for (int X = 0; X < CW; X += TW)
+            C->StretchDraw(TRect{X, 0, X + TW, CH}, &Piece);
 }
 
 void TspSkinScrollPanel::PaintButtons(HDC DC) {

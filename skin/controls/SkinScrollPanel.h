@@ -48,6 +48,8 @@ public:
     void Dispatch(TMessage& Message) override;
 
 protected:
+    // The client area: the panel description's client tile, or the base look without one.
+    void Paint() override;
     void CreateControlDefaultImage(TBitmap* B) override;
     void CreateControlSkinImage(TBitmap* B) override { CreateControlDefaultImage(B); }
 

@@ -1,5 +1,6 @@
 // The skinned radio and check groups: columns and the grid, the selection and its events, rebuilds,
 // check-group clicks, and a stored selection past the stored lines.
+#include "platform/gdi/Surface.h"
 #include "skin/controls/SkinButtonGroup.h"
 #include "tests/skin/controls/ButtonTestFixture.h"
 
@@ -109,6 +110,27 @@ TEST_F(SkinButtonGroupTest, ACheckGroupClickSetsItemIndexWhicheverWayTheBoxTurns
     G->SetCheckedStatus(7, true);
     EXPECT_FALSE(G->GetCheckedStatus(7));
     EXPECT_FALSE(G->GetCheckedStatus(-1));
+}
+
+TEST_F(SkinButtonGroupTest, TheGroupPaintsAroundItsButtonsNotOverThem) {
+    // Every button, checked or not, shows on the screen as it paints itself.
+    auto* G = Group<TspSkinCheckGroup>({"Red", "Green", "Blue"});
+    G->SetCheckedStatus(0, true);
+    G->SetCheckedStatus(2, true);
+    Pump();
+    for (int I = 0; I < G->ButtonCount(); ++I) {
+        SCOPED_TRACE(I);
+        TspGroupButton* B = G->Button(I);
+        auto Own = Render(B);
+        int Differ = 0;
+        for (int Y = 0; Y < B->Height(); ++Y)
+            for (int X = 0; X < B->Width(); ++X) {
+                const TPoint S = B->ClientToScreen(TPoint(X, Y));
+                Differ += gdi::PixelRGB(Display().PixelAt(S.X, S.Y)) !=
+                          (gdi::PixelFromColorRef(static_cast<win::COLORREF>(At(*Own, X, Y))) & 0xFFFFFF);
+            }
+        EXPECT_EQ(Differ, 0);
+    }
 }
 
 TEST_F(SkinButtonGroupTest, AStoredSelectionPastTheStoredLinesLoadsAsTheLastLine) {

@@ -1,6 +1,7 @@
-// A demo surface of the library's menu buttons, pickers, labels, gauge, collapsible panels and scroll
-// box, in their default looks and over the fixture skin, saved as pictures (library-looks-*.png under
-// pngs/ next to the test program) to be looked at.
+// A demo surface of the library's menu buttons, pickers, labels, gauge, collapsible panels, scroll
+// box and scroll panel, radio and check groups and slider, in their default looks and over the fixture skin,
+// saved as pictures (library-looks-*.png under pngs/ next to the test program) to be looked at.
+#include "skin/controls/SkinButtonGroup.h"
 #include "skin/controls/SkinButtonLabel.h"
 #include "skin/controls/SkinExPanel.h"
 #include "skin/controls/SkinGauge.h"
@@ -8,6 +9,8 @@
 #include "skin/controls/SkinMenuButton.h"
 #include "skin/controls/SkinScrollBar.h"
 #include "skin/controls/SkinScrollBox.h"
+#include "skin/controls/SkinScrollPanel.h"
+#include "skin/controls/SkinSlider.h"
 #include "skin/controls/SkinTextLabel.h"
 #include "tests/skin/controls/MenuButtonTestFixture.h"
 
@@ -28,11 +31,13 @@ protected:
                             "progressrect=0,20,20,26\nbeginoffset=2\nendoffset=2\nfontcolor=16777215\n"});
         Controls.push_back(
             {"lab:stdlabel", "fontname=Arial\nfontheight=14\nfontcolor=8388608\nactivefontcolor=255\n"});
+        Controls.push_back({"sl:slider", "pictureindex=6\nhrulerrect=0,30,20,34\nhthumbrect=0,20,10,30\n"
+                                         "edgesize=2\nbgcolor=13160660\npointscolor=8388608\n"});
         return Controls;
     }
     void SetUp() override {
         MenuButtonTest::SetUp();
-        FHost->SetBounds(0, 0, 420, 300);
+        FHost->SetBounds(0, 0, 560, 300);
         FHost->SetColor(clBtnFace);
     }
     // Builds the surface; Skinned hands the fixture skin to the controls that have a description in it.
@@ -100,6 +105,33 @@ protected:
         Box->SetHScrollBar(H);
         Box->VScroll(30);
 
+        auto* Slider = new TspSkinSlider(FOwner.get());
+        Place(Slider, Bounds(200, 195, 150, 40));
+        Slider->SetValue(40);
+        auto* Strip = new TspSkinScrollPanel(FOwner.get());
+        Place(Strip, Bounds(200, 245, 200, 30));
+        for (int I = 0; I < 6; ++I) {
+            auto* Item = new TspSkinButtonLabel(FOwner.get());
+            Item->SetCaption("Item " + std::to_string(I + 1));
+            Item->SetParent(Strip);
+            Item->SetBounds(4 + I * 60, 4, 56, 22);
+        }
+        Strip->GetScrollInfo();
+        Strip->ButtonClick(1);
+
+        auto* Radio = new TspSkinRadioGroup(FOwner.get());
+        Place(Radio, Bounds(420, 10, 130, 95));
+        Radio->SetCaption("Radio group");
+        Radio->Items()->SetText("One\nTwo\nThree\nFour\nFive");
+        Radio->SetColumns(2);
+        Radio->SetItemIndex(2);
+        auto* Check = new TspSkinCheckGroup(FOwner.get());
+        Place(Check, Bounds(420, 115, 130, 95));
+        Check->SetCaption("Check group");
+        Check->Items()->SetText("Red\nGreen\nBlue");
+        Check->SetCheckedStatus(0, true);
+        Check->SetCheckedStatus(2, true);
+
         if (Skinned) {
             Tool->SetSkinData(FSkin);
             Gauge->SkinDataName = "gauge";
@@ -107,6 +139,10 @@ protected:
             BLabel->SkinDataName = TLabel->SkinDataName = "lab";
             BLabel->SetSkinData(FSkin);
             TLabel->SetSkinData(FSkin);
+            Slider->SkinDataName = "sl";
+            Slider->SetSkinData(FSkin);
+            Strip->SetSkinData(FSkin);
+            Strip->SetBounds(Strip->Left(), Strip->Top(), Strip->Width(), Strip->Height());
         }
         Pump();
         // The picker's menu open below it.

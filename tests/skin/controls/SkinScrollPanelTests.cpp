@@ -3,13 +3,24 @@
 #include "skin/controls/SkinScrollPanel.h"
 #include "tests/skin/controls/ButtonTestFixture.h"
 
+#include "platform/gui/Messages.h"
 #include "platform/win/Messages.h"
+#include "skin/form/SkinForm.h"
 
 namespace skin_controls_test {
 namespace {
 
 class SkinScrollPanelTest : public ButtonTest {
 protected:
+    std::vector<TExtraControl> ExtraControls() const override {
+        auto Controls = ButtonTest::ExtraControls();
+        Controls.push_back({"resizebutton:button", std::string(kStateKeys) +
+                                                       "lefttoppoint=2,2\nrighttoppoint=8,2\n"
+                                                       "leftbottompoint=2,4\nrightbottompoint=8,4\n"});
+        // The client tile is the 4 x 4 square at (10, 20) of the picture.
+        Controls.push_back({"sp:panel", "pictureindex=6\nskinrect=0,0,40,40\nclientrect=10,20,14,24\n"});
+        return Controls;
+    }
     void SetUp() override {
         ButtonTest::SetUp();
         FHost->SetBounds(0, 0, 300, 300);
@@ -52,6 +63,42 @@ TEST_F(SkinScrollPanelTest, TheArrowButtonsAnswerTheirOwnHitCodesAndStepOnReleas
     P->Perform(win::WM_NCLBUTTONUP, kHitStartButton, 0);
     EXPECT_EQ(P->Position(), 0);
     EXPECT_EQ(FChild->Left(), 0);
+}
+
+TEST_F(SkinScrollPanelTest, TheSkinDrawsTheButtonStatesAndTilesTheClientArea) {
+    auto* P = Panel(stHorizontal, 400);
+    P->SkinDataName = "sp";
+    P->SetSkinData(FSkin);
+    // The frame as drawn into a bitmap of the window's size.
+    auto Frame = [P] {
+        auto B = std::make_unique<TBitmap>();
+        B->SetPixelFormat(pf32bit);
+        B->SetSize(P->Width(), P->Height());
+        P->Perform(CM_SENCPAINT, reinterpret_cast<win::WPARAM>(B->Canvas()->Handle()), 0);
+        return B;
+    };
+    struct Case {
+        const char* What;
+        win::UINT Msg;
+        TColor Face; // the top-left pixel of the end button
+    } Cases[] = {{"normal", 0, ButtonCoded(0, 0)},
+                 {"hovered", win::WM_NCMOUSEMOVE, ButtonCoded(10, 0)},
+                 {"pressed", win::WM_NCLBUTTONDOWN, ButtonCoded(20, 0)}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        if (C.Msg) P->Perform(C.Msg, kHitEndButton, 0);
+        auto B = Frame();
+        EXPECT_EQ(At(*B, 138, 0), C.Face);
+        EXPECT_EQ(At(*B, 0, 0), ButtonCoded(0, 0)); // the start button stays normal
+        // The corners keep their size; the middle stretches to the 12 x 30 button.
+        EXPECT_EQ(At(*B, 149, 29), ButtonCoded(C.Face & 0xFF, 0) + 0x0500 + 0x09);
+    }
+    P->Perform(win::WM_NCLBUTTONUP, kHitEndButton, 0);
+
+    // The client area repeats the tile from its top-left corner.
+    auto Client = Render(P);
+    for (auto [X, Y] : {std::pair{0, 0}, std::pair{5, 2}, std::pair{123, 29}})
+        EXPECT_EQ(At(*Client, X, Y), ButtonCoded(10 + X % 4, 20 + Y % 4)) << X << "," << Y;
 }
 
 TEST_F(SkinScrollPanelTest, AHeldButtonRepeatsAndStopsAtTheEnd) {
