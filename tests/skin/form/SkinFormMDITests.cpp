@@ -10,7 +10,11 @@
 #include "platform/win/WindowApi.h"
 #include "skin/form/SkinForm.h"
 
+#include "tests/support/TestPaths.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace skin_form_test;
 
@@ -241,6 +245,24 @@ TEST_F(SkinFormMDIClientTest, AProcedureSetLaterKeepsItsChainAfterTheComponentGo
     EXPECT_FALSE(Seen.empty());
     delete FMain; // the client window goes first, then the instance may go
     win::FreeObjectInstance(Later);
+}
+
+TEST_F(SkinFormMDIClientTest, PictureOfTiledChildrenOverTheWorkspace) {
+    TBitmap Logo;
+    Logo.SetSize(60, 40);
+    Logo.Canvas()->Brush()->SetColor(clNavy);
+    Logo.Canvas()->FillRect(TRect{0, 0, 60, 40});
+    FParent->SetLogoBitMap(&Logo);
+    for (int I = 1; I <= 3; ++I)
+        Child("Doc" + std::to_string(I));
+    FParent->Tile();
+    Repaint();
+    const std::string Dir = testing_support::BinaryDir() + "/pngs";
+    std::filesystem::create_directories(Dir);
+    ASSERT_TRUE(Display().SaveScreenPng(Dir + "/skin-mdi-tiled.png"));
+    FParent->Cascade();
+    Repaint();
+    ASSERT_TRUE(Display().SaveScreenPng(Dir + "/skin-mdi-cascaded.png"));
 }
 
 } // namespace
