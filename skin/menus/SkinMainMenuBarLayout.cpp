@@ -1,6 +1,7 @@
 #include "skin/menus/SkinMainMenuBarLayout.h"
 
 #include "platform/gui/Menus.h"
+#include "skin/model/SkinObjectData.h"
 
 #include <algorithm>
 
@@ -52,4 +53,20 @@ std::vector<TMenuItem*> MergedMainMenuItems(const TMenuItem* Main, const TMenuIt
     Items.erase(std::remove_if(Items.begin(), Items.end(), [](const TMenuItem* M) { return !M->Visible(); }),
                 Items.end());
     return Items;
+}
+
+TStdCommand MainMenuBarButtonCommand(TspMenuBarButtonRole Role,
+                                     const TspDataSkinMainMenuBarButton* Description) {
+    if (Description) return Description->Command;
+    switch (Role) {
+    case TspMenuBarButtonRole::SysMenu:
+        return cmSysMenu;
+    case TspMenuBarButtonRole::Max:
+        return cmMaximize;
+    case TspMenuBarButtonRole::Min:
+        return cmMinimize;
+    case TspMenuBarButtonRole::Close:
+        break;
+    }
+    return cmClose;
 }

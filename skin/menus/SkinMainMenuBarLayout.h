@@ -3,10 +3,12 @@
 #pragma once
 
 #include "platform/gdi/GraphicsTypes.h"
+#include "skin/model/SkinTypes.h"
 
 #include <vector>
 
 class TMenuItem;
+class TspDataSkinMainMenuBarButton;
 
 // The scroll arrow's width at the right end of the item area.
 inline constexpr int kMainMenuBarMarkerWidth = 5;
@@ -31,3 +33,10 @@ TspMenuBarButtonPlaces PlaceMainMenuBarButtons(TRect& ItemsArea, const TSize Siz
 // The top items a merged bar shows: the form's items whose group no child item shares, then the
 // child's, ordered by group; within a group the form's come first. Hidden items are left out.
 std::vector<TMenuItem*> MergedMainMenuItems(const TMenuItem* Main, const TMenuItem* Child);
+
+// The four buttons a maximized child shows on the bar, in the order they are made.
+enum class TspMenuBarButtonRole { SysMenu, Close, Max, Min };
+// The command a bar button runs: its description's, or, when the skin has no description for it, the
+// one its role stands for, so that a plain minimize button never closes the child.
+TStdCommand MainMenuBarButtonCommand(TspMenuBarButtonRole Role,
+                                     const TspDataSkinMainMenuBarButton* Description);

@@ -4,6 +4,7 @@
 
 #include "platform/gui/Menus.h"
 #include "skin/menus/SkinMainMenuBarLayout.h"
+#include "skin/model/SkinObjectData.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,18 @@ TEST_F(MainMenuBarMergeTest, TheChildsGroupsReplaceTheForms) {
     for (TMenuItem* I : MergedMainMenuItems(&Main, &Child))
         Captions.push_back(I->Caption());
     EXPECT_EQ(Captions, (std::vector<std::string>{"main 0", "child 1", "main 2", "main 3", "child 2"}));
+}
+
+TEST(MainMenuBarLayoutTest, AButtonTheSkinDoesNotDescribeRunsItsRolesCommand) {
+    using R = TspMenuBarButtonRole;
+    const std::pair<R, TStdCommand> Roles[] = {
+        {R::SysMenu, cmSysMenu}, {R::Close, cmClose}, {R::Max, cmMaximize}, {R::Min, cmMinimize}};
+    for (const auto& [Role, Command] : Roles)
+        EXPECT_EQ(MainMenuBarButtonCommand(Role, nullptr), Command);
+    // A described button runs what its description says, whatever place it has.
+    TspDataSkinMainMenuBarButton D("closebutton");
+    D.Command = cmMaximize;
+    EXPECT_EQ(MainMenuBarButtonCommand(R::Close, &D), cmMaximize);
 }
 
 } // namespace
