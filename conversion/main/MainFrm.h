@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DVDConvertTask;
@@ -457,6 +458,12 @@ public:
     static constexpr int ClientHeightDefault = 521;
     static constexpr int MinWindowWidth = 800;
     static constexpr int MinWindowHeight = 580;
+    // The components that wear the main window's skin; every other skinned one wears the dialogs'.
+    static constexpr std::string_view MainWindowSkinned[] = {
+        "DSF",           "TopPanel",    "btnOpenDVD",        "btnOutputFormat",
+        "btnOption",     "btnHelp",     "btnOpenDVDMenu",    "btnOutputFormatMenu",
+        "btnOptionMenu", "btnHelpMenu", "OutputFolderPanel", "StartConvertPanel",
+    };
     static constexpr int TopPanelHeight = 65;
     static constexpr int ToolButtonWidth = 148;
     static constexpr int ToolButtonHeight = 50;
