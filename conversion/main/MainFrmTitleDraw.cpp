@@ -25,6 +25,9 @@ unsigned CellFlags(TAlignment Alignment) {
 }
 
 void DrawCellText(TCanvas* C, TRect R, const std::string& Text, unsigned Flags) {
+    // DrawText writes with what the DC holds: measuring through the canvas selects its font and
+    // text colour first (a fresh bitmap's canvas has selected neither).
+    C->TextExtent(Text);
     win::RECT Box{R.Left, R.Top, R.Right, R.Bottom};
     win::DrawText(C->Handle(), Text.c_str(), static_cast<int>(Text.size()), &Box, Flags);
 }

@@ -297,6 +297,15 @@ TEST_F(TitleListPictureTest, CurrentSelectedAndUnavailableRowsAndTheRunningTasks
         const int BarEnd = StatusLeft + 1 + StatusWidth * 42 / 100;
         EXPECT_EQ(At(F, StatusLeft + 3, R.Top + 2), 0x008000u);
         EXPECT_EQ(At(F, BarEnd + 2, R.Top + 2), 0xFFFFFFu);
+        // Its percent, written by exclusive or: the bar's inverse over the bar, black over white.
+        bool OverBar = false, OverWhite = false;
+        for (int X = StatusLeft + 1; X < StatusLeft + StatusWidth - 1; ++X)
+            for (int Y = R.Top; Y < R.Bottom - 1; ++Y) {
+                OverBar = OverBar || At(F, X, Y) == (0x008000u ^ 0xFFFFFFu);
+                OverWhite = OverWhite || (X > BarEnd && At(F, X, Y) == 0u);
+            }
+        EXPECT_TRUE(OverBar);
+        EXPECT_TRUE(OverWhite);
         H.SavePng(F, "title-list.png");
     });
 }
