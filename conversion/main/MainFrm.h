@@ -249,6 +249,9 @@ public:
     TEncoderObject* EncoderObject = nullptr;
     volatile bool Busy = false; // set only through TBusyFlagGuard
     bool LayoutEnabled = false; // lets the splitter arrangement run; cleared while it runs
+    // Set while a header section repaints the title list: the header drawn again meanwhile does not
+    // repaint the list once more.
+    volatile bool RepaintingTitlesForHeader = false;
     DVDEngineCallbacks Callbacks{};
 
     // Title loading and the title list.

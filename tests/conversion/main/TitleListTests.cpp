@@ -252,6 +252,37 @@ TEST_F(TitleListTest, PopupCommandsAndTheirEnabledStates) {
 
 namespace {
 
+TEST_F(TitleListTest, PaintingTheHeaderRepaintsTheRowsAndSettles) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        Load({Title(120), Title(60)});
+        F->RebuildTitleList();
+        H.Pump();
+        int Rows = 0, Sections = 0;
+        const auto DrawItem = F->lvTitles->OnDrawItem;
+        const auto DrawSection = F->lvTitles->OnDrawHeaderSection;
+        F->lvTitles->OnDrawItem = [&](auto... Args) {
+            ++Rows;
+            DrawItem(Args...);
+        };
+        F->lvTitles->OnDrawHeaderSection = [&](auto... Args) {
+            ++Sections;
+            DrawSection(Args...);
+        };
+        const win::HWND Header = F->lvTitles->HeaderHandle();
+        ASSERT_NE(Header, nullptr);
+        win::InvalidateRect(Header, nullptr, true);
+        win::UpdateWindow(Header);
+        EXPECT_GT(Sections, 0);
+        EXPECT_GT(Rows, 0) << "the rows under the header are repainted first";
+        // No paint asks for another: the list and its header come to rest.
+        const int SectionsDrawn = Sections, RowsDrawn = Rows;
+        H.Advance(500);
+        H.Pump();
+        EXPECT_EQ(Sections, SectionsDrawn);
+        EXPECT_EQ(Rows, RowsDrawn);
+    });
+}
+
 class TitleListPictureTest : public TitleTest {
 protected:
     // The screen colour (0xRRGGBB) of a point of the list's client area.
