@@ -124,6 +124,28 @@ TEST_F(SkinFormMDITest, AMaximizedChildFillsTheFreeAreaAndTheParentKnows) {
     EXPECT_EQ(FParent->CaptionText("Main"), "Main");
 }
 
+TEST_F(SkinFormMDITest, AllChildrenAtOnce) {
+    std::vector<std::string> Closed;
+    for (const char* N : {"A", "B", "C"})
+        Child(N)->OnClose = [&Closed, N](TObject*, TCloseAction&) { Closed.push_back(N); };
+    auto States = [this] {
+        std::vector<TWindowState> R;
+        for (int I = 0; I < FMain->MDIChildCount(); ++I)
+            R.push_back(GetSkinFormComponent(FMain->MDIChildren(I))->WindowState);
+        return R;
+    };
+    using States_t = std::vector<TWindowState>;
+    FParent->MinimizeAll();
+    EXPECT_EQ(States(), (States_t{wsMinimized, wsMinimized, wsMinimized}));
+    FParent->MaximizeAll();
+    EXPECT_EQ(States(), (States_t{wsMaximized, wsMaximized, wsMaximized}));
+    FParent->RestoreAll();
+    EXPECT_EQ(States(), (States_t{wsNormal, wsNormal, wsNormal}));
+    // Closing runs from the last child to the first (the children are listed front first).
+    FParent->CloseAll();
+    EXPECT_EQ(Closed, (std::vector<std::string>{"A", "B", "C"}));
+}
+
 TEST_F(SkinFormMDITest, EachChildHasAWindowMenuItemThatFollowsIt) {
     TForm* Doc1 = Child("Doc1");
     TForm* Doc2 = Child("Doc2");
