@@ -2,6 +2,7 @@
 #include "conversion/main/MainFrm.h"
 
 #include "app/VantlorSettings.h"
+#include "app/base/AppSkins.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/EncoderObject.h"
 #include "engine/codec/CodecLibrary.h"
@@ -42,6 +43,7 @@ void SetTheDVDEngine(DVDEngine* Engine) {
 
 TMainForm::TMainForm(TComponent* AOwner) : TBaseForm(AOwner) {
     CreateComponents();
+    AssignAppSkins(this, MainWindowSkinned);
     BindHandlers();
 
     // The state the run and the preview start from.

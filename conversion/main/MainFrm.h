@@ -30,6 +30,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DVDConvertTask;
@@ -251,6 +252,9 @@ public:
     TEncoderObject* EncoderObject = nullptr;
     volatile bool Busy = false; // set only through TBusyFlagGuard
     bool LayoutEnabled = false; // lets the splitter arrangement run; cleared while it runs
+    // Set while a header section repaints the title list: the header drawn again meanwhile does not
+    // repaint the list once more.
+    volatile bool RepaintingTitlesForHeader = false;
     DVDEngineCallbacks Callbacks{};
 
     // Title loading and the title list.
@@ -472,6 +476,12 @@ public:
     static constexpr int ClientHeightDefault = 521;
     static constexpr int MinWindowWidth = 800;
     static constexpr int MinWindowHeight = 580;
+    // The components that wear the main window's skin; every other skinned one wears the dialogs'.
+    static constexpr std::string_view MainWindowSkinned[] = {
+        "DSF",           "TopPanel",    "btnOpenDVD",        "btnOutputFormat",
+        "btnOption",     "btnHelp",     "btnOpenDVDMenu",    "btnOutputFormatMenu",
+        "btnOptionMenu", "btnHelpMenu", "OutputFolderPanel", "StartConvertPanel",
+    };
     static constexpr int TopPanelHeight = 65;
     static constexpr int ToolButtonWidth = 148;
     static constexpr int ToolButtonHeight = 50;

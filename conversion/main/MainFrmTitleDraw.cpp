@@ -1,6 +1,7 @@
 // The main window: drawing the title list's rows and header by hand.
 #include "conversion/main/MainFrm.h"
 
+#include "app/base/BusyFlag.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/TitleRows.h"
 #include "platform/gdi/Blt.h"
@@ -25,6 +26,9 @@ unsigned CellFlags(TAlignment Alignment) {
 }
 
 void DrawCellText(TCanvas* C, TRect R, const std::string& Text, unsigned Flags) {
+    // DrawText writes with what the DC holds: measuring through the canvas selects its font and
+    // text colour first (a fresh bitmap's canvas has selected neither).
+    C->TextExtent(Text);
     win::RECT Box{R.Left, R.Top, R.Right, R.Bottom};
     win::DrawText(C->Handle(), Text.c_str(), static_cast<int>(Text.size()), &Box, Flags);
 }
@@ -136,8 +140,12 @@ void TMainForm::lvTitlesDrawItem(TCustomListView* Sender, TListItem* Item, TRect
 }
 
 void TMainForm::lvTitlesDrawHeaderSection(TCanvas* Cnvs, TListColumn* Column, bool, const TRect& R) {
-    // The rows are not repainted from here: painting the list draws its header again, so a repaint
-    // here never ends. The list view repaints its rows itself when a column changes.
+    // The rows are brought up to date under the header first. Painting the list may draw the header
+    // again; that drawing leaves the list alone, so the repaint ends.
+    if (!RepaintingTitlesForHeader) {
+        TBusyFlagGuard Repainting(RepaintingTitlesForHeader);
+        lvTitles->Repaint();
+    }
     Cnvs->Brush()->SetStyle(bsClear);
     Cnvs->Font()->SetColor(clBlack);
     DrawCellText(Cnvs, TRect(R.Left + TextGap, R.Top, R.Right, R.Bottom), Column->Caption(),

@@ -3,6 +3,7 @@
 
 #include "app/Myshelllib.h"
 #include "app/VantlorSettings.h"
+#include "app/base/AppSkins.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/Profilemanager.h"
 #include "conversion/source/SelectDVDSourceFrm.h"
@@ -79,7 +80,7 @@ void LoadFromSource(TMainForm& F, TDVDSourceForm* Source, bool ReopenForPreview)
 
 void TMainForm::actOpenDVDExecute(TObject*) {
     actStopPreviewExecute(this);
-    std::unique_ptr<TDVDSourceForm> Source(new TDVDSourceForm(this, TheDVDEngine(), nullptr));
+    std::unique_ptr<TDVDSourceForm> Source(new TDVDSourceForm(this, TheDVDEngine(), DialogSkin()));
     // The dialog's check left the source open in the engine: the preview need not open it again.
     if (Source->ShowModal() == mrOk) LoadFromSource(*this, Source.get(), false);
 }
@@ -116,7 +117,7 @@ void TMainForm::mnuOpenDVDClick(TObject* Sender) {
     auto* Item = dynamic_cast<TDriveMenuItem*>(Sender);
     if (!Item) return;
     actStopPreviewExecute(this);
-    std::unique_ptr<TDVDSourceForm> Source(new TDVDSourceForm(this, TheDVDEngine(), nullptr));
+    std::unique_ptr<TDVDSourceForm> Source(new TDVDSourceForm(this, TheDVDEngine(), DialogSkin()));
     if (Source->CheckDVDDrive(Item->Root) && Source->ChooseOutputSettings())
         LoadFromSource(*this, Source.get(), true);
 }

@@ -82,6 +82,8 @@ TspSkinForm::~TspSkinForm() {
     if (FGlowLayer2) FGlowLayer2->Hide();
     ClearObjects();
     HideClientInActiveEffect();
+    // The MDI client's procedure calls into the form's: it goes first.
+    UnhookMDIClient();
     FWndProcHook.Release();
     if (FIcon) DestroyIcon(FIcon);
 }
@@ -630,6 +632,7 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             SetDefaultCaptionText();
             if (Frame) NCPaint();
         }
+        if (IsMDIChild()) UpDateChildCaptionInMenu(FForm);
         return;
     case WM_ERASEBKGND:
         // An MDI parent leaves its background to the MDI client, except for the inactive panel's layer.
@@ -652,6 +655,7 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             if (H && FAlphaBlend && CheckW2KWXP())
                 SetWindowLong(H, GWL_EXSTYLE,
                               GetWindowLong(H, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
+            if (Skinnable && IsMDIChild()) DeleteChildFromMenu(FForm);
             break;
         }
         if (FFirstShow) {
@@ -663,8 +667,14 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             }
         }
         StartFade();
+        if (IsMDIParent()) HookMDIClient();
         if (Skinnable) {
             if (Frame && !IsMDIParent()) UpDateForm();
+            if (IsMDIChild()) {
+                // The child may have been made active before it was shown: its mark comes now.
+                AddChildToMenu(FForm);
+                UpDateChildActiveInMenu();
+            }
             if (!Frame) ControlsToAreas();
             FForm->Menu = nullptr;
         }
@@ -754,6 +764,7 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             else
                 ShowClientInActiveEffect();
         }
+        if (IsMDIChild()) UpDateChildActiveInMenu();
         return;
     case WM_SYNCPAINT:
         if (Skinnable && RollUpState && Frame) {
@@ -849,9 +860,27 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         UpDateSkinComponents();
         break;
     case WM_MDICHILDRESIZE:
-        if (IsMDIChild() && WindowState == wsMaximized)
-            if (TCustomForm* Main = Application ? Application->MainForm() : nullptr)
-                FForm->SetBounds(0, 0, Main->ClientWidth(), Main->ClientHeight());
+        if (IsMDIChild() && WindowState == wsMaximized && Application && Application->MainForm()) {
+            TRect Area;
+            GetMDIWorkArea(Area);
+            FForm->SetBounds(0, 0, Area.Width(), Area.Height());
+        }
+        break;
+    case WM_MDICHILDMAXIMIZE:
+        if (IsMDIParent()) {
+            FMDIChildMaximized = true;
+            NCPaint();
+        }
+        break;
+    case WM_MDICHILDRESTORE:
+        if (IsMDIParent()) {
+            FMDIChildMaximized = GetMaximizeMDIChild() != nullptr;
+            NCPaint();
+        }
+        break;
+    case WM_AFTERCHANGESKINDATA:
+        if (IsMDIParent() && reinterpret_cast<TspSkinData*>(Message.WParam) == FSkinData && FSkinData)
+            ResizeMDIChilds();
         break;
     case WM_CHECKOBJECTSHINT:
         CheckObjectsHint();

@@ -50,6 +50,8 @@ enum TspMenuSetting {
 
 using TspCaptionPaintEvent = std::function<void(TCanvas* Cnvs, TRect R, bool AActive)>;
 using TspChangeClientRectEvent = std::function<void(TRect NewClientRect)>;
+// Asked before an MDI child gets a tab on the parent's tab bar; Accept false keeps it off.
+using TspOnAcceptToMDITabsBar = std::function<void(bool& Accept)>;
 // The frame objects' events, each naming its object first; rectangles are the object's ObjectRect.
 using TspMouseUpDownEvent =
     std::function<void(const std::string& IDName, int X, int Y, TRect ObjectRect, TMouseButton Button)>;
@@ -402,6 +404,8 @@ public:
     int GetDefButtonSize() const;
     void PaintNCDefault(win::HDC DC, bool AUseExternalDC);
     void PaintBGDefault(win::HDC DC);
+    // The form's client in one colour, with the logo.
+    void PaintPlainBG(win::HDC DC, TColor Color);
 
     // ---- hit testing, hover tracking and mouse routing ---------------------------------------------
     // Hit codes in frame coordinates (the skinned frame, the default frame) and, shaped, in client ones.
@@ -469,6 +473,40 @@ public:
     // form cannot be sized from its corner. The status bar's class answers it; not set: no grip.
     using TStatusBarShowGrip = std::function<void(TspSkinStatusBar*, bool Show)>;
     static TStatusBarShowGrip& StatusBarShowGrip();
+    // ---- MDI ------------------------------------------------------------------------------------
+    // Called on the parent's component; each does nothing unless the form is an MDI parent.
+    void Tile();
+    void Cascade();
+    void MinimizeAll();
+    void MaximizeAll();
+    void RestoreAll();
+    void CloseAll();
+    // Sends WM_MDICHILDRESIZE to every child, then parks the minimized ones again.
+    void ResizeMDIChilds();
+    void ArangeMinimizedChilds();
+    // The maximized child (the active one first), or nullptr.
+    TCustomForm* GetMaximizeMDIChild();
+    bool IsMDIChildMaximized() const { return FMDIChildMaximized; }
+    // The text the caption shows: the form's, and an MDI parent's maximized child's in brackets.
+    std::string CaptionText(const std::string& FormText);
+    // The main form's client area its aligned controls leave free; R stays as it is without a main form.
+    void GetMDIWorkArea(TRect& R);
+    // A child's entry in the main form's window menu, kept by the child's component.
+    void AddChildToMenu(TCustomForm* Form);
+    void DeleteChildFromMenu(TCustomForm* Form);
+    void UpDateChildCaptionInMenu(TCustomForm* Form);
+    void UpDateChildActiveInMenu();
+    void MDIItemClick(TObject* Sender);
+    // The MDI client window's procedure while this parent's component hooks it: it paints the
+    // background and takes away the client window's border.
+    void FormClientWindowProcHook(TMessage& Message);
+    void PaintMDIBGDefault(win::HDC DC);
+    // The MDI client window this component's procedure is in front of (nullptr for none).
+    win::HWND HookedMDIClient() const { return FMDIClient; }
+    // Fires OnAcceptToMDITabsBar; whether the child may have a tab.
+    bool AcceptToMDITabsBar();
+    TspOnAcceptToMDITabsBar OnAcceptToMDITabsBar;
+
     TNotifyEvent OnMinimize;
     TNotifyEvent OnMaximize;
     TNotifyEvent OnRestore;
@@ -580,8 +618,20 @@ private:
     void StartFade();
     void DoFade();
     void PaintNCInto(win::HDC DC);
-    int FFadeAlpha = -1;       // the show-time fade's opacity while it runs
-    bool FNCLeftPress = false; // a non-client left press is being handled (its loop runs inside it)
+    int FFadeAlpha = -1;             // the show-time fade's opacity while it runs
+    bool FNCLeftPress = false;       // a non-client left press is being handled (its loop runs inside it)
+    bool FMDIChildMaximized = false; // an MDI parent: a child reported itself maximized
+    // The MDI client hook. Its instance holds a shared state, so a procedure put in front of it later
+    // still finds the saved procedure after this component is gone.
+    struct TMDIClientHook;
+    std::shared_ptr<TMDIClientHook> FMDIClientHook;
+    win::HWND FMDIClient = nullptr;
+    // Hooks the form's MDI client window unless it is hooked already (a new client window is hooked
+    // anew); UnhookMDIClient puts the saved procedure back while ours is still in place.
+    void HookMDIClient();
+    void UnhookMDIClient();
+    // The step between cascaded children: the frame's height above the client.
+    int CascadeStep();
 };
 
 // A form's skin component: the first TspSkinForm it owns, in component order; nullptr for none.

@@ -100,10 +100,7 @@ void TspSkinForm::PaintNCDefault(HDC GivenDC, bool AUseExternalDC) {
     C->Font()->Assign(GetFormActive() ? FDefCaptionFont.get() : FDefInActiveCaptionFont.get());
     if (FSkinData && FSkinData->ResourceStrData())
         C->Font()->SetCharSet(FSkinData->ResourceStrData()->CharSet);
-    std::string Text = FForm->Caption();
-    if (IsMDIParent())
-        if (TCustomForm* Child = FForm->ActiveMDIChild(); Child && Child->WindowState() == wsMaximized)
-            Text += " - [" + Child->Caption() + "]";
+    std::string Text = CaptionText(FForm->Caption());
     if (OnCaptionPaint) {
         OnCaptionPaint(C, TRect{L, 0, B.Width() - G - 3, B.Height()}, GetFormActive());
     } else if (!Text.empty()) {
@@ -152,9 +149,13 @@ void TspSkinForm::PaintNCDefault(HDC GivenDC, bool AUseExternalDC) {
 }
 
 void TspSkinForm::PaintBGDefault(HDC DC) {
+    PaintPlainBG(DC, clBtnFace);
+}
+
+void TspSkinForm::PaintPlainBG(HDC DC, TColor Color) {
     TCanvas C;
     C.SetHandle(DC);
-    C.Brush()->SetColor(clBtnFace);
+    C.Brush()->SetColor(Color);
     C.FillRect(FForm->ClientRect());
     DrawLogoBitMap(&C);
     C.SetHandle(nullptr);

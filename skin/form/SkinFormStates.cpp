@@ -116,8 +116,10 @@ void TspSkinForm::DoMaximize() {
     if (IsMDIChild() && Main) {
         FHoverTimer->SetEnabled(false);
         TestActive(-1, -1, false);
-        const bool Same = FForm->Width() == Main->ClientWidth() && FForm->Height() == Main->ClientHeight();
-        FForm->SetBounds(0, 0, Main->ClientWidth(), Main->ClientHeight());
+        TRect Area;
+        GetMDIWorkArea(Area);
+        const bool Same = FForm->Width() == Area.Width() && FForm->Height() == Area.Height();
+        FForm->SetBounds(0, 0, Area.Width(), Area.Height());
         if (Same) UpDateForm();
         if (Main->HandleAllocated()) SendMessage(Main->Handle(), WM_MDICHILDMAXIMIZE, 0, 0);
     } else {

@@ -766,7 +766,7 @@ void TspSkinCaptionObject::DrawText(TCanvas* Cnvs, bool FormActive) {
         Cnvs->Font()->SetCharSet(Parent->DefCaptionFont()->CharSet());
     const TColor Color = FormActive ? ActiveFontColor : FontColor;
     Cnvs->Font()->SetColor(Color);
-    std::string Text = TextValue;
+    std::string Text = DefaultCaption && Parent ? Parent->CaptionText(TextValue) : TextValue;
     CorrectTextbyWidthW(Cnvs, Text, RectWidth(T));
     const int W = Cnvs->TextWidth(Text), H = Cnvs->TextHeight(Text);
     int X = Alignment == taRightJustify ? T.Right - W

@@ -252,6 +252,37 @@ TEST_F(TitleListTest, PopupCommandsAndTheirEnabledStates) {
 
 namespace {
 
+TEST_F(TitleListTest, PaintingTheHeaderRepaintsTheRowsAndSettles) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        Load({Title(120), Title(60)});
+        F->RebuildTitleList();
+        H.Pump();
+        int Rows = 0, Sections = 0;
+        const auto DrawItem = F->lvTitles->OnDrawItem;
+        const auto DrawSection = F->lvTitles->OnDrawHeaderSection;
+        F->lvTitles->OnDrawItem = [&](auto... Args) {
+            ++Rows;
+            DrawItem(Args...);
+        };
+        F->lvTitles->OnDrawHeaderSection = [&](auto... Args) {
+            ++Sections;
+            DrawSection(Args...);
+        };
+        const win::HWND Header = F->lvTitles->HeaderHandle();
+        ASSERT_NE(Header, nullptr);
+        win::InvalidateRect(Header, nullptr, true);
+        win::UpdateWindow(Header);
+        EXPECT_GT(Sections, 0);
+        EXPECT_GT(Rows, 0) << "the rows under the header are repainted first";
+        // No paint asks for another: the list and its header come to rest.
+        const int SectionsDrawn = Sections, RowsDrawn = Rows;
+        H.Advance(500);
+        H.Pump();
+        EXPECT_EQ(Sections, SectionsDrawn);
+        EXPECT_EQ(Rows, RowsDrawn);
+    });
+}
+
 class TitleListPictureTest : public TitleTest {
 protected:
     // The screen colour (0xRRGGBB) of a point of the list's client area.
@@ -297,6 +328,15 @@ TEST_F(TitleListPictureTest, CurrentSelectedAndUnavailableRowsAndTheRunningTasks
         const int BarEnd = StatusLeft + 1 + StatusWidth * 42 / 100;
         EXPECT_EQ(At(F, StatusLeft + 3, R.Top + 2), 0x008000u);
         EXPECT_EQ(At(F, BarEnd + 2, R.Top + 2), 0xFFFFFFu);
+        // Its percent, written by exclusive or: the bar's inverse over the bar, black over white.
+        bool OverBar = false, OverWhite = false;
+        for (int X = StatusLeft + 1; X < StatusLeft + StatusWidth - 1; ++X)
+            for (int Y = R.Top; Y < R.Bottom - 1; ++Y) {
+                OverBar = OverBar || At(F, X, Y) == (0x008000u ^ 0xFFFFFFu);
+                OverWhite = OverWhite || (X > BarEnd && At(F, X, Y) == 0u);
+            }
+        EXPECT_TRUE(OverBar);
+        EXPECT_TRUE(OverWhite);
         H.SavePng(F, "title-list.png");
     });
 }
