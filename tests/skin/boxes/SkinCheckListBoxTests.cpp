@@ -151,6 +151,22 @@ TEST_F(CheckListBoxTest, StatesAndDataSurviveASortedRecreationAndDeletions) {
     EXPECT_TRUE(L->ItemEnabled(0));
 }
 
+TEST_F(CheckListBoxTest, StatesSetBeforeTheWindowExistsCarryIntoIt) {
+    auto* L = new TspSkinCheckListBox(FOwner.get());
+    Fill(L->Items(), 3);
+    L->SetState(1, cbChecked);
+    L->SetItemEnabled(2, false);
+    L->Items()->PutObject(0, reinterpret_cast<TObject*>(9));
+    ASSERT_FALSE(L->ListBox()->HandleAllocated());
+    L->SetParent(FHost);
+    Pump();
+    ASSERT_TRUE(L->ListBox()->HandleAllocated());
+    EXPECT_EQ(L->State(1), cbChecked);
+    EXPECT_FALSE(L->ItemEnabled(2));
+    EXPECT_EQ(L->Items()->Objects(0), reinterpret_cast<TObject*>(9));
+    EXPECT_EQ(L->State(0), cbUnchecked);
+}
+
 TEST_F(CheckListBoxTest, ABelowOneItemHeightFallsBackToTheDefault) {
     TspSkinCheckListBox* L = Plain(3);
     L->SetDefaultItemHeight(0);
