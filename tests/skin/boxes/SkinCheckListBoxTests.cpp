@@ -168,11 +168,19 @@ TEST_F(CheckListBoxTest, StatesSetBeforeTheWindowExistsCarryIntoIt) {
 }
 
 TEST_F(CheckListBoxTest, ABelowOneItemHeightFallsBackToTheDefault) {
-    TspSkinCheckListBox* L = Plain(3);
-    L->SetDefaultItemHeight(0);
-    Pump();
-    EXPECT_GE(L->ItemHeight(), 1);
-    EXPECT_EQ(L->ItemHeight(), kListBoxDefaultItemHeight);
+    struct TCase {
+        const char* Skin; // "lbnoitem" describes no item rectangle: the skin gives height 0
+        int Default, Expected;
+    };
+    const TCase Cases[] = {{"lbnoitem", 15, 15}, {"", 15, 15}, {"", 0, kListBoxDefaultItemHeight}};
+    for (const TCase& C : Cases) {
+        auto* L = Make<TspSkinCheckListBox>(C.Skin, TRect{10, 10, 130, 130});
+        Fill(L->Items(), 30);
+        L->SetDefaultItemHeight(C.Default);
+        Pump();
+        EXPECT_EQ(L->ItemHeight(), C.Expected) << C.Skin << " " << C.Default;
+        delete L;
+    }
 }
 
 TEST_F(CheckListBoxTest, TheDefaultLookDrawsTheBoxTheTickAndAWhiteZone) {
