@@ -25,6 +25,9 @@ constexpr int kDefaultHeight = 20;
 } // namespace
 
 TspSkinCustomComboBox::TspSkinCustomComboBox(TComponent* AOwner)
+    : TspSkinCustomComboBox(AOwner, [](TComponent* Owner) { return new TspPopupListBox(Owner); }) {}
+
+TspSkinCustomComboBox::TspSkinCustomComboBox(TComponent* AOwner, const TPopupFactory& MakePopup)
     : TspSkinCustomControl(AOwner), FScrollTimer(std::make_unique<TTimer>(nullptr)) {
     ControlStyle = {csAcceptsControls, csCaptureMouse, csOpaque, csDoubleClicks};
     SetTabStop(true);
@@ -37,7 +40,7 @@ TspSkinCustomComboBox::TspSkinCustomComboBox(TComponent* AOwner)
     FScrollTimer->SetEnabled(false);
     FScrollTimer->SetInterval(kComboAutoScrollMs);
     FScrollTimer->SetOnTimer([this](TObject*) { AutoScrollTick(); });
-    FListBox = new TspPopupListBox(this);
+    FListBox = MakePopup(this);
     FListBox->FreeNotification(this);
     FListBox->ListBox()->SetTabStop(false);
     FListBox->OnListMessage = [this](TMessage& M, bool& Continue) { ListMessage(M, Continue); };
@@ -161,22 +164,26 @@ void TspSkinCustomComboBox::CloseUp(bool Accept) {
     const int I = FListBox->ItemIndex();
     if (I < 0)
         FListBox->SetItemIndex(FOldItemIndex);
-    else if (I < Items()->Count() && Accept) {
-        if (FEdit) {
-            // Through the edit: a changed text runs OnChange and Change first.
-            FEdit->SetText(Items()->Get(I));
-            FEdit->SelectAll();
-        } else {
-            SetText(Items()->Get(I));
-            Repaint();
-        }
-        if (OnClick) OnClick(this);
-        Change();
-    } else
+    else if (I < Items()->Count() && Accept)
+        AcceptItem(I);
+    else
         FListBox->SetItemIndex(FOldItemIndex);
     FDropped = false;
     Repaint();
     if (Accept && OnCloseUp) OnCloseUp(this);
+}
+
+void TspSkinCustomComboBox::AcceptItem(int I) {
+    if (FEdit) {
+        // Through the edit: a changed text runs OnChange and Change first.
+        FEdit->SetText(Items()->Get(I));
+        FEdit->SelectAll();
+    } else {
+        SetText(Items()->Get(I));
+        Repaint();
+    }
+    if (OnClick) OnClick(this);
+    Change();
 }
 
 bool TspSkinCustomComboBox::CanCancelDropDown() {
@@ -271,28 +278,32 @@ void TspSkinCustomComboBox::KeyDown(win::WORD& Key, TShiftState Shift) {
         break;
     case win::VK_PRIOR:
         // Both page keys move one row short of a page.
-        Select(std::max(0, I - (FDropDownCount - 1)));
+        KeyMove(std::max(0, I - (FDropDownCount - 1)));
         break;
     case win::VK_NEXT:
-        Select(std::min(N - 1, I + FDropDownCount - 1));
+        KeyMove(std::min(N - 1, I + FDropDownCount - 1));
         break;
     case win::VK_LEFT:
     case win::VK_UP:
         if (Alt)
             CloseUp(false);
         else if (I > 0)
-            Select(I - 1);
+            KeyMove(I - 1);
         break;
     case win::VK_RIGHT:
     case win::VK_DOWN:
         if (Alt) {
             if (!IsPopupVisible()) DropDown();
         } else if (I < N - 1)
-            Select(I + 1);
+            KeyMove(I + 1);
         break;
     default:
         break;
     }
+}
+
+void TspSkinCustomComboBox::KeyMove(int Index) {
+    Select(Index);
 }
 
 void TspSkinCustomComboBox::KeyPress(char& Key) {
@@ -356,7 +367,8 @@ void TspSkinCustomComboBox::MouseUp(TMouseButton Button, TShiftState Shift, int 
         const TPoint S = ClientToScreen(TPoint{X, Y});
         const win::HWND Under = win::WindowFromPoint(win::POINT{S.X, S.Y});
         TspListBox* In = FListBox->ListBox();
-        CloseUp(In->HandleAllocated() && Under == In->Handle());
+        StopAutoScroll();
+        ListReleased(In->HandleAllocated() && Under == In->Handle());
     } else if (FTracking) {
         // Pressed and released on the field: the list stays open for a later click.
         FTracking = false;
@@ -568,7 +580,7 @@ void TspSkinCustomComboBox::ChangeSkinData() {
         if (!Enabled()) FEdit->Font()->SetColor(DisabledFontColor());
     }
     Repaint();
-    FListBox->SkinDataName = Skinned() ? ListBoxName : "";
+    FListBox->SkinDataName = Skinned() ? DropDownSkinName() : "";
     FListBox->SetSkinData(SkinData());
     FListBox->UpDateScrollBar();
     CalcRects();

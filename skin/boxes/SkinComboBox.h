@@ -26,6 +26,9 @@ constexpr std::uint8_t kComboDefaultAlphaBlendValue = 200;
 class TspSkinCustomComboBox : public TspSkinCustomControl {
 public:
     explicit TspSkinCustomComboBox(TComponent* AOwner);
+    // A combo box over another kind of drop-down list (a check list).
+    using TPopupFactory = std::function<TspPopupListBox*(TComponent*)>;
+    TspSkinCustomComboBox(TComponent* AOwner, const TPopupFactory& MakePopup);
     ~TspSkinCustomComboBox() override;
 
     TspPopupListBox* ListBox() const { return FListBox; }
@@ -102,7 +105,7 @@ public:
     virtual void Change() {}
 
     void DropDown();
-    void CloseUp(bool Accept);
+    virtual void CloseUp(bool Accept);
     bool IsPopupVisible() const { return FListBox->Visible(); }
     bool CanCancelDropDown();
     bool DroppedDown() const { return FDropped; }
@@ -136,7 +139,15 @@ protected:
     void CalcRects();
     bool Skinned() const { return ControlIndex != -1 && Picture; }
     // Draws the shown item (or Text) into a field bitmap with its text rectangle.
-    void DrawShownItem(TCanvas* C, int W, int H, TRect TextR);
+    virtual void DrawShownItem(TCanvas* C, int W, int H, TRect TextR);
+    // A close that accepts the list's item I: the field takes it, then OnClick and Change.
+    virtual void AcceptItem(int I);
+    // The skin description the drop-down list takes.
+    virtual std::string DropDownSkinName() const { return ListBoxName; }
+    // Where the arrow, page and wheel keys move the selection to (a valid index).
+    virtual void KeyMove(int Index);
+    // The mouse was released after dragging over the list, over its items or not.
+    virtual void ListReleased(bool OverList) { CloseUp(OverList); }
 
     // The skin's combo-box values.
     TRect ActiveSkinRect{}, SItemRect{}, ActiveItemRect{}, FocusItemRect{}, ItemTextRect{};

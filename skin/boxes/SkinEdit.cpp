@@ -5,6 +5,7 @@
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/gui/ImgList.h"
 #include "platform/gui/Messages.h"
 #include "platform/win/Paint.h"
 #include "skin/controls/SkinBarParts.h"
@@ -70,6 +71,7 @@ void TspSkinCustomEdit::SetSkinData(TspSkinData* Value) {
 void TspSkinCustomEdit::Notification(TComponent* AComponent, TOperation Operation) {
     TspCustomEdit::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FSkinData) FSkinData = nullptr;
+    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
 }
 
 void TspSkinCustomEdit::SetDefaultFont(TFont* Value) {
@@ -189,6 +191,7 @@ void TspSkinCustomEdit::ChangeSkinData() {
     RecreateWnd();
     UpdateFontColor();
     if (!UseSkinFont) AdjustEditHeight();
+    AdjustTextRect(true);
     InvalidateNC();
     Invalidate();
 }
@@ -418,6 +421,7 @@ void TspSkinCustomEdit::PaintDisabledText(win::HDC DC) {
 // ---- the button part -------------------------------------------------------------------------------
 
 void TspSkinCustomEdit::NcHitTest(TMessage& Message) {
+    if (ImageHitTest(Message)) return;
     if (!FButtonMode || ComponentState().Contains(csDesigning)) {
         TspCustomEdit::Dispatch(Message);
         return;
@@ -475,6 +479,7 @@ void TspSkinCustomEdit::Dispatch(TMessage& Message) {
         TCanvas C;
         C.SetHandle(reinterpret_cast<win::HDC>(Message.WParam));
         DrawEditBackGround(&C);
+        DrawButtonImages(&C);
         C.SetHandle(nullptr);
         Message.Result = 1;
         return;
@@ -501,6 +506,7 @@ void TspSkinCustomEdit::Dispatch(TMessage& Message) {
         break;
     case win::WM_NCLBUTTONDOWN:
     case win::WM_NCLBUTTONDBLCLK:
+        if (ImageMouse(Message)) return;
         if (Message.WParam == kEditHitButton) {
             FButtonDown = true;
             InvalidateNC();
@@ -510,6 +516,7 @@ void TspSkinCustomEdit::Dispatch(TMessage& Message) {
         if (Message.WParam == kEditHitFrame) return;
         break;
     case win::WM_NCLBUTTONUP:
+        if (ImageMouse(Message)) return;
         if (Message.WParam == kEditHitButton) {
             // Only a release that ends a press on the button clicks it.
             const bool Pressed = FButtonDown;
@@ -540,6 +547,7 @@ void TspSkinCustomEdit::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case win::WM_SETFOCUS:
     case win::WM_KILLFOCUS:
+        AdjustTextRect(true);
         UpdateFontColor();
         InvalidateNC();
         Invalidate();
@@ -548,6 +556,7 @@ void TspSkinCustomEdit::Dispatch(TMessage& Message) {
         if (Message.LParam != 0) break;
         FMouseIn = true;
         if (!Focused()) UpdateFontColor();
+        if (Skinned() && !Focused()) AdjustTextRect(true);
         InvalidateNC();
         Invalidate();
         if (OnMouseEnter) OnMouseEnter(this);
@@ -556,6 +565,8 @@ void TspSkinCustomEdit::Dispatch(TMessage& Message) {
         if (Message.LParam != 0) break;
         FMouseIn = false;
         if (!Focused()) UpdateFontColor();
+        if (Skinned() && !Focused()) AdjustTextRect(true);
+        ClearImageHot();
         FButtonHot = false;
         FButtonDown = false;
         InvalidateNC();
@@ -571,6 +582,7 @@ void TspSkinCustomEdit::Dispatch(TMessage& Message) {
         if (!UseSkinFont && !ComponentState().Contains(csLoading)) AdjustEditHeight();
         break;
     case win::WM_SIZE:
+        AdjustTextRect(true);
         InvalidateNC();
         break;
     default:

@@ -14,6 +14,7 @@
 
 class TspSkinData;
 class TspDataSkinEditControl;
+class TCustomImageList;
 
 constexpr const char* kspEditName = "edit";
 constexpr const char* kspButtonEditName = "buttonedit";
@@ -21,6 +22,8 @@ constexpr const char* kspButtonEditName = "buttonedit";
 // The non-client hit codes of the edit's parts.
 constexpr int kEditHitButton = 6;
 constexpr int kEditHitFrame = 7;
+constexpr int kEditHitLeftImage = 104;
+constexpr int kEditHitRightImage = 105;
 
 class TspSkinCustomEdit : public TspCustomEdit {
 public:
@@ -51,6 +54,22 @@ public:
     void SetAlphaBlendValue(std::uint8_t Value);
 
     TNotifyEvent OnButtonClick;
+    // Two pictures inside the text area, at its left and right ends, that answer the mouse as
+    // non-client parts: a click on them never moves the caret. An index below 0 shows none; one
+    // beyond the list reserves the room only.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    int LeftImageIndex() const { return FLeftImageIndex; }
+    void SetLeftImageIndex(int Value);
+    int RightImageIndex() const { return FRightImageIndex; }
+    void SetRightImageIndex(int Value);
+    int LeftImageHotIndex = -1, LeftImageDownIndex = -1, RightImageHotIndex = -1, RightImageDownIndex = -1;
+    TNotifyEvent OnLeftButtonClick, OnRightButtonClick;
+    // Lays the pictures out at the client's ends; with Redraw the text keeps clear of them.
+    void AdjustTextRect(bool Redraw);
+    void DrawButtonImages(TCanvas* C);
+    TRect LeftImageRect() const { return FLeftImageRect; }
+    TRect RightImageRect() const { return FRightImageRect; }
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
 
@@ -96,6 +115,12 @@ private:
     void PaintDisabledText(win::HDC DC);
     void NcHitTest(TMessage& Message);
     void SetButtonHot(bool Value);
+    // The picture hit codes; false when the point is on neither picture.
+    bool ImageHitTest(TMessage& Message);
+    // Handles the pictures' presses and releases; false for other codes.
+    bool ImageMouse(TMessage& Message);
+    void ClearImageHot();
+    void SetImageFlag(bool& Flag, bool Value);
     // The font colour for the state (focus, pointer, enabled) and the description.
     TColor StateFontColor() const;
     void UpdateFontColor();
@@ -125,6 +150,10 @@ private:
     bool FStretchEffect = false;
 
     TRect FTextRect{}, FButtonRect{};
+    TCustomImageList* FImages = nullptr;
+    int FLeftImageIndex = -1, FRightImageIndex = -1;
+    TRect FLeftImageRect{}, FRightImageRect{};
+    bool FLeftHot = false, FLeftDown = false, FRightHot = false, FRightDown = false;
     bool FMouseIn = false;
     bool FButtonHot = false;
     bool FButtonDown = false;

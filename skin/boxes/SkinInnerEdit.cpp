@@ -231,19 +231,21 @@ void TspCustomEdit::Dispatch(TMessage& Message) {
 
 TspSkinNumEdit::TspSkinNumEdit(TComponent* AOwner) : TspCustomEdit(AOwner) {}
 
-bool TspSkinNumEdit::IsValidChar(char Key) {
+bool IsValidNumberChar(char Key, const std::string& Text, bool Float, bool Locked) {
     const char Separator = DecimalSeparator;
     const bool InSet = Key == '-' || (Key >= '0' && Key <= '9') || (Float && Key == Separator);
     const auto Code = static_cast<unsigned char>(Key);
     bool Valid = InSet || (Code < 32 && Key != kEnter);
-    // With the editor off nothing changes the text: no typing, no Backspace, and no clipboard or undo
-    // keys either.
-    if (!EditorEnabled && Valid && (Code >= 32 || Key == kBackspace || Key == 22 || Key == 24 || Key == 26))
+    if (Locked && Valid && (Code >= 32 || Key == kBackspace || Key == 22 || Key == 24 || Key == 26))
         Valid = false;
-    const std::string T = Text();
-    if (Valid && Float && Key == Separator && T.find(Separator) != std::string::npos) Valid = false;
-    if (Valid && Key == '-' && T.find('-') != std::string::npos) Valid = false;
+    if (Valid && Float && Key == Separator && Text.find(Separator) != std::string::npos) Valid = false;
+    if (Valid && Key == '-' && Text.find('-') != std::string::npos) Valid = false;
     return Valid;
+}
+
+bool TspSkinNumEdit::IsValidChar(char Key) {
+    // With the editor off nothing changes the text.
+    return IsValidNumberChar(Key, Text(), Float, !EditorEnabled);
 }
 
 void TspSkinNumEdit::KeyPress(char& Key) {

@@ -55,6 +55,11 @@ private:
     bool FLeftButtonDown = false;
 };
 
+// Whether a number field lets Key into Text: "-" and digits, with Float the locale's decimal separator,
+// control characters but Enter; the separator and "-" once each. A locked field refuses everything
+// that would change the text (typing, Backspace, paste, cut, undo).
+bool IsValidNumberChar(char Key, const std::string& Text, bool Float, bool Locked);
+
 class TspSkinNumEdit : public TspCustomEdit {
 public:
     explicit TspSkinNumEdit(TComponent* AOwner);

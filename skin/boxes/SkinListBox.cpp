@@ -270,6 +270,9 @@ void TspListBox::DoExit() {
 // ---- TspSkinCustomListBox: construction and items -----------------------------------------------------
 
 TspSkinCustomListBox::TspSkinCustomListBox(TComponent* AOwner)
+    : TspSkinCustomListBox(AOwner, [](TComponent* Owner) { return new TspListBox(Owner); }) {}
+
+TspSkinCustomListBox::TspSkinCustomListBox(TComponent* AOwner, const TListFactory& MakeList)
     : TspSkinCustomControl(AOwner), FTabWidths(std::make_unique<TStringList>()),
       FDefaultCaptionFont(std::make_unique<TFont>()), FGlyph(std::make_unique<TBitmap>()),
       FHost(std::make_unique<TspScrollBarHost>(this)),
@@ -285,7 +288,7 @@ TspSkinCustomListBox::TspSkinCustomListBox(TComponent* AOwner)
     FDefaultCaptionFont->SetName(kspDefaultFontName);
     FDefaultCaptionFont->SetHeight(kspDefaultFontHeight);
     FHost->OnBarScroll = [this](TScrollBarKind Kind, std::int64_t) { BarScroll(Kind); };
-    FListBox = new TspListBox(this);
+    FListBox = MakeList(this);
     FListBox->SkinListBox = this;
     FListBox->SetStyle(lbOwnerDrawFixed);
     FListBox->SetItemHeight(FDefaultItemHeight);

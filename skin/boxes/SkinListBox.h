@@ -78,6 +78,9 @@ class TspSkinCustomListBox : public TspSkinCustomControl {
 public:
     explicit TspSkinCustomListBox(TComponent* AOwner);
     ~TspSkinCustomListBox() override;
+    // A subclass that keeps more per item supplies its own inner list.
+    using TListFactory = std::function<TspListBox*(TComponent*)>;
+    TspSkinCustomListBox(TComponent* AOwner, const TListFactory& MakeList);
 
     TspListBox* ListBox() const { return FListBox; }
     TStrings* Items() const;
@@ -186,6 +189,11 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
 
+    // Draws a subclass's mark at the item's left (a check box) into the item bitmap C of size W x H,
+    // moving the text rectangle right of it.
+    virtual void DrawItemMark(TCanvas* C, int Index, int W, int H, bool Skin, TRect& TextR) {}
+    // The check caption button's own action when no handler is set.
+    virtual void CheckButtonAction();
     // Draws item Index of the inner list into its rectangle R on C.
     void DrawItem(TCanvas* C, int Index, const TRect& R, TOwnerDrawState State);
     void PaintListBackground(TCanvas* C, const TRect& R);

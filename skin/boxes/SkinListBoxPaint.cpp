@@ -126,6 +126,7 @@ void TspSkinCustomListBox::DrawItem(TCanvas* Target, int Index, const TRect& R, 
         C->Font()->SetColor(Colour);
         C->Brush()->SetStyle(bsClear);
     }
+    DrawItemMark(C, Index, B.Width(), B.Height(), S, TextR);
     if (OnDrawItem)
         OnDrawItem(C, Index, B.Width(), B.Height(), TextR, State);
     else {
@@ -364,9 +365,13 @@ void TspSkinCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X
         return;
     }
     if (I == kCheck)
-        FListBox->DoClick();
+        CheckButtonAction();
     else
         StepSelection(I == kUp ? -1 : 1);
+}
+
+void TspSkinCustomListBox::CheckButtonAction() {
+    FListBox->DoClick();
 }
 
 void TspSkinCustomListBox::StepSelection(int Direction) {

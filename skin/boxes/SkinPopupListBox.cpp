@@ -7,7 +7,10 @@
 #include <algorithm>
 
 TspPopupListBox::TspPopupListBox(TComponent* AOwner)
-    : TspSkinListBox(AOwner), FFade(std::make_unique<TTimer>(nullptr)) {
+    : TspPopupListBox(AOwner, [](TComponent* Owner) { return new TspListBox(Owner); }) {}
+
+TspPopupListBox::TspPopupListBox(TComponent* AOwner, const TListFactory& MakeList)
+    : TspSkinListBox(AOwner, MakeList), FFade(std::make_unique<TTimer>(nullptr)) {
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Include(csNoDesignVisible);
     ControlStyle.Include(csReplicatable);

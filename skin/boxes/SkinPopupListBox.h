@@ -19,6 +19,8 @@ constexpr int kPopupFadeStep = 10;
 class TspPopupListBox : public TspSkinListBox {
 public:
     explicit TspPopupListBox(TComponent* AOwner);
+    // A drop-down over a list that keeps more per item (a check list).
+    TspPopupListBox(TComponent* AOwner, const TListFactory& MakeList);
     ~TspPopupListBox() override;
 
     // Places the window's top-left corner at the screen point (size unchanged), on top, without

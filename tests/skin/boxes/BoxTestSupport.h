@@ -4,6 +4,7 @@
 // helpers to drive time and the pointer; and the pictures of rendered controls written to build/pngs
 // for a person to look at.
 
+#include "platform/gui/ImgList.h"
 #include "skin/boxes/SkinComboBox.h"
 #include "tests/skin/bases/SkinControlFixture.h"
 #include "tests/skin/controls/ControlTestSupport.h"
@@ -42,6 +43,13 @@ inline std::vector<TExtraControl> BoxControls() {
                         "itemtextrect=1,0,11,8\nlistboxname=lb\nactivebuttonrect=40,10,44,18\n"
                         "downbuttonrect=44,10,48,18\nunenabledbuttonrect=48,10,52,18\nfontcolor=255\n"},
         {"edit:edit", "pictureindex=6\nskinrect=0,0,20,20\ndisabledfontcolor=4210752\n"},
+        // The list box with a check cell at the items' left and check pictures (52,0)-(56,4) and
+        // (56,0)-(60,4).
+        {"clb:checklistbox", "pictureindex=6\nskinrect=0,0,20,20\nlefttoppoint=2,2\nrighttoppoint=18,2\n"
+                             "leftbottompoint=2,18\nrightbottompoint=18,18\nclientrect=2,2,18,18\n"
+                             "itemrect=20,0,40,10\nactiveitemrect=20,10,40,20\nfocusitemrect=20,20,40,30\n"
+                             "itemtextrect=4,0,18,10\nitemcheckrect=0,0,4,10\ncheckimagerect=52,0,56,4\n"
+                             "uncheckimagerect=56,0,60,4\n"},
     };
 }
 
@@ -82,12 +90,62 @@ protected:
         Display().KeyPress(Vk);
         Pump();
     }
+    // A list of 16 x 16 pictures, each filled with one of the colours.
+    TCustomImageList* SolidImages(std::initializer_list<TColor> Colours) {
+        auto* L = new TCustomImageList(FOwner.get(), 16, 16);
+        for (TColor C : Colours) {
+            TBitmap B;
+            B.SetPixelFormat(pf24bit);
+            B.SetSize(16, 16);
+            B.Canvas()->Brush()->SetColor(C);
+            B.Canvas()->FillRect(TRect{0, 0, 16, 16});
+            L->Add(&B, nullptr);
+        }
+        return L;
+    }
     static void Fill(TStrings* S, int N, const std::string& Prefix = "item ") {
         for (int I = 0; I < N; ++I)
             S->Add(Prefix + std::to_string(I));
     }
 
     control_test::TEventLog Log;
+};
+
+// Drop-down controls on a shown, active host, on one monitor of 800 x 600 whose work area ends at 560.
+class DropDownTest : public BoxTest {
+protected:
+    void SetUp() override {
+        BoxTest::SetUp();
+        win::backend::MonitorDesc M;
+        M.Monitor = win::RECT{0, 0, 800, 600};
+        M.Work = win::RECT{0, 0, 800, 560};
+        M.Primary = true;
+        Display().SetMonitors({M});
+        Pump();
+        win::ShowWindow(FHost->Handle(), win::SW_SHOW);
+        win::SetActiveWindow(FHost->Handle());
+        Pump();
+    }
+    // A built-in-look combo of kind T at R with N items "item 0".. and its events logged.
+    template <class T> T* LoggedCombo(int N, TRect R) {
+        auto* C = Make<T>("", R);
+        Fill(C->Items(), N);
+        C->OnChange = Log.Notify("OnChange");
+        C->OnClick = Log.Notify("OnClick");
+        C->OnCloseUp = Log.Notify("OnCloseUp");
+        Pump();
+        return C;
+    }
+    // The screen point of row I of the open list, in its middle.
+    TPoint Row(TspSkinCustomComboBox* C, int I) {
+        TspListBox* In = C->ListBox()->ListBox();
+        const TRect R = In->ItemRect(I);
+        return In->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+    }
+    void Focus(TspSkinCustomComboBox* C) {
+        C->SetFocus();
+        Pump();
+    }
 };
 
 } // namespace skin_boxes_test

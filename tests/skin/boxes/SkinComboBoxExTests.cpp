@@ -25,15 +25,7 @@ class ComboExTest : public BoxTest {
 protected:
     void SetUp() override {
         BoxTest::SetUp();
-        Images = new TCustomImageList(FOwner.get(), 16, 16);
-        for (TColor C : {kImage0, kImage1}) {
-            TBitmap B;
-            B.SetPixelFormat(pf24bit);
-            B.SetSize(16, 16);
-            B.Canvas()->Brush()->SetColor(C);
-            B.Canvas()->FillRect(TRect{0, 0, 16, 16});
-            Images->Add(&B, nullptr);
-        }
+        Images = SolidImages({kImage0, kImage1});
         X = Make<TspSkinComboBoxEx>("", TRect{10, 10, 130, 30});
     }
     TspComboExItem* AddEntry(const std::string& Caption, int Image = -1, int Indent = -1) {

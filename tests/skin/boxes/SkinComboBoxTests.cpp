@@ -14,39 +14,11 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-class ComboTest : public BoxTest {
+class ComboTest : public DropDownTest {
 protected:
-    void SetUp() override {
-        BoxTest::SetUp();
-        win::backend::MonitorDesc M;
-        M.Monitor = win::RECT{0, 0, 800, 600};
-        M.Work = win::RECT{0, 0, 800, 560};
-        M.Primary = true;
-        Display().SetMonitors({M});
-        Pump();
-        win::ShowWindow(FHost->Handle(), win::SW_SHOW);
-        win::SetActiveWindow(FHost->Handle());
-        Pump();
-    }
     // A built-in-look combo at (10, 10), 120 x 20, with N items "item 0".. and its events logged.
     TspSkinComboBox* Combo(int N = 5, TRect R = TRect{10, 10, 130, 30}) {
-        auto* C = Make<TspSkinComboBox>("", R);
-        Fill(C->Items(), N);
-        C->OnChange = Log.Notify("OnChange");
-        C->OnClick = Log.Notify("OnClick");
-        C->OnCloseUp = Log.Notify("OnCloseUp");
-        Pump();
-        return C;
-    }
-    // The screen point of row I of the open list, in its middle.
-    TPoint Row(TspSkinCustomComboBox* C, int I) {
-        TspListBox* In = C->ListBox()->ListBox();
-        const TRect R = In->ItemRect(I);
-        return In->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
-    }
-    void Focus(TspSkinCustomComboBox* C) {
-        C->SetFocus();
-        Pump();
+        return LoggedCombo<TspSkinComboBox>(N, R);
     }
 };
 

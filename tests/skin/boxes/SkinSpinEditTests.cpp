@@ -5,6 +5,7 @@
 #include "skin/boxes/SkinSpinEdit.h"
 #include "tests/skin/bases/SkinControlFixture.h"
 #include "tests/skin/boxes/BoxTestSupport.h"
+#include "tests/skin/boxes/ValueTableSupport.h"
 #include "tests/skin/controls/ControlTestSupport.h"
 #include "tests/support/EditTestSupport.h"
 
@@ -66,29 +67,11 @@ TEST_F(SpinEditTest, TypingPastTheMaximumRewritesTheText) {
 }
 
 TEST_F(SpinEditTest, TypedNumbersTable) {
-    struct TCase {
-        const char* Name;
-        double Min, Max;
-        std::string Typed;
-        double Value;
-        std::string Shown;     // while the field keeps the focus
-        std::string AfterExit; // once it lost it
-    };
-    const std::vector<TCase> Cases{
-        {"no range when both bounds are 0", 0, 0, "-123456", -123456, "-123456", "-123456"},
-        {"below a positive minimum stays typed", 10, 100, "5", 10, "5", "10"},
-        {"a minus under a positive minimum", 10, 100, "-5", 10, "10", "10"},
-        {"below a negative range", -100, -10, "-500", -100, "-100", "-100"},
-        {"above a negative maximum", -100, -10, "5", -10, "-10", "-10"},
-        {"a lone minus changes nothing", 0, 100, "-", 0, "-", "0"},
-        // Ten digits are more than 32 bits hold: clamped and rewritten.
-        {"ten digits", 0, 100000, "9999999999", 100000, "100000", "100000"},
-        {"ten digits without a range", 0, 0, "9999999999", 9999999999.0, "9999999999", "9999999999"},
-    };
+    const std::vector<TTypedNumber>& Cases = TypedNumberCases();
     auto* Other = new TEdit(FOwner.get());
     Other->SetParent(Form);
     Other->SetBounds(10, 100, 50, 20);
-    for (const TCase& C : Cases) {
+    for (const TTypedNumber& C : Cases) {
         SCOPED_TRACE(C.Name);
         Spin->SetMinValue(C.Min);
         Spin->SetMaxValue(C.Max);

@@ -1,0 +1,5 @@
+#include "skin/boxes/SkinPopupCheckListBox.h"
+
+TspPopupCheckListBox::TspPopupCheckListBox(TComponent* AOwner) : TspCheckMarks(AOwner) {
+    SkinDataName = "checklistbox";
+}
