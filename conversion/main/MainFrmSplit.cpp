@@ -23,6 +23,8 @@ constexpr double kNoClipTime = -1.0;
 constexpr int kTrackLeft = 17;
 constexpr int kTrackRightMargin = 20;
 constexpr double kMinClipSeconds = 1.0;
+// Red 61, green 128, blue 223.
+constexpr TColor kSelectedClipRowColor = 0x00DF803D;
 
 unsigned WholeSeconds(double T) {
     return T > 0 ? static_cast<unsigned>(T) : 0;
@@ -144,7 +146,45 @@ void TMainForm::lvCustomSplitListSelectItem(TObject*, TListItem*, bool Selected)
     lvCustomSplitList->Invalidate();
 }
 
-void TMainForm::lvCustomSplitListDrawItem(TCustomListView*, TListItem*, TRect, TOwnerDrawState) {}
+// The text cut with "..." so that it fits Width pixels.
+static std::string Ellipsized(TCanvas* C, const std::string& Text, int Width) {
+    if (C->TextWidth(Text) <= Width) return Text;
+    std::string Cut = Text;
+    while (!Cut.empty() && C->TextWidth(Cut + "...") > Width)
+        Cut.pop_back();
+    return Cut + "...";
+}
+
+void TMainForm::lvCustomSplitListDrawItem(TCustomListView* Sender, TListItem* Item, TRect R,
+                                          TOwnerDrawState) {
+    TCanvas* C = Sender->Canvas();
+    if (Item->Selected()) {
+        C->Brush()->SetColor(kSelectedClipRowColor);
+        C->FillRect(TRect(R.Left + 1, R.Top, Sender->Width() - 1, R.Bottom));
+        C->Font()->SetColor(clWhite);
+    } else {
+        C->Brush()->SetColor(Sender->Color());
+        C->FillRect(R);
+        C->Font()->SetColor(clBlack);
+    }
+    C->Brush()->SetStyle(bsClear);
+    const int TextTop = R.Top + (R.Bottom - R.Top - C->TextHeight("A")) / 2;
+    TListColumns* Columns = Sender->Columns();
+    const int CaptionLeft = R.Left + 2 + 4;
+    const int FirstWidth = Columns->Count() > 0 ? Columns->Items(0)->Width() : R.Right - R.Left;
+    C->TextRect(TRect(CaptionLeft, R.Top, R.Left + FirstWidth, R.Bottom), CaptionLeft, TextTop,
+                Ellipsized(C, Item->Caption(), R.Left + FirstWidth - CaptionLeft));
+    int BandLeft = R.Left + FirstWidth;
+    for (int I = 0; I < Item->SubItems()->Count() && I + 1 < Columns->Count(); ++I) {
+        const int BandRight = BandLeft + Columns->Items(I + 1)->Width();
+        const TRect Band(BandLeft + 4, R.Top, BandRight - 1, R.Bottom);
+        const std::string Text = Ellipsized(C, Item->SubItems()->Strings(I), Band.Right - Band.Left);
+        const int X = Band.Left + (Band.Right - Band.Left - C->TextWidth(Text)) / 2;
+        C->TextRect(Band, X, TextTop, Text);
+        BandLeft = BandRight;
+    }
+    C->Brush()->SetStyle(bsSolid);
+}
 
 void TMainForm::imgStartTimeMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int X, int) {
     if (Button != mbLeft || SelectedClip(CurrentTask, lvCustomSplitList) == nullptr) return;

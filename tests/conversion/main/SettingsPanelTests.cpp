@@ -84,6 +84,12 @@ TEST_F(SettingsPanelTest, LoadThenSaveGivesEveryFieldBackAndTellsTheEngineNothin
         ASSERT_EQ(F->lbAudioStreams->Items()->Count(), 2);
         EXPECT_EQ(F->lbAudioStreams->Items()->Strings(1), "LPCM(96000Hz) 2 Channels - English");
         EXPECT_EQ(F->cbSubtitleStreams->Items()->Strings(0), "None");
+        for (auto [Page, Name] : {std::pair{F->tsInputSettings, "main-settings-input.png"},
+                                  std::pair{F->tsAudioMetadata, "main-settings-audio-tags.png"}}) {
+            F->pcSettings->SetActivePage(Page);
+            H.Pump();
+            H.SavePng(F, Name);
+        }
 
         DVDConvertTask Target;
         F->CurrentTask = &Target;

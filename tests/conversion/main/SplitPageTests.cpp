@@ -10,6 +10,7 @@
 #include "skin/controls/SkinCheckRadioBox.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinTrackBar.h"
+#include "skin/extra/SkinPageControl.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/FakeDVDEngine.h"
 
@@ -153,6 +154,42 @@ TEST_F(SplitPageTest, ModeButtonsSetTheTaskOnlyWhenThereIsOne) {
         EXPECT_EQ(Task.SplitMode, 3);
         EXPECT_TRUE(F->edtByOutputSizeValue->Enabled());
         EXPECT_FALSE(F->edtByDurationValue->Enabled());
+    });
+}
+
+// A selected row is filled from one pixel right of its left edge in red 61, green 128, blue 223 and
+// written in white; a plain row keeps the list's colour and is written in black.
+TEST_F(SplitPageTest, ClipRowsDrawSelectedAndPlain) {
+    RunMain([&](TMainForm* F) {
+        F->pcSettings->SetActivePage(F->tsSplit);
+        F->btnNewClipClick(nullptr);
+        F->btnNewClipClick(nullptr);
+        F->lvCustomSplitList->ClearSelection();
+        F->lvCustomSplitList->Items()->Item(0)->SetSelected(true);
+        F->lvCustomSplitList->Repaint();
+        H.Pump();
+        H.SavePng(F, "main-split-page.png");
+        auto PixelIn = [&](TListItem* Row, int X, int DY) {
+            const TRect R = Row->DisplayRect(drBounds);
+            const TPoint P = F->lvCustomSplitList->ClientToScreen(TPoint{R.Left + X, R.Top + DY});
+            return H.Display().PixelAt(P.X, P.Y) & 0xFFFFFFu;
+        };
+        TListItem* Selected = F->lvCustomSplitList->Items()->Item(0);
+        TListItem* Plain = F->lvCustomSplitList->Items()->Item(1);
+        const std::uint32_t Blue = 0x3D80DFu; // as the display stores it: red, green, blue
+        EXPECT_EQ(PixelIn(Selected, 1, 1), Blue);
+        EXPECT_NE(PixelIn(Plain, 1, 1), Blue);
+        // Some text is drawn in each row: white on the selected one, black on the plain one.
+        bool White = false, Black = false;
+        const TRect R = Selected->DisplayRect(drBounds);
+        for (int X = 6; X < 60; ++X)
+            for (int Y = 0; Y < R.Bottom - R.Top; ++Y) {
+                const std::uint32_t S = PixelIn(Selected, X, Y), P = PixelIn(Plain, X, Y);
+                White = White || ((S >> 16) > 0xE0 && ((S >> 8) & 0xFF) > 0xE0 && (S & 0xFF) > 0xE0);
+                Black = Black || ((P >> 16) < 0x40 && ((P >> 8) & 0xFF) < 0x40 && (P & 0xFF) < 0x40);
+            }
+        EXPECT_TRUE(White);
+        EXPECT_TRUE(Black);
     });
 }
 
