@@ -58,7 +58,7 @@ run_tests() {
 }
 
 # The thread-sanitizer build makes only the engine and conversion tests (and what they load).
-tsan_targets=(engine_dvd_tests conversion_tests)
+tsan_targets=(engine_dvd_tests conversion_tests engine_video_tests)
 build_tsan() {
   cmake -S . -B build-tsan -G Ninja -DSANITIZE=thread -DVANTLOR_BENCH=OFF >/dev/null
   cmake --build build-tsan -j "$jobs" --target "${tsan_targets[@]}"

@@ -231,6 +231,20 @@ make_sample() {
   dvd_end iso
 }
 
+# A loose VOB file whose one audio stream is mono AC-3: mono_vob_set NAME DURATION FREQUENCY.
+mono_vob_set() {
+  local name=$1 duration=$2 freq=$3
+  rm -rf "${out:?}/$name"
+  mkdir -p "$out/$name"
+  encode "$out/$name/PART_1.VOB" "$duration" "ac3:1:48000:$freq"
+  {
+    echo "# What the generator put in the VOB set $name; times in seconds."
+    echo "files 1"
+    echo "title 1 vts 0 duration $duration angles 1 chapters $duration"
+    echo "audio 1 0 codec 0 lang - ext 0 rate 48000 channels 1 tone $freq"
+  } >"$out/$name.manifest"
+}
+
 make_tests() {
   # Several title sets, one codec family per title set.
   dvd_begin multi VANTLOR_TEST
@@ -250,6 +264,7 @@ make_tests() {
   dvd_end iso
 
   vob_set vobset 4 3
+  mono_vob_set monoset 3 550
 }
 
 make_bench() {

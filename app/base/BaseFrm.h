@@ -1,6 +1,7 @@
 // The base form and its drop shadow.
 #pragma once
 
+#include "app/base/AppSkins.h"
 #include "app/base/BaseForm.h"
 #include "app/base/BusyFlag.h"
 #include "app/base/LayeredLookup.h"

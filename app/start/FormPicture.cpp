@@ -10,8 +10,10 @@
 using namespace win;
 
 bool SaveFormPicture(TCustomForm* Form, const std::string& Path) {
-    if (!Form) return false;
-    HWND Wnd = Form->Handle();
+    return Form != nullptr && SaveWindowPicture(Form->Handle(), Path);
+}
+
+bool SaveWindowPicture(HWND Wnd, const std::string& Path) {
     RECT R;
     GetWindowRect(Wnd, &R);
     const int W = R.right - R.left, H = R.bottom - R.top;

@@ -6,3 +6,5 @@
 #include <string>
 
 bool SaveFormPicture(TCustomForm* Form, const std::string& Path);
+// The same for any top-level window (a popup menu's level, say).
+bool SaveWindowPicture(win::HWND Wnd, const std::string& Path);

@@ -1,5 +1,6 @@
 #include "app/start/ResourceFrm.h"
 
+#include "app/base/AppSkins.h"
 #include "conversion/Profilemanager.h"
 #include "conversion/VendorEncoderLibraries.h"
 #include "platform/core/Files.h"
@@ -38,6 +39,8 @@ TResourceForm::TResourceForm(TComponent* AOwner) : TForm(AOwner) {
     }
     FormSkinData->SetName("FormSkinData");
     MainFormSkinData->SetName("MainFormSkinData");
+    // The forms made from here on take their skins from these two.
+    SetAppSkins(FormSkinData, MainFormSkinData);
     cbWMVAudioFormat = MakeList("cbWMVAudioFormat");
     cbSystemProfile = MakeList("cbSystemProfile");
     cbRealAudioFormat = MakeList("cbRealAudioFormat");
@@ -52,7 +55,7 @@ TResourceForm::TResourceForm(TComponent* AOwner) : TForm(AOwner) {
 
 // The profile manager, the wrappers and their libraries live until the process ends: the encoder
 // objects of a run may still use them while the forms go.
-TResourceForm::~TResourceForm() = default;
+TResourceForm::~TResourceForm() { SetAppSkins(nullptr, nullptr); }
 
 TComboBox* TResourceForm::MakeList(const char* Name) {
     auto* List = new TComboBox(this);

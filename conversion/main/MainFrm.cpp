@@ -2,6 +2,7 @@
 #include "conversion/main/MainFrm.h"
 
 #include "app/VantlorSettings.h"
+#include "app/base/AppSkins.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/EncoderObject.h"
 #include "engine/codec/CodecLibrary.h"
@@ -42,6 +43,7 @@ void SetTheDVDEngine(DVDEngine* Engine) {
 
 TMainForm::TMainForm(TComponent* AOwner) : TBaseForm(AOwner) {
     CreateComponents();
+    AssignAppSkins(this, MainWindowSkinned);
     BindHandlers();
 
     // The state the run and the preview start from.
@@ -136,13 +138,14 @@ void TMainForm::FormDestroy(TObject*) {
     PreviewTimer->SetEnabled(false);
     delete EncoderObject;
     EncoderObject = nullptr;
-    // The busy flag is only ever set through a scope guard, so it is clear once its work returned.
-    while (Busy)
-        win::Sleep(10);
+    // The busy flag is only ever set through a scope guard, which clears it on every way out: there is
+    // nothing to wait for here, and waiting on this thread could never end.
     if (PreviewFrameBuffer != nullptr) FreeFrameBuffer(PreviewFrameBuffer);
     PreviewFrameBuffer = nullptr;
     FreePreviewFilters();
     CurrentTask = nullptr;
+    // The title list's rows point at the tasks: they go first.
+    ClearTitleList();
     for (DVDConvertTask* Task : TaskList)
         delete Task;
     TaskList.clear();

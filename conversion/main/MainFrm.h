@@ -28,11 +28,15 @@
 #include "platform/gui/Shapes.h"
 
 #include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DVDConvertTask;
 class TEncoderObject;
+class EncoderPlugin;
+class TBitmap32;
 class TRzLabel;
 class TRzPanel;
 class TRzSplitter;
@@ -248,6 +252,9 @@ public:
     TEncoderObject* EncoderObject = nullptr;
     volatile bool Busy = false; // set only through TBusyFlagGuard
     bool LayoutEnabled = false; // lets the splitter arrangement run; cleared while it runs
+    // Set while a header section repaints the title list: the header drawn again meanwhile does not
+    // repaint the list once more.
+    volatile bool RepaintingTitlesForHeader = false;
     DVDEngineCallbacks Callbacks{};
 
     // Title loading and the title list.
@@ -269,6 +276,16 @@ public:
     int ConvertingPreviewHeight = 0;
     bool Stopped = false;
     bool Paused = false;
+    // Added for the run and the output set-up.
+    ConvertProgress LastProgress{};
+    bool CloseAfterBatch = false;           // the window was closed during a batch: close when it ends
+    std::set<std::string> BatchOutputs;     // the files this batch has written
+    EncoderPlugin* AudioPlugin = nullptr;   // owned, from open-output to close-output
+    ResampleContainer* Resampler = nullptr; // owned, one per audio output file
+    int OutputWidth = 0;                    // frames to a video encoder after scaling
+    int OutputHeight = 0;
+    CodecFrame* RGB32Frame = nullptr;      // the converting preview's converted frame
+    TBitmap32* ConvertingBitmap = nullptr; // owned, the converting preview's picture
 
     // The preview.
     DVDConvertTask* PreviewTask = nullptr;
@@ -345,7 +362,7 @@ public:
     void ShowProgressTimerTimer(TObject* Sender);
     void ShowResultTimerTimer(TObject* Sender);
     void ConvertTasks();
-    void PrepareEngine(DVDConvertTask* Task);
+    bool PrepareEngine(DVDConvertTask* Task); // false: the source could not be opened again
     void SetConvertingState(bool Converting);
     void SetStatusText(const std::string& Text);
     void UpdateProgress();
@@ -353,13 +370,15 @@ public:
 
     // --- Output set-up and the engine's callbacks -----------------------------------------------------
     void ConvertingPreviewTimerTimer(TObject* Sender);
-    bool OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* Audio);
+    bool OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* Audio, const OutputNameInfo* Name);
     bool CloseOutput();
     std::int64_t GetOutputSize();
     std::int64_t GetOutputFileSize();
-    bool EncodeVideoFrame(const std::uint8_t* Data, std::int32_t Width, std::int32_t Height);
-    bool EncodeAudioSamples(const std::int16_t* Samples, std::uint32_t ByteCount);
-    void CopyConvertingPreviewFrame(const std::uint8_t* Data, std::int32_t Width, std::int32_t Height);
+    // The four values are the engine's (times of the piece), handed on to the encoder unchanged.
+    bool EncodeVideoFrame(const std::uint8_t* Data, std::int32_t Width, std::int32_t Height,
+                          const std::int32_t* Values);
+    bool EncodeAudioSamples(const std::int16_t* Samples, std::uint32_t ByteCount, const std::int32_t* Values);
+    void CopyConvertingPreviewFrame(const CodecFrame* Frame, std::int32_t Width, std::int32_t Height);
 
     // --- Split modes and the custom clip editor ------------------------------------------------------
     void rbByTimeClick(TObject* Sender);
@@ -457,6 +476,12 @@ public:
     static constexpr int ClientHeightDefault = 521;
     static constexpr int MinWindowWidth = 800;
     static constexpr int MinWindowHeight = 580;
+    // The components that wear the main window's skin; every other skinned one wears the dialogs'.
+    static constexpr std::string_view MainWindowSkinned[] = {
+        "DSF",           "TopPanel",    "btnOpenDVD",        "btnOutputFormat",
+        "btnOption",     "btnHelp",     "btnOpenDVDMenu",    "btnOutputFormatMenu",
+        "btnOptionMenu", "btnHelpMenu", "OutputFolderPanel", "StartConvertPanel",
+    };
     static constexpr int TopPanelHeight = 65;
     static constexpr int ToolButtonWidth = 148;
     static constexpr int ToolButtonHeight = 50;

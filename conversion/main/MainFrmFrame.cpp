@@ -45,7 +45,16 @@ void TMainForm::FormShow(TObject*) {
     ShowShadow();
 }
 
-void TMainForm::FormClose(TObject*, TCloseAction&) {
+void TMainForm::FormClose(TObject*, TCloseAction& Action) {
+    // The window never goes while the engine's Convert runs on it: the user is asked as by Stop, and
+    // after Yes the window closes once the batch has ended.
+    if (IsConverting()) {
+        Action = caNone;
+        Stopped = false;
+        btnStopConvertClick(btnStopConvert);
+        if (Stopped) CloseAfterBatch = true;
+        return;
+    }
     HideShadow();
 }
 

@@ -16,10 +16,6 @@ void TMainForm::SetPreviewUnsqueeze(bool) {
     NoteSeam("SetPreviewUnsqueeze");
 }
 
-void TMainForm::FreePreviewFilters() {
-    NoteSeam("FreePreviewFilters");
-}
-
 void TMainForm::ApplyPreviewFilters() {}
 
 void TMainForm::AutoCrop() {}

@@ -1,28 +1,344 @@
-// The main window: the conversion run. Filled by the work that brings this family; until then each
-// handler does nothing and each query answers the neutral value.
+// The main window: the conversion run. Start checks and starts a batch; the batch converts every
+// checked and available task in list order through the engine's blocking Convert, which keeps window
+// messages flowing, so the progress timer, Pause and Stop act while it lasts.
 #include "conversion/main/MainFrm.h"
 
-void TMainForm::btnStartConvertClick(TObject*) {}
+#include "app/Myshelllib.h"
+#include "conversion/Dvdconverttask.h"
+#include "conversion/main/RunSupport.h"
+#include "conversion/main/TitleRows.h"
+#include "conversion/source/WaitScanForm.h"
+#include "platform/core/Files.h"
+#include "platform/gui/ListViews.h"
+#include "platform/sys/Shell.h"
+#include "platform/win/System.h"
+#include "skin/boxes/SkinEdit.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinCheckRadioBox.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/controls/SkinStatusBar.h"
+#include "skin/menus/SkinPopupMenu.h"
 
-void TMainForm::btnStopConvertClick(TObject*) {}
+#include <cstdio>
+#include <memory>
 
-void TMainForm::btnPauseConvertClick(TObject*) {}
+namespace {
 
-void TMainForm::ShowProgressTimerTimer(TObject*) {}
+constexpr const char* AppTitle = "Vantlor";
+constexpr unsigned MessageInformation = 64;
+constexpr unsigned MessageQuestion = 68;
+constexpr float FullPercent = 100.0f;
+constexpr int SecondsPerMinute = 60;
+constexpr SplitClip NoClip{-1.0, -1.0};
+constexpr int StatusColumn = 2; // the status cell among a row's sub-items
 
-void TMainForm::ShowResultTimerTimer(TObject*) {}
+bool OpenOutputCallback(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
+                        const OutputNameInfo* Name) {
+    return static_cast<TMainForm*>(User)->OpenOutput(Video, Audio, Name);
+}
+bool CloseOutputCallback(void* User) {
+    return static_cast<TMainForm*>(User)->CloseOutput();
+}
+std::int64_t OutputSizeCallback(void* User) {
+    return static_cast<TMainForm*>(User)->GetOutputSize();
+}
+bool VideoFrameCallback(void* User, const std::uint8_t* Data, std::int32_t Width, std::int32_t Height,
+                        std::int32_t V1, std::int32_t V2, std::int32_t V3, std::int32_t V4) {
+    const std::int32_t Values[4] = {V1, V2, V3, V4};
+    return static_cast<TMainForm*>(User)->EncodeVideoFrame(Data, Width, Height, Values);
+}
+bool AudioSamplesCallback(void* User, const std::int16_t* Samples, std::uint32_t ByteCount, std::int32_t V1,
+                          std::int32_t V2, std::int32_t V3, std::int32_t V4) {
+    const std::int32_t Values[4] = {V1, V2, V3, V4};
+    return static_cast<TMainForm*>(User)->EncodeAudioSamples(Samples, ByteCount, Values);
+}
+void ProgressCallback(void* User, const ConvertProgress* Progress) {
+    auto* Form = static_cast<TMainForm*>(User);
+    if (Progress && Form->CurrentTask) Form->LastProgress = *Progress;
+    Form->UpdateProgress();
+}
 
-void TMainForm::ConvertTasks() {}
+} // namespace
 
-void TMainForm::PrepareEngine(DVDConvertTask*) {}
+std::vector<std::string> SplitFileList(const std::string& List) {
+    std::vector<std::string> Files;
+    std::size_t Start = 0;
+    while (Start <= List.size()) {
+        const std::size_t End = std::min(List.find(';', Start), List.size());
+        if (End > Start) Files.push_back(List.substr(Start, End - Start));
+        Start = End + 1;
+    }
+    return Files;
+}
 
-void TMainForm::SetConvertingState(bool) {}
+std::uint8_t StatusOfConvertResult(std::uint8_t Result) {
+    return Result <= dcrInterrupted ? static_cast<std::uint8_t>(Result + tsCompleted) : tsProcessing;
+}
 
-void TMainForm::SetStatusText(const std::string&) {}
+std::string ProgressText(const ConvertProgress& P) {
+    char Percent[32];
+    std::snprintf(Percent, sizeof Percent, "%02.2f%%", static_cast<double>(P.Percent));
+    const auto Clock = [](double Seconds) { return FormatSecondsHMS(static_cast<unsigned>(Seconds)); };
+    return "Frames:" + std::to_string(P.FramesDone) + "/" + std::to_string(P.FramesTotal) +
+           "  Time:" + Clock(P.MediaTime) + "  Passed:" + Clock(P.SecondsPassed) +
+           "  Remain:" + Clock(P.SecondsRemaining) + "  FPS:" + std::to_string(P.FramesPerSecond) +
+           "  Percent:" + Percent;
+}
 
-void TMainForm::UpdateProgress() {}
+std::string UniqueBatchOutputPath(const std::string& Path, const std::set<std::string>& Written) {
+    if (Written.count(Path) == 0) return Path;
+    const std::string Ext = ExtractFileExt(Path);
+    const std::string Stem = Path.substr(0, Path.size() - Ext.size());
+    for (int N = 2;; ++N) {
+        const std::string Candidate = Stem + " (" + std::to_string(N) + ")" + Ext;
+        if (Written.count(Candidate) == 0 && !FileExists(Candidate)) return Candidate;
+    }
+}
+
+void TMainForm::btnStartConvertClick(TObject*) {
+    if (TaskList.empty()) {
+        ShowMessageBox("Please open a valid DVD source at first!", AppTitle, MessageInformation);
+        return;
+    }
+    SaveTaskSettings(CurrentTask);
+    const std::string Folder = edtOutputFolder->Text();
+    if (!DirectoryExists(Folder) && !ForceDirectories(Folder)) {
+        ShowMessageBox("Output folder not exists!", AppTitle, MessageInformation);
+        return;
+    }
+    if (TheDVDEngine()->IsPlaying()) TheDVDEngine()->Stop();
+    MyCursor Hourglass(crHourGlass);
+    Repaint();
+    ConvertTasks();
+}
+
+void TMainForm::ConvertTasks() {
+    SetConvertingState(true);
+    BatchOutputs.clear();
+    // The end-of-batch action follows what happened in this batch; the last task's status may be
+    // left over from an earlier one.
+    bool Interrupted = false;
+    for (DVDConvertTask* Task : TaskList) {
+        CurrentTask = nullptr;
+        LoadTaskSettings(nullptr);
+        ADImage->SetVisible(false);
+        CurrentTask = Task;
+        if (!Task->Available || !Task->Checked) continue;
+        Task->Progress = 0.0;
+        if (PrepareEngine(Task)) {
+            Task->Status = tsProcessing;
+            FreePreviewFilters();
+            const std::uint8_t Result = TheDVDEngine()->Convert();
+            FreePreviewFilters();
+            Task->Status = StatusOfConvertResult(Result);
+        } else {
+            // The source is not the one the task was made from (a changed disc): converting it would
+            // write another title under this task's name.
+            Task->Status = tsDecoderInitFailure;
+        }
+        const char* Text = TaskStatusText(Task->Status);
+        TListItems* Items = lvTitles->Items();
+        for (int I = 0; I < Items->Count(); ++I) {
+            TListItem* Item = Items->Item(I);
+            const auto* Row = static_cast<const TitleRowData*>(Item->Data());
+            if (Row && !Row->IsGroup() && Row->Task == Task && Item->SubItems()->Count() > StatusColumn)
+                Item->SubItems()->Put(StatusColumn, Text);
+        }
+        lvTitles->Invalidate();
+        if (Task->Status == tsInterrupted) {
+            Interrupted = true;
+            break;
+        }
+    }
+    if (!Interrupted) ShowResultTimer->SetEnabled(true);
+    SetConvertingState(false);
+    LoadTaskSettings(nullptr);
+    if (CloseAfterBatch) {
+        CloseAfterBatch = false;
+        Close();
+    }
+}
+
+bool TMainForm::PrepareEngine(DVDConvertTask* Task) {
+    MyCursor Hourglass(crHourGlass);
+    SetEnabled(false);
+    DVDEngine* Engine = TheDVDEngine();
+
+    DVDConvertOptions Options{};
+    const auto& B = Task->ConvertOptionBytes;
+    const std::uint8_t Order[6] = {B[0], B[1], B[2], B[5], B[3], B[4]};
+    std::copy(std::begin(Order), std::end(Order), Options.Options);
+    Options.Volume = Task->Volume;
+    Engine->SetConvertOptions(&Options);
+
+    DVDEngineCallbacks Run{};
+    Run.Window = reinterpret_cast<void*>(Handle());
+    Run.User = this;
+    Run.OpenOutput = OpenOutputCallback;
+    Run.CloseOutput = CloseOutputCallback;
+    Run.OutputSize = OutputSizeCallback;
+    Run.VideoFrame = VideoFrameCallback;
+    Run.AudioSamples = AudioSamplesCallback;
+    Run.Progress = ProgressCallback;
+    Engine->SetCallbacks(&Run);
+
+    std::vector<SplitClip> Clips{NoClip};
+    switch (Task->SplitMode) {
+    case tsmCustomClips:
+        Engine->SetSplitMode(tsmCustomClips, 0);
+        if (!Task->Clips.empty()) {
+            Clips.clear();
+            for (const auto& C : Task->Clips) {
+                if (static_cast<int>(Clips.size()) == kMaxSplitClips) break;
+                Clips.push_back(*C);
+            }
+        }
+        Engine->SetClips(static_cast<int>(Clips.size()), Clips.data());
+        break;
+    case tsmBySize:
+        Engine->SetSplitMode(tsmBySize, Task->SplitSizeMB);
+        Engine->SetClips(1, Clips.data());
+        break;
+    case tsmByChapter: {
+        Engine->SetSplitMode(tsmByChapter, 0);
+        Engine->SetClips(1, Clips.data());
+        std::uint8_t Flags[kSplitChapterFlagCount] = {};
+        for (int I = 0; I < kSplitChapterFlagCount && I < static_cast<int>(Task->ChapterFlags.size()); ++I)
+            Flags[I] = Task->ChapterFlags[I] ? 1 : 0;
+        Engine->SetSplitChapters(Flags);
+        break;
+    }
+    case tsmByTime:
+        Engine->SetSplitMode(tsmByTime, Task->SplitMinutes * SecondsPerMinute);
+        Engine->SetClips(1, Clips.data());
+        break;
+    default:
+        break;
+    }
+
+    bool Opened = false;
+    if (Task->SourceKind == tskDrive) {
+        Opened = Engine->OpenDVDFolder(Task->SourcePath.c_str());
+    } else if (Task->SourceKind == tskIfoFile) {
+        Opened = Engine->OpenIFOFile(Task->SourcePath.c_str());
+    } else {
+        const std::vector<std::string> Files = SplitFileList(Task->SourcePath);
+        std::vector<const char*> Paths;
+        for (const std::string& F : Files)
+            Paths.push_back(F.c_str());
+        std::unique_ptr<TWaitScanForm> Scan(new TWaitScanForm(this, nullptr));
+        Opened = Engine->OpenVOBFiles(Paths.data(), static_cast<int>(Paths.size()), WaitScanShow,
+                                      WaitScanProgress, WaitScanClose, Scan.get());
+    }
+    if (Opened) {
+        Engine->SetTitle(Task->TitleIndex);
+        Engine->SetAngle(Task->AngleIndex);
+        Engine->SetAudioStream(Task->AudioStream);
+        Engine->SetSubtitleStream(Task->SubtitleStream);
+        Engine->SetLuminanceGain(Task->LuminanceGain);
+        Engine->SetLuminanceOffset(Task->LuminanceOffset);
+        Engine->SetSubtitleOffset(Task->SubtitleOffset);
+        Engine->SetOutputKind(Task->OutputKind());
+    }
+    SetEnabled(true);
+    return Opened;
+}
+
+void TMainForm::SetConvertingState(bool Converting) {
+    btnStartConvert->Tag = Converting ? 1 : 0;
+    btnStartConvert->SetVisible(!Converting);
+    btnStopConvert->SetEnabled(Converting);
+    btnPauseConvert->SetLeft(btnStartConvert->Left());
+    btnPauseConvert->SetTop(btnStartConvert->Top());
+    btnPauseConvert->SetVisible(Converting);
+    // A new batch starts unpaused whatever the last one ended in.
+    btnPauseConvert->Tag = 0;
+    btnPauseConvert->SetCaption("&Pause");
+    for (TControl* C : std::initializer_list<TControl*>{PreviewImage, edtOutputFolder, btnBrowse, btnOpenDVD,
+                                                        btnOpenDVDMenu, btnOutputFormat, btnOutputFormatMenu,
+                                                        btnOption, btnOptionMenu})
+        C->SetEnabled(!Converting);
+    if (Converting) {
+        lvTitles->PopupMenu = nullptr;
+        lvTitles->OnMouseUp = nullptr;
+        lvTitles->OnKeyPress = nullptr;
+        CurrentTask = nullptr;
+        LoadTaskSettings(nullptr);
+        return;
+    }
+    lvTitles->PopupMenu = TitlesPopupMenu;
+    lvTitles->OnMouseUp = [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) {
+        lvTitlesMouseUp(S, B, Sh, X, Y);
+    };
+    lvTitles->OnKeyPress = [this](TObject* S, char& K) { lvTitlesKeyPress(S, K); };
+    // The last record is shown at once instead of waiting for the timer on the UI thread.
+    if (ShowProgressTimer->Enabled()) ShowProgressTimerTimer(ShowProgressTimer);
+    ShowProgressTimer->SetEnabled(false);
+    CurrentTask = nullptr;
+}
+
+void TMainForm::SetStatusText(const std::string& Text) {
+    StatusPanel->SetCaption(Text);
+}
+
+void TMainForm::UpdateProgress() {
+    if (!CurrentTask) return;
+    if (LastProgress.Percent >= FullPercent)
+        ShowProgressTimerTimer(ShowProgressTimer);
+    else if (!ShowProgressTimer->Enabled())
+        ShowProgressTimer->SetEnabled(true);
+}
+
+void TMainForm::ShowProgressTimerTimer(TObject*) {
+    ShowProgressTimer->SetEnabled(false);
+    SetStatusText(ProgressText(LastProgress));
+    if (CurrentTask) CurrentTask->Progress = LastProgress.Percent;
+    lvTitles->Invalidate();
+}
+
+void TMainForm::ShowResultTimerTimer(TObject*) {
+    ShowResultTimer->SetEnabled(false);
+    if (chkAutoShutdown->Checked()) {
+        NoteSeam("ShowShutDownForm");
+    } else {
+        const std::string Folder = edtOutputFolder->Text();
+        ForceDirectories(Folder);
+        win::ShellExecute(reinterpret_cast<const void*>(Handle()), "open", Folder.c_str(), nullptr, nullptr,
+                          win::SW_SHOWNORMAL);
+    }
+    CurrentTask = nullptr;
+    LoadTaskSettings(nullptr);
+    PreviewImageResize(PreviewImage);
+    LoadTaskSettings(nullptr);
+}
+
+void TMainForm::btnStopConvertClick(TObject*) {
+    DVDEngine* Engine = TheDVDEngine();
+    Engine->Pause();
+    if (ShowMessageBox("Are you sure you want to stop converting?", AppTitle, MessageQuestion) ==
+        win::IDYES) {
+        Stopped = true;
+        Engine->Abort();
+        TListItems* Items = lvTitles->Items();
+        if (Items->Count() > 0) lvTitles->SetSelected(Items->Item(0));
+    } else if (btnPauseConvert->Tag == 0) {
+        // A run the user paused stays paused.
+        Engine->Resume();
+    }
+}
+
+void TMainForm::btnPauseConvertClick(TObject*) {
+    if (btnPauseConvert->Tag == 0) {
+        btnPauseConvert->Tag = 1;
+        btnPauseConvert->SetCaption("&Resume");
+        TheDVDEngine()->Pause();
+    } else {
+        btnPauseConvert->Tag = 0;
+        btnPauseConvert->SetCaption("&Pause");
+        TheDVDEngine()->Resume();
+    }
+}
 
 bool TMainForm::IsConverting() {
-    NoteSeam("IsConverting");
-    return false;
+    return btnStartConvert && btnStartConvert->Tag == 1;
 }

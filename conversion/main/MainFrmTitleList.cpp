@@ -1,39 +1,352 @@
-// The main window: the owner-drawn, grouped title list and its popup menu. Filled by the work that brings
-// this family; until then each handler does nothing and each query answers the neutral value.
+// The main window: the grouped title list, its check and plus boxes, keys and popup menu. The rows'
+// drawing is in MainFrmTitleDraw.cpp.
 #include "conversion/main/MainFrm.h"
 
-void TMainForm::lvTitlesDrawItem(TCustomListView*, TListItem*, TRect, TOwnerDrawState) {}
+#include "app/Myshelllib.h"
+#include "conversion/Dvdconverttask.h"
+#include "conversion/main/TitleRows.h"
+#include "platform/gui/ListViews.h"
+#include "platform/gui/Menus.h"
+#include "rz/controls/RzSplit.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/controls/SkinTrackBar.h"
+#include "skin/extra/SkinPageControl.h"
 
-void TMainForm::lvTitlesDrawHeaderSection(TCanvas*, TListColumn*, bool, const TRect&) {}
+#include <algorithm>
 
-void TMainForm::lvTitlesMouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
+namespace {
 
-void TMainForm::lvTitlesKeyPress(TObject*, char&) {}
+constexpr char SpaceKey = ' ';
+constexpr char EnterKey = '\r';
+constexpr int TitleImageSize = 16;
 
-void TMainForm::TitlesPopupMenuPopup(TObject*) {}
+TitleRowData* RowOf(TListItem* Item) {
+    return Item ? static_cast<TitleRowData*>(Item->Data()) : nullptr;
+}
 
-void TMainForm::mnuRemoveClick(TObject*) {}
+bool AvailableTaskRow(const TitleRowData* Row) {
+    return Row && (Row->IsTask() || Row->Kind == trkChapter) && Row->Task && Row->Task->Available;
+}
 
-void TMainForm::mnuClearClick(TObject*) {}
+// A press at (X, Y) inside [L, R) x [T, B).
+bool Inside(int X, int Y, int L, int T, int R, int B) {
+    return X >= L && X < R && Y >= T && Y < B;
+}
 
-void TMainForm::mnuCheckClick(TObject*) {}
+// The chapters a task's rows and flags cover: the title's, at most as many as there are flags.
+int ChapterRowCount(const DVDConvertTask& Task) {
+    return std::clamp(static_cast<int>(Task.TitleInfo.ChapterCount), 0, kTaskChapterFlagCount);
+}
 
-void TMainForm::mnuUncheckClick(TObject*) {}
+void FillCells(TListItem* Item, const DVDConvertTask& Task, double Seconds, bool Summary, int Chapter) {
+    TStrings* Cells = Item->SubItems();
+    Cells->Add(FormatSecondsHMS(static_cast<unsigned>(Seconds > 0 ? Seconds : 0)));
+    Cells->Add(Task.OutputFormatName);
+    Cells->Add(TaskStatusText(Task.Status));
+    Cells->Add(Summary ? "..." : TitleSizeCell(Task, Seconds));
+    Cells->Add(Summary ? "..." : TitleDestination(Task, Chapter));
+    Cells->Add(TitleProfileCell(Task));
+}
 
-void TMainForm::mnuCheckAllClick(TObject*) {}
+// Sets a task row's check or a chapter row's flag (the rows of other kinds keep theirs).
+bool SetRowCheck(TitleRowData* Row, bool Value) {
+    if (!AvailableTaskRow(Row)) return false;
+    if (Row->Kind == trkTask) {
+        Row->Task->Checked = Value;
+        return true;
+    }
+    if (Row->Kind == trkChapter) {
+        Row->Task->ChapterFlags[Row->Chapter] = Value;
+        return true;
+    }
+    return false;
+}
 
-void TMainForm::mnuUncheckAllClick(TObject*) {}
+bool RowChecked(const TitleRowData* Row) {
+    return Row->Kind == trkChapter ? Row->Task->ChapterFlags[Row->Chapter] : Row->Task->Checked;
+}
 
-void TMainForm::mnuCheckAllChaptersClick(TObject*) {}
+std::vector<TListItem*> SelectedRows(TCustomListView* List) {
+    std::vector<TListItem*> Rows;
+    for (TListItem* I = List->GetNextSelected(nullptr); I; I = List->GetNextSelected(I))
+        Rows.push_back(I);
+    return Rows;
+}
 
-void TMainForm::mnuUncheckAllChaptersClick(TObject*) {}
+} // namespace
 
-void TMainForm::mnuSelectAllClick(TObject*) {}
+void TMainForm::ClearTitleList() {
+    TListItems* Items = lvTitles->Items();
+    for (int I = 0; I < Items->Count(); ++I) {
+        delete RowOf(Items->Item(I));
+        Items->Item(I)->SetData(nullptr);
+    }
+    Items->Clear();
+}
 
-void TMainForm::mnuSelectAllChildrenClick(TObject*) {}
+void TMainForm::RebuildTitleList() {
+    ClearTitleList();
+    TListItems* Items = lvTitles->Items();
+    Items->BeginUpdate();
+    TitleRowData* Group = nullptr;
+    const DVDConvertTask* Previous = nullptr;
+    for (DVDConvertTask* Task : TaskList) {
+        if (!Previous || Task->GroupId != Previous->GroupId) {
+            static const int GroupImages[] = {tliDisc, tliIfoDisc, tliPartialDisc};
+            Group = new TitleRowData;
+            Group->Kind = std::min<std::uint8_t>(Task->SourceKind, trkVobGroup);
+            Group->Children = new std::vector<TListItem*>;
+            TListItem* G = Items->Add();
+            G->SetData(Group);
+            G->SetImageIndex(GroupImages[Group->Kind]);
+            G->SetCaption(Task->VolumeLabel + "(" + Task->SourcePath + ")");
+        }
+        Previous = Task;
+        const bool ByChapter = Task->SplitMode == tsmByChapter;
+        auto* Row = new TitleRowData;
+        Row->Kind = ByChapter ? trkChapterTask : trkTask;
+        Row->Task = Task;
+        TListItem* T = Items->Add();
+        T->SetData(Row);
+        T->SetImageIndex(Task->Available ? tliFilm : tliCross);
+        T->SetCaption(Task->Name);
+        T->SetChecked(Task->Checked);
+        Group->Children->push_back(T);
+        FillCells(T, *Task, Task->TitleInfo.Duration, ByChapter, -1);
+        if (!ByChapter) continue;
+        Row->Children = new std::vector<TListItem*>;
+        for (int C = 0; C < ChapterRowCount(*Task); ++C) {
+            auto* Chapter = new TitleRowData;
+            Chapter->Kind = trkChapter;
+            Chapter->Task = Task;
+            Chapter->Chapter = C;
+            TListItem* R = Items->Add();
+            R->SetData(Chapter);
+            R->SetImageIndex(tliChapter);
+            R->SetCaption("Chapter " + std::to_string(C + 1));
+            R->SetChecked(Task->ChapterFlags[C]);
+            Row->Children->push_back(R);
+            FillCells(R, *Task, Task->TitleInfo.ChapterLengths[C], false, C);
+        }
+    }
+    Items->EndUpdate();
 
-void TMainForm::RebuildTitleList() {}
+    for (int I = 0; I < Items->Count(); ++I) {
+        TitleRowData* Row = RowOf(Items->Item(I));
+        if (!CurrentTask || Row->Task != CurrentTask) continue;
+        const TRect R = Items->Item(I)->DisplayRect(drBounds);
+        if (R.Top > lvTitles->ClientHeight()) lvTitles->Scroll(0, R.Top);
+        break;
+    }
+    if (!RzSplitter->HotSpotClosed() && lvTitles->CanFocus()) lvTitles->SetFocus();
+    btnStartConvert->SetEnabled(!TaskList.empty());
+    btnStopConvert->SetEnabled(IsConverting());
+}
 
-void TMainForm::ClearTitleList() {}
+void TMainForm::TitleSelectionChanged() {
+    SaveTaskSettings(CurrentTask);
+    if (lvTitles->SelCount() > 1) {
+        LoadTaskSettings(nullptr);
+        return;
+    }
+    TitleRowData* Row = lvTitles->SelCount() == 1 ? RowOf(lvTitles->Selected()) : nullptr;
+    if (!Row || !(Row->IsTask() || Row->Kind == trkChapter)) return;
+    if (Row->Task != CurrentTask) {
+        CurrentTask = Row->Task;
+        LoadTaskSettings(CurrentTask);
+        OpenTaskForPreview(CurrentTask, true);
+    }
+    lvTitles->Refresh();
+}
 
-void TMainForm::TitleSelectionChanged() {}
+// After a selection by mouse or Enter: the task's panels, a chapter's position, and the row again.
+static void FollowSelection(TMainForm& F, TListItem* Item) {
+    F.TitleSelectionChanged();
+    TitleRowData* Row = RowOf(Item);
+    if (!AvailableTaskRow(Row)) return;
+    if (Row->Kind == trkChapter) {
+        TheDVDEngine()->SeekToChapter(Row->Chapter);
+        F.tbPreview->SetValue(static_cast<int>(TheDVDEngine()->GetPosition() * 1000));
+    }
+    TListItems* Items = F.lvTitles->Items();
+    for (int I = 0; I < Items->Count(); ++I) {
+        TitleRowData* R = RowOf(Items->Item(I));
+        if (R->Task != F.CurrentTask ||
+            (Row->Kind == trkChapter && (R->Kind != trkChapter || R->Chapter != Row->Chapter)))
+            continue;
+        F.lvTitles->SetSelected(Items->Item(I));
+        break;
+    }
+}
+
+void TMainForm::lvTitlesMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button != mbLeft || lvTitles->Items()->Count() == 0) return;
+    TListItem* Item = lvTitles->GetItemAt(X, Y);
+    // Below the last row no row is hit: only the selection may have changed.
+    if (!Item) return TitleSelectionChanged();
+    TitleRowData* Row = RowOf(Item);
+    if (AvailableTaskRow(Row)) {
+        const TRect R = Item->DisplayRect(drBounds);
+        const int Y0 = R.Top + (R.Height() - TitleImageSize) / 2;
+        const bool OnPlusMinus = Inside(X, Y, R.Left + 2, Y0 + 2, R.Left + 15, Y0 + 15);
+        const bool OnCheck = Inside(X, Y, R.Left + 20, Y0 + 3, R.Left + 33, Y0 + 15);
+        if (Row->Kind != trkChapter && OnPlusMinus) {
+            DVDConvertTask* Task = Row->Task;
+            const bool ToChapters = Row->Kind == trkTask;
+            Task->SplitMode = ToChapters ? tsmByChapter : tsmCustomClips;
+            if (ToChapters) Task->Checked = true;
+            RebuildTitleList();
+            LoadTaskSettings(CurrentTask);
+            if (ToChapters) OpenTaskForPreview(CurrentTask, true);
+            pcSettings->SetActivePage(tsSplit);
+            return;
+        }
+        if (Row->Kind != trkChapterTask && OnCheck) {
+            SetRowCheck(Row, !RowChecked(Row));
+            Item->Update();
+            return;
+        }
+    }
+    FollowSelection(*this, Item);
+}
+
+void TMainForm::lvTitlesKeyPress(TObject*, char& Key) {
+    if (Key == SpaceKey && lvTitles->SelCount() > 0) {
+        for (TListItem* Item : SelectedRows(lvTitles)) {
+            TitleRowData* Row = RowOf(Item);
+            if (AvailableTaskRow(Row) && Row->Kind != trkChapterTask && SetRowCheck(Row, !RowChecked(Row)))
+                Item->Update();
+        }
+    } else if (Key == EnterKey && lvTitles->SelCount() == 1) {
+        FollowSelection(*this, lvTitles->Selected());
+    }
+}
+
+void TMainForm::TitlesPopupMenuPopup(TObject*) {
+    const bool Selected = lvTitles->SelCount() > 0;
+    const bool Rows = lvTitles->Items()->Count() > 0;
+    TitleRowData* First = Selected ? RowOf(lvTitles->Selected()) : nullptr;
+    const bool HasChildren = First && (First->IsGroup() || First->Kind == trkChapterTask);
+    for (TMenuItem* I : {mnuRemove, mnuCheck, mnuUncheck})
+        I->SetEnabled(Selected);
+    for (TMenuItem* I : {mnuClear, mnuCheckAll, mnuUncheckAll})
+        I->SetEnabled(Rows);
+    for (TMenuItem* I : {mnuCheckAllChapters, mnuUncheckAllChapters, mnuSelectAllChildren})
+        I->SetEnabled(HasChildren);
+    mnuSelectAll->SetEnabled(true);
+}
+
+// After tasks went: nothing is current, the list shows what is left and the preview is redrawn.
+static void AfterTasksRemoved(TMainForm& F) {
+    F.RebuildTitleList();
+    F.LoadTaskSettings(nullptr);
+    F.RefreshPreviewFrame();
+}
+
+void TMainForm::mnuRemoveClick(TObject*) {
+    if (lvTitles->SelCount() == 0) return;
+    CurrentTask = nullptr;
+    std::vector<DVDConvertTask*> Doomed;
+    for (TListItem* Item : SelectedRows(lvTitles)) {
+        TitleRowData* Row = RowOf(Item);
+        if (Row->IsTask()) Doomed.push_back(Row->Task);
+        if (Row->IsGroup())
+            for (TListItem* Child : *Row->Children)
+                Doomed.push_back(RowOf(Child)->Task);
+    }
+    for (DVDConvertTask* Task : TaskList)
+        if (std::find(Doomed.begin(), Doomed.end(), Task) != Doomed.end()) delete Task;
+    TaskList.erase(std::remove_if(TaskList.begin(), TaskList.end(),
+                                  [&](DVDConvertTask* T) {
+                                      return std::find(Doomed.begin(), Doomed.end(), T) != Doomed.end();
+                                  }),
+                   TaskList.end());
+    AfterTasksRemoved(*this);
+}
+
+void TMainForm::mnuClearClick(TObject*) {
+    CurrentTask = nullptr;
+    for (DVDConvertTask* Task : TaskList)
+        delete Task;
+    TaskList.clear();
+    AfterTasksRemoved(*this);
+}
+
+static void CheckRows(TCustomListView* List, const std::vector<TListItem*>& Rows, bool Value) {
+    for (TListItem* Item : Rows)
+        if (SetRowCheck(RowOf(Item), Value)) Item->Update();
+}
+
+static std::vector<TListItem*> AllRows(TCustomListView* List) {
+    std::vector<TListItem*> Rows;
+    for (int I = 0; I < List->Items()->Count(); ++I)
+        Rows.push_back(List->Items()->Item(I));
+    return Rows;
+}
+
+void TMainForm::mnuCheckClick(TObject*) {
+    CheckRows(lvTitles, SelectedRows(lvTitles), true);
+}
+
+void TMainForm::mnuUncheckClick(TObject*) {
+    CheckRows(lvTitles, SelectedRows(lvTitles), false);
+}
+
+void TMainForm::mnuCheckAllClick(TObject*) {
+    CheckRows(lvTitles, AllRows(lvTitles), true);
+}
+
+void TMainForm::mnuUncheckAllClick(TObject*) {
+    CheckRows(lvTitles, AllRows(lvTitles), false);
+}
+
+// The chapters of a chapter task all on or off.
+static void SetAllChapters(DVDConvertTask* Task, bool Value) {
+    std::fill(Task->ChapterFlags.begin(), Task->ChapterFlags.end(), Value);
+}
+
+static void CheckChildren(TMainForm& F, bool Value) {
+    for (TListItem* Item : SelectedRows(F.lvTitles)) {
+        TitleRowData* Row = RowOf(Item);
+        if (Row->Kind == trkChapterTask) SetAllChapters(Row->Task, Value);
+        if (!Row->IsGroup()) continue;
+        for (TListItem* Child : *Row->Children) {
+            TitleRowData* C = RowOf(Child);
+            if (C->Kind == trkTask) C->Task->Checked = Value;
+            if (C->Kind == trkChapterTask) SetAllChapters(C->Task, Value);
+        }
+    }
+    F.lvTitles->Refresh();
+}
+
+void TMainForm::mnuCheckAllChaptersClick(TObject*) {
+    CheckChildren(*this, true);
+}
+
+void TMainForm::mnuUncheckAllChaptersClick(TObject*) {
+    CheckChildren(*this, false);
+}
+
+void TMainForm::mnuSelectAllClick(TObject*) {
+    for (TListItem* Item : AllRows(lvTitles))
+        Item->SetSelected(true);
+}
+
+void TMainForm::mnuSelectAllChildrenClick(TObject*) {
+    for (TListItem* Item : SelectedRows(lvTitles)) {
+        TitleRowData* Row = RowOf(Item);
+        if (Row->Kind == trkChapterTask)
+            for (TListItem* C : *Row->Children)
+                C->SetSelected(true);
+        if (!Row->IsGroup()) continue;
+        for (TListItem* Child : *Row->Children) {
+            TitleRowData* C = RowOf(Child);
+            if (C->Kind == trkTask) Child->SetSelected(true);
+            if (C->Kind == trkChapterTask)
+                for (TListItem* Chapter : *C->Children)
+                    Chapter->SetSelected(true);
+        }
+    }
+    lvTitles->Refresh();
+}

@@ -2,6 +2,7 @@
 #include "engine/FFmpegPtr.h"
 #include "engine/codec/CodecLibrary.h"
 #include "engine/codec/CodecNames.h"
+#include "engine/codec/EncodeWorker.h"
 #include "engine/codec/PixelPipe.h"
 
 extern "C" {
@@ -11,8 +12,11 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -147,8 +151,11 @@ private:
     bool ApplyOptions(void* Target);
     // False with the cause recorded when the file's last writes or its closing failed.
     bool Close(bool WriteTrailer);
-    bool Send(AVCodecContext* Context, AVStream* Stream, const AVFrame* Frame);
-    bool SendVideo();
+    // Runs on the worker once the output has begun.
+    bool Send(int Stream, const AVFrame* Frame, std::string& Error);
+    // Queues a frame (null: the end of that stream) for the worker; false with the worker's failure
+    // recorded when it has failed.
+    bool Queue(int Stream, ffmpeg::FramePtr Frame);
     bool DrainAudio(bool Final);
 
     const std::string FPath;
@@ -171,9 +178,9 @@ private:
     ffmpeg::CodecContextPtr FAudioContext;
     AVStream* FVideoStream = nullptr;
     AVStream* FAudioStream = nullptr;
-    ffmpeg::FramePtr FPicture;
-    ffmpeg::FramePtr FSamples;
-    ffmpeg::PacketPtr FPacket;
+    // The workers' packets, one for each stream.
+    ffmpeg::PacketPtr FPackets[2];
+    int FAudioFrameSize = 0;
     PixelPipe FPipe;
     AVRational FFrameRate{0, 1};
     std::int64_t FNextPicture = 0;
@@ -183,7 +190,19 @@ private:
     int FConvertedCapacity = 0;            // samples a channel the block holds
     std::int64_t FNextSample = 0;
     std::int64_t FFinalSize = 0;
+    // The file is written by both workers in turn; the first failure ends the writing for both.
+    std::mutex FWriting;
+    std::string FWriteError;
+    // Bytes in the file, as the workers last saw them.
+    std::atomic<std::int64_t> FWritten{0};
+    // Last: they stop before the members they use go. One for each stream, so the picture codec and
+    // the sound codec work side by side.
+    std::unique_ptr<EncodeWorker> FWorkers[2];
 };
+
+// The worker's streams.
+constexpr int kVideoStream = 0;
+constexpr int kAudioStream = 1;
 
 std::uint8_t LavCodecEncoder::SetAudioParams(int Rate, int Channels, int Bitrate, int SourceRate,
                                              int SourceChannels) {
@@ -260,7 +279,8 @@ bool LavCodecEncoder::Open() {
     if (FBitExact) format->flags |= AVFMT_FLAG_BITEXACT;
     for (const auto& [key, value] : FMetadata)
         av_dict_set(&format->metadata, key.c_str(), value.c_str(), 0);
-    FPacket.reset(av_packet_alloc());
+    for (auto& packet : FPackets)
+        packet.reset(av_packet_alloc());
 
     FUsed.assign(FOptions.size(), false);
     if (!FVideoCodec.empty() && !OpenVideo()) return false;
@@ -275,6 +295,12 @@ bool LavCodecEncoder::Open() {
     }
     error = avformat_write_header(format, nullptr);
     if (error < 0) return Fail("cannot write the header: " + ErrorText(error)), false;
+    FWritten = format->pb ? avio_tell(format->pb) : 0;
+    FWriteError.clear();
+    for (auto& worker : FWorkers)
+        worker = std::make_unique<EncodeWorker>([this](int Stream, const AVFrame* Frame, std::string& Error) {
+            return Send(Stream, Frame, Error);
+        });
     return true;
 }
 
@@ -347,12 +373,6 @@ bool LavCodecEncoder::OpenVideo() {
     FVideoStream->avg_frame_rate = FFrameRate;
     FVideoStream->sample_aspect_ratio = context->sample_aspect_ratio;
 
-    FPicture.reset(av_frame_alloc());
-    FPicture->width = context->width;
-    FPicture->height = context->height;
-    FPicture->format = context->pix_fmt;
-    if (av_frame_get_buffer(FPicture.get(), kFrameAlign) < 0)
-        return Fail("no memory for the pictures"), false;
     if (!FPipe.Configure(FVideo.SourceWidth, FVideo.SourceHeight, SourcePixelFormat(FVideo.SourceFormat),
                          FVideo.Cut, context->width, context->height, context->pix_fmt, FKeepAspect))
         return Fail("cannot scale the source frames"), false;
@@ -384,12 +404,8 @@ bool LavCodecEncoder::OpenAudio() {
     if (error < 0 || swr_init(resampler) < 0) return Fail("cannot convert the source audio"), false;
     int frameSize = context->frame_size > 0 ? context->frame_size : kDefaultAudioFrameSize;
     FFifo.reset(av_audio_fifo_alloc(context->sample_fmt, context->ch_layout.nb_channels, frameSize));
-    FSamples.reset(av_frame_alloc());
-    FSamples->format = context->sample_fmt;
-    FSamples->sample_rate = context->sample_rate;
-    FSamples->nb_samples = frameSize;
-    av_channel_layout_copy(&FSamples->ch_layout, &context->ch_layout);
-    if (!FFifo || av_frame_get_buffer(FSamples.get(), 0) < 0) return Fail("no memory for the samples"), false;
+    FAudioFrameSize = frameSize;
+    if (!FFifo) return Fail("no memory for the samples"), false;
     FConverted.assign(
         std::size_t(av_sample_fmt_is_planar(context->sample_fmt) ? context->ch_layout.nb_channels : 1),
         nullptr);
@@ -398,21 +414,33 @@ bool LavCodecEncoder::OpenAudio() {
     return true;
 }
 
-// Hands Frame (null: the end) to the codec and writes every packet it gives back.
-bool LavCodecEncoder::Send(AVCodecContext* Context, AVStream* Stream, const AVFrame* Frame) {
-    int error = avcodec_send_frame(Context, Frame);
-    if (error < 0 && error != AVERROR_EOF) return Fail("encoding: " + ErrorText(error)), false;
+// Hands Frame (null: the end) to the stream's codec and writes every packet it gives back.
+bool LavCodecEncoder::Send(int Stream, const AVFrame* Frame, std::string& Error) {
+    AVCodecContext* context = Stream == kVideoStream ? FVideoContext.get() : FAudioContext.get();
+    AVStream* stream = Stream == kVideoStream ? FVideoStream : FAudioStream;
+    AVPacket* packet = FPackets[Stream].get();
+    int error = avcodec_send_frame(context, Frame);
+    if (error < 0 && error != AVERROR_EOF) return Error = "encoding: " + ErrorText(error), false;
     for (;;) {
-        error = avcodec_receive_packet(Context, FPacket.get());
+        error = avcodec_receive_packet(context, packet);
         if (error == AVERROR(EAGAIN) || error == AVERROR_EOF) return true;
-        if (error < 0) return Fail("encoding: " + ErrorText(error)), false;
-        av_packet_rescale_ts(FPacket.get(), Context->time_base, Stream->time_base);
-        FPacket->stream_index = Stream->index;
-        error = av_interleaved_write_frame(FOutput.get(), FPacket.get());
+        if (error < 0) return Error = "encoding: " + ErrorText(error), false;
+        av_packet_rescale_ts(packet, context->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        std::lock_guard lock(FWriting);
+        if (!FWriteError.empty()) return av_packet_unref(packet), Error = FWriteError, false;
+        error = av_interleaved_write_frame(FOutput.get(), packet);
         // A muxer may return success for a packet whose buffered write to the file failed.
         if (error >= 0 && FOutput->pb) error = FOutput->pb->error;
-        if (error < 0) return Fail("writing: " + ErrorText(error)), false;
+        if (error < 0) return Error = FWriteError = "writing: " + ErrorText(error), false;
+        if (FOutput->pb) FWritten = std::max<std::int64_t>(FWritten, avio_tell(FOutput->pb));
     }
+}
+
+bool LavCodecEncoder::Queue(int Stream, ffmpeg::FramePtr Frame) {
+    std::string error;
+    if (FWorkers[Stream]->Push(Stream, std::move(Frame), error)) return true;
+    return Fail(std::move(error)), false;
 }
 
 std::uint8_t LavCodecEncoder::EncodeVideo(const CodecFrame* Frame, std::int32_t Value1, std::int32_t Value2) {
@@ -422,19 +450,28 @@ std::uint8_t LavCodecEncoder::EncodeVideo(const CodecFrame* Frame, std::int32_t 
         (Frame->Size &&
          Frame->Size < FrameBytes(FVideo.SourceFormat, FVideo.SourceWidth, FVideo.SourceHeight)))
         return Fail("the frame is not of the source size and format");
-    if (av_frame_make_writable(FPicture.get()) < 0) return Fail("no memory for the pictures");
+    // Every picture gets buffers of its own: the worker codes it while the next one is made here.
+    ffmpeg::FramePtr picture(av_frame_alloc());
+    if (!picture) return Fail("no memory for the pictures");
+    picture->width = FVideoContext->width;
+    picture->height = FVideoContext->height;
+    picture->format = FVideoContext->pix_fmt;
+    if (av_frame_get_buffer(picture.get(), kFrameAlign) < 0) return Fail("no memory for the pictures");
     FPipe.Run(FramePlanes(Frame->Data, FVideo.SourceFormat, FVideo.SourceWidth, FVideo.SourceHeight),
-              FramePlanes(*FPicture));
+              FramePlanes(*picture));
     if (Value2 <= 0) {
-        FPicture->pts = FNextPicture++;
-        return Send(FVideoContext.get(), FVideoStream, FPicture.get()) ? 0 : 1;
+        picture->pts = FNextPicture++;
+        return Queue(kVideoStream, std::move(picture)) ? 0 : 1;
     }
     // The frame shows from Value1 to Value1 + Value2 milliseconds: it fills every output picture
-    // that starts before its end (frame n starts at n * den / num seconds).
+    // that starts before its end (frame n starts at n * den / num seconds). A repeat shares the
+    // picture's buffers.
     std::int64_t end = std::int64_t(Value1) + Value2;
     while (FNextPicture * FFrameRate.den * 1000 < end * FFrameRate.num) {
-        FPicture->pts = FNextPicture++;
-        if (!Send(FVideoContext.get(), FVideoStream, FPicture.get())) return 1;
+        ffmpeg::FramePtr shown(av_frame_alloc());
+        if (!shown || av_frame_ref(shown.get(), picture.get()) < 0) return Fail("no memory for the pictures");
+        shown->pts = FNextPicture++;
+        if (!Queue(kVideoStream, std::move(shown))) return 1;
     }
     return 0;
 }
@@ -466,25 +503,30 @@ std::uint8_t LavCodecEncoder::EncodeAudio(const std::int16_t* Samples, std::uint
 // Codes the whole frames that are queued; at the end also the rest, padded with silence where the
 // codec takes only whole frames.
 bool LavCodecEncoder::DrainAudio(bool Final) {
-    const int frameSize = FSamples->nb_samples;
+    const int frameSize = FAudioFrameSize;
     const bool smallLast = FAudioContext->codec->capabilities &
                            (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+    const int channels = FAudioContext->ch_layout.nb_channels;
     for (;;) {
         int queued = av_audio_fifo_size(FFifo.get());
         if (queued == 0 || (queued < frameSize && !Final)) return true;
-        if (av_frame_make_writable(FSamples.get()) < 0) return Fail("no memory for the samples"), false;
         int take = std::min(queued, frameSize);
-        av_audio_fifo_read(FFifo.get(), reinterpret_cast<void**>(FSamples->data), take);
-        int channels = FAudioContext->ch_layout.nb_channels;
+        ffmpeg::FramePtr samples(av_frame_alloc());
+        if (!samples) return Fail("no memory for the samples"), false;
+        samples->format = FAudioContext->sample_fmt;
+        samples->sample_rate = FAudioContext->sample_rate;
+        samples->nb_samples = frameSize;
+        if (av_channel_layout_copy(&samples->ch_layout, &FAudioContext->ch_layout) < 0 ||
+            av_frame_get_buffer(samples.get(), 0) < 0)
+            return Fail("no memory for the samples"), false;
+        av_audio_fifo_read(FFifo.get(), reinterpret_cast<void**>(samples->data), take);
         if (take < frameSize && !smallLast)
-            av_samples_set_silence(FSamples->data, take, frameSize - take, channels,
+            av_samples_set_silence(samples->data, take, frameSize - take, channels,
                                    FAudioContext->sample_fmt);
-        FSamples->nb_samples = (take < frameSize && smallLast) ? take : frameSize;
-        FSamples->pts = FNextSample;
-        FNextSample += FSamples->nb_samples;
-        bool sent = Send(FAudioContext.get(), FAudioStream, FSamples.get());
-        FSamples->nb_samples = frameSize;
-        if (!sent) return false;
+        samples->nb_samples = (take < frameSize && smallLast) ? take : frameSize;
+        samples->pts = FNextSample;
+        FNextSample += samples->nb_samples;
+        if (!Queue(kAudioStream, std::move(samples))) return false;
     }
 }
 
@@ -493,10 +535,14 @@ std::uint8_t LavCodecEncoder::End() {
     bool done = true;
     if (FAudioContext) {
         // What the resampler still holds, then the rest of the queue, then the codec's delay.
-        done = EncodeAudio(nullptr, 0, 0, 0) == 0 && DrainAudio(true) &&
-               Send(FAudioContext.get(), FAudioStream, nullptr);
+        done = EncodeAudio(nullptr, 0, 0, 0) == 0 && DrainAudio(true) && Queue(kAudioStream, nullptr);
     }
-    if (FVideoContext) done = Send(FVideoContext.get(), FVideoStream, nullptr) && done;
+    if (FVideoContext) done = Queue(kVideoStream, nullptr) && done;
+    for (auto& worker : FWorkers) {
+        std::string error;
+        if (!worker->Finish(error) && done) done = !Fail(std::move(error));
+        worker.reset();
+    }
     // A file cut at its trailer or index is as lost as one cut in the middle.
     done = Close(done) && done;
     return done ? 0 : 1;
@@ -519,9 +565,8 @@ bool LavCodecEncoder::Close(bool WriteTrailer) {
     FVideoContext.reset();
     FAudioContext.reset();
     FVideoStream = FAudioStream = nullptr;
-    FPicture.reset();
-    FSamples.reset();
-    FPacket.reset();
+    for (auto& packet : FPackets)
+        packet.reset();
     FResampler.reset();
     FFifo.reset();
     if (!FConverted.empty() && FConverted[0]) av_freep(&FConverted[0]);
@@ -531,7 +576,7 @@ bool LavCodecEncoder::Close(bool WriteTrailer) {
 }
 
 std::int64_t LavCodecEncoder::GetOutputSize() {
-    if (FOutput && FOutput->pb) return std::max<std::int64_t>(avio_size(FOutput->pb), avio_tell(FOutput->pb));
+    if (FOutput) return FWritten;
     return std::max<std::int64_t>(FFinalSize, 0);
 }
 

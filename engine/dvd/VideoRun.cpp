@@ -1,10 +1,12 @@
 #include "engine/dvd/VideoRun.h"
 
 #include "engine/codec/CodecLibrary.h"
+#include "engine/dvd/VideoProducer.h"
 #include "platform/core/Clock.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace dvd {
@@ -13,8 +15,6 @@ namespace {
 
 constexpr int kStereoChannels = 2;
 constexpr int kBytesPerFrame = kStereoChannels * static_cast<int>(sizeof(std::int16_t));
-// Audio that starts this much earlier or later than the picture belongs to a broken stream.
-constexpr double kMaxAudioLeadSeconds = 2.0;
 constexpr int kDefaultFrameRate = 25;
 // Pictures held back while the audio's rate is not yet known (the output cannot open without it).
 constexpr std::size_t kMaxHeldPictures = 100;
@@ -91,55 +91,57 @@ std::uint8_t VideoRun::Execute() {
 bool VideoRun::ReadAll() {
     auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
     if (!reader) return Fail(dcrDecoderInitFailure, "reading", "the title could not be opened");
-    std::vector<std::uint8_t> buffer(std::size_t(kVideoReadBlocks) * kBlockSize);
-    std::vector<StreamPayload> audio, video;
-    FDemuxer.SetVideoOutput(&video);
-    auto deliverPictures = [this](bool Final) {
+    // Decoding runs beside the callbacks; it stops when this ends, however it ends.
+    VideoProducer producer(std::move(reader), FDemuxer, FHasAudio ? &FAudioDecoder : nullptr, FVideoDecoder);
+    DecodedBatch batch;
+    for (;;) {
+        if (!Attend()) return false;
+        switch (producer.Next(batch, kPumpIntervalMs)) {
+        case VideoProducer::Take::Waiting:
+            continue;
+        case VideoProducer::Take::Failed: {
+            ProducerFailure failure = producer.Failure();
+            return Fail(failure.Result, failure.What.c_str(), failure.Cause.c_str());
+        }
+        case VideoProducer::Take::Ready:
+            break;
+        }
+        Take(batch);
         // The output opens with the audio's rate, so pictures wait (a little) for the first audio.
-        bool rateKnown = !FHasAudio || FAudioDecoder.SampleRate() > 0;
-        if (!Final && !rateKnown && FPictures.size() < kMaxHeldPictures) return true;
+        bool rateKnown = !FHasAudio || FSampleRate > 0;
+        if (!batch.Final && !rateKnown && FPictures.size() < kMaxHeldPictures) continue;
         for (const DecodedPicture& picture : FPictures)
             if (FPieceIndex >= FPieces.size() || !Deliver(picture)) break;
         FPictures.clear();
-        return FResult == dcrDone;
-    };
-    for (;;) {
-        if (!Attend()) return false;
-        int count = reader->Read(buffer.data(), kVideoReadBlocks);
-        if (count < 0) return Fail(dcrDecodingError, "reading", "the title's files could not be read");
-        if (count == 0) break;
-        FDemuxer.Parse(buffer.data(), count, audio);
-        for (const StreamPayload& p : audio) {
-            if (!FHasAudio) break;
-            if (!FAudioPlaced && p.Pts != kNoPts) {
-                FAudioPlaced = true;
-                std::int64_t origin = FDemuxer.FirstVideoPts();
-                double lead = origin == kNoPts ? 0.0 : double(p.Pts - origin) / kPtsClock;
-                FAudioStart = std::fabs(lead) <= kMaxAudioLeadSeconds ? lead : 0.0;
-            }
-            if (!FAudioDecoder.Decode(p.Data, p.Size, FAudio))
-                return Fail(dcrDecodingError, "decoding", "the audio stream is damaged");
-        }
-        for (const StreamPayload& p : video) {
-            if (!FVideoDecoder.Decode(p.Data, p.Size, p.Pts, FPictures))
-                return Fail(dcrDecodingError, "decoding", "the video stream is damaged");
-        }
-        if (!deliverPictures(false)) return false;
-        if (FPieceIndex >= FPieces.size()) return true; // every piece is written
+        if (FResult != dcrDone) return false;
+        if (batch.Final || FPieceIndex >= FPieces.size()) return true; // the title or every piece is done
     }
-    if (FHasAudio && !FAudioDecoder.Flush(FAudio))
-        return Fail(dcrDecodingError, "decoding", "the audio stream is damaged");
-    if (!FVideoDecoder.Flush(FPictures))
-        return Fail(dcrDecodingError, "decoding", "the video stream is damaged");
-    return deliverPictures(true);
+}
+
+void VideoRun::Take(DecodedBatch& Batch) {
+    FSampleRate = Batch.SampleRate;
+    FPictureInfo = Batch.Picture;
+    FFirstVideoPts = Batch.FirstVideoPts;
+    if (Batch.AudioPlaced) {
+        FAudioPlaced = true;
+        FAudioStart = Batch.AudioStart;
+    }
+    if (FAudio.empty())
+        FAudio.swap(Batch.Audio);
+    else
+        FAudio.insert(FAudio.end(), Batch.Audio.begin(), Batch.Audio.end());
+    if (FPictures.empty())
+        FPictures.swap(Batch.Pictures);
+    else
+        std::move(Batch.Pictures.begin(), Batch.Pictures.end(), std::back_inserter(FPictures));
 }
 
 bool VideoRun::Deliver(const DecodedPicture& Picture) {
-    const PictureInfo& info = FDemuxer.Picture();
+    const PictureInfo& info = FPictureInfo;
     if (FFrameSeconds <= 0)
         FFrameSeconds = info.RateNumerator > 0 ? double(info.RateDenominator) / info.RateNumerator
                                                : 1.0 / kDefaultFrameRate;
-    if (FOrigin == kNoPts) FOrigin = FDemuxer.FirstVideoPts();
+    if (FOrigin == kNoPts) FOrigin = FFirstVideoPts;
     double t = Picture.Pts != kNoPts && FOrigin != kNoPts ? double(Picture.Pts - FOrigin) / kPtsClock
                                                           : FLastPicture + FFrameSeconds;
     FLastPicture = std::max(t, 0.0);
@@ -181,7 +183,7 @@ bool VideoRun::OpenPiece(const DecodedPicture& Picture) {
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
     if (!cb.OpenOutput) return true;
 
-    const PictureInfo& info = FDemuxer.Picture();
+    const PictureInfo& info = FPictureInfo;
     VideoFrameDesc video{};
     video.Width = Picture.Width;
     video.Height = Picture.Height;
@@ -192,7 +194,7 @@ bool VideoRun::OpenPiece(const DecodedPicture& Picture) {
     video.AspectRatio = info.AspectRatio > 0 ? info.AspectRatio : double(Picture.Width) / Picture.Height;
 
     if (FHasAudio) {
-        FRate = FAudioDecoder.SampleRate();
+        FRate = FSampleRate;
         if (FRate <= 0) {
             int declared = FInfo.Audio[FSettings.AudioStream].SampleRate;
             FRate = declared > 0 ? declared : kFallbackSampleRate;

@@ -1,10 +1,10 @@
 #pragma once
 // A conversion run of a video task: the picture and the chosen audio stream of a title and angle,
-// decoded and handed, cut into the output pieces the split mode asks for, to the run's video-frame
-// and audio-sample callbacks on the thread that called Convert. Pictures go out in the codec
-// library's planar YUV 4:2:0 format with their time in the piece; audio as 16-bit interleaved
-// stereo that starts with the piece. Between blocks the run keeps window messages flowing; Abort,
-// Pause and Resume come in from inside that pump.
+// decoded (on a thread of the run's own) and handed, cut into the output pieces the split mode asks for, to
+// the run's video-frame and audio-sample callbacks on the thread that called Convert. Pictures go out in the
+// codec library's planar YUV 4:2:0 format with their time in the piece; audio as 16-bit interleaved stereo
+// that starts with the piece. Between blocks the run keeps window messages flowing; Abort, Pause and Resume
+// come in from inside that pump.
 
 #include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/ConvertRun.h"
@@ -20,6 +20,8 @@ namespace dvd {
 // Blocks read at once by a video run: a fraction of a second of a DVD's stream.
 constexpr int kVideoReadBlocks = 64;
 
+struct DecodedBatch;
+
 class VideoRun {
 public:
     VideoRun(Source& From, const RunSettings& Settings);
@@ -33,6 +35,8 @@ public:
 private:
     bool Attend();
     bool ReadAll();
+    // Takes over what a batch of the decoding thread brings.
+    void Take(DecodedBatch& Batch);
     // Hands one picture to the piece it belongs in; false when the run must end.
     bool Deliver(const DecodedPicture& Picture);
     // Hands the audio that belongs before Until (title seconds) to the open piece.
@@ -64,6 +68,10 @@ private:
     AudioDecoder FAudioDecoder;
     VideoDecoder FVideoDecoder;
     std::vector<DecodedPicture> FPictures;
+    // The streams as the decoding thread last reported them.
+    PictureInfo FPictureInfo;
+    std::int64_t FFirstVideoPts = kNoPts;
+    int FSampleRate = 0;
 
     // The title's clock: the first picture's time stamp is its start.
     std::int64_t FOrigin = kNoPts;

@@ -1,5 +1,6 @@
 #include "output/settings/OutputSettingsFrm.h"
 
+#include "app/base/AppSkins.h"
 #include "conversion/Profilemanager.h"
 #include "output/AudioPreset.h"
 #include "platform/core/Text.h"
@@ -50,6 +51,7 @@ TOutputSettingsForm::TOutputSettingsForm(TComponent* AOwner) : TBaseForm(AOwner)
     btnOk = MakeButton("btnOk", "OK", 2 * (ButtonWidth + ButtonGap), mrOk);
     btnOk->SetDefault(true);
     btnCancel = MakeButton("btnCancel", "Cancel", ButtonWidth + ButtonGap, mrCancel);
+    AssignAppSkins(this);
     OnShow = [this](TObject*) { ShowShadow(); };
     OnClose = [this](TObject*, TCloseAction&) { HideShadow(); };
 }

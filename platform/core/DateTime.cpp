@@ -19,6 +19,7 @@ const std::string LongDayNames[8] = {"",          "Sunday",   "Monday", "Tuesday
                                      "Wednesday", "Thursday", "Friday", "Saturday"};
 char DateSeparator = '/';
 char DecimalSeparator = '.';
+char ThousandSeparator = ',';
 char TimeSeparator = ':';
 std::string ShortDateFormat = "m/d/yyyy";
 int TwoDigitYearCenturyWindow = 50;

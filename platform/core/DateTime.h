@@ -56,6 +56,8 @@ extern char DateSeparator;
 // Separates a number's whole part from its fraction when numbers are written and read; read at each
 // use.
 extern char DecimalSeparator;
+// Groups the whole part's digits in threes where a format asks for it; read at each use.
+extern char ThousandSeparator;
 extern char TimeSeparator;
 extern std::string ShortDateFormat;
 extern std::string LongTimeFormat;

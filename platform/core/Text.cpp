@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr char kThousandSeparator = ',';
 constexpr const char* kCurrencyString = "$";
 // Significant digits kept by the general format and the exponent format by default.
 constexpr int kGeneralPrecision = 15;
@@ -121,7 +120,7 @@ std::string FixedDigits(double Value, int Decimals, int Precision = kMaxFloatDig
 void InsertThousands(std::string& IntPart) {
     std::size_t Start = (!IntPart.empty() && IntPart[0] == '-') ? 1 : 0;
     for (int I = static_cast<int>(IntPart.size()) - 3; I > static_cast<int>(Start); I -= 3)
-        IntPart.insert(IntPart.begin() + I, kThousandSeparator);
+        IntPart.insert(IntPart.begin() + I, ThousandSeparator);
 }
 
 std::string NonFinite(double Value) {
@@ -512,7 +511,8 @@ std::string FormatSection(const TFloatSection& F, double Value) {
 // True when Value shows as zero with the decimals of section F.
 bool RoundsToZero(const TFloatSection& F, double Value) {
     if (F.Scientific || F.IntZeros < 0) return Value == 0;
-    return FixedDigits(std::fabs(Value), F.MaxDecimals).find_first_not_of("0.") == std::string::npos;
+    const char ZeroText[] = {'0', DecimalSeparator, '\0'};
+    return FixedDigits(std::fabs(Value), F.MaxDecimals).find_first_not_of(ZeroText) == std::string::npos;
 }
 
 } // namespace

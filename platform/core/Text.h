@@ -1,6 +1,7 @@
 #pragma once
 // Text routines of the class library: Format, trimming, case, comparison and number conversions.
-// Numbers are written and read with a fixed '.' decimal separator whatever the process locale is.
+// Numbers are written and read with the program's DecimalSeparator and ThousandSeparator (DateTime.h),
+// whatever the process locale is.
 
 #include <cstdint>
 #include <initializer_list>
@@ -79,9 +80,10 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 // number, currency) or the minimum exponent digits (exponent).
 std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits);
 // Sections "positive;negative;zero" of '0' and '#' digit places, '.', ',' (thousands), "E+"/"E-"
-// exponents and quoted literals.
+// exponents and quoted literals. The format always uses '.' and ','; the text shows the separators.
 std::string FormatFloat(std::string_view Fmt, double Value);
-// Leading and trailing blanks, an optional sign, digits with an optional '.', an optional exponent.
+// Leading and trailing blanks, an optional sign, digits with an optional DecimalSeparator, an optional
+// exponent; no thousand separators.
 // EConvertError "'<text>' is not a valid floating point value" otherwise.
 double StrToFloat(std::string_view S);
 double StrToFloatDef(std::string_view S, double Default);

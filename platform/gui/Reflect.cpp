@@ -39,6 +39,11 @@ TWinControl* NotifyingChild(TWinControl* Parent, const TMessage& M) {
         if (D && D->CtlType != ODT_MENU) Child = D->hwndItem;
         break;
     }
+    case WM_DELETEITEM: {
+        auto* D = reinterpret_cast<const DELETEITEMSTRUCT*>(M.LParam);
+        if (D) Child = D->hwndItem;
+        break;
+    }
     case WM_MEASUREITEM: {
         auto* MI = reinterpret_cast<const MEASUREITEMSTRUCT*>(M.LParam);
         if (!MI || MI->CtlType == ODT_MENU) return nullptr;
@@ -115,6 +120,7 @@ bool DefaultReflectedHandler(TWinControl* Control, TMessage& Message) {
     case CN_NOTIFY:
     case CN_DRAWITEM:
     case CN_MEASUREITEM:
+    case CN_DELETEITEM:
     case CN_HSCROLL:
     case CN_VSCROLL:
         // Notifications nobody handled end here: a native procedure does not know these numbers.

@@ -58,30 +58,30 @@ void TSplitter::Paint() {
     if (OnPaint) OnPaint(this);
 }
 
-TControl* TSplitter::FindControl() {
-    TWinControl* P = Parent();
+TControl* splitter::FindTarget(const TControl* Bar) {
+    TWinControl* P = Bar->Parent();
     if (!P) return nullptr;
     TPoint Pt;
-    switch (Align()) {
+    switch (Bar->Align()) {
     case alLeft:
-        Pt = {Left() - 1, Top()};
+        Pt = {Bar->Left() - 1, Bar->Top()};
         break;
     case alRight:
-        Pt = {Left() + Width(), Top()};
+        Pt = {Bar->Left() + Bar->Width(), Bar->Top()};
         break;
     case alTop:
-        Pt = {Left(), Top() - 1};
+        Pt = {Bar->Left(), Bar->Top() - 1};
         break;
     case alBottom:
-        Pt = {Left(), Top() + Height()};
+        Pt = {Bar->Left(), Bar->Top() + Bar->Height()};
         break;
     default:
         return nullptr;
     }
-    const bool Before = Align() == alLeft || Align() == alTop;
+    const bool Before = Bar->Align() == alLeft || Bar->Align() == alTop;
     for (int I = 0; I < P->ControlCount(); ++I) {
         TControl* C = P->Controls(I);
-        if (C == this || !C->Visible() || !C->Enabled()) continue;
+        if (C == Bar || !C->Visible() || !C->Enabled()) continue;
         TRect R = C->BoundsRect();
         // A collapsed control still has a pixel to be found by.
         if (R.Width() == 0) (Before ? R.Left : R.Right) += Before ? -1 : 1;
@@ -91,27 +91,70 @@ TControl* TSplitter::FindControl() {
     return nullptr;
 }
 
-void TSplitter::CalcSplitSize(int X, int Y, int& NewSize, int& Split) {
-    Split = Vertical() ? X - FDownPos.X : Y - FDownPos.Y;
+int splitter::CalcSize(TAlign Align, const TControl* Target, TPoint Down, int X, int Y, int MinSize,
+                       int MaxSize, int& Split) {
+    const bool Vertical = Align == alLeft || Align == alRight;
+    Split = Vertical ? X - Down.X : Y - Down.Y;
     int S = 0;
-    switch (Align()) {
+    switch (Align) {
     case alLeft:
-        S = FControl->Width() + Split;
+        S = Target->Width() + Split;
         break;
     case alRight:
-        S = FControl->Width() - Split;
+        S = Target->Width() - Split;
         break;
     case alTop:
-        S = FControl->Height() + Split;
+        S = Target->Height() + Split;
         break;
     case alBottom:
-        S = FControl->Height() - Split;
+        S = Target->Height() - Split;
         break;
     default:
         break;
     }
-    NewSize = std::clamp(S, FMinSize, std::max(FMinSize, FMaxSize));
-    if (S != NewSize) Split += (Align() == alRight || Align() == alBottom) ? S - NewSize : NewSize - S;
+    const int NewSize = std::clamp(S, MinSize, std::max(MinSize, MaxSize));
+    if (S != NewSize) Split += (Align == alRight || Align == alBottom) ? S - NewSize : NewSize - S;
+    return NewSize;
+}
+
+void splitter::Apply(TAlign Align, TControl* Target, int NewSize) {
+    TWinControl* P = Target->Parent();
+    switch (Align) {
+    case alLeft:
+        Target->SetWidth(NewSize);
+        break;
+    case alTop:
+        Target->SetHeight(NewSize);
+        break;
+    case alRight:
+    case alBottom:
+        // The control keeps its far edge: move it, then size it, aligned once at the end.
+        P->DisableAlign();
+        try {
+            if (Align == alRight) {
+                Target->SetLeft(Target->Left() + (Target->Width() - NewSize));
+                Target->SetWidth(NewSize);
+            } else {
+                Target->SetTop(Target->Top() + (Target->Height() - NewSize));
+                Target->SetHeight(NewSize);
+            }
+        } catch (...) {
+            P->EnableAlign();
+            throw;
+        }
+        P->EnableAlign();
+        break;
+    default:
+        break;
+    }
+}
+
+TControl* TSplitter::FindControl() {
+    return splitter::FindTarget(this);
+}
+
+void TSplitter::CalcSplitSize(int X, int Y, int& NewSize, int& Split) {
+    NewSize = splitter::CalcSize(Align(), FControl, FDownPos, X, Y, FMinSize, FMaxSize, Split);
 }
 
 bool TSplitter::CanResize(int& NewSize) {
@@ -154,35 +197,7 @@ void TSplitter::DrawLine() {
 
 void TSplitter::UpdateControlSize() {
     if (FNewSize == FOldSize || !FControl) return;
-    TWinControl* P = Parent();
-    switch (Align()) {
-    case alLeft:
-        FControl->SetWidth(FNewSize);
-        break;
-    case alTop:
-        FControl->SetHeight(FNewSize);
-        break;
-    case alRight:
-    case alBottom:
-        // The control keeps its far edge: move it, then size it, aligned once at the end.
-        P->DisableAlign();
-        try {
-            if (Align() == alRight) {
-                FControl->SetLeft(FControl->Left() + (FControl->Width() - FNewSize));
-                FControl->SetWidth(FNewSize);
-            } else {
-                FControl->SetTop(FControl->Top() + (FControl->Height() - FNewSize));
-                FControl->SetHeight(FNewSize);
-            }
-        } catch (...) {
-            P->EnableAlign();
-            throw;
-        }
-        P->EnableAlign();
-        break;
-    default:
-        break;
-    }
+    splitter::Apply(Align(), FControl, FNewSize);
     Update();
     if (OnMoved) OnMoved(this);
     FOldSize = FNewSize;

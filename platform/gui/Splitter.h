@@ -8,6 +8,19 @@
 enum TResizeStyle { rsNone, rsLine, rsUpdate, rsPattern };
 using TCanResizeEvent = std::function<void(TObject* Sender, int& NewSize, bool& Accept)>;
 
+// The geometry every splitter shares, whatever it stands on.
+namespace splitter {
+// The first visible, enabled control of Bar's parent just outside the bar's aligned side; none for a
+// bar aligned client or none.
+TControl* FindTarget(const TControl* Bar);
+// The size a drag from Down to (X, Y) asks of Target, clamped to [MinSize, MaxSize]; Split is the
+// displacement, corrected by what the clamp took off.
+int CalcSize(TAlign Align, const TControl* Target, TPoint Down, int X, int Y, int MinSize, int MaxSize,
+             int& Split);
+// Gives Target the size; a right or bottom control keeps its far edge.
+void Apply(TAlign Align, TControl* Target, int NewSize);
+} // namespace splitter
+
 class TSplitter : public TGraphicControl {
 public:
     explicit TSplitter(TComponent* AOwner);

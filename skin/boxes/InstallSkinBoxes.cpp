@@ -2,6 +2,8 @@
 
 #include "skin/boxes/SkinComboBox.h"
 #include "skin/boxes/SkinEdit.h"
+#include "skin/boxes/SkinMemo.h"
+#include "skin/boxes/SkinMemo2.h"
 #include "skin/form/SkinnedClasses.h"
 #include "skin/menus/SkinFormMenus.h"
 
@@ -27,4 +29,6 @@ void InstallSkinBoxes() {
     // Each family registers itself here as it lands.
     InstallSkinEdits();
     InstallSkinComboBoxes();
+    InstallSkinMemos();
+    InstallSkinMemos2();
 }

@@ -66,6 +66,9 @@ protected:
     void ShowLayer();
     void HideLayer();
 
+    // The content of a face: images menu, image list or glyph, with the caption.
+    void DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn, bool Offset, bool ImageOffset);
+
     // Space presses the button (a menu button turns it off).
     bool FSpaceDown = true;
 
@@ -73,8 +76,6 @@ private:
     // The skin, the system and the description allow a glow layer.
     const TspDataSkinButtonControl* GlowDescription() const;
     void FocusChanged(TWinControl* Focused);
-    // The content of a face: images menu, image list or glyph, with the caption.
-    void DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn, bool Offset, bool ImageOffset);
 
     bool FCanFocused = true;
     bool FDefault = false;

@@ -30,3 +30,50 @@
 
 // The list view with its skinned header and attached scroll bars.
 #include "skin/controls/SkinListView.h"
+
+// Splitters: the class library's with a skinned face, and the live-resizing one.
+#include "skin/controls/SkinSplitter.h"
+
+// Bars of bands: the control bar (and the cool bar on its look).
+#include "skin/controls/SkinControlBar.h"
+#include "skin/controls/SkinCoolBar.h"
+
+// The header control painted from a push-button description.
+#include "skin/controls/SkinHeaderControl.h"
+
+// The buttons bar: sections of large item buttons.
+#include "skin/controls/SkinButtonsBar.h"
+
+// The tool bar with its scroll buttons.
+#include "skin/controls/SkinToolBar.h"
+
+// Menu buttons, push and speed.
+#include "skin/controls/SkinMenuButton.h"
+#include "skin/controls/SkinMenuSpeedButton.h"
+
+// Picker buttons of gradients, brushes, pens and shadows.
+#include "skin/controls/SkinGraphicButton.h"
+
+// The button label.
+#include "skin/controls/SkinButtonLabel.h"
+
+// The text label of several lines.
+#include "skin/controls/SkinTextLabel.h"
+
+// The collapsible panel.
+#include "skin/controls/SkinExPanel.h"
+
+// The gauge.
+#include "skin/controls/SkinGauge.h"
+
+// The scroll box.
+#include "skin/controls/SkinScrollBox.h"
+
+// Radio and check groups.
+#include "skin/controls/SkinButtonGroup.h"
+
+// The scroll panel with its arrow buttons.
+#include "skin/controls/SkinScrollPanel.h"
+
+// The slider.
+#include "skin/controls/SkinSlider.h"

@@ -107,11 +107,44 @@ void TspSkinStdLabel::Notification(TComponent* AComponent, TOperation Operation)
     }
 }
 
-void TspSkinStdLabel::GetSkinData() {
-    FIndex = !FSkinData || FSkinData->Empty ? -1 : FSkinData->GetControlIndex(SkinDataName);
+int ReadStdLabelDescription(const TspSkinData* Skin, const std::string& Name, TspLabelSkinFont& Font) {
+    const int Index = !Skin || Skin->Empty ? -1 : Skin->GetControlIndex(Name);
     // A description of another kind counts as skinned but leaves the font read last.
-    if (const auto* D = Description<TspDataSkinStdLabelControl>(FSkinData, FIndex))
-        CopySkinFont(*D, FSkinFont);
+    if (const auto* D = Description<TspDataSkinStdLabelControl>(Skin, Index)) CopySkinFont(*D, Font);
+    return Index;
+}
+
+void SetStdLabelFont(TCanvas* C, const TspSkinData* Skin, const TspLabelSkinFont* SkinFont, bool UseSkinFont,
+                     bool UseSkinColor, TFont* DefaultFont, TFont* Font) {
+    TFont* F = C->Font();
+    if (!SkinFont) {
+        F->Assign(UseSkinFont ? DefaultFont : Font);
+    } else {
+        if (UseSkinFont)
+            ApplySkinFont(F, *SkinFont);
+        else
+            F->Assign(Font);
+        F->SetColor(UseSkinColor ? SkinFont->Color : Font->Color());
+    }
+    F->SetCharSet(TextCharSet(Skin, DefaultFont));
+    C->Brush()->SetStyle(bsClear);
+}
+
+void DrawStdLabelText(TCanvas* C, bool Enabled, const TspSkinData* Skin, RECT& R,
+                      const std::function<void(RECT&)>& Draw) {
+    if (!Enabled) {
+        const TspSkinColors* Colors = Skin ? Skin->SkinColors.get() : nullptr;
+        OffsetRect(&R, 1, 1);
+        C->Font()->SetColor(Colors ? Colors->cBtnHighLight : clBtnHighlight);
+        Draw(R);
+        OffsetRect(&R, -1, -1);
+        C->Font()->SetColor(Colors ? Colors->cBtnShadow : clBtnShadow);
+    }
+    Draw(R);
+}
+
+void TspSkinStdLabel::GetSkinData() {
+    FIndex = ReadStdLabelDescription(FSkinData, SkinDataName, FSkinFont);
 }
 
 void TspSkinStdLabel::ChangeSkinData() {
@@ -130,20 +163,9 @@ void TspSkinStdLabel::DoDrawText(TRect& Rect, UINT Flags) {
     Flags = DrawTextBiDiModeFlags(Flags);
 
     TCanvas* C = Canvas();
-    TFont* F = C->Font();
     const bool Skinned = FIndex != -1;
-    if (!Skinned) {
-        F->Assign(UseSkinFont ? FDefaultFont.get() : Font());
-    } else {
-        if (UseSkinFont)
-            ApplySkinFont(F, FSkinFont);
-        else
-            F->Assign(Font());
-        F->SetColor(UseSkinColor ? FSkinFont.Color : Font()->Color());
-    }
-    F->SetCharSet(TextCharSet(FSkinData, FDefaultFont.get()));
-    C->Brush()->SetStyle(bsClear);
-
+    SetStdLabelFont(C, FSkinData, Skinned ? &FSkinFont : nullptr, UseSkinFont, UseSkinColor,
+                    FDefaultFont.get(), Font());
     auto Draw = [&](RECT& R) {
         HDC DC = CanvasTextDC(C);
         if (FEllipsType != spetNone)
@@ -152,15 +174,7 @@ void TspSkinStdLabel::DoDrawText(TRect& Rect, UINT Flags) {
             DrawText(DC, Text.c_str(), static_cast<int>(Text.size()), &R, Flags);
     };
     RECT R = Rect;
-    if (!Enabled()) {
-        const TspSkinColors* Colors = Skinned ? FSkinData->SkinColors.get() : nullptr;
-        OffsetRect(&R, 1, 1);
-        F->SetColor(Colors ? Colors->cBtnHighLight : clBtnHighlight);
-        Draw(R);
-        OffsetRect(&R, -1, -1);
-        F->SetColor(Colors ? Colors->cBtnShadow : clBtnShadow);
-    }
-    Draw(R);
+    DrawStdLabelText(C, Enabled(), Skinned ? FSkinData : nullptr, R, Draw);
     Rect = R;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gui/StdCtrls.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,18 @@ struct TspLabelSkinFont {
     int Height = 0;
     TColor Color = 0;
 };
+
+// The index of the "stdlabel" description Name in Skin (-1 for none); its font is copied into Font
+// when the description is of that kind.
+int ReadStdLabelDescription(const TspSkinData* Skin, const std::string& Name, TspLabelSkinFont& Font);
+// The canvas font of a label in the standard label's look: the skin's font and colour (SkinFont, when
+// the label has a description) or the default font or the control's own; the skin's character set.
+void SetStdLabelFont(TCanvas* C, const TspSkinData* Skin, const TspLabelSkinFont* SkinFont, bool UseSkinFont,
+                     bool UseSkinColor, TFont* DefaultFont, TFont* Font);
+// Runs Draw once; a disabled label first draws one pixel down and right in the highlight colour and
+// then in place in the shadow colour (the skin's colours when Skin is given).
+void DrawStdLabelText(TCanvas* C, bool Enabled, const TspSkinData* Skin, win::RECT& R,
+                      const std::function<void(win::RECT&)>& Draw);
 
 class TspSkinStdLabel : public TCustomLabel, public TspSkinClient {
 public:

@@ -5,6 +5,7 @@
 // button picture (SkinHeader.cpp).
 
 #include "skin/bases/SkinClient.h"
+#include "skin/controls/SkinHeaderLook.h"
 #include "skin/controls/SkinScrollBarHost.h"
 #include "skin/model/SkinControlData.h"
 
@@ -25,15 +26,10 @@ constexpr int kListViewMinBarsSize = 6;
 // The header's window is kept wider than the list asks, so the area right of the last column always
 // reaches past the list's own right edge.
 constexpr int kHeaderExtraWidth = 25;
-// Room between a section's edges and its content, and between a section's image and its caption.
+// Room between a section's edges and its content.
 constexpr int kHeaderSectionInset = 5;
-constexpr int kHeaderImageSpacing = 10;
 // The longest window class name the header take-over reads.
 constexpr int kHeaderClassNameMax = 80;
-// The default section look's pressed and hot fills and their frame.
-constexpr TColor kHeaderDownFrame = 0x800000;
-constexpr TColor kHeaderDownFill = 0xB59385;
-constexpr TColor kHeaderHotFill = 0xD2BDB6;
 
 using TspDrawHeaderSectionEvent =
     std::function<void(TCanvas* Cnvs, TListColumn* Column, bool Pressed, const TRect& R)>;

@@ -82,7 +82,7 @@ void TspScrollBarHost::SetBar(TScrollBarKind Kind, TspSkinScrollBar* ABar) {
     if (!ABar) return;
     FWatcher->FreeNotification(ABar);
     ABar->SetEnabled(true);
-    HideBar(ABar);
+    if (!KeepVisible) HideBar(ABar);
     FLast[Kind] = ABar->Position();
     ABar->OnChange = [this, Kind](TObject*) { BarChanged(Kind); };
     if (OnBarLine) {

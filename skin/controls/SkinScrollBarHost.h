@@ -46,6 +46,9 @@ public:
     // their end buttons (Direction -1 towards the start, +1 towards the end); the host then pushes its
     // new state.
     std::function<void(TScrollBarKind Kind, int Direction)> OnBarLine;
+    // For hosts that disable rather than hide their bars (edits, memos): set before attaching, a bar
+    // keeps the visibility it was placed with.
+    bool KeepVisible = false;
 
     // Shows or hides the bars and gives the shown ones their range; a bar is shown only while the host
     // is visible. The horizontal bar leaves room for the corner while the vertical one shows. When a

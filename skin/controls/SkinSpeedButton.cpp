@@ -84,8 +84,7 @@ void TspSkinSpeedButton::DrawContent(TCanvas* C, const TRect& R, bool ADown, boo
                          MarkerColor);
 }
 
-void TspSkinSpeedButton::PaintFlatContent(const TRect& R, bool FromSkin) {
-    TCanvas* C = Canvas();
+void TspSkinSpeedButton::SetFlatFont(TCanvas* C, bool FromSkin) {
     SetFaceFont(C, FromSkin && UseSkinFont);
     const TspSkinColors* Colors = FromSkin ? SkinData()->SkinColors.get() : nullptr;
     if (!Enabled())
@@ -95,6 +94,11 @@ void TspSkinSpeedButton::PaintFlatContent(const TRect& R, bool FromSkin) {
     else
         C->Font()->SetColor(DefaultFont()->Color());
     C->Brush()->SetStyle(bsClear);
+}
+
+void TspSkinSpeedButton::PaintFlatContent(const TRect& R, bool FromSkin) {
+    TCanvas* C = Canvas();
+    SetFlatFont(C, FromSkin);
     if (!FireOnPaint(C, R, Down(), FMouseIn)) return;
     DrawContent(C, R, Down(), FMouseIn, false, FromSkin);
 }

@@ -51,10 +51,13 @@ protected:
     bool ColorMarker = false;
     TColor MarkerColor = 0;
 
-private:
     // The content: images menu, tool-bar image, image list or glyph cell, with the caption. HotLists
     // allows the tool bar's hot images.
     void DrawContent(TCanvas* C, const TRect& R, bool ADown, bool AMouseIn, bool Offset, bool HotLists);
+    // The font of content drawn without a face: the skin's text colours (FromSkin) or the default font's.
+    void SetFlatFont(TCanvas* C, bool FromSkin);
+
+private:
     // No face: only the content on the parent's surface.
     void PaintFlatContent(const TRect& R, bool FromSkin);
 

@@ -1,5 +1,5 @@
 // vantlor_skinart ENVFILE BINDIR: draws the application's skin into BINDIR/Skins/Vantlor/ and its
-// pictures into BINDIR, then checks the result with the skin lint; any problem fails the build.
+// pictures into BINDIR (the controls' own under BINDIR/Pictures/), then checks the result with the skin lint; any problem fails the build.
 #include "tools/skinart/SkinArt.h"
 
 #include "platform/core/Exception.h"
@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         if (Bin.back() != '/') Bin += '/';
         WriteSkins(Bin + kSkinFolder);
         WritePictures(Bin, argv[1]);
+        WriteControlPictures(Bin + kControlPictureFolder);
         auto Problems = LintSkinFolder(Bin + kSkinFolder);
         const auto More = LintRuntimePictures(Bin, argv[1]);
         Problems.insert(Problems.end(), More.begin(), More.end());

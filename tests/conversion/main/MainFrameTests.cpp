@@ -329,9 +329,7 @@ TEST_F(MainFrameSeamTest, EachHandOffIsReachedFromItsCaller) {
             H.Pump();
             EXPECT_TRUE(WasReached(Name)) << Name;
         }
-        Reached.clear();
     });
-    EXPECT_TRUE(WasReached("FreePreviewFilters")) << "the window's teardown";
 }
 
 } // namespace

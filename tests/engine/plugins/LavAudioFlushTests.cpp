@@ -23,9 +23,10 @@ constexpr int kChannels = 2;
 struct Codec {
     const char* Name;
     const char* Container;
+    bool PadsLastFrame; // a short last frame is decoded whole
 };
 // The codecs whose plug-ins flush through this encoder, with a container they are stored in.
-const Codec kCodecs[] = {{"flac", "flac"}, {"aac", "mp4"}};
+const Codec kCodecs[] = {{"flac", "flac", false}, {"aac", "mp4", true}};
 
 plugin::LavEncoderSettings Settings(const char* Codec) {
     plugin::LavEncoderSettings s;
@@ -84,10 +85,15 @@ int64_t DeclaredFrames(const std::string& Path) {
 }
 
 // Files of a few lengths around the frame size hold exactly the input's frames: FLAC decodes to
-// them, an MP4 declares them.
+// them, an MP4 declares them and names the coder's priming, so that FFmpeg's decoding drops the
+// priming and gives out only the padding of the last frame beyond the input.
 TEST(LavAudioFlushTest, AFileHoldsTheInputsLength) {
     testing_support::TempFolder folder;
     for (const Codec& codec : kCodecs) {
+        plugin::LavAudioEncoder coder(Settings(codec.Name));
+        const AVCodecContext* context = coder.Context();
+        const int64_t frameSize = codec.PadsLastFrame ? context->frame_size : 1;
+        const int64_t priming = context->initial_padding;
         for (int frames : {1000, 1024, 4096, 44101, 575744, 88200 + 333}) {
             SCOPED_TRACE(std::string(codec.Name) + " " + std::to_string(frames));
             const std::string path = folder.Path() + "/out." + codec.Container;
@@ -98,11 +104,10 @@ TEST(LavAudioFlushTest, AFileHoldsTheInputsLength) {
                 muxer.Finish();
             }
             EXPECT_EQ(DeclaredFrames(path), frames);
-            if (codec.Container == std::string("flac")) {
-                testing_support::AudioProbe probe = testing_support::ProbeAudio(path);
-                ASSERT_EQ(probe.Error, "");
-                EXPECT_EQ(int64_t(probe.Left.size()), frames);
-            }
+            testing_support::AudioProbe probe = testing_support::ProbeAudio(path);
+            ASSERT_EQ(probe.Error, "");
+            const int64_t coded = (frames + priming + frameSize - 1) / frameSize * frameSize;
+            EXPECT_EQ(int64_t(probe.Left.size()), coded - priming);
         }
     }
 }

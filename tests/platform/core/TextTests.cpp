@@ -305,32 +305,42 @@ TEST(FloatText, PointEvenUnderACommaLocale) {
     EXPECT_TRUE(CommaRejected);
 }
 
-// The program's decimal separator setting is read at each use, when numbers are written and read.
-TEST(FloatText, TheDecimalSeparatorSettingIsReadAtEachUse) {
+// The program's decimal and thousand separators are read at each use, when numbers are written and
+// read; a format string always spells them '.' and ','.
+TEST(FloatText, TheSeparatorSettingsAreReadAtEachUse) {
     struct TCase {
-        char Separator;
+        char Decimal, Thousand;
         std::string Written;
         const char* Accepted;
         const char* Refused;
     };
     const TCase Cases[] = {
-        {'.', "1.50|0.25|2.5|3.3|1.250E+000", "1.25", "1,25"},
-        {',', "1,50|0,25|2,5|3,3|1,250E+000", "1,25", "1.25"},
+        {'.', ',', "1.50|0.25|2.5|3.3|1.250E+000|1,234,567.50|-1,234.5|1,234.50", "1.25", "1,25"},
+        {',', '.', "1,50|0,25|2,5|3,3|1,250E+000|1.234.567,50|-1.234,5|1.234,50", "1,25", "1.25"},
+        {',', ' ', "1,50|0,25|2,5|3,3|1,250E+000|1 234 567,50|-1 234,5|1 234,50", "1,25", "1.25"},
     };
-    const char Old = DecimalSeparator;
+    const char OldDecimal = DecimalSeparator, OldThousand = ThousandSeparator;
     for (const TCase& C : Cases) {
-        SCOPED_TRACE(C.Separator);
-        DecimalSeparator = C.Separator;
+        SCOPED_TRACE(std::string(1, C.Decimal) + C.Thousand);
+        DecimalSeparator = C.Decimal;
+        ThousandSeparator = C.Thousand;
         EXPECT_EQ(Format("%.2f|%g", {1.5, 0.25}) + "|" + FloatToStr(2.5) + "|" + FormatFloat("0.0", 3.25) +
-                      "|" + FloatToStrF(1.25, ffExponent, 4, 3),
+                      "|" + FloatToStrF(1.25, ffExponent, 4, 3) + "|" +
+                      FloatToStrF(1234567.5, ffNumber, 15, 2) + "|" + FormatFloat("#,##0.0", -1234.5) + "|" +
+                      FormatFloat("#,##0.00", 1234.5),
                   C.Written);
+        // A value that shows as zero takes the zero section and never a minus sign.
+        EXPECT_EQ(FormatFloat("0.00;(0.00);zero", -0.001), "zero");
+        EXPECT_EQ(FormatFloat("0.00", -0.001), std::string("0") + C.Decimal + "00");
         double V = 0;
         EXPECT_TRUE(TryStrToFloat(C.Accepted, V));
         EXPECT_DOUBLE_EQ(V, 1.25);
         EXPECT_DOUBLE_EQ(StrToFloat(std::string("-") + C.Accepted + "e1"), -12.5);
         EXPECT_FALSE(TryStrToFloat(C.Refused, V));
+        EXPECT_FALSE(TryStrToFloat(std::string("1") + C.Thousand + "234", V));
     }
-    DecimalSeparator = Old;
+    DecimalSeparator = OldDecimal;
+    ThousandSeparator = OldThousand;
 }
 
 TEST(Searching, PosCopyAndStringReplace) {

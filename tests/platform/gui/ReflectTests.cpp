@@ -2,6 +2,7 @@
 // are offered to the focused control as CN_* before the window gets them.
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/ListCtrls.h"
 #include "tests/support/HeadlessGuiTest.h"
 
 #include "platform/gdi/Blt.h"
@@ -59,6 +60,9 @@ TEST_F(ReflectTest, EachChildNotificationReachesTheNamedChildAsItsCnMessageWithT
     Draw.hwndItem = B->Handle();
     NMHDR Notify;
     Notify.hwndFrom = B->Handle();
+    DELETEITEMSTRUCT Delete;
+    Delete.CtlType = ODT_COMBOBOX;
+    Delete.hwndItem = B->Handle();
     auto Bh = reinterpret_cast<LPARAM>(B->Handle());
     struct Case {
         UINT Msg;
@@ -71,6 +75,7 @@ TEST_F(ReflectTest, EachChildNotificationReachesTheNamedChildAsItsCnMessageWithT
         {WM_CTLCOLORSTATIC, 0, Bh, CN_CTLCOLORSTATIC},
         {WM_CTLCOLORLISTBOX, 0, Bh, CN_CTLCOLORLISTBOX},
         {WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&Draw), CN_DRAWITEM},
+        {WM_DELETEITEM, 3, reinterpret_cast<LPARAM>(&Delete), CN_DELETEITEM},
         {WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&Notify), CN_NOTIFY},
         {WM_HSCROLL, SB_LINEDOWN, Bh, CN_HSCROLL},
         {WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 9), Bh, CN_VSCROLL},
@@ -107,6 +112,37 @@ TEST_F(ReflectTest, NotificationsWithoutAChildOfOursStayWithTheParent) {
     ToParent(WM_COMMAND, 5, reinterpret_cast<LPARAM>(Plain));
     EXPECT_TRUE(A->Got.empty());
     EXPECT_TRUE(B->Got.empty());
+    EXPECT_TRUE(Parent->Got.empty());
+}
+
+// A list or combo box control that records the item deletions coming back to it.
+template <class TBase> class TDeletionProbe : public TBase {
+public:
+    using TBase::TBase;
+    std::vector<std::pair<UINT, ULONG_PTR>> Deleted; // item index and data
+    void Dispatch(TMessage& M) override {
+        if (M.Msg == CN_DELETEITEM) {
+            auto* D = reinterpret_cast<const DELETEITEMSTRUCT*>(M.LParam);
+            Deleted.emplace_back(D->itemID, D->itemData);
+        }
+        TBase::Dispatch(M);
+    }
+};
+
+TEST_F(ReflectTest, ListAndComboBoxesHearOfTheirDeletedItemsWithData) {
+    auto* Combo = Child<TDeletionProbe<TComboBox>>(Parent, "Combo", Bounds(60, 0, 100, 20));
+    auto* List = Child<TDeletionProbe<TListBox>>(Parent, "List", Bounds(60, 30, 100, 60));
+    TObject Data1, Data2;
+    for (TStrings* Items : {Combo->Items(), List->Items()}) {
+        Items->Add("plain");
+        Items->AddObject("one", &Data1);
+        Items->AddObject("two", &Data2);
+        Items->Delete(1);
+    }
+    const std::vector<std::pair<UINT, ULONG_PTR>> Expected = {{1, reinterpret_cast<ULONG_PTR>(&Data1)}};
+    EXPECT_EQ(Combo->Deleted, Expected);
+    EXPECT_EQ(List->Deleted, Expected);
+    EXPECT_EQ(Combo->Items()->Objects(1), &Data2);
     EXPECT_TRUE(Parent->Got.empty());
 }
 

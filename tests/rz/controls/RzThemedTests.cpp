@@ -1,5 +1,8 @@
 // The themed looks of the panel, the group box and the shared bars with a recording stand-in for the
-// visual-styles library: which element is drawn for which state (no pixels of the elements).
+// visual-styles library: which element is drawn for which state (no pixels of the elements), also for
+// the drop buttons of the framed edit and combo box.
+#include "rz/controls/RzComboBox.h"
+#include "rz/controls/RzEdit.h"
 #include "rz/controls/RzGroupBox.h"
 #include "tests/rz/base/RzThemeStandIn.h"
 #include "tests/rz/controls/RzControlsFixture.h"
@@ -93,3 +96,78 @@ TEST_F(RzThemedTest, GroupBarAndLEDBarDrawTheirElements) {
 }
 
 } // namespace
+
+// The drop buttons of the framed edit and combo box under themes, and the custom frame the edit
+// paints only when it prefers its own framing.
+using namespace win;
+using TElements = std::vector<std::pair<int, int>>;
+
+class RzThemedDropTest : public RzThemedTest {
+protected:
+    void SetUp() override {
+        RzThemedTest::SetUp();
+        ShowWindow(FHost->Handle(), SW_SHOW);
+        SetActiveWindow(FHost->Handle());
+        Other = Make<TRzEdit>(FHost, Rect(0, 100, 80, 121));
+    }
+    // Repaints the control and returns the elements drawn.
+    std::vector<std::pair<int, int>> Repaint(TWinControl* C) {
+        Pump();
+        Drawn();
+        RedrawWindow(C->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump();
+        return Drawn();
+    }
+    TRzEdit* Other = nullptr;
+};
+
+TEST_F(RzThemedDropTest, TheEditsDropButtonElementFollowsItsState) {
+    auto* E = Make<TRzEdit>(FHost, Rect(0, 0, 100, 21));
+    E->SetDropButtonVisible(true);
+    const struct {
+        const char* Name;
+        bool Enabled, Focused;
+        TButtonState State;
+        std::pair<int, int> Expected;
+    } Cases[] = {
+        {"normal", true, false, bsUp, Of(tcDropDownButtonNormal)},
+        {"focused", true, true, bsUp, Of(tcDropDownButtonHot)},
+        {"down", true, true, bsDown, Of(tcDropDownButtonPressed)},
+        {"disabled", false, false, bsUp, Of(tcDropDownButtonDisabled)},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        E->SetEnabled(C.Enabled);
+        if (C.Focused)
+            E->SetFocus();
+        else
+            Other->SetFocus();
+        E->SetButtonState(C.State);
+        const auto Got = Repaint(E);
+        ASSERT_FALSE(Got.empty());
+        EXPECT_EQ(Got.back(), C.Expected);
+    }
+}
+
+TEST_F(RzThemedDropTest, TheCombosFlatButtonIsAnElementOnlyWhileHot) {
+    auto* C = Make<TRzComboBox>(FHost, Rect(0, 40, 120, 61));
+    C->SetStyle(csDropDownList);
+    C->Items()->Add("One");
+    C->SetFlatButtons(true);
+    Other->SetFocus();
+    // At rest a plain arrow (whose colour is read from a normal button drawn aside); hot, the element.
+    EXPECT_EQ(Repaint(C), TElements{Of(tcDropDownButtonNormal)});
+    C->SetFocus();
+    EXPECT_EQ(Repaint(C), TElements{Of(tcDropDownButtonHot)});
+}
+
+TEST_F(RzThemedDropTest, TheEditPaintsItsFrameUnderThemesOnlyWithItsOwnFraming) {
+    auto* E = Make<TRzEdit>(FHost, Rect(0, 0, 100, 21));
+    E->SetFrameColor(clRed);
+    E->SetFrameVisible(true);
+    Pump();
+    EXPECT_NE(At(0, 10), clRed);
+    E->SetFramingPreference(fpCustomFraming);
+    Pump();
+    EXPECT_EQ(At(0, 10), clRed);
+}

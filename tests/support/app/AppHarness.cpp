@@ -44,7 +44,11 @@ std::string Plain(const std::string& Caption) {
 
 } // namespace
 
-AppHarness::AppHarness() : FSession(std::make_unique<win::backend::HeadlessSession>()) {
+AppHarness::AppHarness() : AppHarness(OnRunningWindowSystem) {
+    FSession = std::make_unique<win::backend::HeadlessSession>();
+}
+
+AppHarness::AppHarness(RunningWindowSystem) {
     const fs::path Bin = BinaryDir() + "/bin";
     for (const auto& Entry : fs::directory_iterator(Bin)) {
         if (LeftOut(Entry.path())) continue;

@@ -18,6 +18,9 @@
 // - Shell "open" goes to a recording program (ShellOpened()), shutdown requests are counted
 //   (ShutdownRequests); the virtual clock moves with Advance(ms) and with every wait of a loop, and
 //   follows real time inside FollowRealTime.
+// - AppHarness(AppHarness::OnRunningWindowSystem) runs on a window system the test started itself
+//   (the X11 backend): no headless display, clock or synthetic input then; the test acts through its
+//   own means and the real clock runs.
 #include "app/start/Startup.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
@@ -35,6 +38,9 @@ namespace testing_support {
 class AppHarness {
 public:
     AppHarness();
+    struct RunningWindowSystem {};
+    static constexpr RunningWindowSystem OnRunningWindowSystem{};
+    explicit AppHarness(RunningWindowSystem);
     ~AppHarness();
     AppHarness(const AppHarness&) = delete;
     AppHarness& operator=(const AppHarness&) = delete;

@@ -71,6 +71,7 @@ std::uint8_t FakeDVDEngine::Convert() {
             C.Progress(C.User, &P);
         }
         if (Application) Application->ProcessMessages();
+        if (Step == 1 && DuringConvert) DuringConvert();
     }
     if (C.CloseOutput) C.CloseOutput(C.User);
     return FAborted ? dcrInterrupted : Result;

@@ -8,6 +8,7 @@
 #include "engine/dvd/DVDEngine.h"
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,7 +49,10 @@ public:
     FakeDVDEngine(const FakeDVDEngine&) = delete;
     FakeDVDEngine& operator=(const FakeDVDEngine&) = delete;
 
-    void SetConvertOptions(const DVDConvertOptions*) override { Note("SetConvertOptions"); }
+    void SetConvertOptions(const DVDConvertOptions* O) override {
+        Note("SetConvertOptions");
+        if (O) Options = *O;
+    }
     void SetCallbacks(const DVDEngineCallbacks* C) override {
         Note("SetCallbacks");
         if (C) FCallbacks = *C;
@@ -84,7 +88,10 @@ public:
     void SetLuminanceGain(int Gain) override { Note("SetLuminanceGain", Gain); }
     void SetLuminanceOffset(int Offset) override { Note("SetLuminanceOffset", Offset); }
     void SetSubtitleOffset(int Offset) override { Note("SetSubtitleOffset", Offset); }
-    void SetClips(int Count, const SplitClip*) override { Note("SetClips", Count); }
+    void SetClips(int Count, const SplitClip* C) override {
+        Note("SetClips", Count);
+        Clips.assign(C, C + (C ? Count : 0));
+    }
     std::uint8_t Convert() override;
     void Abort() override {
         Note("Abort");
@@ -100,6 +107,10 @@ public:
                       DVDScanProgressCallback Progress, DVDScanCloseCallback Close, void* Context) override;
 
     std::uint8_t SplitFlags[kSplitChapterFlagCount] = {};
+    DVDConvertOptions Options{};  // the last set
+    std::vector<SplitClip> Clips; // the last set
+    // Runs inside Convert after the first progress step (a click on Stop or Pause, say).
+    std::function<void()> DuringConvert;
 
 private:
     void Note(const std::string& Call) { Trace.push_back(Call); }

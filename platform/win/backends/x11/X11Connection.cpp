@@ -5,6 +5,7 @@
 #include "platform/gdi/Surface.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xproto.h>
 #include <X11/cursorfont.h>
 
 #include <algorithm>
@@ -25,6 +26,9 @@ int CountError(::Display*, XErrorEvent*) {
 unsigned long gUntrappedErrors = 0;
 
 int QuietError(::Display* display, XErrorEvent* e) {
+    // A focus request for a window the manager unmapped after we saw it viewable fails with BadMatch:
+    // nothing to check beforehand can close that race, and the focus simply stays where it was.
+    if (e->request_code == X_SetInputFocus && e->error_code == BadMatch) return 0;
     ++gUntrappedErrors;
     if (std::getenv("VANTLOR_X11_DEBUG")) {
         char text[256];

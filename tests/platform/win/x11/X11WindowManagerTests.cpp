@@ -112,6 +112,8 @@ LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 class X11WindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Any X error is printed with its request, so that a failure says which request it was.
+        setenv("VANTLOR_X11_DEBUG", "1", 1);
         const char* saved = std::getenv("DISPLAY");
         FSavedDisplay = saved ? saved : "";
         FDisplay = std::make_unique<ManagedDisplay>();

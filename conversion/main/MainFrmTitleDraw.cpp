@@ -1,0 +1,153 @@
+// The main window: drawing the title list's rows and header by hand.
+#include "conversion/main/MainFrm.h"
+
+#include "app/base/BusyFlag.h"
+#include "conversion/Dvdconverttask.h"
+#include "conversion/main/TitleRows.h"
+#include "platform/gdi/Blt.h"
+#include "platform/gdi/Text.h"
+#include "platform/gui/ListViews.h"
+#include "skin/controls/SkinListView.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr TColor SelectedRowColor = 0x0000CCFF;
+constexpr TColor UnavailableRowColor = 0x00D9FFD9;
+constexpr TColor CurrentRowColor = 0x00DF803D;
+constexpr TColor ProgressColor = 0x00008000;
+constexpr int ImageStep = 16;
+constexpr int TextGap = 4;
+
+unsigned CellFlags(TAlignment Alignment) {
+    return win::DT_SINGLELINE | win::DT_VCENTER | win::DT_END_ELLIPSIS | win::DT_NOPREFIX |
+           (Alignment == taCenter ? win::DT_CENTER : 0u);
+}
+
+void DrawCellText(TCanvas* C, TRect R, const std::string& Text, unsigned Flags) {
+    // DrawText writes with what the DC holds: measuring through the canvas selects its font and
+    // text colour first (a fresh bitmap's canvas has selected neither).
+    C->TextExtent(Text);
+    win::RECT Box{R.Left, R.Top, R.Right, R.Bottom};
+    win::DrawText(C->Handle(), Text.c_str(), static_cast<int>(Text.size()), &Box, Flags);
+}
+
+// The running task's status cell: a green bar on white framed in the highlight colour, its percent
+// written over it by exclusive or so that it reads on either part.
+void DrawProgressCell(TCanvas* C, TRect Cell, double Progress) {
+    const double Percent = Progress < 0 ? 0 : Progress;
+    Cell.Top -= 1;
+    Cell.Bottom -= 1;
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(clWhite);
+    C->Pen()->SetColor(clHighlight);
+    C->Rectangle(Cell);
+    const int Width = static_cast<int>(Cell.Width() * Percent / 100);
+    C->Brush()->SetColor(ProgressColor);
+    C->FillRect(TRect(Cell.Left + 1, Cell.Top + 1, Cell.Left + 1 + Width, Cell.Bottom - 1));
+    char Text[16];
+    std::snprintf(Text, sizeof Text, "%d%%", static_cast<int>(Percent));
+    TBitmap Label;
+    Label.SetSize(Cell.Width(), Cell.Height());
+    Label.Canvas()->Brush()->SetColor(clWindowFrame);
+    Label.Canvas()->FillRect(TRect(0, 0, Cell.Width(), Cell.Height()));
+    Label.Canvas()->Font()->Assign(C->Font());
+    Label.Canvas()->Font()->SetColor(clWhite);
+    win::SetBkMode(Label.Canvas()->Handle(), win::TRANSPARENT);
+    DrawCellText(Label.Canvas(), TRect(0, 0, Cell.Width(), Cell.Height()), Text,
+                 win::DT_SINGLELINE | win::DT_VCENTER | win::DT_CENTER);
+    win::BitBlt(C->Handle(), Cell.Left, Cell.Top, Cell.Width(), Cell.Height(), Label.Canvas()->Handle(), 0, 0,
+                win::SRCINVERT);
+}
+
+} // namespace
+
+void TMainForm::lvTitlesDrawItem(TCustomListView* Sender, TListItem* Item, TRect R, TOwnerDrawState State) {
+    auto* Row = static_cast<TitleRowData*>(Item->Data());
+    if (!Row) return;
+    TCanvas* C = Sender->Canvas();
+    DVDConvertTask* T = Row->IsTask() ? Row->Task : nullptr;
+    const bool Unavailable = Row->Task && !Row->Task->Available;
+    const bool Highlighted = T && T == CurrentTask && T->Available;
+    const TRect Band(R.Left + 1, R.Top, Sender->ClientWidth() - 1, R.Bottom);
+
+    C->Brush()->SetStyle(bsSolid);
+    if ((State.Contains(odSelected) || State.Contains(odFocused)) && !Highlighted) {
+        C->Brush()->SetColor(SelectedRowColor);
+        C->FillRect(Band);
+    } else if (Unavailable) {
+        C->Brush()->SetColor(UnavailableRowColor);
+        C->FillRect(R);
+    } else if (Highlighted) {
+        C->Brush()->SetColor(CurrentRowColor);
+        C->FillRect(Band);
+        C->Brush()->SetColor(clHighlight);
+        C->FrameRect(Band);
+    } else {
+        C->Brush()->SetColor(Sender->Color());
+        C->FillRect(R);
+    }
+
+    TCustomImageList* Images = Sender->SmallImages();
+    const int ImageTop = Images ? R.Top + (R.Height() - Images->Height()) / 2 + 1 : R.Top;
+    auto Image = [&](int Offset, int Index) {
+        if (Images) Images->Draw(C, R.Left + 2 + Offset, ImageTop, Index);
+    };
+    const bool Boxes = Row->Task && Row->Task->Available;
+    int TextLeft = R.Left + 2;
+    if (Row->Kind == trkTask && Boxes) {
+        Image(0, tliPlus);
+        Image(ImageStep, Row->Task->Checked ? tliBoxOn : tliBoxOff);
+    } else if (Row->Kind == trkChapterTask && Boxes) {
+        Image(0, tliMinus);
+        Image(ImageStep, Row->Task->Checked ? tliBoxOn : tliBoxOff);
+    } else if (Row->Kind == trkChapter && Boxes) {
+        Image(ImageStep, Row->Task->ChapterFlags[Row->Chapter] ? tliBoxOn : tliBoxOff);
+    }
+    const int Own = Row->IsGroup() ? 0 : Row->Kind == trkChapterTask ? ImageStep : 2 * ImageStep;
+    Image(Own, Item->ImageIndex());
+    TextLeft += Own + ImageStep + TextGap;
+
+    C->Brush()->SetStyle(bsClear);
+    C->Font()->SetColor(Highlighted ? clWhite : clBlack);
+    TListColumns* Columns = Sender->Columns();
+    const int TextHeight = C->TextHeight("A");
+    const int TextTop = R.Top + (R.Height() - TextHeight) / 2;
+    if (Row->IsGroup()) {
+        const TFontStyles Old = C->Font()->Style();
+        C->Font()->SetStyle({fsBold});
+        DrawCellText(C, TRect(TextLeft, TextTop, Sender->ClientWidth() - 2, TextTop + TextHeight),
+                     Item->Caption(), CellFlags(taLeftJustify));
+        C->Font()->SetStyle(Old);
+        return;
+    }
+    int Right = Columns->Count() > 0 ? R.Left + Columns->Items(0)->Width() : Band.Right;
+    DrawCellText(C, TRect(TextLeft, TextTop, Right, TextTop + TextHeight), Item->Caption(),
+                 CellFlags(Columns->Count() > 0 ? Columns->Items(0)->Alignment() : taLeftJustify));
+    for (int I = 0; I < Item->SubItems()->Count() && I + 1 < Columns->Count(); ++I) {
+        TListColumn* Column = Columns->Items(I + 1);
+        const int Left = Right + TextGap;
+        Right += Column->Width();
+        const TRect Cell(Left, R.Top, std::min(Right, Band.Right - 1), R.Bottom);
+        if (I == 2 && Highlighted && T->Status == tsProcessing) {
+            DrawProgressCell(C, TRect(Right - Column->Width(), R.Top, Right, R.Bottom), T->Progress);
+            C->Brush()->SetStyle(bsClear);
+            continue;
+        }
+        DrawCellText(C, Cell, Item->SubItems()->Get(I), CellFlags(Column->Alignment()));
+    }
+}
+
+void TMainForm::lvTitlesDrawHeaderSection(TCanvas* Cnvs, TListColumn* Column, bool, const TRect& R) {
+    // The rows are brought up to date under the header first. Painting the list may draw the header
+    // again; that drawing leaves the list alone, so the repaint ends.
+    if (!RepaintingTitlesForHeader) {
+        TBusyFlagGuard Repainting(RepaintingTitlesForHeader);
+        lvTitles->Repaint();
+    }
+    Cnvs->Brush()->SetStyle(bsClear);
+    Cnvs->Font()->SetColor(clBlack);
+    DrawCellText(Cnvs, TRect(R.Left + TextGap, R.Top, R.Right, R.Bottom), Column->Caption(),
+                 CellFlags(Column->Alignment()));
+}

@@ -1,0 +1,37 @@
+// Small pieces of the conversion run that need no window: the file list of a VOB set, the status a
+// run's result gives, the progress line and the output name that a batch may still use.
+#pragma once
+
+#include "engine/dvd/DVDEngine.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+// The paths of a ";"-joined list, in order; empty entries are dropped.
+std::vector<std::string> SplitFileList(const std::string& List);
+
+// The task status for a result of DVDEngine::Convert: 0..5 give "Completed" .. "Interrupted by user",
+// any other value leaves the task "Processing".
+std::uint8_t StatusOfConvertResult(std::uint8_t Result);
+
+// "Frames:d/t  Time:...  Passed:...  Remain:...  FPS:f  Percent:p%", every number from the engine.
+std::string ProgressText(const ConvertProgress& Progress);
+
+// Path itself unless this batch already wrote it; then the first "name (n).ext" (n from 2) that is
+// neither written by the batch nor present on disk, so one batch never overwrites its own output.
+std::string UniqueBatchOutputPath(const std::string& Path, const std::set<std::string>& Written);
+
+// The sizes of a video output, all rounded toward zero as the encoders expect.
+struct OutputGeometry {
+    int DisplayWidth = 0, DisplayHeight = 0; // the source at its display aspect, multiples of 8
+    int OutputWidth = 0, OutputHeight = 0;   // what the encoder receives after scaling, multiples of 8
+    double Scale = 1.0;                      // output height / display height
+    int EncoderWidth = 0, EncoderHeight = 0; // a profile's 0 x 0 filled in for the encoder
+};
+
+// Source W x H with aspect A (0 or below: W / H), crop L, R, T, B, unsqueeze U, the profile's size
+// (HasProfile false: 320 x 240). Never divides by zero.
+OutputGeometry ComputeOutputGeometry(int W, int H, double A, int L, int R, int T, int B, bool U,
+                                     bool HasProfile, int ProfileWidth, int ProfileHeight);

@@ -1,0 +1,112 @@
+#include "engine/dvd/VideoProducer.h"
+
+#include "engine/dvd/VideoRun.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace dvd {
+
+namespace {
+
+// Reads decoded ahead of the run: enough to keep the encoder fed through a burst of slow decoding,
+// few enough that the pictures waiting (each a whole source picture) stay a few megabytes.
+constexpr std::size_t kQueuedBatches = 3;
+// Audio that starts this much earlier or later than the picture belongs to a broken stream.
+constexpr double kMaxAudioLeadSeconds = 2.0;
+
+} // namespace
+
+VideoProducer::VideoProducer(std::unique_ptr<TitleReader> Reader, ProgramStreamDemuxer& Demuxer,
+                             AudioDecoder* Audio, VideoDecoder& Video)
+    : FReader(std::move(Reader)), FDemuxer(Demuxer), FAudio(Audio), FVideo(Video),
+      FThread([this] { Work(); }) {}
+
+VideoProducer::~VideoProducer() {
+    {
+        std::lock_guard lock(FLock);
+        FStop = true;
+    }
+    FChanged.notify_all();
+    if (FThread.joinable()) FThread.join();
+}
+
+VideoProducer::Take VideoProducer::Next(DecodedBatch& Out, int WaitMs) {
+    std::unique_lock lock(FLock);
+    FChanged.wait_for(lock, std::chrono::milliseconds(WaitMs), [this] { return !FQueue.empty() || FFailed; });
+    if (!FQueue.empty()) {
+        Out = std::move(FQueue.front());
+        FQueue.pop_front();
+        FChanged.notify_all();
+        return Take::Ready;
+    }
+    return FFailed ? Take::Failed : Take::Waiting;
+}
+
+ProducerFailure VideoProducer::Failure() {
+    std::lock_guard lock(FLock);
+    return FFailure;
+}
+
+void VideoProducer::Fail(std::uint8_t Result, const char* What, const char* Cause) {
+    std::lock_guard lock(FLock);
+    FFailed = true;
+    FFailure = {Result, What, Cause};
+    FChanged.notify_all();
+}
+
+bool VideoProducer::Push(DecodedBatch&& Batch) {
+    Batch.SampleRate = FAudio ? FAudio->SampleRate() : 0;
+    Batch.Picture = FDemuxer.Picture();
+    Batch.FirstVideoPts = FDemuxer.FirstVideoPts();
+    std::unique_lock lock(FLock);
+    FChanged.wait(lock, [this] { return FStop || FQueue.size() < kQueuedBatches; });
+    if (FStop) return false;
+    FQueue.push_back(std::move(Batch));
+    FChanged.notify_all();
+    return true;
+}
+
+void VideoProducer::Work() {
+    std::vector<std::uint8_t> buffer(std::size_t(kVideoReadBlocks) * kBlockSize);
+    for (;;) {
+        int count = FReader->Read(buffer.data(), kVideoReadBlocks);
+        if (count < 0) return Fail(dcrDecodingError, "reading", "the title's files could not be read");
+        DecodedBatch batch;
+        if (count > 0) {
+            if (!Decode(buffer.data(), count, batch)) return;
+        } else {
+            if (FAudio && !FAudio->Flush(batch.Audio))
+                return Fail(dcrDecodingError, "decoding", "the audio stream is damaged");
+            if (!FVideo.Flush(batch.Pictures))
+                return Fail(dcrDecodingError, "decoding", "the video stream is damaged");
+            batch.Final = true;
+        }
+        if (!Push(std::move(batch)) || count == 0) return;
+    }
+}
+
+bool VideoProducer::Decode(const std::uint8_t* Blocks, int Count, DecodedBatch& Batch) {
+    std::vector<StreamPayload> audio, video;
+    FDemuxer.SetVideoOutput(&video);
+    FDemuxer.Parse(Blocks, Count, audio);
+    for (const StreamPayload& p : audio) {
+        if (!FAudio) break;
+        if (!FAudioPlaced && p.Pts != kNoPts) {
+            FAudioPlaced = Batch.AudioPlaced = true;
+            std::int64_t origin = FDemuxer.FirstVideoPts();
+            double lead = origin == kNoPts ? 0.0 : double(p.Pts - origin) / kPtsClock;
+            Batch.AudioStart = std::fabs(lead) <= kMaxAudioLeadSeconds ? lead : 0.0;
+        }
+        if (!FAudio->Decode(p.Data, p.Size, Batch.Audio))
+            return Fail(dcrDecodingError, "decoding", "the audio stream is damaged"), false;
+    }
+    for (const StreamPayload& p : video) {
+        if (!FVideo.Decode(p.Data, p.Size, p.Pts, Batch.Pictures))
+            return Fail(dcrDecodingError, "decoding", "the video stream is damaged"), false;
+    }
+    FDemuxer.SetVideoOutput(nullptr);
+    return true;
+}
+
+} // namespace dvd

@@ -1,0 +1,131 @@
+#pragma once
+// The component library's single-line edit: the mask edit with a flat frame painted in its window's
+// non-client area, separate colours for the normal, focused and disabled states, a frame that lights
+// up under the mouse or the focus, and an optional drop button at the right edge of the frame.
+
+#include "platform/gui/Buttons.h"
+#include "platform/gui/Mask.h"
+#include "rz/base/RzFraming.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class TRzCustomEdit : public TCustomMaskEdit {
+public:
+    explicit TRzCustomEdit(TComponent* AOwner);
+    ~TRzCustomEdit() override;
+
+    TColor DisabledColor() const { return FDisabledColor; }
+    virtual void SetDisabledColor(TColor Value);
+    TColor FocusColor() const { return FFocusColor; }
+    virtual void SetFocusColor(TColor Value);
+    TColor FrameColor() const { return FFrameColor; }
+    virtual void SetFrameColor(TColor Value);
+    TRzFrameController* FrameController() const { return FFrameController.Controller(); }
+    virtual void SetFrameController(TRzFrameController* Value) { FFrameController.Set(Value); }
+    TColor FrameHotColor() const { return FFrameHotColor; }
+    virtual void SetFrameHotColor(TColor Value);
+    bool FrameHotTrack() const { return FFrameHotTrack; }
+    virtual void SetFrameHotTrack(bool Value);
+    TFrameStyle FrameHotStyle() const { return FFrameHotStyle; }
+    virtual void SetFrameHotStyle(TFrameStyle Value);
+    TSides FrameSides() const { return FFrameSides; }
+    virtual void SetFrameSides(TSides Value);
+    TFrameStyle FrameStyle() const { return FFrameStyle; }
+    virtual void SetFrameStyle(TFrameStyle Value);
+    bool FrameVisible() const { return FFrameVisible; }
+    virtual void SetFrameVisible(bool Value);
+    TFramingPreference FramingPreference() const { return FFramingPreference; }
+    virtual void SetFramingPreference(TFramingPreference Value);
+    // Enter moves the focus on as Tab does.
+    bool TabOnEnter = false;
+
+    bool DropButtonVisible() const { return FDropButtonVisible; }
+    virtual void SetDropButtonVisible(bool Value);
+    bool FlatButtons() const { return FFlatButtons; }
+    virtual void SetFlatButtons(bool Value);
+    TColor FlatButtonColor() const { return FFlatButtonColor; }
+    void SetFlatButtonColor(TColor Value);
+    TButtonState ButtonState() const { return FButtonState; }
+    virtual void SetButtonState(TButtonState Value);
+    bool DroppedDown() const { return FDroppedDown; }
+
+    // OnMouseEnter and OnMouseLeave are the control's own, fired as the mouse comes and goes.
+    TNotifyEvent OnDropDown;
+    // Asked for the message when the mask refuses the text; a message given is raised instead.
+    std::function<void(TObject* Sender, std::string& ErrorMsg)> OnValidateError;
+    TNotifyEvent OnCloseUp;
+
+    // The one way a drop-down starts: the button shows pressed while DropDown runs.
+    void DoDropDown();
+    virtual bool UseThemes();
+    virtual void UpdateColors();
+    virtual void RepaintFrame();
+    virtual TRect GetEditRect();
+
+    void Dispatch(TMessage& Message) override;
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void DefineProperties(TFiler* Filer) override;
+
+protected:
+    void ValidateError() override;
+    // Which false: the focus flag, true: the mouse-over flag.
+    virtual void UpdateFrame(bool Which, bool Value);
+    virtual void DrawButton(const TRect& R);
+    // After the frame followed the mouse (the events have fired by then).
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+    // Shows the popup and returns once it closed.
+    virtual void DropDown();
+    virtual void CloseUp();
+    void CreateParams(TCreateParams& Params) override;
+    void KeyPress(char& Key) override;
+    void KeyDown(win::WORD& Key, TShiftState Shift) override;
+    bool IsHot() const { return FHasFocus || FMouseOver; }
+    bool HasFocus() const { return FHasFocus; }
+    TColor NormalColor() const { return FNormalColor; }
+    // The drop button's rectangle in window coordinates; empty without the button.
+    TRect ButtonRect();
+
+private:
+    void PaintNonClient(TMessage& Message);
+    void RepaintButton();
+    void CancelMouse();
+    void ColorChanged();
+    bool Loading() const { return ComponentState().Contains(csLoading); }
+    TColor FDisabledColor = TRzFramingDefaults::DisabledColor;
+    TColor FFocusColor = TRzFramingDefaults::FocusColor;
+    TColor FFrameColor = TRzFramingDefaults::FrameColor;
+    TColor FFrameHotColor = TRzFramingDefaults::FrameHotColor;
+    bool FFrameHotTrack = TRzFramingDefaults::FrameHotTrack;
+    TFrameStyle FFrameHotStyle = TRzFramingDefaults::FrameHotStyle;
+    TSides FFrameSides = sdAllSides;
+    TFrameStyle FFrameStyle = TRzFramingDefaults::FrameStyle;
+    bool FFrameVisible = TRzFramingDefaults::FrameVisible;
+    TFramingPreference FFramingPreference = TRzFramingDefaults::FramingPreference;
+    bool FDropButtonVisible = false;
+    bool FFlatButtons = TRzFramingDefaults::FlatButtons;
+    TColor FFlatButtonColor = TRzFramingDefaults::FlatButtonColor;
+    TButtonState FButtonState = bsUp;
+    TColor FNormalColor = clWindow;
+    bool FHasFocus = false;
+    bool FMouseOver = false;
+    bool FOverButton = false;
+    bool FDroppedDown = false;
+    // Set while the control changes its own colour.
+    bool FUpdatingColor = false;
+    std::unique_ptr<TCanvas> FCanvas;
+    TRzFrameControllerLink FFrameController{this};
+};
+
+class TRzEdit : public TRzCustomEdit {
+public:
+    using TRzCustomEdit::TRzCustomEdit;
+};
+
+class TRzMaskEdit : public TRzCustomEdit {
+public:
+    using TRzCustomEdit::TRzCustomEdit;
+};

@@ -1,0 +1,90 @@
+// vantlor on the X11 backend against the test X server: the real start-up, the sample DVD opened from
+// the drive menu with the output dialog's OK clicked as another program would, a picture of the
+// skinned main window with its titles, and the frame's close button ending the process with status 0.
+#include "app/VantlorSettings.h"
+#include "conversion/main/MainFrm.h"
+#include "platform/win/Windows.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/form/SkinForm.h"
+#include "skin/form/SkinFrameObjects.h"
+#include "skin/menus/SkinPopupMenu.h"
+#include "tests/platform/win/x11/XProbe.h"
+#include "tests/skin/form/x11/SkinX11Test.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace testing_support;
+using x11test::Probe;
+
+namespace {
+
+// The skinned-window fixture's X11 window system and probe; the application object is the
+// start-up's own.
+class AppX11SmokeTest : public SkinX11Test {
+protected:
+    void Pump() {
+        for (int I = 0; I < 3; ++I) {
+            FProbe->Sync();
+            FX11->Connection().Sync();
+            Application->ProcessMessages();
+            win::FlushDisplay();
+        }
+    }
+    // A left click at a screen point, sent to the top-level window shown there.
+    void Click(TPoint P) {
+        const unsigned long Window = FProbe->WindowAt(P.X, P.Y);
+        FProbe->SendMotion(Window, P.X, P.Y, 0);
+        FProbe->SendButton(Window, 1, true, P.X, P.Y, 0);
+        FProbe->SendButton(Window, 1, false, P.X, P.Y, Probe::Button1State());
+        FProbe->Sync();
+    }
+    static TPoint Centre(TControl* C) { return C->ClientToScreen(TPoint{C->Width() / 2, C->Height() / 2}); }
+};
+
+TEST_F(AppX11SmokeTest, TheSampleDVDFromTheDriveMenuThenTheCloseButton) {
+    FApp.reset();
+    AppHarness H(AppHarness::OnRunningWindowSystem);
+    bool OutputShown = false;
+    H.WhenForm("OutputSettingsForm", [&](TCustomForm* Output) {
+        OutputShown = true;
+        Pump();
+        Click(Centre(dynamic_cast<TControl*>(Output->FindComponent("btnOk"))));
+    });
+    bool Closed = false;
+    const int Status = H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        Pump();
+        F->OpenDVDPopupMenuPopup(F->OpenDVDPopupMenu);
+        ASSERT_GT(F->OpenDVDPopupMenu->Items()->Count(), 0);
+        EXPECT_EQ(F->OpenDVDPopupMenu->Items()->Items(0)->Caption(), "(D:) SAMPLE_DVD");
+        F->OpenDVDPopupMenu->Items()->Items(0)->Click();
+        Pump();
+        EXPECT_TRUE(OutputShown);
+        ASSERT_EQ(F->lvTitles->Items()->Count(), 3);
+        EXPECT_EQ(F->lvTitles->Items()->Item(1)->Caption(), "Title 01(Main Movie)");
+        EXPECT_EQ(F->lvTitles->Items()->Item(2)->Caption(), "Title 02");
+        F->Repaint();
+        Pump();
+        EXPECT_TRUE(H.SavePng(F, "app-x11-titles.png"));
+
+        TRect Close{};
+        for (const auto& Object : F->DSF->ObjectList)
+            if (auto* B = dynamic_cast<TspSkinStdButtonObject*>(Object.get()); B && B->Command == cmClose)
+                Close = B->ScreenObjectRect();
+        ASSERT_GT(Close.Right, Close.Left);
+        Click(TPoint{(Close.Left + Close.Right) / 2, (Close.Top + Close.Bottom) / 2});
+        for (int I = 0; I < 20 && !Closed; ++I) {
+            Pump();
+            Closed = Application->Terminated() || !F->Visible();
+        }
+    });
+    EXPECT_TRUE(Closed);
+    EXPECT_EQ(Status, 0);
+    EXPECT_TRUE(std::filesystem::exists(H.Folder().Bin() + "Vantlor.ini"));
+}
+
+} // namespace

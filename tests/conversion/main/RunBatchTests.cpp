@@ -1,0 +1,360 @@
+// The conversion run against the scripted engine: Start's checks, the engine's set-up for each split
+// mode and source kind, the batch's statuses, Stop and Pause, the converting state and the end of a
+// batch. Tasks come from title loading with the stand-in output settings (the first MP3 preset), so
+// every output goes through the real plug-in into a scratch folder.
+#include "app/VantlorSettings.h"
+#include "conversion/Dvdconverttask.h"
+#include "conversion/main/MainFrm.h"
+#include "conversion/source/SelectDVDSourceFrm.h"
+#include "output/settings/OutputSettingsFrm.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/ListViews.h"
+#include "skin/boxes/SkinEdit.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinCheckRadioBox.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/controls/SkinStatusBar.h"
+#include "skin/menus/SkinPopupMenu.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/app/AppHarness.h"
+#include "tests/support/app/FakeDVDEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace testing_support;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class RunBatchTest : public ::testing::Test {
+protected:
+    // Runs the application with Titles loaded from drive D: and the output folder in scratch.
+    void RunMain(std::vector<FakeTitle> Titles, const std::function<void(TMainForm*)>& Script) {
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            if (!Titles.empty()) {
+                Engine.Sources["D:\\"] = Titles;
+                std::unique_ptr<TDVDSourceForm> Source(new TDVDSourceForm(F, &Engine, nullptr));
+                ASSERT_TRUE(Source->SourceValid);
+                Source->SourceOutputSettings = new TOutputSettingsForm(Source.get());
+                F->LoadTitles(Source.get());
+                F->RebuildTitleList();
+            }
+            GetVantlorSettings()->DefaultOutputFolder = Out.Path();
+            F->edtOutputFolder->SetText(Out.Path());
+            Engine.Trace.clear();
+            Script(F);
+        });
+    }
+    static FakeTitle Title(double Duration) {
+        FakeTitle T;
+        T.Duration = Duration;
+        T.Chapters = {Duration};
+        return T;
+    }
+    // Every row's status cell that shows a task, in list order.
+    static Strings StatusCells(TMainForm* F) {
+        Strings Cells;
+        TListItems* Items = F->lvTitles->Items();
+        for (int I = 0; I < Items->Count(); ++I)
+            if (Items->Item(I)->SubItems()->Count() > 2) Cells.push_back(Items->Item(I)->SubItems()->Get(2));
+        return Cells;
+    }
+    int Count(const std::string& Call) const {
+        return std::count(Engine.Trace.begin(), Engine.Trace.end(), Call);
+    }
+
+    FakeDVDEngine Engine;
+    AppHarness H;
+    TempFolder Out;
+};
+
+TEST_F(RunBatchTest, StartRefusesAnEmptyListAndAFolderThatCannotBeMade) {
+    RunMain({}, [&](TMainForm* F) {
+        H.AnswerMessageBox("Vantlor", "OK");
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+    });
+    RunMain({Title(60)}, [&](TMainForm* F) {
+        F->edtOutputFolder->SetText("/proc/no-such-place/out");
+        H.AnswerMessageBox("Vantlor", "OK");
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        EXPECT_EQ(Count("Convert"), 0);
+    });
+    ASSERT_EQ(H.Messages.size(), 2u);
+    EXPECT_EQ(H.Messages[0].Text, "Please open a valid DVD source at first!");
+    EXPECT_EQ(H.Messages[1].Text, "Output folder not exists!");
+}
+
+TEST_F(RunBatchTest, EngineSetUpFollowsTheSplitModeAndSourceKind) {
+    struct Case {
+        const char* Name;
+        std::function<void(DVDConvertTask&)> Set;
+        Strings Split; // the calls between SetCallbacks and the source's opening
+        std::string Open;
+    };
+    const Case Cases[] = {
+        {"custom, no clips",
+         [](DVDConvertTask&) {},
+         {"SetSplitMode 0 0", "SetClips 1"},
+         "OpenDVDFolder D:\\"},
+        {"custom, two clips",
+         [](DVDConvertTask& T) {
+             T.Clips.push_back(std::make_unique<SplitClip>(SplitClip{1.0, 5.0}));
+             T.Clips.push_back(std::make_unique<SplitClip>(SplitClip{10.0, 20.0}));
+         },
+         {"SetSplitMode 0 0", "SetClips 2"},
+         "OpenDVDFolder D:\\"},
+        {"by size",
+         [](DVDConvertTask& T) { T.SplitMode = tsmBySize, T.SplitSizeMB = 700; },
+         {"SetSplitMode 1 700", "SetClips 1"},
+         "OpenDVDFolder D:\\"},
+        {"by chapter",
+         [](DVDConvertTask& T) {
+             T.SplitMode = tsmByChapter;
+             T.ChapterFlags.fill(false);
+             T.ChapterFlags[2] = true;
+         },
+         {"SetSplitMode 2 0", "SetClips 1", "SetSplitChapters"},
+         "OpenDVDFolder D:\\"},
+        {"by time, from an IFO file",
+         [](DVDConvertTask& T) {
+             T.SplitMode = tsmByTime, T.SplitMinutes = 7;
+             T.SourceKind = tskIfoFile, T.SourcePath = "D:\\VIDEO_TS\\VTS_01_0.IFO";
+         },
+         {"SetSplitMode 3 420", "SetClips 1"},
+         "OpenIFOFile D:\\VIDEO_TS\\VTS_01_0.IFO"},
+        {"VOB set",
+         [](DVDConvertTask& T) { T.SourceKind = tskVobFiles, T.SourcePath = "a.vob;b.vob;"; },
+         {"SetSplitMode 0 0", "SetClips 1"},
+         "OpenVOBFiles 2"},
+    };
+    RunMain({Title(60)}, [&](TMainForm* F) {
+        DVDConvertTask& T = *F->TaskList.at(0);
+        Engine.Sources["D:\\VIDEO_TS\\VTS_01_0.IFO"] = {Title(60)};
+        Engine.Sources["a.vob"] = {Title(60)};
+        for (const Case& C : Cases) {
+            T.Clips.clear();
+            T.SplitMode = tsmCustomClips;
+            T.SourceKind = tskDrive;
+            T.SourcePath = "D:\\";
+            C.Set(T);
+            T.TitleIndex = 2, T.AngleIndex = 1, T.AudioStream = 1, T.SubtitleStream = 3;
+            T.LuminanceGain = 140, T.LuminanceOffset = -5, T.SubtitleOffset = 7;
+            Engine.Trace.clear();
+            EXPECT_TRUE(F->PrepareEngine(&T)) << C.Name;
+            Strings Want{"SetConvertOptions", "SetCallbacks"};
+            Want.insert(Want.end(), C.Split.begin(), C.Split.end());
+            Want.push_back(C.Open);
+            Strings Rest{"SetTitle 2",          "SetAngle 1",           "SetAudioStream 1",
+                         "SetSubtitleStream 3", "SetLuminanceGain 140", "SetLuminanceOffset -5",
+                         "SetSubtitleOffset 7", "SetOutputKind 3"};
+            Want.insert(Want.end(), Rest.begin(), Rest.end());
+            // A VOB scan reports itself through the scan window: only the engine's own calls count.
+            Strings Got;
+            for (const std::string& Call : Engine.Trace)
+                if (Call.rfind("GetTitle", 0) != 0 && Call.rfind("VOB set", 0) != 0) Got.push_back(Call);
+            EXPECT_EQ(Got, Want) << C.Name;
+        }
+        // The clips as the list holds them; the chapter flags as bytes.
+        T.SplitMode = tsmCustomClips;
+        T.SourceKind = tskDrive, T.SourcePath = "D:\\";
+        T.Clips.push_back(std::make_unique<SplitClip>(SplitClip{3.0, 4.5}));
+        F->PrepareEngine(&T);
+        ASSERT_EQ(Engine.Clips.size(), 1u);
+        EXPECT_EQ(Engine.Clips[0].Start, 3.0);
+        EXPECT_EQ(Engine.Clips[0].End, 4.5);
+        EXPECT_EQ(Engine.SplitFlags[2], 1);
+        EXPECT_EQ(Engine.SplitFlags[1], 0);
+        // The stored option bytes travel reordered, with the task's volume as it is.
+        const std::uint8_t Bytes[6] = {1, 1, 255, 0, 1, 0};
+        EXPECT_TRUE(std::equal(std::begin(Bytes), std::end(Bytes), Engine.Options.Options));
+        EXPECT_EQ(Engine.Options.Volume, 3.0);
+        EXPECT_EQ(Engine.Options.Volume, kConvertOptionsFullVolume);
+    });
+}
+
+TEST_F(RunBatchTest, BatchWritesStatusesAndOpensTheFolder) {
+    RunMain({Title(60), Title(50), Title(40)}, [&](TMainForm* F) {
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = true;
+        // The last task, skipped, still shows an interruption from an earlier batch: this batch
+        // ran through and ends with its folder.
+        F->TaskList[2]->Checked = false;
+        F->TaskList[2]->Status = tsInterrupted;
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        EXPECT_EQ(Count("Convert"), 2);
+        EXPECT_EQ(F->TaskList[0]->Status, tsCompleted);
+        EXPECT_EQ(F->TaskList[1]->Status, tsCompleted);
+        EXPECT_EQ(F->TaskList[2]->Status, tsInterrupted);
+        const Strings Cells = StatusCells(F);
+        EXPECT_EQ(std::count(Cells.begin(), Cells.end(), "Completed"), 2);
+        EXPECT_EQ(F->StatusPanel->Caption().find("Percent:100.00%") != std::string::npos, true)
+            << F->StatusPanel->Caption();
+        EXPECT_TRUE(F->ShowResultTimer->Enabled());
+        EXPECT_EQ(F->CurrentTask, nullptr);
+        H.Advance(600);
+        H.Pump();
+        EXPECT_NE(H.ShellOpened().find(Out.Path()), std::string::npos);
+        EXPECT_FALSE(F->ShowResultTimer->Enabled());
+    });
+    // Each task's file, named after the single-file pattern.
+    int Files = 0;
+    for (const auto& E : std::filesystem::recursive_directory_iterator(Out.Path()))
+        if (E.is_regular_file() && E.path().extension() == ".mp3") ++Files;
+    EXPECT_EQ(Files, 2);
+}
+
+TEST_F(RunBatchTest, ResultsOtherThanSuccessAndAFailedReopen) {
+    RunMain({Title(60), Title(50)}, [&](TMainForm* F) {
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = true;
+        // A changed disc: the second task's source no longer opens, so nothing is converted for it.
+        F->TaskList[1]->SourcePath = "E:\\";
+        Engine.Result = dcrEncodingError;
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        EXPECT_EQ(Count("Convert"), 1);
+        EXPECT_EQ(F->TaskList[0]->Status, tsEncodingError);
+        EXPECT_EQ(F->TaskList[1]->Status, tsDecoderInitFailure);
+        EXPECT_EQ(StatusCells(F),
+                  (Strings{"An error occurs when encoding", "Decoder initialization failure"}));
+    });
+}
+
+TEST_F(RunBatchTest, StopYesInterruptsTheBatchAndNoGoesOn) {
+    RunMain({Title(60), Title(50)}, [&](TMainForm* F) {
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = true;
+        Engine.DuringConvert = [&] {
+            // The converting state while the engine runs.
+            EXPECT_TRUE(F->IsConverting());
+            EXPECT_FALSE(F->btnStartConvert->Visible());
+            EXPECT_TRUE(F->btnPauseConvert->Visible());
+            EXPECT_TRUE(F->btnStopConvert->Enabled());
+            EXPECT_FALSE(F->edtOutputFolder->Enabled());
+            EXPECT_FALSE(F->btnOpenDVD->Enabled());
+            EXPECT_EQ(F->lvTitles->PopupMenu, nullptr);
+            EXPECT_FALSE(F->lvTitles->OnKeyPress);
+            // Below 100 % the progress waits for its timer.
+            EXPECT_TRUE(F->ShowProgressTimer->Enabled());
+            F->ShowProgressTimerTimer(F->ShowProgressTimer);
+            EXPECT_NE(F->StatusPanel->Caption().find("Percent:25.00%"), std::string::npos);
+            EXPECT_EQ(F->TaskList[0]->Progress, 25.0);
+            H.SavePng(F, "run-converting.png");
+            H.AnswerMessageBox("Vantlor", "No");
+            H.ClickCentre(F->btnStopConvert);
+            H.Advance(1000); // two clicks, not a double click
+            H.AnswerMessageBox("Vantlor", "Yes");
+            H.ClickCentre(F->btnStopConvert);
+        };
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        EXPECT_EQ(Engine.Trace, (Strings{"SetConvertOptions", "SetCallbacks", "SetSplitMode 0 0",
+                                         "SetClips 1", "OpenDVDFolder D:\\", "SetTitle 0", "SetAngle 0",
+                                         "SetAudioStream 0", "SetSubtitleStream 0",
+                                         "SetLuminanceGain " + std::to_string(F->TaskList[0]->LuminanceGain),
+                                         "SetLuminanceOffset 0", "SetSubtitleOffset 0", "SetOutputKind 3",
+                                         "Convert", "Pause", "Resume", "Pause", "Abort"}));
+        EXPECT_EQ(F->TaskList[0]->Status, tsInterrupted);
+        EXPECT_EQ(F->TaskList[1]->Status, tsReady);
+        EXPECT_FALSE(F->ShowResultTimer->Enabled()) << "an interrupted batch opens no folder";
+        EXPECT_FALSE(F->IsConverting());
+        EXPECT_TRUE(F->btnStartConvert->Visible());
+        EXPECT_EQ(F->lvTitles->PopupMenu, F->TitlesPopupMenu);
+        EXPECT_TRUE(F->lvTitles->OnKeyPress);
+    });
+    ASSERT_EQ(H.Messages.size(), 2u);
+    EXPECT_EQ(H.Messages[0].Text, "Are you sure you want to stop converting?");
+}
+
+TEST_F(RunBatchTest, PauseTogglesAndAPausedRunStaysPausedAfterStopNo) {
+    RunMain({Title(60)}, [&](TMainForm* F) {
+        F->TaskList[0]->Checked = true;
+        Engine.DuringConvert = [&] {
+            // Pause takes Start's place while Start's own click is still running; the handler is
+            // called as the button calls it.
+            F->btnPauseConvertClick(F->btnPauseConvert);
+            EXPECT_EQ(F->btnPauseConvert->Caption(), "&Resume");
+            EXPECT_EQ(F->TaskList[0]->Status, tsProcessing);
+            H.AnswerMessageBox("Vantlor", "No");
+            F->btnStopConvertClick(F->btnStopConvert);
+            ASSERT_EQ(H.Messages.size(), 1u);
+            EXPECT_EQ(Engine.Trace.back(), "Pause") << "Stop -> No leaves the user's pause";
+            F->btnPauseConvertClick(F->btnPauseConvert);
+            EXPECT_EQ(F->btnPauseConvert->Caption(), "&Pause");
+            F->btnPauseConvertClick(F->btnPauseConvert); // paused again when the run ends
+        };
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        const Strings Tail(Engine.Trace.end() - 5, Engine.Trace.end());
+        EXPECT_EQ(Tail, (Strings{"Convert", "Pause", "Pause", "Resume", "Pause"}));
+        // The next batch starts with Pause, not Resume.
+        EXPECT_EQ(F->btnPauseConvert->Caption(), "&Pause");
+        EXPECT_EQ(F->btnPauseConvert->Tag, 0);
+    });
+}
+
+} // namespace
+
+namespace {
+
+// Closing the window during a batch asks the Stop question: No goes on, Yes aborts and the window
+// closes once Convert has returned.
+TEST_F(RunBatchTest, ClosingDuringABatchAsksAndClosesAfterConvert) {
+    bool OpenDuringConvert = false;
+    RunMain({Title(60), Title(50)}, [&](TMainForm* F) {
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = true;
+        Engine.DuringConvert = [&] {
+            if (F->TaskList[0]->Status != tsProcessing) return;
+            H.AnswerMessageBox("Vantlor", "No");
+            F->Close();
+            EXPECT_FALSE(Application->Terminated());
+            H.AnswerMessageBox("Vantlor", "Yes");
+            F->Close();
+            OpenDuringConvert = !Application->Terminated() && H.FindForm("MainForm") == F;
+        };
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        EXPECT_EQ(F->TaskList[0]->Status, tsInterrupted);
+        EXPECT_EQ(Count("Convert"), 1);
+        EXPECT_TRUE(Application->Terminated()) << "the main window closed after the batch";
+    });
+    EXPECT_TRUE(OpenDuringConvert);
+    ASSERT_EQ(H.Messages.size(), 2u);
+    EXPECT_EQ(H.Messages[1].Text, "Are you sure you want to stop converting?");
+}
+
+} // namespace
+
+namespace {
+
+// Nothing checked: no engine run, and the batch still ends with its action; with Auto Shutdown that
+// action is the shutdown dialog, not the folder.
+TEST_F(RunBatchTest, ABatchWithNothingCheckedEndsWithItsAction) {
+    std::vector<std::string> Seams;
+    TMainForm::SeamReached = [&](const char* Name) { Seams.push_back(Name); };
+    RunMain({Title(60)}, [&](TMainForm* F) {
+        F->TaskList[0]->Checked = false;
+        F->chkAutoShutdown->SetChecked(true);
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        EXPECT_EQ(Count("Convert"), 0);
+        EXPECT_TRUE(F->ShowResultTimer->Enabled());
+        Seams.clear();
+        H.Advance(600);
+        H.Pump();
+        EXPECT_NE(std::find(Seams.begin(), Seams.end(), "ShowShutDownForm"), Seams.end());
+        F->chkAutoShutdown->SetChecked(false);
+    });
+    TMainForm::SeamReached = nullptr;
+}
+
+} // namespace

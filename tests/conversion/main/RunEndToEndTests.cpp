@@ -1,0 +1,250 @@
+// The whole way through the real forms with the real engine: the sample DVD opened by Open DVD, its
+// drive, Next and OK; Start converts the checked title to MP3 with the stand-in output settings; the
+// file is decoded and checked (codec, rate, stereo, length, the stream's tone, the tags).
+#include "app/VantlorSettings.h"
+#include "conversion/Dvdconverttask.h"
+#include "conversion/main/MainFrm.h"
+#include "output/settings/OutputSettingsFrm.h"
+#include "platform/gui/ListViews.h"
+#include "skin/boxes/SkinEdit.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinListView.h"
+#include "tests/conversion/main/RunSampleDvd.h"
+#include "tests/engine/plugins/AudioProbe.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr double SampleShortTitleSeconds = 90.0; // the sample DVD's second title
+constexpr double SampleShortTitleTone = 550.0;   // its first audio stream
+constexpr double DurationTolerance = 0.05;
+
+std::vector<std::string> Mp3Files(const std::string& Folder) {
+    std::vector<std::string> Files;
+    for (const auto& E : std::filesystem::recursive_directory_iterator(Folder))
+        if (E.is_regular_file() && E.path().extension() == ".mp3") Files.push_back(E.path().string());
+    return Files;
+}
+
+TEST(RunEndToEnd, TheSampleDvdsShorterTitleBecomesATaggedMp3) {
+    AppHarness H;
+    TempFolder Out;
+    std::string Status;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = T->TitleIndex == 1;
+        DVDConvertTask& Task = *F->TaskList[1];
+        ASSERT_EQ(Task.TitleIndex, 1);
+        Task.AudioTags.Name = "Second Title";
+        Task.AudioTags.Artist = "The Tester";
+        F->edtOutputFolder->SetText(Out.Path());
+        GetVantlorSettings()->DefaultOutputFolder = Out.Path();
+        H.FollowRealTime([&] {
+            H.ClickCentre(F->btnStartConvert);
+            H.Pump();
+        });
+        Status = TaskStatusText(Task.Status);
+        H.SavePng(F, "run-after-batch.png");
+    });
+    EXPECT_EQ(Status, "Completed");
+    const std::vector<std::string> Files = Mp3Files(Out.Path());
+    ASSERT_EQ(Files.size(), 1u);
+    const AudioProbe P = ProbeAudio(Files[0]);
+    ASSERT_EQ(P.Error, "");
+    EXPECT_EQ(P.Codec, "mp3");
+    EXPECT_EQ(P.Channels, 2);
+    EXPECT_GT(P.SampleRate, 0);
+    EXPECT_NEAR(P.Seconds, SampleShortTitleSeconds, DurationTolerance);
+    EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), SampleShortTitleTone, 5);
+    EXPECT_EQ(P.Tag("title"), "Second Title");
+    EXPECT_EQ(P.Tag("artist"), "The Tester");
+}
+
+double Rms(const std::vector<float>& Samples) {
+    double Sum = 0;
+    for (float V : Samples)
+        Sum += double(V) * V;
+    return Samples.empty() ? 0 : std::sqrt(Sum / Samples.size());
+}
+
+// Several batches on the opened sample DVD, each into a folder of its own: another audio stream, one
+// file per chapter, pieces by time, two custom clips, half the volume, and Stop during a batch.
+TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
+    AppHarness H;
+    TempFolder Out;
+    struct Case {
+        const char* Name;
+        std::function<void(DVDConvertTask&)> Set;
+        std::vector<double> Pieces; // expected durations in file-name order
+        double Tone;
+        std::string Status = "Completed";
+    };
+    const std::vector<Case> Cases = {
+        {"second audio stream", [](DVDConvertTask& T) { T.AudioStream = 1; }, {90.0}, 770.0},
+        {"by chapter",
+         [](DVDConvertTask& T) {
+             T.SplitMode = tsmByChapter;
+             T.ChapterFlags.fill(false);
+             T.ChapterFlags[0] = T.ChapterFlags[2] = true;
+         },
+         {30.0, 30.0},
+         550.0},
+        {"by time",
+         [](DVDConvertTask& T) { T.SplitMode = tsmByTime, T.SplitMinutes = 1; },
+         {60.0, 30.0},
+         550.0},
+        {"two clips",
+         [](DVDConvertTask& T) {
+             T.Clips.push_back(std::make_unique<SplitClip>(SplitClip{5.0, 15.0}));
+             T.Clips.push_back(std::make_unique<SplitClip>(SplitClip{40.0, 60.0}));
+         },
+         {10.0, 20.0},
+         550.0},
+        {"half volume", [](DVDConvertTask& T) { T.Volume = kConvertOptionsFullVolume / 2; }, {90.0}, 550.0},
+        {"pause and resume", [](DVDConvertTask&) {}, {90.0}, 550.0},
+        {"stop", [](DVDConvertTask&) {}, {}, 0.0, "Interrupted by user"},
+    };
+    std::vector<std::string> Statuses;
+    std::vector<bool> FolderOpened;
+    bool PausedWhileConverting = false;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        F->TaskList[0]->Checked = false;
+        DVDConvertTask& Task = *F->TaskList[1];
+        Task.Checked = true;
+        for (const Case& C : Cases) {
+            Task.AudioStream = 0, Task.SplitMode = tsmCustomClips, Task.Volume = kConvertOptionsFullVolume;
+            Task.Clips.clear();
+            C.Set(Task);
+            const std::string Folder = Out / C.Name;
+            F->edtOutputFolder->SetText(Folder);
+            // Stop is pressed (and confirmed) while the engine converts, by a timer the engine's pump runs.
+            // Stop (confirmed), or Pause and later Resume, pressed while the engine converts, by
+            // timers that the engine's pump runs.
+            std::unique_ptr<TTimer> Soon, Later;
+            auto After = [&](std::unique_ptr<TTimer>& T, unsigned Ms, std::function<void()> Act) {
+                T = std::make_unique<TTimer>(nullptr);
+                T->SetInterval(Ms);
+                TTimer* Self = T.get();
+                T->SetOnTimer([Self, Act](TObject*) {
+                    Self->SetEnabled(false);
+                    Act();
+                });
+            };
+            if (std::string(C.Name) == "stop")
+                After(Soon, 300, [&] {
+                    H.AnswerMessageBox("Vantlor", "Yes");
+                    F->btnStopConvertClick(F->btnStopConvert);
+                });
+            if (std::string(C.Name) == "pause and resume") {
+                After(Soon, 300, [&] {
+                    PausedWhileConverting = F->IsConverting();
+                    F->btnPauseConvertClick(F->btnPauseConvert);
+                });
+                After(Later, 900, [&] { F->btnPauseConvertClick(F->btnPauseConvert); });
+            }
+            H.FollowRealTime([&] {
+                H.Advance(1000); // not a double click on Start
+                H.ClickCentre(F->btnStartConvert);
+                H.Pump();
+            });
+            Statuses.push_back(TaskStatusText(Task.Status));
+            FolderOpened.push_back(F->ShowResultTimer->Enabled());
+            H.Advance(600);
+            H.Pump();
+        }
+    });
+    ASSERT_EQ(Statuses.size(), Cases.size());
+    EXPECT_TRUE(PausedWhileConverting);
+    double FullRms = 0;
+    for (std::size_t I = 0; I < Cases.size(); ++I) {
+        const Case& C = Cases[I];
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(Statuses[I], C.Status);
+        EXPECT_EQ(FolderOpened[I], C.Status == "Completed");
+        if (C.Pieces.empty()) continue;
+        std::vector<std::string> Files = Mp3Files(Out / C.Name);
+        std::sort(Files.begin(), Files.end());
+        ASSERT_EQ(Files.size(), C.Pieces.size());
+        for (std::size_t K = 0; K < Files.size(); ++K) {
+            const AudioProbe P = ProbeAudio(Files[K]);
+            ASSERT_EQ(P.Error, "") << Files[K];
+            EXPECT_EQ(P.Channels, 2);
+            EXPECT_NEAR(P.Seconds, C.Pieces[K], DurationTolerance) << Files[K];
+            EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), C.Tone, 5) << Files[K];
+            if (std::string(C.Name) == "second audio stream") FullRms = Rms(P.Left);
+            if (std::string(C.Name) == "half volume" && FullRms > 0)
+                EXPECT_NEAR(Rms(P.Left) / FullRms, 0.5, 0.03);
+        }
+    }
+}
+
+// The engine delivers 16-bit interleaved stereo whatever the source's channels: a 5.1 stream of the
+// test DVD and a mono VOB file both become stereo files with their tone and length.
+TEST(RunEndToEnd, SurroundAndMonoStreamsBecomeStereo) {
+    const std::string Dvds = BinaryDir() + "/dvd/tests/";
+    ASSERT_TRUE(std::filesystem::exists(Dvds + "monoset/PART_1.VOB")) << "the test DVDs are made";
+    AppHarness H;
+    TempFolder Out;
+    std::vector<std::string> Statuses;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        std::unique_ptr<TOutputSettingsForm> Output(new TOutputSettingsForm(F));
+        struct Source {
+            const char* Label;
+            std::uint8_t Kind;
+            std::string Path;
+            int Stream;
+        };
+        for (const Source& S : {Source{"SURROUND", tskDrive, Dvds + "multi", 1},
+                                Source{"MONO", tskVobFiles, Dvds + "monoset/PART_1.VOB", 0}}) {
+            auto* T = new DVDConvertTask;
+            T->SourceKind = S.Kind, T->SourcePath = S.Path, T->VolumeLabel = S.Label, T->Name = S.Label;
+            T->AudioStream = S.Stream, T->Checked = true;
+            T->ChangeOutputFormat(nullptr, Output->GetAudioEncoderScheme(), Output->GetOutputFormatName(),
+                                  Output->GetOutputFileExt());
+            F->TaskList.push_back(T);
+        }
+        F->RebuildTitleList();
+        F->edtOutputFolder->SetText(Out.Path());
+        GetVantlorSettings()->DefaultOutputFolder = Out.Path();
+        H.FollowRealTime([&] {
+            H.ClickCentre(F->btnStartConvert);
+            H.Pump();
+        });
+        for (DVDConvertTask* T : F->TaskList)
+            Statuses.push_back(TaskStatusText(T->Status));
+    });
+    EXPECT_EQ(Statuses, (std::vector<std::string>{"Completed", "Completed"}));
+    std::vector<std::string> Files = Mp3Files(Out.Path());
+    std::sort(Files.begin(), Files.end()); // MONO_..., SURROUND_...
+    ASSERT_EQ(Files.size(), 2u);
+    const std::pair<double, double> Want[] = {{3.0, 550.0}, {12.0, 660.0}};
+    for (std::size_t I = 0; I < Files.size(); ++I) {
+        const AudioProbe P = ProbeAudio(Files[I]);
+        ASSERT_EQ(P.Error, "") << Files[I];
+        EXPECT_EQ(P.Channels, 2) << Files[I];
+        EXPECT_NEAR(P.Seconds, Want[I].first, DurationTolerance) << Files[I];
+        EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), Want[I].second, 5) << Files[I];
+    }
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// A video task the whole way: the stand-in output settings hand out the shipped MP4 profile, the
+// sample DVD's shorter title is converted by Start with the real engine and codec library, and the
+// file is read back; the converting preview shows a frame meanwhile.
+#include "conversion/Dvdconverttask.h"
+#include "conversion/Profilemanager.h"
+#include "conversion/main/MainFrm.h"
+#include "output/settings/OutputSettingsFrm.h"
+#include "platform/gdi/Bitmap32.h"
+#include "platform/gui/Image32.h"
+#include "skin/boxes/SkinEdit.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinCheckRadioBox.h"
+#include "tests/conversion/main/RunSampleDvd.h"
+#include "tests/engine/codec/VideoProbe.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace testing_support;
+
+namespace {
+
+TEST(RunVideoEndToEnd, TheShippedMp4ProfileWritesItsSizeAndCodecs) {
+    TProfileManager Shipped(BinDir() + "/profiles/");
+    Shipped.LoadProfiles();
+    TVideoProfile* Mp4 = nullptr;
+    for (int I = 0; I < Shipped.GetCount(); ++I)
+        if (Shipped.GetProfile(I)->ProfileName == "MP4 - MPEG-4 Video") Mp4 = Shipped.GetProfile(I);
+    ASSERT_NE(Mp4, nullptr);
+    TOutputSettingsForm::SetVideoProfileForTesting(Mp4);
+
+    AppHarness H;
+    TempFolder Out;
+    std::string Status;
+    int PreviewWidth = 0;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = T->TitleIndex == 1;
+        DVDConvertTask& Task = *F->TaskList[1];
+        ASSERT_TRUE(Task.IsVideoTask());
+        F->chkPreviewMovie->SetChecked(true);
+        F->edtOutputFolder->SetText(Out.Path());
+        // A picture of the window while the engine converts, once the converting preview has drawn.
+        TTimer Shot(nullptr);
+        Shot.SetInterval(1500);
+        Shot.SetOnTimer([&](TObject*) {
+            Shot.SetEnabled(false);
+            H.SavePng(F, "run-video-converting.png");
+        });
+        H.FollowRealTime([&] {
+            H.ClickCentre(F->btnStartConvert);
+            H.Pump();
+        });
+        Status = TaskStatusText(Task.Status);
+        PreviewWidth = F->PreviewImage->Bitmap()->Width();
+        H.SavePng(F, "run-video-after-batch.png");
+    });
+    TOutputSettingsForm::SetVideoProfileForTesting(nullptr);
+    EXPECT_EQ(Status, "Completed");
+    EXPECT_GT(PreviewWidth, 0) << "the converting preview drew a frame";
+    std::vector<std::string> Files;
+    for (const auto& E : std::filesystem::recursive_directory_iterator(Out.Path()))
+        if (E.is_regular_file()) Files.push_back(E.path().string());
+    ASSERT_EQ(Files.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(Files[0]).extension(), ".mp4");
+    const VideoProbe P = ProbeVideo(Files[0]);
+    ASSERT_EQ(P.Error, "");
+    EXPECT_EQ(P.VideoCodec, "mpeg4");
+    EXPECT_EQ(P.AudioCodec, "aac");
+    EXPECT_EQ(P.Width, Mp4->Width);
+    EXPECT_EQ(P.Height, Mp4->Height);
+    EXPECT_NEAR(P.Seconds, 90.0, 0.2);
+}
+
+} // namespace

@@ -1,0 +1,344 @@
+// The title list: rows and cells of openings, the check and plus boxes at their edges, keys, the
+// popup commands, the mended faults and the drawn rows.
+#include "app/Myshelllib.h"
+#include "app/VantlorSettings.h"
+#include "conversion/Dvdconverttask.h"
+#include "conversion/main/TitleRows.h"
+#include "platform/gui/ListViews.h"
+#include "platform/gui/Menus.h"
+#include "platform/win/Keys.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/extra/SkinPageControl.h"
+#include "skin/menus/SkinPopupMenu.h"
+#include "tests/conversion/main/TitleFixture.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace testing_support;
+
+namespace {
+
+TEST(TitleSizeTextTest, KilobytesUpTo1024ThenWholeMegabytes) {
+    const std::pair<int, const char*> Cases[] = {
+        {0, "0 KB"}, {1024, "1024 KB"}, {1025, "1 MB"}, {2047, "1 MB"}, {2048, "2 MB"}};
+    for (const auto& [Kilobytes, Text] : Cases)
+        EXPECT_EQ(TitleSizeText(Kilobytes), Text) << Kilobytes;
+}
+
+class TitleListTest : public TitleTest {
+protected:
+    static TitleRowData* Row(TMainForm* F, int I) {
+        return static_cast<TitleRowData*>(F->lvTitles->Items()->Item(I)->Data());
+    }
+    static Strings Captions(TMainForm* F) {
+        Strings C;
+        for (int I = 0; I < F->lvTitles->Items()->Count(); ++I)
+            C.push_back(F->lvTitles->Items()->Item(I)->Caption());
+        return C;
+    }
+    static std::string Cell(TMainForm* F, int Row, int Sub) {
+        return F->lvTitles->Items()->Item(Row)->SubItems()->Get(Sub);
+    }
+    // Releases the left button at (DX, DY) from the row's box origin: its left edge and the top of
+    // its vertically centred 16-pixel pictures.
+    void ReleaseAt(TMainForm* F, int RowIndex, int DX, int DY) {
+        const TRect R = F->lvTitles->Items()->Item(RowIndex)->DisplayRect(drBounds);
+        const int Y0 = R.Top + (R.Height() - 16) / 2;
+        F->lvTitlesMouseUp(F->lvTitles, mbLeft, {}, R.Left + DX, Y0 + DY);
+    }
+    void Select(TMainForm* F, const std::vector<int>& Rows) {
+        F->lvTitles->ClearSelection();
+        for (int I : Rows)
+            F->lvTitles->Items()->Item(I)->SetSelected(true);
+    }
+};
+
+TEST_F(TitleListTest, OpeningsGiveGroupRowsWithTheirTasksAndCells) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        GetVantlorSettings()->ClearExistsTasks = false;
+        GetVantlorSettings()->DefaultOutputFolder = "/out/";
+        Load({Title(3725.9), Title(3)});
+        Load({Title(60)});
+        F->TaskList[1]->Status = tsCompleted;
+        F->RebuildTitleList();
+        EXPECT_EQ(Captions(F),
+                  (Strings{"SAMPLE_DVD(D:\\)", "Title 01(Main Movie)", "Title 02 - Not Available",
+                           "SAMPLE_DVD(D:\\)", "Title 01(Main Movie)"}));
+        EXPECT_TRUE(Row(F, 0)->IsGroup());
+        EXPECT_EQ(F->lvTitles->Items()->Item(0)->ImageIndex(), tliDisc);
+        EXPECT_EQ(F->lvTitles->Items()->Item(1)->ImageIndex(), tliFilm);
+        EXPECT_EQ(F->lvTitles->Items()->Item(2)->ImageIndex(), tliCross);
+        EXPECT_EQ(Row(F, 0)->Children->size(), 2u);
+        EXPECT_EQ(Cell(F, 1, 0), FormatSecondsHMS(3725));
+        EXPECT_EQ(Cell(F, 1, 1), "MP3");
+        EXPECT_EQ(Cell(F, 1, 2), "Ready");
+        // A rebuild shows each task's own status, not "Ready" for all.
+        EXPECT_EQ(Cell(F, 2, 2), TaskStatusText(tsCompleted));
+        EXPECT_EQ(Cell(F, 1, 3), "-"); // no video profile to estimate with
+        EXPECT_EQ(Cell(F, 1, 4), "/out/SAMPLE_DVD_T01.mp3");
+        EXPECT_EQ(Cell(F, 1, 5), "MP3 - " + F->TaskList[0]->AudioScheme->PresetName);
+        EXPECT_TRUE(F->btnStartConvert->Enabled());
+    });
+}
+
+TEST_F(TitleListTest, ThePlusBoxSplitsByChaptersAndTheBoxesHitInsideTheirEdgesOnly) {
+    FakeTitle Movie = Title(100);
+    Movie.Chapters = {30, 30, 40};
+    RunMain([&](TMainForm* F, const auto& Load) {
+        GetVantlorSettings()->OnlySelectMainMovie = true;
+        Load({Title(20), Movie});
+        F->RebuildTitleList();
+        DVDConvertTask* Task = F->TaskList[0]; // unchecked: not the main movie
+        ASSERT_FALSE(Task->Checked);
+        // The check box: [20, 33) x [3, 15).
+        struct Hit {
+            int DX, DY;
+            bool Toggles;
+        } const CheckHits[] = {
+            {20, 3, true}, {32, 14, true}, {33, 8, false}, {26, 15, false}, {19, 8, false}};
+        for (const Hit& H : CheckHits) {
+            const bool Before = Task->Checked;
+            ReleaseAt(F, 1, H.DX, H.DY);
+            EXPECT_EQ(Task->Checked != Before, H.Toggles) << H.DX << "," << H.DY;
+        }
+        Task->Checked = false;
+        // The plus box: [2, 15) x [2, 15); its far edges miss.
+        ReleaseAt(F, 1, 15, 8);
+        ReleaseAt(F, 1, 8, 15);
+        EXPECT_EQ(Task->SplitMode, tsmCustomClips);
+        ReleaseAt(F, 1, 2, 2);
+        EXPECT_EQ(Task->SplitMode, tsmByChapter);
+        EXPECT_TRUE(Task->Checked);
+        EXPECT_EQ(F->pcSettings->ActivePage(), F->tsSplit);
+        EXPECT_EQ(Captions(F),
+                  (Strings{"SAMPLE_DVD(D:\\)", "Title 01", "Chapter 1", "Title 02(Main Movie)"}));
+        EXPECT_EQ(Row(F, 1)->Kind, trkChapterTask);
+        EXPECT_EQ(Cell(F, 1, 3), "...");
+        EXPECT_EQ(Cell(F, 1, 4), "...");
+        // The minus box goes back to clips.
+        ReleaseAt(F, 1, 14, 14);
+        EXPECT_EQ(Task->SplitMode, tsmCustomClips);
+        EXPECT_EQ(F->lvTitles->Items()->Count(), 3);
+    });
+}
+
+TEST_F(TitleListTest, AnUnavailableTasksBoxesNeitherReactNorSplit) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        Load({Title(60), Title(3)});
+        F->RebuildTitleList();
+        DVDConvertTask* Off = F->TaskList[1];
+        ReleaseAt(F, 2, 25, 8);
+        ReleaseAt(F, 2, 5, 5);
+        EXPECT_FALSE(Off->Checked);
+        EXPECT_EQ(Off->SplitMode, tsmCustomClips);
+    });
+}
+
+TEST_F(TitleListTest, ChapterRowsStopAtTheFlagsTheTaskHas) {
+    FakeTitle Long = Title(1000);
+    Long.Chapters.assign(150, 5.0);
+    RunMain([&](TMainForm* F, const auto& Load) {
+        Load({Long});
+        F->TaskList[0]->SplitMode = tsmByChapter;
+        F->RebuildTitleList();
+        EXPECT_EQ(F->lvTitles->Items()->Count(), 2 + kTaskChapterFlagCount);
+        EXPECT_EQ(Row(F, 1)->Children->size(), static_cast<size_t>(kTaskChapterFlagCount));
+        EXPECT_EQ(F->lvTitles->Items()->Item(2 + kTaskChapterFlagCount - 1)->Caption(), "Chapter 100");
+    });
+}
+
+TEST_F(TitleListTest, ATaskWithoutSubtitleNamesNoSubtitleLanguage) {
+    FakeTitle Movie = Title(60);
+    Movie.Subtitles = {{"French", 1}};
+    RunMain([&](TMainForm* F, const auto& Load) {
+        GetVantlorSettings()->DefaultSubtitleLang = "none wanted";
+        GetVantlorSettings()->SingleFileSymbols = "<volumelabel>_<subtitle_lang>_<subtitle_ext>";
+        Load({Movie});
+        DVDConvertTask* Task = F->TaskList[0];
+        ASSERT_EQ(Task->SubtitleStream, 0);
+        OutputNameInfo Expected{};
+        Expected.ClipsNumber = 1;
+        SetOutputNameLangText(Expected.AudioLanguage, sizeof Expected.AudioLanguage, "English");
+        const std::string Name =
+            BuildOutputFileName(GetVantlorSettings()->SingleFileSymbols, "SAMPLE_DVD", Expected);
+        EXPECT_EQ(TitleDestination(*Task, -1), GetVantlorSettings()->DefaultOutputFolder + Name + ".mp3");
+        EXPECT_EQ(TitleDestination(*Task, -1).find("French"), std::string::npos);
+    });
+}
+
+TEST_F(TitleListTest, SpaceTogglesTheSelectedRowsAndEnterWithTwoSelectedDoesNothing) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        GetVantlorSettings()->OnlySelectMainMovie = false;
+        Load({Title(60), Title(90), Title(3)});
+        F->RebuildTitleList();
+        Select(F, {1, 2, 3});
+        char Space = ' ';
+        F->lvTitlesKeyPress(F->lvTitles, Space);
+        EXPECT_FALSE(F->TaskList[0]->Checked);
+        EXPECT_FALSE(F->TaskList[1]->Checked);
+        EXPECT_FALSE(F->TaskList[2]->Checked); // unavailable: never checked
+        DVDConvertTask* Current = F->CurrentTask;
+        Select(F, {2, 3});
+        char Enter = '\r';
+        F->lvTitlesKeyPress(F->lvTitles, Enter);
+        EXPECT_EQ(F->CurrentTask, Current);
+        Select(F, {2});
+        F->lvTitlesKeyPress(F->lvTitles, Enter);
+        EXPECT_EQ(F->CurrentTask, F->TaskList[1]);
+    });
+}
+
+TEST_F(TitleListTest, PopupCommandsAndTheirEnabledStates) {
+    FakeTitle Movie = Title(100);
+    Movie.Chapters = {50, 50};
+    RunMain([&](TMainForm* F, const auto& Load) {
+        GetVantlorSettings()->ClearExistsTasks = false;
+        Load({Movie, Title(30)});
+        Load({Title(40)});
+        F->TaskList[0]->SplitMode = tsmByChapter;
+        F->RebuildTitleList();
+        // Rows: 0 group, 1 chapter task, 2-3 chapters, 4 task, 5 group, 6 task.
+        struct State {
+            std::vector<int> Selected;
+            bool Remove, Subitems;
+        } const States[] = {{{}, false, false}, {{0}, true, true}, {{1}, true, true}, {{4}, true, false}};
+        for (const State& S : States) {
+            Select(F, S.Selected);
+            F->TitlesPopupMenuPopup(F->TitlesPopupMenu);
+            EXPECT_EQ(F->mnuRemove->Enabled(), S.Remove);
+            EXPECT_EQ(F->mnuCheck->Enabled(), S.Remove);
+            EXPECT_EQ(F->mnuCheckAllChapters->Enabled(), S.Subitems);
+            EXPECT_EQ(F->mnuSelectAllChildren->Enabled(), S.Subitems);
+            EXPECT_TRUE(F->mnuClear->Enabled());
+            EXPECT_TRUE(F->mnuSelectAll->Enabled());
+        }
+
+        F->mnuUncheckAllClick(nullptr);
+        EXPECT_FALSE(F->TaskList[1]->Checked);
+        EXPECT_FALSE(F->TaskList[0]->ChapterFlags[0]);
+        EXPECT_TRUE(F->TaskList[0]->Checked); // a chapter task's own check is left alone
+        Select(F, {0});
+        F->mnuCheckAllChaptersClick(nullptr);
+        EXPECT_TRUE(F->TaskList[1]->Checked);
+        EXPECT_TRUE(F->TaskList[0]->ChapterFlags[1]);
+        F->mnuSelectAllChildrenClick(nullptr);
+        EXPECT_EQ(F->lvTitles->SelCount(), 4); // the group, its chapters and its plain task
+
+        // A lone chapter row removes nothing, yet no task stays current.
+        Select(F, {2});
+        F->mnuRemoveClick(nullptr);
+        EXPECT_EQ(F->TaskList.size(), 3u);
+        EXPECT_EQ(F->CurrentTask, nullptr);
+        // A group row removes its opening's tasks.
+        Select(F, {0});
+        F->mnuRemoveClick(nullptr);
+        ASSERT_EQ(F->TaskList.size(), 1u);
+        EXPECT_EQ(F->TaskList[0]->GroupId, 1);
+        EXPECT_EQ(Captions(F), (Strings{"SAMPLE_DVD(D:\\)", "Title 01(Main Movie)"}));
+        F->mnuClearClick(nullptr);
+        EXPECT_TRUE(F->TaskList.empty());
+        EXPECT_EQ(F->lvTitles->Items()->Count(), 0);
+        F->TitlesPopupMenuPopup(F->TitlesPopupMenu);
+        EXPECT_FALSE(F->mnuClear->Enabled());
+        EXPECT_FALSE(F->btnStartConvert->Enabled());
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TitleListTest, PaintingTheHeaderRepaintsTheRowsAndSettles) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        Load({Title(120), Title(60)});
+        F->RebuildTitleList();
+        H.Pump();
+        int Rows = 0, Sections = 0;
+        const auto DrawItem = F->lvTitles->OnDrawItem;
+        const auto DrawSection = F->lvTitles->OnDrawHeaderSection;
+        F->lvTitles->OnDrawItem = [&](auto... Args) {
+            ++Rows;
+            DrawItem(Args...);
+        };
+        F->lvTitles->OnDrawHeaderSection = [&](auto... Args) {
+            ++Sections;
+            DrawSection(Args...);
+        };
+        const win::HWND Header = F->lvTitles->HeaderHandle();
+        ASSERT_NE(Header, nullptr);
+        win::InvalidateRect(Header, nullptr, true);
+        win::UpdateWindow(Header);
+        EXPECT_GT(Sections, 0);
+        EXPECT_GT(Rows, 0) << "the rows under the header are repainted first";
+        // No paint asks for another: the list and its header come to rest.
+        const int SectionsDrawn = Sections, RowsDrawn = Rows;
+        H.Advance(500);
+        H.Pump();
+        EXPECT_EQ(Sections, SectionsDrawn);
+        EXPECT_EQ(Rows, RowsDrawn);
+    });
+}
+
+class TitleListPictureTest : public TitleTest {
+protected:
+    // The screen colour (0xRRGGBB) of a point of the list's client area.
+    std::uint32_t At(TMainForm* F, int X, int Y) {
+        const TPoint P = F->lvTitles->ClientToScreen(TPoint{X, Y});
+        return H.Display().PixelAt(P.X, P.Y) & 0xFFFFFF;
+    }
+    // A row's colour, in the blank part of its "Estimated Size" cell.
+    std::uint32_t RowColour(TMainForm* F, int RowIndex) {
+        const TRect R = F->lvTitles->Items()->Item(RowIndex)->DisplayRect(drBounds);
+        return At(F, ColumnLeft(F, 4) + 60, (R.Top + R.Bottom) / 2);
+    }
+    static int ColumnLeft(TMainForm* F, int Column) {
+        int Left = 0;
+        for (int C = 0; C < Column; ++C)
+            Left += F->lvTitles->Columns()->Items(C)->Width();
+        return Left;
+    }
+};
+
+TEST_F(TitleListPictureTest, CurrentSelectedAndUnavailableRowsAndTheRunningTasksProgress) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        GetVantlorSettings()->OnlySelectMainMovie = false;
+        Load({Title(120), Title(60), Title(3)});
+        F->TaskList[0]->Status = tsProcessing;
+        F->TaskList[0]->Progress = 42.7;
+        F->RebuildTitleList();
+        // Narrow first columns bring the status and size cells into the list's width.
+        for (auto [Column, Width] : {std::pair{0, 100}, {1, 30}, {2, 30}})
+            F->lvTitles->Columns()->Items(Column)->SetWidth(Width);
+        ASSERT_GT(F->lvTitles->ClientWidth(), ColumnLeft(F, 5)) << F->lvTitles->ClientWidth();
+        F->lvTitles->ClearSelection();
+        F->lvTitles->Items()->Item(2)->SetSelected(true);
+        F->lvTitles->Repaint();
+        H.Pump();
+        EXPECT_EQ(RowColour(F, 1), 0x3D80DFu); // the current task
+        EXPECT_EQ(RowColour(F, 2), 0xFFCC00u); // selected
+        EXPECT_EQ(RowColour(F, 3), 0xD9FFD9u); // not available
+        // The running task's status cell: the bar's green from its left, white beyond its end.
+        const int StatusLeft = ColumnLeft(F, 3);
+        const int StatusWidth = F->lvTitles->Columns()->Items(3)->Width();
+        const TRect R = F->lvTitles->Items()->Item(1)->DisplayRect(drBounds);
+        const int BarEnd = StatusLeft + 1 + StatusWidth * 42 / 100;
+        EXPECT_EQ(At(F, StatusLeft + 3, R.Top + 2), 0x008000u);
+        EXPECT_EQ(At(F, BarEnd + 2, R.Top + 2), 0xFFFFFFu);
+        // Its percent, written by exclusive or: the bar's inverse over the bar, black over white.
+        bool OverBar = false, OverWhite = false;
+        for (int X = StatusLeft + 1; X < StatusLeft + StatusWidth - 1; ++X)
+            for (int Y = R.Top; Y < R.Bottom - 1; ++Y) {
+                OverBar = OverBar || At(F, X, Y) == (0x008000u ^ 0xFFFFFFu);
+                OverWhite = OverWhite || (X > BarEnd && At(F, X, Y) == 0u);
+            }
+        EXPECT_TRUE(OverBar);
+        EXPECT_TRUE(OverWhite);
+        H.SavePng(F, "title-list.png");
+    });
+}
+
+} // namespace
