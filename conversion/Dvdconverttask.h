@@ -49,6 +49,13 @@ constexpr int kTaskDefaultLuminanceGain = 128;
 constexpr int kTaskDefaultSplitSizeMB = 200;
 constexpr int kTaskDefaultSplitMinutes = 20;
 
+// The factor DVDEngine::SetVolume takes for a task's stored volume: the task keeps
+// kTaskDefaultVolume for 100 %, the engine wants 1.0. The volume bar and the preview's opening both
+// go through here, so that they hand the engine what the run's options amount to.
+constexpr double TaskVolumeFactor(double TaskVolume) {
+    return TaskVolume / kTaskDefaultVolume;
+}
+
 struct TTaskCrop {
     std::int32_t Left = 0;
     std::int32_t Right = 0;

@@ -4,6 +4,7 @@
 
 #include "app/Myshelllib.h"
 #include "app/VantlorSettings.h"
+#include "app/dialogs/AboutFrm.h"
 #include "platform/core/Files.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/sys/Shell.h"
@@ -16,6 +17,8 @@
 #include "skin/controls/SkinPanel.h"
 #include "skin/extra/SkinPageControl.h"
 #include "skin/menus/SkinPopupMenu.h"
+
+#include <memory>
 
 namespace {
 
@@ -101,9 +104,9 @@ void TMainForm::VantlorHomeSite1Click(TObject*) {
     ShellOpen(this, HomeSiteAddress, win::SW_SHOWMAXIMIZED);
 }
 
-// The about dialog arrives with its own work.
 void TMainForm::AboutVantlor1Click(TObject*) {
-    NoteSeam("AboutVantlor1Click");
+    auto About = std::make_unique<TAboutForm>(this);
+    About->ShowModal();
 }
 
 void TMainForm::btnBrowseClick(TObject*) {

@@ -482,6 +482,9 @@ void TMainForm::CreateSettingsPages() {
     rbByOutputSize = Check(this, tsSplit, "rbByOutputSize", "By Output Size", 8, 32, 110, true);
     rbByChapter = Check(this, tsSplit, "rbByChapter", "By Chapter", 8, 56, 110, true);
     rbByTime = Check(this, tsSplit, "rbByTime", "By Time", 8, 80, 110, true);
+    // The four split modes exclude each other, whether the user or the code checks one.
+    for (TspSkinCheckRadioBox* R : {rbCustomSplit, rbByOutputSize, rbByChapter, rbByTime})
+        R->GroupIndex = 1;
     edtByOutputSizeValue = Spin(this, tsSplit, "edtByOutputSizeValue", 1, 99999999, 8, 104, 80, 50);
     Label(this, tsSplit, "lblSizeUnit", "MB", 92, 108);
     edtByDurationValue = Spin(this, tsSplit, "edtByDurationValue", 1, 99999999, 8, 130, 80, 5);

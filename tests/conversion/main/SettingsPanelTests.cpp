@@ -1,0 +1,205 @@
+// The settings panel of the main window: a task's values into the controls and back, what loading
+// and the live handlers tell the engine, and the volume's two scales.
+#include "app/VantlorSettings.h"
+#include "conversion/Dvdconverttask.h"
+#include "conversion/main/MainFrm.h"
+#include "skin/boxes/SkinComboBox.h"
+#include "skin/boxes/SkinEdit.h"
+#include "skin/boxes/SkinListBox.h"
+#include "skin/boxes/SkinSpinEdit.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinCheckRadioBox.h"
+#include "skin/controls/SkinTrackBar.h"
+#include "skin/extra/SkinPageControl.h"
+#include "tests/support/app/AppHarness.h"
+#include "tests/support/app/FakeDVDEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace testing_support;
+
+namespace {
+
+void AddAudio(DVDTitleInfo& Info, int Codec, const char* Language, int Rate, int Channels) {
+    DVDAudioStreamInfo& A = Info.Audio[Info.AudioCount++];
+    A.Codec = Codec;
+    std::strncpy(A.Language, Language, sizeof A.Language - 1);
+    A.SampleRate = Rate;
+    A.Channels = static_cast<std::uint8_t>(Channels);
+}
+
+// An audio task whose every panel field differs from the defaults.
+void FillTask(DVDConvertTask& T) {
+    T.TitleInfo.Duration = 125.5;
+    AddAudio(T.TitleInfo, dacAC3, "English", 48000, 6);
+    AddAudio(T.TitleInfo, dacLPCM, "English", 96000, 2);
+    T.TitleInfo.SubtitleCount = 1;
+    std::strncpy(T.TitleInfo.Subtitles[0].Language, "French", sizeof T.TitleInfo.Subtitles[0].Language - 1);
+    T.AudioStream = 1;
+    T.SubtitleStream = 1;
+    T.LuminanceGain = 200;
+    T.LuminanceOffset = -40;
+    T.SubtitleOffset = 90;
+    T.Volume = 4.5;
+    T.Crop = {1, 2, 3, 4};
+    T.ResumeDVDSize = false;
+    T.FixAspectRatio = false;
+    T.SplitMode = 3;
+    T.SplitSizeMB = 650;
+    T.SplitMinutes = 7;
+    T.AudioTags = {"Name", "Artist", "Blues", "Album", "1999"};
+    T.PreviewPosition = 12.345;
+}
+
+class SettingsPanelTest : public ::testing::Test {
+protected:
+    void RunMain(const std::function<void(TMainForm*)>& Script) {
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            Script(F);
+            F->CurrentTask = nullptr;
+        });
+    }
+    AppHarness H;
+    FakeDVDEngine Engine;
+};
+
+TEST_F(SettingsPanelTest, LoadThenSaveGivesEveryFieldBackAndTellsTheEngineNothing) {
+    RunMain([&](TMainForm* F) {
+        DVDConvertTask Source;
+        FillTask(Source);
+        Engine.Trace.clear();
+        F->LoadTaskSettings(&Source);
+        EXPECT_TRUE(Engine.Trace.empty()) << Engine.Trace.front();
+        EXPECT_EQ(F->tbVolume->Value(), 45);
+        EXPECT_EQ(F->edtVolume->Value(), 150);
+        EXPECT_EQ(F->edtLuminanceGain->Value(), 200);
+        EXPECT_TRUE(F->rbByTime->Checked());
+        EXPECT_FALSE(F->tsMetadata->TabVisible());
+        EXPECT_TRUE(F->tsAudioMetadata->TabVisible());
+        EXPECT_EQ(F->tbPreview->MaxValue(), 125500);
+        ASSERT_EQ(F->lbAudioStreams->Items()->Count(), 2);
+        EXPECT_EQ(F->lbAudioStreams->Items()->Strings(1), "LPCM(96000Hz) 2 Channels - English");
+        EXPECT_EQ(F->cbSubtitleStreams->Items()->Strings(0), "None");
+        for (auto [Page, Name] : {std::pair{F->tsInputSettings, "main-settings-input.png"},
+                                  std::pair{F->tsAudioMetadata, "main-settings-audio-tags.png"}}) {
+            F->pcSettings->SetActivePage(Page);
+            H.Pump();
+            H.SavePng(F, Name);
+        }
+
+        DVDConvertTask Target;
+        F->CurrentTask = &Target;
+        F->SaveTaskSettings(&Target);
+        EXPECT_EQ(Target.AudioStream, 1);
+        EXPECT_EQ(Target.SubtitleStream, 1);
+        EXPECT_EQ(Target.LuminanceGain, 200);
+        EXPECT_EQ(Target.LuminanceOffset, -40);
+        EXPECT_EQ(Target.SubtitleOffset, 90);
+        EXPECT_DOUBLE_EQ(Target.Volume, 4.5);
+        EXPECT_EQ(Target.Crop.Left, 1);
+        EXPECT_EQ(Target.Crop.Right, 2);
+        EXPECT_EQ(Target.Crop.Top, 3);
+        EXPECT_EQ(Target.Crop.Bottom, 4);
+        EXPECT_FALSE(Target.ResumeDVDSize);
+        EXPECT_FALSE(Target.FixAspectRatio);
+        EXPECT_EQ(Target.SplitMode, 3);
+        EXPECT_EQ(Target.SplitMinutes, 7);
+        EXPECT_EQ(Target.AudioTags.Name, "Name");
+        EXPECT_EQ(Target.AudioTags.Artist, "Artist");
+        EXPECT_EQ(Target.AudioTags.Genre, "Blues");
+        EXPECT_EQ(Target.AudioTags.Album, "Album");
+        EXPECT_EQ(Target.AudioTags.Year, "1999");
+        EXPECT_NEAR(Target.PreviewPosition, 12.345, 1e-9);
+        EXPECT_TRUE(Engine.Trace.empty());
+    });
+}
+
+// The bar at 100 % gives the engine the factor 1.0 while the task keeps 3.0 for the run.
+TEST_F(SettingsPanelTest, VolumeBarAndTaskUseTheOneMapping) {
+    RunMain([&](TMainForm* F) {
+        DVDConvertTask Task;
+        FillTask(Task);
+        F->LoadTaskSettings(&Task);
+        F->CurrentTask = &Task;
+        Engine.Trace.clear();
+        F->VolumeImageClick(nullptr);
+        EXPECT_EQ(F->edtVolume->Value(), 100);
+        ASSERT_FALSE(Engine.Trace.empty());
+        EXPECT_EQ(Engine.Trace.back(), "SetVolume " + std::to_string(1.0));
+        F->SaveTaskSettings(&Task);
+        EXPECT_DOUBLE_EQ(Task.Volume, kTaskDefaultVolume);
+        EXPECT_DOUBLE_EQ(TaskVolumeFactor(Task.Volume), 1.0);
+        F->edtVolume->SetValue(150);
+        EXPECT_EQ(F->tbVolume->Value(), 45);
+    });
+}
+
+// Each live handler calls the engine with Start disabled and gives Start its state back.
+TEST_F(SettingsPanelTest, LiveHandlersCallTheEngineWithStartDisabled) {
+    RunMain([&](TMainForm* F) {
+        DVDConvertTask Task;
+        FillTask(Task);
+        F->LoadTaskSettings(&Task);
+        F->CurrentTask = &Task;
+        for (bool StartEnabled : {true, false}) {
+            F->btnStartConvert->SetEnabled(StartEnabled);
+            std::vector<bool> StartDuringCall;
+            struct Case {
+                std::function<void()> Act;
+                std::string Expected;
+            };
+            const Case Cases[] = {
+                {[&] { F->tbLuminanceGain->SetValue(10); }, "SetLuminanceGain 10"},
+                {[&] { F->edtLuminanceOffset->SetValue(-7); }, "SetLuminanceOffset -7"},
+                {[&] { F->tbVSubtitleOffset->SetValue(-20); }, "SetSubtitleOffset -20"},
+                {[&] {
+                     F->cbSubtitleStreams->SetItemIndex(0);
+                     F->cbSubtitleStreams->OnChange(F->cbSubtitleStreams);
+                 },
+                 "SetSubtitleStream 0"},
+                {[&] { F->GainImageClick(nullptr); }, "SetLuminanceGain 128"},
+            };
+            for (const Case& C : Cases) {
+                SCOPED_TRACE(C.Expected);
+                Engine.Trace.clear();
+                C.Act();
+                ASSERT_FALSE(Engine.Trace.empty());
+                EXPECT_EQ(Engine.Trace.back(), C.Expected);
+                EXPECT_EQ(F->btnStartConvert->Enabled(), StartEnabled);
+            }
+            EXPECT_EQ(F->edtLuminanceGain->Value(), 128);
+            EXPECT_EQ(F->tbLuminanceOffset->Value(), -7);
+            EXPECT_EQ(F->edtVSubtitleOffset->Value(), -20);
+            F->tbLuminanceOffset->SetValue(5);
+            F->tbVSubtitleOffset->SetValue(5);
+        }
+    });
+}
+
+TEST_F(SettingsPanelTest, SavingWithTheVideoTagPageHiddenWritesTheAudioTags) {
+    RunMain([&](TMainForm* F) {
+        DVDConvertTask Task;
+        FillTask(Task);
+        F->LoadTaskSettings(&Task);
+        F->CurrentTask = &Task;
+        Task.VideoTags.Title = "kept";
+        F->edtAudioTagName->SetText("typed");
+        F->SaveTaskSettings(&Task);
+        EXPECT_EQ(Task.AudioTags.Name, "typed");
+        EXPECT_EQ(Task.VideoTags.Title, "kept");
+        F->tsMetadata->SetTabVisible(true);
+        F->edtVideoTagTitle->SetText("video");
+        F->SaveTaskSettings(&Task);
+        EXPECT_EQ(Task.VideoTags.Title, "video");
+        // Loading null disables the panel and keeps its values.
+        F->LoadTaskSettings(nullptr);
+        EXPECT_FALSE(F->tbVolume->Enabled());
+        EXPECT_EQ(F->edtLuminanceGain->Value(), 200);
+    });
+}
+
+} // namespace
