@@ -248,6 +248,8 @@ public:
     // --- Window state -------------------------------------------------------------------------------
     std::vector<DVDConvertTask*> TaskList; // owned; destroyed in list order when the window goes
     DVDConvertTask* CurrentTask = nullptr;
+    // The task whose settings the panel shows: only that task takes the panel's values back.
+    DVDConvertTask* PanelTask = nullptr;
     win::HANDLE PreviewMutex = nullptr;
     TEncoderObject* EncoderObject = nullptr;
     volatile bool Busy = false; // set only through TBusyFlagGuard

@@ -64,6 +64,7 @@ template <class Call> static void WithEngine(TspSkinButton* Start, Call&& Do) {
 void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
     NoteSeam("LoadTaskSettings");
     const bool Enabled = Task != nullptr && Task->Available;
+    PanelTask = nullptr; // set again below once the task's values are in the controls
     for (TControl* C : std::initializer_list<TControl*>{cbAudioStreams,
                                                         cbSubtitleStreams,
                                                         tbLuminanceGain,
@@ -174,13 +175,16 @@ void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
     }
     tbPreview->SetMaxValue(static_cast<int>(Task->TitleInfo.Duration * 1000));
     SetTrack(tbPreview, static_cast<int>(Task->PreviewPosition * 1000));
+    PanelTask = Task;
     RefreshPreviewFrame();
 }
 
 void TMainForm::SaveTaskSettings(DVDConvertTask*) {
     NoteSeam("SaveTaskSettings");
     DVDConvertTask* Task = CurrentTask;
-    if (Task == nullptr) return;
+    // A panel that does not show this task's values (never loaded, or disabled for an unavailable
+    // task) would overwrite the task with whatever the controls hold.
+    if (Task == nullptr || Task != PanelTask) return;
     Task->PreviewPosition = tbPreview->Value() * 0.001;
     Task->AudioStream = lbAudioStreams->ItemIndex();
     Task->SubtitleStream = cbSubtitleStreams->ItemIndex();

@@ -91,7 +91,24 @@ TEST_F(SettingsPanelTest, LoadThenSaveGivesEveryFieldBackAndTellsTheEngineNothin
             H.SavePng(F, Name);
         }
 
-        DVDConvertTask Target;
+        // A task the panel does not show keeps its own values: the panel's belong to the loaded one.
+        DVDConvertTask Other;
+        F->CurrentTask = &Other;
+        F->SaveTaskSettings(&Other);
+        EXPECT_EQ(Other.LuminanceGain, DVDConvertTask().LuminanceGain);
+        EXPECT_EQ(Other.AudioTags.Name, "");
+
+        // The loaded task, emptied, takes every value back from the controls.
+        DVDConvertTask& Target = Source;
+        Target.AudioStream = Target.SubtitleStream = 0;
+        Target.LuminanceGain = Target.LuminanceOffset = Target.SubtitleOffset = 0;
+        Target.Volume = 0;
+        Target.Crop = {};
+        Target.ResumeDVDSize = Target.FixAspectRatio = true;
+        Target.SplitMode = 0;
+        Target.SplitMinutes = 0;
+        Target.AudioTags = {};
+        Target.PreviewPosition = 0;
         F->CurrentTask = &Target;
         F->SaveTaskSettings(&Target);
         EXPECT_EQ(Target.AudioStream, 1);
