@@ -63,10 +63,11 @@ build_tsan() {
   cmake -S . -B build-tsan -G Ninja -DSANITIZE=thread -DVANTLOR_BENCH=OFF >/dev/null
   cmake --build build-tsan -j "$jobs" --target "${tsan_targets[@]}"
 }
-# Tests of the programs not built there are left out (gtest's discovery names them *_NOT_BUILT).
+# Tests of the programs not built there are left out (gtest's discovery names them *_NOT_BUILT), and so
+# are the runs of the application's executable (app_start_*), which this build does not make.
 test_tsan() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt" \
-    run_tests build-tsan -L "engine|app" -E "_NOT_BUILT"
+    run_tests build-tsan -L "engine|app" -E "_NOT_BUILT|^app_start_"
 }
 
 stage setup ./scripts/setup
