@@ -530,6 +530,9 @@ void TMainForm::CreateSettingsPages() {
     edtAudioTagAlbum = Edit(this, tsAudioMetadata, "edtAudioTagAlbum", 80, 64, 280);
     edtAudioTagGenre = Combo(this, tsAudioMetadata, "edtAudioTagGenre", 80, 92, 180);
     edtAudioTagYear = Combo(this, tsAudioMetadata, "edtAudioTagYear", 80, 120, 100);
+    // The tag fields hold any text, the lists only offer some: they are edit-style.
+    for (TspSkinComboBox* Field : {edtVideoTagYear, edtAudioTagYear, edtAudioTagGenre})
+        Field->SetStyle(spcbEditStyle);
     for (TspSkinComboBox* Years : {edtVideoTagYear, edtAudioTagYear}) {
         for (int Y = FirstGenreYear; Y <= LastGenreYear; ++Y)
             Years->Items()->Add(std::to_string(Y));
