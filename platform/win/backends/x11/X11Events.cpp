@@ -157,13 +157,12 @@ bool Connection::Translate(void* raw, Event& out) {
         int x = e.x, y = e.y;
         // A window manager's own notice carries root coordinates; the server's is relative to the
         // parent, which is the manager's frame for a reparented window.
+        // A notice still queued for a window we have destroyed has nothing to place, and asking the
+        // server about that window would only fail.
+        if (!FWindows.count(e.window)) return false;
         if (!e.send_event) {
-            // The notice may come after the window was destroyed (by us, or its frame by the manager):
-            // then there is nothing to place and the request must not count as an error.
-            ErrorTrap trap(FDisplay);
             ::Window child = 0;
             XTranslateCoordinates(FDisplay, e.window, FRoot, 0, 0, &x, &y, &child);
-            if (trap.Failed()) return false;
         }
         out.type = EventType::Configure;
         out.rect = win::RECT{x, y, x + e.width, y + e.height};
