@@ -51,6 +51,8 @@ template <class T> T* Make(TComponent* Owner, TWinControl* Parent, const char* N
 TRzLabel* Label(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption, int Left,
                 int Top) {
     auto* L = Make<TRzLabel>(Owner, Parent, Name, nullptr);
+    // The skinned group boxes paint their client areas: the texts sit on them.
+    L->SetTransparent(true);
     L->SetLeft(Left);
     L->SetTop(Top);
     L->SetCaption(Caption);
@@ -151,7 +153,7 @@ void TOptionForm::PlaceDefaults() {
     cbCDDVDRom = List(this, Box, "cbCDDVDRom", kFieldLeft, Top, kFieldWidth, spcbFixedStyle);
     Top += kRowStep;
     lblDeinterlace = Label(this, Box, "lblDeinterlace", "Default Output Folder:", kInset, Top + 3);
-    edtOutputFolder = Make<TspSkinEdit>(this, Box, "edtOutputFolder", "edit");
+    edtOutputFolder = Make<TspSkinEdit>(this, Box, "edtOutputFolder", "buttonedit");
     edtOutputFolder->SetBounds(kFieldLeft, Top, kFieldWidth, kRowHeight);
     edtOutputFolder->SetButtonMode(true);
     Top += kRowStep;
