@@ -35,15 +35,20 @@ function(vantlor_test_options target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
-# vantlor_test(NAME name LABEL area SOURCES ... [DEPS ...])
+# vantlor_test(NAME name LABEL area [ALSO_LABELS area...] SOURCES ... [DEPS ...])
 # One GoogleTest executable; every case is registered with ctest under the area's label, so that one
-# area runs alone (ctest -L core). Discovered tests carry one label each: several areas are chosen with
-# a pattern (ctest -L "app|engine").
+# area runs alone (ctest -L core); cases that belong to more than one area name the others in
+# ALSO_LABELS. Several areas are chosen with a pattern (ctest -L "app|engine").
 function(vantlor_test)
-  cmake_parse_arguments(T "" "NAME;LABEL" "LABELS;SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;LABEL" "LABELS;ALSO_LABELS;SOURCES;DEPS" ${ARGN})
   if(NOT T_LABEL)
     list(GET T_LABELS 0 T_LABEL) # LABELS is the older spelling
   endif()
+  # The property list is taken apart at each of its hand-overs down to the discovered tests: the labels'
+  # semicolon is escaped once for each (seven backslashes in the value).
+  foreach(label IN LISTS T_ALSO_LABELS)
+    string(APPEND T_LABEL "\\\\\\\\\\\\\\;${label}")
+  endforeach()
   if(NOT T_SOURCES)
     return()
   endif()
