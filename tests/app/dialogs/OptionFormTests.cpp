@@ -138,7 +138,9 @@ TEST_F(OptionFormTest, DroppingTheDriveListDownRebuildsItWithItsIcons) {
     EXPECT_EQ(Form.ImageList->Count(), 2);
     WriteDrives("F=" + FFolder.Path() + "/movie\n", "F=OTHER\n");
     for (int I = 0; I < 3; ++I) {
-        Form.cbCDDVDRomDropDown(Form.cbCDDVDRom);
+        Script({[&] { Form.cbCDDVDRom->DropDown(); }, [&] { Form.cbCDDVDRom->CloseUp(false); },
+                [&] { Form.Close(); }});
+        Form.ShowModal();
         EXPECT_EQ(ItemsOf(Form.cbCDDVDRom), (std::vector<std::string>{"(F:) OTHER"}));
         EXPECT_EQ(Form.SelectedDrive(), "F:");
         EXPECT_EQ(Form.ImageList->Count(), 1);
