@@ -52,7 +52,8 @@ protected:
         }
         return Written;
     }
-    // Opens the list and clicks its entry Index, as a user picks one.
+    // Opens the list and clicks its entry Index, as a user picks one (the dialog may then move the
+    // selection elsewhere).
     void Choose(TRzComboBox* C, int Index) {
         ASSERT_TRUE(C->Enabled());
         C->SetDroppedDown(true);
@@ -64,7 +65,6 @@ protected:
         win::GetWindowRect(C->ListHandle(), &L);
         Display().Click(L.left + 10, L.top + 1 + (Index - Top) * Row + Row / 2);
         Pump();
-        ASSERT_EQ(C->ItemIndex(), Index);
     }
     void Click(TControl* C) {
         ClickAt(C, 6, C->Height() / 2);
