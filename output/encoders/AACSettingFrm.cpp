@@ -44,10 +44,10 @@ TAACSettingForm::TAACSettingForm(TComponent* AOwner) : TSettingBaseForm(AOwner) 
         List(this, this, "cbBandwidth", 320, 155, 66, {"16000", "18000", "19500"}, kDefaultBandwidthItem);
     Label6 = Label(this, this, "Label6", 392, 159, "Hz");
     Label4 = Label(this, this, "Label4", 16, 191);
-    cbAACObjectType = List(this, this, "cbAACObjectType", 110, 187, 100, {"Main", "Low Complexity", "LTP"},
+    cbAACObjectType = List(this, this, "cbAACObjectType", 110, 187, 120, {"Main", "Low Complexity", "LTP"},
                            kDefaultObjectTypeItem);
-    chkUseTNS = Check(this, this, "chkUseTNS", 226, 189, 90, true);
-    chkAllowMidSide = Check(this, this, "chkAllowMidSide", 320, 189, 100, true);
+    chkUseTNS = Check(this, this, "chkUseTNS", 244, 189, 80, true);
+    chkAllowMidSide = Check(this, this, "chkAllowMidSide", 328, 189, 92, true);
     chkQuality->OnClick = [this](TObject* S) { chkQualityClick(S); };
     tbQuality->OnChange = [this](TObject* S) { tbQualityChange(S); };
 
