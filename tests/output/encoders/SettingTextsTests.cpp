@@ -10,6 +10,7 @@
 #include "output/encoders/SettingForms.h"
 #include "output/encoders/WaveSettingFrm.h"
 #include "platform/core/IniFiles.h"
+#include "platform/gui/ComCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "rz/controls/RzRadioGroup.h"
 #include "tests/output/encoders/SettingDialogTestSupport.h"
@@ -130,10 +131,11 @@ TEST_F(SettingTextsTest, EveryLookedUpTextIsShippedAsItsEnglishDefault) {
     EXPECT_EQ(Keys.count({"AUDIO_PRESET", "131", ""}), 1u);
 }
 
-// A language file's text replaces the built-in one, key by key.
-TEST_F(SettingTextsTest, ALanguageFileCaptionsTheOggLabels) {
+// A language file's text replaces the built-in one, key by key; the Musepack presets are refilled in
+// it with the opening preset still selected.
+TEST_F(SettingTextsTest, ALanguageFileReplacesTextsKeyByKey) {
     FFolder->Write("Lang/Other.ini", "[GENERAL]\nname=Other\n[OGGSETTINGS_FORM]\n05=Debit:\n12=Min\n"
-                                     "[AUDIOSETTING_FORM]\n00=Reglages\n");
+                                     "[AUDIOSETTING_FORM]\n00=Reglages\n[MUSEPACKSETTINGS_FORM]\n07=Norm\n");
     FFolder->Write("Vantlor.ini", "[Settings]\nLangIndex=0\n");
     FreeLangManager();
     auto F = Open<TOggSettingForm>();
@@ -142,6 +144,11 @@ TEST_F(SettingTextsTest, ALanguageFileCaptionsTheOggLabels) {
     EXPECT_EQ(F->Label11->Caption(), "Nominal\nBitrate");
     EXPECT_EQ(F->Caption(), "Reglages");
     EXPECT_EQ(F->lblQuality->Caption(), "Quality:");
+
+    auto M = Open<TMusePackSettingForm>();
+    EXPECT_EQ(M->cbQualityPresets->Text(), "Norm");
+    EXPECT_EQ(M->tbQuality->Position(), 500);
+    EXPECT_EQ(M->Caption(), "Reglages");
 }
 
 } // namespace
