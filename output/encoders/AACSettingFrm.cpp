@@ -28,11 +28,11 @@ TAACSettingForm::TAACSettingForm(TComponent* AOwner) : TSettingBaseForm(AOwner) 
     SetClientSize(kClientWidth, kClientHeight);
     lblTitle = BuildFrame("lblTitle");
     chkQuality = Check(this, this, "chkQuality", 16, 48, 150);
-    tbQuality = Track(this, this, "tbQuality", Rect(24, 68, 340, 96), kMinQuality, kMaxQuality);
+    tbQuality = Track(this, this, "tbQuality", Rect(24, 66, 340, 98), kMinQuality, kMaxQuality);
     tbQuality->SetTickStyle(tsManual); // the ends only
     tbQuality->SetPosition(kMaxQuality);
-    Label0 = Label(this, this, "Label0", 30, 98, "0");
-    Label100 = Label(this, this, "Label100", 280, 98);
+    Label0 = Label(this, this, "Label0", 30, 102, "0");
+    Label100 = Label(this, this, "Label100", 276, 102);
     lblQuality = Label(this, this, "lblQuality", 356, 74);
     Label1 = Label(this, this, "Label1", 16, 127);
     cbBitrate = List(this, this, "cbBitrate", 110, 123, 100);
