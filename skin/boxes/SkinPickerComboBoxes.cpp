@@ -23,7 +23,8 @@ bool Reading(const TComponent* C) {
 
 TspSkinFontComboBox::TspSkinFontComboBox(TComponent* AOwner) : TspSkinCustomComboBox(AOwner) {
     SetOnListBoxDrawItem([this](TCanvas* C, int Index, int, int, TRect R, TOwnerDrawState) {
-        DrawFontItem(C, R, Items()->Get(Index), reinterpret_cast<std::intptr_t>(Items()->GetObject(Index)), false);
+        DrawFontItem(C, R, Items()->Get(Index), reinterpret_cast<std::intptr_t>(Items()->GetObject(Index)),
+                     false);
     });
     OnComboBoxDrawItem = [this](TCanvas* C, int Index, int, int, TRect R, TOwnerDrawState) {
         R.Left += kFieldNameIndent;
@@ -41,21 +42,28 @@ void TspSkinFontComboBox::Fill() {
 
 void TspSkinFontComboBox::CreateWnd() {
     TspSkinCustomComboBox::CreateWnd();
-    FResetting = true;
     const std::string Name = Text();
+    Refill([&] {
+        SetText("");
+        SetFontName(Name);
+    });
+}
+
+void TspSkinFontComboBox::Refill(const std::function<void()>& Then) {
+    // Nothing the rebuilding does to the text reports a change.
+    const TNotifyEvent Change = OnChange;
+    OnChange = nullptr;
+    FResetting = true;
     Fill();
-    SetText("");
-    SetFontName(Name);
+    Then();
     FResetting = false;
+    OnChange = Change;
 }
 
 void TspSkinFontComboBox::Reset() {
     if (!HandleAllocated()) return;
-    FResetting = true;
     const std::string Name = FontName();
-    Fill();
-    SetFontName(Name);
-    FResetting = false;
+    Refill([&] { SetFontName(Name); });
     if (FontName() != Name && !Reading(this) && OnChange) OnChange(this);
 }
 
@@ -158,7 +166,8 @@ int TspSkinFontSizeComboBox::GetSizeValue() {
 TspSkinColorComboBox::TspSkinColorComboBox(TComponent* AOwner) : TspSkinCustomComboBox(AOwner) {
     SetStyle(spcbFixedStyle);
     const TspDrawSkinItemEvent Draw = [this](TCanvas* C, int Index, int, int, TRect R, TOwnerDrawState) {
-        DrawColorItem(C, R, ItemColor(Items(), Index), Items()->Get(Index), FShowNames, kComboSwatchInset, false);
+        DrawColorItem(C, R, ItemColor(Items(), Index), Items()->Get(Index), FShowNames, kComboSwatchInset,
+                      false);
     };
     SetOnListBoxDrawItem(Draw);
     OnComboBoxDrawItem = Draw;
@@ -166,7 +175,8 @@ TspSkinColorComboBox::TspSkinColorComboBox(TComponent* AOwner) : TspSkinCustomCo
 
 void TspSkinColorComboBox::Fill() {
     if (!HandleAllocated()) return;
-    const TColor Keep = Selected();
+    // The first filling selects the colour remembered before there was a list.
+    const TColor Keep = Items()->Count() == 0 ? FSelected : Selected();
     FillColorItems(Items(), FExStyle, false, CustomColorText(SkinData()));
     SetSelected(Keep);
 }
@@ -178,7 +188,8 @@ void TspSkinColorComboBox::CreateWnd() {
 
 void TspSkinColorComboBox::Loaded() {
     TspSkinCustomComboBox::Loaded();
-    if (FExStyle.Contains(spcbCustomColor) && Items()->Count() > 0) Items()->Put(0, CustomColorText(SkinData()));
+    if (FExStyle.Contains(spcbCustomColor) && Items()->Count() > 0)
+        Items()->Put(0, CustomColorText(SkinData()));
 }
 
 void TspSkinColorComboBox::SetExStyle(TspColorBoxStyle Value) {

@@ -6,6 +6,7 @@
 #include "skin/boxes/SkinComboBox.h"
 #include "skin/boxes/SkinPickers.h"
 
+#include <functional>
 #include <string>
 
 class TspSkinFontComboBox : public TspSkinCustomComboBox {
@@ -35,6 +36,7 @@ protected:
 
 private:
     void Fill();
+    void Refill(const std::function<void()>& Then);
 
     TspFontListOptions FOptions;
     TspFontDevice FDevice = fdScreen;

@@ -17,7 +17,8 @@ bool Reading(const TComponent* C) {
 
 TspSkinFontListBox::TspSkinFontListBox(TComponent* AOwner) : TspSkinListBox(AOwner) {
     OnDrawItem = [this](TCanvas* C, int Index, int, int, TRect R, TOwnerDrawState) {
-        DrawFontItem(C, R, Items()->Get(Index), reinterpret_cast<std::intptr_t>(Items()->GetObject(Index)), true);
+        DrawFontItem(C, R, Items()->Get(Index), reinterpret_cast<std::intptr_t>(Items()->GetObject(Index)),
+                     true);
     };
     TspSkinListBox::SetSorted(true);
 }
@@ -103,13 +104,15 @@ void TspSkinFontListBox::SetUseFonts(bool Value) {
 
 TspSkinColorListBox::TspSkinColorListBox(TComponent* AOwner) : TspSkinListBox(AOwner) {
     OnDrawItem = [this](TCanvas* C, int Index, int, int, TRect R, TOwnerDrawState) {
-        DrawColorItem(C, R, ItemColor(Items(), Index), Items()->Get(Index), FShowNames, kListSwatchInset, true);
+        DrawColorItem(C, R, ItemColor(Items(), Index), Items()->Get(Index), FShowNames, kListSwatchInset,
+                      true);
     };
 }
 
 void TspSkinColorListBox::Fill() {
     if (!HandleAllocated()) return;
-    const TColor Keep = Selected();
+    // The first filling selects the colour remembered before there was a list.
+    const TColor Keep = Items()->Count() == 0 ? FSelected : Selected();
     FillColorItems(Items(), FExStyle, FSorted, CustomColorText(SkinData()));
     SetSelected(Keep);
 }

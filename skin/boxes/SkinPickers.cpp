@@ -59,8 +59,8 @@ int AddSize(const win::LOGFONT* Font, const win::TEXTMETRIC* Metrics, win::DWORD
             Scan->Items->Add(S);
         return 0;
     }
-    const double Points =
-        double(Font->lfHeight - Metrics->tmInternalLeading) * kPointsPerInch / std::max(1, Scan->PixelsPerInch);
+    const double Points = double(Font->lfHeight - Metrics->tmInternalLeading) * kPointsPerInch /
+                          std::max(1, Scan->PixelsPerInch);
     const int Size = static_cast<int>(std::nearbyint(Points));
     int At = 0;
     for (; At < Scan->Items->Count(); ++At) {
@@ -183,7 +183,8 @@ TObject* ColorObject(TColor Colour) {
 }
 
 TColor ItemColor(const TStrings* Items, int Index) {
-    return static_cast<TColor>(static_cast<std::uint32_t>(reinterpret_cast<std::intptr_t>(Items->GetObject(Index))));
+    return static_cast<TColor>(
+        static_cast<std::uint32_t>(reinterpret_cast<std::intptr_t>(Items->GetObject(Index))));
 }
 
 void FillColorItems(TStrings* Items, TspColorBoxStyle Style, bool Sorted, const std::string& CustomText) {
@@ -198,14 +199,15 @@ void FillColorItems(TStrings* Items, TspColorBoxStyle Style, bool Sorted, const 
     const TColorIdent* Table = ColorIdents();
     for (int I = 0; I < kColorIdentCount; ++I) {
         const TColor V = Table[I].Value;
-        const bool Wanted = I < kStandardEnd   ? Style.Contains(spcbStandardColors)
-                            : I < kExtendedEnd ? Style.Contains(spcbExtendedColors)
-                            : V == clNone      ? Style.Contains(spcbSystemColors) && Style.Contains(spcbIncludeNone)
-                            : V == clDefault
-                                ? Style.Contains(spcbSystemColors) && Style.Contains(spcbIncludeDefault)
-                                : Style.Contains(spcbSystemColors);
+        const bool Wanted =
+            I < kStandardEnd   ? Style.Contains(spcbStandardColors)
+            : I < kExtendedEnd ? Style.Contains(spcbExtendedColors)
+            : V == clNone      ? Style.Contains(spcbSystemColors) && Style.Contains(spcbIncludeNone)
+            : V == clDefault   ? Style.Contains(spcbSystemColors) && Style.Contains(spcbIncludeDefault)
+                               : Style.Contains(spcbSystemColors);
         if (!Wanted) continue;
-        Entries.push_back({Style.Contains(spcbPrettyNames) ? PrettyColorName(Table[I].Name) : Table[I].Name, V});
+        Entries.push_back(
+            {Style.Contains(spcbPrettyNames) ? PrettyColorName(Table[I].Name) : Table[I].Name, V});
     }
     if (Sorted)
         std::stable_sort(Entries.begin(), Entries.end(),
@@ -229,17 +231,19 @@ int ColorItemFor(TStrings* Items, TspColorBoxStyle Style, TColor Colour) {
     return -1;
 }
 
-void DrawColorItem(TCanvas* C, const TRect& R, TColor Colour, const std::string& Name, bool ShowNames, int Inset,
-                   bool Clipped) {
+void DrawColorItem(TCanvas* C, const TRect& R, TColor Colour, const std::string& Name, bool ShowNames,
+                   int Inset, bool Clipped) {
     const int H = R.Height();
-    const TRect Swatch = ShowNames ? TRect{R.Left + Inset, R.Top + Inset, R.Left + H - Inset, R.Bottom - Inset}
-                                   : TRect{R.Left + Inset, R.Top + Inset, R.Right - Inset, R.Bottom - Inset};
+    const TRect Swatch = ShowNames
+                             ? TRect{R.Left + Inset, R.Top + Inset, R.Left + H - Inset, R.Bottom - Inset}
+                             : TRect{R.Left + Inset, R.Top + Inset, R.Right - Inset, R.Bottom - Inset};
     C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(Colour);
     C->FillRect(Swatch);
     C->Brush()->SetStyle(bsClear);
     if (!ShowNames) return;
-    const TRect T{R.Left + Swatch.Width() + kFieldTextIndent, R.Top, R.Right - kFieldTextRightMargin, R.Bottom};
+    const TRect T{R.Left + Swatch.Width() + kFieldTextIndent, R.Top, R.Right - kFieldTextRightMargin,
+                  R.Bottom};
     if (Clipped)
         SPDrawText2(C, Name, T);
     else

@@ -90,8 +90,8 @@ int ColorItemFor(TStrings* Items, TspColorBoxStyle Style, TColor Colour);
 
 // A colour item in R: its swatch Inset pixels in (a square of the item's height with its name, the
 // whole item without), then the name. A list box clips the text.
-void DrawColorItem(TCanvas* C, const TRect& R, TColor Colour, const std::string& Name, bool ShowNames, int Inset,
-                   bool Clipped);
+void DrawColorItem(TCanvas* C, const TRect& R, TColor Colour, const std::string& Name, bool ShowNames,
+                   int Inset, bool Clipped);
 
 // Runs the skinned colour dialog on Colour with the skin given; true with the chosen colour in Colour
 // when the user accepted. Empty until the dialog's library installs itself.
