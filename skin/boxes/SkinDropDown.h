@@ -52,3 +52,31 @@ private:
     std::uint8_t FRecorded = 0; // what the last opening set
     std::unique_ptr<TTimer> FFade;
 };
+
+// A control of kind TBase turned into a drop-down window: hidden until shown, never activated by a
+// click, shown and faded through its DropDownWindow.
+template <class TBase> class TspDropDownControl : public TBase {
+public:
+    explicit TspDropDownControl(TComponent* AOwner) : TBase(AOwner) {
+        this->ControlStyle.Include(csNoDesignVisible);
+        this->ControlStyle.Include(csReplicatable);
+        this->SetVisible(false);
+    }
+    TspDropDownWindow& DropDownWindow() { return FWindow; }
+    void Dispatch(TMessage& Message) override {
+        if (Message.Msg == win::WM_MOUSEACTIVATE) {
+            Message.Result = win::MA_NOACTIVATE;
+            return;
+        }
+        TBase::Dispatch(Message);
+    }
+
+protected:
+    void CreateParams(TCreateParams& Params) override {
+        TBase::CreateParams(Params);
+        DropDownCreateParams(Params);
+    }
+
+private:
+    TspDropDownWindow FWindow{this};
+};

@@ -9,6 +9,7 @@
 #include "platform/gui/Forms.h"
 #include "tests/support/DialogTestSupport.h"
 
+#include <cctype>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -64,6 +65,14 @@ protected:
     void ClickAt(TControl* C, int X, int Y) {
         const TPoint P = C->ClientToScreen(TPoint(X, Y));
         Display().Click(P.X, P.Y);
+        Pump();
+    }
+    void Type(const std::string& S) {
+        for (char C : S) {
+            const auto U = static_cast<unsigned char>(C);
+            Display().KeyPress(std::isalpha(U) ? static_cast<unsigned>(std::toupper(U)) : U,
+                               std::string(1, C));
+        }
         Pump();
     }
     TColor ScreenAt(TControl* C, int X, int Y) {
