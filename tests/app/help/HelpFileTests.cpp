@@ -1,9 +1,12 @@
 // The help file as the build leaves it beside the executable: the compiler's listing holds every page the
 // contents, the index and the default topic name; every link and picture of the pages resolves to a
-// page compiled into the file; and each Help entry of the main window hands the shell that file.
+// page compiled into the file; and each Help entry hands the shell that file.
 #include "app/Myshelllib.h"
 #include "conversion/main/MainFrm.h"
+#include "output/encoders/SettingBaseFrm.h"
+#include "output/encoders/SettingForms.h"
 #include "platform/gui/ActnList.h"
+#include "platform/gui/StdCtrls.h"
 #include "skin/controls/SkinButton.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/app/AppHarness.h"
@@ -136,12 +139,40 @@ TEST(HelpFile, EveryLinkAndPictureOfThePagesResolves) {
     EXPECT_GT(Links, 0);
 }
 
-// The Help button, "Help Content" and the help action each hand the shell the compiled file beside the
-// executable.
-class HelpEntryTest : public ::testing::TestWithParam<int> {};
+// The Help button, "Help Content", the help action and the Help button of each audio setting dialog
+// hand the shell the compiled file beside the executable.
+struct HelpEntry {
+    const char* Name;
+    std::function<void(AppHarness&, TMainForm*)> Open;
+};
+
+void AudioDialogHelp(AppHarness& H, TSettingFormKind Kind) {
+    std::unique_ptr<TSettingBaseForm> Dialog(CreateAudioSettingForm(Kind, kNoFixedMpegVersion));
+    ASSERT_NE(Dialog, nullptr);
+    H.WhenForm(Dialog->Name(), [&](TCustomForm*) {
+        H.ClickCentre(Dialog->btnHelp);
+        H.Pump();
+        Dialog->Close();
+    });
+    Dialog->ShowModal();
+}
+
+const HelpEntry kHelpEntries[] = {
+    {"HelpButton", [](AppHarness& H, TMainForm* F) { H.ClickCentre(F->btnHelp); }},
+    {"HelpContent", [](AppHarness&, TMainForm* F) { F->HelpContent1->Click(); }},
+    {"HelpAction", [](AppHarness&, TMainForm* F) { F->actHelp->Execute(); }},
+    {"Mp3Dialog", [](AppHarness& H, TMainForm*) { AudioDialogHelp(H, TSettingFormKind::Lame); }},
+    {"OggDialog", [](AppHarness& H, TMainForm*) { AudioDialogHelp(H, TSettingFormKind::Ogg); }},
+    {"WavDialog", [](AppHarness& H, TMainForm*) { AudioDialogHelp(H, TSettingFormKind::Wave); }},
+    {"AacDialog", [](AppHarness& H, TMainForm*) { AudioDialogHelp(H, TSettingFormKind::AAC); }},
+    {"ApeDialog", [](AppHarness& H, TMainForm*) { AudioDialogHelp(H, TSettingFormKind::APE); }},
+    {"MpcDialog", [](AppHarness& H, TMainForm*) { AudioDialogHelp(H, TSettingFormKind::MusePack); }},
+};
+
+class HelpEntryTest : public ::testing::TestWithParam<HelpEntry> {};
 
 TEST_P(HelpEntryTest, OpensTheCompiledFile) {
-    AppHarness H;
+    AppHarness H; // one shell recording per harness
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
@@ -149,21 +180,13 @@ TEST_P(HelpEntryTest, OpensTheCompiledFile) {
         EXPECT_EQ(Path, H.Folder().Bin() + "VantlorHelp.chm");
         EXPECT_EQ(ReadText(Path), ReadText(BinaryDir() + "/bin/VantlorHelp.chm"));
         EXPECT_EQ(ReadText(Path).substr(0, 4), "ITSF");
-        switch (GetParam()) {
-        case 0:
-            H.ClickCentre(F->btnHelp);
-            break;
-        case 1:
-            F->HelpContent1->Click();
-            break;
-        default:
-            F->actHelp->Execute();
-        }
+        GetParam().Open(H, F);
         H.Pump();
         EXPECT_NE(H.ShellOpened().find("|" + Path + "|"), std::string::npos);
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(ButtonMenuAndAction, HelpEntryTest, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(MainWindowAndAudioDialogs, HelpEntryTest, ::testing::ValuesIn(kHelpEntries),
+                         [](const ::testing::TestParamInfo<HelpEntry>& Info) { return Info.param.Name; });
 
 } // namespace
