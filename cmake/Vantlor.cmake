@@ -44,10 +44,12 @@ function(vantlor_test)
   if(NOT T_LABEL)
     list(GET T_LABELS 0 T_LABEL) # LABELS is the older spelling
   endif()
-  # The property list is taken apart at each of its hand-overs down to the discovered tests: the labels'
-  # semicolon is escaped once for each (seven backslashes in the value).
+  # For discovery the labels go in as one text: the property list is taken apart at each of its
+  # hand-overs down to the discovered tests, so each semicolon is escaped once for each (seven
+  # backslashes in the value).
+  set(T_DISCOVERY_LABELS ${T_LABEL})
   foreach(label IN LISTS T_ALSO_LABELS)
-    string(APPEND T_LABEL "\\\\\\\\\\\\\\;${label}")
+    string(APPEND T_DISCOVERY_LABELS "\\\\\\\\\\\\\\;${label}")
   endforeach()
   if(NOT T_SOURCES)
     return()
@@ -63,12 +65,13 @@ function(vantlor_test)
   vantlor_test_options(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(VANTLOR_TEST_SHARDS GREATER 1)
-    vantlor_add_test_shards(${T_NAME} ${T_LABEL})
+    set(T_ALL_LABELS ${T_LABEL} ${T_ALSO_LABELS})
+    vantlor_add_test_shards(${T_NAME} "${T_ALL_LABELS}")
   else()
     gtest_discover_tests(${T_NAME}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-      PROPERTIES LABELS "${T_LABEL}")
+      PROPERTIES LABELS "${T_DISCOVERY_LABELS}")
   endif()
 endfunction()
 
