@@ -22,24 +22,8 @@ int ToValue(double X) {
 
 // ---- the drop-down bar -----------------------------------------------------------------------------
 
-TspSkinPopupTrackBar::TspSkinPopupTrackBar(TComponent* AOwner) : TspSkinTrackBar(AOwner) {
-    ControlStyle.Include(csNoDesignVisible);
-    ControlStyle.Include(csReplicatable);
-    SetVisible(false);
+TspSkinPopupTrackBar::TspSkinPopupTrackBar(TComponent* AOwner) : TspDropDownControl(AOwner) {
     SetSkinDataName(kspHTrackBarName);
-}
-
-void TspSkinPopupTrackBar::CreateParams(TCreateParams& Params) {
-    TspSkinTrackBar::CreateParams(Params);
-    DropDownCreateParams(Params);
-}
-
-void TspSkinPopupTrackBar::Dispatch(TMessage& Message) {
-    if (Message.Msg == win::WM_MOUSEACTIVATE) {
-        Message.Result = win::MA_NOACTIVATE;
-        return;
-    }
-    TspSkinTrackBar::Dispatch(Message);
 }
 
 // ---- the edit --------------------------------------------------------------------------------------

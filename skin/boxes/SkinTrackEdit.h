@@ -12,19 +12,10 @@
 #include <string>
 
 // The track edit's drop-down: a track bar in a drop-down window that never takes the focus.
-class TspSkinPopupTrackBar : public TspSkinTrackBar {
+class TspSkinPopupTrackBar : public TspDropDownControl<TspSkinTrackBar> {
 public:
     explicit TspSkinPopupTrackBar(TComponent* AOwner);
     void SetSkinDataName(const std::string& Value) override { SkinDataName = Value; }
-    TspDropDownWindow& DropDownWindow() { return FWindow; }
-
-    void Dispatch(TMessage& Message) override;
-
-protected:
-    void CreateParams(TCreateParams& Params) override;
-
-private:
-    TspDropDownWindow FWindow{this};
 };
 
 // The side a bar wider (or narrower) than the field extends to: the field's left edge or its right.

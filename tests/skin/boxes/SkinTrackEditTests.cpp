@@ -223,5 +223,18 @@ TEST_F(TrackEditTest, AnotherControlTakingTheFocusClosesTheBar) {
     EXPECT_FALSE(Track->TrackBar()->Visible());
 }
 
+TEST_F(TrackEditTest, PictureWithTheBarOpen) {
+    FHost->SetBounds(0, 0, 300, 120);
+    Pump();
+    Track->TrackBarWidth = 200;
+    Track->SetValue(70);
+    Track->DropDown();
+    Pump();
+    boxes_test::SaveScreenPng(Display(), TRect{0, 0, 300, 120}, "track_edit_open");
+    // The bar lies under the field, its thumb towards the right end.
+    const TspSkinPopupTrackBar* Bar = Track->TrackBar();
+    EXPECT_EQ(Bar->Top(), Track->ClientToScreen(TPoint{0, 0}).Y - Track->TextRect().Top + Track->Height());
+}
+
 } // namespace
 } // namespace skin_boxes_test
