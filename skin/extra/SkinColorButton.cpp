@@ -44,20 +44,13 @@ void AddSwatch(TCustomImageList* L, TColor C) {
 
 TspColorButtonBase::TspColorButtonBase(TComponent* AOwner, std::vector<TColor> Swatches,
                                        bool RebuildOnShowChange)
-    : TspSkinMenuSpeedButton(AOwner), FSwatches(std::move(Swatches)),
-      FRebuildOnShowChange(RebuildOnShowChange) {
-    FImages = new TImageList(this);
-    FMenu = new TspSkinImagesMenu(this);
-    FMenu->SetImages(FImages);
-    FMenu->OnItemClick = [this](TObject* S) { OnImagesMenuClick(S); };
-    FMenu->OnMenuPopup = [this](TObject* S) { OnImagesMenuPopup(S); };
+    : TspImagesMenuButton(AOwner), FSwatches(std::move(Swatches)), FRebuildOnShowChange(RebuildOnShowChange) {
+    TspSkinImagesMenu* Menu = OwnedMenu();
+    Menu->OnItemClick = [this](TObject* S) { OnImagesMenuClick(S); };
+    Menu->OnMenuPopup = [this](TObject* S) { OnImagesMenuPopup(S); };
     ColorMarker = true;
     MarkerColor = FColorValue;
     InitColors();
-}
-
-TspColorButtonBase::~TspColorButtonBase() {
-    FImages->Clear();
 }
 
 bool TspColorButtonBase::Settling() const {
@@ -89,77 +82,48 @@ void TspColorButtonBase::SetColorDialog(TspSkinColorDialog* Value) {
 }
 
 void TspColorButtonBase::Notification(TComponent* AComponent, TOperation Operation) {
-    TspSkinMenuSpeedButton::Notification(AComponent, Operation);
+    TspImagesMenuButton::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FColorDialog) FColorDialog = nullptr;
 }
 
 void TspColorButtonBase::Loaded() {
-    TspSkinMenuSpeedButton::Loaded();
+    TspImagesMenuButton::Loaded();
     InitColors();
-}
-
-TFont* TspColorButtonBase::MenuDefaultFont() const {
-    return FMenu->DefaultFont();
-}
-void TspColorButtonBase::SetMenuDefaultFont(TFont* Value) {
-    FMenu->SetDefaultFont(Value);
-}
-bool TspColorButtonBase::MenuUseSkinFont() const {
-    return FMenu->UseSkinFont;
-}
-void TspColorButtonBase::SetMenuUseSkinFont(bool Value) {
-    FMenu->UseSkinFont = Value;
-}
-bool TspColorButtonBase::MenuAlphaBlend() const {
-    return FMenu->AlphaBlend;
-}
-void TspColorButtonBase::SetMenuAlphaBlend(bool Value) {
-    FMenu->AlphaBlend = Value;
-}
-bool TspColorButtonBase::MenuAlphaBlendAnimation() const {
-    return FMenu->AlphaBlendAnimation;
-}
-void TspColorButtonBase::SetMenuAlphaBlendAnimation(bool Value) {
-    FMenu->AlphaBlendAnimation = Value;
-}
-int TspColorButtonBase::MenuAlphaBlendValue() const {
-    return FMenu->AlphaBlendValue;
-}
-void TspColorButtonBase::SetMenuAlphaBlendValue(int Value) {
-    FMenu->AlphaBlendValue = static_cast<std::uint8_t>(Value);
 }
 
 // ---- the menu ---------------------------------------------------------------------------------------
 
 void TspColorButtonBase::InitColors() {
-    SetSkinImagesMenu(FMenu);
+    TspSkinImagesMenu* Menu = OwnedMenu();
+    TCustomImageList* Images = OwnedImages();
+    SetSkinImagesMenu(Menu);
     SetSkinPopupMenu(nullptr);
-    FImages->Clear();
-    FMenu->ImagesItems()->Clear();
+    Images->Clear();
+    Menu->ImagesItems()->Clear();
     FEntryColors.clear();
-    FMenu->SetColumnsCount(kColorMenuColumns);
-    FMenu->SetSkinData(SkinData());
-    FMenu->ItemIndex = 0;
-    TspSkinData* S = FMenu->SkinData();
+    Menu->SetColumnsCount(kColorMenuColumns);
+    Menu->SetSkinData(SkinData());
+    Menu->ItemIndex = 0;
+    TspSkinData* S = Menu->SkinData();
     if (FShowAutoColor) {
-        TspImagesMenuItem* I = FMenu->ImagesItems()->Add();
+        TspImagesMenuItem* I = Menu->ImagesItems()->Add();
         I->SetImageIndex(0);
         I->SetCaption(SkinResText(S, "AUTOCOLOR", "Automatic"));
         I->Button = true;
         FEntryColors.push_back(AutoColor);
     }
     for (std::size_t K = 0; K < FSwatches.size(); ++K) {
-        FMenu->ImagesItems()->Add()->SetImageIndex(static_cast<int>(K) + 1);
+        Menu->ImagesItems()->Add()->SetImageIndex(static_cast<int>(K) + 1);
         FEntryColors.push_back(FSwatches[K]);
     }
-    FImages->SetSize(kColorSwatchSize, kColorSwatchSize);
-    FImages->SetDrawingStyle(dsNormal);
+    Images->SetSize(kColorSwatchSize, kColorSwatchSize);
+    Images->SetDrawingStyle(dsNormal);
     // Without the automatic entry a black picture holds index 0, so the swatches keep theirs.
-    if (!FShowAutoColor) AddSwatch(FImages, clBlack);
+    if (!FShowAutoColor) AddSwatch(Images, clBlack);
     for (TColor C : FEntryColors)
-        AddSwatch(FImages, C);
+        AddSwatch(Images, C);
     if (FShowMoreColor) {
-        TspImagesMenuItem* I = FMenu->ImagesItems()->Add();
+        TspImagesMenuItem* I = Menu->ImagesItems()->Add();
         I->SetImageIndex(-1);
         I->SetCaption(SkinResText(S, "MORECOLORS", "More colors..."));
         I->Button = true;
@@ -167,15 +131,16 @@ void TspColorButtonBase::InitColors() {
 }
 
 void TspColorButtonBase::OnImagesMenuPopup(TObject*) {
+    TspSkinImagesMenu* Menu = OwnedMenu();
     // The search leaves out the more-colours entry only; without it the last swatch can be found too.
     const TColor Want = ColorToRGB(FColorValue);
-    FMenu->ItemIndex = -1;
+    Menu->ItemIndex = -1;
     for (std::size_t I = 0; I < FEntryColors.size(); ++I)
         if (ColorToRGB(FEntryColors[I]) == Want) {
-            FMenu->ItemIndex = static_cast<int>(I);
+            Menu->ItemIndex = static_cast<int>(I);
             return;
         }
-    if (FShowMoreColor) FMenu->ItemIndex = FMenu->ImagesItems()->Count() - 1;
+    if (FShowMoreColor) Menu->ItemIndex = Menu->ImagesItems()->Count() - 1;
 }
 
 bool TspColorButtonBase::AskDialog(TspSkinColorDialog* D) {
@@ -186,9 +151,10 @@ bool TspColorButtonBase::AskDialog(TspSkinColorDialog* D) {
 }
 
 void TspColorButtonBase::OnImagesMenuClick(TObject*) {
-    const int I = FMenu->ItemIndex;
+    TspSkinImagesMenu* Menu = OwnedMenu();
+    const int I = Menu->ItemIndex;
     if (I < 0) return;
-    if (FShowMoreColor && I == FMenu->ImagesItems()->Count() - 1) {
+    if (FShowMoreColor && I == Menu->ImagesItems()->Count() - 1) {
         if (FColorDialog) {
             AskDialog(FColorDialog);
             return;

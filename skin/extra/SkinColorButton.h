@@ -3,22 +3,18 @@
 // their colour as a bar under glyph and caption. A swatch sets the colour; an optional first entry
 // stands for an automatic colour and an optional last one opens the colour dialog.
 
-#include "skin/controls/SkinMenuSpeedButton.h"
+#include "skin/controls/SkinImagesMenuButton.h"
 
 #include <vector>
 
-class TCustomImageList;
-class TFont;
 class TspSkinColorDialog;
-class TspSkinImagesMenu;
 
 constexpr int kColorSwatchSize = 12;
 constexpr int kColorMenuColumns = 8;
 
-class TspColorButtonBase : public TspSkinMenuSpeedButton {
+class TspColorButtonBase : public TspImagesMenuButton {
 public:
     TspColorButtonBase(TComponent* AOwner, std::vector<TColor> Swatches, bool RebuildOnShowChange);
-    ~TspColorButtonBase() override;
 
     TColor ColorValue() const { return FColorValue; }
     void SetColorValue(TColor Value);
@@ -31,19 +27,8 @@ public:
     void SetColorDialog(TspSkinColorDialog* Value);
     TNotifyEvent OnChangeColor;
 
-    TFont* MenuDefaultFont() const;
-    void SetMenuDefaultFont(TFont* Value);
-    bool MenuUseSkinFont() const;
-    void SetMenuUseSkinFont(bool Value);
-    bool MenuAlphaBlend() const;
-    void SetMenuAlphaBlend(bool Value);
-    bool MenuAlphaBlendAnimation() const;
-    void SetMenuAlphaBlendAnimation(bool Value);
-    int MenuAlphaBlendValue() const;
-    void SetMenuAlphaBlendValue(int Value);
-
-    TspSkinImagesMenu* ColorMenu() const { return FMenu; }
-    TCustomImageList* ColorImages() const { return FImages; }
+    TspSkinImagesMenu* ColorMenu() const { return OwnedMenu(); }
+    TCustomImageList* ColorImages() const { return OwnedImages(); }
     // The colour each menu entry stands for, in the menu's order (none for the more-colours entry).
     const std::vector<TColor>& EntryColors() const { return FEntryColors; }
 
@@ -66,8 +51,6 @@ private:
     bool FShowAutoColor = true;
     bool FShowMoreColor = true;
     TspSkinColorDialog* FColorDialog = nullptr;
-    TCustomImageList* FImages = nullptr;
-    TspSkinImagesMenu* FMenu = nullptr;
     std::vector<TColor> FEntryColors;
 };
 
