@@ -79,6 +79,12 @@ TEST_F(TrackEditTest, TypedNumbersTable) {
         EXPECT_EQ(Track->Text(), C.AfterExit);
         EXPECT_EQ(Track->Value(), C.Value);
     }
+    // A text put in whole, past the field's length limit: eleven digits are only a large number.
+    Track->SetMinValue(0);
+    Track->SetMaxValue(100);
+    Track->SetText("12345678901");
+    EXPECT_EQ(Track->Value(), 100);
+    EXPECT_EQ(Track->Text(), "100");
 }
 
 TEST_F(TrackEditTest, FocusSetsMaxLengthFromTheRange) {
