@@ -233,6 +233,18 @@ TEST_F(DateEditTest, FocusLossAndSetDate) {
     EXPECT_EQ(Changes.size(), 2u) << "SetDate tells even when nothing changed";
 }
 
+TEST_F(DateEditTest, ADateStreamedWhileLoadingReachesTheCalendarButNotTheText) {
+    Edit->BeginLoading();
+    Edit->SetDate(EncodeDate(2009, 8, 10));
+    EXPECT_EQ(Edit->Text(), "  /  /    ");
+    EXPECT_EQ(Text(Edit->Date()), "2009-08-10");
+    EXPECT_EQ(Changes, std::vector<std::string>{"2009-08-10"});
+    // Loading ends with the mask of the locale the form runs in.
+    Locale.UseDayNamedMonth();
+    Edit->EndLoading();
+    EXPECT_EQ(Edit->EditMask(), "!99/LLL/0000;1; ");
+}
+
 TEST_F(DateEditTest, DestroyingTheEditWhileTheCalendarFadesInIsSafe) {
     Edit->CalendarAlphaBlend = true;
     Edit->CalendarAlphaBlendAnimation = true;
