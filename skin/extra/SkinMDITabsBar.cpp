@@ -137,7 +137,8 @@ int TspSkinMDITabsBar::GetTabIndex(int X, int Y) const {
     for (size_t I = 0; I < FTabs.size(); ++I) {
         const TspMDITab& T = *FTabs[I];
         const TRect& R = T.ObjectRect;
-        if (T.Visible && X >= R.Left && X <= R.Right && Y >= R.Top && Y <= R.Bottom) return static_cast<int>(I);
+        if (T.Visible && X >= R.Left && X <= R.Right && Y >= R.Top && Y <= R.Bottom)
+            return static_cast<int>(I);
     }
     return -1;
 }
@@ -178,8 +179,8 @@ void TspSkinMDITabsBar::CalcObjectRects() {
     M.TabHeight = TabsHeight();
     M.DefaultTabWidth = DefaultTabWidth;
     M.MinTabWidth = MinTabWidth;
-    const TspMDITabsLayout L = LayoutMDITabs(static_cast<int>(FTabs.size()), M, FMoving ? FMoveIndex : -1,
-                                             FMoveOffset);
+    const TspMDITabsLayout L =
+        LayoutMDITabs(static_cast<int>(FTabs.size()), M, FMoving ? FMoveIndex : -1, FMoveOffset);
     for (size_t I = 0; I < FTabs.size(); ++I) {
         FTabs[I]->ObjectRect = L.Rects[I];
         FTabs[I]->Visible = L.Visible[I];
@@ -272,7 +273,8 @@ void TspSkinMDITabsBar::TestActive(int X, int Y) {
 }
 
 void TspSkinMDITabsBar::ShowChild(TCustomForm* Child) {
-    if (TspSkinForm* S = GetSkinFormComponent(Child); S && S->WindowState == wsMinimized) S->SetWindowState(wsNormal);
+    if (TspSkinForm* S = GetSkinFormComponent(Child); S && S->WindowState == wsMinimized)
+        S->SetWindowState(wsNormal);
     Child->Show();
 }
 
@@ -308,8 +310,10 @@ void TspSkinMDITabsBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
             TspSkinFormMenus* Menus = TspSkinFormMenus::Of(FSkinForm);
             if (ChildMenus && Menus) {
                 const TPoint P = ClientToScreen(TPoint{X, Y});
-                TspSkinData* Skin = FSkinForm->MenusSkinData() ? FSkinForm->MenusSkinData() : FSkinForm->SkinData();
-                Menus->PopupForControl(Parent(), Skin, TRect{P.X, P.Y, P.X, P.Y}, ChildMenus->GetSystemMenu(), false);
+                TspSkinData* Skin =
+                    FSkinForm->MenusSkinData() ? FSkinForm->MenusSkinData() : FSkinForm->SkinData();
+                Menus->PopupForControl(Parent(), Skin, TRect{P.X, P.Y, P.X, P.Y}, ChildMenus->GetSystemMenu(),
+                                       false);
             }
         }
         if (OnTabMouseDown) OnTabMouseDown(Button, Shift, T);

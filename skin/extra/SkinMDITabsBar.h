@@ -111,7 +111,9 @@ public:
     int GetMoveIndex() const;
     // The tab strip's height below the tabs (tab look only).
     int StripHeight() const;
-    int TabsHeight() const { return FTabKind == sptkButton || !Look.Skinned() ? Height() : Height() - StripHeight(); }
+    int TabsHeight() const {
+        return FTabKind == sptkButton || !Look.Skinned() ? Height() : Height() - StripHeight();
+    }
     TspTabLook Look;
 
     void ChangeSkinData() override;

@@ -96,18 +96,20 @@ void TspMDITab::SkinDraw(TCanvas* Cnvs) {
         M->Canvas()->Font()->SetHeight(D.FontHeight);
     }
     F.Caption = Child->Caption();
-    const int Room = ObjectRect.Width() -
-                     (F.Close ? TabsBar->GetCloseSize() + kTabCloseGap + kTabSkinTextGap : 0);
+    const int Room =
+        ObjectRect.Width() - (F.Close ? TabsBar->GetCloseSize() + kTabCloseGap + kTabSkinTextGap : 0);
     CorrectTextbyWidthW(M->Canvas(), F.Caption, Room);
-    if (!TabsBar->UseSkinSize && TabsBar->OnTabGetDrawParamsEvent) TabsBar->OnTabGetDrawParamsEvent(this, Cnvs);
+    if (!TabsBar->UseSkinSize && TabsBar->OnTabGetDrawParamsEvent)
+        TabsBar->OnTabGetDrawParamsEvent(this, Cnvs);
     DrawTabFace(Cnvs, Look, F);
 }
 
 void TspMDITab::ButtonDraw(TCanvas* Cnvs) {
     TspSkinData* Skin = TabsBar->SkinData();
     const int I = Skin ? Skin->GetControlIndex(kTabButtonSkin) : -1;
-    const auto* D = I < 0 ? nullptr
-                          : dynamic_cast<const TspDataSkinButtonControl*>(Skin->CtrlList[static_cast<size_t>(I)].get());
+    const auto* D =
+        I < 0 ? nullptr
+              : dynamic_cast<const TspDataSkinButtonControl*>(Skin->CtrlList[static_cast<size_t>(I)].get());
     const int P = D ? D->PictureIndex : -1;
     TBitmap* Pic = P >= 0 && P < static_cast<int>(Skin->ActivePictures.size())
                        ? Skin->ActivePictures[static_cast<size_t>(P)].get()
@@ -203,7 +205,8 @@ void TspSkinMDITabsBar::CreateControlSkinImage(TBitmap* B) {
         const int Count = MDITabsBackgroundTileCount(B->Width(), TileW);
         if (Count > 0 && Look.Picture) {
             auto Tile = SizedBitmap(TileW, TabsH);
-            Tile->Canvas()->StretchDraw(TRect{0, 0, TileW, TabsH}, CopyPiece(Look.Picture, D.TabsBGRect).get());
+            Tile->Canvas()->StretchDraw(TRect{0, 0, TileW, TabsH},
+                                        CopyPiece(Look.Picture, D.TabsBGRect).get());
             for (int I = 0; I < Count; ++I)
                 C->Draw(I * TileW, 0, Tile.get());
         }

@@ -685,6 +685,7 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
                 AddChildToMenu(FForm);
                 AddChildToBar(FForm);
                 UpDateChildActiveInMenu();
+                CheckMDIBar();
             }
             if (!Frame) ControlsToAreas();
             FForm->Menu = nullptr;
