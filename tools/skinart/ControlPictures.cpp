@@ -10,6 +10,7 @@
 // | SP_PEN1/2/3/4/6                   | 40 x 16 | pen-width picker                           |
 // | SP_SHADOW1..21                    | 20 x 20 | shadow-style picker, white is transparent  |
 // | SP_HTB, SP_HRL, SP_VTB, SP_VRL    | 18 x 17, 10 x 8, 38 x 9, 8 x 10 | the slider's default look |
+// | SP_BB_UP, SP_BB_DOWN              | 11 x 11 | the buttons bar's scroll buttons, white is transparent |
 
 #include "tools/skinart/SkinArt.h"
 
@@ -157,6 +158,21 @@ void Ruler(const std::string& File, int W, int H, bool Horizontal) {
     A.SaveBmp(File);
 }
 
+// The buttons bar's scroll glyphs: a solid triangle on white, which the button leaves transparent.
+void ScrollArrow(const std::string& File, bool Up) {
+    constexpr int Size = 11;
+    TCrispArt A(Size, Size);
+    cairo_t* Cr = A.Cr();
+    SetColor(Cr, Hex(Ink));
+    const double Tip = Up ? 2 : 9, Base = Up ? 8 : 3;
+    cairo_move_to(Cr, 5.5, Tip);
+    cairo_line_to(Cr, 1.5, Base);
+    cairo_line_to(Cr, 9.5, Base);
+    cairo_close_path(Cr);
+    cairo_fill(Cr);
+    A.SaveBmp(File);
+}
+
 } // namespace
 
 void WriteControlPictures(const std::string& Folder) {
@@ -197,4 +213,6 @@ void WriteControlPictures(const std::string& Folder) {
     Ruler(Folder + "SP_HRL.bmp", 10, 8, true);
     Thumb(Folder + "SP_VTB.bmp", 38, 9);
     Ruler(Folder + "SP_VRL.bmp", 8, 10, false);
+    ScrollArrow(Folder + "SP_BB_UP.bmp", true);
+    ScrollArrow(Folder + "SP_BB_DOWN.bmp", false);
 }
