@@ -8,6 +8,7 @@
 #include "skin/extra/InstallSkinExtras.h"
 #include "skin/extra/SkinMDITabsBar.h"
 #include "skin/form/SkinForm.h"
+#include "skin/menus/SkinMainMenuBar.h"
 #include "skin/menus/SkinPopupMenu.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ protected:
             {"tabnobg:tab", Pic + "skinrect=0,0,20,20\nclientrect=4,4,16,16\nlefttoppoint=4,4\n"
                                   "righttoppoint=16,4\ntabrect=20,0,30,8\ntabsbgrect=20,10,20,14\n"
                                   "bgpictureindex=-1\n"});
+        // A menu bar over the tab picture's frame piece, for the demo picture.
+        Controls.push_back({"menubar:mainmenubar", Pic + "skinrect=0,0,20,20\nitemsrect=4,2,16,18\n"
+                                                         "trackmarkcolor=0\ntrackmarkactivecolor=255\n"});
         return Controls;
     }
     void SetUp() override {
@@ -259,6 +263,52 @@ TEST_F(SkinMDITabsBarTest, ASkinWithoutABackgroundPieceDrawsNoTiles) {
         // The row piece is magenta; without it the marker shows through where no tab lies.
         const bool Tiled = std::string(Name) == "tab";
         EXPECT_EQ(At(*B, Bar->Width() - 2, 1) == kRow, Tiled);
+    }
+}
+
+// The demo: a main menu bar showing a maximized child's buttons over a tab bar of six children,
+// two of them behind the hidden-tabs button; once plain and once in the fixture skin.
+TEST_F(SkinMDITabsBarTest, PictureOfTheMenuBarAndTheTabBarOverMaximizedChildren) {
+    auto* Main = new TMainMenu(FMain);
+    for (const char* C : {"&File", "&Edit", "&Window", "&Help"}) {
+        auto* I = new TMenuItem(Main);
+        I->SetCaption(C);
+        Main->Items()->Add(I);
+    }
+    auto* MenuBar = new TspSkinMainMenuBar(FMain);
+    MenuBar->SetParent(FMain);
+    MenuBar->SetSkinForm(FParent);
+    FParent->MainMenuBar = MenuBar;
+    MenuBar->SetMainMenu(Main);
+    // The tab bar goes under the menu bar.
+    Bar->SetTop(100);
+    Bar->SetAlign(alTop);
+    Bar->MinTabWidth = 120;
+    Bar->ShowCloseButtons = true;
+    TForm* Shown = nullptr;
+    for (int I = 1; I <= 6; ++I)
+        if (TForm* F = Child("Document" + std::to_string(I)); I == 2) Shown = F;
+    // The second child, whose tab shows, is the maximized one.
+    win::SendMessage(FMain->ClientHandle(), win::WM_MDIACTIVATE,
+                     reinterpret_cast<win::WPARAM>(Shown->Handle()), 0);
+    GetSkinFormComponent(Shown)->SetWindowState(wsMaximized);
+    Pump();
+    for (bool Skinned : {false, true}) {
+        SCOPED_TRACE(Skinned);
+        if (Skinned) {
+            MenuBar->SkinDataName = "menubar";
+            MenuBar->SetSkinData(FSkin);
+            Bar->SetSkinData(FSkin);
+            Pump();
+        }
+        EXPECT_EQ(MenuBar->ButtonCount, 4);
+        EXPECT_EQ(MenuBar->Skinned, Skinned);
+        EXPECT_EQ(Bar->HiddenCount(), 2) << "four 120-pixel tabs fit in 600 less both buttons";
+        EXPECT_NE(Bar->HiddenTabsButton(), nullptr);
+        FMain->Invalidate();
+        Pump();
+        ASSERT_TRUE(
+            Display().SaveScreenPng(PngPath(Skinned ? "skin-mdi-demo-fixture.png" : "skin-mdi-demo.png")));
     }
 }
 
