@@ -252,6 +252,30 @@ TEST_F(SkinMDITabsBarTest, ThePlainLookColoursTabsByStateAndWhitensAHotCloseGlyp
     EXPECT_TRUE(IsGlyph(clWhite));
 }
 
+TEST_F(SkinMDITabsBarTest, ACaptionTooLongForItsTabEndsInDots) {
+    TForm* Doc = Child("Doc1");
+    // Ink of the caption: its rightmost column, and how many rows that column inks. The dots are
+    // short; a cut-off letter would stand as tall as the text.
+    auto LastInkHeight = [&]() {
+        Pump();
+        auto B = Render(Bar);
+        const TRect R = TabRect(0);
+        const TColor Fill = At(*B, R.Left + 1, 1);
+        for (int X = R.Right - 1; X >= R.Left; --X) {
+            int Rows = 0;
+            for (int Y = 0; Y < R.Height(); ++Y)
+                Rows += At(*B, X, Y) != Fill;
+            if (Rows) return Rows;
+        }
+        return 0;
+    };
+    Doc->SetCaption("III");
+    EXPECT_GT(LastInkHeight(), 3) << "a letter";
+    Doc->SetCaption(std::string(60, 'I'));
+    EXPECT_GT(LastInkHeight(), 0);
+    EXPECT_LE(LastInkHeight(), 3) << "a dot";
+}
+
 TEST_F(SkinMDITabsBarTest, ASkinWithoutABackgroundPieceDrawsNoTiles) {
     for (const char* Name : {"tab", "tabnobg"}) {
         SCOPED_TRACE(Name);
