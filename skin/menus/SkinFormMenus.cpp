@@ -11,6 +11,7 @@
 #include "skin/menus/SkinMainMenuBar.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "skin/model/SPUtilsControls.h"
+#include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinScreen.h"
 
 #include <algorithm>
@@ -486,6 +487,11 @@ void TspSkinFormMenus::TrackObjectMenu(TspActiveSkinObject* Object, TMenuItem* I
         }
     TspSkinMenu* M = SkinMenuHost().SkinMenu(FSkinForm);
     TspSkinData* Skin = FSkinForm->MenusSkinData() ? FSkinForm->MenusSkinData() : FSkinForm->SkinData();
+    // A skinned main menu dresses its own popups, opening them as its skin says.
+    if (auto* SM = dynamic_cast<TspSkinMainMenu*>(Item->GetParentMenu()); SM && SM->SkinData()) {
+        Skin = SM->SkinData();
+        if (dynamic_cast<TspSkinMainMenuItem*>(Object)) PopupUp = Skin->MainMenuPopupUp;
+    }
     // A menu sliding from one item to the next stays one session of the menu bar.
     WithFlag(FKeepMainMenu, [&] {
         if (M->Visible) M->Hide();

@@ -306,4 +306,33 @@ TEST_F(SkinMainMenuBarTest, ThePlainLookFramesTheHoverAndOpenItemsInNavy) {
     EXPECT_EQ(BarPixel(R.Left, R.Top), TColor(0x800000));
 }
 
+// A skinned main menu shown on the frame dresses its items' popups in its own skin.
+TEST_F(SkinMenuTest, ASkinnedMainMenuOpensItsFrameItemsMenusInItsOwnSkin) {
+    auto FormSkin = MakeMenuSkin(nullptr);
+    auto D = std::make_unique<TspDataSkinMainMenuItem>("MAINMENUITEM");
+    D->ActivePictureIndex = 1;
+    D->SkinRect = TRect{0, 0, 20, 10};
+    D->TextRect = TRect{4, 0, 16, 10};
+    FormSkin->ObjectList.push_back(std::move(D));
+    FormSkin->MainMenuRect = TRect{0, 0, 800, 10};
+    auto MenuSkin = MakeMenuSkin(nullptr);
+    auto* Main = new TspSkinMainMenu(Form);
+    TMenuItem* File = AddItems(Main->Items(), {"&File"})[0];
+    File->SetName("file");
+    AddItems(File, {"&New"});
+    SkinForm->SetMainMenu(Main);
+    SkinForm->SetSkinData(FormSkin.get());
+    Pump();
+    for (TspSkinData* Own : {static_cast<TspSkinData*>(nullptr), MenuSkin.get()}) {
+        SCOPED_TRACE(Own ? "own skin" : "the form's");
+        Main->SetSkinData(Own);
+        Key(VK_F10);
+        Key(VK_DOWN);
+        ASSERT_TRUE(Menu->Visible);
+        EXPECT_EQ(Menu->SkinData, Own ? Own : FormSkin.get());
+        Key(VK_F10);
+    }
+    SkinForm->SetSkinData(nullptr);
+}
+
 } // namespace
