@@ -3,10 +3,13 @@
 #include "SkinFormMDIFixture.h"
 
 #include "skin/menus/SkinMainMenuBar.h"
+#include "skin/menus/SkinPopupMenu.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinViewData.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace skin_form_test;
 
@@ -140,6 +143,28 @@ TEST_F(SkinMainMenuBarMDITest, TheActiveChildsMenuMergesByGroupAndSwitchesTheArr
     EXPECT_EQ(ItemNames(), (std::vector<std::string>{"main0", "child1", "child2", "main3"}));
     EXPECT_TRUE(Bar->HasChildMenu());
     EXPECT_FALSE(Bar->ScrollMenu);
+}
+
+TEST_F(SkinMainMenuBarMDITest, TheSystemMenuButtonOpensTheChildsMenuAndIsReleasedWhenItCloses) {
+    TForm* Doc = Child("Doc1");
+    GetSkinFormComponent(Doc)->SetWindowState(wsMaximized);
+    Pump();
+    ASSERT_EQ(Button(0)->Command, cmSysMenu);
+    const TPoint At = Centre(Button(0)->ObjectRect);
+    Display().Click(At.X, At.Y);
+    Pump();
+    TspSkinMenu* M = ExistingSkinMenu(FParent);
+    ASSERT_TRUE(M && M->Visible);
+    ASSERT_FALSE(M->LevelList.empty());
+    std::vector<std::string> Names;
+    for (auto& I : M->LastLevel()->ItemList)
+        Names.push_back(I->SourceItem->Name());
+    EXPECT_NE(std::find(Names.begin(), Names.end(), "DSF_RESTORE"), Names.end()) << "the child's own menu";
+    EXPECT_TRUE(Button(0)->Down) << "held while its menu is open";
+    M->Hide();
+    Pump();
+    EXPECT_FALSE(Button(0)->Down);
+    EXPECT_EQ(GetSkinFormComponent(Doc)->WindowState, wsMaximized) << "opening the menu did nothing else";
 }
 
 } // namespace
