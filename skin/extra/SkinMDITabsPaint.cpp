@@ -84,23 +84,24 @@ void TspMDITab::SkinDraw(TCanvas* Cnvs) {
     F.MouseIn = MouseIn;
     // A free-size tab is stretched to the bar's tab height; a standard one keeps its picture's.
     F.FixedHeight = TabsBar->UseSkinSize ? 0 : ObjectRect.Height();
-    F.UseSkinFont = TabsBar->UseSkinFont;
-    F.Font = TabsBar->DefaultFont();
     F.Close = TabsBar->ShowCloseButtons ? &Close : nullptr;
-    // The caption is cut to the room it has with the description's font.
+    // The caption's font: the description's or the bar's, then whatever the application makes of it;
+    // the caption is cut to the room it has in that font.
     auto M = SizedBitmap(1, 1);
-    M->Canvas()->Font()->Assign(TabsBar->DefaultFont());
+    TFont* Font = M->Canvas()->Font();
+    Font->Assign(TabsBar->DefaultFont());
     if (TabsBar->UseSkinFont) {
-        M->Canvas()->Font()->SetName(D.FontName);
-        M->Canvas()->Font()->SetStyle(D.FontStyle);
-        M->Canvas()->Font()->SetHeight(D.FontHeight);
+        Font->SetName(D.FontName);
+        Font->SetStyle(D.FontStyle);
+        Font->SetHeight(D.FontHeight);
     }
+    if (TabsBar->OnTabGetDrawParamsEvent) TabsBar->OnTabGetDrawParamsEvent(this, M->Canvas());
+    F.Font = Font;
+    F.UseSkinFont = false;
     F.Caption = Child->Caption();
     const int Room =
         ObjectRect.Width() - (F.Close ? TabsBar->GetCloseSize() + kTabCloseGap + kTabSkinTextGap : 0);
     CorrectTextbyWidthW(M->Canvas(), F.Caption, Room);
-    if (!TabsBar->UseSkinSize && TabsBar->OnTabGetDrawParamsEvent)
-        TabsBar->OnTabGetDrawParamsEvent(this, Cnvs);
     DrawTabFace(Cnvs, Look, F);
 }
 
