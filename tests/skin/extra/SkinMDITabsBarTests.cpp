@@ -276,6 +276,24 @@ TEST_F(SkinMDITabsBarTest, ACaptionTooLongForItsTabEndsInDots) {
     EXPECT_LE(LastInkHeight(), 3) << "a dot";
 }
 
+TEST_F(SkinMDITabsBarTest, ASkinnedBarIsAsHighAsItsTabPlusTheStripAndDrawsItsTabsFromThePicture) {
+    Bar->SetSkinData(FSkin);
+    Child("Doc1");
+    Pump();
+    EXPECT_EQ(Bar->Height(), 8 + 4) << "tabrect's height and clientrect's top";
+    auto B = Render(Bar);
+    const TRect R = TabRect(0);
+    EXPECT_EQ(R.Height(), 8);
+    EXPECT_EQ(At(*B, R.Left, 0), kRed) << "the tab picture's top-left quarter";
+    EXPECT_EQ(At(*B, R.Left, 7), kBlue);
+    EXPECT_EQ(At(*B, R.Left + 30, Bar->Height() - 1), kFrame) << "the strip under the tabs";
+    // Without the skin's size the bar keeps its own height and the tabs stretch to it.
+    Bar->UseSkinSize = false;
+    Bar->SetHeight(20);
+    Pump();
+    EXPECT_EQ(TabRect(0).Height(), 20 - 4);
+}
+
 TEST_F(SkinMDITabsBarTest, ASkinWithoutABackgroundPieceDrawsNoTiles) {
     for (const char* Name : {"tab", "tabnobg"}) {
         SCOPED_TRACE(Name);
