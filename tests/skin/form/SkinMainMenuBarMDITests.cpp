@@ -106,6 +106,23 @@ TEST_F(SkinMainMenuBarMDITest, AMaximizedChildsButtonsFrameTheItemsAndActByTheir
     }
 }
 
+TEST_F(SkinMainMenuBarMDITest, TheChildsBorderIconsDisableItsMinimizeAndSystemMenuButtons) {
+    TForm* Doc = Child("Doc1");
+    TspSkinForm* S = GetSkinFormComponent(Doc);
+    S->SetBorderIcons(TspBorderIcons{TspBorderIcon::biMaximize});
+    S->SetWindowState(wsMaximized);
+    Pump();
+    ASSERT_EQ(Bar->ButtonCount, 4);
+    const bool Enabled[] = {false, true, true, false}; // system menu, close, restore, minimize
+    for (int I = 0; I < 4; ++I)
+        EXPECT_EQ(Button(I)->Enabled, Enabled[I]) << I;
+    // A disabled button takes no press.
+    const TPoint Min = Centre(Button(3)->ObjectRect);
+    Display().Click(Min.X, Min.Y);
+    Pump();
+    EXPECT_EQ(S->WindowState, wsMaximized);
+}
+
 TEST_F(SkinMainMenuBarMDITest, ARestoreButtonReleasedAfterDraggingOffRestoresNothing) {
     TForm* Doc = Child("Doc1");
     GetSkinFormComponent(Doc)->SetWindowState(wsMaximized);
