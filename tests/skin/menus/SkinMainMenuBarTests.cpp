@@ -220,6 +220,48 @@ TEST_F(SkinMainMenuBarTest, TheFormHandsItsKeyboardModeToTheBar) {
     EXPECT_EQ(Enters, Exits);
 }
 
+TEST_F(SkinMainMenuBarTest, EveryWayOutOfTheKeyboardModeGivesTheKeysBack) {
+    TMenuItem* Quit = AddItems(Main->Items(), {"&Quit"})[0];
+    Quit->SetName("quit");
+    int Runs = 0;
+    Quit->OnClick = [&](TObject*) {
+        ++Runs;
+        EXPECT_FALSE(Application->OnMessage) << "the command runs with the keys given back";
+    };
+    ShowMenu();
+    struct Case {
+        const char* Name;
+        std::function<void()> Leave;
+        int Runs;
+    };
+    const Case Cases[] = {
+        {"a leaf item chosen by Enter", [&] { Key(VK_LEFT), Key(VK_RETURN); }, 1},
+        {"a leaf item's hot key", [&] { Key('Q'); }, 1},
+        {"a click on the form",
+         [&] {
+             Key(VK_DOWN);
+             const TPoint P = Form->ClientToScreen(TPoint{200, 100});
+             Display().Click(P.X, P.Y);
+             Pump();
+         },
+         0},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Runs = 0;
+        Key(VK_F10);
+        ASSERT_TRUE(Menus->MainMenuActive());
+        C.Leave();
+        EXPECT_EQ(Runs, C.Runs);
+        EXPECT_FALSE(Menus->MainMenuActive());
+        EXPECT_FALSE(Menu->Visible);
+        EXPECT_FALSE(Bar->MenuActive);
+        EXPECT_EQ(ActiveItem(), -1);
+        EXPECT_FALSE(Application->OnMessage);
+    }
+    EXPECT_EQ(Enters, Exits);
+}
+
 TEST_F(SkinMainMenuBarTest, HotKeysOfDisabledOrClippedItemsDoNothing) {
     UseSkin();
     Tops[0]->SetCaption("");
