@@ -27,6 +27,11 @@ protected:
             {"tabnobg:tab", Pic + "skinrect=0,0,20,20\nclientrect=4,4,16,16\nlefttoppoint=4,4\n"
                                   "righttoppoint=16,4\ntabrect=20,0,30,8\ntabsbgrect=20,10,20,14\n"
                                   "bgpictureindex=-1\n"});
+        // Tabs as buttons: normal, hot and pressed faces from the tab picture's plain pieces.
+        Controls.push_back({"resizebutton:button", Pic + "skinrect=30,0,40,8\nactiveskinrect=50,0,60,8\n"
+                                                         "downskinrect=40,0,50,8\nclientrect=2,2,8,6\n"
+                                                         "lefttoppoint=2,2\nrighttoppoint=8,2\n"
+                                                         "leftbottompoint=2,6\nrightbottompoint=8,6\n"});
         // A menu bar over the tab picture's frame piece, for the demo picture.
         Controls.push_back({"menubar:mainmenubar", Pic + "skinrect=0,0,20,20\nitemsrect=4,2,16,18\n"
                                                          "trackmarkcolor=0\ntrackmarkactivecolor=255\n"});
@@ -292,6 +297,24 @@ TEST_F(SkinMDITabsBarTest, ASkinnedBarIsAsHighAsItsTabPlusTheStripAndDrawsItsTab
     Bar->SetHeight(20);
     Pump();
     EXPECT_EQ(TabRect(0).Height(), 20 - 4);
+}
+
+TEST_F(SkinMDITabsBarTest, ButtonTabsTakeTheButtonFacesAndNoStrip) {
+    Bar->SetTabKind(sptkButton);
+    Bar->SetSkinData(FSkin);
+    Child("Doc1");
+    TForm* Doc2 = Child("Doc2");
+    win::SendMessage(FMain->ClientHandle(), win::WM_MDIACTIVATE,
+                     reinterpret_cast<win::WPARAM>(Doc2->Handle()), 0);
+    Pump();
+    EXPECT_EQ(Bar->Height(), 8) << "the tab picture's height alone";
+    Move(TabPoint(0));
+    auto B = Render(Bar);
+    EXPECT_EQ(At(*B, TabRect(0).Left, 0), kHotPiece) << "under the mouse";
+    EXPECT_EQ(At(*B, TabRect(1).Left, 0), kFocusPiece) << "active: the pressed face";
+    Move(Bar->ClientToScreen(TPoint{TabRect(1).Right + 20, 4}));
+    B = Render(Bar);
+    EXPECT_EQ(At(*B, TabRect(0).Left, 0), kActivePiece) << "at rest: the normal face";
 }
 
 TEST_F(SkinMDITabsBarTest, ASkinWithoutABackgroundPieceDrawsNoTiles) {
