@@ -57,8 +57,26 @@ function(vantlor_test)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   vantlor_test_options(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS "${T_LABEL}")
+  if(VANTLOR_TEST_SHARDS GREATER 1)
+    vantlor_add_test_shards(${T_NAME} ${T_LABEL})
+  else()
+    gtest_discover_tests(${T_NAME}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+      PROPERTIES LABELS "${T_LABEL}")
+  endif()
+endfunction()
+
+# Registers a test program as VANTLOR_TEST_SHARDS ctest tests, each running one slice of its cases
+# (the framework's own sharding). The sanitizer build uses it: every process there pays the sanitizers'
+# start-up, which made one process per case the largest cost of the whole run.
+function(vantlor_add_test_shards target label)
+  math(EXPR last "${VANTLOR_TEST_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    set(name ${target}/shard${index})
+    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set_tests_properties(${name} PROPERTIES LABELS "${label}"
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${VANTLOR_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
