@@ -152,7 +152,18 @@ TEST_F(SkinMDITabsBarTest, TabsShareTheBarAndTheHiddenOnesGetTheirButton) {
             // Its menu lists the hidden children, a click shows one.
             Bar->HiddenTabsMenu()->OnPopup(Bar->HiddenTabsMenu());
             ASSERT_EQ(Bar->HiddenTabsMenu()->Items()->Count(), 3);
-            EXPECT_EQ(Bar->HiddenTabsMenu()->Items()->Items(0)->Name(), "Doc4_DSFCHILDITEMBARHIDE");
+            TMenuItem* Item = Bar->HiddenTabsMenu()->Items()->Items(0);
+            EXPECT_EQ(Item->Name(), "Doc4_DSFCHILDITEMBARHIDE");
+            TspSkinForm* Doc4 = nullptr;
+            for (int I = 0; I < FMain->MDIChildCount(); ++I)
+                if (FMain->MDIChildren(I)->Name() == "Doc4")
+                    Doc4 = GetSkinFormComponent(FMain->MDIChildren(I));
+            ASSERT_NE(Doc4, nullptr);
+            Doc4->SetWindowState(wsMinimized);
+            Pump();
+            Item->OnClick(Item);
+            Pump();
+            EXPECT_EQ(Doc4->WindowState, wsNormal) << "the whole suffix goes, so the child is found";
             FMain->MDIChildren(0)->Hide();
             Pump();
         }
