@@ -171,6 +171,31 @@ TEST_F(SkinMDITabsBarTest, TabsShareTheBarAndTheHiddenOnesGetTheirButton) {
     EXPECT_EQ(Bar->ListButton()->BoundsRect(), TRect(0, 0, 15, Bar->Height()));
 }
 
+TEST_F(SkinMDITabsBarTest, TheListButtonsPointDownAndRightInThePlainLook) {
+    Bar->MinTabWidth = 200;
+    for (int I = 1; I <= 4; ++I)
+        Child("Doc" + std::to_string(I));
+    Bar->Invalidate();
+    Pump();
+    ASSERT_NE(Bar->HiddenTabsButton(), nullptr);
+    // The arrow's extent: a right arrow is taller than wide, a down arrow wider than tall.
+    auto Shape = [&](TControl* B) {
+        auto Pic = Render(B);
+        int Left = 99, Right = -1, Top = 99, Bottom = -1;
+        for (int Y = 0; Y < Pic->Height(); ++Y)
+            for (int X = 0; X < Pic->Width(); ++X)
+                if (At(*Pic, X, Y) == ColorToRGB(clBtnText)) {
+                    Left = std::min(Left, X), Right = std::max(Right, X);
+                    Top = std::min(Top, Y), Bottom = std::max(Bottom, Y);
+                }
+        return std::pair{Right - Left, Bottom - Top};
+    };
+    const auto [ListW, ListH] = Shape(Bar->ListButton());
+    const auto [HiddenW, HiddenH] = Shape(Bar->HiddenTabsButton());
+    EXPECT_GT(ListW, ListH) << "down";
+    EXPECT_GT(HiddenH, HiddenW) << "right";
+}
+
 TEST_F(SkinMDITabsBarTest, ADraggedTabLandsPastTheCentresItCrossesAndTheMarkGoesOnRelease) {
     for (int I = 1; I <= 4; ++I)
         Child("Doc" + std::to_string(I));
