@@ -146,6 +146,11 @@ struct HelpEntry {
     std::function<void(AppHarness&, TMainForm*)> Open;
 };
 
+// Test names and messages show the entry by its name.
+void PrintTo(const HelpEntry& Entry, std::ostream* Out) {
+    *Out << Entry.Name;
+}
+
 void AudioDialogHelp(AppHarness& H, TSettingFormKind Kind) {
     std::unique_ptr<TSettingBaseForm> Dialog(CreateAudioSettingForm(Kind, kNoFixedMpegVersion));
     ASSERT_NE(Dialog, nullptr);
