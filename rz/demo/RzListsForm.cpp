@@ -35,7 +35,8 @@ TRzListsDemo BuildRzListsForm(TComponent* Owner) {
     D.Groups->SetFrameVisible(true);
     D.Groups->SetShowGroups(true);
     D.Groups->AddGroup("Audio");
-    for (const char* S : {"Track 1 - an opening much too long to read", "Track 2", "Track 3"}) D.Groups->Add(S);
+    for (const char* S : {"Track 1 - an opening much too long to read", "Track 2", "Track 3"})
+        D.Groups->Add(S);
     D.Groups->AddGroup("Video");
     D.Groups->Add("Main feature");
 
@@ -49,16 +50,19 @@ TRzListsDemo BuildRzListsForm(TComponent* Owner) {
 
     D.Table = Place<TRzTabbedListBox>(D.Form, Rect(380, 10, 550, 150));
     D.Table->SetTabStopsMode(tsmAutomatic);
-    for (const char* S : {"Title\tLength", "Intro\t1:05", "Chapter one\t12:40", "Credits\t3:12"}) D.Table->Add(S);
+    for (const char* S : {"Title\tLength", "Intro\t1:05", "Chapter one\t12:40", "Credits\t3:12"})
+        D.Table->Add(S);
 
     D.Colors = Place<TRzColorComboBox>(D.Form, Rect(10, 170, 180, 192));
     D.Fonts = Place<TRzFontComboBox>(D.Form, Rect(190, 170, 370, 192));
     D.Recent = Place<TRzMRUComboBox>(D.Form, Rect(380, 170, 550, 192));
-    for (const char* S : {"C:\\Music", "C:\\Video", "D:\\"}) D.Recent->Items()->Add(S);
+    for (const char* S : {"C:\\Music", "C:\\Video", "D:\\"})
+        D.Recent->Items()->Add(S);
     D.Recent->SetText("C:\\Music");
 
     D.Images = new TImageList(D.Form, kImageSize, kImageSize);
-    for (TColor C : {clRed, clGreen, clBlue}) AddSquare(D.Images, C);
+    for (TColor C : {clRed, clGreen, clBlue})
+        AddSquare(D.Images, C);
     D.Pictures = Place<TRzImageComboBox>(D.Form, Rect(10, 210, 180, 234));
     D.Pictures->SetImages(D.Images);
     D.Pictures->AddItem("Disc", 0, 0);
