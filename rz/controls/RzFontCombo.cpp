@@ -285,47 +285,104 @@ void TRzFontListCore::DrawRow(TCanvas* C, TStrings* Items, int Index, const TRec
     }
 }
 
+// ---- what both controls share
+
+template <class TBase>
+TRzFontControl<TBase>::TRzFontControl(TComponent* AOwner, bool MaintainMRUFonts)
+    : TBase(AOwner), FCore(this, AOwner) {
+    FCore.MaintainMRUFonts = MaintainMRUFonts;
+}
+
+template <class TBase> void TRzFontControl<TBase>::SetFontDevice(TRzFontDevice Value) {
+    if (FCore.FontDevice == Value) return;
+    FCore.FontDevice = Value;
+    this->RecreateWnd();
+}
+
+template <class TBase> void TRzFontControl<TBase>::SetFontType(TRzFontType Value) {
+    if (FCore.FontType == Value) return;
+    FCore.FontType = Value;
+    this->RecreateWnd();
+}
+
+template <class TBase> void TRzFontControl<TBase>::SetShowSymbolFonts(bool Value) {
+    if (FCore.ShowSymbolFonts == Value) return;
+    FCore.ShowSymbolFonts = Value;
+    this->RecreateWnd();
+}
+
+template <class TBase> void TRzFontControl<TBase>::SetShowStyle(TRzShowStyle Value) {
+    if (FCore.ShowStyle == Value) return;
+    FCore.ShowStyle = Value;
+    this->Invalidate();
+}
+
+template <class TBase> std::string TRzFontControl<TBase>::FontName() {
+    const int I = this->ItemIndex();
+    return I >= 0 ? this->Items()->Get(I) : std::string();
+}
+
+template <class TBase> void TRzFontControl<TBase>::SetFontName(const std::string& Value) {
+    this->SetItemIndex(this->Items()->IndexOf(Value));
+}
+
+template <class TBase> void TRzFontControl<TBase>::CreateWnd() {
+    TBase::CreateWnd();
+    this->Items()->Clear();
+    // The list is made anew without copies at the top.
+    FCore.MRUCount = -1;
+    FCore.LoadFonts(this->Items());
+    if (!FSavedName.empty()) SetFontName(FSavedName);
+    FSavedName.clear();
+}
+
+template <class TBase> void TRzFontControl<TBase>::DestroyWnd() {
+    FSavedName = FontName();
+    TBase::DestroyWnd();
+}
+
+template <class TBase>
+void TRzFontControl<TBase>::Notification(TComponent* AComponent, TOperation Operation) {
+    TBase::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FCore.PreviewEdit) FCore.PreviewEdit = nullptr;
+}
+
+template <class TBase>
+void TRzFontControl<TBase>::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+    const TRect R(Rect.Left + TRzFontListCore::kNameMargin, Rect.Top, Rect.Right, Rect.Bottom);
+    FCore.DrawRow(this->Canvas(), this->Items(), Index, R, State, this->Color(), this->Enabled(),
+                  ClipNames());
+}
+
+template <class TBase> void TRzFontControl<TBase>::Dispatch(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_FONTCHANGED:
+        TBase::Dispatch(Message);
+        this->RecreateWnd();
+        return;
+    case CM_CANCELMODE:
+        if (reinterpret_cast<TControl*>(Message.LParam) != this && FCore.ShowStyle == ssFontPreview)
+            FCore.HidePreviewPanel();
+        break;
+    case CM_HIDEPREVIEWPANEL:
+        TBase::Dispatch(Message);
+        FCore.HidePreviewPanel();
+        return;
+    default:
+        break;
+    }
+    TBase::Dispatch(Message);
+}
+
+template class TRzFontControl<TRzCustomComboBox>;
+template class TRzFontControl<TRzCustomListBox>;
+
 // ---- the combo box
 
-TRzFontComboBox::TRzFontComboBox(TComponent* AOwner) : TRzCustomComboBox(AOwner), FCore(this, AOwner) {
+TRzFontComboBox::TRzFontComboBox(TComponent* AOwner) : TRzFontControl(AOwner, true) {
     SetStyle(csOwnerDrawFixed);
     SetSorted(true);
     SetDropDownCount(kDefaultDropDownCount);
-}
-
-TRzFontComboBox::~TRzFontComboBox() = default;
-
-void TRzFontComboBox::SetFontDevice(TRzFontDevice Value) {
-    if (FCore.FontDevice == Value) return;
-    FCore.FontDevice = Value;
-    RecreateWnd();
-}
-
-void TRzFontComboBox::SetFontType(TRzFontType Value) {
-    if (FCore.FontType == Value) return;
-    FCore.FontType = Value;
-    RecreateWnd();
-}
-
-void TRzFontComboBox::SetShowSymbolFonts(bool Value) {
-    if (FCore.ShowSymbolFonts == Value) return;
-    FCore.ShowSymbolFonts = Value;
-    RecreateWnd();
-}
-
-void TRzFontComboBox::SetShowStyle(TRzShowStyle Value) {
-    if (FCore.ShowStyle == Value) return;
-    FCore.ShowStyle = Value;
-    Invalidate();
-}
-
-std::string TRzFontComboBox::FontName() {
-    const int I = ItemIndex();
-    return I >= 0 ? Items()->Get(I) : std::string();
-}
-
-void TRzFontComboBox::SetFontName(const std::string& Value) {
-    SetItemIndex(Items()->IndexOf(Value));
 }
 
 TFont* TRzFontComboBox::GetSelectedFont() {
@@ -341,164 +398,39 @@ void TRzFontComboBox::SetSelectedFont(TFont* Value) {
     SetItemIndex(Items()->IndexOf(Value->Name()));
 }
 
-void TRzFontComboBox::CreateWnd() {
-    TRzCustomComboBox::CreateWnd();
-    Items()->Clear();
-    // The list is made anew without copies at the top.
-    FCore.MRUCount = -1;
-    FCore.LoadFonts(Items());
-    if (!FSavedName.empty()) SetFontName(FSavedName);
-    FSavedName.clear();
-}
-
-void TRzFontComboBox::DestroyWnd() {
-    FSavedName = FontName();
-    TRzCustomComboBox::DestroyWnd();
-}
-
-void TRzFontComboBox::Notification(TComponent* AComponent, TOperation Operation) {
-    TRzCustomComboBox::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FCore.PreviewEdit) FCore.PreviewEdit = nullptr;
-}
-
-void TRzFontComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
-    const TRect R(Rect.Left + TRzFontListCore::kNameMargin, Rect.Top, Rect.Right, Rect.Bottom);
-    FCore.DrawRow(Canvas(), Items(), Index, R, State, Color(), Enabled(), true);
-}
-
 void TRzFontComboBox::DropDown() {
     FCore.UpdatePreviewText();
-    TRzCustomComboBox::DropDown();
+    TRzFontControl::DropDown();
     if (FCore.ShowStyle == ssFontPreview && Items()->Count() > 0)
         FCore.ShowPreviewPanel(DropDownWidth() ? DropDownWidth() : Width());
 }
 
 void TRzFontComboBox::CloseUp() {
-    TRzCustomComboBox::CloseUp();
+    TRzFontControl::CloseUp();
     if (FCore.ShowStyle == ssFontPreview) FCore.HidePreviewPanel();
     const int I = ItemIndex();
     if (I > 0 && FCore.MaintainMRUFonts) SetItemIndex(FCore.AddToMRU(Items(), I));
 }
 
-void TRzFontComboBox::Dispatch(TMessage& Message) {
-    switch (Message.Msg) {
-    case CM_FONTCHANGED:
-        TRzCustomComboBox::Dispatch(Message);
-        RecreateWnd();
-        return;
-    case CM_CANCELMODE:
-        if (reinterpret_cast<TControl*>(Message.LParam) != this && FCore.ShowStyle == ssFontPreview)
-            FCore.HidePreviewPanel();
-        break;
-    case CM_HIDEPREVIEWPANEL:
-        TRzCustomComboBox::Dispatch(Message);
-        FCore.HidePreviewPanel();
-        return;
-    default:
-        break;
-    }
-    TRzCustomComboBox::Dispatch(Message);
-}
-
 // ---- the list box
 
-TRzFontListBox::TRzFontListBox(TComponent* AOwner) : TRzCustomListBox(AOwner), FCore(this, AOwner) {
-    FCore.MaintainMRUFonts = false;
+TRzFontListBox::TRzFontListBox(TComponent* AOwner) : TRzFontControl(AOwner, false) {
     SetStyle(lbOwnerDrawFixed);
     SetSorted(true);
 }
 
-TRzFontListBox::~TRzFontListBox() = default;
-
-void TRzFontListBox::SetFontDevice(TRzFontDevice Value) {
-    if (FCore.FontDevice == Value) return;
-    FCore.FontDevice = Value;
-    RecreateWnd();
-}
-
-void TRzFontListBox::SetFontType(TRzFontType Value) {
-    if (FCore.FontType == Value) return;
-    FCore.FontType = Value;
-    RecreateWnd();
-}
-
-void TRzFontListBox::SetShowSymbolFonts(bool Value) {
-    if (FCore.ShowSymbolFonts == Value) return;
-    FCore.ShowSymbolFonts = Value;
-    RecreateWnd();
-}
-
-void TRzFontListBox::SetShowStyle(TRzShowStyle Value) {
-    if (FCore.ShowStyle == Value) return;
-    FCore.ShowStyle = Value;
-    Invalidate();
-}
-
-std::string TRzFontListBox::FontName() {
-    const int I = ItemIndex();
-    return I >= 0 ? GetItems()->Get(I) : std::string();
-}
-
-void TRzFontListBox::SetFontName(const std::string& Value) {
-    SetItemIndex(GetItems()->IndexOf(Value));
-}
-
 void TRzFontListBox::AddFontToMRUList() {
     const int I = ItemIndex();
-    if (I > 0 && FCore.MaintainMRUFonts) SetItemIndex(FCore.AddToMRU(GetItems(), I));
-}
-
-void TRzFontListBox::CreateWnd() {
-    TRzCustomListBox::CreateWnd();
-    GetItems()->Clear();
-    FCore.MRUCount = -1;
-    FCore.LoadFonts(GetItems());
-    if (!FSavedName.empty()) SetFontName(FSavedName);
-    FSavedName.clear();
-}
-
-void TRzFontListBox::DestroyWnd() {
-    FSavedName = FontName();
-    TRzCustomListBox::DestroyWnd();
-}
-
-void TRzFontListBox::Notification(TComponent* AComponent, TOperation Operation) {
-    TRzCustomListBox::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FCore.PreviewEdit) FCore.PreviewEdit = nullptr;
-}
-
-void TRzFontListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
-    const TRect R(Rect.Left + TRzFontListCore::kNameMargin, Rect.Top, Rect.Right, Rect.Bottom);
-    FCore.DrawRow(Canvas(), GetItems(), Index, R, State, Color(), Enabled(), false);
+    if (I > 0 && FCore.MaintainMRUFonts) SetItemIndex(FCore.AddToMRU(Items(), I));
 }
 
 void TRzFontListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     FCore.UpdatePreviewText();
-    TRzCustomListBox::MouseDown(Button, Shift, X, Y);
-    if (FCore.ShowStyle == ssFontPreview && GetItems()->Count() > 0) FCore.ShowPreviewPanel(Width());
+    TRzFontControl::MouseDown(Button, Shift, X, Y);
+    if (FCore.ShowStyle == ssFontPreview && Items()->Count() > 0) FCore.ShowPreviewPanel(Width());
 }
 
 void TRzFontListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TRzCustomListBox::MouseUp(Button, Shift, X, Y);
+    TRzFontControl::MouseUp(Button, Shift, X, Y);
     FCore.HidePreviewPanel();
-}
-
-void TRzFontListBox::Dispatch(TMessage& Message) {
-    switch (Message.Msg) {
-    case CM_FONTCHANGED:
-        TRzCustomListBox::Dispatch(Message);
-        RecreateWnd();
-        return;
-    case CM_CANCELMODE:
-        if (reinterpret_cast<TControl*>(Message.LParam) != this && FCore.ShowStyle == ssFontPreview)
-            FCore.HidePreviewPanel();
-        break;
-    case CM_HIDEPREVIEWPANEL:
-        TRzCustomListBox::Dispatch(Message);
-        FCore.HidePreviewPanel();
-        return;
-    default:
-        break;
-    }
-    TRzCustomListBox::Dispatch(Message);
 }

@@ -81,11 +81,10 @@ private:
     std::unique_ptr<TFont> FSelectedFont;
 };
 
-class TRzFontComboBox : public TRzCustomComboBox {
+// The settings and the list's life that both font controls share, over the base they stand on.
+template <class TBase> class TRzFontControl : public TBase {
 public:
-    static constexpr int kDefaultDropDownCount = 14;
-    explicit TRzFontComboBox(TComponent* AOwner);
-    ~TRzFontComboBox() override;
+    TRzFontControl(TComponent* AOwner, bool MaintainMRUFonts);
 
     TRzFontListCore& Fonts() { return FCore; }
     void SetFontDevice(TRzFontDevice Value);
@@ -93,51 +92,46 @@ public:
     void SetShowSymbolFonts(bool Value);
     void SetShowStyle(TRzShowStyle Value);
     std::string FontName();
+    // A name that is not listed leaves nothing selected.
     void SetFontName(const std::string& Value);
+
+    void Dispatch(TMessage& Message) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
+    // The names are clipped to their rows (the combo box) or not (the list box).
+    virtual bool ClipNames() const = 0;
+    TRzFontListCore FCore;
+
+private:
+    std::string FSavedName;
+};
+
+class TRzFontComboBox : public TRzFontControl<TRzCustomComboBox> {
+public:
+    static constexpr int kDefaultDropDownCount = 14;
+    explicit TRzFontComboBox(TComponent* AOwner);
+
     // Null when nothing is selected.
     TFont* GetSelectedFont();
     void SetSelectedFont(TFont* Value);
 
-    void Dispatch(TMessage& Message) override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 protected:
-    void CreateWnd() override;
-    void DestroyWnd() override;
-    void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
     void DropDown() override;
     void CloseUp() override;
-
-private:
-    TRzFontListCore FCore;
-    std::string FSavedName;
+    bool ClipNames() const override { return true; }
 };
 
-class TRzFontListBox : public TRzCustomListBox {
+class TRzFontListBox : public TRzFontControl<TRzCustomListBox> {
 public:
     explicit TRzFontListBox(TComponent* AOwner);
-    ~TRzFontListBox() override;
-
-    TRzFontListCore& Fonts() { return FCore; }
-    void SetFontDevice(TRzFontDevice Value);
-    void SetFontType(TRzFontType Value);
-    void SetShowSymbolFonts(bool Value);
-    void SetShowStyle(TRzShowStyle Value);
-    std::string FontName();
-    void SetFontName(const std::string& Value);
     void AddFontToMRUList();
 
-    void Dispatch(TMessage& Message) override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
 protected:
-    void CreateWnd() override;
-    void DestroyWnd() override;
-    void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-
-private:
-    TRzFontListCore FCore;
-    std::string FSavedName;
+    bool ClipNames() const override { return false; }
 };

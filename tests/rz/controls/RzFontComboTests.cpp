@@ -172,4 +172,19 @@ TEST_F(RzFontComboTest, APreviewEditGivesItsSelectionOrItsFirstTenCharacters) {
     EXPECT_EQ(C->Fonts().PreviewEdit, nullptr);
 }
 
+TEST_F(RzFontComboTest, TheListBoxRecordsRecentFontsOnlyWhenAskedTo) {
+    auto* L = Child<TRzFontListBox>(Form, "FontList", Rect(10, 40, 200, 200));
+    L->HandleNeeded();
+    const int Count = L->GetItems()->Count();
+    ASSERT_GT(Count, 3);
+    L->SetFontName("Courier New");
+    L->AddFontToMRUList();
+    EXPECT_EQ(L->GetItems()->Count(), Count);
+    L->Fonts().MaintainMRUFonts = true;
+    L->AddFontToMRUList();
+    EXPECT_EQ(L->GetItems()->Count(), Count + 1);
+    EXPECT_EQ(L->ItemIndex(), 0);
+    EXPECT_EQ(L->FontName(), "Courier New");
+}
+
 } // namespace
