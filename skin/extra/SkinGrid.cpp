@@ -521,9 +521,13 @@ void TspSkinCustomGrid::SetSelection(TGridRect Value) {
     for (int Y : {Value.Top, Value.Bottom})
         if (Y < 0 || Y >= FRowCount) InvalidOp(GridText::kIndexOutOfRange);
     const TGridRect Old = GetSelection();
+    const TGridCoord OldCur = FCurrent;
     FAnchor = {Value.Left, Value.Top};
     FCurrent = {Value.Right, Value.Bottom};
     SelectionMoved(Old);
+    // The focus look moves with the current cell, also inside a selection that only grew.
+    InvalidateCell(OldCur.X, OldCur.Y);
+    InvalidateCell(FCurrent.X, FCurrent.Y);
 }
 
 void TspSkinCustomGrid::MoveCurrent(int ACol, int ARow, bool MoveAnchor, bool Show) {

@@ -298,6 +298,8 @@ protected:
     TspDataSkinGridControl* FSkin = nullptr;
     TBitmap* FPicture = nullptr;
     TBitmap* FBGPicture = nullptr;
+    // The select and focus pictures, each standing in for the other when the skin lacks it.
+    TRect FSelectCellRect{}, FFocusCellRect{};
 
     TGridCoord FCurrent, FAnchor, FTopLeft;
     bool FEditorMode = false;

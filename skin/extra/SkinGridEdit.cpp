@@ -182,17 +182,23 @@ void TspSkinInplaceEdit::InternalMove(const TRect& R, bool Redraw) {
     HandleNeeded();
     Redraw = Redraw || !win::IsWindowVisible(Handle());
     Invalidate();
+    // The window is shown and hidden by hand: the editor takes no part in the showing rules of the
+    // class library (it ignores CM_SHOWINGCHANGED).
     SetBoundsRect(R);
     SetVisible(true);
+    win::SetWindowPos(Handle(), nullptr, R.Left, R.Top, R.Width(), R.Height(),
+                      win::SWP_SHOWWINDOW | win::SWP_NOREDRAW);
     BoundsChanged();
     if (Redraw) Invalidate();
-    if (FGrid->Focused()) TspSkinTransparentMaskEdit::SetFocus();
+    if (FGrid->Focused()) SetFocus();
 }
 
 void TspSkinInplaceEdit::Hide() {
     if (!HandleAllocated() || !win::IsWindowVisible(Handle())) return;
     Invalidate();
     const bool HadFocus = Focused();
+    win::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                      win::SWP_HIDEWINDOW | win::SWP_NOZORDER | win::SWP_NOREDRAW | win::SWP_NOMOVE | win::SWP_NOSIZE);
     SetVisible(false);
     if (HadFocus && FGrid->HandleAllocated()) FGrid->SetFocus();
 }
@@ -360,9 +366,12 @@ void TspSkinInplaceEdit::Dispatch(TMessage& Message) {
 
 void TspSkinInplaceEdit::WndProc(TMessage& Message) {
     if (Message.Msg == win::WM_SETFOCUS) {
+        // The form keeps the grid as its focused control while the keyboard is in the editor, so the
+        // grid sees no exit.
         TCustomForm* Form = GetParentForm(this);
         if (Form && !Form->SetFocusedControl(FGrid)) return;
-        Dispatch(Message);
+        DefaultHandler(Message);
+        InvalidateIfTransparent();
         return;
     }
     if (Message.Msg == win::WM_LBUTTONDOWN) {

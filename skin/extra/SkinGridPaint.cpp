@@ -54,8 +54,8 @@ void TspSkinCustomGrid::GetSkinData() {
         return;
     }
     FSkin = D;
-    if (IsNullRect(D->SelectCellRect)) D->SelectCellRect = D->FocusCellRect;
-    if (IsNullRect(D->FocusCellRect)) D->FocusCellRect = D->SelectCellRect;
+    FSelectCellRect = IsNullRect(D->SelectCellRect) ? D->FocusCellRect : D->SelectCellRect;
+    FFocusCellRect = IsNullRect(D->FocusCellRect) ? D->SelectCellRect : D->FocusCellRect;
     FPicture = Picture(D->PictureIndex);
     FBGPicture = Picture(D->BGPictureIndex);
 }
@@ -66,8 +66,8 @@ void TspSkinCustomGrid::ChangeSkinData() {
         SetCursor(SkinData()->StartCursorIndex + FSkin->CursorIndex);
     else
         SetCursor(crDefault);
-    if (Skinned() && UseSkinCellHeight && FDefaultRowHeight != RectHeight(FSkin->SelectCellRect))
-        SetDefaultRowHeight(RectHeight(FSkin->SelectCellRect));
+    if (Skinned() && UseSkinCellHeight && FDefaultRowHeight != RectHeight(FSelectCellRect))
+        SetDefaultRowHeight(RectHeight(FSelectCellRect));
     else
         Invalidate();
 }
@@ -75,7 +75,7 @@ void TspSkinCustomGrid::ChangeSkinData() {
 TRect TspSkinCustomGrid::GetNewTextRect(const TRect& Rect, TGridDrawState State) {
     if (!Skinned()) return Rect;
     const bool Fixed = State.Contains(gdFixed);
-    const TRect P = Fixed ? FSkin->FixedCellRect : FSkin->SelectCellRect;
+    const TRect P = Fixed ? FSkin->FixedCellRect : FSelectCellRect;
     const TRect T = Fixed ? FSkin->FixedCellTextRect : FSkin->CellTextRect;
     if (IsNullRect(T)) return Rect;
     const int L = Rect.Left + T.Left, Tp = Rect.Top + T.Top;
@@ -236,7 +236,7 @@ void TspSkinCustomGrid::DrawCellPicture(const TRect& Where, TGridDrawState State
         FontColor = FSkin->FixedFontColor;
     } else {
         const bool Focus = State.Contains(gdFocused) || FOptions.Contains(goRowSelect);
-        P = Focus ? FSkin->FocusCellRect : FSkin->SelectCellRect;
+        P = Focus ? FFocusCellRect : FSelectCellRect;
         LO = FSkin->CellLeftOffset;
         RO = FSkin->CellRightOffset;
         TR = FSkin->CellTextRect;
