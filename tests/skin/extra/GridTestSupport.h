@@ -53,13 +53,16 @@ inline std::vector<TExtraControl> GridControls() {
 // A string grid with its protected parts in reach and its invalidations recorded.
 class TGridProbe : public TspSkinStringGrid {
 public:
+    using TspSkinCustomGrid::FEditorMode;
     using TspSkinCustomGrid::MoveCurrent;
     using TspSkinStringGrid::TspSkinStringGrid;
+    int EditLimit = 0;
     std::vector<TRect> Invalidated;
     bool Record = false;
     std::function<void(int, int, const std::string&)> OnSetText;
 
 protected:
+    int GetEditLimit() override { return EditLimit; }
     void InvalidateScreen(const TRect& R, bool Erase) override {
         if (Record) Invalidated.push_back(R);
         TspSkinStringGrid::InvalidateScreen(R, Erase);
@@ -108,6 +111,7 @@ protected:
     TspSkinScrollBar* MakeBar(TScrollBarKind Kind, TRect R) {
         auto* B = new TspSkinScrollBar(FOwner.get());
         B->SetKind(Kind);
+        B->SkinDataName = Kind == sbVertical ? kspVScrollBarName : kspHScrollBarName;
         B->SetParent(Form);
         B->SetBoundsRect(R);
         return B;
