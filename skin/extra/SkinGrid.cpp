@@ -41,6 +41,8 @@ TspSkinCustomGrid::TspSkinCustomGrid(TComponent* AOwner)
 }
 
 TspSkinCustomGrid::~TspSkinCustomGrid() {
+    DetachBar(FHScrollBar);
+    DetachBar(FVScrollBar);
     FHScrollBar = FVScrollBar = nullptr;
     delete FInplaceEdit;
     FInplaceEdit = nullptr;
@@ -277,6 +279,12 @@ void TspSkinCustomGrid::SetOptions(TGridOptions Value) {
     }
     if (Value.Contains(goRowSelect)) MoveCurrent(Col(), Row(), true, false);
     Invalidate();
+}
+
+void TspSkinCustomGrid::SetBorderStyle(TFormBorderStyle Value) {
+    if (FBorderStyle == Value) return;
+    FBorderStyle = Value;
+    if (HandleAllocated()) RecreateWnd();
 }
 
 void TspSkinCustomGrid::SetRightToLeft(bool Value) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/Set.h"
+#include "platform/gui/ScrollingWinControl.h"
 
 #include <memory>
 #include <string>
@@ -152,6 +153,9 @@ public:
     TColor FixedColor() const { return FFixedColor; }
     void SetFixedColor(TColor Value);
     bool DefaultDrawing = true;
+    // Stored and kept with the window; the grid draws no border of its own.
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value);
     int VisibleColCount();
     int VisibleRowCount();
     // Mirrors the cells and the hit test; the class library itself never mirrors.
@@ -321,6 +325,7 @@ private:
     int PageUpSize(bool Horz, TGridDrawInfo& DI);
     int MaxTop(bool Horz, TGridDrawInfo& DI);
     void SetBarRange(TspSkinScrollBar* Bar, int Max, int Small);
+    void DetachBar(TspSkinScrollBar* Bar);
     void BarScroll(int Axis, int Code, int Pos) { ModifyScrollBar(Axis, Code, Pos, RightToLeft()); }
     void ScrollPixels(int ScrollCode, int Pos);
     int Mirror(int X) { return FRightToLeft ? ClientWidth() - X : X; }
@@ -364,6 +369,7 @@ private:
     TGridOptions FOptions = kDefaultGridOptions;
     TColor FFixedColor;
     bool FRightToLeft = false;
+    TFormBorderStyle FBorderStyle = bsSingle;
     TExtents FColWidths, FRowHeights, FTabStops;
 
     TGridState FGridState = gsNormal;

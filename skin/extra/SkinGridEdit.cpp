@@ -198,7 +198,8 @@ void TspSkinInplaceEdit::Hide() {
     Invalidate();
     const bool HadFocus = Focused();
     win::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                      win::SWP_HIDEWINDOW | win::SWP_NOZORDER | win::SWP_NOREDRAW | win::SWP_NOMOVE | win::SWP_NOSIZE);
+                      win::SWP_HIDEWINDOW | win::SWP_NOZORDER | win::SWP_NOREDRAW | win::SWP_NOMOVE |
+                          win::SWP_NOSIZE);
     SetVisible(false);
     if (HadFocus && FGrid->HandleAllocated()) FGrid->SetFocus();
 }

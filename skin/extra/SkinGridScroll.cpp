@@ -294,7 +294,17 @@ void TspSkinCustomGrid::ModifyScrollBar(int ScrollBar, int ScrollCode, int Pos, 
         MoveTopLeft(FTopLeft.X, Next);
 }
 
+void TspSkinCustomGrid::DetachBar(TspSkinScrollBar* Bar) {
+    // A bar outlives the grid or is swapped for another: it must not call into the grid again.
+    if (!Bar) return;
+    Bar->OnChange = Bar->OnLastChange = Bar->OnUpButtonClick = Bar->OnDownButtonClick = Bar->OnPageUp =
+        Bar->OnPageDown = nullptr;
+    Bar->RemoveFreeNotification(this);
+}
+
 void TspSkinCustomGrid::SetHScrollBar(TspSkinScrollBar* Value) {
+    if (FHScrollBar == Value) return;
+    DetachBar(FHScrollBar);
     FHScrollBar = Value;
     if (!Value) return;
     Value->FreeNotification(this);
@@ -315,6 +325,8 @@ void TspSkinCustomGrid::SetHScrollBar(TspSkinScrollBar* Value) {
 }
 
 void TspSkinCustomGrid::SetVScrollBar(TspSkinScrollBar* Value) {
+    if (FVScrollBar == Value) return;
+    DetachBar(FVScrollBar);
     FVScrollBar = Value;
     if (!Value) return;
     Value->FreeNotification(this);

@@ -52,6 +52,14 @@ TEST_F(GridScrollTest, BarRangesFollowWhatDoesNotFit) {
     EXPECT_TRUE(V->Visible());
     EXPECT_TRUE(H->Visible());
     EXPECT_EQ(H->SmallChange(), 127 / (12 - G->VisibleColCount() - 1));
+
+    // A bar that outlives its grid, or is swapped for another, no longer calls into it.
+    auto* Other = MakeBar(sbVertical, TRect(370, 0, 390, 110));
+    G->SetVScrollBar(Other);
+    EXPECT_FALSE(V->OnPageDown);
+    delete G;
+    EXPECT_FALSE(Other->OnPageDown);
+    EXPECT_FALSE(H->OnLastChange);
 }
 
 TEST_F(GridScrollTest, ASingleColumnScrollsByPixelsWithoutCuttingLargeOffsets) {
