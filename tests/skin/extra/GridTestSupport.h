@@ -45,9 +45,7 @@ inline std::vector<TExtraControl> GridControls() {
             {"gridselect:grid", Common + Fixed + Select},
             {"gridfocus:grid", Common + Fixed + Focus},
             {"gridnofixed:grid", Common + Select + Focus},
-            {"gridbg:grid", Common + Fixed + Select + Focus + "bgpictureindex=2\n"},
-            {"vscrollbar:scrollbar", ""},
-            {"hscrollbar:scrollbar", ""}};
+            {"gridbg:grid", Common + Fixed + Select + Focus + "bgpictureindex=2\n"}};
 }
 
 // A string grid with its protected parts in reach and its invalidations recorded.

@@ -157,8 +157,11 @@ TEST_F(GridLookTest, Pictures) {
                 G->SetSkinData(L.Skin);
             }
         }
-        for (auto* B : {static_cast<TspSkinControl*>(V), static_cast<TspSkinControl*>(H)})
+        // A bar without a description in the skin takes its default size: placed again after.
+        for (auto* B : {V, H})
             if (L.Skin) B->SetSkinData(L.Skin);
+        V->SetBoundsRect(TRect(302, 8, 320, 150));
+        H->SetBoundsRect(TRect(8, 152, 300, 168));
         Selecting->SetOptions(Selecting->Options() - TGridOptions{goEditing});
         Selecting->SetVScrollBar(V);
         Selecting->SetHScrollBar(H);
