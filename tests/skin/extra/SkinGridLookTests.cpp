@@ -104,6 +104,20 @@ TEST_F(GridLookTest, CellParametersPaintOnASkinnedGrid) {
     EXPECT_EQ(CellColor(G, 3, 3), kSkinBG);
 }
 
+TEST_F(GridLookTest, AWallpaperShowsUnderTheBodyCells) {
+    auto* G = MakeGrid(TRect(0, 0, 200, 100));
+    TBitmap Paper;
+    Paper.SetSize(8, 8);
+    Paper.Canvas()->Brush()->SetColor(clLime);
+    Paper.Canvas()->FillRect(TRect(0, 0, 8, 8));
+    G->SetWallpaper(&Paper);
+    EXPECT_TRUE(G->Transparent());
+    EXPECT_EQ(CellColor(G, 2, 2), ColorToRGB(clLime));
+    EXPECT_EQ(CellColor(G, 0, 2), ColorToRGB(clBtnFace)); // fixed cells still fill
+    G->SetTransparent(false);
+    EXPECT_EQ(CellColor(G, 2, 2), ColorToRGB(clWindow));
+}
+
 TEST_F(GridLookTest, ARightToLeftGridMirrorsCellsAndHitTest) {
     auto* G = MakeGrid(TRect(0, 0, 200, 100));
     G->SetRightToLeft(true);
