@@ -192,8 +192,9 @@ void TspSkinCustomGrid::DrawLineArea(bool HorzFirst, bool HorzOn, bool VertOn, T
         const int Start = Horz ? Area.Top : Area.Left;
         const int End = Horz ? Area.Bottom : Area.Right;
         int Cell = Horz ? FirstRow : FirstCol;
-        int Pos =
-            Start + AxisExtent(A, Cell) + (Horz ? 0 : -FColOffset * (Cell == FTopLeft.X && FirstCol > 0));
+        // A single column scrolled by pixels takes its line along.
+        const bool Shifted = !Horz && FirstCol == FTopLeft.X && Area.Left == DI.Horz.FixedEnd;
+        int Pos = Start + AxisExtent(A, Cell) - (Shifted ? FColOffset : 0);
         for (bool First = true; First || Pos <= End + A.LineWidth; First = false) {
             TRect R = Horz ? TRect(Area.Left, Pos, Area.Right, Pos + A.LineWidth)
                            : TRect(Pos, Area.Top, Pos + A.LineWidth, Area.Bottom);

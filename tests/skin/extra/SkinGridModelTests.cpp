@@ -224,6 +224,22 @@ TEST_F(GridModel, SelectionVetoRangeAndRowSelect) {
     EXPECT_EQ(G.GetSelection(), (TGridRect{1, 1, 4, 3}));
 }
 
+TEST_F(GridModel, OwnWidthsAndHeightsAreStored) {
+    TStringStream Out("");
+    TWriter(&Out).WriteProperties(&G);
+    EXPECT_EQ(Out.DataString().find("ColWidths"), std::string::npos); // nothing of its own yet
+    G.SetColWidths(2, 30);
+    G.SetRowHeights(4, 12);
+    TStringStream Again("");
+    TWriter(&Again).WriteProperties(&G);
+    TProbeGrid Back(nullptr);
+    TReader(Again.DataString()).ReadProperties(&Back);
+    for (int I = 0; I < 5; ++I) {
+        EXPECT_EQ(Back.GetColWidths(I), I == 2 ? 30 : 64) << I;
+        EXPECT_EQ(Back.GetRowHeights(I), I == 4 ? 12 : 24) << I;
+    }
+}
+
 // ---- sparse lists ----------------------------------------------------------------------------------
 
 TEST(SparseList, SectionsAllocateAtTheirEdges) {
