@@ -345,6 +345,7 @@ private:
     // Mouse helpers (SkinGridPaint.cpp).
     void DrawSizingLine(const TGridDrawInfo& DI);
     void DrawMove();
+    void BeginMove(TGridState State, int Index, const TPoint& MousePt);
     void MoveAndScroll(int Mouse, int CellHit, TGridDrawInfo& DI, TGridAxisDrawInfo& Axis, int ScrollBar,
                        const TPoint& MousePt);
     void TimerTick();
