@@ -3,9 +3,9 @@
 
 #include "skin/extra/SkinAnimateGauge.h"
 #include "skin/extra/SkinButtonEx.h"
-#include "tests/skin/bases/SkinControlFixture.h"
 #include "tests/skin/controls/ControlTestSupport.h"
 #include "tests/skin/controls/LabelTestSupport.h"
+#include "tests/skin/extra/ExtraControlsSkin.h"
 
 #include "platform/gdi/Graphics.h"
 
@@ -14,46 +14,11 @@
 namespace skin_controls_test {
 namespace {
 
-// gauge.bmp (160 x 30): the gauge picture (0,0)-(130,10) in kGaugeFace; below it at (0,10) a row of
-// eight 10 x 10 animation frames, frame k in AnimColour(k); the strip used by the sliding kinds is the
-// first 30 or 2 pixels of that row.
-constexpr TColor kGaugeFace = 0x506070;
-inline TColor AnimColour(int Frame) {
-    return static_cast<TColor>(0x100000 * Frame | 0x40);
-}
-inline TColor GaugePicture(int X, int Y) {
-    if (Y < 10) return kGaugeFace;
-    if (Y < 20) return AnimColour(X / 10 + 1);
-    return 0;
-}
-constexpr TColor kHighlight = 0x00E0FF;
-
-class AnimateGaugeTest : public SkinControlTest {
+class AnimateGaugeTest : public ExtraControlsTest {
 protected:
-    std::vector<TExtraPicture> ExtraPictures() const override {
-        return {{"gauge.bmp", 160, 30, GaugePicture}};
-    }
-    std::vector<TExtraControl> ExtraControls() const override {
-        const std::string Gauge =
-            "pictureindex=" + std::to_string(kFixturePictures) +
-            "\nskinrect=0,0,130,10\nprogressarea=5,0,125,10\nanimationtimerinterval=50\n";
-        return {
-            {"frames8:gauge", Gauge + "animationskinrect=0,10,80,20\nanimationcountframes=8\n"},
-            {"strip30:gauge", Gauge + "animationskinrect=0,10,30,20\nanimationcountframes=1\n"},
-            {"strip2:gauge", Gauge + "animationskinrect=0,10,2,20\nanimationcountframes=1\n"},
-            {"block:gauge", Gauge + "progressrect=0,10,10,20\n"},
-            {"resizebutton:button", "pictureindex=0\nskinrect=0,8,8,16\nlefttoppoint=2,2\nrighttoppoint=6,2\n"
-                                    "leftbottompoint=2,6\nrightbottompoint=6,6\nclientrect=2,2,6,6\n"
-                                    "\n[SKINCOLORS]\nchighlight=" +
-                                        std::to_string(kHighlight) + "\n"},
-        };
-    }
     void SetUp() override {
-        SkinControlTest::SetUp();
+        ExtraControlsTest::SetUp();
         FSession->Clock().SetReadStep(0);
-        FHost->SetBounds(0, 0, 200, 120);
-        FHost->SetVisible(true);
-        Pump();
     }
     void Run(unsigned Ms) { control_test::RunClock(*FSession, Ms, 5); }
 };

@@ -7,8 +7,8 @@
 #include "skin/extra/SkinXFormButton.h"
 #include "skin/form/SkinForm.h"
 #include "skin/model/SkinControlData.h"
-#include "tests/skin/bases/SkinControlFixture.h"
 #include "tests/skin/controls/LabelTestSupport.h"
+#include "tests/skin/extra/ExtraControlsSkin.h"
 #include "tests/support/RecordingOpener.h"
 
 #include "platform/gdi/Graphics.h"
@@ -21,38 +21,8 @@
 namespace skin_controls_test {
 namespace {
 
-// bits.bmp (40 x 20): the symbol grid at (0,0), cells of 4 x 6, row 0 "0123456789" and row 1 "AB";
-// below it at (0,12) an 8 x 8 frame with 2-pixel corners around a (2,2)-(6,6) client.
-constexpr int kSymW = 4, kSymH = 6;
-constexpr TColor kBitFrame = 0x808080, kBitClient = 0x404040;
-inline TColor Cell(int Column, int Row) {
-    return static_cast<TColor>(0x100000 * (Row + 1) | (Column * 20 + 10));
-}
-inline TColor BitsPicture(int X, int Y) {
-    if (Y < 2 * kSymH) return Cell(X / kSymW, Y / kSymH);
-    const int FX = X, FY = Y - 12;
-    if (FX >= 8 || FY >= 8) return 0;
-    return FX >= 2 && FX < 6 && FY >= 2 && FY < 6 ? kBitClient : kBitFrame;
-}
-const char* const kBitKeys = "skinrect=0,12,8,20\nlefttoppoint=2,2\nrighttoppoint=6,2\nleftbottompoint=2,6\n"
-                             "rightbottompoint=6,6\nclientrect=2,2,6,6\nskintextrect=0,0,40,12\n"
-                             "symbolwidth=4\nsymbolheight=6\n";
-
-class BitLinkTest : public SkinControlTest {
+class BitLinkTest : public ExtraControlsTest {
 protected:
-    std::vector<TExtraPicture> ExtraPictures() const override { return {{"bits.bmp", 40, 20, BitsPicture}}; }
-    std::vector<TExtraControl> ExtraControls() const override {
-        const std::string Pic = "pictureindex=" + std::to_string(kFixturePictures) + "\n";
-        return {{"bits:bitlabel",
-                 Pic + kBitKeys + "symbolslinecount=2\nsymbolsline0=0123456789\nsymbolsline1=AB\n"},
-                {"stdlab:stdlabel", "fontcolor=255\nactivefontcolor=65280\n" + SkinColoursSection()}};
-    }
-    void SetUp() override {
-        SkinControlTest::SetUp();
-        FHost->SetBounds(0, 0, 200, 120);
-        FHost->SetVisible(true);
-        Pump();
-    }
     TspSkinBitLabel* BitLabel(const std::string& Caption, int Width) {
         auto* L = Make<TspSkinBitLabel>("bits", Bounds(0, 0, Width, 20));
         L->SetCaption(Caption);
@@ -222,14 +192,14 @@ TEST_F(BitLinkTest, TheLinkLabelTakesTheHotColourUnderThePointer) {
     L->SetAutoSize(false);
     L->SetCaption("WWW");
     Pump();
-    EXPECT_TRUE(Colours(*Render(L)).contains(0x0000FF));
+    EXPECT_TRUE(Colours(*Render(L)).contains(kStdLabelFont));
     const TPoint P = L->ClientToScreen(TPoint{5, 5});
     Display().MouseMove(P.X, P.Y);
     Pump();
     ASSERT_TRUE(L->Hot());
     auto Hot = Render(L);
-    EXPECT_TRUE(Colours(*Hot).contains(0x00FF00));
-    EXPECT_FALSE(Colours(*Hot).contains(0x0000FF));
+    EXPECT_TRUE(Colours(*Hot).contains(kStdLabelActive));
+    EXPECT_FALSE(Colours(*Hot).contains(kStdLabelFont));
 }
 
 TEST_F(BitLinkTest, TheFormsSkinWalkReachesTheLinkLabelByItsClass) {

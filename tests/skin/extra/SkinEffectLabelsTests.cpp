@@ -2,7 +2,7 @@
 // the lone accelerator sign, the skin's colours, and the wave label's blend with what lies behind.
 
 #include "skin/extra/SkinEffectLabels.h"
-#include "tests/skin/bases/SkinControlFixture.h"
+#include "tests/skin/extra/ExtraControlsSkin.h"
 
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/Text.h"
@@ -16,17 +16,8 @@
 namespace skin_controls_test {
 namespace {
 
-constexpr TColor kSkinText = 0x203040, kSkinFace = 0xA0B0C0, kSkinHighlight = 0x00C0F0,
-                 kLabelColour = 0x00FF00;
-
-class EffectLabelsTest : public SkinControlTest {
+class EffectLabelsTest : public ExtraControlsTest {
 protected:
-    std::vector<TExtraControl> ExtraControls() const override {
-        return {{"stdlab:stdlabel", "fontcolor=" + std::to_string(kLabelColour) +
-                                        "\n\n[SKINCOLORS]\ncbtntext=" + std::to_string(kSkinText) +
-                                        "\ncbtnface=" + std::to_string(kSkinFace) +
-                                        "\nchighlight=" + std::to_string(kSkinHighlight) + "\n"}};
-    }
     // The caption's size as the platform measures it in F.
     static TPoint Measured(TFont* F, const std::string& Text) {
         TBitmap B;
@@ -95,10 +86,10 @@ TEST_F(EffectLabelsTest, ALoneAmpersandMeasuresAsASpace) {
 
 TEST_F(EffectLabelsTest, ASkinGivesTheShadowAndGlowColours) {
     auto* Shadow = Make<TspSkinShadowLabel>("stdlab", Bounds(0, 0, 65, 17));
-    EXPECT_EQ(Shadow->Font()->Color(), kSkinText);
-    EXPECT_EQ(Shadow->ShadowColor(), Darker(kSkinFace, 80));
+    EXPECT_EQ(Shadow->Font()->Color(), kExtraBtnText);
+    EXPECT_EQ(Shadow->ShadowColor(), Darker(kExtraBtnFace, 80));
     auto* Glow = Make<TspSkinVistaGlowLabel>("stdlab", Bounds(0, 30, 65, 17));
-    EXPECT_EQ(Glow->GlowColor(), kSkinHighlight);
+    EXPECT_EQ(Glow->GlowColor(), kExtraHighlight);
 }
 
 // The pixels of B that are not the host's colour.
@@ -128,7 +119,7 @@ TEST_F(EffectLabelsTest, AWaveLabelIsColouredFromTheSkinAndHalfMixedAtAlpha128) 
     for (TColor C : Wave("", false))
         EXPECT_EQ(C, 0xFF0000u);
     for (TColor C : Wave("stdlab", false))
-        EXPECT_EQ(C, kLabelColour);
+        EXPECT_EQ(C, kStdLabelFont);
     for (TColor C : Wave("", true)) {
         EXPECT_LE(std::abs(static_cast<int>((C >> 16) & 0xFF) - 128), 2) << std::hex << C;
         EXPECT_LE(std::abs(static_cast<int>(C & 0xFF) - 127), 2) << std::hex << C;

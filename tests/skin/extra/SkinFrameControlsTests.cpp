@@ -3,8 +3,8 @@
 // centre, with the guards for one-frame strips, narrow ranges and the pointer at the centre.
 
 #include "skin/extra/SkinFrameControls.h"
-#include "tests/skin/bases/SkinControlFixture.h"
 #include "tests/skin/controls/ControlTestSupport.h"
+#include "tests/skin/extra/ExtraControlsSkin.h"
 
 #include "platform/gdi/Graphics.h"
 
@@ -16,46 +16,8 @@
 namespace skin_controls_test {
 namespace {
 
-// strip.bmp: five 10 x 8 frames side by side; stack.bmp: three 6 x 4 frames stacked. Every frame is
-// one colour of its own.
-inline TColor FrameColour(int Frame) {
-    return static_cast<TColor>(0x000040 | (Frame * 40) << 8);
-}
-constexpr int kStripPicture = kFixturePictures, kStackPicture = kFixturePictures + 1;
-
-// A strip of Count frames of W x H side by side, frame k (from 1) in FrameColour(k).
-std::unique_ptr<TBitmap> Strip(int Count, int W, int H) {
-    auto B = std::make_unique<TBitmap>();
-    B->SetSize(Count * W, H);
-    for (int K = 0; K < Count; ++K) {
-        B->Canvas()->Brush()->SetColor(FrameColour(K + 1));
-        B->Canvas()->FillRect(TRect{K * W, 0, (K + 1) * W, H});
-    }
-    return B;
-}
-
-class FrameControlsTest : public SkinControlTest {
+class FrameControlsTest : public ExtraControlsTest {
 protected:
-    std::vector<TExtraPicture> ExtraPictures() const override {
-        return {{"strip.bmp", 50, 8, [](int X, int) { return FrameColour(X / 10 + 1); }},
-                {"stack.bmp", 6, 12, [](int, int Y) { return FrameColour(Y / 4 + 1); }}};
-    }
-    std::vector<TExtraControl> ExtraControls() const override {
-        const std::string Strip = "pictureindex=" + std::to_string(kStripPicture) + "\n";
-        const std::string Stack = "pictureindex=" + std::to_string(kStackPicture) + "\n";
-        return {
-            {"switch5:switch", Strip + "skinrect=0,0,50,8\nframescount=5\nframesplacement=fphorizontal\n"},
-            {"switch2:switch", Strip + "skinrect=0,0,20,8\nframescount=2\nframesplacement=fphorizontal\n"},
-            {"stacked:framegauge", Stack + "skinrect=0,0,6,12\nframescount=3\nframesplacement=fpvertical\n"},
-            {"single:framegauge",
-             Strip + "skinrect=0,0,10,8\nframescount=1\nframesplacement=fphorizontal\n"}};
-    }
-    void SetUp() override {
-        SkinControlTest::SetUp();
-        FHost->SetBounds(0, 0, 200, 120);
-        FHost->SetVisible(true);
-        Pump();
-    }
     // The colour the control shows inside its frame.
     static TColor Shown(TControl* C) {
         auto B = Render(C);
