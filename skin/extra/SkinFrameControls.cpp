@@ -129,11 +129,18 @@ void TspFrameSkinControl::SizeToFrame() {
     if (!FDefaultImage->Empty()) SetBounds(Left(), Top(), FFrameW, FFrameH);
 }
 
+void TspFrameSkinControl::ShowStateOfOwnStrip() {
+    // A new strip of the user's shows the frame of the control's state (a value, a switch position)
+    // rather than whatever frame number it had.
+    if (!SkinFrames() && !FDefaultImage->Empty()) FrameForState();
+}
+
 void TspFrameSkinControl::SetDefaultImage(TBitmap* Value) {
     FDefaultImage->Assign(Value);
     FFrame = 1;
     CalcDefaultFrameSize();
     SizeToFrame();
+    ShowStateOfOwnStrip();
     Repaint();
 }
 
@@ -147,6 +154,7 @@ void TspFrameSkinControl::SetDefaultFramesCount(int Value) {
     FDefaultFramesCount = std::max(1, Value);
     CalcDefaultFrameSize();
     SizeToFrame();
+    ShowStateOfOwnStrip();
     Repaint();
 }
 
@@ -192,6 +200,7 @@ void TspFrameSkinControl::ChangeSkinData() {
             FFrame = std::min(FFrame, FFramesCount);
             SetControlRegion();
             SizeToFrame();
+            ShowStateOfOwnStrip();
         }
         return Repaint();
     }

@@ -62,6 +62,7 @@ protected:
 private:
     void FrameSizeFrom(int W, int H);
     void SizeToFrame();
+    void ShowStateOfOwnStrip();
     void CopyFrame(TBitmap* B, TBitmap* Strip, int Left, int Top);
 
     std::unique_ptr<TBitmap> FDefaultImage;

@@ -221,6 +221,28 @@ TEST_F(FrameControlsTest, OneFrameStripsAndRangesNarrowerThanTheFramesAreSafe) {
     EXPECT_EQ(NarrowReg->Frame(), 2);
 }
 
+TEST_F(FrameControlsTest, ANewStripOfTheUsersShowsTheFrameOfTheState) {
+    auto* Regulator = Make<TspSkinFrameRegulator>("", Bounds(0, 0, 10, 10));
+    Regulator->SetDefaultFramesCount(3);
+    Regulator->SetDefaultImage(Strip(3, 8, 8).get());
+    EXPECT_EQ(Regulator->Frame(), 2); // value 50 of 0..100
+    EXPECT_EQ(Shown(Regulator), FrameColour(2));
+    auto* Switch = Make<TspSkinSwitch>("", Bounds(20, 0, 10, 10));
+    Switch->SetState(swOn);
+    Switch->SetDefaultFramesCount(2);
+    Switch->SetDefaultImage(Strip(2, 8, 8).get());
+    EXPECT_EQ(Switch->Frame(), 2);
+    // A skin that goes leaves the strip of the user's at the value's frame.
+    auto* Skinned = Make<TspSkinFrameGauge>("switch5", Bounds(40, 0, 10, 8));
+    Skinned->SetDefaultFramesCount(3);
+    Skinned->SetDefaultImage(Strip(3, 8, 8).get());
+    Skinned->SetValue(75);
+    ASSERT_EQ(Skinned->Frame(), 4);
+    Skinned->SetSkinData(nullptr);
+    Skinned->ChangeSkinData();
+    EXPECT_EQ(Skinned->Frame(), 2);
+}
+
 class FrameRegulatorTest : public FrameControlsTest {
 protected:
     // A regulator of 11 frames of 40 x 40 over 0..100, of the given kind.
