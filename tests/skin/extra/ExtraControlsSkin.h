@@ -6,6 +6,8 @@
 #include "tests/skin/bases/SkinControlFixture.h"
 
 #include "platform/gdi/Graphics.h"
+#include "platform/gdi/Region.h"
+#include "platform/win/Geometry.h"
 
 #include <memory>
 #include <string>
@@ -62,6 +64,26 @@ constexpr int kStripPicture = kFixturePictures, kStackPicture = kFixturePictures
 constexpr TColor kStdLabelFont = 0x00A000, kStdLabelActive = 0xC000C0;
 constexpr TColor kExtraBtnText = 0x203040, kExtraBtnFace = 0xA0B0C0, kExtraHighlight = 0x00C0F0;
 constexpr TColor kExtraBtnHighlight = 0xF0F0E0, kExtraBtnShadow = 0x606070;
+
+// Whether the window's region holds (X, Y); a window without a region holds every point.
+inline bool InRegion(TWinControl* W, int X, int Y) {
+    win::HRGN R = win::CreateRectRgn(0, 0, 0, 0);
+    const int Kind = win::GetWindowRgn(W->Handle(), R);
+    const bool In = Kind == win::ERROR || win::PtInRegion(R, X, Y);
+    win::DeleteObject(reinterpret_cast<win::HGDIOBJ>(R));
+    return In;
+}
+
+// A mask of W x H whose left half is black (inside) and right half white.
+inline std::unique_ptr<TBitmap> LeftHalfMask(int W, int H) {
+    auto B = std::make_unique<TBitmap>();
+    B->SetSize(W, H);
+    B->Canvas()->Brush()->SetColor(clWhite);
+    B->Canvas()->FillRect(TRect{0, 0, W, H});
+    B->Canvas()->Brush()->SetColor(clBlack);
+    B->Canvas()->FillRect(TRect{0, 0, W / 2, H});
+    return B;
+}
 
 class ExtraControlsTest : public SkinControlTest {
 protected:

@@ -127,6 +127,23 @@ TEST_F(BitLinkTest, TheXFormButtonTakesItsPicturesSizeAndShowsThemByState) {
     EXPECT_EQ(At(*Render(X), 1, 1), kDown);
 }
 
+TEST_F(BitLinkTest, TheXFormButtonsMaskShapesItsWindowWithoutASkinOnly) {
+    auto* X = Make<TspSkinXFormButton>("", Bounds(10, 10, 80, 40));
+    X->SetDefImage(Strip(1, 20, 10).get());
+    X->SetDefMask(LeftHalfMask(20, 10).get());
+    EXPECT_TRUE(InRegion(X, 3, 5));
+    EXPECT_FALSE(InRegion(X, 15, 5));
+    X->SetDefMask(std::make_unique<TBitmap>().get());
+    EXPECT_TRUE(InRegion(X, 15, 5));
+    // With a description it is the skinned button, at the skin's size and without the mask.
+    X->SetDefMask(LeftHalfMask(20, 10).get());
+    X->SkinDataName = "resizebutton";
+    X->SetSkinData(FSkin);
+    X->SetBounds(10, 10, 50, 30);
+    EXPECT_EQ(X->Width(), 50);
+    EXPECT_TRUE(InRegion(X, 30, 5));
+}
+
 TEST_F(BitLinkTest, LinksOpenTheirAddressAndAnEmptyOneNothing) {
     auto* Image = new TspSkinLinkImage(FOwner.get());
     Image->SetParent(FHost);

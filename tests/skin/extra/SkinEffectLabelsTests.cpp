@@ -6,6 +6,8 @@
 
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/Text.h"
+#include "platform/gui/Edits.h"
+#include "platform/gui/Messages.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SkinText.h"
 
@@ -82,6 +84,24 @@ TEST_F(EffectLabelsTest, ALoneAmpersandMeasuresAsASpace) {
     Empty->SetCaption("x");
     Empty->SetCaption("");
     EXPECT_EQ(Empty->Width(), Space->Width());
+}
+
+TEST_F(EffectLabelsTest, TheAcceleratorFocusesTheFocusControl) {
+    auto* Edit = new TEdit(FOwner.get());
+    Edit->SetParent(FHost);
+    Edit->SetBounds(100, 0, 60, 20);
+    auto* L = Make<TspSkinShadowLabel>("", Bounds(0, 0, 65, 17));
+    L->SetCaption("&Name");
+    L->SetFocusControl(Edit);
+    EXPECT_EQ(L->Perform(win::CM_DIALOGCHAR, 'x', 0), 0);
+    EXPECT_EQ(L->Perform(win::CM_DIALOGCHAR, 'n', 0), 1);
+    EXPECT_TRUE(Edit->Focused());
+    // Without accelerators the key is not the label's.
+    L->SetShowAccelChar(false);
+    EXPECT_EQ(L->Perform(win::CM_DIALOGCHAR, 'n', 0), 0);
+    // A freed focus control is forgotten.
+    delete Edit;
+    EXPECT_EQ(L->FocusControl(), nullptr);
 }
 
 TEST_F(EffectLabelsTest, ASkinGivesTheShadowAndGlowColours) {

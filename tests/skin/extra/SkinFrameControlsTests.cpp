@@ -221,6 +221,17 @@ TEST_F(FrameControlsTest, OneFrameStripsAndRangesNarrowerThanTheFramesAreSafe) {
     EXPECT_EQ(NarrowReg->Frame(), 2);
 }
 
+TEST_F(FrameControlsTest, TheUsersMaskShapesTheWindowWithoutASkin) {
+    auto* G = Make<TspSkinFrameGauge>("", Bounds(0, 0, 10, 10));
+    G->SetDefaultFramesCount(2);
+    G->SetDefaultImage(Strip(2, 8, 8).get());
+    G->SetDefaultMask(LeftHalfMask(8, 8).get());
+    EXPECT_TRUE(InRegion(G, 2, 4));
+    EXPECT_FALSE(InRegion(G, 6, 4));
+    G->SetDefaultMask(std::make_unique<TBitmap>().get());
+    EXPECT_TRUE(InRegion(G, 6, 4));
+}
+
 TEST_F(FrameControlsTest, ANewStripOfTheUsersShowsTheFrameOfTheState) {
     auto* Regulator = Make<TspSkinFrameRegulator>("", Bounds(0, 0, 10, 10));
     Regulator->SetDefaultFramesCount(3);
