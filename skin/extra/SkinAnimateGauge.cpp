@@ -69,7 +69,7 @@ void TspSkinAnimateGauge::CalcSize(int& AWidth, int& AHeight) {
     const TspDataSkinGaugeControl* D = Gauge();
     if (!D) return;
     FArea = D->ProgressArea;
-    if (ResizeMode > 0) FArea.Right = AWidth + D->ProgressArea.Right - SkinRect.Width();
+    if (ResizeMode > kspResizeFixed) FArea.Right = AWidth + D->ProgressArea.Right - SkinRect.Width();
     if (!IsNullRect(D->AnimationSkinRect) && D->AnimationCountFrames == 1) {
         FCount = StripFrames();
         if (FAnimationTimer && FFrame > FCount) FFrame = 1;

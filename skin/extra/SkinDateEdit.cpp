@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 namespace {
 
@@ -22,6 +23,13 @@ std::string Lower(std::string S) {
     return S;
 }
 
+// The number a field of digits spells; INT_MAX when it has no digits or too many to be a date's.
+int FieldValue(const std::string& S) {
+    constexpr std::size_t kMaxDigits = 9;
+    if (S.empty() || S.size() > kMaxDigits || !std::all_of(S.begin(), S.end(), IsDigit)) return INT_MAX;
+    return std::stoi(S);
+}
+
 int Digits(const std::string& S) {
     return static_cast<int>(std::count_if(S.begin(), S.end(), IsDigit));
 }
@@ -35,7 +43,7 @@ bool PartialNumberFits(const std::string& Field, int FirstMax, int Max) {
         const char D = *std::find_if(Field.begin(), Field.end(), IsDigit);
         return D - '0' <= FirstMax;
     }
-    const int V = std::stoi(Field);
+    const int V = FieldValue(Field);
     return V >= 1 && V <= Max;
 }
 
@@ -255,14 +263,14 @@ bool TspSkinDateEdit::IsValidText(const std::string& S) {
     const std::string& Day = F[static_cast<std::size_t>(T.Day)];
     const std::string& Month = F[static_cast<std::size_t>(T.Month)];
     if (!IsOnlyNumbers(Year) || !IsOnlyNumbers(Day)) return false;
-    const int TemplateYear = std::stoi(T.Fields[T.Year]);
-    if (std::stoi(Year) == 0 && T.Fields[T.Year].size() != 2) return false;
-    if (std::stoi(Year) > TemplateYear) return false;
-    const int D = std::stoi(Day);
+    const int TemplateYear = FieldValue(T.Fields[T.Year]);
+    if (FieldValue(Year) == 0 && T.Fields[T.Year].size() != 2) return false;
+    if (FieldValue(Year) > TemplateYear) return false;
+    const int D = FieldValue(Day);
     if (D < 1 || D > kTemplateDay) return false;
     if (T.NamedMonth) return Month.size() == T.Fields[T.Month].size() && IsMonth(Month);
     if (!IsOnlyNumbers(Month)) return false;
-    const int M = std::stoi(Month);
+    const int M = FieldValue(Month);
     return M >= 1 && M <= kTemplateMonth;
 }
 
@@ -271,11 +279,12 @@ bool TspSkinDateEdit::MyStrToDate(const std::string& S, TDateTime& Result) {
     const std::vector<std::string> F = SplitDate(S);
     if (F.size() != 3) return false;
     const std::string& YearField = F[static_cast<std::size_t>(T.Year)];
-    int Year = std::stoi(YearField);
+    int Year = FieldValue(YearField);
+    if (Year == INT_MAX) return false;
     // One or two digits are read as the platform reads them in a numeric date.
     if (YearField.size() <= 2) Year = WindowedYear(Year);
     return TryEncodeDate(Year, DecodeMonth(F[static_cast<std::size_t>(T.Month)]),
-                         std::stoi(F[static_cast<std::size_t>(T.Day)]), Result);
+                         FieldValue(F[static_cast<std::size_t>(T.Day)]), Result);
 }
 
 void TspSkinDateEdit::CheckValidDate() {

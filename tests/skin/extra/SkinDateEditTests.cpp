@@ -99,11 +99,23 @@ TEST_F(DateEditTest, CompleteDates) {
         const char* Text;
         bool Complete;
     } Cases[] = {
-        {false, "12/31/2005", true},  {false, "02/31/2005", true},  {false, "13/01/2005", false},
-        {false, "00/10/2005", false}, {false, "01/00/2005", false}, {false, "01/01/0000", false},
-        {false, "1 /01/2005", false}, {false, "01-01-2005", false}, {true, "07-mrt-2005", true},
-        {true, "07-MRT-2005", true},  {true, "07-xyz-2005", false}, {true, "32-mrt-2005", false},
-        {true, "07-03-2005", false},  {true, "07-ma-2005", false},
+        {false, "12/31/2005", true},
+        {false, "02/31/2005", true},
+        {false, "13/01/2005", false},
+        {false, "00/10/2005", false},
+        {false, "01/00/2005", false},
+        {false, "01/01/0000", false},
+        {false, "1 /01/2005", false},
+        {false, "01-01-2005", false},
+        {true, "07-mrt-2005", true},
+        {true, "07-MRT-2005", true},
+        {true, "07-xyz-2005", false},
+        {true, "32-mrt-2005", false},
+        {true, "07-03-2005", false},
+        {true, "07-ma-2005", false},
+        {false, "01/01/99999999999", false},
+        {false, "01/99999999999/2005", false},
+        {true, "07-mrt-", false},
     };
     for (const auto& C : Cases) {
         if (C.Named)
@@ -219,6 +231,18 @@ TEST_F(DateEditTest, FocusLossAndSetDate) {
     Edit->SetDate(Edit->Date());
     Edit->SetDate(Edit->Date());
     EXPECT_EQ(Changes.size(), 2u) << "SetDate tells even when nothing changed";
+}
+
+TEST_F(DateEditTest, ADateStreamedWhileLoadingReachesTheCalendarButNotTheText) {
+    Edit->BeginLoading();
+    Edit->SetDate(EncodeDate(2009, 8, 10));
+    EXPECT_EQ(Edit->Text(), "  /  /    ");
+    EXPECT_EQ(Text(Edit->Date()), "2009-08-10");
+    EXPECT_EQ(Changes, std::vector<std::string>{"2009-08-10"});
+    // Loading ends with the mask of the locale the form runs in.
+    Locale.UseDayNamedMonth();
+    Edit->EndLoading();
+    EXPECT_EQ(Edit->EditMask(), "!99/LLL/0000;1; ");
 }
 
 TEST_F(DateEditTest, DestroyingTheEditWhileTheCalendarFadesInIsSafe) {
