@@ -6,6 +6,7 @@
 #include "skin/extra/SkinLinkControls.h"
 #include "skin/extra/SkinXFormButton.h"
 #include "skin/form/SkinForm.h"
+#include "skin/form/SkinnedClasses.h"
 #include "skin/model/SkinControlData.h"
 #include "tests/skin/controls/LabelTestSupport.h"
 #include "tests/skin/extra/ExtraControlsSkin.h"
@@ -237,6 +238,14 @@ TEST_F(BitLinkTest, TheFormsSkinWalkReachesTheLinkLabelByItsClass) {
     SF->UpDateSkinControls(FSkin, F);
     EXPECT_EQ(L->ControlIndex(), FSkin->GetControlIndex("stdlab"));
     EXPECT_NE(L->ControlIndex(), Before);
+    // A frame hands its skin to the label through the same registration.
+    auto* Loose = new TspSkinLinkLabel(F);
+    Loose->SkinDataName = "stdlab";
+    const TspSkinnedClassOps* Ops = TspSkinnedClasses::Find(Loose, kSkinHandOverOrder);
+    ASSERT_NE(Ops, nullptr);
+    Ops->SetSkinData(Loose, FSkin);
+    EXPECT_EQ(Loose->SkinData(), FSkin);
+    EXPECT_EQ(Loose->ControlIndex(), FSkin->GetControlIndex("stdlab"));
     delete F;
 }
 
