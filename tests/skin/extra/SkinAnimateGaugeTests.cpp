@@ -125,6 +125,7 @@ protected:
             DrawDefault = false;
         };
         Render(B);
+        B->OnPaint = nullptr;
         return Seen;
     }
 };
