@@ -2,6 +2,7 @@
 // the lone accelerator sign, the skin's colours, and the wave label's blend with what lies behind.
 
 #include "skin/extra/SkinEffectLabels.h"
+#include "tests/skin/controls/LabelTestSupport.h"
 #include "tests/skin/extra/ExtraControlsSkin.h"
 
 #include "platform/gdi/Graphics.h"
@@ -102,6 +103,25 @@ TEST_F(EffectLabelsTest, TheAcceleratorFocusesTheFocusControl) {
     // A freed focus control is forgotten.
     delete Edit;
     EXPECT_EQ(L->FocusControl(), nullptr);
+}
+
+TEST_F(EffectLabelsTest, DoubleBufferedLabelsDrawOverACopyOfWhatLiesBehind) {
+    for (bool Glow : {false, true}) {
+        TspSkinEffectLabel* L =
+            Glow ? static_cast<TspSkinEffectLabel*>(Make<TspSkinVistaGlowLabel>("", Bounds(0, 0, 65, 17)))
+                 : Make<TspSkinShadowLabel>("", Bounds(0, 0, 65, 17));
+        L->SetCaption("Text");
+        // Straight onto the parent: what was there stays around the text.
+        auto Plain = Render(L);
+        EXPECT_EQ(At(*Plain, 0, 0), kMarker) << Glow;
+        L->SetDoubleBuffered(true);
+        auto Buffered = Render(L);
+        EXPECT_EQ(At(*Buffered, 0, 0), kHostColor) << Glow;
+        // The layout is kept but places nothing.
+        L->SetLayout(tlBottom);
+        EXPECT_TRUE(SamePixels(*Buffered, *Render(L))) << Glow;
+        delete L;
+    }
 }
 
 TEST_F(EffectLabelsTest, ASkinGivesTheShadowAndGlowColours) {
