@@ -73,7 +73,13 @@ TEST_F(AnimateGaugeTest, ASlidingStripHasAFramePerThirdOfItsWidthAndANarrowOneIs
 TEST_F(AnimateGaugeTest, TheStripSlidesInFromTheLeftOfTheAreaAndShowsOnlyInsideIt) {
     auto* G = Make<TspSkinAnimateGauge>("strip30", Bounds(0, 0, 130, 10));
     G->StartAnimation();
-    Run(50 * 4); // frame 4: the strip's left edge at 5 + 30 - 30 = 5
+    Run(50 * 2); // frame 2: the strip spans -15..15, of which the area (from 5) shows 5..15
+    ASSERT_EQ(G->CurrentFrame(), 2);
+    auto Entering = Render(G);
+    EXPECT_EQ(At(*Entering, 2, 5), kGaugeFace);
+    EXPECT_EQ(At(*Entering, 5, 5), AnimColour(3));
+    EXPECT_EQ(At(*Entering, 15, 5), kGaugeFace);
+    Run(50 * 2); // frame 4: the strip's left edge at 5 + 30 - 30 = 5
     ASSERT_EQ(G->CurrentFrame(), 4);
     auto B = Render(G);
     EXPECT_EQ(At(*B, 4, 5), kGaugeFace);
