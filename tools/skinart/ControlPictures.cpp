@@ -12,6 +12,7 @@
 // | SP_HTB, SP_HRL, SP_VTB, SP_VRL    | 18 x 17, 10 x 8, 38 x 9, 8 x 10 | the slider's default look |
 // | SP_PRIORMONTH, SP_NEXTMONTH,      | 16 x 16 | the month calendar's step buttons, fuchsia |
 // | SP_PRIORYEAR, SP_NEXTYEAR         |         | is transparent                             |
+// | SP_BB_UP, SP_BB_DOWN              | 11 x 11 | the buttons bar's scroll buttons, white is transparent |
 
 #include "tools/skinart/SkinArt.h"
 
@@ -177,6 +178,21 @@ void CalendarArrow(const std::string& File, bool Left, int Triangles) {
     A.SaveBmp(File);
 }
 
+// The buttons bar's scroll glyphs: a solid triangle on white, which the button leaves transparent.
+void ScrollArrow(const std::string& File, bool Up) {
+    constexpr int Size = 11;
+    TCrispArt A(Size, Size);
+    cairo_t* Cr = A.Cr();
+    SetColor(Cr, Hex(Ink));
+    const double Tip = Up ? 2 : 9, Base = Up ? 8 : 3;
+    cairo_move_to(Cr, 5.5, Tip);
+    cairo_line_to(Cr, 1.5, Base);
+    cairo_line_to(Cr, 9.5, Base);
+    cairo_close_path(Cr);
+    cairo_fill(Cr);
+    A.SaveBmp(File);
+}
+
 } // namespace
 
 void WriteControlPictures(const std::string& Folder) {
@@ -221,4 +237,6 @@ void WriteControlPictures(const std::string& Folder) {
     CalendarArrow(Folder + "SP_NEXTMONTH.bmp", false, 1);
     CalendarArrow(Folder + "SP_PRIORYEAR.bmp", true, 2);
     CalendarArrow(Folder + "SP_NEXTYEAR.bmp", false, 2);
+    ScrollArrow(Folder + "SP_BB_UP.bmp", true);
+    ScrollArrow(Folder + "SP_BB_DOWN.bmp", false);
 }
