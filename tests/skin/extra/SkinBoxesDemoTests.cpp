@@ -52,13 +52,15 @@ protected:
                 B.Keys.replace(At, Own.size(), Boxes);
             C.push_back(B);
         }
-        // Edits on the combo box's picture (0,20)-(20,32): the plain one without the button.
-        const std::string Field = Boxes + "\nskinrect=0,20,20,32\nlefttoppoint=2,2\nfontcolor=65535\n"
-                                          "activefontcolor=65280\ndisabledfontcolor=4210752\n";
-        C.push_back({"edit:edit", Field + "righttoppoint=18,2\nclientrect=2,2,18,10\n"});
-        C.push_back({"buttonedit:edit", Field + "righttoppoint=14,2\nclientrect=2,2,14,10\n"
-                                                "buttonrect=14,2,18,10\nactivebuttonrect=40,10,44,18\n"
-                                                "downbuttonrect=44,10,48,18\n"});
+        // Edits on the list frame's picture (0,0)-(20,20), tall enough for a line of text; the button
+        // edit's button is the frame's right strip.
+        const std::string Field = Boxes +
+                                  "\nskinrect=0,0,20,20\nlefttoppoint=2,2\nleftbottompoint=2,18\n"
+                                  "fontcolor=65535\nactivefontcolor=65280\ndisabledfontcolor=4210752\n";
+        C.push_back(
+            {"edit:edit", Field + "righttoppoint=18,2\nrightbottompoint=18,18\nclientrect=2,2,18,18\n"});
+        C.push_back({"buttonedit:edit", Field + "righttoppoint=14,2\nrightbottompoint=14,18\n"
+                                                "clientrect=2,2,14,18\nbuttonrect=14,2,18,18\n"});
         C.push_back({"checklistbox:checklistbox", CheckListBody(C)});
         C.push_back({"memo:memo", Boxes + "\nskinrect=0,0,20,20\nlefttoppoint=2,2\nrighttoppoint=18,2\n"
                                           "leftbottompoint=2,18\nrightbottompoint=18,18\n"
