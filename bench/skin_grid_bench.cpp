@@ -70,10 +70,14 @@ BENCHMARK(BM_StringGridFill100k)->Unit(benchmark::kMillisecond);
 
 void BM_StringGridRepaintWindow(benchmark::State& State) {
     Fixture F;
+    long long Cells = 0;
+    F.Grid->OnDrawCell = [&](TObject*, int, int, TRect, TGridDrawState) { ++Cells; };
     for (auto _ : State) {
         F.Grid->Invalidate();
         F.Repaint();
     }
+    // What one repaint covers.
+    State.counters["cells_per_paint"] = static_cast<double>(Cells) / static_cast<double>(State.iterations());
 }
 BENCHMARK(BM_StringGridRepaintWindow)->Unit(benchmark::kMillisecond);
 
