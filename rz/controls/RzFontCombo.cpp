@@ -99,15 +99,15 @@ void PaintKind(TCanvas* C, TFontKind Kind) {
 
 // ---- the preview panel
 
-TRzPreviewFontPanel::TRzPreviewFontPanel(TComponent* AOwner, TWinControl* Control)
-    : TCustomPanel(AOwner), FControl(Control) {
+TRzPreviewFontPanel::TRzPreviewFontPanel(TWinControl* Control, TComponent* Parent)
+    : TCustomPanel(Control), FControl(Control) {
     SetColor(clWindow);
     SetBounds(0, 0, kDefaultWidth, kDefaultHeight);
     SetVisible(false);
     SetCaption(kDefaultSample);
     SetBevelOuter(bvNone);
     Font()->SetSize(kDefaultFontSize);
-    if (auto* Parent = dynamic_cast<TWinControl*>(AOwner)) SetParent(Parent);
+    if (auto* P = dynamic_cast<TWinControl*>(Parent)) SetParent(P);
 }
 
 void TRzPreviewFontPanel::CreateParams(TCreateParams& Params) {
@@ -146,7 +146,7 @@ void TRzPreviewFontPanel::Dispatch(TMessage& Message) {
 // ---- what both controls share
 
 TRzFontListCore::TRzFontListCore(TWinControl* Control, TComponent* PanelOwner)
-    : FControl(Control), FPanel(new TRzPreviewFontPanel(PanelOwner ? PanelOwner : Control, Control)),
+    : FControl(Control), FPanel(new TRzPreviewFontPanel(Control, PanelOwner)),
       FSelectedFont(std::make_unique<TFont>()) {}
 
 void TRzFontListCore::LoadFonts(TStrings* Items) {

@@ -25,7 +25,8 @@ public:
     static constexpr int kDefaultHeight = 65;
     static constexpr int kDefaultFontSize = 36;
 
-    TRzPreviewFontPanel(TComponent* AOwner, TWinControl* Control);
+    // Owned by the font control, so it goes with it; its parent is Parent (normally the form).
+    TRzPreviewFontPanel(TWinControl* Control, TComponent* Parent);
     void Dispatch(TMessage& Message) override;
 
 protected:
