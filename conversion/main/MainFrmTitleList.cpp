@@ -255,6 +255,8 @@ void TMainForm::mnuRemoveClick(TObject*) {
             for (TListItem* Child : *Row->Children)
                 Doomed.push_back(RowOf(Child)->Task);
     }
+    // A task made later at a freed task's address must not pass for the one the preview opened.
+    if (std::find(Doomed.begin(), Doomed.end(), PreviewTask) != Doomed.end()) PreviewTask = nullptr;
     for (DVDConvertTask* Task : TaskList)
         if (std::find(Doomed.begin(), Doomed.end(), Task) != Doomed.end()) delete Task;
     TaskList.erase(std::remove_if(TaskList.begin(), TaskList.end(),
@@ -267,6 +269,7 @@ void TMainForm::mnuRemoveClick(TObject*) {
 
 void TMainForm::mnuClearClick(TObject*) {
     CurrentTask = nullptr;
+    PreviewTask = nullptr;
     for (DVDConvertTask* Task : TaskList)
         delete Task;
     TaskList.clear();
