@@ -35,6 +35,12 @@ constexpr int SecondsPerMinute = 60;
 // within half a frame of its time.
 constexpr unsigned PreviewPumpIntervalMs = 20;
 
+// The engine draws a stopped preview's new position only when asked for the frame (a playing one
+// goes on from there by itself).
+void ShowPosition(TMainForm& F) {
+    F.RefreshPreviewFrame();
+}
+
 } // namespace
 
 void TMainForm::OpenTaskForPreview(DVDConvertTask* Task, bool Reopen) {
@@ -67,6 +73,7 @@ void TMainForm::OpenTaskForPreview(DVDConvertTask* Task, bool Reopen) {
     if (Task->PreviewPosition != 0.0) Engine->Seek(Task->PreviewPosition);
     PreviewTask = Task;
     btnStartConvert->SetEnabled(WasEnabled);
+    ShowPosition(*this);
 }
 
 void TMainForm::PreviewPanelResize(TObject*) {
@@ -92,7 +99,10 @@ void TMainForm::cbDeviceChange(TObject*) {
 }
 
 void TMainForm::tbPreviewLastChange(TObject*) {
-    if (DVDEngine* Engine = TheDVDEngine()) Engine->Seek(tbPreview->Value() * SecondsPerMillisecond);
+    DVDEngine* Engine = TheDVDEngine();
+    if (!Engine) return;
+    Engine->Seek(tbPreview->Value() * SecondsPerMillisecond);
+    ShowPosition(*this);
 }
 
 void TMainForm::tbPreviewMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
@@ -145,6 +155,7 @@ static void GoToChapter(TMainForm& F, int Step) {
     Engine->SeekToChapter(
         ChapterTarget(Info.ChapterLengths, Count, F.tbPreview->Value() * SecondsPerMillisecond, Step));
     F.tbPreview->SetValue(static_cast<int>(Engine->GetPosition() * MillisecondsPerSecond));
+    ShowPosition(F);
 }
 
 void TMainForm::actPreviousChapterClickExecute(TObject*) {
@@ -174,6 +185,7 @@ void TMainForm::actJumpToExecute(TObject*) {
     const double Target = JumpTarget(Chosen, CurrentTask->TitleInfo.Duration);
     Engine->Seek(Target);
     tbPreview->SetValue(static_cast<int>(Target * MillisecondsPerSecond));
+    ShowPosition(*this);
 }
 
 void TMainForm::actAutoCropExecute(TObject*) {

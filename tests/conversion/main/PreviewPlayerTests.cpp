@@ -34,6 +34,12 @@ Trace Joined(Trace A, const Trace& B) {
     return A;
 }
 
+// The frame at the position reached, asked for once the engine is set up.
+Trace Refreshed(Trace T) {
+    T.push_back("RefreshFrame");
+    return T;
+}
+
 void FillPlayerTask(DVDConvertTask& T, std::uint8_t Kind, const std::string& Path, double Position) {
     T.SourceKind = Kind;
     T.SourcePath = Path;
@@ -61,14 +67,14 @@ TEST_F(PreviewPlayerTest, OpeningATaskSetsTheEngineUpForIt) {
     };
     const Case Cases[] = {
         {"drive, reopened", tskDrive, "D:\\", true, false, 0.0,
-         Joined({"OpenDVDFolder D:\\"}, SetUpCalls("1.500000"))},
+         Refreshed(Joined({"OpenDVDFolder D:\\"}, SetUpCalls("1.500000")))},
         {"IFO file while playing, with a position", tskIfoFile, "/dvd/VIDEO_TS/VIDEO_TS.IFO", true, true,
          12.5,
-         Joined(Joined({"Stop", "OpenIFOFile /dvd/VIDEO_TS/VIDEO_TS.IFO"}, SetUpCalls("1.500000")),
-                {"Seek 12.500000"})},
+         Refreshed(Joined(Joined({"Stop", "OpenIFOFile /dvd/VIDEO_TS/VIDEO_TS.IFO"}, SetUpCalls("1.500000")),
+                          {"Seek 12.500000"}))},
         {"VOB set", tskVobFiles, "/v/a.vob;/v/b.vob", true, false, 0.0,
-         Joined({"OpenVOBFiles 2", "VOB set /v/a.vob"}, SetUpCalls("1.500000"))},
-        {"already open", tskDrive, "D:\\", false, false, 0.0, SetUpCalls("1.500000")},
+         Refreshed(Joined({"OpenVOBFiles 2", "VOB set /v/a.vob"}, SetUpCalls("1.500000")))},
+        {"already open", tskDrive, "D:\\", false, false, 0.0, Refreshed(SetUpCalls("1.500000"))},
     };
     RunMain([&](TMainForm* F) {
         for (const Case& C : Cases) {
@@ -238,7 +244,7 @@ TEST_F(PreviewPlayerTest, AJumpSeeksWithinTheTitleAndItsDialogGoes) {
             Engine.Trace.clear();
             Press(H, win::VK_MENU, 'J');
             EXPECT_EQ(Shown[0] * 3600 + Shown[1] * 60 + Shown[2], Before);
-            EXPECT_EQ(Engine.Trace, Trace{C.Seek});
+            EXPECT_EQ(Engine.Trace, (Trace{C.Seek, "RefreshFrame"}));
             EXPECT_EQ(F->tbPreview->Value(), C.Bar);
             EXPECT_EQ(H.FindForm("JumpToForm"), nullptr); // freed after each showing
         }
@@ -307,7 +313,8 @@ TEST_F(PreviewPlayerTest, ThePopupMirrorsTheSwitchesAndRunsTheActions) {
         Engine.Trace.clear();
         F->JumptoNextChapter1->Click();
         F->PreviousChapter1->Click();
-        EXPECT_EQ(Engine.Trace, (Trace{"SeekToChapter 0", "SeekToChapter 0"}));
+        EXPECT_EQ(Engine.Trace,
+                  (Trace{"SeekToChapter 0", "RefreshFrame", "SeekToChapter 0", "RefreshFrame"}));
     });
 }
 
