@@ -168,6 +168,8 @@ static void FollowSelection(TMainForm& F, TListItem* Item) {
     if (Row->Kind == trkChapter) {
         TheDVDEngine()->SeekToChapter(Row->Chapter);
         F.tbPreview->SetValue(static_cast<int>(TheDVDEngine()->GetPosition() * 1000));
+        // A stopped preview shows the chapter's first picture only when asked for it.
+        F.RefreshPreviewFrame();
     }
     TListItems* Items = F.lvTitles->Items();
     for (int I = 0; I < Items->Count(); ++I) {

@@ -1,14 +1,18 @@
 // The preview through the real forms with the real engine on the sample DVD (352 x 288 PAL, 4:3, a
 // moving test picture): the first title's frame with its status line, play and stop, the chapters and
 // the jump, the run that leaves the preview alone, and play with sound on a silent output.
+#include "app/VantlorSettings.h"
 #include "app/start/FormPicture.h"
 #include "engine/dvd/AudioOutput.h"
 #include "engine/dvd/DvdEngineImpl.h"
 #include "platform/gdi/Bitmap32.h"
 #include "platform/gui/Image32.h"
+#include "platform/gui/ListViews.h"
 #include "rz/controls/RzSplit.h"
+#include "skin/boxes/SkinEdit.h"
 #include "skin/boxes/SkinSpinEdit.h"
 #include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/form/SkinForm.h"
@@ -172,6 +176,70 @@ TEST(PreviewEndToEnd, TheTitleShowsItsFramePlaysStopsAndMovesByChapterAndJump) {
         H.Advance(20);
         EXPECT_TRUE(F->RzSplitter->HotSpotClosed());
         H.SavePng(F, "preview-compact.png");
+    });
+}
+
+} // namespace
+
+namespace {
+
+// Clicks the title list's row of that index, on its text.
+void ClickRow(AppHarness& H, TMainForm* F, int Index) {
+    const TRect R = F->lvTitles->Items()->Item(Index)->DisplayRect(drBounds);
+    const TPoint P = F->lvTitles->ClientToScreen(TPoint{R.Left + 120, (R.Top + R.Bottom) / 2});
+    H.Display().Click(P.X, P.Y);
+    H.Pump();
+}
+
+TEST(PreviewEndToEnd, ARunLeavesThePreviewAloneAndTheConvertedTitleShowsAgainAfterIt) {
+    AppHarness H;
+    SilentEngine Engine;
+    TempFolder Out;
+    ResetCodecCalls();
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        DVDConvertTask* Second = F->TaskList[1];
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = T == Second;
+        F->edtOutputFolder->SetText(Out.Path());
+        GetVantlorSettings()->DefaultOutputFolder = Out.Path();
+        ClickRow(H, F, 2); // the group, then the two titles
+        H.Advance(20);
+        ASSERT_EQ(F->PreviewTask, Second);
+        const int Drawn = Codec().Converted;
+        ASSERT_GT(Drawn, 0);
+
+        H.FollowRealTime([&] {
+            H.ClickCentre(F->btnStartConvert);
+            H.Pump();
+        });
+        EXPECT_EQ(TaskStatusText(Second->Status), std::string("Completed"));
+        EXPECT_EQ(Codec().Converted, Drawn); // no preview picture while the title was converted
+        EXPECT_EQ(F->PreviewTask, nullptr);
+        H.Advance(2000); // the end of the batch
+
+        // Selected again, the converted title is opened for preview anew and drawn.
+        ClickRow(H, F, 2);
+        H.Advance(20);
+        EXPECT_EQ(F->PreviewTask, Second);
+        EXPECT_GT(Codec().Converted, Drawn);
+        EXPECT_EQ(F->StatusPanel->Caption().rfind("Source Size: 352x288", 0), 0u)
+            << F->StatusPanel->Caption();
+
+        // Split by chapter, its chapter rows seek to their chapters: the third starts at 60 s.
+        Second->SplitMode = tsmByChapter;
+        F->RebuildTitleList();
+        H.Pump();
+        ASSERT_EQ(F->lvTitles->Items()->Count(), 6); // group, first title, second title and its 3 chapters
+        const int Before = Codec().Converted;
+        ClickRow(H, F, 5);
+        H.Advance(20);
+        EXPECT_NEAR(Engine->GetPosition(), 60.0, FrameMs / 1000.0);
+        EXPECT_EQ(F->tbPreview->Value(), 60000);
+        EXPECT_GT(Codec().Converted, Before);
     });
 }
 
