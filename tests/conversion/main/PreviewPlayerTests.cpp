@@ -335,3 +335,55 @@ TEST_F(PreviewPlayerTest, ThePicturesMouseHandlersDoNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The actions this build hides, run as their popup items and buttons would run them.
+TEST_F(PreviewPlayerTest, TheHiddenActionsDriveTheCropPageAndTheRenderMode) {
+    Engine.Picture = {352, 288, 4.0 / 3.0, 5, {}};
+    RunMain([&](TMainForm* F) {
+        DVDConvertTask T;
+        FillPlayerTask(T, tskDrive, "D:\\", 0.0);
+        T.ResumeDVDSize = false;
+        ShowTask(F, T);
+        F->LoadTaskSettings(&T);
+        H.Advance(20);
+        ASSERT_EQ(F->PreviewImage->Bitmap()->Width(), 352);
+
+        // Unsqueeze: the check box turns, the source movie is drawn at its display size.
+        F->actRenderOutputMovieExecute(nullptr);
+        EXPECT_TRUE(F->rbOutputMovie->Checked());
+        F->actResumeDVDSizeExecute(nullptr);
+        H.Advance(20);
+        EXPECT_TRUE(F->chkResumeDVDSize->Checked());
+        EXPECT_TRUE(F->PreviewUnsqueeze);
+        EXPECT_TRUE(F->rbSourceMovie->Checked());
+        EXPECT_EQ(F->pcSettings->ActivePage(), F->tsCrop);
+        EXPECT_EQ(F->PreviewImage->Bitmap()->Width(), 384);
+
+        // Keep the output's aspect: the check box turns and the output movie is drawn.
+        F->pcSettings->SetActivePage(F->tsInputSettings);
+        Engine.Trace.clear();
+        const bool Kept = F->chkFixAspectRatio->Checked();
+        F->actFixAspectRatioExecute(nullptr);
+        EXPECT_EQ(F->chkFixAspectRatio->Checked(), !Kept);
+        EXPECT_TRUE(F->rbOutputMovie->Checked());
+        EXPECT_EQ(F->pcSettings->ActivePage(), F->tsCrop);
+        EXPECT_NE(std::find(Engine.Trace.begin(), Engine.Trace.end(), "RefreshFrame"), Engine.Trace.end());
+
+        // Rest Crop zeroes the four edits.
+        F->edtCropLeft->SetValue(6);
+        F->edtCropBottom->SetValue(4);
+        F->actRestCropExecute(nullptr);
+        for (TspSkinSpinEdit* E : {F->edtCropLeft, F->edtCropRight, F->edtCropTop, F->edtCropBottom})
+            EXPECT_EQ(E->Value(), 0);
+
+        // The hidden "Preview Movie" box keeps its setting.
+        for (bool On : {true, false}) {
+            F->chkPreviewMovie->SetChecked(On);
+            EXPECT_EQ(GetVantlorSettings()->PreviewMovie, On);
+        }
+    });
+}
+
+} // namespace
