@@ -3,8 +3,10 @@
 // the jump, the run that leaves the preview alone, and play with sound on a silent output.
 #include "app/VantlorSettings.h"
 #include "app/start/FormPicture.h"
+#include "conversion/Profilemanager.h"
 #include "engine/dvd/AudioOutput.h"
 #include "engine/dvd/DvdEngineImpl.h"
+#include "output/settings/OutputSettingsFrm.h"
 #include "platform/gdi/Bitmap32.h"
 #include "platform/gui/Image32.h"
 #include "platform/gui/ListViews.h"
@@ -12,6 +14,7 @@
 #include "skin/boxes/SkinEdit.h"
 #include "skin/boxes/SkinSpinEdit.h"
 #include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinCheckRadioBox.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/controls/SkinTrackBar.h"
@@ -241,6 +244,55 @@ TEST(PreviewEndToEnd, ARunLeavesThePreviewAloneAndTheConvertedTitleShowsAgainAft
         EXPECT_EQ(F->tbPreview->Value(), 60000);
         EXPECT_GT(Codec().Converted, Before);
     });
+}
+
+} // namespace
+
+namespace {
+
+// A video task's run draws through the converting preview; the preview's own render stays out.
+TEST(PreviewEndToEnd, DuringAVideoRunOnlyTheConvertingPreviewDraws) {
+    TProfileManager Shipped(BinDir() + "/profiles/");
+    Shipped.LoadProfiles();
+    TVideoProfile* Mp4 = nullptr;
+    for (int I = 0; I < Shipped.GetCount(); ++I)
+        if (Shipped.GetProfile(I)->ProfileName == "MP4 - MPEG-4 Video") Mp4 = Shipped.GetProfile(I);
+    ASSERT_NE(Mp4, nullptr);
+    TOutputSettingsForm::SetVideoProfileForTesting(Mp4);
+    AppHarness H;
+    SilentEngine Engine;
+    TempFolder Out;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        DVDConvertTask& Task = *F->TaskList[1];
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = T == &Task;
+        ASSERT_TRUE(Task.IsVideoTask());
+        F->chkPreviewMovie->SetChecked(true);
+        F->edtOutputFolder->SetText(Out.Path());
+        GetVantlorSettings()->DefaultOutputFolder = Out.Path();
+        // Looked at every half second while the engine converts.
+        bool RenderRan = false, ConvertingDrew = false;
+        TTimer Look(nullptr);
+        Look.SetInterval(500);
+        Look.SetOnTimer([&](TObject*) {
+            RenderRan = RenderRan || F->PreviewScaler != nullptr;
+            ConvertingDrew = ConvertingDrew || F->PreviewImage->ScaleMode() == smResize;
+        });
+        Look.SetEnabled(true);
+        H.FollowRealTime([&] {
+            H.ClickCentre(F->btnStartConvert);
+            H.Pump();
+        });
+        Look.SetEnabled(false);
+        EXPECT_EQ(TaskStatusText(Task.Status), std::string("Completed"));
+        EXPECT_FALSE(RenderRan);
+        EXPECT_TRUE(ConvertingDrew);
+    });
+    TOutputSettingsForm::SetVideoProfileForTesting(nullptr);
 }
 
 } // namespace
