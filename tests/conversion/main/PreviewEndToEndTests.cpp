@@ -67,6 +67,14 @@ Colours Sample(TBitmap32* B) {
     return C;
 }
 
+// The main window with the sample DVD opened: its two titles listed.
+TMainForm* MainWithSampleDvd(AppHarness& H) {
+    auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+    if (!F) return nullptr;
+    OpenSampleDvd(H, F);
+    return F->TaskList.size() == 2 ? F : nullptr;
+}
+
 void Steps(AppHarness& H, int Ms) {
     for (int T = 0; T < Ms; T += FrameMs / 2)
         H.Advance(FrameMs / 2);
@@ -76,10 +84,8 @@ TEST(PreviewEndToEnd, TheTitleShowsItsFramePlaysStopsAndMovesByChapterAndJump) {
     AppHarness H;
     SilentEngine Engine;
     H.Run([&] {
-        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        TMainForm* F = MainWithSampleDvd(H);
         ASSERT_NE(F, nullptr);
-        OpenSampleDvd(H, F);
-        ASSERT_EQ(F->TaskList.size(), 2u);
         ASSERT_NE(F->CurrentTask, nullptr);
         ASSERT_EQ(F->PreviewTask, F->CurrentTask);
         H.Advance(20);
@@ -200,10 +206,8 @@ TEST(PreviewEndToEnd, ARunLeavesThePreviewAloneAndTheConvertedTitleShowsAgainAft
     TempFolder Out;
     ResetCodecCalls();
     H.Run([&] {
-        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        TMainForm* F = MainWithSampleDvd(H);
         ASSERT_NE(F, nullptr);
-        OpenSampleDvd(H, F);
-        ASSERT_EQ(F->TaskList.size(), 2u);
         DVDConvertTask* Second = F->TaskList[1];
         for (DVDConvertTask* T : F->TaskList)
             T->Checked = T == Second;
@@ -253,20 +257,15 @@ namespace {
 // A video task's run draws through the converting preview; the preview's own render stays out.
 TEST(PreviewEndToEnd, DuringAVideoRunOnlyTheConvertingPreviewDraws) {
     TProfileManager Shipped(BinDir() + "/profiles/");
-    Shipped.LoadProfiles();
-    TVideoProfile* Mp4 = nullptr;
-    for (int I = 0; I < Shipped.GetCount(); ++I)
-        if (Shipped.GetProfile(I)->ProfileName == "MP4 - MPEG-4 Video") Mp4 = Shipped.GetProfile(I);
+    TVideoProfile* Mp4 = ShippedProfile(Shipped, "MP4 - MPEG-4 Video");
     ASSERT_NE(Mp4, nullptr);
     TOutputSettingsForm::SetVideoProfileForTesting(Mp4);
     AppHarness H;
     SilentEngine Engine;
     TempFolder Out;
     H.Run([&] {
-        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        TMainForm* F = MainWithSampleDvd(H);
         ASSERT_NE(F, nullptr);
-        OpenSampleDvd(H, F);
-        ASSERT_EQ(F->TaskList.size(), 2u);
         DVDConvertTask& Task = *F->TaskList[1];
         for (DVDConvertTask* T : F->TaskList)
             T->Checked = T == &Task;

@@ -9,8 +9,7 @@
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/menus/SkinPopupMenu.h"
-#include "tests/platform/win/x11/XProbe.h"
-#include "tests/skin/form/x11/SkinX11Test.h"
+#include "tests/app/start/x11/AppX11Fixture.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +18,11 @@
 #include <thread>
 
 using namespace testing_support;
-using x11test::Probe;
 
 namespace {
 
-class AppX11PreviewTest : public SkinX11Test {
+class AppX11PreviewTest : public AppX11Test {
 protected:
-    void Pump() {
-        for (int I = 0; I < 3; ++I) {
-            FProbe->Sync();
-            FX11->Connection().Sync();
-            Application->ProcessMessages();
-            win::FlushDisplay();
-        }
-    }
     // Lets the loop run for Ms of real time.
     void RunFor(int Ms) {
         const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
@@ -41,14 +31,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    void Click(TPoint P) {
-        const unsigned long Window = FProbe->WindowAt(P.X, P.Y);
-        FProbe->SendMotion(Window, P.X, P.Y, 0);
-        FProbe->SendButton(Window, 1, true, P.X, P.Y, 0);
-        FProbe->SendButton(Window, 1, false, P.X, P.Y, Probe::Button1State());
-        FProbe->Sync();
-    }
-    static TPoint Centre(TControl* C) { return C->ClientToScreen(TPoint{C->Width() / 2, C->Height() / 2}); }
 };
 
 TEST_F(AppX11PreviewTest, ATitlePlaysTwoSecondsAndStops) {
