@@ -38,6 +38,8 @@ void BM_PreviewRender(benchmark::State& State) {
         F->CurrentTask = &T;
         F->OpenTaskForPreview(&T, false);
         H.Advance(20); // the first render builds the filters
+        State.counters["image_w"] = F->PreviewImage->ClientWidth();
+        State.counters["image_h"] = F->PreviewImage->ClientHeight();
         State.counters["width"] = F->PreviewImage->Bitmap()->Width();
         State.counters["height"] = F->PreviewImage->Bitmap()->Height();
         for (auto _ : State)
