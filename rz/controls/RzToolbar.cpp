@@ -7,7 +7,6 @@
 #include "platform/win/WindowApi.h"
 #include "rz/base/RzThemeSrv.h"
 #include "rz/base/RzToolbarButton.h"
-#include "rz/controls/RzToolbarCustomize.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +16,8 @@ using namespace win;
 namespace {
 bool SameText(const std::string& A, const std::string& B) {
     return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
-               return std::tolower(static_cast<unsigned char>(X)) == std::tolower(static_cast<unsigned char>(Y));
+               return std::tolower(static_cast<unsigned char>(X)) ==
+                      std::tolower(static_cast<unsigned char>(Y));
            });
 }
 
@@ -33,12 +33,18 @@ constexpr TextOptionRow kTextOptionRows[] = {
     {blGlyphLeft, 60, 25, true},  // ttoSelectiveTextOnRight
 };
 
-const char* const kCaptionNames[] = {"Title",         "Hint",         "Close",
-                                     "MoveUp",        "MoveDown",     "TextOptions",
-                                     "NoTextLabels",  "ShowTextLabels", "SelectiveTextOnRight"};
-const char* const kDefaultCaptions[] = {"Customize Toolbar", "Uncheck to hide control", "Close",
-                                        "Move Up",           "Move Down",               "Text Options",
-                                        "No text labels",    "Show text labels",        "Selective text on right"};
+const char* const kCaptionNames[] = {"Title",        "Hint",           "Close",
+                                     "MoveUp",       "MoveDown",       "TextOptions",
+                                     "NoTextLabels", "ShowTextLabels", "SelectiveTextOnRight"};
+const char* const kDefaultCaptions[] = {"Customize Toolbar",
+                                        "Uncheck to hide control",
+                                        "Close",
+                                        "Move Up",
+                                        "Move Down",
+                                        "Text Options",
+                                        "No text labels",
+                                        "Show text labels",
+                                        "Selective text on right"};
 } // namespace
 
 // ---- spacer -----------------------------------------------------------------------------------------
@@ -66,8 +72,8 @@ void TRzSpacer::Paint() {
     const bool Wide = R.Width() > R.Height();
     if (ThemeServices()->ThemesEnabled()) {
         RECT WR = R;
-        ThemeServices()->DrawElement(C->Handle(),
-                                     GetElementDetails(Wide ? ttbSeparatorVertNormal : ttbSeparatorNormal), WR);
+        ThemeServices()->DrawElement(
+            C->Handle(), GetElementDetails(Wide ? ttbSeparatorVertNormal : ttbSeparatorNormal), WR);
         return;
     }
     auto Line = [C](TColor Color, int X1, int Y1, int X2, int Y2) {
@@ -95,7 +101,7 @@ int TRzToolbarControlList::IndexOf(TControl* Control) const {
 
 int TRzToolbarControlList::IndexOfName(const std::string& Name) const {
     for (int I = 0; I < Count(); ++I)
-        if (SameText(FItems[I]->Name, Name)) return I;
+        if (SameText(FItems[I]->Control ? FItems[I]->Control->Name() : FItems[I]->Name, Name)) return I;
     return -1;
 }
 
@@ -145,13 +151,15 @@ void TRzToolbarControlList::Move(int CurIndex, int NewIndex) {
 void TRzToolbarControlList::ReadControls(TReader* Reader) {
     FLoadedNames = std::make_unique<std::vector<std::string>>();
     Reader->ReadListBegin();
-    while (!Reader->EndOfList()) FLoadedNames->push_back(Reader->ReadIdent());
+    while (!Reader->EndOfList())
+        FLoadedNames->push_back(Reader->ReadIdent());
     Reader->ReadListEnd();
 }
 
 void TRzToolbarControlList::WriteControls(TWriter* Writer) {
     Writer->WriteListBegin();
-    for (const auto& E : FItems) Writer->WriteIdent(E->Control ? E->Control->Name() : E->Name);
+    for (const auto& E : FItems)
+        Writer->WriteIdent(E->Control ? E->Control->Name() : E->Name);
     Writer->WriteListEnd();
 }
 
@@ -174,12 +182,14 @@ void TRzToolbarControlList::ControlsAreLoaded(TComponent* Owner, TWinControl* To
         FLoadedNames.reset();
     }
     if (AppendAll)
-        for (int I = 0; I < Toolbar->ControlCount(); ++I) AddControl(Toolbar->Controls(I));
+        for (int I = 0; I < Toolbar->ControlCount(); ++I)
+            AddControl(Toolbar->Controls(I));
 }
 
 // ---- customisation captions -------------------------------------------------------------------------
 TRzCustomizeCaptions::TRzCustomizeCaptions() {
-    for (int I = 0; I < ciCount; ++I) FCaptions[I] = kDefaultCaptions[I];
+    for (int I = 0; I < ciCount; ++I)
+        FCaptions[I] = kDefaultCaptions[I];
 }
 
 void TRzCustomizeCaptions::SetCaption(TIndex Index, const std::string& Value) {
@@ -193,14 +203,16 @@ void TRzCustomizeCaptions::Assign(TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
-    for (int I = 0; I < ciCount; ++I) FCaptions[I] = S->FCaptions[I];
+    for (int I = 0; I < ciCount; ++I)
+        FCaptions[I] = S->FCaptions[I];
     FStoreCaptions = S->FStoreCaptions;
 }
 
 void TRzCustomizeCaptions::DefineProperties(TFiler* Filer) {
     for (int I = 0; I < ciCount; ++I)
         Filer->DefineProperty(
-            kCaptionNames[I], [this, I](TReader* R) { SetCaption(static_cast<TIndex>(I + 1), R->ReadString()); },
+            kCaptionNames[I],
+            [this, I](TReader* R) { SetCaption(static_cast<TIndex>(I + 1), R->ReadString()); },
             [this, I](TWriter* W) { W->WriteString(FCaptions[I]); }, FStoreCaptions);
 }
 
@@ -227,7 +239,8 @@ TRzToolbar::~TRzToolbar() {
 }
 
 void TRzToolbar::Notify(UINT Msg) {
-    for (int I = 0; I < ControlCount(); ++I) Controls(I)->Perform(Msg, 0, 0);
+    for (int I = 0; I < ControlCount(); ++I)
+        Controls(I)->Perform(Msg, 0, 0);
 }
 
 void TRzToolbar::ButtonSettingChanged() {
@@ -552,7 +565,8 @@ void TRzToolbar::SaveLayout() {
     for (int I = 0; I < FToolbarControls->Count(); ++I) {
         TRzToolbarControl* E = FToolbarControls->Items(I);
         const bool Hidden = E->Control && !E->Control->Visible();
-        F->WriteString(Section, "Control" + std::to_string(I), (Hidden ? kHiddenPrefix : "") + E->Name);
+        const std::string Name = E->Control ? E->Control->Name() : E->Name;
+        F->WriteString(Section, "Control" + std::to_string(I), (Hidden ? kHiddenPrefix : "") + Name);
     }
 }
 
@@ -578,12 +592,4 @@ void TRzToolbar::RestoreLayout() {
     const int Options = F->ReadInteger(Section, "TextOptions", -1);
     if (Options >= ttoNoTextLabels && Options <= ttoCustom)
         SetTextOptions(static_cast<TRzToolbarTextOptions>(Options));
-}
-
-void TRzToolbar::Customize(bool ShowTextOptions) {
-    TRzFrmCustomizeToolbar Dialog(Application);
-    Dialog.SetToolbar(this, Owner());
-    Dialog.Reposition();
-    Dialog.UpdateControls(FCustomizeCaptions.get(), ShowTextOptions);
-    Dialog.ShowModal();
 }
