@@ -3,6 +3,7 @@
 
 #include "rz/base/RzToolButton.h"
 #include "tests/rz/base/RzButtonFixture.h"
+#include "tests/rz/base/RzRecordingMenu.h"
 
 #include "platform/gui/ExtCtrls.h"
 
@@ -11,18 +12,6 @@
 namespace {
 
 using namespace win;
-
-// Records where it would have opened instead of running a menu loop.
-class TRecordingMenu : public TPopupMenu {
-public:
-    explicit TRecordingMenu(TComponent* AOwner) : TPopupMenu(AOwner) {
-        auto* I = new TMenuItem(this);
-        I->SetCaption("Open");
-        Items()->Add(I);
-    }
-    std::vector<TPoint> Drops;
-    void Popup(int X, int Y) override { Drops.push_back(TPoint(X, Y)); }
-};
 
 // A panel that offers toolbar settings the way the toolbar control does.
 class TStandInToolbar : public TPanel, public IRzToolbarSettings {
