@@ -7,6 +7,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/Stream.h"
+#include "platform/gui/ImgList.h"
 #include "platform/gui/Messages.h"
 
 #include <fstream>
@@ -250,6 +251,62 @@ TEST_F(RzToolbarTest, OnlyChangedDialogCaptionsAreStored) {
     TReader(&S).ReadProperties(&Back);
     EXPECT_EQ(Back.Caption(TRzCustomizeCaptions::ciMoveUp), "Up");
     EXPECT_EQ(Back.Caption(TRzCustomizeCaptions::ciClose), "Close");
+}
+
+// Images 0..2: solid red, green and blue 16 x 16 squares.
+std::unique_ptr<TImageList> ColourImages() {
+    auto L = std::make_unique<TImageList>(nullptr);
+    L->SetSize(16, 16);
+    for (TColor C : {clRed, clLime, clBlue}) {
+        TBitmap B;
+        B.SetSize(16, 16);
+        B.Canvas()->Brush()->SetColor(C);
+        B.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        L->AddMasked(&B, clFuchsia);
+    }
+    return L;
+}
+
+TEST_F(RzToolbarTest, AGroovedSpacerDrawsItsGrooveAndTurnsWithTheToolbar) {
+    auto Images = ColourImages();
+    TRzToolbar* T = Bar(0, FHost);
+    T->SetImages(Images.get());
+    T->SetTextOptions(ttoSelectiveTextOnRight);
+    auto* Open = new TRzToolButton(FOwner.get());
+    Open->SetCaption("Open");
+    Open->SetImageIndex(0);
+    Open->SetParent(T);
+    auto* Gap = new TRzSpacer(FOwner.get());
+    Gap->SetGrooved(true);
+    Gap->SetParent(T);
+    auto* Drop = new TRzToolButton(FOwner.get());
+    Drop->SetCaption("Recent");
+    Drop->SetImageIndex(1);
+    Drop->SetToolStyle(tsDropDown);
+    Drop->SetParent(T);
+    Pump();
+    EXPECT_EQ(Gap->Left(), Open->Left() + Open->Width());
+    EXPECT_EQ(Drop->Width(), std::max(60, 16 + Drop->Canvas()->TextWidth("Recent") + 12) + 14);
+    // The groove: a shadow line left of the middle and a highlight line beside it.
+    const TPoint G = Gap->ClientToScreen(TPoint(8 / 2 - 1, 12));
+    EXPECT_EQ(At(G.X, G.Y), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(At(G.X + 1, G.Y), ColorToRGB(clBtnHighlight));
+    // The drop-down arrow: a small black triangle 8 pixels from the right edge.
+    const TPoint A = Drop->ClientToScreen(TPoint(Drop->Width() - 8, Drop->Height() / 2 + 1));
+    EXPECT_EQ(At(A.X, A.Y), ColorToRGB(clWindowText));
+    // The image to the left of the caption.
+    const TPoint I = Open->ClientToScreen(TPoint(4 + 8, Open->Height() / 2));
+    EXPECT_EQ(At(I.X, I.Y), clRed);
+    SavePng("rz_toolbar.png");
+
+    T->SetAlign(alLeft);
+    T->SetOrientation(orVertical);
+    EXPECT_EQ(Gap->Width(), TRzSpacer::kDefaultHeight);
+    EXPECT_EQ(Gap->Height(), TRzSpacer::kDefaultWidth);
+    EXPECT_EQ(T->BorderSides(), TSides{sdLeft});
+    EXPECT_EQ(Open->Top(), T->Margin());
+    EXPECT_EQ(Gap->Top(), Open->Top() + Open->Height());
+    EXPECT_EQ(T->Width(), T->RowHeight() + T->TopMargin() + 2);
 }
 
 } // namespace
