@@ -119,6 +119,56 @@ TEST_F(RzToolbarCustomizeTest, TheListNamesEachControlAndUncheckingHidesIt) {
     EXPECT_EQ(Save->Left(), Open1->Left() + Open1->Width());
 }
 
+TEST_F(RzToolbarCustomizeTest, EachRowShowsTheControlsPictureBeforeItsText) {
+    TImageList Images(nullptr);
+    Images.SetSize(16, 16);
+    TBitmap Red;
+    Red.SetSize(16, 16);
+    Red.Canvas()->Brush()->SetColor(clRed);
+    Red.Canvas()->FillRect(TRect(0, 0, 16, 16));
+    Images.AddMasked(&Red, clFuchsia);
+    Bar->SetImages(&Images);
+    Add<TRzToolButton>("BtnOpen", "Open")->SetImageIndex(0);
+    Add<TRzSpacer>("Plain");
+    Add<TRzSpacer>("Groove")->SetGrooved(true);
+    auto* Speed = Add<TSpeedButton>("BtnSpeed");
+    TBitmap Strip;
+    // Two cells: lime then blue, on an olive background that the bottom-left pixel marks.
+    Strip.SetSize(32, 16);
+    Strip.Canvas()->Brush()->SetColor(clOlive);
+    Strip.Canvas()->FillRect(TRect(0, 0, 32, 16));
+    Strip.Canvas()->Brush()->SetColor(clLime);
+    Strip.Canvas()->FillRect(TRect(4, 4, 12, 12));
+    Strip.Canvas()->Brush()->SetColor(clBlue);
+    Strip.Canvas()->FillRect(TRect(20, 4, 28, 12));
+    Speed->SetGlyph(&Strip);
+    Speed->SetNumGlyphs(2);
+    auto D = Open();
+    D->LstControls->SetItemIndex(-1);
+    win::ProcessPendingMessages();
+    win::FlushDisplay();
+    TRzCheckList* L = D->LstControls;
+    // The picture's cell starts past the check glyph's indent, 2 pixels into the row.
+    auto Pixel = [&](int Row, int X, int Y) {
+        const TRect R = L->ItemRect(Row);
+        const TPoint P = L->ClientToScreen(TPoint(R.Left + L->GlyphWidth() + 8 + 2 + X, R.Top + 2 + Y));
+        return static_cast<TColor>(gdi::ColorRefFromPixel(Display().PixelAt(P.X, P.Y)));
+    };
+    const TColor Back = Pixel(0, 20, 8);
+    EXPECT_EQ(Pixel(0, 8, 8), clRed);
+    // Spacers: both have the bracket; only the grooved one has the groove; the key colour stays out.
+    EXPECT_EQ(Pixel(1, 2, 8), ColorToRGB(clWindowText));
+    EXPECT_EQ(Pixel(2, 2, 8), ColorToRGB(clWindowText));
+    EXPECT_EQ(Pixel(1, 7, 8), Back);
+    EXPECT_EQ(Pixel(2, 7, 8), ColorToRGB(clBtnShadow));
+    // A speed button shows the first cell of its glyph only.
+    EXPECT_EQ(Pixel(3, 8, 8), clLime);
+    EXPECT_EQ(Pixel(3, 1, 1), Back);
+    const std::string Folder = testing_support::BinaryDir() + "/pngs";
+    std::filesystem::create_directories(Folder);
+    EXPECT_TRUE(Display().SaveScreenPng(Folder + "/rz_toolbar_customize_pictures.png"));
+}
+
 TEST_F(RzToolbarCustomizeTest, MoveButtonsReorderListAndToolbarAndStopAtTheEnds) {
     auto* A = Add<TRzToolButton>("A", "A");
     auto* B = Add<TRzToolButton>("B", "B");
