@@ -284,6 +284,8 @@ void TRzCustomTabbedListBox::DrawTabbedText(const std::string& S, const TRect& R
     const int Y = Rect.Top + TextOffset();
     const int Saved = SaveDC(DC);
     IntersectClipRect(DC, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
+    // The row is filled already: the text goes over it.
+    SetBkMode(DC, TRANSPARENT);
     if (UseRightToLeftAlignment()) {
         SetTextAlign(DC, TA_RIGHT);
         TextOut(DC, Rect.Right - 2, Y, S.c_str(), static_cast<int>(S.size()));
@@ -306,7 +308,6 @@ void TRzCustomTabbedListBox::DrawGroup(int Index, const TRect& Rect, TOwnerDrawS
     C->SetFont(GroupFont());
     DrawGroupBackground(Rect, State, GroupColor());
     C->Brush()->SetStyle(bsClear);
-    SetBkMode(C->Handle(), TRANSPARENT);
     DrawTabbedText(ItemCaption(Index), Rect);
     C->Brush()->SetStyle(bsSolid);
 }

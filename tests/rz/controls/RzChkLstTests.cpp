@@ -4,6 +4,7 @@
 #include "rz/controls/RzChkLst.h"
 #include "tests/rz/controls/RzEditFixture.h"
 
+#include "platform/core/Filer.h"
 #include "platform/core/Stream.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/ListViews.h"
@@ -322,6 +323,27 @@ TEST_F(RzCheckListTest, OrdinaryStringsAreAddedAsTheyStand) {
     EXPECT_EQ(L->GetItems()->Get(0), "&Open");
     EXPECT_EQ(L->GetItems()->Get(1), "&1 1 Save");
     EXPECT_EQ(L->GetItemState(1), cbUnchecked);
+}
+
+TEST_F(RzCheckListTest, TheStoredStatesAndFlagsComeBackByPosition) {
+    auto* L = Check({"a", "b", "c"});
+    L->SetItemState(0, cbChecked);
+    L->SetItemState(2, cbGrayed);
+    L->SetItemEnabled(1, false);
+    TStringStream Out;
+    TWriter(&Out).WriteProperties(L);
+    auto* Back = Check({"a", "b", "c"});
+    TReader(Out.DataString()).ReadProperties(Back);
+    for (int I = 0; I < 3; ++I) {
+        SCOPED_TRACE(I);
+        EXPECT_EQ(Back->GetItemState(I), L->GetItemState(I));
+        EXPECT_EQ(Back->GetItemEnabled(I), L->GetItemEnabled(I));
+    }
+    // An empty list writes neither.
+    auto* Empty = Check({});
+    TStringStream None;
+    TWriter(&None).WriteProperties(Empty);
+    EXPECT_EQ(None.DataString().find("ItemState"), std::string::npos);
 }
 
 TEST_F(RzCheckListTest, ANewWindowKeepsTextsStatesFlagsTopAndSelection) {

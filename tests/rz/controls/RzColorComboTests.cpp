@@ -123,6 +123,7 @@ TEST_F(RzColorComboTest, TheCustomEntryChosenOpensTheDialogButCancelledDoesNot) 
         }};
         C->SetDroppedDown(true);
         Pump();
+        if (Case.Opens) SavePng("rz_colorcombo_dropped.png");
         Press(VK_END);
         if (Case.Opens) PlaySteps(FOwner.get(), Steps, 600);
         Press(Case.Key);

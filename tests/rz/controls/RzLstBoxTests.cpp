@@ -5,6 +5,7 @@
 
 #include "platform/gdi/DC.h"
 #include "platform/gui/Messages.h"
+#include "rz/controls/RzChkLst.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,24 @@ TEST_F(RzLstBoxTest, AVisibleFrameForcesCtl3DAndPaintsOverTheEdge) {
     EXPECT_EQ(Pixel(B.Left, B.Top + 20), clRed);
     EXPECT_EQ(Pixel(B.Right - 1, B.Top + 20), clRed);
     EXPECT_EQ(Pixel(B.Left + 30, B.Bottom - 1), clRed);
+}
+
+TEST_F(RzLstBoxTest, AFrameControllerReachesEveryListByItsPropertyNames) {
+    auto* Controller = new TRzFrameController(FOwner.get());
+    Controller->SetFrameColor(clRed);
+    Controller->SetFrameVisible(true);
+    Controller->SetFocusColor(clAqua);
+    auto* L = List();
+    auto* C = Child<TRzCheckList>(Form, "Checks", Rect(150, 10, 250, 110));
+    for (TRzCustomListBox* Box : {static_cast<TRzCustomListBox*>(L), static_cast<TRzCustomListBox*>(C)}) {
+        Box->SetFrameController(Controller);
+        EXPECT_EQ(Box->FrameColor(), clRed);
+        EXPECT_TRUE(Box->FrameVisible());
+        EXPECT_EQ(Box->FocusColor(), clAqua);
+    }
+    delete Controller;
+    EXPECT_EQ(L->FrameController(), nullptr);
+    EXPECT_EQ(C->FrameController(), nullptr);
 }
 
 } // namespace
