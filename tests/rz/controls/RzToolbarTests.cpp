@@ -108,6 +108,36 @@ TEST_F(RzToolbarTest, ControlsWrapIntoRowsAndTheToolbarFitsThemAndTellsItsParent
     EXPECT_EQ(Watch->Sizes.back().second, MAKELPARAM(100, 150));
 }
 
+TEST_F(RzToolbarTest, TheSizeFollowsTheRowsOnlyAcrossTheirDirection) {
+    struct Case {
+        const char* Name;
+        TAlign Align;
+        TOrientation Orientation;
+        TSize Expected; // -1: the side stays as the parent or the alignment made it
+    };
+    // Three 25 x 25 buttons, margins 4 and 2; an edge toolbar starts 32 thick.
+    const Case Cases[] = {
+        {"top, rows", alTop, orHorizontal, {-1, 25 + 2 * 2}},
+        {"left, rows wrapped one button each", alLeft, orHorizontal, {4 + (4 + 25), -1}},
+        {"left, one column", alLeft, orVertical, {25 + 2 + 2, -1}},
+        {"free, rows", alNone, orHorizontal, {200, 40}},
+    };
+    for (const Case& C : Cases) {
+        auto* Parent = Make<TSizeWatchPanel>(FHost, Rect(0, 0, 300, 200));
+        Parent->SetBevelOuter(bvNone);
+        Buttons.clear();
+        TRzToolbar* T = Bar(3, Parent);
+        T->SetAlign(C.Align);
+        if (C.Align == alNone) T->SetBounds(0, 0, 200, 40);
+        T->SetOrientation(C.Orientation);
+        if (C.Expected.cx >= 0) EXPECT_EQ(T->Width(), C.Expected.cx) << C.Name;
+        if (C.Expected.cy >= 0) EXPECT_EQ(T->Height(), C.Expected.cy) << C.Name;
+        if (C.Align == alTop) EXPECT_EQ(T->Width(), 300) << C.Name;
+        if (C.Align == alLeft) EXPECT_EQ(T->Height(), 200) << C.Name;
+        delete Parent;
+    }
+}
+
 TEST_F(RzToolbarTest, AHiddenControlKeepsItsPlaceInTheOrderButTakesNoRoom) {
     TRzToolbar* T = Bar(3);
     Buttons[1]->SetVisible(false);
