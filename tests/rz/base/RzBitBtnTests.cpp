@@ -134,6 +134,36 @@ TEST_F(RzBitBtnTest, ThePictureSitsAtTheMarginOnItsSideWithItsBackgroundLeftOut)
     SavePng("rz_bitbtn.png");
 }
 
+TEST_F(RzBitBtnTest, AnImageListPictureReplacesTheGlyphAndHasItsOwnDisabledImage) {
+    TImageList Images(nullptr);
+    Images.SetSize(16, 16);
+    for (TColor C : {clRed, clLime}) {
+        TBitmap B;
+        B.SetSize(16, 16);
+        B.Canvas()->Brush()->SetColor(C);
+        B.Canvas()->FillRect(TRect(0, 0, 16, 16));
+        Images.AddMasked(&B, clFuchsia);
+    }
+    TBitmap G;
+    RedSquare(G);
+    auto* B = Make<TRzBitBtn>(Rect(10, 10, 110, 50));
+    B->SetCaption("");
+    B->SetGlyph(&G);
+    B->SetImages(&Images);
+    B->SetImageIndex(1);
+    // At the glyph's place (7, 12), a whole 16 x 16 image.
+    EXPECT_EQ(At(B, 7, 12), clLime);
+    EXPECT_EQ(At(B, 22, 27), clLime);
+    B->SetDisabledIndex(0);
+    B->SetEnabled(false);
+    EXPECT_EQ(At(B, 7, 12), clRed);
+    // Without an image index the glyph shows again.
+    B->SetImageIndex(-1);
+    EXPECT_EQ(At(B, 11, 16), clRed);
+    EXPECT_NE(At(B, 7, 12), clRed);
+    B->SetImages(nullptr);
+}
+
 class RzMenuButtonTest : public RzButtonTest {
 protected:
     TRzMenuButton* Button(TRect R, const std::string& MenuCaption = "Open") {
