@@ -256,6 +256,29 @@ void TRzToolButton::ActionChange(TObject* Sender, bool CheckDefaults) {
     }
 }
 
+TControlActionLinkClass TRzToolButton::GetActionLinkClass() {
+    return [](TControl* C) { return new TRzToolButtonActionLink(static_cast<TRzToolButton*>(C)); };
+}
+
+TRzToolButtonActionLink::TRzToolButtonActionLink(TRzToolButton* AClient)
+    : TControlActionLink(AClient), FButton(AClient) {}
+
+bool TRzToolButtonActionLink::IsCheckedLinked() {
+    return TControlActionLink::IsCheckedLinked() && FButton->Down() == Custom()->Checked();
+}
+
+bool TRzToolButtonActionLink::IsImageIndexLinked() {
+    return TControlActionLink::IsImageIndexLinked() && FButton->ImageIndex() == Custom()->ImageIndex();
+}
+
+void TRzToolButtonActionLink::SetChecked(bool Value) {
+    if (IsCheckedLinked()) FButton->SetDown(Value);
+}
+
+void TRzToolButtonActionLink::SetImageIndex(int Value) {
+    if (IsImageIndexLinked()) FButton->SetImageIndex(Value);
+}
+
 // ---- messages ---------------------------------------------------------------------------------------
 void TRzToolButton::Dispatch(TMessage& Message) {
     switch (Message.Msg) {

@@ -31,6 +31,22 @@ public:
 
 enum TRzToolStyle { tsButton, tsDropDown };
 
+class TRzToolButton;
+
+// Carries the action's Checked to Down and its ImageIndex to ImageIndex, each while the button's
+// value still agrees with the action's.
+class TRzToolButtonActionLink : public TControlActionLink {
+public:
+    explicit TRzToolButtonActionLink(TRzToolButton* AClient);
+    bool IsCheckedLinked() override;
+    bool IsImageIndexLinked() override;
+    void SetChecked(bool Value) override;
+    void SetImageIndex(int Value) override;
+
+private:
+    TRzToolButton* FButton;
+};
+
 class TRzToolButton : public TGraphicControl {
 public:
     static constexpr int kDefaultSize = 25;
@@ -126,6 +142,7 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    TControlActionLinkClass GetActionLinkClass() override;
 
     template <class T> void Change(T& Field, T Value) {
         if (Field == Value) return;

@@ -141,6 +141,25 @@ void TRzToolbarButton::ActionChange(TObject* Sender, bool CheckDefaults) {
     if (!CheckDefaults || !Down()) SetDown(A->Checked());
 }
 
+TControlActionLinkClass TRzToolbarButton::GetActionLinkClass() {
+    return [](TControl* C) { return new TRzToolbarButtonActionLink(static_cast<TRzToolbarButton*>(C)); };
+}
+
+TRzToolbarButtonActionLink::TRzToolbarButtonActionLink(TRzToolbarButton* AClient)
+    : TControlActionLink(AClient), FButton(AClient) {}
+
+bool TRzToolbarButtonActionLink::IsCaptionLinked() {
+    return !FButton->IgnoreActionCaption() && TControlActionLink::IsCaptionLinked();
+}
+
+bool TRzToolbarButtonActionLink::IsCheckedLinked() {
+    return TControlActionLink::IsCheckedLinked() && FButton->Down() == Custom()->Checked();
+}
+
+void TRzToolbarButtonActionLink::SetChecked(bool Value) {
+    if (IsCheckedLinked()) FButton->SetDown(Value);
+}
+
 // ---- menu toolbar button ----------------------------------------------------------------------------
 TRzMenuToolbarButton::TRzMenuToolbarButton(TComponent* AOwner) : TRzToolbarButton(AOwner) {
     ControlStyle.Exclude(csDoubleClicks);

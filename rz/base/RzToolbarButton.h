@@ -2,12 +2,28 @@
 // The speed button of toolbars: a hover glyph swapped in while the pointer is over it, a caption that
 // can be hidden and brought back, hover events; and its variant that drops a popup menu.
 
+#include "platform/gui/ActnList.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Menus.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+class TRzToolbarButton;
+
+// Carries the action's Checked to Down while they agree, and no caption while the button ignores
+// the action's caption.
+class TRzToolbarButtonActionLink : public TControlActionLink {
+public:
+    explicit TRzToolbarButtonActionLink(TRzToolbarButton* AClient);
+    bool IsCaptionLinked() override;
+    bool IsCheckedLinked() override;
+    void SetChecked(bool Value) override;
+
+private:
+    TRzToolbarButton* FButton;
+};
 
 class TRzToolbarButton : public TSpeedButton {
 public:
@@ -41,6 +57,7 @@ public:
 
 protected:
     void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    TControlActionLinkClass GetActionLinkClass() override;
 
 private:
     void HotGlyphChanged();

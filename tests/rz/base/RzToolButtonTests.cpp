@@ -191,6 +191,26 @@ TEST_F(RzToolButtonTest, ToolbarSettingsApplyUntilTheButtonIsToldOtherwise) {
     EXPECT_EQ(B->Width(), 30);
 }
 
+TEST_F(RzToolButtonTest, AnActionSetsTheImageAndTheLatchOfAGroupedButton) {
+    auto* B = Make<TRzToolButton>(Rect(10, 10, 35, 35));
+    B->SetGroupIndex(2);
+    B->SetAllowAllUp(true);
+    auto* A = new TAction(FForm);
+    A->SetImageIndex(3);
+    A->SetChecked(true);
+    B->SetAction(A);
+    EXPECT_EQ(B->ImageIndex(), 3);
+    EXPECT_TRUE(B->Down());
+    A->SetChecked(false);
+    EXPECT_FALSE(B->Down());
+    A->SetImageIndex(1);
+    EXPECT_EQ(B->ImageIndex(), 1);
+    // Once the button's image differs from the action's, the action no longer sets it.
+    B->SetImageIndex(5);
+    A->SetImageIndex(0);
+    EXPECT_EQ(B->ImageIndex(), 5);
+}
+
 // Images 0..2 are solid red, green and blue 16 x 16 squares.
 std::unique_ptr<TImageList> ColourImages() {
     auto L = std::make_unique<TImageList>(nullptr);

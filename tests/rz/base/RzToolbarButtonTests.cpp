@@ -76,6 +76,27 @@ TEST_F(RzToolbarButtonTest, ACaptionSetWhileHiddenIsKeptForWhenCaptionsShowAgain
     EXPECT_EQ(B->Caption(), "Print");
 }
 
+TEST_F(RzToolbarButtonTest, AnActionsCaptionIsLeftOutWhenTheButtonIgnoresIt) {
+    for (const bool Ignore : {false, true}) {
+        auto* B = Make<TRzToolbarButton>(Rect(10, 10, 80, 40));
+        B->SetCaption("Own");
+        B->SetIgnoreActionCaption(Ignore);
+        B->SetGroupIndex(1);
+        B->SetAllowAllUp(true);
+        auto* A = new TAction(FForm);
+        A->SetCaption("First");
+        A->SetChecked(true);
+        B->SetAction(A);
+        A->SetCaption("Second");
+        EXPECT_EQ(B->Caption(), Ignore ? "Own" : "Second") << Ignore;
+        EXPECT_TRUE(B->Down()) << Ignore;
+        A->SetChecked(false);
+        EXPECT_FALSE(B->Down()) << Ignore;
+        delete B;
+        delete A;
+    }
+}
+
 TEST_F(RzToolbarButtonTest, TheMenuVariantDropsFromItsArrowPartAndSwallowsThatClick) {
     auto* B = Make<TRzMenuToolbarButton>(Rect(10, 10, 50, 35));
     EXPECT_EQ(B->Width(), TRzMenuToolbarButton::kDefaultWidth);
