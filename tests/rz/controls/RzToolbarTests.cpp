@@ -138,6 +138,30 @@ TEST_F(RzToolbarTest, TheSizeFollowsTheRowsOnlyAcrossTheirDirection) {
     }
 }
 
+TEST_F(RzToolbarTest, TheBackgroundTilesFromInsideTheDivider) {
+    TRzToolbar* T = Bar(0, FHost);
+    bool Shown = true;
+    T->OnVisibleChanged = [&](TObject*) { Shown = T->Visible(); };
+    // A 3 x 3 tile: red with a lime top-left pixel.
+    TBitmap Tile;
+    Tile.SetSize(3, 3);
+    Tile.Canvas()->Brush()->SetColor(clRed);
+    Tile.Canvas()->FillRect(TRect(0, 0, 3, 3));
+    Tile.Canvas()->SetPixels(0, 0, clLime);
+    T->SetBackground(&Tile);
+    Pump();
+    win::FlushDisplay();
+    // The groove along the top takes two rows; the tiles start below it, every third pixel.
+    const TPoint O = T->ClientToScreen(TPoint(0, 2));
+    EXPECT_EQ(At(O.X, O.Y), clLime);
+    EXPECT_EQ(At(O.X + 1, O.Y), clRed);
+    EXPECT_EQ(At(O.X + 3, O.Y + 3), clLime);
+    EXPECT_EQ(At(O.X + 297, O.Y + 24), clLime) << "a partial tile at the far end";
+    EXPECT_NE(At(O.X, O.Y - 1), clLime);
+    T->SetVisible(false);
+    EXPECT_FALSE(Shown);
+}
+
 TEST_F(RzToolbarTest, AHiddenControlKeepsItsPlaceInTheOrderButTakesNoRoom) {
     TRzToolbar* T = Bar(3);
     Buttons[1]->SetVisible(false);
