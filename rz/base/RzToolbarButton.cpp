@@ -57,13 +57,22 @@ void TRzToolbarButton::SetCaption(const std::string& Value) {
 
 void TRzToolbarButton::SetShowCaption(bool Value) {
     if (FShowCaption == Value) return;
-    FShowCaption = Value;
     if (!Value) {
         FSaveCaption = Caption();
         TControl::SetCaption("");
-    } else
+        FShowCaption = false;
+    } else {
+        FShowCaption = true;
         TControl::SetCaption(FSaveCaption);
+    }
     Invalidate();
+}
+
+void TRzToolbarButton::SetTextBuf(const std::string& Value) {
+    if (FShowCaption)
+        TSpeedButton::SetTextBuf(Value);
+    else
+        FSaveCaption = Value;
 }
 
 void TRzToolbarButton::DefineProperties(TFiler* Filer) {

@@ -58,6 +58,8 @@ public:
 protected:
     void ActionChange(TObject* Sender, bool CheckDefaults) override;
     TControlActionLinkClass GetActionLinkClass() override;
+    // Text that arrives while captions are hidden (an action's caption, say) is kept for later.
+    void SetTextBuf(const std::string& Value) override;
 
 private:
     void HotGlyphChanged();

@@ -70,6 +70,11 @@ TEST_F(RzToolbarButtonTest, ACaptionSetWhileHiddenIsKeptForWhenCaptionsShowAgain
     TReader(&S).ReadProperties(Copy);
     EXPECT_EQ(Copy->SaveCaption(), "Save");
 
+    // Also when set through the plain control.
+    static_cast<TControl*>(Copy)->SetCaption("Close");
+    EXPECT_EQ(Copy->Caption(), "");
+    EXPECT_EQ(Copy->GetCaption(), "Close");
+
     B->SetShowCaption(true);
     EXPECT_EQ(B->Caption(), "Save");
     B->SetCaption("Print");
