@@ -211,6 +211,35 @@ TEST_F(RzToolButtonTest, AnActionSetsTheImageAndTheLatchOfAGroupedButton) {
     EXPECT_EQ(B->ImageIndex(), 5);
 }
 
+TEST_F(RzToolButtonTest, AFlatButtonShowsItsFrameOnlyWhenLitAndHatchesItsLatchedFace) {
+    auto* B = Make<TRzToolButton>(Rect(10, 10, 35, 35));
+    const TColor Face = At(FForm, 5, 5);
+    const TColor Light = ColorToRGB(clBtnHighlight), Shade = ColorToRGB(clBtnShadow);
+    MoveTo(FForm, 200, 150);
+    EXPECT_EQ(At(B, 0, 0), Face) << "away";
+    EXPECT_EQ(At(B, 24, 24), Face) << "away";
+    MoveTo(B, 12, 12);
+    EXPECT_EQ(At(B, 0, 0), Light) << "hovered";
+    EXPECT_EQ(At(B, 24, 24), Shade) << "hovered";
+    Down();
+    EXPECT_EQ(At(B, 0, 0), Shade) << "pressed";
+    EXPECT_EQ(At(B, 24, 24), Light) << "pressed";
+    Up();
+    B->SetGroupIndex(1);
+    B->SetDown(true);
+    MoveTo(FForm, 200, 150);
+    EXPECT_EQ(At(B, 0, 0), Shade) << "latched";
+    EXPECT_EQ(At(B, 1, 1), ColorToRGB(clBtnFace)) << "latched hatch";
+    EXPECT_EQ(At(B, 2, 1), Light) << "latched hatch";
+    // With gradients a lit button has a one-pixel frame in the derived frame colour.
+    auto* G = Make<TRzToolButton>(Rect(50, 10, 75, 35));
+    G->SetUseGradients(true);
+    MoveTo(G, 12, 12);
+    EXPECT_EQ(At(G, 0, 0), DarkerColor(clHighlight, 30)) << "gradient";
+    EXPECT_EQ(At(G, 24, 24), DarkerColor(clHighlight, 30)) << "gradient";
+    EXPECT_NE(At(G, 12, 2), At(G, 12, 22)) << "the face runs from one colour to another";
+}
+
 // Images 0..2 are solid red, green and blue 16 x 16 squares.
 std::unique_ptr<TImageList> ColourImages() {
     auto L = std::make_unique<TImageList>(nullptr);
