@@ -6,6 +6,7 @@
 #include "tests/support/TempFolder.h"
 
 #include "platform/gui/Messages.h"
+#include "platform/gui/NativeListBox.h"
 
 #include <gtest/gtest.h>
 
@@ -106,9 +107,9 @@ TEST_F(RzColorComboTest, TheCustomEntryChosenOpensTheDialogButCancelledDoesNot) 
     C->SetSelectedColor(clRed);
     struct TCase {
         const char* Name;
-        unsigned Key;
+        bool Mouse;
         bool Opens;
-    } Cases[] = {{"chosen", VK_RETURN, true}, {"cancelled", VK_ESCAPE, false}};
+    } Cases[] = {{"chosen with the mouse", true, true}, {"cancelled with Esc", false, false}};
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         C->SetCustomColor(clBlack);
@@ -124,9 +125,20 @@ TEST_F(RzColorComboTest, TheCustomEntryChosenOpensTheDialogButCancelledDoesNot) 
         C->SetDroppedDown(true);
         Pump();
         if (Case.Opens) SavePng("rz_colorcombo_dropped.png");
+        // The last row, the custom entry, scrolled into the open list.
         Press(VK_END);
-        if (Case.Opens) PlaySteps(FOwner.get(), Steps, 600);
-        Press(Case.Key);
+        if (Case.Mouse) {
+            RECT W, Row{};
+            GetWindowRect(C->ListHandle(), &W);
+            const int Last = C->Items()->Count() - 1;
+            SendMessage(C->ListHandle(), LB_GETITEMRECT, static_cast<WPARAM>(Last),
+                        reinterpret_cast<LPARAM>(&Row));
+            PlaySteps(FOwner.get(), Steps, 600);
+            Display().Click(W.left + Row.left + 40, W.top + Row.top + 4);
+            Pump();
+        } else {
+            Press(VK_ESCAPE);
+        }
         EXPECT_EQ(Opened, Case.Opens);
         EXPECT_EQ(C->CustomColor(), Case.Opens ? TColor(RGB(255, 255, 0)) : clBlack);
         Steps.clear();
