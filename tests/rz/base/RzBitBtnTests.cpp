@@ -217,6 +217,15 @@ TEST_F(RzMenuButtonTest, EnterClicksOrDropsAsDropDownOnEnterSays) {
     }
 }
 
+TEST_F(RzMenuButtonTest, F4DropsTheMenuWithoutAClick) {
+    TRzMenuButton* B = Button(Rect(10, 10, 120, 35));
+    B->SetFocus();
+    Pump();
+    Key(VK_F4);
+    EXPECT_EQ(Menu->Drops.size(), 1u);
+    EXPECT_EQ(Clicks, 0);
+}
+
 TEST_F(RzMenuButtonTest, AMenuThatWouldPassTheWorkAreaEndsAtTheButtonsRightEdge) {
     const TRect Work = GetActiveWorkArea(FForm);
     FForm->SetBounds(Work.Right - 200, 100, 200, 100);

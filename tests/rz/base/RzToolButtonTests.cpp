@@ -6,6 +6,7 @@
 #include "tests/rz/base/RzRecordingMenu.h"
 
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Messages.h"
 
 #include <vector>
 
@@ -238,6 +239,18 @@ TEST_F(RzToolButtonTest, AFlatButtonShowsItsFrameOnlyWhenLitAndHatchesItsLatched
     EXPECT_EQ(At(G, 0, 0), DarkerColor(clHighlight, 30)) << "gradient";
     EXPECT_EQ(At(G, 24, 24), DarkerColor(clHighlight, 30)) << "gradient";
     EXPECT_NE(At(G, 12, 2), At(G, 12, 22)) << "the face runs from one colour to another";
+}
+
+TEST_F(RzToolButtonTest, TheCaptionsAcceleratorClicksAnEnabledShownButton) {
+    auto* B = Make<TRzToolButton>(Rect(10, 10, 35, 35));
+    B->SetCaption("&Print");
+    B->OnClick = [this](TObject*) { ++Clicks; };
+    EXPECT_EQ(B->Perform(CM_DIALOGCHAR, 'X', 0), 0);
+    EXPECT_EQ(B->Perform(CM_DIALOGCHAR, 'P', 0), 1);
+    EXPECT_EQ(Clicks, 1);
+    B->SetEnabled(false);
+    EXPECT_EQ(B->Perform(CM_DIALOGCHAR, 'P', 0), 0);
+    EXPECT_EQ(Clicks, 1);
 }
 
 // Images 0..2 are solid red, green and blue 16 x 16 squares.
