@@ -1,0 +1,258 @@
+#include "skin/extra/SkinOfficeListBox.h"
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Graphics.h"
+#include "platform/gdi/Text.h"
+#include "platform/gui/ImgList.h"
+#include "skin/model/ResourceStrData.h"
+#include "skin/model/SPUtils.h"
+#include "skin/model/SkinControlData.h"
+#include "skin/model/SkinDataComponent.h"
+#include "skin/model/SkinImage.h"
+#include "skin/model/SkinListData.h"
+#include "skin/model/SkinMenuData.h"
+#include "skin/model/SkinText.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kItemInset = 2;
+constexpr int kImageSpacing = 2;
+
+TRect Shrunk(const TRect& R, int D) {
+    return TRect{R.Left + D, R.Top + D, R.Right - D, R.Bottom - D};
+}
+
+void DrawCaption(TCanvas* C, const std::string& S, TRect& R, unsigned Flags) {
+    win::RECT W = R;
+    win::DrawText(CanvasTextDC(C), S.c_str(), static_cast<int>(S.size()), &W, Flags);
+    R = W;
+}
+
+void ClipTo(TCanvas* C, const TRect& R) {
+    win::IntersectClipRect(C->Handle(), R.Left, R.Top, R.Right, R.Bottom);
+}
+
+} // namespace
+
+// ---- items ---------------------------------------------------------------------------------------------
+
+void TspSkinOfficeItem::SetTitle(const std::string& Value) {
+    FTitle = Value;
+    Changed(false);
+}
+
+void TspSkinOfficeItem::Assign(TPersistent* Source) {
+    if (auto* S = dynamic_cast<TspSkinOfficeItem*>(Source)) FTitle = S->FTitle;
+    TspSkinRichItem::Assign(Source);
+}
+
+// ---- the list ------------------------------------------------------------------------------------------
+
+TspSkinOfficeListBox::TspSkinOfficeListBox(TComponent* AOwner)
+    : TspSkinItemList(AOwner, TspItemAxis::Vertical,
+                      [](TspSkinItemList* L) { return new TspSkinOfficeItems(L); }) {
+    SetItemSize(kOfficeItemHeight);
+    SetBounds(Left(), Top(), kOfficeListSize, kOfficeListSize);
+}
+
+void TspSkinOfficeListBox::SetItems(TspSkinOfficeItems* Value) {
+    Items()->Assign(Value);
+    ItemsChanged();
+}
+
+void TspSkinOfficeListBox::SetShowItemTitles(bool Value) {
+    if (FShowItemTitles == Value) return;
+    FShowItemTitles = Value;
+    Invalidate();
+}
+
+void TspSkinOfficeListBox::SetHeaderHeight(int Value) {
+    if (FHeaderHeight == Value || Value < 1) return;
+    FHeaderHeight = Value;
+    ItemsChanged();
+}
+
+void TspSkinOfficeListBox::SetShowLines(bool Value) {
+    if (FShowLines == Value) return;
+    FShowLines = Value;
+    Invalidate();
+}
+
+int TspSkinOfficeListBox::CalcHeight(int Count) {
+    const int Rows = std::min(Count, Items()->Count());
+    GetSkinData();
+    if (!HasDescription()) return Rows * ItemHeight() + 5;
+    return Rows * ItemHeight() + Height() - GetRealClientHeight() + 1;
+}
+
+const TspDataSkinListBox* TspSkinOfficeListBox::ListDescription() const {
+    TspSkinData* S = SkinData();
+    if (!S || S->Empty) return nullptr;
+    const int I = S->GetControlIndex("listbox");
+    return I == -1 ? nullptr : dynamic_cast<const TspDataSkinListBox*>(S->CtrlList[size_t(I)].get());
+}
+
+void TspSkinOfficeListBox::DrawItem(int I, TCanvas* Cnvs) {
+    GetSkinData();
+    if (HasDescription())
+        SkinDrawItem(I, Cnvs);
+    else
+        DefaultDrawItem(I, Cnvs);
+}
+
+void TspSkinOfficeListBox::DrawItemContent(TCanvas* C, int I, TRect R, unsigned Flags) {
+    TspSkinOfficeItem* It = Items()->Item(I);
+    if (!It->Title().empty() && FShowItemTitles) {
+        TFontStyles St = C->Font()->Style();
+        St.Include(fsBold);
+        C->Font()->SetStyle(St);
+        TRect T{R.Left, R.Top, R.Right, R.Top + C->TextHeight(It->Title())};
+        DrawCaption(C, It->Title(), T, 0);
+        R.Top += C->TextHeight(It->Title());
+        St.Exclude(fsBold);
+        C->Font()->SetStyle(St);
+    }
+    TCustomImageList* IL = Images();
+    if (IL && It->ImageIndex() >= 0 && It->ImageIndex() < IL->Count()) {
+        DrawImageAndText2(C, R, 0, kImageSpacing, blGlyphLeft, It->Caption(), It->ImageIndex(), IL, false,
+                          It->Enabled(), false, 0);
+        return;
+    }
+    if (FShowItemTitles) R.Left += kOfficeCaptionIndent;
+    TRect M{0, 0, R.Right - R.Left, 0};
+    DrawCaption(C, It->Caption(), M, win::DT_CALCRECT | win::DT_WORDBREAK);
+    const int H = M.Bottom - M.Top;
+    const int Top = std::max(R.Top, R.Top + (R.Bottom - R.Top) / 2 - H / 2);
+    TRect T{R.Left, Top, R.Right, Top + H};
+    DrawCaption(C, It->Caption(), T, Flags);
+}
+
+void TspSkinOfficeListBox::DefaultDrawItem(int I, TCanvas* C) {
+    TspSkinOfficeItem* It = Items()->Item(I);
+    TColor Fore = clWindowText, Back = clWindow;
+    if (It->Header()) {
+        Fore = clBtnHighlight;
+        Back = clBtnShadow;
+    } else if (It->Active) {
+        Fore = clHighlightText;
+        Back = clHighlight;
+    } else if (!It->Enabled()) {
+        Fore = kItemListDisabledColor;
+    }
+    C->Font()->Assign(DefaultFont());
+    C->Font()->SetColor(Fore);
+    const TRect Full = It->ItemRect;
+    ClipTo(C, Full);
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(Back);
+    C->FillRect(Full);
+    C->Brush()->SetStyle(bsClear);
+    TRect R = Shrunk(Full, kItemInset);
+    if (It->Header()) {
+        DrawCaption(C, It->Caption(), R, win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE);
+    } else if (OnDrawItem) {
+        OnDrawItem(C, I, Full);
+    } else {
+        DrawItemContent(C, I, R, win::DT_WORDBREAK);
+    }
+    if (ShowLines()) {
+        const TColor Old = C->Pen()->Color();
+        C->Pen()->SetColor(clBtnFace);
+        C->MoveTo(Full.Left, Full.Bottom - 1);
+        C->LineTo(Full.Right, Full.Bottom - 1);
+        C->Pen()->SetColor(Old);
+    }
+    if (It->Active && ListFocused()) C->DrawFocusRect(Full);
+}
+
+void TspSkinOfficeListBox::SkinDrawItem(int I, TCanvas* C) {
+    TspSkinOfficeItem* It = Items()->Item(I);
+    if (It->Header()) {
+        SkinDrawHeaderItem(I, C);
+        return;
+    }
+    const TspDataSkinListBox* D = ListDescription();
+    if (!D) return;
+    if (D->FontColor == FDisabledColor && FDisabledColor == 0) FDisabledColor = kItemListDisabledColor;
+    auto SetFont = [&](TCanvas* T) {
+        if (UseSkinFont) {
+            T->Font()->SetName(D->FontName);
+            T->Font()->SetHeight(D->FontHeight);
+            T->Font()->SetStyle(D->FontStyle);
+        } else {
+            T->Font()->Assign(DefaultFont());
+        }
+        TColor Colour = FDisabledColor;
+        if (It->Enabled())
+            Colour = SkinDataName == "listbox" || SkinDataName == "memo" ? D->FontColor
+                     : SkinData()->SkinColors                            ? SkinData()->SkinColors->cBtnText
+                                                                         : D->FontColor;
+        T->Font()->SetColor(Colour);
+        T->Font()->SetCharSet(SkinData()->ResourceStrData() ? SkinData()->ResourceStrData()->CharSet
+                                                            : DefaultFont()->CharSet());
+    };
+    const TRect Full = It->ItemRect;
+    TBitmap* Pic = D->PictureIndex >= 0 && D->PictureIndex < int(SkinData()->ActivePictures.size())
+                       ? SkinData()->ActivePictures[size_t(D->PictureIndex)].get()
+                       : nullptr;
+    if (It->Active && It->Enabled() && Pic) {
+        const bool F = ListFocused();
+        TBitmap B;
+        B.SetPixelFormat(pf32bit);
+        B.SetSize(Full.Right - Full.Left, Full.Bottom - Full.Top);
+        const TRect Src = F ? (IsNullRect(D->FocusItemRect) ? D->ItemRect : D->FocusItemRect)
+                            : (IsNullRect(D->ActiveItemRect) ? D->ItemRect : D->ActiveItemRect);
+        CreateStretchImage(&B, Pic, Src, D->ItemTextRect, true);
+        TCanvas* T = B.Canvas();
+        SetFont(T);
+        T->Font()->SetColor(F ? D->FocusFontColor : D->ActiveFontColor);
+        T->Brush()->SetStyle(bsClear);
+        const TRect R{kItemInset, kItemInset, B.Width() - kItemInset, B.Height() - kItemInset};
+        if (OnDrawItem)
+            OnDrawItem(T, I, R);
+        else
+            DrawItemContent(T, I, R, win::DT_EXPANDTABS | win::DT_WORDBREAK);
+        C->Draw(Full.Left, Full.Top, &B);
+        return;
+    }
+    ClipTo(C, Full);
+    SetFont(C);
+    C->Brush()->SetStyle(bsClear);
+    const TRect R = Shrunk(Full, kItemInset);
+    if (OnDrawItem)
+        OnDrawItem(C, I, R);
+    else
+        DrawItemContent(C, I, R, win::DT_EXPANDTABS | win::DT_WORDBREAK);
+    if (ShowLines()) {
+        C->Pen()->SetColor(SkinData()->SkinColors ? SkinData()->SkinColors->cBtnShadow : clBtnShadow);
+        C->MoveTo(Full.Left, Full.Bottom - 1);
+        C->LineTo(Full.Right, Full.Bottom - 1);
+    }
+}
+
+void TspSkinOfficeListBox::SkinDrawHeaderItem(int I, TCanvas* C) {
+    TspSkinData* S = SkinData();
+    int Index = S->GetControlIndex("menuheader");
+    if (Index == -1) Index = S->GetControlIndex("label");
+    if (Index == -1) return;
+    const auto* D = dynamic_cast<const TspDataSkinLabelControl*>(S->CtrlList[size_t(Index)].get());
+    if (!D) return;
+    const TRect Full = Items()->Item(I)->ItemRect;
+    TBitmap B;
+    B.SetPixelFormat(pf32bit);
+    B.SetSize(Full.Right - Full.Left, Full.Bottom - Full.Top);
+    if (D->PictureIndex >= 0 && D->PictureIndex < int(S->ActivePictures.size()))
+        CreateStretchImage(&B, S->ActivePictures[size_t(D->PictureIndex)].get(), D->SkinRect, D->ClientRect,
+                           true);
+    TCanvas* T = B.Canvas();
+    T->Brush()->SetStyle(bsClear);
+    T->Font()->SetName(D->FontName);
+    T->Font()->SetColor(D->FontColor);
+    T->Font()->SetHeight(D->FontHeight);
+    T->Font()->SetStyle(D->FontStyle);
+    TRect R{1, 1, B.Width() - 1, B.Height() - 1};
+    DrawCaption(T, Items()->Item(I)->Caption(), R, win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE);
+    C->Draw(Full.Left, Full.Top, &B);
+}
