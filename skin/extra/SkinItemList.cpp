@@ -2,12 +2,16 @@
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Graphics.h"
+#include "platform/gdi/Text.h"
 #include "platform/gui/ImgList.h"
 #include "skin/controls/SkinScrollBar.h"
+#include "skin/model/ResourceStrData.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SkinDataComponent.h"
+#include "skin/model/SkinImage.h"
 #include "skin/model/SkinListData.h"
 #include "skin/model/SkinMenuData.h"
+#include "skin/model/SkinText.h"
 
 #include <algorithm>
 
@@ -534,4 +538,64 @@ void TspSkinItemList::Dispatch(TMessage& Message) {
         break;
     }
     TspSkinCustomControl::Dispatch(Message);
+}
+
+// ---- drawing helpers -----------------------------------------------------------------------------------
+
+void TspSkinItemList::ClipTo(TCanvas* C, const TRect& R) {
+    win::IntersectClipRect(C->Handle(), R.Left, R.Top, R.Right, R.Bottom);
+}
+
+void TspSkinItemList::DrawCaption(TCanvas* C, const std::string& S, TRect& R, unsigned Flags) {
+    win::RECT W = R;
+    win::DrawText(CanvasTextDC(C), S.c_str(), static_cast<int>(S.size()), &W, Flags);
+    R = W;
+}
+
+const TspDataSkinListBox* TspSkinItemList::ListDescription() const {
+    TspSkinData* S = SkinData();
+    if (!S || S->Empty) return nullptr;
+    const int I = S->GetControlIndex("listbox");
+    return I == -1 ? nullptr : dynamic_cast<const TspDataSkinListBox*>(S->CtrlList[size_t(I)].get());
+}
+
+void TspSkinItemList::SetItemFont(TCanvas* C, const TspDataSkinListBox* D, bool ItemEnabled) {
+    if (D->FontColor == FDisabledColor && FDisabledColor == 0) FDisabledColor = kItemListDisabledColor;
+    if (UseSkinFont) {
+        C->Font()->SetName(D->FontName);
+        C->Font()->SetHeight(D->FontHeight);
+        C->Font()->SetStyle(D->FontStyle);
+    } else {
+        C->Font()->Assign(DefaultFont());
+    }
+    TspSkinData* S = SkinData();
+    TColor Colour = FDisabledColor;
+    if (ItemEnabled)
+        Colour = SkinDataName == "listbox" || SkinDataName == "memo" || !S->SkinColors
+                     ? D->FontColor
+                     : S->SkinColors->cBtnText;
+    C->Font()->SetColor(Colour);
+    C->Font()->SetCharSet(S->ResourceStrData() ? S->ResourceStrData()->CharSet : DefaultFont()->CharSet());
+}
+
+bool TspSkinItemList::DrawActiveSkinItem(TCanvas* C, const TspDataSkinListBox* D, const TRect& Cell,
+                                         bool ItemEnabled,
+                                         const std::function<void(TCanvas*, const TRect&)>& Content) {
+    TspSkinData* S = SkinData();
+    if (D->PictureIndex < 0 || D->PictureIndex >= int(S->ActivePictures.size())) return false;
+    const bool F = ListFocused();
+    TBitmap B;
+    B.SetPixelFormat(pf32bit);
+    B.SetSize(Cell.Right - Cell.Left, Cell.Bottom - Cell.Top);
+    const TRect Piece = F ? D->FocusItemRect : D->ActiveItemRect;
+    CreateStretchImage(&B, S->ActivePictures[size_t(D->PictureIndex)].get(),
+                       IsNullRect(Piece) ? D->ItemRect : Piece, D->ItemTextRect, true);
+    TCanvas* T = B.Canvas();
+    SetItemFont(T, D, ItemEnabled);
+    T->Font()->SetColor(F ? D->FocusFontColor : D->ActiveFontColor);
+    T->Brush()->SetStyle(bsClear);
+    Content(T, TRect{kItemListPlainInset, kItemListPlainInset, B.Width() - kItemListPlainInset,
+                     B.Height() - kItemListPlainInset});
+    C->Draw(Cell.Left, Cell.Top, &B);
+    return true;
 }

@@ -13,6 +13,7 @@ class TCanvas;
 class TCustomImageList;
 class TspSkinItemList;
 class TspSkinScrollBar;
+class TspDataSkinListBox;
 
 inline constexpr int kItemListScrollBarSize = 19;
 inline constexpr TColor kItemListDisabledColor = 0x808080;
@@ -143,6 +144,23 @@ protected:
     TRect BaseArea();
     bool HasDescription() const { return ControlIndex != -1; }
     bool ListFocused();
+
+    // ---- drawing helpers shared by the lists ----------------------------------------------------
+    static TRect Shrunk(const TRect& R, int D) {
+        return TRect{R.Left + D, R.Top + D, R.Right - D, R.Bottom - D};
+    }
+    static void ClipTo(TCanvas* C, const TRect& R);
+    static void DrawCaption(TCanvas* C, const std::string& S, TRect& R, unsigned Flags);
+    // The skin's "listbox" description, whatever SkinDataName says; null without one.
+    const TspDataSkinListBox* ListDescription() const;
+    // The font of an item drawn from D: the description's or the default font, coloured for an item
+    // enabled or not.
+    void SetItemFont(TCanvas* C, const TspDataSkinListBox* D, bool ItemEnabled);
+    // The selected item's piece ("focusitemrect" while focused, else "activeitemrect") stretched to
+    // Cell, with Content drawn over it in the matching font colour into R = the piece inset by 2.
+    // False when the description has no picture.
+    bool DrawActiveSkinItem(TCanvas* C, const TspDataSkinListBox* D, const TRect& Cell, bool ItemEnabled,
+                            const std::function<void(TCanvas*, const TRect&)>& Content);
 
     void CreateControlDefaultImage(TBitmap* B) override;
     void CreateControlSkinImage(TBitmap* B) override;

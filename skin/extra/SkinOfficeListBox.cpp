@@ -20,20 +20,6 @@ namespace {
 constexpr int kItemInset = 2;
 constexpr int kImageSpacing = 2;
 
-TRect Shrunk(const TRect& R, int D) {
-    return TRect{R.Left + D, R.Top + D, R.Right - D, R.Bottom - D};
-}
-
-void DrawCaption(TCanvas* C, const std::string& S, TRect& R, unsigned Flags) {
-    win::RECT W = R;
-    win::DrawText(CanvasTextDC(C), S.c_str(), static_cast<int>(S.size()), &W, Flags);
-    R = W;
-}
-
-void ClipTo(TCanvas* C, const TRect& R) {
-    win::IntersectClipRect(C->Handle(), R.Left, R.Top, R.Right, R.Bottom);
-}
-
 } // namespace
 
 // ---- items ---------------------------------------------------------------------------------------------
@@ -85,13 +71,6 @@ int TspSkinOfficeListBox::CalcHeight(int Count) {
     GetSkinData();
     if (!HasDescription()) return Rows * ItemHeight() + 5;
     return Rows * ItemHeight() + Height() - GetRealClientHeight() + 1;
-}
-
-const TspDataSkinListBox* TspSkinOfficeListBox::ListDescription() const {
-    TspSkinData* S = SkinData();
-    if (!S || S->Empty) return nullptr;
-    const int I = S->GetControlIndex("listbox");
-    return I == -1 ? nullptr : dynamic_cast<const TspDataSkinListBox*>(S->CtrlList[size_t(I)].get());
 }
 
 void TspSkinOfficeListBox::DrawItem(int I, TCanvas* Cnvs) {
@@ -175,56 +154,18 @@ void TspSkinOfficeListBox::SkinDrawItem(int I, TCanvas* C) {
     }
     const TspDataSkinListBox* D = ListDescription();
     if (!D) return;
-    if (D->FontColor == FDisabledColor && FDisabledColor == 0) FDisabledColor = kItemListDisabledColor;
-    auto SetFont = [&](TCanvas* T) {
-        if (UseSkinFont) {
-            T->Font()->SetName(D->FontName);
-            T->Font()->SetHeight(D->FontHeight);
-            T->Font()->SetStyle(D->FontStyle);
-        } else {
-            T->Font()->Assign(DefaultFont());
-        }
-        TColor Colour = FDisabledColor;
-        if (It->Enabled())
-            Colour = SkinDataName == "listbox" || SkinDataName == "memo" ? D->FontColor
-                     : SkinData()->SkinColors                            ? SkinData()->SkinColors->cBtnText
-                                                                         : D->FontColor;
-        T->Font()->SetColor(Colour);
-        T->Font()->SetCharSet(SkinData()->ResourceStrData() ? SkinData()->ResourceStrData()->CharSet
-                                                            : DefaultFont()->CharSet());
-    };
     const TRect Full = It->ItemRect;
-    TBitmap* Pic = D->PictureIndex >= 0 && D->PictureIndex < int(SkinData()->ActivePictures.size())
-                       ? SkinData()->ActivePictures[size_t(D->PictureIndex)].get()
-                       : nullptr;
-    if (It->Active && It->Enabled() && Pic) {
-        const bool F = ListFocused();
-        TBitmap B;
-        B.SetPixelFormat(pf32bit);
-        B.SetSize(Full.Right - Full.Left, Full.Bottom - Full.Top);
-        const TRect Src = F ? (IsNullRect(D->FocusItemRect) ? D->ItemRect : D->FocusItemRect)
-                            : (IsNullRect(D->ActiveItemRect) ? D->ItemRect : D->ActiveItemRect);
-        CreateStretchImage(&B, Pic, Src, D->ItemTextRect, true);
-        TCanvas* T = B.Canvas();
-        SetFont(T);
-        T->Font()->SetColor(F ? D->FocusFontColor : D->ActiveFontColor);
-        T->Brush()->SetStyle(bsClear);
-        const TRect R{kItemInset, kItemInset, B.Width() - kItemInset, B.Height() - kItemInset};
+    auto Content = [&](TCanvas* T, const TRect& R) {
         if (OnDrawItem)
             OnDrawItem(T, I, R);
         else
             DrawItemContent(T, I, R, win::DT_EXPANDTABS | win::DT_WORDBREAK);
-        C->Draw(Full.Left, Full.Top, &B);
-        return;
-    }
+    };
+    if (It->Active && It->Enabled() && DrawActiveSkinItem(C, D, Full, true, Content)) return;
     ClipTo(C, Full);
-    SetFont(C);
+    SetItemFont(C, D, It->Enabled());
     C->Brush()->SetStyle(bsClear);
-    const TRect R = Shrunk(Full, kItemInset);
-    if (OnDrawItem)
-        OnDrawItem(C, I, R);
-    else
-        DrawItemContent(C, I, R, win::DT_EXPANDTABS | win::DT_WORDBREAK);
+    Content(C, Shrunk(Full, kItemInset));
     if (ShowLines()) {
         C->Pen()->SetColor(SkinData()->SkinColors ? SkinData()->SkinColors->cBtnShadow : clBtnShadow);
         C->MoveTo(Full.Left, Full.Bottom - 1);

@@ -67,7 +67,6 @@ private:
     void SkinDrawHeaderItem(int I, TCanvas* Cnvs);
     // Title, image and caption in R; Flags are the caption's final text flags.
     void DrawItemContent(TCanvas* Cnvs, int I, TRect R, unsigned Flags);
-    const TspDataSkinListBox* ListDescription() const;
 
     bool FShowItemTitles = true;
     int FHeaderHeight = kOfficeHeaderHeight;
