@@ -7,6 +7,7 @@
 #include "skin/controls/SkinScrollBar.h"
 #include "skin/model/ResourceStrData.h"
 #include "skin/model/SPUtils.h"
+#include "skin/model/SkinControlData.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinImage.h"
 #include "skin/model/SkinListData.h"
@@ -147,7 +148,7 @@ void TspSkinItemList::CalcItemRects() {
         TspSkinRichItem* It = FItems->Item(I);
         const int E = ItemExtent(I);
         const int A = Pos - FScrollOffset, B = Pos + E - FScrollOffset;
-        It->ItemRect = V ? TRect{FItemsRect.Left, A, FItemsRect.Right, B}
+        It->ItemRect = V ? TRect{FItemsRect.Left + RowIndent(I), A, FItemsRect.Right, B}
                          : TRect{A, FItemsRect.Top, B, FItemsRect.Bottom};
         It->IsVisible = RectToRect(It->ItemRect, FItemsRect) || (A <= Lo(FItemsRect) && B >= Hi(FItemsRect));
         if (It->IsVisible) FLastVisibleEnd = B;
@@ -396,6 +397,7 @@ bool TspSkinItemList::ListFocused() {
 
 void TspSkinItemList::KeyDown(win::WORD& Key, TShiftState Shift) {
     TspSkinCustomControl::KeyDown(Key, Shift);
+    if (!ListInput) return;
     switch (Key) {
     case win::VK_NEXT:
         FindPageDown();
@@ -499,6 +501,10 @@ void TspSkinItemList::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 }
 
 void TspSkinItemList::Dispatch(TMessage& Message) {
+    if (!ListInput && Message.Msg != win::WM_SIZE) {
+        TspSkinCustomControl::Dispatch(Message);
+        return;
+    }
     switch (Message.Msg) {
     case win::WM_LBUTTONDOWN:
     case win::WM_LBUTTONDBLCLK:
@@ -598,4 +604,30 @@ bool TspSkinItemList::DrawActiveSkinItem(TCanvas* C, const TspDataSkinListBox* D
                      B.Height() - kItemListPlainInset});
     C->Draw(Cell.Left, Cell.Top, &B);
     return true;
+}
+
+void TspSkinItemList::SkinDrawHeader(TCanvas* C, const TRect& Full, const std::string& Caption, bool Bold) {
+    TspSkinData* S = SkinData();
+    int Index = S->GetControlIndex("menuheader");
+    if (Index == -1) Index = S->GetControlIndex("label");
+    if (Index == -1) return;
+    const auto* D = dynamic_cast<const TspDataSkinLabelControl*>(S->CtrlList[size_t(Index)].get());
+    if (!D) return;
+    TBitmap B;
+    B.SetPixelFormat(pf32bit);
+    B.SetSize(Full.Right - Full.Left, Full.Bottom - Full.Top);
+    if (D->PictureIndex >= 0 && D->PictureIndex < int(S->ActivePictures.size()))
+        CreateStretchImage(&B, S->ActivePictures[size_t(D->PictureIndex)].get(), D->SkinRect, D->ClientRect,
+                           true);
+    TCanvas* T = B.Canvas();
+    T->Brush()->SetStyle(bsClear);
+    T->Font()->SetName(D->FontName);
+    T->Font()->SetColor(D->FontColor);
+    T->Font()->SetHeight(D->FontHeight);
+    TFontStyles Style = D->FontStyle;
+    if (Bold) Style.Include(fsBold);
+    T->Font()->SetStyle(Style);
+    TRect R{1, 1, B.Width() - 1, B.Height() - 1};
+    DrawCaption(T, Caption, R, win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE);
+    C->Draw(Full.Left, Full.Top, &B);
 }

@@ -94,9 +94,9 @@ public:
     // ---- selection ------------------------------------------------------------------------------
     // Selects item I, scrolls it into view and fires its OnClick, then OnItemClick. -1 clears the
     // selection; an index past the last item is ignored (kept for Loaded while the form is read).
-    void SetItemIndex(int I);
+    virtual void SetItemIndex(int I);
     // Selects item I and scrolls it into view without any event (-1 clears).
-    void SetItemActive(int I);
+    virtual void SetItemActive(int I);
     // The enabled item under the point (right and bottom edges excluded), -1 when none.
     int ItemAtPos(int X, int Y) const;
     // An item the keys and clicks may choose: enabled and not a header.
@@ -137,6 +137,16 @@ protected:
     // The extent of an ordinary item along the axis; values below 1 are refused.
     int ItemSize() const { return FItemSize; }
     bool SetItemSize(int Value);
+    // For descendants with selection rules of their own.
+    void StoreItemIndex(int I) { FItemIndex = I; }
+    void MarkActive(int I);
+    void FireItemEvents(int I);
+    // How far an item's row starts right of the items area's left edge.
+    virtual int RowIndent(int I) const { return 0; }
+    // The list's own keys, wheel and focus on click (a link bar has none of them).
+    bool ListInput = true;
+    // A header row from the skin's "menuheader" description, else its "label"; nothing without either.
+    void SkinDrawHeader(TCanvas* C, const TRect& Row, const std::string& Caption, bool Bold);
     // The extent of a header along the axis.
     virtual int HeaderSize() const { return FItemSize; }
     int ItemExtent(int I) const;
@@ -177,10 +187,8 @@ private:
     int Hi(const TRect& R) const { return FAxis == TspItemAxis::Vertical ? R.Bottom : R.Right; }
     int Extent() const { return FAxis == TspItemAxis::Vertical ? Height() : Width(); }
     void DrawItems(TBitmap* B);
-    void MarkActive(int I);
     // The page move's choice among Start..End (Step +1 or -1), -1 when nothing is selectable.
     int PageChoice(int Start, int End, int Step) const;
-    void FireItemEvents(int I);
     void Resized();
     void SBChange(TObject* Sender);
 

@@ -149,7 +149,7 @@ void TspSkinOfficeListBox::DefaultDrawItem(int I, TCanvas* C) {
 void TspSkinOfficeListBox::SkinDrawItem(int I, TCanvas* C) {
     TspSkinOfficeItem* It = Items()->Item(I);
     if (It->Header()) {
-        SkinDrawHeaderItem(I, C);
+        SkinDrawHeader(C, It->ItemRect, It->Caption(), false);
         return;
     }
     const TspDataSkinListBox* D = ListDescription();
@@ -171,29 +171,4 @@ void TspSkinOfficeListBox::SkinDrawItem(int I, TCanvas* C) {
         C->MoveTo(Full.Left, Full.Bottom - 1);
         C->LineTo(Full.Right, Full.Bottom - 1);
     }
-}
-
-void TspSkinOfficeListBox::SkinDrawHeaderItem(int I, TCanvas* C) {
-    TspSkinData* S = SkinData();
-    int Index = S->GetControlIndex("menuheader");
-    if (Index == -1) Index = S->GetControlIndex("label");
-    if (Index == -1) return;
-    const auto* D = dynamic_cast<const TspDataSkinLabelControl*>(S->CtrlList[size_t(Index)].get());
-    if (!D) return;
-    const TRect Full = Items()->Item(I)->ItemRect;
-    TBitmap B;
-    B.SetPixelFormat(pf32bit);
-    B.SetSize(Full.Right - Full.Left, Full.Bottom - Full.Top);
-    if (D->PictureIndex >= 0 && D->PictureIndex < int(S->ActivePictures.size()))
-        CreateStretchImage(&B, S->ActivePictures[size_t(D->PictureIndex)].get(), D->SkinRect, D->ClientRect,
-                           true);
-    TCanvas* T = B.Canvas();
-    T->Brush()->SetStyle(bsClear);
-    T->Font()->SetName(D->FontName);
-    T->Font()->SetColor(D->FontColor);
-    T->Font()->SetHeight(D->FontHeight);
-    T->Font()->SetStyle(D->FontStyle);
-    TRect R{1, 1, B.Width() - 1, B.Height() - 1};
-    DrawCaption(T, Items()->Item(I)->Caption(), R, win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE);
-    C->Draw(Full.Left, Full.Top, &B);
 }

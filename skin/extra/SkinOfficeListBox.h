@@ -64,7 +64,6 @@ protected:
 private:
     void DefaultDrawItem(int I, TCanvas* Cnvs);
     void SkinDrawItem(int I, TCanvas* Cnvs);
-    void SkinDrawHeaderItem(int I, TCanvas* Cnvs);
     // Title, image and caption in R; Flags are the caption's final text flags.
     void DrawItemContent(TCanvas* Cnvs, int I, TRect R, unsigned Flags);
 
