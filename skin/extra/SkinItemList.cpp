@@ -484,6 +484,10 @@ void TspSkinItemList::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 
 void TspSkinItemList::MouseMove(TShiftState Shift, int X, int Y) {
     TspSkinCustomControl::MouseMove(Shift, X, Y);
+    TrackPointer(X, Y);
+}
+
+void TspSkinItemList::TrackPointer(int X, int Y) {
     const int I = ItemAtPos(X, Y);
     if (!Selectable(I) || I == FTrackedItem) return;
     if (FPressed || MouseMoveChangeIndex) {

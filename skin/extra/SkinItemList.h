@@ -102,6 +102,10 @@ public:
     // An item the keys and clicks may choose: enabled and not a header.
     bool Selectable(int I) const;
 
+    // The pointer at (X, Y) over the list, pressed or hot-tracking: the row under it takes the
+    // highlight, without events.
+    void TrackPointer(int X, int Y);
+
     // ---- layout and scrolling -------------------------------------------------------------------
     void CalcItemRects();
     TRect ItemsRect() const { return FItemsRect; }

@@ -75,7 +75,16 @@ private:
 // The office list as a drop-down window (the office combo box's list).
 class TspPopupOfficeListBox : public TspDropDownControl<TspSkinOfficeListBox> {
 public:
-    explicit TspPopupOfficeListBox(TComponent* AOwner) : TspDropDownControl<TspSkinOfficeListBox>(AOwner) {}
+    explicit TspPopupOfficeListBox(TComponent* AOwner) : TspDropDownControl<TspSkinOfficeListBox>(AOwner) {
+        MouseMoveChangeIndex = true;
+    }
     void Show(const TPoint& Origin) { DropDownWindow().Show(Origin); }
     void Hide() { DropDownWindow().Hide(); }
+    // The owner's hook in front of the list's own handling: clearing Continue stops a message there.
+    std::function<void(TMessage& Message, bool& Continue)> OnListMessage;
+    void Dispatch(TMessage& Message) override {
+        bool Continue = true;
+        if (OnListMessage) OnListMessage(Message, Continue);
+        if (Continue) TspDropDownControl<TspSkinOfficeListBox>::Dispatch(Message);
+    }
 };
