@@ -18,12 +18,15 @@ namespace skin_item_list_test {
 
 using namespace skin_controls_test;
 
-// office.bmp (40 x 30): the list frame (0,0)-(20,20), dark with a light client (1,2)-(16,15); the
+// office.bmp (60 x 30): the list frame (0,0)-(20,20), dark with a light client (1,2)-(16,15); the
 // item pieces (20,0)-(40,10) normal, (20,10)-(40,20) active, (20,20)-(40,30) focused; the header piece
-// (0,20)-(20,30).
+// (0,20)-(20,30); the frame again with a red border (40,0)-(60,20), the combo box's hot face.
 constexpr TColor kListFrame = 0x303030, kListClient = 0xF0F0F0, kItemPiece = 0xE0E0E0;
 constexpr TColor kActivePiece = 0x00C000, kFocusPiece = 0xC00000, kHeaderPiece = 0x0080FF;
+constexpr TColor kHotFrame = 0x0000A0;
 inline TColor OfficePicture(int X, int Y) {
+    if (X >= 40 && Y < 20) return X - 40 >= 1 && X - 40 < 16 && Y >= 2 && Y < 15 ? kListClient : kHotFrame;
+    if (X >= 40) return 0;
     if (X >= 20) return Y < 10 ? kItemPiece : Y < 20 ? kActivePiece : kFocusPiece;
     if (Y >= 20) return kHeaderPiece;
     return X >= 1 && X < 16 && Y >= 2 && Y < 15 ? kListClient : kListFrame;
@@ -33,7 +36,7 @@ constexpr int kLeftMargin = 1, kTopMargin = 2, kRightMargin = 4, kBottomMargin =
 class ItemListTest : public SkinControlTest {
 protected:
     std::vector<TExtraPicture> ExtraPictures() const override {
-        return {{"office.bmp", 40, 30, OfficePicture}};
+        return {{"office.bmp", 60, 30, OfficePicture}};
     }
     std::vector<TExtraControl> ExtraControls() const override {
         const std::string Pic = "pictureindex=" + std::to_string(kFixturePictures) + "\n";
@@ -42,6 +45,10 @@ protected:
                        "rightbottompoint=16,15\nclientrect=1,2,16,15\nitemrect=20,0,40,10\n"
                        "activeitemrect=20,10,40,20\nfocusitemrect=20,20,40,30\nitemtextrect=2,2,18,8\n"
                        "fontcolor=0\nactivefontcolor=16777215\nfocusfontcolor=65535\n"},
+                {"combobox:combobox",
+                 Pic + "skinrect=0,0,20,20\nactiveskinrect=40,0,60,20\nlefttoppoint=1,2\nrighttoppoint=16,2\n"
+                       "leftbottompoint=1,15\nrightbottompoint=16,15\nclientrect=1,2,16,15\n"
+                       "buttonrect=16,2,19,15\nitemtextrect=1,1,14,12\nfontcolor=0\n"},
                 {"menuheader:label", Pic + "skinrect=0,20,20,30\nclientrect=2,2,18,8\nfontcolor=16777215\n"}};
     }
     void SetUp() override {
