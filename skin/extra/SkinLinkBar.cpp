@@ -1,5 +1,7 @@
 #include "skin/extra/SkinLinkBar.h"
 
+#include "skin/extra/SkinIconEffects.h"
+
 #include "platform/gdi/Graphics.h"
 #include "platform/gdi/Text.h"
 #include "platform/gui/ImgList.h"
@@ -90,18 +92,7 @@ int TspSkinLinkBar::RowIndent(int I) const {
 
 void TspSkinLinkBar::GetSkinData() {
     TspSkinItemList::GetSkinData();
-    TspSkinData* S = SkinData();
-    if (!S || S->Empty) return;
-    const int I = S->GetControlIndex("stdlabel");
-    const auto* D =
-        I == -1 ? nullptr : dynamic_cast<const TspDataSkinStdLabelControl*>(S->CtrlList[size_t(I)].get());
-    if (D) {
-        FTextColor = D->FontColor;
-        FHotColor = D->ActiveFontColor;
-    } else if (S->SkinColors) {
-        FTextColor = S->SkinColors->cBtnText;
-        FHotColor = S->SkinColors->cBtnHighLight;
-    }
+    SkinBarColors(SkinData(), FTextColor, FHotColor);
 }
 
 // ---- lit state -----------------------------------------------------------------------------------------

@@ -7,8 +7,11 @@
 #include "tests/skin/bases/SkinControlFixture.h"
 #include "tests/support/TestPaths.h"
 
+#include "platform/core/Stream.h"
+#include "platform/gdi/Codec.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/Keys.h"
+#include "skin/model/SpPngImageList.h"
 
 #include <filesystem>
 #include <memory>
@@ -31,6 +34,32 @@ inline TColor OfficePicture(int X, int Y) {
     if (Y >= 20) return kHeaderPiece;
     return X >= 1 && X < 16 && Y >= 2 && Y < 15 ? kListClient : kListFrame;
 }
+// Icons of Size x Size: a disc of one colour per icon (0xAARRGGBB palette below) on a transparent
+// square, so a glow shows around it and a reflection under it.
+inline constexpr std::uint32_t kIconColours[] = {0xFFC00000, 0xFF00A000, 0xFF0000C0, 0xFFC0C000,
+                                                 0xFFC000C0, 0xFF00C0C0, 0xFF804000, 0xFF404040};
+inline TspPngImageList* MakeIcons(TComponent* Owner, int Count, int Size) {
+    auto* L = new TspPngImageList(Owner);
+    L->SetPngWidth(Size);
+    L->SetPngHeight(Size);
+    for (int I = 0; I < Count; ++I) {
+        gdi::Surface S(Size, Size, 32);
+        const double R = Size / 2.0 - 1;
+        for (int Y = 0; Y < Size; ++Y)
+            for (int X = 0; X < Size; ++X) {
+                const double DX = X + 0.5 - Size / 2.0, DY = Y + 0.5 - Size / 2.0;
+                S.Row32(Y)[X] = DX * DX + DY * DY <= R * R ? kIconColours[I % 8] : 0u;
+            }
+        TMemoryStream Data;
+        gdi::WritePng(Data, S, gdi::PNG_COLOR_RGBA);
+        Data.SetPosition(0);
+        TspPngImage P;
+        P.LoadFromStream(&Data);
+        static_cast<TspPngImageItem*>(L->PngImages()->Add())->SetPngImage(&P);
+    }
+    return L;
+}
+
 constexpr int kLeftMargin = 1, kTopMargin = 2, kRightMargin = 4, kBottomMargin = 5;
 
 class ItemListTest : public SkinControlTest {
