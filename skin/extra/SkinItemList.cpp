@@ -231,9 +231,8 @@ void TspSkinItemList::ScrollToItem(int I) {
 
 void TspSkinItemList::Scroll(int Offset) {
     FScrollOffset = Offset;
-    CalcItemRects();
     Invalidate();
-    UpdateScrollInfo();
+    UpdateScrollInfo(); // lays the rows out again
 }
 
 void TspSkinItemList::GetScrollInfo(int& Min, int& Max, int& Position, int& Page) {
