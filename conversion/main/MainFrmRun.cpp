@@ -4,6 +4,7 @@
 #include "conversion/main/MainFrm.h"
 
 #include "app/Myshelllib.h"
+#include "app/dialogs/ShutDownFrm.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/RunSupport.h"
 #include "conversion/main/TitleRows.h"
@@ -299,7 +300,7 @@ void TMainForm::ShowProgressTimerTimer(TObject*) {
 void TMainForm::ShowResultTimerTimer(TObject*) {
     ShowResultTimer->SetEnabled(false);
     if (chkAutoShutdown->Checked()) {
-        NoteSeam("ShowShutDownForm");
+        ShowShutDownForm();
     } else {
         const std::string Folder = edtOutputFolder->Text();
         ForceDirectories(Folder);

@@ -135,8 +135,9 @@ TEST_F(MainFrameTest, TypingInTheOutputFolderChangesTheSettingAtEveryKeystroke) 
             Typed += Ch;
             EXPECT_EQ(GetVantlorSettings()->DefaultOutputFolder, Typed);
         }
-        // The option button's last step puts the setting back into the edit.
+        // The option button's last step puts the setting back into the edit, whatever the dialog did.
         GetVantlorSettings()->DefaultOutputFolder = "/elsewhere/";
+        H.WhenForm("OptionForm", [](TCustomForm* Options) { Options->Close(); });
         F->btnOptionClick(F->btnOption);
         EXPECT_EQ(F->edtOutputFolder->Text(), "/elsewhere/");
     });
