@@ -47,13 +47,6 @@ void TspSkinHorzListBox::SetShowItemTitles(bool Value) {
     Invalidate();
 }
 
-int TspSkinHorzListBox::CalcWidth(int Count) {
-    const int Cells = std::min(Count, Items()->Count());
-    GetSkinData();
-    if (!HasDescription()) return Cells * ItemWidth() + 5;
-    return Cells * ItemWidth() + Width() - GetRealClientWidth() + 1;
-}
-
 void TspSkinHorzListBox::DrawItem(int I, TCanvas* Cnvs) {
     GetSkinData();
     if (HasDescription())

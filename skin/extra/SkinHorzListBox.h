@@ -44,7 +44,7 @@ public:
     void SetShowItemTitles(bool Value);
 
     // The width that shows min(Count, Items.Count) cells.
-    int CalcWidth(int Count);
+    int CalcWidth(int Count) { return CalcExtent(Count); }
     void DrawItem(int I, TCanvas* Cnvs) override;
 
 private:

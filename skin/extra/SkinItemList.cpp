@@ -132,6 +132,14 @@ TRect TspSkinItemList::BaseArea() {
                  Height() - kItemListPlainInset};
 }
 
+int TspSkinItemList::CalcExtent(int Count) {
+    const int Rows = std::min(Count, FItems->Count());
+    GetSkinData();
+    if (!HasDescription()) return Rows * FItemSize + 5;
+    const int Client = FAxis == TspItemAxis::Vertical ? GetRealClientHeight() : GetRealClientWidth();
+    return Rows * FItemSize + Extent() - Client + 1;
+}
+
 void TspSkinItemList::CalcItemRects() {
     if (!FItems) return;
     const bool V = FAxis == TspItemAxis::Vertical;

@@ -119,6 +119,9 @@ public:
     void AdjustScrollBar();
     TspSkinScrollBar* ScrollBar() const { return FScrollBar; }
 
+    // The extent along the axis that shows min(Count, item count) items of the ordinary size.
+    int CalcExtent(int Count);
+
     // ---- key moves ------------------------------------------------------------------------------
     void FindUp();
     void FindDown();

@@ -77,13 +77,6 @@ void TspSkinLinkBar::SetHeaderHeight(int Value) {
     ItemsChanged();
 }
 
-int TspSkinLinkBar::CalcHeight(int Count) {
-    const int Rows = std::min(Count, Items()->Count());
-    GetSkinData();
-    if (!HasDescription()) return Rows * ItemHeight() + 5;
-    return Rows * ItemHeight() + Height() - GetRealClientHeight() + 1;
-}
-
 int TspSkinLinkBar::RowIndent(int I) const {
     // Room for the glow at the left; a small glow never moves a row out of the area.
     if (!FGlowEffect || Items()->Item(I)->Header()) return 0;

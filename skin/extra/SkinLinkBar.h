@@ -63,7 +63,7 @@ public:
     void SetHeaderHeight(int Value);
     bool ShowLines = false;
 
-    int CalcHeight(int Count);
+    int CalcHeight(int Count) { return CalcExtent(Count); }
     // Lit: the hot link, or the held one.
     bool Lit(int I) const;
     bool Glows(int I) const;

@@ -66,13 +66,6 @@ void TspSkinOfficeListBox::SetShowLines(bool Value) {
     Invalidate();
 }
 
-int TspSkinOfficeListBox::CalcHeight(int Count) {
-    const int Rows = std::min(Count, Items()->Count());
-    GetSkinData();
-    if (!HasDescription()) return Rows * ItemHeight() + 5;
-    return Rows * ItemHeight() + Height() - GetRealClientHeight() + 1;
-}
-
 void TspSkinOfficeListBox::DrawItem(int I, TCanvas* Cnvs) {
     GetSkinData();
     if (HasDescription())

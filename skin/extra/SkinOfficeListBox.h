@@ -55,7 +55,7 @@ public:
     void SetShowLines(bool Value);
 
     // The height that shows min(Count, Items.Count) rows of ItemHeight.
-    int CalcHeight(int Count);
+    int CalcHeight(int Count) { return CalcExtent(Count); }
     void DrawItem(int I, TCanvas* Cnvs) override;
 
 protected:
