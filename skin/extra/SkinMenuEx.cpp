@@ -156,27 +156,20 @@ void TspSkinMenuExPopupWindow::Show(const TRect& R) {
     if (X + W > Work.Right) X -= X + W - Work.Right;
     if (X < Work.Left) X = Work.Left;
     if (Y < Work.Top) Y = Bar ? BarRect.Bottom : Work.Top;
-    HandleNeeded();
-    if (FMenu->AlphaBlend) {
-        win::SetWindowLong(Handle(), win::GWL_EXSTYLE,
-                           win::GetWindowLong(Handle(), win::GWL_EXSTYLE) | win::WS_EX_LAYERED);
-        win::SetLayeredWindowAttributes(Handle(), 0, FMenu->AlphaBlendValue, win::LWA_ALPHA);
-    }
-    SetBounds(X, Y, W, H);
-    SetVisible(true);
-    win::SetWindowPos(Handle(), win::HWND_TOPMOST, X, Y, 0, 0,
-                      win::SWP_SHOWWINDOW | win::SWP_NOACTIVATE | win::SWP_NOSIZE);
+    // Shown without taking the activation, faded in on a timer when asked for, and kept on top.
+    FWindow.AlphaBlendOn = FMenu->AlphaBlend;
+    FWindow.AlphaBlendAnimation = FMenu->AlphaBlendAnimation;
+    FWindow.AlphaBlendTarget = FMenu->AlphaBlendValue;
+    FWindow.Show(TPoint{X, Y});
+    win::SetWindowPos(Handle(), win::HWND_TOPMOST, 0, 0, 0, 0,
+                      win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
     HookApp();
     SetMouseCapture(true);
 }
 
 void TspSkinMenuExPopupWindow::Hide(bool Accept) {
     if (FMenu->SkinHint()) FMenu->SkinHint()->HideHint();
-    if (HandleAllocated())
-        win::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                          win::SWP_HIDEWINDOW | win::SWP_NOACTIVATE | win::SWP_NOZORDER | win::SWP_NOMOVE |
-                              win::SWP_NOSIZE);
-    SetVisible(false);
+    FWindow.Hide();
     UnHookApp();
     if (MouseCapture()) SetMouseCapture(false);
     FMenu->ProcessEvents(Accept);

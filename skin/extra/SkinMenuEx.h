@@ -6,6 +6,7 @@
 
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
+#include "skin/boxes/SkinDropDown.h"
 #include "skin/extra/SkinIconEffects.h"
 
 #include <cstdint>
@@ -69,6 +70,8 @@ public:
     bool Hooked() const { return FHooked; }
     // Frees the window once the message that closed it has been handled.
     void Release();
+    // Its translucency and the fade-in, which runs on a timer.
+    TspDropDownWindow& DropDownWindow() { return FWindow; }
 
     void Dispatch(TMessage& Message) override;
 
@@ -97,6 +100,7 @@ private:
     bool FPressed = false;
     bool FHooked = false;
     TMessageEvent FOldOnMessage;
+    TspDropDownWindow FWindow{this};
 };
 
 class TspSkinMenuEx : public TComponent {

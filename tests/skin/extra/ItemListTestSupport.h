@@ -5,6 +5,7 @@
 // "menuheader" description for the headers.
 
 #include "tests/skin/bases/SkinControlFixture.h"
+#include "tests/skin/controls/ControlTestSupport.h"
 #include "tests/support/TestPaths.h"
 
 #include "platform/core/Stream.h"
@@ -20,6 +21,7 @@
 namespace skin_item_list_test {
 
 using namespace skin_controls_test;
+using control_test::RunClock;
 
 // office.bmp (60 x 30): the list frame (0,0)-(20,20), dark with a light client (1,2)-(16,15); the
 // item pieces (20,0)-(40,10) normal, (20,10)-(40,20) active, (20,20)-(40,30) focused; the header piece

@@ -223,6 +223,19 @@ TEST_F(MenuExTest, ABottomToolbarOpensTheMenuAboveItCentred) {
     AppPump();
 }
 
+TEST_F(MenuExTest, TheMenuFadesInOnTheClock) {
+    FSession->Clock().SetReadStep(0);
+    Menu->AlphaBlend = true;
+    Menu->AlphaBlendAnimation = true;
+    Menu->AlphaBlendValue = 180;
+    TspSkinMenuExPopupWindow* W = Open();
+    EXPECT_LT(W->DropDownWindow().AppliedOpacity(), 180);
+    RunClock(*FSession, 200, 5);
+    EXPECT_EQ(W->DropDownWindow().AppliedOpacity(), 180);
+    Menu->Hide();
+    AppPump();
+}
+
 TEST_F(MenuExTest, ColumnsOutsideOneToFiftyAreIgnored) {
     for (int Bad : {0, 51, -3}) {
         Menu->SetColumnsCount(Bad);

@@ -196,6 +196,43 @@ TEST_F(OfficeComboTest, AlphaBlendAloneGivesAVisibleList) {
     EXPECT_FALSE(C->TspSkinControlBase<TCustomControl>::AlphaBlend());
 }
 
+TEST_F(OfficeComboTest, TheListFadesInOnTheClockAfterDropDownReturned) {
+    FSession->Clock().SetReadStep(0);
+    TspSkinOfficeComboBox* C = Combo(3);
+    C->SetAlphaBlend(true);
+    C->AlphaBlendAnimation = true;
+    C->DropDown();
+    EXPECT_EQ(C->ListBox()->DropDownWindow().AppliedOpacity(), 0);
+    RunClock(*FSession, 200, 5);
+    EXPECT_EQ(C->ListBox()->DropDownWindow().AppliedOpacity(), kspDefaultAlphaBlendValue);
+}
+
+TEST_F(OfficeComboTest, DraggingPastAScrollingListMovesTheHighlightEvery25Ms) {
+    FSession->Clock().SetReadStep(0);
+    TspSkinOfficeComboBox* C = Combo(12);
+    C->SetDropDownCount(4);
+    MoveTo(C, 30, 20);
+    Display().MouseDown();
+    Pump();
+    ASSERT_NE(C->ListBox()->ScrollBar(), nullptr);
+    Screen(Row(C, 2));
+    EXPECT_EQ(C->ListBox()->ItemIndex(), 2);
+    MoveTo(C, 30, 20); // above the list, on the face
+    EXPECT_EQ(C->AutoScrollMode(), 1);
+    RunClock(*FSession, 2 * kOfficeComboAutoScrollMs, 5);
+    EXPECT_EQ(C->ListBox()->ItemIndex(), 0);
+    const TPoint Below = C->ListBox()->ClientToScreen(TPoint{20, C->ListBox()->Height() + 10});
+    Screen(Below);
+    EXPECT_EQ(C->AutoScrollMode(), 2);
+    RunClock(*FSession, 3 * kOfficeComboAutoScrollMs, 5);
+    EXPECT_EQ(C->ListBox()->ItemIndex(), 3);
+    Screen(Row(C, 3)); // back inside: the scrolling stops
+    EXPECT_EQ(C->AutoScrollMode(), 0);
+    Display().MouseUp();
+    Pump();
+    EXPECT_EQ(C->ItemIndex(), 3);
+}
+
 TEST_F(OfficeComboTest, CancelModeFromAnotherControlCloses) {
     TspSkinOfficeComboBox* C = Combo(12);
     C->DropDown();
