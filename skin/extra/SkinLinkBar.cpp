@@ -79,7 +79,7 @@ void TspSkinLinkBar::SetHeaderHeight(int Value) {
 
 int TspSkinLinkBar::RowIndent(int I) const {
     // Room for the glow at the left; a small glow never moves a row out of the area.
-    if (!FGlowEffect || Items()->Item(I)->Header()) return 0;
+    if (!FGlowEffect || ListItems()->Item(I)->IsHeader()) return 0;
     return std::max(0, FGlowSize - kLinkGlowIndentBase);
 }
 

@@ -130,20 +130,14 @@ TEST_F(OfficeComboTest, AltDownOpensAltUpClosesWithoutAcceptingAndPlainArrowsCho
     EXPECT_EQ(C->ItemIndex(), 2);
     EXPECT_EQ(Events, (Strings{"item2", "list", "OnClick", "OnChange"}));
     Events.clear();
-    TShiftState Alt{ssAlt};
-    auto Key = [&](win::WORD K, TShiftState S) {
-        // KeyDown is what the key message reaches; the shift state is handed in directly.
-        struct TOpen : TspSkinOfficeComboBox {
-            using TspSkinOfficeComboBox::KeyDown;
-        };
-        static_cast<TOpen*>(C)->KeyDown(K, S);
-    };
-    Key(Down, Alt);
+    constexpr win::LPARAM kAltDown = 0x20000000; // the key message's Alt bit
+    auto AltKey = [&](win::WORD K) { C->Perform(win::WM_KEYDOWN, K, kAltDown); };
+    AltKey(Down);
     EXPECT_TRUE(C->IsPopupVisible());
     C->EditDown1(false); // the highlight moves in the open list
     EXPECT_EQ(C->ListBox()->ItemIndex(), 3);
     Events.clear();
-    Key(Up, Alt);
+    AltKey(Up);
     EXPECT_FALSE(C->IsPopupVisible());
     EXPECT_EQ(C->ItemIndex(), 2);
     EXPECT_TRUE(Events.empty());
