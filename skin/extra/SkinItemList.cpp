@@ -104,10 +104,6 @@ bool TspSkinItemList::SetItemSize(int Value) {
     return true;
 }
 
-int TspSkinItemList::ItemExtent(int I) const {
-    return FItems->Item(I)->IsHeader() ? HeaderSize() : FItemSize;
-}
-
 bool TspSkinItemList::Selectable(int I) const {
     if (!FItems || I < 0 || I >= FItems->Count()) return false;
     const TspSkinRichItem* It = FItems->Item(I);
@@ -152,9 +148,10 @@ void TspSkinItemList::CalcItemRects() {
     }
     int Pos = Lo(FItemsRect);
     FLastVisibleEnd = Pos;
-    for (int I = 0; I < FItems->Count(); ++I) {
+    const int HeaderExtent = HeaderSize();
+    for (int I = 0, N = FItems->Count(); I < N; ++I) {
         TspSkinRichItem* It = FItems->Item(I);
-        const int E = ItemExtent(I);
+        const int E = It->IsHeader() ? HeaderExtent : FItemSize;
         const int A = Pos - FScrollOffset, B = Pos + E - FScrollOffset;
         It->ItemRect = V ? TRect{FItemsRect.Left + RowIndent(I), A, FItemsRect.Right, B}
                          : TRect{A, FItemsRect.Top, B, FItemsRect.Bottom};

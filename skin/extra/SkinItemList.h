@@ -156,7 +156,6 @@ protected:
     void SkinDrawHeader(TCanvas* C, const TRect& Row, const std::string& Caption, bool Bold);
     // The extent of a header along the axis.
     virtual int HeaderSize() const { return FItemSize; }
-    int ItemExtent(int I) const;
     // The list's own items area: the real client rect with a description, else inset by 2.
     TRect BaseArea();
     bool HasDescription() const { return ControlIndex != -1; }
