@@ -140,9 +140,13 @@ void TspSkinCustomOfficeComboBox::CreateControlDefaultImage(TBitmap* B) {
 
 void TspSkinCustomOfficeComboBox::DrawSkinButton(TCanvas* C) {
     TRect Pic{};
-    if (!Enabled() && !IsNullRect(UnEnabledButtonRect))
-        Pic = UnEnabledButtonRect;
-    else if (FButtonDown && FButtonMouseIn)
+    if (!Enabled()) {
+        // A disabled button is never hot or pressed: its own picture, else the background's.
+        if (!IsNullRect(UnEnabledButtonRect))
+            C->CopyRect(FButtonRect, Picture->Canvas(), UnEnabledButtonRect);
+        return;
+    }
+    if (FButtonDown && FButtonMouseIn)
         Pic = DownButtonRect;
     else if (FButtonMouseIn)
         Pic = ActiveButtonRect;
@@ -172,7 +176,8 @@ void TspSkinCustomOfficeComboBox::DrawResizeButton(TCanvas* Target) {
     const int W = RectWidth(FButtonRect), H = RectHeight(FButtonRect);
     TBitmap* Pic = D ? ActivePicture(D->PictureIndex) : nullptr;
     if (!Pic || W <= 0 || H <= 0) return;
-    const bool Down = FButtonDown && FButtonMouseIn;
+    const bool Hot = Enabled() && FButtonMouseIn; // a disabled button is never hot
+    const bool Down = FButtonDown && Hot;
     TRect R = D->SkinRect;
     TColor Colour = D->FontColor;
     if (Down) {
@@ -180,7 +185,7 @@ void TspSkinCustomOfficeComboBox::DrawResizeButton(TCanvas* Target) {
             : !IsNullRect(D->ActiveSkinRect) ? D->ActiveSkinRect
                                              : R;
         Colour = D->DownFontColor;
-    } else if (FButtonMouseIn) {
+    } else if (Hot) {
         R = !IsNullRect(D->ActiveSkinRect) ? D->ActiveSkinRect : R;
         Colour = D->ActiveFontColor;
     }
@@ -189,7 +194,7 @@ void TspSkinCustomOfficeComboBox::DrawResizeButton(TCanvas* Target) {
     B.SetSize(W, H);
     ComposeButton(&B, *D, Pic, R, W, H);
     if (!IsNullRect(D->MenuMarkerRect))
-        DrawMenuMarker(B.Canvas(), TRect{0, 0, W, H}, Down, FButtonMouseIn, *D);
+        DrawMenuMarker(B.Canvas(), TRect{0, 0, W, H}, Down, Hot, *D);
     else if (Enabled())
         DrawArrowImage(B.Canvas(), TRect{0, Down ? 2 : 0, W, H}, Colour, kArrowDown);
     Target->Draw(FButtonRect.Left, FButtonRect.Top, &B);

@@ -71,16 +71,18 @@ protected:
     }
     std::vector<TExtraControl> ExtraControls() const override {
         const std::string Pic = "pictureindex=" + std::to_string(kFixturePictures) + "\n";
-        return {{"listbox:listbox",
-                 Pic + "skinrect=0,0,20,20\nlefttoppoint=1,2\nrighttoppoint=16,2\nleftbottompoint=1,15\n"
-                       "rightbottompoint=16,15\nclientrect=1,2,16,15\nitemrect=20,0,40,10\n"
-                       "activeitemrect=20,10,40,20\nfocusitemrect=20,20,40,30\nitemtextrect=2,2,18,8\n"
-                       "fontcolor=0\nactivefontcolor=16777215\nfocusfontcolor=65535\n"},
-                {"combobox:combobox",
-                 Pic + "skinrect=0,0,20,20\nactiveskinrect=40,0,60,20\nlefttoppoint=1,2\nrighttoppoint=16,2\n"
-                       "leftbottompoint=1,15\nrightbottompoint=16,15\nclientrect=1,2,16,15\n"
-                       "buttonrect=16,2,19,15\nitemtextrect=1,1,14,12\nfontcolor=0\n"},
-                {"menuheader:label", Pic + "skinrect=0,20,20,30\nclientrect=2,2,18,8\nfontcolor=16777215\n"}};
+        return {
+            {"listbox:listbox",
+             Pic + "skinrect=0,0,20,20\nlefttoppoint=1,2\nrighttoppoint=16,2\nleftbottompoint=1,15\n"
+                   "rightbottompoint=16,15\nclientrect=1,2,16,15\nitemrect=20,0,40,10\n"
+                   "activeitemrect=20,10,40,20\nfocusitemrect=20,20,40,30\nitemtextrect=2,2,18,8\n"
+                   "fontcolor=0\nactivefontcolor=16777215\nfocusfontcolor=65535\n"},
+            {"combobox:combobox",
+             Pic +
+                 "skinrect=0,0,20,20\nactiveskinrect=40,0,60,20\nlefttoppoint=1,2\nrighttoppoint=16,2\n"
+                 "leftbottompoint=1,15\nrightbottompoint=16,15\nclientrect=1,2,16,15\n"
+                 "buttonrect=16,2,19,15\nactivebuttonrect=40,2,43,15\nitemtextrect=1,1,14,12\nfontcolor=0\n"},
+            {"menuheader:label", Pic + "skinrect=0,20,20,30\nclientrect=2,2,18,8\nfontcolor=16777215\n"}};
     }
     void SetUp() override {
         SkinControlTest::SetUp();

@@ -288,6 +288,43 @@ TEST_F(OfficeComboTest, SkinnedFaceTurnsHotUnderThePointerAndShowsTheFaceBehindT
     EXPECT_EQ(At(*Img, 0, 0), kHotFrame);
 }
 
+TEST_F(OfficeComboTest, AFixedSkinnedButtonLightsUnderThePointerAndADisabledOneShowsTheBackground) {
+    TspSkinOfficeComboBox* C = Combo(2);
+    C->UseSkinSize = true;
+    C->SkinDataName = "combobox";
+    C->SetSkinData(FSkin);
+    Pump();
+    const TRect B = C->ButtonRect();
+    EXPECT_EQ(B.Right, C->Width() - 1); // the button keeps to the right edge
+    // One pixel inside the button's left column: the face's frame, or the active button's inside.
+    auto ButtonPixel = [&] { return At(*Render(C), B.Left + 1, B.Top + 3); };
+    MoveTo(C, 300, 20);
+    EXPECT_EQ(ButtonPixel(), kListFrame);
+    MoveTo(C, B.Left + 1, B.Top + 3);
+    EXPECT_EQ(ButtonPixel(), kListClient);
+    // Disabled, with no picture of its own: the background's button, not the active one.
+    C->SetEnabled(false);
+    EXPECT_NE(ButtonPixel(), kListClient);
+}
+
+TEST_F(OfficeComboTest, TheToolLookIsOneButtonWhoseFaceFollowsHotAndOpen) {
+    TspSkinOfficeComboBox* C = Combo(2);
+    C->SetToolButtonStyle(true);
+    struct Case {
+        const char* Name;
+        bool Hot, Open;
+        TColor Fill;
+    };
+    for (const Case& K : {Case{"normal", false, false, ColorToRGB(clBtnFace)},
+                          Case{"hot", true, false, 0xD2BDB6}, Case{"open", true, true, 0xB59385}}) {
+        SCOPED_TRACE(K.Name);
+        MoveTo(C, K.Hot ? 30 : 300, 20);
+        if (K.Open) C->DropDown();
+        const auto Img = Render(C);
+        EXPECT_EQ(At(*Img, 3, C->Height() - 3), K.Fill);
+    }
+}
+
 TEST_F(OfficeComboTest, TheToolLookMovesItsContentTwoPixelsWhileOpen) {
     TspSkinOfficeComboBox* C = Combo(2);
     C->SetToolButtonStyle(true);
