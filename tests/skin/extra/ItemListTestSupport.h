@@ -62,6 +62,8 @@ inline TspPngImageList* MakeIcons(TComponent* Owner, int Count, int Size) {
     return L;
 }
 
+// The skin's disabled text colour (its edit description's).
+constexpr TColor kEditDisabled = 0x2060A0;
 constexpr int kLeftMargin = 1, kTopMargin = 2, kRightMargin = 4, kBottomMargin = 5;
 
 class ItemListTest : public SkinControlTest {
@@ -82,6 +84,7 @@ protected:
                  "skinrect=0,0,20,20\nactiveskinrect=40,0,60,20\nlefttoppoint=1,2\nrighttoppoint=16,2\n"
                  "leftbottompoint=1,15\nrightbottompoint=16,15\nclientrect=1,2,16,15\n"
                  "buttonrect=16,2,19,15\nactivebuttonrect=40,2,43,15\nitemtextrect=1,1,14,12\nfontcolor=0\n"},
+            {"edit:edit", "disabledfontcolor=" + std::to_string(kEditDisabled) + "\n"},
             {"menuheader:label", Pic + "skinrect=0,20,20,30\nclientrect=2,2,18,8\nfontcolor=16777215\n"}};
     }
     void SetUp() override {

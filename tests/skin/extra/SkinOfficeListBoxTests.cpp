@@ -230,6 +230,14 @@ TEST_F(OfficeListTest, CalcHeightShowsWholeRows) {
     EXPECT_EQ(S->CalcHeight(2), 2 * kOfficeItemHeight + kTopMargin + kBottomMargin + 1);
 }
 
+TEST_F(OfficeListTest, DisabledItemsTakeTheSkinsDisabledTextColour) {
+    TspSkinOfficeListBox* L = List("aD");
+    EXPECT_EQ(L->DisabledColor(), kItemListDisabledColor);
+    L->SkinDataName = "listbox";
+    L->SetSkinData(FSkin);
+    EXPECT_EQ(L->DisabledColor(), kEditDisabled);
+}
+
 TEST_F(OfficeListTest, SkinnedRowsUseTheItemPiecesAndHeadersTheHeaderDescription) {
     TspSkinOfficeListBox* L = List("Hab", "listbox");
     L->SetItemIndex(1);
