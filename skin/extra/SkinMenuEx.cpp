@@ -24,6 +24,14 @@ bool In(const TRect& R, const TPoint& P) {
     return P.X >= R.Left && P.X <= R.Right && P.Y >= R.Top && P.Y <= R.Bottom;
 }
 
+// Counts the window's own handlers under way, so that a close from inside one of them leaves the
+// freeing to a posted CM_RELEASE.
+struct TDepthScope {
+    int& Depth;
+    explicit TDepthScope(int& D) : Depth(D) { ++Depth; }
+    ~TDepthScope() { --Depth; }
+};
+
 } // namespace
 
 // ---- items ---------------------------------------------------------------------------------------------
@@ -45,8 +53,10 @@ TspSkinMenuExItems::TspSkinMenuExItems(TspSkinMenuEx* AMenu)
 
 // ---- the popup window ----------------------------------------------------------------------------------
 
+// The window has no owner: the menu may go (even from its own event) while the window is still
+// inside its own handlers, and the window then frees itself once they have returned.
 TspSkinMenuExPopupWindow::TspSkinMenuExPopupWindow(TspSkinMenuEx* AMenu)
-    : TCustomControl(AMenu), FMenu(AMenu) {
+    : TCustomControl(nullptr), FMenu(AMenu) {
     ControlStyle.Include(csNoDesignVisible);
     ControlStyle.Include(csReplicatable);
     SetVisible(false);
@@ -175,9 +185,15 @@ void TspSkinMenuExPopupWindow::Hide(bool Accept) {
     FMenu->ProcessEvents(Accept);
 }
 
+void TspSkinMenuExPopupWindow::Detach() {
+    UnHookApp();
+    FWindow.Hide();
+    if (MouseCapture()) SetMouseCapture(false);
+    FMenu = nullptr;
+}
+
 void TspSkinMenuExPopupWindow::Release() {
-    // The window may be inside one of its own handlers: it goes when the posted message comes.
-    if (HandleAllocated())
+    if (FDispatchDepth > 0 && HandleAllocated())
         win::PostMessage(Handle(), win::CM_RELEASE, 0, 0);
     else
         delete this;
@@ -198,6 +214,7 @@ void TspSkinMenuExPopupWindow::UnHookApp() {
 }
 
 void TspSkinMenuExPopupWindow::NewAppMessage(win::MSG& Msg, bool& Handled) {
+    const TDepthScope Depth(FDispatchDepth);
     switch (Msg.message) {
     case win::WM_KEYDOWN:
         ProcessKey(static_cast<unsigned>(Msg.wParam));
@@ -313,6 +330,7 @@ void TspSkinMenuExPopupWindow::FindDown() {
 
 void TspSkinMenuExPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (!FMenu) return;
     if (FMenu->SkinHint()) FMenu->SkinHint()->HideHint();
     FPressed = true;
     Invalidate();
@@ -320,12 +338,13 @@ void TspSkinMenuExPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift,
 
 void TspSkinMenuExPopupWindow::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
+    if (!FMenu) return;
     TestActive(X, Y);
 }
 
 void TspSkinMenuExPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
-    if (!FPressed) return;
+    if (!FMenu || !FPressed) return;
     FPressed = false;
     const int I = GetItemFromPoint(TPoint{X, Y});
     if (I >= 0) {
@@ -337,15 +356,21 @@ void TspSkinMenuExPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, i
 }
 
 void TspSkinMenuExPopupWindow::Dispatch(TMessage& Message) {
+    if (Message.Msg == win::CM_RELEASE) {
+        delete this;
+        return;
+    }
+    const TDepthScope Depth(FDispatchDepth);
+    if (!FMenu) {
+        TCustomControl::Dispatch(Message);
+        return;
+    }
     switch (Message.Msg) {
     case win::WM_ERASEBKGND:
         Message.Result = 1;
         return;
     case win::WM_MOUSEACTIVATE:
         Message.Result = win::MA_NOACTIVATE;
-        return;
-    case win::CM_RELEASE:
-        delete this;
         return;
     case win::CM_MOUSELEAVE:
         if (FMenu->SkinHint()) FMenu->SkinHint()->HideHint();
@@ -409,6 +434,7 @@ void TspSkinMenuExPopupWindow::DrawItems(int Hot, TCanvas* C) {
 }
 
 void TspSkinMenuExPopupWindow::Paint() {
+    if (!FMenu) return;
     TBitmap B;
     B.SetPixelFormat(pf32bit);
     B.SetSize(Width(), Height());
@@ -439,10 +465,10 @@ TspSkinMenuEx::TspSkinMenuEx(TComponent* AOwner)
 }
 
 TspSkinMenuEx::~TspSkinMenuEx() {
-    if (FPopupWindow) {
-        TspSkinMenuExPopupWindow* W = FPopupWindow;
+    if (TspSkinMenuExPopupWindow* W = FPopupWindow) {
         FPopupWindow = nullptr;
-        delete W; // gives the application its handler back
+        W->Detach(); // gives the application its handler back
+        W->Release();
     }
 }
 
@@ -474,7 +500,6 @@ void TspSkinMenuEx::Notification(TComponent* AComponent, TOperation Operation) {
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FSkinHint) FSkinHint = nullptr;
     if (AComponent == FSkinData) FSkinData = nullptr;
-    if (AComponent == FPopupWindow) FPopupWindow = nullptr;
     if (AComponent == FToolBar) FToolBar = nullptr;
 }
 
@@ -510,6 +535,7 @@ void TspSkinMenuEx::Hide() {
 void TspSkinMenuEx::ProcessEvents(bool Accept) {
     if (TspSkinMenuExPopupWindow* W = FPopupWindow) {
         FPopupWindow = nullptr;
+        W->Detach();
         W->Release();
     }
     if (FToolBar) {

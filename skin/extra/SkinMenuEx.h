@@ -68,7 +68,9 @@ public:
     int HotIndex() const { return FHotIndex; }
     bool Skinned() const { return FSkinned; }
     bool Hooked() const { return FHooked; }
-    // Frees the window once the message that closed it has been handled.
+    // Lets go of the menu: unhooked, hidden, without capture, and never touching the menu again.
+    void Detach();
+    // Frees the window now, or once the message it is handling has been handled.
     void Release();
     // Its translucency and the fade-in, which runs on a timer.
     TspDropDownWindow& DropDownWindow() { return FWindow; }
@@ -100,6 +102,7 @@ private:
     bool FPressed = false;
     bool FHooked = false;
     TMessageEvent FOldOnMessage;
+    int FDispatchDepth = 0; // inside this many of its own message handlers
     TspDropDownWindow FWindow{this};
 };
 

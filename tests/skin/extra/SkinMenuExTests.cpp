@@ -206,6 +206,25 @@ TEST_F(MenuExTest, ThePopupIsFreedOnlyAfterTheHandlerThatClosedItReturned) {
     EXPECT_TRUE(Watcher.SawGo(W));
 }
 
+TEST_F(MenuExTest, AMenuFreedByItsLastEventLeavesThePopupToFreeItself) {
+    TWatcher Watcher(nullptr);
+    TspSkinMenuExPopupWindow* W = Open();
+    Watcher.Watch(W);
+    Menu->OnChange = [this](TObject*) {
+        TspSkinMenuEx* M = Menu;
+        Menu = nullptr;
+        delete M; // nothing of this handler is used after the delete
+    };
+    const TPoint P = W->ClientToScreen(Cell(2));
+    Display().MouseMove(P.X, P.Y);
+    AppPump();
+    Display().Click(P.X, P.Y);
+    AppPump();
+    EXPECT_EQ(Menu, nullptr);
+    EXPECT_TRUE(Watcher.SawGo(W));
+    EXPECT_TRUE(OwnHandlerBack());
+}
+
 TEST_F(MenuExTest, ABottomToolbarOpensTheMenuAboveItCentred) {
     auto* Bar = Place<TspSkinToolBarEx>(TRect{0, 0, 300, 60});
     Bar->SetAlign(alBottom);
