@@ -78,6 +78,7 @@ public:
     bool IsPopupVisible() const { return FListBox->Visible(); }
     bool CanCancelDropDown();
     bool DroppedDown() const { return FDropped; }
+    void CheckButtonClick(TObject*) { CloseUp(true); }
     // The list's key moves; with Accept the combo takes the list's new index (and fires).
     void EditUp1(bool Accept);
     void EditDown1(bool Accept);
