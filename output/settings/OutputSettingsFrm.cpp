@@ -261,6 +261,7 @@ TOutputSettingsForm::TOutputSettingsForm(TComponent* AOwner) : TBaseForm(AOwner)
     LoadLastSettings();
 }
 
+// Freed, the dialog has run FormDestroy already; deleted, it runs it here while its parts still exist.
 TOutputSettingsForm::~TOutputSettingsForm() {
     FormDestroy(this);
 }
@@ -413,6 +414,7 @@ void TOutputSettingsForm::CreateComponents() {
     OnShow = [this](TObject*) { ShowShadow(); };
     OnClose = [this](TObject*, TCloseAction&) { HideShadow(); };
     OnKeyPress = [this](TObject* S, char& Key) { FormKeyPress(S, Key); };
+    OnDestroy = [this](TObject* S) { FormDestroy(S); };
 }
 
 void TOutputSettingsForm::CreateProfileEditor() {
