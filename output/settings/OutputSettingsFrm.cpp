@@ -8,10 +8,7 @@
 #include "app/base/PngStrip.h"
 #include "conversion/Profilemanager.h"
 #include "output/AudioPreset.h"
-#if __has_include("output/encoders/SettingBaseFrm.h")
 #include "output/encoders/SettingBaseFrm.h"
-#define VANTLOR_HAS_SETTING_FORMS 1
-#endif
 #include "output/profiles/EditProfileFrm.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Files.h"
@@ -673,14 +670,12 @@ void TOutputSettingsForm::lbAudioPresetListBoxClick(TObject*) {
 
 void TOutputSettingsForm::btnCustomPresetClick(TObject*) {
     if (FPreset == nullptr) return;
-#ifdef VANTLOR_HAS_SETTING_FORMS
     SettingFormPtr Form = FPreset->CreateSettingForm();
     if (Form && Form->ShowModal() == mrOk) {
         lbAudioPreset->SetItemIndex(lbAudioPreset->Items()->GetCount() - 1);
         FScheme.Params.PairCount = Form->GetSettings(FScheme.Params.Pairs);
         return;
     }
-#endif
     lbAudioPreset->SetItemIndex(0);
     lbAudioPresetListBoxClick(lbAudioPreset);
 }
