@@ -4,6 +4,8 @@
 #include "app/base/AppProfiles.h"
 #include "conversion/Profilemanager.h"
 #include "output/AudioPreset.h"
+#include "output/encoders/SettingBaseFrm.h"
+#include "output/encoders/SettingForms.h"
 #include "output/profiles/EditProfileFrm.h"
 #include "output/settings/OutputSettingsFrm.h"
 #include "platform/core/Files.h"
@@ -317,6 +319,41 @@ TEST_F(OutputSettingsTest, TheCustomEntryFollowsTheFormat) {
             EXPECT_EQ(Form->lbAudioPreset->ItemIndex(), 0);
         }
     }
+}
+
+// Picking "Custom..." shows the format's setting dialog: OK keeps the entry with the dialog's pairs,
+// Cancel goes back to the first preset.
+TEST_F(OutputSettingsTest, TheCustomEntryTakesTheSettingDialogsPairs) {
+    RegisterSettingForms();
+    WriteLast(ofcWAV);
+    Open();
+    ASSERT_EQ(Form->PressedFormat(), ofcWAV);
+    AudioParamBlock Expected{};
+    {
+        SettingFormPtr Fresh = Form->Preset()->CreateSettingForm();
+        ASSERT_TRUE(Fresh);
+        Expected.PairCount = Fresh->GetSettings(Expected.Pairs);
+    }
+    AudioParamBlock First{};
+    Form->Preset()->ApplyPreset(0, &First);
+    ASSERT_FALSE(SameParams(Expected, First));
+    const int Custom = Form->lbAudioPreset->Items()->GetCount() - 1;
+    for (auto [Button, Ok] : {std::pair{"btnOK", true}, std::pair{"btnCancel", false}}) {
+        SCOPED_TRACE(Button);
+        std::string Shown;
+        Script({[&, B = Button] {
+            Shown = Dialog() ? Dialog()->Caption() : "";
+            ClickCentre(Part<TControl>(B));
+        }});
+        Form->lbAudioPreset->SetItemIndex(Custom);
+        Form->lbAudioPresetListBoxClick(Form->lbAudioPreset);
+        EXPECT_EQ(Shown, "Encoder Settings");
+        EXPECT_EQ(Form->lbAudioPreset->ItemIndex(), Ok ? Custom : 0);
+        const TAudioEncoderScheme* Out = Form->GetAudioEncoderScheme();
+        EXPECT_EQ(Out->PresetName, Ok ? "Custom..." : WavPreset().GetPresetName(0));
+        EXPECT_TRUE(SameParams(Out->Params, Ok ? Expected : First));
+    }
+    SetSettingFormMaker({});
 }
 
 // A format without profiles: the note in the list, no panel, and OK still builds a profile "(empty)".
