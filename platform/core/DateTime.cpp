@@ -23,6 +23,8 @@ char TimeSeparator = ':';
 std::string ShortDateFormat = "m/d/yyyy";
 int TwoDigitYearCenturyWindow = 50;
 std::string LongTimeFormat = "h:nn:ss AMPM";
+std::string TimeAMString = "AM";
+std::string TimePMString = "PM";
 
 namespace {
 
@@ -249,7 +251,7 @@ void AppendFormatted(std::string& Out, const std::string& Format, TDateTime Valu
             continue;
         }
         if (lower == 'a' && StartsWithNoCase(Format, i, "ampm")) {
-            Out += hour < 12 ? "AM" : "PM";
+            Out += hour < 12 ? TimeAMString : TimePMString;
             i += 4;
             continue;
         }

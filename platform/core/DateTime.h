@@ -62,6 +62,9 @@ extern char ThousandSeparator;
 extern char TimeSeparator;
 extern std::string ShortDateFormat;
 extern std::string LongTimeFormat;
+// The indicators written for "ampm" in a format and read after a time; "AM" and "PM" unless changed.
+extern std::string TimeAMString;
+extern std::string TimePMString;
 
 // Formats with the class library's picture letters (case-insensitive): d dd ddd dddd, m mm mmm mmmm
 // (minutes right after an hour), yy yyyy, h hh, n nn, s ss, z zzz, am/pm and a/p, "/" and ":" for the

@@ -119,6 +119,17 @@ TEST(FormatDateTime, PictureLetters) {
     EXPECT_EQ(DateToStr(EncodeDate(9999, 12, 31)), "12/31/9999");
 }
 
+TEST(FormatDateTime, AmPmFollowsTheLocaleStrings) {
+    const std::string am = TimeAMString, pm = TimePMString;
+    TimeAMString = "vm";
+    TimePMString = "nm";
+    EXPECT_EQ(FormatDateTime("h AMPM", EncodeTime(9, 0, 0, 0)), "9 vm");
+    EXPECT_EQ(FormatDateTime("h AMPM", EncodeTime(21, 0, 0, 0)), "9 nm");
+    EXPECT_EQ(FormatDateTime("h am/pm", EncodeTime(21, 0, 0, 0)), "9 pm") << "a literal pair stays";
+    TimeAMString = am;
+    TimePMString = pm;
+}
+
 // The wall clock stands still at a date the test picks.
 TDateTime FixedNow = 0;
 TDateTime ReadFixedNow() {
