@@ -3,7 +3,9 @@
 #include "platform/core/Text.h"
 #include "platform/sys/Locale.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -218,4 +220,24 @@ TDateTime StrToTimeEx(const std::string& Text) {
         MSec /= 10;
     TDateTime Result = 0;
     return TryEncodeTime(Hour, Min, Sec, MSec, Result) ? Result : 0;
+}
+
+TDateTime IncMonth(TDateTime Value, int Months) {
+    int Y, M, D;
+    DecodeDate(Value, Y, M, D);
+    int Index = Y * kMonths + (M - 1) + Months;
+    Y = Index / kMonths;
+    M = Index % kMonths + 1;
+    D = std::min(D, DaysInAMonth(Y, M));
+    return EncodeDate(Y, M, D) + (Value - std::trunc(Value));
+}
+
+int IsoWeekNumber(TDateTime Value) {
+    const TDateTime Day = std::trunc(Value);
+    // Monday = 0 .. Sunday = 6; the Thursday of the same week decides the year.
+    const int Weekday = (DayOfWeek(Day) + 5) % 7;
+    const TDateTime Thursday = Day - Weekday + 3;
+    int Y, M, D;
+    DecodeDate(Thursday, Y, M, D);
+    return static_cast<int>(Thursday - EncodeDate(Y, 1, 1)) / 7 + 1;
 }

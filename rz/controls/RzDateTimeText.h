@@ -9,3 +9,8 @@
 
 TDateTime StrToDateEx(const std::string& Text);
 TDateTime StrToTimeEx(const std::string& Text);
+
+// The date Months months on (back when negative), the day kept or moved to the month's last.
+TDateTime IncMonth(TDateTime Value, int Months);
+// The ISO 8601 week (weeks start on Monday; week 1 holds the year's first Thursday).
+int IsoWeekNumber(TDateTime Value);
