@@ -23,6 +23,7 @@ char TimeSeparator = ':';
 std::string ShortDateFormat = "m/d/yyyy";
 int TwoDigitYearCenturyWindow = 50;
 std::string LongTimeFormat = "h:nn:ss AMPM";
+std::string ShortTimeFormat = "h:nn AMPM";
 std::string TimeAMString = "AM";
 std::string TimePMString = "PM";
 
@@ -306,6 +307,11 @@ void AppendFormatted(std::string& Out, const std::string& Format, TDateTime Valu
             Out += buffer;
             break;
         }
+        case 't':
+            // t: the short time, tt: the long time.
+            if (Depth == 0)
+                AppendFormatted(Out, run == 1 ? ShortTimeFormat : LongTimeFormat, Value, Depth + 1);
+            break;
         case 'c':
             if (Depth == 0) {
                 AppendFormatted(Out, ShortDateFormat, Value, Depth + 1);

@@ -188,3 +188,24 @@ private:
     bool FModified = false;
     bool FReformatting = false;
 };
+
+// An edit that widens itself while it is in use: on gaining the focus or at a right click.
+enum TExpandOnType { etMouseButton2Click, etFocus, etNone };
+
+class TRzExpandEdit : public TRzEdit {
+public:
+    using TRzEdit::TRzEdit;
+    int ExpandedWidth() const { return FExpandedWidth; }
+    virtual void SetExpandedWidth(int Value);
+    TExpandOnType ExpandOn() const { return FExpandOn; }
+    virtual void SetExpandOn(TExpandOnType Value);
+    bool Expanded() const { return FExpanded; }
+    void Dispatch(TMessage& Message) override;
+
+private:
+    void Expand();
+    int FExpandedWidth = 0;
+    TExpandOnType FExpandOn = etNone;
+    bool FExpanded = false;
+    int FRestoreWidth = 0;
+};

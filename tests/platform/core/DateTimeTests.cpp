@@ -112,6 +112,8 @@ TEST(FormatDateTime, PictureLetters) {
         {"'Week' d \"of\" mmmm", "Week 4 of February"},
         {"c", "2/4/2009 3:07:09 PM"},
         {"ddddd", "2/4/2009"},
+        {"t", "3:07 PM"},
+        {"tt", "3:07:09 PM"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatDateTime(c.format, when), c.expected) << c.format;
