@@ -1,0 +1,50 @@
+#include "rz/demo/RzEditsForm.h"
+
+namespace {
+
+template <class T> T* Place(TWinControl* Parent, TRect Bounds) {
+    auto* C = new T(Parent);
+    C->SetBoundsRect(Bounds);
+    C->SetParent(Parent);
+    return C;
+}
+
+} // namespace
+
+TRzEditsDemo BuildRzEditsForm(TComponent* Owner) {
+    TRzEditsDemo D;
+    D.Form = new TForm(Owner);
+    D.Form->SetCaption("Edits");
+    D.Form->SetBorderStyle(bsNone);
+    D.Form->SetBounds(0, 0, kRzEditsClientWidth, kRzEditsClientHeight);
+
+    D.Number = Place<TRzNumericEdit>(D.Form, Rect(10, 10, 130, 31));
+    D.Number->SetFrameVisible(true);
+    D.Number->SetValue(-1234567);
+
+    D.DateEdit = Place<TRzDateTimeEdit>(D.Form, Rect(10, 40, 130, 61));
+    D.DateEdit->SetFrameVisible(true);
+    D.DateEdit->SetDate(EncodeDate(2009, 6, 10));
+
+    D.TimeEdit = Place<TRzDateTimeEdit>(D.Form, Rect(10, 70, 130, 91));
+    D.TimeEdit->SetFrameVisible(true);
+    D.TimeEdit->SetTime(EncodeTime(16, 45, 0, 0));
+
+    D.Spinner = Place<TRzSpinner>(D.Form, Rect(10, 100, 130, 118));
+    D.Spinner->SetMax(1000);
+    D.Spinner->SetValue(255);
+    D.Spinner->SetShowHexValue(true);
+
+    D.Memo = Place<TRzMemo>(D.Form, Rect(10, 130, 200, 240));
+    D.Memo->SetFrameVisible(true);
+    D.Memo->SetText("Chapter 1\r\nChapter 2\r\nChapter 3");
+
+    D.Calendar = Place<TRzCalendar>(D.Form, Rect(220, 10, 400, 200));
+    D.Calendar->SetElements(D.Calendar->Elements() + ceWeekNumbers);
+    D.Calendar->SetDate(EncodeDate(2009, 6, 10));
+
+    D.Clock = Place<TRzTimePicker>(D.Form, Rect(400, 10, 560, 200));
+    D.Clock->SetTime(EncodeTime(16, 45, 0, 0));
+    D.Clock->SetShowSetButton(true);
+    return D;
+}
