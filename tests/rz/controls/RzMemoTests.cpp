@@ -134,6 +134,14 @@ TEST_F(RzMemoTest, EachPaintsTheFlatFrame) {
             << "bottom edge";
     }
     SavePng("rz_memo_family.png");
+    // Each is known to the frame controllers by its properties' names.
+    for (TControl* c :
+         {static_cast<TControl*>(memo), static_cast<TControl*>(rich), static_cast<TControl*>(key)}) {
+        const TRzFramingProperty* p = FindFramingProperty(c, "FrameColor");
+        ASSERT_NE(p, nullptr) << c->Name();
+        p->Set(c, "255");
+        EXPECT_EQ(p->Get(c), "255") << c->Name();
+    }
 }
 
 } // namespace
