@@ -153,6 +153,58 @@ TEST_F(RzCalendarTest, AHeldArrowRepeatsFasterAndFaster) {
     EXPECT_EQ(C->ViewDate(), IncMonth(EncodeDate(2009, 6, 10), 105));
 }
 
+TEST_F(RzCalendarTest, TheHeadersMonthListScrollsAndPicks) {
+    TRzCalendar* C = Make();
+    C->SetDate(EncodeDate(2009, 6, 10));
+    const TRect header = C->AreaRect(caYear);
+    const TPoint press = At(C, (header.Left + header.Right) / 2, (header.Top + header.Bottom) / 2);
+    Display().MouseMove(press.X, press.Y);
+    Display().MouseDown();
+    Pump();
+    TRzMonthList* list = C->MonthList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->CentreMonth(), EncodeDate(2009, 6, 10));
+    // The pointer on the list's first row lights the month three before the centre.
+    const TPoint first = list->ClientToScreen(TPoint(10, list->ItemHeight() / 2));
+    Display().MouseMove(first.X, first.Y);
+    Pump();
+    EXPECT_EQ(list->Highlighted(), EncodeDate(2009, 3, 10));
+    // Far below the list it scrolls one month on at every tick.
+    const TPoint below = list->ClientToScreen(TPoint(10, list->ClientHeight() + 80));
+    Display().MouseMove(below.X, below.Y);
+    for (int i = 0; i < 4; ++i)
+        Wait(TRzCalendar::kRepeatInterval);
+    EXPECT_EQ(list->CentreMonth(), EncodeDate(2009, 10, 10));
+    const TPoint last = list->ClientToScreen(TPoint(10, list->ClientHeight() - list->ItemHeight() / 2 - 1));
+    Display().MouseMove(last.X, last.Y);
+    Pump();
+    Display().MouseUp();
+    Pump();
+    EXPECT_EQ(C->MonthList(), nullptr) << "the release closes the list";
+    EXPECT_EQ(C->ViewDate(), EncodeDate(2010, 1, 10)) << "and shows the month picked";
+    EXPECT_EQ(C->Date(), EncodeDate(2009, 6, 10)) << "the selection stays";
+}
+
+TEST_F(RzCalendarTest, KeysMoveTheSelection) {
+    TRzCalendar* C = Make();
+    C->SetDate(EncodeDate(2009, 6, 10));
+    C->SetFocus();
+    Pump();
+    struct Case {
+        unsigned key;
+        int year, month, day;
+    } cases[] = {{VK_RIGHT, 2009, 6, 11}, {VK_DOWN, 2009, 6, 18}, {VK_END, 2009, 6, 30},
+                 {VK_NEXT, 2009, 7, 30},  {VK_HOME, 2009, 7, 1},  {VK_LEFT, 2009, 6, 30},
+                 {VK_UP, 2009, 6, 23},    {VK_PRIOR, 2009, 5, 23}};
+    for (const Case& c : cases) {
+        Press(c.key);
+        EXPECT_EQ(C->Date(), EncodeDate(c.year, c.month, c.day)) << c.key;
+    }
+    C->Clear();
+    Press(VK_RIGHT);
+    EXPECT_EQ(C->Date(), EncodeDate(2009, 6, 18)) << "from today when cleared";
+}
+
 TEST_F(RzCalendarTest, DrawsTheSelectionAndTodaysFrame) {
     TRzCalendar* C = Make();
     C->SetFirstDayOfWeek(fdowSunday);
