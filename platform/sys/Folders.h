@@ -5,9 +5,9 @@
 namespace win {
 
 constexpr int MAX_PATH = 260;
-constexpr int CSIDL_DESKTOP = 0;   // the user's desktop folder
-constexpr int CSIDL_PERSONAL = 5;  // the user's documents folder
-constexpr int CSIDL_PROFILE = 40;  // the user's home folder
+constexpr int CSIDL_DESKTOP = 0;  // the user's desktop folder
+constexpr int CSIDL_PERSONAL = 5; // the user's documents folder
+constexpr int CSIDL_PROFILE = 40; // the user's home folder
 
 // The temporary folder with a trailing "/": $TMPDIR when it names an existing folder, else "/tmp".
 std::string GetTempPath();
