@@ -372,6 +372,8 @@ void TMainForm::CreatePreviewArea() {
     }
     rbSourceMovie = Check(this, PreviewControlPanel, "rbSourceMovie", "Source", 150, 40, 70, true);
     rbOutputMovie = Check(this, PreviewControlPanel, "rbOutputMovie", "Output", 222, 40, 70, true);
+    // The two render modes exclude each other.
+    rbSourceMovie->GroupIndex = rbOutputMovie->GroupIndex = 2;
     cbDevice = Combo(this, PreviewControlPanel, "cbDevice", 296, 39, 100);
 
     FloatPreviewPanel = Panel(this, PreviewParentPanel, "FloatPreviewPanel", alNone);

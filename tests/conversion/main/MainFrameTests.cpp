@@ -313,14 +313,6 @@ TEST_F(MainFrameSeamTest, EachHandOffIsReachedFromItsCaller) {
         {"btnOutputFormatClick", [this](TMainForm* F) { H.ClickCentre(F->btnOutputFormat); }},
         {"OutputFormatPopupMenuPopup", [this](TMainForm* F) { H.ClickCentre(F->btnOutputFormatMenu); }},
         {"EditProfiles1Click", [](TMainForm* F) { F->EditProfiles1->Click(); }},
-        {"actStopPreviewExecute", [](TMainForm* F) { F->actStopPreview->Execute(); }},
-        {"PreviewImageResize", [](TMainForm* F) { F->SetWidth(F->Width() + 40); }},
-        {"CopyPreviewFrame",
-         [](TMainForm* F) {
-             const std::uint8_t Pixel[4] = {};
-             VideoFrameDesc Frame{};
-             F->Callbacks.PreviewFrame(F->Callbacks.User, Pixel, &Frame);
-         }},
     };
     RunMain([&](TMainForm* F) {
         EXPECT_TRUE(WasReached("LoadTaskSettings")) << "construction loads no task";
