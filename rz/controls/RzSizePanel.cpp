@@ -1,4 +1,5 @@
 // The size panel: an edge-aligned panel with its own size bar and hot spot.
+#include "platform/core/Filer.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
 #include "platform/win/Input.h"
@@ -112,6 +113,16 @@ void TRzCustomSizePanel::SetGradientColorAdjustment(int Value) {
 void TRzCustomSizePanel::SetGradientPath(TRzGroupBarGradientPath Value) {
     FGradientPath = Value;
     Invalidate();
+}
+
+void TRzCustomSizePanel::DefineProperties(TFiler* Filer) {
+    TRzCustomPanel::DefineProperties(Filer);
+    Filer->DefineProperty(
+        "HotSpotClosed", [this](TReader* R) { FHotSpotClosed = R->ReadBoolean(); },
+        [this](TWriter* W) { W->WriteBoolean(FHotSpotClosed); }, FHotSpotClosed);
+    Filer->DefineProperty(
+        "HotSpotPosition", [this](TReader* R) { FHotSpotPosition = R->ReadInteger(); },
+        [this](TWriter* W) { W->WriteInteger(FHotSpotPosition); }, FHotSpotClosed);
 }
 
 // ---- geometry ----

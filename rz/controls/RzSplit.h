@@ -309,6 +309,8 @@ public:
     TRect GetControlRect() override;
     void FixClientRect(TRect& Rect, bool WithBorderWidth) override;
     void Dispatch(TMessage& Message) override;
+    // "HotSpotClosed" and "HotSpotPosition", written only while the hot spot is closed.
+    void DefineProperties(TFiler* Filer) override;
 
 protected:
     void Paint() override;

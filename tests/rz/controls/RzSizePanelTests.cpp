@@ -1,3 +1,5 @@
+#include "platform/core/Filer.h"
+#include "platform/core/Stream.h"
 #include "rz/controls/RzSplit.h"
 #include "tests/rz/controls/RzControlsFixture.h"
 
@@ -111,6 +113,24 @@ TEST_F(RzSizePanelTest, HidingTheHotSpotOpensWithoutResizing) {
     panel->SetHotSpotVisible(true);
     panel->RestoreHotSpot(); // open already: nothing to restore
     EXPECT_EQ(panel->Width(), 28);
+}
+
+TEST_F(RzSizePanelTest, ClosedHotSpotTravelsThroughTheStream) {
+    TRzSizePanel* panel = Panel(alLeft, 150);
+    TStringStream open;
+    TWriter(&open).WriteProperties(panel);
+    EXPECT_EQ(open.DataString().find("HotSpot"), std::string::npos);
+    panel->CloseHotSpot();
+    TStringStream closed;
+    TWriter(&closed).WriteProperties(panel);
+    TRzSizePanel* read = Panel(alLeft, 8);
+    read->BeginLoading();
+    TReader(closed.DataString()).ReadProperties(read);
+    read->EndLoading();
+    EXPECT_TRUE(read->HotSpotClosed());
+    EXPECT_EQ(read->HotSpotPosition(), 150);
+    read->RestoreHotSpot();
+    EXPECT_EQ(read->Width(), 150);
 }
 
 TEST_F(RzSizePanelTest, ClientAndBarRectanglesPerEdge) {

@@ -1,3 +1,4 @@
+#include "platform/win/Input.h"
 #include "platform/win/WindowApi.h"
 #include "rz/controls/RzPanel.h"
 #include "tests/rz/base/RzButtonFixture.h"
@@ -49,6 +50,10 @@ TEST_F(RzStatusBarTest, GripSizesTheFormOnlyWhereTheFormCanBeSized) {
         const TRect before = FormRect();
         const TPoint corner = bar->ClientToScreen(TPoint(bar->Width() - 4, bar->Height() - 4));
         barPresses = 0;
+        // The diagonal sizing cursor shows over an active grip only.
+        Display().MouseMove(corner.X, corner.Y);
+        Pump();
+        EXPECT_EQ(win::GetCursor() == Screen->Cursors(crSizeNWSE), c.grip);
         // The sizing loop, once started, gets the drag from its idle hook.
         win::SetLoopIdleHook([&] {
             win::SetLoopIdleHook(nullptr);
