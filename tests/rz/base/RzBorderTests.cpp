@@ -1,3 +1,5 @@
+#include "platform/core/Filer.h"
+#include "platform/core/Stream.h"
 #include "platform/gui/MessageWindow.h"
 #include "rz/base/RzBorder.h"
 #include "tests/rz/controls/RzControlsFixture.h"
@@ -50,6 +52,18 @@ TEST_F(RzBorderTest, ClientRectFollowsStylesAndSides) {
         border->SetBorderSides(c.sides);
         EXPECT_EQ(border->ClientRect(), c.client) << c.outer << "/" << c.inner;
     }
+}
+
+// Forms stored by older versions carry two properties the display no longer has.
+TEST_F(RzBorderTest, LedReadsAndDropsLegacyProperties) {
+    auto* led = Make<TRzLEDDisplay>(FHost, Rect(0, 0, 100, 30));
+    led->BeginLoading();
+    EXPECT_NO_THROW(TReader("SegSpacing = 3\nDisplayCells = 12\n").ReadProperties(led));
+    led->EndLoading();
+    EXPECT_EQ(led->DotSize(), 3);
+    TStringStream out;
+    TWriter(&out).WriteProperties(led);
+    EXPECT_EQ(out.DataString().find("DisplayCells"), std::string::npos);
 }
 
 TEST_F(RzBorderTest, LedDotSizeComesFromTheInsideHeight) {

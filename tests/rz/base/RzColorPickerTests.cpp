@@ -1,5 +1,6 @@
 #include "platform/gui/ExtCtrls.h"
 #include "rz/base/RzColorPicker.h"
+#include "tests/rz/base/RzThemeStandIn.h"
 #include "tests/support/DialogTestSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -168,4 +169,30 @@ TEST_F(RzColorPickerTest, PickerPicture) {
     Pump();
     std::filesystem::create_directories(testing_support::BinaryDir() + "/pngs");
     Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/rz_color_picker_full.png");
+}
+
+// With themes the picker has a flat border, and selected and hot cells are toolbar-button elements.
+TEST_F(RzColorPickerTest, ThemedLook) {
+    FreeThemeServices();
+    auto standIn = std::make_unique<rz_test::ThemeStandIn>();
+    auto* themed = new TRzColorPicker(FOwner.get());
+    themed->SetParent(FHost);
+    EXPECT_EQ(themed->BorderOuter(), fsFlat);
+    themed->SetSelColorIndex(3);
+    themed->SetHighlightColorIndex(5);
+    standIn->Calls.clear();
+    themed->Repaint();
+    Pump();
+    std::vector<std::pair<int, int>> drawn;
+    for (const auto& call : standIn->CallsOf("DrawThemeBackground"))
+        drawn.emplace_back(call.Part, call.State);
+    const auto of = [](TThemedToolBar T) {
+        const TThemedElementDetails d = GetElementDetails(T);
+        return std::make_pair(d.Part, d.State);
+    };
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{of(ttbButtonChecked), of(ttbButtonHot)}));
+    delete themed;
+    FreeThemeServices();
+    standIn.reset();
+    EXPECT_EQ(FPicker->BorderOuter(), fsLowered);
 }

@@ -174,6 +174,17 @@ TEST_F(RzStatusBarTest, ClientAreaFollowsThePaintingsThemeTest) {
         Pump();
         EXPECT_EQ(standIn->CallsOf("DrawThemeBackground").empty(), !c.themeAware) << c.themeAware << c.simple;
     }
+    // Themed, the bar is the status element with the gripper at its right end on a sizeable form.
+    bar->SetThemeAware(true);
+    bar->SetSimpleStatus(false);
+    standIn->Calls.clear();
+    bar->Repaint();
+    Pump();
+    std::vector<int> parts;
+    for (const auto& call : standIn->CallsOf("DrawThemeBackground"))
+        parts.push_back(call.Part);
+    EXPECT_EQ(parts,
+              (std::vector<int>{GetElementDetails(tsStatusRoot).Part, GetElementDetails(tsGripper).Part}));
     bar->SetThemeAware(false);
     FreeThemeServices();
     standIn.reset();
