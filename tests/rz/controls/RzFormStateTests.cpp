@@ -106,6 +106,31 @@ TEST_F(RzFormStateTest, RestoreByBorderStyleAndMonitor) {
     }
 }
 
+// A form closed on a second monitor comes back there while it is attached, and to the primary
+// screen's corner once it is gone.
+TEST_F(RzFormStateTest, PositionOnADetachedMonitor) {
+    const win::backend::MonitorDesc primary{win::RECT{0, 0, 1024, 768}, win::RECT{0, 0, 1024, 728}, true};
+    const win::backend::MonitorDesc second{win::RECT{1024, 0, 1824, 600}, win::RECT{1024, 0, 1824, 600},
+                                           false};
+    Display().SetMonitors({primary, second});
+    Pump();
+    TForm* form = StateForm(bsSizeable, Rect(1100, 100, 1400, 300));
+    form->Show();
+    Pump();
+    form->Close();
+    Pump();
+    delete form;
+    for (bool attached : {true, false}) {
+        if (!attached) Display().SetMonitors({primary});
+        Pump();
+        form = StateForm(bsSizeable, Rect(10, 10, 50, 50));
+        form->Show();
+        Pump();
+        EXPECT_EQ(form->BoundsRect(), attached ? TRect(1100, 100, 1400, 300) : TRect(0, 0, 300, 200));
+        delete form;
+    }
+}
+
 TEST_F(RzFormStateTest, MaximisedFormReopensMaximisedOverItsNormalRectangle) {
     TForm* form = StateForm(bsSizeable, Rect(40, 50, 340, 250));
     form->Show();
