@@ -155,6 +155,19 @@ TEST_F(RzBorderTest, ScrollStepsOnTheTimerAndCompletesARound) {
     EXPECT_EQ(led->CurrentStep(), 0);
     Tick(500);
     EXPECT_EQ(led->CurrentStep(), 0);
+    // Choosing a direction does not start a display that is not scrolling: no steps, no rounds.
+    led->SetScrollType(stNone);
+    led->SetScrollType(stLeftToRight);
+    for (int i = 0; i < 20; ++i)
+        Tick(100);
+    EXPECT_EQ(led->CurrentStep(), 0);
+    EXPECT_EQ(completed, 1);
+    led->SetScrolling(true);
+    Tick(100);
+    EXPECT_EQ(led->CurrentStep(), 3);
+    led->SetScrollType(stNone);
+    Tick(500);
+    EXPECT_EQ(led->CurrentStep(), 3);
 }
 
 // A message posted while the tick paints is handled by the application's loop after the tick, not
