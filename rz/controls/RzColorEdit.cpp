@@ -1,6 +1,11 @@
 #include "rz/controls/RzColorEdit.h"
 
+#include "rz/controls/RzPopupPanel.h"
+
+#include <memory>
+
 #include "platform/gdi/Draw.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
 #include "platform/win/Windows.h"
 
@@ -36,6 +41,56 @@ void TRzColorEdit::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TRzColorEdit::DropDown() {
     if (OnDropDown) OnDropDown(this);
+    DisplayColorPicker();
+}
+
+void TRzColorEdit::DisplayColorPicker() {
+    TCustomForm* Form = GetParentForm(this);
+    if (!Form) return;
+    std::unique_ptr<TRzPopupPanel> Panel(new TRzPopupPanel(this));
+    Panel->SetParent(Form);
+    Panel->Font()->SetName(Font()->Name());
+    auto* Picker = new TRzColorPicker(Panel.get());
+    Picker->SetNoColorCaption(NoColorCaption);
+    Picker->SetShowNoColor(ShowNoColor);
+    Picker->SetCustomColorCaption(CustomColorCaption);
+    Picker->SetDefaultColorCaption(DefaultColorCaption);
+    Picker->SetShowCustomColor(ShowCustomColor);
+    Picker->SetShowDefaultColor(ShowDefaultColor);
+    Picker->SetShowSystemColors(ShowSystemColors);
+    Picker->ShowColorHints = ShowColorHints;
+    Picker->SetCustomColor(CustomColor);
+    Picker->SetDefaultColor(DefaultColor);
+    Picker->SetSelectedColor(FSelectedColor);
+    Picker->SetCustomColors(FCustomColors);
+    Picker->ColorDlgOptions = ColorDlgOptions;
+    if ((FrameVisible() && !UseThemes() && FrameStyle() == fsFlat) || FrameStyle() == fsFlatBold) {
+        Picker->SetBorderOuter(fsFlat);
+        Picker->SetFlatColor(FrameColor());
+    }
+    Picker->SetParent(Panel.get());
+    Panel->SetBounds(0, 0, Picker->Width(), Picker->Height());
+    TRzPopupPanel* P = Panel.get();
+    Picker->OnClick = [P](TObject*) { P->Close(P); };
+    // The press that dropped the picker captured the mouse; the pop-up needs it free.
+    if (MouseCapture()) SetMouseCapture(false);
+    FPanel = P;
+    FPicker = Picker;
+    bool Accepted = false;
+    try {
+        Accepted = P->Popup(this);
+    } catch (...) {
+        FPanel = nullptr;
+        FPicker = nullptr;
+        throw;
+    }
+    FPanel = nullptr;
+    FPicker = nullptr;
+    if (!Accepted) return;
+    SetSelectedColor(Picker->SelectedColor());
+    CustomColor = Picker->CustomColor();
+    SetCustomColors(Picker->CustomColors());
+    Change();
 }
 
 void TRzColorEdit::PaintWell(HDC DC) {

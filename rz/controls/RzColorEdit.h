@@ -3,10 +3,13 @@
 // (hatched for none) and takes no typing.
 
 #include "platform/gui/Dialogs.h"
+#include "rz/base/RzColorPicker.h"
 #include "rz/base/RzCustomColors.h"
 #include "rz/controls/RzEdit.h"
 
 #include <string>
+
+class TRzPopupPanel;
 
 class TRzColorEdit : public TRzCustomEdit {
 public:
@@ -29,11 +32,18 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void Dispatch(TMessage& Message) override;
 
+    // The drop-down picker while it shows (null otherwise).
+    TRzColorPicker* DroppedPicker() const { return FPicker; }
+    TRzPopupPanel* DroppedPanel() const { return FPanel; }
+
 protected:
     void DropDown() override;
+    virtual void DisplayColorPicker();
     virtual void PaintWell(win::HDC DC);
 
 private:
     TColor FSelectedColor = clNone;
     TRzCustomColors* FCustomColors = nullptr;
+    TRzPopupPanel* FPanel = nullptr;
+    TRzColorPicker* FPicker = nullptr;
 };

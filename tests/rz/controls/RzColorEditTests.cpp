@@ -31,15 +31,10 @@ TEST_F(RzColorEditTest, TheWellShowsTheColourOrAHatchForNone) {
     edit->SetSelectedColor(clRed);
     Pump();
     EXPECT_EQ(px(c.Width() / 2, c.Height() / 2), ColorToRGB(clRed));
-    int dropped = 0;
-    edit->OnDropDown = [&](TObject*) { ++dropped; };
     edit->SetFocus();
     Pump();
     Type("abc");
     EXPECT_EQ(edit->Text(), "") << "no typing";
-    Display().Click(At(edit, 20, 5).X, At(edit, 20, 5).Y);
-    Pump();
-    EXPECT_EQ(dropped, 1) << "a click anywhere drops";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The drop-down edits: the date-time edit read as typed, stepped by keys and set from its calendar
 // and clock, and the expand edit widening while in use.
+#include "rz/controls/RzColorEdit.h"
 #include "rz/controls/RzDateTimeEdit.h"
 #include "rz/controls/RzEdit.h"
 #include "rz/controls/RzPopupPanel.h"
@@ -148,6 +149,34 @@ TEST_F(RzDropDownEditTest, ATimeEditStepsByTheHourAndTakesTheClocksTime) {
     Pump();
     EXPECT_EQ(Edit->Time(), EncodeTime(14, 5, 0, 0));
     EXPECT_EQ(Edit->Text(), "2:05 PM");
+}
+
+TEST_F(RzDropDownEditTest, TheColourEditTakesThePickersChoice) {
+    auto* well = Child<TRzColorEdit>(Form, "Well", Rect(10, 100, 110, 122));
+    Pump();
+    int changes = 0;
+    well->OnChange = [&](TObject*) { ++changes; };
+    constexpr int kPicked = 5;
+    auto pick = [&] {
+        TRzColorPicker* picker = well->DroppedPicker();
+        ASSERT_NE(picker, nullptr);
+        SavePng("rz_color_edit_dropped.png");
+        for (int y = 0; y < picker->Height(); ++y)
+            for (int x = 0; x < picker->Width(); ++x)
+                if (picker->HitTest(x, y) == kPicked) return ClickAt(picker, x + 2, y + 2);
+        ADD_FAILURE() << "no cell " << kPicked;
+    };
+    Script({pick});
+    ClickAt(well, 20, 10);
+    Pump();
+    EXPECT_EQ(well->SelectedColor(), TRzColorPicker::TableColor(kPicked));
+    EXPECT_EQ(changes, 1);
+
+    Script({[&] { Display().KeyPress(VK_ESCAPE); }});
+    ClickAt(well, 20, 10);
+    Pump();
+    EXPECT_EQ(well->SelectedColor(), TRzColorPicker::TableColor(kPicked)) << "Escape changes nothing";
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(RzDropDownEditTest, AnExpandEditWidensWhileFocused) {
