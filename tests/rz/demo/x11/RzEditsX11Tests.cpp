@@ -80,8 +80,7 @@ TEST_F(RzEditsX11Test, TheCalendarOpensUnderItsEditAndClosesOnAClickElsewhere) {
     D.Form->SetTop(40);
     D.Form->Show();
     Pump();
-    const TPoint FormPoint =
-        D.Form->ClientToScreen(TPoint(kRzEditsClientWidth - 5, kRzEditsClientHeight - 5));
+    const TPoint FormPoint = D.Form->ClientToScreen(TPoint(300, 200));
     const unsigned long FormWindow = FProbe->WindowAt(FormPoint.X, FormPoint.Y);
     ASSERT_NE(FX11->Find(FormWindow), nullptr);
     D.DateEdit->SetFocus();
