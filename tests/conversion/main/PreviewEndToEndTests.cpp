@@ -256,11 +256,10 @@ namespace {
 
 // A video task's run draws through the converting preview; the preview's own render stays out.
 TEST(PreviewEndToEnd, DuringAVideoRunOnlyTheConvertingPreviewDraws) {
-    TProfileManager Shipped(BinDir() + "/profiles/");
-    TVideoProfile* Mp4 = ShippedProfile(Shipped, "MP4 - MPEG-4 Video");
-    ASSERT_NE(Mp4, nullptr);
-    TOutputSettingsForm::SetVideoProfileForTesting(Mp4);
     AppHarness H;
+    // The output dialog opens on the video family with this MP4 profile, the last one chosen.
+    H.Folder().Write("Vantlor.ini", "[LastSettings]\nLastOutputFormat=3\nLastMP4Profile=MP4 - MPEG-4 Video\n");
+    H.Folder().Write("LastVideoProfile.pf", "");
     SilentEngine Engine;
     TempFolder Out;
     H.Run([&] {
@@ -291,7 +290,6 @@ TEST(PreviewEndToEnd, DuringAVideoRunOnlyTheConvertingPreviewDraws) {
         EXPECT_FALSE(RenderRan);
         EXPECT_TRUE(ConvertingDrew);
     });
-    TOutputSettingsForm::SetVideoProfileForTesting(nullptr);
 }
 
 } // namespace
