@@ -1,5 +1,6 @@
 #include "app/start/ResourceFrm.h"
 
+#include "app/base/AppProfiles.h"
 #include "app/base/AppSkins.h"
 #include "conversion/Profilemanager.h"
 #include "conversion/VendorEncoderLibraries.h"
@@ -47,6 +48,7 @@ TResourceForm::TResourceForm(TComponent* AOwner) : TForm(AOwner) {
 
     ProfileManager = new TProfileManager(ExecutableFolder() + ProfileFolder);
     KeptProfileManagers().push_back(ProfileManager);
+    SetAppProfileManager(ProfileManager);
     VendorLibraries& Vendors = TheVendorLibraries();
     Vendors.Load();
     WM9Wrapper = Vendors.WM9.get();
@@ -55,7 +57,9 @@ TResourceForm::TResourceForm(TComponent* AOwner) : TForm(AOwner) {
 
 // The profile manager, the wrappers and their libraries live until the process ends: the encoder
 // objects of a run may still use them while the forms go.
-TResourceForm::~TResourceForm() { SetAppSkins(nullptr, nullptr); }
+TResourceForm::~TResourceForm() {
+    SetAppSkins(nullptr, nullptr);
+}
 
 TComboBox* TResourceForm::MakeList(const char* Name) {
     auto* List = new TComboBox(this);

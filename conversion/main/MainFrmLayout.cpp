@@ -3,6 +3,7 @@
 // constants of MainFrm.h.
 #include "conversion/main/MainFrm.h"
 
+#include "app/base/PngStrip.h"
 #include "platform/core/Files.h"
 #include "platform/gui/ImgList.h"
 #include "rz/base/RzLabel.h"
@@ -53,6 +54,17 @@ TspSkinButton* Button(TComponent* Owner, TWinControl* Parent, const char* Name, 
     B->SkinDataName = Look;
     B->SetCaption(Caption);
     return B;
+}
+
+// A picture button's glyph: a strip of its enabled and disabled looks, whose bottom-left pixel's
+// colour is left out when drawn. A missing file leaves the button without a picture.
+void GiveGlyph(TspSkinButton* B, const char* File) {
+    const std::string Path = ExecutableFolder() + File;
+    if (!FileExists(Path)) return;
+    TBitmap Strip;
+    Strip.LoadFromFile(Path);
+    B->SetGlyph(&Strip);
+    B->SetNumGlyphs(2);
 }
 
 TspSkinCheckRadioBox* Check(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption,
@@ -152,28 +164,6 @@ TTimer* Timer(TComponent* Owner, const char* Name, unsigned Interval) {
     T->SetEnabled(false);
     T->SetInterval(Interval);
     return T;
-}
-
-// One picture per cell of a horizontal strip, in strip order.
-void LoadPngStrip(TspPngImageList* List, const char* File, int CellWidth, int CellHeight) {
-    List->SetWidth(CellWidth);
-    List->SetHeight(CellHeight);
-    const std::string Path = ExecutableFolder() + File;
-    if (!FileExists(Path)) return;
-    TspPngImage Strip;
-    Strip.LoadFromFile(Path);
-    for (int X = 0; X + CellWidth <= Strip.Width(); X += CellWidth) {
-        TspPngImage Cell;
-        Cell.SetSize(CellWidth, std::min(CellHeight, Strip.Height()));
-        Cell.CreateAlpha();
-        for (int Y = 0; Y < Cell.Height(); ++Y)
-            for (int I = 0; I < CellWidth; ++I) {
-                const gdi::Pixel P = Strip.Pixel32(X + I, Y);
-                Cell.SetPixels(I, Y, Strip.Pixels(X + I, Y));
-                Cell.AlphaScanline(Y)[I] = static_cast<std::uint8_t>(P >> 24);
-            }
-        static_cast<TspPngImageItem*>(List->PngImages()->Add())->SetPngImage(&Cell);
-    }
 }
 
 } // namespace
@@ -360,18 +350,21 @@ void TMainForm::CreatePreviewArea() {
     imgEndTime = Picture(this, PreviewControlPanel, "imgEndTime", "Resources/clipend.png", 399, 28, 9, 9);
     StartEndTimeShape = Place<TShape>(this, PreviewControlPanel, "StartEndTimeShape", 17, 31, 382, 3);
     int X = 8;
-    for (auto [Slot, Name, Action_] :
-         {std::tuple{&btnPlay, "btnPlay", actPlayPreview},
-          std::tuple{&btnStopPlay, "btnStopPlay", actStopPreview},
-          std::tuple{&btnPreviousChapter, "btnPreviousChapter", actPreviousChapterClick},
-          std::tuple{&btnNextChapter, "btnNextChapter", actNextChapter},
-          std::tuple{&btnJumpTo, "btnJumpTo", actJumpTo}}) {
+    for (auto [Slot, Name, Action_, Glyph] :
+         {std::tuple{&btnPlay, "btnPlay", actPlayPreview, "Resources/play.bmp"},
+          std::tuple{&btnStopPlay, "btnStopPlay", actStopPreview, "Resources/stopplay.bmp"},
+          std::tuple{&btnPreviousChapter, "btnPreviousChapter", actPreviousChapterClick,
+                     "Resources/previouschapter.bmp"},
+          std::tuple{&btnNextChapter, "btnNextChapter", actNextChapter, "Resources/nextchapter.bmp"},
+          std::tuple{&btnJumpTo, "btnJumpTo", actJumpTo, "Resources/jumpto.bmp"}}) {
         *Slot = Button(this, PreviewControlPanel, Name, "", X, 38, 24, 22, PictureButtonLook);
         (*Slot)->SetAction(Action_);
+        GiveGlyph(*Slot, Glyph);
         X += 26;
     }
-    rbSourceMovie = Check(this, PreviewControlPanel, "rbSourceMovie", "Source", 150, 40, 70, true);
-    rbOutputMovie = Check(this, PreviewControlPanel, "rbOutputMovie", "Output", 222, 40, 70, true);
+    rbSourceMovie = Check(this, PreviewControlPanel, "rbSourceMovie", "Source Movie", 150, 40, 70, true);
+    rbOutputMovie =
+        Check(this, PreviewControlPanel, "rbOutputMovie", "Output Movie - Original Size", 222, 40, 70, true);
     // The two render modes exclude each other.
     rbSourceMovie->GroupIndex = rbOutputMovie->GroupIndex = 2;
     cbDevice = Combo(this, PreviewControlPanel, "cbDevice", 296, 39, 100);

@@ -153,9 +153,7 @@ void TRzFrmCustomizeToolbar::Reposition() {
     if (auto* OwnerControl = dynamic_cast<TControl*>(FToolbarOwner)) P = OwnerControl->ClientToScreen(P);
     int L = std::max(P.X + kOffsetX, 0);
     int T = std::max(P.Y + kOffsetY, 0);
-    TRect WorkArea = GetDesktopClientRect();
-    // A window system without a desktop window answers an empty desktop: the toolbar's monitor then.
-    if (WorkArea.Width() <= 0 || WorkArea.Height() <= 0) WorkArea = GetActiveWorkArea(FToolbar);
+    const TRect WorkArea = GetDesktopClientRect();
     if (T + Height() > WorkArea.Bottom) T = WorkArea.Bottom - Height();
     if (L + Width() > WorkArea.Right) L = WorkArea.Right - Width();
     SetBounds(L, T, Width(), Height());

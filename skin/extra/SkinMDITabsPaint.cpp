@@ -4,6 +4,7 @@
 
 #include "platform/gui/Forms.h"
 #include "skin/controls/SkinMenuSpeedButton.h"
+#include "skin/model/ResourceStrData.h"
 #include "skin/model/SPUtilsControls.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinGlyphs.h"
@@ -35,6 +36,19 @@ void DrawCentredCaption(TCanvas* C, std::string Caption, TRect R, bool RightToLe
     SPDrawSkinText(C, Caption, R, Flags);
 }
 
+// A caption's font: the tab description's with UseSkinFont in a skinned look, else the bar's; in the
+// character set of the skin's texts when it has them, else in the bar font's.
+void SetCaptionFont(TFont* Font, TspSkinMDITabsBar* Bar) {
+    Font->Assign(Bar->DefaultFont());
+    if (Bar->UseSkinFont && Bar->Look.Skinned()) {
+        Font->SetName(Bar->Look.Data->FontName);
+        Font->SetStyle(Bar->Look.Data->FontStyle);
+        Font->SetHeight(Bar->Look.Data->FontHeight);
+    }
+    TspSkinData* Skin = Bar->SkinData();
+    if (Skin && Skin->ResourceStrData()) Font->SetCharSet(Skin->ResourceStrData()->CharSet);
+}
+
 // The plain close button at R's left, centred across R: a glyph, white while the mouse is on it.
 TRect DrawPlainClose(TCanvas* C, const TRect& R, bool Hot) {
     const int Y = R.Top + R.Height() / 2;
@@ -63,7 +77,7 @@ void TspMDITab::PlainDraw(TCanvas* Cnvs) {
     TCanvas* C = B->Canvas();
     C->Brush()->SetColor(Active ? kMDITabActiveColor : MouseIn ? kMDITabHotColor : clBtnFace);
     C->FillRect(TRect{0, 0, W, H});
-    C->Font()->Assign(TabsBar->DefaultFont());
+    SetCaptionFont(C->Font(), TabsBar);
     const int CloseSize = TabsBar->GetCloseSize();
     TRect Text{kMDITabCaptionInset, 0, W - kMDITabCaptionInset, H};
     if (TabsBar->ShowCloseButtons) {
@@ -85,19 +99,16 @@ void TspMDITab::SkinDraw(TCanvas* Cnvs) {
     // A free-size tab is stretched to the bar's tab height; a standard one keeps its picture's.
     F.FixedHeight = TabsBar->UseSkinSize ? 0 : ObjectRect.Height();
     F.Close = TabsBar->ShowCloseButtons ? &Close : nullptr;
-    // The caption's font: the description's or the bar's, then whatever the application makes of it;
-    // the caption is cut to the room it has in that font.
+    // The caption's font and the state's colour, then whatever the application makes of them; the
+    // caption is cut to the room it has in that font.
     auto M = SizedBitmap(1, 1);
     TFont* Font = M->Canvas()->Font();
-    Font->Assign(TabsBar->DefaultFont());
-    if (TabsBar->UseSkinFont) {
-        Font->SetName(D.FontName);
-        Font->SetStyle(D.FontStyle);
-        Font->SetHeight(D.FontHeight);
-    }
+    SetCaptionFont(Font, TabsBar);
+    Font->SetColor(Active ? D.FocusFontColor : MouseIn ? D.MouseInFontColor : D.FontColor);
     if (TabsBar->OnTabGetDrawParamsEvent) TabsBar->OnTabGetDrawParamsEvent(this, M->Canvas());
     F.Font = Font;
     F.UseSkinFont = false;
+    F.FontAsGiven = true;
     F.Caption = Child->Caption();
     const int Room =
         ObjectRect.Width() - (F.Close ? TabsBar->GetCloseSize() + kTabCloseGap + kTabSkinTextGap : 0);
@@ -132,12 +143,7 @@ void TspMDITab::ButtonDraw(TCanvas* Cnvs) {
                     D->LeftStretch, D->TopStretch, D->RightStretch, D->BottomStretch, D->StretchEffect,
                     D->StretchType);
     TCanvas* C = B->Canvas();
-    C->Font()->Assign(TabsBar->DefaultFont());
-    if (TabsBar->UseSkinFont && TabsBar->Look.Skinned()) {
-        C->Font()->SetName(TabsBar->Look.Data->FontName);
-        C->Font()->SetStyle(TabsBar->Look.Data->FontStyle);
-        C->Font()->SetHeight(TabsBar->Look.Data->FontHeight);
-    }
+    SetCaptionFont(C->Font(), TabsBar);
     C->Font()->SetColor(Color);
     TRect Text = Client;
     if (TabsBar->ShowCloseButtons) {

@@ -7,6 +7,7 @@
 #include "platform/win/Messages.h"
 #include "skin/menus/SkinFormMenus.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "skin/model/ResourceStrData.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinGlyphs.h"
 #include "skin/model/SkinImage.h"
@@ -153,6 +154,10 @@ void TspSkinMainMenuBarItem::SetItemFont(TCanvas* C, bool SkinFont) const {
     } else {
         C->Font()->Assign(Parent->DefItemFont());
     }
+    // Captions in the skin's language need its character set, whichever font draws them.
+    TspSkinData* S = Parent->SkinData();
+    C->Font()->SetCharSet(S && S->ResourceStrData() ? S->ResourceStrData()->CharSet
+                                                    : Parent->DefItemFont()->CharSet());
 }
 
 int TspSkinMainMenuBarItem::CaptionWidth(TCanvas* C, bool SkinFont) const {

@@ -310,8 +310,6 @@ protected:
 
 TEST_F(MainFrameSeamTest, EachHandOffIsReachedFromItsCaller) {
     const std::pair<const char*, std::function<void(TMainForm*)>> Cases[] = {
-        {"btnOutputFormatClick", [this](TMainForm* F) { H.ClickCentre(F->btnOutputFormat); }},
-        {"OutputFormatPopupMenuPopup", [this](TMainForm* F) { H.ClickCentre(F->btnOutputFormatMenu); }},
         {"EditProfiles1Click", [](TMainForm* F) { F->EditProfiles1->Click(); }},
     };
     RunMain([&](TMainForm* F) {

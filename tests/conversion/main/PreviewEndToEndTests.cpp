@@ -256,11 +256,10 @@ namespace {
 
 // A video task's run draws through the converting preview; the preview's own render stays out.
 TEST(PreviewEndToEnd, DuringAVideoRunOnlyTheConvertingPreviewDraws) {
-    TProfileManager Shipped(BinDir() + "/profiles/");
-    TVideoProfile* Mp4 = ShippedProfile(Shipped, "MP4 - MPEG-4 Video");
-    ASSERT_NE(Mp4, nullptr);
-    TOutputSettingsForm::SetVideoProfileForTesting(Mp4);
     AppHarness H;
+    // The output dialog opens on the video family with this MP4 profile, the last one chosen.
+    H.Folder().Write("Vantlor.ini", "[LastSettings]\nLastOutputFormat=3\nLastMP4Profile=MP4 - MPEG-4 Video\n");
+    H.Folder().Write("LastVideoProfile.pf", "");
     SilentEngine Engine;
     TempFolder Out;
     H.Run([&] {
@@ -273,10 +272,12 @@ TEST(PreviewEndToEnd, DuringAVideoRunOnlyTheConvertingPreviewDraws) {
         F->chkPreviewMovie->SetChecked(true);
         F->edtOutputFolder->SetText(Out.Path());
         GetVantlorSettings()->DefaultOutputFolder = Out.Path();
-        // Looked at every half second while the engine converts.
+        // The converting preview draws a second after its first frame; a fast machine converts the
+        // title in less, so the test draws sooner and looks as often.
+        F->ConvertingPreviewTimer->SetInterval(50);
         bool RenderRan = false, ConvertingDrew = false;
         TTimer Look(nullptr);
-        Look.SetInterval(500);
+        Look.SetInterval(50);
         Look.SetOnTimer([&](TObject*) {
             RenderRan = RenderRan || F->PreviewScaler != nullptr;
             ConvertingDrew = ConvertingDrew || F->PreviewImage->ScaleMode() == smResize;
@@ -291,7 +292,6 @@ TEST(PreviewEndToEnd, DuringAVideoRunOnlyTheConvertingPreviewDraws) {
         EXPECT_FALSE(RenderRan);
         EXPECT_TRUE(ConvertingDrew);
     });
-    TOutputSettingsForm::SetVideoProfileForTesting(nullptr);
 }
 
 } // namespace

@@ -2,12 +2,16 @@
 // (a source that does not open again, tasks that go, the run's callbacks), the chapters, the jump,
 // the actions' shortcuts, the popup and the picture's mouse handlers.
 #include "app/VantlorSettings.h"
+#include "conversion/source/SelectDVDSourceFrm.h"
+#include "output/settings/OutputSettingsFrm.h"
+#include "platform/gdi/Surface.h"
 #include "platform/gui/Image32.h"
 #include "platform/gui/Menus.h"
 #include "platform/win/Keys.h"
 #include "skin/boxes/SkinSpinEdit.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinCheckRadioBox.h"
+#include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/extra/SkinPageControl.h"
 #include "skin/menus/SkinPopupMenu.h"
@@ -15,6 +19,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 using namespace testing_support;
 
@@ -146,24 +152,57 @@ TEST_F(PreviewPlayerTest, ASourceThatDoesNotOpenAgainLeavesThePreviewAsItWas) {
     });
 }
 
-TEST_F(PreviewPlayerTest, TasksThatGoAndTheRunsCallbacksAreForgottenByThePreview) {
+// Opens drive D: with two titles and loads them, keeping or clearing the tasks listed before.
+void LoadDriveD(TMainForm* F, FakeDVDEngine& Engine, bool ClearExisting) {
+    GetVantlorSettings()->ClearExistsTasks = ClearExisting;
     Engine.Sources["D:\\"] = {FakeTitle{}, FakeTitle{}};
+    std::unique_ptr<TDVDSourceForm> Source(new TDVDSourceForm(F, &Engine, nullptr));
+    ASSERT_TRUE(Source->SourceValid);
+    Source->SourceOutputSettings = new TOutputSettingsForm(Source.get());
+    F->LoadTitles(Source.get());
+    F->RebuildTitleList();
+}
+
+TEST_F(PreviewPlayerTest, TasksThatGoAndTheRunsCallbacksAreForgottenByThePreview) {
+    // Each way the previewed task goes, or the engine stops being set up for it. A task made later at
+    // the freed address must be opened afresh, so the preview may not keep the old pointer.
+    struct Case {
+        const char* Way;
+        std::function<void(TMainForm*)> Do;
+        bool TaskStays;
+    };
+    const Case Cases[] = {
+        {"the run installs its callbacks",
+         [](TMainForm* F) { ASSERT_TRUE(F->PrepareEngine(F->TaskList[0])); }, true},
+        {"Remove",
+         [](TMainForm* F) {
+             F->lvTitles->ClearSelection();
+             F->lvTitles->Items()->Item(1)->SetSelected(true); // the first task's row, under its opening
+             F->mnuRemoveClick(nullptr);
+         },
+         false},
+        {"Clear", [](TMainForm* F) { F->mnuClearClick(nullptr); }, false},
+        {"a loading that clears the list", [this](TMainForm* F) { LoadDriveD(F, Engine, true); }, false},
+    };
     RunMain([&](TMainForm* F) {
-        // The run: its own callbacks replace the preview's, so the same task is opened again afterwards.
-        auto* T = new DVDConvertTask;
-        FillPlayerTask(*T, tskDrive, "D:\\", 0.0);
-        F->TaskList.push_back(T);
-        F->OpenTaskForPreview(T, true);
-        ASSERT_TRUE(F->PrepareEngine(T));
-        EXPECT_EQ(F->PreviewTask, nullptr);
-        Engine.Trace.clear();
-        F->OpenTaskForPreview(T, true);
-        EXPECT_EQ(F->PreviewTask, T);
-        EXPECT_NE(std::find(Engine.Trace.begin(), Engine.Trace.end(), "SetCallbacks"), Engine.Trace.end());
-        // Cleared with the list.
-        F->RebuildTitleList();
-        F->mnuClearClick(nullptr);
-        EXPECT_EQ(F->PreviewTask, nullptr);
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(C.Way);
+            F->mnuClearClick(nullptr);
+            LoadDriveD(F, Engine, false);
+            DVDConvertTask* T = F->TaskList[0];
+            ASSERT_EQ(F->lvTitles->Items()->Item(1)->Caption(), T->Name);
+            F->OpenTaskForPreview(T, true);
+            ASSERT_EQ(F->PreviewTask, T);
+            C.Do(F);
+            EXPECT_EQ(F->PreviewTask, nullptr);
+            if (!C.TaskStays) continue;
+            // The task that stayed is set up for preview again when it is opened once more.
+            Engine.Trace.clear();
+            F->OpenTaskForPreview(T, true);
+            EXPECT_EQ(F->PreviewTask, T);
+            EXPECT_NE(std::find(Engine.Trace.begin(), Engine.Trace.end(), "SetCallbacks"),
+                      Engine.Trace.end());
+        }
     });
 }
 
@@ -331,6 +370,38 @@ TEST_F(PreviewPlayerTest, ThePicturesMouseHandlersDoNothing) {
         H.Pump();
         EXPECT_TRUE(Engine.Trace.empty());
         EXPECT_EQ(F->PreviewTask, &T);
+    });
+}
+
+// Whether any pixel of the control on the display has the colour (0xRRGGBB).
+bool ShowsColour(AppHarness& H, TControl* C, std::uint32_t Colour) {
+    const std::unique_ptr<gdi::Surface> Screen = H.Display().Compose();
+    const TPoint O = C->ClientToScreen(TPoint(0, 0));
+    for (int Y = 0; Y < C->Height(); ++Y)
+        for (int X = 0; X < C->Width(); ++X)
+            if ((Screen->Row32(O.Y + Y)[O.X + X] & 0xFFFFFF) == Colour) return true;
+    return false;
+}
+
+TEST_F(PreviewPlayerTest, ThePlayerButtonsShowTheirGlyphsGreyedWhileDisabled) {
+    constexpr std::uint32_t GlyphInk = 0x1F2937, GreyedInk = 0xA3ABB7;
+    RunMain([&](TMainForm* F) {
+        DVDConvertTask T;
+        FillPlayerTask(T, tskDrive, "D:\\", 0.0);
+        for (DVDConvertTask* Task : {static_cast<DVDConvertTask*>(nullptr), &T}) {
+            const bool Enabled = Task != nullptr;
+            SCOPED_TRACE(Enabled ? "enabled" : "disabled");
+            F->LoadTaskSettings(Task);
+            H.Pump();
+            for (TspSkinButton* B :
+                 {F->btnPlay, F->btnStopPlay, F->btnPreviousChapter, F->btnNextChapter, F->btnJumpTo}) {
+                SCOPED_TRACE(B->Name());
+                ASSERT_FALSE(B->Glyph()->Empty());
+                EXPECT_EQ(B->Enabled(), Enabled);
+                EXPECT_EQ(ShowsColour(H, B, GlyphInk), Enabled);
+                EXPECT_EQ(ShowsColour(H, B, GreyedInk), !Enabled);
+            }
+        }
     });
 }
 

@@ -60,8 +60,7 @@ protected:
 };
 
 TEST_F(RzToolbarCustomizeTest, TheDialogOpensBesideTheToolbarAndInsideTheWorkArea) {
-    TRect WorkArea = GetDesktopClientRect();
-    if (WorkArea.Height() <= 0) WorkArea = GetActiveWorkArea(Bar);
+    const TRect WorkArea = GetDesktopClientRect();
     ASSERT_GT(WorkArea.Height(), 0);
     struct Case {
         const char* Name;

@@ -4,6 +4,7 @@
 #include "tests/platform/gui/AppTest.h"
 #include "tests/support/TestPaths.h"
 
+#include "platform/gdi/Surface.h"
 #include "platform/win/Windows.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,31 @@ TEST_F(RzListsDemoTest, TheListsWithAnItemHintShowing) {
     ASSERT_NE(D.Groups->ItemHintWindow(), nullptr);
     EXPECT_TRUE(win::IsWindowVisible(D.Groups->ItemHintWindow()->Handle()));
     SavePng("rz-lists-hint.png");
+}
+
+// The colour combo dropped down in the form as built: its list, with the teal row's swatch, shows over
+// the form and the image combo below it.
+TEST_F(RzListsDemoTest, TheColourComboDroppedDown) {
+    TRzListsDemo D = BuildRzListsForm(FApp.get());
+    D.Form->Show();
+    D.Colors->SetSelectedColor(clTeal);
+    D.Fonts->SetFontName("Arial");
+    D.Pictures->SetItemIndex(2);
+    Pump();
+    D.Colors->SetDroppedDown(true);
+    Pump();
+    ASSERT_TRUE(D.Colors->DroppedDown());
+    win::RECT R;
+    ASSERT_TRUE(win::GetWindowRect(D.Colors->ListHandle(), &R));
+    EXPECT_GT(R.bottom, D.Pictures->ClientToScreen(TPoint(0, 0)).Y) << "the list covers the image combo";
+    const gdi::Pixel Teal = gdi::PixelFromColorRef(win::COLORREF(ColorToRGB(clTeal)));
+    const auto Screen = Display().Compose();
+    bool SwatchShown = false;
+    for (int Y = R.top; Y < R.bottom && !SwatchShown; ++Y)
+        for (int X = R.left; X < R.right && !SwatchShown; ++X)
+            SwatchShown = Screen->GetPixel(X, Y) == Teal;
+    EXPECT_TRUE(SwatchShown);
+    SavePng("rz-lists-dropped.png");
 }
 
 } // namespace

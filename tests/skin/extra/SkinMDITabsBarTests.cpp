@@ -10,6 +10,7 @@
 #include "skin/form/SkinForm.h"
 #include "skin/menus/SkinMainMenuBar.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "skin/model/ResourceStrData.h"
 
 #include <gtest/gtest.h>
 
@@ -365,6 +366,66 @@ TEST_F(SkinMDITabsBarTest, ASkinWithoutABackgroundPieceDrawsNoTiles) {
         const bool Tiled = std::string(Name) == "tab";
         EXPECT_EQ(At(*B, Bar->Width() - 2, 1) == kRow, Tiled);
     }
+}
+
+// Each look hands the draw-parameters event a caption font in the character set of the skin's texts
+// (else the bar font's) and, skinned, in the state's colour; a colour the event sets is the one drawn.
+TEST_F(SkinMDITabsBarTest, TheDrawParametersEventSeesTheCharacterSetAndItsColourWins) {
+    constexpr TColor kEventColor = 0x00C0FF; // in none of the fixture's pictures
+    // Captions are smoothed: their cores come within a step or two of the colour.
+    const auto NearEventColor = [&](TColor C) {
+        for (int Shift : {0, 8, 16})
+            if (std::abs(int((C >> Shift) & 0xFF) - int((kEventColor >> Shift) & 0xFF)) > 8) return false;
+        return true;
+    };
+    Bar->DefaultFont()->SetCharSet(238);
+    Bar->UseSkinFont = false; // the fixture's tab description names no font
+    std::map<std::string, std::pair<TFontCharset, TColor>> Seen;
+    Bar->OnTabGetDrawParamsEvent = [&](TspMDITab* Tab, TCanvas* C) {
+        Seen[Tab->Child->Name()] = {C->Font()->CharSet(), C->Font()->Color()};
+        C->Font()->SetColor(kEventColor);
+    };
+    TspResourceStrData* const SkinTexts = FSkin->ResourceStrData();
+    TspResourceStrData Texts(nullptr);
+    Texts.CharSet = 204;
+    Child("Doc1");
+    TForm* Doc2 = Child("Doc2");
+    win::SendMessage(FMain->ClientHandle(), win::WM_MDIACTIVATE,
+                     reinterpret_cast<win::WPARAM>(Doc2->Handle()), 0);
+    enum Look { Plain, SkinTab, FreeSizeTab, Button };
+    for (Look L : {Plain, SkinTab, FreeSizeTab, Button}) {
+        SCOPED_TRACE(L);
+        Bar->SetTabKind(L == Button ? sptkButton : sptkTab);
+        Bar->UseSkinSize = L != FreeSizeTab;
+        // The plain look: skin data without the bar's description.
+        Bar->SkinDataName = L == Plain ? "notabs" : "tab";
+        for (TspResourceStrData* T : {&Texts, static_cast<TspResourceStrData*>(nullptr)}) {
+            FSkin->SetResourceStrData(T);
+            Bar->SetSkinData(nullptr);
+            Bar->SetSkinData(FSkin);
+            Bar->SetHeight(20);
+            Seen.clear();
+            Bar->Invalidate();
+            Pump();
+            ASSERT_EQ(Seen.size(), 2u);
+            EXPECT_EQ(Seen["Doc1"].first, T ? 204 : 238);
+            EXPECT_EQ(Seen["Doc2"].first, T ? 204 : 238);
+        }
+        if (L == SkinTab || L == FreeSizeTab) {
+            EXPECT_EQ(Seen["Doc1"].second, kFontNormal);
+            EXPECT_EQ(Seen["Doc2"].second, kFontFocused) << "the active tab";
+        }
+        auto B = Render(Bar);
+        for (int I : {0, 1}) {
+            const TRect R = TabRect(I);
+            bool Drawn = false;
+            for (int Y = R.Top; Y < R.Bottom && !Drawn; ++Y)
+                for (int X = R.Left; X < R.Right && !Drawn; ++X)
+                    Drawn = NearEventColor(At(*B, X, Y));
+            EXPECT_TRUE(Drawn) << "tab " << I;
+        }
+    }
+    FSkin->SetResourceStrData(SkinTexts);
 }
 
 // The demo: a main menu bar showing a maximized child's buttons over a tab bar of six children,

@@ -7,6 +7,7 @@
 #include "platform/gui/Menus.h"
 #include "skin/menus/SkinFormMenus.h"
 #include "skin/menus/SkinMainMenuBar.h"
+#include "skin/model/ResourceStrData.h"
 #include "skin/model/SkinViewData.h"
 
 using namespace skin_menu_test;
@@ -311,6 +312,47 @@ TEST_F(SkinMainMenuBarTest, AnOwnerDrawnItemGetsTheCaptionRectangleWidenedByTwo)
     RECT M{0, 0, 0, 0};
     DrawText(B.Canvas()->Handle(), "&File", -1, &M, DT_CALCRECT);
     EXPECT_EQ(Got, TRect(4, 0, 4 + M.right + 2, M.bottom + 2));
+}
+
+// Item captions take the character set of the skin's texts, else that of the bar's item font: in the
+// skin's font, in the bar's, and in the plain look of a skin without a bar description.
+TEST_F(SkinMainMenuBarTest, ItemCaptionsTakeTheCharacterSetOfTheSkinsTexts) {
+    TFontCharset Got = 0;
+    int Calls = 0;
+    Tops[0]->OnDrawItem = [&](TObject*, TCanvas* C, TRect, bool) {
+        Got = C->Font()->CharSet();
+        ++Calls;
+    };
+    Bar->DefItemFont()->SetCharSet(238);
+    TspResourceStrData Texts(nullptr);
+    Texts.CharSet = 204;
+    enum Look { SkinFont, BarFont, Plain };
+    for (Look L : {SkinFont, BarFont, Plain}) {
+        SCOPED_TRACE(L);
+        if (L == Plain) {
+            FSkin = MakeMenuSkin(nullptr);
+            Bar->SetSkinData(FSkin.get());
+        } else {
+            UseSkin();
+        }
+        Bar->UseSkinFont = L == SkinFont;
+        ShowMenu();
+        const struct {
+            TspResourceStrData* Texts;
+            TFontCharset Want;
+        } Cases[] = {{&Texts, 204}, {nullptr, 238}};
+        for (const auto& K : Cases) {
+            FSkin->SetResourceStrData(K.Texts);
+            Calls = 0;
+            Bar->Invalidate();
+            Pump();
+            ASSERT_GT(Calls, 0);
+            EXPECT_EQ(Got, K.Want) << (K.Texts ? "the skin's texts" : "the bar's item font");
+        }
+        FSkin->SetResourceStrData(nullptr);
+        Bar->SetSkinData(nullptr);
+        FSkin.reset();
+    }
 }
 
 TEST_F(SkinMainMenuBarTest, TheHoverAnimationRunsUpAndPlaysBackOnlyWhenAsked) {
