@@ -396,9 +396,13 @@ void TRzCustomPanel::Notification(TComponent* AComponent, TOperation Operation) 
         std::erase_if(FSavedChildStates, [AComponent](const auto& E) { return E.first == AComponent; });
 }
 
+std::unique_ptr<TRzPanelDockManager> TRzCustomPanel::MakeDockManager() {
+    return std::make_unique<TRzPanelDockManager>(this);
+}
+
 void TRzCustomPanel::CreateDockManager() {
     if (!FDockManager && DockSite && UseDockManager) {
-        FDockManager = std::make_unique<TRzPanelDockManager>(this);
+        FDockManager = MakeDockManager();
         DoubleBuffered = true;
     }
 }

@@ -119,6 +119,8 @@ protected:
     void SetThemeAwareField(bool Value) { FThemeAware = Value; }
     // Invalidates part of the window, erasing it (the strips a resize uncovers).
     virtual void InvalidateArea(const TRect& Area);
+    // The dock manager CreateDockManager installs.
+    virtual std::unique_ptr<TRzPanelDockManager> MakeDockManager();
     void Changed(bool Realign);
 
 private:

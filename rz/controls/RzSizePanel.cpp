@@ -512,3 +512,50 @@ void TRzCustomSizePanel::Dispatch(TMessage& Message) {
     }
     TRzCustomPanel::Dispatch(Message);
 }
+
+// ---- docking ----
+
+std::unique_ptr<TRzPanelDockManager> TRzCustomSizePanel::MakeDockManager() {
+    return std::make_unique<TRzSizePanelDockManager>(this);
+}
+
+TRzSizePanelDockManager::TRzSizePanelDockManager(TRzCustomSizePanel* Panel)
+    : TRzPanelDockManager(Panel), FPanel(Panel) {}
+
+void TRzSizePanelDockManager::AdjustDockRect(TControl* Control, TRect& ARect) {
+    TRzPanelDockManager::AdjustDockRect(Control, ARect);
+    if (FPanel->Align() == alRight) ARect.Left += FPanel->SizeBarWidth();
+    if (FPanel->Align() == alBottom) ARect.Top += FPanel->SizeBarWidth();
+}
+
+void TRzSizePanelDockManager::PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect) {
+    // The caption strip stays off the bar: shortened for a bottom panel, narrowed for a right one.
+    const int bar = FPanel->SizeBarWidth();
+    TRect r = ARect;
+    if (FPanel->ShowDockClientCaptions && FPanel->Align() == alBottom)
+        r = TRect(r.Left, r.Top + bar, r.Right, r.Bottom - bar);
+    if (FPanel->ShowDockClientCaptions && FPanel->Align() == alRight)
+        r = TRect(r.Left + bar, r.Top, r.Right - bar, r.Bottom);
+    TRzPanelDockManager::PaintDockFrame(Canvas, Control, r);
+}
+
+void TRzSizePanelDockManager::PaintSite(win::HDC DC) {
+    if (FPanel->HotSpotClosed()) return;
+    TCanvas canvas;
+    canvas.SetHandle(DC);
+    FPanel->DrawSizeBar(&canvas);
+    const int bar = FPanel->SizeBarWidth();
+    for (int i = 0; i < FPanel->ControlCount(); ++i) {
+        TControl* c = FPanel->Controls(i);
+        if (!c->Visible()) continue;
+        TRect r = c->BoundsRect();
+        if (GrabberOnLeft())
+            r.Left -= kGrabberSize;
+        else
+            r.Top -= kGrabberSize;
+        if (FPanel->Align() == alRight) r = TRect(r.Left - bar, r.Top, r.Right + bar, r.Bottom);
+        if (FPanel->Align() == alBottom) r = TRect(r.Left, r.Top - bar, r.Right, r.Bottom + bar);
+        PaintDockFrame(&canvas, c, r);
+    }
+    canvas.SetHandle(nullptr);
+}

@@ -246,6 +246,20 @@ private:
     TPoint FHotSpotPointer;
 };
 
+class TRzCustomSizePanel;
+
+// Docked clients of a size panel leave room for its bar, and their frames go round it.
+class TRzSizePanelDockManager : public TRzPanelDockManager {
+public:
+    explicit TRzSizePanelDockManager(TRzCustomSizePanel* Panel);
+    void AdjustDockRect(TControl* Control, TRect& ARect) override;
+    void PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect) override;
+    void PaintSite(win::HDC DC) override;
+
+private:
+    TRzCustomSizePanel* FPanel;
+};
+
 // A panel on one edge of its parent with its own size bar on its inner edge: dragging the bar sizes
 // the panel, and a hot spot on the bar collapses the panel to the bar and restores it.
 class TRzCustomSizePanel : public TRzCustomPanel {
@@ -323,8 +337,10 @@ protected:
     virtual void UpdateHotSpotRect();
     virtual void DrawSizeBar(TCanvas* C);
     virtual void DrawHotSpot(TCanvas* C, bool Highlight);
+    std::unique_ptr<TRzPanelDockManager> MakeDockManager() override;
 
 private:
+    friend class TRzSizePanelDockManager;
     enum class TBar { Right, Bottom, Left, Top, None };
     TBar Bar();
     bool Vertical() { return Bar() == TBar::Left || Bar() == TBar::Right; }

@@ -224,11 +224,11 @@ TEST(RzShellUtilsTest, SpecialFoldersMapToTheSystemsFolders) {
         EXPECT_EQ(ShellFindCSIDLFromIdList(list.List), c.folder);
         EXPECT_TRUE(ShellCSIDLEqualsIdList(list.List, c.folder));
     }
-    Owned elsewhere;
-    ASSERT_EQ(ShellGetIdListFromPath(home / "config/..", elsewhere.List), win::S_OK);
-    EXPECT_EQ(ShellFindCSIDLFromIdList(elsewhere.List), csidlProfile);
-    ASSERT_EQ(ShellGetIdListFromPath("/tmp", elsewhere.List), win::S_OK);
-    EXPECT_EQ(ShellFindCSIDLFromIdList(elsewhere.List), csidlNone);
+    Owned home2, tmp;
+    ASSERT_EQ(ShellGetIdListFromPath(home / "config/..", home2.List), win::S_OK);
+    EXPECT_EQ(ShellFindCSIDLFromIdList(home2.List), csidlProfile);
+    ASSERT_EQ(ShellGetIdListFromPath("/tmp", tmp.List), win::S_OK);
+    EXPECT_EQ(ShellFindCSIDLFromIdList(tmp.List), csidlNone);
 }
 
 // Icons, shortcuts and file types answer as a system without those services does.

@@ -6,6 +6,9 @@
 #include "rz/controls/RzFormState.h"
 #include "tests/support/DialogTestSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +278,8 @@ TEST_F(RzFormStateTest, ShapedFormIsCutOnShowAndDraggedByItsPicture) {
     EXPECT_TRUE(win::PtInRegion(region, 30, 10));
     EXPECT_TRUE(win::PtInRegion(region, 59, 39));
     win::DeleteObject(win::ToObject(region));
+    std::filesystem::create_directories(testing_support::BinaryDir() + "/pngs");
+    Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/rz_form_shape.png");
 
     win::SetLoopIdleHook([&] {
         win::SetLoopIdleHook(nullptr);

@@ -1,5 +1,6 @@
 #include "platform/core/Filer.h"
 #include "platform/core/Stream.h"
+#include "platform/gui/ExtCtrls.h"
 #include "rz/controls/RzSplit.h"
 #include "tests/rz/controls/RzControlsFixture.h"
 
@@ -160,4 +161,49 @@ TEST_F(RzSizePanelTest, SizePanelPicture) {
     bottom->SetSizeBarStyle(ssGroove);
     bottom->CloseHotSpot();
     SavePng("rz_size_panel.png");
+}
+
+// Docked clients keep clear of the bar; the frames are painted only while the panel is open.
+TEST_F(RzSizePanelTest, DockedClientsLeaveRoomForTheBar) {
+    struct Case {
+        TAlign align;
+        TRect docked;
+    } cases[] = {{alBottom, TRect(14, 4, 300, 60)}, // grabber on the left, bar on top
+                 {alRight, TRect(4, 14, 100, 200)}, // grabber on top, bar on the left
+                 {alLeft, TRect(0, 14, 100, 200)}};
+    for (const Case& c : cases) {
+        TRzSizePanel* panel = Panel(c.align, c.align == alBottom ? 60 : 100);
+        panel->DockSite = true;
+        panel->UseDockManager = true;
+        panel->CreateDockManager();
+        ASSERT_NE(dynamic_cast<TRzSizePanelDockManager*>(panel->DockManager()), nullptr);
+        TRect r(0, 0, panel->Width(), panel->Height());
+        panel->DockManager()->AdjustDockRect(nullptr, r);
+        EXPECT_EQ(r, c.docked) << c.align;
+        delete panel;
+    }
+    TRzSizePanel* panel = Panel(alRight, 100);
+    panel->SetHotSpotVisible(true);
+    panel->DockSite = true;
+    panel->UseDockManager = true;
+    panel->CreateDockManager();
+    auto* client = new TPanel(FOwner.get());
+    client->SetBounds(8, 14, 92, 100);
+    client->SetParent(panel);
+    for (bool closed : {true, false}) {
+        if (closed)
+            panel->CloseHotSpot();
+        else
+            panel->RestoreHotSpot();
+        auto surface = std::make_unique<TBitmap>();
+        surface->SetPixelFormat(pf24bit);
+        surface->SetSize(100, 120);
+        surface->Canvas()->Brush()->SetColor(clLime);
+        surface->Canvas()->FillRect(Rect(0, 0, 100, 120));
+        panel->DockManager()->PaintSite(surface->Canvas()->Handle());
+        // The caption strip runs from the bar's right edge; left of it the bar itself.
+        EXPECT_EQ(surface->Canvas()->Pixels(50, 2), closed ? clLime : ColorToRGB(clInactiveCaption))
+            << closed;
+        EXPECT_EQ(surface->Canvas()->Pixels(5, 2), closed ? clLime : ColorToRGB(clBtnFace)) << closed;
+    }
 }
