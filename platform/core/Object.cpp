@@ -76,6 +76,13 @@ TComponent::TComponent(TComponent* AOwner) {
 
 TComponent::~TComponent() {
     Destroying();
+    SendRemoveNotifications();
+    DestroyComponents();
+    if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::SendRemoveNotifications() {
+    Destroying();
     // Everyone that asked about this component forgets it now (each entry is taken off both lists
     // before the call, so a receiver need not call the inherited Notification).
     while (!FFreeNotifies.empty()) {
@@ -84,8 +91,6 @@ TComponent::~TComponent() {
         EraseOne(Other->FFreeNotifies, this);
         Other->Notification(this, opRemove);
     }
-    DestroyComponents();
-    if (FOwner) FOwner->RemoveComponent(this);
 }
 
 void TComponent::BeforeDestruction() {

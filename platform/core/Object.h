@@ -165,6 +165,10 @@ protected:
     virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
                                 const std::string& NewName);
     TComponentState FComponentState;
+    // Tells everyone that asked about this component that it goes, now. The destructor does it anyway;
+    // a class whose receivers call back into it (an image list they unregister from) calls it first
+    // in its own destructor, while it is still whole.
+    void SendRemoveNotifications();
 
 private:
     void Insert(TComponent* AComponent);

@@ -89,6 +89,9 @@ TCustomImageList::TCustomImageList(TComponent* AOwner, int AWidth, int AHeight) 
 }
 
 TCustomImageList::~TCustomImageList() {
+    // Users of the list unregister their change links as they hear it goes: they must hear it while
+    // the list is still an image list.
+    SendRemoveNotifications();
     for (TChangeLink* Link : FLinks)
         Link->SetSender(nullptr);
 }

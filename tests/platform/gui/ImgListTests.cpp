@@ -224,6 +224,33 @@ TEST_F(ImgListTest, SizeChangeClearsAndChangeLinksFollowTheList) {
     List.UnRegisterChanges(&A);
 }
 
+// A user that hears the list go unregisters its link there: the list must still be an image list then,
+// not a component half-way through its destruction.
+TEST_F(ImgListTest, UsersHearTheListGoWhileItIsStillAnImageList) {
+    struct User : TComponent {
+        using TComponent::TComponent;
+        TCustomImageList* Images = nullptr;
+        TChangeLink Link;
+        bool WasImageList = false;
+        void Notification(TComponent* AComponent, TOperation Operation) override {
+            TComponent::Notification(AComponent, Operation);
+            if (Operation != opRemove || AComponent != Images) return;
+            WasImageList = dynamic_cast<TCustomImageList*>(AComponent) != nullptr;
+            Images->UnRegisterChanges(&Link);
+            Images = nullptr;
+        }
+    } U(nullptr);
+    {
+        TImageList Gone(nullptr);
+        U.Images = &Gone;
+        Gone.RegisterChanges(&U.Link);
+        Gone.FreeNotification(&U);
+    }
+    EXPECT_TRUE(U.WasImageList);
+    EXPECT_EQ(U.Images, nullptr);
+    EXPECT_EQ(U.Link.Sender(), nullptr);
+}
+
 TEST_F(ImgListTest, GetBitmapAndGetIconCarryTheImage) {
     TBitmap B;
     List.GetBitmap(0, &B);
