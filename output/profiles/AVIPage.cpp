@@ -46,13 +46,13 @@ void TEditProfileForm::CreateAVIPanel(TWinControl* Parent) {
         (*Boxes[I])->OnClick = [this](TObject* S) { rbAVI_MP3Click(S); };
     }
     rbAVI_AC3->SetVisible(false);
-    rbAVI_MP3->SetChecked(true);
     cbAVIFrequency = B.Combo("cbAVIFrequency", "Frequency:", 1, 2, kAVIFrequencies);
     cbAVIChannels = B.Combo("cbAVIChannels", "Channels:", 1, 3, kChannels);
     cbAVIAudioBitrate = B.Combo("cbAVIAudioBitrate", "Audio Bitrate:", 1, 4,
                                 {"64 kbps", "80 kbps", "96 kbps", "112 kbps", "128 kbps", "160 kbps",
                                  "192 kbps", "224 kbps", "256 kbps", "320 kbps", "384 kbps"});
 
+    rbAVI_MP3->SetChecked(true);
     BindFrameSize(cbAVIFrameSize, edtAVIWidth, edtAVIHeight, &AVISizes());
     cbAVIVideoCodec->OnChange = [this](TObject* S) { cbAVIVideoCodecChange(S); };
     for (TspSkinCheckRadioBox* R : {rbAVIUseCBR, rbAVIUseVBR})

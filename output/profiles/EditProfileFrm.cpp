@@ -113,10 +113,7 @@ TEditProfileForm::TEditProfileForm(TComponent* AOwner) : TBaseForm(AOwner) {
     OnKeyPress = [this](TObject* S, char& K) { FormKeyPress(S, K); };
 }
 
-TEditProfileForm::~TEditProfileForm() {
-    // The list shows profiles; the released ones must outlive it.
-    if (cbProfiles) cbProfiles->Items()->Clear();
-}
+TEditProfileForm::~TEditProfileForm() = default;
 
 void TEditProfileForm::CreateEditorControls() {
     ButtonPanel = new TspSkinPanel(this);
@@ -471,6 +468,14 @@ std::vector<TVideoProfile*> TEditProfileForm::EntriesNamed(const std::string& Na
     return Found;
 }
 
+// The profile as a show and a fill of the page give it back: a WMV quality without variable rate
+// is not kept, so such a profile left unchanged does not count as modified.
+std::unique_ptr<TVideoProfile> TEditProfileForm::AsPageShowsIt(const TVideoProfile* Profile) {
+    std::unique_ptr<TVideoProfile> Copy = Profile->Clone();
+    if (auto* W = dynamic_cast<TWMVProfile*>(Copy.get()); W && !W->UseVBR) W->VBRVideoQuality = 0;
+    return Copy;
+}
+
 bool TEditProfileForm::PairsDiffer(const TVideoProfile* Profile) const {
     auto Same = [](const TStringList* A, const TStringList* B) {
         if (A->Count() != B->Count()) return false;
@@ -525,7 +530,7 @@ bool TEditProfileForm::ConfirmPendingChanges() {
     }
     if (FCurrentIndex < 0 || FCurrentIndex >= cbProfiles->Items()->Count()) return true;
     auto* Current = static_cast<TVideoProfile*>(cbProfiles->Items()->Objects(FCurrentIndex));
-    if (!Current || (Current->Equals(Built.get()) && !PairsDiffer(Current))) return true;
+    if (!Current || (AsPageShowsIt(Current)->Equals(Built.get()) && !PairsDiffer(Current))) return true;
     if (!AskYes(Format("Profile:%s\n has been modified ,Do you want to save it?", Built->ProfileName)))
         return false;
     if (ManagerIndexOf(Current) < 0) {

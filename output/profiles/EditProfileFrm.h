@@ -300,6 +300,7 @@ private:
     // The entries other than Except whose name is Name, in the manager's order.
     std::vector<TVideoProfile*> EntriesNamed(const std::string& Name, const TVideoProfile* Except) const;
     bool PairsDiffer(const TVideoProfile* Profile) const;
+    static std::unique_ptr<TVideoProfile> AsPageShowsIt(const TVideoProfile* Profile);
 
     bool FNewProfilePending = false;
     bool FWatchChanges = false;
