@@ -266,6 +266,7 @@ void TEditProfileForm::ShowNothing() {
 void TEditProfileForm::ShowProfile(TVideoProfile* Profile) {
     FParamNames->Clear();
     FParamValues->Clear();
+    FShownOnPage.reset();
     if (!Profile) return ShowNothing();
     switch (Profile->FormatCode) {
     case kFormatCode3GP:
@@ -303,6 +304,7 @@ void TEditProfileForm::ShowProfile(TVideoProfile* Profile) {
         FParamNames->Add(Profile->AdditionalParamNames->Get(I));
         FParamValues->Add(Profile->AdditionalParamValues->Get(I));
     }
+    FShownOnPage = BuildFromPage(Profile->FormatCode);
 }
 
 std::unique_ptr<TVideoProfile> TEditProfileForm::BuildFromPage(std::uint8_t Format) {
@@ -468,14 +470,6 @@ std::vector<TVideoProfile*> TEditProfileForm::EntriesNamed(const std::string& Na
     return Found;
 }
 
-// The profile as a show and a fill of the page give it back: a WMV quality without variable rate
-// is not kept, so such a profile left unchanged does not count as modified.
-std::unique_ptr<TVideoProfile> TEditProfileForm::AsPageShowsIt(const TVideoProfile* Profile) {
-    std::unique_ptr<TVideoProfile> Copy = Profile->Clone();
-    if (auto* W = dynamic_cast<TWMVProfile*>(Copy.get()); W && !W->UseVBR) W->VBRVideoQuality = 0;
-    return Copy;
-}
-
 bool TEditProfileForm::PairsDiffer(const TVideoProfile* Profile) const {
     auto Same = [](const TStringList* A, const TStringList* B) {
         if (A->Count() != B->Count()) return false;
@@ -530,7 +524,10 @@ bool TEditProfileForm::ConfirmPendingChanges() {
     }
     if (FCurrentIndex < 0 || FCurrentIndex >= cbProfiles->Items()->Count()) return true;
     auto* Current = static_cast<TVideoProfile*>(cbProfiles->Items()->Objects(FCurrentIndex));
-    if (!Current || (AsPageShowsIt(Current)->Equals(Built.get()) && !PairsDiffer(Current))) return true;
+    // Compared with what the page gave right after showing it, so that values the page cannot hold
+    // as stored (a quality without VBR, limits without VBR) do not count as changes.
+    if (!Current || !FShownOnPage || (FShownOnPage->Equals(Built.get()) && !PairsDiffer(FShownOnPage.get())))
+        return true;
     if (!AskYes(Format("Profile:%s\n has been modified ,Do you want to save it?", Built->ProfileName)))
         return false;
     if (ManagerIndexOf(Current) < 0) {

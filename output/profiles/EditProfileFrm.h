@@ -300,7 +300,6 @@ private:
     // The entries other than Except whose name is Name, in the manager's order.
     std::vector<TVideoProfile*> EntriesNamed(const std::string& Name, const TVideoProfile* Except) const;
     bool PairsDiffer(const TVideoProfile* Profile) const;
-    static std::unique_ptr<TVideoProfile> AsPageShowsIt(const TVideoProfile* Profile);
 
     bool FNewProfilePending = false;
     bool FWatchChanges = false;
@@ -315,6 +314,8 @@ private:
     std::map<TspSkinComboBox*, double> FShownValues;
     // Profiles the manager let go while the list may still show them; freed when the list is refilled.
     std::vector<std::unique_ptr<TVideoProfile>> FReleased;
+    // The page's values right after the last show, what a modification is measured against.
+    std::unique_ptr<TVideoProfile> FShownOnPage;
     TProfileManager* FManager = nullptr;
     bool FListRefilled = false;
 };
