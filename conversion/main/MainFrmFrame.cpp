@@ -5,6 +5,7 @@
 #include "app/Myshelllib.h"
 #include "app/VantlorSettings.h"
 #include "app/dialogs/AboutFrm.h"
+#include "output/profiles/EditProfileFrm.h"
 #include "platform/core/Files.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/sys/Shell.h"
@@ -87,9 +88,10 @@ void TMainForm::btnOptionClick(TObject*) {
     edtOutputFolder->SetText(GetVantlorSettings()->DefaultOutputFolder);
 }
 
-// The profile editor arrives with its own work.
+// The profile editor, modal, freed when it closes.
 void TMainForm::EditProfiles1Click(TObject*) {
-    NoteSeam("EditProfiles1Click");
+    auto Editor = std::make_unique<TEditProfileForm>(this);
+    Editor->ShowModal();
 }
 
 void TMainForm::HelpContent1Click(TObject*) {

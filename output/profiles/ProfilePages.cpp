@@ -50,7 +50,7 @@ std::vector<TFrameSize> SizesWith(std::initializer_list<TFrameSize> Extra) {
 }
 
 constexpr int kLeftLabel = 10;
-constexpr int kLeftControl = 110;
+constexpr int kLeftControl = 118;
 constexpr int kRightLabel = 320;
 constexpr int kRightControl = 420;
 constexpr int kTop = 10;

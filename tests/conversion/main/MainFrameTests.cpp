@@ -311,7 +311,6 @@ TEST_F(MainFrameSeamTest, EachHandOffIsReachedFromItsCaller) {
     const std::pair<const char*, std::function<void(TMainForm*)>> Cases[] = {
         {"btnOutputFormatClick", [this](TMainForm* F) { H.ClickCentre(F->btnOutputFormat); }},
         {"OutputFormatPopupMenuPopup", [this](TMainForm* F) { H.ClickCentre(F->btnOutputFormatMenu); }},
-        {"EditProfiles1Click", [](TMainForm* F) { F->EditProfiles1->Click(); }},
         {"actStopPreviewExecute", [](TMainForm* F) { F->actStopPreview->Execute(); }},
         {"PreviewImageResize", [](TMainForm* F) { F->SetWidth(F->Width() + 40); }},
         {"CopyPreviewFrame",
