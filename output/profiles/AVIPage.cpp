@@ -14,6 +14,7 @@ namespace {
 constexpr int kH264Entry = 7;
 constexpr int kAudioGroup = 2;
 constexpr int kTrioGroup = 1;
+constexpr int kAudioBoxStep = 72;
 
 } // namespace
 
@@ -41,8 +42,8 @@ void TEditProfileForm::CreateAVIPanel(TWinControl* Parent) {
     TspSkinCheckRadioBox** Boxes[6] = {&rbAVI_MP3,  &rbAVI_PCM,  &rbAVI_ADPCM,
                                        &rbAVI_ALAW, &rbAVI_ULAW, &rbAVI_AC3};
     for (int I = 0; I < 6; ++I) {
-        *Boxes[I] =
-            B.Check(Names[I], Captions[I], B.ControlLeft(1) + (I % 3) * 62, B.RowTop(I / 3), 60, kAudioGroup);
+        *Boxes[I] = B.Check(Names[I], Captions[I], B.ControlLeft(1) + (I % 3) * kAudioBoxStep,
+                            B.RowTop(I / 3), kAudioBoxStep - 2, kAudioGroup);
         (*Boxes[I])->OnClick = [this](TObject* S) { rbAVI_MP3Click(S); };
     }
     rbAVI_AC3->SetVisible(false);
