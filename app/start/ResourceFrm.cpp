@@ -1,5 +1,6 @@
 #include "app/start/ResourceFrm.h"
 
+#include "app/base/AppProfiles.h"
 #include "app/base/AppSkins.h"
 #include "conversion/Profilemanager.h"
 #include "conversion/VendorEncoderLibraries.h"
@@ -48,6 +49,7 @@ TResourceForm::TResourceForm(TComponent* AOwner) : TForm(AOwner) {
 
     ProfileManager = new TProfileManager(ExecutableFolder() + ProfileFolder);
     KeptProfileManagers().push_back(ProfileManager);
+    SetAppProfileManager(ProfileManager);
     VendorLibraries& Vendors = TheVendorLibraries();
     Vendors.Load();
     WM9Wrapper = Vendors.WM9.get();

@@ -7,6 +7,7 @@
 #include "app/start/ResourceFrm.h"
 #include "app/start/Version.h"
 #include "engine/dvd/DVDEngine.h"
+#include "output/encoders/SettingForms.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Files.h"
 #include "rz/base/RzThemeSrv.h"
@@ -117,6 +118,8 @@ int VantlorWinMain(TApplication& App, const TStartOptions& Options) {
 int RunVantlor(const TStartOptions& Options) {
     auto Startup = std::make_unique<TStartup>(Options.Trace);
     InstallSkinLibraries();
+    // The presets' "Custom..." entries make their dialogs through this.
+    RegisterSettingForms();
     auto App = std::make_unique<TApplication>(nullptr);
     const int Status = VantlorWinMain(*App, Options);
     Startup.reset();

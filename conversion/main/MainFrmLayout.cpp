@@ -3,6 +3,7 @@
 // constants of MainFrm.h.
 #include "conversion/main/MainFrm.h"
 
+#include "app/base/PngStrip.h"
 #include "platform/core/Files.h"
 #include "platform/gui/ImgList.h"
 #include "rz/base/RzLabel.h"
@@ -152,28 +153,6 @@ TTimer* Timer(TComponent* Owner, const char* Name, unsigned Interval) {
     T->SetEnabled(false);
     T->SetInterval(Interval);
     return T;
-}
-
-// One picture per cell of a horizontal strip, in strip order.
-void LoadPngStrip(TspPngImageList* List, const char* File, int CellWidth, int CellHeight) {
-    List->SetWidth(CellWidth);
-    List->SetHeight(CellHeight);
-    const std::string Path = ExecutableFolder() + File;
-    if (!FileExists(Path)) return;
-    TspPngImage Strip;
-    Strip.LoadFromFile(Path);
-    for (int X = 0; X + CellWidth <= Strip.Width(); X += CellWidth) {
-        TspPngImage Cell;
-        Cell.SetSize(CellWidth, std::min(CellHeight, Strip.Height()));
-        Cell.CreateAlpha();
-        for (int Y = 0; Y < Cell.Height(); ++Y)
-            for (int I = 0; I < CellWidth; ++I) {
-                const gdi::Pixel P = Strip.Pixel32(X + I, Y);
-                Cell.SetPixels(I, Y, Strip.Pixels(X + I, Y));
-                Cell.AlphaScanline(Y)[I] = static_cast<std::uint8_t>(P >> 24);
-            }
-        static_cast<TspPngImageItem*>(List->PngImages()->Add())->SetPngImage(&Cell);
-    }
 }
 
 } // namespace

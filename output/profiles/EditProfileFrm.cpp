@@ -1,6 +1,7 @@
 #include "output/profiles/EditProfileFrm.h"
 
 #include "app/Myshelllib.h"
+#include "app/base/AppProfiles.h"
 #include "app/base/AppSkins.h"
 #include "output/profiles/ProfileAdvancedSettingsFrm.h"
 #include "output/profiles/ProfilePages.h"
@@ -80,7 +81,7 @@ TEditProfileForm::TEditProfileForm(TComponent* AOwner) : TBaseForm(AOwner) {
     SetHeight(FormHeight);
     Position = poDesktopCenter;
     KeyPreview = true;
-    FManager = GSources.Manager;
+    FManager = GSources.Manager ? GSources.Manager : AppProfileManager();
     DSF = new TspSkinForm(this);
     DSF->SetName("DSF");
     DSF->Sizeable = false;

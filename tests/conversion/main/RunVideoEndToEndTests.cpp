@@ -31,9 +31,12 @@ TEST(RunVideoEndToEnd, TheShippedMp4ProfileWritesItsSizeAndCodecs) {
     for (int I = 0; I < Shipped.GetCount(); ++I)
         if (Shipped.GetProfile(I)->ProfileName == "MP4 - MPEG-4 Video") Mp4 = Shipped.GetProfile(I);
     ASSERT_NE(Mp4, nullptr);
-    TOutputSettingsForm::SetVideoProfileForTesting(Mp4);
 
     AppHarness H;
+    // The output dialog opens on the video family with the MP4 profile last chosen.
+    H.Folder().Write("Vantlor.ini",
+                     "[LastSettings]\nLastOutputFormat=3\nLastMP4Profile=MP4 - MPEG-4 Video\n");
+    H.Folder().Write("LastVideoProfile.pf", "");
     TempFolder Out;
     std::string Status;
     int PreviewWidth = 0;
@@ -63,7 +66,6 @@ TEST(RunVideoEndToEnd, TheShippedMp4ProfileWritesItsSizeAndCodecs) {
         PreviewWidth = F->PreviewImage->Bitmap()->Width();
         H.SavePng(F, "run-video-after-batch.png");
     });
-    TOutputSettingsForm::SetVideoProfileForTesting(nullptr);
     EXPECT_EQ(Status, "Completed");
     EXPECT_GT(PreviewWidth, 0) << "the converting preview drew a frame";
     std::vector<std::string> Files;

@@ -61,6 +61,9 @@ constexpr const char* kNewAvi = "New AVI Profile";
 
 TEST(ProfileEditorApp, ANewAVIProfileWithAKeyframeIntervalIsSavedAndConvertsWithIt) {
     AppHarness H;
+    H.Folder().Write("Vantlor.ini",
+                     std::string("[LastSettings]\nLastOutputFormat=1\nLastAVIProfile=") + kNewAvi + "\n");
+    H.Folder().Write("LastVideoProfile.pf", "");
     TempFolder Out;
     std::unique_ptr<TVideoProfile> Saved;
     bool InManager = false;
@@ -97,17 +100,19 @@ TEST(ProfileEditorApp, ANewAVIProfileWithAKeyframeIntervalIsSavedAndConvertsWith
                 Saved = M->GetProfile(I)->Clone();
             }
         ASSERT_NE(Saved, nullptr);
-        TOutputSettingsForm::SetVideoProfileForTesting(Saved.get());
+        // The output dialog lists the new profile and, as the last AVI choice, selects it.
         OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 2u);
         for (DVDConvertTask* T : F->TaskList)
             T->Checked = T->TitleIndex == 1;
+        EXPECT_EQ(F->TaskList[1]->VideoProfile ? F->TaskList[1]->VideoProfile->ProfileName : std::string(),
+                  kNewAvi);
         F->edtOutputFolder->SetText(Out.Path());
         H.FollowRealTime([&] {
             H.ClickCentre(F->btnStartConvert);
             H.Pump();
         });
     });
-    TOutputSettingsForm::SetVideoProfileForTesting(nullptr);
     EXPECT_TRUE(InManager);
     const std::string File = H.Folder().Bin() + "profiles/" + kNewAvi + ".pf";
     ASSERT_TRUE(std::filesystem::exists(File));

@@ -1,0 +1,228 @@
+// The tasks' output format from the main window: the quick menu under Output Format (its entries, the
+// tasks an entry goes to, list files that are empty or unreadable) and the Output Format button's
+// dialog, preset from a single selected task.
+#include "conversion/Dvdconverttask.h"
+#include "conversion/Profilemanager.h"
+#include "conversion/main/TitleRows.h"
+#include "output/AudioPreset.h"
+#include "platform/core/Exception.h"
+#include "platform/core/Files.h"
+#include "platform/gui/ListViews.h"
+#include "platform/gui/Menus.h"
+#include "skin/boxes/SkinListBox.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/menus/SkinPopupMenu.h"
+#include "tests/conversion/main/TitleFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace {
+
+// Makes Path a file that exists but cannot be read: without rights, or (for the super-user, whom
+// rights do not stop) a link to a write-only kernel attribute. False when neither works here.
+bool MakeUnreadable(const std::string& Path) {
+    namespace fs = std::filesystem;
+    fs::remove(Path);
+    if (geteuid() != 0) {
+        std::ofstream(Path) << "x\n";
+        fs::permissions(Path, fs::perms::none);
+        return true;
+    }
+    const char* WriteOnly = "/sys/bus/pci/rescan";
+    if (!fs::exists(WriteOnly)) return false;
+    fs::create_symlink(WriteOnly, Path);
+    return !std::ifstream(Path).is_open();
+}
+
+class OutputFormatMenuTest : public TitleTest {
+protected:
+    static void Select(TMainForm* F, const std::vector<int>& Rows) {
+        F->lvTitles->ClearSelection();
+        for (int I : Rows)
+            F->lvTitles->Items()->Item(I)->SetSelected(true);
+    }
+    static TMenuItem* Entry(TMainForm* F, const std::string& Top, const std::string& Preset) {
+        TMenuItem* Format = F->OutputFormatPopupMenu->Items()->Find(Top);
+        if (Format == nullptr) return nullptr;
+        for (int I = 0; I < Format->Count(); ++I)
+            if (Format->Items(I)->Caption() == Preset) return Format->Items(I);
+        return nullptr;
+    }
+    // Builds the menu and clicks one preset entry.
+    static void Apply(TMainForm* F, const std::string& Top, const std::string& Preset) {
+        F->OutputFormatPopupMenuPopup(F->OutputFormatPopupMenu);
+        TMenuItem* E = Entry(F, Top, Preset);
+        ASSERT_NE(E, nullptr) << Top << " / " << Preset;
+        E->Click();
+    }
+    static std::unique_ptr<TVideoProfile> AnyProfile() {
+        return std::make_unique<TMP4Profile>("A video", "");
+    }
+};
+
+// Every opening rebuilds the ten formats with their presets; the entries and records of the opening
+// before are freed.
+TEST_F(OutputFormatMenuTest, EachOpeningRebuildsTheTenFormats) {
+    RunMain([&](TMainForm* F, const auto&) {
+        F->OutputFormatPopupMenuPopup(F->OutputFormatPopupMenu);
+        const int Components = F->ComponentCount();
+        F->OutputFormatPopupMenuPopup(F->OutputFormatPopupMenu);
+        EXPECT_EQ(F->ComponentCount(), Components);
+        TMenuItem* Items = F->OutputFormatPopupMenu->Items();
+        Strings Tops;
+        for (int I = 0; I < Items->Count(); ++I)
+            Tops.push_back(Items->Items(I)->Caption());
+        EXPECT_EQ(Tops, (Strings{"To MP3", "To WMA", "To WAV", "To OGG", "To RA", "To AAC", "To M4A",
+                                 "To APE", "To MPC", "To FLAC"}));
+        OggPreset Ogg;
+        ASSERT_EQ(Items->Items(3)->Count(), Ogg.GetPresetCount());
+        for (int I = 0; I < Ogg.GetPresetCount(); ++I)
+            EXPECT_EQ(Items->Items(3)->Items(I)->Caption(), Ogg.GetPresetName(I));
+    });
+}
+
+// A preset entry gives each target task a scheme of its own and makes it ready again.
+TEST_F(OutputFormatMenuTest, AnEntryGivesEverySelectedTaskItsOwnScheme) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        Load({Title(60), Title(70), Title(80)});
+        F->TaskList[1]->ReleaseOutputSettings();
+        F->TaskList[1]->VideoProfile = AnyProfile();
+        F->TaskList[2]->Status = tsCompleted;
+        F->RebuildTitleList();
+        Select(F, {1, 2, 3});
+        Apply(F, "To OGG", "VBR Quality-4(128 kbit/s)");
+        std::set<const TAudioEncoderScheme*> Seen;
+        for (DVDConvertTask* T : F->TaskList) {
+            SCOPED_TRACE(T->Name);
+            ASSERT_NE(T->AudioScheme, nullptr);
+            EXPECT_EQ(T->VideoProfile, nullptr);
+            Seen.insert(T->AudioScheme.get());
+            EXPECT_EQ(T->AudioScheme->PluginPath, ExecutableFolder() + "Encoder_OggVorbis.dll");
+            EXPECT_EQ(T->AudioScheme->PresetName, "VBR Quality-4(128 kbit/s)");
+            ASSERT_EQ(T->AudioScheme->Params.PairCount, 2);
+            EXPECT_EQ(T->AudioScheme->Params.Pairs[0].Id, 0);
+            EXPECT_EQ(T->AudioScheme->Params.Pairs[0].Value, 0);
+            EXPECT_EQ(T->AudioScheme->Params.Pairs[1].Id, 1);
+            EXPECT_EQ(T->AudioScheme->Params.Pairs[1].Value, 400);
+            EXPECT_EQ(T->OutputFormatName, "OGG");
+            EXPECT_EQ(T->OutputFileExt, "ogg");
+            EXPECT_EQ(T->Status, tsReady);
+        }
+        EXPECT_EQ(Seen.size(), 3u);
+    });
+}
+
+// Which tasks an entry reaches: the selected task rows, else the shown task; a lone chapter row
+// reaches none, yet the list is built again.
+TEST_F(OutputFormatMenuTest, AnEntryReachesTheSelectedTaskRowsOrTheShownTask) {
+    FakeTitle Chaptered = Title(60);
+    Chaptered.Chapters = {20, 20, 20};
+    RunMain([&](TMainForm* F, const auto& Load) {
+        Load({Title(60), Chaptered});
+        F->TaskList[1]->SplitMode = tsmByChapter;
+        F->RebuildTitleList();
+        // Rows: group, task 1, task 2 (by chapters), its three chapters.
+        ASSERT_EQ(F->lvTitles->Items()->Count(), 6);
+        struct Case {
+            const char* Name;
+            std::vector<int> Rows;
+            int Current; // index into TaskList, -1 for none
+            std::vector<bool> Changed;
+        } Cases[] = {
+            {"nothing selected: the shown task", {}, 1, {false, true}},
+            {"a lone chapter row", {4}, 0, {false, false}},
+            {"the group and a chapter task", {0, 2}, 0, {false, true}},
+            {"nothing selected, no shown task", {}, -1, {false, false}},
+        };
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(C.Name);
+            for (DVDConvertTask* T : F->TaskList)
+                T->OutputFormatName = "before";
+            F->RebuildTitleList();
+            Select(F, C.Rows);
+            F->CurrentTask = C.Current < 0 ? nullptr : F->TaskList[static_cast<size_t>(C.Current)];
+            // A stray row shows whether the list is built again.
+            F->lvTitles->Items()->Add();
+            Apply(F, "To M4A", Mp4Preset().GetPresetName(0));
+            EXPECT_EQ(F->lvTitles->Items()->Count(), 6);
+            for (size_t I = 0; I < F->TaskList.size(); ++I)
+                EXPECT_EQ(F->TaskList[I]->OutputFormatName, C.Changed[I] ? "M4A" : "before") << I;
+        }
+        EXPECT_EQ(F->TaskList[1]->OutputFileExt, "mp4");
+        EXPECT_EQ(F->TaskList[1]->AudioScheme->Extension, "mp4");
+    });
+}
+
+// The list files are read at each opening: an empty one gives a format without presets, an unreadable
+// one stops the building with the platform's error.
+TEST_F(OutputFormatMenuTest, TheListFilesAreReadAtEachOpening) {
+    RunMain([&](TMainForm* F, const auto&) {
+        H.Folder().Write("WMA9Format.Lst", "");
+        F->OutputFormatPopupMenuPopup(F->OutputFormatPopupMenu);
+        TMenuItem* Wma = F->OutputFormatPopupMenu->Items()->Find("To WMA");
+        ASSERT_NE(Wma, nullptr);
+        EXPECT_EQ(Wma->Count(), 0);
+        EXPECT_GT(F->OutputFormatPopupMenu->Items()->Find("To RA")->Count(), 0);
+
+        if (!MakeUnreadable(H.Folder().Bin() + "Audiences.Lst")) GTEST_SKIP() << "no file here is unreadable";
+        EXPECT_THROW(F->OutputFormatPopupMenuPopup(F->OutputFormatPopupMenu), Exception);
+        TMenuItem* Items = F->OutputFormatPopupMenu->Items();
+        ASSERT_EQ(Items->Count(), 5); // built up to "To RA"
+        EXPECT_EQ(Items->Items(4)->Caption(), "To RA");
+    });
+}
+
+// Output Format with one selected row shows that task's choice; Cancel changes nothing; a video
+// profile chosen for two rows gives each its own clone.
+TEST_F(OutputFormatMenuTest, TheOutputFormatButtonShowsAndHandsOutTheChoice) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        Load({Title(60), Title(70)});
+        F->RebuildTitleList();
+        Select(F, {2});
+        F->CurrentTask = F->TaskList[1];
+        Apply(F, "To OGG", "VBR Quality-4(128 kbit/s)");
+        const TAudioEncoderScheme* Before = F->TaskList[1]->AudioScheme.get();
+        Select(F, {2});
+        int Pressed = -1;
+        std::string Preset;
+        H.WhenForm("OutputSettingsForm", [&](TCustomForm* D) {
+            auto* Dialog = dynamic_cast<TOutputSettingsForm*>(D);
+            Pressed = Dialog->PressedFormat();
+            Preset = Dialog->lbAudioPreset->Items()->Get(Dialog->lbAudioPreset->ItemIndex());
+            H.ClickCentre(Dialog->btnCancel);
+        });
+        H.ClickCentre(F->btnOutputFormat);
+        H.Pump();
+        EXPECT_EQ(Pressed, ofcOGG);
+        EXPECT_EQ(Preset, "VBR Quality-4(128 kbit/s)");
+        EXPECT_EQ(F->TaskList[1]->AudioScheme.get(), Before);
+        EXPECT_EQ(F->TaskList[1]->OutputFormatName, "OGG");
+
+        std::unique_ptr<TVideoProfile> Video = AnyProfile();
+        Select(F, {1, 2});
+        H.WhenForm("OutputSettingsForm", [&](TCustomForm* D) {
+            auto* Dialog = dynamic_cast<TOutputSettingsForm*>(D);
+            Dialog->SelectVideoProfile(Video.get());
+            H.ClickCentre(Dialog->btnOk);
+        });
+        H.ClickCentre(F->btnOutputFormat);
+        H.Pump();
+        for (DVDConvertTask* T : F->TaskList) {
+            SCOPED_TRACE(T->Name);
+            ASSERT_NE(T->VideoProfile, nullptr);
+            EXPECT_EQ(T->VideoProfile->ProfileName, "A video");
+            EXPECT_EQ(T->AudioScheme, nullptr);
+            EXPECT_EQ(T->OutputFormatName, "MP4");
+            EXPECT_EQ(T->OutputFileExt, "mp4");
+        }
+        EXPECT_NE(F->TaskList[0]->VideoProfile.get(), F->TaskList[1]->VideoProfile.get());
+    });
+}
+
+} // namespace
