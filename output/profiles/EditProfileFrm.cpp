@@ -114,7 +114,11 @@ TEditProfileForm::TEditProfileForm(TComponent* AOwner) : TBaseForm(AOwner) {
     OnKeyPress = [this](TObject* S, char& K) { FormKeyPress(S, K); };
 }
 
-TEditProfileForm::~TEditProfileForm() = default;
+TEditProfileForm::~TEditProfileForm() {
+    // An owner being destroyed may delete the editor outright (the output settings dialog does):
+    // what the editor owns, its form skinning above all, still goes while the form is whole.
+    DestroyComponents();
+}
 
 void TEditProfileForm::CreateEditorControls() {
     ButtonPanel = new TspSkinPanel(this);

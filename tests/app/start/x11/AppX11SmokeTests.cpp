@@ -8,41 +8,18 @@
 #include "skin/form/SkinForm.h"
 #include "skin/form/SkinFrameObjects.h"
 #include "skin/menus/SkinPopupMenu.h"
-#include "tests/platform/win/x11/XProbe.h"
-#include "tests/skin/form/x11/SkinX11Test.h"
 #include "tests/support/app/AppHarness.h"
+#include "tests/support/app/AppX11Test.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 using namespace testing_support;
-using x11test::Probe;
 
 namespace {
 
-// The skinned-window fixture's X11 window system and probe; the application object is the
-// start-up's own.
-class AppX11SmokeTest : public SkinX11Test {
-protected:
-    void Pump() {
-        for (int I = 0; I < 3; ++I) {
-            FProbe->Sync();
-            FX11->Connection().Sync();
-            Application->ProcessMessages();
-            win::FlushDisplay();
-        }
-    }
-    // A left click at a screen point, sent to the top-level window shown there.
-    void Click(TPoint P) {
-        const unsigned long Window = FProbe->WindowAt(P.X, P.Y);
-        FProbe->SendMotion(Window, P.X, P.Y, 0);
-        FProbe->SendButton(Window, 1, true, P.X, P.Y, 0);
-        FProbe->SendButton(Window, 1, false, P.X, P.Y, Probe::Button1State());
-        FProbe->Sync();
-    }
-    static TPoint Centre(TControl* C) { return C->ClientToScreen(TPoint{C->Width() / 2, C->Height() / 2}); }
-};
+class AppX11SmokeTest : public AppX11Test {};
 
 TEST_F(AppX11SmokeTest, TheSampleDVDFromTheDriveMenuThenTheCloseButton) {
     FApp.reset();
