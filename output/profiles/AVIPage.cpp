@@ -14,7 +14,7 @@ namespace {
 constexpr int kH264Entry = 7;
 constexpr int kAudioGroup = 2;
 constexpr int kTrioGroup = 1;
-constexpr int kAudioBoxStep = 72;
+constexpr int kAudioBoxStep = 70;
 
 } // namespace
 
@@ -32,9 +32,11 @@ void TEditProfileForm::CreateAVIPanel(TWinControl* Parent) {
     rbAVIUseCBR = B.Check("rbAVIUseCBR", "Use CBR", B.ControlLeft(0), B.RowTop(5), 80, kTrioGroup);
     rbAVIUseVBR = B.Check("rbAVIUseVBR", "Use VBR", B.ControlLeft(0) + 85, B.RowTop(5), 80, kTrioGroup);
     B.Label("Max/Min Bitrate:", 0, 6);
-    edtAVIVideoVBRMaxBitrate = B.Spin("edtAVIVideoVBRMaxBitrate", "", 0, 6, 0, BitrateMax, BitrateStep, 82);
-    edtAVIVideoVBRMinBitrate = B.Spin("edtAVIVideoVBRMinBitrate", "", 0, 6, 0, BitrateMax, BitrateStep, 82);
-    edtAVIVideoVBRMinBitrate->SetLeft(B.ControlLeft(0) + 88);
+    edtAVIVideoVBRMaxBitrate =
+        B.Spin("edtAVIVideoVBRMaxBitrate", "", 0, 6, 0, BitrateMax, BitrateStep, kLimitEditWidth);
+    edtAVIVideoVBRMinBitrate =
+        B.Spin("edtAVIVideoVBRMinBitrate", "", 0, 6, 0, BitrateMax, BitrateStep, kLimitEditWidth);
+    edtAVIVideoVBRMinBitrate->SetLeft(B.ControlLeft(0) + kLimitEditWidth + kLimitEditGap);
 
     B.Label("Audio Codec:", 1, 0);
     const char* Names[6] = {"rbAVI_MP3", "rbAVI_PCM", "rbAVI_ADPCM", "rbAVI_ALAW", "rbAVI_ULAW", "rbAVI_AC3"};
@@ -42,14 +44,14 @@ void TEditProfileForm::CreateAVIPanel(TWinControl* Parent) {
     TspSkinCheckRadioBox** Boxes[6] = {&rbAVI_MP3,  &rbAVI_PCM,  &rbAVI_ADPCM,
                                        &rbAVI_ALAW, &rbAVI_ULAW, &rbAVI_AC3};
     for (int I = 0; I < 6; ++I) {
-        *Boxes[I] = B.Check(Names[I], Captions[I], B.ControlLeft(1) + (I % 3) * kAudioBoxStep,
-                            B.RowTop(I / 3), kAudioBoxStep - 2, kAudioGroup);
+        *Boxes[I] = B.Check(Names[I], Captions[I], B.LabelLeft(1) + (I % 3) * kAudioBoxStep,
+                            B.RowTop(1 + I / 3), kAudioBoxStep - 2, kAudioGroup);
         (*Boxes[I])->OnClick = [this](TObject* S) { rbAVI_MP3Click(S); };
     }
     rbAVI_AC3->SetVisible(false);
-    cbAVIFrequency = B.Combo("cbAVIFrequency", "Frequency:", 1, 2, kAVIFrequencies);
-    cbAVIChannels = B.Combo("cbAVIChannels", "Channels:", 1, 3, kChannels);
-    cbAVIAudioBitrate = B.Combo("cbAVIAudioBitrate", "Audio Bitrate:", 1, 4,
+    cbAVIFrequency = B.Combo("cbAVIFrequency", "Frequency:", 1, 3, kAVIFrequencies);
+    cbAVIChannels = B.Combo("cbAVIChannels", "Channels:", 1, 4, kChannels);
+    cbAVIAudioBitrate = B.Combo("cbAVIAudioBitrate", "Audio Bitrate:", 1, 5,
                                 {"64 kbps", "80 kbps", "96 kbps", "112 kbps", "128 kbps", "160 kbps",
                                  "192 kbps", "224 kbps", "256 kbps", "320 kbps", "384 kbps"});
 

@@ -187,7 +187,7 @@ void TEditProfileForm::CreateEditorControls() {
     ProfileInfoPanel->SetParent(tsAVI);
     profile_pages::TProfilePageBuilder B(this, ProfileInfoPanel);
     cbProfiles = B.Combo("cbProfiles", "Profiles:", 0, 0);
-    cbProfiles->SetWidth(B.ControlLeft(1) + B.ControlWidth - B.ControlLeft(0));
+    cbProfiles->SetWidth(B.RightEdge() - B.ControlLeft(0));
     cbProfiles->OnChange = [this](TObject* S) { cbProfilesChange(S); };
     B.Label("Profile Name:", 0, 1);
     edtName = new TspSkinEdit(this);

@@ -27,9 +27,11 @@ void TEditProfileForm::CreateMP4Panel(TWinControl* Parent) {
     rbMP4UseCBR = B.Check("rbMP4UseCBR", "Use CBR", B.ControlLeft(0), B.RowTop(5), 80, kTrioGroup);
     rbMP4UseVBR = B.Check("rbMP4UseVBR", "Use VBR", B.ControlLeft(0) + 85, B.RowTop(5), 80, kTrioGroup);
     B.Label("Max/Min Bitrate:", 0, 6);
-    edtMP4VideoVBRMaxBitrate = B.Spin("edtMP4VideoVBRMaxBitrate", "", 0, 6, 0, BitrateMax, BitrateStep, 82);
-    edtMP4VideoVBRMinBitrate = B.Spin("edtMP4VideoVBRMinBitrate", "", 0, 6, 0, BitrateMax, BitrateStep, 82);
-    edtMP4VideoVBRMinBitrate->SetLeft(B.ControlLeft(0) + 88);
+    edtMP4VideoVBRMaxBitrate =
+        B.Spin("edtMP4VideoVBRMaxBitrate", "", 0, 6, 0, BitrateMax, BitrateStep, kLimitEditWidth);
+    edtMP4VideoVBRMinBitrate =
+        B.Spin("edtMP4VideoVBRMinBitrate", "", 0, 6, 0, BitrateMax, BitrateStep, kLimitEditWidth);
+    edtMP4VideoVBRMinBitrate->SetLeft(B.ControlLeft(0) + kLimitEditWidth + kLimitEditGap);
 
     cbMP4Frequency = B.Combo("cbMP4Frequency", "Frequency:", 1, 0, kAVIFrequencies);
     cbMP4Channels = B.Combo("cbMP4Channels", "Channels:", 1, 1, kChannels);

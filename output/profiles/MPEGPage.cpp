@@ -30,9 +30,11 @@ void TEditProfileForm::CreateMPEGPanel(TWinControl* Parent) {
     rbMPEGUseCBR = B.Check("rbMPEGUseCBR", "Use CBR", B.ControlLeft(0), B.RowTop(5), 80, kTrioGroup);
     rbMPEGUseVBR = B.Check("rbMPEGUseVBR", "Use VBR", B.ControlLeft(0) + 85, B.RowTop(5), 80, kTrioGroup);
     B.Label("Max/Min Bitrate:", 0, 6);
-    edtMPEGVideoVBRMaxBitrate = B.Spin("edtMPEGVideoVBRMaxBitrate", "", 0, 6, 0, BitrateMax, BitrateStep, 82);
-    edtMPEGVideoVBRMinBitrate = B.Spin("edtMPEGVideoVBRMinBitrate", "", 0, 6, 0, BitrateMax, BitrateStep, 82);
-    edtMPEGVideoVBRMinBitrate->SetLeft(B.ControlLeft(0) + 88);
+    edtMPEGVideoVBRMaxBitrate =
+        B.Spin("edtMPEGVideoVBRMaxBitrate", "", 0, 6, 0, BitrateMax, BitrateStep, kLimitEditWidth);
+    edtMPEGVideoVBRMinBitrate =
+        B.Spin("edtMPEGVideoVBRMinBitrate", "", 0, 6, 0, BitrateMax, BitrateStep, kLimitEditWidth);
+    edtMPEGVideoVBRMinBitrate->SetLeft(B.ControlLeft(0) + kLimitEditWidth + kLimitEditGap);
 
     cbMPEGAudioType = B.Combo("cbMPEGAudioType", "Audio Type:", 1, 0, {"MPEG-1 Audio Layer2", "AC3"});
     cbMPEGFrequency = B.Combo("cbMPEGFrequency", "Frequency:", 1, 1, {"48000 Hz", "44100 Hz", "32000 Hz"});

@@ -58,7 +58,7 @@ void TEditProfileForm::Create3GPPanel(TWinControl* Parent) {
     cb3GPFormat = B.Combo("cb3GPFormat", "3GP Format:", 0, 0,
                           {"3GPP - 3rd Generation Partnership Project (*.3gp)",
                            "3GPP2 - 3rd Generation Partnership Project 2 (*.3g2)"});
-    cb3GPFormat->SetWidth(B.ControlLeft(1) + B.ControlWidth - B.ControlLeft(0));
+    cb3GPFormat->SetWidth(B.RightEdge() - B.ControlLeft(0));
     cb3GPFormat->SetItemIndex(0);
     cb3GPVideoCodec = B.Combo("cb3GPVideoCodec", "Video Codec:", 0, 1, {"H263", "MPEG4", "XVID"});
     btn3GPVideoCodecConfig = B.MoreButton("btn3GPVideoCodecConfig", 0, 1);

@@ -51,8 +51,11 @@ std::vector<TFrameSize> SizesWith(std::initializer_list<TFrameSize> Extra) {
 
 constexpr int kLeftLabel = 10;
 constexpr int kLeftControl = 118;
-constexpr int kRightLabel = 320;
-constexpr int kRightControl = 420;
+constexpr int kRightLabel = 305;
+constexpr int kRightControl = 385;
+constexpr int kLeftWidth = 150;
+constexpr int kRightWidth = 130;
+constexpr int kSizeEditWidth = 50;
 constexpr int kTop = 10;
 constexpr int kControlHeight = 21;
 constexpr int kMoreButtonSize = 21;
@@ -109,6 +112,9 @@ int TProfilePageBuilder::LabelLeft(int Column) {
 int TProfilePageBuilder::ControlLeft(int Column) {
     return Column == 0 ? kLeftControl : kRightControl;
 }
+int TProfilePageBuilder::ControlWidth(int Column) {
+    return Column == 0 ? kLeftWidth : kRightWidth;
+}
 int TProfilePageBuilder::RowTop(int Row) {
     return kTop + Row * RowHeight;
 }
@@ -129,7 +135,7 @@ TspSkinComboBox* TProfilePageBuilder::Combo(const char* Name, const char* Captio
     C->SetName(Name);
     C->SkinDataName = "combobox";
     C->SetParent(P);
-    C->SetBounds(ControlLeft(Column), RowTop(Row), ControlWidth, kControlHeight);
+    C->SetBounds(ControlLeft(Column), RowTop(Row), ControlWidth(Column), kControlHeight);
     C->SetStyle(spcbFixedStyle);
     for (const char* I : Items)
         C->Items()->Add(I);
@@ -153,7 +159,7 @@ TspSkinSpinEdit* TProfilePageBuilder::Spin(const char* Name, const char* Caption
     E->SetName(Name);
     E->SkinDataName = "spinedit";
     E->SetParent(P);
-    E->SetBounds(ControlLeft(Column), RowTop(Row), Width ? Width : ControlWidth, kControlHeight);
+    E->SetBounds(ControlLeft(Column), RowTop(Row), Width ? Width : ControlWidth(Column), kControlHeight);
     E->SetValueType(vtInteger);
     E->SetMinValue(Min);
     E->SetMaxValue(Max);
@@ -164,11 +170,13 @@ TspSkinSpinEdit* TProfilePageBuilder::Spin(const char* Name, const char* Caption
 
 void TProfilePageBuilder::SizeEdits(const char* WidthName, const char* HeightName, int Column, int Row,
                                     TspSkinSpinEdit*& W, TspSkinSpinEdit*& H) {
-    W = Spin(WidthName, "Width:", Column, Row, 0, TEditProfileForm::SizeMax, TEditProfileForm::SizeStep, 60);
-    H = Spin(HeightName, "", Column, Row, 0, TEditProfileForm::SizeMax, TEditProfileForm::SizeStep, 60);
+    W = Spin(WidthName, "Width:", Column, Row, 0, TEditProfileForm::SizeMax, TEditProfileForm::SizeStep,
+             kSizeEditWidth);
+    H = Spin(HeightName, "", Column, Row, 0, TEditProfileForm::SizeMax, TEditProfileForm::SizeStep,
+             kSizeEditWidth);
     auto* L = Label("Height:", Column, Row);
-    L->SetLeft(ControlLeft(Column) + 64);
-    H->SetLeft(ControlLeft(Column) + ControlWidth - 60);
+    L->SetLeft(ControlLeft(Column) + kSizeEditWidth + 4);
+    H->SetLeft(ControlLeft(Column) + ControlWidth(Column) - kSizeEditWidth);
 }
 
 TspSkinCheckRadioBox* TProfilePageBuilder::Check(const char* Name, const char* Caption, int Left, int Top,
@@ -189,7 +197,8 @@ TspSkinButton* TProfilePageBuilder::MoreButton(const char* Name, int Column, int
     B->SetName(Name);
     B->SkinDataName = "button";
     B->SetParent(P);
-    B->SetBounds(ControlLeft(Column) + ControlWidth + 4, RowTop(Row), kMoreButtonSize, kMoreButtonSize);
+    B->SetBounds(ControlLeft(Column) + ControlWidth(Column) + 4, RowTop(Row), kMoreButtonSize,
+                 kMoreButtonSize);
     B->SetCaption("M");
     B->Hint = "More Settings";
     B->SetShowHint(true);

@@ -19,6 +19,10 @@
 
 namespace profile_pages {
 
+// The maximum and minimum edits of a bitrate trio share one row.
+constexpr int kLimitEditWidth = 72;
+constexpr int kLimitEditGap = 6;
+
 // The number an entry of a value list stands for: "48000 Hz" 48000, "23.97 fps" 23.97,
 // "128 kbps" 128000 (kilobits are stored as bits per second).
 double EntryNumber(const std::string& Text);
@@ -70,7 +74,11 @@ public:
     static int LabelLeft(int Column);
     static int RowTop(int Row);
 
-    static constexpr int ControlWidth = 170;
+    // The width of a column's controls; both columns end within the output settings dialog's video
+    // area, which shows the same panels.
+    static int ControlWidth(int Column);
+    // The right edge of the right column's controls.
+    static int RightEdge() { return ControlLeft(1) + ControlWidth(1); }
     static constexpr int RowHeight = 28;
 
 private:

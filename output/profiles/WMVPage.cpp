@@ -17,7 +17,7 @@ void TEditProfileForm::CreateWMVPanel(TWinControl* Parent) {
         B.Check("chkUseSystemProfile", "Use System Profile", B.LabelLeft(0), B.RowTop(0), 140);
     cbSystemProfile = B.Combo("cbSystemProfile", "", 0, 0);
     cbSystemProfile->SetLeft(B.LabelLeft(0) + 150);
-    cbSystemProfile->SetWidth(B.ControlLeft(1) + B.ControlWidth - B.LabelLeft(0) - 150);
+    cbSystemProfile->SetWidth(B.RightEdge() - B.LabelLeft(0) - 150);
     cbWMVFrameSize = B.SizeCombo("cbWMVFrameSize", 0, 1, AVISizes());
     B.SizeEdits("edtWMVWidth", "edtWMVHeight", 0, 2, edtWMVWidth, edtWMVHeight);
     cbWMVVersion = B.Combo("cbWMVVersion", "WMV Version", 0, 3,

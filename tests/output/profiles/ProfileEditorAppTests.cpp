@@ -11,7 +11,9 @@
 #include "output/settings/OutputSettingsFrm.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/ValEdit.h"
+#include "skin/boxes/SkinComboBox.h"
 #include "skin/boxes/SkinEdit.h"
+#include "skin/boxes/SkinListBox.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/extra/SkinPageControl.h"
 #include "tests/conversion/main/RunSampleDvd.h"
@@ -149,6 +151,106 @@ TEST(ProfileEditorApp, PicturesOfEverySheet) {
         F->EditProfiles1->Click();
         H.Pump();
     });
+}
+
+} // namespace
+
+namespace {
+
+// One video format through the output dialog: its code and last-profile key in Vantlor.ini, the
+// shipped profile, the page's frame-size list, and what the output must be.
+struct FormatRun {
+    int Code;
+    const char* Key;
+    const char* Profile;
+    const char* SizeList;
+    const char* Ext;
+    const char* VideoCodec; // "" where the vendor stand-in decides
+};
+
+const FormatRun kFormatRuns[] = {
+    {3, "LastMP4Profile", "MP4 - MPEG-4 Video", "cbMP4FrameSize", ".mp4", "mpeg4"},
+    {0, "Last3GPProfile", "3GP - Mobile Phone (QCIF)", "cb3GPFrameSize", ".3gp", "mpeg4"},
+    {1, "LastAVIProfile", "AVI - MPEG-4 Video", "cbAVIFrameSize", ".avi", "mpeg4"},
+    {2, "LastMPEGProfile", "MPEG-1 - Video CD", "cbMPEGFrameSize", ".mpg", "mpeg1video"},
+    {4, "LastWMVProfile", "WMV - Standard Video", "cbWMVFrameSize", ".wmv", ""},
+    {5, "LastRealProfile", "Real - Standard Video", "cbRealFrameSize", ".rm", ""},
+    {6, "LastMOVProfile", "MOV - MPEG-4 Video", "cbMOVFrameSize", ".mov", "mpeg4"},
+    {7, "LastFLVProfile", "FLV - Standard Video", "cbFLVFrameSize", ".flv", "flv1"},
+};
+
+// Opens the list and clicks the entry with Text, as a hand would.
+void ChooseByClicks(AppHarness& H, TspSkinComboBox* List, const std::string& Text) {
+    const int Index = List->Items()->IndexOf(Text);
+    ASSERT_GE(Index, 0) << Text;
+    H.ClickCentre(List);
+    H.Pump();
+    ASSERT_TRUE(List->IsPopupVisible());
+    auto* Rows = List->ListBox()->ListBox();
+    Rows->SetTopIndex(Index);
+    H.Pump();
+    const TRect R = Rows->ItemRect(Index);
+    const TPoint P = Rows->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+    H.Display().Click(P.X, P.Y);
+    H.Pump();
+}
+
+TEST(ProfileEditorApp, EachFormatThroughTheOutputDialogWithItsShippedProfileAndTheCIFSize) {
+    for (const FormatRun& Run : kFormatRuns) {
+        SCOPED_TRACE(Run.Profile);
+        AppHarness H;
+        H.Folder().Write("Vantlor.ini", "[LastSettings]\nLastOutputFormat=" + std::to_string(Run.Code) +
+                                            "\n" + Run.Key + "=" + Run.Profile + "\n");
+        H.Folder().Write("LastVideoProfile.pf", "");
+        TempFolder Out;
+        std::string Status, Listed, ShownSize;
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            H.WhenForm("DVDSourceForm", [&](TCustomForm* Source) {
+                H.WhenForm("OutputSettingsForm", [&](TCustomForm* Output) {
+                    TEditProfileForm* E = nullptr;
+                    for (int I = 0; I < Output->ComponentCount() && !E; ++I)
+                        E = dynamic_cast<TEditProfileForm*>(Output->Components(I));
+                    ASSERT_NE(E, nullptr);
+                    Listed = dynamic_cast<TspSkinComboBox*>(Output->FindComponent("cbProfiles"))->Text();
+                    auto* Sizes = dynamic_cast<TspSkinComboBox*>(E->FindComponent(Run.SizeList));
+                    ShownSize = Sizes->Text();
+                    ChooseByClicks(H, Sizes, "352 x 288 (CIF)");
+                    H.SavePng(Output, std::string("profiles-output-dialog-") + (Run.Ext + 1) + "-cif.png");
+                    H.Display().MouseMove(0, 0);
+                    H.ClickCentre(dynamic_cast<TControl*>(Output->FindComponent("btnOk")));
+                });
+                H.ClickCentre(dynamic_cast<TControl*>(Source->FindComponent("btnNext")));
+            });
+            H.ClickCentre(F->btnOpenDVD);
+            H.Pump();
+            ASSERT_EQ(F->TaskList.size(), 2u);
+            for (DVDConvertTask* T : F->TaskList)
+                T->Checked = T->TitleIndex == 1;
+            F->edtOutputFolder->SetText(Out.Path());
+            H.FollowRealTime([&] {
+                H.ClickCentre(F->btnStartConvert);
+                H.Pump();
+            });
+            Status = TaskStatusText(F->TaskList[1]->Status);
+        });
+        EXPECT_EQ(Listed, Run.Profile);
+        EXPECT_NE(ShownSize, "");
+        EXPECT_EQ(Status, "Completed");
+        std::vector<std::string> Outputs;
+        for (const auto& E : std::filesystem::recursive_directory_iterator(Out.Path()))
+            if (E.is_regular_file()) Outputs.push_back(E.path().string());
+        ASSERT_EQ(Outputs.size(), 1u);
+        EXPECT_EQ(std::filesystem::path(Outputs[0]).extension(), Run.Ext);
+        const VideoProbe P = ProbeVideo(Outputs[0]);
+        ASSERT_EQ(P.Error, "");
+        EXPECT_EQ(P.Width, 352);
+        EXPECT_EQ(P.Height, 288);
+        if (*Run.VideoCodec) EXPECT_EQ(P.VideoCodec, Run.VideoCodec);
+        if (Run.Code == 3) EXPECT_EQ(P.AudioCodec, "aac");
+        EXPECT_NEAR(P.Seconds, 90.0, 0.5);
+    }
 }
 
 } // namespace
