@@ -35,15 +35,22 @@ function(vantlor_test_options target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
-# vantlor_test(NAME name LABEL area SOURCES ... [DEPS ...])
+# vantlor_test(NAME name LABEL area [ALSO_LABELS area...] SOURCES ... [DEPS ...])
 # One GoogleTest executable; every case is registered with ctest under the area's label, so that one
-# area runs alone (ctest -L core). Discovered tests carry one label each: several areas are chosen with
-# a pattern (ctest -L "app|engine").
+# area runs alone (ctest -L core); cases that belong to more than one area name the others in
+# ALSO_LABELS. Several areas are chosen with a pattern (ctest -L "app|engine").
 function(vantlor_test)
-  cmake_parse_arguments(T "" "NAME;LABEL" "LABELS;SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;LABEL" "LABELS;ALSO_LABELS;SOURCES;DEPS" ${ARGN})
   if(NOT T_LABEL)
     list(GET T_LABELS 0 T_LABEL) # LABELS is the older spelling
   endif()
+  # For discovery the labels go in as one text: the property list is taken apart at each of its
+  # hand-overs down to the discovered tests, so each semicolon is escaped once for each (seven
+  # backslashes in the value).
+  set(T_DISCOVERY_LABELS ${T_LABEL})
+  foreach(label IN LISTS T_ALSO_LABELS)
+    string(APPEND T_DISCOVERY_LABELS "\\\\\\\\\\\\\\;${label}")
+  endforeach()
   if(NOT T_SOURCES)
     return()
   endif()
@@ -57,8 +64,27 @@ function(vantlor_test)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   vantlor_test_options(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES LABELS "${T_LABEL}")
+  if(VANTLOR_TEST_SHARDS GREATER 1)
+    set(T_ALL_LABELS ${T_LABEL} ${T_ALSO_LABELS})
+    vantlor_add_test_shards(${T_NAME} "${T_ALL_LABELS}")
+  else()
+    gtest_discover_tests(${T_NAME}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+      PROPERTIES LABELS "${T_DISCOVERY_LABELS}")
+  endif()
+endfunction()
+
+# Registers a test program as VANTLOR_TEST_SHARDS ctest tests, each running one slice of its cases
+# (the framework's own sharding). The sanitizer build uses it: every process there pays the sanitizers'
+# start-up, which made one process per case the largest cost of the whole run.
+function(vantlor_add_test_shards target label)
+  math(EXPR last "${VANTLOR_TEST_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    set(name ${target}/shard${index})
+    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set_tests_properties(${name} PROPERTIES LABELS "${label}"
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${VANTLOR_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()

@@ -297,6 +297,14 @@ public:
     CodecFrame* PreviewScaledFrame = nullptr;
     bool PreviewBarHeld = false;
     bool AutoCropRequested = false;
+    bool PreviewEnabled = true;        // frames are taken and drawn
+    bool PreviewUnsqueeze = false;     // the frame is drawn at its display aspect
+    VideoFrameDesc PreviewFrameDesc{}; // the last frame's description
+    // The frame size and aspect the preview filters were built for; a width of 0 builds them anew.
+    int PreviewSourceWidth = 0;
+    int PreviewSourceHeight = 0;
+    double PreviewSourceAspect = 0.0;
+    TTimer* PreviewPumpTimer = nullptr; // hands a playing preview's pictures out on this thread
 
     // The split page's clip handles.
     int ClipTrackLeft = 0;
@@ -432,7 +440,8 @@ public:
     void RefreshPreviewFrame();
     void SetPreviewUnsqueeze(bool Unsqueeze);
     void FreePreviewFilters();
-    void ApplyPreviewFilters();
+    // The preview frame through the scalers; Width and Height are the result's.
+    CodecFrame* ApplyPreviewFilters(int& Width, int& Height);
     void AutoCrop();
     bool CopyPreviewFrame(const std::uint8_t* Data, const VideoFrameDesc* Frame);
 

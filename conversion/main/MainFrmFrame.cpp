@@ -5,6 +5,7 @@
 #include "app/Myshelllib.h"
 #include "app/VantlorSettings.h"
 #include "app/dialogs/AboutFrm.h"
+#include "app/dialogs/OptionFrm.h"
 #include "output/profiles/EditProfileFrm.h"
 #include "platform/core/Files.h"
 #include "platform/gui/Dialogs.h"
@@ -83,8 +84,12 @@ void TMainForm::btnHelpMenuClick(TObject*) {
     PopupBelow(HelpPopupMenu, btnHelpMenu);
 }
 
-// The options dialog arrives with its own work; whatever it decided, the edit shows the setting.
+// Whatever the dialog's result, the edit shows the setting afterwards.
 void TMainForm::btnOptionClick(TObject*) {
+    {
+        auto Options = std::make_unique<TOptionForm>(this, TheDVDEngine());
+        Options->ShowModal();
+    }
     edtOutputFolder->SetText(GetVantlorSettings()->DefaultOutputFolder);
 }
 

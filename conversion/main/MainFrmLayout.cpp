@@ -56,6 +56,17 @@ TspSkinButton* Button(TComponent* Owner, TWinControl* Parent, const char* Name, 
     return B;
 }
 
+// A picture button's glyph: a strip of its enabled and disabled looks, whose bottom-left pixel's
+// colour is left out when drawn. A missing file leaves the button without a picture.
+void GiveGlyph(TspSkinButton* B, const char* File) {
+    const std::string Path = ExecutableFolder() + File;
+    if (!FileExists(Path)) return;
+    TBitmap Strip;
+    Strip.LoadFromFile(Path);
+    B->SetGlyph(&Strip);
+    B->SetNumGlyphs(2);
+}
+
 TspSkinCheckRadioBox* Check(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption,
                             int L, int T, int W, bool Radio = false) {
     auto* B = Place<TspSkinCheckRadioBox>(Owner, Parent, Name, L, T, W, 20);
@@ -339,18 +350,23 @@ void TMainForm::CreatePreviewArea() {
     imgEndTime = Picture(this, PreviewControlPanel, "imgEndTime", "Resources/clipend.png", 399, 28, 9, 9);
     StartEndTimeShape = Place<TShape>(this, PreviewControlPanel, "StartEndTimeShape", 17, 31, 382, 3);
     int X = 8;
-    for (auto [Slot, Name, Action_] :
-         {std::tuple{&btnPlay, "btnPlay", actPlayPreview},
-          std::tuple{&btnStopPlay, "btnStopPlay", actStopPreview},
-          std::tuple{&btnPreviousChapter, "btnPreviousChapter", actPreviousChapterClick},
-          std::tuple{&btnNextChapter, "btnNextChapter", actNextChapter},
-          std::tuple{&btnJumpTo, "btnJumpTo", actJumpTo}}) {
+    for (auto [Slot, Name, Action_, Glyph] :
+         {std::tuple{&btnPlay, "btnPlay", actPlayPreview, "Resources/play.bmp"},
+          std::tuple{&btnStopPlay, "btnStopPlay", actStopPreview, "Resources/stopplay.bmp"},
+          std::tuple{&btnPreviousChapter, "btnPreviousChapter", actPreviousChapterClick,
+                     "Resources/previouschapter.bmp"},
+          std::tuple{&btnNextChapter, "btnNextChapter", actNextChapter, "Resources/nextchapter.bmp"},
+          std::tuple{&btnJumpTo, "btnJumpTo", actJumpTo, "Resources/jumpto.bmp"}}) {
         *Slot = Button(this, PreviewControlPanel, Name, "", X, 38, 24, 22, PictureButtonLook);
         (*Slot)->SetAction(Action_);
+        GiveGlyph(*Slot, Glyph);
         X += 26;
     }
-    rbSourceMovie = Check(this, PreviewControlPanel, "rbSourceMovie", "Source", 150, 40, 70, true);
-    rbOutputMovie = Check(this, PreviewControlPanel, "rbOutputMovie", "Output", 222, 40, 70, true);
+    rbSourceMovie = Check(this, PreviewControlPanel, "rbSourceMovie", "Source Movie", 150, 40, 70, true);
+    rbOutputMovie =
+        Check(this, PreviewControlPanel, "rbOutputMovie", "Output Movie - Original Size", 222, 40, 70, true);
+    // The two render modes exclude each other.
+    rbSourceMovie->GroupIndex = rbOutputMovie->GroupIndex = 2;
     cbDevice = Combo(this, PreviewControlPanel, "cbDevice", 296, 39, 100);
 
     FloatPreviewPanel = Panel(this, PreviewParentPanel, "FloatPreviewPanel", alNone);

@@ -4,8 +4,10 @@
 #include "conversion/main/MainFrm.h"
 
 #include "app/Myshelllib.h"
+#include "app/dialogs/ShutDownFrm.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/RunSupport.h"
+#include "conversion/main/TaskSource.h"
 #include "conversion/main/TitleRows.h"
 #include "conversion/source/WaitScanForm.h"
 #include "platform/core/Files.h"
@@ -181,6 +183,8 @@ bool TMainForm::PrepareEngine(DVDConvertTask* Task) {
     Run.AudioSamples = AudioSamplesCallback;
     Run.Progress = ProgressCallback;
     Engine->SetCallbacks(&Run);
+    // The engine now calls the run, not the preview: the previewed task has to be opened again.
+    PreviewTask = nullptr;
 
     std::vector<SplitClip> Clips{NoClip};
     switch (Task->SplitMode) {
@@ -216,28 +220,9 @@ bool TMainForm::PrepareEngine(DVDConvertTask* Task) {
         break;
     }
 
-    bool Opened = false;
-    if (Task->SourceKind == tskDrive) {
-        Opened = Engine->OpenDVDFolder(Task->SourcePath.c_str());
-    } else if (Task->SourceKind == tskIfoFile) {
-        Opened = Engine->OpenIFOFile(Task->SourcePath.c_str());
-    } else {
-        const std::vector<std::string> Files = SplitFileList(Task->SourcePath);
-        std::vector<const char*> Paths;
-        for (const std::string& F : Files)
-            Paths.push_back(F.c_str());
-        std::unique_ptr<TWaitScanForm> Scan(new TWaitScanForm(this, nullptr));
-        Opened = Engine->OpenVOBFiles(Paths.data(), static_cast<int>(Paths.size()), WaitScanShow,
-                                      WaitScanProgress, WaitScanClose, Scan.get());
-    }
+    const bool Opened = OpenTaskSource(Engine, *Task, this);
     if (Opened) {
-        Engine->SetTitle(Task->TitleIndex);
-        Engine->SetAngle(Task->AngleIndex);
-        Engine->SetAudioStream(Task->AudioStream);
-        Engine->SetSubtitleStream(Task->SubtitleStream);
-        Engine->SetLuminanceGain(Task->LuminanceGain);
-        Engine->SetLuminanceOffset(Task->LuminanceOffset);
-        Engine->SetSubtitleOffset(Task->SubtitleOffset);
+        SetEngineTitle(Engine, *Task);
         Engine->SetOutputKind(Task->OutputKind());
     }
     SetEnabled(true);
@@ -299,7 +284,7 @@ void TMainForm::ShowProgressTimerTimer(TObject*) {
 void TMainForm::ShowResultTimerTimer(TObject*) {
     ShowResultTimer->SetEnabled(false);
     if (chkAutoShutdown->Checked()) {
-        NoteSeam("ShowShutDownForm");
+        ShowShutDownForm();
     } else {
         const std::string Folder = edtOutputFolder->Text();
         ForceDirectories(Folder);

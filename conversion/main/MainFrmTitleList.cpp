@@ -168,6 +168,8 @@ static void FollowSelection(TMainForm& F, TListItem* Item) {
     if (Row->Kind == trkChapter) {
         TheDVDEngine()->SeekToChapter(Row->Chapter);
         F.tbPreview->SetValue(static_cast<int>(TheDVDEngine()->GetPosition() * 1000));
+        // A stopped preview shows the chapter's first picture only when asked for it.
+        F.RefreshPreviewFrame();
     }
     TListItems* Items = F.lvTitles->Items();
     for (int I = 0; I < Items->Count(); ++I) {
@@ -255,6 +257,8 @@ void TMainForm::mnuRemoveClick(TObject*) {
             for (TListItem* Child : *Row->Children)
                 Doomed.push_back(RowOf(Child)->Task);
     }
+    // A task made later at a freed task's address must not pass for the one the preview opened.
+    if (std::find(Doomed.begin(), Doomed.end(), PreviewTask) != Doomed.end()) PreviewTask = nullptr;
     for (DVDConvertTask* Task : TaskList)
         if (std::find(Doomed.begin(), Doomed.end(), Task) != Doomed.end()) delete Task;
     TaskList.erase(std::remove_if(TaskList.begin(), TaskList.end(),
@@ -267,6 +271,7 @@ void TMainForm::mnuRemoveClick(TObject*) {
 
 void TMainForm::mnuClearClick(TObject*) {
     CurrentTask = nullptr;
+    PreviewTask = nullptr;
     for (DVDConvertTask* Task : TaskList)
         delete Task;
     TaskList.clear();

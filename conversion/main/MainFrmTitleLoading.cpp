@@ -131,6 +131,7 @@ void TMainForm::LoadTitles(TDVDSourceForm* Source) {
     DVDEngine* Engine = TheDVDEngine();
     VantlorSettings* Settings = GetVantlorSettings();
     if (Source->ClearExistsTasksChecked()) {
+        PreviewTask = nullptr;
         for (DVDConvertTask* Task : TaskList)
             delete Task;
         TaskList.clear();

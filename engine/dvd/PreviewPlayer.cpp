@@ -8,6 +8,9 @@ namespace dvd {
 namespace {
 
 constexpr int kPreviewReadBlocks = 16;
+// The decoder's parser reads a little past the end of the data it is given (FFmpeg's input padding,
+// 64 bytes): the read buffer carries that many zero bytes after its blocks.
+constexpr std::size_t kDecoderInputPadding = 64;
 constexpr int kDefaultFrameRate = 25;
 // Times closer than this are the same instant (half a millisecond).
 constexpr double kSameTime = 0.0005;
@@ -41,7 +44,7 @@ bool PreviewPlayer::Restart() {
     FSubPictures.clear();
     FDecoder = std::make_unique<VideoDecoder>();
     if (!FDecoder->Open()) return false;
-    FBuffer.assign(std::size_t(kPreviewReadBlocks) * kBlockSize, 0);
+    FBuffer.assign(std::size_t(kPreviewReadBlocks) * kBlockSize + kDecoderInputPadding, 0);
     FQueue.clear();
     FEnded = false;
     FOrigin = kNoPts;

@@ -28,11 +28,11 @@ TAACSettingForm::TAACSettingForm(TComponent* AOwner) : TSettingBaseForm(AOwner) 
     SetClientSize(kClientWidth, kClientHeight);
     lblTitle = BuildFrame("lblTitle");
     chkQuality = Check(this, this, "chkQuality", 16, 48, 150);
-    tbQuality = Track(this, this, "tbQuality", Rect(24, 68, 340, 96), kMinQuality, kMaxQuality);
+    tbQuality = Track(this, this, "tbQuality", Rect(24, 66, 340, 98), kMinQuality, kMaxQuality);
     tbQuality->SetTickStyle(tsManual); // the ends only
     tbQuality->SetPosition(kMaxQuality);
-    Label0 = Label(this, this, "Label0", 30, 98, "0");
-    Label100 = Label(this, this, "Label100", 280, 98);
+    Label0 = Label(this, this, "Label0", 30, 102, "0");
+    Label100 = Label(this, this, "Label100", 276, 102);
     lblQuality = Label(this, this, "lblQuality", 356, 74);
     Label1 = Label(this, this, "Label1", 16, 127);
     cbBitrate = List(this, this, "cbBitrate", 110, 123, 100);
@@ -44,10 +44,10 @@ TAACSettingForm::TAACSettingForm(TComponent* AOwner) : TSettingBaseForm(AOwner) 
         List(this, this, "cbBandwidth", 320, 155, 66, {"16000", "18000", "19500"}, kDefaultBandwidthItem);
     Label6 = Label(this, this, "Label6", 392, 159, "Hz");
     Label4 = Label(this, this, "Label4", 16, 191);
-    cbAACObjectType = List(this, this, "cbAACObjectType", 110, 187, 100, {"Main", "Low Complexity", "LTP"},
+    cbAACObjectType = List(this, this, "cbAACObjectType", 110, 187, 120, {"Main", "Low Complexity", "LTP"},
                            kDefaultObjectTypeItem);
-    chkUseTNS = Check(this, this, "chkUseTNS", 226, 189, 90, true);
-    chkAllowMidSide = Check(this, this, "chkAllowMidSide", 320, 189, 100, true);
+    chkUseTNS = Check(this, this, "chkUseTNS", 244, 189, 80, true);
+    chkAllowMidSide = Check(this, this, "chkAllowMidSide", 328, 189, 92, true);
     chkQuality->OnClick = [this](TObject* S) { chkQualityClick(S); };
     tbQuality->OnChange = [this](TObject* S) { tbQualityChange(S); };
 

@@ -145,13 +145,13 @@ void TLameSettingForm::BuildRightColumn() {
     chkDisableShortBlocks = Check(this, GroupBox6, "chkDisableShortBlocks", 12, 36, 280);
 
     GroupBox3 = Group(this, this, "GroupBox3", Rect(kRightLeft, 368, Right, 464));
-    chkWaveHeader = Check(this, GroupBox3, "chkWaveHeader", 12, 16, 150);
-    chkCopyright = Check(this, GroupBox3, "chkCopyright", 12, 34, 150);
-    chkOriginal = Check(this, GroupBox3, "chkOriginal", 12, 52, 150, true);
-    chkPrivate = Check(this, GroupBox3, "chkPrivate", 12, 70, 150);
-    chkCRCErrorProt = Check(this, GroupBox3, "chkCRCErrorProt", 166, 16, 140);
-    chkStrictISOBitstream = Check(this, GroupBox3, "chkStrictISOBitstream", 166, 34, 140);
-    chkDisableBitReservoir = Check(this, GroupBox3, "chkDisableBitReservoir", 166, 52, 140);
+    chkWaveHeader = Check(this, GroupBox3, "chkWaveHeader", 12, 16, 164);
+    chkCopyright = Check(this, GroupBox3, "chkCopyright", 12, 34, 164);
+    chkOriginal = Check(this, GroupBox3, "chkOriginal", 12, 52, 164, true);
+    chkPrivate = Check(this, GroupBox3, "chkPrivate", 12, 70, 164);
+    chkCRCErrorProt = Check(this, GroupBox3, "chkCRCErrorProt", 178, 16, 130);
+    chkStrictISOBitstream = Check(this, GroupBox3, "chkStrictISOBitstream", 178, 34, 130);
+    chkDisableBitReservoir = Check(this, GroupBox3, "chkDisableBitReservoir", 178, 52, 130);
 }
 
 void TLameSettingForm::BindHandlers() {

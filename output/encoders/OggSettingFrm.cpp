@@ -67,11 +67,11 @@ TOggSettingForm::TOggSettingForm(TComponent* AOwner) : TSettingBaseForm(AOwner) 
     Label4 = Label(this, this, "Label4", 12, 42);
     Bevel2 = Line(this, this, "Bevel2", Rect(230, 49, kClientWidth - 12, 51));
     rbQualitySettings = Radio(this, this, "rbQualitySettings", 20, 60, 140, true);
-    tbQuality = Track(this, this, "tbQuality", Rect(28, 80, 290, 106), kMinQuality, kMaxQuality);
+    tbQuality = Track(this, this, "tbQuality", Rect(28, 78, 290, 110), kMinQuality, kMaxQuality);
     tbQuality->SetTickStyle(tsAuto);
     tbQuality->SetFrequency(kTickStep);
-    lblWorst = Label(this, this, "lblWorst", 34, 108);
-    lblBest = Label(this, this, "lblBest", 262, 108);
+    lblWorst = Label(this, this, "lblWorst", 34, 112);
+    lblBest = Label(this, this, "lblBest", 262, 112);
     lblQuality = Label(this, this, "lblQuality", 300, 70);
     lblQualityValue = Label(this, this, "lblQualityValue", 346, 70);
     lblBitrate = Label(this, this, "lblBitrate", 300, 92);

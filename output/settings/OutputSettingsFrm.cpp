@@ -359,7 +359,10 @@ void TOutputSettingsForm::CreateComponents() {
     cbProfiles->OnChange = [this](TObject* S) { cbProfilesChange(S); };
 
     lblSettingsTitle = Label(MainPanel, "lblSettingsTitle", "", kMargin, kTitleTop, kSettingsWidth);
+    lblSettingsTitle->SetAutoSize(false);
+    lblSettingsTitle->SetBounds(kMargin, kTitleTop, kSettingsWidth, kRowHeight);
     lblSettingsTitle->SetAlignment(taCenter);
+    lblSettingsTitle->UseSkinFont = false;
     lblSettingsTitle->Font()->SetStyle({fsBold});
     lblSettingsTitle->DefaultFont()->SetStyle({fsBold});
 

@@ -9,14 +9,13 @@
 #include <cstdio>
 #include <ctime>
 
-const std::string ShortMonthNames[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const std::string LongMonthNames[13] = {"",        "January",  "February", "March",  "April",
-                                        "May",     "June",     "July",     "August", "September",
-                                        "October", "November", "December"};
-const std::string ShortDayNames[8] = {"", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const std::string LongDayNames[8] = {"",          "Sunday",   "Monday", "Tuesday",
-                                     "Wednesday", "Thursday", "Friday", "Saturday"};
+std::string ShortMonthNames[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+std::string LongMonthNames[13] = {"",     "January", "February",  "March",   "April",    "May",     "June",
+                                  "July", "August",  "September", "October", "November", "December"};
+std::string ShortDayNames[8] = {"", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+std::string LongDayNames[8] = {"",          "Sunday",   "Monday", "Tuesday",
+                               "Wednesday", "Thursday", "Friday", "Saturday"};
 char DateSeparator = '/';
 char DecimalSeparator = '.';
 char ThousandSeparator = ',';
@@ -409,14 +408,19 @@ bool TryStrToDate(const std::string& Text, TDateTime& Result) {
         }
         ++slot;
     }
-    if (yearGiven) {
-        // A one- or two-digit year falls within the window that starts TwoDigitYearCenturyWindow
-        // years before this one, so that "80" typed in 2026 is 1980 and "05" is 2005.
-        int windowStart = thisYear - TwoDigitYearCenturyWindow;
-        year += windowStart / 100 * 100;
-        if (TwoDigitYearCenturyWindow > 0 && year < windowStart) year += 100;
-    }
+    if (yearGiven) year = WindowedYear(year);
     return TryEncodeDate(year, month, day, Result);
+}
+
+int WindowedYear(int ShortYear) {
+    // A one- or two-digit year falls within the window that starts TwoDigitYearCenturyWindow years
+    // before this one, so that "80" typed in 2026 is 1980 and "05" is 2005.
+    int thisYear, unusedMonth, unusedDay;
+    DecodeDate(Date(), thisYear, unusedMonth, unusedDay);
+    const int windowStart = thisYear - TwoDigitYearCenturyWindow;
+    int year = ShortYear + windowStart / 100 * 100;
+    if (TwoDigitYearCenturyWindow > 0 && year < windowStart) year += 100;
+    return year;
 }
 
 TDateTime StrToDate(const std::string& Text) {

@@ -46,12 +46,13 @@ TWallClock SetWallClock(TWallClock Clock);
 std::int64_t DateTimeToUnix(TDateTime Value);
 TDateTime UnixToDateTime(std::int64_t Seconds);
 
-// The English (United States) locale the program runs with. Month and day names are indexed from 1
-// (index 0 is unused) so that [Month] and [DayOfWeek] read as they do in the class library.
-extern const std::string ShortMonthNames[13];
-extern const std::string LongMonthNames[13];
-extern const std::string ShortDayNames[8];
-extern const std::string LongDayNames[8];
+// The locale the program runs with, English (United States) unless changed; every setting is read at
+// each use. Month and day names are indexed from 1 (index 0 is unused) so that [Month] and
+// [DayOfWeek] read as they do in the class library.
+extern std::string ShortMonthNames[13];
+extern std::string LongMonthNames[13];
+extern std::string ShortDayNames[8];
+extern std::string LongDayNames[8];
 extern char DateSeparator;
 // Separates a number's whole part from its fraction when numbers are written and read; read at each
 // use.
@@ -77,6 +78,8 @@ extern int TwoDigitYearCenturyWindow;
 // raises EConvertError
 // ("'%s' is not a valid date").
 bool TryStrToDate(const std::string& Text, TDateTime& Result);
+// A year written with one or two digits, placed by the same window.
+int WindowedYear(int ShortYear);
 TDateTime StrToDate(const std::string& Text);
 // Reads "h:n[:s[.z]]" with TimeSeparator and an optional "AM"/"PM" (any case); StrToTime raises
 // EConvertError ("'%s' is not a valid time").

@@ -54,6 +54,7 @@ struct Tree {
     HFONT Font = nullptr;
     int Indent = kDefaultIndent;
     bool Focused = false;
+    COLORREF Back = CLR_DEFAULT, Text = CLR_DEFAULT;
 };
 
 auto& Trees() {
@@ -378,7 +379,14 @@ void Paint(HWND H, HDC DC) {
     Tree* T = FindTree(H);
     if (!T) return;
     RECT C = Client(*T);
-    FillRect(DC, &C, GetSysColorBrush(COLOR_WINDOW));
+    if (T->Back == CLR_DEFAULT)
+        FillRect(DC, &C, GetSysColorBrush(COLOR_WINDOW));
+    else {
+        HBRUSH Back = CreateSolidBrush(T->Back);
+        FillRect(DC, &C, Back);
+        DeleteObject(ToObject(Back));
+    }
+    const COLORREF Ink = T->Text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : T->Text;
     auto R = Rows(*T);
     int Ih = ItemHeight(*T);
     HGDIOBJ OldFont = SelectObject(DC, FontOf(*T));
@@ -413,7 +421,7 @@ void Paint(HWND H, HDC DC) {
         RECT Tr{TextLeft(*T, I), Y, TextLeft(*T, I) + TextWidth(*T, I->Text) + 2 * kTextPadding, Y + Ih};
         bool Shown = Selected && (T->Focused || (Style(*T) & TVS_SHOWSELALWAYS));
         if (Shown) FillRect(DC, &Tr, GetSysColorBrush(T->Focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-        SetTextColor(DC, GetSysColor(Shown && T->Focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetTextColor(DC, Shown && T->Focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : Ink);
         DrawText(DC, I->Text.c_str(), static_cast<int>(I->Text.size()), &Tr,
                  DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
     }
@@ -656,6 +664,18 @@ LRESULT TreeProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
     }
     case TVM_GETITEMHEIGHT:
         return ItemHeight(*T);
+    case TVM_SETBKCOLOR:
+    case TVM_SETTEXTCOLOR: {
+        COLORREF& Slot = Msg == TVM_SETBKCOLOR ? T->Back : T->Text;
+        const COLORREF Old = Slot;
+        Slot = static_cast<COLORREF>(L);
+        InvalidateRect(H, nullptr, TRUE);
+        return static_cast<LRESULT>(Old);
+    }
+    case TVM_GETBKCOLOR:
+        return static_cast<LRESULT>(T->Back);
+    case TVM_GETTEXTCOLOR:
+        return static_cast<LRESULT>(T->Text);
     default:
         return DefWindowProc(H, Msg, W, L);
     }

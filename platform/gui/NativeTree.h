@@ -44,6 +44,12 @@ constexpr UINT TVM_GETVISIBLECOUNT = TV_FIRST + 16; // whole rows the window sho
 constexpr UINT TVM_HITTEST = TV_FIRST + 17;
 constexpr UINT TVM_ENSUREVISIBLE = TV_FIRST + 20;
 constexpr UINT TVM_GETITEMHEIGHT = TV_FIRST + 28;
+// lParam: the background or text colour, CLR_DEFAULT for the system's; both answer the previous one.
+constexpr UINT TVM_SETBKCOLOR = TV_FIRST + 29;
+constexpr UINT TVM_SETTEXTCOLOR = TV_FIRST + 30;
+constexpr UINT TVM_GETBKCOLOR = TV_FIRST + 31;
+constexpr UINT TVM_GETTEXTCOLOR = TV_FIRST + 32;
+constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
 constexpr WPARAM TVE_COLLAPSE = 0x0001;
 constexpr WPARAM TVE_EXPAND = 0x0002;

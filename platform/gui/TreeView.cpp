@@ -298,9 +298,17 @@ void TCustomTreeView::NodeDeleting(TTreeNode* Node) {
         SendMessage(FHandle, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(Node->FItemId));
 }
 
+// The window paints with the control's colour and font colour.
+void TCustomTreeView::SendColors() {
+    if (!FHandle) return;
+    SendMessage(FHandle, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(ColorToRGB(Color())));
+    SendMessage(FHandle, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(ColorToRGB(Font()->Color())));
+}
+
 void TCustomTreeView::CreateWnd() {
     TWinControl::CreateWnd();
     SendMessage(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
+    SendColors();
     SendMessage(FHandle, TVM_SETINDENT, static_cast<WPARAM>(FIndent), 0);
     SendMessage(FHandle, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(FImages));
     SendMessage(FHandle, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(FStateImages));
@@ -474,6 +482,12 @@ bool TCustomTreeView::HandleNotify(TMessage& Message) {
     if (Message.Msg == CM_FONTCHANGED) {
         TWinControl::WndProc(Message);
         if (FHandle) SendMessage(FHandle, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), 0);
+        SendColors();
+        return true;
+    }
+    if (Message.Msg == CM_COLORCHANGED) {
+        TWinControl::WndProc(Message);
+        SendColors();
         return true;
     }
     if (Message.Msg != CN_NOTIFY) return false;

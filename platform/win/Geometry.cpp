@@ -496,6 +496,7 @@ BOOL BringWindowToTop(HWND hwnd) {
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
+    if (IsDesktop(hwnd)) return TRUE;
     Window* w = Get(hwnd);
     while (w) {
         if (!(w->Style & WS_VISIBLE)) return FALSE;
@@ -517,22 +518,23 @@ BOOL IsZoomed(HWND hwnd) {
 
 BOOL GetWindowRect(HWND hwnd, RECT* r) {
     Window* w = Get(hwnd);
-    if (!w || !r) return FALSE;
-    *r = ScreenRect(w);
+    if (!r || !(w || IsDesktop(hwnd))) return FALSE;
+    *r = w ? ScreenRect(w) : DesktopRect();
     return TRUE;
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* r) {
     Window* w = Get(hwnd);
-    if (!w || !r) return FALSE;
-    *r = RECT{0, 0, Width(w->Client), Height(w->Client)};
+    if (!r || !(w || IsDesktop(hwnd))) return FALSE;
+    const RECT c = w ? w->Client : DesktopRect();
+    *r = RECT{0, 0, Width(c), Height(c)};
     return TRUE;
 }
 
 BOOL ClientToScreen(HWND hwnd, POINT* p) {
     Window* w = Get(hwnd);
-    if (!w || !p) return FALSE;
-    RECT c = ClientScreenRect(w);
+    if (!p || !(w || IsDesktop(hwnd))) return FALSE;
+    RECT c = w ? ClientScreenRect(w) : DesktopRect();
     p->x += c.left;
     p->y += c.top;
     return TRUE;
@@ -540,8 +542,8 @@ BOOL ClientToScreen(HWND hwnd, POINT* p) {
 
 BOOL ScreenToClient(HWND hwnd, POINT* p) {
     Window* w = Get(hwnd);
-    if (!w || !p) return FALSE;
-    RECT c = ClientScreenRect(w);
+    if (!p || !(w || IsDesktop(hwnd))) return FALSE;
+    RECT c = w ? ClientScreenRect(w) : DesktopRect();
     p->x -= c.left;
     p->y -= c.top;
     return TRUE;

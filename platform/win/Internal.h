@@ -189,7 +189,6 @@ struct WindowTree {
     std::uintptr_t NextHandle = 0x10000;
     std::vector<HWND> TopLevels;                                 // stacking order, topmost first
     std::map<std::string, std::shared_ptr<WindowClass>> Classes; // lower-case names
-    HWND Desktop = nullptr;
     // EndDeferWindowPos at work: what the moves uncovered and the windows to erase wait for its end.
     bool Deferring = false;
     std::map<HWND, gdi::Rgn> DeferredUncovered; // by parent, in its client coordinates
@@ -290,6 +289,10 @@ POINT OriginInRoot(const Window* w);
 // The window's top-left on the screen.
 POINT ScreenOrigin(const Window* w);
 RECT ScreenRect(const Window* w);
+// The desktop window has no Window of its own: its handle is one never given to a window, and it covers
+// the primary monitor, in screen coordinates that are also its client coordinates.
+bool IsDesktop(HWND h);
+RECT DesktopRect();
 RECT ClientScreenRect(const Window* w);
 // The part of the window (client only or whole) that can be seen and drawn on, in root window
 // coordinates: clipped by the ancestors' client areas, the siblings above, optionally the children,

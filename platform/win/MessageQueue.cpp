@@ -128,7 +128,12 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
         if ((InRange(WM_MOUSEHOVER, min, max) || InRange(WM_NCMOUSEHOVER, min, max)) &&
             NextHoverMessage(*msg, hwnd, remove))
             break;
-        if (!wait) return false;
+        if (!wait) {
+            // A loop that only peeks never waits, so the queue running dry is where what was drawn goes
+            // to the screen; otherwise pictures painted during the last pump stay off it.
+            PresentAll();
+            return false;
+        }
         WaitForNative();
     }
     msg->time = Now32();

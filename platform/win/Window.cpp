@@ -544,7 +544,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
     auto cit = s.Tree.Classes.find(Lower(className));
     if (cit == s.Tree.Classes.end()) return nullptr;
     bool messageOnly = parent == HWND_MESSAGE;
-    if (messageOnly) parent = nullptr;
+    if (messageOnly || IsDesktop(parent)) parent = nullptr;
     WindowRef parentWin = nullptr;
     if (parent) {
         parentWin = Get(parent);
@@ -710,7 +710,7 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 BOOL IsWindow(HWND hwnd) {
-    return Get(hwnd) != nullptr;
+    return Get(hwnd) != nullptr || IsDesktop(hwnd);
 }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
@@ -729,6 +729,7 @@ HWND GetParent(HWND hwnd) {
 }
 
 HWND SetParent(HWND hwnd, HWND newParent) {
+    if (IsDesktop(newParent)) newParent = nullptr;
     Window* w = Get(hwnd);
     Window* np = Get(newParent);
     if (!w || (newParent && !np)) return nullptr;
@@ -826,9 +827,26 @@ HWND GetTopWindow(HWND hwnd) {
     return GetWindow(hwnd, GW_CHILD);
 }
 
+namespace {
+// Below the first handle CreateWindowEx hands out, so no window ever has it.
+const HWND kDesktopHandle = reinterpret_cast<HWND>(std::uintptr_t{0x10});
+} // namespace
+
 HWND GetDesktopWindow() {
-    return S().Tree.Desktop;
+    return kDesktopHandle;
 }
+
+namespace detail {
+bool IsDesktop(HWND h) {
+    return h == kDesktopHandle;
+}
+
+RECT DesktopRect() {
+    MONITORINFO info;
+    if (!GetMonitorInfo(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) return RECT{};
+    return info.rcMonitor;
+}
+} // namespace detail
 
 HWND FindWindow(const char* className, const char* windowName) {
     State& s = S();

@@ -158,6 +158,8 @@ protected:
     virtual void DrawButtonFace();
     // The 8 x 8 hatch of a down grouped button.
     virtual std::unique_ptr<TBitmap> CreateBrushPattern();
+    // Set while Enter or Esc clicks a button that does not drop down on Enter.
+    bool DialogKey() const { return FDialogKey; }
 
 private:
     void UpdateExclusive();

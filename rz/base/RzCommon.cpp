@@ -209,7 +209,13 @@ TRect GetDesktopClientRect() {
     GetWindowRect(GetDesktopWindow(), &D);
     TRect R = ToRect(D);
     HWND Tray = FindWindow("Shell_TrayWnd", "");
-    if (!Tray) return R;
+    if (!Tray) {
+        // Without a taskbar window the display's own panels are left out through its work area.
+        RECT W;
+        if (!SystemParametersInfo(SPI_GETWORKAREA, 0, &W, 0)) return R;
+        return TRect(std::max(int(W.left), R.Left), std::max(int(W.top), R.Top),
+                     std::min(int(W.right), R.Right), std::min(int(W.bottom), R.Bottom));
+    }
     RECT T;
     GetWindowRect(Tray, &T);
     TRect Bar(std::max(int(T.left), R.Left), std::max(int(T.top), R.Top), std::min(int(T.right), R.Right),

@@ -348,11 +348,6 @@ void TRzCustomComboBox::KeyPress(char& Key) {
     TCustomComboBox::KeyPress(Key);
 }
 
-void TRzCustomComboBox::ComboWndProc(TMessage& Message, HWND ComboWnd, WNDPROC ComboProc) {
-    // The edit part's completion comes with the edit styles' search; until then all passes.
-    TCustomComboBox::ComboWndProc(Message, ComboWnd, ComboProc);
-}
-
 // ---- wheel
 
 void TRzCustomComboBox::Wheel(bool Down) {
@@ -549,7 +544,14 @@ void TRzCustomComboBox::Dispatch(TMessage& Message) {
         return;
     case CM_TEXTCHANGED:
         TCustomComboBox::Dispatch(Message);
+        TextChangedCompletion();
         FTextChangeGuard = false;
+        return;
+    case WM_CUT:
+    case WM_PASTE:
+        // The edit part holds the text: its procedure decides, completion included.
+        if (EditHandle())
+            Message.Result = SendMessage(EditHandle(), Message.Msg, Message.WParam, Message.LParam);
         return;
     case CM_ENABLEDCHANGED:
         TCustomComboBox::Dispatch(Message);

@@ -97,6 +97,9 @@ protected:
     virtual void UpdateFrame(bool Which, bool Value);
     virtual void InvalidKeyPressed();
     virtual void UpdateIndex(const std::string& Search, TMessage& Message);
+    // The edit styles' completion: the first item starting with S fills the edit, its untyped tail
+    // selected; false when no item does.
+    virtual bool FindListItem(const std::string& S, TMessage& Message);
     virtual void DeleteItem(void* Item);
     virtual void Match();
     virtual void MouseEnter();
@@ -120,6 +123,14 @@ protected:
 
 private:
     bool HandleListKeys(TMessage& Message);
+    // The completion's handling of the edit part's messages (RzComboComplete.cpp).
+    void CompleteKeyDown(TMessage& Message, win::HWND ComboWnd, win::WNDPROC ComboProc);
+    void CompleteChar(TMessage& Message, win::HWND ComboWnd, win::WNDPROC ComboProc);
+    void CompleteBackspace(TMessage& Message, win::HWND ComboWnd, win::WNDPROC ComboProc);
+    void CompleteTyped(TMessage& Message, win::HWND ComboWnd, win::WNDPROC ComboProc);
+    void CompleteClipboard(TMessage& Message, win::HWND ComboWnd, win::WNDPROC ComboProc);
+    void TextChangedCompletion();
+    void CompleteText();
     void DrawOwnerItem(TMessage& Message);
     void PaintOver();
     void DrawFlatButton(TCanvas* C, const TRect& B, bool Themed);
@@ -149,6 +160,10 @@ private:
     bool FUpdatingColor = false;
     bool FEscClosedList = false;
     bool FBusy = false;
+    // Enter was typed into the edit part; the next text change keeps the search string.
+    bool FEnterSeen = false;
+    // The last key went down with Alt: its character is the system's.
+    bool FSystemKey = false;
     std::string FSearchString;
     TTimer* FSearchTimer = nullptr;
     std::unique_ptr<TControlCanvas> FCanvas;

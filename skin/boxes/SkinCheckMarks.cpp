@@ -54,11 +54,12 @@ void DrawSkinCheck(TCanvas* C, int X, int Y, TBitmap* Picture, const TRect& Sour
         }
 }
 
-void DrawDefaultCheck(TCanvas* C, int H, TCheckBoxState State, bool Enabled) {
-    // The zone left of the text keeps the bitmap's white.
+void DrawDefaultCheck(TCanvas* C, int H, TCheckBoxState State, bool Enabled, bool FillZone) {
     C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(clWhite);
-    C->FillRect(TRect{0, 0, kCheckZoneWidth, H});
+    if (FillZone) {
+        C->Brush()->SetColor(clWhite);
+        C->FillRect(TRect{0, 0, kCheckZoneWidth, H});
+    }
     C->Brush()->SetColor(clBtnShadow);
     C->FrameRect(TRect{kBoxLeft, H / 2 - kBoxAbove, kBoxRight, H / 2 + kBoxBelow});
     if (State == cbGrayed || (State == cbChecked && !Enabled))

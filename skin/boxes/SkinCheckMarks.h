@@ -8,6 +8,7 @@
 
 #include "platform/gui/StdCtrls.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -68,8 +69,9 @@ TspCheckSkin ReadCheckSkin(TspSkinData* Data, int ControlIndex);
 // plain, lightened half-way to white (a grayed item) or blended 40 % over C (a disabled item).
 enum class TspCheckLook { Plain, Grayed, Disabled };
 void DrawSkinCheck(TCanvas* C, int X, int Y, TBitmap* Picture, const TRect& Source, TspCheckLook Look);
-// The built-in look's box and tick for State in an item bitmap of height H.
-void DrawDefaultCheck(TCanvas* C, int H, TCheckBoxState State, bool Enabled);
+// The built-in look's box and tick for State in an item bitmap of height H; the zone left of the text
+// is filled white unless it keeps a skinned item's background.
+void DrawDefaultCheck(TCanvas* C, int H, TCheckBoxState State, bool Enabled, bool FillZone = true);
 
 template <class Base> class TspCheckMarks : public Base {
 public:
@@ -96,10 +98,14 @@ protected:
         return Cell;
     }
 
+    // A description without check pictures (a plain list box's, say) keeps the built-in check box and
+    // zone, so that the states stay visible and clickable.
+    bool SkinChecks() const { return this->Skinned() && RectWidth(FCheckSkin.CheckImageRect) > 0; }
+
     // Whether X (inner-list coordinates) lies in the check zone of item Index.
     bool InCheckZone(int Index, int X) {
         const TRect R = this->ItemRect(Index);
-        if (!this->Skinned()) return X - R.Left < kCheckZoneWidth;
+        if (!SkinChecks()) return X - R.Left < kCheckZoneWidth;
         const TRect Cell = CheckCell(RectWidth(R), RectHeight(R));
         return X >= R.Left + Cell.Left && X < R.Left + Cell.Right;
     }
@@ -109,9 +115,9 @@ protected:
         const TCheckBoxState S = L->State(Index);
         const bool Enabled = L->ItemEnabled(Index);
         if (!Enabled) C->Font()->SetColor(Skin ? TColor(0x808080) : clGrayText);
-        if (!Skin) {
-            DrawDefaultCheck(C, H, S, Enabled);
-            TextR.Left = kCheckZoneWidth + 2;
+        if (!Skin || !SkinChecks()) {
+            DrawDefaultCheck(C, H, S, Enabled, !Skin);
+            TextR.Left = std::max(Skin ? TextR.Left : 0, kCheckZoneWidth + 2);
             return;
         }
         const TRect Cell = CheckCell(W, H);

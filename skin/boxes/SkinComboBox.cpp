@@ -133,14 +133,9 @@ void TspSkinCustomComboBox::DropDown() {
     FListBox->SetWidth(ListBoxWidth != 0 ? ListBoxWidth : Width());
     FListBox->SetHeight(FListBox->CalcHeight(std::min(N, FDropDownCount)));
     // Below the field, else above it; clamped to the work area of the field's monitor on every side.
-    const TPoint Corner = ClientToScreen(TPoint{0, 0});
-    const TRect Work = GetMonitorWorkArea(Handle(), true);
-    const int PW = FListBox->Width(), PH = FListBox->Height();
-    int X = Corner.X;
-    int Y = Corner.Y + Height();
-    if (Y + PH > Work.Bottom) Y = Corner.Y - PH;
-    X = std::max(Work.Left, std::min(X, Work.Right - PW));
-    Y = std::max(Work.Top, std::min(Y, Work.Bottom - PH));
+    const TPoint Origin =
+        DropDownOrigin(ClientToScreen(TPoint{0, 0}), Height(), TPoint{FListBox->Width(), FListBox->Height()},
+                       GetMonitorWorkArea(Handle(), true));
     if (FEdit && FEdit->CanFocus()) FEdit->SetFocus();
     FOldItemIndex = FListBox->ItemIndex();
     if (FOldItemIndex == 0 && N >= 2) {
@@ -150,10 +145,11 @@ void TspSkinCustomComboBox::DropDown() {
     FDropped = true;
     if (FToolButtonStyle) Repaint();
     FListBox->SetTopIndex(std::max(0, FListBox->ItemIndex()));
-    FListBox->AlphaBlendOn = ListBoxAlphaBlend;
-    FListBox->AlphaBlendAnimation = ListBoxAlphaBlendAnimation;
-    FListBox->AlphaBlendTarget = ListBoxAlphaBlendValue;
-    FListBox->Show(TPoint{X, Y});
+    TspDropDownWindow& W = FListBox->DropDownWindow();
+    W.AlphaBlendOn = ListBoxAlphaBlend;
+    W.AlphaBlendAnimation = ListBoxAlphaBlendAnimation;
+    W.AlphaBlendTarget = ListBoxAlphaBlendValue;
+    FListBox->Show(Origin);
 }
 
 void TspSkinCustomComboBox::CloseUp(bool Accept) {

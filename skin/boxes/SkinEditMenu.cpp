@@ -31,7 +31,9 @@ TspSkinPopupMenu* CreateEditMenu(TWinControl* Edit, const TspEditMenuState& S, c
     const bool Selected = S.SelStart < S.SelEnd;
     auto Add = [&](const char* Key, const char* Text, bool Enabled, const TNotifyEvent& Click) {
         auto* Item = new TMenuItem(Menu);
-        Item->SetCaption(Strings ? Strings->GetResStr(Key) : std::string(Text));
+        // A skin whose strings lack a key would leave a blank command: the built-in text stands in.
+        std::string Caption = Strings ? Strings->GetResStr(Key) : std::string();
+        Item->SetCaption(Caption.empty() ? std::string(Text) : Caption);
         Item->SetEnabled(Enabled);
         Item->OnClick = Click;
         Menu->Items()->Add(Item);

@@ -77,7 +77,9 @@ int FindItemPrefix(const TStrings& Items, const std::string& Prefix, int After) 
 
 TspListBox::TspListBox(TComponent* AOwner) : TListBox(AOwner) {
     SetCtl3D(false);
-    ControlStyle = {csCaptureMouse, csOpaque, csDoubleClicks};
+    // The list window tracks the mouse itself; capturing it again after a press would keep the mouse
+    // when the selection's handler has shown a modal dialog meanwhile, and swallow the next click.
+    ControlStyle = {csOpaque, csDoubleClicks};
 }
 
 void TspListBox::CreateParams(TCreateParams& Params) {

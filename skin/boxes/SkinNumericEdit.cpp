@@ -10,6 +10,7 @@ constexpr int kNumericEditHeight = 20;
 } // namespace
 
 TspSkinNumericEdit::TspSkinNumericEdit(TComponent* AOwner) : TspSkinCustomEdit(AOwner) {
+    FModel.NoRangeWhenEqual = true;
     WriteValueText();
     SetWidth(kNumericEditWidth);
     SetHeight(kNumericEditHeight);

@@ -12,7 +12,7 @@ double RoundHalfEven(double X) {
 }
 
 double TspValueModel::CheckValue(double X) const {
-    if (MinValue == 0 && MaxValue == 0) return X;
+    if (MinValue == MaxValue && (NoRangeWhenEqual || MinValue == 0)) return X;
     if (X < MinValue) return MinValue;
     if (X > MaxValue) return MaxValue;
     return X;

@@ -1,6 +1,6 @@
 #pragma once
-// The value an edit keeps beside its text (spin edits now; the track and numeric edits reuse it): a
-// clamp to MinValue..MaxValue (no range when both are 0), the text of a value in integer or
+// The value an edit keeps beside its text (the spin, track and numeric edits): a clamp to
+// MinValue..MaxValue (no range when both are 0, or when they are equal), the text of a value in integer or
 // fixed-point form with the program's decimal separator, the test for a number text, and the rule
 // that rewrites a typed number once it has run out of the range.
 
@@ -17,6 +17,8 @@ public:
     double MaxValue = 0;
     TspValueType ValueType = vtInteger;
     int Decimal = 2;
+    // Equal bounds of any value mean no range, not only 0 and 0.
+    bool NoRangeWhenEqual = false;
 
     // The value within the range; unchanged when there is no range.
     double CheckValue(double X) const;

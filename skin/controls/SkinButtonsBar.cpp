@@ -493,6 +493,13 @@ TspSkinButton* TspSkinButtonsBar::MakeScrollButton(bool Up) {
     B->RepeatMode = true;
     B->RepeatInterval = kScrollRepeatMs;
     B->SetNumGlyphs(1);
+    // Without the program's pictures beside it the button keeps its face and loses only the arrow.
+    try {
+        TBitmap Glyph;
+        Glyph.LoadFromResourceName(0, Up ? "SP_BB_UP" : "SP_BB_DOWN");
+        B->SetGlyph(&Glyph);
+    } catch (const EResNotFound&) {
+    }
     B->SetSkinData(SkinData());
     B->OnClick = [this, Up](TObject*) { Up ? ScrollUp() : ScrollDown(); };
     B->SetParent(FItemArea);

@@ -16,95 +16,55 @@ const char* const kPenWidthCaptions[] = {"1/4 pt",   "1/2 pt", "3/4 pt",   "1 pt
 
 } // namespace
 
-TspSkinGraphicButton::TspSkinGraphicButton(TComponent* AOwner) : TspSkinMenuSpeedButton(AOwner) {
+TspSkinGraphicButton::TspSkinGraphicButton(TComponent* AOwner) : TspImagesMenuButton(AOwner) {
     SetWidth(kGraphicButtonWidth);
-    FImages = new TImageList(this);
-    FMenu = new TspSkinImagesMenu(this);
-    FMenu->SetImages(FImages);
-    SetSkinImagesMenu(FMenu);
     UseImagesMenuImage = true;
 }
 
-// The menu and the list go with the button, as its components.
-TspSkinGraphicButton::~TspSkinGraphicButton() {
-    FImages->Clear();
-}
-
 int TspSkinGraphicButton::ItemIndex() const {
-    return FMenu->ItemIndex;
+    return OwnedMenu()->ItemIndex;
 }
 
 void TspSkinGraphicButton::SetItemIndex(int Value) {
-    FMenu->ItemIndex = Value;
+    OwnedMenu()->ItemIndex = Value;
     Repaint();
 }
 
 TspImagesMenuItems* TspSkinGraphicButton::GraphicItems() const {
-    return FMenu->ImagesItems();
+    return OwnedMenu()->ImagesItems();
 }
 
 TspImagesMenuItem* TspSkinGraphicButton::GetSelectedItem() const {
-    return FMenu->GetSelectedItem();
+    return OwnedMenu()->GetSelectedItem();
 }
 
 bool TspSkinGraphicButton::MenuShowHints() const {
-    return FMenu->ShowHints;
+    return OwnedMenu()->ShowHints;
 }
 void TspSkinGraphicButton::SetMenuShowHints(bool Value) {
-    FMenu->ShowHints = Value;
+    OwnedMenu()->ShowHints = Value;
 }
 TspSkinHint* TspSkinGraphicButton::MenuSkinHint() const {
-    return FMenu->SkinHint();
+    return OwnedMenu()->SkinHint();
 }
 void TspSkinGraphicButton::SetMenuSkinHint(TspSkinHint* Value) {
-    FMenu->SetSkinHint(Value);
+    OwnedMenu()->SetSkinHint(Value);
 }
-TFont* TspSkinGraphicButton::MenuDefaultFont() const {
-    return FMenu->DefaultFont();
-}
-void TspSkinGraphicButton::SetMenuDefaultFont(TFont* Value) {
-    FMenu->SetDefaultFont(Value);
-}
-bool TspSkinGraphicButton::MenuUseSkinFont() const {
-    return FMenu->UseSkinFont;
-}
-void TspSkinGraphicButton::SetMenuUseSkinFont(bool Value) {
-    FMenu->UseSkinFont = Value;
-}
-bool TspSkinGraphicButton::MenuAlphaBlend() const {
-    return FMenu->AlphaBlend;
-}
-void TspSkinGraphicButton::SetMenuAlphaBlend(bool Value) {
-    FMenu->AlphaBlend = Value;
-}
-int TspSkinGraphicButton::MenuAlphaBlendValue() const {
-    return FMenu->AlphaBlendValue;
-}
-void TspSkinGraphicButton::SetMenuAlphaBlendValue(int Value) {
-    FMenu->AlphaBlendValue = static_cast<std::uint8_t>(Value);
-}
-bool TspSkinGraphicButton::MenuAlphaBlendAnimation() const {
-    return FMenu->AlphaBlendAnimation;
-}
-void TspSkinGraphicButton::SetMenuAlphaBlendAnimation(bool Value) {
-    FMenu->AlphaBlendAnimation = Value;
-}
-
 void TspSkinGraphicButton::Loaded() {
-    TspSkinMenuSpeedButton::Loaded();
-    SetSkinImagesMenu(FMenu);
-    FMenu->SetSkinData(SkinData());
+    TspImagesMenuButton::Loaded();
+    SetSkinImagesMenu(OwnedMenu());
+    OwnedMenu()->SetSkinData(SkinData());
 }
 
 void TspSkinGraphicButton::AddPictures(std::initializer_list<const char*> Names, bool KeepSize, bool Masked) {
     for (const char* Name : Names) {
         TBitmap B;
         B.LoadFromResourceName(0, Name);
-        if (!KeepSize && FImages->Count() == 0) FImages->SetSize(B.Width(), B.Height());
+        if (!KeepSize && OwnedImages()->Count() == 0) OwnedImages()->SetSize(B.Width(), B.Height());
         if (Masked)
-            FImages->AddMasked(&B, clWhite);
+            OwnedImages()->AddMasked(&B, clWhite);
         else
-            FImages->Add(&B, nullptr);
+            OwnedImages()->Add(&B, nullptr);
     }
 }
 
@@ -115,8 +75,8 @@ void TspSkinGraphicButton::AddImageItems(int Count, int Columns) {
 }
 
 void TspSkinGraphicButton::SetColumns(int Columns) {
-    FMenu->SetColumnsCount(Columns);
-    FMenu->ItemIndex = 0;
+    OwnedMenu()->SetColumnsCount(Columns);
+    OwnedMenu()->ItemIndex = 0;
 }
 
 // ---- the pickers ----------------------------------------------------------------------------------

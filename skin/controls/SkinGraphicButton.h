@@ -3,7 +3,7 @@
 // pictures of the program's own (gradients, brush hatches, pen dashes, pen widths, shadows) and show
 // the chosen picture on their face. The owner reads ItemIndex or the selected item.
 
-#include "skin/controls/SkinMenuSpeedButton.h"
+#include "skin/controls/SkinImagesMenuButton.h"
 
 #include <memory>
 
@@ -16,10 +16,9 @@ class TspSkinImagesMenu;
 
 constexpr int kGraphicButtonWidth = 65;
 
-class TspSkinGraphicButton : public TspSkinMenuSpeedButton {
+class TspSkinGraphicButton : public TspImagesMenuButton {
 public:
     explicit TspSkinGraphicButton(TComponent* AOwner);
-    ~TspSkinGraphicButton() override;
 
     // The menu's selection; stored as given (no range check).
     int ItemIndex() const;
@@ -27,25 +26,14 @@ public:
     TspImagesMenuItems* GraphicItems() const;
     // None when ItemIndex lies outside the items.
     TspImagesMenuItem* GetSelectedItem() const;
-    TspSkinImagesMenu* GraphicMenu() const { return FMenu; }
-    TCustomImageList* GraphicImages() const { return FImages; }
+    TspSkinImagesMenu* GraphicMenu() const { return OwnedMenu(); }
+    TCustomImageList* GraphicImages() const { return OwnedImages(); }
 
     // ---- the owned menu's settings --------------------------------------------------------------
     bool MenuShowHints() const;
     void SetMenuShowHints(bool Value);
     TspSkinHint* MenuSkinHint() const;
     void SetMenuSkinHint(TspSkinHint* Value);
-    TFont* MenuDefaultFont() const;
-    void SetMenuDefaultFont(TFont* Value);
-    bool MenuUseSkinFont() const;
-    void SetMenuUseSkinFont(bool Value);
-    bool MenuAlphaBlend() const;
-    void SetMenuAlphaBlend(bool Value);
-    int MenuAlphaBlendValue() const;
-    void SetMenuAlphaBlendValue(int Value);
-    bool MenuAlphaBlendAnimation() const;
-    void SetMenuAlphaBlendAnimation(bool Value);
-
     // Hands the skin to the menu: only a button loaded from a form gives its menu one.
     void Loaded() override;
 
@@ -59,10 +47,6 @@ protected:
     // One item per picture with image indexes from 0, Columns columns, item 0 selected.
     void AddImageItems(int Count, int Columns);
     void SetColumns(int Columns);
-
-private:
-    TCustomImageList* FImages = nullptr;
-    TspSkinImagesMenu* FMenu = nullptr;
 };
 
 class TspSkinGradientStyleButton : public TspSkinGraphicButton {

@@ -82,6 +82,8 @@ void TspSkinMenuSpeedButton::Paint() {
         OrdinaryDescription() ? TRect{Content.Right, Content.Top, Width(), Content.Bottom} : DropDownStrip();
     if (Described && !IsNullRect(FSkin.MenuMarkerFlatRect))
         DrawMenuMarker(C, M, false, false, true);
+    else if (DrawArrow)
+        DrawArrowImage(C, M, Described ? SkinData()->SkinColors->cBtnText : TColor(clBtnText), ArrowKind);
     else
         DrawTrackArrowImage(C, M, Described ? SkinData()->SkinColors->cBtnText : TColor(clBtnText));
 }
@@ -186,8 +188,12 @@ void TspSkinMenuSpeedButton::CreateControlDefaultImage(TBitmap* B) {
         TspContentClip Clip(C, Content);
         DrawContent(C, Content, Down(), FMouseIn, Offset, true);
     }
-    DrawTrackArrowImage(C, MarkerRect(TRect{Width() - kMenuTrackWidth, 0, Width(), Height()}, StripPressed()),
-                        clBtnText);
+    const TRect M = MarkerRect(TRect{Width() - kMenuTrackWidth, 0, Width(), Height()}, StripPressed());
+    // An owner's own arrow (the tab bar's list buttons) replaces the drop-down marker in every look.
+    if (DrawArrow)
+        DrawArrowImage(C, M, clBtnText, ArrowKind);
+    else
+        DrawTrackArrowImage(C, M, clBtnText);
 }
 
 void TspSkinMenuSpeedButton::CreateNewStyleDefaultImage(TBitmap* B) {

@@ -257,10 +257,10 @@ void DrawTabFace(TCanvas* Canvas, const TspTabLook& Look, const TspTabFace& F) {
             Fn->SetStyle(D.FontStyle);
             Fn->SetHeight(D.FontHeight);
         }
-        Fn->SetColor(StateFontColor(D, State));
+        if (!F.FontAsGiven) Fn->SetColor(StateFontColor(D, State));
         TextR = TRect{0, 0, B->Width(), B->Height()};
     }
-    ApplyCharSet(B->Canvas()->Font(), Look.Skin);
+    if (!F.FontAsGiven) ApplyCharSet(B->Canvas()->Font(), Look.Skin);
     B->Canvas()->Brush()->SetStyle(bsClear);
 
     if (Side && F.TextInHorizontal) {
@@ -272,9 +272,9 @@ void DrawTabFace(TCanvas* Canvas, const TspTabLook& Look, const TspTabFace& F) {
                 B->Canvas()->Font()->SetStyle(Look.Data->FontStyle);
                 B->Canvas()->Font()->SetHeight(Look.Data->FontHeight);
             }
-            B->Canvas()->Font()->SetColor(StateFontColor(*Look.Data, State));
+            if (!F.FontAsGiven) B->Canvas()->Font()->SetColor(StateFontColor(*Look.Data, State));
         }
-        ApplyCharSet(B->Canvas()->Font(), Look.Skin);
+        if (!F.FontAsGiven) ApplyCharSet(B->Canvas()->Font(), Look.Skin);
         B->Canvas()->Brush()->SetStyle(bsClear);
         TextR = TRect{0, 0, B->Width(), B->Height()};
     }

@@ -100,6 +100,9 @@ struct TspTabFace {
     int InactiveTextShift = kTabTextShift;
     bool UseSkinFont = true;
     TFont* Font = nullptr;
+    // The caption is drawn in Font as it stands, its colour and character set included, instead of the
+    // state's colour and the skin's character set: the caller has already let the application adjust it.
+    bool FontAsGiven = false;
     TspTabCloseState* Close = nullptr; // null: no close button
     // Draws the whole content instead of the caption and image.
     std::function<void(TCanvas* Canvas, const TRect& R)> Custom;

@@ -1,4 +1,5 @@
 #include "skin/form/SkinForm.h"
+#include "skin/menus/SkinMainMenuBar.h"
 
 #include "platform/gui/Menus.h"
 #include "platform/win/Geometry.h"
@@ -582,6 +583,8 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             if (TCustomForm* Main = Application ? Application->MainForm() : nullptr;
                 Main && Main->HandleAllocated())
                 SendMessage(Main->Handle(), WM_MDICHILDRESTORE, 0, 0);
+            CheckMDIMainMenu();
+            CheckMDIBar();
         }
         break;
     case WM_SIZE:
@@ -624,6 +627,7 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             NCPaint();
             FormChangeActive(true);
         }
+        if (IsMDIParent()) CheckMDIMainMenu();
         return;
     case WM_SETTEXT:
         if (!Skinnable) break;
@@ -632,7 +636,10 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             SetDefaultCaptionText();
             if (Frame) NCPaint();
         }
-        if (IsMDIChild()) UpDateChildCaptionInMenu(FForm);
+        if (IsMDIChild()) {
+            UpDateChildCaptionInMenu(FForm);
+            RefreshMDIBarTab(FForm);
+        }
         return;
     case WM_ERASEBKGND:
         // An MDI parent leaves its background to the MDI client, except for the inactive panel's layer.
@@ -655,7 +662,10 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             if (H && FAlphaBlend && CheckW2KWXP())
                 SetWindowLong(H, GWL_EXSTYLE,
                               GetWindowLong(H, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
-            if (Skinnable && IsMDIChild()) DeleteChildFromMenu(FForm);
+            if (Skinnable && IsMDIChild()) {
+                DeleteChildFromMenu(FForm);
+                DeleteChildFromBar(FForm);
+            }
             break;
         }
         if (FFirstShow) {
@@ -673,7 +683,9 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             if (IsMDIChild()) {
                 // The child may have been made active before it was shown: its mark comes now.
                 AddChildToMenu(FForm);
+                AddChildToBar(FForm);
                 UpDateChildActiveInMenu();
+                CheckMDIBar();
             }
             if (!Frame) ControlsToAreas();
             FForm->Menu = nullptr;
@@ -764,7 +776,11 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             else
                 ShowClientInActiveEffect();
         }
-        if (IsMDIChild()) UpDateChildActiveInMenu();
+        if (IsMDIChild()) {
+            CheckMDIMainMenu();
+            CheckMDIBar();
+            UpDateChildActiveInMenu();
+        }
         return;
     case WM_SYNCPAINT:
         if (Skinnable && RollUpState && Frame) {
@@ -870,12 +886,14 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         if (IsMDIParent()) {
             FMDIChildMaximized = true;
             NCPaint();
+            if (MainMenuBar) MainMenuBar->MDIChildMaximize();
         }
         break;
     case WM_MDICHILDRESTORE:
         if (IsMDIParent()) {
             FMDIChildMaximized = GetMaximizeMDIChild() != nullptr;
             NCPaint();
+            if (MainMenuBar) MainMenuBar->MDIChildRestore();
         }
         break;
     case WM_AFTERCHANGESKINDATA:

@@ -505,6 +505,20 @@ public:
     win::HWND HookedMDIClient() const { return FMDIClient; }
     // Fires OnAcceptToMDITabsBar; whether the child may have a tab.
     bool AcceptToMDITabsBar();
+    // The child's tab on the main form's tab bar: added (when accepted) as it shows, removed as it
+    // hides, redrawn as its caption changes; CheckMDIBar marks the active child's tab.
+    void AddChildToBar(TCustomForm* Form);
+    void DeleteChildFromBar(TCustomForm* Form);
+    void RefreshMDIBarTab(TCustomForm* Form);
+    void CheckMDIBar();
+    // The main form's menu bar takes the active child's main menu in, or drops the one it merged.
+    void CheckMDIMainMenu();
+    // The tab bar's class answers these (it sits above this library); unset, there are no tabs.
+    struct TMDITabsBarSeam {
+        std::function<void(TspSkinMDITabsBar*, TCustomForm*)> AddTab, DeleteTab, RefreshTab;
+        std::function<void(TspSkinMDITabsBar*)> CheckActive;
+    };
+    static TMDITabsBarSeam& MDITabsBarSeam();
     TspOnAcceptToMDITabsBar OnAcceptToMDITabsBar;
 
     TNotifyEvent OnMinimize;

@@ -9,6 +9,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/Styles.h"
 #include "platform/win/WindowApi.h"
+#include "skin/menus/SkinMainMenuBar.h"
 #include "skin/model/SkinDataComponent.h"
 
 #include <string>
@@ -208,6 +209,49 @@ bool TspSkinForm::AcceptToMDITabsBar() {
     bool Accept = true;
     if (OnAcceptToMDITabsBar) OnAcceptToMDITabsBar(Accept);
     return Accept;
+}
+
+// ---- the tab bar and the menu bar ----------------------------------------------------------------
+
+TspSkinForm::TMDITabsBarSeam& TspSkinForm::MDITabsBarSeam() {
+    static TMDITabsBarSeam Seam;
+    return Seam;
+}
+
+namespace {
+TspSkinForm* MainComponent() {
+    return GetSkinFormComponent(MainForm());
+}
+} // namespace
+
+void TspSkinForm::AddChildToBar(TCustomForm* Form) {
+    if (!AcceptToMDITabsBar()) return;
+    TspSkinForm* Main = MainComponent();
+    if (Main && Main->MDITabsBar && MDITabsBarSeam().AddTab) MDITabsBarSeam().AddTab(Main->MDITabsBar, Form);
+}
+
+void TspSkinForm::DeleteChildFromBar(TCustomForm* Form) {
+    TspSkinForm* Main = MainComponent();
+    if (Main && Main->MDITabsBar && MDITabsBarSeam().DeleteTab)
+        MDITabsBarSeam().DeleteTab(Main->MDITabsBar, Form);
+}
+
+void TspSkinForm::RefreshMDIBarTab(TCustomForm* Form) {
+    TspSkinForm* Main = MainComponent();
+    if (Main && Main->MDITabsBar && MDITabsBarSeam().RefreshTab)
+        MDITabsBarSeam().RefreshTab(Main->MDITabsBar, Form);
+}
+
+void TspSkinForm::CheckMDIBar() {
+    TspSkinForm* Main = MainComponent();
+    if (Main && Main->MDITabsBar && MDITabsBarSeam().CheckActive)
+        MDITabsBarSeam().CheckActive(Main->MDITabsBar);
+}
+
+void TspSkinForm::CheckMDIMainMenu() {
+    TspSkinForm* Main = MainComponent();
+    TspSkinMainMenuBar* Bar = Main ? Main->MainMenuBar : nullptr;
+    if (Bar && (Bar->GetChildMainMenu() || Bar->HasChildMenu())) Bar->UpDateItems();
 }
 
 // ---- the MDI client window ------------------------------------------------------------------------

@@ -8,8 +8,10 @@
 #include "skin/bases/SkinHint.h"
 #include "skin/form/SkinFrameAnimateObject.h"
 #include "skin/form/SkinFrameMainMenuItem.h"
+#include "skin/menus/SkinMainMenuBar.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "skin/model/SPUtilsControls.h"
+#include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinScreen.h"
 
 #include <algorithm>
@@ -166,6 +168,7 @@ void TspSkinFormMenus::SkinMenuClose() {
     if (FSkinForm->OnSkinMenuClose) FSkinForm->OnSkinMenuClose(FSkinForm);
     if (FMainMenuActive) {
         FMainMenuActive = false;
+        if (FSkinForm->MainMenuBar) FSkinForm->MainMenuBar->MenuExit();
         if (FSkinForm->OnMainMenuExit) FSkinForm->OnMainMenuExit(FSkinForm);
     }
 }
@@ -200,6 +203,11 @@ void TspSkinFormMenus::ReleaseMenuObject() {
 
 void TspSkinFormMenus::SkinMenuClose2() {
     FInPopup = false;
+    if (FSkinForm->MainMenuBar) {
+        FSkinForm->MainMenuBar->MenuClose();
+        if (FSkinForm->OnSkinMenuClose) FSkinForm->OnSkinMenuClose(FSkinForm);
+        return;
+    }
     for (TspSkinMainMenuItem* I : MainMenuItems())
         if (I->Down) {
             I->SetDown(false);
@@ -212,11 +220,14 @@ void TspSkinFormMenus::SkinMenuClose2() {
 void TspSkinFormMenus::SkinMainMenuClose() {
     FMainMenuActive = false;
     if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm); M && M->Visible) M->Hide();
-    for (TspSkinMainMenuItem* I : MainMenuItems())
-        if (I->MouseIn) {
-            I->MouseLeave();
-            break;
-        }
+    if (FSkinForm->MainMenuBar)
+        FSkinForm->MainMenuBar->MenuExit();
+    else
+        for (TspSkinMainMenuItem* I : MainMenuItems())
+            if (I->MouseIn) {
+                I->MouseLeave();
+                break;
+            }
     UnHookApp();
     if (FSkinForm->OnMainMenuExit) FSkinForm->OnMainMenuExit(FSkinForm);
 }
@@ -297,13 +308,24 @@ void TspSkinFormMenus::FormShortCut(TWMKey& Key, bool& Handled) {
         FShortCutFlag = false;
         Handled = false;
     }
-    if (TMainMenu* Main = FSkinForm->MainMenu()) {
-        if (Shift == TShiftState{ssAlt} && Key.CharCode != VK_F4 && FindHotKeyItem(Key.CharCode)) {
+    TspSkinMainMenuBar* Bar = FSkinForm->MainMenuBar;
+    const bool Alt = Shift == TShiftState{ssAlt} && Key.CharCode != VK_F4;
+    if (TMainMenu* Main = Bar && Bar->MainMenu() ? Bar->MainMenu() : FSkinForm->MainMenu()) {
+        if (Alt && FindHotKeyItem(Key.CharCode)) {
             Handled = true;
             return;
         }
         Handled = Main->IsShortCut(Key);
         FShortCutFlag = Handled;
+    }
+    if (FShortCutFlag || !Bar) return;
+    // The active child's menu, merged into the bar, answers its own short cuts.
+    if (TMainMenu* Child = Bar->GetChildMainMenu()) {
+        if (Alt && FindHotKeyItem(Key.CharCode)) {
+            Handled = true;
+            return;
+        }
+        Handled = Child->IsShortCut(Key);
     }
 }
 
@@ -369,6 +391,7 @@ void TspSkinFormMenus::PressItem(TspSkinMainMenuItem* Item) {
 }
 
 bool TspSkinFormMenus::FindHotKeyItem(int Key) {
+    if (FSkinForm->MainMenuBar) return FSkinForm->MainMenuBar->FindHotKeyItem(Key);
     for (TspSkinMainMenuItem* I : MainMenuItems()) {
         if (!I->Enabled || !I->Fits || !I->MenuItem ||
             !IsAccel(static_cast<WPARAM>(Key), I->MenuItem->Caption()))
@@ -416,10 +439,12 @@ void StepMainMenuItem(std::vector<TspSkinMainMenuItem*> Order) {
 } // namespace
 
 void TspSkinFormMenus::NextMainMenuItem() {
+    if (FSkinForm->MainMenuBar) return FSkinForm->MainMenuBar->NextMainMenuItem();
     StepMainMenuItem(MainMenuItems());
 }
 
 void TspSkinFormMenus::PriorMainMenuItem() {
+    if (FSkinForm->MainMenuBar) return FSkinForm->MainMenuBar->PriorMainMenuItem();
     auto Items = MainMenuItems();
     std::reverse(Items.begin(), Items.end());
     StepMainMenuItem(std::move(Items));
@@ -440,6 +465,7 @@ void TspSkinFormMenus::CloseMenuOfLeafItem() {
 }
 
 bool TspSkinFormMenus::CheckReturnKey() {
+    if (FSkinForm->MainMenuBar) return FSkinForm->MainMenuBar->CheckReturnKey();
     for (TspSkinMainMenuItem* I : MainMenuItems()) {
         const bool DownLeaf = I->Down && I->MenuItem && I->MenuItem->Count() == 0;
         if (!DownLeaf && !(I->MouseIn && !FInPopup)) continue;
@@ -461,6 +487,11 @@ void TspSkinFormMenus::TrackObjectMenu(TspActiveSkinObject* Object, TMenuItem* I
         }
     TspSkinMenu* M = SkinMenuHost().SkinMenu(FSkinForm);
     TspSkinData* Skin = FSkinForm->MenusSkinData() ? FSkinForm->MenusSkinData() : FSkinForm->SkinData();
+    // A skinned main menu dresses its own popups, opening them as its skin says.
+    if (auto* SM = dynamic_cast<TspSkinMainMenu*>(Item->GetParentMenu()); SM && SM->SkinData()) {
+        Skin = SM->SkinData();
+        if (dynamic_cast<TspSkinMainMenuItem*>(Object)) PopupUp = Skin->MainMenuPopupUp;
+    }
     // A menu sliding from one item to the next stays one session of the menu bar.
     WithFlag(FKeepMainMenu, [&] {
         if (M->Visible) M->Hide();
@@ -471,6 +502,42 @@ void TspSkinFormMenus::TrackObjectMenu(TspActiveSkinObject* Object, TMenuItem* I
         FMainMenuActive = true;
         if (FSkinForm->OnMainMenuEnter) FSkinForm->OnMainMenuEnter(FSkinForm);
     }
+}
+
+void TspSkinFormMenus::TrackBarMenu(TControl* PopupControl, TMenuItem* Item, TRect ScreenRect, int StartIndex,
+                                    TMenuItem* Item2, bool PopupUp) {
+    TspSkinMenu* M = SkinMenuHost().SkinMenu(FSkinForm);
+    TspSkinData* Skin = FSkinForm->MainMenuBar && FSkinForm->MainMenuBar->SkinData()
+                            ? FSkinForm->MainMenuBar->SkinData()
+                            : FSkinForm->SkinData();
+    // A menu sliding from one item to the next stays one session of the menu bar.
+    WithFlag(FKeepMainMenu, [&] {
+        if (M->Visible) M->Hide();
+    });
+    SkinMenuOpen();
+    if (Item2)
+        M->Popup2(PopupControl, Skin, StartIndex, ScreenRect, Item, Item2, PopupUp);
+    else
+        M->Popup(PopupControl, Skin, StartIndex, ScreenRect, Item, PopupUp);
+    if (!FMainMenuActive) {
+        FMainMenuActive = true;
+        if (FSkinForm->OnMainMenuEnter) FSkinForm->OnMainMenuEnter(FSkinForm);
+    }
+}
+
+void TspSkinFormMenus::PopupForControl(TControl* Control, TspSkinData* Skin, TRect ScreenRect,
+                                       TMenuItem* Item, bool PopupUp) {
+    if (!Item) return;
+    TspSkinMenu* M = SkinMenuHost().SkinMenu(FSkinForm);
+    if (M->Visible) M->Hide();
+    SkinMenuOpen();
+    M->Popup(Control, Skin, 0, ScreenRect, Item, PopupUp);
+}
+
+void TspSkinFormMenus::EnterMainMenu() {
+    HookApp();
+    FMainMenuActive = true;
+    if (FSkinForm->OnMainMenuEnter) FSkinForm->OnMainMenuEnter(FSkinForm);
 }
 
 bool TspSkinFormMenus::HandleMessage(TMessage& Message) {
@@ -499,7 +566,10 @@ bool TspSkinFormMenus::HandleMessage(TMessage& Message) {
         if (Message.LParam == VK_SPACE) return true;
         if (!FMainMenuActive) {
             if (TspSkinMenu* M = ExistingSkinMenu(FSkinForm); M && M->Visible) M->Hide();
-            ActivateMenu();
+            if (FSkinForm->MainMenuBar)
+                FSkinForm->MainMenuBar->MenuEnter();
+            else
+                ActivateMenu();
         } else {
             SkinMainMenuClose();
         }

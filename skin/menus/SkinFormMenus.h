@@ -104,6 +104,15 @@ public:
     bool CheckReturnKey();
     // Opens Item's sub-items as a skinned popup for a frame object at ScreenRect.
     void TrackObjectMenu(TspActiveSkinObject* Object, TMenuItem* Item, TRect ScreenRect, bool PopupUp);
+    // ---- the skinned main menu bar (TspSkinForm::MainMenuBar) --------------------------------------
+    // Opens Item's sub-items from StartIndex on (then Item2's, when given) for the bar at ScreenRect,
+    // as one session of the menu bar: the form enters main-menu mode.
+    void TrackBarMenu(TControl* PopupControl, TMenuItem* Item, TRect ScreenRect, int StartIndex, TMenuItem* Item2,
+                      bool PopupUp);
+    // Opens Item's sub-items for Control, which hears of the menu's close.
+    void PopupForControl(TControl* Control, TspSkinData* Skin, TRect ScreenRect, TMenuItem* Item, bool PopupUp);
+    // The bar entered main-menu mode from the keyboard: keys come here until it leaves.
+    void EnterMainMenu();
     // The component's part of its form's window procedure; true for a message it has handled.
     bool HandleMessage(TMessage& Message);
 

@@ -14,6 +14,18 @@
 #include <memory>
 #include <string>
 
+// A timer owned by Owner that runs the front step of Steps at each tick, until none is left.
+inline void PlaySteps(TComponent* Owner, std::deque<std::function<void()>>& Steps, unsigned Tick) {
+    auto* T = new TTimer(Owner);
+    T->SetInterval(Tick);
+    T->SetOnTimer([&Steps, T](TObject*) {
+        if (Steps.empty()) return T->SetEnabled(false);
+        auto Step = std::move(Steps.front());
+        Steps.pop_front();
+        Step();
+    });
+}
+
 class DialogTest : public HeadlessGuiTest {
 protected:
     void SetUp() override {
@@ -30,14 +42,7 @@ protected:
     // by failing the test, so steps use EXPECT and return.
     void Script(std::deque<std::function<void()>> Steps) {
         FSteps = std::move(Steps);
-        auto* T = new TTimer(FOwner.get());
-        T->SetInterval(kTick);
-        T->SetOnTimer([this, T](TObject*) {
-            if (FSteps.empty()) return T->SetEnabled(false);
-            auto Step = std::move(FSteps.front());
-            FSteps.pop_front();
-            Step();
-        });
+        PlaySteps(FOwner.get(), FSteps, kTick);
     }
     // The dialog's form (the active one) and its named parts.
     TCustomForm* Dialog() { return Screen->ActiveForm(); }

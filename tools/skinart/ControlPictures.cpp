@@ -10,6 +10,9 @@
 // | SP_PEN1/2/3/4/6                   | 40 x 16 | pen-width picker                           |
 // | SP_SHADOW1..21                    | 20 x 20 | shadow-style picker, white is transparent  |
 // | SP_HTB, SP_HRL, SP_VTB, SP_VRL    | 18 x 17, 10 x 8, 38 x 9, 8 x 10 | the slider's default look |
+// | SP_PRIORMONTH, SP_NEXTMONTH,      | 16 x 16 | the month calendar's step buttons, fuchsia |
+// | SP_PRIORYEAR, SP_NEXTYEAR         |         | is transparent                             |
+// | SP_BB_UP, SP_BB_DOWN              | 11 x 11 | the buttons bar's scroll buttons, white is transparent |
 
 #include "tools/skinart/SkinArt.h"
 
@@ -157,6 +160,39 @@ void Ruler(const std::string& File, int W, int H, bool Horizontal) {
     A.SaveBmp(File);
 }
 
+// The month calendar's step arrows: black triangles 6 wide and 12 high with a silver outline on a
+// fuchsia key, one for a month step and two side by side for a year step.
+void CalendarArrow(const std::string& File, bool Left, int Triangles) {
+    constexpr std::uint32_t Key = 0xFF00FF, Outline = 0xC0C0C0, Body = 0x000000;
+    constexpr int Width = 6, Mid = 7; // the tip covers rows Mid and Mid + 1
+    TCrispArt A(16, 16, Key);
+    cairo_t* Cr = A.Cr();
+    const int Start = Triangles == 1 ? 5 : 2;
+    for (int T = 0; T < Triangles; ++T)
+        for (int I = 0; I < Width; ++I) {
+            // Column I counts from the tip.
+            const int X = Left ? Start + T * Width + I : 16 - 1 - (Start + T * Width + I);
+            FillRect(Cr, X, Mid - I, 1, 2 + 2 * I, Hex(Outline));
+            if (I > 0 && I < Width - 1) FillRect(Cr, X, Mid - I + 1, 1, 2 * I, Hex(Body));
+        }
+    A.SaveBmp(File);
+}
+
+// The buttons bar's scroll glyphs: a solid triangle on white, which the button leaves transparent.
+void ScrollArrow(const std::string& File, bool Up) {
+    constexpr int Size = 11;
+    TCrispArt A(Size, Size);
+    cairo_t* Cr = A.Cr();
+    SetColor(Cr, Hex(Ink));
+    const double Tip = Up ? 2 : 9, Base = Up ? 8 : 3;
+    cairo_move_to(Cr, 5.5, Tip);
+    cairo_line_to(Cr, 1.5, Base);
+    cairo_line_to(Cr, 9.5, Base);
+    cairo_close_path(Cr);
+    cairo_fill(Cr);
+    A.SaveBmp(File);
+}
+
 } // namespace
 
 void WriteControlPictures(const std::string& Folder) {
@@ -197,4 +233,10 @@ void WriteControlPictures(const std::string& Folder) {
     Ruler(Folder + "SP_HRL.bmp", 10, 8, true);
     Thumb(Folder + "SP_VTB.bmp", 38, 9);
     Ruler(Folder + "SP_VRL.bmp", 8, 10, false);
+    CalendarArrow(Folder + "SP_PRIORMONTH.bmp", true, 1);
+    CalendarArrow(Folder + "SP_NEXTMONTH.bmp", false, 1);
+    CalendarArrow(Folder + "SP_PRIORYEAR.bmp", true, 2);
+    CalendarArrow(Folder + "SP_NEXTYEAR.bmp", false, 2);
+    ScrollArrow(Folder + "SP_BB_UP.bmp", true);
+    ScrollArrow(Folder + "SP_BB_DOWN.bmp", false);
 }

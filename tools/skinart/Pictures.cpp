@@ -12,6 +12,7 @@
 // | format-button list              | 18 x 64 x 64      | output dialog FormatButtonsPNGImageList   |
 // | optical-drive icon and mask     | 16 x 16           | options dialog CDImage, CDMaskImage       |
 // | clip handles                    | 9 x 9 each        | imgStartTime, imgEndTime                  |
+// | player glyphs                   | 2 x 12 x 12 each  | btnPlay ... btnJumpTo (enabled, disabled) |
 // | preview prompt picture          | 64 x 64           | preview prompt Image1                     |
 // | shutdown picture                | 68 x 69           | shutdown dialog Image                     |
 // | no-preview picture              | 320 x 240         | main window NoPreviewImage (stretched)    |
@@ -260,6 +261,64 @@ void ClipHandle(cairo_t* Cr, bool Start) {
     cairo_stroke(Cr);
 }
 
+// The key colour behind a player glyph: the button draws its glyph with the bottom-left pixel's
+// colour left out, so the shapes are drawn without smoothing and never touch that corner.
+constexpr std::uint32_t GlyphKey = 0xFF00FF;
+
+void Triangle(cairo_t* Cr, double X1, double Y1, double X2, double Y2, double X3, double Y3) {
+    cairo_move_to(Cr, X1, Y1);
+    cairo_line_to(Cr, X2, Y2);
+    cairo_line_to(Cr, X3, Y3);
+    cairo_close_path(Cr);
+    cairo_fill(Cr);
+}
+
+// One player glyph (play, stop, previous chapter, next chapter, jump to) in the 12 x 12 cell at X.
+void PlayerGlyph(cairo_t* Cr, double X, int Index, TRgb C) {
+    SetColor(Cr, C);
+    switch (Index) {
+    case 0: // play
+        Triangle(Cr, X + 3, 1, X + 10.5, 6, X + 3, 11);
+        break;
+    case 1: // stop
+        cairo_rectangle(Cr, X + 2, 2, 8, 8);
+        cairo_fill(Cr);
+        break;
+    case 2: // previous chapter: a bar, then a triangle pointing back
+        cairo_rectangle(Cr, X + 2, 1, 2, 10);
+        cairo_fill(Cr);
+        Triangle(Cr, X + 10.5, 1, X + 3.5, 6, X + 10.5, 11);
+        break;
+    case 3: // next chapter: a triangle pointing on, then a bar
+        Triangle(Cr, X + 1.5, 1, X + 8.5, 6, X + 1.5, 11);
+        cairo_rectangle(Cr, X + 8, 1, 2, 10);
+        cairo_fill(Cr);
+        break;
+    default: // jump to: an arrow dropping onto a time line
+        cairo_rectangle(Cr, X + 5, 0, 2, 4);
+        cairo_fill(Cr);
+        Triangle(Cr, X + 1.5, 3.5, X + 10.5, 3.5, X + 6, 8);
+        cairo_rectangle(Cr, X + 1, 9, 10, 2);
+        cairo_fill(Cr);
+        break;
+    }
+}
+
+void PlayerGlyphs(const std::string& BinDir) {
+    const int S = kPlayerGlyphSize;
+    int Index = 0;
+    for (const char* File : kPlayerGlyphFiles) {
+        TArt A(2 * S, S);
+        cairo_t* Cr = A.Cr();
+        FillRect(Cr, 0, 0, 2 * S, S, Hex(GlyphKey));
+        cairo_set_antialias(Cr, CAIRO_ANTIALIAS_NONE);
+        PlayerGlyph(Cr, 0, Index, Hex(Ink));
+        PlayerGlyph(Cr, S, Index, Hex(InkDisabled));
+        A.SaveBmp(BinDir + File);
+        ++Index;
+    }
+}
+
 void PreviewPrompt(TArt& A) {
     cairo_t* Cr = A.Cr();
     RoundBox(Cr, 4, 8, 56, 40, 5, Hex(Header), Hex(HeaderEdge));
@@ -395,6 +454,7 @@ void WritePictures(const std::string& BinDir, const std::string& EnvIniFile) {
         ClipHandle(A.Cr(), Start);
         A.SavePng(BinDir + (Start ? "Resources/clipstart.png" : "Resources/clipend.png"));
     }
+    PlayerGlyphs(BinDir);
     {
         TArt A(64, 64);
         PreviewPrompt(A);

@@ -82,24 +82,30 @@ const std::vector<TAppSkinName>& AppFrameObjects(bool MainForm) {
 }
 
 const std::vector<TAppPicture>& AppFormPictures() {
-    static const std::vector<TAppPicture> Pictures{
-        {"Resources/splash.jpg", 553, 260, 1, "splash background"},
-        {"Resources/banner.png", 553, 48, 1, "splash banner, also the preview's banner strip"},
-        {"Resources/topbuttons.png", 57, 46, 5, "main window tool-button list"},
-        {"Resources/openmenu.png", 16, 16, 1, "open-source menu list"},
-        {"Resources/titlelist.png", 16, 16, 11, "title list images"},
-        {"Resources/drivecombo.png", 16, 16, 1, "DVD source dialog drive list"},
-        {"Resources/formatbuttons.png", 64, 64, 18, "output dialog format-button list"},
-        {"Resources/cddrive.bmp", 16, 16, 1, "optical-drive icon"},
-        {"Resources/cddrivemask.bmp", 16, 16, 1, "optical-drive icon mask"},
-        {"Resources/clipstart.png", 9, 9, 1, "clip start handle"},
-        {"Resources/clipend.png", 9, 9, 1, "clip end handle"},
-        {"Resources/previewprompt.png", 64, 64, 1, "preview prompt picture"},
-        {"Resources/shutdown.png", 68, 69, 1, "shutdown dialog picture"},
-        {"Resources/nopreview.png", 320, 240, 1, "no-preview picture"},
-        {"Resources/dvdsource.png", kDVDSourceImageWidth, kDVDSourceImageHeight, 1,
-         "DVD source dialog picture"},
-    };
+    static const std::vector<TAppPicture> Pictures = [] {
+        std::vector<TAppPicture> All{
+            {"Resources/splash.jpg", 553, 260, 1, "splash background"},
+            {"Resources/banner.png", 553, 48, 1, "splash banner, also the preview's banner strip"},
+            {"Resources/topbuttons.png", 57, 46, 5, "main window tool-button list"},
+            {"Resources/openmenu.png", 16, 16, 1, "open-source menu list"},
+            {"Resources/titlelist.png", 16, 16, 11, "title list images"},
+            {"Resources/drivecombo.png", 16, 16, 1, "DVD source dialog drive list"},
+            {"Resources/formatbuttons.png", 64, 64, 18, "output dialog format-button list"},
+            {"Resources/cddrive.bmp", 16, 16, 1, "optical-drive icon"},
+            {"Resources/cddrivemask.bmp", 16, 16, 1, "optical-drive icon mask"},
+            {"Resources/clipstart.png", 9, 9, 1, "clip start handle"},
+            {"Resources/clipend.png", 9, 9, 1, "clip end handle"},
+            {"Resources/previewprompt.png", 64, 64, 1, "preview prompt picture"},
+            {"Resources/shutdown.png", 68, 69, 1, "shutdown dialog picture"},
+            {"Resources/nopreview.png", 320, 240, 1, "no-preview picture"},
+            {"Resources/dvdsource.png", kDVDSourceImageWidth, kDVDSourceImageHeight, 1,
+             "DVD source dialog picture"},
+        };
+        for (const char* File : kPlayerGlyphFiles)
+            All.push_back(
+                {File, kPlayerGlyphSize, kPlayerGlyphSize, 2, "player button glyph, enabled and disabled"});
+        return All;
+    }();
     return Pictures;
 }
 

@@ -38,6 +38,12 @@ struct TAppPicture {
 };
 // The pictures the forms carry, below the runtime folder (they are not named by the environment file).
 const std::vector<TAppPicture>& AppFormPictures();
+// The glyphs of the player buttons under the preview, in button order (play, stop, previous chapter,
+// next chapter, jump to): each a strip of two square cells, the enabled and the disabled look.
+inline constexpr int kPlayerGlyphSize = 12;
+inline constexpr const char* kPlayerGlyphFiles[] = {"Resources/play.bmp", "Resources/stopplay.bmp",
+                                                    "Resources/previouschapter.bmp",
+                                                    "Resources/nextchapter.bmp", "Resources/jumpto.bmp"};
 // Sizes of the pictures the environment file names whose size no key gives.
 inline constexpr int kCoverWidth = 553, kCoverHeight = 260;
 inline constexpr int kDVDSourceImageWidth = 160, kDVDSourceImageHeight = 300;

@@ -93,10 +93,11 @@ TEST(AppHarness, TheFakeEngineGivesTheScriptedTitlesAndRunsCallbacks) {
     EXPECT_EQ(Calls.Opened, 1);
     EXPECT_EQ(Calls.Closed, 1);
     EXPECT_EQ(Calls.Progress, Engine.Steps);
-    // The main window registers its preview callback when it is made, before the script runs.
-    const std::vector<std::string> Trace = {"SetCallbacks",   "OpenDVDFolder E:\\", "OpenDVDFolder D:\\",
-                                            "GetTitleInfo 1", "SetCallbacks",       "SetTitle 1",
-                                            "Convert"};
+    // The main window registers its preview callback when it is made and asks for a fresh picture as
+    // its preview switches are set, before the script runs.
+    const std::vector<std::string> Trace = {"SetCallbacks",      "RefreshFrame",   "OpenDVDFolder E:\\",
+                                            "OpenDVDFolder D:\\", "GetTitleInfo 1", "SetCallbacks",
+                                            "SetTitle 1",        "Convert"};
     EXPECT_EQ(Engine.Trace, Trace);
 }
 

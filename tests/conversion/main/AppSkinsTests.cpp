@@ -55,6 +55,12 @@ const TSkinCase kCases[] = {
     {"OutputSettingsForm", "DSF", TSkin::Dialog},
     {"OutputSettingsForm", "MainPanel", TSkin::Dialog},
     {"OutputSettingsForm", "btnOk", TSkin::Dialog},
+    {"OutputSettingsForm", "Notebook", TSkin::Dialog},
+    {"OutputSettingsForm", "lbAudioPreset", TSkin::Dialog},
+    {"OutputSettingsForm", "cbProfiles", TSkin::Dialog},
+    {"OutputSettingsForm", "btnAVI", TSkin::MainWindow},
+    {"OutputSettingsForm", "btnMP3", TSkin::MainWindow},
+    {"OutputSettingsForm", "btnFLAC", TSkin::MainWindow},
 };
 
 class AppSkinsTest : public ::testing::Test {

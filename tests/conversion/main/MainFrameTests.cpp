@@ -135,8 +135,9 @@ TEST_F(MainFrameTest, TypingInTheOutputFolderChangesTheSettingAtEveryKeystroke) 
             Typed += Ch;
             EXPECT_EQ(GetVantlorSettings()->DefaultOutputFolder, Typed);
         }
-        // The option button's last step puts the setting back into the edit.
+        // The option button's last step puts the setting back into the edit, whatever the dialog did.
         GetVantlorSettings()->DefaultOutputFolder = "/elsewhere/";
+        H.WhenForm("OptionForm", [](TCustomForm* Options) { Options->Close(); });
         F->btnOptionClick(F->btnOption);
         EXPECT_EQ(F->edtOutputFolder->Text(), "/elsewhere/");
     });
@@ -307,28 +308,9 @@ protected:
     std::vector<std::string> Reached;
 };
 
-TEST_F(MainFrameSeamTest, EachHandOffIsReachedFromItsCaller) {
-    const std::pair<const char*, std::function<void(TMainForm*)>> Cases[] = {
-        {"btnOutputFormatClick", [this](TMainForm* F) { H.ClickCentre(F->btnOutputFormat); }},
-        {"OutputFormatPopupMenuPopup", [this](TMainForm* F) { H.ClickCentre(F->btnOutputFormatMenu); }},
-        {"actStopPreviewExecute", [](TMainForm* F) { F->actStopPreview->Execute(); }},
-        {"PreviewImageResize", [](TMainForm* F) { F->SetWidth(F->Width() + 40); }},
-        {"CopyPreviewFrame",
-         [](TMainForm* F) {
-             const std::uint8_t Pixel[4] = {};
-             VideoFrameDesc Frame{};
-             F->Callbacks.PreviewFrame(F->Callbacks.User, Pixel, &Frame);
-         }},
-    };
-    RunMain([&](TMainForm* F) {
-        EXPECT_TRUE(WasReached("LoadTaskSettings")) << "construction loads no task";
-        for (const auto& [Name, Act] : Cases) {
-            Reached.clear();
-            Act(F);
-            H.Pump();
-            EXPECT_TRUE(WasReached(Name)) << Name;
-        }
-    });
+// Every other hand-off has been filled: the one left is the settings panel's load at construction.
+TEST_F(MainFrameSeamTest, ConstructionLoadsNoTask) {
+    RunMain([&](TMainForm*) { EXPECT_TRUE(WasReached("LoadTaskSettings")) << "construction loads no task"; });
 }
 
 } // namespace

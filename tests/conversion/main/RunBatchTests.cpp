@@ -336,25 +336,40 @@ TEST_F(RunBatchTest, ClosingDuringABatchAsksAndClosesAfterConvert) {
 
 namespace {
 
-// Nothing checked: no engine run, and the batch still ends with its action; with Auto Shutdown that
-// action is the shutdown dialog, not the folder.
-TEST_F(RunBatchTest, ABatchWithNothingCheckedEndsWithItsAction) {
-    std::vector<std::string> Seams;
-    TMainForm::SeamReached = [&](const char* Name) { Seams.push_back(Name); };
+// The batch's end with Auto Shutdown: the countdown instead of the output folder, its seconds counted
+// on the clock, and the shutdown asked for once it has run out, whether the batch converted or had
+// nothing checked.
+class AutoShutdownTest : public RunBatchTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AutoShutdownTest, EndsTheBatchWithTheCountdownAndTheShutdown) {
+    const bool Checked = GetParam();
     RunMain({Title(60)}, [&](TMainForm* F) {
-        F->TaskList[0]->Checked = false;
+        F->TaskList[0]->Checked = Checked;
         F->chkAutoShutdown->SetChecked(true);
         H.ClickCentre(F->btnStartConvert);
         H.Pump();
-        EXPECT_EQ(Count("Convert"), 0);
+        EXPECT_EQ(Count("Convert"), Checked ? 1 : 0);
         EXPECT_TRUE(F->ShowResultTimer->Enabled());
-        Seams.clear();
+        Strings Countdown;
+        H.WhenForm("ShutDownForm", [&](TCustomForm* Form) {
+            auto* Info = dynamic_cast<TControl*>(Form->FindComponent("lblInfo"));
+            ASSERT_NE(Info, nullptr);
+            Countdown.push_back(Info->Caption());
+            H.Advance(1000);
+            H.Pump();
+            Countdown.push_back(Info->Caption());
+            EXPECT_EQ(H.ShutdownRequests, 0);
+        });
         H.Advance(600);
         H.Pump();
-        EXPECT_NE(std::find(Seams.begin(), Seams.end(), "ShowShutDownForm"), Seams.end());
+        EXPECT_EQ(Countdown,
+                  (Strings{"System will shutdown in 15 seconds", "System will shutdown in 14 seconds"}));
+        EXPECT_EQ(H.ShutdownRequests, 1);
+        EXPECT_EQ(H.FindForm("ShutDownForm"), nullptr) << "the countdown is freed";
         F->chkAutoShutdown->SetChecked(false);
     });
-    TMainForm::SeamReached = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(ConvertedOrNothingChecked, AutoShutdownTest, ::testing::Bool());
 
 } // namespace

@@ -2,6 +2,7 @@
 // the output settings.
 #pragma once
 
+#include "conversion/Profilemanager.h"
 #include "conversion/main/MainFrm.h"
 #include "skin/controls/SkinButton.h"
 #include "tests/support/app/AppHarness.h"
@@ -19,6 +20,14 @@ inline void OpenSampleDvd(AppHarness& H, TMainForm* F) {
     });
     H.ClickCentre(F->btnOpenDVD);
     H.Pump();
+}
+
+// The shipped video profile of that name, loaded by Manager from the runtime folder (null: none).
+inline TVideoProfile* ShippedProfile(TProfileManager& Manager, const std::string& Name) {
+    Manager.LoadProfiles();
+    for (int I = 0; I < Manager.GetCount(); ++I)
+        if (Manager.GetProfile(I)->ProfileName == Name) return Manager.GetProfile(I);
+    return nullptr;
 }
 
 } // namespace testing_support

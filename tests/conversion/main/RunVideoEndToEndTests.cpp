@@ -26,10 +26,7 @@ namespace {
 
 TEST(RunVideoEndToEnd, TheShippedMp4ProfileWritesItsSizeAndCodecs) {
     TProfileManager Shipped(BinDir() + "/profiles/");
-    Shipped.LoadProfiles();
-    TVideoProfile* Mp4 = nullptr;
-    for (int I = 0; I < Shipped.GetCount(); ++I)
-        if (Shipped.GetProfile(I)->ProfileName == "MP4 - MPEG-4 Video") Mp4 = Shipped.GetProfile(I);
+    TVideoProfile* Mp4 = ShippedProfile(Shipped, "MP4 - MPEG-4 Video");
     ASSERT_NE(Mp4, nullptr);
 
     AppHarness H;

@@ -166,7 +166,15 @@ TEST_F(SplitPageTest, ClipRowsDrawSelectedAndPlain) {
         F->btnNewClipClick(nullptr);
         F->lvCustomSplitList->ClearSelection();
         F->lvCustomSplitList->Items()->Item(0)->SetSelected(true);
+        // The picture shows the selected clip's handles on the position bar as well.
+        F->tbPreviewResize(F->tbPreview);
+        F->lvCustomSplitListSelectItem(F->lvCustomSplitList, F->lvCustomSplitList->Selected(), true);
+        F->tbPreview->SetValue(120000);
+        F->btnSetInPointClick(nullptr);
+        F->tbPreview->SetValue(420000);
+        F->btnOutPointClick(nullptr);
         F->lvCustomSplitList->Repaint();
+        F->Repaint();
         H.Pump();
         H.SavePng(F, "main-split-page.png");
         auto PixelIn = [&](TListItem* Row, int X, int DY) {

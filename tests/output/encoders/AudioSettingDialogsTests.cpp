@@ -3,7 +3,10 @@
 #include "output/AudioPreset.h"
 #include "output/encoders/AACSettingFrm.h"
 #include "output/encoders/APESettingFrm.h"
+#include "output/encoders/LameSettingFrm.h"
 #include "output/encoders/MusePackSettingFrm.h"
+#include "output/encoders/OggSettingFrm.h"
+#include "output/encoders/SettingForms.h"
 #include "output/encoders/WaveSettingFrm.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/StdCtrls.h"
@@ -125,18 +128,28 @@ TEST_F(MusePackSettingFormTest, TrackBarAndPresetsFollowEachOther) {
     EXPECT_EQ(F->lblQualityValue->Caption(), "2.00");
 }
 
-// Every dialog: the common caption and buttons, OK and Cancel results, a dialog frame centred on the
-// desktop.
+// Every dialog: the common caption and buttons, OK and Cancel results, a dialog frame in the dialogs'
+// font, and its size.
 TEST_F(SettingDialogTest, CommonFrame) {
-    std::vector<std::unique_ptr<TSettingBaseForm>> Forms;
-    Forms.push_back(Open<TAACSettingForm>());
-    Forms.push_back(Open<TAPESettingForm>());
-    Forms.push_back(Open<TMusePackSettingForm>());
-    Forms.push_back(Open<TWaveSettingForm>());
-    for (auto& F : Forms) {
+    struct Case {
+        TSettingFormKind Kind;
+        int Width, Height;
+        bool Client; // the size is the client area's, else the window's
+    };
+    const Case Cases[] = {
+        {TSettingFormKind::Lame, TLameSettingForm::kClientWidth, TLameSettingForm::kClientHeight, true},
+        {TSettingFormKind::Ogg, TOggSettingForm::kClientWidth, TOggSettingForm::kClientHeight, true},
+        {TSettingFormKind::Wave, TWaveSettingForm::kClientWidth, TWaveSettingForm::kClientHeight, true},
+        {TSettingFormKind::AAC, TAACSettingForm::kClientWidth, TAACSettingForm::kClientHeight, true},
+        {TSettingFormKind::APE, TAPESettingForm::kClientWidth, TAPESettingForm::kClientHeight, true},
+        {TSettingFormKind::MusePack, TMusePackSettingForm::kWidth, TMusePackSettingForm::kHeight, false}};
+    for (const Case& C : Cases) {
+        std::unique_ptr<TSettingBaseForm> F(CreateAudioSettingForm(C.Kind, kNoFixedMpegVersion));
         SCOPED_TRACE(F->Name());
+        EXPECT_EQ(F->Owner(), nullptr);
         EXPECT_EQ(F->Caption(), "Encoder Settings");
         EXPECT_EQ(F->BorderStyle(), bsDialog);
+        EXPECT_EQ(F->Position, poDesktopCenter);
         EXPECT_EQ(F->btnOK->Caption(), "&OK");
         EXPECT_EQ(F->btnCancel->Caption(), "&Cancel");
         EXPECT_EQ(F->btnHelp->Caption(), "&Help");
@@ -145,11 +158,9 @@ TEST_F(SettingDialogTest, CommonFrame) {
         EXPECT_EQ(F->btnCancel->ModalResult, mrCancel);
         EXPECT_EQ(F->btnHelp->ModalResult, mrNone);
         EXPECT_EQ(F->Font()->Name(), "Tahoma");
+        EXPECT_EQ(C.Client ? F->ClientWidth() : F->Width(), C.Width);
+        EXPECT_EQ(C.Client ? F->ClientHeight() : F->Height(), C.Height);
     }
-    EXPECT_EQ(Forms[0]->ClientWidth(), TAACSettingForm::kClientWidth);
-    EXPECT_EQ(Forms[0]->ClientHeight(), TAACSettingForm::kClientHeight);
-    EXPECT_EQ(Forms[2]->Width(), TMusePackSettingForm::kWidth);
-    EXPECT_EQ(Forms[3]->ClientWidth(), TWaveSettingForm::kClientWidth);
 }
 
 } // namespace

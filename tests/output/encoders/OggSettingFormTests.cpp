@@ -26,7 +26,6 @@ TEST_F(OggSettingFormTest, QualityAndEstimateShownForEachPosition) {
     EXPECT_EQ(F->lblQualityValue->Caption(), "4");
     EXPECT_EQ(F->lblBitrateValue->Caption(), "128 kbps");
     for (const Row& R : Rows) {
-        F->tbQuality->SetPosition(R.Position == 400 ? 401 : R.Position); // a change each time
         F->tbQuality->SetPosition(R.Position);
         EXPECT_EQ(F->lblQualityValue->Caption(), R.Quality) << R.Position;
         EXPECT_EQ(F->lblBitrateValue->Caption(), R.Estimate) << R.Position;

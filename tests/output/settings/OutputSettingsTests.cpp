@@ -357,6 +357,32 @@ TEST_F(OutputSettingsTest, TheCustomEntryTakesTheSettingDialogsPairs) {
     SetSettingFormMaker({});
 }
 
+// By the mouse: the custom entry clicked, the setting dialog's OK, then one click on OK ends the
+// output dialog (the list let go of the mouse when the setting dialog took over).
+TEST_F(OutputSettingsTest, AfterTheSettingDialogTheFirstClickCounts) {
+    RegisterSettingForms();
+    Open();
+    std::string SettingShown;
+    Script({[&] {
+                TspSkinListBox* List = Form->lbAudioPreset;
+                const int Custom = List->Items()->GetCount() - 1;
+                List->SetTopIndex(Custom);
+                const TRect R = List->ItemRect(Custom);
+                ClickAt(List->ListBox(), (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+            },
+            [&] {
+                SettingShown = Dialog() ? Dialog()->Name() : "";
+                ClickCentre(Part<TControl>("btnOK"));
+            },
+            [&] { ClickCentre(Form->btnOk); },
+            // Only when the click above was lost.
+            [&] { ClickCentre(Form->btnCancel); }});
+    EXPECT_EQ(Form->ShowModal(), mrOk);
+    EXPECT_EQ(SettingShown, "LameSettingForm");
+    EXPECT_EQ(Form->GetAudioEncoderScheme()->PresetName, "Custom...");
+    SetSettingFormMaker({});
+}
+
 // A format without profiles: the note in the list, no panel, and OK still builds a profile "(empty)".
 TEST_F(OutputSettingsTest, AFormatWithoutProfilesStillBuildsOne) {
     for (const char* File : {"FLV_Standard.pf"})

@@ -206,3 +206,29 @@ TEST(StrToTime, ClockTextsRoundTrip) {
 }
 
 } // namespace
+
+#include "tests/support/LocaleTestSupport.h"
+
+namespace {
+
+TEST(Locale, NamesAndSeparatorsAreReadAtEachUse) {
+    testing_support::TPinnedLocale locale;
+    const TDateTime when = EncodeDate(2005, 3, 7);
+    EXPECT_EQ(DateToStr(when), "03/07/2005");
+    locale.UseDayNamedMonth();
+    LongMonthNames[3] = "maart";
+    LongDayNames[2] = "maandag";
+    ShortDayNames[2] = "ma";
+    EXPECT_EQ(DateToStr(when), "07-mrt-2005");
+    EXPECT_EQ(FormatDateTime("dddd d mmmm yyyy, ddd", when), "maandag 7 maart 2005, ma");
+    locale.UseMonthDayYear();
+    EXPECT_EQ(DateToStr(when), "03/07/2005") << "the names and the order come back";
+}
+
+TEST(Locale, ShortYearsShareOneWindow) {
+    FixedWallClock clock(EncodeDate(2026, 6, 15));
+    for (auto [shortYear, year] : {std::pair{5, 2005}, {75, 2075}, {76, 1976}, {99, 1999}, {0, 2000}})
+        EXPECT_EQ(WindowedYear(shortYear), year) << shortYear;
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -252,6 +253,46 @@ TEST_F(TreeViewTest, DemoTreeIsSavedAsAPictureWithButtonsLinesAndSelection) {
     // The selected child's text sits on the highlight.
     TRect Sel = T->Selected()->DisplayRect(true);
     EXPECT_EQ(At(Sel.Left + 1, Sel.Top + 1), Sys(clHighlight));
+}
+
+} // namespace
+
+namespace {
+
+// The control's colour fills the window and its font colour writes the items, also when either
+// changes after the window exists and when the window is made again.
+TEST_F(TreeViewTest, ColourAndFontColourReachTheWindow) {
+    TTreeView* T = MakeTree(2, 0, Bounds(8, 8, 120, 80));
+    auto At = [&](int X, int Y) {
+        TPoint P = T->ClientToScreen(TPoint(X, Y));
+        gdi::Pixel Px = Display().PixelAt(P.X, P.Y);
+        return RGB((Px >> 16) & 0xFF, (Px >> 8) & 0xFF, Px & 0xFF);
+    };
+    // Text is smoothed: a pixel within a few steps of Ink in each channel counts.
+    auto Near = [](COLORREF A, COLORREF B) {
+        for (int Shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((A >> Shift) & 0xFF) - static_cast<int>((B >> Shift) & 0xFF)) > 8)
+                return false;
+        return true;
+    };
+    // Whether the text of node N shows Ink.
+    auto Inked = [&](TTreeNode* N, COLORREF Ink) {
+        const TRect R = N->DisplayRect(true);
+        for (int Y = R.Top; Y < R.Bottom; ++Y)
+            for (int X = R.Left; X < R.Right; ++X)
+                if (Near(At(X, Y), Ink)) return true;
+        return false;
+    };
+    EXPECT_EQ(At(100, 70), static_cast<COLORREF>(ColorToRGB(clWindow)));
+    T->SetColor(0x00E0FF);
+    T->Font()->SetColor(0x800000);
+    Pump();
+    EXPECT_EQ(At(100, 70), RGB(0xFF, 0xE0, 0x00));
+    EXPECT_TRUE(Inked(T->Items()->Item(1), RGB(0x00, 0x00, 0x80)));
+    T->RecreateWnd();
+    Pump();
+    EXPECT_EQ(At(100, 70), RGB(0xFF, 0xE0, 0x00)) << "a new window takes the colours too";
+    EXPECT_TRUE(Inked(T->Items()->Item(1), RGB(0x00, 0x00, 0x80)));
 }
 
 } // namespace

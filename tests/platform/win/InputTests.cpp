@@ -374,6 +374,44 @@ TEST_F(InputTest, DisabledWindowsTakeNoInputAndLoseFocus) {
 
 class SystemTest : public WinTest {};
 
+// The desktop window answers like a window covering the primary monitor: callers that place windows
+// against it (or map points to it) must not get an empty rectangle.
+TEST_F(SystemTest, TheDesktopWindowCoversThePrimaryMonitor) {
+    backend::MonitorDesc left, primary;
+    left.Monitor = left.Work = RECT{-800, 0, 0, 600};
+    primary.Monitor = RECT{0, 0, 1280, 1024};
+    primary.Work = RECT{0, 0, 1280, 994};
+    primary.Primary = true;
+    Display().SetMonitors({left, primary});
+    Pump();
+    const HWND desktop = GetDesktopWindow();
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_TRUE(IsWindow(desktop));
+    EXPECT_TRUE(IsWindowVisible(desktop));
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(desktop, &r));
+    EXPECT_EQ(r, primary.Monitor);
+    ASSERT_TRUE(GetClientRect(desktop, &r));
+    EXPECT_EQ(r, Box(0, 0, 1280, 1024));
+
+    // Its client coordinates are screen coordinates.
+    HWND top = Make("top", WS_POPUP | WS_VISIBLE, 0, Box(100, 50, 200, 100));
+    HWND child = Make("child", WS_CHILD | WS_VISIBLE, 0, Box(10, 20, 30, 30), top);
+    POINT p{5, 5};
+    MapWindowPoints(child, desktop, &p, 1);
+    EXPECT_EQ(std::make_pair(p.x, p.y), std::make_pair(115, 75));
+    EXPECT_EQ(GetAncestor(top, GA_PARENT), desktop);
+
+    // Made the parent, the desktop turns a child into a top-level window; as the parent of a new
+    // pop-up it gives it no owner.
+    EXPECT_EQ(SetParent(child, desktop), top);
+    EXPECT_EQ(GetAncestor(child, GA_PARENT), desktop);
+    EXPECT_EQ(GetAncestor(child, GA_ROOT), child);
+    HWND popup = Make("popup", WS_POPUP, 0, Box(0, 0, 10, 10), desktop);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(GetWindow(popup, GW_OWNER), nullptr);
+}
+
 TEST_F(SystemTest, MonitorsWorkAreasAndMetrics) {
     backend::MonitorDesc left, right;
     left.Monitor = RECT{0, 0, 800, 600};

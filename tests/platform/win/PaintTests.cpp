@@ -139,6 +139,33 @@ TEST_F(PaintTest, AWindowShownEmptyAppearsWhenSized) {
     EXPECT_EQ(Display().PixelAt(30, 30), kRedPixel);
 }
 
+// A loop that only peeks (the class library's ProcessMessages) never waits; the pop-up it paints must
+// still reach the screen once the queue runs dry, whether it was made before its owner was shown or
+// after.
+TEST_F(PaintTest, APopUpPaintedInAPeekingLoopReachesTheScreen) {
+    for (bool MadeFirst : {true, false}) {
+        HWND Owner = Make("owner", WS_POPUP, 0, Box(0, 0, 200, 150), nullptr, Filler(kGreen));
+        HWND Drop = nullptr;
+        const auto MakeDrop = [&] {
+            Drop = Make("drop", WS_POPUP, WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW,
+                        Box(0, 0, 0, 0), Owner, Filler(kRed));
+        };
+        if (MadeFirst) MakeDrop();
+        ShowWindow(Owner, SW_SHOW);
+        Pump();
+        if (!MadeFirst) MakeDrop();
+        SetWindowPos(Drop, HWND_TOPMOST, 20, 30, 80, 60, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        MSG M;
+        while (PeekMessage(&M, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&M);
+        EXPECT_EQ(Display().PixelAt(50, 50), kRedPixel) << (MadeFirst ? "made first" : "made after");
+        EXPECT_EQ(Display().PixelAt(150, 50), kGreenPixel) << (MadeFirst ? "made first" : "made after");
+        DestroyWindow(Drop);
+        DestroyWindow(Owner);
+        Pump();
+    }
+}
+
 TEST_F(PaintTest, PixelsReachTheScreenClippedToParentAndRegion) {
     HWND parent = Make("parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, Box(10, 10, 100, 100), nullptr,
                        Filler(kRed));

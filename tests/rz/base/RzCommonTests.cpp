@@ -107,10 +107,6 @@ TEST_F(RzScreenTest, CentringStaysInsideTheWorkArea) {
     Form->HandleNeeded();
     const TRect Work = GetActiveWorkArea(Form);
     ASSERT_GT(Work.Width(), 0);
-    // Without a taskbar window the desktop itself is the client rectangle.
-    win::RECT D;
-    win::GetWindowRect(win::GetDesktopWindow(), &D);
-    EXPECT_EQ(GetDesktopClientRect(), Rect(D.left, D.top, D.right, D.bottom));
 
     TControl* Small = new TPanel(Form);
     Small->SetBounds(0, 0, 100, 50);
@@ -127,6 +123,40 @@ TEST_F(RzScreenTest, CentringStaysInsideTheWorkArea) {
     Form->SetBounds(Work.Right - 30, Work.Bottom - 20, 100, 60);
     CenterToForm(Small, Form, Left, Top);
     EXPECT_EQ(std::make_pair(Left, Top), std::make_pair(Work.Right - 100, Work.Bottom - 50));
+}
+
+// The desktop less the taskbar window, clipped to the desktop first; without one, less the display's
+// panels (its work area). The headless screen is 1024 x 768 with its panel at the bottom.
+TEST_F(RzScreenTest, TheDesktopClientRectLeavesOutTheTaskbar) {
+    win::RECT D{}, Work{};
+    ASSERT_TRUE(win::GetWindowRect(win::GetDesktopWindow(), &D));
+    ASSERT_EQ(Rect(D.left, D.top, D.right, D.bottom), Rect(0, 0, 1024, 768));
+    ASSERT_TRUE(win::SystemParametersInfo(win::SPI_GETWORKAREA, 0, &Work, 0));
+    ASSERT_LT(Work.bottom, D.bottom);
+    EXPECT_EQ(GetDesktopClientRect(), Rect(Work.left, Work.top, Work.right, Work.bottom));
+
+    win::WNDCLASS Tray;
+    Tray.lpfnWndProc = win::DefWindowProc;
+    Tray.lpszClassName = "Shell_TrayWnd";
+    ASSERT_NE(win::RegisterClass(&Tray), 0);
+    struct Case {
+        const char* Name;
+        TRect Bar, Expected;
+    };
+    const Case Cases[] = {
+        {"bottom", Rect(0, 738, 1024, 768), Rect(0, 0, 1024, 738)},
+        {"top", Rect(0, 0, 1024, 30), Rect(0, 30, 1024, 768)},
+        {"left", Rect(0, 0, 60, 768), Rect(60, 0, 1024, 768)},
+        {"right", Rect(964, 0, 1024, 768), Rect(0, 0, 964, 768)},
+        {"bottom, hanging off the desktop", Rect(-2, 740, 1026, 770), Rect(0, 0, 1024, 740)},
+    };
+    for (const Case& C : Cases) {
+        win::HWND Bar = win::CreateWindowEx(0, "Shell_TrayWnd", "", win::WS_POPUP, C.Bar.Left, C.Bar.Top,
+                                            C.Bar.Width(), C.Bar.Height(), nullptr, nullptr, 0, nullptr);
+        ASSERT_NE(Bar, nullptr);
+        EXPECT_EQ(GetDesktopClientRect(), C.Expected) << C.Name;
+        win::DestroyWindow(Bar);
+    }
 }
 
 TEST_F(RzScreenTest, ImagesJoinTheListWholeInTwoCellsOrCut) {

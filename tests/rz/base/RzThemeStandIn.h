@@ -110,6 +110,11 @@ inline const Entry kEntries[] = {
 } // namespace standin_detail
 
 inline ThemeStandIn::ThemeStandIn() {
+    // A service object made earlier in this process bound the platform's (absent) library and would
+    // keep answering "no themes": it goes, so that the next question binds the stand-in.
+    FreeThemeServices();
+    while (rz_theme::ThemeLibraryReferences() > 0)
+        FreeThemeLibrary();
     standin_detail::current = this;
     rz_theme::SetThemeLibraryBinding(this);
 }

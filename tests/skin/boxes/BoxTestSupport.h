@@ -111,16 +111,21 @@ protected:
     control_test::TEventLog Log;
 };
 
-// Drop-down controls on a shown, active host, on one monitor of 800 x 600 whose work area ends at 560.
+// One monitor of 800 x 600 whose work area ends at 560.
+inline void UseDropDownMonitor(win::backend::HeadlessBackend& Display) {
+    win::backend::MonitorDesc M;
+    M.Monitor = win::RECT{0, 0, 800, 600};
+    M.Work = win::RECT{0, 0, 800, 560};
+    M.Primary = true;
+    Display.SetMonitors({M});
+}
+
+// Drop-down controls on a shown, active host, on the drop-down monitor.
 class DropDownTest : public BoxTest {
 protected:
     void SetUp() override {
         BoxTest::SetUp();
-        win::backend::MonitorDesc M;
-        M.Monitor = win::RECT{0, 0, 800, 600};
-        M.Work = win::RECT{0, 0, 800, 560};
-        M.Primary = true;
-        Display().SetMonitors({M});
+        UseDropDownMonitor(Display());
         Pump();
         win::ShowWindow(FHost->Handle(), win::SW_SHOW);
         win::SetActiveWindow(FHost->Handle());

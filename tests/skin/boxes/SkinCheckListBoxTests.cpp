@@ -247,6 +247,36 @@ TEST_F(CheckListBoxTest, TheSkinsCheckPicturesAndCheckCell) {
     EXPECT_EQ(L->State(1), cbGrayed);
 }
 
+// On a plain list box's description, which has no check pictures, the items keep the built-in box
+// and zone over the skinned item background, and the text moves past the box.
+TEST_F(CheckListBoxTest, ADescriptionWithoutCheckPicturesKeepsTheBuiltInBoxAndZone) {
+    using skin_controls_test::Coded;
+    auto* L = Make<TspSkinCheckListBox>("lb", TRect{10, 10, 130, 130});
+    Fill(L->Items(), 3);
+    L->SetState(0, cbChecked);
+    Pump();
+    // Items are 10 pixels high from screen (12, 12). The screen reads 0xRRGGBB.
+    auto Rgb = [&](int X, int Y) {
+        const unsigned P = Display().PixelAt(X, Y);
+        return static_cast<TColor>(((P & 0xFF) << 16) | (P & 0xFF00) | ((P >> 16) & 0xFF));
+    };
+    auto Inked = [&](int Item, TColor Ink) {
+        for (int Y = 12 + 10 * Item; Y < 22 + 10 * Item; ++Y)
+            for (int X = 12 + 4; X < 12 + 15; ++X)
+                if (Rgb(X, Y) == ColorToRGB(Ink)) return true;
+        return false;
+    };
+    EXPECT_EQ(Rgb(12 + 3, 12 + 5), ColorToRGB(clBtnShadow)) << "the box frame";
+    EXPECT_TRUE(Inked(0, clWindowText)) << "checked: a tick";
+    EXPECT_FALSE(Inked(1, clWindowText)) << "unchecked: no tick";
+    EXPECT_EQ(Rgb(12 + 1, 12 + 10), Coded(21, 0)) << "the skinned item background stays";
+    ClickAt(12 + 10, 12 + 10 + 5);
+    EXPECT_EQ(L->State(1), cbChecked) << "a click in the first 20 pixels toggles";
+    ClickAt(12 + 25, 12 + 20 + 5);
+    EXPECT_EQ(L->State(2), cbUnchecked) << "past them it only selects";
+    EXPECT_EQ(L->ItemIndex(), 2);
+}
+
 TEST_F(CheckListBoxTest, TheDropDownCheckListIsAPopupThatShowsItsStates) {
     auto* P = new TspPopupCheckListBox(FHost);
     P->SetParent(FHost);

@@ -174,8 +174,9 @@ TEST_F(InnerEditTest, TheMenuTakesItsCaptionsFromTheFormsSkin) {
     std::vector<std::string> Captions;
     for (int I = 0; I < E->SysPopupMenu()->Items()->Count(); ++I)
         Captions.push_back(E->SysPopupMenu()->Items()->Items(I)->Caption());
-    EXPECT_EQ(Captions, (std::vector<std::string>{"Zurück", "-", "Ausschneiden", "Kopieren", "Einfügen", "",
-                                                  "-", "Alles"}));
+    // The missing key keeps its built-in text rather than leaving a blank command.
+    EXPECT_EQ(Captions, (std::vector<std::string>{"Zurück", "-", "Ausschneiden", "Kopieren", "Einfügen",
+                                                  "Delete", "-", "Alles"}));
     EXPECT_EQ(E->SysPopupMenu()->PopupOwnerForm, Form);
     delete SkinForm;
 }

@@ -59,6 +59,18 @@ TEST_F(NumericEditTest, TypedNumbersTable) {
     }
 }
 
+TEST_F(NumericEditTest, EqualBoundsOfAnyValueMeanNoRange) {
+    Num->SetMinValue(5);
+    Num->SetMaxValue(5);
+    Num->SetValue(7);
+    EXPECT_EQ(Num->Value(), 7);
+    Clear();
+    Type("-3");
+    EXPECT_EQ(Num->Value(), -3);
+    Leave();
+    EXPECT_EQ(Num->Text(), "-3");
+}
+
 TEST_F(NumericEditTest, NumberFormsAndTheRoundingOnExit) {
     EXPECT_EQ(Num->Text(), "0");
     Num->SetValue(2.5);

@@ -120,6 +120,25 @@ TEST_F(SkinButtonsBarTest, AColumnTooLongScrollsItemByItemWithItsScrollButtons) 
     EXPECT_EQ(Bar->FirstVisibleItem(), 2);
 }
 
+TEST_F(SkinButtonsBarTest, TheScrollButtonsCarryArrowsPointingTheirWay) {
+    auto* Bar = MakeBar(1, 5);
+    Bar->SetShowButtons(false);
+    Bar->SetAlign(alNone);
+    Bar->SetHeight(Bar->Height() + 130 - Bar->ItemArea()->Height());
+    Bar->ScrollDown();
+    ASSERT_NE(Bar->UpButton(), nullptr);
+    ASSERT_NE(Bar->DownButton(), nullptr);
+    // A glyph's top rows are dark only where its arrow has its tip.
+    auto TipAtTop = [](TspSkinButton* B) {
+        TBitmap* G = B->Glyph();
+        EXPECT_EQ(G->Width(), 11);
+        EXPECT_EQ(G->Height(), 11);
+        return G->Canvas()->Pixels(5, 2) != clWhite && G->Canvas()->Pixels(5, 9) == clWhite;
+    };
+    EXPECT_TRUE(TipAtTop(Bar->UpButton()));
+    EXPECT_FALSE(TipAtTop(Bar->DownButton()));
+}
+
 TEST_F(SkinButtonsBarTest, AddItemCopiesTheItemItIsHandedAndFreesIt) {
     struct TWatched : TspButtonBarItem {
         bool* Freed;

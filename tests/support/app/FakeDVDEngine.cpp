@@ -83,6 +83,7 @@ bool FakeDVDEngine::OpenVOBFiles(const char* const* Paths, int Count, DVDScanSho
     Note("OpenVOBFiles", Count);
     const int Scanned = std::min(Count, kMaxVOBFiles);
     if (Show) Show(Context);
+    if (DuringScan) DuringScan();
     bool Stopped = false;
     for (int I = 0; I < Scanned && !Stopped; ++I) {
         DVDScanProgress P{};
@@ -98,6 +99,53 @@ bool FakeDVDEngine::OpenVOBFiles(const char* const* Paths, int Count, DVDScanSho
     if (Stopped || Scanned == 0) return false;
     // The set's titles are the ones listed under its first file.
     return Open("VOB set", Paths[0]);
+}
+
+void FakeDVDEngine::SeekToChapter(int Chapter) {
+    Note("SeekToChapter", Chapter);
+    double Start = 0.0;
+    if (FTitle >= 0 && FTitle < GetTitleCount()) {
+        const std::vector<double>& Lengths = FTitles[static_cast<std::size_t>(FTitle)].Chapters;
+        for (int I = 0; I < Chapter && I < static_cast<int>(Lengths.size()); ++I)
+            Start += Lengths[static_cast<std::size_t>(I)];
+    }
+    Position = Start;
+    DeliverPicture();
+}
+
+void FakeDVDEngine::DeliverPicture() {
+    const FakePicture& P = Picture;
+    if (P.Width <= 0 || P.Height <= 0 || !FCallbacks.PreviewFrame) return;
+    VideoFrameDesc D{};
+    D.Width = P.Width;
+    D.Height = P.Height;
+    D.PixelFormat = static_cast<std::uint8_t>(P.PixelFormat);
+    D.AspectRatio = P.Aspect;
+    std::vector<std::uint8_t> Bytes = P.Data;
+    if (Bytes.empty()) Bytes = PaintYUV420(P.Width, P.Height, [](int, int) { return 0x808080u; });
+    FCallbacks.PreviewFrame(FCallbacks.User, Bytes.data(), &D);
+}
+
+std::vector<std::uint8_t> PaintYUV420(int W, int H, const std::function<std::uint32_t(int, int)>& Paint) {
+    const int CW = (W + 1) / 2, CH = (H + 1) / 2;
+    std::vector<std::uint8_t> Out(static_cast<std::size_t>(W) * H + 2 * static_cast<std::size_t>(CW) * CH);
+    std::uint8_t* Y = Out.data();
+    std::uint8_t* U = Y + static_cast<std::size_t>(W) * H;
+    std::uint8_t* V = U + static_cast<std::size_t>(CW) * CH;
+    // Studio-range BT.601, as a decoder's pictures come.
+    auto Clamp = [](double X) { return static_cast<std::uint8_t>(std::clamp(X + 0.5, 0.0, 255.0)); };
+    for (int Row = 0; Row < H; ++Row)
+        for (int X = 0; X < W; ++X) {
+            const std::uint32_t C = Paint(X, Row);
+            const double R = (C >> 16) & 0xFF, G = (C >> 8) & 0xFF, B = C & 0xFF;
+            Y[static_cast<std::size_t>(Row) * W + X] = Clamp(16 + 0.257 * R + 0.504 * G + 0.098 * B);
+            if (Row % 2 == 0 && X % 2 == 0) {
+                const std::size_t I = static_cast<std::size_t>(Row / 2) * CW + X / 2;
+                U[I] = Clamp(128 - 0.148 * R - 0.291 * G + 0.439 * B);
+                V[I] = Clamp(128 + 0.439 * R - 0.368 * G - 0.071 * B);
+            }
+        }
+    return Out;
 }
 
 } // namespace testing_support

@@ -27,6 +27,20 @@ struct FakeSubtitle {
     int Kind = 1;
 };
 
+// The picture a fake preview shows: a frame of that size and pixel format (5, planar YUV 4:2:0, as the
+// preview takes it) with those bytes. A width of 0 gives no pictures at all.
+struct FakePicture {
+    int Width = 0;
+    int Height = 0;
+    double Aspect = 4.0 / 3.0;
+    int PixelFormat = 5;
+    std::vector<std::uint8_t> Data;
+};
+
+// A planar YUV 4:2:0 picture whose pixel (x, y) has the colour Paint gives (0xRRGGBB).
+std::vector<std::uint8_t> PaintYUV420(int Width, int Height,
+                                      const std::function<std::uint32_t(int, int)>& Paint);
+
 struct FakeTitle {
     double Duration = 60.0;
     int Angles = 1;
@@ -69,16 +83,24 @@ public:
     }
     int GetTitleCount() override { return static_cast<int>(FTitles.size()); }
     void GetTitleInfo(int Index, DVDTitleInfo* Info) override;
-    void SetTitle(int Title) override { Note("SetTitle", Title); }
+    void SetTitle(int Title) override {
+        Note("SetTitle", Title);
+        FTitle = Title;
+    }
     void SetAudioStream(int Stream) override { Note("SetAudioStream", Stream); }
     void SetSubtitleStream(int Stream) override { Note("SetSubtitleStream", Stream); }
     void SetAngle(int Angle) override { Note("SetAngle", Angle); }
-    void Seek(double Seconds) override { Note("Seek " + std::to_string(Seconds)); }
-    void SeekToChapter(int Chapter) override { Note("SeekToChapter", Chapter); }
-    double GetPosition() override { return 0.0; }
+    void Seek(double Seconds) override {
+        Note("Seek " + std::to_string(Seconds));
+        Position = Seconds;
+        DeliverPicture();
+    }
+    void SeekToChapter(int Chapter) override;
+    double GetPosition() override { return Position; }
     void Play(bool Preview) override {
         Note("Play", Preview);
         FPlaying = true;
+        DeliverPicture();
     }
     void Stop() override {
         Note("Stop");
@@ -99,7 +121,10 @@ public:
     }
     void Pause() override { Note("Pause"); }
     void Resume() override { Note("Resume"); }
-    void RefreshFrame() override { Note("RefreshFrame"); }
+    void RefreshFrame() override {
+        Note("RefreshFrame");
+        DeliverPicture();
+    }
     int GetLanguageCount() override { return 0; }
     const char* GetLanguageName(int) override { return ""; }
     void SetVolume(double Factor) override { Note("SetVolume " + std::to_string(Factor)); }
@@ -111,6 +136,15 @@ public:
     std::vector<SplitClip> Clips; // the last set
     // Runs inside Convert after the first progress step (a click on Stop or Pause, say).
     std::function<void()> DuringConvert;
+    // Runs inside OpenVOBFiles once the scan window is shown.
+    std::function<void()> DuringScan;
+
+    // The preview: Picture goes to the preview callback at Play, Seek, SeekToChapter and RefreshFrame
+    // (and whenever a test calls DeliverPicture); Position is what GetPosition answers, moved by the
+    // seeks (a chapter's start from the chapter lengths of the title last set).
+    FakePicture Picture;
+    double Position = 0.0;
+    void DeliverPicture();
 
 private:
     void Note(const std::string& Call) { Trace.push_back(Call); }
@@ -118,6 +152,7 @@ private:
     bool Open(const char* Call, const char* Path);
 
     std::vector<FakeTitle> FTitles;
+    int FTitle = 0;
     DVDEngineCallbacks FCallbacks{};
     bool FPlaying = false;
     bool FAborted = false;

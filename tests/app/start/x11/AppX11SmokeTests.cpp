@@ -8,8 +8,8 @@
 #include "skin/form/SkinForm.h"
 #include "skin/form/SkinFrameObjects.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "tests/app/start/x11/AppX11Fixture.h"
 #include "tests/support/app/AppHarness.h"
-#include "tests/support/app/AppX11Test.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using namespace testing_support;
 
 namespace {
 
-class AppX11SmokeTest : public AppX11Test {};
+using AppX11SmokeTest = AppX11Test;
 
 TEST_F(AppX11SmokeTest, TheSampleDVDFromTheDriveMenuThenTheCloseButton) {
     FApp.reset();

@@ -8,7 +8,7 @@
 #include "skin/controls/SkinPanel.h"
 #include "skin/extra/SkinPageControl.h"
 #include "tests/support/app/AppHarness.h"
-#include "tests/support/app/AppX11Test.h"
+#include "tests/app/start/x11/AppX11Fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
+// The application's X11 tests: the skinned-window fixture's window system and probe, with the loop
+// pumped until the server and the application agree, and clicks sent as another program would.
 #pragma once
-// The application on the X11 backend against the test X server: the skinned-window fixture's window
-// system and probe (the application object is the start-up's own), a pump that lets both sides
-// catch up, and clicks sent as another program would send them.
+
+#include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/Windows.h"
 #include "tests/platform/win/x11/XProbe.h"

@@ -1,0 +1,197 @@
+// The help file as the build leaves it beside the executable: the compiler's listing holds every page the
+// contents, the index and the default topic name; every link and picture of the pages resolves to a
+// page compiled into the file; and each Help entry hands the shell that file.
+#include "app/Myshelllib.h"
+#include "conversion/main/MainFrm.h"
+#include "output/encoders/SettingBaseFrm.h"
+#include "output/encoders/SettingForms.h"
+#include "platform/gui/ActnList.h"
+#include "platform/gui/StdCtrls.h"
+#include "skin/controls/SkinButton.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+using namespace testing_support;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string HelpSource() {
+    return SourceDir() + "/data/help/";
+}
+
+std::string ReadText(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+}
+
+// Every first group of Pattern's matches in Text.
+std::vector<std::string> Matches(const std::string& Text, const std::string& Pattern) {
+    std::vector<std::string> Found;
+    const std::regex R(Pattern, std::regex::icase);
+    for (auto It = std::sregex_iterator(Text.begin(), Text.end(), R); It != std::sregex_iterator(); ++It)
+        Found.push_back((*It)[1].str());
+    return Found;
+}
+
+// The pages a sitemap file (contents or index) points at.
+std::vector<std::string> SitemapPages(const std::string& File) {
+    return Matches(ReadText(HelpSource() + File), R"re(<param\s+name="Local"\s+value="([^"]+)")re");
+}
+
+// The project's [FILES] section: what the compiler puts into the file.
+std::set<std::string> ProjectFiles() {
+    std::istringstream In(ReadText(HelpSource() + "VantlorHelp.hhp"));
+    std::set<std::string> Files;
+    bool InFiles = false;
+    for (std::string Line; std::getline(In, Line);) {
+        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+        if (!Line.empty() && Line[0] == '[')
+            InFiles = Line == "[FILES]";
+        else if (InFiles && !Line.empty())
+            Files.insert(Line);
+    }
+    return Files;
+}
+
+std::string ProjectOption(const std::string& Key) {
+    std::istringstream In(ReadText(HelpSource() + "VantlorHelp.hhp"));
+    for (std::string Line; std::getline(In, Line);)
+        if (Line.rfind(Key + "=", 0) == 0) return Line.substr(Key.size() + 1);
+    return "";
+}
+
+// The names chmls lists in the compiled file, without their leading "/".
+std::set<std::string> CompiledNames() {
+    const std::string Command = "chmls -n list '" + BinaryDir() + "/bin/VantlorHelp.chm' 2>/dev/null";
+    std::set<std::string> Names;
+    FILE* Pipe = popen(Command.c_str(), "r");
+    if (!Pipe) return Names;
+    char Line[1024];
+    while (std::fgets(Line, sizeof Line, Pipe)) {
+        std::string Name(Line);
+        while (!Name.empty() && (Name.back() == '\n' || Name.back() == '\r'))
+            Name.pop_back();
+        if (!Name.empty() && Name[0] == '/') Names.insert(Name.substr(1));
+    }
+    pclose(Pipe);
+    return Names;
+}
+
+TEST(HelpFile, TheCompiledFileHoldsEveryPageTheContentsIndexAndDefaultTopicName) {
+    ASSERT_TRUE(fs::is_regular_file(BinaryDir() + "/bin/VantlorHelp.chm"));
+    const std::set<std::string> Compiled = CompiledNames();
+    ASSERT_FALSE(Compiled.empty()) << "chmls lists nothing";
+    const std::string DefaultTopic = ProjectOption("Default topic");
+    ASSERT_FALSE(DefaultTopic.empty());
+    EXPECT_TRUE(Compiled.count(DefaultTopic)) << DefaultTopic;
+    for (const char* Sitemap : {"VantlorHelp.hhc", "VantlorHelp.hhk"}) {
+        const std::vector<std::string> Pages = SitemapPages(Sitemap);
+        EXPECT_FALSE(Pages.empty()) << Sitemap;
+        for (const std::string& Page : Pages)
+            EXPECT_TRUE(Compiled.count(Page)) << Sitemap << " names " << Page;
+    }
+    // Every page written for the file is reachable from the contents.
+    const std::vector<std::string> Contents = SitemapPages("VantlorHelp.hhc");
+    for (const auto& Entry : fs::directory_iterator(HelpSource()))
+        if (Entry.path().extension() == ".html") {
+            const std::string Name = Entry.path().filename().string();
+            EXPECT_NE(std::find(Contents.begin(), Contents.end(), Name), Contents.end()) << Name;
+        }
+}
+
+// Links and pictures point at files compiled into the help file, and an anchor at an id of its page.
+TEST(HelpFile, EveryLinkAndPictureOfThePagesResolves) {
+    const std::set<std::string> Files = ProjectFiles();
+    int Links = 0;
+    for (const auto& Entry : fs::directory_iterator(HelpSource())) {
+        if (Entry.path().extension() != ".html") continue;
+        const std::string Page = Entry.path().filename().string();
+        EXPECT_TRUE(Files.count(Page)) << Page << " is not compiled";
+        const std::string Text = ReadText(Entry.path().string());
+        for (const std::string& Target : Matches(Text, R"re(\b(?:href|src)\s*=\s*"([^"]*)")re")) {
+            SCOPED_TRACE(Page + " -> " + Target);
+            ++Links;
+            ASSERT_EQ(Target.find(':'), std::string::npos) << "the pages link only into the file";
+            const std::size_t Hash = Target.find('#');
+            const std::string File = Target.substr(0, Hash);
+            const std::string Into = File.empty() ? Page : File;
+            EXPECT_TRUE(Files.count(Into));
+            EXPECT_TRUE(fs::is_regular_file(HelpSource() + Into));
+            if (Hash != std::string::npos) {
+                const std::string Id = Target.substr(Hash + 1);
+                EXPECT_NE(ReadText(HelpSource() + Into).find("id=\"" + Id + "\""), std::string::npos);
+            }
+        }
+    }
+    EXPECT_GT(Links, 0);
+}
+
+// The Help button, "Help Content", the help action and the Help button of each audio setting dialog
+// hand the shell the compiled file beside the executable.
+struct HelpEntry {
+    const char* Name;
+    std::function<void(AppHarness&, TMainForm*)> Open;
+};
+
+// Test names and messages show the entry by its name.
+void PrintTo(const HelpEntry& Entry, std::ostream* Out) {
+    *Out << Entry.Name;
+}
+
+void AudioDialogHelp(AppHarness& H, TSettingFormKind Kind) {
+    std::unique_ptr<TSettingBaseForm> Dialog(CreateAudioSettingForm(Kind, kNoFixedMpegVersion));
+    ASSERT_NE(Dialog, nullptr);
+    H.WhenForm(Dialog->Name(), [&](TCustomForm*) {
+        H.ClickCentre(Dialog->btnHelp);
+        H.Pump();
+        Dialog->Close();
+    });
+    Dialog->ShowModal();
+}
+
+const HelpEntry kHelpEntries[] = {
+    {"HelpButton", [](AppHarness& H, TMainForm* F) { H.ClickCentre(F->btnHelp); }},
+    {"HelpContent", [](AppHarness&, TMainForm* F) { F->HelpContent1->Click(); }},
+    {"HelpAction", [](AppHarness&, TMainForm* F) { F->actHelp->Execute(); }},
+    {"Mp3Dialog", [](AppHarness& H, TMainForm*) { AudioDialogHelp(H, TSettingFormKind::Lame); }},
+    {"OggDialog", [](AppHarness& H, TMainForm*) { AudioDialogHelp(H, TSettingFormKind::Ogg); }},
+    {"WavDialog", [](AppHarness& H, TMainForm*) { AudioDialogHelp(H, TSettingFormKind::Wave); }},
+    {"AacDialog", [](AppHarness& H, TMainForm*) { AudioDialogHelp(H, TSettingFormKind::AAC); }},
+    {"ApeDialog", [](AppHarness& H, TMainForm*) { AudioDialogHelp(H, TSettingFormKind::APE); }},
+    {"MpcDialog", [](AppHarness& H, TMainForm*) { AudioDialogHelp(H, TSettingFormKind::MusePack); }},
+};
+
+class HelpEntryTest : public ::testing::TestWithParam<HelpEntry> {};
+
+TEST_P(HelpEntryTest, OpensTheCompiledFile) {
+    AppHarness H; // one shell recording per harness
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        const std::string Path = GetHelpFilePath();
+        EXPECT_EQ(Path, H.Folder().Bin() + "VantlorHelp.chm");
+        EXPECT_EQ(ReadText(Path), ReadText(BinaryDir() + "/bin/VantlorHelp.chm"));
+        EXPECT_EQ(ReadText(Path).substr(0, 4), "ITSF");
+        GetParam().Open(H, F);
+        H.Pump();
+        EXPECT_NE(H.ShellOpened().find("|" + Path + "|"), std::string::npos);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindowAndAudioDialogs, HelpEntryTest, ::testing::ValuesIn(kHelpEntries),
+                         [](const ::testing::TestParamInfo<HelpEntry>& Info) { return Info.param.Name; });
+
+} // namespace

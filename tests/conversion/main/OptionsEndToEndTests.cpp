@@ -1,0 +1,73 @@
+// The options dialog through the real forms with the real engine: a naming pattern and an output
+// folder chosen there name the next conversion's file exactly as the dialog's preview showed.
+#include "app/VantlorSettings.h"
+#include "app/dialogs/OptionFrm.h"
+#include "conversion/Dvdconverttask.h"
+#include "conversion/main/MainFrm.h"
+#include "platform/core/Files.h"
+#include "rz/base/RzLabel.h"
+#include "skin/boxes/SkinComboBox.h"
+#include "skin/boxes/SkinEdit.h"
+#include "skin/controls/SkinButton.h"
+#include "tests/conversion/main/RunSampleDvd.h"
+#include "tests/engine/plugins/AudioProbe.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr double SampleMainTitleSeconds = 150.0; // the sample DVD's first title
+constexpr double SampleMainTitleTone = 440.0;    // its first audio stream
+constexpr double DurationTolerance = 0.05;
+constexpr int FolderPerTitleAndAngle = 2; // "<volumelabel>\\T<title_index>_A<angle_index>..."
+
+TEST(OptionsEndToEnd, APatternChosenInTheOptionsNamesTheNextOutput) {
+    AppHarness H;
+    TempFolder Out;
+    std::string Preview, Status, Shown;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = T->TitleIndex == 0;
+        H.WhenForm("OptionForm", [&](TCustomForm* Form) {
+            auto* Options = dynamic_cast<TOptionForm*>(Form);
+            ASSERT_NE(Options, nullptr);
+            Options->edtOutputFolder->SetText(Out.Path() + "/");
+            Options->cbSingleFile->SetItemIndex(FolderPerTitleAndAngle);
+            H.ClickCentre(Options->btnPreviewSymbols);
+            H.Pump();
+            Preview = Options->lblPreviewSymbols->Caption();
+            H.SavePng(Options, "dialog-options.png");
+            H.ClickCentre(Options->btnOk);
+        });
+        H.ClickCentre(F->btnOption);
+        H.Pump();
+        Shown = F->edtOutputFolder->Text();
+        H.FollowRealTime([&] {
+            H.ClickCentre(F->btnStartConvert);
+            H.Pump();
+        });
+        Status = TaskStatusText(F->TaskList[0]->Status);
+    });
+    EXPECT_EQ(Shown, Out.Path() + "/");
+    EXPECT_EQ(Preview, Out.Path() + "/SAMPLE_DVD\\\\T01_A01");
+    EXPECT_EQ(Status, "Completed");
+    const std::string File = NormalizePath(Preview + ".mp3");
+    ASSERT_TRUE(std::filesystem::is_regular_file(File)) << File;
+    const AudioProbe P = ProbeAudio(File);
+    ASSERT_EQ(P.Error, "");
+    EXPECT_EQ(P.Codec, "mp3");
+    EXPECT_NEAR(P.Seconds, SampleMainTitleSeconds, DurationTolerance);
+    EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), SampleMainTitleTone, 5);
+}
+
+} // namespace

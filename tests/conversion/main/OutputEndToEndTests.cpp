@@ -1,0 +1,255 @@
+// The output format chosen through the real forms, then the sample DVD's shorter title converted by the
+// real engine and plug-ins and decoded: presets and custom settings of the output dialog, the quick
+// menu, and a task's M4A format shown again by the dialog.
+#include "app/VantlorSettings.h"
+#include "conversion/Dvdconverttask.h"
+#include "conversion/main/MainFrm.h"
+#include "output/settings/OutputSettingsFrm.h"
+#include "platform/gui/ListViews.h"
+#include "platform/gui/Menus.h"
+#include "skin/boxes/SkinEdit.h"
+#include "skin/boxes/SkinListBox.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/menus/SkinPopupMenu.h"
+#include "tests/conversion/main/OutputSettingChoices.h"
+#include "tests/engine/plugins/AudioProbe.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr double kShortTitleSeconds = 90.0; // the sample DVD's second title
+constexpr double kShortTitleTone = 550.0;   // its first audio stream
+constexpr double kDurationTolerance = 0.05;
+// The MP3 plug-in's last frames at 32 kHz decode as two whole frames of 1152 samples past the end.
+constexpr double kMp3At32kTolerance = 2 * 1152 / 32000.0 + 0.001;
+constexpr double kBitrateTolerance = 0.2; // of the nominal rate
+
+void ClickOk(AppHarness& H, TCustomForm* Form, const char* Ok) {
+    H.ClickCentre(dynamic_cast<TControl*>(Form->FindComponent(Ok)));
+}
+
+// Presses a format button with the mouse and lets the dialog take the click.
+void PressFormat(AppHarness& H, TOutputSettingsForm* D, int Code) {
+    H.ClickCentre(D->FormatButton(Code));
+    H.Pump();
+}
+
+// Picks the entry Index of the preset list as a click on it does.
+void PickPreset(TOutputSettingsForm* D, int Index) {
+    D->lbAudioPreset->SetItemIndex(Index);
+    D->lbAudioPresetListBoxClick(D->lbAudioPreset);
+}
+
+void PickPreset(TOutputSettingsForm* D, const std::string& Name) {
+    const int Index = D->lbAudioPreset->Items()->IndexOf(Name);
+    ASSERT_GE(Index, 0) << Name;
+    PickPreset(D, Index);
+}
+
+// Picks "Custom..." with the setting dialog Form adjusted by Adjust and closed with OK.
+void PickCustom(AppHarness& H, TOutputSettingsForm* D, const char* Form,
+                std::function<void(TCustomForm*)> Adjust) {
+    H.WhenForm(Form, [&H, Adjust](TCustomForm* S) {
+        Adjust(S);
+        ClickOk(H, S, "btnOK");
+    });
+    PickPreset(D, D->lbAudioPreset->Items()->GetCount() - 1);
+}
+
+// Open DVD, Next, the choice made in the output dialog, OK.
+void OpenSampleDvdWith(AppHarness& H, TMainForm* F, std::function<void(TOutputSettingsForm*)> Choose) {
+    H.WhenForm("DVDSourceForm", [&H, Choose](TCustomForm* Source) {
+        H.WhenForm("OutputSettingsForm", [&H, Choose](TCustomForm* Output) {
+            H.Display().MouseMove(0, 0);
+            Choose(dynamic_cast<TOutputSettingsForm*>(Output));
+            ClickOk(H, Output, "btnOk");
+        });
+        ClickOk(H, Source, "btnNext");
+    });
+    H.ClickCentre(F->btnOpenDVD);
+    H.Pump();
+}
+
+// Converts the checked tasks into Out; the statuses of the converted tasks.
+std::vector<std::string> Convert(AppHarness& H, TMainForm* F, const std::string& Out) {
+    F->edtOutputFolder->SetText(Out);
+    GetVantlorSettings()->DefaultOutputFolder = Out;
+    H.FollowRealTime([&] {
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+    });
+    std::vector<std::string> Statuses;
+    for (DVDConvertTask* T : F->TaskList)
+        if (T->Checked) Statuses.push_back(TaskStatusText(T->Status));
+    return Statuses;
+}
+
+std::vector<std::string> FilesIn(const std::string& Folder) {
+    std::vector<std::string> Files;
+    for (const auto& E : std::filesystem::recursive_directory_iterator(Folder))
+        if (E.is_regular_file()) Files.push_back(E.path().string());
+    std::sort(Files.begin(), Files.end());
+    return Files;
+}
+
+struct ChoiceCase {
+    const char* Name;
+    double Tolerance; // of the decoded duration, in seconds
+    std::function<void(AppHarness&, TOutputSettingsForm*)> Choose;
+    const char* Ext;
+    const char* Codec;
+    int SampleRate;       // 0: any
+    std::int64_t Bitrate; // the stream's declared rate; 0: not checked
+};
+
+void PrintTo(const ChoiceCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class OutputEndToEnd : public ::testing::TestWithParam<ChoiceCase> {};
+
+// One choice made in the output dialog, the shorter title converted and decoded.
+TEST_P(OutputEndToEnd, TheChoiceConvertsTheTitle) {
+    const ChoiceCase& C = GetParam();
+    AppHarness H;
+    TempFolder Out;
+    std::vector<std::string> Statuses;
+    std::string FormatName;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvdWith(H, F, [&](TOutputSettingsForm* D) { C.Choose(H, D); });
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = T->TitleIndex == 1;
+        FormatName = F->TaskList[1]->OutputFormatName;
+        Statuses = Convert(H, F, Out.Path());
+    });
+    EXPECT_EQ(Statuses, (std::vector<std::string>{"Completed"})) << FormatName;
+    const std::vector<std::string> Files = FilesIn(Out.Path());
+    ASSERT_EQ(Files.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(Files[0]).extension(), std::string(".") + C.Ext);
+    const AudioProbe P = ProbeAudio(Files[0]);
+    ASSERT_EQ(P.Error, "");
+    EXPECT_EQ(P.Codec, C.Codec);
+    EXPECT_EQ(P.Channels, 2);
+    if (C.SampleRate) EXPECT_EQ(P.SampleRate, C.SampleRate);
+    if (C.Bitrate) EXPECT_NEAR(double(P.StreamBitRate), double(C.Bitrate), C.Bitrate * kBitrateTolerance);
+    EXPECT_NEAR(P.Seconds, kShortTitleSeconds, C.Tolerance);
+    EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), kShortTitleTone, 5);
+}
+
+// The AAC dialog's bitrate is per channel: the stereo stream carries twice the chosen value.
+constexpr int kAacBitrateItem = 5; // "128000"
+constexpr std::int64_t kAacPerChannel = 128000;
+
+const ChoiceCase kChoices[] = {
+    {"OggPreset", kDurationTolerance,
+     [](AppHarness& H, TOutputSettingsForm* D) {
+         PressFormat(H, D, ofcOGG);
+         PickPreset(D, "VBR Quality-4(128 kbit/s)");
+     },
+     "ogg", "vorbis", 0, 128000},
+    {"Mp3CustomVbr32k", kMp3At32kTolerance,
+     [](AppHarness& H, TOutputSettingsForm* D) { PickCustom(H, D, "LameSettingForm", ChooseMp3Vbr32k); },
+     "mp3", "mp3", 32000, 0},
+    {"WavCustomALaw", kDurationTolerance,
+     [](AppHarness& H, TOutputSettingsForm* D) {
+         PressFormat(H, D, ofcWAV);
+         PickCustom(H, D, "WaveSettingForm", ChooseWavALaw);
+     },
+     "wav", "pcm_alaw", 0, 0},
+    {"AacCustomBitrate", kDurationTolerance,
+     [](AppHarness& H, TOutputSettingsForm* D) {
+         PressFormat(H, D, ofcAAC);
+         PickCustom(H, D, "AACSettingForm", [](TCustomForm* A) { ChooseAacBitrate(A, kAacBitrateItem); });
+     },
+     "aac", "aac", 0, 2 * kAacPerChannel},
+    {"M4aCustomBitrate", kDurationTolerance,
+     [](AppHarness& H, TOutputSettingsForm* D) {
+         PressFormat(H, D, ofcM4A);
+         PickCustom(H, D, "AACSettingForm", [](TCustomForm* A) { ChooseAacBitrate(A, kAacBitrateItem); });
+     },
+     "mp4", "aac", 0, 2 * kAacPerChannel},
+    {"ApePreset", kDurationTolerance,
+     [](AppHarness& H, TOutputSettingsForm* D) { PressFormat(H, D, ofcAPE); }, "ape", "ape", 0, 0},
+    {"MpcPreset", kDurationTolerance,
+     [](AppHarness& H, TOutputSettingsForm* D) { PressFormat(H, D, ofcMPC); }, "mpc", "musepack8", 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Choices, OutputEndToEnd, ::testing::ValuesIn(kChoices),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// An M4A task shown again by the Output Format button keeps M4A, and OK leaves it an M4A task.
+TEST(OutputEndToEndReopen, AnM4ATaskStaysM4A) {
+    AppHarness H;
+    int Pressed = -1;
+    std::string Name, Ext;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvdWith(H, F, [&](TOutputSettingsForm* D) { PressFormat(H, D, ofcM4A); });
+        ASSERT_EQ(F->TaskList[1]->OutputFormatName, "MP4");
+        F->lvTitles->ClearSelection();
+        F->lvTitles->Items()->Item(2)->SetSelected(true);
+        F->CurrentTask = F->TaskList[1];
+        H.WhenForm("OutputSettingsForm", [&](TCustomForm* D) {
+            Pressed = dynamic_cast<TOutputSettingsForm*>(D)->PressedFormat();
+            ClickOk(H, D, "btnOk");
+        });
+        H.ClickCentre(F->btnOutputFormat);
+        H.Pump();
+        Name = F->TaskList[1]->OutputFormatName;
+        Ext = F->TaskList[1]->OutputFileExt;
+    });
+    EXPECT_EQ(Pressed, ofcM4A);
+    EXPECT_EQ(Name, "MP4");
+    EXPECT_EQ(Ext, "mp4");
+}
+
+// The quick menu's "To FLAC" on both task rows: both titles become FLAC files.
+TEST(OutputEndToEndQuickMenu, ToFlacOnTwoRows) {
+    AppHarness H;
+    TempFolder Out;
+    std::vector<std::string> Statuses;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvdWith(H, F, [](TOutputSettingsForm*) {});
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        F->lvTitles->ClearSelection();
+        F->lvTitles->Items()->Item(1)->SetSelected(true);
+        F->lvTitles->Items()->Item(2)->SetSelected(true);
+        F->OutputFormatPopupMenuPopup(F->OutputFormatPopupMenu);
+        TMenuItem* Flac = F->OutputFormatPopupMenu->Items()->Find("To FLAC");
+        ASSERT_NE(Flac, nullptr);
+        ASSERT_GT(Flac->Count(), 0);
+        Flac->Items(0)->Click();
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = true;
+        Statuses = Convert(H, F, Out.Path());
+    });
+    EXPECT_EQ(Statuses, (std::vector<std::string>{"Completed", "Completed"}));
+    const std::vector<std::string> Files = FilesIn(Out.Path());
+    ASSERT_EQ(Files.size(), 2u);
+    for (const std::string& File : Files) {
+        SCOPED_TRACE(File);
+        EXPECT_EQ(std::filesystem::path(File).extension(), ".flac");
+        const AudioProbe P = ProbeAudio(File);
+        ASSERT_EQ(P.Error, "");
+        EXPECT_EQ(P.Codec, "flac");
+        EXPECT_GT(P.Seconds, 0);
+    }
+}
+
+} // namespace

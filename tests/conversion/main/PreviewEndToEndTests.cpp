@@ -1,0 +1,295 @@
+// The preview through the real forms with the real engine on the sample DVD (352 x 288 PAL, 4:3, a
+// moving test picture): the first title's frame with its status line, play and stop, the chapters and
+// the jump, the run that leaves the preview alone, and play with sound on a silent output.
+#include "app/VantlorSettings.h"
+#include "app/start/FormPicture.h"
+#include "conversion/Profilemanager.h"
+#include "engine/dvd/AudioOutput.h"
+#include "engine/dvd/DvdEngineImpl.h"
+#include "output/settings/OutputSettingsFrm.h"
+#include "platform/gdi/Bitmap32.h"
+#include "platform/gui/Image32.h"
+#include "platform/gui/ListViews.h"
+#include "rz/controls/RzSplit.h"
+#include "skin/boxes/SkinEdit.h"
+#include "skin/boxes/SkinSpinEdit.h"
+#include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinCheckRadioBox.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/controls/SkinStatusBar.h"
+#include "skin/controls/SkinTrackBar.h"
+#include "skin/form/SkinForm.h"
+#include "skin/menus/SkinPopupMenu.h"
+#include "tests/conversion/main/PreviewFixture.h"
+#include "tests/conversion/main/RunSampleDvd.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int FrameMs = 40; // 25 pictures a second
+
+// The real engine with its sound going nowhere, for the length of a test.
+class SilentEngine {
+public:
+    SilentEngine() : FEngine(static_cast<dvd::DvdEngineImpl*>(CreateDVDEngine())) {
+        FEngine->SetAudioOutputs([] { return std::make_unique<dvd::SilentAudioOutput>(); });
+    }
+    ~SilentEngine() {
+        FEngine->Stop();
+        FEngine->SetAudioOutputs(nullptr);
+    }
+    dvd::DvdEngineImpl* operator->() { return FEngine; }
+
+private:
+    dvd::DvdEngineImpl* FEngine;
+};
+
+// How many of a grid of the picture's pixels are clearly red, green and blue.
+struct Colours {
+    int Red = 0, Green = 0, Blue = 0;
+};
+Colours Sample(TBitmap32* B) {
+    Colours C;
+    for (int Y = 4; Y < B->Height(); Y += 8)
+        for (int X = 4; X < B->Width(); X += 8) {
+            const std::uint32_t P = B->Pixel(X, Y);
+            const int R = (P >> 16) & 0xFF, G = (P >> 8) & 0xFF, Bl = P & 0xFF;
+            C.Red += R > 150 && R > G + 80 && R > Bl + 80;
+            C.Green += G > 150 && G > R + 80 && G > Bl + 80;
+            C.Blue += Bl > 150 && Bl > R + 80 && Bl > G + 80;
+        }
+    return C;
+}
+
+// The main window with the sample DVD opened: its two titles listed.
+TMainForm* MainWithSampleDvd(AppHarness& H) {
+    auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+    if (!F) return nullptr;
+    OpenSampleDvd(H, F);
+    return F->TaskList.size() == 2 ? F : nullptr;
+}
+
+void Steps(AppHarness& H, int Ms) {
+    for (int T = 0; T < Ms; T += FrameMs / 2)
+        H.Advance(FrameMs / 2);
+}
+
+TEST(PreviewEndToEnd, TheTitleShowsItsFramePlaysStopsAndMovesByChapterAndJump) {
+    AppHarness H;
+    SilentEngine Engine;
+    H.Run([&] {
+        TMainForm* F = MainWithSampleDvd(H);
+        ASSERT_NE(F, nullptr);
+        ASSERT_NE(F->CurrentTask, nullptr);
+        ASSERT_EQ(F->PreviewTask, F->CurrentTask);
+        H.Advance(20);
+
+        // The middle of the first title, unsqueezed (a new task's default) to its 4:3 shape: the test
+        // picture's colours, the source's size, standard and shape.
+        ASSERT_TRUE(F->CurrentTask->ResumeDVDSize);
+        TBitmap32* B = F->PreviewImage->Bitmap();
+        ASSERT_EQ(B->Width(), 384);
+        ASSERT_EQ(B->Height(), 288);
+        const Colours C = Sample(B);
+        EXPECT_GT(C.Red, 5);
+        EXPECT_GT(C.Green, 5);
+        EXPECT_GT(C.Blue, 5);
+        const std::string Status = F->StatusPanel->Caption();
+        EXPECT_EQ(Status.rfind("Source Size: 352x288 => 384x288(PAL-Low Resolution) Aspect Ratio = 4:3 "
+                               ",Target Format: MP3 - ",
+                               0),
+                  0u)
+            << Status;
+        EXPECT_EQ(F->tbPreview->Value(), 75000);
+        H.SavePng(F, "preview-frame.png");
+
+        // The popup over the picture.
+        const TPoint P = F->PreviewImage->ClientToScreen(TPoint{60, 60});
+        H.Display().Click(P.X, P.Y, win::backend::MouseButton::Right);
+        H.Advance(100);
+        if (TspSkinMenu* Menu = ExistingSkinMenu(F->DSF); Menu && !Menu->LevelList.empty()) {
+            SaveWindowPicture(Menu->LevelList[0]->Handle(), BinaryDir() + "/pngs/preview-popup.png");
+            H.SavePng(F, "preview-popup-open.png");
+        } else {
+            ADD_FAILURE() << "no popup over the picture";
+        }
+        H.Display().KeyPress(win::VK_ESCAPE);
+        H.Pump();
+
+        // Play without sound through the prompt: the bar moves with the picture; Stop holds it.
+        H.WhenForm("PreviewPromptForm", [&](TCustomForm* Prompt) {
+            H.ClickCentre(dynamic_cast<TControl*>(Prompt->FindComponent("btnPlayOnlyVideo")));
+        });
+        H.ClickCentre(F->btnPlay);
+        H.Pump();
+        ASSERT_TRUE(Engine->IsPlaying());
+        const double Started = Engine->GetPosition();
+        Steps(H, 2000);
+        EXPECT_GE(F->tbPreview->Value(), (Started + 2.0) * 1000 - 2 * FrameMs);
+        EXPECT_NEAR(F->tbPreview->Value(), Engine->GetPosition() * 1000, 2 * FrameMs);
+        H.ClickCentre(F->btnStopPlay);
+        H.Pump();
+        const int Held = F->tbPreview->Value();
+        Steps(H, 1000);
+        EXPECT_EQ(F->tbPreview->Value(), Held);
+
+        // Chapters start every 30 seconds; from 77 s and more the next is 90 s and the previous one from
+        // there 60 s.
+        struct Step {
+            TspSkinButton* Button;
+            double Seconds;
+        };
+        for (const Step& S : {Step{F->btnNextChapter, 90.0}, Step{F->btnPreviousChapter, 60.0}}) {
+            H.ClickCentre(S.Button);
+            H.Advance(20);
+            EXPECT_NEAR(Engine->GetPosition(), S.Seconds, FrameMs / 1000.0);
+            EXPECT_NEAR(F->tbPreview->Value(), S.Seconds * 1000, FrameMs);
+        }
+        // Jump to 00:00:10.
+        H.WhenForm("JumpToForm", [&](TCustomForm* J) {
+            dynamic_cast<TspSkinSpinEdit*>(J->FindComponent("edtMin"))->SetValue(0);
+            dynamic_cast<TspSkinSpinEdit*>(J->FindComponent("edtSec"))->SetValue(10);
+            H.Pump();
+            H.SavePng(J, "preview-jump-to-in-use.png");
+            H.ClickCentre(dynamic_cast<TControl*>(J->FindComponent("btnJump")));
+        });
+        H.ClickCentre(F->btnJumpTo);
+        H.Advance(20);
+        EXPECT_DOUBLE_EQ(Engine->GetPosition(), 10.0);
+        EXPECT_EQ(F->tbPreview->Value(), 10000);
+
+        // Play with sound: the silent output takes it and the picture still moves.
+        H.WhenForm("PreviewPromptForm", [&](TCustomForm* Prompt) {
+            H.ClickCentre(dynamic_cast<TControl*>(Prompt->FindComponent("btnPlay")));
+        });
+        H.ClickCentre(F->btnPlay);
+        H.Pump();
+        ASSERT_TRUE(Engine->IsPlaying());
+        Steps(H, 1000);
+        EXPECT_GE(F->tbPreview->Value(), 11000 - 2 * FrameMs);
+        EXPECT_NEAR(F->tbPreview->Value(), Engine->GetPosition() * 1000, 2 * FrameMs);
+        H.ClickCentre(F->btnStopPlay);
+        H.Pump();
+
+        // The compact arrangement keeps the picture.
+        const TRect Spot = F->RzSplitter->HotSpotRect();
+        const TPoint S =
+            F->RzSplitter->ClientToScreen(TPoint{(Spot.Left + Spot.Right) / 2, (Spot.Top + Spot.Bottom) / 2});
+        H.Display().Click(S.X, S.Y);
+        H.Advance(20);
+        EXPECT_TRUE(F->RzSplitter->HotSpotClosed());
+        H.SavePng(F, "preview-compact.png");
+    });
+}
+
+} // namespace
+
+namespace {
+
+// Clicks the title list's row of that index, on its text.
+void ClickRow(AppHarness& H, TMainForm* F, int Index) {
+    const TRect R = F->lvTitles->Items()->Item(Index)->DisplayRect(drBounds);
+    const TPoint P = F->lvTitles->ClientToScreen(TPoint{R.Left + 120, (R.Top + R.Bottom) / 2});
+    H.Display().Click(P.X, P.Y);
+    H.Pump();
+}
+
+TEST(PreviewEndToEnd, ARunLeavesThePreviewAloneAndTheConvertedTitleShowsAgainAfterIt) {
+    AppHarness H;
+    SilentEngine Engine;
+    TempFolder Out;
+    ResetCodecCalls();
+    H.Run([&] {
+        TMainForm* F = MainWithSampleDvd(H);
+        ASSERT_NE(F, nullptr);
+        DVDConvertTask* Second = F->TaskList[1];
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = T == Second;
+        F->edtOutputFolder->SetText(Out.Path());
+        GetVantlorSettings()->DefaultOutputFolder = Out.Path();
+        ClickRow(H, F, 2); // the group, then the two titles
+        H.Advance(20);
+        ASSERT_EQ(F->PreviewTask, Second);
+        const int Drawn = Codec().Converted;
+        ASSERT_GT(Drawn, 0);
+
+        H.FollowRealTime([&] {
+            H.ClickCentre(F->btnStartConvert);
+            H.Pump();
+        });
+        EXPECT_EQ(TaskStatusText(Second->Status), std::string("Completed"));
+        EXPECT_EQ(Codec().Converted, Drawn); // no preview picture while the title was converted
+        EXPECT_EQ(F->PreviewTask, nullptr);
+        H.Advance(2000); // the end of the batch
+
+        // Selected again, the converted title is opened for preview anew and drawn.
+        ClickRow(H, F, 2);
+        H.Advance(20);
+        EXPECT_EQ(F->PreviewTask, Second);
+        EXPECT_GT(Codec().Converted, Drawn);
+        EXPECT_EQ(F->StatusPanel->Caption().rfind("Source Size: 352x288", 0), 0u)
+            << F->StatusPanel->Caption();
+
+        // Split by chapter, its chapter rows seek to their chapters: the third starts at 60 s.
+        Second->SplitMode = tsmByChapter;
+        F->RebuildTitleList();
+        H.Pump();
+        ASSERT_EQ(F->lvTitles->Items()->Count(), 6); // group, first title, second title and its 3 chapters
+        const int Before = Codec().Converted;
+        ClickRow(H, F, 5);
+        H.Advance(20);
+        EXPECT_NEAR(Engine->GetPosition(), 60.0, FrameMs / 1000.0);
+        EXPECT_EQ(F->tbPreview->Value(), 60000);
+        EXPECT_GT(Codec().Converted, Before);
+    });
+}
+
+} // namespace
+
+namespace {
+
+// A video task's run draws through the converting preview; the preview's own render stays out.
+TEST(PreviewEndToEnd, DuringAVideoRunOnlyTheConvertingPreviewDraws) {
+    AppHarness H;
+    // The output dialog opens on the video family with this MP4 profile, the last one chosen.
+    H.Folder().Write("Vantlor.ini", "[LastSettings]\nLastOutputFormat=3\nLastMP4Profile=MP4 - MPEG-4 Video\n");
+    H.Folder().Write("LastVideoProfile.pf", "");
+    SilentEngine Engine;
+    TempFolder Out;
+    H.Run([&] {
+        TMainForm* F = MainWithSampleDvd(H);
+        ASSERT_NE(F, nullptr);
+        DVDConvertTask& Task = *F->TaskList[1];
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = T == &Task;
+        ASSERT_TRUE(Task.IsVideoTask());
+        F->chkPreviewMovie->SetChecked(true);
+        F->edtOutputFolder->SetText(Out.Path());
+        GetVantlorSettings()->DefaultOutputFolder = Out.Path();
+        // Looked at every half second while the engine converts.
+        bool RenderRan = false, ConvertingDrew = false;
+        TTimer Look(nullptr);
+        Look.SetInterval(500);
+        Look.SetOnTimer([&](TObject*) {
+            RenderRan = RenderRan || F->PreviewScaler != nullptr;
+            ConvertingDrew = ConvertingDrew || F->PreviewImage->ScaleMode() == smResize;
+        });
+        Look.SetEnabled(true);
+        H.FollowRealTime([&] {
+            H.ClickCentre(F->btnStartConvert);
+            H.Pump();
+        });
+        Look.SetEnabled(false);
+        EXPECT_EQ(TaskStatusText(Task.Status), std::string("Completed"));
+        EXPECT_FALSE(RenderRan);
+        EXPECT_TRUE(ConvertingDrew);
+    });
+}
+
+} // namespace

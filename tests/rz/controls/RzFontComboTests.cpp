@@ -1,0 +1,190 @@
+// The font combo box and list box: the kinds of family listed, the printer without a printer, recent
+// fonts above the separator, names that are not installed, and the preview panel beside the list.
+#include "rz/controls/RzFontCombo.h"
+#include "tests/rz/controls/RzEditFixture.h"
+
+#include "platform/gui/Edits.h"
+#include "platform/gui/Messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace win;
+
+class RzFontComboTest : public RzEditFormTest {
+protected:
+    TRzFontComboBox* Combo() {
+        auto* C = new TRzFontComboBox(Form);
+        C->SetName("Fonts");
+        C->SetBoundsRect(Rect(10, 10, 170, 32));
+        C->SetParent(Form);
+        C->SetFocus();
+        Pump();
+        return C;
+    }
+    static bool Has(TStrings* Items, const std::string& Name) { return Items->IndexOf(Name) >= 0; }
+    // Opens the list, selects Name with the keyboard and closes it with Enter.
+    void Choose(TRzFontComboBox* C, const std::string& Name) {
+        C->SetDroppedDown(true);
+        Pump();
+        const int I = C->Items()->IndexOf(Name);
+        const int From = std::max(C->ItemIndex(), 0);
+        for (int K = From; K < I; ++K)
+            Press(VK_DOWN);
+        for (int K = I; K < From; ++K)
+            Press(VK_UP);
+        Press(VK_RETURN);
+    }
+};
+
+TEST_F(RzFontComboTest, TheFamiliesListedFollowTheFontTypeAndTheSymbolSwitch) {
+    auto* C = Combo();
+    const int All = C->Items()->Count();
+    ASSERT_GT(All, 3);
+    EXPECT_TRUE(Has(C->Items(), "Marlett"));
+    struct TCase {
+        const char* Name;
+        TRzFontType Type;
+        bool Symbols;
+        bool Arial, Courier, Marlett;
+    } Cases[] = {
+        {"TrueType", ftTrueType, true, true, true, true},
+        {"fixed pitch", ftFixedPitch, true, false, true, false},
+        {"printer", ftPrinter, true, false, false, false},
+        {"no symbol fonts", ftAll, false, true, true, false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        C->SetShowSymbolFonts(Case.Symbols);
+        C->SetFontType(Case.Type);
+        C->HandleNeeded();
+        EXPECT_EQ(Has(C->Items(), "Arial"), Case.Arial);
+        EXPECT_EQ(Has(C->Items(), "Courier New"), Case.Courier);
+        EXPECT_EQ(Has(C->Items(), "Marlett"), Case.Marlett);
+    }
+}
+
+TEST_F(RzFontComboTest, ThePrinterDeviceFailsWithoutAPrinter) {
+    auto* C = Combo();
+    C->SetFontName("Arial");
+    try {
+        C->SetFontDevice(fdPrinter);
+        C->HandleNeeded();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& E) {
+        EXPECT_STREQ(E.what(), "There is no default printer currently selected");
+    }
+}
+
+TEST_F(RzFontComboTest, AChosenFontIsCopiedToTheTopOnceAboveTheSeparator) {
+    auto* C = Combo();
+    C->SetFontName("Tahoma");
+    ASSERT_GT(C->ItemIndex(), 0);
+    const int Count = C->Items()->Count();
+    Choose(C, "Courier New");
+    EXPECT_EQ(C->ItemIndex(), 0);
+    EXPECT_EQ(C->Items()->Get(0), "Courier New");
+    EXPECT_EQ(C->Items()->Count(), Count + 1);
+    EXPECT_EQ(C->Fonts().MRUCount, 0);
+    // Chosen again from its place further down: the top copy is selected, no second one made.
+    const int Original = C->Items()->Count() - 1 - [&] {
+        for (int I = C->Items()->Count() - 1; I > 0; --I)
+            if (C->Items()->Get(I) == "Courier New") return C->Items()->Count() - 1 - I;
+        return 0;
+    }();
+    C->SetItemIndex(Original);
+    Choose(C, "Courier New");
+    EXPECT_EQ(C->Items()->Count(), Count + 1);
+    EXPECT_EQ(C->ItemIndex(), 0);
+    // The separator runs under the recent fonts in the open list.
+    SavePng("rz_fontcombo.png");
+}
+
+TEST_F(RzFontComboTest, RecentFontsAreForgottenWithANewListAndKeptWithinTheirLimit) {
+    auto* C = Combo();
+    int Chosen = 0;
+    for (int I = 1; Chosen < TRzFontListCore::kMaxMRUFonts + 3 && I < C->Items()->Count(); I += 2, ++Chosen) {
+        C->SetItemIndex(C->Fonts().MRUCount + 1 + I);
+        C->SetDroppedDown(true);
+        Pump();
+        Press(VK_RETURN);
+    }
+    EXPECT_EQ(C->Fonts().MRUCount, TRzFontListCore::kMaxMRUFonts - 1);
+    const int Count = C->Items()->Count();
+    C->SetFontType(ftFixedPitch);
+    C->SetFontType(ftAll);
+    C->HandleNeeded();
+    EXPECT_EQ(C->Fonts().MRUCount, -1);
+    EXPECT_EQ(C->Items()->Count(), Count - TRzFontListCore::kMaxMRUFonts);
+}
+
+TEST_F(RzFontComboTest, AnUnknownNameClearsTheSelection) {
+    auto* C = Combo();
+    C->SetFontName("Arial");
+    EXPECT_EQ(C->FontName(), "Arial");
+    ASSERT_NE(C->GetSelectedFont(), nullptr);
+    EXPECT_EQ(C->GetSelectedFont()->Size(), 8);
+    C->SetFontName("No Such Font");
+    EXPECT_EQ(C->ItemIndex(), -1);
+    EXPECT_EQ(C->GetSelectedFont(), nullptr);
+}
+
+TEST_F(RzFontComboTest, ThePreviewShowsBesideTheListFollowsTheRowAndHidesOnClose) {
+    auto* C = Combo();
+    C->SetShowStyle(ssFontPreview);
+    C->SetFontName("Arial");
+    C->SetDroppedDown(true);
+    Pump();
+    TRzPreviewFontPanel* Panel = C->Fonts().Panel();
+    ASSERT_TRUE(C->Fonts().PreviewShown());
+    EXPECT_TRUE(IsWindowVisible(Panel->Handle()));
+    RECT W;
+    GetWindowRect(Panel->Handle(), &W);
+    EXPECT_EQ(W.left, C->ClientToScreen(TPoint(0, 0)).X + C->Width() - 1);
+    EXPECT_EQ(Panel->Caption(), "AaBbYyZz");
+    EXPECT_EQ(Panel->Font()->Name(), "Arial");
+    const int Arial = C->Items()->IndexOf("Arial");
+    Press(VK_DOWN);
+    Pump();
+    EXPECT_EQ(Panel->Font()->Name(), C->Items()->Get(Arial + 1));
+    SavePng("rz_fontcombo_preview.png");
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(C->Fonts().PreviewShown());
+    EXPECT_FALSE(IsWindowVisible(Panel->Handle()));
+}
+
+TEST_F(RzFontComboTest, APreviewEditGivesItsSelectionOrItsFirstTenCharacters) {
+    auto* C = Combo();
+    auto* Edit = Child<TEdit>(Form, "Sample", Rect(10, 60, 170, 81));
+    Edit->SetText("The quick brown fox");
+    C->Fonts().PreviewEdit = Edit;
+    C->Fonts().UpdatePreviewText();
+    EXPECT_EQ(C->Fonts().Panel()->Caption(), "The quick ");
+    Edit->SetSelStart(4);
+    Edit->SetSelLength(5);
+    C->Fonts().UpdatePreviewText();
+    EXPECT_EQ(C->Fonts().Panel()->Caption(), "quick");
+    delete Edit;
+    EXPECT_EQ(C->Fonts().PreviewEdit, nullptr);
+}
+
+TEST_F(RzFontComboTest, TheListBoxRecordsRecentFontsOnlyWhenAskedTo) {
+    auto* L = Child<TRzFontListBox>(Form, "FontList", Rect(10, 40, 200, 200));
+    L->HandleNeeded();
+    const int Count = L->GetItems()->Count();
+    ASSERT_GT(Count, 3);
+    L->SetFontName("Courier New");
+    L->AddFontToMRUList();
+    EXPECT_EQ(L->GetItems()->Count(), Count);
+    L->Fonts().MaintainMRUFonts = true;
+    L->AddFontToMRUList();
+    EXPECT_EQ(L->GetItems()->Count(), Count + 1);
+    EXPECT_EQ(L->ItemIndex(), 0);
+    EXPECT_EQ(L->FontName(), "Courier New");
+}
+
+} // namespace
