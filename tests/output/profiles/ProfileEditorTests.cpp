@@ -255,6 +255,28 @@ TEST_F(EditorTest, AProfileSavedOnAListChangeIsFoundByTheNextSave) {
     EXPECT_THAT(ProfileNames(), ElementsAre("Home", "Web", "Phone"));
 }
 
+// A profile whose manager entry went meanwhile cannot be saved over it: the failure is reported
+// instead of passing for a save.
+TEST_F(EditorTest, ASaveWhoseEntryIsGoneIsReportedAsAFailure) {
+    WriteThree();
+    OpenEditor();
+    SelectInList("Web");
+    std::unique_ptr<TVideoProfile> Gone;
+    for (int I = 0; I < FManager->GetCount() && !Gone; ++I)
+        if (FManager->GetProfile(I)->ProfileName == "Web") {
+            Gone.reset(FManager->GetProfile(I));
+            FManager->DeleteProfile(I);
+        }
+    FEditor->edtAVIVideoBitrate->SetValue(900);
+    Answer({"Yes", "OK"});
+    FEditor->btnSaveClick(nullptr);
+    ASSERT_EQ(FSeen.size(), 2u);
+    EXPECT_EQ(FSeen[0], Modified("Web"));
+    EXPECT_NE(FSeen[1].Text.find("could not be saved"), std::string::npos);
+    EXPECT_THAT(Files(), ElementsAre("Home.pf", "Phone.pf"));
+    EXPECT_THAT(ListTexts(), ElementsAre("Home"));
+}
+
 // A write that fails is reported, and the old profile and its file stay.
 TEST_F(EditorTest, AFailedSaveIsReportedAndTheOldProfileStays) {
     WriteThree();
