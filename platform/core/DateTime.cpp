@@ -23,6 +23,9 @@ char TimeSeparator = ':';
 std::string ShortDateFormat = "m/d/yyyy";
 int TwoDigitYearCenturyWindow = 50;
 std::string LongTimeFormat = "h:nn:ss AMPM";
+std::string ShortTimeFormat = "h:nn AMPM";
+std::string TimeAMString = "AM";
+std::string TimePMString = "PM";
 
 namespace {
 
@@ -249,7 +252,7 @@ void AppendFormatted(std::string& Out, const std::string& Format, TDateTime Valu
             continue;
         }
         if (lower == 'a' && StartsWithNoCase(Format, i, "ampm")) {
-            Out += hour < 12 ? "AM" : "PM";
+            Out += hour < 12 ? TimeAMString : TimePMString;
             i += 4;
             continue;
         }
@@ -304,6 +307,11 @@ void AppendFormatted(std::string& Out, const std::string& Format, TDateTime Valu
             Out += buffer;
             break;
         }
+        case 't':
+            // t: the short time, tt: the long time.
+            if (Depth == 0)
+                AppendFormatted(Out, run == 1 ? ShortTimeFormat : LongTimeFormat, Value, Depth + 1);
+            break;
         case 'c':
             if (Depth == 0) {
                 AppendFormatted(Out, ShortDateFormat, Value, Depth + 1);

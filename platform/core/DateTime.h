@@ -62,10 +62,15 @@ extern char ThousandSeparator;
 extern char TimeSeparator;
 extern std::string ShortDateFormat;
 extern std::string LongTimeFormat;
+// The time without seconds, written for "t" ("tt" writes LongTimeFormat).
+extern std::string ShortTimeFormat;
+// The indicators written for "ampm" in a format and read after a time; "AM" and "PM" unless changed.
+extern std::string TimeAMString;
+extern std::string TimePMString;
 
 // Formats with the class library's picture letters (case-insensitive): d dd ddd dddd, m mm mmm mmmm
-// (minutes right after an hour), yy yyyy, h hh, n nn, s ss, z zzz, am/pm and a/p, "/" and ":" for the
-// locale separators, 'text' and "text" literals, c (short date and long time).
+// (minutes right after an hour), yy yyyy, h hh, n nn, s ss, z zzz, am/pm and a/p, t and tt (short and long
+// time), "/" and ":" for the locale separators, 'text' and "text" literals, c (short date and long time).
 std::string FormatDateTime(const std::string& Format, TDateTime Value);
 std::string DateToStr(TDateTime Value);
 std::string TimeToStr(TDateTime Value);

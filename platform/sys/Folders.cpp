@@ -24,13 +24,13 @@ std::string ExpandHome(std::string Value, const std::string& Home) {
     return Value;
 }
 
-// XDG_DOCUMENTS_DIR="..." from user-dirs.dirs, "" when the file or the line is missing.
-std::string DocumentsFromUserDirs(const std::string& Home) {
+// Key="..." from user-dirs.dirs, "" when the file or the line is missing.
+std::string FromUserDirs(const std::string& Home, const std::string& Key) {
     std::string config = Env("XDG_CONFIG_HOME");
     if (config.empty()) config = Home + "/.config";
     std::ifstream file(config + "/user-dirs.dirs");
     std::string line, found;
-    const std::string key = "XDG_DOCUMENTS_DIR=";
+    const std::string key = Key + "=";
     while (std::getline(file, line)) {
         size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
@@ -44,13 +44,15 @@ std::string DocumentsFromUserDirs(const std::string& Home) {
     return found.empty() ? found : ExpandHome(found, Home);
 }
 
-std::string DocumentsFolder(bool Create) {
+// One of the desktop's user folders: as configured, else the usual name under the home folder, else
+// the home folder itself.
+std::string UserFolder(const char* Key, const char* Usual, bool Create) {
     std::string home = ExcludeTrailingPathDelimiter(Env("HOME"));
-    std::string configured = DocumentsFromUserDirs(home);
-    if (configured.empty()) configured = Env("XDG_DOCUMENTS_DIR");
+    std::string configured = FromUserDirs(home, Key);
+    if (configured.empty()) configured = Env(Key);
     std::vector<std::string> candidates;
     if (!configured.empty()) candidates.push_back(ExcludeTrailingPathDelimiter(configured));
-    if (!home.empty()) candidates.push_back(home + "/Documents");
+    if (!home.empty()) candidates.push_back(home + "/" + Usual);
     for (const std::string& folder : candidates)
         if (DirectoryExists(folder)) return folder;
     if (Create && !candidates.empty() && ForceDirectories(candidates.front())) return candidates.front();
@@ -70,8 +72,16 @@ std::string GetLongPathName(const std::string& ShortPath) {
 }
 
 std::string SHGetSpecialFolderPath(const void* Owner, int Folder, bool Create) {
-    if (Folder != CSIDL_PERSONAL) return {};
-    return DocumentsFolder(Create);
+    switch (Folder) {
+    case CSIDL_PERSONAL:
+        return UserFolder("XDG_DOCUMENTS_DIR", "Documents", Create);
+    case CSIDL_DESKTOP:
+        return UserFolder("XDG_DESKTOP_DIR", "Desktop", Create);
+    case CSIDL_PROFILE:
+        return ExcludeTrailingPathDelimiter(Env("HOME"));
+    default:
+        return {};
+    }
 }
 
 } // namespace win

@@ -283,6 +283,20 @@ TRect DrawRoundedFlatBorder(TCanvas* Canvas, const TRect& Bounds, TColor Color, 
     return In;
 }
 
+int FrameStyleWidth(TFrameStyleEx Style, int BevelWidth) {
+    switch (Style) {
+    case fsNone:
+        return 0;
+    case fsFlat:
+        return 1;
+    case fsStatus:
+    case fsPopup:
+        return BevelWidth;
+    default:
+        return 2;
+    }
+}
+
 TRect DrawInnerOuterBorders(TCanvas* Canvas, const TRect& Bounds, const TRzBorderLook& Look) {
     const TColor FC = AdjustColor(Look.FlatColor, Look.FlatColorAdjustment);
     const TSides Sides = Look.BorderSides;

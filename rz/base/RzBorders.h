@@ -82,6 +82,9 @@ struct TRzBorderLook {
     bool SoftInnerFlat = false;
 };
 TRect DrawInnerOuterBorders(TCanvas* Canvas, const TRect& Bounds, const TRzBorderLook& Look);
+// How far a border style reaches in on each side it is drawn on (the flat bold and rounded styles
+// count as two-pixel borders here).
+int FrameStyleWidth(TFrameStyleEx Style, int BevelWidth);
 
 // The frame of edits and combo boxes on (0, 0, Width, Height); a ring of Color is erased first unless
 // KeepRing is set.

@@ -129,3 +129,83 @@ class TRzMaskEdit : public TRzCustomEdit {
 public:
     using TRzCustomEdit::TRzCustomEdit;
 };
+
+// An edit for a number shown through a display format (thousands separators, parentheses for
+// negatives). Typing takes digits, signs and the decimal separator only; the number is read back
+// from the digits and separator the text holds; the range is checked when the focus leaves.
+using TRzRangeErrorEvent =
+    std::function<void(TObject* Sender, double EnteredValue, double AdjustedValue, bool& AutoCorrect)>;
+
+class TRzNumericEdit : public TRzEdit {
+public:
+    static constexpr int kCreatedWidth = 65;
+    static constexpr int kCreatedHeight = 21;
+    explicit TRzNumericEdit(TComponent* AOwner);
+
+    double Value() { return GetValue(); }
+    virtual double GetValue();
+    virtual void SetValue(double Value);
+    // The value rounded to the nearest integer, halves to even.
+    int IntValue() { return GetIntValue(); }
+    virtual int GetIntValue();
+    virtual void SetIntValue(int Value);
+    const std::string& DisplayFormat() const { return FDisplayFormat; }
+    virtual void SetDisplayFormat(const std::string& Value);
+    bool IntegersOnly() const { return FIntegersOnly; }
+    virtual void SetIntegersOnly(bool Value);
+    double Min() const { return FMin; }
+    virtual void SetMin(double Value);
+    double Max() const { return FMax; }
+    virtual void SetMax(double Value);
+    bool CheckRange = false;
+    bool AllowBlank = false;
+    double BlankValue = 0;
+    TRzRangeErrorEvent OnRangeError;
+    // Whether the last range check changed the value.
+    bool Modified() const { return FModified; }
+
+    virtual bool IsValidChar(char Ch);
+    virtual std::string FormatText(double Value);
+    virtual double EvaluateText();
+    // The value brought into range; Failed is set when the range event refused the correction.
+    virtual double CheckValue(bool& Failed, double Value);
+    void Loaded() override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    virtual void RangeError(double EnteredValue, double AdjustedValue, bool& AutoCorrect);
+    void Change() override;
+    void KeyPress(char& Key) override;
+
+private:
+    void Reformat(double Value);
+    bool Loading() const { return ComponentState().Contains(csLoading); }
+    std::string FDisplayFormat = ",0;(,0)";
+    bool FIntegersOnly = true;
+    double FMin = 0;
+    double FMax = 0;
+    double FRemembered = 0;
+    bool FModified = false;
+    bool FReformatting = false;
+};
+
+// An edit that widens itself while it is in use: on gaining the focus or at a right click.
+enum TExpandOnType { etMouseButton2Click, etFocus, etNone };
+
+class TRzExpandEdit : public TRzEdit {
+public:
+    using TRzEdit::TRzEdit;
+    int ExpandedWidth() const { return FExpandedWidth; }
+    virtual void SetExpandedWidth(int Value);
+    TExpandOnType ExpandOn() const { return FExpandOn; }
+    virtual void SetExpandOn(TExpandOnType Value);
+    bool Expanded() const { return FExpanded; }
+    void Dispatch(TMessage& Message) override;
+
+private:
+    void Expand();
+    int FExpandedWidth = 0;
+    TExpandOnType FExpandOn = etNone;
+    bool FExpanded = false;
+    int FRestoreWidth = 0;
+};

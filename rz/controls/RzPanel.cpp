@@ -17,21 +17,6 @@ using namespace win;
 
 namespace {
 
-// Border thickness of one style on each side it is drawn on.
-int Thickness(TFrameStyleEx Style, int BevelWidth) {
-    switch (Style) {
-    case fsNone:
-        return 0;
-    case fsFlat:
-        return 1;
-    case fsStatus:
-    case fsPopup:
-        return BevelWidth;
-    default:
-        return 2;
-    }
-}
-
 constexpr int kCaptionIndent = 1;
 
 } // namespace
@@ -206,7 +191,7 @@ void TRzCustomPanel::FixClientRect(TRect& Rect, bool WithBorderWidth) {
         const int B = BorderWidth();
         Rect = TRect(Rect.Left + B, Rect.Top + B, Rect.Right - B, Rect.Bottom - B);
     }
-    const int T = Thickness(FBorderOuter, BevelWidth()) + Thickness(FBorderInner, BevelWidth());
+    const int T = FrameStyleWidth(FBorderOuter, BevelWidth()) + FrameStyleWidth(FBorderInner, BevelWidth());
     if (FBorderSides.Contains(sdLeft)) Rect.Left += T;
     if (FBorderSides.Contains(sdTop)) Rect.Top += T;
     if (FBorderSides.Contains(sdRight)) Rect.Right -= T;
@@ -411,9 +396,13 @@ void TRzCustomPanel::Notification(TComponent* AComponent, TOperation Operation) 
         std::erase_if(FSavedChildStates, [AComponent](const auto& E) { return E.first == AComponent; });
 }
 
+std::unique_ptr<TRzPanelDockManager> TRzCustomPanel::MakeDockManager() {
+    return std::make_unique<TRzPanelDockManager>(this);
+}
+
 void TRzCustomPanel::CreateDockManager() {
     if (!FDockManager && DockSite && UseDockManager) {
-        FDockManager = std::make_unique<TRzPanelDockManager>(this);
+        FDockManager = MakeDockManager();
         DoubleBuffered = true;
     }
 }

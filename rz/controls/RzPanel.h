@@ -119,6 +119,8 @@ protected:
     void SetThemeAwareField(bool Value) { FThemeAware = Value; }
     // Invalidates part of the window, erasing it (the strips a resize uncovers).
     virtual void InvalidateArea(const TRect& Area);
+    // The dock manager CreateDockManager installs.
+    virtual std::unique_ptr<TRzPanelDockManager> MakeDockManager();
     void Changed(bool Realign);
 
 private:
@@ -156,4 +158,63 @@ private:
 class TRzPanel : public TRzCustomPanel {
 public:
     using TRzCustomPanel::TRzCustomPanel;
+};
+
+// A panel at the bottom of a form holding status panes (any child controls), with a single "simple"
+// text instead of them on request, a size grip through which the form is resized, and panes that can
+// scale with the bar's width.
+class TRzStatusBar : public TRzCustomPanel {
+public:
+    static constexpr int kDefaultHeight = 19;
+    static constexpr int kGripWidth = 13;
+    // The themed gripper's width at the right edge.
+    static constexpr int kThemedGripWidth = 20;
+
+    explicit TRzStatusBar(TComponent* AOwner);
+    ~TRzStatusBar() override;
+
+    void Loaded() override;
+    TRect GetClientRect() override;
+    void WndProc(TMessage& Message) override;
+    void SetBorderOuter(TFrameStyleEx Value) override;
+    void SetBorderInner(TFrameStyleEx Value) override;
+    void SetBorderSides(TSides Value) override;
+
+    // The standard look: no borders on all four sides, height 19, no band.
+    virtual void AdjustStyle();
+    bool AutoStyle = true;
+    bool AutoScalePanes = false;
+    bool ShowSizeGrip() const { return FShowSizeGrip; }
+    virtual void SetShowSizeGrip(bool Value);
+    bool SimpleStatus() const { return FSimpleStatus; }
+    virtual void SetSimpleStatus(bool Value);
+    const std::string& SimpleCaption() const { return FSimpleCaption; }
+    virtual void SetSimpleCaption(const std::string& Value);
+    TFrameStyle SimpleFrameStyle() const { return FSimpleFrameStyle; }
+    virtual void SetSimpleFrameStyle(TFrameStyle Value);
+    // Whether the form can be sized through the grip (tested when the window is made, when
+    // ShowSizeGrip changes and on every paint).
+    bool SizeGripActive() const { return FSizeGripActive; }
+    TRect SizeGripRect() { return Rect(Width() - kGripWidth, 0, Width(), Height()); }
+
+protected:
+    void CreateWnd() override;
+    void Paint() override;
+    void Resize() override;
+    virtual void DrawSimpleStatusBorder(TRect R);
+
+private:
+    void CheckSizeGrip();
+    bool Themed();
+    bool InGrip(const TPoint& P);
+    void DrawSizeGrip();
+
+    bool FShowSizeGrip = true;
+    bool FSimpleStatus = false;
+    std::string FSimpleCaption;
+    TFrameStyle FSimpleFrameStyle = fsFlat;
+    bool FSizeGripActive = false;
+    bool FFirstResize = true;
+    int FLastWidth = 0;
+    int FWidthChange = 0;
 };

@@ -100,12 +100,8 @@ TRzSplitter::TRzSplitter(TComponent* AOwner) : TRzCustomPanel(AOwner) {
         FPanes[I]->SetParent(this);
         FPaneData[I] = std::make_unique<TRzPaneData>(FPanes[I]);
     }
-    FMaskBitmap = std::make_unique<TBitmap>();
-    FMaskBitmap->SetSize(8, 8);
-    for (int Y = 0; Y < 8; ++Y)
-        for (int X = 0; X < 8; ++X)
-            FMaskBitmap->Canvas()->SetPixels(X, Y, (X + Y) % 2 ? clBlack : clWhite);
-    InstallCursors();
+    FMaskBitmap = MakeRzSplitMaskBitmap();
+    InstallRzSplitCursors();
     SetBounds(Left(), Top(), kSplitterWidth, kSplitterHeight);
 }
 

@@ -30,6 +30,17 @@ constexpr TCursor crRzSplitVertHotSpot = 26004;
 
 class TRzSplitter;
 
+// Shared by the splitter and the size panel: the cursors (installed in the screen's table), the
+// 8 x 8 checkerboard of the drag pattern and its inversion over a screen rectangle, and the small
+// arrow heads of the hot spot.
+void InstallRzSplitCursors();
+std::unique_ptr<TBitmap> MakeRzSplitMaskBitmap();
+void InvertRzSplitMask(TBitmap* Pattern, const TRect& ScreenRect);
+void DrawRzSplitTriangle(TCanvas* C, int X, int Y, TDirection D);
+// The grip dots along a hot spot's middle line, Skip(At) leaving some out.
+void DrawRzSplitGripDots(TCanvas* C, const TRect& R, bool Vertical,
+                         const std::function<bool(int)>& Skip = {});
+
 class TRzSplitterPane : public TRzCustomPanel {
 public:
     explicit TRzSplitterPane(TComponent* AOwner);
@@ -190,7 +201,6 @@ private:
     bool InHotSpot(TPoint P) const;
     void ToggleHotSpot(TPoint ReleasePoint);
     void TrackHotSpot(TPoint P, bool Repeat);
-    void InstallCursors();
     template <class T, class TSetter> void SetAndLayout(T Old, T Value, TSetter Set);
 
     std::array<TRzSplitterPane*, 2> FPanes{};
@@ -234,4 +244,140 @@ private:
     // How the hot spot is drawn now: highlighted or not, and the pointer that chose the half.
     bool FHotSpotHighlighted = false;
     TPoint FHotSpotPointer;
+};
+
+class TRzCustomSizePanel;
+
+// Docked clients of a size panel leave room for its bar, and their frames go round it.
+class TRzSizePanelDockManager : public TRzPanelDockManager {
+public:
+    explicit TRzSizePanelDockManager(TRzCustomSizePanel* Panel);
+    void AdjustDockRect(TControl* Control, TRect& ARect) override;
+    void PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect) override;
+    void PaintSite(win::HDC DC) override;
+
+private:
+    TRzCustomSizePanel* FPanel;
+};
+
+// A panel on one edge of its parent with its own size bar on its inner edge: dragging the bar sizes
+// the panel, and a hot spot on the bar collapses the panel to the bar and restores it.
+class TRzCustomSizePanel : public TRzCustomPanel {
+public:
+    static constexpr int kDefaultSizeBarWidth = 4;
+    // Styles that draw strips need this much room; a visible hot spot needs kHotSpotBarWidth.
+    static constexpr int kStripBarWidth = 6;
+    static constexpr int kHotSpotBarWidth = 7;
+    static constexpr int kDefaultHotSpotPosition = 100;
+    static constexpr int kDefaultHotSpotSizePercent = 40;
+
+    explicit TRzCustomSizePanel(TComponent* AOwner);
+    ~TRzCustomSizePanel() override;
+
+    TAlign GetAlign() const { return Align(); }
+    virtual void SetAlign(TAlign Value);
+    TSide Side() const { return FSide; }
+    virtual void SetSide(TSide Value);
+    int SizeBarWidth() const { return FSizeBarWidth; }
+    virtual void SetSizeBarWidth(int Value);
+    TSplitterStyle SizeBarStyle() const { return FSizeBarStyle; }
+    virtual void SetSizeBarStyle(TSplitterStyle Value);
+    int MarginMin() const { return FMarginMin; }
+    virtual void SetMarginMin(int Value);
+    int MarginMax() const { return FMarginMax; }
+    virtual void SetMarginMax(int Value);
+    bool RealTimeDrag = false;
+    bool LockBar = false;
+    bool HotSpotVisible() const { return FHotSpotVisible; }
+    virtual void SetHotSpotVisible(bool Value);
+    TColor HotSpotHighlight() const { return FHotSpotHighlight; }
+    virtual void SetHotSpotHighlight(TColor Value);
+    bool HotSpotIgnoreMargins = false;
+    int HotSpotSizePercent() const { return FHotSpotSizePercent; }
+    virtual void SetHotSpotSizePercent(int Value);
+    int GradientColorAdjustment() const { return FGradientColorAdjustment; }
+    virtual void SetGradientColorAdjustment(int Value);
+    TRzGroupBarGradientPath GradientPath() const { return FGradientPath; }
+    virtual void SetGradientPath(TRzGroupBarGradientPath Value);
+    TNotifyEvent OnHotSpotClick;
+
+    bool HotSpotClosed() const { return FHotSpotClosed; }
+    int HotSpotPosition() const { return FHotSpotPosition; }
+    TRect HotSpotRect() const { return FHotSpotRect; }
+    void CloseHotSpot();
+    void RestoreHotSpot();
+    virtual void ResetHotSpot() { FHotSpotClosed = false; }
+
+    virtual TRect GetSizeBarRect();
+    // The parent's client area less what every edge-aligned child of the parent takes.
+    virtual TRect GetParentWorkingRect();
+    // Limits a bar position (panel coordinates) by the margins and the parent's room.
+    virtual void CheckPosition(int& Pos);
+    virtual int GetMarginExtent();
+    // True for a bar at the top or bottom.
+    virtual bool HotSpotTopBottom();
+    // The inverted drag pattern on the screen at Pos; drawing it twice erases it.
+    virtual void DrawMask(int Pos);
+
+    TRect GetClientRect() override;
+    TRect GetControlRect() override;
+    void FixClientRect(TRect& Rect, bool WithBorderWidth) override;
+    void Dispatch(TMessage& Message) override;
+    // "HotSpotClosed" and "HotSpotPosition", written only while the hot spot is closed.
+    void DefineProperties(TFiler* Filer) override;
+
+protected:
+    void Paint() override;
+    void Resize() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(win::WORD& Key, TShiftState Shift) override;
+    virtual void HotSpotClick();
+    virtual void UpdateHotSpotRect();
+    virtual void DrawSizeBar(TCanvas* C);
+    virtual void DrawHotSpot(TCanvas* C, bool Highlight);
+    std::unique_ptr<TRzPanelDockManager> MakeDockManager() override;
+
+private:
+    friend class TRzSizePanelDockManager;
+    enum class TBar { Right, Bottom, Left, Top, None };
+    TBar Bar();
+    bool Vertical() { return Bar() == TBar::Left || Bar() == TBar::Right; }
+    // The bar's position for a panel size, and the size for a position (position + 1 while dragging
+    // live, the position itself when the drag ends).
+    int Extent() { return HotSpotTopBottom() ? Height() : Width(); }
+    void SetExtent(int Value);
+    int SizeForPosition(int Pos, int Extra);
+    void ToggleHotSpot();
+    void TrackHotSpot(TPoint P);
+    bool InHotSpot(TPoint P);
+
+    TSide FSide = sdLeft;
+    int FSizeBarWidth = kDefaultSizeBarWidth;
+    TSplitterStyle FSizeBarStyle = ssStandard;
+    int FMarginMin = 0;
+    int FMarginMax = 0;
+    bool FHotSpotVisible = false;
+    TColor FHotSpotHighlight = clWindow;
+    int FHotSpotSizePercent = kDefaultHotSpotSizePercent;
+    int FGradientColorAdjustment = 30;
+    TRzGroupBarGradientPath FGradientPath = gpTopToBottom;
+    std::unique_ptr<TBitmap> FMaskBitmap;
+    TRect FHotSpotRect;
+    bool FHotSpotClosed = false;
+    int FHotSpotPosition = kDefaultHotSpotPosition;
+    bool FDragging = false;
+    bool FHotSpotPressed = false;
+    bool FHotSpotHighlighted = false;
+    int FStartPos = 0;
+    int FStartWidth = 0;
+    int FStartHeight = 0;
+    int FPressCoord = 0;
+    int FLastPos = 0;
+};
+
+class TRzSizePanel : public TRzCustomSizePanel {
+public:
+    using TRzCustomSizePanel::TRzCustomSizePanel;
 };

@@ -70,7 +70,9 @@ private:
     std::vector<std::string> FRows;
 };
 
-void Triangle(TCanvas* C, int X, int Y, TDirection D) {
+} // namespace
+
+void DrawRzSplitTriangle(TCanvas* C, int X, int Y, TDirection D) {
     std::vector<TPoint> P;
     switch (D) {
     case dirUp:
@@ -89,9 +91,7 @@ void Triangle(TCanvas* C, int X, int Y, TDirection D) {
     C->Polygon(P);
 }
 
-} // namespace
-
-void TRzSplitter::InstallCursors() {
+void InstallRzSplitCursors() {
     const struct {
         TCursor Number;
         bool Vertical, HotSpot;
@@ -111,20 +111,50 @@ void TRzSplitter::InstallCursors() {
     }
 }
 
+std::unique_ptr<TBitmap> MakeRzSplitMaskBitmap() {
+    auto Bitmap = std::make_unique<TBitmap>();
+    Bitmap->SetSize(8, 8);
+    for (int Y = 0; Y < 8; ++Y)
+        for (int X = 0; X < 8; ++X)
+            Bitmap->Canvas()->SetPixels(X, Y, (X + Y) % 2 ? clBlack : clWhite);
+    return Bitmap;
+}
+
+void InvertRzSplitMask(TBitmap* Pattern, const TRect& ScreenRect) {
+    HDC DC = GetDC(nullptr);
+    if (!DC) return;
+    HBRUSH Brush = CreatePatternBrush(Pattern->Handle());
+    HGDIOBJ Old = SelectObject(DC, ToObject(Brush));
+    PatBlt(DC, ScreenRect.Left, ScreenRect.Top, ScreenRect.Width(), ScreenRect.Height(), PATINVERT);
+    SelectObject(DC, Old);
+    DeleteObject(ToObject(Brush));
+    ReleaseDC(nullptr, DC);
+}
+
+void DrawRzSplitGripDots(TCanvas* C, const TRect& R, bool Vertical, const std::function<bool(int)>& Skip) {
+    const int MX = R.Left + R.Width() / 2, MY = R.Top + R.Height() / 2;
+    const int Length = Vertical ? R.Width() : R.Height();
+    const int Start = Vertical ? R.Left : R.Top;
+    for (int I = 0; I <= (Length - kGripReserve) / kGripSpacing; ++I) {
+        const int At = Start + kGripStart + kGripSpacing * I;
+        if (Skip && Skip(At)) continue;
+        if (Vertical) {
+            C->SetPixels(At, MY, clHighlightText);
+            C->SetPixels(At + 1, MY + 1, clHighlight);
+        } else {
+            C->SetPixels(MX, At, clHighlightText);
+            C->SetPixels(MX + 1, At + 1, clHighlight);
+        }
+    }
+}
+
 void TRzSplitter::DrawMask(int Pos) {
     if (RealTimeDrag) return;
     const int Offset = GetBorderOffset();
     const TPoint Client =
         FOrientation == orHorizontal ? Point(Offset + Pos, Offset) : Point(Offset, Offset + Pos);
     const TPoint P = ClientToScreen(Client);
-    HDC DC = GetDC(nullptr);
-    if (!DC) return;
-    HBRUSH Brush = CreatePatternBrush(FMaskBitmap->Handle());
-    HGDIOBJ Old = SelectObject(DC, ToObject(Brush));
-    PatBlt(DC, P.X, P.Y, FBarRect.Width(), FBarRect.Height(), PATINVERT);
-    SelectObject(DC, Old);
-    DeleteObject(ToObject(Brush));
-    ReleaseDC(nullptr, DC);
+    InvertRzSplitMask(FMaskBitmap.get(), TRect(P.X, P.Y, P.X + FBarRect.Width(), P.Y + FBarRect.Height()));
 }
 
 void TRzSplitter::Paint() {
@@ -198,27 +228,16 @@ void TRzSplitter::DrawHotSpot(TCanvas* C, bool Highlight, TPoint P) {
     C->Pen()->SetColor(clHighlight);
     C->Brush()->SetColor(clHighlight);
     if (Vertical) {
-        Triangle(C, R.Left + kTriangleInset, MY, First);
-        Triangle(C, R.Right - kTriangleInset, MY, Second);
+        DrawRzSplitTriangle(C, R.Left + kTriangleInset, MY, First);
+        DrawRzSplitTriangle(C, R.Right - kTriangleInset, MY, Second);
     } else {
-        Triangle(C, MX, R.Top + kTriangleInset, First);
-        Triangle(C, MX, R.Bottom - kTriangleInset, Second);
+        DrawRzSplitTriangle(C, MX, R.Top + kTriangleInset, First);
+        DrawRzSplitTriangle(C, MX, R.Bottom - kTriangleInset, Second);
     }
-    // The grip dots.
-    const int Length = Vertical ? R.Width() : R.Height();
-    const int Start = Vertical ? R.Left : R.Top;
+    // The grip dots, clear of a two-way hot spot's middle line.
     const int Middle = Vertical ? MX : MY;
-    for (int I = 0; I <= (Length - kGripReserve) / kGripSpacing; ++I) {
-        const int At = Start + kGripStart + kGripSpacing * I;
-        if (Both && !FHotSpotClosed && std::abs(At - Middle) <= 3) continue;
-        if (Vertical) {
-            C->SetPixels(At, MY, clHighlightText);
-            C->SetPixels(At + 1, MY + 1, clHighlight);
-        } else {
-            C->SetPixels(MX, At, clHighlightText);
-            C->SetPixels(MX + 1, At + 1, clHighlight);
-        }
-    }
+    const bool Divided = Both && !FHotSpotClosed;
+    DrawRzSplitGripDots(C, R, Vertical, [&](int At) { return Divided && std::abs(At - Middle) <= 3; });
 }
 
 // The hot spot shows highlighted while the pointer is over it (the half under it for a two-way hot

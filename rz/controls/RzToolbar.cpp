@@ -327,7 +327,11 @@ void TRzToolbar::SetRegIniFile(TRzRegIniFile* Value) {
 void TRzToolbar::Notification(TComponent* AComponent, TOperation Operation) {
     TRzCustomPanel::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImages) SetImages(nullptr);
+    // The list is already past its own destructor here and has let go of our change link itself.
+    if (AComponent == FImages) {
+        FImages = nullptr;
+        Invalidate();
+    }
     if (AComponent == FRegIniFile) FRegIniFile = nullptr;
     if (auto* C = dynamic_cast<TControl*>(AComponent);
         C && !ComponentState().Contains(csDestroying) && FToolbarControls->RemoveControl(C) >= 0)

@@ -272,10 +272,12 @@ TEST(PreviewEndToEnd, DuringAVideoRunOnlyTheConvertingPreviewDraws) {
         F->chkPreviewMovie->SetChecked(true);
         F->edtOutputFolder->SetText(Out.Path());
         GetVantlorSettings()->DefaultOutputFolder = Out.Path();
-        // Looked at every half second while the engine converts.
+        // The converting preview draws a second after its first frame; a fast machine converts the
+        // title in less, so the test draws sooner and looks as often.
+        F->ConvertingPreviewTimer->SetInterval(50);
         bool RenderRan = false, ConvertingDrew = false;
         TTimer Look(nullptr);
-        Look.SetInterval(500);
+        Look.SetInterval(50);
         Look.SetOnTimer([&](TObject*) {
             RenderRan = RenderRan || F->PreviewScaler != nullptr;
             ConvertingDrew = ConvertingDrew || F->PreviewImage->ScaleMode() == smResize;

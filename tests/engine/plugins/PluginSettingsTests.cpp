@@ -374,6 +374,45 @@ TEST(MusepackPlugin, TheQualityPairSetsTheFileSize) {
     EXPECT_GT(sizes[1], 3 * sizes[0]);
 }
 
+// The MP3 information frame, written back after the ID3v2 tag once the length is known, tells the
+// decoder the encoder's delay and the last frame's padding: the file decodes to exactly the samples
+// that went in. Variable bitrate writes it only when pair 14 asks for it; without it the delay and
+// padding stay in, and the file decodes as whole frames.
+TEST(Mp3Plugin, TheInformationFrameTrimsTheDelayAndPadding) {
+    constexpr int kRate = 32000; // MPEG-1: frames of 1,152 samples
+    constexpr size_t kFrame = 1152;
+    constexpr size_t kEncoderDelay = 576;
+    struct InfoCase {
+        const char* Label;
+        std::vector<AudioParamPair> Pairs;
+        bool Trimmed;
+    };
+    const InfoCase cases[] = {
+        {"Vbr", {{0, 2}, {14, 1}, {8, kRate}}, true},
+        {"Cbr", {{0, 0}, {1, 128}, {8, kRate}}, true},
+        {"Abr", {{0, 1}, {2, 128}, {8, kRate}}, true},
+        {"VbrWithoutInfoFrame", {{0, 2}, {14, 0}, {8, kRate}}, false},
+    };
+    PluginFolder folder;
+    const std::vector<int16_t> tone = StereoTone(kSeconds, kRate);
+    const size_t frames = tone.size() / 2;
+    for (const InfoCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const std::string path = folder.Output(std::string(c.Label) + ".mp3");
+        ToneConversion run;
+        ASSERT_TRUE(run.Convert(Scheme(folder, "Encoder_lame", c.Pairs), path, tone, {}, kRate));
+        const AudioProbe probe = ProbeAudio(path);
+        ASSERT_EQ(probe.Error, "");
+        EXPECT_EQ(probe.Tag("title"), ToneTags().Name);
+        if (c.Trimmed) {
+            EXPECT_EQ(probe.Left.size(), frames);
+        } else {
+            EXPECT_EQ(probe.Left.size() % kFrame, 0u);
+            EXPECT_GE(probe.Left.size(), frames + kEncoderDelay);
+        }
+    }
+}
+
 // The exchange block outlives every output: a later plug-in that wants another layout, channel count
 // or rate gets buffers and a resampler made for it.
 TEST(PluginFailures, OutputsOfDifferentFormatsInTurnShareTheBlock) {

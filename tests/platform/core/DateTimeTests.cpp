@@ -112,11 +112,24 @@ TEST(FormatDateTime, PictureLetters) {
         {"'Week' d \"of\" mmmm", "Week 4 of February"},
         {"c", "2/4/2009 3:07:09 PM"},
         {"ddddd", "2/4/2009"},
+        {"t", "3:07 PM"},
+        {"tt", "3:07:09 PM"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatDateTime(c.format, when), c.expected) << c.format;
     EXPECT_EQ(FormatDateTime("c", EncodeDate(2009, 2, 4)), "2/4/2009") << "no time part at midnight";
     EXPECT_EQ(DateToStr(EncodeDate(9999, 12, 31)), "12/31/9999");
+}
+
+TEST(FormatDateTime, AmPmFollowsTheLocaleStrings) {
+    const std::string am = TimeAMString, pm = TimePMString;
+    TimeAMString = "vm";
+    TimePMString = "nm";
+    EXPECT_EQ(FormatDateTime("h AMPM", EncodeTime(9, 0, 0, 0)), "9 vm");
+    EXPECT_EQ(FormatDateTime("h AMPM", EncodeTime(21, 0, 0, 0)), "9 nm");
+    EXPECT_EQ(FormatDateTime("h am/pm", EncodeTime(21, 0, 0, 0)), "9 pm") << "a literal pair stays";
+    TimeAMString = am;
+    TimePMString = pm;
 }
 
 // The wall clock stands still at a date the test picks.

@@ -88,6 +88,23 @@ TEST(DocumentsFolderTest, UnknownFolderKindIsEmpty) {
     EXPECT_EQ(win::SHGetSpecialFolderPath(nullptr, 0x0026, true), "");
 }
 
+// The desktop and home folders beside the documents folder; the desktop resolves like the documents.
+TEST(DocumentsFolderTest, DesktopAndHomeFolders) {
+    TempFolder home;
+    fs::create_directories(home / "config");
+    fs::create_directories(home / "On Top");
+    std::ofstream(home / "config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/On Top\"\n";
+    ScopedEnv h("HOME", home.Path() + "/");
+    ScopedEnv cfg("XDG_CONFIG_HOME", home / "config");
+    ScopedEnv desk("XDG_DESKTOP_DIR", std::nullopt);
+    EXPECT_EQ(win::SHGetSpecialFolderPath(nullptr, win::CSIDL_DESKTOP, false), home / "On Top");
+    EXPECT_EQ(win::SHGetSpecialFolderPath(nullptr, win::CSIDL_PROFILE, false), home.Path());
+    fs::remove(home / "config/user-dirs.dirs");
+    EXPECT_EQ(win::SHGetSpecialFolderPath(nullptr, win::CSIDL_DESKTOP, false), home.Path());
+    EXPECT_EQ(win::SHGetSpecialFolderPath(nullptr, win::CSIDL_DESKTOP, true), home / "Desktop");
+    EXPECT_TRUE(fs::is_directory(home / "Desktop"));
+}
+
 TEST(LocaleTest, UsEnglishLanguageName) {
     EXPECT_EQ(win::GetLocaleInfo(win::LOCALE_EN_US, win::LOCALE_SLANGUAGE), "English");
     EXPECT_EQ(win::GetLocaleInfo(1031, win::LOCALE_SLANGUAGE), "");
