@@ -7,8 +7,8 @@
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinPanel.h"
 #include "skin/extra/SkinPageControl.h"
-#include "tests/support/app/AppHarness.h"
 #include "tests/app/start/x11/AppX11Fixture.h"
+#include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
 
