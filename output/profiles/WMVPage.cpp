@@ -10,6 +10,12 @@
 
 using namespace profile_pages;
 
+namespace {
+
+constexpr int kQualityEditWidth = 50;
+
+} // namespace
+
 void TEditProfileForm::CreateWMVPanel(TWinControl* Parent) {
     WMVPanel->SetParent(Parent);
     TProfilePageBuilder B(this, WMVPanel);
@@ -30,11 +36,11 @@ void TEditProfileForm::CreateWMVPanel(TWinControl* Parent) {
     tbWMVVBRQuality->SetName("tbWMVVBRQuality");
     tbWMVVBRQuality->SkinDataName = "htrackbar";
     tbWMVVBRQuality->SetParent(WMVPanel);
-    tbWMVVBRQuality->SetBounds(B.ControlLeft(1), B.RowTop(2), 110, 24);
+    tbWMVVBRQuality->SetBounds(B.ControlLeft(1), B.RowTop(2), B.ControlWidth(1) - kQualityEditWidth - 4, 24);
     tbWMVVBRQuality->SetMinValue(QualityMin);
     tbWMVVBRQuality->SetMaxValue(QualityMax);
-    edtWMVVBRQuality = B.Spin("edtWMVVBRQuality", "", 1, 2, QualityMin, QualityMax, 1, 56);
-    edtWMVVBRQuality->SetLeft(B.ControlLeft(1) + 114);
+    edtWMVVBRQuality = B.Spin("edtWMVVBRQuality", "", 1, 2, QualityMin, QualityMax, 1, kQualityEditWidth);
+    edtWMVVBRQuality->SetLeft(B.RightEdge() - kQualityEditWidth);
     tbWMVVBRQuality->SetValue(QualityWithoutVBR);
     edtWMVVBRQuality->SetValue(QualityWithoutVBR);
     cbWMVAudioFormat = B.Combo("cbWMVAudioFormat", "Audio Format:", 1, 3);
