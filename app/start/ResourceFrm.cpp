@@ -4,6 +4,7 @@
 #include "app/base/AppSkins.h"
 #include "conversion/Profilemanager.h"
 #include "conversion/VendorEncoderLibraries.h"
+#include "output/profiles/EditProfileFrm.h"
 #include "platform/core/Files.h"
 #include "skin/model/SkinData.h"
 
@@ -53,11 +54,15 @@ TResourceForm::TResourceForm(TComponent* AOwner) : TForm(AOwner) {
     Vendors.Load();
     WM9Wrapper = Vendors.WM9.get();
     RealWrapper = Vendors.Real.get();
+    // Every profile editor works on this manager and copies these lists.
+    TEditProfileForm::SetSources(
+        {ProfileManager, cbSystemProfile->Items(), cbWMVAudioFormat->Items(), cbRealAudioFormat->Items()});
 }
 
 // The profile manager, the wrappers and their libraries live until the process ends: the encoder
 // objects of a run may still use them while the forms go.
 TResourceForm::~TResourceForm() {
+    TEditProfileForm::SetSources({});
     SetAppSkins(nullptr, nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "app/VantlorSettings.h"
 #include "app/dialogs/AboutFrm.h"
 #include "app/dialogs/OptionFrm.h"
+#include "output/profiles/EditProfileFrm.h"
 #include "platform/core/Files.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/sys/Shell.h"
@@ -92,9 +93,10 @@ void TMainForm::btnOptionClick(TObject*) {
     edtOutputFolder->SetText(GetVantlorSettings()->DefaultOutputFolder);
 }
 
-// The profile editor arrives with its own work.
+// The profile editor, modal, freed when it closes.
 void TMainForm::EditProfiles1Click(TObject*) {
-    NoteSeam("EditProfiles1Click");
+    auto Editor = std::make_unique<TEditProfileForm>(this);
+    Editor->ShowModal();
 }
 
 void TMainForm::HelpContent1Click(TObject*) {

@@ -308,19 +308,9 @@ protected:
     std::vector<std::string> Reached;
 };
 
-TEST_F(MainFrameSeamTest, EachHandOffIsReachedFromItsCaller) {
-    const std::pair<const char*, std::function<void(TMainForm*)>> Cases[] = {
-        {"EditProfiles1Click", [](TMainForm* F) { F->EditProfiles1->Click(); }},
-    };
-    RunMain([&](TMainForm* F) {
-        EXPECT_TRUE(WasReached("LoadTaskSettings")) << "construction loads no task";
-        for (const auto& [Name, Act] : Cases) {
-            Reached.clear();
-            Act(F);
-            H.Pump();
-            EXPECT_TRUE(WasReached(Name)) << Name;
-        }
-    });
+// Every other hand-off has been filled: the one left is the settings panel's load at construction.
+TEST_F(MainFrameSeamTest, ConstructionLoadsNoTask) {
+    RunMain([&](TMainForm*) { EXPECT_TRUE(WasReached("LoadTaskSettings")) << "construction loads no task"; });
 }
 
 } // namespace

@@ -190,6 +190,7 @@ TEST_F(OutputSettingsTest, NamesTheFormatAndExtensionOfTheChoice) {
     Avc.MP4VideoCodec = 3;
     TMP4Profile Mp4("mp4", "");
     TRealProfile Rmvb("rmvb", "");
+    Rmvb.RealVersion = 1; // the first version's page allows only a constant rate
     Rmvb.UseVBR = true;
     TRealProfile Rm("rm", "");
     TMPEGProfile Mpeg2("m2", "");

@@ -6,6 +6,7 @@
 #include "SkinMenuFixture.h"
 
 #include "conversion/main/MainFrm.h"
+#include "output/profiles/EditProfileFrm.h"
 
 #include "output/AudioPreset.h"
 #include "platform/core/Files.h"
@@ -271,14 +272,22 @@ TEST_F(AppSkinMenusTest, PopupMenusWearTheApplicationSkin) {
     // The main window's fixed menus are its own; the ones it fills as they open are built here.
     auto* Main = FApp->CreateForm<TMainForm>();
     Main->DSF->SetSkinData(MainSkin);
+    // The profile editor's menu comes from the editor itself.
+    auto* Editor = new TEditProfileForm(Main);
+    Editor->DSF->SetSkinData(DialogSkin);
     TspSkinMenu* const FormMenu = Menu;
     for (const TMenuCase& C : Menus()) {
         SCOPED_TRACE(C.Name);
         SkinForm->SetSkinData(C.Look == TLook::MainWindow ? MainSkin : DialogSkin);
         auto* Real = dynamic_cast<TspSkinPopupMenu*>(Main->FindComponent(C.Name));
+        TspSkinForm* RealForm = Main->DSF;
+        if (!Real) {
+            Real = dynamic_cast<TspSkinPopupMenu*>(Editor->FindComponent(C.Name));
+            RealForm = Editor->DSF;
+        }
         const bool FromForm = Real != nullptr && !C.DriveImages && !C.Formats;
         TspSkinPopupMenu* P = FromForm ? Real : new TspSkinPopupMenu(Form);
-        Menu = FromForm ? SkinMenuHost().SkinMenu(Main->DSF) : FormMenu;
+        Menu = FromForm ? SkinMenuHost().SkinMenu(RealForm) : FormMenu;
         if (FromForm) {
             ASSERT_EQ(P->Items()->Count(), static_cast<int>(C.Rows.size()));
             for (int Index = 0; Index < P->Items()->Count(); ++Index) {
