@@ -24,6 +24,8 @@
 #include "skin/menus/SkinPopupMenu.h"
 #include "skin/model/SpPngImageList.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* TopButtonLook = "TopButton";
@@ -503,6 +505,19 @@ void TMainForm::CreateSettingsPages() {
     btnDelClip = Button(this, tsSplit, "btnDelClip", "Delete Clip", 190, 164, 62, 25);
     btnSetInPoint = Button(this, tsSplit, "btnSetInPoint", "In Point", 256, 164, 62, 25);
     btnOutPoint = Button(this, tsSplit, "btnOutPoint", "Out Point", 322, 164, 62, 25);
+    // The clip list and its four buttons share the page's width right of the split modes, so that
+    // every button stays on the page however narrow the right-hand pane is.
+    tsSplit->OnResize = [this](TObject*) {
+        constexpr int Left = 124, Margin = 6, Gap = 4, WidestButton = 62;
+        const int Width = std::max(0, tsSplit->ClientWidth() - Left - Margin);
+        lvCustomSplitList->SetWidth(Width);
+        const int ButtonWidth = std::max(0, std::min(WidestButton, (Width - 3 * Gap) / 4));
+        int X = Left;
+        for (TspSkinButton* B : {btnNewClip, btnDelClip, btnSetInPoint, btnOutPoint}) {
+            B->SetBounds(X, B->Top(), ButtonWidth, B->Height());
+            X += ButtonWidth + Gap;
+        }
+    };
 
     tsMetadata = Page("tsMetadata", "Metadata");
     const char* VideoTagLabels[5] = {"Title:", "Author:", "Year:", "Copyright:", "Comment:"};

@@ -7,8 +7,11 @@
 #include "output/settings/OutputSettingsFrm.h"
 #include "platform/gui/ListViews.h"
 #include "skin/boxes/SkinEdit.h"
+#include "skin/boxes/SkinListBox.h"
 #include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinCheckRadioBox.h"
 #include "skin/controls/SkinListView.h"
+#include "skin/controls/SkinTrackBar.h"
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
@@ -49,8 +52,13 @@ TEST(RunEndToEnd, TheSampleDvdsShorterTitleBecomesATaggedMp3) {
             T->Checked = T->TitleIndex == 1;
         DVDConvertTask& Task = *F->TaskList[1];
         ASSERT_EQ(Task.TitleIndex, 1);
-        Task.AudioTags.Name = "Second Title";
-        Task.AudioTags.Artist = "The Tester";
+        // The tags typed on the audio-metadata page of the selected title.
+        ClickTitleRow(H, F, TitleRow(F, &Task), 120);
+        ASSERT_EQ(F->CurrentTask, &Task);
+        ClickSettingsTab(H, F, F->tsAudioMetadata);
+        ASSERT_EQ(F->pcSettings->ActivePage(), F->tsAudioMetadata);
+        TypeInto(H, F->edtAudioTagName, "Second Title");
+        TypeInto(H, F->edtAudioTagArtist, "The Tester");
         F->edtOutputFolder->SetText(Out.Path());
         GetVantlorSettings()->DefaultOutputFolder = Out.Path();
         H.FollowRealTime([&] {
@@ -81,46 +89,99 @@ double Rms(const std::vector<float>& Samples) {
     return Samples.empty() ? 0 : std::sqrt(Sum / Samples.size());
 }
 
-// Several batches on the opened sample DVD, each into a folder of its own: another audio stream, one
-// file per chapter, pieces by time, two custom clips, half the volume, and Stop during a batch.
+// Several batches on the opened sample DVD, each into a folder of its own and each set up as a person
+// does it, by clicks and keys on the title list and the settings panel: another audio stream, one file
+// per checked chapter, pieces by time, two custom clips, half the volume, Pause and Resume, Stop during
+// a batch, and Auto Shutdown.
 TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
     AppHarness H;
     TempFolder Out;
     struct Case {
         const char* Name;
-        std::function<void(DVDConvertTask&)> Set;
+        std::function<void(AppHarness&, TMainForm*, DVDConvertTask&)> Set;
         std::vector<double> Pieces; // expected durations in file-name order
         double Tone;
         std::string Status = "Completed";
+        std::vector<std::string> Names = {}; // expected file names, when the case names them
     };
     const std::vector<Case> Cases = {
-        {"second audio stream", [](DVDConvertTask& T) { T.AudioStream = 1; }, {90.0}, 770.0},
+        {"second audio stream",
+         [](AppHarness& H, TMainForm* F, DVDConvertTask&) {
+             ClickSettingsTab(H, F, F->tsInputSettings);
+             const TRect R = F->lbAudioStreams->ItemRect(1);
+             const TPoint P = F->lbAudioStreams->ListBox()->ClientToScreen(
+                 TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+             H.Display().Click(P.X, P.Y);
+             H.Pump();
+         },
+         {90.0},
+         770.0},
+        // The plus box splits the title by chapter with every chapter checked; the second is unchecked.
         {"by chapter",
-         [](DVDConvertTask& T) {
-             T.SplitMode = tsmByChapter;
-             T.ChapterFlags.fill(false);
-             T.ChapterFlags[0] = T.ChapterFlags[2] = true;
+         [](AppHarness& H, TMainForm* F, DVDConvertTask& T) {
+             ClickTitleRow(H, F, TitleRow(F, &T), 8);
+             ASSERT_EQ(T.SplitMode, tsmByChapter);
+             EXPECT_TRUE(F->rbByChapter->Checked());
+             ClickTitleRow(H, F, TitleRow(F, &T, 1), 26);
+             EXPECT_FALSE(T.ChapterFlags[1]);
          },
          {30.0, 30.0},
-         550.0},
+         550.0,
+         "Completed",
+         {"_T02_C01.mp3", "_T02_C03.mp3"}},
         {"by time",
-         [](DVDConvertTask& T) { T.SplitMode = tsmByTime, T.SplitMinutes = 1; },
+         [](AppHarness& H, TMainForm* F, DVDConvertTask&) {
+             ClickSettingsTab(H, F, F->tsSplit);
+             H.ClickCentre(F->rbByTime);
+             H.Pump();
+             TypeInto(H, F->edtByDurationValue, "1");
+         },
          {60.0, 30.0},
          550.0},
+        // Each clip: New Clip, then In Point and Out Point at positions reached through Jump to.
         {"two clips",
-         [](DVDConvertTask& T) {
-             T.Clips.push_back(std::make_unique<SplitClip>(SplitClip{5.0, 15.0}));
-             T.Clips.push_back(std::make_unique<SplitClip>(SplitClip{40.0, 60.0}));
+         [](AppHarness& H, TMainForm* F, DVDConvertTask& T) {
+             ClickSettingsTab(H, F, F->tsSplit);
+             for (auto [In, OutAt] : {std::pair{5, 15}, std::pair{40, 60}}) {
+                 H.ClickCentre(F->btnNewClip);
+                 H.Pump();
+                 JumpTo(H, F, In);
+                 H.ClickCentre(F->btnSetInPoint);
+                 H.Pump();
+                 JumpTo(H, F, OutAt);
+                 H.ClickCentre(F->btnOutPoint);
+                 H.Pump();
+             }
+             ASSERT_EQ(T.Clips.size(), 2u);
+             EXPECT_EQ(T.Clips[1]->Start, 40.0);
+             EXPECT_EQ(T.Clips[1]->End, 60.0);
          },
          {10.0, 20.0},
          550.0},
-        {"half volume", [](DVDConvertTask& T) { T.Volume = kConvertOptionsFullVolume / 2; }, {90.0}, 550.0},
-        {"pause and resume", [](DVDConvertTask&) {}, {90.0}, 550.0},
-        {"stop", [](DVDConvertTask&) {}, {}, 0.0, "Interrupted by user"},
+        {"half volume",
+         [](AppHarness& H, TMainForm* F, DVDConvertTask&) {
+             ClickSettingsTab(H, F, F->tsInputSettings);
+             TypeInto(H, F->edtVolume, "50");
+             EXPECT_EQ(F->tbVolume->Value(), 15);
+         },
+         {90.0},
+         550.0},
+        {"pause and resume", [](AppHarness&, TMainForm*, DVDConvertTask&) {}, {90.0}, 550.0},
+        {"stop", [](AppHarness&, TMainForm*, DVDConvertTask&) {}, {}, 0.0, "Interrupted by user"},
+        {"auto shutdown",
+         [](AppHarness& H, TMainForm* F, DVDConvertTask&) {
+             H.ClickCentre(F->chkAutoShutdown);
+             H.Pump();
+             EXPECT_TRUE(F->chkAutoShutdown->Checked());
+         },
+         {90.0},
+         550.0},
     };
     std::vector<std::string> Statuses;
     std::vector<bool> FolderOpened;
+    std::vector<std::string> Countdown;
     bool PausedWhileConverting = false;
+    int ShutdownRequests = 0;
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
@@ -130,12 +191,19 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
         DVDConvertTask& Task = *F->TaskList[1];
         Task.Checked = true;
         for (const Case& C : Cases) {
+            SCOPED_TRACE(C.Name);
+            // Back to one file of the first stream at full volume, shown by the panel once the row is
+            // clicked (after a batch no title is selected).
             Task.AudioStream = 0, Task.SplitMode = tsmCustomClips, Task.Volume = kConvertOptionsFullVolume;
             Task.Clips.clear();
-            C.Set(Task);
+            Task.ChapterFlags.fill(true);
+            F->RebuildTitleList();
+            if (F->CurrentTask == &Task) ClickTitleRow(H, F, TitleRow(F, F->TaskList[0]), 120);
+            ClickTitleRow(H, F, TitleRow(F, &Task), 120);
+            ASSERT_EQ(F->CurrentTask, &Task);
+            C.Set(H, F, Task);
             const std::string Folder = Out / C.Name;
             F->edtOutputFolder->SetText(Folder);
-            // Stop is pressed (and confirmed) while the engine converts, by a timer the engine's pump runs.
             // Stop (confirmed), or Pause and later Resume, pressed while the engine converts, by
             // timers that the engine's pump runs.
             std::unique_ptr<TTimer> Soon, Later;
@@ -166,19 +234,31 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
                 H.Pump();
             });
             Statuses.push_back(TaskStatusText(Task.Status));
-            FolderOpened.push_back(F->ShowResultTimer->Enabled());
+            FolderOpened.push_back(F->ShowResultTimer->Enabled() && !F->chkAutoShutdown->Checked());
+            if (F->chkAutoShutdown->Checked()) {
+                H.WhenForm("ShutDownForm", [&](TCustomForm* Form) {
+                    Countdown.push_back(dynamic_cast<TControl*>(Form->FindComponent("lblInfo"))->Caption());
+                });
+                H.Advance(600);
+                H.Pump();
+                ShutdownRequests = H.ShutdownRequests;
+                H.ClickCentre(F->chkAutoShutdown);
+                H.Pump();
+            }
             H.Advance(600);
             H.Pump();
         }
     });
     ASSERT_EQ(Statuses.size(), Cases.size());
     EXPECT_TRUE(PausedWhileConverting);
+    EXPECT_EQ(Countdown, std::vector<std::string>{"System will shutdown in 15 seconds"});
+    EXPECT_EQ(ShutdownRequests, 1);
     double FullRms = 0;
     for (std::size_t I = 0; I < Cases.size(); ++I) {
         const Case& C = Cases[I];
         SCOPED_TRACE(C.Name);
         EXPECT_EQ(Statuses[I], C.Status);
-        EXPECT_EQ(FolderOpened[I], C.Status == "Completed");
+        EXPECT_EQ(FolderOpened[I], C.Status == "Completed" && std::string(C.Name) != "auto shutdown");
         if (C.Pieces.empty()) continue;
         std::vector<std::string> Files = Mp3Files(Out / C.Name);
         std::sort(Files.begin(), Files.end());
@@ -189,6 +269,12 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
             EXPECT_EQ(P.Channels, 2);
             EXPECT_NEAR(P.Seconds, C.Pieces[K], DurationTolerance) << Files[K];
             EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), C.Tone, 5) << Files[K];
+            if (K < C.Names.size()) {
+                const std::string Name = std::filesystem::path(Files[K]).filename().string();
+                EXPECT_TRUE(Name.size() > C.Names[K].size() &&
+                            Name.compare(Name.size() - C.Names[K].size(), C.Names[K].size(), C.Names[K]) == 0)
+                    << Name;
+            }
             if (std::string(C.Name) == "second audio stream") FullRms = Rms(P.Left);
             if (std::string(C.Name) == "half volume" && FullRms > 0)
                 EXPECT_NEAR(Rms(P.Left) / FullRms, 0.5, 0.03);

@@ -4,8 +4,17 @@
 
 #include "conversion/Profilemanager.h"
 #include "conversion/main/MainFrm.h"
+#include "conversion/main/TitleRows.h"
+#include "platform/gui/ListViews.h"
+#include "skin/boxes/SkinSpinEdit.h"
 #include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinListView.h"
+#include "skin/extra/SkinPageControl.h"
 #include "tests/support/app/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace testing_support {
 
@@ -19,6 +28,66 @@ inline void OpenSampleDvd(AppHarness& H, TMainForm* F) {
         H.ClickCentre(dynamic_cast<TControl*>(Source->FindComponent("btnNext")));
     });
     H.ClickCentre(F->btnOpenDVD);
+    H.Pump();
+}
+
+// The title list's row of Task, or of its chapter of that index (null: not listed).
+inline TListItem* TitleRow(TMainForm* F, const DVDConvertTask* Task, int Chapter = -1) {
+    TListItems* Items = F->lvTitles->Items();
+    for (int I = 0; I < Items->Count(); ++I) {
+        const auto* Row = static_cast<const TitleRowData*>(Items->Item(I)->Data());
+        if (Row == nullptr || Row->Task != Task) continue;
+        if (Chapter < 0 ? Row->IsTask() : Row->Kind == trkChapter && Row->Chapter == Chapter)
+            return Items->Item(I);
+    }
+    return nullptr;
+}
+
+// Clicks a title row X pixels from its left, halfway down: 8 is its plus box, 26 its check box, 120
+// its text.
+inline void ClickTitleRow(AppHarness& H, TMainForm* F, TListItem* Item, int X) {
+    ASSERT_NE(Item, nullptr);
+    const TRect R = Item->DisplayRect(drBounds);
+    const TPoint P = F->lvTitles->ClientToScreen(TPoint{R.Left + X, (R.Top + R.Bottom) / 2});
+    H.Display().Click(P.X, P.Y);
+    H.Pump();
+}
+
+// Clicks the tab of a page of the settings panel.
+inline void ClickSettingsTab(AppHarness& H, TMainForm* F, TTabSheet* Page) {
+    const TRect R = F->pcSettings->TabRect(Page->TabIndex());
+    const TPoint P = F->pcSettings->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+    H.Display().Click(P.X, P.Y);
+    H.Pump();
+}
+
+// Clicks into an edit, deletes what it holds and types Text, key by key.
+inline void TypeInto(AppHarness& H, TControl* Edit, const std::string& Text) {
+    H.ClickCentre(Edit);
+    H.Pump();
+    H.Display().KeyPress(win::VK_END);
+    for (std::size_t I = 0; I < Edit->Caption().size() + 8; ++I)
+        H.Display().KeyPress(win::VK_BACK);
+    for (char Ch : Text) {
+        const unsigned Key = std::isalpha(static_cast<unsigned char>(Ch))
+                                 ? static_cast<unsigned>(std::toupper(static_cast<unsigned char>(Ch)))
+                             : Ch == ' ' ? win::VK_SPACE
+                                         : static_cast<unsigned char>(Ch);
+        H.Display().KeyPress(Key, std::string(1, Ch));
+    }
+    H.Pump();
+}
+
+// Moves the position bar to a whole second through the player's Jump to dialog.
+inline void JumpTo(AppHarness& H, TMainForm* F, int Seconds) {
+    H.WhenForm("JumpToForm", [&H, Seconds](TCustomForm* J) {
+        const std::pair<const char*, int> Fields[] = {
+            {"edtHour", Seconds / 3600}, {"edtMin", Seconds / 60 % 60}, {"edtSec", Seconds % 60}};
+        for (const auto& [Name, Value] : Fields)
+            TypeInto(H, dynamic_cast<TControl*>(J->FindComponent(Name)), std::to_string(Value));
+        H.ClickCentre(dynamic_cast<TControl*>(J->FindComponent("btnJump")));
+    });
+    H.ClickCentre(F->btnJumpTo);
     H.Pump();
 }
 

@@ -158,45 +158,64 @@ TEST_F(SettingsPanelTest, VolumeBarAndTaskUseTheOneMapping) {
     });
 }
 
-// Each live handler calls the engine with Start disabled and gives Start its state back.
+// Each live handler calls the engine with Start disabled and gives Start its state back; the images
+// beside the bars put back 128, 0, 0 and 100 %.
 TEST_F(SettingsPanelTest, LiveHandlersCallTheEngineWithStartDisabled) {
     RunMain([&](TMainForm* F) {
         DVDConvertTask Task;
         FillTask(Task);
         F->LoadTaskSettings(&Task);
         F->CurrentTask = &Task;
+        std::vector<bool> StartDuringCall;
+        Engine.DuringCall = [&](const std::string&) {
+            StartDuringCall.push_back(F->btnStartConvert->Enabled());
+        };
         for (bool StartEnabled : {true, false}) {
             F->btnStartConvert->SetEnabled(StartEnabled);
-            std::vector<bool> StartDuringCall;
             struct Case {
                 std::function<void()> Act;
                 std::string Expected;
+                std::function<bool()> Shown; // the other control of the pair follows
             };
             const Case Cases[] = {
-                {[&] { F->tbLuminanceGain->SetValue(10); }, "SetLuminanceGain 10"},
-                {[&] { F->edtLuminanceOffset->SetValue(-7); }, "SetLuminanceOffset -7"},
-                {[&] { F->tbVSubtitleOffset->SetValue(-20); }, "SetSubtitleOffset -20"},
+                {[&] { F->tbLuminanceGain->SetValue(10); }, "SetLuminanceGain 10",
+                 [&] { return F->edtLuminanceGain->Value() == 10; }},
+                {[&] { F->edtLuminanceOffset->SetValue(-7); }, "SetLuminanceOffset -7",
+                 [&] { return F->tbLuminanceOffset->Value() == -7; }},
+                {[&] { F->tbVSubtitleOffset->SetValue(-20); }, "SetSubtitleOffset -20",
+                 [&] { return F->edtVSubtitleOffset->Value() == -20; }},
                 {[&] {
                      F->cbSubtitleStreams->SetItemIndex(0);
                      F->cbSubtitleStreams->OnChange(F->cbSubtitleStreams);
                  },
-                 "SetSubtitleStream 0"},
-                {[&] { F->GainImageClick(nullptr); }, "SetLuminanceGain 128"},
+                 "SetSubtitleStream 0", [] { return true; }},
+                {[&] { F->tbVolume->SetValue(15); }, "SetVolume " + std::to_string(0.5),
+                 [&] { return F->edtVolume->Value() == 50; }},
+                {[&] { F->GainImageClick(nullptr); }, "SetLuminanceGain 128",
+                 [&] { return F->edtLuminanceGain->Value() == 128; }},
+                {[&] { F->OffsetImageClick(nullptr); }, "SetLuminanceOffset 0",
+                 [&] { return F->edtLuminanceOffset->Value() == 0; }},
+                {[&] { F->SubtitleVOffsetImageClick(nullptr); }, "SetSubtitleOffset 0",
+                 [&] { return F->edtVSubtitleOffset->Value() == 0; }},
+                {[&] { F->VolumeImageClick(nullptr); }, "SetVolume " + std::to_string(1.0),
+                 [&] { return F->tbVolume->Value() == 30 && F->edtVolume->Value() == 100; }},
             };
             for (const Case& C : Cases) {
                 SCOPED_TRACE(C.Expected);
                 Engine.Trace.clear();
+                StartDuringCall.clear();
                 C.Act();
                 ASSERT_FALSE(Engine.Trace.empty());
                 EXPECT_EQ(Engine.Trace.back(), C.Expected);
+                EXPECT_EQ(StartDuringCall, std::vector<bool>(Engine.Trace.size(), false));
                 EXPECT_EQ(F->btnStartConvert->Enabled(), StartEnabled);
+                EXPECT_TRUE(C.Shown());
             }
-            EXPECT_EQ(F->edtLuminanceGain->Value(), 128);
-            EXPECT_EQ(F->tbLuminanceOffset->Value(), -7);
-            EXPECT_EQ(F->edtVSubtitleOffset->Value(), -20);
             F->tbLuminanceOffset->SetValue(5);
             F->tbVSubtitleOffset->SetValue(5);
+            F->tbVolume->SetValue(20);
         }
+        Engine.DuringCall = nullptr;
     });
 }
 

@@ -138,6 +138,8 @@ public:
     std::function<void()> DuringConvert;
     // Runs inside OpenVOBFiles once the scan window is shown.
     std::function<void()> DuringScan;
+    // Runs inside every call as it is traced (what the window shows while the engine works, say).
+    std::function<void(const std::string& Call)> DuringCall;
 
     // The preview: Picture goes to the preview callback at Play, Seek, SeekToChapter and RefreshFrame
     // (and whenever a test calls DeliverPicture); Position is what GetPosition answers, moved by the
@@ -147,8 +149,11 @@ public:
     void DeliverPicture();
 
 private:
-    void Note(const std::string& Call) { Trace.push_back(Call); }
-    void Note(const std::string& Call, int Value) { Trace.push_back(Call + " " + std::to_string(Value)); }
+    void Note(const std::string& Call) {
+        Trace.push_back(Call);
+        if (DuringCall) DuringCall(Call);
+    }
+    void Note(const std::string& Call, int Value) { Note(Call + " " + std::to_string(Value)); }
     bool Open(const char* Call, const char* Path);
 
     std::vector<FakeTitle> FTitles;
