@@ -4,8 +4,11 @@
 
 #include "platform/win/Keys.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "tests/support/TestPaths.h"
 
 #include <gmock/gmock.h>
+
+#include <map>
 
 namespace {
 
@@ -85,6 +88,48 @@ TEST_F(EditorTest, AChangedValueIsOfferedForSavingAndYesRewritesTheFile) {
     EXPECT_THAT(ListTexts(), ElementsAre("Home", "Web"));
     EXPECT_EQ(FEditor->edtName->Text(), "Web");
     EXPECT_EQ(FEditor->edtAVIVideoBitrate->Value(), 900);
+}
+
+// A profile shown and left alone is not a change, also where a page cannot hold a stored value as it
+// is (a WMV quality without variable rate, variable rate for the first Real version, a frame rate no
+// entry stands for): Save on each shipped profile and on these asks nothing and rewrites no file.
+TEST_F(EditorTest, EveryProfileLeftUnchangedSavesWithoutAsking) {
+    for (const auto& E : std::filesystem::directory_iterator(testing_support::SourceDir() + "/data/profiles"))
+        std::filesystem::copy_file(E.path(), FFolder / ("profiles/" + E.path().filename().string()));
+    TWMVProfile Wmv("Quality without VBR", "");
+    Wmv.UseVBR = false;
+    Wmv.VBRVideoQuality = 40;
+    WriteProfile(Wmv);
+    TRealProfile Real("Version 8 with VBR", "");
+    Real.RealVersion = 0;
+    Real.UseVBR = true;
+    Real.VideoVBRMaxBitrate = 450000;
+    WriteProfile(Real);
+    TAVIProfile Film("Film rate", "");
+    Film.FrameRate = 23.976;
+    WriteProfile(Film);
+    std::map<std::string, std::string> Before;
+    for (const std::string& File : Files())
+        Before[File] = ProfileFile(File);
+
+    OpenEditor();
+    int Shown = 0;
+    for (TspSkinTabSheet* Sheet : {FEditor->tsAVI, FEditor->tsWMV, FEditor->tsReal, FEditor->tsMP4,
+                                   FEditor->tsMPEG, FEditor->tsMOV, FEditor->ts3GP, FEditor->tsFLV}) {
+        SelectSheet(Sheet);
+        for (const std::string& Name : ListTexts()) {
+            SCOPED_TRACE(Name);
+            SelectInList(Name);
+            ASSERT_EQ(FEditor->edtName->Text(), Name);
+            FEditor->btnSaveClick(nullptr);
+            EXPECT_TRUE(FSeen.empty());
+            FSeen.clear();
+            ++Shown;
+        }
+    }
+    EXPECT_EQ(Shown, static_cast<int>(Before.size()));
+    for (const auto& [File, Text] : Before)
+        EXPECT_EQ(ProfileFile(File), Text) << File;
 }
 
 TEST_F(EditorTest, ARenameMovesTheFileAndAskFirstWhenTheNameIsTaken) {

@@ -231,6 +231,35 @@ TEST_F(OutputSettingsTest, NamesTheFormatAndExtensionOfTheChoice) {
     }
 }
 
+// A list that says when it goes, and with it the profile holding it.
+class TWatchedList : public TStringList {
+public:
+    explicit TWatchedList(bool& Gone) : FGone(Gone) {}
+    ~TWatchedList() override { FGone = true; }
+
+private:
+    bool& FGone;
+};
+
+// The dialog owns the profile it hands out: the next call frees it and hands out a new one, and the
+// dialog frees the last one when it goes.
+TEST_F(OutputSettingsTest, EachVideoProfileHandedOutLastsUntilTheNextCall) {
+    WriteLast(ofcMP4, "LastMP4Profile=MP4 - MPEG-4 Video\n");
+    WriteLastVideoProfile();
+    Open();
+    bool FirstGone = false, SecondGone = false;
+    TVideoProfile* First = Form->GetVideoProfile();
+    ASSERT_NE(First, nullptr);
+    First->AdditionalParamNames = std::make_unique<TWatchedList>(FirstGone);
+    TVideoProfile* Second = Form->GetVideoProfile();
+    ASSERT_NE(Second, nullptr);
+    EXPECT_TRUE(FirstGone);
+    EXPECT_EQ(Second->ProfileName, "MP4 - MPEG-4 Video");
+    Second->AdditionalParamNames = std::make_unique<TWatchedList>(SecondGone);
+    Close();
+    EXPECT_TRUE(SecondGone);
+}
+
 // A task's scheme shows its own format and preset: every plug-in, M4A told from AAC by its extension.
 TEST_F(OutputSettingsTest, ShowsATasksSchemeWithItsFormatAndPreset) {
     Open();
