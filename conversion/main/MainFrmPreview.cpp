@@ -46,12 +46,14 @@ const PreviewModeInfo* ChosenPreviewMode(TspSkinComboBox* Devices) {
 bool TMainForm::CopyPreviewFrame(const std::uint8_t* Data, const VideoFrameDesc* Frame) {
     if (!PreviewEnabled || !Data || !Frame) return true;
     // A frame of another size or format than the buffer's gets a buffer of its own: copying it into
-    // the old one would read or write past one of them.
+    // the old one would read or write past one of them. The filters, set up for the old frame's
+    // format, are made anew by the next render.
     if (PreviewFrameBuffer &&
         (PreviewFrameBuffer->Width != Frame->Width || PreviewFrameBuffer->Height != Frame->Height ||
          PreviewFrameBuffer->PixelFormat != Frame->PixelFormat)) {
         FreeFrameBuffer(PreviewFrameBuffer);
         PreviewFrameBuffer = nullptr;
+        PreviewSourceWidth = PreviewSourceHeight = 0;
     }
     if (!PreviewFrameBuffer)
         PreviewFrameBuffer = CreateFrameBuffer(Frame->Width, Frame->Height, Frame->PixelFormat);

@@ -78,6 +78,8 @@ TEST(PreviewGeometry, SizesScalesAndScalerSetUps) {
          false, 768, 576, 720, 576, 1.0, 1.0, None, S(720, 576, 720, 576, false, 2, 2, 2, 2)},
         {"no aspect from the engine: the frame's own", Frame(720, 576, 0.0, true, false), false, 720, 576,
          720, 576, 1.0, 1.0, S(720, 576, 720, 576), None},
+        {"a negative aspect: the frame's own", Frame(720, 576, -1.5, true, false), false, 720, 576, 720, 576,
+         1.0, 1.0, S(720, 576, 720, 576), None},
         {"an image below 8 pixels: nothing to draw", Frame(720, 576, Standard, false, false, 7, 7), true, 768,
          576, 0, 0, 0.0, 0.0, None, None},
         {"a preview mode of no size: nothing to draw",

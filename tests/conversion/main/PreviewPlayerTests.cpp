@@ -105,6 +105,21 @@ TEST_F(PreviewPlayerTest, OpeningATaskSetsTheEngineUpForIt) {
             Engine.Picture = {};
             F->PreviewTask = nullptr;
         }
+        // No task, or one whose title is not available: the last frame goes and nothing else happens.
+        DVDConvertTask Unavailable;
+        FillPlayerTask(Unavailable, tskDrive, "D:\\", 12.5);
+        Unavailable.Available = false;
+        for (DVDConvertTask* Task : {static_cast<DVDConvertTask*>(nullptr), &Unavailable}) {
+            Engine.Picture = {176, 144, 4.0 / 3.0, 5, {}};
+            Engine.DeliverPicture();
+            ASSERT_NE(F->PreviewFrameBuffer, nullptr);
+            Engine.Trace.clear();
+            F->OpenTaskForPreview(Task, true);
+            EXPECT_TRUE(Engine.Trace.empty());
+            EXPECT_EQ(F->PreviewFrameBuffer, nullptr);
+            EXPECT_EQ(F->PreviewTask, nullptr);
+        }
+        Engine.Picture = {};
         // The volume the slider sends for the same 150 %.
         DVDConvertTask T;
         FillPlayerTask(T, tskDrive, "D:\\", 0.0);
@@ -354,6 +369,18 @@ TEST_F(PreviewPlayerTest, ThePopupMirrorsTheSwitchesAndRunsTheActions) {
         F->PreviousChapter1->Click();
         EXPECT_EQ(Engine.Trace,
                   (Trace{"SeekToChapter 0", "RefreshFrame", "SeekToChapter 0", "RefreshFrame"}));
+        // Jump to... shows the dialog, which goes again after it is closed.
+        bool Shown = false;
+        H.WhenForm("JumpToForm", [&](TCustomForm* J) {
+            Shown = true;
+            H.ClickCentre(dynamic_cast<TControl*>(J->FindComponent("btnCancel")));
+        });
+        Engine.Trace.clear();
+        F->Jumpto1->Click();
+        H.Pump();
+        EXPECT_TRUE(Shown);
+        EXPECT_TRUE(Engine.Trace.empty());
+        EXPECT_EQ(H.FindForm("JumpToForm"), nullptr);
     });
 }
 

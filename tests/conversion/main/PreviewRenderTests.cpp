@@ -82,6 +82,14 @@ TEST_F(PreviewRenderTest, FiltersAreBuiltAgainOnlyForANewSizeOrAspectOrAfterARef
         Engine.DeliverPicture();
         H.Advance(20);
         EXPECT_EQ(Codec().Converted, 7);
+        // So does a frame of the same size in another pixel format, with filters made for it.
+        Engine.Picture = {352, 288, 16.0 / 9.0, kPixelFormatBGRX,
+                          std::vector<std::uint8_t>(352 * 288 * 4, 0x80)};
+        Deliver();
+        ASSERT_NE(F->PreviewFrameBuffer, nullptr);
+        EXPECT_EQ(F->PreviewFrameBuffer->PixelFormat, kPixelFormatBGRX);
+        EXPECT_EQ(F->PreviewFrameBuffer->Width, 352);
+        EXPECT_EQ(Codec().ScalersMade, 5);
     });
 }
 
