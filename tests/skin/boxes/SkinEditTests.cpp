@@ -4,6 +4,8 @@
 
 #include "skin/boxes/InstallSkinBoxes.h"
 #include "skin/boxes/SkinEdit.h"
+#include "skin/controls/InstallSkinControls.h"
+#include "skin/controls/SkinToolBar.h"
 #include "tests/skin/bases/SkinControlFixture.h"
 #include "tests/skin/boxes/BoxTestSupport.h"
 #include "tests/skin/controls/ControlTestSupport.h"
@@ -137,6 +139,31 @@ TEST_F(EditTest, HeightRules) {
     Plain->UseSkinFont = Skinned->UseSkinFont = false;
     Skinned->Font()->Assign(Plain->Font());
     EXPECT_EQ(Skinned->CalcEditHeight() - Plain->CalcEditHeight(), (16 - 10) - 4);
+}
+
+// On a skinned tool bar that adjusts its controls, an aligned edit stands centred in the bar (25
+// pixels high without a description); on a bar that does not adjust it keeps the top its alignment
+// gives.
+TEST_F(EditTest, AnAlignedEditIsCentredInAnAdjustingToolBar) {
+    InstallSkinControls();
+    for (const bool Adjust : {true, false}) {
+        SCOPED_TRACE(Adjust);
+        auto* Bar = new TspSkinToolBar(FOwner.get());
+        Bar->AdjustControls = Adjust;
+        Bar->SetParent(Form);
+        Bar->SetBounds(0, 0, 200, kspToolBarHeight);
+        auto* E = new TspSkinEdit(FOwner.get());
+        E->SkinDataName = "ed";
+        E->SetSkinData(FSkin);
+        E->SetParent(Bar);
+        E->SetBounds(10, 3, 60, 16);
+        E->SetAlign(alLeft);
+        Bar->SetHeight(kspToolBarHeight + 1);
+        Bar->SetHeight(kspToolBarHeight);
+        EXPECT_EQ(E->Height(), 16);
+        EXPECT_EQ(E->Top(), Adjust ? 12 - 8 : 0);
+        Bar->SetVisible(false);
+    }
 }
 
 TEST_F(EditTest, TheFrameTakesTheNonClientInsets) {
