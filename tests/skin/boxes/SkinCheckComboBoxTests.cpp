@@ -3,7 +3,12 @@
 #include "tests/skin/boxes/BoxTestSupport.h"
 
 #include "skin/boxes/InstallSkinBoxes.h"
+#include "skin/form/SkinForm.h"
 #include "skin/menus/SkinFormMenus.h"
+
+#include "platform/gui/Forms.h"
+
+#include <memory>
 
 using namespace skin_boxes_test;
 using Strings = std::vector<std::string>;
@@ -121,6 +126,28 @@ TEST_F(CheckComboTest, DisablingFiresOnChangeAndTheFormMenusReachIt) {
     const auto& Target = TspSkinFormMenus::CancelModeTarget();
     ASSERT_TRUE(Target);
     EXPECT_TRUE(Target(C));
+}
+
+// The whole way: a skinned MDI parent cancels the modes of the controls it owns as its menus close,
+// and the open check list goes with them.
+TEST_F(CheckComboTest, AnMdiParentsSkinnedFormClosesTheOpenList) {
+    InstallSkinBoxes();
+    auto App = std::make_unique<TApplication>(nullptr);
+    auto Parent = std::make_unique<TForm>(nullptr);
+    Parent->SetFormStyle(fsMDIForm);
+    Parent->SetBounds(0, 0, 400, 300);
+    new TspSkinForm(Parent.get());
+    Parent->Show();
+    Pump();
+    auto* C = new TspSkinCheckComboBox(Parent.get());
+    C->SetParent(Parent.get());
+    C->SetBounds(10, 10, 120, 20);
+    Fill(C->Items(), 3);
+    Pump();
+    C->DropDown();
+    ASSERT_TRUE(C->IsPopupVisible());
+    win::SendMessage(Parent->Handle(), win::WM_CANCELMODE, 0, 0);
+    EXPECT_FALSE(C->IsPopupVisible());
 }
 
 TEST_F(CheckComboTest, TheDropDownTakesTheCheckListDescriptions) {
