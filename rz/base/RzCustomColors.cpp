@@ -11,6 +11,16 @@ constexpr int kDefaultColor = 0xFFFFFF; // the value of kDefaultValue
 
 } // namespace
 
+void FixUpCustomColorLines(TStrings* Lines, bool BadToDefault) {
+    for (int i = 0; i < Lines->Count(); ++i) {
+        int value = 0;
+        std::string text = "$" + Lines->ValueFromIndex(i);
+        // StrToInt raises the platform's conversion error.
+        if (!TryStrToInt(text, value)) value = BadToDefault ? kDefaultColor : StrToInt(text);
+        Lines->SetValueFromIndex(i, IntToHex(value & kColorMask, 6));
+    }
+}
+
 TRzCustomColors::TRzCustomColors(TComponent* AOwner)
     : TComponent(AOwner), FColors(std::make_unique<TStringList>()) {
     for (int i = 0; i < kColorCount; ++i)
@@ -40,13 +50,7 @@ void TRzCustomColors::Notification(TComponent* AComponent, TOperation Operation)
 }
 
 void TRzCustomColors::FixUpColors(bool BadToDefault) {
-    for (int i = 0; i < FColors->Count(); ++i) {
-        int value = 0;
-        std::string text = "$" + FColors->ValueFromIndex(i);
-        // StrToInt raises the platform's conversion error.
-        if (!TryStrToInt(text, value)) value = BadToDefault ? kDefaultColor : StrToInt(text);
-        FColors->SetValueFromIndex(i, IntToHex(value & kColorMask, 6));
-    }
+    FixUpCustomColorLines(FColors.get(), BadToDefault);
 }
 
 void TRzCustomColors::Load(const std::string& Section) {

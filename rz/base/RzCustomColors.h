@@ -9,6 +9,10 @@
 
 class TRzRegIniFile;
 
+// Writes the value of every "name=value" line as the six upper-case hexadecimal digits of a colour. A
+// value that is no hexadecimal number raises EConvertError, or with BadToDefault becomes white.
+void FixUpCustomColorLines(TStrings* Lines, bool BadToDefault);
+
 class TRzCustomColors : public TComponent {
 public:
     static constexpr int kColorCount = 16;

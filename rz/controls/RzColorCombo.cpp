@@ -5,6 +5,7 @@
 #include "platform/gui/NativeComboBox.h"
 #include "platform/win/Windows.h"
 #include "rz/base/RzBorders.h"
+#include "rz/base/RzCustomColors.h"
 
 using namespace win;
 
@@ -14,8 +15,6 @@ constexpr int kBrightComponent = 128;
 constexpr int kSwatchWidth = 16;
 // Without names the custom entry's swatch leaves room for its ellipsis.
 constexpr int kEllipsisRoom = 20;
-constexpr unsigned kColorMask = 0xFFFFFF;
-constexpr int kColorDigits = 6;
 
 // The published names of the two system colours whose item names start with a digit.
 constexpr int kDkShadow3D = 21;
@@ -269,16 +268,14 @@ void TRzColorComboBox::SetFrameVisible(bool Value) {
 // ---- custom colours
 
 void TRzColorComboBox::FixupCustomColors() {
-    for (int I = 0; I < FCustomColors->Count(); ++I) {
-        const unsigned Value =
-            static_cast<unsigned>(StrToInt("$" + FCustomColors->ValueFromIndex(I))) & kColorMask;
-        FCustomColors->SetValueFromIndex(I, IntToHex(Value, kColorDigits));
-    }
+    FixUpCustomColorLines(FCustomColors.get(), false);
 }
 
 void TRzColorComboBox::LoadCustomColors(const std::string& Section) {
     if (!FRegIniFile) throw Exception("Cannot load Custom Colors--No TRzRegIniFile component specified");
     FRegIniFile->ReadSectionValues(Section, FCustomColors.get());
+    // One damaged stored value becomes white instead of stopping the rest from loading.
+    FixUpCustomColorLines(FCustomColors.get(), true);
     FixupCustomColors();
 }
 

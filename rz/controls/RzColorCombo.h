@@ -88,7 +88,7 @@ public:
     virtual void SetSelectedColor(TColor Value);
     virtual TColor GetColorFromItem(int Index);
 
-    // Exception without a RegIniFile.
+    // Exception without a RegIniFile. A stored value that is no hexadecimal number loads as white.
     void LoadCustomColors(const std::string& Section);
     void SaveCustomColors(const std::string& Section);
     // Every value as six hexadecimal digits of its low 24 bits.

@@ -5,6 +5,7 @@
 #include "tests/support/DialogTestSupport.h"
 #include "tests/support/TempFolder.h"
 
+#include "platform/core/Exception.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/NativeListBox.h"
 
@@ -165,6 +166,14 @@ TEST_F(RzColorComboTest, CustomColoursAreSixHexDigitsAndGoThroughTheStore) {
     Back->LoadCustomColors("Colors");
     EXPECT_EQ(Back->CustomColors()->Get(0), "ColorA=0000FF");
     EXPECT_EQ(Back->CustomColors()->Get(1), "ColorB=ABCDEF");
+    // A damaged stored value loads as white and the others still load; from code it still raises.
+    Store->WriteString("Colors", "ColorA", "zz");
+    Back->LoadCustomColors("Colors");
+    EXPECT_EQ(Back->CustomColors()->Get(0), "ColorA=FFFFFF");
+    EXPECT_EQ(Back->CustomColors()->Get(1), "ColorB=ABCDEF");
+    Lines.Clear();
+    Lines.Add("ColorA=zz");
+    EXPECT_THROW(Back->SetCustomColors(&Lines), EConvertError);
     delete Store;
     EXPECT_EQ(Back->RegIniFile(), nullptr);
 }

@@ -321,6 +321,26 @@ std::unique_ptr<TImageList> ColourImages() {
     return L;
 }
 
+// An image list freed while the toolbar still shows it: the toolbar lets it go, and its buttons, which
+// take their pictures from the toolbar, paint on without it.
+TEST_F(RzToolbarTest, AnImageListFreedUnderTheToolbarIsLetGo) {
+    auto Images = ColourImages();
+    TRzToolbar* T = Bar(0, FHost);
+    T->SetImages(Images.get());
+    auto* Open = new TRzToolButton(FOwner.get());
+    Open->SetImageIndex(0);
+    Open->SetParent(T);
+    Pump();
+    const TPoint I = Open->ClientToScreen(TPoint(4 + 8, Open->Height() / 2));
+    EXPECT_EQ(At(I.X, I.Y), clRed);
+    Images.reset();
+    EXPECT_EQ(T->Images(), nullptr);
+    T->Invalidate();
+    Open->Invalidate();
+    Pump();
+    EXPECT_NE(At(I.X, I.Y), clRed);
+}
+
 TEST_F(RzToolbarTest, AGroovedSpacerDrawsItsGrooveAndTurnsWithTheToolbar) {
     auto Images = ColourImages();
     TRzToolbar* T = Bar(0, FHost);
