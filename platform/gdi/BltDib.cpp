@@ -66,8 +66,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 HBITMAP CreateCompatibleBitmap(HDC h, int width, int height) {
     auto dc = gdi::LookupDC(h);
     if (!dc) return nullptr;
-    const gdi::Surface* s = dc->GetSurface();
-    const bool mono = !dc->fixedSurface && s && s->MonochromeDevice();
+    const gdi::Surface* s = dc->IsSurfaceDC() ? nullptr : dc->GetSurface();
+    const bool mono = s && s->MonochromeDevice();
     return CreateBitmap(width, height, 1, mono ? 1 : 32, nullptr);
 }
 

@@ -11,8 +11,8 @@ namespace gdi {
 
 const Rgn& DCObject::Clip() {
     if (FClipValid) return FClipCache;
-    const Surface* s = GetSurface();
-    FClipCache = s ? Rgn(win::RECT{0, 0, s->Width(), s->Height()}) : Rgn();
+    const win::SIZE size = SurfaceSize();
+    FClipCache = size.cx > 0 && size.cy > 0 ? Rgn(win::RECT{0, 0, size.cx, size.cy}) : Rgn();
     if (baseClip) FClipCache.Intersect(*baseClip);
     if (st.clip) {
         Rgn c = *st.clip;
@@ -60,6 +60,15 @@ win::HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, win::POINT offset, wi
     return MakeSurfaceDC(std::move(surface), offset, &r->rgn, deviceSize);
 }
 
+win::HDC CreatePendingSurfaceDC(win::SIZE size, std::function<std::shared_ptr<Surface>()> make) {
+    win::HDC h = MakeSurfaceDC(nullptr, win::POINT{0, 0}, nullptr, win::SIZE{});
+    if (auto dc = LookupDC(h)) {
+        dc->pendingSurface = std::move(make);
+        dc->pendingSize = size;
+    }
+    return h;
+}
+
 win::HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, win::POINT offset, const Rgn& visible,
                          win::SIZE deviceSize) {
     return MakeSurfaceDC(std::move(surface), offset, &visible, deviceSize);
@@ -67,7 +76,7 @@ win::HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, win::POINT offset, co
 
 bool SetSurfaceDCBase(win::HDC h, win::POINT offset, win::HRGN visible) {
     auto dc = LookupDC(h);
-    if (!dc || !dc->fixedSurface) return false;
+    if (!dc || !dc->IsSurfaceDC()) return false;
     dc->baseOffset = offset;
     if (visible) {
         auto r = LookupRegion(visible);
@@ -83,7 +92,8 @@ bool SetSurfaceDCBase(win::HDC h, win::POINT offset, win::HRGN visible) {
 bool GetTextContext(win::HDC h, TextContext& out) {
     auto dc = LookupDC(h);
     if (!dc) return false;
-    out.surface = dc->GetSurface();
+    out.surface = dc->pendingSurface ? nullptr : dc->GetSurface();
+    out.drawable = out.surface || dc->IsSurfaceDC();
     out.logicalToSurface = dc->Offset();
     out.font = dc->st.font;
     out.fontHandle = win::FromObject<win::HFONT>(dc->st.fontHandle);
@@ -421,13 +431,12 @@ namespace {
 // The DC's own clip region, or (when it has none) the whole device, in device coordinates.
 gdi::Rgn CurrentClip(gdi::DCObject& dc) {
     if (dc.st.clip) return *dc.st.clip;
-    const gdi::Surface* s = dc.GetSurface();
-    const int w = dc.deviceSize.cx > 0 ? dc.deviceSize.cx : s ? s->Width() : 0;
-    const int h = dc.deviceSize.cy > 0 ? dc.deviceSize.cy : s ? s->Height() : 0;
+    const SIZE size = dc.SurfaceSize();
+    const int w = dc.deviceSize.cx > 0 ? dc.deviceSize.cx : size.cx;
+    const int h = dc.deviceSize.cy > 0 ? dc.deviceSize.cy : size.cy;
     // A surface DC may sit anywhere on its surface: take the whole surface as seen from the device.
-    return gdi::Rgn(RECT{-dc.baseOffset.x, -dc.baseOffset.y,
-                         -dc.baseOffset.x + std::max(w, s ? s->Width() : 0),
-                         -dc.baseOffset.y + std::max(h, s ? s->Height() : 0)});
+    return gdi::Rgn(RECT{-dc.baseOffset.x, -dc.baseOffset.y, -dc.baseOffset.x + std::max(w, int(size.cx)),
+                         -dc.baseOffset.y + std::max(h, int(size.cy))});
 }
 
 int ClipResult(gdi::DCObject& dc) {
@@ -534,7 +543,9 @@ BOOL PtVisible(HDC h, int x, int y) {
 int GetDeviceCaps(HDC h, int index) {
     auto dc = LookupDC(h);
     if (!dc) return 0;
-    const gdi::Surface* s = dc->GetSurface();
+    const SIZE size = dc->SurfaceSize();
+    const int width = dc->deviceSize.cx > 0 ? dc->deviceSize.cx : size.cx;
+    const int height = dc->deviceSize.cy > 0 ? dc->deviceSize.cy : size.cy;
     switch (index) {
     case DRIVERVERSION:
         return 0x4000;
@@ -542,16 +553,19 @@ int GetDeviceCaps(HDC h, int index) {
         return DT_RASDISPLAY;
     case HORZRES:
     case DESKTOPHORZRES:
-        return dc->deviceSize.cx > 0 ? dc->deviceSize.cx : s ? s->Width() : 0;
+        return width;
     case VERTRES:
     case DESKTOPVERTRES:
-        return dc->deviceSize.cy > 0 ? dc->deviceSize.cy : s ? s->Height() : 0;
+        return height;
     case HORZSIZE: // millimetres at 96 pixels per inch
-        return (dc->deviceSize.cx > 0 ? dc->deviceSize.cx : s ? s->Width() : 0) * 254 / 960;
+        return width * 254 / 960;
     case VERTSIZE:
-        return (dc->deviceSize.cy > 0 ? dc->deviceSize.cy : s ? s->Height() : 0) * 254 / 960;
+        return height * 254 / 960;
     case BITSPIXEL:
-        return dc->fixedSurface ? 32 : (s && s->BitsPerPixel() == 1 && s->MonochromeDevice()) ? 1 : 32;
+        if (dc->IsSurfaceDC()) return 32;
+        if (const gdi::Surface* s = dc->GetSurface(); s && s->BitsPerPixel() == 1 && s->MonochromeDevice())
+            return 1;
+        return 32;
     case PLANES:
         return 1;
     case NUMCOLORS: // more than 256 colours: the platform answers -1

@@ -17,6 +17,7 @@
 #include "platform/gdi/Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace win {
@@ -121,12 +122,16 @@ win::HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, win::POINT offset, wi
                          win::SIZE deviceSize = {});
 win::HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, win::POINT offset, const Rgn& visible,
                          win::SIZE deviceSize = {});
+// A surface DC whose surface, of `size`, is made by `make` when its pixels are first read or drawn
+// (device (0,0) at the surface's (0,0)); until then it answers sizes, metrics and text extents.
+win::HDC CreatePendingSurfaceDC(win::SIZE size, std::function<std::shared_ptr<Surface>()> make);
 // Moves a surface DC or changes its visible region (the window moved or was uncovered).
 bool SetSurfaceDCBase(win::HDC dc, win::POINT offset, win::HRGN visible);
 
 // What the text code reads from a DC. All valid until the DC changes or is deleted.
 struct TextContext {
-    Surface* surface = nullptr;       // where the pixels go (null: nothing to draw on)
+    Surface* surface = nullptr;       // where the pixels go (null: nothing yet, see drawable)
+    bool drawable = false;            // the DC draws somewhere (a screen DC takes its surface when drawn on)
     win::POINT logicalToSurface;      // add to a logical point to get the surface point
     std::shared_ptr<FontObject> font; // the selected font object
     win::HFONT fontHandle = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/RegionImpl.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,15 +42,32 @@ public:
 
     DCState st;
     std::vector<DCState> saved;
-    // Surface DCs draw on a fixed surface; memory DCs on their selected bitmap.
-    std::shared_ptr<Surface> fixedSurface;
+    // Surface DCs draw on a fixed surface; memory DCs on their selected bitmap. A surface DC may get
+    // its surface only when its pixels are first read or drawn (pendingSurface makes it then, of
+    // pendingSize): a screen DC's picture of the screen is costly, and most screen DCs are only
+    // asked for text sizes, metrics or a compatible bitmap.
+    mutable std::shared_ptr<Surface> fixedSurface;
+    mutable std::function<std::shared_ptr<Surface>()> pendingSurface;
+    win::SIZE pendingSize{};
     win::POINT baseOffset;
     std::optional<Rgn> baseClip; // surface coordinates
     win::SIZE deviceSize;
 
+    bool IsSurfaceDC() const { return fixedSurface || pendingSurface; }
     Surface* GetSurface() const {
+        if (pendingSurface) {
+            auto make = std::move(pendingSurface);
+            pendingSurface = nullptr;
+            fixedSurface = make();
+        }
         if (fixedSurface) return fixedSurface.get();
         return st.bitmap ? st.bitmap->surface.get() : nullptr;
+    }
+    // The size of what the DC draws on, without making a pending surface.
+    win::SIZE SurfaceSize() const {
+        if (pendingSurface) return pendingSize;
+        const Surface* s = GetSurface();
+        return s ? win::SIZE{s->Width(), s->Height()} : win::SIZE{0, 0};
     }
     // Logical -> surface: add this.
     win::POINT Offset() const {

@@ -195,7 +195,7 @@ int OutputText(TextCall& c, int x, int y, win::UINT options, const win::RECT* re
     RunTarget t{c.dc, x, y, c.QuarterTurns(), nullptr};
     if ((options & win::ETO_OPAQUE) && rect) FillSolidRect(c.dc, *rect, c.ctx.bkColor);
     if ((options & win::ETO_CLIPPED) && rect) t.clip = rect;
-    if (c.ctx.surface) DrawLine(c, t, text, pens, start, start + width, top, -1);
+    if (c.ctx.drawable) DrawLine(c, t, text, pens, start, start + width, top, -1);
 
     if (updateCP) {
         win::POINT cp = c.ctx.currentPosition;
@@ -279,7 +279,7 @@ int DrawTextEx(HDC dc, const char* text, int count, RECT* rect, UINT format, DRA
         rect->bottom = layout.Bounds.bottom;
         return layout.Result;
     }
-    if (!c.ctx.surface) return layout.Result;
+    if (!c.ctx.drawable) return layout.Result;
     gdi::RunTarget t{dc, 0, 0, 0, (format & DT_NOCLIP) ? nullptr : rect};
     const bool expandTabs = format & DT_EXPANDTABS;
     const bool showAccelerator = !(format & DT_HIDEPREFIX);

@@ -118,10 +118,13 @@ struct Timer {
 struct DCInfo {
     HWND Hwnd = nullptr;
     bool Screen = false;
-    // Screen DCs: the snapshot drawn on, and a copy as it was handed out. What changed between them
-    // goes to the screen overlay on release.
-    std::shared_ptr<gdi::Surface> Shot;
-    std::shared_ptr<gdi::Surface> Before;
+    // Screen DCs: the snapshot drawn on, and a copy as it was taken. What changed between them goes
+    // to the screen overlay on release. The snapshot is taken when the DC's pixels are first used.
+    struct ScreenShot {
+        std::shared_ptr<gdi::Surface> Shot;
+        std::shared_ptr<gdi::Surface> Before;
+    };
+    std::shared_ptr<ScreenShot> Screenshot;
     RECT Bounds; // back-buffer area it may touch, window coordinates of the root
 };
 

@@ -512,15 +512,21 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT*
 HDC GetDC(HWND hwnd) {
     if (!hwnd) {
         State& s = Started();
-        RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        PresentAll();
-        std::shared_ptr<gdi::Surface> shot = s.Display->CaptureScreen(screen);
-        if (!shot) return nullptr;
-        HDC dc = gdi::CreateSurfaceDC(shot, POINT{0, 0});
+        const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        auto shot = std::make_shared<DCInfo::ScreenShot>();
+        // Most screen DCs only measure text: the screen is presented and captured when one is drawn
+        // on or read from.
+        HDC dc = gdi::CreatePendingSurfaceDC(SIZE{screen.right, screen.bottom}, [shot, screen] {
+            PresentAll();
+            State& now = S();
+            if (!now.Display) return std::shared_ptr<gdi::Surface>();
+            shot->Shot = now.Display->CaptureScreen(screen);
+            if (shot->Shot) shot->Before = shot->Shot->Clone();
+            return shot->Shot;
+        });
         DCInfo info;
         info.Screen = true;
-        info.Shot = shot;
-        info.Before = shot->Clone();
+        info.Screenshot = shot;
         s.Paint.DCs[dc] = info;
         return dc;
     }
@@ -552,7 +558,8 @@ int ReleaseDC(HWND, HDC dc) {
     if (!info.Screen)
         if (Window* w = Get(info.Hwnd)) MarkDirty(Root(w), info.Bounds);
     DeleteDC(dc);
-    if (info.Screen) AddToOverlay(*info.Before, *info.Shot);
+    if (info.Screen && info.Screenshot->Shot && info.Screenshot->Before)
+        AddToOverlay(*info.Screenshot->Before, *info.Screenshot->Shot);
     return 1;
 }
 

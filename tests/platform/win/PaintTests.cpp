@@ -6,6 +6,7 @@
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Draw.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/Region.h"
 
 #include <cstring>
@@ -22,6 +23,14 @@ constexpr COLORREF kBlue = 0xFF0000;
 constexpr gdi::Pixel kRedPixel = 0xFFFF0000u;
 constexpr gdi::Pixel kGreenPixel = 0xFF00FF00u;
 constexpr gdi::Pixel kBluePixel = 0xFF0000FFu;
+
+// Fills a rectangle through a DC of the window's got outside WM_PAINT, and gives the DC back.
+void FillOutsidePaint(HWND h, HDC dc, RECT r, COLORREF color) {
+    HBRUSH b = CreateSolidBrush(color);
+    FillRect(dc, &r, b);
+    DeleteObject(ToObject(b));
+    ReleaseDC(h, dc);
+}
 
 // Fills the client area with a colour on WM_PAINT, into the DC in wParam when there is one.
 Handler Filler(COLORREF color, std::vector<RECT>* painted = nullptr) {
@@ -256,18 +265,48 @@ TEST_F(PaintTest, LayeredWindowsBlendOverWhatIsBelow) {
 TEST_F(PaintTest, WindowDCIncludesTheFrameAndTheScreenDCReadsWhatIsShown) {
     HWND w = Make("w", WS_POPUP | WS_VISIBLE | WS_BORDER, 0, Box(10, 10, 50, 50), nullptr, Filler(kGreen));
     Pump();
-    HDC dc = GetWindowDC(w);
-    HBRUSH red = CreateSolidBrush(kRed);
-    RECT frame{0, 0, 50, 1};
-    FillRect(dc, &frame, red);
-    DeleteObject(ToObject(red));
-    ReleaseDC(w, dc);
+    FillOutsidePaint(w, GetWindowDC(w), RECT{0, 0, 50, 1}, kRed);
     FlushDisplay();
     EXPECT_EQ(Display().PixelAt(20, 10), kRedPixel);
     HDC screen = GetDC(nullptr);
     EXPECT_EQ(GetPixel(screen, 30, 30), kGreen);
     EXPECT_EQ(GetPixel(screen, 20, 10), kRed);
     ReleaseDC(nullptr, screen);
+}
+
+// Controls measure text through screen DCs all the time: that must not compose the screen. A screen
+// DC takes its picture when it is first read or drawn on, and then sees what is shown at that time.
+TEST_F(PaintTest, AScreenDCTakesItsPictureOnlyWhenItsPixelsAreUsed) {
+    HWND w = Make("w", WS_POPUP | WS_VISIBLE, 0, Box(10, 10, 50, 50), nullptr, Filler(kGreen));
+    Pump();
+    const int before = Display().Captures();
+    HDC screen = GetDC(nullptr);
+    SIZE extent{};
+    EXPECT_TRUE(GetTextExtentPoint32(screen, "Wide", 4, &extent));
+    EXPECT_GT(extent.cx, 0);
+    TEXTMETRIC tm{};
+    EXPECT_TRUE(GetTextMetrics(screen, &tm));
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(GetDeviceCaps(screen, VERTRES), GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+    RECT clip{};
+    GetClipBox(screen, &clip);
+    EXPECT_EQ(clip, (RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}));
+    HBITMAP compatible = CreateCompatibleBitmap(screen, 4, 4);
+    BITMAP info{};
+    ASSERT_EQ(GetObject(ToObject(compatible), sizeof(info), &info), static_cast<int>(sizeof(info)));
+    EXPECT_EQ(info.bmBitsPixel, 32);
+    DeleteObject(ToObject(compatible));
+    EXPECT_EQ(Display().Captures(), before);
+    // Painted after the DC was handed out, read through it afterwards.
+    FillOutsidePaint(w, GetDC(w), RECT{0, 0, 50, 50}, kRed);
+    EXPECT_EQ(GetPixel(screen, 30, 30), kRed);
+    EXPECT_EQ(Display().Captures(), before + 1);
+    ReleaseDC(nullptr, screen);
+    // A screen DC that only measured leaves nothing on the screen.
+    FlushDisplay();
+    EXPECT_EQ(Display().PixelAt(30, 30), kRedPixel);
 }
 
 } // namespace

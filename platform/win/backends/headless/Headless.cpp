@@ -78,6 +78,7 @@ void HeadlessBackend::SetMonitors(std::vector<MonitorDesc> monitors) {
 }
 
 std::unique_ptr<gdi::Surface> HeadlessBackend::CaptureScreen(const win::RECT& r) {
+    ++FCaptures;
     auto full = Compose();
     int w = std::max(0, static_cast<int>(r.right - r.left)),
         h = std::max(0, static_cast<int>(r.bottom - r.top));

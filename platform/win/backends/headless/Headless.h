@@ -27,6 +27,8 @@ public:
     std::vector<MonitorDesc> Monitors() override;
     bool HasCompositor() override { return true; }
     std::unique_ptr<gdi::Surface> CaptureScreen(const win::RECT& r) override;
+    // How many pictures of the screen were taken: each one composes every window.
+    int Captures() const { return FCaptures; }
 
     NativeId CreateNative(const NativeWindowDesc& desc) override;
     void DestroyNative(NativeId window) override;
@@ -138,6 +140,7 @@ private:
     bool FHasClipboard = false;
     std::unique_ptr<gdi::Surface> FClipboardImage;
     int FBeeps = 0;
+    int FCaptures = 0;
 
     mutable std::mutex FLock;
     std::condition_variable FWake;
