@@ -234,7 +234,7 @@ private:
 
     // False with the cause in Cause when the title cannot be read or its stream decoded.
     bool Decode(std::string& Cause) {
-        std::vector<std::uint8_t> buffer(std::size_t(kReadBlocks) * kBlockSize);
+        std::vector<std::uint8_t> buffer(std::size_t(kReadBlocks) * kBlockSize + kDecoderInputPadding);
         std::vector<StreamPayload> payloads;
         FFilling = Buffer();
         const std::size_t chunkSamples = std::size_t(kChunkFrames) * kStereoChannels;

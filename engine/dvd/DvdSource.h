@@ -15,6 +15,10 @@
 namespace dvd {
 
 constexpr int kBlockSize = 2048;
+// The decoders' parsers read a little past the end of the data they are given (the codec library's
+// input padding, 64 bytes): every buffer of blocks handed to them carries that many zero bytes after
+// its blocks.
+constexpr std::size_t kDecoderInputPadding = 64;
 
 // Identifies an elementary stream in the program stream: the sub-stream number of private stream 1
 // (0x80-0x87 AC-3, 0x88-0x8f DTS, 0xa0-0xa7 LPCM, 0x20-0x3f sub-pictures) or the PES stream id of

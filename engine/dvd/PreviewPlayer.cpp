@@ -8,9 +8,6 @@ namespace dvd {
 namespace {
 
 constexpr int kPreviewReadBlocks = 16;
-// The decoder's parser reads a little past the end of the data it is given (FFmpeg's input padding,
-// 64 bytes): the read buffer carries that many zero bytes after its blocks.
-constexpr std::size_t kDecoderInputPadding = 64;
 constexpr int kDefaultFrameRate = 25;
 // Times closer than this are the same instant (half a millisecond).
 constexpr double kSameTime = 0.0005;

@@ -68,7 +68,7 @@ bool VideoProducer::Push(DecodedBatch&& Batch) {
 }
 
 void VideoProducer::Work() {
-    std::vector<std::uint8_t> buffer(std::size_t(kVideoReadBlocks) * kBlockSize);
+    std::vector<std::uint8_t> buffer(std::size_t(kVideoReadBlocks) * kBlockSize + kDecoderInputPadding);
     for (;;) {
         int count = FReader->Read(buffer.data(), kVideoReadBlocks);
         if (count < 0) return Fail(dcrDecodingError, "reading", "the title's files could not be read");
