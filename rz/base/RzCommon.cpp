@@ -111,6 +111,13 @@ int GetMinFontHeight(TFont* Font) {
     return TScreenFontDC(Font).Metrics().tmHeight + kMinFontHeightExtra;
 }
 
+TSize ScreenTextExtent(TFont* Font, const std::string& Text) {
+    TScreenFontDC DC(Font);
+    SIZE S{};
+    GetTextExtentPoint32(DC.DC(), Text.c_str(), static_cast<int>(Text.size()), &S);
+    return TSize{S.cx, S.cy};
+}
+
 int GetAvgCharWidth(TFont* Font) {
     TScreenFontDC DC(Font);
     SIZE Size{};

@@ -27,6 +27,8 @@ win::HFONT RotateFont(TFont* Font, int Angle);
 bool IsTrueTypeFont(TFont* Font);
 int GetMinFontHeight(TFont* Font);
 int GetAvgCharWidth(TFont* Font);
+// The size of Text in Font.
+TSize ScreenTextExtent(TFont* Font, const std::string& Text);
 
 // Text drawn with the platform's DrawText in the canvas's font and font colour over a clear background;
 // the height of the text, as DrawText answers.

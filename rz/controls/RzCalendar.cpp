@@ -37,16 +37,6 @@ bool Inside(const TRect& R, int X, int Y) {
     return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
 }
 
-TSize ScreenTextExtent(TFont* Font, const std::string& Text) {
-    HDC DC = GetDC(nullptr);
-    HGDIOBJ Old = SelectObject(DC, ToObject(Font->Handle()));
-    SIZE S{};
-    GetTextExtentPoint32(DC, Text.c_str(), static_cast<int>(Text.size()), &S);
-    SelectObject(DC, Old);
-    ReleaseDC(nullptr, DC);
-    return TSize{S.cx, S.cy};
-}
-
 } // namespace
 
 // ---- TRzCalendarColors

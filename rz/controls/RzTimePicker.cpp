@@ -38,16 +38,6 @@ TPoint AtAngle(TPoint Centre, double Angle, int Distance) {
                   Centre.Y + Rounded(std::sin(Angle) * Distance));
 }
 
-TSize ScreenTextExtent(TFont* Font, const std::string& Text) {
-    HDC DC = GetDC(nullptr);
-    HGDIOBJ Old = SelectObject(DC, ToObject(Font->Handle()));
-    SIZE S{};
-    GetTextExtentPoint32(DC, Text.c_str(), static_cast<int>(Text.size()), &S);
-    SelectObject(DC, Old);
-    ReleaseDC(nullptr, DC);
-    return TSize{S.cx, S.cy};
-}
-
 // The library's round radio image on Back: a shadow ring, a window-coloured well and a highlight dot.
 void PaintClassicRadio(TBitmap* Glyph, bool Checked, TColor Back) {
     const TColor Shadow = ColorToRGB(clBtnShadow);
