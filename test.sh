@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: first the normal build, then the
-# sanitizer build (address + undefined behaviour), then a thread-sanitizer build of the tests whose
-# code runs on several threads (the engine's conversion worker and the callbacks on the caller's
-# thread). SKIP_SANITIZE=1 runs the first only.
+# Installs what is missing, builds and runs every test: the normal build makes the application, its
+# tools and the benchmarks; the sanitizer build (address + undefined behaviour) makes everything with
+# the tests and runs them; then a thread-sanitizer build runs the tests whose code runs on several
+# threads (the engine's conversion worker and the callbacks on the caller's thread). The tests are
+# compiled once, in the build that checks the most: compiling them was half of each build.
+# SKIP_SANITIZE=1 builds and runs the tests in the normal build instead, and nothing else.
 # Each stage prints its wall time, and a summary at the end lists them with the compiler cache's hits.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -72,9 +74,11 @@ test_tsan() {
 
 stage setup ./scripts/setup
 
-stage build configure_and_build build
-stage test run_tests build
-if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
+if [ "${SKIP_SANITIZE:-0}" = 1 ]; then
+  stage build configure_and_build build -DVANTLOR_TESTS=ON
+  stage test run_tests build
+else
+  stage build configure_and_build build -DVANTLOR_TESTS=OFF
   stage build-sanitize configure_and_build build-sanitize -DSANITIZE=ON -DVANTLOR_BENCH=OFF
   stage test-sanitize run_tests build-sanitize
   stage build-tsan build_tsan
