@@ -1,0 +1,71 @@
+# Sources compiled by themselves rather than in a batch (see vantlor_batched_sources): each defines
+# file-local names (constants, helpers, test fixtures) that another source of its target also defines,
+# or opens a namespace for the rest of its file. A new clash shows as a redefinition error in a batch
+# file: list the source named in the error here.
+set(VANTLOR_COMPILE_ALONE
+  app/dialogs/JumpToFrm.cpp
+  app/dialogs/OptionFrm.cpp
+  app/dialogs/PreviewPromptFrm.cpp
+  app/dialogs/ShutDownFrm.cpp
+  conversion/VendorEncoderObject.cpp
+  conversion/main/MainFrmPreview.cpp
+  conversion/main/MainFrmRun.cpp
+  conversion/source/DVDSourceChoices.cpp
+  conversion/source/DVDSourceForm.cpp
+  engine/dvd/AudioOutput.cpp
+  engine/dvd/IfoCheck.cpp
+  engine/dvd/PreviewPlayer.cpp
+  engine/dvd/PreviewSound.cpp
+  output/encoders/OggSettingFrm.cpp
+  output/profiles/MOVPage.cpp
+  output/profiles/MP4Page.cpp
+  output/profiles/MPEGPage.cpp
+  output/profiles/ProfileAdvancedSettingsFrm.cpp
+  output/profiles/RealPage.cpp
+  platform/core/IniFiles.cpp
+  platform/gui/NativeHeader.cpp
+  platform/gui/NativeListBox.cpp
+  platform/gui/NativeListView.cpp
+  platform/gui/NativeTab.cpp
+  platform/gui/NativeTree.cpp
+  skin/boxes/SkinMemo.cpp
+  skin/boxes/SkinPickerListBoxes.cpp
+  skin/boxes/SkinUpDown.cpp
+  skin/controls/SkinGauge.cpp
+  skin/controls/SkinScrollBar.cpp
+  skin/controls/SkinScrollPanel.cpp
+  skin/controls/SkinStatusBar.cpp
+  skin/extra/SkinColorGrid.cpp
+  skin/extra/SkinGridInput.cpp
+  skin/extra/SkinLinkControls.cpp
+  skin/extra/SkinOfficeListBox.cpp
+  skin/menus/SkinImagesMenu.cpp
+  skin/model/SkinListData.cpp
+  skin/model/SkinMenuData.cpp
+  skin/model/SkinObjectData.cpp
+  skin/model/SpEffectBmp.cpp
+  tests/conversion/PluginRunTests.cpp
+  tests/conversion/main/OutputEndToEndTests.cpp
+  tests/conversion/main/OutputSettingChoices.cpp
+  tests/engine/dvd/DvdEngineTests.cpp
+  tests/engine/dvd/DvdSourceTests.cpp
+  tests/engine/dvd/PreviewSoundTests.cpp
+  tests/engine/dvd/PreviewTests.cpp
+  tests/engine/plugins/LavAudioFlushTests.cpp
+  tests/engine/plugins/PresetEncodingTests.cpp
+  tests/platform/gdi/CodecTests.cpp
+  tests/platform/gdi/FontTests.cpp
+  tests/platform/gdi/TextTests.cpp
+  tests/platform/gui/SplitterTests.cpp
+  tests/platform/win/OrderTests.cpp
+  tests/rz/controls/RzDateTimeTextTests.cpp
+  tests/rz/controls/RzDropDownEditTests.cpp
+  tests/skin/controls/SkinCoolBarTests.cpp
+  tests/skin/extra/SkinExtraListsPictureTests.cpp
+  tests/skin/extra/SkinMDITabsBarTests.cpp
+  tests/skin/extra/SkinOfficeListBoxTests.cpp
+  tests/skin/extra/SkinTabsTests.cpp
+  tests/skin/extra/SkinToolBarExTests.cpp
+  tests/skin/form/SkinFormPaintTests.cpp
+  tests/skin/form/SkinFrameTests.cpp
+)
