@@ -30,12 +30,6 @@ namespace {
 constexpr double kShortTitleSeconds = 90.0; // the sample DVD's second title
 constexpr double kShortTitleTone = 550.0;   // its first audio stream
 constexpr double kDurationTolerance = 0.05;
-// The custom MP3 choice leaves "Write "VBR Info" Tag" unticked, as the dialog opens, so variable
-// bitrate goes out with {14, 0} and the plug-in writes no information frame: no decoder learns the
-// encoder's delay or the last frame's padding, and the file decodes as whole frames of 1,152 samples:
-// the 90 seconds at 32 kHz come back as 2,502 frames, 72 ms longer. Ticked, the file decodes to the
-// title's length (the plug-in's tests show both).
-constexpr double kMp3WithoutInfoFrameTolerance = 2 * 1152 / 32000.0 + 0.001;
 constexpr double kBitrateTolerance = 0.2; // of the nominal rate
 
 void ClickOk(AppHarness& H, TCustomForm* Form, const char* Ok) {
@@ -164,7 +158,7 @@ const ChoiceCase kChoices[] = {
          PickPreset(D, "VBR Quality-4(128 kbit/s)");
      },
      "ogg", "vorbis", 0, 128000},
-    {"Mp3CustomVbr32k", kMp3WithoutInfoFrameTolerance,
+    {"Mp3CustomVbr32k", kDurationTolerance,
      [](AppHarness& H, TOutputSettingsForm* D) { PickCustom(H, D, "LameSettingForm", ChooseMp3Vbr32k); },
      "mp3", "mp3", 32000, 0},
     {"WavCustomALaw", kDurationTolerance,
