@@ -27,15 +27,11 @@ using namespace testing_support;
 
 namespace {
 
+constexpr double kLongTitleSeconds = 150.0; // the sample DVD's first title
+constexpr double kLongTitleTone = 440.0;    // its first audio stream
 constexpr double kShortTitleSeconds = 90.0; // the sample DVD's second title
-constexpr double kShortTitleTone = 550.0;   // its first audio stream
+constexpr double kShortTitleTone = 550.0;
 constexpr double kDurationTolerance = 0.05;
-// The custom MP3 choice leaves "Write "VBR Info" Tag" unticked, as the dialog opens, so variable
-// bitrate goes out with {14, 0} and the plug-in writes no information frame: no decoder learns the
-// encoder's delay or the last frame's padding, and the file decodes as whole frames of 1,152 samples:
-// the 90 seconds at 32 kHz come back as 2,502 frames, 72 ms longer. Ticked, the file decodes to the
-// title's length (the plug-in's tests show both).
-constexpr double kMp3WithoutInfoFrameTolerance = 2 * 1152 / 32000.0 + 0.001;
 constexpr double kBitrateTolerance = 0.2; // of the nominal rate
 
 void ClickOk(AppHarness& H, TCustomForm* Form, const char* Ok) {
@@ -164,7 +160,7 @@ const ChoiceCase kChoices[] = {
          PickPreset(D, "VBR Quality-4(128 kbit/s)");
      },
      "ogg", "vorbis", 0, 128000},
-    {"Mp3CustomVbr32k", kMp3WithoutInfoFrameTolerance,
+    {"Mp3CustomVbr32k", kDurationTolerance,
      [](AppHarness& H, TOutputSettingsForm* D) { PickCustom(H, D, "LameSettingForm", ChooseMp3Vbr32k); },
      "mp3", "mp3", 32000, 0},
     {"WavCustomALaw", kDurationTolerance,
@@ -221,7 +217,8 @@ TEST(OutputEndToEndReopen, AnM4ATaskStaysM4A) {
     EXPECT_EQ(Ext, "mp4");
 }
 
-// The quick menu's "To FLAC" on both task rows: both titles become FLAC files.
+// The quick menu's "To FLAC" on both task rows: both titles become FLAC files of their own length and
+// tone.
 TEST(OutputEndToEndQuickMenu, ToFlacOnTwoRows) {
     AppHarness H;
     TempFolder Out;
@@ -246,13 +243,21 @@ TEST(OutputEndToEndQuickMenu, ToFlacOnTwoRows) {
     EXPECT_EQ(Statuses, (std::vector<std::string>{"Completed", "Completed"}));
     const std::vector<std::string> Files = FilesIn(Out.Path());
     ASSERT_EQ(Files.size(), 2u);
-    for (const std::string& File : Files) {
-        SCOPED_TRACE(File);
-        EXPECT_EQ(std::filesystem::path(File).extension(), ".flac");
-        const AudioProbe P = ProbeAudio(File);
+    const struct {
+        const char* Name;
+        double Seconds;
+        double Tone;
+    } Titles[] = {{"SAMPLE_DVD_T01.flac", kLongTitleSeconds, kLongTitleTone},
+                  {"SAMPLE_DVD_T02.flac", kShortTitleSeconds, kShortTitleTone}};
+    for (std::size_t I = 0; I < Files.size(); ++I) {
+        SCOPED_TRACE(Files[I]);
+        EXPECT_EQ(std::filesystem::path(Files[I]).filename(), Titles[I].Name);
+        const AudioProbe P = ProbeAudio(Files[I]);
         ASSERT_EQ(P.Error, "");
         EXPECT_EQ(P.Codec, "flac");
-        EXPECT_GT(P.Seconds, 0);
+        EXPECT_EQ(P.Channels, 2);
+        EXPECT_NEAR(P.Seconds, Titles[I].Seconds, kDurationTolerance);
+        EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), Titles[I].Tone, 5);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "rz/base/RzGlyphButton.h"
 #include "rz/controls/RzComboBox.h"
 
+#include <gtest/gtest.h>
+
 namespace testing_support {
 
 constexpr int kMpeg1At32000Item = 2;
@@ -17,6 +19,10 @@ void ChooseMp3Vbr32k(TCustomForm* Form) {
     L->cbSamplerate->SetItemIndex(kMpeg1At32000Item);
     L->cbSamplerateClick(L->cbSamplerate);
     L->rbVBR->SetChecked(true);
+    // The information frame tells decoders the encoder's delay and the last frame's padding; without
+    // it the file decodes as whole frames, up to 72 ms longer at 32 kHz.
+    EXPECT_TRUE(L->chkWriteVBRInfoTag->Enabled());
+    L->chkWriteVBRInfoTag->SetChecked(true);
 }
 
 void ChooseWavALaw(TCustomForm* Form) {

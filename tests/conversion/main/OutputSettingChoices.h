@@ -6,7 +6,8 @@ class TCustomForm;
 
 namespace testing_support {
 
-// MP3: a specified sample rate of "MPEG-1: 32000 Hz" and variable bitrate.
+// MP3: a specified sample rate of "MPEG-1: 32000 Hz" and variable bitrate with "Write \"VBR Info\" Tag"
+// ticked.
 void ChooseMp3Vbr32k(TCustomForm* LameSettingForm);
 // WAV: the "A-Law" compression.
 void ChooseWavALaw(TCustomForm* WaveSettingForm);

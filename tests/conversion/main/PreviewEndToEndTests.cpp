@@ -115,7 +115,8 @@ TEST(PreviewEndToEnd, TheTitleShowsItsFramePlaysStopsAndMovesByChapterAndJump) {
         H.Advance(100);
         if (TspSkinMenu* Menu = ExistingSkinMenu(F->DSF); Menu && !Menu->LevelList.empty()) {
             SaveWindowPicture(Menu->LevelList[0]->Handle(), BinaryDir() + "/pngs/preview-popup.png");
-            H.SavePng(F, "preview-popup-open.png");
+            // The popup is a window of its own: the whole screen shows it over the picture.
+            EXPECT_TRUE(H.Display().SaveScreenPng(BinaryDir() + "/pngs/preview-popup-open.png"));
         } else {
             ADD_FAILURE() << "no popup over the picture";
         }
@@ -258,7 +259,8 @@ namespace {
 TEST(PreviewEndToEnd, DuringAVideoRunOnlyTheConvertingPreviewDraws) {
     AppHarness H;
     // The output dialog opens on the video family with this MP4 profile, the last one chosen.
-    H.Folder().Write("Vantlor.ini", "[LastSettings]\nLastOutputFormat=3\nLastMP4Profile=MP4 - MPEG-4 Video\n");
+    H.Folder().Write("Vantlor.ini",
+                     "[LastSettings]\nLastOutputFormat=3\nLastMP4Profile=MP4 - MPEG-4 Video\n");
     H.Folder().Write("LastVideoProfile.pf", "");
     SilentEngine Engine;
     TempFolder Out;

@@ -5,6 +5,7 @@
 
 #include "platform/gui/Edits.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/NativeListBox.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,31 @@ TEST_F(RzFontComboTest, AChosenFontIsCopiedToTheTopOnceAboveTheSeparator) {
     Choose(C, "Courier New");
     EXPECT_EQ(C->Items()->Count(), Count + 1);
     EXPECT_EQ(C->ItemIndex(), 0);
-    // The separator runs under the recent fonts in the open list.
+    // The separator runs under the recent fonts in the open list, across the whole row, and under no
+    // other row. The selection moves off the recent row so that its focus frame leaves the line alone.
+    C->SetDroppedDown(true);
+    Pump();
+    Press(VK_DOWN);
+    auto ScreenRow = [&](int Index) {
+        RECT Row{};
+        SendMessage(C->ListHandle(), LB_GETITEMRECT, static_cast<WPARAM>(Index),
+                    reinterpret_cast<LPARAM>(&Row));
+        POINT TopLeft{Row.left, Row.top}, BottomRight{Row.right, Row.bottom};
+        ClientToScreen(C->ListHandle(), &TopLeft);
+        ClientToScreen(C->ListHandle(), &BottomRight);
+        return TRect(TopLeft.x, TopLeft.y, BottomRight.x, BottomRight.y);
+    };
+    const TRect Recent = ScreenRow(C->Fonts().MRUCount);
+    const TRect Later = ScreenRow(C->Fonts().MRUCount + 2);
+    ASSERT_GT(Recent.Height(), 2);
     SavePng("rz_fontcombo.png");
+    for (int X = Recent.Left; X < Recent.Right; ++X)
+        EXPECT_EQ(Pixel(X, Recent.Bottom - 1), ColorToRGB(clWindowText)) << X;
+    EXPECT_NE(Pixel(Recent.Left + 1, Recent.Bottom - 2), ColorToRGB(clWindowText)) << "one line only";
+    for (int X : {Later.Left + 1, Later.Right - 2})
+        EXPECT_EQ(Pixel(X, Later.Bottom - 1), ColorToRGB(clWindow)) << "no line under a later row, " << X;
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(C->DroppedDown());
 }
 
 TEST_F(RzFontComboTest, RecentFontsAreForgottenWithANewListAndKeptWithinTheirLimit) {

@@ -67,8 +67,15 @@ TEST_F(RzLstBoxTest, TypedPrefixesSelectWithKeyPressAndMatchButNoClick) {
 TEST_F(RzLstBoxTest, ASpaceSearchesOnlyWhereItDoesNotSelect) {
     struct TCase {
         bool Extended;
+        const char* Search;
         int Index;
-    } Cases[] = {{true, 1}, {false, -1}};
+        std::vector<bool> Selected;
+    } Cases[] = {
+        // The space is part of the search: "a c" finds its row, which alone is selected.
+        {true, "a c", 1, {false, true, false}},
+        // The space toggles the caret row that "a" found, and "ac" then finds nothing.
+        {false, "a", 0, {false, false, false}},
+    };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Extended);
         auto* L = List({"a b", "a c", "a x"});
@@ -77,13 +84,12 @@ TEST_F(RzLstBoxTest, ASpaceSearchesOnlyWhereItDoesNotSelect) {
         L->SetFocus();
         Pump();
         Type("a c");
-        // With the space part of the search "a c" finds its row; without, "ac" finds nothing.
-        if (C.Extended) {
-            EXPECT_EQ(L->SearchString(), "a c");
-            EXPECT_EQ(L->ItemIndex(), C.Index);
-        } else {
-            EXPECT_NE(L->SearchString(), "a c");
-        }
+        EXPECT_EQ(L->SearchString(), C.Search);
+        EXPECT_EQ(L->ItemIndex(), C.Index);
+        std::vector<bool> Selected;
+        for (int I = 0; I < L->Items()->Count(); ++I)
+            Selected.push_back(L->Selected(I));
+        EXPECT_EQ(Selected, C.Selected);
         delete L;
     }
 }

@@ -66,19 +66,23 @@ TEST_F(RzToolbarCustomizeTest, TheDialogOpensBesideTheToolbarAndInsideTheWorkAre
         const char* Name;
         TAlign Align;
         int FormLeft, FormTop;
+        TRect Bounds; // where a free toolbar is put; empty for the others
     };
     const Case Cases[] = {
-        {"top", alTop, 100, 100},
-        {"bottom, near the screen's bottom", alBottom, 100, WorkArea.Bottom - 220},
-        {"top, at the right edge", alTop, WorkArea.Right - 150, 100},
-        // A toolbar that fills its parent is treated like one at the top.
-        {"client", alClient, 100, 100},
+        {"top", alTop, 100, 100, {}},
+        {"bottom, near the screen's bottom", alBottom, 100, WorkArea.Bottom - 220, {}},
+        {"top, at the right edge", alTop, WorkArea.Right - 150, 100, {}},
+        // A toolbar that fills its parent, or one placed by its own rule, is treated like one at the top.
+        {"client", alClient, 100, 100, {}},
+        {"custom, in the middle of the form", alCustom, 100, 100, TRect(40, 60, 240, 90)},
     };
     for (const Case& C : Cases) {
         FForm->SetBounds(C.FormLeft, C.FormTop, 400, 200);
         Bar->SetAlign(C.Align);
+        if (C.Bounds.Width() > 0) Bar->SetBoundsRect(C.Bounds);
         auto D = Open();
         const TRect R = Bar->BoundsRect();
+        if (C.Bounds.Width() > 0) EXPECT_EQ(R, C.Bounds) << C.Name;
         const TPoint Origin = FForm->ClientToScreen(TPoint(0, 0));
         int Left = Origin.X + R.Left + 15;
         int Top = Origin.Y + (C.Align == alBottom ? R.Top - D->Height() - 5 : R.Bottom) + 25;

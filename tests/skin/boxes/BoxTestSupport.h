@@ -24,32 +24,40 @@ namespace skin_boxes_test {
 
 using namespace skin_controls_test;
 
-// boxes.bmp (60 x 40), coded:
-//   list frame (0,0)-(20,20), client (2,2)-(18,18); items (20,0)-(40,10), active (20,10)-(40,20),
-//   focus (20,20)-(40,30).
-//   combo (0,20)-(20,32), client (2,2)-(14,10), button (14,2)-(18,10); item field (40,0)-(52,8);
-//   button pictures hot (40,10)-(44,18), pressed (44,10)-(48,18), disabled (48,10)-(52,18).
+// boxes.bmp (60 x 60), coded; rows and fields are 20 pixels high, room for a line of the default font:
+//   list frame (0,0)-(20,20), client (2,2)-(18,18); items (20,0)-(40,20), active (20,20)-(40,40),
+//   focus (20,40)-(40,60).
+//   combo (0,20)-(20,42), client (2,2)-(14,20), button (14,2)-(18,20); item field (40,0)-(52,18);
+//   button pictures hot (40,20)-(44,38), pressed (44,20)-(48,38), disabled (48,20)-(52,38).
+constexpr int kBoxesPictureWidth = 60, kBoxesPictureHeight = 60;
+constexpr int kBoxRowHeight = 20;
+
+inline TExtraPicture BoxesPicture() {
+    return {"boxes.bmp", kBoxesPictureWidth, kBoxesPictureHeight, Coded};
+}
+
 inline std::vector<TExtraControl> BoxControls() {
     return {
         {"lb:listbox",
          "pictureindex=6\nskinrect=0,0,20,20\nlefttoppoint=2,2\nrighttoppoint=18,2\n"
          "leftbottompoint=2,18\nrightbottompoint=18,18\nclientrect=2,2,18,18\n"
-         "itemrect=20,0,40,10\nactiveitemrect=20,10,40,20\nfocusitemrect=20,20,40,30\n"
-         "itemtextrect=2,0,18,10\nfontcolor=255\nactivefontcolor=65280\nfocusfontcolor=16711680\n"},
+         "itemrect=20,0,40,20\nactiveitemrect=20,20,40,40\nfocusitemrect=20,40,40,60\n"
+         "itemtextrect=2,0,18,20\nfontcolor=255\nactivefontcolor=65280\nfocusfontcolor=16711680\n"},
         {"lbnoitem:listbox", "pictureindex=6\nskinrect=0,0,20,20\nlefttoppoint=2,2\nrighttoppoint=18,2\n"
                              "leftbottompoint=2,18\nrightbottompoint=18,18\nclientrect=2,2,18,18\n"},
-        {"cb:combobox", "pictureindex=6\nskinrect=0,20,20,32\nlefttoppoint=2,2\nrighttoppoint=14,2\n"
-                        "clientrect=2,2,14,10\nbuttonrect=14,2,18,10\nitemrect=40,0,52,8\n"
-                        "itemtextrect=1,0,11,8\nlistboxname=lb\nactivebuttonrect=40,10,44,18\n"
-                        "downbuttonrect=44,10,48,18\nunenabledbuttonrect=48,10,52,18\nfontcolor=255\n"},
+        {"cb:combobox", "pictureindex=6\nskinrect=0,20,20,42\nlefttoppoint=2,2\nrighttoppoint=14,2\n"
+                        "clientrect=2,2,14,20\nbuttonrect=14,2,18,20\nitemrect=40,0,52,18\n"
+                        "itemtextrect=1,0,11,18\nlistboxname=lb\nactivebuttonrect=40,20,44,38\n"
+                        "downbuttonrect=44,20,48,38\nunenabledbuttonrect=48,20,52,38\nfontcolor=255\n"},
         {"edit:edit", "pictureindex=6\nskinrect=0,0,20,20\ndisabledfontcolor=4210752\n"},
         // The list box with a check cell at the items' left and check pictures (52,0)-(56,4) and
-        // (56,0)-(60,4).
+        // (56,0)-(60,4); yellow text, green when active, white when focused.
         {"clb:checklistbox", "pictureindex=6\nskinrect=0,0,20,20\nlefttoppoint=2,2\nrighttoppoint=18,2\n"
                              "leftbottompoint=2,18\nrightbottompoint=18,18\nclientrect=2,2,18,18\n"
-                             "itemrect=20,0,40,10\nactiveitemrect=20,10,40,20\nfocusitemrect=20,20,40,30\n"
-                             "itemtextrect=4,0,18,10\nitemcheckrect=0,0,4,10\ncheckimagerect=52,0,56,4\n"
-                             "uncheckimagerect=56,0,60,4\n"},
+                             "itemrect=20,0,40,20\nactiveitemrect=20,20,40,40\nfocusitemrect=20,40,40,60\n"
+                             "itemtextrect=4,0,18,20\nitemcheckrect=0,0,4,20\ncheckimagerect=52,0,56,4\n"
+                             "uncheckimagerect=56,0,60,4\nfontcolor=65535\nactivefontcolor=65280\n"
+                             "focusfontcolor=16777215\n"},
     };
 }
 
@@ -65,7 +73,7 @@ public:
 
 class BoxTest : public SkinControlTest {
 protected:
-    std::vector<TExtraPicture> ExtraPictures() const override { return {{"boxes.bmp", 60, 40, Coded}}; }
+    std::vector<TExtraPicture> ExtraPictures() const override { return {BoxesPicture()}; }
     std::vector<TExtraControl> ExtraControls() const override { return BoxControls(); }
 
     void SetUp() override {

@@ -223,10 +223,10 @@ TEST_F(CheckListBoxTest, TheSkinsCheckPicturesAndCheckCell) {
     L->SetItemEnabled(3, false);
     L->SetState(3, cbChecked);
     Pump();
-    // Item I starts at screen (12, 12 + 10 I); its 4 x 4 picture is centred in the cell (0,0)-(4,10),
-    // so picture pixel (1, 0) shows at item pixel (1, 3). The screen reads 0xRRGGBB.
+    // Item I starts at screen (12, 12 + 20 I); its 4 x 4 picture is centred in the cell (0,0)-(4,20),
+    // so picture pixel (1, 0) shows at item pixel (1, 8). The screen reads 0xRRGGBB.
     auto At = [&](int Item) {
-        const unsigned P = Display().PixelAt(12 + 1, 12 + 10 * Item + 3);
+        const unsigned P = Display().PixelAt(12 + 1, 12 + kBoxRowHeight * Item + 8);
         return static_cast<TColor>(((P & 0xFF) << 16) | (P & 0xFF00) | ((P >> 16) & 0xFF));
     };
     auto Half = [](TColor C) {
@@ -239,11 +239,19 @@ TEST_F(CheckListBoxTest, TheSkinsCheckPicturesAndCheckCell) {
     EXPECT_EQ(At(1), Coded(57, 0)) << "unchecked";
     EXPECT_EQ(At(2), Half(Coded(53, 0))) << "grayed: the checked picture lightened";
     EXPECT_NE(At(3), Coded(53, 0)) << "disabled: blended";
-    boxes_test::SaveScreenPng(Display(), TRect{10, 10, 130, 60}, "check_list_box_skinned");
+    // The texts take the description's font colour, yellow.
+    auto Inked = [&](int Item) {
+        for (int Y = 12 + kBoxRowHeight * Item; Y < 12 + kBoxRowHeight * (Item + 1); ++Y)
+            for (int X = 12 + 4; X < 12 + 60; ++X)
+                if ((Display().PixelAt(X, Y) & 0xFFFFFFu) == 0xFFFF00u) return true;
+        return false;
+    };
+    EXPECT_TRUE(Inked(1));
+    boxes_test::SaveScreenPng(Display(), TRect{10, 10, 130, 100}, "check_list_box_skinned");
 
-    ClickAt(12 + 5, 12 + 10 + 5);
+    ClickAt(12 + 5, 12 + kBoxRowHeight + 10);
     EXPECT_EQ(L->State(1), cbUnchecked) << "right of the cell only selects";
-    ClickAt(12 + 2, 12 + 10 + 5);
+    ClickAt(12 + 2, 12 + kBoxRowHeight + 10);
     EXPECT_EQ(L->State(1), cbGrayed);
 }
 
@@ -255,13 +263,13 @@ TEST_F(CheckListBoxTest, ADescriptionWithoutCheckPicturesKeepsTheBuiltInBoxAndZo
     Fill(L->Items(), 3);
     L->SetState(0, cbChecked);
     Pump();
-    // Items are 10 pixels high from screen (12, 12). The screen reads 0xRRGGBB.
+    // Items are 20 pixels high from screen (12, 12). The screen reads 0xRRGGBB.
     auto Rgb = [&](int X, int Y) {
         const unsigned P = Display().PixelAt(X, Y);
         return static_cast<TColor>(((P & 0xFF) << 16) | (P & 0xFF00) | ((P >> 16) & 0xFF));
     };
     auto Inked = [&](int Item, TColor Ink) {
-        for (int Y = 12 + 10 * Item; Y < 22 + 10 * Item; ++Y)
+        for (int Y = 12 + kBoxRowHeight * Item; Y < 12 + kBoxRowHeight * (Item + 1); ++Y)
             for (int X = 12 + 4; X < 12 + 15; ++X)
                 if (Rgb(X, Y) == ColorToRGB(Ink)) return true;
         return false;
@@ -269,10 +277,10 @@ TEST_F(CheckListBoxTest, ADescriptionWithoutCheckPicturesKeepsTheBuiltInBoxAndZo
     EXPECT_EQ(Rgb(12 + 3, 12 + 5), ColorToRGB(clBtnShadow)) << "the box frame";
     EXPECT_TRUE(Inked(0, clWindowText)) << "checked: a tick";
     EXPECT_FALSE(Inked(1, clWindowText)) << "unchecked: no tick";
-    EXPECT_EQ(Rgb(12 + 1, 12 + 10), Coded(21, 0)) << "the skinned item background stays";
-    ClickAt(12 + 10, 12 + 10 + 5);
+    EXPECT_EQ(Rgb(12 + 1, 12 + kBoxRowHeight), Coded(21, 0)) << "the skinned item background stays";
+    ClickAt(12 + 10, 12 + kBoxRowHeight + 10);
     EXPECT_EQ(L->State(1), cbChecked) << "a click in the first 20 pixels toggles";
-    ClickAt(12 + 25, 12 + 20 + 5);
+    ClickAt(12 + 25, 12 + 2 * kBoxRowHeight + 10);
     EXPECT_EQ(L->State(2), cbUnchecked) << "past them it only selects";
     EXPECT_EQ(L->ItemIndex(), 2);
 }

@@ -456,30 +456,30 @@ TEST_F(ComboTest, DisabledTextTakesTheEditColourOrGrayText) {
 
 TEST_F(ComboTest, TheSkinnedLookTakesTheButtonPictureOfItsState) {
     // 40 wide: the picture's right end (from x 14) moves right by 20, and the button with it.
-    auto* S = Make<TspSkinComboBox>("cb", TRect{10, 10, 50, 22});
+    auto* S = Make<TspSkinComboBox>("cb", TRect{10, 10, 50, 32});
     Fill(S->Items(), 3);
     S->SetItemIndex(0);
     Pump();
-    ASSERT_EQ(S->Height(), 12);
-    EXPECT_EQ(S->ButtonRect(), (TRect{34, 2, 38, 10}));
+    ASSERT_EQ(S->Height(), 22);
+    EXPECT_EQ(S->ButtonRect(), (TRect{34, 2, 38, 20}));
     auto Normal = Render(S);
     EXPECT_EQ(At(*Normal, 35, 3), Coded(15, 20 + 3)) << "the normal button is part of the picture";
     EXPECT_EQ(At(*Normal, 2, 2), Coded(40, 0)) << "the item field's picture";
     Display().MouseMove(10 + 35, 10 + 3);
     Pump();
     auto Hot = Render(S);
-    EXPECT_EQ(At(*Hot, 35, 3), Coded(41, 11));
+    EXPECT_EQ(At(*Hot, 35, 3), Coded(41, 21));
     Display().MouseDown();
     Pump();
     auto Down = Render(S);
-    EXPECT_EQ(At(*Down, 35, 3), Coded(45, 11));
+    EXPECT_EQ(At(*Down, 35, 3), Coded(45, 21));
     Display().MouseUp();
     S->CloseUp(false);
     Display().MouseMove(300, 250);
     Pump();
     S->SetEnabled(false);
     auto Off = Render(S);
-    EXPECT_EQ(At(*Off, 35, 3), Coded(49, 11));
+    EXPECT_EQ(At(*Off, 35, 3), Coded(49, 21));
 }
 
 TEST_F(ComboTest, TheToolLookShiftsWhileOpenAndNeedsAButtonDescription) {

@@ -67,10 +67,10 @@ TEST_F(ListBoxTest, CalcHeightWithAndWithoutASkin) {
     L->SetDefaultItemHeight(15);
     EXPECT_EQ(L->CalcHeight(2), 2 * 15 + 4);
 
-    // Skinned: picture height 20, items of the skin's 10, client 2..18.
+    // Skinned: picture height 20, items of the skin's 20, client 2..18.
     auto* S = Make<TspSkinListBox>("lb", TRect{10, 10, 130, 130});
-    EXPECT_EQ(S->ItemHeight(), 10);
-    EXPECT_EQ(S->CalcHeight(3), 20 + 3 * 10 + 2 - 18);
+    EXPECT_EQ(S->ItemHeight(), kBoxRowHeight);
+    EXPECT_EQ(S->CalcHeight(3), 20 + 3 * kBoxRowHeight + 2 - 18);
 }
 
 TEST_F(ListBoxTest, ASkinWithoutItemRectangleFallsBackToTheDefaultItemHeight) {
@@ -277,18 +277,20 @@ TEST_F(ListBoxTest, ItemsAreDrawnFromTheSkinInTheirStates) {
     S->SetItemIndex(1);
     Pump();
     auto B = Render(S->ListBox());
-    // Row 0 normal from the item picture, row 1 selected from the active picture, the rest the client tile.
+    // Rows 0 and 2 normal from the item picture, row 1 selected from the active picture, the rest the
+    // client tile.
     EXPECT_EQ(At(*B, 0, 1), Coded(20, 1));
-    EXPECT_EQ(At(*B, 0, 11), Coded(20, 11));
-    EXPECT_EQ(At(*B, 0, 35), Coded(2, 2 + 5));
+    EXPECT_EQ(At(*B, 0, 20 + 1), Coded(20, 20 + 1));
+    EXPECT_EQ(At(*B, 0, 40 + 1), Coded(20, 1));
+    EXPECT_EQ(At(*B, 0, 60 + 5), Coded(2, 2 + 5));
     // Without the skin's item height the rows take the default one and stretch the item picture.
     S->UseSkinItemHeight = false;
     S->SetDefaultItemHeight(16);
     EXPECT_EQ(S->ItemHeight(), 16);
     auto Stretched = Render(S->ListBox());
     EXPECT_EQ(At(*Stretched, 0, 0), Coded(20, 0));
-    EXPECT_EQ(At(*Stretched, 0, 15), Coded(20, 9)) << "the picture's last row ends the row";
-    EXPECT_EQ(At(*Stretched, 0, 16 + 15), Coded(20, 19)) << "the selected row from the active picture";
+    EXPECT_EQ(At(*Stretched, 0, 15), Coded(20, 19)) << "the picture's last row ends the row";
+    EXPECT_EQ(At(*Stretched, 0, 16 + 15), Coded(20, 39)) << "the selected row from the active picture";
 
     auto* D = Plain(3);
     D->SetItemIndex(0);

@@ -39,7 +39,7 @@ protected:
     // picture further on.
     std::vector<TExtraPicture> ExtraPictures() const override {
         auto P = PickerTest::ExtraPictures();
-        P.push_back({"boxes.bmp", 60, 40, Coded});
+        P.push_back(skin_boxes_test::BoxesPicture());
         return P;
     }
     std::vector<TExtraControl> ExtraControls() const override {

@@ -2,6 +2,7 @@
 #include "skin/extra/SkinColorButton.h"
 #include "skin/extra/SkinColorDialog.h"
 #include "skin/menus/SkinImagesMenu.h"
+#include "skin/model/ResourceStrData.h"
 #include "tests/skin/extra/PickerTestSupport.h"
 
 #include "platform/gui/ImgList.h"
@@ -58,6 +59,26 @@ TEST_F(ColorButtonTest, TheMenuWithAndWithoutItsTwoExtraEntries) {
     EXPECT_EQ(T->ColorMenu()->ImagesItems()->Count(), 18) << "the text button takes it at the next build";
     T->InitColors();
     EXPECT_EQ(T->ColorMenu()->ImagesItems()->Count(), 17);
+}
+
+TEST_F(ColorButtonTest, TheTwoExtraEntriesTakeTheirTextsFromTheSkinsStrings) {
+    auto* Strings = new TspResourceStrData(FOwner.get());
+    TStringList L;
+    L.Add("AUTOCOLOR=Selbst");
+    L.Add("MORECOLORS=Weitere Farben...");
+    Strings->SetResStrs(&L);
+    FSkin->SetResourceStrData(Strings);
+    const std::pair<const char*, TspColorButtonBase*> Buttons[] = {
+        {"colour button", Button<TspSkinColorButton>()},
+        {"text colour button", Button<TspSkinTextColorButton>()}};
+    for (const auto& [Name, B] : Buttons) {
+        SCOPED_TRACE(Name);
+        B->SetSkinData(FSkin);
+        B->InitColors();
+        TspImagesMenuItems* Items = B->ColorMenu()->ImagesItems();
+        EXPECT_EQ(Items->Items(0)->Caption(), "Selbst");
+        EXPECT_EQ(Items->Items(Items->Count() - 1)->Caption(), "Weitere Farben...");
+    }
 }
 
 TEST_F(ColorButtonTest, PicksSetTheColourAndTheAutomaticEntryGivesAutoColor) {

@@ -195,15 +195,25 @@ TEST_F(ColorDialogTest, TextsComeFromTheSkinsStringsOrTheBuiltInOnes) {
     EXPECT_EQ(Texts(*W), (std::vector<std::string>{"Grundfarben", "Eigene", "Gut", "Nein", "Dazu"}));
 }
 
-TEST_F(ColorDialogTest, ThePictureOfTheDialog) {
-    auto W = Open(static_cast<TColor>(0x3080E0));
-    W->CustomColorGrid()->AddColor(kBasicColors[20]);
-    W->Form()->Repaint();
-    Pump();
-    const TPoint O = W->Form()->ClientToScreen(TPoint(0, 0));
-    boxes_test::SaveScreenPng(
-        Display(), TRect(O.X, O.Y, O.X + W->Form()->ClientWidth(), O.Y + W->Form()->ClientHeight()),
-        "color_dialog");
+TEST_F(ColorDialogTest, ThePicturesOfTheDialogWithoutAndWithTheSkin) {
+    const struct {
+        bool Skinned;
+        const char* File;
+    } Cases[] = {{false, "color_dialog"}, {true, "color_dialog_fixture_skin"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.File);
+        Dialog->SetSkinData(C.Skinned ? FSkin : nullptr);
+        Dialog->SetCtrlSkinData(C.Skinned ? FSkin : nullptr);
+        auto W = Open(static_cast<TColor>(0x3080E0));
+        W->CustomColorGrid()->AddColor(kBasicColors[20]);
+        W->Form()->Repaint();
+        Pump();
+        EXPECT_EQ(W->Preview()->ColorValue(), static_cast<TColor>(0x3080E0));
+        const TPoint O = W->Form()->ClientToScreen(TPoint(0, 0));
+        boxes_test::SaveScreenPng(
+            Display(), TRect(O.X, O.Y, O.X + W->Form()->ClientWidth(), O.Y + W->Form()->ClientHeight()),
+            C.File);
+    }
 }
 
 } // namespace

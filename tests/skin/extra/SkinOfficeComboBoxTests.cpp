@@ -241,88 +241,271 @@ TEST_F(OfficeComboTest, CancelModeFromAnotherControlCloses) {
 
 // ---- looks ---------------------------------------------------------------------------------------------
 
-TEST_F(OfficeComboTest, PlainFaceAndButtonStates) {
-    TspSkinOfficeComboBox* C = Combo(3);
-    C->SetItemIndex(0);
-    const TRect B = C->ButtonRect();
-    EXPECT_EQ(B, (TRect{120 - kOfficeComboButtonWidth, 2, 118, 39}));
-    struct Case {
-        const char* Name;
-        bool Hot, Down;
-        TColor Fill;
+// office.bmp widened by a strip for the combo's state pictures: the fixed-size button pressed
+// (60,0)-(70,20) and disabled (70,0)-(80,20), and a "combobutton" face normal (60,20)-(70,30), hot
+// (70,20)-(80,30) and pressed (80,20)-(90,30). "statecombo" has every state picture: its item pieces
+// are the list's, its button sits right of a narrowed client.
+constexpr TColor kDownButton = 0x8000C0, kOffButton = 0x808000;
+constexpr TColor kBtnNormal = 0x40A040, kBtnActive = 0x40C0C0, kBtnDown = 0xA04040;
+constexpr TColor kArrowHot = 0x0000FF, kArrowDown = 0xFF0000;
+constexpr TColor kTextHot = 0x00FF00, kTextFocus = 0x00FFFF;
+
+class OfficeComboLooksTest : public OfficeComboTest {
+protected:
+    std::vector<TExtraPicture> ExtraPictures() const override {
+        return {{"office.bmp", 90, 30, [](int X, int Y) {
+                     if (X < 60) return OfficePicture(X, Y);
+                     if (Y < 20) return X < 70 ? kDownButton : X < 80 ? kOffButton : TColor(0);
+                     return X < 70 ? kBtnNormal : X < 80 ? kBtnActive : kBtnDown;
+                 }}};
+    }
+    std::vector<TExtraControl> ExtraControls() const override {
+        std::vector<TExtraControl> R = ItemListTest::ExtraControls();
+        const std::string Pic = "pictureindex=" + std::to_string(kFixturePictures) + "\n";
+        R.push_back(
+            {"statecombo:combobox",
+             Pic +
+                 "skinrect=0,0,20,20\nactiveskinrect=40,0,60,20\nlefttoppoint=1,2\nrighttoppoint=12,2\n"
+                 "leftbottompoint=1,15\nrightbottompoint=12,15\nclientrect=1,2,12,15\n"
+                 "buttonrect=12,2,19,15\nactivebuttonrect=40,2,47,15\ndownbuttonrect=60,2,67,15\n"
+                 "unenabledbuttonrect=70,2,77,15\nitemrect=20,0,40,10\nactiveitemrect=20,10,40,20\n"
+                 "focusitemrect=20,20,40,30\nitemtextrect=2,0,18,10\nfontcolor=0\n"
+                 "activefontcolor=" +
+                 std::to_string(kTextHot) + "\nfocusfontcolor=" + std::to_string(kTextFocus) + "\n"});
+        R.push_back({"combobutton:button",
+                     Pic +
+                         "skinrect=60,20,70,30\nactiveskinrect=70,20,80,30\ndownskinrect=80,20,90,30\n"
+                         "clientrect=2,2,8,8\nlefttoppoint=2,2\nrighttoppoint=8,2\nleftbottompoint=2,8\n"
+                         "rightbottompoint=8,8\nfontcolor=0\nactivefontcolor=" +
+                         std::to_string(kArrowHot) + "\ndownfontcolor=" + std::to_string(kArrowDown) + "\n"});
+        return R;
+    }
+};
+
+enum class Look { Plain, Skinned, FixedSkinned, Tool };
+enum class State { Normal, Hot, Pressed, Focused, Disabled };
+// Where a sample is taken: a pixel of the face's corner, of the button's edge, inside the button, of
+// the item area, of the tool look's face; or whether a colour is somewhere inside the button (the
+// arrow) or the item area (the text).
+enum class Probe { Corner, ButtonEdge, Button, Item, Face, ButtonHas, ButtonLacks, ItemHas };
+
+TEST_F(OfficeComboLooksTest, EachLookInEachState) {
+    const TColor Face = ColorToRGB(clBtnFace), Shadow = ColorToRGB(clBtnShadow), Frame = 0x800000;
+    const TColor Window = ColorToRGB(clWindow), Highlight = ColorToRGB(clHighlight);
+    struct Sample {
+        Probe P;
+        TColor Colour;
     };
-    for (const Case& K : {Case{"normal", false, false, ColorToRGB(clBtnFace)},
-                          Case{"hot", true, false, 0xD2BDB6}, Case{"pressed", true, true, 0xB59385}}) {
-        SCOPED_TRACE(K.Name);
-        if (K.Hot) MoveTo(C, B.Left + 3, B.Top + 3);
-        if (K.Down) {
+    struct Case {
+        Look L;
+        State S;
+        std::vector<Sample> Samples;
+    };
+    using P = Probe;
+    const Case Cases[] = {
+        // Without a skin the button lights under the pointer and darker while pressed; the item area
+        // takes the selection colours with the focus (a press gives the focus too); a disabled
+        // button's arrow is grey.
+        {Look::Plain,
+         State::Normal,
+         {{P::Corner, Shadow},
+          {P::ButtonEdge, Shadow},
+          {P::Button, Face},
+          {P::Item, Window},
+          {P::ButtonHas, clBlack}}},
+        {Look::Plain, State::Hot, {{P::ButtonEdge, Frame}, {P::Button, 0xD2BDB6}, {P::Item, Window}}},
+        {Look::Plain, State::Pressed, {{P::ButtonEdge, Frame}, {P::Button, 0xB59385}, {P::Item, Highlight}}},
+        {Look::Plain,
+         State::Focused,
+         {{P::ButtonEdge, Shadow},
+          {P::Button, Face},
+          {P::Item, Highlight},
+          {P::ItemHas, ColorToRGB(clHighlightText)}}},
+        {Look::Plain,
+         State::Disabled,
+         {{P::ButtonEdge, Shadow},
+          {P::Button, Face},
+          {P::Item, Window},
+          {P::ButtonLacks, clBlack},
+          {P::ButtonHas, Shadow}}},
+        // Skinned, following the control's size: the hot face while hot or focused, the button
+        // description's pictures and arrow colours, the item pieces and font colours per state; a
+        // disabled button has no arrow.
+        {Look::Skinned,
+         State::Normal,
+         {{P::Corner, kListFrame},
+          {P::Button, kBtnNormal},
+          {P::ButtonHas, clBlack},
+          {P::Item, kItemPiece},
+          {P::ItemHas, clBlack}}},
+        {Look::Skinned,
+         State::Hot,
+         {{P::Corner, kHotFrame},
+          {P::Button, kBtnActive},
+          {P::ButtonHas, kArrowHot},
+          {P::Item, kActivePiece},
+          {P::ItemHas, kTextHot}}},
+        {Look::Skinned,
+         State::Pressed,
+         {{P::Corner, kHotFrame},
+          {P::Button, kBtnDown},
+          {P::ButtonHas, kArrowDown},
+          {P::Item, kFocusPiece},
+          {P::ItemHas, kTextFocus}}},
+        {Look::Skinned,
+         State::Focused,
+         {{P::Corner, kHotFrame},
+          {P::Button, kBtnNormal},
+          {P::ButtonHas, clBlack},
+          {P::Item, kFocusPiece},
+          {P::ItemHas, kTextFocus}}},
+        {Look::Skinned,
+         State::Disabled,
+         {{P::Corner, kListFrame},
+          {P::Button, kBtnNormal},
+          {P::ButtonLacks, clBlack},
+          {P::Item, kItemPiece},
+          {P::ItemHas, clBlack}}},
+        // Skinned at the skin's height: the button is the background's until hot, pressed or disabled
+        // give it a picture; a focused face is the hot one, button included; disabled text takes the
+        // edit description's colour.
+        {Look::FixedSkinned,
+         State::Normal,
+         {{P::Corner, kListFrame}, {P::Button, kListFrame}, {P::Item, kItemPiece}, {P::ItemHas, clBlack}}},
+        {Look::FixedSkinned,
+         State::Hot,
+         {{P::Corner, kHotFrame}, {P::Button, kListClient}, {P::Item, kActivePiece}, {P::ItemHas, kTextHot}}},
+        {Look::FixedSkinned,
+         State::Pressed,
+         {{P::Corner, kHotFrame},
+          {P::Button, kDownButton},
+          {P::Item, kFocusPiece},
+          {P::ItemHas, kTextFocus}}},
+        {Look::FixedSkinned,
+         State::Focused,
+         {{P::Corner, kHotFrame}, {P::Button, kHotFrame}, {P::Item, kFocusPiece}, {P::ItemHas, kTextFocus}}},
+        {Look::FixedSkinned,
+         State::Disabled,
+         {{P::Corner, kListFrame},
+          {P::Button, kOffButton},
+          {P::Item, kItemPiece},
+          {P::ItemHas, kEditDisabled}}},
+        // The tool look is one button: hot or focused light it, open darkens it.
+        {Look::Tool, State::Normal, {{P::Corner, Shadow}, {P::Face, Face}}},
+        {Look::Tool, State::Hot, {{P::Corner, Frame}, {P::Face, 0xD2BDB6}}},
+        {Look::Tool, State::Pressed, {{P::Corner, Frame}, {P::Face, 0xB59385}}},
+        {Look::Tool, State::Focused, {{P::Corner, Frame}, {P::Face, 0xD2BDB6}}},
+        {Look::Tool, State::Disabled, {{P::Corner, Shadow}, {P::Face, Face}}},
+    };
+    const char* const LookNames[] = {"plain", "skinned", "fixed-size skinned", "tool"};
+    const char* const StateNames[] = {"normal", "hot", "pressed", "focused", "disabled"};
+    for (const Case& K : Cases) {
+        SCOPED_TRACE(std::string(LookNames[int(K.L)]) + ", " + StateNames[int(K.S)]);
+        TspSkinOfficeComboBox* C = Combo(3);
+        if (K.L == Look::Skinned || K.L == Look::FixedSkinned) {
+            C->UseSkinSize = K.L == Look::FixedSkinned;
+            C->SkinDataName = "statecombo";
+            C->SetSkinData(FSkin);
+        }
+        C->SetToolButtonStyle(K.L == Look::Tool);
+        C->SetItemIndex(0);
+        Pump();
+        const TRect B = C->ButtonRect(), I = C->ItemRect();
+        if (K.L == Look::Plain) EXPECT_EQ(B, (TRect{120 - kOfficeComboButtonWidth, 2, 118, 39}));
+        if (K.L == Look::FixedSkinned) EXPECT_EQ(B.Right, C->Width() - 1); // kept to the right edge
+        const TPoint OnButton{B.Right - 2, B.Top + 3};
+        switch (K.S) {
+        case State::Normal:
+            MoveTo(C, 300, 20);
+            break;
+        case State::Hot:
+            MoveTo(C, OnButton.X, OnButton.Y);
+            break;
+        case State::Pressed:
+            MoveTo(C, OnButton.X, OnButton.Y);
             Display().MouseDown();
             Pump();
+            ASSERT_TRUE(C->IsPopupVisible());
+            break;
+        case State::Focused:
+            MoveTo(C, 300, 20);
+            C->SetFocus();
+            Pump();
+            break;
+        case State::Disabled: // under the pointer, which lights nothing
+            C->SetEnabled(false);
+            MoveTo(C, OnButton.X, OnButton.Y);
+            break;
         }
         const auto Img = Render(C);
-        EXPECT_EQ(At(*Img, B.Left + 2, B.Top + 2), K.Fill);
-        EXPECT_EQ(At(*Img, 0, 0), ColorToRGB(clBtnShadow));
-        if (K.Down) {
+        auto Within = [&](TRect R, TColor Colour) {
+            for (int Y = R.Top; Y < R.Bottom; ++Y)
+                for (int X = R.Left; X < R.Right; ++X)
+                    if (At(*Img, X, Y) == Colour) return true;
+            return false;
+        };
+        const TRect InsideButton{B.Left + 1, B.Top + 1, B.Right - 1, B.Bottom - 1};
+        for (const Sample& S : K.Samples) {
+            SCOPED_TRACE(int(S.P));
+            switch (S.P) {
+            case P::Corner:
+                EXPECT_EQ(At(*Img, 0, 0), S.Colour);
+                break;
+            case P::ButtonEdge:
+                EXPECT_EQ(At(*Img, B.Left, B.Top), S.Colour);
+                break;
+            case P::Button:
+                EXPECT_EQ(At(*Img, OnButton.X, OnButton.Y), S.Colour);
+                break;
+            case P::Item:
+                EXPECT_EQ(At(*Img, I.Right - 3, I.Top + 1), S.Colour);
+                break;
+            case P::Face:
+                EXPECT_EQ(At(*Img, 3, C->Height() - 3), S.Colour);
+                break;
+            case P::ButtonHas:
+                EXPECT_TRUE(Within(InsideButton, S.Colour));
+                break;
+            case P::ButtonLacks:
+                EXPECT_FALSE(Within(InsideButton, S.Colour));
+                break;
+            case P::ItemHas:
+                EXPECT_TRUE(Within(I, S.Colour));
+                break;
+            }
+        }
+        if (K.S == State::Pressed) {
             Display().MouseUp();
             Pump();
+            C->CloseUp(false);
         }
+        delete C;
     }
-    // Focused: the item area in the selection colours.
-    C->CloseUp(false);
-    C->SetFocus();
-    Pump();
-    const auto Img = Render(C);
-    EXPECT_EQ(At(*Img, C->ItemRect().Left + 1, C->ItemRect().Bottom - 3), ColorToRGB(clHighlight));
 }
 
-TEST_F(OfficeComboTest, SkinnedFaceTurnsHotUnderThePointerAndShowsTheFaceBehindTheItem) {
+// Where a skin lacks a state's picture, what is under it shows: the face behind the item area; and a
+// fixed-size combo disabled under the pointer, without a disabled button picture, loses the active
+// button.
+TEST_F(OfficeComboTest, WithoutStatePicturesTheFaceShowsThrough) {
     TspSkinOfficeComboBox* C = Combo(2, "combobox");
     C->SetItemIndex(0);
     EXPECT_EQ(C->ItemRect(), (TRect{1, 2, 16 + 100, 15 + 21}));
+    MoveTo(C, 300, 20);
     auto Img = Render(C);
-    EXPECT_EQ(At(*Img, 0, 0), kListFrame);
-    // No item pictures: the face under the item area shows behind the text.
     EXPECT_EQ(At(*Img, C->ItemRect().Right - 2, C->ItemRect().Bottom - 2), kListClient);
-    MoveTo(C, 5, 5);
-    Img = Render(C);
-    EXPECT_EQ(At(*Img, 0, 0), kHotFrame);
-}
+    delete C;
 
-TEST_F(OfficeComboTest, AFixedSkinnedButtonLightsUnderThePointerAndADisabledOneShowsTheBackground) {
-    TspSkinOfficeComboBox* C = Combo(2);
+    C = Combo(2);
     C->UseSkinSize = true;
     C->SkinDataName = "combobox";
     C->SetSkinData(FSkin);
     Pump();
     const TRect B = C->ButtonRect();
-    EXPECT_EQ(B.Right, C->Width() - 1); // the button keeps to the right edge
-    // One pixel inside the button's left column: the face's frame, or the active button's inside.
     auto ButtonPixel = [&] { return At(*Render(C), B.Left + 1, B.Top + 3); };
-    MoveTo(C, 300, 20);
-    EXPECT_EQ(ButtonPixel(), kListFrame);
     MoveTo(C, B.Left + 1, B.Top + 3);
-    EXPECT_EQ(ButtonPixel(), kListClient);
-    // Disabled, with no picture of its own: the background's button, not the active one.
+    EXPECT_EQ(ButtonPixel(), kListClient); // the active button
     C->SetEnabled(false);
     EXPECT_NE(ButtonPixel(), kListClient);
-}
-
-TEST_F(OfficeComboTest, TheToolLookIsOneButtonWhoseFaceFollowsHotAndOpen) {
-    TspSkinOfficeComboBox* C = Combo(2);
-    C->SetToolButtonStyle(true);
-    struct Case {
-        const char* Name;
-        bool Hot, Open;
-        TColor Fill;
-    };
-    for (const Case& K : {Case{"normal", false, false, ColorToRGB(clBtnFace)},
-                          Case{"hot", true, false, 0xD2BDB6}, Case{"open", true, true, 0xB59385}}) {
-        SCOPED_TRACE(K.Name);
-        MoveTo(C, K.Hot ? 30 : 300, 20);
-        if (K.Open) C->DropDown();
-        const auto Img = Render(C);
-        EXPECT_EQ(At(*Img, 3, C->Height() - 3), K.Fill);
-    }
 }
 
 TEST_F(OfficeComboTest, TheToolLookMovesItsContentTwoPixelsWhileOpen) {

@@ -196,6 +196,56 @@ TEST_F(SkinFormMDIClientTest, FreeingTheComponentRestoresTheClientThenTheForm) {
               win::DefWindowProc(Client, win::WM_NCACTIVATE, 1, 0));
 }
 
+// The form's WindowProc as the test found it, known again by its type.
+struct FormsOwnProc {
+    std::function<void(TMessage&)> Old;
+    void operator()(TMessage& M) const { Old(M); }
+};
+
+TEST_F(SkinFormMDIClientTest, TheClientGetsItsProcedureBackWhileTheFormStillHasTheComponents) {
+    // A fresh MDI form whose WindowProc and client procedure are the test's own, both below the
+    // component's, which come on top when the component is made and the form shown.
+    TForm* F = new TForm(FApp.get());
+    F->SetBorderStyle(bsNone);
+    F->SetBounds(0, 0, 400, 300);
+    F->SetFormStyle(fsMDIForm);
+    F->WindowProc = FormsOwnProc{F->WindowProc};
+    auto* Component = new TspSkinForm(F);
+    F->HandleNeeded();
+    const win::HWND Client = F->ClientHandle();
+    const auto ClientsOwn = reinterpret_cast<win::WNDPROC>(Proc(Client));
+    win::WNDPROC Below = nullptr;
+    // Whether the form's WindowProc was still the component's when the first message reached the
+    // client's procedure after ours had left the client.
+    int MessagesAfterRestore = 0;
+    bool FormStillHooked = false;
+    Below = win::MakeObjectInstance([&](win::HWND H, win::UINT M, win::WPARAM W, win::LPARAM L) {
+        if (Proc(H) == reinterpret_cast<win::LONG_PTR>(Below) && MessagesAfterRestore++ == 0)
+            FormStillHooked = F->WindowProc.target<FormsOwnProc>() == nullptr;
+        return win::CallWindowProc(ClientsOwn, H, M, W, L);
+    });
+    win::SetWindowLongPtr(Client, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(Below));
+    F->Show();
+    Pump();
+    ASSERT_EQ(Component->HookedMDIClient(), Client);
+    ASSERT_NE(Proc(Client), reinterpret_cast<win::LONG_PTR>(Below));
+    ASSERT_EQ(F->WindowProc.target<FormsOwnProc>(), nullptr);
+    MessagesAfterRestore = 0;
+    delete Component;
+    // The client's procedure went back first (its frame is recalculated through it at once), while
+    // the form's messages still passed the component; then the form got its own WindowProc back.
+    EXPECT_EQ(Proc(Client), reinterpret_cast<win::LONG_PTR>(Below));
+    EXPECT_GT(MessagesAfterRestore, 0);
+    EXPECT_TRUE(FormStillHooked);
+    EXPECT_NE(F->WindowProc.target<FormsOwnProc>(), nullptr);
+    // The form goes on working through it.
+    F->SetBounds(0, 0, 500, 350);
+    Pump();
+    EXPECT_EQ(F->Width(), 500);
+    delete F; // the client window goes first, then the instance may go
+    win::FreeObjectInstance(Below);
+}
+
 TEST_F(SkinFormMDIClientTest, AProcedureSetLaterKeepsItsChainAfterTheComponentGoes) {
     const win::HWND Client = FMain->ClientHandle();
     const auto Ours = reinterpret_cast<win::WNDPROC>(Proc(Client));
