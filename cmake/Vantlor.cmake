@@ -18,6 +18,11 @@ endmacro()
 option(VANTLOR_BATCHES "Compile the sources in batches of eight" ON)
 set(VANTLOR_BATCH_SIZE 8)
 include(${CMAKE_CURRENT_LIST_DIR}/CompileAlone.cmake)
+if(VANTLOR_BATCHES)
+  # To the compiler every batched source is an included file, so it warns of a file-local type used
+  # by a class of that file as it would of one in a header shared by several files.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 
 # vantlor_batched_sources(target out sources...): the sources to give the target, batches in place of
 # the C++ sources that share them.
@@ -88,6 +93,11 @@ endfunction()
 # them the slowest files to optimise, while the code under test keeps the build's optimisation.
 function(vantlor_test_options target)
   target_compile_options(${target} PRIVATE -O0)
+  if(VANTLOR_BATCHES)
+    # The compiler takes an assertion macro under an unbraced if for an ambiguous else when the test
+    # file is included by a batch, though not when it is compiled by itself.
+    target_compile_options(${target} PRIVATE -Wno-dangling-else)
+  endif()
 endfunction()
 
 # vantlor_test(NAME name LABEL area [ALSO_LABELS area...] SOURCES ... [DEPS ...])
