@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kPromptText =
     "This feature uses in previewing the output, possibly has the situation which the sound shivers, but "
     "does not affect the actual output result. ";
+constexpr const char* kPicture = "Resources/previewprompt.png";
 constexpr int kPictureSize = 64;
 constexpr int kMargin = 12;
 constexpr int kTextLeft = kMargin + kPictureSize + kMargin;
@@ -31,6 +32,7 @@ TPreviewPromptForm::TPreviewPromptForm(TComponent* AOwner) : TBaseForm(AOwner) {
     Image1->SetName("Image1");
     Image1->SetParent(VideoPanel);
     Image1->SetBounds(kMargin, kMargin, kPictureSize, kPictureSize);
+    LoadPicture(Image1, kPicture);
     RzLabel1 = MakeLabel(this, VideoPanel, "RzLabel1", kPromptText, kTextLeft, kMargin, true);
     RzLabel1->SetWordWrap(true);
     RzLabel1->SetAutoSize(false);

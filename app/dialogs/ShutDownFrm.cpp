@@ -16,6 +16,7 @@
 namespace {
 
 constexpr const char* kCountdownFormat = "System will shutdown in %d seconds";
+constexpr const char* kPicture = "Resources/shutdown.png";
 constexpr int kMargin = 12;
 constexpr int kPictureWidth = 68;
 constexpr int kPictureHeight = 69;
@@ -29,6 +30,7 @@ TShutDownForm::TShutDownForm(TComponent* AOwner) : TBaseForm(AOwner) {
     Image->SetName("Image");
     Image->SetParent(MainPanel);
     Image->SetBounds(kMargin, kMargin, kPictureWidth, kPictureHeight);
+    LoadPicture(Image, kPicture);
     lblInfo = MakeLabel(this, MainPanel, "lblInfo", Format(kCountdownFormat, {CountdownSeconds}).c_str(),
                         kMargin + kPictureWidth + kMargin, kMargin + kPictureHeight / 2 - 8, true);
     spSkinBevel2 = new TspSkinBevel(this);

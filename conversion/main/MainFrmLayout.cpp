@@ -25,6 +25,8 @@
 #include "skin/model/SpPngImageList.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -35,6 +37,12 @@ constexpr const char* WideButtonLook = "MyButton";
 constexpr int FirstGenreYear = 1980;
 constexpr int LastGenreYear = 2010;
 constexpr const char* InitialTagYear = "2007";
+// The tag pages: the fields right of the labels, with their widths where the page has room.
+constexpr int TagFieldLeft = 80;
+constexpr int TagFieldMargin = 6;
+constexpr int TagTextWidth = 280;
+constexpr int TagGenreWidth = 180;
+constexpr int TagYearWidth = 100;
 
 template <class T> T* Make(TComponent* Owner, TWinControl* Parent, const char* Name) {
     auto* C = new T(Owner);
@@ -120,6 +128,8 @@ TspSkinComboBox* Combo(TComponent* Owner, TWinControl* Parent, const char* Name,
 
 TRzLabel* Label(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption, int L, int T) {
     auto* C = Make<TRzLabel>(Owner, Parent, Name);
+    // The skinned pages paint their client areas: the texts sit on them.
+    C->SetTransparent(true);
     C->SetLeft(L);
     C->SetTop(T);
     C->SetCaption(Caption);
@@ -524,22 +534,41 @@ void TMainForm::CreateSettingsPages() {
     for (int I = 0; I < 5; ++I)
         Label(this, tsMetadata, ("lblVideoTag" + std::to_string(I)).c_str(), VideoTagLabels[I], 8,
               12 + I * 28);
-    edtVideoTagTitle = Edit(this, tsMetadata, "edtVideoTagTitle", 80, 8, 280);
-    edtVideoTagAuthor = Edit(this, tsMetadata, "edtVideoTagAuthor", 80, 36, 280);
-    edtVideoTagYear = Combo(this, tsMetadata, "edtVideoTagYear", 80, 64, 100);
-    edtVideoTagCopyright = Edit(this, tsMetadata, "edtVideoTagCopyright", 80, 92, 280);
-    edtVideoTagComment = Edit(this, tsMetadata, "edtVideoTagComment", 80, 120, 280);
+    edtVideoTagTitle = Edit(this, tsMetadata, "edtVideoTagTitle", TagFieldLeft, 8, TagTextWidth);
+    edtVideoTagAuthor = Edit(this, tsMetadata, "edtVideoTagAuthor", TagFieldLeft, 36, TagTextWidth);
+    edtVideoTagYear = Combo(this, tsMetadata, "edtVideoTagYear", TagFieldLeft, 64, TagYearWidth);
+    edtVideoTagCopyright = Edit(this, tsMetadata, "edtVideoTagCopyright", TagFieldLeft, 92, TagTextWidth);
+    edtVideoTagComment = Edit(this, tsMetadata, "edtVideoTagComment", TagFieldLeft, 120, TagTextWidth);
 
     tsAudioMetadata = Page("tsAudioMetadata", "Audio Metadata");
     const char* AudioTagLabels[5] = {"Name:", "Artist:", "Album:", "Genre:", "Year:"};
     for (int I = 0; I < 5; ++I)
         Label(this, tsAudioMetadata, ("lblAudioTag" + std::to_string(I)).c_str(), AudioTagLabels[I], 8,
               12 + I * 28);
-    edtAudioTagName = Edit(this, tsAudioMetadata, "edtAudioTagName", 80, 8, 280);
-    edtAudioTagArtist = Edit(this, tsAudioMetadata, "edtAudioTagArtist", 80, 36, 280);
-    edtAudioTagAlbum = Edit(this, tsAudioMetadata, "edtAudioTagAlbum", 80, 64, 280);
-    edtAudioTagGenre = Combo(this, tsAudioMetadata, "edtAudioTagGenre", 80, 92, 180);
-    edtAudioTagYear = Combo(this, tsAudioMetadata, "edtAudioTagYear", 80, 120, 100);
+    edtAudioTagName = Edit(this, tsAudioMetadata, "edtAudioTagName", TagFieldLeft, 8, TagTextWidth);
+    edtAudioTagArtist = Edit(this, tsAudioMetadata, "edtAudioTagArtist", TagFieldLeft, 36, TagTextWidth);
+    edtAudioTagAlbum = Edit(this, tsAudioMetadata, "edtAudioTagAlbum", TagFieldLeft, 64, TagTextWidth);
+    edtAudioTagGenre = Combo(this, tsAudioMetadata, "edtAudioTagGenre", TagFieldLeft, 92, TagGenreWidth);
+    edtAudioTagYear = Combo(this, tsAudioMetadata, "edtAudioTagYear", TagFieldLeft, 120, TagYearWidth);
+    // The tag fields keep within their page however narrow the right-hand pane is: the texts take
+    // the page's width right of the labels, the lists keep their own width while it fits.
+    const auto FitTagFields = [](TWinControl* Page, std::initializer_list<TControl*> Texts,
+                                 std::initializer_list<std::pair<TControl*, int>> Lists) {
+        const int Width = std::max(0, Page->ClientWidth() - TagFieldLeft - TagFieldMargin);
+        for (TControl* C : Texts)
+            C->SetWidth(std::min(TagTextWidth, Width));
+        for (auto [C, Own] : Lists)
+            C->SetWidth(std::min(Own, Width));
+    };
+    tsMetadata->OnResize = [this, FitTagFields](TObject*) {
+        FitTagFields(tsMetadata,
+                     {edtVideoTagTitle, edtVideoTagAuthor, edtVideoTagCopyright, edtVideoTagComment},
+                     {{edtVideoTagYear, TagYearWidth}});
+    };
+    tsAudioMetadata->OnResize = [this, FitTagFields](TObject*) {
+        FitTagFields(tsAudioMetadata, {edtAudioTagName, edtAudioTagArtist, edtAudioTagAlbum},
+                     {{edtAudioTagGenre, TagGenreWidth}, {edtAudioTagYear, TagYearWidth}});
+    };
     // The tag fields hold any text, the lists only offer some: they are edit-style.
     for (TspSkinComboBox* Field : {edtVideoTagYear, edtAudioTagYear, edtAudioTagGenre})
         Field->SetStyle(spcbEditStyle);

@@ -36,11 +36,11 @@ void TEditProfileForm::CreateMPEGPanel(TWinControl* Parent) {
         B.Spin("edtMPEGVideoVBRMinBitrate", "", 0, 6, 0, BitrateMax, BitrateStep, kLimitEditWidth);
     edtMPEGVideoVBRMinBitrate->SetLeft(B.ControlLeft(0) + kLimitEditWidth + kLimitEditGap);
 
-    cbMPEGAudioType = B.Combo("cbMPEGAudioType", "Audio Type:", 1, 0, {"MPEG-1 Audio Layer2", "AC3"});
-    cbMPEGFrequency = B.Combo("cbMPEGFrequency", "Frequency:", 1, 1, {"48000 Hz", "44100 Hz", "32000 Hz"});
-    cbMPEGChannels = B.Combo("cbMPEGChannels", "Channels:", 1, 2, kChannels);
+    cbMPEGAudioType = B.ComboBelow("cbMPEGAudioType", "Audio Type:", 1, 0, {"MPEG-1 Audio Layer2", "AC3"});
+    cbMPEGFrequency = B.Combo("cbMPEGFrequency", "Frequency:", 1, 2, {"48000 Hz", "44100 Hz", "32000 Hz"});
+    cbMPEGChannels = B.Combo("cbMPEGChannels", "Channels:", 1, 3, kChannels);
     cbMPEGAudioBitrate =
-        B.Combo("cbMPEGAudioBitrate", "Audio Bitrate:", 1, 3,
+        B.Combo("cbMPEGAudioBitrate", "Audio Bitrate:", 1, 4,
                 {"32 kbps", "48 kbps", "56 kbps", "64 kbps", "80 kbps", "96 kbps", "112 kbps", "128 kbps",
                  "160 kbps", "192 kbps", "224 kbps", "256 kbps", "320 kbps", "384 kbps", "448 kbps"});
 

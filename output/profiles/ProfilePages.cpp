@@ -129,16 +129,25 @@ TspSkinStdLabel* TProfilePageBuilder::Label(const char* Caption, int Column, int
 }
 
 TspSkinComboBox* TProfilePageBuilder::Combo(const char* Name, const char* Caption, int Column, int Row,
-                                            std::initializer_list<const char*> Items) {
+                                            std::initializer_list<const char*> Items, int Width) {
     if (*Caption) Label(Caption, Column, Row);
     auto* C = new TspSkinComboBox(F);
     C->SetName(Name);
     C->SkinDataName = "combobox";
     C->SetParent(P);
-    C->SetBounds(ControlLeft(Column), RowTop(Row), ControlWidth(Column), kControlHeight);
+    C->SetBounds(ControlLeft(Column), RowTop(Row), Width ? Width : ControlWidth(Column), kControlHeight);
     C->SetStyle(spcbFixedStyle);
     for (const char* I : Items)
         C->Items()->Add(I);
+    return C;
+}
+
+TspSkinComboBox* TProfilePageBuilder::ComboBelow(const char* Name, const char* Caption, int Column, int Row,
+                                                 std::initializer_list<const char*> Items) {
+    Label(Caption, Column, Row);
+    TspSkinComboBox* C = Combo(Name, "", Column, Row + 1, Items);
+    C->SetBounds(LabelLeft(Column), RowTop(Row + 1),
+                 ControlLeft(Column) + ControlWidth(Column) - LabelLeft(Column), kControlHeight);
     return C;
 }
 

@@ -58,7 +58,11 @@ public:
 
     TspSkinStdLabel* Label(const char* Caption, int Column, int Row);
     TspSkinComboBox* Combo(const char* Name, const char* Caption, int Column, int Row,
-                           std::initializer_list<const char*> Items = {});
+                           std::initializer_list<const char*> Items = {}, int Width = 0);
+    // A list whose entries are too long to sit beside their caption: the caption on Row, the list on
+    // the row below, from the caption's left to the column's right edge.
+    TspSkinComboBox* ComboBelow(const char* Name, const char* Caption, int Column, int Row,
+                                std::initializer_list<const char*> Items = {});
     TspSkinComboBox* SizeCombo(const char* Name, int Column, int Row, const std::vector<TFrameSize>& Sizes);
     TspSkinSpinEdit* Spin(const char* Name, const char* Caption, int Column, int Row, int Min, int Max,
                           int Step, int Width = 0);

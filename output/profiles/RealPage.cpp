@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kConstantOnlyEntry = 0;
 constexpr int kTrioGroup = 1;
+// Wide enough for "Real Video 10 (CBR & VBR)"; the audio column has nothing on that row.
+constexpr int kVersionListWidth = 190;
 
 } // namespace
 
@@ -21,9 +23,9 @@ void TEditProfileForm::CreateRealPanel(TWinControl* Parent) {
     TProfilePageBuilder B(this, RealPanel);
     cbRealFrameSize = B.SizeCombo("cbRealFrameSize", 0, 0, AVISizes());
     B.SizeEdits("edtRealWidth", "edtRealHeight", 0, 1, edtRealWidth, edtRealHeight);
-    cbRealVideoCodec =
-        B.Combo("cbRealVideoCodec", "Real Version", 0, 2,
-                {"Real Video 8 (CBR)", "Real Video 9 (CBR & VBR)", "Real Video 10 (CBR & VBR)"});
+    cbRealVideoCodec = B.Combo(
+        "cbRealVideoCodec", "Real Version", 0, 2,
+        {"Real Video 8 (CBR)", "Real Video 9 (CBR & VBR)", "Real Video 10 (CBR & VBR)"}, kVersionListWidth);
     cbRealFrameRate = B.Combo("cbRealFrameRate", "Frame Rate:", 0, 3, kWMVRates);
     edtRealVideoBitrate = B.Spin("edtRealVideoBitrate", "Video Bitrate:", 0, 4, 0, BitrateMax, BitrateStep);
     rbRealUseCBR = B.Check("rbRealUseCBR", "Use CBR", B.ControlLeft(0), B.RowTop(5), 80, kTrioGroup);
@@ -32,7 +34,7 @@ void TEditProfileForm::CreateRealPanel(TWinControl* Parent) {
         B.Spin("edtRealVideoVBRMaxBitrate", "Max Bitrate:", 0, 6, 0, BitrateMax, BitrateStep);
     chkRealVideoNoiseReduction =
         B.Check("chkRealVideoNoiseReduction", "Video Noise Reduction", B.ControlLeft(0), B.RowTop(7), 170);
-    cbRealAudioFormat = B.Combo("cbRealAudioFormat", "Audio Format:", 1, 0);
+    cbRealAudioFormat = B.ComboBelow("cbRealAudioFormat", "Audio Format:", 1, 0);
 
     BindFrameSize(cbRealFrameSize, edtRealWidth, edtRealHeight, &AVISizes());
     cbRealVideoCodec->OnChange = [this](TObject* S) { cbRealVideoCodecChange(S); };

@@ -13,6 +13,8 @@ using namespace profile_pages;
 namespace {
 
 constexpr int kQualityEditWidth = 50;
+// Wide enough for "Windows Media Video 9", short of the audio column.
+constexpr int kVersionListWidth = 180;
 
 } // namespace
 
@@ -27,7 +29,8 @@ void TEditProfileForm::CreateWMVPanel(TWinControl* Parent) {
     cbWMVFrameSize = B.SizeCombo("cbWMVFrameSize", 0, 1, AVISizes());
     B.SizeEdits("edtWMVWidth", "edtWMVHeight", 0, 2, edtWMVWidth, edtWMVHeight);
     cbWMVVersion = B.Combo("cbWMVVersion", "WMV Version", 0, 3,
-                           {"Windows Media Video 7", "Windows Media Video 8", "Windows Media Video 9"});
+                           {"Windows Media Video 7", "Windows Media Video 8", "Windows Media Video 9"},
+                           kVersionListWidth);
     cbWMVFrameRate = B.Combo("cbWMVFrameRate", "Frame Rate:", 0, 4, kWMVRates);
     edtWMVVideoBitrate = B.Spin("edtWMVVideoBitrate", "Video Bitrate:", 0, 5, 0, BitrateMax, WMVBitrateStep);
     chkWMVUseVBR = B.Check("chkWMVUseVBR", "Use VBR", B.ControlLeft(1), B.RowTop(1), 100);
@@ -43,7 +46,7 @@ void TEditProfileForm::CreateWMVPanel(TWinControl* Parent) {
     edtWMVVBRQuality->SetLeft(B.RightEdge() - kQualityEditWidth);
     tbWMVVBRQuality->SetValue(QualityWithoutVBR);
     edtWMVVBRQuality->SetValue(QualityWithoutVBR);
-    cbWMVAudioFormat = B.Combo("cbWMVAudioFormat", "Audio Format:", 1, 3);
+    cbWMVAudioFormat = B.ComboBelow("cbWMVAudioFormat", "Audio Format:", 1, 3);
 
     BindFrameSize(cbWMVFrameSize, edtWMVWidth, edtWMVHeight, &AVISizes());
     chkWMVUseVBR->OnClick = [this](TObject* S) { chkWMVUseVBRClick(S); };

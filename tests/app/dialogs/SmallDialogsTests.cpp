@@ -21,6 +21,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -29,6 +30,11 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         SetExecutableFolderForTesting(FFolder.Path() + "/");
+        // The dialogs' own pictures, from the program's resources.
+        std::filesystem::create_directories(FFolder.Path() + "/Resources");
+        for (const char* Picture : {"previewprompt.png", "shutdown.png"})
+            std::filesystem::copy_file(testing_support::BinDir() + "/Resources/" + Picture,
+                                       FFolder.Path() + "/Resources/" + Picture);
         sys::SetShutdownRequester([this] {
             ++ShutdownRequests;
             SettingsSavedBeforeShutdown =
@@ -201,7 +207,8 @@ TEST_F(SmallDialogsTest, AboutShowsTheNameAndVersion) {
     EXPECT_EQ(Form.ShowModal(), mrOk);
 }
 
-// Pictures of the four dialogs as they show, for a look by eye.
+// Pictures of the four dialogs as they show, for a look by eye; the prompt and the shutdown dialog
+// show their own picture at its full size.
 TEST_F(SmallDialogsTest, PicturesOfTheDialogs) {
     const std::string Dir = testing_support::BinaryDir() + "/pngs";
     std::filesystem::create_directories(Dir);
@@ -209,6 +216,15 @@ TEST_F(SmallDialogsTest, PicturesOfTheDialogs) {
     TJumpToForm JumpTo(FOwner.get());
     TShutDownForm ShutDown(FOwner.get());
     TAboutForm About(FOwner.get());
+    for (auto [Form, Image, Width, Height] :
+         {std::tuple{"prompt", Prompt.Image1, 64, 64}, std::tuple{"shutdown", ShutDown.Image, 68, 69}}) {
+        SCOPED_TRACE(Form);
+        ASSERT_NE(Image->Picture()->Graphic(), nullptr);
+        EXPECT_EQ(Image->Picture()->Width(), Width);
+        EXPECT_EQ(Image->Picture()->Height(), Height);
+        EXPECT_EQ(Image->Width(), Width);
+        EXPECT_EQ(Image->Height(), Height);
+    }
     for (auto [Form, Name] : {std::pair<TCustomForm*, const char*>{&Prompt, "dialog-preview-prompt.png"},
                               {&JumpTo, "dialog-jump-to.png"},
                               {&ShutDown, "dialog-shutdown.png"},

@@ -196,4 +196,36 @@ TEST_F(RunVideoOutputTest, TheConvertingPreviewCopiesOneFramePerArming) {
     });
 }
 
+// A converter that fails while a batch converts gives the preview up: "Preview Movie" is unchecked,
+// the busy flag is clear again and the frames still reach the encoder.
+TEST_F(RunVideoOutputTest, AFailingConverterUnchecksThePreviewAndClearsTheBusyFlag) {
+    RunMain([&](TMainForm* F, DVDConvertTask& Task) {
+        Task.ResumeDVDSize = false;
+        Task.Status = tsProcessing;
+        F->chkPreviewMovie->SetChecked(true);
+        VideoFrameDesc Video{};
+        Video.Width = 16, Video.Height = 16, Video.PixelFormat = kPixelFormatYUV420, Video.AspectRatio = 1.0;
+        const AudioStreamDesc Audio{48000, 2};
+        const OutputNameInfo Name{};
+        ASSERT_TRUE(F->OpenOutput(&Video, &Audio, &Name));
+        std::vector<std::uint8_t> Frame(16 * 16 * 3 / 2, 128);
+        const std::int32_t Values[4] = {};
+        ASSERT_TRUE(F->EncodeVideoFrame(Frame.data(), 16, 16, Values));
+        ASSERT_TRUE(F->ConvertingPreviewTimer->Enabled());
+        // Set up for another size, the converter refuses the copied frame.
+        ASSERT_NE(F->Converter, nullptr);
+        ASSERT_TRUE(F->Converter->Init(8, 8, kPixelFormatYUV420, kPixelFormatBGRX));
+        F->ConvertingPreviewTimerTimer(F->ConvertingPreviewTimer);
+        EXPECT_FALSE(F->chkPreviewMovie->Checked());
+        EXPECT_FALSE(F->Busy);
+        EXPECT_FALSE(F->ConvertingPreviewTimer->Enabled());
+        // With the preview off the conversion goes on without copying.
+        EXPECT_TRUE(F->EncodeVideoFrame(Frame.data(), 16, 16, Values));
+        EXPECT_FALSE(F->ConvertingPreviewTimer->Enabled());
+        EXPECT_EQ(R.Frames, 2);
+        EXPECT_TRUE(F->CloseOutput());
+        F->FreePreviewFilters();
+    });
+}
+
 } // namespace

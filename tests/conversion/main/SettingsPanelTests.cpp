@@ -92,6 +92,31 @@ TEST_F(SettingsPanelTest, LoadThenSaveGivesEveryFieldBackAndTellsTheEngineNothin
             H.Pump();
             H.SavePng(F, Name);
         }
+        // The labels show the page behind them: the top left of "Name:", above its letters, is the
+        // page's colour just left of the label.
+        auto* NameLabel = dynamic_cast<TControl*>(F->FindComponent("lblAudioTag0"));
+        ASSERT_NE(NameLabel, nullptr);
+        const TPoint OnLabel = NameLabel->ClientToScreen(TPoint(1, 0));
+        EXPECT_EQ(H.Display().PixelAt(OnLabel.X, OnLabel.Y), H.Display().PixelAt(OnLabel.X - 5, OnLabel.Y));
+        // The tag fields of either page end inside it (the video tags' page shown for a moment).
+        const std::pair<TspSkinTabSheet*, std::vector<TControl*>> TagFields[] = {
+            {F->tsAudioMetadata,
+             {F->edtAudioTagName, F->edtAudioTagArtist, F->edtAudioTagAlbum, F->edtAudioTagGenre,
+              F->edtAudioTagYear}},
+            {F->tsMetadata,
+             {F->edtVideoTagTitle, F->edtVideoTagAuthor, F->edtVideoTagYear, F->edtVideoTagCopyright,
+              F->edtVideoTagComment}}};
+        for (const auto& [Page, Fields] : TagFields) {
+            Page->SetTabVisible(true);
+            F->pcSettings->SetActivePage(Page);
+            H.Pump();
+            if (Page == F->tsMetadata) H.SavePng(F, "main-settings-video-tags.png");
+            for (TControl* Field : Fields) {
+                EXPECT_GT(Field->Width(), 0) << Field->Name();
+                EXPECT_LE(Field->Left() + Field->Width(), Page->ClientWidth()) << Field->Name();
+            }
+        }
+        F->tsMetadata->SetTabVisible(false);
 
         // A task the panel does not show keeps its own values: the panel's belong to the loaded one.
         DVDConvertTask Other;

@@ -157,6 +157,50 @@ TEST_F(SplitPageTest, ModeButtonsSetTheTaskOnlyWhenThereIsOne) {
     });
 }
 
+// A listed task switched to "By Chapter" by a click on the page is checked and gets a row per
+// chapter under its own row in the title list; "Custom Split" takes the chapter rows away again.
+TEST_F(SplitPageTest, ByChapterShowsTheListedTasksChapters) {
+    RunMain([&](TMainForm* F) {
+        auto* Listed = new DVDConvertTask;
+        Listed->Name = "Title 01";
+        Listed->VolumeLabel = "SAMPLE_DVD";
+        Listed->SourcePath = "D:\\";
+        Listed->TitleInfo.Duration = 100;
+        Listed->TitleInfo.ChapterCount = 3;
+        Listed->TitleInfo.ChapterLengths[0] = 30, Listed->TitleInfo.ChapterLengths[1] = 30;
+        Listed->TitleInfo.ChapterLengths[2] = 40;
+        F->TaskList.push_back(Listed); // the window owns it from here
+        F->LoadTaskSettings(Listed);
+        F->CurrentTask = Listed;
+        F->RebuildTitleList();
+        auto Captions = [&] {
+            std::vector<std::string> C;
+            for (int I = 0; I < F->lvTitles->Items()->Count(); ++I)
+                C.push_back(F->lvTitles->Items()->Item(I)->Caption());
+            return C;
+        };
+        using Strings = std::vector<std::string>;
+        ASSERT_EQ(Captions(), (Strings{"SAMPLE_DVD(D:\\)", "Title 01"}));
+        F->pcSettings->SetActivePage(F->tsSplit);
+        H.Pump();
+        H.ClickCentre(F->rbByChapter);
+        H.Pump();
+        EXPECT_TRUE(F->rbByChapter->Checked());
+        EXPECT_EQ(Listed->SplitMode, tsmByChapter);
+        EXPECT_TRUE(Listed->Checked);
+        ASSERT_EQ(Captions(),
+                  (Strings{"SAMPLE_DVD(D:\\)", "Title 01", "Chapter 1", "Chapter 2", "Chapter 3"}));
+        EXPECT_TRUE(F->lvTitles->Items()->Item(1)->Checked());
+        // The summary row shows "..." for the size and the destination; each chapter has its length.
+        EXPECT_EQ(F->lvTitles->Items()->Item(1)->SubItems()->Strings(3), "...");
+        EXPECT_EQ(F->lvTitles->Items()->Item(4)->SubItems()->Strings(0), FormatSecondsHMS(40));
+        H.ClickCentre(F->rbCustomSplit);
+        H.Pump();
+        EXPECT_EQ(Listed->SplitMode, tsmCustomClips);
+        EXPECT_EQ(Captions(), (Strings{"SAMPLE_DVD(D:\\)", "Title 01"}));
+    });
+}
+
 // A selected row is filled from one pixel right of its left edge in red 61, green 128, blue 223 and
 // written in white; a plain row keeps the list's colour and is written in black.
 TEST_F(SplitPageTest, ClipRowsDrawSelectedAndPlain) {

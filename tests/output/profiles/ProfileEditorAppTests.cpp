@@ -8,6 +8,7 @@
 #include "conversion/main/MainFrm.h"
 #include "output/profiles/EditProfileFrm.h"
 #include "output/profiles/ProfileAdvancedSettingsFrm.h"
+#include "output/profiles/ProfilePages.h"
 #include "output/settings/OutputSettingsFrm.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/ValEdit.h"
@@ -28,6 +29,7 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace testing_support;
@@ -146,6 +148,65 @@ TEST(ProfileEditorApp, PicturesOfEverySheet) {
                 H.Pump();
                 H.SavePng(E, "profiles-editor-" + std::to_string(I) + "-" + Sheet->Name() + ".png");
             }
+            H.ClickCentre(E->btnClose);
+        });
+        F->EditProfiles1->Click();
+        H.Pump();
+    });
+}
+
+// The font a list draws its shown entry with: the skin's unless the list keeps its own.
+struct ListFont : TspSkinComboBox {
+    static void Into(TspSkinComboBox* C, TFont* F) {
+        if (C->UseSkinFont && (C->*(&ListFont::Skinned))()) {
+            F->SetName(C->*(&ListFont::FontName));
+            F->SetHeight(C->*(&ListFont::FontHeight));
+            F->SetStyle(C->*(&ListFont::FontStyle));
+        } else {
+            F->Assign(C->DefaultFont());
+        }
+    }
+};
+
+// With the application's skin and the vendor stand-ins' lists, every list on every page is wide
+// enough for its longest entry and ends within the right edge the output settings dialog's video
+// area leaves the pages.
+TEST(ProfileEditorApp, EveryListShowsItsLongestEntryWithinThePage) {
+    AppHarness H;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        H.WhenForm("EditProfileForm", [&](TCustomForm* Form) {
+            auto* E = dynamic_cast<TEditProfileForm*>(Form);
+            const std::vector<TWinControl*> Panels = {E->AVIPanel,  E->WMVPanel, E->RealPanel,  E->MP4Panel,
+                                                      E->MPEGPanel, E->MOVPanel, E->My3GPPanel, E->FLVPanel};
+            for (int I = 0; I < E->pcFormats->PageCount(); ++I) {
+                E->pcFormats->SetActivePage(E->pcFormats->Pages(I));
+                E->pcFormatsChange(E->pcFormats);
+                H.Pump();
+            }
+            TBitmap B;
+            B.SetSize(1, 1);
+            int Lists = 0;
+            for (int I = 0; I < E->ComponentCount(); ++I) {
+                auto* C = dynamic_cast<TspSkinComboBox*>(E->Components(I));
+                if (!C || std::find(Panels.begin(), Panels.end(), C->Parent()) == Panels.end()) continue;
+                ++Lists;
+                EXPECT_LE(C->Left() + C->Width(), profile_pages::TProfilePageBuilder::RightEdge())
+                    << C->Name();
+                ListFont::Into(C, B.Canvas()->Font());
+                std::string Longest;
+                int Widest = 0;
+                for (int J = 0; J < C->Items()->Count(); ++J)
+                    if (const int W = B.Canvas()->TextWidth(C->Items()->Get(J)); W > Widest) {
+                        Widest = W;
+                        Longest = C->Items()->Get(J);
+                    }
+                // The entry is drawn a few pixels into the field, which ends at the arrow button.
+                EXPECT_LE(Widest + 8, C->ItemRect().Right - C->ItemRect().Left)
+                    << C->Name() << ": " << Longest;
+            }
+            EXPECT_GT(Lists, 0);
             H.ClickCentre(E->btnClose);
         });
         F->EditProfiles1->Click();

@@ -279,6 +279,68 @@ TEST_F(EditorTest, OptionsAloneAndClosingOfferTheChangesButAHiddenEditorNeverAsk
     EXPECT_EQ(Loaded("Home.pf")->VideoBitrate, 321000);
 }
 
+// The shown editor runs modally, and each way of ending it with a change pending (Esc, the form's
+// Close, the window manager's close message) offers the change first: Yes rewrites the file, No keeps
+// it, and the editor ends either way.
+enum class EndWay { Escape, Close, CloseMessage };
+
+struct PendingClose {
+    EndWay Way;
+    const char* Name;
+    const char* Answer;
+    int SavedBitrate;
+};
+
+const PendingClose kPendingCloses[] = {
+    {EndWay::Escape, "Escape", "Yes", 900000},
+    {EndWay::Escape, "Escape", "No", 500000},
+    {EndWay::Close, "Close", "Yes", 900000},
+    {EndWay::Close, "Close", "No", 500000},
+    {EndWay::CloseMessage, "CloseMessage", "Yes", 900000},
+    {EndWay::CloseMessage, "CloseMessage", "No", 500000},
+};
+
+void PrintTo(const PendingClose& C, std::ostream* Os) {
+    *Os << C.Name << ", " << C.Answer;
+}
+
+class PendingCloseTest : public EditorTest, public ::testing::WithParamInterface<PendingClose> {};
+
+TEST_P(PendingCloseTest, EndingTheModalEditorOffersThePendingChange) {
+    const PendingClose& Case = GetParam();
+    WriteThree();
+    OpenEditor(/*Hidden=*/true);
+    SelectInList("Web");
+    Answer({Case.Answer});
+    Script({[&] { FEditor->edtAVIVideoBitrate->SetValue(900); },
+            [&] {
+                switch (Case.Way) {
+                case EndWay::Escape:
+                    Display().KeyPress(win::VK_ESCAPE);
+                    break;
+                case EndWay::Close:
+                    FEditor->Close();
+                    break;
+                case EndWay::CloseMessage:
+                    win::PostMessage(FEditor->Handle(), win::WM_CLOSE, 0, 0);
+                    break;
+                }
+            }});
+    EXPECT_EQ(FEditor->ShowModal(), mrCancel);
+    Pump();
+    EXPECT_THAT(FSeen, ElementsAre(Modified("Web")));
+    EXPECT_TRUE(FAnswers.empty());
+    EXPECT_FALSE(FEditor->Visible());
+    EXPECT_EQ(Loaded("Web.pf")->VideoBitrate, Case.SavedBitrate);
+    EXPECT_THAT(Files(), ElementsAre("Home.pf", "Phone.pf", "Web.pf"));
+    EXPECT_THAT(ProfileNames(), ElementsAre("Home", "Web", "Phone"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PendingCloseTest, ::testing::ValuesIn(kPendingCloses),
+                         [](const ::testing::TestParamInfo<PendingClose>& I) {
+                             return std::string(I.param.Name) + I.param.Answer;
+                         });
+
 // After a save from a list change the list holds the saved profile, so a later change of it is
 // found and saved again.
 TEST_F(EditorTest, AProfileSavedOnAListChangeIsFoundByTheNextSave) {
