@@ -24,8 +24,10 @@ std::vector<std::unique_ptr<TTreeNode>>& TTreeNode::Siblings() const {
 
 int TTreeNode::Index() const {
     auto& S = Siblings();
+    if (FIndexHint < S.size() && S[FIndexHint].get() == this) return static_cast<int>(FIndexHint);
     auto It = std::find_if(S.begin(), S.end(), [&](const auto& P) { return P.get() == this; });
-    return static_cast<int>(It - S.begin());
+    FIndexHint = static_cast<size_t>(It - S.begin());
+    return static_cast<int>(FIndexHint);
 }
 
 TTreeNode* TTreeNode::GetNextSibling() const {
@@ -174,6 +176,7 @@ TTreeNode* TTreeNodes::InsertAt(TTreeNode* Parent, int Index, const std::string&
     N->FText = S;
     N->Data = Ptr;
     L.insert(L.begin() + Index, std::move(Made));
+    N->FIndexHint = static_cast<size_t>(Index);
     FOwner->InsertItem(N);
     return N;
 }

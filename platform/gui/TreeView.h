@@ -65,6 +65,9 @@ private:
 
     TTreeNodes* FOwner;
     TTreeNode* FParent = nullptr;
+    // Where the node last stood among its siblings: walking a long level by GetNextSibling finds each
+    // node there at once instead of searching the level from its start.
+    mutable size_t FIndexHint = 0;
     std::vector<std::unique_ptr<TTreeNode>> FChildren;
     std::string FText;
     int FImageIndex = -1;

@@ -19,20 +19,22 @@ constexpr int kDefaultScreenHeight = 768;
 constexpr int kDefaultPanelHeight = 40;
 
 // Darkens what lies beside a CS_DROPSHADOW window by its shadow.
-void DrawShadow(gdi::Surface& out, const win::RECT& window, const win::RECT& screen) {
-    for (int y = window.top + kShadowSize; y < window.bottom + kShadowSize; ++y) {
-        int sy = y - screen.top;
-        if (sy < 0 || sy >= out.Height()) continue;
-        gdi::Pixel* dst = out.Row32(sy);
-        for (int x = window.left + kShadowSize; x < window.right + kShadowSize; ++x) {
-            int sx = x - screen.left;
+// Dims the pixels of out (which shows area of the screen) under the window's shadow, within visible.
+void DrawShadow(gdi::Surface& out, const win::RECT& window, const win::RECT& area, const win::RECT& visible) {
+    const int y0 = std::max(static_cast<int>(window.top) + kShadowSize, static_cast<int>(visible.top)),
+              y1 = std::min(static_cast<int>(window.bottom) + kShadowSize, static_cast<int>(visible.bottom));
+    const int x0 = std::max(static_cast<int>(window.left) + kShadowSize, static_cast<int>(visible.left)),
+              x1 = std::min(static_cast<int>(window.right) + kShadowSize, static_cast<int>(visible.right));
+    for (int y = y0; y < y1; ++y) {
+        gdi::Pixel* dst = out.Row32(y - area.top);
+        for (int x = x0; x < x1; ++x) {
             unsigned a = ShadowAlphaAt(window, x, y);
-            if (sx < 0 || sx >= out.Width() || a == 0) continue;
-            gdi::Pixel p = dst[sx];
+            if (a == 0) continue;
+            gdi::Pixel& p = dst[x - area.left];
             auto dim = [a](gdi::Pixel c, int shift) {
                 return ((c >> shift) & 0xFFu) * (255u - a) / 255u << shift;
             };
-            dst[sx] = 0xFF000000u | dim(p, 16) | dim(p, 8) | dim(p, 0);
+            p = 0xFF000000u | dim(p, 16) | dim(p, 8) | dim(p, 0);
         }
     }
 }
@@ -79,20 +81,8 @@ void HeadlessBackend::SetMonitors(std::vector<MonitorDesc> monitors) {
 
 std::unique_ptr<gdi::Surface> HeadlessBackend::CaptureScreen(const win::RECT& r) {
     ++FCaptures;
-    auto full = Compose();
-    int w = std::max(0, static_cast<int>(r.right - r.left)),
-        h = std::max(0, static_cast<int>(r.bottom - r.top));
-    auto out = std::make_unique<gdi::Surface>(std::max(1, w), std::max(1, h), 32);
-    win::RECT all{0, 0, 0, 0};
-    for (auto& m : FMonitors)
-        win::UnionRect(&all, &all, &m.Monitor);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int sx = r.left + x - all.left, sy = r.top + y - all.top;
-            bool inside = sx >= 0 && sy >= 0 && sx < full->Width() && sy < full->Height();
-            out->Row32(y)[x] = inside ? full->Row32(sy)[sx] : 0xFF000000u;
-        }
-    return out;
+    if (r.right <= r.left || r.bottom <= r.top) return std::make_unique<gdi::Surface>(1, 1, 32);
+    return ComposeArea(r);
 }
 
 NativeId HeadlessBackend::CreateNative(const NativeWindowDesc& desc) {
@@ -393,44 +383,72 @@ bool HeadlessBackend::InShape(const std::vector<win::RECT>& rects, int x, int y)
 }
 
 std::unique_ptr<gdi::Surface> HeadlessBackend::Compose() {
+    return ComposeArea(ScreenArea());
+}
+
+win::RECT HeadlessBackend::ScreenArea() const {
     win::RECT all{0, 0, 0, 0};
     for (auto& m : FMonitors)
         win::UnionRect(&all, &all, &m.Monitor);
-    int W = std::max(1, static_cast<int>(all.right - all.left)),
-        H = std::max(1, static_cast<int>(all.bottom - all.top));
+    if (all.right <= all.left) all.right = all.left + 1;
+    if (all.bottom <= all.top) all.bottom = all.top + 1;
+    return all;
+}
+
+// Only the asked area is composed: a test that reads the screen pixel by pixel would otherwise compose
+// the whole screen for each one.
+std::unique_ptr<gdi::Surface> HeadlessBackend::ComposeArea(const win::RECT& area) {
+    const win::RECT all = ScreenArea();
+    const int W = static_cast<int>(area.right - area.left), H = static_cast<int>(area.bottom - area.top);
     auto out = std::make_unique<gdi::Surface>(W, H, 32);
-    out->Fill(FDesktop | 0xFF000000u);
+    win::RECT visible;
+    if (!win::IntersectRect(&visible, &area, &all)) {
+        out->Fill(0xFF000000u);
+        return out;
+    }
+    for (int y = 0; y < H; ++y) {
+        gdi::Pixel* dst = out->Row32(y);
+        const int sy = area.top + y;
+        for (int x = 0; x < W; ++x) {
+            const int sx = area.left + x;
+            const bool onScreen =
+                sx >= visible.left && sx < visible.right && sy >= visible.top && sy < visible.bottom;
+            dst[x] = onScreen ? (FDesktop | 0xFF000000u) : 0xFF000000u;
+        }
+    }
     for (auto it = FOrder.rbegin(); it != FOrder.rend(); ++it) {
         const NativeInfo& n = FWindows[*it];
         if (!n.Shown || n.Minimized || !n.Back) continue;
         const gdi::Surface& b = *n.Back;
         const win::RECT& r = n.Desc.Rect;
-        if (n.Desc.DropShadow) DrawShadow(*out, r, all);
-        for (int y = 0; y < b.Height(); ++y) {
-            int sy = r.top + y - all.top;
-            if (sy < 0 || sy >= H) continue;
+        if (n.Desc.DropShadow) DrawShadow(*out, r, area, visible);
+        const int y0 = std::max(0, static_cast<int>(visible.top - r.top)),
+                  y1 = std::min(b.Height(), static_cast<int>(visible.bottom - r.top));
+        const int x0 = std::max(0, static_cast<int>(visible.left - r.left)),
+                  x1 = std::min(b.Width(), static_cast<int>(visible.right - r.left));
+        for (int y = y0; y < y1; ++y) {
             const gdi::Pixel* src = b.Row32(y);
-            gdi::Pixel* dst = out->Row32(sy);
-            for (int x = 0; x < b.Width(); ++x) {
-                int sx = r.left + x - all.left;
-                if (sx < 0 || sx >= W) continue;
+            gdi::Pixel* dst = out->Row32(r.top + y - area.top);
+            for (int x = x0; x < x1; ++x) {
                 if (n.HasShape && !InShape(n.Shape, x, y)) continue;
                 unsigned a = n.PerPixel ? (src[x] >> 24) : 255u;
                 a = (a * n.Opacity + 127) / 255;
-                dst[sx] = Blend(dst[sx], src[x], a);
+                gdi::Pixel& d = dst[r.left + x - area.left];
+                d = Blend(d, src[x], a);
             }
         }
     }
     if (FOverlay) {
-        for (int y = 0; y < FOverlay->Height(); ++y) {
-            int sy = FOverlayOrigin.y + y - all.top;
-            if (sy < 0 || sy >= H) continue;
+        const win::POINT o = FOverlayOrigin;
+        const int y0 = std::max(0, static_cast<int>(visible.top - o.y)),
+                  y1 = std::min(FOverlay->Height(), static_cast<int>(visible.bottom - o.y));
+        const int x0 = std::max(0, static_cast<int>(visible.left - o.x)),
+                  x1 = std::min(FOverlay->Width(), static_cast<int>(visible.right - o.x));
+        for (int y = y0; y < y1; ++y) {
             const gdi::Pixel* src = FOverlay->Row32(y);
-            gdi::Pixel* dst = out->Row32(sy);
-            for (int x = 0; x < FOverlay->Width(); ++x) {
-                int sx = FOverlayOrigin.x + x - all.left;
-                if (sx >= 0 && sx < W) dst[sx] ^= src[x] & 0x00FFFFFFu;
-            }
+            gdi::Pixel* dst = out->Row32(o.y + y - area.top);
+            for (int x = x0; x < x1; ++x)
+                dst[o.x + x - area.left] ^= src[x] & 0x00FFFFFFu;
         }
     }
     return out;
@@ -465,9 +483,9 @@ void HeadlessBackend::SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPi
 }
 
 gdi::Pixel HeadlessBackend::PixelAt(int x, int y) {
-    auto s = Compose();
-    if (x < 0 || y < 0 || x >= s->Width() || y >= s->Height()) return 0;
-    return s->Row32(y)[x];
+    const win::RECT all = ScreenArea();
+    if (x < 0 || y < 0 || x >= all.right - all.left || y >= all.bottom - all.top) return 0;
+    return ComposeArea(win::RECT{all.left + x, all.top + y, all.left + x + 1, all.top + y + 1})->Row32(0)[0];
 }
 
 bool HeadlessBackend::SaveScreenPng(const std::string& path) {

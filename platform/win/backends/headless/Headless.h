@@ -94,6 +94,8 @@ public:
     // ---- what is shown ---------------------------------------------------------------------------
     // The screen as composed now (every monitor's area), 32-bit with alpha 255.
     std::unique_ptr<gdi::Surface> Compose();
+    // Part of the screen as composed now (screen coordinates; black outside every monitor).
+    std::unique_ptr<gdi::Surface> ComposeArea(const win::RECT& area);
     gdi::Pixel PixelAt(int x, int y);
     bool SaveScreenPng(const std::string& path);
     // One window's back buffer as presented (with its alpha and shape: pixels outside are transparent).
@@ -120,6 +122,8 @@ public:
     int Beeps() const { return FBeeps; }
 
 private:
+    // The union of the monitors' areas (at least one pixel).
+    win::RECT ScreenArea() const;
     unsigned Modifiers() const;
     static bool InShape(const std::vector<win::RECT>& rects, int x, int y);
 
