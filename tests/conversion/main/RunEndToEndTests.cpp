@@ -190,6 +190,14 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
         F->TaskList[0]->Checked = false;
         DVDConvertTask& Task = *F->TaskList[1];
         Task.Checked = true;
+        // The end-of-batch action waits on a timer, which the real-time pump after Start may already
+        // have run on a slow machine: its run counts as well as its being armed.
+        bool ResultShown = false;
+        const TNotifyEvent ShowResult = F->ShowResultTimer->OnTimer();
+        F->ShowResultTimer->SetOnTimer([&ResultShown, ShowResult](TObject* Sender) {
+            ResultShown = true;
+            ShowResult(Sender);
+        });
         for (const Case& C : Cases) {
             SCOPED_TRACE(C.Name);
             // Back to one file of the first stream at full volume, shown by the panel once the row is
@@ -228,13 +236,15 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
                 });
                 After(Later, 900, [&] { F->btnPauseConvertClick(F->btnPauseConvert); });
             }
+            ResultShown = false;
             H.FollowRealTime([&] {
                 H.Advance(1000); // not a double click on Start
                 H.ClickCentre(F->btnStartConvert);
                 H.Pump();
             });
             Statuses.push_back(TaskStatusText(Task.Status));
-            FolderOpened.push_back(F->ShowResultTimer->Enabled() && !F->chkAutoShutdown->Checked());
+            FolderOpened.push_back((F->ShowResultTimer->Enabled() || ResultShown) &&
+                                   !F->chkAutoShutdown->Checked());
             if (F->chkAutoShutdown->Checked()) {
                 H.WhenForm("ShutDownForm", [&](TCustomForm* Form) {
                     Countdown.push_back(dynamic_cast<TControl*>(Form->FindComponent("lblInfo"))->Caption());
