@@ -85,6 +85,17 @@ protected:
             F->CurrentTask = nullptr;
         });
     }
+    // The task's 16 x 16 output opened while a batch converts it with "Preview Movie" checked.
+    static bool OpenPreviewedOutput(TMainForm* F, DVDConvertTask& Task) {
+        Task.ResumeDVDSize = false;
+        Task.Status = tsProcessing;
+        F->chkPreviewMovie->SetChecked(true);
+        VideoFrameDesc Video{};
+        Video.Width = 16, Video.Height = 16, Video.PixelFormat = kPixelFormatYUV420, Video.AspectRatio = 1.0;
+        const AudioStreamDesc Audio{48000, 2};
+        const OutputNameInfo Name{};
+        return F->OpenOutput(&Video, &Audio, &Name);
+    }
     Recorded R;
     FakeDVDEngine Engine;
     AppHarness H;
@@ -167,14 +178,7 @@ TEST_F(RunVideoOutputTest, AFailingBeginDestroysTheEncoder) {
 // the busy flag is clear afterwards.
 TEST_F(RunVideoOutputTest, TheConvertingPreviewCopiesOneFramePerArming) {
     RunMain([&](TMainForm* F, DVDConvertTask& Task) {
-        Task.ResumeDVDSize = false;
-        Task.Status = tsProcessing;
-        F->chkPreviewMovie->SetChecked(true);
-        VideoFrameDesc Video{};
-        Video.Width = 16, Video.Height = 16, Video.PixelFormat = kPixelFormatYUV420, Video.AspectRatio = 1.0;
-        const AudioStreamDesc Audio{48000, 2};
-        const OutputNameInfo Name{};
-        ASSERT_TRUE(F->OpenOutput(&Video, &Audio, &Name));
+        ASSERT_TRUE(OpenPreviewedOutput(F, Task));
         std::vector<std::uint8_t> White(16 * 16 * 3 / 2, 128), Black(16 * 16 * 3 / 2, 128);
         std::fill(White.begin(), White.begin() + 256, 235);
         std::fill(Black.begin(), Black.begin() + 256, 16);
@@ -200,14 +204,7 @@ TEST_F(RunVideoOutputTest, TheConvertingPreviewCopiesOneFramePerArming) {
 // the busy flag is clear again and the frames still reach the encoder.
 TEST_F(RunVideoOutputTest, AFailingConverterUnchecksThePreviewAndClearsTheBusyFlag) {
     RunMain([&](TMainForm* F, DVDConvertTask& Task) {
-        Task.ResumeDVDSize = false;
-        Task.Status = tsProcessing;
-        F->chkPreviewMovie->SetChecked(true);
-        VideoFrameDesc Video{};
-        Video.Width = 16, Video.Height = 16, Video.PixelFormat = kPixelFormatYUV420, Video.AspectRatio = 1.0;
-        const AudioStreamDesc Audio{48000, 2};
-        const OutputNameInfo Name{};
-        ASSERT_TRUE(F->OpenOutput(&Video, &Audio, &Name));
+        ASSERT_TRUE(OpenPreviewedOutput(F, Task));
         std::vector<std::uint8_t> Frame(16 * 16 * 3 / 2, 128);
         const std::int32_t Values[4] = {};
         ASSERT_TRUE(F->EncodeVideoFrame(Frame.data(), 16, 16, Values));
