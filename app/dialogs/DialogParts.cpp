@@ -62,7 +62,11 @@ TspSkinStdLabel* MakeLabel(TComponent* Owner, TWinControl* Parent, const char* N
 
 void LoadPicture(TImage* Image, const char* RelativePath) {
     const std::string Path = ExecutableFolder() + RelativePath;
-    if (FileExists(Path)) Image->Picture()->LoadFromFile(Path);
+    if (!FileExists(Path)) return;
+    // The picture's clear parts show the panel behind it: a skinned panel paints its face around
+    // the controls that say they cover their place.
+    Image->SetTransparent(true);
+    Image->Picture()->LoadFromFile(Path);
 }
 
 } // namespace dialog_parts

@@ -1,6 +1,7 @@
 #include "app/dialogs/PreviewPromptFrm.h"
 
 #include "app/VantlorSettings.h"
+#include "app/base/AppSkins.h"
 #include "app/dialogs/DialogParts.h"
 #include "app/start/Version.h"
 #include "platform/core/IniFiles.h"
@@ -49,6 +50,7 @@ TPreviewPromptForm::TPreviewPromptForm(TComponent* AOwner) : TBaseForm(AOwner) {
     btnPlay = MakeButton(this, VideoPanel, "btnPlay", "Play", kButtonMargin, mrOk);
     btnPlay->OnClick = [this](TObject* S) { btnPlayClick(S); };
     btnPlayOnlyVideo->OnClick = [this](TObject* S) { btnPlayOnlyVideoClick(S); };
+    AssignAppSkins(this);
     OnShow = [this](TObject* S) { FormShow(S); };
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
 }

@@ -1,6 +1,7 @@
 #include "app/dialogs/ShutDownFrm.h"
 
 #include "app/VantlorSettings.h"
+#include "app/base/AppSkins.h"
 #include "app/dialogs/DialogParts.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Image.h"
@@ -47,6 +48,7 @@ TShutDownForm::TShutDownForm(TComponent* AOwner) : TBaseForm(AOwner) {
     Timer->SetOnTimer([this](TObject* S) { TimerTimer(S); });
     btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
     btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
+    AssignAppSkins(this);
     OnShow = [this](TObject* S) { FormShow(S); };
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
 }

@@ -32,8 +32,6 @@ constexpr const char* ProductName = "Vantlor";
 constexpr const char* ProductVersion = "5.8.5";
 } // namespace
 
-std::function<void(const char*)> TMainForm::SeamReached;
-
 DVDEngine* TheDVDEngine() {
     return GEngine;
 }

@@ -475,13 +475,6 @@ public:
     void OutputFormatPopupMenuPopup(TObject* Sender);
     void mnuSetOutputFormatClick(TObject* Sender);
 
-    // Tests: hears the name of each hand-off point that later work fills, as it is reached. Until
-    // then these points do nothing else (or answer the neutral value).
-    static std::function<void(const char*)> SeamReached;
-    static void NoteSeam(const char* Name) {
-        if (SeamReached) SeamReached(Name);
-    }
-
     // --- Window constants ------------------------------------------------------------------------------
     static constexpr int ClientWidthDefault = 790;
     static constexpr int ClientHeightDefault = 521;

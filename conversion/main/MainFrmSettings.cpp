@@ -62,7 +62,6 @@ template <class Call> static void WithEngine(TspSkinButton* Start, Call&& Do) {
 }
 
 void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
-    NoteSeam("LoadTaskSettings");
     const bool Enabled = Task != nullptr && Task->Available;
     PanelTask = nullptr; // set again below once the task's values are in the controls
     for (TControl* C : std::initializer_list<TControl*>{cbAudioStreams,
@@ -180,7 +179,6 @@ void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
 }
 
 void TMainForm::SaveTaskSettings(DVDConvertTask*) {
-    NoteSeam("SaveTaskSettings");
     DVDConvertTask* Task = CurrentTask;
     // A panel that does not show this task's values (never loaded, or disabled for an unavailable
     // task) would overwrite the task with whatever the controls hold.

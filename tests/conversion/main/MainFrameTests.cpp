@@ -295,28 +295,6 @@ TEST_F(MainFrameTest, ClosingWithTasksDestroysThem) {
 
 namespace {
 
-// The hand-off points the later work fills are reached where the window calls them.
-class MainFrameSeamTest : public MainFrameTest {
-protected:
-    void SetUp() override {
-        TMainForm::SeamReached = [this](const char* Name) { Reached.push_back(Name); };
-    }
-    void TearDown() override { TMainForm::SeamReached = nullptr; }
-    bool WasReached(const std::string& Name) const {
-        return std::find(Reached.begin(), Reached.end(), Name) != Reached.end();
-    }
-    std::vector<std::string> Reached;
-};
-
-// Every other hand-off has been filled: the one left is the settings panel's load at construction.
-TEST_F(MainFrameSeamTest, ConstructionLoadsNoTask) {
-    RunMain([&](TMainForm*) { EXPECT_TRUE(WasReached("LoadTaskSettings")) << "construction loads no task"; });
-}
-
-} // namespace
-
-namespace {
-
 // A folder picked in the browser goes into the edit and the setting with the separator appended.
 TEST_F(MainFrameTest, BrowseAppendsTheSeparator) {
     RunMain([&](TMainForm* F) {
