@@ -2,6 +2,7 @@
 
 #include "app/VantlorSettings.h"
 #include "app/base/AppSkins.h"
+#include "app/base/PictureFile.h"
 #include "app/dialogs/DialogParts.h"
 #include "app/start/Version.h"
 #include "platform/core/IniFiles.h"
@@ -33,7 +34,7 @@ TPreviewPromptForm::TPreviewPromptForm(TComponent* AOwner) : TBaseForm(AOwner) {
     Image1->SetName("Image1");
     Image1->SetParent(VideoPanel);
     Image1->SetBounds(kMargin, kMargin, kPictureSize, kPictureSize);
-    LoadPicture(Image1, kPicture);
+    LoadPictureFile(Image1, kPicture);
     RzLabel1 = MakeLabel(this, VideoPanel, "RzLabel1", kPromptText, kTextLeft, kMargin, true);
     RzLabel1->SetWordWrap(true);
     RzLabel1->SetAutoSize(false);

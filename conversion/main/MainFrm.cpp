@@ -272,6 +272,8 @@ void TMainForm::BindHandlers() {
     VolumeImage->OnClick = N(&TMainForm::VolumeImageClick);
     for (TspSkinSpinEdit* E : {edtCropLeft, edtCropRight, edtCropTop, edtCropBottom})
         E->OnChange = N(&TMainForm::edtCropLeftChange);
+    chkFixAspectRatio->OnClick = N(&TMainForm::edtCropLeftChange);
+    cbDevice->OnCloseUp = N(&TMainForm::edtCropLeftChange);
     chkResumeDVDSize->OnClick = N(&TMainForm::chkResumeDVDSizeClick);
     chkAutoShutdown->OnClick = N(&TMainForm::chkAutoShutdownClick);
 

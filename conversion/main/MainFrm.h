@@ -506,6 +506,9 @@ public:
     static constexpr int ToolButtonTop = 3;
     static constexpr int HotSpotPercent = 10;
     static constexpr int PreviewControlHeight = 65;
+    // The volume bar's position at 100 %; the spin edit beside it shows the bar in percent.
+    static constexpr int VolumeBarFull = 30;
+    static constexpr int VolumePercent(int BarValue) { return BarValue * 100 / VolumeBarFull; }
     // Neutral placeholders until the product has its own contact address and web site.
     static constexpr const char* SupportAddress = "mailto:support@vantlor.example";
     static constexpr const char* HomeSiteAddress = "https://www.vantlor.example/";

@@ -13,6 +13,8 @@
 // | optical-drive icon and mask     | 16 x 16           | options dialog CDImage, CDMaskImage       |
 // | clip handles                    | 9 x 9 each        | imgStartTime, imgEndTime                  |
 // | player glyphs                   | 2 x 12 x 12 each  | btnPlay ... btnJumpTo (enabled, disabled) |
+// | setting row pictures            | 16 x 16 each      | GainImage, OffsetImage, SubtitleVOffset-  |
+// |                                 |                   | Image, VolumeImage (a click resets a bar) |
 // | preview prompt picture          | 64 x 64           | preview prompt Image1                     |
 // | shutdown picture                | 68 x 69           | shutdown dialog Image                     |
 // | no-preview picture              | 320 x 240         | main window NoPreviewImage (stretched)    |
@@ -319,6 +321,54 @@ void PlayerGlyphs(const std::string& BinDir) {
     }
 }
 
+// The pictures in front of the settings page's bars (16 x 16): what each bar sets.
+void RowPicture(cairo_t* Cr, int Index) {
+    const TRgb C = Hex(Ink);
+    switch (Index) {
+    case 0: // luminance gain: a sun
+        for (int I = 0; I < 8; ++I) {
+            const double A = I * kTau / 8;
+            cairo_move_to(Cr, 8 + 5 * std::cos(A), 8 + 5 * std::sin(A));
+            cairo_line_to(Cr, 8 + 7.5 * std::cos(A), 8 + 7.5 * std::sin(A));
+        }
+        SetColor(Cr, C);
+        cairo_set_line_width(Cr, 1.4);
+        cairo_stroke(Cr);
+        FillCircle(Cr, 8, 8, 3.5, Hex(Accent));
+        break;
+    case 1: // luminance offset: a circle half dark, half light
+        FillCircle(Cr, 8, 8, 6.5, C);
+        cairo_arc(Cr, 8, 8, 5.5, -kTau / 4, kTau / 4);
+        cairo_close_path(Cr);
+        SetColor(Cr, Hex(White));
+        cairo_fill(Cr);
+        break;
+    case 2: // subtitle offset: a screen with a subtitle line and an arrow up and down
+        RoundBox(Cr, 0.5, 1.5, 15, 13, 1.5, Hex(White), C);
+        FillRect(Cr, 3, 10, 7, 2, Hex(Accent));
+        Chevron(Cr, 12.5, 5, 4, TDir::Up, C, 1.3);
+        Chevron(Cr, 12.5, 9, 4, TDir::Down, C, 1.3);
+        break;
+    default: // volume: a speaker and two waves
+        cairo_move_to(Cr, 1, 5.5);
+        cairo_line_to(Cr, 4, 5.5);
+        cairo_line_to(Cr, 8, 2);
+        cairo_line_to(Cr, 8, 14);
+        cairo_line_to(Cr, 4, 10.5);
+        cairo_line_to(Cr, 1, 10.5);
+        cairo_close_path(Cr);
+        SetColor(Cr, C);
+        cairo_fill(Cr);
+        SetColor(Cr, Hex(Accent));
+        cairo_set_line_width(Cr, 1.4);
+        for (double R : {3.0, 6.0}) {
+            cairo_arc(Cr, 8.5, 8, R, -0.9, 0.9);
+            cairo_stroke(Cr);
+        }
+        break;
+    }
+}
+
 void PreviewPrompt(TArt& A) {
     cairo_t* Cr = A.Cr();
     RoundBox(Cr, 4, 8, 56, 40, 5, Hex(Header), Hex(HeaderEdge));
@@ -455,6 +505,11 @@ void WritePictures(const std::string& BinDir, const std::string& EnvIniFile) {
         A.SavePng(BinDir + (Start ? "Resources/clipstart.png" : "Resources/clipend.png"));
     }
     PlayerGlyphs(BinDir);
+    for (int I = 0; I < static_cast<int>(std::size(kSettingRowPictures)); ++I) {
+        TArt A(kSettingRowPictureSize, kSettingRowPictureSize);
+        RowPicture(A.Cr(), I);
+        A.SavePng(BinDir + kSettingRowPictures[I]);
+    }
     {
         TArt A(64, 64);
         PreviewPrompt(A);

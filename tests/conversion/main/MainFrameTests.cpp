@@ -319,4 +319,33 @@ TEST_F(MainFrameTest, BrowseAppendsTheSeparator) {
     });
 }
 
+// Before any batch Stop has nothing to stop: it is disabled, and a click on it asks nothing and
+// leaves the engine alone. The volume row shows its picture and the bar's 100 % within the edit's
+// range, disabled until a task is loaded.
+TEST_F(MainFrameTest, BeforeABatchStopIsOffAndTheVolumeRowShowsFullVolume) {
+    FakeDVDEngine Engine;
+    RunMain([&](TMainForm* F) {
+        EXPECT_FALSE(F->btnStopConvert->Enabled());
+        H.AnswerMessageBox("Vantlor", "No");
+        Engine.Trace.clear();
+        H.ClickCentre(F->btnStopConvert);
+        H.Pump();
+        EXPECT_TRUE(H.Messages.empty());
+        EXPECT_TRUE(Engine.Trace.empty());
+        F->TaskList.push_back(new DVDConvertTask());
+        F->RebuildTitleList();
+        EXPECT_FALSE(F->btnStopConvert->Enabled());
+
+        EXPECT_EQ(F->tbVolume->Value(), TMainForm::VolumeBarFull);
+        EXPECT_EQ(F->edtVolume->Value(), 100);
+        EXPECT_FALSE(F->edtVolume->Enabled());
+        for (TImage* Row : {F->GainImage, F->OffsetImage, F->SubtitleVOffsetImage, F->VolumeImage}) {
+            ASSERT_NE(Row->Picture()->Graphic(), nullptr) << Row->Name();
+            EXPECT_EQ(Row->Picture()->Width(), Row->Width()) << Row->Name();
+            EXPECT_EQ(Row->Picture()->Height(), Row->Height()) << Row->Name();
+        }
+        EXPECT_TRUE(H.SavePng(F, "main-window-idle.png"));
+    });
+}
+
 } // namespace
