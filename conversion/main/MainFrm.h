@@ -364,6 +364,10 @@ public:
     void RebuildTitleList();
     void ClearTitleList();
     void TitleSelectionChanged();
+    // Widens the status column to its longest status text in the list's font, so that a finished or
+    // failed task's status reads whole; the list scrolls to the columns after it.
+    void FitStatusColumn();
+    static constexpr int TitleListStatusColumn = 3;
 
     // --- The run --------------------------------------------------------------------------------------
     void btnStartConvertClick(TObject* Sender);

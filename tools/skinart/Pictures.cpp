@@ -17,7 +17,7 @@
 // |                                 |                   | Image, VolumeImage (a click resets a bar) |
 // | preview prompt picture          | 64 x 64           | preview prompt Image1                     |
 // | shutdown picture                | 68 x 69           | shutdown dialog Image                     |
-// | no-preview picture              | 320 x 240         | main window NoPreviewImage (stretched)    |
+// | no-preview picture              | 320 x 240         | main window NoPreviewImage (centred)      |
 // | DVD source picture              | 160 x 300         | DVD source dialog Image                   |
 // | format icons (avi.png ...)      | 36 x 13 each      | environment MainForm<FMT>IconFile         |
 // | icons background                | 620 x 83          | environment IconsBackgroundRect           |
@@ -113,12 +113,16 @@ void FormatPicture(cairo_t* Cr, double X, int Index) {
 
 // ---- single pictures ------------------------------------------------------------------------------
 
+// It ends in a plain band of its last colour (from this share of its width on): the preview's strip
+// repeats that column when it is wider than the picture.
+constexpr double kBannerPlainFrom = 0.8;
+
 void Banner(TArt& A) {
     cairo_t* Cr = A.Cr();
     cairo_pattern_t* P = cairo_pattern_create_linear(0, 0, A.Width(), 0);
     const TRgb L = Hex(AccentDeep), R = Hex(Accent);
     cairo_pattern_add_color_stop_rgb(P, 0, L.R, L.G, L.B);
-    cairo_pattern_add_color_stop_rgb(P, 1, R.R, R.G, R.B);
+    cairo_pattern_add_color_stop_rgb(P, kBannerPlainFrom, R.R, R.G, R.B);
     cairo_rectangle(Cr, 0, 0, A.Width(), A.Height());
     cairo_set_source(Cr, P);
     cairo_fill(Cr);
@@ -392,9 +396,11 @@ void Shutdown(TArt& A) {
     cairo_stroke(Cr);
 }
 
+// On one plain colour: the window centres it at its own size on that colour however large the
+// preview area is.
 void NoPreview(TArt& A) {
     cairo_t* Cr = A.Cr();
-    VerticalGradient(Cr, 0, 0, A.Width(), A.Height(), Hex(HeaderTop), Hex(Header));
+    FillRect(Cr, 0, 0, A.Width(), A.Height(), Hex(Header));
     const double Cx = A.Width() / 2.0, Cy = A.Height() / 2.0 - 14;
     Screen(Cr, Cx - 40, Cy - 26, 80, 52, Hex(HeaderInkDim));
     Text(Cr, 0, Cy + 36, A.Width(), 24, "No preview", 15, false, Hex(HeaderInkDim));

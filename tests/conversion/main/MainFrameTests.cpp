@@ -109,9 +109,9 @@ TEST_F(MainFrameTest, ConstructionRegistersThePreviewCallbackAndShowsTheAudioSur
         EXPECT_TRUE(F->lbAudioStreams->Enabled());
         EXPECT_EQ(F->btnPlay->Caption(), "");
 
-        // Without a task the preview shows the no-preview picture, stretched.
+        // Without a task the preview shows the no-preview picture, made at the image's size.
         ASSERT_FALSE(F->NoPreviewImage->Picture()->Graphic() == nullptr);
-        EXPECT_EQ(F->PreviewImage->Bitmap()->Width(), F->NoPreviewImage->Picture()->Graphic()->Width());
+        EXPECT_EQ(F->PreviewImage->Bitmap()->Width(), F->PreviewImage->Width());
         EXPECT_EQ(F->PreviewImage->ScaleMode(), smStretch);
         EXPECT_EQ(F->PreviewImage->PopupMenu, nullptr);
         for (TControl* Handle :
