@@ -2,30 +2,15 @@
 // (with the dock rectangle shown on the way), docked below a caption strip, and dragged out again by
 // that strip to float; pictures in build/pngs.
 #include "rz/demo/RzDockForm.h"
-#include "tests/platform/gui/AppTest.h"
-#include "tests/support/TestPaths.h"
+#include "tests/rz/demo/RzDemoFixture.h"
 
-#include "platform/gdi/Surface.h"
 #include "platform/gui/DockForm.h"
-#include "platform/win/Windows.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
-class RzDockDemoTest : public AppTest {
-protected:
-    void SavePng(const std::string& Name) {
-        Pump();
-        win::FlushDisplay();
-        const std::string Folder = testing_support::BinaryDir() + "/pngs";
-        std::filesystem::create_directories(Folder);
-        EXPECT_TRUE(Display().SaveScreenPng(Folder + "/" + Name));
-    }
-    TColor At(int X, int Y) { return static_cast<TColor>(gdi::ColorRefFromPixel(Display().PixelAt(X, Y))); }
-};
+using RzDockDemoTest = RzDemoTest;
 
 TEST_F(RzDockDemoTest, TheToolbarDocksIntoThePanelAndFloatsAgain) {
     TRzDockDemo D = BuildRzDockForm(FApp.get());
