@@ -36,6 +36,7 @@ public:
     std::vector<long> Cardinals(unsigned long window, const std::string& property, const std::string& type);
     unsigned long TransientFor(unsigned long window);
     std::string Text(unsigned long window, const std::string& property);
+    bool HasProperty(unsigned long window, const std::string& property);
     bool FocusHint(unsigned long window, bool* input);
     std::vector<win::RECT> Shape(unsigned long window, bool input);
     // The pixel value stored in the window (0xAARRGGBB for a 32-bit window; 0x00RRGGBB otherwise).
@@ -56,6 +57,9 @@ public:
     unsigned MapSpareKey(unsigned long keysym);
     void SendKeyCode(unsigned long window, unsigned keycode, bool press, unsigned state);
     void SendCrossing(unsigned long window, bool enter, int x, int y);
+    // Moves the server's pointer to a screen point, as the user would.
+    void WarpPointer(int x, int y);
+    win::POINT PointerPosition();
     void SendFocus(unsigned long window, bool in);
     void SendDeleteRequest(unsigned long window);
     void SendExpose(unsigned long window, int x, int y, int w, int h);
