@@ -295,6 +295,34 @@ TEST_F(OrderTest, ClickActivationMovesActivationAndFocusInOrder) {
     EXPECT_EQ(GetFocus(), b);
 }
 
+// The user giving the keyboard to another program: the active window is told it lost activation, then
+// its focus goes (which closes what a focused control holds open), then every window hears that the
+// application is no longer active.
+TEST_F(OrderTest, TheDisplayTakingTheFocusDeactivatesTheActiveWindowThenTheApplication) {
+    HWND a = Make("a", kFormStyle, 0, Box(50, 50, 200, 150));
+    HWND b = Make("b", kFormStyle, 0, Box(400, 50, 200, 150));
+    ShowWindow(b, SW_SHOWNA);
+    ShowWindow(a, SW_SHOW);
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), a);
+    ASSERT_EQ(GetFocus(), a);
+    Clear();
+    Display().FocusAway();
+    Pump();
+    std::set<UINT> skip = DefaultSkip();
+    for (UINT m : {WM_NCPAINT, WM_ERASEBKGND, WM_PAINT})
+        skip.insert(m);
+    skip.erase(WM_ACTIVATEAPP);
+    EXPECT_EQ(Trace(skip), (Strings{"a:WM_NCACTIVATE", "a:WM_ACTIVATE", "a:WM_KILLFOCUS", "a:WM_ACTIVATEAPP",
+                                    "b:WM_ACTIVATEAPP"}));
+    for (const TraceEntry& e : Raw())
+        if (e.Msg == WM_ACTIVATEAPP) {
+            EXPECT_EQ(e.W, static_cast<WPARAM>(FALSE));
+        }
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+}
+
 TEST_F(OrderTest, PopupsThatAnswerNoActivateNeverTakeActivationOrFocus) {
     HWND form = Make("form", kFormStyle, 0, Box(50, 50, 300, 200));
     ShowWindow(form, SW_SHOW);
