@@ -89,6 +89,8 @@ TEST_F(X11WindowSystemTest, PaintedPixelsAppearAndInputReachesTheWindowAtItsClie
     ASSERT_NE(FX11->Find(native), nullptr) << "the window at the point is ours";
     PumpUntil([&] { return FProbe->Pixel(FX11->Connection().Root(), 130, 120) == 0x2864C8u; });
     EXPECT_EQ(FProbe->Pixel(FX11->Connection().Root(), 130, 120), 0x2864C8u);
+    // The key below goes to the window with the focus: this one, once it is active.
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == hwnd && GetFocus() == hwnd; }));
 
     FProbe->SendButton(native, 1, true, 130, 120, 0);
     FProbe->SendButton(native, 1, false, 130, 120, Probe::Button1State());
