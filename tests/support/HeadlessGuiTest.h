@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 class HeadlessGuiTest : public ::testing::Test {
 protected:
@@ -26,6 +27,16 @@ protected:
     // The colour the screen shows at a point.
     TColor ScreenAt(int X, int Y) {
         return static_cast<TColor>(gdi::ColorRefFromPixel(Display().PixelAt(X, Y)));
+    }
+    // Named screen points and the colours a picture must show there.
+    struct ScreenSpot {
+        const char* What;
+        int X, Y;
+        TColor Want;
+    };
+    void ExpectScreen(const std::vector<ScreenSpot>& Spots) {
+        for (const ScreenSpot& S : Spots)
+            EXPECT_EQ(ScreenAt(S.X, S.Y), S.Want) << S.What;
     }
 
     template <class T> T* Child(TWinControl* Parent, const char* Name, TRect R, TAlign A = alNone) {

@@ -157,19 +157,13 @@ protected:
     }
     // What both looks show alike: the picker's menu open with its first swatch, the groups' choices.
     void ExpectTheSharedParts() {
-        const struct {
-            const char* What;
-            int X, Y;
-            TColor Want;
-        } Spots[] = {
+        ExpectScreen({
             {"the open menu's first swatch", 240, 52, TColor(0xEAA883)},
             {"the radio group's third choice", 432, 90, clBlack},
             {"the check group's first choice", 432, 149, clBlack},
             {"the check group's unchecked second", 432, 172, ButtonFace()},
             {"the check group's third choice", 432, 195, clBlack},
-        };
-        for (const auto& S : Spots)
-            EXPECT_EQ(ScreenAt(S.X, S.Y), S.Want) << S.What;
+        });
     }
 };
 

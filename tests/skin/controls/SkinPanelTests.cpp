@@ -455,11 +455,7 @@ TEST_F(SkinPanelTest, PanelsToLookAt) {
     Group->SetCaption("Group");
     Pump();
     EXPECT_TRUE(SaveScreen("skin-panels.png"));
-    const struct {
-        const char* What;
-        int X, Y;
-        TColor Want;
-    } Spots[] = {
+    ExpectScreen({
         {"the framed panel's outer line", Plain->Left(), Plain->Top(), ColorToRGB(clBtnShadow)},
         {"the framed panel's face", 40, 30, ButtonFace()},
         {"the caption's check sign", 92, 16, clBlack},
@@ -468,9 +464,7 @@ TEST_F(SkinPanelTest, PanelsToLookAt) {
         {"the skinned panel's top band", 40, 61, kLookBand},
         {"the group box's caption line", 100, 81, ColorToRGB(clBtnShadow)},
         {"the host beside the panels", 200, 60, kHostColor},
-    };
-    for (const auto& S : Spots)
-        EXPECT_EQ(ScreenAt(S.X, S.Y), S.Want) << S.What;
+    });
 }
 
 } // namespace

@@ -154,18 +154,12 @@ TEST_F(ColorButtonTest, ThePictureOfTheOpenSwatches) {
                               "color_button_open");
     // The button's bar under its caption shows the colour; the open menu marks the red swatch (its
     // third row's first) with the selection frame.
-    const struct {
-        const char* What;
-        int X, Y;
-        TColor Want;
-    } Spots[] = {
+    ExpectScreen({
         {"the button's colour bar", P.X + 15, P.Y - 6, clRed},
         {"the red swatch", P.X + 16, P.Y + 84, clRed},
         {"the selection's frame", P.X + 5, P.Y + 84, clNavy},
         {"the menu's face", P.X + 40, P.Y + 15, clWhite},
-    };
-    for (const auto& S : Spots)
-        EXPECT_EQ(ScreenAt(S.X, S.Y), S.Want) << S.What;
+    });
     B->ColorMenu()->Hide();
     Pump();
 }
