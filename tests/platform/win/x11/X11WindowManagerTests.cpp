@@ -29,6 +29,8 @@ using x11test::Probe;
 
 namespace {
 
+constexpr int kManagerStartMs = 1000;
+
 // The manager is another process: a look at what it did, and a short pause before the next look, so
 // that a wait for it leaves the processor to it.
 void LookAgainLater() {
@@ -89,18 +91,18 @@ public:
         FName = ":" + number;
         setenv("DISPLAY", FName.c_str(), 1);
         if (!FManager.Start({"openbox", "--sm-disable"})) return "";
-        // The manager names its check window on the root before it is done starting, and a window
-        // mapped meanwhile can stay unmanaged; it publishes its list of managed clients once it has
-        // taken stock of the windows there are, which is when it is up.
+        // The manager is up once it names its check window on the root.
         Probe probe(FName);
         if (!probe.Ok()) return "";
-        const bool up = testing_support::RunUntil(
-            [&] {
-                return !probe.Cardinals(probe.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW").empty() &&
-                       probe.HasProperty(probe.Root(), "_NET_CLIENT_LIST");
-            },
-            LookAgainLater);
-        return up ? FName : "";
+        if (!testing_support::RunUntil(
+                [&] { return !probe.Cardinals(probe.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW").empty(); },
+                LookAgainLater))
+            return "";
+        // It names the window before it is done starting, and a window mapped meanwhile can stay
+        // unmanaged; no later sign of its start-up was found reliable (its client list comes too
+        // soon), so it is given a moment.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kManagerStartMs));
+        return FName;
     }
 
 private:

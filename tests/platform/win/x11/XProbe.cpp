@@ -250,17 +250,6 @@ void Probe::SendKeyCode(unsigned long window, unsigned keycode, bool press, unsi
     XFlush(FDisplay);
 }
 
-bool Probe::HasProperty(unsigned long window, const std::string& property) {
-    int count = 0;
-    ::Atom* atoms = XListProperties(FDisplay, window, &count);
-    bool found = false;
-    const ::Atom wanted = Intern(property);
-    for (int i = 0; i < count; ++i)
-        found = found || atoms[i] == wanted;
-    if (atoms) XFree(atoms);
-    return found;
-}
-
 void Probe::WarpPointer(int x, int y) {
     XWarpPointer(FDisplay, None, DefaultRootWindow(FDisplay), 0, 0, 0, 0, x, y);
     XSync(FDisplay, False);

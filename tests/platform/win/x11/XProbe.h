@@ -36,7 +36,6 @@ public:
     std::vector<long> Cardinals(unsigned long window, const std::string& property, const std::string& type);
     unsigned long TransientFor(unsigned long window);
     std::string Text(unsigned long window, const std::string& property);
-    bool HasProperty(unsigned long window, const std::string& property);
     bool FocusHint(unsigned long window, bool* input);
     std::vector<win::RECT> Shape(unsigned long window, bool input);
     // The pixel value stored in the window (0xAARRGGBB for a 32-bit window; 0x00RRGGBB otherwise).
