@@ -12,18 +12,17 @@
 #include "skin/controls/SkinButton.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
-#include <thread>
 
 using namespace testing_support;
 
@@ -251,12 +250,7 @@ TEST(HelpFile, WithoutAViewerForTheCompiledFileThePagesOpen) {
 
             OpenHelpFile();
             // The openers are real programs: the loop runs until the last one has answered.
-            const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (HelpFileOpening() && std::chrono::steady_clock::now() < GiveUp) {
-                std::this_thread::yield();
-                H.Advance(100);
-            }
-            EXPECT_FALSE(HelpFileOpening());
+            EXPECT_TRUE(RunUntil([] { return !HelpFileOpening(); }, [&] { H.Advance(100); }));
 
             std::string Expected;
             if (!C.CompiledMissing) Expected += GetHelpFilePath() + "\n";
