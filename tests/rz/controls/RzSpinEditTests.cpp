@@ -327,6 +327,44 @@ TEST_F(RzSpinEditTest, TheArrowPairSplitsItsRoomAndShowsArrowsOrCustomImages) {
     EXPECT_EQ(S->ButtonDownGlyph()->Width(), 0);
 }
 
+// A custom image is a strip of cells: with two, the first shows while the pair is enabled and the
+// second while it is disabled; with one, the whole image shows.
+TEST_F(RzSpinEditTest, TheArrowPairsCellCountsChooseWhatOfTheirImagesShows) {
+    auto* B = Child<TRzSpinButtons>(Form, "Pair", Rect(100, 10, 121, 52));
+    EXPECT_EQ(B->NumGlyphsUpRight(), 2);
+    EXPECT_EQ(B->NumGlyphsDownLeft(), 2);
+    // Two 5 x 5 cells on a lime key (the bottom-left pixel): red, then yellow.
+    TBitmap Strip;
+    Strip.SetPixelFormat(pf24bit);
+    Strip.SetSize(10, 5);
+    Strip.Canvas()->Brush()->SetColor(clRed);
+    Strip.Canvas()->FillRect(Rect(0, 0, 5, 5));
+    Strip.Canvas()->Brush()->SetColor(clYellow);
+    Strip.Canvas()->FillRect(Rect(5, 0, 10, 5));
+    Strip.Canvas()->SetPixels(0, 4, clLime);
+    B->SetGlyphUpRight(&Strip);
+    B->SetGlyphDownLeft(&Strip);
+    B->SetNumGlyphsDownLeft(1);
+    Pump();
+    SavePng("rz-spin-buttons-cells.png");
+    // Whether a colour shows anywhere on a button.
+    auto Shows = [&](TRzControlButton* Button, TColor Colour) {
+        const TPoint O = Button->ClientToScreen(TPoint(0, 0));
+        for (int Y = 0; Y < Button->Height(); ++Y)
+            for (int X = 0; X < Button->Width(); ++X)
+                if (Pixel(O.X + X, O.Y + Y) == Colour) return true;
+        return false;
+    };
+    EXPECT_TRUE(Shows(B->UpRightButton(), clRed));
+    EXPECT_FALSE(Shows(B->UpRightButton(), clYellow));
+    EXPECT_TRUE(Shows(B->DownLeftButton(), clRed));
+    EXPECT_TRUE(Shows(B->DownLeftButton(), clYellow)) << "one cell: the whole strip";
+    B->SetEnabled(false);
+    Pump();
+    EXPECT_TRUE(Shows(B->UpRightButton(), clYellow));
+    EXPECT_FALSE(Shows(B->UpRightButton(), clRed));
+}
+
 TEST_F(RzSpinEditTest, AFocusedArrowPairClicksWithTheArrowKeys) {
     auto* B = Child<TRzSpinButtons>(Form, "Pair", Rect(100, 10, 117, 35));
     B->SetTabStop(true);
