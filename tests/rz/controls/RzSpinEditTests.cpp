@@ -2,6 +2,7 @@
 // steps of keys, wheel and its repeating buttons with their events, the place of its buttons and
 // their hot colour.
 #include "rz/controls/RzSpinEdit.h"
+#include "tests/rz/controls/GlyphStripSupport.h"
 #include "tests/rz/controls/RzEditFixture.h"
 
 #include "platform/core/DateTime.h"
@@ -333,15 +334,8 @@ TEST_F(RzSpinEditTest, TheArrowPairsCellCountsChooseWhatOfTheirImagesShows) {
     auto* B = Child<TRzSpinButtons>(Form, "Pair", Rect(100, 10, 121, 52));
     EXPECT_EQ(B->NumGlyphsUpRight(), 2);
     EXPECT_EQ(B->NumGlyphsDownLeft(), 2);
-    // Two 5 x 5 cells on a lime key (the bottom-left pixel): red, then yellow.
     TBitmap Strip;
-    Strip.SetPixelFormat(pf24bit);
-    Strip.SetSize(10, 5);
-    Strip.Canvas()->Brush()->SetColor(clRed);
-    Strip.Canvas()->FillRect(Rect(0, 0, 5, 5));
-    Strip.Canvas()->Brush()->SetColor(clYellow);
-    Strip.Canvas()->FillRect(Rect(5, 0, 10, 5));
-    Strip.Canvas()->SetPixels(0, 4, clLime);
+    FillTwoCellStrip(Strip);
     B->SetGlyphUpRight(&Strip);
     B->SetGlyphDownLeft(&Strip);
     B->SetNumGlyphsDownLeft(1);
