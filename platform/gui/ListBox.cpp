@@ -177,10 +177,12 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
     if (FMultiSelect) Params.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
     if (FTabWidth != 0) Params.Style |= LBS_USETABSTOPS;
     if (FColumns != 0) Params.Style |= LBS_MULTICOLUMN;
-    if (Ctl3D())
-        Params.ExStyle |= WS_EX_CLIENTEDGE;
-    else
-        Params.Style |= WS_BORDER;
+    if (FBorderStyle == bsSingle) {
+        if (Ctl3D())
+            Params.ExStyle |= WS_EX_CLIENTEDGE;
+        else
+            Params.Style |= WS_BORDER;
+    }
 }
 
 void TCustomListBox::CreateWnd() {
@@ -305,6 +307,12 @@ void TCustomListBox::SetCount(int Value) {
         return;
     }
     Send(LB_SETCOUNT, static_cast<WPARAM>(Value));
+}
+
+void TCustomListBox::SetBorderStyle(TBorderStyle Value) {
+    if (FBorderStyle == Value) return;
+    FBorderStyle = Value;
+    RecreateWnd();
 }
 
 void TCustomListBox::SetIntegralHeight(bool Value) {

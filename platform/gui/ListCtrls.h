@@ -5,6 +5,7 @@
 #include "platform/core/Strings.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/OwnerDraw.h"
+#include "platform/gui/ScrollingWinControl.h"
 
 #include <memory>
 #include <vector>
@@ -59,6 +60,9 @@ public:
 
     TListBoxStyle Style() const { return FStyle; }
     void SetStyle(TListBoxStyle Value);
+    // bsSingle: a sunken edge (a line without Ctl3D); bsNone: no frame.
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
     bool Sorted() const { return FSorted; }
     void SetSorted(bool Value);
     bool MultiSelect() const { return FMultiSelect; }
@@ -143,6 +147,7 @@ private:
     int FSavedTop = 0;
     int FVirtualCount = 0; // a virtual list's rows while there is no window
     TListBoxStyle FStyle = lbStandard;
+    TBorderStyle FBorderStyle = bsSingle;
     bool FIntegralHeight = false;
     bool FSorted = false;
     bool FMultiSelect = false;

@@ -326,6 +326,19 @@ template <class TBase> void TRzFontControl<TBase>::SetFontName(const std::string
     this->SetItemIndex(this->Items()->IndexOf(Value));
 }
 
+template <class TBase> TFont* TRzFontControl<TBase>::GetSelectedFont() {
+    if (this->ItemIndex() < 0) return nullptr;
+    TFont* F = FCore.SelectedFont();
+    F->SetName(FontName());
+    F->SetSize(FCore.FontSize);
+    F->SetStyle(FCore.FontStyle);
+    return F;
+}
+
+template <class TBase> void TRzFontControl<TBase>::SetSelectedFont(TFont* Value) {
+    this->SetItemIndex(this->Items()->IndexOf(Value->Name()));
+}
+
 template <class TBase> void TRzFontControl<TBase>::CreateWnd() {
     TBase::CreateWnd();
     this->Items()->Clear();
@@ -414,19 +427,6 @@ TRzFontComboBox::TRzFontComboBox(TComponent* AOwner) : TRzFontControl(AOwner, tr
     SetStyle(csOwnerDrawFixed);
     SetSorted(true);
     SetDropDownCount(kDefaultDropDownCount);
-}
-
-TFont* TRzFontComboBox::GetSelectedFont() {
-    if (ItemIndex() < 0) return nullptr;
-    TFont* F = FCore.SelectedFont();
-    F->SetName(FontName());
-    F->SetSize(FCore.FontSize);
-    F->SetStyle(FCore.FontStyle);
-    return F;
-}
-
-void TRzFontComboBox::SetSelectedFont(TFont* Value) {
-    SetItemIndex(Items()->IndexOf(Value->Name()));
 }
 
 void TRzFontComboBox::DropDown() {

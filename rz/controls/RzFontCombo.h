@@ -98,6 +98,9 @@ public:
     std::string FontName();
     // A name that is not listed leaves nothing selected.
     void SetFontName(const std::string& Value);
+    // The chosen family at FontSize and FontStyle; null when nothing is selected.
+    virtual TFont* GetSelectedFont();
+    virtual void SetSelectedFont(TFont* Value);
     // The edit whose text the preview shows; forgotten when the edit goes, whoever owns it.
     TCustomEdit* PreviewEdit() const { return FCore.PreviewEdit(); }
     virtual void SetPreviewEdit(TCustomEdit* Value);
@@ -128,10 +131,6 @@ class TRzFontComboBox : public TRzFontControl<TRzCustomComboBox> {
 public:
     static constexpr int kDefaultDropDownCount = 14;
     explicit TRzFontComboBox(TComponent* AOwner);
-
-    // Null when nothing is selected.
-    TFont* GetSelectedFont();
-    void SetSelectedFont(TFont* Value);
 
 protected:
     void DropDown() override;

@@ -133,6 +133,16 @@ void TspSkinScrollPanel::GetScrollInfo() {
     Measure();
 }
 
+void TspSkinScrollPanel::SetPosition(int Value) {
+    Value = std::clamp(Value, 0, std::max(0, FMax - FPage + 1));
+    if (Value == FPosition) return;
+    // The children move with the position: a position they are not drawn at would make every later
+    // step and measure move them wrongly.
+    ScrollControls(Value - FLastPosition);
+    FPosition = FLastPosition = Value;
+    GetScrollInfo();
+}
+
 void TspSkinScrollPanel::ButtonClick(int Index) {
     // A vertical panel steps by its height: its width says nothing about its content.
     const int Step = FScrollOffset != 0 ? FScrollOffset : ClientLength();

@@ -33,6 +33,8 @@ public:
     // visible children, whenever its bounds are set and once it is loaded.
 
     int Position() const { return FPosition; }
+    // Scrolls the children to Value (kept within the content) and measures them again.
+    void SetPosition(int Value);
     int Max() const { return FMax; }
     int Page() const { return FPage; }
     bool ButtonsVisible() const { return FButtonsVisible; }

@@ -398,6 +398,26 @@ TEST_F(ListBoxTest, AVirtualListAsksTheProgramForTheRowsItShowsAndForSearches) {
     EXPECT_EQ(L->Count(), 0);
 }
 
+TEST_F(ListBoxTest, TheBorderStyleGivesTheListAnEdgeALineOrNoFrame) {
+    const struct {
+        const char* What;
+        TBorderStyle Style;
+        bool Ctl3D;
+        int Frame; // on each side
+    } Cases[] = {{"sunken edge", bsSingle, true, 2}, {"line", bsSingle, false, 1}, {"none", bsNone, true, 0}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        auto* L = new TListBox(FOwner.get());
+        L->SetCtl3D(C.Ctl3D);
+        L->SetBorderStyle(C.Style);
+        L->SetBounds(10, 10, 100, 60);
+        L->SetParent(Form);
+        EXPECT_EQ(L->ClientWidth(), 100 - 2 * C.Frame);
+        EXPECT_EQ(L->ClientHeight(), 60 - 2 * C.Frame);
+        delete L;
+    }
+}
+
 TEST_F(ListBoxTest, AnIntegralHeightListShowsWholeRowsOnly) {
     auto* L = Bare(3);
     ASSERT_EQ(L->Height(), 55) << "by default the list keeps the height it is given";

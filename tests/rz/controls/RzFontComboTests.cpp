@@ -249,6 +249,23 @@ TEST_F(RzFontComboTest, ThePreviewTakesItsSizeAndFontSizeFromTheControl) {
     Press(VK_ESCAPE);
 }
 
+TEST_F(RzFontComboTest, TheListBoxGivesItsSelectedFontAndSelectsOneByName) {
+    auto* L = Child<TRzFontListBox>(Form, "FontList", Rect(10, 40, 200, 200));
+    L->HandleNeeded();
+    EXPECT_EQ(L->GetSelectedFont(), nullptr);
+    L->Fonts().FontSize = 12;
+    L->Fonts().FontStyle = TFontStyles{fsBold};
+    TFont Wanted;
+    Wanted.SetName("Courier New");
+    L->SetSelectedFont(&Wanted);
+    EXPECT_EQ(L->FontName(), "Courier New");
+    TFont* F = L->GetSelectedFont();
+    ASSERT_NE(F, nullptr);
+    EXPECT_EQ(F->Name(), "Courier New");
+    EXPECT_EQ(F->Size(), 12);
+    EXPECT_EQ(F->Style(), TFontStyles{fsBold});
+}
+
 TEST_F(RzFontComboTest, TheListBoxRecordsRecentFontsOnlyWhenAskedTo) {
     auto* L = Child<TRzFontListBox>(Form, "FontList", Rect(10, 40, 200, 200));
     L->HandleNeeded();

@@ -129,6 +129,22 @@ TEST_F(SkinScrollPanelTest, HotScrollScrollsWhileThePointerRestsOnAButton) {
     EXPECT_EQ(P->Position(), 126);
 }
 
+TEST_F(SkinScrollPanelTest, SettingThePositionScrollsTheChildrenWithinTheContent) {
+    auto* P = Panel(stHorizontal, 400);
+    P->SetPosition(100);
+    EXPECT_EQ(P->Position(), 100);
+    EXPECT_EQ(FChild->Left(), -100);
+    P->SetPosition(10000);
+    EXPECT_EQ(P->Position(), 399 - 126 + 1) << "no further than the end of the content";
+    EXPECT_EQ(FChild->Left() + FChild->Width(), P->ClientWidth());
+    P->ButtonClick(0);
+    EXPECT_EQ(P->Position(), 274 - 126);
+    EXPECT_EQ(FChild->Left(), -(274 - 126));
+    P->SetPosition(-5);
+    EXPECT_EQ(P->Position(), 0);
+    EXPECT_EQ(FChild->Left(), 0);
+}
+
 TEST_F(SkinScrollPanelTest, AVerticalPanelStepsByItsClientHeight) {
     auto* P = Panel(stVertical, 500);
     ASSERT_TRUE(P->ButtonsVisible());
