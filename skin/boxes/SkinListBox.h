@@ -145,6 +145,8 @@ public:
     void SetListBoxPopupMenu(TPopupMenu* Value);
     TDragMode ListBoxDragMode() const;
     void SetListBoxDragMode(TDragMode Value);
+    TDragKind ListBoxDragKind() const;
+    void SetListBoxDragKind(TDragKind Value);
     TCursor ListBoxDragCursor() const;
     void SetListBoxDragCursor(TCursor Value);
     // Kept as the inner list's drag events: the inner list is their sender.

@@ -57,6 +57,14 @@ void TspSkinCustomListBox::SetListBoxDragMode(TDragMode Value) {
     FListBox->DragMode = Value;
 }
 
+TDragKind TspSkinCustomListBox::ListBoxDragKind() const {
+    return FListBox->DragKind;
+}
+
+void TspSkinCustomListBox::SetListBoxDragKind(TDragKind Value) {
+    FListBox->DragKind = Value;
+}
+
 TCursor TspSkinCustomListBox::ListBoxDragCursor() const {
     return FListBox->DragCursor;
 }

@@ -4,6 +4,7 @@
 #include "skin/form/SkinForm.h"
 #include "tests/skin/boxes/BoxTestSupport.h"
 
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 
 #include <functional>
@@ -176,6 +177,23 @@ TEST_F(ListBoxTest, TheInnerListsDragSettingsAndEventsMoveAnItemBetweenLists) {
     EXPECT_EQ(Log.Events, (std::vector<std::string>{"start", "drop", "end on the other list"}));
     ASSERT_EQ(To->Items()->Count(), 1);
     EXPECT_EQ(To->Items()->Get(0), "item 1");
+}
+
+TEST_F(ListBoxTest, TheInnerListsDragKindMakesItsDragADock) {
+    TspSkinListBox* L = Plain(3);
+    auto* Site = new TPanel(FOwner.get());
+    Site->SetBounds(200, 10, 150, 150);
+    Site->SetParent(FHost);
+    Site->DockSite = true;
+    L->SetListBoxDragMode(dmAutomatic);
+    L->SetListBoxDragKind(dkDock);
+    EXPECT_EQ(L->ListBoxDragKind(), dkDock);
+    Pump();
+    Press(40, 12 + 1 * 20 + 5);
+    Display().MouseMove(260, 60);
+    Pump();
+    Release();
+    EXPECT_EQ(L->ListBox()->HostDockSite(), Site);
 }
 
 // Without a skin the inner list's font measures the items for the horizontal bar.
