@@ -134,7 +134,8 @@ void TspSkinScrollPanel::GetScrollInfo() {
 }
 
 void TspSkinScrollPanel::SetPosition(int Value) {
-    Value = std::clamp(Value, 0, std::max(0, FMax - FPage + 1));
+    // Content that fits has nowhere to scroll to.
+    Value = std::clamp(Value, 0, FMax > 0 ? std::max(0, FMax - FPage + 1) : 0);
     if (Value == FPosition) return;
     // The children move with the position: a position they are not drawn at would make every later
     // step and measure move them wrongly.

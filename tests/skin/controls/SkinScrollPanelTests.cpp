@@ -143,6 +143,12 @@ TEST_F(SkinScrollPanelTest, SettingThePositionScrollsTheChildrenWithinTheContent
     P->SetPosition(-5);
     EXPECT_EQ(P->Position(), 0);
     EXPECT_EQ(FChild->Left(), 0);
+    // Content that fits stays where it is.
+    FChild->SetWidth(60);
+    P->GetScrollInfo();
+    P->SetPosition(1);
+    EXPECT_EQ(P->Position(), 0);
+    EXPECT_EQ(FChild->Left(), 0);
 }
 
 TEST_F(SkinScrollPanelTest, AVerticalPanelStepsByItsClientHeight) {
