@@ -445,6 +445,10 @@ TEST_F(ComboEditTest, CharCaseGivesTypedTextAndItemsOneCase) {
     EXPECT_EQ(C->Text(), "XY");
     C->Items()->Add("cherry");
     EXPECT_EQ(ItemsOf(C), (Strings{"APPLE", "APRICOT", "BANANA", "CHERRY"}));
+    C->SetDroppedDown(true);
+    Pump();
+    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/combo-upper-case.png"));
+    C->SetDroppedDown(false);
     C->SetCharCase(ecLowerCase);
     EXPECT_EQ(ItemsOf(C), (Strings{"apple", "apricot", "banana", "cherry"}));
     C->SetCharCase(ecNormal);

@@ -4,6 +4,7 @@
 #include "platform/gui/ListCtrls.h"
 #include "platform/gui/NativeComboBox.h"
 #include "tests/support/HeadlessGuiTest.h"
+#include "tests/support/TestPaths.h"
 
 #include "platform/win/Windows.h"
 
@@ -382,6 +383,7 @@ TEST_F(ListBoxTest, AVirtualListAsksTheProgramForTheRowsItShowsAndForSearches) {
     Pump();
     EXPECT_FALSE(Asked.empty());
     EXPECT_LE(*Asked.rbegin(), 6);
+    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/virtual-list.png"));
 
     // Typing searches through the program's search.
     L->SetFocus();
