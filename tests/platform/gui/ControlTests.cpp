@@ -5,6 +5,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
 #include "tests/support/HeadlessGuiTest.h"
+#include "tests/support/TestNames.h"
 
 #include "platform/gdi/Draw.h"
 #include "platform/win/Windows.h"
@@ -279,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"second press",
                   {csClickEvents},
                   true,
-                  {"down 10,10", "click", "up", "down 10,10", "click", "up"}}));
+                  {"down 10,10", "click", "up", "down 10,10", "click", "up"}}),
+    testing_support::NamedBy<&MouseCase::Name>());
 
 TEST_F(ControlTest, CapturingWindowlessControlKeepsTheMouseUntilReleaseAndClicksOnlyInside) {
     TBox* F = Form(100, 100, 200, 200);
