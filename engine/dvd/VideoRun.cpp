@@ -13,9 +13,6 @@ namespace dvd {
 
 namespace {
 
-constexpr int kStereoChannels = 2;
-constexpr int kBytesPerFrame = kStereoChannels * static_cast<int>(sizeof(std::int16_t));
-constexpr int kDefaultFrameRate = 25;
 // Pictures held back while the audio's rate is not yet known (the output cannot open without it).
 constexpr std::size_t kMaxHeldPictures = 100;
 // The rate of an audio stream that gave no frame before the picture had to go out.
@@ -23,7 +20,8 @@ constexpr int kFallbackSampleRate = 48000;
 constexpr double kNoEnd = std::numeric_limits<double>::infinity();
 // Times closer than this are the same instant (half a millisecond).
 constexpr double kSameTime = 0.0005;
-constexpr std::uint64_t kBytesPerMegabyte = 1024 * 1024;
+// A picture that comes this many frame periods after the one before it (or more) follows missing ones.
+constexpr double kMissingPictureFraction = 1.5;
 
 std::int32_t Milliseconds(double Seconds) {
     return static_cast<std::int32_t>(std::llround(Seconds * 1000.0));
@@ -62,6 +60,7 @@ std::uint8_t VideoRun::Execute() {
     }
     FDemuxer = ProgramStreamDemuxer(FAudioId);
     if (FHasAudio && !FAudioDecoder.Open(FAudioId, FSettings.Volume)) return dcrDecoderInitFailure;
+    FAudioDecoder.LogGaps();
     if (!FVideoDecoder.Open()) return dcrDecoderInitFailure;
 
     FPieces = PlanPieces(FSettings, FInfo);
@@ -91,6 +90,7 @@ std::uint8_t VideoRun::Execute() {
 bool VideoRun::ReadAll() {
     auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
     if (!reader) return Fail(dcrDecoderInitFailure, "reading", "the title could not be opened");
+    FDemuxer.SetTitle(reader->Segments(), FInfo.Duration);
     // Decoding runs beside the callbacks; it stops when this ends, however it ends.
     VideoProducer producer(std::move(reader), FDemuxer, FHasAudio ? &FAudioDecoder : nullptr, FVideoDecoder);
     DecodedBatch batch;
@@ -110,8 +110,9 @@ bool VideoRun::ReadAll() {
         // The output opens with the audio's rate, so pictures wait (a little) for the first audio.
         bool rateKnown = !FHasAudio || FSampleRate > 0;
         if (!batch.Final && !rateKnown && FPictures.size() < kMaxHeldPictures) continue;
-        for (const DecodedPicture& picture : FPictures)
-            if (FPieceIndex >= FPieces.size() || !Deliver(picture)) break;
+        for (DecodedPicture& picture : FPictures) {
+            if (FPieceIndex >= FPieces.size() || !Show(picture)) break;
+        }
         FPictures.clear();
         if (FResult != dcrDone) return false;
         if (batch.Final || FPieceIndex >= FPieces.size()) return true; // the title or every piece is done
@@ -121,7 +122,6 @@ bool VideoRun::ReadAll() {
 void VideoRun::Take(DecodedBatch& Batch) {
     FSampleRate = Batch.SampleRate;
     FPictureInfo = Batch.Picture;
-    FFirstVideoPts = Batch.FirstVideoPts;
     if (Batch.AudioPlaced) {
         FAudioPlaced = true;
         FAudioStart = Batch.AudioStart;
@@ -136,14 +136,27 @@ void VideoRun::Take(DecodedBatch& Batch) {
         std::move(Batch.Pictures.begin(), Batch.Pictures.end(), std::back_inserter(FPictures));
 }
 
-bool VideoRun::Deliver(const DecodedPicture& Picture) {
+bool VideoRun::Show(DecodedPicture& Picture) {
     const PictureInfo& info = FPictureInfo;
     if (FFrameSeconds <= 0)
         FFrameSeconds = info.RateNumerator > 0 ? double(info.RateDenominator) / info.RateNumerator
                                                : 1.0 / kDefaultFrameRate;
-    if (FOrigin == kNoPts) FOrigin = FFirstVideoPts;
-    double t = Picture.Pts != kNoPts && FOrigin != kNoPts ? double(Picture.Pts - FOrigin) / kPtsClock
-                                                          : FLastPicture + FFrameSeconds;
+    double t = Picture.Pts != kNoPts ? double(Picture.Pts) / kPtsClock : FLastPicture + FFrameSeconds;
+    // Pictures missing from the stream (a hole in the data, blocks that could not be read): the
+    // picture before them stays on screen for their time.
+    if (FHasLast && t - FLastPicture > FFrameSeconds * kMissingPictureFraction) {
+        ReportGap("the picture", FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
+                  "the picture before it");
+        for (double at = FLastPicture + FFrameSeconds; at < t - FFrameSeconds / 2; at += FFrameSeconds)
+            if (FPieceIndex >= FPieces.size() || !Deliver(FLast, at)) return false;
+    }
+    bool shown = Deliver(Picture, t);
+    FLast = std::move(Picture);
+    FHasLast = true;
+    return shown;
+}
+
+bool VideoRun::Deliver(const DecodedPicture& Picture, double t) {
     FLastPicture = std::max(t, 0.0);
 
     while (FPieceIndex < FPieces.size() && t >= PieceEnd() - kSameTime) {

@@ -37,8 +37,11 @@ private:
     bool ReadAll();
     // Takes over what a batch of the decoding thread brings.
     void Take(DecodedBatch& Batch);
-    // Hands one picture to the piece it belongs in; false when the run must end.
-    bool Deliver(const DecodedPicture& Picture);
+    // Hands one picture to the piece it belongs in, after the picture before it again for each one
+    // missing between them; false when the run must end. The picture is kept (moved from).
+    bool Show(DecodedPicture& Picture);
+    // Hands a picture to the piece that holds the title time T; false when the run must end.
+    bool Deliver(const DecodedPicture& Picture, double T);
     // Hands the audio that belongs before Until (title seconds) to the open piece.
     bool DeliverAudio(double Until);
     bool OpenPiece(const DecodedPicture& Picture);
@@ -70,13 +73,12 @@ private:
     std::vector<DecodedPicture> FPictures;
     // The streams as the decoding thread last reported them.
     PictureInfo FPictureInfo;
-    std::int64_t FFirstVideoPts = kNoPts;
     int FSampleRate = 0;
 
-    // The title's clock: the first picture's time stamp is its start.
-    std::int64_t FOrigin = kNoPts;
     double FFrameSeconds = 0;
     double FLastPicture = -1; // title seconds of the last picture delivered or skipped
+    DecodedPicture FLast;     // that picture
+    bool FHasLast = false;
 
     // Audio decoded and not yet handed over: interleaved stereo, the first frame at FAudioStart
     // title seconds. FPieceAudio: title seconds up to which the open piece has had its audio.
