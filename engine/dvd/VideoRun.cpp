@@ -110,10 +110,15 @@ bool VideoRun::ReadAll() {
         // The output opens with the audio's rate, so pictures wait (a little) for the first audio.
         bool rateKnown = !FHasAudio || FSampleRate > 0;
         if (!batch.Final && !rateKnown && FPictures.size() < kMaxHeldPictures) continue;
-        for (DecodedPicture& picture : FPictures) {
-            if (FPieceIndex >= FPieces.size() || !Show(picture)) break;
+        std::size_t shown = 0;
+        for (; shown < FPictures.size() && FPieceIndex < FPieces.size(); ++shown) {
+            // The sound of a moment comes later in the stream than its picture: a picture that ends
+            // the open file waits (a little) for the file's sound.
+            if (!batch.Final && FPictures.size() - shown < kMaxHeldPictures && AwaitsSound(FPictures[shown]))
+                break;
+            if (!Show(FPictures[shown])) break;
         }
-        FPictures.clear();
+        FPictures.erase(FPictures.begin(), FPictures.begin() + std::ptrdiff_t(shown));
         if (FResult != dcrDone) return false;
         if (batch.Final || FPieceIndex >= FPieces.size()) return true; // the title or every piece is done
     }
@@ -136,12 +141,26 @@ void VideoRun::Take(DecodedBatch& Batch) {
         std::move(Batch.Pictures.begin(), Batch.Pictures.end(), std::back_inserter(FPictures));
 }
 
-bool VideoRun::Show(DecodedPicture& Picture) {
+double VideoRun::TimeOf(const DecodedPicture& Picture) {
     const PictureInfo& info = FPictureInfo;
     if (FFrameSeconds <= 0)
         FFrameSeconds = info.RateNumerator > 0 ? double(info.RateDenominator) / info.RateNumerator
                                                : 1.0 / kDefaultFrameRate;
-    double t = Picture.Pts != kNoPts ? double(Picture.Pts) / kPtsClock : FLastPicture + FFrameSeconds;
+    return Picture.Pts != kNoPts ? double(Picture.Pts) / kPtsClock : FLastPicture + FFrameSeconds;
+}
+
+bool VideoRun::AwaitsSound(const DecodedPicture& Picture) {
+    if (!FOpen || !FHasAudio) return false;
+    const double closeAt = std::min(PieceEnd(), FCutAt);
+    if (TimeOf(Picture) < closeAt - kSameTime) return false;
+    const double soundEnd = FAudioPlaced && FRate > 0
+                                ? FAudioStart + double(FAudio.size() / kStereoChannels) / FRate
+                                : -std::numeric_limits<double>::infinity();
+    return soundEnd < closeAt - kSameTime;
+}
+
+bool VideoRun::Show(DecodedPicture& Picture) {
+    const double t = TimeOf(Picture);
     // Pictures missing from the stream (a hole in the data, blocks that could not be read): the
     // picture before them stays on screen for their time.
     if (FHasLast && t - FLastPicture > FFrameSeconds * kMissingPictureFraction) {
@@ -158,6 +177,11 @@ bool VideoRun::Show(DecodedPicture& Picture) {
 
 bool VideoRun::Deliver(const DecodedPicture& Picture, double t) {
     FLastPicture = std::max(t, 0.0);
+    // The file that reached its size ends where the picture before this one ends.
+    if (FOpen && t >= FCutAt - kSameTime) {
+        if (!ClosePiece(FCutAt)) return false;
+        ++FSizeSplits;
+    }
 
     while (FPieceIndex < FPieces.size() && t >= PieceEnd() - kSameTime) {
         if (FOpen && !ClosePiece(PieceEnd())) return false;
@@ -179,10 +203,8 @@ bool VideoRun::Deliver(const DecodedPicture& Picture, double t) {
         return Fail(dcrEncodingError, "converting", "the picture could not be written");
     bool cutBySize = FSettings.SplitMode == 1 && FSettings.SplitValue > 0 && cb.OutputSize;
     if (cutBySize && std::uint64_t(std::max<std::int64_t>(cb.OutputSize(cb.User), 0)) >=
-                         std::uint64_t(FSettings.SplitValue) * kBytesPerMegabyte) {
-        if (!ClosePiece(t + FFrameSeconds)) return false;
-        ++FSizeSplits;
-    }
+                         std::uint64_t(FSettings.SplitValue) * kBytesPerMegabyte)
+        FCutAt = t + FFrameSeconds;
     Report(t, false);
     return true;
 }
@@ -279,6 +301,7 @@ bool VideoRun::DeliverAudio(double Until) {
 
 bool VideoRun::ClosePiece(double End) {
     if (!FOpen) return true;
+    FCutAt = kNoEnd;
     bool ok = DeliverAudio(End);
     FOpen = false;
     FPieceAudio = std::isfinite(End) ? End : FAudioStart;

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ private:
     bool ReadAll();
     // Takes over what a batch of the decoding thread brings.
     void Take(DecodedBatch& Batch);
+    // Title seconds of a picture.
+    double TimeOf(const DecodedPicture& Picture);
+    // Whether the picture would end the open file before the file's sound is decoded.
+    bool AwaitsSound(const DecodedPicture& Picture);
     // Hands one picture to the piece it belongs in, after the picture before it again for each one
     // missing between them; false when the run must end. The picture is kept (moved from).
     bool Show(DecodedPicture& Picture);
@@ -63,6 +68,8 @@ private:
     bool FFileOpened = false; // a file of the current piece was opened before (split by size)
     double FFileStart = 0;    // title seconds at which the open file starts
     int FSizeSplits = 0;
+    // Where the open file ends once it has reached its size (title seconds; infinite while it has not).
+    double FCutAt = std::numeric_limits<double>::infinity();
     std::uint8_t FResult = dcrDone;
     std::atomic<bool> FAborted{false};
     std::atomic<bool> FPaused{false};

@@ -111,6 +111,34 @@ TEST(TitleTimeTest, AProgramStreamThatStartsItsTimeAgainFollowsTheCellBefore) {
     }
 }
 
+// The sound of a moment comes later in the stream than its picture: a video file closed at a chapter's
+// end or at its size still gets the sound up to its last picture's end, and the next one starts with
+// the sound of its first.
+TEST(TitleTimeTest, EveryVideoPieceHasTheSoundOfItsPictures) {
+    struct Case {
+        const char* Name;
+        int Mode;
+        int Value;
+        std::size_t Files;
+    } cases[] = {{"by chapter", 2, 0, 4}, {"by size", 1, 4, 3}};
+    dvd::DvdEngineImpl engine;
+    ASSERT_TRUE(engine.OpenDVDFolder(kCellsDvd.c_str()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ConvertHarness h;
+        h.SizeCallback = true;
+        PrepareRun(engine, h, 0, kOutputKindVideo, true);
+        engine.SetSplitMode(c.Mode, c.Value);
+        ASSERT_EQ(engine.Convert(), dcrDone);
+        ASSERT_EQ(h.Files.size(), c.Files);
+        for (const OutputFile& file : h.Files) {
+            ASSERT_FALSE(file.Pictures.empty());
+            const auto& last = file.Pictures.back();
+            EXPECT_NEAR(file.Seconds(), (last.first + last.second) / 1000.0, kLengthTolerance);
+        }
+    }
+}
+
 // A copy of the DVD "multi" whose VOB file Vob has the bytes between the fractions From and To of its
 // length zeroed (the other files linked).
 fs::path ZeroedCopy(const TempDir& Temp, const std::string& Vob, double From, double To) {
