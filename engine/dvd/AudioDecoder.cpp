@@ -189,25 +189,27 @@ double AudioDecoder::StartSeconds() const {
     return FS && FS->Placed ? double(FS->StartTicks) / kPtsClock : 0.0;
 }
 
-void AudioDecoder::Place(std::int64_t Pts, PcmSamples& Out) {
+bool AudioDecoder::Place(std::int64_t Pts, PcmSamples& Out) {
     State& s = *FS;
-    if (Pts == kNoPts) return;
+    if (Pts == kNoPts) return true;
     int rate = s.OutRate > 0 ? s.OutRate : s.Frame->sample_rate;
-    if (rate <= 0) return;
+    if (rate <= 0) return true;
     if (!s.Placed) {
         // Frames decoded before the first time stamp came just before it.
         s.Placed = true;
         s.StartTicks = Pts - s.Delivered * kPtsClock / rate;
-        return;
+        return true;
     }
     std::int64_t at = s.StartTicks + s.Delivered * kPtsClock / rate;
     // A time stamp behind the samples is not followed: the samples go on where they stand.
-    if (Pts - at <= kGapToleranceTicks) return;
+    if (Pts - at <= kGapToleranceTicks) return true;
     std::int64_t frames = (Pts - at) * rate / kPtsClock;
     if (FLogGaps) ReportGap("the audio", double(at) / kPtsClock, double(Pts - at) / kPtsClock, "silence");
     // The converter holds no samples back at one rate, so the silence goes right before the frame.
-    Out.resize(Out.size() + std::size_t(frames) * kOutputChannels, 0);
     s.Delivered += frames;
+    if (FFill) return FFill(frames, Out);
+    Out.resize(Out.size() + std::size_t(frames) * kOutputChannels, 0);
+    return true;
 }
 
 bool AudioDecoder::Receive(PcmSamples& Out) {
@@ -216,8 +218,8 @@ bool AudioDecoder::Receive(PcmSamples& Out) {
         if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return true;
         if (err < 0) return ++FS->Damaged < kMaxDamagedFrames;
         FS->Damaged = 0;
-        Place(FS->Frame->pts == AV_NOPTS_VALUE ? kNoPts : FS->Frame->pts, Out);
-        bool ok = FS->Convert(*FS->Frame, Out);
+        bool ok = Place(FS->Frame->pts == AV_NOPTS_VALUE ? kNoPts : FS->Frame->pts, Out) &&
+                  FS->Convert(*FS->Frame, Out);
         av_frame_unref(FS->Frame.get());
         if (!ok) return false;
     }

@@ -9,6 +9,7 @@
 #include "engine/dvd/PsDemuxer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -64,15 +65,21 @@ public:
     double StartSeconds() const;
     // From now on each gap filled is written to the log.
     void LogGaps() { FLogGaps = true; }
+    // Puts Frames stereo frames of silence after Out's samples; false when the samples cannot go on.
+    using GapFiller = std::function<bool(std::int64_t Frames, PcmSamples& Out)>;
+    // From now on Fill puts the silence of a gap (by default it is appended to Out whole).
+    void SetGapFiller(GapFiller Fill) { FFill = std::move(Fill); }
 
 private:
     struct State;
     bool Send(const std::uint8_t* Data, int Size, std::int64_t Pts, PcmSamples& Out);
     bool Receive(PcmSamples& Out);
-    // Follows the time of a decoded frame: places the samples, or fills the gap before it.
-    void Place(std::int64_t Pts, PcmSamples& Out);
+    // Follows the time of a decoded frame: places the samples, or fills the gap before it; false
+    // when the filler stopped.
+    bool Place(std::int64_t Pts, PcmSamples& Out);
     std::unique_ptr<State> FS;
     bool FLogGaps = false;
+    GapFiller FFill;
 };
 
 } // namespace dvd

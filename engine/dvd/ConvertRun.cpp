@@ -124,6 +124,19 @@ public:
     bool Start() {
         if (!FDecoder.Open(FId, FVolume)) return false;
         FDecoder.LogGaps();
+        // The silence of a long gap goes out in blocks of the usual size: it is never held whole.
+        FDecoder.SetGapFiller([this](std::int64_t Frames, PcmSamples& Out) {
+            const std::size_t chunkSamples = std::size_t(kChunkFrames) * kStereoChannels;
+            while (Frames > 0) {
+                const std::size_t room = chunkSamples - std::min(Out.size(), chunkSamples);
+                const std::size_t n = std::min<std::size_t>(std::size_t(Frames),
+                                                            std::max<std::size_t>(room / kStereoChannels, 1));
+                Out.resize(Out.size() + n * kStereoChannels, 0);
+                Frames -= static_cast<std::int64_t>(n);
+                if (Out.size() >= chunkSamples && !Emit()) return false;
+            }
+            return true;
+        });
         FThread = std::thread([this] { Work(); });
         return true;
     }

@@ -131,10 +131,12 @@ void VideoRun::Take(DecodedBatch& Batch) {
         FAudioPlaced = true;
         FAudioStart = Batch.AudioStart;
     }
-    if (FAudio.empty())
+    if (QueuedFrames() == 0) {
         FAudio.swap(Batch.Audio);
-    else
+        FAudioUsed = 0;
+    } else {
         FAudio.insert(FAudio.end(), Batch.Audio.begin(), Batch.Audio.end());
+    }
     if (FPictures.empty())
         FPictures.swap(Batch.Pictures);
     else
@@ -153,9 +155,8 @@ bool VideoRun::AwaitsSound(const DecodedPicture& Picture) {
     if (!FOpen || !FHasAudio) return false;
     const double closeAt = std::min(PieceEnd(), FCutAt);
     if (TimeOf(Picture) < closeAt - kSameTime) return false;
-    const double soundEnd = FAudioPlaced && FRate > 0
-                                ? FAudioStart + double(FAudio.size() / kStereoChannels) / FRate
-                                : -std::numeric_limits<double>::infinity();
+    const double soundEnd = FAudioPlaced && FRate > 0 ? FAudioStart + double(QueuedFrames()) / FRate
+                                                      : -std::numeric_limits<double>::infinity();
     return soundEnd < closeAt - kSameTime;
 }
 
@@ -269,13 +270,12 @@ bool VideoRun::DeliverAudio(double Until) {
             return true;
         return Fail(dcrEncodingError, "converting", "the samples could not be written");
     };
-    std::size_t queued = FAudio.size() / kStereoChannels;
+    std::size_t queued = QueuedFrames();
     // What lies before the file's start (or was handed over already) is dropped.
     if (FAudioStart < FPieceAudio && queued > 0) {
         auto drop =
             std::min(queued, static_cast<std::size_t>(std::llround((FPieceAudio - FAudioStart) * FRate)));
-        FAudio.erase(FAudio.begin(), FAudio.begin() + static_cast<std::ptrdiff_t>(drop * kStereoChannels));
-        FAudioStart += double(drop) / FRate;
+        Consume(drop);
         queued -= drop;
     }
     if (queued == 0) return true;
@@ -292,11 +292,26 @@ bool VideoRun::DeliverAudio(double Until) {
     if (std::isfinite(Until))
         take = std::min(queued,
                         static_cast<std::size_t>(std::max(0.0, std::floor((Until - FAudioStart) * FRate))));
-    if (!send(FAudio.data(), take)) return false;
-    FAudio.erase(FAudio.begin(), FAudio.begin() + static_cast<std::ptrdiff_t>(take * kStereoChannels));
-    FAudioStart += double(take) / FRate;
+    if (!send(FAudio.data() + FAudioUsed * kStereoChannels, take)) return false;
+    Consume(take);
     FPieceAudio = FAudioStart;
     return true;
+}
+
+std::size_t VideoRun::QueuedFrames() const {
+    return FAudio.size() / kStereoChannels - FAudioUsed;
+}
+
+void VideoRun::Consume(std::size_t Frames) {
+    FAudioUsed += Frames;
+    FAudioStart += double(Frames) / FRate;
+    // What was handed over goes in bulk, not a picture's worth at a time: the silence of a long gap
+    // would otherwise move with every picture.
+    if (FAudioUsed * kStereoChannels * 2 >= FAudio.size()) {
+        FAudio.erase(FAudio.begin(),
+                     FAudio.begin() + static_cast<std::ptrdiff_t>(FAudioUsed * kStereoChannels));
+        FAudioUsed = 0;
+    }
 }
 
 bool VideoRun::ClosePiece(double End) {

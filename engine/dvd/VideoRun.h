@@ -49,6 +49,9 @@ private:
     bool Deliver(const DecodedPicture& Picture, double T);
     // Hands the audio that belongs before Until (title seconds) to the open piece.
     bool DeliverAudio(double Until);
+    // The frames of FAudio not handed over yet, and letting go of the first Frames of them.
+    std::size_t QueuedFrames() const;
+    void Consume(std::size_t Frames);
     bool OpenPiece(const DecodedPicture& Picture);
     // Finishes the open piece: the rest of its audio, then the close callback.
     bool ClosePiece(double End);
@@ -87,9 +90,11 @@ private:
     DecodedPicture FLast;     // that picture
     bool FHasLast = false;
 
-    // Audio decoded and not yet handed over: interleaved stereo, the first frame at FAudioStart
-    // title seconds. FPieceAudio: title seconds up to which the open piece has had its audio.
+    // Audio decoded and not yet handed over: interleaved stereo from its frame FAudioUsed on, that
+    // frame at FAudioStart title seconds. FPieceAudio: title seconds up to which the open piece has
+    // had its audio.
     PcmSamples FAudio;
+    std::size_t FAudioUsed = 0;
     double FAudioStart = 0;
     bool FAudioPlaced = false;
     double FPieceAudio = 0;

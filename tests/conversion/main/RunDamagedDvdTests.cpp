@@ -130,6 +130,7 @@ TEST_P(RunDamagedDvd, EveryPieceKeepsItsLength) {
         ASSERT_EQ(Task.IsVideoTask(), C.Output == Format::Mp4);
         ChooseSplit(H, F, Task, C.Pieces);
         Statuses = ConvertChecked(H, F, Out.Path());
+        H.SavePng(F, std::string("run-damaged-") + C.Name + ".png");
     });
     EXPECT_EQ(Statuses, std::vector<std::string>{"Completed"});
     const std::vector<std::string> Files = FilesIn(Out.Path());
