@@ -111,24 +111,28 @@ TEST(TitleTimeTest, AProgramStreamThatStartsItsTimeAgainFollowsTheCellBefore) {
     }
 }
 
-// The sound of a moment comes later in the stream than its picture: a video file closed at a chapter's
-// end or at its size still gets the sound up to its last picture's end, and the next one starts with
-// the sound of its first.
+// The sound of a moment comes later in the stream than its picture: a video file that ends inside a
+// program stream (at a clip's end, at its size) still gets the sound up to its last picture's end,
+// and the next one starts with the sound of its first.
 TEST(TitleTimeTest, EveryVideoPieceHasTheSoundOfItsPictures) {
     struct Case {
         const char* Name;
+        const std::string& Dvd;
         int Mode;
         int Value;
+        std::vector<SplitClip> Clips;
         std::size_t Files;
-    } cases[] = {{"by chapter", 2, 0, 4}, {"by size", 1, 4, 3}};
-    dvd::DvdEngineImpl engine;
-    ASSERT_TRUE(engine.OpenDVDFolder(kCellsDvd.c_str()));
+    } cases[] = {{"clips", kCellsDvd, 0, 0, {{0.0, 8.0}, {8.0, 12.0}}, 2},
+                 {"by size", kMultiDvd, 1, 1, {}, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder(c.Dvd.c_str()));
         ConvertHarness h;
         h.SizeCallback = true;
-        PrepareRun(engine, h, 0, kOutputKindVideo, true);
+        PrepareRun(engine, h, 0, kOutputKindVideo);
         engine.SetSplitMode(c.Mode, c.Value);
+        if (!c.Clips.empty()) engine.SetClips(static_cast<int>(c.Clips.size()), c.Clips.data());
         ASSERT_EQ(engine.Convert(), dcrDone);
         ASSERT_EQ(h.Files.size(), c.Files);
         for (const OutputFile& file : h.Files) {
