@@ -221,7 +221,8 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
     FClock.NoteScr(ReadScr(B));
     if (FNavTime.Seen) {
         // A navigation pack says where its unit starts in the cell: the clock of a segment entered.
-        if (!FClock.Set()) Anchor(FNavTime.StartPtm, FNavTime.CellElapsed, FNavTime.VobId);
+        if (!FClock.Set() && FClock.Believable(FNavTime.StartPtm))
+            Anchor(FNavTime.StartPtm, FNavTime.CellElapsed, FNavTime.VobId);
         FClock.NoteVob(FNavTime.VobId);
         FNavTime.Seen = false;
     }

@@ -13,7 +13,8 @@ constexpr std::int64_t kSegmentSlackTicks = kPtsClock;
 // A pack's system clock that steps back by more than this starts a new clock; smaller steps are a
 // muxer's imprecision.
 constexpr std::int64_t kScrStepBackTicks = kPtsClock / 2;
-// A system clock this far past the title's end is not the title's time: a new clock.
+// A system clock this far past the title's end is not the title's time: a new clock; nor is a time
+// stamp this far before the title's start or past its end.
 constexpr std::int64_t kTitleEndSlackTicks = kPtsClock;
 // A time stamp this far from the system clock of its pack was not written with it.
 constexpr std::int64_t kMaxStampDistanceTicks = 10 * std::int64_t(kPtsClock);
@@ -42,10 +43,10 @@ void TitleClock::NoteScr(std::int64_t Scr) {
     FPackScr = Scr;
     if (FHave && FSet && FLastScr != kNoPts) {
         bool back = Scr < FLastScr - kScrStepBackTicks;
-        bool beyond = FEndTicks > 0 && Title(Scr) > FEndTicks + kTitleEndSlackTicks;
+        bool beyond = FEndTicks > 0 && Ticks(Scr) > FEndTicks + kTitleEndSlackTicks;
         if (back || beyond) {
             // The stream goes on where it stood: the new clock starts at the last pack's time.
-            FTitle = Title(FLastScr);
+            FTitle = Ticks(FLastScr);
             FRaw = Scr;
         }
     }
@@ -56,13 +57,20 @@ void TitleClock::Anchor(std::int64_t Raw, std::int64_t Offset, int VobId) {
     const std::int64_t own = std::llround(FSegments[FSegment].Seconds * kPtsClock) + Offset;
     // A segment of the same program stream, or one whose stamps go on from the clock, keeps it.
     bool keep =
-        FHave && ((VobId >= 0 && VobId == FLastVobId) || std::llabs(Title(Raw) - own) <= kSegmentSlackTicks);
+        FHave && ((VobId >= 0 && VobId == FLastVobId) || std::llabs(Ticks(Raw) - own) <= kSegmentSlackTicks);
     if (!keep) {
         FRaw = Raw;
         FTitle = own;
         FHave = true;
     }
     FSet = true;
+}
+
+std::int64_t TitleClock::Title(std::int64_t Raw) const {
+    const std::int64_t ticks = Ticks(Raw);
+    if (FEndTicks > 0 && (ticks < -kTitleEndSlackTicks || ticks > FEndTicks + kTitleEndSlackTicks))
+        return kNoPts;
+    return ticks;
 }
 
 bool TitleClock::Believable(std::int64_t Raw) const {

@@ -42,13 +42,16 @@ public:
     void NoteVob(int VobId) { FLastVobId = VobId; }
     // Whether the current segment's clock is known.
     bool Set() const { return FSet; }
-    // The title time of a stream time once the clock is set.
-    std::int64_t Title(std::int64_t Raw) const { return Raw - FRaw + FTitle; }
+    // The title time of a stream time stamp once the clock is set; kNoPts for one that lies outside
+    // the title (damaged data), when the title's length is known.
+    std::int64_t Title(std::int64_t Raw) const;
     // Whether a time stamp can belong to the pack it came in: one far from the pack's system clock
     // was not written with it (damaged data).
     bool Believable(std::int64_t Raw) const;
 
 private:
+    std::int64_t Ticks(std::int64_t Raw) const { return Raw - FRaw + FTitle; }
+
     std::vector<TitleSegment> FSegments{{0, 0.0}};
     std::int64_t FEndTicks = 0; // the title's length; 0 when not known
     std::size_t FSegment = 0;

@@ -314,6 +314,18 @@ const ClockCase kClockCases[] = {
          B.Packet(0xbd, 0x80, "b", 45000 + 3600 * kSecond);
      },
      {0, dvd::kNoPts}},
+    // A stamp past the title's end (though near its pack's clock) is no time of the title.
+    {"StampPastTheTitlesEnd",
+     {},
+     20,
+     0,
+     [](Blocks& B) {
+         B.Nav(0, 1, 2, false, 45000);
+         B.Packet(0xbd, 0x80, "a", 45000);
+         B.Scr = 15 * kSecond;
+         B.Packet(0xbd, 0x80, "b", 45000 + 23 * kSecond);
+     },
+     {0, dvd::kNoPts}},
     // Reading that starts inside a cell (after a jump): the navigation pack's time in its cell says
     // where it stands.
     {"ReadingStartsInsideACell",
