@@ -14,6 +14,7 @@
 #include "tests/engine/codec/VideoProbe.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/app/AppHarness.h"
 
@@ -167,7 +168,7 @@ const DamageCase kDamageCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunDamagedDvd, ::testing::ValuesIn(kDamageCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         testing_support::NamedBy<&DamageCase::Name>{});
 
 // What FFmpeg's tool writes for Arguments as raw 16-bit samples.
 std::string FfmpegPcm(const std::string& Arguments) {
@@ -230,6 +231,6 @@ const ExactCase kLosslessCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Formats, RunLosslessDvd, ::testing::ValuesIn(kLosslessCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         testing_support::NamedBy<&ExactCase::Name>{});
 
 } // namespace

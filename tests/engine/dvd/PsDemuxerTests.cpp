@@ -4,8 +4,10 @@
 
 #include "engine/dvd/PsDemuxer.h"
 
+#include "tests/support/TestNames.h"
 #include <dvdread/nav_read.h>
 #include <dvdread/nav_types.h>
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -341,9 +343,7 @@ const ClockCase kClockCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Clock, TitleClockTest, testing::ValuesIn(kClockCases),
-                         [](const testing::TestParamInfo<ClockCase>& I) {
-                             return std::string(I.param.Name);
-                         });
+                         testing_support::NamedBy<&ClockCase::Name>{});
 
 TEST(PsDemuxerTest, OtherAnglesUnitsOfAnInterleavedBlockAreLeftOut) {
     // Two angles interleaved in units of a navigation pack and two blocks; the reader of angle 1

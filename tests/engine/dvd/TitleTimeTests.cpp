@@ -9,6 +9,7 @@
 #include "engine/dvd/PsDemuxer.h"
 #include "tests/engine/dvd/ConvertHarness.h"
 #include "tests/engine/dvd/TestDvds.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -205,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Codecs, ZeroedStretchTest,
                                          HoleCase{"MpegAudio", "VTS_02_1.VOB", 2, 0.35, 0.6, 1.0},
                                          HoleCase{"Lpcm", "VTS_03_1.VOB", 3, 0.35, 0.6, 1.0},
                                          HoleCase{"Dts", "VTS_04_1.VOB", 4, 0.35, 0.6, 0.5}),
-                         [](const testing::TestParamInfo<HoleCase>& I) { return std::string(I.param.Name); });
+                         testing_support::NamedBy<&HoleCase::Name>{});
 
 TEST(TitleTimeTest, PicturesMissingFromAZeroedStretchAreThePictureBefore) {
     TempDir temp;
