@@ -110,9 +110,9 @@ TEST_F(MainFrameTest, ConstructionRegistersThePreviewCallbackAndShowsTheAudioSur
         EXPECT_TRUE(F->lbAudioStreams->Enabled());
         EXPECT_EQ(F->btnPlay->Caption(), "");
 
-        // Without a task the preview shows the no-preview picture, stretched.
+        // Without a task the preview shows the no-preview picture, made at the image's size.
         ASSERT_FALSE(F->NoPreviewImage->Picture()->Graphic() == nullptr);
-        EXPECT_EQ(F->PreviewImage->Bitmap()->Width(), F->NoPreviewImage->Picture()->Graphic()->Width());
+        EXPECT_EQ(F->PreviewImage->Bitmap()->Width(), F->PreviewImage->Width());
         EXPECT_EQ(F->PreviewImage->ScaleMode(), smStretch);
         EXPECT_EQ(F->PreviewImage->PopupMenu, nullptr);
         for (TControl* Handle :
@@ -304,28 +304,6 @@ TEST_F(MainFrameTest, ClosingWithTasksDestroysThem) {
 
 namespace {
 
-// The hand-off points the later work fills are reached where the window calls them.
-class MainFrameSeamTest : public MainFrameTest {
-protected:
-    void SetUp() override {
-        TMainForm::SeamReached = [this](const char* Name) { Reached.push_back(Name); };
-    }
-    void TearDown() override { TMainForm::SeamReached = nullptr; }
-    bool WasReached(const std::string& Name) const {
-        return std::find(Reached.begin(), Reached.end(), Name) != Reached.end();
-    }
-    std::vector<std::string> Reached;
-};
-
-// Every other hand-off has been filled: the one left is the settings panel's load at construction.
-TEST_F(MainFrameSeamTest, ConstructionLoadsNoTask) {
-    RunMain([&](TMainForm*) { EXPECT_TRUE(WasReached("LoadTaskSettings")) << "construction loads no task"; });
-}
-
-} // namespace
-
-namespace {
-
 // A folder picked in the browser goes into the edit and the setting with the separator appended.
 TEST_F(MainFrameTest, BrowseAppendsTheSeparator) {
     RunMain([&](TMainForm* F) {
@@ -347,6 +325,35 @@ TEST_F(MainFrameTest, BrowseAppendsTheSeparator) {
         EXPECT_NE(Folder[Folder.size() - 2], '/');
         EXPECT_TRUE(std::filesystem::is_directory(Folder)) << Folder;
         EXPECT_EQ(GetVantlorSettings()->DefaultOutputFolder, Folder);
+    });
+}
+
+// Before any batch Stop has nothing to stop: it is disabled, and a click on it asks nothing and
+// leaves the engine alone. The volume row shows its picture and the bar's 100 % within the edit's
+// range, disabled until a task is loaded.
+TEST_F(MainFrameTest, BeforeABatchStopIsOffAndTheVolumeRowShowsFullVolume) {
+    FakeDVDEngine Engine;
+    RunMain([&](TMainForm* F) {
+        EXPECT_FALSE(F->btnStopConvert->Enabled());
+        H.AnswerMessageBox("Vantlor", "No");
+        Engine.Trace.clear();
+        H.ClickCentre(F->btnStopConvert);
+        H.Pump();
+        EXPECT_TRUE(H.Messages.empty());
+        EXPECT_TRUE(Engine.Trace.empty());
+        F->TaskList.push_back(new DVDConvertTask());
+        F->RebuildTitleList();
+        EXPECT_FALSE(F->btnStopConvert->Enabled());
+
+        EXPECT_EQ(F->tbVolume->Value(), TMainForm::VolumeBarFull);
+        EXPECT_EQ(F->edtVolume->Value(), 100);
+        EXPECT_FALSE(F->edtVolume->Enabled());
+        for (TImage* Row : {F->GainImage, F->OffsetImage, F->SubtitleVOffsetImage, F->VolumeImage}) {
+            ASSERT_NE(Row->Picture()->Graphic(), nullptr) << Row->Name();
+            EXPECT_EQ(Row->Picture()->Width(), Row->Width()) << Row->Name();
+            EXPECT_EQ(Row->Picture()->Height(), Row->Height()) << Row->Name();
+        }
+        EXPECT_TRUE(H.SavePng(F, "main-window-idle.png"));
     });
 }
 

@@ -409,6 +409,12 @@ protected:
             Key(static_cast<unsigned>(std::toupper(static_cast<unsigned char>(Ch))), std::string(1, Ch));
     }
     static std::pair<int, int> Sel(TComboBox* C) { return {C->SelStart(), C->SelLength()}; }
+    static Strings ItemsOf(TComboBox* C) {
+        Strings Out;
+        for (int I = 0; I < C->Items()->Count(); ++I)
+            Out.push_back(C->Items()->Get(I));
+        return Out;
+    }
 };
 
 TEST_F(ComboEditTest, TheEditPartHasTheFocusAndSitsInTheField) {
@@ -444,6 +450,43 @@ TEST_F(ComboEditTest, TypingCompletesToTheFirstItemWithTheTailSelectedUnlessSwit
     EXPECT_EQ(C->Text(), "ba");
     EXPECT_EQ(C->ItemIndex(), -1);
     EXPECT_EQ(Log, (Strings{"change b", "change ba"}));
+}
+
+TEST_F(ComboEditTest, AutoDropDownOpensTheListOnATypedCharacterButNotOnBackspaceOrEsc) {
+    for (TComboBoxStyle Style : {csDropDown, csDropDownList}) {
+        SCOPED_TRACE(Style == csDropDown ? "with an edit part" : "list only");
+        auto* C = EditCombo(Style);
+        Type("b");
+        EXPECT_FALSE(C->DroppedDown()) << "off unless asked for";
+        C->AutoDropDown = true;
+        Key(VK_BACK, "\b");
+        EXPECT_FALSE(C->DroppedDown());
+        Type("a");
+        EXPECT_TRUE(C->DroppedDown());
+        Key(VK_ESCAPE, "\x1b");
+        EXPECT_FALSE(C->DroppedDown()) << "Esc closes the list and the character does not open it again";
+        delete C;
+    }
+}
+
+TEST_F(ComboEditTest, CharCaseGivesTypedTextAndItemsOneCase) {
+    auto* C = EditCombo();
+    C->AutoComplete = false;
+    C->SetCharCase(ecUpperCase);
+    C->SetFocus();
+    Type("xy");
+    EXPECT_EQ(C->Text(), "XY");
+    C->Items()->Add("cherry");
+    EXPECT_EQ(ItemsOf(C), (Strings{"APPLE", "APRICOT", "BANANA", "CHERRY"}));
+    C->SetDroppedDown(true);
+    Pump();
+    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/combo-upper-case.png"));
+    C->SetDroppedDown(false);
+    C->SetCharCase(ecLowerCase);
+    EXPECT_EQ(ItemsOf(C), (Strings{"apple", "apricot", "banana", "cherry"}));
+    C->SetCharCase(ecNormal);
+    C->Items()->Add("Date");
+    EXPECT_EQ(C->Items()->Get(4), "Date");
 }
 
 TEST_F(ComboEditTest, ArrowKeysInTheEditSelectItemsAndF4OpensTheList) {
