@@ -1,9 +1,11 @@
 // DVDs read through libdvdread: the title table of VIDEO_TS.IFO, the program chains, cells and
 // stream attributes of each title set, and the blocks of the title VOBs.
 
+#include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/IfoCheck.h"
 #include "engine/dvd/Languages.h"
+#include "engine/dvd/PsDemuxer.h"
 
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
@@ -57,27 +59,6 @@ StreamId AudioStreamBase(int Format) {
     default:
         return 0; // SDDS and unknown formats have no stream we can read
     }
-}
-
-int FromBcd(std::uint8_t Value) {
-    return (Value >> 4) * 10 + (Value & 0x0f);
-}
-
-// Playing time of a dvd_time_t: BCD hours, minutes, seconds and frames; the two high bits of the
-// frame byte give the frame rate (1: 25 fps, 3: 30000/1001 fps).
-double Seconds(const dvd_time_t& Time) {
-    double fps = 0;
-    switch (Time.frame_u >> 6) {
-    case 1:
-        fps = 25.0;
-        break;
-    case 3:
-        fps = 30000.0 / 1001.0;
-        break;
-    }
-    double s = FromBcd(Time.hour) * 3600.0 + FromBcd(Time.minute) * 60.0 + FromBcd(Time.second);
-    if (fps > 0) s += FromBcd(Time.frame_u & 0x3f) / fps;
-    return s;
 }
 
 // A stream's language: its two-letter code (first letter in the high byte) when the kind of
@@ -145,7 +126,7 @@ constexpr std::int64_t kMaxIfoBytes = 64 * 1024 * 1024;
 
 // The name of a title set's information file (0: the video manager's), or of its backup copy.
 std::string InfoFileName(int TitleSet, bool Backup) {
-    char name[16];
+    char name[32]; // room for any number the format may print
     if (TitleSet == 0)
         std::snprintf(name, sizeof name, "VIDEO_TS.%s", Backup ? "BUP" : "IFO");
     else
@@ -240,57 +221,49 @@ struct BlockRange {
     std::uint32_t Last; // inclusive
 };
 
-class DiscTitleReader final : public TitleReader {
+class DiscTitleReader final : public BlockTitleReader {
 public:
     DiscTitleReader(std::shared_ptr<SharedDisc> Disc, FilePtr File, std::vector<BlockRange> Ranges,
-                    std::vector<std::int64_t> ChapterStarts)
-        : FDisc(std::move(Disc)), FFile(std::move(File)), FRanges(std::move(Ranges)),
-          FChapterStarts(std::move(ChapterStarts)) {
-        for (const auto& r : FRanges)
-            FTotal += std::int64_t(r.Last) - r.First + 1;
-    }
-
-    int Read(std::uint8_t* Buffer, int Count) override {
-        int done = 0;
-        while (done < Count && FRange < FRanges.size()) {
-            const BlockRange& r = FRanges[FRange];
-            std::uint32_t left = r.Last - r.First + 1 - FOffset;
-            int n = static_cast<int>(std::min<std::uint32_t>(left, Count - done));
-            ssize_t got;
-            {
-                std::lock_guard<std::mutex> lock(FDisc->Lock);
-                got = DVDReadBlocks(FFile.get(), static_cast<int>(r.First + FOffset), n,
-                                    Buffer + done * kBlockSize);
-            }
-            if (got != n) return -1;
-            done += n;
-            FOffset += n;
-            FRead += n;
-            if (FOffset > r.Last - r.First) {
-                ++FRange;
-                FOffset = 0;
-            }
-        }
-        return done;
-    }
-    std::int64_t TotalBlocks() const override { return FTotal; }
-    std::int64_t BlocksRead() const override { return FRead; }
-    const std::vector<std::int64_t>& ChapterStarts() const override { return FChapterStarts; }
+                    std::vector<std::int64_t> RangeStarts, std::int64_t Total,
+                    std::vector<std::int64_t> ChapterStarts, std::vector<TitleSegment> Segments)
+        : BlockTitleReader(Total, std::move(ChapterStarts), std::move(Segments)), FDisc(std::move(Disc)),
+          FFile(std::move(File)), FRanges(std::move(Ranges)), FRangeStarts(std::move(RangeStarts)) {}
 
     ~DiscTitleReader() override {
         std::lock_guard<std::mutex> lock(FDisc->Lock);
         FFile.reset();
     }
 
+protected:
+    int ReadAt(std::int64_t First, int Count, std::uint8_t* Buffer) override {
+        int done = 0;
+        while (done < Count) {
+            std::int64_t at = First + done;
+            // The range that holds the block: the last one starting at or before it.
+            std::size_t r = static_cast<std::size_t>(
+                std::upper_bound(FRangeStarts.begin(), FRangeStarts.end(), at) - FRangeStarts.begin() - 1);
+            const BlockRange& range = FRanges[r];
+            std::int64_t offset = at - FRangeStarts[r];
+            int n = static_cast<int>(
+                std::min<std::int64_t>(Count - done, std::int64_t(range.Last) - range.First + 1 - offset));
+            ssize_t got;
+            {
+                std::lock_guard<std::mutex> lock(FDisc->Lock);
+                got = DVDReadBlocks(FFile.get(), static_cast<int>(range.First + offset), n,
+                                    Buffer + std::size_t(done) * kBlockSize);
+            }
+            if (got <= 0) break;
+            done += static_cast<int>(std::min<ssize_t>(got, n));
+            if (got < n) break;
+        }
+        return done;
+    }
+
 private:
     std::shared_ptr<SharedDisc> FDisc; // outlives FFile
     FilePtr FFile;
     std::vector<BlockRange> FRanges;
-    std::vector<std::int64_t> FChapterStarts;
-    std::size_t FRange = 0;
-    std::uint32_t FOffset = 0;
-    std::int64_t FTotal = 0;
-    std::int64_t FRead = 0;
+    std::vector<std::int64_t> FRangeStarts; // the title's block at which each range starts
 };
 
 // Where a title's chapters lie: (program chain, program) for each chapter, in order.
@@ -402,11 +375,11 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
         const pgc_t& pgc = *pgcit.pgci_srp[place.Pgc].pgc;
         double length = 0;
         for (int cell : ChapterCells(pgc, place.Program, 0))
-            length += Seconds(pgc.cell_playback[cell].playback_time);
+            length += DvdTimeSeconds(pgc.cell_playback[cell].playback_time);
         info.ChapterLengths[c] = length;
     }
     for (int pgc : pgcsInOrder)
-        info.Duration += Seconds(pgcit.pgci_srp[pgc].pgc->playback_time);
+        info.Duration += DvdTimeSeconds(pgcit.pgci_srp[pgc].pgc->playback_time);
 
     // Streams: the title set's attributes, as far as the title's program chain makes them available.
     const vtsi_mat_t& mat = *vts->vtsi_mat;
@@ -557,8 +530,10 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     lock.unlock();
     if (!vts || !file) return nullptr;
     std::vector<BlockRange> ranges;
-    std::vector<std::int64_t> chapterStarts;
+    std::vector<std::int64_t> rangeStarts, chapterStarts;
+    std::vector<TitleSegment> segments;
     std::int64_t blocks = 0;
+    double seconds = 0;
     for (const ChapterPlace& place : title.Place.Chapters) {
         chapterStarts.push_back(blocks);
         const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[place.Pgc].pgc;
@@ -569,11 +544,17 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             const cell_playback_t& cell = pgc.cell_playback[c];
             if (cell.last_sector < cell.first_sector) continue;
             ranges.push_back({cell.first_sector, cell.last_sector});
+            rangeStarts.push_back(blocks);
+            // Each cell is a segment of the title's time: the next cell may be another program
+            // stream, whose time stamps start anew.
+            segments.push_back({blocks, seconds});
             blocks += std::int64_t(cell.last_sector) - cell.first_sector + 1;
+            seconds += DvdTimeSeconds(cell.playback_time);
         }
     }
     return std::make_unique<DiscTitleReader>(FDisc, std::move(file), std::move(ranges),
-                                             std::move(chapterStarts));
+                                             std::move(rangeStarts), blocks, std::move(chapterStarts),
+                                             std::move(segments));
 }
 
 } // namespace

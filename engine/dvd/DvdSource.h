@@ -37,17 +37,28 @@ struct TitleStreams {
     bool HasPalette = false;
 };
 
+// A stretch of a title whose time stamps run on a clock of their own: a cell of a disc's title (each
+// program stream of a title starts its clock anew), a file of a VOB set.
+struct TitleSegment {
+    std::int64_t FirstBlock; // counted like TitleReader::BlocksRead
+    double Seconds;          // where it starts in the title
+};
+
 // Reads the blocks of one title and angle, in order.
 class TitleReader {
 public:
     virtual ~TitleReader() = default;
     // Reads up to Count blocks into Buffer (Count * kBlockSize bytes); answers the number read,
-    // 0 at the end of the title, -1 on a read error.
+    // 0 at the end of the title, -1 on a read error. The blocks of one call follow each other in
+    // the title: they end at block BlocksRead() - 1.
     virtual int Read(std::uint8_t* Buffer, int Count) = 0;
     virtual std::int64_t TotalBlocks() const = 0;
+    // The title's block that the next Read starts from (blocks skipped as unreadable included).
     virtual std::int64_t BlocksRead() const = 0;
     // Index of the first block of each chapter, counted like BlocksRead.
     virtual const std::vector<std::int64_t>& ChapterStarts() const = 0;
+    // The title's segments in order, the first starting at block 0 and second 0.
+    virtual const std::vector<TitleSegment>& Segments() const = 0;
 };
 
 class Source {
@@ -84,6 +95,9 @@ constexpr int kPumpIntervalMs = 50;
 
 // Writes what failed and why to the log (the standard error stream).
 void ReportFailure(const std::string& What, const std::string& Error);
+// Writes to the log that Stream ("the audio", "the picture") has a gap of Length seconds at Seconds
+// of the title, and how it was filled.
+void ReportGap(const char* Stream, double Seconds, double Length, const char* FilledWith);
 
 // Copies Text into a zero-terminated field of Size bytes, cutting it when too long.
 void CopyText(char* Field, std::size_t Size, const std::string& Text);

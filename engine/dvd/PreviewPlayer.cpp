@@ -36,6 +36,7 @@ bool PreviewPlayer::Restart() {
     FReader = FSource.OpenTitle(FTitle, FAngle);
     if (!FReader) return false;
     FDemuxer = ProgramStreamDemuxer(FAudioId);
+    FDemuxer.SetTitle(FReader->Segments(), FSource.TitleInfo(FTitle).Duration);
     FDemuxer.SetVideoOutput(&FVideoPayloads);
     FDemuxer.SetSubPictureOutput(&FSubPicturePayloads);
     FSubPictures.clear();
@@ -137,21 +138,21 @@ bool PreviewPlayer::ReadMore() {
         if (!FDecoder->Flush(decoded)) return false;
         if (FAudioDecoder && !FAudioDecoder->Flush(FAudio)) FAudioDecoder.reset();
     } else {
-        FDemuxer.Parse(FBuffer.data(), count, FAudioPayloads);
+        FDemuxer.Parse(FBuffer.data(), count, FReader->BlocksRead() - count, FAudioPayloads);
         for (const StreamPayload& p : FVideoPayloads)
             if (!FDecoder->Decode(p.Data, p.Size, p.Pts, decoded)) return false;
         DecodeSubPictures();
         for (const StreamPayload& p : FAudioPayloads) {
             if (!FAudioDecoder) break;
-            if (!FAudioPlaced && p.Pts != kNoPts && FDemuxer.FirstVideoPts() != kNoPts) {
-                FAudioPlaced = true;
-                // Frames decoded before the first stamp of the stream (after a change of stream,
-                // say) cannot be placed.
-                FAudio.clear();
-                FAudioStart = double(p.Pts - FDemuxer.FirstVideoPts()) / kPtsClock;
-            }
             // Sound that cannot be decoded leaves the picture playing in silence.
-            if (!FAudioDecoder->Decode(p.Data, p.Size, FAudio)) FAudioDecoder.reset();
+            if (!FAudioDecoder->Decode(p.Data, p.Size, p.Pts, FAudio)) {
+                FAudioDecoder.reset();
+                break;
+            }
+            if (!FAudioPlaced && FAudioDecoder->Placed() && FDemuxer.FirstVideoPts() != kNoPts) {
+                FAudioPlaced = true;
+                FAudioStart = FAudioDecoder->StartSeconds() - double(FDemuxer.FirstVideoPts()) / kPtsClock;
+            }
         }
     }
     for (DecodedPicture& picture : decoded)

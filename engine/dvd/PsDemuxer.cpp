@@ -43,6 +43,16 @@ bool StartCode(const std::uint8_t* B) {
     return B[0] == 0 && B[1] == 0 && B[2] == 1;
 }
 
+// The system clock reference of a pack header (its 90 kHz part), MPEG-2 or MPEG-1.
+std::int64_t ReadScr(const std::uint8_t* B) {
+    if ((B[4] & 0xc0) == 0x40)
+        return (std::int64_t((B[4] >> 3) & 7) << 30) | (std::int64_t(B[4] & 3) << 28) |
+               (std::int64_t(B[5]) << 20) | (std::int64_t((B[6] >> 3) & 0x1f) << 15) |
+               (std::int64_t(B[6] & 3) << 13) | (std::int64_t(B[7]) << 5) | ((B[8] >> 3) & 0x1f);
+    return (std::int64_t((B[4] >> 1) & 7) << 30) | (std::int64_t(B[5]) << 22) |
+           (std::int64_t(B[6] >> 1) << 15) | (std::int64_t(B[7]) << 7) | (B[8] >> 1);
+}
+
 std::int64_t ReadPts(const std::uint8_t* B) {
     return (std::int64_t((B[0] >> 1) & 7) << 30) | (std::int64_t(B[1]) << 22) |
            (std::int64_t(B[2] >> 1) << 15) | (std::int64_t(B[3]) << 7) | (B[4] >> 1);
@@ -79,11 +89,6 @@ int PesPayload(const std::uint8_t* B, int Pos, int End, std::int64_t& Pts) {
     return Pos <= End ? Pos : -1;
 }
 
-bool IsNavPack(const std::uint8_t* Block) {
-    const std::uint8_t* dsi = Block + kDsiPacketOffset;
-    return (Block[4] & 0xc0) == 0x40 && StartCode(dsi) && dsi[3] == 0xbf && dsi[6] == 1;
-}
-
 void FrameRate(int Code, int& Numerator, int& Denominator) {
     static const int Rates[][2] = {{0, 0},  {24000, 1001}, {24, 1},       {25, 1}, {30000, 1001},
                                    {30, 1}, {50, 1},       {60000, 1001}, {60, 1}};
@@ -93,6 +98,53 @@ void FrameRate(int Code, int& Numerator, int& Denominator) {
 }
 
 } // namespace
+
+bool IsNavPack(const std::uint8_t* Block) {
+    const std::uint8_t* dsi = Block + kDsiPacketOffset;
+    return StartCode(Block) && Block[3] == kPackStart && (Block[4] & 0xc0) == 0x40 && StartCode(dsi) &&
+           dsi[3] == 0xbf && dsi[6] == 1;
+}
+
+double DvdTimeSeconds(const dvd_time_t& Time) {
+    auto bcd = [](std::uint8_t Value) { return (Value >> 4) * 10 + (Value & 0x0f); };
+    // The two high bits of the frame byte give the frame rate: 1 is 25 frames a second, 3 is 30000/1001.
+    double fps = 0;
+    switch (Time.frame_u >> 6) {
+    case 1:
+        fps = 25.0;
+        break;
+    case 3:
+        fps = 30000.0 / 1001.0;
+        break;
+    }
+    double s = bcd(Time.hour) * 3600.0 + bcd(Time.minute) * 60.0 + bcd(Time.second);
+    if (fps > 0) s += bcd(Time.frame_u & 0x3f) / fps;
+    return s;
+}
+
+void ProgramStreamDemuxer::SetTitle(std::vector<TitleSegment> Segments, double Duration) {
+    FClock.SetTitle(std::move(Segments), Duration);
+}
+
+void ProgramStreamDemuxer::Anchor(std::int64_t Raw, std::int64_t Offset, int VobId) {
+    FClock.Anchor(Raw, Offset, VobId);
+    SettlePending();
+}
+
+void ProgramStreamDemuxer::SettlePending() {
+    if (FPending.empty()) return;
+    // No navigation pack and no picture set the segment's clock: its first stamp starts it.
+    if (!FClock.Set()) FClock.Anchor(FPending.front().Raw, 0, -1);
+    for (const PendingStamp& p : FPending)
+        (*p.List)[p.Index].Pts = FClock.Title(p.Raw);
+    FPending.clear();
+}
+
+void ProgramStreamDemuxer::Add(std::vector<StreamPayload>& Into, StreamPayload Payload, std::int64_t Raw) {
+    if (Raw != kNoPts && FClock.Set()) Payload.Pts = FClock.Title(Raw);
+    Into.push_back(Payload);
+    if (Raw != kNoPts && !FClock.Set()) FPending.push_back({&Into, Into.size() - 1, Raw});
+}
 
 bool ProgramStreamDemuxer::Follow(const std::uint8_t* Block) {
     std::uint32_t index = FHaveNav ? FSinceNav + 1 : 0;
@@ -105,11 +157,11 @@ bool ProgramStreamDemuxer::Follow(const std::uint8_t* Block) {
             bool contiguous = FHaveNav && dsi.dsi_gi.nv_pck_lbn == FNavSector + index;
             bool otherAngle = skipping && contiguous && (dsi.sml_pbi.category & kCategoryInterleaved);
             if (!otherAngle) {
-                if (NavStartPts_ == kNoPts) {
-                    pci_t pci;
-                    navRead_PCI(&pci, const_cast<unsigned char*>(Block) + PciDataOffset);
-                    NavStartPts_ = pci.pci_gi.vobu_s_ptm;
-                }
+                pci_t pci;
+                navRead_PCI(&pci, const_cast<unsigned char*>(Block) + PciDataOffset);
+                FNavTime = {true, pci.pci_gi.vobu_s_ptm,
+                            std::llround(DvdTimeSeconds(dsi.dsi_gi.c_eltm) * kPtsClock),
+                            static_cast<int>(dsi.dsi_gi.vobu_vob_idn)};
                 FHaveNav = true;
                 FNavSector = dsi.dsi_gi.nv_pck_lbn;
                 FSinceNav = 0;
@@ -128,8 +180,7 @@ bool ProgramStreamDemuxer::Follow(const std::uint8_t* Block) {
     return !skipping;
 }
 
-void ProgramStreamDemuxer::NoteVideo(const std::uint8_t* Data, int Size, std::int64_t Pts) {
-    if (FFirstVideoPts == kNoPts && Pts != kNoPts) FFirstVideoPts = Pts;
+void ProgramStreamDemuxer::NoteVideo(const std::uint8_t* Data, int Size) {
     if (FPicture.Width != 0) return;
     for (int i = 0; i + 11 <= Size; ++i) {
         if (!StartCode(Data + i) || Data[i + 3] != kSequenceHeader) continue;
@@ -167,6 +218,14 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
         pos = kMpeg1PackHeader;
     else
         return;
+    FClock.NoteScr(ReadScr(B));
+    if (FNavTime.Seen) {
+        // A navigation pack says where its unit starts in the cell: the clock of a segment entered.
+        if (!FClock.Set() && FClock.Believable(FNavTime.StartPtm))
+            Anchor(FNavTime.StartPtm, FNavTime.CellElapsed, FNavTime.VobId);
+        FClock.NoteVob(FNavTime.VobId);
+        FNavTime.Seen = false;
+    }
     while (pos + kPesHeaderSize <= kBlockSize && StartCode(B + pos)) {
         std::uint8_t id = B[pos + 3];
         if (id == kProgramEnd || id == kPackStart) break;
@@ -180,29 +239,44 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
         std::int64_t pts;
         int payload = PesPayload(B, start, end, pts);
         if (payload < 0) continue;
+        if (!FClock.Believable(pts)) pts = kNoPts;
         if (video) {
-            NoteVideo(B + payload, end - payload, pts);
-            if (FVideo && end > payload) FVideo->push_back({B + payload, end - payload, pts});
+            // Where the packs carry no times, the segment's first picture is its start.
+            if (!FClock.Set() && pts != kNoPts) Anchor(pts, 0, -1);
+            std::int64_t title = pts == kNoPts ? kNoPts : FClock.Title(pts);
+            NoteVideo(B + payload, end - payload);
+            if (FFirstVideoPts == kNoPts) FFirstVideoPts = title;
+            if (FVideo && end > payload) FVideo->push_back({B + payload, end - payload, title});
         } else if (audio) {
-            if (end > payload) Out.push_back({B + payload, end - payload, pts});
+            if (end > payload) Add(Out, {B + payload, end - payload, kNoPts}, pts);
         } else if (payload < end && B[payload] == FAudio) {
             payload += kPrivateAudioPrefix;
-            if (end > payload) Out.push_back({B + payload, end - payload, pts});
+            if (end > payload) Add(Out, {B + payload, end - payload, kNoPts}, pts);
         } else if (FSubPictures && payload + 1 < end && B[payload] >= kFirstSubPicture &&
                    B[payload] <= kLastSubPicture) {
-            FSubPictures->push_back({B + payload + 1, end - payload - 1, pts, B[payload]});
+            Add(*FSubPictures, {B + payload + 1, end - payload - 1, kNoPts, B[payload]}, pts);
         }
     }
 }
 
-void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out) {
+void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::int64_t First,
+                                 std::vector<StreamPayload>& Out) {
     Out.clear();
     if (FVideo) FVideo->clear();
     if (FSubPictures) FSubPictures->clear();
     for (int b = 0; b < Count; ++b) {
         const std::uint8_t* block = Blocks + std::size_t(b) * kBlockSize;
+        std::size_t segment = FClock.SegmentOf(First + b);
+        if (segment != FClock.Segment()) {
+            // What waits for the clock of the segment being left takes the clock it can get.
+            SettlePending();
+            FClock.Enter(segment);
+        }
         if (Follow(block)) ParseBlock(block, Out);
+        FNavTime.Seen = false;
     }
+    FNextBlock = First + std::max(Count, 0);
+    SettlePending();
 }
 
 } // namespace dvd

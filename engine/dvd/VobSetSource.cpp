@@ -2,15 +2,17 @@
 // program-stream demuxer to learn its streams and playing time; each file becomes a chapter.
 
 #include "engine/FFmpegPtr.h"
+#include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/DvdSource.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 
 namespace dvd {
@@ -55,44 +57,49 @@ struct FileScan {
     std::int64_t Bytes = 0;
 };
 
-class VobSetTitleReader final : public TitleReader {
+// The files one after another; a partial last block of a file is left out.
+class VobSetTitleReader final : public BlockTitleReader {
 public:
-    VobSetTitleReader(std::vector<std::string> Paths, std::vector<std::int64_t> Sizes)
-        : FPaths(std::move(Paths)) {
-        for (std::int64_t size : Sizes) {
-            FChapterStarts.push_back(FTotal);
-            FTotal += size / kBlockSize;
-        }
+    VobSetTitleReader(std::vector<std::string> Paths, std::vector<std::int64_t> FileStarts,
+                      std::int64_t Total, std::vector<TitleSegment> Segments)
+        : BlockTitleReader(Total, FileStarts, std::move(Segments)), FPaths(std::move(Paths)),
+          FFileStarts(std::move(FileStarts)) {}
+
+    ~VobSetTitleReader() override {
+        if (FFile >= 0) ::close(FFile);
     }
 
-    int Read(std::uint8_t* Buffer, int Count) override {
+protected:
+    int ReadAt(std::int64_t First, int Count, std::uint8_t* Buffer) override {
         int done = 0;
         while (done < Count) {
-            if (!FFile.is_open()) {
-                if (FNext >= FPaths.size()) break;
-                FFile.open(FPaths[FNext++], std::ios::binary);
-                if (!FFile) return -1;
+            std::int64_t at = First + done;
+            std::size_t f = static_cast<std::size_t>(
+                std::upper_bound(FFileStarts.begin(), FFileStarts.end(), at) - FFileStarts.begin() - 1);
+            std::int64_t end = f + 1 < FFileStarts.size() ? FFileStarts[f + 1] : TotalBlocks();
+            if (at >= end) break; // a file of no whole block
+            if (f != FOpen) {
+                if (FFile >= 0) ::close(FFile);
+                FOpen = f;
+                FFile = ::open(FPaths[f].c_str(), O_RDONLY | O_CLOEXEC);
             }
-            FFile.read(reinterpret_cast<char*>(Buffer + done * kBlockSize),
-                       std::streamsize(Count - done) * kBlockSize);
-            int blocks = static_cast<int>(FFile.gcount() / kBlockSize);
+            // A file of the set that is gone is no damage to pass over: the title cannot be read on.
+            if (FFile < 0) return done > 0 ? done : -1;
+            int n = static_cast<int>(std::min<std::int64_t>(Count - done, end - at));
+            ssize_t got = ::pread(FFile, Buffer + std::size_t(done) * kBlockSize, std::size_t(n) * kBlockSize,
+                                  off_t(at - FFileStarts[f]) * kBlockSize);
+            int blocks = got > 0 ? static_cast<int>(got / kBlockSize) : 0;
             done += blocks;
-            if (!FFile) FFile.close(); // end of this file; a partial last block is dropped
+            if (blocks < n) break;
         }
-        FRead += done;
         return done;
     }
-    std::int64_t TotalBlocks() const override { return FTotal; }
-    std::int64_t BlocksRead() const override { return FRead; }
-    const std::vector<std::int64_t>& ChapterStarts() const override { return FChapterStarts; }
 
 private:
     std::vector<std::string> FPaths;
-    std::vector<std::int64_t> FChapterStarts;
-    std::ifstream FFile;
-    std::size_t FNext = 0;
-    std::int64_t FTotal = 0;
-    std::int64_t FRead = 0;
+    std::vector<std::int64_t> FFileStarts; // the title's block at which each file starts
+    std::size_t FOpen = std::size_t(-1);
+    int FFile = -1;
 };
 
 class VobSetSource final : public Source {
@@ -104,7 +111,19 @@ public:
     const TitleStreams& Streams(int) const override { return FStreams; }
     std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) override {
         if (Title != 0 || Angle != 0) return nullptr;
-        return std::make_unique<VobSetTitleReader>(FPaths, FSizes);
+        // Each file is a segment of the title's time, starting where the files before it end: the
+        // time stamps of a file of the set may start anew.
+        std::vector<std::int64_t> starts;
+        std::vector<TitleSegment> segments;
+        std::int64_t blocks = 0;
+        double seconds = 0;
+        for (std::size_t f = 0; f < FSizes.size(); ++f) {
+            starts.push_back(blocks);
+            segments.push_back({blocks, seconds});
+            blocks += FSizes[f] / kBlockSize;
+            seconds += FLengths[f];
+        }
+        return std::make_unique<VobSetTitleReader>(FPaths, std::move(starts), blocks, std::move(segments));
     }
 
 private:
@@ -114,6 +133,7 @@ private:
 
     std::vector<std::string> FPaths;
     std::vector<std::int64_t> FSizes;
+    std::vector<double> FLengths; // playing time of each file
     std::int64_t FTotalBytes = 0;
     ScanCallbacks FCallbacks;
     std::map<StreamId, AudioFound> FAudio;
@@ -268,6 +288,7 @@ bool VobSetSource::Scan(const std::vector<std::string>& Paths, const ScanCallbac
     for (const FileScan& f : files) {
         if (FInfo.ChapterCount < kMaxTitleChapters) FInfo.ChapterLengths[FInfo.ChapterCount++] = f.Duration;
         FInfo.Duration += f.Duration;
+        FLengths.push_back(f.Duration);
     }
     return true;
 }

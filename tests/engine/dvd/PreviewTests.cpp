@@ -380,6 +380,7 @@ private:
         std::int64_t TotalBlocks() const override { return FDisc->TotalBlocks(); }
         std::int64_t BlocksRead() const override { return FDisc->BlocksRead(); }
         const std::vector<std::int64_t>& ChapterStarts() const override { return FDisc->ChapterStarts(); }
+        const std::vector<dvd::TitleSegment>& Segments() const override { return FDisc->Segments(); }
 
     private:
         std::unique_ptr<dvd::TitleReader> FDisc;
