@@ -413,6 +413,8 @@ void RemoveTrayIcons(HWND h); // a window going away takes its icons along
 
 // Cursors (Cursor.cpp).
 std::shared_ptr<const gdi::Surface> IconPicture(HICON icon); // null for none or a display shape
+// The drawn picture of a stock message-box icon (IDI_ERROR ... IDI_INFORMATION); null for other ids.
+std::shared_ptr<gdi::Surface> StockIconImage(int id, int size);
 HCURSOR StandardCursor(int id);
 void ApplyCursor(HCURSOR c);
 void FreeAllIcons();
