@@ -51,6 +51,7 @@ class TspSkinListView;
 class TspSkinPageControl;
 class TspSkinPanel;
 class TspSkinPopupMenu;
+class TspSkinScrollBar;
 class TspSkinSpinEdit;
 class TspSkinStatusBar;
 class TspSkinStatusPanel;
@@ -189,6 +190,8 @@ public:
     TspSkinPanel* RightPanel = nullptr;
     TspSkinPanel* SettingsPanel = nullptr;
     TspSkinListView* lvTitles = nullptr;
+    TspSkinScrollBar* spSkinScrollBarV = nullptr;
+    TspSkinScrollBar* spSkinScrollBarH = nullptr;
     TspSkinPageControl* pcSettings = nullptr;
     TspSkinTabSheet* tsInputSettings = nullptr;
     TspSkinListBox* lbAudioStreams = nullptr;
