@@ -140,6 +140,8 @@ public:
     virtual void SetBounds(NativeId window, const win::RECT& rect) = 0;
     virtual void SetTitle(NativeId window, const std::string& title) = 0;
     virtual void SetTopMost(NativeId window, bool topMost) = 0;
+    // The native window a Managed window is kept above (its transient owner), 0 for none.
+    virtual void SetOwner(NativeId window, NativeId owner) = 0;
     // Stacking of all native windows of this program, topmost first (hidden ones included).
     virtual void Restack(const std::vector<NativeId>& topToBottom) = 0;
     // Asks the window manager to give focus to a shown Managed window.

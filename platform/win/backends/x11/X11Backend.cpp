@@ -264,6 +264,11 @@ void X11Backend::SetTopMost(NativeId window, bool topMost) {
     if (Native* n = Lookup(window)) n->window->SetTopMost(topMost);
 }
 
+void X11Backend::SetOwner(NativeId window, NativeId owner) {
+    const auto id = static_cast<x11::XId>(owner);
+    if (Native* n = Lookup(window); n && n->window->Owner() != id) n->window->SetOwner(id);
+}
+
 void X11Backend::Restack(const std::vector<NativeId>& topToBottom) {
     std::vector<x11::XId> order;
     for (NativeId id : topToBottom) {

@@ -157,9 +157,7 @@ void Window::SetHints() {
     ::Atom protocols[] = {FC.Intern("WM_DELETE_WINDOW"), FC.Intern("_NET_WM_PING")};
     XSetWMProtocols(d, FId, protocols, 2);
 
-    ::Atom type = FC.Intern(FToolWindow ? "_NET_WM_WINDOW_TYPE_UTILITY" : "_NET_WM_WINDOW_TYPE_NORMAL");
-    XChangeProperty(d, FId, FC.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&type), 1);
+    SetManagedType();
     if (FToolWindow) {
         ::Atom skip = FC.Intern("_NET_WM_STATE_SKIP_TASKBAR");
         XChangeProperty(d, FId, FC.Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
@@ -199,6 +197,17 @@ void Window::SetTitle(const std::string& utf8) {
     XStoreName(d, FId, utf8.c_str());
 }
 
+void Window::SetManagedType() {
+    // A window kept above another is that window's dialog: the manager stacks, minimises and restores
+    // it with its owner and does not list it as a window of its own.
+    const char* name = FToolWindow ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                       : FOwner    ? "_NET_WM_WINDOW_TYPE_DIALOG"
+                                   : "_NET_WM_WINDOW_TYPE_NORMAL";
+    ::Atom type = FC.Intern(name);
+    XChangeProperty(FC.Handle(), FId, FC.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+}
+
 void Window::SetOwner(XId owner) {
     FOwner = owner;
     if (FKind == WindowKind::Popup) return;
@@ -206,6 +215,8 @@ void Window::SetOwner(XId owner) {
         XSetTransientForHint(FC.Handle(), FId, owner);
     else
         XDeleteProperty(FC.Handle(), FId, XA_WM_TRANSIENT_FOR);
+    SetManagedType();
+    XFlush(FC.Handle());
 }
 
 void Window::Show(bool activate) {

@@ -4,6 +4,7 @@
 #include "platform/win/Windows.h"
 #include "platform/win/backends/x11/X11Backend.h"
 #include "platform/win/backends/x11/X11Connection.h"
+#include "tests/platform/win/x11/PrivateDisplay.h"
 #include "tests/platform/win/x11/XProbe.h"
 
 #include <gtest/gtest.h>
@@ -14,96 +15,13 @@
 #include <string>
 #include <thread>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 using namespace win;
 using x11test::Probe;
 
 namespace {
 
-constexpr int kManagerStartMs = 1000;
 // Rounds of a wait for the manager (50 ms or more each): enough for a machine busy with other work.
 constexpr int kWaitRounds = 200;
-
-// A process this test starts and ends by its id.
-class Child {
-public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() { Stop(); }
-    bool Start(std::vector<std::string> args, int keepFd = -1) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        (void)keepFd; // inherited: it has no close-on-exec flag
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int rc = posix_spawnp(&FPid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) FPid = -1;
-        return FPid > 0;
-    }
-    void Stop() {
-        if (FPid <= 0) return;
-        kill(FPid, SIGTERM);
-        waitpid(FPid, nullptr, 0);
-        FPid = -1;
-    }
-
-private:
-    pid_t FPid = -1;
-};
-
-// A private X server with a reparenting window manager on it.
-class ManagedDisplay {
-public:
-    // Empty when the server or the manager is not installed or does not come up in time.
-    std::string Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return "";
-        bool started = FServer.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                      "1024x768x24", "-nolisten", "tcp", "-noreset"},
-                                     fds[1]);
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (started && poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty()) return "";
-        FName = ":" + number;
-        setenv("DISPLAY", FName.c_str(), 1);
-        if (!FManager.Start({"openbox", "--sm-disable"})) return "";
-        // The manager is up once it names its check window on the root.
-        Probe probe(FName);
-        for (int i = 0; i < kWaitRounds && probe.Ok(); ++i) {
-            if (!probe.Cardinals(probe.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW").empty()) {
-                // It names the window before it is done starting, and a window mapped meanwhile can
-                // stay unmanaged: give it a moment.
-                std::this_thread::sleep_for(std::chrono::milliseconds(kManagerStartMs));
-                return FName;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return "";
-    }
-
-private:
-    Child FServer, FManager; // the manager ends first
-    std::string FName;
-};
 
 LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     return DefWindowProc(hwnd, msg, w, l);
@@ -114,10 +32,8 @@ protected:
     void SetUp() override {
         // Any X error is printed with its request, so that a failure says which request it was.
         setenv("VANTLOR_X11_DEBUG", "1", 1);
-        const char* saved = std::getenv("DISPLAY");
-        FSavedDisplay = saved ? saved : "";
-        FDisplay = std::make_unique<ManagedDisplay>();
-        std::string name = FDisplay->Start();
+        FDisplay = std::make_unique<x11test::PrivateDisplay>();
+        std::string name = FDisplay->Start(true);
         if (name.empty()) GTEST_SKIP() << "no X server with a window manager (scripts/setup installs both)";
         auto backend = backend::X11Backend::Open(name.c_str());
         ASSERT_NE(backend, nullptr);
@@ -134,10 +50,6 @@ protected:
         if (FX11) StopWindowSystem();
         FProbe.reset();
         FDisplay.reset();
-        if (FSavedDisplay.empty())
-            unsetenv("DISPLAY");
-        else
-            setenv("DISPLAY", FSavedDisplay.c_str(), 1);
     }
     // Lets the manager and the window system answer each other for a while.
     void Settle(int rounds = 10) {
@@ -164,8 +76,7 @@ protected:
                               r.bottom - r.top, owner, nullptr, 0, nullptr);
     }
 
-    std::string FSavedDisplay;
-    std::unique_ptr<ManagedDisplay> FDisplay;
+    std::unique_ptr<x11test::PrivateDisplay> FDisplay;
     backend::X11Backend* FX11 = nullptr;
     std::unique_ptr<Probe> FProbe;
 };

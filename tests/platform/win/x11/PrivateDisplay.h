@@ -1,0 +1,35 @@
+// A private X server for one test, optionally with the reparenting window manager of scripts/setup,
+// and clicks made as the user makes them.
+#pragma once
+
+#include "tests/platform/win/RunProgram.h"
+
+#include <string>
+
+namespace x11test {
+
+// Xvfb on a free display number (and openbox on it when asked); both end when it is dropped, the
+// manager first.
+class PrivateDisplay {
+public:
+    // The display's name (":N"); empty when the server or the manager is not installed or does not
+    // come up in time.
+    std::string Start(bool windowManager);
+    const std::string& Name() const { return FName; }
+    // Ends the server while its clients still run: they lose their connection.
+    void StopServer();
+
+private:
+    wintest::ChildProcess FServer, FManager;
+    std::string FName;
+};
+
+// A click of the left button at a screen point through the server's test extension: the server and
+// any window manager take it as they take the user's own.
+void ClickAsUser(const std::string& display, int x, int y);
+// What the user asks of the window manager for a client window (a task bar's button, a key): to
+// iconify it, or to bring it back and give it the focus.
+void IconifyAsUser(const std::string& display, unsigned long window);
+void ActivateAsUser(const std::string& display, unsigned long window);
+
+} // namespace x11test
