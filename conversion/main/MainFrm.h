@@ -316,6 +316,8 @@ public:
     static constexpr int EncodingPixelFormatDefault = 5;
 
     // --- Frame and layout ----------------------------------------------------------------------------
+    // The session ends (WM_ENDSESSION) while a batch runs: the batch stops as Stop stops it, unasked.
+    void Dispatch(TMessage& Message) override;
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormDestroy(TObject* Sender);
@@ -371,6 +373,8 @@ public:
     // --- The run --------------------------------------------------------------------------------------
     void btnStartConvertClick(TObject* Sender);
     void btnStopConvertClick(TObject* Sender);
+    // What Stop does once the user answered Yes: the engine aborts the run, the first row is selected.
+    void StopConverting();
     void btnPauseConvertClick(TObject* Sender);
     void ShowProgressTimerTimer(TObject* Sender);
     void ShowResultTimerTimer(TObject* Sender);

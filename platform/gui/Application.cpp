@@ -87,6 +87,11 @@ LRESULT TApplication::WndProc(UINT Msg, WPARAM W, LPARAM L) {
     case WM_CLOSE:
         if (FMainForm) FMainForm->Close();
         return 0;
+    case WM_ENDSESSION:
+        // The session ends: every loop ends, and the program exits as it does after its main form
+        // closed (its forms destroyed, its settings written).
+        if (W) Terminate();
+        return 0;
     case WM_SIZE:
         // Restored by the desktop (an iconified entry): the forms come back first, then the activation.
         if (W == SIZE_RESTORED && FRestoring) PostMessage(FHandle, CM_ACTIVATE, 0, 0);

@@ -79,6 +79,7 @@ enum class EventType {
     Minimized,     // Window: the window manager iconified the window
     Restored,      // Window: the window manager brought it back from the icon
     DisplayChange, // monitors or work areas changed
+    DisplayLost,   // the display went away (its server ended): nothing is shown and no input comes
     PointerLeft,   // the pointer left all native windows of this program (Point = last position)
     TrayInput,     // TrayIcon, TrayMessage: the user acted on a notification-area icon or its balloon
     TrayRestarted, // the notification area started again: its icons are gone

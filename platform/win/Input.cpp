@@ -247,6 +247,9 @@ void HandleDisplayEvent(const backend::Event& e) {
                    MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
         break;
     }
+    case T::DisplayLost:
+        NoteSessionEnd();
+        break;
     case T::PointerLeft:
         s.Input.HoverHwnd = nullptr;
         PostMouseLeave();

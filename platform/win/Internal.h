@@ -437,6 +437,11 @@ HCURSOR StandardCursor(int id);
 void ApplyCursor(HCURSOR c);
 void FreeAllIcons();
 
+// The end of the session (Session.cpp): noted when the display goes away (or a signal asks the
+// program to end); the next general message retrieval sends the end-of-session messages.
+void NoteSessionEnd();
+void RunSessionEnd();
+
 // Message loop pieces (MessageQueue.cpp).
 bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait);
 // The next message for a loop the window system runs itself: the idle callback runs before it waits

@@ -71,14 +71,16 @@ void ApplyShape(Connection& c, XId window, int kind, const std::vector<win::RECT
 
 // A shared-memory image of the window's size, kept until the size changes.
 struct Window::Shm {
-    ::Display* display = nullptr;
+    Connection* connection = nullptr;
     XShmSegmentInfo info{};
     XImage* image = nullptr;
 
     ~Shm() {
         if (!image) return;
-        XShmDetach(display, &info);
-        XSync(display, False);
+        if (!connection->Lost()) {
+            XShmDetach(connection->Handle(), &info);
+            XSync(connection->Handle(), False);
+        }
         image->data = nullptr;
         XDestroyImage(image);
         shmdt(info.shmaddr);
@@ -129,6 +131,11 @@ Window::~Window() {
     ::Display* d = FC.Handle();
     FShm.reset();
     FC.ForgetWindow(FId);
+    if (FC.Lost()) {
+        // Freeing the GC takes a request, which a connection without its server cannot make.
+        FC.KeepAfterLoss(FGc);
+        return;
+    }
     if (FGc) XFreeGC(d, static_cast<GC>(FGc));
     if (FId) XDestroyWindow(d, FId);
     XFlush(d);
@@ -414,7 +421,7 @@ bool Window::PutShm(const gdi::Surface& buffer, const win::RECT& r) {
     }
     if (!FShm) {
         FShm = std::make_unique<Shm>();
-        FShm->display = d;
+        FShm->connection = &FC;
         XImage* image =
             XShmCreateImage(d, static_cast<Visual*>(FVisual), FDepth, ZPixmap, nullptr, &FShm->info, w, h);
         if (!image || image->bits_per_pixel != 32) return image ? (XDestroyImage(image), false) : false;
