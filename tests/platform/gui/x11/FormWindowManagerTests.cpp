@@ -7,6 +7,7 @@
 #include "platform/win/Windows.h"
 #include "platform/win/backends/x11/X11Backend.h"
 #include "tests/platform/win/x11/PrivateDisplay.h"
+#include "tests/platform/win/x11/XPointer.h"
 #include "tests/platform/win/x11/XProbe.h"
 
 #include <gtest/gtest.h>
@@ -116,8 +117,15 @@ protected:
         const std::vector<long> S = Stacking();
         return C && !S.empty() && static_cast<unsigned long>(S.back()) == C && FProbe->FocusWindow() == C;
     }
-    // What the user does: a click on the main window, clear of the windows above it.
-    void ClickMain() { x11test::ClickAsUser(FName, kMainClickX, kMainClickY); }
+    // What the user does: a click on the main window, clear of the windows above it, with the server's
+    // own pointer, which the manager sees as it sees the user's.
+    void ClickMain() {
+        x11test::RealPointer Pointer(FName);
+        ASSERT_TRUE(Pointer.Ok()) << "the test server has no test extension";
+        Pointer.MoveTo(kMainClickX, kMainClickY);
+        Pointer.Button(true);
+        Pointer.Button(false);
+    }
     // Ends the modal loop of the form with that caption, or (none given) every modal loop: a failed
     // wait ends the test with its failure.
     void CloseModal(const std::string& Caption = "") {

@@ -3,7 +3,6 @@
 #include "tests/platform/win/x11/XProbe.h"
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <poll.h>
@@ -54,16 +53,6 @@ std::string PrivateDisplay::Start(bool windowManager) {
 void PrivateDisplay::StopServer() {
     FManager.Stop();
     FServer.Stop();
-}
-
-void ClickAsUser(const std::string& display, int x, int y) {
-    ::Display* d = XOpenDisplay(display.c_str());
-    if (!d) return;
-    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XTestFakeButtonEvent(d, 1, False, CurrentTime);
-    XSync(d, False);
-    XCloseDisplay(d);
 }
 
 void IconifyAsUser(const std::string& display, unsigned long window) {

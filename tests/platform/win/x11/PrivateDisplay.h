@@ -1,5 +1,5 @@
 // A private X server for one test, optionally with the reparenting window manager of scripts/setup,
-// and clicks made as the user makes them.
+// and what the user asks of that manager.
 #pragma once
 
 #include "tests/platform/win/RunProgram.h"
@@ -24,9 +24,6 @@ private:
     std::string FName;
 };
 
-// A click of the left button at a screen point through the server's test extension: the server and
-// any window manager take it as they take the user's own.
-void ClickAsUser(const std::string& display, int x, int y);
 // What the user asks of the window manager for a client window (a task bar's button, a key): to
 // iconify it, or to bring it back and give it the focus.
 void IconifyAsUser(const std::string& display, unsigned long window);

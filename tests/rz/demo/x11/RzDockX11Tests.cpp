@@ -7,7 +7,7 @@
 #include "platform/win/backends/x11/X11Backend.h"
 #include "rz/demo/RzDockForm.h"
 #include "tests/platform/win/x11/XProbe.h"
-#include "tests/rz/demo/x11/XPointer.h"
+#include "tests/platform/win/x11/XPointer.h"
 
 #include <gtest/gtest.h>
 
