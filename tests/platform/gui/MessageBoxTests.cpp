@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct BoxCase {
     const char* Press;
     int Result;
 };
+
+// The case's name where a test lists its parameter.
+void PrintTo(const BoxCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 constexpr TColor kErrorBody = RGB(224, 32, 32);
 constexpr TColor kBalloonSign = RGB(0, 64, 192);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,6 +33,10 @@ struct SessionEndCase {
     int Signal; // sent once the program runs; 0: its X server is stopped instead
     bool OnX11; // on a private X server of its own, else on the in-memory display
 };
+
+void PrintTo(const SessionEndCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
 
 std::string CaseName(const ::testing::TestParamInfo<SessionEndCase>& Info) {
     return Info.param.Name;
