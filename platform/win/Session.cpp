@@ -54,6 +54,11 @@ void RunSessionEnd() {
     std::vector<HWND> all;
     for (HWND h : s.Tree.TopLevels)
         if (Window* w = Get(h); w && !w->MessageOnly) all.push_back(h);
+    if (all.empty()) {
+        // Noted while the program is still starting: the first windows hear of it.
+        gSessionEnding.store(true);
+        return;
+    }
     // Every window is asked; one that refuses keeps the session (and the program) going.
     bool agreed = true;
     for (HWND h : all)

@@ -50,7 +50,7 @@ protected:
     HWND App = nullptr, Main = nullptr, Dialog = nullptr;
 };
 
-TEST_F(OwnedWindowTest, AFormOfTheApplicationWindowIsKeptAboveTheWindowItShowedOver) {
+TEST_F(OwnedWindowTest, AModalFormOfTheApplicationWindowIsKeptAboveTheWindowItWasOpenedFrom) {
     EXPECT_EQ(NativeOwnerOf(Main), 0u) << "nothing was shown before the main window";
     ShowModal(Dialog, {Main});
     EXPECT_EQ(NativeOwnerOf(Dialog), NativeOf(Main));

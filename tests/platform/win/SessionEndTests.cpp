@@ -57,4 +57,15 @@ TEST_F(SessionEndTest, EveryTopLevelWindowIsAskedThenToldOnce) {
     }
 }
 
+TEST_F(SessionEndTest, AnEndNotedBeforeAnyWindowExistsReachesTheFirstOnes) {
+    DisplayGoesAway();
+    std::vector<UINT> heard;
+    Make("first", WS_POPUP, 0, Box(0, 0, 50, 50), nullptr, [&](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
+        if (m == WM_QUERYENDSESSION || m == WM_ENDSESSION) heard.push_back(m);
+        return false;
+    });
+    Pump();
+    EXPECT_EQ(heard, (std::vector<UINT>{WM_QUERYENDSESSION, WM_ENDSESSION}));
+}
+
 } // namespace
