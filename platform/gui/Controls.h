@@ -111,6 +111,23 @@ using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int 
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 using TConstrainedResizeEvent =
     std::function<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
+// The case typed text takes in an edit or a combo box's edit part.
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+// The input method state a windowed control asks for while it has the focus.
+enum TImeMode {
+    imDisable,
+    imClose,
+    imOpen,
+    imDontCare,
+    imSAlpha,
+    imAlpha,
+    imHira,
+    imSKata,
+    imKata,
+    imChinese,
+    imSHanguel,
+    imHanguel
+};
 
 // ---- docking: what a drag of a dkDock control tells its source and the dock sites
 enum TDragKind { dkDrag, dkDock };
@@ -270,6 +287,8 @@ public:
     void SetCaption(const std::string& Value) { SetText(Value); }
     TControlStyle ControlStyle;
     TControlState ControlState;
+    // The cursor a drag of this control shows over a control that accepts it (crNoDrop elsewhere).
+    TCursor DragCursor = crDrag;
 
     // ---- painting
     virtual void Invalidate();
@@ -546,6 +565,11 @@ public:
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
+    // The input method's mode and name the control asks for. No input method exists on this
+    // platform: they are kept, and stored with the control's properties, for the forms that set them.
+    TImeMode ImeMode = imDontCare;
+    std::string ImeName;
+    void DefineProperties(TFiler* Filer) override;
 
     bool Showing() const override;
     void SetEnabled(bool Value) override;

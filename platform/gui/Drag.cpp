@@ -2,6 +2,7 @@
 // is asked whether it accepts, and the release drops on it.
 #include "platform/gui/Controls.h"
 #include "platform/gui/ControlsInternal.h"
+#include "platform/gui/Forms.h"
 
 #include "platform/gdi/Blt.h"
 #include "platform/win/Input.h"
@@ -25,6 +26,11 @@ TPoint ClientPoint(TControl* C, POINT Screen) {
     return C->ScreenToClient(Screen);
 }
 
+// The dragged control's drag cursor where the drop would be taken, the no-drop cursor elsewhere.
+void ShowDragCursor() {
+    win::SetCursor(Screen->Cursors(GDrag.Accepted ? GDrag.Control->DragCursor : crNoDrop));
+}
+
 void MoveOver(POINT P) {
     if (GDrag.Dock) return DockMoveOver(P);
     TControl* Now = FindDragTarget(P, false);
@@ -36,11 +42,13 @@ void MoveOver(POINT P) {
     }
     GDrag.Target = Now;
     GDrag.Accepted = false;
-    if (!Now) return;
-    TPoint Q = ClientPoint(Now, P);
-    bool Accept = false;
-    Now->DragOver(GDrag.Source, Q.X, Q.Y, Now == Old ? dsDragMove : dsDragEnter, Accept);
-    GDrag.Accepted = Accept;
+    if (Now) {
+        TPoint Q = ClientPoint(Now, P);
+        bool Accept = false;
+        Now->DragOver(GDrag.Source, Q.X, Q.Y, Now == Old ? dsDragMove : dsDragEnter, Accept);
+        GDrag.Accepted = Accept;
+    }
+    if (GDrag.Control) ShowDragCursor();
 }
 
 // Whether the drag moves its control into a dock site rather than dropping it on a control.
@@ -136,6 +144,7 @@ void TControl::EndDrag(bool Drop) {
     GDrag = TDragSession{};
     SetMouseCapture(false);
     if (!D.Started) return;
+    win::SetCursor(Screen->Cursors(Screen->Cursor()));
     if (D.Dock) return EndDock(D, Drop);
     POINT P = MessagePoint();
     TControl* Target = Drop && D.Accepted ? D.Target : nullptr;

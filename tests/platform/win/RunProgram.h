@@ -2,13 +2,11 @@
 // application), or a server a test needs (an X server, a window manager).
 #pragma once
 
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -55,21 +53,20 @@ public:
     }
     pid_t Pid() const { return FPid; }
     bool Signal(int sig) const { return FPid > 0 && kill(FPid, sig) == 0; }
-    // Waits for the end, at most timeoutMs when one is given; the exit code, -1 when it did not exit
-    // normally (or did not start), -2 when it still runs.
-    int Wait(int timeoutMs = -1) {
-        if (FPid <= 0) return -1;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Waits for the end: the exit code, -1 when it did not exit normally (or did not start).
+    int Wait() {
+        Ended(true);
+        return FExitCode;
+    }
+    // True once it has ended (the exit code is then Wait's); blocking: until it does.
+    bool Ended(bool blocking = false) {
+        if (FPid <= 0) return true;
         int status = 0;
-        for (;;) {
-            const pid_t r = waitpid(FPid, &status, timeoutMs < 0 ? 0 : WNOHANG);
-            if (r == FPid) break;
-            if (r < 0) return -1;
-            if (std::chrono::steady_clock::now() >= deadline) return -2;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        const pid_t r = waitpid(FPid, &status, blocking ? 0 : WNOHANG);
+        if (r == 0) return false;
+        FExitCode = r == FPid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         FPid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
     }
     // Ends it with the signal (SIGTERM unless told) and waits for it.
     void Stop(int sig = SIGTERM) {
@@ -80,6 +77,7 @@ public:
 
 private:
     pid_t FPid = -1;
+    int FExitCode = -1;
 };
 
 // Runs the program (args[0]) as a ChildProcess does and returns its exit code (-1 when it could not

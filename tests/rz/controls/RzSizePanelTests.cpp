@@ -161,6 +161,12 @@ TEST_F(RzSizePanelTest, SizePanelPicture) {
     bottom->SetSizeBarStyle(ssGroove);
     bottom->CloseHotSpot();
     SavePng("rz_size_panel.png");
+    // The closed panel keeps only its bar, so the host shows down to it; the open one shows its face.
+    EXPECT_TRUE(bottom->HotSpotClosed());
+    EXPECT_EQ(bottom->Height(), bottom->SizeBarWidth() + 1) << "the least height: the bar and one more";
+    EXPECT_EQ(At(200, 100), clBlue);
+    EXPECT_EQ(At(200, bottom->Top() - 1), clBlue);
+    EXPECT_EQ(At(50, 100), ColorToRGB(clBtnFace));
 }
 
 // A drop rectangle keeps clear of the bar; the frames are painted only while the panel is open.

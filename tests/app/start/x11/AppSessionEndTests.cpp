@@ -5,10 +5,10 @@
 #include "tests/platform/win/x11/PrivateDisplay.h"
 #include "tests/platform/win/x11/XProbe.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -16,17 +16,10 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// How long the program may take to come up and to end: start-up loads the skins and profiles, slower
-// under the sanitizers on a busy machine.
-constexpr int kStartWaitMs = 60000;
-constexpr int kEndWaitMs = 60000;
-constexpr int kPollMs = 20;
 
 struct SessionEndCase {
     const char* Name;
@@ -58,15 +51,6 @@ bool Catches(pid_t Pid, int Signal) {
     return false;
 }
 
-template <class TDone> bool WaitUntil(TDone Done, int TimeoutMs) {
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
-    while (!Done()) {
-        if (std::chrono::steady_clock::now() >= Deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-    }
-    return true;
-}
-
 class SessionEndTest : public ::testing::TestWithParam<SessionEndCase> {
 protected:
     // The runtime folder's settings file is the program's: kept aside and put back afterwards.
@@ -96,17 +80,19 @@ TEST_P(SessionEndTest, ClosesAsTheCloseButtonDoes) {
     if (C.OnX11) {
         // Connected once one of its windows shows; the probe leaves before the server goes.
         x11test::Probe Probe(Server.Name());
-        ASSERT_TRUE(WaitUntil([&] { return Probe.WindowAt(512, 384) != 0; }, kStartWaitMs));
+        ASSERT_TRUE(testing_support::RunUntil([&] { return Probe.WindowAt(512, 384) != 0; },
+                                              x11test::LookAgainLater));
     } else {
-        ASSERT_TRUE(WaitUntil([&] { return Catches(Vantlor.Pid(), SIGTERM); }, kStartWaitMs));
+        ASSERT_TRUE(testing_support::RunUntil([&] { return Catches(Vantlor.Pid(), SIGTERM); },
+                                              x11test::LookAgainLater));
     }
     if (C.Signal)
         Vantlor.Signal(C.Signal);
     else
         Server.StopServer();
-    const int Status = Vantlor.Wait(kEndWaitMs);
-    if (Status == -2) Vantlor.Stop(SIGKILL);
-    EXPECT_EQ(Status, 0);
+    if (!testing_support::RunUntil([&] { return Vantlor.Ended(); }, x11test::LookAgainLater))
+        Vantlor.Stop(SIGKILL);
+    EXPECT_EQ(Vantlor.Wait(), 0);
     const std::string Settings = ReadAll(FSettings);
     EXPECT_NE(Settings.find("[Settings]"), std::string::npos) << "the settings file was not written";
     EXPECT_NE(Settings.find("LangIndex="), std::string::npos);

@@ -9,6 +9,7 @@
 #include "tests/platform/win/x11/PrivateDisplay.h"
 #include "tests/platform/win/x11/XPointer.h"
 #include "tests/platform/win/x11/XProbe.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,13 @@ using namespace win;
 
 namespace {
 
-// A timer tick of the scripts below, and how many of them a step may wait for its state: ten
-// seconds or so, for a manager on a busy machine.
-constexpr unsigned kTickMs = 50;
-constexpr int kWaitTicks = 200;
+// How often the scripts below look again: the manager is another process, given the processor
+// between looks.
+constexpr unsigned kLookMs = 10;
 
-// Steps played by a timer inside whatever modal loop runs: each acts once, then waits tick by tick
-// until its state holds. A step's act may run a modal loop of its own; the script waits meanwhile.
+// Steps played by a timer inside whatever modal loop runs: each acts once, then waits, a look at each
+// tick, until its state holds, failing only past the tests' deadline for a state. A step's act may
+// run a modal loop of its own; the script waits meanwhile.
 class Script {
 public:
     struct Step {
@@ -38,7 +39,7 @@ public:
     Script(TComponent* Owner, std::vector<Step> Steps, std::function<void()> OnFailure)
         : FSteps(std::move(Steps)), FOnFailure(std::move(OnFailure)) {
         auto* Timer = new TTimer(Owner);
-        Timer->SetInterval(kTickMs);
+        Timer->SetInterval(kLookMs);
         Timer->SetOnTimer([this](TObject*) { Tick(); });
     }
     bool Finished() const { return FAt >= FSteps.size(); }
@@ -50,13 +51,13 @@ private:
         Step& S = FSteps[FAt];
         if (!FActed) {
             FActed = true;
+            FLimit = testing_support::Deadline();
             if (S.Act) S.Act();
         }
         if (!S.Done || S.Done()) {
             ++FAt;
             FActed = false;
-            FTicks = 0;
-        } else if (++FTicks > kWaitTicks) {
+        } else if (FLimit.Passed()) {
             ADD_FAILURE() << "still waiting: " << S.What;
             FAt = FSteps.size();
             FOnFailure();
@@ -68,7 +69,7 @@ private:
     std::size_t FAt = 0;
     bool FActed = false;
     bool FBusy = false;
-    int FTicks = 0;
+    testing_support::Deadline FLimit;
 };
 
 class FormWindowManagerTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "tests/platform/win/x11/PrivateDisplay.h"
 
 #include "tests/platform/win/x11/XProbe.h"
+#include "tests/support/WaitFor.h"
 
 #include <X11/Xlib.h>
 
@@ -12,13 +13,13 @@
 namespace x11test {
 
 namespace {
-// The manager names its check window before it is done starting, and a window mapped meanwhile can
-// stay unmanaged: it is given this long more.
 constexpr int kManagerStartMs = 1000;
-// Rounds of a wait for the manager (50 ms or more each): enough for a machine busy with other work.
-constexpr int kWaitRounds = 200;
 constexpr int kServerStartMs = 10000;
 } // namespace
+
+void LookAgainLater() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 std::string PrivateDisplay::Start(bool windowManager) {
     int fds[2];
@@ -40,14 +41,16 @@ std::string PrivateDisplay::Start(bool windowManager) {
     if (!FManager.Start({"openbox", "--sm-disable"}, {"DISPLAY=" + FName}, true)) return "";
     // The manager is up once it names its check window on the root.
     Probe probe(FName);
-    for (int i = 0; i < kWaitRounds && probe.Ok(); ++i) {
-        if (!probe.Cardinals(probe.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW").empty()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kManagerStartMs));
-            return FName;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return "";
+    if (!probe.Ok()) return "";
+    if (!testing_support::RunUntil(
+            [&] { return !probe.Cardinals(probe.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW").empty(); },
+            LookAgainLater))
+        return "";
+    // It names the window before it is done starting, and a window mapped meanwhile can stay
+    // unmanaged; no later sign of its start-up was found reliable (its client list comes too soon), so
+    // it is given a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kManagerStartMs));
+    return FName;
 }
 
 void PrivateDisplay::StopServer() {

@@ -24,6 +24,10 @@ private:
     std::string FName;
 };
 
+// A window manager or a server is another process: a look at what it did, then a short pause before
+// the next look, so that a wait for it leaves the processor to it.
+void LookAgainLater();
+
 // What the user asks of the window manager for a client window (a task bar's button, a key): to
 // iconify it, or to bring it back and give it the focus.
 void IconifyAsUser(const std::string& display, unsigned long window);

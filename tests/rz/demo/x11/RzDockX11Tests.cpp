@@ -3,70 +3,37 @@
 // in a tool window of its own.
 #include "platform/gui/DockForm.h"
 #include "platform/gui/Forms.h"
-#include "platform/win/Windows.h"
-#include "platform/win/backends/x11/X11Backend.h"
 #include "rz/demo/RzDockForm.h"
-#include "tests/platform/win/x11/XProbe.h"
 #include "tests/platform/win/x11/XPointer.h"
+#include "tests/support/X11AppTest.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <functional>
 #include <memory>
-#include <string>
 
 using namespace win;
 
 namespace {
 
-class RzDockX11Test : public ::testing::Test {
+class RzDockX11Test : public X11AppTest {
 protected:
     void SetUp() override {
-        const std::string Name = x11test::TestDisplayName();
-        const bool Required = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE") != nullptr;
-        auto Backend = Name.empty() ? nullptr : backend::X11Backend::Open(Name.c_str());
-        if (!Backend) {
-            if (Required) FAIL() << "the test X server does not answer";
-            GTEST_SKIP() << "no X display";
-        }
-        FX11 = Backend.get();
-        FPointer = std::make_unique<x11test::RealPointer>(Name);
-        if (!FPointer->Ok()) GTEST_SKIP() << "the X server has no test extension";
-        StartWindowSystem(std::move(Backend));
-        FApp = std::make_unique<TApplication>(nullptr);
-        FApp->Initialize();
-    }
-    void TearDown() override {
+        X11AppTest::SetUp();
         if (!FX11) return;
-        FApp.reset();
-        StopWindowSystem();
+        FPointer = std::make_unique<x11test::RealPointer>(FDisplayName);
+        if (!FPointer->Ok()) GTEST_SKIP() << "the X server has no test extension";
     }
-    // Handles what the server sends until State holds; false when it still does not after a long while.
-    bool WaitFor(const std::function<bool()>& State) {
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < Deadline) {
-            FlushDisplay();
-            FX11->Connection().Sync();
-            FApp->ProcessMessages();
-            if (State()) return true;
-        }
-        return false;
-    }
-    // Moves the pointer to P and waits until the control under it has heard of the move.
+    // Moves the pointer to P and waits until the window system has heard of the move.
     void MoveTo(TPoint P) {
         FPointer->MoveTo(P.X, P.Y);
-        WaitFor([&] {
+        PumpUntil([&] {
             POINT Now;
             GetCursorPos(&Now);
             return Now.x == P.X && Now.y == P.Y;
         });
     }
 
-    backend::X11Backend* FX11 = nullptr;
     std::unique_ptr<x11test::RealPointer> FPointer;
-    std::unique_ptr<TApplication> FApp;
 };
 
 TEST_F(RzDockX11Test, TheToolbarDocksIntoThePanelAndFloatsAgain) {
@@ -74,16 +41,16 @@ TEST_F(RzDockX11Test, TheToolbarDocksIntoThePanelAndFloatsAgain) {
     D.Form->SetLeft(40);
     D.Form->SetTop(40);
     D.Form->Show();
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(D.Form->Handle()) && D.Toolbar->Showing(); }));
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(D.Form->Handle()) && D.Toolbar->Showing(); }));
     const TPoint Press = D.Toolbar->ClientToScreen(TPoint(D.Toolbar->Width() - 20, 10));
     const TPoint Over = D.Site->ClientToScreen(TPoint(kRzDockSiteWidth / 2, 100));
     MoveTo(Press);
     FPointer->Button(true);
     MoveTo(TPoint(Press.X - 10, Press.Y + 10));
     MoveTo(Over);
-    EXPECT_TRUE(WaitFor([&] { return D.Toolbar->Dragging(); }));
+    EXPECT_TRUE(PumpUntil([&] { return D.Toolbar->Dragging(); }));
     FPointer->Button(false);
-    ASSERT_TRUE(WaitFor([&] { return D.Toolbar->HostDockSite() == D.Site; })) << "docked in the panel";
+    ASSERT_TRUE(PumpUntil([&] { return D.Toolbar->HostDockSite() == D.Site; })) << "docked in the panel";
     EXPECT_EQ(D.Toolbar->Parent(), D.Site);
     EXPECT_EQ(D.Toolbar->Top(),
               D.Site->DockManager()->ZoneRect(D.Toolbar).Top + TRzPanelDockManager::kGrabberSize);
@@ -96,14 +63,14 @@ TEST_F(RzDockX11Test, TheToolbarDocksIntoThePanelAndFloatsAgain) {
     MoveTo(TPoint(Strip.X + 10, Strip.Y + 10));
     MoveTo(TPoint(600, 400));
     FPointer->Button(false);
-    ASSERT_TRUE(WaitFor([&] { return D.Toolbar->Floating(); })) << "floating";
+    ASSERT_TRUE(PumpUntil([&] { return D.Toolbar->Floating(); })) << "floating";
     auto* Host = dynamic_cast<TCustomDockForm*>(D.Toolbar->Parent());
     ASSERT_NE(Host, nullptr);
-    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(Host->Handle()); }));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(Host->Handle()); }));
     EXPECT_EQ(Host->ClientWidth(), kRzDockClientWidth);
     EXPECT_EQ(D.Site->DockClientCount(), 0);
     delete D.Form;
-    WaitFor([] { return true; });
+    Pump();
 }
 
 } // namespace
