@@ -51,6 +51,7 @@ class TspSkinListView;
 class TspSkinPageControl;
 class TspSkinPanel;
 class TspSkinPopupMenu;
+class TspSkinScrollBar;
 class TspSkinSpinEdit;
 class TspSkinStatusBar;
 class TspSkinStatusPanel;
@@ -189,6 +190,8 @@ public:
     TspSkinPanel* RightPanel = nullptr;
     TspSkinPanel* SettingsPanel = nullptr;
     TspSkinListView* lvTitles = nullptr;
+    TspSkinScrollBar* spSkinScrollBarV = nullptr;
+    TspSkinScrollBar* spSkinScrollBarH = nullptr;
     TspSkinPageControl* pcSettings = nullptr;
     TspSkinTabSheet* tsInputSettings = nullptr;
     TspSkinListBox* lbAudioStreams = nullptr;
@@ -313,6 +316,8 @@ public:
     static constexpr int EncodingPixelFormatDefault = 5;
 
     // --- Frame and layout ----------------------------------------------------------------------------
+    // The session ends (WM_ENDSESSION) while a batch runs: the batch stops as Stop stops it, unasked.
+    void Dispatch(TMessage& Message) override;
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormDestroy(TObject* Sender);
@@ -372,6 +377,8 @@ public:
     // --- The run --------------------------------------------------------------------------------------
     void btnStartConvertClick(TObject* Sender);
     void btnStopConvertClick(TObject* Sender);
+    // What Stop does once the user answered Yes: the engine aborts the run, the first row is selected.
+    void StopConverting();
     void btnPauseConvertClick(TObject* Sender);
     void ShowProgressTimerTimer(TObject* Sender);
     void ShowResultTimerTimer(TObject* Sender);

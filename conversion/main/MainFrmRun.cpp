@@ -302,14 +302,18 @@ void TMainForm::btnStopConvertClick(TObject*) {
     Engine->Pause();
     if (ShowMessageBox("Are you sure you want to stop converting?", AppTitle, MessageQuestion) ==
         win::IDYES) {
-        Stopped = true;
-        Engine->Abort();
-        TListItems* Items = lvTitles->Items();
-        if (Items->Count() > 0) lvTitles->SetSelected(Items->Item(0));
+        StopConverting();
     } else if (btnPauseConvert->Tag == 0) {
         // A run the user paused stays paused.
         Engine->Resume();
     }
+}
+
+void TMainForm::StopConverting() {
+    Stopped = true;
+    TheDVDEngine()->Abort();
+    TListItems* Items = lvTitles->Items();
+    if (Items->Count() > 0) lvTitles->SetSelected(Items->Item(0));
 }
 
 void TMainForm::btnPauseConvertClick(TObject*) {

@@ -376,3 +376,32 @@ INSTANTIATE_TEST_SUITE_P(ConvertedOrNothingChecked, AutoShutdownTest, ::testing:
                          });
 
 } // namespace
+
+namespace {
+
+// The session ends while a batch runs (the window system's end-of-session messages, here because the
+// display went away): the batch stops as Stop's Yes stops it, nobody is asked, the application ends.
+TEST_F(RunBatchTest, TheSessionsEndStopsABatchAsStopDoes) {
+    RunMain({Title(60), Title(50)}, [&](TMainForm* F) {
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = true;
+        Engine.DuringConvert = [&] {
+            if (F->TaskList[0]->Status != tsProcessing) return;
+            win::backend::Event Lost;
+            Lost.Type = win::backend::EventType::DisplayLost;
+            H.Display().Push(Lost);
+            Application->ProcessMessages();
+        };
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        EXPECT_EQ(Count("Convert"), 1);
+        EXPECT_EQ(Count("Abort"), 1);
+        EXPECT_EQ(F->TaskList[0]->Status, tsInterrupted);
+        EXPECT_EQ(F->TaskList[1]->Status, tsReady);
+        EXPECT_FALSE(F->ShowResultTimer->Enabled()) << "as after Stop, no folder is opened";
+        EXPECT_TRUE(Application->Terminated());
+    });
+    EXPECT_TRUE(H.Messages.empty()) << "nobody is asked";
+}
+
+} // namespace
