@@ -13,6 +13,7 @@
 #include "skin/controls/SkinListView.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "tests/conversion/main/OutputSettingChoices.h"
+#include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/app/AppHarness.h"
@@ -34,16 +35,6 @@ constexpr double kShortTitleTone = 550.0;
 constexpr double kDurationTolerance = 0.05;
 constexpr double kBitrateTolerance = 0.2; // of the nominal rate
 
-void ClickOk(AppHarness& H, TCustomForm* Form, const char* Ok) {
-    H.ClickCentre(dynamic_cast<TControl*>(Form->FindComponent(Ok)));
-}
-
-// Presses a format button with the mouse and lets the dialog take the click.
-void PressFormat(AppHarness& H, TOutputSettingsForm* D, int Code) {
-    H.ClickCentre(D->FormatButton(Code));
-    H.Pump();
-}
-
 // Picks the entry Index of the preset list as a click on it does.
 void PickPreset(TOutputSettingsForm* D, int Index) {
     D->lbAudioPreset->SetItemIndex(Index);
@@ -64,20 +55,6 @@ void PickCustom(AppHarness& H, TOutputSettingsForm* D, const char* Form,
         ClickOk(H, S, "btnOK");
     });
     PickPreset(D, D->lbAudioPreset->Items()->GetCount() - 1);
-}
-
-// Open DVD, Next, the choice made in the output dialog, OK.
-void OpenSampleDvdWith(AppHarness& H, TMainForm* F, std::function<void(TOutputSettingsForm*)> Choose) {
-    H.WhenForm("DVDSourceForm", [&H, Choose](TCustomForm* Source) {
-        H.WhenForm("OutputSettingsForm", [&H, Choose](TCustomForm* Output) {
-            H.Display().MouseMove(0, 0);
-            Choose(dynamic_cast<TOutputSettingsForm*>(Output));
-            ClickOk(H, Output, "btnOk");
-        });
-        ClickOk(H, Source, "btnNext");
-    });
-    H.ClickCentre(F->btnOpenDVD);
-    H.Pump();
 }
 
 // Converts the checked tasks into Out; the statuses of the converted tasks.

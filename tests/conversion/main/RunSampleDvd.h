@@ -5,6 +5,7 @@
 #include "conversion/Profilemanager.h"
 #include "conversion/main/MainFrm.h"
 #include "conversion/main/TitleRows.h"
+#include "output/settings/OutputSettingsFrm.h"
 #include "platform/gui/ListViews.h"
 #include "skin/boxes/SkinSpinEdit.h"
 #include "skin/controls/SkinButton.h"
@@ -15,20 +16,37 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 
 namespace testing_support {
 
-inline void OpenSampleDvd(AppHarness& H, TMainForm* F) {
-    H.WhenForm("DVDSourceForm", [&H](TCustomForm* Source) {
-        H.WhenForm("OutputSettingsForm", [&H](TCustomForm* Output) {
+inline void ClickOk(AppHarness& H, TCustomForm* Form, const char* Ok) {
+    H.ClickCentre(dynamic_cast<TControl*>(Form->FindComponent(Ok)));
+}
+
+// Presses a format button of the output dialog with the mouse and lets the dialog take the click.
+inline void PressFormat(AppHarness& H, TOutputSettingsForm* D, int Code) {
+    H.ClickCentre(D->FormatButton(Code));
+    H.Pump();
+}
+
+// Open DVD, Next, the choice made in the output dialog, OK.
+inline void OpenSampleDvdWith(AppHarness& H, TMainForm* F, std::function<void(TOutputSettingsForm*)> Choose) {
+    H.WhenForm("DVDSourceForm", [&H, Choose](TCustomForm* Source) {
+        H.WhenForm("OutputSettingsForm", [&H, Choose](TCustomForm* Output) {
             // The dialog puts the pointer on OK; it enters the button anew, as a hand would.
             H.Display().MouseMove(0, 0);
-            H.ClickCentre(dynamic_cast<TControl*>(Output->FindComponent("btnOk")));
+            Choose(dynamic_cast<TOutputSettingsForm*>(Output));
+            ClickOk(H, Output, "btnOk");
         });
-        H.ClickCentre(dynamic_cast<TControl*>(Source->FindComponent("btnNext")));
+        ClickOk(H, Source, "btnNext");
     });
     H.ClickCentre(F->btnOpenDVD);
     H.Pump();
+}
+
+inline void OpenSampleDvd(AppHarness& H, TMainForm* F) {
+    OpenSampleDvdWith(H, F, [](TOutputSettingsForm*) {});
 }
 
 // The title list's row of Task, or of its chapter of that index (null: not listed).
