@@ -22,6 +22,7 @@
 #include "skin/form/SkinForm.h"
 #include "skin/menus/SkinMenu.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/FakeDVDEngine.h"
 
@@ -193,27 +194,35 @@ TEST_F(MainFrameTest, EachArrowStripPopsItsMenuAtItsTopLeftCorner) {
     });
 }
 
-// Help opens the help file beside the program; Support and Home Site open neutral placeholder targets.
-class MainFrameShellTest : public MainFrameTest, public ::testing::WithParamInterface<int> {};
+// Help opens the help file beside the program; Support the product's mail address, Home Site its web
+// page, both neutral placeholders.
+struct ShellEntry {
+    const char* Name;
+    TMenuItem* TMainForm::*Item;
+    const char* Target; // nullptr: the help file beside the program
+};
+
+const ShellEntry kShellEntries[] = {
+    {"HelpContent", &TMainForm::HelpContent1, nullptr},
+    {"Support", &TMainForm::Support1, "mailto:support@vantlor.example"},
+    {"HomeSite", &TMainForm::VantlorHomeSite1, "https://www.vantlor.example/"},
+};
+
+class MainFrameShellTest : public MainFrameTest, public ::testing::WithParamInterface<ShellEntry> {};
 
 TEST_P(MainFrameShellTest, TheEntryOpensItsTargetThroughTheShell) {
     RunMain([&](TMainForm* F) {
-        const std::string Help = GetHelpFilePath();
-        H.Folder().Write(Help.substr(Help.rfind('/') + 1), "help");
-        const std::pair<TMenuItem*, std::string> Entries[] = {
-            {F->HelpContent1, Help},
-            {F->Support1, TMainForm::SupportAddress},
-            {F->VantlorHomeSite1, TMainForm::HomeSiteAddress}};
-        auto [Item, Target] = Entries[GetParam()];
-        if (Item != F->HelpContent1) {
-            EXPECT_NE(Target.find(".example"), std::string::npos);
-        }
+        const std::string Help = H.Folder().Bin() + "VantlorHelp.chm";
+        H.Folder().Write("VantlorHelp.chm", "help");
+        const ShellEntry& E = GetParam();
+        TMenuItem* Item = F->*E.Item;
         Item->Click();
-        EXPECT_NE(H.ShellOpened().find(Target), std::string::npos) << Item->Name();
+        EXPECT_NE(H.ShellOpened().find(E.Target ? E.Target : Help), std::string::npos) << H.ShellOpened();
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(HelpSupportAndHomeSite, MainFrameShellTest, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(HelpSupportAndHomeSite, MainFrameShellTest, ::testing::ValuesIn(kShellEntries),
+                         testing_support::NamedBy<&ShellEntry::Name>());
 
 TEST_F(MainFrameTest, OpenCreatesTheOutputFolderWithItsParentsAndOpensIt) {
     RunMain([&](TMainForm* F) {

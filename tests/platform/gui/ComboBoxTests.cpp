@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -307,6 +308,38 @@ TEST_F(ComboBoxTest, CancelModeFromAnotherControlClosesTheListButNotFromItself) 
     C->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(static_cast<TControl*>(Other)));
     EXPECT_FALSE(C->DroppedDown());
     EXPECT_FALSE(IsWindowVisible(C->ListHandle()));
+}
+
+// The dropped list closes without a choice when the focus leaves the combo box: for another control of
+// the form, or with the whole application when the user turns to another program.
+TEST_F(ComboBoxTest, TheDroppedListClosesWithoutAChoiceWhenTheFocusGoesElsewhere) {
+    auto* C = Combo(10, 10);
+    auto* Other = Child<TComboBox>(Form, "Other", Bounds(300, 300, 120, 30));
+    Strings Log;
+    Record(C, Log);
+    const struct {
+        const char* What;
+        std::function<void()> Away;
+    } Cases[] = {
+        {"the focus moves to another control", [&] { Other->SetFocus(); }},
+        {"the application loses the focus", [&] { Display().FocusAway(); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        SetActiveWindow(Form->Handle());
+        C->SetFocus();
+        C->SetItemIndex(1);
+        C->SetDroppedDown(true);
+        Pump();
+        ASSERT_TRUE(C->DroppedDown());
+        Log.clear();
+        Case.Away();
+        Pump();
+        EXPECT_FALSE(C->DroppedDown());
+        EXPECT_FALSE(IsWindowVisible(C->ListHandle()));
+        EXPECT_EQ(C->ItemIndex(), 1);
+        EXPECT_EQ(Log, (Strings{"closeup 1"}));
+    }
 }
 
 // A combo box that keeps Down from its window: keys reach the window only through WndProc.

@@ -2,6 +2,7 @@
 // and their mouse input, window re-creation, painting and tab order.
 #include "platform/gui/Controls.h"
 #include "tests/support/HeadlessGuiTest.h"
+#include "tests/support/TestNames.h"
 
 #include "platform/gdi/Draw.h"
 #include "platform/win/Windows.h"
@@ -276,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"second press",
                   {csClickEvents},
                   true,
-                  {"down 10,10", "click", "up", "down 10,10", "click", "up"}}));
+                  {"down 10,10", "click", "up", "down 10,10", "click", "up"}}),
+    testing_support::NamedBy<&MouseCase::Name>());
 
 TEST_F(ControlTest, CapturingWindowlessControlKeepsTheMouseUntilReleaseAndClicksOnlyInside) {
     TBox* F = Form(100, 100, 200, 200);
