@@ -7,6 +7,7 @@
 #include "app/start/Startup.h"
 #include "conversion/Profilemanager.h"
 #include "platform/core/Strings.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,8 @@ TEST_P(StartupFiles, StartWhereItCanOrNameTheFileAtFault) {
 }
 
 const TStartCase kStartCases[] = {
-    {"SettingsFileIsAFolder", [](const std::string& Bin) { fs::create_directories(Bin + "Vantlor.ini/old"); },
+    {"settings file is a folder",
+     [](const std::string& Bin) { fs::create_directories(Bin + "Vantlor.ini/old"); },
      [] {
          // The defaults, as for a missing file.
          const std::string Folder = GetVantlorSettings()->DefaultOutputFolder;
@@ -113,7 +115,7 @@ const TStartCase kStartCases[] = {
          EXPECT_TRUE(GetVantlorSettings()->PreviewMovie);
      },
      "", ""},
-    {"ProfileWithEightThousandKeys", WriteProfileWithManyKeys,
+    {"profile with 8,000 keys", WriteProfileWithManyKeys,
      [] {
          const TVideoProfile* Profile = ProfileNamed("Many Keys");
          ASSERT_NE(Profile, nullptr);
@@ -123,19 +125,19 @@ const TStartCase kStartCases[] = {
          EXPECT_EQ(Profile->AdditionalParamValues->Get(ManyKeys - 1), "value 7999");
      },
      "", ""},
-    {"DamagedSkinPicture",
+    {"damaged skin picture",
      [](const std::string& Bin) { Truncate(Bin + "Skins/Vantlor/controls.bmp"); },
      {},
      "Bitmap image is not valid",
      "Skins/Vantlor/controls.bmp"},
-    {"SkinNumberOutOfRange",
+    {"skin number out of range",
      [](const std::string& Bin) {
          SetLine(Bin + "Skins/Vantlor/Skin.ini", "clientrect", "4294967296,0,0,0");
      },
      {},
      "'4294967296' is not a valid integer value",
      "Skins/Vantlor/Skin.ini"},
-    {"DamagedMainWindowPicture",
+    {"damaged main window picture",
      [](const std::string& Bin) { Truncate(Bin + "Resources/topbuttons.png"); },
      {},
      "PNG image is not valid",
@@ -143,8 +145,6 @@ const TStartCase kStartCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, StartupFiles, testing::ValuesIn(kStartCases),
-                         [](const testing::TestParamInfo<TStartCase>& Info) {
-                             return std::string(Info.param.Name);
-                         });
+                         testing_support::NamedBy<&TStartCase::Name>());
 
 } // namespace
