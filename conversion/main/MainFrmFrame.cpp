@@ -135,7 +135,7 @@ void TMainForm::edtOutputFolderChange(TObject*) {
 }
 
 void TMainForm::btnOpenOutputFolderClick(TObject*) {
-    const std::string Folder = edtOutputFolder->Text();
+    const std::string Folder = ResolveOutputFolder(edtOutputFolder->Text());
     // A folder that cannot be made is still handed to the shell, which then shows nothing.
     ForceDirectories(Folder);
     ShellOpen(this, Folder, win::SW_SHOWNORMAL);

@@ -91,6 +91,22 @@ TEST_F(RunBatchTest, StartRefusesAnEmptyListAndAFolderThatCannotBeMade) {
     EXPECT_EQ(H.Messages[1].Text, "Output folder not exists!");
 }
 
+// A folder typed without its root lies in the user's home folder, where the default one lives, not in
+// the folder the program was started from; the field then shows where the files go.
+TEST_F(RunBatchTest, ARelativeOutputFolderLiesInTheHomeFolder) {
+    RunMain({Title(60)}, [&](TMainForm* F) {
+        F->edtOutputFolder->SetText("music");
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        const std::string Folder = H.Folder().Home() + "/music";
+        EXPECT_EQ(F->edtOutputFolder->Text(), Folder);
+        EXPECT_EQ(GetVantlorSettings()->DefaultOutputFolder.rfind(Folder, 0), 0u);
+        EXPECT_EQ(Count("Convert"), 1);
+        EXPECT_TRUE(std::filesystem::is_directory(Folder));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "music"));
+    });
+}
+
 TEST_F(RunBatchTest, EngineSetUpFollowsTheSplitModeAndSourceKind) {
     struct Case {
         const char* Name;
