@@ -91,8 +91,15 @@ endfunction()
 
 # The test programs' own sources are compiled without optimisation: the test framework's macros make
 # them the slowest files to optimise, while the code under test keeps the build's optimisation.
+# In the address-sanitizer build they are also left uninstrumented: that build exists to check the code
+# under test, which keeps its instrumentation (and the sanitizer's allocator watches every heap block,
+# the tests' too), while instrumenting the tests themselves nearly doubled their compile time there.
+# The thread sanitizer needs every access of a shared value seen, so its build instruments them all.
 function(vantlor_test_options target)
   target_compile_options(${target} PRIVATE -O0)
+  if(SANITIZE AND NOT SANITIZE STREQUAL "thread")
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
   if(VANTLOR_BATCHES)
     # The compiler takes an assertion macro under an unbraced if for an ambiguous else when the test
     # file is included by a batch, though not when it is compiled by itself.
