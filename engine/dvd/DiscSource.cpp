@@ -240,42 +240,45 @@ struct BlockRange {
     std::uint32_t Last; // inclusive
 };
 
-class DiscTitleReader final : public TitleReader {
+class DiscTitleReader final : public RandomAccessTitleReader {
 public:
     DiscTitleReader(std::shared_ptr<SharedDisc> Disc, FilePtr File, std::vector<BlockRange> Ranges,
-                    std::vector<std::int64_t> ChapterStarts)
+                    std::vector<std::int64_t> ChapterStarts, TitleMap Map)
         : FDisc(std::move(Disc)), FFile(std::move(File)), FRanges(std::move(Ranges)),
-          FChapterStarts(std::move(ChapterStarts)) {
-        for (const auto& r : FRanges)
+          FChapterStarts(std::move(ChapterStarts)), FMap(std::move(Map)) {
+        for (const auto& r : FRanges) {
+            FRangeStarts.push_back(FTotal);
             FTotal += std::int64_t(r.Last) - r.First + 1;
+        }
     }
 
-    int Read(std::uint8_t* Buffer, int Count) override {
+    int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) override {
+        if (Block < 0) return -1;
+        // The range that holds Block: the last that starts at or before it.
+        auto range = std::size_t(std::upper_bound(FRangeStarts.begin(), FRangeStarts.end(), Block) -
+                                 FRangeStarts.begin());
+        if (range-- == 0) return -1;
         int done = 0;
-        while (done < Count && FRange < FRanges.size()) {
-            const BlockRange& r = FRanges[FRange];
-            std::uint32_t left = r.Last - r.First + 1 - FOffset;
-            int n = static_cast<int>(std::min<std::uint32_t>(left, Count - done));
+        for (; done < Count && range < FRanges.size(); ++range) {
+            const BlockRange& r = FRanges[range];
+            const std::int64_t offset = Block + done - FRangeStarts[range];
+            const std::int64_t left = std::int64_t(r.Last) - r.First + 1 - offset;
+            if (left <= 0) continue;
+            int n = static_cast<int>(std::min<std::int64_t>(left, Count - done));
             ssize_t got;
             {
                 std::lock_guard<std::mutex> lock(FDisc->Lock);
-                got = DVDReadBlocks(FFile.get(), static_cast<int>(r.First + FOffset), n,
+                got = DVDReadBlocks(FFile.get(), static_cast<int>(r.First + offset), n,
                                     Buffer + done * kBlockSize);
             }
             if (got != n) return -1;
             done += n;
-            FOffset += n;
-            FRead += n;
-            if (FOffset > r.Last - r.First) {
-                ++FRange;
-                FOffset = 0;
-            }
         }
         return done;
     }
     std::int64_t TotalBlocks() const override { return FTotal; }
-    std::int64_t BlocksRead() const override { return FRead; }
     const std::vector<std::int64_t>& ChapterStarts() const override { return FChapterStarts; }
+    const TitleMap& Map() const override { return FMap; }
 
     ~DiscTitleReader() override {
         std::lock_guard<std::mutex> lock(FDisc->Lock);
@@ -286,11 +289,10 @@ private:
     std::shared_ptr<SharedDisc> FDisc; // outlives FFile
     FilePtr FFile;
     std::vector<BlockRange> FRanges;
+    std::vector<std::int64_t> FRangeStarts; // the title's first block of each range
     std::vector<std::int64_t> FChapterStarts;
-    std::size_t FRange = 0;
-    std::uint32_t FOffset = 0;
+    TitleMap FMap;
     std::int64_t FTotal = 0;
-    std::int64_t FRead = 0;
 };
 
 // Where a title's chapters lie: (program chain, program) for each chapter, in order.
@@ -303,6 +305,63 @@ struct TitlePlace {
     int TitleSet;
     std::vector<ChapterPlace> Chapters;
 };
+
+// Seconds into its program chain at which each cell starts; the cells of an angle block all start
+// where the block does.
+std::vector<double> CellStartsInChain(const pgc_t& Pgc) {
+    std::vector<double> starts(Pgc.nr_of_cells);
+    double at = 0;
+    for (int c = 0; c < Pgc.nr_of_cells; ++c) {
+        const cell_playback_t& cell = Pgc.cell_playback[c];
+        starts[std::size_t(c)] = at;
+        const bool blockGoesOn = IsAngleCell(cell) && cell.block_mode != kBlockModeLastCell &&
+                                 c + 1 < Pgc.nr_of_cells && IsAngleCell(Pgc.cell_playback[c + 1]) &&
+                                 Pgc.cell_playback[c + 1].block_mode != kBlockModeFirstCell;
+        if (!blockGoesOn) at += Seconds(cell.playback_time);
+    }
+    return starts;
+}
+
+// The title set's navigation units that lie in Cell, as blocks of a segment that starts at First;
+// empty when the address map does not hold the cell's units as it should.
+std::vector<std::int64_t> CellUnits(const vobu_admap_t* Map, const cell_playback_t& Cell,
+                                    std::int64_t First) {
+    std::vector<std::int64_t> units;
+    if (!Map || Cell.last_vobu_start_sector < Cell.first_sector ||
+        Cell.last_vobu_start_sector > Cell.last_sector)
+        return units;
+    const std::size_t count = Map->last_byte + 1 >= VOBU_ADMAP_SIZE
+                                  ? (Map->last_byte + 1 - VOBU_ADMAP_SIZE) / sizeof(std::uint32_t)
+                                  : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t sector = Map->vobu_start_sectors[i];
+        if (sector >= Cell.first_sector && sector <= Cell.last_sector)
+            units.push_back(First + (sector - Cell.first_sector));
+    }
+    const std::int64_t end = First + (std::int64_t(Cell.last_sector) - Cell.first_sector + 1);
+    return SoundUnits(std::move(units), First, end,
+                      First + (Cell.last_vobu_start_sector - Cell.first_sector));
+}
+
+// The entries of a program chain's time map that fall in a cell starting ChainStart seconds into
+// the chain, as time points of a segment that starts at block First. False when an entry for a
+// moment of the cell names a unit outside it, or one before the entry before: the map is damaged.
+bool CellTimePoints(const vts_tmap_t& Map, const cell_playback_t& Cell, double ChainStart, std::int64_t First,
+                    std::vector<TimePoint>& Out) {
+    constexpr std::uint32_t kEntrySector = 0x7fffffff; // the high bit flags a discontinuity
+    const double length = Seconds(Cell.playback_time);
+    for (int k = 0; Map.tmu > 0 && k < Map.nr_of_entries; ++k) {
+        // Entry k names the unit that holds the moment (k + 1) time units into the chain.
+        const double at = double(k + 1) * Map.tmu - ChainStart;
+        if (at < 0 || at >= length) continue;
+        const std::uint32_t sector = Map.map_ent[k] & kEntrySector;
+        if (sector < Cell.first_sector || sector > Cell.last_sector) return false;
+        const std::int64_t block = First + (sector - Cell.first_sector);
+        if (!Out.empty() && block < Out.back().Block) return false;
+        Out.push_back({at, block});
+    }
+    return true;
+}
 
 class DiscSource final : public Source {
 public:
@@ -558,22 +617,43 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     if (!vts || !file) return nullptr;
     std::vector<BlockRange> ranges;
     std::vector<std::int64_t> chapterStarts;
+    TitleMap map;
     std::int64_t blocks = 0;
+    double at = 0;
     for (const ChapterPlace& place : title.Place.Chapters) {
         chapterStarts.push_back(blocks);
         const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[place.Pgc].pgc;
+        const std::vector<double> chainStarts = CellStartsInChain(pgc);
+        const vts_tmap_t* timeMap = vts->vts_tmapt && place.Pgc < vts->vts_tmapt->nr_of_tmaps
+                                        ? &vts->vts_tmapt->tmap[place.Pgc]
+                                        : nullptr;
         // The cells of an interleaved angle block hold the units of every angle one after another;
         // such a cell is delivered whole, and a reader of one angle must skip the other angles'
         // units by the links in the navigation packs.
         for (int c : ChapterCells(pgc, place.Program, Angle)) {
             const cell_playback_t& cell = pgc.cell_playback[c];
             if (cell.last_sector < cell.first_sector) continue;
+            const std::int64_t size = std::int64_t(cell.last_sector) - cell.first_sector + 1;
             ranges.push_back({cell.first_sector, cell.last_sector});
-            blocks += std::int64_t(cell.last_sector) - cell.first_sector + 1;
+            TitleSegment segment;
+            segment.Start = at;
+            segment.Duration = Seconds(cell.playback_time);
+            segment.FirstBlock = blocks;
+            segment.EndBlock = blocks + size;
+            segment.Interleaved = IsAngleCell(cell) || cell.interleaved;
+            segment.Units = CellUnits(vts->vts_vobu_admap, cell, blocks);
+            // A time map names one angle's units; in an interleaved cell the units' own links lead
+            // to the angle read.
+            if (timeMap && !segment.Units.empty() && !segment.Interleaved &&
+                !CellTimePoints(*timeMap, cell, chainStarts[std::size_t(c)], blocks, segment.TimePoints))
+                segment.TimePoints.clear();
+            map.Segments.push_back(std::move(segment));
+            blocks += size;
+            at += Seconds(cell.playback_time);
         }
     }
     return std::make_unique<DiscTitleReader>(FDisc, std::move(file), std::move(ranges),
-                                             std::move(chapterStarts));
+                                             std::move(chapterStarts), std::move(map));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // such a reader and picks the packets of the chosen streams.
 
 #include "engine/dvd/DVDEngine.h"
+#include "engine/dvd/TitleMap.h"
 
 #include <array>
 #include <cstdint>
@@ -37,17 +38,37 @@ struct TitleStreams {
     bool HasPalette = false;
 };
 
-// Reads the blocks of one title and angle, in order.
+// Reads the blocks of one title and angle, in order, from its start or from any block on.
 class TitleReader {
 public:
     virtual ~TitleReader() = default;
     // Reads up to Count blocks into Buffer (Count * kBlockSize bytes); answers the number read,
     // 0 at the end of the title, -1 on a read error.
     virtual int Read(std::uint8_t* Buffer, int Count) = 0;
+    // Reads up to Count blocks from Block on (counted like BlocksRead) without moving the reading
+    // position; the same answers as Read.
+    virtual int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) = 0;
+    // Reading goes on from Block; false (and nothing moves) when the title has no such block.
+    virtual bool SeekTo(std::int64_t Block) = 0;
     virtual std::int64_t TotalBlocks() const = 0;
+    // Where reading stands: the blocks of the title before the next one read.
     virtual std::int64_t BlocksRead() const = 0;
     // Index of the first block of each chapter, counted like BlocksRead.
     virtual const std::vector<std::int64_t>& ChapterStarts() const = 0;
+    // Where the title's moments lie in its blocks.
+    virtual const TitleMap& Map() const = 0;
+};
+
+// A reader whose blocks are all at hand by their index: reading in order is reading at the
+// position, which then moves on.
+class RandomAccessTitleReader : public TitleReader {
+public:
+    int Read(std::uint8_t* Buffer, int Count) final;
+    bool SeekTo(std::int64_t Block) final;
+    std::int64_t BlocksRead() const final { return FPosition; }
+
+private:
+    std::int64_t FPosition = 0;
 };
 
 class Source {

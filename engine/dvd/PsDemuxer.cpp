@@ -1,7 +1,6 @@
 #include "engine/dvd/PsDemuxer.h"
 
-#include <dvdread/nav_read.h>
-#include <dvdread/nav_types.h>
+#include "engine/dvd/NavPack.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,14 +29,6 @@ constexpr int kMaxMpeg1Stuffing = 16;
 // Sub-pictures are the sub-streams 0x20-0x3f of private stream 1, after a one-byte sub-stream number.
 constexpr std::uint8_t kFirstSubPicture = 0x20;
 constexpr std::uint8_t kLastSubPicture = 0x3f;
-
-// The data search information packet of a navigation pack sits at a fixed place in the block, and
-// so does the data of its presentation control packet (after that packet's header and sub-stream
-// byte).
-constexpr int kDsiPacketOffset = 0x400;
-constexpr int PciDataOffset = 0x2d;
-constexpr std::uint16_t kCategoryInterleaved = 0x4000;
-constexpr std::uint32_t kSectorMask = 0x3fffffff;
 
 bool StartCode(const std::uint8_t* B) {
     return B[0] == 0 && B[1] == 0 && B[2] == 1;
@@ -79,11 +70,6 @@ int PesPayload(const std::uint8_t* B, int Pos, int End, std::int64_t& Pts) {
     return Pos <= End ? Pos : -1;
 }
 
-bool IsNavPack(const std::uint8_t* Block) {
-    const std::uint8_t* dsi = Block + kDsiPacketOffset;
-    return (Block[4] & 0xc0) == 0x40 && StartCode(dsi) && dsi[3] == 0xbf && dsi[6] == 1;
-}
-
 void FrameRate(int Code, int& Numerator, int& Denominator) {
     static const int Rates[][2] = {{0, 0},  {24000, 1001}, {24, 1},       {25, 1}, {30000, 1001},
                                    {30, 1}, {50, 1},       {60000, 1001}, {60, 1}};
@@ -97,32 +83,24 @@ void FrameRate(int Code, int& Numerator, int& Denominator) {
 bool ProgramStreamDemuxer::Follow(const std::uint8_t* Block) {
     std::uint32_t index = FHaveNav ? FSinceNav + 1 : 0;
     bool skipping = FHaveNav && FInterleaved && index > FUnitEnd && (FUntilNewCell || index < FNextUnit);
-    if (IsNavPack(Block)) {
-        dsi_t dsi;
-        navRead_DSI(&dsi, const_cast<unsigned char*>(Block) + DSI_START_BYTE);
-        // A muxer that only reserves the navigation packs leaves them empty: they carry no links.
-        if (dsi.dsi_gi.vobu_ea != 0) {
-            bool contiguous = FHaveNav && dsi.dsi_gi.nv_pck_lbn == FNavSector + index;
-            bool otherAngle = skipping && contiguous && (dsi.sml_pbi.category & kCategoryInterleaved);
-            if (!otherAngle) {
-                if (NavStartPts_ == kNoPts) {
-                    pci_t pci;
-                    navRead_PCI(&pci, const_cast<unsigned char*>(Block) + PciDataOffset);
-                    NavStartPts_ = pci.pci_gi.vobu_s_ptm;
-                }
-                FHaveNav = true;
-                FNavSector = dsi.dsi_gi.nv_pck_lbn;
-                FSinceNav = 0;
-                FUnitEnd = dsi.dsi_gi.vobu_ea;
-                std::uint32_t next = dsi.vobu_sri.next_vobu & kSectorMask;
-                FInterleaved = (dsi.sml_pbi.category & kCategoryInterleaved) != 0;
-                FUntilNewCell = next == SRI_END_OF_CELL;
-                FNextUnit = FUntilNewCell ? 0 : next;
-                return true;
-            }
-            FSinceNav = index;
-            return false;
+    NavPack nav;
+    // A muxer that only reserves the navigation packs leaves them empty: they carry no links.
+    if (ReadNavPack(Block, nav) && nav.HasLinks()) {
+        bool contiguous = FHaveNav && nav.Sector == FNavSector + index;
+        bool otherAngle = skipping && contiguous && nav.Interleaved;
+        if (!otherAngle) {
+            if (NavStartPts_ == kNoPts) NavStartPts_ = nav.StartPts;
+            FHaveNav = true;
+            FNavSector = nav.Sector;
+            FSinceNav = 0;
+            FUnitEnd = nav.UnitEnd;
+            FInterleaved = nav.Interleaved;
+            FUntilNewCell = nav.EndOfCell;
+            FNextUnit = nav.NextUnit;
+            return true;
         }
+        FSinceNav = index;
+        return false;
     }
     if (FHaveNav) FSinceNav = index;
     return !skipping;

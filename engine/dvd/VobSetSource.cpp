@@ -1,16 +1,19 @@
 // Loose VOB/VRO files read as one title: every file is demuxed once with libavformat's MPEG
-// program-stream demuxer to learn its streams and playing time; each file becomes a chapter.
+// program-stream demuxer to learn its streams and playing time, and where its time stamps jump;
+// each file becomes a chapter.
 
 #include "engine/FFmpegPtr.h"
 #include "engine/dvd/DvdSource.h"
+#include "engine/dvd/PsDemuxer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 
 namespace dvd {
@@ -50,49 +53,93 @@ struct AudioFound {
     int Channels;
 };
 
+// Where a file's time stamps start again: the byte of the first packet of the new run, its time
+// stamp, and the file's playing time before it.
+struct TimestampRun {
+    std::int64_t Byte = 0;
+    std::int64_t Pts = 0;
+    double Start = 0;
+};
+
 struct FileScan {
     double Duration = 0;
     std::int64_t Bytes = 0;
+    std::vector<TimestampRun> Runs; // from the file's first packet on
 };
 
-class VobSetTitleReader final : public TitleReader {
+class File {
 public:
-    VobSetTitleReader(std::vector<std::string> Paths, std::vector<std::int64_t> Sizes)
-        : FPaths(std::move(Paths)) {
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File() { Close(); }
+    bool Open(const std::string& Path) {
+        Close();
+        FFd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+        return FFd >= 0;
+    }
+    void Close() {
+        if (FFd >= 0) ::close(FFd);
+        FFd = -1;
+    }
+    // Reads Size bytes at Offset; false when they are not all there.
+    bool ReadAt(std::int64_t Offset, std::uint8_t* Buffer, std::size_t Size) const {
+        while (Size > 0) {
+            ssize_t got = ::pread(FFd, Buffer, Size, off_t(Offset));
+            if (got <= 0) return false;
+            Buffer += got;
+            Offset += got;
+            Size -= std::size_t(got);
+        }
+        return true;
+    }
+
+private:
+    int FFd = -1;
+};
+
+class VobSetTitleReader final : public RandomAccessTitleReader {
+public:
+    VobSetTitleReader(std::vector<std::string> Paths, const std::vector<std::int64_t>& Sizes, TitleMap Map)
+        : FPaths(std::move(Paths)), FMap(std::move(Map)) {
         for (std::int64_t size : Sizes) {
             FChapterStarts.push_back(FTotal);
-            FTotal += size / kBlockSize;
+            FTotal += size / kBlockSize; // a partial last block is dropped
         }
     }
 
-    int Read(std::uint8_t* Buffer, int Count) override {
+    int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) override {
+        if (Block < 0) return -1;
         int done = 0;
-        while (done < Count) {
-            if (!FFile.is_open()) {
-                if (FNext >= FPaths.size()) break;
-                FFile.open(FPaths[FNext++], std::ios::binary);
-                if (!FFile) return -1;
+        while (done < Count && Block + done < FTotal) {
+            const std::int64_t at = Block + done;
+            const auto file = std::size_t(std::upper_bound(FChapterStarts.begin(), FChapterStarts.end(), at) -
+                                          FChapterStarts.begin() - 1);
+            const std::int64_t end = file + 1 < FChapterStarts.size() ? FChapterStarts[file + 1] : FTotal;
+            const int n = static_cast<int>(std::min<std::int64_t>(end - at, Count - done));
+            if (FOpen != file) {
+                FOpen = FPaths.size();
+                if (!FFile.Open(FPaths[file])) return -1;
+                FOpen = file;
             }
-            FFile.read(reinterpret_cast<char*>(Buffer + done * kBlockSize),
-                       std::streamsize(Count - done) * kBlockSize);
-            int blocks = static_cast<int>(FFile.gcount() / kBlockSize);
-            done += blocks;
-            if (!FFile) FFile.close(); // end of this file; a partial last block is dropped
+            if (!FFile.ReadAt((at - FChapterStarts[file]) * kBlockSize,
+                              Buffer + std::size_t(done) * kBlockSize, std::size_t(n) * kBlockSize))
+                return -1;
+            done += n;
         }
-        FRead += done;
         return done;
     }
     std::int64_t TotalBlocks() const override { return FTotal; }
-    std::int64_t BlocksRead() const override { return FRead; }
     const std::vector<std::int64_t>& ChapterStarts() const override { return FChapterStarts; }
+    const TitleMap& Map() const override { return FMap; }
 
 private:
     std::vector<std::string> FPaths;
+    TitleMap FMap;
     std::vector<std::int64_t> FChapterStarts;
-    std::ifstream FFile;
-    std::size_t FNext = 0;
     std::int64_t FTotal = 0;
-    std::int64_t FRead = 0;
+    File FFile;
+    std::size_t FOpen = std::size_t(-1); // the file FFile holds
 };
 
 class VobSetSource final : public Source {
@@ -104,13 +151,16 @@ public:
     const TitleStreams& Streams(int) const override { return FStreams; }
     std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) override {
         if (Title != 0 || Angle != 0) return nullptr;
-        return std::make_unique<VobSetTitleReader>(FPaths, FSizes);
+        return std::make_unique<VobSetTitleReader>(FPaths, FSizes, FMap);
     }
 
 private:
     // Reports the scan's progress; false when the callback asked to stop.
     bool Report(std::int64_t Done, int FileNumber);
     bool ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result, std::string& Error);
+    // The segments of one scanned file whose blocks are [FirstBlock, EndBlock) and whose playing
+    // time starts Start seconds into the title.
+    void AddSegments(const FileScan& File, double Start, std::int64_t FirstBlock, std::int64_t EndBlock);
 
     std::vector<std::string> FPaths;
     std::vector<std::int64_t> FSizes;
@@ -120,6 +170,7 @@ private:
     std::map<StreamId, bool> FSubtitles;
     DVDTitleInfo FInfo{};
     TitleStreams FStreams;
+    TitleMap FMap;
 };
 
 bool VobSetSource::Report(std::int64_t Done, int FileNumber) {
@@ -152,22 +203,36 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
     std::map<int, std::int64_t> lastTime; // per stream index, in its time base
     std::map<int, double> playing;        // seconds of playing time per stream index
     std::map<int, double> lastLength;     // length of the last packet per stream index
+    std::map<int, std::vector<TimestampRun>> runs;
     std::int64_t packets = 0;
     std::int64_t nextReport = kProgressStepBytes;
     int err = 0;
     while ((err = av_read_frame(format.get(), packet.get())) >= 0) {
         ++packets;
-        const AVStream* st = format->streams[packet->stream_index];
+        const int index = packet->stream_index;
+        const AVStream* st = format->streams[index];
         std::int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         if (ts != AV_NOPTS_VALUE) {
             double unit = av_q2d(st->time_base);
-            auto it = lastTime.find(packet->stream_index);
-            if (it != lastTime.end()) {
+            const TimestampRun run{packet->pos >= 0 ? packet->pos : (format->pb ? avio_tell(format->pb) : 0),
+                                   av_rescale_q(packet->pts != AV_NOPTS_VALUE ? packet->pts : ts,
+                                                st->time_base, AVRational{1, kPtsClock}),
+                                   0.0};
+            auto it = lastTime.find(index);
+            if (it == lastTime.end()) {
+                runs[index].push_back(run);
+            } else {
                 double gap = (ts - it->second) * unit;
-                if (gap > 0 && gap <= kMaxTimestampGapSeconds) playing[packet->stream_index] += gap;
+                if (gap > 0 && gap <= kMaxTimestampGapSeconds) {
+                    playing[index] += gap;
+                } else if (gap != 0) {
+                    // The stamps start again: the packet before lasted its own length.
+                    playing[index] += lastLength[index];
+                    runs[index].push_back({run.Byte, run.Pts, playing[index]});
+                }
             }
-            lastTime[packet->stream_index] = ts;
-            lastLength[packet->stream_index] = packet->duration * unit;
+            lastTime[index] = ts;
+            lastLength[index] = packet->duration * unit;
         }
         av_packet_unref(packet.get());
         std::int64_t pos = format->pb ? avio_tell(format->pb) : 0;
@@ -184,17 +249,20 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
         return false;
     }
 
-    // Playing time: of the video stream when there is one, else of the longest stream.
+    // Playing time: of the video stream when there is one, else of the longest stream; its stamps
+    // tell where the file's time runs start.
     double duration = 0;
     bool video = false;
+    int reference = -1;
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         const AVStream* st = format->streams[i];
         double length = playing.count(i) ? playing[i] + lastLength[i] : 0;
         if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && length > 0) {
-            if (!video || length > duration) duration = length;
+            if (!video || length > duration) duration = length, reference = int(i);
             video = true;
-        } else if (!video) {
-            duration = std::max(duration, length);
+        } else if (!video && length > duration) {
+            duration = length;
+            reference = int(i);
         }
         StreamId id = NormalizeId(st->id);
         if (st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
@@ -206,6 +274,13 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
         }
     }
     Result.Duration = duration;
+    if (reference >= 0) Result.Runs = runs[reference];
+    // A run starts where the first of the streams starts again after the run before.
+    for (std::size_t r = 1; r < Result.Runs.size(); ++r)
+        for (const auto& [index, streamRuns] : runs)
+            for (std::size_t k = 1; k < streamRuns.size(); ++k)
+                if (streamRuns[k].Byte > Result.Runs[r - 1].Byte && streamRuns[k].Byte < Result.Runs[r].Byte)
+                    Result.Runs[r].Byte = streamRuns[k].Byte;
     return true;
 }
 
@@ -265,11 +340,31 @@ bool VobSetSource::Scan(const std::vector<std::string>& Paths, const ScanCallbac
         FStreams.Subtitles.push_back(id);
     }
     FInfo.AngleCount = 1;
-    for (const FileScan& f : files) {
+    std::int64_t firstBlock = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileScan& f = files[i];
+        AddSegments(f, FInfo.Duration, firstBlock, firstBlock + FSizes[i] / kBlockSize);
         if (FInfo.ChapterCount < kMaxTitleChapters) FInfo.ChapterLengths[FInfo.ChapterCount++] = f.Duration;
         FInfo.Duration += f.Duration;
+        firstBlock += FSizes[i] / kBlockSize;
     }
     return true;
+}
+
+void VobSetSource::AddSegments(const FileScan& File, double Start, std::int64_t FirstBlock,
+                               std::int64_t EndBlock) {
+    std::vector<TimestampRun> runs = File.Runs;
+    if (runs.empty()) runs.push_back({0, -1, 0.0}); // no stamps: one segment, its start read when needed
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        TitleSegment segment;
+        segment.Start = Start + runs[r].Start;
+        segment.FirstBlock = r == 0 ? FirstBlock : std::min(EndBlock, FirstBlock + runs[r].Byte / kBlockSize);
+        segment.StartPts = runs[r].Pts;
+        const bool last = r + 1 == runs.size();
+        segment.EndBlock = last ? EndBlock : std::min(EndBlock, FirstBlock + runs[r + 1].Byte / kBlockSize);
+        segment.Duration = std::max(0.0, (last ? File.Duration : runs[r + 1].Start) - runs[r].Start);
+        if (segment.EndBlock > segment.FirstBlock) FMap.Segments.push_back(std::move(segment));
+    }
 }
 
 } // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// A title's own time, from its start, for whatever reads it: the time stamps met in its blocks are
+// turned into title time segment by segment (a stamp that jumps at a new cell or a discontinuity
+// starts again from the segment's start), and a title moment is turned back into the block from
+// which reading must start for the pictures and sound of that moment. The disc's navigation units
+// are searched by their start times (narrowed by its time map); where they are missing or fail,
+// the blocks are searched by their packs' clocks, by bisection. Nothing reads the title from its
+// start to find a moment.
+
+#include "engine/dvd/DvdSource.h"
+#include "engine/dvd/NavPack.h"
+#include "engine/dvd/TitleMap.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace dvd {
+
+// Seconds the pictures of a pack lie after its clock at most, and a group of pictures lasts: a
+// start found by the packs' clocks lies this much before the moment.
+constexpr double kClockLeadSeconds = 1.0;
+
+class TitleTimeline {
+public:
+    // Reads Reader's blocks with ReadAt only, never moving its reading position. Angle (from 0)
+    // is the angle the reader delivers.
+    TitleTimeline(TitleReader& Reader, int Angle);
+
+    const TitleMap& Map() const { return FMap; }
+
+    // The title time, in 90 kHz ticks from the title's start, of the time stamp Pts met in the
+    // blocks of Segment; -1 for -1. A stamp that does not fit the segment but fits the one before
+    // (sound of the last cell still arriving) is taken as that segment's.
+    std::int64_t TitlePts(std::size_t Segment, std::int64_t Pts);
+
+    // The block from which reading must start so that what shows from the moment (Seconds - Lead)
+    // on can be decoded: the navigation unit before the one that holds that moment, or, found by
+    // the packs' clocks, a block kClockLeadSeconds before it.
+    std::int64_t SeekBlock(double Seconds, double Lead);
+    // The segment Block lies in.
+    std::size_t SegmentOfBlock(std::int64_t Block) const { return FMap.SegmentOfBlock(Block); }
+
+private:
+    struct SegmentState {
+        std::int64_t StartPts = -1;
+        bool Probed = false;      // the start stamp was looked for in the segment's first blocks
+        bool UnitsBroken = false; // a unit of the address map was no navigation pack where it said
+        std::uint32_t FirstSector = 0;
+        bool HaveFirstSector = false;
+    };
+
+    std::int64_t StartPts(std::size_t Segment);
+    bool Fits(std::size_t Segment, std::int64_t Pts);
+    // Ticks of the stamp Pts after Segment's start stamp.
+    std::int64_t SinceStart(std::size_t Segment, std::int64_t Pts);
+    // Reads the navigation pack at Block of Segment's units; false when it is none or lies.
+    bool UnitAt(std::size_t Segment, std::int64_t Block, NavPack& Out);
+    // The index of the unit that holds Ticks after the segment's start; -1 when the units fail.
+    long UnitHolding(std::size_t Segment, std::int64_t Ticks);
+    std::int64_t SeekByUnits(std::size_t Segment, long Unit, std::int64_t Ticks);
+    std::int64_t SeekByClock(std::size_t Segment, double Seconds);
+    // The last block (from the segment's) whose pack clock lies at or before Ticks after the
+    // segment's start stamp.
+    std::int64_t BisectClock(std::size_t Segment, std::int64_t Ticks);
+    // Where the unit before the segment's first starts: in the segment before, when the two follow
+    // each other in the blocks.
+    std::int64_t BeforeSegment(std::size_t Segment);
+
+    TitleReader& FReader;
+    int FAngle;
+    TitleMap FMap;
+    std::vector<SegmentState> FState;
+    std::vector<std::uint8_t> FBuffer;
+};
+
+} // namespace dvd

@@ -1,0 +1,323 @@
+// Moves in a title by its time: on the titles that show their own time (a DVD of four cells whose
+// last one starts its time stamps again, and a VOB set whose second file does so halfway), every
+// move lands on the picture of its moment with the tone of its second and reads a small part of the
+// title; damaged address and time maps of the DVD are searched around by the packs' clocks; and in
+// an interleaved angle block the search lands on a unit of the angle read.
+
+#include "engine/dvd/NavPack.h"
+#include "engine/dvd/TitleTimeline.h"
+#include "tests/engine/dvd/ClockTitle.h"
+#include "tests/engine/dvd/DvdFiles.h"
+
+#include <dvdread/nav_types.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <set>
+
+using namespace testdvd;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A move may read this share of the title at most: what a seek reads is a unit or two and the
+// blocks its search looks at, never the title up to the moment.
+constexpr std::int64_t kMoveShareOfTitle = 4;
+
+std::unique_ptr<dvd::Source> OpenSeekDisc(const std::string& Folder, std::string& Error) {
+    return dvd::OpenDiscSource(Folder, Error);
+}
+
+std::unique_ptr<dvd::Source> OpenSeekVobSet(std::string& Error) {
+    return dvd::OpenVobSetSource({Folder() + "seekset/PART_1.VOB", Folder() + "seekset/PART_2.VOB"}, {},
+                                 Error);
+}
+
+struct Moment {
+    std::string Name;
+    double Seconds;
+};
+
+// The moments moved to, in this order: the start, the middle, the last second, then back to each
+// chapter and segment start and the picture before it, and back near the start.
+std::vector<Moment> MomentsOf(const Title& T) {
+    std::vector<Moment> moments = {
+        {"start", 0.0}, {"middle", T.Duration / 2}, {"last second", T.Duration - 0.5}};
+    std::set<double> starts(T.Segments.begin(), T.Segments.end());
+    double chapter = 0;
+    for (std::size_t c = 0; c + 1 < T.Chapters.size(); ++c)
+        starts.insert(chapter += T.Chapters[c]);
+    for (double s : starts) {
+        moments.push_back({"start at " + std::to_string(s), s});
+        moments.push_back({"picture before " + std::to_string(s), s - 1.0 / kPicturesPerSecond});
+    }
+    moments.push_back({"back near the start", 3.0});
+    return moments;
+}
+
+struct ClockSource {
+    const char* Name;
+    const char* Manifest;
+    std::function<std::unique_ptr<dvd::Source>(std::string&)> Open;
+};
+
+class ClockTitleTest : public ::testing::TestWithParam<ClockSource> {};
+
+TEST_P(ClockTitleTest, EachMoveShowsThePictureAndToneOfItsMomentAndReadsLittle) {
+    const Title title = ReadManifest(GetParam().Manifest).Titles.at(0);
+    std::string error;
+    auto source = GetParam().Open(error);
+    ASSERT_TRUE(source) << error;
+    CountingSource counted(*source);
+    const std::int64_t total = source->OpenTitle(0, 0)->TotalBlocks();
+    dvd::PreviewPlayer player(counted, 0, 0);
+    player.SetAudio(source->Streams(0).Audio.at(0));
+    // The sound is heard over 0.4 s from the moment; its tone is measured in the middle of that.
+    constexpr double kListenSeconds = 0.4;
+    constexpr double kToneAfterSeconds = kListenSeconds / 2;
+    for (const Moment& m : MomentsOf(title)) {
+        SCOPED_TRACE(m.Name);
+        ExpectMovesTo(player, counted, m.Seconds, total / kMoveShareOfTitle);
+        ASSERT_TRUE(player.ReadAudioUntil(m.Seconds + kListenSeconds));
+        const int rate = player.AudioRate();
+        ASSERT_GT(rate, 0);
+        dvd::PcmSamples pcm;
+        player.CopyAudio(m.Seconds, std::size_t(kListenSeconds * rate), pcm);
+        std::vector<float> left;
+        for (std::size_t i = 0; i < pcm.size(); i += 2)
+            left.push_back(pcm[i] / 32768.0f);
+        EXPECT_NEAR(testing_support::DominantFrequency(left, rate, 300, 1300, 5),
+                    title.Clock.ToneAt(m.Seconds + kToneAfterSeconds), 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ClockTitleTest,
+    ::testing::Values(ClockSource{"Disc", "seek",
+                                  [](std::string& E) { return OpenSeekDisc(Folder() + "seek", E); }},
+                      ClockSource{"VobSet", "seekset", OpenSeekVobSet}),
+    [](const ::testing::TestParamInfo<ClockSource>& Info) { return std::string(Info.param.Name); });
+
+// ---- Damaged maps -----------------------------------------------------------------------------
+
+// A time map table: count, zero, last byte, then one offset a map; a map: time unit, zero, entry
+// count, entries. An address map: last byte, entries.
+constexpr std::size_t kTimeMapOffsets = 8;
+constexpr std::size_t kTimeMapEntries = 4;
+constexpr std::size_t kAddressMapEntries = 4;
+constexpr std::uint32_t kPastTheTitle = 0x100000; // sectors: far beyond the test DVD's VOBs
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The first time map's entries and the address map's, where they lie in the file.
+std::size_t TimeMapAt(const Bytes& B) {
+    const std::size_t table = std::size_t(U32(B, kTimeMapTableField)) * kSectorSize;
+    return table + U32(B, table + kTimeMapOffsets);
+}
+std::size_t TimeMapCount(const Bytes& B) {
+    return std::size_t(B.at(TimeMapAt(B) + 2)) << 8 | B.at(TimeMapAt(B) + 3);
+}
+std::size_t AddressMapAt(const Bytes& B) {
+    return std::size_t(U32(B, kAddressMapField)) * kSectorSize;
+}
+std::size_t AddressMapCount(const Bytes& B) {
+    return (U32(B, AddressMapAt(B)) + 1 - kAddressMapEntries) / 4;
+}
+void EachTimeMapEntry(Bytes& B, const std::function<std::uint32_t(std::size_t, std::uint32_t)>& Change) {
+    for (std::size_t k = 0; k < TimeMapCount(B); ++k) {
+        const std::size_t at = TimeMapAt(B) + kTimeMapEntries + 4 * k;
+        PutU32(B, at, Change(k, U32(B, at)));
+    }
+}
+void EachAddressMapEntry(Bytes& B, const std::function<std::uint32_t(std::size_t, std::uint32_t)>& Change) {
+    for (std::size_t k = 0; k < AddressMapCount(B); ++k) {
+        const std::size_t at = AddressMapAt(B) + kAddressMapEntries + 4 * k;
+        PutU32(B, at, Change(k, U32(B, at)));
+    }
+}
+
+struct MapDamage {
+    const char* Name;
+    std::function<void(Bytes&)> Apply;
+    bool UnitsKept;      // the address map still passes for the cells' units
+    bool TimePointsKept; // the time map still passes for their moments
+};
+
+const MapDamage kMapDamages[] = {
+    {"NoTimeMap", [](Bytes& B) { PutU32(B, kTimeMapTableField, 0); }, true, false},
+    {"TimeMapPastTheTitle",
+     [](Bytes& B) { EachTimeMapEntry(B, [](std::size_t, std::uint32_t E) { return E + kPastTheTitle; }); },
+     true, false},
+    {"TimeMapBackwards",
+     [](Bytes& B) {
+         const Bytes copy = B;
+         const std::size_t count = TimeMapCount(copy);
+         EachTimeMapEntry(B, [&](std::size_t K, std::uint32_t) {
+             return U32(copy, TimeMapAt(copy) + kTimeMapEntries + 4 * (count - 1 - K));
+         });
+     },
+     true, false},
+    {"AddressMapWithoutEntries", [](Bytes& B) { PutU32(B, AddressMapAt(B), kAddressMapEntries - 1); }, false,
+     false},
+    {"AddressMapCutShort",
+     [](Bytes& B) {
+         PutU32(B, AddressMapAt(B), kAddressMapEntries - 1 + 4 * std::uint32_t(AddressMapCount(B) / 3));
+     },
+     false, false},
+    {"AddressMapPastTheTitle",
+     [](Bytes& B) { EachAddressMapEntry(B, [](std::size_t, std::uint32_t E) { return E + kPastTheTitle; }); },
+     false, false},
+    // Every unit but each cell's first and last a sector late: the map still looks sound, and the
+    // blocks it names turn out not to be navigation packs.
+    {"UnitsThatAreNoNavigationPacks",
+     [](Bytes& B) {
+         const Bytes copy = B;
+         const std::size_t count = AddressMapCount(copy);
+         EachAddressMapEntry(B, [&](std::size_t K, std::uint32_t E) {
+             const bool edge = K == 0 || K + 1 == count || K % 5 == 0;
+             return edge ? E : E + 1;
+         });
+     },
+     true, true},
+    {"NoMapsAtAll",
+     [](Bytes& B) {
+         PutU32(B, kTimeMapTableField, 0);
+         PutU32(B, AddressMapAt(B), kAddressMapEntries - 1);
+     },
+     false, false},
+};
+
+class DamagedMapTest : public ::testing::TestWithParam<MapDamage> {};
+
+TEST_P(DamagedMapTest, MovesStillLandOnTheirPicturesWithoutReadingFromTheStart) {
+    TempDir temp;
+    const fs::path dvd = CopyDvdFolder(Folder() + "seek", temp);
+    for (const char* name : {"VTS_01_0.IFO", "VTS_01_0.BUP"}) {
+        Bytes bytes = ReadBytes(dvd / "VIDEO_TS" / name);
+        GetParam().Apply(bytes);
+        WriteBytes(dvd / "VIDEO_TS" / name, bytes);
+    }
+    std::string error;
+    auto source = OpenSeekDisc(dvd.string(), error);
+    ASSERT_TRUE(source) << error;
+    // The damage reached what the source makes of the maps.
+    auto reader = source->OpenTitle(0, 0);
+    bool units = false, points = false;
+    for (const dvd::TitleSegment& s : reader->Map().Segments) {
+        units = units || !s.Units.empty();
+        points = points || !s.TimePoints.empty();
+    }
+    EXPECT_EQ(units, GetParam().UnitsKept);
+    EXPECT_EQ(points, GetParam().TimePointsKept);
+
+    CountingSource counted(*source);
+    dvd::PreviewPlayer player(counted, 0, 0);
+    for (const Moment& m : MomentsOf(ReadManifest("seek").Titles.at(0))) {
+        SCOPED_TRACE(m.Name);
+        ExpectMovesTo(player, counted, m.Seconds, reader->TotalBlocks() / kMoveShareOfTitle);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedMapTest, ::testing::ValuesIn(kMapDamages),
+                         [](const ::testing::TestParamInfo<MapDamage>& Info) {
+                             return std::string(Info.param.Name);
+                         });
+
+// ---- Angles -------------------------------------------------------------------------------------
+
+// Two angles interleaved in units of a navigation pack and one more block, a second of each angle
+// a unit: A0 B0 A1 B1 A2 B2. Each pack links, for each angle, to that angle's unit after its own.
+constexpr int kUnitBlocks = 2;
+constexpr std::uint32_t kFirstSector = 1000;
+constexpr std::int64_t kCellFirstPts = 90000;
+
+void PutNav(std::uint8_t* B, std::uint32_t Sector, int Second, const std::array<std::int32_t, 2>& Links) {
+    B[2] = 1;
+    B[3] = 0xba;
+    B[4] = 0x44;
+    B[13] = 0xf8;
+    std::uint8_t* dsi = B + 0x400;
+    dsi[2] = 1;
+    dsi[3] = 0xbf;
+    dsi[6] = 1;
+    auto put32 = [](std::uint8_t* At, std::uint32_t V) {
+        for (int i = 0; i < 4; ++i)
+            At[i] = std::uint8_t(V >> (24 - 8 * i));
+    };
+    std::uint8_t* pci = B + 0x2d;
+    put32(pci + offsetof(pci_t, pci_gi.vobu_s_ptm), std::uint32_t(kCellFirstPts + Second * 90000));
+    put32(pci + offsetof(pci_t, pci_gi.vobu_e_ptm), std::uint32_t(kCellFirstPts + (Second + 1) * 90000));
+    std::uint8_t* data = B + DSI_START_BYTE;
+    put32(data + offsetof(dsi_t, dsi_gi.nv_pck_lbn), Sector);
+    put32(data + offsetof(dsi_t, dsi_gi.vobu_ea), kUnitBlocks - 1);
+    data[offsetof(dsi_t, sml_pbi.category)] = 0x40; // interleaved
+    put32(data + offsetof(dsi_t, vobu_sri.next_vobu), SRI_END_OF_CELL);
+    for (std::size_t a = 0; a < Links.size(); ++a)
+        put32(data + offsetof(dsi_t, sml_agli.data) + a * sizeof(sml_agl_data_t), std::uint32_t(Links[a]));
+}
+
+// An interleaved cell held in memory, from its unit First on (the cell of the angle read starts at
+// that angle's first unit).
+class InterleavedCell final : public dvd::RandomAccessTitleReader {
+public:
+    explicit InterleavedCell(int First) {
+        // Links of A0, B0, A1, B1 to (A, B); the last units link nowhere.
+        const std::array<std::int32_t, 2> links[] = {{4, 6}, {2, 4}, {4, 6}, {2, 4}, {0, 0}, {0, 0}};
+        const int units = 6 - First;
+        FData.assign(std::size_t(units) * kUnitBlocks * dvd::kBlockSize, 0);
+        dvd::TitleSegment segment;
+        segment.Duration = 3;
+        segment.EndBlock = units * kUnitBlocks;
+        segment.Interleaved = true;
+        for (int u = 0; u < units; ++u) {
+            const int unit = First + u;
+            PutNav(FData.data() + std::size_t(u) * kUnitBlocks * dvd::kBlockSize,
+                   kFirstSector + std::uint32_t(unit * kUnitBlocks), unit / 2, links[unit]);
+            segment.Units.push_back(u * kUnitBlocks);
+        }
+        FMap.Segments.push_back(segment);
+    }
+    int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) override {
+        const std::int64_t blocks = TotalBlocks();
+        if (Block < 0 || Block > blocks) return -1;
+        const int n = int(std::min<std::int64_t>(Count, blocks - Block));
+        std::memcpy(Buffer, FData.data() + Block * dvd::kBlockSize, std::size_t(n) * dvd::kBlockSize);
+        return n;
+    }
+    std::int64_t TotalBlocks() const override { return std::int64_t(FData.size() / dvd::kBlockSize); }
+    const std::vector<std::int64_t>& ChapterStarts() const override { return FChapters; }
+    const dvd::TitleMap& Map() const override { return FMap; }
+
+private:
+    std::vector<std::uint8_t> FData;
+    std::vector<std::int64_t> FChapters{0};
+    dvd::TitleMap FMap;
+};
+
+TEST(TitleTimelineTest, InAnInterleavedCellTheSearchLandsOnAUnitOfTheAngleRead) {
+    struct Case {
+        int Angle;
+        double Seconds;
+        int Second; // of the unit landed on
+    };
+    // The angle's own units are every second unit of its cell, from its first; the landing holds
+    // the moment or lies before it.
+    const Case cases[] = {{0, 0.5, 0}, {0, 1.5, 1}, {0, 2.5, 2}, {1, 0.5, 0}, {1, 1.5, 0}, {1, 2.5, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("angle " + std::to_string(c.Angle) + " at " + std::to_string(c.Seconds));
+        InterleavedCell cell(c.Angle);
+        dvd::TitleTimeline timeline(cell, c.Angle);
+        const std::int64_t block = timeline.SeekBlock(c.Seconds, 0);
+        ASSERT_EQ(block % (2 * kUnitBlocks), 0) << "not a unit of the angle: block " << block;
+        std::vector<std::uint8_t> pack(dvd::kBlockSize);
+        ASSERT_EQ(cell.ReadAt(block, pack.data(), 1), 1);
+        dvd::NavPack nav;
+        ASSERT_TRUE(dvd::ReadNavPack(pack.data(), nav));
+        EXPECT_EQ(nav.StartPts, kCellFirstPts + c.Second * 90000);
+    }
+}
+
+} // namespace
