@@ -7,14 +7,16 @@
 #            file and a loose VOB set), and a DVD and a VOB set whose title shows its own time,
 #            for the tests that seek;
 #   bench    a DVD with one ten-minute title of AC-3 stereo, for the conversion benchmark only
-#            (not part of "all").
+#            (not part of "all");
+#   long     DVDs with one title of 1, 10, 30 and 120 minutes (long1 ... long120) that shows its
+#            own time, for the benchmarks of opening and seeking only (not part of "all").
 # Every DVD gets a manifest (<name>.manifest) that lists what was put in, so that tests can
 # compare what the engine reports with it. Every audio stream is a sine tone of its own
 # frequency, so that decoded audio can be checked later. A tone alone decodes and compresses far
 # more easily than real sound, so the bench title's left channel is pink noise instead (the
 # right one keeps the tone): timing a pure tone hides the cost of the decoder and the encoders.
 #
-# Usage: make-test-dvds.sh OUTPUT_FOLDER sample|tests|bench|all
+# Usage: make-test-dvds.sh OUTPUT_FOLDER sample|tests|bench|long|all
 set -euo pipefail
 
 out=${1:?output folder}
@@ -225,8 +227,8 @@ vob_set() {
 
 # A stretch of a title that shows its own time, for the tests that seek: clock_encode OUTPUT
 # FIRST_SECOND DURATION. A band of 16 cells of 22 x 32 pixels across the top of the picture holds
-# the picture's number in the title (FIRST_SECOND x 25 for the first), least significant bit first,
-# a white cell for a set bit; the AC-3 stereo tone steps every whole second of the title, to
+# the picture's number in the title (FIRST_SECOND x 25 for the first; modulo 65536 in titles longer
+# than 43 minutes), least significant bit first, a white cell for a set bit; the AC-3 stereo tone steps every whole second of the title, to
 # CLOCK_TONE + CLOCK_STEP x (second modulo CLOCK_CYCLE) Hz. The groups of pictures are those of a
 # film's DVD: 12 pictures (0.48 s), each opening with two pictures shown before its first and
 # predicted from the group before.
@@ -293,6 +295,35 @@ make_seek_vob_set() {
   } >"$out/seekset.manifest"
 }
 
+# The long DVDs: their pictures and tones encoded side by side, then each authored, with a chapter
+# every five minutes.
+make_long() {
+  local minutes pids=()
+  for minutes in 1 10 30 120; do
+    clock_encode "$work/long$minutes.mpg" 0 $((minutes * 60)) &
+    pids+=($!)
+  done
+  for p in "${pids[@]}"; do wait "$p"; done
+  for minutes in 1 10 30 120; do
+    local starts="0" lengths=() s
+    for ((s = 300; s < minutes * 60; s += 300)); do
+      starts+=",$s"
+      lengths+=(300)
+    done
+    lengths+=($((minutes * 60 - ${#lengths[@]} * 300)))
+    dvd_begin "long$minutes" "LONG_$minutes"
+    titleset_begin ac3:2:48000:en:normal
+    echo "<pgc><vob file=\"$work/long$minutes.mpg\" chapters=\"$starts\"/></pgc>" >>"$xml"
+    titleset_end
+    {
+      echo "title 1 vts 1 duration $((minutes * 60)) angles 1 chapters ${lengths[*]}"
+      echo "audio 1 0 codec 0 lang English ext 1 rate 48000 channels 2 tone $CLOCK_TONE"
+      echo "clock 1 $CLOCK_TONE $CLOCK_STEP $CLOCK_CYCLE"
+    } >>"$manifest"
+    dvd_end
+  done
+}
+
 make_sample() {
   dvd_begin sample SAMPLE_DVD
   titleset_begin ac3:2:48000:en:normal ac3:2:48000:fr:normal -- en:normal fr:normal
@@ -355,6 +386,7 @@ case $what in
   sample) make_sample ;;
   tests) make_tests ;;
   bench) make_bench ;;
+  long) make_long ;;
   all) make_tests; make_sample ;;
-  *) echo "usage: $0 OUTPUT_FOLDER sample|tests|bench|all" >&2; exit 2 ;;
+  *) echo "usage: $0 OUTPUT_FOLDER sample|tests|bench|long|all" >&2; exit 2 ;;
 esac

@@ -1,43 +1,25 @@
 #pragma once
 // The titles that show their own time (the DVD "seek" and the VOB set "seekset"): the number a
-// picture carries in the band across its top, the picture shown at a moment, the tone of the sound
-// there, and a source that counts the blocks its readers deliver.
+// decoded picture carries, a source that counts the blocks its readers deliver, and a move checked
+// against both.
 
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/PreviewPlayer.h"
+#include "tests/engine/dvd/PictureClock.h"
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/engine/dvd/WatchedSource.h"
 #include "tests/engine/plugins/AudioProbe.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace testdvd {
 
-constexpr int kPicturesPerSecond = 25;
-// The band: 16 cells of 22 pixels on the picture's first 32 rows, least significant bit first, a
-// white cell for a set bit. Each cell is read in its middle.
-constexpr int kBandBits = 16;
-constexpr int kBandCellWidth = 22;
-constexpr int kBandRow = 16;
-constexpr int kBandWhite = 128;
-
 inline int PictureNumber(const dvd::DecodedPicture& Picture) {
-    int number = 0;
-    for (int bit = 0; bit < kBandBits; ++bit)
-        if (Picture.Data.at(std::size_t(kBandRow) * Picture.Width + bit * kBandCellWidth +
-                            kBandCellWidth / 2) > kBandWhite)
-            number |= 1 << bit;
-    return number;
-}
-
-// The picture shown at Seconds of the title: the last one that starts by then.
-inline int PictureAt(double Seconds) {
-    return int(std::floor(Seconds * kPicturesPerSecond + 1e-6));
+    return PictureNumber(Picture.Data.data(), Picture.Width);
 }
 
 // The source's readers, counting the blocks they deliver by Read and by ReadAt.
