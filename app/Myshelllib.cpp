@@ -13,6 +13,8 @@
 namespace {
 
 const char* const kHelpFileName = "VantlorHelp.chm";
+const char* const kHelpPagesFolder = "VantlorHelp/";
+const char* const kHelpFirstPage = "index.html";
 
 // Audio code extensions with a name of their own.
 constexpr std::uint8_t kAudioKindVisuallyImpaired = 2;
@@ -138,6 +140,10 @@ std::string GetTempFolder() {
 
 std::string GetHelpFilePath() {
     return ExecutableFolder() + kHelpFileName;
+}
+
+std::string GetHelpPagePath() {
+    return ExecutableFolder() + kHelpPagesFolder + kHelpFirstPage;
 }
 
 std::string ReplaceFirst(const std::string& Source, const std::string& Find, const std::string& Replacement) {

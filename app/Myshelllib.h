@@ -13,6 +13,15 @@ std::string GetMyDocumentsFolder();
 std::string GetTempFolder();
 // The help file beside the executable.
 std::string GetHelpFilePath();
+// The first of the help's pages, which ship as they are in a folder beside the help file.
+std::string GetHelpPagePath();
+
+// Hands the help file to the shell. When no program opens it (a desktop without a viewer for the
+// compiled file), the help's pages go to the shell instead; when nothing opens those either, a
+// message says so and names the first page. The shell's answer comes while the event loop runs.
+void OpenHelpFile();
+// True while the shell's answer to OpenHelpFile is awaited.
+bool HelpFileOpening();
 
 // Source with the first occurrence of Find (exact, case-sensitive) replaced; Source unchanged when
 // Find is empty or does not occur.

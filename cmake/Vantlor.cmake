@@ -136,6 +136,7 @@ function(vantlor_test)
   else()
     gtest_discover_tests(${T_NAME}
       DISCOVERY_MODE PRE_TEST
+      NO_PRETTY_VALUES
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
       PROPERTIES LABELS "${T_DISCOVERY_LABELS}")
   endif()

@@ -1,5 +1,6 @@
 #include "app/dialogs/AboutFrm.h"
 
+#include "app/base/AppSkins.h"
 #include "app/dialogs/DialogParts.h"
 #include "app/start/Version.h"
 #include "skin/controls/SkinButton.h"
@@ -27,6 +28,7 @@ TAboutForm::TAboutForm(TComponent* AOwner) : TBaseForm(AOwner) {
     lblVersion = MakeLabel(this, MainPanel, "lblVersion", AboutVersionText().c_str(), kMargin,
                            kMargin + 2 * kNameFontSize, false);
     btnClose = MakeButton(this, MainPanel, "btnClose", "Close", kButtonMargin, mrOk);
+    AssignAppSkins(this);
     OnShow = [this](TObject* S) { FormShow(S); };
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
 }

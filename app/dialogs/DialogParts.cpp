@@ -1,8 +1,6 @@
 #include "app/dialogs/DialogParts.h"
 
 #include "app/base/BaseForm.h"
-#include "platform/core/Files.h"
-#include "platform/gui/Image.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinLabel.h"
 #include "skin/controls/SkinPanel.h"
@@ -58,11 +56,6 @@ TspSkinStdLabel* MakeLabel(TComponent* Owner, TWinControl* Parent, const char* N
     }
     L->SetCaption(Caption);
     return L;
-}
-
-void LoadPicture(TImage* Image, const char* RelativePath) {
-    const std::string Path = ExecutableFolder() + RelativePath;
-    if (FileExists(Path)) Image->Picture()->LoadFromFile(Path);
 }
 
 } // namespace dialog_parts

@@ -5,7 +5,6 @@
 #include "platform/gui/Forms.h"
 
 class TBaseForm;
-class TImage;
 class TspSkinButton;
 class TspSkinForm;
 class TspSkinPanel;
@@ -24,10 +23,6 @@ TspSkinButton* MakeButton(TComponent* Owner, TWinControl* Parent, const char* Na
 
 TspSkinStdLabel* MakeLabel(TComponent* Owner, TWinControl* Parent, const char* Name, const char* Caption,
                            int Left, int Top, bool Bold);
-
-// Loads the picture at RelativePath under the program's folder into Image; a missing file leaves the
-// place plain (the picture is only a look).
-void LoadPicture(TImage* Image, const char* RelativePath);
 
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;

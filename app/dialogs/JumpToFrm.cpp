@@ -1,5 +1,6 @@
 #include "app/dialogs/JumpToFrm.h"
 
+#include "app/base/AppSkins.h"
 #include "app/dialogs/DialogParts.h"
 #include "skin/boxes/SkinSpinEdit.h"
 #include "skin/controls/SkinButton.h"
@@ -45,6 +46,7 @@ TJumpToForm::TJumpToForm(TComponent* AOwner) : TBaseForm(AOwner) {
     btnJump = MakeButton(this, MainPanel, "btnJump", "Jump", kButtonMargin + kButtonWidth + kSpinGap, mrOk);
     btnJump->SetDefault(true);
     btnCancel = MakeButton(this, MainPanel, "btnCancel", "Close", kButtonMargin, mrCancel);
+    AssignAppSkins(this);
     OnShow = [this](TObject* S) { FormShow(S); };
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
 }

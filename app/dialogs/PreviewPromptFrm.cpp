@@ -1,6 +1,8 @@
 #include "app/dialogs/PreviewPromptFrm.h"
 
 #include "app/VantlorSettings.h"
+#include "app/base/AppSkins.h"
+#include "app/base/PictureFile.h"
 #include "app/dialogs/DialogParts.h"
 #include "app/start/Version.h"
 #include "platform/core/IniFiles.h"
@@ -32,7 +34,7 @@ TPreviewPromptForm::TPreviewPromptForm(TComponent* AOwner) : TBaseForm(AOwner) {
     Image1->SetName("Image1");
     Image1->SetParent(VideoPanel);
     Image1->SetBounds(kMargin, kMargin, kPictureSize, kPictureSize);
-    LoadPicture(Image1, kPicture);
+    LoadPictureFile(Image1, kPicture);
     RzLabel1 = MakeLabel(this, VideoPanel, "RzLabel1", kPromptText, kTextLeft, kMargin, true);
     RzLabel1->SetWordWrap(true);
     RzLabel1->SetAutoSize(false);
@@ -49,6 +51,7 @@ TPreviewPromptForm::TPreviewPromptForm(TComponent* AOwner) : TBaseForm(AOwner) {
     btnPlay = MakeButton(this, VideoPanel, "btnPlay", "Play", kButtonMargin, mrOk);
     btnPlay->OnClick = [this](TObject* S) { btnPlayClick(S); };
     btnPlayOnlyVideo->OnClick = [this](TObject* S) { btnPlayOnlyVideoClick(S); };
+    AssignAppSkins(this);
     OnShow = [this](TObject* S) { FormShow(S); };
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
 }

@@ -1,6 +1,8 @@
 #include "app/dialogs/ShutDownFrm.h"
 
 #include "app/VantlorSettings.h"
+#include "app/base/AppSkins.h"
+#include "app/base/PictureFile.h"
 #include "app/dialogs/DialogParts.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Image.h"
@@ -30,7 +32,7 @@ TShutDownForm::TShutDownForm(TComponent* AOwner) : TBaseForm(AOwner) {
     Image->SetName("Image");
     Image->SetParent(MainPanel);
     Image->SetBounds(kMargin, kMargin, kPictureWidth, kPictureHeight);
-    LoadPicture(Image, kPicture);
+    LoadPictureFile(Image, kPicture);
     lblInfo = MakeLabel(this, MainPanel, "lblInfo", Format(kCountdownFormat, {CountdownSeconds}).c_str(),
                         kMargin + kPictureWidth + kMargin, kMargin + kPictureHeight / 2 - 8, true);
     spSkinBevel2 = new TspSkinBevel(this);
@@ -47,6 +49,7 @@ TShutDownForm::TShutDownForm(TComponent* AOwner) : TBaseForm(AOwner) {
     Timer->SetOnTimer([this](TObject* S) { TimerTimer(S); });
     btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
     btnCancel->OnClick = [this](TObject* S) { btnCancelClick(S); };
+    AssignAppSkins(this);
     OnShow = [this](TObject* S) { FormShow(S); };
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };
 }

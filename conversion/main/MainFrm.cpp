@@ -5,6 +5,7 @@
 #include "app/base/AppSkins.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/EncoderObject.h"
+#include "conversion/main/PreviewPictures.h"
 #include "engine/codec/CodecLibrary.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Handle.h"
@@ -32,8 +33,6 @@ constexpr const char* ProductName = "Vantlor";
 constexpr const char* ProductVersion = "5.8.5";
 } // namespace
 
-std::function<void(const char*)> TMainForm::SeamReached;
-
 DVDEngine* TheDVDEngine() {
     return GEngine;
 }
@@ -44,6 +43,7 @@ void SetTheDVDEngine(DVDEngine* Engine) {
 TMainForm::TMainForm(TComponent* AOwner) : TBaseForm(AOwner) {
     CreateComponents();
     AssignAppSkins(this, MainWindowSkinned);
+    FitStatusColumn(); // in the font the skin gives the list
     BindHandlers();
 
     // The state the run and the preview start from.
@@ -274,6 +274,8 @@ void TMainForm::BindHandlers() {
     VolumeImage->OnClick = N(&TMainForm::VolumeImageClick);
     for (TspSkinSpinEdit* E : {edtCropLeft, edtCropRight, edtCropTop, edtCropBottom})
         E->OnChange = N(&TMainForm::edtCropLeftChange);
+    chkFixAspectRatio->OnClick = N(&TMainForm::edtCropLeftChange);
+    cbDevice->OnCloseUp = N(&TMainForm::edtCropLeftChange);
     chkResumeDVDSize->OnClick = N(&TMainForm::chkResumeDVDSizeClick);
     chkAutoShutdown->OnClick = N(&TMainForm::chkAutoShutdownClick);
 
@@ -312,14 +314,13 @@ void TMainForm::BindHandlers() {
     OutputFormatPopupMenu->OnPopup = N(&TMainForm::OutputFormatPopupMenuPopup);
 }
 
-// Without a current task the preview shows the no-preview picture, stretched.
+// Without a current task the preview shows the no-preview picture, made at the size the preview
+// image shows it at, so that its stretching changes nothing.
 void TMainForm::ShowNoPreviewPicture() {
     auto* Png = dynamic_cast<TspPngImage*>(NoPreviewImage->Picture()->Graphic());
     if (Png == nullptr || Png->Empty()) return;
     TBitmap32 Picture;
-    Picture.SetSize(Png->Width(), Png->Height());
-    for (int Y = 0; Y < Png->Height(); ++Y)
-        for (int X = 0; X < Png->Width(); ++X)
-            Picture.SetPixel(X, Y, Png->Pixel32(X, Y) | 0xFF000000u);
+    CentrePicture(Picture, *Png, PreviewImage->Width() > 0 ? PreviewImage->Width() : Png->Width(),
+                  PreviewImage->Height() > 0 ? PreviewImage->Height() : Png->Height());
     PreviewImage->SetBitmap(&Picture);
 }

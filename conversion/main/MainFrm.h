@@ -364,6 +364,10 @@ public:
     void RebuildTitleList();
     void ClearTitleList();
     void TitleSelectionChanged();
+    // Widens the status column to its longest status text in the list's font, so that a finished or
+    // failed task's status reads whole; the list scrolls to the columns after it.
+    void FitStatusColumn();
+    static constexpr int TitleListStatusColumn = 3;
 
     // --- The run --------------------------------------------------------------------------------------
     void btnStartConvertClick(TObject* Sender);
@@ -475,13 +479,6 @@ public:
     void OutputFormatPopupMenuPopup(TObject* Sender);
     void mnuSetOutputFormatClick(TObject* Sender);
 
-    // Tests: hears the name of each hand-off point that later work fills, as it is reached. Until
-    // then these points do nothing else (or answer the neutral value).
-    static std::function<void(const char*)> SeamReached;
-    static void NoteSeam(const char* Name) {
-        if (SeamReached) SeamReached(Name);
-    }
-
     // --- Window constants ------------------------------------------------------------------------------
     static constexpr int ClientWidthDefault = 790;
     static constexpr int ClientHeightDefault = 521;
@@ -513,6 +510,9 @@ public:
     static constexpr int ToolButtonTop = 3;
     static constexpr int HotSpotPercent = 10;
     static constexpr int PreviewControlHeight = 65;
+    // The volume bar's position at 100 %; the spin edit beside it shows the bar in percent.
+    static constexpr int VolumeBarFull = 30;
+    static constexpr int VolumePercent(int BarValue) { return BarValue * 100 / VolumeBarFull; }
     // Neutral placeholders until the product has its own contact address and web site.
     static constexpr const char* SupportAddress = "mailto:support@vantlor.example";
     static constexpr const char* HomeSiteAddress = "https://www.vantlor.example/";

@@ -25,7 +25,7 @@
 namespace {
 
 void ShellOpen(TMainForm* Form, const std::string& Target, int Show) {
-    // A missing mail program, browser or help file shows nothing: the frame reports no failure.
+    // A missing mail program or browser shows nothing: the frame reports no failure.
     win::ShellExecute(reinterpret_cast<const void*>(Form->Handle()), "open", Target.c_str(), nullptr, nullptr,
                       Show);
 }
@@ -100,7 +100,7 @@ void TMainForm::EditProfiles1Click(TObject*) {
 }
 
 void TMainForm::HelpContent1Click(TObject*) {
-    ShellOpen(this, GetHelpFilePath(), win::SW_SHOWNORMAL);
+    OpenHelpFile();
 }
 
 void TMainForm::Support1Click(TObject*) {

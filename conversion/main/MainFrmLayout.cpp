@@ -3,6 +3,7 @@
 // constants of MainFrm.h.
 #include "conversion/main/MainFrm.h"
 
+#include "app/base/PictureFile.h"
 #include "app/base/PngStrip.h"
 #include "platform/core/Files.h"
 #include "platform/gui/ImgList.h"
@@ -139,10 +140,7 @@ TRzLabel* Label(TComponent* Owner, TWinControl* Parent, const char* Name, const 
 TImage* Picture(TComponent* Owner, TWinControl* Parent, const char* Name, const char* File, int L, int T,
                 int W, int H) {
     auto* I = Place<TImage>(Owner, Parent, Name, L, T, W, H);
-    if (File != nullptr) {
-        const std::string Path = ExecutableFolder() + File;
-        if (FileExists(Path)) I->Picture()->LoadFromFile(Path);
-    }
+    if (File != nullptr) LoadPictureFile(I, File);
     return I;
 }
 
@@ -207,7 +205,7 @@ void TMainForm::CreateComponents() {
 
     ActionList1 = new TActionList(this);
     ActionList1->SetName("ActionList1");
-    actOpenDVD = MakeAction(ActionList1, "actOpenDVD", "&Open DVD");
+    actOpenDVD = MakeAction(ActionList1, "actOpenDVD", "&Open DVD", ShortCut('D', {ssAlt}));
     actHelp = MakeAction(ActionList1, "actHelp", "&Help");
     actPlayPreview = MakeAction(ActionList1, "actPlayPreview", "Play");
     actStopPreview = MakeAction(ActionList1, "actStopPreview", "Stop");
@@ -427,6 +425,8 @@ void TMainForm::CreateBottomStrips() {
     btnPauseConvert->SetVisible(false);
     btnStopConvert =
         Button(this, StartConvertPanel, "btnStopConvert", "Stop", 104, 12, 90, 33, WideButtonLook);
+    // There is nothing to stop until a batch runs.
+    btnStopConvert->SetEnabled(false);
     chkPreviewMovie = Check(this, StartConvertPanel, "chkPreviewMovie", "Preview Movie", 210, 8, 120);
     chkAutoShutdown = Check(this, StartConvertPanel, "chkAutoShutdown", "Auto Shutdown", 210, 30, 120);
     OutputFolderPanel = Panel(this, Left, "OutputFolderPanel", alBottom, OutputFolderPanelHeight);
@@ -456,20 +456,23 @@ void TMainForm::CreateSettingsPages() {
     cbAudioStreams = Combo(this, tsInputSettings, "cbAudioStreams", 8, 8, 300);
     lblSubtitleStream = Label(this, tsInputSettings, "lblSubtitleStream", "Subtitle:", 8, 40);
     cbSubtitleStreams = Combo(this, tsInputSettings, "cbSubtitleStreams", 80, 36, 228);
-    GainImage = Picture(this, tsInputSettings, "GainImage", nullptr, 8, 106, 16, 16);
-    OffsetImage = Picture(this, tsInputSettings, "OffsetImage", nullptr, 8, 132, 16, 16);
-    SubtitleVOffsetImage = Picture(this, tsInputSettings, "SubtitleVOffsetImage", nullptr, 8, 158, 16, 16);
-    VolumeImage = Picture(this, tsInputSettings, "VolumeImage", nullptr, 8, 110, 16, 16);
+    GainImage = Picture(this, tsInputSettings, "GainImage", "Resources/gain.png", 8, 106, 16, 16);
+    OffsetImage = Picture(this, tsInputSettings, "OffsetImage", "Resources/offset.png", 8, 132, 16, 16);
+    SubtitleVOffsetImage = Picture(this, tsInputSettings, "SubtitleVOffsetImage",
+                                   "Resources/subtitleoffset.png", 8, 158, 16, 16);
+    VolumeImage = Picture(this, tsInputSettings, "VolumeImage", "Resources/volume.png", 8, 110, 16, 16);
     tbLuminanceGain = Track(this, tsInputSettings, "tbLuminanceGain", 0, 256, 30, 104, 200);
     tbLuminanceGain->SetValue(128);
     tbLuminanceOffset = Track(this, tsInputSettings, "tbLuminanceOffset", -150, 150, 30, 130, 200);
     tbVSubtitleOffset = Track(this, tsInputSettings, "tbVSubtitleOffset", -500, 200, 30, 156, 200);
     tbVolume = Track(this, tsInputSettings, "tbVolume", 1, 90, 30, 108, 200);
-    tbVolume->SetValue(30);
+    tbVolume->SetValue(VolumeBarFull);
     edtLuminanceGain = Spin(this, tsInputSettings, "edtLuminanceGain", 0, 256, 236, 104, 70);
     edtLuminanceOffset = Spin(this, tsInputSettings, "edtLuminanceOffset", -150, 150, 236, 130, 70);
     edtVSubtitleOffset = Spin(this, tsInputSettings, "edtVSubtitleOffset", -500, 200, 236, 156, 70);
     edtVolume = Spin(this, tsInputSettings, "edtVolume", 1, 300, 236, 108, 70);
+    // Before any task is loaded the edit shows the bar's value, as loading a task would.
+    edtVolume->SetValue(VolumePercent(tbVolume->Value()));
 
     tsCrop = Page("tsCrop", "Crop");
     const char* CropNames[4] = {"edtCropLeft", "edtCropRight", "edtCropTop", "edtCropBottom"};

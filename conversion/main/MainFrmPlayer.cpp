@@ -9,6 +9,7 @@
 #include "app/dialogs/PreviewPromptFrm.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/PreviewGeometry.h"
+#include "conversion/main/PreviewPictures.h"
 #include "conversion/main/TaskSource.h"
 #include "engine/codec/CodecLibrary.h"
 #include "platform/gui/Image.h"
@@ -77,9 +78,7 @@ void TMainForm::OpenTaskForPreview(DVDConvertTask* Task, bool Reopen) {
 }
 
 void TMainForm::PreviewPanelResize(TObject*) {
-    if (!ADImage->Visible()) return;
-    TGraphic* Picture = ADImage->Picture()->Graphic();
-    ADImage->SetStretch(Picture && ADImage->Width() < Picture->Width());
+    if (ADImage->Visible()) FitBannerPicture(ADImage, StdImage->Picture()->Graphic());
 }
 
 // The picture's mouse handlers are there for the window's form description; they do nothing.

@@ -32,7 +32,6 @@ void Quietly(Control* C, TNotifyEvent Owner::*Handler, Set&& Do) {
     C->*Handler = Saved;
 }
 
-constexpr int kVolumeBarFull = 30;
 constexpr double kVolumeBarStep = 0.1;
 constexpr int kPercent = 100;
 
@@ -62,7 +61,6 @@ template <class Call> static void WithEngine(TspSkinButton* Start, Call&& Do) {
 }
 
 void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
-    NoteSeam("LoadTaskSettings");
     const bool Enabled = Task != nullptr && Task->Available;
     PanelTask = nullptr; // set again below once the task's values are in the controls
     for (TControl* C : std::initializer_list<TControl*>{cbAudioStreams,
@@ -139,7 +137,7 @@ void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
     SetTrack(tbVSubtitleOffset, Task->SubtitleOffset);
     SetSpin(edtVSubtitleOffset, Task->SubtitleOffset);
     SetTrack(tbVolume, static_cast<int>(Task->Volume / kVolumeBarStep + 1e-9));
-    SetSpin(edtVolume, tbVolume->Value() * kPercent / kVolumeBarFull);
+    SetSpin(edtVolume, VolumePercent(tbVolume->Value()));
     SetSpin(edtCropLeft, Task->Crop.Left);
     SetSpin(edtCropRight, Task->Crop.Right);
     SetSpin(edtCropTop, Task->Crop.Top);
@@ -180,7 +178,6 @@ void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
 }
 
 void TMainForm::SaveTaskSettings(DVDConvertTask*) {
-    NoteSeam("SaveTaskSettings");
     DVDConvertTask* Task = CurrentTask;
     // A panel that does not show this task's values (never loaded, or disabled for an unavailable
     // task) would overwrite the task with whatever the controls hold.
@@ -275,13 +272,13 @@ void TMainForm::edtVSubtitleOffsetChange(TObject*) {
 }
 
 void TMainForm::tbVolumeChange(TObject*) {
-    SetSpin(edtVolume, tbVolume->Value() * kPercent / kVolumeBarFull);
+    SetSpin(edtVolume, VolumePercent(tbVolume->Value()));
     const double Factor = TaskVolumeFactor(tbVolume->Value() * kVolumeBarStep);
     WithEngine(btnStartConvert, [&](DVDEngine* E) { E->SetVolume(Factor); });
 }
 
 void TMainForm::edtVolumeChange(TObject*) {
-    SetTrack(tbVolume, static_cast<int>(edtVolume->Value() * kVolumeBarFull / kPercent + 1e-9));
+    SetTrack(tbVolume, static_cast<int>(edtVolume->Value() * VolumeBarFull / kPercent + 1e-9));
 }
 
 void TMainForm::GainImageClick(TObject*) {
@@ -297,7 +294,7 @@ void TMainForm::SubtitleVOffsetImageClick(TObject*) {
 }
 
 void TMainForm::VolumeImageClick(TObject*) {
-    tbVolume->SetValue(kVolumeBarFull);
+    tbVolume->SetValue(VolumeBarFull);
 }
 
 void TMainForm::edtCropLeftChange(TObject*) {

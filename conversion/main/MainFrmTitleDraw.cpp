@@ -9,6 +9,7 @@
 #include "platform/gui/ListViews.h"
 #include "skin/controls/SkinListView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -62,6 +63,16 @@ void DrawProgressCell(TCanvas* C, TRect Cell, double Progress) {
 }
 
 } // namespace
+
+void TMainForm::FitStatusColumn() {
+    TBitmap Measure;
+    Measure.Canvas()->Font()->Assign(lvTitles->Font());
+    int Widest = 0;
+    for (int Status = tsReady; Status <= tsInterrupted; ++Status)
+        Widest = std::max(Widest, Measure.Canvas()->TextWidth(TaskStatusText(Status)));
+    TListColumn* Column = lvTitles->Columns()->Items(TitleListStatusColumn);
+    Column->SetWidth(std::max(Column->Width(), TextGap + Widest + TextGap));
+}
 
 void TMainForm::lvTitlesDrawItem(TCustomListView* Sender, TListItem* Item, TRect R, TOwnerDrawState State) {
     auto* Row = static_cast<TitleRowData*>(Item->Data());
@@ -130,7 +141,7 @@ void TMainForm::lvTitlesDrawItem(TCustomListView* Sender, TListItem* Item, TRect
         const int Left = Right + TextGap;
         Right += Column->Width();
         const TRect Cell(Left, R.Top, std::min(Right, Band.Right - 1), R.Bottom);
-        if (I == 2 && Highlighted && T->Status == tsProcessing) {
+        if (I + 1 == TitleListStatusColumn && Highlighted && T->Status == tsProcessing) {
             DrawProgressCell(C, TRect(Right - Column->Width(), R.Top, Right, R.Bottom), T->Progress);
             C->Brush()->SetStyle(bsClear);
             continue;

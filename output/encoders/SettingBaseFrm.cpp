@@ -2,7 +2,6 @@
 
 #include "app/Multilang.h"
 #include "app/Myshelllib.h"
-#include "platform/sys/Shell.h"
 #include "rz/base/RzLabel.h"
 #include "rz/controls/RzPanel.h"
 
@@ -89,10 +88,7 @@ std::string TSettingBaseForm::Text(const char* Key, const char* Default) const {
 }
 
 void TSettingBaseForm::btnHelpClick(TObject*) {
-    // A help file that cannot be opened shows nothing.
-    const std::string Path = GetHelpFilePath();
-    const auto Owner = Application ? reinterpret_cast<const void*>(Application->Handle()) : nullptr;
-    win::ShellExecute(Owner, "open", Path.c_str(), nullptr, nullptr, win::SW_SHOWNORMAL);
+    OpenHelpFile();
 }
 
 void TSettingBaseForm::FormShow(TObject*) {

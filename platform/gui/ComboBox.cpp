@@ -100,6 +100,8 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
                                         CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
     Params.Style |= WS_VSCROLL | CBS_HASSTRINGS | CBS_AUTOHSCROLL | kStyles[FStyle];
     if (FSorted) Params.Style |= CBS_SORT;
+    if (FCharCase == ecUpperCase) Params.Style |= CBS_UPPERCASE;
+    if (FCharCase == ecLowerCase) Params.Style |= CBS_LOWERCASE;
     Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
 
@@ -173,6 +175,12 @@ void TCustomComboBox::ComboWndProc(TMessage& Message, HWND ComboWnd, WNDPROC Com
 void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
     if (FStyle == Value) return;
     FStyle = Value;
+    RecreateWnd();
+}
+
+void TCustomComboBox::SetCharCase(TEditCharCase Value) {
+    if (FCharCase == Value) return;
+    FCharCase = Value;
     RecreateWnd();
 }
 
@@ -308,6 +316,17 @@ bool TCustomComboBox::SelectItem(const std::string& Text) {
 
 void TCustomComboBox::KeyPress(char& Key) {
     TWinControl::KeyPress(Key);
+    Complete(Key);
+    if (!AutoDropDown) return;
+    // Backspace and Esc leave the list as it is; any other key, also one taken already, opens it.
+    if (Key == '\t') {
+        if (DroppedDown()) SetDroppedDown(false);
+    } else if (Key != '\b' && Key != '\x1b' && !DroppedDown()) {
+        SetDroppedDown(true);
+    }
+}
+
+void TCustomComboBox::Complete(char& Key) {
     if (!AutoComplete || Key == 0 || Key == '\b') return;
     if (FEditHandle) {
         if (static_cast<unsigned char>(Key) < ' ') return;

@@ -1,6 +1,7 @@
 // TControl: bounds, alignment requests, appearance, messages and the mouse.
 #include "platform/gui/Controls.h"
 #include "platform/gui/ControlsInternal.h"
+#include "platform/gui/DockTree.h"
 
 #include "platform/core/Exception.h"
 #include "platform/win/Geometry.h"
@@ -442,6 +443,9 @@ void TControl::SetVisible(bool Value) {
     }
     Perform(CM_VISIBLECHANGED, Value ? 1 : 0, 0);
     RequestAlign();
+    // A docked control shown or hidden takes its zone or gives it to its neighbours.
+    if (FHostDockSite && FHostDockSite == FParent && FHostDockSite->DockManager())
+        FHostDockSite->DockManager()->ResetBounds(true);
 }
 
 bool TControl::Showing() const {

@@ -111,6 +111,40 @@ using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int 
 using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
 using TConstrainedResizeEvent =
     std::function<void(TObject* Sender, int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight)>;
+// The case typed text takes in an edit or a combo box's edit part.
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+// The input method state a windowed control asks for while it has the focus.
+enum TImeMode {
+    imDisable,
+    imClose,
+    imOpen,
+    imDontCare,
+    imSAlpha,
+    imAlpha,
+    imHira,
+    imSKata,
+    imKata,
+    imChinese,
+    imSHanguel,
+    imHanguel
+};
+
+// ---- docking: what a drag of a dkDock control tells its source and the dock sites
+enum TDragKind { dkDrag, dkDock };
+class TControl;
+class TWinControl;
+class TDragDockObject;
+// The handler may make its own dock object (it stays the handler's); else the drag makes one.
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
+// InfluenceRect (screen) is where the site takes DockClient; CanDock false refuses it.
+using TGetSiteInfoEvent = std::function<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect,
+                                             TPoint MousePos, bool& CanDock)>;
+using TDockOverEvent = std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y,
+                                          TDragState State, bool& Accept)>;
+using TDockDropEvent = std::function<void(TObject* Sender, TDragDockObject* Source, int X, int Y)>;
+// Client leaves for NewTarget (null: it floats); Allow false keeps it where it is.
+using TUnDockEvent =
+    std::function<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
 
 // The shift state of a mouse message's wParam (with Alt from the keyboard state).
 TShiftState KeysToShiftState(win::WPARAM Keys);
@@ -122,12 +156,16 @@ class TWinControl;
 class TPopupMenu; // class library II
 class TBasicAction;
 class TControlActionLink;
+class TDockTree;
 // Makes the link through which a control follows its action.
 using TControlActionLinkClass = std::function<TControlActionLink*(TControl* Client)>;
 
 namespace gui_detail {
 bool DragMouseMessage(win::UINT Msg);
-}
+struct TDragSession;
+void StartDock(TControl* Control);
+void EndDock(const TDragSession& Drag, bool Drop);
+} // namespace gui_detail
 
 // Size limits of a control; 0 means no limit.
 class TSizeConstraints : public TPersistent {
@@ -249,6 +287,8 @@ public:
     void SetCaption(const std::string& Value) { SetText(Value); }
     TControlStyle ControlStyle;
     TControlState ControlState;
+    // The cursor a drag of this control shows over a control that accepts it (crNoDrop elsewhere).
+    TCursor DragCursor = crDrag;
 
     // ---- painting
     virtual void Invalidate();
@@ -290,6 +330,28 @@ public:
     TDragDropEvent OnDragDrop;
     TEndDragEvent OnEndDrag;
 
+    // ---- docking (a dkDock drag moves the control into a dock site or floats it)
+    TDragKind DragKind = dkDrag;
+    // The site the control is docked in, or its floating host form; null when it was never docked.
+    TWinControl* HostDockSite() const { return FHostDockSite; }
+    // Whether the control sits alone in a floating host form made for it.
+    bool Floating() const;
+    // The client size of the floating host form: the size the control had before it docked.
+    int UndockWidth() const { return FUndockWidth > 0 ? FUndockWidth : FWidth; }
+    void SetUndockWidth(int Value) { FUndockWidth = Value; }
+    int UndockHeight() const { return FUndockHeight > 0 ? FUndockHeight : FHeight; }
+    void SetUndockHeight(int Value) { FUndockHeight = Value; }
+    // Docks the control into NewDockSite on ControlSide of DropControl (of the whole site without
+    // one), as a drop there does; a null site floats it where it is. False when its site refuses to
+    // let it go.
+    bool ManualDock(TWinControl* NewDockSite, TControl* DropControl = nullptr, TAlign ControlSide = alNone);
+    // Floats the control in its host form, whose client area becomes ScreenPos; false when refused.
+    bool ManualFloat(const TRect& ScreenPos);
+    // The side of the control nearest a client point (the side it lies beyond when outside).
+    TAlign GetDockEdge(TPoint MousePos) const;
+    TStartDockEvent OnStartDock;
+    TEndDragEvent OnEndDock;
+
     virtual bool IsWindowed() const { return false; }
 
     // ---- actions
@@ -312,6 +374,9 @@ protected:
     virtual void DoContextPopup(TPoint MousePos, bool& Handled);
     virtual void DoStartDrag(TObject*& DragObject);
     virtual void DoEndDrag(TObject* Target, int X, int Y);
+    virtual void DoStartDock(TDragDockObject*& DragObject);
+    // Target: the site the control docked in; null when it floated or stayed.
+    virtual void DoEndDock(TObject* Target, int X, int Y);
     virtual void Resize();
     virtual void ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, int& MaxHeight);
     virtual std::string GetText();
@@ -344,6 +409,13 @@ private:
     friend class TWinControl;
     friend class TSizeConstraints;
     friend bool gui_detail::DragMouseMessage(win::UINT Msg);
+    friend void gui_detail::StartDock(TControl* Control);
+    friend void gui_detail::EndDock(const gui_detail::TDragSession& Drag, bool Drop);
+    // Moves the control into NewSite at ARect (client coordinates), in the dock manager's tree beside
+    // DropOn on the DropAlign side; a floating host takes it whole.
+    void DockInto(TWinControl* NewSite, const TRect& ARect, TControl* DropOn, TAlign DropAlign);
+    // Asks the site the control leaves; false when it keeps it.
+    bool CanUndock(TWinControl* NewTarget);
     void DoConstraints(int& AWidth, int& AHeight);
     // Takes new bounds; true when the size changed.
     bool StoreBounds(const TRect& R);
@@ -368,6 +440,40 @@ private:
     TCursor FCursor = crDefault;
     bool FShowHint = false;
     bool FParentShowHint = true;
+    TWinControl* FHostDockSite = nullptr;
+    int FUndockWidth = 0;
+    int FUndockHeight = 0;
+};
+
+// A dkDock drag under way: where its control goes if dropped now, and the rectangle that shows it on
+// the screen.
+class TDragDockObject : public TObject {
+public:
+    static constexpr int kDefaultFrameWidth = 4;
+
+    explicit TDragDockObject(TControl* AControl) : FControl(AControl) {}
+    ~TDragDockObject() override;
+    TControl* Control() const { return FControl; }
+    // Screen coordinates: the site's part the control takes, or its floating host's client area.
+    TRect DockRect;
+    // The docked client the control goes beside, and on which side of it (of the site without one).
+    TControl* DropOnControl = nullptr;
+    TAlign DropAlign = alNone;
+    // Dropped now, the control floats (no site accepts it here).
+    bool Floating = true;
+    TWinControl* DragTarget = nullptr;
+    // The pointer, and where it holds the control (from the top left of its floating rectangle).
+    TPoint DragPos;
+    TPoint GrabOffset;
+    int FrameWidth = kDefaultFrameWidth;
+    // Shows DockRect inverted on the screen (moving it from where it was shown), and takes it away.
+    virtual void DrawDragDockImage();
+    virtual void EraseDragDockImage();
+
+private:
+    TControl* FControl;
+    bool FShown = false;
+    TRect FShownRect;
 };
 
 // A control's CreateParams: what its window is made with.
@@ -459,6 +565,11 @@ public:
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
+    // The input method's mode and name the control asks for. No input method exists on this
+    // platform: they are kept, and stored with the control's properties, for the forms that set them.
+    TImeMode ImeMode = imDontCare;
+    std::string ImeName;
+    void DefineProperties(TFiler* Filer) override;
 
     bool Showing() const override;
     void SetEnabled(bool Value) override;
@@ -467,8 +578,30 @@ public:
     void DefaultHandler(TMessage& Message) override;
     void WndProc(TMessage& Message) override;
 
+    // ---- docking: a site that takes dkDock controls
     bool DockSite = false;
+    // The clients are placed by the dock manager (CreateDockManager makes it).
     bool UseDockManager = false;
+    TDockTree* DockManager() const { return FDockManager.get(); }
+    // Makes the dock manager of a DockSite that UseDockManager, unless it has one.
+    virtual void CreateDockManager();
+    // The controls docked here, bottom of the z-order first.
+    int DockClientCount() const;
+    TControl* DockClients(int Index) const;
+    TGetSiteInfoEvent OnGetSiteInfo;
+    TDockOverEvent OnDockOver;
+    TDockDropEvent OnDockDrop;
+    TUnDockEvent OnUnDock;
+    // Where Client may dock: by default the window grown by 10 pixels on each side.
+    virtual void GetSiteInfo(TControl* Client, TRect& InfluenceRect, TPoint MousePos, bool& CanDock);
+    // Places the drag's DockRect, then OnDockOver may refuse.
+    virtual void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept);
+    // Docks the drag's control, then OnDockDrop.
+    virtual void DockDrop(TDragDockObject* Source, int X, int Y);
+    // Asked before Client leaves for NewTarget (null: it floats); false keeps it.
+    virtual bool DoUnDock(TWinControl* NewTarget, TControl* Client);
+    // Sets the drag's DockRect (screen) to where its control goes if dropped now.
+    virtual void PositionDockRect(TDragDockObject* DragDockObject);
 
 protected:
     virtual void CreateParams(TCreateParams& Params);
@@ -481,7 +614,7 @@ protected:
     virtual void DestroyWnd();
     virtual void DestroyHandle();
     virtual void DestroyWindowHandle();
-    virtual void CreateDockManager() {}
+    std::unique_ptr<TDockTree> FDockManager;
     TControlActionLinkClass GetActionLinkClass() override;
     virtual void AlignControls(TControl* AControl, TRect& Rect);
     virtual void PaintWindow(win::HDC DC);

@@ -5,7 +5,10 @@
 #include "platform/win/Messages.h"
 #include "platform/win/WinTypes.h"
 
+#include <memory>
+
 class TControl;
+class TDragDockObject;
 class TObject;
 class TPopupMenu;
 class TWinControl;
@@ -32,10 +35,23 @@ struct TDragSession {
     bool Started = false;
     int Threshold = 0;
     win::POINT Start;
+    // A dkDock drag's object, and the one the drag made itself (a handler's own stays the handler's).
+    TDragDockObject* Dock = nullptr;
+    std::shared_ptr<TDragDockObject> DockOwned;
+    // Docks whatever the control's DragKind (a grabber or a floating host's caption started it).
+    bool Docking = false;
 };
 extern TDragSession GDrag;
 // During a drag the window holding the capture hands its mouse messages here; true when used.
 bool DragMouseMessage(win::UINT Msg);
+// Starts a dock drag of Control from the press at GMousePos, once the pointer moves far enough.
+void BeginDockDrag(TControl* Control);
+// A dkDock drag: its start, a pointer move and its end (Drop: docked or floated where shown).
+void StartDock(TControl* Control);
+void DockMoveOver(win::POINT P);
+void EndDock(const TDragSession& Drag, bool Drop);
+// Inverts a screen rectangle, every other pixel of it (Pattern) or all of it: drawn twice, it is gone.
+void InvertScreenRect(const win::RECT& R, bool Pattern);
 // Clears every global reference to a control that goes away.
 void ForgetControl(TControl* Control);
 // A key down on Control that is a short cut of its form, menus or actions (then used); true if so.
@@ -73,6 +89,10 @@ bool IsAccel(win::WPARAM Key, const std::string& Caption);
 } // namespace gui_detail
 
 namespace gui_detail {
+// Whether P lies in R (right and bottom edges excluded).
+inline bool ContainsPoint(const TRect& R, TPoint P) {
+    return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
+}
 // Stores Value in Field; true when that changed it (the setter then repaints or notifies).
 template <class T, class U> bool Store(T& Field, const U& Value) {
     if (Field == static_cast<T>(Value)) return false;

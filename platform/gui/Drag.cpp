@@ -2,8 +2,11 @@
 // is asked whether it accepts, and the release drops on it.
 #include "platform/gui/Controls.h"
 #include "platform/gui/ControlsInternal.h"
+#include "platform/gui/Forms.h"
 
+#include "platform/gdi/Blt.h"
 #include "platform/win/Input.h"
+#include "platform/win/Paint.h"
 
 #include <cstdlib>
 
@@ -23,7 +26,13 @@ TPoint ClientPoint(TControl* C, POINT Screen) {
     return C->ScreenToClient(Screen);
 }
 
+// The dragged control's drag cursor where the drop would be taken, the no-drop cursor elsewhere.
+void ShowDragCursor() {
+    win::SetCursor(Screen->Cursors(GDrag.Accepted ? GDrag.Control->DragCursor : crNoDrop));
+}
+
 void MoveOver(POINT P) {
+    if (GDrag.Dock) return DockMoveOver(P);
     TControl* Now = FindDragTarget(P, false);
     TControl* Old = GDrag.Target;
     if (Now != Old && Old) {
@@ -33,14 +42,49 @@ void MoveOver(POINT P) {
     }
     GDrag.Target = Now;
     GDrag.Accepted = false;
-    if (!Now) return;
-    TPoint Q = ClientPoint(Now, P);
-    bool Accept = false;
-    Now->DragOver(GDrag.Source, Q.X, Q.Y, Now == Old ? dsDragMove : dsDragEnter, Accept);
-    GDrag.Accepted = Accept;
+    if (Now) {
+        TPoint Q = ClientPoint(Now, P);
+        bool Accept = false;
+        Now->DragOver(GDrag.Source, Q.X, Q.Y, Now == Old ? dsDragMove : dsDragEnter, Accept);
+        GDrag.Accepted = Accept;
+    }
+    if (GDrag.Control) ShowDragCursor();
+}
+
+// Whether the drag moves its control into a dock site rather than dropping it on a control.
+bool Docks(TControl* Control) {
+    return Control->DragKind == dkDock || GDrag.Docking;
 }
 
 } // namespace
+
+void BeginDockDrag(TControl* Control) {
+    Control->BeginDrag(false);
+    if (GDrag.Control == Control) GDrag.Docking = true;
+}
+
+void InvertScreenRect(const RECT& R, bool Pattern) {
+    constexpr int kPatternSize = 8;
+    HDC DC = GetDC(nullptr);
+    if (!DC) return;
+    HBRUSH Brush = nullptr;
+    if (Pattern) {
+        // Every other pixel: the rectangle shows over any background.
+        TBitmap Bits;
+        Bits.SetSize(kPatternSize, kPatternSize);
+        for (int Y = 0; Y < kPatternSize; ++Y)
+            for (int X = 0; X < kPatternSize; ++X)
+                Bits.Canvas()->SetPixels(X, Y, (X + Y) % 2 ? clWhite : clBlack);
+        Brush = CreatePatternBrush(Bits.Handle());
+    } else {
+        Brush = CreateSolidBrush(0xFFFFFF);
+    }
+    HGDIOBJ Old = SelectObject(DC, ToObject(Brush));
+    PatBlt(DC, R.left, R.top, R.right - R.left, R.bottom - R.top, PATINVERT);
+    SelectObject(DC, Old);
+    DeleteObject(ToObject(Brush));
+    ReleaseDC(nullptr, DC);
+}
 
 bool DragMouseMessage(UINT Msg) {
     if (!GDrag.Control) return false;
@@ -51,7 +95,10 @@ bool DragMouseMessage(UINT Msg) {
                 std::abs(P.y - GDrag.Start.y) < GDrag.Threshold)
                 return false; // not a drag yet: the source sees its moves as usual
             GDrag.Started = true;
-            GDrag.Control->DoStartDrag(GDrag.Source);
+            if (Docks(GDrag.Control))
+                StartDock(GDrag.Control);
+            else
+                GDrag.Control->DoStartDrag(GDrag.Source);
         }
         MoveOver(P);
         return true;
@@ -79,7 +126,10 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
     SetMouseCapture(true);
     if (Immediate) {
         GDrag.Started = true;
-        DoStartDrag(GDrag.Source);
+        if (Docks(this))
+            StartDock(this);
+        else
+            DoStartDrag(GDrag.Source);
         MoveOver(GDrag.Start);
     }
 }
@@ -94,6 +144,8 @@ void TControl::EndDrag(bool Drop) {
     GDrag = TDragSession{};
     SetMouseCapture(false);
     if (!D.Started) return;
+    win::SetCursor(Screen->Cursors(Screen->Cursor()));
+    if (D.Dock) return EndDock(D, Drop);
     POINT P = MessagePoint();
     TControl* Target = Drop && D.Accepted ? D.Target : nullptr;
     TPoint Q = Target ? ClientPoint(Target, P) : TPoint(P);

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 using TEditBorderStyle = TFormBorderStyle; // bsNone or bsSingle
 

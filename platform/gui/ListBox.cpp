@@ -64,6 +64,10 @@ bool TypeAhead(char Key, std::string& Filter, std::uint32_t& LastTime) {
 // ---- the item list
 
 std::string TListBoxStrings::Get(int Index) const {
+    if (FListBox->Virtual()) {
+        if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
+        return FListBox->DoGetData(Index);
+    }
     if (!FListBox->HandleAllocated()) {
         if (Index < 0 || Index >= static_cast<int>(FListBox->FSaved.size()))
             Error("List index out of bounds (%d)", Index);
@@ -71,28 +75,30 @@ std::string TListBoxStrings::Get(int Index) const {
     }
     LRESULT Len = FListBox->Send(LB_GETTEXTLEN, static_cast<WPARAM>(Index));
     if (Len == LB_ERR) Error("List index out of bounds (%d)", Index);
-    std::string S(static_cast<size_t>(Len) + 1, '\0');
-    FListBox->Send(LB_GETTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.data()));
-    S.resize(static_cast<size_t>(Len));
-    return S;
+    return FListBox->WindowText(Index);
 }
 
 int TListBoxStrings::GetCount() const {
-    if (!FListBox->HandleAllocated()) return static_cast<int>(FListBox->FSaved.size());
+    if (!FListBox->HandleAllocated())
+        return FListBox->Virtual() ? FListBox->FVirtualCount : static_cast<int>(FListBox->FSaved.size());
     return static_cast<int>(FListBox->Send(LB_GETCOUNT));
 }
 
 TObject* TListBoxStrings::GetObject(int Index) const {
     if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
+    if (FListBox->Virtual()) return FListBox->DoGetDataObject(Index);
     return reinterpret_cast<TObject*>(FListBox->GetItemData(Index));
 }
 
 void TListBoxStrings::PutObject(int Index, TObject* AObject) {
     if (Index < 0 || Index >= GetCount()) Error("List index out of bounds (%d)", Index);
+    if (FListBox->Virtual()) return; // the program keeps a virtual list's objects
     FListBox->SetItemData(Index, reinterpret_cast<LPARAM>(AObject));
 }
 
 int TListBoxStrings::Add(const std::string& S) {
+    // A virtual list grows by its Count only.
+    if (FListBox->Virtual()) return -1;
     if (!FListBox->HandleAllocated()) {
         int At = FListBox->SavedPlace(S);
         FListBox->FSaved.insert(FListBox->FSaved.begin() + At, {S, 0, false});
@@ -104,6 +110,7 @@ int TListBoxStrings::Add(const std::string& S) {
 }
 
 void TListBoxStrings::Insert(int Index, const std::string& S) {
+    if (FListBox->Virtual()) return;
     if (!FListBox->HandleAllocated()) {
         if (Index < 0 || Index > static_cast<int>(FListBox->FSaved.size()))
             Error("List index out of bounds (%d)", Index);
@@ -124,6 +131,7 @@ void TListBoxStrings::Clear() {
 }
 
 int TListBoxStrings::IndexOf(const std::string& S) const {
+    if (FListBox->Virtual()) return FListBox->DoFindData(S);
     if (!FListBox->HandleAllocated()) return TStrings::IndexOf(S);
     return static_cast<int>(
         FListBox->Send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(S.c_str())));
@@ -156,17 +164,25 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
     RegisterListBoxClass();
     CreateSubClass(Params, kListBoxClassName);
-    Params.Style |= WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
+    Params.Style |= WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY;
+    if (!FIntegralHeight) Params.Style |= LBS_NOINTEGRALHEIGHT;
     if (FStyle == lbOwnerDrawFixed) Params.Style |= LBS_OWNERDRAWFIXED;
     if (FStyle == lbOwnerDrawVariable) Params.Style |= LBS_OWNERDRAWVARIABLE;
-    if (FSorted) Params.Style |= LBS_SORT;
+    // A virtual list's rows are a number: the window keeps neither texts nor data for them.
+    if (Virtual())
+        Params.Style |= LBS_OWNERDRAWFIXED | LBS_NODATA;
+    else
+        Params.Style |= LBS_HASSTRINGS;
+    if (FSorted && !Virtual()) Params.Style |= LBS_SORT;
     if (FMultiSelect) Params.Style |= FExtendedSelect ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
     if (FTabWidth != 0) Params.Style |= LBS_USETABSTOPS;
     if (FColumns != 0) Params.Style |= LBS_MULTICOLUMN;
-    if (Ctl3D())
-        Params.ExStyle |= WS_EX_CLIENTEDGE;
-    else
-        Params.Style |= WS_BORDER;
+    if (FBorderStyle == bsSingle) {
+        if (Ctl3D())
+            Params.ExStyle |= WS_EX_CLIENTEDGE;
+        else
+            Params.Style |= WS_BORDER;
+    }
 }
 
 void TCustomListBox::CreateWnd() {
@@ -179,6 +195,11 @@ void TCustomListBox::CreateWnd() {
     std::vector<TSavedItem> Saved;
     Saved.swap(FSaved);
     Send(WM_SETREDRAW, 0);
+    if (Virtual()) {
+        // Items kept under another style stay as rows; their texts are now the program's to give.
+        Send(LB_SETCOUNT, static_cast<WPARAM>(FVirtualCount + static_cast<int>(Saved.size())));
+        Saved.clear();
+    }
     for (const TSavedItem& S : Saved) {
         int I = static_cast<int>(Send(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.Text.c_str())));
         if (I < 0) continue;
@@ -192,13 +213,29 @@ void TCustomListBox::CreateWnd() {
     FSavedTop = 0;
 }
 
+std::string TCustomListBox::WindowText(int Index) {
+    LRESULT Len = Send(LB_GETTEXTLEN, static_cast<WPARAM>(Index));
+    if (Len == LB_ERR) return std::string();
+    std::string S(static_cast<size_t>(Len) + 1, '\0');
+    Send(LB_GETTEXT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.data()));
+    S.resize(static_cast<size_t>(Len));
+    return S;
+}
+
 void TCustomListBox::DestroyWnd() {
-    int N = Count();
+    const int N = static_cast<int>(Send(LB_GETCOUNT));
     FSaved.clear();
-    FSaved.reserve(static_cast<size_t>(N));
-    for (int I = 0; I < N; ++I)
-        FSaved.push_back(
-            {FItems->Get(I), GetItemData(I), FMultiSelect && Send(LB_GETSEL, static_cast<WPARAM>(I)) > 0});
+    // What the window holds follows the style it was made with (the style may have changed since): a
+    // virtual list keeps its number of rows, any other its items.
+    if (GetWindowLong(FHandle, GWL_STYLE) & LBS_NODATA) {
+        FVirtualCount = N;
+    } else {
+        FVirtualCount = 0;
+        FSaved.reserve(static_cast<size_t>(N));
+        for (int I = 0; I < N; ++I)
+            FSaved.push_back(
+                {WindowText(I), GetItemData(I), FMultiSelect && Send(LB_GETSEL, static_cast<WPARAM>(I)) > 0});
+    }
     FSavedIndex = ItemIndex();
     FSavedTop = TopIndex();
     TWinControl::DestroyWnd();
@@ -231,6 +268,7 @@ void TCustomListBox::SetItemData(int Index, LPARAM AData) {
 void TCustomListBox::ResetContent() {
     if (!HandleAllocated()) {
         FSaved.clear();
+        FVirtualCount = 0;
         FSavedIndex = -1;
         FSavedTop = 0;
         return;
@@ -240,7 +278,10 @@ void TCustomListBox::ResetContent() {
 
 void TCustomListBox::DeleteString(int Index) {
     if (!HandleAllocated()) {
-        FSaved.erase(FSaved.begin() + Index);
+        if (Virtual())
+            --FVirtualCount;
+        else
+            FSaved.erase(FSaved.begin() + Index);
         if (FSavedIndex == Index)
             FSavedIndex = -1;
         else if (FSavedIndex > Index)
@@ -255,6 +296,28 @@ void TCustomListBox::DeleteString(int Index) {
 void TCustomListBox::SetStyle(TListBoxStyle Value) {
     if (FStyle == Value) return;
     FStyle = Value;
+    RecreateWnd();
+}
+
+void TCustomListBox::SetCount(int Value) {
+    if (!Virtual()) throw EListError("List box (" + Name() + ") style must be virtual in order to set Count");
+    Value = std::max(0, Value);
+    if (!HandleAllocated()) {
+        FVirtualCount = Value;
+        return;
+    }
+    Send(LB_SETCOUNT, static_cast<WPARAM>(Value));
+}
+
+void TCustomListBox::SetBorderStyle(TBorderStyle Value) {
+    if (FBorderStyle == Value) return;
+    FBorderStyle = Value;
+    RecreateWnd();
+}
+
+void TCustomListBox::SetIntegralHeight(bool Value) {
+    if (FIntegralHeight == Value) return;
+    FIntegralHeight = Value;
     RecreateWnd();
 }
 
@@ -413,6 +476,22 @@ void TCustomListBox::MeasureItem(int Index, int& Height) {
     if (OnMeasureItem) OnMeasureItem(this, Index, Height);
 }
 
+std::string TCustomListBox::DoGetData(int Index) {
+    std::string Data;
+    if (OnData) OnData(this, Index, Data);
+    return Data;
+}
+
+TObject* TCustomListBox::DoGetDataObject(int Index) {
+    TObject* Object = nullptr;
+    if (OnDataObject) OnDataObject(this, Index, Object);
+    return Object;
+}
+
+int TCustomListBox::DoFindData(const std::string& Data) {
+    return OnDataFind ? OnDataFind(this, Data) : -1;
+}
+
 void TCustomListBox::CNDrawItem(TMessage& Message) {
     gui_detail::DrawOwnerItem(
         this, FCanvas.get(), Message,
@@ -424,6 +503,7 @@ void TCustomListBox::KeyPress(char& Key) {
     if (!AutoComplete || Key == 0 || !gui_detail::TypeAhead(Key, FFilter, FLastTime)) return;
     Key = 0; // the window's own search would fight this one
     int Found = FFilter.empty() ? (Count() > 0 ? 0 : -1)
+                : Virtual()     ? DoFindData(FFilter)
                                 : static_cast<int>(Send(LB_FINDSTRING, static_cast<WPARAM>(-1),
                                                         reinterpret_cast<LPARAM>(FFilter.c_str())));
     if (Found < 0) return;

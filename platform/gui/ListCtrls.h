@@ -5,15 +5,22 @@
 #include "platform/core/Strings.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/OwnerDraw.h"
+#include "platform/gui/ScrollingWinControl.h"
 
 #include <memory>
 #include <vector>
 
-enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+// The virtual styles keep no items: the list has only a number of rows (Count), and the program
+// gives each row's text, object and the search on demand (OnData, OnDataObject, OnDataFind).
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
 
 using TDrawItemEvent =
     std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
+using TLBGetDataEvent = std::function<void(TWinControl* Control, int Index, std::string& Data)>;
+using TLBGetDataObjectEvent = std::function<void(TWinControl* Control, int Index, TObject*& DataObject)>;
+// The row whose text is FindString, or -1.
+using TLBFindDataEvent = std::function<int(TWinControl* Control, const std::string& FindString)>;
 
 class TCustomListBox;
 
@@ -47,10 +54,15 @@ public:
     TStrings* Items() { return FItems.get(); }
     void SetItems(TStrings* Value) { FItems->Assign(Value); }
     int Count() { return FItems->Count(); }
+    // The number of rows of a virtual list; EListError for the other styles.
+    void SetCount(int Value);
     void Clear() { FItems->Clear(); }
 
     TListBoxStyle Style() const { return FStyle; }
     void SetStyle(TListBoxStyle Value);
+    // bsSingle: a sunken edge (a line without Ctl3D); bsNone: no frame.
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
     bool Sorted() const { return FSorted; }
     void SetSorted(bool Value);
     bool MultiSelect() const { return FMultiSelect; }
@@ -66,6 +78,10 @@ public:
     void SetItemHeight(int Value);
     // Typed characters select the first row that starts with them (the class library's search).
     bool AutoComplete = true;
+    // The window is cut to a whole number of rows.
+    bool IntegralHeight() const { return FIntegralHeight; }
+    void SetIntegralHeight(bool Value);
+    bool Virtual() const { return FStyle == lbVirtual || FStyle == lbVirtualOwnerDraw; }
 
     int ItemIndex();
     void SetItemIndex(int Value);
@@ -85,6 +101,9 @@ public:
     TCanvas* Canvas() { return FCanvas.get(); }
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
+    TLBGetDataEvent OnData;
+    TLBGetDataObjectEvent OnDataObject;
+    TLBFindDataEvent OnDataFind;
 
     void Dispatch(TMessage& Message) override;
 
@@ -102,6 +121,10 @@ protected:
     virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
     virtual void MeasureItem(int Index, int& Height);
     void KeyPress(char& Key) override;
+    // A virtual list's rows, from its events: the text (empty), the object (none), the search (-1).
+    virtual std::string DoGetData(int Index);
+    virtual TObject* DoGetDataObject(int Index);
+    virtual int DoFindData(const std::string& Data);
 
 private:
     struct TSavedItem {
@@ -113,6 +136,8 @@ private:
     void CNDrawItem(TMessage& Message);
     // Where a new text goes in the kept items (sorted: after the equal ones).
     int SavedPlace(const std::string& S) const;
+    // The text the window holds for a row (empty for a row it has none for).
+    std::string WindowText(int Index);
 
     std::unique_ptr<TListBoxStrings> FItems;
     std::unique_ptr<TControlCanvas> FCanvas;
@@ -120,7 +145,10 @@ private:
     std::vector<TSavedItem> FSaved;
     int FSavedIndex = -1;
     int FSavedTop = 0;
+    int FVirtualCount = 0; // a virtual list's rows while there is no window
     TListBoxStyle FStyle = lbStandard;
+    TBorderStyle FBorderStyle = bsSingle;
+    bool FIntegralHeight = false;
     bool FSorted = false;
     bool FMultiSelect = false;
     bool FExtendedSelect = true;
@@ -181,6 +209,11 @@ public:
     // Typed characters select (or, with an edit part, complete to) the first item that starts with
     // them; off, the window's own first-letter selection runs.
     bool AutoComplete = true;
+    // A typed character drops the list down; Tab closes it.
+    bool AutoDropDown = false;
+    // The case of the edit part's typed text and of the items (a change makes a new window).
+    TEditCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase Value);
 
     // Setting the index from code runs no event.
     int ItemIndex();
@@ -232,6 +265,7 @@ private:
     void CNDrawItem(TMessage& Message);
     // Selects the first item starting with Text as the user's choice; false when none does.
     bool SelectItem(const std::string& Text);
+    void Complete(char& Key);
 
     std::unique_ptr<TComboBoxStrings> FItems;
     std::unique_ptr<TControlCanvas> FCanvas;
@@ -239,6 +273,7 @@ private:
     int FSavedIndex = -1;
     std::string FSavedText;
     TComboBoxStyle FStyle = csDropDown;
+    TEditCharCase FCharCase = ecNormal;
     bool FSorted = false;
     int FItemHeight = 16;
     int FDropDownCount = 8;

@@ -4,6 +4,7 @@
 #include "platform/gui/NativeWindowState.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Text.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Draw.h"
@@ -579,8 +580,11 @@ LRESULT ComboBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
             C->FieldHeight = std::max(1, static_cast<int>(Mi.itemHeight));
         }
         if (!C->ListOnly()) {
+            DWORD EditStyle = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
+            if (C->Style & CBS_UPPERCASE) EditStyle |= ES_UPPERCASE;
+            if (C->Style & CBS_LOWERCASE) EditStyle |= ES_LOWERCASE;
             C->Edit =
-                CreateWindowEx(0, WC_EDIT, "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0, Wnd,
+                CreateWindowEx(0, WC_EDIT, "", EditStyle, 0, 0, 0, 0, Wnd,
                                reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kEditId)), 0, nullptr);
             if (C->Edit)
                 C->EditProc = reinterpret_cast<WNDPROC>(
@@ -703,6 +707,14 @@ LRESULT ComboBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     // ---- items (kept by the list)
     case CB_ADDSTRING:
     case CB_INSERTSTRING: {
+        // A combo box of one case takes its items in that case too.
+        std::string Cased;
+        if (LParam && (C->Style & CBS_HASSTRINGS || !C->OwnerDraw()) &&
+            (C->Style & (CBS_UPPERCASE | CBS_LOWERCASE))) {
+            const char* Text = reinterpret_cast<const char*>(LParam);
+            Cased = (C->Style & CBS_UPPERCASE) ? UpperCase(Text) : LowerCase(Text);
+            LParam = reinterpret_cast<LPARAM>(Cased.c_str());
+        }
         LRESULT I = Msg == CB_ADDSTRING ? C->ToList(LB_ADDSTRING, 0, LParam)
                                         : C->ToList(LB_INSERTSTRING, WParam, LParam);
         if (I >= 0 && I <= C->Cur) ++C->Cur;

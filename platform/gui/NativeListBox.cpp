@@ -65,6 +65,8 @@ struct ListBox {
     bool OwnerDraw() const { return (Style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
     bool HasStrings() const { return !OwnerDraw() || (Style & LBS_HASSTRINGS) != 0; }
     bool MultiColumn() const { return (Style & LBS_MULTICOLUMN) != 0; }
+    bool NoData() const { return (Style & LBS_NODATA) != 0; }
+    bool IntegralHeight() const { return !(Style & LBS_NOINTEGRALHEIGHT) && !Variable(); }
     int Count() { return Items.Count(); }
     HWND Owner() { return (Style & LBS_COMBOBOX) ? Creator : GetParent(Wnd); }
     bool Valid(int I) { return I >= 0 && I < Count(); }
@@ -300,7 +302,7 @@ struct ListBox {
 
     void SendDeleteItem(int I) {
         ListItem& It = Items.At(I);
-        if (It.Data == 0 && !OwnerDraw()) return;
+        if (NoData() || (It.Data == 0 && !OwnerDraw())) return;
         DELETEITEMSTRUCT Di;
         Di.CtlType = ODT_LISTBOX;
         Di.CtlID = Id;
@@ -348,6 +350,33 @@ struct ListBox {
         InvalidateAll();
         UpdateScroll();
         return Count();
+    }
+
+    // A list without data: rows are added or taken away at the end.
+    void SetCount(int N) {
+        while (Count() > N)
+            Items.Erase(Count() - 1);
+        while (Count() < N)
+            Items.Insert(Count(), ListItem{});
+        auto Clip = [N](int& V) {
+            if (V >= N) V = N - 1;
+        };
+        Clip(Cur);
+        Clip(Caret);
+        Clip(Anchor);
+        Top = std::clamp(Top, 0, MaxTop());
+        InvalidateAll();
+        UpdateScroll();
+    }
+
+    // A list of whole rows loses the part of a row at its bottom; one lower than a row stays.
+    void CutToWholeRows() {
+        const int H = ClientHeight();
+        if (!IntegralHeight() || ItemHeight <= 0 || H <= ItemHeight || H % ItemHeight == 0) return;
+        RECT W{};
+        GetWindowRect(Wnd, &W);
+        SetWindowPos(Wnd, nullptr, 0, 0, W.right - W.left, W.bottom - W.top - H % ItemHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     void Reset() {
@@ -774,6 +803,7 @@ LRESULT ListBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
             B->ItemHeight = std::clamp(static_cast<int>(Mi.itemHeight), 1, kMaxItemHeight);
         }
         B->UpdateScroll();
+        B->CutToWholeRows();
         return 0;
     case WM_DESTROY:
         for (int I = 0; I < B->Count(); ++I)
@@ -791,6 +821,7 @@ LRESULT ListBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         B->Top = std::clamp(B->Top, 0, B->MaxTop());
         B->UpdateScroll();
         if (LParam) B->InvalidateAll();
+        B->CutToWholeRows();
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(B->Font);
@@ -806,6 +837,7 @@ LRESULT ListBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         if (B->MultiColumn()) B->Top -= B->Top % B->RowsPerColumn();
         B->UpdateScroll();
         B->InvalidateAll();
+        B->CutToWholeRows();
         return 0;
     case WM_ERASEBKGND:
         return 1; // painting fills every pixel
@@ -896,6 +928,10 @@ LRESULT ListBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         return B->Delete(static_cast<int>(WParam));
     case LB_RESETCONTENT:
         B->Reset();
+        return LB_OKAY;
+    case LB_SETCOUNT:
+        if (!B->NoData()) return LB_ERR;
+        B->SetCount(std::max(0, static_cast<int>(WParam)));
         return LB_OKAY;
     case LB_INITSTORAGE:
         return B->Count();
@@ -1040,6 +1076,7 @@ LRESULT ListBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         B->Top = std::clamp(B->Top, 0, B->MaxTop());
         B->UpdateScroll();
         B->InvalidateAll();
+        B->CutToWholeRows();
         return LB_OKAY;
     }
     case LB_GETITEMHEIGHT:

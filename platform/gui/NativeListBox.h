@@ -1,7 +1,9 @@
 // The window system's list box class "LISTBOX": strings with pointer-sized item data, sorted or in
 // insertion order, single, multiple or extended selection, one column or several, owner-drawn rows
-// of one height or each its own. Every window keeps its scroll state in the window's scroll bars even
-// when a subclass hides them, so the state can always be read with GetScrollInfo.
+// of one height or each its own, or only a number of rows for the owner to draw. Unless told
+// otherwise (LBS_NOINTEGRALHEIGHT) a list is cut to a whole number of rows. Every window keeps its
+// scroll state in the window's scroll bars even when a subclass hides them, so the state can always
+// be read with GetScrollInfo.
 #pragma once
 
 #include "platform/win/WindowApi.h"
@@ -41,6 +43,8 @@ constexpr UINT LB_GETCARETINDEX = 0x019F;
 constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
 constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 constexpr UINT LB_FINDSTRINGEXACT = 0x01A2;
+// wParam: the number of rows of a list without data (LBS_NODATA); LB_ERR for any other list.
+constexpr UINT LB_SETCOUNT = 0x01A7;
 constexpr UINT LB_INITSTORAGE = 0x01A8;
 // lParam: the client point; the result's low word is the nearest item, the high word 1 when the
 // point is on no item.
@@ -70,6 +74,8 @@ constexpr DWORD LBS_MULTICOLUMN = 0x0200;
 constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
 constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
+// Rows without text or data, only a count (LB_SETCOUNT); the owner draws them (LBS_OWNERDRAWFIXED).
+constexpr DWORD LBS_NODATA = 0x2000;
 constexpr DWORD LBS_NOSEL = 0x4000;
 // The list of a combo box: it tells its combo box (its owner) about clicks and keys.
 constexpr DWORD LBS_COMBOBOX = 0x8000;

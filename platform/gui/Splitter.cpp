@@ -1,6 +1,7 @@
 // TSplitter: finding the control to resize, the size a drag asks for, and the inverted drag line on
 // the screen DC (inverting the same pixels again erases it).
 #include "platform/gui/Splitter.h"
+#include "platform/gui/ControlsInternal.h"
 
 #include "platform/gdi/Blt.h"
 #include "platform/gdi/DC.h"
@@ -13,7 +14,6 @@ using namespace win;
 namespace {
 constexpr int kSplitterWidth = 3;
 constexpr int kSplitterHeight = 100;
-constexpr int kPatternSize = 8;
 } // namespace
 
 TSplitter::TSplitter(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -174,25 +174,8 @@ void TSplitter::DrawLine() {
     TPoint P(Left(), Top());
     (Vertical() ? P.X : P.Y) += FSplit;
     P = Parent()->ClientToScreen(P);
-    HDC DC = GetDC(nullptr);
-    if (!DC) return;
-    HBRUSH Brush = nullptr;
-    if (ResizeStyle == rsPattern) {
-        // Every other pixel: the line shows over any background.
-        TBitmap Pattern;
-        Pattern.SetSize(kPatternSize, kPatternSize);
-        for (int Y = 0; Y < kPatternSize; ++Y)
-            for (int X = 0; X < kPatternSize; ++X)
-                Pattern.Canvas()->SetPixels(X, Y, (X + Y) % 2 ? clWhite : clBlack);
-        Brush = CreatePatternBrush(Pattern.Handle());
-    } else {
-        Brush = CreateSolidBrush(0xFFFFFF);
-    }
-    HGDIOBJ Old = SelectObject(DC, ToObject(Brush));
-    PatBlt(DC, P.X, P.Y, Width(), Height(), PATINVERT);
-    SelectObject(DC, Old);
-    DeleteObject(ToObject(Brush));
-    ReleaseDC(nullptr, DC);
+    const RECT R{P.X, P.Y, P.X + Width(), P.Y + Height()};
+    gui_detail::InvertScreenRect(R, ResizeStyle == rsPattern);
 }
 
 void TSplitter::UpdateControlSize() {

@@ -2,6 +2,7 @@
 // children, mouse routing to them, keys and tab order.
 #include "platform/gui/Controls.h"
 #include "platform/gui/ControlsInternal.h"
+#include "platform/gui/DockTree.h"
 #include "platform/gui/Screen.h"
 
 #include "platform/core/Exception.h"
@@ -34,6 +35,8 @@ bool IsMouseMessage(UINT Msg) {
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
+    // The dock manager lets the window procedure go and lays nothing out while the children leave.
+    FDockManager.reset();
     // Leaves the parent while still a windowed control, so that the parent's tab order lets go too.
     if (FParent) FParent->RemoveControl(this);
     // Children still here are freed with their parent (an owner may have freed them already).
@@ -247,6 +250,10 @@ void TWinControl::RemoveControl(TControl* AControl) {
         if (!W->ComponentState().Contains(csDestroying) && GMovingControl != W) W->DestroyHandle();
     }
     AControl->FParent = nullptr;
+    if (AControl->FHostDockSite == this) {
+        AControl->FHostDockSite = nullptr;
+        if (FDockManager) FDockManager->RemoveControl(AControl);
+    }
     if (!ComponentState().Contains(csDestroying)) {
         Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
         if (AControl->FAlign != alNone) Realign();
@@ -386,6 +393,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     AdjustClientRect(Rect);
     for (TAlign A : {alTop, alBottom, alLeft, alRight, alClient})
         DoAlign(A, AControl, Rect);
+    if (FDockManager && UseDockManager) FDockManager->ResetBounds(false);
 }
 
 TRect TWinControl::GetClientRect() {
@@ -492,6 +500,7 @@ void TWinControl::PaintHandler(TMessage& Message) {
                 ExcludeClipRect(DC, C->FLeft, C->FTop, C->FLeft + C->FWidth, C->FTop + C->FHeight);
         PaintWindow(DC);
         RestoreDC(DC, Saved);
+        if (FDockManager && UseDockManager) FDockManager->PaintSite(DC);
         PaintControls(DC, nullptr);
     } catch (...) {
         if (!Message.WParam) EndPaint(FHandle, &PS);

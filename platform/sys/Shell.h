@@ -48,9 +48,15 @@ struct SHELLEXECUTEINFO {
 };
 
 // ShellExecute with its arguments in a record. True when the opener was started. With
-// SEE_MASK_NOCLOSEPROCESS a started call also gives a process handle; the opener runs detached, so
-// that handle is signalled at once, and it stays open until CloseHandle.
+// SEE_MASK_NOCLOSEPROCESS a started call also gives a handle of the opener's process: it is
+// signalled when the opener has ended (the opener ends once it has handed the file on, or once it
+// found no program for it), and it stays open until CloseHandle.
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* Info);
+
+constexpr DWORD STILL_ACTIVE = 259;
+// The exit status of the process behind a handle from ShellExecuteEx, or STILL_ACTIVE while it
+// runs; the desktop's opener ends with 0 when a program took the file. False for another handle.
+BOOL GetExitCodeProcess(HANDLE Process, DWORD* ExitCode);
 
 } // namespace win
 

@@ -53,7 +53,11 @@ std::string FindProgram(const std::string& Program) {
     return {};
 }
 
-int SpawnDetached(const std::vector<std::string>& Argv) {
+namespace {
+
+// Starts the program in a session of its own with no standard streams. Detached, a middle process
+// that ends at once leaves it to init; else it is this process's child, whose id goes to Started.
+int Start(const std::vector<std::string>& Argv, bool Detached, pid_t& Started) {
     if (Argv.empty()) return EINVAL;
     const std::string program = FindProgram(Argv[0]);
     if (program.empty()) return ENOENT;
@@ -65,8 +69,8 @@ int SpawnDetached(const std::vector<std::string>& Argv) {
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
-    // The exec failure of the grandchild comes back through a close-on-exec pipe: end of file means
-    // the program started.
+    // The exec failure comes back through a close-on-exec pipe: end of file means the program
+    // started.
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return errno;
 
@@ -80,13 +84,15 @@ int SpawnDetached(const std::vector<std::string>& Argv) {
     if (child == 0) {
         close(report[0]);
         setsid();
-        pid_t grandchild = fork();
-        if (grandchild < 0) {
-            int code = errno;
-            WriteAll(report[1], &code, sizeof code);
-            _exit(1);
+        if (Detached) {
+            pid_t grandchild = fork();
+            if (grandchild < 0) {
+                int code = errno;
+                WriteAll(report[1], &code, sizeof code);
+                _exit(1);
+            }
+            if (grandchild > 0) _exit(0); // the grandchild is adopted by init and reaped there
         }
-        if (grandchild > 0) _exit(0); // the grandchild is adopted by init and reaped there
         int null = open("/dev/null", O_RDWR);
         if (null >= 0) {
             dup2(null, STDIN_FILENO);
@@ -101,11 +107,45 @@ int SpawnDetached(const std::vector<std::string>& Argv) {
     }
     close(report[1]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    if (Detached)
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
     int code = ReadChildError(report[0]);
     close(report[0]);
+    if (!Detached && code != 0)
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    Started = child;
     return code;
+}
+
+} // namespace
+
+int SpawnDetached(const std::vector<std::string>& Argv) {
+    pid_t started = 0;
+    return Start(Argv, true, started);
+}
+
+int SpawnChild(const std::vector<std::string>& Argv, int& Child) {
+    pid_t started = 0;
+    const int code = Start(Argv, false, started);
+    Child = code == 0 ? started : 0;
+    return code;
+}
+
+bool ChildEnded(int Child, bool Wait, int& Status) {
+    int status = 0;
+    pid_t got;
+    do {
+        got = waitpid(Child, &status, Wait ? 0 : WNOHANG);
+    } while (got < 0 && errno == EINTR);
+    if (got == 0) return false;
+    if (got < 0) {
+        Status = 0;
+        return true;
+    }
+    Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
 }
 
 } // namespace sys

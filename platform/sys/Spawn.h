@@ -15,4 +15,13 @@ std::string FindProgram(const std::string& Program);
 // (ENOENT when the program is not found).
 int SpawnDetached(const std::vector<std::string>& Argv);
 
+// The same, but the program stays a child of this process so that its end can be learnt: Child gets
+// its process id. The caller reaps it with ChildEnded.
+int SpawnChild(const std::vector<std::string>& Argv, int& Child);
+
+// Whether Child has ended, waiting for it when Wait is set. Once it has, its exit status is in Status
+// (128 + the signal's number when a signal ended it) and the child is gone: ask no more about it. A
+// child that is no longer this process's to reap counts as ended with status 0.
+bool ChildEnded(int Child, bool Wait, int& Status);
+
 } // namespace sys

@@ -166,10 +166,16 @@ gdi::Rgn VisibleRegion(Window* w, bool clientOnly, bool clipChildren) {
     };
     if (w->IsChild() && w->Region) rgn.Intersect(shapeInRoot(w));
     if (clipChildren) {
+        // Children show only inside the client area: where one reaches past it, the frame is still
+        // this window's to paint.
+        RECT client = w->Client;
+        OffsetRect(&client, o.x, o.y);
         for (HWND ch : w->Children) {
             Window* c = Get(ch);
             if (!c || !(c->Style & WS_VISIBLE)) continue;
-            rgn.Subtract(shapeInRoot(c));
+            gdi::Rgn shown = shapeInRoot(c);
+            shown.IntersectRect(client);
+            rgn.Subtract(shown);
         }
     }
     // Ancestors' client areas and the siblings above each window on the way up.

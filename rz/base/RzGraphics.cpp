@@ -69,8 +69,11 @@ int MinBandLength(int Granularity) {
 }
 
 // Steps the colour over Steps pixels from First (pixel 0) to Last (pixel Steps - 1) in 16.16 fixed
-// point and hands out bands of one 8-bit colour, each at least MinLength long. The half added at the
-// start makes the last pixel land on Last exactly.
+// point and hands out bands of one 8-bit colour, each at least MinLength long. Each step is the
+// difference over Steps - 1, so that both edges of a gradient show the colours it was asked for: a
+// step of the difference over Steps + 1 would stop two steps short of Last, leaving the start edge of
+// the end styles off its colour and the centre styles uneven. The half added at the start makes the
+// last pixel land on Last exactly.
 void ForEachBand(int Steps, TColor First, TColor Last, int MinLength,
                  const std::function<void(int From, int To, COLORREF Color)>& Band) {
     if (Steps <= 0) return;

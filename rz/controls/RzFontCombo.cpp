@@ -163,10 +163,10 @@ void TRzFontListCore::LoadFonts(TStrings* Items) {
 void TRzFontListCore::UpdatePreviewText() {
     std::string Sample = PreviewText.empty() ? kDefaultSample : PreviewText;
     FPanel->SetAlignment(taCenter);
-    if (PreviewEdit) {
+    if (FPreviewEdit) {
         FPanel->SetAlignment(taLeftJustify);
-        Sample = PreviewEdit->SelLength() > 0 ? PreviewEdit->SelText()
-                                              : PreviewEdit->Text().substr(0, kPreviewEditChars);
+        Sample = FPreviewEdit->SelLength() > 0 ? FPreviewEdit->SelText()
+                                               : FPreviewEdit->Text().substr(0, kPreviewEditChars);
     } else {
         TCanvas* C = FPanel->Canvas();
         C->SetFont(FPanel->Font());
@@ -326,6 +326,19 @@ template <class TBase> void TRzFontControl<TBase>::SetFontName(const std::string
     this->SetItemIndex(this->Items()->IndexOf(Value));
 }
 
+template <class TBase> TFont* TRzFontControl<TBase>::GetSelectedFont() {
+    if (this->ItemIndex() < 0) return nullptr;
+    TFont* F = FCore.SelectedFont();
+    F->SetName(FontName());
+    F->SetSize(FCore.FontSize);
+    F->SetStyle(FCore.FontStyle);
+    return F;
+}
+
+template <class TBase> void TRzFontControl<TBase>::SetSelectedFont(TFont* Value) {
+    this->SetItemIndex(this->Items()->IndexOf(Value->Name()));
+}
+
 template <class TBase> void TRzFontControl<TBase>::CreateWnd() {
     TBase::CreateWnd();
     this->Items()->Clear();
@@ -344,7 +357,38 @@ template <class TBase> void TRzFontControl<TBase>::DestroyWnd() {
 template <class TBase>
 void TRzFontControl<TBase>::Notification(TComponent* AComponent, TOperation Operation) {
     TBase::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FCore.PreviewEdit) FCore.PreviewEdit = nullptr;
+    if (Operation == opRemove && AComponent == FCore.FPreviewEdit) FCore.FPreviewEdit = nullptr;
+}
+
+template <class TBase> void TRzFontControl<TBase>::SetPreviewEdit(TCustomEdit* Value) {
+    if (FCore.FPreviewEdit == Value) return;
+    if (FCore.FPreviewEdit) FCore.FPreviewEdit->RemoveFreeNotification(this);
+    FCore.FPreviewEdit = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+template <class TBase> int TRzFontControl<TBase>::PreviewFontSize() const {
+    return FCore.Panel()->Font()->Size();
+}
+
+template <class TBase> void TRzFontControl<TBase>::SetPreviewFontSize(int Value) {
+    FCore.Panel()->Font()->SetSize(Value);
+}
+
+template <class TBase> int TRzFontControl<TBase>::PreviewHeight() const {
+    return FCore.Panel()->Height();
+}
+
+template <class TBase> void TRzFontControl<TBase>::SetPreviewHeight(int Value) {
+    FCore.Panel()->SetHeight(Value);
+}
+
+template <class TBase> int TRzFontControl<TBase>::PreviewWidth() const {
+    return FCore.Panel()->Width();
+}
+
+template <class TBase> void TRzFontControl<TBase>::SetPreviewWidth(int Value) {
+    FCore.Panel()->SetWidth(Value);
 }
 
 template <class TBase>
@@ -383,19 +427,6 @@ TRzFontComboBox::TRzFontComboBox(TComponent* AOwner) : TRzFontControl(AOwner, tr
     SetStyle(csOwnerDrawFixed);
     SetSorted(true);
     SetDropDownCount(kDefaultDropDownCount);
-}
-
-TFont* TRzFontComboBox::GetSelectedFont() {
-    if (ItemIndex() < 0) return nullptr;
-    TFont* F = FCore.SelectedFont();
-    F->SetName(FontName());
-    F->SetSize(FCore.FontSize);
-    F->SetStyle(FCore.FontStyle);
-    return F;
-}
-
-void TRzFontComboBox::SetSelectedFont(TFont* Value) {
-    SetItemIndex(Items()->IndexOf(Value->Name()));
 }
 
 void TRzFontComboBox::DropDown() {

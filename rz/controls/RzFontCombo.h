@@ -57,7 +57,8 @@ public:
     int FontSize = 8;
     TFontStyles FontStyle;
     bool MaintainMRUFonts = true;
-    TCustomEdit* PreviewEdit = nullptr;
+    // Set through the font control, which asks to be told when the edit goes.
+    TCustomEdit* PreviewEdit() const { return FPreviewEdit; }
     std::string PreviewText;
     int MRUCount = -1;
 
@@ -75,7 +76,9 @@ public:
     TFont* SelectedFont() { return FSelectedFont.get(); }
 
 private:
+    template <class TBase> friend class TRzFontControl;
     void DrawKind(TCanvas* C, std::uintptr_t Pitch, const TRect& R, TColor Back);
+    TCustomEdit* FPreviewEdit = nullptr;
     TWinControl* FControl;
     TRzPreviewFontPanel* FPanel;
     bool FShown = false;
@@ -95,6 +98,19 @@ public:
     std::string FontName();
     // A name that is not listed leaves nothing selected.
     void SetFontName(const std::string& Value);
+    // The chosen family at FontSize and FontStyle; null when nothing is selected.
+    virtual TFont* GetSelectedFont();
+    virtual void SetSelectedFont(TFont* Value);
+    // The edit whose text the preview shows; forgotten when the edit goes, whoever owns it.
+    TCustomEdit* PreviewEdit() const { return FCore.PreviewEdit(); }
+    virtual void SetPreviewEdit(TCustomEdit* Value);
+    // The preview panel's font size and its size.
+    int PreviewFontSize() const;
+    virtual void SetPreviewFontSize(int Value);
+    int PreviewHeight() const;
+    virtual void SetPreviewHeight(int Value);
+    int PreviewWidth() const;
+    virtual void SetPreviewWidth(int Value);
 
     void Dispatch(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -115,10 +131,6 @@ class TRzFontComboBox : public TRzFontControl<TRzCustomComboBox> {
 public:
     static constexpr int kDefaultDropDownCount = 14;
     explicit TRzFontComboBox(TComponent* AOwner);
-
-    // Null when nothing is selected.
-    TFont* GetSelectedFont();
-    void SetSelectedFont(TFont* Value);
 
 protected:
     void DropDown() override;

@@ -88,6 +88,11 @@ void TRzPanelDockManager::PaintSite(HDC DC) {
     TDockTree::PaintSite(DC);
 }
 
+void TRzPanelDockManager::WindowProcHook(TMessage& Message) {
+    if (Message.Msg == WM_COMMAND || Message.Msg == WM_MOUSEACTIVATE) DockSite()->Invalidate();
+    TDockTree::WindowProcHook(Message);
+}
+
 void TRzPanelDockManager::DrawVertTitle(TCanvas* Canvas, const std::string& Caption, const TRect& R) {
     HDC DC = Canvas->Handle();
     const UINT OldAlign = SetTextAlign(DC, TA_BASELINE);
@@ -260,7 +265,6 @@ void TRzCustomPanel::Paint() {
     C->Brush()->SetStyle(bsClear);
     DrawCaption(R);
     C->Brush()->SetStyle(bsSolid);
-    if (FDockManager) FDockManager->PaintSite(C->Handle());
     if (OnPaint) OnPaint(this);
 }
 
@@ -377,11 +381,6 @@ void TRzCustomPanel::Dispatch(TMessage& Message) {
             Message.Result = 1;
             return;
         }
-        break;
-    case WM_COMMAND:
-    case WM_MOUSEACTIVATE:
-        // A docked client's activity changes which caption looks active.
-        if (FDockManager) Invalidate();
         break;
     default:
         break;

@@ -30,7 +30,12 @@ public:
     void DrawVertTitle(TCanvas* Canvas, const std::string& Caption, const TRect& R);
     // The close glyph's box in the grabber of a client whose zone is ARect.
     TRect CloseGlyphRect(const TRect& ARect) const;
+    TRect CloseButtonRect(TControl* Control, const TRect& ARect) override { return CloseGlyphRect(ARect); }
     bool GrabberOnLeft() const;
+
+protected:
+    // A command or a click in the site may move the focus between clients: their captions repaint.
+    void WindowProcHook(TMessage& Message) override;
 
 private:
     std::unique_ptr<TFont> FFont;
@@ -96,7 +101,7 @@ public:
     virtual void FixClientRect(TRect& Rect, bool WithBorderWidth);
     // The area the frame is painted on.
     virtual TRect GetControlRect();
-    TRzPanelDockManager* DockManager() const { return FDockManager.get(); }
+    TRzPanelDockManager* DockManager() const { return static_cast<TRzPanelDockManager*>(FDockManager.get()); }
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void AdjustClientRect(TRect& Rect) override;
@@ -151,7 +156,6 @@ private:
     std::vector<std::pair<TControl*, bool>> FSavedChildStates;
     int FLastWidth = -1;
     int FLastHeight = -1;
-    std::unique_ptr<TRzPanelDockManager> FDockManager;
     TRzFrameControllerLink FFrameController{this};
 };
 

@@ -209,7 +209,9 @@ void TRzPopup::RunLoop() {
                 Restore();
                 break;
             }
-            if (Msg.message == WM_ACTIVATEAPP || Msg.message == CM_DEACTIVATE) {
+            // The application ending: its quit stays queued for its own loop, which this one must not
+            // swallow, or the application would never end.
+            if (Msg.message == WM_QUIT || Msg.message == WM_ACTIVATEAPP || Msg.message == CM_DEACTIVATE) {
                 Restore();
                 PostClose();
                 break;

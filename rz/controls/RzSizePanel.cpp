@@ -522,10 +522,11 @@ std::unique_ptr<TRzPanelDockManager> TRzCustomSizePanel::MakeDockManager() {
 TRzSizePanelDockManager::TRzSizePanelDockManager(TRzCustomSizePanel* Panel)
     : TRzPanelDockManager(Panel), FPanel(Panel) {}
 
-void TRzSizePanelDockManager::AdjustDockRect(TControl* Control, TRect& ARect) {
-    TRzPanelDockManager::AdjustDockRect(Control, ARect);
-    if (FPanel->Align() == alRight) ARect.Left += FPanel->SizeBarWidth();
-    if (FPanel->Align() == alBottom) ARect.Top += FPanel->SizeBarWidth();
+void TRzSizePanelDockManager::PositionDockRect(TControl* Client, TControl* DropCtl, TAlign DropAlign,
+                                               TRect& DockRect) {
+    TRzPanelDockManager::PositionDockRect(Client, DropCtl, DropAlign, DockRect);
+    if (FPanel->Align() == alRight) DockRect.Left += FPanel->SizeBarWidth();
+    if (FPanel->Align() == alBottom) DockRect.Top += FPanel->SizeBarWidth();
 }
 
 void TRzSizePanelDockManager::PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect) {
@@ -545,14 +546,10 @@ void TRzSizePanelDockManager::PaintSite(win::HDC DC) {
     canvas.SetHandle(DC);
     FPanel->DrawSizeBar(&canvas);
     const int bar = FPanel->SizeBarWidth();
-    for (int i = 0; i < FPanel->ControlCount(); ++i) {
-        TControl* c = FPanel->Controls(i);
+    for (int i = 0; i < FPanel->DockClientCount(); ++i) {
+        TControl* c = FPanel->DockClients(i);
         if (!c->Visible()) continue;
-        TRect r = c->BoundsRect();
-        if (GrabberOnLeft())
-            r.Left -= kGrabberSize;
-        else
-            r.Top -= kGrabberSize;
+        TRect r = ZoneRect(c);
         if (FPanel->Align() == alRight) r = TRect(r.Left - bar, r.Top, r.Right + bar, r.Bottom);
         if (FPanel->Align() == alBottom) r = TRect(r.Left, r.Top - bar, r.Right, r.Bottom + bar);
         PaintDockFrame(&canvas, c, r);

@@ -36,6 +36,11 @@ public:
     void SetGlyphUpRight(TBitmap* Value) { SetButtonGlyph(FUpRight, Value); }
     TBitmap* GlyphDownLeft() { return FDownLeft->Glyph(); }
     void SetGlyphDownLeft(TBitmap* Value) { SetButtonGlyph(FDownLeft, Value); }
+    // The cells of each custom image: the second shows while the pair is disabled.
+    int NumGlyphsUpRight() const { return FUpRight->NumGlyphs(); }
+    void SetNumGlyphsUpRight(int Value) { FUpRight->SetNumGlyphs(Value); }
+    int NumGlyphsDownLeft() const { return FDownLeft->NumGlyphs(); }
+    void SetNumGlyphsDownLeft(int Value) { FDownLeft->SetNumGlyphs(Value); }
 
     TNotifyEvent OnUpRightClick;
     TNotifyEvent OnDownLeftClick;
@@ -105,10 +110,10 @@ public:
     void SetButtonUpGlyph(TBitmap* Value) { FButtons->SetGlyphUpRight(Value); }
     TBitmap* ButtonDownGlyph() { return FButtons->GlyphDownLeft(); }
     void SetButtonDownGlyph(TBitmap* Value) { FButtons->SetGlyphDownLeft(Value); }
-    int ButtonUpNumGlyphs() const { return FButtons->UpRightButton()->NumGlyphs(); }
-    void SetButtonUpNumGlyphs(int Value) { FButtons->UpRightButton()->SetNumGlyphs(Value); }
-    int ButtonDownNumGlyphs() const { return FButtons->DownLeftButton()->NumGlyphs(); }
-    void SetButtonDownNumGlyphs(int Value) { FButtons->DownLeftButton()->SetNumGlyphs(Value); }
+    int ButtonUpNumGlyphs() const { return FButtons->NumGlyphsUpRight(); }
+    void SetButtonUpNumGlyphs(int Value) { FButtons->SetNumGlyphsUpRight(Value); }
+    int ButtonDownNumGlyphs() const { return FButtons->NumGlyphsDownLeft(); }
+    void SetButtonDownNumGlyphs(int Value) { FButtons->SetNumGlyphsDownLeft(Value); }
     // sbDown: the down-left button; any other: the up-right one.
     virtual TRzControlButton* GetButton(TSpinButtonType Button);
     TRzSpinButtons* SpinButtons() const { return FButtons; }

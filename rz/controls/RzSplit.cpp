@@ -100,12 +100,34 @@ TRzSplitter::TRzSplitter(TComponent* AOwner) : TRzCustomPanel(AOwner) {
         FPanes[I]->SetParent(this);
         FPaneData[I] = std::make_unique<TRzPaneData>(FPanes[I]);
     }
+    ForwardPaneDockEvents(FPanes[0], OnULGetSiteInfo, OnULDockOver, OnULDockDrop, OnULUnDock);
+    ForwardPaneDockEvents(FPanes[1], OnLRGetSiteInfo, OnLRDockOver, OnLRDockDrop, OnLRUnDock);
     FMaskBitmap = MakeRzSplitMaskBitmap();
     InstallRzSplitCursors();
     SetBounds(Left(), Top(), kSplitterWidth, kSplitterHeight);
 }
 
 TRzSplitter::~TRzSplitter() = default;
+
+// The pane's dock events reach the splitter's handlers of that pane, with the splitter as sender.
+void TRzSplitter::ForwardPaneDockEvents(TRzSplitterPane* Pane, TGetSiteInfoEvent& GetSiteInfo,
+                                        TDockOverEvent& DockOver, TDockDropEvent& DockDrop,
+                                        TUnDockEvent& UnDock) {
+    Pane->OnGetSiteInfo = [this, &GetSiteInfo](TObject*, TControl* Client, TRect& Influence, TPoint P,
+                                               bool& Can) {
+        if (GetSiteInfo) GetSiteInfo(this, Client, Influence, P, Can);
+    };
+    Pane->OnDockOver = [this, &DockOver](TObject*, TDragDockObject* Source, int X, int Y, TDragState State,
+                                         bool& Accept) {
+        if (DockOver) DockOver(this, Source, X, Y, State, Accept);
+    };
+    Pane->OnDockDrop = [this, &DockDrop](TObject*, TDragDockObject* Source, int X, int Y) {
+        if (DockDrop) DockDrop(this, Source, X, Y);
+    };
+    Pane->OnUnDock = [this, &UnDock](TObject*, TControl* Client, TWinControl* NewTarget, bool& Allow) {
+        if (UnDock) UnDock(this, Client, NewTarget, Allow);
+    };
+}
 
 void TRzSplitter::CreateParams(TCreateParams& Params) {
     TRzCustomPanel::CreateParams(Params);

@@ -176,6 +176,15 @@ public:
     TNotifyEvent OnChange;
     TPositionChangingEvent OnChanging;
     TNotifyEvent OnHotSpotClick;
+    // The dock events of pane 1 (upper or left) and pane 2, with the splitter as sender.
+    TGetSiteInfoEvent OnULGetSiteInfo;
+    TDockOverEvent OnULDockOver;
+    TDockDropEvent OnULDockDrop;
+    TUnDockEvent OnULUnDock;
+    TGetSiteInfoEvent OnLRGetSiteInfo;
+    TDockOverEvent OnLRDockOver;
+    TDockDropEvent OnLRDockDrop;
+    TUnDockEvent OnLRUnDock;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -194,6 +203,8 @@ protected:
     virtual void DrawHotSpot(TCanvas* Canvas, bool Highlight, TPoint P);
 
 private:
+    void ForwardPaneDockEvents(TRzSplitterPane* Pane, TGetSiteInfoEvent& GetSiteInfo,
+                               TDockOverEvent& DockOver, TDockDropEvent& DockDrop, TUnDockEvent& UnDock);
     int AxisLength() const;
     int PercentLength() const;
     int Along(TPoint P) const { return FOrientation == orHorizontal ? P.X : P.Y; }
@@ -252,7 +263,7 @@ class TRzCustomSizePanel;
 class TRzSizePanelDockManager : public TRzPanelDockManager {
 public:
     explicit TRzSizePanelDockManager(TRzCustomSizePanel* Panel);
-    void AdjustDockRect(TControl* Control, TRect& ARect) override;
+    void PositionDockRect(TControl* Client, TControl* DropCtl, TAlign DropAlign, TRect& DockRect) override;
     void PaintDockFrame(TCanvas* Canvas, TControl* Control, const TRect& ARect) override;
     void PaintSite(win::HDC DC) override;
 

@@ -2,10 +2,11 @@
 //
 //   rzdemo [--screenshot FILE.png] [--run-ms N] [--close-hot-spot] [--drag DX]
 //
-// Runs the application for N milliseconds (1000 by default), then saves what the screen shows as a
-// PNG when asked, and exits with 0. "--close-hot-spot" closes the right pane first; "--drag DX"
-// presses the left button on the splitter's bar half-way through and moves the pointer DX pixels
-// along it without releasing, so that the screenshot shows the bar's inverted drag pattern.
+// Runs the application for N milliseconds (1000 by default) and exits with 0; with "--screenshot" it
+// saves what the screen shows as a PNG once the form has painted, and exits then. "--close-hot-spot"
+// closes the right pane first; "--drag DX" presses the left button on the splitter's bar once the form
+// has painted and moves the pointer DX pixels along it without releasing, so that the screenshot shows
+// the bar's inverted drag pattern.
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
 #include "platform/win/System.h"
@@ -83,20 +84,26 @@ int main(int argc, char** argv) {
         TRzDemo Demo = BuildRzDemoForm(&App);
         Demo.Form->Show();
         if (CloseHotSpot) Demo.Splitter->CloseHotSpot();
-        const unsigned Run = static_cast<unsigned>(RunMs > 0 ? RunMs : 1);
-        if (Drag) {
-            auto* Press = new TTimer(&App);
-            Press->SetInterval(Run / 2 > 0 ? Run / 2 : 1);
-            Press->SetOnTimer([&Demo, Press, DragBy](TObject*) {
-                Press->SetEnabled(false);
+        // The loop's idle turns come once everything shown has painted, however long a busy machine
+        // took: the drag starts at the first, and the picture is taken at the next, when the drag's
+        // pattern is drawn too.
+        bool Dragged = !Drag, Done = false;
+        App.OnIdle = [&](TObject*, bool&) {
+            if (!Dragged) {
+                Dragged = true;
                 StartDrag(Demo.Splitter, DragBy);
-            });
+            } else if (!Screenshot.empty() && !Done) {
+                Done = true;
+                Ok = SaveScreen(Screenshot);
+                App.Terminate();
+            }
+        };
+        if (Screenshot.empty()) {
+            auto* Quit = new TTimer(&App);
+            Quit->SetInterval(static_cast<unsigned>(RunMs > 0 ? RunMs : 1));
+            Quit->SetOnTimer([&App](TObject*) { App.Terminate(); });
         }
-        auto* Quit = new TTimer(&App);
-        Quit->SetInterval(Run);
-        Quit->SetOnTimer([&App](TObject*) { App.Terminate(); });
         App.Run();
-        if (!Screenshot.empty()) Ok = SaveScreen(Screenshot);
     }
     StopWindowSystem();
     return Ok ? 0 : 1;

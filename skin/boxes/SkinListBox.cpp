@@ -293,6 +293,7 @@ TspSkinCustomListBox::TspSkinCustomListBox(TComponent* AOwner, const TListFactor
     FListBox = MakeList(this);
     FListBox->SkinListBox = this;
     FListBox->SetStyle(lbOwnerDrawFixed);
+    FListBox->SetExtendedSelect(false);
     FListBox->SetItemHeight(FDefaultItemHeight);
     FListBox->SetParent(this);
     FListBox->SetVisible(true);

@@ -128,6 +128,36 @@ public:
     void SetSorted(bool Value);
     bool MultiSelect() const;
     void SetMultiSelect(bool Value);
+    // The inner list's extended selection (Shift and Ctrl ranges); off, a click toggles an item.
+    bool ExtandedSelect() const;
+    void SetExtandedSelect(bool Value);
+    bool AutoComplete() const;
+    void SetAutoComplete(bool Value);
+
+    // The inner list's own settings, published under the list box's names.
+    TFont* ListBoxFont() const;
+    void SetListBoxFont(TFont* Value);
+    int ListBoxTabOrder() const;
+    void SetListBoxTabOrder(int Value);
+    bool ListBoxTabStop() const;
+    void SetListBoxTabStop(bool Value);
+    TPopupMenu* ListBoxPopupMenu() const;
+    void SetListBoxPopupMenu(TPopupMenu* Value);
+    TDragMode ListBoxDragMode() const;
+    void SetListBoxDragMode(TDragMode Value);
+    TDragKind ListBoxDragKind() const;
+    void SetListBoxDragKind(TDragKind Value);
+    TCursor ListBoxDragCursor() const;
+    void SetListBoxDragCursor(TCursor Value);
+    // Kept as the inner list's drag events: the inner list is their sender.
+    TDragDropEvent OnListBoxDragDrop() const;
+    void SetOnListBoxDragDrop(TDragDropEvent Value);
+    TDragOverEvent OnListBoxDragOver() const;
+    void SetOnListBoxDragOver(TDragOverEvent Value);
+    TStartDragEvent OnListBoxStartDrag() const;
+    void SetOnListBoxStartDrag(TStartDragEvent Value);
+    TEndDragEvent OnListBoxEndDrag() const;
+    void SetOnListBoxEndDrag(TEndDragEvent Value);
 
     // The caption's glyph strip of NumGlyphs cells (the second for a disabled control), Spacing
     // pixels before the caption text.

@@ -79,18 +79,24 @@ void TspSkinScrollPanel::ScrollControls(int D) {
         if (P->StretchEffect) Invalidate();
 }
 
-void TspSkinScrollPanel::Measure() {
-    // Children scrolled out before the start have far edges below 0: only a panel without visible
-    // children has nothing to measure.
-    bool Any = false;
+int TspSkinScrollPanel::ChildrenEdge(bool Horizontal, bool& Any) {
+    Any = false;
     int A = 0;
     for (int I = 0; I < ControlCount(); ++I) {
         TControl* C = Controls(I);
         if (!C->Visible()) continue;
-        const int Edge = Vertical() ? C->Top() + C->Height() : C->Left() + C->Width();
+        const int Edge = Horizontal ? C->Left() + C->Width() : C->Top() + C->Height();
         A = Any ? std::max(A, Edge) : Edge;
         Any = true;
     }
+    return A;
+}
+
+void TspSkinScrollPanel::Measure() {
+    // Children scrolled out before the start have far edges below 0: only a panel without visible
+    // children has nothing to measure.
+    bool Any = false;
+    const int A = ChildrenEdge(!Vertical(), Any);
     if (!Any) return SetButtonsVisible(false);
     int CW = ClientLength();
     const int P = FPosition;
@@ -127,6 +133,17 @@ void TspSkinScrollPanel::GetScrollInfo() {
     Measure();
 }
 
+void TspSkinScrollPanel::SetPosition(int Value) {
+    // Content that fits has nowhere to scroll to.
+    Value = std::clamp(Value, 0, FMax > 0 ? std::max(0, FMax - FPage + 1) : 0);
+    if (Value == FPosition) return;
+    // The children move with the position: a position they are not drawn at would make every later
+    // step and measure move them wrongly.
+    ScrollControls(Value - FLastPosition);
+    FPosition = FLastPosition = Value;
+    GetScrollInfo();
+}
+
 void TspSkinScrollPanel::ButtonClick(int Index) {
     // A vertical panel steps by its height: its width says nothing about its content.
     const int Step = FScrollOffset != 0 ? FScrollOffset : ClientLength();
@@ -148,11 +165,26 @@ void TspSkinScrollPanel::SetButtonsVisible(bool Value) {
 }
 
 void TspSkinScrollPanel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    if (AutoSize()) {
+        // Across the panel nothing scrolls, so the panel is as deep as its deepest child.
+        bool Any = false;
+        const int Depth = ChildrenEdge(Vertical(), Any);
+        if (Depth > 0) (Vertical() ? AWidth : AHeight) = Depth;
+    }
     const int OldLength = Vertical() ? Height() : Width();
     TspSkinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     const int Length = Vertical() ? Height() : Width();
     FGrowth = OldLength > 0 && Length > OldLength ? Length - OldLength : 0;
     if (FGrowth > 0 || Align() != alNone) GetScrollInfo();
+}
+
+void TspSkinScrollPanel::UpDateSize() {
+    SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TspSkinScrollPanel::Loaded() {
+    TspSkinControl::Loaded();
+    if (AutoSize()) UpDateSize();
 }
 
 void TspSkinScrollPanel::AdjustClientRect(TRect& Rect) {
@@ -206,7 +238,11 @@ void TspSkinScrollPanel::LeaveButtons() {
 // ---- painting -------------------------------------------------------------------------------------
 
 void TspSkinScrollPanel::PlaceButtons() {
-    const int W = Width(), H = Height(), S = kScrollPanelButtonSize;
+    // The window's own size: when the buttons appear while the panel is being resized, the frame
+    // change runs inside the resize and leaves the control's bounds behind the window's for a while.
+    RECT Window{0, 0, Width(), Height()};
+    if (HandleAllocated()) GetWindowRect(Handle(), &Window);
+    const int W = Window.right - Window.left, H = Window.bottom - Window.top, S = kScrollPanelButtonSize;
     if (Vertical()) {
         FButtons[0].R = TRect{0, 0, W, S};
         FButtons[1].R = TRect{0, H - S, W, H};

@@ -29,8 +29,12 @@ public:
     void SetScrollTimerInterval(int Value);
     bool HotScroll = false;
     bool CanFocused = false;
+    // AutoSize (the control's flag): the panel's depth across its scroll direction follows its
+    // visible children, whenever its bounds are set and once it is loaded.
 
     int Position() const { return FPosition; }
+    // Scrolls the children to Value (kept within the content) and measures them again.
+    void SetPosition(int Value);
     int Max() const { return FMax; }
     int Page() const { return FPage; }
     bool ButtonsVisible() const { return FButtonsVisible; }
@@ -42,10 +46,13 @@ public:
     void GetScrollInfo();
     // One step of button Index.
     void ButtonClick(int Index);
+    // Sets the bounds again, so that AutoSize measures the children anew.
+    void UpDateSize();
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void AdjustClientRect(TRect& Rect) override;
     void Dispatch(TMessage& Message) override;
+    void Loaded() override;
 
 protected:
     // The client area: the panel description's client tile, or the base look without one.
@@ -62,6 +69,9 @@ private:
     bool Vertical() const { return FScrollType == stVertical; }
     int ClientLength() { return Vertical() ? ClientHeight() : ClientWidth(); }
     void Measure();
+    // The far edge of the visible children: right edges (Horizontal) or bottom edges; Any tells
+    // whether there is one.
+    int ChildrenEdge(bool Horizontal, bool& Any);
     void ScrollControls(int D);
     void SetButtonsVisible(bool Value);
     void PlaceButtons();

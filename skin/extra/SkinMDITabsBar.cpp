@@ -16,12 +16,11 @@ using namespace win;
 
 namespace {
 constexpr int kDefaultBarWidth = 150;
-constexpr int kDefaultBarHeight = 21;
 } // namespace
 
 TspSkinMDITabsBar::TspSkinMDITabsBar(TComponent* AOwner) : TspSkinControl(AOwner) {
     SkinDataName = "tab";
-    SetBounds(Left(), Top(), kDefaultBarWidth, kDefaultBarHeight);
+    SetBounds(Left(), Top(), kDefaultBarWidth, kMDITabsDefaultHeight);
     FDefaultFont = std::make_unique<TFont>();
     FDefaultFont->SetName("Arial");
     FDefaultFont->SetHeight(14);

@@ -23,6 +23,8 @@ class TCustomForm;
 inline constexpr TColor kMDITabHotColor = 0xD2BDB6;
 inline constexpr TColor kMDITabActiveColor = 0xB59385;
 inline constexpr int kMDITabCloseSize = 14;
+// The bar's height without a skin.
+inline constexpr int kMDITabsDefaultHeight = 21;
 inline constexpr int kMDITabCaptionInset = 2; // the caption's margin at the tab's ends
 inline constexpr int kMDITabCloseGap = 5;     // the caption stops this far before the close button
 // The list buttons' arrows: down on the list of all tabs, right on the hidden ones'.
@@ -148,7 +150,7 @@ private:
     std::unique_ptr<TFont> FDefaultFont;
     TspSkinMDITabKind FTabKind = sptkTab;
     TspSkinForm* FSkinForm = nullptr;
-    int FDefaultHeight = 0;
+    int FDefaultHeight = kMDITabsDefaultHeight;
     int FActiveTab = -1, FOldActiveTab = -1;
     int FHiddenCount = 0;
     int FRightLimit = 0;

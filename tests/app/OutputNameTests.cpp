@@ -1,6 +1,7 @@
 #include "app/Myshelllib.h"
 #include "engine/dvd/DVDEngine.h"
 #include "tests/app/AppFolder.h"
+#include "tests/support/TestNames.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"three clips", kSingleFile, "DISC", 0, 0, 0, 3, "", 0, "", 0, "DISC_T01_Clips03"},
         NameCase{"several files", kMultiFiles, "DISC", 2, 0, 0, 4, "", 0, "", 0, "DISC_T03_04"},
         NameCase{"by chapter", kByChapter, "DISC", 0, 0, 4, 1, "", 0, "", 0, "DISC_T01_C05"},
-        NameCase{"three-digit numbers", kByChapter, "DISC", 122, 0, 998, 1, "", 0, "", 0, "DISC_T123_C999"}));
+        NameCase{"three-digit numbers", kByChapter, "DISC", 122, 0, 998, 1, "", 0, "", 0, "DISC_T123_C999"}),
+    testing_support::NamedBy<&NameCase::what>());
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, OutputNameTest,
@@ -85,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"blanks trimmed", "  <volumelabel> ", "DISC", 0, 0, 0, 0, "", 0, "", 0, "DISC"},
         NameCase{"blank label trimmed away", "<volumelabel>_T<title_index>", "  ", 0, 0, 0, 0, "", 0, "", 0,
                  "_T01"},
-        NameCase{"other text kept", "My:Disc*<title_index>?", "", 0, 0, 0, 0, "", 0, "", 0, "My:Disc*01?"}));
+        NameCase{"other text kept", "My:Disc*<title_index>?", "", 0, 0, 0, 0, "", 0, "", 0, "My:Disc*01?"}),
+    testing_support::NamedBy<&NameCase::what>());
 
 // Texts from the disc stay inside one file name; the pattern's own separators still make folders.
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"a language holding a token", "<audio_lang><subtitle_lang>", "", 0, 0, 0, 0,
                  "<subtitle_lang>", 0, "German", 0, "<subtitle_lang>German"},
         NameCase{"a token made up around an empty label", "<title_<volumelabel>index>", "", 6, 0, 0, 0, "", 0,
-                 "", 0, "07"}));
+                 "", 0, "07"}),
+    testing_support::NamedBy<&NameCase::what>());
 
 TEST(OutputNameTest, SubtitleKindTable) {
     const std::pair<int, const char*> kinds[] = {{0, ""},

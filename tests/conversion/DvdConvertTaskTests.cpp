@@ -96,19 +96,22 @@ TEST(ConvertTaskTest, StatusTexts) {
 }
 
 TEST(ConvertTaskTest, ReleaseOutputSettingsDestroysWhatIsOwnedOnce) {
+    // The count is the process's: what this case does shows in its change, whatever lived before.
+    const int Before = CountedProfile::FLiving;
     {
         DVDConvertTask t;
         t.VideoProfile = std::make_unique<CountedProfile>(640);
         t.AudioScheme = std::make_unique<TAudioEncoderScheme>(MakeScheme());
-        EXPECT_EQ(CountedProfile::FLiving, 1);
+        EXPECT_EQ(CountedProfile::FLiving - Before, 1);
         t.ReleaseOutputSettings();
-        EXPECT_EQ(CountedProfile::FLiving, 0);
+        EXPECT_EQ(CountedProfile::FLiving - Before, 0);
         EXPECT_EQ(t.VideoProfile, nullptr);
         EXPECT_EQ(t.AudioScheme, nullptr);
         t.ReleaseOutputSettings(); // nothing left: no failure
         t.VideoProfile = std::make_unique<CountedProfile>(320);
+        EXPECT_EQ(CountedProfile::FLiving - Before, 1);
     }
-    EXPECT_EQ(CountedProfile::FLiving, 0) << "destroying the task destroys its profile";
+    EXPECT_EQ(CountedProfile::FLiving - Before, 0) << "destroying the task destroys its profile";
     {
         DVDConvertTask neither; // an audio task whose scheme is missing
     }
@@ -139,6 +142,7 @@ TEST(ConvertTaskTest, CopiedSchemeHasEveryFieldAndSharesNothing) {
 }
 
 TEST(ConvertTaskTest, ChangingTheOutputFormatReplacesProfileOrSchemeAndResetsTheStatus) {
+    const int Before = CountedProfile::FLiving;
     DVDConvertTask t;
     CountedProfile avi(720);
     TAudioEncoderScheme mp3 = MakeScheme();
@@ -154,11 +158,11 @@ TEST(ConvertTaskTest, ChangingTheOutputFormatReplacesProfileOrSchemeAndResetsThe
     EXPECT_EQ(t.Status, tsReady);
     EXPECT_TRUE(t.IsVideoTask());
     EXPECT_EQ(t.OutputKind(), kOutputKindVideo);
-    EXPECT_EQ(CountedProfile::FLiving, 2);
+    EXPECT_EQ(CountedProfile::FLiving - Before, 2);
 
     t.Status = tsCompleted;
     t.ChangeOutputFormat(nullptr, &mp3, "MP3", "mp3");
-    EXPECT_EQ(CountedProfile::FLiving, 1) << "the old profile is released";
+    EXPECT_EQ(CountedProfile::FLiving - Before, 1) << "the old profile is released";
     EXPECT_EQ(t.VideoProfile, nullptr);
     ASSERT_NE(t.AudioScheme, nullptr);
     EXPECT_NE(t.AudioScheme.get(), &mp3);
@@ -170,6 +174,7 @@ TEST(ConvertTaskTest, ChangingTheOutputFormatReplacesProfileOrSchemeAndResetsThe
 
 // Re-applying the format a task already has (its own scheme or profile handed back) keeps a whole copy.
 TEST(ConvertTaskTest, ChangingToTheTasksOwnSettingsKeepsThem) {
+    const int Before = CountedProfile::FLiving;
     DVDConvertTask t;
     TAudioEncoderScheme mp3 = MakeScheme();
     t.ChangeOutputFormat(nullptr, &mp3, "MP3", "mp3");
@@ -183,7 +188,7 @@ TEST(ConvertTaskTest, ChangingToTheTasksOwnSettingsKeepsThem) {
     t.ChangeOutputFormat(t.VideoProfile.get(), nullptr, "AVI", "avi");
     ASSERT_NE(t.VideoProfile, nullptr);
     EXPECT_EQ(static_cast<CountedProfile*>(t.VideoProfile.get())->Width, 720);
-    EXPECT_EQ(CountedProfile::FLiving, 2);
+    EXPECT_EQ(CountedProfile::FLiving - Before, 2) << "the given profile and the task's one copy";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -104,37 +105,44 @@ std::vector<Target> Targets() {
     return targets;
 }
 
-TEST(FullDiskTest, FailedWritesEndTheRunWithTheEncodingFailureAndTheirCause) {
+// One case per target, so that a parallel run spreads them; each converts its title whole once, for
+// the size the late limit is taken from.
+class FullDiskTest : public ::testing::TestWithParam<Target> {};
+
+TEST_P(FullDiskTest, FailedWritesEndTheRunWithTheEncodingFailureAndTheirCause) {
+    const Target& target = GetParam();
     testing_support::TempFolder folder;
     const std::string log = folder.Path() + "/log.txt";
-    for (const Target& target : Targets()) {
-        SCOPED_TRACE(target.Encoder + " ." + target.Extension);
-        const std::string output = folder.Path() + "/title." + target.Extension;
-        ToolRun unlimited = Convert(target.Tool, target.Encoder, output, kNoLimit, log);
-        ASSERT_EQ(unlimited.ExitCode, kDone) << unlimited.Log;
-        const std::uintmax_t complete = std::filesystem::file_size(output);
-        ASSERT_GT(complete, kEarlyLimit + target.EndMargin);
+    const std::string output = folder.Path() + "/title." + target.Extension;
+    ToolRun unlimited = Convert(target.Tool, target.Encoder, output, kNoLimit, log);
+    ASSERT_EQ(unlimited.ExitCode, kDone) << unlimited.Log;
+    const std::uintmax_t complete = std::filesystem::file_size(output);
+    ASSERT_GT(complete, kEarlyLimit + target.EndMargin);
 
-        // Just short of the whole file: only the writes that finish the file fail.
-        const std::pair<const char*, std::uintmax_t> limits[] = {
-            {"while encoding", kEarlyLimit}, {"at the end of the file", complete - target.EndMargin}};
-        for (const auto& [name, limit] : limits) {
-            SCOPED_TRACE(name);
-            std::filesystem::remove(output);
-            ToolRun run = Convert(target.Tool, target.Encoder, output, limit, log);
-            EXPECT_EQ(run.ExitCode, kEncodingError) << run.Log;
-            EXPECT_NE(run.Log.find(kFullDiskCause), std::string::npos) << run.Log;
-            if (std::filesystem::exists(output)) {
-                EXPECT_LE(std::filesystem::file_size(output), limit);
-            }
+    // Just short of the whole file: only the writes that finish the file fail.
+    const std::pair<const char*, std::uintmax_t> limits[] = {
+        {"while encoding", kEarlyLimit}, {"at the end of the file", complete - target.EndMargin}};
+    for (const auto& [name, limit] : limits) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(output);
+        ToolRun run = Convert(target.Tool, target.Encoder, output, limit, log);
+        EXPECT_EQ(run.ExitCode, kEncodingError) << run.Log;
+        EXPECT_NE(run.Log.find(kFullDiskCause), std::string::npos) << run.Log;
+        if (std::filesystem::exists(output)) {
+            EXPECT_LE(std::filesystem::file_size(output), limit);
         }
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(EveryFormat, FullDiskTest, ::testing::ValuesIn(Targets()),
+                         [](const ::testing::TestParamInfo<Target>& I) {
+                             return testing_support::CaseName(I.param.Extension);
+                         });
+
 // A title whose VOB ends early (a damaged disc, a copy cut short): the run fails with the decoding
 // result and says why, and the file keeps what was read, finished so that its header tells its
 // true length.
-TEST(FullDiskTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
+TEST(ReadErrorTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
     testing_support::TempFolder folder;
     const std::filesystem::path disc = folder.Path() + "/dvd";
     std::filesystem::create_directories(disc / "VIDEO_TS");

@@ -89,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ContainerOutputs,
                                            OutputCase{kLayoutPlanar, 96000, 2},
                                            OutputCase{kLayoutPlanar, 44100, 1},
                                            OutputCase{kLayoutPlanar, 48000, 6},
-                                           OutputCase{kLayoutInterleaved, 8000, 1}));
+                                           OutputCase{kLayoutInterleaved, 8000, 1}),
+                         [](const ::testing::TestParamInfo<OutputCase>& I) {
+                             return std::string(I.param.Layout == kLayoutPlanar ? "Planar" : "Interleaved") +
+                                    std::to_string(I.param.Rate) + "Hz" + std::to_string(I.param.Channels) +
+                                    "Channels";
+                         });
 
 TEST_F(ResampleContainerTest, PlanarOutputCarriesEachChannelInItsOwnBuffer) {
     SetOutput(FBlock, kLayoutPlanar, 48000, 2);

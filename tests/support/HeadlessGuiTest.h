@@ -2,6 +2,7 @@
 // owner that frees every control a test makes, and a helper that places a named control in a parent.
 #pragma once
 
+#include "platform/gdi/Surface.h"
 #include "platform/gui/Controls.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 class HeadlessGuiTest : public ::testing::Test {
 protected:
@@ -22,6 +24,20 @@ protected:
     }
     win::backend::HeadlessBackend& Display() { return FSession->Display(); }
     void Pump() { win::ProcessPendingMessages(); }
+    // The colour the screen shows at a point.
+    TColor ScreenAt(int X, int Y) {
+        return static_cast<TColor>(gdi::ColorRefFromPixel(Display().PixelAt(X, Y)));
+    }
+    // Named screen points and the colours a picture must show there.
+    struct ScreenSpot {
+        const char* What;
+        int X, Y;
+        TColor Want;
+    };
+    void ExpectScreen(const std::vector<ScreenSpot>& Spots) {
+        for (const ScreenSpot& S : Spots)
+            EXPECT_EQ(ScreenAt(S.X, S.Y), S.Want) << S.What;
+    }
 
     template <class T> T* Child(TWinControl* Parent, const char* Name, TRect R, TAlign A = alNone) {
         auto* C = new T(FOwner.get());

@@ -13,9 +13,11 @@
 // | optical-drive icon and mask     | 16 x 16           | options dialog CDImage, CDMaskImage       |
 // | clip handles                    | 9 x 9 each        | imgStartTime, imgEndTime                  |
 // | player glyphs                   | 2 x 12 x 12 each  | btnPlay ... btnJumpTo (enabled, disabled) |
+// | setting row pictures            | 16 x 16 each      | GainImage, OffsetImage, SubtitleVOffset-  |
+// |                                 |                   | Image, VolumeImage (a click resets a bar) |
 // | preview prompt picture          | 64 x 64           | preview prompt Image1                     |
 // | shutdown picture                | 68 x 69           | shutdown dialog Image                     |
-// | no-preview picture              | 320 x 240         | main window NoPreviewImage (stretched)    |
+// | no-preview picture              | 320 x 240         | main window NoPreviewImage (centred)      |
 // | DVD source picture              | 160 x 300         | DVD source dialog Image                   |
 // | format icons (avi.png ...)      | 36 x 13 each      | environment MainForm<FMT>IconFile         |
 // | icons background                | 620 x 83          | environment IconsBackgroundRect           |
@@ -111,12 +113,16 @@ void FormatPicture(cairo_t* Cr, double X, int Index) {
 
 // ---- single pictures ------------------------------------------------------------------------------
 
+// It ends in a plain band of its last colour (from this share of its width on): the preview's strip
+// repeats that column when it is wider than the picture.
+constexpr double kBannerPlainFrom = 0.8;
+
 void Banner(TArt& A) {
     cairo_t* Cr = A.Cr();
     cairo_pattern_t* P = cairo_pattern_create_linear(0, 0, A.Width(), 0);
     const TRgb L = Hex(AccentDeep), R = Hex(Accent);
     cairo_pattern_add_color_stop_rgb(P, 0, L.R, L.G, L.B);
-    cairo_pattern_add_color_stop_rgb(P, 1, R.R, R.G, R.B);
+    cairo_pattern_add_color_stop_rgb(P, kBannerPlainFrom, R.R, R.G, R.B);
     cairo_rectangle(Cr, 0, 0, A.Width(), A.Height());
     cairo_set_source(Cr, P);
     cairo_fill(Cr);
@@ -319,6 +325,54 @@ void PlayerGlyphs(const std::string& BinDir) {
     }
 }
 
+// The pictures in front of the settings page's bars (16 x 16): what each bar sets.
+void RowPicture(cairo_t* Cr, int Index) {
+    const TRgb C = Hex(Ink);
+    switch (Index) {
+    case 0: // luminance gain: a sun
+        for (int I = 0; I < 8; ++I) {
+            const double A = I * kTau / 8;
+            cairo_move_to(Cr, 8 + 5 * std::cos(A), 8 + 5 * std::sin(A));
+            cairo_line_to(Cr, 8 + 7.5 * std::cos(A), 8 + 7.5 * std::sin(A));
+        }
+        SetColor(Cr, C);
+        cairo_set_line_width(Cr, 1.4);
+        cairo_stroke(Cr);
+        FillCircle(Cr, 8, 8, 3.5, Hex(Accent));
+        break;
+    case 1: // luminance offset: a circle half dark, half light
+        FillCircle(Cr, 8, 8, 6.5, C);
+        cairo_arc(Cr, 8, 8, 5.5, -kTau / 4, kTau / 4);
+        cairo_close_path(Cr);
+        SetColor(Cr, Hex(White));
+        cairo_fill(Cr);
+        break;
+    case 2: // subtitle offset: a screen with a subtitle line and an arrow up and down
+        RoundBox(Cr, 0.5, 1.5, 15, 13, 1.5, Hex(White), C);
+        FillRect(Cr, 3, 10, 7, 2, Hex(Accent));
+        Chevron(Cr, 12.5, 5, 4, TDir::Up, C, 1.3);
+        Chevron(Cr, 12.5, 9, 4, TDir::Down, C, 1.3);
+        break;
+    default: // volume: a speaker and two waves
+        cairo_move_to(Cr, 1, 5.5);
+        cairo_line_to(Cr, 4, 5.5);
+        cairo_line_to(Cr, 8, 2);
+        cairo_line_to(Cr, 8, 14);
+        cairo_line_to(Cr, 4, 10.5);
+        cairo_line_to(Cr, 1, 10.5);
+        cairo_close_path(Cr);
+        SetColor(Cr, C);
+        cairo_fill(Cr);
+        SetColor(Cr, Hex(Accent));
+        cairo_set_line_width(Cr, 1.4);
+        for (double R : {3.0, 6.0}) {
+            cairo_arc(Cr, 8.5, 8, R, -0.9, 0.9);
+            cairo_stroke(Cr);
+        }
+        break;
+    }
+}
+
 void PreviewPrompt(TArt& A) {
     cairo_t* Cr = A.Cr();
     RoundBox(Cr, 4, 8, 56, 40, 5, Hex(Header), Hex(HeaderEdge));
@@ -342,9 +396,11 @@ void Shutdown(TArt& A) {
     cairo_stroke(Cr);
 }
 
+// On one plain colour: the window centres it at its own size on that colour however large the
+// preview area is.
 void NoPreview(TArt& A) {
     cairo_t* Cr = A.Cr();
-    VerticalGradient(Cr, 0, 0, A.Width(), A.Height(), Hex(HeaderTop), Hex(Header));
+    FillRect(Cr, 0, 0, A.Width(), A.Height(), Hex(Header));
     const double Cx = A.Width() / 2.0, Cy = A.Height() / 2.0 - 14;
     Screen(Cr, Cx - 40, Cy - 26, 80, 52, Hex(HeaderInkDim));
     Text(Cr, 0, Cy + 36, A.Width(), 24, "No preview", 15, false, Hex(HeaderInkDim));
@@ -455,6 +511,11 @@ void WritePictures(const std::string& BinDir, const std::string& EnvIniFile) {
         A.SavePng(BinDir + (Start ? "Resources/clipstart.png" : "Resources/clipend.png"));
     }
     PlayerGlyphs(BinDir);
+    for (int I = 0; I < static_cast<int>(std::size(kSettingRowPictures)); ++I) {
+        TArt A(kSettingRowPictureSize, kSettingRowPictureSize);
+        RowPicture(A.Cr(), I);
+        A.SavePng(BinDir + kSettingRowPictures[I]);
+    }
     {
         TArt A(64, 64);
         PreviewPrompt(A);

@@ -104,6 +104,9 @@ const std::vector<TAppPicture>& AppFormPictures() {
         for (const char* File : kPlayerGlyphFiles)
             All.push_back(
                 {File, kPlayerGlyphSize, kPlayerGlyphSize, 2, "player button glyph, enabled and disabled"});
+        for (const char* File : kSettingRowPictures)
+            All.push_back(
+                {File, kSettingRowPictureSize, kSettingRowPictureSize, 1, "settings page row picture"});
         return All;
     }();
     return Pictures;

@@ -44,6 +44,11 @@ inline constexpr int kPlayerGlyphSize = 12;
 inline constexpr const char* kPlayerGlyphFiles[] = {"Resources/play.bmp", "Resources/stopplay.bmp",
                                                     "Resources/previouschapter.bmp",
                                                     "Resources/nextchapter.bmp", "Resources/jumpto.bmp"};
+// The pictures in front of the settings page's bars, in the order luminance gain, luminance offset,
+// subtitle offset, volume; a click on one puts its bar back to the default.
+inline constexpr int kSettingRowPictureSize = 16;
+inline constexpr const char* kSettingRowPictures[] = {"Resources/gain.png", "Resources/offset.png",
+                                                      "Resources/subtitleoffset.png", "Resources/volume.png"};
 // Sizes of the pictures the environment file names whose size no key gives.
 inline constexpr int kCoverWidth = 553, kCoverHeight = 260;
 inline constexpr int kDVDSourceImageWidth = 160, kDVDSourceImageHeight = 300;

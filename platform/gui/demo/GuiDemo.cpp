@@ -1,13 +1,13 @@
 // A form built with the class library: a tool bar of buttons on top, a status line at the bottom, a
 // side panel on the left and, in the rest, a framed panel holding a label over an inner client panel.
-// The pointer rests on the first button, whose hint the application may show.
+// The buttons show their hints when the pointer rests on them.
 //
 //   guidemo [--form panels|std] [--screenshot FILE.png] [--run-ms N]
 //
 // "--form std" shows the standard controls' demo form instead (speed buttons from an image list,
 // gauges, bevels, a shape, a splitter and track bars).
-// Runs the application for N milliseconds (1000 by default), then saves what the screen shows as a
-// PNG when asked, and exits with 0.
+// Runs the application for N milliseconds (1000 by default) and exits with 0; with "--screenshot" it
+// saves what the screen shows as a PNG once everything shown has painted, and exits then.
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
 #include "platform/gui/Buttons.h"
@@ -15,7 +15,6 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/demo/StdDemoForm.h"
-#include "platform/win/Input.h"
 #include "platform/win/System.h"
 #include "platform/win/Windows.h"
 
@@ -72,15 +71,15 @@ bool SaveScreen(const std::string& Path) {
     }
 }
 
-// The panels form, as the application's main form; returns its first button.
-TControl* BuildPanelsForm(TApplication& App) {
+// The panels form, as the application's main form.
+void BuildPanelsForm(TApplication& App) {
     TForm* Form = App.CreateForm<TForm>();
     Form->SetCaption("Class library demo");
     Form->SetBorderStyle(bsSizeable);
     Form->SetBoundsRect(TRect(kFormBounds));
 
     TPanel* ToolBar = NewPanel(Form, alTop, 41, kToolBarColor);
-    TButton* Open = NewButton(ToolBar, "&Open", 8, "Opens a file");
+    NewButton(ToolBar, "&Open", 8, "Opens a file");
     NewButton(ToolBar, "&Save", 96, "Saves the file");
     TPanel* Status = NewPanel(Form, alBottom, 22, kStatusColor);
     Status->SetCaption("Ready");
@@ -97,8 +96,6 @@ TControl* BuildPanelsForm(TApplication& App) {
     TPanel* Inner = NewPanel(Body, alClient, 0, kInnerColor);
     Inner->SetBevelOuter(bvLowered);
     Inner->SetCaption("Client area");
-
-    return Open;
 }
 
 } // namespace
@@ -125,23 +122,27 @@ int main(int argc, char** argv) {
         TApplication App(nullptr);
         App.Initialize();
         App.Title = "Class library demo";
-        // The pointer rests on the first button, so that its hint comes up while the application runs.
-        TControl* Pointed;
-        if (StdForm) {
-            TStdDemo Demo = BuildStdDemoForm(&App);
-            Demo.Form->Show();
-            Pointed = Demo.Buttons[0];
-        } else {
-            Pointed = BuildPanelsForm(App);
-        }
+        if (StdForm)
+            BuildStdDemoForm(&App).Form->Show();
+        else
+            BuildPanelsForm(App);
 
-        auto* Quit = new TTimer(&App);
-        Quit->SetInterval(static_cast<unsigned>(RunMs > 0 ? RunMs : 1));
-        Quit->SetOnTimer([&App](TObject*) { App.Terminate(); });
-        TPoint Over = Pointed->ClientToScreen(Point(Pointed->Width() / 2, Pointed->Height() / 2));
-        SetCursorPos(Over.X, Over.Y);
+        if (!Screenshot.empty()) {
+            // The loop's first idle turn comes once every window shown has painted: the picture then
+            // shows all of it, however long a busy machine took to get there.
+            bool Shot = false;
+            App.OnIdle = [&](TObject*, bool&) {
+                if (Shot) return;
+                Shot = true;
+                Ok = SaveScreen(Screenshot);
+                App.Terminate();
+            };
+        } else {
+            auto* Quit = new TTimer(&App);
+            Quit->SetInterval(static_cast<unsigned>(RunMs > 0 ? RunMs : 1));
+            Quit->SetOnTimer([&App](TObject*) { App.Terminate(); });
+        }
         App.Run();
-        if (!Screenshot.empty()) Ok = SaveScreen(Screenshot);
     }
     StopWindowSystem();
     return Ok ? 0 : 1;

@@ -3,8 +3,8 @@
 //
 //   windemo [--screenshot FILE.png] [--run-ms N]
 //
-// Runs the message loop for N milliseconds (300 by default), then saves what the screen shows as a
-// PNG when asked, and exits with 0.
+// Runs the message loop for N milliseconds (300 by default) and exits with 0; with "--screenshot" it
+// saves what the screen shows as a PNG once both windows have painted, and exits then.
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
 #include "platform/gdi/Color.h"
@@ -158,13 +158,19 @@ int main(int argc, char** argv) {
     ShowWindow(layered, SW_SHOWNA);
     UpdateWindow(shaped);
     UpdateWindow(layered);
+    if (!screenshot.empty()) {
+        // Once the queue has run dry both windows have painted and what they drew is on the screen.
+        ProcessPendingMessages();
+        const bool ok = SaveScreen(screenshot);
+        StopWindowSystem();
+        return ok ? 0 : 1;
+    }
     SetTimer(shaped, kQuitTimer, static_cast<UINT>(runMs > 0 ? runMs : 1), nullptr);
     MSG m;
     while (GetMessage(&m, nullptr, 0, 0)) {
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
-    bool ok = screenshot.empty() || SaveScreen(screenshot);
     StopWindowSystem();
-    return ok ? 0 : 1;
+    return 0;
 }

@@ -1,14 +1,18 @@
 // The help file as the build leaves it beside the executable: the compiler's listing holds every page the
 // contents, the index and the default topic name; every link and picture of the pages resolves to a
-// page compiled into the file; and each Help entry hands the shell that file.
+// page compiled into the file; the pages ship beside it; each Help entry hands the shell that file,
+// and the pages when no program opens it.
 #include "app/Myshelllib.h"
 #include "conversion/main/MainFrm.h"
 #include "output/encoders/SettingBaseFrm.h"
 #include "output/encoders/SettingForms.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/sys/Shell.h"
 #include "skin/controls/SkinButton.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -193,5 +197,73 @@ TEST_P(HelpEntryTest, OpensTheCompiledFile) {
 
 INSTANTIATE_TEST_SUITE_P(MainWindowAndAudioDialogs, HelpEntryTest, ::testing::ValuesIn(kHelpEntries),
                          [](const ::testing::TestParamInfo<HelpEntry>& Info) { return Info.param.Name; });
+
+// The pages ship as they are in a folder beside the compiled file, the first of them where Help
+// looks for it.
+TEST(HelpFile, ThePagesShipBesideTheCompiledFile) {
+    const std::string Shipped = BinaryDir() + "/bin/VantlorHelp/";
+    int Pages = 0;
+    for (const auto& Entry : fs::directory_iterator(HelpSource())) {
+        const std::string Ext = Entry.path().extension().string();
+        if (Ext != ".html" && Ext != ".css") continue;
+        const std::string Name = Entry.path().filename().string();
+        EXPECT_EQ(ReadText(Shipped + Name), ReadText(Entry.path().string())) << Name;
+        ++Pages;
+    }
+    EXPECT_GT(Pages, 0);
+    AppFolder Folder;
+    EXPECT_EQ(GetHelpPagePath(), Folder.Bin() + "VantlorHelp/" + ProjectOption("Default topic"));
+}
+
+// What reaches the shell, and what the user is told, as the desktop's opener answers: a program
+// takes the compiled file; none does, and the pages go to the shell; none takes either, and a
+// message names the first page; the compiled file is missing, and the pages go at once.
+TEST(HelpFile, WithoutAViewerForTheCompiledFileThePagesOpen) {
+    struct Case {
+        const char* Name;
+        int CompiledStatus, PagesStatus; // the opener's exit status for each
+        bool CompiledMissing;
+        bool Pages, Message; // the pages reach the shell; the message shows
+    } const Cases[] = {
+        {"a viewer takes the compiled file", 0, 0, false, false, false},
+        {"no viewer: the pages", 3, 0, false, true, false},
+        {"nothing opens either: the message", 3, 3, false, true, true},
+        {"no compiled file: the pages", 0, 0, true, true, false},
+    };
+    AppHarness H;
+    TempFolder Scratch;
+    const std::string Log = Scratch / "opened";
+    H.Run([&] {
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(C.Name);
+            const std::string Opener =
+                Scratch / (std::string("opener-") + std::to_string(&C - Cases) + ".sh");
+            std::ofstream(Opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << Log << "'\n"
+                                  << "case \"$1\" in *.chm) exit " << C.CompiledStatus << ";; *) exit "
+                                  << C.PagesStatus << ";; esac\n";
+            fs::permissions(Opener, fs::perms::owner_all);
+            sys::SetShellOpenProgram(Opener);
+            fs::remove(Log);
+            if (C.CompiledMissing) fs::remove(GetHelpFilePath());
+            H.Messages.clear();
+            H.AnswerMessageBox("Vantlor", "OK");
+
+            OpenHelpFile();
+            // The openers are real programs: the loop runs until the last one has answered.
+            EXPECT_TRUE(RunUntil([] { return !HelpFileOpening(); }, [&] { H.Advance(100); }));
+
+            std::string Expected;
+            if (!C.CompiledMissing) Expected += GetHelpFilePath() + "\n";
+            if (C.Pages) Expected += GetHelpPagePath() + "\n";
+            EXPECT_EQ(ReadText(Log), Expected);
+            ASSERT_EQ(H.Messages.size(), C.Message ? 1u : 0u);
+            if (C.Message) {
+                EXPECT_EQ(H.Messages[0].Caption, "Vantlor");
+                EXPECT_NE(H.Messages[0].Text.find(GetHelpPagePath()), std::string::npos)
+                    << H.Messages[0].Text;
+            }
+        }
+    });
+}
 
 } // namespace

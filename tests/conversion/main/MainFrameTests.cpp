@@ -22,6 +22,7 @@
 #include "skin/form/SkinForm.h"
 #include "skin/menus/SkinMenu.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/FakeDVDEngine.h"
 
@@ -109,9 +110,9 @@ TEST_F(MainFrameTest, ConstructionRegistersThePreviewCallbackAndShowsTheAudioSur
         EXPECT_TRUE(F->lbAudioStreams->Enabled());
         EXPECT_EQ(F->btnPlay->Caption(), "");
 
-        // Without a task the preview shows the no-preview picture, stretched.
+        // Without a task the preview shows the no-preview picture, made at the image's size.
         ASSERT_FALSE(F->NoPreviewImage->Picture()->Graphic() == nullptr);
-        EXPECT_EQ(F->PreviewImage->Bitmap()->Width(), F->NoPreviewImage->Picture()->Graphic()->Width());
+        EXPECT_EQ(F->PreviewImage->Bitmap()->Width(), F->PreviewImage->Width());
         EXPECT_EQ(F->PreviewImage->ScaleMode(), smStretch);
         EXPECT_EQ(F->PreviewImage->PopupMenu, nullptr);
         for (TControl* Handle :
@@ -193,27 +194,35 @@ TEST_F(MainFrameTest, EachArrowStripPopsItsMenuAtItsTopLeftCorner) {
     });
 }
 
-// Help opens the help file beside the program; Support and Home Site open neutral placeholder targets.
-class MainFrameShellTest : public MainFrameTest, public ::testing::WithParamInterface<int> {};
+// Help opens the help file beside the program; Support the product's mail address, Home Site its web
+// page, both neutral placeholders.
+struct ShellEntry {
+    const char* Name;
+    TMenuItem* TMainForm::*Item;
+    const char* Target; // nullptr: the help file beside the program
+};
+
+const ShellEntry kShellEntries[] = {
+    {"HelpContent", &TMainForm::HelpContent1, nullptr},
+    {"Support", &TMainForm::Support1, "mailto:support@vantlor.example"},
+    {"HomeSite", &TMainForm::VantlorHomeSite1, "https://www.vantlor.example/"},
+};
+
+class MainFrameShellTest : public MainFrameTest, public ::testing::WithParamInterface<ShellEntry> {};
 
 TEST_P(MainFrameShellTest, TheEntryOpensItsTargetThroughTheShell) {
     RunMain([&](TMainForm* F) {
-        const std::string Help = GetHelpFilePath();
-        H.Folder().Write(Help.substr(Help.rfind('/') + 1), "help");
-        const std::pair<TMenuItem*, std::string> Entries[] = {
-            {F->HelpContent1, Help},
-            {F->Support1, TMainForm::SupportAddress},
-            {F->VantlorHomeSite1, TMainForm::HomeSiteAddress}};
-        auto [Item, Target] = Entries[GetParam()];
-        if (Item != F->HelpContent1) {
-            EXPECT_NE(Target.find(".example"), std::string::npos);
-        }
+        const std::string Help = H.Folder().Bin() + "VantlorHelp.chm";
+        H.Folder().Write("VantlorHelp.chm", "help");
+        const ShellEntry& E = GetParam();
+        TMenuItem* Item = F->*E.Item;
         Item->Click();
-        EXPECT_NE(H.ShellOpened().find(Target), std::string::npos) << Item->Name();
+        EXPECT_NE(H.ShellOpened().find(E.Target ? E.Target : Help), std::string::npos) << H.ShellOpened();
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(HelpSupportAndHomeSite, MainFrameShellTest, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(HelpSupportAndHomeSite, MainFrameShellTest, ::testing::ValuesIn(kShellEntries),
+                         testing_support::NamedBy<&ShellEntry::Name>());
 
 TEST_F(MainFrameTest, OpenCreatesTheOutputFolderWithItsParentsAndOpensIt) {
     RunMain([&](TMainForm* F) {
@@ -295,28 +304,6 @@ TEST_F(MainFrameTest, ClosingWithTasksDestroysThem) {
 
 namespace {
 
-// The hand-off points the later work fills are reached where the window calls them.
-class MainFrameSeamTest : public MainFrameTest {
-protected:
-    void SetUp() override {
-        TMainForm::SeamReached = [this](const char* Name) { Reached.push_back(Name); };
-    }
-    void TearDown() override { TMainForm::SeamReached = nullptr; }
-    bool WasReached(const std::string& Name) const {
-        return std::find(Reached.begin(), Reached.end(), Name) != Reached.end();
-    }
-    std::vector<std::string> Reached;
-};
-
-// Every other hand-off has been filled: the one left is the settings panel's load at construction.
-TEST_F(MainFrameSeamTest, ConstructionLoadsNoTask) {
-    RunMain([&](TMainForm*) { EXPECT_TRUE(WasReached("LoadTaskSettings")) << "construction loads no task"; });
-}
-
-} // namespace
-
-namespace {
-
 // A folder picked in the browser goes into the edit and the setting with the separator appended.
 TEST_F(MainFrameTest, BrowseAppendsTheSeparator) {
     RunMain([&](TMainForm* F) {
@@ -338,6 +325,35 @@ TEST_F(MainFrameTest, BrowseAppendsTheSeparator) {
         EXPECT_NE(Folder[Folder.size() - 2], '/');
         EXPECT_TRUE(std::filesystem::is_directory(Folder)) << Folder;
         EXPECT_EQ(GetVantlorSettings()->DefaultOutputFolder, Folder);
+    });
+}
+
+// Before any batch Stop has nothing to stop: it is disabled, and a click on it asks nothing and
+// leaves the engine alone. The volume row shows its picture and the bar's 100 % within the edit's
+// range, disabled until a task is loaded.
+TEST_F(MainFrameTest, BeforeABatchStopIsOffAndTheVolumeRowShowsFullVolume) {
+    FakeDVDEngine Engine;
+    RunMain([&](TMainForm* F) {
+        EXPECT_FALSE(F->btnStopConvert->Enabled());
+        H.AnswerMessageBox("Vantlor", "No");
+        Engine.Trace.clear();
+        H.ClickCentre(F->btnStopConvert);
+        H.Pump();
+        EXPECT_TRUE(H.Messages.empty());
+        EXPECT_TRUE(Engine.Trace.empty());
+        F->TaskList.push_back(new DVDConvertTask());
+        F->RebuildTitleList();
+        EXPECT_FALSE(F->btnStopConvert->Enabled());
+
+        EXPECT_EQ(F->tbVolume->Value(), TMainForm::VolumeBarFull);
+        EXPECT_EQ(F->edtVolume->Value(), 100);
+        EXPECT_FALSE(F->edtVolume->Enabled());
+        for (TImage* Row : {F->GainImage, F->OffsetImage, F->SubtitleVOffsetImage, F->VolumeImage}) {
+            ASSERT_NE(Row->Picture()->Graphic(), nullptr) << Row->Name();
+            EXPECT_EQ(Row->Picture()->Width(), Row->Width()) << Row->Name();
+            EXPECT_EQ(Row->Picture()->Height(), Row->Height()) << Row->Name();
+        }
+        EXPECT_TRUE(H.SavePng(F, "main-window-idle.png"));
     });
 }
 

@@ -3,6 +3,8 @@
 #include "app/VantlorSettings.h"
 #include "app/start/FormPicture.h"
 #include "conversion/Dvdconverttask.h"
+#include "platform/gdi/Pictures.h"
+#include "rz/controls/RzPanel.h"
 #include "rz/controls/RzSplit.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/form/SkinForm.h"
@@ -51,6 +53,45 @@ TEST_F(MainPicturesTest, TitlesInBothArrangementsAndTheTitleListPopup) {
         H.Pump();
         ASSERT_TRUE(F->RzSplitter->HotSpotClosed());
         EXPECT_TRUE(H.SavePng(F, "main-window-titles-compact.png"));
+    });
+}
+
+// Maximised, the preview area shows no black beside the banner and no blown-up picture: the banner's
+// plain end runs to the panel's right edge, and the no-preview picture stands at its own size in the
+// middle of its background, which fills the rest of the preview.
+TEST_F(MainPicturesTest, MaximisedTheBannerAndTheNoPreviewPictureFillThePreview) {
+    RunMain([&](TMainForm* F, const auto&) {
+        F->DSF->SetWindowState(wsMaximized);
+        H.Pump();
+        auto* Banner = dynamic_cast<TspPngImage*>(F->StdImage->Picture()->Graphic());
+        auto* Picture = dynamic_cast<TspPngImage*>(F->NoPreviewImage->Picture()->Graphic());
+        ASSERT_NE(Banner, nullptr);
+        ASSERT_NE(Picture, nullptr);
+        ASSERT_GT(F->PreviewPanel->Width(), Banner->Width());
+        auto ScreenAt = [&](TControl* C, int X, int Y) {
+            const TPoint P = C->ClientToScreen(TPoint{X, Y});
+            return H.Display().PixelAt(P.X, P.Y) & 0xFFFFFFu;
+        };
+        const std::uint32_t PlainEnd = Banner->Pixel32(Banner->Width() - 1, Banner->Height() / 2) & 0xFFFFFFu;
+        for (int X : {Banner->Width(), F->ADImage->Width() - 1})
+            EXPECT_EQ(ScreenAt(F->ADImage, X, Banner->Height() / 2), PlainEnd) << X;
+
+        const int W = F->PreviewImage->Width(), H_ = F->PreviewImage->Height();
+        ASSERT_GT(W, Picture->Width());
+        ASSERT_GT(H_, Picture->Height());
+        EXPECT_EQ(F->PreviewImage->Bitmap()->Width(), W);
+        EXPECT_EQ(F->PreviewImage->Bitmap()->Height(), H_);
+        const std::uint32_t Background = Picture->Pixel32(0, 0) & 0xFFFFFFu;
+        for (auto [X, Y] : {std::pair{0, 0}, {W - 1, 0}, {0, H_ - 1}, {W - 1, H_ - 1}})
+            EXPECT_EQ(ScreenAt(F->PreviewImage, X, Y), Background) << X << "," << Y;
+        const int Left = (W - Picture->Width()) / 2, Top = (H_ - Picture->Height()) / 2;
+        int Wrong = 0;
+        for (int Y = 0; Y < Picture->Height(); Y += 3)
+            for (int X = 0; X < Picture->Width(); X += 3)
+                if (ScreenAt(F->PreviewImage, Left + X, Top + Y) != (Picture->Pixel32(X, Y) & 0xFFFFFFu))
+                    ++Wrong;
+        EXPECT_EQ(Wrong, 0) << "the picture is drawn at its own size in the middle";
+        EXPECT_TRUE(H.SavePng(F, "main-window-maximised.png"));
     });
 }
 

@@ -59,6 +59,11 @@ TEST_F(OutputPicturesTest, TheOutputDialogOnEachFormatAndTheQuickMenu) {
         TspSkinMenu* Menu = ExistingSkinMenu(F->DSF);
         ASSERT_NE(Menu, nullptr);
         ASSERT_EQ(Menu->LevelList.size(), 2u);
+        // The level opened is the one the keys asked for: OGG's presets.
+        ASSERT_FALSE(Menu->LevelList[1]->ItemList.empty());
+        const TMenuItem* Opened = Menu->LevelList[1]->ItemList[0]->SourceItem->Parent();
+        ASSERT_NE(Opened, nullptr);
+        EXPECT_EQ(Opened->Caption(), "To OGG");
         const std::string Dir = BinaryDir() + "/pngs";
         std::filesystem::create_directories(Dir);
         EXPECT_TRUE(SaveWindowPicture(Menu->LevelList[0]->Handle(), Dir + "/output-format-quick-menu.png"));

@@ -370,6 +370,9 @@ TEST_P(AutoShutdownTest, EndsTheBatchWithTheCountdownAndTheShutdown) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(ConvertedOrNothingChecked, AutoShutdownTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ConvertedOrNothingChecked, AutoShutdownTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& I) {
+                             return std::string(I.param ? "Converted" : "NothingChecked");
+                         });
 
 } // namespace

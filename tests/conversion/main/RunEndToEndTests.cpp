@@ -212,29 +212,38 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
             C.Set(H, F, Task);
             const std::string Folder = Out / C.Name;
             F->edtOutputFolder->SetText(Folder);
-            // Stop (confirmed), or Pause and later Resume, pressed while the engine converts, by
-            // timers that the engine's pump runs.
-            std::unique_ptr<TTimer> Soon, Later;
-            auto After = [&](std::unique_ptr<TTimer>& T, unsigned Ms, std::function<void()> Act) {
+            // Stop (confirmed), or Pause and then Resume, pressed while the engine converts: steps
+            // that the engine's pump runs, each once what it waits for has come (the first progress
+            // report of the batch; for Resume, the run standing paused), however fast the build.
+            std::unique_ptr<TTimer> First, Then;
+            auto When = [&](std::unique_ptr<TTimer>& T, std::function<bool()> Ready,
+                            std::function<void()> Act) {
                 T = std::make_unique<TTimer>(nullptr);
-                T->SetInterval(Ms);
+                T->SetInterval(1); // at every turn of the engine's pump
                 TTimer* Self = T.get();
-                T->SetOnTimer([Self, Act](TObject*) {
+                T->SetOnTimer([Self, Ready, Act](TObject*) {
+                    if (!Ready()) return;
                     Self->SetEnabled(false);
                     Act();
                 });
             };
+            const auto Reported = [F] {
+                return F->IsConverting() && (F->LastProgress.Percent > 0 || F->LastProgress.MediaTime > 0);
+            };
+            F->LastProgress = ConvertProgress{};
             if (std::string(C.Name) == "stop")
-                After(Soon, 300, [&] {
+                When(First, Reported, [&] {
                     H.AnswerMessageBox("Vantlor", "Yes");
                     F->btnStopConvertClick(F->btnStopConvert);
                 });
             if (std::string(C.Name) == "pause and resume") {
-                After(Soon, 300, [&] {
+                When(First, Reported, [&] {
                     PausedWhileConverting = F->IsConverting();
                     F->btnPauseConvertClick(F->btnPauseConvert);
                 });
-                After(Later, 900, [&] { F->btnPauseConvertClick(F->btnPauseConvert); });
+                When(
+                    Then, [&] { return !First->Enabled() && F->btnPauseConvert->Tag == 1; },
+                    [&] { F->btnPauseConvertClick(F->btnPauseConvert); });
             }
             ResultShown = false;
             H.FollowRealTime([&] {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace testing_support;
 
@@ -37,6 +38,8 @@ TEST(RunVideoEndToEnd, TheShippedMp4ProfileWritesItsSizeAndCodecs) {
     TempFolder Out;
     std::string Status;
     int PreviewWidth = 0;
+    std::size_t ShownColours = 0;
+    std::pair<int, int> ShownSize;
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
@@ -48,11 +51,25 @@ TEST(RunVideoEndToEnd, TheShippedMp4ProfileWritesItsSizeAndCodecs) {
         ASSERT_TRUE(Task.IsVideoTask());
         F->chkPreviewMovie->SetChecked(true);
         F->edtOutputFolder->SetText(Out.Path());
-        // A picture of the window while the engine converts, once the converting preview has drawn.
+        // A picture of the window while the engine converts, taken from the engine's pump once the
+        // converting preview has decoded a frame that holds a picture (the title may open on a flat one).
+        const auto Colours = [](const TBitmap32& B) {
+            std::set<TColor32> Seen;
+            for (int Y = 0; Y < B.Height(); Y += 8)
+                for (int X = 0; X < B.Width(); X += 8)
+                    Seen.insert(B.Pixel(X, Y) & 0xFFFFFF);
+            return Seen.size();
+        };
         TTimer Shot(nullptr);
-        Shot.SetInterval(1500);
+        Shot.SetInterval(1); // at every turn of the engine's pump
         Shot.SetOnTimer([&](TObject*) {
+            if (!F->IsConverting() || !F->ConvertingBitmap || F->ConvertingBitmap->Width() == 0) return;
+            ShownColours = Colours(*F->ConvertingBitmap);
+            if (ShownColours < 2) return;
             Shot.SetEnabled(false);
+            const TBitmap32* Shown = F->PreviewImage->Bitmap();
+            ShownSize = {Shown->Width(), Shown->Height()};
+            F->Repaint();
             H.SavePng(F, "run-video-converting.png");
         });
         H.FollowRealTime([&] {
@@ -65,6 +82,9 @@ TEST(RunVideoEndToEnd, TheShippedMp4ProfileWritesItsSizeAndCodecs) {
     });
     EXPECT_EQ(Status, "Completed");
     EXPECT_GT(PreviewWidth, 0) << "the converting preview drew a frame";
+    EXPECT_GT(ShownColours, 1u) << "the frame decoded while converting is a picture";
+    // The preview shows that frame boxed to the profile's picture size, in place of its placeholder.
+    EXPECT_EQ(ShownSize, std::make_pair(Mp4->Width, Mp4->Height));
     std::vector<std::string> Files;
     for (const auto& E : std::filesystem::recursive_directory_iterator(Out.Path()))
         if (E.is_regular_file()) Files.push_back(E.path().string());

@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 using namespace testing_support;
 
@@ -263,6 +266,32 @@ TEST_F(SettingsPanelTest, SavingWithTheVideoTagPageHiddenWritesTheAudioTags) {
         F->LoadTaskSettings(nullptr);
         EXPECT_FALSE(F->tbVolume->Enabled());
         EXPECT_EQ(F->edtLuminanceGain->Value(), 200);
+    });
+}
+
+// "Keep Output Aspect Ratio" and the close-up of the device list refresh the preview's frame, as
+// the crop edits do.
+TEST_F(SettingsPanelTest, TheAspectSwitchAndTheDeviceListRefreshTheFrame) {
+    RunMain([&](TMainForm* F) {
+        DVDConvertTask Task;
+        FillTask(Task);
+        F->LoadTaskSettings(&Task);
+        F->CurrentTask = &Task;
+        F->cbDevice->Items()->Add("PAL");
+        const std::pair<const char*, std::function<void()>> Cases[] = {
+            {"aspect switch", [&] { F->chkFixAspectRatio->SetChecked(!F->chkFixAspectRatio->Checked()); }},
+            {"device list",
+             [&] {
+                 F->cbDevice->DropDown();
+                 F->cbDevice->CloseUp(true);
+             }},
+        };
+        for (const auto& [Name, Act] : Cases) {
+            SCOPED_TRACE(Name);
+            Engine.Trace.clear();
+            Act();
+            EXPECT_EQ(std::count(Engine.Trace.begin(), Engine.Trace.end(), "RefreshFrame"), 1);
+        }
     });
 }
 

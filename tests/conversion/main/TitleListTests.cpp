@@ -311,7 +311,7 @@ TEST_F(TitleListPictureTest, CurrentSelectedAndUnavailableRowsAndTheRunningTasks
         F->TaskList[0]->Progress = 42.7;
         F->RebuildTitleList();
         // Narrow first columns bring the status and size cells into the list's width.
-        for (auto [Column, Width] : {std::pair{0, 100}, {1, 30}, {2, 30}})
+        for (auto [Column, Width] : {std::pair{0, 100}, {1, 30}, {2, 30}, {3, 80}})
             F->lvTitles->Columns()->Items(Column)->SetWidth(Width);
         ASSERT_GT(F->lvTitles->ClientWidth(), ColumnLeft(F, 5)) << F->lvTitles->ClientWidth();
         F->lvTitles->ClearSelection();
@@ -338,6 +338,38 @@ TEST_F(TitleListPictureTest, CurrentSelectedAndUnavailableRowsAndTheRunningTasks
         EXPECT_TRUE(OverBar);
         EXPECT_TRUE(OverWhite);
         H.SavePng(F, "title-list.png");
+    });
+}
+
+// Every status text reads whole in the status column, in the list's own font, while the other
+// columns keep the widths the window gives them; the list scrolls to them.
+TEST_F(TitleListPictureTest, EveryStatusReadsWholeAndTheOtherColumnsKeepTheirWidths) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        GetVantlorSettings()->OnlySelectMainMovie = false;
+        Load(std::vector<FakeTitle>(tsInterrupted + 1, Title(120)));
+        for (int Status = tsReady; Status <= tsInterrupted; ++Status)
+            F->TaskList[Status]->Status = static_cast<std::uint8_t>(Status);
+        F->CurrentTask = nullptr;
+        F->RebuildTitleList();
+        TListColumns* Columns = F->lvTitles->Columns();
+        const int Status = Columns->Items(TMainForm::TitleListStatusColumn)->Width();
+        TBitmap Measure;
+        Measure.Canvas()->Font()->Assign(F->lvTitles->Font());
+        for (int S = tsReady; S <= tsInterrupted; ++S) {
+            const std::string Text = TaskStatusText(S);
+            // The cell's text starts 4 pixels into the column and is cut at its end.
+            EXPECT_LE(4 + Measure.Canvas()->TextWidth(Text), Status) << Text;
+            EXPECT_EQ(F->lvTitles->Items()->Item(S + 1)->SubItems()->Get(2), Text);
+        }
+        const std::pair<int, int> Kept[] = {{0, 175}, {1, 60}, {4, 88}, {5, 300}, {6, 300}};
+        for (auto [Column, Width] : Kept)
+            EXPECT_EQ(Columns->Items(Column)->Width(), Width) << Columns->Items(Column)->Caption();
+        // For a look: narrow first columns bring the whole status column into the list's width.
+        for (auto [Column, Width] : {std::pair{0, 90}, {1, 30}, {2, 30}})
+            Columns->Items(Column)->SetWidth(Width);
+        F->lvTitles->Repaint();
+        H.Pump();
+        H.SavePng(F, "title-list-statuses.png");
     });
 }
 

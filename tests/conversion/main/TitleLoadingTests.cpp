@@ -2,6 +2,7 @@
 // streams, names and tags, and the groups of successive openings.
 #include "app/VantlorSettings.h"
 #include "conversion/Dvdconverttask.h"
+#include "platform/win/Keys.h"
 #include "tests/conversion/main/TitleFixture.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,23 @@ TEST_F(TitleLoadingTest, OpeningsAppendWithTheNextGroupOrClearTheList) {
         Load({Title(45)});
         ASSERT_EQ(F->TaskList.size(), 1u);
         EXPECT_EQ(F->TaskList[0]->GroupId, 3);
+    });
+}
+
+// Alt+D, the short cut of "&Open DVD", opens the source dialog.
+TEST_F(TitleLoadingTest, AltDOpensTheSourceDialog) {
+    RunMain([&](TMainForm* F, const auto&) {
+        bool Shown = false;
+        H.WhenForm("DVDSourceForm", [&](TCustomForm* Source) {
+            Shown = true;
+            H.ClickCentre(dynamic_cast<TControl*>(Source->FindComponent("btnCancel")));
+        });
+        H.Display().KeyDown(win::VK_MENU);
+        H.Display().KeyPress('D');
+        H.Display().KeyUp(win::VK_MENU);
+        H.Pump();
+        EXPECT_TRUE(Shown);
+        EXPECT_TRUE(F->TaskList.empty());
     });
 }
 

@@ -103,8 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Rates, ResamplerBlocks,
                                            RateCase{48000, 1, 32000, 2}),
                          [](const ::testing::TestParamInfo<RateCase>& Info) {
                              const RateCase& c = Info.param;
-                             return std::to_string(c.InRate) + "x" + std::to_string(c.InChannels) + "_to_" +
-                                    std::to_string(c.OutRate) + "x" + std::to_string(c.OutChannels);
+                             return std::to_string(c.InRate) + "Hz" + std::to_string(c.InChannels) +
+                                    "ch_to_" + std::to_string(c.OutRate) + "Hz" +
+                                    std::to_string(c.OutChannels) + "ch";
                          });
 
 TEST(Resampler, SameRateAndChannelsPassesSamplesUnchanged) {

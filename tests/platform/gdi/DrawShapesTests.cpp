@@ -6,34 +6,78 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 using gditest::Selected;
 using gditest::TestSurface;
 using Rows = std::vector<std::string>;
 
 namespace {
 
-TEST(Shapes, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
-    TestSurface s(6, 6);
-    Selected brush(s.dc, win::ToObject(win::CreateSolidBrush(0x0000FF)));
-    win::Rectangle(s.dc, 1, 1, 5, 5);
-    EXPECT_EQ(s.Picture(), (Rows{"......", ".####.", ".#rr#.", ".#rr#.", ".####.", "......"}));
-}
-
-TEST(Shapes, RectangleWithoutPenStopsOnePixelShort) {
-    TestSurface s(6, 6);
-    win::SelectObject(s.dc, win::GetStockObject(win::NULL_PEN));
-    win::SelectObject(s.dc, win::GetStockObject(win::BLACK_BRUSH));
-    win::Rectangle(s.dc, 1, 1, 5, 5);
-    EXPECT_EQ(s.Picture(), (Rows{"......", ".###..", ".###..", ".###..", "......", "......"}));
-}
-
-TEST(Shapes, InsideFramePenStaysInsideTheRectangle) {
-    TestSurface s(7, 7);
-    Selected pen(s.dc, win::ToObject(win::CreatePen(win::PS_INSIDEFRAME, 2, 0)));
-    win::SelectObject(s.dc, win::GetStockObject(win::NULL_BRUSH));
-    win::Rectangle(s.dc, 1, 1, 6, 6);
-    EXPECT_EQ(s.Picture(),
-              (Rows{".......", ".#####.", ".#####.", ".##.##.", ".#####.", ".#####.", "......."}));
+// Each shape with the pen and brush it is drawn with, by the pixels it sets: "#" black, "r" red.
+TEST(Shapes, OutlinesAndFillsKeepToTheirRectangles) {
+    constexpr int kDefault = -1; // the surface's own pen or brush
+    struct Case {
+        const char* What;
+        int W, H;
+        int StockPen, StockBrush;
+        std::function<win::HGDIOBJ()> Made; // a pen or brush made for the case, deleted after it
+        std::function<void(win::HDC)> Draw;
+        Rows Want;
+    };
+    const Case Cases[] = {
+        {"a rectangle is outlined with the pen and filled with the brush",
+         6,
+         6,
+         kDefault,
+         kDefault,
+         [] { return win::ToObject(win::CreateSolidBrush(0x0000FF)); },
+         [](win::HDC dc) { win::Rectangle(dc, 1, 1, 5, 5); },
+         {"......", ".####.", ".#rr#.", ".#rr#.", ".####.", "......"}},
+        {"a rectangle without a pen stops one pixel short",
+         6,
+         6,
+         win::NULL_PEN,
+         win::BLACK_BRUSH,
+         nullptr,
+         [](win::HDC dc) { win::Rectangle(dc, 1, 1, 5, 5); },
+         {"......", ".###..", ".###..", ".###..", "......", "......"}},
+        {"an inside-frame pen stays inside the rectangle",
+         7,
+         7,
+         kDefault,
+         win::NULL_BRUSH,
+         [] { return win::ToObject(win::CreatePen(win::PS_INSIDEFRAME, 2, 0)); },
+         [](win::HDC dc) { win::Rectangle(dc, 1, 1, 6, 6); },
+         {".......", ".#####.", ".#####.", ".##.##.", ".#####.", ".#####.", "......."}},
+        {"an ellipse fits inside its rectangle",
+         8,
+         8,
+         kDefault,
+         win::NULL_BRUSH,
+         nullptr,
+         [](win::HDC dc) { win::Ellipse(dc, 1, 1, 7, 7); },
+         {"........", "..####..", ".#....#.", ".#....#.", ".#....#.", ".#....#.", "..####..", "........"}},
+        {"a round rectangle rounds only its corners",
+         8,
+         6,
+         kDefault,
+         win::BLACK_BRUSH,
+         nullptr,
+         [](win::HDC dc) { win::RoundRect(dc, 0, 0, 8, 6, 4, 4); },
+         {".######.", "########", "########", "########", "########", ".######."}},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.What);
+        TestSurface s(c.W, c.H);
+        if (c.StockPen != kDefault) win::SelectObject(s.dc, win::GetStockObject(c.StockPen));
+        if (c.StockBrush != kDefault) win::SelectObject(s.dc, win::GetStockObject(c.StockBrush));
+        std::optional<Selected> made;
+        if (c.Made) made.emplace(s.dc, c.Made());
+        c.Draw(s.dc);
+        EXPECT_EQ(s.Picture(), c.Want);
+    }
 }
 
 TEST(Shapes, FillRectAndFrameRectExcludeRightAndBottom) {
@@ -46,14 +90,6 @@ TEST(Shapes, FillRectAndFrameRectExcludeRightAndBottom) {
     EXPECT_EQ(s.Picture(), (Rows{"mmmmmm", "m###.m", "m###.m", "m....m", "mmmmmm"}));
 }
 
-TEST(Shapes, EllipseFitsInsideItsRectangle) {
-    TestSurface s(8, 8);
-    win::SelectObject(s.dc, win::GetStockObject(win::NULL_BRUSH));
-    win::Ellipse(s.dc, 1, 1, 7, 7);
-    EXPECT_EQ(s.Picture(), (Rows{"........", "..####..", ".#....#.", ".#....#.", ".#....#.", ".#....#.",
-                                 "..####..", "........"}));
-}
-
 TEST(Shapes, FilledEllipseEqualsTheEllipticRegion) {
     TestSurface a(11, 9), b(11, 9);
     win::SelectObject(a.dc, win::GetStockObject(win::BLACK_BRUSH));
@@ -64,13 +100,6 @@ TEST(Shapes, FilledEllipseEqualsTheEllipticRegion) {
     EXPECT_EQ(a.Picture(), b.Picture());
     EXPECT_EQ(a.At(10, 4), 0xFFFFFFu); // right edge excluded
     EXPECT_EQ(a.At(9, 4), 0u);
-}
-
-TEST(Shapes, RoundRectRoundsOnlyTheCorners) {
-    TestSurface s(8, 6);
-    win::SelectObject(s.dc, win::GetStockObject(win::BLACK_BRUSH));
-    win::RoundRect(s.dc, 0, 0, 8, 6, 4, 4);
-    EXPECT_EQ(s.Picture(), (Rows{".######.", "########", "########", "########", "########", ".######."}));
 }
 
 TEST(Shapes, PolygonFillModes) {

@@ -140,18 +140,26 @@ public:
 
 TEST_F(BandBarTest, DockTreeLeavesRoomForGrabbersAndPaintsThemAboveDockedControls) {
     auto* Site = Child<TPanel>(Form, "Site", Bounds(0, 0, 200, 150));
-    auto* Docked = Child<TPanel>(Site, "Docked", Bounds(10, 30, 100, 50));
-    auto* Hidden = Child<TPanel>(Site, "Hidden", Bounds(10, 90, 100, 50));
+    Site->SetBevelOuter(bvNone);
+    Site->DockSite = true;
+    Site->UseDockManager = true;
+    Site->CreateDockManager();
+    auto* Docked = Child<TPanel>(Form, "Docked", Bounds(10, 30, 100, 50));
+    auto* Hidden = Child<TPanel>(Form, "Hidden", Bounds(10, 90, 100, 50));
+    ASSERT_TRUE(Docked->ManualDock(Site));
+    ASSERT_TRUE(Hidden->ManualDock(Site, Docked, alBottom));
     Hidden->Hide();
     GrabberLog Tree(Site);
     TRect R(0, 0, 100, 100);
     Tree.AdjustDockRect(Docked, R);
     EXPECT_EQ(R, TRect(0, TDockTree::kDefaultGrabberSize, 100, 100));
+    EXPECT_EQ(Docked->BoundsRect(), TRect(0, TDockTree::kDefaultGrabberSize, 200, 150));
+    Tree.InsertControl(Docked, alNone, nullptr);
     HDC DC = GetDC(Site->Handle());
     Tree.PaintSite(DC);
     ReleaseDC(Site->Handle(), DC);
     ASSERT_EQ(Tree.Frames.size(), 1u);
-    EXPECT_EQ(Tree.Frames[0], TRect(10, 30 - TDockTree::kDefaultGrabberSize, 110, 80));
+    EXPECT_EQ(Tree.Frames[0], TRect(0, 0, 200, 150));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -309,6 +310,38 @@ TEST_F(ComboBoxTest, CancelModeFromAnotherControlClosesTheListButNotFromItself) 
     EXPECT_FALSE(IsWindowVisible(C->ListHandle()));
 }
 
+// The dropped list closes without a choice when the focus leaves the combo box: for another control of
+// the form, or with the whole application when the user turns to another program.
+TEST_F(ComboBoxTest, TheDroppedListClosesWithoutAChoiceWhenTheFocusGoesElsewhere) {
+    auto* C = Combo(10, 10);
+    auto* Other = Child<TComboBox>(Form, "Other", Bounds(300, 300, 120, 30));
+    Strings Log;
+    Record(C, Log);
+    const struct {
+        const char* What;
+        std::function<void()> Away;
+    } Cases[] = {
+        {"the focus moves to another control", [&] { Other->SetFocus(); }},
+        {"the application loses the focus", [&] { Display().FocusAway(); }},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        SetActiveWindow(Form->Handle());
+        C->SetFocus();
+        C->SetItemIndex(1);
+        C->SetDroppedDown(true);
+        Pump();
+        ASSERT_TRUE(C->DroppedDown());
+        Log.clear();
+        Case.Away();
+        Pump();
+        EXPECT_FALSE(C->DroppedDown());
+        EXPECT_FALSE(IsWindowVisible(C->ListHandle()));
+        EXPECT_EQ(C->ItemIndex(), 1);
+        EXPECT_EQ(Log, (Strings{"closeup 1"}));
+    }
+}
+
 // A combo box that keeps Down from its window: keys reach the window only through WndProc.
 class TNoDownCombo : public TComboBox {
 public:
@@ -376,6 +409,12 @@ protected:
             Key(static_cast<unsigned>(std::toupper(static_cast<unsigned char>(Ch))), std::string(1, Ch));
     }
     static std::pair<int, int> Sel(TComboBox* C) { return {C->SelStart(), C->SelLength()}; }
+    static Strings ItemsOf(TComboBox* C) {
+        Strings Out;
+        for (int I = 0; I < C->Items()->Count(); ++I)
+            Out.push_back(C->Items()->Get(I));
+        return Out;
+    }
 };
 
 TEST_F(ComboEditTest, TheEditPartHasTheFocusAndSitsInTheField) {
@@ -411,6 +450,43 @@ TEST_F(ComboEditTest, TypingCompletesToTheFirstItemWithTheTailSelectedUnlessSwit
     EXPECT_EQ(C->Text(), "ba");
     EXPECT_EQ(C->ItemIndex(), -1);
     EXPECT_EQ(Log, (Strings{"change b", "change ba"}));
+}
+
+TEST_F(ComboEditTest, AutoDropDownOpensTheListOnATypedCharacterButNotOnBackspaceOrEsc) {
+    for (TComboBoxStyle Style : {csDropDown, csDropDownList}) {
+        SCOPED_TRACE(Style == csDropDown ? "with an edit part" : "list only");
+        auto* C = EditCombo(Style);
+        Type("b");
+        EXPECT_FALSE(C->DroppedDown()) << "off unless asked for";
+        C->AutoDropDown = true;
+        Key(VK_BACK, "\b");
+        EXPECT_FALSE(C->DroppedDown());
+        Type("a");
+        EXPECT_TRUE(C->DroppedDown());
+        Key(VK_ESCAPE, "\x1b");
+        EXPECT_FALSE(C->DroppedDown()) << "Esc closes the list and the character does not open it again";
+        delete C;
+    }
+}
+
+TEST_F(ComboEditTest, CharCaseGivesTypedTextAndItemsOneCase) {
+    auto* C = EditCombo();
+    C->AutoComplete = false;
+    C->SetCharCase(ecUpperCase);
+    C->SetFocus();
+    Type("xy");
+    EXPECT_EQ(C->Text(), "XY");
+    C->Items()->Add("cherry");
+    EXPECT_EQ(ItemsOf(C), (Strings{"APPLE", "APRICOT", "BANANA", "CHERRY"}));
+    C->SetDroppedDown(true);
+    Pump();
+    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/combo-upper-case.png"));
+    C->SetDroppedDown(false);
+    C->SetCharCase(ecLowerCase);
+    EXPECT_EQ(ItemsOf(C), (Strings{"apple", "apricot", "banana", "cherry"}));
+    C->SetCharCase(ecNormal);
+    C->Items()->Add("Date");
+    EXPECT_EQ(C->Items()->Get(4), "Date");
 }
 
 TEST_F(ComboEditTest, ArrowKeysInTheEditSelectItemsAndF4OpensTheList) {

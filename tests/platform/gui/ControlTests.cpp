@@ -1,7 +1,11 @@
 // The control tree on the headless display: alignment, re-parenting, messages, windowless controls
 // and their mouse input, window re-creation, painting and tab order.
+#include "platform/core/Filer.h"
+#include "platform/core/Stream.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/Forms.h"
 #include "tests/support/HeadlessGuiTest.h"
+#include "tests/support/TestNames.h"
 
 #include "platform/gdi/Draw.h"
 #include "platform/win/Windows.h"
@@ -276,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"second press",
                   {csClickEvents},
                   true,
-                  {"down 10,10", "click", "up", "down 10,10", "click", "up"}}));
+                  {"down 10,10", "click", "up", "down 10,10", "click", "up"}}),
+    testing_support::NamedBy<&MouseCase::Name>());
 
 TEST_F(ControlTest, CapturingWindowlessControlKeepsTheMouseUntilReleaseAndClicksOnlyInside) {
     TBox* F = Form(100, 100, 200, 200);
@@ -626,6 +631,53 @@ TEST_F(ControlTest, AutomaticDragStartsPastTheThresholdAndDropsOnAnAcceptingCont
     EXPECT_EQ(Log, (Strings{"start", "end none 110,240"}));
     EXPECT_EQ(GetCapture(), nullptr);
     (void)Refuser;
+}
+
+TEST_F(ControlTest, ADragShowsItsDragCursorWhereTheDropWouldBeTakenAndNoDropElsewhere) {
+    TBox* F = Form(100, 100, 300, 200);
+    auto* Src = Child<TSpot>(F, "Src", Bounds(0, 0, 50, 50));
+    auto* Target = Child<TBox>(F, "Target", Bounds(100, 0, 100, 100));
+    Src->DragMode = dmAutomatic;
+    Src->DragCursor = crHandPoint;
+    Target->OnDragOver = [&](TObject*, TObject*, int X, int, TDragState, bool& Accept) { Accept = X >= 20; };
+    Pump();
+    auto Move = [&](int X, int Y) {
+        Display().MouseMove(X, Y);
+        Pump();
+    };
+    Move(110, 110);
+    Display().MouseDown();
+    Move(150, 110); // over the form itself, which takes no drops
+    EXPECT_EQ(GetCursor(), Screen->Cursors(crNoDrop));
+    Move(210, 110); // Target refuses at x 10
+    EXPECT_EQ(GetCursor(), Screen->Cursors(crNoDrop));
+    Move(240, 110);
+    EXPECT_EQ(GetCursor(), Screen->Cursors(crHandPoint));
+    Display().MouseUp();
+    Pump();
+}
+
+// The input method settings have no effect here; the controls keep them and store them with their
+// other properties, writing only what differs from the defaults.
+TEST_F(ControlTest, InputMethodSettingsAreKeptAndStored) {
+    TBox* F = Form(0, 0, 100, 100);
+    auto Write = [](TWinControl* C) {
+        TStringStream S;
+        TWriter W(&S);
+        W.WriteProperties(C);
+        return S.DataString();
+    };
+    auto* Source = Child<TBox>(F, "Source", Bounds(0, 0, 10, 10));
+    EXPECT_EQ(Write(Source), "");
+    Source->ImeMode = imHira;
+    Source->ImeName = "Kana 'input'";
+    const std::string Text = Write(Source);
+    auto* Copy = Child<TBox>(F, "Copy", Bounds(0, 20, 10, 10));
+    TReader(Text).ReadProperties(Copy);
+    EXPECT_EQ(Copy->ImeMode, imHira);
+    EXPECT_EQ(Copy->ImeName, "Kana 'input'");
+    auto* Bad = Child<TBox>(F, "Bad", Bounds(0, 40, 10, 10));
+    EXPECT_THROW(TReader("ImeMode = imTelepathy").ReadProperties(Bad), EReadError);
 }
 
 // Text runs left to right only, so neither mirrored alignment nor mirrored reading is ever asked for.

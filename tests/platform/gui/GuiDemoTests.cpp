@@ -12,10 +12,9 @@ namespace {
 TEST(GuiDemo, HeadlessScreenshotShowsTheNestedAlignedPanels) {
     const std::string Shot = testing_support::BinaryDir() + "/tests/gui-demo-headless.png";
     std::remove(Shot.c_str());
-    ASSERT_EQ(
-        wintest::RunProgram({testing_support::BinDir() + "/guidemo", "--screenshot", Shot, "--run-ms", "700"},
-                            {"VANTLOR_BACKEND=headless"}),
-        0);
+    ASSERT_EQ(wintest::RunProgram({testing_support::BinDir() + "/guidemo", "--screenshot", Shot},
+                                  {"VANTLOR_BACKEND=headless"}),
+              0);
     guidemo_test::ExpectDemoPixels(Shot);
 }
 #endif

@@ -4,6 +4,7 @@
 #include "platform/gui/ListCtrls.h"
 #include "platform/gui/NativeComboBox.h"
 #include "tests/support/HeadlessGuiTest.h"
+#include "tests/support/TestPaths.h"
 
 #include "platform/win/Windows.h"
 
@@ -347,6 +348,92 @@ TEST_F(ListBoxTest, VariableRowsTakeTheirMeasuredHeights) {
     EXPECT_EQ(Scroll(L, SB_VERT).nPage, 3u); // rows 0..2 fit whole
     L->SetItemIndex(5);
     EXPECT_EQ(L->TopIndex(), 5); // rows 4 (30) and 5 (35) do not fit together: row 5 alone
+}
+
+TEST_F(ListBoxTest, AVirtualListAsksTheProgramForTheRowsItShowsAndForSearches) {
+    constexpr int kRows = 5000;
+    auto* L = Child<TListBox>(Form, "Virtual", Bounds(10, 10, 100, 55));
+    TObject Marker;
+    std::set<int> Asked;
+    L->OnData = [&](TWinControl* Sender, int I, std::string& Data) {
+        EXPECT_EQ(Sender, L);
+        Asked.insert(I);
+        Data = "row " + std::to_string(I);
+    };
+    L->OnDataObject = [&](TWinControl*, int I, TObject*& Object) { Object = I == 7 ? &Marker : nullptr; };
+    L->OnDataFind = [](TWinControl*, const std::string& Text) {
+        return Text.rfind("row ", 0) == 0 && Text.size() > 4 ? std::stoi(Text.substr(4)) : -1;
+    };
+    EXPECT_THROW(L->SetCount(3), EListError) << "only a virtual list has its count set";
+    L->SetStyle(lbVirtual);
+    L->SetItemHeight(10);
+    L->SetCount(kRows);
+    Pump();
+    EXPECT_EQ(L->Count(), kRows);
+    EXPECT_EQ(L->Items()->Get(42), "row 42");
+    EXPECT_EQ(L->Items()->Objects(7), &Marker);
+    EXPECT_EQ(L->Items()->Objects(8), nullptr);
+    EXPECT_EQ(L->Items()->IndexOf("row 123"), 123);
+    EXPECT_EQ(L->Items()->Add("more"), -1);
+    EXPECT_EQ(L->Count(), kRows) << "rows come from Count only";
+
+    // Painting asks for the rows on show, not for the whole list.
+    Asked.clear();
+    L->Invalidate();
+    Pump();
+    EXPECT_FALSE(Asked.empty());
+    EXPECT_LE(*Asked.rbegin(), 6);
+    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/virtual-list.png"));
+
+    // Typing searches through the program's search.
+    L->SetFocus();
+    for (char Ch : std::string("row 321"))
+        Key(static_cast<unsigned>(std::toupper(static_cast<unsigned char>(Ch))), std::string(1, Ch));
+    EXPECT_EQ(L->ItemIndex(), 321);
+
+    // A new window keeps the number of rows.
+    L->SetTabWidth(8);
+    EXPECT_EQ(L->Count(), kRows);
+    L->Items()->Delete(0);
+    EXPECT_EQ(L->Count(), kRows - 1);
+    L->Clear();
+    EXPECT_EQ(L->Count(), 0);
+}
+
+TEST_F(ListBoxTest, TheBorderStyleGivesTheListAnEdgeALineOrNoFrame) {
+    const struct {
+        const char* What;
+        TBorderStyle Style;
+        bool Ctl3D;
+        int Frame; // on each side
+    } Cases[] = {{"sunken edge", bsSingle, true, 2}, {"line", bsSingle, false, 1}, {"none", bsNone, true, 0}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.What);
+        auto* L = new TListBox(FOwner.get());
+        L->SetCtl3D(C.Ctl3D);
+        L->SetBorderStyle(C.Style);
+        L->SetBounds(10, 10, 100, 60);
+        L->SetParent(Form);
+        EXPECT_EQ(L->ClientWidth(), 100 - 2 * C.Frame);
+        EXPECT_EQ(L->ClientHeight(), 60 - 2 * C.Frame);
+        delete L;
+    }
+}
+
+TEST_F(ListBoxTest, AnIntegralHeightListShowsWholeRowsOnly) {
+    auto* L = Bare(3);
+    ASSERT_EQ(L->Height(), 55) << "by default the list keeps the height it is given";
+    L->SetIntegralHeight(true);
+    EXPECT_EQ(L->Height(), 50);
+    L->SetItemHeight(12);
+    EXPECT_EQ(L->Height(), 48);
+    L->SetHeight(75);
+    EXPECT_EQ(L->Height(), 72);
+    L->SetHeight(8);
+    EXPECT_EQ(L->Height(), 8) << "lower than a row: kept";
+    L->SetIntegralHeight(false);
+    L->SetHeight(55);
+    EXPECT_EQ(L->Height(), 55);
 }
 
 TEST_F(ListBoxTest, RecreatingTheWindowKeepsItemsDataSelectionAndTop) {

@@ -16,6 +16,7 @@
 
 #include "AppTest.h"
 #include "platform/win/Windows.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,7 @@ TEST_P(WindowOnceTest, ControlAskedBeforeItsFormGetsOneWindowSetUpOnce) {
     Case.Check(C);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindowedClass, WindowOnceTest, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(EveryWindowedClass, WindowOnceTest, ::testing::ValuesIn(kCases),
+                         testing_support::NamedBy<&TWindowCase::Name>());
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/Locale.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestNames.h"
 
 #include <filesystem>
 #include <fstream>
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DocumentsCase{"file without the line: HOME/Documents", "XDG_MUSIC_DIR=\"$HOME/Music\"",
                                     nullptr, true, false, "Documents"},
                       DocumentsCase{"no Documents, created", nullptr, nullptr, false, true, "Documents"},
-                      DocumentsCase{"no Documents, not created: HOME", nullptr, nullptr, false, false, ""}));
+                      DocumentsCase{"no Documents, not created: HOME", nullptr, nullptr, false, false, ""}),
+    testing_support::NamedBy<&DocumentsCase::what>());
 
 TEST(DocumentsFolderTest, EnvironmentVariableIsUsedWithoutAFile) {
     TempFolder home;

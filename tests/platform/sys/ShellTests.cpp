@@ -110,7 +110,8 @@ TEST(SpawnTest, FindsProgramsOnThePath) {
 }
 
 // The record form: the result lands in hInstApp, and a process handle is given only when asked for
-// and only for a started opener; it stays open until the caller closes it.
+// and only for a started opener; it is signalled when the opener ends and stays open until the
+// caller closes it.
 TEST(ShellExecuteExTest, ResultAndProcessHandle) {
     TempFolder tmp;
     auto opener = std::make_unique<testing_support::RecordingOpener>(tmp.Path());
@@ -124,11 +125,10 @@ TEST(ShellExecuteExTest, ResultAndProcessHandle) {
     EXPECT_EQ(info.hInstApp, win::SE_RESULT_STARTED);
     ASSERT_NE(info.hProcess, nullptr);
     EXPECT_EQ(sys::OpenShellProcessHandles(), 1);
-    EXPECT_EQ(win::WaitForSingleObject(info.hProcess, 0), win::WAIT_OBJECT_0);
+    EXPECT_EQ(opener->Received(), "1|" + file + "|");
+    EXPECT_EQ(win::WaitForSingleObject(info.hProcess, win::INFINITE), win::WAIT_OBJECT_0);
     EXPECT_TRUE(win::CloseHandle(info.hProcess));
     EXPECT_EQ(sys::OpenShellProcessHandles(), 0);
-
-    EXPECT_EQ(opener->Received(), "1|" + file + "|");
     opener.reset();
 
     struct Case {
@@ -157,5 +157,49 @@ TEST(ShellExecuteExTest, ResultAndProcessHandle) {
     unasked.lpFile = file.c_str();
     EXPECT_TRUE(win::ShellExecuteEx(&unasked));
     EXPECT_EQ(unasked.hProcess, nullptr);
+    EXPECT_EQ(sys::OpenShellProcessHandles(), 0);
+}
+
+// The opener's process handle tells whether a program took the file: the opener's exit status once
+// it has ended, STILL_ACTIVE while it runs (here held on a gate the test opens).
+TEST(ShellExecuteExTest, TheProcessHandleGivesTheOpenersEnd) {
+    TempFolder tmp;
+    const std::string gate = tmp / "gate";
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    struct Case {
+        const char* body;
+        win::DWORD code;
+        bool gated;
+    } cases[] = {
+        {"exit 0", 0, false},
+        {"exit 3", 3, false},
+        {"kill -9 $$", 128 + 9, false},
+        {"read line < gate; exit 4", 4, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string script = tmp / ("opener" + std::to_string(index++) + ".sh");
+        std::ofstream(script) << "#!/bin/sh\ncd '" << tmp.Path() << "'\n" << c.body << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+        ScopedOpener opener(script);
+        win::SHELLEXECUTEINFO info;
+        info.fMask = win::SEE_MASK_NOCLOSEPROCESS;
+        info.lpFile = tmp.Path().c_str();
+        ASSERT_TRUE(win::ShellExecuteEx(&info));
+        win::DWORD code = 0;
+        if (c.gated) {
+            EXPECT_EQ(win::WaitForSingleObject(info.hProcess, 0), win::WAIT_TIMEOUT);
+            ASSERT_TRUE(win::GetExitCodeProcess(info.hProcess, &code));
+            EXPECT_EQ(code, win::STILL_ACTIVE);
+            std::ofstream(gate) << "go\n";
+        }
+        EXPECT_EQ(win::WaitForSingleObject(info.hProcess, win::INFINITE), win::WAIT_OBJECT_0);
+        ASSERT_TRUE(win::GetExitCodeProcess(info.hProcess, &code));
+        EXPECT_EQ(code, c.code);
+        EXPECT_TRUE(win::CloseHandle(info.hProcess));
+    }
+    win::DWORD code = 0;
+    EXPECT_FALSE(win::GetExitCodeProcess(nullptr, &code));
     EXPECT_EQ(sys::OpenShellProcessHandles(), 0);
 }

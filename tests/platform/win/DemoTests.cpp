@@ -17,10 +17,9 @@ namespace {
 TEST(WinDemo, HeadlessScreenshotShowsTheShapedAndTheLayeredWindow) {
     const std::string shot = testing_support::BinaryDir() + "/win-demo-headless.png";
     std::remove(shot.c_str());
-    ASSERT_EQ(
-        wintest::RunProgram({testing_support::BinDir() + "/windemo", "--screenshot", shot, "--run-ms", "50"},
-                            {"VANTLOR_BACKEND=headless"}),
-        0);
+    ASSERT_EQ(wintest::RunProgram({testing_support::BinDir() + "/windemo", "--screenshot", shot},
+                                  {"VANTLOR_BACKEND=headless"}),
+              0);
     TFileStream in(shot, fmOpenRead);
     auto screen = gdi::ReadPng(in);
     ASSERT_TRUE(screen);

@@ -9,7 +9,28 @@ using Strings = std::vector<std::string>;
 
 constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
 
-class OrderTest : public WinTest {};
+class OrderTest : public WinTest {
+protected:
+    // Two forms side by side, "a" active with the focus, and the trace cleared.
+    std::pair<HWND, HWND> TwoFormsTheFirstActive() {
+        HWND a = Make("a", kFormStyle, 0, Box(50, 50, 200, 150));
+        HWND b = Make("b", kFormStyle, 0, Box(400, 50, 200, 150));
+        ShowWindow(b, SW_SHOW);
+        ShowWindow(a, SW_SHOW);
+        Pump();
+        EXPECT_EQ(GetActiveWindow(), a);
+        EXPECT_EQ(GetFocus(), a);
+        Clear();
+        return {a, b};
+    }
+    // The trace without the painting messages.
+    static std::set<UINT> SkipPainting() {
+        std::set<UINT> skip = DefaultSkip();
+        for (UINT m : {WM_NCPAINT, WM_ERASEBKGND, WM_PAINT})
+            skip.insert(m);
+        return skip;
+    }
+};
 
 TEST_F(OrderTest, CreationAndResizingOfAHiddenForm) {
     HWND f = Make("form", kFormStyle, 0, Box(100, 100, 300, 200));
@@ -271,21 +292,12 @@ TEST_F(OrderTest, RightClickOnTheCaptionOpensANonActivatingMenuAndTheReleaseReac
 }
 
 TEST_F(OrderTest, ClickActivationMovesActivationAndFocusInOrder) {
-    HWND a = Make("a", kFormStyle, 0, Box(50, 50, 200, 150));
-    HWND b = Make("b", kFormStyle, 0, Box(400, 50, 200, 150));
-    ShowWindow(b, SW_SHOW);
-    ShowWindow(a, SW_SHOW);
-    Pump();
-    ASSERT_EQ(GetActiveWindow(), a);
-    Clear();
+    const auto [a, b] = TwoFormsTheFirstActive();
     Display().Click(500, 120);
     Pump();
-    std::set<UINT> skip = DefaultSkip();
-    for (UINT m : {WM_NCPAINT, WM_ERASEBKGND, WM_PAINT})
-        skip.insert(m);
-    EXPECT_EQ(Trace(skip), (Strings{"b:WM_MOUSEACTIVATE", "a:WM_NCACTIVATE", "a:WM_ACTIVATE",
-                                    "b:WM_NCACTIVATE", "b:WM_ACTIVATE", "a:WM_KILLFOCUS", "b:WM_SETFOCUS",
-                                    "b:WM_LBUTTONDOWN", "b:WM_LBUTTONUP"}));
+    EXPECT_EQ(Trace(SkipPainting()), (Strings{"b:WM_MOUSEACTIVATE", "a:WM_NCACTIVATE", "a:WM_ACTIVATE",
+                                              "b:WM_NCACTIVATE", "b:WM_ACTIVATE", "a:WM_KILLFOCUS",
+                                              "b:WM_SETFOCUS", "b:WM_LBUTTONDOWN", "b:WM_LBUTTONUP"}));
     for (const TraceEntry& e : Raw())
         if (e.Msg == WM_ACTIVATE && e.Hwnd == b) {
             EXPECT_EQ(LOWORD(e.W), WA_CLICKACTIVE);
@@ -293,6 +305,25 @@ TEST_F(OrderTest, ClickActivationMovesActivationAndFocusInOrder) {
         }
     EXPECT_EQ(GetActiveWindow(), b);
     EXPECT_EQ(GetFocus(), b);
+}
+
+// The user giving the keyboard to another program: the active window is told it lost activation, then
+// its focus goes (which closes what a focused control holds open), then every window hears that the
+// application is no longer active.
+TEST_F(OrderTest, TheDisplayTakingTheFocusDeactivatesTheActiveWindowThenTheApplication) {
+    TwoFormsTheFirstActive();
+    Display().FocusAway();
+    Pump();
+    std::set<UINT> skip = SkipPainting();
+    skip.erase(WM_ACTIVATEAPP);
+    EXPECT_EQ(Trace(skip), (Strings{"a:WM_NCACTIVATE", "a:WM_ACTIVATE", "a:WM_KILLFOCUS", "a:WM_ACTIVATEAPP",
+                                    "b:WM_ACTIVATEAPP"}));
+    for (const TraceEntry& e : Raw())
+        if (e.Msg == WM_ACTIVATEAPP) {
+            EXPECT_EQ(e.W, static_cast<WPARAM>(FALSE));
+        }
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
 }
 
 TEST_F(OrderTest, PopupsThatAnswerNoActivateNeverTakeActivationOrFocus) {

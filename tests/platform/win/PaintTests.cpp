@@ -20,6 +20,10 @@ using Strings = std::vector<std::string>;
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kGreen = 0x00FF00;
 constexpr COLORREF kBlue = 0xFF0000;
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0x000000;
+constexpr gdi::Pixel kWhitePixel = 0xFFFFFFFFu;
+constexpr gdi::Pixel kBlackPixel = 0xFF000000u;
 constexpr gdi::Pixel kRedPixel = 0xFFFF0000u;
 constexpr gdi::Pixel kGreenPixel = 0xFF00FF00u;
 constexpr gdi::Pixel kBluePixel = 0xFF0000FFu;
@@ -239,6 +243,45 @@ TEST_F(PaintTest, PixelsReachTheScreenClippedToParentAndRegion) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Display().PixelAt(c.X, c.Y), c.Expected) << c.X << "," << c.Y;
+}
+
+// A child wider than its parent's client area is cut at the client's edge, and the parent's frame
+// beyond that edge is painted as anywhere else.
+TEST_F(PaintTest, AChildReachingPastTheClientLeavesTheFrameToItsParent) {
+    HWND top =
+        Make("top", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, Box(0, 0, 200, 200), nullptr, Filler(kRed));
+    // A 4-pixel frame on every side, painted in FrameColour.
+    COLORREF FrameColour = kGreen;
+    const Handler Client = Filler(kBlue);
+    HWND framed = Make("framed", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, Box(10, 10, 100, 100), top,
+                       [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT& r) {
+                           if (m == WM_NCCALCSIZE) {
+                               InflateRect(reinterpret_cast<RECT*>(l), -4, -4);
+                               r = 0;
+                               return true;
+                           }
+                           if (m == WM_NCPAINT) {
+                               HDC dc = GetWindowDC(h);
+                               RECT all{0, 0, 100, 100};
+                               HBRUSH b = CreateSolidBrush(FrameColour);
+                               FillRect(dc, &all, b);
+                               DeleteObject(ToObject(b));
+                               ReleaseDC(h, dc);
+                               return true;
+                           }
+                           return Client(h, m, w, l, r);
+                       });
+    SetWindowPos(framed, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    Make("wide", WS_CHILD | WS_VISIBLE, 0, Box(0, 0, 150, 20), framed, Filler(kWhite));
+    Pump();
+    FrameColour = kBlack;
+    RedrawWindow(framed, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    EXPECT_EQ(Display().PixelAt(108, 60), kBlackPixel) << "the frame's right edge below the child";
+    EXPECT_EQ(Display().PixelAt(108, 20), kBlackPixel) << "and beside it";
+    EXPECT_EQ(Display().PixelAt(50, 20), kWhitePixel);
+    EXPECT_EQ(Display().PixelAt(50, 60), kBluePixel);
+    EXPECT_EQ(Display().PixelAt(115, 20), kRedPixel) << "past the parent";
 }
 
 TEST_F(PaintTest, PrintPaintsAWindowAndItsChildrenIntoAForeignDCAtAnOffset) {

@@ -269,4 +269,20 @@ TEST_F(RzBorderTest, DisplaysPicture) {
     trap->SetBorderOuter(fsLowered);
     trap->SetValue(60);
     SavePng("rz_displays.png");
+    const struct {
+        const char* What;
+        int X, Y;
+        TColor Want;
+    } Spots[] = {
+        {"inside the bordered box", 29, 29, clBlue},
+        {"the meter's first segment", 66, 55, clGreen},
+        {"the meter past its value", 200, 55, clBlack},
+        {"the 3-D bar's filled part", 70, 84, clRed},
+        {"the 3-D bar past its value", 190, 84, clBlack},
+        {"the rising meter's bottom", 234, 180, clGreen},
+        {"the rising meter past its value", 234, 50, clBlack},
+        {"the trapezoid's filled part", 70, 132, clRed},
+    };
+    for (const auto& S : Spots)
+        EXPECT_EQ(At(S.X, S.Y), S.Want) << S.What;
 }

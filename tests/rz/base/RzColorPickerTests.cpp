@@ -169,6 +169,13 @@ TEST_F(RzColorPickerTest, PickerPicture) {
     Pump();
     std::filesystem::create_directories(testing_support::BinaryDir() + "/pngs");
     Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/rz_color_picker_full.png");
+    // The red cell (the third row's first) is selected, framed in the highlight colour; the hot cell
+    // (the same row's fifth) sits on a button face where plain cells show the window colour.
+    const auto At = [&](int X, int Y) { return gdi::ColorRefFromPixel(Display().PixelAt(X, Y)); };
+    EXPECT_EQ(At(22, 106), win::RGB(255, 0, 0)) << "the red cell";
+    EXPECT_EQ(At(14, 106), ColorToRGB(clHighlight)) << "the selection's frame";
+    EXPECT_EQ(At(88, 106), ColorToRGB(clBtnFace)) << "around the hot cell";
+    EXPECT_EQ(At(50, 106), ColorToRGB(clWindow)) << "between plain cells";
 }
 
 // With themes the picker has a flat border, and selected and hot cells are toolbar-button elements.

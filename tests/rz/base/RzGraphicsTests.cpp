@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -177,6 +178,48 @@ TEST(RzGradients, EndsCarryTheStartAndStopColours) {
         Rows.get(), [&](int, int Y) { return Rows->Canvas()->Pixels(0, Y); }, "rows");
     EXPECT_NE(Rows->Canvas()->Pixels(0, 10), Start);
     EXPECT_NE(Rows->Canvas()->Pixels(0, 10), Stop);
+}
+
+// An end style steps evenly from the start colour on its first row (column) to the stop colour on its
+// last, both edges in their colours exactly.
+TEST(RzGradients, TheEndStylesStepEvenlyBetweenTheirEdgeColours) {
+    const auto Rgb = [](int R, int G, int B) { return static_cast<TColor>(win::RGB(R, G, B)); };
+    const struct {
+        const char* What;
+        TGradientDirection Direction;
+        int W, H;
+        TColor Start, Stop;
+        std::vector<TColor> Steps; // top to bottom, or left to right
+    } Cases[] = {
+        {"five rows, exact steps",
+         gdHorizontalEnd,
+         6,
+         5,
+         Rgb(0, 200, 40),
+         Rgb(200, 0, 40),
+         {Rgb(0, 200, 40), Rgb(50, 150, 40), Rgb(100, 100, 40), Rgb(150, 50, 40), Rgb(200, 0, 40)}},
+        {"four columns, rounded steps",
+         gdVerticalEnd,
+         4,
+         3,
+         Rgb(200, 0, 0),
+         Rgb(0, 0, 0),
+         {Rgb(200, 0, 0), Rgb(133, 0, 0), Rgb(67, 0, 0), Rgb(0, 0, 0)}},
+        {"two rows",
+         gdHorizontalEnd,
+         3,
+         2,
+         Rgb(30, 30, 30),
+         Rgb(90, 90, 90),
+         {Rgb(30, 30, 30), Rgb(90, 90, 90)}},
+    };
+    for (const auto& C : Cases) {
+        auto B = Surface(C.W, C.H, clBlack);
+        PaintGradient(B->Canvas(), Rect(0, 0, C.W, C.H), C.Direction, C.Start, C.Stop, 1);
+        const bool Rows = C.Direction == gdHorizontalEnd;
+        ExpectPixels(
+            B.get(), [&](int X, int Y) { return C.Steps[static_cast<size_t>(Rows ? Y : X)]; }, C.What);
+    }
 }
 
 TEST(RzGradients, EqualColoursAndOneRowPaintSolid) {

@@ -104,6 +104,23 @@ TEST_F(RzComboBoxTest, EscSelectsTheFirstItemOnlyWhenItDidNotCloseTheList) {
     EXPECT_EQ(Log, (Strings{"click 0", "change 0"}));
 }
 
+// The typed-prefix search runs first and the list then drops down; a character no item matches goes
+// no further than the beep.
+TEST_F(RzComboBoxTest, AutoDropDownOpensTheListAfterTheSearch) {
+    auto* C = Combo();
+    C->AutoDropDown = true;
+    Key('B', "b");
+    EXPECT_EQ(C->ItemIndex(), 2);
+    EXPECT_TRUE(C->DroppedDown());
+    EXPECT_EQ(Log, (Strings{"click 2", "change 2", "key b"}));
+    Key(VK_ESCAPE, "\x1b");
+    EXPECT_FALSE(C->DroppedDown());
+    EXPECT_EQ(C->ItemIndex(), 2) << "the Esc that closed the list chose nothing";
+    Key('Z', "z");
+    EXPECT_FALSE(C->DroppedDown());
+    EXPECT_EQ(C->ItemIndex(), 2);
+}
+
 TEST_F(RzComboBoxTest, NavigationKeysClearTheSearch) {
     auto* C = Combo();
     for (unsigned K : {VK_DOWN, VK_UP, VK_HOME, VK_END, VK_PRIOR, VK_NEXT}) {

@@ -1,6 +1,7 @@
 // The embedded control button: auto-repeat on the virtual clock, the flat look, the glyph strip.
 
 #include "rz/base/RzControlButton.h"
+#include "tests/rz/controls/GlyphStripSupport.h"
 #include "tests/rz/controls/RzControlsFixture.h"
 
 namespace {
@@ -118,15 +119,8 @@ namespace {
 TEST_F(RzControlButtonTest, TheGlyphIsCentredAndItsSecondCellShowsWhenDisabled) {
     auto* B = Button(false);
     B->SetBounds(20, 20, 21, 21);
-    // Two 5 x 5 cells on a lime key (the bottom-left pixel): red, then yellow.
     TBitmap G;
-    G.SetPixelFormat(pf24bit);
-    G.SetSize(10, 5);
-    G.Canvas()->Brush()->SetColor(clRed);
-    G.Canvas()->FillRect(Rect(0, 0, 5, 5));
-    G.Canvas()->Brush()->SetColor(clYellow);
-    G.Canvas()->FillRect(Rect(5, 0, 10, 5));
-    G.Canvas()->SetPixels(0, 4, clLime);
+    FillTwoCellStrip(G);
     B->SetGlyph(&G);
     EXPECT_EQ(B->NumGlyphs(), 2);
     Pump();

@@ -185,7 +185,7 @@ TEST_F(RzFontComboTest, APreviewEditGivesItsSelectionOrItsFirstTenCharacters) {
     auto* C = Combo();
     auto* Edit = Child<TEdit>(Form, "Sample", Rect(10, 60, 170, 81));
     Edit->SetText("The quick brown fox");
-    C->Fonts().PreviewEdit = Edit;
+    C->SetPreviewEdit(Edit);
     C->Fonts().UpdatePreviewText();
     EXPECT_EQ(C->Fonts().Panel()->Caption(), "The quick ");
     Edit->SetSelStart(4);
@@ -193,7 +193,77 @@ TEST_F(RzFontComboTest, APreviewEditGivesItsSelectionOrItsFirstTenCharacters) {
     C->Fonts().UpdatePreviewText();
     EXPECT_EQ(C->Fonts().Panel()->Caption(), "quick");
     delete Edit;
-    EXPECT_EQ(C->Fonts().PreviewEdit, nullptr);
+    EXPECT_EQ(C->PreviewEdit(), nullptr);
+}
+
+// An edit owned by another component tells the font control when it goes: the next preview shows the
+// sample text and reads nothing of the freed edit.
+TEST_F(RzFontComboTest, APreviewEditOfAnotherOwnerIsForgottenWhenItGoes) {
+    auto* C = Combo();
+    C->SetShowStyle(ssFontPreview);
+    C->SetFontName("Arial");
+    auto Owner = std::make_unique<TComponent>(nullptr);
+    auto* Edit = new TEdit(Owner.get());
+    Edit->SetParent(Form);
+    Edit->SetBoundsRect(Rect(10, 60, 170, 81));
+    Edit->SetText("Owned elsewhere");
+    C->SetPreviewEdit(Edit);
+    C->SetDroppedDown(true);
+    Pump();
+    EXPECT_EQ(C->Fonts().Panel()->Caption(), "Owned else");
+    Press(VK_ESCAPE);
+    Owner.reset();
+    EXPECT_EQ(C->PreviewEdit(), nullptr);
+    C->SetDroppedDown(true);
+    Pump();
+    EXPECT_EQ(C->Fonts().Panel()->Caption(), "AaBbYyZz");
+    Press(VK_ESCAPE);
+}
+
+TEST_F(RzFontComboTest, ThePreviewTakesItsSizeAndFontSizeFromTheControl) {
+    auto* C = Combo();
+    EXPECT_EQ(C->PreviewFontSize(), 36);
+    EXPECT_EQ(C->PreviewHeight(), 65);
+    EXPECT_EQ(C->PreviewWidth(), 260);
+    C->SetShowStyle(ssFontPreview);
+    C->SetFontName("Arial");
+    C->SetPreviewFontSize(20);
+    C->SetPreviewHeight(40);
+    C->SetPreviewWidth(150);
+    C->SetDroppedDown(true);
+    Pump();
+    TRzPreviewFontPanel* Panel = C->Fonts().Panel();
+    RECT W;
+    GetWindowRect(Panel->Handle(), &W);
+    EXPECT_EQ(W.right - W.left, 150);
+    EXPECT_EQ(W.bottom - W.top, 40);
+    EXPECT_EQ(Panel->Font()->Size(), 20);
+    EXPECT_EQ(Panel->Caption(), "AaBbYyZz");
+    SavePng("rz_fontcombo_preview_small.png");
+    Press(VK_ESCAPE);
+    // A panel narrower than the sample shows a shorter one.
+    C->SetPreviewWidth(60);
+    C->SetDroppedDown(true);
+    Pump();
+    EXPECT_EQ(Panel->Caption(), "AaBbYy");
+    Press(VK_ESCAPE);
+}
+
+TEST_F(RzFontComboTest, TheListBoxGivesItsSelectedFontAndSelectsOneByName) {
+    auto* L = Child<TRzFontListBox>(Form, "FontList", Rect(10, 40, 200, 200));
+    L->HandleNeeded();
+    EXPECT_EQ(L->GetSelectedFont(), nullptr);
+    L->Fonts().FontSize = 12;
+    L->Fonts().FontStyle = TFontStyles{fsBold};
+    TFont Wanted;
+    Wanted.SetName("Courier New");
+    L->SetSelectedFont(&Wanted);
+    EXPECT_EQ(L->FontName(), "Courier New");
+    TFont* F = L->GetSelectedFont();
+    ASSERT_NE(F, nullptr);
+    EXPECT_EQ(F->Name(), "Courier New");
+    EXPECT_EQ(F->Size(), 12);
+    EXPECT_EQ(F->Style(), TFontStyles{fsBold});
 }
 
 TEST_F(RzFontComboTest, TheListBoxRecordsRecentFontsOnlyWhenAskedTo) {

@@ -1,12 +1,18 @@
 // The group box: where its children start per style and band, the cut-corner frame with the caption's
 // gap, the styles that give up the themed look, and the caption's accelerator.
+#include "rz/controls/RzComboBox.h"
 #include "rz/controls/RzGroupBox.h"
+#include "rz/controls/RzLstBox.h"
+#include "rz/controls/RzPanel.h"
 #include "tests/rz/controls/RzControlsFixture.h"
 
 #include "platform/gui/Edits.h"
 #include "platform/gui/Messages.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -142,6 +148,49 @@ TEST_F(RzGroupBoxTest, FrameControllerFramesPanelsAndOnlyCustomGroupBoxes) {
     EXPECT_EQ(Custom->BorderOuter(), fsGroove);
     delete Controller; // the panels forget it
     EXPECT_EQ(P->FrameController(), nullptr);
+}
+
+// A group box that is a dock site takes the framed controls that dock: each lands in its dock tree
+// below a caption strip, and the box's own OnDockDrop hears of it.
+struct DockClientCase {
+    const char* Name;
+    std::function<TControl*(TComponent* Owner)> Make;
+};
+
+class RzGroupBoxDockTest : public RzGroupBoxTest, public ::testing::WithParamInterface<DockClientCase> {};
+
+const DockClientCase kDockClients[] = {
+    {"StatusBar", [](TComponent* O) -> TControl* { return new TRzStatusBar(O); }},
+    {"ComboBox", [](TComponent* O) -> TControl* { return new TRzComboBox(O); }},
+    {"ListBox", [](TComponent* O) -> TControl* { return new TRzListBox(O); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Clients, RzGroupBoxDockTest, ::testing::ValuesIn(kDockClients),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_P(RzGroupBoxDockTest, FramedControlsDockIntoAGroupBox) {
+    auto* Box = Make<TRzGroupBox>(FHost, Bounds(0, 0, 200, 150));
+    Box->DockSite = true;
+    Box->UseDockManager = true;
+    TObject* DropSender = nullptr;
+    Box->OnDockDrop = [&](TObject* Sender, TDragDockObject*, int, int) { DropSender = Sender; };
+    TControl* Client = GetParam().Make(FOwner.get());
+    Client->SetBounds(220, 10, 60, 21);
+    Client->SetParent(FHost);
+    Client->DragKind = dkDock;
+    const int Before = Client->Width(); // a status bar is as wide as its parent
+    ASSERT_TRUE(Client->ManualDock(Box));
+    EXPECT_EQ(DropSender, Box);
+    EXPECT_EQ(Client->HostDockSite(), Box);
+    ASSERT_NE(Box->DockManager(), nullptr);
+    const TRect Zone = Box->DockManager()->ZoneRect(Client);
+    EXPECT_GT(Zone.Width(), 0);
+    EXPECT_EQ(Client->Top(), Zone.Top + TRzPanelDockManager::kGrabberSize);
+    // It floats at the size it had before it docked.
+    ASSERT_TRUE(Client->ManualDock(nullptr));
+    EXPECT_TRUE(Client->Floating());
+    EXPECT_EQ(Client->Width(), Before);
+    EXPECT_EQ(Box->DockClientCount(), 0);
 }
 
 } // namespace

@@ -218,14 +218,14 @@ TEST_F(RzPanelTest, DockedClientGetsACaptionWithACloseCross) {
     auto* Site = Make<TRzPanel>(FHost, Rect(0, 0, 100, 60), alLeft);
     Site->DockSite = true;
     Site->UseDockManager = true;
-    Site->CreateDockManager();
-    ASSERT_NE(Site->DockManager(), nullptr);
-    TRect Zone(2, 2, 98, 58);
-    TRect Docked = Zone;
-    Site->DockManager()->AdjustDockRect(nullptr, Docked);
-    EXPECT_EQ(Docked, Rect(2, 16, 98, 58));
-    auto* Client = Make<TPanel>(Site, Docked);
+    auto* Client = Make<TPanel>(FHost, Rect(150, 10, 40, 30));
     Client->SetCaption("Tool");
+    ASSERT_TRUE(Client->ManualDock(Site));
+    ASSERT_NE(Site->DockManager(), nullptr);
+    // The dock tree gives the client the framed area less the caption strip at the top.
+    const TRect Zone(2, 2, 98, 198);
+    EXPECT_EQ(Site->DockManager()->ZoneRect(Client), Zone);
+    EXPECT_EQ(Client->BoundsRect(), Rect(2, 16, 98, 198));
     Pump();
     SavePng("rz-panel-dock.png");
     // An unfocused windowed client: the inactive caption colours.
@@ -239,9 +239,13 @@ TEST_F(RzPanelTest, DockedClientGetsACaptionWithACloseCross) {
     EXPECT_TRUE(Cross);
     // In a panel aligned to the top the grabber lies on the left.
     Site->SetAlign(alTop);
-    TRect Left = Zone;
-    Site->DockManager()->AdjustDockRect(nullptr, Left);
-    EXPECT_EQ(Left, Rect(16, 2, 98, 58));
+    EXPECT_EQ(Client->BoundsRect(), Rect(16, 2, 298, 198));
+    // The close glyph hides the client.
+    const TRect Left = Site->DockManager()->CloseGlyphRect(Site->DockManager()->ZoneRect(Client));
+    EXPECT_EQ(Left, Rect(3, 3, 14, 14));
+    Display().Click(8, 8);
+    Pump();
+    EXPECT_FALSE(Client->Visible());
 }
 
 } // namespace

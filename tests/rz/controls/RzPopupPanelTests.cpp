@@ -4,6 +4,7 @@
 #include "tests/support/DialogTestSupport.h"
 
 #include "platform/gui/Forms.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,7 @@ TEST_F(RzPopupTest, EveryEndingGivesTheChildrenBackAndLeavesNoPopupWindow) {
         const char* what;
         std::function<void()> end;
         bool result;
+        bool quits = false; // the application's quit is left for its own loop
     } cases[] = {
         {"Close accepts", [&] { Panel->Close(Panel); }, true},
         {"Escape dismisses", [&] { Display().KeyPress(VK_ESCAPE); }, false},
@@ -126,6 +128,9 @@ TEST_F(RzPopupTest, EveryEndingGivesTheChildrenBackAndLeavesNoPopupWindow) {
          false},
         {"the application deactivating dismisses",
          [&] { PostMessage(Panel->PopupWindow()->Handle(), WM_ACTIVATEAPP, 0, 0); }, false},
+        {"the form deactivating dismisses",
+         [&] { PostMessage(Panel->PopupWindow()->Handle(), CM_DEACTIVATE, 0, 0); }, false},
+        {"the application terminating dismisses", [&] { FApp->Terminate(); }, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,6 +148,8 @@ TEST_F(RzPopupTest, EveryEndingGivesTheChildrenBackAndLeavesNoPopupWindow) {
         EXPECT_EQ(Inner->Parent(), Panel);
         EXPECT_FALSE(Panel->Active());
         EXPECT_EQ(events, "popup close ");
+        MSG quit{};
+        EXPECT_EQ(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE, c.quits);
         Pump();
         EXPECT_EQ(PopupWindows(), 0);
     }

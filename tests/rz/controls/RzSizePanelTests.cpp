@@ -161,35 +161,44 @@ TEST_F(RzSizePanelTest, SizePanelPicture) {
     bottom->SetSizeBarStyle(ssGroove);
     bottom->CloseHotSpot();
     SavePng("rz_size_panel.png");
+    // The closed panel keeps only its bar, so the host shows down to it; the open one shows its face.
+    EXPECT_TRUE(bottom->HotSpotClosed());
+    EXPECT_EQ(bottom->Height(), bottom->SizeBarWidth() + 1) << "the least height: the bar and one more";
+    EXPECT_EQ(At(200, 100), clBlue);
+    EXPECT_EQ(At(200, bottom->Top() - 1), clBlue);
+    EXPECT_EQ(At(50, 100), ColorToRGB(clBtnFace));
 }
 
-// Docked clients keep clear of the bar; the frames are painted only while the panel is open.
+// A drop rectangle keeps clear of the bar; the frames are painted only while the panel is open.
 TEST_F(RzSizePanelTest, DockedClientsLeaveRoomForTheBar) {
     struct Case {
         TAlign align;
-        TRect docked;
-    } cases[] = {{alBottom, TRect(14, 4, 300, 60)}, // grabber on the left, bar on top
-                 {alRight, TRect(4, 14, 100, 200)}, // grabber on top, bar on the left
-                 {alLeft, TRect(0, 14, 100, 200)}};
+        TRect shown;                               // client coordinates
+    } cases[] = {{alBottom, TRect(0, 4, 300, 55)}, // bar on top
+                 {alRight, TRect(4, 0, 95, 200)},  // bar on the left
+                 {alLeft, TRect(0, 0, 95, 200)}};
     for (const Case& c : cases) {
         TRzSizePanel* panel = Panel(c.align, c.align == alBottom ? 60 : 100);
         panel->DockSite = true;
         panel->UseDockManager = true;
         panel->CreateDockManager();
         ASSERT_NE(dynamic_cast<TRzSizePanelDockManager*>(panel->DockManager()), nullptr);
-        TRect r(0, 0, panel->Width(), panel->Height());
-        panel->DockManager()->AdjustDockRect(nullptr, r);
-        EXPECT_EQ(r, c.docked) << c.align;
+        TRect r;
+        panel->DockManager()->PositionDockRect(nullptr, nullptr, alNone, r);
+        const TPoint o = panel->ClientToScreen(TPoint(0, 0));
+        EXPECT_EQ(r, TRect(c.shown.Left + o.X, c.shown.Top + o.Y, c.shown.Right + o.X, c.shown.Bottom + o.Y))
+            << c.align;
         delete panel;
     }
     TRzSizePanel* panel = Panel(alRight, 100);
     panel->SetHotSpotVisible(true);
     panel->DockSite = true;
     panel->UseDockManager = true;
-    panel->CreateDockManager();
     auto* client = new TPanel(FOwner.get());
     client->SetBounds(8, 14, 92, 100);
-    client->SetParent(panel);
+    client->SetParent(FHost);
+    ASSERT_TRUE(client->ManualDock(panel));
+    EXPECT_EQ(client->Left(), panel->SizeBarWidth() + 1) << "the client starts right of the bar";
     for (bool closed : {true, false}) {
         if (closed)
             panel->CloseHotSpot();

@@ -2,6 +2,7 @@
 // steps of keys, wheel and its repeating buttons with their events, the place of its buttons and
 // their hot colour.
 #include "rz/controls/RzSpinEdit.h"
+#include "tests/rz/controls/GlyphStripSupport.h"
 #include "tests/rz/controls/RzEditFixture.h"
 
 #include "platform/core/DateTime.h"
@@ -325,6 +326,37 @@ TEST_F(RzSpinEditTest, TheArrowPairSplitsItsRoomAndShowsArrowsOrCustomImages) {
     EXPECT_EQ(S->GetButton(sbUp)->Style(), cbsRight);
     EXPECT_EQ(S->GetButton(sbDown)->Style(), cbsLeft);
     EXPECT_EQ(S->ButtonDownGlyph()->Width(), 0);
+}
+
+// A custom image is a strip of cells: with two, the first shows while the pair is enabled and the
+// second while it is disabled; with one, the whole image shows.
+TEST_F(RzSpinEditTest, TheArrowPairsCellCountsChooseWhatOfTheirImagesShows) {
+    auto* B = Child<TRzSpinButtons>(Form, "Pair", Rect(100, 10, 121, 52));
+    EXPECT_EQ(B->NumGlyphsUpRight(), 2);
+    EXPECT_EQ(B->NumGlyphsDownLeft(), 2);
+    TBitmap Strip;
+    FillTwoCellStrip(Strip);
+    B->SetGlyphUpRight(&Strip);
+    B->SetGlyphDownLeft(&Strip);
+    B->SetNumGlyphsDownLeft(1);
+    Pump();
+    SavePng("rz-spin-buttons-cells.png");
+    // Whether a colour shows anywhere on a button.
+    auto Shows = [&](TRzControlButton* Button, TColor Colour) {
+        const TPoint O = Button->ClientToScreen(TPoint(0, 0));
+        for (int Y = 0; Y < Button->Height(); ++Y)
+            for (int X = 0; X < Button->Width(); ++X)
+                if (Pixel(O.X + X, O.Y + Y) == Colour) return true;
+        return false;
+    };
+    EXPECT_TRUE(Shows(B->UpRightButton(), clRed));
+    EXPECT_FALSE(Shows(B->UpRightButton(), clYellow));
+    EXPECT_TRUE(Shows(B->DownLeftButton(), clRed));
+    EXPECT_TRUE(Shows(B->DownLeftButton(), clYellow)) << "one cell: the whole strip";
+    B->SetEnabled(false);
+    Pump();
+    EXPECT_TRUE(Shows(B->UpRightButton(), clYellow));
+    EXPECT_FALSE(Shows(B->UpRightButton(), clRed));
 }
 
 TEST_F(RzSpinEditTest, AFocusedArrowPairClicksWithTheArrowKeys) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -366,3 +367,59 @@ TEST_F(RzSplitTest, TwoWayHotSpotClosesTowardTheClickedHalf) {
 }
 
 } // namespace
+
+// Each pane that is a dock site hands its dock events to the splitter's handlers of that pane, with
+// the splitter as sender: a drag into the pane and back out of it by its grabber.
+class RzSplitDockTest : public RzSplitTest, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Panes, RzSplitDockTest, ::testing::Values(0, 1),
+                         [](const auto& Info) { return Info.param == 0 ? "UpperLeft" : "LowerRight"; });
+
+TEST_P(RzSplitDockTest, PaneDockEventsReachTheSplitter) {
+    auto* S = Make<TRzSplitter>(FHost, Rect(0, 0, 400, 300));
+    S->SetPosition(200);
+    const bool Upper = GetParam() == 0;
+    TRzSplitterPane* Pane = Upper ? S->UpperLeftPane() : S->LowerRightPane();
+    (Upper ? S->UpperLeft() : S->LowerRight())->SetDockSite(true);
+    Pane->UseDockManager = true;
+    auto* Tool = Make<TPanel>(FHost, Bounds(450, 20, 60, 30));
+    Tool->DragKind = dkDock;
+    Tool->DragMode = dmAutomatic;
+    std::vector<std::string> Log;
+    // Each event once, in the order it first came.
+    auto Note = [&](TObject* Sender, const std::string& What) {
+        const std::string Entry = What + (Sender == S ? "" : " (wrong sender)");
+        if (std::find(Log.begin(), Log.end(), Entry) == Log.end()) Log.push_back(Entry);
+    };
+    TGetSiteInfoEvent Info = [&](TObject* Sender, TControl*, TRect&, TPoint, bool&) { Note(Sender, "info"); };
+    TDockOverEvent Over = [&](TObject* Sender, TDragDockObject*, int, int, TDragState, bool&) {
+        Note(Sender, "over");
+    };
+    TDockDropEvent Drop = [&](TObject* Sender, TDragDockObject*, int, int) { Note(Sender, "drop"); };
+    TUnDockEvent UnDock = [&](TObject* Sender, TControl*, TWinControl* NewTarget, bool&) {
+        Note(Sender, NewTarget ? "undock" : "undock to float");
+    };
+    (Upper ? S->OnULGetSiteInfo : S->OnLRGetSiteInfo) = Info;
+    (Upper ? S->OnULDockOver : S->OnLRDockOver) = Over;
+    (Upper ? S->OnULDockDrop : S->OnLRDockDrop) = Drop;
+    (Upper ? S->OnULUnDock : S->OnLRUnDock) = UnDock;
+    Pump();
+    const TPoint Into = Pane->ClientToScreen(TPoint(Pane->Width() / 2, Pane->Height() / 2));
+    Display().MouseMove(460, 30);
+    Display().MouseDown();
+    Display().MouseMove(Into.X, Into.Y);
+    Display().MouseMove(Into.X + 1, Into.Y);
+    Display().MouseUp();
+    Pump();
+    ASSERT_EQ(Tool->Parent(), Pane);
+    // Out again by the grabber at the top of the pane.
+    const TPoint Grabber = Pane->ClientToScreen(TPoint(Pane->Width() / 2, 5));
+    FSession->Clock().Advance(win::GetDoubleClickTime() + 1);
+    Display().MouseMove(Grabber.X, Grabber.Y);
+    Display().MouseDown();
+    Display().MouseMove(700, 500);
+    Display().MouseUp();
+    Pump();
+    EXPECT_TRUE(Tool->Floating());
+    EXPECT_EQ(Log, (std::vector<std::string>{"info", "over", "drop", "undock to float"}));
+}

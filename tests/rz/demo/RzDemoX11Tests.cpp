@@ -29,8 +29,7 @@ std::unique_ptr<gdi::Surface> Shoot(const std::string& Display, const std::strin
                                     std::vector<std::string> Extra) {
     const std::string Shot = testing_support::BinaryDir() + "/tests/" + Name;
     std::remove(Shot.c_str());
-    std::vector<std::string> Args = {testing_support::BinDir() + "/rzdemo", "--screenshot", Shot, "--run-ms",
-                                     "700"};
+    std::vector<std::string> Args = {testing_support::BinDir() + "/rzdemo", "--screenshot", Shot};
     Args.insert(Args.end(), Extra.begin(), Extra.end());
     EXPECT_EQ(wintest::RunProgram(Args, {"DISPLAY=" + Display, "VANTLOR_BACKEND=x11"}), 0);
     TFileStream In(Shot, fmOpenRead);

@@ -1,7 +1,7 @@
 // The demo's toolbar form on the headless display: pictures of the toolbar with its drop-down button
 // hovered, and of the customisation dialog it opens, in build/pngs.
 #include "rz/demo/RzToolbarForm.h"
-#include "tests/platform/gui/AppTest.h"
+#include "tests/rz/demo/RzDemoFixture.h"
 #include "tests/support/DialogTestSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -14,16 +14,7 @@
 
 namespace {
 
-class RzToolbarDemoTest : public AppTest {
-protected:
-    void SavePng(const std::string& Name) {
-        Pump();
-        win::FlushDisplay();
-        const std::string Folder = testing_support::BinaryDir() + "/pngs";
-        std::filesystem::create_directories(Folder);
-        EXPECT_TRUE(Display().SaveScreenPng(Folder + "/" + Name));
-    }
-};
+using RzToolbarDemoTest = RzDemoTest;
 
 TEST_F(RzToolbarDemoTest, TheToolbarAndItsCustomisationDialog) {
     TRzToolbarDemo D = BuildRzToolbarForm(FApp.get());

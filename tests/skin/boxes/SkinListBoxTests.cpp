@@ -1,7 +1,13 @@
+#include "skin/boxes/SkinCheckListBox.h"
 #include "skin/boxes/SkinListBox.h"
 #include "skin/controls/SkinScrollBar.h"
 #include "skin/form/SkinForm.h"
 #include "tests/skin/boxes/BoxTestSupport.h"
+
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+
+#include <functional>
 
 using namespace skin_boxes_test;
 
@@ -99,6 +105,110 @@ TEST_F(ListBoxTest, OnlyTheUserFiresOnListBoxClick) {
     Key(win::VK_DOWN);
     EXPECT_EQ(L->ItemIndex(), 4);
     EXPECT_EQ(Log.Count("ListBoxClick"), 2);
+}
+
+// Both list boxes hand the user's selection to their inner list: one click toggles an item unless
+// extended selection is asked for, when a click chooses it alone.
+TEST_F(ListBoxTest, ExtendedSelectionIsOffUnlessAskedFor) {
+    const std::vector<std::pair<const char*, std::function<TspSkinCustomListBox*()>>> Kinds = {
+        {"list box",
+         [&] {
+             return Make<TspSkinListBox>("", TRect{10, 10, 130, 130});
+         }},
+        {"check list box",
+         [&] {
+             return Make<TspSkinCheckListBox>("", TRect{10, 10, 130, 130});
+         }},
+    };
+    for (const auto& [What, MakeBox] : Kinds) {
+        SCOPED_TRACE(What);
+        TspSkinCustomListBox* L = MakeBox();
+        Fill(L->Items(), 5);
+        L->SetMultiSelect(true);
+        Pump();
+        EXPECT_FALSE(L->ExtandedSelect());
+        auto SelectedRows = [L] {
+            std::vector<int> Rows;
+            for (int I = 0; I < L->Items()->Count(); ++I)
+                if (L->Selected(I)) Rows.push_back(I);
+            return Rows;
+        };
+        ClickAt(90, 12 + 0 * 20 + 5);
+        ClickAt(90, 12 + 2 * 20 + 5);
+        EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2}));
+        L->SetExtandedSelect(true);
+        Pump();
+        ClickAt(90, 12 + 3 * 20 + 5);
+        EXPECT_EQ(SelectedRows(), (std::vector<int>{3}));
+        delete L;
+    }
+}
+
+// The inner list's own drag settings and events, set on the list box: an item dragged from one list
+// to another, with the drag cursor over the list that takes it.
+TEST_F(ListBoxTest, TheInnerListsDragSettingsAndEventsMoveAnItemBetweenLists) {
+    TspSkinListBox* From = Plain(3);
+    auto* To = Make<TspSkinListBox>("", TRect{150, 10, 270, 130});
+    From->SetListBoxDragMode(dmAutomatic);
+    From->SetListBoxDragCursor(crHandPoint);
+    From->SetOnListBoxStartDrag([&](TObject* Sender, TObject*&) {
+        Log.Add(Sender == From->ListBox() ? "start" : "start from elsewhere");
+    });
+    From->SetOnListBoxEndDrag([&](TObject*, TObject* Target, int, int) {
+        Log.Add(Target == To->ListBox() ? "end on the other list" : "end elsewhere");
+    });
+    To->SetOnListBoxDragOver([&](TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+        Accept = Source == From->ListBox();
+    });
+    To->SetOnListBoxDragDrop([&](TObject*, TObject*, int, int) {
+        To->Items()->Add(From->Items()->Get(From->ItemIndex()));
+        Log.Add("drop");
+    });
+    Pump();
+    auto Move = [&](int X, int Y) {
+        Display().MouseMove(X, Y);
+        Pump();
+    };
+    Press(40, 12 + 1 * 20 + 5); // item 1
+    Move(60, 40);
+    Move(200, 40);
+    EXPECT_EQ(win::GetCursor(), Screen->Cursors(crHandPoint));
+    Release();
+    EXPECT_EQ(Log.Events, (std::vector<std::string>{"start", "drop", "end on the other list"}));
+    ASSERT_EQ(To->Items()->Count(), 1);
+    EXPECT_EQ(To->Items()->Get(0), "item 1");
+}
+
+TEST_F(ListBoxTest, TheInnerListsDragKindMakesItsDragADock) {
+    TspSkinListBox* L = Plain(3);
+    auto* Site = new TPanel(FOwner.get());
+    Site->SetBounds(200, 10, 150, 150);
+    Site->SetParent(FHost);
+    Site->DockSite = true;
+    L->SetListBoxDragMode(dmAutomatic);
+    L->SetListBoxDragKind(dkDock);
+    EXPECT_EQ(L->ListBoxDragKind(), dkDock);
+    Pump();
+    Press(40, 12 + 1 * 20 + 5);
+    Display().MouseMove(260, 60);
+    Pump();
+    Release();
+    EXPECT_EQ(L->ListBox()->HostDockSite(), Site);
+}
+
+// Without a skin the inner list's font measures the items for the horizontal bar.
+TEST_F(ListBoxTest, TheInnerListsFontMeasuresTheItemsForTheHorizontalBar) {
+    TspSkinListBox* L = Plain(0);
+    L->Items()->Add("WWWWW");
+    L->SetHorizontalExtent(true);
+    EXPECT_EQ(L->HScrollBar(), nullptr) << "five letters fit the list";
+    TFont Large;
+    Large.Assign(L->ListBoxFont());
+    Large.SetHeight(40);
+    L->SetListBoxFont(&Large);
+    EXPECT_EQ(L->ListBoxFont()->Height(), 40);
+    L->UpDateScrollBar();
+    EXPECT_NE(L->HScrollBar(), nullptr);
 }
 
 TEST(ListBoxTabStops, LinesOfDigitsCountTheOthersAreZero) {

@@ -416,6 +416,16 @@ TEST_F(SkinCheckRadioBoxTest, BoxesToLookAt) {
     const std::string Dir = testing_support::BinaryDir() + "/pngs";
     std::filesystem::create_directories(Dir);
     EXPECT_TRUE(Display().SaveScreenPng(Dir + "/skin-check-radio-boxes.png"));
+    ExpectScreen({
+        {"the checked box's sign", 14, 14, clBlack},
+        {"the checked radio button's sign", 14, 38, clBlack},
+        {"the grayed box's sign, in the shadow colour", 14, 62, ColorToRGB(clBtnShadow)},
+        {"a framed box's face", 80, 12, ButtonFace()},
+        {"the flat box's sign", 110, 14, clBlack},
+        {"the flat box draws over its host", 180, 12, kHostColor},
+    });
+    // The skinned box shows its skin's picture, whose pixels carry their place in the picture.
+    EXPECT_EQ(ScreenAt(145, 32) & 0xFF0000, Coded(0, 0) & 0xFF0000) << "the skinned box";
 }
 
 } // namespace

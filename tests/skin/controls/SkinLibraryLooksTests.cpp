@@ -73,7 +73,8 @@ protected:
         auto* Gauge = new TspSkinGauge(FOwner.get());
         Gauge->SetShowPercent(true);
         Gauge->SetValue(60);
-        Place(Gauge, Bounds(220, 45, 120, 20));
+        // Right of where the picker's menu opens, so that the picture shows both.
+        Place(Gauge, Bounds(325, 45, 85, 20));
 
         auto* Open = new TspSkinExPanel(FOwner.get());
         Open->SetCaption("Panel");
@@ -154,16 +155,37 @@ protected:
         std::filesystem::create_directories(testing_support::BinaryDir() + "/pngs");
         EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/" + Name));
     }
+    // What both looks show alike: the picker's menu open with its first swatch, the groups' choices.
+    void ExpectTheSharedParts() {
+        ExpectScreen({
+            {"the open menu's first swatch", 240, 52, TColor(0xEAA883)},
+            {"the radio group's third choice", 432, 90, clBlack},
+            {"the check group's first choice", 432, 149, clBlack},
+            {"the check group's unchecked second", 432, 172, ButtonFace()},
+            {"the check group's third choice", 432, 195, clBlack},
+        });
+    }
 };
 
 TEST_F(SkinLibraryLooksTest, DefaultLooks) {
     Build(false);
     Save("library-looks-default.png");
+    ExpectTheSharedParts();
+    // The gauge at 60 fills that share of its inside (83 pixels within its line): 49 pixels.
+    EXPECT_EQ(ScreenAt(326 + 48, 60), TColor(0xD2BDB6)) << "the gauge's last filled column";
+    EXPECT_EQ(ScreenAt(326 + 49, 60), clWhite) << "the gauge's first empty column";
 }
 
 TEST_F(SkinLibraryLooksTest, FixtureSkinLooks) {
     Build(true);
     Save("library-looks-skin.png");
+    ExpectTheSharedParts();
+    // The fixture's picture holds its own place in each pixel (red: column, green: row): the gauge
+    // shows its frame picture (rows 0 to 9) with the progress picture (rows 20 to 25) inside.
+    const auto Row = [&](int X, int Y) { return (ScreenAt(X, Y) >> 8) & 0xFF; };
+    EXPECT_LT(Row(362, 50), 10) << "the gauge's frame";
+    EXPECT_GE(Row(328, 50), 20) << "the gauge's progress";
+    EXPECT_LT(Row(328, 50), 26) << "the gauge's progress";
 }
 
 } // namespace

@@ -454,9 +454,17 @@ TEST_F(SkinPanelTest, PanelsToLookAt) {
     Group->SetBounds(80, 60, 90, 50);
     Group->SetCaption("Group");
     Pump();
-    (void)Plain;
-    (void)Skinned;
     EXPECT_TRUE(SaveScreen("skin-panels.png"));
+    ExpectScreen({
+        {"the framed panel's outer line", Plain->Left(), Plain->Top(), ColorToRGB(clBtnShadow)},
+        {"the framed panel's face", 40, 30, ButtonFace()},
+        {"the caption's check sign", 92, 16, clBlack},
+        {"the caption's roll-up arrow", 163, 14, clBlack},
+        {"the skinned panel's corner", Skinned->Left() + 1, Skinned->Top() + 1, kLookCorner},
+        {"the skinned panel's top band", 40, 61, kLookBand},
+        {"the group box's caption line", 100, 81, ColorToRGB(clBtnShadow)},
+        {"the host beside the panels", 200, 60, kHostColor},
+    });
 }
 
 } // namespace

@@ -652,6 +652,17 @@ TEST_F(ScrollBarTest, ThePicturesOfBothLooksAreSaved) {
     const std::string Dir = testing_support::BinaryDir() + "/pngs";
     std::filesystem::create_directories(Dir);
     EXPECT_TRUE(Display().SaveScreenPng(Dir + "/skin-scroll-bars.png"));
+    ExpectScreen({
+        {"the hot button's face", 190, 8, TColor(0xD2BDB6)},
+        {"the other button's face", 8, 8, ButtonFace()},
+        {"the horizontal thumb's right edge, at 30 of 0..100 by 20", 102, 6, ColorToRGB(clBtnShadow)},
+        {"the track right of it", 103, 6, ButtonFace()},
+        {"the vertical thumb's bottom edge, at 70", 211, 141, ColorToRGB(clBtnShadow)},
+        {"the host around the bars", 100, 30, kHostColor},
+    });
+    // The skinned bars show their skin's pictures, whose pixels carry their place in the picture.
+    EXPECT_EQ(ScreenAt(60, 45) & 0xFF0000, Coded(0, 0) & 0xFF0000) << "the skinned horizontal bar";
+    EXPECT_EQ(ScreenAt(195, 100) & 0xFF0000, Coded(0, 0) & 0xFF0000) << "the skinned vertical bar";
 }
 
 } // namespace

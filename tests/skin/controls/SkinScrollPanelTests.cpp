@@ -6,6 +6,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/win/Messages.h"
 #include "skin/form/SkinForm.h"
+#include "tests/support/TestPaths.h"
 
 namespace skin_controls_test {
 namespace {
@@ -128,6 +129,28 @@ TEST_F(SkinScrollPanelTest, HotScrollScrollsWhileThePointerRestsOnAButton) {
     EXPECT_EQ(P->Position(), 126);
 }
 
+TEST_F(SkinScrollPanelTest, SettingThePositionScrollsTheChildrenWithinTheContent) {
+    auto* P = Panel(stHorizontal, 400);
+    P->SetPosition(100);
+    EXPECT_EQ(P->Position(), 100);
+    EXPECT_EQ(FChild->Left(), -100);
+    P->SetPosition(10000);
+    EXPECT_EQ(P->Position(), 399 - 126 + 1) << "no further than the end of the content";
+    EXPECT_EQ(FChild->Left() + FChild->Width(), P->ClientWidth());
+    P->ButtonClick(0);
+    EXPECT_EQ(P->Position(), 274 - 126);
+    EXPECT_EQ(FChild->Left(), -(274 - 126));
+    P->SetPosition(-5);
+    EXPECT_EQ(P->Position(), 0);
+    EXPECT_EQ(FChild->Left(), 0);
+    // Content that fits stays where it is.
+    FChild->SetWidth(60);
+    P->GetScrollInfo();
+    P->SetPosition(1);
+    EXPECT_EQ(P->Position(), 0);
+    EXPECT_EQ(FChild->Left(), 0);
+}
+
 TEST_F(SkinScrollPanelTest, AVerticalPanelStepsByItsClientHeight) {
     auto* P = Panel(stVertical, 500);
     ASSERT_TRUE(P->ButtonsVisible());
@@ -135,6 +158,58 @@ TEST_F(SkinScrollPanelTest, AVerticalPanelStepsByItsClientHeight) {
     P->ButtonClick(1);
     EXPECT_EQ(P->Position(), P->ClientHeight());
     EXPECT_EQ(FChild->Top(), -P->ClientHeight());
+}
+
+TEST_F(SkinScrollPanelTest, AutoSizeTakesTheDepthOfTheVisibleChildrenAcrossThePanel) {
+    struct Case {
+        const char* What;
+        TspScrollType Type;
+        TRect Deepest, Hidden; // child bounds
+        int Depth;             // the panel's size across its scroll direction
+    } Cases[] = {
+        {"horizontal: the lowest bottom", stHorizontal, {40, 5, 60, 44}, {0, 0, 10, 90}, 44},
+        {"vertical: the rightmost right", stVertical, {5, 40, 52, 60}, {0, 0, 90, 10}, 52},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        auto* P = Panel(C.Type, 100);
+        auto* Deep = new TspSkinScrollPanel(FOwner.get());
+        Deep->SetParent(P);
+        Deep->SetBoundsRect(C.Deepest);
+        auto* Hidden = new TspSkinScrollPanel(FOwner.get());
+        Hidden->SetVisible(false);
+        Hidden->SetParent(P);
+        Hidden->SetBoundsRect(C.Hidden);
+        const TRect Before = P->BoundsRect();
+        P->SetAutoSize(true);
+        P->SetBounds(10, 10, 150, 150);
+        EXPECT_EQ(C.Type == stVertical ? P->Width() : P->Height(), C.Depth);
+        EXPECT_EQ(C.Type == stVertical ? P->Height() : P->Width(), 150) << "along: as asked";
+        P->SetAutoSize(false);
+        P->SetBoundsRect(Before);
+        EXPECT_EQ(P->BoundsRect(), Before);
+        delete P;
+    }
+
+    // Built while loading, the panel measures the children it got once loading ends.
+    auto* P = new TspSkinScrollPanel(FOwner.get());
+    P->SetParent(FHost);
+    P->BeginLoading();
+    P->SetAutoSize(true);
+    P->SetBounds(10, 10, 150, 30);
+    auto* Child = new TspSkinScrollPanel(FOwner.get());
+    Child->SetParent(P);
+    Child->SetBounds(0, 0, 200, 48);
+    EXPECT_EQ(P->Height(), 30);
+    P->EndLoading();
+    EXPECT_EQ(P->Height(), 48);
+    EXPECT_EQ(P->Width(), 150);
+    P->SkinDataName = "sp";
+    P->SetSkinData(FSkin);
+    Pump();
+    EXPECT_EQ(P->ButtonRect(0), (TRect{0, 0, 12, 48}));
+    EXPECT_EQ(P->ButtonRect(1), (TRect{138, 0, 150, 48}));
+    EXPECT_TRUE(Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/scrollpanel-autosize.png"));
 }
 
 TEST_F(SkinScrollPanelTest, ContentThatFitsHidesTheButtonsAndReturnsToTheStart) {

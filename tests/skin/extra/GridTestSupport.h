@@ -140,10 +140,11 @@ protected:
         }
         Pump();
     }
+    using HeadlessGuiTest::ScreenAt;
     TColor ScreenAt(TControl* C, int X, int Y) {
         Pump();
         const TPoint P = Screen(C, X, Y);
-        return static_cast<TColor>(gdi::ColorRefFromPixel(Display().PixelAt(P.X, P.Y)));
+        return ScreenAt(P.X, P.Y);
     }
     void SavePng(const std::string& Name) {
         Pump();

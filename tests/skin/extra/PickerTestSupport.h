@@ -75,10 +75,11 @@ protected:
         }
         Pump();
     }
+    using HeadlessGuiTest::ScreenAt;
     TColor ScreenAt(TControl* C, int X, int Y) {
         Pump();
         const TPoint P = C->ClientToScreen(TPoint(X, Y));
-        return static_cast<TColor>(gdi::ColorRefFromPixel(Display().PixelAt(P.X, P.Y)));
+        return ScreenAt(P.X, P.Y);
     }
     // Plays Steps one per tick once a modal loop waits.
     void Script(std::deque<std::function<void()>> Steps) {

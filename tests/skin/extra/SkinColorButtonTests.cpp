@@ -152,6 +152,14 @@ TEST_F(ColorButtonTest, ThePictureOfTheOpenSwatches) {
     Pump();
     boxes_test::SaveScreenPng(Display(), TRect(P.X - 10, P.Y - 40, P.X + 200, P.Y + 200),
                               "color_button_open");
+    // The button's bar under its caption shows the colour; the open menu marks the red swatch (its
+    // third row's first) with the selection frame.
+    ExpectScreen({
+        {"the button's colour bar", P.X + 15, P.Y - 6, clRed},
+        {"the red swatch", P.X + 16, P.Y + 84, clRed},
+        {"the selection's frame", P.X + 5, P.Y + 84, clNavy},
+        {"the menu's face", P.X + 40, P.Y + 15, clWhite},
+    });
     B->ColorMenu()->Hide();
     Pump();
 }

@@ -274,6 +274,15 @@ TEST_F(DateEditTest, ThePictureOfTheOpenCalendar) {
     Pump();
     const TPoint O = Edit->ClientToScreen(TPoint(0, 0));
     boxes_test::SaveScreenPng(Display(), TRect(O.X - 10, O.Y - 10, O.X + 210, O.Y + 190), "date_edit_open");
+    // The calendar opens on the edit's month with the edit's day, the 10th, framed: its frame's left
+    // and right sides and its top, the face inside, and no frame on the next day's row line.
+    ExpectScreen({
+        {"the day's frame, left", O.X + 28, O.Y + 110, clBlack},
+        {"the day's frame, right", O.X + 55, O.Y + 110, clBlack},
+        {"the day's frame, top", O.X + 40, O.Y + 102, clBlack},
+        {"inside the frame", O.X + 29, O.Y + 110, ColorToRGB(clBtnFace)},
+        {"above the next day", O.X + 70, O.Y + 102, ColorToRGB(clBtnFace)},
+    });
 }
 
 } // namespace

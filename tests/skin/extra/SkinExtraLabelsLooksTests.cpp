@@ -83,14 +83,31 @@ protected:
     }
 };
 
+// The frame controls show the frame of their state: the switch turned on its second, the frame gauge
+// at 75 of five frames its fourth, the regulator at its middle value of three its second.
 TEST_F(ExtraLabelsLooksTest, PictureWithTheFixtureSkin) {
     PlaceAll(true);
     boxes_test::SaveScreenPng(Display(), TRect{0, 0, 420, 170}, "extra-labels-skin");
+    ExpectScreen({
+        {"the switch, on", 10, 112, FrameColour(2)},
+        {"the frame gauge at 75", 44, 112, FrameColour(4)},
+        {"the regulator", 73, 112, FrameColour(2)},
+        {"the link in its skin's colour", 215, 122, TColor(0x00A000)},
+        {"the host beside them", 15, 140, kDemoBackground},
+    });
 }
 
 TEST_F(ExtraLabelsLooksTest, PictureWithoutASkin) {
     PlaceAll(false);
     boxes_test::SaveScreenPng(Display(), TRect{0, 0, 420, 170}, "extra-labels-noskin");
+    ExpectScreen({
+        {"the switch, on", 15, 118, FrameColour(2)},
+        {"the frame gauge at 75", 47, 118, FrameColour(4)},
+        {"the regulator", 77, 118, FrameColour(2)},
+        {"the XForm button's own picture", 290, 66, FrameColour(1)},
+        {"the extended button's face", 200, 75, ColorToRGB(clBtnFace)},
+        {"the host beside them", 15, 140, kDemoBackground},
+    });
 }
 
 } // namespace

@@ -96,17 +96,41 @@ protected:
         Menu->PopupWindow()->FindRight();
         Menu->PopupWindow()->FindRight();
         Pump();
+        FCombo = Combo;
+        FMenu = Menu;
     }
+    // The chosen rows of the list, the cell strip and the dropped combo list show the selection
+    // colour; the combo's list and the menu stay open.
+    void ExpectTheChoicesShown(TColor Selection) {
+        EXPECT_TRUE(FCombo->DroppedDown());
+        ASSERT_NE(FMenu->PopupWindow(), nullptr);
+        EXPECT_TRUE(FMenu->PopupWindow()->Visible());
+        const struct {
+            const char* What;
+            int X, Y;
+        } Spots[] = {
+            {"the list's third row", 80, 80},
+            {"the strip's second cell", 265, 70},
+            {"the dropped list's chosen row", 400, 217},
+        };
+        for (const auto& S : Spots)
+            EXPECT_EQ(ScreenAt(S.X, S.Y), Selection) << S.What;
+        EXPECT_NE(ScreenAt(200, 70), Selection) << "the strip's first cell is not chosen";
+    }
+    TspSkinOfficeComboBox* FCombo = nullptr;
+    TspSkinMenuEx* FMenu = nullptr;
 };
 
 TEST_F(ExtraListsPictureTest, WithoutASkin) {
     Build(false);
     ASSERT_TRUE(Display().SaveScreenPng(PngPath("skin-extra-lists.png")));
+    ExpectTheChoicesShown(ColorToRGB(clHighlight));
 }
 
 TEST_F(ExtraListsPictureTest, WithTheFixtureSkin) {
     Build(true);
     ASSERT_TRUE(Display().SaveScreenPng(PngPath("skin-extra-lists-fixture.png")));
+    ExpectTheChoicesShown(TColor(0x00C000)); // the fixture skin's selection colour
 }
 
 } // namespace

@@ -336,6 +336,21 @@ TEST_F(SkinMDITabsBarTest, ASkinnedBarIsAsHighAsItsTabPlusTheStripAndDrawsItsTab
     EXPECT_EQ(TabRect(0).Height(), 20 - 4);
 }
 
+TEST_F(SkinMDITabsBarTest, WithoutASkinTheBarTakesItsDefaultHeight) {
+    EXPECT_EQ(Bar->DefaultHeight(), 21);
+    Bar->SetSkinData(FSkin);
+    Pump();
+    ASSERT_EQ(Bar->Height(), 8 + 4);
+    // Skinned, a new default waits for the skin to go; without one it applies at once.
+    Bar->SetDefaultHeight(30);
+    EXPECT_EQ(Bar->Height(), 8 + 4);
+    Bar->SetSkinData(nullptr);
+    Bar->ChangeSkinData();
+    EXPECT_EQ(Bar->Height(), 30);
+    Bar->SetDefaultHeight(21);
+    EXPECT_EQ(Bar->Height(), 21);
+}
+
 TEST_F(SkinMDITabsBarTest, ButtonTabsTakeTheButtonFacesAndNoStrip) {
     Bar->SetTabKind(sptkButton);
     Bar->SetSkinData(FSkin);

@@ -279,9 +279,18 @@ TEST_F(SkinFormMDIClientTest, PictureOfTiledChildrenOverTheWorkspace) {
     const std::string Dir = testing_support::BinaryDir() + "/pngs";
     std::filesystem::create_directories(Dir);
     ASSERT_TRUE(Display().SaveScreenPng(Dir + "/skin-mdi-tiled.png"));
+    // Tiled, the children cover the whole free area (800 x 570), the logo at its middle too.
+    const TColor Face = ColorToRGB(clBtnFace), Workspace = ColorToRGB(clAppWorkSpace);
+    EXPECT_EQ(ClientPixel(400, 300), Face) << "a child over the logo";
+    EXPECT_EQ(ClientPixel(5, 565), Face) << "a child over the bottom-left corner";
     FParent->Cascade();
     Repaint();
     ASSERT_TRUE(Display().SaveScreenPng(Dir + "/skin-mdi-cascaded.png"));
+    // Cascaded, each child steps right and down from the last: the workspace shows below them at
+    // the left and beside the first at the right.
+    EXPECT_EQ(ClientPixel(5, 565), Workspace) << "below the cascade";
+    EXPECT_EQ(ClientPixel(790, 5), Workspace) << "right of the first child";
+    EXPECT_EQ(ClientPixel(400, 300), Face) << "the last child over the logo";
 }
 
 } // namespace

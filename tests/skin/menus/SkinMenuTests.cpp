@@ -6,6 +6,7 @@
 #include "platform/gui/ImgList.h"
 #include "skin/model/SPUtils.h"
 #include "skin/model/SkinText.h"
+#include "tests/support/TestNames.h"
 
 #include <algorithm>
 
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"popup-up without room above in the lower half: at the top 0, beside at 141",
                       TRect{100, 300, 140, 320}, 25, false, true, 141, 0},
         PlacementCase{"popup-up without room above or below: at the bottom 560 - 506, beside at 141",
-                      TRect{100, 100, 140, 120}, 25, false, true, 141, 54}));
+                      TRect{100, 100, 140, 120}, 25, false, true, 141, 54}),
+    testing_support::NamedBy<&PlacementCase::What>());
 
 TEST_F(SkinMenuTest, LevelsFollowTheOwnerFormsMonitor) {
     // A second monitor beside the primary one (0, 0, 800, 600; work area to 560), the owner form on it.

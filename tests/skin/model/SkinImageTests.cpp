@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using namespace skin_draw_test;
@@ -54,65 +56,101 @@ TEST(SkinImage, TargetOfTheAreaSizeReproducesItForEveryFlagCombination) {
     }
 }
 
-TEST(SkinImage, OneColumnWiderRepeatsTheFirstMiddleColumnWhenTiledAndStretchesOtherwise) {
-    auto Picture = CodedPicture(12, 9);
-    TBitmap Tiled, Stretched;
-    kFrame.Compose(&Tiled, Picture.get(), 8, 6, true, false, false, false, false, false, spstFull);
-    kFrame.Compose(&Stretched, Picture.get(), 8, 6, true, false, true, false, false, false, spstFull);
-    // The top middle runs over target columns 2..5: three source columns 2, 3, 4, then one more.
-    for (int X = 2; X < 5; ++X)
-        EXPECT_EQ(At(Tiled, X, 0), Src(kFrame, X, 0));
-    EXPECT_EQ(At(Tiled, 5, 0), Src(kFrame, 2, 0));
-    // The right corner keeps its pixels, moved by one.
-    EXPECT_EQ(At(Tiled, 6, 0), Src(kFrame, 5, 0));
-    EXPECT_EQ(At(Tiled, 7, 1), Src(kFrame, 6, 1));
-    // Stretched, no middle column is left out and the first one is not repeated at the end.
-    EXPECT_EQ(At(Stretched, 2, 0), Src(kFrame, 2, 0));
-    EXPECT_EQ(At(Stretched, 5, 0), Src(kFrame, 4, 0));
-}
-
-TEST(SkinImage, ExactMultipleOfThePieceDrawsWholeCopiesOnly) {
-    auto Picture = CodedPicture(12, 9);
-    TBitmap Target;
-    kFrame.Compose(&Target, Picture.get(), 10, 6, false, false, false, false, false, false, spstFull);
-    // Top middle span 2..8 is two whole copies of the 3-column piece.
-    const int Expected[] = {2, 3, 4, 2, 3, 4};
-    for (int I = 0; I < 6; ++I)
-        EXPECT_EQ(At(Target, 2 + I, 0), Src(kFrame, Expected[I], 0));
-    EXPECT_EQ(At(Target, 8, 0), Src(kFrame, 5, 0));
-}
-
-TEST(SkinImage, ClientIsTiledInBothDirectionsOrStretchedInStrips) {
-    auto Picture = CodedPicture(12, 9);
-    TBitmap Tiled;
-    kFrame.Compose(&Tiled, Picture.get(), 11, 9, true, false, false, false, false, false, spstFull);
-    // Client 3 x 2 tiled over (2, 2)-(7, 7): columns repeat every 3, rows every 2.
-    EXPECT_EQ(At(Tiled, 5, 2), Src(kFrame, 2, 2));
-    EXPECT_EQ(At(Tiled, 6, 5), Src(kFrame, 3, 3));
-    EXPECT_EQ(At(Tiled, 2, 6), Src(kFrame, 2, 2));
-}
-
-TEST(SkinImage, HorizontalStripsAtZeroTenAndTwentyTheLastClipped) {
-    // A client piece 10 wide in a 12 x 3 area, composed 27 wide: the client is 25 wide.
+// Targets larger or smaller than the area, by where target pixels take their source pixels from.
+TEST(SkinImage, PiecesAreTiledStretchedOrClippedToTheTarget) {
+    // A client piece 10 wide in a 12 x 3 area.
     const TArea Strip{{0, 0, 12, 3}, {1, 1, 11, 2}, {1, 1}, {11, 1}, {1, 2}, {11, 2}};
-    auto Picture = CodedPicture(12, 3);
-    TBitmap Target;
-    Strip.Compose(&Target, Picture.get(), 27, 3, true, false, false, false, false, true, spstHorz);
-    for (int X : {0, 10, 20})
-        EXPECT_EQ(At(Target, 1 + X, 1), Src(Strip, 1, 1)) << X;
-    EXPECT_EQ(At(Target, 1 + 24, 1), Src(Strip, 5, 1));
-    // The clipped strip leaves the right band alone.
-    EXPECT_EQ(At(Target, 26, 1), Src(Strip, 11, 1));
-}
-
-TEST(SkinImage, TargetSmallerThanTheFixedPiecesLetsTheLaterPieceWin) {
-    auto Picture = CodedPicture(12, 9);
-    TBitmap Target;
-    kFrame.Compose(&Target, Picture.get(), 3, 6, true, false, false, false, false, false, spstFull);
-    // The top-right corner piece (source columns 5..6) lands on target columns 1..2 over the top-left one.
-    EXPECT_EQ(At(Target, 0, 0), Src(kFrame, 0, 0));
-    EXPECT_EQ(At(Target, 1, 0), Src(kFrame, 5, 0));
-    EXPECT_EQ(At(Target, 2, 1), Src(kFrame, 6, 1));
+    struct Spot {
+        int X, Y;   // in the target
+        int SX, SY; // in the area
+    };
+    struct Case {
+        const char* What;
+        const TArea& Area;
+        int PictureH; // the picture is 12 wide
+        int W, H;
+        bool DrawClient, StretchTop, Effect;
+        TspStretchType Type;
+        std::vector<Spot> Spots;
+    };
+    const Case Cases[] = {
+        // The top middle runs over target columns 2..5: source columns 2, 3, 4, then one more; the
+        // right corner keeps its pixels, moved by one.
+        {"one column wider, tiled, repeats the first middle column",
+         kFrame,
+         9,
+         8,
+         6,
+         true,
+         false,
+         false,
+         spstFull,
+         {{2, 0, 2, 0}, {3, 0, 3, 0}, {4, 0, 4, 0}, {5, 0, 2, 0}, {6, 0, 5, 0}, {7, 1, 6, 1}}},
+        {"one column wider, stretched, leaves no middle column out",
+         kFrame,
+         9,
+         8,
+         6,
+         true,
+         true,
+         false,
+         spstFull,
+         {{2, 0, 2, 0}, {5, 0, 4, 0}}},
+        // The top middle span 2..8 is two whole copies of the 3-column piece.
+        {"an exact multiple of the piece draws whole copies",
+         kFrame,
+         9,
+         10,
+         6,
+         false,
+         false,
+         false,
+         spstFull,
+         {{2, 0, 2, 0}, {3, 0, 3, 0}, {4, 0, 4, 0}, {5, 0, 2, 0}, {6, 0, 3, 0}, {7, 0, 4, 0}, {8, 0, 5, 0}}},
+        // The 3 x 2 client tiled over (2, 2)-(7, 7): columns repeat every 3, rows every 2.
+        {"the client is tiled both ways",
+         kFrame,
+         9,
+         11,
+         9,
+         true,
+         false,
+         false,
+         spstFull,
+         {{5, 2, 2, 2}, {6, 5, 3, 3}, {2, 6, 2, 2}}},
+        // Composed 27 wide, the client is 25 wide: strips at 0, 10 and 20, the last one clipped before
+        // the right band.
+        {"horizontal strips, the last clipped",
+         Strip,
+         3,
+         27,
+         3,
+         true,
+         false,
+         true,
+         spstHorz,
+         {{1, 1, 1, 1}, {11, 1, 1, 1}, {21, 1, 1, 1}, {25, 1, 5, 1}, {26, 1, 11, 1}}},
+        // The top-right corner piece (source columns 5..6) lands on columns 1..2 over the top-left one.
+        {"a target smaller than the fixed pieces lets the later piece win",
+         kFrame,
+         9,
+         3,
+         6,
+         true,
+         false,
+         false,
+         spstFull,
+         {{0, 0, 0, 0}, {1, 0, 5, 0}, {2, 1, 6, 1}}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        auto Picture = CodedPicture(12, C.PictureH);
+        TBitmap Target;
+        C.Area.Compose(&Target, Picture.get(), C.W, C.H, C.DrawClient, false, C.StretchTop, false, false,
+                       C.Effect, C.Type);
+        for (const Spot& S : C.Spots)
+            EXPECT_EQ(At(Target, S.X, S.Y), Src(C.Area, S.SX, S.SY)) << S.X << "," << S.Y;
+    }
 }
 
 TEST(SkinImage, EmptyPictureOrCollapsedGeometryOnlySizesTheTarget) {

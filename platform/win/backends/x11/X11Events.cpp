@@ -201,6 +201,9 @@ bool Connection::Translate(void* raw, Event& out) {
             return true;
         }
         if (e.atom != Intern("WM_STATE") || e.state != PropertyNewValue) return false;
+        // A notice still queued for a window we have destroyed: asking the server about that window
+        // would only fail, with an error of its own.
+        if (!FWindows.count(e.window)) return false;
         std::vector<unsigned char> data;
         unsigned long items = 0;
         ::Atom wmState = Intern("WM_STATE");

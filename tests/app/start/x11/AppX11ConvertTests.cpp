@@ -10,8 +10,8 @@
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "tests/app/start/x11/AppX11Fixture.h"
 #include "tests/platform/win/x11/XProbe.h"
-#include "tests/skin/form/x11/SkinX11Test.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/app/AppHarness.h"
 
@@ -27,26 +27,9 @@ using x11test::Probe;
 namespace {
 
 constexpr int ShorterTitle = 1; // the sample DVD's second title, 90 seconds
-constexpr auto ConvertLimit = std::chrono::seconds(90);
 
-class AppX11ConvertTest : public SkinX11Test {
+class AppX11ConvertTest : public AppX11Test {
 protected:
-    void Pump() {
-        for (int I = 0; I < 3; ++I) {
-            FProbe->Sync();
-            FX11->Connection().Sync();
-            Application->ProcessMessages();
-            win::FlushDisplay();
-        }
-    }
-    void Click(TControl* C) {
-        const TPoint P = C->ClientToScreen(TPoint{C->Width() / 2, C->Height() / 2});
-        const unsigned long Window = FProbe->WindowAt(P.X, P.Y);
-        FProbe->SendMotion(Window, P.X, P.Y, 0);
-        FProbe->SendButton(Window, 1, true, P.X, P.Y, 0);
-        FProbe->SendButton(Window, 1, false, P.X, P.Y, Probe::Button1State());
-        FProbe->Sync();
-    }
     // The status cells of the title list's task rows, in list order.
     static std::vector<std::string> StatusCells(TMainForm* F) {
         std::vector<std::string> Cells;
@@ -61,33 +44,26 @@ TEST_F(AppX11ConvertTest, TheSampleDVDsShorterTitleConvertsToMp3) {
     FApp.reset();
     AppHarness H(AppHarness::OnRunningWindowSystem);
     TempFolder Out;
-    H.WhenForm("OutputSettingsForm", [&](TCustomForm* Output) {
-        Pump();
-        Click(dynamic_cast<TControl*>(Output->FindComponent("btnOk")));
-    });
+    H.WhenForm("OutputSettingsForm", [&](TCustomForm* Output) { ClickOnceShown(Output, "btnOk"); });
     std::vector<std::string> Cells;
     int Status = -1;
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
-        Pump();
+        ASSERT_TRUE(HoldsFocus(F));
         F->OpenDVDPopupMenuPopup(F->OpenDVDPopupMenu);
         ASSERT_GT(F->OpenDVDPopupMenu->Items()->Count(), 0);
         F->OpenDVDPopupMenu->Items()->Items(0)->Click();
-        Pump();
         ASSERT_EQ(F->TaskList.size(), 2u);
         for (DVDConvertTask* T : F->TaskList)
             T->Checked = T->TitleIndex == ShorterTitle;
         F->edtOutputFolder->SetText(Out.Path() + "/");
         F->lvTitles->Invalidate();
-        Pump();
         DVDConvertTask* Task = F->TaskList[1];
         ASSERT_EQ(Task->TitleIndex, ShorterTitle);
-        Click(F->btnStartConvert);
-        const auto Deadline = std::chrono::steady_clock::now() + ConvertLimit;
-        while (Task->Status != tsCompleted && std::chrono::steady_clock::now() < Deadline)
-            Pump();
-        Pump();
+        Click(Centre(F->btnStartConvert));
+        // The run ends by itself; the title list then shows what became of each task.
+        PumpUntil([&] { return !F->IsConverting() && Task->Status == tsCompleted; });
         Status = Task->Status;
         Cells = StatusCells(F);
         EXPECT_TRUE(H.SavePng(F, "app-x11-converted.png"));

@@ -14,65 +14,50 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 using namespace testing_support;
 
 namespace {
 
-class AppX11PreviewTest : public AppX11Test {
-protected:
-    // Lets the loop run for Ms of real time.
-    void RunFor(int Ms) {
-        const auto End = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
-        while (std::chrono::steady_clock::now() < End) {
-            Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-};
+using AppX11PreviewTest = AppX11Test;
+
+constexpr int kPlayedMs = 2000; // what the test plays before it looks
 
 TEST_F(AppX11PreviewTest, ATitlePlaysTwoSecondsAndStops) {
     FApp.reset();
     AppHarness H(AppHarness::OnRunningWindowSystem);
-    H.WhenForm("OutputSettingsForm", [&](TCustomForm* Output) {
-        Pump();
-        Click(Centre(dynamic_cast<TControl*>(Output->FindComponent("btnOk"))));
-    });
+    H.WhenForm("OutputSettingsForm", [&](TCustomForm* Output) { ClickOnceShown(Output, "btnOk"); });
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
-        Pump();
+        ASSERT_TRUE(HoldsFocus(F));
         F->OpenDVDPopupMenuPopup(F->OpenDVDPopupMenu);
         ASSERT_GT(F->OpenDVDPopupMenu->Items()->Count(), 0);
         F->OpenDVDPopupMenu->Items()->Items(0)->Click();
-        RunFor(200);
-        ASSERT_NE(F->PreviewTask, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return F->PreviewTask != nullptr; }));
 
-        H.WhenForm("PreviewPromptForm", [&](TCustomForm* Prompt) {
-            Pump();
-            Click(Centre(dynamic_cast<TControl*>(Prompt->FindComponent("btnPlayOnlyVideo"))));
-        });
+        H.WhenForm("PreviewPromptForm",
+                   [&](TCustomForm* Prompt) { ClickOnceShown(Prompt, "btnPlayOnlyVideo"); });
         Click(Centre(F->btnPlay));
-        RunFor(200);
         DVDEngine* Engine = TheDVDEngine();
-        ASSERT_TRUE(Engine->IsPlaying());
+        ASSERT_TRUE(PumpUntil([&] { return Engine->IsPlaying(); }));
+        // How fast it plays is the virtual-clock tests' business: here it only has to get there.
         const int Started = F->tbPreview->Value();
-        RunFor(2000);
-        EXPECT_GT(F->tbPreview->Value(), Started + 1500);
+        EXPECT_TRUE(PumpUntil([&] { return F->tbPreview->Value() >= Started + kPlayedMs; }))
+            << "the slider follows the playing title";
         TBitmap32* B = F->PreviewImage->Bitmap();
         EXPECT_EQ(B->Width(), 384);
         EXPECT_EQ(B->Height(), 288);
         F->Repaint();
-        Pump();
         EXPECT_TRUE(H.SavePng(F, "app-x11-preview.png"));
 
         Click(Centre(F->btnStopPlay));
-        RunFor(100);
-        EXPECT_FALSE(Engine->IsPlaying());
+        EXPECT_TRUE(PumpUntil([&] { return !Engine->IsPlaying(); }));
+        // Stopped, nothing is left to move the slider: its timer is off and a turn of the loop keeps it.
+        auto* PumpTimer = dynamic_cast<TTimer*>(F->FindComponent("PreviewPumpTimer"));
+        ASSERT_NE(PumpTimer, nullptr);
+        EXPECT_FALSE(PumpTimer->Enabled());
         const int Held = F->tbPreview->Value();
-        RunFor(300);
+        Pump();
         EXPECT_EQ(F->tbPreview->Value(), Held);
     });
 }

@@ -27,25 +27,23 @@ TEST_F(AppX11SmokeTest, TheSampleDVDFromTheDriveMenuThenTheCloseButton) {
     bool OutputShown = false;
     H.WhenForm("OutputSettingsForm", [&](TCustomForm* Output) {
         OutputShown = true;
-        Pump();
-        Click(Centre(dynamic_cast<TControl*>(Output->FindComponent("btnOk"))));
+        ClickOnceShown(Output, "btnOk");
     });
     bool Closed = false;
     const int Status = H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
-        Pump();
+        ASSERT_TRUE(HoldsFocus(F));
         F->OpenDVDPopupMenuPopup(F->OpenDVDPopupMenu);
         ASSERT_GT(F->OpenDVDPopupMenu->Items()->Count(), 0);
         EXPECT_EQ(F->OpenDVDPopupMenu->Items()->Items(0)->Caption(), "(D:) SAMPLE_DVD");
         F->OpenDVDPopupMenu->Items()->Items(0)->Click();
-        Pump();
         EXPECT_TRUE(OutputShown);
+        PumpUntil([&] { return F->lvTitles->Items()->Count() == 3; });
         ASSERT_EQ(F->lvTitles->Items()->Count(), 3);
         EXPECT_EQ(F->lvTitles->Items()->Item(1)->Caption(), "Title 01(Main Movie)");
         EXPECT_EQ(F->lvTitles->Items()->Item(2)->Caption(), "Title 02");
         F->Repaint();
-        Pump();
         EXPECT_TRUE(H.SavePng(F, "app-x11-titles.png"));
 
         TRect Close{};
@@ -54,10 +52,7 @@ TEST_F(AppX11SmokeTest, TheSampleDVDFromTheDriveMenuThenTheCloseButton) {
                 Close = B->ScreenObjectRect();
         ASSERT_GT(Close.Right, Close.Left);
         Click(TPoint{(Close.Left + Close.Right) / 2, (Close.Top + Close.Bottom) / 2});
-        for (int I = 0; I < 20 && !Closed; ++I) {
-            Pump();
-            Closed = Application->Terminated() || !F->Visible();
-        }
+        Closed = PumpUntil([&] { return Application->Terminated() || !F->Visible(); });
     });
     EXPECT_TRUE(Closed);
     EXPECT_EQ(Status, 0);

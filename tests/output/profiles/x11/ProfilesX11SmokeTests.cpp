@@ -27,32 +27,32 @@ TEST_F(ProfilesX11SmokeTest, TheEditorSwitchesSheetsOpensMoreSettingsAndCloses) 
     H.WhenForm("EditProfileForm", [&](TCustomForm* Form) {
         EditorShown = true;
         auto* E = dynamic_cast<TEditProfileForm*>(Form);
-        Pump();
+        ASSERT_TRUE(HoldsFocus(E));
         for (int I = E->pcFormats->PageCount() - 1; I >= 0; --I) {
             const TRect R = E->pcFormats->TabRect(I);
             Click(E->pcFormats->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}));
-            Pump();
-            if (E->pcFormats->ActivePage() == E->pcFormats->Pages(I) &&
-                E->ProfileInfoPanel->Parent() == E->pcFormats->Pages(I))
+            if (PumpUntil([&] {
+                    return E->pcFormats->ActivePage() == E->pcFormats->Pages(I) &&
+                           E->ProfileInfoPanel->Parent() == E->pcFormats->Pages(I);
+                }))
                 Sheets.push_back(E->pcFormats->Pages(I)->Caption());
         }
         H.WhenForm("ProfileAdvancedSettingsForm", [&](TCustomForm* More) {
             MoreShown = true;
-            Pump();
             EXPECT_TRUE(H.SavePng(More, "profiles-x11-more-settings.png"));
-            Click(Centre(dynamic_cast<TControl*>(More->FindComponent("btnCancel"))));
+            ClickOnceShown(More, "btnCancel");
         });
         Click(Centre(E->btnAVIVideoCodecConfig));
-        Pump();
+        // The dialog it opens is modal: its loop runs until its Cancel, then the editor has it back.
+        PumpUntil([&] { return MoreShown && win::GetActiveWindow() == E->Handle(); });
         EXPECT_TRUE(H.SavePng(E, "profiles-x11-editor.png"));
         Click(Centre(E->btnClose));
     });
     const int Status = H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
-        Pump();
+        ASSERT_TRUE(HoldsFocus(F));
         F->EditProfiles1->Click();
-        Pump();
     });
     EXPECT_TRUE(EditorShown);
     EXPECT_TRUE(MoreShown);

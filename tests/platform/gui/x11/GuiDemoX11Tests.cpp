@@ -1,5 +1,5 @@
-// The class library's demo form on the X11 backend: run against the test X server, it must show the
-// same panels as on the headless display. The screenshot stays in the build folder.
+// The class library's demo forms on the X11 backend: run against the test X server, each must show
+// what it shows on the headless display. The screenshots stay in the build folder.
 #include "GuiDemoPixels.h"
 #include "StdDemoPixels.h"
 #include "tests/platform/win/RunProgram.h"
@@ -24,28 +24,34 @@ std::string TestDisplayName() {
     return Display ? Display : "";
 }
 
-TEST(GuiDemoX11, TheDemoFormShowsItsPanelsOnTheXServer) {
+struct DemoForm {
+    const char* Name;    // the test's name
+    const char* Form;    // guidemo's --form
+    const char* Picture; // the screenshot's file name
+    void (*Expect)(const std::string& Png);
+};
+
+const DemoForm kForms[] = {
+    {"Panels", "panels", "gui-demo-x11.png", guidemo_test::ExpectDemoPixels},
+    {"StandardControls", "std", "gui-std-demo-x11.png", stddemo_test::ExpectStdDemoPixels},
+};
+
+class GuiDemoX11 : public ::testing::TestWithParam<DemoForm> {};
+
+TEST_P(GuiDemoX11, TheFormShowsOnTheXServerAsOnTheHeadlessDisplay) {
     const std::string Display = TestDisplayName();
     if (Display.empty()) GTEST_SKIP() << "no X display";
-    const std::string Shot = testing_support::BinaryDir() + "/tests/gui-demo-x11.png";
+    const DemoForm& F = GetParam();
+    const std::string Shot = testing_support::BinaryDir() + "/tests/" + F.Picture;
     std::remove(Shot.c_str());
     ASSERT_EQ(
-        wintest::RunProgram({testing_support::BinDir() + "/guidemo", "--screenshot", Shot, "--run-ms", "700"},
+        wintest::RunProgram({testing_support::BinDir() + "/guidemo", "--form", F.Form, "--screenshot", Shot},
                             {"DISPLAY=" + Display, "VANTLOR_BACKEND=x11"}),
         0);
-    guidemo_test::ExpectDemoPixels(Shot);
+    F.Expect(Shot);
 }
 
-TEST(GuiDemoX11, TheStandardControlsShowOnTheXServer) {
-    const std::string Display = TestDisplayName();
-    if (Display.empty()) GTEST_SKIP() << "no X display";
-    const std::string Shot = testing_support::BinaryDir() + "/tests/gui-std-demo-x11.png";
-    std::remove(Shot.c_str());
-    ASSERT_EQ(wintest::RunProgram({testing_support::BinDir() + "/guidemo", "--form", "std", "--screenshot",
-                                   Shot, "--run-ms", "700"},
-                                  {"DISPLAY=" + Display, "VANTLOR_BACKEND=x11"}),
-              0);
-    stddemo_test::ExpectStdDemoPixels(Shot);
-}
+INSTANTIATE_TEST_SUITE_P(Forms, GuiDemoX11, ::testing::ValuesIn(kForms),
+                         [](const ::testing::TestParamInfo<DemoForm>& I) { return I.param.Name; });
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "platform/win/Keys.h"
 #include "platform/win/backends/x11/X11Backend.h"
 #include "tests/platform/win/x11/XProbe.h"
+#include "tests/support/X11DisplayTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -18,8 +20,10 @@ using x11test::Probe;
 
 namespace {
 
-// How long a test waits for an event the server owes it before failing.
-constexpr int kEventWaitMs = 2000;
+// How long a test waits for an event the server owes it before failing: the generous deadline of
+// every wait for a state, since a loaded machine can hold an answer back for seconds.
+constexpr int kEventWaitMs =
+    static_cast<int>(std::chrono::milliseconds(testing_support::kStateDeadline).count());
 
 win::RECT Rect(int l, int t, int r, int b) {
     return win::RECT{l, t, r, b};
@@ -46,6 +50,8 @@ protected:
         }
         FProbe = std::make_unique<Probe>(FName);
         ASSERT_TRUE(FProbe->Ok());
+        // The server is shared with the other X11 tests: where they left the pointer decides nothing.
+        FProbe->WarpPointer(testing_support::kParkedPointer.x, testing_support::kParkedPointer.y);
     }
 
     NativeId Make(NativeKind kind, win::RECT r, bool show = true) {

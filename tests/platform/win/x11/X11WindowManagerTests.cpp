@@ -5,6 +5,7 @@
 #include "platform/win/backends/x11/X11Backend.h"
 #include "platform/win/backends/x11/X11Connection.h"
 #include "tests/platform/win/x11/XProbe.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,12 @@ using x11test::Probe;
 namespace {
 
 constexpr int kManagerStartMs = 1000;
-// Rounds of a wait for the manager (50 ms or more each): enough for a machine busy with other work.
-constexpr int kWaitRounds = 200;
+
+// The manager is another process: a look at what it did, and a short pause before the next look, so
+// that a wait for it leaves the processor to it.
+void LookAgainLater() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 // A process this test starts and ends by its id.
 class Child {
@@ -88,16 +93,16 @@ public:
         if (!FManager.Start({"openbox", "--sm-disable"})) return "";
         // The manager is up once it names its check window on the root.
         Probe probe(FName);
-        for (int i = 0; i < kWaitRounds && probe.Ok(); ++i) {
-            if (!probe.Cardinals(probe.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW").empty()) {
-                // It names the window before it is done starting, and a window mapped meanwhile can
-                // stay unmanaged: give it a moment.
-                std::this_thread::sleep_for(std::chrono::milliseconds(kManagerStartMs));
-                return FName;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return "";
+        if (!probe.Ok()) return "";
+        if (!testing_support::RunUntil(
+                [&] { return !probe.Cardinals(probe.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW").empty(); },
+                LookAgainLater))
+            return "";
+        // It names the window before it is done starting, and a window mapped meanwhile can stay
+        // unmanaged; no later sign of its start-up was found reliable (its client list comes too
+        // soon), so it is given a moment.
+        std::this_thread::sleep_for(std::chrono::milliseconds(kManagerStartMs));
+        return FName;
     }
 
 private:
@@ -139,25 +144,22 @@ protected:
         else
             setenv("DISPLAY", FSavedDisplay.c_str(), 1);
     }
-    // Lets the manager and the window system answer each other for a while.
-    void Settle(int rounds = 10) {
-        for (int i = 0; i < rounds; ++i) {
-            FX11->Connection().Sync();
-            ProcessPendingMessages();
-            FlushDisplay();
-            FProbe->Sync();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+    // One round: the window system takes in what the server sent and shows what it drew; then every
+    // request of ours has been answered, an error included.
+    void Settle() {
+        FX11->Connection().Sync();
+        ProcessPendingMessages();
+        FlushDisplay();
+        FProbe->Sync();
         FX11->Connection().Sync();
     }
-    // Settles until Done holds, for up to ten seconds or so: the manager maps and stacks in its own
-    // time, later still on a busy machine.
+    // Settles until Done holds: the manager maps and stacks in its own time, later still on a busy
+    // machine.
     template <class TDone> bool SettleUntil(TDone Done) {
-        for (int i = 0; i < kWaitRounds; ++i) {
-            if (Done()) return true;
-            Settle(1);
-        }
-        return Done();
+        return testing_support::RunUntil(Done, [this] {
+            Settle();
+            LookAgainLater();
+        });
     }
     HWND Make(const char* title, DWORD style, DWORD exStyle, RECT r, HWND owner) {
         return CreateWindowEx(exStyle, "X11ManagedWindow", title, style, r.left, r.top, r.right - r.left,
@@ -177,10 +179,7 @@ TEST_F(X11WindowManagerTest, StackingFocusAndOwnedWindowsMakeNoXError) {
     ShowWindow(main, SW_SHOW);
     // The manager frames and maps the first window of a new client in its own time.
     unsigned long mainFrame = 0;
-    for (int i = 0; i < kWaitRounds && !mainFrame; ++i) {
-        Settle(1);
-        mainFrame = FProbe->WindowAt(120, 130);
-    }
+    SettleUntil([&] { return (mainFrame = FProbe->WindowAt(120, 130)) != 0; });
     ASSERT_NE(mainFrame, 0u);
 
     // An owned tool window and an owned popup come up above the main window.
@@ -202,7 +201,7 @@ TEST_F(X11WindowManagerTest, StackingFocusAndOwnedWindowsMakeNoXError) {
         SetFocus(i % 2 ? main : tool);
         ShowWindow(popup, i % 3 ? SW_SHOWNOACTIVATE : SW_HIDE);
         SetWindowPos(tool, nullptr, 200 + i, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        Settle(2);
+        Settle();
     }
     // A new owned window while the owner is active, as a click on it opens one.
     SetActiveWindow(main);

@@ -8,6 +8,7 @@
 #include "platform/win/backends/x11/X11Backend.h"
 #include "tests/platform/win/WinTestSupport.h"
 #include "tests/platform/win/x11/XProbe.h"
+#include "tests/support/X11DisplayTest.h"
 
 #include <gtest/gtest.h>
 
@@ -54,19 +55,11 @@ LRESULT TestProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     }
 }
 
-class X11WindowSystemTest : public ::testing::Test {
+class X11WindowSystemTest : public X11DisplayTest {
 protected:
     void SetUp() override {
-        std::string name = x11test::TestDisplayName();
-        bool required = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE") != nullptr;
-        auto backend = name.empty() ? nullptr : backend::X11Backend::Open(name.c_str());
-        if (!backend) {
-            if (required) FAIL() << "the test X server does not answer";
-            GTEST_SKIP() << "no X display";
-        }
-        FX11 = backend.get();
-        FProbe = std::make_unique<Probe>(name);
-        StartWindowSystem(std::move(backend));
+        X11DisplayTest::SetUp();
+        if (!FX11) return;
         WNDCLASS wc;
         wc.lpfnWndProc = TestProc;
         wc.lpszClassName = "X11TestWindow";
@@ -75,22 +68,15 @@ protected:
             ASSERT_NE(RegisterClass(&wc), 0);
         gReceived.clear();
     }
-    void TearDown() override {
-        if (FX11) StopWindowSystem();
+    // Waits until a window of ours is shown at the screen point, and gives its X window.
+    unsigned long OursAt(int x, int y) {
+        unsigned long native = 0;
+        PumpUntil([&] {
+            native = FProbe->WindowAt(x, y);
+            return FX11->Find(native) != nullptr && FProbe->Viewable(native);
+        });
+        return native;
     }
-
-    // Lets the window system take in everything both clients have sent and show what it drew.
-    void Pump() {
-        FProbe->Sync();
-        FX11->Connection().Sync();
-        ProcessPendingMessages();
-        FlushDisplay();
-        FProbe->Sync();
-        FX11->Connection().Sync();
-    }
-
-    backend::X11Backend* FX11 = nullptr;
-    std::unique_ptr<Probe> FProbe;
 };
 
 TEST_F(X11WindowSystemTest, PaintedPixelsAppearAndInputReachesTheWindowAtItsClientPoint) {
@@ -99,19 +85,18 @@ TEST_F(X11WindowSystemTest, PaintedPixelsAppearAndInputReachesTheWindowAtItsClie
     ASSERT_NE(hwnd, nullptr);
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
-    Pump();
-    Pump();
-    EXPECT_EQ(FProbe->Pixel(FX11->Connection().Root(), 130, 120), 0x2864C8u);
-
-    unsigned long native = FProbe->WindowAt(130, 120);
-    ASSERT_NE(native, 0u);
+    const unsigned long native = OursAt(130, 120);
     ASSERT_NE(FX11->Find(native), nullptr) << "the window at the point is ours";
+    PumpUntil([&] { return FProbe->Pixel(FX11->Connection().Root(), 130, 120) == 0x2864C8u; });
+    EXPECT_EQ(FProbe->Pixel(FX11->Connection().Root(), 130, 120), 0x2864C8u);
+    // The key below goes to the window with the focus: this one, once it is active.
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == hwnd && GetFocus() == hwnd; }));
 
     FProbe->SendButton(native, 1, true, 130, 120, 0);
     FProbe->SendButton(native, 1, false, 130, 120, Probe::Button1State());
     FProbe->SendButton(native, 4, true, 131, 121, 0);
     FProbe->SendKey(native, Probe::Keysym("a"), true, 0);
-    Pump();
+    PumpUntil([&] { return gReceived.size() >= 5; });
     ASSERT_GE(gReceived.size(), 5u);
     EXPECT_EQ(gReceived[0].msg, WM_LBUTTONDOWN);
     EXPECT_EQ(gReceived[0].l, MAKELPARAM(30, 20)) << "client coordinates";
@@ -148,8 +133,7 @@ TEST_F(X11WindowSystemTest, TheMoveAndSizeLoopFollowsThePointerAndEscapeCancels)
         ASSERT_NE(hwnd, nullptr);
         ShowWindow(hwnd, SW_SHOW);
         UpdateWindow(hwnd);
-        Pump();
-        unsigned long native = FProbe->WindowAt(c.press.x, c.press.y);
+        const unsigned long native = OursAt(c.press.x, c.press.y);
         ASSERT_NE(FX11->Find(native), nullptr);
 
         // All of it is queued before the window system looks: the loop then reads it in order.
@@ -159,7 +143,8 @@ TEST_F(X11WindowSystemTest, TheMoveAndSizeLoopFollowsThePointerAndEscapeCancels)
             FProbe->SendKey(native, Probe::Keysym("Escape"), true, Probe::Button1State());
         else
             FProbe->SendButton(native, 1, false, c.moveTo.x, c.moveTo.y, Probe::Button1State());
-        Pump();
+        // The loop ends with the release or the key; the server then holds the window where it put it.
+        PumpUntil([&] { return FProbe->CanGrabPointer() && FProbe->Geometry(native) == c.want; });
         EXPECT_EQ(FProbe->Geometry(native), c.want);
         EXPECT_TRUE(FProbe->CanGrabPointer()) << "the loop let the pointer go";
         DestroyWindow(hwnd);
@@ -201,8 +186,7 @@ TEST_F(X11WindowSystemTest, AGlowMapsAsAnArgbOverrideRedirectWindowOnlyWhereACom
     DwmIsCompositionEnabled(&composed);
     EXPECT_FALSE(composed) << "without a compositor the feature is reported absent";
     HWND plain = ShowGlow(200, 200);
-    Pump();
-    unsigned long opaque = FProbe->WindowAt(205, 205);
+    const unsigned long opaque = OursAt(205, 205);
     ASSERT_NE(FX11->Find(opaque), nullptr);
     EXPECT_EQ(FProbe->Depth(opaque), 24);
     DestroyWindow(plain);
@@ -211,10 +195,9 @@ TEST_F(X11WindowSystemTest, AGlowMapsAsAnArgbOverrideRedirectWindowOnlyWhereACom
     DwmIsCompositionEnabled(&composed);
     EXPECT_TRUE(composed);
     HWND glow = ShowGlow(300, 200);
-    Pump();
-    Pump();
-    unsigned long layer = FProbe->WindowAt(305, 205);
+    const unsigned long layer = OursAt(305, 205);
     ASSERT_NE(FX11->Find(layer), nullptr);
+    PumpUntil([&] { return FProbe->Pixel(layer, 2, 2) == 0xFFFF0000u; });
     EXPECT_TRUE(FProbe->OverrideRedirect(layer));
     EXPECT_EQ(FProbe->Depth(layer), 32);
     EXPECT_EQ(FProbe->Pixel(layer, 2, 2), 0xFFFF0000u);
@@ -229,11 +212,10 @@ TEST_F(X11WindowSystemTest, APopupMenuShowsOnTheScreenAndTheKeysChooseFromIt) {
         CreateWindowEx(0, "X11TestWindow", "owner", WS_POPUP, 100, 100, 40, 40, nullptr, nullptr, 0, nullptr);
     ShowWindow(owner, SW_SHOW);
     UpdateWindow(owner);
-    Pump();
-    unsigned long native = FProbe->WindowAt(120, 120);
+    const unsigned long native = OursAt(120, 120);
     ASSERT_NE(FX11->Find(native), nullptr);
     FProbe->SendFocus(native, true);
-    Pump();
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owner; }));
     std::vector<MenuEntry> entries(3);
     entries[0].Text = "&One";
     entries[0].Id = 1;
@@ -241,36 +223,41 @@ TEST_F(X11WindowSystemTest, APopupMenuShowsOnTheScreenAndTheKeysChooseFromIt) {
     entries[1].Id = 2;
     entries[2].Text = "Th&ree";
     entries[2].Id = 3;
+    COLORREF menu = GetSysColor(COLOR_MENU), hi = GetSysColor(COLOR_HIGHLIGHT);
+    const std::uint32_t menuPixel = GetRValue(menu) << 16 | GetGValue(menu) << 8 | GetBValue(menu);
+    const std::uint32_t highlightPixel = GetRValue(hi) << 16 | GetGValue(hi) << 8 | GetBValue(hi);
     std::uint32_t before = 0, after = 0, menuAt = 0;
     int step = 0;
-    // The menu opens at (150, 150); its first entry spans y 153..172 (a 3-pixel frame).
+    testing_support::Deadline limit;
+    // The menu opens at (150, 150); its first entry spans y 153..172 (a 3-pixel frame). The menu's own
+    // loop calls the hook whenever it waits: each step acts once the server shows what it looks for,
+    // or, so that the loop still ends, once the deadline has passed.
     SetLoopIdleHook([&] {
-        FlushDisplay();
-        FProbe->Sync();
-        FX11->Connection().Sync();
-        unsigned long root = FX11->Connection().Root();
+        Sync();
+        const unsigned long root = FX11->Connection().Root();
         if (step == 0) {
             menuAt = static_cast<std::uint32_t>(FX11->Find(FProbe->WindowAt(160, 160)) != nullptr);
-            before = FProbe->Pixel(root, 160, 162);
+            before = FProbe->Pixel(root, 160, 162) & 0xFFFFFF;
+            if ((!menuAt || before != menuPixel) && !limit.Passed()) return;
             FProbe->SendKey(native, Probe::Keysym("Down"), true, 0);
+            ++step;
         } else if (step == 1) {
-            after = FProbe->Pixel(root, 160, 162);
+            after = FProbe->Pixel(root, 160, 162) & 0xFFFFFF;
+            if (after != highlightPixel && !limit.Passed()) return;
             FProbe->SendKey(native, Probe::Keysym("Down"), true, 0);
             FProbe->SendKey(native, Probe::Keysym("Return"), true, 0);
+            ++step;
         }
-        ++step;
     });
     UINT chosen = TrackMenu(entries, TPM_LEFTALIGN, POINT{150, 150}, owner);
     SetLoopIdleHook(nullptr);
     EXPECT_EQ(chosen, 2u);
     EXPECT_EQ(menuAt, 1u) << "the menu window is the one shown at the point";
-    COLORREF menu = GetSysColor(COLOR_MENU), hi = GetSysColor(COLOR_HIGHLIGHT);
-    EXPECT_EQ(before & 0xFFFFFF,
-              static_cast<std::uint32_t>(GetRValue(menu) << 16 | GetGValue(menu) << 8 | GetBValue(menu)));
-    EXPECT_EQ(after & 0xFFFFFF,
-              static_cast<std::uint32_t>(GetRValue(hi) << 16 | GetGValue(hi) << 8 | GetBValue(hi)));
-    Pump();
-    EXPECT_EQ(FX11->Find(FProbe->WindowAt(160, 160)), nullptr) << "the menu is gone";
+    EXPECT_EQ(before, menuPixel);
+    EXPECT_EQ(after, highlightPixel);
+    EXPECT_TRUE(PumpUntil([&] {
+        return FProbe->WindowAt(160, 160) == native || !FX11->Find(FProbe->WindowAt(160, 160));
+    })) << "the menu is gone";
     DestroyWindow(owner);
 }
 
@@ -281,19 +268,19 @@ TEST_F(X11WindowSystemTest, AnEmptyOwnerWindowMinimisedIsAnIconThatGivesBackItsW
     HWND form = CreateWindowEx(0, "X11TestWindow", "Owned form", WS_POPUP | WS_CAPTION, 100, 100, 60, 40, app,
                                nullptr, 0, nullptr);
     ShowWindow(form, SW_SHOW);
-    Pump();
     auto Named = [&](const std::string& Title) -> unsigned long {
         for (unsigned long id : FProbe->StackingOrder())
             if (FX11->Find(id) && FProbe->Text(id, "_NET_WM_NAME") == Title) return id;
         return 0;
     };
-    const unsigned long formNative = Named("Owned form");
+    unsigned long formNative = 0;
+    PumpUntil([&] { return (formNative = Named("Owned form")) != 0 && FProbe->Viewable(formNative); });
     ASSERT_NE(formNative, 0u);
     EXPECT_EQ(Named("Iconic owner"), 0u) << "an empty window has nothing to show";
 
     ShowWindow(app, SW_MINIMIZE);
-    Pump();
-    const unsigned long icon = Named("Iconic owner");
+    unsigned long icon = 0;
+    PumpUntil([&] { return (icon = Named("Iconic owner")) != 0 && !FProbe->Viewable(formNative); });
     ASSERT_NE(icon, 0u) << "the desktop has an entry to restore it from";
     std::vector<long> hints = FProbe->Cardinals(icon, "WM_HINTS", "WM_HINTS");
     ASSERT_GE(hints.size(), 3u);
@@ -302,10 +289,13 @@ TEST_F(X11WindowSystemTest, AnEmptyOwnerWindowMinimisedIsAnIconThatGivesBackItsW
 
     // The window manager iconifies it, and the user restores it from the entry.
     FProbe->SetWmState(icon, true);
+    // The window is iconic already: nothing changes to wait for. Both sides synchronised, the notice
+    // of the new state is queued here, and one round takes it in.
     Pump();
     EXPECT_TRUE(IsIconic(app));
     FProbe->SetWmState(icon, false);
-    Pump();
+    EXPECT_TRUE(
+        PumpUntil([&] { return !IsIconic(app) && FProbe->Viewable(formNative) && !FProbe->Viewable(icon); }));
     EXPECT_FALSE(IsIconic(app));
     EXPECT_TRUE(IsWindowVisible(form));
     EXPECT_TRUE(FProbe->Viewable(formNative));
@@ -320,8 +310,7 @@ TEST_F(X11WindowSystemTest, ANewOwnedWindowComesUpAboveItsOwner) {
     HWND owner = CreateWindowEx(0, "X11TestWindow", "owner", WS_POPUP | WS_CAPTION, 100, 100, 300, 200,
                                 nullptr, nullptr, 0, nullptr);
     ShowWindow(owner, SW_SHOW);
-    Pump();
-    const unsigned long ownerNative = FProbe->WindowAt(110, 110);
+    const unsigned long ownerNative = OursAt(110, 110);
     ASSERT_NE(FX11->Find(ownerNative), nullptr);
     const struct {
         DWORD ExStyle;
@@ -332,11 +321,11 @@ TEST_F(X11WindowSystemTest, ANewOwnedWindowComesUpAboveItsOwner) {
         HWND owned = CreateWindowEx(C.ExStyle, "X11TestWindow", "owned", WS_POPUP | WS_CAPTION, 150, 150, 100,
                                     80, owner, nullptr, 0, nullptr);
         ShowWindow(owned, C.Show);
-        Pump();
-        EXPECT_NE(FProbe->WindowAt(200, 190), ownerNative) << C.ExStyle << " " << C.Show;
+        EXPECT_TRUE(PumpUntil([&] { return FProbe->WindowAt(200, 190) != ownerNative; }))
+            << C.ExStyle << " " << C.Show;
         DestroyWindow(owned);
         SetActiveWindow(owner);
-        Pump();
+        PumpUntil([&] { return FProbe->WindowAt(200, 190) == ownerNative; });
     }
     DestroyWindow(owner);
 }

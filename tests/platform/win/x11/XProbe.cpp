@@ -250,6 +250,19 @@ void Probe::SendKeyCode(unsigned long window, unsigned keycode, bool press, unsi
     XFlush(FDisplay);
 }
 
+void Probe::WarpPointer(int x, int y) {
+    XWarpPointer(FDisplay, None, DefaultRootWindow(FDisplay), 0, 0, 0, 0, x, y);
+    XSync(FDisplay, False);
+}
+
+win::POINT Probe::PointerPosition() {
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(FDisplay, DefaultRootWindow(FDisplay), &root, &child, &x, &y, &wx, &wy, &mask);
+    return win::POINT{x, y};
+}
+
 void Probe::SendCrossing(unsigned long window, bool enter, int x, int y) {
     XEvent e{};
     e.xcrossing.type = enter ? EnterNotify : LeaveNotify;

@@ -56,6 +56,9 @@ public:
     unsigned MapSpareKey(unsigned long keysym);
     void SendKeyCode(unsigned long window, unsigned keycode, bool press, unsigned state);
     void SendCrossing(unsigned long window, bool enter, int x, int y);
+    // Moves the server's pointer to a screen point, as the user would.
+    void WarpPointer(int x, int y);
+    win::POINT PointerPosition();
     void SendFocus(unsigned long window, bool in);
     void SendDeleteRequest(unsigned long window);
     void SendExpose(unsigned long window, int x, int y, int w, int h);

@@ -32,40 +32,38 @@ TEST_F(SkinComboX11Test, AClickOpensTheListAClickOnAnItemPicksItAndAClickElsewhe
     Combo->OnChange = [&](TObject*) { ++Changes; };
     Combo->OnCloseUp = [&](TObject*) { ++CloseUps; };
     Form->Show();
-    Pump();
+    ASSERT_TRUE(HoldsFocus(Form));
 
     const TPoint Field = Combo->ClientToScreen(TPoint(60, 10));
     const unsigned long FormWindow = FProbe->WindowAt(Field.X, Field.Y);
     ASSERT_NE(FX11->Find(FormWindow), nullptr);
-    auto Click = [&](unsigned long Window, TPoint P) {
+    // A click sent to one window, then the state it leads to.
+    auto ClickUntil = [&](unsigned long Window, TPoint P, auto Done) {
         FProbe->SendMotion(Window, P.X, P.Y, 0);
         FProbe->SendButton(Window, 1, true, P.X, P.Y, 0);
-        Pump();
         FProbe->SendButton(Window, 1, false, P.X, P.Y, Probe::Button1State());
-        Pump();
+        return PumpUntil(Done);
     };
+    const auto Open = [&] { return Combo->IsPopupVisible(); };
+    const auto Closed = [&] { return !Combo->IsPopupVisible(); };
 
-    Click(FormWindow, Field);
-    ASSERT_TRUE(Combo->IsPopupVisible());
+    ASSERT_TRUE(ClickUntil(FormWindow, Field, Open));
     TspListBox* In = Combo->ListBox()->ListBox();
     const TRect Row = In->ItemRect(2);
     const TPoint Item = In->ClientToScreen(TPoint((Row.Left + Row.Right) / 2, (Row.Top + Row.Bottom) / 2));
     const unsigned long PopupWindow = FProbe->WindowAt(Item.X, Item.Y);
     EXPECT_NE(PopupWindow, FormWindow) << "the list is a window of its own above the form";
-    EXPECT_TRUE(FProbe->Viewable(PopupWindow));
+    EXPECT_TRUE(PumpUntil([&] { return FProbe->Viewable(PopupWindow); }));
 
-    Click(PopupWindow, Item);
-    EXPECT_FALSE(Combo->IsPopupVisible());
+    EXPECT_TRUE(ClickUntil(PopupWindow, Item, Closed));
     EXPECT_EQ(Combo->ItemIndex(), 2);
     EXPECT_EQ(Combo->Text(), "stream 3");
     EXPECT_EQ(Changes, 1);
     EXPECT_EQ(CloseUps, 1);
-    EXPECT_FALSE(FProbe->Viewable(PopupWindow));
+    EXPECT_TRUE(PumpUntil([&] { return !FProbe->Viewable(PopupWindow); }));
 
-    Click(FormWindow, Field);
-    ASSERT_TRUE(Combo->IsPopupVisible());
-    Click(FormWindow, Other->ClientToScreen(TPoint(40, 10)));
-    EXPECT_FALSE(Combo->IsPopupVisible());
+    ASSERT_TRUE(ClickUntil(FormWindow, Field, Open));
+    EXPECT_TRUE(ClickUntil(FormWindow, Other->ClientToScreen(TPoint(40, 10)), Closed));
     EXPECT_EQ(Combo->ItemIndex(), 2);
     EXPECT_EQ(Changes, 1);
     EXPECT_EQ(CloseUps, 1);

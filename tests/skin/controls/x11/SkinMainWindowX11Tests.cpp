@@ -23,7 +23,7 @@ protected:
         W.Form->SetLeft(40);
         W.Form->SetTop(40);
         W.Form->Show();
-        Pump();
+        ASSERT_TRUE(HoldsFocus(W.Form));
     }
     void TearDown() override {
         if (W.Form) {
@@ -53,29 +53,23 @@ TEST_F(SkinMainWindowX11Test, ATopButtonTurnsHotPressesAndClicks) {
     const TPoint Away = W.Form->ClientToScreen(TPoint(300, 200));
 
     FProbe->SendMotion(Native, Away.X, Away.Y, 0);
-    Pump();
-    EXPECT_FALSE(Button->MouseIn());
     FProbe->SendMotion(Native, Centre.X, Centre.Y, 0);
-    Pump();
-    EXPECT_TRUE(Button->MouseIn());
+    EXPECT_TRUE(PumpUntil([&] { return Button->MouseIn(); }));
     EXPECT_FALSE(W.TopButtons[0]->MouseIn());
 
     FProbe->SendButton(Native, 1, true, Centre.X, Centre.Y, 0);
-    Pump();
-    EXPECT_TRUE(Button->Down());
+    EXPECT_TRUE(PumpUntil([&] { return Button->Down(); }));
     EXPECT_EQ(Clicks, 0);
     FProbe->SendButton(Native, 1, false, Centre.X, Centre.Y, Probe::Button1State());
-    Pump();
-    EXPECT_FALSE(Button->Down());
+    EXPECT_TRUE(PumpUntil([&] { return !Button->Down(); }));
     EXPECT_EQ(Clicks, 1);
 
     // Pressed, dragged off and released away: no click.
     FProbe->SendButton(Native, 1, true, Centre.X, Centre.Y, 0);
     FProbe->SendMotion(Native, Away.X, Away.Y, Probe::Button1State());
-    Pump();
-    EXPECT_FALSE(Button->MouseIn());
+    EXPECT_TRUE(PumpUntil([&] { return Button->Down() && !Button->MouseIn(); }));
     FProbe->SendButton(Native, 1, false, Away.X, Away.Y, Probe::Button1State());
-    Pump();
+    EXPECT_TRUE(PumpUntil([&] { return !Button->Down() && FProbe->CanGrabPointer(); }));
     EXPECT_EQ(Clicks, 1);
     EXPECT_FALSE(Button->Down());
     EXPECT_TRUE(FProbe->CanGrabPointer()) << "the button kept the pointer";
@@ -95,9 +89,8 @@ TEST_F(SkinMainWindowX11Test, TheTitleListScrollsThroughItsBar) {
     ASSERT_NE(FX11->Find(Native), nullptr);
     FProbe->SendMotion(Native, Track.X, Track.Y, 0);
     FProbe->SendButton(Native, 1, true, Track.X, Track.Y, 0);
-    Pump();
     FProbe->SendButton(Native, 1, false, Track.X, Track.Y, Probe::Button1State());
-    Pump();
+    EXPECT_TRUE(PumpUntil([&] { return List->TopItem()->Index() > 0 && FProbe->CanGrabPointer(); }));
     const int Paged = List->TopItem()->Index();
     EXPECT_GT(Paged, 0);
     EXPECT_EQ(Bar->Position(), Paged);
@@ -113,11 +106,9 @@ TEST_F(SkinMainWindowX11Test, TheTitleListScrollsThroughItsBar) {
     const TPoint To = Bar->ClientToScreen(TPoint(Bar->Width() / 2, -40));
     FProbe->SendMotion(Native, From.X, From.Y, 0);
     FProbe->SendButton(Native, 1, true, From.X, From.Y, 0);
-    Pump();
     FProbe->SendMotion(Native, To.X, To.Y, Probe::Button1State());
-    Pump();
     FProbe->SendButton(Native, 1, false, To.X, To.Y, Probe::Button1State());
-    Pump();
+    EXPECT_TRUE(PumpUntil([&] { return List->TopItem()->Index() == 0 && FProbe->CanGrabPointer(); }));
     EXPECT_EQ(List->TopItem()->Index(), 0);
     EXPECT_EQ(Bar->Position(), List->TopItem()->Index());
     EXPECT_TRUE(FProbe->CanGrabPointer()) << "the bar kept the pointer";

@@ -7,9 +7,6 @@
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/Messages.h"
-#include "platform/win/WindowApi.h"
-#include "platform/win/Windows.h"
-#include "platform/win/backends/x11/X11Backend.h"
 #include "skin/form/SkinForm.h"
 #include "skin/model/SkinDataComponent.h"
 #include "tests/platform/win/x11/XProbe.h"
@@ -62,7 +59,7 @@ TEST_F(SkinFormX11Test, MainWindowMovesAndSizesThroughItsSkinnedFrame) {
     SF->MinHeight = kMainMinHeight;
     SF->SetSkinData(&Skin);
     Form->Show();
-    Pump();
+    ASSERT_TRUE(HoldsFocus(Form));
     const unsigned long Native = FProbe->WindowAt(Form->Left() + 100, Form->Top() + 100);
     ASSERT_NE(FX11->Find(Native), nullptr);
     ASSERT_EQ(FProbe->Geometry(Native), (RECT{20, 20, 20 + kMainMinWidth, 20 + kMainMinHeight}));
@@ -83,7 +80,6 @@ TEST_F(SkinFormX11Test, MainWindowMovesAndSizesThroughItsSkinnedFrame) {
         FProbe->SendButton(Native, 1, true, X, Y, 0);
         FProbe->SendMotion(Native, X + DX, Y + DY, Probe::Button1State());
         FProbe->SendButton(Native, 1, false, X + DX, Y + DY, Probe::Button1State());
-        Pump();
     };
     struct Step {
         const char* What;
@@ -127,6 +123,8 @@ TEST_F(SkinFormX11Test, MainWindowMovesAndSizesThroughItsSkinnedFrame) {
         }
         ASSERT_EQ(Hit(At.x, At.y), S.Code) << S.What;
         Drag(At, S.DX, S.DY);
+        // The loop ends with the release; the server then holds the window where the loop put it.
+        PumpUntil([&] { return FProbe->CanGrabPointer() && FProbe->Geometry(Native) == S.Want; });
         EXPECT_EQ(FProbe->Geometry(Native), S.Want) << S.What;
         EXPECT_EQ(Form->BoundsRect(), (TRect{S.Want.left, S.Want.top, S.Want.right, S.Want.bottom}))
             << S.What;
@@ -158,17 +156,15 @@ TEST_F(SkinFormX11Test, AltF4ClosesASkinnedFormOfEitherSkin) {
         auto* Edit = new TEdit(Form);
         Edit->SetParent(Form);
         Form->Show();
-        Pump();
+        ASSERT_TRUE(HoldsFocus(Form));
         Edit->SetFocus();
-        Pump();
         const unsigned long Native = FProbe->WindowAt(Form->Left() + 100, Form->Top() + 100);
         ASSERT_NE(FX11->Find(Native), nullptr);
         FProbe->SendKey(Native, Probe::Keysym("Alt_L"), true, 0);
         FProbe->SendKey(Native, Probe::Keysym("F4"), true, Probe::AltState());
         FProbe->SendKey(Native, Probe::Keysym("F4"), false, Probe::AltState());
         FProbe->SendKey(Native, Probe::Keysym("Alt_L"), false, Probe::AltState());
-        Pump();
-        EXPECT_FALSE(Form->Visible());
+        EXPECT_TRUE(PumpUntil([&] { return !Form->Visible(); }));
         delete Form;
         Pump();
     }

@@ -1,0 +1,92 @@
+// Opening the help through the shell, with the help's pages as the way out on a desktop that has no
+// viewer for the compiled file.
+#include "app/Myshelllib.h"
+
+#include "platform/gui/Forms.h"
+#include "platform/sys/Shell.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kCaption = "Vantlor";
+constexpr unsigned kInformation = 64;
+constexpr const char* kNothingOpensHelp = "No program on this desktop opens the help.\n"
+                                          "Open this file with a web browser:\n";
+// How often the opener is looked at while it decides; it ends as soon as it has handed the file on.
+constexpr unsigned kOpenerPollMs = 100;
+
+// The files to hand the shell in turn, and the opener of the one being tried. The opener is the
+// desktop's: it ends with 0 once a program has taken the file and with another status when none
+// would, so each file is tried only once the one before has failed.
+class THelpOpener : public TComponent {
+public:
+    explicit THelpOpener(TComponent* AOwner) : TComponent(AOwner), FTimer(new TTimer(this)) {
+        FTimer->SetEnabled(false);
+        FTimer->SetInterval(kOpenerPollMs);
+        FTimer->SetOnTimer([this](TObject*) { Look(); });
+        GOpener = this;
+    }
+    ~THelpOpener() override {
+        Forget();
+        GOpener = nullptr;
+    }
+
+    static THelpOpener* Instance() { return GOpener ? GOpener : new THelpOpener(Application); }
+    static bool Waiting() { return GOpener != nullptr && GOpener->FProcess != nullptr; }
+
+    void Open() {
+        Forget();
+        FFiles = {GetHelpFilePath(), GetHelpPagePath()};
+        FNext = 0;
+        TryNext();
+    }
+
+private:
+    void TryNext() {
+        while (FNext < FFiles.size()) {
+            win::SHELLEXECUTEINFO Info;
+            Info.fMask = win::SEE_MASK_NOCLOSEPROCESS | win::SEE_MASK_FLAG_NO_UI;
+            Info.hwnd = reinterpret_cast<const void*>(Application->Handle());
+            Info.lpVerb = "open";
+            Info.lpFile = FFiles[FNext++].c_str();
+            if (win::ShellExecuteEx(&Info)) {
+                FProcess = Info.hProcess;
+                FTimer->SetEnabled(true);
+                return;
+            }
+        }
+        ShowMessageBox(kNothingOpensHelp + GetHelpPagePath(), kCaption, kInformation);
+    }
+
+    void Look() {
+        if (win::WaitForSingleObject(FProcess, 0) != win::WAIT_OBJECT_0) return;
+        win::DWORD Status = 0;
+        win::GetExitCodeProcess(FProcess, &Status);
+        Forget();
+        if (Status != 0) TryNext();
+    }
+
+    void Forget() {
+        FTimer->SetEnabled(false);
+        if (FProcess != nullptr) win::CloseHandle(FProcess);
+        FProcess = nullptr;
+    }
+
+    static inline THelpOpener* GOpener = nullptr;
+    TTimer* FTimer;
+    win::HANDLE FProcess = nullptr;
+    std::vector<std::string> FFiles;
+    std::size_t FNext = 0;
+};
+
+} // namespace
+
+void OpenHelpFile() {
+    if (Application) THelpOpener::Instance()->Open();
+}
+
+bool HelpFileOpening() {
+    return THelpOpener::Waiting();
+}

@@ -1,0 +1,31 @@
+#include "tests/rz/demo/x11/XPointer.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace x11test {
+
+RealPointer::RealPointer(const std::string& display) {
+    FDisplay = XOpenDisplay(display.c_str());
+    int Event = 0, Error = 0, Major = 0, Minor = 0;
+    if (FDisplay && !XTestQueryExtension(FDisplay, &Event, &Error, &Major, &Minor)) {
+        XCloseDisplay(FDisplay);
+        FDisplay = nullptr;
+    }
+}
+
+RealPointer::~RealPointer() {
+    if (FDisplay) XCloseDisplay(FDisplay);
+}
+
+void RealPointer::MoveTo(int x, int y) {
+    XTestFakeMotionEvent(FDisplay, -1, x, y, CurrentTime);
+    XSync(FDisplay, False);
+}
+
+void RealPointer::Button(bool press) {
+    XTestFakeButtonEvent(FDisplay, 1, press ? True : False, CurrentTime);
+    XSync(FDisplay, False);
+}
+
+} // namespace x11test

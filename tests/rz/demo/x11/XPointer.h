@@ -1,0 +1,25 @@
+#pragma once
+// The test server's own pointer, moved and pressed through its test extension: the server sends the
+// events, grabs included, as for a user's mouse. Kept apart from the tests so that Xlib's macros stay
+// out.
+
+#include <string>
+
+struct _XDisplay;
+
+namespace x11test {
+
+class RealPointer {
+public:
+    explicit RealPointer(const std::string& display);
+    ~RealPointer();
+    // False when the server has no test extension.
+    bool Ok() const { return FDisplay != nullptr; }
+    void MoveTo(int x, int y);
+    void Button(bool press);
+
+private:
+    _XDisplay* FDisplay = nullptr;
+};
+
+} // namespace x11test
