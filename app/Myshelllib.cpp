@@ -138,6 +138,11 @@ std::string GetTempFolder() {
     return win::GetLongPathName(win::GetTempPath());
 }
 
+std::string ResolveOutputFolder(const std::string& Folder) {
+    if (Folder.empty() || IsPathDelimiter(Folder.front())) return Folder;
+    return win::SHGetSpecialFolderPath(nullptr, win::CSIDL_PROFILE, false) + PathDelim + Folder;
+}
+
 std::string GetHelpFilePath() {
     return ExecutableFolder() + kHelpFileName;
 }

@@ -11,6 +11,10 @@ struct OutputNameInfo;
 std::string GetMyDocumentsFolder();
 // The system's temporary folder, with a trailing separator.
 std::string GetTempFolder();
+// The output folder a user typed, as the program uses it: a folder given without its root lies in
+// the user's home folder (where the default output folder lives), never in whatever folder the
+// program was started from. "" stays "".
+std::string ResolveOutputFolder(const std::string& Folder);
 // The help file beside the executable.
 std::string GetHelpFilePath();
 // The first of the help's pages, which ship as they are in a folder beside the help file.

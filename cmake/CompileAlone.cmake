@@ -57,6 +57,7 @@ set(VANTLOR_COMPILE_ALONE
   tests/platform/gdi/FontTests.cpp
   tests/platform/gdi/TextTests.cpp
   tests/platform/gui/SplitterTests.cpp
+  tests/platform/gui/StdGraphicsTests.cpp
   tests/platform/win/OrderTests.cpp
   tests/rz/controls/RzDateTimeTextTests.cpp
   tests/rz/controls/RzDropDownEditTests.cpp

@@ -75,6 +75,7 @@ void DVDConvertTask::ChangeOutputFormat(const TVideoProfile* Profile, const TAud
     OutputFormatName = FormatName;
     OutputFileExt = FileExt;
     Status = tsReady;
+    StatusCause.clear();
 }
 
 const char* TaskStatusText(int Status) {

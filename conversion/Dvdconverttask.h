@@ -126,6 +126,9 @@ public:
     std::unique_ptr<TAudioEncoderScheme> AudioScheme;
     std::uint8_t Status = tsReady;
     double Progress = 0.0; // percent
+    // Why the last run failed, as the system or the encoder gave it ("No space left on device");
+    // empty unless the status is a failure.
+    std::string StatusCause;
 };
 
 // The text of a status code; empty for a code outside the table.

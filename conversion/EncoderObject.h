@@ -27,6 +27,8 @@ public:
     virtual bool EncodeAudio(const std::int16_t* Samples, std::uint32_t ByteCount, std::int32_t Value1,
                              std::int32_t Value2, std::int32_t Value3, std::int32_t Value4) = 0;
     virtual std::int64_t GetOutputSize() = 0;
+    // Why the last step failed, as the encoder gave it; empty when it gives no reason.
+    virtual std::string LastError() const { return {}; }
 
     // The output picture size of a profile's Width and Height (0: the cropped source's), before the
     // format's rounding.
@@ -93,8 +95,8 @@ public:
 
     // The encoder held, or null once creation or a step failed.
     CodecEncoder* Encoder() const { return FEncoder; }
-    // Why the library last refused, for the run's log and the tests.
-    std::string LastError() const { return FLastError; }
+    // Why the library last refused, for the run's log, the window and the tests.
+    std::string LastError() const override { return FLastError; }
 
     // How the objects make their encoder (tests hand in a recording one).
     using EncoderFactory = CodecEncoder* (*)(const char* Path);

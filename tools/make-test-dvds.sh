@@ -4,8 +4,9 @@
 #            chapters, English and French AC-3 audio) and the same DVD as an image file;
 #   tests    small DVDs that the engine tests read (AC-3, MPEG audio, LPCM and DTS streams,
 #            several title sets, a title shorter than 5 seconds, several chapters, an image
-#            file and a loose VOB set), and a DVD and a VOB set whose title shows its own time,
-#            for the tests that seek;
+#            file and a loose VOB set; a title of a little over a minute and one of two cells
+#            whose time stamps start again), and a DVD and a VOB set whose title shows its own
+#            time, for the tests that seek;
 #   bench    a DVD with one ten-minute title of AC-3 stereo, for the conversion benchmark only
 #            (not part of "all");
 #   long     DVDs with one title of 1, 10, 30 and 120 minutes (long1 ... long120) that shows its
@@ -140,32 +141,25 @@ titleset_begin() {
   done
 }
 
-# title DURATION "CHAPTER STARTS" FREQUENCY...: one title with one tone per audio stream.
-title() {
-  local duration=$1 starts=$2
-  shift 2
-  local freqs=("$@")
-  title_no=$((title_no + 1))
-  local file="$work/${dvd_name}_t$title_no.mpg"
-  local specs=() i=0
+# audio_specs FREQUENCY...: the encode specs of the title set's audio streams, one tone each (into
+# the array specs).
+audio_specs() {
+  local freqs=("$@") i=0 a codec channels rate lang content
+  specs=()
   for a in "${vts_audio[@]}"; do
     IFS=: read -r codec channels rate lang content <<<"$a"
     specs+=("$codec:$channels:$rate:${freqs[$i]}")
     i=$((i + 1))
   done
-  SUBPICTURES=${#vts_subp[@]} encode "$file" "$duration" "${specs[@]}" &
-  jobs_pids+=($!)
-  echo "<pgc><vob file=\"$file\" chapters=\"${starts// /,}\"/></pgc>" >>"$xml"
+}
 
-  # Chapter lengths from the chapter starts and the duration.
-  local lengths=() prev="" s
-  for s in $starts $duration; do
-    [ -n "$prev" ] && lengths+=("$(awk "BEGIN{print $s - $prev}")")
-    prev=$s
-  done
+# manifest_title DURATION "CHAPTER LENGTHS" FREQUENCY...: the manifest's lines of the title just added.
+manifest_title() {
+  local duration=$1 lengths=$2
+  shift 2
+  local freqs=("$@") i=0 a s codec channels rate lang content
   {
-    echo "title $title_no vts $vts_no duration $duration angles 1 chapters ${lengths[*]}"
-    i=0
+    echo "title $title_no vts $vts_no duration $duration angles 1 chapters $lengths"
     for a in "${vts_audio[@]}"; do
       IFS=: read -r codec channels rate lang content <<<"$a"
       echo "audio $title_no $i codec ${CODEC_KIND[$codec]} lang ${LANG_NAME[$lang]} ext ${AUDIO_EXT[$content]} rate $rate channels $channels tone ${freqs[$i]%/pink}"
@@ -178,6 +172,45 @@ title() {
       i=$((i + 1))
     done
   } >>"$manifest"
+}
+
+# title DURATION "CHAPTER STARTS" FREQUENCY...: one title with one tone per audio stream.
+title() {
+  local duration=$1 starts=$2
+  shift 2
+  title_no=$((title_no + 1))
+  local file="$work/${dvd_name}_t$title_no.mpg"
+  local specs
+  audio_specs "$@"
+  SUBPICTURES=${#vts_subp[@]} encode "$file" "$duration" "${specs[@]}" &
+  jobs_pids+=($!)
+  echo "<pgc><vob file=\"$file\" chapters=\"${starts// /,}\"/></pgc>" >>"$xml"
+
+  # Chapter lengths from the chapter starts and the duration.
+  local lengths=() prev="" s
+  for s in $starts $duration; do
+    [ -n "$prev" ] && lengths+=("$(awk "BEGIN{print $s - $prev}")")
+    prev=$s
+  done
+  manifest_title "$duration" "${lengths[*]}" "$@"
+}
+
+# joined_title DURATION FREQUENCY...: one title of two program streams of DURATION seconds each, a
+# cell (and chapter) each; the second stream's time stamps start again where the first one's did.
+joined_title() {
+  local duration=$1
+  shift
+  title_no=$((title_no + 1))
+  local specs part files=""
+  audio_specs "$@"
+  for part in 1 2; do
+    local file="$work/${dvd_name}_t${title_no}_$part.mpg"
+    SUBPICTURES=${#vts_subp[@]} encode "$file" "$duration" "${specs[@]}" &
+    jobs_pids+=($!)
+    files+="<vob file=\"$file\" chapters=\"0\"/>"
+  done
+  echo "<pgc>$files</pgc>" >>"$xml"
+  manifest_title "$(awk "BEGIN{print 2 * $duration}")" "$duration $duration" "$@"
 }
 
 titleset_end() {
@@ -367,6 +400,18 @@ make_tests() {
 
   vob_set vobset 4 3
   mono_vob_set monoset 3 550
+
+  # A title a little over a minute long, alone in its title set (its VOB file is its stream and
+  # nothing else), so that pieces of a minute split it; and a title of two cells whose time stamps
+  # start again in the second.
+  dvd_begin cells VANTLOR_CELLS
+  titleset_begin ac3:2:48000:en:normal
+  title 64 "0 16 32 48" 440
+  titleset_end
+  titleset_begin ac3:2:48000:en:normal
+  joined_title 3 660
+  titleset_end
+  dvd_end
 
   make_seek_dvd
   make_seek_vob_set

@@ -15,6 +15,7 @@
 #include "skin/controls/InstallSkinControls.h"
 #include "skin/extra/InstallSkinExtras.h"
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -49,12 +50,13 @@ void InstallSkinLibraries() {
     InstallSkinExtras();
 }
 
-int VantlorWinMain(TApplication& App, const TStartOptions& Options) {
+int VantlorWinMain(TApplication& App, const TStartOptions& Options, std::exception_ptr StoresFailure) {
     const auto& Trace = Options.Trace;
     std::unique_ptr<TCoverForm> Cover;
     try {
         App.Initialize();
         Note(Trace, "application");
+        if (StoresFailure) std::rethrow_exception(StoresFailure);
         CWndShadow::RegisterShadowClass(0);
         Note(Trace, "shadow class");
         SetDVDEngineMessagePump(&PumpApplicationMessages);
@@ -116,12 +118,20 @@ int VantlorWinMain(TApplication& App, const TStartOptions& Options) {
 }
 
 int RunVantlor(const TStartOptions& Options) {
-    auto Startup = std::make_unique<TStartup>(Options.Trace);
+    // The stores start before the application object; what stops them is shown by the application's
+    // handler all the same, as the first thing the main routine does.
+    std::unique_ptr<TStartup> Startup;
+    std::exception_ptr StoresFailure;
+    try {
+        Startup = std::make_unique<TStartup>(Options.Trace);
+    } catch (...) {
+        StoresFailure = std::current_exception();
+    }
     InstallSkinLibraries();
     // The presets' "Custom..." entries make their dialogs through this.
     RegisterSettingForms();
     auto App = std::make_unique<TApplication>(nullptr);
-    const int Status = VantlorWinMain(*App, Options);
+    const int Status = VantlorWinMain(*App, Options, StoresFailure);
     Startup.reset();
     Note(Options.Trace, "stores written");
     App.reset();

@@ -10,6 +10,7 @@
 #include "app/AppStores.h"
 #include "platform/gui/Forms.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -48,8 +49,10 @@ constexpr const char* LoadingResourcesText = "Loading UI resources...";
 constexpr const char* LoadingProfilesText = "Loading Profiles...";
 constexpr const char* StartingText = "Starting...";
 
-// The main routine between the application object's birth and its end.
-int VantlorWinMain(TApplication& App, const TStartOptions& Options);
+// The main routine between the application object's birth and its end. A failure of the stores'
+// start (StoresFailure) is shown and ends it as any failure of its own steps does.
+int VantlorWinMain(TApplication& App, const TStartOptions& Options,
+                   std::exception_ptr StoresFailure = nullptr);
 
 // The whole process after the window system started: start-up object, application object, main
 // routine and the exit in order. Returns the process's exit status.

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The desktop's logout, kill and Ctrl+C close the program as its close button does.
+    win::EndSessionOnSignals();
     win::StartWindowSystem();
     TStartOptions Options;
     Options.CreateMainForm = &CreateMainWindow;

@@ -11,6 +11,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Mutex.h"
 #include "platform/gdi/Pictures.h"
+#include "platform/gui/Hints.h"
 #include "rz/base/RzLabel.h"
 #include "rz/controls/RzPanel.h"
 #include "rz/controls/RzSplit.h"
@@ -212,6 +213,11 @@ void TMainForm::BindHandlers() {
     };
     lvTitles->OnMouseUp = Mouse(&TMainForm::lvTitlesMouseUp);
     lvTitles->OnKeyPress = [this](TObject* S, char& K) { lvTitlesKeyPress(S, K); };
+    lvTitles->SetShowHint(true);
+    TitlesHintHook.Install(lvTitles, [this](TMessage& M) {
+        TitlesHintHook.CallOld(M);
+        if (M.Msg == win::CM_HINTSHOW && M.Result == 0) lvTitlesHintShow(*reinterpret_cast<THintInfo*>(M.LParam));
+    });
     TitlesPopupMenu->OnPopup = N(&TMainForm::TitlesPopupMenuPopup);
     const std::pair<TMenuItem*, void (TMainForm::*)(TObject*)> TitleCommands[] = {
         {mnuRemove, &TMainForm::mnuRemoveClick},

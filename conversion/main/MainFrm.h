@@ -19,6 +19,7 @@
 
 #include "app/base/BaseForm.h"
 #include "conversion/ResampleContainer.h"
+#include "conversion/main/TaskOutputs.h"
 #include "engine/dvd/DVDEngine.h"
 #include "platform/core/Handle.h"
 #include "platform/gui/ActnList.h"
@@ -26,6 +27,7 @@
 #include "platform/gui/Image32.h"
 #include "platform/gui/ListViews.h"
 #include "platform/gui/Shapes.h"
+#include "skin/form/WndProcHook.h"
 
 #include <functional>
 #include <set>
@@ -51,6 +53,7 @@ class TspSkinListView;
 class TspSkinPageControl;
 class TspSkinPanel;
 class TspSkinPopupMenu;
+class TspSkinScrollBar;
 class TspSkinSpinEdit;
 class TspSkinStatusBar;
 class TspSkinStatusPanel;
@@ -67,6 +70,7 @@ class ColorConverter;
 class FrameScaler;
 struct TitleRowData;
 class TDVDSourceForm;
+struct THintInfo;
 
 // The process-wide DVD engine: made once by the main window, never released.
 DVDEngine* TheDVDEngine();
@@ -189,6 +193,8 @@ public:
     TspSkinPanel* RightPanel = nullptr;
     TspSkinPanel* SettingsPanel = nullptr;
     TspSkinListView* lvTitles = nullptr;
+    TspSkinScrollBar* spSkinScrollBarV = nullptr;
+    TspSkinScrollBar* spSkinScrollBarH = nullptr;
     TspSkinPageControl* pcSettings = nullptr;
     TspSkinTabSheet* tsInputSettings = nullptr;
     TspSkinListBox* lbAudioStreams = nullptr;
@@ -282,6 +288,10 @@ public:
     ConvertProgress LastProgress{};
     bool CloseAfterBatch = false;           // the window was closed during a batch: close when it ends
     std::set<std::string> BatchOutputs;     // the files this batch has written
+    TTaskOutputs TaskOutputs;               // the files of the task being converted, until it ends
+    std::string WritingPath;                // where the open output is written until its task ends
+    std::string RunFailure;                 // why the task being converted failed, when it did
+    TspWndProcHook TitlesHintHook;          // the title list's rows give their own hints
     EncoderPlugin* AudioPlugin = nullptr;   // owned, from open-output to close-output
     ResampleContainer* Resampler = nullptr; // owned, one per audio output file
     int OutputWidth = 0;                    // frames to a video encoder after scaling
@@ -313,6 +323,8 @@ public:
     static constexpr int EncodingPixelFormatDefault = 5;
 
     // --- Frame and layout ----------------------------------------------------------------------------
+    // The session ends (WM_ENDSESSION) while a batch runs: the batch stops as Stop stops it, unasked.
+    void Dispatch(TMessage& Message) override;
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
     void FormDestroy(TObject* Sender);
@@ -368,15 +380,21 @@ public:
     // failed task's status reads whole; the list scrolls to the columns after it.
     void FitStatusColumn();
     static constexpr int TitleListStatusColumn = 3;
+    // A row's hint: why its task failed, when it did.
+    void lvTitlesHintShow(THintInfo& Info);
 
     // --- The run --------------------------------------------------------------------------------------
     void btnStartConvertClick(TObject* Sender);
     void btnStopConvertClick(TObject* Sender);
+    // What Stop does once the user answered Yes: the engine aborts the run, the first row is selected.
+    void StopConverting();
     void btnPauseConvertClick(TObject* Sender);
     void ShowProgressTimerTimer(TObject* Sender);
     void ShowResultTimerTimer(TObject* Sender);
     void ConvertTasks();
     bool PrepareEngine(DVDConvertTask* Task); // false: the source could not be opened again
+    // Gives the task's files their final names (or keeps the earlier files) and its status its cause.
+    void FinishTask(DVDConvertTask* Task);
     void SetConvertingState(bool Converting);
     void SetStatusText(const std::string& Text);
     void UpdateProgress();
@@ -393,6 +411,8 @@ public:
                           const std::int32_t* Values);
     bool EncodeAudioSamples(const std::int16_t* Samples, std::uint32_t ByteCount, const std::int32_t* Values);
     void CopyConvertingPreviewFrame(const CodecFrame* Frame, std::int32_t Width, std::int32_t Height);
+    // Keeps the first cause of the task's failure; later failures follow from it.
+    void NoteRunFailure(const std::string& Cause);
 
     // --- Split modes and the custom clip editor ------------------------------------------------------
     void rbByTimeClick(TObject* Sender);

@@ -43,6 +43,13 @@ void PopupBelow(TspSkinPopupMenu* Menu, TControl* Strip) {
 
 } // namespace
 
+void TMainForm::Dispatch(TMessage& Message) {
+    // The application ends its loops at the session's end; a batch running in the engine's call would
+    // go on writing files first. It stops as Stop stops it, and the output is left as Stop leaves it.
+    if (Message.Msg == win::WM_ENDSESSION && Message.WParam && IsConverting()) StopConverting();
+    TBaseForm::Dispatch(Message);
+}
+
 void TMainForm::FormShow(TObject*) {
     ShowShadow();
 }
@@ -128,7 +135,7 @@ void TMainForm::edtOutputFolderChange(TObject*) {
 }
 
 void TMainForm::btnOpenOutputFolderClick(TObject*) {
-    const std::string Folder = edtOutputFolder->Text();
+    const std::string Folder = ResolveOutputFolder(edtOutputFolder->Text());
     // A folder that cannot be made is still handed to the shell, which then shows nothing.
     ForceDirectories(Folder);
     ShellOpen(this, Folder, win::SW_SHOWNORMAL);

@@ -18,6 +18,7 @@
 #include "skin/controls/SkinCheckRadioBox.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinPanel.h"
+#include "skin/controls/SkinScrollBar.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/extra/SkinPageControl.h"
@@ -388,6 +389,15 @@ void TMainForm::CreatePreviewArea() {
 
     RightPanel = Panel(this, Right, "RightPanel", alClient);
     SettingsPanel = Panel(this, RightPanel, "SettingsPanel", alClient);
+    // The list's own bars are hidden: it scrolls with these two, shown when its rows or columns do
+    // not fit.
+    spSkinScrollBarV = Make<TspSkinScrollBar>(this, SettingsPanel, "spSkinScrollBarV");
+    spSkinScrollBarV->SetKind(sbVertical);
+    spSkinScrollBarV->SkinDataName = kspVScrollBarName;
+    spSkinScrollBarV->SetAlign(alRight);
+    spSkinScrollBarH = Make<TspSkinScrollBar>(this, SettingsPanel, "spSkinScrollBarH");
+    spSkinScrollBarH->SkinDataName = kspHScrollBarName;
+    spSkinScrollBarH->SetAlign(alBottom);
     lvTitles = Make<TspSkinListView>(this, SettingsPanel, "lvTitles");
     lvTitles->SkinDataName = "listview";
     lvTitles->HeaderSkinDataName = PictureButtonLook;
@@ -400,6 +410,8 @@ void TMainForm::CreatePreviewArea() {
     lvTitles->SetHideSelection(false);
     lvTitles->SetSmallImages(ImageList);
     lvTitles->PopupMenu = TitlesPopupMenu;
+    lvTitles->SetVScrollBar(spSkinScrollBarV);
+    lvTitles->SetHScrollBar(spSkinScrollBarH);
     const std::tuple<const char*, int, TAlignment> Columns[] = {{"Source", 175, taLeftJustify},
                                                                 {"Duration", 60, taCenter},
                                                                 {"Target", 50, taCenter},

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -141,6 +142,13 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
     // A later piece of this batch never replaces one the batch has written.
     if (Task->OutputPath.empty()) Path = UniqueBatchOutputPath(Path, BatchOutputs);
     ForceDirectories(ExtractFilePath(Path));
+    // The encoder writes beside the final name; the file takes that name when the task completes.
+    std::string Cause;
+    const std::string Writing = TaskOutputs.Begin(Path, Cause);
+    if (Writing.empty()) {
+        NoteRunFailure(Cause);
+        return false;
+    }
 
     // The geometry.
     const int W = Video ? Video->Width : 0;
@@ -171,7 +179,7 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
 
     if (Profile) {
         EncoderObjectArgs Args;
-        Args.OutputPath = Path;
+        Args.OutputPath = Writing;
         Args.FrameValue1 = Video ? Video->Value1 : 0;
         Args.FrameValue2 = Video ? Video->Value2 : 0;
         Args.AudioSampleRate = Audio ? Audio->SampleRate : 0;
@@ -203,15 +211,21 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
         EncoderObject = Profile->CreateEncoderObject(Args);
         Profile->Width = SavedWidth;
         Profile->Height = SavedHeight;
-        if (!EncoderObject) return false;
+        if (!EncoderObject) {
+            TaskOutputs.Drop(Writing);
+            return false;
+        }
         const TTaskVideoTags& V = Task->VideoTags;
         EncoderObject->SetMetadata(V.Title, V.Author, V.Copyright, V.Comment, V.Year);
         if (!EncoderObject->Begin()) {
+            NoteRunFailure(EncoderObject->LastError());
             delete EncoderObject;
             EncoderObject = nullptr;
+            TaskOutputs.Drop(Writing);
             return false;
         }
         OutputPath = Path;
+        WritingPath = Writing;
         BatchOutputs.insert(Path);
         return true;
     }
@@ -232,14 +246,17 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
     Tag.SetYear(T.Year.c_str());
     const AudioParamPair* Pairs = Scheme ? Scheme->Params.Pairs : nullptr;
     const int PairCount = Scheme ? Scheme->Params.PairCount : 0;
-    if (AudioPlugin->Open(Path, &Tag, &AudioFormat, Pairs, PairCount) < 0) {
+    if (AudioPlugin->Open(Writing, &Tag, &AudioFormat, Pairs, PairCount) < 0) {
+        NoteRunFailure(AudioPlugin->LastError());
         delete AudioPlugin;
         AudioPlugin = nullptr;
         delete Resampler;
         Resampler = nullptr;
+        TaskOutputs.Drop(Writing);
         return false;
     }
     OutputPath = Path;
+    WritingPath = Writing;
     BatchOutputs.insert(Path);
     return true;
 }
@@ -260,8 +277,11 @@ bool TMainForm::EncodeVideoFrame(const std::uint8_t* Data, std::int32_t Width, s
         }
         if (chkPreviewMovie->Checked() && !ConvertingPreviewTimer->Enabled())
             CopyConvertingPreviewFrame(Frame, Width, Height);
-        if (Task->VideoProfile && EncoderObject)
-            return EncoderObject->EncodeVideo(Frame, V[0], V[1], V[2], V[3]);
+        if (Task->VideoProfile && EncoderObject &&
+            !EncoderObject->EncodeVideo(Frame, V[0], V[1], V[2], V[3])) {
+            NoteRunFailure(EncoderObject->LastError());
+            return false;
+        }
         return true;
     } catch (...) {
         return false;
@@ -273,13 +293,19 @@ bool TMainForm::EncodeAudioSamples(const std::int16_t* Samples, std::uint32_t By
     DVDConvertTask* Task = CurrentTask;
     if (!Task) return true;
     try {
-        if (Task->VideoProfile)
-            return EncoderObject && EncoderObject->EncodeAudio(Samples, ByteCount, V[0], V[1], V[2], V[3]);
+        if (Task->VideoProfile) {
+            if (!EncoderObject) return false;
+            if (EncoderObject->EncodeAudio(Samples, ByteCount, V[0], V[1], V[2], V[3])) return true;
+            NoteRunFailure(EncoderObject->LastError());
+            return false;
+        }
         if (!AudioPlugin || !Resampler) return false;
         const auto Frames = static_cast<std::int32_t>(ByteCount / BytesPerStereoFrame);
         if (Frames == 0) return true; // nothing to encode is no failure
         if (!Resampler->Process(Samples, Frames)) return false;
-        return AudioPlugin->Encode(&AudioFormat) >= 0;
+        if (AudioPlugin->Encode(&AudioFormat) >= 0) return true;
+        NoteRunFailure(AudioPlugin->LastError());
+        return false;
     } catch (...) {
         return false;
     }
@@ -292,20 +318,31 @@ std::int64_t TMainForm::GetOutputSize() {
 }
 
 std::int64_t TMainForm::GetOutputFileSize() {
-    // A file that cannot be found (not yet written, or removed) has size 0.
-    return std::max<std::int64_t>(0, FileSize(OutputPath));
+    // The file as written so far, under its temporary name; a file that cannot be found (not yet
+    // written, or removed) has size 0.
+    return std::max<std::int64_t>(0, FileSize(WritingPath));
 }
 
 bool TMainForm::CloseOutput() {
     bool Finished = true;
+    const auto Failed = [&](const std::string& Cause) {
+        NoteRunFailure(Cause);
+        Finished = false;
+    };
+    // Its destruction would finish the file as well, but would not say whether the last writes failed.
+    if (EncoderObject && !EncoderObject->End()) Failed(EncoderObject->LastError());
     delete EncoderObject;
     EncoderObject = nullptr;
     if (AudioPlugin) {
         // What the resampler still holds belongs at the end of this file.
-        if (Resampler && Resampler->Flush() && AudioFormat.Produced > 0)
-            Finished = AudioPlugin->Encode(&AudioFormat) >= 0;
-        if (AudioPlugin->Close(PluginCloseFlag) < 0) Finished = false;
+        if (Resampler && Resampler->Flush() && AudioFormat.Produced > 0 &&
+            AudioPlugin->Encode(&AudioFormat) < 0)
+            Failed(AudioPlugin->LastError());
+        if (AudioPlugin->Close(PluginCloseFlag) < 0) Failed(AudioPlugin->LastError());
     }
+    // A file whose folder was removed meanwhile was written to no name.
+    if (CurrentTask && !WritingPath.empty() && !FileExists(WritingPath)) Failed(SysErrorMessage(ENOENT));
+    WritingPath.clear();
     delete AudioPlugin;
     AudioPlugin = nullptr;
     delete Resampler;
@@ -313,6 +350,10 @@ bool TMainForm::CloseOutput() {
     OutputWidth = OutputHeight = 0;
     SourceWidth = SourceHeight = 0;
     return Finished;
+}
+
+void TMainForm::NoteRunFailure(const std::string& Cause) {
+    if (RunFailure.empty()) RunFailure = Cause;
 }
 
 void TMainForm::CopyConvertingPreviewFrame(const CodecFrame* Frame, std::int32_t Width, std::int32_t Height) {

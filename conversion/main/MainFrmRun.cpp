@@ -4,6 +4,7 @@
 #include "conversion/main/MainFrm.h"
 
 #include "app/Myshelllib.h"
+#include "app/VantlorSettings.h"
 #include "app/dialogs/ShutDownFrm.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/RunSupport.h"
@@ -103,7 +104,12 @@ void TMainForm::btnStartConvertClick(TObject*) {
         return;
     }
     SaveTaskSettings(CurrentTask);
-    const std::string Folder = edtOutputFolder->Text();
+    const std::string Folder = ResolveOutputFolder(edtOutputFolder->Text());
+    if (Folder != edtOutputFolder->Text()) {
+        // The user sees, and the settings keep, where the files go.
+        edtOutputFolder->SetText(Folder);
+        GetVantlorSettings()->DefaultOutputFolder = Folder;
+    }
     if (!DirectoryExists(Folder) && !ForceDirectories(Folder)) {
         ShowMessageBox("Output folder not exists!", AppTitle, MessageInformation);
         return;
@@ -120,19 +126,28 @@ void TMainForm::ConvertTasks() {
     // The end-of-batch action follows what happened in this batch; the last task's status may be
     // left over from an earlier one.
     bool Interrupted = false;
+    std::string Failure; // the status and cause of the last task that failed with a cause
     for (DVDConvertTask* Task : TaskList) {
         CurrentTask = nullptr;
         LoadTaskSettings(nullptr);
         ADImage->SetVisible(false);
         CurrentTask = Task;
         if (!Task->Available || !Task->Checked) continue;
+        // Nothing of the task before shows for this one, not even when it fails before its first
+        // progress.
         Task->Progress = 0.0;
+        Task->StatusCause.clear();
+        LastProgress = ConvertProgress{};
+        RunFailure.clear();
         if (PrepareEngine(Task)) {
             Task->Status = tsProcessing;
             FreePreviewFilters();
             const std::uint8_t Result = TheDVDEngine()->Convert();
             FreePreviewFilters();
             Task->Status = StatusOfConvertResult(Result);
+            FinishTask(Task);
+            if (!Task->StatusCause.empty())
+                Failure = std::string(TaskStatusText(Task->Status)) + ": " + Task->StatusCause;
         } else {
             // The source is not the one the task was made from (a changed disc): converting it would
             // write another title under this task's name.
@@ -154,11 +169,25 @@ void TMainForm::ConvertTasks() {
     }
     if (!Interrupted) ShowResultTimer->SetEnabled(true);
     SetConvertingState(false);
+    if (!Failure.empty()) SetStatusText(Failure);
     LoadTaskSettings(nullptr);
     if (CloseAfterBatch) {
         CloseAfterBatch = false;
         Close();
     }
+}
+
+void TMainForm::FinishTask(DVDConvertTask* Task) {
+    std::string Cause;
+    const bool Completed = Task->Status == tsCompleted;
+    // Completed means complete under the final name: a file that cannot take it fails the task.
+    if (!TaskOutputs.Finish(Completed, Cause) && Completed) {
+        Task->Status = tsEncodingError;
+        NoteRunFailure(Cause);
+    }
+    const bool Failed = Task->Status > tsCompleted && Task->Status < tsInterrupted;
+    Task->StatusCause = Failed ? RunFailure : std::string();
+    RunFailure.clear();
 }
 
 bool TMainForm::PrepareEngine(DVDConvertTask* Task) {
@@ -302,14 +331,18 @@ void TMainForm::btnStopConvertClick(TObject*) {
     Engine->Pause();
     if (ShowMessageBox("Are you sure you want to stop converting?", AppTitle, MessageQuestion) ==
         win::IDYES) {
-        Stopped = true;
-        Engine->Abort();
-        TListItems* Items = lvTitles->Items();
-        if (Items->Count() > 0) lvTitles->SetSelected(Items->Item(0));
+        StopConverting();
     } else if (btnPauseConvert->Tag == 0) {
         // A run the user paused stays paused.
         Engine->Resume();
     }
+}
+
+void TMainForm::StopConverting() {
+    Stopped = true;
+    TheDVDEngine()->Abort();
+    TListItems* Items = lvTitles->Items();
+    if (Items->Count() > 0) lvTitles->SetSelected(Items->Item(0));
 }
 
 void TMainForm::btnPauseConvertClick(TObject*) {

@@ -5,6 +5,7 @@
 #include "app/Myshelllib.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/TitleRows.h"
+#include "platform/gui/Hints.h"
 #include "platform/gui/ListViews.h"
 #include "platform/gui/Menus.h"
 #include "rz/controls/RzSplit.h"
@@ -27,6 +28,20 @@ TitleRowData* RowOf(TListItem* Item) {
 
 bool AvailableTaskRow(const TitleRowData* Row) {
     return Row && (Row->IsTask() || Row->Kind == trkChapter) && Row->Task && Row->Task->Available;
+}
+
+// The row shown at the client point (X, Y), in any of its columns: the list's own hit test counts the
+// first column only, while the status a hint tells about stands further right.
+TListItem* RowAt(TCustomListView* List, int X, int Y) {
+    TListItem* Top = List->TopItem();
+    if (!Top) return nullptr;
+    TListItems* Items = List->Items();
+    const int Last = std::min(Items->Count() - 1, Top->Index() + List->VisibleRowCount());
+    for (int I = Top->Index(); I <= Last; ++I) {
+        const TRect R = Items->Item(I)->DisplayRect(drBounds);
+        if (X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom) return Items->Item(I);
+    }
+    return nullptr;
 }
 
 // A press at (X, Y) inside [L, R) x [T, B).
@@ -354,4 +369,13 @@ void TMainForm::mnuSelectAllChildrenClick(TObject*) {
         }
     }
     lvTitles->Refresh();
+}
+
+void TMainForm::lvTitlesHintShow(THintInfo& Info) {
+    // The hint belongs to the row under the pointer: moving to another row asks again.
+    TListItem* Item = RowAt(lvTitles, Info.CursorPos.X, Info.CursorPos.Y);
+    const TitleRowData* Row = RowOf(Item);
+    if (Item) Info.CursorRect = Item->DisplayRect(drBounds);
+    // A row whose task failed tells why beside its status.
+    Info.HintStr = Row && !Row->IsGroup() && Row->Task ? Row->Task->StatusCause : std::string();
 }

@@ -8,6 +8,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <numbers>
 
 namespace dvd {
@@ -23,6 +24,17 @@ constexpr double kSurroundMixLevel = 1.0 / std::numbers::sqrt2;
 constexpr double kLfeMixLevel = 0.0;
 constexpr double kMaxChannelGain = 1.0;
 constexpr int kMatrixSize = 64;
+// The stream's time may run ahead of the samples by this much before the gap is filled: more than a
+// muxer's stamps stray from its samples (by up to an LPCM packet, 10 ms), less than an AC-3 or MPEG
+// audio frame, so that even one damaged frame left out becomes silence.
+constexpr std::int64_t kGapToleranceTicks = kPtsClock * 20 / 1000;
+
+// A packet's time stamp and the stream bytes the packet brought.
+struct PacketStamp {
+    std::int64_t Begin;
+    std::int64_t End;
+    std::int64_t Pts;
+};
 
 } // namespace
 
@@ -47,6 +59,29 @@ struct AudioDecoder::State {
     int OutRate = 0;
     double Volume = 1.0;
     int Damaged = 0;
+    // Where the samples stand in the title: the first one's time, and the frames delivered since.
+    bool Placed = false;
+    std::int64_t StartTicks = 0;
+    std::int64_t Delivered = 0;
+    // The stream's bytes handed to the parser and cut into frames by it (its frames follow each
+    // other without leaving a byte out), and the time stamps of the packets that no frame has
+    // started in yet.
+    std::int64_t Fed = 0;
+    std::int64_t Cut = 0;
+    std::deque<PacketStamp> Stamps;
+
+    // The time stamp of the frame of Size bytes the parser cut next: a packet's stamp belongs to
+    // the first frame that starts in the packet.
+    std::int64_t StampOfFrame(int Size) {
+        const std::int64_t start = Cut;
+        Cut += Size;
+        while (!Stamps.empty() && Stamps.front().End <= start)
+            Stamps.pop_front(); // no frame started in that packet
+        if (Stamps.empty() || Stamps.front().Begin > start) return kNoPts;
+        std::int64_t pts = Stamps.front().Pts;
+        Stamps.pop_front();
+        return pts;
+    }
 
     ~State() { av_channel_layout_uninit(&InLayout); }
 
@@ -60,6 +95,7 @@ struct AudioDecoder::State {
         auto* dst = reinterpret_cast<std::uint8_t*>(Out.data() + at);
         int got = swr_convert(Converter.get(), &dst, room, const_cast<const std::uint8_t**>(In), Count);
         Out.resize(at + std::size_t(std::max(got, 0)) * kOutputChannels);
+        Delivered += std::max(got, 0);
         return got >= 0;
     }
 
@@ -145,36 +181,71 @@ int AudioDecoder::SampleRate() const {
     return FS ? FS->OutRate : 0;
 }
 
+bool AudioDecoder::Placed() const {
+    return FS && FS->Placed;
+}
+
+double AudioDecoder::StartSeconds() const {
+    return FS && FS->Placed ? double(FS->StartTicks) / kPtsClock : 0.0;
+}
+
+bool AudioDecoder::Place(std::int64_t Pts, PcmSamples& Out) {
+    State& s = *FS;
+    if (Pts == kNoPts) return true;
+    int rate = s.OutRate > 0 ? s.OutRate : s.Frame->sample_rate;
+    if (rate <= 0) return true;
+    if (!s.Placed) {
+        // Frames decoded before the first time stamp came just before it.
+        s.Placed = true;
+        s.StartTicks = Pts - s.Delivered * kPtsClock / rate;
+        return true;
+    }
+    std::int64_t at = s.StartTicks + s.Delivered * kPtsClock / rate;
+    // A time stamp behind the samples is not followed: the samples go on where they stand.
+    if (Pts - at <= kGapToleranceTicks) return true;
+    std::int64_t frames = (Pts - at) * rate / kPtsClock;
+    if (FLogGaps) ReportGap("the audio", double(at) / kPtsClock, double(Pts - at) / kPtsClock, "silence");
+    // The converter holds no samples back at one rate, so the silence goes right before the frame.
+    s.Delivered += frames;
+    if (FFill) return FFill(frames, Out);
+    Out.resize(Out.size() + std::size_t(frames) * kOutputChannels, 0);
+    return true;
+}
+
 bool AudioDecoder::Receive(PcmSamples& Out) {
     for (;;) {
         int err = avcodec_receive_frame(FS->Context.get(), FS->Frame.get());
         if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return true;
         if (err < 0) return ++FS->Damaged < kMaxDamagedFrames;
         FS->Damaged = 0;
-        bool ok = FS->Convert(*FS->Frame, Out);
+        bool ok = Place(FS->Frame->pts == AV_NOPTS_VALUE ? kNoPts : FS->Frame->pts, Out) &&
+                  FS->Convert(*FS->Frame, Out);
         av_frame_unref(FS->Frame.get());
         if (!ok) return false;
     }
 }
 
-bool AudioDecoder::Send(const std::uint8_t* Data, int Size, PcmSamples& Out) {
+bool AudioDecoder::Send(const std::uint8_t* Data, int Size, std::int64_t Pts, PcmSamples& Out) {
     FS->Packet->data = const_cast<std::uint8_t*>(Data);
     FS->Packet->size = Size;
+    FS->Packet->pts = Pts == kNoPts ? AV_NOPTS_VALUE : Pts;
     int err = avcodec_send_packet(FS->Context.get(), Data ? FS->Packet.get() : nullptr);
     FS->Packet->data = nullptr;
     FS->Packet->size = 0;
     if (err == AVERROR(EAGAIN)) {
         // The decoder holds frames still to be taken; take them and offer the packet again.
         if (!Receive(Out)) return false;
-        return Send(Data, Size, Out);
+        return Send(Data, Size, Pts, Out);
     }
     if (err < 0 && err != AVERROR_EOF && ++FS->Damaged >= kMaxDamagedFrames) return false;
     return Receive(Out);
 }
 
-bool AudioDecoder::Decode(const std::uint8_t* Data, int Size, PcmSamples& Out) {
+bool AudioDecoder::Decode(const std::uint8_t* Data, int Size, std::int64_t Pts, PcmSamples& Out) {
     if (!FS || !FS->Context) return false;
-    if (!FS->Parser) return Size <= 0 || Send(Data, Size, Out);
+    if (!FS->Parser) return Size <= 0 || Send(Data, Size, Pts, Out);
+    if (Pts != kNoPts && Size > 0) FS->Stamps.push_back({FS->Fed, FS->Fed + Size, Pts});
+    FS->Fed += std::max(Size, 0);
     while (Size > 0) {
         std::uint8_t* frame = nullptr;
         int frameSize = 0;
@@ -183,7 +254,7 @@ bool AudioDecoder::Decode(const std::uint8_t* Data, int Size, PcmSamples& Out) {
         if (used < 0) return false;
         Data += used;
         Size -= used;
-        if (frameSize > 0 && !Send(frame, frameSize, Out)) return false;
+        if (frameSize > 0 && !Send(frame, frameSize, FS->StampOfFrame(frameSize), Out)) return false;
         if (used == 0 && frameSize == 0) break;
     }
     return true;
@@ -196,9 +267,9 @@ bool AudioDecoder::Flush(PcmSamples& Out) {
         int frameSize = 0;
         av_parser_parse2(FS->Parser.get(), FS->Context.get(), &frame, &frameSize, nullptr, 0, AV_NOPTS_VALUE,
                          AV_NOPTS_VALUE, 0);
-        if (frameSize > 0 && !Send(frame, frameSize, Out)) return false;
+        if (frameSize > 0 && !Send(frame, frameSize, FS->StampOfFrame(frameSize), Out)) return false;
     }
-    if (!Send(nullptr, 0, Out)) return false;
+    if (!Send(nullptr, 0, kNoPts, Out)) return false;
     return FS->Drain(Out);
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 // Decodes one DVD audio stream (AC-3, DTS, LPCM or MPEG audio) with the codec library and turns
 // whatever it holds into 16-bit interleaved stereo at one rate, with the run's volume applied.
+// Every decoded frame is kept; the frames carry the title times of their time stamps, and where the
+// stream's time runs ahead of the samples (data missing from the title), silence of the gap's length
+// comes first, so that the samples stay on the title's time.
 
 #include "engine/dvd/DvdSource.h"
+#include "engine/dvd/PsDemuxer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -43,20 +48,38 @@ public:
     // Prepares the decoder of the stream; Volume scales the samples (1.0 keeps them). False when
     // the codec library has no decoder for it.
     bool Open(StreamId Id, double Volume);
-    // Decodes Size bytes of the stream's data and appends the stereo frames to Out (whole decoded
-    // frames of the codec, so Out may grow by more than one call's worth). False when the
-    // data cannot be decoded any more (too many damaged frames in a row, or a library failure).
-    bool Decode(const std::uint8_t* Data, int Size, PcmSamples& Out);
+    // Decodes Size bytes of the stream's data, whose first access unit that starts in them has the
+    // title time Pts (kNoPts: none), and appends the stereo frames to Out (whole decoded frames of
+    // the codec, so Out may grow by more than one call's worth), after the silence of a gap before
+    // them. False when the data cannot be decoded any more (too many damaged frames in a row, or a
+    // library failure).
+    bool Decode(const std::uint8_t* Data, int Size, std::int64_t Pts, PcmSamples& Out);
     // Decodes what the decoder still holds at the end of the stream.
     bool Flush(PcmSamples& Out);
     // The rate of the frames delivered; 0 until the first frame was decoded.
     int SampleRate() const;
+    // Whether a time stamp has placed the samples in the title yet, and the title seconds of the
+    // first sample delivered (of the stream's first decoded frame, which may lie before the title's
+    // start).
+    bool Placed() const;
+    double StartSeconds() const;
+    // From now on each gap filled is written to the log.
+    void LogGaps() { FLogGaps = true; }
+    // Puts Frames stereo frames of silence after Out's samples; false when the samples cannot go on.
+    using GapFiller = std::function<bool(std::int64_t Frames, PcmSamples& Out)>;
+    // From now on Fill puts the silence of a gap (by default it is appended to Out whole).
+    void SetGapFiller(GapFiller Fill) { FFill = std::move(Fill); }
 
 private:
     struct State;
-    bool Send(const std::uint8_t* Data, int Size, PcmSamples& Out);
+    bool Send(const std::uint8_t* Data, int Size, std::int64_t Pts, PcmSamples& Out);
     bool Receive(PcmSamples& Out);
+    // Follows the time of a decoded frame: places the samples, or fills the gap before it; false
+    // when the filler stopped.
+    bool Place(std::int64_t Pts, PcmSamples& Out);
     std::unique_ptr<State> FS;
+    bool FLogGaps = false;
+    GapFiller FFill;
 };
 
 } // namespace dvd

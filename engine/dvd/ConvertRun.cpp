@@ -14,21 +14,14 @@
 namespace dvd {
 namespace {
 
-constexpr int kStereoChannels = 2;
-constexpr int kBytesPerFrame = kStereoChannels * static_cast<int>(sizeof(std::int16_t));
-// Audio that starts this much earlier or later than the picture is not taken as an offset of the
-// title: such time stamps belong to a broken stream.
-constexpr double kMaxAudioLeadSeconds = 2.0;
 // The frame geometry reported for a title whose picture was not seen: a PAL frame of 4:3.
 constexpr int kDefaultWidth = 720;
 constexpr int kDefaultHeight = 576;
 constexpr double kDefaultAspect = 4.0 / 3.0;
-constexpr int kDefaultFrameRate = 25;
 // Pixel format code of planar 4:2:0 YUV in the codec library, the DVD's own.
 constexpr std::uint8_t kPlanarYuv420 = 0;
 // Split by time: a rest of the title shorter than this joins the piece before it.
 constexpr double kMinPieceSeconds = 0.5;
-constexpr std::uint64_t kBytesPerMegabyte = 1024 * 1024;
 constexpr float kFinalPercent = 100.0f;
 constexpr float kRunningPercentLimit = 99.9f;
 
@@ -122,12 +115,28 @@ class PcmProducer {
 public:
     enum class Take { Ready, Waiting, End, Failed };
 
-    PcmProducer(std::unique_ptr<TitleReader> Reader, StreamId Id, double Volume)
-        : FReader(std::move(Reader)), FDemuxer(Id), FId(Id), FVolume(Volume) {}
+    PcmProducer(std::unique_ptr<TitleReader> Reader, StreamId Id, double Volume, double Duration)
+        : FReader(std::move(Reader)), FDemuxer(Id), FId(Id), FVolume(Volume) {
+        FDemuxer.SetTitle(FReader->Segments(), Duration);
+    }
     ~PcmProducer() { Stop(); }
 
     bool Start() {
         if (!FDecoder.Open(FId, FVolume)) return false;
+        FDecoder.LogGaps();
+        // The silence of a long gap goes out in blocks of the usual size: it is never held whole.
+        FDecoder.SetGapFiller([this](std::int64_t Frames, PcmSamples& Out) {
+            const std::size_t chunkSamples = std::size_t(kChunkFrames) * kStereoChannels;
+            while (Frames > 0) {
+                const std::size_t room = chunkSamples - std::min(Out.size(), chunkSamples);
+                const std::size_t n = std::min<std::size_t>(std::size_t(Frames),
+                                                            std::max<std::size_t>(room / kStereoChannels, 1));
+                Out.resize(Out.size() + n * kStereoChannels, 0);
+                Frames -= static_cast<std::int64_t>(n);
+                if (Out.size() >= chunkSamples && !Emit()) return false;
+            }
+            return true;
+        });
         FThread = std::thread([this] { Work(); });
         return true;
     }
@@ -211,25 +220,12 @@ private:
         return Push(std::move(chunk));
     }
 
+    // Where the audio starts in the title: the time of its first decoded frame. Audio stamped
+    // before the title's first picture (an encoder's priming, 256 samples for AC-3, 481 for MPEG
+    // audio) lies before the title's start and belongs to the stream all the same.
     void Place() {
         FPlaced = true;
-        FPosition = std::llround(FLead * FDecoder.SampleRate());
-    }
-
-    // Where the audio starts in the title: its first frame's place against the time the title's
-    // presentation starts (the first unit's start time in its navigation pack, which is the first
-    // picture's time stamp). Every sample from that time on is kept. Audio stamped earlier lies
-    // before the title's start, and the run leaves it out as it does any sample before a piece's
-    // start: that is the title's own timing, not samples lost at the decoder's start. Such audio
-    // is typically an encoder's priming (256 samples for AC-3, 481 for MPEG audio), stamped early so
-    // that the sound proper starts with the picture. A decoder fed the stream alone, without the
-    // title's timing, gives those samples too, so its output leads ours by them.
-    void NoteLead(std::int64_t AudioPts) {
-        FLeadKnown = true;
-        std::int64_t start = FDemuxer.StartPts();
-        if (start == kNoPts) return;
-        double lead = double(AudioPts - start) / kPtsClock;
-        if (std::fabs(lead) <= kMaxAudioLeadSeconds) FLead = lead;
+        FPosition = std::llround(FDecoder.StartSeconds() * FDecoder.SampleRate());
     }
 
     // False with the cause in Cause when the title cannot be read or its stream decoded.
@@ -252,10 +248,9 @@ private:
                 }
                 break;
             }
-            FDemuxer.Parse(buffer.data(), read, payloads);
+            FDemuxer.Parse(buffer.data(), read, FReader->BlocksRead() - read, payloads);
             for (const StreamPayload& p : payloads) {
-                if (!FLeadKnown && p.Pts != kNoPts) NoteLead(p.Pts);
-                if (!FDecoder.Decode(p.Data, p.Size, FFilling)) {
+                if (!FDecoder.Decode(p.Data, p.Size, p.Pts, FFilling)) {
                     Cause = "the audio stream cannot be decoded after block " +
                             std::to_string(FReader->BlocksRead());
                     return false;
@@ -293,8 +288,6 @@ private:
     // Worker state.
     PcmSamples FFilling; // decoded, not yet handed over
     std::int64_t FPosition = 0;
-    double FLead = 0;
-    bool FLeadKnown = false;
     bool FPlaced = false;
 
     std::mutex FLock;
@@ -339,7 +332,7 @@ bool ConvertRun::StartProducer() {
     FFresh = true;
     auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
     if (!reader) return false;
-    FProducer = std::make_unique<PcmProducer>(std::move(reader), FStream, FSettings.Volume);
+    FProducer = std::make_unique<PcmProducer>(std::move(reader), FStream, FSettings.Volume, FInfo.Duration);
     return FProducer->Start();
 }
 
@@ -419,7 +412,7 @@ void ConvertRun::Report(std::int64_t Position, bool Final) {
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
     if (!cb.Progress) return;
 
-    double media = FRate > 0 ? double(Position) / FRate : 0.0;
+    double media = FRate > 0 ? std::max(0.0, double(Position) / FRate) : 0.0;
     double done = FWorkBefore;
     if (FPieceIndex < FPieces.size()) {
         const OutputPiece& piece = FPieces[FPieceIndex];
@@ -480,7 +473,9 @@ std::uint8_t ConvertRun::Execute() {
         }
         const OutputPiece& piece = FPieces[FPieceIndex];
         const std::int64_t chunkEnd = FCurrent->First + static_cast<std::int64_t>(FCurrent->Frames());
-        const std::int64_t start = std::llround(piece.Start * FRate);
+        // A piece from the title's start takes the stream from its first sample on.
+        const std::int64_t start =
+            piece.Start > 0 ? std::llround(piece.Start * FRate) : std::numeric_limits<std::int64_t>::min();
         const std::int64_t end =
             piece.End < 0 ? std::numeric_limits<std::int64_t>::max() : std::llround(piece.End * FRate);
         position = FCurrent->First + static_cast<std::int64_t>(FOffset);

@@ -14,6 +14,14 @@
 
 namespace dvd {
 
+// What the runs hand to the audio callback: 16-bit interleaved stereo.
+constexpr int kStereoChannels = 2;
+constexpr int kBytesPerFrame = kStereoChannels * static_cast<int>(sizeof(std::int16_t));
+// The frame rate taken for a title whose picture says none.
+constexpr int kDefaultFrameRate = 25;
+// Split by size counts megabytes of the output.
+constexpr std::uint64_t kBytesPerMegabyte = 1024 * 1024;
+
 // One output file of a run: a stretch of the title in seconds.
 struct OutputPiece {
     double Start;

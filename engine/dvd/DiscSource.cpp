@@ -1,9 +1,11 @@
 // DVDs read through libdvdread: the title table of VIDEO_TS.IFO, the program chains, cells and
 // stream attributes of each title set, and the blocks of the title VOBs.
 
+#include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/IfoCheck.h"
 #include "engine/dvd/Languages.h"
+#include "engine/dvd/PsDemuxer.h"
 
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
@@ -57,27 +59,6 @@ StreamId AudioStreamBase(int Format) {
     default:
         return 0; // SDDS and unknown formats have no stream we can read
     }
-}
-
-int FromBcd(std::uint8_t Value) {
-    return (Value >> 4) * 10 + (Value & 0x0f);
-}
-
-// Playing time of a dvd_time_t: BCD hours, minutes, seconds and frames; the two high bits of the
-// frame byte give the frame rate (1: 25 fps, 3: 30000/1001 fps).
-double Seconds(const dvd_time_t& Time) {
-    double fps = 0;
-    switch (Time.frame_u >> 6) {
-    case 1:
-        fps = 25.0;
-        break;
-    case 3:
-        fps = 30000.0 / 1001.0;
-        break;
-    }
-    double s = FromBcd(Time.hour) * 3600.0 + FromBcd(Time.minute) * 60.0 + FromBcd(Time.second);
-    if (fps > 0) s += FromBcd(Time.frame_u & 0x3f) / fps;
-    return s;
 }
 
 // A stream's language: its two-letter code (first letter in the high byte) when the kind of
@@ -145,7 +126,7 @@ constexpr std::int64_t kMaxIfoBytes = 64 * 1024 * 1024;
 
 // The name of a title set's information file (0: the video manager's), or of its backup copy.
 std::string InfoFileName(int TitleSet, bool Backup) {
-    char name[16];
+    char name[32]; // room for any number the format may print
     if (TitleSet == 0)
         std::snprintf(name, sizeof name, "VIDEO_TS.%s", Backup ? "BUP" : "IFO");
     else
@@ -240,59 +221,49 @@ struct BlockRange {
     std::uint32_t Last; // inclusive
 };
 
-class DiscTitleReader final : public RandomAccessTitleReader {
+class DiscTitleReader final : public BlockTitleReader {
 public:
     DiscTitleReader(std::shared_ptr<SharedDisc> Disc, FilePtr File, std::vector<BlockRange> Ranges,
+                    std::vector<std::int64_t> RangeStarts, std::int64_t Total,
                     std::vector<std::int64_t> ChapterStarts, TitleMap Map)
-        : FDisc(std::move(Disc)), FFile(std::move(File)), FRanges(std::move(Ranges)),
-          FChapterStarts(std::move(ChapterStarts)), FMap(std::move(Map)) {
-        for (const auto& r : FRanges) {
-            FRangeStarts.push_back(FTotal);
-            FTotal += std::int64_t(r.Last) - r.First + 1;
-        }
-    }
-
-    int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) override {
-        if (Block < 0) return -1;
-        // The range that holds Block: the last that starts at or before it.
-        auto range = std::size_t(std::upper_bound(FRangeStarts.begin(), FRangeStarts.end(), Block) -
-                                 FRangeStarts.begin());
-        if (range-- == 0) return -1;
-        int done = 0;
-        for (; done < Count && range < FRanges.size(); ++range) {
-            const BlockRange& r = FRanges[range];
-            const std::int64_t offset = Block + done - FRangeStarts[range];
-            const std::int64_t left = std::int64_t(r.Last) - r.First + 1 - offset;
-            if (left <= 0) continue;
-            int n = static_cast<int>(std::min<std::int64_t>(left, Count - done));
-            ssize_t got;
-            {
-                std::lock_guard<std::mutex> lock(FDisc->Lock);
-                got = DVDReadBlocks(FFile.get(), static_cast<int>(r.First + offset), n,
-                                    Buffer + done * kBlockSize);
-            }
-            if (got != n) return -1;
-            done += n;
-        }
-        return done;
-    }
-    std::int64_t TotalBlocks() const override { return FTotal; }
-    const std::vector<std::int64_t>& ChapterStarts() const override { return FChapterStarts; }
-    const TitleMap& Map() const override { return FMap; }
+        : BlockTitleReader(Total, std::move(ChapterStarts), std::move(Map)), FDisc(std::move(Disc)),
+          FFile(std::move(File)), FRanges(std::move(Ranges)), FRangeStarts(std::move(RangeStarts)) {}
 
     ~DiscTitleReader() override {
         std::lock_guard<std::mutex> lock(FDisc->Lock);
         FFile.reset();
     }
 
+protected:
+    int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
+        int done = 0;
+        while (done < Count) {
+            std::int64_t at = First + done;
+            // The range that holds the block: the last one starting at or before it.
+            std::size_t r = static_cast<std::size_t>(
+                std::upper_bound(FRangeStarts.begin(), FRangeStarts.end(), at) - FRangeStarts.begin() - 1);
+            const BlockRange& range = FRanges[r];
+            std::int64_t offset = at - FRangeStarts[r];
+            int n = static_cast<int>(
+                std::min<std::int64_t>(Count - done, std::int64_t(range.Last) - range.First + 1 - offset));
+            ssize_t got;
+            {
+                std::lock_guard<std::mutex> lock(FDisc->Lock);
+                got = DVDReadBlocks(FFile.get(), static_cast<int>(range.First + offset), n,
+                                    Buffer + std::size_t(done) * kBlockSize);
+            }
+            if (got <= 0) break;
+            done += static_cast<int>(std::min<ssize_t>(got, n));
+            if (got < n) break;
+        }
+        return done;
+    }
+
 private:
     std::shared_ptr<SharedDisc> FDisc; // outlives FFile
     FilePtr FFile;
     std::vector<BlockRange> FRanges;
-    std::vector<std::int64_t> FRangeStarts; // the title's first block of each range
-    std::vector<std::int64_t> FChapterStarts;
-    TitleMap FMap;
-    std::int64_t FTotal = 0;
+    std::vector<std::int64_t> FRangeStarts; // the title's block at which each range starts
 };
 
 // Where a title's chapters lie: (program chain, program) for each chapter, in order.
@@ -317,7 +288,7 @@ std::vector<double> CellStartsInChain(const pgc_t& Pgc) {
         const bool blockGoesOn = IsAngleCell(cell) && cell.block_mode != kBlockModeLastCell &&
                                  c + 1 < Pgc.nr_of_cells && IsAngleCell(Pgc.cell_playback[c + 1]) &&
                                  Pgc.cell_playback[c + 1].block_mode != kBlockModeFirstCell;
-        if (!blockGoesOn) at += Seconds(cell.playback_time);
+        if (!blockGoesOn) at += DvdTimeSeconds(cell.playback_time);
     }
     return starts;
 }
@@ -349,7 +320,7 @@ std::vector<std::int64_t> CellUnits(const vobu_admap_t* Map, const cell_playback
 bool CellTimePoints(const vts_tmap_t& Map, const cell_playback_t& Cell, double ChainStart, std::int64_t First,
                     std::vector<TimePoint>& Out) {
     constexpr std::uint32_t kEntrySector = 0x7fffffff; // the high bit flags a discontinuity
-    const double length = Seconds(Cell.playback_time);
+    const double length = DvdTimeSeconds(Cell.playback_time);
     for (int k = 0; Map.tmu > 0 && k < Map.nr_of_entries; ++k) {
         // Entry k names the unit that holds the moment (k + 1) time units into the chain.
         const double at = double(k + 1) * Map.tmu - ChainStart;
@@ -461,11 +432,11 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
         const pgc_t& pgc = *pgcit.pgci_srp[place.Pgc].pgc;
         double length = 0;
         for (int cell : ChapterCells(pgc, place.Program, 0))
-            length += Seconds(pgc.cell_playback[cell].playback_time);
+            length += DvdTimeSeconds(pgc.cell_playback[cell].playback_time);
         info.ChapterLengths[c] = length;
     }
     for (int pgc : pgcsInOrder)
-        info.Duration += Seconds(pgcit.pgci_srp[pgc].pgc->playback_time);
+        info.Duration += DvdTimeSeconds(pgcit.pgci_srp[pgc].pgc->playback_time);
 
     // Streams: the title set's attributes, as far as the title's program chain makes them available.
     const vtsi_mat_t& mat = *vts->vtsi_mat;
@@ -616,7 +587,7 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     lock.unlock();
     if (!vts || !file) return nullptr;
     std::vector<BlockRange> ranges;
-    std::vector<std::int64_t> chapterStarts;
+    std::vector<std::int64_t> rangeStarts, chapterStarts;
     TitleMap map;
     std::int64_t blocks = 0;
     double at = 0;
@@ -635,9 +606,12 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             if (cell.last_sector < cell.first_sector) continue;
             const std::int64_t size = std::int64_t(cell.last_sector) - cell.first_sector + 1;
             ranges.push_back({cell.first_sector, cell.last_sector});
-            TitleSegment segment;
+            rangeStarts.push_back(blocks);
+            // Each cell is a segment of the title's time: the next cell may be another program
+            // stream, whose time stamps start anew.
+            MapSegment segment;
             segment.Start = at;
-            segment.Duration = Seconds(cell.playback_time);
+            segment.Duration = DvdTimeSeconds(cell.playback_time);
             segment.FirstBlock = blocks;
             segment.EndBlock = blocks + size;
             segment.Interleaved = IsAngleCell(cell) || cell.interleaved;
@@ -649,11 +623,12 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
                 segment.TimePoints.clear();
             map.Segments.push_back(std::move(segment));
             blocks += size;
-            at += Seconds(cell.playback_time);
+            at += DvdTimeSeconds(cell.playback_time);
         }
     }
     return std::make_unique<DiscTitleReader>(FDisc, std::move(file), std::move(ranges),
-                                             std::move(chapterStarts), std::move(map));
+                                             std::move(rangeStarts), blocks, std::move(chapterStarts),
+                                             std::move(map));
 }
 
 } // namespace

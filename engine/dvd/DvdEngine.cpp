@@ -45,6 +45,11 @@ void ReportFailure(const std::string& What, const std::string& Error) {
     std::fprintf(stderr, "DVD engine: %s failed: %s\n", What.c_str(), Error.c_str());
 }
 
+void ReportGap(const char* Stream, double Seconds, double Length, const char* FilledWith) {
+    std::fprintf(stderr, "DVD engine: %s has a gap of %.3f s at %.3f s of the title, filled with %s\n",
+                 Stream, Length, Seconds, FilledWith);
+}
+
 void PumpMessages() {
     if (!Pump) return;
     std::uint64_t now = win::GetTickCount64();

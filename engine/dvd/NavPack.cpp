@@ -1,7 +1,11 @@
 #include "engine/dvd/NavPack.h"
 
+#include "engine/dvd/PsDemuxer.h"
+
 #include <dvdread/nav_read.h>
 #include <dvdread/nav_types.h>
+
+#include <cmath>
 
 namespace dvd {
 namespace {
@@ -24,6 +28,12 @@ bool StartCode(const std::uint8_t* B) {
 
 } // namespace
 
+bool IsNavPack(const std::uint8_t* Block) {
+    const std::uint8_t* dsi = Block + kDsiPacketOffset;
+    return StartCode(Block) && Block[3] == kPackStart && (Block[4] & 0xc0) == 0x40 && StartCode(dsi) &&
+           dsi[3] == 0xbf && dsi[6] == 1;
+}
+
 std::int64_t PackClock(const std::uint8_t* B) {
     if (!StartCode(B) || B[3] != kPackStart) return -1;
     if ((B[4] & 0xc0) == 0x40) // MPEG-2: 01 base[32..30] 1 base[29..15] 1 base[14..0] 1
@@ -37,10 +47,7 @@ std::int64_t PackClock(const std::uint8_t* B) {
 }
 
 bool ReadNavPack(const std::uint8_t* Block, NavPack& Out) {
-    const std::uint8_t* dsiPacket = Block + kDsiPacketOffset;
-    if ((Block[4] & 0xc0) != 0x40 || !StartCode(Block) || Block[3] != kPackStart || !StartCode(dsiPacket) ||
-        dsiPacket[3] != 0xbf || dsiPacket[6] != 1)
-        return false;
+    if (!IsNavPack(Block)) return false;
     dsi_t dsi;
     navRead_DSI(&dsi, const_cast<std::uint8_t*>(Block) + DSI_START_BYTE);
     pci_t pci;
@@ -54,6 +61,8 @@ bool ReadNavPack(const std::uint8_t* Block, NavPack& Out) {
     Out.Interleaved = (dsi.sml_pbi.category & kCategoryInterleaved) != 0;
     Out.StartPts = pci.pci_gi.vobu_s_ptm;
     Out.EndPts = pci.pci_gi.vobu_e_ptm;
+    Out.CellElapsed = std::llround(DvdTimeSeconds(dsi.dsi_gi.c_eltm) * kPtsClock);
+    Out.VobId = static_cast<int>(dsi.dsi_gi.vobu_vob_idn);
     for (int a = 0; a < kMaxAngles; ++a) {
         const std::uint32_t link = dsi.sml_agli.data[a].address;
         const std::uint32_t magnitude = link & kLinkMagnitude;

@@ -9,6 +9,9 @@
 
 namespace dvd {
 
+// Whether a block is a navigation pack (filled in or only reserved by its muxer).
+bool IsNavPack(const std::uint8_t* Block);
+
 // The 90 kHz clock reference of the pack that starts the block (MPEG-2 or MPEG-1), or -1 when the
 // block does not start with a pack header.
 std::int64_t PackClock(const std::uint8_t* Block);
@@ -24,6 +27,8 @@ struct NavPack {
     bool Interleaved = false;
     std::int64_t StartPts = 0; // the first and last presentation times of the unit
     std::int64_t EndPts = 0;
+    std::int64_t CellElapsed = 0; // the unit's start in its cell, 90 kHz ticks
+    int VobId = -1;               // the program stream the unit belongs to
     // Blocks from the pack to the unit of each angle that follows this one in time (0: none).
     std::array<std::int64_t, kMaxAngles> AngleLinks{};
     // A muxer that only reserves navigation packs leaves them empty.

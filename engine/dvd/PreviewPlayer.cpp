@@ -51,6 +51,11 @@ bool PreviewPlayer::SeekTo(double Seconds, double Lead) {
     FStartBlock = FTimeline->SeekBlock(Seconds, Lead);
     if (!FReader->SeekTo(FStartBlock)) return false;
     FDemuxer = ProgramStreamDemuxer(FAudioId);
+    FDemuxer.SetTitle(FReader->Segments(), FSource.TitleInfo(FTitle).Duration);
+    // Reading starts inside a segment: its start stamp sets the clock, as its first picture would
+    // have had reading started there.
+    const std::int64_t segmentStart = FTimeline->StartPts(FTimeline->SegmentOfBlock(FStartBlock));
+    FDemuxer.StartAt(FStartBlock, segmentStart >= 0 ? segmentStart : kNoPts);
     FDemuxer.SetVideoOutput(&FVideoPayloads);
     FDemuxer.SetSubPictureOutput(&FSubPicturePayloads);
     FSubPictures.clear();
@@ -143,12 +148,7 @@ double PreviewPlayer::TimeOf(const DecodedPicture& Picture) {
 
 bool PreviewPlayer::ReadMore() {
     std::vector<DecodedPicture> decoded;
-    // A read stays within one segment, so that every stamp of it is turned into title time alike.
-    const std::int64_t at = FReader->BlocksRead();
-    const std::size_t segment = FTimeline->SegmentOfBlock(at);
-    const std::int64_t segmentEnd = FTimeline->Map().Segments[segment].EndBlock;
-    const int want = static_cast<int>(
-        segmentEnd > at ? std::min<std::int64_t>(kPreviewReadBlocks, segmentEnd - at) : kPreviewReadBlocks);
+    const int want = kPreviewReadBlocks;
     // The decoders' parsers read a little past the blocks they are given: zeros there, not what an
     // earlier, longer read left.
     auto pad = [this](int Blocks) {
@@ -163,25 +163,22 @@ bool PreviewPlayer::ReadMore() {
         if (!FDecoder->Flush(decoded)) return false;
         if (FAudioDecoder && !FAudioDecoder->Flush(FAudio)) FAudioDecoder.reset();
     } else {
-        FDemuxer.Parse(FBuffer.data(), count, FAudioPayloads);
+        FDemuxer.Parse(FBuffer.data(), count, FReader->BlocksRead() - count, FAudioPayloads);
         if (FPicture.Width == 0) FPicture = FDemuxer.Picture();
-        for (auto* payloads : {&FVideoPayloads, &FAudioPayloads, &FSubPicturePayloads})
-            for (StreamPayload& p : *payloads)
-                p.Pts = FTimeline->TitlePts(segment, p.Pts);
         for (const StreamPayload& p : FVideoPayloads)
             if (!FDecoder->Decode(p.Data, p.Size, p.Pts, decoded)) return false;
         DecodeSubPictures();
         for (const StreamPayload& p : FAudioPayloads) {
             if (!FAudioDecoder) break;
-            if (!FAudioPlaced && p.Pts != kNoPts) {
-                FAudioPlaced = true;
-                // Frames decoded before the first stamp of the stream (after a change of stream,
-                // say) cannot be placed.
-                FAudio.clear();
-                FAudioStart = double(p.Pts) / kPtsClock;
-            }
             // Sound that cannot be decoded leaves the picture playing in silence.
-            if (!FAudioDecoder->Decode(p.Data, p.Size, FAudio)) FAudioDecoder.reset();
+            if (!FAudioDecoder->Decode(p.Data, p.Size, p.Pts, FAudio)) {
+                FAudioDecoder.reset();
+                break;
+            }
+            if (!FAudioPlaced && FAudioDecoder->Placed()) {
+                FAudioPlaced = true;
+                FAudioStart = FAudioDecoder->StartSeconds();
+            }
         }
     }
     for (DecodedPicture& picture : decoded) {

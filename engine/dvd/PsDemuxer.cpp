@@ -80,6 +80,54 @@ void FrameRate(int Code, int& Numerator, int& Denominator) {
 
 } // namespace
 
+double DvdTimeSeconds(const dvd_time_t& Time) {
+    auto bcd = [](std::uint8_t Value) { return (Value >> 4) * 10 + (Value & 0x0f); };
+    // The two high bits of the frame byte give the frame rate: 1 is 25 frames a second, 3 is 30000/1001.
+    double fps = 0;
+    switch (Time.frame_u >> 6) {
+    case 1:
+        fps = 25.0;
+        break;
+    case 3:
+        fps = 30000.0 / 1001.0;
+        break;
+    }
+    double s = bcd(Time.hour) * 3600.0 + bcd(Time.minute) * 60.0 + bcd(Time.second);
+    if (fps > 0) s += bcd(Time.frame_u & 0x3f) / fps;
+    return s;
+}
+
+void ProgramStreamDemuxer::SetTitle(std::vector<TitleSegment> Segments, double Duration) {
+    FClock.SetTitle(std::move(Segments), Duration);
+}
+
+void ProgramStreamDemuxer::StartAt(std::int64_t Block, std::int64_t SegmentStart) {
+    SettlePending();
+    FNextBlock = Block;
+    FClock.Enter(FClock.SegmentOf(Block));
+    if (SegmentStart != kNoPts) FClock.Anchor(SegmentStart, 0, -1);
+}
+
+void ProgramStreamDemuxer::Anchor(std::int64_t Raw, std::int64_t Offset, int VobId) {
+    FClock.Anchor(Raw, Offset, VobId);
+    SettlePending();
+}
+
+void ProgramStreamDemuxer::SettlePending() {
+    if (FPending.empty()) return;
+    // No navigation pack and no picture set the segment's clock: its first stamp starts it.
+    if (!FClock.Set()) FClock.Anchor(FPending.front().Raw, 0, -1);
+    for (const PendingStamp& p : FPending)
+        (*p.List)[p.Index].Pts = FClock.Title(p.Raw);
+    FPending.clear();
+}
+
+void ProgramStreamDemuxer::Add(std::vector<StreamPayload>& Into, StreamPayload Payload, std::int64_t Raw) {
+    if (Raw != kNoPts && FClock.Set()) Payload.Pts = FClock.Title(Raw);
+    Into.push_back(Payload);
+    if (Raw != kNoPts && !FClock.Set()) FPending.push_back({&Into, Into.size() - 1, Raw});
+}
+
 bool ProgramStreamDemuxer::Follow(const std::uint8_t* Block) {
     std::uint32_t index = FHaveNav ? FSinceNav + 1 : 0;
     bool skipping = FHaveNav && FInterleaved && index > FUnitEnd && (FUntilNewCell || index < FNextUnit);
@@ -89,7 +137,7 @@ bool ProgramStreamDemuxer::Follow(const std::uint8_t* Block) {
         bool contiguous = FHaveNav && nav.Sector == FNavSector + index;
         bool otherAngle = skipping && contiguous && nav.Interleaved;
         if (!otherAngle) {
-            if (NavStartPts_ == kNoPts) NavStartPts_ = nav.StartPts;
+            FNavTime = {true, nav.StartPts, nav.CellElapsed, nav.VobId};
             FHaveNav = true;
             FNavSector = nav.Sector;
             FSinceNav = 0;
@@ -106,8 +154,7 @@ bool ProgramStreamDemuxer::Follow(const std::uint8_t* Block) {
     return !skipping;
 }
 
-void ProgramStreamDemuxer::NoteVideo(const std::uint8_t* Data, int Size, std::int64_t Pts) {
-    if (FFirstVideoPts == kNoPts && Pts != kNoPts) FFirstVideoPts = Pts;
+void ProgramStreamDemuxer::NoteVideo(const std::uint8_t* Data, int Size) {
     if (FPicture.Width != 0) return;
     for (int i = 0; i + 11 <= Size; ++i) {
         if (!StartCode(Data + i) || Data[i + 3] != kSequenceHeader) continue;
@@ -145,6 +192,15 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
         pos = kMpeg1PackHeader;
     else
         return;
+    FClock.NoteScr(PackClock(B));
+    if (FNavTime.Seen) {
+        if (FStreamStart == kNoPts) FStreamStart = FNavTime.StartPtm;
+        // A navigation pack says where its unit starts in the cell: the clock of a segment entered.
+        if (!FClock.Set() && FClock.Believable(FNavTime.StartPtm))
+            Anchor(FNavTime.StartPtm, FNavTime.CellElapsed, FNavTime.VobId);
+        FClock.NoteVob(FNavTime.VobId);
+        FNavTime.Seen = false;
+    }
     while (pos + kPesHeaderSize <= kBlockSize && StartCode(B + pos)) {
         std::uint8_t id = B[pos + 3];
         if (id == kProgramEnd || id == kPackStart) break;
@@ -158,29 +214,45 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
         std::int64_t pts;
         int payload = PesPayload(B, start, end, pts);
         if (payload < 0) continue;
+        if (!FClock.Believable(pts)) pts = kNoPts;
         if (video) {
-            NoteVideo(B + payload, end - payload, pts);
-            if (FVideo && end > payload) FVideo->push_back({B + payload, end - payload, pts});
+            // Where the packs carry no times, the segment's first picture is its start.
+            if (!FClock.Set() && pts != kNoPts) Anchor(pts, 0, -1);
+            if (FStreamStart == kNoPts) FStreamStart = pts;
+            std::int64_t title = pts == kNoPts ? kNoPts : FClock.Title(pts);
+            NoteVideo(B + payload, end - payload);
+            if (FFirstVideoPts == kNoPts) FFirstVideoPts = title;
+            if (FVideo && end > payload) FVideo->push_back({B + payload, end - payload, title});
         } else if (audio) {
-            if (end > payload) Out.push_back({B + payload, end - payload, pts});
+            if (end > payload) Add(Out, {B + payload, end - payload, kNoPts}, pts);
         } else if (payload < end && B[payload] == FAudio) {
             payload += kPrivateAudioPrefix;
-            if (end > payload) Out.push_back({B + payload, end - payload, pts});
+            if (end > payload) Add(Out, {B + payload, end - payload, kNoPts}, pts);
         } else if (FSubPictures && payload + 1 < end && B[payload] >= kFirstSubPicture &&
                    B[payload] <= kLastSubPicture) {
-            FSubPictures->push_back({B + payload + 1, end - payload - 1, pts, B[payload]});
+            Add(*FSubPictures, {B + payload + 1, end - payload - 1, kNoPts, B[payload]}, pts);
         }
     }
 }
 
-void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out) {
+void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::int64_t First,
+                                 std::vector<StreamPayload>& Out) {
     Out.clear();
     if (FVideo) FVideo->clear();
     if (FSubPictures) FSubPictures->clear();
     for (int b = 0; b < Count; ++b) {
         const std::uint8_t* block = Blocks + std::size_t(b) * kBlockSize;
+        std::size_t segment = FClock.SegmentOf(First + b);
+        if (segment != FClock.Segment()) {
+            // What waits for the clock of the segment being left takes the clock it can get.
+            SettlePending();
+            FClock.Enter(segment);
+        }
         if (Follow(block)) ParseBlock(block, Out);
+        FNavTime.Seen = false;
     }
+    FNextBlock = First + std::max(Count, 0);
+    SettlePending();
 }
 
 } // namespace dvd

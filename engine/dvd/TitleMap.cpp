@@ -7,7 +7,7 @@ namespace dvd {
 std::size_t TitleMap::SegmentAt(double Seconds) const {
     if (Segments.empty()) return 0;
     auto after = std::upper_bound(Segments.begin(), Segments.end(), Seconds,
-                                  [](double S, const TitleSegment& Segment) { return S < Segment.Start; });
+                                  [](double S, const MapSegment& Segment) { return S < Segment.Start; });
     return after == Segments.begin() ? 0 : std::size_t(after - Segments.begin() - 1);
 }
 
@@ -15,7 +15,7 @@ std::size_t TitleMap::SegmentOfBlock(std::int64_t Block) const {
     if (Segments.empty()) return 0;
     auto after =
         std::upper_bound(Segments.begin(), Segments.end(), Block,
-                         [](std::int64_t B, const TitleSegment& Segment) { return B < Segment.FirstBlock; });
+                         [](std::int64_t B, const MapSegment& Segment) { return B < Segment.FirstBlock; });
     return after == Segments.begin() ? 0 : std::size_t(after - Segments.begin() - 1);
 }
 

@@ -19,7 +19,7 @@ struct TimePoint {
     std::int64_t Block = 0;
 };
 
-struct TitleSegment {
+struct MapSegment {
     double Start = 0; // title seconds of its first moment
     double Duration = 0;
     std::int64_t FirstBlock = 0; // counted like TitleReader::BlocksRead
@@ -35,7 +35,7 @@ struct TitleSegment {
 };
 
 struct TitleMap {
-    std::vector<TitleSegment> Segments;
+    std::vector<MapSegment> Segments;
 
     // The segment that holds the title moment Seconds (the first before the first segment, the
     // last after the last one).

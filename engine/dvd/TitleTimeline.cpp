@@ -11,8 +11,6 @@ namespace {
 // Blocks looked at for a segment's start stamp, and for a pack clock where a search probes.
 constexpr int kStartProbeBlocks = 64;
 constexpr int kClockProbeBlocks = 8;
-// A stamp this far outside a segment's stretch of stamps does not belong to it.
-constexpr double kFitSlackSeconds = 1.0;
 // Time stamps count 33 bits and start again from 0 after them.
 constexpr std::int64_t kStampWrap = std::int64_t(1) << 33;
 // Steps back an interleaved cell's search takes before it starts at the cell's first block.
@@ -37,7 +35,7 @@ TitleTimeline::TitleTimeline(TitleReader& Reader, int Angle)
       FBuffer(std::size_t(kClockProbeBlocks) * kBlockSize) {
     // A reader that knows nothing of its title's time is one segment, its start read from its blocks.
     if (FMap.Segments.empty()) {
-        TitleSegment whole;
+        MapSegment whole;
         whole.Duration = HUGE_VAL;
         whole.EndBlock = Reader.TotalBlocks();
         FMap.Segments.push_back(whole);
@@ -51,40 +49,22 @@ std::int64_t TitleTimeline::StartPts(std::size_t Segment) {
     SegmentState& state = FState[Segment];
     if (state.StartPts >= 0 || state.Probed) return state.StartPts;
     state.Probed = true;
-    const TitleSegment& segment = FMap.Segments[Segment];
+    const MapSegment& segment = FMap.Segments[Segment];
     // Where the demuxer would start the title: its first unit's start (the first block, on a disc),
     // or its first picture's.
     ProgramStreamDemuxer demuxer(0);
     std::vector<StreamPayload> video, audio;
     demuxer.SetVideoOutput(&video);
     for (std::int64_t at = segment.FirstBlock;
-         demuxer.StartPts() == kNoPts &&
+         demuxer.StreamStart() == kNoPts &&
          at < std::min(segment.EndBlock, segment.FirstBlock + kStartProbeBlocks);) {
         const int read = FReader.ReadAt(at, FBuffer.data(), kClockProbeBlocks);
         if (read <= 0) break;
-        demuxer.Parse(FBuffer.data(), read, audio);
+        demuxer.Parse(FBuffer.data(), read, at, audio);
         at += read;
     }
-    state.StartPts = demuxer.StartPts();
+    state.StartPts = demuxer.StreamStart() == kNoPts ? -1 : demuxer.StreamStart();
     return state.StartPts;
-}
-
-bool TitleTimeline::Fits(std::size_t Segment, std::int64_t Pts) {
-    const std::int64_t start = StartPts(Segment);
-    if (start < 0) return false;
-    const std::int64_t since = Difference(Pts, start);
-    const std::int64_t slack = Ticks(kFitSlackSeconds);
-    return since >= -slack && since <= Ticks(std::min(FMap.Segments[Segment].Duration, 1e9)) + slack;
-}
-
-std::int64_t TitleTimeline::TitlePts(std::size_t Segment, std::int64_t Pts) {
-    if (Pts < 0) return -1;
-    Segment = std::min(Segment, FMap.Segments.size() - 1);
-    if (Segment > 0 && !Fits(Segment, Pts) && Fits(Segment - 1, Pts)) --Segment;
-    std::int64_t start = StartPts(Segment);
-    // A segment whose first blocks showed no stamp starts with the first stamp met in it.
-    if (start < 0) start = FState[Segment].StartPts = Pts;
-    return Ticks(FMap.Segments[Segment].Start) + Difference(Pts, start);
 }
 
 std::int64_t TitleTimeline::SinceStart(std::size_t Segment, std::int64_t Pts) {
@@ -105,7 +85,7 @@ bool TitleTimeline::UnitAt(std::size_t Segment, std::int64_t Block, NavPack& Out
 }
 
 long TitleTimeline::UnitHolding(std::size_t Segment, std::int64_t Ticks) {
-    const TitleSegment& segment = FMap.Segments[Segment];
+    const MapSegment& segment = FMap.Segments[Segment];
     const std::vector<std::int64_t>& units = segment.Units;
     const long count = long(units.size());
     NavPack nav;
@@ -154,7 +134,7 @@ long TitleTimeline::UnitHolding(std::size_t Segment, std::int64_t Ticks) {
 }
 
 std::int64_t TitleTimeline::SeekByUnits(std::size_t Segment, long Unit, std::int64_t Ticks) {
-    const TitleSegment& segment = FMap.Segments[Segment];
+    const MapSegment& segment = FMap.Segments[Segment];
     const std::vector<std::int64_t>& units = segment.Units;
     if (!segment.Interleaved) return Unit > 0 ? units[std::size_t(Unit - 1)] : BeforeSegment(Segment);
     // The units found may be another angle's: a unit's link leads to the unit of the angle read
@@ -179,9 +159,9 @@ std::int64_t TitleTimeline::SeekByUnits(std::size_t Segment, long Unit, std::int
 }
 
 std::int64_t TitleTimeline::BeforeSegment(std::size_t Segment) {
-    const TitleSegment& segment = FMap.Segments[Segment];
+    const MapSegment& segment = FMap.Segments[Segment];
     if (Segment == 0) return segment.FirstBlock;
-    const TitleSegment& before = FMap.Segments[Segment - 1];
+    const MapSegment& before = FMap.Segments[Segment - 1];
     if (before.EndBlock != segment.FirstBlock || before.Interleaved || segment.Interleaved)
         return segment.FirstBlock;
     if (!before.Units.empty() && !FState[Segment - 1].UnitsBroken) return before.Units.back();
@@ -193,16 +173,16 @@ std::int64_t TitleTimeline::SeekByClock(std::size_t Segment, double Seconds) {
     if (lead > 0) return BisectClock(Segment, Ticks(lead));
     // Within the lead of the segment's start: from the end of the segment before, when reading
     // runs on from it.
-    const TitleSegment& segment = FMap.Segments[Segment];
+    const MapSegment& segment = FMap.Segments[Segment];
     if (Segment == 0 || FMap.Segments[Segment - 1].EndBlock != segment.FirstBlock || segment.Interleaved)
         return segment.FirstBlock;
-    const TitleSegment& before = FMap.Segments[Segment - 1];
+    const MapSegment& before = FMap.Segments[Segment - 1];
     return before.Duration + lead > 0 ? BisectClock(Segment - 1, Ticks(before.Duration + lead))
                                       : before.FirstBlock;
 }
 
 std::int64_t TitleTimeline::BisectClock(std::size_t Segment, std::int64_t Ticks) {
-    const TitleSegment& segment = FMap.Segments[Segment];
+    const MapSegment& segment = FMap.Segments[Segment];
     // The clock of the first pack at or after Block, or -1.
     auto clockAt = [&](std::int64_t Block) -> std::int64_t {
         const int count =
@@ -230,7 +210,7 @@ std::int64_t TitleTimeline::BisectClock(std::size_t Segment, std::int64_t Ticks)
 std::int64_t TitleTimeline::SeekBlock(double Seconds, double Lead) {
     const double moment = std::max(0.0, Seconds - Lead);
     const std::size_t s = FMap.SegmentAt(moment);
-    const TitleSegment& segment = FMap.Segments[s];
+    const MapSegment& segment = FMap.Segments[s];
     const double into = std::clamp(moment - segment.Start, 0.0, std::max(0.0, segment.Duration));
     if (!segment.Units.empty() && !FState[s].UnitsBroken) {
         const long unit = UnitHolding(s, Ticks(into));

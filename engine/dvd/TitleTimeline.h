@@ -1,8 +1,8 @@
 #pragma once
-// A title's own time, from its start, for whatever reads it: the time stamps met in its blocks are
-// turned into title time segment by segment (a stamp that jumps at a new cell or a discontinuity
-// starts again from the segment's start), and a title moment is turned back into the block from
-// which reading must start for the pictures and sound of that moment. The disc's navigation units
+// Where a title's moments lie in its blocks, for whatever reads it from a moment: a title moment is
+// turned into the block from which reading must start for the pictures and sound of that moment,
+// and each segment's own start stamp is known, so that the stamps read from there on are set on the
+// title's time (see TitleClock). The disc's navigation units
 // are searched by their start times (narrowed by its time map); where they are missing or fail,
 // the blocks are searched by their packs' clocks, by bisection. Nothing reads the title from its
 // start to find a moment.
@@ -28,10 +28,8 @@ public:
 
     const TitleMap& Map() const { return FMap; }
 
-    // The title time, in 90 kHz ticks from the title's start, of the time stamp Pts met in the
-    // blocks of Segment; -1 for -1. A stamp that does not fit the segment but fits the one before
-    // (sound of the last cell still arriving) is taken as that segment's.
-    std::int64_t TitlePts(std::size_t Segment, std::int64_t Pts);
+    // The stream's own stamp at Segment's start; -1 when its first blocks show none.
+    std::int64_t StartPts(std::size_t Segment);
 
     // The block from which reading must start so that what shows from the moment (Seconds - Lead)
     // on can be decoded: the navigation unit before the one that holds that moment, or, found by
@@ -49,8 +47,6 @@ private:
         bool HaveFirstSector = false;
     };
 
-    std::int64_t StartPts(std::size_t Segment);
-    bool Fits(std::size_t Segment, std::int64_t Pts);
     // Ticks of the stamp Pts after Segment's start stamp.
     std::int64_t SinceStart(std::size_t Segment, std::int64_t Pts);
     // Reads the navigation pack at Block of Segment's units; false when it is none or lies.

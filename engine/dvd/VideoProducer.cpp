@@ -3,7 +3,6 @@
 #include "engine/dvd/VideoRun.h"
 
 #include <chrono>
-#include <cmath>
 
 namespace dvd {
 
@@ -12,8 +11,6 @@ namespace {
 // Reads decoded ahead of the run: enough to keep the encoder fed through a burst of slow decoding,
 // few enough that the pictures waiting (each a whole source picture) stay a few megabytes.
 constexpr std::size_t kQueuedBatches = 3;
-// Audio that starts this much earlier or later than the picture belongs to a broken stream.
-constexpr double kMaxAudioLeadSeconds = 2.0;
 
 } // namespace
 
@@ -58,7 +55,10 @@ void VideoProducer::Fail(std::uint8_t Result, const char* What, const char* Caus
 bool VideoProducer::Push(DecodedBatch&& Batch) {
     Batch.SampleRate = FAudio ? FAudio->SampleRate() : 0;
     Batch.Picture = FDemuxer.Picture();
-    Batch.FirstVideoPts = FDemuxer.FirstVideoPts();
+    if (FAudio && !FAudioPlaced && FAudio->Placed()) {
+        FAudioPlaced = Batch.AudioPlaced = true;
+        Batch.AudioStart = FAudio->StartSeconds();
+    }
     std::unique_lock lock(FLock);
     FChanged.wait(lock, [this] { return FStop || FQueue.size() < kQueuedBatches; });
     if (FStop) return false;
@@ -89,16 +89,10 @@ void VideoProducer::Work() {
 bool VideoProducer::Decode(const std::uint8_t* Blocks, int Count, DecodedBatch& Batch) {
     std::vector<StreamPayload> audio, video;
     FDemuxer.SetVideoOutput(&video);
-    FDemuxer.Parse(Blocks, Count, audio);
+    FDemuxer.Parse(Blocks, Count, FReader->BlocksRead() - Count, audio);
     for (const StreamPayload& p : audio) {
         if (!FAudio) break;
-        if (!FAudioPlaced && p.Pts != kNoPts) {
-            FAudioPlaced = Batch.AudioPlaced = true;
-            std::int64_t origin = FDemuxer.FirstVideoPts();
-            double lead = origin == kNoPts ? 0.0 : double(p.Pts - origin) / kPtsClock;
-            Batch.AudioStart = std::fabs(lead) <= kMaxAudioLeadSeconds ? lead : 0.0;
-        }
-        if (!FAudio->Decode(p.Data, p.Size, Batch.Audio))
+        if (!FAudio->Decode(p.Data, p.Size, p.Pts, Batch.Audio))
             return Fail(dcrDecodingError, "decoding", "the audio stream is damaged"), false;
     }
     for (const StreamPayload& p : video) {

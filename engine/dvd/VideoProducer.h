@@ -24,13 +24,12 @@ namespace dvd {
 struct DecodedBatch {
     PcmSamples Audio; // interleaved stereo, following the audio of the batch before
     // Set by the batch whose audio first carried a time stamp: where the audio starts, in title
-    // seconds from the first picture.
+    // seconds.
     bool AudioPlaced = false;
     double AudioStart = 0;
-    std::vector<DecodedPicture> Pictures; // in display order
+    std::vector<DecodedPicture> Pictures; // in display order, with their title times
     int SampleRate = 0;                   // of the audio, once known
     PictureInfo Picture;
-    std::int64_t FirstVideoPts = kNoPts;
     bool Final = false; // the title ended; the decoders' last pictures and samples are in it
 };
 

@@ -13,9 +13,6 @@ namespace dvd {
 
 namespace {
 
-constexpr int kStereoChannels = 2;
-constexpr int kBytesPerFrame = kStereoChannels * static_cast<int>(sizeof(std::int16_t));
-constexpr int kDefaultFrameRate = 25;
 // Pictures held back while the audio's rate is not yet known (the output cannot open without it).
 constexpr std::size_t kMaxHeldPictures = 100;
 // The rate of an audio stream that gave no frame before the picture had to go out.
@@ -23,7 +20,8 @@ constexpr int kFallbackSampleRate = 48000;
 constexpr double kNoEnd = std::numeric_limits<double>::infinity();
 // Times closer than this are the same instant (half a millisecond).
 constexpr double kSameTime = 0.0005;
-constexpr std::uint64_t kBytesPerMegabyte = 1024 * 1024;
+// A picture that comes this many frame periods after the one before it (or more) follows missing ones.
+constexpr double kMissingPictureFraction = 1.5;
 
 std::int32_t Milliseconds(double Seconds) {
     return static_cast<std::int32_t>(std::llround(Seconds * 1000.0));
@@ -62,6 +60,7 @@ std::uint8_t VideoRun::Execute() {
     }
     FDemuxer = ProgramStreamDemuxer(FAudioId);
     if (FHasAudio && !FAudioDecoder.Open(FAudioId, FSettings.Volume)) return dcrDecoderInitFailure;
+    FAudioDecoder.LogGaps();
     if (!FVideoDecoder.Open()) return dcrDecoderInitFailure;
 
     FPieces = PlanPieces(FSettings, FInfo);
@@ -91,6 +90,7 @@ std::uint8_t VideoRun::Execute() {
 bool VideoRun::ReadAll() {
     auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
     if (!reader) return Fail(dcrDecoderInitFailure, "reading", "the title could not be opened");
+    FDemuxer.SetTitle(reader->Segments(), FInfo.Duration);
     // Decoding runs beside the callbacks; it stops when this ends, however it ends.
     VideoProducer producer(std::move(reader), FDemuxer, FHasAudio ? &FAudioDecoder : nullptr, FVideoDecoder);
     DecodedBatch batch;
@@ -110,9 +110,15 @@ bool VideoRun::ReadAll() {
         // The output opens with the audio's rate, so pictures wait (a little) for the first audio.
         bool rateKnown = !FHasAudio || FSampleRate > 0;
         if (!batch.Final && !rateKnown && FPictures.size() < kMaxHeldPictures) continue;
-        for (const DecodedPicture& picture : FPictures)
-            if (FPieceIndex >= FPieces.size() || !Deliver(picture)) break;
-        FPictures.clear();
+        std::size_t shown = 0;
+        for (; shown < FPictures.size() && FPieceIndex < FPieces.size(); ++shown) {
+            // The sound of a moment comes later in the stream than its picture: a picture that ends
+            // the open file waits (a little) for the file's sound.
+            if (!batch.Final && FPictures.size() - shown < kMaxHeldPictures && AwaitsSound(FPictures[shown]))
+                break;
+            if (!Show(FPictures[shown])) break;
+        }
+        FPictures.erase(FPictures.begin(), FPictures.begin() + std::ptrdiff_t(shown));
         if (FResult != dcrDone) return false;
         if (batch.Final || FPieceIndex >= FPieces.size()) return true; // the title or every piece is done
     }
@@ -121,30 +127,62 @@ bool VideoRun::ReadAll() {
 void VideoRun::Take(DecodedBatch& Batch) {
     FSampleRate = Batch.SampleRate;
     FPictureInfo = Batch.Picture;
-    FFirstVideoPts = Batch.FirstVideoPts;
     if (Batch.AudioPlaced) {
         FAudioPlaced = true;
         FAudioStart = Batch.AudioStart;
     }
-    if (FAudio.empty())
+    if (QueuedFrames() == 0) {
         FAudio.swap(Batch.Audio);
-    else
+        FAudioUsed = 0;
+    } else {
         FAudio.insert(FAudio.end(), Batch.Audio.begin(), Batch.Audio.end());
+    }
     if (FPictures.empty())
         FPictures.swap(Batch.Pictures);
     else
         std::move(Batch.Pictures.begin(), Batch.Pictures.end(), std::back_inserter(FPictures));
 }
 
-bool VideoRun::Deliver(const DecodedPicture& Picture) {
+double VideoRun::TimeOf(const DecodedPicture& Picture) {
     const PictureInfo& info = FPictureInfo;
     if (FFrameSeconds <= 0)
         FFrameSeconds = info.RateNumerator > 0 ? double(info.RateDenominator) / info.RateNumerator
                                                : 1.0 / kDefaultFrameRate;
-    if (FOrigin == kNoPts) FOrigin = FFirstVideoPts;
-    double t = Picture.Pts != kNoPts && FOrigin != kNoPts ? double(Picture.Pts - FOrigin) / kPtsClock
-                                                          : FLastPicture + FFrameSeconds;
+    return Picture.Pts != kNoPts ? double(Picture.Pts) / kPtsClock : FLastPicture + FFrameSeconds;
+}
+
+bool VideoRun::AwaitsSound(const DecodedPicture& Picture) {
+    if (!FOpen || !FHasAudio) return false;
+    const double closeAt = std::min(PieceEnd(), FCutAt);
+    if (TimeOf(Picture) < closeAt - kSameTime) return false;
+    const double soundEnd = FAudioPlaced && FRate > 0 ? FAudioStart + double(QueuedFrames()) / FRate
+                                                      : -std::numeric_limits<double>::infinity();
+    return soundEnd < closeAt - kSameTime;
+}
+
+bool VideoRun::Show(DecodedPicture& Picture) {
+    const double t = TimeOf(Picture);
+    // Pictures missing from the stream (a hole in the data, blocks that could not be read): the
+    // picture before them stays on screen for their time.
+    if (FHasLast && t - FLastPicture > FFrameSeconds * kMissingPictureFraction) {
+        ReportGap("the picture", FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
+                  "the picture before it");
+        for (double at = FLastPicture + FFrameSeconds; at < t - FFrameSeconds / 2; at += FFrameSeconds)
+            if (FPieceIndex >= FPieces.size() || !Deliver(FLast, at)) return false;
+    }
+    bool shown = Deliver(Picture, t);
+    FLast = std::move(Picture);
+    FHasLast = true;
+    return shown;
+}
+
+bool VideoRun::Deliver(const DecodedPicture& Picture, double t) {
     FLastPicture = std::max(t, 0.0);
+    // The file that reached its size ends where the picture before this one ends.
+    if (FOpen && t >= FCutAt - kSameTime) {
+        if (!ClosePiece(FCutAt)) return false;
+        ++FSizeSplits;
+    }
 
     while (FPieceIndex < FPieces.size() && t >= PieceEnd() - kSameTime) {
         if (FOpen && !ClosePiece(PieceEnd())) return false;
@@ -166,10 +204,8 @@ bool VideoRun::Deliver(const DecodedPicture& Picture) {
         return Fail(dcrEncodingError, "converting", "the picture could not be written");
     bool cutBySize = FSettings.SplitMode == 1 && FSettings.SplitValue > 0 && cb.OutputSize;
     if (cutBySize && std::uint64_t(std::max<std::int64_t>(cb.OutputSize(cb.User), 0)) >=
-                         std::uint64_t(FSettings.SplitValue) * kBytesPerMegabyte) {
-        if (!ClosePiece(t + FFrameSeconds)) return false;
-        ++FSizeSplits;
-    }
+                         std::uint64_t(FSettings.SplitValue) * kBytesPerMegabyte)
+        FCutAt = t + FFrameSeconds;
     Report(t, false);
     return true;
 }
@@ -234,13 +270,12 @@ bool VideoRun::DeliverAudio(double Until) {
             return true;
         return Fail(dcrEncodingError, "converting", "the samples could not be written");
     };
-    std::size_t queued = FAudio.size() / kStereoChannels;
+    std::size_t queued = QueuedFrames();
     // What lies before the file's start (or was handed over already) is dropped.
     if (FAudioStart < FPieceAudio && queued > 0) {
         auto drop =
             std::min(queued, static_cast<std::size_t>(std::llround((FPieceAudio - FAudioStart) * FRate)));
-        FAudio.erase(FAudio.begin(), FAudio.begin() + static_cast<std::ptrdiff_t>(drop * kStereoChannels));
-        FAudioStart += double(drop) / FRate;
+        Consume(drop);
         queued -= drop;
     }
     if (queued == 0) return true;
@@ -257,15 +292,31 @@ bool VideoRun::DeliverAudio(double Until) {
     if (std::isfinite(Until))
         take = std::min(queued,
                         static_cast<std::size_t>(std::max(0.0, std::floor((Until - FAudioStart) * FRate))));
-    if (!send(FAudio.data(), take)) return false;
-    FAudio.erase(FAudio.begin(), FAudio.begin() + static_cast<std::ptrdiff_t>(take * kStereoChannels));
-    FAudioStart += double(take) / FRate;
+    if (!send(FAudio.data() + FAudioUsed * kStereoChannels, take)) return false;
+    Consume(take);
     FPieceAudio = FAudioStart;
     return true;
 }
 
+std::size_t VideoRun::QueuedFrames() const {
+    return FAudio.size() / kStereoChannels - FAudioUsed;
+}
+
+void VideoRun::Consume(std::size_t Frames) {
+    FAudioUsed += Frames;
+    FAudioStart += double(Frames) / FRate;
+    // What was handed over goes in bulk, not a picture's worth at a time: the silence of a long gap
+    // would otherwise move with every picture.
+    if (FAudioUsed * kStereoChannels * 2 >= FAudio.size()) {
+        FAudio.erase(FAudio.begin(),
+                     FAudio.begin() + static_cast<std::ptrdiff_t>(FAudioUsed * kStereoChannels));
+        FAudioUsed = 0;
+    }
+}
+
 bool VideoRun::ClosePiece(double End) {
     if (!FOpen) return true;
+    FCutAt = kNoEnd;
     bool ok = DeliverAudio(End);
     FOpen = false;
     FPieceAudio = std::isfinite(End) ? End : FAudioStart;

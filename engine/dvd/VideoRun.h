@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,20 @@ private:
     bool ReadAll();
     // Takes over what a batch of the decoding thread brings.
     void Take(DecodedBatch& Batch);
-    // Hands one picture to the piece it belongs in; false when the run must end.
-    bool Deliver(const DecodedPicture& Picture);
+    // Title seconds of a picture.
+    double TimeOf(const DecodedPicture& Picture);
+    // Whether the picture would end the open file before the file's sound is decoded.
+    bool AwaitsSound(const DecodedPicture& Picture);
+    // Hands one picture to the piece it belongs in, after the picture before it again for each one
+    // missing between them; false when the run must end. The picture is kept (moved from).
+    bool Show(DecodedPicture& Picture);
+    // Hands a picture to the piece that holds the title time T; false when the run must end.
+    bool Deliver(const DecodedPicture& Picture, double T);
     // Hands the audio that belongs before Until (title seconds) to the open piece.
     bool DeliverAudio(double Until);
+    // The frames of FAudio not handed over yet, and letting go of the first Frames of them.
+    std::size_t QueuedFrames() const;
+    void Consume(std::size_t Frames);
     bool OpenPiece(const DecodedPicture& Picture);
     // Finishes the open piece: the rest of its audio, then the close callback.
     bool ClosePiece(double End);
@@ -60,6 +71,8 @@ private:
     bool FFileOpened = false; // a file of the current piece was opened before (split by size)
     double FFileStart = 0;    // title seconds at which the open file starts
     int FSizeSplits = 0;
+    // Where the open file ends once it has reached its size (title seconds; infinite while it has not).
+    double FCutAt = std::numeric_limits<double>::infinity();
     std::uint8_t FResult = dcrDone;
     std::atomic<bool> FAborted{false};
     std::atomic<bool> FPaused{false};
@@ -70,17 +83,18 @@ private:
     std::vector<DecodedPicture> FPictures;
     // The streams as the decoding thread last reported them.
     PictureInfo FPictureInfo;
-    std::int64_t FFirstVideoPts = kNoPts;
     int FSampleRate = 0;
 
-    // The title's clock: the first picture's time stamp is its start.
-    std::int64_t FOrigin = kNoPts;
     double FFrameSeconds = 0;
     double FLastPicture = -1; // title seconds of the last picture delivered or skipped
+    DecodedPicture FLast;     // that picture
+    bool FHasLast = false;
 
-    // Audio decoded and not yet handed over: interleaved stereo, the first frame at FAudioStart
-    // title seconds. FPieceAudio: title seconds up to which the open piece has had its audio.
+    // Audio decoded and not yet handed over: interleaved stereo from its frame FAudioUsed on, that
+    // frame at FAudioStart title seconds. FPieceAudio: title seconds up to which the open piece has
+    // had its audio.
     PcmSamples FAudio;
+    std::size_t FAudioUsed = 0;
     double FAudioStart = 0;
     bool FAudioPlaced = false;
     double FPieceAudio = 0;

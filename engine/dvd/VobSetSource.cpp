@@ -3,6 +3,7 @@
 // each file becomes a chapter.
 
 #include "engine/FFmpegPtr.h"
+#include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/PsDemuxer.h"
 
@@ -67,79 +68,49 @@ struct FileScan {
     std::vector<TimestampRun> Runs; // from the file's first packet on
 };
 
-class File {
+// The files one after another; a partial last block of a file is left out.
+class VobSetTitleReader final : public BlockTitleReader {
 public:
-    File() = default;
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    ~File() { Close(); }
-    bool Open(const std::string& Path) {
-        Close();
-        FFd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-        return FFd >= 0;
-    }
-    void Close() {
-        if (FFd >= 0) ::close(FFd);
-        FFd = -1;
-    }
-    // Reads Size bytes at Offset; false when they are not all there.
-    bool ReadAt(std::int64_t Offset, std::uint8_t* Buffer, std::size_t Size) const {
-        while (Size > 0) {
-            ssize_t got = ::pread(FFd, Buffer, Size, off_t(Offset));
-            if (got <= 0) return false;
-            Buffer += got;
-            Offset += got;
-            Size -= std::size_t(got);
-        }
-        return true;
+    VobSetTitleReader(std::vector<std::string> Paths, std::vector<std::int64_t> FileStarts,
+                      std::int64_t Total, TitleMap Map)
+        : BlockTitleReader(Total, FileStarts, std::move(Map)), FPaths(std::move(Paths)),
+          FFileStarts(std::move(FileStarts)) {}
+
+    ~VobSetTitleReader() override {
+        if (FFile >= 0) ::close(FFile);
     }
 
-private:
-    int FFd = -1;
-};
-
-class VobSetTitleReader final : public RandomAccessTitleReader {
-public:
-    VobSetTitleReader(std::vector<std::string> Paths, const std::vector<std::int64_t>& Sizes, TitleMap Map)
-        : FPaths(std::move(Paths)), FMap(std::move(Map)) {
-        for (std::int64_t size : Sizes) {
-            FChapterStarts.push_back(FTotal);
-            FTotal += size / kBlockSize; // a partial last block is dropped
-        }
-    }
-
-    int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) override {
-        if (Block < 0) return -1;
+protected:
+    int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
         int done = 0;
-        while (done < Count && Block + done < FTotal) {
-            const std::int64_t at = Block + done;
-            const auto file = std::size_t(std::upper_bound(FChapterStarts.begin(), FChapterStarts.end(), at) -
-                                          FChapterStarts.begin() - 1);
-            const std::int64_t end = file + 1 < FChapterStarts.size() ? FChapterStarts[file + 1] : FTotal;
-            const int n = static_cast<int>(std::min<std::int64_t>(end - at, Count - done));
-            if (FOpen != file) {
-                FOpen = FPaths.size();
-                if (!FFile.Open(FPaths[file])) return -1;
-                FOpen = file;
+        while (done < Count) {
+            std::int64_t at = First + done;
+            std::size_t f = static_cast<std::size_t>(
+                std::upper_bound(FFileStarts.begin(), FFileStarts.end(), at) - FFileStarts.begin() - 1);
+            std::int64_t end = f + 1 < FFileStarts.size() ? FFileStarts[f + 1] : TotalBlocks();
+            if (at >= end) break; // a file of no whole block
+            if (f != FOpen) {
+                if (FFile >= 0) ::close(FFile);
+                FOpen = f;
+                FFile = ::open(FPaths[f].c_str(), O_RDONLY | O_CLOEXEC);
             }
-            if (!FFile.ReadAt((at - FChapterStarts[file]) * kBlockSize,
-                              Buffer + std::size_t(done) * kBlockSize, std::size_t(n) * kBlockSize))
-                return -1;
-            done += n;
+            // A file of the set that is gone is no damage to pass over: the title cannot be read on.
+            if (FFile < 0) return done > 0 ? done : -1;
+            int n = static_cast<int>(std::min<std::int64_t>(Count - done, end - at));
+            ssize_t got = ::pread(FFile, Buffer + std::size_t(done) * kBlockSize, std::size_t(n) * kBlockSize,
+                                  off_t(at - FFileStarts[f]) * kBlockSize);
+            int blocks = got > 0 ? static_cast<int>(got / kBlockSize) : 0;
+            done += blocks;
+            if (blocks < n) break;
         }
         return done;
     }
-    std::int64_t TotalBlocks() const override { return FTotal; }
-    const std::vector<std::int64_t>& ChapterStarts() const override { return FChapterStarts; }
-    const TitleMap& Map() const override { return FMap; }
 
 private:
     std::vector<std::string> FPaths;
-    TitleMap FMap;
-    std::vector<std::int64_t> FChapterStarts;
-    std::int64_t FTotal = 0;
-    File FFile;
-    std::size_t FOpen = std::size_t(-1); // the file FFile holds
+    std::vector<std::int64_t> FFileStarts; // the title's block at which each file starts
+    std::size_t FOpen = std::size_t(-1);
+    int FFile = -1;
 };
 
 class VobSetSource final : public Source {
@@ -151,7 +122,13 @@ public:
     const TitleStreams& Streams(int) const override { return FStreams; }
     std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) override {
         if (Title != 0 || Angle != 0) return nullptr;
-        return std::make_unique<VobSetTitleReader>(FPaths, FSizes, FMap);
+        std::vector<std::int64_t> starts;
+        std::int64_t blocks = 0;
+        for (std::int64_t size : FSizes) {
+            starts.push_back(blocks);
+            blocks += size / kBlockSize;
+        }
+        return std::make_unique<VobSetTitleReader>(FPaths, std::move(starts), blocks, FMap);
     }
 
 private:
@@ -356,7 +333,7 @@ void VobSetSource::AddSegments(const FileScan& File, double Start, std::int64_t 
     std::vector<TimestampRun> runs = File.Runs;
     if (runs.empty()) runs.push_back({0, -1, 0.0}); // no stamps: one segment, its start read when needed
     for (std::size_t r = 0; r < runs.size(); ++r) {
-        TitleSegment segment;
+        MapSegment segment;
         segment.Start = Start + runs[r].Start;
         segment.FirstBlock = r == 0 ? FirstBlock : std::min(EndBlock, FirstBlock + runs[r].Byte / kBlockSize);
         segment.StartPts = runs[r].Pts;

@@ -60,6 +60,20 @@ public:
 // Raises EAbort.
 [[noreturn]] void Abort();
 
+// Adds the file an error is about to its message, unless the message names it already, so that the
+// message a user sees says which file was at fault: "Bitmap image is not valid (/x/a.bmp)".
+void NameFileInMessage(Exception& E, const std::string& FileName);
+
+// Runs Work; a class-library exception that escapes it names FileName in its message.
+template <class TWork> decltype(auto) WithFileNamedInErrors(const std::string& FileName, TWork&& Work) {
+    try {
+        return Work();
+    } catch (Exception& E) {
+        NameFileInMessage(E, FileName);
+        throw;
+    }
+}
+
 // The class library's error texts, used with the formatted constructor.
 namespace ErrorText {
 inline constexpr const char* kListIndexError = "List index out of bounds (%d)";

@@ -1,6 +1,9 @@
 #include "platform/core/Files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,12 +151,40 @@ bool DeleteFile(const std::string& FileName) {
     return ::unlink(NormalizePath(FileName).c_str()) == 0;
 }
 
-bool RenameFile(const std::string& OldName, const std::string& NewName) {
-    std::string from = NormalizePath(OldName);
-    std::string to = NormalizePath(NewName);
+namespace {
+
+bool Rename(const std::string& OldName, const std::string& NewName, bool Replace) {
+    const std::string from = NormalizePath(OldName);
+    const std::string to = NormalizePath(NewName);
+    if (from.empty() || to.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (Replace) return ::rename(from.c_str(), to.c_str()) == 0;
+    // In one step where the file system can, so that a name taken meanwhile is never replaced.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
     struct stat info;
-    if (from.empty() || to.empty() || ::lstat(to.c_str(), &info) == 0) return false;
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+} // namespace
+
+bool RenameFile(const std::string& OldName, const std::string& NewName) {
+    return Rename(OldName, NewName, false);
+}
+
+bool RenameFileReplacing(const std::string& OldName, const std::string& NewName) {
+    return Rename(OldName, NewName, true);
+}
+
+std::string SysErrorMessage(int ErrorCode) {
+    char buffer[256];
+    return ::strerror_r(ErrorCode, buffer, sizeof buffer);
 }
 
 std::int64_t FileSize(const std::string& FileName) {

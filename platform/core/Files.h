@@ -44,8 +44,13 @@ bool CreateDir(const std::string& Dir);
 // Removes an empty folder.
 bool RemoveDir(const std::string& Dir);
 bool DeleteFile(const std::string& FileName);
-// Fails when NewName already exists (the platform never replaces a file by renaming).
+// Fails when NewName already exists (the platform never replaces a file by renaming). A failure
+// leaves the system's error code in errno (SysErrorMessage gives its text).
 bool RenameFile(const std::string& OldName, const std::string& NewName);
+// Gives OldName the name NewName in one step, replacing a file of that name; errno as RenameFile.
+bool RenameFileReplacing(const std::string& OldName, const std::string& NewName);
+// The system's text for an error code (an errno value): "No space left on device".
+std::string SysErrorMessage(int ErrorCode);
 // Size in bytes, -1 when there is no such regular file.
 std::int64_t FileSize(const std::string& FileName);
 // Last modification time as a packed date and time (the FAT layout, local time, 2-second steps);

@@ -5,11 +5,21 @@
 #include "platform/core/Strings.h"
 #include "platform/core/Text.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <list>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,32 +35,71 @@ std::string OneLine(const std::string& Text) {
     return result;
 }
 
+// Value itself when it holds no line break, else its one-line form kept in Copy: a large value is
+// not copied to be written.
+std::string_view OneLine(const std::string& Value, std::string& Copy) {
+    if (Value.find_first_of("\r\n") == std::string::npos) return Value;
+    Copy = OneLine(Value);
+    return Copy;
+}
+
 std::string Name(const std::string& Text) {
     return Trim(OneLine(Text));
 }
 
-bool IsBlank(const std::string& Line) {
-    return Trim(Line).empty();
+// Names are looked up regardless of letter case through one folded spelling.
+std::string Folded(std::string_view Name) {
+    return UpperCase(Name);
 }
 
-// Names are looked up regardless of letter case through one folded spelling.
-std::string Folded(const std::string& Name) {
-    return UpperCase(Name);
+bool IsBlankOrControl(char C) {
+    return static_cast<unsigned char>(C) <= ' ';
+}
+
+// Without a copy of the line, which may be large.
+bool IsBlank(std::string_view Line) {
+    return std::all_of(Line.begin(), Line.end(), IsBlankOrControl);
+}
+
+// The part of Text between At and End without blanks and control characters at either end, as
+// Trim cuts it, given as its start and length.
+std::pair<std::size_t, std::size_t> TrimmedPart(std::string_view Text, std::size_t At, std::size_t End) {
+    while (At < End && IsBlankOrControl(Text[At]))
+        ++At;
+    while (End > At && IsBlankOrControl(Text[End - 1]))
+        --End;
+    return {At, End - At};
 }
 
 } // namespace
 
+// A line keeps its text once: a key line knows where its trimmed key and value lie in it, so that a
+// value of any size is held once however it is read.
 struct IniLine {
     bool isKey = false;
     std::string text; // the line as read, or as it will be written
-    std::string key;  // trimmed; only for key lines
-    std::string value;
+    std::size_t keyAt = 0, keyLength = 0;
+    std::size_t valueAt = 0, valueLength = 0;
 
-    static IniLine Other(std::string Text) { return IniLine{false, std::move(Text), "", ""}; }
-    static IniLine Entry(const std::string& Key, const std::string& Value) {
-        return IniLine{true, Key + "=" + Value, Key, Value};
+    std::string_view Key() const { return std::string_view(text).substr(keyAt, keyLength); }
+    std::string_view Value() const { return std::string_view(text).substr(valueAt, valueLength); }
+
+    static IniLine Other(std::string Text) { return IniLine{false, std::move(Text)}; }
+    static IniLine Entry(std::string_view Key, std::string_view Value) {
+        std::string text;
+        text.reserve(Key.size() + 1 + Value.size());
+        text.append(Key).append("=").append(Value);
+        return IniLine{true, std::move(text), 0, Key.size(), Key.size() + 1, Value.size()};
     }
+    // The line as read: "Key=Value" with blanks around either, Equals the first "=".
+    static IniLine Read(std::string Text, std::size_t Equals);
 };
+
+IniLine IniLine::Read(std::string Text, std::size_t Equals) {
+    const auto [keyAt, keyLength] = TrimmedPart(Text, 0, Equals);
+    const auto [valueAt, valueLength] = TrimmedPart(Text, Equals + 1, Text.size());
+    return IniLine{true, std::move(Text), keyAt, keyLength, valueAt, valueLength};
+}
 
 // Sections and keys are found through indexes of their folded names, so that reading every key
 // of a large file costs time in proportion to its size. An index maps a name to its first copy and
@@ -66,7 +115,7 @@ struct IniSection {
         if (indexed) return;
         keyIndex.clear();
         for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].isKey) keyIndex.emplace(Folded(lines[i].key), i);
+            if (lines[i].isKey) keyIndex.emplace(Folded(lines[i].Key()), i);
         indexed = true;
     }
 
@@ -78,19 +127,19 @@ struct IniSection {
 
     bool IsFirstCopy(std::size_t Line) {
         Index();
-        auto it = keyIndex.find(Folded(lines[Line].key));
+        auto it = keyIndex.find(Folded(lines[Line].Key()));
         return it != keyIndex.end() && it->second == Line;
     }
 
     void Append(IniLine Line) {
-        if (indexed && Line.isKey) keyIndex.emplace(Folded(Line.key), lines.size());
+        if (indexed && Line.isKey) keyIndex.emplace(Folded(Line.Key()), lines.size());
         lines.push_back(std::move(Line));
     }
 
     // Inserting before the trailing blank lines moves no key line.
     void InsertKey(std::vector<IniLine>::iterator At, IniLine Line) {
         const std::size_t at = static_cast<std::size_t>(At - lines.begin());
-        if (indexed) keyIndex.emplace(Folded(Line.key), at);
+        if (indexed) keyIndex.emplace(Folded(Line.Key()), at);
         lines.insert(At, std::move(Line));
     }
 
@@ -104,52 +153,55 @@ struct IniDocument {
     bool bom = false;
     std::unordered_map<std::string, std::size_t> sectionIndex; // folded name -> first section
     bool indexed = false;
+    std::size_t size = 0; // bytes of the file the document was read from or written to
 
     void AddSection(IniSection Section) {
         if (indexed) sectionIndex.emplace(Folded(Section.name), sections.size());
         sections.push_back(std::move(Section));
     }
 
-    void Parse(const std::string& Content) {
+    // One pass over the text; each line is copied once, into the line that keeps it.
+    void Parse(std::string_view Content) {
         *this = IniDocument();
-        std::string text = Content;
-        if (text.compare(0, 3, kUtf8Bom) == 0) {
+        std::string_view text = Content;
+        if (text.substr(0, 3) == kUtf8Bom) {
             bom = true;
-            text.erase(0, 3);
+            text.remove_prefix(3);
         }
         std::size_t firstBreak = text.find('\n');
-        if (firstBreak != std::string::npos && firstBreak > 0 && text[firstBreak - 1] == '\r') eol = "\r\n";
+        if (firstBreak != std::string_view::npos && firstBreak > 0 && text[firstBreak - 1] == '\r')
+            eol = "\r\n";
         std::size_t start = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            AddLine(line);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            AddLine(std::string(line));
             start = end + 1;
         }
     }
 
-    void AddLine(const std::string& Line) {
-        std::string trimmed = Trim(Line);
+    void AddLine(std::string Line) {
+        const auto [at, length] = TrimmedPart(Line, 0, Line.size());
+        const std::string_view trimmed = std::string_view(Line).substr(at, length);
         if (!trimmed.empty() && trimmed[0] == '[') {
             std::size_t close = trimmed.find(']');
             std::string name =
-                Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            AddSection(IniSection{name, Line, {}, {}, false});
+                Trim(trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            AddSection(IniSection{name, std::move(Line), {}, {}, false});
             return;
         }
         std::size_t equals = trimmed.find('=');
-        if (sections.empty() || trimmed.empty() || trimmed[0] == ';' || equals == std::string::npos ||
-            Trim(trimmed.substr(0, equals)).empty()) {
+        if (sections.empty() || trimmed.empty() || trimmed[0] == ';' || equals == std::string_view::npos ||
+            TrimmedPart(trimmed, 0, equals).second == 0) {
             if (sections.empty())
-                preamble.push_back(IniLine::Other(Line));
+                preamble.push_back(IniLine::Other(std::move(Line)));
             else
-                sections.back().Append(IniLine::Other(Line));
+                sections.back().Append(IniLine::Other(std::move(Line)));
             return;
         }
-        sections.back().Append(
-            IniLine{true, Line, Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))});
+        sections.back().Append(IniLine::Read(std::move(Line), at + equals));
     }
 
     IniSection* Find(const std::string& Section) {
@@ -174,7 +226,8 @@ struct IniDocument {
         return sections.empty(); // an empty file, or a section header as the last line
     }
 
-    void Set(const std::string& Section, const std::string& Key, const std::string& Value) {
+    // False when the key already held the value: nothing changed.
+    bool Set(const std::string& Section, const std::string& Key, std::string_view Value) {
         IniSection* section = Find(Section);
         if (!section) {
             // Sections are set apart by an empty line.
@@ -188,8 +241,9 @@ struct IniDocument {
             section = &sections.back();
         }
         if (IniLine* line = section->Find(Key)) {
-            if (line->value != Value) *line = IniLine::Entry(line->key, Value);
-            return;
+            if (line->Value() == Value) return false;
+            *line = IniLine::Entry(std::string(line->Key()), Value);
+            return true;
         }
         // A new key goes after the section's last non-blank line, before the blank lines that
         // separate it from the next section.
@@ -197,6 +251,7 @@ struct IniDocument {
         while (at != section->lines.begin() && IsBlank((at - 1)->text))
             --at;
         section->InsertKey(at, IniLine::Entry(Key, Value));
+        return true;
     }
 
     bool Erase(const std::string& Section) {
@@ -212,7 +267,7 @@ struct IniDocument {
         for (IniSection& section : sections) {
             if (!SameText(section.name, Section)) continue;
             if (std::erase_if(section.lines,
-                              [&](const IniLine& l) { return l.isKey && SameText(l.key, Key); })) {
+                              [&](const IniLine& l) { return l.isKey && SameText(l.Key(), Key); })) {
                 section.Removed();
                 changed = true;
             }
@@ -228,17 +283,16 @@ struct IniDocument {
         return names;
     }
 
-    // The file as read, with only the changed lines rewritten.
-    std::string Text() const {
-        std::string out = bom ? kUtf8Bom : "";
+    // The file as read, with only the changed lines rewritten, handed to Out a piece at a time.
+    template <class TOut> void WriteText(TOut& Out) const {
+        if (bom) Out.Put(kUtf8Bom);
         for (const IniLine& line : preamble)
-            out += line.text + eol;
+            Out.Put(line.text).Put(eol);
         for (const IniSection& section : sections) {
-            out += section.header + eol;
+            Out.Put(section.header).Put(eol);
             for (const IniLine& line : section.lines)
-                out += line.text + eol;
+                Out.Put(line.text).Put(eol);
         }
-        return out;
     }
 
     // The tidy form: each section as its header, its lines without blank ones and one empty line.
@@ -259,18 +313,226 @@ struct IniDocument {
 
 namespace {
 
-std::string ReadWholeFile(const std::string& FileName) {
-    std::ifstream in(NormalizePath(FileName), std::ios::binary);
-    if (!in) return "";
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// What tells whether a file changed since it was read: its identity, size and times. A file that is
+// not there has an empty stamp.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static FileStamp Of(const struct stat& Info) {
+        return FileStamp{true, Info.st_dev, Info.st_ino, Info.st_size, Info.st_mtim, Info.st_ctim};
+    }
+    static FileStamp Now(const std::string& Path) {
+        struct stat info;
+        return ::stat(Path.c_str(), &info) == 0 ? Of(info) : FileStamp{};
+    }
+    bool operator==(const FileStamp& Other) const {
+        return exists == Other.exists && device == Other.device && inode == Other.inode &&
+               size == Other.size && Same(modified, Other.modified) && Same(changed, Other.changed);
+    }
+
+private:
+    static bool Same(const timespec& A, const timespec& B) {
+        return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+    }
+};
+
+// The file system stamps a write with a clock that may lag the real one by a tick, so a write made
+// soon after a read can carry the same time as the file had then. Once the file's times lie this far
+// in the past, any later write gives it a newer one.
+constexpr std::int64_t kStampSettleNanoseconds = 100'000'000;
+
+std::int64_t Nanoseconds(const timespec& T) {
+    return static_cast<std::int64_t>(T.tv_sec) * 1'000'000'000 + T.tv_nsec;
 }
 
-void WriteWholeFile(const std::string& FileName, const std::string& Content) {
-    std::ofstream out(NormalizePath(FileName), std::ios::binary | std::ios::trunc);
-    if (out) out.write(Content.data(), static_cast<std::streamsize>(Content.size()));
-    if (out) out.close();
-    if (!out) throw EIniFileException(kWriteErrorText, {FileName});
+// True when a change of the file after now is bound to change its stamp.
+bool Settled(const FileStamp& Stamp) {
+    if (!Stamp.exists) return true;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t limit = Nanoseconds(now) - kStampSettleNanoseconds;
+    return Nanoseconds(Stamp.modified) < limit && Nanoseconds(Stamp.changed) < limit;
 }
+
+// A hash of bytes fed in pieces, the same however the bytes are cut: what a settings file held when
+// it was read, to be told apart from what another writer may have put there since.
+class ByteHash {
+public:
+    void Add(std::string_view Bytes) {
+        std::size_t i = 0;
+        while (FPending > 0 && i < Bytes.size())
+            Feed(Bytes[i++]);
+        for (; i + sizeof(std::uint64_t) <= Bytes.size(); i += sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, Bytes.data() + i, sizeof word);
+            Mix(word);
+        }
+        while (i < Bytes.size())
+            Feed(Bytes[i++]);
+        FLength += Bytes.size();
+    }
+    std::uint64_t Value() const {
+        std::uint64_t hash = (FHash ^ FWord ^ (std::uint64_t(FPending) << 56)) * kPrime;
+        return (hash ^ FLength) * kPrime;
+    }
+
+private:
+    static constexpr std::uint64_t kPrime = 0x100000001B3;
+    void Feed(char C) {
+        FWord |= std::uint64_t(static_cast<unsigned char>(C)) << (8 * FPending);
+        if (++FPending < sizeof(std::uint64_t)) return;
+        Mix(FWord);
+        FWord = 0;
+        FPending = 0;
+    }
+    void Mix(std::uint64_t Word) {
+        FHash = (FHash ^ Word) * kPrime;
+        FHash ^= FHash >> 29;
+    }
+
+    std::uint64_t FHash = 0xCBF29CE484222325;
+    std::uint64_t FWord = 0;
+    std::size_t FPending = 0;
+    std::uint64_t FLength = 0;
+};
+
+std::uint64_t HashOf(std::string_view Bytes) {
+    ByteHash hash;
+    hash.Add(Bytes);
+    return hash.Value();
+}
+
+struct FileContent {
+    std::string bytes; // kept only when asked for
+    std::uint64_t hash = 0;
+    std::size_t size = 0;
+    FileStamp stamp;
+};
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+// Reads an open file to its end a piece at a time (no buffer of the file's size is filled first),
+// hashing it and keeping its bytes when Keep is set; false on an I/O error or when the file does not
+// fit in memory.
+bool ReadAll(int Fd, std::size_t SizeHint, bool Keep, FileContent& Content) {
+    try {
+        if (Keep) Content.bytes.reserve(SizeHint);
+        ByteHash hash;
+        std::vector<char> chunk(kReadChunk);
+        for (;;) {
+            const ssize_t n = ::read(Fd, chunk.data(), chunk.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) break;
+            const std::string_view piece(chunk.data(), static_cast<std::size_t>(n));
+            hash.Add(piece);
+            if (Keep) Content.bytes.append(piece);
+            Content.size += piece.size();
+        }
+        Content.hash = hash.Value();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+// The file's hash, size and stamp, and its bytes when Keep is set. A settings file that cannot be
+// read (missing, a folder or another kind of entry, no permission, an I/O error) reads as empty: the
+// program starts with its defaults and writes the file back where it can.
+FileContent ReadWholeFile(const std::string& FileName, bool Keep = true) {
+    const std::string path = NormalizePath(FileName);
+    FileContent content;
+    content.hash = HashOf({});
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        content.stamp = FileStamp::Now(path);
+        return content;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) == 0) {
+        content.stamp = FileStamp::Of(info);
+        if (S_ISREG(info.st_mode) && !ReadAll(fd, static_cast<std::size_t>(info.st_size), Keep, content)) {
+            const FileStamp stamp = content.stamp;
+            content = FileContent{};
+            content.hash = HashOf({});
+            content.stamp = stamp;
+        }
+    }
+    ::close(fd);
+    return content;
+}
+
+// Writes a settings file a piece at a time, so that a large value is never copied whole, and keeps
+// the hash and size of what it wrote. A file that cannot be written raises EIniFileException.
+class FileWriter {
+public:
+    explicit FileWriter(std::string FileName) : FFileName(std::move(FileName)) {
+        // Without waiting: a pipe that nobody reads is no file to write.
+        FFd = ::open(NormalizePath(FFileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK,
+                     0666);
+        if (FFd < 0) Fail();
+    }
+    ~FileWriter() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    FileWriter& Put(std::string_view Bytes) {
+        FHash.Add(Bytes);
+        FSize += Bytes.size();
+        if (FBuffer.size() + Bytes.size() > kBufferSize) Flush();
+        if (Bytes.size() >= kBufferSize)
+            WriteAll(Bytes);
+        else
+            FBuffer.append(Bytes);
+        return *this;
+    }
+    // Ends the file. Its modification time becomes the clock's present to the nanosecond, a time no
+    // later write will carry (the file system stamps writes with a clock that moves by ticks), so that
+    // the stamp alone tells this content from any later one; Exact says whether the file system kept
+    // that time as it was given.
+    FileStamp Close(bool& Exact) {
+        Flush();
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const timespec times[2] = {{0, UTIME_OMIT}, now};
+        struct stat info {};
+        const bool stamped = ::futimens(FFd, times) == 0 && ::fstat(FFd, &info) == 0;
+        const int fd = std::exchange(FFd, -1);
+        if (::close(fd) != 0) Fail();
+        Exact = stamped && info.st_mtim.tv_sec == now.tv_sec && info.st_mtim.tv_nsec == now.tv_nsec;
+        return stamped ? FileStamp::Of(info) : FileStamp{};
+    }
+    std::uint64_t Hash() const { return FHash.Value(); }
+    std::size_t Size() const { return FSize; }
+
+private:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+    void Flush() {
+        WriteAll(FBuffer);
+        FBuffer.clear();
+    }
+    void WriteAll(std::string_view Bytes) {
+        while (!Bytes.empty()) {
+            const ssize_t n = ::write(FFd, Bytes.data(), Bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) Fail();
+            Bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+    [[noreturn]] void Fail() { throw EIniFileException(kWriteErrorText, {FFileName}); }
+
+    std::string FFileName;
+    int FFd = -1;
+    std::string FBuffer;
+    ByteHash FHash;
+    std::size_t FSize = 0;
+};
 
 void FillList(TStrings* Strings, const std::vector<std::string>& Items) {
     if (!Strings) return;
@@ -290,23 +552,24 @@ std::vector<const IniLine*> KeyLines(IniDocument& Doc, const std::string& Sectio
     return keys;
 }
 
-std::string Unquoted(const std::string& Value) {
+std::string Unquoted(std::string_view Value) {
     if (Value.size() >= 2 && Value.front() == '"' && Value.back() == '"')
-        return Value.substr(1, Value.size() - 2);
-    return Value;
+        Value = Value.substr(1, Value.size() - 2);
+    return std::string(Value);
 }
 
 std::vector<std::string> SectionKeys(IniDocument& Doc, const std::string& Section) {
     std::vector<std::string> keys;
     for (const IniLine* line : KeyLines(Doc, Section))
-        keys.push_back(line->key);
+        keys.emplace_back(line->Key());
     return keys;
 }
 
 std::vector<std::string> SectionValues(IniDocument& Doc, const std::string& Section, bool StripQuotes) {
     std::vector<std::string> lines;
     for (const IniLine* line : KeyLines(Doc, Section))
-        lines.push_back(line->key + "=" + (StripQuotes ? Unquoted(line->value) : line->value));
+        lines.push_back(std::string(line->Key()) + "=" +
+                        (StripQuotes ? Unquoted(line->Value()) : std::string(line->Value())));
     return lines;
 }
 
@@ -416,64 +679,142 @@ void TCustomIniFile::WriteBinaryStream(const std::string& Section, const std::st
 
 // ---- TIniFile ----
 
-TIniFile::TIniFile(const std::string& FileName) : TCustomIniFile(FileName) {}
+// What a file held when it was last read or written, parsed. It serves every read until the file
+// changes, so that reading many keys parses the file once.
+struct IniFileCache {
+    std::mutex lock; // held for each operation of a TIniFile on the file
+    bool valid = false;
+    IniDocument doc;
+    FileStamp stamp;
+    std::uint64_t hash = 0; // of the bytes doc stands for
+    std::size_t size = 0;
+    bool settled = false; // the stamp alone tells a later change
+};
+
+namespace {
+
+// The parsed files are shared by every TIniFile of the process, so that a file that several objects
+// read in turn (the settings file at start-up and at exit, a profile listed and then loaded) is parsed
+// once per change too. The most recently used ones are kept: enough for the settings, language and
+// profile files a start-up reads.
+constexpr std::size_t kSharedIniFiles = 32;
+std::mutex gCachesLock;
+std::list<std::pair<std::string, std::shared_ptr<IniFileCache>>> gCaches; // the most recent first
+
+std::shared_ptr<IniFileCache> SharedCache(const std::string& Path) {
+    std::lock_guard<std::mutex> guard(gCachesLock);
+    for (auto it = gCaches.begin(); it != gCaches.end(); ++it)
+        if (it->first == Path) {
+            gCaches.splice(gCaches.begin(), gCaches, it);
+            return it->second;
+        }
+    gCaches.emplace_front(Path, std::make_shared<IniFileCache>());
+    if (gCaches.size() > kSharedIniFiles) gCaches.pop_back();
+    return gCaches.front().second;
+}
+
+} // namespace
+
+TIniFile::TIniFile(const std::string& FileName)
+    : TCustomIniFile(FileName), FCache(SharedCache(NormalizePath(FileName))) {}
 
 TIniFile::~TIniFile() = default;
 
-IniDocument TIniFile::Load() const {
-    IniDocument doc;
-    doc.Parse(ReadWholeFile(FFileName));
-    return doc;
+IniDocument& TIniFile::Load() {
+    IniFileCache& cache = *FCache;
+    if (cache.valid && cache.settled && FileStamp::Now(NormalizePath(FFileName)) == cache.stamp)
+        return cache.doc;
+    // Another writer may have changed the file within the clock's tick: the bytes tell.
+    if (cache.valid) {
+        const FileContent seen = ReadWholeFile(FFileName, false);
+        if (seen.hash == cache.hash && seen.size == cache.size) {
+            cache.stamp = seen.stamp;
+            cache.settled = Settled(seen.stamp);
+            return cache.doc;
+        }
+    }
+    cache.valid = false;
+    cache.doc = IniDocument(); // the old one goes before the new one is made
+    {
+        const FileContent content = ReadWholeFile(FFileName);
+        cache.doc.Parse(content.bytes);
+        cache.hash = content.hash;
+        cache.size = content.size;
+        cache.stamp = content.stamp;
+        cache.settled = Settled(content.stamp);
+    }
+    cache.valid = true;
+    return cache.doc;
 }
 
-void TIniFile::Store(const IniDocument& Doc) {
-    WriteWholeFile(FFileName, Doc.Text());
+void TIniFile::Store(IniDocument& Doc) {
+    IniFileCache& cache = *FCache;
+    // Until the file holds what the document says, the next read reads it again.
+    cache.valid = false;
+    FileWriter out(FFileName);
+    Doc.WriteText(out);
+    bool exact = false;
+    cache.stamp = out.Close(exact);
+    cache.hash = out.Hash();
+    cache.size = out.Size();
+    // Where the file system keeps coarser times, reads check the bytes until the time has settled.
+    cache.settled = exact;
+    cache.valid = true;
 }
 
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
                                  const std::string& Default) {
-    IniDocument doc = Load();
-    const IniLine* line = doc.FindKey(Name(Section), Name(Ident));
-    return line ? Unquoted(line->value) : Default;
+    std::lock_guard<std::mutex> guard(FCache->lock);
+    const IniLine* line = Load().FindKey(Name(Section), Name(Ident));
+    return line ? Unquoted(line->Value()) : Default;
 }
 
 void TIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
+    std::lock_guard<std::mutex> guard(FCache->lock);
     std::string section = Name(Section), key = Name(Ident);
     if (key.empty()) return;
-    IniDocument doc = Load();
-    doc.Set(section, key, OneLine(Value));
-    Store(doc);
+    IniDocument& doc = Load();
+    // The file holds what was read a moment ago: a value it holds already needs no write.
+    std::string copy;
+    if (doc.Set(section, key, OneLine(Value, copy))) Store(doc);
 }
 
 void TIniFile::ReadSection(const std::string& Section, TStrings* Strings) {
-    IniDocument doc = Load();
+    std::lock_guard<std::mutex> guard(FCache->lock);
+    IniDocument& doc = Load();
     FillList(Strings, SectionKeys(doc, Name(Section)));
 }
 
 void TIniFile::ReadSections(TStrings* Strings) {
+    std::lock_guard<std::mutex> guard(FCache->lock);
     FillList(Strings, Load().SectionNames());
 }
 
 void TIniFile::ReadSectionValues(const std::string& Section, TStrings* Strings) {
-    IniDocument doc = Load();
+    std::lock_guard<std::mutex> guard(FCache->lock);
+    IniDocument& doc = Load();
     FillList(Strings, SectionValues(doc, Name(Section), true));
 }
 
 bool TIniFile::SectionExists(const std::string& Section) {
+    std::lock_guard<std::mutex> guard(FCache->lock);
     return Load().Find(Name(Section)) != nullptr;
 }
 
 bool TIniFile::ValueExists(const std::string& Section, const std::string& Ident) {
+    std::lock_guard<std::mutex> guard(FCache->lock);
     return Load().FindKey(Name(Section), Name(Ident)) != nullptr;
 }
 
 void TIniFile::EraseSection(const std::string& Section) {
-    IniDocument doc = Load();
+    std::lock_guard<std::mutex> guard(FCache->lock);
+    IniDocument& doc = Load();
     if (doc.Erase(Name(Section))) Store(doc);
 }
 
 void TIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
-    IniDocument doc = Load();
+    std::lock_guard<std::mutex> guard(FCache->lock);
+    IniDocument& doc = Load();
     if (doc.Delete(Name(Section), Name(Ident))) Store(doc);
 }
 
@@ -483,7 +824,7 @@ void TIniFile::UpdateFile() {}
 
 TMemIniFile::TMemIniFile(const std::string& FileName)
     : TCustomIniFile(FileName), FDoc(std::make_unique<IniDocument>()) {
-    FDoc->Parse(ReadWholeFile(FFileName));
+    FDoc->Parse(ReadWholeFile(FFileName).bytes);
 }
 
 TMemIniFile::~TMemIniFile() = default;
@@ -491,13 +832,14 @@ TMemIniFile::~TMemIniFile() = default;
 std::string TMemIniFile::ReadString(const std::string& Section, const std::string& Ident,
                                     const std::string& Default) {
     const IniLine* line = FDoc->FindKey(Name(Section), Name(Ident));
-    return line ? line->value : Default;
+    return line ? std::string(line->Value()) : Default;
 }
 
 void TMemIniFile::WriteString(const std::string& Section, const std::string& Ident,
                               const std::string& Value) {
     std::string key = Name(Ident);
-    if (!key.empty()) FDoc->Set(Name(Section), key, OneLine(Value));
+    std::string copy;
+    if (!key.empty()) FDoc->Set(Name(Section), key, OneLine(Value, copy));
 }
 
 void TMemIniFile::ReadSection(const std::string& Section, TStrings* Strings) {
@@ -529,10 +871,12 @@ void TMemIniFile::DeleteKey(const std::string& Section, const std::string& Ident
 }
 
 void TMemIniFile::UpdateFile() {
-    std::string out = FDoc->bom ? kUtf8Bom : "";
+    FileWriter out(FFileName);
+    if (FDoc->bom) out.Put(kUtf8Bom);
     for (const std::string& line : FDoc->TidyLines())
-        out += line + FDoc->eol;
-    WriteWholeFile(FFileName, out);
+        out.Put(line).Put(FDoc->eol);
+    bool exact = false;
+    out.Close(exact);
 }
 
 void TMemIniFile::Clear() {
@@ -555,5 +899,5 @@ void TMemIniFile::SetStrings(TStrings* List) {
 
 void TMemIniFile::Rename(const std::string& FileName, bool Reload) {
     FFileName = FileName;
-    if (Reload) FDoc->Parse(ReadWholeFile(FFileName));
+    if (Reload) FDoc->Parse(ReadWholeFile(FFileName).bytes);
 }

@@ -17,9 +17,13 @@
 //   mark at the start is kept.
 //
 // TIniFile writes through: every Write/Erase/Delete rewrites the file at once (creating it on the
-// first write) and every read looks at the file's present content. TMemIniFile reads the file once,
-// works in memory and writes only on UpdateFile. TIniFile removes one pair of double quotes around a
-// value on reading; TMemIniFile returns values as stored.
+// first write) and every read looks at the file's present content (parsed once per change of the
+// file, so reading many keys costs one parse).
+//
+// A file that cannot be read (a folder, no permission, an I/O error) reads as empty, as a missing
+// one does; writing it raises EIniFileException as for any file that cannot be written. TMemIniFile reads the
+// file once, works in memory and writes only on UpdateFile. TIniFile removes one pair of double quotes around
+// a value on reading; TMemIniFile returns values as stored.
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Object.h"
@@ -30,6 +34,7 @@
 class TStream;
 class TStrings;
 struct IniDocument;
+struct IniFileCache;
 
 // Raised when a settings file cannot be written.
 class EIniFileException : public Exception {
@@ -113,8 +118,11 @@ public:
     void UpdateFile() override;
 
 private:
-    IniDocument Load() const;
-    void Store(const IniDocument& Doc);
+    // The file's content, parsed again only when the file changed since the last read or write.
+    IniDocument& Load();
+    void Store(IniDocument& Doc);
+
+    std::shared_ptr<IniFileCache> FCache;
 };
 
 class TMemIniFile : public TCustomIniFile {

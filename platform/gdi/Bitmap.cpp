@@ -285,8 +285,10 @@ void TBitmap::LoadFromResourceName(std::uintptr_t, const std::string& ResName) {
         return;
     }
     if (FileExists(base + ".png")) {
-        TFileStream f(base + ".png", fmOpenRead | fmShareDenyWrite);
-        std::unique_ptr<gdi::Surface> png = gdi::ReadPng(f);
+        std::unique_ptr<gdi::Surface> png = WithFileNamedInErrors(base + ".png", [&] {
+            TFileStream f(base + ".png", fmOpenRead | fmShareDenyWrite);
+            return gdi::ReadPng(f);
+        });
         auto s = std::make_shared<gdi::Surface>(png->Width(), png->Height(), 32);
         CopyPixels(*png, *s);
         FMonochrome = false;

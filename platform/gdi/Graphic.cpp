@@ -23,15 +23,16 @@ void TGraphic::Changed() {
 }
 
 void TGraphic::LoadFromFile(const std::string& FileName) {
-    TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(&stream);
+    WithFileNamedInErrors(FileName, [&] {
+        TFileStream stream(FileName, fmOpenRead | fmShareDenyWrite);
+        LoadFromStream(&stream);
+    });
 }
 
 void TGraphic::SaveToFile(const std::string& FileName) {
     TFileStream stream(FileName, fmCreate);
     SaveToStream(&stream);
 }
-
 
 std::map<std::string, TPicture::TGraphicFactory>& TPicture::Formats() {
     static std::map<std::string, TGraphicFactory> formats = [] {

@@ -19,8 +19,6 @@ using namespace win;
 TApplication* Application = nullptr;
 
 namespace {
-// The space around a message box's text and buttons.
-constexpr int kMessageBoxMargin = 12;
 constexpr char kAppWindowClass[] = "TApplication";
 // The application window's timers: the pause before a hint shows, and the one before it hides.
 constexpr UINT_PTR kHintShowTimer = 1;
@@ -88,6 +86,11 @@ LRESULT TApplication::WndProc(UINT Msg, WPARAM W, LPARAM L) {
         break;
     case WM_CLOSE:
         if (FMainForm) FMainForm->Close();
+        return 0;
+    case WM_ENDSESSION:
+        // The session ends: every loop ends, and the program exits as it does after its main form
+        // closed (its forms destroyed, its settings written).
+        if (W) Terminate();
         return 0;
     case WM_SIZE:
         // Restored by the desktop (an iconified entry): the forms come back first, then the activation.
@@ -222,58 +225,6 @@ void TApplication::ShowException(const std::exception& E) {
     std::string Text = E.what();
     if (!Text.empty() && Text.back() != '.') Text += '.';
     MessageBox(Text, Title, MB_OK | MB_ICONHAND);
-}
-
-int TApplication::MessageBox(const std::string& Text, const std::string& Caption, UINT Flags) {
-    Initialize();
-    TForm Box(nullptr);
-    Box.SetBorderStyle(bsDialog);
-    Box.Position = poScreenCenter;
-    Box.SetCaption(Caption);
-    auto* Label = new TLabel(&Box);
-    Label->SetAutoSize(true);
-    Label->SetCaption(Text);
-    Label->SetBounds(kMessageBoxMargin, kMessageBoxMargin, 0, 0);
-    Label->SetParent(&Box);
-    struct TChoice {
-        const char* Caption;
-        int Id;
-    };
-    std::vector<TChoice> Choices;
-    switch (Flags & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-        Choices = {{"OK", IDOK}, {"Cancel", IDCANCEL}};
-        break;
-    case MB_YESNO:
-        Choices = {{"&Yes", IDYES}, {"&No", IDNO}};
-        break;
-    case MB_YESNOCANCEL:
-        Choices = {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}};
-        break;
-    case MB_RETRYCANCEL:
-        Choices = {{"&Retry", IDRETRY}, {"Cancel", IDCANCEL}};
-        break;
-    default:
-        Choices = {{"OK", IDOK}};
-    }
-    const int ButtonW = 75, ButtonH = 25, Gap = 8;
-    int RowW = static_cast<int>(Choices.size()) * (ButtonW + Gap) - Gap;
-    int W = std::max(Label->Width(), RowW) + 2 * kMessageBoxMargin;
-    int Top = Label->Top() + Label->Height() + kMessageBoxMargin;
-    int X = (W - RowW) / 2;
-    for (size_t I = 0; I < Choices.size(); ++I) {
-        auto* B = new TButton(&Box);
-        B->SetCaption(Choices[I].Caption);
-        B->SetBounds(X, Top, ButtonW, ButtonH);
-        B->ModalResult = Choices[I].Id;
-        B->SetDefault(I == 0);
-        B->Cancel = Choices[I].Id == IDCANCEL || Choices.size() == 1;
-        B->SetParent(&Box);
-        X += ButtonW + Gap;
-    }
-    Box.SetClientWidth(W);
-    Box.SetClientHeight(Top + ButtonH + kMessageBoxMargin);
-    return Box.ShowModal();
 }
 
 // ---- the application window

@@ -451,6 +451,10 @@ void TCustomForm::Dispatch(TMessage& Message) {
     case WM_CLOSE:
         Close();
         return;
+    case WM_QUERYENDSESSION:
+        // A form may keep the session from ending, as it may keep itself from closing.
+        Message.Result = CloseQuery() ? 1 : 0;
+        return;
     case WM_SYSCOMMAND:
         // The main form's minimise minimises the application; the form's WindowState stays.
         if ((Message.WParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm() == this) {

@@ -79,6 +79,7 @@ enum class EventType {
     Minimized,     // Window: the window manager iconified the window
     Restored,      // Window: the window manager brought it back from the icon
     DisplayChange, // monitors or work areas changed
+    DisplayLost,   // the display went away (its server ended): nothing is shown and no input comes
     PointerLeft,   // the pointer left all native windows of this program (Point = last position)
     TrayInput,     // TrayIcon, TrayMessage: the user acted on a notification-area icon or its balloon
     TrayRestarted, // the notification area started again: its icons are gone
@@ -140,6 +141,8 @@ public:
     virtual void SetBounds(NativeId window, const win::RECT& rect) = 0;
     virtual void SetTitle(NativeId window, const std::string& title) = 0;
     virtual void SetTopMost(NativeId window, bool topMost) = 0;
+    // The native window a Managed window is kept above (its transient owner), 0 for none.
+    virtual void SetOwner(NativeId window, NativeId owner) = 0;
     // Stacking of all native windows of this program, topmost first (hidden ones included).
     virtual void Restack(const std::vector<NativeId>& topToBottom) = 0;
     // Asks the window manager to give focus to a shown Managed window.

@@ -171,7 +171,8 @@ HICON LoadIcon(HINSTANCE, int id) {
     auto it = stock.find(key);
     if (it != stock.end()) return reinterpret_cast<HICON>(it->second);
     auto* o = new IconObject;
-    o->Image = DefaultIconImage(GetSystemMetrics(SM_CXICON));
+    o->Image = StockIconImage(id, GetSystemMetrics(SM_CXICON));
+    if (!o->Image) o->Image = DefaultIconImage(GetSystemMetrics(SM_CXICON));
     stock[key] = o;
     return Make(o);
 }

@@ -12,14 +12,47 @@ namespace {
 backend::NativeKind KindOf(const Window* w) {
     if (w->ExStyle & WS_EX_LAYERED && (w->ExStyle & WS_EX_TRANSPARENT)) return backend::NativeKind::Glow;
     if (!(w->Style & WS_POPUP)) return backend::NativeKind::Managed;
-    // Popups with a caption or a sizing border are ordinary forms without a native frame.
-    if ((w->Style & WS_CAPTION) == WS_CAPTION || (w->Style & WS_THICKFRAME))
-        return backend::NativeKind::Managed;
+    // Popups with a caption, a dialog frame or a sizing border are ordinary forms without a native
+    // frame.
+    if (w->Style & (WS_DLGFRAME | WS_THICKFRAME)) return backend::NativeKind::Managed;
     if (w->Owner == nullptr && !(w->ExStyle & WS_EX_TOOLWINDOW)) return backend::NativeKind::Managed;
     if (w->ExStyle & WS_EX_LAYERED) return backend::NativeKind::Glow;
     std::string cls = w->Class->Name;
     if (cls == "#32768") return backend::NativeKind::Menu;
     return backend::NativeKind::Popup;
+}
+
+bool Empty(const Window* w) {
+    return Width(w->Rect) <= 0 || Height(w->Rect) <= 0;
+}
+
+// The window a form of an owner that never shows is kept above: the window the user worked in last
+// (the one that opened it) when a modal loop has disabled it for this form, and it is a form the
+// display manages and not one kept above w itself. Failing that, the window chosen when it showed
+// before stays chosen. A form shown beside an enabled window (a modeless one) stays a window of its
+// own, which the user may bring in front of it.
+void ChooseShownOver(Window* w) {
+    Window* owner = Get(w->Owner);
+    if (!owner || !Empty(owner) || KindOf(w) != backend::NativeKind::Managed) {
+        w->ShownOver = nullptr;
+        return;
+    }
+    auto fits = [w](Window* c) {
+        return c && c != w && !c->IsChild() && !c->MessageOnly && (c->Style & WS_VISIBLE) &&
+               (c->Style & WS_DISABLED) && !(c->Style & WS_MINIMIZE) && !Empty(c) &&
+               KindOf(c) == backend::NativeKind::Managed && !KeptAbove(c, w);
+    };
+    Window* chosen = Get(RootOwner(w)->LastActivePopup);
+    if (!fits(chosen)) {
+        // Shown again (with the application, say): the window it was shown over, shown or not.
+        Window* before = Get(w->ShownOver);
+        chosen = before && !KeptAbove(before, w) ? before : nullptr;
+    }
+    w->ShownOver = chosen ? chosen->Handle : nullptr;
+    if (w->Native) {
+        Window* over = DisplayOwner(w);
+        S().Display->SetOwner(w->Native, over ? over->Native : 0);
+    }
 }
 
 std::vector<RECT> RegionRects(const gdi::Rgn& rgn) {
@@ -33,17 +66,37 @@ std::vector<RECT> RegionRects(const gdi::Rgn& rgn) {
 }
 } // namespace
 
+Window* RootOwner(Window* w) {
+    Window* r = w;
+    while (r && Get(r->Owner))
+        r = Get(r->Owner);
+    return r;
+}
+
+Window* DisplayOwner(const Window* w) {
+    Window* owner = Get(w->Owner);
+    if (owner && !Empty(owner)) return owner;
+    return Get(w->ShownOver);
+}
+
+bool KeptAbove(const Window* w, const Window* over) {
+    // Owner chains have no cycles, and a window is shown over none that is kept above it: the walk ends.
+    for (const Window* o = DisplayOwner(w); o; o = DisplayOwner(o))
+        if (o == over) return true;
+    return false;
+}
+
 void EnsureNative(Window* w, bool asIcon) {
     State& s = S();
     // An empty window (the hidden application window) has nothing to show natively, except the icon
     // it becomes when minimised.
-    bool empty = Width(w->Rect) <= 0 || Height(w->Rect) <= 0;
+    const bool empty = Empty(w);
     if (w->Native || w->MessageOnly || w->IsChild() || (empty && !asIcon)) return;
     backend::NativeWindowDesc d;
     d.Kind = KindOf(w);
     d.Rect = w->Rect;
     if (empty) d.Rect = RECT{w->Rect.left, w->Rect.top, w->Rect.left + 1, w->Rect.top + 1};
-    Window* owner = Get(w->Owner);
+    Window* owner = DisplayOwner(w);
     d.Owner = owner ? owner->Native : 0;
     d.TopMost = (w->ExStyle & WS_EX_TOPMOST) != 0;
     d.Layered = (w->ExStyle & WS_EX_LAYERED) != 0;
@@ -192,11 +245,12 @@ void RaiseTopLevel(Window* w) {
     if (it == v.end()) return;
     v.erase(it);
     v.insert(v.begin(), w->Handle);
-    // Owned windows stay above their owner.
-    std::vector<HWND> owned;
+    // Owned windows stay above their owner, and the windows kept above them above those, in the order
+    // they had among themselves.
+    std::vector<HWND> above;
     for (HWND h : v)
-        if (Window* o = Get(h); o && o->Owner == w->Handle) owned.push_back(h);
-    for (auto oi = owned.rbegin(); oi != owned.rend(); ++oi) {
+        if (Window* o = Get(h); o && (o->Owner == w->Handle || KeptAbove(o, w))) above.push_back(h);
+    for (auto oi = above.rbegin(); oi != above.rend(); ++oi) {
         v.erase(std::find(v.begin(), v.end(), *oi));
         v.insert(v.begin(), *oi);
     }
@@ -221,10 +275,14 @@ void ShowOwnedWindows(Window* owner, bool show) {
     State& s = S();
     std::vector<HWND> owned;
     for (HWND h : s.Tree.TopLevels)
-        if (WindowRef o = Get(h); o && o->Owner == owner->Handle) owned.push_back(h);
+        if (WindowRef o = Get(h); o && (o->Owner == owner->Handle || o->ShownOver == owner->Handle))
+            owned.push_back(h);
     for (HWND h : owned) {
         WindowRef o = Get(h);
         if (!o) continue;
+        // A window shown over another that comes back too comes back with it, after it: the display
+        // keeps a window above one it has already shown.
+        if (Window* over = Get(o->ShownOver); show && over && over != owner && over->HiddenByOwner) continue;
         if (!show && (o->Style & WS_VISIBLE)) {
             SendTo(h, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
             if (o) {
@@ -356,6 +414,8 @@ BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy,
 
     if (!w->IsChild() && !w->MessageOnly) {
         if (resized || !w->Back) EnsureBackBuffer(w);
+        // Chosen before the window maps, so that the display places it above that window at once.
+        if (flags & SWP_SHOWWINDOW) ChooseShownOver(w);
         const bool hadNative = w->Native != 0;
         if (nowVisible && !(w->Style & WS_MINIMIZE)) EnsureNative(w);
         // A window shown while it was empty got no native window then; the first size that gives it

@@ -84,6 +84,7 @@ void Activate(WindowRef w, WORD how, bool fromDisplay) {
     }
     if (!Get(h)) return;
     s.Input.Active = h;
+    RootOwner(w)->LastActivePopup = h;
     if (!s.Input.AppActive) {
         s.Input.AppActive = true;
         std::vector<HWND> all = s.Tree.TopLevels;
@@ -132,6 +133,31 @@ void ActivateNextAfter(Window* leaving) {
         Activate(next, WA_ACTIVE);
     else
         Deactivate(leaving);
+}
+
+void ActivateLastActivePopup(Window* disabled) {
+    State& s = S();
+    Window* root = RootOwner(disabled);
+    auto fits = [](Window* c) { return c && CanActivate(c) && !(c->Style & WS_MINIMIZE); };
+    WindowRef popup = Get(root->LastActivePopup);
+    if (!fits(popup)) {
+        // It went away: the topmost window of the tree that can take the activation.
+        popup = nullptr;
+        for (HWND h : s.Tree.TopLevels)
+            if (Window* c = Get(h); fits(c) && RootOwner(c) == root) {
+                popup = c;
+                break;
+            }
+    }
+    if (!popup || popup == disabled) return;
+    if (s.Input.Active != popup->Handle) {
+        Activate(popup, WA_ACTIVE);
+        return;
+    }
+    // Already active here while the display shows another window in front with the focus: both are
+    // asked for again.
+    RaiseTopLevel(popup);
+    if (popup && popup->Native) s.Display->Activate(popup->Native);
 }
 
 void DropCapture(HWND h) {
@@ -187,7 +213,10 @@ void HandleDisplayEvent(const backend::Event& e) {
     switch (e.Type) {
     case T::FocusIn:
         s.Input.PendingFocusOut = false;
-        if (w && s.Input.Active != w->Handle && CanActivate(w)) Activate(w, WA_ACTIVE, true);
+        if (w && s.Input.Active != w->Handle && CanActivate(w))
+            Activate(w, WA_ACTIVE, true);
+        else if (w && (w->Style & WS_DISABLED) && (w->Style & WS_VISIBLE))
+            ActivateLastActivePopup(w); // the display gave it to a window that takes no input now
         break;
     case T::FocusOut:
         if (w && s.Input.Active == w->Handle) s.Input.PendingFocusOut = true;
@@ -204,7 +233,9 @@ void HandleDisplayEvent(const backend::Event& e) {
         if (w) PostMessage(w->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     case T::Minimized:
-        if (w && !(w->Style & WS_MINIMIZE)) ShowWindow(w->Handle, SW_MINIMIZE);
+        // A window already hidden with its owner (the manager iconifies an owner's dialogs with it)
+        // stays hidden.
+        if (w && (w->Style & WS_VISIBLE) && !(w->Style & WS_MINIMIZE)) ShowWindow(w->Handle, SW_MINIMIZE);
         break;
     case T::Restored:
         if (w && (w->Style & WS_MINIMIZE)) ShowWindow(w->Handle, SW_RESTORE);
@@ -216,6 +247,9 @@ void HandleDisplayEvent(const backend::Event& e) {
                    MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
         break;
     }
+    case T::DisplayLost:
+        NoteSessionEnd();
+        break;
     case T::PointerLeft:
         s.Input.HoverHwnd = nullptr;
         PostMouseLeave();
@@ -323,10 +357,12 @@ bool CookInput(const backend::Event& e, MSG& out) {
                 PostMouseLeave();
                 return false;
             }
-            if (Root(w)->Style & WS_DISABLED) {
-                // A window disabled by a modal one takes no input.
+            if (WindowRef root = Root(w); root->Style & WS_DISABLED) {
+                // A window disabled by a modal one takes no input; a press on it brings the modal
+                // window forward.
                 SendTo(w->Handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(w->Handle),
                        MAKELPARAM(HTERROR, msg));
+                if (isDown && root) ActivateLastActivePopup(root);
                 return false;
             }
             HWND h = w->Handle;

@@ -66,8 +66,15 @@ struct Window {
     LONG_PTR UserData = 0;
     std::vector<LONG_PTR> Extra;
     std::string Text;
-    HWND Parent = nullptr;      // child windows only
-    HWND Owner = nullptr;       // top-level windows only
+    HWND Parent = nullptr; // child windows only
+    HWND Owner = nullptr;  // top-level windows only
+    // A form owned by a window that never shows (the application window, which is empty) and shown
+    // modally is kept above the window the user worked in when it showed, in its owner's place: that
+    // window's native window is the one the display keeps it above, and the form is hidden and shown
+    // with it.
+    HWND ShownOver = nullptr;
+    // Root owners: the window of their tree that was active last (the modal one, while one is up).
+    HWND LastActivePopup = nullptr;
     std::vector<HWND> Children; // stacking order, topmost first
     RECT Rect;                  // child: parent's client coordinates; top-level: screen
     RECT Client;                // window coordinates
@@ -306,7 +313,15 @@ gdi::Rgn VisibleRegion(Window* w, bool clientOnly, bool clipChildren);
 bool Frozen(const Window* w);
 
 // Windows in stacking order.
+// Puts the window on top, with the windows it owns (or that are shown over it) above it.
 void RaiseTopLevel(Window* w);
+// The end of the owner chain (the window itself when it has no owner).
+Window* RootOwner(Window* w);
+// The window the display keeps w above: its owner, or for a form of an owner that never shows, the
+// window it was shown over. Null for none.
+Window* DisplayOwner(const Window* w);
+// True when w is kept above `over`, directly or through the windows between them.
+bool KeptAbove(const Window* w, const Window* over);
 void SyncNativeStacking();
 // asIcon: the window goes to an icon, which the desktop lists even for an empty window.
 void EnsureNative(Window* w, bool asIcon = false);
@@ -340,6 +355,9 @@ void Activate(WindowRef w, WORD how, bool fromDisplay = false);
 void Deactivate(Window* w);
 // The active window is going away: the owner or the next window in stacking order becomes active.
 void ActivateNextAfter(Window* leaving);
+// A window disabled by a modal one was clicked or given the focus by the display: the window of its
+// owner tree that was active last (the modal one) comes forward and takes the activation.
+void ActivateLastActivePopup(Window* disabled);
 void SetFocusInternal(HWND h);
 void DropCapture(HWND h);
 bool CanActivate(const Window* w);
@@ -415,9 +433,16 @@ void RemoveTrayIcons(HWND h); // a window going away takes its icons along
 
 // Cursors (Cursor.cpp).
 std::shared_ptr<const gdi::Surface> IconPicture(HICON icon); // null for none or a display shape
+// The drawn picture of a stock message-box icon (IDI_ERROR ... IDI_INFORMATION); null for other ids.
+std::shared_ptr<gdi::Surface> StockIconImage(int id, int size);
 HCURSOR StandardCursor(int id);
 void ApplyCursor(HCURSOR c);
 void FreeAllIcons();
+
+// The end of the session (Session.cpp): noted when the display goes away (or a signal asks the
+// program to end); the next general message retrieval sends the end-of-session messages.
+void NoteSessionEnd();
+void RunSessionEnd();
 
 // Message loop pieces (MessageQueue.cpp).
 bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait);

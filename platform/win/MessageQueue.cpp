@@ -87,6 +87,9 @@ bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait) {
     for (;;) {
         // Native events first: handling them may post (tray callbacks, a pointer leaving).
         PullNative(0);
+        // Only a loop that takes every message ends the session: a filtered look is part of a
+        // handler still at work.
+        if (!hwnd && min == 0 && max == 0) RunSessionEnd();
         {
             std::lock_guard<std::mutex> lock(s.Queue.Lock);
             if (TakeFrom(s.Queue.Posted, msg, hwnd, min, max, remove)) break;
@@ -227,7 +230,12 @@ void StopWindowSystem() {
     s.Queue.LoopIdle = nullptr;
     s.Input.Cursor = nullptr;
     FreeAllIcons();
-    s.Display.reset();
+    std::unique_ptr<backend::Backend> gone;
+    {
+        // Other threads post and wake it under this lock.
+        std::lock_guard<std::mutex> lock(s.Queue.Lock);
+        gone = std::move(s.Display);
+    }
 }
 
 bool WindowSystemStarted() {
@@ -248,19 +256,17 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // Posting does not start the window system: the thread that starts it is the GUI thread, and a
     // message posted before is found by its first retrieval.
     State& s = S();
-    bool started = s.Display != nullptr;
-    bool guiThread = started && std::this_thread::get_id() == s.Queue.GuiThread;
-    if (guiThread && hwnd && !Get(hwnd)) return FALSE;
+    bool guiThread = std::this_thread::get_id() == s.Queue.GuiThread;
+    if (guiThread && s.Display && hwnd && !Get(hwnd)) return FALSE;
     MSG m;
     m.hwnd = hwnd;
     m.message = msg;
     m.wParam = wParam;
     m.lParam = lParam;
-    {
-        std::lock_guard<std::mutex> lock(s.Queue.Lock);
-        s.Queue.Posted.push_back(m);
-    }
-    if (started) s.Display->Wake();
+    std::lock_guard<std::mutex> lock(s.Queue.Lock);
+    s.Queue.Posted.push_back(m);
+    // Under the lock: the GUI thread may be stopping the window system meanwhile.
+    if (s.Display) s.Display->Wake();
     return TRUE;
 }
 
@@ -421,26 +427,26 @@ const char* MessageName(UINT msg) {
         NAME(WM_SETTEXT)
         NAME(WM_GETTEXT)
         NAME(WM_PAINT)
-        NAME(WM_CLOSE) NAME(WM_QUIT) NAME(WM_ERASEBKGND) NAME(WM_SHOWWINDOW) NAME(WM_ACTIVATEAPP)
-            NAME(WM_CANCELMODE) NAME(WM_SETCURSOR) NAME(WM_MOUSEACTIVATE) NAME(WM_GETMINMAXINFO) NAME(
-                WM_WINDOWPOSCHANGING) NAME(WM_WINDOWPOSCHANGED) NAME(WM_CONTEXTMENU) NAME(WM_STYLECHANGING)
-                NAME(WM_STYLECHANGED) NAME(WM_NCCREATE) NAME(WM_NCDESTROY) NAME(WM_NCCALCSIZE)
-                    NAME(WM_NCHITTEST) NAME(WM_NCPAINT) NAME(WM_NCACTIVATE) NAME(WM_NCMOUSEMOVE)
-                        NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP) NAME(WM_NCLBUTTONDBLCLK)
-                            NAME(WM_NCRBUTTONDOWN) NAME(WM_NCRBUTTONUP) NAME(WM_KEYDOWN) NAME(WM_KEYUP)
-                                NAME(WM_CHAR) NAME(WM_SYSKEYDOWN) NAME(WM_SYSKEYUP) NAME(WM_SYSCHAR)
-                                    NAME(WM_COMMAND) NAME(WM_SYSCOMMAND) NAME(WM_TIMER) NAME(WM_MOUSEMOVE)
-                                        NAME(WM_LBUTTONDOWN) NAME(WM_LBUTTONUP) NAME(WM_LBUTTONDBLCLK)
-                                            NAME(WM_RBUTTONDOWN) NAME(WM_RBUTTONUP) NAME(WM_MBUTTONDOWN)
-                                                NAME(WM_MBUTTONUP) NAME(WM_MOUSEWHEEL) NAME(WM_PARENTNOTIFY)
-                                                    NAME(WM_SIZING) NAME(WM_CAPTURECHANGED) NAME(WM_MOVING)
-                                                        NAME(WM_ENTERSIZEMOVE) NAME(WM_EXITSIZEMOVE)
-                                                            NAME(WM_MOUSELEAVE) NAME(WM_PRINT)
-                                                                NAME(WM_PRINTCLIENT) NAME(WM_GETTEXTLENGTH)
-                                                                    NAME(WM_GETICON) NAME(WM_SETICON)
-                                                                        NAME(WM_NCMOUSELEAVE)
+        NAME(WM_CLOSE)
+        NAME(WM_QUIT) NAME(WM_ERASEBKGND) NAME(WM_SHOWWINDOW) NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE)
+            NAME(WM_SETCURSOR) NAME(WM_MOUSEACTIVATE) NAME(WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING) NAME(
+                WM_WINDOWPOSCHANGED) NAME(WM_CONTEXTMENU) NAME(WM_STYLECHANGING) NAME(WM_STYLECHANGED)
+                NAME(WM_NCCREATE) NAME(WM_NCDESTROY) NAME(WM_NCCALCSIZE) NAME(WM_NCHITTEST) NAME(WM_NCPAINT)
+                    NAME(WM_NCACTIVATE) NAME(WM_NCMOUSEMOVE) NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP)
+                        NAME(WM_NCLBUTTONDBLCLK) NAME(WM_NCRBUTTONDOWN) NAME(WM_NCRBUTTONUP) NAME(WM_KEYDOWN)
+                            NAME(WM_KEYUP) NAME(WM_CHAR) NAME(WM_SYSKEYDOWN) NAME(WM_SYSKEYUP)
+                                NAME(WM_SYSCHAR) NAME(WM_COMMAND) NAME(WM_SYSCOMMAND) NAME(WM_TIMER)
+                                    NAME(WM_MOUSEMOVE) NAME(WM_LBUTTONDOWN) NAME(WM_LBUTTONUP)
+                                        NAME(WM_LBUTTONDBLCLK) NAME(WM_RBUTTONDOWN) NAME(WM_RBUTTONUP)
+                                            NAME(WM_MBUTTONDOWN) NAME(WM_MBUTTONUP) NAME(WM_MOUSEWHEEL)
+                                                NAME(WM_PARENTNOTIFY) NAME(WM_SIZING) NAME(WM_CAPTURECHANGED)
+                                                    NAME(WM_MOVING) NAME(WM_ENTERSIZEMOVE)
+                                                        NAME(WM_EXITSIZEMOVE) NAME(WM_MOUSELEAVE)
+                                                            NAME(WM_PRINT) NAME(WM_PRINTCLIENT)
+                                                                NAME(WM_GETTEXTLENGTH) NAME(WM_GETICON)
+                                                                    NAME(WM_SETICON) NAME(WM_NCMOUSELEAVE)
 #undef NAME
-                                                                            default : {
+                                                                        default : {
             static thread_local char buf[16];
             std::snprintf(buf, sizeof buf, "0x%04X", msg);
             return buf;

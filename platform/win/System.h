@@ -140,6 +140,7 @@ constexpr UINT MB_ICONHAND = 0x00000010;
 constexpr UINT MB_ICONQUESTION = 0x00000020;
 constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 constexpr UINT MB_ICONASTERISK = 0x00000040;
+constexpr UINT MB_ICONMASK = 0x000000F0;
 BOOL MessageBeep(UINT type);
 
 // ---- features ------------------------------------------------------------------------------------

@@ -814,12 +814,8 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
         return w->IsChild() ? w->Parent : GetDesktopWindow();
     case GA_ROOT:
         return Root(w)->Handle;
-    case GA_ROOTOWNER: {
-        Window* r = Root(w);
-        while (r && r->Owner && Get(r->Owner))
-            r = Get(r->Owner);
-        return r ? r->Handle : nullptr;
-    }
+    case GA_ROOTOWNER:
+        return RootOwner(Root(w))->Handle;
     default:
         return nullptr;
     }
@@ -964,6 +960,10 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
         if (!w->IsChild()) {
             Window* o = Get(reinterpret_cast<HWND>(value));
             w->Owner = o ? Root(o)->Handle : nullptr;
+            if (w->Native) {
+                Window* over = DisplayOwner(w);
+                S().Display->SetOwner(w->Native, over ? over->Native : 0);
+            }
         }
         break;
     default:

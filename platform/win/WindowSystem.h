@@ -23,6 +23,11 @@ backend::Backend& CurrentBackend();
 using MessageTrace = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
 void SetMessageTrace(MessageTrace trace);
 
+// From now on SIGTERM and SIGINT end the session instead of the process: the handler only notes the
+// signal and wakes the message loop, which sends every top-level window WM_QUERYENDSESSION and then
+// WM_ENDSESSION (TRUE when none refused), as it does when the display goes away. Installed once.
+void EndSessionOnSignals();
+
 // Retrieves and dispatches every message that is ready now (posted, input, paint, due timers),
 // with TranslateMessage, until none is left or WM_QUIT is met (which is then posted again).
 // Returns false when WM_QUIT was met. This is the engine's pump between packets.

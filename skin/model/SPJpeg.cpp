@@ -14,6 +14,8 @@ void LoadFromJpegStream(TBitmap* Bitmap, TStream* Stream) {
 }
 
 void LoadFromJpegFile(TBitmap* Bitmap, const std::string& FileName) {
-    TFileStream F(FileName, fmOpenRead);
-    LoadFromJpegStream(Bitmap, &F);
+    WithFileNamedInErrors(FileName, [&] {
+        TFileStream F(FileName, fmOpenRead);
+        LoadFromJpegStream(Bitmap, &F);
+    });
 }

@@ -333,7 +333,14 @@ void TspSkinData::ReadVersionAndPictureNames(TCustomIniFile* IniFile) {
 }
 
 void TspSkinData::LoadFolderSkin(TCustomIniFile* IniFile, const std::string& Folder) {
-    ReadVersionAndPictureNames(IniFile);
+    // A value the description cannot hold stops the load naming the description's file; a picture
+    // that cannot be read names its own.
+    WithFileNamedInErrors(IniFile->FileName(), [&] {
+        ReadVersionAndPictureNames(IniFile);
+        ReadStrings1(IniFile, "PICTURES", "activepictures", &ActivePictureNames);
+        ReadCursors(IniFile, Folder);
+        ReadDescriptions(IniFile);
+    });
     for (const auto& P : kMainPictures) {
         const std::string& Name = this->*P.Name;
         if (Name.empty())
@@ -341,9 +348,7 @@ void TspSkinData::LoadFolderSkin(TCustomIniFile* IniFile, const std::string& Fol
         else
             LoadSkinPicture((this->*P.Picture).get(), Folder + Name);
     }
-    ReadActivePictures(IniFile, Folder);
-    ReadCursors(IniFile, Folder);
-    ReadDescriptions(IniFile);
+    LoadActivePictures(Folder);
 }
 
 void TspSkinData::ReadDescriptions(TCustomIniFile* IniFile) {
@@ -435,9 +440,11 @@ bool TspSkinData::LoadPayload(TspCompressedStoredSkin* AStoredSkin) {
 }
 
 void TspSkinData::LoadFromCompressedFile(const std::string& FileName) {
-    TspCompressedStoredSkin Stored(nullptr);
-    Stored.LoadFromCompressFile(FileName);
-    if (!Stored.GetEmpty()) LoadCompressedStoredSkin(&Stored);
+    WithFileNamedInErrors(FileName, [&] {
+        TspCompressedStoredSkin Stored(nullptr);
+        Stored.LoadFromCompressFile(FileName);
+        if (!Stored.GetEmpty()) LoadCompressedStoredSkin(&Stored);
+    });
 }
 
 void TspSkinData::SaveToCompressedFile(const std::string& FileName) {
@@ -448,8 +455,7 @@ void TspSkinData::SaveToCompressedFile(const std::string& FileName) {
 
 // ---- sections -------------------------------------------------------------------------------------
 
-void TspSkinData::ReadActivePictures(TCustomIniFile* IniFile, const std::string& Path) {
-    ReadStrings1(IniFile, "PICTURES", "activepictures", &ActivePictureNames);
+void TspSkinData::LoadActivePictures(const std::string& Path) {
     for (int I = 0; I < ActivePictureNames.Count(); ++I) {
         ActivePictures.push_back(NewSkinPicture());
         // A line the count names but the file leaves out is an empty picture, keeping the indexes.

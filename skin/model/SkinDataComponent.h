@@ -79,7 +79,8 @@ public:
     void WriteObjects(TCustomIniFile* IniFile);
     void ReadCtrls(TCustomIniFile* IniFile);
     void WriteCtrls(TCustomIniFile* IniFile);
-    void ReadActivePictures(TCustomIniFile* IniFile, const std::string& Path);
+    // Loads the pictures ActivePictureNames lists, from the skin folder Path.
+    void LoadActivePictures(const std::string& Path);
     void WriteActivePictures(TCustomIniFile* IniFile);
     void ReadCursors(TCustomIniFile* IniFile, const std::string& Path);
     void WriteCursors(TCustomIniFile* IniFile);

@@ -6,7 +6,8 @@
 # matter into tests/fuzz/corpus/TARGET once they are mended.
 #
 # Usage: tests/fuzz/run-fuzzers.sh TARGET SECONDS [libFuzzer options...]
-# Targets: ini env skin_folder skin_apply compressed_skin bmp png jpeg ico pcx ifo ifo_check vob profile
+# Targets: ini env skin_folder skin_apply compressed_skin bmp png jpeg ico pcx ifo ifo_check vob ps_demuxer
+# profile
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -25,13 +26,16 @@ fi
 cmake --build "$build" --target "fuzz_$target" -j "${JOBS:-3}"
 
 seeds=(tests/fuzz/corpus/"$target")
-if [ "$target" = ifo ] || [ "$target" = vob ]; then
+# The demuxer's target starts from the VOB seeds.
+dvd_seeds=$target
+[ "$target" = ps_demuxer ] && dvd_seeds=vob
+if [ "$dvd_seeds" = ifo ] || [ "$dvd_seeds" = vob ]; then
   # Seeds of a normal build serve as well; otherwise this build makes the test DVDs.
-  if [ -d "build/tests/fuzz/dvd-seeds/$target" ]; then
-    seeds+=("build/tests/fuzz/dvd-seeds/$target")
+  if [ -d "build/tests/fuzz/dvd-seeds/$dvd_seeds" ]; then
+    seeds+=("build/tests/fuzz/dvd-seeds/$dvd_seeds")
   else
     cmake --build "$build" --target fuzz_dvd_seeds
-    seeds+=("$build/tests/fuzz/dvd-seeds/$target")
+    seeds+=("$build/tests/fuzz/dvd-seeds/$dvd_seeds")
   fi
 fi
 

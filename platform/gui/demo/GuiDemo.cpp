@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     }
     StartWindowSystem();
     bool Ok = true;
+    bool Shot = false; // read by the idle handler for the whole loop
     {
         TApplication App(nullptr);
         App.Initialize();
@@ -130,7 +131,6 @@ int main(int argc, char** argv) {
         if (!Screenshot.empty()) {
             // The loop's first idle turn comes once every window shown has painted: the picture then
             // shows all of it, however long a busy machine took to get there.
-            bool Shot = false;
             App.OnIdle = [&](TObject*, bool&) {
                 if (Shot) return;
                 Shot = true;

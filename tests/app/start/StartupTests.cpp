@@ -154,32 +154,41 @@ TEST(Startup, WithoutTheEnvironmentFileItSaysSoAndEndsWithMinusOne) {
     EXPECT_EQ(WEXITSTATUS(WaitStatus), 255) << "3: the message, the forms or the settings file were wrong";
 }
 
-// A start-up that fails is shown with its message, leaves no splash behind and does not end as a
-// success.
+// A start-up that fails, in the stores' start as in the main routine, is shown with its message,
+// leaves no splash behind and does not end as a success.
 TEST(Startup, AnExceptionEndsWithItsMessageAndAFailureStatus) {
     struct Case {
         const char* Name;
         std::function<void()> Throw;
         std::string Message;
+        // Thrown while the stores start, before the application object and its title exist.
+        bool InStores = false;
     };
     const Case Cases[] = {
         {"library exception", [] { throw Exception("The main window could not be made"); },
          "The main window could not be made"},
         {"other exception", [] { throw std::runtime_error("out of handles"); }, "out of handles"},
         {"not an exception", [] { throw 42; }, ""},
+        {"the stores' start", [] { throw Exception("The settings could not be read"); },
+         "The settings could not be read", true},
     };
     for (const Case& C : Cases) {
         AppHarness H;
         bool SplashAtMessage = true;
-        H.WhenForm(Application ? Application->Title : "Vantlor v5.8.5", [&](TCustomForm* Box) {
+        H.WhenForm(C.InStores ? "" : "Vantlor v5.8.5", [&](TCustomForm* Box) {
             SplashAtMessage = H.FindForm("CoverForm") != nullptr;
             H.Messages.push_back({Box->Caption(), "", {}});
             Box->SetModalResult(mrOk);
         });
-        H.MakeMainForm = [&](TApplication&) -> TCustomForm* {
-            C.Throw();
-            return nullptr;
-        };
+        if (C.InStores)
+            H.OnStep = [&](const std::string& Step) {
+                if (Step == "stores") C.Throw();
+            };
+        else
+            H.MakeMainForm = [&](TApplication&) -> TCustomForm* {
+                C.Throw();
+                return nullptr;
+            };
         bool LoopRan = false;
         const int Status = H.Run([&] { LoopRan = true; });
         EXPECT_NE(Status, 0) << C.Name;

@@ -39,6 +39,8 @@ const TSkinCase kCases[] = {
     {"MainForm", "edtOutputFolder", TSkin::Dialog},
     {"MainForm", "btnBrowse", TSkin::Dialog},
     {"MainForm", "lvTitles", TSkin::Dialog},
+    {"MainForm", "spSkinScrollBarH", TSkin::Dialog},
+    {"MainForm", "spSkinScrollBarV", TSkin::Dialog},
     {"MainForm", "pcSettings", TSkin::Dialog},
     {"MainForm", "lbAudioStreams", TSkin::Dialog},
     {"MainForm", "cbAudioStreams", TSkin::Dialog},

@@ -13,6 +13,7 @@
 #include "skin/controls/SkinListView.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "tests/conversion/main/OutputSettingChoices.h"
+#include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/app/AppHarness.h"
@@ -33,74 +34,6 @@ constexpr double kShortTitleSeconds = 90.0; // the sample DVD's second title
 constexpr double kShortTitleTone = 550.0;
 constexpr double kDurationTolerance = 0.05;
 constexpr double kBitrateTolerance = 0.2; // of the nominal rate
-
-void ClickOk(AppHarness& H, TCustomForm* Form, const char* Ok) {
-    H.ClickCentre(dynamic_cast<TControl*>(Form->FindComponent(Ok)));
-}
-
-// Presses a format button with the mouse and lets the dialog take the click.
-void PressFormat(AppHarness& H, TOutputSettingsForm* D, int Code) {
-    H.ClickCentre(D->FormatButton(Code));
-    H.Pump();
-}
-
-// Picks the entry Index of the preset list as a click on it does.
-void PickPreset(TOutputSettingsForm* D, int Index) {
-    D->lbAudioPreset->SetItemIndex(Index);
-    D->lbAudioPresetListBoxClick(D->lbAudioPreset);
-}
-
-void PickPreset(TOutputSettingsForm* D, const std::string& Name) {
-    const int Index = D->lbAudioPreset->Items()->IndexOf(Name);
-    ASSERT_GE(Index, 0) << Name;
-    PickPreset(D, Index);
-}
-
-// Picks "Custom..." with the setting dialog Form adjusted by Adjust and closed with OK.
-void PickCustom(AppHarness& H, TOutputSettingsForm* D, const char* Form,
-                std::function<void(TCustomForm*)> Adjust) {
-    H.WhenForm(Form, [&H, Adjust](TCustomForm* S) {
-        Adjust(S);
-        ClickOk(H, S, "btnOK");
-    });
-    PickPreset(D, D->lbAudioPreset->Items()->GetCount() - 1);
-}
-
-// Open DVD, Next, the choice made in the output dialog, OK.
-void OpenSampleDvdWith(AppHarness& H, TMainForm* F, std::function<void(TOutputSettingsForm*)> Choose) {
-    H.WhenForm("DVDSourceForm", [&H, Choose](TCustomForm* Source) {
-        H.WhenForm("OutputSettingsForm", [&H, Choose](TCustomForm* Output) {
-            H.Display().MouseMove(0, 0);
-            Choose(dynamic_cast<TOutputSettingsForm*>(Output));
-            ClickOk(H, Output, "btnOk");
-        });
-        ClickOk(H, Source, "btnNext");
-    });
-    H.ClickCentre(F->btnOpenDVD);
-    H.Pump();
-}
-
-// Converts the checked tasks into Out; the statuses of the converted tasks.
-std::vector<std::string> Convert(AppHarness& H, TMainForm* F, const std::string& Out) {
-    F->edtOutputFolder->SetText(Out);
-    GetVantlorSettings()->DefaultOutputFolder = Out;
-    H.FollowRealTime([&] {
-        H.ClickCentre(F->btnStartConvert);
-        H.Pump();
-    });
-    std::vector<std::string> Statuses;
-    for (DVDConvertTask* T : F->TaskList)
-        if (T->Checked) Statuses.push_back(TaskStatusText(T->Status));
-    return Statuses;
-}
-
-std::vector<std::string> FilesIn(const std::string& Folder) {
-    std::vector<std::string> Files;
-    for (const auto& E : std::filesystem::recursive_directory_iterator(Folder))
-        if (E.is_regular_file()) Files.push_back(E.path().string());
-    std::sort(Files.begin(), Files.end());
-    return Files;
-}
 
 struct ChoiceCase {
     const char* Name;
@@ -128,12 +61,12 @@ TEST_P(OutputEndToEnd, TheChoiceConvertsTheTitle) {
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
-        OpenSampleDvdWith(H, F, [&](TOutputSettingsForm* D) { C.Choose(H, D); });
+        OpenSampleDvd(H, F, [&](TOutputSettingsForm* D) { C.Choose(H, D); });
         ASSERT_EQ(F->TaskList.size(), 2u);
         for (DVDConvertTask* T : F->TaskList)
             T->Checked = T->TitleIndex == 1;
         FormatName = F->TaskList[1]->OutputFormatName;
-        Statuses = Convert(H, F, Out.Path());
+        Statuses = ConvertChecked(H, F, Out.Path());
     });
     EXPECT_EQ(Statuses, (std::vector<std::string>{"Completed"})) << FormatName;
     const std::vector<std::string> Files = FilesIn(Out.Path());
@@ -198,7 +131,7 @@ TEST(OutputEndToEndReopen, AnM4ATaskStaysM4A) {
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
-        OpenSampleDvdWith(H, F, [&](TOutputSettingsForm* D) { PressFormat(H, D, ofcM4A); });
+        OpenSampleDvd(H, F, [&](TOutputSettingsForm* D) { PressFormat(H, D, ofcM4A); });
         ASSERT_EQ(F->TaskList[1]->OutputFormatName, "MP4");
         F->lvTitles->ClearSelection();
         F->lvTitles->Items()->Item(2)->SetSelected(true);
@@ -226,7 +159,7 @@ TEST(OutputEndToEndQuickMenu, ToFlacOnTwoRows) {
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
-        OpenSampleDvdWith(H, F, [](TOutputSettingsForm*) {});
+        OpenSampleDvd(H, F, [](TOutputSettingsForm*) {});
         ASSERT_EQ(F->TaskList.size(), 2u);
         F->lvTitles->ClearSelection();
         F->lvTitles->Items()->Item(1)->SetSelected(true);
@@ -238,7 +171,7 @@ TEST(OutputEndToEndQuickMenu, ToFlacOnTwoRows) {
         Flac->Items(0)->Click();
         for (DVDConvertTask* T : F->TaskList)
             T->Checked = true;
-        Statuses = Convert(H, F, Out.Path());
+        Statuses = ConvertChecked(H, F, Out.Path());
     });
     EXPECT_EQ(Statuses, (std::vector<std::string>{"Completed", "Completed"}));
     const std::vector<std::string> Files = FilesIn(Out.Path());

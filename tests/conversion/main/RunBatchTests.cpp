@@ -91,6 +91,22 @@ TEST_F(RunBatchTest, StartRefusesAnEmptyListAndAFolderThatCannotBeMade) {
     EXPECT_EQ(H.Messages[1].Text, "Output folder not exists!");
 }
 
+// A folder typed without its root lies in the user's home folder, where the default one lives, not in
+// the folder the program was started from; the field then shows where the files go.
+TEST_F(RunBatchTest, ARelativeOutputFolderLiesInTheHomeFolder) {
+    RunMain({Title(60)}, [&](TMainForm* F) {
+        F->edtOutputFolder->SetText("music");
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        const std::string Folder = H.Folder().Home() + "/music";
+        EXPECT_EQ(F->edtOutputFolder->Text(), Folder);
+        EXPECT_EQ(GetVantlorSettings()->DefaultOutputFolder.rfind(Folder, 0), 0u);
+        EXPECT_EQ(Count("Convert"), 1);
+        EXPECT_TRUE(std::filesystem::is_directory(Folder));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "music"));
+    });
+}
+
 TEST_F(RunBatchTest, EngineSetUpFollowsTheSplitModeAndSourceKind) {
     struct Case {
         const char* Name;
@@ -374,5 +390,34 @@ INSTANTIATE_TEST_SUITE_P(ConvertedOrNothingChecked, AutoShutdownTest, ::testing:
                          [](const ::testing::TestParamInfo<bool>& I) {
                              return std::string(I.param ? "Converted" : "NothingChecked");
                          });
+
+} // namespace
+
+namespace {
+
+// The session ends while a batch runs (the window system's end-of-session messages, here because the
+// display went away): the batch stops as Stop's Yes stops it, nobody is asked, the application ends.
+TEST_F(RunBatchTest, TheSessionsEndStopsABatchAsStopDoes) {
+    RunMain({Title(60), Title(50)}, [&](TMainForm* F) {
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = true;
+        Engine.DuringConvert = [&] {
+            if (F->TaskList[0]->Status != tsProcessing) return;
+            win::backend::Event Lost;
+            Lost.Type = win::backend::EventType::DisplayLost;
+            H.Display().Push(Lost);
+            Application->ProcessMessages();
+        };
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        EXPECT_EQ(Count("Convert"), 1);
+        EXPECT_EQ(Count("Abort"), 1);
+        EXPECT_EQ(F->TaskList[0]->Status, tsInterrupted);
+        EXPECT_EQ(F->TaskList[1]->Status, tsReady);
+        EXPECT_FALSE(F->ShowResultTimer->Enabled()) << "as after Stop, no folder is opened";
+        EXPECT_TRUE(Application->Terminated());
+    });
+    EXPECT_TRUE(H.Messages.empty()) << "nobody is asked";
+}
 
 } // namespace

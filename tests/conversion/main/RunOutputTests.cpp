@@ -45,7 +45,8 @@ protected:
             F->CurrentTask = nullptr;
         });
     }
-    // Opens and closes one output; the path it was written at, or "" when the open failed.
+    // Opens and closes one output of a task that then completes; the path it took, or "" when the
+    // open failed.
     static std::string WriteOne(TMainForm* F, int Channels = 2) {
         const AudioStreamDesc Audio{48000, Channels};
         const OutputNameInfo Name{};
@@ -55,6 +56,8 @@ protected:
         EXPECT_TRUE(F->EncodeAudioSamples(Samples, sizeof Samples, Values));
         const std::string Path = F->OutputPath;
         EXPECT_TRUE(F->CloseOutput());
+        F->CurrentTask->Status = tsCompleted;
+        F->FinishTask(F->CurrentTask);
         return Path;
     }
 
@@ -129,16 +132,17 @@ TEST_F(RunOutputTest, AFailedOpenLeavesNoPluginAndCallbacksWithoutATaskSucceed) 
     });
 }
 
-// The size of an audio output is the file's, in 64 bits; a file that cannot be found has size 0.
+// The size of an audio output is the file's as written so far, in 64 bits; a file that cannot be found
+// has size 0.
 TEST_F(RunOutputTest, OutputFileSizeGoesPastFourGigabytes) {
     RunMain([&](TMainForm* F, DVDConvertTask&) {
         const std::string Big = Out / "big.mp3";
         std::ofstream(Big) << "x";
         const std::uintmax_t FiveGB = std::uintmax_t{5} << 30;
         std::filesystem::resize_file(Big, FiveGB); // sparse
-        F->OutputPath = Big;
+        F->WritingPath = Big;
         EXPECT_EQ(F->GetOutputSize(), static_cast<std::int64_t>(FiveGB));
-        F->OutputPath = Out / "gone.mp3";
+        F->WritingPath = Out / "gone.mp3";
         EXPECT_EQ(F->GetOutputSize(), 0);
     });
 }

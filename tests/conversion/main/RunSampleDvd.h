@@ -1,11 +1,16 @@
 // Opens the sample DVD (drive D:) the way a person does: Open DVD, Next in the source dialog, OK in
-// the output settings.
+// the output settings; and the other steps of a conversion through the real forms.
 #pragma once
 
+#include "app/VantlorSettings.h"
+#include "conversion/Dvdconverttask.h"
 #include "conversion/Profilemanager.h"
 #include "conversion/main/MainFrm.h"
 #include "conversion/main/TitleRows.h"
+#include "output/settings/OutputSettingsFrm.h"
 #include "platform/gui/ListViews.h"
+#include "skin/boxes/SkinEdit.h"
+#include "skin/boxes/SkinListBox.h"
 #include "skin/boxes/SkinSpinEdit.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinListView.h"
@@ -14,21 +19,85 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace testing_support {
 
-inline void OpenSampleDvd(AppHarness& H, TMainForm* F) {
-    H.WhenForm("DVDSourceForm", [&H](TCustomForm* Source) {
-        H.WhenForm("OutputSettingsForm", [&H](TCustomForm* Output) {
+inline void ClickOk(AppHarness& H, TCustomForm* Form, const char* Ok) {
+    H.ClickCentre(dynamic_cast<TControl*>(Form->FindComponent(Ok)));
+}
+
+// Open DVD, Next, the choice Choose makes in the output settings dialog (none: what it offers), OK.
+inline void OpenSampleDvd(AppHarness& H, TMainForm* F,
+                          std::function<void(TOutputSettingsForm*)> Choose = {}) {
+    H.WhenForm("DVDSourceForm", [&H, Choose](TCustomForm* Source) {
+        H.WhenForm("OutputSettingsForm", [&H, Choose](TCustomForm* Output) {
             // The dialog puts the pointer on OK; it enters the button anew, as a hand would.
             H.Display().MouseMove(0, 0);
-            H.ClickCentre(dynamic_cast<TControl*>(Output->FindComponent("btnOk")));
+            if (Choose) Choose(dynamic_cast<TOutputSettingsForm*>(Output));
+            ClickOk(H, Output, "btnOk");
         });
-        H.ClickCentre(dynamic_cast<TControl*>(Source->FindComponent("btnNext")));
+        ClickOk(H, Source, "btnNext");
     });
     H.ClickCentre(F->btnOpenDVD);
     H.Pump();
+}
+
+// Presses a format button of the output settings dialog with the mouse and lets the dialog take the
+// click.
+inline void PressFormat(AppHarness& H, TOutputSettingsForm* D, int Code) {
+    H.ClickCentre(D->FormatButton(Code));
+    H.Pump();
+}
+
+// Picks the entry Index of the preset list as a click on it does.
+inline void PickPreset(TOutputSettingsForm* D, int Index) {
+    D->lbAudioPreset->SetItemIndex(Index);
+    D->lbAudioPresetListBoxClick(D->lbAudioPreset);
+}
+
+inline void PickPreset(TOutputSettingsForm* D, const std::string& Name) {
+    const int Index = D->lbAudioPreset->Items()->IndexOf(Name);
+    ASSERT_GE(Index, 0) << Name;
+    PickPreset(D, Index);
+}
+
+// Picks "Custom..." with the setting dialog Form adjusted by Adjust and closed with OK.
+inline void PickCustom(AppHarness& H, TOutputSettingsForm* D, const char* Form,
+                       std::function<void(TCustomForm*)> Adjust) {
+    H.WhenForm(Form, [&H, Adjust](TCustomForm* S) {
+        Adjust(S);
+        ClickOk(H, S, "btnOK");
+    });
+    PickPreset(D, D->lbAudioPreset->Items()->GetCount() - 1);
+}
+
+// Converts the checked tasks into Out with Start; the statuses of the converted tasks.
+inline std::vector<std::string> ConvertChecked(AppHarness& H, TMainForm* F, const std::string& Out) {
+    F->edtOutputFolder->SetText(Out);
+    GetVantlorSettings()->DefaultOutputFolder = Out;
+    H.FollowRealTime([&] {
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+    });
+    std::vector<std::string> Statuses;
+    for (DVDConvertTask* T : F->TaskList)
+        if (T->Checked) Statuses.push_back(TaskStatusText(T->Status));
+    return Statuses;
+}
+
+// The files below Folder, in the order of their names.
+inline std::vector<std::string> FilesIn(const std::string& Folder) {
+    std::vector<std::string> Files;
+    for (const auto& E : std::filesystem::recursive_directory_iterator(Folder))
+        if (E.is_regular_file()) Files.push_back(E.path().string());
+    std::sort(Files.begin(), Files.end());
+    return Files;
 }
 
 // The title list's row of Task, or of its chapter of that index (null: not listed).

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace testing_support;
 
 namespace {
@@ -22,6 +24,7 @@ struct Recorded {
     std::string Title;
     int Frames = 0;
     bool BeginResult = true;
+    bool EndResult = true;
     bool Destroyed = false;
 };
 
@@ -33,7 +36,8 @@ public:
         FR.Title = Title;
         return FR.BeginResult;
     }
-    bool End() override { return true; }
+    bool End() override { return FR.EndResult; }
+    std::string LastError() const override { return "the disk is full"; }
     bool EncodeVideo(const CodecFrame*, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
         ++FR.Frames;
         return true;
@@ -120,7 +124,11 @@ TEST_F(RunVideoOutputTest, TheEncoderIsMadeWithTheWorkedGeometryAndTheProfileKee
         EXPECT_EQ(R.Args.FrameValue1, 11);
         EXPECT_EQ(R.Args.FrameValue2, 22);
         EXPECT_EQ(R.Args.KeepAspect, 1);
-        EXPECT_EQ(R.Args.OutputPath, Out / "video.mp4");
+        // The encoder writes beside the final name until the task completes.
+        EXPECT_EQ(F->OutputPath, Out / "video.mp4");
+        EXPECT_EQ(R.Args.OutputPath, F->WritingPath);
+        EXPECT_EQ(std::filesystem::path(R.Args.OutputPath).parent_path(), std::filesystem::path(Out.Path()));
+        EXPECT_EQ(std::filesystem::path(R.Args.OutputPath).extension(), ".mp4");
         EXPECT_EQ(R.Title, "Movie");
         EXPECT_EQ(F->OutputWidth, 848);
         EXPECT_EQ(F->OutputHeight, 480);
@@ -161,16 +169,28 @@ TEST_F(RunVideoOutputTest, AnUnsqueezedSourceWithCropScalesTheCrop) {
     });
 }
 
-TEST_F(RunVideoOutputTest, AFailingBeginDestroysTheEncoder) {
+// A Begin that fails destroys the encoder and leaves no file; an End that fails (the last writes of
+// the file) fails the close. Either way the task learns the encoder's reason.
+TEST_F(RunVideoOutputTest, AFailingBeginOrEndFailsTheOutputWithTheEncodersReason) {
     RunMain([&](TMainForm* F, DVDConvertTask&) {
-        R.BeginResult = false;
         VideoFrameDesc Video{};
         Video.Width = 320, Video.Height = 240, Video.PixelFormat = kPixelFormatYUV420;
         const AudioStreamDesc Audio{48000, 2};
         const OutputNameInfo Name{};
+        R.BeginResult = false;
         EXPECT_FALSE(F->OpenOutput(&Video, &Audio, &Name));
         EXPECT_TRUE(R.Destroyed);
         EXPECT_EQ(F->EncoderObject, nullptr);
+        EXPECT_EQ(F->RunFailure, "the disk is full");
+        EXPECT_TRUE(std::filesystem::is_empty(Out.Path())) << "the file begun is removed";
+
+        F->RunFailure.clear();
+        R = Recorded{};
+        R.EndResult = false;
+        ASSERT_TRUE(F->OpenOutput(&Video, &Audio, &Name));
+        EXPECT_FALSE(F->CloseOutput());
+        EXPECT_TRUE(R.Destroyed);
+        EXPECT_EQ(F->RunFailure, "the disk is full");
     });
 }
 

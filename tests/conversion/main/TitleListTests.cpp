@@ -7,8 +7,10 @@
 #include "platform/gui/ListViews.h"
 #include "platform/gui/Menus.h"
 #include "platform/win/Keys.h"
+#include "platform/win/ScrollBar.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinListView.h"
+#include "skin/controls/SkinScrollBar.h"
 #include "skin/extra/SkinPageControl.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "tests/conversion/main/TitleFixture.h"
@@ -370,6 +372,40 @@ TEST_F(TitleListPictureTest, EveryStatusReadsWholeAndTheOtherColumnsKeepTheirWid
         F->lvTitles->Repaint();
         H.Pump();
         H.SavePng(F, "title-list-statuses.png");
+    });
+}
+
+} // namespace
+
+namespace {
+
+// Columns wider than the list: the horizontal bar shows, and moving it scrolls the rows and the
+// header together.
+TEST_F(TitleListPictureTest, ColumnsWiderThanTheListScrollWithTheBarAndTheHeader) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        Load({Title(120), Title(60)});
+        F->RebuildTitleList();
+        H.Pump();
+        ASSERT_GT(ColumnLeft(F, F->lvTitles->Columns()->Count()), F->lvTitles->ClientWidth());
+        ASSERT_EQ(F->lvTitles->HScrollBar(), F->spSkinScrollBarH);
+        EXPECT_TRUE(F->spSkinScrollBarH->Visible());
+        EXPECT_FALSE(F->spSkinScrollBarV->Visible()) << "the rows fit";
+        EXPECT_LE(F->lvTitles->BoundsRect().Bottom, F->spSkinScrollBarH->Top())
+            << "the bar is below the list";
+
+        F->spSkinScrollBarH->SetPosition(F->spSkinScrollBarH->Max());
+        H.Pump();
+        const int Scrolled = win::GetScrollPos(F->lvTitles->Handle(), win::SB_HORZ);
+        EXPECT_EQ(Scrolled, ColumnLeft(F, F->lvTitles->Columns()->Count()) - F->lvTitles->ClientWidth())
+            << "at the end of the columns";
+        EXPECT_EQ(F->lvTitles->Items()->Item(1)->DisplayRect(drBounds).Left, -Scrolled);
+        win::RECT Header;
+        win::GetWindowRect(F->lvTitles->HeaderHandle(), &Header);
+        EXPECT_EQ(Header.left - F->lvTitles->ClientToScreen(TPoint{0, 0}).X, -Scrolled);
+        // The last column's right edge meets the list's.
+        const TRect Row = F->lvTitles->Items()->Item(1)->DisplayRect(drBounds);
+        EXPECT_EQ(Row.Left + ColumnLeft(F, F->lvTitles->Columns()->Count()), F->lvTitles->ClientWidth());
+        H.SavePng(F, "title-list-scrolled.png");
     });
 }
 

@@ -295,8 +295,8 @@ TEST(ProfileManager, LoadsTheFolderSkippingWhatItCannotUse) {
     folder.Write("c.pf", "[ProfileCommon]\nVideoFormat=FLV\n");
     folder.Write("d.pf", "[ProfileCommon]\nProfileName=Other\nVideoFormat=DIVX\n");
     folder.Write("e.txt", "[ProfileCommon]\nVideoFormat=FLV\n");
-    // A folder whose name matches is visited too, and cannot be read: it is reported, and the files
-    // after it still load.
+    // A folder whose name matches is visited too; it cannot be read, reads as an empty file and is
+    // skipped without a word, as a file naming no format is, and the files after it still load.
     ForceDirectories(folder / "b0.pf");
     TProfileManager manager(folder.Path() + "/");
     std::vector<std::string> reported;
@@ -306,7 +306,7 @@ TEST(ProfileManager, LoadsTheFolderSkippingWhatItCannotUse) {
     EXPECT_EQ(manager.GetProfile(0)->ProfileName, "Clip");
     EXPECT_EQ(manager.GetProfile(1)->ProfileName, "Unknow");
     EXPECT_EQ(manager.GetProfile(1)->FileName, folder / "c.pf");
-    EXPECT_EQ(reported, std::vector<std::string>{"Failed to read the Profiles file:\n" + folder / "b0.pf"});
+    EXPECT_TRUE(reported.empty()) << reported.front();
 
     // Deleting removes the file; the object stays readable for whoever still shows it.
     std::unique_ptr<TVideoProfile> removed(manager.GetProfile(0));
@@ -320,30 +320,20 @@ TEST(ProfileManager, LoadsTheFolderSkippingWhatItCannotUse) {
     EXPECT_EQ(manager.GetCount(), 1);
 }
 
-// Without a handler, a file that cannot be read is reported in the application's message box: the
-// text and the path, the application's title as the caption, an OK button.
-TEST(ProfileManager, ReportsAFailedFileInTheMessageBoxWithoutAHandler) {
+// Without a handler, a file that cannot be read still shows no message: the application's message
+// box is for a failure while a file is handled, and a file that cannot be read is an empty one.
+TEST(ProfileManager, AFileThatCannotBeReadShowsNoMessageBoxWithoutAHandler) {
     TempFolder folder;
     ForceDirectories(folder / "b0.pf");
+    folder.Write("c.pf", "[ProfileCommon]\nVideoFormat=FLV\n");
     win::backend::HeadlessSession session;
     TApplication app(nullptr);
     app.Title = "Profile loader";
-    std::string caption, text;
-    auto* timer = new TTimer(&app);
-    timer->SetInterval(10);
-    timer->SetOnTimer([&](TObject*) {
-        timer->SetEnabled(false);
-        TCustomForm* box = Screen->ActiveForm();
-        ASSERT_NE(box, nullptr);
-        caption = box->Caption();
-        for (int i = 0; i < box->ControlCount(); ++i)
-            if (!box->Controls(i)->IsWindowed()) text += box->Controls(i)->Caption();
-        session.Display().KeyPress(win::VK_RETURN);
-    });
     TProfileManager manager(folder.Path() + "/");
     manager.LoadProfiles();
-    EXPECT_EQ(caption, "Profile loader");
-    EXPECT_EQ(text, "Failed to read the Profiles file:\n" + folder / "b0.pf");
+    EXPECT_EQ(Screen->ActiveForm(), nullptr);
+    ASSERT_EQ(manager.GetCount(), 1);
+    EXPECT_EQ(manager.GetProfile(0)->FileName, folder / "c.pf");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace testdvd {
@@ -17,6 +18,8 @@ struct OutputFile {
     AudioStreamDesc Audio{};
     OutputNameInfo Name{};
     std::vector<std::int16_t> Samples; // interleaved stereo
+    // Of a video run: each picture's time in the piece and how long it shows, in milliseconds.
+    std::vector<std::pair<std::int32_t, std::int32_t>> Pictures;
     bool Closed = false;
 
     double Seconds() const { return Audio.SampleRate ? double(Samples.size() / 2) / Audio.SampleRate : 0.0; }
@@ -75,6 +78,12 @@ public:
             h->Bytes += ByteCount;
             if (!h->Files.empty())
                 h->Files.back().Samples.insert(h->Files.back().Samples.end(), S, S + ByteCount / 2);
+            return true;
+        };
+        cb.VideoFrame = [](void* U, const std::uint8_t*, std::int32_t, std::int32_t, std::int32_t At,
+                           std::int32_t Length, std::int32_t, std::int32_t) {
+            auto* h = static_cast<ConvertHarness*>(U);
+            if (!h->Files.empty()) h->Files.back().Pictures.emplace_back(At, Length);
             return true;
         };
         cb.Progress = [](void* U, const ConvertProgress* P) {

@@ -1,9 +1,7 @@
 // Our decoded audio of the test titles against FFmpeg's decode of the same VOB file, sample by
-// sample. Ours starts where the title's presentation starts (its first picture); a decode of the
-// stream alone starts with the stream's first frame, which the authoring tool stamped earlier by
-// the encoder's priming. So FFmpeg's output leads ours by exactly the samples stamped before the
-// picture, and from there on the two are the same samples, up to one step of rounding, with the
-// downmix of surround streams at its levels (centre and surrounds at -3 dB, no low-frequency
+// sample: every sample FFmpeg's decoder gives for the stream, from the first on (an encoder's priming,
+// stamped before the title's first picture, included) to the last, up to one step of rounding, with
+// the downmix of surround streams at its levels (centre and surrounds at -3 dB, no low-frequency
 // channel, each output's gains scaled to sum to 1).
 
 #include "engine/dvd/DvdEngineImpl.h"
@@ -32,8 +30,6 @@ namespace {
 struct Reference {
     std::vector<std::int16_t> Samples; // interleaved stereo
     int Rate = 0;
-    std::int64_t AudioPts = AV_NOPTS_VALUE; // of the stream's first packet
-    std::int64_t VideoPts = AV_NOPTS_VALUE; // of the first picture
 };
 
 double SampleAt(const AVFrame& Frame, int Channel, int Index) {
@@ -138,12 +134,7 @@ Reference DecodeWithFfmpeg(const std::string& Path, int StreamId) {
             }
         };
         while (av_read_frame(format, packet) >= 0) {
-            AVMediaType type = format->streams[packet->stream_index]->codecpar->codec_type;
-            if (type == AVMEDIA_TYPE_VIDEO && ref.VideoPts == AV_NOPTS_VALUE) ref.VideoPts = packet->pts;
-            if (packet->stream_index == audio) {
-                if (ref.AudioPts == AV_NOPTS_VALUE) ref.AudioPts = packet->pts;
-                if (avcodec_send_packet(decoder, packet) >= 0) drain();
-            }
+            if (packet->stream_index == audio && avcodec_send_packet(decoder, packet) >= 0) drain();
             av_packet_unref(packet);
         }
         avcodec_send_packet(decoder, nullptr);
@@ -162,7 +153,7 @@ struct PcmCase {
     int StreamId;    // as FFmpeg's demuxer numbers it
     int Title;
     int Audio;
-    int Lead; // FFmpeg's samples before the title's start: the encoder's priming
+    bool AloneInVob; // no other title follows in the VOB file: FFmpeg's decode is the title's
 };
 
 void PrintTo(const PcmCase& C, std::ostream* Os) {
@@ -171,15 +162,10 @@ void PrintTo(const PcmCase& C, std::ostream* Os) {
 
 class DecodedPcmTest : public testing::TestWithParam<PcmCase> {};
 
-TEST_P(DecodedPcmTest, IsFfmpegsDecodeFromTheTitlesStartOn) {
+TEST_P(DecodedPcmTest, IsFfmpegsDecodeOfTheStream) {
     const PcmCase& c = GetParam();
     Reference ref = DecodeWithFfmpeg(Folder() + "multi/VIDEO_TS/" + c.Vob, c.StreamId);
     ASSERT_GT(ref.Rate, 0);
-    ASSERT_NE(ref.AudioPts, AV_NOPTS_VALUE);
-    ASSERT_NE(ref.VideoPts, AV_NOPTS_VALUE);
-    // The samples FFmpeg gives before ours are those stamped before the picture, no more.
-    int lead = static_cast<int>(std::lround(double(ref.VideoPts - ref.AudioPts) * ref.Rate / 90000.0));
-    EXPECT_EQ(lead, c.Lead);
 
     dvd::DvdEngineImpl engine;
     ASSERT_TRUE(engine.OpenDVDFolder((Folder() + "multi").c_str()));
@@ -190,14 +176,15 @@ TEST_P(DecodedPcmTest, IsFfmpegsDecodeFromTheTitlesStartOn) {
     const std::vector<std::int16_t>& ours = h.Files[0].Samples;
     EXPECT_EQ(h.Files[0].Audio.SampleRate, ref.Rate);
 
-    // Ours is FFmpeg's from the lead on: all of the title's audio (a title set's VOB file may go on
-    // with the next title), and every sample of it.
-    std::size_t offset = std::size_t(std::max(lead, 0)) * 2;
+    // All of the title's audio, and every sample of it; a VOB file may go on with the next title.
     ASSERT_GT(ours.size(), 0u);
-    ASSERT_LE(ours.size() + offset, ref.Samples.size());
+    if (c.AloneInVob)
+        EXPECT_EQ(ours.size(), ref.Samples.size());
+    else
+        ASSERT_LE(ours.size(), ref.Samples.size());
     std::size_t differing = 0, first = ours.size();
-    for (std::size_t i = 0; i < ours.size(); ++i)
-        if (std::abs(ours[i] - ref.Samples[offset + i]) > 1) {
+    for (std::size_t i = 0; i < std::min(ours.size(), ref.Samples.size()); ++i)
+        if (std::abs(ours[i] - ref.Samples[i]) > 1) {
             ++differing;
             first = std::min(first, i);
         }
@@ -205,11 +192,11 @@ TEST_P(DecodedPcmTest, IsFfmpegsDecodeFromTheTitlesStartOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MultiDvd, DecodedPcmTest,
-                         testing::Values(PcmCase{"Ac3Stereo", "VTS_01_1.VOB", 0x80, 0, 0, 256},
-                                         PcmCase{"Ac3Surround", "VTS_01_1.VOB", 0x81, 0, 1, 256},
-                                         PcmCase{"MpegAudio", "VTS_02_1.VOB", 0x1c0, 2, 0, 481},
-                                         PcmCase{"Lpcm", "VTS_03_1.VOB", 0xa0, 3, 0, 0},
-                                         PcmCase{"DtsSurround", "VTS_04_1.VOB", 0x88, 4, 0, 0}),
+                         testing::Values(PcmCase{"Ac3Stereo", "VTS_01_1.VOB", 0x80, 0, 0, false},
+                                         PcmCase{"Ac3Surround", "VTS_01_1.VOB", 0x81, 0, 1, false},
+                                         PcmCase{"MpegAudio", "VTS_02_1.VOB", 0x1c0, 2, 0, true},
+                                         PcmCase{"Lpcm", "VTS_03_1.VOB", 0xa0, 3, 0, true},
+                                         PcmCase{"DtsSurround", "VTS_04_1.VOB", 0x88, 4, 0, true}),
                          [](const testing::TestParamInfo<PcmCase>& I) { return std::string(I.param.Name); });
 
 } // namespace

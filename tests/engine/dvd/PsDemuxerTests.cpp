@@ -4,12 +4,16 @@
 
 #include "engine/dvd/PsDemuxer.h"
 
+#include "tests/support/TestNames.h"
 #include <dvdread/nav_read.h>
 #include <dvdread/nav_types.h>
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,9 +69,10 @@ public:
     }
 
     // A navigation pack at Sector whose unit ends EndOffset blocks after it and whose angle goes on
-    // NextOffset blocks after it.
+    // NextOffset blocks after it; its unit starts at StartPtm (stream time), CellSeconds into its
+    // cell (whole seconds), in the program stream VobId.
     void Nav(std::uint32_t Sector, std::uint32_t EndOffset, std::uint32_t NextOffset, bool Interleaved,
-             std::uint32_t StartPtm = 0) {
+             std::uint32_t StartPtm = 0, int CellSeconds = 0, std::uint16_t VobId = 1) {
         std::uint8_t* b = Add();
         // The presentation control packet's data: the unit's start time.
         std::uint8_t* pci = b + 0x2d;
@@ -84,6 +89,13 @@ public:
         std::uint16_t category = Interleaved ? 0x4000 : 0;
         data[offsetof(dsi_t, sml_pbi.category)] = category >> 8;
         Put32(data + offsetof(dsi_t, vobu_sri.next_vobu), NextOffset);
+        data[offsetof(dsi_t, dsi_gi.vobu_vob_idn)] = VobId >> 8;
+        data[offsetof(dsi_t, dsi_gi.vobu_vob_idn) + 1] = VobId & 0xff;
+        // The time in the cell: BCD hours, minutes, seconds; frames at 25 a second.
+        std::uint8_t* elapsed = data + offsetof(dsi_t, dsi_gi.c_eltm);
+        elapsed[1] = static_cast<std::uint8_t>((CellSeconds / 60 / 10) << 4 | (CellSeconds / 60 % 10));
+        elapsed[2] = static_cast<std::uint8_t>((CellSeconds % 60 / 10) << 4 | (CellSeconds % 10));
+        elapsed[3] = 0x40;
         // The layout written is the one the library reads.
         dsi_t check;
         navRead_DSI(&check, data);
@@ -91,6 +103,8 @@ public:
         ASSERT_EQ(check.dsi_gi.vobu_ea, EndOffset);
         ASSERT_EQ(check.vobu_sri.next_vobu, NextOffset);
         ASSERT_EQ(check.sml_pbi.category, category);
+        ASSERT_EQ(check.dsi_gi.vobu_vob_idn, VobId);
+        ASSERT_EQ(dvd::DvdTimeSeconds(check.dsi_gi.c_eltm), CellSeconds);
         pci_t checkPci;
         navRead_PCI(&checkPci, pci);
         ASSERT_EQ(checkPci.pci_gi.vobu_s_ptm, StartPtm);
@@ -106,6 +120,7 @@ public:
     }
 
     std::vector<std::uint8_t> Data;
+    std::int64_t Scr = 0; // the system clock of the packs added from now on
 
 private:
     std::uint8_t* Add() {
@@ -114,7 +129,12 @@ private:
         // An MPEG-2 pack header without stuffing.
         b[2] = 1;
         b[3] = 0xba;
-        b[4] = 0x44;
+        b[4] = static_cast<std::uint8_t>(0x44 | ((Scr >> 27) & 0x38) | ((Scr >> 28) & 0x03));
+        b[5] = static_cast<std::uint8_t>(Scr >> 20);
+        b[6] = static_cast<std::uint8_t>(((Scr >> 12) & 0xf8) | 0x04 | ((Scr >> 13) & 0x03));
+        b[7] = static_cast<std::uint8_t>(Scr >> 5);
+        b[8] = static_cast<std::uint8_t>(((Scr << 3) & 0xf8) | 0x04);
+        b[9] = 0x01;
         b[13] = 0xf8;
         return b;
     }
@@ -135,11 +155,12 @@ TEST(PsDemuxerTest, PicksTheChosenStreamAndStripsThePrivateStreamPrefix) {
         dvd::ProgramStreamDemuxer demuxer(c.Stream);
         EXPECT_EQ(blocks.Parse(demuxer), c.Expected) << std::hex << c.Stream;
     }
+    // Its time stamp is read; with nothing before it, it is where the title starts.
     dvd::ProgramStreamDemuxer demuxer(0x80);
     std::vector<dvd::StreamPayload> payloads;
     demuxer.Parse(blocks.Data.data(), 1, payloads);
     ASSERT_EQ(payloads.size(), 1u);
-    EXPECT_EQ(payloads[0].Pts, 9000);
+    EXPECT_EQ(payloads[0].Pts, 0);
 }
 
 TEST(PsDemuxerTest, NotesThePicturesFirstTimeAndSequenceHeader) {
@@ -150,9 +171,8 @@ TEST(PsDemuxerTest, NotesThePicturesFirstTimeAndSequenceHeader) {
     blocks.Packet(0xe0, -1, "later", 7200);
     dvd::ProgramStreamDemuxer demuxer(0x80);
     EXPECT_TRUE(blocks.Parse(demuxer).empty());
-    EXPECT_EQ(demuxer.FirstVideoPts(), 3600);
     // Without navigation packs the title starts with its picture.
-    EXPECT_EQ(demuxer.StartPts(), 3600);
+    EXPECT_EQ(demuxer.FirstVideoPts(), 0);
     EXPECT_EQ(demuxer.Picture().Width, 720);
     EXPECT_EQ(demuxer.Picture().Height, 576);
     EXPECT_NEAR(demuxer.Picture().AspectRatio, 16.0 / 9.0, 1e-9);
@@ -160,20 +180,170 @@ TEST(PsDemuxerTest, NotesThePicturesFirstTimeAndSequenceHeader) {
     EXPECT_EQ(demuxer.Picture().RateDenominator, 1);
 }
 
-// The title starts where its first navigation pack that carries links says its unit starts; packs
-// a muxer only reserved say nothing, and later units do not move the start.
-TEST(PsDemuxerTest, TheTitleStartsAtItsFirstUnitsStartTime) {
-    Blocks blocks;
-    blocks.Nav(0, 0, 0, false, 1234); // reserved: no links, its time is not read
-    blocks.Packet(0xe0, -1, "picture", 9000);
-    blocks.Nav(10, 1, 2, false, 5400);
-    blocks.Packet(0xbd, 0x80, "ac3", 5000);
-    blocks.Nav(12, 1, 2, false, 12600);
-    dvd::ProgramStreamDemuxer demuxer(0x80);
-    EXPECT_EQ(blocks.Parse(demuxer), std::vector<std::string>{"ac3"});
-    EXPECT_EQ(demuxer.FirstVideoPts(), 9000);
-    EXPECT_EQ(demuxer.StartPts(), 5400);
+// The title clock: the times handed out, in ticks from the title's start, against the stream's own
+// time stamps, the system clock of the packs, the navigation packs and the title's segments.
+struct ClockCase {
+    const char* Name;
+    std::vector<dvd::TitleSegment> Segments;
+    double Duration;
+    std::int64_t FirstBlock; // where the blocks lie in the title
+    std::function<void(Blocks&)> Make;
+    std::vector<std::int64_t> Expected; // title times of the audio payloads
+};
+
+void PrintTo(const ClockCase& C, std::ostream* Os) {
+    *Os << C.Name;
 }
+
+class TitleClockTest : public testing::TestWithParam<ClockCase> {};
+
+TEST_P(TitleClockTest, PayloadsCarryTitleTimes) {
+    const ClockCase& c = GetParam();
+    Blocks blocks;
+    c.Make(blocks);
+    dvd::ProgramStreamDemuxer demuxer(0x80);
+    demuxer.SetTitle(c.Segments, c.Duration);
+    std::vector<dvd::StreamPayload> payloads;
+    demuxer.Parse(blocks.Data.data(), static_cast<int>(blocks.Data.size() / kBlockSize), c.FirstBlock,
+                  payloads);
+    std::vector<std::int64_t> times;
+    for (const auto& p : payloads)
+        times.push_back(p.Pts);
+    EXPECT_EQ(times, c.Expected);
+}
+
+constexpr std::int64_t kSecond = dvd::kPtsClock;
+
+const ClockCase kClockCases[] = {
+    // A muxer that only reserves its navigation packs gives them no times: the first picture starts
+    // the title, and audio stamped before it (even when it comes first) lies before the start.
+    {"FirstPictureWithoutNavigationTimes",
+     {},
+     0,
+     0,
+     [](Blocks& B) {
+         B.Nav(0, 0, 0, false, 1234);
+         B.Packet(0xbd, 0x80, "early", 44520);
+         B.Packet(0xe0, -1, "picture", 45000);
+         B.Packet(0xbd, 0x80, "later", 45000 + kSecond);
+     },
+     {-480, kSecond}},
+    {"FirstUnitsStartTime",
+     {},
+     0,
+     0,
+     [](Blocks& B) {
+         B.Nav(0, 1, 2, false, 5400);
+         B.Packet(0xbd, 0x80, "ac3", 5000);
+         B.Packet(0xe0, -1, "picture", 9000);
+         B.Packet(0xbd, 0x80, "ac3", 9000);
+     },
+     {-400, 3600}},
+    // The second cell is another program stream whose stamps start again: it is set at its own
+    // start in the title.
+    {"CellOfAnotherStreamStartsAtItsTime",
+     {{0, 0.0}, {2, 10.0}},
+     12,
+     0,
+     [](Blocks& B) {
+         B.Nav(0, 1, 2, false, 45000);
+         B.Packet(0xbd, 0x80, "a", 45000 + kSecond);
+         B.Scr = 0;
+         B.Nav(2, 1, 2, false, 45000, 0, 2);
+         B.Packet(0xbd, 0x80, "b", 45000 + kSecond);
+     },
+     {kSecond, 11 * kSecond}},
+    // A cell of the same program stream keeps the clock: its stamps go on, whatever the rounded
+    // length of the cell before says.
+    {"CellOfTheSameStreamKeepsTheClock",
+     {{0, 0.0}, {2, 10.04}},
+     12,
+     0,
+     [](Blocks& B) {
+         B.Nav(0, 1, 2, false, 45000);
+         B.Packet(0xbd, 0x80, "a", 45000);
+         B.Scr = 10 * kSecond;
+         B.Nav(2, 1, 2, false, 45000 + 10 * kSecond);
+         B.Packet(0xbd, 0x80, "b", 45000 + 10 * kSecond);
+     },
+     {0, 10 * kSecond}},
+    // Data missing in a cell: the stamps after it jump, and so does the title time.
+    {"HoleInACell",
+     {},
+     20,
+     0,
+     [](Blocks& B) {
+         B.Nav(0, 1, 2, false, 45000);
+         B.Packet(0xbd, 0x80, "a", 45000);
+         B.Scr = 6 * kSecond;
+         B.Nav(2, 1, 2, false, 45000 + 6 * kSecond, 6);
+         B.Packet(0xbd, 0x80, "b", 45000 + 6 * kSecond);
+     },
+     {0, 6 * kSecond}},
+    // A system clock that steps back in the middle of a cell: the stream goes on where it stood.
+    {"ClockStepsBackInACell",
+     {},
+     20,
+     0,
+     [](Blocks& B) {
+         B.Scr = 5 * kSecond;
+         B.Nav(0, 1, 2, false, 5 * kSecond + 45000);
+         B.Packet(0xbd, 0x80, "a", 5 * kSecond + 45000);
+         B.Scr = 0;
+         B.Packet(0xbd, 0x80, "b", 45000);
+     },
+     {0, 0}},
+    // A system clock past the title's end is no hole: the stream goes on where it stood.
+    {"ClockPastTheTitlesEnd",
+     {},
+     20,
+     0,
+     [](Blocks& B) {
+         B.Nav(0, 1, 2, false, 45000);
+         B.Packet(0xbd, 0x80, "a", 45000);
+         B.Scr = 3600 * kSecond;
+         B.Packet(0xbd, 0x80, "b", 3600 * kSecond + 45000);
+     },
+     {0, 0}},
+    // A stamp far from its pack's clock was not written with it.
+    {"StampFarFromItsPack",
+     {},
+     20,
+     0,
+     [](Blocks& B) {
+         B.Nav(0, 1, 2, false, 45000);
+         B.Packet(0xbd, 0x80, "a", 45000);
+         B.Packet(0xbd, 0x80, "b", 45000 + 3600 * kSecond);
+     },
+     {0, dvd::kNoPts}},
+    // A stamp past the title's end (though near its pack's clock) is no time of the title.
+    {"StampPastTheTitlesEnd",
+     {},
+     20,
+     0,
+     [](Blocks& B) {
+         B.Nav(0, 1, 2, false, 45000);
+         B.Packet(0xbd, 0x80, "a", 45000);
+         B.Scr = 15 * kSecond;
+         B.Packet(0xbd, 0x80, "b", 45000 + 23 * kSecond);
+     },
+     {0, dvd::kNoPts}},
+    // Reading that starts inside a cell (after a jump): the navigation pack's time in its cell says
+    // where it stands.
+    {"ReadingStartsInsideACell",
+     {{0, 0.0}, {100, 20.0}},
+     40,
+     150,
+     [](Blocks& B) {
+         B.Scr = 50 * kSecond;
+         B.Nav(150, 1, 2, false, 50 * kSecond, 2);
+         B.Packet(0xbd, 0x80, "a", 50 * kSecond);
+     },
+     {22 * kSecond}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Clock, TitleClockTest, testing::ValuesIn(kClockCases),
+                         testing_support::NamedBy<&ClockCase::Name>{});
 
 TEST(PsDemuxerTest, OtherAnglesUnitsOfAnInterleavedBlockAreLeftOut) {
     // Two angles interleaved in units of a navigation pack and two blocks; the reader of angle 1

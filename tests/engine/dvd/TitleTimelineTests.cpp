@@ -4,6 +4,7 @@
 // title; damaged address and time maps of the DVD are searched around by the packs' clocks; and in
 // an interleaved angle block the search lands on a unit of the angle read.
 
+#include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/NavPack.h"
 #include "engine/dvd/TitleTimeline.h"
 #include "tests/engine/dvd/ClockTitle.h"
@@ -206,7 +207,7 @@ TEST_P(DamagedMapTest, MovesStillLandOnTheirPicturesWithoutReadingFromTheStart) 
     // The damage reached what the source makes of the maps.
     auto reader = source->OpenTitle(0, 0);
     bool units = false, points = false;
-    for (const dvd::TitleSegment& s : reader->Map().Segments) {
+    for (const dvd::MapSegment& s : reader->Map().Segments) {
         units = units || !s.Units.empty();
         points = points || !s.TimePoints.empty();
     }
@@ -261,40 +262,45 @@ void PutNav(std::uint8_t* B, std::uint32_t Sector, int Second, const std::array<
 
 // An interleaved cell held in memory, from its unit First on (the cell of the angle read starts at
 // that angle's first unit).
-class InterleavedCell final : public dvd::RandomAccessTitleReader {
+class InterleavedCell final : public dvd::BlockTitleReader {
 public:
-    explicit InterleavedCell(int First) {
+    explicit InterleavedCell(int First) : InterleavedCell(Build(First)) {}
+
+protected:
+    int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
+        std::memcpy(Buffer, FData.data() + First * dvd::kBlockSize, std::size_t(Count) * dvd::kBlockSize);
+        return Count;
+    }
+
+private:
+    struct Cell {
+        std::vector<std::uint8_t> Data;
+        dvd::TitleMap Map;
+    };
+    explicit InterleavedCell(Cell C)
+        : BlockTitleReader(std::int64_t(C.Data.size() / dvd::kBlockSize), {0}, std::move(C.Map)),
+          FData(std::move(C.Data)) {}
+    static Cell Build(int First) {
         // Links of A0, B0, A1, B1 to (A, B); the last units link nowhere.
         const std::array<std::int32_t, 2> links[] = {{4, 6}, {2, 4}, {4, 6}, {2, 4}, {0, 0}, {0, 0}};
         const int units = 6 - First;
-        FData.assign(std::size_t(units) * kUnitBlocks * dvd::kBlockSize, 0);
-        dvd::TitleSegment segment;
+        Cell cell;
+        cell.Data.assign(std::size_t(units) * kUnitBlocks * dvd::kBlockSize, 0);
+        dvd::MapSegment segment;
         segment.Duration = 3;
         segment.EndBlock = units * kUnitBlocks;
         segment.Interleaved = true;
         for (int u = 0; u < units; ++u) {
             const int unit = First + u;
-            PutNav(FData.data() + std::size_t(u) * kUnitBlocks * dvd::kBlockSize,
+            PutNav(cell.Data.data() + std::size_t(u) * kUnitBlocks * dvd::kBlockSize,
                    kFirstSector + std::uint32_t(unit * kUnitBlocks), unit / 2, links[unit]);
             segment.Units.push_back(u * kUnitBlocks);
         }
-        FMap.Segments.push_back(segment);
+        cell.Map.Segments.push_back(segment);
+        return cell;
     }
-    int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) override {
-        const std::int64_t blocks = TotalBlocks();
-        if (Block < 0 || Block > blocks) return -1;
-        const int n = int(std::min<std::int64_t>(Count, blocks - Block));
-        std::memcpy(Buffer, FData.data() + Block * dvd::kBlockSize, std::size_t(n) * dvd::kBlockSize);
-        return n;
-    }
-    std::int64_t TotalBlocks() const override { return std::int64_t(FData.size() / dvd::kBlockSize); }
-    const std::vector<std::int64_t>& ChapterStarts() const override { return FChapters; }
-    const dvd::TitleMap& Map() const override { return FMap; }
 
-private:
     std::vector<std::uint8_t> FData;
-    std::vector<std::int64_t> FChapters{0};
-    dvd::TitleMap FMap;
 };
 
 TEST(TitleTimelineTest, InAnInterleavedCellTheSearchLandsOnAUnitOfTheAngleRead) {

@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -300,6 +306,76 @@ TEST(IniWriteThrough, UnwritableFileRaises) {
         EXPECT_EQ(e.Message, "Unable to write to " + dir / "no/such/folder/x.ini");
     }
     EXPECT_EQ(ini.ReadString("S", "K", "d"), "d");
+}
+
+// A settings file that cannot be read starts as an empty one, for either kind. Writing it back works
+// where the file can be written and otherwise raises, as for any file that cannot be written.
+TEST(IniUnreadable, ReadsAsEmptyAndIsWrittenBackWherePossible) {
+    struct Case {
+        const char* Name;
+        std::function<void(const std::string& Path)> Make;
+        bool Writable;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& Path) { std::filesystem::create_directories(Path + "/inside"); },
+         false},
+        {"a pipe", [](const std::string& Path) { ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0); }, false},
+        {"no permission to read",
+         [](const std::string& Path) {
+             std::ofstream(Path) << "[Settings]\nLangIndex=5\n";
+             std::filesystem::permissions(Path, std::filesystem::perms::owner_write);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Permission bits do not keep the superuser from reading.
+        if (std::string(c.Name) == "no permission to read" && ::geteuid() == 0) continue;
+        testing_support::TempFolder dir;
+        const std::string name = dir / "Vantlor.ini";
+        c.Make(name);
+        TMemIniFile mem(name);
+        EXPECT_EQ(mem.ReadInteger("Settings", "LangIndex", -1), -1);
+        TIniFile file(name);
+        EXPECT_EQ(file.ReadInteger("Settings", "LangIndex", -1), -1);
+        TStringList sections;
+        file.ReadSections(&sections);
+        EXPECT_EQ(sections.Count(), 0);
+        if (c.Writable) {
+            file.WriteInteger("Settings", "LangIndex", 2);
+            std::filesystem::permissions(name, std::filesystem::perms::owner_all);
+            EXPECT_EQ(dir.Read("Vantlor.ini"), "[Settings]\nLangIndex=2\n");
+        } else {
+            EXPECT_THROW(file.WriteInteger("Settings", "LangIndex", 2), EIniFileException);
+            EXPECT_THROW(mem.UpdateFile(), EIniFileException);
+        }
+    }
+}
+
+// Reads are served from the file as last parsed until the file changes. A change by another object
+// or another program is seen at the next read, also one of the same size made at once, within the
+// file system's clock tick, and one made long after the file was last written.
+TEST(IniWriteThrough, EveryChangeOfTheFileIsSeen) {
+    testing_support::TempFolder dir;
+    const std::string name = dir.Write("s.ini", "[S]\nA=1\nB=2\n");
+    TIniFile reader(name), writer(name);
+    EXPECT_EQ(reader.ReadString("S", "A", ""), "1");
+    writer.WriteString("S", "A", "3");
+    EXPECT_EQ(reader.ReadString("S", "A", ""), "3");
+    dir.Write("s.ini", "[S]\nA=4\nB=2\n"); // in place, as another program writes
+    EXPECT_EQ(reader.ReadString("S", "A", ""), "4");
+    EXPECT_EQ(writer.ReadString("S", "A", ""), "4");
+
+    // A file last written an hour ago.
+    const timespec hourAgo{std::time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+    EXPECT_EQ(reader.ReadString("S", "B", ""), "2");
+    writer.WriteString("S", "B", "5");
+    EXPECT_EQ(reader.ReadString("S", "B", ""), "5");
+    reader.WriteString("S", "A", "6");
+    EXPECT_EQ(writer.ReadString("S", "A", ""), "6");
+    EXPECT_EQ(dir.Read("s.ini"), "[S]\nA=6\nB=5\n");
 }
 
 TEST(IniMemory, WorksInMemoryUntilUpdateFile) {

@@ -120,6 +120,38 @@ TEST_F(ApplicationTest, MinimisingTheMainFormMinimisesTheApplicationWithItsForms
     SetWindowLong(FApp->Handle(), GWL_WNDPROC, reinterpret_cast<LONG_PTR>(GHookedProc));
 }
 
+// The display goes away (as a signal ends the session): the forms are asked as their close is asked,
+// and unless one refuses the application ends its loop.
+TEST_F(ApplicationTest, TheSessionsEndEndsTheApplicationUnlessAFormRefusesToClose) {
+    auto* Main = FApp->CreateForm<TForm>();
+    Main->SetBounds(100, 100, 300, 200);
+    auto* Editor = new TForm(FApp.get());
+    Editor->SetBounds(450, 100, 150, 100);
+    Main->Show();
+    Editor->Show();
+    Pump();
+    int Asked = 0;
+    bool MayClose = false;
+    Editor->OnCloseQuery = [&](TObject*, bool& CanClose) {
+        ++Asked;
+        CanClose = MayClose;
+    };
+    auto SessionEnds = [&] {
+        backend::Event Lost;
+        Lost.Type = backend::EventType::DisplayLost;
+        Display().Push(Lost);
+        Pump();
+    };
+    SessionEnds();
+    EXPECT_EQ(Asked, 1);
+    EXPECT_FALSE(FApp->Terminated()) << "a form that keeps itself open keeps the session";
+    EXPECT_TRUE(Editor->Visible());
+    MayClose = true;
+    SessionEnds();
+    EXPECT_EQ(Asked, 2);
+    EXPECT_TRUE(FApp->Terminated());
+}
+
 TEST_F(ApplicationTest, ExeNameIsTheProgramInItsFolderAndTheTitleNamesTheIcon) {
     EXPECT_EQ(ExtractFilePath(FApp->ExeName()), ExecutableFolder());
     EXPECT_EQ(ExtractFileName(FApp->ExeName()), "gui_tests");

@@ -279,7 +279,8 @@ TEST_F(FormTest, RunEndsWhenTheMainFormClosesAndIdleAndMessageHooksRun) {
         ASSERT_NE(Box, nullptr);
         Shown = Box->Caption();
         for (int I = 0; I < Box->ControlCount(); ++I)
-            if (!Box->Controls(I)->IsWindowed()) Shown += ": " + Box->Controls(I)->Caption();
+            if (!Box->Controls(I)->IsWindowed() && !Box->Controls(I)->Caption().empty())
+                Shown += ": " + Box->Controls(I)->Caption();
         Display().KeyPress(VK_RETURN);
     });
     After(40, [&] { Main->Close(); });

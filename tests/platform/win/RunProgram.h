@@ -1,6 +1,9 @@
-// Runs a program of the build as its own process, for the tests that drive the demo.
+// Runs a program as its own process: a program of the build the tests drive (the demo, the
+// application), or a server a test needs (an X server, a window manager).
 #pragma once
 
+#include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -10,29 +13,78 @@ extern char** environ;
 
 namespace wintest {
 
-// Runs the program (args[0]) with this process's environment, less DISPLAY and VANTLOR_BACKEND,
-// plus the given entries; returns its exit code (-1 when it could not start or did not exit
-// normally).
-inline int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("VANTLOR_BACKEND=", 0) != 0)
-            environment.push_back(entry);
+// A child process, ended by its id when it is dropped.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() { Stop(); }
+
+    // Starts args[0] (looked up on PATH) with this process's environment, less DISPLAY and
+    // VANTLOR_BACKEND, plus the given entries. quiet: its output goes nowhere. Descriptors without
+    // close-on-exec are inherited.
+    bool Start(const std::vector<std::string>& args, const std::vector<std::string>& env,
+               bool quiet = false) {
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("VANTLOR_BACKEND=", 0) != 0)
+                environment.push_back(entry);
+        }
+        environment.insert(environment.end(), env.begin(), env.end());
+        std::vector<char*> argv, envp;
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        for (const auto& e : environment)
+            envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (quiet) {
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        }
+        const int rc = posix_spawnp(&FPid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) FPid = -1;
+        return FPid > 0;
     }
-    environment.insert(environment.end(), env.begin(), env.end());
-    std::vector<char*> argv, envp;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const auto& e : environment)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    pid_t Pid() const { return FPid; }
+    bool Signal(int sig) const { return FPid > 0 && kill(FPid, sig) == 0; }
+    // Waits for the end: the exit code, -1 when it did not exit normally (or did not start).
+    int Wait() {
+        Ended(true);
+        return FExitCode;
+    }
+    // True once it has ended (the exit code is then Wait's); blocking: until it does.
+    bool Ended(bool blocking = false) {
+        if (FPid <= 0) return true;
+        int status = 0;
+        const pid_t r = waitpid(FPid, &status, blocking ? 0 : WNOHANG);
+        if (r == 0) return false;
+        FExitCode = r == FPid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        FPid = -1;
+        return true;
+    }
+    // Ends it with the signal (SIGTERM unless told) and waits for it.
+    void Stop(int sig = SIGTERM) {
+        if (FPid <= 0) return;
+        Signal(sig);
+        Wait();
+    }
+
+private:
+    pid_t FPid = -1;
+    int FExitCode = -1;
+};
+
+// Runs the program (args[0]) as a ChildProcess does and returns its exit code (-1 when it could not
+// start or did not exit normally).
+inline int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    ChildProcess child;
+    return child.Start(args, env) ? child.Wait() : -1;
 }
 
 } // namespace wintest

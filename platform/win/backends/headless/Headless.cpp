@@ -133,6 +133,11 @@ void HeadlessBackend::Restack(const std::vector<NativeId>& topToBottom) {
         if (std::find(FOrder.begin(), FOrder.end(), id) == FOrder.end()) FOrder.push_back(id);
 }
 
+void HeadlessBackend::SetOwner(NativeId window, NativeId owner) {
+    auto it = FWindows.find(window);
+    if (it != FWindows.end()) it->second.Desc.Owner = owner;
+}
+
 void HeadlessBackend::Activate(NativeId window) {
     auto it = FWindows.find(window);
     if (it != FWindows.end() && it->second.Desc.Kind == NativeKind::Managed) FFocused = window;

@@ -36,6 +36,7 @@ public:
     void SetBounds(NativeId window, const win::RECT& rect) override;
     void SetTitle(NativeId window, const std::string& title) override;
     void SetTopMost(NativeId window, bool topMost) override;
+    void SetOwner(NativeId window, NativeId owner) override;
     void Restack(const std::vector<NativeId>& topToBottom) override;
     void Activate(NativeId window) override;
     void Minimize(NativeId window) override;

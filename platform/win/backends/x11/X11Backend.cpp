@@ -78,12 +78,16 @@ X11Backend::X11Backend(std::unique_ptr<x11::Connection> connection) : FC(std::mo
 
 X11Backend::~X11Backend() {
     FWindows.clear();
-    for (auto& [key, cursor] : FPictureCursors)
-        FC->FreeCursor(cursor);
+    if (!FC->Lost())
+        for (auto& [key, cursor] : FPictureCursors)
+            FC->FreeCursor(cursor);
     if (FWakeFd >= 0) close(FWakeFd);
 }
 
 X11Backend::Native* X11Backend::Lookup(NativeId window) {
+    // Once the server is gone a request on its connection cannot even be made (Xlib turns it into a
+    // crash): every window's request is dropped here.
+    if (FC->Lost()) return nullptr;
     auto it = FWindows.find(window);
     return it == FWindows.end() ? nullptr : &it->second;
 }
@@ -96,17 +100,22 @@ x11::Window* X11Backend::Find(NativeId window) {
 // ---- screen -------------------------------------------------------------------------------------
 
 std::vector<MonitorDesc> X11Backend::Monitors() {
-    std::vector<MonitorDesc> out;
+    // Without a server the screen stays as it was last seen.
+    if (FC->Lost()) return FMonitors;
+    FMonitors.clear();
     for (const auto& m : FC->Monitors())
-        out.push_back(MonitorDesc{m.bounds, m.workArea, m.primary});
-    return out;
+        FMonitors.push_back(MonitorDesc{m.bounds, m.workArea, m.primary});
+    return FMonitors;
 }
 
 bool X11Backend::HasCompositor() {
-    return FC->LayeredSupported();
+    return !FC->Lost() && FC->LayeredSupported();
 }
 
 std::unique_ptr<gdi::Surface> X11Backend::CaptureScreen(const win::RECT& r) {
+    if (FC->Lost())
+        return std::make_unique<gdi::Surface>(std::max<int>(1, r.right - r.left),
+                                              std::max<int>(1, r.bottom - r.top), 32);
     return FC->CaptureScreen(r);
 }
 
@@ -116,7 +125,7 @@ void X11Backend::SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels,
         DestroyNative(FOverlay);
         FOverlay = 0;
     }
-    if (!xorPixels) return;
+    if (!xorPixels || FC->Lost()) return;
     std::vector<win::RECT> runs; // screen coordinates
     win::RECT box{0, 0, 0, 0};
     for (int y = 0; y < xorPixels->Height(); ++y) {
@@ -163,6 +172,7 @@ void X11Backend::SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels,
 // ---- native windows -----------------------------------------------------------------------------
 
 NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {
+    if (FC->Lost()) return 0;
     x11::WindowParams p;
     p.kind = desc.Kind == NativeKind::Managed ? x11::WindowKind::Managed : x11::WindowKind::Popup;
     p.bounds = desc.Rect;
@@ -286,7 +296,13 @@ void X11Backend::SetTopMost(NativeId window, bool topMost) {
     if (Native* n = Lookup(window)) n->window->SetTopMost(topMost);
 }
 
+void X11Backend::SetOwner(NativeId window, NativeId owner) {
+    const auto id = static_cast<x11::XId>(owner);
+    if (Native* n = Lookup(window); n && n->window->Owner() != id) n->window->SetOwner(id);
+}
+
 void X11Backend::Restack(const std::vector<NativeId>& topToBottom) {
+    if (FC->Lost()) return;
     std::vector<x11::XId> order;
     for (NativeId id : topToBottom) {
         Native* n = Lookup(id);
@@ -343,7 +359,7 @@ void X11Backend::GrabPointer(NativeId window, bool keyboard) {
 }
 
 void X11Backend::ReleasePointer() {
-    FC->UngrabPointer();
+    if (!FC->Lost()) FC->UngrabPointer();
 }
 
 void X11Backend::SetCursor(NativeId window, const CursorShape& shape) {
@@ -369,25 +385,26 @@ void X11Backend::SetCursor(NativeId window, const CursorShape& shape) {
 }
 
 win::POINT X11Backend::GetCursorPos() {
-    return FC->PointerPosition();
+    return FC->Lost() ? FLastPointer : FC->PointerPosition();
 }
 
 void X11Backend::SetCursorPos(win::POINT p) {
-    FC->WarpPointer(p.x, p.y);
+    if (!FC->Lost()) FC->WarpPointer(p.x, p.y);
 }
 
 // ---- clipboard and sound ------------------------------------------------------------------------
 
 bool X11Backend::GetClipboardText(std::string& text) {
-    return FC->GetClipboardText(text, kClipboardTimeoutMs);
+    return !FC->Lost() && FC->GetClipboardText(text, kClipboardTimeoutMs);
 }
 
 bool X11Backend::SetClipboardText(const std::string& text) {
-    return FC->SetClipboardText(text);
+    return !FC->Lost() && FC->SetClipboardText(text);
 }
 
 // Pictures travel between programs as PNG.
 bool X11Backend::SetClipboardImage(const gdi::Surface& image) {
+    if (FC->Lost()) return false;
     TStringStream png;
     gdi::WritePng(png, image);
     return FC->SetClipboardPng(png.DataString());
@@ -395,7 +412,7 @@ bool X11Backend::SetClipboardImage(const gdi::Surface& image) {
 
 std::unique_ptr<gdi::Surface> X11Backend::GetClipboardImage() {
     std::string bytes;
-    if (!FC->GetClipboardPng(bytes, kClipboardTimeoutMs)) return nullptr;
+    if (FC->Lost() || !FC->GetClipboardPng(bytes, kClipboardTimeoutMs)) return nullptr;
     try {
         TStringStream png(bytes);
         std::unique_ptr<gdi::Surface> image = gdi::ReadPng(png);
@@ -410,7 +427,7 @@ std::unique_ptr<gdi::Surface> X11Backend::GetClipboardImage() {
 }
 
 void X11Backend::Beep() {
-    FC->Beep();
+    if (!FC->Lost()) FC->Beep();
 }
 
 // ---- events -------------------------------------------------------------------------------------
@@ -531,8 +548,14 @@ bool X11Backend::NextEvent(Event& out, int timeoutMs) {
     auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     for (;;) {
         x11::Event in;
-        while (FC->NextEvent(in)) {
+        while (!FC->Lost() && FC->NextEvent(in)) {
             if (Translate(in, out)) return true;
+        }
+        if (FC->Lost() && !FLossReported) {
+            FLossReported = true;
+            out = Event{};
+            out.Type = EventType::DisplayLost;
+            return true;
         }
         if (FPointerOutside) {
             FPointerOutside = false;
@@ -549,9 +572,13 @@ bool X11Backend::NextEvent(Event& out, int timeoutMs) {
             if (left <= 0) return false;
             wait = static_cast<int>(left);
         }
-        FC->Flush();
-        if (FC->Pending()) continue;
-        pollfd fds[2] = {{FC->Fd(), POLLIN, 0}, {FWakeFd, POLLIN, 0}};
+        if (!FC->Lost()) {
+            FC->Flush();
+            if (FC->Pending()) continue;
+        }
+        // A lost connection is not watched any more (poll skips a negative descriptor): only wakes
+        // and the time limit end the wait.
+        pollfd fds[2] = {{FC->Lost() ? -1 : FC->Fd(), POLLIN, 0}, {FWakeFd, POLLIN, 0}};
         int n = poll(fds, FWakeFd >= 0 ? 2 : 1, wait);
         if (n < 0 && errno != EINTR) return false;
         if (n > 0 && (fds[1].revents & POLLIN)) {
@@ -560,7 +587,11 @@ bool X11Backend::NextEvent(Event& out, int timeoutMs) {
             }
             return false;
         }
-        if (n > 0 && (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))) return false; // the server went away
+        if (n > 0 && (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))) {
+            // The server went away: looking at the connection finds it lost, reported above.
+            FC->Pending();
+            if (!FC->Lost()) return false;
+        }
     }
 }
 

@@ -32,6 +32,7 @@ public:
     void SetBounds(NativeId window, const win::RECT& rect) override;
     void SetTitle(NativeId window, const std::string& title) override;
     void SetTopMost(NativeId window, bool topMost) override;
+    void SetOwner(NativeId window, NativeId owner) override;
     void Restack(const std::vector<NativeId>& topToBottom) override;
     void Activate(NativeId window) override;
     void Minimize(NativeId window) override;
@@ -87,7 +88,9 @@ private:
     std::map<x11::XId, NativeId> FShadowOwners; // shadow window -> the window it belongs to
     std::map<std::uintptr_t, x11::XId> FPictureCursors;
     int FWakeFd = -1;
-    bool FPointerOutside = false; // the pointer left our windows and has not come back yet
+    bool FPointerOutside = false;       // the pointer left our windows and has not come back yet
+    bool FLossReported = false;         // DisplayLost was handed out
+    std::vector<MonitorDesc> FMonitors; // as last seen
     NativeId FOverlay = 0;
     win::POINT FLastPointer;
 };

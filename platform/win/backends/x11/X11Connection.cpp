@@ -38,6 +38,17 @@ int QuietError(::Display* display, XErrorEvent* e) {
     return 0;
 }
 
+// A lost connection is reported to the window system instead of ending the process, which is what
+// Xlib does once this handler returns unless the connection's exit handler returns too.
+int NoteIOError(::Display* display) {
+    std::fprintf(stderr, "X connection to %s lost\n", DisplayString(display));
+    return 0;
+}
+
+void ConnectionLost(::Display*, void* connection) {
+    static_cast<Connection*>(connection)->MarkLost();
+}
+
 win::RECT MakeRect(long x, long y, long w, long h) {
     return win::RECT{static_cast<win::LONG>(x), static_cast<win::LONG>(y), static_cast<win::LONG>(x + w),
                      static_cast<win::LONG>(y + h)};
@@ -98,7 +109,10 @@ std::unique_ptr<Connection> Connection::Open(const char* name) {
     // Requests on windows that vanished meanwhile (a destroyed owner, a window the manager has not
     // mapped yet) fail harmlessly; Xlib's own handler would end the process.
     XSetErrorHandler(QuietError);
+    XSetIOErrorHandler(NoteIOError);
     std::unique_ptr<Connection> c(new Connection());
+    // From then on every request on the connection is dropped without effect.
+    XSetIOErrorExitHandler(display, ConnectionLost, c.get());
     if (!c->Init(display)) return nullptr;
     return c;
 }
@@ -145,8 +159,28 @@ bool Connection::Init(::Display* display) {
     return FHelper != None;
 }
 
+namespace {
+// What Xlib made for a connection whose server went away: freeing it takes requests, which such a
+// connection cannot make (Xlib turns them into crashes), so it is kept as it is until the process ends.
+std::vector<void*>& KeptAfterLoss() {
+    static std::vector<void*> kept;
+    return kept;
+}
+} // namespace
+
+void Connection::KeepAfterLoss(void* resource) {
+    if (resource) KeptAfterLoss().push_back(resource);
+}
+
 Connection::~Connection() {
     if (!FDisplay) return;
+    if (FLost) {
+        for (auto& [window, ic] : FInputContexts)
+            KeepAfterLoss(ic);
+        KeepAfterLoss(FInputMethod);
+        KeepAfterLoss(FDisplay);
+        return;
+    }
     for (auto& [window, ic] : FInputContexts)
         if (ic) XDestroyIC(static_cast<XIC>(ic));
     if (FInputMethod) XCloseIM(static_cast<XIM>(FInputMethod));
@@ -319,7 +353,10 @@ void Connection::ForgetWindow(XId window) {
     FFramed.erase(window);
     auto it = FInputContexts.find(window);
     if (it == FInputContexts.end()) return;
-    if (it->second) XDestroyIC(static_cast<XIC>(it->second));
+    if (FLost)
+        KeepAfterLoss(it->second);
+    else if (it->second)
+        XDestroyIC(static_cast<XIC>(it->second));
     FInputContexts.erase(it);
 }
 

@@ -73,6 +73,12 @@ public:
     void Iconify(XId window);
 
     // ---- events ----
+    // The connection to the server broke (the server ended or the link went down); nothing sent
+    // reaches it any more, and no event comes.
+    bool Lost() const { return FLost; }
+    void MarkLost() { FLost = true; }
+    // Keeps a resource of a lost connection (a GC, an input context) for the rest of the process.
+    static void KeepAfterLoss(void* resource);
     // Sends what is buffered to the server.
     void Flush();
     // Flushes and waits for the server's answer to everything sent so far.
@@ -161,10 +167,11 @@ private:
     void* FInputMethod = nullptr;        // an XIM
     std::map<XId, void*> FInputContexts; // XICs by window
     std::set<XId> FWindows;
-    std::set<XId> FManaged;               // our windows a window manager manages when one runs
+    std::set<XId> FManaged;            // our windows a window manager manages when one runs
     std::set<XId> FFramed;             // our windows whose parent is a window manager's frame
     std::vector<XId> FLastFramedOrder; // the order last asked of the manager
     int FWindowManager = -1;           // -1 not yet known, else whether one runs
+    bool FLost = false;
     bool FOwnsClipboard = false;
     std::string FClipboard;
     bool FClipboardIsPng = false;     // FClipboard holds PNG bytes, not text

@@ -71,14 +71,16 @@ void ApplyShape(Connection& c, XId window, int kind, const std::vector<win::RECT
 
 // A shared-memory image of the window's size, kept until the size changes.
 struct Window::Shm {
-    ::Display* display = nullptr;
+    Connection* connection = nullptr;
     XShmSegmentInfo info{};
     XImage* image = nullptr;
 
     ~Shm() {
         if (!image) return;
-        XShmDetach(display, &info);
-        XSync(display, False);
+        if (!connection->Lost()) {
+            XShmDetach(connection->Handle(), &info);
+            XSync(connection->Handle(), False);
+        }
         image->data = nullptr;
         XDestroyImage(image);
         shmdt(info.shmaddr);
@@ -129,6 +131,11 @@ Window::~Window() {
     ::Display* d = FC.Handle();
     FShm.reset();
     FC.ForgetWindow(FId);
+    if (FC.Lost()) {
+        // Freeing the GC takes a request, which a connection without its server cannot make.
+        FC.KeepAfterLoss(FGc);
+        return;
+    }
     if (FGc) XFreeGC(d, static_cast<GC>(FGc));
     if (FId) XDestroyWindow(d, FId);
     XFlush(d);
@@ -157,9 +164,7 @@ void Window::SetHints() {
     ::Atom protocols[] = {FC.Intern("WM_DELETE_WINDOW"), FC.Intern("_NET_WM_PING")};
     XSetWMProtocols(d, FId, protocols, 2);
 
-    ::Atom type = FC.Intern(FToolWindow ? "_NET_WM_WINDOW_TYPE_UTILITY" : "_NET_WM_WINDOW_TYPE_NORMAL");
-    XChangeProperty(d, FId, FC.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&type), 1);
+    SetManagedType();
     if (FToolWindow) {
         ::Atom skip = FC.Intern("_NET_WM_STATE_SKIP_TASKBAR");
         XChangeProperty(d, FId, FC.Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
@@ -199,6 +204,17 @@ void Window::SetTitle(const std::string& utf8) {
     XStoreName(d, FId, utf8.c_str());
 }
 
+void Window::SetManagedType() {
+    // A window kept above another is that window's dialog: the manager stacks, minimises and restores
+    // it with its owner and does not list it as a window of its own.
+    const char* name = FToolWindow ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                       : FOwner    ? "_NET_WM_WINDOW_TYPE_DIALOG"
+                                   : "_NET_WM_WINDOW_TYPE_NORMAL";
+    ::Atom type = FC.Intern(name);
+    XChangeProperty(FC.Handle(), FId, FC.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+}
+
 void Window::SetOwner(XId owner) {
     FOwner = owner;
     if (FKind == WindowKind::Popup) return;
@@ -206,6 +222,8 @@ void Window::SetOwner(XId owner) {
         XSetTransientForHint(FC.Handle(), FId, owner);
     else
         XDeleteProperty(FC.Handle(), FId, XA_WM_TRANSIENT_FOR);
+    SetManagedType();
+    XFlush(FC.Handle());
 }
 
 void Window::Show(bool activate) {
@@ -403,7 +421,7 @@ bool Window::PutShm(const gdi::Surface& buffer, const win::RECT& r) {
     }
     if (!FShm) {
         FShm = std::make_unique<Shm>();
-        FShm->display = d;
+        FShm->connection = &FC;
         XImage* image =
             XShmCreateImage(d, static_cast<Visual*>(FVisual), FDepth, ZPixmap, nullptr, &FShm->info, w, h);
         if (!image || image->bits_per_pixel != 32) return image ? (XDestroyImage(image), false) : false;

@@ -42,7 +42,9 @@ public:
     win::RECT Bounds() const { return FBounds; }
 
     void SetTitle(const std::string& utf8);
+    // WM_TRANSIENT_FOR (managed windows): the window the manager keeps this one above; kNoXId for none.
     void SetOwner(XId owner);
+    XId Owner() const { return FOwner; }
     // Maps the window. A managed window asks for the input focus when activate is set.
     void Show(bool activate);
     // Maps a window that is not shown straight to an icon (ICCCM's initial iconic state).
@@ -87,6 +89,8 @@ private:
     struct Shm;
     void SetStateAbove(bool on);
     void SetHints();
+    // _NET_WM_WINDOW_TYPE of a managed window: utility, dialog (kept above an owner) or normal.
+    void SetManagedType();
     void Convert(const gdi::Surface& buffer, const win::RECT& r, std::uint32_t* dst, int dstPitch) const;
     bool PutShm(const gdi::Surface& buffer, const win::RECT& r);
     void PutPlain(const gdi::Surface& buffer, const win::RECT& r);

@@ -4,6 +4,7 @@
 #include "platform/win/Windows.h"
 #include "platform/win/backends/x11/X11Backend.h"
 #include "platform/win/backends/x11/X11Connection.h"
+#include "tests/platform/win/x11/PrivateDisplay.h"
 #include "tests/platform/win/x11/XProbe.h"
 #include "tests/support/WaitFor.h"
 
@@ -15,100 +16,11 @@
 #include <string>
 #include <thread>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 using namespace win;
+using x11test::LookAgainLater;
 using x11test::Probe;
 
 namespace {
-
-constexpr int kManagerStartMs = 1000;
-
-// The manager is another process: a look at what it did, and a short pause before the next look, so
-// that a wait for it leaves the processor to it.
-void LookAgainLater() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
-// A process this test starts and ends by its id.
-class Child {
-public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() { Stop(); }
-    bool Start(std::vector<std::string> args, int keepFd = -1) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        (void)keepFd; // inherited: it has no close-on-exec flag
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int rc = posix_spawnp(&FPid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) FPid = -1;
-        return FPid > 0;
-    }
-    void Stop() {
-        if (FPid <= 0) return;
-        kill(FPid, SIGTERM);
-        waitpid(FPid, nullptr, 0);
-        FPid = -1;
-    }
-
-private:
-    pid_t FPid = -1;
-};
-
-// A private X server with a reparenting window manager on it.
-class ManagedDisplay {
-public:
-    // Empty when the server or the manager is not installed or does not come up in time.
-    std::string Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return "";
-        bool started = FServer.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                      "1024x768x24", "-nolisten", "tcp", "-noreset"},
-                                     fds[1]);
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (started && poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty()) return "";
-        FName = ":" + number;
-        setenv("DISPLAY", FName.c_str(), 1);
-        if (!FManager.Start({"openbox", "--sm-disable"})) return "";
-        // The manager is up once it names its check window on the root.
-        Probe probe(FName);
-        if (!probe.Ok()) return "";
-        if (!testing_support::RunUntil(
-                [&] { return !probe.Cardinals(probe.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW").empty(); },
-                LookAgainLater))
-            return "";
-        // It names the window before it is done starting, and a window mapped meanwhile can stay
-        // unmanaged; no later sign of its start-up was found reliable (its client list comes too
-        // soon), so it is given a moment.
-        std::this_thread::sleep_for(std::chrono::milliseconds(kManagerStartMs));
-        return FName;
-    }
-
-private:
-    Child FServer, FManager; // the manager ends first
-    std::string FName;
-};
 
 LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     return DefWindowProc(hwnd, msg, w, l);
@@ -119,10 +31,8 @@ protected:
     void SetUp() override {
         // Any X error is printed with its request, so that a failure says which request it was.
         setenv("VANTLOR_X11_DEBUG", "1", 1);
-        const char* saved = std::getenv("DISPLAY");
-        FSavedDisplay = saved ? saved : "";
-        FDisplay = std::make_unique<ManagedDisplay>();
-        std::string name = FDisplay->Start();
+        FDisplay = std::make_unique<x11test::PrivateDisplay>();
+        std::string name = FDisplay->Start(true);
         if (name.empty()) GTEST_SKIP() << "no X server with a window manager (scripts/setup installs both)";
         auto backend = backend::X11Backend::Open(name.c_str());
         ASSERT_NE(backend, nullptr);
@@ -139,10 +49,6 @@ protected:
         if (FX11) StopWindowSystem();
         FProbe.reset();
         FDisplay.reset();
-        if (FSavedDisplay.empty())
-            unsetenv("DISPLAY");
-        else
-            setenv("DISPLAY", FSavedDisplay.c_str(), 1);
     }
     // One round: the window system takes in what the server sent and shows what it drew; then every
     // request of ours has been answered, an error included.
@@ -166,8 +72,7 @@ protected:
                               r.bottom - r.top, owner, nullptr, 0, nullptr);
     }
 
-    std::string FSavedDisplay;
-    std::unique_ptr<ManagedDisplay> FDisplay;
+    std::unique_ptr<x11test::PrivateDisplay> FDisplay;
     backend::X11Backend* FX11 = nullptr;
     std::unique_ptr<Probe> FProbe;
 };

@@ -4,7 +4,7 @@
 #include "platform/gui/DockForm.h"
 #include "platform/gui/Forms.h"
 #include "rz/demo/RzDockForm.h"
-#include "tests/rz/demo/x11/XPointer.h"
+#include "tests/platform/win/x11/XPointer.h"
 #include "tests/support/X11AppTest.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/rz/demo/x11/XPointer.h"
+#include "tests/platform/win/x11/XPointer.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

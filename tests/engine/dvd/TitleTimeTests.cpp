@@ -1,0 +1,355 @@
+// Runs keep to the title's time: across a cell whose program stream starts its time stamps again, over
+// a stretch of a VOB file that was zeroed, and over blocks the reader cannot read, which it passes over
+// to the next readable navigation pack. What is missing becomes silence and the picture before it, so
+// every output keeps its length and what follows the damage stays where it belongs.
+
+#include "engine/dvd/BlockTitleReader.h"
+#include "engine/dvd/ConvertRun.h"
+#include "engine/dvd/DvdEngineImpl.h"
+#include "engine/dvd/PsDemuxer.h"
+#include "tests/engine/dvd/ConvertHarness.h"
+#include "tests/engine/dvd/TestDvds.h"
+#include "tests/support/TestNames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace testdvd;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kMultiDvd = Folder() + "multi";
+const std::string kCellsDvd = Folder() + "cells";
+// The DVD "cells": its second title is two program streams of 3 seconds, a cell and a chapter each.
+constexpr int kJoinedTitle = 1;
+constexpr double kJoinedCellSeconds = 3.0;
+constexpr std::int32_t kPictureMs = 40; // the test DVDs' 25 pictures a second
+constexpr double kLengthTolerance = 0.05;
+// The end of a title's sound compared between damaged and undamaged runs, and how far apart the two
+// may be placed: a muxer's stamps stray from its samples by up to 10 ms, and the engine leaves a stray
+// of up to 20 ms be.
+constexpr double kSettleSeconds = 0.25;
+constexpr double kMaxShiftSeconds = 0.03;
+
+void PrepareRun(DVDEngine& Engine, ConvertHarness& Harness, int Title, int OutputKind,
+                bool ByChapter = false) {
+    Prepare(Engine, Harness, Title, 0);
+    if (ByChapter) {
+        Engine.SetSplitMode(2, 0);
+        std::vector<std::uint8_t> chapters(kSplitChapterFlagCount, 1);
+        Engine.SetSplitChapters(chapters.data());
+    }
+    Engine.SetOutputKind(OutputKind);
+}
+
+// Every picture of a video piece follows the one before it by a frame, from the piece's start on.
+void ExpectPicturesWithoutGaps(const OutputFile& File, double Seconds) {
+    ASSERT_FALSE(File.Pictures.empty());
+    EXPECT_EQ(File.Pictures.front().first, 0);
+    std::size_t jumps = 0;
+    for (std::size_t i = 1; i < File.Pictures.size(); ++i)
+        jumps += File.Pictures[i].first - File.Pictures[i - 1].first != kPictureMs;
+    EXPECT_EQ(jumps, 0u);
+    const auto& last = File.Pictures.back();
+    EXPECT_NEAR((last.first + last.second) / 1000.0, Seconds, kPictureMs / 1000.0);
+}
+
+// The longest run of silent stereo frames, in seconds.
+double LongestSilence(const OutputFile& File) {
+    std::size_t longest = 0, run = 0;
+    for (std::size_t i = 0; i + 1 < File.Samples.size(); i += 2) {
+        run = File.Samples[i] == 0 && File.Samples[i + 1] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return File.Audio.SampleRate ? double(longest) / File.Audio.SampleRate : 0.0;
+}
+
+// The damaged run's output against the undamaged one's: as long, a stretch of silence where the data
+// went missing, and after it the same samples at the same places, give or take what the engine lets a
+// stream's stamps stray from its samples.
+void ExpectGapFilled(const OutputFile& Damaged, const OutputFile& Whole, double MinSilence) {
+    EXPECT_NEAR(Damaged.Seconds(), Whole.Seconds(), kLengthTolerance);
+    EXPECT_GE(LongestSilence(Damaged), MinSilence);
+    const auto rate = std::ptrdiff_t(Whole.Audio.SampleRate);
+    const auto tail = std::ptrdiff_t(rate * kSettleSeconds), shift = std::ptrdiff_t(rate * kMaxShiftSeconds);
+    const auto whole = std::ptrdiff_t(Whole.Samples.size() / 2),
+               damaged = std::ptrdiff_t(Damaged.Samples.size() / 2);
+    ASSERT_GT(whole, tail);
+    auto sameAt = [&](std::ptrdiff_t Offset) {
+        for (std::ptrdiff_t i = 2 * (whole - tail); i < 2 * whole; ++i)
+            if (std::abs(Damaged.Samples[std::size_t(i + 2 * Offset)] - Whole.Samples[std::size_t(i)]) > 1)
+                return false;
+        return true;
+    };
+    bool found = false;
+    for (std::ptrdiff_t d = -shift; d <= shift && !found; ++d)
+        found = whole - tail + d >= 0 && whole + d <= damaged && sameAt(d);
+    EXPECT_TRUE(found) << "the end of the title moved";
+}
+
+TEST(TitleTimeTest, AProgramStreamThatStartsItsTimeAgainFollowsTheCellBefore) {
+    dvd::DvdEngineImpl engine;
+    ASSERT_TRUE(engine.OpenDVDFolder(kCellsDvd.c_str()));
+    for (int kind : {kOutputKindAudio, kOutputKindVideo}) {
+        SCOPED_TRACE(kind == kOutputKindAudio ? "audio" : "video");
+        ConvertHarness h;
+        PrepareRun(engine, h, kJoinedTitle, kind, true);
+        ASSERT_EQ(engine.Convert(), dcrDone);
+        ASSERT_EQ(h.Files.size(), 2u);
+        for (const OutputFile& file : h.Files) {
+            EXPECT_NEAR(file.Seconds(), kJoinedCellSeconds, kLengthTolerance);
+            if (kind == kOutputKindVideo) ExpectPicturesWithoutGaps(file, kJoinedCellSeconds);
+        }
+    }
+}
+
+// The sound of a moment comes later in the stream than its picture: a video file that ends inside a
+// program stream (at a clip's end, at its size) still gets the sound up to its last picture's end,
+// and the next one starts with the sound of its first.
+TEST(TitleTimeTest, EveryVideoPieceHasTheSoundOfItsPictures) {
+    struct Case {
+        const char* Name;
+        const std::string& Dvd;
+        int Mode;
+        int Value;
+        std::vector<SplitClip> Clips;
+        std::size_t Files;
+    } cases[] = {{"clips", kCellsDvd, 0, 0, {{0.0, 8.0}, {8.0, 12.0}}, 2},
+                 {"by size", kMultiDvd, 1, 1, {}, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder(c.Dvd.c_str()));
+        ConvertHarness h;
+        h.SizeCallback = true;
+        PrepareRun(engine, h, 0, kOutputKindVideo);
+        engine.SetSplitMode(c.Mode, c.Value);
+        if (!c.Clips.empty()) engine.SetClips(static_cast<int>(c.Clips.size()), c.Clips.data());
+        ASSERT_EQ(engine.Convert(), dcrDone);
+        ASSERT_EQ(h.Files.size(), c.Files);
+        for (const OutputFile& file : h.Files) {
+            ASSERT_FALSE(file.Pictures.empty());
+            const auto& last = file.Pictures.back();
+            EXPECT_NEAR(file.Seconds(), (last.first + last.second) / 1000.0, kLengthTolerance);
+        }
+    }
+}
+
+// A copy of the DVD "multi" whose VOB file Vob has the bytes between the fractions From and To of its
+// length zeroed (the other files linked).
+fs::path ZeroedCopy(const TempDir& Temp, const std::string& Vob, double From, double To) {
+    fs::path dvd = fs::path(Temp.Path()) / "multi";
+    fs::create_directories(dvd / "VIDEO_TS");
+    for (const auto& entry : fs::directory_iterator(fs::path(kMultiDvd) / "VIDEO_TS")) {
+        fs::path target = dvd / "VIDEO_TS" / entry.path().filename();
+        if (entry.path().filename() == Vob)
+            fs::copy_file(entry.path(), target);
+        else
+            fs::create_symlink(entry.path(), target);
+    }
+    fs::path vob = dvd / "VIDEO_TS" / Vob;
+    const auto size = fs::file_size(vob);
+    const auto first = std::uintmax_t(size * From) / dvd::kBlockSize * dvd::kBlockSize;
+    const auto end = std::uintmax_t(size * To) / dvd::kBlockSize * dvd::kBlockSize;
+    std::fstream file(vob, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff(first));
+    const std::vector<char> zeros(end - first, 0);
+    file.write(zeros.data(), std::streamsize(zeros.size()));
+    return dvd;
+}
+
+struct HoleCase {
+    const char* Name;
+    const char* Vob;
+    int Title;
+    double From, To; // of the VOB file
+    double MinSilence;
+};
+
+void PrintTo(const HoleCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class ZeroedStretchTest : public testing::TestWithParam<HoleCase> {};
+
+TEST_P(ZeroedStretchTest, BecomesSilenceOfItsLength) {
+    const HoleCase& c = GetParam();
+    dvd::DvdEngineImpl engine;
+    ASSERT_TRUE(engine.OpenDVDFolder(kMultiDvd.c_str()));
+    ConvertHarness whole;
+    PrepareRun(engine, whole, c.Title, kOutputKindAudio);
+    ASSERT_EQ(engine.Convert(), dcrDone);
+
+    TempDir temp;
+    ASSERT_TRUE(engine.OpenDVDFolder(ZeroedCopy(temp, c.Vob, c.From, c.To).c_str()));
+    ConvertHarness damaged;
+    PrepareRun(engine, damaged, c.Title, kOutputKindAudio);
+    ASSERT_EQ(engine.Convert(), dcrDone);
+    ASSERT_EQ(whole.Files.size(), 1u);
+    ASSERT_EQ(damaged.Files.size(), 1u);
+    ExpectGapFilled(damaged.Files[0], whole.Files[0], c.MinSilence);
+}
+
+// Each codec's frames are tied to their time stamps their own way (a parser's frames for AC-3, MPEG
+// audio and DTS, whole packets for LPCM).
+INSTANTIATE_TEST_SUITE_P(Codecs, ZeroedStretchTest,
+                         testing::Values(HoleCase{"Ac3", "VTS_01_1.VOB", 0, 0.3, 0.5, 1.0},
+                                         HoleCase{"MpegAudio", "VTS_02_1.VOB", 2, 0.35, 0.6, 1.0},
+                                         HoleCase{"Lpcm", "VTS_03_1.VOB", 3, 0.35, 0.6, 1.0},
+                                         HoleCase{"Dts", "VTS_04_1.VOB", 4, 0.35, 0.6, 0.5}),
+                         testing_support::NamedBy<&HoleCase::Name>{});
+
+TEST(TitleTimeTest, PicturesMissingFromAZeroedStretchAreThePictureBefore) {
+    TempDir temp;
+    dvd::DvdEngineImpl engine;
+    ASSERT_TRUE(engine.OpenDVDFolder(ZeroedCopy(temp, "VTS_01_1.VOB", 0.3, 0.5).c_str()));
+    ConvertHarness h;
+    PrepareRun(engine, h, 0, kOutputKindVideo);
+    ASSERT_EQ(engine.Convert(), dcrDone);
+    ASSERT_EQ(h.Files.size(), 1u);
+    DVDTitleInfo info{};
+    engine.GetTitleInfo(0, &info);
+    const double seconds = info.Duration;
+    ExpectPicturesWithoutGaps(h.Files[0], seconds);
+    EXPECT_NEAR(h.Files[0].Seconds(), seconds, kLengthTolerance);
+}
+
+// ---- Blocks the reader cannot read
+
+// A title's blocks held in memory, of which the blocks from BadFirst to BadEnd cannot be read.
+class UnreadableStretch final : public dvd::BlockTitleReader {
+public:
+    UnreadableStretch(dvd::TitleReader& Disc, std::int64_t BadFirst, std::int64_t BadEnd)
+        : BlockTitleReader(Disc.TotalBlocks(), Disc.ChapterStarts(), Disc.Map()), FBadFirst(BadFirst),
+          FBadEnd(BadEnd) {
+        FBlocks.resize(std::size_t(Disc.TotalBlocks()) * dvd::kBlockSize);
+        std::int64_t done = 0;
+        for (int got; (got = Disc.Read(FBlocks.data() + done * dvd::kBlockSize,
+                                       int(std::min<std::int64_t>(256, Disc.TotalBlocks() - done)))) > 0;)
+            done += got;
+        EXPECT_EQ(done, Disc.TotalBlocks());
+    }
+
+protected:
+    int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
+        int n = 0;
+        while (n < Count && (First + n < FBadFirst || First + n >= FBadEnd))
+            ++n;
+        std::memcpy(Buffer, FBlocks.data() + First * dvd::kBlockSize, std::size_t(n) * dvd::kBlockSize);
+        return n;
+    }
+
+private:
+    std::vector<std::uint8_t> FBlocks;
+    std::int64_t FBadFirst, FBadEnd;
+};
+
+// The disc's titles, read by UnreadableStretch readers.
+class DamagedDisc final : public dvd::Source {
+public:
+    DamagedDisc(dvd::Source& Disc, std::int64_t BadFirst, std::int64_t BadEnd)
+        : FDisc(Disc), FBadFirst(BadFirst), FBadEnd(BadEnd) {}
+    int TitleCount() const override { return FDisc.TitleCount(); }
+    const DVDTitleInfo& TitleInfo(int Title) const override { return FDisc.TitleInfo(Title); }
+    const dvd::TitleStreams& Streams(int Title) const override { return FDisc.Streams(Title); }
+    std::unique_ptr<dvd::TitleReader> OpenTitle(int Title, int Angle) override {
+        auto disc = FDisc.OpenTitle(Title, Angle);
+        if (!disc) return nullptr;
+        return std::make_unique<UnreadableStretch>(*disc, FBadFirst, FBadEnd);
+    }
+
+private:
+    dvd::Source& FDisc;
+    std::int64_t FBadFirst, FBadEnd;
+};
+
+struct ReadRun {
+    std::uint8_t Result;
+    ConvertHarness Harness;
+};
+
+// Converts the first title of the DVD "multi" with the blocks from BadFirst to BadEnd unreadable.
+void ConvertUnreadable(std::int64_t BadFirst, std::int64_t BadEnd, ReadRun& Run) {
+    std::string error;
+    auto disc = dvd::OpenDiscSource(kMultiDvd, error);
+    ASSERT_TRUE(disc) << error;
+    DamagedDisc damaged(*disc, BadFirst, BadEnd);
+    dvd::RunSettings settings;
+    settings.Callbacks = Run.Harness.Callbacks();
+    dvd::ConvertRun run(damaged, settings);
+    Run.Result = run.Execute();
+}
+
+TEST(UnreadableBlocksTest, AreSkippedToTheNextReadableUnitAndBecomeSilence) {
+    ReadRun whole, damaged;
+    ConvertUnreadable(0, 0, whole);
+    ConvertUnreadable(400, 700, damaged);
+    ASSERT_EQ(whole.Result, dcrDone);
+    ASSERT_EQ(damaged.Result, dcrDone);
+    ASSERT_EQ(damaged.Harness.Files.size(), 1u);
+    ExpectGapFilled(damaged.Harness.Files[0], whole.Harness.Files[0], 1.0);
+}
+
+// With no readable unit after them the rest of the title is lost: that is a decoding error, as a title
+// cut short always was, after what could be read.
+TEST(UnreadableBlocksTest, WithNothingReadableAfterThemTheRunFails) {
+    struct Case {
+        const char* Name;
+        std::int64_t BadFirst;
+        std::size_t Files;
+    } cases[] = {{"to the title's end", 700, 1}, {"the whole title", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ReadRun run;
+        ConvertUnreadable(c.BadFirst, std::numeric_limits<std::int64_t>::max(), run);
+        EXPECT_EQ(run.Result, dcrDecodingError);
+        EXPECT_EQ(run.Harness.Files.size(), c.Files);
+    }
+}
+
+// Navigation packs at every tenth block of a stretch of fifty.
+struct NavSearchCase {
+    const char* Name;
+    std::int64_t First;
+    std::vector<std::int64_t> Unreadable;
+    std::int64_t GoneFrom; // the title cannot be read on from here
+    std::int64_t Expected;
+};
+
+TEST(UnreadableBlocksTest, TheNextReadableNavigationPack) {
+    constexpr std::int64_t kEnd = 50;
+    const NavSearchCase cases[] = {
+        {"a pack where the search starts", 10, {}, kEnd, 10},
+        {"the next pack", 11, {}, kEnd, 20},
+        {"an unreadable pack is passed over", 11, {20}, kEnd, 30},
+        {"none after the last", 41, {}, kEnd, kEnd},
+        {"the title gone", 11, {}, 15, kEnd},
+    };
+    for (const NavSearchCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto read = [&c](std::int64_t First, int Count, std::uint8_t* Buffer) {
+            if (First >= c.GoneFrom) return -1;
+            if (std::find(c.Unreadable.begin(), c.Unreadable.end(), First) != c.Unreadable.end()) return 0;
+            std::memset(Buffer, 0, dvd::kBlockSize);
+            if (First % 10 == 0) {
+                const std::uint8_t pack[] = {0, 0, 1, 0xba, 0x44};
+                const std::uint8_t dsi[] = {0, 0, 1, 0xbf, 0x03, 0xfa, 1};
+                std::memcpy(Buffer, pack, sizeof pack);
+                std::memcpy(Buffer + 0x400, dsi, sizeof dsi);
+            }
+            return std::min(Count, 1);
+        };
+        EXPECT_EQ(dvd::NextReadableNavPack(c.First, kEnd, read), c.Expected);
+    }
+}
+
+} // namespace
