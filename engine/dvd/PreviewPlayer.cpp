@@ -48,14 +48,10 @@ bool PreviewPlayer::Open() {
 }
 
 bool PreviewPlayer::SeekTo(double Seconds, double Lead) {
-    FStartBlock = FTimeline->SeekBlock(Seconds, Lead);
-    if (!FReader->SeekTo(FStartBlock)) return false;
     FDemuxer = ProgramStreamDemuxer(FAudioId);
     FDemuxer.SetTitle(FReader->Segments(), FSource.TitleInfo(FTitle).Duration);
-    // Reading starts inside a segment: its start stamp sets the clock, as its first picture would
-    // have had reading started there.
-    const std::int64_t segmentStart = FTimeline->StartPts(FTimeline->SegmentOfBlock(FStartBlock));
-    FDemuxer.StartAt(FStartBlock, segmentStart >= 0 ? segmentStart : kNoPts);
+    FStartBlock = FTimeline->StartReading(Seconds, Lead, FDemuxer);
+    if (FStartBlock < 0) return false;
     FDemuxer.SetVideoOutput(&FVideoPayloads);
     FDemuxer.SetSubPictureOutput(&FSubPicturePayloads);
     FSubPictures.clear();

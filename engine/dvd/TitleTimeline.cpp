@@ -219,4 +219,20 @@ std::int64_t TitleTimeline::SeekBlock(double Seconds, double Lead) {
     return SeekByClock(s, into);
 }
 
+std::int64_t TitleTimeline::StartReading(double Seconds, double Lead, ProgramStreamDemuxer& Demuxer) {
+    const std::int64_t block = SeekBlock(Seconds, Lead);
+    if (!FReader.SeekTo(block)) return -1;
+    // Reading starts inside a segment: its start stamp sets the clock, as its first picture would
+    // have had reading started there.
+    const std::int64_t start = StartPts(SegmentOfBlock(block));
+    Demuxer.StartAt(block, start >= 0 ? start : kNoPts);
+    return block;
+}
+
+void StartPieceAt(TitleReader& Reader, int Angle, ProgramStreamDemuxer& Demuxer, double Seconds) {
+    if (Seconds - kPieceLeadSeconds <= 0) return;
+    TitleTimeline timeline(Reader, Angle);
+    timeline.StartReading(Seconds, kPieceLeadSeconds, Demuxer);
+}
+
 } // namespace dvd

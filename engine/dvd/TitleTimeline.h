@@ -9,6 +9,7 @@
 
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/NavPack.h"
+#include "engine/dvd/PsDemuxer.h"
 #include "engine/dvd/TitleMap.h"
 
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     // on can be decoded: the navigation unit before the one that holds that moment, or, found by
     // the packs' clocks, a block kClockLeadSeconds before it.
     std::int64_t SeekBlock(double Seconds, double Lead);
+    // Moves the reader to SeekBlock(Seconds, Lead) and has Demuxer (set to the title) go on from
+    // there on the title's clock; answers the block, or -1 when the reader cannot move there.
+    std::int64_t StartReading(double Seconds, double Lead, ProgramStreamDemuxer& Demuxer);
     // The segment Block lies in.
     std::size_t SegmentOfBlock(std::int64_t Block) const { return FMap.SegmentOfBlock(Block); }
 
@@ -68,5 +72,14 @@ private:
     std::vector<SegmentState> FState;
     std::vector<std::uint8_t> FBuffer;
 };
+
+// A conversion reads a piece of the title from this long before its first moment, so that the sound
+// and pictures of that moment are whole.
+constexpr double kPieceLeadSeconds = 1.0;
+
+// Moves Reader (delivering Angle) to where a piece of its title that starts at Seconds can be
+// decoded from, and has Demuxer (set to the title) go on from there; for a piece from the title's
+// start, or where the reader cannot move, reading stays at the start.
+void StartPieceAt(TitleReader& Reader, int Angle, ProgramStreamDemuxer& Demuxer, double Seconds);
 
 } // namespace dvd

@@ -5,10 +5,14 @@
 // an interleaved angle block the search lands on a unit of the angle read.
 
 #include "engine/dvd/BlockTitleReader.h"
+#include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/NavPack.h"
 #include "engine/dvd/TitleTimeline.h"
+#include "engine/dvd/VideoRun.h"
 #include "tests/engine/dvd/ClockTitle.h"
+#include "tests/engine/dvd/ConvertHarness.h"
 #include "tests/engine/dvd/DvdFiles.h"
+#include "tests/support/TestNames.h"
 
 #include <dvdread/nav_types.h>
 #include <gtest/gtest.h>
@@ -65,6 +69,13 @@ struct ClockSource {
     std::function<std::unique_ptr<dvd::Source>(std::string&)> Open;
 };
 
+// The DVD and the VOB set whose title shows its own time.
+auto ClockSources() {
+    return ::testing::Values(
+        ClockSource{"Disc", "seek", [](std::string& E) { return OpenSeekDisc(Folder() + "seek", E); }},
+        ClockSource{"VobSet", "seekset", OpenSeekVobSet});
+}
+
 class ClockTitleTest : public ::testing::TestWithParam<ClockSource> {};
 
 TEST_P(ClockTitleTest, EachMoveShowsThePictureAndToneOfItsMomentAndReadsLittle) {
@@ -95,12 +106,88 @@ TEST_P(ClockTitleTest, EachMoveShowsThePictureAndToneOfItsMomentAndReadsLittle) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sources, ClockTitleTest,
-    ::testing::Values(ClockSource{"Disc", "seek",
-                                  [](std::string& E) { return OpenSeekDisc(Folder() + "seek", E); }},
-                      ClockSource{"VobSet", "seekset", OpenSeekVobSet}),
-    [](const ::testing::TestParamInfo<ClockSource>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Sources, ClockTitleTest, ClockSources(),
+                         testing_support::NamedBy<&ClockSource::Name>{});
+
+// ---- Pieces of a title converted ---------------------------------------------------------------
+
+// A run's callbacks that also keep the number the first picture handed over carries.
+struct PictureHarness : ConvertHarness {
+    int FirstPicture = -1;
+
+    DVDEngineCallbacks Callbacks() {
+        DVDEngineCallbacks cb = ConvertHarness::Callbacks();
+        cb.VideoFrame = [](void* U, const std::uint8_t* Data, std::int32_t Width, std::int32_t,
+                           std::int32_t At, std::int32_t Length, std::int32_t, std::int32_t) {
+            auto* h = static_cast<PictureHarness*>(static_cast<ConvertHarness*>(U));
+            if (h->FirstPicture < 0) h->FirstPicture = PictureNumber(Data, Width);
+            if (!h->Files.empty()) h->Files.back().Pictures.emplace_back(At, Length);
+            return true;
+        };
+        return cb;
+    }
+};
+
+// Where in Samples (interleaved stereo) the left channel's tone steps from Before to After Hz:
+// the middle of the window in which the two tones are equally strong, in seconds.
+double ToneStep(const std::vector<std::int16_t>& Samples, int Rate, double Before, double After, double From,
+                double To) {
+    constexpr double kWindow = 0.04, kStride = 0.002;
+    for (double at = From; at < To; at += kStride) {
+        const auto first = std::size_t(std::llround(at * Rate)) * 2;
+        const std::vector<std::int16_t> window(Samples.begin() + std::ptrdiff_t(first),
+                                               Samples.begin() +
+                                                   std::ptrdiff_t(first + std::size_t(kWindow * Rate) * 2));
+        if (ToneAmplitude(window, 0, Rate, After) > ToneAmplitude(window, 0, Rate, Before))
+            return at + kWindow / 2;
+    }
+    return -1;
+}
+
+class ClockPieceTest : public ::testing::TestWithParam<ClockSource> {};
+
+// A clip from the middle of the title is read from a little before its first moment: the title's
+// blocks before the segment of that moment cannot be read, and still both kinds of run write the clip
+// as long as asked, opening with the picture of its first moment and its sound stepping where the
+// title's does.
+TEST_P(ClockPieceTest, AClipFromTheMiddleIsReadFromItsFirstMoment) {
+    constexpr double kStart = 13.0, kEnd = 15.0;
+    const Title title = ReadManifest(GetParam().Manifest).Titles.at(0);
+    std::string error;
+    auto source = GetParam().Open(error);
+    ASSERT_TRUE(source) << error;
+    const dvd::TitleMap map = source->OpenTitle(0, 0)->Map();
+    const std::int64_t readableFrom =
+        map.Segments.at(map.SegmentAt(kStart - dvd::kPieceLeadSeconds)).FirstBlock;
+    ASSERT_GT(readableFrom, 0);
+    WatchedSource cut(*source, {nullptr, nullptr, readableFrom});
+    for (int kind : {kOutputKindAudio, kOutputKindVideo}) {
+        SCOPED_TRACE(kind == kOutputKindAudio ? "audio" : "video");
+        PictureHarness h;
+        dvd::RunSettings settings;
+        settings.Callbacks = h.Callbacks();
+        settings.OutputKind = kind;
+        settings.Clips = {{kStart, kEnd}};
+        const std::uint8_t result = kind == kOutputKindAudio ? dvd::ConvertRun(cut, settings).Execute()
+                                                             : dvd::VideoRun(cut, settings).Execute();
+        ASSERT_EQ(result, dcrDone);
+        ASSERT_EQ(h.Files.size(), 1u);
+        const OutputFile& file = h.Files[0];
+        const int rate = file.Audio.SampleRate;
+        EXPECT_NEAR(file.Seconds(), kEnd - kStart, 0.05);
+        // The tone steps at each whole second of the title: one second into the clip.
+        EXPECT_NEAR(ToneStep(file.Samples, rate, title.Clock.ToneAt(kStart), title.Clock.ToneAt(kStart + 1),
+                             0.8, 1.2),
+                    1.0, 0.02);
+        if (kind == kOutputKindVideo) {
+            EXPECT_EQ(h.FirstPicture, PictureAt(kStart));
+            ExpectPicturesWithoutGaps(file, kEnd - kStart);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ClockPieceTest, ClockSources(),
+                         testing_support::NamedBy<&ClockSource::Name>{});
 
 // ---- Damaged maps -----------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #pragma once
 // A source whose title readers show every read to the test: what a read in order is given to read
-// into before it reads, and how many blocks each read, in order or by index, delivered.
+// into before it reads, and how many blocks each read, in order or by index, delivered. The blocks
+// before ReadableFrom can be made unreadable, as if the title's file were gone there.
 
 #include "engine/dvd/DvdSource.h"
 
@@ -15,6 +16,7 @@ public:
     struct Watch {
         std::function<void(const std::uint8_t* Buffer, int Count)> BeforeRead; // reads in order only
         std::function<void(int Blocks)> Delivered;
+        std::int64_t ReadableFrom = 0;
     };
 
     WatchedSource(dvd::Source& Real, Watch Watcher) : FReal(Real), FWatch(std::move(Watcher)) {}
@@ -33,9 +35,11 @@ private:
             : FReal(std::move(Real)), FWatch(Watcher) {}
         int Read(std::uint8_t* Buffer, int Count) override {
             if (FWatch.BeforeRead) FWatch.BeforeRead(Buffer, Count);
+            if (FReal->BlocksRead() < FWatch.ReadableFrom) return Delivered(-1);
             return Delivered(FReal->Read(Buffer, Count));
         }
         int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) override {
+            if (Block < FWatch.ReadableFrom) return Delivered(-1);
             return Delivered(FReal->ReadAt(Block, Buffer, Count));
         }
         bool SeekTo(std::int64_t Block) override { return FReal->SeekTo(Block); }
