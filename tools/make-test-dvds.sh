@@ -5,16 +5,19 @@
 #   tests    small DVDs that the engine tests read (AC-3, MPEG audio, LPCM and DTS streams,
 #            several title sets, a title shorter than 5 seconds, several chapters, an image
 #            file and a loose VOB set; a title of a little over a minute and one of two cells
-#            whose time stamps start again);
+#            whose time stamps start again), and a DVD and a VOB set whose title shows its own
+#            time, for the tests that seek;
 #   bench    a DVD with one ten-minute title of AC-3 stereo, for the conversion benchmark only
-#            (not part of "all").
+#            (not part of "all");
+#   long     DVDs with one title of 1, 10, 30 and 120 minutes (long1 ... long120) that shows its
+#            own time, for the benchmarks of opening and seeking only (not part of "all").
 # Every DVD gets a manifest (<name>.manifest) that lists what was put in, so that tests can
 # compare what the engine reports with it. Every audio stream is a sine tone of its own
 # frequency, so that decoded audio can be checked later. A tone alone decodes and compresses far
 # more easily than real sound, so the bench title's left channel is pink noise instead (the
 # right one keeps the tone): timing a pure tone hides the cost of the decoder and the encoders.
 #
-# Usage: make-test-dvds.sh OUTPUT_FOLDER sample|tests|bench|all
+# Usage: make-test-dvds.sh OUTPUT_FOLDER sample|tests|bench|long|all
 set -euo pipefail
 
 out=${1:?output folder}
@@ -255,6 +258,105 @@ vob_set() {
   } >"$out/$name.manifest"
 }
 
+# A stretch of a title that shows its own time, for the tests that seek: clock_encode OUTPUT
+# FIRST_SECOND DURATION. A band of 16 cells of 22 x 32 pixels across the top of the picture holds
+# the picture's number in the title (FIRST_SECOND x 25 for the first; modulo 65536 in titles longer
+# than 43 minutes), least significant bit first, a white cell for a set bit; the AC-3 stereo tone steps every whole second of the title, to
+# CLOCK_TONE + CLOCK_STEP x (second modulo CLOCK_CYCLE) Hz. The groups of pictures are those of a
+# film's DVD: 12 pictures (0.48 s), each opening with two pictures shown before its first and
+# predicted from the group before.
+CLOCK_TONE=400
+CLOCK_STEP=50
+CLOCK_CYCLE=16
+clock_encode() {
+  local file=$1 first=$2 duration=$3
+  local band="color=black:size=352x32:rate=$FPS:duration=$duration,format=yuv420p"
+  band+=",geq=lum='255*mod(floor((N+$((first * FPS)))/pow(2\,floor(X/22)))\,2)':cb=128:cr=128"
+  local tone="$CLOCK_TONE+$CLOCK_STEP*mod(floor(t+$first)\,$CLOCK_CYCLE)"
+  ffmpeg -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i "testsrc=size=352x288:rate=$FPS:duration=$duration[t];$band[b];[t][b]overlay=0:0" \
+    -f lavfi -i "aevalsrc='0.5*sin(2*PI*($tone)*t)':s=48000:d=$duration" \
+    -map 0:v -map 1:a -c:v mpeg2video -pix_fmt yuv420p -b:v 600k -maxrate 1500k -bufsize 1835k \
+    -g 12 -bf 2 -aspect 4:3 -c:a ac3 -ac 2 -ar 48000 -b:a 192k -f dvd "$file"
+}
+
+# The DVD "seek": one title of 22 seconds in four cells. The first VOB holds 0-16 s: a chapter at
+# 7.6 s and a cell (no chapter) at 11.44 s, times at which its units start (0.08 s before each
+# multiple of 0.48 s); the second VOB holds 16-22 s, a chapter whose time stamps start again.
+make_seek_dvd() {
+  dvd_begin seek VANTLOR_SEEK
+  titleset_begin ac3:2:48000:en:normal
+  clock_encode "$work/seek_a.mpg" 0 16 &
+  jobs_pids+=($!)
+  clock_encode "$work/seek_b.mpg" 16 6 &
+  jobs_pids+=($!)
+  {
+    echo "<pgc><vob file=\"$work/seek_a.mpg\"><cell start=\"0\" end=\"7.6\" chapter=\"1\"/>"
+    echo "<cell start=\"7.6\" end=\"11.44\" chapter=\"1\"/><cell start=\"11.44\" chapter=\"0\"/></vob>"
+    echo "<vob file=\"$work/seek_b.mpg\" chapters=\"0\"/></pgc>"
+  } >>"$xml"
+  titleset_end
+  {
+    echo "title 1 vts 1 duration 22 angles 1 chapters 7.6 8.4 6"
+    echo "audio 1 0 codec 0 lang English ext 1 rate 48000 channels 2 tone $CLOCK_TONE"
+    echo "cells 1 7.6 11.44 16"
+    echo "clock 1 $CLOCK_TONE $CLOCK_STEP $CLOCK_CYCLE"
+  } >>"$manifest"
+  dvd_end
+}
+
+# The VOB set "seekset": the same kind of title, 20 seconds in two files; the second file is two
+# streams one after the other, so its time stamps start again at 15 s.
+make_seek_vob_set() {
+  local dir="$out/seekset"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  clock_encode "$dir/PART_1.VOB" 0 10 &
+  local p1=$!
+  clock_encode "$work/seekset_b.mpg" 10 5 &
+  local p2=$!
+  clock_encode "$work/seekset_c.mpg" 15 5
+  wait $p1 $p2
+  cat "$work/seekset_b.mpg" "$work/seekset_c.mpg" >"$dir/PART_2.VOB"
+  {
+    echo "# What the generator put in the VOB set seekset; times in seconds."
+    echo "files 2"
+    echo "title 1 vts 0 duration 20 angles 1 chapters 10 10"
+    echo "audio 1 0 codec 0 lang - ext 0 rate 48000 channels 2 tone $CLOCK_TONE"
+    echo "cells 1 10 15"
+    echo "clock 1 $CLOCK_TONE $CLOCK_STEP $CLOCK_CYCLE"
+  } >"$out/seekset.manifest"
+}
+
+# The long DVDs: their pictures and tones encoded side by side, then each authored, with a chapter
+# every five minutes.
+make_long() {
+  local minutes pids=()
+  for minutes in 1 10 30 120; do
+    clock_encode "$work/long$minutes.mpg" 0 $((minutes * 60)) &
+    pids+=($!)
+  done
+  for p in "${pids[@]}"; do wait "$p"; done
+  for minutes in 1 10 30 120; do
+    local starts="0" lengths=() s
+    for ((s = 300; s < minutes * 60; s += 300)); do
+      starts+=",$s"
+      lengths+=(300)
+    done
+    lengths+=($((minutes * 60 - ${#lengths[@]} * 300)))
+    dvd_begin "long$minutes" "LONG_$minutes"
+    titleset_begin ac3:2:48000:en:normal
+    echo "<pgc><vob file=\"$work/long$minutes.mpg\" chapters=\"$starts\"/></pgc>" >>"$xml"
+    titleset_end
+    {
+      echo "title 1 vts 1 duration $((minutes * 60)) angles 1 chapters ${lengths[*]}"
+      echo "audio 1 0 codec 0 lang English ext 1 rate 48000 channels 2 tone $CLOCK_TONE"
+      echo "clock 1 $CLOCK_TONE $CLOCK_STEP $CLOCK_CYCLE"
+    } >>"$manifest"
+    dvd_end
+  done
+}
+
 make_sample() {
   dvd_begin sample SAMPLE_DVD
   titleset_begin ac3:2:48000:en:normal ac3:2:48000:fr:normal -- en:normal fr:normal
@@ -310,6 +412,9 @@ make_tests() {
   joined_title 3 660
   titleset_end
   dvd_end
+
+  make_seek_dvd
+  make_seek_vob_set
 }
 
 make_bench() {
@@ -326,6 +431,7 @@ case $what in
   sample) make_sample ;;
   tests) make_tests ;;
   bench) make_bench ;;
+  long) make_long ;;
   all) make_tests; make_sample ;;
-  *) echo "usage: $0 OUTPUT_FOLDER sample|tests|bench|all" >&2; exit 2 ;;
+  *) echo "usage: $0 OUTPUT_FOLDER sample|tests|bench|long|all" >&2; exit 2 ;;
 esac

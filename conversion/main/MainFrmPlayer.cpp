@@ -108,8 +108,13 @@ void TMainForm::tbPreviewMouseDown(TObject*, TMouseButton, TShiftState, int, int
     PreviewBarHeld = true;
 }
 
-void TMainForm::tbPreviewMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+void TMainForm::tbPreviewMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     PreviewBarHeld = false;
+    // A click on the bar beside its thumb moves the preview to that place; a thumb dragged moves
+    // it when the bar reports the thumb let go.
+    if (Button != mbLeft || tbPreview->Dragging()) return;
+    tbPreview->SetValue(tbPreview->ValueAt(X, Y));
+    tbPreviewLastChange(tbPreview);
 }
 
 void TMainForm::PreviewPopupMenuPopup(TObject*) {

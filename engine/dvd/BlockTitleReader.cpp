@@ -19,16 +19,30 @@ std::int64_t NextReadableNavPack(std::int64_t First, std::int64_t End, const Blo
 }
 
 BlockTitleReader::BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::int64_t> ChapterStarts,
-                                   std::vector<TitleSegment> Segments)
-    : FTotal(TotalBlocks), FChapterStarts(std::move(ChapterStarts)), FSegments(std::move(Segments)) {
-    if (FSegments.empty()) FSegments.push_back({0, 0.0});
+                                   TitleMap Map)
+    : FTotal(TotalBlocks), FChapterStarts(std::move(ChapterStarts)), FMap(std::move(Map)) {
+    for (const MapSegment& s : FMap.Segments)
+        FSegments.push_back({s.FirstBlock, s.Start, s.StartPts >= 0 ? s.StartPts : kNoPts});
+    if (FSegments.empty() || FSegments.front().FirstBlock != 0) FSegments.insert(FSegments.begin(), {0, 0.0});
+}
+
+int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) {
+    if (Block < 0) return -1;
+    const int count = static_cast<int>(std::clamp<std::int64_t>(FTotal - Block, 0, std::max(Count, 0)));
+    return count > 0 ? ReadBlocks(Block, count, Buffer) : 0;
+}
+
+bool BlockTitleReader::SeekTo(std::int64_t Block) {
+    if (Block < 0 || Block > FTotal) return false;
+    FPosition = Block;
+    return true;
 }
 
 int BlockTitleReader::Read(std::uint8_t* Buffer, int Count) {
     int done = 0;
     while (done < Count && FPosition < FTotal) {
         int want = static_cast<int>(std::min<std::int64_t>(Count - done, FTotal - FPosition));
-        int got = ReadAt(FPosition, want, Buffer + std::size_t(done) * kBlockSize);
+        int got = ReadAt(FPosition, Buffer + std::size_t(done) * kBlockSize, want);
         if (got < 0) return -1;
         if (got > 0) {
             got = std::min(got, want);
@@ -42,7 +56,7 @@ int BlockTitleReader::Read(std::uint8_t* Buffer, int Count) {
         const std::int64_t bad = FPosition;
         const std::int64_t next =
             NextReadableNavPack(bad + 1, FTotal, [this](std::int64_t First, int N, std::uint8_t* Into) {
-                return ReadAt(First, N, Into);
+                return ReadAt(First, Into, N);
             });
         if (next >= FTotal) return -1; // nothing of the title can be read after it
         ReportFailure("reading", "blocks " + std::to_string(bad) + " to " + std::to_string(next - 1) +

@@ -23,24 +23,29 @@ std::int64_t NextReadableNavPack(std::int64_t First, std::int64_t End, const Blo
 
 class BlockTitleReader : public TitleReader {
 public:
-    BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::int64_t> ChapterStarts,
-                     std::vector<TitleSegment> Segments);
+    // The clock's segments are the map's (one segment when the map has none).
+    BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::int64_t> ChapterStarts, TitleMap Map);
 
     // Blocks that cannot be read are passed over up to the next readable navigation pack (and the
     // stretch is logged); -1 when none follows them, or when the title cannot be read on.
     int Read(std::uint8_t* Buffer, int Count) final;
+    // Count is cut at the title's end; -1 for a block before its start.
+    int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) final;
+    bool SeekTo(std::int64_t Block) final;
     std::int64_t TotalBlocks() const final { return FTotal; }
     std::int64_t BlocksRead() const final { return FPosition; }
     const std::vector<std::int64_t>& ChapterStarts() const final { return FChapterStarts; }
+    const TitleMap& Map() const final { return FMap; }
     const std::vector<TitleSegment>& Segments() const final { return FSegments; }
 
 protected:
     // As BlockReadFunction, for blocks of this title; Count never reaches past its end.
-    virtual int ReadAt(std::int64_t First, int Count, std::uint8_t* Buffer) = 0;
+    virtual int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) = 0;
 
 private:
     std::int64_t FTotal;
     std::vector<std::int64_t> FChapterStarts;
+    TitleMap FMap;
     std::vector<TitleSegment> FSegments;
     std::int64_t FPosition = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/dvd/ConvertRun.h"
 
 #include "engine/dvd/AudioDecoder.h"
+#include "engine/dvd/TitleTimeline.h"
 #include "platform/core/Clock.h"
 
 #include <algorithm>
@@ -120,6 +121,9 @@ public:
         FDemuxer.SetTitle(FReader->Segments(), Duration);
     }
     ~PcmProducer() { Stop(); }
+
+    // Before Start: reading starts a little before the title's moment Seconds.
+    void StartAt(double Seconds, int Angle) { StartPieceAt(*FReader, Angle, FDemuxer, Seconds); }
 
     bool Start() {
         if (!FDecoder.Open(FId, FVolume)) return false;
@@ -333,6 +337,8 @@ bool ConvertRun::StartProducer() {
     auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
     if (!reader) return false;
     FProducer = std::make_unique<PcmProducer>(std::move(reader), FStream, FSettings.Volume, FInfo.Duration);
+    // A piece from a moment of the title is read from there, not from the title's start.
+    if (FPieceIndex < FPieces.size()) FProducer->StartAt(FPieces[FPieceIndex].Start, FSettings.Angle);
     return FProducer->Start();
 }
 

@@ -225,8 +225,8 @@ class DiscTitleReader final : public BlockTitleReader {
 public:
     DiscTitleReader(std::shared_ptr<SharedDisc> Disc, FilePtr File, std::vector<BlockRange> Ranges,
                     std::vector<std::int64_t> RangeStarts, std::int64_t Total,
-                    std::vector<std::int64_t> ChapterStarts, std::vector<TitleSegment> Segments)
-        : BlockTitleReader(Total, std::move(ChapterStarts), std::move(Segments)), FDisc(std::move(Disc)),
+                    std::vector<std::int64_t> ChapterStarts, TitleMap Map)
+        : BlockTitleReader(Total, std::move(ChapterStarts), std::move(Map)), FDisc(std::move(Disc)),
           FFile(std::move(File)), FRanges(std::move(Ranges)), FRangeStarts(std::move(RangeStarts)) {}
 
     ~DiscTitleReader() override {
@@ -235,7 +235,7 @@ public:
     }
 
 protected:
-    int ReadAt(std::int64_t First, int Count, std::uint8_t* Buffer) override {
+    int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
         int done = 0;
         while (done < Count) {
             std::int64_t at = First + done;
@@ -276,6 +276,63 @@ struct TitlePlace {
     int TitleSet;
     std::vector<ChapterPlace> Chapters;
 };
+
+// Seconds into its program chain at which each cell starts; the cells of an angle block all start
+// where the block does.
+std::vector<double> CellStartsInChain(const pgc_t& Pgc) {
+    std::vector<double> starts(Pgc.nr_of_cells);
+    double at = 0;
+    for (int c = 0; c < Pgc.nr_of_cells; ++c) {
+        const cell_playback_t& cell = Pgc.cell_playback[c];
+        starts[std::size_t(c)] = at;
+        const bool blockGoesOn = IsAngleCell(cell) && cell.block_mode != kBlockModeLastCell &&
+                                 c + 1 < Pgc.nr_of_cells && IsAngleCell(Pgc.cell_playback[c + 1]) &&
+                                 Pgc.cell_playback[c + 1].block_mode != kBlockModeFirstCell;
+        if (!blockGoesOn) at += DvdTimeSeconds(cell.playback_time);
+    }
+    return starts;
+}
+
+// The title set's navigation units that lie in Cell, as blocks of a segment that starts at First;
+// empty when the address map does not hold the cell's units as it should.
+std::vector<std::int64_t> CellUnits(const vobu_admap_t* Map, const cell_playback_t& Cell,
+                                    std::int64_t First) {
+    std::vector<std::int64_t> units;
+    if (!Map || Cell.last_vobu_start_sector < Cell.first_sector ||
+        Cell.last_vobu_start_sector > Cell.last_sector)
+        return units;
+    const std::size_t count = Map->last_byte + 1 >= VOBU_ADMAP_SIZE
+                                  ? (Map->last_byte + 1 - VOBU_ADMAP_SIZE) / sizeof(std::uint32_t)
+                                  : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t sector = Map->vobu_start_sectors[i];
+        if (sector >= Cell.first_sector && sector <= Cell.last_sector)
+            units.push_back(First + (sector - Cell.first_sector));
+    }
+    const std::int64_t end = First + (std::int64_t(Cell.last_sector) - Cell.first_sector + 1);
+    return SoundUnits(std::move(units), First, end,
+                      First + (Cell.last_vobu_start_sector - Cell.first_sector));
+}
+
+// The entries of a program chain's time map that fall in a cell starting ChainStart seconds into
+// the chain, as time points of a segment that starts at block First. False when an entry for a
+// moment of the cell names a unit outside it, or one before the entry before: the map is damaged.
+bool CellTimePoints(const vts_tmap_t& Map, const cell_playback_t& Cell, double ChainStart, std::int64_t First,
+                    std::vector<TimePoint>& Out) {
+    constexpr std::uint32_t kEntrySector = 0x7fffffff; // the high bit flags a discontinuity
+    const double length = DvdTimeSeconds(Cell.playback_time);
+    for (int k = 0; Map.tmu > 0 && k < Map.nr_of_entries; ++k) {
+        // Entry k names the unit that holds the moment (k + 1) time units into the chain.
+        const double at = double(k + 1) * Map.tmu - ChainStart;
+        if (at < 0 || at >= length) continue;
+        const std::uint32_t sector = Map.map_ent[k] & kEntrySector;
+        if (sector < Cell.first_sector || sector > Cell.last_sector) return false;
+        const std::int64_t block = First + (sector - Cell.first_sector);
+        if (!Out.empty() && block < Out.back().Block) return false;
+        Out.push_back({at, block});
+    }
+    return true;
+}
 
 class DiscSource final : public Source {
 public:
@@ -531,30 +588,47 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     if (!vts || !file) return nullptr;
     std::vector<BlockRange> ranges;
     std::vector<std::int64_t> rangeStarts, chapterStarts;
-    std::vector<TitleSegment> segments;
+    TitleMap map;
     std::int64_t blocks = 0;
-    double seconds = 0;
+    double at = 0;
     for (const ChapterPlace& place : title.Place.Chapters) {
         chapterStarts.push_back(blocks);
         const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[place.Pgc].pgc;
+        const std::vector<double> chainStarts = CellStartsInChain(pgc);
+        const vts_tmap_t* timeMap = vts->vts_tmapt && place.Pgc < vts->vts_tmapt->nr_of_tmaps
+                                        ? &vts->vts_tmapt->tmap[place.Pgc]
+                                        : nullptr;
         // The cells of an interleaved angle block hold the units of every angle one after another;
         // such a cell is delivered whole, and a reader of one angle must skip the other angles'
         // units by the links in the navigation packs.
         for (int c : ChapterCells(pgc, place.Program, Angle)) {
             const cell_playback_t& cell = pgc.cell_playback[c];
             if (cell.last_sector < cell.first_sector) continue;
+            const std::int64_t size = std::int64_t(cell.last_sector) - cell.first_sector + 1;
             ranges.push_back({cell.first_sector, cell.last_sector});
             rangeStarts.push_back(blocks);
             // Each cell is a segment of the title's time: the next cell may be another program
             // stream, whose time stamps start anew.
-            segments.push_back({blocks, seconds});
-            blocks += std::int64_t(cell.last_sector) - cell.first_sector + 1;
-            seconds += DvdTimeSeconds(cell.playback_time);
+            MapSegment segment;
+            segment.Start = at;
+            segment.Duration = DvdTimeSeconds(cell.playback_time);
+            segment.FirstBlock = blocks;
+            segment.EndBlock = blocks + size;
+            segment.Interleaved = IsAngleCell(cell) || cell.interleaved;
+            segment.Units = CellUnits(vts->vts_vobu_admap, cell, blocks);
+            // A time map names one angle's units; in an interleaved cell the units' own links lead
+            // to the angle read.
+            if (timeMap && !segment.Units.empty() && !segment.Interleaved &&
+                !CellTimePoints(*timeMap, cell, chainStarts[std::size_t(c)], blocks, segment.TimePoints))
+                segment.TimePoints.clear();
+            map.Segments.push_back(std::move(segment));
+            blocks += size;
+            at += DvdTimeSeconds(cell.playback_time);
         }
     }
     return std::make_unique<DiscTitleReader>(FDisc, std::move(file), std::move(ranges),
                                              std::move(rangeStarts), blocks, std::move(chapterStarts),
-                                             std::move(segments));
+                                             std::move(map));
 }
 
 } // namespace

@@ -96,6 +96,8 @@ public:
     }
     // The sound of a preview playing with sound, or null.
     PreviewSound* Sound() { return FSound.get(); }
+    // The preview's player of the title set, or null before the preview first moved.
+    const PreviewPlayer* Preview() const { return FPlayer.get(); }
 
 private:
     // Makes Source the current one when it opened; a failed open keeps the previous source.

@@ -17,6 +17,13 @@ constexpr int kStereoChannels = 2;
 constexpr double kAudioKeptSeconds = 1.0;
 // How far the picture may be read ahead of the sound asked for before the sound counts as missing.
 constexpr double kAudioSearchSeconds = 1.0;
+// A moment this far beyond the pictures decoded is reached by a seek rather than by reading on.
+constexpr double kReadOnSeconds = 2.0;
+// Where a seek reached its first picture only after the moment (a group of pictures longer than
+// the search allowed for), it starts again this much earlier, each in turn.
+constexpr double kSeekLeads[] = {0.0, 2.0, 8.0};
+// Pictures passed over while waiting for one that stands on its own, before any is taken.
+constexpr int kMaxPicturesBeforeKey = 60;
 
 } // namespace
 
@@ -32,20 +39,29 @@ void ApplyLuminance(std::vector<std::uint8_t>& Yuv, int Width, int Height, int G
 PreviewPlayer::PreviewPlayer(Source& From, int Title, int Angle)
     : FSource(From), FTitle(Title), FAngle(Angle) {}
 
-bool PreviewPlayer::Restart() {
+bool PreviewPlayer::Open() {
     FReader = FSource.OpenTitle(FTitle, FAngle);
     if (!FReader) return false;
+    FTimeline = std::make_unique<TitleTimeline>(*FReader, FAngle);
+    FBuffer.assign(std::size_t(kPreviewReadBlocks) * kBlockSize + kDecoderInputPadding, 0);
+    return true;
+}
+
+bool PreviewPlayer::SeekTo(double Seconds, double Lead) {
     FDemuxer = ProgramStreamDemuxer(FAudioId);
     FDemuxer.SetTitle(FReader->Segments(), FSource.TitleInfo(FTitle).Duration);
+    FStartBlock = FTimeline->StartReading(Seconds, Lead, FDemuxer);
+    if (FStartBlock < 0) return false;
     FDemuxer.SetVideoOutput(&FVideoPayloads);
     FDemuxer.SetSubPictureOutput(&FSubPicturePayloads);
     FSubPictures.clear();
     FDecoder = std::make_unique<VideoDecoder>();
     if (!FDecoder->Open()) return false;
-    FBuffer.assign(std::size_t(kPreviewReadBlocks) * kBlockSize + kDecoderInputPadding, 0);
     FQueue.clear();
     FEnded = false;
-    FOrigin = kNoPts;
+    FAwaitKey = true;
+    FPassedForKey = 0;
+    FSeekTime = Seconds;
     FLastTime = -1;
     FHasCurrent = false;
     FCurrentTime = 0;
@@ -80,9 +96,8 @@ bool PreviewPlayer::ReadAudioUntil(double Seconds) {
     // Sound that has not come by the time the picture is this far on is not there to wait for:
     // reading on would hold every picture of the title in memory.
     auto pictureBeyond = [this, Seconds] {
-        std::int64_t origin = FDemuxer.FirstVideoPts();
-        return !FQueue.empty() && FQueue.back().Pts != kNoPts && origin != kNoPts &&
-               double(FQueue.back().Pts - origin) / kPtsClock > Seconds + kAudioSearchSeconds;
+        return !FQueue.empty() && FQueue.back().Pts != kNoPts &&
+               double(FQueue.back().Pts) / kPtsClock > Seconds + kAudioSearchSeconds;
     };
     while (FAudioDecoder && !FEnded && (!FAudioPlaced || AudioRate() <= 0 || AudioEnd() < Seconds) &&
            !pictureBeyond())
@@ -115,30 +130,37 @@ void PreviewPlayer::CopyAudio(double Seconds, std::size_t Frames, PcmSamples& Ou
 
 double PreviewPlayer::TimeOf(const DecodedPicture& Picture) {
     if (FFrameSeconds <= 0) {
-        const PictureInfo& info = FDemuxer.Picture();
-        FFrameSeconds = info.RateNumerator > 0 ? double(info.RateDenominator) / info.RateNumerator
-                                               : 1.0 / kDefaultFrameRate;
+        FFrameSeconds = FPicture.RateNumerator > 0 ? double(FPicture.RateDenominator) / FPicture.RateNumerator
+                                                   : 1.0 / kDefaultFrameRate;
     }
-    if (FOrigin == kNoPts) FOrigin = FDemuxer.FirstVideoPts();
     // Every picture has its own time from the decoder; one without (no stamp before it in the
     // stream) follows the one before it by a frame period.
-    double t = Picture.Pts != kNoPts && FOrigin != kNoPts ? double(Picture.Pts - FOrigin) / kPtsClock
-               : FLastTime < 0                            ? 0.0
-                                                          : FLastTime + FFrameSeconds;
+    double t = Picture.Pts != kNoPts ? double(Picture.Pts) / kPtsClock
+               : FLastTime < 0       ? FSeekTime
+                                     : FLastTime + FFrameSeconds;
     FLastTime = std::max(t, 0.0);
     return FLastTime;
 }
 
 bool PreviewPlayer::ReadMore() {
     std::vector<DecodedPicture> decoded;
-    int count = FReader->Read(FBuffer.data(), kPreviewReadBlocks);
+    const int want = kPreviewReadBlocks;
+    // The decoders' parsers read a little past the blocks they are given: zeros there, not what an
+    // earlier, longer read left.
+    auto pad = [this](int Blocks) {
+        std::fill_n(FBuffer.begin() + std::ptrdiff_t(Blocks) * kBlockSize, kDecoderInputPadding, 0);
+    };
+    pad(want);
+    int count = FReader->Read(FBuffer.data(), want);
     if (count < 0) return false;
+    if (count < want) pad(count);
     if (count == 0) {
         FEnded = true;
         if (!FDecoder->Flush(decoded)) return false;
         if (FAudioDecoder && !FAudioDecoder->Flush(FAudio)) FAudioDecoder.reset();
     } else {
         FDemuxer.Parse(FBuffer.data(), count, FReader->BlocksRead() - count, FAudioPayloads);
+        if (FPicture.Width == 0) FPicture = FDemuxer.Picture();
         for (const StreamPayload& p : FVideoPayloads)
             if (!FDecoder->Decode(p.Data, p.Size, p.Pts, decoded)) return false;
         DecodeSubPictures();
@@ -149,14 +171,21 @@ bool PreviewPlayer::ReadMore() {
                 FAudioDecoder.reset();
                 break;
             }
-            if (!FAudioPlaced && FAudioDecoder->Placed() && FDemuxer.FirstVideoPts() != kNoPts) {
+            if (!FAudioPlaced && FAudioDecoder->Placed()) {
                 FAudioPlaced = true;
-                FAudioStart = FAudioDecoder->StartSeconds() - double(FDemuxer.FirstVideoPts()) / kPtsClock;
+                FAudioStart = FAudioDecoder->StartSeconds();
             }
         }
     }
-    for (DecodedPicture& picture : decoded)
+    for (DecodedPicture& picture : decoded) {
+        ++FPicturesDecoded;
+        if (FAwaitKey && !picture.Key && FPassedForKey < kMaxPicturesBeforeKey) {
+            ++FPassedForKey;
+            continue;
+        }
+        FAwaitKey = false;
         FQueue.push_back(std::move(picture));
+    }
     return true;
 }
 
@@ -179,8 +208,7 @@ void PreviewPlayer::DecodeSubPictures() {
 }
 
 std::int64_t PreviewPlayer::CurrentPts() const {
-    if (FCurrent.Pts != kNoPts) return FCurrent.Pts;
-    return FOrigin == kNoPts ? kNoPts : FOrigin + std::llround(FCurrentTime * kPtsClock);
+    return FCurrent.Pts != kNoPts ? FCurrent.Pts : std::llround(FCurrentTime * kPtsClock);
 }
 
 void PreviewPlayer::DropPastSubPictures() {
@@ -204,11 +232,12 @@ const SubPicture* PreviewPlayer::SubPictureOn(StreamId Stream) const {
     return SubPictureAt(it->second.Shown, now);
 }
 
-bool PreviewPlayer::MoveTo(double Seconds) {
-    // An earlier moment than the picture stood on: the title is read again from its start.
-    if (!FReader || (FHasCurrent && Seconds < FCurrentTime - kSameTime)) {
-        if (!Restart()) return false;
-    }
+double PreviewPlayer::DecodedUntil() const {
+    if (!FQueue.empty() && FQueue.back().Pts != kNoPts) return double(FQueue.back().Pts) / kPtsClock;
+    return FHasCurrent ? FCurrentTime : -1;
+}
+
+bool PreviewPlayer::Advance(double Seconds) {
     for (;;) {
         if (!Fill()) return false;
         if (FQueue.empty()) return FHasCurrent;
@@ -225,6 +254,19 @@ bool PreviewPlayer::MoveTo(double Seconds) {
         FCurrentTime = next;
         FHasCurrent = true;
     }
+}
+
+bool PreviewPlayer::MoveTo(double Seconds) {
+    if (!FReader && !Open()) return false;
+    const bool behind = FHasCurrent && Seconds < FCurrentTime - kSameTime;
+    const double until = DecodedUntil();
+    if (FDecoder && !behind && until >= 0 && Seconds <= until + kReadOnSeconds) return Advance(Seconds);
+    for (double lead : kSeekLeads) {
+        if (!SeekTo(Seconds, lead) || !Advance(Seconds)) return false;
+        // The first picture came only after the moment: the search started too late.
+        if (!FHasCurrent || FCurrentTime <= Seconds + kSameTime || FStartBlock == 0) break;
+    }
+    return FHasCurrent;
 }
 
 } // namespace dvd

@@ -1,12 +1,14 @@
 #pragma once
 // Decodes the picture of one title and angle for the preview: it stands on one picture at a time and
-// moves on to the picture showing at a later moment, or starts the title again for an earlier one
-// (the title readers cannot jump). The engine delivers the picture it stands on through the preview
-// callback on the thread that called it.
+// reads on to the picture showing at a moment a little later; for an earlier moment, or one well
+// ahead, it seeks: reading starts again at the navigation unit before the moment, and what shows
+// before the moment is decoded and passed over. The engine delivers the picture it stands on through
+// the preview callback on the thread that called it.
 
 #include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/PsDemuxer.h"
 #include "engine/dvd/SubPicture.h"
+#include "engine/dvd/TitleTimeline.h"
 #include "engine/dvd/VideoDecoder.h"
 
 #include <cstdint>
@@ -32,6 +34,8 @@ public:
     // Stands on the picture showing at Seconds of the title (the last one shown by then, or the
     // first); false when the title has no picture or cannot be read.
     bool MoveTo(double Seconds);
+    // Pictures decoded since the player was made, passed over or not.
+    std::int64_t PicturesDecoded() const { return FPicturesDecoded; }
     // The picture it stands on, or null before the first MoveTo succeeded.
     const DecodedPicture* Current() const { return FHasCurrent ? &FCurrent : nullptr; }
     // Title seconds of that picture.
@@ -41,7 +45,7 @@ public:
     // The title has been read to its end.
     bool Ended() const { return FEnded; }
     double FrameSeconds() const { return FFrameSeconds; }
-    const PictureInfo& Picture() const { return FDemuxer.Picture(); }
+    const PictureInfo& Picture() const { return FPicture; }
     // The sub-picture of Stream on screen with the current picture, or null. Every sub-picture
     // stream of the title is decoded along, so that a change of stream shows at once.
     const SubPicture* SubPictureOn(StreamId Stream) const;
@@ -61,7 +65,13 @@ public:
     void CopyAudio(double Seconds, std::size_t Frames, PcmSamples& Out);
 
 private:
-    bool Restart();
+    bool Open();
+    // Starts reading again where the moment (Seconds - Lead) can be decoded from.
+    bool SeekTo(double Seconds, double Lead);
+    // Decodes on to the picture showing at Seconds.
+    bool Advance(double Seconds);
+    // Title seconds of the last picture decoded, or of the one stood on; -1 with none.
+    double DecodedUntil() const;
     void OpenAudio();
     // Reads and decodes the next blocks of the title; false on a read or decode error.
     bool ReadMore();
@@ -79,7 +89,9 @@ private:
     int FTitle;
     int FAngle;
     std::unique_ptr<TitleReader> FReader;
+    std::unique_ptr<TitleTimeline> FTimeline;
     ProgramStreamDemuxer FDemuxer{0};
+    PictureInfo FPicture;
     std::unique_ptr<VideoDecoder> FDecoder;
     std::vector<std::uint8_t> FBuffer;
     std::vector<StreamPayload> FAudioPayloads, FVideoPayloads, FSubPicturePayloads;
@@ -90,7 +102,7 @@ private:
     };
     std::map<StreamId, SubPictureStream> FSubPictures;
     // The sound: decoded stereo frames, the first of them at FAudioStart title seconds once placed
-    // by a time stamp.
+    // by a time stamp. Every stamp of the title is title time (90 kHz ticks from its start).
     StreamId FAudioId = 0;
     std::unique_ptr<AudioDecoder> FAudioDecoder;
     PcmSamples FAudio;
@@ -98,9 +110,15 @@ private:
     bool FAudioPlaced = false;
     std::deque<DecodedPicture> FQueue; // decoded, not yet stood on
     bool FEnded = false;
-    std::int64_t FOrigin = kNoPts;
+    // Since the last seek no whole picture came: the pictures before the first one that stands on
+    // its own refer to pictures from before where reading started.
+    bool FAwaitKey = false;
+    int FPassedForKey = 0;
+    double FSeekTime = 0; // title seconds of the moment reading started for
+    std::int64_t FStartBlock = 0;
     double FFrameSeconds = 0;
     double FLastTime = -1;
+    std::int64_t FPicturesDecoded = 0;
 
     DecodedPicture FCurrent;
     bool FHasCurrent = false;

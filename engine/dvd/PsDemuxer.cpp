@@ -1,7 +1,6 @@
 #include "engine/dvd/PsDemuxer.h"
 
-#include <dvdread/nav_read.h>
-#include <dvdread/nav_types.h>
+#include "engine/dvd/NavPack.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,26 +30,8 @@ constexpr int kMaxMpeg1Stuffing = 16;
 constexpr std::uint8_t kFirstSubPicture = 0x20;
 constexpr std::uint8_t kLastSubPicture = 0x3f;
 
-// The data search information packet of a navigation pack sits at a fixed place in the block, and
-// so does the data of its presentation control packet (after that packet's header and sub-stream
-// byte).
-constexpr int kDsiPacketOffset = 0x400;
-constexpr int PciDataOffset = 0x2d;
-constexpr std::uint16_t kCategoryInterleaved = 0x4000;
-constexpr std::uint32_t kSectorMask = 0x3fffffff;
-
 bool StartCode(const std::uint8_t* B) {
     return B[0] == 0 && B[1] == 0 && B[2] == 1;
-}
-
-// The system clock reference of a pack header (its 90 kHz part), MPEG-2 or MPEG-1.
-std::int64_t ReadScr(const std::uint8_t* B) {
-    if ((B[4] & 0xc0) == 0x40)
-        return (std::int64_t((B[4] >> 3) & 7) << 30) | (std::int64_t(B[4] & 3) << 28) |
-               (std::int64_t(B[5]) << 20) | (std::int64_t((B[6] >> 3) & 0x1f) << 15) |
-               (std::int64_t(B[6] & 3) << 13) | (std::int64_t(B[7]) << 5) | ((B[8] >> 3) & 0x1f);
-    return (std::int64_t((B[4] >> 1) & 7) << 30) | (std::int64_t(B[5]) << 22) |
-           (std::int64_t(B[6] >> 1) << 15) | (std::int64_t(B[7]) << 7) | (B[8] >> 1);
 }
 
 std::int64_t ReadPts(const std::uint8_t* B) {
@@ -99,12 +80,6 @@ void FrameRate(int Code, int& Numerator, int& Denominator) {
 
 } // namespace
 
-bool IsNavPack(const std::uint8_t* Block) {
-    const std::uint8_t* dsi = Block + kDsiPacketOffset;
-    return StartCode(Block) && Block[3] == kPackStart && (Block[4] & 0xc0) == 0x40 && StartCode(dsi) &&
-           dsi[3] == 0xbf && dsi[6] == 1;
-}
-
 double DvdTimeSeconds(const dvd_time_t& Time) {
     auto bcd = [](std::uint8_t Value) { return (Value >> 4) * 10 + (Value & 0x0f); };
     // The two high bits of the frame byte give the frame rate: 1 is 25 frames a second, 3 is 30000/1001.
@@ -124,6 +99,13 @@ double DvdTimeSeconds(const dvd_time_t& Time) {
 
 void ProgramStreamDemuxer::SetTitle(std::vector<TitleSegment> Segments, double Duration) {
     FClock.SetTitle(std::move(Segments), Duration);
+}
+
+void ProgramStreamDemuxer::StartAt(std::int64_t Block, std::int64_t SegmentStart) {
+    SettlePending();
+    FNextBlock = Block;
+    FClock.Enter(FClock.SegmentOf(Block));
+    if (SegmentStart != kNoPts) FClock.Anchor(SegmentStart, 0, -1);
 }
 
 void ProgramStreamDemuxer::Anchor(std::int64_t Raw, std::int64_t Offset, int VobId) {
@@ -149,32 +131,24 @@ void ProgramStreamDemuxer::Add(std::vector<StreamPayload>& Into, StreamPayload P
 bool ProgramStreamDemuxer::Follow(const std::uint8_t* Block) {
     std::uint32_t index = FHaveNav ? FSinceNav + 1 : 0;
     bool skipping = FHaveNav && FInterleaved && index > FUnitEnd && (FUntilNewCell || index < FNextUnit);
-    if (IsNavPack(Block)) {
-        dsi_t dsi;
-        navRead_DSI(&dsi, const_cast<unsigned char*>(Block) + DSI_START_BYTE);
-        // A muxer that only reserves the navigation packs leaves them empty: they carry no links.
-        if (dsi.dsi_gi.vobu_ea != 0) {
-            bool contiguous = FHaveNav && dsi.dsi_gi.nv_pck_lbn == FNavSector + index;
-            bool otherAngle = skipping && contiguous && (dsi.sml_pbi.category & kCategoryInterleaved);
-            if (!otherAngle) {
-                pci_t pci;
-                navRead_PCI(&pci, const_cast<unsigned char*>(Block) + PciDataOffset);
-                FNavTime = {true, pci.pci_gi.vobu_s_ptm,
-                            std::llround(DvdTimeSeconds(dsi.dsi_gi.c_eltm) * kPtsClock),
-                            static_cast<int>(dsi.dsi_gi.vobu_vob_idn)};
-                FHaveNav = true;
-                FNavSector = dsi.dsi_gi.nv_pck_lbn;
-                FSinceNav = 0;
-                FUnitEnd = dsi.dsi_gi.vobu_ea;
-                std::uint32_t next = dsi.vobu_sri.next_vobu & kSectorMask;
-                FInterleaved = (dsi.sml_pbi.category & kCategoryInterleaved) != 0;
-                FUntilNewCell = next == SRI_END_OF_CELL;
-                FNextUnit = FUntilNewCell ? 0 : next;
-                return true;
-            }
-            FSinceNav = index;
-            return false;
+    NavPack nav;
+    // A muxer that only reserves the navigation packs leaves them empty: they carry no links.
+    if (ReadNavPack(Block, nav) && nav.HasLinks()) {
+        bool contiguous = FHaveNav && nav.Sector == FNavSector + index;
+        bool otherAngle = skipping && contiguous && nav.Interleaved;
+        if (!otherAngle) {
+            FNavTime = {true, nav.StartPts, nav.CellElapsed, nav.VobId};
+            FHaveNav = true;
+            FNavSector = nav.Sector;
+            FSinceNav = 0;
+            FUnitEnd = nav.UnitEnd;
+            FInterleaved = nav.Interleaved;
+            FUntilNewCell = nav.EndOfCell;
+            FNextUnit = nav.NextUnit;
+            return true;
         }
+        FSinceNav = index;
+        return false;
     }
     if (FHaveNav) FSinceNav = index;
     return !skipping;
@@ -218,8 +192,9 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
         pos = kMpeg1PackHeader;
     else
         return;
-    FClock.NoteScr(ReadScr(B));
+    FClock.NoteScr(PackClock(B));
     if (FNavTime.Seen) {
+        if (FStreamStart == kNoPts) FStreamStart = FNavTime.StartPtm;
         // A navigation pack says where its unit starts in the cell: the clock of a segment entered.
         if (!FClock.Set() && FClock.Believable(FNavTime.StartPtm))
             Anchor(FNavTime.StartPtm, FNavTime.CellElapsed, FNavTime.VobId);
@@ -243,6 +218,7 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
         if (video) {
             // Where the packs carry no times, the segment's first picture is its start.
             if (!FClock.Set() && pts != kNoPts) Anchor(pts, 0, -1);
+            if (FStreamStart == kNoPts) FStreamStart = pts;
             std::int64_t title = pts == kNoPts ? kNoPts : FClock.Title(pts);
             NoteVideo(B + payload, end - payload);
             if (FFirstVideoPts == kNoPts) FFirstVideoPts = title;

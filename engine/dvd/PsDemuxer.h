@@ -6,6 +6,7 @@
 // Every time stamp it hands out is title time (see TitleClock).
 
 #include "engine/dvd/DvdSource.h"
+#include "engine/dvd/NavPack.h"
 #include "engine/dvd/TitleClock.h"
 
 #include <dvdread/ifo_types.h>
@@ -23,8 +24,6 @@ struct StreamPayload {
     StreamId Stream = 0; // for sub-pictures: which stream it belongs to
 };
 
-// Whether a block is a navigation pack (filled in or only reserved by its muxer).
-bool IsNavPack(const std::uint8_t* Block);
 // The seconds of a disc's playing time (hours, minutes, seconds and frames in BCD).
 double DvdTimeSeconds(const dvd_time_t& Time);
 
@@ -51,6 +50,10 @@ public:
     void Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out) {
         Parse(Blocks, Count, FNextBlock, Out);
     }
+    // Parsing goes on at the title's block Block (after a jump into the title), whose segment's
+    // stream starts with the stamp SegmentStart (kNoPts: not known; the packs or the first picture
+    // then set the clock).
+    void StartAt(std::int64_t Block, std::int64_t SegmentStart);
     // From now on Parse picks the payloads of the audio stream Audio.
     void SetAudio(StreamId Audio) { FAudio = Audio; }
     // From now on Parse also hands the picture's payloads to Video (cleared by each Parse).
@@ -62,6 +65,9 @@ public:
     // Title time of the picture's first time stamp; kNoPts until one was seen.
     std::int64_t FirstVideoPts() const { return FFirstVideoPts; }
     const PictureInfo& Picture() const { return FPicture; }
+    // The stream's own stamp where the blocks parsed start: the start of their first navigation
+    // unit, or their first picture's; kNoPts until one was seen.
+    std::int64_t StreamStart() const { return FStreamStart; }
 
 private:
     // False when the block belongs to another angle's unit.
@@ -81,6 +87,7 @@ private:
     std::vector<StreamPayload>* FVideo = nullptr;
     std::vector<StreamPayload>* FSubPictures = nullptr;
     std::int64_t FFirstVideoPts = kNoPts;
+    std::int64_t FStreamStart = kNoPts;
     PictureInfo FPicture;
 
     TitleClock FClock;

@@ -37,6 +37,17 @@ std::size_t TitleClock::SegmentOf(std::int64_t Block) const {
 void TitleClock::Enter(std::size_t Segment) {
     FSegment = Segment;
     FSet = false;
+    const TitleSegment& segment = FSegments[Segment];
+    if (segment.StartStamp == kNoPts) return;
+    // A known start stamp that does not go on from the segment before starts a clock of its own,
+    // even where the system clock already jumped a little before the segment's first block.
+    const TitleSegment* before = Segment > 0 ? &FSegments[Segment - 1] : nullptr;
+    const bool goesOn =
+        before && before->StartStamp != kNoPts &&
+        std::llabs(before->StartStamp + std::llround((segment.Seconds - before->Seconds) * kPtsClock) -
+                   segment.StartStamp) <= kSegmentSlackTicks;
+    if (!goesOn) FHave = false;
+    Anchor(segment.StartStamp, 0, -1);
 }
 
 void TitleClock::NoteScr(std::int64_t Scr) {
@@ -62,6 +73,8 @@ void TitleClock::Anchor(std::int64_t Raw, std::int64_t Offset, int VobId) {
         FRaw = Raw;
         FTitle = own;
         FHave = true;
+        // The clock before this one is no measure of the new one's system clock.
+        FLastScr = kNoPts;
     }
     FSet = true;
 }

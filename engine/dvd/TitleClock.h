@@ -16,12 +16,6 @@
 
 namespace dvd {
 
-// Time stamps of the program stream count 90 kHz ticks.
-constexpr int kPtsClock = 90000;
-// No time stamp. Title times before the title's start (audio stamped ahead of the first picture) are
-// negative, so no small number can stand for none.
-constexpr std::int64_t kNoPts = std::numeric_limits<std::int64_t>::min();
-
 class TitleClock {
 public:
     // The title's segments and length (seconds; 0 when not known). Without segments the title is
@@ -29,7 +23,8 @@ public:
     void SetTitle(std::vector<TitleSegment> Segments, double Duration);
     // The segment that holds the title's block Block.
     std::size_t SegmentOf(std::int64_t Block) const;
-    // Moves to the segment Segment (from SegmentOf), whose clock is not known yet.
+    // Moves to the segment Segment (from SegmentOf), whose clock is not known yet unless the segment
+    // knows its start stamp.
     void Enter(std::size_t Segment);
     std::size_t Segment() const { return FSegment; }
 

@@ -180,6 +180,7 @@ bool VideoDecoder::Send(bool Final, std::vector<DecodedPicture>& Out) {
                                  : 0;
         }
         picture.Pts = pts == AV_NOPTS_VALUE ? kNoPts : pts;
+        picture.Key = f.pict_type == AV_PICTURE_TYPE_I;
         picture.Data.resize(std::size_t(FrameBytes(kPixelFormatYUV420, f.width, f.height)));
         if (f.format == AV_PIX_FMT_YUV420P) {
             av_image_copy_to_buffer(picture.Data.data(), int(picture.Data.size()), f.data, f.linesize,

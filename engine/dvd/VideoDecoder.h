@@ -18,6 +18,7 @@ struct DecodedPicture {
     int Width = 0;
     int Height = 0;
     std::int64_t Pts = kNoPts; // 90 kHz
+    bool Key = false;          // decoded without reference to any other picture
 };
 
 class VideoDecoder {

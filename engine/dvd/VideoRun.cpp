@@ -1,5 +1,7 @@
 #include "engine/dvd/VideoRun.h"
 
+#include "engine/dvd/TitleTimeline.h"
+
 #include "engine/codec/CodecLibrary.h"
 #include "engine/dvd/VideoProducer.h"
 #include "platform/core/Clock.h"
@@ -91,6 +93,8 @@ bool VideoRun::ReadAll() {
     auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
     if (!reader) return Fail(dcrDecoderInitFailure, "reading", "the title could not be opened");
     FDemuxer.SetTitle(reader->Segments(), FInfo.Duration);
+    // A piece from a moment of the title is read from there, not from the title's start.
+    if (!FPieces.empty()) StartPieceAt(*reader, FSettings.Angle, FDemuxer, FPieces.front().Start);
     // Decoding runs beside the callbacks; it stops when this ends, however it ends.
     VideoProducer producer(std::move(reader), FDemuxer, FHasAudio ? &FAudioDecoder : nullptr, FVideoDecoder);
     DecodedBatch batch;

@@ -1,9 +1,11 @@
 // Loose VOB/VRO files read as one title: every file is demuxed once with libavformat's MPEG
-// program-stream demuxer to learn its streams and playing time; each file becomes a chapter.
+// program-stream demuxer to learn its streams and playing time, and where its time stamps jump;
+// each file becomes a chapter.
 
 #include "engine/FFmpegPtr.h"
 #include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/DvdSource.h"
+#include "engine/dvd/PsDemuxer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,17 +54,26 @@ struct AudioFound {
     int Channels;
 };
 
+// Where a file's time stamps start again: the byte of the first packet of the new run, its time
+// stamp, and the file's playing time before it.
+struct TimestampRun {
+    std::int64_t Byte = 0;
+    std::int64_t Pts = 0;
+    double Start = 0;
+};
+
 struct FileScan {
     double Duration = 0;
     std::int64_t Bytes = 0;
+    std::vector<TimestampRun> Runs; // from the file's first packet on
 };
 
 // The files one after another; a partial last block of a file is left out.
 class VobSetTitleReader final : public BlockTitleReader {
 public:
     VobSetTitleReader(std::vector<std::string> Paths, std::vector<std::int64_t> FileStarts,
-                      std::int64_t Total, std::vector<TitleSegment> Segments)
-        : BlockTitleReader(Total, FileStarts, std::move(Segments)), FPaths(std::move(Paths)),
+                      std::int64_t Total, TitleMap Map)
+        : BlockTitleReader(Total, FileStarts, std::move(Map)), FPaths(std::move(Paths)),
           FFileStarts(std::move(FileStarts)) {}
 
     ~VobSetTitleReader() override {
@@ -70,7 +81,7 @@ public:
     }
 
 protected:
-    int ReadAt(std::int64_t First, int Count, std::uint8_t* Buffer) override {
+    int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
         int done = 0;
         while (done < Count) {
             std::int64_t at = First + done;
@@ -111,35 +122,32 @@ public:
     const TitleStreams& Streams(int) const override { return FStreams; }
     std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) override {
         if (Title != 0 || Angle != 0) return nullptr;
-        // Each file is a segment of the title's time, starting where the files before it end: the
-        // time stamps of a file of the set may start anew.
         std::vector<std::int64_t> starts;
-        std::vector<TitleSegment> segments;
         std::int64_t blocks = 0;
-        double seconds = 0;
-        for (std::size_t f = 0; f < FSizes.size(); ++f) {
+        for (std::int64_t size : FSizes) {
             starts.push_back(blocks);
-            segments.push_back({blocks, seconds});
-            blocks += FSizes[f] / kBlockSize;
-            seconds += FLengths[f];
+            blocks += size / kBlockSize;
         }
-        return std::make_unique<VobSetTitleReader>(FPaths, std::move(starts), blocks, std::move(segments));
+        return std::make_unique<VobSetTitleReader>(FPaths, std::move(starts), blocks, FMap);
     }
 
 private:
     // Reports the scan's progress; false when the callback asked to stop.
     bool Report(std::int64_t Done, int FileNumber);
     bool ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result, std::string& Error);
+    // The segments of one scanned file whose blocks are [FirstBlock, EndBlock) and whose playing
+    // time starts Start seconds into the title.
+    void AddSegments(const FileScan& File, double Start, std::int64_t FirstBlock, std::int64_t EndBlock);
 
     std::vector<std::string> FPaths;
     std::vector<std::int64_t> FSizes;
-    std::vector<double> FLengths; // playing time of each file
     std::int64_t FTotalBytes = 0;
     ScanCallbacks FCallbacks;
     std::map<StreamId, AudioFound> FAudio;
     std::map<StreamId, bool> FSubtitles;
     DVDTitleInfo FInfo{};
     TitleStreams FStreams;
+    TitleMap FMap;
 };
 
 bool VobSetSource::Report(std::int64_t Done, int FileNumber) {
@@ -172,22 +180,36 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
     std::map<int, std::int64_t> lastTime; // per stream index, in its time base
     std::map<int, double> playing;        // seconds of playing time per stream index
     std::map<int, double> lastLength;     // length of the last packet per stream index
+    std::map<int, std::vector<TimestampRun>> runs;
     std::int64_t packets = 0;
     std::int64_t nextReport = kProgressStepBytes;
     int err = 0;
     while ((err = av_read_frame(format.get(), packet.get())) >= 0) {
         ++packets;
-        const AVStream* st = format->streams[packet->stream_index];
+        const int index = packet->stream_index;
+        const AVStream* st = format->streams[index];
         std::int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         if (ts != AV_NOPTS_VALUE) {
             double unit = av_q2d(st->time_base);
-            auto it = lastTime.find(packet->stream_index);
-            if (it != lastTime.end()) {
+            const TimestampRun run{packet->pos >= 0 ? packet->pos : (format->pb ? avio_tell(format->pb) : 0),
+                                   av_rescale_q(packet->pts != AV_NOPTS_VALUE ? packet->pts : ts,
+                                                st->time_base, AVRational{1, kPtsClock}),
+                                   0.0};
+            auto it = lastTime.find(index);
+            if (it == lastTime.end()) {
+                runs[index].push_back(run);
+            } else {
                 double gap = (ts - it->second) * unit;
-                if (gap > 0 && gap <= kMaxTimestampGapSeconds) playing[packet->stream_index] += gap;
+                if (gap > 0 && gap <= kMaxTimestampGapSeconds) {
+                    playing[index] += gap;
+                } else if (gap != 0) {
+                    // The stamps start again: the packet before lasted its own length.
+                    playing[index] += lastLength[index];
+                    runs[index].push_back({run.Byte, run.Pts, playing[index]});
+                }
             }
-            lastTime[packet->stream_index] = ts;
-            lastLength[packet->stream_index] = packet->duration * unit;
+            lastTime[index] = ts;
+            lastLength[index] = packet->duration * unit;
         }
         av_packet_unref(packet.get());
         std::int64_t pos = format->pb ? avio_tell(format->pb) : 0;
@@ -204,17 +226,20 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
         return false;
     }
 
-    // Playing time: of the video stream when there is one, else of the longest stream.
+    // Playing time: of the video stream when there is one, else of the longest stream; its stamps
+    // tell where the file's time runs start.
     double duration = 0;
     bool video = false;
+    int reference = -1;
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         const AVStream* st = format->streams[i];
         double length = playing.count(i) ? playing[i] + lastLength[i] : 0;
         if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && length > 0) {
-            if (!video || length > duration) duration = length;
+            if (!video || length > duration) duration = length, reference = int(i);
             video = true;
-        } else if (!video) {
-            duration = std::max(duration, length);
+        } else if (!video && length > duration) {
+            duration = length;
+            reference = int(i);
         }
         StreamId id = NormalizeId(st->id);
         if (st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
@@ -226,6 +251,13 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
         }
     }
     Result.Duration = duration;
+    if (reference >= 0) Result.Runs = runs[reference];
+    // A run starts where the first of the streams starts again after the run before.
+    for (std::size_t r = 1; r < Result.Runs.size(); ++r)
+        for (const auto& [index, streamRuns] : runs)
+            for (std::size_t k = 1; k < streamRuns.size(); ++k)
+                if (streamRuns[k].Byte > Result.Runs[r - 1].Byte && streamRuns[k].Byte < Result.Runs[r].Byte)
+                    Result.Runs[r].Byte = streamRuns[k].Byte;
     return true;
 }
 
@@ -285,12 +317,31 @@ bool VobSetSource::Scan(const std::vector<std::string>& Paths, const ScanCallbac
         FStreams.Subtitles.push_back(id);
     }
     FInfo.AngleCount = 1;
-    for (const FileScan& f : files) {
+    std::int64_t firstBlock = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileScan& f = files[i];
+        AddSegments(f, FInfo.Duration, firstBlock, firstBlock + FSizes[i] / kBlockSize);
         if (FInfo.ChapterCount < kMaxTitleChapters) FInfo.ChapterLengths[FInfo.ChapterCount++] = f.Duration;
         FInfo.Duration += f.Duration;
-        FLengths.push_back(f.Duration);
+        firstBlock += FSizes[i] / kBlockSize;
     }
     return true;
+}
+
+void VobSetSource::AddSegments(const FileScan& File, double Start, std::int64_t FirstBlock,
+                               std::int64_t EndBlock) {
+    std::vector<TimestampRun> runs = File.Runs;
+    if (runs.empty()) runs.push_back({0, -1, 0.0}); // no stamps: one segment, its start read when needed
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        MapSegment segment;
+        segment.Start = Start + runs[r].Start;
+        segment.FirstBlock = r == 0 ? FirstBlock : std::min(EndBlock, FirstBlock + runs[r].Byte / kBlockSize);
+        segment.StartPts = runs[r].Pts;
+        const bool last = r + 1 == runs.size();
+        segment.EndBlock = last ? EndBlock : std::min(EndBlock, FirstBlock + runs[r + 1].Byte / kBlockSize);
+        segment.Duration = std::max(0.0, (last ? File.Duration : runs[r + 1].Start) - runs[r].Start);
+        if (segment.EndBlock > segment.FirstBlock) FMap.Segments.push_back(std::move(segment));
+    }
 }
 
 } // namespace

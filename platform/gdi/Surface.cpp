@@ -7,12 +7,18 @@
 namespace gdi {
 
 Surface::Surface(int width, int height, int bitsPerPixel, bool bottomUp)
+    : Surface(width, height, bitsPerPixel, Unfilled{}) {
+    FBottomUp = bottomUp;
+    std::fill_n(FBits, SizeBytes(), std::uint8_t(0));
+}
+
+Surface::Surface(int width, int height, int bitsPerPixel, Unfilled)
     : FWidth(std::max(width, 0)), FHeight(std::max(height, 0)), FBpp(bitsPerPixel),
-      FStride(StrideFor(std::max(width, 0), bitsPerPixel)), FBottomUp(bottomUp) {
+      FStride(StrideFor(std::max(width, 0), bitsPerPixel)) {
     if (FBpp != 1 && FBpp != 4 && FBpp != 8 && FBpp != 24 && FBpp != 32)
         throw std::invalid_argument("unsupported bit depth");
-    FOwned.assign(SizeBytes(), 0);
-    FBits = FOwned.data();
+    FOwned.reset(new std::uint8_t[SizeBytes()]);
+    FBits = FOwned.get();
     DefaultPalette();
 }
 

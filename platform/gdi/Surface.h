@@ -40,6 +40,9 @@ public:
     // An owned, zeroed surface. bitsPerPixel is 1, 4, 8, 24 or 32. Surfaces of 1, 4 and 8 bits get a
     // grey-scale colour table (black and white for 1 bit) until SetPalette replaces it.
     Surface(int width, int height, int bitsPerPixel, bool bottomUp = false);
+    // An owned surface whose pixels are left as the memory comes, for one its maker fills at once.
+    struct Unfilled {};
+    Surface(int width, int height, int bitsPerPixel, Unfilled);
     // A surface over memory someone else owns (a window back buffer); strideBytes is the distance
     // between stored rows, bits points at the first stored row.
     Surface(int width, int height, int bitsPerPixel, void* bits, int strideBytes, bool bottomUp = false);
@@ -102,7 +105,7 @@ private:
     int FStride = 0;
     bool FBottomUp = false;
     bool FMonoDevice = false;
-    std::vector<std::uint8_t> FOwned;
+    std::unique_ptr<std::uint8_t[]> FOwned;
     std::uint8_t* FBits = nullptr;
     std::vector<win::RGBQUAD> FPalette;
     mutable Pixel FLastQuery = 0;

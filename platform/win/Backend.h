@@ -159,11 +159,12 @@ public:
     // premultiplied). False: the back buffer is shown opaque whatever its alpha bytes hold.
     virtual void SetPerPixelAlpha(NativeId window, bool on) = 0;
 
-    // A 32-bit top-down back buffer of the window's size. The default makes a plain owned surface; a
-    // backend may return one over memory it can show quickly (shared memory). The window system
-    // keeps it until the window is resized or destroyed, and then drops it before DestroyNative.
+    // A 32-bit top-down back buffer of the window's size, its pixels unset: the window system fills
+    // them. The default makes a plain owned surface; a backend may return one over memory it can show
+    // quickly (shared memory). The window system keeps it until the window is resized or destroyed,
+    // and then drops it before DestroyNative.
     virtual std::shared_ptr<gdi::Surface> CreateBackBuffer(NativeId window, int width, int height) {
-        return std::make_shared<gdi::Surface>(width, height, 32);
+        return std::make_shared<gdi::Surface>(width, height, 32, gdi::Surface::Unfilled{});
     }
     // Shows the part `dirty` (window coordinates) of the back buffer. The buffer stays valid and
     // unchanged until the next call for this window; the backend may keep a reference to it.

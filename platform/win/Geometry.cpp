@@ -113,24 +113,86 @@ void EnsureNative(Window* w, bool asIcon) {
     SyncNativeStacking();
 }
 
+namespace {
+
+// A window that outgrows its back buffer's memory gets a half again more room than it asks for.
+constexpr int kBackBufferGrowthDivisor = 2;
+
+// A top-level window's back buffer: a view of memory kept for the window's sizes to come. Its
+// pixels are filled when it is first drawn into, shown or looked at: what the window had drawn where
+// it still fits (in place when the memory is the same), zero in the rest. A window takes its size
+// in many steps before it is first painted; memory cleared whole for each of them was a good share
+// of a start-up's work, and only a window that outgrows its memory takes new memory.
+class BackBufferView final : public gdi::Surface {
+public:
+    // The pixels come from From (the last view filled), KeptWidth x KeptHeight of them.
+    BackBufferView(std::shared_ptr<gdi::Surface> Memory, int Width, int Height,
+                   std::shared_ptr<const BackBufferView> From, int KeptWidth, int KeptHeight)
+        : gdi::Surface(Width, Height, 32, Memory->Bits(), Memory->Stride()), FMemory(std::move(Memory)),
+          FFrom(std::move(From)), FKeptWidth(KeptWidth), FKeptHeight(KeptHeight) {}
+
+    const std::shared_ptr<gdi::Surface>& Memory() const { return FMemory; }
+    bool Filled() const { return FFilled; }
+    // Where the pixels of a view that replaces this one before it is filled come from.
+    const std::shared_ptr<const BackBufferView>& From() const { return FFrom; }
+    int KeptWidth() const { return FKeptWidth; }
+    int KeptHeight() const { return FKeptHeight; }
+
+    void Fill() {
+        if (FFilled) return;
+        FFilled = true;
+        const bool inPlace = FFrom && FFrom->Memory() == FMemory;
+        const std::size_t rowBytes = static_cast<std::size_t>(Width()) * 4;
+        for (int y = 0; y < Height(); ++y) {
+            auto* row = reinterpret_cast<std::uint8_t*>(Row32(y));
+            const std::size_t kept = FFrom && y < FKeptHeight ? static_cast<std::size_t>(FKeptWidth) * 4 : 0;
+            if (kept && !inPlace) std::memcpy(row, FFrom->Row32(y), kept);
+            std::memset(row + kept, 0, rowBytes - kept);
+        }
+        FFrom.reset(); // the old memory may go
+    }
+
+private:
+    std::shared_ptr<gdi::Surface> FMemory; // outlives the view, also where a display keeps the view
+    std::shared_ptr<const BackBufferView> FFrom;
+    int FKeptWidth = 0;
+    int FKeptHeight = 0;
+    bool FFilled = false;
+};
+
+} // namespace
+
 void EnsureBackBuffer(Window* w) {
     if (w->IsChild()) return;
     int wd = std::max(1, Width(w->Rect));
     int ht = std::max(1, Height(w->Rect));
     if (w->Back && w->Back->Width() == wd && w->Back->Height() == ht) return;
-    std::shared_ptr<gdi::Surface> next;
-    if (w->Native)
-        next = S().Display->CreateBackBuffer(w->Native, wd, ht);
-    else
-        next = std::make_shared<gdi::Surface>(wd, ht, 32);
-    // Keep what was drawn where it still fits; the rest is painted again.
-    if (w->Back) {
-        int cw = std::min(wd, w->Back->Width());
-        int ch = std::min(ht, w->Back->Height());
-        for (int y = 0; y < ch; ++y)
-            std::memcpy(next->Row32(y), w->Back->Row32(y), static_cast<std::size_t>(cw) * 4);
+    // Every back buffer is made here.
+    const auto old = std::static_pointer_cast<const BackBufferView>(w->Back);
+    std::shared_ptr<gdi::Surface> memory = old ? old->Memory() : nullptr;
+    if (!memory || wd > memory->Width() || ht > memory->Height()) {
+        // Room to grow on by half again where the window grew, so that the steps in which a window
+        // takes its size mostly fit; grown in one direction, the memory keeps the other's room.
+        auto room = [](int Size, int Had) {
+            return Had == 0 ? Size
+                            : std::max(Had, Size > Had ? Size + Size / kBackBufferGrowthDivisor : Size);
+        };
+        const int mw = room(wd, memory ? memory->Width() : 0);
+        const int mh = room(ht, memory ? memory->Height() : 0);
+        memory = w->Native ? S().Display->CreateBackBuffer(w->Native, mw, mh)
+                           : std::make_shared<gdi::Surface>(mw, mh, 32, gdi::Surface::Unfilled{});
     }
-    w->Back = next;
+    // A view replaced before it was filled passes on where its pixels were to come from.
+    std::shared_ptr<const BackBufferView> from = old && !old->Filled() ? old->From() : old;
+    const int keptWidth = !old ? 0 : old->Filled() ? old->Width() : old->KeptWidth();
+    const int keptHeight = !old ? 0 : old->Filled() ? old->Height() : old->KeptHeight();
+    w->Back = std::make_shared<BackBufferView>(memory, wd, ht, std::move(from), std::min(keptWidth, wd),
+                                               std::min(keptHeight, ht));
+}
+
+const std::shared_ptr<gdi::Surface>& ReadyBackBuffer(const Window* w) {
+    if (w->Back) static_cast<BackBufferView&>(*w->Back).Fill();
+    return w->Back;
 }
 
 void MarkDirty(Window* root, const RECT& r) {
@@ -780,14 +842,15 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* dest, const SIZE* size, HD
         POINT off = dcObj->Offset();
         sp.x += off.x;
         sp.y += off.y;
-        std::vector<gdi::Pixel> row(static_cast<std::size_t>(w->Back->Width()));
-        for (int y = 0; y < w->Back->Height(); ++y) {
+        gdi::Surface& back = *ReadyBackBuffer(w);
+        std::vector<gdi::Pixel> row(static_cast<std::size_t>(back.Width()));
+        for (int y = 0; y < back.Height(); ++y) {
             int sy = sp.y + y;
-            gdi::Pixel* out = w->Back->Row32(y);
-            std::fill(out, out + w->Back->Width(), 0u);
+            gdi::Pixel* out = back.Row32(y);
+            std::fill(out, out + back.Width(), 0u);
             if (sy < 0 || sy >= from->Height()) continue;
             int x0 = std::max(0, -sp.x);
-            int x1 = std::min(w->Back->Width(), from->Width() - sp.x);
+            int x1 = std::min(back.Width(), from->Width() - sp.x);
             if (x1 > x0) {
                 from->ReadRow(sy, sp.x + x0, x1 - x0, row.data());
                 std::memcpy(out + x0, row.data(), static_cast<std::size_t>(x1 - x0) * 4);

@@ -26,7 +26,7 @@ bool AlphaLetsThrough(const Window* w, POINT screen) {
     if (!w->PerPixel || !w->Back) return false;
     int x = screen.x - w->Rect.left, y = screen.y - w->Rect.top;
     if (x < 0 || y < 0 || x >= w->Back->Width() || y >= w->Back->Height()) return true;
-    return (w->Back->Row32(y)[x] >> 24) == 0;
+    return (ReadyBackBuffer(w)->Row32(y)[x] >> 24) == 0;
 }
 
 Window* DeepestChild(Window* w, POINT screen, const std::set<HWND>* skip, bool skipDisabled) {

@@ -326,6 +326,8 @@ void SyncNativeStacking();
 // asIcon: the window goes to an icon, which the desktop lists even for an empty window.
 void EnsureNative(Window* w, bool asIcon = false);
 void EnsureBackBuffer(Window* w);
+// The back buffer with its pixels in place: they are filled on their first use after a resize.
+const std::shared_ptr<gdi::Surface>& ReadyBackBuffer(const Window* w);
 void MarkDirty(Window* root, const RECT& windowRect);
 void PushShape(Window* w);
 

@@ -44,7 +44,7 @@ HDC MakeWindowDC(Window* w, bool client, const gdi::Rgn* extra) {
         vis.Intersect(e);
     }
     RECT box = vis.Box();
-    HDC dc = gdi::CreateSurfaceDC(root->Back, o, vis);
+    HDC dc = gdi::CreateSurfaceDC(ReadyBackBuffer(root), o, vis);
     if (dc) {
         DCInfo info;
         info.Hwnd = w->Handle;
@@ -318,7 +318,7 @@ void PresentAll() {
         if (!w || !w->HasDirty || !w->Native || !w->Back) continue;
         w->HasDirty = false;
         if (w->ShapeDirty) PushShape(w);
-        s.Display->Present(w->Native, w->Back, w->Dirty);
+        s.Display->Present(w->Native, ReadyBackBuffer(w), w->Dirty);
     }
 }
 
@@ -476,7 +476,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scrollRect, const RECT
         OffsetRect(&dest, o.x, o.y);
         gdi::Rgn target = VisibleRegion(w, true, true);
         target.IntersectRect(dest);
-        MovePixels(*root->Back, target, dx, dy);
+        MovePixels(*ReadyBackBuffer(root), target, dx, dy);
         MarkDirty(root, RECT{o.x + clip.left, o.y + clip.top, o.x + clip.right, o.y + clip.bottom});
     }
     // What was uncovered needs painting.

@@ -248,12 +248,15 @@ void TspSkinTrackBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
         if (OnLastChange) OnLastChange(this);
         return;
     }
-    if (!JumpWhenClick) return;
+    if (JumpWhenClick) SetValue(ValueAt(X, Y));
+}
+
+int TspSkinTrackBar::ValueAt(int X, int Y) {
     const TRect Track = WorkTrack();
     const TRect T = CalcButtonRect(Track);
     const int Inset = ControlIndex == -1 ? kDefaultInset : FVertical ? Track.Top : Track.Left;
     const int Offset = FVertical ? Height() - Y - T.Height() / 2 - Inset : X - T.Width() / 2 - Inset;
-    SetValue(CalcValue(Offset));
+    return CalcValue(Offset);
 }
 
 void TspSkinTrackBar::Step(int Delta) {

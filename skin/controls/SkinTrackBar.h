@@ -41,6 +41,10 @@ public:
     int TrackStart() const { return FTrackStart; }
     int TrackEnd() const { return FTrackEnd; }
     int ThumbOffset() const { return FThumbOffset; }
+    // The value a click at (X, Y) jumps to: the thumb centred on the point.
+    int ValueAt(int X, int Y);
+    // The thumb is being dragged (from the press on it to the release, whose OnMouseUp comes first).
+    bool Dragging() const { return FDragging; }
 
     void WndProc(TMessage& Message) override;
 

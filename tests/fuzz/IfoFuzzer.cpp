@@ -1,15 +1,22 @@
-// A DVD folder's information files opened through the engine, and every title's information read.
-// The input is a run of records, each a 4-byte little-endian length and that many bytes: the first
-// is VIDEO_TS.IFO, the next ones VTS_01_0.IFO, VTS_02_0.IFO and so on (the last record takes what is
-// left when its length claims more). The seeds are cut so from the generated test DVDs.
+// A DVD folder's information files opened through the engine, every title's information read, and
+// the preview moved to the start, the middle and the end of each title, so that the title sets'
+// cells, address maps and time maps are taken in and searched. The input is a run of records, each
+// a 4-byte little-endian length and that many bytes: the first is VIDEO_TS.IFO, the next ones
+// VTS_01_0.IFO, VTS_02_0.IFO and so on (the last record takes what is left when its length claims
+// more). Each title set gets a VOB of blank blocks. The seeds are cut so from the generated test DVDs.
 #include "engine/dvd/DVDEngine.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr int kMaxTitleSets = 9;
+constexpr std::size_t kBlankVobBytes = 8 * 2048;
+// The moments moved to, as shares of a title's length, and the titles looked at.
+constexpr double kMoments[] = {0.0, 0.5, 1.0};
+constexpr int kMaxTitlesMoved = 4;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -29,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             std::snprintf(name, sizeof(name), "VTS_%02d_0.IFO", file);
         fuzz::WriteFile(folder / name, Data + at, size);
         at += size;
+        if (file > 0) {
+            static const std::vector<std::uint8_t> blank(kBlankVobBytes, 0);
+            std::snprintf(name, sizeof(name), "VTS_%02d_1.VOB", file);
+            fuzz::WriteFile(folder / name, blank.data(), blank.size());
+        }
     }
 
     DVDEngine* engine = CreateDVDEngine();
@@ -37,6 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         for (int t = 0; t < titles; ++t) {
             DVDTitleInfo info{};
             engine->GetTitleInfo(t, &info);
+            if (t >= kMaxTitlesMoved) continue;
+            engine->SetTitle(t);
+            for (double share : kMoments) {
+                engine->Seek(info.Duration * share);
+                engine->RefreshFrame();
+            }
         }
         engine->GetLanguageCount();
     }

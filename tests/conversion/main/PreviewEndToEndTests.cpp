@@ -4,8 +4,10 @@
 #include "app/VantlorSettings.h"
 #include "app/start/FormPicture.h"
 #include "conversion/Profilemanager.h"
+#include "engine/codec/CodecLibrary.h"
 #include "engine/dvd/AudioOutput.h"
 #include "engine/dvd/DvdEngineImpl.h"
+#include "engine/dvd/PreviewPlayer.h"
 #include "output/settings/OutputSettingsFrm.h"
 #include "platform/gdi/Bitmap32.h"
 #include "platform/gui/Image32.h"
@@ -22,6 +24,7 @@
 #include "skin/menus/SkinPopupMenu.h"
 #include "tests/conversion/main/PreviewFixture.h"
 #include "tests/conversion/main/RunSampleDvd.h"
+#include "tests/engine/dvd/PictureClock.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 
@@ -78,6 +81,27 @@ TMainForm* MainWithSampleDvd(AppHarness& H) {
 void Steps(AppHarness& H, int Ms) {
     for (int T = 0; T < Ms; T += FrameMs / 2)
         H.Advance(FrameMs / 2);
+}
+
+// Opening a DVD puts the preview in the middle of its first title: it is reached by a seek, not by
+// decoding the title's first half. The title shows its own time (the number of each picture).
+TEST(PreviewEndToEnd, OpeningADvdShowsTheMiddleOfItsTitleWithoutDecodingItsFirstHalf) {
+    AppHarness H;
+    SilentEngine Engine;
+    H.WriteDrives({{'D', BinaryDir() + "/dvd/tests/seek"}}, {{'D', "VANTLOR_SEEK"}});
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 1u);
+        const double Middle = F->TaskList[0]->TitleInfo.Duration * 0.5;
+        const int MiddlePicture = testdvd::PictureAt(Middle);
+        const CodecFrame* Shown = F->PreviewFrameBuffer;
+        ASSERT_NE(Shown, nullptr);
+        EXPECT_EQ(testdvd::PictureNumber(Shown->Data, Shown->Width), MiddlePicture);
+        ASSERT_NE(Engine->Preview(), nullptr);
+        EXPECT_LT(Engine->Preview()->PicturesDecoded(), MiddlePicture / 4);
+    });
 }
 
 TEST(PreviewEndToEnd, TheTitleShowsItsFramePlaysStopsAndMovesByChapterAndJump) {

@@ -305,6 +305,74 @@ TEST_F(PreviewPlayerTest, AJumpSeeksWithinTheTitleAndItsDialogGoes) {
     });
 }
 
+TEST_F(PreviewPlayerTest, ThePositionBarMovesThePreviewWhereClickedAndWhereItsThumbIsLetGo) {
+    RunMain([&](TMainForm* F) {
+        DVDConvertTask T;
+        FillPlayerTask(T, tskDrive, "D:\\", 0.0);
+        T.TitleInfo.Duration = 60.0;
+        ShowTask(F, T);
+        F->LoadTaskSettings(&T);
+        TspSkinTrackBar* Bar = F->tbPreview;
+        ASSERT_EQ(Bar->MaxValue(), 60000);
+        const int Middle = Bar->Height() / 2;
+        auto Screen = [&](int X) { return Bar->ClientToScreen(TPoint{X, Middle}); };
+        auto ThumbCentre = [&] {
+            const TRect R = Bar->CalcButtonRect(Bar->WorkTrack());
+            return (R.Left + R.Right) / 2;
+        };
+        auto Seeks = [&] {
+            Trace Found;
+            for (const std::string& Call : Engine.Trace)
+                if (Call.rfind("Seek ", 0) == 0) Found.push_back(Call);
+            return Found;
+        };
+        auto& D = H.Display();
+        struct Case {
+            const char* Name;
+            std::function<void()> Act;
+            int Moved; // -1 towards the start, 1 towards the end, 0 not at all
+        };
+        const Case Cases[] = {
+            {"a click beside the thumb",
+             [&] {
+                 const TPoint P = Screen(Bar->Width() / 8);
+                 D.Click(P.X, P.Y);
+             },
+             -1},
+            {"the thumb dragged and let go",
+             [&] {
+                 const TPoint From = Screen(ThumbCentre());
+                 D.MouseMove(From.X, From.Y);
+                 D.MouseDown();
+                 D.MouseMove(From.X + 40, From.Y);
+                 H.Pump();
+                 EXPECT_TRUE(F->PreviewBarHeld);
+                 EXPECT_EQ(Seeks(), Trace{}) << "no move while the thumb is held";
+                 D.MouseUp();
+             },
+             1},
+            {"a right click",
+             [&] {
+                 const TPoint P = Screen(Bar->Width() / 8);
+                 D.Click(P.X, P.Y, win::backend::MouseButton::Right);
+             },
+             0},
+        };
+        for (const Case& C : Cases) {
+            SCOPED_TRACE(C.Name);
+            Bar->SetValue(30000);
+            Engine.Trace.clear();
+            C.Act();
+            H.Pump();
+            EXPECT_FALSE(F->PreviewBarHeld);
+            const int Value = Bar->Value();
+            EXPECT_EQ(Value < 30000 ? -1 : Value > 30000 ? 1 : 0, C.Moved) << Value;
+            EXPECT_EQ(Seeks(), C.Moved ? Trace{"Seek " + std::to_string(Value * 0.001)} : Trace{});
+            if (C.Moved) EXPECT_EQ(Engine.Trace.back(), "RefreshFrame");
+        }
+    });
+}
+
 TEST_F(PreviewPlayerTest, TheHiddenActionsShortcutsReachNothing) {
     RunMain([&](TMainForm* F) {
         DVDConvertTask T;

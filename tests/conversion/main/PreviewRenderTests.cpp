@@ -222,7 +222,8 @@ TEST_F(PreviewRenderTest, ThePositionBarFollowsTheEngineUnlessHeld) {
         Engine.Position = 30.0;
         Deliver();
         EXPECT_EQ(F->tbPreview->Value(), 12500);
-        F->tbPreviewMouseUp(F->tbPreview, mbLeft, {}, 0, 0);
+        // Let go (of the other button: a left click on the bar would move the preview there).
+        F->tbPreviewMouseUp(F->tbPreview, mbRight, {}, 0, 0);
         Deliver();
         EXPECT_EQ(F->tbPreview->Value(), 30000);
     });

@@ -4,6 +4,8 @@
 
 #include "engine/dvd/DVDEngine.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -125,6 +127,20 @@ inline double ToneAmplitude(const std::vector<std::int16_t>& Samples, int Channe
     }
     double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
     return frames ? 2.0 * std::sqrt(std::max(power, 0.0)) / double(frames) : 0.0;
+}
+
+constexpr std::int32_t kPictureMs = 40; // the test DVDs' 25 pictures a second
+
+// Every picture of a video piece follows the one before it by a frame, from the piece's start on.
+inline void ExpectPicturesWithoutGaps(const OutputFile& File, double Seconds) {
+    ASSERT_FALSE(File.Pictures.empty());
+    EXPECT_EQ(File.Pictures.front().first, 0);
+    std::size_t jumps = 0;
+    for (std::size_t i = 1; i < File.Pictures.size(); ++i)
+        jumps += File.Pictures[i].first - File.Pictures[i - 1].first != kPictureMs;
+    EXPECT_EQ(jumps, 0u);
+    const auto& last = File.Pictures.back();
+    EXPECT_NEAR((last.first + last.second) / 1000.0, Seconds, kPictureMs / 1000.0);
 }
 
 inline double Rms(const std::vector<std::int16_t>& Samples) {

@@ -6,14 +6,13 @@
 
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/IfoCheck.h"
+#include "tests/engine/dvd/DvdFiles.h"
 #include "tests/engine/dvd/TestDvds.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,39 +27,11 @@ constexpr std::size_t kFirstPlayPgcField = 0x84;
 constexpr std::size_t kCommandTableField = 0xe4;
 constexpr std::size_t kPreCommandsField = 0; // in the command table
 constexpr std::size_t kCellCommandsField = 4;
-// The sector of a title set's address map, whose first field is the offset of its last byte.
-constexpr std::size_t kAddressMapField = 0xe4;
-constexpr std::size_t kSectorSize = 2048;
-// Offset tables: the manager's title set attributes, a title set's chapter search and time maps.
+// Offset tables: the manager's title set attributes and a title set's chapter search (its time maps:
+// kTimeMapTableField).
 constexpr std::size_t kAttributeTableField = 0xd0;
 constexpr std::size_t kChapterTableField = 0xc8;
-constexpr std::size_t kTimeMapTableField = 0xd4;
 constexpr std::size_t kOffsetTableHeader = 8; // count, zero, last byte
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& Path, const std::vector<std::uint8_t>& Bytes) {
-    std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
-}
-
-std::uint32_t U32(const std::vector<std::uint8_t>& B, std::size_t At) {
-    return std::uint32_t(B.at(At)) << 24 | std::uint32_t(B.at(At + 1)) << 16 |
-           std::uint32_t(B.at(At + 2)) << 8 | B.at(At + 3);
-}
-
-void PutU32(std::vector<std::uint8_t>& B, std::size_t At, std::uint32_t Value) {
-    for (int i = 0; i < 4; ++i)
-        B.at(At + i) = std::uint8_t(Value >> (24 - 8 * i));
-}
-
-void PutU16(std::vector<std::uint8_t>& B, std::size_t At, std::uint16_t Value) {
-    B.at(At) = std::uint8_t(Value >> 8);
-    B.at(At + 1) = std::uint8_t(Value);
-}
 
 // Where the command table of the first-play program chain starts.
 std::size_t FirstPlayCommands(const std::vector<std::uint8_t>& Ifo) {
@@ -70,16 +41,7 @@ std::size_t FirstPlayCommands(const std::vector<std::uint8_t>& Ifo) {
 
 // A copy of the test DVD folder: the information files copied, the VOBs linked.
 fs::path CopyDvd(const TempDir& Temp) {
-    fs::path dvd = fs::path(Temp.Path()) / "dvd";
-    fs::create_directories(dvd / "VIDEO_TS");
-    for (const auto& entry : fs::directory_iterator(fs::path(Multi) / "VIDEO_TS")) {
-        fs::path target = dvd / "VIDEO_TS" / entry.path().filename();
-        if (entry.path().extension() == ".VOB")
-            fs::create_symlink(entry.path(), target);
-        else
-            fs::copy_file(entry.path(), target);
-    }
-    return dvd;
+    return CopyDvdFolder(Multi, Temp);
 }
 
 using Damage = std::function<void(std::vector<std::uint8_t>&)>;
@@ -140,7 +102,7 @@ const DamageCase Damages[] = {
 };
 
 TEST(DamagedIfoTest, TheTestDvdsFilesPassTheCheck) {
-    for (const char* dvd : {"multi", "vobset"}) {
+    for (const char* dvd : {"multi", "vobset", "seek"}) {
         fs::path folder = fs::path(Folder()) / dvd / "VIDEO_TS";
         if (!fs::exists(folder)) continue;
         for (const auto& entry : fs::directory_iterator(folder)) {

@@ -9,6 +9,7 @@
 #include "engine/dvd/PreviewPlayer.h"
 #include "platform/core/Clock.h"
 #include "tests/engine/dvd/TestDvds.h"
+#include "tests/engine/dvd/WatchedSource.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -342,54 +343,6 @@ TEST_F(PreviewTest, TheChosenSubPictureIsDrawnOverThePicture) {
     }
 }
 
-// The title's blocks as the disc gives them, while looking at the buffer each read fills: the
-// allocation behind it holds the decoder's input padding after the blocks, and that padding is zero.
-class PaddingWatchingSource final : public dvd::Source {
-public:
-    explicit PaddingWatchingSource(dvd::Source& Disc) : FDisc(Disc) {}
-    int TitleCount() const override { return FDisc.TitleCount(); }
-    const DVDTitleInfo& TitleInfo(int Title) const override { return FDisc.TitleInfo(Title); }
-    const dvd::TitleStreams& Streams(int Title) const override { return FDisc.Streams(Title); }
-    std::unique_ptr<dvd::TitleReader> OpenTitle(int Title, int Angle) override {
-        auto reader = FDisc.OpenTitle(Title, Angle);
-        return reader ? std::make_unique<Reader>(std::move(reader), *this) : nullptr;
-    }
-
-    int Reads = 0;
-    int Unpadded = 0; // reads whose buffer had no room for the padding
-    int Dirty = 0;    // reads whose padding was not all zero
-
-private:
-    class Reader final : public dvd::TitleReader {
-    public:
-        Reader(std::unique_ptr<dvd::TitleReader> Disc, PaddingWatchingSource& Owner)
-            : FDisc(std::move(Disc)), FOwner(Owner) {}
-        int Read(std::uint8_t* Buffer, int Count) override {
-            ++FOwner.Reads;
-            const std::size_t blocks = std::size_t(Count) * dvd::kBlockSize;
-            // The buffer is a vector's own allocation: the allocator knows how far it reaches, and
-            // only within that are the bytes after the blocks read.
-            if (malloc_usable_size(Buffer) < blocks + dvd::kDecoderInputPadding) {
-                ++FOwner.Unpadded;
-            } else if (std::any_of(Buffer + blocks, Buffer + blocks + dvd::kDecoderInputPadding,
-                                   [](std::uint8_t b) { return b != 0; })) {
-                ++FOwner.Dirty;
-            }
-            return FDisc->Read(Buffer, Count);
-        }
-        std::int64_t TotalBlocks() const override { return FDisc->TotalBlocks(); }
-        std::int64_t BlocksRead() const override { return FDisc->BlocksRead(); }
-        const std::vector<std::int64_t>& ChapterStarts() const override { return FDisc->ChapterStarts(); }
-        const std::vector<dvd::TitleSegment>& Segments() const override { return FDisc->Segments(); }
-
-    private:
-        std::unique_ptr<dvd::TitleReader> FDisc;
-        PaddingWatchingSource& FOwner;
-    };
-
-    dvd::Source& FDisc;
-};
-
 // The decoder's parser reads a little past the data it is given, and the last payload of a read can
 // end with the buffer's blocks: the buffer carries zeroed padding after them, from the first read
 // on, after a seek back to the start and to the title's end.
@@ -397,15 +350,34 @@ TEST(PreviewPlayerBufferTest, TheReadBufferCarriesTheDecodersZeroedPadding) {
     std::string error;
     auto disc = dvd::OpenDiscSource(kMulti, error);
     ASSERT_TRUE(disc) << error;
-    PaddingWatchingSource source(*disc);
+    // The buffer each read in order fills: the allocation behind it holds the decoder's input
+    // padding after the blocks, and that padding is zero.
+    int reads = 0;
+    int unpadded = 0; // reads whose buffer had no room for the padding
+    int dirty = 0;    // reads whose padding was not all zero
+    WatchedSource source(*disc, {[&](const std::uint8_t* Buffer, int Count) {
+                                     ++reads;
+                                     const std::size_t blocks = std::size_t(Count) * dvd::kBlockSize;
+                                     // The buffer is a vector's own allocation: the allocator knows how
+                                     // far it reaches, and only within that are the bytes after the
+                                     // blocks read.
+                                     if (malloc_usable_size(const_cast<std::uint8_t*>(Buffer)) <
+                                         blocks + dvd::kDecoderInputPadding)
+                                         ++unpadded;
+                                     else if (std::any_of(Buffer + blocks,
+                                                          Buffer + blocks + dvd::kDecoderInputPadding,
+                                                          [](std::uint8_t b) { return b != 0; }))
+                                         ++dirty;
+                                 },
+                                 nullptr});
     dvd::PreviewPlayer player(source, 0, 0);
     ASSERT_TRUE(player.MoveTo(2.0));
-    ASSERT_TRUE(player.MoveTo(0.5)); // earlier: the title is read again from its start
+    ASSERT_TRUE(player.MoveTo(0.5)); // earlier: a seek
     EXPECT_TRUE(player.MoveTo(1e6));
     EXPECT_TRUE(player.Ended());
-    EXPECT_GT(source.Reads, 2);
-    EXPECT_EQ(source.Unpadded, 0);
-    EXPECT_EQ(source.Dirty, 0);
+    EXPECT_GT(reads, 2);
+    EXPECT_EQ(unpadded, 0);
+    EXPECT_EQ(dirty, 0);
 }
 
 } // namespace

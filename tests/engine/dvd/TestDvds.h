@@ -1,9 +1,9 @@
 #pragma once
 // The generated test DVDs and what their generator says it put on them (the .manifest files).
 
-#include "tests/support/TestPaths.h"
 #include "engine/dvd/DVDEngine.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +37,14 @@ struct Subtitle {
     int Kind = 0;
 };
 
+// A title that shows its own time: its pictures carry their number, its tone steps every second.
+struct TitleClock {
+    int Tone = 0;  // Hz in the title's first second
+    int Step = 0;  // Hz more each second after
+    int Cycle = 0; // seconds after which the tone starts again
+    int ToneAt(double Seconds) const { return Tone + Step * (int(Seconds) % Cycle); }
+};
+
 struct Title {
     int TitleSet = 0;
     double Duration = 0;
@@ -44,6 +52,9 @@ struct Title {
     std::vector<double> Chapters;
     std::vector<AudioStream> Audio;
     std::vector<Subtitle> Subtitles;
+    // Where a new cell or a new run of time stamps starts (title seconds), after the first.
+    std::vector<double> Segments;
+    TitleClock Clock;
 };
 
 struct Manifest {
@@ -53,7 +64,8 @@ struct Manifest {
 };
 
 // Lines: "label L", "files N", "title N vts V duration D angles A chapters C...",
-// "audio T I codec K lang L ext E rate R channels C tone F", "subtitle T I lang L kind K".
+// "audio T I codec K lang L ext E rate R channels C tone F", "subtitle T I lang L kind K",
+// "cells T S...", "clock T TONE STEP CYCLE".
 inline Manifest ReadManifest(const std::string& Name) {
     Manifest m;
     std::ifstream in(Folder() + Name + ".manifest");
@@ -91,6 +103,17 @@ inline Manifest ReadManifest(const std::string& Name) {
             s >> title >> index >> key >> lang >> key >> sub.Kind;
             sub.Language = language(lang);
             m.Titles.at(title - 1).Subtitles.push_back(sub);
+        } else if (kind == "cells") {
+            int title;
+            s >> title;
+            double start;
+            while (s >> start)
+                m.Titles.at(title - 1).Segments.push_back(start);
+        } else if (kind == "clock") {
+            int title;
+            s >> title;
+            TitleClock& c = m.Titles.at(title - 1).Clock;
+            s >> c.Tone >> c.Step >> c.Cycle;
         }
     }
     return m;

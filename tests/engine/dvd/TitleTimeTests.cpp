@@ -32,7 +32,6 @@ const std::string kCellsDvd = Folder() + "cells";
 // The DVD "cells": its second title is two program streams of 3 seconds, a cell and a chapter each.
 constexpr int kJoinedTitle = 1;
 constexpr double kJoinedCellSeconds = 3.0;
-constexpr std::int32_t kPictureMs = 40; // the test DVDs' 25 pictures a second
 constexpr double kLengthTolerance = 0.05;
 // The end of a title's sound compared between damaged and undamaged runs, and how far apart the two
 // may be placed: a muxer's stamps stray from its samples by up to 10 ms, and the engine leaves a stray
@@ -49,18 +48,6 @@ void PrepareRun(DVDEngine& Engine, ConvertHarness& Harness, int Title, int Outpu
         Engine.SetSplitChapters(chapters.data());
     }
     Engine.SetOutputKind(OutputKind);
-}
-
-// Every picture of a video piece follows the one before it by a frame, from the piece's start on.
-void ExpectPicturesWithoutGaps(const OutputFile& File, double Seconds) {
-    ASSERT_FALSE(File.Pictures.empty());
-    EXPECT_EQ(File.Pictures.front().first, 0);
-    std::size_t jumps = 0;
-    for (std::size_t i = 1; i < File.Pictures.size(); ++i)
-        jumps += File.Pictures[i].first - File.Pictures[i - 1].first != kPictureMs;
-    EXPECT_EQ(jumps, 0u);
-    const auto& last = File.Pictures.back();
-    EXPECT_NEAR((last.first + last.second) / 1000.0, Seconds, kPictureMs / 1000.0);
 }
 
 // The longest run of silent stereo frames, in seconds.
@@ -229,7 +216,7 @@ TEST(TitleTimeTest, PicturesMissingFromAZeroedStretchAreThePictureBefore) {
 class UnreadableStretch final : public dvd::BlockTitleReader {
 public:
     UnreadableStretch(dvd::TitleReader& Disc, std::int64_t BadFirst, std::int64_t BadEnd)
-        : BlockTitleReader(Disc.TotalBlocks(), Disc.ChapterStarts(), Disc.Segments()), FBadFirst(BadFirst),
+        : BlockTitleReader(Disc.TotalBlocks(), Disc.ChapterStarts(), Disc.Map()), FBadFirst(BadFirst),
           FBadEnd(BadEnd) {
         FBlocks.resize(std::size_t(Disc.TotalBlocks()) * dvd::kBlockSize);
         std::int64_t done = 0;
@@ -240,7 +227,7 @@ public:
     }
 
 protected:
-    int ReadAt(std::int64_t First, int Count, std::uint8_t* Buffer) override {
+    int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
         int n = 0;
         while (n < Count && (First + n < FBadFirst || First + n >= FBadEnd))
             ++n;

@@ -152,6 +152,52 @@ TEST_F(PaintTest, AWindowShownEmptyAppearsWhenSized) {
     EXPECT_EQ(Display().PixelAt(30, 30), kRedPixel);
 }
 
+// A window resized in steps before it paints again keeps what it had drawn where every step left
+// room for it, and is black everywhere else, whether its back buffer's memory was big enough for
+// the steps (the pixels a shrink cut off, still in that memory, are cleared) or had to grow.
+TEST_F(PaintTest, AResizedWindowKeepsItsPixelsWhereTheyStillFitAndIsBlackElsewhere) {
+    constexpr gdi::Pixel kBlack = 0xFF000000u;
+    struct Case {
+        const char* Name;
+        std::vector<SIZE> Steps;
+        std::vector<std::pair<POINT, gdi::Pixel>> Expected; // client points
+    };
+    const Case cases[] = {
+        {"within its memory",
+         {{40, 30}, {100, 80}},
+         {{{20, 15}, kRedPixel}, {{60, 15}, kBlack}, {{20, 50}, kBlack}, {{90, 70}, kBlack}}},
+        {"past its memory",
+         {{40, 30}, {150, 30}, {150, 120}},
+         {{{20, 15}, kRedPixel}, {{60, 15}, kBlack}, {{20, 50}, kBlack}, {{140, 110}, kBlack}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool painted = false;
+        // Red at its first paint; afterwards its paints draw nothing.
+        const Handler red = Filler(kRed);
+        HWND w = Make("w", WS_POPUP | WS_VISIBLE, 0, Box(10, 10, 100, 80), nullptr,
+                      [&](HWND h, UINT m, WPARAM wp, LPARAM lp, LRESULT& r) {
+                          if (!painted) {
+                              if (m == WM_PAINT) painted = true;
+                              return red(h, m, wp, lp, r);
+                          }
+                          if (m == WM_ERASEBKGND) return (r = 1), true;
+                          if (m != WM_PAINT) return false;
+                          ValidateRect(h, nullptr);
+                          return true;
+                      });
+        Pump();
+        ASSERT_TRUE(painted);
+        for (SIZE s : c.Steps)
+            SetWindowPos(w, nullptr, 0, 0, s.cx, s.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump();
+        for (const auto& [p, pixel] : c.Expected)
+            EXPECT_EQ(Display().PixelAt(10 + p.x, 10 + p.y), pixel) << p.x << "," << p.y;
+        DestroyWindow(w);
+        Pump();
+    }
+}
+
 // A loop that only peeks (the class library's ProcessMessages) never waits; the pop-up it paints must
 // still reach the screen once the queue runs dry, whether it was made before its owner was shown or
 // after.

@@ -237,8 +237,28 @@ void X11Backend::PlaceShadow(Native& n, const win::RECT& rect) {
 }
 
 void X11Backend::DestroyNative(NativeId window) {
-    if (Native* n = Lookup(window); n && n->shadow) FShadowOwners.erase(n->shadow->Id());
+    win::RECT gone{};
+    if (Native* n = Lookup(window)) {
+        if (n->shadow) FShadowOwners.erase(n->shadow->Id());
+        if (n->window->Visible()) gone = n->window->Bounds();
+    }
     FWindows.erase(window);
+    ShowAgainUnder(gone);
+}
+
+void X11Backend::ShowAgainUnder(const win::RECT& Area) {
+    if (Area.right <= Area.left || Area.bottom <= Area.top) return;
+    for (auto& [id, n] : FWindows) {
+        const win::RECT bounds = n.window->Bounds();
+        if (!n.window->Visible() || !n.shown || n.shown->Width() != bounds.right - bounds.left ||
+            n.shown->Height() != bounds.bottom - bounds.top)
+            continue;
+        const win::RECT part{std::max(Area.left, bounds.left) - bounds.left,
+                             std::max(Area.top, bounds.top) - bounds.top,
+                             std::min(Area.right, bounds.right) - bounds.left,
+                             std::min(Area.bottom, bounds.bottom) - bounds.top};
+        if (part.right > part.left && part.bottom > part.top) n.window->Present(*n.shown, {part});
+    }
 }
 
 void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
@@ -251,8 +271,10 @@ void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
                 n->shadow->Present(*n->shadowPicture, {});
             }
         } else {
+            const bool wasVisible = n->window->Visible();
             n->window->Hide();
             if (n->shadow) n->shadow->Hide();
+            if (wasVisible) ShowAgainUnder(n->window->Bounds());
         }
     }
 }

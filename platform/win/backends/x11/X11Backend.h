@@ -78,6 +78,10 @@ private:
     bool Translate(const x11::Event& in, Event& out);
     Native* Lookup(NativeId window);
     void PlaceShadow(Native& n, const win::RECT& rect);
+    // The windows a window hidden from Area leaves uncovered show their retained pixels there at
+    // once: the server clears what it uncovers to the background, and its exposure events come only
+    // when the window system next looks at the queue, which long work on its thread delays.
+    void ShowAgainUnder(const win::RECT& Area);
 
     std::unique_ptr<x11::Connection> FC;
     std::map<NativeId, Native> FWindows;

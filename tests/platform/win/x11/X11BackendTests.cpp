@@ -403,6 +403,28 @@ TEST_F(X11BackendTest, UncoveredPartsAreShownAgainFromTheLastBackBuffer) {
     EXPECT_EQ(FProbe->Pixel(id, 5, 5), 0x00FF00u);
 }
 
+// A dialog closing over the main window while the window system's thread is busy: the part it
+// covered shows the main window's pixels at once, not the server's black until the exposures are
+// taken.
+TEST_F(X11BackendTest, AWindowHiddenOrGoneUncoversTheRetainedPixelsBelowAtOnce) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        NativeId below = Make(NativeKind::Managed, Rect(400, 100, 460, 140));
+        NativeId above = Make(NativeKind::Managed, Rect(420, 110, 450, 130));
+        FBackend->Present(below, Filled(60, 40, 0xFF00FF00), Rect(0, 0, 60, 40));
+        FBackend->Present(above, Filled(30, 20, 0xFFFF0000), Rect(0, 0, 30, 20));
+        Settle();
+        if (destroy)
+            FBackend->DestroyNative(above);
+        else
+            FBackend->ShowNative(above, false, false);
+        Settle(); // no event is taken
+        EXPECT_EQ(FProbe->Pixel(below, 35, 20), 0x00FF00u);
+        FBackend->DestroyNative(below);
+        Drain();
+    }
+}
+
 // ---- input --------------------------------------------------------------------------------------
 
 TEST_F(X11BackendTest, InputArrivesAsNeutralEventsInScreenCoordinates) {

@@ -1,0 +1,52 @@
+#pragma once
+// Where the moments of a title lie in its blocks, as far as the source knows without reading them:
+// the title is cut into segments, stretches whose time stamps run on without a jump (a disc's
+// cells, a VOB set's files and the runs between their discontinuities). Within a segment a time
+// stamp is its start stamp plus the seconds since the segment's start, whatever the stamps of the
+// segments around it do. A disc also says where its navigation units start (the address map) and
+// which unit holds a moment every few seconds (the time map); both are kept only where they agree
+// with the cells they belong to.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace dvd {
+
+// The navigation unit whose pack is Block holds the moment Seconds into its segment.
+struct TimePoint {
+    double Seconds = 0;
+    std::int64_t Block = 0;
+};
+
+struct MapSegment {
+    double Start = 0; // title seconds of its first moment
+    double Duration = 0;
+    std::int64_t FirstBlock = 0; // counted like TitleReader::BlocksRead
+    std::int64_t EndBlock = 0;   // one past its last block
+    // The 90 kHz time stamp of its first moment, or -1 when the source did not read it.
+    std::int64_t StartPts = -1;
+    // The blocks of its navigation packs, ascending, from the first block on; empty: not known.
+    std::vector<std::int64_t> Units;
+    // Ascending in both; empty: none known.
+    std::vector<TimePoint> TimePoints;
+    // An angle block's cell: the units of the other angles lie between those of the angle read.
+    bool Interleaved = false;
+};
+
+struct TitleMap {
+    std::vector<MapSegment> Segments;
+
+    // The segment that holds the title moment Seconds (the first before the first segment, the
+    // last after the last one).
+    std::size_t SegmentAt(double Seconds) const;
+    // The segment Block lies in (the last one at or past the end).
+    std::size_t SegmentOfBlock(std::int64_t Block) const;
+};
+
+// Keeps of Units what is sound for a segment of the blocks [First, End): ascending, inside it,
+// starting at First and reaching its last unit (LastUnit); empty otherwise.
+std::vector<std::int64_t> SoundUnits(std::vector<std::int64_t> Units, std::int64_t First, std::int64_t End,
+                                     std::int64_t LastUnit);
+
+} // namespace dvd

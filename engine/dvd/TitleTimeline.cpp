@@ -1,0 +1,238 @@
+#include "engine/dvd/TitleTimeline.h"
+
+#include "engine/dvd/PsDemuxer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dvd {
+namespace {
+
+// Blocks looked at for a segment's start stamp, and for a pack clock where a search probes.
+constexpr int kStartProbeBlocks = 64;
+constexpr int kClockProbeBlocks = 8;
+// Time stamps count 33 bits and start again from 0 after them.
+constexpr std::int64_t kStampWrap = std::int64_t(1) << 33;
+// Steps back an interleaved cell's search takes before it starts at the cell's first block.
+constexpr int kMaxAngleSteps = 8;
+
+// A - B for stamps, whichever side of the wrap each lies.
+std::int64_t Difference(std::int64_t A, std::int64_t B) {
+    std::int64_t d = (A - B) % kStampWrap;
+    if (d >= kStampWrap / 2) d -= kStampWrap;
+    if (d < -kStampWrap / 2) d += kStampWrap;
+    return d;
+}
+
+std::int64_t Ticks(double Seconds) {
+    return std::llround(Seconds * kPtsClock);
+}
+
+} // namespace
+
+TitleTimeline::TitleTimeline(TitleReader& Reader, int Angle)
+    : FReader(Reader), FAngle(Angle), FMap(Reader.Map()),
+      FBuffer(std::size_t(kClockProbeBlocks) * kBlockSize) {
+    // A reader that knows nothing of its title's time is one segment, its start read from its blocks.
+    if (FMap.Segments.empty()) {
+        MapSegment whole;
+        whole.Duration = HUGE_VAL;
+        whole.EndBlock = Reader.TotalBlocks();
+        FMap.Segments.push_back(whole);
+    }
+    FState.resize(FMap.Segments.size());
+    for (std::size_t s = 0; s < FState.size(); ++s)
+        FState[s].StartPts = FMap.Segments[s].StartPts;
+}
+
+std::int64_t TitleTimeline::StartPts(std::size_t Segment) {
+    SegmentState& state = FState[Segment];
+    if (state.StartPts >= 0 || state.Probed) return state.StartPts;
+    state.Probed = true;
+    const MapSegment& segment = FMap.Segments[Segment];
+    // Where the demuxer would start the title: its first unit's start (the first block, on a disc),
+    // or its first picture's.
+    ProgramStreamDemuxer demuxer(0);
+    std::vector<StreamPayload> video, audio;
+    demuxer.SetVideoOutput(&video);
+    for (std::int64_t at = segment.FirstBlock;
+         demuxer.StreamStart() == kNoPts &&
+         at < std::min(segment.EndBlock, segment.FirstBlock + kStartProbeBlocks);) {
+        const int read = FReader.ReadAt(at, FBuffer.data(), kClockProbeBlocks);
+        if (read <= 0) break;
+        demuxer.Parse(FBuffer.data(), read, at, audio);
+        at += read;
+    }
+    state.StartPts = demuxer.StreamStart() == kNoPts ? -1 : demuxer.StreamStart();
+    return state.StartPts;
+}
+
+std::int64_t TitleTimeline::SinceStart(std::size_t Segment, std::int64_t Pts) {
+    return Difference(Pts, StartPts(Segment));
+}
+
+bool TitleTimeline::UnitAt(std::size_t Segment, std::int64_t Block, NavPack& Out) {
+    if (FReader.ReadAt(Block, FBuffer.data(), 1) != 1 || !ReadNavPack(FBuffer.data(), Out) || !Out.HasLinks())
+        return false;
+    // The packs' own sectors lie as far apart as the map says their blocks do.
+    SegmentState& state = FState[Segment];
+    const std::int64_t first = FMap.Segments[Segment].Units.front();
+    if (!state.HaveFirstSector && Block == first) {
+        state.FirstSector = Out.Sector;
+        state.HaveFirstSector = true;
+    }
+    return state.HaveFirstSector && std::int64_t(Out.Sector) - state.FirstSector == Block - first;
+}
+
+long TitleTimeline::UnitHolding(std::size_t Segment, std::int64_t Ticks) {
+    const MapSegment& segment = FMap.Segments[Segment];
+    const std::vector<std::int64_t>& units = segment.Units;
+    const long count = long(units.size());
+    NavPack nav;
+    bool failed =
+        StartPts(Segment) < 0 || (!FState[Segment].HaveFirstSector && !UnitAt(Segment, units.front(), nav));
+    // Whether unit i starts at or before the moment; a unit that cannot be read ends the search.
+    auto startsBy = [&](long I) {
+        if (failed) return false;
+        if (!UnitAt(Segment, units[std::size_t(I)], nav)) {
+            failed = true;
+            return false;
+        }
+        return SinceStart(Segment, nav.StartPts) <= Ticks;
+    };
+    // The last unit of [Low, High) that starts by the moment, Low - 1 when none does.
+    auto search = [&](long Low, long High) {
+        long at = Low - 1, after = High;
+        while (after - at > 1) {
+            const long middle = at + (after - at) / 2;
+            (startsBy(middle) ? at : after) = middle;
+        }
+        return at;
+    };
+    // The time map's points around the moment bound the units to search.
+    long low = 0, high = count;
+    const double seconds = double(Ticks) / kPtsClock;
+    const auto& points = segment.TimePoints;
+    const auto next = std::upper_bound(points.begin(), points.end(), seconds,
+                                       [](double S, const TimePoint& P) { return S < P.Seconds; });
+    auto indexOf = [&](std::int64_t Block) {
+        auto it = std::lower_bound(units.begin(), units.end(), Block);
+        return it != units.end() && *it == Block ? long(it - units.begin()) : -1L;
+    };
+    if (next != points.begin()) low = std::max(0L, indexOf((next - 1)->Block));
+    if (next != points.end() && indexOf(next->Block) >= 0) high = indexOf(next->Block) + 1;
+    long unit = search(low, high);
+    // The map was wrong if the answer lies at either bound of what it gave: search all units.
+    const bool belowRange = unit < low && low > 0;
+    const bool aboveRange = unit == high - 1 && high < count && startsBy(high);
+    if (!failed && (belowRange || aboveRange)) unit = search(0, count);
+    if (failed) {
+        FState[Segment].UnitsBroken = true;
+        return -1;
+    }
+    return std::max(unit, 0L);
+}
+
+std::int64_t TitleTimeline::SeekByUnits(std::size_t Segment, long Unit, std::int64_t Ticks) {
+    const MapSegment& segment = FMap.Segments[Segment];
+    const std::vector<std::int64_t>& units = segment.Units;
+    if (!segment.Interleaved) return Unit > 0 ? units[std::size_t(Unit - 1)] : BeforeSegment(Segment);
+    // The units found may be another angle's: a unit's link leads to the unit of the angle read
+    // that follows it in time. Step back until that unit starts by the moment; the cell's first
+    // unit is the angle's own.
+    long candidate = Unit > 0 ? Unit - 1 : 0;
+    long step = 1;
+    for (int tries = 0; tries < kMaxAngleSteps && candidate > 0; ++tries) {
+        NavPack nav;
+        const std::int64_t from = units[std::size_t(candidate)];
+        if (!UnitAt(Segment, from, nav)) break;
+        const std::int64_t link = nav.AngleLinks[std::size_t(std::clamp(FAngle, 0, kMaxAngles - 1))];
+        const std::int64_t landing = from + link;
+        if (link != 0 && landing >= segment.FirstBlock && landing < segment.EndBlock &&
+            FReader.ReadAt(landing, FBuffer.data(), 1) == 1 && ReadNavPack(FBuffer.data(), nav) &&
+            SinceStart(Segment, nav.StartPts) <= Ticks)
+            return landing;
+        candidate = std::max(0L, candidate - step);
+        step *= 2;
+    }
+    return segment.FirstBlock;
+}
+
+std::int64_t TitleTimeline::BeforeSegment(std::size_t Segment) {
+    const MapSegment& segment = FMap.Segments[Segment];
+    if (Segment == 0) return segment.FirstBlock;
+    const MapSegment& before = FMap.Segments[Segment - 1];
+    if (before.EndBlock != segment.FirstBlock || before.Interleaved || segment.Interleaved)
+        return segment.FirstBlock;
+    if (!before.Units.empty() && !FState[Segment - 1].UnitsBroken) return before.Units.back();
+    return BisectClock(Segment - 1, Ticks(std::max(0.0, before.Duration - kClockLeadSeconds)));
+}
+
+std::int64_t TitleTimeline::SeekByClock(std::size_t Segment, double Seconds) {
+    const double lead = Seconds - kClockLeadSeconds;
+    if (lead > 0) return BisectClock(Segment, Ticks(lead));
+    // Within the lead of the segment's start: from the end of the segment before, when reading
+    // runs on from it.
+    const MapSegment& segment = FMap.Segments[Segment];
+    if (Segment == 0 || FMap.Segments[Segment - 1].EndBlock != segment.FirstBlock || segment.Interleaved)
+        return segment.FirstBlock;
+    const MapSegment& before = FMap.Segments[Segment - 1];
+    return before.Duration + lead > 0 ? BisectClock(Segment - 1, Ticks(before.Duration + lead))
+                                      : before.FirstBlock;
+}
+
+std::int64_t TitleTimeline::BisectClock(std::size_t Segment, std::int64_t Ticks) {
+    const MapSegment& segment = FMap.Segments[Segment];
+    // The clock of the first pack at or after Block, or -1.
+    auto clockAt = [&](std::int64_t Block) -> std::int64_t {
+        const int count =
+            static_cast<int>(std::min<std::int64_t>(kClockProbeBlocks, segment.EndBlock - Block));
+        const int read = count > 0 ? FReader.ReadAt(Block, FBuffer.data(), count) : 0;
+        for (int b = 0; b < read; ++b)
+            if (std::int64_t clock = PackClock(FBuffer.data() + std::size_t(b) * kBlockSize); clock >= 0)
+                return clock;
+        return -1;
+    };
+    // The clock runs ahead of the pictures' stamps by what the decoder holds: it is measured from the
+    // segment's first pack.
+    const std::int64_t first = clockAt(segment.FirstBlock);
+    if (first < 0) return segment.FirstBlock;
+    // The first block is taken to be early enough; a block without a readable clock is not.
+    std::int64_t at = segment.FirstBlock, after = segment.EndBlock;
+    while (after - at > 1) {
+        const std::int64_t middle = at + (after - at) / 2;
+        const std::int64_t clock = clockAt(middle);
+        (clock >= 0 && Difference(clock, first) <= Ticks ? at : after) = middle;
+    }
+    return at;
+}
+
+std::int64_t TitleTimeline::SeekBlock(double Seconds, double Lead) {
+    const double moment = std::max(0.0, Seconds - Lead);
+    const std::size_t s = FMap.SegmentAt(moment);
+    const MapSegment& segment = FMap.Segments[s];
+    const double into = std::clamp(moment - segment.Start, 0.0, std::max(0.0, segment.Duration));
+    if (!segment.Units.empty() && !FState[s].UnitsBroken) {
+        const long unit = UnitHolding(s, Ticks(into));
+        if (unit >= 0) return SeekByUnits(s, unit, Ticks(into));
+    }
+    return SeekByClock(s, into);
+}
+
+std::int64_t TitleTimeline::StartReading(double Seconds, double Lead, ProgramStreamDemuxer& Demuxer) {
+    const std::int64_t block = SeekBlock(Seconds, Lead);
+    if (!FReader.SeekTo(block)) return -1;
+    // Reading starts inside a segment: its start stamp sets the clock, as its first picture would
+    // have had reading started there.
+    const std::int64_t start = StartPts(SegmentOfBlock(block));
+    Demuxer.StartAt(block, start >= 0 ? start : kNoPts);
+    return block;
+}
+
+void StartPieceAt(TitleReader& Reader, int Angle, ProgramStreamDemuxer& Demuxer, double Seconds) {
+    if (Seconds - kPieceLeadSeconds <= 0) return;
+    TitleTimeline timeline(Reader, Angle);
+    timeline.StartReading(Seconds, kPieceLeadSeconds, Demuxer);
+}
+
+} // namespace dvd

@@ -1,0 +1,50 @@
+#pragma once
+// The titles that show their own time (the DVD "seek" and the VOB set "seekset"): the number a
+// decoded picture carries, a source that counts the blocks its readers deliver, and a move checked
+// against both.
+
+#include "engine/dvd/DvdSource.h"
+#include "engine/dvd/PreviewPlayer.h"
+#include "tests/engine/dvd/PictureClock.h"
+#include "tests/engine/dvd/TestDvds.h"
+#include "tests/engine/dvd/WatchedSource.h"
+#include "tests/engine/plugins/AudioProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testdvd {
+
+inline int PictureNumber(const dvd::DecodedPicture& Picture) {
+    return PictureNumber(Picture.Data.data(), Picture.Width);
+}
+
+// The source's readers, counting the blocks they deliver by Read and by ReadAt.
+class CountingSource {
+public:
+    explicit CountingSource(dvd::Source& Real)
+        : FWatched(Real, {nullptr, [this](int Read) { Blocks += Read; }}) {}
+    operator dvd::Source&() { return FWatched; }
+
+    std::int64_t Blocks = 0;
+
+private:
+    WatchedSource FWatched;
+};
+
+// Moves Player to Seconds and checks that it stands on the picture of that moment, and that the
+// move read no more than MaxBlocks of the title.
+inline void ExpectMovesTo(dvd::PreviewPlayer& Player, CountingSource& Counted, double Seconds,
+                          std::int64_t MaxBlocks) {
+    Counted.Blocks = 0;
+    ASSERT_TRUE(Player.MoveTo(Seconds));
+    ASSERT_NE(Player.Current(), nullptr);
+    EXPECT_EQ(PictureNumber(*Player.Current()), PictureAt(Seconds));
+    EXPECT_NEAR(Player.CurrentTime(), double(PictureAt(Seconds)) / kPicturesPerSecond, 0.001);
+    EXPECT_LE(Counted.Blocks, MaxBlocks);
+}
+
+} // namespace testdvd

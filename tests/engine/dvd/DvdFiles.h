@@ -1,0 +1,61 @@
+#pragma once
+// The files of a DVD folder for tests that damage them: whole files as bytes, the big-endian fields
+// of the information files, and a copy of a folder whose VOBs are linked rather than copied.
+
+#include "tests/engine/dvd/TestDvds.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace testdvd {
+
+constexpr std::size_t kSectorSize = 2048;
+// Fields of a title set's information file: the sectors of its time map table and of its address
+// map (whose first field is the offset of its last byte).
+constexpr std::size_t kTimeMapTableField = 0xd4;
+constexpr std::size_t kAddressMapField = 0xe4;
+
+inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& Path, const std::vector<std::uint8_t>& Bytes) {
+    std::ofstream out(Path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+}
+
+inline std::uint32_t U32(const std::vector<std::uint8_t>& B, std::size_t At) {
+    return std::uint32_t(B.at(At)) << 24 | std::uint32_t(B.at(At + 1)) << 16 |
+           std::uint32_t(B.at(At + 2)) << 8 | B.at(At + 3);
+}
+
+inline void PutU32(std::vector<std::uint8_t>& B, std::size_t At, std::uint32_t Value) {
+    for (int i = 0; i < 4; ++i)
+        B.at(At + i) = std::uint8_t(Value >> (24 - 8 * i));
+}
+
+inline void PutU16(std::vector<std::uint8_t>& B, std::size_t At, std::uint16_t Value) {
+    B.at(At) = std::uint8_t(Value >> 8);
+    B.at(At + 1) = std::uint8_t(Value);
+}
+
+// A copy of the DVD folder Dvd in Temp: the information files copied, the VOBs linked.
+inline std::filesystem::path CopyDvdFolder(const std::string& Dvd, const TempDir& Temp) {
+    namespace fs = std::filesystem;
+    fs::path dvd = fs::path(Temp.Path()) / "dvd";
+    fs::create_directories(dvd / "VIDEO_TS");
+    for (const auto& entry : fs::directory_iterator(fs::path(Dvd) / "VIDEO_TS")) {
+        fs::path target = dvd / "VIDEO_TS" / entry.path().filename();
+        if (entry.path().extension() == ".VOB")
+            fs::create_symlink(entry.path(), target);
+        else
+            fs::copy_file(entry.path(), target);
+    }
+    return dvd;
+}
+
+} // namespace testdvd

@@ -1,0 +1,65 @@
+#pragma once
+// A source whose title readers show every read to the test: what a read in order is given to read
+// into before it reads, and how many blocks each read, in order or by index, delivered. The blocks
+// before ReadableFrom can be made unreadable, as if the title's file were gone there.
+
+#include "engine/dvd/DvdSource.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace testdvd {
+
+class WatchedSource final : public dvd::Source {
+public:
+    struct Watch {
+        std::function<void(const std::uint8_t* Buffer, int Count)> BeforeRead; // reads in order only
+        std::function<void(int Blocks)> Delivered;
+        std::int64_t ReadableFrom = 0;
+    };
+
+    WatchedSource(dvd::Source& Real, Watch Watcher) : FReal(Real), FWatch(std::move(Watcher)) {}
+    int TitleCount() const override { return FReal.TitleCount(); }
+    const DVDTitleInfo& TitleInfo(int Title) const override { return FReal.TitleInfo(Title); }
+    const dvd::TitleStreams& Streams(int Title) const override { return FReal.Streams(Title); }
+    std::unique_ptr<dvd::TitleReader> OpenTitle(int Title, int Angle) override {
+        auto reader = FReal.OpenTitle(Title, Angle);
+        return reader ? std::make_unique<Reader>(std::move(reader), FWatch) : nullptr;
+    }
+
+private:
+    class Reader final : public dvd::TitleReader {
+    public:
+        Reader(std::unique_ptr<dvd::TitleReader> Real, const Watch& Watcher)
+            : FReal(std::move(Real)), FWatch(Watcher) {}
+        int Read(std::uint8_t* Buffer, int Count) override {
+            if (FWatch.BeforeRead) FWatch.BeforeRead(Buffer, Count);
+            if (FReal->BlocksRead() < FWatch.ReadableFrom) return Delivered(-1);
+            return Delivered(FReal->Read(Buffer, Count));
+        }
+        int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) override {
+            if (Block < FWatch.ReadableFrom) return Delivered(-1);
+            return Delivered(FReal->ReadAt(Block, Buffer, Count));
+        }
+        bool SeekTo(std::int64_t Block) override { return FReal->SeekTo(Block); }
+        std::int64_t TotalBlocks() const override { return FReal->TotalBlocks(); }
+        std::int64_t BlocksRead() const override { return FReal->BlocksRead(); }
+        const std::vector<std::int64_t>& ChapterStarts() const override { return FReal->ChapterStarts(); }
+        const dvd::TitleMap& Map() const override { return FReal->Map(); }
+        const std::vector<dvd::TitleSegment>& Segments() const override { return FReal->Segments(); }
+
+    private:
+        int Delivered(int Read) {
+            if (FWatch.Delivered) FWatch.Delivered(std::max(Read, 0));
+            return Read;
+        }
+        std::unique_ptr<dvd::TitleReader> FReal;
+        const Watch& FWatch;
+    };
+
+    dvd::Source& FReal;
+    Watch FWatch;
+};
+
+} // namespace testdvd
