@@ -245,6 +245,12 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
                     Then, [&] { return !First->Enabled() && F->btnPauseConvert->Tag == 1; },
                     [&] { F->btnPauseConvertClick(F->btnPauseConvert); });
             }
+            // The countdown may come while the batch ends, on a busy machine before Start's click
+            // returns: watched for from the start.
+            if (F->chkAutoShutdown->Checked())
+                H.WhenForm("ShutDownForm", [&](TCustomForm* Form) {
+                    Countdown.push_back(dynamic_cast<TControl*>(Form->FindComponent("lblInfo"))->Caption());
+                });
             ResultShown = false;
             H.FollowRealTime([&] {
                 H.Advance(1000); // not a double click on Start
@@ -255,9 +261,6 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
             FolderOpened.push_back((F->ShowResultTimer->Enabled() || ResultShown) &&
                                    !F->chkAutoShutdown->Checked());
             if (F->chkAutoShutdown->Checked()) {
-                H.WhenForm("ShutDownForm", [&](TCustomForm* Form) {
-                    Countdown.push_back(dynamic_cast<TControl*>(Form->FindComponent("lblInfo"))->Caption());
-                });
                 H.Advance(600);
                 H.Pump();
                 ShutdownRequests = H.ShutdownRequests;

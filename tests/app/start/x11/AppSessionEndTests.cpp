@@ -74,6 +74,10 @@ TEST_P(SessionEndTest, ClosesAsTheCloseButtonDoes) {
         const std::string Name = Server.Start(false);
         if (Name.empty()) GTEST_SKIP() << "no X server (scripts/setup installs Xvfb)";
         Env = {"VANTLOR_BACKEND=x11", "DISPLAY=" + Name};
+        // With its server gone the program makes no request on the connection, so Xlib's own records
+        // of the server's resources (a window's graphics context) can only go with the process: the
+        // leak checker of the sanitizer build would count them.
+        if (!C.Signal) Env.push_back("LSAN_OPTIONS=detect_leaks=0");
     }
     wintest::ChildProcess Vantlor;
     ASSERT_TRUE(Vantlor.Start({testing_support::BinDir() + "/vantlor"}, Env));
