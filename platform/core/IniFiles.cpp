@@ -341,13 +341,24 @@ private:
     }
 };
 
-// The file system stamps a write with a clock that may lag the real one by a tick, so a write made
-// soon after a read can carry the same time as the file had then. Once the file's times lie this far
-// in the past, any later write gives it a newer one.
+// The file system stamps a write with the kernel's coarse clock, which lags the real one by up to a
+// tick, so a write made soon after a read can carry the same time as the file had then. Once the
+// file's times lie two ticks in the past, any later write gives it a newer one. Where the tick cannot
+// be learnt, a tenth of a second stands for it.
 constexpr std::int64_t kStampSettleNanoseconds = 100'000'000;
 
 std::int64_t Nanoseconds(const timespec& T) {
     return static_cast<std::int64_t>(T.tv_sec) * 1'000'000'000 + T.tv_nsec;
+}
+
+std::int64_t StampSettleNanoseconds() {
+    static const std::int64_t settle = [] {
+        timespec tick{};
+        if (::clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0 || Nanoseconds(tick) <= 0)
+            return kStampSettleNanoseconds;
+        return std::min(kStampSettleNanoseconds, 2 * Nanoseconds(tick));
+    }();
+    return settle;
 }
 
 // True when a change of the file after now is bound to change its stamp.
@@ -355,7 +366,7 @@ bool Settled(const FileStamp& Stamp) {
     if (!Stamp.exists) return true;
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const std::int64_t limit = Nanoseconds(now) - kStampSettleNanoseconds;
+    const std::int64_t limit = Nanoseconds(now) - StampSettleNanoseconds();
     return Nanoseconds(Stamp.modified) < limit && Nanoseconds(Stamp.changed) < limit;
 }
 
