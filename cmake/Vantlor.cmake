@@ -149,6 +149,42 @@ function(vantlor_test)
   endif()
 endfunction()
 
+# vantlor_x11_test(NAME name LABEL area [TIMEOUT seconds] SOURCES ... [DEPS ...] [AFTER target...])
+# A GoogleTest program run on the private X server that the window system's X11 tests start (the
+# win_x11_server fixture), one test at a time on it. It is given the X libraries the test helpers of
+# tests/platform/win/x11 need (XProbe.cpp, XPointer.cpp: the caller lists those it uses among its
+# SOURCES, from VANTLOR_X11_TEST_HELPERS); AFTER names the programs and data it runs or reads, built
+# first.
+set(VANTLOR_X11_TEST_HELPERS ${PROJECT_SOURCE_DIR}/tests/platform/win/x11)
+function(vantlor_x11_test)
+  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;DEPS;AFTER" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  if(NOT TARGET PkgConfig::VANTLOR_X11_TEST_LIBS)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(VANTLOR_X11_TEST_LIBS REQUIRED IMPORTED_TARGET GLOBAL x11 xext xfixes xtst)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  vantlor_test_options(${T_NAME})
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} PkgConfig::VANTLOR_X11_TEST_LIBS GTest::gtest GTest::gtest_main)
+  if(T_AFTER)
+    add_dependencies(${T_NAME} ${T_AFTER})
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES
+      LABELS ${T_LABEL}
+      FIXTURES_REQUIRED win_x11_server
+      RESOURCE_LOCK win_x11_server
+      TIMEOUT ${T_TIMEOUT}
+      ENVIRONMENT "VANTLOR_X11_TEST_DISPLAY_FILE=${CMAKE_BINARY_DIR}/tests/platform/win/x11/xvfb/display")
+endfunction()
+
 # Registers a test program as VANTLOR_TEST_SHARDS ctest tests, each running one slice of its cases
 # (the framework's own sharding). The sanitizer build uses it: every process there pays the sanitizers'
 # start-up, which made one process per case the largest cost of the whole run.
