@@ -250,10 +250,6 @@ TEST_F(TitleListTest, PopupCommandsAndTheirEnabledStates) {
     });
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(TitleListTest, PaintingTheHeaderRepaintsTheRowsAndSettles) {
     RunMain([&](TMainForm* F, const auto& Load) {
         Load({Title(120), Title(60)});
@@ -374,10 +370,6 @@ TEST_F(TitleListPictureTest, EveryStatusReadsWholeAndTheOtherColumnsKeepTheirWid
         H.SavePng(F, "title-list-statuses.png");
     });
 }
-
-} // namespace
-
-namespace {
 
 // Columns wider than the list: the horizontal bar shows, and moving it scrolls the rows and the
 // header together.
