@@ -93,12 +93,10 @@ TWholeFileWriter::TWholeFileWriter(const std::string& FileName) : FTarget(Resolv
         if (errno != EEXIST) return;
     }
     if (!Replaces) return;
-    const int Error = errno;
     if (Earlier.st_uid != ::geteuid() || Earlier.st_gid != ::getegid())
         (void)::fchown(FFd, Earlier.st_uid, Earlier.st_gid); // the owner stays where the system allows
     // After the owner: a change of owner clears the set-id bits.
     (void)::fchmod(FFd, Earlier.st_mode & kPermissionBits);
-    errno = Error;
 }
 
 TWholeFileWriter::~TWholeFileWriter() {
