@@ -1,5 +1,6 @@
 #include "app/VantlorSettings.h"
 
+#include "app/FileNotices.h"
 #include "app/Myshelllib.h"
 #include "platform/core/Files.h"
 #include "platform/core/IniFiles.h"
@@ -46,6 +47,9 @@ void VantlorSettings::Load() {
     DefaultAudioLang = ini.ReadString(kSettingsSection, "DefaultAudioLang", englishName);
     DefaultSubtitleLang = ini.ReadString(kSettingsSection, "DefaultSubtitleLang", englishName);
     ClearExistsTasks = ini.ReadBool(kSettingsSection, "ClearExistsTasks", kDefaultClearExistsTasks);
+    // The defaults stand, and the file, which the writes at exit leave alone, keeps what it holds.
+    if (const std::string Cause = ini.ReadError(); !Cause.empty())
+        ReportUnreadableFile(ini.FileName(), Cause);
 }
 
 void VantlorSettings::Save() {

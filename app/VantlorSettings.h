@@ -12,7 +12,9 @@ std::string GetSettingsFilePath();
 
 class VantlorSettings {
 public:
-    // Reads the twelve keys; a missing file or key gives the key's default.
+    // Reads the twelve keys; a missing file or key gives the key's default. A file that is there but
+    // cannot be read gives every default, is reported once, and is never written over (Save's writes
+    // to it are dropped).
     void Load();
     // Writes the twelve keys; other keys and sections of the file stay as they are.
     void Save();

@@ -30,7 +30,8 @@ constexpr double BytesPerMegabyte = 1 << 20;
 
 struct TRun {
     double Seconds = 0;
-    double PeakBytes = 0; // the highest memory of the run above what the process held before it
+    double PeakBytes = 0;     // the highest memory of the run above what the process held before it
+    double StoresSeconds = 0; // the stores writing the settings file at exit
 };
 
 // The process's resident memory now, and its peak since the peak was last cleared, in bytes.
@@ -70,6 +71,13 @@ TRun RunInChild(const TPrepare& Prepare, const TPrepare& AfterWarmUp = {}) {
             ClearPeak();
             const double Before = Resident().first;
             const auto Start = std::chrono::steady_clock::now();
+            auto StoresStart = Start;
+            H.OnStep = [&](const std::string& Step) {
+                const auto Now = std::chrono::steady_clock::now();
+                if (Step == "shadow map freed") StoresStart = Now;
+                if (Step == "stores written")
+                    Run.StoresSeconds = std::chrono::duration<double>(Now - StoresStart).count();
+            };
             H.Run();
             Run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
             Run.PeakBytes = Resident().second - Before;
@@ -114,6 +122,21 @@ void WriteLargeValue(std::ofstream& Out, const std::string& Key) {
 void AddComment(const std::string& Bin) {
     std::ofstream(Bin + "Vantlor.ini", std::ios::binary | std::ios::app) << "; kept\n";
 }
+
+// A first start in a fresh runtime folder: no settings file, so the exit writes every default, key by
+// key, each write replacing the whole file. "exit_writes_ms" is the stores' part of the exit.
+void BM_StartupWritingDefaultSettings(benchmark::State& State) {
+    std::vector<double> Seconds, Stores;
+    for (auto _ : State) {
+        const TRun Run = RunInChild({});
+        Seconds.push_back(Run.Seconds);
+        Stores.push_back(Run.StoresSeconds * 1000);
+        State.SetIterationTime(Run.Seconds);
+    }
+    State.counters["seconds"] = Median(Seconds);
+    State.counters["exit_writes_ms"] = Median(Stores);
+}
+BENCHMARK(BM_StartupWritingDefaultSettings)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_StartupWithEightThousandKeyProfile(benchmark::State& State) {
     std::vector<double> Plain, Keyed;

@@ -28,8 +28,6 @@ constexpr const char* kProfileMask = "*.pf";
 constexpr unsigned kLoadFailureBoxFlags = 16;
 // Characters a file name cannot hold.
 constexpr const char* kUnsafeNameChars = "/\\:*?<>|\"";
-// Added to a written file's name while it is being written.
-constexpr const char* kPartialSuffix = ".partial";
 // Audio bit rate of a vendor audio format whose name states none.
 constexpr std::int32_t kDefaultVendorAudioBitrate = 48000;
 
@@ -156,33 +154,18 @@ void TVideoProfile::WriteTo(TCustomIniFile& Ini) {
 }
 
 bool TVideoProfile::Save(const std::string& Target) {
-    // The new file is written beside its target first and takes the target's place only when whole,
-    // so that a write that fails loses neither the old file nor the profile's path.
     std::string path = Target.empty() ? UniqueFileName() : Target;
-    std::string partial = path + kPartialSuffix;
-    DeleteFile(partial);
     try {
-        TMemIniFile ini(partial);
         // Written into another existing file, the profile's keys replace their own lines only: the
         // target's other sections and keys go over into the new file. The profile's own file is
-        // written anew.
-        if (path != FileName && FileExists(path)) {
-            TStringList lines;
-            TMemIniFile(path).GetStrings(&lines);
-            ini.SetStrings(&lines);
-        }
+        // written anew. Either way the file is replaced whole once written, so that a write that fails
+        // loses neither the old file nor the profile's path, and a file that cannot be read is never
+        // written over.
+        TMemIniFile ini(path);
+        if (path == FileName) ini.Clear();
         WriteTo(ini);
         ini.UpdateFile();
     } catch (const std::exception&) {
-        DeleteFile(partial);
-        return false;
-    }
-    if (FileExists(path) && !DeleteFile(path)) {
-        DeleteFile(partial);
-        return false;
-    }
-    if (!RenameFile(partial, path)) {
-        DeleteFile(partial);
         return false;
     }
     // Saving under a new name removes the profile's old file.
@@ -526,6 +509,8 @@ void TProfileManager::LoadProfiles() {
         // One file that cannot be read is reported and skipped: the files after it still load.
         try {
             TIniFile ini(path);
+            // Only a missing or empty file reads as an empty one.
+            if (const std::string cause = ini.ReadError(); !cause.empty()) throw EIniFileException(cause);
             std::string name = ini.ReadString(kCommonSection, kProfileNameKey, kUnknownName);
             std::string format = UpperCase(ini.ReadString(kCommonSection, kVideoFormatKey, ""));
             std::unique_ptr<TVideoProfile> profile = CreateProfileOfFormat(format, name, path);

@@ -149,6 +149,13 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
         NoteRunFailure(Cause);
         return false;
     }
+    // Said before the encoding starts: the file will keep a name of its own beside the one it cannot
+    // replace.
+    if (const std::string Why = ForeseenReplaceFailure(Path); !Why.empty()) {
+        Task->StatusCause =
+            ExtractFileName(Path) + " cannot be replaced (" + Why + "): the file will be written beside it";
+        SetStatusText(TaskStatusLine(Task->Status, Task->StatusCause));
+    }
 
     // The geometry.
     const int W = Video ? Video->Width : 0;

@@ -34,6 +34,7 @@ constexpr float FullPercent = 100.0f;
 constexpr int SecondsPerMinute = 60;
 constexpr SplitClip NoClip{-1.0, -1.0};
 constexpr int StatusColumn = 2; // the status cell among a row's sub-items
+constexpr const char* kNothingWritten = "Nothing was written";
 
 bool OpenOutputCallback(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
                         const OutputNameInfo* Name) {
@@ -90,12 +91,21 @@ std::string ProgressText(const ConvertProgress& P) {
 
 std::string UniqueBatchOutputPath(const std::string& Path, const std::set<std::string>& Written) {
     if (Written.count(Path) == 0) return Path;
-    const std::string Ext = ExtractFileExt(Path);
-    const std::string Stem = Path.substr(0, Path.size() - Ext.size());
     for (int N = 2;; ++N) {
-        const std::string Candidate = Stem + " (" + std::to_string(N) + ")" + Ext;
+        const std::string Candidate = NumberedOutputPath(Path, N);
         if (Written.count(Candidate) == 0 && !FileExists(Candidate)) return Candidate;
     }
+}
+
+std::string TaskStatusLine(std::uint8_t Status, const std::string& Hint) {
+    return std::string(TaskStatusText(Status)) + ": " + Hint;
+}
+
+std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::string& Files) {
+    if (Status == tsCompleted) return Files;
+    if (Status == tsInterrupted) return "";
+    // A failed task's files are gone: whatever stood under their names before stays as it was.
+    return Cause.empty() ? kNothingWritten : Cause + ". " + kNothingWritten;
 }
 
 void TMainForm::btnStartConvertClick(TObject*) {
@@ -126,7 +136,7 @@ void TMainForm::ConvertTasks() {
     // The end-of-batch action follows what happened in this batch; the last task's status may be
     // left over from an earlier one.
     bool Interrupted = false;
-    std::string Failure; // the status and cause of the last task that failed with a cause
+    std::string Told; // the status and hint of the last task that had something to tell
     for (DVDConvertTask* Task : TaskList) {
         CurrentTask = nullptr;
         LoadTaskSettings(nullptr);
@@ -146,8 +156,7 @@ void TMainForm::ConvertTasks() {
             FreePreviewFilters();
             Task->Status = StatusOfConvertResult(Result);
             FinishTask(Task);
-            if (!Task->StatusCause.empty())
-                Failure = std::string(TaskStatusText(Task->Status)) + ": " + Task->StatusCause;
+            if (!Task->StatusCause.empty()) Told = TaskStatusLine(Task->Status, Task->StatusCause);
         } else {
             // The source is not the one the task was made from (a changed disc): converting it would
             // write another title under this task's name.
@@ -169,7 +178,7 @@ void TMainForm::ConvertTasks() {
     }
     if (!Interrupted) ShowResultTimer->SetEnabled(true);
     SetConvertingState(false);
-    if (!Failure.empty()) SetStatusText(Failure);
+    if (!Told.empty()) SetStatusText(Told);
     LoadTaskSettings(nullptr);
     if (CloseAfterBatch) {
         CloseAfterBatch = false;
@@ -178,15 +187,16 @@ void TMainForm::ConvertTasks() {
 }
 
 void TMainForm::FinishTask(DVDConvertTask* Task) {
-    std::string Cause;
-    const bool Completed = Task->Status == tsCompleted;
-    // Completed means complete under the final name: a file that cannot take it fails the task.
-    if (!TaskOutputs.Finish(Completed, Cause) && Completed) {
+    const TTaskEnd End = Task->Status == tsCompleted     ? TTaskEnd::Completed
+                         : Task->Status == tsInterrupted ? TTaskEnd::Stopped
+                                                         : TTaskEnd::Failed;
+    std::string Files;
+    // Completed means complete under a name of its own: a file that cannot be kept fails the task.
+    if (!TaskOutputs.Finish(End, Files) && End == TTaskEnd::Completed) {
         Task->Status = tsEncodingError;
-        NoteRunFailure(Cause);
+        NoteRunFailure(Files);
     }
-    const bool Failed = Task->Status > tsCompleted && Task->Status < tsInterrupted;
-    Task->StatusCause = Failed ? RunFailure : std::string();
+    Task->StatusCause = TaskHint(Task->Status, RunFailure, Files);
     RunFailure.clear();
 }
 

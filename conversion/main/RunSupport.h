@@ -1,5 +1,6 @@
 // Small pieces of the conversion run that need no window: the file list of a VOB set, the status a
-// run's result gives, the progress line and the output name that a batch may still use.
+// run's result gives, the progress line, the output name that a batch may still use and what a
+// task's row and the status bar tell of a task that has ended.
 #pragma once
 
 #include "engine/dvd/DVDEngine.h"
@@ -22,6 +23,14 @@ std::string ProgressText(const ConvertProgress& Progress);
 // Path itself unless this batch already wrote it; then the first "name (n).ext" (n from 2) that is
 // neither written by the batch nor present on disk, so one batch never overwrites its own output.
 std::string UniqueBatchOutputPath(const std::string& Path, const std::set<std::string>& Written);
+
+// What the status bar says of a task whose row has a hint: "<status>: <hint>".
+std::string TaskStatusLine(std::uint8_t Status, const std::string& Hint);
+
+// The hint of a task's row once the task has ended: for a failed one its Cause (when known) and that
+// nothing was written; for a completed one what became of its files (Files, "" when each took its
+// name); none for a stopped one.
+std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::string& Files);
 
 // The sizes of a video output, all rounded toward zero as the encoders expect.
 struct OutputGeometry {

@@ -482,7 +482,8 @@ void TOutputSettingsForm::SaveLastSettings() {
     if (Notebook->PageIndex() == 1) {
         Ini.WriteString(SettingsSection, kLastAudioSchemeKey, FScheme.PresetName);
     } else if (TVideoProfile* Profile = GetVideoProfile()) {
-        DeleteFile(LastVideoProfilePath());
+        // The file is the profile's own, written anew and replaced whole.
+        Profile->FileName = LastVideoProfilePath();
         Profile->Save(LastVideoProfilePath());
     }
     if (Code >= 0) Ini.WriteInteger(SettingsSection, kLastOutputFormatKey, Code);

@@ -4,6 +4,7 @@
 #include "platform/core/Stream.h"
 #include "platform/core/Strings.h"
 #include "platform/core/Text.h"
+#include "platform/core/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr char kWriteErrorText[] = "Unable to write to %s";
+constexpr char kUnreadableText[] = "Unable to write to %s: it could not be read (%s)";
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 // Line breaks inside a name or value would start a new line of the file.
@@ -423,14 +425,15 @@ struct FileContent {
     std::uint64_t hash = 0;
     std::size_t size = 0;
     FileStamp stamp;
+    int failure = 0; // why a file that is there could not be read (an errno value); 0 when it was read
 };
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 // Reads an open file to its end a piece at a time (no buffer of the file's size is filled first),
-// hashing it and keeping its bytes when Keep is set; false on an I/O error or when the file does not
-// fit in memory.
-bool ReadAll(int Fd, std::size_t SizeHint, bool Keep, FileContent& Content) {
+// hashing it and keeping its bytes when Keep is set; the errno value of an I/O error, ENOMEM when the
+// file does not fit in memory, else 0.
+int ReadAll(int Fd, std::size_t SizeHint, bool Keep, FileContent& Content) {
     try {
         if (Keep) Content.bytes.reserve(SizeHint);
         ByteHash hash;
@@ -438,7 +441,7 @@ bool ReadAll(int Fd, std::size_t SizeHint, bool Keep, FileContent& Content) {
         for (;;) {
             const ssize_t n = ::read(Fd, chunk.data(), chunk.size());
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return false;
+            if (n < 0) return errno;
             if (n == 0) break;
             const std::string_view piece(chunk.data(), static_cast<std::size_t>(n));
             hash.Add(piece);
@@ -446,52 +449,83 @@ bool ReadAll(int Fd, std::size_t SizeHint, bool Keep, FileContent& Content) {
             Content.size += piece.size();
         }
         Content.hash = hash.Value();
-        return true;
+        return 0;
     } catch (const std::bad_alloc&) {
-        return false;
+        return ENOMEM;
     } catch (const std::length_error&) {
-        return false;
+        return ENOMEM;
     }
 }
 
-// The file's hash, size and stamp, and its bytes when Keep is set. A settings file that cannot be
-// read (missing, a folder or another kind of entry, no permission, an I/O error) reads as empty: the
-// program starts with its defaults and writes the file back where it can.
+// A name that holds nothing: the file is not there, and writing it creates it.
+bool NothingThere(int Error) {
+    return Error == ENOENT || Error == ENOTDIR;
+}
+
+// The file's hash, size and stamp, and its bytes when Keep is set. A missing file reads as empty. So
+// does one that is there but cannot be read (a folder or another kind of entry, no permission, an I/O
+// error, too large for memory), whose failure then says why: it is never written over.
 FileContent ReadWholeFile(const std::string& FileName, bool Keep = true) {
     const std::string path = NormalizePath(FileName);
     FileContent content;
     content.hash = HashOf({});
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
+        if (!NothingThere(errno)) content.failure = errno;
         content.stamp = FileStamp::Now(path);
         return content;
     }
     struct stat info;
-    if (::fstat(fd, &info) == 0) {
+    if (::fstat(fd, &info) != 0)
+        content.failure = errno;
+    else if (!S_ISREG(info.st_mode))
+        content.failure = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    else {
         content.stamp = FileStamp::Of(info);
-        if (S_ISREG(info.st_mode) && !ReadAll(fd, static_cast<std::size_t>(info.st_size), Keep, content)) {
-            const FileStamp stamp = content.stamp;
-            content = FileContent{};
-            content.hash = HashOf({});
-            content.stamp = stamp;
-        }
+        content.failure = ReadAll(fd, static_cast<std::size_t>(info.st_size), Keep, content);
+    }
+    if (content.failure != 0) {
+        const FileStamp stamp = content.stamp;
+        const int failure = content.failure;
+        content = FileContent{};
+        content.hash = HashOf({});
+        content.stamp = stamp;
+        content.failure = failure;
     }
     ::close(fd);
     return content;
 }
 
-// Writes a settings file a piece at a time, so that a large value is never copied whole, and keeps
-// the hash and size of what it wrote. A file that cannot be written raises EIniFileException.
+// The files found there but unreadable in this process, with the reason, by name. None of them is
+// written for the rest of the process, even should it become readable meanwhile: what the program
+// would write is its defaults, not what the file held.
+std::mutex gUnreadableLock;
+std::unordered_map<std::string, int> gUnreadable;
+
+int KnownUnreadable(const std::string& FileName) {
+    std::lock_guard<std::mutex> guard(gUnreadableLock);
+    auto it = gUnreadable.find(NormalizePath(FileName));
+    return it == gUnreadable.end() ? 0 : it->second;
+}
+
+void NoteUnreadable(const std::string& FileName, int Failure) {
+    if (Failure == 0) return;
+    std::lock_guard<std::mutex> guard(gUnreadableLock);
+    gUnreadable.emplace(NormalizePath(FileName), Failure);
+}
+
+std::string FailureText(int Failure) {
+    return Failure == 0 ? std::string() : SysErrorMessage(Failure);
+}
+
+// Writes a settings file a piece at a time, so that a large value is never copied whole, into a
+// temporary file that replaces the file whole (TWholeFileWriter) once complete, and keeps the hash
+// and size of what it wrote. A file that cannot be written raises EIniFileException, the earlier file
+// as it was.
 class FileWriter {
 public:
-    explicit FileWriter(std::string FileName) : FFileName(std::move(FileName)) {
-        // Without waiting: a pipe that nobody reads is no file to write.
-        FFd = ::open(NormalizePath(FFileName).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK,
-                     0666);
-        if (FFd < 0) Fail();
-    }
-    ~FileWriter() {
-        if (FFd >= 0) ::close(FFd);
+    explicit FileWriter(std::string FileName) : FFileName(std::move(FileName)), FOut(FFileName) {
+        if (FOut.Failed()) Fail();
     }
     FileWriter& Put(std::string_view Bytes) {
         FHash.Add(Bytes);
@@ -503,19 +537,20 @@ public:
             FBuffer.append(Bytes);
         return *this;
     }
-    // Ends the file. Its modification time becomes the clock's present to the nanosecond, a time no
-    // later write will carry (the file system stamps writes with a clock that moves by ticks), so that
-    // the stamp alone tells this content from any later one; Exact says whether the file system kept
-    // that time as it was given.
+    // Ends the file and gives it the name. Its modification time becomes the clock's present to the
+    // nanosecond, a time no later write will carry (the file system stamps writes with a clock that
+    // moves by ticks), so that the stamp alone tells this content from any later one; Exact says
+    // whether the file system kept that time as it was given.
     FileStamp Close(bool& Exact) {
         Flush();
         timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
         const timespec times[2] = {{0, UTIME_OMIT}, now};
+        const bool timed = ::futimens(FOut.Handle(), times) == 0;
+        if (!FOut.Commit()) Fail();
+        // Taken after the rename, which changes the file's status time.
         struct stat info {};
-        const bool stamped = ::futimens(FFd, times) == 0 && ::fstat(FFd, &info) == 0;
-        const int fd = std::exchange(FFd, -1);
-        if (::close(fd) != 0) Fail();
+        const bool stamped = timed && ::fstat(FOut.Handle(), &info) == 0;
         Exact = stamped && info.st_mtim.tv_sec == now.tv_sec && info.st_mtim.tv_nsec == now.tv_nsec;
         return stamped ? FileStamp::Of(info) : FileStamp{};
     }
@@ -529,17 +564,12 @@ private:
         FBuffer.clear();
     }
     void WriteAll(std::string_view Bytes) {
-        while (!Bytes.empty()) {
-            const ssize_t n = ::write(FFd, Bytes.data(), Bytes.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) Fail();
-            Bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
+        if (!FOut.Write(Bytes)) Fail();
     }
     [[noreturn]] void Fail() { throw EIniFileException(kWriteErrorText, {FFileName}); }
 
     std::string FFileName;
-    int FFd = -1;
+    TWholeFileWriter FOut;
     std::string FBuffer;
     ByteHash FHash;
     std::size_t FSize = 0;
@@ -733,12 +763,18 @@ TIniFile::~TIniFile() = default;
 
 IniDocument& TIniFile::Load() {
     IniFileCache& cache = *FCache;
+    if (KnownUnreadable(FFileName) != 0) {
+        // Nothing of it is read again, and nothing dropped on its way to it stays: the defaults hold.
+        cache.doc = IniDocument();
+        cache.valid = false;
+        return cache.doc;
+    }
     if (cache.valid && cache.settled && FileStamp::Now(NormalizePath(FFileName)) == cache.stamp)
         return cache.doc;
     // Another writer may have changed the file within the clock's tick: the bytes tell.
     if (cache.valid) {
         const FileContent seen = ReadWholeFile(FFileName, false);
-        if (seen.hash == cache.hash && seen.size == cache.size) {
+        if (seen.failure == 0 && seen.hash == cache.hash && seen.size == cache.size) {
             cache.stamp = seen.stamp;
             cache.settled = Settled(seen.stamp);
             return cache.doc;
@@ -748,17 +784,20 @@ IniDocument& TIniFile::Load() {
     cache.doc = IniDocument(); // the old one goes before the new one is made
     {
         const FileContent content = ReadWholeFile(FFileName);
+        NoteUnreadable(FFileName, content.failure);
         cache.doc.Parse(content.bytes);
         cache.hash = content.hash;
         cache.size = content.size;
         cache.stamp = content.stamp;
-        cache.settled = Settled(content.stamp);
+        cache.settled = content.failure == 0 && Settled(content.stamp);
     }
     cache.valid = true;
     return cache.doc;
 }
 
 void TIniFile::Store(IniDocument& Doc) {
+    // A file that is there but could not be read is never written over; the write is dropped.
+    if (KnownUnreadable(FFileName) != 0) return;
     IniFileCache& cache = *FCache;
     // Until the file holds what the document says, the next read reads it again.
     cache.valid = false;
@@ -771,6 +810,12 @@ void TIniFile::Store(IniDocument& Doc) {
     // Where the file system keeps coarser times, reads check the bytes until the time has settled.
     cache.settled = exact;
     cache.valid = true;
+}
+
+std::string TIniFile::ReadError() {
+    std::lock_guard<std::mutex> guard(FCache->lock);
+    Load();
+    return FailureText(KnownUnreadable(FFileName));
 }
 
 std::string TIniFile::ReadString(const std::string& Section, const std::string& Ident,
@@ -835,7 +880,17 @@ void TIniFile::UpdateFile() {}
 
 TMemIniFile::TMemIniFile(const std::string& FileName)
     : TCustomIniFile(FileName), FDoc(std::make_unique<IniDocument>()) {
-    FDoc->Parse(ReadWholeFile(FFileName).bytes);
+    Read();
+}
+
+void TMemIniFile::Read() {
+    const FileContent content = ReadWholeFile(FFileName);
+    NoteUnreadable(FFileName, content.failure);
+    FDoc->Parse(content.bytes);
+}
+
+std::string TMemIniFile::ReadError() {
+    return FailureText(KnownUnreadable(FFileName));
 }
 
 TMemIniFile::~TMemIniFile() = default;
@@ -882,6 +937,9 @@ void TMemIniFile::DeleteKey(const std::string& Section, const std::string& Ident
 }
 
 void TMemIniFile::UpdateFile() {
+    // A file that is there but could not be read is never written over.
+    if (const int failure = KnownUnreadable(FFileName))
+        throw EIniFileException(kUnreadableText, {FFileName, FailureText(failure)});
     FileWriter out(FFileName);
     if (FDoc->bom) out.Put(kUtf8Bom);
     for (const std::string& line : FDoc->TidyLines())
@@ -910,5 +968,5 @@ void TMemIniFile::SetStrings(TStrings* List) {
 
 void TMemIniFile::Rename(const std::string& FileName, bool Reload) {
     FFileName = FileName;
-    if (Reload) FDoc->Parse(ReadWholeFile(FFileName).bytes);
+    if (Reload) Read();
 }

@@ -18,12 +18,18 @@
 //
 // TIniFile writes through: every Write/Erase/Delete rewrites the file at once (creating it on the
 // first write) and every read looks at the file's present content (parsed once per change of the
-// file, so reading many keys costs one parse).
+// file, so reading many keys costs one parse). TMemIniFile reads the file once, works in memory and
+// writes only on UpdateFile. TIniFile removes one pair of double quotes around a value on reading;
+// TMemIniFile returns values as stored.
 //
-// A file that cannot be read (a folder, no permission, an I/O error) reads as empty, as a missing
-// one does; writing it raises EIniFileException as for any file that cannot be written. TMemIniFile reads the
-// file once, works in memory and writes only on UpdateFile. TIniFile removes one pair of double quotes around
-// a value on reading; TMemIniFile returns values as stored.
+// A file is replaced whole: written to a temporary file in its folder that then takes its name, with
+// the earlier file's permission bits; a name that is a symbolic link writes the file it points at. A
+// write that fails raises EIniFileException and leaves the earlier file as it was.
+//
+// A missing file reads as empty. So does a file that is there but cannot be read (no permission, an
+// I/O error, too large for memory, a folder or another kind of entry): ReadError says why, and the file
+// is never written over for the rest of the process. TIniFile drops every write to it;
+// TMemIniFile::UpdateFile raises EIniFileException.
 #include "platform/core/DateTime.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Object.h"
@@ -92,6 +98,9 @@ public:
     virtual void DeleteKey(const std::string& Section, const std::string& Ident) = 0;
     // Writes pending changes (nothing to do for a write-through file).
     virtual void UpdateFile() = 0;
+    // The system's reason why the file, which is there, could not be read ("Permission denied");
+    // "" when it was read or is not there.
+    virtual std::string ReadError() { return ""; }
 
 protected:
     std::string FFileName;
@@ -116,6 +125,7 @@ public:
     void EraseSection(const std::string& Section) override;
     void DeleteKey(const std::string& Section, const std::string& Ident) override;
     void UpdateFile() override;
+    std::string ReadError() override;
 
 private:
     // The file's content, parsed again only when the file changed since the last read or write.
@@ -145,6 +155,7 @@ public:
     void DeleteKey(const std::string& Section, const std::string& Ident) override;
     // Writes the whole content to FileName.
     void UpdateFile() override;
+    std::string ReadError() override;
 
     // Empties the content (the file is untouched until UpdateFile).
     void Clear();
@@ -157,5 +168,7 @@ public:
     void Rename(const std::string& FileName, bool Reload);
 
 private:
+    void Read();
+
     std::unique_ptr<IniDocument> FDoc;
 };

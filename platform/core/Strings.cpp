@@ -3,6 +3,10 @@
 #include "platform/core/Exception.h"
 #include "platform/core/Stream.h"
 #include "platform/core/Text.h"
+#include "platform/core/WholeFile.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -243,8 +247,16 @@ void TStrings::LoadFromStream(TStream* Stream) {
 }
 
 void TStrings::SaveToFile(const std::string& FileName) const {
-    TFileStream Stream(FileName, fmCreate);
-    SaveToStream(&Stream);
+    // A list file is replaced whole, so that a write that fails leaves the earlier one as it was.
+    TWholeFileWriter Out(FileName);
+    if (Out.Failed() && errno == EINVAL) {
+        // A device or a pipe under the name takes the lines as it stands.
+        TFileStream Stream(FileName, fmCreate);
+        SaveToStream(&Stream);
+        return;
+    }
+    if (Out.Failed()) throw EFCreateError(ErrorText::kFCreateError, {FileName, std::strerror(errno)});
+    if (!Out.Write(Text()) || !Out.Commit()) throw EWriteError(ErrorText::kWriteError);
 }
 
 void TStrings::SaveToStream(TStream* Stream) const {

@@ -3,11 +3,15 @@
 // a number a skin file cannot hold and a damaged picture of the main window. The program starts
 // where it can; where it cannot, its message names the file at fault.
 #include "app/VantlorSettings.h"
+#include "app/start/FormPicture.h"
 #include "app/start/ResourceFrm.h"
 #include "app/start/Startup.h"
 #include "conversion/Profilemanager.h"
+#include "conversion/main/MainFrm.h"
 #include "platform/core/Strings.h"
+#include "skin/controls/SkinStatusBar.h"
 #include "tests/support/TestNames.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -109,10 +113,19 @@ const TStartCase kStartCases[] = {
     {"settings file is a folder",
      [](const std::string& Bin) { fs::create_directories(Bin + "Vantlor.ini/old"); },
      [] {
-         // The defaults, as for a missing file.
+         // The defaults, as for a missing file, and the user is told which file and why.
          const std::string Folder = GetVantlorSettings()->DefaultOutputFolder;
          EXPECT_NE(Folder.find("Vantlor Output"), std::string::npos) << Folder;
          EXPECT_TRUE(GetVantlorSettings()->PreviewMovie);
+         auto* Main = dynamic_cast<TMainForm*>(Application->MainForm());
+         ASSERT_NE(Main, nullptr);
+         EXPECT_EQ(Main->StatusPanel->Caption(),
+                   "Cannot read " + GetSettingsFilePath() +
+                       " (Is a directory): the defaults are used and the file is "
+                       "left as it is");
+         fs::create_directories(testing_support::BinaryDir() + "/pngs");
+         EXPECT_TRUE(
+             SaveFormPicture(Main, testing_support::BinaryDir() + "/pngs/startup-settings-unreadable.png"));
      },
      "", ""},
     {"profile with 8,000 keys", WriteProfileWithManyKeys,

@@ -1,15 +1,19 @@
 // Faults during a run, through the real forms with the real engine: the sample DVD's second title
-// (90 s) converted to WAV at a given path. Once the file is being written the case's fault strikes:
-// its folder is removed, Stop is confirmed, the disk fills (the process's file-size limit makes the
-// next write fail as a full disk does), or the process is killed. Then the task's status, and the
-// cause the window shows in the status bar and the row's hint, are the fault's; and under the final
-// name lies nothing, the file that stood there before byte for byte, or, where nothing stood, the part
-// that was written.
+// (90 s) converted to WAV at a given path. Once the file is being written the case's fault strikes
+// (its folder is removed, Stop is confirmed, or the process is killed), or the fault is there before
+// the run (a file-size limit a little above the file's first megabyte, which makes a write past it
+// fail as a full disk does, wherever the run has got to). Then the task's status, and the cause the
+// window shows in the status bar and the row's hint, are the fault's; and under the final name lies
+// nothing, the file that stood there before byte for byte, or, where a stopped run wrote over nothing,
+// the part it wrote. A finished file that cannot replace the one under its name (in a shared folder
+// whose earlier file belongs to another user) keeps a free name beside it, which the window names; and
+// a killed run's temporary file goes when the next task begins writing in its folder.
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
 #include "platform/gui/Hints.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "tests/conversion/main/RunSampleDvd.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/app/AppHarness.h"
@@ -32,8 +36,8 @@ namespace fs = std::filesystem;
 constexpr int StatusColumn = 2; // among the sub-items; the status cell is the column after it
 constexpr int HintInset = 10;
 constexpr unsigned WatchInterval = 10; // ms between looks at the file being written
-// Room the file gets past what it held when the disk "fills".
-constexpr rlim_t FullDiskRoom = 64 * 1024;
+// What the disk takes of a file before it is "full": far less than the title's WAV file.
+constexpr rlim_t FullDiskLimit = 1024 * 1024;
 
 // Bytes of a file that stood under the final name before the run: not a WAV file at all, so that any
 // change shows.
@@ -73,16 +77,25 @@ std::vector<std::string> Entries(const std::string& Folder) {
 // The file-size limit of the process while the disk is "full"; the limit it had comes back with it.
 class TFullDisk {
 public:
-    TFullDisk() { ::getrlimit(RLIMIT_FSIZE, &FSaved); }
-    ~TFullDisk() { ::setrlimit(RLIMIT_FSIZE, &FSaved); }
-    void Fill(const std::string& Path) {
-        const rlimit Limit{static_cast<rlim_t>(fs::file_size(Path)) + FullDiskRoom, FSaved.rlim_max};
+    explicit TFullDisk(bool Full) {
+        ::getrlimit(RLIMIT_FSIZE, &FSaved);
+        if (!Full) return;
+        const rlimit Limit{FullDiskLimit, FSaved.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &Limit);
     }
+    ~TFullDisk() { ::setrlimit(RLIMIT_FSIZE, &FSaved); }
 
 private:
     rlimit FSaved{};
 };
+
+// Hidden entries of Folder: temporary files.
+std::vector<std::string> HiddenEntries(const std::string& Folder) {
+    std::vector<std::string> Names;
+    for (const std::string& Name : Entries(Folder))
+        if (Name.front() == '.') Names.push_back(Name);
+    return Names;
+}
 
 // The sample DVD opened with WAV as the output format, the second title checked alone and written at
 // Final.
@@ -120,7 +133,7 @@ void ConvertStriking(AppHarness& H, TMainForm* F, const std::string& Folder,
 }
 
 // The hint that shows once the pointer rests on the status cell of Task's row ("" when none shows);
-// the screen with it goes into the picture of that name, when one is given.
+// the screen with it goes into the picture at that path, when one is given.
 std::string HintOnStatus(AppHarness& H, TMainForm* F, const DVDConvertTask* Task,
                          const std::string& Picture = "") {
     TListItem* Row = TitleRow(F, Task);
@@ -139,14 +152,17 @@ std::string HintOnStatus(AppHarness& H, TMainForm* F, const DVDConvertTask* Task
         if (auto* Hint = dynamic_cast<THintWindow*>(Application->Components(I));
             Hint && Hint->HandleAllocated() && win::IsWindowVisible(Hint->Handle()))
             Shown = Hint->Caption();
-    if (!Picture.empty()) {
-        fs::create_directories(BinaryDir() + "/pngs");
-        EXPECT_TRUE(H.Display().SaveScreenPng(BinaryDir() + "/pngs/" + Picture));
-    }
+    if (!Picture.empty()) EXPECT_TRUE(H.Display().SaveScreenPng(Picture));
     // The pointer leaves the list, and the hint goes.
     H.Display().MouseMove(0, 0);
     H.Pump();
     return Shown;
+}
+
+// The picture of a window of this test, in the build's picture folder.
+std::string PicturePath(const std::string& Name) {
+    fs::create_directories(BinaryDir() + "/pngs");
+    return BinaryDir() + "/pngs/" + Name;
 }
 
 enum class TFinal { Nothing, Earlier, Partial };
@@ -154,7 +170,7 @@ enum class TFinal { Nothing, Earlier, Partial };
 struct TFaultCase {
     const char* Name;
     bool Earlier; // a file stands under the final name before the run
-    enum TStrike { RemoveFolder, Stop, FillDisk } Strike;
+    enum TStrike { RemoveFolder, Stop, FullDisk } Strike;
     const char* Status;
     const char* Cause; // part of the cause the window shows ("": none)
     TFinal Final;
@@ -163,12 +179,13 @@ struct TFaultCase {
 TEST(RunFaults, TheFileUnderTheFinalNameAndTheWindowTellWhatHappened) {
     const TFaultCase Cases[] = {
         {"folder removed", false, TFaultCase::RemoveFolder, "An error occurs when encoding",
-         "No such file or directory", TFinal::Nothing},
+         "No such file or directory. Nothing was written", TFinal::Nothing},
         {"stopped over an earlier file", true, TFaultCase::Stop, "Interrupted by user", "", TFinal::Earlier},
-        {"full disk over an earlier file", true, TFaultCase::FillDisk, "An error occurs when encoding",
-         "File too large", TFinal::Earlier},
-        {"full disk where nothing stood", false, TFaultCase::FillDisk, "An error occurs when encoding",
-         "File too large", TFinal::Partial},
+        {"stopped where nothing stood", false, TFaultCase::Stop, "Interrupted by user", "", TFinal::Partial},
+        {"full disk over an earlier file", true, TFaultCase::FullDisk, "An error occurs when encoding",
+         "File too large. Nothing was written", TFinal::Earlier},
+        {"full disk where nothing stood", false, TFaultCase::FullDisk, "An error occurs when encoding",
+         "File too large. Nothing was written", TFinal::Nothing},
     };
     AppHarness H;
     TempFolder Out;
@@ -185,24 +202,17 @@ TEST(RunFaults, TheFileUnderTheFinalNameAndTheWindowTellWhatHappened) {
             if (C.Earlier) std::ofstream(Final, std::ios::binary) << Earlier;
             Task.OutputPath = Final;
             F->edtOutputFolder->SetText(Out.Path());
-            std::uintmax_t Limit = 0;
             {
-                TFullDisk Disk;
-                ConvertStriking(H, F, Folder, [&](const std::string& Writing) {
-                    switch (C.Strike) {
-                    case TFaultCase::RemoveFolder:
-                        fs::remove_all(Folder);
-                        break;
-                    case TFaultCase::Stop:
+                TFullDisk Disk(C.Strike == TFaultCase::FullDisk);
+                std::function<void(const std::string&)> Strike;
+                if (C.Strike == TFaultCase::RemoveFolder)
+                    Strike = [&](const std::string&) { fs::remove_all(Folder); };
+                if (C.Strike == TFaultCase::Stop)
+                    Strike = [&](const std::string&) {
                         H.AnswerMessageBox("Vantlor", "Yes");
                         F->btnStopConvertClick(F->btnStopConvert);
-                        break;
-                    case TFaultCase::FillDisk:
-                        Disk.Fill(Writing);
-                        Limit = fs::file_size(Writing) + FullDiskRoom;
-                        break;
-                    }
-                });
+                    };
+                ConvertStriking(H, F, Folder, Strike);
             }
             EXPECT_EQ(TaskStatusText(Task.Status), std::string(C.Status));
             TListItem* Row = TitleRow(F, &Task);
@@ -214,8 +224,8 @@ TEST(RunFaults, TheFileUnderTheFinalNameAndTheWindowTellWhatHappened) {
             } else {
                 EXPECT_EQ(Task.StatusCause, "");
             }
-            const bool Pictured = C.Strike == TFaultCase::FillDisk && C.Earlier;
-            EXPECT_EQ(HintOnStatus(H, F, &Task, Pictured ? "run-fault-full-disk-hint.png" : ""),
+            const bool Pictured = C.Strike == TFaultCase::FullDisk && C.Earlier;
+            EXPECT_EQ(HintOnStatus(H, F, &Task, Pictured ? PicturePath("run-fault-full-disk-hint.png") : ""),
                       Task.StatusCause);
             switch (C.Final) {
             case TFinal::Nothing:
@@ -227,7 +237,6 @@ TEST(RunFaults, TheFileUnderTheFinalNameAndTheWindowTellWhatHappened) {
             case TFinal::Partial:
                 ASSERT_TRUE(fs::exists(Final));
                 EXPECT_GT(fs::file_size(Final), 0u);
-                EXPECT_LE(fs::file_size(Final), Limit);
                 break;
             }
             // Nothing is left but the file under its final name.
@@ -237,6 +246,56 @@ TEST(RunFaults, TheFileUnderTheFinalNameAndTheWindowTellWhatHappened) {
             H.Pump();
         }
     });
+}
+
+// In a shared folder (the sticky bit set) whose "title.wav" belongs to another user, the finished file
+// cannot replace it: the task says so before it encodes, completes, and keeps the file under the first
+// free name beside it, which the row's hint and the status bar name. Permission bits and the sticky bit
+// do not stop the superuser, so the run is an ordinary user's, in a child process.
+TEST(RunFaults, AFinishedFileThatCannotReplaceTheEarlierOneKeepsAFreeNameBesideIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "this case needs a file of another user, which only the superuser can make; the "
+                        "tests run as user "
+                     << ::geteuid();
+    TempFolder Out;
+    const std::string Shared = Out / "shared";
+    const std::string Final = Shared + "/title.wav";
+    const std::string Beside = Shared + "/title (2).wav";
+    const std::string Earlier = EarlierBytes();
+    fs::create_directories(Shared);
+    ASSERT_EQ(::chmod(Out.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(Shared.c_str(), 01777), 0);
+    std::ofstream(Final, std::ios::binary) << Earlier;
+    // Writable by all: written in place it would have been overwritten; only its name is protected.
+    ASSERT_EQ(::chmod(Final.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(Final.c_str(), kOtherUser, kOtherUser), 0);
+    ExpectInChild([&] {
+        BecomeOrdinaryUser();
+        AppHarness H;
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            DVDConvertTask& Task = OpenForWav(H, F, Final);
+            std::string SaidBefore;
+            ConvertStriking(H, F, Shared, [&](const std::string&) { SaidBefore = Task.StatusCause; });
+            EXPECT_EQ(SaidBefore, "title.wav cannot be replaced (Operation not permitted): the file will be "
+                                  "written beside it");
+            EXPECT_EQ(TaskStatusText(Task.Status), std::string("Completed"));
+            const std::string Told =
+                "title.wav could not be replaced (Operation not permitted): written as " + Beside;
+            EXPECT_EQ(Task.StatusCause, Told);
+            EXPECT_EQ(F->StatusPanel->Caption(), "Completed: " + Told);
+            EXPECT_EQ(HintOnStatus(H, F, &Task, Shared + "/hint.png"), Told);
+            H.Advance(600);
+            H.Pump();
+        });
+    });
+    EXPECT_TRUE(ReadFile(Final) == Earlier) << "the earlier file was changed";
+    ASSERT_TRUE(fs::exists(Beside));
+    EXPECT_GT(fs::file_size(Beside), 1024u * 1024u) << "the whole title";
+    EXPECT_EQ(HiddenEntries(Shared), std::vector<std::string>{}) << "no temporary file is left";
+    if (fs::exists(Shared + "/hint.png"))
+        fs::rename(Shared + "/hint.png", PicturePath("run-kept-beside-hint.png"));
 }
 
 // A task that fails at its open after a completed one shows its own progress, not the last figure of
@@ -258,15 +317,17 @@ TEST(RunFaults, ATaskFailingAtItsOpenStartsAtZeroAndTellsWhy) {
         EXPECT_EQ(First.Progress, 100.0);
         EXPECT_EQ(TaskStatusText(Failing.Status), std::string("Encoder initialization failure"));
         EXPECT_EQ(Failing.Progress, 0.0);
-        EXPECT_EQ(Failing.StatusCause, "Not a directory");
-        EXPECT_EQ(F->StatusPanel->Caption(), "Encoder initialization failure: Not a directory");
+        EXPECT_EQ(Failing.StatusCause, "Not a directory. Nothing was written");
+        EXPECT_EQ(F->StatusPanel->Caption(),
+                  "Encoder initialization failure: Not a directory. Nothing was written");
         H.Advance(600);
         H.Pump();
     });
 }
 
-// A process killed while it writes leaves the file that stood under the final name as it was.
-TEST(RunFaults, AKilledRunLeavesTheEarlierFileWhole) {
+// A process killed while it writes leaves the file that stood under the final name as it was, and its
+// temporary file goes when the next task begins writing in that folder.
+TEST(RunFaults, AKilledRunLeavesTheEarlierFileWholeAndItsTemporaryFileGoesWithTheNextTask) {
     TempFolder Out;
     const std::string Final = Out / "title.wav";
     const std::string Earlier = EarlierBytes();
@@ -291,6 +352,23 @@ TEST(RunFaults, AKilledRunLeavesTheEarlierFileWhole) {
     ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
     ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL)
         << "the child was not killed while writing";
+    EXPECT_TRUE(ReadFile(Final) == Earlier) << "the earlier file was changed";
+    ASSERT_EQ(HiddenEntries(Out.Path()).size(), 1u) << "the killed run's temporary file";
+
+    // The next task, in the same folder under another name.
+    AppHarness H;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        DVDConvertTask& Task = OpenForWav(H, F, Out / "again.wav");
+        Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, 2.0}));
+        ConvertStriking(H, F, Out.Path(), {});
+        EXPECT_EQ(TaskStatusText(Task.Status), std::string("Completed"));
+        H.Advance(600);
+        H.Pump();
+    });
+    EXPECT_EQ(HiddenEntries(Out.Path()), std::vector<std::string>{}) << "no temporary file is left";
+    EXPECT_TRUE(fs::exists(Out / "again.wav"));
     EXPECT_TRUE(ReadFile(Final) == Earlier) << "the earlier file was changed";
 }
 

@@ -1,14 +1,21 @@
 // The files of a conversion task: written under temporary names, given their final names only when
-// the task completes, and never replacing an earlier file for a task that did not.
+// the task completes, never replacing an earlier file for a task that did not, never lost when the
+// final name cannot be taken, and their temporary files never left behind by a process that ended.
 #include "conversion/main/TaskOutputs.h"
 
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using testing_support::TempFolder;
@@ -31,15 +38,17 @@ std::vector<std::string> Entries(const std::string& Folder) {
 TEST(TaskOutputs, AFileTakesItsFinalNameOnlyWhenTheTaskCompletes) {
     struct Case {
         const char* Name;
-        bool Earlier;   // a file stood under the final name before the task began
-        bool Completed; // the task completed
-        std::string Want;
+        bool Earlier; // a file stood under the final name before the task began
+        TTaskEnd End;
+        const char* Want; // under the final name afterwards; nullptr: nothing
     };
     const Case Cases[] = {
-        {"completed, nothing before", false, true, "new whole"},
-        {"completed over an earlier file", true, true, "new whole"},
-        {"stopped, nothing before: the partial file stays", false, false, "new"},
-        {"stopped over an earlier file: it stays as it was", true, false, "earlier file"},
+        {"completed, nothing before", false, TTaskEnd::Completed, "new whole"},
+        {"completed over an earlier file", true, TTaskEnd::Completed, "new whole"},
+        {"stopped, nothing before: the partial file stays", false, TTaskEnd::Stopped, "new"},
+        {"stopped over an earlier file: it stays as it was", true, TTaskEnd::Stopped, "earlier file"},
+        {"failed, nothing before: no half file under the name", false, TTaskEnd::Failed, nullptr},
+        {"failed over an earlier file: it stays as it was", true, TTaskEnd::Failed, "earlier file"},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -53,35 +62,91 @@ TEST(TaskOutputs, AFileTakesItsFinalNameOnlyWhenTheTaskCompletes) {
         EXPECT_EQ(std::filesystem::path(Temporary).parent_path(), std::filesystem::path(Dir.Path()));
         EXPECT_EQ(std::filesystem::path(Temporary).extension(), ".mp3");
         Append(Temporary, "new");
-        if (C.Completed) Append(Temporary, " whole");
-        EXPECT_EQ(Outputs.Finish(C.Completed, Cause), C.Completed);
-        EXPECT_EQ(Dir.Read("Title.mp3"), C.Want);
-        EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"Title.mp3"}) << "no temporary file is left";
+        const bool Completed = C.End == TTaskEnd::Completed;
+        if (Completed) Append(Temporary, " whole");
+        std::string Note;
+        EXPECT_EQ(Outputs.Finish(C.End, Note), Completed);
+        EXPECT_EQ(Note, "");
+        if (C.Want) {
+            EXPECT_EQ(Dir.Read("Title.mp3"), C.Want);
+            EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"Title.mp3"})
+                << "no temporary file is left";
+        } else {
+            EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{}) << "nothing is left";
+        }
     }
 }
 
-// Its folder or its file gone before the end: the task has not completed, and says why.
-TEST(TaskOutputs, AVanishedFolderOrFileFailsTheTaskWithItsCause) {
-    for (const bool WholeFolder : {true, false}) {
-        SCOPED_TRACE(WholeFolder ? "folder removed" : "file removed");
-        TempFolder Dir;
-        const std::string Folder = Dir / "out";
-        std::filesystem::create_directories(Folder);
-        TTaskOutputs Outputs;
-        std::string Cause;
-        const std::string First = Outputs.Begin(Folder + "/Title_1.flac", Cause);
-        const std::string Second = Outputs.Begin(Folder + "/Title_2.flac", Cause);
-        Append(First, "one");
-        Append(Second, "two");
-        if (WholeFolder)
-            std::filesystem::remove_all(Folder);
-        else
-            std::filesystem::remove(Second);
-        EXPECT_FALSE(Outputs.Finish(true, Cause));
-        EXPECT_EQ(Cause, "No such file or directory");
-        EXPECT_FALSE(std::filesystem::exists(Folder + "/Title_2.flac"));
-        EXPECT_TRUE(Outputs.Empty());
+// A finished file that cannot replace what stands under its final name (here a folder, which shows
+// before anything is written) is never lost: it takes the first free "name (n).ext" beside it, and
+// the note says which and why.
+TEST(TaskOutputs, AFinishedFileThatCannotTakeItsNameKeepsAFreeOneBesideIt) {
+    TempFolder Dir;
+    const std::string Final = Dir / "Title.mp3";
+    std::filesystem::create_directories(Final + "/inside");
+    Append(Dir / "Title (2).mp3", "another file");
+    EXPECT_EQ(ForeseenReplaceFailure(Final), "Is a directory");
+    EXPECT_EQ(ForeseenReplaceFailure(Dir / "Title (2).mp3"), "");
+    EXPECT_EQ(ForeseenReplaceFailure(Dir / "Missing.mp3"), "");
+    TTaskOutputs Outputs;
+    std::string Note;
+    const std::string Temporary = Outputs.Begin(Final, Note);
+    Append(Temporary, "new whole");
+    EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note));
+    EXPECT_EQ(Note, "Title.mp3 could not be replaced (Is a directory): written as " + Dir / "Title (3).mp3");
+    EXPECT_EQ(Dir.Read("Title (3).mp3"), "new whole");
+    EXPECT_EQ(Dir.Read("Title (2).mp3"), "another file");
+    EXPECT_TRUE(std::filesystem::is_directory(Final + "/inside"));
+    EXPECT_EQ(Entries(Dir.Path()), (std::vector<std::string>{"Title (2).mp3", "Title (3).mp3", "Title.mp3"}));
+}
+
+// A task that begins writing in a folder removes the temporary files there whose process has ended
+// (killed while it wrote) and no other file: not one whose process lives, not one a writer still
+// holds (a process of that number elsewhere), not a name of another form.
+TEST(TaskOutputs, TemporaryFilesOfEndedProcessesGoWhenATaskBegins) {
+    const pid_t Ended = ::fork();
+    if (Ended == 0) ::_exit(0);
+    ASSERT_GT(Ended, 0);
+    ASSERT_EQ(::waitpid(Ended, nullptr, 0), Ended);
+    const std::string Dead = std::to_string(Ended);
+    const std::string Alive = std::to_string(::getpid());
+    TempFolder Dir;
+    const std::vector<std::string> Gone = {
+        "." + std::string("Title.") + Dead + "-1.part.mp3",
+        ".Other name.with dots." + Dead + "-12.part.flac",
+        ".NoExtension." + Dead + "-3.part",
+    };
+    const std::vector<std::string> Kept = {
+        ".Title." + Alive + "-1.part.mp3", // its process lives
+        ".Held." + Dead + "-2.part.mp3",   // a writer holds it
+        "Title." + Dead + "-1.part.mp3",   // not hidden
+        ".Title." + Dead + "-1.part.mp3.bak", ".Title." + Dead + "-x.part.mp3", ".Title.new",
+    };
+    for (const std::string& Name : Gone)
+        Append(Dir / Name, "left by a killed run");
+    for (const std::string& Name : Kept)
+        Append(Dir / Name, "kept");
+    const int Held = ::open((Dir / Kept[1]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(Held, 0);
+    ASSERT_EQ(::flock(Held, LOCK_EX), 0);
+    // Held by another process, as a writer on another machine would hold it: the child keeps the
+    // locked descriptor after this process lets go of its own.
+    const pid_t Holder = ::fork();
+    if (Holder == 0) {
+        ::pause();
+        ::_exit(0);
     }
+    ::close(Held);
+
+    TTaskOutputs Outputs;
+    std::string Cause;
+    const std::string Temporary = Outputs.Begin(Dir / "Title.mp3", Cause);
+    ::kill(Holder, SIGKILL);
+    ::waitpid(Holder, nullptr, 0);
+    std::vector<std::string> Want = Kept;
+    Want.push_back(std::filesystem::path(Temporary).filename().string());
+    std::sort(Want.begin(), Want.end());
+    EXPECT_EQ(Entries(Dir.Path()), Want);
 }
 
 // Two instances of the program writing one name: each writes a file of its own, and the later to
@@ -101,8 +166,8 @@ TEST(TaskOutputs, TwoWritersOfOneNameNeverMixTheirBytes) {
         }
         TTaskOutputs& Earlier = FirstEndsFirst ? A : B;
         TTaskOutputs& Later = FirstEndsFirst ? B : A;
-        EXPECT_TRUE(Earlier.Finish(true, Cause));
-        EXPECT_TRUE(Later.Finish(true, Cause));
+        EXPECT_TRUE(Earlier.Finish(TTaskEnd::Completed, Cause));
+        EXPECT_TRUE(Later.Finish(TTaskEnd::Completed, Cause));
         EXPECT_EQ(Dir.Read("Title.ogg"), FirstEndsFirst ? "BBBBBB" : "AAAAAAAAAAAA");
         EXPECT_EQ(Entries(Dir.Path()).size(), 1u);
     }

@@ -8,6 +8,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/win/Keys.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,44 @@ TEST(VideoProfile, SavingReplacesTheOldFileOnlyWhenTheNewOneIsWhole) {
     EXPECT_EQ(reread.ProfileName, "Keep");
 }
 
+// A save that cannot be completed, or that would write over a file which cannot be read, fails and
+// leaves the earlier file as it was. The cases run as an ordinary user, whom permission bits stop.
+TEST(VideoProfile, ASaveThatFailsLeavesTheEarlierFileAsItWas) {
+    struct Case {
+        const char* Name;
+        std::function<void(const std::string& Path)> Strike;
+    };
+    const Case cases[] = {
+        {"file-size limit", [](const std::string&) { testing_support::LimitFileSize(64); }},
+        {"no permission to read", [](const std::string& Path) { ASSERT_EQ(::chmod(Path.c_str(), 0200), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder folder;
+        const std::string path = folder / "own.pf";
+        std::string earlier;
+        testing_support::ExpectInChild([&] {
+            testing_support::BecomeOrdinaryUser({folder.Path()});
+            TAVIProfile profile("Mine", path);
+            profile.AdditionalParamNames->Add("note");
+            profile.AdditionalParamValues->Add(std::string(200, 'n'));
+            ASSERT_TRUE(profile.Save(path));
+            c.Strike(path);
+            profile.VideoBitrate = 1;
+            EXPECT_FALSE(profile.Save(path));
+            EXPECT_EQ(profile.FileName, path);
+        });
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        TAVIProfile reread("r", path);
+        ASSERT_TRUE(reread.Load());
+        EXPECT_EQ(reread.VideoBitrate, TAVIProfile("", "").VideoBitrate);
+        ASSERT_EQ(reread.AdditionalParamValues->GetCount(), 1);
+        EXPECT_EQ(reread.AdditionalParamValues->Get(0), std::string(200, 'n'));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1)
+            << "no temporary file";
+    }
+}
+
 // Saving onto another existing file rewrites the profile's keys and keeps what else the file holds:
 // a section of another writer and a key of the profile's sections that the profile does not know.
 // The profile's own file is written anew.
@@ -189,7 +228,6 @@ TEST(VideoProfile, SavingOntoAnotherFileKeepsItsOtherSectionsAndKeys) {
         EXPECT_EQ(saved.ReadString("Foreign", "Key", ""), kept ? "Value" : "");
         EXPECT_EQ(saved.ReadString("ProfileCommon", "Note", ""), kept ? "mine" : "");
         EXPECT_EQ(saved.ReadString("ProfileCommon", "ProfileName", ""), "\"New\"");
-        EXPECT_FALSE(FileExists(target + ".partial"));
         TAVIProfile reread("r", target);
         ASSERT_TRUE(reread.Load());
         EXPECT_EQ(reread.ProfileName, "New");
@@ -295,8 +333,9 @@ TEST(ProfileManager, LoadsTheFolderSkippingWhatItCannotUse) {
     folder.Write("c.pf", "[ProfileCommon]\nVideoFormat=FLV\n");
     folder.Write("d.pf", "[ProfileCommon]\nProfileName=Other\nVideoFormat=DIVX\n");
     folder.Write("e.txt", "[ProfileCommon]\nVideoFormat=FLV\n");
-    // A folder whose name matches is visited too; it cannot be read, reads as an empty file and is
-    // skipped without a word, as a file naming no format is, and the files after it still load.
+    folder.Write("empty.pf", "");
+    // A folder whose name matches is visited too, and cannot be read: it is reported, and the files
+    // after it still load. An empty file names no format and is skipped without a word.
     ForceDirectories(folder / "b0.pf");
     TProfileManager manager(folder.Path() + "/");
     std::vector<std::string> reported;
@@ -306,7 +345,7 @@ TEST(ProfileManager, LoadsTheFolderSkippingWhatItCannotUse) {
     EXPECT_EQ(manager.GetProfile(0)->ProfileName, "Clip");
     EXPECT_EQ(manager.GetProfile(1)->ProfileName, "Unknow");
     EXPECT_EQ(manager.GetProfile(1)->FileName, folder / "c.pf");
-    EXPECT_TRUE(reported.empty()) << reported.front();
+    EXPECT_EQ(reported, std::vector<std::string>{"Failed to read the Profiles file:\n" + folder / "b0.pf"});
 
     // Deleting removes the file; the object stays readable for whoever still shows it.
     std::unique_ptr<TVideoProfile> removed(manager.GetProfile(0));
@@ -320,18 +359,52 @@ TEST(ProfileManager, LoadsTheFolderSkippingWhatItCannotUse) {
     EXPECT_EQ(manager.GetCount(), 1);
 }
 
-// Without a handler, a file that cannot be read still shows no message: the application's message
-// box is for a failure while a file is handled, and a file that cannot be read is an empty one.
-TEST(ProfileManager, AFileThatCannotBeReadShowsNoMessageBoxWithoutAHandler) {
+// A profile file the user may not read is reported with its path, and the files after it still load.
+// The case runs as an ordinary user, whom permission bits stop.
+TEST(ProfileManager, AFileTheUserMayNotReadIsReported) {
+    TempFolder folder;
+    const std::string locked =
+        folder.Write("a.pf", "[ProfileCommon]\nProfileName=\"Locked\"\nVideoFormat=AVI\n");
+    folder.Write("c.pf", "[ProfileCommon]\nVideoFormat=FLV\n");
+    ASSERT_EQ(::chmod(locked.c_str(), 0200), 0);
+    testing_support::ExpectInChild([&] {
+        testing_support::BecomeOrdinaryUser({folder.Path()});
+        TProfileManager manager(folder.Path() + "/");
+        std::vector<std::string> reported;
+        manager.OnLoadFailure = [&](const std::string& Text) { reported.push_back(Text); };
+        manager.LoadProfiles();
+        EXPECT_EQ(reported, std::vector<std::string>{"Failed to read the Profiles file:\n" + locked});
+        ASSERT_EQ(manager.GetCount(), 1);
+        EXPECT_EQ(manager.GetProfile(0)->FileName, folder / "c.pf");
+    });
+}
+
+// Without a handler, a file that cannot be read is reported in the application's message box: the
+// text and the path, the application's title as the caption, an OK button.
+TEST(ProfileManager, ReportsAFailedFileInTheMessageBoxWithoutAHandler) {
     TempFolder folder;
     ForceDirectories(folder / "b0.pf");
     folder.Write("c.pf", "[ProfileCommon]\nVideoFormat=FLV\n");
     win::backend::HeadlessSession session;
     TApplication app(nullptr);
     app.Title = "Profile loader";
+    std::string caption, text;
+    auto* timer = new TTimer(&app);
+    timer->SetInterval(10);
+    timer->SetOnTimer([&](TObject*) {
+        timer->SetEnabled(false);
+        TCustomForm* box = Screen->ActiveForm();
+        ASSERT_NE(box, nullptr);
+        caption = box->Caption();
+        for (int i = 0; i < box->ControlCount(); ++i)
+            if (!box->Controls(i)->IsWindowed()) text += box->Controls(i)->Caption();
+        session.Display().KeyPress(win::VK_RETURN);
+    });
+    timer->SetEnabled(true);
     TProfileManager manager(folder.Path() + "/");
     manager.LoadProfiles();
-    EXPECT_EQ(Screen->ActiveForm(), nullptr);
+    EXPECT_EQ(caption, "Profile loader");
+    EXPECT_EQ(text, "Failed to read the Profiles file:\n" + folder / "b0.pf");
     ASSERT_EQ(manager.GetCount(), 1);
     EXPECT_EQ(manager.GetProfile(0)->FileName, folder / "c.pf");
 }

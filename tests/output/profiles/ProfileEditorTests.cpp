@@ -389,8 +389,8 @@ TEST_F(EditorTest, AFailedSaveIsReportedAndTheOldProfileStays) {
     WriteThree();
     OpenEditor();
     SelectInList("Web");
-    // A folder where the new file's partial copy would go makes the write fail.
-    std::filesystem::create_directories(FFolder / "profiles/Blocked.pf.partial/x");
+    // A folder where the new file would go makes the write fail.
+    std::filesystem::create_directories(FFolder / "profiles/Blocked.pf/x");
     FEditor->edtName->SetText("Blocked");
     Answer({"Yes", "OK"});
     FEditor->btnSaveClick(nullptr);

@@ -4,6 +4,7 @@
 #include "platform/core/Stream.h"
 
 #include "platform/core/Strings.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -308,48 +309,187 @@ TEST(IniWriteThrough, UnwritableFileRaises) {
     EXPECT_EQ(ini.ReadString("S", "K", "d"), "d");
 }
 
-// A settings file that cannot be read starts as an empty one, for either kind. Writing it back works
-// where the file can be written and otherwise raises, as for any file that cannot be written.
-TEST(IniUnreadable, ReadsAsEmptyAndIsWrittenBackWherePossible) {
+// A settings file that is there but cannot be read starts as an empty one, for either kind, says why,
+// and is never written over for the rest of the process: TIniFile drops the writes, TMemIniFile's
+// UpdateFile raises. The cases run as an ordinary user, whom permission bits stop.
+TEST(IniUnreadable, ReadsAsEmptySaysWhyAndIsNeverWrittenOver) {
+    const std::string Earlier = "; mine\n[Settings]\nLangIndex=5\nDefaultDVDRom=e:\n\n[LastSettings]\nX=1\n";
     struct Case {
         const char* Name;
         std::function<void(const std::string& Path)> Make;
-        bool Writable;
+        const char* Cause;
     };
     const Case cases[] = {
-        {"a folder", [](const std::string& Path) { std::filesystem::create_directories(Path + "/inside"); },
-         false},
-        {"a pipe", [](const std::string& Path) { ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0); }, false},
         {"no permission to read",
-         [](const std::string& Path) {
-             std::ofstream(Path) << "[Settings]\nLangIndex=5\n";
-             std::filesystem::permissions(Path, std::filesystem::perms::owner_write);
+         [&](const std::string& Path) {
+             std::ofstream(Path) << Earlier;
+             ASSERT_EQ(::chmod(Path.c_str(), 0200), 0);
          },
-         true},
+         "Permission denied"},
+        {"a folder", [](const std::string& Path) { std::filesystem::create_directories(Path + "/inside"); },
+         "Is a directory"},
+        {"a pipe", [](const std::string& Path) { ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0); },
+         "Invalid argument"},
+    };
+    testing_support::TempFolder dir;
+    testing_support::ExpectInChild([&] {
+        testing_support::BecomeOrdinaryUser({dir.Path()});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            const std::string name = dir / (std::string(c.Name) + ".ini");
+            c.Make(name);
+            TMemIniFile mem(name);
+            EXPECT_EQ(mem.ReadInteger("Settings", "LangIndex", -1), -1);
+            EXPECT_EQ(mem.ReadError(), c.Cause);
+            TIniFile file(name);
+            EXPECT_EQ(file.ReadInteger("Settings", "LangIndex", -1), -1);
+            EXPECT_EQ(file.ReadError(), c.Cause);
+            TStringList sections;
+            file.ReadSections(&sections);
+            EXPECT_EQ(sections.Count(), 0);
+
+            EXPECT_NO_THROW(file.WriteInteger("Settings", "LangIndex", 2));
+            EXPECT_EQ(file.ReadInteger("Settings", "LangIndex", -1), -1) << "the defaults hold";
+            mem.WriteInteger("Settings", "LangIndex", 2);
+            try {
+                mem.UpdateFile();
+                ADD_FAILURE() << "no exception";
+            } catch (const EIniFileException& e) {
+                EXPECT_EQ(e.Message,
+                          "Unable to write to " + name + ": it could not be read (" + c.Cause + ")");
+            }
+            if (std::string(c.Name) == "no permission to read") {
+                // Readable again, the file is still not written: the program holds its defaults, not
+                // what the file holds.
+                ASSERT_EQ(::chmod(name.c_str(), 0600), 0);
+                TIniFile(name).WriteInteger("Settings", "LangIndex", 3);
+                EXPECT_EQ(dir.Read(std::string(c.Name) + ".ini"), Earlier);
+            }
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(dir / "a folder.ini/inside"));
+        EXPECT_TRUE(std::filesystem::is_fifo(dir / "a pipe.ini"));
+    });
+    EXPECT_EQ(dir.Read("no permission to read.ini"), Earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3) << "no temporary file";
+}
+
+// Each way a settings or list file is written, failing part-way: the error is raised and the earlier
+// file is left byte for byte, with no temporary file beside it.
+TEST(IniReplacedWhole, AWriteThatFailsLeavesTheEarlierFileAsItWas) {
+    std::string Earlier = "[S]\n";
+    for (int i = 0; Earlier.size() < 20000; ++i)
+        Earlier += "Key" + std::to_string(i) + "=value " + std::to_string(i) + "\n";
+    const std::string Grown(30000, 'g');
+    using Writer = std::function<void(const std::string& Name)>;
+    const std::pair<const char*, Writer> writers[] = {
+        {"write-through", [&](const std::string& Name) { TIniFile(Name).WriteString("S", "Grown", Grown); }},
+        {"in memory",
+         [&](const std::string& Name) {
+             TMemIniFile ini(Name);
+             ini.WriteString("S", "Grown", Grown);
+             ini.UpdateFile();
+         }},
+        {"list",
+         [&](const std::string& Name) {
+             TStringList lines;
+             lines.SetText(Earlier + Grown);
+             lines.SaveToFile(Name);
+         }},
+    };
+    struct Case {
+        const char* Name;
+        // In the child: the folder the files live in, made.
+        std::function<std::string(const std::string& Dir)> Folder;
+        // Then, with the earlier files in place: the fault.
+        std::function<void(const std::string& Folder)> Strike;
+    };
+    const auto plain = [](const std::string& Dir) { return Dir; };
+    const Case cases[] = {
+        {"file-size limit", plain, [](const std::string&) { testing_support::LimitFileSize(8192); }},
+        {"full disk",
+         [](const std::string& Dir) {
+             const std::string disk = Dir + "/disk";
+             std::filesystem::create_directories(disk);
+             const std::string why = testing_support::MountSmallDisk(disk, 64 * 1024);
+             if (!why.empty()) ADD_FAILURE() << "the full-disk case cannot run here: " << why;
+             return disk;
+         },
+         testing_support::FillDisk},
+        {"folder closed to the user", plain,
+         [](const std::string& Folder) {
+             testing_support::BecomeOrdinaryUser({Folder});
+             ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        // Permission bits do not keep the superuser from reading.
-        if (std::string(c.Name) == "no permission to read" && ::geteuid() == 0) continue;
         testing_support::TempFolder dir;
-        const std::string name = dir / "Vantlor.ini";
-        c.Make(name);
-        TMemIniFile mem(name);
-        EXPECT_EQ(mem.ReadInteger("Settings", "LangIndex", -1), -1);
-        TIniFile file(name);
-        EXPECT_EQ(file.ReadInteger("Settings", "LangIndex", -1), -1);
-        TStringList sections;
-        file.ReadSections(&sections);
-        EXPECT_EQ(sections.Count(), 0);
-        if (c.Writable) {
-            file.WriteInteger("Settings", "LangIndex", 2);
-            std::filesystem::permissions(name, std::filesystem::perms::owner_all);
-            EXPECT_EQ(dir.Read("Vantlor.ini"), "[Settings]\nLangIndex=2\n");
-        } else {
-            EXPECT_THROW(file.WriteInteger("Settings", "LangIndex", 2), EIniFileException);
-            EXPECT_THROW(mem.UpdateFile(), EIniFileException);
-        }
+        testing_support::ExpectInChild([&] {
+            const std::string folder = c.Folder(dir.Path());
+            for (const auto& [kind, write] : writers) {
+                const std::string name = folder + "/" + kind + ".ini";
+                std::ofstream(name, std::ios::binary) << Earlier;
+                ASSERT_EQ(::chmod(name.c_str(), 0666), 0);
+            }
+            c.Strike(folder);
+            for (const auto& [kind, write] : writers) {
+                SCOPED_TRACE(kind);
+                const std::string name = folder + "/" + kind + ".ini";
+                EXPECT_ANY_THROW(write(name));
+                std::ifstream in(name, std::ios::binary);
+                EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == Earlier)
+                    << "the earlier file was changed";
+                EXPECT_EQ(TIniFile(name).ReadString("S", "Key7", ""), "value 7");
+                EXPECT_EQ(TIniFile(name).ReadString("S", "Grown", "none"), "none");
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                const std::string entryName = entry.path().filename().string();
+                EXPECT_TRUE(entryName == "filler" || entryName.find(".ini") == entryName.size() - 4)
+                    << entryName;
+            }
+        });
     }
+}
+
+// A file is replaced with its permission bits, its owner where the writer may keep it, and through a
+// symbolic link at the file the link points at, the link staying; a link that points nowhere yet
+// makes that file.
+TEST(IniReplacedWhole, KeepsPermissionsOwnerAndLinks) {
+    testing_support::TempFolder dir;
+    const std::string own = dir.Write("own.ini", "[S]\nA=1\n");
+    ASSERT_EQ(::chmod(own.c_str(), 0640), 0);
+    TIniFile(own).WriteString("S", "B", "2");
+    struct stat info {};
+    ASSERT_EQ(::stat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.Read("own.ini"), "[S]\nA=1\nB=2\n");
+
+    // Only the superuser can write another user's file and give it back to that user.
+    if (::geteuid() == 0) {
+        const std::string theirs = dir.Write("theirs.ini", "[S]\nA=1\n");
+        ASSERT_EQ(::chown(theirs.c_str(), testing_support::kOtherUser, testing_support::kOtherUser), 0);
+        TIniFile(theirs).WriteString("S", "A", "3");
+        ASSERT_EQ(::stat(theirs.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, testing_support::kOtherUser);
+        EXPECT_EQ(info.st_gid, testing_support::kOtherUser);
+    }
+
+    dir.Write("real/settings.ini", "[S]\nA=1\n");
+    std::filesystem::create_directories(dir / "links");
+    std::filesystem::create_symlink("../real/settings.ini", dir / "links/relative.ini");
+    std::filesystem::create_symlink(dir / "links/relative.ini", dir / "chained.ini");
+    std::filesystem::create_symlink("../real/new.ini", dir / "links/nowhere.ini");
+    TIniFile(dir / "chained.ini").WriteString("S", "B", "2");
+    TMemIniFile memory(dir / "links/nowhere.ini");
+    memory.WriteString("S", "C", "3");
+    memory.UpdateFile();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "chained.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "links/relative.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "links/nowhere.ini"));
+    EXPECT_EQ(dir.Read("real/settings.ini"), "[S]\nA=1\nB=2\n");
+    EXPECT_EQ(dir.Read("real/new.ini"), "[S]\nC=3\n\n");
+    EXPECT_EQ(TIniFile(dir / "chained.ini").ReadString("S", "B", ""), "2");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), {}), 2) << "no temporary file";
 }
 
 // Reads are served from the file as last parsed until the file changes. A change by another object

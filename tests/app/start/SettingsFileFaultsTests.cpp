@@ -1,0 +1,163 @@
+// The settings file through a whole run of the program (start-up, main window, exit) when it cannot be
+// read or written: a file the user may not read starts the program on its defaults, the main window's
+// status bar names the file and why, and the exit leaves the file as it was; a write at exit that
+// fails (a file-size limit, a full disk) leaves the earlier file byte for byte; a settings file that is
+// a symbolic link is written at the file it points at and stays a link. Each case runs in a child
+// process of its own: as an ordinary user, with a disk of its own, or with a file-size limit.
+#include "app/VantlorSettings.h"
+#include "conversion/main/MainFrm.h"
+#include "platform/core/Files.h"
+#include "skin/controls/SkinStatusBar.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestNames.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+
+using testing_support::AppHarness;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t SmallDiskBytes = 64 * 1024;
+constexpr rlim_t FileSizeLimit = 8192;
+
+// A settings file a user has kept for a while: larger than the limit, with keys of another section.
+std::string EarlierSettings() {
+    std::string Text = "; kept by hand\n[Settings]\nDefaultDVDRom=e:\nLangIndex=0\n\n[Notes]\n";
+    for (int I = 0; Text.size() < 59791; ++I)
+        Text += "Note" + std::to_string(I) + "=a line the user wrote\n";
+    return Text;
+}
+
+std::string ReadFile(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
+
+std::string StatusBar() {
+    auto* Main = dynamic_cast<TMainForm*>(Application->MainForm());
+    return Main ? Main->StatusPanel->Caption() : "<no main window>";
+}
+
+// A folder of the test's own, outside the program's runtime folder, gone with the test.
+std::string Scratch;
+
+// The disk of the full-disk case, mounted in the child's own view of the file system.
+std::string DiskFolder() {
+    return Scratch + "/disk";
+}
+
+struct TSettingsCase {
+    const char* Name;
+    // In the child, before the harness: who runs and on which disk; then the settings file, made in the
+    // harness's runtime folder; then the fault, just before the run.
+    std::function<void()> Enter;
+    std::function<void(AppHarness& H)> Make;
+    std::function<void()> Strike;
+    // In the running program, and after its exit.
+    std::function<void()> During;
+    std::function<void(AppHarness& H)> After;
+};
+
+class SettingsFileFaults : public testing::TestWithParam<TSettingsCase> {};
+
+TEST_P(SettingsFileFaults, TheEarlierFileIsNeverLost) {
+    const TSettingsCase& C = GetParam();
+    testing_support::TempFolder Folder;
+    Scratch = Folder.Path();
+    testing_support::ExpectInChild([&] {
+        if (C.Enter) C.Enter();
+        AppHarness H;
+        C.Make(H);
+        if (C.Strike) C.Strike();
+        bool Ran = false;
+        const int Status = H.Run([&] {
+            Ran = true;
+            if (C.During) C.During();
+        });
+        EXPECT_EQ(Status, 0);
+        EXPECT_TRUE(Ran);
+        EXPECT_TRUE(H.Messages.empty()) << H.Messages.front().Text;
+        C.After(H);
+    });
+}
+
+const TSettingsCase kSettingsCases[] = {
+    {"the user may not read it",
+     [] { testing_support::BecomeOrdinaryUser(); },
+     [](AppHarness& H) {
+         H.Folder().Write("Vantlor.ini", EarlierSettings());
+         ASSERT_EQ(::chmod(GetSettingsFilePath().c_str(), 0200), 0);
+     },
+     {},
+     [] {
+         EXPECT_EQ(GetVantlorSettings()->DefaultDVDRom, "");
+         EXPECT_EQ(StatusBar(),
+                   "Cannot read " + GetSettingsFilePath() +
+                       " (Permission denied): the defaults are used and the file is left as it is");
+     },
+     [](AppHarness& H) {
+         ASSERT_EQ(::chmod(GetSettingsFilePath().c_str(), 0600), 0);
+         EXPECT_TRUE(H.Folder().Read("Vantlor.ini") == EarlierSettings()) << "the settings file was changed";
+     }},
+    {"a file-size limit at exit",
+     {},
+     [](AppHarness& H) { H.Folder().Write("Vantlor.ini", EarlierSettings()); },
+     [] { testing_support::LimitFileSize(FileSizeLimit); },
+     [] {
+         EXPECT_EQ(GetVantlorSettings()->DefaultDVDRom, "e:");
+         GetVantlorSettings()->DefaultDVDRom = "f:"; // something for the exit to write
+     },
+     [](AppHarness& H) {
+         EXPECT_TRUE(H.Folder().Read("Vantlor.ini") == EarlierSettings()) << "the settings file was changed";
+     }},
+    {"a full disk at exit",
+     [] {
+         fs::create_directories(DiskFolder());
+         const std::string Why = testing_support::MountSmallDisk(DiskFolder(), SmallDiskBytes);
+         if (!Why.empty()) FAIL() << "the full-disk case cannot run here: " << Why;
+     },
+     [](AppHarness& H) {
+         std::ofstream(DiskFolder() + "/Vantlor.ini", std::ios::binary) << EarlierSettings();
+         testing_support::FillDisk(DiskFolder());
+         fs::create_symlink(DiskFolder() + "/Vantlor.ini", GetSettingsFilePath());
+     },
+     {},
+     [] { GetVantlorSettings()->DefaultDVDRom = "f:"; },
+     [](AppHarness&) {
+         EXPECT_TRUE(ReadFile(DiskFolder() + "/Vantlor.ini") == EarlierSettings())
+             << "the settings file was changed";
+         EXPECT_TRUE(fs::is_symlink(GetSettingsFilePath()));
+     }},
+    {"a symbolic link",
+     {},
+     [](AppHarness&) {
+         fs::create_directories(Scratch + "/shared");
+         std::ofstream(Scratch + "/shared/settings.ini", std::ios::binary) << EarlierSettings();
+         fs::create_symlink(fs::relative(Scratch + "/shared/settings.ini", ExecutableFolder()),
+                            GetSettingsFilePath());
+     },
+     {},
+     [] { GetVantlorSettings()->DefaultDVDRom = "f:"; },
+     [](AppHarness&) {
+         EXPECT_TRUE(fs::is_symlink(GetSettingsFilePath()));
+         const std::string Written = ReadFile(Scratch + "/shared/settings.ini");
+         EXPECT_NE(Written.find("DefaultDVDRom=f:\n"), std::string::npos) << Written.substr(0, 200);
+         EXPECT_NE(Written.find("ClearExistsTasks=1\n"), std::string::npos) << "every setting is written";
+         EXPECT_NE(Written.find("Note99=a line the user wrote\n"), std::string::npos)
+             << "the other keys stay";
+         EXPECT_EQ(std::distance(fs::directory_iterator(Scratch + "/shared"), {}), 1) << "no temporary file";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Run, SettingsFileFaults, testing::ValuesIn(kSettingsCases),
+                         testing_support::NamedBy<&TSettingsCase::Name>());
+
+} // namespace

@@ -1,0 +1,125 @@
+#pragma once
+// Cases that need a process of their own: one that runs as an ordinary user (permission bits do not
+// stop the superuser, and the tests run as root in CI), one with a disk that is full, one with a
+// file-size limit. The child's expectations are the test's: each prints as it fails, and a child
+// that failed, or ended otherwise than by returning, fails the test.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <iostream>
+#include <sched.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace testing_support {
+
+// The ordinary user the superuser becomes, and another one whose files that user may not rename.
+constexpr uid_t kOrdinaryUser = 65534;
+constexpr uid_t kOtherUser = 65533;
+
+// The failures the running test has recorded so far.
+inline int FailuresSoFar() {
+    const testing::TestResult* Result = testing::UnitTest::GetInstance()->current_test_info()->result();
+    int Failures = 0;
+    for (int I = 0; I < Result->total_part_count(); ++I)
+        if (Result->GetTestPartResult(I).failed()) ++Failures;
+    return Failures;
+}
+
+// Runs Body in a child process and waits for it.
+inline void ExpectInChild(const std::function<void()>& Body) {
+    std::cout.flush();
+    const int Before = FailuresSoFar();
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0) << std::strerror(errno);
+    if (Child == 0) {
+        int Status = 0;
+        try {
+            Body();
+            Status = FailuresSoFar() > Before ? 1 : 0;
+        } catch (const std::exception& E) {
+            std::cerr << "the child raised: " << E.what() << "\n";
+            Status = 2;
+        }
+        std::cout.flush();
+        std::cerr.flush();
+        ::_exit(Status);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0)
+        << "the child process failed (status " << Status << "); its failures are printed above";
+}
+
+// Gives Paths (and everything below them) to the ordinary user.
+inline void HandOver(const std::vector<std::string>& Paths, uid_t User = kOrdinaryUser) {
+    namespace fs = std::filesystem;
+    for (const std::string& Path : Paths) {
+        ASSERT_EQ(::lchown(Path.c_str(), User, User), 0) << Path << ": " << std::strerror(errno);
+        if (!fs::is_directory(fs::symlink_status(Path))) continue;
+        for (const auto& E : fs::recursive_directory_iterator(Path))
+            ASSERT_EQ(::lchown(E.path().c_str(), User, User), 0) << E.path() << ": " << std::strerror(errno);
+    }
+}
+
+// In a child: the superuser becomes the ordinary user, after handing Paths over to it; an ordinary user
+// stays who it is.
+inline void BecomeOrdinaryUser(const std::vector<std::string>& Paths = {}) {
+    if (::geteuid() != 0) return;
+    HandOver(Paths);
+    ASSERT_EQ(::setgroups(0, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(::setresgid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser), 0) << std::strerror(errno);
+    ASSERT_EQ(::setresuid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser), 0) << std::strerror(errno);
+}
+
+// In a child: a disk of Bytes mounted on Folder, seen by this process alone (a mount namespace of
+// its own; an ordinary user gets one inside a user namespace). "" when done, else why it cannot be.
+inline std::string MountSmallDisk(const std::string& Folder, std::size_t Bytes) {
+    const uid_t User = ::geteuid();
+    const gid_t Group = ::getegid();
+    if (User == 0) {
+        if (::unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace: ") + std::strerror(errno);
+    } else {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return std::string("no user namespace: ") + std::strerror(errno);
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << User << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << Group << " 1";
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("cannot make the mounts private: ") + std::strerror(errno);
+    const std::string Size = "size=" + std::to_string(Bytes);
+    if (::mount("tmpfs", Folder.c_str(), "tmpfs", 0, Size.c_str()) != 0)
+        return std::string("cannot mount a small disk: ") + std::strerror(errno);
+    return "";
+}
+
+// Fills the disk that holds Folder to its last byte.
+inline void FillDisk(const std::string& Folder) {
+    std::ofstream Filler(Folder + "/filler", std::ios::binary);
+    const std::string Block(512, 'f');
+    while (Filler.write(Block.data(), static_cast<std::streamsize>(Block.size())))
+        Filler.flush();
+}
+
+// In a child: a write past Bytes fails as one onto a full disk does (the limit's signal is ignored, as
+// the program ignores it).
+inline void LimitFileSize(rlim_t Bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit Limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Limit), 0);
+    Limit.rlim_cur = Bytes;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Limit), 0) << std::strerror(errno);
+}
+
+} // namespace testing_support
