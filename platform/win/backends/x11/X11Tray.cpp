@@ -263,6 +263,12 @@ bool X11Tray::Add(std::uint64_t key, const TrayIconDesc& desc, x11::XId manager)
     cls.res_name = name;
     cls.res_class = className;
     XSetClassHint(d, icon->Window, &cls);
+    // A tray that sizes its icons by what they ask for gives room for the whole picture.
+    XSizeHints size{};
+    size.flags = PMinSize | PBaseSize;
+    size.min_width = size.base_width = icon->Width;
+    size.min_height = size.base_height = icon->Height;
+    XSetWMNormalHints(d, icon->Window, &size);
     SetName(*icon);
     bool docked = false;
     {
