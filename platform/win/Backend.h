@@ -82,7 +82,7 @@ enum class EventType {
     DisplayLost,   // the display went away (its server ended): nothing is shown and no input comes
     PointerLeft,   // the pointer left all native windows of this program (Point = last position)
     TrayInput,     // TrayIcon, TrayMessage, Point: the user acted on a notification-area icon or its balloon
-    TrayRestarted, // the notification area started again: its icons are gone
+    TrayRestarted, // the notification area started again, or went away: its icons are gone
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -183,8 +183,8 @@ public:
 
     // ---- notification area ---------------------------------------------------------------------------
     // Shows, changes (same key) or removes (null) an icon; false when the display has no notification
-    // area (then, or when the area goes away, nothing of the icon is kept). When an area starts later,
-    // or again, the display reports TrayRestarted and the icons are added anew.
+    // area (then nothing of the icon is kept). When an area starts later or again, or goes away, the
+    // display reports TrayRestarted: the windows are told, to add their icons anew where they can.
     virtual bool SetTrayIcon(std::uint64_t key, const TrayIconDesc* icon) {
         (void)key;
         (void)icon;

@@ -161,6 +161,13 @@ void X11Tray::WatchManager(x11::XId manager) {
     FManager = trap.Failed() ? x11::kNoXId : manager;
 }
 
+void X11Tray::TrayChanged() {
+    DropAll();
+    Event e;
+    e.Type = EventType::TrayRestarted;
+    FEvents.push_back(e);
+}
+
 void X11Tray::DropAll() {
     HideTip();
     FTipIcon = 0;
@@ -419,17 +426,16 @@ bool X11Tray::Filter(void* raw) {
         // message came: then it is news only to icons that found none.
         const auto manager = static_cast<x11::XId>(xe.xclient.data.l[2]);
         if (manager == FManager && !FRefused) return true;
-        DropAll();
+        TrayChanged();
         WatchManager(manager);
         FRefused = false;
-        Event e;
-        e.Type = EventType::TrayRestarted;
-        FEvents.push_back(e);
         return true;
     }
     if (xe.type == DestroyNotify && FManager && xe.xdestroywindow.window == FManager) {
+        // The tray ended, and its icons with it: an application hidden there has nothing left to come
+        // back by, and hears of it.
         FManager = x11::kNoXId;
-        DropAll();
+        TrayChanged();
         return true;
     }
     Icon* icon = ByWindow(xe.xany.window);

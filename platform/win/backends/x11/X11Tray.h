@@ -3,8 +3,8 @@
 // dock that window. The icon is drawn from its picture on the background the tray gives it (the
 // tray's own, or transparent on the 32-bit visual a compositing tray names); its presses, releases
 // and pointer moves come back as tray input, its tip shows beside the pointer after a rest, and its
-// balloon goes to the tray as the tray's message. A tray that starts later, or again, is reported as
-// TrayRestarted: the icons are added anew then.
+// balloon goes to the tray as the tray's message. A tray that starts later or again, and one that
+// ends, is reported as TrayRestarted: the icons are added anew where they can be.
 #pragma once
 
 #include "platform/win/Backend.h"
@@ -47,6 +47,8 @@ private:
     void WatchManager(x11::XId manager);
     // The tray went away, or another took its place: our windows leave with it.
     void DropAll();
+    // ... and the windows hear of it (TrayRestarted), to add their icons anew where they can.
+    void TrayChanged();
     bool Add(std::uint64_t key, const TrayIconDesc& desc, x11::XId manager);
     void Destroy(Icon& icon);
     void SendOpcode(x11::XId manager, long opcode, long data1, long data2, long data3, x11::XId about);

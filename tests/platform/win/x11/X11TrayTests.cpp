@@ -221,19 +221,21 @@ TEST_F(X11TrayTest, WithoutATrayTheIconIsRefusedAndATrayThatStartsOrEndsIsToldTo
     NOTIFYICONDATA d = Data(NIF_MESSAGE | NIF_ICON | NIF_TIP);
     EXPECT_FALSE(Shell_NotifyIcon(NIM_ADD, &d));
 
+    // Each start and each end of a tray is told to the windows.
     for (int run = 1; run <= 2; ++run) {
         StartTray();
-        ASSERT_TRUE(PumpUntil([&] { return gRestarts == run; })) << "run " << run;
+        ASSERT_TRUE(PumpUntil([&] { return gRestarts == 2 * run - 1; })) << "run " << run;
         ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d)) << "run " << run;
         const unsigned long icon = Docked();
         ASSERT_NE(icon, 0u) << "run " << run;
 
         // The tray ends: the icon goes with it instead of staying on the desktop as a window of its
-        // own, and the icon is no more.
+        // own, and none is added while no tray runs.
         FHost.reset();
-        EXPECT_TRUE(PumpUntil([&] { return FX11->TrayIconWindows().empty(); })) << "run " << run;
+        EXPECT_TRUE(PumpUntil([&] { return FX11->TrayIconWindows().empty() && gRestarts == 2 * run; }))
+            << "run " << run;
         EXPECT_NE(FProbe->WindowAt(kSlotCentre.x, kSlotCentre.y), icon) << "run " << run;
-        EXPECT_FALSE(Shell_NotifyIcon(NIM_MODIFY, &d)) << "run " << run;
+        EXPECT_FALSE(Shell_NotifyIcon(NIM_ADD, &d)) << "run " << run;
     }
 }
 

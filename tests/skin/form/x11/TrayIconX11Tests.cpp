@@ -1,8 +1,8 @@
 // The tray icon of a skinned main form on the X11 backend, with the desktop's system tray played by
 // Debian's trayer (started by the test and ended after it): minimising to the tray docks the icon
 // there, a double click on it or its menu's Restore brings the form back; without a tray the form
-// minimises as usual, and a tray that starts later picks the icon up. The screen with the docked icon
-// is saved as build/pngs/x11-tray-trayer.png.
+// minimises as usual, a tray that starts later picks the icon up, and a tray that ends gives the form
+// back minimised. The screen with the docked icon and with the tray menu is saved in build/pngs.
 #include "platform/gdi/Pictures.h"
 #include "platform/gui/Menus.h"
 #include "skin/form/SkinForm.h"
@@ -157,6 +157,16 @@ TEST_F(TrayIconX11Test, TheFormGoesIntoTheTrayAndComesBackByADoubleClickOrTheTra
     SaveScreen("x11-tray-menu.png");
     Click(AtRestore);
     EXPECT_TRUE(PumpUntil([&] { return FormShown() && !Menu->Visible; }));
+
+    // The tray ends while the form is in it: nothing is left to bring the form back from there, so it
+    // comes back minimised.
+    SF->MinimizeToTray();
+    ASSERT_NE(Docked(), 0u);
+    ASSERT_TRUE(PumpUntil([&] { return FormHidden(); }));
+    StopTray();
+    EXPECT_TRUE(PumpUntil([&] { return Form->Visible() && IsIconic(FApp->Handle()); }));
+    EXPECT_TRUE(FX11->TrayIconWindows().empty());
+    EXPECT_FALSE(Icon->InTray());
 }
 
 TEST_F(TrayIconX11Test, WithoutATrayTheFormMinimisesAndATrayThatStartsLaterPicksTheIconUp) {
