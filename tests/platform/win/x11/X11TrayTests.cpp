@@ -75,8 +75,8 @@ protected:
         X11DisplayTest::Pump();
         if (FHost) FHost->Serve();
     }
-    void StartTray(bool argbVisual = false) {
-        FHost = std::make_unique<TrayHost>(FDisplayName, argbVisual, kStripColour);
+    void StartTray(bool argbVisual = false, int iconSize = TrayHost::kIconSize) {
+        FHost = std::make_unique<TrayHost>(FDisplayName, argbVisual, kStripColour, iconSize);
         ASSERT_TRUE(FHost->Ok());
     }
     NOTIFYICONDATA Data(UINT flags, const char* tip = "Converting") {
@@ -98,8 +98,8 @@ protected:
         });
         return shown ? icon : 0;
     }
-    bool Drawn(unsigned long icon, std::uint32_t opaque) {
-        return PumpUntil([&] { return FProbe->Pixel(icon, kInset + 2, kInset + 5) == opaque; });
+    bool Drawn(unsigned long icon, std::uint32_t opaque, POINT at = {kInset + 2, kInset + 5}) {
+        return PumpUntil([&] { return FProbe->Pixel(icon, at.x, at.y) == opaque; });
     }
     void SavePicture(const char* name, RECT r) {
         FlushDisplay();
@@ -211,6 +211,29 @@ TEST_F(X11TrayTest, TheVisualTheTrayNamesGivesTheIconItsOwnAlpha) {
         {"a clear pixel of the picture", kInset + 3, kInset, 0},
         {"an opaque pixel", kInset + 2, kInset + 5, 0xFFFF0000u},
         {"a half-clear pixel", kInset + 12, kInset + 5, 0x80000080u},
+    };
+    for (const auto& p : Pixels)
+        EXPECT_EQ(FProbe->Pixel(icon, p.X, p.Y), p.Want) << p.What;
+}
+
+// A tray may give an icon less room than its picture: the picture is shrunk to fit.
+TEST_F(X11TrayTest, ATrayThatGivesLessRoomGetsThePictureShrunk) {
+    constexpr int kSmall = kPicture / 2;
+    StartTray(false, kSmall);
+    NOTIFYICONDATA d = Data(NIF_MESSAGE | NIF_ICON);
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+    const unsigned long icon = Docked();
+    ASSERT_NE(icon, 0u);
+    ASSERT_TRUE(Drawn(icon, 0xFF0000, POINT{1, 2}));
+    const struct {
+        const char* What;
+        int X, Y;
+        std::uint32_t Want;
+    } Pixels[] = {
+        {"the clear top row", 1, 0, kStripColour},
+        {"the opaque half", kSmall / 2 - 1, kSmall - 1, 0xFF0000},
+        {"the half-clear half", kSmall / 2, 1, 0x181898},
+        {"the last pixel", kSmall - 1, kSmall - 1, 0x181898},
     };
     for (const auto& p : Pixels)
         EXPECT_EQ(FProbe->Pixel(icon, p.X, p.Y), p.Want) << p.What;

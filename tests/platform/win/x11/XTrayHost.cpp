@@ -22,7 +22,8 @@ std::string SelectionName(::Display* d) {
 
 } // namespace
 
-TrayHost::TrayHost(const std::string& display, bool argbVisual, std::uint32_t background) {
+TrayHost::TrayHost(const std::string& display, bool argbVisual, std::uint32_t background, int iconSize)
+    : FIconSize(iconSize) {
     FDisplay = XOpenDisplay(display.c_str());
     if (!FDisplay) return;
     ::Display* d = FDisplay;
@@ -30,7 +31,7 @@ TrayHost::TrayHost(const std::string& display, bool argbVisual, std::uint32_t ba
     XSetWindowAttributes a{};
     a.override_redirect = True;
     a.background_pixel = background;
-    FStrip = XCreateWindow(d, root, kStrip.x, kStrip.y, kStripSlots * kIconSize, kIconSize, 0, CopyFromParent,
+    FStrip = XCreateWindow(d, root, kStrip.x, kStrip.y, kStripSlots * FIconSize, FIconSize, 0, CopyFromParent,
                            InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
     XMapRaised(d, FStrip);
     FOwner = XCreateSimpleWindow(d, root, -10, -10, 1, 1, 0, 0, 0);
@@ -126,8 +127,8 @@ void TrayHost::Dock(unsigned long icon) {
     XSelectInput(d, icon, StructureNotifyMask | PropertyChangeMask);
     XAddToSaveSet(d, icon);
     const int slot = static_cast<int>(FIcons.size()) % kStripSlots;
-    XReparentWindow(d, icon, FStrip, slot * kIconSize, 0);
-    XResizeWindow(d, icon, kIconSize, kIconSize);
+    XReparentWindow(d, icon, FStrip, slot * FIconSize, 0);
+    XResizeWindow(d, icon, FIconSize, FIconSize);
     ::Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;

@@ -24,14 +24,16 @@ struct TrayBalloon {
 
 class TrayHost {
 public:
-    static constexpr int kIconSize = 24;
+    static constexpr int kIconSize = 24; // the room an icon gets unless told otherwise
     // Where the strip is: the top of the screen, towards its right.
     static constexpr win::POINT kStrip{600, 0};
     static constexpr int kStripSlots = 8;
 
     // argbVisual: the tray names a 32-bit visual for its icons (a compositing tray); background: the
-    // strip's colour (0x00RRGGBB), which icons drawn over their parent's background show.
-    TrayHost(const std::string& display, bool argbVisual = false, std::uint32_t background = 0x303030);
+    // strip's colour (0x00RRGGBB), which icons drawn over their parent's background show; iconSize:
+    // the square each icon is given.
+    TrayHost(const std::string& display, bool argbVisual = false, std::uint32_t background = 0x303030,
+             int iconSize = kIconSize);
     ~TrayHost();
     TrayHost(const TrayHost&) = delete;
     TrayHost& operator=(const TrayHost&) = delete;
@@ -62,6 +64,7 @@ private:
     TrayBalloon FPending; // the balloon whose text is arriving
     std::size_t FPendingLength = 0;
     bool FNamesVisual = false;
+    int FIconSize = kIconSize;
 };
 
 // The window that owns the tray selection of the display's default screen (whoever runs the tray);
