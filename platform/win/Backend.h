@@ -81,8 +81,8 @@ enum class EventType {
     DisplayChange, // monitors or work areas changed
     DisplayLost,   // the display went away (its server ended): nothing is shown and no input comes
     PointerLeft,   // the pointer left all native windows of this program (Point = last position)
-    TrayInput,     // TrayIcon, TrayMessage: the user acted on a notification-area icon or its balloon
-    TrayRestarted, // the notification area started again: its icons are gone
+    TrayInput,     // TrayIcon, TrayMessage, Point: the user acted on a notification-area icon or its balloon
+    TrayRestarted, // the notification area started again, or went away: its icons are gone
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -107,7 +107,9 @@ struct Event {
     bool Repeat = false;        // key auto-repeat
     win::RECT Rect;             // Expose: window coordinates; Configure: the new screen rectangle
     std::uint64_t TrayIcon = 0; // TrayInput: the icon's key
-    win::UINT TrayMessage = 0;  // TrayInput: WM_LBUTTONDOWN ... or NIN_BALLOONUSERCLICK
+    // TrayInput: WM_MOUSEMOVE, WM_LBUTTONDOWN ... or NIN_BALLOONUSERCLICK. A display that reports
+    // presses only leaves double clicks to the window system, which tells them by time and Point.
+    win::UINT TrayMessage = 0;
 };
 
 // A notification-area icon as the display shows it.
@@ -181,7 +183,8 @@ public:
 
     // ---- notification area ---------------------------------------------------------------------------
     // Shows, changes (same key) or removes (null) an icon; false when the display has no notification
-    // area.
+    // area (then nothing of the icon is kept). When an area starts later or again, or goes away, the
+    // display reports TrayRestarted: the windows are told, to add their icons anew where they can.
     virtual bool SetTrayIcon(std::uint64_t key, const TrayIconDesc* icon) {
         (void)key;
         (void)icon;

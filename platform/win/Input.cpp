@@ -416,21 +416,9 @@ bool CookInput(const backend::Event& e, MSG& out) {
         // Double clicks: same window, same button, soon enough and close enough.
         WindowRef w = Get(target);
         bool allowed = !client || (w->Class->Style & CS_DBLCLKS);
-        DWORD now = Now32();
-        int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
         UINT kind = client ? msg : msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
-        if (allowed && !s.Input.LastClickWasDouble && s.Input.LastClickHwnd == target &&
-            s.Input.LastClickMsg == kind && now - s.Input.LastClickTime <= s.Input.DoubleClickTime &&
-            std::abs(pt.x - s.Input.LastClickPos.x) <= cx && std::abs(pt.y - s.Input.LastClickPos.y) <= cy) {
+        if (NoteClick(s.Input.LastClick, reinterpret_cast<std::uintptr_t>(target), kind, pt, allowed))
             msg += 2; // WM_xBUTTONDOWN -> WM_xBUTTONDBLCLK
-            s.Input.LastClickWasDouble = true;
-        } else {
-            s.Input.LastClickHwnd = target;
-            s.Input.LastClickMsg = kind;
-            s.Input.LastClickTime = now;
-            s.Input.LastClickPos = pt;
-            s.Input.LastClickWasDouble = false;
-        }
     }
     out.hwnd = target;
     if (client) {
@@ -445,6 +433,19 @@ bool CookInput(const backend::Event& e, MSG& out) {
         out.lParam = MAKELPARAM(pt.x, pt.y);
     }
     return true;
+}
+
+bool NoteClick(ClickRecord& last, std::uintptr_t target, UINT msg, POINT pt, bool allowed) {
+    const DWORD now = Now32();
+    const int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    if (allowed && !last.WasDouble && last.Target == target && last.Msg == msg &&
+        now - last.Time <= S().Input.DoubleClickTime && std::abs(pt.x - last.Pos.x) <= cx &&
+        std::abs(pt.y - last.Pos.y) <= cy) {
+        last.WasDouble = true;
+        return true;
+    }
+    last = ClickRecord{target, msg, now, pt, false};
+    return false;
 }
 
 // ---- caret ---------------------------------------------------------------------------------------

@@ -205,6 +205,16 @@ struct WindowTree {
     std::vector<HWND> DeferredErase;
 };
 
+// The last button press, for telling a double click: the same target and button pressed again soon
+// enough and close enough (presses on windows, and on notification-area icons).
+struct ClickRecord {
+    std::uintptr_t Target = 0;
+    UINT Msg = 0;
+    DWORD Time = 0;
+    POINT Pos;
+    bool WasDouble = false;
+};
+
 // Activation, focus and capture; keyboard and mouse state; the cursor and the caret.
 struct InputState {
     HWND Active = nullptr;
@@ -220,11 +230,7 @@ struct InputState {
     std::array<unsigned, 256> KeyVks{};    // the key each of those texts belongs to
     unsigned KeySeq = 0;
     bool BareAlt = false;
-    HWND LastClickHwnd = nullptr;
-    UINT LastClickMsg = 0;
-    DWORD LastClickTime = 0;
-    POINT LastClickPos;
-    bool LastClickWasDouble = false;
+    ClickRecord LastClick;
     HWND HoverHwnd = nullptr; // window under the pointer, last cooked
     MouseTrack Track;
     UINT DoubleClickTime = 500;
@@ -265,6 +271,7 @@ struct PaintState {
 struct TrayState {
     std::vector<TrayEntry> Icons;
     std::uint64_t NextKey = 1;
+    ClickRecord LastClick; // the display reports presses only: double clicks are told here
 };
 
 struct State {
@@ -426,6 +433,11 @@ MINMAXINFO QueryMinMaxInfo(Window* w);
 // Positioning (Geometry.cpp).
 BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy, UINT flags);
 void ShowOwnedWindows(Window* owner, bool show);
+
+// Input (Input.cpp).
+// Notes a press of the button message `msg` on the target; true when it completes a double click with
+// the press before (the next press then starts afresh). allowed: the target takes double clicks.
+bool NoteClick(ClickRecord& last, std::uintptr_t target, UINT msg, POINT pt, bool allowed = true);
 
 // Notification-area icons (Tray.cpp).
 void HandleTrayEvent(const backend::Event& e);

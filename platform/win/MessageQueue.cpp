@@ -216,6 +216,7 @@ void StopWindowSystem() {
     s.Paint.DCs.clear();
     s.Paint.Overlay.reset();
     s.Tray.Icons.clear();
+    s.Tray.LastClick = {};
     s.Queue.QuitPosted = false;
     s.Input.Active = s.Input.Focus = s.Input.Capture = s.Input.HoverHwnd = s.Paint.Locked = nullptr;
     s.Input.Track = {};
@@ -223,8 +224,7 @@ void StopWindowSystem() {
     s.Input.KeyState.fill(0);
     s.Input.AsyncState.fill(0);
     s.Input.AppActive = false;
-    s.Input.LastClickHwnd = nullptr;
-    s.Input.LastClickTime = 0;
+    s.Input.LastClick = {};
     s.Queue.Trace = nullptr;
     s.Queue.MsgFilter = nullptr;
     s.Queue.LoopIdle = nullptr;

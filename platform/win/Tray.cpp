@@ -30,6 +30,25 @@ void Apply(TrayEntry& t, const NOTIFYICONDATA& d) {
         t.Desc.InfoFlags = d.dwInfoFlags;
     }
 }
+bool IsButtonDown(UINT m) {
+    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN;
+}
+
+bool IsDoubleClick(UINT m) {
+    return m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK || m == WM_MBUTTONDBLCLK;
+}
+
+// A display that reports presses only gets its double clicks told here, by the rule of the windows'
+// own: a second press of a button on the same icon soon enough and close enough. A display that
+// reports a double click itself ends the series there.
+UINT CookedClick(const backend::Event& e) {
+    ClickRecord& last = S().Tray.LastClick;
+    const UINT m = e.TrayMessage;
+    if (IsButtonDown(m) && NoteClick(last, static_cast<std::uintptr_t>(e.TrayIcon), m, e.Point))
+        return m + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN);
+    if (IsDoubleClick(m)) last.WasDouble = true;
+    return m;
+}
 } // namespace
 
 void HandleTrayEvent(const backend::Event& e) {
@@ -45,7 +64,7 @@ void HandleTrayEvent(const backend::Event& e) {
     auto it = std::find_if(s.Tray.Icons.begin(), s.Tray.Icons.end(),
                            [&](const TrayEntry& t) { return t.Key == e.TrayIcon; });
     if (it == s.Tray.Icons.end() || !it->Callback) return;
-    PostMessage(it->Hwnd, it->Callback, it->Id, static_cast<LPARAM>(e.TrayMessage));
+    PostMessage(it->Hwnd, it->Callback, it->Id, static_cast<LPARAM>(CookedClick(e)));
 }
 
 void RemoveTrayIcons(HWND h) {

@@ -137,19 +137,22 @@ TWinControl* TspTrayIcon::WindowedOwner() const {
 
 void TspTrayIcon::Loaded() {
     TComponent::Loaded();
-    if (WindowedOwner() && MinimizedOnStart && !Designing()) {
+    const bool StartInTray = WindowedOwner() && MinimizedOnStart && !Designing();
+    if (StartInTray) {
         FIconVisible = true;
         MinimizeToTray = true;
-        if (Application) {
-            Application->ShowMainForm = false;
-            ShowWindow(Application->Handle(), SW_HIDE);
-        }
     }
     ModifyIcon();
     if (FIconVisible)
         ShowIcon();
     else
         HideIcon();
+    // Hidden only when the icon is there to bring it back: without a tray the application starts as
+    // usual.
+    if (StartInTray && FInTray && Application) {
+        Application->ShowMainForm = false;
+        ShowWindow(Application->Handle(), SW_HIDE);
+    }
 }
 
 void TspTrayIcon::Notification(TComponent* AComponent, TOperation Operation) {
@@ -451,6 +454,10 @@ void TspTrayIcon::HideMainForm() {
     ShowWindow(Application->Handle(), SW_HIDE);
 }
 
+bool TspTrayIcon::HiddenInTray() const {
+    return WindowedOwner() && Application && Application->MainForm() && !Application->MainForm()->Visible();
+}
+
 void TspTrayIcon::ShowMainForm() {
     if (!WindowedOwner() || !Application || !Application->MainForm()) return;
     ShowWindow(Application->Handle(), SW_RESTORE);
@@ -468,9 +475,13 @@ LRESULT TspTrayIcon::AppWndProc(HWND H, UINT Msg, WPARAM W, LPARAM L) {
         if (Application->MainForm()->FormStyle() == fsMDIForm && MinimizedOnStart) ShowWindow(H, SW_HIDE);
         FFirstActivation = false;
     } else if (Msg == TaskbarCreatedMessage()) {
-        // The area started again without its icons.
+        // The area started again without its icons, or went away. An application hidden in it with
+        // nothing left to bring it back from there comes back minimised, as without a tray.
         FInTray = false;
-        if (FIconVisible) ShowIcon();
+        if (FIconVisible && !ShowIcon() && MinimizeToTray && HiddenInTray()) {
+            ShowMainForm();
+            Application->Minimize();
+        }
     }
     return CallWindowProc(FHooks->OldAppProc, H, Msg, W, L);
 }

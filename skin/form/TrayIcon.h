@@ -116,6 +116,8 @@ private:
     void TimerCycle();
     void LoadIconFromList();
     TWinControl* WindowedOwner() const;
+    // The main form was hidden into the tray (HideMainForm).
+    bool HiddenInTray() const;
 
     std::shared_ptr<THooks> FHooks;
     TspWndProcHook FOwnerHook; // OwnerWndProc in front of the owner's procedure

@@ -97,5 +97,68 @@ TEST_F(TrayTest, IconsAreAddedChangedAndDeletedAndTheirInputComesBackAsTheCallba
     EXPECT_TRUE(Display().TrayIcons().empty());
 }
 
+// A display that reports presses only (an X desktop's tray) leaves double clicks to the window
+// system: the second press of a button on the same icon, soon enough and near enough, is one.
+TEST_F(TrayTest, PressesBecomeDoubleClicksBySameIconTimeAndPlace) {
+    std::vector<UINT> calls;
+    HWND owner = Make("owner", WS_POPUP, 0, Box(0, 0, 10, 10), nullptr,
+                      [&](HWND, UINT m, WPARAM w, LPARAM l, LRESULT&) {
+                          if (m == kCallback) calls.push_back(static_cast<UINT>(l) + 0x1000 * (w - 1));
+                          return false;
+                      });
+    NOTIFYICONDATA d = Data(owner, NIF_MESSAGE | NIF_ICON);
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+    d.uID = 2;
+    ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, &d));
+    std::vector<std::uint64_t> keys;
+    for (const auto& [key, icon] : Display().TrayIcons())
+        keys.push_back(key);
+    ASSERT_EQ(keys.size(), 2u);
+
+    const unsigned D = GetDoubleClickTime();
+    const int far = GetSystemMetrics(SM_CXDOUBLECLK); // twice the distance a double click allows
+    constexpr UINT L = WM_LBUTTONDOWN, R = WM_RBUTTONDOWN, M = WM_MBUTTONDOWN;
+    constexpr UINT Second = 0x1000; // a press on the second icon
+    struct Press {
+        UINT Msg;
+        unsigned After; // milliseconds after the press before
+        POINT At;
+        int Icon = 0;
+    };
+    const POINT p{500, 740};
+    const struct {
+        const char* Name;
+        std::vector<Press> Presses;
+        std::vector<UINT> Want;
+    } Cases[] = {
+        {"soon and near", {{L, 0, p}, {L, D / 2, {p.x + 1, p.y - 1}}}, {L, WM_LBUTTONDBLCLK}},
+        {"too late", {{L, 0, p}, {L, D + D / 2, p}}, {L, L}},
+        {"too far", {{L, 0, p}, {L, 10, {p.x + far, p.y}}}, {L, L}},
+        {"another button", {{L, 0, p}, {R, 10, p}}, {L, R}},
+        {"another icon", {{L, 0, p}, {L, 10, p, 1}}, {L, L + Second}},
+        {"a third press starts afresh", {{L, 0, p}, {L, 10, p}, {L, 10, p}}, {L, WM_LBUTTONDBLCLK, L}},
+        {"right and middle",
+         {{R, 0, p}, {R, 10, p}, {M, 10, p}, {M, 10, p}},
+         {R, WM_RBUTTONDBLCLK, M, WM_MBUTTONDBLCLK}},
+    };
+    for (const auto& c : Cases) {
+        calls.clear();
+        for (const Press& press : c.Presses) {
+            Clock().Advance(press.After);
+            Display().TrayInput(keys[press.Icon], press.Msg, press.At);
+            Pump();
+        }
+        EXPECT_EQ(calls, c.Want) << c.Name;
+        Clock().Advance(10 * D);
+    }
+
+    // A display that tells a double click itself ends the series there.
+    calls.clear();
+    for (UINT m : {L, static_cast<UINT>(WM_LBUTTONDBLCLK), L})
+        Display().TrayInput(keys[0], m, p);
+    Pump();
+    EXPECT_EQ(calls, (std::vector<UINT>{L, WM_LBUTTONDBLCLK, L}));
+}
+
 } // namespace
 } // namespace wintest

@@ -31,10 +31,13 @@ namespace {
 using namespace win;
 using Strings = std::vector<std::string>;
 
-// A display whose notification area is missing.
+// A display whose notification area is missing, or goes away and comes back.
 class NoTrayBackend : public backend::HeadlessBackend {
 public:
-    bool SetTrayIcon(std::uint64_t, const backend::TrayIconDesc*) override { return false; }
+    bool Missing = true;
+    bool SetTrayIcon(std::uint64_t Key, const backend::TrayIconDesc* Icon) override {
+        return !(Missing && Icon) && HeadlessBackend::SetTrayIcon(Key, Icon);
+    }
 };
 
 std::unique_ptr<TBitmap> Solid(TColor Colour) {
@@ -386,6 +389,53 @@ TEST_F(TrayIconTest, StartingMinimisedPutsTheApplicationStraightIntoTheTray) {
     FMain->Show();
     Pump();
     EXPECT_TRUE(IsWindowVisible(FApp->Handle()));
+}
+
+// Nothing is left to bring the application back from a tray that went away: it comes back minimised,
+// as without a tray, and a tray that comes again gets the icon back.
+TEST_F(TrayIconTest, AnApplicationHiddenInATrayThatGoesAwayComesBackMinimised) {
+    Stop();
+    auto Display = std::make_unique<NoTrayBackend>();
+    NoTrayBackend* Tray = Display.get();
+    Tray->Missing = false;
+    Start(std::move(Display));
+    TspTrayIcon* T = MakeIcon();
+    T->HideIcon();
+    T->MinimizeToTray = true;
+    FApp->Minimize();
+    Pump();
+    ASSERT_FALSE(FMain->Visible());
+    ASSERT_TRUE(T->InTray());
+
+    Tray->Missing = true;
+    Tray->RestartTray();
+    Pump();
+    EXPECT_FALSE(T->InTray());
+    EXPECT_TRUE(FMain->Visible());
+    EXPECT_TRUE(IsIconic(FApp->Handle()));
+    EXPECT_TRUE(IsWindowVisible(FApp->Handle()));
+
+    Tray->Missing = false;
+    Tray->RestartTray();
+    Pump();
+    EXPECT_TRUE(T->InTray());
+    EXPECT_EQ(FDisplay->TrayIcons().size(), 1u);
+    EXPECT_TRUE(FMain->Visible()) << "it stays where it is";
+}
+
+TEST_F(TrayIconTest, StartingMinimisedWithoutATrayStartsAsUsual) {
+    Stop();
+    Start(std::make_unique<NoTrayBackend>());
+    TspTrayIcon* T = MakeIcon();
+    const bool AppShown = IsWindowVisible(FApp->Handle());
+    FMain->BeginLoading();
+    T->MinimizedOnStart = true;
+    FMain->EndLoading();
+    Pump();
+    EXPECT_FALSE(T->InTray());
+    EXPECT_TRUE(FApp->ShowMainForm);
+    EXPECT_EQ(IsWindowVisible(FApp->Handle()), AppShown);
+    EXPECT_TRUE(IsWindowVisible(FMain->Handle()));
 }
 
 // An icon owned by a frame goes with the frame: the frame's control part is gone by then, so the icon

@@ -467,11 +467,12 @@ bool HeadlessBackend::SetTrayIcon(std::uint64_t key, const TrayIconDesc* icon) {
     return true;
 }
 
-void HeadlessBackend::TrayInput(std::uint64_t key, win::UINT message) {
+void HeadlessBackend::TrayInput(std::uint64_t key, win::UINT message, win::POINT at) {
     Event e;
     e.Type = EventType::TrayInput;
     e.TrayIcon = key;
     e.TrayMessage = message;
+    e.Point = at;
     Push(e);
 }
 

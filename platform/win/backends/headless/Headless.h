@@ -85,9 +85,9 @@ public:
     // The user gave the keyboard to another program.
     void FocusAway();
     // The recorded notification area: the icons shown by key, a mouse message or NIN_BALLOONUSERCLICK
-    // on one of them, and a restart of the area (its icons gone).
+    // on one of them (with the pointer at `at`), and a restart of the area (its icons gone).
     const std::map<std::uint64_t, TrayIconDesc>& TrayIcons() const { return FTray; }
-    void TrayInput(std::uint64_t key, win::UINT message);
+    void TrayInput(std::uint64_t key, win::UINT message, win::POINT at = {});
     void RestartTray();
     void Push(const Event& e);
     bool Pending() const;

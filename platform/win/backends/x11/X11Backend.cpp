@@ -72,11 +72,13 @@ std::unique_ptr<X11Backend> X11Backend::Open(const char* display) {
     return std::unique_ptr<X11Backend>(new X11Backend(std::move(c)));
 }
 
-X11Backend::X11Backend(std::unique_ptr<x11::Connection> connection) : FC(std::move(connection)) {
+X11Backend::X11Backend(std::unique_ptr<x11::Connection> connection)
+    : FC(std::move(connection)), FTray(std::make_unique<X11Tray>(*FC, *this)) {
     FWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
 X11Backend::~X11Backend() {
+    FTray.reset(); // its tip is one of the windows
     FWindows.clear();
     if (!FC->Lost())
         for (auto& [key, cursor] : FPictureCursors)
@@ -167,6 +169,10 @@ void X11Backend::SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels,
     SetShape(FOverlay, &runs, &noInput);
     ShowNative(FOverlay, true, false);
     Present(FOverlay, picture, win::RECT{0, 0, picture->Width(), picture->Height()});
+}
+
+bool X11Backend::SetTrayIcon(std::uint64_t key, const TrayIconDesc* icon) {
+    return FTray->SetIcon(key, icon);
 }
 
 // ---- native windows -----------------------------------------------------------------------------
@@ -548,9 +554,13 @@ bool X11Backend::NextEvent(Event& out, int timeoutMs) {
     auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     for (;;) {
         x11::Event in;
-        while (!FC->Lost() && FC->NextEvent(in)) {
+        // What the tray's windows take from the queue comes out between the windows' own events.
+        bool tray = false;
+        while (!FC->Lost() && !(tray = FTray->TakeEvent(out)) && FC->NextEvent(in)) {
             if (Translate(in, out)) return true;
         }
+        if (tray || FTray->TakeEvent(out)) return true;
+        FTray->ShowTipWhenDue();
         if (FC->Lost() && !FLossReported) {
             FLossReported = true;
             out = Event{};
@@ -572,6 +582,7 @@ bool X11Backend::NextEvent(Event& out, int timeoutMs) {
             if (left <= 0) return false;
             wait = static_cast<int>(left);
         }
+        if (const int tip = FTray->MsUntilTip(); tip >= 0 && (wait < 0 || tip < wait)) wait = tip;
         if (!FC->Lost()) {
             FC->Flush();
             if (FC->Pending()) continue;

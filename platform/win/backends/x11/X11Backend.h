@@ -3,6 +3,7 @@
 
 #include "platform/win/Backend.h"
 #include "platform/win/backends/x11/X11Connection.h"
+#include "platform/win/backends/x11/X11Tray.h"
 #include "platform/win/backends/x11/X11Window.h"
 
 #include <deque>
@@ -20,6 +21,8 @@ public:
     x11::Connection& Connection() { return *FC; }
     // The X window mirroring a native id (for tests and diagnostics).
     x11::Window* Find(NativeId window);
+    // The X windows of the notification-area icons (for tests and diagnostics).
+    std::vector<x11::XId> TrayIconWindows() const { return FTray->IconWindows(); }
 
     const char* Name() const override { return "x11"; }
     std::vector<MonitorDesc> Monitors() override;
@@ -46,6 +49,9 @@ public:
     // An unmanaged, input-transparent window above the others, shaped to the pixels the overlay
     // changes and showing the screen under it with them inverted.
     void SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) override;
+
+    // Docks the icon in the desktop's system tray (X11Tray.h).
+    bool SetTrayIcon(std::uint64_t key, const TrayIconDesc* icon) override;
 
     void GrabPointer(NativeId window, bool keyboard) override;
     void ReleasePointer() override;
@@ -84,6 +90,7 @@ private:
     void ShowAgainUnder(const win::RECT& Area);
 
     std::unique_ptr<x11::Connection> FC;
+    std::unique_ptr<X11Tray> FTray;
     std::map<NativeId, Native> FWindows;
     std::map<x11::XId, NativeId> FShadowOwners; // shadow window -> the window it belongs to
     std::map<std::uintptr_t, x11::XId> FPictureCursors;

@@ -367,6 +367,7 @@ bool Connection::NextEvent(Event& out) {
         // Dead keys and compose sequences end in the input method until they make a character.
         if (xe.type == KeyPress || xe.type == KeyRelease) InputContext(xe.xkey.window);
         if (FInputMethod && XFilterEvent(&xe, None)) continue;
+        if (FFilter && FFilter(&xe)) continue;
         if (HandleOwnEvent(&xe)) continue;
         out = Event{};
         if (Translate(&xe, out)) return true;

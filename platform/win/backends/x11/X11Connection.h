@@ -5,6 +5,7 @@
 #include "platform/win/backends/x11/X11Event.h"
 #include "platform/win/backends/x11/X11Types.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -91,6 +92,9 @@ public:
     bool NextEvent(Event& out);
     // Server time of the latest event seen (for grabs and selection ownership).
     unsigned long LastTime() const { return FLastTime; }
+    // A part of the backend with X windows of its own (the tray's icons) sees each event (an XEvent)
+    // before this layer does, and takes it by returning true.
+    void SetEventFilter(std::function<bool(void* xevent)> filter) { FFilter = std::move(filter); }
 
     // ---- pointer ----
     win::POINT PointerPosition();
@@ -176,6 +180,8 @@ private:
     std::string FClipboard;
     bool FClipboardIsPng = false;     // FClipboard holds PNG bytes, not text
     unsigned char FKeysDown[32] = {}; // a bit per key code, for telling auto-repeat apart
+
+    std::function<bool(void*)> FFilter; // SetEventFilter
 };
 
 } // namespace x11
