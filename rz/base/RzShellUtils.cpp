@@ -611,6 +611,8 @@ win::HRESULT LinkResult(sys::ShellLinkResult Result) {
 } // namespace
 
 win::HRESULT CreateShortcut(const std::string& LinkFile, const TLinkData& Data) {
+    // A shortcut to nothing could never be resolved.
+    if (Data.PathName.empty()) return win::E_INVALIDARG;
     sys::ShellLink link;
     link.Target = Data.PathName;
     if (Data.Options.Contains(ldoUseDesc)) link.Description = Data.Desc;

@@ -266,7 +266,8 @@ constexpr win::HRESULT STG_E_FILENOTFOUND = static_cast<win::HRESULT>(0x80030002
 constexpr win::HRESULT E_ACCESSDENIED = static_cast<win::HRESULT>(0x80070005);
 
 // Shortcuts are the desktop's: desktop entries (sys/ShellLink.h). A link file that exists but cannot
-// be read is not written over. A file that is no desktop entry does not load (E_FAIL).
+// be read is not written over, and a shortcut without a target is refused (E_INVALIDARG). A file that
+// is no desktop entry does not load (E_FAIL).
 win::HRESULT CreateShortcut(const std::string& LinkFile, const TLinkData& Data);
 win::HRESULT CreateQuickShortcut(const std::string& LinkFile, const std::string& Target);
 // The list, when asked for, is the shell's to free (ShellMemFree).

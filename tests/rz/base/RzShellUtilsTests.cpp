@@ -436,6 +436,8 @@ TEST(RzShellUtilsTest, ShortcutsThatCannotServeGiveTheFailingStepsResult) {
         EXPECT_EQ(data.Desc, "kept") << c.Link;
     }
     EXPECT_EQ(CreateQuickShortcut(tmp / "no folder/x.desktop", "/bin/sh"), E_ACCESSDENIED);
+    EXPECT_EQ(CreateQuickShortcut(tmp / "nothing.desktop", ""), win::E_INVALIDARG);
+    EXPECT_FALSE(fs::exists(tmp / "nothing.desktop"));
 }
 
 TEST(RzShellUtilsTest, ClassIdOfAFileType) {
