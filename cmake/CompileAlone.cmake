@@ -1,7 +1,8 @@
 # Sources compiled by themselves rather than in a batch (see vantlor_batched_sources): each defines
 # file-local names (constants, helpers, test fixtures) that another source of its target also defines,
 # or opens a namespace for the rest of its file. A new clash shows as a redefinition error in a batch
-# file: list the source named in the error here.
+# file: list the source named in the error here. Sources that include GLib's headers are listed too:
+# GLib defines TRUE, FALSE, MIN and MAX as macros, which would break a neighbour's own names.
 set(VANTLOR_COMPILE_ALONE
   app/dialogs/JumpToFrm.cpp
   app/dialogs/OptionFrm.cpp
@@ -28,6 +29,7 @@ set(VANTLOR_COMPILE_ALONE
   platform/gui/NativeListView.cpp
   platform/gui/NativeTab.cpp
   platform/gui/NativeTree.cpp
+  platform/sys/MimeTypes.cpp
   skin/boxes/SkinMemo.cpp
   skin/boxes/SkinPickerListBoxes.cpp
   skin/boxes/SkinUpDown.cpp

@@ -2,9 +2,10 @@
 // conversion run does: the engine decodes, the profile's encoder object encodes through the codec
 // library. The picture keeps the source's size where the profile's size is 0.
 //
-//   dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT
+//   dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT [SUBTITLE]
 //
-// TITLE and AUDIO count from 1; PROFILE is a profile file (.pf). Exits 0 when the run completed,
+// TITLE, AUDIO and SUBTITLE count from 1; PROFILE is a profile file (.pf); with SUBTITLE the stream's
+// sub-pictures are drawn into the pictures. Exits 0 when the run completed,
 // else with the engine's result.
 
 #include "conversion/EncoderObject.h"
@@ -88,8 +89,8 @@ bool CloseOutput(void* User) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT\n");
+    if (argc != 6 && argc != 7) {
+        std::fprintf(stderr, "usage: dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT [SUBTITLE]\n");
         return 2;
     }
     IgnoreFileSizeLimitSignal();
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
     engine->SetClips(1, &whole);
     engine->SetTitle(std::atoi(argv[2]) - 1);
     engine->SetAudioStream(std::atoi(argv[3]) - 1);
+    // The subtitle stream whose sub-pictures are drawn into the pictures, from 1 (none when left out).
+    engine->SetSubtitleStream(argc == 7 ? std::atoi(argv[6]) : 0);
     engine->SetOutputKind(kOutputKindVideo);
     int result = engine->Convert();
     if (result != dcrDone) std::fprintf(stderr, "dvdvideoconvert: the run ended with result %d\n", result);

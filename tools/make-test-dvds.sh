@@ -81,25 +81,33 @@ encode() {
   done
   ffmpeg -nostdin -hide_banner -loglevel error -y "${inputs[@]}" "${maps[@]}" "${VIDEO[@]}" \
     "${codecs[@]}" -f dvd "$file"
-  # Sub-picture streams: one bar shown from 0.5 to 1.5 seconds in each.
-  local s
+  # Sub-picture streams: one bar shown from 0.5 to 1.5 seconds in each; a title of 10 seconds or
+  # more shows a second bar, higher up, from 4 to 9 seconds.
+  local s spus="$work/subtitle.xml"
+  awk "BEGIN { exit !($duration >= 10) }" && spus="$work/subtitle-long.xml"
   for ((s = 0; s < ${SUBPICTURES:-0}; s++)); do
-    spumux -m dvd -s "$s" "$work/subtitle.xml" <"$file" >"$file.sub" 2>"$file.spumux.log" ||
+    spumux -m dvd -s "$s" "$spus" <"$file" >"$file.sub" 2>"$file.spumux.log" ||
       { cat "$file.spumux.log" >&2; return 1; }
     mv "$file.sub" "$file"
   done
 }
 
-# The picture every sub-picture stream shows: a white bar on a transparent ground.
+# The pictures the sub-picture streams show: a white bar on a transparent ground, at y 240-255 and,
+# for the second bar of long titles, higher up at y 160-175 (both at x 100-249).
 make_subtitle_picture() {
   # The bar is drawn by its alpha: a box drawn on an RGBA picture would keep the ground's alpha of 0
   # and be as transparent as the ground.
-  ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "color=c=black@0.0:s=352x288,format=rgba" \
-    -vf "geq=r=255:g=255:b=255:a='255*between(X\,100\,249)*between(Y\,240\,255)'" -frames:v 1 \
-    "$work/subtitle.png"
-  cat >"$work/subtitle.xml" <<EOF2
-<subpictures><stream><spu start="00:00:00.50" end="00:00:01.50" image="$work/subtitle.png"/></stream></subpictures>
-EOF2
+  local name top
+  for name in subtitle:240 subtitle-high:160; do
+    top=${name#*:}
+    ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "color=c=black@0.0:s=352x288,format=rgba" \
+      -vf "geq=r=255:g=255:b=255:a='255*between(X\,100\,249)*between(Y\,$top\,$((top + 15)))'" \
+      -frames:v 1 "$work/${name%:*}.png"
+  done
+  local first="<spu start=\"00:00:00.50\" end=\"00:00:01.50\" image=\"$work/subtitle.png\"/>"
+  local second="<spu start=\"00:00:04.00\" end=\"00:00:09.00\" image=\"$work/subtitle-high.png\"/>"
+  echo "<subpictures><stream>$first</stream></subpictures>" >"$work/subtitle.xml"
+  echo "<subpictures><stream>$first$second</stream></subpictures>" >"$work/subtitle-long.xml"
 }
 
 # dvd_begin NAME LABEL: starts a DVD folder.

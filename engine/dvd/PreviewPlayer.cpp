@@ -214,15 +214,8 @@ std::int64_t PreviewPlayer::CurrentPts() const {
 void PreviewPlayer::DropPastSubPictures() {
     std::int64_t now = CurrentPts();
     if (now == kNoPts) return;
-    for (auto& [id, stream] : FSubPictures) {
-        std::vector<SubPicture>& shown = stream.Shown;
-        // A sub-picture goes when the next one has started, or when it has ended.
-        std::size_t gone = 0;
-        while (gone < shown.size() && ((gone + 1 < shown.size() && shown[gone + 1].Start <= now) ||
-                                       (shown[gone].End != kNoPts && shown[gone].End <= now)))
-            ++gone;
-        shown.erase(shown.begin(), shown.begin() + std::ptrdiff_t(gone));
-    }
+    for (auto& [id, stream] : FSubPictures)
+        dvd::DropPastSubPictures(stream.Shown, now);
 }
 
 const SubPicture* PreviewPlayer::SubPictureOn(StreamId Stream) const {

@@ -196,4 +196,12 @@ const SubPicture* SubPictureAt(const std::vector<SubPicture>& Shown, std::int64_
     return on;
 }
 
+void DropPastSubPictures(std::vector<SubPicture>& Shown, std::int64_t Pts) {
+    std::size_t gone = 0;
+    while (gone < Shown.size() && ((gone + 1 < Shown.size() && Shown[gone + 1].Start <= Pts) ||
+                                   (Shown[gone].End != kNoPts && Shown[gone].End <= Pts)))
+        ++gone;
+    Shown.erase(Shown.begin(), Shown.begin() + std::ptrdiff_t(gone));
+}
+
 } // namespace dvd

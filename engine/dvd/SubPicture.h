@@ -56,4 +56,8 @@ void DrawSubPicture(std::vector<std::uint8_t>& Yuv, int Width, int Height, const
 // The sub-picture of Shown (in stream order) on screen at Pts, or null.
 const SubPicture* SubPictureAt(const std::vector<SubPicture>& Shown, std::int64_t Pts);
 
+// Forgets the sub-pictures of Shown that nothing from Pts on can show: those followed by one that
+// has started by then, and those that have ended.
+void DropPastSubPictures(std::vector<SubPicture>& Shown, std::int64_t Pts);
+
 } // namespace dvd

@@ -95,6 +95,9 @@ bool VideoRun::ReadAll() {
     FDemuxer.SetTitle(reader->Segments(), FInfo.Duration);
     // A piece from a moment of the title is read from there, not from the title's start.
     if (!FPieces.empty()) StartPieceAt(*reader, FSettings.Angle, FDemuxer, FPieces.front().Start);
+    if (!SubPictureTrack::Open(FSource, FSettings, FPieces.empty() ? 0.0 : FPieces.front().Start,
+                               FSubPictures))
+        return Fail(dcrDecoderInitFailure, "reading", "the subtitle stream could not be opened");
     // Decoding runs beside the callbacks; it stops when this ends, however it ends.
     VideoProducer producer(std::move(reader), FDemuxer, FHasAudio ? &FAudioDecoder : nullptr, FVideoDecoder);
     DecodedBatch batch;
@@ -203,7 +206,8 @@ bool VideoRun::Deliver(const DecodedPicture& Picture, double t) {
     if (!DeliverAudio(t)) return false;
 
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
-    if (cb.VideoFrame && !cb.VideoFrame(cb.User, Picture.Data.data(), Picture.Width, Picture.Height,
+    const std::uint8_t* data = FSubPictures ? FSubPictures->Draw(Picture, t) : Picture.Data.data();
+    if (cb.VideoFrame && !cb.VideoFrame(cb.User, data, Picture.Width, Picture.Height,
                                         Milliseconds(t - FFileStart), Milliseconds(FFrameSeconds), 0, 0))
         return Fail(dcrEncodingError, "converting", "the picture could not be written");
     bool cutBySize = FSettings.SplitMode == 1 && FSettings.SplitValue > 0 && cb.OutputSize;

@@ -8,6 +8,7 @@
 
 #include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/ConvertRun.h"
+#include "engine/dvd/SubPictureTrack.h"
 #include "engine/dvd/VideoDecoder.h"
 
 #include <atomic>
@@ -80,6 +81,7 @@ private:
     ProgramStreamDemuxer FDemuxer;
     AudioDecoder FAudioDecoder;
     VideoDecoder FVideoDecoder;
+    std::unique_ptr<SubPictureTrack> FSubPictures; // null: no subtitle stream chosen
     std::vector<DecodedPicture> FPictures;
     // The streams as the decoding thread last reported them.
     PictureInfo FPictureInfo;

@@ -6,9 +6,11 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Text.h"
 #include "platform/gui/MessageWindow.h"
+#include "platform/gui/ShellImageList.h"
 #include "platform/sys/Com.h"
 #include "platform/sys/Folders.h"
 #include "platform/sys/Shell.h"
+#include "platform/sys/ShellLink.h"
 #include "platform/win/WindowApi.h"
 
 #include <algorithm>
@@ -522,22 +524,29 @@ std::string ShellGetFriendlyNameForLastIdListElement(const std::uint8_t* List) {
     return result;
 }
 
-// ---- icons: this system has no system image list, so every index is the failure answer 0 ----
+// ---- icons: the system image lists, filled from the desktop's icon theme ----
 
-int ShellGetIconIndex(const std::uint8_t*, unsigned) {
-    return 0;
+namespace {
+
+// The index of Path's icon, 0 when it has none (the path does not exist).
+int IconIndexOf(const std::string& Path, unsigned Flags) {
+    return std::max(win::ShellIconIndex(Path, (Flags & SHGFI_USEFILEATTRIBUTES) != 0), 0);
+}
+
+} // namespace
+
+int ShellGetIconIndex(const std::uint8_t* List, unsigned Flags) {
+    return IconIndexOf(ShellGetPathFromIdList(List), Flags);
 }
 
 int ShellGetIconIndexFromPath(const std::string& Path, unsigned Flags) {
-    PItemIDList list = nullptr;
-    if (ShellGetIdListFromPath(Path, list) != win::S_OK) return 0;
-    const int index = ShellGetIconIndex(list, Flags);
-    ShellMemFree(list);
-    return index;
+    std::string path = Path;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return IconIndexOf(path, Flags);
 }
 
-int ShellGetIconIndexFromExt(const std::string&, unsigned Flags) {
-    return ShellGetIconIndex(nullptr, Flags | SHGFI_USEFILEATTRIBUTES);
+int ShellGetIconIndexFromExt(const std::string& Ext, unsigned Flags) {
+    return IconIndexOf(Ext, Flags | SHGFI_USEFILEATTRIBUTES);
 }
 
 int ShellGetSpecialFolderIconIndex(TCSIDL Folder, unsigned Flags) {
@@ -562,8 +571,10 @@ TCSIDL ShellFindCSIDLFromIdList(const std::uint8_t* List) {
     return csidlNone;
 }
 
-win::HANDLE ShellGetSystemImageList(TRzShellIconSize) {
-    return nullptr;
+win::HANDLE ShellGetSystemImageList(TRzShellIconSize Size) {
+    // The shell's overlay icons are added only for a common-controls library above 4.70; this
+    // system has no such library (its version reads 0), so the lists carry no overlays.
+    return win::ShellImageList(Size == iszSmall);
 }
 
 void LockFlushDriveInfoCache() {
@@ -579,10 +590,41 @@ void FlushDriveInfoCache() {
     if (GFlushLocks > 0) return;
 }
 
-// ---- shortcuts: no shell-link class exists here, so creating its object is the failing step ----
+// ---- shortcuts: the desktop's shortcuts are desktop entries ----
 
-win::HRESULT CreateShortcut(const std::string&, const TLinkData&) {
-    return REGDB_E_CLASSNOTREG;
+namespace {
+
+win::HRESULT LinkResult(sys::ShellLinkResult Result) {
+    switch (Result) {
+    case sys::ShellLinkResult::Done:
+        return win::S_OK;
+    case sys::ShellLinkResult::NotFound:
+        return STG_E_FILENOTFOUND;
+    case sys::ShellLinkResult::Unreadable:
+    case sys::ShellLinkResult::CannotWrite:
+        return E_ACCESSDENIED;
+    default:
+        return win::E_FAIL;
+    }
+}
+
+} // namespace
+
+win::HRESULT CreateShortcut(const std::string& LinkFile, const TLinkData& Data) {
+    // A shortcut to nothing could never be resolved.
+    if (Data.PathName.empty()) return win::E_INVALIDARG;
+    sys::ShellLink link;
+    link.Target = Data.PathName;
+    if (Data.Options.Contains(ldoUseDesc)) link.Description = Data.Desc;
+    if (Data.Options.Contains(ldoUseArgs)) link.Arguments = Data.Args;
+    if (Data.Options.Contains(ldoUseIcon)) {
+        link.IconPath = Data.IconPath;
+        link.IconIndex = Data.IconIndex;
+    }
+    if (Data.Options.Contains(ldoUseWorkDir)) link.WorkingDir = Data.WorkingDir;
+    if (Data.Options.Contains(ldoUseHotKey)) link.HotKey = Data.HotKey;
+    if (Data.Options.Contains(ldoUseShowCmd)) link.ShowCmd = Data.ShowCmd;
+    return LinkResult(sys::SaveShellLink(LinkFile, link));
 }
 
 win::HRESULT CreateQuickShortcut(const std::string& LinkFile, const std::string& Target) {
@@ -594,8 +636,27 @@ win::HRESULT CreateQuickShortcut(const std::string& LinkFile, const std::string&
     return CreateShortcut(LinkFile, data);
 }
 
-win::HRESULT ResolveShortcut(const std::string&, TLinkData&, bool) {
-    return REGDB_E_CLASSNOTREG;
+win::HRESULT ResolveShortcut(const std::string& LinkFile, TLinkData& Data, bool WantIdList) {
+    sys::ShellLink link;
+    if (const win::HRESULT loaded = LinkResult(sys::LoadShellLink(LinkFile, link)); loaded != win::S_OK)
+        return loaded;
+    // Resolving finds the target; nothing is ever asked of the user on the way, whatever NoUI says.
+    const std::string target = sys::ShellLinkTargetPath(link);
+    if (target.empty()) return STG_E_FILENOTFOUND;
+    Data.PathName = link.Target;
+    Data.FindDataName = ExtractFileName(target);
+    Data.Args = link.Arguments;
+    Data.Desc = link.Description;
+    Data.IconPath = link.IconPath;
+    Data.IconIndex = link.IconIndex;
+    Data.WorkingDir = link.WorkingDir;
+    Data.ShowCmd = link.ShowCmd;
+    Data.HotKey = static_cast<std::uint16_t>(link.HotKey);
+    Data.Options =
+        TLinkDataOptions{ldoUseDesc, ldoUseArgs, ldoUseIcon, ldoUseWorkDir, ldoUseHotKey, ldoUseShowCmd};
+    Data.IdList = nullptr;
+    if (WantIdList) return ShellGetIdListFromPath(target, Data.IdList);
+    return win::S_OK;
 }
 
 // ---- other ----

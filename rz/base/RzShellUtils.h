@@ -25,7 +25,8 @@ struct TRzFileVersion {
 };
 
 // Reads the fixed file information of the file's version resource; false (Version untouched) when
-// the file has none.
+// the file has none, which is always: the system's programs and libraries are ELF files, which carry
+// no version record.
 bool GetModuleVersion(const std::string& FileName, TRzFileVersion& Version);
 
 extern const TRzFileVersion COMCTL32_VER;
@@ -259,11 +260,17 @@ struct TLinkData {
     std::string FindDataName; // the target's file name as the link found it
 };
 
-// The shell-link class is not registered on this system.
-constexpr win::HRESULT REGDB_E_CLASSNOTREG = static_cast<win::HRESULT>(0x80040154);
+// The link file, or the target it names, does not exist.
+constexpr win::HRESULT STG_E_FILENOTFOUND = static_cast<win::HRESULT>(0x80030002);
+// The link file cannot be read, or cannot be written.
+constexpr win::HRESULT E_ACCESSDENIED = static_cast<win::HRESULT>(0x80070005);
 
+// Shortcuts are the desktop's: desktop entries (sys/ShellLink.h). A link file that exists but cannot
+// be read is not written over, and a shortcut without a target is refused (E_INVALIDARG). A file that
+// is no desktop entry does not load (E_FAIL).
 win::HRESULT CreateShortcut(const std::string& LinkFile, const TLinkData& Data);
 win::HRESULT CreateQuickShortcut(const std::string& LinkFile, const std::string& Target);
+// The list, when asked for, is the shell's to free (ShellMemFree).
 win::HRESULT ResolveShortcut(const std::string& LinkFile, TLinkData& Data, bool WantIdList);
 
 // ---- other ----

@@ -41,4 +41,15 @@ struct VideoProbe {
 // PictureAt: the number of the decoded picture whose colours are taken (from 0).
 VideoProbe ProbeVideo(const std::string& Path, int PictureAt = 0);
 
+// One decoded picture's luma plane (Width x Height bytes, by rows) and its time in the file.
+struct LumaPicture {
+    double Seconds = 0;
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Y;
+};
+
+// Every picture of the file's video stream in the order decoded; empty when it cannot be read.
+std::vector<LumaPicture> DecodeLuma(const std::string& Path);
+
 } // namespace testing_support

@@ -1,10 +1,17 @@
 #include "platform/core/Registry.h"
+#include "platform/core/Stream.h"
+#include "platform/gdi/Codec.h"
+#include "platform/gdi/Pictures.h"
+#include "platform/gui/ImgList.h"
 #include "platform/sys/Com.h"
+#include "platform/sys/IconTheme.h"
 #include "platform/win/WindowApi.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
 #include "rz/base/RzShellUtils.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -231,15 +238,206 @@ TEST(RzShellUtilsTest, SpecialFoldersMapToTheSystemsFolders) {
     EXPECT_EQ(ShellFindCSIDLFromIdList(tmp.List), csidlNone);
 }
 
-// Icons, shortcuts and file types answer as a system without those services does.
-TEST(RzShellUtilsTest, MissingServicesGiveTheirFailureResults) {
-    EXPECT_EQ(ShellGetIconIndexFromPath("/", SHGFI_SMALLICON), 0);
-    EXPECT_EQ(ShellGetIconIndexFromExt(".txt", SHGFI_LARGEICON), 0);
-    EXPECT_EQ(ShellGetSpecialFolderIconIndex(csidlFonts, 0), 0);
-    EXPECT_EQ(CreateQuickShortcut("/tmp/x.lnk", "/bin/sh"), REGDB_E_CLASSNOTREG);
-    TLinkData data;
-    EXPECT_EQ(ResolveShortcut("/tmp/x.lnk", data, true), REGDB_E_CLASSNOTREG);
+// Without the network library nothing can be said against a drive.
+TEST(RzShellUtilsTest, NetworkDrivesCountAsConnectedWithoutTheNetworkLibrary) {
     EXPECT_TRUE(IsNetworkDriveConnected('Z'));
+}
+
+namespace {
+
+// The picture of image Index of List, as the list holds it.
+std::unique_ptr<gdi::Surface> ListPicture(TCustomImageList& List, int Index) {
+    TIcon icon;
+    List.GetIcon(Index, &icon);
+    auto out = std::make_unique<gdi::Surface>(List.Width(), List.Height(), 32);
+    for (int y = 0; y < List.Height(); ++y)
+        for (int x = 0; x < List.Width(); ++x)
+            out->SetPixel(x, y, icon.Image(List.Width())->Image->GetPixel(x, y));
+    return out;
+}
+
+std::unique_ptr<gdi::Surface> ReadPngFile(const std::string& Path) {
+    TFileStream in(Path, fmOpenRead);
+    return gdi::ReadPng(in);
+}
+
+// Every icon of both lists side by side over a light ground, the small ones above the large ones.
+void SaveListsPicture(TCustomImageList& Small, TCustomImageList& Large, const std::string& Path) {
+    constexpr int kGap = 4;
+    constexpr gdi::Pixel kGround = 0xFFE8E8E8;
+    const int cell = Large.Width() + kGap;
+    gdi::Surface sheet(Small.Count() * cell + kGap, Small.Height() + Large.Height() + 3 * kGap, 32);
+    sheet.Fill(kGround);
+    auto paste = [&](const gdi::Surface& Picture, int Left, int Top) {
+        for (int y = 0; y < Picture.Height(); ++y)
+            for (int x = 0; x < Picture.Width(); ++x) {
+                const gdi::Pixel p = Picture.GetPixel(x, y);
+                const unsigned a = p >> 24;
+                gdi::Pixel out = 0xFF000000;
+                for (int c = 0; c < 24; c += 8)
+                    out |= (((p >> c) & 0xFF) * a + ((kGround >> c) & 0xFF) * (255 - a)) / 255 << c;
+                sheet.SetPixel(Left + x, Top + y, out);
+            }
+    };
+    for (int i = 0; i < Small.Count(); ++i) {
+        paste(*ListPicture(Small, i), kGap + i * cell, kGap);
+        paste(*ListPicture(Large, i), kGap + i * cell, Small.Height() + 2 * kGap);
+    }
+    TFileStream out(Path, fmCreate);
+    gdi::WritePng(out, sheet, gdi::PNG_COLOR_RGB);
+}
+
+} // namespace
+
+// A PNG file's icon is the desktop theme's picture for its type, in both lists at one index, found
+// by its name or, without one, by its bytes; index 0 is the unknown type's, and a missing file's.
+TEST(RzShellUtilsTest, FilesGetTheirTypesIconFromTheDesktopTheme) {
+    TempFolder tmp;
+    gdi::Surface dot(2, 2, 32);
+    for (const char* name : {"photo.png", "photo"}) {
+        TFileStream out(tmp / name, fmCreate);
+        gdi::WritePng(out, dot);
+    }
+    std::ofstream(tmp / "notes.txt") << "notes";
+    fs::create_directories(tmp / "sub");
+
+    const int png = ShellGetIconIndexFromPath(tmp / "photo.png", SHGFI_SMALLICON);
+    EXPECT_GT(png, 0);
+    EXPECT_EQ(ShellGetIconIndexFromPath(tmp / "photo", SHGFI_LARGEICON), png);
+    EXPECT_EQ(ShellGetIconIndexFromExt(".png", SHGFI_SMALLICON), png);
+    Owned list;
+    ASSERT_EQ(ShellGetIdListFromPath(tmp / "photo.png", list.List), win::S_OK);
+    EXPECT_EQ(ShellGetIconIndex(list.List, SHGFI_LARGEICON), png);
+    const int text = ShellGetIconIndexFromPath(tmp / "notes.txt", SHGFI_SMALLICON);
+    const int folder = ShellGetIconIndexFromPath(tmp / "sub", SHGFI_SMALLICON);
+    EXPECT_GT(text, 0);
+    EXPECT_GT(folder, 0);
+    EXPECT_NE(text, png);
+    EXPECT_NE(folder, png);
+    EXPECT_NE(folder, text);
+    EXPECT_EQ(ShellGetIconIndexFromPath(tmp / "missing.png", SHGFI_SMALLICON), 0);
+    EXPECT_EQ(ShellGetIconIndexFromPath(tmp / "missing.png", SHGFI_USEFILEATTRIBUTES), png);
+    EXPECT_EQ(ShellGetIconIndexFromExt(".no-such-type", SHGFI_SMALLICON), 0);
+
+    auto* small = static_cast<TCustomImageList*>(ShellGetSystemImageList(iszSmall));
+    auto* large = static_cast<TCustomImageList*>(ShellGetSystemImageList(iszLarge));
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(small->Width(), 16);
+    EXPECT_EQ(large->Width(), 32);
+    ASSERT_EQ(small->Count(), large->Count());
+    ASSERT_GT(small->Count(), std::max({png, text, folder}));
+    SaveListsPicture(*small, *large, testing_support::BinaryDir() + "/shell_icons.png");
+
+    // The theme has the picture in both sizes: the lists hold it pixel for pixel (what is fully
+    // transparent keeps no colour).
+    for (TCustomImageList* images : {small, large}) {
+        SCOPED_TRACE(images->Width());
+        const std::string file =
+            sys::DesktopIconTheme().Find({"image-png", "image-x-generic"}, images->Width());
+        const std::string size = std::to_string(images->Width());
+        EXPECT_NE(file.find("/icons/Adwaita/" + size + "x" + size + "/"), std::string::npos) << file;
+        auto theme = ReadPngFile(file);
+        auto held = ListPicture(*images, png);
+        ASSERT_EQ(theme->Width(), held->Width());
+        int differ = 0, opaque = 0;
+        for (int y = 0; y < held->Height(); ++y)
+            for (int x = 0; x < held->Width(); ++x) {
+                const gdi::Pixel want = theme->GetPixel(x, y), got = held->GetPixel(x, y);
+                differ += (want >> 24) == 0 ? (got >> 24) != 0 : got != want;
+                opaque += (want >> 24) == 0xFF;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(opaque, 0);
+    }
+}
+
+// A shortcut is a desktop entry: what one holds reads back as it was, with every option set, the
+// target's file name and, when asked for, its list.
+TEST(RzShellUtilsTest, ShortcutsRoundTripThroughDesktopEntries) {
+    TempFolder tmp;
+    fs::create_directories(tmp / "my apps");
+    const std::string program = tmp / "my apps/run.sh", document = tmp / "my apps/read me.txt";
+    std::ofstream(program) << "#!/bin/sh\n";
+    fs::permissions(program, fs::perms::owner_all);
+    std::ofstream(document) << "text";
+
+    TLinkData full;
+    full.PathName = program;
+    full.Args = "--open \"my file.txt\" $HOME";
+    full.Desc = "Runs\tit";
+    full.IconPath = "/icons/run.ico";
+    full.IconIndex = 2;
+    full.WorkingDir = tmp / "my apps";
+    full.HotKey = 0x0652;
+    full.ShowCmd = 3;
+    full.Options = {ldoUseDesc, ldoUseArgs, ldoUseIcon, ldoUseWorkDir, ldoUseHotKey, ldoUseShowCmd};
+    TLinkData onlyDesc = full;
+    onlyDesc.Options = {ldoUseDesc};
+    struct Case {
+        const char* Name;
+        TLinkData Data;
+        TLinkData Expected;
+    } cases[] = {{"every field", full, full}, {"the description alone", onlyDesc, [&] {
+                                                   TLinkData d;
+                                                   d.PathName = program;
+                                                   d.Desc = full.Desc;
+                                                   return d;
+                                               }()}};
+    const std::string link = tmp / "Run.desktop";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(CreateShortcut(link, c.Data), win::S_OK);
+        TLinkData back;
+        ASSERT_EQ(ResolveShortcut(link, back, true), win::S_OK);
+        EXPECT_EQ(back.PathName, c.Expected.PathName);
+        EXPECT_EQ(back.Args, c.Expected.Args);
+        EXPECT_EQ(back.Desc, c.Expected.Desc);
+        EXPECT_EQ(back.IconPath, c.Expected.IconPath);
+        EXPECT_EQ(back.IconIndex, c.Expected.IconIndex);
+        EXPECT_EQ(back.WorkingDir, c.Expected.WorkingDir);
+        EXPECT_EQ(back.HotKey, c.Expected.HotKey);
+        EXPECT_EQ(back.ShowCmd, c.Expected.ShowCmd);
+        EXPECT_EQ(back.Options, full.Options);
+        EXPECT_EQ(back.FindDataName, "run.sh");
+        ASSERT_NE(back.IdList, nullptr);
+        EXPECT_EQ(ShellGetPathFromIdList(back.IdList), program);
+        ShellMemFree(back.IdList);
+    }
+
+    ASSERT_EQ(CreateQuickShortcut(tmp / "Read me.desktop", document), win::S_OK);
+    TLinkData quick;
+    std::uint8_t stale[2] = {};
+    quick.IdList = stale; // not asked for: cleared
+    ASSERT_EQ(ResolveShortcut(tmp / "Read me.desktop", quick, false), win::S_OK);
+    EXPECT_EQ(quick.PathName, document);
+    EXPECT_EQ(quick.Desc, document);
+    EXPECT_EQ(quick.WorkingDir, tmp / "my apps");
+    EXPECT_EQ(quick.Args, "");
+    EXPECT_EQ(quick.IdList, nullptr);
+}
+
+TEST(RzShellUtilsTest, ShortcutsThatCannotServeGiveTheFailingStepsResult) {
+    TempFolder tmp;
+    std::ofstream(tmp / "text.desktop") << "not an entry";
+    std::ofstream(tmp / "gone.txt") << "soon gone";
+    ASSERT_EQ(CreateQuickShortcut(tmp / "dangling.desktop", tmp / "gone.txt"), win::S_OK);
+    fs::remove(tmp / "gone.txt");
+    struct Case {
+        std::string Link;
+        win::HRESULT Result;
+    } cases[] = {{tmp / "missing.desktop", STG_E_FILENOTFOUND},
+                 {tmp / "text.desktop", win::E_FAIL},
+                 {tmp / "dangling.desktop", STG_E_FILENOTFOUND}};
+    for (const Case& c : cases) {
+        TLinkData data;
+        data.Desc = "kept";
+        EXPECT_EQ(ResolveShortcut(c.Link, data, true), c.Result) << c.Link;
+        EXPECT_EQ(data.Desc, "kept") << c.Link;
+    }
+    EXPECT_EQ(CreateQuickShortcut(tmp / "no folder/x.desktop", "/bin/sh"), E_ACCESSDENIED);
+    EXPECT_EQ(CreateQuickShortcut(tmp / "nothing.desktop", ""), win::E_INVALIDARG);
+    EXPECT_FALSE(fs::exists(tmp / "nothing.desktop"));
 }
 
 TEST(RzShellUtilsTest, ClassIdOfAFileType) {

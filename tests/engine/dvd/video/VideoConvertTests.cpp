@@ -265,4 +265,86 @@ TEST(VideoConvert, TheTasksVolumeSetsTheLevelOfTheSound) {
     }
 }
 
+// The sub-picture streams of the DVD "multi" show a white bar from 0.5 to 1.5 seconds of each title
+// at x 100-249 and y 240-255 of the 720 x 576 sub-picture raster (in the 352 x 288 picture: x 49-122,
+// rows 120-127), and in its 12-second title 1 a second one from 4 to 9 seconds at y 160-175 (rows
+// 80-87). A stop time is counted in units of 1024 ticks: it lies within a few milliseconds of its
+// whole second, so a picture at that very second is left unchecked.
+TEST(VideoConvert, TheChosenSubPictureIsDrawnIntoThePicturesOfItsTime) {
+    using testing_support::LumaPicture;
+    constexpr double kFrameSeconds = 1.0 / 25;
+    constexpr int kLeft = 49, kRight = 122, kWhite = 235;
+    // Lossy coding moves a part's mean level by less than this.
+    constexpr double kLevelTolerance = 8;
+    struct Case {
+        const char* Name;
+        int Title;
+        SplitClip Clip; // {-1, -1}: the whole title
+        int Stream;
+        int Offset;
+        double From, Until; // title seconds of the bar
+        int Top, Bottom;    // its picture rows
+    };
+    const Case cases[] = {
+        {"first stream", kShortTitle, {-1, -1}, 1, 0, 0.5, 1.5, 120, 127},
+        {"second stream moved up", kShortTitle, {-1, -1}, 2, -100, 0.5, 1.5, 70, 77},
+        // The bar started long before the clip: it is there from the clip's first picture on.
+        {"a clip that starts while it shows", 0, {8.6, 9.6}, 1, 0, 4.0, 9.0, 80, 87},
+    };
+    auto convert = [](const Case& C, int Stream) {
+        TAVIProfile profile("Test", "");
+        profile.Width = profile.Height = 0; // the picture's own size
+        profile.FrameRate = 25;             // the title's: one output picture for each of the title's
+        profile.VideoBitrate = 4000000;
+        TempDir folder;
+        VideoHost host({&profile, folder.Path(), "avi"});
+        dvd::DvdEngineImpl engine;
+        EXPECT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
+        Prepare(engine, host, C.Title);
+        engine.SetClips(1, &C.Clip);
+        engine.SetSubtitleStream(Stream);
+        engine.SetSubtitleOffset(C.Offset);
+        EXPECT_EQ(engine.Convert(), dcrDone) << host.BeginError;
+        EXPECT_EQ(host.Paths.size(), 1u);
+        return host.Paths.empty() ? std::vector<LumaPicture>{} : testing_support::DecodeLuma(host.Paths[0]);
+    };
+    auto level = [&](const LumaPicture& P, int Top, int Bottom, int Left, int Right) {
+        long sum = 0;
+        for (int y = Top; y <= Bottom; ++y)
+            for (int x = Left; x <= Right; ++x)
+                sum += P.Y[std::size_t(y) * P.Width + x];
+        return double(sum) / ((Bottom - Top + 1) * (Right - Left + 1));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<LumaPicture> plain = convert(c, 0), drawn = convert(c, c.Stream);
+        ASSERT_FALSE(plain.empty());
+        ASSERT_EQ(drawn.size(), plain.size());
+        const double start = c.Clip.Start < 0 ? 0 : c.Clip.Start;
+        int shown = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const double t = start + double(i) * kFrameSeconds;
+            if (std::abs(t - c.Until) < kFrameSeconds / 2) continue;
+            const bool on = t > c.From - kFrameSeconds / 2 && t < c.Until;
+            SCOPED_TRACE("picture at " + std::to_string(t) + " s");
+            ASSERT_EQ(drawn[i].Width, 352);
+            // The bar's inside (clear of the coding's ringing at its edges), and the rows beside it.
+            const double inside = level(drawn[i], c.Top + 1, c.Bottom - 1, kLeft + 2, kRight - 2);
+            const double inPlain = level(plain[i], c.Top + 1, c.Bottom - 1, kLeft + 2, kRight - 2);
+            if (on) {
+                EXPECT_NEAR(inside, kWhite, kLevelTolerance);
+                ++shown;
+            } else {
+                EXPECT_NEAR(inside, inPlain, kLevelTolerance);
+            }
+            EXPECT_NEAR(level(drawn[i], c.Top - 4, c.Top - 2, kLeft, kRight),
+                        level(plain[i], c.Top - 4, c.Top - 2, kLeft, kRight), kLevelTolerance);
+            EXPECT_NEAR(level(drawn[i], c.Bottom + 2, c.Bottom + 4, kLeft, kRight),
+                        level(plain[i], c.Bottom + 2, c.Bottom + 4, kLeft, kRight), kLevelTolerance);
+        }
+        EXPECT_GT(shown, 0);
+        EXPECT_LT(shown, int(drawn.size()));
+    }
+}
+
 } // namespace
