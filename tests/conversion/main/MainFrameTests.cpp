@@ -136,6 +136,14 @@ TEST_F(MainFrameTest, TypingInTheOutputFolderChangesTheSettingAtEveryKeystroke) 
             Typed += Ch;
             EXPECT_EQ(GetVantlorSettings()->DefaultOutputFolder, Typed);
         }
+        // Ctrl+A takes the whole folder, so that what is typed next replaces it.
+        H.Display().KeyDown(win::VK_CONTROL);
+        H.Display().KeyPress('A');
+        H.Display().KeyUp(win::VK_CONTROL);
+        H.Display().KeyPress('M', "m");
+        H.Pump();
+        EXPECT_EQ(F->edtOutputFolder->Text(), "m");
+        EXPECT_EQ(GetVantlorSettings()->DefaultOutputFolder, "m");
         // The option button's last step puts the setting back into the edit, whatever the dialog did.
         GetVantlorSettings()->DefaultOutputFolder = "/elsewhere/";
         H.WhenForm("OptionForm", [](TCustomForm* Options) { Options->Close(); });
