@@ -20,9 +20,10 @@ std::string GetHelpFilePath();
 // The first of the help's pages, which ship as they are in a folder beside the help file.
 std::string GetHelpPagePath();
 
-// Hands the help file to the shell. When no program opens it (a desktop without a viewer for the
-// compiled file), the help's pages go to the shell instead; when nothing opens those either, a
-// message says so and names the first page. The shell's answer comes while the event loop runs.
+// Hands the help file to the shell. When the desktop's MIME database names no program for it, or the
+// program it names does not open it (a desktop without a viewer for the compiled file), the help's
+// pages go to the shell instead; when nothing opens those either, a message says so and names the
+// first page. The shell's answer comes while the event loop runs, under the busy cursor.
 void OpenHelpFile();
 // True while the shell's answer to OpenHelpFile is awaited.
 bool HelpFileOpening();

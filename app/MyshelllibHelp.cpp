@@ -2,9 +2,12 @@
 // viewer for the compiled file.
 #include "app/Myshelllib.h"
 
+#include "platform/core/Files.h"
 #include "platform/gui/Forms.h"
+#include "platform/sys/DesktopMime.h"
 #include "platform/sys/Shell.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,16 +19,24 @@ constexpr const char* kNothingOpensHelp = "No program on this desktop opens the 
                                           "Open this file with a web browser:\n";
 // How often the opener is looked at while it decides; it ends as soon as it has handed the file on.
 constexpr unsigned kOpenerPollMs = 100;
+// The busy cursor shows while the opener decides, which takes seconds when it tries one program after
+// another and finds none. An opener may also stay until the program it started ends: by then that
+// program shows the help, and the cursor goes back.
+constexpr unsigned kBusyCursorMs = 10000;
 
 // The files to hand the shell in turn, and the opener of the one being tried. The opener is the
 // desktop's: it ends with 0 once a program has taken the file and with another status when none
 // would, so each file is tried only once the one before has failed.
 class THelpOpener : public TComponent {
 public:
-    explicit THelpOpener(TComponent* AOwner) : TComponent(AOwner), FTimer(new TTimer(this)) {
+    explicit THelpOpener(TComponent* AOwner)
+        : TComponent(AOwner), FTimer(new TTimer(this)), FBusyTimer(new TTimer(this)) {
         FTimer->SetEnabled(false);
         FTimer->SetInterval(kOpenerPollMs);
         FTimer->SetOnTimer([this](TObject*) { Look(); });
+        FBusyTimer->SetEnabled(false);
+        FBusyTimer->SetInterval(kBusyCursorMs);
+        FBusyTimer->SetOnTimer([this](TObject*) { EndBusy(); });
         GOpener = this;
     }
     ~THelpOpener() override {
@@ -38,7 +49,16 @@ public:
 
     void Open() {
         Forget();
-        FFiles = {GetHelpFilePath(), GetHelpPagePath()};
+        Screen->SetCursor(crHourGlass);
+        FBusyTimer->SetEnabled(false);
+        FBusyTimer->SetEnabled(true);
+        const std::string Compiled = GetHelpFilePath();
+        FFiles = {Compiled, GetHelpPagePath()};
+        // Where the desktop names no program for the compiled file, its opener hands the file to one
+        // that takes anything (a web browser, which offers it as a download) and reports success: the
+        // pages go to the shell at once instead.
+        if (FileExists(Compiled) && sys::DesktopProgramFor(Compiled) == std::optional<std::string>(""))
+            FFiles.erase(FFiles.begin());
         FNext = 0;
         TryNext();
     }
@@ -57,6 +77,7 @@ private:
                 return;
             }
         }
+        EndBusy();
         ShowMessageBox(kNothingOpensHelp + GetHelpPagePath(), kCaption, kInformation);
     }
 
@@ -65,7 +86,17 @@ private:
         win::DWORD Status = 0;
         win::GetExitCodeProcess(FProcess, &Status);
         Forget();
-        if (Status != 0) TryNext();
+        if (Status != 0)
+            TryNext();
+        else
+            EndBusy();
+    }
+
+    // As the busy-cursor guard ends: the default cursor.
+    void EndBusy() {
+        if (!FBusyTimer->Enabled()) return;
+        FBusyTimer->SetEnabled(false);
+        Screen->SetCursor(crDefault);
     }
 
     void Forget() {
@@ -76,6 +107,7 @@ private:
 
     static inline THelpOpener* GOpener = nullptr;
     TTimer* FTimer;
+    TTimer* FBusyTimer; // on while the busy cursor shows
     win::HANDLE FProcess = nullptr;
     std::vector<std::string> FFiles;
     std::size_t FNext = 0;

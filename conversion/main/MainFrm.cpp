@@ -44,7 +44,7 @@ void SetTheDVDEngine(DVDEngine* Engine) {
 TMainForm::TMainForm(TComponent* AOwner) : TBaseForm(AOwner) {
     CreateComponents();
     AssignAppSkins(this, MainWindowSkinned);
-    FitStatusColumn(); // in the font the skin gives the list
+    FitTitleColumns(); // in the font the skin gives the list
     BindHandlers();
 
     // The state the run and the preview start from.
@@ -213,10 +213,15 @@ void TMainForm::BindHandlers() {
     };
     lvTitles->OnMouseUp = Mouse(&TMainForm::lvTitlesMouseUp);
     lvTitles->OnKeyPress = [this](TObject* S, char& K) { lvTitlesKeyPress(S, K); };
+    lvTitles->OnChange = [this](TObject*, TListItem* Item, TItemChange Change) {
+        if (Change == ctText) TitleRowTextsChanged(Item);
+    };
+    lvTitles->OnResize = [this](TObject*) { FitTitleColumns(); };
     lvTitles->SetShowHint(true);
     TitlesHintHook.Install(lvTitles, [this](TMessage& M) {
         TitlesHintHook.CallOld(M);
-        if (M.Msg == win::CM_HINTSHOW && M.Result == 0) lvTitlesHintShow(*reinterpret_cast<THintInfo*>(M.LParam));
+        if (M.Msg == win::CM_HINTSHOW && M.Result == 0)
+            lvTitlesHintShow(*reinterpret_cast<THintInfo*>(M.LParam));
     });
     TitlesPopupMenu->OnPopup = N(&TMainForm::TitlesPopupMenuPopup);
     const std::pair<TMenuItem*, void (TMainForm::*)(TObject*)> TitleCommands[] = {

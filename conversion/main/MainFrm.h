@@ -376,10 +376,14 @@ public:
     void RebuildTitleList();
     void ClearTitleList();
     void TitleSelectionChanged();
-    // Widens the status column to its longest status text in the list's font, so that a finished or
-    // failed task's status reads whole; the list scrolls to the columns after it.
-    void FitStatusColumn();
+    // Fits the status column to the status texts the list shows, in the list's font, and lets the
+    // source column give way to it where the list is too narrow for both (the main window at its
+    // smallest), so that a finished, stopped or failed task's status reads without scrolling.
+    void FitTitleColumns();
+    // A row's texts changed: the status column widens when the row's status needs it.
+    void TitleRowTextsChanged(TListItem* Item);
     static constexpr int TitleListStatusColumn = 3;
+    static constexpr int TitleListSourceWidth = 175;
     // A row's hint: why its task failed, when it did.
     void lvTitlesHintShow(THintInfo& Info);
 

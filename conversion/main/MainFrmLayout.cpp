@@ -412,13 +412,14 @@ void TMainForm::CreatePreviewArea() {
     lvTitles->PopupMenu = TitlesPopupMenu;
     lvTitles->SetVScrollBar(spSkinScrollBarV);
     lvTitles->SetHScrollBar(spSkinScrollBarH);
-    const std::tuple<const char*, int, TAlignment> Columns[] = {{"Source", 175, taLeftJustify},
-                                                                {"Duration", 60, taCenter},
-                                                                {"Target", 50, taCenter},
-                                                                {"Status", 80, taLeftJustify},
-                                                                {"Estimated Size", 88, taLeftJustify},
-                                                                {"Destination File", 300, taLeftJustify},
-                                                                {"Profile", 300, taLeftJustify}};
+    const std::tuple<const char*, int, TAlignment> Columns[] = {
+        {"Source", TitleListSourceWidth, taLeftJustify},
+        {"Duration", 60, taCenter},
+        {"Target", 50, taCenter},
+        {"Status", 80, taLeftJustify},
+        {"Estimated Size", 88, taLeftJustify},
+        {"Destination File", 300, taLeftJustify},
+        {"Profile", 300, taLeftJustify}};
     for (auto [Caption, Width, Align] : Columns) {
         TListColumn* C = lvTitles->Columns()->Add();
         C->SetCaption(Caption);

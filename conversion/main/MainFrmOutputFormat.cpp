@@ -54,6 +54,10 @@ struct OutputChoice {
     std::string FileExt;
 };
 
+// Said in the status bar when a choice finds no task to go to (nothing selected and no task shown,
+// as after a batch, or only group and chapter rows selected).
+constexpr const char* kNoTargetTasks = "Select the titles to change first";
+
 void ApplyChoice(DVDConvertTask* Task, const OutputChoice& Choice) {
     Task->ReleaseOutputSettings();
     if (Choice.Profile != nullptr)
@@ -81,6 +85,14 @@ static std::vector<DVDConvertTask*> OutputTargets(TCustomListView* List, DVDConv
     return Targets;
 }
 
+// Gives the choice to every target task; a choice that reaches none is not dropped without a word.
+static void ApplyToTargets(TMainForm* Form, const OutputChoice& Choice) {
+    const std::vector<DVDConvertTask*> Targets = OutputTargets(Form->lvTitles, Form->CurrentTask);
+    for (DVDConvertTask* Task : Targets)
+        ApplyChoice(Task, Choice);
+    if (Targets.empty()) Form->SetStatusText(kNoTargetTasks);
+}
+
 void TMainForm::btnOutputFormatClick(TObject*) {
     SaveTaskSettings(CurrentTask);
     std::unique_ptr<TOutputSettingsForm> Dialog(new TOutputSettingsForm(this));
@@ -97,8 +109,7 @@ void TMainForm::btnOutputFormatClick(TObject*) {
         // The profile is the dialog's and each call above replaced it: the clones come from this one.
         Choice.Profile = Dialog->GetVideoProfile();
         Choice.Scheme = Dialog->GetAudioEncoderScheme();
-        for (DVDConvertTask* Task : OutputTargets(lvTitles, CurrentTask))
-            ApplyChoice(Task, Choice);
+        ApplyToTargets(this, Choice);
         RebuildTitleList();
     }
     LoadTaskSettings(CurrentTask);
@@ -151,8 +162,7 @@ void TMainForm::mnuSetOutputFormatClick(TObject* Sender) {
         Choice.Scheme = D->VideoProfile ? nullptr : &D->Scheme;
         Choice.FormatName = D->FormatName;
         Choice.FileExt = D->FileExt;
-        for (DVDConvertTask* Task : OutputTargets(lvTitles, CurrentTask))
-            ApplyChoice(Task, Choice);
+        ApplyToTargets(this, Choice);
     }
     RebuildTitleList();
     LoadTaskSettings(CurrentTask);

@@ -63,7 +63,10 @@ template <class Call> static void WithEngine(TspSkinButton* Start, Call&& Do) {
 void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
     const bool Enabled = Task != nullptr && Task->Available;
     PanelTask = nullptr; // set again below once the task's values are in the controls
-    for (TControl* C : std::initializer_list<TControl*>{cbAudioStreams,
+    // The audio stream list is the panel's too: left enabled, a stream picked there would reach the
+    // engine and no task.
+    for (TControl* C : std::initializer_list<TControl*>{lbAudioStreams,
+                                                        cbAudioStreams,
                                                         cbSubtitleStreams,
                                                         tbLuminanceGain,
                                                         tbLuminanceOffset,
@@ -117,6 +120,10 @@ void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
                                                         cbDevice})
         C->SetEnabled(Enabled);
     if (!Enabled) {
+        // The streams listed belong to the title shown before (the last one of a batch, or the one
+        // clicked before an unavailable title): nothing of it stays to be picked.
+        lbAudioStreams->Items()->Clear();
+        Quietly(cbSubtitleStreams, &TspSkinComboBox::OnChange, [&] { cbSubtitleStreams->Items()->Clear(); });
         for (TControl* C : std::initializer_list<TControl*>{imgStartTime, StartEndTimeShape, imgEndTime})
             C->SetVisible(false);
         PreviewImage->PopupMenu = nullptr;

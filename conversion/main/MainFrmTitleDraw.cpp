@@ -20,6 +20,10 @@ constexpr TColor CurrentRowColor = 0x00DF803D;
 constexpr TColor ProgressColor = 0x00008000;
 constexpr int ImageStep = 16;
 constexpr int TextGap = 4;
+// A row's cells end this far inside the list's right edge (the band's own pixel and the cells').
+constexpr int RowBandMargin = 2;
+// The source column at its narrowest: the row's boxes and picture, and a title's number.
+constexpr int MinSourceColumnWidth = 100;
 
 unsigned CellFlags(TAlignment Alignment) {
     return win::DT_SINGLELINE | win::DT_VCENTER | win::DT_END_ELLIPSIS | win::DT_NOPREFIX |
@@ -64,14 +68,43 @@ void DrawProgressCell(TCanvas* C, TRect Cell, double Progress) {
 
 } // namespace
 
-void TMainForm::FitStatusColumn() {
+// The width a status column needs for Text: the text with the gap on either side.
+static int StatusColumnWidthFor(TCanvas* Measure, const std::string& Text) {
+    return TextGap + Measure->TextWidth(Text) + TextGap;
+}
+
+// A row's status text, "" for a row without cells (a group).
+static std::string RowStatusText(TListItem* Item) {
+    constexpr int StatusCell = TMainForm::TitleListStatusColumn - 1; // among the row's sub-items
+    return Item->SubItems()->Count() > StatusCell ? Item->SubItems()->Get(StatusCell) : std::string();
+}
+
+void TMainForm::FitTitleColumns() {
     TBitmap Measure;
     Measure.Canvas()->Font()->Assign(lvTitles->Font());
-    int Widest = 0;
-    for (int Status = tsReady; Status <= tsInterrupted; ++Status)
-        Widest = std::max(Widest, Measure.Canvas()->TextWidth(TaskStatusText(Status)));
-    TListColumn* Column = lvTitles->Columns()->Items(TitleListStatusColumn);
-    Column->SetWidth(std::max(Column->Width(), TextGap + Widest + TextGap));
+    TListColumns* Columns = lvTitles->Columns();
+    TListColumn* Status = Columns->Items(TitleListStatusColumn);
+    int Width = StatusColumnWidthFor(Measure.Canvas(), Status->Caption());
+    TListItems* Items = lvTitles->Items();
+    for (int I = 0; I < Items->Count(); ++I)
+        Width = std::max(Width, StatusColumnWidthFor(Measure.Canvas(), RowStatusText(Items->Item(I))));
+    Status->SetWidth(Width);
+    // Where the list is too narrow to show the columns up to the status whole, the source column gives
+    // way, down to the row's boxes and picture and a title's number; it never grows past its width.
+    int Between = 0;
+    for (int C = 1; C < TitleListStatusColumn; ++C)
+        Between += Columns->Items(C)->Width();
+    const int Room = lvTitles->ClientWidth() - RowBandMargin - Between - Width;
+    Columns->Items(0)->SetWidth(std::clamp(Room, MinSourceColumnWidth, TitleListSourceWidth));
+}
+
+void TMainForm::TitleRowTextsChanged(TListItem* Item) {
+    if (Item == nullptr) return;
+    TBitmap Measure;
+    Measure.Canvas()->Font()->Assign(lvTitles->Font());
+    if (StatusColumnWidthFor(Measure.Canvas(), RowStatusText(Item)) >
+        lvTitles->Columns()->Items(TitleListStatusColumn)->Width())
+        FitTitleColumns();
 }
 
 void TMainForm::lvTitlesDrawItem(TCustomListView* Sender, TListItem* Item, TRect R, TOwnerDrawState State) {

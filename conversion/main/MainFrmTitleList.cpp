@@ -146,6 +146,7 @@ void TMainForm::RebuildTitleList() {
         }
     }
     Items->EndUpdate();
+    FitTitleColumns();
 
     for (int I = 0; I < Items->Count(); ++I) {
         TitleRowData* Row = RowOf(Items->Item(I));

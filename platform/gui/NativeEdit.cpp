@@ -617,6 +617,10 @@ void KeyDown(HWND H, WPARAM Key) {
 void Char(HWND H, WPARAM Ch) {
     Edit* E = Find(H);
     switch (Ch) {
+    // Ctrl+A selects the whole text, in one line or many, read-only or not.
+    case 1:
+        SendMessage(H, EM_SETSEL, 0, -1);
+        return;
     // The clipboard and undo keys become messages to the edit itself, which a subclass may drop.
     case 3:
         SendMessage(H, WM_COPY, 0, 0);

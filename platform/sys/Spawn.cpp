@@ -1,15 +1,22 @@
 #include "platform/sys/Spawn.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace sys {
 
 namespace {
+
+// How often a child that has closed its output is looked at until it ends.
+constexpr auto kEndPoll = std::chrono::milliseconds(5);
 
 bool IsExecutableFile(const std::string& Name) {
     struct stat st {};
@@ -55,9 +62,10 @@ std::string FindProgram(const std::string& Program) {
 
 namespace {
 
-// Starts the program in a session of its own with no standard streams. Detached, a middle process
-// that ends at once leaves it to init; else it is this process's child, whose id goes to Started.
-int Start(const std::vector<std::string>& Argv, bool Detached, pid_t& Started) {
+// Starts the program in a session of its own with no standard streams but, when Output is given, its
+// standard output on that descriptor. Detached, a middle process that ends at once leaves it to init;
+// else it is this process's child, whose id goes to Started.
+int Start(const std::vector<std::string>& Argv, bool Detached, pid_t& Started, int Output = -1) {
     if (Argv.empty()) return EINVAL;
     const std::string program = FindProgram(Argv[0]);
     if (program.empty()) return ENOENT;
@@ -100,6 +108,7 @@ int Start(const std::vector<std::string>& Argv, bool Detached, pid_t& Started) {
             dup2(null, STDERR_FILENO);
             if (null > STDERR_FILENO) close(null);
         }
+        if (Output >= 0) dup2(Output, STDOUT_FILENO);
         execv(program.c_str(), args.data());
         int code = errno;
         WriteAll(report[1], &code, sizeof code);
@@ -131,6 +140,52 @@ int SpawnChild(const std::vector<std::string>& Argv, int& Child) {
     const int code = Start(Argv, false, started);
     Child = code == 0 ? started : 0;
     return code;
+}
+
+bool RunForOutput(const std::vector<std::string>& Argv, int TimeoutMs, std::string& Output) {
+    Output.clear();
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+    pid_t child = 0;
+    const int code = Start(Argv, false, child, pipeEnds[1]);
+    close(pipeEnds[1]);
+    if (code != 0) {
+        close(pipeEnds[0]);
+        return false;
+    }
+    // Read until every writer has closed the pipe (the program and whatever it started), or until
+    // the time is up.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+    bool whole = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd readable{pipeEnds[0], POLLIN, 0};
+        const int ready = poll(&readable, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buffer[512];
+        const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            whole = got == 0;
+            break;
+        }
+        Output.append(buffer, static_cast<size_t>(got));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    bool ended = false;
+    while (!(ended = ChildEnded(child, false, status)) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(kEndPoll);
+    if (!ended) {
+        // Not done in time: stopped with all it started (the group of its own session).
+        kill(-child, SIGKILL);
+        ChildEnded(child, true, status);
+        return false;
+    }
+    return whole && status == 0;
 }
 
 bool ChildEnded(int Child, bool Wait, int& Status) {

@@ -455,6 +455,8 @@ void FreeAllIcons();
 // program to end); the next general message retrieval sends the end-of-session messages.
 void NoteSessionEnd();
 void RunSessionEnd();
+// The program has begun to end its loop (its quit message is posted): a signal's grace is over.
+void NoteLoopEnding();
 
 // Message loop pieces (MessageQueue.cpp).
 bool Retrieve(MSG* msg, HWND hwnd, UINT min, UINT max, bool remove, bool wait);

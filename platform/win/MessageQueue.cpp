@@ -186,8 +186,15 @@ LoopIdleHook SetLoopIdleHook(LoopIdleHook hook) {
 void StartWindowSystem(std::unique_ptr<backend::Backend> display) {
     State& s = S();
     if (s.Display) StopWindowSystem();
-    s.Display = display ? std::move(display) : backend::CreateDefaultBackend();
-    s.Queue.GuiThread = std::this_thread::get_id();
+    std::unique_ptr<backend::Backend> started =
+        display ? std::move(display) : backend::CreateDefaultBackend();
+    {
+        // Other threads (the signal watcher above all) post and read these under this lock, and may
+        // already do so while the window system starts.
+        std::lock_guard<std::mutex> lock(s.Queue.Lock);
+        s.Display = std::move(started);
+        s.Queue.GuiThread = std::this_thread::get_id();
+    }
     auto mons = s.Display->Monitors();
     if (!mons.empty())
         s.Input.CursorPos = POINT{(mons[0].Monitor.left + mons[0].Monitor.right) / 2,
@@ -256,14 +263,14 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     // Posting does not start the window system: the thread that starts it is the GUI thread, and a
     // message posted before is found by its first retrieval.
     State& s = S();
-    bool guiThread = std::this_thread::get_id() == s.Queue.GuiThread;
-    if (guiThread && s.Display && hwnd && !Get(hwnd)) return FALSE;
     MSG m;
     m.hwnd = hwnd;
     m.message = msg;
     m.wParam = wParam;
     m.lParam = lParam;
     std::lock_guard<std::mutex> lock(s.Queue.Lock);
+    const bool guiThread = std::this_thread::get_id() == s.Queue.GuiThread;
+    if (guiThread && s.Display && hwnd && !Get(hwnd)) return FALSE;
     s.Queue.Posted.push_back(m);
     // Under the lock: the GUI thread may be stopping the window system meanwhile.
     if (s.Display) s.Display->Wake();
@@ -276,6 +283,7 @@ BOOL PostThreadMessage(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void PostQuitMessage(int exitCode) {
     State& s = Started();
+    NoteLoopEnding();
     s.Queue.QuitPosted = true;
     s.Queue.QuitCode = exitCode;
 }

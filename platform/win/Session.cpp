@@ -1,44 +1,93 @@
 // The end of the session. A program is asked to end by a signal (SIGTERM from a desktop's logout or
 // kill, SIGINT from the terminal) or loses its display; either way its windows hear it as the
 // end-of-session messages, WM_QUERYENDSESSION to every top-level window and then WM_ENDSESSION, sent
-// from the message loop, so that the program closes the way it always closes.
+// from the message loop, so that the program closes the way it always closes. A signal still ends the
+// program when that cannot happen: a second one, or the first once its grace has run out without the
+// loop ending (a loop stuck in a handler, a window refusing to close), ends it as the signal ends a
+// program that never caught it.
 #include "platform/win/Internal.h"
+#include "platform/win/WindowSystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
+#include <poll.h>
 #include <unistd.h>
 
 namespace win::detail {
 
 namespace {
 
-// Set by a signal handler or on the GUI thread; taken by the loop. A lock-free atomic is safe to store
+// Set by a signal handler or on the GUI thread; taken by the loop. Lock-free atomics are safe to use
 // from a signal handler.
 std::atomic<bool> gSessionEnding{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+// How many ending signals came, and the first one's number.
+std::atomic<int> gSignalsNoted{0};
+std::atomic<int> gFirstSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+// Set once the program has begun to end its loop: from then on the first signal has done its work.
+std::atomic<bool> gLoopEnding{false};
 // The pipe a signal handler writes a byte into: the only thing it may do besides noting the signal.
 int gSignalPipe[2] = {-1, -1};
 
-void NoteSignal(int) {
+// Gives the signal its default action back and sends it again, so that the process ends as the
+// signal ends a program that never caught it. Safe in a signal handler.
+void EndBySignal(int sig) {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(sig, &fallback, nullptr);
+    kill(getpid(), sig);
+}
+
+void NoteSignal(int sig) {
     const int saved = errno;
+    // The first signal was not enough (a window refused, or the loop does not come round).
+    if (gSignalsNoted.fetch_add(1) > 0) EndBySignal(sig);
+    int none = 0;
+    gFirstSignal.compare_exchange_strong(none, sig);
     gSessionEnding.store(true);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(gSignalPipe[1], &byte, 1);
     errno = saved;
 }
 
-// Wakes the loop for every byte the handler wrote: posting is safe from any thread, a signal handler
-// is not a thread that may post.
-void WakeOnSignals() {
+// Wakes the loop for every byte the handler wrote (posting is safe from any thread, a signal handler
+// is not a thread that may post), and ends the program when the loop has not begun to end within the
+// grace after the first signal.
+void WatchSignals(std::chrono::milliseconds grace) {
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> deadline;
     char bytes[16];
     for (;;) {
-        const ssize_t n = read(gSignalPipe[0], bytes, sizeof bytes);
-        if (n > 0)
-            PostMessage(nullptr, WM_NULL, 0, 0);
-        else if (n == 0 || errno != EINTR)
+        int timeoutMs = -1;
+        if (deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+            timeoutMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        }
+        pollfd pipeEnd{gSignalPipe[0], POLLIN, 0};
+        const int ready = poll(&pipeEnd, 1, timeoutMs);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
             return;
+        }
+        if (ready == 0) {
+            if (!gLoopEnding.load()) EndBySignal(gFirstSignal.load());
+            deadline.reset();
+            continue;
+        }
+        const ssize_t n = read(gSignalPipe[0], bytes, sizeof bytes);
+        if (n > 0) {
+            PostMessage(nullptr, WM_NULL, 0, 0);
+            if (!deadline && !gLoopEnding.load()) deadline = Clock::now() + grace;
+        } else if (n == 0 || errno != EINTR) {
+            return;
+        }
     }
 }
 
@@ -46,6 +95,10 @@ void WakeOnSignals() {
 
 void NoteSessionEnd() {
     gSessionEnding.store(true);
+}
+
+void NoteLoopEnding() {
+    gLoopEnding.store(true);
 }
 
 void RunSessionEnd() {
@@ -71,12 +124,12 @@ void RunSessionEnd() {
 
 namespace win {
 
-void EndSessionOnSignals() {
-    static const bool installed = [] {
+void EndSessionOnSignals(DWORD graceMs) {
+    static const bool installed = [graceMs] {
         if (pipe2(detail::gSignalPipe, O_CLOEXEC) != 0) return false;
         // A signal that finds the pipe full is noted all the same.
         fcntl(detail::gSignalPipe[1], F_SETFL, O_NONBLOCK);
-        std::thread(detail::WakeOnSignals).detach();
+        std::thread(detail::WatchSignals, std::chrono::milliseconds(graceMs)).detach();
         struct sigaction action {};
         action.sa_handler = detail::NoteSignal;
         sigemptyset(&action.sa_mask);

@@ -25,8 +25,12 @@ void SetMessageTrace(MessageTrace trace);
 
 // From now on SIGTERM and SIGINT end the session instead of the process: the handler only notes the
 // signal and wakes the message loop, which sends every top-level window WM_QUERYENDSESSION and then
-// WM_ENDSESSION (TRUE when none refused), as it does when the display goes away. Installed once.
-void EndSessionOnSignals();
+// WM_ENDSESSION (TRUE when none refused), as it does when the display goes away. A second signal, or
+// the first once graceMs have passed without the loop beginning to end (no quit message posted),
+// gives the signal its default action back and so ends the process. Installed once: a later call
+// changes nothing.
+constexpr DWORD kSessionEndGraceMs = 5000;
+void EndSessionOnSignals(DWORD graceMs = kSessionEndGraceMs);
 
 // Retrieves and dispatches every message that is ready now (posted, input, paint, due timers),
 // with TranslateMessage, until none is left or WM_QUIT is met (which is then posted again).

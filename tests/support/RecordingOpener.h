@@ -1,7 +1,10 @@
 #pragma once
 // Puts a recording program in place of the desktop's opener for one test: a script passes what it
 // received ("<argument count>|<first argument>|<standard input>") into a FIFO that Received reads,
-// so nothing is waited for beyond the script itself. One recording per object.
+// so nothing is waited for beyond the script itself. One recording per object. The desktop's MIME
+// database is a stand-in too, which names a program for every file, so that the opener receives
+// whatever the program hands it, whatever this machine's desktop holds.
+#include "platform/sys/DesktopMime.h"
 #include "platform/sys/Shell.h"
 
 #include <fcntl.h>
@@ -27,8 +30,14 @@ public:
         FFd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
         if (FFd < 0) throw std::runtime_error("cannot open the FIFO");
         sys::SetShellOpenProgram(script);
+        const std::string mime = Folder + "/mime.sh";
+        std::ofstream(mime) << "#!/bin/sh\ncase \"$2\" in filetype) echo application/octet-stream;; "
+                               "default) echo recording-viewer.desktop;; esac\n";
+        std::filesystem::permissions(mime, std::filesystem::perms::owner_all);
+        sys::SetMimeQueryProgram(mime);
     }
     ~RecordingOpener() {
+        sys::SetMimeQueryProgram("");
         sys::SetShellOpenProgram("");
         close(FFd);
     }

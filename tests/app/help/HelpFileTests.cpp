@@ -1,13 +1,15 @@
 // The help file as the build leaves it beside the executable: the compiler's listing holds every page the
 // contents, the index and the default topic name; every link and picture of the pages resolves to a
 // page compiled into the file; the pages ship beside it; each Help entry hands the shell that file,
-// and the pages when no program opens it.
+// and the pages when the desktop has no program for it or its program does not open it.
 #include "app/Myshelllib.h"
 #include "conversion/main/MainFrm.h"
 #include "output/encoders/SettingBaseFrm.h"
 #include "output/encoders/SettingForms.h"
 #include "platform/gui/ActnList.h"
+#include "platform/gui/Screen.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/sys/DesktopMime.h"
 #include "platform/sys/Shell.h"
 #include "skin/controls/SkinButton.h"
 #include "tests/support/TempFolder.h"
@@ -215,54 +217,97 @@ TEST(HelpFile, ThePagesShipBesideTheCompiledFile) {
     EXPECT_EQ(GetHelpPagePath(), Folder.Bin() + "VantlorHelp/" + ProjectOption("Default topic"));
 }
 
-// What reaches the shell, and what the user is told, as the desktop's opener answers: a program
-// takes the compiled file; none does, and the pages go to the shell; none takes either, and a
-// message names the first page; the compiled file is missing, and the pages go at once.
+// What reaches the shell, and what the user is told, as the desktop's MIME database and opener answer:
+// a program named for the compiled file takes it; it fails, and the pages go to the shell; nothing
+// opens either, and a message names the first page. Where the database names no program, the pages
+// go at once, whether the opener would refuse the compiled file or take it (handing it to a browser
+// as a download). The pointer is busy until the opener has answered.
 TEST(HelpFile, WithoutAViewerForTheCompiledFileThePagesOpen) {
     struct Case {
         const char* Name;
+        const char* Program; // the database's program for the compiled file; nullptr: it cannot be asked
         int CompiledStatus, PagesStatus; // the opener's exit status for each
         bool CompiledMissing;
-        bool Pages, Message; // the pages reach the shell; the message shows
+        bool Compiled, Pages, Message; // each reaches the shell; the message shows
     } const Cases[] = {
-        {"a viewer takes the compiled file", 0, 0, false, false, false},
-        {"no viewer: the pages", 3, 0, false, true, false},
-        {"nothing opens either: the message", 3, 3, false, true, true},
-        {"no compiled file: the pages", 0, 0, true, true, false},
+        {"a viewer takes the compiled file", "viewer.desktop", 0, 0, false, true, false, false},
+        {"the viewer fails: the pages", "viewer.desktop", 3, 0, false, true, true, false},
+        {"nothing opens either: the message", "viewer.desktop", 3, 3, false, true, true, true},
+        {"no program, an opener that refuses it: the pages at once", "", 3, 0, false, false, true, false},
+        {"no program, an opener that takes anything: the pages at once", "", 0, 0, false, false, true, false},
+        {"the database cannot be asked: as the opener answers", nullptr, 3, 0, false, true, true, false},
+        {"no compiled file: the pages", "viewer.desktop", 0, 0, true, false, true, false},
     };
     AppHarness H;
     TempFolder Scratch;
     const std::string Log = Scratch / "opened";
-    H.Run([&] {
-        for (const Case& C : Cases) {
-            SCOPED_TRACE(C.Name);
-            const std::string Opener =
-                Scratch / (std::string("opener-") + std::to_string(&C - Cases) + ".sh");
-            std::ofstream(Opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << Log << "'\n"
-                                  << "case \"$1\" in *.chm) exit " << C.CompiledStatus << ";; *) exit "
-                                  << C.PagesStatus << ";; esac\n";
-            fs::permissions(Opener, fs::perms::owner_all);
-            sys::SetShellOpenProgram(Opener);
-            fs::remove(Log);
-            if (C.CompiledMissing) fs::remove(GetHelpFilePath());
-            H.Messages.clear();
-            H.AnswerMessageBox("Vantlor", "OK");
+    H.Run(
+        [&] {
+            for (const Case& C : Cases) {
+                SCOPED_TRACE(C.Name);
+                const std::string Index = std::to_string(&C - Cases);
+                const std::string Opener = Scratch / ("opener-" + Index + ".sh");
+                std::ofstream(Opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << Log << "'\n"
+                                      << "case \"$1\" in *.chm) exit " << C.CompiledStatus << ";; *) exit "
+                                      << C.PagesStatus << ";; esac\n";
+                const std::string Mime = Scratch / ("mime-" + Index + ".sh");
+                if (C.Program)
+                    std::ofstream(Mime)
+                        << "#!/bin/sh\ncase \"$2\" in filetype) echo application/vnd.ms-htmlhelp;; "
+                        << "default) printf '" << C.Program << "';; esac\n";
+                else
+                    std::ofstream(Mime) << "#!/bin/sh\nexit 1\n";
+                for (const std::string& Script : {Opener, Mime})
+                    fs::permissions(Script, fs::perms::owner_all);
+                sys::SetShellOpenProgram(Opener);
+                sys::SetMimeQueryProgram(Mime);
+                fs::remove(Log);
+                if (C.CompiledMissing) fs::remove(GetHelpFilePath());
+                H.Messages.clear();
+                H.AnswerMessageBox("Vantlor", "OK");
 
-            OpenHelpFile();
-            // The openers are real programs: the loop runs until the last one has answered.
-            EXPECT_TRUE(RunUntil([] { return !HelpFileOpening(); }, [&] { H.Advance(100); }));
+                OpenHelpFile();
+                EXPECT_EQ(Screen->Cursor(), crHourGlass);
+                // The openers are real programs: the loop runs until the last one has answered.
+                EXPECT_TRUE(RunUntil([] { return !HelpFileOpening(); }, [&] { H.Advance(100); }));
+                EXPECT_EQ(Screen->Cursor(), crDefault);
 
-            std::string Expected;
-            if (!C.CompiledMissing) Expected += GetHelpFilePath() + "\n";
-            if (C.Pages) Expected += GetHelpPagePath() + "\n";
-            EXPECT_EQ(ReadText(Log), Expected);
-            ASSERT_EQ(H.Messages.size(), C.Message ? 1u : 0u);
-            if (C.Message) {
-                EXPECT_EQ(H.Messages[0].Caption, "Vantlor");
-                EXPECT_NE(H.Messages[0].Text.find(GetHelpPagePath()), std::string::npos)
-                    << H.Messages[0].Text;
+                std::string Expected;
+                if (C.Compiled) Expected += GetHelpFilePath() + "\n";
+                if (C.Pages) Expected += GetHelpPagePath() + "\n";
+                EXPECT_EQ(ReadText(Log), Expected);
+                ASSERT_EQ(H.Messages.size(), C.Message ? 1u : 0u);
+                if (C.Message) {
+                    EXPECT_EQ(H.Messages[0].Caption, "Vantlor");
+                    EXPECT_NE(H.Messages[0].Text.find(GetHelpPagePath()), std::string::npos)
+                        << H.Messages[0].Text;
+                }
             }
-        }
+        });
+}
+
+// An opener that stays as long as the program it started (a browser run in its foreground): the
+// pointer is busy for ten seconds at most, while the opener is still looked after.
+TEST(HelpFile, TheBusyCursorEndsWhileAnOpenerStays) {
+    AppHarness H;
+    TempFolder Scratch;
+    const std::string Leave = Scratch / "leave";
+    const std::string Opener = Scratch / "opener.sh";
+    std::ofstream(Opener) << "#!/bin/sh\nwhile [ ! -e '" << Leave << "' ]; do sleep 0.05; done\n";
+    fs::permissions(Opener, fs::perms::owner_all);
+    H.Run([&] {
+        sys::SetShellOpenProgram(Opener);
+        OpenHelpFile();
+        H.Advance(9900);
+        H.Pump();
+        EXPECT_EQ(Screen->Cursor(), crHourGlass);
+        H.Advance(200);
+        H.Pump();
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+        EXPECT_TRUE(HelpFileOpening());
+        std::ofstream(Leave) << "";
+        EXPECT_TRUE(RunUntil([] { return !HelpFileOpening(); }, [&] { H.Advance(100); }));
+        EXPECT_EQ(Screen->Cursor(), crDefault);
     });
 }
 

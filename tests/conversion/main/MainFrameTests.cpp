@@ -103,11 +103,11 @@ TEST_F(MainFrameTest, ConstructionRegistersThePreviewCallbackAndShowsTheAudioSur
             EXPECT_FALSE(A->Enabled()) << A->Name();
         EXPECT_TRUE(F->actPlayPreview->Enabled());
 
-        // Loading no task leaves the panel and the player disabled.
-        for (TControl* Off : std::initializer_list<TControl*>{F->tbPreview, F->btnPlay, F->tbVolume,
-                                                              F->edtVolume, F->rbByTime, F->edtAudioTagName})
+        // Loading no task leaves the panel, its audio stream list included, and the player disabled.
+        for (TControl* Off :
+             std::initializer_list<TControl*>{F->tbPreview, F->btnPlay, F->tbVolume, F->edtVolume,
+                                              F->rbByTime, F->edtAudioTagName, F->lbAudioStreams})
             EXPECT_FALSE(Off->Enabled()) << Off->Name();
-        EXPECT_TRUE(F->lbAudioStreams->Enabled());
         EXPECT_EQ(F->btnPlay->Caption(), "");
 
         // Without a task the preview shows the no-preview picture, made at the image's size.
@@ -136,6 +136,14 @@ TEST_F(MainFrameTest, TypingInTheOutputFolderChangesTheSettingAtEveryKeystroke) 
             Typed += Ch;
             EXPECT_EQ(GetVantlorSettings()->DefaultOutputFolder, Typed);
         }
+        // Ctrl+A takes the whole folder, so that what is typed next replaces it.
+        H.Display().KeyDown(win::VK_CONTROL);
+        H.Display().KeyPress('A');
+        H.Display().KeyUp(win::VK_CONTROL);
+        H.Display().KeyPress('M', "m");
+        H.Pump();
+        EXPECT_EQ(F->edtOutputFolder->Text(), "m");
+        EXPECT_EQ(GetVantlorSettings()->DefaultOutputFolder, "m");
         // The option button's last step puts the setting back into the edit, whatever the dialog did.
         GetVantlorSettings()->DefaultOutputFolder = "/elsewhere/";
         H.WhenForm("OptionForm", [](TCustomForm* Options) { Options->Close(); });

@@ -12,6 +12,7 @@
 #include "skin/boxes/SkinListBox.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinListView.h"
+#include "skin/controls/SkinStatusBar.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "tests/conversion/main/TitleFixture.h"
 
@@ -39,6 +40,8 @@ bool MakeUnreadable(const std::string& Path) {
     fs::create_symlink(WriteOnly, Path);
     return !std::ifstream(Path).is_open();
 }
+
+constexpr const char* kSelectFirst = "Select the titles to change first";
 
 class OutputFormatMenuTest : public TitleTest {
 protected:
@@ -119,7 +122,7 @@ TEST_F(OutputFormatMenuTest, AnEntryGivesEverySelectedTaskItsOwnScheme) {
 }
 
 // Which tasks an entry reaches: the selected task rows, else the shown task; a lone chapter row
-// reaches none, yet the list is built again.
+// reaches none, yet the list is built again, and the status bar says why nothing changed.
 TEST_F(OutputFormatMenuTest, AnEntryReachesTheSelectedTaskRowsOrTheShownTask) {
     FakeTitle Chaptered = Title(60);
     Chaptered.Chapters = {20, 20, 20};
@@ -132,8 +135,8 @@ TEST_F(OutputFormatMenuTest, AnEntryReachesTheSelectedTaskRowsOrTheShownTask) {
         struct Case {
             const char* Name;
             std::vector<int> Rows;
-            int Current; // index into TaskList, -1 for none
-            std::vector<bool> Changed;
+            int Current;               // index into TaskList, -1 for none
+            std::vector<bool> Changed; // with none, the status bar asks for a selection
         } Cases[] = {
             {"nothing selected: the shown task", {}, 1, {false, true}},
             {"a lone chapter row", {4}, 0, {false, false}},
@@ -149,10 +152,13 @@ TEST_F(OutputFormatMenuTest, AnEntryReachesTheSelectedTaskRowsOrTheShownTask) {
             F->CurrentTask = C.Current < 0 ? nullptr : F->TaskList[static_cast<size_t>(C.Current)];
             // A stray row shows whether the list is built again.
             F->lvTitles->Items()->Add();
+            F->SetStatusText("");
             Apply(F, "To M4A", Mp4Preset().GetPresetName(0));
             EXPECT_EQ(F->lvTitles->Items()->Count(), 6);
             for (size_t I = 0; I < F->TaskList.size(); ++I)
                 EXPECT_EQ(F->TaskList[I]->OutputFormatName, C.Changed[I] ? "M4A" : "before") << I;
+            const bool NoneChanged = std::count(C.Changed.begin(), C.Changed.end(), true) == 0;
+            EXPECT_EQ(F->StatusPanel->Caption(), NoneChanged ? kSelectFirst : "");
         }
         EXPECT_EQ(F->TaskList[1]->OutputFileExt, "mp4");
         EXPECT_EQ(F->TaskList[1]->AudioScheme->Extension, "mp4");
@@ -222,6 +228,31 @@ TEST_F(OutputFormatMenuTest, TheOutputFormatButtonShowsAndHandsOutTheChoice) {
             EXPECT_EQ(T->OutputFileExt, "mp4");
         }
         EXPECT_NE(F->TaskList[0]->VideoProfile.get(), F->TaskList[1]->VideoProfile.get());
+    });
+}
+
+// After a batch no task is shown: Output Format's choice with nothing selected goes to no task, and
+// the status bar says so instead of Start converting the old settings again without a word.
+TEST_F(OutputFormatMenuTest, AfterABatchAChoiceWithNothingSelectedAsksForTheTitles) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        Load({Title(60)});
+        F->RebuildTitleList();
+        RunBatch(F);
+        ASSERT_EQ(F->TaskList[0]->Status, tsCompleted);
+        ASSERT_EQ(F->CurrentTask, nullptr);
+        Select(F, {});
+        H.WhenForm("OutputSettingsForm", [&](TCustomForm* D) {
+            auto* Dialog = dynamic_cast<TOutputSettingsForm*>(D);
+            H.ClickCentre(Dialog->FormatButton(ofcFLAC));
+            H.ClickCentre(Dialog->btnOk);
+        });
+        H.ClickCentre(F->btnOutputFormat);
+        H.Pump();
+        EXPECT_EQ(F->TaskList[0]->OutputFormatName, "MP3");
+        EXPECT_EQ(F->TaskList[0]->Status, tsCompleted);
+        EXPECT_EQ(F->StatusPanel->Caption(), kSelectFirst);
+        H.Pump();
+        H.SavePng(F, "main-output-format-no-target.png");
     });
 }
 

@@ -3,14 +3,17 @@
 #include "app/VantlorSettings.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
+#include "platform/gui/ListViews.h"
 #include "skin/boxes/SkinComboBox.h"
 #include "skin/boxes/SkinEdit.h"
 #include "skin/boxes/SkinListBox.h"
 #include "skin/boxes/SkinSpinEdit.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinCheckRadioBox.h"
+#include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/extra/SkinPageControl.h"
+#include "tests/conversion/main/TitleFixture.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/FakeDVDEngine.h"
 
@@ -293,6 +296,58 @@ TEST_F(SettingsPanelTest, TheAspectSwitchAndTheDeviceListRefreshTheFrame) {
             EXPECT_EQ(std::count(Engine.Trace.begin(), Engine.Trace.end(), "RefreshFrame"), 1);
         }
     });
+}
+
+// The panel shows no task once a batch has ended and for a title that cannot be converted: the
+// streams of the title shown before are gone and none of its controls can be used, so nothing picked
+// there reaches the engine and no task.
+class EmptiedPanelTest : public TitleTest {};
+
+TEST_F(EmptiedPanelTest, ABatchsEndAndAnUnavailableTitleLeaveItEmptyAndDisabled) {
+    FakeTitle Streams = Title(60);
+    Streams.Audio = {FakeAudio{dacAC3, "English"}, FakeAudio{dacMPEG1, "French"}};
+    Streams.Subtitles = {FakeSubtitle{}};
+    const std::pair<const char*, std::function<void(TMainForm*)>> Cases[] = {
+        {"a batch ended", [&](TMainForm* F) { RunBatch(F); }},
+        {"an unavailable title clicked",
+         [&](TMainForm* F) {
+             // Rows: the group, the title shown, the unavailable one.
+             const TRect Row = F->lvTitles->Items()->Item(2)->DisplayRect(drBounds);
+             const TPoint At =
+                 F->lvTitles->ClientToScreen(TPoint{Row.Left + 100, (Row.Top + Row.Bottom) / 2});
+             H.Display().Click(At.X, At.Y);
+             H.Pump();
+             ASSERT_EQ(F->CurrentTask, F->TaskList[1]);
+         }},
+    };
+    for (const auto& [Name, Act] : Cases) {
+        SCOPED_TRACE(Name);
+        RunMain([&](TMainForm* F, const auto& Load) {
+            Load({Streams, Title(3)});
+            F->RebuildTitleList();
+            F->LoadTaskSettings(F->CurrentTask);
+            ASSERT_EQ(F->lbAudioStreams->Items()->Count(), 2);
+            ASSERT_EQ(F->cbSubtitleStreams->Items()->Count(), 2);
+            Act(F);
+            EXPECT_EQ(F->lbAudioStreams->Items()->Count(), 0);
+            EXPECT_EQ(F->cbSubtitleStreams->Items()->Count(), 0);
+            for (TControl* C : std::initializer_list<TControl*>{
+                     F->lbAudioStreams, F->cbSubtitleStreams, F->tbVolume, F->edtVolume, F->edtCropLeft,
+                     F->rbCustomSplit, F->edtByDurationValue, F->lvCustomSplitList, F->edtAudioTagName,
+                     F->edtAudioTagGenre, F->tbPreview, F->btnPlay})
+                EXPECT_FALSE(C->Enabled()) << C->Name();
+            // A click where the first stream was listed.
+            Engine.Trace.clear();
+            const TPoint First = F->lbAudioStreams->ClientToScreen(TPoint{F->lbAudioStreams->Width() / 2, 8});
+            H.Display().Click(First.X, First.Y);
+            H.Pump();
+            EXPECT_EQ(
+                std::count_if(Engine.Trace.begin(), Engine.Trace.end(),
+                              [](const std::string& Call) { return Call.rfind("SetAudioStream", 0) == 0; }),
+                0);
+            if (F->CurrentTask == nullptr) H.SavePng(F, "main-panel-after-batch.png");
+        });
+    }
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 // engine gives, loaded into the real main window run by the application harness.
 #pragma once
 
+#include "app/VantlorSettings.h"
 #include "conversion/main/MainFrm.h"
 #include "conversion/source/SelectDVDSourceFrm.h"
 #include "output/settings/OutputSettingsFrm.h"
+#include "skin/boxes/SkinEdit.h"
+#include "skin/controls/SkinButton.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/FakeDVDEngine.h"
 
@@ -46,6 +50,16 @@ protected:
             Script(F, Load);
         });
     }
+    // Start, with the output in a scratch folder, through to the end of the batch (the result timer
+    // has opened the folder).
+    void RunBatch(TMainForm* F) {
+        GetVantlorSettings()->DefaultOutputFolder = Out.Path();
+        F->edtOutputFolder->SetText(Out.Path());
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        H.Advance(kPastTheResultTimer);
+        H.Pump();
+    }
     static Strings Names(TMainForm* F) {
         Strings N;
         for (DVDConvertTask* T : F->TaskList)
@@ -59,8 +73,10 @@ protected:
         return C;
     }
 
+    static constexpr unsigned kPastTheResultTimer = 600;
     FakeDVDEngine Engine;
     AppHarness H;
+    TempFolder Out;
 };
 
 } // namespace testing_support

@@ -339,35 +339,77 @@ TEST_F(TitleListPictureTest, CurrentSelectedAndUnavailableRowsAndTheRunningTasks
     });
 }
 
-// Every status text reads whole in the status column, in the list's own font, while the other
-// columns keep the widths the window gives them; the list scrolls to them.
-TEST_F(TitleListPictureTest, EveryStatusReadsWholeAndTheOtherColumnsKeepTheirWidths) {
+// At the window's default size (800 x 580) a finished or stopped task's status reads whole without
+// scrolling: the status column fits the texts the list shows and the source column gives way to it,
+// as far as its boxes, picture and a title's number; the other columns keep their widths. A failure's
+// longer text reads whole once the window is maximised; back to "Ready", the source is whole again.
+TEST_F(TitleListPictureTest, TheStatusesShownReadWholeAtTheDefaultSize) {
     RunMain([&](TMainForm* F, const auto& Load) {
         GetVantlorSettings()->OnlySelectMainMovie = false;
-        Load(std::vector<FakeTitle>(tsInterrupted + 1, Title(120)));
-        for (int Status = tsReady; Status <= tsInterrupted; ++Status)
-            F->TaskList[Status]->Status = static_cast<std::uint8_t>(Status);
-        F->CurrentTask = nullptr;
+        Load(std::vector<FakeTitle>(4, Title(120)));
         F->RebuildTitleList();
+        ASSERT_EQ(F->Width(), 800);
+        ASSERT_EQ(F->Height(), 580);
         TListColumns* Columns = F->lvTitles->Columns();
-        const int Status = Columns->Items(TMainForm::TitleListStatusColumn)->Width();
         TBitmap Measure;
         Measure.Canvas()->Font()->Assign(F->lvTitles->Font());
-        for (int S = tsReady; S <= tsInterrupted; ++S) {
-            const std::string Text = TaskStatusText(S);
-            // The cell's text starts 4 pixels into the column and is cut at its end.
-            EXPECT_LE(4 + Measure.Canvas()->TextWidth(Text), Status) << Text;
-            EXPECT_EQ(F->lvTitles->Items()->Item(S + 1)->SubItems()->Get(2), Text);
-        }
-        const std::pair<int, int> Kept[] = {{0, 175}, {1, 60}, {4, 88}, {5, 300}, {6, 300}};
-        for (auto [Column, Width] : Kept)
-            EXPECT_EQ(Columns->Items(Column)->Width(), Width) << Columns->Items(Column)->Caption();
-        // For a look: narrow first columns bring the whole status column into the list's width.
-        for (auto [Column, Width] : {std::pair{0, 90}, {1, 30}, {2, 30}})
-            Columns->Items(Column)->SetWidth(Width);
-        F->lvTitles->Repaint();
+        // Every status cell's text ends inside the list, where the rows' cells end.
+        auto StatusesReadWhole = [&] {
+            const int TextLeft = ColumnLeft(F, TMainForm::TitleListStatusColumn) + 4;
+            for (int I = 0; I < F->lvTitles->Items()->Count(); ++I) {
+                TStrings* Cells = F->lvTitles->Items()->Item(I)->SubItems();
+                if (Cells->Count() < 3) continue;
+                EXPECT_LE(TextLeft + Measure.Canvas()->TextWidth(Cells->Get(2)),
+                          F->lvTitles->ClientWidth() - 2)
+                    << Cells->Get(2);
+            }
+            const std::pair<int, int> Kept[] = {{1, 60}, {2, 50}, {4, 88}, {5, 300}, {6, 300}};
+            for (auto [Column, Width] : Kept)
+                EXPECT_EQ(Columns->Items(Column)->Width(), Width) << Columns->Items(Column)->Caption();
+        };
+        EXPECT_EQ(Columns->Items(0)->Width(), TMainForm::TitleListSourceWidth)
+            << "all ready: the source whole";
+        StatusesReadWhole();
+
+        // A batch writes its results into the rows: two completed, one stopped.
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = false;
+        F->TaskList[0]->Checked = F->TaskList[1]->Checked = true;
+        RunBatch(F);
+        F->TaskList[0]->Checked = F->TaskList[1]->Checked = false;
+        F->TaskList[2]->Checked = true;
+        Engine.Result = dcrInterrupted;
+        RunBatch(F);
+        Strings Shown;
+        for (int I = 0; I < F->lvTitles->Items()->Count(); ++I)
+            if (F->lvTitles->Items()->Item(I)->SubItems()->Count() > 2)
+                Shown.push_back(F->lvTitles->Items()->Item(I)->SubItems()->Get(2));
+        EXPECT_EQ(Shown, (Strings{"Completed", "Completed", "Interrupted by user", "Ready"}));
+        StatusesReadWhole();
+        EXPECT_LT(Columns->Items(0)->Width(), TMainForm::TitleListSourceWidth);
+        F->lvTitles->ClearSelection();
         H.Pump();
-        H.SavePng(F, "title-list-statuses.png");
+        H.SavePng(F, "title-list-status-800x580.png");
+
+        // The failures' texts, with the window maximised.
+        const std::uint8_t Failures[] = {tsDecoderInitFailure, tsEncoderInitFailure, tsDecodingError,
+                                         tsEncodingError};
+        for (std::size_t I = 0; I < F->TaskList.size(); ++I)
+            F->TaskList[I]->Status = Failures[I];
+        F->RebuildTitleList();
+        H.Pump();
+        H.SavePng(F, "title-list-failures-800x580.png");
+        F->DSF->SetWindowState(wsMaximized);
+        H.Pump();
+        StatusesReadWhole();
+        H.SavePng(F, "title-list-failures-maximised.png");
+        F->DSF->SetWindowState(wsNormal);
+        H.Pump();
+
+        for (DVDConvertTask* T : F->TaskList)
+            T->Status = tsReady;
+        F->RebuildTitleList();
+        EXPECT_EQ(Columns->Items(0)->Width(), TMainForm::TitleListSourceWidth);
     });
 }
 

@@ -92,6 +92,8 @@ TEST_F(EditTest, KeysEditTheTextAndMoveOrExtendTheSelection) {
         {"ctrl+shift selects a word back", "one two", 7, {{VK_LEFT, true, true}}, "", "one two", 4, 3},
         {"end and home", "abc", 1, {{VK_END}}, "!", "abc!", 4, 0},
         {"typing replaces a selection", "hello", 0, {{VK_END, true}}, "x", "x", 1, 0},
+        {"ctrl+a selects the whole text", "hello", 2, {{'A', false, true}}, "", "hello", 0, 5},
+        {"ctrl+a then typing replaces it all", "hello", 2, {{'A', false, true}}, "x", "x", 1, 0},
         {"a multi-byte character is one step",
          "a\xC3\xA9"
          "b",

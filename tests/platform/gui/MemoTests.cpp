@@ -96,6 +96,10 @@ TEST_F(MemoTest, LinesMapToTheTextAndTheLineMessages) {
     EXPECT_EQ(Memo->CaretPos(), TPoint(1, 1));
     Press(VK_END, false, true);
     EXPECT_EQ(Memo->SelStart(), 10);
+    // Ctrl+A takes every line.
+    Press('A', false, true);
+    EXPECT_EQ(Memo->SelStart(), 0);
+    EXPECT_EQ(Memo->SelLength(), 10);
 }
 
 TEST_F(MemoTest, EnterAndTabFollowWantReturnsAndWantTabs) {

@@ -450,6 +450,25 @@ TEST(LoopThreadTest, PostingBeforeTheStartLeavesTheStartToTheGuiThread) {
     UnregisterClass("ThreadTest", 0);
 }
 
+// A thread that posts while the window system starts (a signal arriving at start-up) reads the display
+// and the GUI thread as the start sets them, under the queue's lock; every message it posts arrives.
+// The thread sanitizer sees the race if the start sets them outside the lock.
+TEST(LoopThreadTest, PostsMadeWhileTheWindowSystemStartsAllArrive) {
+    ASSERT_FALSE(WindowSystemStarted());
+    constexpr int kPosts = 2000;
+    std::thread worker([] {
+        for (int i = 0; i < kPosts; ++i)
+            PostMessage(nullptr, WM_USER + 4, static_cast<WPARAM>(i), 0);
+    });
+    backend::HeadlessSession session;
+    worker.join();
+    int arrived = 0;
+    MSG m;
+    while (PeekMessage(&m, nullptr, WM_USER + 4, WM_USER + 4, PM_REMOVE))
+        EXPECT_EQ(m.wParam, static_cast<WPARAM>(arrived++));
+    EXPECT_EQ(arrived, kPosts);
+}
+
 } // namespace
 } // namespace wintest
 

@@ -65,9 +65,12 @@ public:
         const pid_t r = waitpid(FPid, &status, blocking ? 0 : WNOHANG);
         if (r == 0) return false;
         FExitCode = r == FPid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        FEndSignal = r == FPid && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         FPid = -1;
         return true;
     }
+    // The signal that ended it once it has ended, 0 when none did.
+    int EndSignal() const { return FEndSignal; }
     // Ends it with the signal (SIGTERM unless told) and waits for it.
     void Stop(int sig = SIGTERM) {
         if (FPid <= 0) return;
@@ -78,6 +81,7 @@ public:
 private:
     pid_t FPid = -1;
     int FExitCode = -1;
+    int FEndSignal = 0;
 };
 
 // Runs the program (args[0]) as a ChildProcess does and returns its exit code (-1 when it could not

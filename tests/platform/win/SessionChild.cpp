@@ -1,0 +1,81 @@
+// A program for the tests of how signals end a program. Its one window either refuses to let the
+// session end, or agrees and then takes its time to finish: it notes "ready" in a file once its loop
+// runs, "refused" each time it refuses, and "ended" just before it returns.
+//
+//   win_session_child MARKS refuse|agree [GRACE_MS]
+//
+// GRACE_MS is the signals' grace (the window system's own when not given). A refusing program's loop
+// never ends by itself: only a signal's default action ends it. An agreeing one ends its loop at once
+// and then lingers for several graces before it returns with 0, as a program writing its files would.
+#include "platform/win/Windows.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+using namespace win;
+
+namespace {
+
+// A timer that never comes due while the tests run: the in-memory display waits only for something.
+constexpr UINT_PTR kIdleTimer = 1;
+constexpr UINT kIdleTimerMs = 3600000;
+// How many graces an agreeing program lingers after its loop ended.
+constexpr DWORD kLingeringGraces = 5;
+
+std::string gMarks;
+bool gAgrees = false;
+
+void Mark(const char* Line) {
+    if (FILE* F = std::fopen(gMarks.c_str(), "a")) {
+        std::fprintf(F, "%s\n", Line);
+        std::fclose(F);
+    }
+}
+
+LRESULT SessionWindowProc(HWND H, UINT M, WPARAM W, LPARAM L) {
+    if (M == WM_QUERYENDSESSION) {
+        if (gAgrees) return TRUE;
+        Mark("refused");
+        return FALSE;
+    }
+    if (M == WM_ENDSESSION && W) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(H, M, W, L);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc > 4 || (std::strcmp(argv[2], "refuse") != 0 && std::strcmp(argv[2], "agree") != 0)) {
+        std::fprintf(stderr, "usage: win_session_child MARKS refuse|agree [GRACE_MS]\n");
+        return 2;
+    }
+    gMarks = argv[1];
+    gAgrees = std::strcmp(argv[2], "agree") == 0;
+    const DWORD Grace =
+        argc == 4 ? static_cast<DWORD>(std::strtoul(argv[3], nullptr, 10)) : kSessionEndGraceMs;
+    EndSessionOnSignals(Grace);
+    StartWindowSystem();
+    WNDCLASS Class;
+    Class.lpfnWndProc = SessionWindowProc;
+    Class.lpszClassName = "SessionWindow";
+    RegisterClass(&Class);
+    HWND Window = CreateWindowEx(0, "SessionWindow", "Session", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                 nullptr, nullptr, 0, nullptr);
+    if (!Window) return 1;
+    SetTimer(Window, kIdleTimer, kIdleTimerMs, nullptr);
+    Mark("ready");
+    MSG Msg;
+    while (GetMessage(&Msg, nullptr, 0, 0))
+        DispatchMessage(&Msg);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLingeringGraces * Grace));
+    StopWindowSystem();
+    Mark("ended");
+    return 0;
+}

@@ -1,0 +1,80 @@
+// Signals always end a program, also one whose window refuses to let the session end: the first signal
+// asks every window (and is refused here), a second one ends the program at once with that signal, and
+// without a second one the first ends it once its grace has passed. A program that agreed and is
+// ending its own way is left to finish, however long that takes.
+#include "tests/platform/win/RunProgram.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testing_support::RunUntil;
+
+// Longer than any test waits: the grace of the cases that end by their second signal.
+constexpr const char* kGraceBeyondTheTest = "3600000";
+// Short: the agreeing program lingers several of them after its loop ended.
+constexpr const char* kShortGrace = "200";
+
+std::string ReadAll(const std::string& Path) {
+    std::ifstream In(Path);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+}
+
+void LookAgainSoon() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+TEST(SessionSignalTest, ASecondSignalOrTheGraceEndsAProgramThatDoesNotEndItsLoop) {
+    struct Case {
+        const char* Name;
+        const char* Window; // "refuse" or "agree"
+        std::vector<int> Signals;
+        const char* Grace; // nullptr: the window system's own
+        std::string Marks; // once the first signal has been heard
+        int EndsBy;        // the signal that ends it, 0: it returns 0 itself
+    } const Cases[] = {
+        {"a second SIGTERM", "refuse", {SIGTERM, SIGTERM}, kGraceBeyondTheTest, "ready\nrefused\n", SIGTERM},
+        {"Ctrl+C after SIGTERM",
+         "refuse",
+         {SIGTERM, SIGINT},
+         kGraceBeyondTheTest,
+         "ready\nrefused\n",
+         SIGINT},
+        {"no second signal: the grace runs out", "refuse", {SIGTERM}, nullptr, "ready\nrefused\n", SIGTERM},
+        {"agreed: its end outlasts the grace", "agree", {SIGTERM}, kShortGrace, "ready\nended\n", 0},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        testing_support::TempFolder Scratch;
+        const std::string Marks = Scratch.Path() + "/marks";
+        std::vector<std::string> Args{VANTLOR_SESSION_CHILD, Marks, C.Window};
+        if (C.Grace) Args.push_back(C.Grace);
+        wintest::ChildProcess Child;
+        ASSERT_TRUE(Child.Start(Args, {"VANTLOR_BACKEND=headless"}));
+        ASSERT_TRUE(RunUntil([&] { return ReadAll(Marks) == "ready\n"; }, LookAgainSoon));
+        Child.Signal(C.Signals[0]);
+        ASSERT_TRUE(RunUntil([&] { return ReadAll(Marks) == C.Marks || Child.Ended(); }, LookAgainSoon));
+        EXPECT_EQ(ReadAll(Marks), C.Marks);
+        if (C.Signals.size() > 1) {
+            EXPECT_FALSE(Child.Ended()) << "the refusal keeps it running";
+            Child.Signal(C.Signals[1]);
+        }
+        if (!RunUntil([&] { return Child.Ended(); }, LookAgainSoon)) Child.Stop(SIGKILL);
+        EXPECT_EQ(Child.EndSignal(), C.EndsBy);
+        if (!C.EndsBy) EXPECT_EQ(Child.Wait(), 0);
+    }
+}
+
+} // namespace
