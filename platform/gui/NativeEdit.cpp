@@ -288,7 +288,9 @@ int AlignOffset(Edit& E, const Line& L) {
     DWORD S = Style(E);
     int Free = FormatWidth(E) - Span(E, L.Start, L.End);
     if (Free <= 0) return 0;
-    if (S & ES_RIGHT) return Free - 1;
+    // A right-to-left window's text starts at the right unless it asks to be centred.
+    const bool FromRight = (GetWindowLong(E.Hwnd, GWL_EXSTYLE) & WS_EX_RIGHT) && !(S & ES_CENTER);
+    if ((S & ES_RIGHT) || FromRight) return Free - 1;
     if (S & ES_CENTER) return Free / 2;
     return 0;
 }
