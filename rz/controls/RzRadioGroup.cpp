@@ -179,6 +179,7 @@ void TRzCustomItemGroup::UpdateItems() {
 
 void TRzCustomItemGroup::ApplyLook(TRzCustomGlyphButton* B) {
     B->Font()->Assign(FItemFont.get());
+    B->SetBiDiMode(BiDiMode());
     B->SetAlignment(B->UseRightToLeftAlignment() ? taLeftJustify : taRightJustify);
     B->SetTextHighlightColor(FTextHighlightColor);
     B->SetTextShadowColor(FTextShadowColor);

@@ -177,6 +177,7 @@ void TspSkinButtonGroup::ArrangeButtons() {
     AdjustClientRect(R);
     for (int I = 0; I < ButtonCount(); ++I) {
         TspGroupButton* B = FButtons[static_cast<size_t>(I)];
+        B->SetBiDiMode(BiDiMode());
         B->SetBoundsRect(GroupButtonPlace(I, ButtonCount(), FColumns, R, B->UseRightToLeftAlignment()));
         B->SetVisible(true);
     }
