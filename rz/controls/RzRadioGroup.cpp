@@ -266,6 +266,7 @@ void TRzCustomItemGroup::Dispatch(TMessage& Message) {
         return;
     case CM_TEXTCHANGED:
     case WM_SIZE:
+    case CM_BIDIMODECHANGED: // the items take the group's mode and mirror with it
         TRzCustomGroupBox::Dispatch(Message);
         ArrangeItems();
         return;

@@ -193,6 +193,7 @@ void TspSkinButtonGroup::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case win::CM_FONTCHANGED:
     case win::WM_SIZE:
+    case win::CM_BIDIMODECHANGED: // the buttons take the group's mode and mirror with it
         ArrangeButtons();
         break;
     case win::CM_ENABLEDCHANGED:

@@ -154,6 +154,10 @@ TEST_F(RzRightToLeftTest, EveryMirroredPlaceOfTheControls) {
     Down();
     Up();
     EXPECT_EQ(Menu->Drops.size(), 2u);
+
+    // Back to left to right, the radio group's items follow the group.
+    FForm->SetBiDiMode(bdLeftToRight);
+    EXPECT_LT(Item0->Left(), Item2->Left());
 }
 
 // Captions read right to left: a neutral character at the end of a caption goes to its left, as the
