@@ -267,6 +267,12 @@ TabStops MakeTabStops(const TextCall& c, int tabCount, const int* tabStops, int 
 
 } // namespace
 
+ShapedLine ShapeLine(win::HDC dc, std::u32string_view text, bool rightToLeft) {
+    TextCall c(dc);
+    if (!c.Ok()) return ShapedLine();
+    return ShapeLine(*c.font, text, rightToLeft, c.ctx.charExtra, nullptr);
+}
+
 } // namespace gdi
 
 namespace win {

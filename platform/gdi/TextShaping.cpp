@@ -202,8 +202,10 @@ Piece ShapePiece(FontInstance& font, std::u32string_view text, size_t begin, siz
             }
             pen += extra * static_cast<int>(last - cluster);
             line.Advances[cluster] = pen - start;
-            for (uint32_t c = cluster; c < last; ++c)
+            for (uint32_t c = cluster; c < last; ++c) {
                 line.Spans[c] = {start, pen};
+                line.RightToLeft[c] = item.Level % 2 != 0;
+            }
         }
     }
     p.Width = pen;
@@ -223,6 +225,7 @@ ShapedLine ShapeLine(FontInstance& font, std::u32string_view text, bool rightToL
     ShapedLine line;
     line.Advances.assign(text.size(), 0);
     line.Spans.assign(text.size(), {0, 0});
+    line.RightToLeft.assign(text.size(), rightToLeft); // control characters: the paragraph's
     // The pieces and control characters along the reading direction: u is the distance from the
     // line's start (its left edge, or its right edge in a right-to-left paragraph).
     std::vector<Piece> pieces;

@@ -25,8 +25,10 @@ struct ShapedLine {
     // The room of each character, in logical order: a cluster's room goes to its first character;
     // a tab's is 0 (its jump is the layout's).
     std::vector<int> Advances;
-    // The columns [first, second) of the cluster each character belongs to.
+    // The columns [first, second) of the cluster each character belongs to, and whether it is read
+    // right to left (where a caret before it stands: at its right edge, or at its left).
     std::vector<std::pair<int, int>> Spans;
+    std::vector<bool> RightToLeft;
     int Width = 0;
 };
 
@@ -36,5 +38,7 @@ struct ShapedLine {
 // every character.
 ShapedLine ShapeLine(FontInstance& font, std::u32string_view text, bool rightToLeft, int extra,
                      const TabStops* tabs);
+// The line as TextOut draws it on the DC (ETO_RTLREADING for rightToLeft), tabs taking no room.
+ShapedLine ShapeLine(win::HDC dc, std::u32string_view text, bool rightToLeft);
 
 } // namespace gdi

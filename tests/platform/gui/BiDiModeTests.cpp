@@ -265,4 +265,49 @@ TEST_F(BiDiModeTest, WindowsShowRightToLeftTextFromTheRightAndTheScrollBarOnTheL
     EXPECT_EQ(Item.second - Item.first, PlainItem.second - PlainItem.first);
 }
 
+// An edit shows its lines in their reading order: a right-to-left edit's "Open!" is what a
+// left-to-right edit shows of "!Open"; in Hebrew the caret moves leftwards as the text goes on, a
+// click finds the letter under it, and a selection covers its letters where they are drawn.
+TEST_F(BiDiModeTest, AnEditShowsItsLineInReadingOrderWithCaretAndSelectionWhereTheLettersAre) {
+    TCounting* F = Form(240, 100);
+    auto* Turned = Child<TEdit>(F, "Turned", Bounds(10, 10, 100, 22));
+    Turned->SetBiDiMode(bdRightToLeft);
+    Turned->SetText("Open!");
+    auto* Plain = Child<TEdit>(F, "Plain", Bounds(120, 10, 100, 22));
+    Plain->SetAlignment(taRightJustify);
+    Plain->SetText("!Open");
+    auto* Hebrew = Child<TEdit>(F, "Hebrew", Bounds(10, 50, 100, 22));
+    Hebrew->SetBiDiMode(bdRightToLeft);
+    Hebrew->SetText("שלום abc");
+    Pump();
+    for (int Y = 0; Y < 22; ++Y)
+        for (int X = 0; X < 100; ++X)
+            ASSERT_EQ(ScreenAt(10 + X, 10 + Y), ScreenAt(120 + X, 10 + Y)) << X << "," << Y;
+
+    // Byte offsets: the four Hebrew letters take two bytes each; " abc" follows.
+    auto CaretX = [&](int Pos) {
+        return static_cast<int>(
+            LOWORD(SendMessage(Hebrew->Handle(), EM_POSFROMCHAR, static_cast<WPARAM>(Pos), 0)));
+    };
+    EXPECT_GT(CaretX(0), CaretX(2));
+    EXPECT_GT(CaretX(2), CaretX(4));
+    EXPECT_GT(CaretX(6), CaretX(8)); // past the last letter: at its left edge
+    // The Latin word reads left to right at the line's left.
+    EXPECT_LT(CaretX(9), CaretX(10));
+    EXPECT_LT(CaretX(11), CaretX(0));
+    // A click on the right half of the first letter puts the caret before it.
+    const int Right = CaretX(0);
+    const LRESULT Hit = SendMessage(Hebrew->Handle(), EM_CHARFROMPOS, 0, MAKELPARAM(Right - 1, 5));
+    EXPECT_EQ(LOWORD(Hit), 0);
+    // The selected first letter is highlighted at the right end of the line.
+    Hebrew->SetFocus(); // (which selects everything)
+    SendMessage(Hebrew->Handle(), EM_SETSEL, 0, 2);
+    Pump();
+    SavePng("bidi-edit.png");
+    const TPoint Origin = Hebrew->ClientOrigin();
+    const TColor Highlight = ColorToRGB(clHighlight);
+    EXPECT_EQ(ScreenAt(Origin.X + Right - 1, Origin.Y + 2), Highlight);
+    EXPECT_NE(ScreenAt(Origin.X + CaretX(2) - 1, Origin.Y + 2), Highlight);
+}
+
 } // namespace
