@@ -115,11 +115,13 @@ BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, SIZE* size) {
     std::lock_guard<std::recursive_mutex> lock(gdi::EngineMutex());
     const std::u32string u = gdi::DecodeUtf8(s);
     int width = 0;
-    if (gdi::NeedsShaping(u))
-        width = gdi::ShapeLine(*font, u, false, ctx.charExtra, nullptr).Width;
-    else
-        for (char32_t c : u)
-            width += font->Advance(c) + ctx.charExtra;
+    for (char32_t c : u) {
+        if (gdi::NeedsShaping(c)) {
+            width = gdi::ShapeLine(*font, u, false, ctx.charExtra, nullptr).Width;
+            break;
+        }
+        width += font->Advance(c) + ctx.charExtra;
+    }
     size->cx = width;
     size->cy = font->Metrics().Height;
     return TRUE;

@@ -108,8 +108,11 @@ void CharacterAdvances(std::u32string_view text, const TextMeasure& m, std::vect
         advances[i] = text[i] == U'\t' ? 0 : m.Advance(text[i]);
 }
 
-int PlaceCharacters(std::u32string_view text, const int* advances, const TabStops* tabs, int start,
-                    std::vector<int>* positions) {
+namespace {
+// The pen positions of a line whose character i takes advanceOf(i).
+template <class AdvanceOf>
+int Place(std::u32string_view text, AdvanceOf advanceOf, const TabStops* tabs, int start,
+          std::vector<int>* positions) {
     int x = start;
     if (positions) positions->resize(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -117,15 +120,25 @@ int PlaceCharacters(std::u32string_view text, const int* advances, const TabStop
         if (text[i] == U'\t')
             x = tabs ? tabs->Next(x) : x;
         else
-            x += advances[i];
+            x += advanceOf(i);
     }
     return x;
+}
+} // namespace
+
+int PlaceCharacters(std::u32string_view text, const int* advances, const TabStops* tabs, int start,
+                    std::vector<int>* positions) {
+    return Place(
+        text, [advances](size_t i) { return advances[i]; }, tabs, start, positions);
 }
 
 int PlaceCharacters(std::u32string_view text, const TextMeasure& m, const TabStops* tabs, int start,
                     std::vector<int>* positions) {
+    if (!m.Advances)
+        return Place(
+            text, [&](size_t i) { return m.Advance(text[i]); }, tabs, start, positions);
     std::vector<int> advances;
-    CharacterAdvances(text, m, advances);
+    m.Advances(text, advances);
     return PlaceCharacters(text, advances.data(), tabs, start, positions);
 }
 

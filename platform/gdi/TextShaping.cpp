@@ -9,10 +9,6 @@ namespace gdi {
 
 namespace {
 
-// Code points from which a character may need more than its own glyph; below it only plain
-// letters, digits and punctuation.
-constexpr char32_t kFirstComplex = 0x0300;
-
 struct Range {
     char32_t First, Last;
 };
@@ -25,12 +21,6 @@ constexpr Range kComplexRanges[] = {
     {0x2066, 0x2069}, {0x20D0, 0x20FF}, {0xA800, 0xABFF},    {0xFB1D, 0xFDFF}, {0xFE00, 0xFE0F},
     {0xFE20, 0xFE2F}, {0xFE70, 0xFEFF}, {0x10000, 0x10FFFF},
 };
-
-bool IsComplex(char32_t c) {
-    for (const Range& r : kComplexRanges)
-        if (c >= r.First && c <= r.Last) return true;
-    return false;
-}
 
 bool IsControl(char32_t c) {
     return c < 0x20;
@@ -214,9 +204,15 @@ Piece ShapePiece(FontInstance& font, std::u32string_view text, size_t begin, siz
 
 } // namespace
 
+bool IsComplexCharacter(char32_t c) {
+    for (const Range& r : kComplexRanges)
+        if (c >= r.First && c <= r.Last) return true;
+    return false;
+}
+
 bool NeedsShaping(std::u32string_view text) {
     for (char32_t c : text)
-        if (c >= kFirstComplex && IsComplex(c)) return true;
+        if (NeedsShaping(c)) return true;
     return false;
 }
 

@@ -18,6 +18,12 @@ namespace gdi {
 // with their neighbours. Any other text in a left-to-right paragraph is drawn code point by code
 // point, which gives the same picture.
 bool NeedsShaping(std::u32string_view text);
+// The same for one character: none below the first combining mark does.
+constexpr char32_t kFirstComplexCharacter = 0x0300;
+bool IsComplexCharacter(char32_t c);
+inline bool NeedsShaping(char32_t c) {
+    return c >= kFirstComplexCharacter && IsComplexCharacter(c);
+}
 
 struct ShapedLine {
     std::vector<ShapedGlyph> Glyphs; // left to right
