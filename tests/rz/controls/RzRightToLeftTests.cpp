@@ -50,11 +50,11 @@ TEST_F(RzRightToLeftTest, EveryMirroredPlaceOfTheControls) {
     auto* Box = Make<TRzGroupBox>(Rect(10, 10, 130, 70));
     Box->SetFlatColor(clRed);
     Box->SetFlatColorAdjustment(0);
-    Box->SetCaption("Options");
+    Box->SetCaption("אפשרויות"); // "options"
     // Radio group: column 0 at the right, each glyph at its item's right end.
     auto* Radio = Make<TRzRadioGroup>(Rect(140, 10, 300, 90));
     Radio->SetColumns(2);
-    for (const char* S : {"One", "Two", "Three", "Four"})
+    for (const char* S : {"واحد", "اثنان", "ثلاثة", "أربعة"}) // one to four
         Radio->Items()->Add(S);
     // Drop-down buttons: the arrow part at the left edge.
     auto* Tool = Make<TRzToolButton>(Rect(10, 80, 35, 105));
@@ -87,7 +87,7 @@ TEST_F(RzRightToLeftTest, EveryMirroredPlaceOfTheControls) {
     EXPECT_EQ(Label->Left() + Label->Width(), LabelRight);
 
     // The frame line of the group box: red except under the caption.
-    const int W = Box->Width(), Tw = TextWidthIn(Box->Font(), "Options");
+    const int W = Box->Width(), Tw = TextWidthIn(Box->Font(), Box->Caption());
     TBitmap Probe;
     Probe.Canvas()->Font()->Assign(Box->Font());
     const int T = Probe.Canvas()->TextHeight("Pp") / 2 - 1;
