@@ -1,6 +1,7 @@
 #include "platform/gdi/Font.h"
 
 #include "platform/core/Math.h"
+#include "platform/gdi/TextShaping.h"
 
 #include <algorithm>
 #include <cstring>
@@ -112,9 +113,15 @@ BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, SIZE* size) {
     if (!font || !size || (!text && count > 0)) return FALSE;
     std::string_view s = text ? (count < 0 ? std::string_view(text) : std::string_view(text, count)) : "";
     std::lock_guard<std::recursive_mutex> lock(gdi::EngineMutex());
+    const std::u32string u = gdi::DecodeUtf8(s);
     int width = 0;
-    for (char32_t c : gdi::DecodeUtf8(s))
+    for (char32_t c : u) {
+        if (gdi::NeedsShaping(c)) {
+            width = gdi::ShapeLine(*font, u, false, ctx.charExtra, nullptr).Width;
+            break;
+        }
         width += font->Advance(c) + ctx.charExtra;
+    }
     size->cx = width;
     size->cy = font->Metrics().Height;
     return TRUE;

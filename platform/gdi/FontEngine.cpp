@@ -6,6 +6,8 @@
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <array>
@@ -180,7 +182,11 @@ public:
         ComputeMetrics(em, cellHeight);
         FM.FamilyName = std::move(family);
     }
-    ~FreeTypeInstance() override { FT_Done_Face(FFace); }
+    ~FreeTypeInstance() override {
+        if (FBuffer) hb_buffer_destroy(FBuffer);
+        if (FShaper) hb_font_destroy(FShaper);
+        FT_Done_Face(FFace);
+    }
 
     const FaceMetrics& Metrics() const override { return FM; }
 
@@ -194,7 +200,75 @@ public:
         return FOthers.emplace(ch, Render(ch)).first->second;
     }
 
+    bool HasCharacter(char32_t ch) override { return FT_Get_Char_Index(FFace, ch) != 0; }
+
+    FontInstance* Fallback() override { return FFallback.get(); }
+
+    bool ShapeRun(std::u32string_view text, size_t start, size_t length, const RunStyle& style,
+                  std::vector<ShapedGlyph>& out) override {
+        if (!FShaper) CreateShaper();
+        hb_buffer_reset(FBuffer);
+        hb_buffer_add_utf32(FBuffer, reinterpret_cast<const uint32_t*>(text.data()),
+                            static_cast<int>(text.size()), static_cast<unsigned>(start),
+                            static_cast<int>(length));
+        hb_buffer_set_direction(FBuffer, style.RightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_buffer_set_script(FBuffer, static_cast<hb_script_t>(style.Script));
+        hb_buffer_set_language(FBuffer, hb_language_get_default());
+        static const hb_feature_t kPlain[] = {
+            {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+            {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+            {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
+        };
+        hb_shape(FShaper, FBuffer, style.Plain ? kPlain : nullptr, style.Plain ? std::size(kPlain) : 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(FBuffer, &count);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(FBuffer, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            ShapedGlyph g;
+            g.Image = &GetGlyphByIndex(info[i].codepoint);
+            g.Advance = PixelsOf(pos[i].x_advance);
+            g.OffsetX = PixelsOf(pos[i].x_offset);
+            g.OffsetY = PixelsOf(pos[i].y_offset);
+            g.Cluster = info[i].cluster;
+            out.push_back(g);
+        }
+        return true;
+    }
+
 private:
+    // HarfBuzz positions are in 64ths of a pixel (the face's size in 26.6 units is the font's scale).
+    static int PixelsOf(hb_position_t v) { return static_cast<int>(std::lround(v / 64.0)); }
+
+    // The glyph for a glyph index of the face: what shaping hands out.
+    const Glyph& GetGlyphByIndex(uint32_t index) {
+        auto it = FByIndex.find(index);
+        if (it != FByIndex.end()) return it->second;
+        return FByIndex.emplace(index, RenderIndex(index)).first->second;
+    }
+
+    // The shaper reads the face's tables through FreeType, but takes every glyph's advance from the
+    // glyph as drawn here (hinted and, for a synthesised bold, widened), so that shaped and unshaped
+    // text measure alike; kerning and mark positions come on top.
+    void CreateShaper() {
+        hb_font_t* base = hb_ft_font_create_referenced(FFace);
+        hb_ft_font_set_load_flags(base, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP);
+        FShaper = hb_font_create_sub_font(base);
+        hb_font_destroy(base);
+        static hb_font_funcs_t* funcs = [] {
+            hb_font_funcs_t* f = hb_font_funcs_create();
+            hb_font_funcs_set_glyph_h_advance_func(
+                f,
+                [](hb_font_t*, void* self, hb_codepoint_t glyph, void*) -> hb_position_t {
+                    return static_cast<FreeTypeInstance*>(self)->GetGlyphByIndex(glyph).Advance * 64;
+                },
+                nullptr, nullptr);
+            hb_font_funcs_make_immutable(f);
+            return f;
+        }();
+        hb_font_set_funcs(FShaper, funcs, this, nullptr);
+        FBuffer = hb_buffer_create();
+    }
+
     void ComputeMetrics(double em, int cellHeight) {
         const double upem = FFace->units_per_EM ? FFace->units_per_EM : 2048;
         const double scale = em / upem;
@@ -231,10 +305,14 @@ private:
     }
 
     Glyph Render(char32_t ch) {
-        Glyph g;
-        if (ch < 0x20) return g; // control characters take no room and leave no ink
+        if (ch < 0x20) return Glyph(); // control characters take no room and leave no ink
         FT_UInt index = FT_Get_Char_Index(FFace, ch);
         if (index == 0 && FFallback) return FFallback->GetGlyph(ch);
+        return RenderIndex(index);
+    }
+
+    Glyph RenderIndex(FT_UInt index) {
+        Glyph g;
         if (FT_Load_Glyph(FFace, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return g;
         FT_GlyphSlot slot = FFace->glyph;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
@@ -267,6 +345,9 @@ private:
     std::shared_ptr<FontInstance> FFallback;
     std::array<std::unique_ptr<Glyph>, 256> FLatin;
     std::unordered_map<char32_t, Glyph> FOthers;
+    std::unordered_map<uint32_t, Glyph> FByIndex;
+    hb_font_t* FShaper = nullptr;
+    hb_buffer_t* FBuffer = nullptr;
 };
 
 struct ResolvedFace {

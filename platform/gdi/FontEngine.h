@@ -51,7 +51,24 @@ struct FaceMetrics {
     std::string FamilyName; // the installed family that serves the request
 };
 
-class FaceInstance;
+// One glyph of shaped text: the picture, the room it takes along the line, and where it sits
+// relative to its pen position.
+struct ShapedGlyph {
+    const Glyph* Image = nullptr;
+    int Advance = 0;
+    int OffsetX = 0;      // pixels to the right of the pen
+    int OffsetY = 0;      // pixels above the baseline
+    uint32_t Cluster = 0; // index in the shaped text of the first character the glyph stands for
+};
+
+// How a run is shaped: one script (an ISO 15924 tag, as HarfBuzz spells scripts) in one direction.
+struct RunStyle {
+    bool RightToLeft = false;
+    uint32_t Script = 0;
+    // Letters of scripts that need no shaping are placed one by one, without kerning or ligatures,
+    // so that they take the same room here as in text drawn character by character.
+    bool Plain = true;
+};
 
 // A scaled face with its glyph cache. Instances are shared by every font object that resolves to
 // the same file, size and synthesised style, and live until the program ends.
@@ -62,6 +79,16 @@ public:
     // The glyph for a code point (never null; a missing character gives the face's default glyph).
     virtual const Glyph& GetGlyph(char32_t ch) = 0;
     virtual int Advance(char32_t ch) { return GetGlyph(ch).Advance; }
+    // Whether the face has a glyph of its own for the code point.
+    virtual bool HasCharacter(char32_t ch) { return true; }
+    // The face that draws the characters this one lacks (null: none).
+    virtual FontInstance* Fallback() { return nullptr; }
+    // Shapes text[start, start + length) as one run, the rest of text being its context, and appends
+    // its glyphs left to right. False when the face cannot shape (its code points are its glyphs).
+    virtual bool ShapeRun(std::u32string_view text, size_t start, size_t length, const RunStyle& style,
+                          std::vector<ShapedGlyph>& out) {
+        return false;
+    }
 };
 
 // Resolves a request to a shared instance. Thread-safe.

@@ -3,10 +3,13 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/TextLayout.h"
+#include "platform/gdi/TextShaping.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace gdi {
@@ -28,13 +31,19 @@ struct TextCall {
         if (font) metrics = font->Metrics();
     }
     bool Ok() const { return font != nullptr; }
-    TextMeasure Measure(int tabCharacters = kTabCharacters) const {
+    // shaped: the lines go through the reading-order algorithm and the shaper, in a paragraph that
+    // runs right to left when rightToLeft.
+    TextMeasure Measure(int tabCharacters, bool shaped, bool rightToLeft) const {
         TextMeasure m;
         FontInstance* f = font.get();
         const int extra = ctx.charExtra;
         m.Advance = [f, extra](char32_t c) { return f->Advance(c) + extra; };
         m.LineHeight = metrics.Height;
         m.TabWidth = metrics.AveCharWidth * tabCharacters;
+        if (shaped)
+            m.Advances = [f, extra, rightToLeft](std::u32string_view line, std::vector<int>& advances) {
+                advances = ShapeLine(*f, line, rightToLeft, extra, nullptr).Advances;
+            };
         return m;
     }
     // Quarter turns of the font's escapement (counter-clockwise).
@@ -101,64 +110,97 @@ struct RunTarget {
     }
 };
 
-// Draws the glyphs of `text`, character i with its pen at u = pens[i], on the baseline v = baseline.
-void DrawGlyphs(const RunTarget& t, FontInstance& font, std::u32string_view text,
-                const std::vector<int>& pens, int baseline, win::COLORREF color) {
+// A glyph to draw: its pen position along the line (with the shaper's offset) and its offset down
+// from the baseline.
+struct PlacedGlyph {
+    const Glyph* Image;
+    int U;
+    int V;
+};
+
+// Unshaped text: character i with its pen at pens[i] (every position moved by `shift`).
+std::vector<PlacedGlyph> PlaceGlyphs(FontInstance& font, std::u32string_view text,
+                                     const std::vector<int>& pens, int shift) {
+    std::vector<PlacedGlyph> out(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        out[i] = {&font.GetGlyph(text[i]), pens[i] + shift, 0};
+    return out;
+}
+
+// A shaped line whose left edge is at u = x.
+std::vector<PlacedGlyph> PlaceGlyphs(const ShapedLine& line, int x) {
+    std::vector<PlacedGlyph> out(line.Glyphs.size());
+    for (size_t i = 0; i < line.Glyphs.size(); ++i) {
+        const ShapedGlyph& g = line.Glyphs[i];
+        out[i] = {g.Image, x + line.Pens[i] + g.OffsetX, -g.OffsetY};
+    }
+    return out;
+}
+
+// Draws the glyphs on the baseline v = baseline.
+void DrawGlyphs(const RunTarget& t, const std::vector<PlacedGlyph>& glyphs, int baseline,
+                win::COLORREF color) {
     int u0 = INT_MAX, v0 = INT_MAX, u1 = INT_MIN, v1 = INT_MIN;
-    std::vector<const Glyph*> glyphs(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const Glyph& g = font.GetGlyph(text[i]);
+    for (const PlacedGlyph& p : glyphs) {
+        const Glyph& g = *p.Image;
         if (g.Width <= 0 || g.Height <= 0) continue;
-        glyphs[i] = &g;
-        u0 = std::min(u0, pens[i] + g.Left);
-        u1 = std::max(u1, pens[i] + g.Left + g.Width);
-        v0 = std::min(v0, baseline - g.Top);
-        v1 = std::max(v1, baseline - g.Top + g.Height);
+        u0 = std::min(u0, p.U + g.Left);
+        u1 = std::max(u1, p.U + g.Left + g.Width);
+        v0 = std::min(v0, baseline + p.V - g.Top);
+        v1 = std::max(v1, baseline + p.V - g.Top + g.Height);
     }
     if (u0 >= u1 || v0 >= v1) return;
     const int w = u1 - u0, h = v1 - v0;
     std::vector<uint8_t> mask(static_cast<size_t>(w) * h, 0);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const Glyph* g = glyphs[i];
-        if (!g) continue;
-        const int gx = pens[i] + g->Left - u0, gy = baseline - g->Top - v0;
-        for (int y = 0; y < g->Height; ++y) {
+    for (const PlacedGlyph& p : glyphs) {
+        const Glyph& g = *p.Image;
+        if (g.Width <= 0 || g.Height <= 0) continue;
+        const int gx = p.U + g.Left - u0, gy = baseline + p.V - g.Top - v0;
+        for (int y = 0; y < g.Height; ++y) {
             uint8_t* dst = &mask[static_cast<size_t>(gy + y) * w + gx];
-            const uint8_t* src = &g->Coverage[static_cast<size_t>(y) * g->Width];
-            for (int x = 0; x < g->Width; ++x)
+            const uint8_t* src = &g.Coverage[static_cast<size_t>(y) * g.Width];
+            for (int x = 0; x < g.Width; ++x)
                 dst[x] = static_cast<uint8_t>(std::min(255, dst[x] + src[x]));
         }
     }
     t.Blend(mask, w, h, u0, v0, color);
 }
 
+// The columns [first, second) under which the accelerator line goes (empty: none).
+using Columns = std::pair<int, int>;
+
 // One line of text: background (OPAQUE mode), glyphs, the font's underline and strike-out, and the
-// accelerator underline. `pens` holds the pen position of every character, `end` the one after the
-// last; `top` is the top of the cell.
-void DrawLine(const TextCall& c, const RunTarget& t, std::u32string_view text, const std::vector<int>& pens,
-              int start, int end, int top, int accelerator) {
+// accelerator underline. The line's cells run from `start` to `end`; `top` is the top of the cell.
+void DrawLine(const TextCall& c, const RunTarget& t, const std::vector<PlacedGlyph>& glyphs, int start,
+              int end, int top, Columns accelerator) {
     const FaceMetrics& m = c.metrics;
     if (c.ctx.bkMode == win::OPAQUE) t.Fill(start, top, end, top + m.Height, c.ctx.bkColor);
     const int baseline = top + m.Ascent;
-    DrawGlyphs(t, *c.font, text, pens, baseline, c.ctx.textColor);
+    DrawGlyphs(t, glyphs, baseline, c.ctx.textColor);
     const int underTop = baseline + m.UnderlinePosition;
     if (c.lf.lfUnderline) t.Fill(start, underTop, end, underTop + m.UnderlineThickness, c.ctx.textColor);
     if (c.lf.lfStrikeOut) {
         const int strikeTop = baseline - m.StrikeoutPosition;
         t.Fill(start, strikeTop, end, strikeTop + m.StrikeoutThickness, c.ctx.textColor);
     }
-    if (accelerator >= 0 && accelerator < static_cast<int>(text.size())) {
-        const int a = pens[accelerator];
-        const int b = accelerator + 1 < static_cast<int>(text.size()) ? pens[accelerator + 1] : end;
-        t.Fill(a, underTop, b, underTop + m.UnderlineThickness, c.ctx.textColor);
-    }
+    t.Fill(accelerator.first, underTop, accelerator.second, underTop + m.UnderlineThickness, c.ctx.textColor);
+}
+
+// The accelerator's columns in unshaped text: from its pen to the next character's (or the end).
+Columns AcceleratorColumns(int accelerator, const std::vector<int>& pens, int end) {
+    if (accelerator < 0 || accelerator >= static_cast<int>(pens.size())) return {0, 0};
+    const auto i = static_cast<size_t>(accelerator);
+    return {pens[i], i + 1 < pens.size() ? pens[i + 1] : end};
 }
 
 // The common path of TextOut, ExtTextOut and TabbedTextOut: alignment, current position, drawing.
 // Returns the width of the text.
+// Text placed by the caller (dx) is drawn code point by code point as placed.
 int OutputText(TextCall& c, int x, int y, win::UINT options, const win::RECT* rect, std::u32string_view text,
                const int* dx, const TabStops* tabs) {
-    const TextMeasure m = c.Measure();
+    const win::UINT align = c.ctx.textAlign;
+    const bool rightToLeft = (options & win::ETO_RTLREADING) || (align & win::TA_RTLREADING);
+    std::optional<ShapedLine> shaped;
     std::vector<int> pens;
     int width;
     if (dx) {
@@ -169,11 +211,13 @@ int OutputText(TextCall& c, int x, int y, win::UINT options, const win::RECT* re
             pen += dx[i];
         }
         width = pen;
+    } else if (rightToLeft || NeedsShaping(text)) {
+        shaped = ShapeLine(*c.font, text, rightToLeft, c.ctx.charExtra, tabs);
+        width = shaped->Width;
     } else {
-        width = PlaceCharacters(text, m, tabs, 0, &pens);
+        width = PlaceCharacters(text, c.Measure(kTabCharacters, false, false), tabs, 0, &pens);
     }
 
-    const win::UINT align = c.ctx.textAlign;
     const bool updateCP = align & win::TA_UPDATECP;
     if (updateCP) {
         x = c.ctx.currentPosition.x;
@@ -189,13 +233,15 @@ int OutputText(TextCall& c, int x, int y, win::UINT options, const win::RECT* re
         top = -c.metrics.Ascent;
     else if (align & win::TA_BOTTOM)
         top = -c.metrics.Height;
-    for (int& p : pens)
-        p += start;
 
     RunTarget t{c.dc, x, y, c.QuarterTurns(), nullptr};
     if ((options & win::ETO_OPAQUE) && rect) FillSolidRect(c.dc, *rect, c.ctx.bkColor);
     if ((options & win::ETO_CLIPPED) && rect) t.clip = rect;
-    if (c.ctx.drawable) DrawLine(c, t, text, pens, start, start + width, top, -1);
+    if (c.ctx.drawable) {
+        const std::vector<PlacedGlyph> glyphs =
+            shaped ? PlaceGlyphs(*shaped, start) : PlaceGlyphs(*c.font, text, pens, start);
+        DrawLine(c, t, glyphs, start, start + width, top, {0, 0});
+    }
 
     if (updateCP) {
         win::POINT cp = c.ctx.currentPosition;
@@ -220,6 +266,12 @@ TabStops MakeTabStops(const TextCall& c, int tabCount, const int* tabStops, int 
 }
 
 } // namespace
+
+ShapedLine ShapeLine(win::HDC dc, std::u32string_view text, bool rightToLeft) {
+    TextCall c(dc);
+    if (!c.Ok()) return ShapedLine();
+    return ShapeLine(*c.font, text, rightToLeft, c.ctx.charExtra, nullptr);
+}
 
 } // namespace gdi
 
@@ -256,7 +308,10 @@ DWORD GetTabbedTextExtent(HDC dc, const char* text, int count, int tabCount, con
     if (!c.Ok()) return 0;
     const std::u32string s = gdi::DecodeUtf8(gdi::Bytes(text, count));
     gdi::TabStops stops = gdi::MakeTabStops(c, tabCount, tabStops, 0);
-    const int width = gdi::PlaceCharacters(s, c.Measure(), &stops, 0, nullptr);
+    const bool shaped = gdi::NeedsShaping(s);
+    const int width =
+        shaped ? gdi::ShapeLine(*c.font, s, false, c.ctx.charExtra, &stops).Width
+               : gdi::PlaceCharacters(s, c.Measure(gdi::kTabCharacters, false, false), &stops, 0, nullptr);
     return (static_cast<DWORD>(c.metrics.Height) << 16) | (static_cast<DWORD>(width) & 0xFFFF);
 }
 
@@ -265,7 +320,9 @@ int DrawTextEx(HDC dc, const char* text, int count, RECT* rect, UINT format, DRA
     if (!c.Ok() || !rect) return 0;
     const std::u32string s = gdi::DecodeUtf8(gdi::Bytes(text, count));
     const int tabChars = params && params->iTabLength > 0 ? params->iTabLength : gdi::kTabCharacters;
-    gdi::TextMeasure m = c.Measure(tabChars);
+    const bool rightToLeft = format & DT_RTLREADING;
+    const bool shaped = rightToLeft || gdi::NeedsShaping(s);
+    gdi::TextMeasure m = c.Measure(tabChars, shaped, rightToLeft);
     if (format & DT_EXTERNALLEADING) m.LineHeight += c.metrics.ExternalLeading;
     RECT area = *rect;
     if (params) {
@@ -285,9 +342,22 @@ int DrawTextEx(HDC dc, const char* text, int count, RECT* rect, UINT format, DRA
     const bool showAccelerator = !(format & DT_HIDEPREFIX);
     std::vector<int> pens;
     for (const gdi::TextLine& line : layout.Lines) {
+        const int accelerator = showAccelerator ? line.Underline : -1;
+        if (shaped) {
+            // Tab stops count along the reading direction from the line's start.
+            gdi::TabStops stops{nullptr, 0, 0, m.TabWidth};
+            const gdi::ShapedLine l = gdi::ShapeLine(*c.font, line.Text, rightToLeft, c.ctx.charExtra,
+                                                     expandTabs ? &stops : nullptr);
+            gdi::Columns a{0, 0};
+            if (accelerator >= 0 && accelerator < static_cast<int>(l.Spans.size()))
+                a = {line.X + l.Spans[accelerator].first, line.X + l.Spans[accelerator].second};
+            gdi::DrawLine(c, t, gdi::PlaceGlyphs(l, line.X), line.X, line.X + l.Width, line.Y, a);
+            continue;
+        }
         gdi::TabStops stops{nullptr, 0, line.X, m.TabWidth};
         const int end = gdi::PlaceCharacters(line.Text, m, expandTabs ? &stops : nullptr, line.X, &pens);
-        gdi::DrawLine(c, t, line.Text, pens, line.X, end, line.Y, showAccelerator ? line.Underline : -1);
+        gdi::DrawLine(c, t, gdi::PlaceGlyphs(*c.font, line.Text, pens, 0), line.X, end, line.Y,
+                      gdi::AcceleratorColumns(accelerator, pens, end));
     }
     return layout.Result;
 }

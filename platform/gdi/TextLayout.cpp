@@ -38,7 +38,8 @@ struct Span {
 
 // Greedy word wrapping: a line ends after the last blank that still fits. A word wider than the
 // rectangle stays whole on a line of its own.
-std::vector<Span> WrapParagraph(std::u32string_view p, int maxWidth, const TextMeasure& m, bool expandTabs) {
+std::vector<Span> WrapParagraph(std::u32string_view p, const std::vector<int>& advances, int maxWidth,
+                                const TextMeasure& m, bool expandTabs) {
     std::vector<Span> spans;
     TabStops tabs{nullptr, 0, 0, m.TabWidth};
     size_t pos = 0;
@@ -48,7 +49,7 @@ std::vector<Span> WrapParagraph(std::u32string_view p, int maxWidth, const TextM
         bool overflow = false;
         while (i < p.size()) {
             char32_t c = p[i];
-            int next = c == U'\t' ? (expandTabs ? tabs.Next(x) : x) : x + m.Advance(c);
+            int next = c == U'\t' ? (expandTabs ? tabs.Next(x) : x) : x + advances[i];
             if (next > maxWidth && i > pos && !IsBreakSpace(c)) {
                 overflow = true;
                 break;
@@ -97,19 +98,48 @@ int TabStops::Next(int x) const {
     return Origin + base + ((rel - base) / interval + 1) * interval;
 }
 
-int PlaceCharacters(std::u32string_view text, const TextMeasure& m, const TabStops* tabs, int start,
-                    std::vector<int>* positions) {
+void CharacterAdvances(std::u32string_view text, const TextMeasure& m, std::vector<int>& advances) {
+    if (m.Advances) {
+        m.Advances(text, advances);
+        return;
+    }
+    advances.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        advances[i] = text[i] == U'\t' ? 0 : m.Advance(text[i]);
+}
+
+namespace {
+// The pen positions of a line whose character i takes advanceOf(i).
+template <class AdvanceOf>
+int Place(std::u32string_view text, AdvanceOf advanceOf, const TabStops* tabs, int start,
+          std::vector<int>* positions) {
     int x = start;
     if (positions) positions->resize(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (positions) (*positions)[i] = x;
-        char32_t c = text[i];
-        if (c == U'\t')
+        if (text[i] == U'\t')
             x = tabs ? tabs->Next(x) : x;
         else
-            x += m.Advance(c);
+            x += advanceOf(i);
     }
     return x;
+}
+} // namespace
+
+int PlaceCharacters(std::u32string_view text, const int* advances, const TabStops* tabs, int start,
+                    std::vector<int>* positions) {
+    return Place(
+        text, [advances](size_t i) { return advances[i]; }, tabs, start, positions);
+}
+
+int PlaceCharacters(std::u32string_view text, const TextMeasure& m, const TabStops* tabs, int start,
+                    std::vector<int>* positions) {
+    if (!m.Advances)
+        return Place(
+            text, [&](size_t i) { return m.Advance(text[i]); }, tabs, start, positions);
+    std::vector<int> advances;
+    m.Advances(text, advances);
+    return PlaceCharacters(text, advances.data(), tabs, start, positions);
 }
 
 int LineWidth(std::u32string_view text, const TextMeasure& m, bool expandTabs) {
@@ -203,6 +233,8 @@ TextLayout LayoutDrawText(std::u32string_view text, const win::RECT& rect, win::
     const bool prefix = !(format & DT_NOPREFIX);
     const bool ellipsis = format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS);
     const int maxWidth = rect.right - rect.left;
+    const TabStops tabs{nullptr, 0, 0, m.TabWidth};
+    std::vector<int> advances;
 
     std::vector<std::u32string_view> paragraphs;
     if (!text.empty()) {
@@ -214,9 +246,12 @@ TextLayout LayoutDrawText(std::u32string_view text, const win::RECT& rect, win::
     for (std::u32string_view para : paragraphs) {
         int mark = -1;
         std::u32string shown = prefix ? StripPrefix(para, &mark) : std::u32string(para);
+        // Measured once: the lines are pieces of the paragraph, broken only at blanks, where no
+        // letter joins its neighbour.
+        CharacterAdvances(shown, m, advances);
         std::vector<Span> spans;
         if ((format & DT_WORDBREAK) && !single)
-            spans = WrapParagraph(shown, maxWidth, m, expandTabs);
+            spans = WrapParagraph(shown, advances, maxWidth, m, expandTabs);
         else
             spans.push_back({0, shown.size()});
         for (const Span& s : spans) {
@@ -224,7 +259,8 @@ TextLayout LayoutDrawText(std::u32string_view text, const win::RECT& rect, win::
             line.Text = shown.substr(s.Begin, s.End - s.Begin);
             int rel = mark - static_cast<int>(s.Begin);
             line.Underline = (mark >= 0 && rel >= 0 && rel < static_cast<int>(line.Text.size())) ? rel : -1;
-            line.Width = LineWidth(line.Text, m, expandTabs);
+            line.Width = PlaceCharacters(line.Text, advances.data() + s.Begin, expandTabs ? &tabs : nullptr,
+                                         0, nullptr);
             if (ellipsis && line.Width > maxWidth) {
                 line.Text =
                     Ellipsize(line.Text, maxWidth, format & DT_PATH_ELLIPSIS, m, expandTabs, &line.Underline);

@@ -16,7 +16,14 @@ struct TextMeasure {
     std::function<int(char32_t)> Advance; // pen advance of one character, tabs excluded
     int LineHeight = 0;
     int TabWidth = 0; // distance between the stops of expanded tabs (0: tabs take no room)
+    // For text that is shaped: the room every character of a line takes in its context (a cluster's
+    // room goes to its first character), tabs excluded. Empty: Advance of each character.
+    std::function<void(std::u32string_view line, std::vector<int>& advances)> Advances;
 };
+
+// The room of every character of a line (tabs included as their own advance, which is 0 unless the
+// measure says otherwise).
+void CharacterAdvances(std::u32string_view text, const TextMeasure& m, std::vector<int>& advances);
 
 // Tab stops as TabbedTextOut takes them: no positions = every DefaultInterval pixels; one position
 // = that interval; several = those positions (and DefaultInterval steps after the last one).
@@ -35,6 +42,9 @@ struct TabStops {
 // no room otherwise. `positions` may be null.
 int PlaceCharacters(std::u32string_view text, const TextMeasure& m, const TabStops* tabs, int start,
                     std::vector<int>* positions);
+// The same with the characters' room given.
+int PlaceCharacters(std::u32string_view text, const std::vector<int>& advances, const TabStops* tabs,
+                    int start, std::vector<int>* positions);
 // The width of a line laid out from pen position 0 with the measure's own tab interval.
 int LineWidth(std::u32string_view text, const TextMeasure& m, bool expandTabs);
 

@@ -11,7 +11,7 @@ using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using UINT = unsigned int;
 using BOOL = int;
-using COLORREF = DWORD; // 0x00BBGGRR
+using COLORREF = DWORD;       // 0x00BBGGRR
 using LPARAM = std::intptr_t; // a caller's value passed through to its callback
 
 constexpr BOOL FALSE = 0;
@@ -396,6 +396,7 @@ constexpr UINT TA_BASELINE = 24;
 constexpr UINT TA_RTLREADING = 256;
 constexpr UINT ETO_OPAQUE = 0x0002;
 constexpr UINT ETO_CLIPPED = 0x0004;
+constexpr UINT ETO_RTLREADING = 0x0080;
 
 // ---- DrawEdge ------------------------------------------------------------------------------------
 constexpr UINT BDR_RAISEDOUTER = 0x0001;

@@ -218,6 +218,7 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_FONTCHANGED:
     case CM_COLORCHANGED:
     case CM_TEXTCHANGED:
+    case CM_BIDIMODECHANGED:
         Invalidate();
         return;
     case CM_PARENTFONTCHANGED:
@@ -242,6 +243,12 @@ void TControl::Dispatch(TMessage& Message) {
         if (FParentShowHint && FParent) {
             SetShowHint(FParent->ShowHint());
             FParentShowHint = true;
+        }
+        return;
+    case CM_PARENTBIDIMODECHANGED:
+        if (FParentBiDiMode && FParent) {
+            SetBiDiMode(FParent->BiDiMode());
+            FParentBiDiMode = true;
         }
         return;
     case CM_HITTEST:

@@ -66,6 +66,9 @@ enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDoub
 using TShiftState = TSet<TShiftStateItem>;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+// Turns left and right alignment round (centred stays): what mirrored alignment does to a control's
+// own alignment.
+void ChangeBiDiModeAlignment(TAlignment& Alignment);
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 using TCursor = int;
@@ -275,12 +278,31 @@ public:
     bool ParentShowHint() const { return FParentShowHint; }
     void SetParentShowHint(bool Value);
     TPopupMenu* PopupMenu = nullptr;
-    TBiDiMode BiDiMode() const { return bdLeftToRight; }
-    // Whether alignment and reading order are mirrored; both follow BiDiMode, so both are false.
-    bool UseRightToLeftAlignment() const { return BiDiMode() == bdRightToLeft; }
-    bool UseRightToLeftReading() const { return BiDiMode() != bdLeftToRight; }
-    // The DT_ flags that make text follow the reading order (none: left to right only).
-    win::UINT DrawTextBiDiModeFlags(win::UINT Flags) const { return Flags; }
+    // ---- reading order: taken from the parent while ParentBiDiMode (setting BiDiMode clears it);
+    // a change reaches the control as CM_BIDIMODECHANGED and its children as CM_PARENTBIDIMODECHANGED.
+    TBiDiMode BiDiMode() const { return FBiDiMode; }
+    void SetBiDiMode(TBiDiMode Value);
+    bool ParentBiDiMode() const { return FParentBiDiMode; }
+    void SetParentBiDiMode(bool Value);
+    // Alignment mirrored: bdRightToLeft only.
+    virtual bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
+    // Text read right to left: every mode but bdLeftToRight.
+    virtual bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
+    // The vertical scroll bar on the left: bdRightToLeft and bdRightToLeftNoAlign.
+    virtual bool UseRightToLeftScrollBar() const {
+        return FBiDiMode == bdRightToLeft || FBiDiMode == bdRightToLeftNoAlign;
+    }
+    bool IsRightToLeft() const {
+        return UseRightToLeftAlignment() || UseRightToLeftReading() || UseRightToLeftScrollBar();
+    }
+    // DT_ flags for the control's text: under mirrored alignment DT_RIGHT and DT_LEFT trade places
+    // (centred text stays), and right-to-left reading adds DT_RTLREADING.
+    win::UINT DrawTextBiDiModeFlags(win::UINT Flags) const;
+    // DT_RTLREADING under right-to-left reading, else 0.
+    win::UINT DrawTextBiDiModeFlagsReadingOnly() const;
+    // The alignment of the control's own text, which a mirrored window turns round.
+    virtual TAlignment GetControlsAlignment() const { return taLeftJustify; }
+    void DefineProperties(TFiler* Filer) override;
     std::string Text() { return GetText(); }
     void SetText(const std::string& Value);
     std::string Caption() { return GetText(); }
@@ -438,6 +460,8 @@ private:
     bool FCtl3D = true;
     bool FParentCtl3D = true;
     TCursor FCursor = crDefault;
+    TBiDiMode FBiDiMode = bdLeftToRight;
+    bool FParentBiDiMode = true;
     bool FShowHint = false;
     bool FParentShowHint = true;
     TWinControl* FHostDockSite = nullptr;
@@ -528,6 +552,10 @@ public:
     void NotifyControls(win::UINT Msg);
 
     // ---- alignment
+    // Mirrors the children: each moves to the other side of the client area, left and right
+    // alignments trade places (and so do one-sided left and right anchors); AllLevels: the windowed
+    // children's children too.
+    virtual void FlipChildren(bool AllLevels);
     void DisableAlign() { ++FAlignLevel; }
     void EnableAlign();
     void Realign();
@@ -605,6 +633,11 @@ public:
 
 protected:
     virtual void CreateParams(TCreateParams& Params);
+    // The right-to-left window styles of the reading order: WS_EX_RTLREADING, WS_EX_LEFTSCROLLBAR,
+    // and WS_EX_RIGHT for a left-aligned control under mirrored alignment.
+    void AddBiDiModeExStyle(win::DWORD& ExStyle) const;
+    // Moves every child to the other side of the client area.
+    virtual void DoFlipChildren();
     virtual void CreateWindowHandle(const TCreateParams& Params);
     // Makes the control a wrapper of the registered native class ClassName: its messages still pass
     // through the control's WndProc first, and what the control leaves goes to the class's procedure.

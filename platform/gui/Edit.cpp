@@ -30,8 +30,10 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
     RegisterEditClass();
     CreateSubClass(Params, WC_EDIT);
     Params.Style |= ES_AUTOHSCROLL;
-    if (FAlignment == taRightJustify) Params.Style |= ES_RIGHT;
-    if (FAlignment == taCenter) Params.Style |= ES_CENTER;
+    TAlignment A = FAlignment;
+    if (UseRightToLeftAlignment()) ChangeBiDiModeAlignment(A);
+    if (A == taRightJustify) Params.Style |= ES_RIGHT;
+    if (A == taCenter) Params.Style |= ES_CENTER;
     if (FCharCase == ecUpperCase) Params.Style |= ES_UPPERCASE;
     if (FCharCase == ecLowerCase) Params.Style |= ES_LOWERCASE;
     if (!FHideSelection) Params.Style |= ES_NOHIDESEL;

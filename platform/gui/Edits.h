@@ -22,6 +22,7 @@ public:
     // ---- appearance and rules (style changes make the window again)
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
+    TAlignment GetControlsAlignment() const override { return FAlignment; }
     TEditBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TEditBorderStyle Value);
     TEditCharCase CharCase() const { return FCharCase; }

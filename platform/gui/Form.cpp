@@ -110,7 +110,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
     if (FParent) return;
     DWORD Style = WS_CLIPCHILDREN;
-    DWORD Ex = 0;
+    DWORD Ex = Params.ExStyle; // the reading order's styles
     TBorderIcons Icons = FBorderIcons;
     switch (FBorderStyle) {
     case bsNone:

@@ -154,7 +154,9 @@ void TCustomLabel::AdjustBounds() {
     Canvas()->SetHandle(nullptr);
     ReleaseDC(nullptr, DC);
     int X = Left();
-    if (FAlignment == taRightJustify) X += Width() - R.Right;
+    TAlignment A = FAlignment;
+    if (UseRightToLeftAlignment()) ChangeBiDiModeAlignment(A);
+    if (A == taRightJustify) X += Width() - R.Right;
     SetBounds(X, Top(), R.Right, R.Bottom);
 }
 

@@ -71,17 +71,27 @@ struct ComboBox {
         return R;
     }
     int WindowHeight() { return FieldHeight + 2 * (kEdge + kFieldInset); }
+    // The right-to-left styles, which the edit part and the list take too.
+    DWORD BiDiStyles() {
+        return static_cast<DWORD>(GetWindowLong(Wnd, GWL_EXSTYLE)) &
+               (WS_EX_RTLREADING | WS_EX_RIGHT | WS_EX_LEFTSCROLLBAR);
+    }
+    // A right-to-left combo box has its button on the left.
+    bool ButtonOnLeft() { return (BiDiStyles() & WS_EX_RIGHT) != 0; }
     RECT ButtonRect() {
         RECT C = Client();
-        return RECT{C.right - GetSystemMetrics(SM_CXVSCROLL) - kEdge, kEdge, C.right - kEdge,
-                    (Simple() ? WindowHeight() : C.bottom) - kEdge};
+        const int Bottom = (Simple() ? WindowHeight() : C.bottom) - kEdge;
+        const int Width = GetSystemMetrics(SM_CXVSCROLL);
+        if (ButtonOnLeft()) return RECT{kEdge, kEdge, kEdge + Width, Bottom};
+        return RECT{C.right - Width - kEdge, kEdge, C.right - kEdge, Bottom};
     }
     // The selection field inside the edge (where the edit part sits).
     RECT FieldRect() {
         RECT C = Client();
         int Bottom = (Simple() ? WindowHeight() : C.bottom) - kEdge;
-        int Right = Simple() ? C.right - kEdge : ButtonRect().left;
-        return RECT{kEdge + kFieldInset, kEdge + kFieldInset, Right - kFieldInset, Bottom - kFieldInset};
+        int Left = Simple() || !ButtonOnLeft() ? kEdge : ButtonRect().right;
+        int Right = Simple() || ButtonOnLeft() ? C.right - kEdge : ButtonRect().left;
+        return RECT{Left + kFieldInset, kEdge + kFieldInset, Right - kFieldInset, Bottom - kFieldInset};
     }
 
     std::string ItemText(int I) {
@@ -430,8 +440,11 @@ struct ComboBox {
             }
             std::string T = Cur >= 0 ? ItemText(Cur) : std::string();
             RECT TR{F.left + 1, F.top, F.right, F.bottom};
+            const DWORD BiDi = BiDiStyles();
             DrawText(DC, T.c_str(), static_cast<int>(T.size()), &TR,
-                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                     ((BiDi & WS_EX_RIGHT) ? DT_RIGHT : DT_LEFT) |
+                         ((BiDi & WS_EX_RTLREADING) ? DT_RTLREADING : 0) | DT_VCENTER | DT_SINGLELINE |
+                         DT_NOPREFIX);
             if (Highlight) DrawFocusRect(DC, &F);
         }
         if (OldFont) SelectObject(DC, OldFont);
@@ -559,14 +572,15 @@ LRESULT ComboBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         if (C->Style & CBS_OWNERDRAWVARIABLE) ListStyle |= LBS_OWNERDRAWVARIABLE;
         if (C->Style & CBS_HASSTRINGS) ListStyle |= LBS_HASSTRINGS;
         if (C->Style & CBS_DISABLENOSCROLL) ListStyle |= LBS_DISABLENOSCROLL;
+        const DWORD BiDi = C->BiDiStyles();
         if (C->Simple())
-            C->List =
-                CreateWindowEx(0, kListBoxClassName, "", WS_CHILD | WS_VISIBLE | ListStyle, 0, 0, 0, 0, Wnd,
-                               reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kListId)), 0, nullptr);
+            C->List = CreateWindowEx(BiDi, kListBoxClassName, "", WS_CHILD | WS_VISIBLE | ListStyle, 0, 0, 0,
+                                     0, Wnd, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kListId)), 0,
+                                     nullptr);
         else
             C->List =
-                CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kListBoxClassName, "",
-                               WS_POPUP | ListStyle, 0, 0, 0, 0, Wnd,
+                CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE | BiDi, kListBoxClassName,
+                               "", WS_POPUP | ListStyle, 0, 0, 0, 0, Wnd,
                                reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kListId)), 0, nullptr);
         if (!C->List) return -1;
         if (C->OwnerDraw()) {
@@ -584,7 +598,7 @@ LRESULT ComboBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
             if (C->Style & CBS_UPPERCASE) EditStyle |= ES_UPPERCASE;
             if (C->Style & CBS_LOWERCASE) EditStyle |= ES_LOWERCASE;
             C->Edit =
-                CreateWindowEx(0, WC_EDIT, "", EditStyle, 0, 0, 0, 0, Wnd,
+                CreateWindowEx(BiDi, WC_EDIT, "", EditStyle, 0, 0, 0, 0, Wnd,
                                reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kEditId)), 0, nullptr);
             if (C->Edit)
                 C->EditProc = reinterpret_cast<WNDPROC>(

@@ -2,6 +2,7 @@
 // points and over a CR LF pair as one step. A multi-line edit keeps the layout of its visual lines
 // (wrapped unless it scrolls horizontally) and the state of both scroll bars whether they show or not.
 #include "platform/gui/NativeEdit.h"
+#include "platform/gui/EditReadingOrder.h"
 #include "platform/gui/NativeWindowState.h"
 
 #include "platform/gdi/Color.h"
@@ -200,6 +201,22 @@ int Span(Edit& E, int A, int B) {
     return W;
 }
 
+// ---- lines in their reading order ---------------------------------------------------------------
+bool ReadsRightToLeft(const Edit& E) {
+    return (GetWindowLong(E.Hwnd, GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
+}
+// Whether bytes [A, B) are laid out in their reading order (a password shows only its mask).
+bool InReadingOrder(Edit& E, int A, int B) {
+    return !E.Password && NeedsReadingOrder(E.Text, A, B, ReadsRightToLeft(E));
+}
+ReadingLine Reading(Edit& E, int A, int B) {
+    return LayOutReadingLine(E.Measure, E.Text, A, B, ReadsRightToLeft(E));
+}
+// The width of bytes [A, B) as one line drawn.
+int LineWidth(Edit& E, int A, int B) {
+    return InReadingOrder(E, A, B) ? Reading(E, A, B).Width() : Span(E, A, B);
+}
+
 RECT DefaultFormat(const Edit& E) {
     RECT C;
     GetClientRect(E.Hwnd, &C);
@@ -237,7 +254,7 @@ void Relayout(Edit& E) {
     int N = static_cast<int>(T.size());
     if (!Multi(E)) {
         E.Lines.push_back({0, N});
-        E.MaxWidth = Span(E, 0, N);
+        E.MaxWidth = LineWidth(E, 0, N);
         return;
     }
     bool Wrap = Wraps(E);
@@ -258,7 +275,7 @@ void Relayout(Edit& E) {
                 if (W + Cw > Width && Q > Start && !IsSpace(T[static_cast<size_t>(Q)])) {
                     int Cut = LastBlank > Start ? LastBlank : Q;
                     E.Lines.push_back({Start, Cut});
-                    E.MaxWidth = std::max(E.MaxWidth, Span(E, Start, Cut));
+                    E.MaxWidth = std::max(E.MaxWidth, LineWidth(E, Start, Cut));
                     Start = Cut;
                     W = 0;
                     LastBlank = -1;
@@ -271,7 +288,7 @@ void Relayout(Edit& E) {
             }
         }
         E.Lines.push_back({Start, EndOfLine});
-        E.MaxWidth = std::max(E.MaxWidth, Span(E, Start, EndOfLine));
+        E.MaxWidth = std::max(E.MaxWidth, LineWidth(E, Start, EndOfLine));
         if (EndOfLine >= N) break;
         P = EndOfLine + BreakLength(T, EndOfLine);
     }
@@ -286,18 +303,27 @@ int LineOf(const Edit& E, int Pos) {
 
 int AlignOffset(Edit& E, const Line& L) {
     DWORD S = Style(E);
-    int Free = FormatWidth(E) - Span(E, L.Start, L.End);
+    int Free = FormatWidth(E) - LineWidth(E, L.Start, L.End);
     if (Free <= 0) return 0;
-    if (S & ES_RIGHT) return Free - 1;
+    // A right-to-left window's text starts at the right unless it asks to be centred.
+    const bool FromRight = (GetWindowLong(E.Hwnd, GWL_EXSTYLE) & WS_EX_RIGHT) && !(S & ES_CENTER);
+    if ((S & ES_RIGHT) || FromRight) return Free - 1;
     if (S & ES_CENTER) return Free / 2;
     return 0;
+}
+
+// The column of a caret at Pos on line L, from where the line is drawn.
+int CaretColumn(Edit& E, const Line& L, int Pos) {
+    Pos = std::min(Pos, L.End);
+    return InReadingOrder(E, L.Start, L.End) ? Reading(E, L.Start, L.End).CaretColumn(Pos)
+                                             : Span(E, L.Start, Pos);
 }
 
 POINT PosOf(Edit& E, int Pos) {
     int I = LineOf(E, Pos);
     const Line& L = E.Lines[static_cast<size_t>(I)];
     const RECT& R = FormatRect(E);
-    int X = R.left - E.XOffset + AlignOffset(E, L) + Span(E, L.Start, std::min(Pos, L.End));
+    int X = R.left - E.XOffset + AlignOffset(E, L) + CaretColumn(E, L, Pos);
     int Y = R.top + (I - E.FirstLine) * E.LineHeight;
     return POINT{X, Y};
 }
@@ -309,6 +335,7 @@ int CharAt(Edit& E, POINT P, int* LineIndex = nullptr) {
     if (LineIndex) *LineIndex = I;
     const Line& L = E.Lines[static_cast<size_t>(I)];
     int X = R.left - E.XOffset + AlignOffset(E, L);
+    if (InReadingOrder(E, L.Start, L.End)) return Reading(E, L.Start, L.End).PositionAt(P.x - X);
     for (int Q = L.Start; Q < L.End;) {
         int Nq = Next(E.Text, Q);
         int W = CharWidth(E, E.Text.data() + Q, Nq - Q);
@@ -382,7 +409,7 @@ void ScrollCaretIntoView(Edit& E) {
     int X = E.XOffset;
     if (!Wraps(E)) {
         const Line& L = E.Lines[static_cast<size_t>(I)];
-        int Cx = Span(E, L.Start, std::min(E.Caret, L.End));
+        int Cx = CaretColumn(E, L, E.Caret);
         int W = FormatWidth(E);
         if (Cx < X) X = std::max(0, Cx - W / 4);
         if (Cx > X + W - 1) X = Cx - W + 1 + W / 4;
@@ -734,6 +761,30 @@ void DrawRun(Edit& E, HDC DC, int X, int Y, int A, int B, std::vector<int>& Dx) 
     ExtTextOut(DC, X, Y, 0, nullptr, Shown.data(), static_cast<UINT>(Shown.size()), Dx.data());
 }
 
+// A line in its reading order: drawn whole, then the selected characters' columns again in the
+// selection's colours.
+void PaintReadingLine(Edit& E, HDC DC, int X, int Y, const Line& L, int S0, int S1) {
+    const ReadingLine Shown = Reading(E, L.Start, L.End);
+    std::string Text = E.Text.substr(static_cast<size_t>(L.Start), static_cast<size_t>(L.End - L.Start));
+    std::replace(Text.begin(), Text.end(), '\t', ' ');
+    const UINT Order = ReadsRightToLeft(E) ? ETO_RTLREADING : 0;
+    ExtTextOut(DC, X, Y, Order, nullptr, Text.data(), static_cast<UINT>(Text.size()), nullptr);
+    const auto Selected = Shown.Columns(std::max(S0, L.Start), std::min(S1, L.End));
+    if (Selected.empty()) return;
+    const COLORREF OldText = SetTextColor(DC, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    const COLORREF OldBk = SetBkColor(DC, GetSysColor(COLOR_HIGHLIGHT));
+    for (const auto& C : Selected) {
+        const int Saved = SaveDC(DC);
+        IntersectClipRect(DC, X + C.first, Y, X + C.second, Y + E.LineHeight);
+        RECT Cell{X + C.first, Y, X + C.second, Y + E.LineHeight};
+        FillRect(DC, &Cell, GetSysColorBrush(COLOR_HIGHLIGHT));
+        ExtTextOut(DC, X, Y, Order, nullptr, Text.data(), static_cast<UINT>(Text.size()), nullptr);
+        RestoreDC(DC, Saved);
+    }
+    SetTextColor(DC, OldText);
+    SetBkColor(DC, OldBk);
+}
+
 void Paint(HWND H, HDC DC) {
     HBRUSH B = AskColours(H, DC);
     Edit* E = Find(H);
@@ -753,6 +804,10 @@ void Paint(HWND H, HDC DC) {
         const Line& L = E->Lines[static_cast<size_t>(I)];
         int X = R.left - E->XOffset + AlignOffset(*E, L);
         int Y = R.top + (I - E->FirstLine) * E->LineHeight;
+        if (InReadingOrder(*E, L.Start, L.End)) {
+            PaintReadingLine(*E, DC, X, Y, L, S0, S1);
+            continue;
+        }
         int A = std::clamp(S0, L.Start, L.End), Bs = std::clamp(S1, L.Start, L.End);
         DrawRun(*E, DC, X, Y, L.Start, A, Dx);
         X += Span(*E, L.Start, A);

@@ -469,8 +469,17 @@ struct ListBox {
             TabbedTextOut(DC, R.left + kTextMargin, R.top, T.c_str(), static_cast<int>(T.size()),
                           static_cast<int>(Px.size()), Px.data(), R.left + kTextMargin);
         } else {
-            ExtTextOut(DC, R.left + kTextMargin, R.top, ETO_CLIPPED, &R, T.c_str(),
-                       static_cast<UINT>(T.size()), nullptr);
+            // A right-to-left list puts its items' text at the right, read right to left.
+            const DWORD Ex = static_cast<DWORD>(GetWindowLong(Wnd, GWL_EXSTYLE));
+            const UINT Reading = (Ex & WS_EX_RTLREADING) ? ETO_RTLREADING : 0;
+            int X = R.left + kTextMargin;
+            if (Ex & WS_EX_RIGHT) {
+                SIZE Sz{};
+                GetTextExtentPoint32(DC, T.c_str(), static_cast<int>(T.size()), &Sz);
+                X = R.right - kTextMargin - Sz.cx;
+            }
+            ExtTextOut(DC, X, R.top, ETO_CLIPPED | Reading, &R, T.c_str(), static_cast<UINT>(T.size()),
+                       nullptr);
         }
         if (Focused && I == Caret) DrawFocusRect(DC, &R);
     }

@@ -125,9 +125,11 @@ void TPopupMenu::Popup(int X, int Y) {
     DoPopup(this);
     std::vector<MenuEntry> Entries;
     AddEntries(Items(), this, Entries);
-    UINT Flags = Alignment == paRight    ? TPM_RIGHTALIGN
-                 : Alignment == paCenter ? TPM_CENTERALIGN
-                                         : TPM_LEFTALIGN;
+    // Under mirrored alignment the point is where the menu's right edge goes, and the reverse.
+    const bool Mirrored = BiDiMode() == bdRightToLeft;
+    UINT Flags = Alignment == paCenter                ? TPM_CENTERALIGN
+                 : (Alignment == paRight) != Mirrored ? TPM_RIGHTALIGN
+                                                      : TPM_LEFTALIGN;
     if (TrackButton == tbRightButton) Flags |= TPM_RIGHTBUTTON;
     HWND Owner = nullptr;
     if (auto* C = dynamic_cast<TControl*>(FPopupComponent))

@@ -94,6 +94,7 @@ void TWinControl::CreateParams(TCreateParams& Params) {
     Params.WindowClass.lpfnWndProc = &TWinControl::ControlWndProc;
     Params.WindowClass.hCursor = LoadCursor(0, IDC_ARROW);
     Params.WinClassName = ClassName();
+    AddBiDiModeExStyle(Params.ExStyle);
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
@@ -204,6 +205,8 @@ void TWinControl::RecreateWnd() {
 void TWinControl::InsertControl(TControl* AControl) {
     AControl->FParent = this;
     FControls.push_back(AControl);
+    // The reading order first: a window is then made with the styles it asks for.
+    AControl->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
     if (AControl->IsWindowed()) {
         auto* W = static_cast<TWinControl*>(AControl);
         FTabList.push_back(W);
@@ -866,10 +869,17 @@ void TWinControl::Dispatch(TMessage& Message) {
     case CM_SHOWHINTCHANGED:
         NotifyControls(CM_PARENTSHOWHINTCHANGED);
         return;
+    case CM_BIDIMODECHANGED:
+        // The window's right-to-left styles are made with it (wParam 1: the caller sees to that).
+        if (Message.WParam == 0) RecreateWnd();
+        Invalidate();
+        NotifyControls(CM_PARENTBIDIMODECHANGED);
+        return;
     case CM_PARENTFONTCHANGED:
     case CM_PARENTCOLORCHANGED:
     case CM_PARENTCTL3DCHANGED:
     case CM_PARENTSHOWHINTCHANGED:
+    case CM_PARENTBIDIMODECHANGED:
         // A windowed control passes what it took from its parent on to its own children.
         TControl::Dispatch(Message);
         return;

@@ -47,11 +47,24 @@ int Thickness(int bar) {
     return GetSystemMetrics(Vertical(bar) ? SM_CXVSCROLL : SM_CYHSCROLL);
 }
 
+// A right-to-left window (WS_EX_LEFTSCROLLBAR) has its vertical bar on the left.
+bool LeftBar(const Window* w) {
+    return (w->ExStyle & WS_EX_LEFTSCROLLBAR) != 0;
+}
+
 // The bar in window coordinates: beside the client area, inside the frame.
 RECT BarRect(const Window* w, int bar) {
     const RECT& c = w->Client;
-    if (Vertical(bar)) return RECT{c.right, c.top, c.right + Thickness(bar), c.bottom};
+    if (Vertical(bar))
+        return LeftBar(w) ? RECT{c.left - Thickness(bar), c.top, c.left, c.bottom}
+                          : RECT{c.right, c.top, c.right + Thickness(bar), c.bottom};
     return RECT{c.left, c.bottom, c.right, c.bottom + Thickness(bar)};
+}
+
+// The square below the vertical bar, beside the horizontal one.
+RECT CornerRect(const Window* w) {
+    const RECT v = BarRect(w, SB_VERT);
+    return RECT{v.left, w->Client.bottom, v.right, w->Client.bottom + Thickness(SB_HORZ)};
 }
 
 bool Shown(const Window* w, int bar) {
@@ -165,8 +178,7 @@ void PaintScrollBars(Window* w, HDC dc) {
     if (trackBrush) DeleteObject(ToObject(trackBrush));
     // The corner between two bars.
     if (Shown(w, SB_HORZ) && Shown(w, SB_VERT)) {
-        RECT corner{w->Client.right, w->Client.bottom, w->Client.right + Thickness(SB_VERT),
-                    w->Client.bottom + Thickness(SB_HORZ)};
+        RECT corner = CornerRect(w);
         FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
     }
 }
@@ -179,8 +191,12 @@ void RedrawScrollBars(Window* w) {
 }
 
 void ScrollBarInsets(const Window* w, RECT& client) {
-    if ((w->Style & WS_VSCROLL) && client.right - client.left >= Thickness(SB_VERT))
-        client.right -= Thickness(SB_VERT);
+    if ((w->Style & WS_VSCROLL) && client.right - client.left >= Thickness(SB_VERT)) {
+        if (LeftBar(w))
+            client.left += Thickness(SB_VERT);
+        else
+            client.right -= Thickness(SB_VERT);
+    }
     if ((w->Style & WS_HSCROLL) && client.bottom - client.top >= Thickness(SB_HORZ))
         client.bottom -= Thickness(SB_HORZ);
 }
@@ -194,8 +210,7 @@ LRESULT ScrollBarHitTest(Window* w, POINT screen) {
         if (Shown(w, bar) && PtInRect(&b, p)) return Vertical(bar) ? HTVSCROLL : HTHSCROLL;
     }
     if (Shown(w, SB_HORZ) && Shown(w, SB_VERT)) {
-        RECT corner{w->Client.right, w->Client.bottom, w->Client.right + Thickness(SB_VERT),
-                    w->Client.bottom + Thickness(SB_HORZ)};
+        RECT corner = CornerRect(w);
         if (PtInRect(&corner, p)) return HTSIZE;
     }
     return HTNOWHERE;

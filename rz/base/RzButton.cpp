@@ -376,7 +376,7 @@ TRect TRzButton::GetCaptionRect() {
 
 void TRzButton::DrawButtonFace() {
     TAlignment A = FAlignment;
-    if (UseRightToLeftAlignment() && A != taCenter) A = A == taLeftJustify ? taRightJustify : taLeftJustify;
+    if (UseRightToLeftAlignment()) ChangeBiDiModeAlignment(A);
     Draw3DText(Canvas(), GetCaptionRect(), DrawTextAlignments[A] | DT_WORDBREAK | DT_EXPANDTABS);
 }
 

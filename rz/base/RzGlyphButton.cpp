@@ -123,7 +123,7 @@ void TRzCustomGlyphButton::SetUseCustomGlyphs(bool Value) {
     Invalidate();
 }
 
-TAlignment TRzCustomGlyphButton::GetControlsAlignment() {
+TAlignment TRzCustomGlyphButton::GetControlsAlignment() const {
     return UseRightToLeftAlignment() && FAlignment == taRightJustify ? taLeftJustify : taRightJustify;
 }
 

@@ -42,7 +42,7 @@ public:
     void SetTransparent(bool Value) override;
     bool TabOnEnter() const { return FTabOnEnter; }
     void SetTabOnEnter(bool Value) { FTabOnEnter = Value; }
-    TAlignment GetControlsAlignment();
+    TAlignment GetControlsAlignment() const override;
 
     // The glyph's place in the control; also the area redrawn on hover.
     TRect GlyphRect();

@@ -374,10 +374,7 @@ void TRzLabel::AdjustBounds() {
     AdjustForBorders(r);
     int left = Left();
     TAlignment alignment = Alignment();
-    if (UseRightToLeftAlignment())
-        alignment = alignment == taLeftJustify    ? taRightJustify
-                    : alignment == taRightJustify ? taLeftJustify
-                                                  : alignment;
+    if (UseRightToLeftAlignment()) ChangeBiDiModeAlignment(alignment);
     if (alignment == taRightJustify) left += Width() - r.Right;
     SetBounds(left, Top(), r.Right, r.Bottom);
 }
@@ -502,10 +499,7 @@ void TRzLabel::Draw3DText() {
     TRect r = ClientRect();
     FixClientRect(r, true);
     TAlignment alignment = Alignment();
-    if (UseRightToLeftAlignment())
-        alignment = alignment == taLeftJustify    ? taRightJustify
-                    : alignment == taRightJustify ? taLeftJustify
-                                                  : alignment;
+    if (UseRightToLeftAlignment()) ChangeBiDiModeAlignment(alignment);
     UINT flags = DrawTextAlignments[alignment] | DT_EXPANDTABS;
     if (UseRightToLeftReading()) flags |= DT_RTLREADING;
     if (WordWrap()) flags |= DT_WORDBREAK;

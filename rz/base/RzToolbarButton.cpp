@@ -194,7 +194,9 @@ void TRzMenuToolbarButton::Notification(TComponent* AComponent, TOperation Opera
 
 void TRzMenuToolbarButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TRzToolbarButton::MouseDown(Button, Shift, X, Y);
-    if (!FDropDownMenu || Shift != TShiftState{ssLeft} || (FShowArrow && X < Width() - kArrowPart)) return;
+    // With the arrow shown, only a press on it opens the menu; the arrow is where it is drawn.
+    const bool OnArrow = UseRightToLeftAlignment() ? X <= kArrowPart : X >= Width() - kArrowPart;
+    if (!FDropDownMenu || Shift != TShiftState{ssLeft} || (FShowArrow && !OnArrow)) return;
     const std::uint32_t Now = GetTickCount();
     if (FLastDrop != 0 && Now - FLastDrop < kRedropGuardMs) {
         FSkipNextClick = true;
@@ -233,8 +235,9 @@ void TRzMenuToolbarButton::Paint() {
         C->MoveTo(X1, Y1);
         C->LineTo(X2, Y2);
     };
+    const bool Rtl = UseRightToLeftAlignment();
     if ((FMouseInControl && Enabled()) || !Flat()) {
-        const int X = R.Right - kArrowPart;
+        const int X = Rtl ? kArrowPart : R.Right - kArrowPart;
         if (Pressed)
             Line(clBtnShadow, X, R.Top + 1, X, R.Bottom - 1);
         else {
@@ -242,7 +245,7 @@ void TRzMenuToolbarButton::Paint() {
             Line(clBtnShadow, X - 1, R.Top + 1, X - 1, R.Bottom - 1);
         }
     }
-    int X = R.Right - 8, Y = R.Top + R.Height() / 2 + 2;
+    int X = Rtl ? kArrowApex : R.Right - kArrowApex, Y = R.Top + R.Height() / 2 + 2;
     if (Pressed) {
         ++X;
         ++Y;

@@ -80,8 +80,10 @@ private:
 class TRzMenuToolbarButton : public TRzToolbarButton {
 public:
     static constexpr int kDefaultWidth = 40;
-    // The arrow part at the right edge.
+    // The arrow part at the right edge (the left edge under right-to-left alignment), and where
+    // the arrow's apex lies from that edge.
     static constexpr int kArrowPart = 15;
+    static constexpr int kArrowApex = 8;
 
     explicit TRzMenuToolbarButton(TComponent* AOwner);
 

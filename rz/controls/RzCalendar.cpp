@@ -502,8 +502,7 @@ void TRzCalendar::SetPressedArea(TRzCalendarArea Value) {
 }
 
 void TRzCalendar::StepMonth(TRzCalendarArea Arrow) {
-    const bool RightToLeft = BiDiMode() == bdRightToLeft;
-    const int Step = (Arrow == caLeftArrow) != RightToLeft ? -1 : 1;
+    const int Step = (Arrow == caLeftArrow) != UseRightToLeftReading() ? -1 : 1;
     SetViewDate(IncMonth(FViewDate, Step));
 }
 

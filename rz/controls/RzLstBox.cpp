@@ -555,13 +555,11 @@ void TRzCustomListBox::DefaultDrawItem(int Index, const TRect& Rect, TOwnerDrawS
     C->FillRect(Rect);
     if (Index >= GetItems()->Count()) return;
     RECT R = Rect;
-    UINT Flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    if (UseRightToLeftAlignment()) {
+    if (UseRightToLeftAlignment())
         R.right -= 2;
-        Flags |= DT_RIGHT | DT_RTLREADING;
-    } else {
+    else
         R.left += 2;
-    }
+    const UINT Flags = DrawTextBiDiModeFlags(DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     const std::string S = GetItems()->Get(Index);
     DrawText(C->Handle(), S.c_str(), static_cast<int>(S.size()), &R, Flags);
 }

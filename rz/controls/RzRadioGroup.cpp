@@ -179,6 +179,7 @@ void TRzCustomItemGroup::UpdateItems() {
 
 void TRzCustomItemGroup::ApplyLook(TRzCustomGlyphButton* B) {
     B->Font()->Assign(FItemFont.get());
+    B->SetBiDiMode(BiDiMode());
     B->SetAlignment(B->UseRightToLeftAlignment() ? taLeftJustify : taRightJustify);
     B->SetTextHighlightColor(FTextHighlightColor);
     B->SetTextShadowColor(FTextShadowColor);
@@ -265,6 +266,7 @@ void TRzCustomItemGroup::Dispatch(TMessage& Message) {
         return;
     case CM_TEXTCHANGED:
     case WM_SIZE:
+    case CM_BIDIMODECHANGED: // the items take the group's mode and mirror with it
         TRzCustomGroupBox::Dispatch(Message);
         ArrangeItems();
         return;

@@ -90,6 +90,8 @@ public:
     void CustomFramingChanged() override;
     void ChangeScale(int M, int D) override;
     void Dispatch(TMessage& Message) override;
+    // The items are never mirrored: they follow the group's BiDiMode instead.
+    void FlipChildren(bool AllLevels) override {}
 
 protected:
     // The item control of the group's kind.

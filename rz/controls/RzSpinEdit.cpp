@@ -561,6 +561,11 @@ void TRzSpinEdit::Dispatch(TMessage& Message) {
         FButtons->SetEnabled(Enabled());
         SetEditRect();
         return;
+    case CM_BIDIMODECHANGED:
+        // The buttons' side follows the alignment, whenever the mode arrives.
+        TRzCustomEdit::Dispatch(Message);
+        ResizeButtons();
+        return;
     default:
         TRzCustomEdit::Dispatch(Message);
     }

@@ -177,6 +177,7 @@ void TspSkinButtonGroup::ArrangeButtons() {
     AdjustClientRect(R);
     for (int I = 0; I < ButtonCount(); ++I) {
         TspGroupButton* B = FButtons[static_cast<size_t>(I)];
+        B->SetBiDiMode(BiDiMode());
         B->SetBoundsRect(GroupButtonPlace(I, ButtonCount(), FColumns, R, B->UseRightToLeftAlignment()));
         B->SetVisible(true);
     }
@@ -192,6 +193,7 @@ void TspSkinButtonGroup::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case win::CM_FONTCHANGED:
     case win::WM_SIZE:
+    case win::CM_BIDIMODECHANGED: // the buttons take the group's mode and mirror with it
         ArrangeButtons();
         break;
     case win::CM_ENABLEDCHANGED:

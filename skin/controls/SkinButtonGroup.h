@@ -53,6 +53,8 @@ public:
     int Columns() const { return FColumns; }
     // Clamped to 1..16.
     void SetColumns(int Value);
+    // The buttons are never mirrored: they follow the group's BiDiMode instead.
+    void FlipChildren(bool AllLevels) override {}
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* Value);
     const std::string& ButtonSkinDataName() const { return FButtonSkinDataName; }

@@ -160,12 +160,7 @@ void TspSkinTextLabel::AdjustBounds() {
     const int NewWidth = R.Width();
     const int NewHeight = R.Height();
     TAlignment Align = FAlignment;
-    if (UseRightToLeftAlignment()) {
-        if (Align == taLeftJustify)
-            Align = taRightJustify;
-        else if (Align == taRightJustify)
-            Align = taLeftJustify;
-    }
+    if (UseRightToLeftAlignment()) ChangeBiDiModeAlignment(Align);
     const int NewLeft = Align == taRightJustify ? Left() + Width() - NewWidth : Left();
     SetBounds(NewLeft, Top(), NewWidth, NewHeight);
 }

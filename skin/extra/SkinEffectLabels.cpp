@@ -110,8 +110,10 @@ void TspSkinEffectLabel::AdjustBounds() {
     DoDrawText(C, R, (FWordWrap ? DT_WORDBREAK : 0) | DT_EXPANDTABS | DT_CALCRECT);
     const int W = R.Width() + ExtraSize(), H = R.Height() + ExtraSize();
     int X = Left();
-    // Right-aligned text keeps its right edge.
-    if (FAlignment == taRightJustify) X += Width() - W;
+    // Right-aligned text keeps its right edge, its alignment mirrored under right-to-left.
+    TAlignment A = FAlignment;
+    if (UseRightToLeftAlignment()) ChangeBiDiModeAlignment(A);
+    if (A == taRightJustify) X += Width() - W;
     SetBounds(X, Top(), W, H);
 }
 

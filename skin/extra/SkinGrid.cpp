@@ -287,12 +287,6 @@ void TspSkinCustomGrid::SetBorderStyle(TFormBorderStyle Value) {
     if (HandleAllocated()) RecreateWnd();
 }
 
-void TspSkinCustomGrid::SetRightToLeft(bool Value) {
-    if (FRightToLeft == Value) return;
-    FRightToLeft = Value;
-    Invalidate();
-}
-
 void TspSkinCustomGrid::AdjustSize(int Index, int Amount, bool Rows) {
     if (Amount == 0) return;
     const int OldColCount = FColCount, OldRowCount = FRowCount;
@@ -371,7 +365,7 @@ TGridCoord TspSkinCustomGrid::CalcCoordFromPoint(int X, int Y, const TGridDrawIn
         }
         return -1;
     };
-    return {Axis(DI.Horz, FRightToLeft ? ClientWidth() - X : X), Axis(DI.Vert, Y)};
+    return {Axis(DI.Horz, RightToLeft() ? ClientWidth() - X : X), Axis(DI.Vert, Y)};
 }
 
 TGridCoord TspSkinCustomGrid::CalcMaxTopLeft(const TGridCoord& Coord, const TGridDrawInfo& DI) {
@@ -429,7 +423,7 @@ void TspSkinCustomGrid::GridRectToScreenRect(TGridRect G, TRect& S, bool Include
     int L, R, T, B;
     if (!Axis(DI.Horz, G.Left, G.Right, L, R)) return;
     if (!Axis(DI.Vert, G.Top, G.Bottom, T, B)) return;
-    if (FRightToLeft) {
+    if (RightToLeft()) {
         const int W = ClientWidth();
         std::tie(L, R) = std::make_pair(W - R, W - L);
     }

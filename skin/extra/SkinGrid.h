@@ -158,9 +158,8 @@ public:
     void SetBorderStyle(TFormBorderStyle Value);
     int VisibleColCount();
     int VisibleRowCount();
-    // Mirrors the cells and the hit test; the class library itself never mirrors.
-    bool RightToLeft() const { return FRightToLeft; }
-    void SetRightToLeft(bool Value);
+    // Right-to-left reading mirrors the cells, the hit test and the horizontal scrolling.
+    bool RightToLeft() const { return UseRightToLeftReading(); }
 
     // ---- public ------------------------------------------------------------------------------------
     int GetColWidths(int Index) const;
@@ -328,7 +327,7 @@ private:
     void DetachBar(TspSkinScrollBar* Bar);
     void BarScroll(int Axis, int Code, int Pos) { ModifyScrollBar(Axis, Code, Pos, RightToLeft()); }
     void ScrollPixels(int ScrollCode, int Pos);
-    int Mirror(int X) { return FRightToLeft ? ClientWidth() - X : X; }
+    int Mirror(int X) { return RightToLeft() ? ClientWidth() - X : X; }
 
     // Painting (SkinGridPaint.cpp).
     void PaintBackground();
@@ -369,7 +368,6 @@ private:
     int FGridLineWidth = 1;
     TGridOptions FOptions = kDefaultGridOptions;
     TColor FFixedColor;
-    bool FRightToLeft = false;
     TFormBorderStyle FBorderStyle = bsSingle;
     TExtents FColWidths, FRowHeights, FTabStops;
 

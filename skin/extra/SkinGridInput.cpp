@@ -118,7 +118,7 @@ void TspSkinCustomGrid::DrawMove() {
     } else {
         const TRect R = CellRect(FMovePos, 0);
         int X = FMoveIndex < FMovePos ? R.Right : R.Left;
-        if (FRightToLeft) X = FMoveIndex < FMovePos ? R.Left : R.Right;
+        if (RightToLeft()) X = FMoveIndex < FMovePos ? R.Left : R.Right;
         C->MoveTo(X, 0);
         C->LineTo(X, ClientHeight());
     }
@@ -192,7 +192,7 @@ void TspSkinCustomGrid::BeginMove(TGridState State, int Index, const TPoint& Mou
 
 void TspSkinCustomGrid::MoveAndScroll(int Mouse, int CellHit, TGridDrawInfo& DI, TGridAxisDrawInfo& Axis,
                                       int ScrollBar, const TPoint& MousePt) {
-    if (FRightToLeft && ScrollBar == 0) Mouse = ClientWidth() - Mouse;
+    if (RightToLeft() && ScrollBar == 0) Mouse = ClientWidth() - Mouse;
     if (CellHit == FMovePos || (FMovePos == Axis.FirstCell && Mouse < Axis.FixedEnd) ||
         (FMovePos == Axis.CellCount - 1 && Mouse > Axis.GridEnd))
         return;
@@ -386,7 +386,7 @@ void TspSkinCustomGrid::KeyDown(win::WORD& Key, TShiftState Shift) {
     TGridCoord Cur = FCurrent, TL = FTopLeft;
     const int PageW = std::max(1, DI.Horz.LastFullCell - FTopLeft.X);
     const int PageH = std::max(1, DI.Vert.LastFullCell - FTopLeft.Y);
-    const int Factor = FRightToLeft ? -1 : 1;
+    const int Factor = RightToLeft() ? -1 : 1;
     if (Shift.Contains(ssCtrl)) {
         switch (Key) {
         case win::VK_UP:
@@ -558,7 +558,7 @@ void TspSkinCustomGrid::WndProc(TMessage& Message) {
         return;
     case win::WM_SIZE:
         TspSkinControl::WndProc(Message);
-        if (FRightToLeft || (!Skinned() && FOptions.Contains(goRowSelect))) Invalidate();
+        if (RightToLeft() || (!Skinned() && FOptions.Contains(goRowSelect))) Invalidate();
         UpdateScrollRange();
         return;
     case win::WM_TIMER:

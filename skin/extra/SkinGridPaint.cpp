@@ -151,7 +151,7 @@ void TspSkinCustomGrid::Paint() {
     if ((!Skinned() || !FBGPicture) && !FTransparent) {
         Canvas()->Brush()->SetStyle(bsSolid);
         Canvas()->Brush()->SetColor(Skinned() ? FSkin->BGColor : Color());
-        auto Fill = [this](TRect R) { Canvas()->FillRect(FRightToLeft ? Mirrored(R, ClientWidth()) : R); };
+        auto Fill = [this](TRect R) { Canvas()->FillRect(RightToLeft() ? Mirrored(R, ClientWidth()) : R); };
         if (H.GridEnd < H.Extent) Fill(TRect(H.GridEnd, 0, H.Extent + 1, V.GridEnd));
         if (V.GridEnd < V.Extent) Fill(TRect(0, V.GridEnd, H.Extent, V.Extent));
     }
@@ -193,7 +193,7 @@ void TspSkinCustomGrid::DrawLineArea(bool HorzFirst, bool HorzOn, bool VertOn, T
         for (bool First = true; First || Pos <= End + A.LineWidth; First = false) {
             TRect R = Horz ? TRect(Area.Left, Pos, Area.Right, Pos + A.LineWidth)
                            : TRect(Pos, Area.Top, Pos + A.LineWidth, Area.Bottom);
-            if (FRightToLeft) R = Mirrored(R, ClientWidth());
+            if (RightToLeft()) R = Mirrored(R, ClientWidth());
             C->FillRect(R);
             if (++Cell >= A.CellCount) break;
             Pos += AxisExtent(A, Cell) + A.LineWidth;
@@ -267,7 +267,7 @@ void TspSkinCustomGrid::DrawCells(int ACol, int ARow, int StartX, int StartY, in
         while (X < StopX && CurCol < FColCount) {
             const int ColW = GetColWidths(CurCol);
             TRect Where(X, Y, X + ColW, Y + RowH);
-            if (FRightToLeft) Where = Mirrored(Where, CW);
+            if (RightToLeft()) Where = Mirrored(Where, CW);
             win::RECT WR{Where.Left, Where.Top, Where.Right, Where.Bottom};
             if (ColW > 0 && win::RectVisible(C->Handle(), &WR)) {
                 TGridDrawState State = BaseState;

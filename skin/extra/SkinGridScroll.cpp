@@ -80,7 +80,7 @@ void TspSkinCustomGrid::ScrollDataInfo(int DX, int DY, TGridDrawInfo& DI) {
     const auto& H = DI.Horz;
     const auto& V = DI.Vert;
     auto Scroll = [this](TRect R, int X, int Y) {
-        if (FRightToLeft && X) {
+        if (RightToLeft() && X) {
             R = TRect(ClientWidth() - R.Right, R.Top, ClientWidth() - R.Left, R.Bottom);
             X = -X;
         }
@@ -181,10 +181,10 @@ void TspSkinCustomGrid::UpdateScrollPos() {
             if (FColOffset > 0 && Visible > Width0 - FColOffset)
                 ModifyScrollBar(0, kSbThumbPosition, Width0 - Visible, true);
             else
-                FHScrollBar->SimplySetPosition(FRightToLeft ? Width0 - Visible - FColOffset : FColOffset);
+                FHScrollBar->SimplySetPosition(RightToLeft() ? Width0 - Visible - FColOffset : FColOffset);
         } else {
             const int P = win::MulDiv(FTopLeft.X - FFixedCols, kGridScrollScale, Max.X - FFixedCols);
-            FHScrollBar->SimplySetPosition(FRightToLeft ? kGridScrollScale - P : P);
+            FHScrollBar->SimplySetPosition(RightToLeft() ? kGridScrollScale - P : P);
         }
     }
     if (FVScrollBar)
@@ -250,7 +250,7 @@ void TspSkinCustomGrid::ModifyScrollBar(int ScrollBar, int ScrollCode, int Pos, 
     const TGridCoord MaxTL = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, DI);
     const int Min = Horz ? FFixedCols : FFixedRows;
     const int Max = Horz ? MaxTL.X : MaxTL.Y;
-    const int Factor = (Horz && UseRightToLeft && FRightToLeft) ? -1 : 1;
+    const int Factor = (Horz && UseRightToLeft && RightToLeft()) ? -1 : 1;
     const int Old = Horz ? FTopLeft.X : FTopLeft.Y;
     auto Step = [&](int Cur) {
         switch (ScrollCode) {
@@ -268,7 +268,7 @@ void TspSkinCustomGrid::ModifyScrollBar(int ScrollBar, int ScrollCode, int Pos, 
             if (!FOptions.Contains(goThumbTracking)) return Cur;
             [[fallthrough]];
         case kSbThumbPosition: {
-            const int P = (Horz && UseRightToLeft && FRightToLeft) ? kGridScrollScale - Pos : Pos;
+            const int P = (Horz && UseRightToLeft && RightToLeft()) ? kGridScrollScale - Pos : Pos;
             return Min + win::MulDiv(P, Max - Min, kGridScrollScale);
         }
         case kSbTop:

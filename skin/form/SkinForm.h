@@ -228,6 +228,12 @@ public:
     bool RollUpState = false;
     std::vector<std::unique_ptr<TspActiveSkinObject>> ObjectList;
     TCustomForm* Form() const { return FForm; }
+    // The form's text flags for its reading order: mirrored alignment and right-to-left reading
+    // (Flags as they are without a form), or the reading flag alone.
+    win::UINT FormTextFlags(win::UINT Flags) const {
+        return FForm ? FForm->DrawTextBiDiModeFlags(Flags) : Flags;
+    }
+    win::UINT FormReadingFlag() const { return FForm ? FForm->DrawTextBiDiModeFlagsReadingOnly() : 0; }
 
     // ---- skin application -------------------------------------------------------------------------
     void ChangeSkinData();

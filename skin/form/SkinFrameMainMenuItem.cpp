@@ -45,7 +45,8 @@ int TspSkinMainMenuItem::CaptionWidth(TCanvas* Cnvs) {
     if (!MenuItem) return 0;
     SetItemFont(Cnvs, *this);
     RECT R{0, 0, 0, 0};
-    DrawText(Cnvs->Handle(), MenuItem->Caption().c_str(), -1, &R, DT_CENTER | DT_CALCRECT);
+    DrawText(Cnvs->Handle(), MenuItem->Caption().c_str(), -1, &R,
+             Parent->FormTextFlags(DT_CENTER | DT_CALCRECT));
     return R.right - R.left;
 }
 
@@ -87,10 +88,11 @@ void TspSkinMainMenuItem::MakePicture(TBitmap& B, const TRect& Src, TColor Color
     C->Font()->SetColor(Color);
     C->Brush()->SetStyle(bsClear);
     RECT T{TextRect.Left, TextRect.Top, TextRect.Left, TextRect.Top};
-    DrawText(C->Handle(), MenuItem->Caption().c_str(), -1, &T, DT_CENTER | DT_CALCRECT);
+    DrawText(C->Handle(), MenuItem->Caption().c_str(), -1, &T,
+             Parent->FormTextFlags(DT_CENTER | DT_CALCRECT));
     T.right += kCaptionExtra;
     T.bottom += kCaptionExtra;
-    DrawText(C->Handle(), MenuItem->Caption().c_str(), -1, &T, DT_CENTER | DT_VCENTER);
+    DrawText(C->Handle(), MenuItem->Caption().c_str(), -1, &T, Parent->FormTextFlags(DT_CENTER | DT_VCENTER));
 }
 
 void TspSkinMainMenuItem::Draw(TCanvas* Cnvs, bool /*UpDate*/) {

@@ -791,7 +791,7 @@ void TspSkinCaptionObject::DrawText(TCanvas* Cnvs, bool FormActive) {
             Cnvs->Draw(FX, Y - FrameTextRect.Top, &F);
         }
     }
-    const win::UINT Format = DT_LEFT | DT_SINGLELINE | DT_NOPREFIX;
+    const win::UINT Format = DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | (Parent ? Parent->FormReadingFlag() : 0);
     auto Plain = [&](int PX, int PY, TColor C) {
         Cnvs->Font()->SetColor(C);
         TRect R{PX, PY, PX + W, PY + H};

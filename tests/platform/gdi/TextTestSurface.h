@@ -1,12 +1,17 @@
 // A small white 32-bit memory DC for text tests, with pixel snapshots to compare drawings.
 #pragma once
 
+#include "platform/core/Stream.h"
 #include "platform/gdi/Blt.h"
+#include "platform/gdi/Codec.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"
+#include "tests/support/TestPaths.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,6 +66,14 @@ public:
         win::SIZE sz;
         win::GetTextExtentPoint32(FDc, s.c_str(), static_cast<int>(s.size()), &sz);
         return sz.cx;
+    }
+    // The drawing into build/pngs, to look at.
+    void SavePng(const std::string& name) const {
+        const std::string folder = testing_support::BinaryDir() + "/pngs";
+        std::filesystem::create_directories(folder);
+        auto surface = gdi::LookupAs<gdi::BitmapObject>(win::ToObject(FBitmap))->surface;
+        TFileStream out(folder + "/" + name, fmCreate);
+        gdi::WritePng(out, *surface, gdi::PNG_COLOR_RGB);
     }
     // Bounding box of every pixel that is not white (right and bottom exclusive); empty = all 0.
     win::RECT Ink() const {

@@ -679,14 +679,3 @@ TEST_F(ControlTest, InputMethodSettingsAreKeptAndStored) {
     auto* Bad = Child<TBox>(F, "Bad", Bounds(0, 40, 10, 10));
     EXPECT_THROW(TReader("ImeMode = imTelepathy").ReadProperties(Bad), EReadError);
 }
-
-// Text runs left to right only, so neither mirrored alignment nor mirrored reading is ever asked for.
-TEST_F(ControlTest, RightToLeftAlignmentAndReadingAreOff) {
-    TBox* F = Form(0, 0, 20, 20);
-    auto* S = new TSpot(F);
-    S->SetParent(F);
-    for (const TControl* C : {static_cast<TControl*>(F), static_cast<TControl*>(S)}) {
-        EXPECT_FALSE(C->UseRightToLeftAlignment());
-        EXPECT_FALSE(C->UseRightToLeftReading());
-    }
-}

@@ -3,6 +3,9 @@
 #include "platform/gdi/Surface.h"
 #include "skin/controls/SkinButtonGroup.h"
 #include "tests/skin/controls/ButtonTestFixture.h"
+#include "tests/support/TestPaths.h"
+
+#include <filesystem>
 
 namespace skin_controls_test {
 namespace {
@@ -131,6 +134,40 @@ TEST_F(SkinButtonGroupTest, TheGroupPaintsAroundItsButtonsNotOverThem) {
             }
         EXPECT_EQ(Differ, 0);
     }
+}
+
+// On a right-to-left host the buttons take the group's mode and column 0 lies at the right edge:
+// the screen shows the first button's picture in the right column, the third's in the left one.
+// Back to left to right, they follow.
+TEST_F(SkinButtonGroupTest, ARightToLeftGroupPutsColumnZeroAtTheRight) {
+    FHost->SetBiDiMode(bdRightToLeft);
+    auto* G = Group<TspSkinRadioGroup>({"One", "Two", "Three", "Four"});
+    G->SetColumns(2);
+    Pump();
+    auto Shows = [&](TspGroupButton* B, const TRect& Where) {
+        auto Own = Render(B);
+        for (int Y = 0; Y < B->Height(); ++Y)
+            for (int X = 0; X < B->Width(); ++X) {
+                const TPoint S = G->ClientToScreen(TPoint(Where.Left + X, Where.Top + Y));
+                if (gdi::PixelRGB(Display().PixelAt(S.X, S.Y)) !=
+                    (gdi::PixelFromColorRef(static_cast<win::COLORREF>(At(*Own, X, Y))) & 0xFFFFFF))
+                    return false;
+            }
+        return true;
+    };
+    TRect R{0, 0, G->Width(), G->Height()};
+    G->AdjustClientRect(R);
+    const TRect Right = GroupButtonPlace(0, 4, 2, R, true), Left = GroupButtonPlace(2, 4, 2, R, true);
+    EXPECT_EQ(G->Button(0)->BiDiMode(), bdRightToLeft);
+    EXPECT_GT(Right.Left, Left.Left);
+    EXPECT_TRUE(Shows(G->Button(0), Right));
+    EXPECT_TRUE(Shows(G->Button(2), Left));
+    std::filesystem::create_directories(testing_support::BinaryDir() + "/pngs");
+    EXPECT_TRUE(
+        Display().SaveScreenPng(testing_support::BinaryDir() + "/pngs/skin-button-group-right-to-left.png"));
+    FHost->SetBiDiMode(bdLeftToRight);
+    Pump();
+    EXPECT_LT(G->Button(0)->Left(), G->Button(2)->Left());
 }
 
 TEST_F(SkinButtonGroupTest, AStoredSelectionPastTheStoredLinesLoadsAsTheLastLine) {

@@ -120,7 +120,7 @@ TEST_F(GridLookTest, AWallpaperShowsUnderTheBodyCells) {
 
 TEST_F(GridLookTest, ARightToLeftGridMirrorsCellsAndHitTest) {
     auto* G = MakeGrid(TRect(0, 0, 200, 100));
-    G->SetRightToLeft(true);
+    G->SetBiDiMode(bdRightToLeft);
     EXPECT_EQ(G->CellRect(0, 1), TRect(136, 25, 200, 49));
     EXPECT_EQ(G->MouseCoord(190, 30), (TGridCoord{0, 1}));
     EXPECT_EQ(G->MouseCoord(100, 30), (TGridCoord{1, 1}));

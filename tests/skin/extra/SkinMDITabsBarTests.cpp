@@ -318,6 +318,28 @@ TEST_F(SkinMDITabsBarTest, ACaptionTooLongForItsTabEndsInDots) {
     EXPECT_LE(LastInkHeight(), 3) << "a dot";
 }
 
+// A right-to-left bar reads its captions right to left: a tab shows what the turned caption shows
+// left to right.
+TEST_F(SkinMDITabsBarTest, ARightToLeftBarReadsItsCaptionsRightToLeft) {
+    TForm* Doc = Child("Doc1");
+    auto Tab = [&](TBiDiMode Mode, const char* Caption) {
+        Bar->SetBiDiMode(Mode);
+        Doc->SetCaption(Caption);
+        Pump();
+        auto B = Render(Bar);
+        const TRect R = TabRect(0);
+        std::vector<TColor> Out;
+        for (int Y = R.Top; Y < R.Bottom; ++Y)
+            for (int X = R.Left; X < R.Right; ++X)
+                Out.push_back(At(*B, X, Y));
+        return Out;
+    };
+    const auto Turned = Tab(bdRightToLeft, "Open!");
+    EXPECT_TRUE(Display().SaveScreenPng(PngPath("skin-mdi-tabs-right-to-left.png")));
+    EXPECT_EQ(Turned, Tab(bdLeftToRight, "!Open"));
+    EXPECT_NE(Turned, Tab(bdLeftToRight, "Open!"));
+}
+
 TEST_F(SkinMDITabsBarTest, ASkinnedBarIsAsHighAsItsTabPlusTheStripAndDrawsItsTabsFromThePicture) {
     Bar->SetSkinData(FSkin);
     Child("Doc1");

@@ -109,6 +109,28 @@ TEST_F(MainMenuItemTest, ItemsTakeTheirCaptionsWidthAndLineUpAlongTheMenu) {
     EXPECT_GT(RectWidth(I[1]->ObjectRect), RectWidth(I[0]->ObjectRect)) << "a longer caption, a wider item";
 }
 
+// On a right-to-left form an item's caption reads right to left: the item shows what the turned
+// caption shows left to right.
+TEST_F(MainMenuItemTest, ARightToLeftFormsItemsReadTheirCaptionsRightToLeft) {
+    TMenuItem* Item = AddItem("open", "Open!", true);
+    TspSkinForm* SF = Apply();
+    auto Picture = [&](TBiDiMode Mode, const char* Caption) {
+        FForm->SetBiDiMode(Mode);
+        Item->SetCaption(Caption);
+        auto B = MakeBitmap(FForm->Width(), FForm->Height(), [](int, int) { return clBlack; });
+        TspSkinMainMenuItem* I = Items(SF).at(0);
+        I->Draw(B->Canvas(), false);
+        std::vector<TColor> Out;
+        for (int Y = I->ObjectRect.Top; Y < I->ObjectRect.Bottom; ++Y)
+            for (int X = I->ObjectRect.Left; X < I->ObjectRect.Right; ++X)
+                Out.push_back(B->Canvas()->Pixels(X, Y));
+        return Out;
+    };
+    const auto Turned = Picture(bdRightToLeft, "Open!");
+    EXPECT_EQ(Turned, Picture(bdLeftToRight, "!Open"));
+    EXPECT_NE(Turned, Picture(bdLeftToRight, "Open!"));
+}
+
 TEST_F(MainMenuItemTest, AnItemPastTheMenuIsDisabledUntilTheFormGrowsAgain) {
     AddItem("a", "First", true);
     AddItem("b", "Second item", true);

@@ -287,6 +287,44 @@ TEST_F(SkinFrameObjectsTest, CaptionTextKeepsItsAlignmentAndRightMarginAsTheForm
     }
 }
 
+// A right-to-left form's caption reads right to left, in its plain look and with each text effect:
+// the caption shows what the turned text shows left to right.
+TEST_F(SkinFrameObjectsTest, ARightToLeftFormsCaptionReadsRightToLeft) {
+    MakeSkin();
+    FSkin->ObjectList.pop_back();
+    auto& C = Add<TspDataSkinCaption>("caption");
+    C.SkinRect = kCaption;
+    C.TextRect = TRect{5, 0, 80, 17};
+    C.FontColor = C.ActiveFontColor = clBlack;
+    C.Alignment = taCenter;
+    for (int Effect = 0; Effect < 3; ++Effect) {
+        C.Shadow = Effect == 1;
+        C.GlowEffect = Effect == 2;
+        C.GlowSize = 2;
+        TspSkinForm* SF = MakeSkinForm(300, 200);
+        SF->SetSkinData(FSkin.get());
+        auto* Cap = Object<TspSkinCaptionObject>(SF, "caption");
+        ASSERT_NE(Cap, nullptr);
+        Cap->ObjectRect = TRect{0, 0, 200, 17};
+        auto Drawn = [&](TBiDiMode Mode, const std::string& Text) {
+            FForm->SetBiDiMode(Mode);
+            Cap->TextValue = Text;
+            auto B = MakeBitmap(RectWidth(Cap->ObjectRect), 17, [](int, int) { return clWhite; });
+            Cap->Draw(B->Canvas(), true);
+            std::vector<TColor> Out;
+            for (int Y = 0; Y < 17; ++Y)
+                for (int X = 0; X < B->Width(); ++X)
+                    Out.push_back(B->Canvas()->Pixels(X, Y));
+            return Out;
+        };
+        const auto Turned = Drawn(bdRightToLeft, "Open!");
+        EXPECT_EQ(Turned, Drawn(bdLeftToRight, "!Open")) << Effect;
+        EXPECT_NE(Turned, Drawn(bdLeftToRight, "Open!")) << Effect;
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
 TEST_F(SkinFrameObjectsTest, CaptionTextTakesTheCharacterSetOfTheSkinsTextsOrOfTheDefaultCaptionFont) {
     MakeSkin();
     FSkin->ObjectList.pop_back();
