@@ -1,7 +1,7 @@
 #pragma once
-// The titles that show their own time (the DVD "seek" and the VOB set "seekset"): the number a
-// decoded picture carries, a source that counts the blocks its readers deliver, and a move checked
-// against both.
+// The titles that show their own time (the DVDs "seek", "clockntsc" and "clockpal", the VOB sets
+// "seekset" and "clockset"): the number a decoded picture carries, a source that counts the blocks its
+// readers deliver, and a move checked against both.
 
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/PreviewPlayer.h"
@@ -35,15 +35,15 @@ private:
     WatchedSource FWatched;
 };
 
-// Moves Player to Seconds and checks that it stands on the picture of that moment, and that the
-// move read no more than MaxBlocks of the title.
+// Moves Player to Seconds of a title of Rate pictures a second and checks that it stands on the
+// picture of that moment, and that the move read no more than MaxBlocks of the title.
 inline void ExpectMovesTo(dvd::PreviewPlayer& Player, CountingSource& Counted, double Seconds,
-                          std::int64_t MaxBlocks) {
+                          std::int64_t MaxBlocks, double Rate = kPicturesPerSecond) {
     Counted.Blocks = 0;
     ASSERT_TRUE(Player.MoveTo(Seconds));
     ASSERT_NE(Player.Current(), nullptr);
-    EXPECT_EQ(PictureNumber(*Player.Current()), PictureAt(Seconds));
-    EXPECT_NEAR(Player.CurrentTime(), double(PictureAt(Seconds)) / kPicturesPerSecond, 0.001);
+    EXPECT_EQ(PictureNumber(*Player.Current()), PictureAt(Seconds, Rate));
+    EXPECT_NEAR(Player.CurrentTime(), double(PictureAt(Seconds, Rate)) / Rate, 0.001);
     EXPECT_LE(Counted.Blocks, MaxBlocks);
 }
 

@@ -47,7 +47,6 @@ private:
         std::int64_t BlocksRead() const override { return FReal->BlocksRead(); }
         const std::vector<std::int64_t>& ChapterStarts() const override { return FReal->ChapterStarts(); }
         const dvd::TitleMap& Map() const override { return FReal->Map(); }
-        const std::vector<dvd::TitleSegment>& Segments() const override { return FReal->Segments(); }
 
     private:
         int Delivered(int Read) {
