@@ -481,7 +481,7 @@ make_tests() {
   # Titles that show their own time with a chapter every few seconds: NTSC (whose information files
   # count their times in frames, 30 to a second) and PAL; and the NTSC title as a set of VOB files.
   clock_dvd clockntsc VANTLOR_NTSC ntsc 3600 6
-  clock_dvd clockpal VANTLOR_PAL pal 1500 6
+  clock_dvd clockpal VANTLOR_PAL pal 2500 6
   make_clock_vob_set
 }
 

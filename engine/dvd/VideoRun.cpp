@@ -191,6 +191,9 @@ bool VideoRun::AwaitsSound(const DecodedPicture& Picture) {
 
 bool VideoRun::Show(DecodedPicture& Picture) {
     const double t = SecondsOf(Picture.Pts);
+    // A picture behind what was shown already (decoded out of its order from pictures before a stretch
+    // of damage) has had its time.
+    if (FHasLast && t < FLastPicture + kSameTime - FFrameSeconds / 2) return true;
     // Nothing showed yet at the start of the piece to come: the picture before it does from there,
     // or, with none before it (damage over the title's start), this one.
     if (!FOpen && FPieceIndex < FPieces.size()) {
@@ -206,8 +209,14 @@ bool VideoRun::Show(DecodedPicture& Picture) {
         }
     }
     // Pictures missing from the stream (a hole in the data, blocks that could not be read): the
-    // picture before them stays on screen for their time.
+    // picture before them stays on screen for their time, and until the first whole picture after
+    // them, as those before it refer to pictures that went missing.
     if (FHasLast && t - FLastPicture > FFrameSeconds * kMissingPictureFraction) {
+        if (!Picture.Key && FPassedAfterGap < kMaxPicturesBeforeKey) {
+            ++FPassedAfterGap;
+            return true;
+        }
+        FPassedAfterGap = 0;
         ReportGap("the picture", FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
                   "the picture before it");
         for (double at = FLastPicture + FFrameSeconds; at < t - FFrameSeconds / 2; at += FFrameSeconds)

@@ -102,6 +102,7 @@ private:
     double FLastPicture = -1; // title seconds of the last picture delivered or skipped
     DecodedPicture FLast;     // that picture
     bool FHasLast = false;
+    int FPassedAfterGap = 0; // pictures after missing ones passed over while waiting for a whole one
 
     // Audio decoded and not yet handed over: interleaved stereo from its frame FAudioUsed on, that
     // frame at FAudioStart title seconds. FPieceAudio: title seconds up to which the open piece has

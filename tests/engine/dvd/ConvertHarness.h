@@ -24,8 +24,9 @@ struct OutputFile {
     OutputNameInfo Name{};
     std::vector<std::int16_t> Samples; // interleaved stereo
     // Of a video run: each picture's time in the piece and how long it shows, in milliseconds, and the
-    // number its first picture carries (a title that shows its own time).
+    // number each carries (a title that shows its own time).
     std::vector<std::pair<std::int32_t, std::int32_t>> Pictures;
+    std::vector<int> Numbers;
     int FirstPicture = -1;
     bool Closed = false;
 
@@ -92,7 +93,8 @@ public:
             auto* h = static_cast<ConvertHarness*>(U);
             if (h->Files.empty()) return true;
             OutputFile& file = h->Files.back();
-            if (file.Pictures.empty()) file.FirstPicture = PictureNumber(Data, Width);
+            file.Numbers.push_back(PictureNumber(Data, Width));
+            if (file.Pictures.empty()) file.FirstPicture = file.Numbers.back();
             file.Pictures.emplace_back(At, Length);
             return true;
         };
