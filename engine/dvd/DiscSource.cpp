@@ -39,7 +39,7 @@ constexpr std::uint8_t kScramblingBits = 0x30;
 constexpr int kEncryptionProbeBlocks = 64;
 // Stretches of a title set (program chains and cells), longest first, whose stamps are held against
 // their playing time to tell how its time codes count, until one tells.
-constexpr std::size_t kCountProbeStretches = 3;
+constexpr std::size_t kCountProbeStretches = 4;
 
 // Block mode and type of cells in an angle block.
 constexpr unsigned kBlockTypeAngle = 1;
@@ -520,13 +520,11 @@ TimeCount DiscSource::CountOf(int Number, const ifo_handle_t& Vts) {
                ReadNavPack(block.data(), Out) && Out.HasLinks();
     };
     // A stretch's pictures show from its first unit's start to its last unit's end.
-    std::size_t tried = 0;
-    for (const Stretch& stretch : stretches) {
-        if (!file || tried == kCountProbeStretches) break;
+    for (std::size_t c = 0; file && c < std::min(stretches.size(), kCountProbeStretches); ++c) {
+        const Stretch& stretch = stretches[c];
         NavPack first, last;
         if (!unitAt(stretch.First, first) || !unitAt(stretch.Last, last) || first.VobId != last.VobId)
             continue;
-        ++tried;
         const std::optional<TimeCount> told =
             TellTimeCount(stretch.Code, StampDifference(last.EndPts, first.StartPts));
         if (told) return count = *told;
