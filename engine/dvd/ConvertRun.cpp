@@ -447,6 +447,12 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
         Piece.Start > 0 ? std::llround(Piece.Start * FRate) : std::min<std::int64_t>(0, Position());
     const std::int64_t end =
         Piece.End < 0 ? std::numeric_limits<std::int64_t>::max() : std::llround(Piece.End * FRate);
+    auto open = [&](std::int64_t Position) {
+        if (OpenPiece(Piece, Position)) return true;
+        ReportFailure("converting", "the output file could not be opened");
+        FResult = dcrEncoderInitFailure;
+        return false;
+    };
     bool begun = false; // a file of the piece was opened
     for (;;) {
         if (FOffset >= FCurrent->Frames()) {
@@ -462,11 +468,7 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
         if (position >= end) return ClosePiece();
         if (!Attend()) return false;
         if (!FOpen) {
-            if (!OpenPiece(Piece, position)) {
-                ReportFailure("converting", "the output file could not be opened");
-                FResult = dcrEncoderInitFailure;
-                return false;
-            }
+            if (!open(position)) return false;
             // Nothing of the piece's start could be decoded (damage there): silence in its place.
             if (!begun && position - start > std::llround(kAudioGapSeconds * FRate) &&
                 !WriteSilence(start, position - start))
@@ -491,14 +493,7 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
         const double pieceEnd = Piece.End < 0 ? FInfo.Duration : std::min(Piece.End, FInfo.Duration);
         const std::int64_t from = std::max(Position(), start);
         const std::int64_t to = std::llround(pieceEnd * FRate);
-        if (to > from) {
-            if (!FOpen && !OpenPiece(Piece, from)) {
-                ReportFailure("converting", "the output file could not be opened");
-                FResult = dcrEncoderInitFailure;
-                return false;
-            }
-            if (!WriteSilence(from, to - from)) return false;
-        }
+        if (to > from && ((!FOpen && !open(from)) || !WriteSilence(from, to - from))) return false;
     }
     return ClosePiece();
 }

@@ -112,7 +112,6 @@ bool VideoRun::ReadStretch() {
         FAudio.clear();
         FAudioUsed = 0;
         FAudioPlaced = false;
-        bool late = false;
         bool first = true;
         // Decoding runs beside the callbacks; it stops when this ends, however it ends.
         VideoProducer producer(std::move(reader), FDemuxer, FHasAudio ? &FAudioDecoder : nullptr,
@@ -131,11 +130,11 @@ bool VideoRun::ReadStretch() {
                 break;
             }
             Take(batch);
-            // The first picture came only after the piece's start: the reading started too late.
+            // The first picture came only after the piece's start: the reading started too late, and the
+            // next try starts further back.
             if (first && !FPictures.empty()) {
                 first = false;
-                late = SeekTryCameLate(attempt, block, start, SecondsOf(FPictures.front().Pts));
-                if (late) break;
+                if (SeekTryCameLate(attempt, block, start, SecondsOf(FPictures.front().Pts))) break;
             }
             // The output opens with the audio's rate, so pictures wait (a little) for the first audio.
             bool rateKnown = !FHasAudio || FSampleRate > 0;
@@ -154,7 +153,6 @@ bool VideoRun::ReadStretch() {
             if (FSeek || FPieceIndex >= FPieces.size()) return true;
             if (batch.Final) return EndOfTitle();
         }
-        if (!late) return true;
     }
 }
 
