@@ -7,6 +7,7 @@
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
 #include "output/settings/OutputSettingsFrm.h"
+#include "tests/conversion/main/RunFileLength.h"
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/engine/codec/VideoProbe.h"
 #include "tests/engine/dvd/ConvertHarness.h"
@@ -33,9 +34,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr double kClockDurationTolerance = 0.05;
-// A video file's length is counted in its own pictures (23.97 a second in the MP4 profile).
-constexpr double kMp4PictureSeconds = 1.0 / 23.97;
 constexpr int kPieceMinutes = 1;
 
 // The number the first picture of a video file carries, read at the title picture's size.
@@ -135,15 +133,8 @@ TEST_P(RunClockDvd, EveryPieceOpensWithItsFirstMomentAndKeepsItsLength) {
     for (std::size_t I = 0; I < Files.size(); ++I) {
         SCOPED_TRACE(Files[I]);
         const RunPiece& P = Pieces[I];
-        const AudioProbe Sound = ProbeAudio(Files[I]);
-        ASSERT_EQ(Sound.Error, "");
-        EXPECT_NEAR(Sound.Seconds, P.Length, kClockDurationTolerance);
+        const AudioProbe Sound = ExpectFileLasts(Files[I], P.Length, C.Output == RunFormat::Mp4);
         if (C.Output == RunFormat::Mp4) {
-            const VideoProbe Picture = ProbeVideo(Files[I]);
-            ASSERT_EQ(Picture.Error, "");
-            ASSERT_GT(Picture.FrameRate, 0);
-            EXPECT_NEAR(Picture.Frames / Picture.FrameRate, P.Length,
-                        kClockDurationTolerance + kMp4PictureSeconds);
             EXPECT_NEAR(FirstPictureNumber(Files[I], C.Width, C.Height),
                         testdvd::PictureAt(P.Start + 0.001, Rate), 1);
         } else {

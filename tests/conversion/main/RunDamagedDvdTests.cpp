@@ -12,6 +12,7 @@
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinCheckRadioBox.h"
 #include "skin/extra/SkinPageControl.h"
+#include "tests/conversion/main/RunFileLength.h"
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/engine/codec/VideoProbe.h"
 #include "tests/engine/plugins/AudioProbe.h"
@@ -47,9 +48,6 @@ constexpr double kCellsChapter = 16.0;
 // The sample DVD: two titles of 150 and 90 seconds, chapters of 30, one after the other in one VOB.
 const std::string kSampleDvd = BinaryDir() + "/dvd/sample/sample";
 const char* const kSampleLabel = "SAMPLE_DVD";
-constexpr double kDurationTolerance = 0.05;
-// A video stream's length is counted in its own pictures (23.97 a second in the MP4 profile).
-constexpr double kPictureSeconds = 1.0 / 23.97;
 constexpr std::intmax_t kBlock = 2048;
 constexpr double kMinDamageSeconds = 4.0;
 // Sound this quiet is silence.
@@ -192,15 +190,8 @@ TEST_P(RunDamagedDvd, EveryPieceKeepsItsLength) {
     for (std::size_t I = 0; I < Files.size(); ++I) {
         SCOPED_TRACE(Files[I]);
         const RunPiece& P = C.Expected[I];
-        const AudioProbe Sound = ProbeAudio(Files[I]);
+        const AudioProbe Sound = ExpectFileLasts(Files[I], P.Length, C.Output == Format::Mp4);
         ASSERT_EQ(Sound.Error, "");
-        EXPECT_NEAR(Sound.Seconds, P.Length, kDurationTolerance);
-        if (C.Output == Format::Mp4) {
-            const VideoProbe Picture = ProbeVideo(Files[I]);
-            ASSERT_EQ(Picture.Error, "");
-            ASSERT_GT(Picture.FrameRate, 0);
-            EXPECT_NEAR(Picture.Frames / Picture.FrameRate, P.Length, kDurationTolerance + kPictureSeconds);
-        }
         if (C.Pieces == Split::OneFile)
             EXPECT_GE(LongestQuiet(Sound.Left, Sound.SampleRate), kMinDamageSeconds)
                 << "the damage is silence";
@@ -210,8 +201,9 @@ TEST_P(RunDamagedDvd, EveryPieceKeepsItsLength) {
         const UndamagedSound& Whole = SampleTitleSound();
         const auto At = std::int64_t(std::llround(C.Compare * kSampleRate));
         const bool PrimingLost = C.Damaged.Offset == 0;
-        const std::int64_t First =
-            P.Start > 0 ? std::llround(P.Start * kSampleRate) : PrimingLost ? 0 : -Whole.Priming;
+        const std::int64_t First = P.Start > 0   ? std::llround(P.Start * kSampleRate)
+                                   : PrimingLost ? 0
+                                                 : -Whole.Priming;
         const std::int64_t Ours = At - First;
         const std::int64_t Theirs = At + Whole.Priming;
         ASSERT_LE(std::size_t(Ours + kCompareSeconds * kSampleRate), Sound.Left.size());

@@ -162,11 +162,9 @@ TEST_P(ClockDvdTest, EveryChapterOpensWithItsFirstPictureAndKeepsItsLength) {
     const DVDTitleInfo& info = source->TitleInfo(0);
     ConvertHarness h;
     dvd::RunSettings settings;
-    settings.Callbacks = h.Callbacks();
-    settings.OutputKind = kOutputKindVideo;
     settings.SplitMode = 2;
     settings.SplitChapters.fill(1);
-    ASSERT_EQ(dvd::VideoRun(*source, settings).Execute(), dcrDone);
+    ASSERT_EQ(ConvertAs(kOutputKindVideo, *source, settings, h), dcrDone);
     const std::vector<double> starts = ChapterStarts(info);
     ASSERT_EQ(h.Files.size(), starts.size());
     for (std::size_t c = 0; c < starts.size(); ++c) {
@@ -225,14 +223,9 @@ TEST(ClockClipTest, ClipsInEitherOrderComeOutAlikeAndNothingBetweenThemIsRead) {
             CountingSource counted(*source);
             ConvertHarness h;
             dvd::RunSettings settings;
-            settings.Callbacks = h.Callbacks();
-            settings.OutputKind = kind;
             settings.Clips =
                 earlyFirst ? std::vector<SplitClip>{early, late} : std::vector<SplitClip>{late, early};
-            const std::uint8_t result = kind == kOutputKindAudio
-                                            ? dvd::ConvertRun(counted, settings).Execute()
-                                            : dvd::VideoRun(counted, settings).Execute();
-            ASSERT_EQ(result, dcrDone);
+            ASSERT_EQ(ConvertAs(kind, counted, settings, h), dcrDone);
             ASSERT_EQ(h.Files.size(), 2u);
             EXPECT_LE(counted.Blocks, mayRead);
             for (std::size_t f = 0; f < 2; ++f) {

@@ -3,8 +3,11 @@
 // "seekset" and "clockset"): the number a decoded picture carries, a source that counts the blocks its
 // readers deliver, and a move checked against both.
 
+#include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/PreviewPlayer.h"
+#include "engine/dvd/VideoRun.h"
+#include "tests/engine/dvd/ConvertHarness.h"
 #include "tests/engine/dvd/PictureClock.h"
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/engine/dvd/WatchedSource.h"
@@ -34,6 +37,16 @@ public:
 private:
     WatchedSource FWatched;
 };
+
+// Converts the title and angle of Settings from Source with a run of the output kind Kind (audio or
+// video), its callbacks those of Harness; the run's result.
+inline std::uint8_t ConvertAs(int Kind, dvd::Source& From, dvd::RunSettings Settings,
+                              ConvertHarness& Harness) {
+    Settings.Callbacks = Harness.Callbacks();
+    Settings.OutputKind = Kind;
+    return Kind == kOutputKindAudio ? dvd::ConvertRun(From, Settings).Execute()
+                                    : dvd::VideoRun(From, Settings).Execute();
+}
 
 // Moves Player to Seconds of a title of Rate pictures a second and checks that it stands on the
 // picture of that moment, and that the move read no more than MaxBlocks of the title.

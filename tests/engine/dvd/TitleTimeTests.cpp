@@ -8,7 +8,7 @@
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/PsDemuxer.h"
-#include "engine/dvd/VideoRun.h"
+#include "tests/engine/dvd/ClockTitle.h"
 #include "tests/engine/dvd/ConvertHarness.h"
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/engine/dvd/WatchedSource.h"
@@ -261,12 +261,7 @@ TEST_P(ClockDamageTest, WhatFollowsTheDamageStaysInPlace) {
     for (int kind : {kOutputKindAudio, kOutputKindVideo}) {
         SCOPED_TRACE(kind == kOutputKindAudio ? "audio" : "video");
         ConvertHarness h;
-        dvd::RunSettings settings;
-        settings.Callbacks = h.Callbacks();
-        settings.OutputKind = kind;
-        const std::uint8_t result = kind == kOutputKindAudio ? dvd::ConvertRun(damaged, settings).Execute()
-                                                             : dvd::VideoRun(damaged, settings).Execute();
-        ASSERT_EQ(result, dcrDone);
+        ASSERT_EQ(ConvertAs(kind, damaged, {}, h), dcrDone);
         ASSERT_EQ(h.Files.size(), 1u);
         const OutputFile& file = h.Files[0];
         EXPECT_NEAR(file.Seconds(), title.Duration, kLengthTolerance);

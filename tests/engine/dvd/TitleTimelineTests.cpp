@@ -166,12 +166,8 @@ TEST_P(ClockPieceTest, AClipFromTheMiddleIsReadFromItsFirstMoment) {
         SCOPED_TRACE(kind == kOutputKindAudio ? "audio" : "video");
         ConvertHarness h;
         dvd::RunSettings settings;
-        settings.Callbacks = h.Callbacks();
-        settings.OutputKind = kind;
         settings.Clips = {{kStart, kEnd}};
-        const std::uint8_t result = kind == kOutputKindAudio ? dvd::ConvertRun(cut, settings).Execute()
-                                                             : dvd::VideoRun(cut, settings).Execute();
-        ASSERT_EQ(result, dcrDone);
+        ASSERT_EQ(ConvertAs(kind, cut, settings, h), dcrDone);
         ASSERT_EQ(h.Files.size(), 1u);
         const OutputFile& file = h.Files[0];
         const int rate = file.Audio.SampleRate;
