@@ -2,11 +2,12 @@
 // conversion run does: the engine decodes, the profile's encoder object encodes through the codec
 // library. The picture keeps the source's size where the profile's size is 0.
 //
-//   dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT [SUBTITLE]
+//   dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT [CLIPS [SUBTITLE]]
 //
-// TITLE, AUDIO and SUBTITLE count from 1; PROFILE is a profile file (.pf); with SUBTITLE the stream's
-// sub-pictures are drawn into the pictures. Exits 0 when the run completed,
-// else with the engine's result.
+// TITLE, AUDIO and SUBTITLE count from 1; PROFILE is a profile file (.pf). CLIPS converts custom clips
+// instead of the whole title, "START-END,START-END..." in seconds, each into OUTPUT with its number
+// before the extension ("-" converts the whole title). With SUBTITLE the stream's sub-pictures are
+// drawn into the pictures. Exits 0 when the run completed, else with the engine's result.
 
 #include "conversion/EncoderObject.h"
 #include "conversion/Profilemanager.h"
@@ -20,12 +21,15 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct Output {
     std::unique_ptr<TVideoProfile> Profile;
-    std::string Path;
+    std::string Path;      // of the file being written
+    std::string Pattern;   // the path asked for
+    bool Numbered = false; // clips: each file gets its number
     std::unique_ptr<TEncoderObject> Encoder;
     int PixelFormat = 0;
 };
@@ -37,9 +41,31 @@ void ReportWriteFailure(const Output& Out, const char* What) {
                  codec ? codec->LastError().c_str() : "the format's encoder failed");
 }
 
+// Clips as "START-END,START-END..."; empty when the text holds none.
+std::vector<SplitClip> ParseClips(const std::string& Text) {
+    std::vector<SplitClip> clips;
+    std::size_t at = 0;
+    while (at < Text.size()) {
+        std::size_t comma = Text.find(',', at);
+        const std::string clip = Text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        const std::size_t dash = clip.find('-');
+        if (dash != std::string::npos)
+            clips.push_back(
+                {std::atof(clip.substr(0, dash).c_str()), std::atof(clip.substr(dash + 1).c_str())});
+        at = comma == std::string::npos ? Text.size() : comma + 1;
+    }
+    return clips;
+}
+
 bool OpenOutput(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
-                const OutputNameInfo*) {
+                const OutputNameInfo* Name) {
     auto* out = static_cast<Output*>(User);
+    out->Path = out->Pattern;
+    if (out->Numbered) {
+        const std::size_t dot = out->Path.find_last_of('.');
+        out->Path.insert(dot == std::string::npos ? out->Path.size() : dot,
+                         "-" + std::to_string(Name->ClipsNumber));
+    }
     EncoderObjectArgs args;
     args.OutputPath = out->Path;
     args.SourceWidth = Video->Width;
@@ -89,13 +115,16 @@ bool CloseOutput(void* User) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6 && argc != 7) {
-        std::fprintf(stderr, "usage: dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT [SUBTITLE]\n");
+    if (argc < 6 || argc > 8) {
+        std::fprintf(stderr, "usage: dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT [CLIPS [SUBTITLE]]\n");
         return 2;
     }
     IgnoreFileSizeLimitSignal();
     Output out;
-    out.Path = argv[5];
+    out.Pattern = argv[5];
+    std::vector<SplitClip> clips = ParseClips(argc >= 7 && std::string(argv[6]) != "-" ? argv[6] : "");
+    out.Numbered = !clips.empty();
+    if (clips.empty()) clips.push_back({-1.0, -1.0});
     {
         TIniFile ini(argv[4]);
         out.Profile =
@@ -121,12 +150,11 @@ int main(int argc, char** argv) {
     callbacks.CloseOutput = CloseOutput;
     engine->SetCallbacks(&callbacks);
     engine->SetSplitMode(0, 0);
-    SplitClip whole{-1.0, -1.0};
-    engine->SetClips(1, &whole);
+    engine->SetClips(static_cast<int>(clips.size()), clips.data());
     engine->SetTitle(std::atoi(argv[2]) - 1);
     engine->SetAudioStream(std::atoi(argv[3]) - 1);
     // The subtitle stream whose sub-pictures are drawn into the pictures, from 1 (none when left out).
-    engine->SetSubtitleStream(argc == 7 ? std::atoi(argv[6]) : 0);
+    engine->SetSubtitleStream(argc == 8 ? std::atoi(argv[7]) : 0);
     engine->SetOutputKind(kOutputKindVideo);
     int result = engine->Convert();
     if (result != dcrDone) std::fprintf(stderr, "dvdvideoconvert: the run ended with result %d\n", result);

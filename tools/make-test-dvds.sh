@@ -230,7 +230,7 @@ dvd_end() {
   echo "</dvdauthor>" >>"$xml"
   for p in "${jobs_pids[@]}"; do wait "$p"; done
   jobs_pids=()
-  VIDEO_FORMAT=PAL dvdauthor -x "$xml" >"$work/$dvd_name.log" 2>&1 ||
+  VIDEO_FORMAT=${VIDEO_FORMAT:-PAL} dvdauthor -x "$xml" >"$work/$dvd_name.log" 2>&1 ||
     { cat "$work/$dvd_name.log" >&2; exit 1; }
   if [ "${1:-}" = iso ]; then
     local label
@@ -272,20 +272,26 @@ vob_set() {
 # than 43 minutes), least significant bit first, a white cell for a set bit; the AC-3 stereo tone steps every whole second of the title, to
 # CLOCK_TONE + CLOCK_STEP x (second modulo CLOCK_CYCLE) Hz. The groups of pictures are those of a
 # film's DVD: 12 pictures (0.48 s), each opening with two pictures shown before its first and
-# predicted from the group before.
+# predicted from the group before. CLOCK_NTSC=1 makes the picture NTSC instead (720 x 480 at
+# 30000/1001 pictures a second, groups of 15 pictures), numbered from the title's start (FIRST_SECOND
+# 0 only).
 CLOCK_TONE=400
 CLOCK_STEP=50
 CLOCK_CYCLE=16
 clock_encode() {
   local file=$1 first=$2 duration=$3
-  local band="color=black:size=352x32:rate=$FPS:duration=$duration,format=yuv420p"
+  local size=352x288 rate=$FPS gop=12 bits=(-b:v 600k -maxrate 1500k)
+  if [ "${CLOCK_NTSC:-0}" = 1 ]; then
+    size=720x480 rate=30000/1001 gop=15 bits=(-b:v 1500k -maxrate 3000k)
+  fi
+  local band="color=black:size=352x32:rate=$rate:duration=$duration,format=yuv420p"
   band+=",geq=lum='255*mod(floor((N+$((first * FPS)))/pow(2\,floor(X/22)))\,2)':cb=128:cr=128"
   local tone="$CLOCK_TONE+$CLOCK_STEP*mod(floor(t+$first)\,$CLOCK_CYCLE)"
   ffmpeg -nostdin -hide_banner -loglevel error -y \
-    -f lavfi -i "testsrc=size=352x288:rate=$FPS:duration=$duration[t];$band[b];[t][b]overlay=0:0" \
+    -f lavfi -i "testsrc=size=$size:rate=$rate:duration=$duration[t];$band[b];[t][b]overlay=0:0" \
     -f lavfi -i "aevalsrc='0.5*sin(2*PI*($tone)*t)':s=48000:d=$duration" \
-    -map 0:v -map 1:a -c:v mpeg2video -pix_fmt yuv420p -b:v 600k -maxrate 1500k -bufsize 1835k \
-    -g 12 -bf 2 -aspect 4:3 -c:a ac3 -ac 2 -ar 48000 -b:a 192k -f dvd "$file"
+    -map 0:v -map 1:a -c:v mpeg2video -pix_fmt yuv420p "${bits[@]}" -bufsize 1835k \
+    -g $gop -bf 2 -sc_threshold 1000000000 -aspect 4:3 -c:a ac3 -ac 2 -ar 48000 -b:a 192k -f dvd "$file"
 }
 
 # The DVD "seek": one title of 22 seconds in four cells. The first VOB holds 0-16 s: a chapter at
@@ -334,6 +340,62 @@ make_seek_vob_set() {
     echo "cells 1 10 15"
     echo "clock 1 $CLOCK_TONE $CLOCK_STEP $CLOCK_CYCLE"
   } >"$out/seekset.manifest"
+}
+
+# clock_dvd NAME LABEL STANDARD FRAMES GOPS_PER_CHAPTER: a DVD of one title of FRAMES pictures that shows
+# its own time (clock_encode; STANDARD pal or ntsc), a chapter every GOPS_PER_CHAPTER groups of pictures.
+# A chapter starts where a navigation unit does: two pictures before a group's first, the first one at
+# the title's start.
+clock_dvd() {
+  local name=$1 label=$2 standard=$3 frames=$4 gops=$5
+  local num=25 den=1 gop=12 size=352x288
+  if [ "$standard" = ntsc ]; then
+    num=30000 den=1001 gop=15 size=720x480
+  fi
+  local duration
+  duration=$(awk "BEGIN{printf \"%.6f\", $frames * $den / $num}")
+  CLOCK_NTSC=$([ "$standard" = ntsc ] && echo 1 || echo 0) clock_encode "$work/$name.mpg" 0 "$duration"
+  local starts="0" lengths=() prev=0 at
+  for ((at = gops * gop - 2; at < frames - gops * gop / 2; at += gops * gop)); do
+    starts+=",$(awk "BEGIN{printf \"%.6f\", $at * $den / $num}")"
+    lengths+=("$(awk "BEGIN{printf \"%.6f\", ($at - $prev) * $den / $num}")")
+    prev=$at
+  done
+  lengths+=("$(awk "BEGIN{printf \"%.6f\", ($frames - $prev) * $den / $num}")")
+  dvd_begin "$name" "$label"
+  vts_no=$((vts_no + 1))
+  echo "<titleset><titles><video format=\"$standard\" resolution=\"$size\" aspect=\"4:3\"/>" >>"$xml"
+  echo "<audio lang=\"en\" content=\"normal\"/>" >>"$xml"
+  echo "<pgc><vob file=\"$work/$name.mpg\" chapters=\"$starts\"/></pgc>" >>"$xml"
+  titleset_end
+  {
+    echo "title 1 vts 1 duration $duration angles 1 chapters ${lengths[*]}"
+    echo "audio 1 0 codec 0 lang English ext 1 rate 48000 channels 2 tone $CLOCK_TONE"
+    echo "clock 1 $CLOCK_TONE $CLOCK_STEP $CLOCK_CYCLE $num $den"
+  } >>"$manifest"
+  VIDEO_FORMAT=$(echo "$standard" | tr a-z A-Z) dvd_end
+}
+
+# The VOB set "clockset": the NTSC clock DVD's title cut into three files at blocks that fall inside
+# groups of pictures, as a disc's title set is cut into files of a gigabyte; its stamps run on over
+# each join.
+make_clock_vob_set() {
+  local dir="$out/clockset" vob="$out/clockntsc/VIDEO_TS/VTS_01_1.VOB"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  local blocks=$(($(stat -c %s "$vob") / 2048))
+  local cut1=$((blocks * 37 / 100)) cut2=$((blocks * 71 / 100))
+  dd if="$vob" of="$dir/VTS_01_1.VOB" bs=2048 count=$cut1 status=none
+  dd if="$vob" of="$dir/VTS_01_2.VOB" bs=2048 skip=$cut1 count=$((cut2 - cut1)) status=none
+  dd if="$vob" of="$dir/VTS_01_3.VOB" bs=2048 skip=$cut2 status=none
+  {
+    echo "# What the generator put in the VOB set clockset: the NTSC clock DVD's title in three files,"
+    echo "# a chapter each, wherever their first pictures fall."
+    echo "files 3"
+    echo "title 1 vts 0 duration $(awk '$1 == "title" { print $6 }' "$out/clockntsc.manifest") angles 1 chapters"
+    echo "audio 1 0 codec 0 lang - ext 0 rate 48000 channels 2 tone $CLOCK_TONE"
+    awk '$1 == "clock"' "$out/clockntsc.manifest"
+  } >"$out/clockset.manifest"
 }
 
 # The long DVDs: their pictures and tones encoded side by side, then each authored, with a chapter
@@ -423,6 +485,12 @@ make_tests() {
 
   make_seek_dvd
   make_seek_vob_set
+
+  # Titles that show their own time with a chapter every few seconds: NTSC (whose information files
+  # count their times in frames, 30 to a second) and PAL; and the NTSC title as a set of VOB files.
+  clock_dvd clockntsc VANTLOR_NTSC ntsc 3600 6
+  clock_dvd clockpal VANTLOR_PAL pal 2500 6
+  make_clock_vob_set
 }
 
 make_bench() {

@@ -24,10 +24,7 @@ constexpr double kSurroundMixLevel = 1.0 / std::numbers::sqrt2;
 constexpr double kLfeMixLevel = 0.0;
 constexpr double kMaxChannelGain = 1.0;
 constexpr int kMatrixSize = 64;
-// The stream's time may run ahead of the samples by this much before the gap is filled: more than a
-// muxer's stamps stray from its samples (by up to an LPCM packet, 10 ms), less than an AC-3 or MPEG
-// audio frame, so that even one damaged frame left out becomes silence.
-constexpr std::int64_t kGapToleranceTicks = kPtsClock * 20 / 1000;
+constexpr std::int64_t kGapToleranceTicks = std::int64_t(kAudioGapSeconds * kPtsClock);
 
 // A packet's time stamp and the stream bytes the packet brought.
 struct PacketStamp {

@@ -32,6 +32,12 @@ template <typename T> struct UninitialisedAllocator : std::allocator<T> {
     }
 };
 
+// The stream's time may run ahead of the samples by this much before the gap is filled: more than a
+// muxer's stamps stray from its samples (by up to an LPCM packet, 10 ms), less than an AC-3 or MPEG
+// audio frame, so that even one damaged frame left out becomes silence. A run's piece whose sound
+// starts this much late has silence before it likewise.
+constexpr double kAudioGapSeconds = 0.02;
+
 // Interleaved 16-bit stereo samples.
 using PcmSamples = std::vector<std::int16_t, UninitialisedAllocator<std::int16_t>>;
 

@@ -1,6 +1,6 @@
 #include "engine/dvd/BlockTitleReader.h"
 
-#include "engine/dvd/PsDemuxer.h"
+#include "engine/dvd/NavPack.h"
 
 #include <algorithm>
 #include <array>
@@ -20,11 +20,8 @@ std::int64_t NextReadableNavPack(std::int64_t First, std::int64_t End, const Blo
 
 BlockTitleReader::BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::int64_t> ChapterStarts,
                                    TitleMap Map)
-    : FTotal(TotalBlocks), FChapterStarts(std::move(ChapterStarts)), FMap(std::move(Map)) {
-    for (const MapSegment& s : FMap.Segments)
-        FSegments.push_back({s.FirstBlock, s.Start, s.StartPts >= 0 ? s.StartPts : kNoPts});
-    if (FSegments.empty() || FSegments.front().FirstBlock != 0) FSegments.insert(FSegments.begin(), {0, 0.0});
-}
+    : FTotal(TotalBlocks), FChapterStarts(std::move(ChapterStarts)),
+      FMap(WholeMap(std::move(Map), TotalBlocks)) {}
 
 int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) {
     if (Block < 0) return -1;
@@ -53,18 +50,23 @@ int BlockTitleReader::Read(std::uint8_t* Buffer, int Count) {
         // The blocks before the one that cannot be read go out first: the blocks of one call follow
         // each other in the title.
         if (done > 0) break;
-        const std::int64_t bad = FPosition;
-        const std::int64_t next =
-            NextReadableNavPack(bad + 1, FTotal, [this](std::int64_t First, int N, std::uint8_t* Into) {
-                return ReadAt(First, Into, N);
-            });
-        if (next >= FTotal) return -1; // nothing of the title can be read after it
-        ReportFailure("reading", "blocks " + std::to_string(bad) + " to " + std::to_string(next - 1) +
-                                     " of the title cannot be read; reading goes on at block " +
-                                     std::to_string(next));
-        FPosition = next;
+        if (!PassUnreadable()) return -1;
     }
     return done;
+}
+
+bool BlockTitleReader::PassUnreadable() {
+    const std::int64_t bad = FPosition;
+    const std::int64_t next =
+        NextReadableNavPack(bad + 1, FTotal, [this](std::int64_t First, int N, std::uint8_t* Into) {
+            return ReadAt(First, Into, N);
+        });
+    if (next >= FTotal) return false;
+    ReportFailure("reading", "blocks " + std::to_string(bad) + " to " + std::to_string(next - 1) +
+                                 " of the title cannot be read; reading goes on at block " +
+                                 std::to_string(next));
+    FPosition = next;
+    return true;
 }
 
 } // namespace dvd

@@ -23,7 +23,7 @@ std::int64_t NextReadableNavPack(std::int64_t First, std::int64_t End, const Blo
 
 class BlockTitleReader : public TitleReader {
 public:
-    // The clock's segments are the map's (one segment when the map has none).
+    // The map is made whole (see WholeMap).
     BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::int64_t> ChapterStarts, TitleMap Map);
 
     // Blocks that cannot be read are passed over up to the next readable navigation pack (and the
@@ -36,17 +36,19 @@ public:
     std::int64_t BlocksRead() const final { return FPosition; }
     const std::vector<std::int64_t>& ChapterStarts() const final { return FChapterStarts; }
     const TitleMap& Map() const final { return FMap; }
-    const std::vector<TitleSegment>& Segments() const final { return FSegments; }
 
 protected:
     // As BlockReadFunction, for blocks of this title; Count never reaches past its end.
     virtual int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) = 0;
 
 private:
+    // Moves the reading position past the unreadable block at it; false when nothing of the title
+    // can be read after it.
+    bool PassUnreadable();
+
     std::int64_t FTotal;
     std::vector<std::int64_t> FChapterStarts;
     TitleMap FMap;
-    std::vector<TitleSegment> FSegments;
     std::int64_t FPosition = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "engine/dvd/ConvertRun.h"
 
 #include "engine/dvd/AudioDecoder.h"
-#include "engine/dvd/TitleTimeline.h"
+#include "engine/dvd/VideoDecoder.h"
 #include "platform/core/Clock.h"
 
 #include <algorithm>
@@ -23,6 +23,9 @@ constexpr double kDefaultAspect = 4.0 / 3.0;
 constexpr std::uint8_t kPlanarYuv420 = 0;
 // Split by time: a rest of the title shorter than this joins the piece before it.
 constexpr double kMinPieceSeconds = 0.5;
+// The stream's pictures may end this far before the title's length and still reach its end (its
+// playing time is rounded to frames).
+constexpr double kDataEndTolerance = 0.1;
 constexpr float kFinalPercent = 100.0f;
 constexpr float kRunningPercentLimit = 99.9f;
 
@@ -33,6 +36,10 @@ double TitleEnd(const OutputPiece& Piece, const DVDTitleInfo& Info) {
 } // namespace
 
 // ---- Pieces -----------------------------------------------------------------------------------
+
+bool DataEndedEarly(double DataEnd, double Duration) {
+    return Duration > 0 && DataEnd < Duration - kDataEndTolerance;
+}
 
 int ChapterAt(const DVDTitleInfo& Info, double Seconds) {
     double start = 0;
@@ -109,6 +116,7 @@ struct PcmChunk {
     int Rate = 0;
     PictureInfo Picture;
     std::size_t Frames() const { return Samples.size() / kStereoChannels; }
+    std::int64_t End() const { return First + static_cast<std::int64_t>(Frames()); }
 };
 
 // Reads, demuxes and decodes a title on its own thread, a bounded number of chunks ahead.
@@ -116,14 +124,24 @@ class PcmProducer {
 public:
     enum class Take { Ready, Waiting, End, Failed };
 
-    PcmProducer(std::unique_ptr<TitleReader> Reader, StreamId Id, double Volume, double Duration)
-        : FReader(std::move(Reader)), FDemuxer(Id), FId(Id), FVolume(Volume) {
-        FDemuxer.SetTitle(FReader->Segments(), Duration);
+    PcmProducer(std::unique_ptr<TitleReader> Reader, int Angle, StreamId Id, double Volume, double Duration)
+        : FReader(std::move(Reader)), FTimeline(*FReader, Angle), FDemuxer(Id), FId(Id), FVolume(Volume) {
+        FDemuxer.SetTitle(&FTimeline, Duration);
     }
     ~PcmProducer() { Stop(); }
 
-    // Before Start: reading starts a little before the title's moment Seconds.
-    void StartAt(double Seconds, int Angle) { StartPieceAt(*FReader, Angle, FDemuxer, Seconds); }
+    // Before Start: reading starts where the title's moment Seconds can be read from, Lead seconds
+    // earlier (kSeekLeads), or at the title's start for a moment at its start or where the reader
+    // cannot move; answers the block.
+    std::int64_t StartAt(double Seconds, double Lead) {
+        const std::int64_t block = Seconds > 0 ? FDemuxer.ReadFrom(*FReader, Seconds, Lead) : -1;
+        return block < 0 ? 0 : block;
+    }
+    // Once the stream's end was taken: where its pictures ended (title seconds), or -1 without any.
+    double PicturesEnd() {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FPicturesEnd;
+    }
 
     bool Start() {
         if (!FDecoder.Open(FId, FVolume)) return false;
@@ -276,13 +294,16 @@ private:
         } catch (...) {
             cause = "unknown failure";
         }
+        const std::int64_t last = FDemuxer.LastVideoPts();
         std::lock_guard<std::mutex> lock(FLock);
+        if (last != kNoPts) FPicturesEnd = SecondsOf(last) + FrameSecondsOf(FDemuxer.Picture());
         (ok ? FFinished : FFailed) = true;
         FError = std::move(cause);
         FReady.notify_all();
     }
 
     std::unique_ptr<TitleReader> FReader;
+    TitleTimeline FTimeline;
     ProgramStreamDemuxer FDemuxer;
     AudioDecoder FDecoder;
     StreamId FId;
@@ -303,6 +324,7 @@ private:
     bool FFailed = false;
     bool FStop = false;
     std::string FError;
+    double FPicturesEnd = -1;
 };
 
 // ---- The run ----------------------------------------------------------------------------------
@@ -329,17 +351,28 @@ bool ConvertRun::Attend() {
     return true;
 }
 
-bool ConvertRun::StartProducer() {
+bool ConvertRun::StartProducer(double Seconds, int Try) {
     FProducer.reset();
     FCurrent->Samples.clear();
+    FCurrent->First = 0;
     FOffset = 0;
-    FFresh = true;
+    FEnded = false;
+    FTaken = false;
     auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
     if (!reader) return false;
-    FProducer = std::make_unique<PcmProducer>(std::move(reader), FStream, FSettings.Volume, FInfo.Duration);
-    // A piece from a moment of the title is read from there, not from the title's start.
-    if (FPieceIndex < FPieces.size()) FProducer->StartAt(FPieces[FPieceIndex].Start, FSettings.Angle);
-    return FProducer->Start();
+    FProducer = std::make_unique<PcmProducer>(std::move(reader), FSettings.Angle, FStream, FSettings.Volume,
+                                              FInfo.Duration);
+    const std::int64_t block = FProducer->StartAt(Seconds, kSeekLeads[Try]);
+    FFromStart = block == 0;
+    if (!FProducer->Start()) return false;
+    // The first sound came only after the moment: the reading started too late for it.
+    if (NextChunk() && Seconds > 0 && SeekTryCameLate(Try, block, Seconds, double(FCurrent->First) / FRate))
+        return StartProducer(Seconds, Try + 1);
+    return FResult == dcrDone;
+}
+
+std::int64_t ConvertRun::Position() const {
+    return FCurrent->First + static_cast<std::int64_t>(FOffset);
 }
 
 bool ConvertRun::NextChunk() {
@@ -354,6 +387,10 @@ bool ConvertRun::NextChunk() {
         case PcmProducer::Take::Waiting:
             continue;
         case PcmProducer::Take::End:
+            FEnded = true;
+            FPicturesEnd = FProducer->PicturesEnd();
+            // What was taken last is used up: the position stays at its end.
+            FOffset = FCurrent->Frames();
             return false;
         case PcmProducer::Take::Failed:
             ReportFailure("decoding", FProducer->Error());
@@ -361,6 +398,104 @@ bool ConvertRun::NextChunk() {
             return false;
         }
     }
+}
+
+bool ConvertRun::Reach(const OutputPiece& Piece) {
+    if (FProducer && FRate > 0) {
+        // Reading goes on where it stands when the piece starts there or a little later; a piece
+        // from the title's start needs all of the title's first samples.
+        const double at = double(Position()) / FRate;
+        const bool passed = Piece.Start > 0 ? Piece.Start < at - kAudioGapSeconds : !FFromStart || FTaken;
+        if (!passed && (FEnded || Piece.Start <= at + kReadOnSeconds)) return true;
+    }
+    if (StartProducer(Piece.Start, 0)) return true;
+    if (FResult == dcrDone) FResult = dcrDecoderInitFailure;
+    return false;
+}
+
+bool ConvertRun::WriteSamples(const std::int16_t* Samples, std::int64_t Frames) {
+    const DVDEngineCallbacks& cb = FSettings.Callbacks;
+    if (Frames <= 0 || !cb.AudioSamples) return true;
+    if (cb.AudioSamples(cb.User, Samples, static_cast<std::uint32_t>(Frames * kBytesPerFrame), 0, 0, 0, 0))
+        return true;
+    ReportFailure("converting", "the samples could not be written");
+    FResult = dcrEncodingError;
+    return false;
+}
+
+bool ConvertRun::WriteSilence(std::int64_t Position, std::int64_t Frames) {
+    if (Frames <= 0 || FRate <= 0) return true;
+    ReportGap("the audio", double(Position) / FRate, double(Frames) / FRate, "silence");
+    const std::vector<std::int16_t> silence(std::size_t(kChunkFrames) * kStereoChannels, 0);
+    for (std::int64_t done = 0; done < Frames;) {
+        const std::int64_t n = std::min<std::int64_t>(kChunkFrames, Frames - done);
+        if (!Attend() || !WriteSamples(silence.data(), n)) return false;
+        done += n;
+        Report(Position + done, false);
+    }
+    return true;
+}
+
+bool ConvertRun::WritePiece(const OutputPiece& Piece) {
+    const DVDEngineCallbacks& cb = FSettings.Callbacks;
+    const bool cutBySize = FSettings.SplitMode == 1 && FSettings.SplitValue > 0 && cb.OutputSize;
+    const std::uint64_t sizeLimit = std::uint64_t(std::max(FSettings.SplitValue, 0)) * kBytesPerMegabyte;
+    if (FRate <= 0) return false;
+    // The piece's first and last frame: a piece from the title's start takes the stream from its first
+    // sample on, which may lie before the title's start (Reach read it from there).
+    const std::int64_t start =
+        Piece.Start > 0 ? std::llround(Piece.Start * FRate) : std::min<std::int64_t>(0, Position());
+    const std::int64_t end =
+        Piece.End < 0 ? std::numeric_limits<std::int64_t>::max() : std::llround(Piece.End * FRate);
+    auto open = [&](std::int64_t Position) {
+        if (OpenPiece(Piece, Position)) return true;
+        ReportFailure("converting", "the output file could not be opened");
+        FResult = dcrEncoderInitFailure;
+        return false;
+    };
+    bool begun = false; // a file of the piece was opened
+    for (;;) {
+        if (FOffset >= FCurrent->Frames()) {
+            if (FEnded || !NextChunk()) break;
+            continue;
+        }
+        const std::int64_t position = Position();
+        FTaken = true;
+        if (position < start) {
+            FOffset += static_cast<std::size_t>(std::min(FCurrent->End(), start) - position);
+            continue;
+        }
+        if (position >= end) return ClosePiece();
+        if (!Attend()) return false;
+        if (!FOpen) {
+            if (!open(position)) return false;
+            // Nothing of the piece's start could be decoded (damage there): silence in its place.
+            if (!begun && position - start > std::llround(kAudioGapSeconds * FRate) &&
+                !WriteSilence(start, position - start))
+                return false;
+            begun = true;
+        }
+        const std::int64_t frames = std::min(FCurrent->End(), end) - position;
+        if (!WriteSamples(FCurrent->Samples.data() + FOffset * kStereoChannels, frames)) return false;
+        FOffset += static_cast<std::size_t>(frames);
+        if (cutBySize &&
+            static_cast<std::uint64_t>(std::max<std::int64_t>(cb.OutputSize(cb.User), 0)) >= sizeLimit) {
+            if (!ClosePiece()) return false;
+            ++FSizeSplits;
+        }
+        Report(position + frames, false);
+    }
+    if (FResult != dcrDone || FRate <= 0) return false;
+    // The stream ended inside the piece. Where the title's data ended before the title did, the piece
+    // still keeps its length, up to the title's end.
+    const double dataEnd = FPicturesEnd >= 0 ? FPicturesEnd : double(Position()) / FRate;
+    if (DataEndedEarly(dataEnd, FInfo.Duration)) {
+        const double pieceEnd = Piece.End < 0 ? FInfo.Duration : std::min(Piece.End, FInfo.Duration);
+        const std::int64_t from = std::max(Position(), start);
+        const std::int64_t to = std::llround(pieceEnd * FRate);
+        if (to > from && ((!FOpen && !open(from)) || !WriteSilence(from, to - from))) return false;
+    }
+    return ClosePiece();
 }
 
 bool ConvertRun::OpenPiece(const OutputPiece& Piece, std::int64_t Position) {
@@ -465,74 +600,12 @@ std::uint8_t ConvertRun::Execute() {
     if (FWorkTotal <= 0) FWorkTotal = 1;
     FStartMs = win::GetTickCount64();
     FLastReportMs = FStartMs;
-    if (!StartProducer()) return dcrDecoderInitFailure;
-
-    const DVDEngineCallbacks& cb = FSettings.Callbacks;
-    const bool cutBySize = FSettings.SplitMode == 1 && FSettings.SplitValue > 0 && cb.OutputSize;
-    const std::uint64_t sizeLimit = std::uint64_t(std::max(FSettings.SplitValue, 0)) * kBytesPerMegabyte;
-    std::int64_t position = 0;
-
-    while (FPieceIndex < FPieces.size()) {
-        if (FOffset >= FCurrent->Frames()) {
-            if (!NextChunk()) break;
-            continue;
-        }
+    for (; FPieceIndex < FPieces.size(); ++FPieceIndex) {
         const OutputPiece& piece = FPieces[FPieceIndex];
-        const std::int64_t chunkEnd = FCurrent->First + static_cast<std::int64_t>(FCurrent->Frames());
-        // A piece from the title's start takes the stream from its first sample on.
-        const std::int64_t start =
-            piece.Start > 0 ? std::llround(piece.Start * FRate) : std::numeric_limits<std::int64_t>::min();
-        const std::int64_t end =
-            piece.End < 0 ? std::numeric_limits<std::int64_t>::max() : std::llround(piece.End * FRate);
-        position = FCurrent->First + static_cast<std::int64_t>(FOffset);
-
-        if (!FPieceStarted && position > start && !FFresh) {
-            // A clip that starts before what was already passed: read the title again.
-            if (!StartProducer()) {
-                FResult = dcrDecodingError;
-                break;
-            }
-            continue;
-        }
-        if (position < start) {
-            FOffset += static_cast<std::size_t>(std::min(chunkEnd, start) - position);
-            FFresh = false;
-            continue;
-        }
-        if (position >= end) {
-            if (!ClosePiece()) break;
-            FWorkBefore += std::max(0.0, TitleEnd(piece, FInfo) - piece.Start);
-            ++FPieceIndex;
-            FPieceStarted = false;
-            continue;
-        }
-
-        const std::int64_t frames = std::min(chunkEnd, end) - position;
-        if (!Attend()) break;
-        if (!FOpen && !OpenPiece(piece, position)) {
-            ReportFailure("converting", "the output file could not be opened");
-            FResult = dcrEncoderInitFailure;
-            break;
-        }
-        FPieceStarted = true;
-        const std::int16_t* samples = FCurrent->Samples.data() + FOffset * kStereoChannels;
-        if (cb.AudioSamples &&
-            !cb.AudioSamples(cb.User, samples, static_cast<std::uint32_t>(frames * kBytesPerFrame), 0, 0, 0,
-                             0)) {
-            ReportFailure("converting", "the samples could not be written");
-            FResult = dcrEncodingError;
-            break;
-        }
-        FOffset += static_cast<std::size_t>(frames);
-        FFresh = false;
-        position += frames;
-        if (cutBySize &&
-            static_cast<std::uint64_t>(std::max<std::int64_t>(cb.OutputSize(cb.User), 0)) >= sizeLimit) {
-            if (!ClosePiece()) break;
-            ++FSizeSplits;
-        }
-        Report(position, false);
+        if (!Reach(piece) || !WritePiece(piece)) break;
+        FWorkBefore += std::max(0.0, TitleEnd(piece, FInfo) - piece.Start);
     }
+    const std::int64_t position = FRate > 0 ? Position() : 0;
 
     if (FResult == dcrDone && FAborted) FResult = dcrInterrupted;
     // The title was read to its end without one frame of the stream: nothing was written, and

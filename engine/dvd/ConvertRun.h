@@ -6,6 +6,8 @@
 
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/PsDemuxer.h"
+#include "engine/dvd/TitleTimeline.h"
+#include "engine/dvd/VideoDecoder.h"
 
 #include <atomic>
 #include <cstdint>
@@ -17,8 +19,6 @@ namespace dvd {
 // What the runs hand to the audio callback: 16-bit interleaved stereo.
 constexpr int kStereoChannels = 2;
 constexpr int kBytesPerFrame = kStereoChannels * static_cast<int>(sizeof(std::int16_t));
-// The frame rate taken for a title whose picture says none.
-constexpr int kDefaultFrameRate = 25;
 // Split by size counts megabytes of the output.
 constexpr std::uint64_t kBytesPerMegabyte = 1024 * 1024;
 
@@ -36,6 +36,11 @@ std::vector<OutputPiece> PlanPieces(const RunSettings& Settings, const DVDTitleI
 
 // The chapter (from 0) that holds the time Seconds of the title.
 int ChapterAt(const DVDTitleInfo& Info, double Seconds);
+
+// Whether the title's readable data ended before the title did (its last part damaged): DataEnd is
+// where the stream's pictures ended (its sound's end in a title without pictures), in title seconds.
+// Every output then still keeps the title's length, silence and the last picture filling its end.
+bool DataEndedEarly(double DataEnd, double Duration);
 
 // The seconds a run still needs after Passed seconds at Percent done, as the progress record's
 // 32-bit field carries them: 0 before anything is done, at most the field's largest value.
@@ -56,6 +61,9 @@ constexpr std::size_t kResumeChunks = kQueuedChunks / 2;
 constexpr std::size_t kReadyChunks = 4;
 // Blocks read from the title at once.
 constexpr int kReadBlocks = 256;
+// A piece that starts this far after where reading stands is reached by a seek rather than by
+// reading on: what lies between is neither read nor held.
+constexpr double kReadOnSeconds = 2.0;
 // While paused the run sleeps this long between pumps.
 constexpr int kPauseSleepMs = 10;
 // Progress is reported at most this often, and once more at 100 %.
@@ -87,10 +95,22 @@ public:
 private:
     // Pumps messages and waits out a pause; false once the run was aborted.
     bool Attend();
-    bool StartProducer();
+    // Reading stands where the piece can be read from: it reads on, or a new reader moves to the
+    // piece's start, further back in turn when its first sound comes after that start. False when
+    // the run must end (FResult tells why).
+    bool Reach(const OutputPiece& Piece);
+    bool StartProducer(double Seconds, int Try);
+    // Writes the piece: its samples, silence where its start or (the data having ended early) its end
+    // has none. False when the run must end.
+    bool WritePiece(const OutputPiece& Piece);
+    // Hands Frames frames of silence to the open piece, logged as a gap at Position.
+    bool WriteSilence(std::int64_t Position, std::int64_t Frames);
+    bool WriteSamples(const std::int16_t* Samples, std::int64_t Frames);
     // Takes the next block of samples into FCurrent; false at the end of the stream, on abort or on
     // a failure (FResult tells which).
     bool NextChunk();
+    // The frame the next sample lies at, in the title.
+    std::int64_t Position() const;
     bool OpenPiece(const OutputPiece& Piece, std::int64_t Position);
     // False when the output could not be finished; the run then ends with an encoding error.
     bool ClosePiece();
@@ -104,10 +124,14 @@ private:
     std::unique_ptr<PcmProducer> FProducer;
     std::unique_ptr<PcmChunk> FCurrent;
     std::size_t FOffset = 0; // frames of FCurrent already used
+    // The producer read the title from its start, and has reached its end (the stream's last sample
+    // was taken); where the stream's pictures ended then.
+    bool FFromStart = false;
+    bool FTaken = false; // samples of it were used or passed over
+    bool FEnded = false;
+    double FPicturesEnd = -1;
     bool FOpen = false;
-    bool FPieceStarted = false; // the current piece has had samples
-    bool FFresh = true;         // nothing taken from the producer yet
-    int FSizeSplits = 0;        // pieces cut off because the output reached its size
+    int FSizeSplits = 0; // pieces cut off because the output reached its size
     std::uint8_t FResult = dcrDone;
     std::atomic<bool> FAborted{false};
     std::atomic<bool> FPaused{false};

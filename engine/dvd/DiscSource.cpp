@@ -2,10 +2,11 @@
 // stream attributes of each title set, and the blocks of the title VOBs.
 
 #include "engine/dvd/BlockTitleReader.h"
+#include "engine/dvd/DiscTime.h"
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/IfoCheck.h"
 #include "engine/dvd/Languages.h"
-#include "engine/dvd/PsDemuxer.h"
+#include "engine/dvd/NavPack.h"
 
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
@@ -23,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace dvd {
@@ -35,6 +37,9 @@ constexpr int kPesFlagsOffset = 0x14;
 constexpr std::uint8_t kScramblingBits = 0x30;
 // Blocks looked at per title set to tell an encrypted disc.
 constexpr int kEncryptionProbeBlocks = 64;
+// Stretches of a title set (program chains and cells), longest first, whose stamps are held against
+// their playing time to tell how its time codes count, until one tells.
+constexpr std::size_t kCountProbeStretches = 4;
 
 // Block mode and type of cells in an angle block.
 constexpr unsigned kBlockTypeAngle = 1;
@@ -275,11 +280,12 @@ struct ChapterPlace {
 struct TitlePlace {
     int TitleSet;
     std::vector<ChapterPlace> Chapters;
+    TimeCount Count = TimeCount::RealSeconds; // of the title set's time codes
 };
 
 // Seconds into its program chain at which each cell starts; the cells of an angle block all start
 // where the block does.
-std::vector<double> CellStartsInChain(const pgc_t& Pgc) {
+std::vector<double> CellStartsInChain(const pgc_t& Pgc, TimeCount Count) {
     std::vector<double> starts(Pgc.nr_of_cells);
     double at = 0;
     for (int c = 0; c < Pgc.nr_of_cells; ++c) {
@@ -288,7 +294,7 @@ std::vector<double> CellStartsInChain(const pgc_t& Pgc) {
         const bool blockGoesOn = IsAngleCell(cell) && cell.block_mode != kBlockModeLastCell &&
                                  c + 1 < Pgc.nr_of_cells && IsAngleCell(Pgc.cell_playback[c + 1]) &&
                                  Pgc.cell_playback[c + 1].block_mode != kBlockModeFirstCell;
-        if (!blockGoesOn) at += DvdTimeSeconds(cell.playback_time);
+        if (!blockGoesOn) at += TimeCodeSeconds(TimeCodeOf(cell.playback_time), Count);
     }
     return starts;
 }
@@ -317,14 +323,13 @@ std::vector<std::int64_t> CellUnits(const vobu_admap_t* Map, const cell_playback
 // The entries of a program chain's time map that fall in a cell starting ChainStart seconds into
 // the chain, as time points of a segment that starts at block First. False when an entry for a
 // moment of the cell names a unit outside it, or one before the entry before: the map is damaged.
-bool CellTimePoints(const vts_tmap_t& Map, const cell_playback_t& Cell, double ChainStart, std::int64_t First,
-                    std::vector<TimePoint>& Out) {
+bool CellTimePoints(const vts_tmap_t& Map, const cell_playback_t& Cell, double Length, double ChainStart,
+                    std::int64_t First, std::vector<TimePoint>& Out) {
     constexpr std::uint32_t kEntrySector = 0x7fffffff; // the high bit flags a discontinuity
-    const double length = DvdTimeSeconds(Cell.playback_time);
     for (int k = 0; Map.tmu > 0 && k < Map.nr_of_entries; ++k) {
         // Entry k names the unit that holds the moment (k + 1) time units into the chain.
         const double at = double(k + 1) * Map.tmu - ChainStart;
-        if (at < 0 || at >= length) continue;
+        if (at < 0 || at >= Length) continue;
         const std::uint32_t sector = Map.map_ent[k] & kEntrySector;
         if (sector < Cell.first_sector || sector > Cell.last_sector) return false;
         const std::int64_t block = First + (sector - Cell.first_sector);
@@ -361,6 +366,8 @@ private:
     // its sound backup copy (for a DVD folder), else the disc is refused.
     bool CheckInformationFiles(const std::string& Path, std::string& Error);
     ifo_handle_t* TitleSet(int Number);
+    // How the time codes of the title set Number (whose information is Vts) count.
+    TimeCount CountOf(int Number, const ifo_handle_t& Vts);
     bool Encrypted();
     // Cells of one chapter for one angle.
     std::vector<int> ChapterCells(const pgc_t& Pgc, int Program, int Angle) const;
@@ -368,6 +375,7 @@ private:
     std::shared_ptr<SharedDisc> FDisc = std::make_shared<SharedDisc>();
     IfoPtr FVmg;
     std::map<int, IfoPtr> FTitleSets;
+    std::map<int, TimeCount> FCounts;
     std::vector<Title> FTitles;
 };
 
@@ -404,6 +412,8 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
     const pgcit_t& pgcit = *vts->vts_pgcit;
 
     Out.Place.TitleSet = Entry.title_set_nr;
+    const TimeCount count = Out.Place.Count = CountOf(Entry.title_set_nr, *vts);
+    auto seconds = [count](const dvd_time_t& Time) { return TimeCodeSeconds(TimeCodeOf(Time), count); };
     const pgc_t* firstPgc = nullptr;
     std::vector<int> pgcsInOrder;
     for (int p = 0; p < ttu.nr_of_ptts; ++p) {
@@ -432,11 +442,11 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
         const pgc_t& pgc = *pgcit.pgci_srp[place.Pgc].pgc;
         double length = 0;
         for (int cell : ChapterCells(pgc, place.Program, 0))
-            length += DvdTimeSeconds(pgc.cell_playback[cell].playback_time);
+            length += seconds(pgc.cell_playback[cell].playback_time);
         info.ChapterLengths[c] = length;
     }
     for (int pgc : pgcsInOrder)
-        info.Duration += DvdTimeSeconds(pgcit.pgci_srp[pgc].pgc->playback_time);
+        info.Duration += seconds(pgcit.pgci_srp[pgc].pgc->playback_time);
 
     // Streams: the title set's attributes, as far as the title's program chain makes them available.
     const vtsi_mat_t& mat = *vts->vtsi_mat;
@@ -471,6 +481,55 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
         Out.Streams.HasPalette = true;
     }
     return true;
+}
+
+TimeCount DiscSource::CountOf(int Number, const ifo_handle_t& Vts) {
+    auto known = FCounts.find(Number);
+    if (known != FCounts.end()) return known->second;
+    TimeCount& count = FCounts[Number] = TimeCount::RealSeconds;
+    if (!Vts.vts_pgcit) return count;
+    // Stretches whose playing time the stamps can measure: each program chain, from its first unit to
+    // its last (when one program stream runs through it), and each cell; the longest tell best.
+    struct Stretch {
+        DvdTimeCode Code;
+        std::uint32_t First; // sector of its first unit
+        std::uint32_t Last;  // of its last unit
+    };
+    std::vector<Stretch> stretches;
+    for (int p = 0; p < Vts.vts_pgcit->nr_of_pgci_srp; ++p) {
+        const pgc_t* pgc = Vts.vts_pgcit->pgci_srp[p].pgc;
+        if (!pgc || !pgc->cell_playback || pgc->nr_of_cells == 0) continue;
+        stretches.push_back({TimeCodeOf(pgc->playback_time), pgc->cell_playback[0].first_sector,
+                             pgc->cell_playback[pgc->nr_of_cells - 1].last_vobu_start_sector});
+        for (int c = 0; c < pgc->nr_of_cells; ++c) {
+            const cell_playback_t& cell = pgc->cell_playback[c];
+            stretches.push_back(
+                {TimeCodeOf(cell.playback_time), cell.first_sector, cell.last_vobu_start_sector});
+        }
+    }
+    // Only codes of 30000/1001 frames a second count either way.
+    std::erase_if(stretches, [](const Stretch& S) { return !CountsEitherWay(S.Code); });
+    std::sort(stretches.begin(), stretches.end(), [](const Stretch& A, const Stretch& B) {
+        return TimeCodeTicks(A.Code, TimeCount::RealSeconds) > TimeCodeTicks(B.Code, TimeCount::RealSeconds);
+    });
+    if (stretches.empty()) return count;
+    FilePtr file(DVDOpenFile(FDisc->Reader.get(), Number, DVD_READ_TITLE_VOBS));
+    std::array<std::uint8_t, kBlockSize> block{};
+    auto unitAt = [&](std::uint32_t Sector, NavPack& Out) {
+        return DVDReadBlocks(file.get(), static_cast<int>(Sector), 1, block.data()) == 1 &&
+               ReadNavPack(block.data(), Out) && Out.HasLinks();
+    };
+    // A stretch's pictures show from its first unit's start to its last unit's end.
+    for (std::size_t c = 0; file && c < std::min(stretches.size(), kCountProbeStretches); ++c) {
+        const Stretch& stretch = stretches[c];
+        NavPack first, last;
+        if (!unitAt(stretch.First, first) || !unitAt(stretch.Last, last) || first.VobId != last.VobId)
+            continue;
+        const std::optional<TimeCount> told =
+            TellTimeCount(stretch.Code, StampDifference(last.EndPts, first.StartPts));
+        if (told) return count = *told;
+    }
+    return count;
 }
 
 bool DiscSource::Encrypted() {
@@ -589,12 +648,13 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     std::vector<BlockRange> ranges;
     std::vector<std::int64_t> rangeStarts, chapterStarts;
     TitleMap map;
+    map.Count = title.Place.Count;
     std::int64_t blocks = 0;
     double at = 0;
     for (const ChapterPlace& place : title.Place.Chapters) {
         chapterStarts.push_back(blocks);
         const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[place.Pgc].pgc;
-        const std::vector<double> chainStarts = CellStartsInChain(pgc);
+        const std::vector<double> chainStarts = CellStartsInChain(pgc, title.Place.Count);
         const vts_tmap_t* timeMap = vts->vts_tmapt && place.Pgc < vts->vts_tmapt->nr_of_tmaps
                                         ? &vts->vts_tmapt->tmap[place.Pgc]
                                         : nullptr;
@@ -611,7 +671,7 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             // stream, whose time stamps start anew.
             MapSegment segment;
             segment.Start = at;
-            segment.Duration = DvdTimeSeconds(cell.playback_time);
+            segment.Duration = TimeCodeSeconds(TimeCodeOf(cell.playback_time), title.Place.Count);
             segment.FirstBlock = blocks;
             segment.EndBlock = blocks + size;
             segment.Interleaved = IsAngleCell(cell) || cell.interleaved;
@@ -619,11 +679,12 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             // A time map names one angle's units; in an interleaved cell the units' own links lead
             // to the angle read.
             if (timeMap && !segment.Units.empty() && !segment.Interleaved &&
-                !CellTimePoints(*timeMap, cell, chainStarts[std::size_t(c)], blocks, segment.TimePoints))
+                !CellTimePoints(*timeMap, cell, segment.Duration, chainStarts[std::size_t(c)], blocks,
+                                segment.TimePoints))
                 segment.TimePoints.clear();
+            at += segment.Duration;
             map.Segments.push_back(std::move(segment));
             blocks += size;
-            at += DvdTimeSeconds(cell.playback_time);
         }
     }
     return std::make_unique<DiscTitleReader>(FDisc, std::move(file), std::move(ranges),

@@ -5,23 +5,17 @@
 // such a reader and picks the packets of the chosen streams.
 
 #include "engine/dvd/DVDEngine.h"
+#include "engine/dvd/ProgramStream.h"
 #include "engine/dvd/TitleMap.h"
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace dvd {
 
-constexpr int kBlockSize = 2048;
-// Time stamps of the program stream count 90 kHz ticks.
-constexpr int kPtsClock = 90000;
-// No time stamp. Title times before the title's start (audio stamped ahead of the first picture) are
-// negative, so no small number can stand for none.
-constexpr std::int64_t kNoPts = std::numeric_limits<std::int64_t>::min();
 // The decoders' parsers read a little past the end of the data they are given (the codec library's
 // input padding, 64 bytes): every buffer of blocks handed to them carries that many zero bytes after
 // its blocks.
@@ -44,16 +38,6 @@ struct TitleStreams {
     bool HasPalette = false;
 };
 
-// A stretch of a title whose time stamps run on a clock of their own: a cell of a disc's title (each
-// program stream of a title starts its clock anew), a run of a VOB set's stamps between two jumps.
-struct TitleSegment {
-    std::int64_t FirstBlock; // counted like TitleReader::BlocksRead
-    double Seconds;          // where it starts in the title
-    // The stream's own stamp at its start, where the source read it (a VOB set's scan); kNoPts:
-    // the navigation packs or the first picture tell.
-    std::int64_t StartStamp = kNoPts;
-};
-
 // Reads the blocks of one title and angle, in order, from its start or from any block on.
 class TitleReader {
 public:
@@ -73,10 +57,9 @@ public:
     virtual std::int64_t BlocksRead() const = 0;
     // Index of the first block of each chapter, counted like BlocksRead.
     virtual const std::vector<std::int64_t>& ChapterStarts() const = 0;
-    // Where the title's moments lie in its blocks.
+    // Where the title's moments lie in its blocks: its one table of segments, the first starting at
+    // block 0 and second 0.
     virtual const TitleMap& Map() const = 0;
-    // The map's segments in order, the first starting at block 0 and second 0.
-    virtual const std::vector<TitleSegment>& Segments() const = 0;
 };
 
 class Source {

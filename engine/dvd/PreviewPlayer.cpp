@@ -8,9 +8,6 @@ namespace dvd {
 namespace {
 
 constexpr int kPreviewReadBlocks = 16;
-constexpr int kDefaultFrameRate = 25;
-// Times closer than this are the same instant (half a millisecond).
-constexpr double kSameTime = 0.0005;
 constexpr int kLumaLimit = 255;
 constexpr int kStereoChannels = 2;
 // Sound kept from before the current picture, for the sound output that runs a little behind.
@@ -19,11 +16,6 @@ constexpr double kAudioKeptSeconds = 1.0;
 constexpr double kAudioSearchSeconds = 1.0;
 // A moment this far beyond the pictures decoded is reached by a seek rather than by reading on.
 constexpr double kReadOnSeconds = 2.0;
-// Where a seek reached its first picture only after the moment (a group of pictures longer than
-// the search allowed for), it starts again this much earlier, each in turn.
-constexpr double kSeekLeads[] = {0.0, 2.0, 8.0};
-// Pictures passed over while waiting for one that stands on its own, before any is taken.
-constexpr int kMaxPicturesBeforeKey = 60;
 
 } // namespace
 
@@ -49,20 +41,18 @@ bool PreviewPlayer::Open() {
 
 bool PreviewPlayer::SeekTo(double Seconds, double Lead) {
     FDemuxer = ProgramStreamDemuxer(FAudioId);
-    FDemuxer.SetTitle(FReader->Segments(), FSource.TitleInfo(FTitle).Duration);
-    FStartBlock = FTimeline->StartReading(Seconds, Lead, FDemuxer);
+    FDemuxer.SetTitle(FTimeline.get(), FSource.TitleInfo(FTitle).Duration);
+    FStartBlock = FDemuxer.ReadFrom(*FReader, Seconds, Lead);
     if (FStartBlock < 0) return false;
     FDemuxer.SetVideoOutput(&FVideoPayloads);
     FDemuxer.SetSubPictureOutput(&FSubPicturePayloads);
     FSubPictures.clear();
+    if (FDecoder) FPicturesDecoded += FDecoder->Decoded();
     FDecoder = std::make_unique<VideoDecoder>();
     if (!FDecoder->Open()) return false;
     FQueue.clear();
     FEnded = false;
-    FAwaitKey = true;
-    FPassedForKey = 0;
-    FSeekTime = Seconds;
-    FLastTime = -1;
+    FTimes.Restart(Seconds);
     FHasCurrent = false;
     FCurrentTime = 0;
     OpenAudio();
@@ -96,8 +86,7 @@ bool PreviewPlayer::ReadAudioUntil(double Seconds) {
     // Sound that has not come by the time the picture is this far on is not there to wait for:
     // reading on would hold every picture of the title in memory.
     auto pictureBeyond = [this, Seconds] {
-        return !FQueue.empty() && FQueue.back().Pts != kNoPts &&
-               double(FQueue.back().Pts) / kPtsClock > Seconds + kAudioSearchSeconds;
+        return !FQueue.empty() && SecondsOf(FQueue.back().Pts) > Seconds + kAudioSearchSeconds;
     };
     while (FAudioDecoder && !FEnded && (!FAudioPlaced || AudioRate() <= 0 || AudioEnd() < Seconds) &&
            !pictureBeyond())
@@ -128,18 +117,8 @@ void PreviewPlayer::CopyAudio(double Seconds, std::size_t Frames, PcmSamples& Ou
                 Out.begin() + std::ptrdiff_t(skip * kStereoChannels));
 }
 
-double PreviewPlayer::TimeOf(const DecodedPicture& Picture) {
-    if (FFrameSeconds <= 0) {
-        FFrameSeconds = FPicture.RateNumerator > 0 ? double(FPicture.RateDenominator) / FPicture.RateNumerator
-                                                   : 1.0 / kDefaultFrameRate;
-    }
-    // Every picture has its own time from the decoder; one without (no stamp before it in the
-    // stream) follows the one before it by a frame period.
-    double t = Picture.Pts != kNoPts ? double(Picture.Pts) / kPtsClock
-               : FLastTime < 0       ? FSeekTime
-                                     : FLastTime + FFrameSeconds;
-    FLastTime = std::max(t, 0.0);
-    return FLastTime;
+double PreviewPlayer::FrameSeconds() const {
+    return FrameSecondsOf(FPicture);
 }
 
 bool PreviewPlayer::ReadMore() {
@@ -178,12 +157,7 @@ bool PreviewPlayer::ReadMore() {
         }
     }
     for (DecodedPicture& picture : decoded) {
-        ++FPicturesDecoded;
-        if (FAwaitKey && !picture.Key && FPassedForKey < kMaxPicturesBeforeKey) {
-            ++FPassedForKey;
-            continue;
-        }
-        FAwaitKey = false;
+        FTimes.Stamp(picture, FrameSeconds());
         FQueue.push_back(std::move(picture));
     }
     return true;
@@ -208,7 +182,7 @@ void PreviewPlayer::DecodeSubPictures() {
 }
 
 std::int64_t PreviewPlayer::CurrentPts() const {
-    return FCurrent.Pts != kNoPts ? FCurrent.Pts : std::llround(FCurrentTime * kPtsClock);
+    return FCurrent.Pts != kNoPts ? FCurrent.Pts : TicksOf(FCurrentTime);
 }
 
 void PreviewPlayer::DropPastSubPictures() {
@@ -226,7 +200,7 @@ const SubPicture* PreviewPlayer::SubPictureOn(StreamId Stream) const {
 }
 
 double PreviewPlayer::DecodedUntil() const {
-    if (!FQueue.empty() && FQueue.back().Pts != kNoPts) return double(FQueue.back().Pts) / kPtsClock;
+    if (!FQueue.empty()) return SecondsOf(FQueue.back().Pts);
     return FHasCurrent ? FCurrentTime : -1;
 }
 
@@ -235,9 +209,8 @@ bool PreviewPlayer::Advance(double Seconds) {
         if (!Fill()) return false;
         if (FQueue.empty()) return FHasCurrent;
         // The next picture is not shown yet at Seconds: stay on the current one.
-        double next = TimeOf(FQueue.front());
+        const double next = std::max(0.0, SecondsOf(FQueue.front().Pts));
         if (FHasCurrent && next > Seconds + kSameTime) {
-            FLastTime = FCurrentTime; // the queued picture's time is taken again when it comes up
             DropPastSubPictures();
             DropAudioBefore(FCurrentTime - kAudioKeptSeconds);
             return true;
@@ -254,10 +227,9 @@ bool PreviewPlayer::MoveTo(double Seconds) {
     const bool behind = FHasCurrent && Seconds < FCurrentTime - kSameTime;
     const double until = DecodedUntil();
     if (FDecoder && !behind && until >= 0 && Seconds <= until + kReadOnSeconds) return Advance(Seconds);
-    for (double lead : kSeekLeads) {
-        if (!SeekTo(Seconds, lead) || !Advance(Seconds)) return false;
-        // The first picture came only after the moment: the search started too late.
-        if (!FHasCurrent || FCurrentTime <= Seconds + kSameTime || FStartBlock == 0) break;
+    for (int attempt = 0;; ++attempt) {
+        if (!SeekTo(Seconds, kSeekLeads[attempt]) || !Advance(Seconds)) return false;
+        if (!FHasCurrent || !SeekTryCameLate(attempt, FStartBlock, Seconds, FCurrentTime)) break;
     }
     return FHasCurrent;
 }

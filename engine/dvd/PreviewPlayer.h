@@ -1,9 +1,9 @@
 #pragma once
 // Decodes the picture of one title and angle for the preview: it stands on one picture at a time and
 // reads on to the picture showing at a moment a little later; for an earlier moment, or one well
-// ahead, it seeks: reading starts again at the navigation unit before the moment, and what shows
-// before the moment is decoded and passed over. The engine delivers the picture it stands on through
-// the preview callback on the thread that called it.
+// ahead, it seeks as conversions do (kSeekLeads): reading starts again at the navigation unit before
+// the moment, and what shows before the moment is decoded and passed over. The engine delivers the
+// picture it stands on through the preview callback on the thread that called it.
 
 #include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/PsDemuxer.h"
@@ -35,7 +35,7 @@ public:
     // first); false when the title has no picture or cannot be read.
     bool MoveTo(double Seconds);
     // Pictures decoded since the player was made, passed over or not.
-    std::int64_t PicturesDecoded() const { return FPicturesDecoded; }
+    std::int64_t PicturesDecoded() const { return FPicturesDecoded + (FDecoder ? FDecoder->Decoded() : 0); }
     // The picture it stands on, or null before the first MoveTo succeeded.
     const DecodedPicture* Current() const { return FHasCurrent ? &FCurrent : nullptr; }
     // Title seconds of that picture.
@@ -44,7 +44,7 @@ public:
     bool AtEnd() const { return FEnded && FQueue.empty(); }
     // The title has been read to its end.
     bool Ended() const { return FEnded; }
-    double FrameSeconds() const { return FFrameSeconds; }
+    double FrameSeconds() const;
     const PictureInfo& Picture() const { return FPicture; }
     // The sub-picture of Stream on screen with the current picture, or null. Every sub-picture
     // stream of the title is decoded along, so that a change of stream shows at once.
@@ -79,7 +79,6 @@ private:
     bool Fill();
     double AudioEnd() const;
     void DropAudioBefore(double Seconds);
-    double TimeOf(const DecodedPicture& Picture);
     void DecodeSubPictures();
     // Forgets the sub-pictures that no picture from the current one on can show.
     void DropPastSubPictures();
@@ -108,17 +107,11 @@ private:
     PcmSamples FAudio;
     double FAudioStart = 0;
     bool FAudioPlaced = false;
-    std::deque<DecodedPicture> FQueue; // decoded, not yet stood on
+    std::deque<DecodedPicture> FQueue; // decoded, not yet stood on, with their title times
     bool FEnded = false;
-    // Since the last seek no whole picture came: the pictures before the first one that stands on
-    // its own refer to pictures from before where reading started.
-    bool FAwaitKey = false;
-    int FPassedForKey = 0;
-    double FSeekTime = 0; // title seconds of the moment reading started for
     std::int64_t FStartBlock = 0;
-    double FFrameSeconds = 0;
-    double FLastTime = -1;
-    std::int64_t FPicturesDecoded = 0;
+    PictureTimes FTimes;
+    std::int64_t FPicturesDecoded = 0; // by the decoders before the current one
 
     DecodedPicture FCurrent;
     bool FHasCurrent = false;

@@ -1,15 +1,13 @@
 #pragma once
 // Picks the packets of one audio stream out of the 2048-byte program-stream blocks of a title, and
-// notes what the run needs to know of the picture (its first time stamp and its frame geometry)
-// without decoding any of it. In an interleaved angle block the blocks of the other angles' units
-// are left out by the links of the navigation packs.
+// notes what the run needs to know of the picture (its first and last time stamps and its frame
+// geometry) without decoding any of it. In an interleaved angle block the blocks of the other angles'
+// units are left out by the links of the navigation packs.
 // Every time stamp it hands out is title time (see TitleClock).
 
 #include "engine/dvd/DvdSource.h"
-#include "engine/dvd/NavPack.h"
 #include "engine/dvd/TitleClock.h"
-
-#include <dvdread/ifo_types.h>
+#include "engine/dvd/TitleTimeline.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,9 +22,6 @@ struct StreamPayload {
     StreamId Stream = 0; // for sub-pictures: which stream it belongs to
 };
 
-// The seconds of a disc's playing time (hours, minutes, seconds and frames in BCD).
-double DvdTimeSeconds(const dvd_time_t& Time);
-
 // What the first sequence header of the picture says; zero until one was seen.
 struct PictureInfo {
     int Width = 0;
@@ -40,9 +35,9 @@ class ProgramStreamDemuxer {
 public:
     explicit ProgramStreamDemuxer(StreamId Audio) : FAudio(Audio) {}
 
-    // The title's segments and length (seconds; 0 when not known). Without segments the title is
-    // one segment.
-    void SetTitle(std::vector<TitleSegment> Segments, double Duration);
+    // The title's timeline and length (seconds; 0 when not known). Without a timeline the title is
+    // one segment, its first stamp its start.
+    void SetTitle(TitleTimeline* Timeline, double Duration);
     // Parses Count consecutive blocks of the title, the first of them its block First, and appends the
     // chosen stream's payloads to Out (cleared first).
     void Parse(const std::uint8_t* Blocks, int Count, std::int64_t First, std::vector<StreamPayload>& Out);
@@ -50,10 +45,12 @@ public:
     void Parse(const std::uint8_t* Blocks, int Count, std::vector<StreamPayload>& Out) {
         Parse(Blocks, Count, FNextBlock, Out);
     }
-    // Parsing goes on at the title's block Block (after a jump into the title), whose segment's
-    // stream starts with the stamp SegmentStart (kNoPts: not known; the packs or the first picture
-    // then set the clock).
-    void StartAt(std::int64_t Block, std::int64_t SegmentStart);
+    // Parsing goes on at the title's block Block (after a jump into the title).
+    void StartAt(std::int64_t Block);
+    // Moves Reader (of the title set) to where what shows from the moment (Seconds - Lead) on can be
+    // decoded (TitleTimeline::SeekBlock) and parsing on from there; answers the block, or -1 when the
+    // reader cannot move there.
+    std::int64_t ReadFrom(TitleReader& Reader, double Seconds, double Lead);
     // From now on Parse picks the payloads of the audio stream Audio.
     void SetAudio(StreamId Audio) { FAudio = Audio; }
     // From now on Parse also hands the picture's payloads to Video (cleared by each Parse).
@@ -64,48 +61,29 @@ public:
 
     // Title time of the picture's first time stamp; kNoPts until one was seen.
     std::int64_t FirstVideoPts() const { return FFirstVideoPts; }
+    // Title time of the latest picture stamped; kNoPts until one was seen.
+    std::int64_t LastVideoPts() const { return FLastVideoPts; }
     const PictureInfo& Picture() const { return FPicture; }
-    // The stream's own stamp where the blocks parsed start: the start of their first navigation
-    // unit, or their first picture's; kNoPts until one was seen.
-    std::int64_t StreamStart() const { return FStreamStart; }
 
 private:
     // False when the block belongs to another angle's unit.
     bool Follow(const std::uint8_t* Block);
     void ParseBlock(const std::uint8_t* Block, std::vector<StreamPayload>& Out);
     void NoteVideo(const std::uint8_t* Data, int Size);
-
-    // Sets the current segment's clock (see TitleClock::Anchor) and stamps what waited for it.
-    void Anchor(std::int64_t Raw, std::int64_t Offset, int VobId);
-    // Appends Payload to Into with the title time of its stream time stamp Raw (kNoPts: none), or
-    // keeps it waiting in FPending while its segment has no clock yet.
-    void Add(std::vector<StreamPayload>& Into, StreamPayload Payload, std::int64_t Raw);
-    // Gives the payloads waiting for a clock their title times.
-    void SettlePending();
+    // The title time of the stream time stamp Raw (kNoPts: none); the first stamp of a segment whose
+    // start nothing told sets its clock.
+    std::int64_t TitleTime(std::int64_t Raw);
 
     StreamId FAudio;
     std::vector<StreamPayload>* FVideo = nullptr;
     std::vector<StreamPayload>* FSubPictures = nullptr;
     std::int64_t FFirstVideoPts = kNoPts;
-    std::int64_t FStreamStart = kNoPts;
+    std::int64_t FLastVideoPts = kNoPts;
     PictureInfo FPicture;
 
+    TitleTimeline* FTimeline = nullptr;
     TitleClock FClock;
     std::int64_t FNextBlock = 0;
-    // The times of the navigation pack being parsed, once followed.
-    struct NavTime {
-        bool Seen = false;
-        std::int64_t StartPtm = 0;    // the unit's start, stream time
-        std::int64_t CellElapsed = 0; // its time in the cell, ticks
-        int VobId = -1;
-    } FNavTime;
-    // Payloads whose time stamp waits for their segment's clock: the list, the place, the stamp.
-    struct PendingStamp {
-        std::vector<StreamPayload>* List;
-        std::size_t Index;
-        std::int64_t Raw;
-    };
-    std::vector<PendingStamp> FPending;
 
     // The unit of the angle being followed: the sector address of its last navigation pack, the
     // blocks seen since that pack, where the unit ends and where the next unit of the angle starts

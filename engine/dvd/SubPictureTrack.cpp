@@ -15,6 +15,9 @@ constexpr int kTrackReadBlocks = 16;
 // A sub-picture stays on screen for seconds: reading starts this much before the first piece, so
 // that one shown when the piece begins is there too.
 constexpr double kLookBackSeconds = 10.0;
+// Pictures come up to about a second before their time in the stream; the track reads this far
+// past the picture being drawn.
+constexpr double kReadAheadSeconds = 1.0;
 
 } // namespace
 
@@ -26,24 +29,26 @@ bool SubPictureTrack::Open(Source& From, const RunSettings& Settings, double Sec
     if (chosen < 1 || chosen > static_cast<int>(streams.Subtitles.size())) return true;
     auto reader = From.OpenTitle(Settings.Title, Settings.Angle);
     if (!reader) return false;
-    std::unique_ptr<SubPictureTrack> track(new SubPictureTrack(
-        std::move(reader), streams.Subtitles[std::size_t(chosen) - 1], Settings.SubtitleOffset));
+    std::unique_ptr<SubPictureTrack> track(new SubPictureTrack(std::move(reader), Settings.Angle,
+                                                               streams.Subtitles[std::size_t(chosen) - 1],
+                                                               Settings.SubtitleOffset));
     if (!track->FDecoder.Open(streams.HasPalette ? &streams.Palette : nullptr)) return false;
-    track->FDemuxer.SetTitle(track->FReader->Segments(), From.TitleInfo(Settings.Title).Duration);
-    StartPieceAt(*track->FReader, Settings.Angle, track->FDemuxer, Seconds - kLookBackSeconds);
+    track->FDemuxer.SetTitle(&track->FTimeline, From.TitleInfo(Settings.Title).Duration);
+    if (Seconds - kLookBackSeconds > 0)
+        track->FDemuxer.ReadFrom(*track->FReader, Seconds - kLookBackSeconds, 0.0);
     Track = std::move(track);
     return true;
 }
 
-SubPictureTrack::SubPictureTrack(std::unique_ptr<TitleReader> Reader, StreamId Stream, int Offset)
-    : FReader(std::move(Reader)), FStream(Stream), FOffset(Offset),
+SubPictureTrack::SubPictureTrack(std::unique_ptr<TitleReader> Reader, int Angle, StreamId Stream, int Offset)
+    : FReader(std::move(Reader)), FTimeline(*FReader, Angle), FStream(Stream), FOffset(Offset),
       FBuffer(std::size_t(kTrackReadBlocks) * kBlockSize) {
     FDemuxer.SetVideoOutput(&FVideo);
     FDemuxer.SetSubPictureOutput(&FPayloads);
 }
 
 void SubPictureTrack::ReadUntil(std::int64_t Pts) {
-    const std::int64_t until = Pts + std::llround(kClockLeadSeconds * kPtsClock);
+    const std::int64_t until = Pts + std::llround(kReadAheadSeconds * kPtsClock);
     while (!FEnded && (FReadTo == kNoPts || FReadTo < until)) {
         const int count = FReader->Read(FBuffer.data(), kTrackReadBlocks);
         // A title that cannot be read on ends the track here; the run's own reading meets the same

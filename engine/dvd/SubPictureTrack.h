@@ -1,13 +1,14 @@
 #pragma once
 // The sub-picture stream a video conversion draws into its pictures. The stream is read by a reader
 // of its own, a little ahead of the picture being handed out: a sub-picture's packets come before
-// its time in the stream, but the pictures come up to kClockLeadSeconds before theirs, so the
+// its time in the stream, but the pictures come up to about a second before theirs, so the
 // sub-pictures of a picture's moment are known once the stream has been read a lead past it.
 // They are decoded, chosen and drawn as the preview does it (SubPicture.h).
 
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/PsDemuxer.h"
 #include "engine/dvd/SubPicture.h"
+#include "engine/dvd/TitleTimeline.h"
 #include "engine/dvd/VideoDecoder.h"
 
 #include <cstdint>
@@ -30,11 +31,12 @@ public:
     const std::uint8_t* Draw(const DecodedPicture& Picture, double Seconds);
 
 private:
-    SubPictureTrack(std::unique_ptr<TitleReader> Reader, StreamId Stream, int Offset);
+    SubPictureTrack(std::unique_ptr<TitleReader> Reader, int Angle, StreamId Stream, int Offset);
     // Reads on until every sub-picture that starts by Pts is known, or the title ends.
     void ReadUntil(std::int64_t Pts);
 
     std::unique_ptr<TitleReader> FReader;
+    TitleTimeline FTimeline; // of FReader: declared after it, so it goes first
     ProgramStreamDemuxer FDemuxer{0};
     SubPictureDecoder FDecoder;
     StreamId FStream;

@@ -1,40 +1,37 @@
 #pragma once
 // The title's time of a program stream's time stamps: 90 kHz ticks from the start of the title,
-// whatever clock the stream's own stamps ran on. Each segment of the title (a cell, a file of a VOB
-// set) is set on the title's time where it starts: by its navigation packs (their unit's start time
-// and its time in the cell), or, where the packs carry none, by its first picture. A segment whose
-// stamps go on from the one before keeps that one's clock, so that the segments' own (rounded)
-// lengths never move a continuous stream. Inside a segment the stamps are followed as they are, so
-// data missing from the stream (a hole, blocks that could not be read) shows as a jump of the time;
-// a system clock that jumps back, or past the title's end, starts again where the stream stood.
+// whatever clock the stream's own stamps ran on. Each segment of the title (a cell, a run of a VOB
+// set's stamps) is set on the title's time where it starts: its start stamp (TitleTimeline::
+// SegmentStart) is the segment's start in the title, and every stamp in it lies as far after that as
+// the stamps say, so that blocks missing anywhere in a segment, its start included, move nothing
+// that follows them. Where nothing tells a segment's start stamp, its first stamp is its start. A
+// system clock that jumps back, or past the title's end, inside a segment starts again where the
+// stream stood.
 
-#include "engine/dvd/DvdSource.h"
+#include "engine/dvd/ProgramStream.h"
+#include "engine/dvd/TitleTimeline.h"
 
 #include <cstdint>
-#include <limits>
-#include <vector>
 
 namespace dvd {
 
 class TitleClock {
 public:
-    // The title's segments and length (seconds; 0 when not known). Without segments the title is
+    // The title's timeline and length (seconds; 0 when not known). Without a timeline the title is
     // one segment.
-    void SetTitle(std::vector<TitleSegment> Segments, double Duration);
+    void SetTitle(TitleTimeline* Timeline, double Duration);
     // The segment that holds the title's block Block.
     std::size_t SegmentOf(std::int64_t Block) const;
-    // Moves to the segment Segment (from SegmentOf), whose clock is not known yet unless the segment
-    // knows its start stamp.
+    // Moves to the segment Segment (from SegmentOf); its clock is set when its start stamp is known.
     void Enter(std::size_t Segment);
+    // The segment entered last; kNoSegment before the first.
     std::size_t Segment() const { return FSegment; }
+    static constexpr std::size_t kNoSegment = std::size_t(-1);
 
     // Follows the system clock of the next pack.
     void NoteScr(std::int64_t Scr);
-    // Sets the segment's clock: the stream time Raw lies Offset ticks after the segment's start.
-    // VobId: the program stream of the segment as its navigation packs number it (-1: not known).
-    void Anchor(std::int64_t Raw, std::int64_t Offset, int VobId);
-    // The program stream the last navigation pack named.
-    void NoteVob(int VobId) { FLastVobId = VobId; }
+    // Sets the clock of a segment whose start stamp nothing told: the stream time Raw is its start.
+    void Anchor(std::int64_t Raw);
     // Whether the current segment's clock is known.
     bool Set() const { return FSet; }
     // The title time of a stream time stamp once the clock is set; kNoPts for one that lies outside
@@ -45,18 +42,18 @@ public:
     bool Believable(std::int64_t Raw) const;
 
 private:
-    std::int64_t Ticks(std::int64_t Raw) const { return Raw - FRaw + FTitle; }
+    std::int64_t Ticks(std::int64_t Raw) const { return StampDifference(Raw, FRaw) + FTitle; }
+    // Title ticks of the current segment's start.
+    std::int64_t SegmentStartTicks() const;
 
-    std::vector<TitleSegment> FSegments{{0, 0.0}};
+    TitleTimeline* FTimeline = nullptr;
     std::int64_t FEndTicks = 0; // the title's length; 0 when not known
-    std::size_t FSegment = 0;
+    std::size_t FSegment = kNoSegment;
     bool FSet = false;
-    bool FHave = false;      // a clock was set
     std::int64_t FRaw = 0;   // a stream time...
     std::int64_t FTitle = 0; // ...and its title time
     std::int64_t FLastScr = kNoPts;
     std::int64_t FPackScr = kNoPts;
-    int FLastVobId = -1;
 };
 
 } // namespace dvd

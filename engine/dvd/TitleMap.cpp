@@ -1,6 +1,7 @@
 #include "engine/dvd/TitleMap.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace dvd {
 
@@ -17,6 +18,17 @@ std::size_t TitleMap::SegmentOfBlock(std::int64_t Block) const {
         std::upper_bound(Segments.begin(), Segments.end(), Block,
                          [](std::int64_t B, const MapSegment& Segment) { return B < Segment.FirstBlock; });
     return after == Segments.begin() ? 0 : std::size_t(after - Segments.begin() - 1);
+}
+
+TitleMap WholeMap(TitleMap Map, std::int64_t TotalBlocks) {
+    if (Map.Segments.empty() || Map.Segments.front().FirstBlock > 0) {
+        // A title that says nothing of its time lasts as long as its blocks do.
+        MapSegment first;
+        first.EndBlock = Map.Segments.empty() ? TotalBlocks : Map.Segments.front().FirstBlock;
+        first.Duration = Map.Segments.empty() ? HUGE_VAL : Map.Segments.front().Start;
+        Map.Segments.insert(Map.Segments.begin(), first);
+    }
+    return Map;
 }
 
 std::vector<std::int64_t> SoundUnits(std::vector<std::int64_t> Units, std::int64_t First, std::int64_t End,

@@ -1,11 +1,15 @@
 #pragma once
 // Where the moments of a title lie in its blocks, as far as the source knows without reading them:
 // the title is cut into segments, stretches whose time stamps run on without a jump (a disc's
-// cells, a VOB set's files and the runs between their discontinuities). Within a segment a time
-// stamp is its start stamp plus the seconds since the segment's start, whatever the stamps of the
-// segments around it do. A disc also says where its navigation units start (the address map) and
-// which unit holds a moment every few seconds (the time map); both are kept only where they agree
-// with the cells they belong to.
+// cells, a VOB set's runs of stamps, which may go on from one file into the next). This one table
+// of segments serves both the seek and the title's clock: within a segment a moment of the title is
+// the segment's start plus the time since its start stamp, whatever the stamps of the segments
+// around it do. A disc also says where its navigation units start (the address map) and which unit
+// holds a moment every few seconds (the time map); both are kept only where they agree with the
+// cells they belong to.
+
+#include "engine/dvd/DiscTime.h"
+#include "engine/dvd/ProgramStream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +28,9 @@ struct MapSegment {
     double Duration = 0;
     std::int64_t FirstBlock = 0; // counted like TitleReader::BlocksRead
     std::int64_t EndBlock = 0;   // one past its last block
-    // The 90 kHz time stamp of its first moment, or -1 when the source did not read it.
-    std::int64_t StartPts = -1;
+    // The 90 kHz time stamp of its first moment where the source read it (a VOB set's scan), else
+    // kNoPts: the segment's blocks tell (see TitleTimeline::SegmentStart).
+    std::int64_t StartPts = kNoPts;
     // The blocks of its navigation packs, ascending, from the first block on; empty: not known.
     std::vector<std::int64_t> Units;
     // Ascending in both; empty: none known.
@@ -36,6 +41,8 @@ struct MapSegment {
 
 struct TitleMap {
     std::vector<MapSegment> Segments;
+    // How the time codes of the title's navigation packs count.
+    TimeCount Count = TimeCount::RealSeconds;
 
     // The segment that holds the title moment Seconds (the first before the first segment, the
     // last after the last one).
@@ -43,6 +50,10 @@ struct TitleMap {
     // The segment Block lies in (the last one at or past the end).
     std::size_t SegmentOfBlock(std::int64_t Block) const;
 };
+
+// Map, made whole for a title of TotalBlocks blocks: a map without segments becomes one segment of
+// the whole title, and the blocks before its first segment one of their own at second 0.
+TitleMap WholeMap(TitleMap Map, std::int64_t TotalBlocks);
 
 // Keeps of Units what is sound for a segment of the blocks [First, End): ascending, inside it,
 // starting at First and reaching its last unit (LastUnit); empty otherwise.

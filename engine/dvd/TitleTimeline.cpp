@@ -1,74 +1,91 @@
 #include "engine/dvd/TitleTimeline.h"
 
-#include "engine/dvd/PsDemuxer.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace dvd {
 namespace {
 
-// Blocks looked at for a segment's start stamp, and for a pack clock where a search probes.
+// Blocks looked at for a segment's first picture, and read at once where a search probes.
 constexpr int kStartProbeBlocks = 64;
 constexpr int kClockProbeBlocks = 8;
-// Time stamps count 33 bits and start again from 0 after them.
-constexpr std::int64_t kStampWrap = std::int64_t(1) << 33;
+// Where a segment's address map is not known, its blocks are searched this far for its first
+// navigation pack (over a stretch of damage at its start, several seconds of the stream).
+constexpr std::int64_t kNavigationSearchBlocks = 4096;
+// Seconds the pictures of a pack lie after its clock at most, and a group of pictures lasts: a start
+// found by the packs' clocks lies this much before the moment, as the unit before it would.
+constexpr double kClockLeadSeconds = 1.0;
 // Steps back an interleaved cell's search takes before it starts at the cell's first block.
 constexpr int kMaxAngleSteps = 8;
 
-// A - B for stamps, whichever side of the wrap each lies.
-std::int64_t Difference(std::int64_t A, std::int64_t B) {
-    std::int64_t d = (A - B) % kStampWrap;
-    if (d >= kStampWrap / 2) d -= kStampWrap;
-    if (d < -kStampWrap / 2) d += kStampWrap;
-    return d;
-}
-
-std::int64_t Ticks(double Seconds) {
-    return std::llround(Seconds * kPtsClock);
-}
-
 } // namespace
 
-TitleTimeline::TitleTimeline(TitleReader& Reader, int Angle)
-    : FReader(Reader), FAngle(Angle), FMap(Reader.Map()),
-      FBuffer(std::size_t(kClockProbeBlocks) * kBlockSize) {
-    // A reader that knows nothing of its title's time is one segment, its start read from its blocks.
-    if (FMap.Segments.empty()) {
-        MapSegment whole;
-        whole.Duration = HUGE_VAL;
-        whole.EndBlock = Reader.TotalBlocks();
-        FMap.Segments.push_back(whole);
-    }
-    FState.resize(FMap.Segments.size());
-    for (std::size_t s = 0; s < FState.size(); ++s)
-        FState[s].StartPts = FMap.Segments[s].StartPts;
+bool SeekTryCameLate(int Try, std::int64_t Block, double Seconds, double FirstShown) {
+    return Try + 1 < kSeekTries && Block > 0 && FirstShown > Seconds + kSameTime;
 }
 
-std::int64_t TitleTimeline::StartPts(std::size_t Segment) {
+TitleTimeline::TitleTimeline(TitleReader& Reader, int Angle)
+    : FReader(Reader), FAngle(Angle), FMap(WholeMap(Reader.Map(), Reader.TotalBlocks())),
+      FState(FMap.Segments.size()), FBuffer(std::size_t(kClockProbeBlocks) * kBlockSize) {}
+
+std::int64_t TitleTimeline::SegmentStart(std::size_t Segment) {
     SegmentState& state = FState[Segment];
-    if (state.StartPts >= 0 || state.Probed) return state.StartPts;
+    if (state.Probed) return state.StartPts;
     state.Probed = true;
-    const MapSegment& segment = FMap.Segments[Segment];
-    // Where the demuxer would start the title: its first unit's start (the first block, on a disc),
-    // or its first picture's.
-    ProgramStreamDemuxer demuxer(0);
-    std::vector<StreamPayload> video, audio;
-    demuxer.SetVideoOutput(&video);
-    for (std::int64_t at = segment.FirstBlock;
-         demuxer.StreamStart() == kNoPts &&
-         at < std::min(segment.EndBlock, segment.FirstBlock + kStartProbeBlocks);) {
-        const int read = FReader.ReadAt(at, FBuffer.data(), kClockProbeBlocks);
-        if (read <= 0) break;
-        demuxer.Parse(FBuffer.data(), read, at, audio);
-        at += read;
-    }
-    state.StartPts = demuxer.StreamStart() == kNoPts ? -1 : demuxer.StreamStart();
+    state.StartPts = FMap.Segments[Segment].StartPts;
+    if (state.StartPts == kNoPts) state.StartPts = StartByNavigation(Segment);
+    if (state.StartPts == kNoPts) state.StartPts = StartByPicture(Segment);
     return state.StartPts;
 }
 
+std::optional<std::int64_t> TitleTimeline::FirstTold(std::int64_t First, std::int64_t End,
+                                                     const BlockTeller& Tell) {
+    for (std::int64_t at = First; at < End;) {
+        const int read = FReader.ReadAt(
+            at, FBuffer.data(), static_cast<int>(std::min<std::int64_t>(kClockProbeBlocks, End - at)));
+        if (read < 0) break;
+        for (int b = 0; b < read; ++b)
+            if (std::optional<std::int64_t> told = Tell(FBuffer.data() + std::size_t(b) * kBlockSize))
+                return told;
+        at += std::max(read, 1); // past a block that cannot be read
+    }
+    return std::nullopt;
+}
+
+std::int64_t TitleTimeline::StartByNavigation(std::size_t Segment) {
+    const MapSegment& segment = FMap.Segments[Segment];
+    // Any unit tells where its cell's stream started: its own start less its time in the cell. A pack
+    // its muxer left empty says the stream carries no such times.
+    auto tell = [this](const std::uint8_t* Block) -> std::optional<std::int64_t> {
+        NavPack nav;
+        if (!ReadNavPack(Block, nav)) return std::nullopt;
+        return nav.HasLinks() ? nav.StartPts - TimeCodeTicks(nav.CellElapsed, FMap.Count) : kNoPts;
+    };
+    if (segment.Units.empty())
+        return FirstTold(segment.FirstBlock,
+                         std::min(segment.EndBlock, segment.FirstBlock + kNavigationSearchBlocks), tell)
+            .value_or(kNoPts);
+    for (std::int64_t unit : segment.Units) {
+        const int read = FReader.ReadAt(unit, FBuffer.data(), 1);
+        if (read < 0) break;
+        if (std::optional<std::int64_t> told = read == 1 ? tell(FBuffer.data()) : std::nullopt) return *told;
+    }
+    return kNoPts;
+}
+
+std::int64_t TitleTimeline::StartByPicture(std::size_t Segment) {
+    const MapSegment& segment = FMap.Segments[Segment];
+    auto tell = [](const std::uint8_t* Block) -> std::optional<std::int64_t> {
+        const std::int64_t pts = PictureStamp(Block);
+        return pts != kNoPts ? std::optional<std::int64_t>(pts) : std::nullopt;
+    };
+    return FirstTold(segment.FirstBlock, std::min(segment.EndBlock, segment.FirstBlock + kStartProbeBlocks),
+                     tell)
+        .value_or(kNoPts);
+}
+
 std::int64_t TitleTimeline::SinceStart(std::size_t Segment, std::int64_t Pts) {
-    return Difference(Pts, StartPts(Segment));
+    return StampDifference(Pts, SegmentStart(Segment));
 }
 
 bool TitleTimeline::UnitAt(std::size_t Segment, std::int64_t Block, NavPack& Out) {
@@ -89,8 +106,8 @@ long TitleTimeline::UnitHolding(std::size_t Segment, std::int64_t Ticks) {
     const std::vector<std::int64_t>& units = segment.Units;
     const long count = long(units.size());
     NavPack nav;
-    bool failed =
-        StartPts(Segment) < 0 || (!FState[Segment].HaveFirstSector && !UnitAt(Segment, units.front(), nav));
+    bool failed = SegmentStart(Segment) == kNoPts ||
+                  (!FState[Segment].HaveFirstSector && !UnitAt(Segment, units.front(), nav));
     // Whether unit i starts at or before the moment; a unit that cannot be read ends the search.
     auto startsBy = [&](long I) {
         if (failed) return false;
@@ -111,7 +128,7 @@ long TitleTimeline::UnitHolding(std::size_t Segment, std::int64_t Ticks) {
     };
     // The time map's points around the moment bound the units to search.
     long low = 0, high = count;
-    const double seconds = double(Ticks) / kPtsClock;
+    const double seconds = SecondsOf(Ticks);
     const auto& points = segment.TimePoints;
     const auto next = std::upper_bound(points.begin(), points.end(), seconds,
                                        [](double S, const TimePoint& P) { return S < P.Seconds; });
@@ -165,19 +182,19 @@ std::int64_t TitleTimeline::BeforeSegment(std::size_t Segment) {
     if (before.EndBlock != segment.FirstBlock || before.Interleaved || segment.Interleaved)
         return segment.FirstBlock;
     if (!before.Units.empty() && !FState[Segment - 1].UnitsBroken) return before.Units.back();
-    return BisectClock(Segment - 1, Ticks(std::max(0.0, before.Duration - kClockLeadSeconds)));
+    return BisectClock(Segment - 1, TicksOf(std::max(0.0, before.Duration - kClockLeadSeconds)));
 }
 
 std::int64_t TitleTimeline::SeekByClock(std::size_t Segment, double Seconds) {
     const double lead = Seconds - kClockLeadSeconds;
-    if (lead > 0) return BisectClock(Segment, Ticks(lead));
+    if (lead > 0) return BisectClock(Segment, TicksOf(lead));
     // Within the lead of the segment's start: from the end of the segment before, when reading
     // runs on from it.
     const MapSegment& segment = FMap.Segments[Segment];
     if (Segment == 0 || FMap.Segments[Segment - 1].EndBlock != segment.FirstBlock || segment.Interleaved)
         return segment.FirstBlock;
     const MapSegment& before = FMap.Segments[Segment - 1];
-    return before.Duration + lead > 0 ? BisectClock(Segment - 1, Ticks(before.Duration + lead))
+    return before.Duration + lead > 0 ? BisectClock(Segment - 1, TicksOf(before.Duration + lead))
                                       : before.FirstBlock;
 }
 
@@ -202,7 +219,7 @@ std::int64_t TitleTimeline::BisectClock(std::size_t Segment, std::int64_t Ticks)
     while (after - at > 1) {
         const std::int64_t middle = at + (after - at) / 2;
         const std::int64_t clock = clockAt(middle);
-        (clock >= 0 && Difference(clock, first) <= Ticks ? at : after) = middle;
+        (clock >= 0 && StampDifference(clock, first) <= Ticks ? at : after) = middle;
     }
     return at;
 }
@@ -213,26 +230,10 @@ std::int64_t TitleTimeline::SeekBlock(double Seconds, double Lead) {
     const MapSegment& segment = FMap.Segments[s];
     const double into = std::clamp(moment - segment.Start, 0.0, std::max(0.0, segment.Duration));
     if (!segment.Units.empty() && !FState[s].UnitsBroken) {
-        const long unit = UnitHolding(s, Ticks(into));
-        if (unit >= 0) return SeekByUnits(s, unit, Ticks(into));
+        const long unit = UnitHolding(s, TicksOf(into));
+        if (unit >= 0) return SeekByUnits(s, unit, TicksOf(into));
     }
     return SeekByClock(s, into);
-}
-
-std::int64_t TitleTimeline::StartReading(double Seconds, double Lead, ProgramStreamDemuxer& Demuxer) {
-    const std::int64_t block = SeekBlock(Seconds, Lead);
-    if (!FReader.SeekTo(block)) return -1;
-    // Reading starts inside a segment: its start stamp sets the clock, as its first picture would
-    // have had reading started there.
-    const std::int64_t start = StartPts(SegmentOfBlock(block));
-    Demuxer.StartAt(block, start >= 0 ? start : kNoPts);
-    return block;
-}
-
-void StartPieceAt(TitleReader& Reader, int Angle, ProgramStreamDemuxer& Demuxer, double Seconds) {
-    if (Seconds - kPieceLeadSeconds <= 0) return;
-    TitleTimeline timeline(Reader, Angle);
-    timeline.StartReading(Seconds, kPieceLeadSeconds, Demuxer);
 }
 
 } // namespace dvd

@@ -55,6 +55,10 @@ struct VideoDecoder::State {
     std::deque<Stamp> Stamps;              // of pictures not yet handed to the decoder, in stream order
     std::int64_t LastPts = AV_NOPTS_VALUE; // of the last picture that came out
     std::int64_t LastDuration = 0;
+    std::int64_t Decoded = 0;
+    // No picture that stands on its own came out yet; pictures passed over meanwhile.
+    bool AwaitKey = true;
+    int PassedForKey = 0;
 };
 
 VideoDecoder::VideoDecoder() = default;
@@ -121,6 +125,10 @@ void VideoDecoder::NoteStamp(const std::uint8_t* Data, int Size, std::int64_t Pt
         s.Waiting.pop_front();
 }
 
+std::int64_t VideoDecoder::Decoded() const {
+    return FState ? FState->Decoded : 0;
+}
+
 bool VideoDecoder::Flush(std::vector<DecodedPicture>& Out) {
     if (!FState) return false;
     State& s = *FState;
@@ -164,6 +172,7 @@ bool VideoDecoder::Send(bool Final, std::vector<DecodedPicture>& Out) {
         if (error < 0) return ++s.Damaged < kMaxDamagedPictures;
         s.Damaged = 0;
         AVFrame& f = *s.Frame;
+        ++s.Decoded;
         DecodedPicture picture;
         picture.Width = f.width;
         picture.Height = f.height;
@@ -181,6 +190,12 @@ bool VideoDecoder::Send(bool Final, std::vector<DecodedPicture>& Out) {
         }
         picture.Pts = pts == AV_NOPTS_VALUE ? kNoPts : pts;
         picture.Key = f.pict_type == AV_PICTURE_TYPE_I;
+        if (s.AwaitKey && !picture.Key && s.PassedForKey < kMaxPicturesBeforeKey) {
+            ++s.PassedForKey;
+            av_frame_unref(&f);
+            continue;
+        }
+        s.AwaitKey = false;
         picture.Data.resize(std::size_t(FrameBytes(kPixelFormatYUV420, f.width, f.height)));
         if (f.format == AV_PIX_FMT_YUV420P) {
             av_image_copy_to_buffer(picture.Data.data(), int(picture.Data.size()), f.data, f.linesize,
@@ -201,6 +216,23 @@ bool VideoDecoder::Send(bool Final, std::vector<DecodedPicture>& Out) {
         av_frame_unref(&f);
         Out.push_back(std::move(picture));
     }
+}
+
+void PictureTimes::Restart(double From) {
+    FFrom = From;
+    FLast = kNoPts;
+}
+
+double PictureTimes::Stamp(DecodedPicture& Picture, double FrameSeconds) {
+    if (Picture.Pts == kNoPts) Picture.Pts = FLast == kNoPts ? TicksOf(FFrom) : FLast + TicksOf(FrameSeconds);
+    FLast = Picture.Pts;
+    return SecondsOf(Picture.Pts);
+}
+
+double FrameSecondsOf(const PictureInfo& Picture) {
+    return Picture.RateNumerator > 0 && Picture.RateDenominator > 0
+               ? double(Picture.RateDenominator) / Picture.RateNumerator
+               : 1.0 / kDefaultFrameRate;
 }
 
 } // namespace dvd

@@ -4,6 +4,8 @@
 // that packet, and pictures come out of the decoder in another order than they went in, so the
 // stamp is tied to its picture by the picture's byte position in the stream and carried through the
 // decoder with it; a picture that had no stamp follows the one shown before it by its duration.
+// Decoding may start anywhere in the stream (after a seek): the pictures before the first one that
+// stands on its own refer to pictures from before where it started and are passed over.
 
 #include "engine/dvd/PsDemuxer.h"
 
@@ -12,6 +14,9 @@
 #include <vector>
 
 namespace dvd {
+
+// Pictures passed over while waiting for one that stands on its own, before any is taken.
+constexpr int kMaxPicturesBeforeKey = 60;
 
 struct DecodedPicture {
     std::vector<std::uint8_t> Data; // planar YUV 4:2:0, contiguous
@@ -36,6 +41,8 @@ public:
     bool Decode(const std::uint8_t* Data, int Size, std::int64_t Pts, std::vector<DecodedPicture>& Out);
     // The pictures the decoder still holds at the end of the stream.
     bool Flush(std::vector<DecodedPicture>& Out);
+    // Pictures decoded since the decoder was opened, passed over or not.
+    std::int64_t Decoded() const;
 
 private:
     struct State;
@@ -44,5 +51,27 @@ private:
     bool Send(bool Final, std::vector<DecodedPicture>& Out);
     std::unique_ptr<State> FState;
 };
+
+// The title times of decoded pictures, in display order: a picture's own stamp, or, for one without
+// (no stamp came before it since decoding started), a frame period after the picture before it, the
+// first one at the moment decoding started for. Every picture's time is set once, by Stamp.
+class PictureTimes {
+public:
+    // Decoding starts again for the moment From (title seconds).
+    void Restart(double From);
+    // Gives Picture its title time, in its Pts, when it has none (pictures lasting FrameSeconds), and
+    // answers it in seconds.
+    double Stamp(DecodedPicture& Picture, double FrameSeconds);
+
+private:
+    double FFrom = 0;
+    std::int64_t FLast = kNoPts;
+};
+
+// The frame rate taken for a title whose picture says none.
+constexpr int kDefaultFrameRate = 25;
+
+// Seconds a picture lasts at the rate Picture gives, or at the default rate where it gives none.
+double FrameSecondsOf(const PictureInfo& Picture);
 
 } // namespace dvd

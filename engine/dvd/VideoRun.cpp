@@ -1,8 +1,7 @@
 #include "engine/dvd/VideoRun.h"
 
-#include "engine/dvd/TitleTimeline.h"
-
 #include "engine/codec/CodecLibrary.h"
+#include "engine/dvd/TitleTimeline.h"
 #include "engine/dvd/VideoProducer.h"
 #include "platform/core/Clock.h"
 
@@ -20,8 +19,6 @@ constexpr std::size_t kMaxHeldPictures = 100;
 // The rate of an audio stream that gave no frame before the picture had to go out.
 constexpr int kFallbackSampleRate = 48000;
 constexpr double kNoEnd = std::numeric_limits<double>::infinity();
-// Times closer than this are the same instant (half a millisecond).
-constexpr double kSameTime = 0.0005;
 // A picture that comes this many frame periods after the one before it (or more) follows missing ones.
 constexpr double kMissingPictureFraction = 1.5;
 
@@ -60,9 +57,7 @@ std::uint8_t VideoRun::Execute() {
     } else if (FInfo.AudioCount > 0) {
         return dcrDecoderInitFailure;
     }
-    FDemuxer = ProgramStreamDemuxer(FAudioId);
     if (FHasAudio && !FAudioDecoder.Open(FAudioId, FSettings.Volume)) return dcrDecoderInitFailure;
-    FAudioDecoder.LogGaps();
     if (!FVideoDecoder.Open()) return dcrDecoderInitFailure;
 
     FPieces = PlanPieces(FSettings, FInfo);
@@ -72,7 +67,12 @@ std::uint8_t VideoRun::Execute() {
     FStartMs = win::GetTickCount64();
     FLastReportMs = FStartMs;
 
-    bool read = ReadAll();
+    bool read = true;
+    while (read && FPieceIndex < FPieces.size() && FResult == dcrDone) {
+        FSeek = false;
+        read = ReadStretch();
+        if (read && !FSeek) break; // the title ended
+    }
     if (read && FResult == dcrDone && FOpen) ClosePiece(PieceEnd());
     if (FOpen) {
         // Ended early: what was written is closed all the same, and the earlier failure keeps its result.
@@ -89,51 +89,79 @@ std::uint8_t VideoRun::Execute() {
     return FResult;
 }
 
-bool VideoRun::ReadAll() {
-    auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
-    if (!reader) return Fail(dcrDecoderInitFailure, "reading", "the title could not be opened");
-    FDemuxer.SetTitle(reader->Segments(), FInfo.Duration);
-    // A piece from a moment of the title is read from there, not from the title's start.
-    if (!FPieces.empty()) StartPieceAt(*reader, FSettings.Angle, FDemuxer, FPieces.front().Start);
-    if (!SubPictureTrack::Open(FSource, FSettings, FPieces.empty() ? 0.0 : FPieces.front().Start,
-                               FSubPictures))
-        return Fail(dcrDecoderInitFailure, "reading", "the subtitle stream could not be opened");
-    // Decoding runs beside the callbacks; it stops when this ends, however it ends.
-    VideoProducer producer(std::move(reader), FDemuxer, FHasAudio ? &FAudioDecoder : nullptr, FVideoDecoder);
-    DecodedBatch batch;
-    for (;;) {
-        if (!Attend()) return false;
-        switch (producer.Next(batch, kPumpIntervalMs)) {
-        case VideoProducer::Take::Waiting:
-            continue;
-        case VideoProducer::Take::Failed: {
-            ProducerFailure failure = producer.Failure();
-            return Fail(failure.Result, failure.What.c_str(), failure.Cause.c_str());
-        }
-        case VideoProducer::Take::Ready:
-            break;
-        }
-        Take(batch);
-        // The output opens with the audio's rate, so pictures wait (a little) for the first audio.
-        bool rateKnown = !FHasAudio || FSampleRate > 0;
-        if (!batch.Final && !rateKnown && FPictures.size() < kMaxHeldPictures) continue;
-        std::size_t shown = 0;
-        for (; shown < FPictures.size() && FPieceIndex < FPieces.size(); ++shown) {
-            // The sound of a moment comes later in the stream than its picture: a picture that ends
-            // the open file waits (a little) for the file's sound.
-            if (!batch.Final && FPictures.size() - shown < kMaxHeldPictures && AwaitsSound(FPictures[shown]))
+bool VideoRun::ReadStretch() {
+    const double start = FPieces[FPieceIndex].Start;
+    for (int attempt = 0;; ++attempt) {
+        auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
+        if (!reader) return Fail(dcrDecoderInitFailure, "reading", "the title could not be opened");
+        // Reading and decoding start afresh where the piece can be read from.
+        TitleTimeline timeline(*reader, FSettings.Angle);
+        FDemuxer = ProgramStreamDemuxer(FAudioId);
+        FDemuxer.SetTitle(&timeline, FInfo.Duration);
+        const std::int64_t block =
+            start > 0 ? std::max<std::int64_t>(0, FDemuxer.ReadFrom(*reader, start, kSeekLeads[attempt])) : 0;
+        if (FHasAudio && !FAudioDecoder.Open(FAudioId, FSettings.Volume))
+            return Fail(dcrDecoderInitFailure, "decoding", "the audio decoder could not be opened");
+        FAudioDecoder.LogGaps();
+        if (!FVideoDecoder.Open())
+            return Fail(dcrDecoderInitFailure, "decoding", "the video decoder could not be opened");
+        if (!SubPictureTrack::Open(FSource, FSettings, start, FSubPictures))
+            return Fail(dcrDecoderInitFailure, "reading", "the subtitle stream could not be opened");
+        FTimes.Restart(start);
+        // Pictures read before, elsewhere in the title, show nothing of this stretch.
+        FHasLast = false;
+        FPictures.clear();
+        FAudio.clear();
+        FAudioUsed = 0;
+        FAudioPlaced = false;
+        bool first = true;
+        // Decoding runs beside the callbacks; it stops when this ends, however it ends.
+        VideoProducer producer(std::move(reader), FDemuxer, FHasAudio ? &FAudioDecoder : nullptr,
+                               FVideoDecoder);
+        DecodedBatch batch;
+        for (;;) {
+            if (!Attend()) return false;
+            switch (producer.Next(batch, kPumpIntervalMs)) {
+            case VideoProducer::Take::Waiting:
+                continue;
+            case VideoProducer::Take::Failed: {
+                ProducerFailure failure = producer.Failure();
+                return Fail(failure.Result, failure.What.c_str(), failure.Cause.c_str());
+            }
+            case VideoProducer::Take::Ready:
                 break;
-            if (!Show(FPictures[shown])) break;
+            }
+            Take(batch);
+            // The first picture came only after the piece's start: the reading started too late, and the
+            // next try starts further back.
+            if (first && !FPictures.empty()) {
+                first = false;
+                if (SeekTryCameLate(attempt, block, start, SecondsOf(FPictures.front().Pts))) break;
+            }
+            // The output opens with the audio's rate, so pictures wait (a little) for the first audio.
+            bool rateKnown = !FHasAudio || FSampleRate > 0;
+            if (!batch.Final && !rateKnown && FPictures.size() < kMaxHeldPictures) continue;
+            std::size_t shown = 0;
+            for (; shown < FPictures.size() && FPieceIndex < FPieces.size() && !FSeek; ++shown) {
+                // The sound of a moment comes later in the stream than its picture: a picture that ends
+                // the open file waits (a little) for the file's sound.
+                if (!batch.Final && FPictures.size() - shown < kMaxHeldPictures &&
+                    AwaitsSound(FPictures[shown]))
+                    break;
+                if (!Show(FPictures[shown])) break;
+            }
+            FPictures.erase(FPictures.begin(), FPictures.begin() + std::ptrdiff_t(shown));
+            if (FResult != dcrDone) return false;
+            if (FSeek || FPieceIndex >= FPieces.size()) return true;
+            if (batch.Final) return EndOfTitle();
         }
-        FPictures.erase(FPictures.begin(), FPictures.begin() + std::ptrdiff_t(shown));
-        if (FResult != dcrDone) return false;
-        if (batch.Final || FPieceIndex >= FPieces.size()) return true; // the title or every piece is done
     }
 }
 
 void VideoRun::Take(DecodedBatch& Batch) {
     FSampleRate = Batch.SampleRate;
     FPictureInfo = Batch.Picture;
+    FFrameSeconds = FrameSecondsOf(FPictureInfo);
     if (Batch.AudioPlaced) {
         FAudioPlaced = true;
         FAudioStart = Batch.AudioStart;
@@ -144,43 +172,80 @@ void VideoRun::Take(DecodedBatch& Batch) {
     } else {
         FAudio.insert(FAudio.end(), Batch.Audio.begin(), Batch.Audio.end());
     }
-    if (FPictures.empty())
-        FPictures.swap(Batch.Pictures);
-    else
-        std::move(Batch.Pictures.begin(), Batch.Pictures.end(), std::back_inserter(FPictures));
-}
-
-double VideoRun::TimeOf(const DecodedPicture& Picture) {
-    const PictureInfo& info = FPictureInfo;
-    if (FFrameSeconds <= 0)
-        FFrameSeconds = info.RateNumerator > 0 ? double(info.RateDenominator) / info.RateNumerator
-                                               : 1.0 / kDefaultFrameRate;
-    return Picture.Pts != kNoPts ? double(Picture.Pts) / kPtsClock : FLastPicture + FFrameSeconds;
+    // No file wants the sound before the piece to come.
+    if (!FOpen && FPieceIndex < FPieces.size()) DropAudioBefore(FPieces[FPieceIndex].Start);
+    for (DecodedPicture& picture : Batch.Pictures) {
+        FTimes.Stamp(picture, FFrameSeconds);
+        FPictures.push_back(std::move(picture));
+    }
 }
 
 bool VideoRun::AwaitsSound(const DecodedPicture& Picture) {
     if (!FOpen || !FHasAudio) return false;
     const double closeAt = std::min(PieceEnd(), FCutAt);
-    if (TimeOf(Picture) < closeAt - kSameTime) return false;
+    if (SecondsOf(Picture.Pts) < closeAt - kSameTime) return false;
     const double soundEnd = FAudioPlaced && FRate > 0 ? FAudioStart + double(QueuedFrames()) / FRate
                                                       : -std::numeric_limits<double>::infinity();
     return soundEnd < closeAt - kSameTime;
 }
 
 bool VideoRun::Show(DecodedPicture& Picture) {
-    const double t = TimeOf(Picture);
+    const double t = SecondsOf(Picture.Pts);
+    // A picture behind what was shown already (decoded out of its order from pictures before a stretch
+    // of damage) has had its time.
+    if (FHasLast && t < FLastPicture + kSameTime - FFrameSeconds / 2) return true;
+    // Nothing showed yet at the start of the piece to come: the picture before it does from there,
+    // or, with none before it (damage over the title's start), this one.
+    if (!FOpen && FPieceIndex < FPieces.size()) {
+        const double start = FPieces[FPieceIndex].Start;
+        if (t > start + kSameTime && (!FHasLast || FLastPicture < start - kSameTime)) {
+            if (!FHasLast) {
+                if (t > start + FFrameSeconds)
+                    ReportGap("the picture", start, t - start, "the picture after it");
+                FLast = Picture;
+                FHasLast = true;
+            }
+            if (!Deliver(FLast, start) || FSeek) return FResult == dcrDone;
+        }
+    }
     // Pictures missing from the stream (a hole in the data, blocks that could not be read): the
-    // picture before them stays on screen for their time.
+    // picture before them stays on screen for their time, and until the first whole picture after
+    // them, as those before it refer to pictures that went missing.
     if (FHasLast && t - FLastPicture > FFrameSeconds * kMissingPictureFraction) {
+        if (!Picture.Key && FPassedAfterGap < kMaxPicturesBeforeKey) {
+            ++FPassedAfterGap;
+            return true;
+        }
+        FPassedAfterGap = 0;
         ReportGap("the picture", FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
                   "the picture before it");
         for (double at = FLastPicture + FFrameSeconds; at < t - FFrameSeconds / 2; at += FFrameSeconds)
-            if (FPieceIndex >= FPieces.size() || !Deliver(FLast, at)) return false;
+            if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) return FResult == dcrDone;
     }
     bool shown = Deliver(Picture, t);
     FLast = std::move(Picture);
     FHasLast = true;
     return shown;
+}
+
+bool VideoRun::EndOfTitle() {
+    if (!FHasLast) return true;
+    const double dataEnd = FLastPicture + FFrameSeconds;
+    if (!DataEndedEarly(dataEnd, FInfo.Duration)) return true;
+    // The title's data ended before the title did: its last picture and silence fill the rest, so
+    // that every piece keeps its length.
+    ReportGap("the picture", dataEnd, FInfo.Duration - dataEnd, "the last picture");
+    FPadAudio = true;
+    for (double at = dataEnd; at < FInfo.Duration - FFrameSeconds / 2; at += FFrameSeconds)
+        if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) break;
+    if (FResult != dcrDone) return false;
+    // The last piece ends with the title.
+    if (!FSeek && FOpen && !ClosePiece(std::min(PieceEnd(), FInfo.Duration))) return false;
+    return true;
+}
+
+bool VideoRun::NeedsSeek(const OutputPiece& Piece, double T) const {
+    return Piece.Start < T - FFrameSeconds / 2 || Piece.Start > T + kReadOnSeconds;
 }
 
 bool VideoRun::Deliver(const DecodedPicture& Picture, double t) {
@@ -197,6 +262,11 @@ bool VideoRun::Deliver(const DecodedPicture& Picture, double t) {
         FWorkBefore += std::max(0.0, (piece.End < 0 ? FInfo.Duration : piece.End) - piece.Start);
         ++FPieceIndex;
         FFileOpened = false;
+        // A piece that does not follow on from here is read from its own start.
+        if (FPieceIndex < FPieces.size() && NeedsSeek(FPieces[FPieceIndex], t)) {
+            FSeek = true;
+            return true;
+        }
     }
     if (FPieceIndex >= FPieces.size()) return true;
     if (t < FPieces[FPieceIndex].Start - kSameTime) return true; // before the piece
@@ -204,17 +274,22 @@ bool VideoRun::Deliver(const DecodedPicture& Picture, double t) {
     if (!FOpen && !OpenPiece(Picture))
         return Fail(dcrEncoderInitFailure, "converting", "the output file could not be opened");
     if (!DeliverAudio(t)) return false;
-
+    if (!EncodePicture(Picture, t)) return false;
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
-    const std::uint8_t* data = FSubPictures ? FSubPictures->Draw(Picture, t) : Picture.Data.data();
-    if (cb.VideoFrame && !cb.VideoFrame(cb.User, data, Picture.Width, Picture.Height,
-                                        Milliseconds(t - FFileStart), Milliseconds(FFrameSeconds), 0, 0))
-        return Fail(dcrEncodingError, "converting", "the picture could not be written");
     bool cutBySize = FSettings.SplitMode == 1 && FSettings.SplitValue > 0 && cb.OutputSize;
     if (cutBySize && std::uint64_t(std::max<std::int64_t>(cb.OutputSize(cb.User), 0)) >=
                          std::uint64_t(FSettings.SplitValue) * kBytesPerMegabyte)
         FCutAt = t + FFrameSeconds;
     Report(t, false);
+    return true;
+}
+
+bool VideoRun::EncodePicture(const DecodedPicture& Picture, double T) {
+    const DVDEngineCallbacks& cb = FSettings.Callbacks;
+    const std::uint8_t* data = FSubPictures ? FSubPictures->Draw(Picture, T) : Picture.Data.data();
+    if (cb.VideoFrame && !cb.VideoFrame(cb.User, data, Picture.Width, Picture.Height,
+                                        Milliseconds(T - FFileStart), Milliseconds(FFrameSeconds), 0, 0))
+        return Fail(dcrEncodingError, "converting", "the picture could not be written");
     return true;
 }
 
@@ -311,8 +386,10 @@ std::size_t VideoRun::QueuedFrames() const {
 }
 
 void VideoRun::Consume(std::size_t Frames) {
+    if (Frames == 0) return;
     FAudioUsed += Frames;
-    FAudioStart += double(Frames) / FRate;
+    // The decoded sound's rate, which the open file's is.
+    FAudioStart += double(Frames) / FSampleRate;
     // What was handed over goes in bulk, not a picture's worth at a time: the silence of a long gap
     // would otherwise move with every picture.
     if (FAudioUsed * kStereoChannels * 2 >= FAudio.size()) {
@@ -322,10 +399,27 @@ void VideoRun::Consume(std::size_t Frames) {
     }
 }
 
+void VideoRun::DropAudioBefore(double Seconds) {
+    if (!FAudioPlaced || FSampleRate <= 0 || Seconds <= FAudioStart) return;
+    Consume(std::min(QueuedFrames(),
+                     static_cast<std::size_t>(std::floor((Seconds - FAudioStart) * FSampleRate))));
+}
+
 bool VideoRun::ClosePiece(double End) {
     if (!FOpen) return true;
     FCutAt = kNoEnd;
     bool ok = DeliverAudio(End);
+    // The title's data ended early: the piece's sound keeps its length in silence.
+    if (ok && FPadAudio && FHasAudio && FRate > 0 && std::isfinite(End) && End > FPieceAudio) {
+        const auto frames = static_cast<std::size_t>(std::llround((End - FPieceAudio) * FRate));
+        FSilence.assign(frames * kStereoChannels, 0);
+        const DVDEngineCallbacks& cb = FSettings.Callbacks;
+        if (frames > 0 && cb.AudioSamples &&
+            !cb.AudioSamples(cb.User, FSilence.data(), static_cast<std::uint32_t>(frames * kBytesPerFrame),
+                             Milliseconds(FPieceAudio - FFileStart), 0, 0, 0))
+            ok = Fail(dcrEncodingError, "converting", "the samples could not be written");
+        FPieceAudio = End;
+    }
     FOpen = false;
     FPieceAudio = std::isfinite(End) ? End : FAudioStart;
     const DVDEngineCallbacks& cb = FSettings.Callbacks;

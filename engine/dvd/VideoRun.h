@@ -3,8 +3,9 @@
 // decoded (on a thread of the run's own) and handed, cut into the output pieces the split mode asks for, to
 // the run's video-frame and audio-sample callbacks on the thread that called Convert. Pictures go out in the
 // codec library's planar YUV 4:2:0 format with their time in the piece; audio as 16-bit interleaved stereo
-// that starts with the piece. Between blocks the run keeps window messages flowing; Abort, Pause and Resume
-// come in from inside that pump.
+// that starts with the piece. Each piece that does not follow on from what was read is reached by a seek,
+// as the preview moves; nothing between pieces is decoded or held. Between blocks the run keeps window
+// messages flowing; Abort, Pause and Resume come in from inside that pump.
 
 #include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/ConvertRun.h"
@@ -36,23 +37,33 @@ public:
 
 private:
     bool Attend();
-    bool ReadAll();
+    // Reads from where the current piece starts (one seek, tried further back when its first picture
+    // came late) until the title ends or a later piece must be sought; false when the run must end.
+    bool ReadStretch();
     // Takes over what a batch of the decoding thread brings.
     void Take(DecodedBatch& Batch);
-    // Title seconds of a picture.
-    double TimeOf(const DecodedPicture& Picture);
     // Whether the picture would end the open file before the file's sound is decoded.
     bool AwaitsSound(const DecodedPicture& Picture);
     // Hands one picture to the piece it belongs in, after the picture before it again for each one
-    // missing between them; false when the run must end. The picture is kept (moved from).
+    // missing between them (and for the start of a piece nothing showed at yet); false when the run
+    // must end. The picture is kept (moved from).
     bool Show(DecodedPicture& Picture);
+    // The title ended (Final batch): where its data ended early, the last picture stays, and silence
+    // sounds, up to the title's end.
+    bool EndOfTitle();
     // Hands a picture to the piece that holds the title time T; false when the run must end.
     bool Deliver(const DecodedPicture& Picture, double T);
+    // The step that hands a picture about to be encoded to the open file, at T title seconds.
+    bool EncodePicture(const DecodedPicture& Picture, double T);
+    // Whether the piece cannot be reached by reading on from the title time T.
+    bool NeedsSeek(const OutputPiece& Piece, double T) const;
     // Hands the audio that belongs before Until (title seconds) to the open piece.
     bool DeliverAudio(double Until);
     // The frames of FAudio not handed over yet, and letting go of the first Frames of them.
     std::size_t QueuedFrames() const;
     void Consume(std::size_t Frames);
+    // Lets go of the audio before Seconds, as no open file needs it.
+    void DropAudioBefore(double Seconds);
     bool OpenPiece(const DecodedPicture& Picture);
     // Finishes the open piece: the rest of its audio, then the close callback.
     bool ClosePiece(double End);
@@ -68,6 +79,7 @@ private:
     bool FHasAudio = false;
     std::vector<OutputPiece> FPieces;
     std::size_t FPieceIndex = 0;
+    bool FSeek = false; // the current piece must be sought: the stretch being read ends
     bool FOpen = false;
     bool FFileOpened = false; // a file of the current piece was opened before (split by size)
     double FFileStart = 0;    // title seconds at which the open file starts
@@ -83,6 +95,7 @@ private:
     VideoDecoder FVideoDecoder;
     std::unique_ptr<SubPictureTrack> FSubPictures; // null: no subtitle stream chosen
     std::vector<DecodedPicture> FPictures;
+    PictureTimes FTimes;
     // The streams as the decoding thread last reported them.
     PictureInfo FPictureInfo;
     int FSampleRate = 0;
@@ -91,15 +104,17 @@ private:
     double FLastPicture = -1; // title seconds of the last picture delivered or skipped
     DecodedPicture FLast;     // that picture
     bool FHasLast = false;
+    int FPassedAfterGap = 0; // pictures after missing ones passed over while waiting for a whole one
 
     // Audio decoded and not yet handed over: interleaved stereo from its frame FAudioUsed on, that
     // frame at FAudioStart title seconds. FPieceAudio: title seconds up to which the open piece has
-    // had its audio.
+    // had its audio. FPadAudio: the title's data ended early, so pieces get silence to their ends.
     PcmSamples FAudio;
     std::size_t FAudioUsed = 0;
     double FAudioStart = 0;
     bool FAudioPlaced = false;
     double FPieceAudio = 0;
+    bool FPadAudio = false;
     int FRate = 0;
     std::vector<std::int16_t> FSilence;
 

@@ -1,11 +1,12 @@
 // Loose VOB/VRO files read as one title: every file is demuxed once with libavformat's MPEG
-// program-stream demuxer to learn its streams and playing time, and where its time stamps jump;
-// each file becomes a chapter.
+// program-stream demuxer to learn its streams and where its time stamps run and jump. The title's
+// segments are the runs of stamps, one going on from one file into the next where the stamps do (a
+// disc's title set cut into files of a gigabyte); each file becomes a chapter, starting at the first
+// picture it holds.
 
 #include "engine/FFmpegPtr.h"
 #include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/DvdSource.h"
-#include "engine/dvd/PsDemuxer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -23,7 +25,7 @@ namespace {
 // The scan reports its progress after every this many bytes.
 constexpr std::int64_t kProgressStepBytes = 256 * 1024;
 // A gap between two timestamps of one stream larger than this is a discontinuity, not playing time.
-constexpr double kMaxTimestampGapSeconds = 1.0;
+constexpr std::int64_t kMaxTimestampGapTicks = kPtsClock;
 
 int CodecKind(AVCodecID Codec) {
     switch (Codec) {
@@ -54,17 +56,39 @@ struct AudioFound {
     int Channels;
 };
 
-// Where a file's time stamps start again: the byte of the first packet of the new run, its time
-// stamp, and the file's playing time before it.
+// A stretch of a file whose time stamps run on: the byte of its first packet, the earliest stamp
+// of its reference stream (its first picture shown) and where that stream's last frame ends, in
+// 90 kHz ticks.
 struct TimestampRun {
     std::int64_t Byte = 0;
-    std::int64_t Pts = 0;
-    double Start = 0;
+    std::int64_t First = 0;
+    std::int64_t End = 0;
+};
+
+// Follows the stamps of one stream's run. Not every packet carries its presentation stamp: the run
+// lasts at least as long as its frames together, from its first frame shown on.
+struct RunStamps {
+    std::int64_t Byte = 0;
+    std::int64_t First = kNoPts; // of the packets whose presentation stamp is given
+    std::int64_t FirstOrder = kNoPts;
+    std::int64_t End = kNoPts;
+    std::int64_t Played = 0;
+
+    void Add(std::int64_t Shown, std::int64_t Order, std::int64_t Length) {
+        if (Shown != kNoPts) {
+            First = First == kNoPts ? Shown : std::min(First, Shown);
+            End = End == kNoPts ? Shown + Length : std::max(End, Shown + Length);
+        }
+        FirstOrder = FirstOrder == kNoPts ? Order : std::min(FirstOrder, Order);
+        Played += Length;
+    }
+    TimestampRun Run() const {
+        const std::int64_t first = First != kNoPts ? First : FirstOrder;
+        return {Byte, first, std::max(End != kNoPts ? End : first, first + Played)};
+    }
 };
 
 struct FileScan {
-    double Duration = 0;
-    std::int64_t Bytes = 0;
     std::vector<TimestampRun> Runs; // from the file's first packet on
 };
 
@@ -135,9 +159,9 @@ private:
     // Reports the scan's progress; false when the callback asked to stop.
     bool Report(std::int64_t Done, int FileNumber);
     bool ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result, std::string& Error);
-    // The segments of one scanned file whose blocks are [FirstBlock, EndBlock) and whose playing
-    // time starts Start seconds into the title.
-    void AddSegments(const FileScan& File, double Start, std::int64_t FirstBlock, std::int64_t EndBlock);
+    // Adds the segments of one scanned file whose blocks are [FirstBlock, EndBlock) after those of the
+    // files before it; answers where the file's first picture lies in the title (title seconds).
+    double AddSegments(const FileScan& File, std::int64_t FirstBlock, std::int64_t EndBlock);
 
     std::vector<std::string> FPaths;
     std::vector<std::int64_t> FSizes;
@@ -177,39 +201,28 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
     }
 
     ffmpeg::PacketPtr packet(av_packet_alloc());
-    std::map<int, std::int64_t> lastTime; // per stream index, in its time base
-    std::map<int, double> playing;        // seconds of playing time per stream index
-    std::map<int, double> lastLength;     // length of the last packet per stream index
-    std::map<int, std::vector<TimestampRun>> runs;
+    std::map<int, std::int64_t> lastTime; // per stream index, of its last packet, in 90 kHz ticks
+    std::map<int, std::vector<RunStamps>> stamps;
     std::int64_t packets = 0;
     std::int64_t nextReport = kProgressStepBytes;
     int err = 0;
     while ((err = av_read_frame(format.get(), packet.get())) >= 0) {
         ++packets;
         const int index = packet->stream_index;
-        const AVStream* st = format->streams[index];
-        std::int64_t ts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-        if (ts != AV_NOPTS_VALUE) {
-            double unit = av_q2d(st->time_base);
-            const TimestampRun run{packet->pos >= 0 ? packet->pos : (format->pb ? avio_tell(format->pb) : 0),
-                                   av_rescale_q(packet->pts != AV_NOPTS_VALUE ? packet->pts : ts,
-                                                st->time_base, AVRational{1, kPtsClock}),
-                                   0.0};
-            auto it = lastTime.find(index);
-            if (it == lastTime.end()) {
-                runs[index].push_back(run);
-            } else {
-                double gap = (ts - it->second) * unit;
-                if (gap > 0 && gap <= kMaxTimestampGapSeconds) {
-                    playing[index] += gap;
-                } else if (gap != 0) {
-                    // The stamps start again: the packet before lasted its own length.
-                    playing[index] += lastLength[index];
-                    runs[index].push_back({run.Byte, run.Pts, playing[index]});
-                }
-            }
-            lastTime[index] = ts;
-            lastLength[index] = packet->duration * unit;
+        const AVRational base = format->streams[index]->time_base;
+        auto ticks = [&](std::int64_t Value) { return av_rescale_q(Value, base, AVRational{1, kPtsClock}); };
+        // Decoding order runs on in the decoding stamps; the pictures show at their presentation ones.
+        const std::int64_t order = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        if (order != AV_NOPTS_VALUE) {
+            const std::int64_t byte =
+                packet->pos >= 0 ? packet->pos : (format->pb ? avio_tell(format->pb) : 0);
+            std::vector<RunStamps>& own = stamps[index];
+            auto last = lastTime.find(index);
+            const std::int64_t gap = last == lastTime.end() ? 0 : StampDifference(ticks(order), last->second);
+            if (last == lastTime.end() || gap < 0 || gap > kMaxTimestampGapTicks) own.push_back({byte});
+            own.back().Add(packet->pts != AV_NOPTS_VALUE ? ticks(packet->pts) : kNoPts, ticks(order),
+                           ticks(std::max<std::int64_t>(packet->duration, 0)));
+            lastTime[index] = ticks(order);
         }
         av_packet_unref(packet.get());
         std::int64_t pos = format->pb ? avio_tell(format->pb) : 0;
@@ -226,20 +239,25 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
         return false;
     }
 
-    // Playing time: of the video stream when there is one, else of the longest stream; its stamps
-    // tell where the file's time runs start.
-    double duration = 0;
+    std::map<int, std::vector<TimestampRun>> runs;
+    for (const auto& [index, streamStamps] : stamps)
+        for (const RunStamps& run : streamStamps)
+            runs[index].push_back(run.Run());
+    // The title's time is the video stream's when there is one, else the longest stream's; its stamps
+    // tell where the file's runs start and end.
+    double longest = 0;
     bool video = false;
     int reference = -1;
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         const AVStream* st = format->streams[i];
-        double length = playing.count(i) ? playing[i] + lastLength[i] : 0;
-        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && length > 0) {
-            if (!video || length > duration) duration = length, reference = int(i);
-            video = true;
-        } else if (!video && length > duration) {
-            duration = length;
+        double length = 0;
+        for (const TimestampRun& run : runs[int(i)])
+            length += SecondsOf(run.End - run.First);
+        const bool isVideo = st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && length > 0;
+        if ((isVideo && (!video || length > longest)) || (!video && !isVideo && length > longest)) {
+            longest = length;
             reference = int(i);
+            video = video || isVideo;
         }
         StreamId id = NormalizeId(st->id);
         if (st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
@@ -250,7 +268,6 @@ bool VobSetSource::ScanFile(int Index, std::int64_t DoneBefore, FileScan& Result
             FSubtitles[id] = true;
         }
     }
-    Result.Duration = duration;
     if (reference >= 0) Result.Runs = runs[reference];
     // A run starts where the first of the streams starts again after the run before.
     for (std::size_t r = 1; r < Result.Runs.size(); ++r)
@@ -318,30 +335,65 @@ bool VobSetSource::Scan(const std::vector<std::string>& Paths, const ScanCallbac
     }
     FInfo.AngleCount = 1;
     std::int64_t firstBlock = 0;
+    std::vector<double> chapterStarts;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const FileScan& f = files[i];
-        AddSegments(f, FInfo.Duration, firstBlock, firstBlock + FSizes[i] / kBlockSize);
-        if (FInfo.ChapterCount < kMaxTitleChapters) FInfo.ChapterLengths[FInfo.ChapterCount++] = f.Duration;
-        FInfo.Duration += f.Duration;
-        firstBlock += FSizes[i] / kBlockSize;
+        const std::int64_t endBlock = firstBlock + FSizes[i] / kBlockSize;
+        chapterStarts.push_back(AddSegments(files[i], firstBlock, endBlock));
+        firstBlock = endBlock;
+    }
+    const MapSegment* last = FMap.Segments.empty() ? nullptr : &FMap.Segments.back();
+    FInfo.Duration = last ? last->Start + last->Duration : 0;
+    for (std::size_t c = 0; c < chapterStarts.size() && FInfo.ChapterCount < kMaxTitleChapters; ++c) {
+        const double end = c + 1 < chapterStarts.size() ? chapterStarts[c + 1] : FInfo.Duration;
+        FInfo.ChapterLengths[FInfo.ChapterCount++] = std::max(0.0, end - chapterStarts[c]);
     }
     return true;
 }
 
-void VobSetSource::AddSegments(const FileScan& File, double Start, std::int64_t FirstBlock,
-                               std::int64_t EndBlock) {
+double VobSetSource::AddSegments(const FileScan& File, std::int64_t FirstBlock, std::int64_t EndBlock) {
     std::vector<TimestampRun> runs = File.Runs;
-    if (runs.empty()) runs.push_back({0, -1, 0.0}); // no stamps: one segment, its start read when needed
-    for (std::size_t r = 0; r < runs.size(); ++r) {
+    const double titleEnd =
+        FMap.Segments.empty() ? 0 : FMap.Segments.back().Start + FMap.Segments.back().Duration;
+    // A file without stamps is one segment that starts where the title stands, its start read when needed.
+    if (runs.empty()) {
         MapSegment segment;
-        segment.Start = Start + runs[r].Start;
-        segment.FirstBlock = r == 0 ? FirstBlock : std::min(EndBlock, FirstBlock + runs[r].Byte / kBlockSize);
-        segment.StartPts = runs[r].Pts;
-        const bool last = r + 1 == runs.size();
-        segment.EndBlock = last ? EndBlock : std::min(EndBlock, FirstBlock + runs[r + 1].Byte / kBlockSize);
-        segment.Duration = std::max(0.0, (last ? File.Duration : runs[r + 1].Start) - runs[r].Start);
+        segment.Start = titleEnd;
+        segment.FirstBlock = FirstBlock;
+        segment.EndBlock = EndBlock;
+        if (EndBlock > FirstBlock) FMap.Segments.push_back(std::move(segment));
+        return titleEnd;
+    }
+    double fileStart = titleEnd;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const TimestampRun& run = runs[r];
+        const std::int64_t first =
+            r == 0 ? FirstBlock : std::min(EndBlock, FirstBlock + run.Byte / kBlockSize);
+        const std::int64_t end =
+            r + 1 == runs.size() ? EndBlock : std::min(EndBlock, FirstBlock + runs[r + 1].Byte / kBlockSize);
+        MapSegment* before = FMap.Segments.empty() ? nullptr : &FMap.Segments.back();
+        // The file's first run goes on from the run before it when the stamps do: one segment over
+        // the join, on one clock.
+        const bool goesOn =
+            r == 0 && before && before->StartPts != kNoPts &&
+            std::llabs(StampDifference(run.First, before->StartPts + TicksOf(before->Duration))) <=
+                kMaxTimestampGapTicks;
+        if (goesOn) {
+            before->EndBlock = end;
+            before->Duration =
+                std::max(before->Duration, SecondsOf(StampDifference(run.End, before->StartPts)));
+            fileStart = before->Start + SecondsOf(StampDifference(run.First, before->StartPts));
+            continue;
+        }
+        MapSegment segment;
+        segment.Start = before ? before->Start + before->Duration : 0;
+        segment.FirstBlock = first;
+        segment.EndBlock = end;
+        segment.StartPts = run.First;
+        segment.Duration = std::max(0.0, SecondsOf(StampDifference(run.End, run.First)));
+        if (r == 0) fileStart = segment.Start;
         if (segment.EndBlock > segment.FirstBlock) FMap.Segments.push_back(std::move(segment));
     }
+    return fileStart;
 }
 
 } // namespace

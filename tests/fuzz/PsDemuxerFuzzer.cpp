@@ -3,6 +3,7 @@
 // that audio decoded, with the gaps its times open filled.
 #include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/PsDemuxer.h"
+#include "tests/engine/dvd/MemoryTitle.h"
 
 #include <cstring>
 #include <vector>
@@ -21,9 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     const int count = static_cast<int>((Size + dvd::kBlockSize - 1) / dvd::kBlockSize);
     std::vector<std::uint8_t> blocks(std::size_t(count) * dvd::kBlockSize + dvd::kDecoderInputPadding);
     if (Size > 0) std::memcpy(blocks.data(), Data, Size);
+    // The title's blocks as a reader gives them, for the clock that finds where each segment starts.
+    testdvd::MemoryTitle title(
+        std::vector<std::uint8_t>(blocks.begin(), blocks.begin() + std::ptrdiff_t(count) * dvd::kBlockSize),
+        testdvd::SegmentMap({{0, 0.0}, {count / 2, kSecondSegmentSeconds}}, count, kTitleSeconds));
+    dvd::TitleTimeline timeline(title, 0);
     for (dvd::StreamId audio : kAudioStreams) {
         dvd::ProgramStreamDemuxer demuxer(audio);
-        demuxer.SetTitle({{0, 0.0}, {count / 2, kSecondSegmentSeconds}}, kTitleSeconds);
+        demuxer.SetTitle(&timeline, kTitleSeconds);
         std::vector<dvd::StreamPayload> payloads, video, subPictures;
         demuxer.SetVideoOutput(&video);
         demuxer.SetSubPictureOutput(&subPictures);

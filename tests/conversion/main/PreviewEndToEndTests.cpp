@@ -104,6 +104,38 @@ TEST(PreviewEndToEnd, OpeningADvdShowsTheMiddleOfItsTitleWithoutDecodingItsFirst
     });
 }
 
+// On the NTSC title that shows its own time (its information files count frames, 30 to a second),
+// Jump to and Next Chapter show the picture of their moment, as far into the title as it goes.
+TEST(PreviewEndToEnd, OnAnNtscTitleJumpAndChaptersShowThePictureOfTheirMoment) {
+    constexpr double kNtscRate = 30000.0 / 1001.0;
+    constexpr int kJumpSeconds = 100;
+    AppHarness H;
+    SilentEngine Engine;
+    H.WriteDrives({{'D', BinaryDir() + "/dvd/tests/clockntsc"}}, {{'D', "VANTLOR_NTSC"}});
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 1u);
+        const DVDTitleInfo& Info = F->TaskList[0]->TitleInfo;
+        auto shown = [&] {
+            while (F->PreviewTimer->Enabled())
+                H.Pump();
+            const CodecFrame* Frame = F->PreviewFrameBuffer;
+            return Frame ? testdvd::PictureNumber(Frame->Data, Frame->Width) : -1;
+        };
+        JumpTo(H, F, kJumpSeconds);
+        EXPECT_EQ(shown(), testdvd::PictureAt(kJumpSeconds, kNtscRate));
+        // The chapter after the moment, where the title's chapters say it starts.
+        double Next = 0;
+        for (int C = 0; C < Info.ChapterCount && Next <= kJumpSeconds; ++C)
+            Next += Info.ChapterLengths[C];
+        H.ClickCentre(F->btnNextChapter);
+        H.Advance(20);
+        EXPECT_EQ(shown(), testdvd::PictureAt(Next + 0.001, kNtscRate));
+    });
+}
+
 TEST(PreviewEndToEnd, TheTitleShowsItsFramePlaysStopsAndMovesByChapterAndJump) {
     AppHarness H;
     SilentEngine Engine;

@@ -1,15 +1,18 @@
-// Damaged copies of the generated DVD "cells" converted through the real forms: Open DVD on a drive
-// that names the copy, the format chosen in the output settings dialog, the split chosen on the title
-// list and the settings panel, Start. A zeroed stretch, and a stretch overwritten with bytes of 0xA5,
-// inside the title of 64 seconds: every piece is written and is as long as its part of the title, in
-// its sound and its pictures alike, and what went missing is silence. The undamaged title's WAV and
-// FLAC files hold exactly the samples FFmpeg decodes from the title's VOB file.
+// Damaged copies of generated DVDs converted through the real forms: Open DVD on a drive that names
+// the copy, the format chosen in the output settings dialog, the split chosen on the title list and the
+// settings panel, Start. In the title of 64 seconds of the DVD "cells" a zeroed stretch, and a stretch
+// overwritten with bytes of 0xA5; on the sample DVD a zeroed stretch across a chapter's start, at the
+// title's start and over the end of its second title. Every piece is written and is as long as its part
+// of the title, in its sound and its pictures alike, what went missing is silence, and the sound after
+// the damage holds the samples the undamaged title has there. The undamaged title's WAV and FLAC files
+// hold exactly the samples FFmpeg decodes from the title's VOB file.
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
 #include "output/settings/OutputSettingsFrm.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinCheckRadioBox.h"
 #include "skin/extra/SkinPageControl.h"
+#include "tests/conversion/main/RunFileLength.h"
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/engine/codec/VideoProbe.h"
 #include "tests/engine/plugins/AudioProbe.h"
@@ -18,10 +21,15 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/app/AppHarness.h"
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,34 +43,42 @@ namespace {
 // The DVD "cells": its first title, alone in its title set, is 64 seconds in four chapters of 16.
 const std::string kCellsDvd = BinaryDir() + "/dvd/tests/cells";
 const char* const kCellsLabel = "VANTLOR_CELLS";
-constexpr double kTitleSeconds = 64.0;
-constexpr double kChapterSeconds = 16.0;
-constexpr double kDurationTolerance = 0.05;
-// A video stream's length is counted in its own pictures (23.97 a second in the MP4 profile).
-constexpr double kPictureSeconds = 1.0 / 23.97;
-// The damage: where it starts in the title's VOB file (an overwrite starts inside a block), and how
-// long it is, several seconds of the title.
-constexpr std::uintmax_t kDamageOffset = 3 * 1024 * 1024;
-constexpr std::uintmax_t kOverwriteShift = 1000;
-constexpr std::uintmax_t kDamageBytes = 640 * 1024;
+constexpr double kCellsSeconds = 64.0;
+constexpr double kCellsChapter = 16.0;
+// The sample DVD: two titles of 150 and 90 seconds, chapters of 30, one after the other in one VOB.
+const std::string kSampleDvd = BinaryDir() + "/dvd/sample/sample";
+const char* const kSampleLabel = "SAMPLE_DVD";
+constexpr std::intmax_t kBlock = 2048;
 constexpr double kMinDamageSeconds = 4.0;
 // Sound this quiet is silence.
 constexpr float kQuiet = 1e-3f;
+constexpr int kSampleRate = 48000;
+// The sound after the damage is held against the undamaged title's for this long.
+constexpr double kCompareSeconds = 0.25;
 
 enum class Damage { Zeroed, Overwritten };
-enum class Format { Mp3, Flac, Mp4 };
-enum class Split { OneFile, ByChapter, ByTime };
+using Format = RunFormat;
+using Split = RunSplit;
 
-// A copy of the DVD "cells" in Temp with the damage in its first title's VOB file.
-std::string DamagedCopy(const TempFolder& Temp, Damage Kind) {
+// A stretch of a DVD's first title VOB: from byte Offset (from the file's end when negative), Bytes long.
+struct Stretch {
+    Damage Kind;
+    std::intmax_t Offset;
+    std::intmax_t Bytes;
+};
+
+// A copy of the DVD folder Dvd in Temp with the stretch of its VOB file damaged.
+std::string DamagedCopy(const TempFolder& Temp, const std::string& Dvd, const Stretch& Damaged) {
     namespace fs = std::filesystem;
-    const fs::path copy = fs::path(Temp.Path()) / "cells";
-    fs::copy(kCellsDvd, copy, fs::copy_options::recursive);
-    std::fstream vob(copy / "VIDEO_TS" / "VTS_01_1.VOB", std::ios::in | std::ios::out | std::ios::binary);
-    const bool zeroed = Kind == Damage::Zeroed;
-    vob.seekp(std::streamoff(kDamageOffset + (zeroed ? 0 : kOverwriteShift)));
-    const std::vector<char> bytes(kDamageBytes, zeroed ? char(0) : char(0xa5));
-    vob.write(bytes.data(), std::streamsize(bytes.size()));
+    const fs::path copy = fs::path(Temp.Path()) / "dvd";
+    fs::copy(Dvd, copy, fs::copy_options::recursive);
+    const fs::path vob = copy / "VIDEO_TS" / "VTS_01_1.VOB";
+    const auto size = std::intmax_t(fs::file_size(vob));
+    std::fstream file(vob, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff(Damaged.Offset < 0 ? size + Damaged.Offset : Damaged.Offset));
+    const std::vector<char> bytes(std::size_t(Damaged.Bytes),
+                                  Damaged.Kind == Damage::Zeroed ? char(0) : char(0xa5));
+    file.write(bytes.data(), std::streamsize(bytes.size()));
     return copy.string();
 }
 
@@ -76,100 +92,6 @@ double LongestQuiet(const std::vector<float>& Samples, int Rate) {
     return Rate > 0 ? double(Longest) / Rate : 0.0;
 }
 
-// The first title of the drive's DVD, its row selected, split as Kind asks by clicks and keys.
-void ChooseSplit(AppHarness& H, TMainForm* F, DVDConvertTask& Task, Split Kind) {
-    ClickTitleRow(H, F, TitleRow(F, &Task), 120);
-    ASSERT_EQ(F->CurrentTask, &Task);
-    if (Kind == Split::ByChapter) {
-        // The plus box splits the title by chapter with every chapter checked.
-        ClickTitleRow(H, F, TitleRow(F, &Task), 8);
-        ASSERT_EQ(Task.SplitMode, tsmByChapter);
-    } else if (Kind == Split::ByTime) {
-        ClickSettingsTab(H, F, F->tsSplit);
-        H.ClickCentre(F->rbByTime);
-        H.Pump();
-        TypeInto(H, F->edtByDurationValue, "1");
-    }
-}
-
-struct DamageCase {
-    const char* Name;
-    Damage Kind;
-    Format Output;
-    Split Pieces;
-    std::vector<double> Expected; // each piece's length, in the order of the files' names
-};
-
-void PrintTo(const DamageCase& C, std::ostream* Os) {
-    *Os << C.Name;
-}
-
-class RunDamagedDvd : public ::testing::TestWithParam<DamageCase> {};
-
-TEST_P(RunDamagedDvd, EveryPieceKeepsItsLength) {
-    const DamageCase& C = GetParam();
-    TempFolder Dvd, Out;
-    AppHarness H;
-    H.WriteDrives({{'D', DamagedCopy(Dvd, C.Kind)}}, {{'D', kCellsLabel}});
-    if (C.Output == Format::Mp4) {
-        // The output dialog opens on the video formats with the MP4 profile last chosen.
-        H.Folder().Write("Vantlor.ini",
-                         "[LastSettings]\nLastOutputFormat=3\nLastMP4Profile=MP4 - MPEG-4 Video\n");
-        H.Folder().Write("LastVideoProfile.pf", "");
-    }
-    std::vector<std::string> Statuses;
-    H.Run([&] {
-        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
-        ASSERT_NE(F, nullptr);
-        OpenSampleDvd(H, F, [&](TOutputSettingsForm* D) {
-            if (C.Output == Format::Flac) PressFormat(H, D, ofcFLAC);
-        });
-        ASSERT_EQ(F->TaskList.size(), 2u);
-        DVDConvertTask& Task = *F->TaskList[0];
-        for (DVDConvertTask* T : F->TaskList)
-            T->Checked = T == &Task;
-        ASSERT_EQ(Task.IsVideoTask(), C.Output == Format::Mp4);
-        ChooseSplit(H, F, Task, C.Pieces);
-        Statuses = ConvertChecked(H, F, Out.Path());
-        H.SavePng(F, std::string("run-damaged-") + C.Name + ".png");
-    });
-    EXPECT_EQ(Statuses, std::vector<std::string>{"Completed"});
-    const std::vector<std::string> Files = FilesIn(Out.Path());
-    ASSERT_EQ(Files.size(), C.Expected.size());
-    for (std::size_t I = 0; I < Files.size(); ++I) {
-        SCOPED_TRACE(Files[I]);
-        const AudioProbe Sound = ProbeAudio(Files[I]);
-        ASSERT_EQ(Sound.Error, "");
-        EXPECT_NEAR(Sound.Seconds, C.Expected[I], kDurationTolerance);
-        if (C.Output == Format::Mp4) {
-            const VideoProbe Picture = ProbeVideo(Files[I]);
-            ASSERT_EQ(Picture.Error, "");
-            ASSERT_GT(Picture.FrameRate, 0);
-            EXPECT_NEAR(Picture.Frames / Picture.FrameRate, C.Expected[I],
-                        kDurationTolerance + kPictureSeconds);
-        }
-        if (C.Pieces == Split::OneFile)
-            EXPECT_GE(LongestQuiet(Sound.Left, Sound.SampleRate), kMinDamageSeconds)
-                << "the damage is silence";
-    }
-}
-
-const std::vector<double> kOneFile = {kTitleSeconds};
-const std::vector<double> kChapters(4, kChapterSeconds);
-const std::vector<double> kMinutes = {60.0, kTitleSeconds - 60.0};
-
-const DamageCase kDamageCases[] = {
-    {"ZeroedMp3OneFile", Damage::Zeroed, Format::Mp3, Split::OneFile, kOneFile},
-    {"ZeroedFlacByChapter", Damage::Zeroed, Format::Flac, Split::ByChapter, kChapters},
-    {"ZeroedMp4ByTime", Damage::Zeroed, Format::Mp4, Split::ByTime, kMinutes},
-    {"OverwrittenFlacOneFile", Damage::Overwritten, Format::Flac, Split::OneFile, kOneFile},
-    {"OverwrittenMp3ByTime", Damage::Overwritten, Format::Mp3, Split::ByTime, kMinutes},
-    {"OverwrittenMp4ByChapter", Damage::Overwritten, Format::Mp4, Split::ByChapter, kChapters},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, RunDamagedDvd, ::testing::ValuesIn(kDamageCases),
-                         testing_support::NamedBy<&DamageCase::Name>{});
-
 // What FFmpeg's tool writes for Arguments as raw 16-bit samples.
 std::string FfmpegPcm(const std::string& Arguments) {
     const std::string Command = "ffmpeg -nostdin -v error " + Arguments + " -f s16le - 2>/dev/null";
@@ -182,6 +104,165 @@ std::string FfmpegPcm(const std::string& Arguments) {
     pclose(Pipe);
     return Bytes;
 }
+
+// The first channel of what FFmpeg decodes from the undamaged sample DVD's English stream, from the
+// title's first sample (its encoder's priming, before the title's start) on; and how many samples of
+// priming come before the title's start (its first picture).
+struct UndamagedSound {
+    std::vector<std::int16_t> Left;
+    std::int64_t Priming = 0;
+};
+
+const UndamagedSound& SampleTitleSound() {
+    static const UndamagedSound Sound = [] {
+        UndamagedSound S;
+        const std::string Vob = kSampleDvd + "/VIDEO_TS/VTS_01_1.VOB";
+        const std::string Bytes = FfmpegPcm("-i '" + Vob + "' -map 0:a:0");
+        for (std::size_t I = 0; I + 3 < Bytes.size(); I += 4)
+            S.Left.push_back(std::int16_t(std::uint8_t(Bytes[I]) | std::uint8_t(Bytes[I + 1]) << 8));
+        // The first stamps of the picture and the sound.
+        AVFormatContext* Format = nullptr;
+        if (avformat_open_input(&Format, Vob.c_str(), nullptr, nullptr) < 0) return S;
+        avformat_find_stream_info(Format, nullptr);
+        const int Video = av_find_best_stream(Format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const int Audio = av_find_best_stream(Format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        std::int64_t First[2] = {AV_NOPTS_VALUE, AV_NOPTS_VALUE};
+        AVPacket* Packet = av_packet_alloc();
+        while ((First[0] == AV_NOPTS_VALUE || First[1] == AV_NOPTS_VALUE) &&
+               av_read_frame(Format, Packet) >= 0) {
+            const int Which = Packet->stream_index == Video ? 0 : Packet->stream_index == Audio ? 1 : -1;
+            if (Which >= 0 && First[Which] == AV_NOPTS_VALUE && Packet->pts != AV_NOPTS_VALUE)
+                First[Which] = av_rescale_q(Packet->pts, Format->streams[Packet->stream_index]->time_base,
+                                            AVRational{1, kSampleRate});
+            av_packet_unref(Packet);
+        }
+        av_packet_free(&Packet);
+        avformat_close_input(&Format);
+        S.Priming = First[0] - First[1];
+        return S;
+    }();
+    return Sound;
+}
+
+struct DamageCase {
+    const char* Name;
+    const std::string& Dvd;
+    const char* Label;
+    int Title; // from 0
+    Stretch Damaged;
+    Format Output;
+    Split Pieces;
+    std::vector<RunPiece> Expected; // in the order of the files' names
+    // A moment of the title after the damage whose sound a FLAC piece holds as the undamaged title does
+    // (the sample DVD's first title); < 0: none.
+    double Compare = -1;
+};
+
+void PrintTo(const DamageCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class RunDamagedDvd : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(RunDamagedDvd, EveryPieceKeepsItsLength) {
+    const DamageCase& C = GetParam();
+    TempFolder Dvd, Out;
+    AppHarness H;
+    H.WriteDrives({{'D', DamagedCopy(Dvd, C.Dvd, C.Damaged)}}, {{'D', C.Label}});
+    PrepareFormat(H, C.Output);
+    std::vector<std::string> Statuses;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F, [&](TOutputSettingsForm* D) { ChooseFormat(H, D, C.Output); });
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        DVDConvertTask& Task = *F->TaskList[std::size_t(C.Title)];
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = T == &Task;
+        ASSERT_EQ(Task.IsVideoTask(), C.Output == Format::Mp4);
+        ChooseSplit(H, F, Task, C.Pieces);
+        Statuses = ConvertChecked(H, F, Out.Path());
+        H.SavePng(F, std::string("run-damaged-") + C.Name + ".png");
+    });
+    EXPECT_EQ(Statuses, std::vector<std::string>{"Completed"});
+    const std::vector<std::string> Files = FilesIn(Out.Path());
+    ASSERT_EQ(Files.size(), C.Expected.size());
+    for (std::size_t I = 0; I < Files.size(); ++I) {
+        SCOPED_TRACE(Files[I]);
+        const RunPiece& P = C.Expected[I];
+        const AudioProbe Sound = ExpectFileLasts(Files[I], P.Length, C.Output == Format::Mp4);
+        ASSERT_EQ(Sound.Error, "");
+        if (C.Pieces == Split::OneFile)
+            EXPECT_GE(LongestQuiet(Sound.Left, Sound.SampleRate), kMinDamageSeconds)
+                << "the damage is silence";
+        if (C.Output != Format::Flac || C.Compare < P.Start || C.Compare >= P.Start + P.Length) continue;
+        // The piece's first sample is the title's at its start; a piece from the title's start begins
+        // with the title's first sample (its priming), unless the damage took that.
+        const UndamagedSound& Whole = SampleTitleSound();
+        const auto At = std::int64_t(std::llround(C.Compare * kSampleRate));
+        const bool PrimingLost = C.Damaged.Offset == 0;
+        const std::int64_t First = P.Start > 0   ? std::llround(P.Start * kSampleRate)
+                                   : PrimingLost ? 0
+                                                 : -Whole.Priming;
+        const std::int64_t Ours = At - First;
+        const std::int64_t Theirs = At + Whole.Priming;
+        ASSERT_LE(std::size_t(Ours + kCompareSeconds * kSampleRate), Sound.Left.size());
+        ASSERT_LE(std::size_t(Theirs + kCompareSeconds * kSampleRate), Whole.Left.size());
+        std::size_t Different = 0;
+        for (std::int64_t K = 0; K < std::int64_t(kCompareSeconds * kSampleRate); ++K)
+            Different += std::abs(std::lround(Sound.Left[std::size_t(Ours + K)] * 32768.0f) -
+                                  Whole.Left[std::size_t(Theirs + K)]) > 1;
+        EXPECT_EQ(Different, 0u) << "the sound after the damage moved";
+    }
+}
+
+// The cells title: damage 3 MB into its VOB, several seconds of the title, an overwrite starting inside a
+// block. The sample DVD: blocks 4096 to 6143 of its first title (60.2 to 91.9 seconds, across the start
+// of its fourth chapter at 90), its first 2 MB (13 seconds), and its last 1024 blocks (the second title's
+// last 16 seconds).
+constexpr Stretch kCellsZeroed{Damage::Zeroed, 3 * 1024 * 1024, 640 * 1024};
+constexpr Stretch kCellsOverwritten{Damage::Overwritten, 3 * 1024 * 1024 + 1000, 640 * 1024};
+constexpr Stretch kAcrossAChapter{Damage::Zeroed, 4096 * kBlock, 2048 * kBlock};
+constexpr Stretch kAtTheStart{Damage::Zeroed, 0, 2 * 1024 * 1024};
+constexpr Stretch kOverTheEnd{Damage::Zeroed, -1024 * kBlock, 1024 * kBlock};
+constexpr double kAfterAcross = 100.0;
+constexpr double kAfterStart = 20.0;
+
+const DamageCase kDamageCases[] = {
+    {"ZeroedMp3OneFile", kCellsDvd, kCellsLabel, 0, kCellsZeroed, Format::Mp3, Split::OneFile,
+     TimePieces(kCellsSeconds, kCellsSeconds)},
+    {"ZeroedFlacByChapter", kCellsDvd, kCellsLabel, 0, kCellsZeroed, Format::Flac, Split::ByChapter,
+     TimePieces(kCellsSeconds, kCellsChapter)},
+    {"ZeroedMp4ByTime", kCellsDvd, kCellsLabel, 0, kCellsZeroed, Format::Mp4, Split::ByTime,
+     TimePieces(kCellsSeconds, 60)},
+    {"OverwrittenFlacOneFile", kCellsDvd, kCellsLabel, 0, kCellsOverwritten, Format::Flac, Split::OneFile,
+     TimePieces(kCellsSeconds, kCellsSeconds)},
+    {"OverwrittenMp3ByTime", kCellsDvd, kCellsLabel, 0, kCellsOverwritten, Format::Mp3, Split::ByTime,
+     TimePieces(kCellsSeconds, 60)},
+    {"OverwrittenMp4ByChapter", kCellsDvd, kCellsLabel, 0, kCellsOverwritten, Format::Mp4, Split::ByChapter,
+     TimePieces(kCellsSeconds, kCellsChapter)},
+    {"SampleAcrossAChapterMp3OneFile", kSampleDvd, kSampleLabel, 0, kAcrossAChapter, Format::Mp3,
+     Split::OneFile, TimePieces(150, 150)},
+    {"SampleAcrossAChapterFlacByChapter", kSampleDvd, kSampleLabel, 0, kAcrossAChapter, Format::Flac,
+     Split::ByChapter, TimePieces(150, 30), kAfterAcross},
+    {"SampleAcrossAChapterMp4ByTime", kSampleDvd, kSampleLabel, 0, kAcrossAChapter, Format::Mp4,
+     Split::ByTime, TimePieces(150, 60)},
+    {"SampleAtTheStartFlacOneFile", kSampleDvd, kSampleLabel, 0, kAtTheStart, Format::Flac, Split::OneFile,
+     TimePieces(150, 150), kAfterStart},
+    {"SampleAtTheStartMp4ByChapter", kSampleDvd, kSampleLabel, 0, kAtTheStart, Format::Mp4, Split::ByChapter,
+     TimePieces(150, 30)},
+    {"SampleAtTheStartMp3ByTime", kSampleDvd, kSampleLabel, 0, kAtTheStart, Format::Mp3, Split::ByTime,
+     TimePieces(150, 60)},
+    {"SampleOverTheEndMp4OneFile", kSampleDvd, kSampleLabel, 1, kOverTheEnd, Format::Mp4, Split::OneFile,
+     TimePieces(90, 90)},
+    {"SampleOverTheEndMp3ByChapter", kSampleDvd, kSampleLabel, 1, kOverTheEnd, Format::Mp3, Split::ByChapter,
+     TimePieces(90, 30)},
+    {"SampleOverTheEndFlacByTime", kSampleDvd, kSampleLabel, 1, kOverTheEnd, Format::Flac, Split::ByTime,
+     TimePieces(90, 60)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunDamagedDvd, ::testing::ValuesIn(kDamageCases),
+                         testing_support::NamedBy<&DamageCase::Name>{});
 
 struct ExactCase {
     const char* Name;

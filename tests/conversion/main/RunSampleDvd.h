@@ -13,6 +13,7 @@
 #include "skin/boxes/SkinListBox.h"
 #include "skin/boxes/SkinSpinEdit.h"
 #include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinCheckRadioBox.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/extra/SkinPageControl.h"
 #include "tests/support/app/AppHarness.h"
@@ -158,6 +159,67 @@ inline void JumpTo(AppHarness& H, TMainForm* F, int Seconds) {
     });
     H.ClickCentre(F->btnJumpTo);
     H.Pump();
+}
+
+enum class RunFormat { Mp3, Flac, Mp4 };
+enum class RunSplit { OneFile, ByChapter, ByTime };
+
+// The runtime folder's settings make the output dialog open on Format: MP3 as it does by itself, or
+// the video formats with the MP4 profile last chosen; FLAC is pressed in the dialog (ChooseFormat).
+inline void PrepareFormat(AppHarness& H, RunFormat Format) {
+    if (Format != RunFormat::Mp4) return;
+    H.Folder().Write("Vantlor.ini",
+                     "[LastSettings]\nLastOutputFormat=3\nLastMP4Profile=MP4 - MPEG-4 Video\n");
+    H.Folder().Write("LastVideoProfile.pf", "");
+}
+
+inline void ChooseFormat(AppHarness& H, TOutputSettingsForm* D, RunFormat Format) {
+    if (Format == RunFormat::Flac) PressFormat(H, D, ofcFLAC);
+}
+
+// The task's row selected and its title split as Kind asks, by clicks and keys: by chapter with the
+// row's plus box (every chapter checked), by time in pieces of Minutes on the split page.
+inline void ChooseSplit(AppHarness& H, TMainForm* F, DVDConvertTask& Task, RunSplit Kind, int Minutes = 1) {
+    ClickTitleRow(H, F, TitleRow(F, &Task), 120);
+    ASSERT_EQ(F->CurrentTask, &Task);
+    if (Kind == RunSplit::ByChapter) {
+        ClickTitleRow(H, F, TitleRow(F, &Task), 8);
+        ASSERT_EQ(Task.SplitMode, tsmByChapter);
+    } else if (Kind == RunSplit::ByTime) {
+        ClickSettingsTab(H, F, F->tsSplit);
+        H.ClickCentre(F->rbByTime);
+        H.Pump();
+        TypeInto(H, F->edtByDurationValue, std::to_string(Minutes));
+    }
+}
+
+// A stretch of a title that a file holds, in seconds.
+struct RunPiece {
+    double Start;
+    double Length;
+};
+
+// Pieces of Length seconds over a title of Seconds, as splitting by time cuts it: a rest shorter than
+// half a second joins the piece before it.
+inline std::vector<RunPiece> TimePieces(double Seconds, double Length) {
+    constexpr double kShortestRest = 0.5;
+    std::vector<RunPiece> Pieces;
+    for (double Start = 0;; Start += Length) {
+        const bool Last = Start + Length >= Seconds - kShortestRest;
+        Pieces.push_back({Start, Last ? Seconds - Start : Length});
+        if (Last) return Pieces;
+    }
+}
+
+// A title's chapters of these lengths, as pieces.
+inline std::vector<RunPiece> ChapterPieces(const std::vector<double>& Lengths) {
+    std::vector<RunPiece> Pieces;
+    double Start = 0;
+    for (double Length : Lengths) {
+        Pieces.push_back({Start, Length});
+        Start += Length;
+    }
+    return Pieces;
 }
 
 // The shipped video profile of that name, loaded by Manager from the runtime folder (null: none).

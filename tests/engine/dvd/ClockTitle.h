@@ -1,10 +1,13 @@
 #pragma once
-// The titles that show their own time (the DVD "seek" and the VOB set "seekset"): the number a
-// decoded picture carries, a source that counts the blocks its readers deliver, and a move checked
-// against both.
+// The titles that show their own time (the DVDs "seek", "clockntsc" and "clockpal", the VOB sets
+// "seekset" and "clockset"): the number a decoded picture carries, a source that counts the blocks its
+// readers deliver, and a move checked against both.
 
+#include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/PreviewPlayer.h"
+#include "engine/dvd/VideoRun.h"
+#include "tests/engine/dvd/ConvertHarness.h"
 #include "tests/engine/dvd/PictureClock.h"
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/engine/dvd/WatchedSource.h"
@@ -35,15 +38,25 @@ private:
     WatchedSource FWatched;
 };
 
-// Moves Player to Seconds and checks that it stands on the picture of that moment, and that the
-// move read no more than MaxBlocks of the title.
+// Converts the title and angle of Settings from Source with a run of the output kind Kind (audio or
+// video), its callbacks those of Harness; the run's result.
+inline std::uint8_t ConvertAs(int Kind, dvd::Source& From, dvd::RunSettings Settings,
+                              ConvertHarness& Harness) {
+    Settings.Callbacks = Harness.Callbacks();
+    Settings.OutputKind = Kind;
+    return Kind == kOutputKindAudio ? dvd::ConvertRun(From, Settings).Execute()
+                                    : dvd::VideoRun(From, Settings).Execute();
+}
+
+// Moves Player to Seconds of a title of Rate pictures a second and checks that it stands on the
+// picture of that moment, and that the move read no more than MaxBlocks of the title.
 inline void ExpectMovesTo(dvd::PreviewPlayer& Player, CountingSource& Counted, double Seconds,
-                          std::int64_t MaxBlocks) {
+                          std::int64_t MaxBlocks, double Rate = kPicturesPerSecond) {
     Counted.Blocks = 0;
     ASSERT_TRUE(Player.MoveTo(Seconds));
     ASSERT_NE(Player.Current(), nullptr);
-    EXPECT_EQ(PictureNumber(*Player.Current()), PictureAt(Seconds));
-    EXPECT_NEAR(Player.CurrentTime(), double(PictureAt(Seconds)) / kPicturesPerSecond, 0.001);
+    EXPECT_EQ(PictureNumber(*Player.Current()), PictureAt(Seconds, Rate));
+    EXPECT_NEAR(Player.CurrentTime(), double(PictureAt(Seconds, Rate)) / Rate, 0.001);
     EXPECT_LE(Counted.Blocks, MaxBlocks);
 }
 

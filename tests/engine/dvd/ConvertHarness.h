@@ -3,11 +3,14 @@
 // keep every output piece's description and samples, and the measures the tests apply to them.
 
 #include "engine/dvd/DVDEngine.h"
+#include "tests/engine/dvd/PictureClock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <numbers>
 #include <utility>
@@ -20,8 +23,11 @@ struct OutputFile {
     AudioStreamDesc Audio{};
     OutputNameInfo Name{};
     std::vector<std::int16_t> Samples; // interleaved stereo
-    // Of a video run: each picture's time in the piece and how long it shows, in milliseconds.
+    // Of a video run: each picture's time in the piece and how long it shows, in milliseconds, and the
+    // number each carries (a title that shows its own time).
     std::vector<std::pair<std::int32_t, std::int32_t>> Pictures;
+    std::vector<int> Numbers;
+    int FirstPicture = -1;
     bool Closed = false;
 
     double Seconds() const { return Audio.SampleRate ? double(Samples.size() / 2) / Audio.SampleRate : 0.0; }
@@ -82,10 +88,14 @@ public:
                 h->Files.back().Samples.insert(h->Files.back().Samples.end(), S, S + ByteCount / 2);
             return true;
         };
-        cb.VideoFrame = [](void* U, const std::uint8_t*, std::int32_t, std::int32_t, std::int32_t At,
-                           std::int32_t Length, std::int32_t, std::int32_t) {
+        cb.VideoFrame = [](void* U, const std::uint8_t* Data, std::int32_t Width, std::int32_t,
+                           std::int32_t At, std::int32_t Length, std::int32_t, std::int32_t) {
             auto* h = static_cast<ConvertHarness*>(U);
-            if (!h->Files.empty()) h->Files.back().Pictures.emplace_back(At, Length);
+            if (h->Files.empty()) return true;
+            OutputFile& file = h->Files.back();
+            file.Numbers.push_back(PictureNumber(Data, Width));
+            if (file.Pictures.empty()) file.FirstPicture = file.Numbers.back();
+            file.Pictures.emplace_back(At, Length);
             return true;
         };
         cb.Progress = [](void* U, const ConvertProgress* P) {
@@ -129,18 +139,40 @@ inline double ToneAmplitude(const std::vector<std::int16_t>& Samples, int Channe
     return frames ? 2.0 * std::sqrt(std::max(power, 0.0)) / double(frames) : 0.0;
 }
 
+// Where in Samples (interleaved stereo) the left channel's tone steps from Before to After Hz:
+// the middle of the window in which the two tones are equally strong, in seconds.
+// -1 when it does not step between From and To.
+inline double ToneStep(const std::vector<std::int16_t>& Samples, int Rate, double Before, double After,
+                       double From, double To) {
+    constexpr double kWindow = 0.04, kStride = 0.002;
+    for (double at = std::max(From, 0.0); at < To; at += kStride) {
+        const auto first = std::size_t(std::llround(at * Rate)) * 2;
+        const auto end = first + std::size_t(kWindow * Rate) * 2;
+        if (end > Samples.size()) break;
+        const std::vector<std::int16_t> window(Samples.begin() + std::ptrdiff_t(first),
+                                               Samples.begin() + std::ptrdiff_t(end));
+        if (ToneAmplitude(window, 0, Rate, After) > ToneAmplitude(window, 0, Rate, Before))
+            return at + kWindow / 2;
+    }
+    return -1;
+}
+
 constexpr std::int32_t kPictureMs = 40; // the test DVDs' 25 pictures a second
 
-// Every picture of a video piece follows the one before it by a frame, from the piece's start on.
-inline void ExpectPicturesWithoutGaps(const OutputFile& File, double Seconds) {
+// Every picture of a video piece follows the one before it by a frame (FrameSeconds, each time
+// given in whole milliseconds), from the piece's start on, up to Seconds. The picture shown at a
+// piece's start may have started before it: the second one follows it by a frame at most.
+inline void ExpectPicturesWithoutGaps(const OutputFile& File, double Seconds,
+                                      double FrameSeconds = kPictureMs / 1000.0) {
     ASSERT_FALSE(File.Pictures.empty());
     EXPECT_EQ(File.Pictures.front().first, 0);
     std::size_t jumps = 0;
-    for (std::size_t i = 1; i < File.Pictures.size(); ++i)
-        jumps += File.Pictures[i].first - File.Pictures[i - 1].first != kPictureMs;
+    if (File.Pictures.size() > 1) jumps += File.Pictures[1].first > FrameSeconds * 1000 + 1;
+    for (std::size_t i = 2; i < File.Pictures.size(); ++i)
+        jumps += std::abs(File.Pictures[i].first - File.Pictures[i - 1].first - FrameSeconds * 1000) > 1;
     EXPECT_EQ(jumps, 0u);
     const auto& last = File.Pictures.back();
-    EXPECT_NEAR((last.first + last.second) / 1000.0, Seconds, kPictureMs / 1000.0);
+    EXPECT_NEAR((last.first + last.second) / 1000.0, Seconds, FrameSeconds);
 }
 
 inline double Rms(const std::vector<std::int16_t>& Samples) {

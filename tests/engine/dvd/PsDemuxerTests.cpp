@@ -1,9 +1,12 @@
 // The program-stream demuxer on hand-made blocks: one stream picked out of several, the data of
-// private-stream audio after its prefix, time stamps, the picture's sequence header, and the units
-// of other angles left out by the links of the navigation packs.
+// private-stream audio after its prefix, time stamps on the title's clock (each segment set at its
+// start by its navigation packs or first picture, whatever blocks are missing at its start), the
+// picture's sequence header, and the units of other angles left out by the links of the navigation
+// packs.
 
 #include "engine/dvd/PsDemuxer.h"
 
+#include "tests/engine/dvd/MemoryTitle.h"
 #include "tests/support/TestNames.h"
 #include <dvdread/nav_read.h>
 #include <dvdread/nav_types.h>
@@ -104,7 +107,8 @@ public:
         ASSERT_EQ(check.vobu_sri.next_vobu, NextOffset);
         ASSERT_EQ(check.sml_pbi.category, category);
         ASSERT_EQ(check.dsi_gi.vobu_vob_idn, VobId);
-        ASSERT_EQ(dvd::DvdTimeSeconds(check.dsi_gi.c_eltm), CellSeconds);
+        ASSERT_EQ(dvd::TimeCodeSeconds(dvd::TimeCodeOf(check.dsi_gi.c_eltm), dvd::TimeCount::RealSeconds),
+                  CellSeconds);
         pci_t checkPci;
         navRead_PCI(&checkPci, pci);
         ASSERT_EQ(checkPci.pci_gi.vobu_s_ptm, StartPtm);
@@ -118,6 +122,9 @@ public:
             texts.emplace_back(reinterpret_cast<const char*>(p.Data), p.Size);
         return texts;
     }
+
+    // A block that holds nothing readable (a stretch of the file zeroed).
+    void Zeroed() { Data.resize(Data.size() + kBlockSize); }
 
     std::vector<std::uint8_t> Data;
     std::int64_t Scr = 0; // the system clock of the packs added from now on
@@ -181,12 +188,12 @@ TEST(PsDemuxerTest, NotesThePicturesFirstTimeAndSequenceHeader) {
 }
 
 // The title clock: the times handed out, in ticks from the title's start, against the stream's own
-// time stamps, the system clock of the packs, the navigation packs and the title's segments.
+// time stamps, the system clock of the packs, the navigation packs and the title's segments (first
+// block, title seconds).
 struct ClockCase {
     const char* Name;
-    std::vector<dvd::TitleSegment> Segments;
+    std::vector<std::pair<std::int64_t, double>> Segments;
     double Duration;
-    std::int64_t FirstBlock; // where the blocks lie in the title
     std::function<void(Blocks&)> Make;
     std::vector<std::int64_t> Expected; // title times of the audio payloads
 };
@@ -201,11 +208,15 @@ TEST_P(TitleClockTest, PayloadsCarryTitleTimes) {
     const ClockCase& c = GetParam();
     Blocks blocks;
     c.Make(blocks);
+    const auto count = std::int64_t(blocks.Data.size() / kBlockSize);
+    testdvd::MemoryTitle title(
+        blocks.Data, testdvd::SegmentMap(c.Segments.empty() ? decltype(c.Segments){{0, 0.0}} : c.Segments,
+                                         count, c.Duration));
+    dvd::TitleTimeline timeline(title, 0);
     dvd::ProgramStreamDemuxer demuxer(0x80);
-    demuxer.SetTitle(c.Segments, c.Duration);
+    demuxer.SetTitle(&timeline, c.Duration);
     std::vector<dvd::StreamPayload> payloads;
-    demuxer.Parse(blocks.Data.data(), static_cast<int>(blocks.Data.size() / kBlockSize), c.FirstBlock,
-                  payloads);
+    demuxer.Parse(blocks.Data.data(), static_cast<int>(count), 0, payloads);
     std::vector<std::int64_t> times;
     for (const auto& p : payloads)
         times.push_back(p.Pts);
@@ -220,7 +231,6 @@ const ClockCase kClockCases[] = {
     {"FirstPictureWithoutNavigationTimes",
      {},
      0,
-     0,
      [](Blocks& B) {
          B.Nav(0, 0, 0, false, 1234);
          B.Packet(0xbd, 0x80, "early", 44520);
@@ -230,7 +240,6 @@ const ClockCase kClockCases[] = {
      {-480, kSecond}},
     {"FirstUnitsStartTime",
      {},
-     0,
      0,
      [](Blocks& B) {
          B.Nav(0, 1, 2, false, 5400);
@@ -244,7 +253,6 @@ const ClockCase kClockCases[] = {
     {"CellOfAnotherStreamStartsAtItsTime",
      {{0, 0.0}, {2, 10.0}},
      12,
-     0,
      [](Blocks& B) {
          B.Nav(0, 1, 2, false, 45000);
          B.Packet(0xbd, 0x80, "a", 45000 + kSecond);
@@ -253,12 +261,11 @@ const ClockCase kClockCases[] = {
          B.Packet(0xbd, 0x80, "b", 45000 + kSecond);
      },
      {kSecond, 11 * kSecond}},
-    // A cell of the same program stream keeps the clock: its stamps go on, whatever the rounded
-    // length of the cell before says.
-    {"CellOfTheSameStreamKeepsTheClock",
+    // A cell of the same program stream is set at its own start too: where the title's cells say
+    // it starts is where its first unit shows, as a seek into it finds it.
+    {"CellOfTheSameStreamStartsAtItsTime",
      {{0, 0.0}, {2, 10.04}},
      12,
-     0,
      [](Blocks& B) {
          B.Nav(0, 1, 2, false, 45000);
          B.Packet(0xbd, 0x80, "a", 45000);
@@ -266,12 +273,11 @@ const ClockCase kClockCases[] = {
          B.Nav(2, 1, 2, false, 45000 + 10 * kSecond);
          B.Packet(0xbd, 0x80, "b", 45000 + 10 * kSecond);
      },
-     {0, 10 * kSecond}},
+     {0, 10 * kSecond + 3600}},
     // Data missing in a cell: the stamps after it jump, and so does the title time.
     {"HoleInACell",
      {},
      20,
-     0,
      [](Blocks& B) {
          B.Nav(0, 1, 2, false, 45000);
          B.Packet(0xbd, 0x80, "a", 45000);
@@ -280,11 +286,42 @@ const ClockCase kClockCases[] = {
          B.Packet(0xbd, 0x80, "b", 45000 + 6 * kSecond);
      },
      {0, 6 * kSecond}},
+    // The blocks at a cell's start are gone: its first readable unit, three seconds into it, says
+    // where the cell's stream started, and the sound after the damage (before that unit, after the
+    // cell's picture there) keeps its place.
+    {"DamageOverACellsStart",
+     {{0, 0.0}, {2, 10.0}},
+     20,
+     [](Blocks& B) {
+         B.Nav(0, 1, 2, false, 45000);
+         B.Packet(0xbd, 0x80, "a", 45000);
+         B.Zeroed();
+         B.Zeroed();
+         B.Scr = 2 * kSecond;
+         B.Packet(0xe0, -1, "picture", kSecond + 2 * kSecond);
+         B.Packet(0xbd, 0x80, "b", kSecond + 2 * kSecond);
+         B.Nav(6, 1, 2, false, kSecond + 3 * kSecond, 3, 2);
+         B.Packet(0xbd, 0x80, "c", kSecond + 3 * kSecond);
+     },
+     {0, 12 * kSecond, 13 * kSecond}},
+    // So do the blocks at the title's start.
+    {"DamageOverTheTitlesStart",
+     {},
+     20,
+     [](Blocks& B) {
+         B.Zeroed();
+         B.Zeroed();
+         B.Scr = 5 * kSecond;
+         B.Packet(0xe0, -1, "picture", 45000 + 5 * kSecond);
+         B.Packet(0xbd, 0x80, "a", 45000 + 5 * kSecond);
+         B.Nav(4, 1, 2, false, 45000 + 6 * kSecond, 6);
+         B.Packet(0xbd, 0x80, "b", 45000 + 6 * kSecond);
+     },
+     {5 * kSecond, 6 * kSecond}},
     // A system clock that steps back in the middle of a cell: the stream goes on where it stood.
     {"ClockStepsBackInACell",
      {},
      20,
-     0,
      [](Blocks& B) {
          B.Scr = 5 * kSecond;
          B.Nav(0, 1, 2, false, 5 * kSecond + 45000);
@@ -297,7 +334,6 @@ const ClockCase kClockCases[] = {
     {"ClockPastTheTitlesEnd",
      {},
      20,
-     0,
      [](Blocks& B) {
          B.Nav(0, 1, 2, false, 45000);
          B.Packet(0xbd, 0x80, "a", 45000);
@@ -309,7 +345,6 @@ const ClockCase kClockCases[] = {
     {"StampFarFromItsPack",
      {},
      20,
-     0,
      [](Blocks& B) {
          B.Nav(0, 1, 2, false, 45000);
          B.Packet(0xbd, 0x80, "a", 45000);
@@ -320,7 +355,6 @@ const ClockCase kClockCases[] = {
     {"StampPastTheTitlesEnd",
      {},
      20,
-     0,
      [](Blocks& B) {
          B.Nav(0, 1, 2, false, 45000);
          B.Packet(0xbd, 0x80, "a", 45000);
@@ -328,18 +362,19 @@ const ClockCase kClockCases[] = {
          B.Packet(0xbd, 0x80, "b", 45000 + 23 * kSecond);
      },
      {0, dvd::kNoPts}},
-    // Reading that starts inside a cell (after a jump): the navigation pack's time in its cell says
-    // where it stands.
-    {"ReadingStartsInsideACell",
-     {{0, 0.0}, {100, 20.0}},
-     40,
-     150,
+    // Stamps that wrap past their 33 bits within a cell run on.
+    {"StampsWrapInACell",
+     {},
+     20,
      [](Blocks& B) {
-         B.Scr = 50 * kSecond;
-         B.Nav(150, 1, 2, false, 50 * kSecond, 2);
-         B.Packet(0xbd, 0x80, "a", 50 * kSecond);
+         const std::int64_t wrap = dvd::kStampWrap;
+         B.Scr = wrap - kSecond;
+         B.Packet(0xe0, -1, "picture", wrap - kSecond);
+         B.Packet(0xbd, 0x80, "a", wrap - kSecond);
+         B.Scr = kSecond;
+         B.Packet(0xbd, 0x80, "b", kSecond);
      },
-     {22 * kSecond}},
+     {0, 2 * kSecond}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Clock, TitleClockTest, testing::ValuesIn(kClockCases),

@@ -39,9 +39,10 @@ struct Subtitle {
 
 // A title that shows its own time: its pictures carry their number, its tone steps every second.
 struct TitleClock {
-    int Tone = 0;  // Hz in the title's first second
-    int Step = 0;  // Hz more each second after
-    int Cycle = 0; // seconds after which the tone starts again
+    int Tone = 0;     // Hz in the title's first second
+    int Step = 0;     // Hz more each second after
+    int Cycle = 0;    // seconds after which the tone starts again
+    double Rate = 25; // pictures a second
     int ToneAt(double Seconds) const { return Tone + Step * (int(Seconds) % Cycle); }
 };
 
@@ -65,7 +66,7 @@ struct Manifest {
 
 // Lines: "label L", "files N", "title N vts V duration D angles A chapters C...",
 // "audio T I codec K lang L ext E rate R channels C tone F", "subtitle T I lang L kind K",
-// "cells T S...", "clock T TONE STEP CYCLE".
+// "cells T S...", "clock T TONE STEP CYCLE [RATE_NUMERATOR RATE_DENOMINATOR]".
 inline Manifest ReadManifest(const std::string& Name) {
     Manifest m;
     std::ifstream in(Folder() + Name + ".manifest");
@@ -114,6 +115,8 @@ inline Manifest ReadManifest(const std::string& Name) {
             s >> title;
             TitleClock& c = m.Titles.at(title - 1).Clock;
             s >> c.Tone >> c.Step >> c.Cycle;
+            double numerator, denominator;
+            if (s >> numerator >> denominator) c.Rate = numerator / denominator;
         }
     }
     return m;

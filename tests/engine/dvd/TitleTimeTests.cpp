@@ -1,14 +1,17 @@
 // Runs keep to the title's time: across a cell whose program stream starts its time stamps again, over
-// a stretch of a VOB file that was zeroed, and over blocks the reader cannot read, which it passes over
-// to the next readable navigation pack. What is missing becomes silence and the picture before it, so
-// every output keeps its length and what follows the damage stays where it belongs.
+// a stretch of a VOB file that was zeroed (also across a chapter's start, the title's start and its
+// end), and over blocks the reader cannot read, which it passes over to the next readable navigation
+// pack. What is missing becomes silence and the picture before it (the first picture after it at the
+// title's start), so every output keeps its length and what follows the damage stays where it belongs.
 
 #include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/PsDemuxer.h"
+#include "tests/engine/dvd/ClockTitle.h"
 #include "tests/engine/dvd/ConvertHarness.h"
 #include "tests/engine/dvd/TestDvds.h"
+#include "tests/engine/dvd/WatchedSource.h"
 #include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +212,86 @@ TEST(TitleTimeTest, PicturesMissingFromAZeroedStretchAreThePictureBefore) {
     ExpectPicturesWithoutGaps(h.Files[0], seconds);
     EXPECT_NEAR(h.Files[0].Seconds(), seconds, kLengthTolerance);
 }
+
+// ---- Damage over a chapter's start, the title's start and its end
+
+// A stretch of the NTSC title that shows its own time read as zeros: Seconds of the title from where
+// its chapter Chapter starts (Before seconds earlier), or from its start, or to its end.
+struct ClockDamage {
+    const char* Name;
+    int Chapter;   // the damage lies around its start; -1: at the title's end
+    double Before; // seconds of the damage before that start
+    double Seconds;
+};
+
+void PrintTo(const ClockDamage& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class ClockDamageTest : public testing::TestWithParam<ClockDamage> {};
+
+// Both kinds of run, one file each: as long as the title; what the damage took is silence and the
+// picture before it (the first after it at the title's start); after it every picture shows its own
+// number at its own time and the tone steps where the title's does.
+TEST_P(ClockDamageTest, WhatFollowsTheDamageStaysInPlace) {
+    const ClockDamage& c = GetParam();
+    const Title title = ReadManifest("clockntsc").Titles.at(0);
+    const double rate = title.Clock.Rate;
+    std::string error;
+    auto disc = dvd::OpenDiscSource(Folder() + "clockntsc", error);
+    ASSERT_TRUE(disc) << error;
+    const dvd::TitleMap map = disc->OpenTitle(0, 0)->Map();
+    const std::int64_t total = disc->OpenTitle(0, 0)->TotalBlocks();
+    const double blocksPerSecond = double(total) / title.Duration;
+    double from = 0; // title seconds where the damage starts, and where it ends
+    if (c.Chapter < 0)
+        from = title.Duration - c.Seconds;
+    else if (c.Chapter > 0)
+        from = map.Segments.at(std::size_t(c.Chapter)).Start - c.Before;
+    const double to = std::min(from + c.Seconds, title.Duration);
+    const auto first = std::int64_t(from * blocksPerSecond);
+    const std::int64_t end = c.Chapter < 0 ? total : std::int64_t(to * blocksPerSecond);
+    WatchedSource damaged(*disc, {nullptr, nullptr, 0, first, end});
+    // The damage is placed by the title's blocks a second: the stream's own data may go on a little
+    // past it, and the picture before it stays until the first whole picture after it (a group of
+    // pictures later); the tone is listened to after that.
+    constexpr double kSettle = 1.5;
+    // Times are handed over in whole milliseconds.
+    constexpr double kSameTimeInMs = 0.001;
+    for (int kind : {kOutputKindAudio, kOutputKindVideo}) {
+        SCOPED_TRACE(kind == kOutputKindAudio ? "audio" : "video");
+        ConvertHarness h;
+        ASSERT_EQ(ConvertAs(kind, damaged, {}, h), dcrDone);
+        ASSERT_EQ(h.Files.size(), 1u);
+        const OutputFile& file = h.Files[0];
+        EXPECT_NEAR(file.Seconds(), title.Duration, kLengthTolerance);
+        if (to + kSettle + 1 < title.Duration) {
+            const double step = std::ceil(to + kSettle);
+            EXPECT_NEAR(ToneStep(file.Samples, file.Audio.SampleRate, title.Clock.ToneAt(step - 0.5),
+                                 title.Clock.ToneAt(step + 0.5), step - 0.2, step + 0.2),
+                        step, 1 / rate);
+        }
+        if (kind == kOutputKindAudio) continue;
+        ExpectPicturesWithoutGaps(file, title.Duration, 1 / rate);
+        // Each picture shows its own number at its time, or stays on from the one before; away from the
+        // damage every one shows its own.
+        std::size_t misplaced = 0;
+        for (std::size_t i = 0; i < file.Numbers.size(); ++i) {
+            const double at = file.Pictures[i].first / 1000.0;
+            const bool own = file.Numbers[i] == PictureAt(at + kSameTimeInMs, rate);
+            const bool stays = i > 0 ? file.Numbers[i] == file.Numbers[i - 1] : from == 0;
+            const bool nearDamage = at >= from - 1 / rate && at < to + kSettle;
+            misplaced += !own && (!stays || !nearDamage);
+        }
+        EXPECT_EQ(misplaced, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stretches, ClockDamageTest,
+                         testing::Values(ClockDamage{"AcrossAChaptersStart", 11, 1.5, 4.0},
+                                         ClockDamage{"AtTheTitlesStart", 0, 0, 4.0},
+                                         ClockDamage{"OverTheTitlesEnd", -1, 0, 6.0}),
+                         testing_support::NamedBy<&ClockDamage::Name>{});
 
 // ---- Blocks the reader cannot read
 

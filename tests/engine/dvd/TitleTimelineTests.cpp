@@ -28,9 +28,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A move may read this share of the title at most: what a seek reads is a unit or two and the
-// blocks its search looks at, never the title up to the moment.
-constexpr std::int64_t kMoveShareOfTitle = 4;
+// What a move may read: the units it decodes from, the one before the moment's up to the moment (and
+// a read of the preview past it), and the blocks its searches look at, a probe at each step of a
+// bisection over the title and the first unit of the segment it lands in. A unit is the longest of
+// the title's address map, or, where the map is not known, half a second of its blocks: a search by
+// the packs' clocks lands a second before the moment.
+constexpr int kUnitsDecoded = 3;
+constexpr std::int64_t kPreviewRead = 16;
+constexpr std::int64_t kProbeBlocks = 8;
+constexpr double kUnitSecondsWithoutMap = 0.5;
+
+std::int64_t MoveBound(const dvd::TitleReader& Reader, double Duration) {
+    std::int64_t unit = 0;
+    for (const dvd::MapSegment& segment : Reader.Map().Segments)
+        for (std::size_t u = 0; u + 1 < segment.Units.size(); ++u)
+            unit = std::max(unit, segment.Units[u + 1] - segment.Units[u]);
+    const std::int64_t total = Reader.TotalBlocks();
+    if (unit == 0) unit = std::int64_t(std::ceil(double(total) / Duration * kUnitSecondsWithoutMap));
+    const auto steps = std::int64_t(std::ceil(std::log2(double(total))));
+    return kUnitsDecoded * unit + kPreviewRead + (steps + 1) * kProbeBlocks;
+}
 
 std::unique_ptr<dvd::Source> OpenSeekDisc(const std::string& Folder, std::string& Error) {
     return dvd::OpenDiscSource(Folder, Error);
@@ -47,17 +64,25 @@ struct Moment {
 };
 
 // The moments moved to, in this order: the start, the middle, the last second, then back to each
-// chapter and segment start and the picture before it, and back near the start.
+// chapter and segment start (a few of them spread over a title of many) and the picture before it,
+// and back near the start.
+constexpr std::size_t kMostStarts = 8;
+
 std::vector<Moment> MomentsOf(const Title& T) {
     std::vector<Moment> moments = {
         {"start", 0.0}, {"middle", T.Duration / 2}, {"last second", T.Duration - 0.5}};
-    std::set<double> starts(T.Segments.begin(), T.Segments.end());
+    std::set<double> all(T.Segments.begin(), T.Segments.end());
     double chapter = 0;
     for (std::size_t c = 0; c + 1 < T.Chapters.size(); ++c)
-        starts.insert(chapter += T.Chapters[c]);
+        all.insert(chapter += T.Chapters[c]);
+    std::vector<double> starts;
+    const std::size_t every = (all.size() + kMostStarts - 1) / kMostStarts;
+    std::size_t index = 0;
+    for (double s : all)
+        if (index++ % std::max<std::size_t>(every, 1) == 0) starts.push_back(s);
     for (double s : starts) {
         moments.push_back({"start at " + std::to_string(s), s});
-        moments.push_back({"picture before " + std::to_string(s), s - 1.0 / kPicturesPerSecond});
+        moments.push_back({"picture before " + std::to_string(s), s - 1.0 / T.Clock.Rate});
     }
     moments.push_back({"back near the start", 3.0});
     return moments;
@@ -69,11 +94,19 @@ struct ClockSource {
     std::function<std::unique_ptr<dvd::Source>(std::string&)> Open;
 };
 
-// The DVD and the VOB set whose title shows its own time.
+// The DVDs and the VOB sets whose title shows its own time.
 auto ClockSources() {
     return ::testing::Values(
         ClockSource{"Disc", "seek", [](std::string& E) { return OpenSeekDisc(Folder() + "seek", E); }},
-        ClockSource{"VobSet", "seekset", OpenSeekVobSet});
+        ClockSource{"VobSet", "seekset", OpenSeekVobSet},
+        ClockSource{"NtscDisc", "clockntsc",
+                    [](std::string& E) { return OpenSeekDisc(Folder() + "clockntsc", E); }},
+        ClockSource{"NtscVobSet", "clockset", [](std::string& E) {
+                        return dvd::OpenVobSetSource({Folder() + "clockset/VTS_01_1.VOB",
+                                                      Folder() + "clockset/VTS_01_2.VOB",
+                                                      Folder() + "clockset/VTS_01_3.VOB"},
+                                                     {}, E);
+                    }});
 }
 
 class ClockTitleTest : public ::testing::TestWithParam<ClockSource> {};
@@ -84,7 +117,7 @@ TEST_P(ClockTitleTest, EachMoveShowsThePictureAndToneOfItsMomentAndReadsLittle) 
     auto source = GetParam().Open(error);
     ASSERT_TRUE(source) << error;
     CountingSource counted(*source);
-    const std::int64_t total = source->OpenTitle(0, 0)->TotalBlocks();
+    const std::int64_t bound = MoveBound(*source->OpenTitle(0, 0), title.Duration);
     dvd::PreviewPlayer player(counted, 0, 0);
     player.SetAudio(source->Streams(0).Audio.at(0));
     // The sound is heard over 0.4 s from the moment; its tone is measured in the middle of that.
@@ -92,7 +125,7 @@ TEST_P(ClockTitleTest, EachMoveShowsThePictureAndToneOfItsMomentAndReadsLittle) 
     constexpr double kToneAfterSeconds = kListenSeconds / 2;
     for (const Moment& m : MomentsOf(title)) {
         SCOPED_TRACE(m.Name);
-        ExpectMovesTo(player, counted, m.Seconds, total / kMoveShareOfTitle);
+        ExpectMovesTo(player, counted, m.Seconds, bound, title.Clock.Rate);
         ASSERT_TRUE(player.ReadAudioUntil(m.Seconds + kListenSeconds));
         const int rate = player.AudioRate();
         ASSERT_GT(rate, 0);
@@ -111,39 +144,6 @@ INSTANTIATE_TEST_SUITE_P(Sources, ClockTitleTest, ClockSources(),
 
 // ---- Pieces of a title converted ---------------------------------------------------------------
 
-// A run's callbacks that also keep the number the first picture handed over carries.
-struct PictureHarness : ConvertHarness {
-    int FirstPicture = -1;
-
-    DVDEngineCallbacks Callbacks() {
-        DVDEngineCallbacks cb = ConvertHarness::Callbacks();
-        cb.VideoFrame = [](void* U, const std::uint8_t* Data, std::int32_t Width, std::int32_t,
-                           std::int32_t At, std::int32_t Length, std::int32_t, std::int32_t) {
-            auto* h = static_cast<PictureHarness*>(static_cast<ConvertHarness*>(U));
-            if (h->FirstPicture < 0) h->FirstPicture = PictureNumber(Data, Width);
-            if (!h->Files.empty()) h->Files.back().Pictures.emplace_back(At, Length);
-            return true;
-        };
-        return cb;
-    }
-};
-
-// Where in Samples (interleaved stereo) the left channel's tone steps from Before to After Hz:
-// the middle of the window in which the two tones are equally strong, in seconds.
-double ToneStep(const std::vector<std::int16_t>& Samples, int Rate, double Before, double After, double From,
-                double To) {
-    constexpr double kWindow = 0.04, kStride = 0.002;
-    for (double at = From; at < To; at += kStride) {
-        const auto first = std::size_t(std::llround(at * Rate)) * 2;
-        const std::vector<std::int16_t> window(Samples.begin() + std::ptrdiff_t(first),
-                                               Samples.begin() +
-                                                   std::ptrdiff_t(first + std::size_t(kWindow * Rate) * 2));
-        if (ToneAmplitude(window, 0, Rate, After) > ToneAmplitude(window, 0, Rate, Before))
-            return at + kWindow / 2;
-    }
-    return -1;
-}
-
 class ClockPieceTest : public ::testing::TestWithParam<ClockSource> {};
 
 // A clip from the middle of the title is read from a little before its first moment: the title's
@@ -157,20 +157,17 @@ TEST_P(ClockPieceTest, AClipFromTheMiddleIsReadFromItsFirstMoment) {
     auto source = GetParam().Open(error);
     ASSERT_TRUE(source) << error;
     const dvd::TitleMap map = source->OpenTitle(0, 0)->Map();
-    const std::int64_t readableFrom =
-        map.Segments.at(map.SegmentAt(kStart - dvd::kPieceLeadSeconds)).FirstBlock;
+    // A seek reads from the unit before the moment's, well within a second before it.
+    constexpr double kUnitBefore = 1.0;
+    const std::int64_t readableFrom = map.Segments.at(map.SegmentAt(kStart - kUnitBefore)).FirstBlock;
     ASSERT_GT(readableFrom, 0);
     WatchedSource cut(*source, {nullptr, nullptr, readableFrom});
     for (int kind : {kOutputKindAudio, kOutputKindVideo}) {
         SCOPED_TRACE(kind == kOutputKindAudio ? "audio" : "video");
-        PictureHarness h;
+        ConvertHarness h;
         dvd::RunSettings settings;
-        settings.Callbacks = h.Callbacks();
-        settings.OutputKind = kind;
         settings.Clips = {{kStart, kEnd}};
-        const std::uint8_t result = kind == kOutputKindAudio ? dvd::ConvertRun(cut, settings).Execute()
-                                                             : dvd::VideoRun(cut, settings).Execute();
-        ASSERT_EQ(result, dcrDone);
+        ASSERT_EQ(ConvertAs(kind, cut, settings, h), dcrDone);
         ASSERT_EQ(h.Files.size(), 1u);
         const OutputFile& file = h.Files[0];
         const int rate = file.Audio.SampleRate;
@@ -180,14 +177,21 @@ TEST_P(ClockPieceTest, AClipFromTheMiddleIsReadFromItsFirstMoment) {
                              0.8, 1.2),
                     1.0, 0.02);
         if (kind == kOutputKindVideo) {
-            EXPECT_EQ(h.FirstPicture, PictureAt(kStart));
-            ExpectPicturesWithoutGaps(file, kEnd - kStart);
+            EXPECT_EQ(file.FirstPicture, PictureAt(kStart, title.Clock.Rate));
+            ExpectPicturesWithoutGaps(file, kEnd - kStart, 1 / title.Clock.Rate);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, ClockPieceTest, ClockSources(),
-                         testing_support::NamedBy<&ClockSource::Name>{});
+// The titles of several segments.
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ClockPieceTest,
+    ::testing::Values(ClockSource{"Disc", "seek",
+                                  [](std::string& E) { return OpenSeekDisc(Folder() + "seek", E); }},
+                      ClockSource{"VobSet", "seekset", OpenSeekVobSet},
+                      ClockSource{"NtscDisc", "clockntsc",
+                                  [](std::string& E) { return OpenSeekDisc(Folder() + "clockntsc", E); }}),
+    testing_support::NamedBy<&ClockSource::Name>{});
 
 // ---- Damaged maps -----------------------------------------------------------------------------
 
@@ -303,9 +307,10 @@ TEST_P(DamagedMapTest, MovesStillLandOnTheirPicturesWithoutReadingFromTheStart) 
 
     CountingSource counted(*source);
     dvd::PreviewPlayer player(counted, 0, 0);
-    for (const Moment& m : MomentsOf(ReadManifest("seek").Titles.at(0))) {
+    const Title title = ReadManifest("seek").Titles.at(0);
+    for (const Moment& m : MomentsOf(title)) {
         SCOPED_TRACE(m.Name);
-        ExpectMovesTo(player, counted, m.Seconds, reader->TotalBlocks() / kMoveShareOfTitle);
+        ExpectMovesTo(player, counted, m.Seconds, MoveBound(*reader, title.Duration));
     }
 }
 

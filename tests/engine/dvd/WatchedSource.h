@@ -1,7 +1,8 @@
 #pragma once
 // A source whose title readers show every read to the test: what a read in order is given to read
 // into before it reads, and how many blocks each read, in order or by index, delivered. The blocks
-// before ReadableFrom can be made unreadable, as if the title's file were gone there.
+// before ReadableFrom can be made unreadable, as if the title's file were gone there, and those from
+// ZeroedFirst to ZeroedEnd read as zeros, as if that stretch of the file had been zeroed.
 
 #include "engine/dvd/DvdSource.h"
 
@@ -17,6 +18,8 @@ public:
         std::function<void(const std::uint8_t* Buffer, int Count)> BeforeRead; // reads in order only
         std::function<void(int Blocks)> Delivered;
         std::int64_t ReadableFrom = 0;
+        std::int64_t ZeroedFirst = 0;
+        std::int64_t ZeroedEnd = 0;
     };
 
     WatchedSource(dvd::Source& Real, Watch Watcher) : FReal(Real), FWatch(std::move(Watcher)) {}
@@ -36,20 +39,29 @@ private:
         int Read(std::uint8_t* Buffer, int Count) override {
             if (FWatch.BeforeRead) FWatch.BeforeRead(Buffer, Count);
             if (FReal->BlocksRead() < FWatch.ReadableFrom) return Delivered(-1);
-            return Delivered(FReal->Read(Buffer, Count));
+            const int read = FReal->Read(Buffer, Count);
+            return Delivered(Zero(FReal->BlocksRead() - std::max(read, 0), Buffer, read));
         }
         int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) override {
             if (Block < FWatch.ReadableFrom) return Delivered(-1);
-            return Delivered(FReal->ReadAt(Block, Buffer, Count));
+            return Delivered(Zero(Block, Buffer, FReal->ReadAt(Block, Buffer, Count)));
         }
         bool SeekTo(std::int64_t Block) override { return FReal->SeekTo(Block); }
         std::int64_t TotalBlocks() const override { return FReal->TotalBlocks(); }
         std::int64_t BlocksRead() const override { return FReal->BlocksRead(); }
         const std::vector<std::int64_t>& ChapterStarts() const override { return FReal->ChapterStarts(); }
         const dvd::TitleMap& Map() const override { return FReal->Map(); }
-        const std::vector<dvd::TitleSegment>& Segments() const override { return FReal->Segments(); }
 
     private:
+        // Zeroes what of the Read blocks from First on lies in the zeroed stretch.
+        int Zero(std::int64_t First, std::uint8_t* Buffer, int Read) const {
+            const std::int64_t from = std::max(First, FWatch.ZeroedFirst);
+            const std::int64_t end = std::min(First + std::max(Read, 0), FWatch.ZeroedEnd);
+            if (from < end)
+                std::fill(Buffer + (from - First) * dvd::kBlockSize, Buffer + (end - First) * dvd::kBlockSize,
+                          0);
+            return Read;
+        }
         int Delivered(int Read) {
             if (FWatch.Delivered) FWatch.Delivered(std::max(Read, 0));
             return Read;
