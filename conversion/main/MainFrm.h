@@ -384,6 +384,8 @@ public:
     void TitleRowTextsChanged(TListItem* Item);
     static constexpr int TitleListStatusColumn = 3;
     static constexpr int TitleListSourceWidth = 175;
+    // The source column at its narrowest: the row's boxes and picture, and a title's number.
+    static constexpr int TitleListMinSourceWidth = 100;
     // A row's hint: why its task failed, when it did.
     void lvTitlesHintShow(THintInfo& Info);
 

@@ -22,8 +22,6 @@ constexpr int ImageStep = 16;
 constexpr int TextGap = 4;
 // A row's cells end this far inside the list's right edge (the band's own pixel and the cells').
 constexpr int RowBandMargin = 2;
-// The source column at its narrowest: the row's boxes and picture, and a title's number.
-constexpr int MinSourceColumnWidth = 100;
 
 unsigned CellFlags(TAlignment Alignment) {
     return win::DT_SINGLELINE | win::DT_VCENTER | win::DT_END_ELLIPSIS | win::DT_NOPREFIX |
@@ -95,7 +93,7 @@ void TMainForm::FitTitleColumns() {
     for (int C = 1; C < TitleListStatusColumn; ++C)
         Between += Columns->Items(C)->Width();
     const int Room = lvTitles->ClientWidth() - RowBandMargin - Between - Width;
-    Columns->Items(0)->SetWidth(std::clamp(Room, MinSourceColumnWidth, TitleListSourceWidth));
+    Columns->Items(0)->SetWidth(std::clamp(Room, TitleListMinSourceWidth, TitleListSourceWidth));
 }
 
 void TMainForm::TitleRowTextsChanged(TListItem* Item) {

@@ -4,6 +4,7 @@
 
 #include "app/Myshelllib.h"
 #include "conversion/Dvdconverttask.h"
+#include "conversion/main/RunSupport.h"
 #include "conversion/main/TitleRows.h"
 #include "platform/gui/Hints.h"
 #include "platform/gui/ListViews.h"
@@ -372,11 +373,19 @@ void TMainForm::mnuSelectAllChildrenClick(TObject*) {
     lvTitles->Refresh();
 }
 
+// The hint of a task's row. A failure's status is longer than the status column at the window's
+// default size, which shows what fits: the hint says the whole status, as the status bar does, then
+// why. Other rows tell only what their run had to say.
+static std::string TaskRowHint(const DVDConvertTask& Task) {
+    if (Task.Status < tsDecoderInitFailure || Task.Status > tsEncodingError) return Task.StatusCause;
+    return Task.StatusCause.empty() ? TaskStatusText(Task.Status)
+                                    : TaskStatusLine(Task.Status, Task.StatusCause);
+}
+
 void TMainForm::lvTitlesHintShow(THintInfo& Info) {
     // The hint belongs to the row under the pointer: moving to another row asks again.
     TListItem* Item = RowAt(lvTitles, Info.CursorPos.X, Info.CursorPos.Y);
     const TitleRowData* Row = RowOf(Item);
     if (Item) Info.CursorRect = Item->DisplayRect(drBounds);
-    // A row whose task failed tells why beside its status.
-    Info.HintStr = Row && !Row->IsGroup() && Row->Task ? Row->Task->StatusCause : std::string();
+    Info.HintStr = Row && !Row->IsGroup() && Row->Task ? TaskRowHint(*Row->Task) : std::string();
 }

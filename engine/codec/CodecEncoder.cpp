@@ -35,6 +35,8 @@ constexpr int kFrameAlign = 32;
 constexpr const char* kBitExact = "bitexact";
 constexpr const char* kKeepAspect = "fix_aspect_ratio";
 constexpr const char* kVideoTag = "vcodecTag";
+// The muxer of the container whose pictures take their times from their places in the file.
+constexpr const char* kPicturesByNumber = "avi";
 // Metadata keys and where they go in FFmpeg's vocabulary.
 constexpr std::pair<const char*, const char*> kMetadataKeys[] = {
     {"str_title", "title"},     {"str_author", "artist"},  {"str_copyright", "copyright"},
@@ -149,6 +151,8 @@ private:
     bool OpenVideo();
     bool OpenAudio();
     bool ApplyOptions(void* Target);
+    // The container keeps no time for a picture, only its place among the others (AVI).
+    bool PicturesByNumber() const { return std::strcmp(FOutput->oformat->name, kPicturesByNumber) == 0; }
     // False with the cause recorded when the file's last writes or its closing failed.
     bool Close(bool WriteTrailer);
     // Runs on the worker once the output has begun.
@@ -277,6 +281,11 @@ bool LavCodecEncoder::Open() {
     if (error < 0 || !format) return Fail("container \"" + FFormat + "\": " + ErrorText(error)), false;
     FOutput.reset(format);
     if (FBitExact) format->flags |= AVFMT_FLAG_BITEXACT;
+    // The muxer would move every stream on so that the earliest stamp (the sound codec's priming,
+    // or pictures coded ahead of their turn) is 0. A container that places its pictures by their
+    // number starts every stream at 0 whatever the stamps say, and can only write the pictures'
+    // move as a picture missing after the first: there the stamps stay as the codecs made them.
+    if (PicturesByNumber()) format->avoid_negative_ts = AVFMT_AVOID_NEG_TS_DISABLED;
     for (const auto& [key, value] : FMetadata)
         av_dict_set(&format->metadata, key.c_str(), value.c_str(), 0);
     for (auto& packet : FPackets)
@@ -366,6 +375,9 @@ bool LavCodecEncoder::OpenVideo() {
     context->sample_aspect_ratio = {1, 1};
     if (FVideo.Bitrate > 0) context->bit_rate = FVideo.Bitrate;
     if (FVideoTag) context->codec_tag = FVideoTag;
+    // Where pictures take their times from their places, a picture coded ahead of its turn would
+    // show in another's place: no reordering, unless the profile's options ask for it.
+    if (PicturesByNumber()) context->max_b_frames = 0;
     // As many threads as the machine has, unless an option says otherwise.
     context->thread_count = 0;
     FVideoStream = OpenStream(context, FVideoCodec);

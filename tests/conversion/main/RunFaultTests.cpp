@@ -10,9 +10,9 @@
 // a killed run's temporary file goes when the next task begins writing in its folder.
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
-#include "platform/gui/Hints.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "tests/conversion/main/RunSampleDvd.h"
+#include "tests/conversion/main/StatusHint.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
@@ -33,8 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int StatusColumn = 2; // among the sub-items; the status cell is the column after it
-constexpr int HintInset = 10;
+constexpr int StatusColumn = 2;        // among the sub-items; the status cell is the column after it
 constexpr unsigned WatchInterval = 10; // ms between looks at the file being written
 // What the disk takes of a file before it is "full": far less than the title's WAV file.
 constexpr rlim_t FullDiskLimit = 1024 * 1024;
@@ -132,33 +131,6 @@ void ConvertStriking(AppHarness& H, TMainForm* F, const std::string& Folder,
     });
 }
 
-// The hint that shows once the pointer rests on the status cell of Task's row ("" when none shows);
-// the screen with it goes into the picture at that path, when one is given.
-std::string HintOnStatus(AppHarness& H, TMainForm* F, const DVDConvertTask* Task,
-                         const std::string& Picture = "") {
-    TListItem* Row = TitleRow(F, Task);
-    if (!Row) return "<no row>";
-    int X = 0;
-    for (int I = 0; I <= StatusColumn; ++I)
-        X += F->lvTitles->Columns()->Items(I)->Width();
-    const TRect R = Row->DisplayRect(drBounds);
-    const TPoint P = F->lvTitles->ClientToScreen(TPoint{X + HintInset, (R.Top + R.Bottom) / 2});
-    H.Display().MouseMove(P.X, P.Y);
-    H.Pump();
-    H.Advance(Application->HintPause + HintInset);
-    H.Pump();
-    std::string Shown;
-    for (int I = 0; I < Application->ComponentCount(); ++I)
-        if (auto* Hint = dynamic_cast<THintWindow*>(Application->Components(I));
-            Hint && Hint->HandleAllocated() && win::IsWindowVisible(Hint->Handle()))
-            Shown = Hint->Caption();
-    if (!Picture.empty()) EXPECT_TRUE(H.Display().SaveScreenPng(Picture));
-    // The pointer leaves the list, and the hint goes.
-    H.Display().MouseMove(0, 0);
-    H.Pump();
-    return Shown;
-}
-
 // The picture of a window of this test, in the build's picture folder.
 std::string PicturePath(const std::string& Name) {
     fs::create_directories(BinaryDir() + "/pngs");
@@ -225,8 +197,10 @@ TEST(RunFaults, TheFileUnderTheFinalNameAndTheWindowTellWhatHappened) {
                 EXPECT_EQ(Task.StatusCause, "");
             }
             const bool Pictured = C.Strike == TFaultCase::FullDisk && C.Earlier;
-            EXPECT_EQ(HintOnStatus(H, F, &Task, Pictured ? PicturePath("run-fault-full-disk-hint.png") : ""),
-                      Task.StatusCause);
+            // A failure's hint says the whole status, which its column cuts at this size, then why.
+            EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, &Task),
+                                   Pictured ? PicturePath("run-fault-full-disk-hint.png") : ""),
+                      *C.Cause ? F->StatusPanel->Caption() : "");
             switch (C.Final) {
             case TFinal::Nothing:
                 EXPECT_FALSE(fs::exists(Final));
@@ -285,7 +259,7 @@ TEST(RunFaults, AFinishedFileThatCannotReplaceTheEarlierOneKeepsAFreeNameBesideI
                 "title.wav could not be replaced (Operation not permitted): written as " + Beside;
             EXPECT_EQ(Task.StatusCause, Told);
             EXPECT_EQ(F->StatusPanel->Caption(), "Completed: " + Told);
-            EXPECT_EQ(HintOnStatus(H, F, &Task, Shared + "/hint.png"), Told);
+            EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, &Task), Shared + "/hint.png"), Told);
             H.Advance(600);
             H.Pump();
         });

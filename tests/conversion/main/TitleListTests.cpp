@@ -11,8 +11,10 @@
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinScrollBar.h"
+#include "skin/controls/SkinStatusBar.h"
 #include "skin/extra/SkinPageControl.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "tests/conversion/main/StatusHint.h"
 #include "tests/conversion/main/TitleFixture.h"
 #include "tests/support/TestPaths.h"
 
@@ -339,11 +341,13 @@ TEST_F(TitleListPictureTest, CurrentSelectedAndUnavailableRowsAndTheRunningTasks
     });
 }
 
-// At the window's default size (800 x 580) a finished or stopped task's status reads whole without
-// scrolling: the status column fits the texts the list shows and the source column gives way to it,
-// as far as its boxes, picture and a title's number; the other columns keep their widths. A failure's
-// longer text reads whole once the window is maximised; back to "Ready", the source is whole again.
-TEST_F(TitleListPictureTest, TheStatusesShownReadWholeAtTheDefaultSize) {
+// At the window's default size (800 x 580) every status a row can show reads without scrolling. A
+// finished or stopped task's reads whole in its column: the status column fits the texts the list
+// shows and the source column gives way to it, as far as its boxes, picture and a title's number; the
+// other columns keep their widths. A failure's text is longer than the room the other columns leave:
+// its column shows what fits, and the row's hint, like the status bar, says the whole status and why.
+// Maximised, every status reads whole in its column; back to "Ready", the source is whole again.
+TEST_F(TitleListPictureTest, EveryStatusReadsWithoutScrollingAtTheDefaultSize) {
     RunMain([&](TMainForm* F, const auto& Load) {
         GetVantlorSettings()->OnlySelectMainMovie = false;
         Load(std::vector<FakeTitle>(4, Title(120)));
@@ -353,52 +357,85 @@ TEST_F(TitleListPictureTest, TheStatusesShownReadWholeAtTheDefaultSize) {
         TListColumns* Columns = F->lvTitles->Columns();
         TBitmap Measure;
         Measure.Canvas()->Font()->Assign(F->lvTitles->Font());
-        // Every status cell's text ends inside the list, where the rows' cells end.
-        auto StatusesReadWhole = [&] {
+        auto ReadsWhole = [&](const std::string& Text) {
             const int TextLeft = ColumnLeft(F, TMainForm::TitleListStatusColumn) + 4;
-            for (int I = 0; I < F->lvTitles->Items()->Count(); ++I) {
-                TStrings* Cells = F->lvTitles->Items()->Item(I)->SubItems();
-                if (Cells->Count() < 3) continue;
-                EXPECT_LE(TextLeft + Measure.Canvas()->TextWidth(Cells->Get(2)),
-                          F->lvTitles->ClientWidth() - 2)
-                    << Cells->Get(2);
-            }
+            return TextLeft + Measure.Canvas()->TextWidth(Text) <= F->lvTitles->ClientWidth() - 2;
+        };
+        auto KeptWidths = [&] {
             const std::pair<int, int> Kept[] = {{1, 60}, {2, 50}, {4, 88}, {5, 300}, {6, 300}};
             for (auto [Column, Width] : Kept)
                 EXPECT_EQ(Columns->Items(Column)->Width(), Width) << Columns->Items(Column)->Caption();
+        };
+        // Every status cell's text ends inside the list, where the rows' cells end.
+        auto StatusesReadWhole = [&] {
+            for (int I = 0; I < F->lvTitles->Items()->Count(); ++I) {
+                TStrings* Cells = F->lvTitles->Items()->Item(I)->SubItems();
+                if (Cells->Count() > 2) EXPECT_TRUE(ReadsWhole(Cells->Get(2))) << Cells->Get(2);
+            }
+            KeptWidths();
+        };
+        auto Statuses = [&] {
+            Strings Shown;
+            for (int I = 0; I < F->lvTitles->Items()->Count(); ++I)
+                if (F->lvTitles->Items()->Item(I)->SubItems()->Count() > 2)
+                    Shown.push_back(F->lvTitles->Items()->Item(I)->SubItems()->Get(2));
+            return Shown;
+        };
+        // Batches write their results into the rows, each task converted alone with the engine's
+        // answer of its case.
+        auto RunEach = [&](const std::vector<std::pair<std::size_t, std::uint8_t>>& Results) {
+            for (auto [Task, Result] : Results) {
+                for (DVDConvertTask* T : F->TaskList)
+                    T->Checked = false;
+                F->TaskList[Task]->Checked = true;
+                Engine.Result = Result;
+                RunBatch(F);
+            }
         };
         EXPECT_EQ(Columns->Items(0)->Width(), TMainForm::TitleListSourceWidth)
             << "all ready: the source whole";
         StatusesReadWhole();
 
-        // A batch writes its results into the rows: two completed, one stopped.
-        for (DVDConvertTask* T : F->TaskList)
-            T->Checked = false;
-        F->TaskList[0]->Checked = F->TaskList[1]->Checked = true;
-        RunBatch(F);
-        F->TaskList[0]->Checked = F->TaskList[1]->Checked = false;
-        F->TaskList[2]->Checked = true;
-        Engine.Result = dcrInterrupted;
-        RunBatch(F);
-        Strings Shown;
-        for (int I = 0; I < F->lvTitles->Items()->Count(); ++I)
-            if (F->lvTitles->Items()->Item(I)->SubItems()->Count() > 2)
-                Shown.push_back(F->lvTitles->Items()->Item(I)->SubItems()->Get(2));
-        EXPECT_EQ(Shown, (Strings{"Completed", "Completed", "Interrupted by user", "Ready"}));
+        RunEach({{0, dcrDone}, {1, dcrDone}, {2, dcrInterrupted}});
+        EXPECT_EQ(Statuses(), (Strings{"Completed", "Completed", "Interrupted by user", "Ready"}));
         StatusesReadWhole();
         EXPECT_LT(Columns->Items(0)->Width(), TMainForm::TitleListSourceWidth);
         F->lvTitles->ClearSelection();
         H.Pump();
         H.SavePng(F, "title-list-status-800x580.png");
 
-        // The failures' texts, with the window maximised.
-        const std::uint8_t Failures[] = {tsDecoderInitFailure, tsEncoderInitFailure, tsDecodingError,
-                                         tsEncodingError};
-        for (std::size_t I = 0; I < F->TaskList.size(); ++I)
-            F->TaskList[I]->Status = Failures[I];
-        F->RebuildTitleList();
+        const std::string Failures[] = {"Decoder initialization failure", "Encoder initialization failure",
+                                        "An error occurs when decoding", "An error occurs when encoding"};
+        RunEach({{0, dcrDecoderInitFailure},
+                 {1, dcrEncoderInitFailure},
+                 {2, dcrDecodingError},
+                 {3, dcrEncodingError}});
+        EXPECT_EQ(Statuses(), Strings(std::begin(Failures), std::end(Failures)));
+        EXPECT_EQ(Columns->Items(0)->Width(), TMainForm::TitleListMinSourceWidth);
+        KeptWidths();
+        F->lvTitles->ClearSelection();
         H.Pump();
+        const DVDConvertTask* Last = F->TaskList.back();
+        ASSERT_FALSE(Last->StatusCause.empty());
+        EXPECT_EQ(F->StatusPanel->Caption(), Failures[3] + ": " + Last->StatusCause);
+        auto RowOf = [&](const DVDConvertTask* T) -> TListItem* {
+            for (int I = 0; I < F->lvTitles->Items()->Count(); ++I) {
+                TListItem* Item = F->lvTitles->Items()->Item(I);
+                const auto* Row = static_cast<const TitleRowData*>(Item->Data());
+                if (Row && Row->Kind == trkTask && Row->Task == T) return Item;
+            }
+            return nullptr;
+        };
+        for (std::size_t I = 0; I < F->TaskList.size(); ++I) {
+            SCOPED_TRACE(Failures[I]);
+            const DVDConvertTask* T = F->TaskList[I];
+            if (ReadsWhole(Failures[I])) continue;
+            const std::string Picture =
+                I == 0 ? BinaryDir() + "/pngs/title-list-failure-hint-800x580.png" : std::string();
+            EXPECT_EQ(HintOnStatus(H, F, RowOf(T), Picture), Failures[I] + ": " + T->StatusCause);
+        }
         H.SavePng(F, "title-list-failures-800x580.png");
+
         F->DSF->SetWindowState(wsMaximized);
         H.Pump();
         StatusesReadWhole();

@@ -142,11 +142,14 @@ std::vector<LumaPicture> DecodeLuma(const std::string& Path) {
     int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (video >= 0) {
         const double tb = av_q2d(format->streams[video]->time_base);
+        const double start =
+            format->start_time == AV_NOPTS_VALUE ? 0 : double(format->start_time) / AV_TIME_BASE;
         DecodeStream(
             format, video, [](const AVPacket&) {},
             [&](const AVFrame& Frame) {
                 // The luma plane of the planar formats the encoders write comes first, as it stands.
-                LumaPicture picture{double(Frame.best_effort_timestamp) * tb, Frame.width, Frame.height, {}};
+                LumaPicture picture{
+                    double(Frame.best_effort_timestamp) * tb - start, Frame.width, Frame.height, {}};
                 for (int y = 0; y < Frame.height; ++y)
                     picture.Y.insert(picture.Y.end(), Frame.data[0] + std::ptrdiff_t(y) * Frame.linesize[0],
                                      Frame.data[0] + std::ptrdiff_t(y) * Frame.linesize[0] + Frame.width);

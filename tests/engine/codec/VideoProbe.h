@@ -41,7 +41,8 @@ struct VideoProbe {
 // PictureAt: the number of the decoded picture whose colours are taken (from 0).
 VideoProbe ProbeVideo(const std::string& Path, int PictureAt = 0);
 
-// One decoded picture's luma plane (Width x Height bytes, by rows) and its time in the file.
+// One decoded picture's luma plane (Width x Height bytes, by rows) and its time from the file's start
+// (where its earliest stream starts, as a player counts it).
 struct LumaPicture {
     double Seconds = 0;
     int Width = 0;

@@ -5,6 +5,7 @@
 #include "engine/dvd/DvdEngineImpl.h"
 #include "tests/conversion/video/ProfileSettings.h"
 #include "tests/engine/codec/VideoProbe.h"
+#include "tests/engine/dvd/PictureClock.h"
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/engine/dvd/video/VideoHost.h"
 #include "tests/engine/plugins/AudioProbe.h"
@@ -345,6 +346,68 @@ TEST(VideoConvert, TheChosenSubPictureIsDrawnIntoThePicturesOfItsTime) {
         EXPECT_GT(shown, 0);
         EXPECT_LT(shown, int(drawn.size()));
     }
+}
+
+// The PAL title of the DVD "clockpal" carries each picture's number. Its first seconds through every
+// profile of the containers the codec library writes, and through AVI with H.264 (whose coder would
+// send pictures ahead of their turn): the file's first pictures follow one another a picture period
+// apart and each shows the title's picture of its moment. The first picture may come after the start
+// by the sound codec's priming (under one of its frames), which the container cannot place before 0.
+TEST(VideoConvert, EveryContainersFirstPicturesShowTheTitlesPicturesOfTheirTime) {
+    const std::string clock = Folder() + "clockpal";
+    constexpr int kTitleWidth = 352, kTitleHeight = 288;
+    constexpr int kPictures = 12;
+    constexpr SplitClip kClip{0.0, 2.0};
+    // The longest first frame of the sound codecs here: 1152 samples at 44.1 kHz.
+    constexpr double kPriming = 1152.0 / 44100;
+    // Times in the files are kept to the millisecond (FLV) or finer.
+    constexpr double kTimeTolerance = 0.0015;
+
+    TProfileManager manager(ProfileFolder());
+    manager.LoadProfiles();
+    std::vector<TVideoProfile*> profiles;
+    for (int i = 0; i < manager.GetCount(); ++i)
+        if (kByFormat.count(manager.GetProfile(i)->FormatCode)) profiles.push_back(manager.GetProfile(i));
+    TAVIProfile aviH264("AVI - H.264", "");
+    aviH264.AVIVideoCodec = 7;
+    profiles.push_back(&aviH264);
+    std::set<std::uint8_t> formats;
+    for (TVideoProfile* profile : profiles) {
+        SCOPED_TRACE(profile->ProfileName);
+        formats.insert(profile->FormatCode);
+        TempDir folder;
+        VideoHost host({profile, folder.Path(), profile->Extension.substr(1)});
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder(clock.c_str()));
+        Prepare(engine, host, 0);
+        engine.SetClips(1, &kClip);
+        ASSERT_EQ(engine.Convert(), dcrDone) << host.BeginError;
+        ASSERT_EQ(host.Paths.size(), 1u);
+        const double rate = testing_support::ProbeVideo(host.Paths[0]).FrameRate;
+        const std::vector<testing_support::LumaPicture> pictures = testing_support::DecodeLuma(host.Paths[0]);
+        ASSERT_GE(pictures.size(), std::size_t(kPictures));
+        ASSERT_GT(rate, 0);
+        EXPECT_GE(pictures[0].Seconds, -kTimeTolerance);
+        EXPECT_LT(pictures[0].Seconds, kPriming);
+        // Each picture's place counted in picture periods from the first, how far the furthest lies
+        // off its place, the number each shows and the title's picture at its place.
+        std::vector<int> places, shown, titles, everyPlace;
+        double off = 0;
+        for (int k = 0; k < kPictures; ++k) {
+            const testing_support::LumaPicture& p = pictures[std::size_t(k)];
+            const double since = p.Seconds - pictures[0].Seconds;
+            places.push_back(int(std::lround(since * rate)));
+            everyPlace.push_back(k);
+            off = std::max(off, std::abs(since - k / rate));
+            shown.push_back(PictureNumber(p.Y.data(), p.Width, double(p.Width) / kTitleWidth,
+                                          double(p.Height) / kTitleHeight));
+            titles.push_back(PictureAt(k / rate));
+        }
+        EXPECT_EQ(places, everyPlace);
+        EXPECT_LT(off, kTimeTolerance);
+        EXPECT_EQ(shown, titles);
+    }
+    EXPECT_EQ(formats.size(), kByFormat.size()) << "a container without a shipped profile";
 }
 
 } // namespace
