@@ -6,6 +6,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <memory>
+#include <vector>
 
 class TControl;
 class TDragDockObject;
@@ -50,8 +51,8 @@ void BeginDockDrag(TControl* Control);
 void StartDock(TControl* Control);
 void DockMoveOver(win::POINT P);
 void EndDock(const TDragSession& Drag, bool Drop);
-// Inverts a screen rectangle, every other pixel of it (Pattern) or all of it: drawn twice, it is gone.
-void InvertScreenRect(const win::RECT& R, bool Pattern);
+// Inverts screen rectangles, every other pixel of them (Pattern) or all: drawn twice, they are gone.
+void InvertScreenRects(const std::vector<win::RECT>& Rects, bool Pattern);
 // Clears every global reference to a control that goes away.
 void ForgetControl(TControl* Control);
 // A key down on Control that is a short cut of its form, menus or actions (then used); true if so.
