@@ -45,6 +45,9 @@ struct TDragSession {
 extern TDragSession GDrag;
 // During a drag the window holding the capture hands its mouse messages here; true when used.
 bool DragMouseMessage(win::UINT Msg);
+// Escape during a drag cancels it (whichever control has the focus hands its key downs here first);
+// true when used.
+bool DragKeyDown(win::WPARAM Key);
 // Starts a dock drag of Control from the press at GMousePos, once the pointer moves far enough.
 void BeginDockDrag(TControl* Control);
 // A dkDock drag: its start, a pointer move and its end (Drop: docked or floated where shown).

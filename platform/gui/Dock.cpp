@@ -168,6 +168,11 @@ void EndDock(const TDragSession& Drag, bool Drop) {
         }
     } else if (Drop) {
         C->ManualFloat(D->DockRect);
+    } else if (Drag.Target) {
+        // Cancelled: the site it was over forgets it, and the control stays where it was.
+        bool Ignored = false;
+        const TPoint At = static_cast<TWinControl*>(Drag.Target)->ScreenToClient(Q);
+        static_cast<TWinControl*>(Drag.Target)->DockOver(D, At.X, At.Y, dsDragLeave, Ignored);
     }
     C->DoEndDock(Target, Q.X, Q.Y);
 }

@@ -92,6 +92,12 @@ bool DragMouseMessage(UINT Msg) {
     return GDrag.Started;
 }
 
+bool DragKeyDown(WPARAM Key) {
+    if (!GDrag.Control || !GDrag.Started || Key != VK_ESCAPE) return false;
+    GDrag.Control->EndDrag(false);
+    return true;
+}
+
 } // namespace gui_detail
 
 using namespace gui_detail;
@@ -128,6 +134,12 @@ void TControl::EndDrag(bool Drop) {
     win::SetCursor(Screen->Cursors(Screen->Cursor()));
     if (D.Dock) return EndDock(D, Drop);
     POINT P = MessagePoint();
+    if (!Drop && D.Target) {
+        // A cancelled drag leaves the control it was over as it was before.
+        bool Ignored = false;
+        const TPoint Q = ClientPoint(D.Target, P);
+        D.Target->DragOver(D.Source, Q.X, Q.Y, dsDragLeave, Ignored);
+    }
     TControl* Target = Drop && D.Accepted ? D.Target : nullptr;
     TPoint Q = Target ? ClientPoint(Target, P) : TPoint(P);
     if (Target) Target->DragDrop(D.Source, Q.X, Q.Y);
