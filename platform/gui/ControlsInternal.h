@@ -6,6 +6,7 @@
 #include "platform/win/WinTypes.h"
 
 #include <memory>
+#include <vector>
 
 class TControl;
 class TDragDockObject;
@@ -44,14 +45,17 @@ struct TDragSession {
 extern TDragSession GDrag;
 // During a drag the window holding the capture hands its mouse messages here; true when used.
 bool DragMouseMessage(win::UINT Msg);
+// Escape during a drag cancels it (whichever control has the focus hands its key downs here first);
+// true when used.
+bool DragKeyDown(win::WPARAM Key);
 // Starts a dock drag of Control from the press at GMousePos, once the pointer moves far enough.
 void BeginDockDrag(TControl* Control);
 // A dkDock drag: its start, a pointer move and its end (Drop: docked or floated where shown).
 void StartDock(TControl* Control);
 void DockMoveOver(win::POINT P);
 void EndDock(const TDragSession& Drag, bool Drop);
-// Inverts a screen rectangle, every other pixel of it (Pattern) or all of it: drawn twice, it is gone.
-void InvertScreenRect(const win::RECT& R, bool Pattern);
+// Inverts screen rectangles, every other pixel of them (Pattern) or all: drawn twice, they are gone.
+void InvertScreenRects(const std::vector<win::RECT>& Rects, bool Pattern);
 // Clears every global reference to a control that goes away.
 void ForgetControl(TControl* Control);
 // A key down on Control that is a short cut of its form, menus or actions (then used); true if so.

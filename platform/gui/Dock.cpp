@@ -69,13 +69,14 @@ TRect FloatRect(TDragDockObject* D, TPoint P) {
 // Inverts the frame of R, Width pixels thick, every other pixel of it.
 void InvertFrame(const TRect& R, int Width) {
     if (R.Width() <= 2 * Width || R.Height() <= 2 * Width) {
-        gui_detail::InvertScreenRect(R, true);
+        gui_detail::InvertScreenRects({R}, true);
         return;
     }
-    gui_detail::InvertScreenRect(TRect(R.Left, R.Top, R.Right, R.Top + Width), true);
-    gui_detail::InvertScreenRect(TRect(R.Left, R.Bottom - Width, R.Right, R.Bottom), true);
-    gui_detail::InvertScreenRect(TRect(R.Left, R.Top + Width, R.Left + Width, R.Bottom - Width), true);
-    gui_detail::InvertScreenRect(TRect(R.Right - Width, R.Top + Width, R.Right, R.Bottom - Width), true);
+    gui_detail::InvertScreenRects({TRect(R.Left, R.Top, R.Right, R.Top + Width),
+                                   TRect(R.Left, R.Bottom - Width, R.Right, R.Bottom),
+                                   TRect(R.Left, R.Top + Width, R.Left + Width, R.Bottom - Width),
+                                   TRect(R.Right - Width, R.Top + Width, R.Right, R.Bottom - Width)},
+                                  true);
 }
 
 } // namespace
@@ -167,6 +168,11 @@ void EndDock(const TDragSession& Drag, bool Drop) {
         }
     } else if (Drop) {
         C->ManualFloat(D->DockRect);
+    } else if (Drag.Target) {
+        // Cancelled: the site it was over forgets it, and the control stays where it was.
+        bool Ignored = false;
+        const TPoint At = static_cast<TWinControl*>(Drag.Target)->ScreenToClient(Q);
+        static_cast<TWinControl*>(Drag.Target)->DockOver(D, At.X, At.Y, dsDragLeave, Ignored);
     }
     C->DoEndDock(Target, Q.X, Q.Y);
 }

@@ -4,11 +4,11 @@
 #include "platform/gui/ControlsInternal.h"
 #include "platform/gui/Forms.h"
 
-#include "platform/gdi/Blt.h"
 #include "platform/win/Input.h"
 #include "platform/win/Paint.h"
 
 #include <cstdlib>
+#include <vector>
 
 using namespace win;
 
@@ -63,27 +63,8 @@ void BeginDockDrag(TControl* Control) {
     if (GDrag.Control == Control) GDrag.Docking = true;
 }
 
-void InvertScreenRect(const RECT& R, bool Pattern) {
-    constexpr int kPatternSize = 8;
-    HDC DC = GetDC(nullptr);
-    if (!DC) return;
-    HBRUSH Brush = nullptr;
-    if (Pattern) {
-        // Every other pixel: the rectangle shows over any background.
-        TBitmap Bits;
-        Bits.SetSize(kPatternSize, kPatternSize);
-        for (int Y = 0; Y < kPatternSize; ++Y)
-            for (int X = 0; X < kPatternSize; ++X)
-                Bits.Canvas()->SetPixels(X, Y, (X + Y) % 2 ? clWhite : clBlack);
-        Brush = CreatePatternBrush(Bits.Handle());
-    } else {
-        Brush = CreateSolidBrush(0xFFFFFF);
-    }
-    HGDIOBJ Old = SelectObject(DC, ToObject(Brush));
-    PatBlt(DC, R.left, R.top, R.right - R.left, R.bottom - R.top, PATINVERT);
-    SelectObject(DC, Old);
-    DeleteObject(ToObject(Brush));
-    ReleaseDC(nullptr, DC);
+void InvertScreenRects(const std::vector<RECT>& Rects, bool Pattern) {
+    win::InvertScreenRects(Rects, Pattern ? ScreenInversion::OddPixels : ScreenInversion::Solid);
 }
 
 bool DragMouseMessage(UINT Msg) {
@@ -109,6 +90,12 @@ bool DragMouseMessage(UINT Msg) {
         return Started;
     }
     return GDrag.Started;
+}
+
+bool DragKeyDown(WPARAM Key) {
+    if (!GDrag.Control || !GDrag.Started || Key != VK_ESCAPE) return false;
+    GDrag.Control->EndDrag(false);
+    return true;
 }
 
 } // namespace gui_detail
@@ -147,6 +134,12 @@ void TControl::EndDrag(bool Drop) {
     win::SetCursor(Screen->Cursors(Screen->Cursor()));
     if (D.Dock) return EndDock(D, Drop);
     POINT P = MessagePoint();
+    if (!Drop && D.Target) {
+        // A cancelled drag leaves the control it was over as it was before.
+        bool Ignored = false;
+        const TPoint Q = ClientPoint(D.Target, P);
+        D.Target->DragOver(D.Source, Q.X, Q.Y, dsDragLeave, Ignored);
+    }
     TControl* Target = Drop && D.Accepted ? D.Target : nullptr;
     TPoint Q = Target ? ClientPoint(Target, P) : TPoint(P);
     if (Target) Target->DragDrop(D.Source, Q.X, Q.Y);

@@ -175,7 +175,7 @@ void TSplitter::DrawLine() {
     (Vertical() ? P.X : P.Y) += FSplit;
     P = Parent()->ClientToScreen(P);
     const RECT R{P.X, P.Y, P.X + Width(), P.Y + Height()};
-    gui_detail::InvertScreenRect(R, ResizeStyle == rsPattern);
+    gui_detail::InvertScreenRects({R}, ResizeStyle == rsPattern);
 }
 
 void TSplitter::UpdateControlSize() {

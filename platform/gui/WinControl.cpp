@@ -761,6 +761,7 @@ void TWinControl::WndProc(TMessage& Message) {
         if (Message.Msg == WM_MOUSEMOVE) CheckMouseControlAt(GMousePos);
         if (RouteMouseToControl(Message)) return;
     }
+    if (Message.Msg == WM_KEYDOWN && DragKeyDown(Message.WParam)) return;
     TControl::WndProc(Message);
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/gdi/Surface.h"
 #include "platform/gdi/Types.h"
+#include "platform/win/ScreenInversion.h"
 
 #include <cstdint>
 #include <functional>
@@ -173,12 +174,21 @@ public:
     virtual void Present(NativeId window, const std::shared_ptr<gdi::Surface>& backBuffer,
                          const win::RECT& dirty) = 0;
 
-    // The screen overlay, above every window: pixels XORed onto what is shown (what the screen DC drew
-    // with PATINVERT, the splitter's drag line), screen coordinates from `origin`; null removes it.
-    // Drawing the same again cancels out. A backend without an overlay ignores it.
+    // The screen overlay, above every window: pixels XORed onto what is shown (what was drawn on the
+    // screen DC), screen coordinates from `origin`; null removes it. Drawing the same again cancels
+    // out. A backend without an overlay ignores it.
     virtual void SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) {
         (void)xorPixels;
         (void)origin;
+    }
+    // The drag frame: inverts the pixels of `changed` on the screen, above every window, reading
+    // nothing back (inverting a rectangle again erases it). `shown` lists every rectangle inverted
+    // once this call is done; while it is not empty the backend may keep other programs from drawing
+    // (they would leave holes in the frame), and our own windows' pixels shown meanwhile go under it.
+    virtual void InvertScreen(const std::vector<win::InvertedRect>& changed,
+                              const std::vector<win::InvertedRect>& shown) {
+        (void)changed;
+        (void)shown;
     }
 
     // ---- notification area ---------------------------------------------------------------------------

@@ -265,6 +265,7 @@ struct TimerState {
 struct PaintState {
     std::unordered_map<HDC, DCInfo> DCs;
     std::shared_ptr<gdi::Surface> Overlay; // XOR pixels over the primary screen; null when clear
+    std::vector<InvertedRect> Frame;       // what InvertScreenRects left inverted on the screen
     HWND Locked = nullptr;                 // LockWindowUpdate's window
 };
 

@@ -222,6 +222,7 @@ void StopWindowSystem() {
     s.Queue.Raw.clear();
     s.Paint.DCs.clear();
     s.Paint.Overlay.reset();
+    s.Paint.Frame.clear();
     s.Tray.Icons.clear();
     s.Tray.LastClick = {};
     s.Queue.QuitPosted = false;

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "platform/win/Messages.h"
+#include "platform/win/ScreenInversion.h"
 #include "platform/win/Styles.h"
+
+#include <vector>
 
 namespace win {
 
@@ -53,6 +56,12 @@ BOOL PrintWindow(HWND hwnd, HDC dc, UINT flags);
 // Paints the client area of hwnd into `dc`, the client's top-left at logical `origin`:
 // WM_ERASEBKGND then WM_PAINT with the DC in wParam, then the visible children at their places.
 void PaintClientInto(HWND hwnd, HDC dc, POINT origin, bool children);
+
+// The drag frame (drag and dock rectangles, splitter bars): inverts the rectangles on the screen above
+// every window, all their pixels or every other one, without reading the screen. Inverting the same
+// rectangles again erases them; until then the display may keep other programs from drawing over
+// them, so a frame shown is erased soon, and always.
+void InvertScreenRects(const std::vector<RECT>& rects, ScreenInversion how);
 
 // Freezes drawing of one window and its descendants until LockWindowUpdate(null): nothing drawn
 // reaches the screen and no WM_PAINT is generated; unlocking repaints the tree. One window at a time:

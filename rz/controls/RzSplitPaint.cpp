@@ -121,14 +121,9 @@ std::unique_ptr<TBitmap> MakeRzSplitMaskBitmap() {
 }
 
 void InvertRzSplitMask(TBitmap* Pattern, const TRect& ScreenRect) {
-    HDC DC = GetDC(nullptr);
-    if (!DC) return;
-    HBRUSH Brush = CreatePatternBrush(Pattern->Handle());
-    HGDIOBJ Old = SelectObject(DC, ToObject(Brush));
-    PatBlt(DC, ScreenRect.Left, ScreenRect.Top, ScreenRect.Width(), ScreenRect.Height(), PATINVERT);
-    SelectObject(DC, Old);
-    DeleteObject(ToObject(Brush));
-    ReleaseDC(nullptr, DC);
+    // The mask's checkerboard, from the screen's corner: the pixels under its white squares invert.
+    const bool WhiteAtCorner = Pattern->Canvas()->Pixels(0, 0) == clWhite;
+    InvertScreenRects({ScreenRect}, WhiteAtCorner ? ScreenInversion::EvenPixels : ScreenInversion::OddPixels);
 }
 
 void DrawRzSplitGripDots(TCanvas* C, const TRect& R, bool Vertical, const std::function<bool(int)>& Skip) {

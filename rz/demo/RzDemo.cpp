@@ -1,17 +1,20 @@
 // Shows the component library's demo form, as large as the application's main window.
 //
-//   rzdemo [--screenshot FILE.png] [--run-ms N] [--close-hot-spot] [--drag DX]
+//   rzdemo [--dock] [--screenshot FILE.png] [--run-ms N] [--close-hot-spot] [--drag DX]
 //
 // Runs the application for N milliseconds (1000 by default) and exits with 0; with "--screenshot" it
 // saves what the screen shows as a PNG once the form has painted, and exits then. "--close-hot-spot"
 // closes the right pane first; "--drag DX" presses the left button on the splitter's bar once the form
 // has painted and moves the pointer DX pixels along it without releasing, so that the screenshot shows
-// the bar's inverted drag pattern.
+// the bar's inverted drag pattern. "--dock" shows the docking form instead, a window the desktop frames
+// (moved by its caption, closed by its close button, which ends the program): its toolbar docks into
+// the panel on its left and floats out of it again.
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
 #include "platform/win/System.h"
 #include "platform/win/Windows.h"
 #include "rz/demo/RzDemoForm.h"
+#include "rz/demo/RzDockForm.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     bool CloseHotSpot = false;
     bool Drag = false;
     int DragBy = 0;
+    bool Dock = false;
     for (int I = 1; I < argc; ++I) {
         if (!std::strcmp(argv[I], "--screenshot") && I + 1 < argc)
             Screenshot = argv[++I];
@@ -68,10 +72,11 @@ int main(int argc, char** argv) {
             CloseHotSpot = true;
         else if (!std::strcmp(argv[I], "--drag") && I + 1 < argc)
             Drag = true, DragBy = std::atoi(argv[++I]);
+        else if (!std::strcmp(argv[I], "--dock"))
+            Dock = true;
         else {
-            std::fprintf(
-                stderr,
-                "usage: rzdemo [--screenshot FILE.png] [--run-ms N] [--close-hot-spot] [--drag DX]\n");
+            std::fprintf(stderr, "usage: rzdemo [--dock] [--screenshot FILE.png] [--run-ms N] "
+                                 "[--close-hot-spot] [--drag DX]\n");
             return 2;
         }
     }
@@ -81,9 +86,19 @@ int main(int argc, char** argv) {
         TApplication App(nullptr);
         App.Initialize();
         App.Title = "Component library demo";
-        TRzDemo Demo = BuildRzDemoForm(&App);
-        Demo.Form->Show();
-        if (CloseHotSpot) Demo.Splitter->CloseHotSpot();
+        TRzDemo Demo;
+        if (Dock) {
+            // Closing it ends the program: it stands as the main form.
+            TRzDockDemo Docking = BuildRzDockForm(&App);
+            Docking.Form->Position = poScreenCenter;
+            Docking.Form->OnClose = [&App](TObject*, TCloseAction&) { App.Terminate(); };
+            Docking.Form->Show();
+            Drag = false;
+        } else {
+            Demo = BuildRzDemoForm(&App);
+            Demo.Form->Show();
+            if (CloseHotSpot) Demo.Splitter->CloseHotSpot();
+        }
         // The loop's idle turns come once everything shown has painted, however long a busy machine
         // took: the drag starts at the first, and the picture is taken at the next, when the drag's
         // pattern is drawn too.

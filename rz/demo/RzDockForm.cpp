@@ -4,8 +4,10 @@ TRzDockDemo BuildRzDockForm(TComponent* Owner) {
     TRzDockDemo D;
     D.Form = new TForm(Owner);
     D.Form->SetCaption("Docking");
-    D.Form->SetBorderStyle(bsNone);
-    D.Form->SetBounds(0, 0, kRzDockClientWidth, kRzDockClientHeight);
+    // A frame of its own: the form can be moved and closed like any window.
+    D.Form->SetBorderStyle(bsSizeable);
+    D.Form->SetClientWidth(kRzDockClientWidth);
+    D.Form->SetClientHeight(kRzDockClientHeight);
 
     D.Toolbar = new TRzToolbar(D.Form);
     D.Toolbar->SetName("DockToolbar");

@@ -657,6 +657,42 @@ TEST_F(ControlTest, ADragShowsItsDragCursorWhereTheDropWouldBeTakenAndNoDropElse
     Pump();
 }
 
+TEST_F(ControlTest, EscapeCancelsADragAndTheControlUnderItHearsItLeave) {
+    TBox* F = Form(100, 100, 300, 200);
+    auto* Src = Child<TSpot>(F, "Src", Bounds(0, 0, 50, 50));
+    auto* Target = Child<TBox>(F, "Target", Bounds(100, 0, 100, 100));
+    Src->DragMode = dmAutomatic;
+    Src->DragCursor = crHandPoint;
+    Strings Log;
+    Src->OnClick = [&](TObject*) { Log.push_back("click"); };
+    Src->OnEndDrag = [&](TObject*, TObject* T, int, int) {
+        Log.push_back(std::string("end ") + (T ? static_cast<TControl*>(T)->Name() : "none"));
+    };
+    Target->OnDragOver = [&](TObject*, TObject*, int, int, TDragState State, bool& Accept) {
+        Log.push_back("over " + std::to_string(State));
+        Accept = true;
+    };
+    Target->OnDragDrop = [&](TObject*, TObject*, int, int) { Log.push_back("drop"); };
+    win::SetFocus(F->Handle());
+    Pump();
+    Display().MouseMove(110, 110);
+    Display().MouseDown();
+    Display().MouseMove(240, 120);
+    Pump();
+    EXPECT_EQ(GetCursor(), Screen->Cursors(crHandPoint));
+    Display().KeyPress(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(Log, (Strings{"over 0", "over 1", "end none"}));
+    EXPECT_FALSE(Src->Dragging());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_NE(GetCursor(), Screen->Cursors(crHandPoint));
+    // The release that follows drops nothing and clicks nothing.
+    Display().MouseMove(245, 120);
+    Display().MouseUp();
+    Pump();
+    EXPECT_EQ(Log, (Strings{"over 0", "over 1", "end none"}));
+}
+
 // The input method settings have no effect here; the controls keep them and store them with their
 // other properties, writing only what differs from the defaults.
 TEST_F(ControlTest, InputMethodSettingsAreKeptAndStored) {

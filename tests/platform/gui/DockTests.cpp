@@ -115,6 +115,52 @@ TEST_F(DockTest, DraggingIntoASiteShowsTheDockRectangleThenDocksBelowAGrabber) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// Escape mid-drag, over a site and over empty screen, puts everything back as it was: no frame, the
+// tool where it was, nothing docked or floated, and the site told that the drag left it.
+TEST_F(DockTest, EscapeMidDragErasesTheFrameAndLeavesTheToolWhereItWas) {
+    struct Case {
+        TPoint Over, OnFrame; // where the pointer stops, and a pixel on the top edge of the frame
+        bool OverSite;
+    };
+    for (const Case& C :
+         {Case{TPoint(100, 60), TPoint(40, 10), true}, Case{TPoint(280, 200), TPoint(300, 190), false}}) {
+        SCOPED_TRACE(C.OverSite ? "over the site" : "floating");
+        const TPoint Over = C.Over;
+        Strings Log;
+        Site->OnDockOver = [&](TObject*, TDragDockObject*, int, int, TDragState State, bool&) {
+            Log.push_back("over " + std::to_string(State));
+        };
+        Site->OnDockDrop = [&](TObject*, TDragDockObject*, int, int) { Log.push_back("drop"); };
+        TObject* Ended = Tool;
+        Tool->OnEndDock = [&](TObject*, TObject* Target, int, int) { Ended = Target; };
+        auto Before = Display().Compose();
+        FSession->Clock().Advance(GetDoubleClickTime() + 1);
+        Display().MouseMove(240, 30);
+        Display().MouseDown();
+        Display().MouseMove(Over.X, Over.Y);
+        Pump();
+        EXPECT_NE(At(C.OnFrame.X, C.OnFrame.Y), At(C.OnFrame.X + 1, C.OnFrame.Y)) << "the frame shows";
+        Display().KeyPress(VK_ESCAPE);
+        Pump();
+        EXPECT_EQ(Ended, nullptr);
+        EXPECT_FALSE(Tool->Dragging());
+        EXPECT_EQ(GetCapture(), nullptr);
+        Display().MouseUp();
+        Pump();
+        EXPECT_EQ(Tool->Parent(), Form);
+        EXPECT_EQ(Tool->BoundsRect(), Bounds(230, 20, 80, 30));
+        EXPECT_FALSE(Tool->Floating());
+        EXPECT_EQ(Site->DockClientCount(), 0);
+        EXPECT_EQ(Log, C.OverSite ? (Strings{"over 0", "over 1"}) : Strings{});
+        auto After = Display().Compose();
+        int Changed = 0;
+        for (int Y = 0; Y < After->Height(); ++Y)
+            for (int X = 0; X < After->Width(); ++X)
+                Changed += After->GetPixel(X, Y) != Before->GetPixel(X, Y);
+        EXPECT_EQ(Changed, 0) << "the screen is as it was";
+    }
+}
+
 // A site that refuses, or a site that keeps its client, leaves the dragged control where it ends.
 struct RefusalCase {
     const char* Name;

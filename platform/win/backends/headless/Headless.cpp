@@ -456,6 +456,15 @@ std::unique_ptr<gdi::Surface> HeadlessBackend::ComposeArea(const win::RECT& area
                 dst[o.x + x - area.left] ^= src[x] & 0x00FFFFFFu;
         }
     }
+    for (const win::InvertedRect& f : FFrame) {
+        win::RECT part;
+        if (!win::IntersectRect(&part, &f.Rect, &visible)) continue;
+        for (int y = part.top; y < part.bottom; ++y) {
+            gdi::Pixel* dst = out->Row32(y - area.top);
+            for (int x = part.left; x < part.right; ++x)
+                if (win::InvertsPixel(f.How, x, y)) dst[x - area.left] ^= 0x00FFFFFFu;
+        }
+    }
     return out;
 }
 
@@ -486,6 +495,11 @@ void HeadlessBackend::RestartTray() {
 void HeadlessBackend::SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) {
     FOverlay = std::move(xorPixels);
     FOverlayOrigin = origin;
+}
+
+void HeadlessBackend::InvertScreen(const std::vector<win::InvertedRect>&,
+                                   const std::vector<win::InvertedRect>& shown) {
+    FFrame = shown;
 }
 
 gdi::Pixel HeadlessBackend::PixelAt(int x, int y) {

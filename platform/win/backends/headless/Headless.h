@@ -48,6 +48,9 @@ public:
                  const win::RECT& dirty) override;
 
     void SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) override;
+    // Keeps the rectangles shown; composing the screen inverts their pixels last.
+    void InvertScreen(const std::vector<win::InvertedRect>& changed,
+                      const std::vector<win::InvertedRect>& shown) override;
     bool SetTrayIcon(std::uint64_t key, const TrayIconDesc* icon) override;
 
     void GrabPointer(NativeId window, bool keyboard) override;
@@ -131,6 +134,7 @@ private:
     std::vector<MonitorDesc> FMonitors;
     std::shared_ptr<const gdi::Surface> FOverlay;
     win::POINT FOverlayOrigin{0, 0};
+    std::vector<win::InvertedRect> FFrame; // the drag frame's inverted rectangles
     std::map<std::uint64_t, TrayIconDesc> FTray;
     std::map<NativeId, NativeInfo> FWindows;
     std::vector<NativeId> FOrder;

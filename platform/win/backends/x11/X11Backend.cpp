@@ -263,7 +263,7 @@ void X11Backend::ShowAgainUnder(const win::RECT& Area) {
                              std::max(Area.top, bounds.top) - bounds.top,
                              std::min(Area.right, bounds.right) - bounds.left,
                              std::min(Area.bottom, bounds.bottom) - bounds.top};
-        if (part.right > part.left && part.bottom > part.top) n.window->Present(*n.shown, {part});
+        if (part.right > part.left && part.bottom > part.top) ShowPixels(*n.window, *n.shown, part);
     }
 }
 
@@ -355,7 +355,22 @@ void X11Backend::Present(NativeId window, const std::shared_ptr<gdi::Surface>& b
     Native* n = Lookup(window);
     if (!n || !backBuffer) return;
     n->shown = backBuffer;
-    n->window->Present(*backBuffer, {dirty});
+    ShowPixels(*n->window, *backBuffer, dirty);
+}
+
+void X11Backend::ShowPixels(x11::Window& window, const gdi::Surface& pixels, const win::RECT& part) {
+    if (!FFrame.empty()) FC->InvertOnScreen(FFrame);
+    window.Present(pixels, {part});
+    if (!FFrame.empty()) FC->InvertOnScreen(FFrame);
+}
+
+void X11Backend::InvertScreen(const std::vector<win::InvertedRect>& changed,
+                              const std::vector<win::InvertedRect>& shown) {
+    FFrame = shown;
+    // Held before the first rectangle is drawn, let go after the last is erased.
+    if (!shown.empty()) FC->HoldServer(true);
+    FC->InvertOnScreen(changed);
+    if (shown.empty()) FC->HoldServer(false);
 }
 
 // ---- pointer and cursor -------------------------------------------------------------------------
@@ -502,7 +517,7 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         if (n->shown && n->shown->Width() == n->window->Bounds().right - n->window->Bounds().left &&
             n->shown->Height() == n->window->Bounds().bottom - n->window->Bounds().top) {
             // The retained pixels are shown again here; the window system hears nothing.
-            n->window->Present(*n->shown, {in.rect});
+            ShowPixels(*n->window, *n->shown, in.rect);
             return false;
         }
         out.Type = EventType::Expose;

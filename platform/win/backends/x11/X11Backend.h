@@ -50,6 +50,10 @@ public:
     // changes and showing the screen under it with them inverted.
     void SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) override;
 
+    // Inverted by the server through every window, the server held while a frame is shown.
+    void InvertScreen(const std::vector<win::InvertedRect>& changed,
+                      const std::vector<win::InvertedRect>& shown) override;
+
     // Docks the icon in the desktop's system tray (X11Tray.h).
     bool SetTrayIcon(std::uint64_t key, const TrayIconDesc* icon) override;
 
@@ -88,6 +92,9 @@ private:
     // once: the server clears what it uncovers to the background, and its exposure events come only
     // when the window system next looks at the queue, which long work on its thread delays.
     void ShowAgainUnder(const win::RECT& Area);
+    // Our pixels put on the screen while a drag frame is shown go under it: the frame comes off first
+    // and back on after, so that erasing it later restores them instead of leaving a trace.
+    void ShowPixels(x11::Window& window, const gdi::Surface& pixels, const win::RECT& part);
 
     std::unique_ptr<x11::Connection> FC;
     std::unique_ptr<X11Tray> FTray;
@@ -99,6 +106,7 @@ private:
     bool FLossReported = false;         // DisplayLost was handed out
     std::vector<MonitorDesc> FMonitors; // as last seen
     NativeId FOverlay = 0;
+    std::vector<win::InvertedRect> FFrame; // the drag frame's rectangles shown
     win::POINT FLastPointer;
 };
 

@@ -186,6 +186,9 @@ Connection::~Connection() {
     if (FInputMethod) XCloseIM(static_cast<XIM>(FInputMethod));
     for (auto& [shape, cursor] : FCursors)
         XFreeCursor(FDisplay, cursor);
+    if (FInvertGc) XFreeGC(FDisplay, static_cast<GC>(FInvertGc));
+    for (XId stipple : FHalftone)
+        if (stipple) XFreePixmap(FDisplay, stipple);
     if (FArgbColormap) XFreeColormap(FDisplay, FArgbColormap);
     if (FHelper) XDestroyWindow(FDisplay, FHelper);
     XCloseDisplay(FDisplay);

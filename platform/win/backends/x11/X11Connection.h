@@ -2,6 +2,7 @@
 // pointer, cursors and the clipboard. Windows are made by x11::Window over a connection.
 #pragma once
 
+#include "platform/win/ScreenInversion.h"
 #include "platform/win/backends/x11/X11Event.h"
 #include "platform/win/backends/x11/X11Types.h"
 
@@ -72,6 +73,14 @@ public:
     // failed are dropped quietly; a run that makes none sends only requests that fit the screen).
     static unsigned long UntrappedErrors();
     void Iconify(XId window);
+
+    // ---- the drag frame ----
+    // Inverts the rectangles on the root window and through every window over it, in the server
+    // (nothing is read back).
+    void InvertOnScreen(const std::vector<win::InvertedRect>& rects);
+    // Holds the server for this connection alone (true) or lets it serve every client again: while a
+    // frame is shown, no other program draws over it. Letting go flushes.
+    void HoldServer(bool hold);
 
     // ---- events ----
     // The connection to the server broke (the server ended or the link went down); nothing sent
@@ -181,7 +190,10 @@ private:
     bool FClipboardIsPng = false;     // FClipboard holds PNG bytes, not text
     unsigned char FKeysDown[32] = {}; // a bit per key code, for telling auto-repeat apart
 
-    std::function<bool(void*)> FFilter; // SetEventFilter
+    std::function<bool(void*)> FFilter;  // SetEventFilter
+    void* FInvertGc = nullptr;           // a GC (GXinvert through inferiors), made on first use
+    XId FHalftone[2] = {kNoXId, kNoXId}; // 2x2 stipples: the odd pixels, the even pixels
+    bool FServerHeld = false;
 };
 
 } // namespace x11

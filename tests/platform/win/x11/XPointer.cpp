@@ -12,6 +12,7 @@ RealPointer::RealPointer(const std::string& display) {
         XCloseDisplay(FDisplay);
         FDisplay = nullptr;
     }
+    if (FDisplay) XTestGrabControl(FDisplay, True);
 }
 
 RealPointer::~RealPointer() {
@@ -25,6 +26,13 @@ void RealPointer::MoveTo(int x, int y) {
 
 void RealPointer::Button(bool press) {
     XTestFakeButtonEvent(FDisplay, 1, press ? True : False, CurrentTime);
+    XSync(FDisplay, False);
+}
+
+void RealPointer::Key(const char* keysym) {
+    const KeyCode Code = XKeysymToKeycode(FDisplay, XStringToKeysym(keysym));
+    XTestFakeKeyEvent(FDisplay, Code, True, CurrentTime);
+    XTestFakeKeyEvent(FDisplay, Code, False, CurrentTime);
     XSync(FDisplay, False);
 }
 

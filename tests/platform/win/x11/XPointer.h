@@ -1,6 +1,7 @@
 #pragma once
-// The test server's own pointer, moved and pressed through its test extension: the server sends the
-// events, grabs included, as for a user's mouse. Kept apart from the tests so that Xlib's macros stay
+// The test server's own pointer and keyboard, moved and pressed through its test extension: the server
+// sends the events, grabs included, as for a user's mouse, and serves them while another client holds
+// the server (as it reads the user's devices). Kept apart from the tests so that Xlib's macros stay
 // out.
 
 #include <string>
@@ -17,6 +18,8 @@ public:
     bool Ok() const { return FDisplay != nullptr; }
     void MoveTo(int x, int y);
     void Button(bool press);
+    // A key (a keysym's name, "Escape") pressed and released.
+    void Key(const char* keysym);
 
 private:
     _XDisplay* FDisplay = nullptr;

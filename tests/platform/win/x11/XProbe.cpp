@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 
@@ -26,8 +27,11 @@ std::string TestDisplayName() {
 
 Probe::Probe(const std::string& display) {
     FDisplay = XOpenDisplay(display.c_str());
-    if (FDisplay)
-        FHelper = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), -10, -10, 1, 1, 0, 0, 0);
+    if (!FDisplay) return;
+    FHelper = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), -10, -10, 1, 1, 0, 0, 0);
+    // The probe looks on while the program holds the server (a drag frame shown), as the user does.
+    int Event = 0, Error = 0, Major = 0, Minor = 0;
+    if (XTestQueryExtension(FDisplay, &Event, &Error, &Major, &Minor)) XTestGrabControl(FDisplay, True);
 }
 
 Probe::~Probe() {
