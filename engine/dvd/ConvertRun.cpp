@@ -127,6 +127,7 @@ public:
     PcmProducer(std::unique_ptr<TitleReader> Reader, int Angle, StreamId Id, double Volume, double Duration)
         : FReader(std::move(Reader)), FTimeline(*FReader, Angle), FDemuxer(Id), FId(Id), FVolume(Volume) {
         FDemuxer.SetTitle(&FTimeline, Duration);
+        FReader->StopWhen([this] { return Stopping(); });
     }
     ~PcmProducer() { Stop(); }
 
@@ -147,18 +148,7 @@ public:
         if (!FDecoder.Open(FId, FVolume)) return false;
         FDecoder.LogGaps();
         // The silence of a long gap goes out in blocks of the usual size: it is never held whole.
-        FDecoder.SetGapFiller([this](std::int64_t Frames, PcmSamples& Out) {
-            const std::size_t chunkSamples = std::size_t(kChunkFrames) * kStereoChannels;
-            while (Frames > 0) {
-                const std::size_t room = chunkSamples - std::min(Out.size(), chunkSamples);
-                const std::size_t n = std::min<std::size_t>(std::size_t(Frames),
-                                                            std::max<std::size_t>(room / kStereoChannels, 1));
-                Out.resize(Out.size() + n * kStereoChannels, 0);
-                Frames -= static_cast<std::int64_t>(n);
-                if (Out.size() >= chunkSamples && !Emit()) return false;
-            }
-            return true;
-        });
+        FDecoder.SetPieceEmitter([this](PcmSamples&) { return Emit(); });
         FThread = std::thread([this] { Work(); });
         return true;
     }
@@ -426,14 +416,13 @@ bool ConvertRun::WriteSamples(const std::int16_t* Samples, std::int64_t Frames) 
 bool ConvertRun::WriteSilence(std::int64_t Position, std::int64_t Frames) {
     if (Frames <= 0 || FRate <= 0) return true;
     ReportGap("the audio", double(Position) / FRate, double(Frames) / FRate, "silence");
-    const std::vector<std::int16_t> silence(std::size_t(kChunkFrames) * kStereoChannels, 0);
-    for (std::int64_t done = 0; done < Frames;) {
-        const std::int64_t n = std::min<std::int64_t>(kChunkFrames, Frames - done);
-        if (!Attend() || !WriteSamples(silence.data(), n)) return false;
-        done += n;
+    std::int64_t done = 0;
+    return SendSilence(Frames, [&](const std::int16_t* Samples, std::size_t N) {
+        if (!Attend() || !WriteSamples(Samples, static_cast<std::int64_t>(N))) return false;
+        done += static_cast<std::int64_t>(N);
         Report(Position + done, false);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool ConvertRun::WritePiece(const OutputPiece& Piece) {

@@ -4,6 +4,7 @@
 // that called Convert. Between blocks of samples the run keeps window messages flowing; Abort,
 // Pause and Resume come in from inside that pump.
 
+#include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/PsDemuxer.h"
 #include "engine/dvd/TitleTimeline.h"
@@ -46,11 +47,10 @@ bool DataEndedEarly(double DataEnd, double Duration);
 // 32-bit field carries them: 0 before anything is done, at most the field's largest value.
 std::int32_t RemainingSeconds(double Passed, float Percent);
 
-// Frames of stereo samples the worker hands over at once (at least; a block ends with a whole
-// packet of the stream), and how many such blocks it may decode ahead of the callbacks. The
+// The worker hands over kChunkFrames frames at once (at least; a block ends with a whole packet of
+// the stream), and how many such blocks it may decode ahead of the callbacks. The
 // buffers of blocks the callbacks are done with are decoded into again, up to kSpareBuffers of
 // them; each starts with room for kBufferFrames.
-constexpr int kChunkFrames = 8192;
 constexpr std::size_t kQueuedChunks = 16;
 constexpr std::size_t kSpareBuffers = 4;
 constexpr int kBufferFrames = 2 * kChunkFrames;

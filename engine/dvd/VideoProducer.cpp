@@ -16,8 +16,21 @@ constexpr std::size_t kQueuedBatches = 3;
 
 VideoProducer::VideoProducer(std::unique_ptr<TitleReader> Reader, ProgramStreamDemuxer& Demuxer,
                              AudioDecoder* Audio, VideoDecoder& Video)
-    : FReader(std::move(Reader)), FDemuxer(Demuxer), FAudio(Audio), FVideo(Video),
-      FThread([this] { Work(); }) {}
+    : FReader(std::move(Reader)), FDemuxer(Demuxer), FAudio(Audio), FVideo(Video) {
+    // The silence of a long gap goes out in batches of its own, a block of the usual size each: it is
+    // never held whole.
+    if (FAudio)
+        FAudio->SetPieceEmitter([this](PcmSamples& Out) {
+            DecodedBatch piece;
+            piece.Audio.swap(Out);
+            return Push(std::move(piece));
+        });
+    FReader->StopWhen([this] {
+        std::lock_guard lock(FLock);
+        return FStop;
+    });
+    FThread = std::thread([this] { Work(); });
+}
 
 VideoProducer::~VideoProducer() {
     {
@@ -26,6 +39,7 @@ VideoProducer::~VideoProducer() {
     }
     FChanged.notify_all();
     if (FThread.joinable()) FThread.join();
+    if (FAudio) FAudio->SetPieceEmitter({});
 }
 
 VideoProducer::Take VideoProducer::Next(DecodedBatch& Out, int WaitMs) {
