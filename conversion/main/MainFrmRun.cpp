@@ -154,6 +154,8 @@ void TMainForm::ConvertTasks() {
             FreePreviewFilters();
             const std::uint8_t Result = TheDVDEngine()->Convert();
             FreePreviewFilters();
+            // The engine's cause stands where the output steps told none of their own.
+            if (const char* Cause = TheDVDEngine()->GetLastFailure(); Cause && *Cause) NoteRunFailure(Cause);
             Task->Status = StatusOfConvertResult(Result);
             FinishTask(Task);
             if (!Task->StatusCause.empty()) Told = TaskStatusLine(Task->Status, Task->StatusCause);

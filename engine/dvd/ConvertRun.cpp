@@ -383,9 +383,7 @@ bool ConvertRun::NextChunk() {
             FOffset = FCurrent->Frames();
             return false;
         case PcmProducer::Take::Failed:
-            ReportFailure("decoding", FProducer->Error());
-            FResult = dcrDecodingError;
-            return false;
+            return Fail(dcrDecodingError, "decoding", FProducer->Error());
         }
     }
 }
@@ -399,7 +397,8 @@ bool ConvertRun::Reach(const OutputPiece& Piece) {
         if (!passed && (FEnded || Piece.Start <= at + kReadOnSeconds)) return true;
     }
     if (StartProducer(Piece.Start, 0)) return true;
-    if (FResult == dcrDone) FResult = dcrDecoderInitFailure;
+    if (FResult == dcrDone)
+        Fail(dcrDecoderInitFailure, "decoding", "the title could not be opened for its audio stream");
     return false;
 }
 
@@ -408,9 +407,7 @@ bool ConvertRun::WriteSamples(const std::int16_t* Samples, std::int64_t Frames) 
     if (Frames <= 0 || !cb.AudioSamples) return true;
     if (cb.AudioSamples(cb.User, Samples, static_cast<std::uint32_t>(Frames * kBytesPerFrame), 0, 0, 0, 0))
         return true;
-    ReportFailure("converting", "the samples could not be written");
-    FResult = dcrEncodingError;
-    return false;
+    return Fail(dcrEncodingError, "converting", "the samples could not be written");
 }
 
 bool ConvertRun::WriteSilence(std::int64_t Position, std::int64_t Frames) {
@@ -438,9 +435,7 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
         Piece.End < 0 ? std::numeric_limits<std::int64_t>::max() : std::llround(Piece.End * FRate);
     auto open = [&](std::int64_t Position) {
         if (OpenPiece(Piece, Position)) return true;
-        ReportFailure("converting", "the output file could not be opened");
-        FResult = dcrEncoderInitFailure;
-        return false;
+        return Fail(dcrEncoderInitFailure, "converting", "the output file could not be opened");
     };
     bool begun = false; // a file of the piece was opened
     for (;;) {
@@ -530,8 +525,14 @@ bool ConvertRun::ClosePiece() {
     if (!cb.CloseOutput || cb.CloseOutput(cb.User)) return true;
     // The output could not be finished (its last writes failed): the file is not complete, so the
     // run is no success. An earlier failure or an abort keeps its own result.
-    ReportFailure("converting", "an output file could not be finished");
-    if (FResult == dcrDone) FResult = dcrEncodingError;
+    return Fail(FResult == dcrDone ? dcrEncodingError : FResult, "converting",
+                "an output file could not be finished");
+}
+
+bool ConvertRun::Fail(std::uint8_t Result, const std::string& What, const std::string& Cause) {
+    ReportFailure(What, Cause);
+    if (FFailure.empty()) FFailure = Cause;
+    FResult = Result;
     return false;
 }
 
@@ -600,8 +601,7 @@ std::uint8_t ConvertRun::Execute() {
     // The title was read to its end without one frame of the stream: nothing was written, and
     // that is no completed run.
     if (FResult == dcrDone && !FPieces.empty() && FRate == 0) {
-        ReportFailure("decoding", "the audio stream holds no samples");
-        FResult = dcrDecodingError;
+        Fail(dcrDecodingError, "decoding", "the audio stream holds no samples");
     }
     ClosePiece();
     FProducer.reset();

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dvd {
@@ -91,8 +92,12 @@ public:
     void Abort() { FAborted = true; }
     void Pause() { FPaused = true; }
     void Resume() { FPaused = false; }
+    // Why the run failed: the first failure's cause, empty when none was told.
+    const std::string& Failure() const { return FFailure; }
 
 private:
+    // Logs the failure, keeps its cause (the first one) and ends the run with Result; always false.
+    bool Fail(std::uint8_t Result, const std::string& What, const std::string& Cause);
     // Pumps messages and waits out a pause; false once the run was aborted.
     bool Attend();
     // Reading stands where the piece can be read from: it reads on, or a new reader moves to the
@@ -133,6 +138,7 @@ private:
     bool FOpen = false;
     int FSizeSplits = 0; // pieces cut off because the output reached its size
     std::uint8_t FResult = dcrDone;
+    std::string FFailure;
     std::atomic<bool> FAborted{false};
     std::atomic<bool> FPaused{false};
 

@@ -85,7 +85,10 @@ void VideoProducer::Work() {
     std::vector<std::uint8_t> buffer(std::size_t(kVideoReadBlocks) * kBlockSize + kDecoderInputPadding);
     for (;;) {
         int count = FReader->Read(buffer.data(), kVideoReadBlocks);
-        if (count < 0) return Fail(dcrDecodingError, "reading", "the title's files could not be read");
+        if (count < 0)
+            return Fail(
+                dcrDecodingError, "reading",
+                ("the title cannot be read after block " + std::to_string(FReader->BlocksRead())).c_str());
         DecodedBatch batch;
         if (count > 0) {
             if (!Decode(buffer.data(), count, batch)) return;

@@ -451,6 +451,7 @@ bool VideoRun::ClosePiece(double End) {
 
 bool VideoRun::Fail(std::uint8_t Result, const char* What, const char* Cause) {
     ReportFailure(What, Cause);
+    if (FFailure.empty()) FFailure = Cause;
     FResult = Result;
     return false;
 }

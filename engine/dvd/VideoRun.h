@@ -34,6 +34,8 @@ public:
     void Abort() { FAborted = true; }
     void Pause() { FPaused = true; }
     void Resume() { FPaused = false; }
+    // Why the run failed: the first failure's cause, empty when none was told.
+    const std::string& Failure() const { return FFailure; }
 
 private:
     bool Attend();
@@ -91,6 +93,7 @@ private:
     // Where the open file ends once it has reached its size (title seconds; infinite while it has not).
     double FCutAt = std::numeric_limits<double>::infinity();
     std::uint8_t FResult = dcrDone;
+    std::string FFailure;
     std::atomic<bool> FAborted{false};
     std::atomic<bool> FPaused{false};
 
