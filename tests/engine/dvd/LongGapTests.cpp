@@ -42,6 +42,40 @@ void operator delete(void* P, std::size_t) noexcept {
     operator delete(P);
 }
 
+// Every form of new and delete goes through the two above, so that no block is freed by another
+// allocator's delete than the one that made it (the sanitizers check that).
+void* operator new[](std::size_t Size) {
+    return operator new(Size);
+}
+
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(Size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t Size, const std::nothrow_t& Tag) noexcept {
+    return operator new(Size, Tag);
+}
+
+void operator delete[](void* P) noexcept {
+    operator delete(P);
+}
+
+void operator delete[](void* P, std::size_t) noexcept {
+    operator delete(P);
+}
+
+void operator delete(void* P, const std::nothrow_t&) noexcept {
+    operator delete(P);
+}
+
+void operator delete[](void* P, const std::nothrow_t&) noexcept {
+    operator delete(P);
+}
+
 namespace {
 
 constexpr double kHour = 3600.0;
