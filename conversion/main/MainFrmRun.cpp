@@ -22,6 +22,7 @@
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/menus/SkinPopupMenu.h"
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 
@@ -105,7 +106,12 @@ std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::s
     if (Status == tsCompleted) return Files;
     if (Status == tsInterrupted) return "";
     // A failed task's files are gone: whatever stood under their names before stays as it was.
-    return Cause.empty() ? kNothingWritten : Cause + ". " + kNothingWritten;
+    if (Cause.empty()) return kNothingWritten;
+    // The hint is a sentence whoever told the cause: the engine tells it in lower case, the system's
+    // error texts start with a capital.
+    std::string Sentence = Cause;
+    Sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Sentence[0])));
+    return Sentence + ". " + kNothingWritten;
 }
 
 void TMainForm::btnStartConvertClick(TObject*) {

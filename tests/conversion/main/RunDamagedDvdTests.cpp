@@ -337,8 +337,7 @@ TEST(RunTruncatedDvd, TheCauseOfTheFailureShowsInTheWindow) {
                 T->Checked = T == &Task;
             EXPECT_EQ(ConvertChecked(H, F, Out.Path()),
                       std::vector<std::string>{"An error occurs when decoding"});
-            EXPECT_EQ(Task.StatusCause.rfind("the title cannot be read after block ", 0), 0u)
-                << Task.StatusCause;
+            EXPECT_EQ(Task.StatusCause, "The title cannot be read after block 1916. Nothing was written");
             EXPECT_EQ(F->StatusPanel->Caption(), "An error occurs when decoding: " + Task.StatusCause);
         });
     }
