@@ -1,6 +1,7 @@
 #include "engine/dvd/ConvertRun.h"
 
 #include "engine/dvd/AudioDecoder.h"
+#include "engine/dvd/ThreadedTitleReader.h"
 #include "engine/dvd/VideoDecoder.h"
 #include "platform/core/Clock.h"
 
@@ -125,7 +126,8 @@ public:
     enum class Take { Ready, Waiting, End, Failed };
 
     PcmProducer(std::unique_ptr<TitleReader> Reader, int Angle, StreamId Id, double Volume, double Duration)
-        : FReader(std::move(Reader)), FTimeline(*FReader, Angle), FDemuxer(Id), FId(Id), FVolume(Volume) {
+        : FReader(std::make_unique<ThreadedTitleReader>(std::move(Reader))), FTimeline(*FReader, Angle),
+          FDemuxer(Id), FId(Id), FVolume(Volume) {
         FDemuxer.SetTitle(&FTimeline, Duration);
         FReader->StopWhen([this] { return Stopping(); });
     }
@@ -249,6 +251,7 @@ private:
         for (;;) {
             if (Stopping()) return true;
             int read = FReader->Read(buffer.data(), kReadBlocks);
+            if (read < 0 && Stopping()) return true;
             if (read < 0) {
                 Cause = "the title cannot be read after block " + std::to_string(FReader->BlocksRead());
                 return false;

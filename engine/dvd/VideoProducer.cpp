@@ -1,5 +1,6 @@
 #include "engine/dvd/VideoProducer.h"
 
+#include "engine/dvd/ThreadedTitleReader.h"
 #include "engine/dvd/VideoRun.h"
 
 #include <chrono>
@@ -16,7 +17,8 @@ constexpr std::size_t kQueuedBatches = 3;
 
 VideoProducer::VideoProducer(std::unique_ptr<TitleReader> Reader, ProgramStreamDemuxer& Demuxer,
                              AudioDecoder* Audio, VideoDecoder& Video)
-    : FReader(std::move(Reader)), FDemuxer(Demuxer), FAudio(Audio), FVideo(Video) {
+    : FReader(std::make_unique<ThreadedTitleReader>(std::move(Reader))), FDemuxer(Demuxer), FAudio(Audio),
+      FVideo(Video) {
     // The silence of a long gap goes out in batches of its own, a block of the usual size each: it is
     // never held whole.
     if (FAudio)
@@ -25,10 +27,7 @@ VideoProducer::VideoProducer(std::unique_ptr<TitleReader> Reader, ProgramStreamD
             piece.Audio.swap(Out);
             return Push(std::move(piece));
         });
-    FReader->StopWhen([this] {
-        std::lock_guard lock(FLock);
-        return FStop;
-    });
+    FReader->StopWhen([this] { return Stopping(); });
     FThread = std::thread([this] { Work(); });
 }
 
@@ -59,6 +58,11 @@ ProducerFailure VideoProducer::Failure() {
     return FFailure;
 }
 
+bool VideoProducer::Stopping() {
+    std::lock_guard lock(FLock);
+    return FStop;
+}
+
 void VideoProducer::Fail(std::uint8_t Result, const char* What, const char* Cause) {
     std::lock_guard lock(FLock);
     FFailed = true;
@@ -85,6 +89,7 @@ void VideoProducer::Work() {
     std::vector<std::uint8_t> buffer(std::size_t(kVideoReadBlocks) * kBlockSize + kDecoderInputPadding);
     for (;;) {
         int count = FReader->Read(buffer.data(), kVideoReadBlocks);
+        if (count < 0 && Stopping()) return;
         if (count < 0)
             return Fail(
                 dcrDecodingError, "reading",
