@@ -106,12 +106,7 @@ std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::s
     if (Status == tsCompleted) return Files;
     if (Status == tsInterrupted) return "";
     // A failed task's files are gone: whatever stood under their names before stays as it was.
-    if (Cause.empty()) return kNothingWritten;
-    // The hint is a sentence whoever told the cause: the engine tells it in lower case, the system's
-    // error texts start with a capital.
-    std::string Sentence = Cause;
-    Sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Sentence[0])));
-    return Sentence + ". " + kNothingWritten;
+    return Cause.empty() ? kNothingWritten : Cause + ". " + kNothingWritten;
 }
 
 void TMainForm::btnStartConvertClick(TObject*) {
@@ -160,8 +155,14 @@ void TMainForm::ConvertTasks() {
             FreePreviewFilters();
             const std::uint8_t Result = TheDVDEngine()->Convert();
             FreePreviewFilters();
-            // The engine's cause stands where the output steps told none of their own.
-            if (const char* Cause = TheDVDEngine()->GetLastFailure(); Cause && *Cause) NoteRunFailure(Cause);
+            // The engine's cause stands where the output steps told none of their own. The engine tells
+            // it as a clause ("the title cannot be read after ..."); the hint shows it as a sentence, as
+            // it shows the system's error texts. Causes that may start with a file's name are left as told.
+            if (const char* Cause = TheDVDEngine()->GetLastFailure(); Cause && *Cause) {
+                std::string Sentence = Cause;
+                Sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Sentence[0])));
+                NoteRunFailure(Sentence);
+            }
             Task->Status = StatusOfConvertResult(Result);
             FinishTask(Task);
             if (!Task->StatusCause.empty()) Told = TaskStatusLine(Task->Status, Task->StatusCause);
