@@ -22,6 +22,7 @@
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/menus/SkinPopupMenu.h"
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 
@@ -154,6 +155,14 @@ void TMainForm::ConvertTasks() {
             FreePreviewFilters();
             const std::uint8_t Result = TheDVDEngine()->Convert();
             FreePreviewFilters();
+            // The engine's cause stands where the output steps told none of their own. The engine tells
+            // it as a clause ("the title cannot be read after ..."); the hint shows it as a sentence, as
+            // it shows the system's error texts. Causes that may start with a file's name are left as told.
+            if (const char* Cause = TheDVDEngine()->GetLastFailure(); Cause && *Cause) {
+                std::string Sentence = Cause;
+                Sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Sentence[0])));
+                NoteRunFailure(Sentence);
+            }
             Task->Status = StatusOfConvertResult(Result);
             FinishTask(Task);
             if (!Task->StatusCause.empty()) Told = TaskStatusLine(Task->Status, Task->StatusCause);

@@ -35,6 +35,30 @@ struct PacketStamp {
 
 } // namespace
 
+bool FillSilence(std::int64_t Frames, PcmSamples& Out, const PieceEmitter& Emit) {
+    const std::size_t pieceSamples = std::size_t(kChunkFrames) * kOutputChannels;
+    while (Frames > 0) {
+        const std::size_t room = pieceSamples - std::min(Out.size(), pieceSamples);
+        const std::size_t n =
+            std::min<std::size_t>(std::size_t(Frames), std::max<std::size_t>(room / kOutputChannels, 1));
+        Out.resize(Out.size() + n * kOutputChannels, 0);
+        Frames -= static_cast<std::int64_t>(n);
+        if (Out.size() >= pieceSamples && !Emit(Out)) return false;
+    }
+    return true;
+}
+
+bool SendSilence(std::int64_t Frames,
+                 const std::function<bool(const std::int16_t* Samples, std::size_t Frames)>& Send) {
+    PcmSamples piece;
+    auto emit = [&Send](PcmSamples& Out) {
+        const bool sent = Send(Out.data(), Out.size() / kOutputChannels);
+        Out.clear();
+        return sent;
+    };
+    return FillSilence(Frames, piece, emit) && (piece.empty() || emit(piece));
+}
+
 int AudioCodecOf(StreamId Id) {
     if (Id >= 0x80 && Id <= 0x87) return AV_CODEC_ID_AC3;
     if (Id >= 0x88 && Id <= 0x8f) return AV_CODEC_ID_DTS;
@@ -204,7 +228,7 @@ bool AudioDecoder::Place(std::int64_t Pts, PcmSamples& Out) {
     if (FLogGaps) ReportGap("the audio", double(at) / kPtsClock, double(Pts - at) / kPtsClock, "silence");
     // The converter holds no samples back at one rate, so the silence goes right before the frame.
     s.Delivered += frames;
-    if (FFill) return FFill(frames, Out);
+    if (FEmit) return FillSilence(frames, Out, FEmit);
     Out.resize(Out.size() + std::size_t(frames) * kOutputChannels, 0);
     return true;
 }

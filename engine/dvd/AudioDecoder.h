@@ -41,6 +41,22 @@ constexpr double kAudioGapSeconds = 0.02;
 // Interleaved 16-bit stereo samples.
 using PcmSamples = std::vector<std::int16_t, UninitialisedAllocator<std::int16_t>>;
 
+// Frames of stereo samples handed on at once: the runs' blocks of samples, and the pieces in which
+// the silence of a gap goes out.
+constexpr int kChunkFrames = 8192;
+
+// Hands a piece of samples on; it leaves Out empty (or with what it keeps). False when the samples
+// cannot go on.
+using PieceEmitter = std::function<bool(PcmSamples& Out)>;
+// Puts Frames stereo frames of silence after Out's samples, never holding more than a piece of them:
+// whenever Out holds kChunkFrames frames, Emit hands them on. A gap of an hour costs no more memory
+// than one of a second. False when Emit refused.
+bool FillSilence(std::int64_t Frames, PcmSamples& Out, const PieceEmitter& Emit);
+// Hands Frames frames of silence to Send in pieces of at most kChunkFrames frames; false when Send
+// refused.
+bool SendSilence(std::int64_t Frames,
+                 const std::function<bool(const std::int16_t* Samples, std::size_t Frames)>& Send);
+
 // The kind of decoder a stream id asks for; 0 when the id is no audio stream the engine decodes.
 int AudioCodecOf(StreamId Id);
 
@@ -71,10 +87,9 @@ public:
     double StartSeconds() const;
     // From now on each gap filled is written to the log.
     void LogGaps() { FLogGaps = true; }
-    // Puts Frames stereo frames of silence after Out's samples; false when the samples cannot go on.
-    using GapFiller = std::function<bool(std::int64_t Frames, PcmSamples& Out)>;
-    // From now on Fill puts the silence of a gap (by default it is appended to Out whole).
-    void SetGapFiller(GapFiller Fill) { FFill = std::move(Fill); }
+    // From now on the silence of a gap goes into Out in pieces, each handed on by Emit as it fills
+    // (FillSilence); without one it is appended to Out whole.
+    void SetPieceEmitter(PieceEmitter Emit) { FEmit = std::move(Emit); }
 
 private:
     struct State;
@@ -85,7 +100,7 @@ private:
     bool Place(std::int64_t Pts, PcmSamples& Out);
     std::unique_ptr<State> FS;
     bool FLogGaps = false;
-    GapFiller FFill;
+    PieceEmitter FEmit;
 };
 
 } // namespace dvd

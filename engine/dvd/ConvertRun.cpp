@@ -1,6 +1,7 @@
 #include "engine/dvd/ConvertRun.h"
 
 #include "engine/dvd/AudioDecoder.h"
+#include "engine/dvd/ThreadedTitleReader.h"
 #include "engine/dvd/VideoDecoder.h"
 #include "platform/core/Clock.h"
 
@@ -125,8 +126,10 @@ public:
     enum class Take { Ready, Waiting, End, Failed };
 
     PcmProducer(std::unique_ptr<TitleReader> Reader, int Angle, StreamId Id, double Volume, double Duration)
-        : FReader(std::move(Reader)), FTimeline(*FReader, Angle), FDemuxer(Id), FId(Id), FVolume(Volume) {
+        : FReader(std::make_unique<ThreadedTitleReader>(std::move(Reader))), FTimeline(*FReader, Angle),
+          FDemuxer(Id), FId(Id), FVolume(Volume) {
         FDemuxer.SetTitle(&FTimeline, Duration);
+        FReader->StopWhen([this] { return Stopping(); });
     }
     ~PcmProducer() { Stop(); }
 
@@ -147,18 +150,7 @@ public:
         if (!FDecoder.Open(FId, FVolume)) return false;
         FDecoder.LogGaps();
         // The silence of a long gap goes out in blocks of the usual size: it is never held whole.
-        FDecoder.SetGapFiller([this](std::int64_t Frames, PcmSamples& Out) {
-            const std::size_t chunkSamples = std::size_t(kChunkFrames) * kStereoChannels;
-            while (Frames > 0) {
-                const std::size_t room = chunkSamples - std::min(Out.size(), chunkSamples);
-                const std::size_t n = std::min<std::size_t>(std::size_t(Frames),
-                                                            std::max<std::size_t>(room / kStereoChannels, 1));
-                Out.resize(Out.size() + n * kStereoChannels, 0);
-                Frames -= static_cast<std::int64_t>(n);
-                if (Out.size() >= chunkSamples && !Emit()) return false;
-            }
-            return true;
-        });
+        FDecoder.SetPieceEmitter([this](PcmSamples&) { return Emit(); });
         FThread = std::thread([this] { Work(); });
         return true;
     }
@@ -259,6 +251,7 @@ private:
         for (;;) {
             if (Stopping()) return true;
             int read = FReader->Read(buffer.data(), kReadBlocks);
+            if (read < 0 && Stopping()) return true;
             if (read < 0) {
                 Cause = "the title cannot be read after block " + std::to_string(FReader->BlocksRead());
                 return false;
@@ -393,9 +386,7 @@ bool ConvertRun::NextChunk() {
             FOffset = FCurrent->Frames();
             return false;
         case PcmProducer::Take::Failed:
-            ReportFailure("decoding", FProducer->Error());
-            FResult = dcrDecodingError;
-            return false;
+            return Fail(dcrDecodingError, "decoding", FProducer->Error());
         }
     }
 }
@@ -409,7 +400,8 @@ bool ConvertRun::Reach(const OutputPiece& Piece) {
         if (!passed && (FEnded || Piece.Start <= at + kReadOnSeconds)) return true;
     }
     if (StartProducer(Piece.Start, 0)) return true;
-    if (FResult == dcrDone) FResult = dcrDecoderInitFailure;
+    if (FResult == dcrDone)
+        Fail(dcrDecoderInitFailure, "decoding", "the title could not be opened for its audio stream");
     return false;
 }
 
@@ -418,22 +410,19 @@ bool ConvertRun::WriteSamples(const std::int16_t* Samples, std::int64_t Frames) 
     if (Frames <= 0 || !cb.AudioSamples) return true;
     if (cb.AudioSamples(cb.User, Samples, static_cast<std::uint32_t>(Frames * kBytesPerFrame), 0, 0, 0, 0))
         return true;
-    ReportFailure("converting", "the samples could not be written");
-    FResult = dcrEncodingError;
-    return false;
+    return Fail(dcrEncodingError, "converting", "the samples could not be written");
 }
 
 bool ConvertRun::WriteSilence(std::int64_t Position, std::int64_t Frames) {
     if (Frames <= 0 || FRate <= 0) return true;
     ReportGap("the audio", double(Position) / FRate, double(Frames) / FRate, "silence");
-    const std::vector<std::int16_t> silence(std::size_t(kChunkFrames) * kStereoChannels, 0);
-    for (std::int64_t done = 0; done < Frames;) {
-        const std::int64_t n = std::min<std::int64_t>(kChunkFrames, Frames - done);
-        if (!Attend() || !WriteSamples(silence.data(), n)) return false;
-        done += n;
+    std::int64_t done = 0;
+    return SendSilence(Frames, [&](const std::int16_t* Samples, std::size_t N) {
+        if (!Attend() || !WriteSamples(Samples, static_cast<std::int64_t>(N))) return false;
+        done += static_cast<std::int64_t>(N);
         Report(Position + done, false);
-    }
-    return true;
+        return true;
+    });
 }
 
 bool ConvertRun::WritePiece(const OutputPiece& Piece) {
@@ -449,9 +438,7 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
         Piece.End < 0 ? std::numeric_limits<std::int64_t>::max() : std::llround(Piece.End * FRate);
     auto open = [&](std::int64_t Position) {
         if (OpenPiece(Piece, Position)) return true;
-        ReportFailure("converting", "the output file could not be opened");
-        FResult = dcrEncoderInitFailure;
-        return false;
+        return Fail(dcrEncoderInitFailure, "converting", "the output file could not be opened");
     };
     bool begun = false; // a file of the piece was opened
     for (;;) {
@@ -541,8 +528,14 @@ bool ConvertRun::ClosePiece() {
     if (!cb.CloseOutput || cb.CloseOutput(cb.User)) return true;
     // The output could not be finished (its last writes failed): the file is not complete, so the
     // run is no success. An earlier failure or an abort keeps its own result.
-    ReportFailure("converting", "an output file could not be finished");
-    if (FResult == dcrDone) FResult = dcrEncodingError;
+    return Fail(FResult == dcrDone ? dcrEncodingError : FResult, "converting",
+                "an output file could not be finished");
+}
+
+bool ConvertRun::Fail(std::uint8_t Result, const std::string& What, const std::string& Cause) {
+    ReportFailure(What, Cause);
+    if (FFailure.empty()) FFailure = Cause;
+    FResult = Result;
     return false;
 }
 
@@ -611,8 +604,7 @@ std::uint8_t ConvertRun::Execute() {
     // The title was read to its end without one frame of the stream: nothing was written, and
     // that is no completed run.
     if (FResult == dcrDone && !FPieces.empty() && FRate == 0) {
-        ReportFailure("decoding", "the audio stream holds no samples");
-        FResult = dcrDecodingError;
+        Fail(dcrDecodingError, "decoding", "the audio stream holds no samples");
     }
     ClosePiece();
     FProducer.reset();

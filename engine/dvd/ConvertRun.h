@@ -4,6 +4,7 @@
 // that called Convert. Between blocks of samples the run keeps window messages flowing; Abort,
 // Pause and Resume come in from inside that pump.
 
+#include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/PsDemuxer.h"
 #include "engine/dvd/TitleTimeline.h"
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dvd {
@@ -46,11 +48,10 @@ bool DataEndedEarly(double DataEnd, double Duration);
 // 32-bit field carries them: 0 before anything is done, at most the field's largest value.
 std::int32_t RemainingSeconds(double Passed, float Percent);
 
-// Frames of stereo samples the worker hands over at once (at least; a block ends with a whole
-// packet of the stream), and how many such blocks it may decode ahead of the callbacks. The
+// The worker hands over kChunkFrames frames at once (at least; a block ends with a whole packet of
+// the stream), and how many such blocks it may decode ahead of the callbacks. The
 // buffers of blocks the callbacks are done with are decoded into again, up to kSpareBuffers of
 // them; each starts with room for kBufferFrames.
-constexpr int kChunkFrames = 8192;
 constexpr std::size_t kQueuedChunks = 16;
 constexpr std::size_t kSpareBuffers = 4;
 constexpr int kBufferFrames = 2 * kChunkFrames;
@@ -91,8 +92,12 @@ public:
     void Abort() { FAborted = true; }
     void Pause() { FPaused = true; }
     void Resume() { FPaused = false; }
+    // Why the run failed: the first failure's cause, empty when none was told.
+    const std::string& Failure() const { return FFailure; }
 
 private:
+    // Logs the failure, keeps its cause (the first one) and ends the run with Result; always false.
+    bool Fail(std::uint8_t Result, const std::string& What, const std::string& Cause);
     // Pumps messages and waits out a pause; false once the run was aborted.
     bool Attend();
     // Reading stands where the piece can be read from: it reads on, or a new reader moves to the
@@ -133,6 +138,7 @@ private:
     bool FOpen = false;
     int FSizeSplits = 0; // pieces cut off because the output reached its size
     std::uint8_t FResult = dcrDone;
+    std::string FFailure;
     std::atomic<bool> FAborted{false};
     std::atomic<bool> FPaused{false};
 

@@ -249,6 +249,10 @@ public:
     virtual bool OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
                               DVDScanProgressCallback Progress, DVDScanCloseCallback Close,
                               void* Context) = 0;
+    // Why the last Convert failed, in words (the blocks that cannot be read, the decoder's error),
+    // for the window to show; empty after a run that did not fail or that tells nothing. Copied at
+    // once: the next Convert replaces it.
+    virtual const char* GetLastFailure() { return ""; }
 
 protected:
     ~DVDEngine() = default; // the engine lives until the process ends

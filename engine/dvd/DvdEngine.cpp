@@ -320,23 +320,29 @@ bool DvdEngineImpl::IsPlaying() {
 std::uint8_t DvdEngineImpl::Convert() {
     // Without a source, or when called again from inside a run's pump, nothing can be decoded.
     if (!FSource || FRun || FVideoRun) return dcrDecoderInitFailure;
+    FLastFailure.clear();
     // The source asked for last could not be opened: converting the one that stayed would write
     // another disc's title under this task's name.
     if (FLastOpenFailed) {
-        ReportFailure("converting", "the source of the run could not be opened");
+        FLastFailure = "the source of the run could not be opened";
+        ReportFailure("converting", FLastFailure);
         return dcrDecoderInitFailure;
     }
+    std::uint8_t result;
     if (FSettings.OutputKind == kOutputKindVideo) {
         VideoRun run(*FSource, FSettings);
         FVideoRun = &run;
-        std::uint8_t result = run.Execute();
+        result = run.Execute();
         FVideoRun = nullptr;
-        return result;
+        FLastFailure = run.Failure();
+    } else {
+        ConvertRun run(*FSource, FSettings);
+        FRun = &run;
+        result = run.Execute();
+        FRun = nullptr;
+        FLastFailure = run.Failure();
     }
-    ConvertRun run(*FSource, FSettings);
-    FRun = &run;
-    std::uint8_t result = run.Execute();
-    FRun = nullptr;
+    if (result == dcrDone || result == dcrInterrupted) FLastFailure.clear();
     return result;
 }
 

@@ -80,6 +80,7 @@ public:
     void SetVolume(double Factor) override;
     bool OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
                       DVDScanProgressCallback Progress, DVDScanCloseCallback Close, void* Context) override;
+    const char* GetLastFailure() override { return FLastFailure.c_str(); }
 
     const RunSettings& Settings() const { return FSettings; }
     // The open source, or null.
@@ -124,6 +125,7 @@ private:
     bool FPlaying = false;
     std::uint64_t FPlayStartMs = 0;
     double FPlayStartPosition = 0;
+    std::string FLastFailure;      // of the last conversion
     ConvertRun* FRun = nullptr;    // the conversion in progress
     VideoRun* FVideoRun = nullptr; // the conversion of a video task in progress
 };

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,17 @@ public:
     // Where the title's moments lie in its blocks: its one table of segments, the first starting at
     // block 0 and second 0.
     virtual const TitleMap& Map() const = 0;
+
+    // Asked (from the reading thread) between the reads of a search over damaged blocks: true ends
+    // the search, and Read answers -1, so that whoever stops the reading never waits for every failed
+    // read of a long stretch. Set before reading starts.
+    void StopWhen(std::function<bool()> Stopping) { FStopping = std::move(Stopping); }
+
+protected:
+    bool StopAsked() const { return FStopping && FStopping(); }
+
+private:
+    std::function<bool()> FStopping;
 };
 
 class Source {

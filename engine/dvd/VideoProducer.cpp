@@ -1,5 +1,6 @@
 #include "engine/dvd/VideoProducer.h"
 
+#include "engine/dvd/ThreadedTitleReader.h"
 #include "engine/dvd/VideoRun.h"
 
 #include <chrono>
@@ -16,8 +17,19 @@ constexpr std::size_t kQueuedBatches = 3;
 
 VideoProducer::VideoProducer(std::unique_ptr<TitleReader> Reader, ProgramStreamDemuxer& Demuxer,
                              AudioDecoder* Audio, VideoDecoder& Video)
-    : FReader(std::move(Reader)), FDemuxer(Demuxer), FAudio(Audio), FVideo(Video),
-      FThread([this] { Work(); }) {}
+    : FReader(std::make_unique<ThreadedTitleReader>(std::move(Reader))), FDemuxer(Demuxer), FAudio(Audio),
+      FVideo(Video) {
+    // The silence of a long gap goes out in batches of its own, a block of the usual size each: it is
+    // never held whole.
+    if (FAudio)
+        FAudio->SetPieceEmitter([this](PcmSamples& Out) {
+            DecodedBatch piece;
+            piece.Audio.swap(Out);
+            return Push(std::move(piece));
+        });
+    FReader->StopWhen([this] { return Stopping(); });
+    FThread = std::thread([this] { Work(); });
+}
 
 VideoProducer::~VideoProducer() {
     {
@@ -26,6 +38,7 @@ VideoProducer::~VideoProducer() {
     }
     FChanged.notify_all();
     if (FThread.joinable()) FThread.join();
+    if (FAudio) FAudio->SetPieceEmitter({});
 }
 
 VideoProducer::Take VideoProducer::Next(DecodedBatch& Out, int WaitMs) {
@@ -43,6 +56,11 @@ VideoProducer::Take VideoProducer::Next(DecodedBatch& Out, int WaitMs) {
 ProducerFailure VideoProducer::Failure() {
     std::lock_guard lock(FLock);
     return FFailure;
+}
+
+bool VideoProducer::Stopping() {
+    std::lock_guard lock(FLock);
+    return FStop;
 }
 
 void VideoProducer::Fail(std::uint8_t Result, const char* What, const char* Cause) {
@@ -71,7 +89,11 @@ void VideoProducer::Work() {
     std::vector<std::uint8_t> buffer(std::size_t(kVideoReadBlocks) * kBlockSize + kDecoderInputPadding);
     for (;;) {
         int count = FReader->Read(buffer.data(), kVideoReadBlocks);
-        if (count < 0) return Fail(dcrDecodingError, "reading", "the title's files could not be read");
+        if (count < 0 && Stopping()) return;
+        if (count < 0)
+            return Fail(
+                dcrDecodingError, "reading",
+                ("the title cannot be read after block " + std::to_string(FReader->BlocksRead())).c_str());
         DecodedBatch batch;
         if (count > 0) {
             if (!Decode(buffer.data(), count, batch)) return;

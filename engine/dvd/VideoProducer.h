@@ -62,6 +62,8 @@ private:
     bool Decode(const std::uint8_t* Blocks, int Count, DecodedBatch& Batch);
     bool Push(DecodedBatch&& Batch);
     void Fail(std::uint8_t Result, const char* What, const char* Cause);
+    // The run asked the producer to stop.
+    bool Stopping();
 
     std::unique_ptr<TitleReader> FReader;
     ProgramStreamDemuxer& FDemuxer;

@@ -21,6 +21,9 @@ constexpr int kFallbackSampleRate = 48000;
 constexpr double kNoEnd = std::numeric_limits<double>::infinity();
 // A picture that comes this many frame periods after the one before it (or more) follows missing ones.
 constexpr double kMissingPictureFraction = 1.5;
+// The sound of a moment comes later in the stream than its picture; sound decoded this far ahead of the
+// last picture means the pictures in between are missing (a stretch the disc could not read).
+constexpr double kSoundAheadSeconds = 2.0;
 
 std::int32_t Milliseconds(double Seconds) {
     return static_cast<std::int32_t>(std::llround(Seconds * 1000.0));
@@ -152,6 +155,7 @@ bool VideoRun::ReadStretch() {
             }
             FPictures.erase(FPictures.begin(), FPictures.begin() + std::ptrdiff_t(shown));
             if (FResult != dcrDone) return false;
+            if (FPictures.empty() && !batch.Final && !CatchUpWithSound()) return false;
             if (FSeek || FPieceIndex >= FPieces.size()) return true;
             if (batch.Final) return EndOfTitle();
         }
@@ -226,6 +230,14 @@ bool VideoRun::Show(DecodedPicture& Picture) {
     FLast = std::move(Picture);
     FHasLast = true;
     return shown;
+}
+
+bool VideoRun::CatchUpWithSound() {
+    if (!FOpen || !FHasLast || !FAudioPlaced || FSampleRate <= 0 || FFrameSeconds <= 0) return true;
+    const double soundEnd = FAudioStart + double(QueuedFrames()) / FSampleRate;
+    for (double at = FLastPicture + FFrameSeconds; at < soundEnd - kSoundAheadSeconds; at += FFrameSeconds)
+        if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) break;
+    return FResult == dcrDone;
 }
 
 bool VideoRun::EndOfTitle() {
@@ -366,9 +378,12 @@ bool VideoRun::DeliverAudio(double Until) {
     if (FAudioStart > FPieceAudio + 1.0 / FRate) {
         double gapEnd = std::min(FAudioStart, Until);
         auto frames = static_cast<std::size_t>(std::max(0.0, std::floor((gapEnd - FPieceAudio) * FRate)));
-        FSilence.assign(frames * kStereoChannels, 0);
-        if (!send(FSilence.data(), frames)) return false;
-        FPieceAudio += double(frames) / FRate;
+        auto sendOn = [&](const std::int16_t* Samples, std::size_t Frames) {
+            if (!send(Samples, Frames)) return false;
+            FPieceAudio += double(Frames) / FRate;
+            return true;
+        };
+        if (!SendSilence(static_cast<std::int64_t>(frames), sendOn)) return false;
         if (FAudioStart > FPieceAudio + 1.0 / FRate) return true;
     }
     std::size_t take = queued;
@@ -411,13 +426,18 @@ bool VideoRun::ClosePiece(double End) {
     bool ok = DeliverAudio(End);
     // The title's data ended early: the piece's sound keeps its length in silence.
     if (ok && FPadAudio && FHasAudio && FRate > 0 && std::isfinite(End) && End > FPieceAudio) {
-        const auto frames = static_cast<std::size_t>(std::llround((End - FPieceAudio) * FRate));
-        FSilence.assign(frames * kStereoChannels, 0);
         const DVDEngineCallbacks& cb = FSettings.Callbacks;
-        if (frames > 0 && cb.AudioSamples &&
-            !cb.AudioSamples(cb.User, FSilence.data(), static_cast<std::uint32_t>(frames * kBytesPerFrame),
-                             Milliseconds(FPieceAudio - FFileStart), 0, 0, 0))
-            ok = Fail(dcrEncodingError, "converting", "the samples could not be written");
+        double at = FPieceAudio;
+        ok = !cb.AudioSamples ||
+             SendSilence(std::llround((End - FPieceAudio) * FRate), [&](const std::int16_t* Samples,
+                                                                        std::size_t Frames) {
+                 const bool sent =
+                     cb.AudioSamples(cb.User, Samples, static_cast<std::uint32_t>(Frames * kBytesPerFrame),
+                                     Milliseconds(at - FFileStart), 0, 0, 0);
+                 at += double(Frames) / FRate;
+                 return sent;
+             });
+        if (!ok) Fail(dcrEncodingError, "converting", "the samples could not be written");
         FPieceAudio = End;
     }
     FOpen = false;
@@ -431,6 +451,7 @@ bool VideoRun::ClosePiece(double End) {
 
 bool VideoRun::Fail(std::uint8_t Result, const char* What, const char* Cause) {
     ReportFailure(What, Cause);
+    if (FFailure.empty()) FFailure = Cause;
     FResult = Result;
     return false;
 }

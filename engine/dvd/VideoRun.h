@@ -34,6 +34,8 @@ public:
     void Abort() { FAborted = true; }
     void Pause() { FPaused = true; }
     void Resume() { FPaused = false; }
+    // Why the run failed: the first failure's cause, empty when none was told.
+    const std::string& Failure() const { return FFailure; }
 
 private:
     bool Attend();
@@ -48,6 +50,10 @@ private:
     // missing between them (and for the start of a piece nothing showed at yet); false when the run
     // must end. The picture is kept (moved from).
     bool Show(DecodedPicture& Picture);
+    // Sound far ahead of the last picture (pictures missing over a long stretch): the picture before
+    // them stays on screen up to a little before the sound's end, so that the sound goes out as it
+    // comes rather than wait, held whole, for the next picture. False when the run must end.
+    bool CatchUpWithSound();
     // The title ended (Final batch): where its data ended early, the last picture stays, and silence
     // sounds, up to the title's end.
     bool EndOfTitle();
@@ -87,6 +93,7 @@ private:
     // Where the open file ends once it has reached its size (title seconds; infinite while it has not).
     double FCutAt = std::numeric_limits<double>::infinity();
     std::uint8_t FResult = dcrDone;
+    std::string FFailure;
     std::atomic<bool> FAborted{false};
     std::atomic<bool> FPaused{false};
 
@@ -116,7 +123,6 @@ private:
     double FPieceAudio = 0;
     bool FPadAudio = false;
     int FRate = 0;
-    std::vector<std::int16_t> FSilence;
 
     // Progress.
     double FWorkTotal = 0;

@@ -314,4 +314,33 @@ const ExactCase kLosslessCases[] = {
 INSTANTIATE_TEST_SUITE_P(Formats, RunLosslessDvd, ::testing::ValuesIn(kLosslessCases),
                          testing_support::NamedBy<&ExactCase::Name>{});
 
+// A title whose file ends early (a copy cut short) cannot be read to its end: the task fails, and the
+// row's hint and the status bar say where the reading stopped, as they tell an output's failure.
+TEST(RunTruncatedDvd, TheCauseOfTheFailureShowsInTheWindow) {
+    constexpr std::uintmax_t kCutBytes = 8 << 20; // of the second title, at the VOB's end
+    for (const Format Output : {Format::Mp3, Format::Mp4}) {
+        SCOPED_TRACE(Output == Format::Mp3 ? "audio" : "video");
+        TempFolder Dvd, Out;
+        const std::string Copy = DamagedCopy(Dvd, kSampleDvd, {Damage::Zeroed, 0, 0});
+        const std::filesystem::path Vob = std::filesystem::path(Copy) / "VIDEO_TS" / "VTS_01_1.VOB";
+        std::filesystem::resize_file(Vob, std::filesystem::file_size(Vob) - kCutBytes);
+        AppHarness H;
+        H.WriteDrives({{'D', Copy}}, {{'D', kSampleLabel}});
+        PrepareFormat(H, Output);
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            OpenSampleDvd(H, F, [&](TOutputSettingsForm* D) { ChooseFormat(H, D, Output); });
+            ASSERT_EQ(F->TaskList.size(), 2u);
+            DVDConvertTask& Task = *F->TaskList[1];
+            for (DVDConvertTask* T : F->TaskList)
+                T->Checked = T == &Task;
+            EXPECT_EQ(ConvertChecked(H, F, Out.Path()),
+                      std::vector<std::string>{"An error occurs when decoding"});
+            EXPECT_EQ(Task.StatusCause, "The title cannot be read after block 1916. Nothing was written");
+            EXPECT_EQ(F->StatusPanel->Caption(), "An error occurs when decoding: " + Task.StatusCause);
+        });
+    }
+}
+
 } // namespace

@@ -386,40 +386,4 @@ TEST(UnreadableBlocksTest, WithNothingReadableAfterThemTheRunFails) {
     }
 }
 
-// Navigation packs at every tenth block of a stretch of fifty.
-struct NavSearchCase {
-    const char* Name;
-    std::int64_t First;
-    std::vector<std::int64_t> Unreadable;
-    std::int64_t GoneFrom; // the title cannot be read on from here
-    std::int64_t Expected;
-};
-
-TEST(UnreadableBlocksTest, TheNextReadableNavigationPack) {
-    constexpr std::int64_t kEnd = 50;
-    const NavSearchCase cases[] = {
-        {"a pack where the search starts", 10, {}, kEnd, 10},
-        {"the next pack", 11, {}, kEnd, 20},
-        {"an unreadable pack is passed over", 11, {20}, kEnd, 30},
-        {"none after the last", 41, {}, kEnd, kEnd},
-        {"the title gone", 11, {}, 15, kEnd},
-    };
-    for (const NavSearchCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        auto read = [&c](std::int64_t First, int Count, std::uint8_t* Buffer) {
-            if (First >= c.GoneFrom) return -1;
-            if (std::find(c.Unreadable.begin(), c.Unreadable.end(), First) != c.Unreadable.end()) return 0;
-            std::memset(Buffer, 0, dvd::kBlockSize);
-            if (First % 10 == 0) {
-                const std::uint8_t pack[] = {0, 0, 1, 0xba, 0x44};
-                const std::uint8_t dsi[] = {0, 0, 1, 0xbf, 0x03, 0xfa, 1};
-                std::memcpy(Buffer, pack, sizeof pack);
-                std::memcpy(Buffer + 0x400, dsi, sizeof dsi);
-            }
-            return std::min(Count, 1);
-        };
-        EXPECT_EQ(dvd::NextReadableNavPack(c.First, kEnd, read), c.Expected);
-    }
-}
-
 } // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// A title reader whose reads are made on a thread of their own. A drive retries a sector it cannot
+// read for a second or more, and no call cuts such a read short; whoever reads through this reader
+// waits for a read only as long as it is not told to stop (StopWhen, asked every kStopPollMs while it
+// waits). A read walked away from goes on to its end on the reading thread, which owns everything the
+// read touches: destroying the reader in the middle of it leaves that thread to end on its own, and
+// it is joined later (at the next reader's end, at the latest when the process ends).
+
+#include "engine/dvd/DvdSource.h"
+
+#include <memory>
+#include <thread>
+
+namespace dvd {
+
+// How often a wait for a read asks whether it should stop.
+constexpr int kStopPollMs = 20;
+
+class ThreadedTitleReader final : public TitleReader {
+public:
+    explicit ThreadedTitleReader(std::unique_ptr<TitleReader> Inner);
+    ~ThreadedTitleReader() override;
+    ThreadedTitleReader(const ThreadedTitleReader&) = delete;
+    ThreadedTitleReader& operator=(const ThreadedTitleReader&) = delete;
+
+    // Once told to stop, these answer -1 (SeekTo false) at once, and so does every call after.
+    int Read(std::uint8_t* Buffer, int Count) override;
+    int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) override;
+    bool SeekTo(std::int64_t Block) override;
+    std::int64_t TotalBlocks() const override;
+    std::int64_t BlocksRead() const override { return FPosition; }
+    const std::vector<std::int64_t>& ChapterStarts() const override;
+    const TitleMap& Map() const override;
+
+    struct Shared;
+
+private:
+    // Hands one call to the reading thread and waits for its answer; -1 once told to stop.
+    int Ask(int Kind, std::int64_t Block, std::uint8_t* Buffer, int Count);
+
+    std::shared_ptr<Shared> FShared;
+    // Owned here rather than in the shared state, which may die on the thread itself.
+    std::thread FThread;
+    std::int64_t FPosition = 0;
+};
+
+// Joins the reading threads whose last read has ended; those still in a read stay. For tests, which
+// wait for every thread they made to be gone.
+std::size_t JoinEndedReadingThreads();
+
+} // namespace dvd
