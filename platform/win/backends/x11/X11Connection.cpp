@@ -159,28 +159,11 @@ bool Connection::Init(::Display* display) {
     return FHelper != None;
 }
 
-namespace {
-// What Xlib made for a connection whose server went away: freeing it takes requests, which such a
-// connection cannot make (Xlib turns them into crashes), so it is kept as it is until the process ends.
-std::vector<void*>& KeptAfterLoss() {
-    static std::vector<void*> kept;
-    return kept;
-}
-} // namespace
-
-void Connection::KeepAfterLoss(void* resource) {
-    if (resource) KeptAfterLoss().push_back(resource);
-}
-
+// Once the server is gone Xlib drops every request unsent, answers none, and still frees its own
+// records of what it made (a GC, an input context, the display itself): the same calls close a lost
+// connection as a live one, and XCloseDisplay leaves out its wait for the server's answers then.
 Connection::~Connection() {
     if (!FDisplay) return;
-    if (FLost) {
-        for (auto& [window, ic] : FInputContexts)
-            KeepAfterLoss(ic);
-        KeepAfterLoss(FInputMethod);
-        KeepAfterLoss(FDisplay);
-        return;
-    }
     for (auto& [window, ic] : FInputContexts)
         if (ic) XDestroyIC(static_cast<XIC>(ic));
     if (FInputMethod) XCloseIM(static_cast<XIM>(FInputMethod));
@@ -353,10 +336,7 @@ void Connection::ForgetWindow(XId window) {
     FFramed.erase(window);
     auto it = FInputContexts.find(window);
     if (it == FInputContexts.end()) return;
-    if (FLost)
-        KeepAfterLoss(it->second);
-    else if (it->second)
-        XDestroyIC(static_cast<XIC>(it->second));
+    if (it->second) XDestroyIC(static_cast<XIC>(it->second));
     FInputContexts.erase(it);
 }
 
