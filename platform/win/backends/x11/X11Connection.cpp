@@ -159,14 +159,38 @@ bool Connection::Init(::Display* display) {
     return FHelper != None;
 }
 
-// Once the server is gone Xlib drops every request unsent, answers none, and still frees its own
-// records of what it made (a GC, an input context, the display itself): the same calls close a lost
-// connection as a live one, and XCloseDisplay leaves out its wait for the server's answers then.
+namespace {
+
+// Closing an input method or context served by an input-method server waits for that server's answer,
+// which comes through the display: once the X server is gone Xlib would wait for it for ever. On a lost
+// connection they are kept here instead, reachable until the process ends (the list itself is never
+// destroyed, so the leak check still finds them held).
+void KeepAfterLoss(void* resource) {
+    static auto* kept = new std::vector<void*>;
+    if (resource) kept->push_back(resource);
+}
+
+void CloseInputContext(void* ic, bool lost) {
+    if (lost)
+        KeepAfterLoss(ic);
+    else if (ic)
+        XDestroyIC(static_cast<XIC>(ic));
+}
+
+} // namespace
+
+// Once the server is gone Xlib drops every request unsent and still frees its own records of what it
+// made (a window's GC, the display itself): the same calls close a lost connection as a live one, and
+// XCloseDisplay leaves out its wait for the server's answers then. Only the input method, whose close
+// may wait, is kept.
 Connection::~Connection() {
     if (!FDisplay) return;
     for (auto& [window, ic] : FInputContexts)
-        if (ic) XDestroyIC(static_cast<XIC>(ic));
-    if (FInputMethod) XCloseIM(static_cast<XIM>(FInputMethod));
+        CloseInputContext(ic, FLost);
+    if (FLost)
+        KeepAfterLoss(FInputMethod);
+    else if (FInputMethod)
+        XCloseIM(static_cast<XIM>(FInputMethod));
     for (auto& [shape, cursor] : FCursors)
         XFreeCursor(FDisplay, cursor);
     if (FArgbColormap) XFreeColormap(FDisplay, FArgbColormap);
@@ -336,7 +360,7 @@ void Connection::ForgetWindow(XId window) {
     FFramed.erase(window);
     auto it = FInputContexts.find(window);
     if (it == FInputContexts.end()) return;
-    if (it->second) XDestroyIC(static_cast<XIC>(it->second));
+    CloseInputContext(it->second, FLost);
     FInputContexts.erase(it);
 }
 
