@@ -89,16 +89,28 @@ function(vantlor_library)
   endif()
 endfunction()
 
-# The test programs' own sources are compiled without optimisation: the test framework's macros make
-# them the slowest files to optimise, while the code under test keeps the build's optimisation.
-# In the address-sanitizer build they are also left uninstrumented: that build exists to check the code
-# under test, which keeps its instrumentation (and the sanitizer's allocator watches every heap block,
-# the tests' too), while instrumenting the tests themselves nearly doubled their compile time there.
-# The thread sanitizer needs every access of a shared value seen, so its build instruments them all.
+# The test programs are compiled without optimisation: the test framework's macros make their bodies
+# the slowest files to optimise, while the code under test keeps the build's optimisation.
+# In the address-sanitizer build the test bodies (the *Tests.cpp files, alone or batched) are also left
+# uninstrumented: instrumenting them nearly doubled their compile time there, and what they own on the
+# heap is still watched by the sanitizer's allocator. Everything else built into a test program keeps
+# its instrumentation: the fakes and probes hand their buffers to the code under test, which must not
+# read past them unseen. The thread sanitizer needs every access of a shared value seen, so its build
+# instruments them all.
+set(VANTLOR_TEST_BODY "Tests\\.cpp$")
+# vantlor_test_options(target [bodies...]): the bodies are the target's *Tests.cpp sources unless given
+# (a test program whose bodies are batched names its batches).
 function(vantlor_test_options target)
   target_compile_options(${target} PRIVATE -O0)
   if(SANITIZE AND NOT SANITIZE STREQUAL "thread")
-    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    set(bodies ${ARGN})
+    if(NOT bodies)
+      get_target_property(bodies ${target} SOURCES)
+      list(FILTER bodies INCLUDE REGEX "${VANTLOR_TEST_BODY}")
+    endif()
+    foreach(body IN LISTS bodies)
+      set_property(SOURCE ${body} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=all)
+    endforeach()
   endif()
   if(VANTLOR_BATCHES)
     # The compiler takes an assertion macro under an unbraced if for an ambiguous else when the test
@@ -131,11 +143,18 @@ function(vantlor_test)
       return() # the library under test has not landed yet
     endif()
   endforeach()
-  vantlor_batched_sources(${T_NAME} T_SOURCES ${T_SOURCES})
-  add_executable(${T_NAME} ${T_SOURCES})
+  # The test bodies and the support files (fakes, probes) are batched apart: they are compiled with
+  # different sanitizer options.
+  set(bodies ${T_SOURCES})
+  list(FILTER bodies INCLUDE REGEX "${VANTLOR_TEST_BODY}")
+  set(support ${T_SOURCES})
+  list(FILTER support EXCLUDE REGEX "${VANTLOR_TEST_BODY}")
+  vantlor_batched_sources(${T_NAME} bodies ${bodies})
+  vantlor_batched_sources(${T_NAME}-support support ${support})
+  add_executable(${T_NAME} ${bodies} ${support})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
-  vantlor_test_options(${T_NAME})
+  vantlor_test_options(${T_NAME} ${bodies})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(VANTLOR_TEST_SHARDS GREATER 1)
     set(T_ALL_LABELS ${T_LABEL} ${T_ALSO_LABELS})

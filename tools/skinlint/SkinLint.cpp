@@ -249,10 +249,19 @@ private:
         NeedKeys("PICTURES", PictureKey);
     }
 
-    // Entries whose type word makes no record are dropped by the reader without a word.
+    // Entries whose type word makes no record are dropped by the reader without a word. Only the
+    // entries present are looked at, as the reader reads them: a count past them is one fault, and a
+    // hostile count costs no more than the file's own size.
     void CheckTypeWords(TMemIniFile& Raw) {
         auto Check = [&](const char* Section, auto Create) {
-            const int Count = Raw.ReadInteger(Section, "count", 0);
+            const int Stated = Raw.ReadInteger(Section, "count", 0);
+            const int Count = ListCount(&Raw, Section, "count", "");
+            if (Stated > Count)
+                Problem("[" + std::string(Section) + "] count " + std::to_string(Stated) +
+                        " runs past its entries (" +
+                        (Count == 0 ? std::string("there are none")
+                                    : "the last is " + std::to_string(Count - 1)) +
+                        ")");
             for (int I = 0; I < Count; ++I) {
                 const std::string Entry = Raw.ReadString(Section, std::to_string(I), "");
                 std::string Name, Type;

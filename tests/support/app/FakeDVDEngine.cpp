@@ -8,6 +8,8 @@ namespace testing_support {
 
 namespace {
 
+constexpr std::size_t kSilenceSamplesPerStep = 256;
+
 void CopyName(char* To, const std::string& From) {
     const std::size_t N = std::min(From.size(), static_cast<std::size_t>(kLanguageNameSize - 1));
     std::memcpy(To, From.data(), N);
@@ -60,11 +62,12 @@ std::uint8_t FakeDVDEngine::Convert() {
     AudioStreamDesc Audio{48000, 2};
     OutputNameInfo Name{};
     if (C.OpenOutput && !C.OpenOutput(C.User, nullptr, &Audio, &Name)) return dcrEncoderInitFailure;
+    // A heap block of exactly the samples handed over: a read past them by the receiver is caught.
+    std::vector<std::int16_t> Silence(kSilenceSamplesPerStep);
     for (int Step = 1; Step <= Steps && !FAborted; ++Step) {
-        if (C.AudioSamples) {
-            std::int16_t Silence[256] = {};
-            C.AudioSamples(C.User, Silence, sizeof(Silence), 0, 0, 0, 0);
-        }
+        if (C.AudioSamples)
+            C.AudioSamples(C.User, Silence.data(),
+                           static_cast<std::uint32_t>(Silence.size() * sizeof(Silence[0])), 0, 0, 0, 0);
         if (C.Progress) {
             ConvertProgress P{};
             P.Percent = 100.0f * static_cast<float>(Step) / static_cast<float>(Steps);

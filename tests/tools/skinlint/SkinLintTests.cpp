@@ -195,6 +195,33 @@ TEST(SkinLint, BrokenCopiesAreReportedOneLineEach) {
     }
 }
 
+// A list whose count runs past its entries is one fault, whatever the count: the lint reads the
+// entries present as the loader does, and stops (a count of two billion once made it run for ever).
+TEST(SkinLint, CountPastTheEntriesIsOneProblem) {
+    const struct {
+        const char* Section;
+        int Count; // the count written; 0: one past the entries present
+    } Cases[] = {{"SKINOBJECTS", 2000000000}, {"SKINCONTROLS", 0}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Section);
+        TempFolder Copy;
+        fs::copy(kSkinDir, Copy.Path(), fs::copy_options::recursive);
+        int Present = 0;
+        {
+            TMemIniFile Ini(Copy / kFormSkinFile);
+            Present = Ini.ReadInteger(C.Section, "count", 0);
+            ASSERT_GT(Present, 0);
+            const int Count = C.Count ? C.Count : Present + 1;
+            Ini.WriteString(C.Section, "count", std::to_string(Count));
+            Ini.UpdateFile();
+            EXPECT_THAT(LintSkinFolder(Copy.Path()),
+                        testing::ElementsAre("Skin.ini: [" + std::string(C.Section) + "] count " +
+                                             std::to_string(Count) + " runs past its entries (the last is " +
+                                             std::to_string(Present - 1) + ")"));
+        }
+    }
+}
+
 TEST(SkinLint, MissingFilesAndPicturesAreNamed) {
     TempFolder Empty;
     EXPECT_THAT(LintSkinFolder(Empty.Path()), testing::ElementsAre("Skin.ini: the file is missing",

@@ -160,30 +160,37 @@ bool Connection::Init(::Display* display) {
 }
 
 namespace {
-// What Xlib made for a connection whose server went away: freeing it takes requests, which such a
-// connection cannot make (Xlib turns them into crashes), so it is kept as it is until the process ends.
-std::vector<void*>& KeptAfterLoss() {
-    static std::vector<void*> kept;
-    return kept;
+
+// Closing an input method or context served by an input-method server waits for that server's answer,
+// which comes through the display: once the X server is gone Xlib would wait for it for ever. On a lost
+// connection they are kept here instead, reachable until the process ends (the list itself is never
+// destroyed, so the leak check still finds them held).
+void KeepAfterLoss(void* resource) {
+    static auto* kept = new std::vector<void*>;
+    if (resource) kept->push_back(resource);
 }
+
+void CloseInputContext(void* ic, bool lost) {
+    if (lost)
+        KeepAfterLoss(ic);
+    else if (ic)
+        XDestroyIC(static_cast<XIC>(ic));
+}
+
 } // namespace
 
-void Connection::KeepAfterLoss(void* resource) {
-    if (resource) KeptAfterLoss().push_back(resource);
-}
-
+// Once the server is gone Xlib drops every request unsent and still frees its own records of what it
+// made (a window's GC, the display itself): the same calls close a lost connection as a live one, and
+// XCloseDisplay leaves out its wait for the server's answers then. Only the input method, whose close
+// may wait, is kept.
 Connection::~Connection() {
     if (!FDisplay) return;
-    if (FLost) {
-        for (auto& [window, ic] : FInputContexts)
-            KeepAfterLoss(ic);
-        KeepAfterLoss(FInputMethod);
-        KeepAfterLoss(FDisplay);
-        return;
-    }
     for (auto& [window, ic] : FInputContexts)
-        if (ic) XDestroyIC(static_cast<XIC>(ic));
-    if (FInputMethod) XCloseIM(static_cast<XIM>(FInputMethod));
+        CloseInputContext(ic, FLost);
+    if (FLost)
+        KeepAfterLoss(FInputMethod);
+    else if (FInputMethod)
+        XCloseIM(static_cast<XIM>(FInputMethod));
     for (auto& [shape, cursor] : FCursors)
         XFreeCursor(FDisplay, cursor);
     if (FInvertGc) XFreeGC(FDisplay, static_cast<GC>(FInvertGc));
@@ -356,10 +363,7 @@ void Connection::ForgetWindow(XId window) {
     FFramed.erase(window);
     auto it = FInputContexts.find(window);
     if (it == FInputContexts.end()) return;
-    if (FLost)
-        KeepAfterLoss(it->second);
-    else if (it->second)
-        XDestroyIC(static_cast<XIC>(it->second));
+    CloseInputContext(it->second, FLost);
     FInputContexts.erase(it);
 }
 

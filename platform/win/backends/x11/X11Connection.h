@@ -87,8 +87,6 @@ public:
     // reaches it any more, and no event comes.
     bool Lost() const { return FLost; }
     void MarkLost() { FLost = true; }
-    // Keeps a resource of a lost connection (a GC, an input context) for the rest of the process.
-    static void KeepAfterLoss(void* resource);
     // Sends what is buffered to the server.
     void Flush();
     // Flushes and waits for the server's answer to everything sent so far.

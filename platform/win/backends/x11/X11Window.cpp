@@ -131,14 +131,10 @@ Window::~Window() {
     ::Display* d = FC.Handle();
     FShm.reset();
     FC.ForgetWindow(FId);
-    if (FC.Lost()) {
-        // Freeing the GC takes a request, which a connection without its server cannot make.
-        FC.KeepAfterLoss(FGc);
-        return;
-    }
+    // On a lost connection Xlib drops the requests and still frees its record of the GC.
     if (FGc) XFreeGC(d, static_cast<GC>(FGc));
     if (FId) XDestroyWindow(d, FId);
-    XFlush(d);
+    if (!FC.Lost()) XFlush(d);
 }
 
 void Window::SetHints() {

@@ -1,9 +1,11 @@
 // The end of the session with the real vantlor as a child process: SIGTERM (a desktop's logout or a
 // kill), SIGINT (Ctrl+C) and the loss of its X server each close it as its close button does, so it
-// ends with status 0 and has written its settings file.
+// ends with status 0 and has written its settings file. In the sanitizer build the program's leak
+// check runs at its end, the lost server's case too: whatever the shutdown leaves behind fails it.
 #include "tests/platform/win/RunProgram.h"
 #include "tests/platform/win/x11/PrivateDisplay.h"
 #include "tests/platform/win/x11/XProbe.h"
+#include "tests/support/TestNames.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 
@@ -29,10 +31,6 @@ struct SessionEndCase {
 
 void PrintTo(const SessionEndCase& C, std::ostream* Out) {
     *Out << C.Name;
-}
-
-std::string CaseName(const ::testing::TestParamInfo<SessionEndCase>& Info) {
-    return Info.param.Name;
 }
 
 std::string ReadAll(const fs::path& Path) {
@@ -74,10 +72,6 @@ TEST_P(SessionEndTest, ClosesAsTheCloseButtonDoes) {
         const std::string Name = Server.Start(false);
         if (Name.empty()) GTEST_SKIP() << "no X server (scripts/setup installs Xvfb)";
         Env = {"VANTLOR_BACKEND=x11", "DISPLAY=" + Name};
-        // With its server gone the program makes no request on the connection, so Xlib's own records
-        // of the server's resources (a window's graphics context) can only go with the process: the
-        // leak checker of the sanitizer build would count them.
-        if (!C.Signal) Env.push_back("LSAN_OPTIONS=detect_leaks=0");
     }
     wintest::ChildProcess Vantlor;
     ASSERT_TRUE(Vantlor.Start({testing_support::BinDir() + "/vantlor"}, Env));
@@ -106,6 +100,6 @@ INSTANTIATE_TEST_SUITE_P(Ends, SessionEndTest,
                          ::testing::Values(SessionEndCase{"Terminate", SIGTERM, false},
                                            SessionEndCase{"Interrupt", SIGINT, false},
                                            SessionEndCase{"DisplayLost", 0, true}),
-                         CaseName);
+                         testing_support::NamedBy<&SessionEndCase::Name>());
 
 } // namespace

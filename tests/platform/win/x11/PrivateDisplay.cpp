@@ -1,6 +1,5 @@
 #include "tests/platform/win/x11/PrivateDisplay.h"
 
-#include "tests/platform/win/x11/XProbe.h"
 #include "tests/support/WaitFor.h"
 
 #include <X11/Xlib.h>
@@ -13,8 +12,36 @@
 namespace x11test {
 
 namespace {
-constexpr int kManagerStartMs = 1000;
+
 constexpr int kServerStartMs = 10000;
+constexpr int kThrowawaySide = 16;
+
+// True once the window manager on the display frames a window: a throwaway window is mapped and
+// looked at until the manager has reparented it into a frame of its own. From then on the manager
+// redirects every top-level window mapped on the display (the one mapped before it took the display
+// is adopted by its start-up scan, so the throwaway is framed either way).
+bool ManagerFramesWindows(const std::string& name) {
+    ::Display* d = XOpenDisplay(name.c_str());
+    if (!d) return false;
+    const ::Window root = DefaultRootWindow(d);
+    const ::Window throwaway = XCreateSimpleWindow(d, root, 0, 0, kThrowawaySide, kThrowawaySide, 0, 0, 0);
+    XMapWindow(d, throwaway);
+    XSync(d, False);
+    const bool framed = testing_support::RunUntil(
+        [&] {
+            ::Window top = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(d, throwaway, &top, &parent, &children, &count)) return false;
+            if (children) XFree(children);
+            return parent != root;
+        },
+        LookAgainLater);
+    XDestroyWindow(d, throwaway);
+    XCloseDisplay(d);
+    return framed;
+}
+
 } // namespace
 
 void LookAgainLater() {
@@ -39,17 +66,7 @@ std::string PrivateDisplay::Start(bool windowManager) {
     FName = ":" + number;
     if (!windowManager) return FName;
     if (!FManager.Start({"openbox", "--sm-disable"}, {"DISPLAY=" + FName}, true)) return "";
-    // The manager is up once it names its check window on the root.
-    Probe probe(FName);
-    if (!probe.Ok()) return "";
-    if (!testing_support::RunUntil(
-            [&] { return !probe.Cardinals(probe.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW").empty(); },
-            LookAgainLater))
-        return "";
-    // It names the window before it is done starting, and a window mapped meanwhile can stay
-    // unmanaged; no later sign of its start-up was found reliable (its client list comes too soon), so
-    // it is given a moment.
-    std::this_thread::sleep_for(std::chrono::milliseconds(kManagerStartMs));
+    if (!ManagerFramesWindows(FName)) return "";
     return FName;
 }
 
