@@ -87,8 +87,9 @@ X11Backend::~X11Backend() {
 }
 
 X11Backend::Native* X11Backend::Lookup(NativeId window) {
-    // Once the server is gone a request on its connection cannot even be made (Xlib turns it into a
-    // crash): every window's request is dropped here.
+    // Once the server is gone a window's requests have no one to reach and some would wait for an
+    // answer forever: they are dropped here. The connection still frees its client-side records when
+    // it closes.
     if (FC->Lost()) return nullptr;
     auto it = FWindows.find(window);
     return it == FWindows.end() ? nullptr : &it->second;
