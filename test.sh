@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test: the normal build makes the application, its
 # tools and the benchmarks; the sanitizer build (address + undefined behaviour) makes everything with
 # the tests and runs them; then a thread-sanitizer build runs the tests whose code runs on several
-# threads (the engine's conversion worker and the callbacks on the caller's thread). The tests are
+# threads (the engine's conversion worker and the callbacks on the caller's thread, the window system's
+# signal thread and its queue). The tests are
 # compiled once, in the build that checks the most: compiling them was half of each build.
 # SKIP_SANITIZE=1 builds and runs the tests in the normal build instead, and nothing else.
 # Each stage prints its wall time, and a summary at the end lists them with the compiler cache's hits.
@@ -59,17 +60,19 @@ run_tests() {
   ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}"
 }
 
-# The thread-sanitizer build makes only the engine and conversion tests (and what they load).
-tsan_targets=(engine_dvd_tests conversion_tests engine_video_tests)
+# The thread-sanitizer build makes only the engine, conversion and window-system tests (and what they
+# load).
+tsan_targets=(engine_dvd_tests conversion_tests engine_video_tests win_tests)
 build_tsan() {
   cmake -S . -B build-tsan -G Ninja -DSANITIZE=thread -DVANTLOR_BENCH=OFF >/dev/null
   cmake --build build-tsan -j "$jobs" --target "${tsan_targets[@]}"
 }
 # Tests of the programs not built there are left out (gtest's discovery names them *_NOT_BUILT), and so
-# are the runs of the application's executable (app_start_*), which this build does not make.
+# are the runs of the application's executable (app_start_*), which this build does not make, and the
+# shared X server that only the X11 test programs use.
 test_tsan() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt" \
-    run_tests build-tsan -L "engine|app" -E "_NOT_BUILT|^app_start_"
+    run_tests build-tsan -L "engine|app|win" -E "_NOT_BUILT|^app_start_|^win_x11_server_"
 }
 
 stage setup ./scripts/setup
