@@ -12,7 +12,12 @@ RealPointer::RealPointer(const std::string& display) {
         XCloseDisplay(FDisplay);
         FDisplay = nullptr;
     }
-    if (FDisplay) XTestGrabControl(FDisplay, True);
+    // Queued by Xlib, it counts once the server has processed it: before any grab, and with nothing
+    // else of ours waiting then (every call below waits for the server to process what it sent).
+    if (FDisplay) {
+        XTestGrabControl(FDisplay, True);
+        XSync(FDisplay, False);
+    }
 }
 
 RealPointer::~RealPointer() {

@@ -26,13 +26,6 @@ protected:
         FPointer = std::make_unique<x11test::RealPointer>(FDisplayName);
         if (!FPointer->Ok()) GTEST_SKIP() << "the X server has no test extension";
     }
-    // A round of the loop that asks nothing of the probe: while a frame shows, the program holds the
-    // server, and a client it does not serve would wait for it.
-    void Pump() override {
-        FlushDisplay();
-        if (Application) Application->ProcessMessages();
-        FX11->Connection().Sync();
-    }
     // Moves the pointer to P and waits until the window system has heard of the move.
     void MoveTo(TPoint P) {
         FPointer->MoveTo(P.X, P.Y);
