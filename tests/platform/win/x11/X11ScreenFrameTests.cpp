@@ -3,6 +3,8 @@
 // the screen back. The probe, impervious to grabs, reads the screen while the frame holds the server.
 #include "platform/win/Paint.h"
 #include "platform/win/ScreenInversion.h"
+#include "platform/win/Windows.h"
+#include "tests/platform/win/WinTestSupport.h"
 #include "tests/support/X11DisplayTest.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,43 @@ protected:
         return Out;
     }
 };
+
+constexpr COLORREF kWindowFill = 0x00406080;
+constexpr std::uint32_t kWindowPixel = 0x00806040;
+
+LRESULT FillProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
+    if (Msg != WM_PAINT) return DefWindowProc(Window, Msg, W, L);
+    wintest::PaintClient(Window, kWindowFill);
+    return 0;
+}
+
+using X11FrameHoldTest = X11DisplayTest;
+
+// The program paints a large window and shows a frame straight after, while the server is still busy
+// with the picture: the probe's read comes before the server has taken the hold, and is answered with
+// the frame shown (a client left waiting there would be waited on for good).
+TEST_F(X11FrameHoldTest, AFrameShownRightAfterALargePaintLeavesTheProbeServed) {
+    WNDCLASS Class{};
+    Class.lpfnWndProc = FillProc;
+    Class.lpszClassName = "X11FrameTestWindow";
+    WNDCLASS Known;
+    if (!GetClassInfo(0, Class.lpszClassName, &Known)) ASSERT_NE(RegisterClass(&Class), 0);
+    HWND Window =
+        CreateWindowEx(0, Class.lpszClassName, "", WS_POPUP, 0, 0, 1000, 700, nullptr, nullptr, 0, nullptr);
+    ASSERT_NE(Window, nullptr);
+    ShowWindow(Window, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return FProbe->Pixel(FProbe->Root(), 500, 10) == kWindowPixel; }));
+    for (int Round = 0; Round < 20; ++Round) {
+        InvalidateRect(Window, nullptr, TRUE);
+        ProcessPendingMessages();
+        const RECT R{100 + Round, 10, 110 + Round, 20};
+        InvertScreenRects({R}, ScreenInversion::Solid);
+        EXPECT_EQ(FProbe->Pixel(FProbe->Root(), R.left, R.top), kWindowPixel ^ kAllPlanes) << Round;
+        InvertScreenRects({R}, ScreenInversion::Solid);
+        Pump();
+    }
+    DestroyWindow(Window);
+}
 
 TEST_P(X11ScreenFrameTest, TheFrameInvertsItsPixelsOnTheScreenAndInvertingAgainErasesIt) {
     const FrameCase& C = GetParam();
