@@ -3,6 +3,8 @@
 
 #include "platform/gdi/Blt.h"
 #include "platform/gdi/Color.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Draw.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
 
@@ -84,6 +86,19 @@ inline win::HBITMAP MakeDib32(int width, int height, std::uint32_t** bits, win::
 // A window rectangle from position and size.
 inline win::RECT Box(int x, int y, int w, int h) {
     return win::RECT{x, y, x + w, y + h};
+}
+
+// WM_PAINT answered with the whole client area in one colour.
+inline void PaintClient(HWND hwnd, win::COLORREF colour) {
+    using namespace win;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, brush);
+    DeleteObject(ToObject(brush));
+    EndPaint(hwnd, &ps);
 }
 
 } // namespace wintest

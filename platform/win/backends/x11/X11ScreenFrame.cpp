@@ -62,7 +62,11 @@ void Connection::HoldServer(bool hold) {
     if (FLost || hold == FServerHeld) return;
     FServerHeld = hold;
     if (hold) {
+        // Waits until the server holds: it parks every client with requests waiting at the moment it
+        // grabs, even one impervious to grabs (an input tool, an accessibility reader), until the grab
+        // ends. Once the grab is in force, such a client's requests are served as they come.
         XGrabServer(FDisplay);
+        XSync(FDisplay, False);
     } else {
         XUngrabServer(FDisplay);
         XFlush(FDisplay);

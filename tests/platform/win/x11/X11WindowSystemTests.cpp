@@ -31,17 +31,9 @@ std::vector<Received> gReceived;
 
 LRESULT TestProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        HBRUSH brush = CreateSolidBrush(kFill);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        FillRect(dc, &client, brush);
-        DeleteObject(ToObject(brush));
-        EndPaint(hwnd, &ps);
+    case WM_PAINT:
+        wintest::PaintClient(hwnd, kFill);
         return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:

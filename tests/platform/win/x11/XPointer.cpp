@@ -12,11 +12,24 @@ RealPointer::RealPointer(const std::string& display) {
         XCloseDisplay(FDisplay);
         FDisplay = nullptr;
     }
-    if (FDisplay) XTestGrabControl(FDisplay, True);
+    if (!FDisplay) return;
+    // Queued by Xlib, it counts once the server has processed it: before any grab, and with nothing
+    // else of ours waiting then (every call below waits for the server to process what it sent).
+    XTestGrabControl(FDisplay, True);
+    // The server keeps a button that a test ended before releasing (a failure mid-drag, a process
+    // killed); the next test's press would then be no press at all.
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(FDisplay, DefaultRootWindow(FDisplay), &root, &child, &x, &y, &wx, &wy, &mask);
+    if (mask & Button1Mask) XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
+    XSync(FDisplay, False);
 }
 
 RealPointer::~RealPointer() {
-    if (FDisplay) XCloseDisplay(FDisplay);
+    if (!FDisplay) return;
+    if (FPressed) Button(false);
+    XCloseDisplay(FDisplay);
 }
 
 void RealPointer::MoveTo(int x, int y) {
@@ -26,6 +39,7 @@ void RealPointer::MoveTo(int x, int y) {
 
 void RealPointer::Button(bool press) {
     XTestFakeButtonEvent(FDisplay, 1, press ? True : False, CurrentTime);
+    FPressed = press;
     XSync(FDisplay, False);
 }
 

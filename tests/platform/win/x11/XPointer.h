@@ -17,12 +17,14 @@ public:
     // False when the server has no test extension.
     bool Ok() const { return FDisplay != nullptr; }
     void MoveTo(int x, int y);
+    // The left button; one still pressed when the pointer goes is released.
     void Button(bool press);
     // A key (a keysym's name, "Escape") pressed and released.
     void Key(const char* keysym);
 
 private:
     _XDisplay* FDisplay = nullptr;
+    bool FPressed = false;
 };
 
 } // namespace x11test

@@ -30,8 +30,10 @@ Probe::Probe(const std::string& display) {
     if (!FDisplay) return;
     FHelper = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), -10, -10, 1, 1, 0, 0, 0);
     // The probe looks on while the program holds the server (a drag frame shown), as the user does.
+    // The request is only queued by Xlib: it counts once the server has processed it, before any grab.
     int Event = 0, Error = 0, Major = 0, Minor = 0;
     if (XTestQueryExtension(FDisplay, &Event, &Error, &Major, &Minor)) XTestGrabControl(FDisplay, True);
+    XSync(FDisplay, False);
 }
 
 Probe::~Probe() {
@@ -211,7 +213,7 @@ void Probe::SendMotion(unsigned long window, int x, int y, unsigned state) {
     e.xmotion.state = state;
     e.xmotion.same_screen = True;
     XSendEvent(FDisplay, window, False, PointerMotionMask, &e);
-    XFlush(FDisplay);
+    Sync();
 }
 
 void Probe::SendButton(unsigned long window, int button, bool press, int x, int y, unsigned state) {
@@ -226,7 +228,7 @@ void Probe::SendButton(unsigned long window, int button, bool press, int x, int 
     e.xbutton.button = static_cast<unsigned>(button);
     e.xbutton.same_screen = True;
     XSendEvent(FDisplay, window, False, press ? ButtonPressMask : ButtonReleaseMask, &e);
-    XFlush(FDisplay);
+    Sync();
 }
 
 unsigned Probe::MapSpareKey(unsigned long keysym) {
@@ -251,7 +253,7 @@ void Probe::SendKeyCode(unsigned long window, unsigned keycode, bool press, unsi
     e.xkey.keycode = keycode;
     e.xkey.same_screen = True;
     XSendEvent(FDisplay, window, False, press ? KeyPressMask : KeyReleaseMask, &e);
-    XFlush(FDisplay);
+    Sync();
 }
 
 void Probe::WarpPointer(int x, int y) {
@@ -278,7 +280,7 @@ void Probe::SendCrossing(unsigned long window, bool enter, int x, int y) {
     e.xcrossing.detail = NotifyNonlinear;
     e.xcrossing.same_screen = True;
     XSendEvent(FDisplay, window, False, enter ? EnterWindowMask : LeaveWindowMask, &e);
-    XFlush(FDisplay);
+    Sync();
 }
 
 void Probe::SendFocus(unsigned long window, bool in) {
@@ -288,7 +290,7 @@ void Probe::SendFocus(unsigned long window, bool in) {
     e.xfocus.mode = NotifyNormal;
     e.xfocus.detail = NotifyNonlinear;
     XSendEvent(FDisplay, window, False, FocusChangeMask, &e);
-    XFlush(FDisplay);
+    Sync();
 }
 
 void Probe::SendDeleteRequest(unsigned long window) {
@@ -299,7 +301,7 @@ void Probe::SendDeleteRequest(unsigned long window) {
     e.xclient.format = 32;
     e.xclient.data.l[0] = static_cast<long>(Intern("WM_DELETE_WINDOW"));
     XSendEvent(FDisplay, window, False, NoEventMask, &e);
-    XFlush(FDisplay);
+    Sync();
 }
 
 void Probe::SendExpose(unsigned long window, int x, int y, int w, int h) {
@@ -311,7 +313,7 @@ void Probe::SendExpose(unsigned long window, int x, int y, int w, int h) {
     e.xexpose.width = w;
     e.xexpose.height = h;
     XSendEvent(FDisplay, window, False, ExposureMask, &e);
-    XFlush(FDisplay);
+    Sync();
 }
 
 void Probe::ClearArea(unsigned long window, int x, int y, int w, int h) {

@@ -77,6 +77,10 @@ public:
     bool ConvertClipboard(const std::string& target, std::string& type, std::vector<unsigned char>& data,
                           int timeoutMs);
     void TakeClipboard();
+    // Waits until the server has processed everything the probe sent. Every call that sends does so
+    // before it returns: the server parks each client that has requests waiting when another grabs it,
+    // even one impervious to grabs, until the grab ends, and a test waiting on the probe then would
+    // wait on a program it keeps from letting go.
     void Sync();
 
     // ---- modifier state bits as the server sends them ----

@@ -6,8 +6,7 @@
 #include "platform/gui/DockForm.h"
 #include "platform/gui/Forms.h"
 #include "rz/demo/RzDockForm.h"
-#include "tests/platform/win/x11/XPointer.h"
-#include "tests/support/X11AppTest.h"
+#include "tests/support/X11PointerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,31 +17,8 @@ using testing_support::kParkedPointer;
 
 namespace {
 
-class RzDockX11Test : public X11AppTest {
+class RzDockX11Test : public X11PointerTest {
 protected:
-    void SetUp() override {
-        X11AppTest::SetUp();
-        if (!FX11) return;
-        FPointer = std::make_unique<x11test::RealPointer>(FDisplayName);
-        if (!FPointer->Ok()) GTEST_SKIP() << "the X server has no test extension";
-    }
-    // A round of the loop that asks nothing of the probe: while a frame shows, the program holds the
-    // server, and a client it does not serve would wait for it.
-    void Pump() override {
-        FlushDisplay();
-        if (Application) Application->ProcessMessages();
-        FX11->Connection().Sync();
-    }
-    // Moves the pointer to P and waits until the window system has heard of the move.
-    void MoveTo(TPoint P) {
-        FPointer->MoveTo(P.X, P.Y);
-        PumpUntil([&] {
-            POINT Now;
-            GetCursorPos(&Now);
-            return Now.x == P.X && Now.y == P.Y;
-        });
-    }
-
     // The screen as the server shows it; the frame's rows alternate pixel by pixel where it lies.
     static std::unique_ptr<gdi::Surface> Shot() {
         FlushDisplay();
@@ -56,8 +32,6 @@ protected:
             N += Now.GetPixel(I, Y) != Before.GetPixel(I, Y);
         return N;
     }
-
-    std::unique_ptr<x11test::RealPointer> FPointer;
 };
 
 TEST_F(RzDockX11Test, TheToolbarDocksIntoThePanelAndFloatsAgain) {
