@@ -7,6 +7,7 @@
 #include "engine/dvd/Languages.h"
 #include "engine/dvd/PreviewPlayer.h"
 #include "engine/dvd/PreviewSound.h"
+#include "engine/dvd/ShownPicture.h"
 #include "engine/dvd/VideoRun.h"
 #include "platform/core/Clock.h"
 #include "platform/sys/Drives.h"
@@ -238,17 +239,12 @@ void DvdEngineImpl::DeliverPreviewFrame() {
     const DecodedPicture* picture = FPlayer ? FPlayer->Current() : nullptr;
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
     if (!picture || !cb.PreviewFrame) return;
-    // The callback gets a copy with the task's luminance; the decoded picture stays as it was, so
-    // that a refresh after a change of the settings starts from the original again.
-    FPreviewFrame = picture->Data;
-    ApplyLuminance(FPreviewFrame, picture->Width, picture->Height, FSettings.LuminanceGain,
-                   FSettings.LuminanceOffset);
+    PictureLook look{FSettings.LuminanceGain, FSettings.LuminanceOffset, nullptr, FSettings.SubtitleOffset};
     const TitleStreams& streams = FSource->Streams(FPlayer->Title());
     int subtitle = FSettings.SubtitleStream;
-    if (subtitle >= 1 && subtitle <= int(streams.Subtitles.size())) {
-        if (const SubPicture* shown = FPlayer->SubPictureOn(streams.Subtitles[std::size_t(subtitle) - 1]))
-            DrawSubPicture(FPreviewFrame, picture->Width, picture->Height, *shown, FSettings.SubtitleOffset);
-    }
+    if (subtitle >= 1 && subtitle <= int(streams.Subtitles.size()))
+        look.Shown = FPlayer->SubPictureOn(streams.Subtitles[std::size_t(subtitle) - 1]);
+    const std::uint8_t* data = ShownPicture(*picture, look, FPreviewFrame);
     const PictureInfo& info = FPlayer->Picture();
     VideoFrameDesc frame{};
     frame.Width = picture->Width;
@@ -259,7 +255,7 @@ void DvdEngineImpl::DeliverPreviewFrame() {
     // Never an aspect of zero or less: the picture's own proportions stand in for a missing one.
     frame.AspectRatio =
         info.AspectRatio > 0 ? info.AspectRatio : double(picture->Width) / std::max(picture->Height, 1);
-    cb.PreviewFrame(cb.User, FPreviewFrame.data(), &frame);
+    cb.PreviewFrame(cb.User, data, &frame);
 }
 
 void DvdEngineImpl::Play(bool WithSound) {

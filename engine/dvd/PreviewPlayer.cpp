@@ -8,7 +8,6 @@ namespace dvd {
 namespace {
 
 constexpr int kPreviewReadBlocks = 16;
-constexpr int kLumaLimit = 255;
 constexpr int kStereoChannels = 2;
 // Sound kept from before the current picture, for the sound output that runs a little behind.
 constexpr double kAudioKeptSeconds = 1.0;
@@ -18,15 +17,6 @@ constexpr double kAudioSearchSeconds = 1.0;
 constexpr double kReadOnSeconds = 2.0;
 
 } // namespace
-
-void ApplyLuminance(std::vector<std::uint8_t>& Yuv, int Width, int Height, int Gain, int Offset) {
-    if (Gain == kNeutralLuminanceGain && Offset == kNeutralLuminanceOffset) return;
-    std::size_t luma =
-        std::min(Yuv.size(), std::size_t(std::max(Width, 0)) * std::size_t(std::max(Height, 0)));
-    for (std::size_t i = 0; i < luma; ++i)
-        Yuv[i] = static_cast<std::uint8_t>(
-            std::clamp(int(Yuv[i]) * Gain / kNeutralLuminanceGain + Offset, 0, kLumaLimit));
-}
 
 PreviewPlayer::PreviewPlayer(Source& From, int Title, int Angle)
     : FSource(From), FTitle(Title), FAngle(Angle) {}

@@ -19,14 +19,6 @@
 
 namespace dvd {
 
-// The luminance settings of a task: gain 128 and offset 0 keep the picture as it is.
-constexpr int kNeutralLuminanceGain = 128;
-constexpr int kNeutralLuminanceOffset = 0;
-
-// Scales the luma plane of a planar YUV 4:2:0 picture by Gain / 128 and adds Offset, clamped to a
-// byte; the chroma planes stay.
-void ApplyLuminance(std::vector<std::uint8_t>& Yuv, int Width, int Height, int Gain, int Offset);
-
 class PreviewPlayer {
 public:
     PreviewPlayer(Source& From, int Title, int Angle);
