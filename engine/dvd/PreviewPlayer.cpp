@@ -51,12 +51,22 @@ bool PreviewPlayer::SeekTo(double Seconds, double Lead) {
 
 void PreviewPlayer::OpenAudio() {
     FAudioDecoder.reset();
-    FAudio.clear();
+    FAudio.Clear();
+    FDecoded.clear();
     FAudioPlaced = false;
     FAudioStart = 0;
     if (FAudioId == 0 || AudioCodecOf(FAudioId) == 0) return;
     FAudioDecoder = std::make_unique<AudioDecoder>();
-    if (!FAudioDecoder->Open(FAudioId, 1.0)) FAudioDecoder.reset();
+    if (!FAudioDecoder->Open(FAudioId, 1.0)) {
+        FAudioDecoder.reset();
+        return;
+    }
+    // The silence of a gap comes in pieces, the sound before it first: its silent frames are kept as a
+    // count as they come.
+    FAudioDecoder->SetPieceEmitter([this](PcmSamples& Piece) {
+        FAudio.AppendFilled(Piece);
+        return true;
+    });
 }
 
 void PreviewPlayer::SetAudio(StreamId Id) {
@@ -68,7 +78,7 @@ void PreviewPlayer::SetAudio(StreamId Id) {
 
 double PreviewPlayer::AudioEnd() const {
     int rate = AudioRate();
-    return rate > 0 ? FAudioStart + double(FAudio.size() / kStereoChannels) / rate : FAudioStart;
+    return rate > 0 ? FAudioStart + double(FAudio.Frames()) / rate : FAudioStart;
 }
 
 bool PreviewPlayer::ReadAudioUntil(double Seconds) {
@@ -87,9 +97,9 @@ bool PreviewPlayer::ReadAudioUntil(double Seconds) {
 void PreviewPlayer::DropAudioBefore(double Seconds) {
     int rate = AudioRate();
     if (rate <= 0 || !FAudioPlaced || Seconds <= FAudioStart) return;
-    std::size_t frames = FAudio.size() / kStereoChannels;
-    auto drop = std::min(frames, static_cast<std::size_t>(std::llround((Seconds - FAudioStart) * rate)));
-    FAudio.erase(FAudio.begin(), FAudio.begin() + std::ptrdiff_t(drop * kStereoChannels));
+    auto drop =
+        std::min(FAudio.Frames(), static_cast<std::int64_t>(std::llround((Seconds - FAudioStart) * rate)));
+    FAudio.Drop(drop);
     FAudioStart += double(drop) / rate;
 }
 
@@ -102,9 +112,7 @@ void PreviewPlayer::CopyAudio(double Seconds, std::size_t Frames, PcmSamples& Ou
     auto skip =
         static_cast<std::size_t>(std::max<long long>(0, std::llround((FAudioStart - Seconds) * rate)));
     if (skip >= Frames) return;
-    std::size_t frames = std::min(Frames - skip, FAudio.size() / kStereoChannels);
-    std::copy_n(FAudio.begin(), frames * kStereoChannels,
-                Out.begin() + std::ptrdiff_t(skip * kStereoChannels));
+    FAudio.CopyFront(Frames - skip, Out.data() + skip * kStereoChannels);
 }
 
 double PreviewPlayer::FrameSeconds() const {
@@ -126,7 +134,8 @@ bool PreviewPlayer::ReadMore() {
     if (count == 0) {
         FEnded = true;
         if (!FDecoder->Flush(decoded)) return false;
-        if (FAudioDecoder && !FAudioDecoder->Flush(FAudio)) FAudioDecoder.reset();
+        if (FAudioDecoder && !FAudioDecoder->Flush(FDecoded)) FAudioDecoder.reset();
+        FAudio.Append(FDecoded);
     } else {
         FDemuxer.Parse(FBuffer.data(), count, FReader->BlocksRead() - count, FAudioPayloads);
         if (FPicture.Width == 0) FPicture = FDemuxer.Picture();
@@ -136,7 +145,9 @@ bool PreviewPlayer::ReadMore() {
         for (const StreamPayload& p : FAudioPayloads) {
             if (!FAudioDecoder) break;
             // Sound that cannot be decoded leaves the picture playing in silence.
-            if (!FAudioDecoder->Decode(p.Data, p.Size, p.Pts, FAudio)) {
+            const bool decoded = FAudioDecoder->Decode(p.Data, p.Size, p.Pts, FDecoded);
+            FAudio.Append(FDecoded);
+            if (!decoded) {
                 FAudioDecoder.reset();
                 break;
             }

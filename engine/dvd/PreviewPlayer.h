@@ -7,6 +7,7 @@
 
 #include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/PsDemuxer.h"
+#include "engine/dvd/SoundQueue.h"
 #include "engine/dvd/SubPicture.h"
 #include "engine/dvd/TitleTimeline.h"
 #include "engine/dvd/VideoDecoder.h"
@@ -93,10 +94,12 @@ private:
     };
     std::map<StreamId, SubPictureStream> FSubPictures;
     // The sound: decoded stereo frames, the first of them at FAudioStart title seconds once placed
-    // by a time stamp. Every stamp of the title is title time (90 kHz ticks from its start).
+    // by a time stamp. Every stamp of the title is title time (90 kHz ticks from its start). The
+    // silence of a gap is held as a count: the preview plays in real time and needs none of it ahead.
     StreamId FAudioId = 0;
     std::unique_ptr<AudioDecoder> FAudioDecoder;
-    PcmSamples FAudio;
+    SoundQueue FAudio;
+    PcmSamples FDecoded; // what the decoder gave in one call, on its way into FAudio
     double FAudioStart = 0;
     bool FAudioPlaced = false;
     std::deque<DecodedPicture> FQueue; // decoded, not yet stood on, with their title times
