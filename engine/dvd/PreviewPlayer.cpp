@@ -1,5 +1,7 @@
 #include "engine/dvd/PreviewPlayer.h"
 
+#include "engine/dvd/ThreadedTitleReader.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,12 +20,16 @@ constexpr double kReadOnSeconds = 2.0;
 
 } // namespace
 
-PreviewPlayer::PreviewPlayer(Source& From, int Title, int Angle)
-    : FSource(From), FTitle(Title), FAngle(Angle) {}
+PreviewPlayer::PreviewPlayer(Source& From, int Title, int Angle, std::function<bool()> Stopping)
+    : FSource(From), FTitle(Title), FAngle(Angle), FStopping(std::move(Stopping)) {}
 
 bool PreviewPlayer::Open() {
     FReader = FSource.OpenTitle(FTitle, FAngle);
     if (!FReader) return false;
+    if (FStopping) {
+        FReader = std::make_unique<ThreadedTitleReader>(std::move(FReader));
+        FReader->StopWhen(FStopping);
+    }
     FTimeline = std::make_unique<TitleTimeline>(*FReader, FAngle);
     FBuffer.assign(std::size_t(kPreviewReadBlocks) * kBlockSize + kDecoderInputPadding, 0);
     return true;

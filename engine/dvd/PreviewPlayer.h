@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -22,7 +23,10 @@ namespace dvd {
 
 class PreviewPlayer {
 public:
-    PreviewPlayer(Source& From, int Title, int Angle);
+    // With Stopping, the title is read on a reading thread of its own (ThreadedTitleReader): a read
+    // waited for asks Stopping every kStopPollMs, and true leaves the read (and every one after it)
+    // failed.
+    PreviewPlayer(Source& From, int Title, int Angle, std::function<bool()> Stopping = {});
 
     // Stands on the picture showing at Seconds of the title (the last one shown by then, or the
     // first); false when the title has no picture or cannot be read.
@@ -80,6 +84,7 @@ private:
     Source& FSource;
     int FTitle;
     int FAngle;
+    std::function<bool()> FStopping;
     std::unique_ptr<TitleReader> FReader;
     std::unique_ptr<TitleTimeline> FTimeline;
     ProgramStreamDemuxer FDemuxer{0};
