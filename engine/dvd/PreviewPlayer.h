@@ -28,6 +28,9 @@ public:
     // failed.
     PreviewPlayer(Source& From, int Title, int Angle, std::function<bool()> Stopping = {});
 
+    // Opens the title for reading, as the first MoveTo does; false when it cannot be read.
+    bool Open();
+    bool IsOpen() const { return FReader != nullptr; }
     // Stands on the picture showing at Seconds of the title (the last one shown by then, or the
     // first); false when the title has no picture or cannot be read.
     bool MoveTo(double Seconds);
@@ -62,7 +65,6 @@ public:
     void CopyAudio(double Seconds, std::size_t Frames, PcmSamples& Out);
 
 private:
-    bool Open();
     // Starts reading again where the moment (Seconds - Lead) can be decoded from.
     bool SeekTo(double Seconds, double Lead);
     // Decodes on to the picture showing at Seconds.

@@ -3,6 +3,7 @@
 #include "engine/dvd/ThreadedTitleReader.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace dvd {
 
@@ -29,6 +30,11 @@ bool PreviewWorker::NoteReadWait() {
     return FStopping.load();
 }
 
+void PreviewWorker::SetOpening(bool Opening) {
+    std::lock_guard lock(FLock);
+    FOpening = Opening;
+}
+
 void PreviewWorker::Start(const Step& S) {
     std::lock_guard lock(FLock);
     FStep = S;
@@ -39,10 +45,14 @@ void PreviewWorker::Start(const Step& S) {
 bool PreviewWorker::Wait() {
     std::unique_lock lock(FLock);
     const int since = FReadWaits;
-    FChanged.wait(lock, [this, since] {
-        return (!FAsked && !FRunning) || (FReadWaits - since) * kStopPollMs >= kPreviewStepMs;
-    });
-    return !FAsked && !FRunning;
+    const auto start = std::chrono::steady_clock::now();
+    const auto step = std::chrono::milliseconds(kPreviewStepMs);
+    for (;;) {
+        if (!FAsked && !FRunning) return true;
+        if ((FReadWaits - since) * kStopPollMs >= kPreviewStepMs) return false;
+        if (FOpening && std::chrono::steady_clock::now() - start >= step) return false;
+        FChanged.wait_for(lock, std::chrono::milliseconds(kStopPollMs));
+    }
 }
 
 bool PreviewWorker::Busy() const {
@@ -65,6 +75,11 @@ void PreviewWorker::Work() {
         FRunning = true;
         lock.unlock();
         Outcome outcome;
+        if (!FPlayer.IsOpen()) {
+            SetOpening(true);
+            FPlayer.Open();
+            SetOpening(false);
+        }
         FPlayer.SetAudio(step.Audio);
         outcome.Moved = FPlayer.MoveTo(step.Seconds);
         if (outcome.Moved && step.SoundAhead >= 0)

@@ -34,7 +34,8 @@ public:
 
     PreviewWorker(Source& From, int Title, int Angle);
     // Tells the step in progress to stop and waits only for that: a read it was waiting for is left
-    // to end on the reading thread.
+    // to end on the reading thread. (The opening of the title, which no reading thread makes, is
+    // waited for: at worst one failed read of a read left behind that holds the disc's lock.)
     ~PreviewWorker();
     PreviewWorker(const PreviewWorker&) = delete;
     PreviewWorker& operator=(const PreviewWorker&) = delete;
@@ -42,7 +43,7 @@ public:
     // Hands the player a step; only while not Busy.
     void Start(const Step& S);
     // Waits for the step to end while its reads answer: true once it has ended; false when it has
-    // waited for reads for kPreviewStepMs, and goes on alone.
+    // waited for reads (or for the title to open) for kPreviewStepMs, and goes on alone.
     bool Wait();
     // A step was started and has not ended.
     bool Busy() const;
@@ -56,12 +57,16 @@ private:
     void Work();
     // Asked by the reading thread's waiter every kStopPollMs while a read is waited for.
     bool NoteReadWait();
+    void SetOpening(bool Opening);
 
     PreviewPlayer FPlayer;
     mutable std::mutex FLock;
     std::condition_variable FChanged;
     bool FAsked = false;   // a step waits for the thread
     bool FRunning = false; // the thread is in a step
+    // The step opens the title: the disc's lock may be held for a drive's retries by a read left
+    // behind, and no read of this player's tells that it waits.
+    bool FOpening = false;
     bool FEnding = false;
     std::atomic<bool> FStopping{false};
     int FReadWaits = 0; // the times a read was waited for a poll's time, since the thread began

@@ -64,7 +64,26 @@ struct Pictures {
     }
 };
 
-// The engine previewing the multi DVD's first title, whose first read in order hangs at the gate.
+// A source whose titles open only once the gate lets them, as when a read left behind holds the
+// disc's lock through a drive's retries.
+class OpeningGate final : public dvd::Source {
+public:
+    OpeningGate(dvd::Source& Real, std::shared_ptr<ReadGate> Gate) : FReal(Real), FGate(std::move(Gate)) {}
+    int TitleCount() const override { return FReal.TitleCount(); }
+    const DVDTitleInfo& TitleInfo(int Title) const override { return FReal.TitleInfo(Title); }
+    const dvd::TitleStreams& Streams(int Title) const override { return FReal.Streams(Title); }
+    std::unique_ptr<dvd::TitleReader> OpenTitle(int Title, int Angle) override {
+        FGate->Hang();
+        return FReal.OpenTitle(Title, Angle);
+    }
+
+private:
+    dvd::Source& FReal;
+    std::shared_ptr<ReadGate> FGate;
+};
+
+// The engine previewing the multi DVD's first title, whose first read in order (or, with HangOpen,
+// the opening of the title) hangs at the gate.
 struct HangingPreview {
     std::shared_ptr<ReadGate> Gate = std::make_shared<ReadGate>();
     std::unique_ptr<dvd::Source> Disc;
@@ -72,18 +91,21 @@ struct HangingPreview {
     Pictures Frames;
     dvd::DvdEngineImpl Engine;
 
-    HangingPreview() {
+    explicit HangingPreview(bool HangOpen = false) {
         std::string error;
         Disc = dvd::OpenDiscSource(kStallDvd, error);
         EXPECT_TRUE(Disc) << error;
         if (!Disc) return;
         testdvd::WatchedSource::Watch watch;
         auto reads = std::make_shared<std::atomic<int>>(0);
-        watch.BeforeRead = [reads, gate = Gate](const std::uint8_t*, int) {
-            if (++*reads == 1) gate->Hang();
+        watch.BeforeRead = [reads, gate = Gate, HangOpen](const std::uint8_t*, int) {
+            if (++*reads == 1 && !HangOpen) gate->Hang();
         };
         Watched = std::make_unique<testdvd::WatchedSource>(*Disc, watch);
-        EXPECT_TRUE(Engine.OpenSource(std::make_unique<SourceRef>(*Watched)));
+        if (HangOpen)
+            EXPECT_TRUE(Engine.OpenSource(std::make_unique<OpeningGate>(*Watched, Gate)));
+        else
+            EXPECT_TRUE(Engine.OpenSource(std::make_unique<SourceRef>(*Watched)));
         Listen(Engine, Frames);
     }
     ~HangingPreview() {
@@ -115,8 +137,8 @@ bool ReturnsWhileTheReadHangs(ReadGate& Gate, const std::function<void()>& Call)
     return stillHung;
 }
 
-TEST(PreviewStallTest, TheWindowGetsItsTurnBackAndThePumpShowsThePictureOnceTheReadAnswers) {
-    HangingPreview p;
+void WindowGoesOnWhileTheDiscHangs(bool HangOpen) {
+    HangingPreview p(HangOpen);
     ASSERT_TRUE(p.Watched);
     EXPECT_TRUE(ReturnsWhileTheReadHangs(*p.Gate, [&] { p.Engine.RefreshFrame(); }));
     EXPECT_TRUE(p.Engine.PreviewPending());
@@ -136,6 +158,13 @@ TEST(PreviewStallTest, TheWindowGetsItsTurnBackAndThePumpShowsThePictureOnceTheR
     EXPECT_TRUE(testing_support::RunUntil([&] { return !p.Engine.PreviewPending(); },
                                           [&] { p.Engine.PumpPreview(); }));
     EXPECT_EQ(p.Frames.Shown.size(), 2u);
+}
+
+TEST(PreviewStallTest, TheWindowGetsItsTurnBackAndThePumpShowsThePictureOnceTheDiscAnswers) {
+    for (const bool hangOpen : {false, true}) {
+        SCOPED_TRACE(hangOpen ? "the title's opening hangs" : "a read hangs");
+        WindowGoesOnWhileTheDiscHangs(hangOpen);
+    }
 }
 
 TEST(PreviewStallTest, PlayWaitsForItsFirstPictureWithoutHoldingTheWindow) {
