@@ -23,10 +23,9 @@
 namespace preview_stall {
 
 using testdvd::ReadGate;
+using testdvd::SourceRef;
 
 const std::string kStallDvd = testdvd::Folder() + "multi";
-
-using testdvd::SourceRef;
 
 // One title of a damaged disc: its first stretch cannot be read, and each failed read hangs at the
 // gate as a drive retries.
@@ -227,7 +226,7 @@ TEST(PreviewStallTest, ClosingThePreviewReturnsWhileTheReadStillHangs) {
         EXPECT_FALSE(engine->IsPlaying());
         EXPECT_FALSE(engine->PreviewPending());
         gate->Release();
-        // The read left behind ends on its own thread, and the search over the damage stops there.
+        // The read left behind ends on its own thread once it answers.
         EXPECT_TRUE(testing_support::RunUntil([] { return dvd::JoinEndedReadingThreads() == 0; }, [] {}));
         engine->PumpPreview();
         EXPECT_TRUE(frames->Shown.empty());
