@@ -172,7 +172,8 @@ void DvdEngineImpl::FeedSound(const PreviewWorker::Outcome& Outcome) {
 }
 
 void DvdEngineImpl::PumpPreview() {
-    if (!FPreview) return;
+    // A conversion's pump turns the window's loop: the preview waits for the run's end.
+    if (!FPreview || FRun || FVideoRun) return;
     if (FPending != StepFor::Nothing) {
         // The step still waits for the disc: the window goes on meanwhile.
         if (FPreview->Busy()) return;
