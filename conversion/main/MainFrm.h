@@ -314,7 +314,11 @@ public:
     int PreviewSourceWidth = 0;
     int PreviewSourceHeight = 0;
     double PreviewSourceAspect = 0.0;
-    TTimer* PreviewPumpTimer = nullptr; // hands a playing preview's pictures out on this thread
+    // Hands a playing preview's pictures out on this thread, and the picture of a preview step that
+    // waited for the disc once it is there.
+    TTimer* PreviewPumpTimer = nullptr;
+    // Runs PreviewPumpTimer while the engine plays or has a picture still to come.
+    void PumpPreviewWhileNeeded();
 
     // The split page's clip handles.
     int ClipTrackLeft = 0;

@@ -128,26 +128,43 @@ void TMainForm::chkPreviewMovieClick(TObject*) {
     GetVantlorSettings()->PreviewMovie = chkPreviewMovie->Checked();
 }
 
-void TMainForm::actPlayPreviewExecute(TObject*) {
+namespace {
+
+bool PreviewNeedsPump(DVDEngine* Engine) {
+    return Engine && (Engine->IsPlaying() || Engine->PreviewPending());
+}
+
+} // namespace
+
+void TMainForm::PumpPreviewWhileNeeded() {
     DVDEngine* Engine = TheDVDEngine();
-    if (!Engine) return;
-    Engine->Play(GetPreviewMode());
+    if (!PreviewNeedsPump(Engine)) {
+        if (PreviewPumpTimer) PreviewPumpTimer->SetEnabled(false);
+        return;
+    }
     if (!PreviewPumpTimer) {
         PreviewPumpTimer = new TTimer(this);
         PreviewPumpTimer->SetName("PreviewPumpTimer");
         PreviewPumpTimer->SetInterval(PreviewPumpIntervalMs);
         PreviewPumpTimer->SetOnTimer([this](TObject*) {
             PumpDVDEnginePreview();
-            DVDEngine* E = TheDVDEngine();
-            if (!E || !E->IsPlaying()) PreviewPumpTimer->SetEnabled(false);
+            if (!PreviewNeedsPump(TheDVDEngine())) PreviewPumpTimer->SetEnabled(false);
         });
     }
-    PreviewPumpTimer->SetEnabled(Engine->IsPlaying());
+    PreviewPumpTimer->SetEnabled(true);
+}
+
+void TMainForm::actPlayPreviewExecute(TObject*) {
+    DVDEngine* Engine = TheDVDEngine();
+    if (!Engine) return;
+    Engine->Play(GetPreviewMode());
+    PumpPreviewWhileNeeded();
 }
 
 void TMainForm::actStopPreviewExecute(TObject*) {
-    if (PreviewPumpTimer) PreviewPumpTimer->SetEnabled(false);
     if (DVDEngine* Engine = TheDVDEngine()) Engine->Stop();
+    // A picture still to come from the disc is shown once it is there.
+    PumpPreviewWhileNeeded();
 }
 
 static void GoToChapter(TMainForm& F, int Step) {

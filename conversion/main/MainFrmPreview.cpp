@@ -4,9 +4,10 @@
 //
 // Frames and renders never overlap: the engine delivers preview frames only on the UI thread (from
 // its own calls, and from PumpDVDEnginePreview, which the player's pump timer calls while a preview
-// plays), and the render runs from a timer on that same thread. So a render never reads a frame that
-// is being copied. The recursive mutex still guards the render against the unsqueeze change, which
-// refreshes from inside it, and the busy flag keeps a render out while the converting preview draws.
+// plays or has a picture still to come), and the render runs from a timer on that same thread. So a
+// render never reads a frame that is being copied. The recursive mutex still guards the render against
+// the unsqueeze change, which refreshes from inside it, and the busy flag keeps a render out while the
+// converting preview draws.
 #include "conversion/main/MainFrm.h"
 
 #include "app/EnvLoader.h"
@@ -75,6 +76,8 @@ void TMainForm::RefreshPreviewFrame() {
     PreviewSourceWidth = PreviewSourceHeight = 0;
     // A playing preview brings its next picture anyway.
     if (!Engine->IsPlaying()) Engine->RefreshFrame();
+    // The picture of a step that waits for the disc comes through the pump.
+    PumpPreviewWhileNeeded();
     btnStartConvert->SetEnabled(WasEnabled);
 }
 

@@ -253,6 +253,9 @@ public:
     // for the window to show; empty after a run that did not fail or that tells nothing. Copied at
     // once: the next Convert replaces it.
     virtual const char* GetLastFailure() { return ""; }
+    // The preview has a picture still to come from a step that waits for the disc (a damaged stretch
+    // being passed, a drive retrying): PumpDVDEnginePreview delivers it once it is there.
+    virtual bool PreviewPending() { return false; }
 
 protected:
     ~DVDEngine() = default; // the engine lives until the process ends

@@ -5,8 +5,8 @@
 #include "engine/dvd/AudioOutput.h"
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/Languages.h"
-#include "engine/dvd/PreviewPlayer.h"
 #include "engine/dvd/PreviewSound.h"
+#include "engine/dvd/PreviewWorker.h"
 #include "engine/dvd/VideoRun.h"
 #include "platform/core/Clock.h"
 #include "platform/sys/Drives.h"
@@ -170,8 +170,8 @@ void DvdEngineImpl::SetTitle(int Title) {
 }
 
 void DvdEngineImpl::SetAudioStream(int Stream) {
+    // A playing preview takes the stream at its next step.
     FSettings.AudioStream = Stream;
-    if (FSound && FPlayer) FPlayer->SetAudio(PreviewAudioStream());
 }
 
 StreamId DvdEngineImpl::PreviewAudioStream() const {
@@ -190,16 +190,6 @@ void DvdEngineImpl::SetAngle(int Angle) {
     FSettings.Angle = Angle;
 }
 
-void DvdEngineImpl::Seek(double Seconds) {
-    FSettings.Position = std::max(0.0, Seconds);
-    // A playing preview goes on from the new position; a stopped one shows it at the next refresh.
-    if (FPlaying) {
-        StartClock();
-        if (FSound) FSound->Start(FSettings.Position);
-        PumpPreview();
-    }
-}
-
 void DvdEngineImpl::SeekToChapter(int Chapter) {
     if (!FSource || FSettings.Title < 0 || FSettings.Title >= FSource->TitleCount()) return;
     const DVDTitleInfo& info = FSource->TitleInfo(FSettings.Title);
@@ -212,109 +202,6 @@ void DvdEngineImpl::SeekToChapter(int Chapter) {
 
 double DvdEngineImpl::GetPosition() {
     return FSettings.Position;
-}
-
-PreviewPlayer* DvdEngineImpl::PlayerFor() {
-    if (!FSource || FSettings.Title < 0 || FSettings.Title >= FSource->TitleCount()) return nullptr;
-    if (FSettings.Angle < 0 || FSettings.Angle >= std::max(1, FSource->TitleInfo(FSettings.Title).AngleCount))
-        return nullptr;
-    if (!FPlayer || FPlayer->Title() != FSettings.Title || FPlayer->Angle() != FSettings.Angle)
-        FPlayer = std::make_unique<PreviewPlayer>(*FSource, FSettings.Title, FSettings.Angle);
-    return FPlayer.get();
-}
-
-void DvdEngineImpl::EndPreview() {
-    FPlaying = false;
-    FSound.reset();
-    FPlayer.reset();
-}
-
-void DvdEngineImpl::StartClock() {
-    FPlayStartMs = win::GetTickCount64();
-    FPlayStartPosition = FSettings.Position;
-}
-
-void DvdEngineImpl::DeliverPreviewFrame() {
-    const DecodedPicture* picture = FPlayer ? FPlayer->Current() : nullptr;
-    const DVDEngineCallbacks& cb = FSettings.Callbacks;
-    if (!picture || !cb.PreviewFrame) return;
-    // The callback gets a copy with the task's luminance; the decoded picture stays as it was, so
-    // that a refresh after a change of the settings starts from the original again.
-    FPreviewFrame = picture->Data;
-    ApplyLuminance(FPreviewFrame, picture->Width, picture->Height, FSettings.LuminanceGain,
-                   FSettings.LuminanceOffset);
-    const TitleStreams& streams = FSource->Streams(FPlayer->Title());
-    int subtitle = FSettings.SubtitleStream;
-    if (subtitle >= 1 && subtitle <= int(streams.Subtitles.size())) {
-        if (const SubPicture* shown = FPlayer->SubPictureOn(streams.Subtitles[std::size_t(subtitle) - 1]))
-            DrawSubPicture(FPreviewFrame, picture->Width, picture->Height, *shown, FSettings.SubtitleOffset);
-    }
-    const PictureInfo& info = FPlayer->Picture();
-    VideoFrameDesc frame{};
-    frame.Width = picture->Width;
-    frame.Height = picture->Height;
-    frame.Value1 = info.RateNumerator;
-    frame.Value2 = info.RateDenominator;
-    frame.PixelFormat = kPixelFormatYUV420;
-    // Never an aspect of zero or less: the picture's own proportions stand in for a missing one.
-    frame.AspectRatio =
-        info.AspectRatio > 0 ? info.AspectRatio : double(picture->Width) / std::max(picture->Height, 1);
-    cb.PreviewFrame(cb.User, FPreviewFrame.data(), &frame);
-}
-
-void DvdEngineImpl::Play(bool WithSound) {
-    if (FPlaying) return;
-    PreviewPlayer* player = PlayerFor();
-    if (!player) return;
-    // The sound is decoded only while it is played.
-    player->SetAudio(WithSound ? PreviewAudioStream() : 0);
-    if (!player->MoveTo(FSettings.Position)) return;
-    FPlaying = true;
-    StartClock();
-    if (WithSound) {
-        FSound = std::make_unique<PreviewSound>(FAudioOutputs ? FAudioOutputs() : OpenSystemAudioOutput());
-        FSound->Start(FSettings.Position);
-    }
-    DeliverPreviewFrame();
-    FeedSound();
-}
-
-void DvdEngineImpl::FeedSound() {
-    if (!FSound || !FPlayer || !FPlaying) return;
-    if (!FSound->Feed(*FPlayer, FSettings.Position, FSettings.Volume)) {
-        ReportFailure("playing the preview's sound", "the title could not be read");
-        FSound.reset();
-    }
-}
-
-void DvdEngineImpl::PumpPreview() {
-    if (!FPlaying || !FPlayer) return;
-    double target = FPlayStartPosition + double(win::GetTickCount64() - FPlayStartMs) / 1000.0;
-    bool had = FPlayer->Current() != nullptr;
-    double beforeTime = FPlayer->CurrentTime();
-    if (!FPlayer->MoveTo(target)) {
-        ReportFailure("playing the preview", "the title could not be decoded");
-        Stop();
-        return;
-    }
-    FSettings.Position = std::max(target, FPlayer->CurrentTime());
-    if (!had || FPlayer->CurrentTime() != beforeTime) DeliverPreviewFrame();
-    // The last picture was shown for its frame period: the title is over.
-    if (FPlayer->AtEnd() && target >= FPlayer->CurrentTime() + FPlayer->FrameSeconds()) {
-        Stop();
-        return;
-    }
-    FeedSound();
-}
-
-void DvdEngineImpl::Stop() {
-    FPlaying = false;
-    FSound.reset();
-    if (FPlayer) FPlayer->SetAudio(0);
-}
-
-bool DvdEngineImpl::IsPlaying() {
-    return FPlaying;
 }
 
 std::uint8_t DvdEngineImpl::Convert() {
@@ -359,12 +246,6 @@ void DvdEngineImpl::Pause() {
 void DvdEngineImpl::Resume() {
     if (FRun) FRun->Resume();
     if (FVideoRun) FVideoRun->Resume();
-}
-
-void DvdEngineImpl::RefreshFrame() {
-    PreviewPlayer* player = PlayerFor();
-    if (!player || !player->MoveTo(FSettings.Position)) return;
-    DeliverPreviewFrame();
 }
 
 void DvdEngineImpl::SetLuminanceGain(int Gain) {

@@ -4,6 +4,7 @@
 
 #include "engine/dvd/DVDEngine.h"
 #include "engine/dvd/DvdSource.h"
+#include "engine/dvd/PreviewWorker.h"
 
 #include <array>
 #include <functional>
@@ -15,7 +16,6 @@ namespace dvd {
 
 class ConvertRun;
 class VideoRun;
-class PreviewPlayer;
 class PreviewSound;
 class AudioOutput;
 
@@ -81,15 +81,20 @@ public:
     bool OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
                       DVDScanProgressCallback Progress, DVDScanCloseCallback Close, void* Context) override;
     const char* GetLastFailure() override { return FLastFailure.c_str(); }
+    bool PreviewPending() override;
 
+    // Makes an opened source the current one, as the Open calls do with theirs.
+    bool OpenSource(std::unique_ptr<Source> Opened) {
+        return Adopt(std::move(Opened), "opening a source", "none");
+    }
     const RunSettings& Settings() const { return FSettings; }
     // The open source, or null.
     Source* CurrentSource() const { return FSource.get(); }
     // Closes the open source (at process exit).
     void CloseSource();
     // A playing preview moves to the picture its clock has reached and delivers it when it changed,
-    // and feeds its sound; called by the UI thread's loop, so the preview callback runs on that
-    // thread.
+    // and feeds its sound; a step that went on alone while the disc was read has its picture
+    // delivered. Called by the UI thread's loop, so the preview callback runs on that thread.
     void PumpPreview();
     // Where the preview's sound goes: the system's sound device unless told otherwise.
     void SetAudioOutputs(std::function<std::unique_ptr<AudioOutput>()> Make) {
@@ -97,8 +102,9 @@ public:
     }
     // The sound of a preview playing with sound, or null.
     PreviewSound* Sound() { return FSound.get(); }
-    // The preview's player of the title set, or null before the preview first moved.
-    const PreviewPlayer* Preview() const { return FPlayer.get(); }
+    // The preview's player of the title set, or null before the preview first moved and while a step
+    // of it goes on alone.
+    const PreviewPlayer* Preview() const;
 
 private:
     // Makes Source the current one when it opened; a failed open keeps the previous source.
@@ -109,20 +115,36 @@ private:
     // The last open failed: the source that stayed is not the one asked for, so a run must not read
     // it (the run reopens its task's source without looking at the answer).
     bool FLastOpenFailed = false;
-    // The preview: its player for the set title and angle, and while playing, the clock reading and
-    // the title position at which play started.
-    PreviewPlayer* PlayerFor();
+    // The preview: its player for the set title and angle (on a thread of its own), and while
+    // playing, the clock reading and the title position at which play started.
+    enum class StepFor { Nothing, Refresh, Start, Move };
+    PreviewWorker* WorkerFor();
     void EndPreview();
     void DeliverPreviewFrame();
     void StartClock();
+    // Title seconds the playing preview's clock has reached.
+    double ClockPosition() const;
+    // Hands the player the step Purpose asks for and waits for it while its reads answer; a step that
+    // waits for the disc goes on alone (FPending) and is finished by a later pump.
+    void RunStep(StepFor Purpose);
+    void FinishStep(StepFor Purpose);
     // The preview's audio stream, or 0 when it has none the engine decodes.
     StreamId PreviewAudioStream() const;
-    void FeedSound();
-    std::unique_ptr<PreviewPlayer> FPlayer;
+    void FeedSound(const PreviewWorker::Outcome& Outcome);
+    std::unique_ptr<PreviewWorker> FPreview;
+    StepFor FPending = StepFor::Nothing; // what the step going on alone was started for
+    bool FPendingStale = false;          // a seek came after that step started
+    bool FRefreshWanted = false;         // a refresh came while a step went on alone
+    // Where the step in progress went, and the picture stood on before it.
+    double FStepSeconds = 0;
+    bool FHadPicture = false;
+    double FPictureBefore = 0;
     std::function<std::unique_ptr<AudioOutput>()> FAudioOutputs;
     std::unique_ptr<PreviewSound> FSound;
     std::vector<std::uint8_t> FPreviewFrame;
-    bool FPlaying = false;
+    bool FPlaying = false;      // playing, or starting to once its first step ends
+    bool FClockRunning = false; // its first picture was shown: the clock runs
+    bool FWithSound = false;
     std::uint64_t FPlayStartMs = 0;
     double FPlayStartPosition = 0;
     std::string FLastFailure;      // of the last conversion

@@ -1,5 +1,7 @@
 #include "engine/dvd/PreviewPlayer.h"
 
+#include "engine/dvd/ThreadedTitleReader.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,6 @@ namespace dvd {
 namespace {
 
 constexpr int kPreviewReadBlocks = 16;
-constexpr int kLumaLimit = 255;
 constexpr int kStereoChannels = 2;
 // Sound kept from before the current picture, for the sound output that runs a little behind.
 constexpr double kAudioKeptSeconds = 1.0;
@@ -19,21 +20,16 @@ constexpr double kReadOnSeconds = 2.0;
 
 } // namespace
 
-void ApplyLuminance(std::vector<std::uint8_t>& Yuv, int Width, int Height, int Gain, int Offset) {
-    if (Gain == kNeutralLuminanceGain && Offset == kNeutralLuminanceOffset) return;
-    std::size_t luma =
-        std::min(Yuv.size(), std::size_t(std::max(Width, 0)) * std::size_t(std::max(Height, 0)));
-    for (std::size_t i = 0; i < luma; ++i)
-        Yuv[i] = static_cast<std::uint8_t>(
-            std::clamp(int(Yuv[i]) * Gain / kNeutralLuminanceGain + Offset, 0, kLumaLimit));
-}
-
-PreviewPlayer::PreviewPlayer(Source& From, int Title, int Angle)
-    : FSource(From), FTitle(Title), FAngle(Angle) {}
+PreviewPlayer::PreviewPlayer(Source& From, int Title, int Angle, std::function<bool()> Stopping)
+    : FSource(From), FTitle(Title), FAngle(Angle), FStopping(std::move(Stopping)) {}
 
 bool PreviewPlayer::Open() {
     FReader = FSource.OpenTitle(FTitle, FAngle);
     if (!FReader) return false;
+    if (FStopping) {
+        FReader = std::make_unique<ThreadedTitleReader>(std::move(FReader));
+        FReader->StopWhen(FStopping);
+    }
     FTimeline = std::make_unique<TitleTimeline>(*FReader, FAngle);
     FBuffer.assign(std::size_t(kPreviewReadBlocks) * kBlockSize + kDecoderInputPadding, 0);
     return true;
@@ -61,12 +57,22 @@ bool PreviewPlayer::SeekTo(double Seconds, double Lead) {
 
 void PreviewPlayer::OpenAudio() {
     FAudioDecoder.reset();
-    FAudio.clear();
+    FAudio.Clear();
+    FDecoded.clear();
     FAudioPlaced = false;
     FAudioStart = 0;
     if (FAudioId == 0 || AudioCodecOf(FAudioId) == 0) return;
     FAudioDecoder = std::make_unique<AudioDecoder>();
-    if (!FAudioDecoder->Open(FAudioId, 1.0)) FAudioDecoder.reset();
+    if (!FAudioDecoder->Open(FAudioId, 1.0)) {
+        FAudioDecoder.reset();
+        return;
+    }
+    // The silence of a gap comes in pieces, the sound before it first: its silent frames are kept as a
+    // count as they come.
+    FAudioDecoder->SetPieceEmitter([this](PcmSamples& Piece) {
+        FAudio.AppendFilled(Piece);
+        return true;
+    });
 }
 
 void PreviewPlayer::SetAudio(StreamId Id) {
@@ -78,7 +84,7 @@ void PreviewPlayer::SetAudio(StreamId Id) {
 
 double PreviewPlayer::AudioEnd() const {
     int rate = AudioRate();
-    return rate > 0 ? FAudioStart + double(FAudio.size() / kStereoChannels) / rate : FAudioStart;
+    return rate > 0 ? FAudioStart + double(FAudio.Frames()) / rate : FAudioStart;
 }
 
 bool PreviewPlayer::ReadAudioUntil(double Seconds) {
@@ -97,9 +103,9 @@ bool PreviewPlayer::ReadAudioUntil(double Seconds) {
 void PreviewPlayer::DropAudioBefore(double Seconds) {
     int rate = AudioRate();
     if (rate <= 0 || !FAudioPlaced || Seconds <= FAudioStart) return;
-    std::size_t frames = FAudio.size() / kStereoChannels;
-    auto drop = std::min(frames, static_cast<std::size_t>(std::llround((Seconds - FAudioStart) * rate)));
-    FAudio.erase(FAudio.begin(), FAudio.begin() + std::ptrdiff_t(drop * kStereoChannels));
+    auto drop =
+        std::min(FAudio.Frames(), static_cast<std::int64_t>(std::llround((Seconds - FAudioStart) * rate)));
+    FAudio.Drop(drop);
     FAudioStart += double(drop) / rate;
 }
 
@@ -112,9 +118,7 @@ void PreviewPlayer::CopyAudio(double Seconds, std::size_t Frames, PcmSamples& Ou
     auto skip =
         static_cast<std::size_t>(std::max<long long>(0, std::llround((FAudioStart - Seconds) * rate)));
     if (skip >= Frames) return;
-    std::size_t frames = std::min(Frames - skip, FAudio.size() / kStereoChannels);
-    std::copy_n(FAudio.begin(), frames * kStereoChannels,
-                Out.begin() + std::ptrdiff_t(skip * kStereoChannels));
+    FAudio.CopyFront(Frames - skip, Out.data() + skip * kStereoChannels);
 }
 
 double PreviewPlayer::FrameSeconds() const {
@@ -136,7 +140,8 @@ bool PreviewPlayer::ReadMore() {
     if (count == 0) {
         FEnded = true;
         if (!FDecoder->Flush(decoded)) return false;
-        if (FAudioDecoder && !FAudioDecoder->Flush(FAudio)) FAudioDecoder.reset();
+        if (FAudioDecoder && !FAudioDecoder->Flush(FDecoded)) FAudioDecoder.reset();
+        FAudio.Append(FDecoded);
     } else {
         FDemuxer.Parse(FBuffer.data(), count, FReader->BlocksRead() - count, FAudioPayloads);
         if (FPicture.Width == 0) FPicture = FDemuxer.Picture();
@@ -146,7 +151,9 @@ bool PreviewPlayer::ReadMore() {
         for (const StreamPayload& p : FAudioPayloads) {
             if (!FAudioDecoder) break;
             // Sound that cannot be decoded leaves the picture playing in silence.
-            if (!FAudioDecoder->Decode(p.Data, p.Size, p.Pts, FAudio)) {
+            const bool decoded = FAudioDecoder->Decode(p.Data, p.Size, p.Pts, FDecoded);
+            FAudio.Append(FDecoded);
+            if (!decoded) {
                 FAudioDecoder.reset();
                 break;
             }

@@ -7,30 +7,30 @@
 
 #include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/PsDemuxer.h"
+#include "engine/dvd/SoundQueue.h"
 #include "engine/dvd/SubPicture.h"
 #include "engine/dvd/TitleTimeline.h"
 #include "engine/dvd/VideoDecoder.h"
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 namespace dvd {
 
-// The luminance settings of a task: gain 128 and offset 0 keep the picture as it is.
-constexpr int kNeutralLuminanceGain = 128;
-constexpr int kNeutralLuminanceOffset = 0;
-
-// Scales the luma plane of a planar YUV 4:2:0 picture by Gain / 128 and adds Offset, clamped to a
-// byte; the chroma planes stay.
-void ApplyLuminance(std::vector<std::uint8_t>& Yuv, int Width, int Height, int Gain, int Offset);
-
 class PreviewPlayer {
 public:
-    PreviewPlayer(Source& From, int Title, int Angle);
+    // With Stopping, the title is read on a reading thread of its own (ThreadedTitleReader): a read
+    // waited for asks Stopping every kStopPollMs, and true leaves the read (and every one after it)
+    // failed.
+    PreviewPlayer(Source& From, int Title, int Angle, std::function<bool()> Stopping = {});
 
+    // Opens the title for reading, as the first MoveTo does; false when it cannot be read.
+    bool Open();
+    bool IsOpen() const { return FReader != nullptr; }
     // Stands on the picture showing at Seconds of the title (the last one shown by then, or the
     // first); false when the title has no picture or cannot be read.
     bool MoveTo(double Seconds);
@@ -65,7 +65,6 @@ public:
     void CopyAudio(double Seconds, std::size_t Frames, PcmSamples& Out);
 
 private:
-    bool Open();
     // Starts reading again where the moment (Seconds - Lead) can be decoded from.
     bool SeekTo(double Seconds, double Lead);
     // Decodes on to the picture showing at Seconds.
@@ -87,6 +86,7 @@ private:
     Source& FSource;
     int FTitle;
     int FAngle;
+    std::function<bool()> FStopping;
     std::unique_ptr<TitleReader> FReader;
     std::unique_ptr<TitleTimeline> FTimeline;
     ProgramStreamDemuxer FDemuxer{0};
@@ -101,10 +101,12 @@ private:
     };
     std::map<StreamId, SubPictureStream> FSubPictures;
     // The sound: decoded stereo frames, the first of them at FAudioStart title seconds once placed
-    // by a time stamp. Every stamp of the title is title time (90 kHz ticks from its start).
+    // by a time stamp. Every stamp of the title is title time (90 kHz ticks from its start). The
+    // silence of a gap is held as a count: the preview plays in real time and needs none of it ahead.
     StreamId FAudioId = 0;
     std::unique_ptr<AudioDecoder> FAudioDecoder;
-    PcmSamples FAudio;
+    SoundQueue FAudio;
+    PcmSamples FDecoded; // what the decoder gave in one call, on its way into FAudio
     double FAudioStart = 0;
     bool FAudioPlaced = false;
     std::deque<DecodedPicture> FQueue; // decoded, not yet stood on, with their title times

@@ -19,11 +19,10 @@ void PreviewSound::Start(double Seconds) {
     if (FRate > 0) FOutput->Drop();
 }
 
-bool PreviewSound::Feed(PreviewPlayer& Player, double Seconds, double Volume) {
+void PreviewSound::Feed(PreviewPlayer& Player, double Seconds, double Volume) {
     double until = Seconds + kSoundLeadSeconds;
-    if (!Player.ReadAudioUntil(until)) return false;
     int rate = Player.AudioRate();
-    if (rate <= 0) return true; // no sound (yet)
+    if (rate <= 0) return; // no sound (yet)
     if (rate != FRate) {
         // A device that cannot play the rate leaves the preview silent, still paced by the clock.
         if (!FOutput->Open(rate)) {
@@ -37,11 +36,11 @@ bool PreviewSound::Feed(PreviewPlayer& Player, double Seconds, double Volume) {
         // Behind the clock (the output plays slowly, or ran dry): what lies between is skipped.
         FNext = Seconds + (FNext - heard);
     } else if (heard > Seconds + kSoundDriftSeconds) {
-        return true; // ahead of the clock: the output plays on what it has
+        return; // ahead of the clock: the output plays on what it has
     }
-    if (FNext >= until) return true;
+    if (FNext >= until) return;
     auto frames = static_cast<std::size_t>(std::llround((until - FNext) * rate));
-    if (frames == 0) return true;
+    if (frames == 0) return;
     Player.CopyAudio(FNext, frames, FBuffer);
     if (Volume != 1.0)
         for (std::int16_t& sample : FBuffer)
@@ -50,7 +49,6 @@ bool PreviewSound::Feed(PreviewPlayer& Player, double Seconds, double Volume) {
                                                           long(std::numeric_limits<std::int16_t>::max())));
     std::size_t taken = FOutput->Write(FBuffer.data(), frames);
     FNext += double(taken) / rate;
-    return true;
 }
 
 } // namespace dvd

@@ -22,8 +22,9 @@ public:
     // The sound starts again at Seconds of the title; what the output still holds is dropped.
     void Start(double Seconds);
     // Feeds the output up to a little after Seconds (where the clock stands), at Volume (1.0 keeps
-    // the samples). False when the title cannot be read on.
-    bool Feed(PreviewPlayer& Player, double Seconds, double Volume);
+    // the samples), with the sound the player has read: it reads none itself, so the window's thread
+    // never waits for the disc here (the preview's step reads on to Seconds + kSoundLeadSeconds).
+    void Feed(PreviewPlayer& Player, double Seconds, double Volume);
 
     // Title seconds of the next frame the output will be given.
     double Next() const { return FNext; }

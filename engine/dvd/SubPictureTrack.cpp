@@ -29,9 +29,8 @@ bool SubPictureTrack::Open(Source& From, const RunSettings& Settings, double Sec
     if (chosen < 1 || chosen > static_cast<int>(streams.Subtitles.size())) return true;
     auto reader = From.OpenTitle(Settings.Title, Settings.Angle);
     if (!reader) return false;
-    std::unique_ptr<SubPictureTrack> track(new SubPictureTrack(std::move(reader), Settings.Angle,
-                                                               streams.Subtitles[std::size_t(chosen) - 1],
-                                                               Settings.SubtitleOffset));
+    std::unique_ptr<SubPictureTrack> track(
+        new SubPictureTrack(std::move(reader), Settings.Angle, streams.Subtitles[std::size_t(chosen) - 1]));
     if (!track->FDecoder.Open(streams.HasPalette ? &streams.Palette : nullptr)) return false;
     track->FDemuxer.SetTitle(&track->FTimeline, From.TitleInfo(Settings.Title).Duration);
     if (Seconds - kLookBackSeconds > 0)
@@ -40,8 +39,8 @@ bool SubPictureTrack::Open(Source& From, const RunSettings& Settings, double Sec
     return true;
 }
 
-SubPictureTrack::SubPictureTrack(std::unique_ptr<TitleReader> Reader, int Angle, StreamId Stream, int Offset)
-    : FReader(std::move(Reader)), FTimeline(*FReader, Angle), FStream(Stream), FOffset(Offset),
+SubPictureTrack::SubPictureTrack(std::unique_ptr<TitleReader> Reader, int Angle, StreamId Stream)
+    : FReader(std::move(Reader)), FTimeline(*FReader, Angle), FStream(Stream),
       FBuffer(std::size_t(kTrackReadBlocks) * kBlockSize) {
     FDemuxer.SetVideoOutput(&FVideo);
     FDemuxer.SetSubPictureOutput(&FPayloads);
@@ -65,15 +64,11 @@ void SubPictureTrack::ReadUntil(std::int64_t Pts) {
     }
 }
 
-const std::uint8_t* SubPictureTrack::Draw(const DecodedPicture& Picture, double Seconds) {
+const SubPicture* SubPictureTrack::On(double Seconds) {
     const std::int64_t pts = std::llround(Seconds * kPtsClock);
     ReadUntil(pts);
     DropPastSubPictures(FShown, pts);
-    const SubPicture* shown = SubPictureAt(FShown, pts);
-    if (!shown) return Picture.Data.data();
-    FDrawn = Picture.Data;
-    DrawSubPicture(FDrawn, Picture.Width, Picture.Height, *shown, FOffset);
-    return FDrawn.data();
+    return SubPictureAt(FShown, pts);
 }
 
 } // namespace dvd

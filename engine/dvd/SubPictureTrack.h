@@ -3,7 +3,8 @@
 // of its own, a little ahead of the picture being handed out: a sub-picture's packets come before
 // its time in the stream, but the pictures come up to about a second before theirs, so the
 // sub-pictures of a picture's moment are known once the stream has been read a lead past it.
-// They are decoded, chosen and drawn as the preview does it (SubPicture.h).
+// They are decoded and chosen as the preview does it (SubPicture.h), and drawn with the picture as the
+// task shows it (ShownPicture.h).
 
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/PsDemuxer.h"
@@ -25,13 +26,12 @@ public:
     static bool Open(Source& From, const RunSettings& Settings, double Seconds,
                      std::unique_ptr<SubPictureTrack>& Track);
 
-    // What to hand out for Picture at Seconds of the title: its own data when no sub-picture is on
-    // screen then, else a copy with the sub-picture drawn in at the subtitle offset (valid until the
-    // next call). Pictures are asked for in the order of their times.
-    const std::uint8_t* Draw(const DecodedPicture& Picture, double Seconds);
+    // The sub-picture on screen at Seconds of the title, or null (valid until the next call). Moments
+    // are asked for in the order of their times.
+    const SubPicture* On(double Seconds);
 
 private:
-    SubPictureTrack(std::unique_ptr<TitleReader> Reader, int Angle, StreamId Stream, int Offset);
+    SubPictureTrack(std::unique_ptr<TitleReader> Reader, int Angle, StreamId Stream);
     // Reads on until every sub-picture that starts by Pts is known, or the title ends.
     void ReadUntil(std::int64_t Pts);
 
@@ -40,14 +40,12 @@ private:
     ProgramStreamDemuxer FDemuxer{0};
     SubPictureDecoder FDecoder;
     StreamId FStream;
-    int FOffset;
     std::vector<std::uint8_t> FBuffer;
     std::vector<StreamPayload> FNoAudio, FVideo, FPayloads;
     // The latest picture stamp read, which the stream's clock has almost reached there.
     std::int64_t FReadTo = kNoPts;
     bool FEnded = false;
     std::vector<SubPicture> FShown; // in stream order, from the one on screen on
-    std::vector<std::uint8_t> FDrawn;
 };
 
 } // namespace dvd

@@ -298,7 +298,9 @@ bool VideoRun::Deliver(const DecodedPicture& Picture, double t) {
 
 bool VideoRun::EncodePicture(const DecodedPicture& Picture, double T) {
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
-    const std::uint8_t* data = FSubPictures ? FSubPictures->Draw(Picture, T) : Picture.Data.data();
+    const PictureLook look{FSettings.LuminanceGain, FSettings.LuminanceOffset,
+                           FSubPictures ? FSubPictures->On(T) : nullptr, FSettings.SubtitleOffset};
+    const std::uint8_t* data = ShownPicture(Picture, look, FShown);
     if (cb.VideoFrame && !cb.VideoFrame(cb.User, data, Picture.Width, Picture.Height,
                                         Milliseconds(T - FFileStart), Milliseconds(FFrameSeconds), 0, 0))
         return Fail(dcrEncodingError, "converting", "the picture could not be written");

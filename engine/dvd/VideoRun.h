@@ -9,6 +9,7 @@
 
 #include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/ConvertRun.h"
+#include "engine/dvd/ShownPicture.h"
 #include "engine/dvd/SubPictureTrack.h"
 #include "engine/dvd/VideoDecoder.h"
 
@@ -101,6 +102,7 @@ private:
     AudioDecoder FAudioDecoder;
     VideoDecoder FVideoDecoder;
     std::unique_ptr<SubPictureTrack> FSubPictures; // null: no subtitle stream chosen
+    std::vector<std::uint8_t> FShown;              // the picture encoded last, as the task shows it
     std::vector<DecodedPicture> FPictures;
     PictureTimes FTimes;
     // The streams as the decoding thread last reported them.

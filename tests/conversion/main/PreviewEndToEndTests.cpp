@@ -25,11 +25,16 @@
 #include "tests/conversion/main/PreviewFixture.h"
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/engine/dvd/PictureClock.h"
+#include "tests/engine/dvd/ReadGate.h"
+#include "tests/engine/dvd/WatchedSource.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 using namespace testing_support;
 
@@ -134,6 +139,56 @@ TEST(PreviewEndToEnd, OnAnNtscTitleJumpAndChaptersShowThePictureOfTheirMoment) {
         H.Advance(20);
         EXPECT_EQ(shown(), testdvd::PictureAt(Next + 0.001, kNtscRate));
     });
+}
+
+// The disc stops answering while the preview asks it for a picture, as a drive does while it retries
+// a bad sector: the window goes on answering (Next Chapter moves the bar), the picture comes once
+// the read answers, and the pump stops with nothing more to come.
+TEST(PreviewEndToEnd, TheWindowAnswersWhileThePreviewWaitsForTheDisc) {
+    AppHarness H;
+    SilentEngine Engine;
+    auto Gate = std::make_shared<testdvd::ReadGate>();
+    std::string Error;
+    auto Disc = dvd::OpenDiscSource(BinaryDir() + "/dvd/sample/sample", Error);
+    ASSERT_TRUE(Disc) << Error;
+    testdvd::WatchedSource::Watch Watch;
+    auto Reads = std::make_shared<std::atomic<int>>(0);
+    Watch.BeforeRead = [Reads, Gate](const std::uint8_t*, int) {
+        if (++*Reads == 1) Gate->Hang();
+    };
+    testdvd::WatchedSource Watched(*Disc, Watch);
+    // Should the window wait for the read, the read is let go at the deadline: the test fails, and
+    // does not hang.
+    std::atomic<bool> Done{false};
+    std::thread Guard([&] {
+        if (!RunUntil([&] { return Done.load(); }, [] {})) Gate->Release();
+    });
+    H.Run([&] {
+        TMainForm* F = MainWithSampleDvd(H);
+        ASSERT_NE(F, nullptr);
+        // The same disc from here on, through a drive whose next read in order hangs.
+        ASSERT_TRUE(Engine->OpenSource(std::make_unique<testdvd::SourceRef>(Watched)));
+        F->PreviewTask = nullptr;
+        F->OpenTaskForPreview(F->CurrentTask, false);
+        ASSERT_TRUE(Gate->WasEntered());
+        EXPECT_FALSE(Gate->WasReleased()) << "the window waited for the read";
+        EXPECT_EQ(F->PreviewFrameBuffer, nullptr);
+        ASSERT_NE(F->PreviewPumpTimer, nullptr);
+        EXPECT_TRUE(F->PreviewPumpTimer->Enabled());
+        const int Before = F->tbPreview->Value();
+        H.ClickCentre(F->btnNextChapter);
+        H.Advance(100);
+        EXPECT_GT(F->tbPreview->Value(), Before);
+        EXPECT_FALSE(Gate->WasReleased()) << "the window waited for the read";
+        Gate->Release();
+        EXPECT_TRUE(RunUntil([&] { return F->PreviewFrameBuffer != nullptr && !Engine->PreviewPending(); },
+                             [&] { H.Advance(20); }));
+        H.Advance(100);
+        EXPECT_FALSE(F->PreviewPumpTimer->Enabled());
+    });
+    Done = true;
+    Guard.join();
+    Engine->CloseSource();
 }
 
 TEST(PreviewEndToEnd, TheTitleShowsItsFramePlaysStopsAndMovesByChapterAndJump) {

@@ -1,9 +1,10 @@
 // A gap of an hour in a title (its stamps jump on by an hour, as they do after a long stretch the
-// disc could not read): the runs fill it in blocks of the usual size, so that it costs no more memory
-// than a gap of a second.
+// disc could not read): the runs fill it in blocks of the usual size, and the preview keeps its
+// silence as a count, so that it costs no more memory than a gap of a second.
 
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/DvdEngineImpl.h"
+#include "engine/dvd/PreviewPlayer.h"
 #include "engine/dvd/VideoRun.h"
 #include "tests/engine/dvd/TestDvds.h"
 
@@ -194,6 +195,59 @@ TEST(LongGapTest, AnHourCostsNoMoreMemoryThanASecond) {
         // ...handed over in blocks of the usual size, never held whole.
         EXPECT_LE(hour.PeakBytes, second.PeakBytes + kSlackBytes);
     }
+}
+
+struct PreviewGap {
+    std::int64_t PeakBytes = 0; // above what was held before the player read the gap
+    bool SoundBefore = false;   // the sound of the moment the player stands on, before the gap
+    bool SilentInside = false;
+    bool SoundAfter = false;
+};
+
+// The preview stands a second before the gap and reads its sound on to a little after it, as playing
+// on would; then what it has to play before, inside and after the gap.
+PreviewGap PreviewWithGap(double Gap) {
+    PreviewGap result;
+    std::string error;
+    auto disc = dvd::OpenDiscSource(kGapDvd, error);
+    EXPECT_TRUE(disc) << error;
+    if (!disc) return result;
+    const dvd::TitleMap map = disc->OpenTitle(0, 0)->Map();
+    EXPECT_GT(map.Segments.size(), 1u);
+    if (map.Segments.size() < 2) return result;
+    const double gapAt = map.Segments[1].Start;
+    ShiftedDisc shifted(*disc, Gap);
+    dvd::PreviewPlayer player(shifted, 0, 0);
+    player.SetAudio(shifted.Streams(0).Audio.at(0));
+    constexpr double kBefore = 1.0, kAfter = 0.5, kListen = 0.2;
+    EXPECT_TRUE(player.MoveTo(gapAt - kBefore));
+    const std::int64_t before = LiveBytes;
+    PeakBytes = before;
+    EXPECT_TRUE(player.ReadAudioUntil(gapAt + Gap + kAfter));
+    result.PeakBytes = PeakBytes - before;
+    EXPECT_GT(player.AudioRate(), 0);
+    dvd::PcmSamples heard;
+    auto sounds = [&](double Seconds, double Length) {
+        player.CopyAudio(Seconds, std::size_t(Length * player.AudioRate()), heard);
+        return std::any_of(heard.begin(), heard.end(), [](std::int16_t S) { return S != 0; });
+    };
+    result.SoundBefore = sounds(gapAt - kBefore, kListen);
+    result.SilentInside = !sounds(gapAt + Gap / 2, kListen);
+    result.SoundAfter = sounds(gapAt + Gap - kAfter, 2 * kAfter);
+    return result;
+}
+
+TEST(LongGapTest, ThePreviewHoldsAnHoursSilenceAsACount) {
+    constexpr std::int64_t kSlackBytes = 4 << 20;
+    const PreviewGap second = PreviewWithGap(1.0);
+    const PreviewGap hour = PreviewWithGap(kHour);
+    for (const PreviewGap* gap : {&second, &hour}) {
+        SCOPED_TRACE(gap == &hour ? "an hour" : "a second");
+        EXPECT_TRUE(gap->SoundBefore);
+        EXPECT_TRUE(gap->SoundAfter);
+    }
+    EXPECT_TRUE(hour.SilentInside);
+    EXPECT_LE(hour.PeakBytes, second.PeakBytes + kSlackBytes);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/ThreadedTitleReader.h"
 #include "engine/dvd/VideoRun.h"
+#include "tests/engine/dvd/ReadGate.h"
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/engine/dvd/WatchedSource.h"
 #include "tests/support/WaitFor.h"
@@ -11,10 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <string>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -23,33 +22,7 @@ const std::string kHangingDvd = testdvd::Folder() + "multi";
 // The read in order that hangs: well into the title, after the run has written something.
 constexpr int kHangingRead = 4;
 
-// A read that does not return until the test lets it.
-struct ReadGate {
-    std::mutex Lock;
-    std::condition_variable Changed;
-    bool Entered = false;  // a read hangs
-    bool Released = false; // the test let it return
-
-    void Hang() {
-        std::unique_lock lock(Lock);
-        Entered = true;
-        Changed.notify_all();
-        Changed.wait(lock, [this] { return Released; });
-    }
-    void Release() {
-        std::lock_guard lock(Lock);
-        Released = true;
-        Changed.notify_all();
-    }
-    bool WasEntered() {
-        std::lock_guard lock(Lock);
-        return Entered;
-    }
-    bool WasReleased() {
-        std::lock_guard lock(Lock);
-        return Released;
-    }
-};
+using testdvd::ReadGate;
 
 DVDEngineCallbacks AcceptingCallbacks() {
     DVDEngineCallbacks cb{};

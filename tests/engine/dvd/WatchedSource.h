@@ -74,4 +74,20 @@ private:
     Watch FWatch;
 };
 
+// The engine's view of a source the test keeps: a read left behind by a closed preview or run still
+// reads through it after the engine let its source go.
+class SourceRef final : public dvd::Source {
+public:
+    explicit SourceRef(dvd::Source& Real) : FReal(Real) {}
+    int TitleCount() const override { return FReal.TitleCount(); }
+    const DVDTitleInfo& TitleInfo(int Title) const override { return FReal.TitleInfo(Title); }
+    const dvd::TitleStreams& Streams(int Title) const override { return FReal.Streams(Title); }
+    std::unique_ptr<dvd::TitleReader> OpenTitle(int Title, int Angle) override {
+        return FReal.OpenTitle(Title, Angle);
+    }
+
+private:
+    dvd::Source& FReal;
+};
+
 } // namespace testdvd

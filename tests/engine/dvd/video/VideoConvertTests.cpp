@@ -3,6 +3,7 @@
 // read back with FFmpeg.
 #include "conversion/Profilemanager.h"
 #include "engine/dvd/DvdEngineImpl.h"
+#include "engine/dvd/ShownPicture.h"
 #include "tests/conversion/video/ProfileSettings.h"
 #include "tests/engine/codec/VideoProbe.h"
 #include "tests/engine/dvd/PictureClock.h"
@@ -345,6 +346,61 @@ TEST(VideoConvert, TheChosenSubPictureIsDrawnIntoThePicturesOfItsTime) {
         }
         EXPECT_GT(shown, 0);
         EXPECT_LT(shown, int(drawn.size()));
+    }
+}
+
+// The task's luminance reaches the files: each picture's luma is the plain run's scaled by gain / 128
+// and moved by the offset, clamped to a byte, whatever part of the picture it is.
+TEST(VideoConvert, TheTasksLuminanceGainAndOffsetSetTheLumaOfEveryPicture) {
+    using testing_support::LumaPicture;
+    // Lossy coding of the changed picture strays from the change of the coded plain one by less than
+    // this on average; every row below changes the picture by far more.
+    constexpr double kMeanTolerance = 4;
+    constexpr std::size_t kSampleStride = 13;
+    struct Case {
+        const char* Name;
+        int Gain;
+        int Offset;
+    };
+    const Case cases[] = {
+        {"neutral", dvd::kNeutralLuminanceGain, dvd::kNeutralLuminanceOffset},
+        {"brighter", 160, 30},
+        {"darker", 96, -30},
+        {"clamped at white", 255, 100},
+        {"clamped at black", 64, -80},
+    };
+    auto convert = [](int Gain, int Offset) {
+        TAVIProfile profile("Test", "");
+        profile.Width = profile.Height = 0;
+        profile.FrameRate = 25;
+        profile.VideoBitrate = 4000000;
+        TempDir folder;
+        VideoHost host({&profile, folder.Path(), "avi"});
+        dvd::DvdEngineImpl engine;
+        EXPECT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
+        Prepare(engine, host, kShortTitle);
+        engine.SetLuminanceGain(Gain);
+        engine.SetLuminanceOffset(Offset);
+        EXPECT_EQ(engine.Convert(), dcrDone) << host.BeginError;
+        return host.Paths.empty() ? std::vector<LumaPicture>{} : testing_support::DecodeLuma(host.Paths[0]);
+    };
+    const std::vector<LumaPicture> plain = convert(dvd::kNeutralLuminanceGain, dvd::kNeutralLuminanceOffset);
+    ASSERT_FALSE(plain.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<LumaPicture> changed = convert(c.Gain, c.Offset);
+        ASSERT_EQ(changed.size(), plain.size());
+        double distance = 0;
+        long samples = 0;
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            ASSERT_EQ(changed[i].Y.size(), plain[i].Y.size());
+            for (std::size_t p = 0; p < plain[i].Y.size(); p += kSampleStride, ++samples) {
+                const int expected =
+                    std::clamp(plain[i].Y[p] * c.Gain / dvd::kNeutralLuminanceGain + c.Offset, 0, 255);
+                distance += std::abs(expected - int(changed[i].Y[p]));
+            }
+        }
+        EXPECT_LE(distance / double(samples), kMeanTolerance);
     }
 }
 
