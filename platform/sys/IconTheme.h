@@ -35,9 +35,9 @@ private:
     std::map<std::string, std::unique_ptr<Theme>> FThemes;
 };
 
-// The desktop's icon theme, "Adwaita", with the bases the specification names: $HOME/.icons, the
-// "icons" folder of each of $XDG_DATA_DIRS (/usr/local/share and /usr/share when unset) and
-// /usr/share/pixmaps, as they were when it was first asked for.
+// The desktop's icon theme, "Adwaita", with the bases freedesktop's icon-theme rules name:
+// $HOME/.icons, the "icons" folder of each of $XDG_DATA_DIRS (/usr/local/share and /usr/share when
+// unset) and /usr/share/pixmaps, as they were when it was first asked for.
 IconTheme& DesktopIconTheme();
 
 } // namespace sys
