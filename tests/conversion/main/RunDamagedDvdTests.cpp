@@ -33,6 +33,7 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -315,9 +316,13 @@ INSTANTIATE_TEST_SUITE_P(Formats, RunLosslessDvd, ::testing::ValuesIn(kLosslessC
                          testing_support::NamedBy<&ExactCase::Name>{});
 
 // A title whose file ends early (a copy cut short) cannot be read to its end: the task fails, and the
-// row's hint and the status bar say where the reading stopped, as they tell an output's failure.
+// row's hint and the status bar say where the reading stopped, as they tell an output's failure. The
+// block depends on how the sample's pictures were coded (their sizes differ from build to build); both
+// runs stop at the same one.
 TEST(RunTruncatedDvd, TheCauseOfTheFailureShowsInTheWindow) {
     constexpr std::uintmax_t kCutBytes = 8 << 20; // of the second title, at the VOB's end
+    const std::regex Cause("The title cannot be read after block ([0-9]+)\\. Nothing was written");
+    std::vector<long> Blocks;
     for (const Format Output : {Format::Mp3, Format::Mp4}) {
         SCOPED_TRACE(Output == Format::Mp3 ? "audio" : "video");
         TempFolder Dvd, Out;
@@ -337,10 +342,15 @@ TEST(RunTruncatedDvd, TheCauseOfTheFailureShowsInTheWindow) {
                 T->Checked = T == &Task;
             EXPECT_EQ(ConvertChecked(H, F, Out.Path()),
                       std::vector<std::string>{"An error occurs when decoding"});
-            EXPECT_EQ(Task.StatusCause, "The title cannot be read after block 1916. Nothing was written");
+            std::smatch Match;
+            ASSERT_TRUE(std::regex_match(Task.StatusCause, Match, Cause)) << Task.StatusCause;
+            Blocks.push_back(std::stol(Match[1].str()));
+            EXPECT_GT(Blocks.back(), 0);
             EXPECT_EQ(F->StatusPanel->Caption(), "An error occurs when decoding: " + Task.StatusCause);
         });
     }
+    ASSERT_EQ(Blocks.size(), 2u);
+    EXPECT_EQ(Blocks[0], Blocks[1]) << "the audio and the video run stop at the same block";
 }
 
 } // namespace
