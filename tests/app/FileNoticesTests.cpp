@@ -4,9 +4,8 @@
 #include "app/FileNotices.h"
 
 #include "platform/gui/Forms.h"
-#include "platform/gui/StdCtrls.h"
-#include "platform/win/Keys.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
+#include "tests/support/MessageBoxAnswer.h"
 
 #include <gtest/gtest.h>
 
@@ -29,29 +28,18 @@ TEST(FileNotices, EachFileIsToldOnceInTheStatusBarOrByTheErrorHandler) {
     TApplication app(nullptr);
     app.Title = "Vantlor v5.8.5";
     app.CreateForm<TForm>();
-    std::string caption, text;
-    auto* timer = new TTimer(&app);
-    timer->SetInterval(10);
-    timer->SetOnTimer([&](TObject*) {
-        timer->SetEnabled(false);
-        TCustomForm* box = Screen->ActiveForm();
-        ASSERT_NE(box, nullptr);
-        caption = box->Caption();
-        for (int i = 0; i < box->ControlCount(); ++i)
-            if (auto* label = dynamic_cast<TLabel*>(box->Controls(i))) text += label->Caption();
-        session.Display().KeyPress(win::VK_RETURN);
-    });
-    timer->SetEnabled(true);
+    MessageBoxAnswer answer(&app, session);
+    answer.Arm();
     ReportUnreadableFile("/run/c.ini", "Input/output error");
-    EXPECT_EQ(caption, "Vantlor v5.8.5");
-    EXPECT_EQ(text, Told("/run/c.ini", "Input/output error") + ".");
+    EXPECT_EQ(answer.Caption, "Vantlor v5.8.5");
+    EXPECT_EQ(answer.Text, Told("/run/c.ini", "Input/output error") + ".");
     EXPECT_EQ(TakeStartupNotices(), "");
     // A second box would be answered, and seen.
-    text.clear();
-    timer->SetEnabled(true);
+    answer.Text.clear();
+    answer.Arm();
     ReportUnreadableFile("/run/c.ini", "Input/output error");
-    timer->SetEnabled(false);
-    EXPECT_EQ(text, "") << "told once";
+    answer.Disarm();
+    EXPECT_EQ(answer.Text, "") << "told once";
 }
 
 } // namespace

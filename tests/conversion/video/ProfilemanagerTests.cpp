@@ -6,9 +6,9 @@
 #include "platform/core/Files.h"
 #include "platform/core/IniFiles.h"
 #include "platform/gui/Forms.h"
-#include "platform/win/Keys.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/MessageBoxAnswer.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -388,23 +388,12 @@ TEST(ProfileManager, ReportsAFailedFileInTheMessageBoxWithoutAHandler) {
     win::backend::HeadlessSession session;
     TApplication app(nullptr);
     app.Title = "Profile loader";
-    std::string caption, text;
-    auto* timer = new TTimer(&app);
-    timer->SetInterval(10);
-    timer->SetOnTimer([&](TObject*) {
-        timer->SetEnabled(false);
-        TCustomForm* box = Screen->ActiveForm();
-        ASSERT_NE(box, nullptr);
-        caption = box->Caption();
-        for (int i = 0; i < box->ControlCount(); ++i)
-            if (!box->Controls(i)->IsWindowed()) text += box->Controls(i)->Caption();
-        session.Display().KeyPress(win::VK_RETURN);
-    });
-    timer->SetEnabled(true);
+    MessageBoxAnswer answer(&app, session);
+    answer.Arm();
     TProfileManager manager(folder.Path() + "/");
     manager.LoadProfiles();
-    EXPECT_EQ(caption, "Profile loader");
-    EXPECT_EQ(text, "Failed to read the Profiles file:\n" + folder / "b0.pf");
+    EXPECT_EQ(answer.Caption, "Profile loader");
+    EXPECT_EQ(answer.Text, "Failed to read the Profiles file:\n" + folder / "b0.pf");
     ASSERT_EQ(manager.GetCount(), 1);
     EXPECT_EQ(manager.GetProfile(0)->FileName, folder / "c.pf");
 }
