@@ -20,10 +20,13 @@ BlockTitleReader::BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::in
 int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) {
     if (Block < 0) return -1;
     std::int64_t count = std::clamp<std::int64_t>(FTotal - Block, 0, std::max(Count, 0));
-    // Blocks known unreadable are not read again: each failed read costs a drive its retries.
-    auto known = FUnreadable.upper_bound(Block);
-    if (known != FUnreadable.begin() && std::prev(known)->second > Block) return 0;
-    if (known != FUnreadable.end()) count = std::min(count, known->first - Block);
+    {
+        // Blocks known unreadable are not read again: each failed read costs a drive its retries.
+        std::lock_guard<std::mutex> lock(FKnownLock);
+        auto known = FUnreadable.upper_bound(Block);
+        if (known != FUnreadable.begin() && std::prev(known)->second > Block) return 0;
+        if (known != FUnreadable.end()) count = std::min(count, known->first - Block);
+    }
     if (count == 0) return 0;
     int got = ReadBlocks(Block, static_cast<int>(count), Buffer);
     // Where a read failed whole, the damage may lie anywhere in what it asked for: the blocks after
@@ -35,7 +38,10 @@ int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count
             ReadUpToDamage(answered, static_cast<int>(count - got), Buffer + std::size_t(got) * kBlockSize);
         got = more >= 0 ? got + more : got > 0 ? got : more;
     }
-    if (got > 0) FLastRead = std::max(FLastRead, Block + got - 1);
+    if (got > 0) {
+        std::lock_guard<std::mutex> lock(FKnownLock);
+        FLastRead = std::max(FLastRead, Block + got - 1);
+    }
     if (got >= 0 && got < count) NoteUnreadable(Block + got, Block + got + 1);
     return got;
 }
@@ -56,6 +62,7 @@ int BlockTitleReader::ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t
 
 void BlockTitleReader::NoteUnreadable(std::int64_t First, std::int64_t End) {
     // Merged with the stretches it touches.
+    std::lock_guard<std::mutex> lock(FKnownLock);
     auto it = FUnreadable.upper_bound(First);
     if (it != FUnreadable.begin() && std::prev(it)->second >= First) --it;
     while (it != FUnreadable.end() && it->first <= End) {
@@ -96,8 +103,13 @@ int BlockTitleReader::Read(std::uint8_t* Buffer, int Count) {
 }
 
 bool BlockTitleReader::SourceAnswers() {
+    std::int64_t last;
+    {
+        std::lock_guard<std::mutex> lock(FKnownLock);
+        last = FLastRead;
+    }
     std::array<std::uint8_t, kBlockSize> block{};
-    return FLastRead >= 0 && !StopAsked() && ReadAt(FLastRead, block.data(), 1) == 1;
+    return last >= 0 && !StopAsked() && ReadAt(last, block.data(), 1) == 1;
 }
 
 bool BlockTitleReader::PassUnreadable() {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace dvd {
@@ -61,8 +62,10 @@ private:
     std::vector<std::int64_t> FChapterStarts;
     TitleMap FMap;
     std::int64_t FPosition = 0;
+    std::int64_t FCarefulUntil = 0; // reads that fail whole are kept short up to here
+    // What the reads learnt, under FKnownLock: a timeline may read the title beside its reading thread.
+    std::mutex FKnownLock;
     std::int64_t FLastRead = -1;                      // the last block read, -1: none yet
-    std::int64_t FCarefulUntil = 0;                   // reads that fail whole are kept short up to here
     std::map<std::int64_t, std::int64_t> FUnreadable; // known unreadable: disjoint [first, end) by first
 };
 
