@@ -18,10 +18,10 @@ using testdvd::DamagedTitle;
 constexpr std::int64_t kUnit = 200; // blocks of a navigation unit, about half a second of a DVD
 constexpr std::int64_t kTitleBlocks = 400 * kUnit;
 
-// Failed reads a stretch of Blocks blocks may cost: its search, and the second look into it.
+// Failed reads a stretch of Blocks blocks may cost, the second look into it included.
 double FailedReadGoal(std::int64_t Blocks) {
     constexpr double kFixedReads = 8;
-    return 2 * std::log2(double(Blocks)) + kFixedReads + dvd::kLookBackFailedReads;
+    return 2 * std::log2(double(Blocks)) + kFixedReads;
 }
 
 // The first block of the error-correction block that follows Block's, and of Block's own: a read
