@@ -32,9 +32,12 @@ std::vector<Pattern> Patterns() {
         {"OneSpot", {{13008, 13008 + kSpot}}, 6},
         {"RadialScratch", testdvd::Spots(13008, 13008 + 1024, 64, kSpot), 32},
         // The growing steps from the first stretch leap over the readable blocks between the two.
-        {"TwoStretchesWithUnitsBetween", {{13000, 13520}, {13700, 15600}}, 2 * (2 * 11 + 8 + 16)},
+        {"TwoStretchesWithUnitsBetween",
+         {{13000, 13520}, {13700, 15600}},
+         int(testdvd::FailedReadGoal(520) + testdvd::FailedReadGoal(1900))},
         {"AcrossACellsAndAChaptersStart", {{kCell - 2048, kCell + 2048}}, 40},
-        {"TheLastFifth", {{kBlocks * 4 / 5, kBlocks}}, 2 * 13 + 8 + 16 + 1},
+        // And one read to learn that the disc still answers.
+        {"TheLastFifth", {{kBlocks * 4 / 5, kBlocks}}, int(testdvd::FailedReadGoal(kBlocks / 5)) + 1},
     };
 }
 

@@ -17,6 +17,7 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,12 @@ namespace testdvd {
 
 // What a drive spends on a sector it cannot read before it gives up.
 constexpr std::int64_t kFailedReadMs = 2000;
+
+// Failed reads a stretch of Blocks blocks may cost, the second look into it included.
+inline double FailedReadGoal(std::int64_t Blocks) {
+    constexpr double kFixedReads = 8;
+    return 2 * std::log2(double(Blocks)) + kFixedReads;
+}
 
 // The first bytes of a navigation pack: an MPEG-2 pack header, and the data search packet's header
 // where it lies in the pack.

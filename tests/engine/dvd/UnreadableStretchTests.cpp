@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -17,12 +16,6 @@ using testdvd::DamagedTitle;
 
 constexpr std::int64_t kUnit = 200; // blocks of a navigation unit, about half a second of a DVD
 constexpr std::int64_t kTitleBlocks = 400 * kUnit;
-
-// Failed reads a stretch of Blocks blocks may cost, the second look into it included.
-double FailedReadGoal(std::int64_t Blocks) {
-    constexpr double kFixedReads = 8;
-    return 2 * std::log2(double(Blocks)) + kFixedReads;
-}
 
 // The first block of the error-correction block that follows Block's, and of Block's own: a read
 // that fails whole is narrowed to the error-correction block where it failed.
@@ -55,8 +48,8 @@ TEST_P(UnreadableStretchTest, IsPassedInFewReadsToTheErrorCorrectionBlockAfterIt
         DamagedTitle title(kTitleBlocks, kUnit, withMap, s.Bad);
         const testdvd::ReadThrough r = testdvd::ReadAsARunDoes(title);
         const std::int64_t length = s.Bad.End - s.Bad.First;
-        EXPECT_LE(double(title.FailedReads()), FailedReadGoal(length));
-        EXPECT_LE(double(title.ClockMs()), FailedReadGoal(length) * testdvd::kFailedReadMs);
+        EXPECT_LE(double(title.FailedReads()), testdvd::FailedReadGoal(length));
+        EXPECT_LE(double(title.ClockMs()), testdvd::FailedReadGoal(length) * testdvd::kFailedReadMs);
         // The title is read to its end: what could not be read is a gap, the end's too.
         ASSERT_FALSE(r.Failed);
         EXPECT_EQ(r.EndedAt, kTitleBlocks);
@@ -103,7 +96,7 @@ TEST(UnreadableStretchEndTest, ADamagedEndEndsTheTitleWhileTheDiscAnswers) {
             else
                 EXPECT_EQ(r.Delivered, c.First);
             if (!c.Fails) EXPECT_EQ(r.EndedAt, kTitleBlocks);
-            EXPECT_LE(double(title.FailedReads()), FailedReadGoal(kTitleBlocks - c.First) + 1);
+            EXPECT_LE(double(title.FailedReads()), testdvd::FailedReadGoal(kTitleBlocks - c.First) + 1);
         }
 }
 
