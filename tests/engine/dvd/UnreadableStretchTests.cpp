@@ -3,10 +3,12 @@
 // disc still answers.
 
 #include "DamagedTitle.h"
+#include "TestDvds.h"
 #include "engine/dvd/ReadableSearch.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -122,6 +124,33 @@ TEST(ReadableSearchTest, LooksBackIntoWhatItsStepsLeaptOver) {
     EXPECT_FALSE(found.Gone);
     EXPECT_EQ(found.Block, 1520);
     EXPECT_LE(failed, forward + dvd::kLookBackFailedReads);
+}
+
+// Files shorter than the disc's information (or the VOB set's scan) says are no damage to pass over
+// and fill: what is missing cannot be read, and the title cannot be read on past it.
+TEST(UnreadableStretchEndTest, AFileCutShortCannotBeReadOn) {
+    namespace fs = std::filesystem;
+    for (const bool disc : {true, false}) {
+        SCOPED_TRACE(disc ? "a DVD folder" : "a VOB set");
+        testdvd::TempDir temp;
+        const fs::path copy = fs::path(temp.Path()) / "dvd";
+        fs::copy(testdvd::Folder() + (disc ? "multi" : "vobset"), copy, fs::copy_options::recursive);
+        const fs::path vob = disc ? copy / "VIDEO_TS" / "VTS_01_1.VOB" : copy / "PART_2.VOB";
+        std::string error;
+        auto source = disc ? dvd::OpenDiscSource(copy.string(), error)
+                           : dvd::OpenVobSetSource({(copy / "PART_1.VOB").string(), vob.string()}, {}, error);
+        ASSERT_TRUE(source) << error;
+        const auto size = fs::file_size(vob);
+        fs::resize_file(vob, size / 2 / dvd::kBlockSize * dvd::kBlockSize);
+        auto title = source->OpenTitle(0, 0);
+        ASSERT_TRUE(title);
+        std::vector<std::uint8_t> buffer(std::size_t(256) * dvd::kBlockSize);
+        int got;
+        while ((got = title->Read(buffer.data(), 256)) > 0) {
+        }
+        EXPECT_EQ(got, -1);
+        EXPECT_LT(title->BlocksRead(), title->TotalBlocks());
+    }
 }
 
 // A reader told to stop ends its search at the next read: -1, without the stretch's other reads.
