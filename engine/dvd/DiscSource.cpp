@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -226,13 +227,20 @@ struct BlockRange {
     std::uint32_t Last; // inclusive
 };
 
+// The blocks of an opened title set's VOB files; as many as there may be when the library cannot tell.
+std::int64_t FileBlocks(dvd_file_t* File) {
+    const ssize_t blocks = DVDFileSize(File);
+    return blocks > 0 ? std::int64_t(blocks) : std::numeric_limits<std::int64_t>::max();
+}
+
 class DiscTitleReader final : public BlockTitleReader {
 public:
     DiscTitleReader(std::shared_ptr<SharedDisc> Disc, FilePtr File, std::vector<BlockRange> Ranges,
                     std::vector<std::int64_t> RangeStarts, std::int64_t Total,
                     std::vector<std::int64_t> ChapterStarts, TitleMap Map)
         : BlockTitleReader(Total, std::move(ChapterStarts), std::move(Map)), FDisc(std::move(Disc)),
-          FFile(std::move(File)), FRanges(std::move(Ranges)), FRangeStarts(std::move(RangeStarts)) {}
+          FFile(std::move(File)), FRanges(std::move(Ranges)), FRangeStarts(std::move(RangeStarts)),
+          FFileBlocks(FileBlocks(FFile.get())) {}
 
     ~DiscTitleReader() override {
         std::lock_guard<std::mutex> lock(FDisc->Lock);
@@ -240,6 +248,7 @@ public:
     }
 
 protected:
+    bool ReadsFailWhole() const override { return true; }
     int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
         int done = 0;
         while (done < Count) {
@@ -249,6 +258,9 @@ protected:
                 std::upper_bound(FRangeStarts.begin(), FRangeStarts.end(), at) - FRangeStarts.begin() - 1);
             const BlockRange& range = FRanges[r];
             std::int64_t offset = at - FRangeStarts[r];
+            // Blocks past the end of files shorter than the disc's information says are no damage to
+            // pass over: the title cannot be read on.
+            if (std::int64_t(range.First) + offset >= FFileBlocks) return done > 0 ? done : -1;
             int n = static_cast<int>(
                 std::min<std::int64_t>(Count - done, std::int64_t(range.Last) - range.First + 1 - offset));
             ssize_t got;
@@ -269,6 +281,7 @@ private:
     FilePtr FFile;
     std::vector<BlockRange> FRanges;
     std::vector<std::int64_t> FRangeStarts; // the title's block at which each range starts
+    std::int64_t FFileBlocks;               // blocks of the title set's VOB files
 };
 
 // Where a title's chapters lie: (program chain, program) for each chapter, in order.
