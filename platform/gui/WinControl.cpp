@@ -782,8 +782,10 @@ void TWinControl::Dispatch(TMessage& Message) {
         return;
     }
     case WM_WINDOWPOSCHANGED:
-        DefaultHandler(Message);
+        // The control takes the window's new bounds before the default handling sends WM_SIZE: a size
+        // the display gave (a window manager's resize) is then the one WM_SIZE's handlers read.
         if (FHandle) UpdateBounds();
+        DefaultHandler(Message);
         return;
     case WM_SETFOCUS:
         DefaultHandler(Message);
