@@ -91,6 +91,8 @@ TEST_F(RzDockX11Test, TheToolbarDocksIntoThePanelAndFloatsAgain) {
     ASSERT_NE(Host, nullptr);
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(Host->Handle()); }));
     EXPECT_EQ(Host->ClientWidth(), kRzDockClientWidth);
+    // Tied to the form it left: a window manager keeps it above that form and with it.
+    EXPECT_EQ(FProbe->TransientFor(WindowAt(Centre(Host))), WindowAt(D.Form->ClientToScreen(TPoint(5, 5))));
     EXPECT_TRUE(FrameRects().empty());
     EXPECT_EQ(D.Site->DockClientCount(), 0);
     delete D.Form;
