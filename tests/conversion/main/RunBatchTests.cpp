@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace testing_support;
 
@@ -80,7 +81,10 @@ TEST_F(RunBatchTest, StartRefusesAnEmptyListAndAFolderThatCannotBeMade) {
         H.Pump();
     });
     RunMain({Title(60)}, [&](TMainForm* F) {
-        F->edtOutputFolder->SetText("/proc/no-such-place/out");
+        // Below a plain file no folder can be made.
+        const std::string Plain = Out / "plain";
+        std::ofstream(Plain) << "x";
+        F->edtOutputFolder->SetText(Plain + "/out");
         H.AnswerMessageBox("Vantlor", "OK");
         H.ClickCentre(F->btnStartConvert);
         H.Pump();
