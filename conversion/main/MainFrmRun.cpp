@@ -312,6 +312,7 @@ void TMainForm::SetConvertingState(bool Converting) {
 
 void TMainForm::SetStatusText(const std::string& Text) {
     StatusPanel->SetCaption(Text);
+    StatusPanel->Hint = Text;
 }
 
 void TMainForm::UpdateProgress() {
