@@ -77,7 +77,7 @@ std::uint8_t FakeDVDEngine::Convert() {
         if (Step == 1 && DuringConvert) DuringConvert();
     }
     if (C.CloseOutput) C.CloseOutput(C.User);
-    return FAborted ? dcrInterrupted : Result;
+    return FAborted ? std::uint8_t{dcrInterrupted} : Result;
 }
 
 bool FakeDVDEngine::OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
