@@ -12,15 +12,17 @@ cd "$(dirname "$0")"
 ./scripts/setup
 
 cmake -S . -B build -G Ninja
+# As many jobs as the machine has processors, unless CMAKE_BUILD_PARALLEL_LEVEL says how many.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 if [ "${1:-}" = "--info" ]; then
   shift
-  cmake --build build -j "$(nproc)" --target dvdinfo sample_dvd
+  cmake --build build -j "$jobs" --target dvdinfo sample_dvd
   if [ $# -gt 0 ]; then
     exec build/bin/dvdinfo "$@"
   fi
   exec build/bin/dvdinfo 'D:\'
 fi
-cmake --build build -j "$(nproc)" --target vantlor sample_dvd
+cmake --build build -j "$jobs" --target vantlor sample_dvd
 
 display_answers() {
   [ -n "${DISPLAY:-}" ] && command -v xdpyinfo >/dev/null 2>&1 && xdpyinfo >/dev/null 2>&1 && return 0

@@ -2,6 +2,7 @@
 // Shell helpers shared across the application: special folders, the help file, a first-occurrence
 // replace, the output file name builder and the seconds-to-clock text.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // The naming record the DVD engine hands to the open-output callback (engine/dvd/DVDEngine.h).
@@ -23,8 +24,11 @@ std::string GetHelpPagePath();
 // Hands the help file to the shell. When the desktop's MIME database names no program for it, or the
 // program it names does not open it (a desktop without a viewer for the compiled file), the help's
 // pages go to the shell instead; when nothing opens those either, a message says so and names the
-// first page. The shell's answer comes while the event loop runs, under the busy cursor.
-void OpenHelpFile();
+// first page. The shell's answer comes while the event loop runs, under the busy cursor. Tell, when
+// given, gets HelpOpeningText before the desktop is asked (which takes seconds) and "" once the busy
+// cursor goes: a line for the window to show meanwhile.
+void OpenHelpFile(const std::function<void(const std::string& Line)>& Tell = {});
+inline constexpr const char* HelpOpeningText = "Opening the help...";
 // True while the shell's answer to OpenHelpFile is awaited.
 bool HelpFileOpening();
 

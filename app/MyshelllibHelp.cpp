@@ -7,8 +7,10 @@
 #include "platform/sys/DesktopMime.h"
 #include "platform/sys/Shell.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,11 +49,14 @@ public:
     static THelpOpener* Instance() { return GOpener ? GOpener : new THelpOpener(Application); }
     static bool Waiting() { return GOpener != nullptr && GOpener->FProcess != nullptr; }
 
-    void Open() {
+    void Open(const std::function<void(const std::string&)>& Tell) {
         Forget();
+        EndBusy();
+        FTell = Tell;
         Screen->SetCursor(crHourGlass);
-        FBusyTimer->SetEnabled(false);
         FBusyTimer->SetEnabled(true);
+        // Said before the desktop's database is asked below, which keeps the loop waiting.
+        if (FTell) FTell(HelpOpeningText);
         const std::string Compiled = GetHelpFilePath();
         FFiles = {Compiled, GetHelpPagePath()};
         // Where the desktop names no program for the compiled file, its opener hands the file to one
@@ -97,6 +102,7 @@ private:
         if (!FBusyTimer->Enabled()) return;
         FBusyTimer->SetEnabled(false);
         Screen->SetCursor(crDefault);
+        if (auto Tell = std::exchange(FTell, {})) Tell("");
     }
 
     void Forget() {
@@ -111,12 +117,13 @@ private:
     win::HANDLE FProcess = nullptr;
     std::vector<std::string> FFiles;
     std::size_t FNext = 0;
+    std::function<void(const std::string&)> FTell;
 };
 
 } // namespace
 
-void OpenHelpFile() {
-    if (Application) THelpOpener::Instance()->Open();
+void OpenHelpFile(const std::function<void(const std::string& Line)>& Tell) {
+    if (Application) THelpOpener::Instance()->Open(Tell);
 }
 
 bool HelpFileOpening() {

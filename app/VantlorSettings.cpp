@@ -11,6 +11,8 @@
 namespace {
 
 const char* const kOutputFolderName = "Vantlor Output";
+// How a folder stored by an earlier run could end: its delimiter written the other system's way.
+constexpr char kEarlierFolderEnd = '\\';
 const char* const kDefaultSingleFileSymbols = "<volumelabel>_T<title_index>[angle_index][clips_number]";
 const char* const kDefaultMultiFilesSymbols = "<volumelabel>_T<title_index>[angle_index]_<clips_number>";
 const char* const kDefaultByChapterMultiFilesSymbols =
@@ -34,6 +36,9 @@ void VantlorSettings::Load() {
     DefaultDVDRom = ini.ReadString(kSettingsSection, "DefaultDVDRom", "");
     const std::string outputFolder = GetMyDocumentsFolder() + PathDelim + kOutputFolderName + PathDelim;
     DefaultOutputFolder = ini.ReadString(kSettingsSection, "DefaultOutputFolder", outputFolder);
+    // Earlier runs completed the folder with a backslash: it ends in the system's delimiter.
+    if (!DefaultOutputFolder.empty() && DefaultOutputFolder.back() == kEarlierFolderEnd)
+        DefaultOutputFolder.back() = PathDelim;
     SingleFileSymbols = ini.ReadString(kSettingsSection, "SingleFileSymbols", kDefaultSingleFileSymbols);
     MultiFilesSymbols = ini.ReadString(kSettingsSection, "MultiFilesSymbols", kDefaultMultiFilesSymbols);
     ByChapterMultiFilesSymbols =

@@ -517,8 +517,11 @@ void TProfileManager::LoadProfiles() {
             std::string format = UpperCase(ini.ReadString(kCommonSection, kVideoFormatKey, ""));
             std::unique_ptr<TVideoProfile> profile = CreateProfileOfFormat(format, name, path);
             if (profile && profile->Load()) AddProfile(profile.release());
-        } catch (const std::exception&) {
-            std::string text = "Failed to read the Profiles file:\n" + path;
+        } catch (const std::exception& failure) {
+            // The cause is the system's text where the file could not be read at all.
+            const std::string cause = failure.what();
+            std::string text =
+                "Failed to read the Profiles file:\n" + path + (cause.empty() ? "" : " (" + cause + ")");
             if (OnLoadFailure)
                 OnLoadFailure(text);
             else

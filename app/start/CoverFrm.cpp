@@ -75,3 +75,8 @@ void TCoverForm::ShowStatus(const std::string& Text) {
     lblInfoText->SetCaption(Text);
     Repaint();
 }
+
+void TCoverForm::CreateParams(TCreateParams& Params) {
+    TForm::CreateParams(Params);
+    Params.WndParent = nullptr;
+}

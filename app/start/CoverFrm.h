@@ -24,4 +24,10 @@ public:
     static constexpr int InfoTextWidth = 177;
     static constexpr int InfoTextHeight = 13;
     static constexpr int StdImageTop = 34;
+
+protected:
+    // A window of its own, not one owned by the application's: the window system then stacks it as
+    // any form, and a message box shown while it is up (a profile that cannot be read) comes above
+    // it instead of beneath it.
+    void CreateParams(TCreateParams& Params) override;
 };

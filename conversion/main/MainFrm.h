@@ -386,6 +386,8 @@ public:
     void FitTitleColumns();
     // A row's texts changed: the status column widens when the row's status needs it.
     void TitleRowTextsChanged(TListItem* Item);
+    // Whether the row's status text shows whole in the list as it is scrolled now.
+    bool StatusReadsWhole(TListItem* Item);
     static constexpr int TitleListStatusColumn = 3;
     static constexpr int TitleListSourceWidth = 175;
     // The source column at its narrowest: the row's boxes and picture, and a title's number.

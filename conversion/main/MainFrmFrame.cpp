@@ -107,7 +107,13 @@ void TMainForm::EditProfiles1Click(TObject*) {
 }
 
 void TMainForm::HelpContent1Click(TObject*) {
-    OpenHelpFile();
+    OpenHelpFile([this](const std::string& Line) {
+        // The line goes with the busy cursor, unless something else has been said since.
+        if (Line.empty() && StatusPanel->Caption() != HelpOpeningText) return;
+        SetStatusText(Line);
+        // Painted now: the desktop is asked next, before the loop runs again.
+        StatusPanel->Repaint();
+    });
 }
 
 void TMainForm::Support1Click(TObject*) {

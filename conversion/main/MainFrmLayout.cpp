@@ -238,6 +238,9 @@ void TMainForm::CreateComponents() {
     StatusPanel = Make<TspSkinStatusPanel>(this, spSkinStatusBar1, "StatusPanel");
     StatusPanel->SkinDataName = "statuspanel";
     StatusPanel->SetAlign(alClient);
+    // A line longer than the bar ends in an ellipsis, and the bar's hint says it whole.
+    StatusPanel->SetEllipsType(spetEllips);
+    StatusPanel->SetShowHint(true);
     lblTemp = Label(this, this, "lblTemp", "", 0, 0);
     lblTemp->SetVisible(false);
     CreateTopPanel();

@@ -132,7 +132,7 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
             break;
         }
         std::string& Folder = Settings->DefaultOutputFolder;
-        if (Folder.empty() || !IsPathDelimiter(Folder.back())) Folder += '\\';
+        if (Folder.empty() || !IsPathDelimiter(Folder.back())) Folder += PathDelim;
         static const OutputNameInfo NoName{};
         Path = Folder + BuildOutputFileName(Pattern, Task->VolumeLabel, Name ? *Name : NoName) + "." +
                LowerCase(Task->OutputFileExt);

@@ -77,7 +77,8 @@ std::vector<std::string> SplitFileList(const std::string& List) {
 }
 
 std::uint8_t StatusOfConvertResult(std::uint8_t Result) {
-    return Result <= dcrInterrupted ? static_cast<std::uint8_t>(Result + tsCompleted) : tsProcessing;
+    return Result <= dcrInterrupted ? static_cast<std::uint8_t>(Result + tsCompleted)
+                                    : std::uint8_t{tsProcessing};
 }
 
 std::string ProgressText(const ConvertProgress& P) {
@@ -313,6 +314,7 @@ void TMainForm::SetConvertingState(bool Converting) {
 
 void TMainForm::SetStatusText(const std::string& Text) {
     StatusPanel->SetCaption(Text);
+    StatusPanel->Hint = Text;
 }
 
 void TMainForm::UpdateProgress() {

@@ -124,6 +124,13 @@ void TMainForm::LoadTaskSettings(DVDConvertTask* Task) {
         // clicked before an unavailable title): nothing of it stays to be picked.
         lbAudioStreams->Items()->Clear();
         Quietly(cbSubtitleStreams, &TspSkinComboBox::OnChange, [&] { cbSubtitleStreams->Items()->Clear(); });
+        // Nor do its clips and its tags stay to be read as if they were some task's.
+        lvCustomSplitList->Items()->Clear();
+        for (TspSkinEdit* Tag : {edtVideoTagTitle, edtVideoTagAuthor, edtVideoTagCopyright,
+                                 edtVideoTagComment, edtAudioTagName, edtAudioTagArtist, edtAudioTagAlbum})
+            Tag->SetText("");
+        for (TspSkinComboBox* Tag : {edtVideoTagYear, edtAudioTagGenre, edtAudioTagYear})
+            Tag->SetText("");
         for (TControl* C : std::initializer_list<TControl*>{imgStartTime, StartEndTimeShape, imgEndTime})
             C->SetVisible(false);
         PreviewImage->PopupMenu = nullptr;

@@ -77,6 +77,24 @@ static std::string RowStatusText(TListItem* Item) {
     return Item->SubItems()->Count() > StatusCell ? Item->SubItems()->Get(StatusCell) : std::string();
 }
 
+// Where a row's source text starts, from the row's left: after its boxes and its picture.
+static int SourceTextLeft(const TitleRowData& Row) {
+    const int Own = Row.IsGroup() ? 0 : Row.Kind == trkChapterTask ? ImageStep : 2 * ImageStep;
+    return RowBandMargin + Own + ImageStep + TextGap;
+}
+
+// The source column's width that shows every row's source text whole, within the column's bounds.
+static int SourceColumnNeed(TCanvas* Measure, TListItems* Items) {
+    int Need = TMainForm::TitleListMinSourceWidth;
+    for (int I = 0; I < Items->Count(); ++I) {
+        const auto* Row = static_cast<const TitleRowData*>(Items->Item(I)->Data());
+        // A group's text runs across the row, over every column.
+        if (Row == nullptr || Row->IsGroup()) continue;
+        Need = std::max(Need, SourceTextLeft(*Row) + Measure->TextWidth(Items->Item(I)->Caption()) + TextGap);
+    }
+    return std::min(Need, TMainForm::TitleListSourceWidth);
+}
+
 void TMainForm::FitTitleColumns() {
     TBitmap Measure;
     Measure.Canvas()->Font()->Assign(lvTitles->Font());
@@ -88,12 +106,25 @@ void TMainForm::FitTitleColumns() {
         Width = std::max(Width, StatusColumnWidthFor(Measure.Canvas(), RowStatusText(Items->Item(I))));
     Status->SetWidth(Width);
     // Where the list is too narrow to show the columns up to the status whole, the source column gives
-    // way, down to the row's boxes and picture and a title's number; it never grows past its width.
+    // way, but not below what shows its titles whole: a status that still does not fit shows what
+    // fits, and the row's hint the rest. It never grows past its width.
     int Between = 0;
     for (int C = 1; C < TitleListStatusColumn; ++C)
         Between += Columns->Items(C)->Width();
     const int Room = lvTitles->ClientWidth() - RowBandMargin - Between - Width;
-    Columns->Items(0)->SetWidth(std::clamp(Room, TitleListMinSourceWidth, TitleListSourceWidth));
+    Columns->Items(0)->SetWidth(
+        std::clamp(Room, SourceColumnNeed(Measure.Canvas(), Items), TitleListSourceWidth));
+}
+
+bool TMainForm::StatusReadsWhole(TListItem* Item) {
+    TBitmap Measure;
+    Measure.Canvas()->Font()->Assign(lvTitles->Font());
+    int Left = Item->DisplayRect(drBounds).Left;
+    for (int C = 0; C < TitleListStatusColumn; ++C)
+        Left += lvTitles->Columns()->Items(C)->Width();
+    // The cells end at the row's band, inside the list's right edge.
+    const int End = lvTitles->ClientWidth() - RowBandMargin;
+    return Left + StatusColumnWidthFor(Measure.Canvas(), RowStatusText(Item)) - TextGap <= End;
 }
 
 void TMainForm::TitleRowTextsChanged(TListItem* Item) {

@@ -376,8 +376,11 @@ void TMainForm::mnuSelectAllChildrenClick(TObject*) {
 // The hint of a task's row. A failure's status is longer than the status column at the window's
 // default size, which shows what fits: the hint says the whole status, as the status bar does, then
 // why. Other rows tell only what their run had to say.
-static std::string TaskRowHint(const DVDConvertTask& Task) {
-    if (Task.Status < tsDecoderInitFailure || Task.Status > tsEncodingError) return Task.StatusCause;
+// A failed task's hint, and one whose status its cell cannot show whole, says the status and why;
+// another's says what its cause tells (the files a completed task wrote).
+static std::string TaskRowHint(const DVDConvertTask& Task, bool StatusShownWhole) {
+    const bool Failed = Task.Status >= tsDecoderInitFailure && Task.Status <= tsEncodingError;
+    if (!Failed && StatusShownWhole) return Task.StatusCause;
     return Task.StatusCause.empty() ? TaskStatusText(Task.Status)
                                     : TaskStatusLine(Task.Status, Task.StatusCause);
 }
@@ -387,5 +390,6 @@ void TMainForm::lvTitlesHintShow(THintInfo& Info) {
     TListItem* Item = RowAt(lvTitles, Info.CursorPos.X, Info.CursorPos.Y);
     const TitleRowData* Row = RowOf(Item);
     if (Item) Info.CursorRect = Item->DisplayRect(drBounds);
-    Info.HintStr = Row && !Row->IsGroup() && Row->Task ? TaskRowHint(*Row->Task) : std::string();
+    Info.HintStr =
+        Row && !Row->IsGroup() && Row->Task ? TaskRowHint(*Row->Task, StatusReadsWhole(Item)) : std::string();
 }

@@ -7,7 +7,9 @@
 void FitBannerPicture(TImage* Strip, TGraphic* Picture) {
     if (Picture == nullptr || Picture->Empty()) return;
     const int Width = Strip->Width(), Own = Picture->Width(), Height = Picture->Height();
-    Strip->SetStretch(Width < Own);
+    // Never scaled: a strip's height is the picture's, so any scaling would squeeze it, and scaling
+    // what was shown before blurs it a little more at each size.
+    Strip->SetStretch(false);
     if (Width <= Own) {
         if (Strip->Picture()->Graphic() == nullptr || Strip->Picture()->Width() != Own)
             Strip->Picture()->Assign(Picture);

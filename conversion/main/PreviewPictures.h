@@ -7,9 +7,9 @@ class TGraphic;
 class TImage;
 class TspPngImage;
 
-// Gives Strip the banner Picture at Strip's width: narrower, the picture is stretched down to fit;
-// wider, it stands at its own size with its last column repeated to the right edge (the art ends in
-// a plain band for that), so that nothing of the black behind it shows.
+// Gives Strip the banner Picture at its own size, drawn from Picture itself at every width: narrower,
+// the strip shows its left part (the art ends in a plain band); wider, its last column is repeated to
+// the right edge, so that nothing of the black behind it shows.
 void FitBannerPicture(TImage* Strip, TGraphic* Picture);
 
 // Picture at its own size in the middle of a Width x Height bitmap (its edges cut when it is larger),

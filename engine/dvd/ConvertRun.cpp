@@ -528,7 +528,7 @@ bool ConvertRun::ClosePiece() {
     if (!cb.CloseOutput || cb.CloseOutput(cb.User)) return true;
     // The output could not be finished (its last writes failed): the file is not complete, so the
     // run is no success. An earlier failure or an abort keeps its own result.
-    return Fail(FResult == dcrDone ? dcrEncodingError : FResult, "converting",
+    return Fail(FResult == dcrDone ? std::uint8_t{dcrEncodingError} : FResult, "converting",
                 "an output file could not be finished");
 }
 

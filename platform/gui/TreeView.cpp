@@ -133,7 +133,7 @@ TRect TTreeNode::DisplayRect(bool TextOnly) const {
     if (!V->HandleAllocated() || !FItemId) return TRect();
     RECT R{};
     HTREEITEM Id = FItemId;
-    std::memcpy(&R, &Id, sizeof(Id));
+    std::memcpy(static_cast<void*>(&R), &Id, sizeof(Id));
     if (!SendMessage(V->WindowHandle(), TVM_GETITEMRECT, TextOnly, reinterpret_cast<LPARAM>(&R)))
         return TRect();
     return TRect(R);

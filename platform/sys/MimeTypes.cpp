@@ -2,9 +2,11 @@
 
 #include <gio/gio.h>
 
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sys {
 
@@ -39,6 +41,38 @@ std::string BaseName(const std::string& Path) {
     return slash == std::string::npos ? Path : Path.substr(slash + 1);
 }
 
+// The type of a file that is neither a folder nor a regular file, by its mode.
+std::string SpecialFileType(mode_t Mode) {
+    if (S_ISFIFO(Mode)) return kFifoMimeType;
+    if (S_ISCHR(Mode)) return kCharDeviceMimeType;
+    if (S_ISBLK(Mode)) return kBlockDeviceMimeType;
+    if (S_ISSOCK(Mode)) return kSocketMimeType;
+    return kUnknownMimeType;
+}
+
+// The first bytes of a regular file; none when it cannot be read. It is opened without waiting and
+// read only when it is still a regular file once open, as the name may have been replaced since it
+// was looked at.
+std::vector<unsigned char> ReadHead(const std::string& Path) {
+    std::vector<unsigned char> head;
+    const int fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return head;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        head.resize(kSniffBytes);
+        std::size_t filled = 0;
+        while (filled < head.size()) {
+            const ssize_t got = ::read(fd, head.data() + filled, head.size() - filled);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            filled += std::size_t(got);
+        }
+        head.resize(filled);
+    }
+    ::close(fd);
+    return head;
+}
+
 } // namespace
 
 std::string MimeTypeOfName(const std::string& Name) {
@@ -50,15 +84,15 @@ std::string MimeTypeOfFile(const std::string& Path) {
     struct stat st;
     if (::stat(Path.c_str(), &st) != 0) return {};
     if (S_ISDIR(st.st_mode)) return kFolderMimeType;
+    // Opening anything but a regular file can wait for ever (a named pipe without a writer) or act
+    // on a device, so those are typed by their mode alone.
+    if (!S_ISREG(st.st_mode)) return SpecialFileType(st.st_mode);
     const std::string name = BaseName(Path);
     bool certain = false;
     std::string type = Guess(name, {}, certain);
     if (certain) return type;
     // The name does not decide: the bytes do, where they can be read.
-    std::vector<unsigned char> head(kSniffBytes);
-    std::ifstream in(Path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
-    head.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    std::vector<unsigned char> head = ReadHead(Path);
     return head.empty() ? type : Guess(name, head, certain);
 }
 

@@ -10,12 +10,18 @@ namespace sys {
 inline constexpr const char* kFolderMimeType = "inode/directory";
 // The type of a file whose name and bytes say nothing.
 inline constexpr const char* kUnknownMimeType = "application/octet-stream";
+// The types of the special files, which are never opened to be typed.
+inline constexpr const char* kFifoMimeType = "inode/fifo";
+inline constexpr const char* kCharDeviceMimeType = "inode/chardevice";
+inline constexpr const char* kBlockDeviceMimeType = "inode/blockdevice";
+inline constexpr const char* kSocketMimeType = "inode/socket";
 
 // The MIME type of a file of that name, by its name alone (kUnknownMimeType when the name says
 // nothing). The file need not exist.
 std::string MimeTypeOfName(const std::string& Name);
 // The MIME type of the file or folder at Path: kFolderMimeType for a folder; a file by its name and,
-// where the name does not decide, by its first bytes. "" when Path does not exist.
+// where the name does not decide, by its first bytes; a named pipe, a device or a socket by its kind,
+// without opening it. "" when Path does not exist.
 std::string MimeTypeOfFile(const std::string& Path);
 // The theme icon names of a MIME type, the most particular first, without the one-colour
 // ("symbolic") ones.

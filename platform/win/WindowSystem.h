@@ -17,6 +17,8 @@ void StartWindowSystem(std::unique_ptr<backend::Backend> display = nullptr);
 void StopWindowSystem();
 bool WindowSystemStarted();
 backend::Backend& CurrentBackend();
+// True on the in-memory display, where no person sees the windows or closes them.
+bool DisplayIsInMemory();
 
 // Called for every message a window procedure is about to receive (sent or dispatched), after the
 // window was found valid: the message trace of order tests. Null turns the trace off.

@@ -2,8 +2,9 @@
 //
 //   rzdemo [--dock] [--screenshot FILE.png] [--run-ms N] [--close-hot-spot] [--drag DX]
 //
-// Runs the application for N milliseconds (1000 by default) and exits with 0; with "--screenshot" it
-// saves what the screen shows as a PNG once the form has painted, and exits then. "--close-hot-spot"
+// Runs until its form is closed, or for N milliseconds with "--run-ms", and exits with 0; with
+// "--screenshot" it saves what the screen shows as a PNG once the form has painted, and exits then.
+// "--close-hot-spot"
 // closes the right pane first; "--drag DX" presses the left button on the splitter's bar once the form
 // has painted and moves the pointer DX pixels along it without releasing, so that the screenshot shows
 // the bar's inverted drag pattern. "--dock" shows the docking form instead, a window the desktop frames
@@ -16,6 +17,7 @@
 #include "rz/demo/RzDemoForm.h"
 #include "rz/demo/RzDockForm.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +27,8 @@ using namespace win;
 
 namespace {
 
-constexpr int kDefaultRunMs = 1000;
+// How long the demo runs on the in-memory display, where nobody can close its form.
+constexpr int kInMemoryRunMs = 1000;
 
 bool SaveScreen(const std::string& Path) {
     FlushDisplay();
@@ -58,7 +61,7 @@ void StartDrag(TRzSplitter* S, int DX) {
 
 int main(int argc, char** argv) {
     std::string Screenshot;
-    int RunMs = kDefaultRunMs;
+    int RunMs = 0; // none: until the form is closed
     bool CloseHotSpot = false;
     bool Drag = false;
     int DragBy = 0;
@@ -67,7 +70,7 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[I], "--screenshot") && I + 1 < argc)
             Screenshot = argv[++I];
         else if (!std::strcmp(argv[I], "--run-ms") && I + 1 < argc)
-            RunMs = std::atoi(argv[++I]);
+            RunMs = std::max(1, std::atoi(argv[++I]));
         else if (!std::strcmp(argv[I], "--close-hot-spot"))
             CloseHotSpot = true;
         else if (!std::strcmp(argv[I], "--drag") && I + 1 < argc)
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
         }
     }
     StartWindowSystem();
+    if (RunMs == 0 && DisplayIsInMemory()) RunMs = kInMemoryRunMs;
     bool Ok = true;
     {
         TApplication App(nullptr);
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
             Drag = false;
         } else {
             Demo = BuildRzDemoForm(&App);
+            Demo.Form->OnClose = [&App](TObject*, TCloseAction&) { App.Terminate(); };
             Demo.Form->Show();
             if (CloseHotSpot) Demo.Splitter->CloseHotSpot();
         }
@@ -113,9 +118,9 @@ int main(int argc, char** argv) {
                 App.Terminate();
             }
         };
-        if (Screenshot.empty()) {
+        if (Screenshot.empty() && RunMs > 0) {
             auto* Quit = new TTimer(&App);
-            Quit->SetInterval(static_cast<unsigned>(RunMs > 0 ? RunMs : 1));
+            Quit->SetInterval(static_cast<unsigned>(RunMs));
             Quit->SetOnTimer([&App](TObject*) { App.Terminate(); });
         }
         App.Run();

@@ -6,8 +6,9 @@
 //
 // "--form std" shows the standard controls' demo form instead (speed buttons from an image list,
 // gauges, bevels, a shape, a splitter and track bars).
-// Runs the application for N milliseconds (1000 by default) and exits with 0; with "--screenshot" it
-// saves what the screen shows as a PNG once everything shown has painted, and exits then.
+// Runs until its form is closed, or for N milliseconds with "--run-ms", and exits with 0; with
+// "--screenshot" it saves what the screen shows as a PNG once everything shown has painted, and exits
+// then.
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
 #include "platform/gui/Buttons.h"
@@ -18,6 +19,7 @@
 #include "platform/win/System.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +29,9 @@ using namespace win;
 
 namespace {
 
-constexpr int kDefaultRunMs = 1000;
+// How long the demo runs on the in-memory display, where nobody can close its form.
+constexpr int kInMemoryRunMs = 1000;
+
 constexpr RECT kFormBounds{60, 60, 500, 360};
 constexpr TColor kToolBarColor = static_cast<TColor>(0xC08040); // RGB(64, 128, 192)
 constexpr TColor kSideColor = static_cast<TColor>(0x60A060);    // RGB(96, 160, 96)
@@ -102,7 +106,7 @@ void BuildPanelsForm(TApplication& App) {
 
 int main(int argc, char** argv) {
     std::string Screenshot;
-    int RunMs = kDefaultRunMs;
+    int RunMs = 0; // none: until the form is closed
     bool StdForm = false;
     for (int I = 1; I < argc; ++I) {
         if (!std::strcmp(argv[I], "--form") && I + 1 < argc)
@@ -110,22 +114,26 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[I], "--screenshot") && I + 1 < argc)
             Screenshot = argv[++I];
         else if (!std::strcmp(argv[I], "--run-ms") && I + 1 < argc)
-            RunMs = std::atoi(argv[++I]);
+            RunMs = std::max(1, std::atoi(argv[++I]));
         else {
             std::fprintf(stderr, "usage: guidemo [--form panels|std] [--screenshot FILE.png] [--run-ms N]\n");
             return 2;
         }
     }
     StartWindowSystem();
+    if (RunMs == 0 && DisplayIsInMemory()) RunMs = kInMemoryRunMs;
     bool Ok = true;
     bool Shot = false; // read by the idle handler for the whole loop
     {
         TApplication App(nullptr);
         App.Initialize();
         App.Title = "Class library demo";
-        if (StdForm)
-            BuildStdDemoForm(&App).Form->Show();
-        else
+        if (StdForm) {
+            // Closing it ends the program, as closing the panels form (the main form) does.
+            TForm* Form = BuildStdDemoForm(&App).Form;
+            Form->OnClose = [&App](TObject*, TCloseAction&) { App.Terminate(); };
+            Form->Show();
+        } else
             BuildPanelsForm(App);
 
         if (!Screenshot.empty()) {
@@ -137,9 +145,9 @@ int main(int argc, char** argv) {
                 Ok = SaveScreen(Screenshot);
                 App.Terminate();
             };
-        } else {
+        } else if (RunMs > 0) {
             auto* Quit = new TTimer(&App);
-            Quit->SetInterval(static_cast<unsigned>(RunMs > 0 ? RunMs : 1));
+            Quit->SetInterval(static_cast<unsigned>(RunMs));
             Quit->SetOnTimer([&App](TObject*) { App.Terminate(); });
         }
         App.Run();

@@ -3,7 +3,8 @@
 //
 //   windemo [--screenshot FILE.png] [--run-ms N]
 //
-// Runs the message loop for N milliseconds (300 by default) and exits with 0; with "--screenshot" it
+// Runs the message loop until the region window is closed, or for N milliseconds with "--run-ms", and
+// exits with 0; with "--screenshot" it
 // saves what the screen shows as a PNG once both windows have painted, and exits then.
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
@@ -14,6 +15,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/win/Windows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,9 @@ using namespace win;
 
 namespace {
 
+// How long the demo runs on the in-memory display, where nobody can close its windows.
+constexpr int kInMemoryRunMs = 300;
+
 constexpr COLORREF kRegionWindowFill = 0xC86428;  // RGB(40, 100, 200)
 constexpr COLORREF kLayeredWindowFill = 0x283CDC; // RGB(220, 60, 40)
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -31,7 +36,6 @@ constexpr RECT kRegionWindowRect{40, 40, 360, 280};
 constexpr RECT kLayeredWindowRect{300, 200, 560, 380};
 constexpr int kRegionCorner = 40;
 constexpr BYTE kLayeredAlpha = 180;
-constexpr int kDefaultRunMs = 300;
 constexpr UINT_PTR kQuitTimer = 1;
 
 void Fill(HDC dc, const RECT& r, COLORREF c) {
@@ -129,18 +133,19 @@ bool SaveScreen(const std::string& path) {
 
 int main(int argc, char** argv) {
     std::string screenshot;
-    int runMs = kDefaultRunMs;
+    int runMs = 0; // none: until the window is closed
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
             screenshot = argv[++i];
         else if (!std::strcmp(argv[i], "--run-ms") && i + 1 < argc)
-            runMs = std::atoi(argv[++i]);
+            runMs = std::max(1, std::atoi(argv[++i]));
         else {
             std::fprintf(stderr, "usage: windemo [--screenshot FILE.png] [--run-ms N]\n");
             return 2;
         }
     }
     StartWindowSystem();
+    if (runMs == 0 && DisplayIsInMemory()) runMs = kInMemoryRunMs;
     HWND shaped = MakeWindow("DemoRegionWindow", RegionWindowProc, 0,
                              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, "Region window",
                              kRegionWindowRect, nullptr);
@@ -165,7 +170,7 @@ int main(int argc, char** argv) {
         StopWindowSystem();
         return ok ? 0 : 1;
     }
-    SetTimer(shaped, kQuitTimer, static_cast<UINT>(runMs > 0 ? runMs : 1), nullptr);
+    if (runMs > 0) SetTimer(shaped, kQuitTimer, static_cast<UINT>(runMs), nullptr);
     MSG m;
     while (GetMessage(&m, nullptr, 0, 0)) {
         TranslateMessage(&m);

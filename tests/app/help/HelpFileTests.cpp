@@ -12,6 +12,7 @@
 #include "platform/sys/DesktopMime.h"
 #include "platform/sys/Shell.h"
 #include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinStatusBar.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
@@ -286,15 +287,22 @@ TEST(HelpFile, WithoutAViewerForTheCompiledFileThePagesOpen) {
         });
 }
 
+// An opener in Folder that stays until the file Leave exists, as one that stays as long as the
+// program it started does.
+std::string StayingOpener(const TempFolder& Folder, const std::string& Leave) {
+    const std::string Opener = Folder / "opener.sh";
+    std::ofstream(Opener) << "#!/bin/sh\nwhile [ ! -e '" << Leave << "' ]; do sleep 0.05; done\n";
+    fs::permissions(Opener, fs::perms::owner_all);
+    return Opener;
+}
+
 // An opener that stays as long as the program it started (a browser run in its foreground): the
 // pointer is busy for ten seconds at most, while the opener is still looked after.
 TEST(HelpFile, TheBusyCursorEndsWhileAnOpenerStays) {
     AppHarness H;
     TempFolder Scratch;
     const std::string Leave = Scratch / "leave";
-    const std::string Opener = Scratch / "opener.sh";
-    std::ofstream(Opener) << "#!/bin/sh\nwhile [ ! -e '" << Leave << "' ]; do sleep 0.05; done\n";
-    fs::permissions(Opener, fs::perms::owner_all);
+    const std::string Opener = StayingOpener(Scratch, Leave);
     H.Run([&] {
         sys::SetShellOpenProgram(Opener);
         OpenHelpFile();
@@ -308,6 +316,39 @@ TEST(HelpFile, TheBusyCursorEndsWhileAnOpenerStays) {
         std::ofstream(Leave) << "";
         EXPECT_TRUE(RunUntil([] { return !HelpFileOpening(); }, [&] { H.Advance(100); }));
         EXPECT_EQ(Screen->Cursor(), crDefault);
+    });
+}
+
+// The main window's Help shows the busy cursor and a status line, on the display at once, before the
+// desktop's tools are asked (which takes seconds); both go once the opener has handed the file on.
+TEST(HelpFile, TheMainWindowSaysItIsOpeningTheHelpWhileTheDesktopAnswers) {
+    AppHarness H;
+    TempFolder Scratch;
+    const std::string Leave = Scratch / "leave";
+    const std::string Opener = StayingOpener(Scratch, Leave);
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        sys::SetShellOpenProgram(Opener);
+        F->SetStatusText("");
+        H.Pump();
+        const TPoint At = F->StatusPanel->ClientToScreen(TPoint{0, 0});
+        const win::RECT Bar{At.X, At.Y, At.X + F->StatusPanel->Width(), At.Y + F->StatusPanel->Height()};
+        const auto Before = H.Display().ComposeArea(Bar);
+        F->HelpContent1->Click();
+        // No turn of the loop since: what shows was painted before the desktop was asked.
+        const auto During = H.Display().ComposeArea(Bar);
+        EXPECT_EQ(Screen->Cursor(), crHourGlass);
+        EXPECT_EQ(F->StatusPanel->Caption(), HelpOpeningText);
+        bool Changed = false;
+        for (int Y = 0; Y < Before->Height() && !Changed; ++Y)
+            for (int X = 0; X < Before->Width() && !Changed; ++X)
+                Changed = Before->GetPixel(X, Y) != During->GetPixel(X, Y);
+        EXPECT_TRUE(Changed) << "the status line is not on the display";
+        std::ofstream(Leave) << "";
+        EXPECT_TRUE(RunUntil([] { return !HelpFileOpening(); }, [&] { H.Advance(100); }));
+        EXPECT_EQ(Screen->Cursor(), crDefault);
+        EXPECT_EQ(F->StatusPanel->Caption(), "");
     });
 }
 

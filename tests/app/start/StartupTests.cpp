@@ -8,8 +8,11 @@
 #include "conversion/VendorEncoderLibraries.h"
 #include "engine/dvd/DVDEngine.h"
 #include "platform/core/Exception.h"
+#include "platform/core/Files.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Module.h"
+#include "platform/win/Input.h"
+#include "platform/win/WindowApi.h"
 #include "rz/base/RzThemeSrv.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/form/SkinForm.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -199,6 +203,52 @@ TEST(Startup, AnExceptionEndsWithItsMessageAndAFailureStatus) {
         // The exit still ran: the settings were written.
         EXPECT_FALSE(SettingsKeys(H.Folder().Bin() + "Vantlor.ini").empty()) << C.Name;
     }
+}
+
+// The native window shown at a form's place on the display, 0 for none.
+win::backend::NativeId NativeAt(AppHarness& H, TCustomForm* Form) {
+    for (win::backend::NativeId Id : H.Display().Stacking()) {
+        const auto* Info = H.Display().Info(Id);
+        const win::RECT& R = Info->Desc.Rect;
+        if (Info->Shown && R.left == Form->Left() && R.top == Form->Top() &&
+            R.right - R.left == Form->Width() && R.bottom - R.top == Form->Height())
+            return Id;
+    }
+    return 0;
+}
+
+// A profile file that cannot be read is told in a box that stands above the splash, where the user
+// sees it and can answer it, with the system's reason; the start goes on to the main window. An X
+// server keeps a window that its manager does not manage above every managed one shown later, so the
+// splash must be one the manager stacks.
+TEST(Startup, AnUnreadableProfileIsToldAboveTheSplashWithItsReason) {
+    AppHarness H;
+    const std::string Broken = H.Folder().Bin() + TResourceForm::ProfileFolder + "broken.pf";
+    std::filesystem::create_directories(Broken);
+    bool SplashUp = false;
+    H.AnswerMessageBox("Vantlor v5.8.5", "OK", [&](TCustomForm* Box) {
+        TCustomForm* Cover = H.FindForm("CoverForm");
+        SplashUp = Cover && Cover->Visible();
+        if (!SplashUp) return;
+        const auto Order = H.Display().Stacking();
+        const auto Splash = std::find(Order.begin(), Order.end(), NativeAt(H, Cover));
+        const auto Told = std::find(Order.begin(), Order.end(), NativeAt(H, Box));
+        ASSERT_NE(Splash, Order.end());
+        ASSERT_NE(Told, Order.end());
+        EXPECT_LT(Told, Splash) << "the box is beneath the splash";
+        EXPECT_EQ(H.Display().Info(*Splash)->Desc.Kind, win::backend::NativeKind::Managed);
+        const TPoint Centre = Box->ClientToScreen(TPoint(Box->ClientWidth() / 2, Box->ClientHeight() / 2));
+        EXPECT_EQ(win::GetAncestor(win::WindowFromPoint({Centre.X, Centre.Y}), win::GA_ROOT),
+                  Box->WindowHandle());
+        EXPECT_TRUE(H.SavePng(Box, "app-start-profile-box.png"));
+    });
+    bool Ran = false;
+    EXPECT_EQ(H.Run([&] { Ran = true; }), 0);
+    EXPECT_TRUE(Ran);
+    EXPECT_TRUE(SplashUp);
+    ASSERT_EQ(H.Messages.size(), 1u);
+    EXPECT_EQ(H.Messages[0].Text,
+              "Failed to read the Profiles file:\n" + Broken + " (" + SysErrorMessage(EISDIR) + ")");
 }
 
 TEST(Startup, TheResourceFormListsWhatTheVendorLibrariesOffer) {

@@ -95,4 +95,38 @@ TEST_F(MainPicturesTest, MaximisedTheBannerAndTheNoPreviewPictureFillThePreview)
     });
 }
 
+// The banner keeps its proportions at every size: each size shows the picture's own pixels from the
+// left, never a picture squeezed to the strip's width, nor one scaled again from the size before; a
+// strip wider than the picture repeats its plain end.
+TEST_F(MainPicturesTest, TheBannerShowsItsOwnPixelsAfterEveryResize) {
+    RunMain([&](TMainForm* F, const auto&) {
+        auto* Banner = dynamic_cast<TspPngImage*>(F->StdImage->Picture()->Graphic());
+        ASSERT_NE(Banner, nullptr);
+        const int Own = Banner->Width();
+        const std::uint32_t PlainEnd = Banner->Pixel32(Own - 1, Banner->Height() / 2) & 0xFFFFFFu;
+        struct Size {
+            int Width, Height;
+            bool Wider; // the strip wider than the picture
+        };
+        for (const Size S : {Size{1100, 700, true}, Size{820, 600, false}}) {
+            F->SetBounds(F->Left(), F->Top(), S.Width, S.Height);
+            H.Pump();
+            TImage* Strip = F->ADImage;
+            ASSERT_EQ(Strip->Width() > Own, S.Wider) << S.Width;
+            ASSERT_EQ(Strip->Height(), Banner->Height());
+            const TPoint At = Strip->ClientToScreen(TPoint{0, 0});
+            const auto Shown =
+                H.Display().ComposeArea({At.X, At.Y, At.X + Strip->Width(), At.Y + Strip->Height()});
+            int Wrong = 0;
+            for (int Y = 0; Y < Strip->Height(); ++Y)
+                for (int X = 0; X < Strip->Width(); ++X) {
+                    const std::uint32_t Want = X < Own ? Banner->Pixel32(X, Y) & 0xFFFFFFu : PlainEnd;
+                    if ((Shown->GetPixel(X, Y) & 0xFFFFFFu) != Want) ++Wrong;
+                }
+            EXPECT_EQ(Wrong, 0) << "at " << S.Width << "x" << S.Height;
+            EXPECT_TRUE(H.SavePng(F, "main-window-banner-" + std::to_string(S.Width) + ".png"));
+        }
+    });
+}
+
 } // namespace

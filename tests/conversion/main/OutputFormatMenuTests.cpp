@@ -15,31 +15,13 @@
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "tests/conversion/main/TitleFixture.h"
+#include "tests/support/ChildProcess.h"
 
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
 
 using namespace testing_support;
 
 namespace {
-
-// Makes Path a file that exists but cannot be read: without rights, or (for the super-user, whom
-// rights do not stop) a link to a write-only kernel attribute. False when neither works here.
-bool MakeUnreadable(const std::string& Path) {
-    namespace fs = std::filesystem;
-    fs::remove(Path);
-    if (geteuid() != 0) {
-        std::ofstream(Path) << "x\n";
-        fs::permissions(Path, fs::perms::none);
-        return true;
-    }
-    const char* WriteOnly = "/sys/bus/pci/rescan";
-    if (!fs::exists(WriteOnly)) return false;
-    fs::create_symlink(WriteOnly, Path);
-    return !std::ifstream(Path).is_open();
-}
 
 constexpr const char* kSelectFirst = "Select the titles to change first";
 
@@ -176,11 +158,19 @@ TEST_F(OutputFormatMenuTest, TheListFilesAreReadAtEachOpening) {
         EXPECT_EQ(Wma->Count(), 0);
         EXPECT_GT(F->OutputFormatPopupMenu->Items()->Find("To RA")->Count(), 0);
 
-        if (!MakeUnreadable(H.Folder().Bin() + "Audiences.Lst")) GTEST_SKIP() << "no file here is unreadable";
-        EXPECT_THROW(F->OutputFormatPopupMenuPopup(F->OutputFormatPopupMenu), Exception);
-        TMenuItem* Items = F->OutputFormatPopupMenu->Items();
-        ASSERT_EQ(Items->Count(), 5); // built up to "To RA"
-        EXPECT_EQ(Items->Items(4)->Caption(), "To RA");
+        // Rights do not stop the superuser: the opening that fails runs as an ordinary user, in a
+        // process of its own, with the runtime folder its own.
+        const std::string Locked = H.Folder().Bin() + "Audiences.Lst";
+        const std::filesystem::path Root =
+            std::filesystem::path(H.Folder().Bin()).parent_path().parent_path();
+        std::filesystem::permissions(Locked, std::filesystem::perms::none);
+        ExpectInChild([&] {
+            BecomeOrdinaryUser({Root.string()});
+            EXPECT_THROW(F->OutputFormatPopupMenuPopup(F->OutputFormatPopupMenu), Exception);
+            TMenuItem* Items = F->OutputFormatPopupMenu->Items();
+            ASSERT_EQ(Items->Count(), 5); // built up to "To RA"
+            EXPECT_EQ(Items->Items(4)->Caption(), "To RA");
+        });
     });
 }
 

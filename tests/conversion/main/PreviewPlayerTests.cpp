@@ -553,29 +553,3 @@ TEST_F(PreviewPlayerTest, TheHiddenActionsDriveTheCropPageAndTheRenderMode) {
 }
 
 } // namespace
-
-namespace {
-
-TEST_F(PreviewPlayerTest, TheBannerIsStretchedOnlyWhenNarrowerThanItsPicture) {
-    RunMain([&](TMainForm* F) {
-        TImage* Banner = F->ADImage;
-        ASSERT_TRUE(Banner->Visible()); // no task: the banner shows
-        const int PictureWidth = Banner->Picture()->Graphic()->Width();
-        // Free of its alignment, so that its width can be chosen.
-        Banner->SetAutoSize(false);
-        Banner->SetAlign(alNone);
-        for (auto [Width, Stretched] : {std::pair{PictureWidth - 1, true}, std::pair{PictureWidth, false},
-                                        std::pair{PictureWidth + 50, false}}) {
-            Banner->SetWidth(Width);
-            F->PreviewPanelResize(nullptr);
-            EXPECT_EQ(Banner->Stretch(), Stretched) << Width;
-        }
-        // Hidden, it is left as it is.
-        Banner->SetWidth(PictureWidth - 1);
-        Banner->SetVisible(false);
-        F->PreviewPanelResize(nullptr);
-        EXPECT_FALSE(Banner->Stretch());
-    });
-}
-
-} // namespace

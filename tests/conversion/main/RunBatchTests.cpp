@@ -3,10 +3,12 @@
 // batch. Tasks come from title loading with the stand-in output settings (the first MP3 preset), so
 // every output goes through the real plug-in into a scratch folder.
 #include "app/VantlorSettings.h"
+#include "app/dialogs/OptionFrm.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
 #include "conversion/source/SelectDVDSourceFrm.h"
 #include "output/settings/OutputSettingsFrm.h"
+#include "platform/core/IniFiles.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/ListViews.h"
 #include "skin/boxes/SkinEdit.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace testing_support;
 
@@ -80,7 +83,10 @@ TEST_F(RunBatchTest, StartRefusesAnEmptyListAndAFolderThatCannotBeMade) {
         H.Pump();
     });
     RunMain({Title(60)}, [&](TMainForm* F) {
-        F->edtOutputFolder->SetText("/proc/no-such-place/out");
+        // Below a plain file no folder can be made.
+        const std::string Plain = Out / "plain";
+        std::ofstream(Plain) << "x";
+        F->edtOutputFolder->SetText(Plain + "/out");
         H.AnswerMessageBox("Vantlor", "OK");
         H.ClickCentre(F->btnStartConvert);
         H.Pump();
@@ -104,6 +110,36 @@ TEST_F(RunBatchTest, ARelativeOutputFolderLiesInTheHomeFolder) {
         EXPECT_EQ(Count("Convert"), 1);
         EXPECT_TRUE(std::filesystem::is_directory(Folder));
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "music"));
+    });
+}
+
+// A conversion completes the output folder with the system's delimiter, which the edit, the options
+// and the settings file then hold; a folder an earlier run stored with a backslash at its end is read
+// as ending in the delimiter.
+TEST_F(RunBatchTest, TheOutputFolderIsCompletedWithTheSystemsDelimiter) {
+    const std::string Run1 = Out / "run1";
+    RunMain({Title(60)}, [&](TMainForm* F) {
+        F->edtOutputFolder->SetText(Run1);
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        EXPECT_EQ(Count("Convert"), 1);
+        std::string InOptions;
+        H.WhenForm("OptionForm", [&](TCustomForm* Options) {
+            InOptions = dynamic_cast<TOptionForm*>(Options)->edtOutputFolder->Text();
+            Options->Close();
+        });
+        F->btnOptionClick(F->btnOption);
+        EXPECT_EQ(InOptions, Run1 + "/");
+        EXPECT_EQ(F->edtOutputFolder->Text(), Run1 + "/");
+    });
+    const std::string Settings = H.Folder().Bin() + "Vantlor.ini";
+    EXPECT_EQ(TIniFile(Settings).ReadString("Settings", "DefaultOutputFolder", ""), Run1 + "/");
+
+    TIniFile(Settings).WriteString("Settings", "DefaultOutputFolder", Run1 + "\\");
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        EXPECT_EQ(F->edtOutputFolder->Text(), Run1 + "/");
     });
 }
 

@@ -197,10 +197,10 @@ TEST(RunFaults, TheFileUnderTheFinalNameAndTheWindowTellWhatHappened) {
                 EXPECT_EQ(Task.StatusCause, "");
             }
             const bool Pictured = C.Strike == TFaultCase::FullDisk && C.Earlier;
-            // A failure's hint says the whole status, which its column cuts at this size, then why.
+            // The hint says the whole status, which its column cuts at this size, then why.
             EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, &Task),
                                    Pictured ? PicturePath("run-fault-full-disk-hint.png") : ""),
-                      *C.Cause ? F->StatusPanel->Caption() : "");
+                      *C.Cause ? F->StatusPanel->Caption() : std::string(C.Status));
             switch (C.Final) {
             case TFinal::Nothing:
                 EXPECT_FALSE(fs::exists(Final));
@@ -259,7 +259,7 @@ TEST(RunFaults, AFinishedFileThatCannotReplaceTheEarlierOneKeepsAFreeNameBesideI
                 "title.wav could not be replaced (Operation not permitted): written as " + Beside;
             EXPECT_EQ(Task.StatusCause, Told);
             EXPECT_EQ(F->StatusPanel->Caption(), "Completed: " + Told);
-            EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, &Task), Shared + "/hint.png"), Told);
+            EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, &Task), Shared + "/hint.png"), "Completed: " + Told);
             H.Advance(600);
             H.Pump();
         });

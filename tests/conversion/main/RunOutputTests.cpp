@@ -85,8 +85,8 @@ TEST_F(RunOutputTest, OutputPathsFollowTheSplitModesPattern) {
                 << C.Mode;
             EXPECT_TRUE(std::filesystem::exists(NormalizePath(Path))) << Path;
         }
-        // The setting itself gained the separator.
-        EXPECT_EQ(GetVantlorSettings()->DefaultOutputFolder, Out.Path() + "\\");
+        // The setting itself gained the system's delimiter.
+        EXPECT_EQ(GetVantlorSettings()->DefaultOutputFolder, Out.Path() + "/");
         // An explicit path wins over every pattern.
         Task.OutputPath = Out / "given.mp3";
         EXPECT_EQ(WriteOne(F), Out / "given.mp3");

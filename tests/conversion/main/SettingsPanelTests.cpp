@@ -325,12 +325,23 @@ TEST_F(EmptiedPanelTest, ABatchsEndAndAnUnavailableTitleLeaveItEmptyAndDisabled)
         RunMain([&](TMainForm* F, const auto& Load) {
             Load({Streams, Title(3)});
             F->RebuildTitleList();
-            F->LoadTaskSettings(F->CurrentTask);
+            DVDConvertTask* Shown = F->CurrentTask;
+            Shown->AudioTags = {"Song", "Singer", "Pop", "Record", "1999"};
+            Shown->Clips.push_back(std::make_unique<SplitClip>(SplitClip{1.0, 2.0}));
+            F->LoadTaskSettings(Shown);
             ASSERT_EQ(F->lbAudioStreams->Items()->Count(), 2);
+            ASSERT_EQ(F->edtAudioTagArtist->Text(), "Singer");
+            ASSERT_EQ(F->lvCustomSplitList->Items()->Count(), 1);
             ASSERT_EQ(F->cbSubtitleStreams->Items()->Count(), 2);
             Act(F);
             EXPECT_EQ(F->lbAudioStreams->Items()->Count(), 0);
             EXPECT_EQ(F->cbSubtitleStreams->Items()->Count(), 0);
+            // The metadata page and the clips hold nothing of the title shown before.
+            EXPECT_EQ(F->lvCustomSplitList->Items()->Count(), 0);
+            for (auto* Tag : std::initializer_list<TControl*>{F->edtAudioTagName, F->edtAudioTagArtist,
+                                                              F->edtAudioTagAlbum, F->edtAudioTagGenre,
+                                                              F->edtAudioTagYear})
+                EXPECT_EQ(Tag->Text(), "") << Tag->Name();
             for (TControl* C : std::initializer_list<TControl*>{
                      F->lbAudioStreams, F->cbSubtitleStreams, F->tbVolume, F->edtVolume, F->edtCropLeft,
                      F->rbCustomSplit, F->edtByDurationValue, F->lvCustomSplitList, F->edtAudioTagName,

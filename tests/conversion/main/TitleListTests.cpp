@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace testing_support;
 
@@ -341,12 +342,17 @@ TEST_F(TitleListPictureTest, CurrentSelectedAndUnavailableRowsAndTheRunningTasks
     });
 }
 
-// At the window's default size (800 x 580) every status a row can show reads without scrolling. A
-// finished or stopped task's reads whole in its column: the status column fits the texts the list
-// shows and the source column gives way to it, as far as its boxes, picture and a title's number; the
-// other columns keep their widths. A failure's text is longer than the room the other columns leave:
-// its column shows what fits, and the row's hint, like the status bar, says the whole status and why.
-// Maximised, every status reads whole in its column; back to "Ready", the source is whole again.
+// At the window's default size (800 x 580) every status a row can show reads without scrolling, and
+// every title's source reads whole beside it. The status column fits the texts the list shows and
+// the source column gives way to it, down to what shows the titles whole; the other columns keep their
+// widths. A status longer than the room left shows what fits in its cell, and the row's hint, like the
+// status bar, says the whole status and why. Maximised, every status reads whole in its column; back
+// to "Ready", the source is at its full width again.
+// Where a row's source text starts: the band's edge, the row's picture and the gap before the text,
+// after one picture step for each box (a title's plus and check box, a chapter task's one).
+constexpr int kSourceTextInset = 2 + 16 + 4;
+constexpr int kRowImageStep = 16;
+
 TEST_F(TitleListPictureTest, EveryStatusReadsWithoutScrollingAtTheDefaultSize) {
     RunMain([&](TMainForm* F, const auto& Load) {
         GetVantlorSettings()->OnlySelectMainMovie = false;
@@ -374,6 +380,18 @@ TEST_F(TitleListPictureTest, EveryStatusReadsWithoutScrollingAtTheDefaultSize) {
             }
             KeptWidths();
         };
+        // Every task row's source text ends inside the source column.
+        auto SourcesReadWhole = [&] {
+            for (int I = 0; I < F->lvTitles->Items()->Count(); ++I) {
+                TListItem* Item = F->lvTitles->Items()->Item(I);
+                const auto* Row = static_cast<const TitleRowData*>(Item->Data());
+                if (Row == nullptr || Row->IsGroup()) continue;
+                const int Boxes = Row->Kind == trkChapterTask ? 1 : 2;
+                const int TextLeft = kSourceTextInset + Boxes * kRowImageStep;
+                EXPECT_LE(TextLeft + Measure.Canvas()->TextWidth(Item->Caption()), Columns->Items(0)->Width())
+                    << Item->Caption();
+            }
+        };
         auto Statuses = [&] {
             Strings Shown;
             for (int I = 0; I < F->lvTitles->Items()->Count(); ++I)
@@ -396,28 +414,6 @@ TEST_F(TitleListPictureTest, EveryStatusReadsWithoutScrollingAtTheDefaultSize) {
             << "all ready: the source whole";
         StatusesReadWhole();
 
-        RunEach({{0, dcrDone}, {1, dcrDone}, {2, dcrInterrupted}});
-        EXPECT_EQ(Statuses(), (Strings{"Completed", "Completed", "Interrupted by user", "Ready"}));
-        StatusesReadWhole();
-        EXPECT_LT(Columns->Items(0)->Width(), TMainForm::TitleListSourceWidth);
-        F->lvTitles->ClearSelection();
-        H.Pump();
-        H.SavePng(F, "title-list-status-800x580.png");
-
-        const std::string Failures[] = {"Decoder initialization failure", "Encoder initialization failure",
-                                        "An error occurs when decoding", "An error occurs when encoding"};
-        RunEach({{0, dcrDecoderInitFailure},
-                 {1, dcrEncoderInitFailure},
-                 {2, dcrDecodingError},
-                 {3, dcrEncodingError}});
-        EXPECT_EQ(Statuses(), Strings(std::begin(Failures), std::end(Failures)));
-        EXPECT_EQ(Columns->Items(0)->Width(), TMainForm::TitleListMinSourceWidth);
-        KeptWidths();
-        F->lvTitles->ClearSelection();
-        H.Pump();
-        const DVDConvertTask* Last = F->TaskList.back();
-        ASSERT_FALSE(Last->StatusCause.empty());
-        EXPECT_EQ(F->StatusPanel->Caption(), Failures[3] + ": " + Last->StatusCause);
         auto RowOf = [&](const DVDConvertTask* T) -> TListItem* {
             for (int I = 0; I < F->lvTitles->Items()->Count(); ++I) {
                 TListItem* Item = F->lvTitles->Items()->Item(I);
@@ -426,19 +422,50 @@ TEST_F(TitleListPictureTest, EveryStatusReadsWithoutScrollingAtTheDefaultSize) {
             }
             return nullptr;
         };
-        for (std::size_t I = 0; I < F->TaskList.size(); ++I) {
-            SCOPED_TRACE(Failures[I]);
-            const DVDConvertTask* T = F->TaskList[I];
-            if (ReadsWhole(Failures[I])) continue;
-            const std::string Picture =
-                I == 0 ? BinaryDir() + "/pngs/title-list-failure-hint-800x580.png" : std::string();
-            EXPECT_EQ(HintOnStatus(H, F, RowOf(T), Picture), Failures[I] + ": " + T->StatusCause);
-        }
+        // A status that does not read whole in its cell is told whole by the row's hint, with its
+        // cause; the first such hint's picture goes to Picture.
+        auto StatusesShownOrHinted = [&](std::string Picture = "") {
+            for (const DVDConvertTask* T : F->TaskList) {
+                const std::string Status = TaskStatusText(T->Status);
+                SCOPED_TRACE(Status);
+                if (ReadsWhole(Status)) continue;
+                const std::string Whole = T->StatusCause.empty() ? Status : Status + ": " + T->StatusCause;
+                EXPECT_EQ(HintOnStatus(H, F, RowOf(T), std::exchange(Picture, "")), Whole);
+            }
+        };
+        ASSERT_NE(RowOf(F->TaskList[0]), nullptr);
+        ASSERT_EQ(RowOf(F->TaskList[0])->Caption(), "Title 01(Main Movie)");
+        RunEach({{0, dcrDone}, {1, dcrDone}, {2, dcrInterrupted}});
+        EXPECT_EQ(Statuses(), (Strings{"Completed", "Completed", "Interrupted by user", "Ready"}));
+        SourcesReadWhole();
+        KeptWidths();
+        EXPECT_LT(Columns->Items(0)->Width(), TMainForm::TitleListSourceWidth);
+        F->lvTitles->ClearSelection();
+        H.Pump();
+        H.SavePng(F, "title-list-status-800x580.png");
+        StatusesShownOrHinted();
+
+        const std::string Failures[] = {"Decoder initialization failure", "Encoder initialization failure",
+                                        "An error occurs when decoding", "An error occurs when encoding"};
+        RunEach({{0, dcrDecoderInitFailure},
+                 {1, dcrEncoderInitFailure},
+                 {2, dcrDecodingError},
+                 {3, dcrEncodingError}});
+        EXPECT_EQ(Statuses(), Strings(std::begin(Failures), std::end(Failures)));
+        SourcesReadWhole();
+        KeptWidths();
+        F->lvTitles->ClearSelection();
+        H.Pump();
+        const DVDConvertTask* Last = F->TaskList.back();
+        ASSERT_FALSE(Last->StatusCause.empty());
+        EXPECT_EQ(F->StatusPanel->Caption(), Failures[3] + ": " + Last->StatusCause);
+        StatusesShownOrHinted(BinaryDir() + "/pngs/title-list-failure-hint-800x580.png");
         H.SavePng(F, "title-list-failures-800x580.png");
 
         F->DSF->SetWindowState(wsMaximized);
         H.Pump();
-        StatusesReadWhole();
+        SourcesReadWhole();
+        StatusesShownOrHinted();
         H.SavePng(F, "title-list-failures-maximised.png");
         F->DSF->SetWindowState(wsNormal);
         H.Pump();
@@ -447,6 +474,20 @@ TEST_F(TitleListPictureTest, EveryStatusReadsWithoutScrollingAtTheDefaultSize) {
             T->Status = tsReady;
         F->RebuildTitleList();
         EXPECT_EQ(Columns->Items(0)->Width(), TMainForm::TitleListSourceWidth);
+    });
+}
+
+// A status line longer than the bar at the default size is shortened to end in an ellipsis inside
+// the bar (see the picture), and the bar's hint says it whole.
+TEST_F(TitleListPictureTest, AStatusLineLongerThanTheBarIsShortenedAndHintedWhole) {
+    RunMain([&](TMainForm* F, const auto&) {
+        const std::string Long = "title.wav could not be replaced (Operation not permitted): written as " +
+                                 std::string(60, 'x') + "/a folder of the user's/title (2).wav";
+        F->SetStatusText(Long);
+        H.Pump();
+        TspSkinStatusPanel* Bar = F->StatusPanel;
+        EXPECT_TRUE(H.SavePng(F, "status-bar-shortened-800x580.png"));
+        EXPECT_EQ(HintAt(H, Bar->ClientToScreen(TPoint{Bar->Width() / 2, Bar->Height() / 2})), Long);
     });
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -345,7 +346,8 @@ TEST(ProfileManager, LoadsTheFolderSkippingWhatItCannotUse) {
     EXPECT_EQ(manager.GetProfile(0)->ProfileName, "Clip");
     EXPECT_EQ(manager.GetProfile(1)->ProfileName, "Unknow");
     EXPECT_EQ(manager.GetProfile(1)->FileName, folder / "c.pf");
-    EXPECT_EQ(reported, std::vector<std::string>{"Failed to read the Profiles file:\n" + folder / "b0.pf"});
+    EXPECT_EQ(reported, std::vector<std::string>{"Failed to read the Profiles file:\n" + folder / "b0.pf" +
+                                                 " (" + SysErrorMessage(EISDIR) + ")"});
 
     // Deleting removes the file; the object stays readable for whoever still shows it.
     std::unique_ptr<TVideoProfile> removed(manager.GetProfile(0));
@@ -373,7 +375,8 @@ TEST(ProfileManager, AFileTheUserMayNotReadIsReported) {
         std::vector<std::string> reported;
         manager.OnLoadFailure = [&](const std::string& Text) { reported.push_back(Text); };
         manager.LoadProfiles();
-        EXPECT_EQ(reported, std::vector<std::string>{"Failed to read the Profiles file:\n" + locked});
+        EXPECT_EQ(reported, std::vector<std::string>{"Failed to read the Profiles file:\n" + locked + " (" +
+                                                     SysErrorMessage(EACCES) + ")"});
         ASSERT_EQ(manager.GetCount(), 1);
         EXPECT_EQ(manager.GetProfile(0)->FileName, folder / "c.pf");
     });
@@ -393,7 +396,8 @@ TEST(ProfileManager, ReportsAFailedFileInTheMessageBoxWithoutAHandler) {
     TProfileManager manager(folder.Path() + "/");
     manager.LoadProfiles();
     EXPECT_EQ(answer.Caption, "Profile loader");
-    EXPECT_EQ(answer.Text, "Failed to read the Profiles file:\n" + folder / "b0.pf");
+    EXPECT_EQ(answer.Text, "Failed to read the Profiles file:\n" + folder / "b0.pf" + " (" +
+                               SysErrorMessage(EISDIR) + ")");
     ASSERT_EQ(manager.GetCount(), 1);
     EXPECT_EQ(manager.GetProfile(0)->FileName, folder / "c.pf");
 }

@@ -80,6 +80,7 @@ TEST(MimeTypeTest, FilesAreTypedByNameThenByContent) {
         {tmp / "blank", sys::kUnknownMimeType}, // neither tells
         {tmp / "folder.png", sys::kFolderMimeType},
         {tmp / "missing.png", ""},
+        {"/dev/null", sys::kCharDeviceMimeType}, // a device is typed by its kind, never opened
     };
     for (const Case& c : cases)
         EXPECT_EQ(sys::MimeTypeOfFile(c.Path), c.Type) << c.Path;

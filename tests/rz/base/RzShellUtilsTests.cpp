@@ -5,6 +5,7 @@
 #include "platform/gui/ImgList.h"
 #include "platform/sys/Com.h"
 #include "platform/sys/IconTheme.h"
+#include "platform/sys/MimeTypes.h"
 #include "platform/win/WindowApi.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
 #include "rz/base/RzShellUtils.h"
@@ -12,9 +13,14 @@
 #include "tests/support/TestPaths.h"
 
 #include <algorithm>
+#include <atomic>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using testing_support::ScopedEnv;
 using testing_support::TempFolder;
@@ -354,6 +360,33 @@ TEST(RzShellUtilsTest, FilesGetTheirTypesIconFromTheDesktopTheme) {
 
 // A shortcut is a desktop entry: what one holds reads back as it was, with every option set, the
 // target's file name and, when asked for, its list.
+// A named pipe gets its kind's icon without being opened: a reader's open would wait for ever for
+// a writer. A helper stands in as that writer, which a write-only open that does not wait finds
+// only while some reader has the pipe open, so a lookup that opens it is seen and let go, and the
+// test fails instead of hanging.
+TEST(RzShellUtilsTest, ANamedPipeIsTypedWithoutBeingOpened) {
+    TempFolder tmp;
+    const std::string pipe = tmp / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> looked{false}, opened{false};
+    std::thread writer([&] {
+        while (!looked) {
+            const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                opened = true;
+                ::close(fd);
+            }
+            std::this_thread::yield();
+        }
+    });
+    const int index = ShellGetIconIndexFromPath(pipe, SHGFI_SMALLICON);
+    looked = true;
+    writer.join();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(sys::MimeTypeOfFile(pipe), sys::kFifoMimeType);
+    EXPECT_GE(index, 0);
+}
+
 TEST(RzShellUtilsTest, ShortcutsRoundTripThroughDesktopEntries) {
     TempFolder tmp;
     fs::create_directories(tmp / "my apps");

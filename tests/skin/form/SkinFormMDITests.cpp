@@ -24,9 +24,8 @@ using Strings = std::vector<std::string>;
 
 TEST_F(SkinFormMDITest, TileFillsTheFreeAreaAndStartsAtTheTopLeft) {
     FParent->Tile(); // no children: nothing happens
-    TForm* Children[4];
     for (int I = 0; I < 4; ++I)
-        Children[I] = Child("Doc" + std::to_string(I + 1));
+        Child("Doc" + std::to_string(I + 1));
     // A minimized child is restored before it is placed.
     GetSkinFormComponent(FMain->MDIChildren(2))->SetWindowState(wsMinimized);
     FParent->Tile();

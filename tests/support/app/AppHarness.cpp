@@ -130,8 +130,10 @@ void AppHarness::WhenForm(const std::string& NameOrCaption, std::function<void(T
     FWaiting.push_back({NameOrCaption, std::move(Then)});
 }
 
-void AppHarness::AnswerMessageBox(const std::string& Caption, const std::string& Button) {
-    WhenForm(Caption, [this, Button](TCustomForm* Box) {
+void AppHarness::AnswerMessageBox(const std::string& Caption, const std::string& Button,
+                                  std::function<void(TCustomForm*)> Look) {
+    WhenForm(Caption, [this, Button, Look = std::move(Look)](TCustomForm* Box) {
+        if (Look) Look(Box);
         MessageSeen Seen{Box->Caption(), LabelText(Box), {}};
         TButton* Choice = nullptr;
         for (int I = 0; I < Box->ComponentCount(); ++I)

@@ -83,8 +83,10 @@ public:
         std::vector<std::string> Buttons;
     };
     // The next message box with Caption is answered by its button of that caption (without the
-    // hot-key mark: "Yes" for "&Yes"); Messages keeps what each box said and offered.
-    void AnswerMessageBox(const std::string& Caption, const std::string& Button);
+    // hot-key mark: "Yes" for "&Yes"); Messages keeps what each box said and offered. Look, when
+    // given, sees the box first, as it stands on the display.
+    void AnswerMessageBox(const std::string& Caption, const std::string& Button,
+                          std::function<void(TCustomForm*)> Look = {});
     std::vector<MessageSeen> Messages;
 
     // ---- recorders and pictures

@@ -83,7 +83,7 @@ std::uint8_t FakeDVDEngine::Convert() {
         // The last piece is closed however the run ends, as the real engine closes it.
         if (C.CloseOutput) C.CloseOutput(C.User);
     }
-    return FAborted ? dcrInterrupted : Result;
+    return FAborted ? std::uint8_t{dcrInterrupted} : Result;
 }
 
 bool FakeDVDEngine::OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
