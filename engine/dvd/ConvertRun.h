@@ -104,7 +104,7 @@ private:
     // piece's start, further back in turn when its first sound comes after that start. False when
     // the run must end (FResult tells why).
     bool Reach(const OutputPiece& Piece);
-    bool StartProducer(double Seconds, int Try);
+    bool StartProducer(double Seconds);
     // Writes the piece: its samples, silence where its start or (the data having ended early) its end
     // has none. False when the run must end.
     bool WritePiece(const OutputPiece& Piece);
