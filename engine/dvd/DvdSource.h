@@ -95,6 +95,11 @@ struct ScanCallbacks {
     void* Context = nullptr;
 };
 
+// For tests: called with the title's block in every read of a disc's blocks while the read holds the
+// disc, as a drive's read that retries a bad sector holds it. Empty: nothing is called.
+using DiscReadWatch = std::function<void(std::int64_t Block)>;
+void WatchDiscReads(DiscReadWatch Watch);
+
 // Scans a set of VOB/VRO files as one title. Null when a file is missing, is not an MPEG program
 // stream, or the scan was stopped.
 std::unique_ptr<Source> OpenVobSetSource(const std::vector<std::string>& Paths,

@@ -75,10 +75,21 @@ namespace {
 class LingeringThreads {
 public:
     ~LingeringThreads() {
-        // The process ends: every read left has its stop flag set and ends with the drive's retries.
+        // The process ends: a thread still in a read is let go rather than waited for, as a drive may
+        // never answer. It owns everything it touches (its state, and through it the disc), so it
+        // needs nothing that ends with the process's static objects.
         std::lock_guard lock(FLock);
-        for (Lingering& l : FThreads)
-            l.Thread.join();
+        for (Lingering& l : FThreads) {
+            bool finished;
+            {
+                std::lock_guard stateLock(l.State->Lock);
+                finished = l.State->Finished;
+            }
+            if (finished)
+                l.Thread.join();
+            else
+                l.Thread.detach();
+        }
     }
 
     void Adopt(std::thread Thread, std::shared_ptr<ThreadedTitleReader::Shared> State) {

@@ -4,6 +4,7 @@
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/ThreadedTitleReader.h"
 #include "engine/dvd/VideoRun.h"
+#include "tests/engine/dvd/AcceptingOutput.h"
 #include "tests/engine/dvd/ReadGate.h"
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/engine/dvd/WatchedSource.h"
@@ -13,10 +14,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -27,19 +33,6 @@ constexpr int kHangingRead = 4;
 constexpr double kClipInSecondCell = 5.0;
 
 using testdvd::ReadGate;
-
-DVDEngineCallbacks AcceptingCallbacks() {
-    DVDEngineCallbacks cb{};
-    cb.OpenOutput = [](void*, const VideoFrameDesc*, const AudioStreamDesc*, const OutputNameInfo*) {
-        return true;
-    };
-    cb.CloseOutput = [](void*) { return true; };
-    cb.AudioSamples = [](void*, const std::int16_t*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t,
-                         std::int32_t) { return true; };
-    cb.VideoFrame = [](void*, const std::uint8_t*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                       std::int32_t, std::int32_t) { return true; };
-    return cb;
-}
 
 // Where the read that hangs lies: well into the title, in the run's reading in order; or at the
 // second cell's start, where the run's timeline reads by index to set the cell's stamps on the
@@ -82,7 +75,7 @@ template <class TRun> void StopWhileAReadHangs(const StopCase& Case) {
     dvd::RunSettings settings;
     settings.OutputKind = Case.OutputKind;
     settings.SubtitleStream = Case.Subtitle;
-    settings.Callbacks = AcceptingCallbacks();
+    settings.Callbacks = testdvd::AcceptingCallbacks();
     if (Case.ClipStart > 0) settings.Clips = {{Case.ClipStart, -1.0}};
     TRun run(hanging, settings);
 
@@ -132,6 +125,75 @@ TEST(StopDuringReadTest, ARunEndsWithoutWaitingForTheRead) {
         else
             StopWhileAReadHangs<dvd::VideoRun>(c);
     }
+}
+
+// The environment variable that hands the child below the pipe it tells on.
+constexpr const char* kReadyPipeVariable = "VANTLOR_TEST_READY_FD";
+
+// The child of the test below, in a process of its own (run by that test alone): a run stops at a read
+// that never returns, the child tells the test through the pipe, and the process ends as a program
+// does, returning from its main with its static objects destroyed.
+TEST(StopDuringReadTest, DISABLED_ChildEndsWithAReadLeftHanging) {
+    const char* pipe = std::getenv(kReadyPipeVariable);
+    ASSERT_NE(pipe, nullptr);
+    // What the read that never ends reads through lives to the process's end.
+    static std::string error;
+    static dvd::Source* disc = dvd::OpenDiscSource(kHangingDvd, error).release();
+    static ReadGate* gate = new ReadGate;
+    static testdvd::WatchedSource* hanging = nullptr;
+    ASSERT_TRUE(disc) << error;
+    testdvd::WatchedSource::Watch watch;
+    watch.BeforeRead = [reads = 0](const std::uint8_t*, int) mutable {
+        if (++reads == kHangingRead) gate->Hang();
+    };
+    hanging = new testdvd::WatchedSource(*disc, watch);
+    dvd::RunSettings settings;
+    settings.Callbacks = testdvd::AcceptingCallbacks();
+    dvd::ConvertRun run(*hanging, settings);
+    std::thread stopper([&] {
+        testing_support::RunUntil([] { return gate->WasEntered(); }, [] {});
+        run.Abort();
+    });
+    const char stopped = run.Execute() == dcrInterrupted && gate->WasEntered() ? 'y' : 'n';
+    stopper.join();
+    EXPECT_EQ(::write(std::atoi(pipe), &stopped, 1), 1);
+}
+
+// A drive that never answers a read the program walked away from: the process still ends, rather than
+// wait for the reading thread left behind.
+TEST(StopDuringReadTest, TheProcessEndsWithAReadLeftHanging) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::cout.flush();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::setenv(kReadyPipeVariable, std::to_string(ready[1]).c_str(), 1);
+        const char* args[] = {"engine_dvd_tests", "--gtest_also_run_disabled_tests",
+                              "--gtest_filter=StopDuringReadTest.DISABLED_ChildEndsWithAReadLeftHanging",
+                              nullptr};
+        ::execv("/proc/self/exe", const_cast<char**>(args));
+        ::_exit(127);
+    }
+    ::close(ready[1]);
+    char stopped = 0;
+    (void)!::read(ready[0], &stopped, 1);
+    ::close(ready[0]);
+    const auto returned = std::chrono::steady_clock::now();
+    int status = 0;
+    const bool ended =
+        testing_support::RunUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; },
+                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(stopped, 'y') << "the child's run did not stop at the hanging read";
+    EXPECT_TRUE(ended) << "the process waited for the read left behind";
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::printf("the process ended %.3f s after the run returned\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - returned).count());
 }
 
 } // namespace
