@@ -102,8 +102,9 @@ std::string TaskStatusLine(std::uint8_t Status, const std::string& Hint) {
     return std::string(TaskStatusText(Status)) + ": " + Hint;
 }
 
-std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::string& Files) {
-    if (Status == tsCompleted) return Files;
+std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::string& Files,
+                     const std::string& Gaps) {
+    if (Status == tsCompleted) return Files.empty() || Gaps.empty() ? Files + Gaps : Files + "; " + Gaps;
     if (Status == tsInterrupted) return "";
     // A failed task's files are gone: whatever stood under their names before stays as it was.
     return Cause.empty() ? kNothingWritten : Cause + ". " + kNothingWritten;
@@ -150,6 +151,7 @@ void TMainForm::ConvertTasks() {
         Task->StatusCause.clear();
         LastProgress = ConvertProgress{};
         RunFailure.clear();
+        RunGaps.clear();
         if (PrepareEngine(Task)) {
             Task->Status = tsProcessing;
             FreePreviewFilters();
@@ -163,6 +165,7 @@ void TMainForm::ConvertTasks() {
                 Sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Sentence[0])));
                 NoteRunFailure(Sentence);
             }
+            if (const char* Gaps = TheDVDEngine()->GetLastGaps(); Gaps) RunGaps = Gaps;
             Task->Status = StatusOfConvertResult(Result);
             FinishTask(Task);
             if (!Task->StatusCause.empty()) Told = TaskStatusLine(Task->Status, Task->StatusCause);
@@ -205,8 +208,9 @@ void TMainForm::FinishTask(DVDConvertTask* Task) {
         Task->Status = tsEncodingError;
         NoteRunFailure(Files);
     }
-    Task->StatusCause = TaskHint(Task->Status, RunFailure, Files);
+    Task->StatusCause = TaskHint(Task->Status, RunFailure, Files, RunGaps);
     RunFailure.clear();
+    RunGaps.clear();
 }
 
 bool TMainForm::PrepareEngine(DVDConvertTask* Task) {

@@ -29,8 +29,10 @@ std::string TaskStatusLine(std::uint8_t Status, const std::string& Hint);
 
 // The hint of a task's row once the task has ended: for a failed one its Cause (when known) and that
 // nothing was written; for a completed one what became of its files (Files, "" when each took its
-// name); none for a stopped one.
-std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::string& Files);
+// name) and what of its title was filled for want of data (Gaps, "" when nothing was); none for a
+// stopped one.
+std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::string& Files,
+                     const std::string& Gaps);
 
 // The sizes of a video output, all rounded toward zero as the encoders expect.
 struct OutputGeometry {

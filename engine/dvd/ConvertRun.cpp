@@ -148,11 +148,11 @@ public:
     // Reading starts, on the worker's thread, where the title's moment Seconds can be read from,
     // Lead seconds earlier (kSeekLeads), or at the title's start for a moment at its start or where
     // the reader cannot move.
-    bool Start(double Seconds, double Lead) {
+    bool Start(double Seconds, double Lead, GapLog* Gaps) {
         FSeekSeconds = Seconds;
         FSeekLead = Lead;
         if (!FDecoder.Open(FId, FVolume)) return false;
-        FDecoder.LogGaps();
+        FDecoder.LogGaps(Gaps);
         // The silence of a long gap goes out in blocks of the usual size: it is never held whole.
         FDecoder.SetPieceEmitter([this](PcmSamples&) { return Emit(); });
         FThread = std::thread([this] { Work(); });
@@ -371,7 +371,7 @@ bool ConvertRun::StartProducer(double Seconds) {
         if (!reader) return t;
         FProducer = std::make_unique<PcmProducer>(std::move(reader), FSettings.Angle, FStream,
                                                   FSettings.Volume, FInfo.Duration);
-        if (!FProducer->Start(Seconds, Lead)) return t;
+        if (!FProducer->Start(Seconds, Lead, &FGaps)) return t;
         t.Read = true;
         // The first sound tells whether the reading started in time for the moment.
         if (NextChunk() && Seconds > 0) t.FirstShown = double(FCurrent->First) / FRate;
@@ -433,7 +433,7 @@ bool ConvertRun::WriteSamples(const std::int16_t* Samples, std::int64_t Frames) 
 
 bool ConvertRun::WriteSilence(std::int64_t Position, std::int64_t Frames) {
     if (Frames <= 0 || FRate <= 0) return true;
-    ReportGap("the audio", double(Position) / FRate, double(Frames) / FRate, "silence");
+    ReportGap(&FGaps, "the audio", double(Position) / FRate, double(Frames) / FRate, "silence");
     std::int64_t done = 0;
     return SendSilence(Frames, [&](const std::int16_t* Samples, std::size_t N) {
         if (!Attend() || !WriteSamples(Samples, static_cast<std::int64_t>(N))) return false;

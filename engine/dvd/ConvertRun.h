@@ -6,6 +6,7 @@
 
 #include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/DvdEngineImpl.h"
+#include "engine/dvd/GapLog.h"
 #include "engine/dvd/PsDemuxer.h"
 #include "engine/dvd/TitleTimeline.h"
 #include "engine/dvd/VideoDecoder.h"
@@ -94,6 +95,8 @@ public:
     void Resume() { FPaused = false; }
     // Why the run failed: the first failure's cause, empty when none was told.
     const std::string& Failure() const { return FFailure; }
+    // The stretches the run filled with silence.
+    const GapLog& Gaps() const { return FGaps; }
 
 private:
     // Logs the failure, keeps its cause (the first one) and ends the run with Result; always false.
@@ -139,6 +142,7 @@ private:
     int FSizeSplits = 0; // pieces cut off because the output reached its size
     std::uint8_t FResult = dcrDone;
     std::string FFailure;
+    GapLog FGaps;
     std::atomic<bool> FAborted{false};
     std::atomic<bool> FPaused{false};
 

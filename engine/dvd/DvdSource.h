@@ -40,6 +40,8 @@ struct TitleStreams {
 };
 
 // Reads the blocks of one title and angle, in order, from its start or from any block on.
+class GapLog;
+
 class TitleReader {
 public:
     virtual ~TitleReader() = default;
@@ -114,8 +116,8 @@ constexpr int kPumpIntervalMs = 50;
 // Writes what failed and why to the log (the standard error stream).
 void ReportFailure(const std::string& What, const std::string& Error);
 // Writes to the log that Stream ("the audio", "the picture") has a gap of Length seconds at Seconds
-// of the title, and how it was filled.
-void ReportGap(const char* Stream, double Seconds, double Length, const char* FilledWith);
+// of the title, and how it was filled; and keeps the gap in Gaps, which tells the window (when set).
+void ReportGap(GapLog* Gaps, const char* Stream, double Seconds, double Length, const char* FilledWith);
 
 // Copies Text into a zero-terminated field of Size bytes, cutting it when too long.
 void CopyText(char* Field, std::size_t Size, const std::string& Text);

@@ -100,7 +100,7 @@ bool VideoRun::StartReading(double Seconds, double Lead, std::unique_ptr<VideoPr
     FDemuxer = ProgramStreamDemuxer(FAudioId);
     if (FHasAudio && !FAudioDecoder.Open(FAudioId, FSettings.Volume))
         return Fail(dcrDecoderInitFailure, "decoding", "the audio decoder could not be opened");
-    FAudioDecoder.LogGaps();
+    FAudioDecoder.LogGaps(&FGaps);
     if (!FVideoDecoder.Open())
         return Fail(dcrDecoderInitFailure, "decoding", "the video decoder could not be opened");
     if (FSubPictures && !FSubPictures->Restart())
@@ -235,7 +235,7 @@ bool VideoRun::Show(DecodedPicture& Picture) {
         if (t > start + kSameTime && (!FHasLast || FLastPicture < start - kSameTime)) {
             if (!FHasLast) {
                 if (t > start + FFrameSeconds)
-                    ReportGap("the picture", start, t - start, "the picture after it");
+                    ReportGap(&FGaps, "the picture", start, t - start, "the picture after it");
                 FLast = Picture;
                 FHasLast = true;
             }
@@ -251,7 +251,7 @@ bool VideoRun::Show(DecodedPicture& Picture) {
             return true;
         }
         FPassedAfterGap = 0;
-        ReportGap("the picture", FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
+        ReportGap(&FGaps, "the picture", FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
                   "the picture before it");
         for (double at = FLastPicture + FFrameSeconds; at < t - FFrameSeconds / 2; at += FFrameSeconds)
             if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) return FResult == dcrDone;
@@ -276,7 +276,7 @@ bool VideoRun::EndOfTitle() {
     if (!DataEndedEarly(dataEnd, FInfo.Duration)) return true;
     // The title's data ended before the title did: its last picture and silence fill the rest, so
     // that every piece keeps its length.
-    ReportGap("the picture", dataEnd, FInfo.Duration - dataEnd, "the last picture");
+    ReportGap(&FGaps, "the picture", dataEnd, FInfo.Duration - dataEnd, "the last picture");
     FPadAudio = true;
     for (double at = dataEnd; at < FInfo.Duration - FFrameSeconds / 2; at += FFrameSeconds)
         if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) break;

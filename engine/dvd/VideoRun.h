@@ -39,6 +39,8 @@ public:
     void Resume() { FPaused = false; }
     // Why the run failed: the first failure's cause, empty when none was told.
     const std::string& Failure() const { return FFailure; }
+    // The stretches the run filled (the picture before them, and silence).
+    const GapLog& Gaps() const { return FGaps; }
 
 private:
     bool Attend();
@@ -105,6 +107,7 @@ private:
     double FCutAt = std::numeric_limits<double>::infinity();
     std::uint8_t FResult = dcrDone;
     std::string FFailure;
+    GapLog FGaps;
     std::atomic<bool> FAborted{false};
     std::atomic<bool> FPaused{false};
 
