@@ -283,9 +283,10 @@ protected:
             ssize_t got;
             {
                 std::lock_guard<std::mutex> lock(FDisc->Lock);
-                if (watch && *watch) (*watch)(at);
-                got = DVDReadBlocks(FFile.get(), static_cast<int>(range.First + offset), n,
-                                    Buffer + std::size_t(done) * kBlockSize);
+                if (watch && *watch) n = std::clamp((*watch)(at, n), 0, n);
+                got = n > 0 ? DVDReadBlocks(FFile.get(), static_cast<int>(range.First + offset), n,
+                                            Buffer + std::size_t(done) * kBlockSize)
+                            : -1;
             }
             if (got <= 0) break;
             done += static_cast<int>(std::min<ssize_t>(got, n));

@@ -97,9 +97,10 @@ struct ScanCallbacks {
     void* Context = nullptr;
 };
 
-// For tests: called with the title's block in every read of a disc's blocks while the read holds the
-// disc, as a drive's read that retries a bad sector holds it. Empty: nothing is called.
-using DiscReadWatch = std::function<void(std::int64_t Block)>;
+// For tests: called with the title's blocks (First on, Count of them) every read of a disc is about to
+// read, while the read holds the disc; answers how many of them can be read, the drive failing the
+// rest as it fails a bad sector, and may take as long as a drive's retries. Empty: nothing is called.
+using DiscReadWatch = std::function<int(std::int64_t First, int Count)>;
 void WatchDiscReads(DiscReadWatch Watch);
 
 // Scans a set of VOB/VRO files as one title. Null when a file is missing, is not an MPEG program

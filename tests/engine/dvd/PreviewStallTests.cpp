@@ -256,8 +256,9 @@ TEST(PreviewStallTest, AConversionAfterAStalledPreviewKeepsTheWindowAnswering) {
         SCOPED_TRACE(reopen ? "the disc opened again" : "the same source");
         auto gate = std::make_shared<ReadGate>();
         auto armed = std::make_shared<std::atomic<bool>>(true);
-        dvd::WatchDiscReads([gate, armed](std::int64_t) {
+        dvd::WatchDiscReads([gate, armed](std::int64_t, int Count) {
             if (armed->exchange(false)) gate->Hang();
+            return Count;
         });
         AnsweringWindow::Gate = gate;
         AnsweringWindow::TurnsWhileHung = 0;

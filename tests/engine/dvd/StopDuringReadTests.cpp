@@ -34,10 +34,14 @@ constexpr double kClipInSecondCell = 5.0;
 
 using testdvd::ReadGate;
 
-// Where the read that hangs lies: well into the title, in the run's reading in order; or at the
-// second cell's start, where the run's timeline reads by index to set the cell's stamps on the
-// title's time.
-enum class HangAt { ReadInOrder, CellStart };
+// Where the read that hangs lies: well into the title, in the run's reading in order; at the second
+// cell's start, where the run's timeline reads by index to set the cell's stamps on the title's time;
+// or in a damaged stretch across that start, where the disc fails every read and the first failed
+// read takes as long as a drive's retries.
+enum class HangAt { ReadInOrder, CellStart, DamagedStretch };
+// The damaged stretch: blocks before and after the second cell's start.
+constexpr std::int64_t kDamageBeforeCell = 50;
+constexpr std::int64_t kDamageAfterCell = 300;
 
 struct StopCase {
     const char* Name;
@@ -67,10 +71,19 @@ template <class TRun> void StopWhileAReadHangs(const StopCase& Case) {
         watch.BeforeRead = [&reads, gate](const std::uint8_t*, int) {
             if (++reads == kHangingRead) gate->Hang();
         };
-    else
+    else if (Case.Where == HangAt::CellStart)
         watch.BeforeReadAt = [&hung, cellStart, gate](std::int64_t Block, int) {
             if (Block >= cellStart && !hung.exchange(true)) gate->Hang();
         };
+    else
+        dvd::WatchDiscReads([first = cellStart - kDamageBeforeCell, end = cellStart + kDamageAfterCell,
+                             hangs = std::make_shared<std::atomic<bool>>(true),
+                             gate](std::int64_t First, int Count) {
+            if (First + Count <= first || First >= end) return Count;
+            if (First < first) return int(first - First);
+            if (hangs->exchange(false)) gate->Hang();
+            return 0;
+        });
     testdvd::WatchedSource hanging(*disc, watch);
     dvd::RunSettings settings;
     settings.OutputKind = Case.OutputKind;
@@ -92,6 +105,7 @@ template <class TRun> void StopWhileAReadHangs(const StopCase& Case) {
     });
     const std::uint8_t result = run.Execute();
     const auto back = std::chrono::steady_clock::now();
+    dvd::WatchDiscReads({});
     const bool readStillHung = !gate->WasReleased();
     returned = true;
     stopper.join();
@@ -115,6 +129,9 @@ TEST(StopDuringReadTest, ARunEndsWithoutWaitingForTheRead) {
         {"video run, at a cell's start", kOutputKindVideo, 0, HangAt::CellStart},
         {"video run with a subtitle, reading on", kOutputKindVideo, 1, HangAt::ReadInOrder},
         {"video run with a subtitle, at a cell's start", kOutputKindVideo, 1, HangAt::CellStart},
+        {"audio run, in a damaged stretch", kOutputKindAudio, 0, HangAt::DamagedStretch},
+        {"video run, in a damaged stretch", kOutputKindVideo, 0, HangAt::DamagedStretch},
+        {"video run with a subtitle, in a damaged stretch", kOutputKindVideo, 1, HangAt::DamagedStretch},
         // The seek to a clip in the second cell reads there first.
         {"audio run, seeking into a cell", kOutputKindAudio, 0, HangAt::CellStart, kClipInSecondCell},
         {"video run, seeking into a cell", kOutputKindVideo, 0, HangAt::CellStart, kClipInSecondCell},
