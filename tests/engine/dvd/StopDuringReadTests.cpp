@@ -187,6 +187,9 @@ TEST(StopDuringReadTest, TheProcessEndsWithAReadLeftHanging) {
     if (child == 0) {
         ::close(ready[0]);
         ::setenv(kReadyPipeVariable, std::to_string(ready[1]).c_str(), 1);
+        // The child runs its one test whole, whichever part of the tests this process runs.
+        for (const char* sharding : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+            ::unsetenv(sharding);
         const char* args[] = {"engine_dvd_tests", "--gtest_also_run_disabled_tests",
                               "--gtest_filter=StopDuringReadTest.DISABLED_ChildEndsWithAReadLeftHanging",
                               nullptr};
