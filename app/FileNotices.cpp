@@ -3,6 +3,8 @@
 #include "platform/core/Exception.h"
 #include "platform/gui/Forms.h"
 
+#include <cstdio>
+#include <exception>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -10,7 +12,7 @@
 namespace {
 
 std::mutex NoticesLock;
-std::set<std::string> Reported; // the files the user heard of, by name
+std::set<std::string> Reported; // what the user heard of: files that could not be read, write failures
 std::string Waiting;
 
 std::string UnreadableText(const std::string& FileName, const std::string& Cause) {
@@ -18,19 +20,73 @@ std::string UnreadableText(const std::string& FileName, const std::string& Cause
            "): the defaults are used and the file is left as it is";
 }
 
-} // namespace
-
-void ReportUnreadableFile(const std::string& FileName, const std::string& Cause) {
-    const std::string Text = UnreadableText(FileName, Cause);
+// Tells Text once for Key: by the error handler while the main window exists, else in its status bar
+// once it does.
+void TellOnce(const std::string& Key, const std::string& Text) {
     {
         std::lock_guard<std::mutex> Guard(NoticesLock);
-        if (!Reported.insert(FileName).second) return;
+        if (!Reported.insert(Key).second) return;
         if (!Application || !Application->MainForm()) {
             Waiting += (Waiting.empty() ? "" : "; ") + Text;
             return;
         }
     }
     Application->ShowException(Exception(Text));
+}
+
+// The text of what a write raised.
+std::string FailureText(std::exception_ptr Failure) {
+    try {
+        std::rethrow_exception(Failure);
+    } catch (const Exception& E) {
+        return E.Message;
+    } catch (const std::exception& E) {
+        return E.what();
+    } catch (...) {
+        return "Unable to write a settings file";
+    }
+}
+
+} // namespace
+
+void ReportUnreadableFile(const std::string& FileName, const std::string& Cause) {
+    TellOnce(FileName, UnreadableText(FileName, Cause));
+}
+
+void ReportUnwritableFile(const std::string& Text) {
+    TellOnce(Text, Text);
+}
+
+bool WriteOrTell(const std::function<void()>& Write) noexcept {
+    try {
+        Write();
+        return true;
+    } catch (...) {
+        try {
+            ReportUnwritableFile(FailureText(std::current_exception()));
+        } catch (...) {
+            // Telling it failed too (no memory): the program goes on all the same.
+        }
+        return false;
+    }
+}
+
+void ReportUnwritableFileAtExit(const std::string& Text) {
+    std::fprintf(stderr, "vantlor: %s\n", Text.c_str());
+    std::fflush(stderr);
+    if (Application && Application->MainForm() && Application->MainForm()->Visible())
+        Application->ShowException(Exception(Text));
+}
+
+void WriteAtExitOrTell(const std::function<void()>& Write) noexcept {
+    try {
+        Write();
+    } catch (...) {
+        try {
+            ReportUnwritableFileAtExit(FailureText(std::current_exception()));
+        } catch (...) {
+        }
+    }
 }
 
 std::string TakeStartupNotices() {

@@ -1,5 +1,6 @@
 #include "app/Multilang.h"
 
+#include "app/FileNotices.h"
 #include "app/VantlorSettings.h"
 #include "platform/core/Files.h"
 #include "platform/core/IniFiles.h"
@@ -44,11 +45,8 @@ MultiLangManager::MultiLangManager() {
 }
 
 MultiLangManager::~MultiLangManager() {
-    try {
-        WriteLangIndex();
-    } catch (...) {
-        // At exit there is nobody left to tell that the settings file could not be written.
-    }
+    // At exit: a write that fails is told on stderr, and in a box while the main window shows.
+    WriteAtExitOrTell([this] { WriteLangIndex(); });
 }
 
 void MultiLangManager::WriteLangIndex() {

@@ -79,5 +79,5 @@ VantlorSettings* GetVantlorSettings() {
 void FreeVantlorSettings() {
     // The object goes even when writing the file fails.
     std::unique_ptr<VantlorSettings> settings = std::move(TheSettings);
-    if (settings) settings->Save();
+    if (settings) WriteAtExitOrTell([&] { settings->Save(); });
 }

@@ -16,7 +16,8 @@ public:
     // cannot be read gives every default, is reported once, and is never written over (Save's writes
     // to it are dropped).
     void Load();
-    // Writes the twelve keys; other keys and sections of the file stay as they are.
+    // Writes the twelve keys; other keys and sections of the file stay as they are. A write that fails
+    // raises EIniFileException, which names the file and the system's reason.
     void Save();
 
     std::string DefaultDVDRom;
@@ -35,6 +36,7 @@ public:
 
 // The one settings object: the first call creates and loads it, later calls return the same object.
 VantlorSettings* GetVantlorSettings();
-// Saves and destroys the settings object when it exists; a second call does nothing.
+// Saves and destroys the settings object when it exists; a second call does nothing. A write that
+// fails is told (ReportUnwritableFileAtExit), never raised.
 void FreeVantlorSettings();
 // The application's lifetime of the object (created at start, saved at exit) is AppStores'.

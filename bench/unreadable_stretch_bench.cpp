@@ -1,6 +1,11 @@
-// Passing an unreadable stretch of N blocks of a title whose every failed read costs a drive's
-// retries (kFailedReadMs of real time here): the failed reads and the wall time of reading the title
-// through it, against the search that tried the blocks after the damage one at a time.
+// Passing damage in a title whose every failed read costs a drive's retries (kFailedReadMs of real
+// time here): the failed reads and the wall time of reading the title through it, against the search
+// that tried the blocks after the damage one at a time; and, on a title shaped as the conversion
+// benchmark's (ten minutes, about 49 blocks a second, cells of two minutes), the damage a drive meets:
+// 8 MB across a cell's start, one spot of an error-correction block, a radial scratch, two stretches
+// with readable data between them, the title's last fifth. Reading goes through the demuxer and the
+// title's timeline as a run's does; what was passed over is counted in blocks and in the seconds of
+// the benchmark title it stands for.
 #include "engine/dvd/NavPack.h"
 #include "tests/engine/dvd/DamagedTitle.h"
 
@@ -23,10 +28,14 @@ std::int64_t TitleBlocks(std::int64_t Stretch) {
     return kStretchStart + Stretch + 4 * kUnit;
 }
 
+void SleepOnFailedReads(testdvd::DamagedTitle& Title) {
+    Title.OnFailedRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kFailedReadMs)); };
+}
+
 std::unique_ptr<testdvd::DamagedTitle> MakeTitle(std::int64_t Stretch, bool WithMap) {
     auto title = std::make_unique<testdvd::DamagedTitle>(
         TitleBlocks(Stretch), kUnit, WithMap, testdvd::BadStretch{kStretchStart, kStretchStart + Stretch});
-    title->OnFailedRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kFailedReadMs)); };
+    SleepOnFailedReads(*title);
     return title;
 }
 
@@ -63,6 +72,54 @@ void BM_StretchPassedOneBlockAtATime(benchmark::State& State) {
     Report(State, *title);
 }
 
+// ---- The damage a drive meets, on a title shaped as the benchmark title ----------------------
+
+constexpr std::int64_t kBenchBlocks = 29500;
+constexpr double kBenchBlocksPerSecond = 49.3;
+constexpr std::int64_t kBenchUnit = 25;
+constexpr std::int64_t kBenchCell = 6000;
+constexpr std::int64_t kSpotBlocks = 16;
+constexpr std::int64_t kScratchEvery = 64;
+constexpr std::int64_t kScratchBlocks = 1024;
+constexpr std::int64_t kEightMegabytes = 4096;
+
+std::vector<testdvd::BadStretch> Scenario(int Which) {
+    switch (Which) {
+    case 0: // 8 MB across the second cell's start
+        return {{kBenchCell - kEightMegabytes / 2, kBenchCell + kEightMegabytes / 2}};
+    case 1: // one spot: an error-correction block
+        return {{13008, 13008 + kSpotBlocks}};
+    case 2: // a radial scratch: a spot every 64 blocks over 1,024 blocks
+        return testdvd::Spots(13008, 13008 + kScratchBlocks, kScratchEvery, kSpotBlocks);
+    case 3: // two stretches with 600 readable blocks between them
+        return {{13000, 13700}, {14300, 15600}};
+    default: // the title's last fifth
+        return {{kBenchBlocks * 4 / 5, kBenchBlocks}};
+    }
+}
+
+void BM_DamagePassed(benchmark::State& State) {
+    const bool withMap = State.range(1) != 0;
+    std::vector<std::int64_t> cells;
+    for (std::int64_t at = 0; at < kBenchBlocks; at += kBenchCell)
+        cells.push_back(at);
+    testdvd::ReadThrough r;
+    std::int64_t unreadable = 0;
+    for (auto _ : State) {
+        testdvd::DamagedTitle title(kBenchBlocks, kBenchUnit, withMap, Scenario(int(State.range(0))), cells);
+        SleepOnFailedReads(title);
+        r = testdvd::ReadAsARunDoes(title, kReadBlocks);
+        unreadable = title.UnreadableBlocks();
+    }
+    const std::int64_t passed = kBenchBlocks - r.Delivered;
+    State.counters["failed_reads"] = double(r.FailedReads);
+    State.counters["passed_blocks"] = double(passed);
+    State.counters["unreadable_blocks"] = double(unreadable);
+    State.counters["passed_s"] = double(passed) / kBenchBlocksPerSecond;
+    State.counters["unreadable_s"] = double(unreadable) / kBenchBlocksPerSecond;
+    State.counters["run_failed"] = r.Failed ? 1 : 0;
+}
+
 } // namespace
 
 // Stretches of 64 blocks, 512 blocks (1 MB) and 4,096 blocks (8 MB), with and without the title's
@@ -75,6 +132,13 @@ BENCHMARK(BM_StretchPassedNow)
 BENCHMARK(BM_StretchPassedOneBlockAtATime)
     ->Args({64})
     ->Args({512})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The scenarios above (0 cell's start, 1 spot, 2 radial scratch, 3 two stretches, 4 last fifth), with
+// and without the address map.
+BENCHMARK(BM_DamagePassed)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

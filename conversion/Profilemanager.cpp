@@ -165,9 +165,11 @@ bool TVideoProfile::Save(const std::string& Target) {
         if (path == FileName) ini.Clear();
         WriteTo(ini);
         ini.UpdateFile();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        SaveError = e.what();
         return false;
     }
+    SaveError.clear();
     // Saving under a new name removes the profile's old file.
     if (!FileName.empty() && FileName != path) DeleteProfileFile();
     FileName = path;

@@ -52,7 +52,7 @@ public:
     virtual bool Load();
     // Writes the profile to FileName (or, when empty, to a file named after the profile in the
     // profiles folder) and keeps that path. A failed write leaves the old file and FileName as they
-    // were.
+    // were, and SaveError names the file and the system's reason.
     virtual bool Save(const std::string& FileName);
     virtual bool Equals(const TVideoProfile* Other) const;
     // A new profile of the same class with the same settings.
@@ -74,6 +74,7 @@ public:
     virtual const char* VideoFormatName() const = 0;
 
     std::string FileName;
+    std::string SaveError; // why the last Save failed; "" after one that wrote
     std::uint8_t FormatCode = 0;
     std::string ProfileName;
     std::int32_t Width = 0;

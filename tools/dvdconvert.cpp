@@ -11,6 +11,7 @@
 #include "conversion/ResampleContainer.h"
 #include "engine/dvd/DVDEngine.h"
 #include "platform/core/Files.h"
+#include "tools/ToolOutputs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@ struct Output {
     AudioExchangeBlock Block;
     std::unique_ptr<EncoderPlugin> Plugin;
     std::unique_ptr<ResampleContainer> Container;
+    TToolOutputs Files{"dvdconvert"};
 };
 
 bool OpenOutput(void* User, const VideoFrameDesc*, const AudioStreamDesc* Audio, const OutputNameInfo*) {
@@ -35,8 +37,10 @@ bool OpenOutput(void* User, const VideoFrameDesc*, const AudioStreamDesc* Audio,
     out->Plugin = std::make_unique<EncoderPlugin>(out->PluginPath);
     out->Container = std::make_unique<ResampleContainer>(&out->Block);
     out->Container->SetInputFormat(16, kLayoutInterleaved, Audio->SampleRate, 2);
+    const std::string writing = out->Files.Begin(out->Path);
+    if (writing.empty()) return false;
     MyID3TagImp tag;
-    if (out->Plugin->Open(out->Path, &tag, &out->Block, out->Pairs.data(),
+    if (out->Plugin->Open(writing, &tag, &out->Block, out->Pairs.data(),
                           static_cast<std::int32_t>(out->Pairs.size())) >= 0)
         return true;
     std::fprintf(stderr, "dvdconvert: %s cannot write %s\n", out->PluginPath.c_str(), out->Path.c_str());
@@ -60,6 +64,7 @@ bool CloseOutput(void* User) {
     if (out->Plugin->Close(1) < 0) ok = false;
     out->Plugin.reset();
     out->Container.reset();
+    if (ok) out->Files.Closed();
     return ok;
 }
 
@@ -100,6 +105,7 @@ int main(int argc, char** argv) {
     engine->SetAudioStream(std::atoi(argv[3]) - 1);
     engine->SetOutputKind(kOutputKindAudio);
     int result = engine->Convert();
+    if (!out.Files.Finish(result == dcrDone) && result == dcrDone) result = dcrEncodingError;
     if (result != dcrDone) std::fprintf(stderr, "dvdconvert: the run ended with result %d\n", result);
     return result;
 }

@@ -16,6 +16,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Text.h"
+#include "tools/ToolOutputs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,7 @@ struct Output {
     bool Numbered = false; // clips: each file gets its number
     std::unique_ptr<TEncoderObject> Encoder;
     int PixelFormat = 0;
+    TToolOutputs Files{"dvdvideoconvert"};
 };
 
 // Logs a failed call on the output's encoder with the cause the codec library gave.
@@ -66,8 +68,10 @@ bool OpenOutput(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* 
         out->Path.insert(dot == std::string::npos ? out->Path.size() : dot,
                          "-" + std::to_string(Name->ClipsNumber));
     }
+    const std::string writing = out->Files.Begin(out->Path);
+    if (writing.empty()) return false;
     EncoderObjectArgs args;
-    args.OutputPath = out->Path;
+    args.OutputPath = writing;
     args.SourceWidth = Video->Width;
     args.SourceHeight = Video->Height;
     args.SourcePixelFormat = Video->PixelFormat;
@@ -109,6 +113,7 @@ bool CloseOutput(void* User) {
     bool done = !out->Encoder || out->Encoder->End();
     if (!done) ReportWriteFailure(*out, "cannot finish");
     out->Encoder.reset();
+    if (done) out->Files.Closed();
     return done;
 }
 
@@ -157,6 +162,7 @@ int main(int argc, char** argv) {
     engine->SetSubtitleStream(argc == 8 ? std::atoi(argv[7]) : 0);
     engine->SetOutputKind(kOutputKindVideo);
     int result = engine->Convert();
+    if (!out.Files.Finish(result == dcrDone) && result == dcrDone) result = dcrEncodingError;
     if (result != dcrDone) std::fprintf(stderr, "dvdvideoconvert: the run ended with result %d\n", result);
     return result;
 }

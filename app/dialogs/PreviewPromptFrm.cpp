@@ -1,5 +1,6 @@
 #include "app/dialogs/PreviewPromptFrm.h"
 
+#include "app/FileNotices.h"
 #include "app/VantlorSettings.h"
 #include "app/base/AppSkins.h"
 #include "app/base/PictureFile.h"
@@ -59,8 +60,11 @@ TPreviewPromptForm::TPreviewPromptForm(TComponent* AOwner) : TBaseForm(AOwner) {
 // Each key goes to the file at once through its own file object, as the reader expects.
 void TPreviewPromptForm::StoreAnswer(bool WithSound) {
     const std::string Path = GetSettingsFilePath();
-    TIniFile(Path).WriteBool(kLastSettingsSection, kShowPreviewPromptKey, !chkPrompt->Checked());
-    TIniFile(Path).WriteBool(kLastSettingsSection, kPreviewModeKey, WithSound);
+    // The answer holds for this run whether or not the file takes it.
+    WriteOrTell([&] {
+        TIniFile(Path).WriteBool(kLastSettingsSection, kShowPreviewPromptKey, !chkPrompt->Checked());
+        TIniFile(Path).WriteBool(kLastSettingsSection, kPreviewModeKey, WithSound);
+    });
 }
 
 void TPreviewPromptForm::btnPlayClick(TObject*) {

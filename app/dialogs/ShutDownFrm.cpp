@@ -1,5 +1,6 @@
 #include "app/dialogs/ShutDownFrm.h"
 
+#include "app/FileNotices.h"
 #include "app/VantlorSettings.h"
 #include "app/base/AppSkins.h"
 #include "app/base/PictureFile.h"
@@ -85,7 +86,7 @@ void TShutDownForm::ShutDown() {
     Close();
     // The settings are otherwise written when the program ends, and a power-off may end it before
     // that: write them now.
-    if (VantlorSettings* Settings = GetVantlorSettings()) Settings->Save();
+    if (VantlorSettings* Settings = GetVantlorSettings()) WriteOrTell([Settings] { Settings->Save(); });
     win::HANDLE Token = nullptr;
     if (!win::OpenProcessToken(win::GetCurrentProcess(), win::TOKEN_ADJUST_PRIVILEGES | win::TOKEN_QUERY,
                                &Token))

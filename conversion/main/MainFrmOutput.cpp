@@ -349,6 +349,8 @@ bool TMainForm::CloseOutput() {
     }
     // A file whose folder was removed meanwhile was written to no name.
     if (CurrentTask && !WritingPath.empty() && !FileExists(WritingPath)) Failed(SysErrorMessage(ENOENT));
+    // A whole piece is kept however the task ends.
+    if (Finished && !WritingPath.empty()) TaskOutputs.Closed(WritingPath);
     WritingPath.clear();
     delete AudioPlugin;
     AudioPlugin = nullptr;

@@ -105,9 +105,11 @@ std::string TaskStatusLine(std::uint8_t Status, const std::string& Hint) {
 std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::string& Files,
                      const std::string& Gaps) {
     if (Status == tsCompleted) return Files.empty() || Gaps.empty() ? Files + Gaps : Files + "; " + Gaps;
-    if (Status == tsInterrupted) return "";
-    // A failed task's files are gone: whatever stood under their names before stays as it was.
-    return Cause.empty() ? kNothingWritten : Cause + ". " + kNothingWritten;
+    if (Status == tsInterrupted) return Files;
+    // A failed task's unfinished files are gone: whatever stood under their names before stays as it
+    // was. The pieces it finished are kept, and named.
+    const std::string Written = Files.empty() ? kNothingWritten : Files;
+    return Cause.empty() ? Written : Cause + ". " + Written;
 }
 
 void TMainForm::btnStartConvertClick(TObject*) {
@@ -202,11 +204,11 @@ void TMainForm::FinishTask(DVDConvertTask* Task) {
     const TTaskEnd End = Task->Status == tsCompleted     ? TTaskEnd::Completed
                          : Task->Status == tsInterrupted ? TTaskEnd::Stopped
                                                          : TTaskEnd::Failed;
-    std::string Files;
+    std::string Files, Lost;
     // Completed means complete under a name of its own: a file that cannot be kept fails the task.
-    if (!TaskOutputs.Finish(End, Files) && End == TTaskEnd::Completed) {
+    if (!TaskOutputs.Finish(End, Files, Lost) && End == TTaskEnd::Completed) {
         Task->Status = tsEncodingError;
-        NoteRunFailure(Files);
+        NoteRunFailure(Lost);
     }
     Task->StatusCause = TaskHint(Task->Status, RunFailure, Files, RunGaps);
     RunFailure.clear();

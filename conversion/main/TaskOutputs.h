@@ -1,16 +1,20 @@
 // The files one conversion task writes. Each is written under a temporary name in the folder of its
-// final name and takes the final name only when the task has completed, so that
+// final name (TWholeFileWriter) and takes the final name only when it is complete, so that
 // - a task that is stopped, fails or is killed never replaces or damages a file that stood under the
-//   final name before it began, and a task that fails leaves no half file under a final name;
-// - a file is reported complete only when it exists, whole and flushed to the disk, under its final
-//   name, or, where the file under that name cannot be replaced, under a free name beside it: a
-//   finished conversion is never deleted;
+//   final name before it began with a piece it did not finish, and leaves no half file under a final
+//   name that held something;
+// - a finished file is never deleted: it takes its final name or, where that cannot be replaced, a
+//   free name beside it, or, where the folder takes no name at all, stays where it was written; the
+//   note names the file that holds the result;
 // - two writers of one name (two instances of the program) never mix their bytes in one file: each
 //   writes a temporary file of its own, and the later to complete replaces the earlier whole;
 // - the temporary file of a process that has ended (killed while it wrote) goes when the next task
 //   begins writing in its folder.
 #pragma once
 
+#include "platform/core/WholeFile.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,41 +35,42 @@ public:
     std::string Begin(const std::string& FinalPath, std::string& Cause);
     // The temporary file of an output that could not be opened: removed and forgotten.
     void Drop(const std::string& TemporaryPath);
-    // Ends the task; true when its files are complete under their names.
-    // Completed: each file is flushed to the disk and takes its final name, replacing what stood
-    // there; one that cannot replace it takes the first free "name (n).ext" beside it instead, and
-    // Note tells which and why. False, with the cause in Note, when a file cannot be kept (its folder
-    // or the file vanished, the disk failed): the task has not completed, and its files then go as a
-    // failed task's.
-    // Stopped: a file whose final name held nothing when it began keeps what was written under that
-    // name; the others are removed, so the files that stood there before stay as they were.
-    // Failed: every file is removed; nothing is written under a final name.
-    bool Finish(TTaskEnd End, std::string& Note);
+    // The encoder closed the output written to TemporaryPath without an error. A run closes its open
+    // output when it ends early too, so the output counts as whole once the run goes on to its next
+    // output (a piece ends where the next begins) or the task completes; whole, it is kept however the
+    // task ends.
+    void Closed(const std::string& TemporaryPath);
+    // Ends the task; true when it completed and every file is kept.
+    // Each complete file is flushed to the disk and takes its final name, replacing what stood there;
+    // one that cannot replace it takes the first free "name (n).ext" beside it (the name shortened
+    // where the number makes it too long), and one whose folder takes no new name stays under its
+    // temporary name: Note tells which file holds the result, and why.
+    // A file that is not complete: Completed - every file is (the task's end says so); Stopped - a
+    // file whose final name held nothing when it began keeps what was written under that name;
+    // otherwise it is removed, and what stood under its name stays as it was.
+    // Where a task that did not complete kept some files, Note says which were written and which not;
+    // Cause gives the system's reason where a file of a completed task was lost (its folder or the
+    // file vanished, the disk failed).
+    bool Finish(TTaskEnd End, std::string& Note, std::string& Cause);
     bool Empty() const { return FOutputs.empty(); }
 
 private:
     struct TOutput {
         std::string Final;
-        std::string Temporary;
+        std::unique_ptr<TWholeFileWriter> Writer;
         bool Replaces = false; // something stood under the final name when the output began
-        int Lock = -1;         // holds the temporary file for this process while it is written
+        bool Closed = false;   // its encoder closed it without an error
+        bool Complete = false; // closed, and the run went on past it
     };
-    // Gives the finished file its final name or, failing that, a free one beside it (told in Note).
-    static bool Keep(const TOutput& Output, std::string& Note);
-    static void Release(TOutput& Output, TTaskEnd End);
+    static bool Keep(TOutput& Output, std::string& Note);
 
     std::vector<TOutput> FOutputs;
 };
 
 // The reason the file under FinalPath cannot be replaced, where that shows before anything is written
-// (a folder under the name, a folder with the sticky bit that holds another user's file); "" when
-// nothing stands in the way.
+// (a folder under the name, a file the user may not change, a folder with the sticky bit that holds
+// another user's file); "" when nothing stands in the way.
 std::string ForeseenReplaceFailure(const std::string& FinalPath);
 
 // "name (N).ext" for "name.ext": the name a batch gives a file whose own name it cannot use.
 std::string NumberedOutputPath(const std::string& Path, int N);
-
-// The temporary name Begin tries for FinalPath: hidden, in the same folder, the final extension kept
-// (the encoders choose their container by it), Serial (the process's id, "-" and a number) making it
-// unique, and the name part no longer than a file name may be.
-std::string TemporaryOutputPath(const std::string& FinalPath, const std::string& Serial);

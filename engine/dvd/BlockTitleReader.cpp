@@ -1,7 +1,5 @@
 #include "engine/dvd/BlockTitleReader.h"
 
-#include "engine/dvd/NavPack.h"
-
 #include <algorithm>
 #include <array>
 #include <string>
@@ -9,81 +7,10 @@
 namespace dvd {
 namespace {
 
-// Blocks read at once where the search, past the damage, looks for the next navigation pack.
-constexpr int kScanBlocks = 16;
+// Blocks after damage that are read an error-correction block at a time (about ten seconds of a DVD).
+constexpr std::int64_t kCarefulBlocks = 512;
 
 } // namespace
-
-std::int64_t FirstGoodPlace(std::int64_t Count, const std::function<Probe(std::int64_t)>& At, bool& Gone) {
-    Gone = false;
-    std::int64_t bad = -1; // the last place known bad (-1: only what lies before the first)
-    std::int64_t good = Count;
-    for (std::int64_t at = 0, step = 1; at < Count; step *= 2) {
-        const Probe probe = At(at);
-        if (probe == Probe::Gone) return Gone = true, Count;
-        if (probe == Probe::Good) {
-            good = at;
-            break;
-        }
-        bad = at;
-        if (at == Count - 1) return Count;
-        at = std::min(at + step, Count - 1);
-    }
-    while (good - bad > 1) {
-        const std::int64_t middle = bad + (good - bad) / 2;
-        const Probe probe = At(middle);
-        if (probe == Probe::Gone) return Gone = true, Count;
-        (probe == Probe::Good ? good : bad) = middle;
-    }
-    return good;
-}
-
-std::int64_t NextReadableNavPack(std::int64_t Bad, std::int64_t End, const std::vector<std::int64_t>& Units,
-                                 const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping) {
-    std::array<std::uint8_t, std::size_t(kScanBlocks) * kBlockSize> blocks{};
-    auto probe = [&](std::int64_t Block, bool NavPackWanted) {
-        if (Stopping && Stopping()) return Probe::Gone;
-        const int got = ReadAt(Block, 1, blocks.data());
-        if (got < 0) return Probe::Gone;
-        return got == 1 && (!NavPackWanted || IsNavPack(blocks.data())) ? Probe::Good : Probe::Bad;
-    };
-    bool gone = false;
-    // Over the units the map knows: the first readable one after the damage is where reading goes on.
-    const auto first = std::upper_bound(Units.begin(), Units.end(), Bad);
-    const std::int64_t known = Units.end() - first;
-    if (known > 0) {
-        const std::int64_t unit = FirstGoodPlace(
-            known, [&](std::int64_t I) { return probe(first[I], true); }, gone);
-        if (gone) return End;
-        if (unit < known) return first[unit];
-        // The damage reaches past the units the map knows: the blocks after them are searched.
-        Bad = std::max(Bad, Units.back());
-    }
-    while (Bad + 1 < End) {
-        // The first block after the damage that can be read...
-        const std::int64_t after = Bad + 1;
-        const std::int64_t readable =
-            after + FirstGoodPlace(
-                        End - after, [&](std::int64_t I) { return probe(after + I, false); }, gone);
-        if (gone || readable >= End) return End;
-        // ...and the first navigation pack from it on, unless another stretch of damage comes first.
-        for (std::int64_t at = readable; at < End;) {
-            if (Stopping && Stopping()) return End;
-            const int count = static_cast<int>(std::min<std::int64_t>(kScanBlocks, End - at));
-            const int got = ReadAt(at, count, blocks.data());
-            if (got < 0) return End;
-            for (int b = 0; b < got; ++b)
-                if (IsNavPack(blocks.data() + std::size_t(b) * kBlockSize)) return at + b;
-            at += got;
-            if (got < count) {
-                Bad = at;
-                break;
-            }
-        }
-        if (Bad < readable) return End; // read to the end without a navigation pack
-    }
-    return End;
-}
 
 BlockTitleReader::BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::int64_t> ChapterStarts,
                                    TitleMap Map)
@@ -92,14 +19,63 @@ BlockTitleReader::BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::in
 
 int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) {
     if (Block < 0) return -1;
-    const int count = static_cast<int>(std::clamp<std::int64_t>(FTotal - Block, 0, std::max(Count, 0)));
-    return count > 0 ? ReadBlocks(Block, count, Buffer) : 0;
+    std::int64_t count = std::clamp<std::int64_t>(FTotal - Block, 0, std::max(Count, 0));
+    {
+        // Blocks known unreadable are not read again: each failed read costs a drive its retries.
+        std::lock_guard<std::mutex> lock(FKnownLock);
+        auto known = FUnreadable.upper_bound(Block);
+        if (known != FUnreadable.begin() && std::prev(known)->second > Block) return 0;
+        if (known != FUnreadable.end()) count = std::min(count, known->first - Block);
+    }
+    if (count == 0) return 0;
+    int got = ReadBlocks(Block, static_cast<int>(count), Buffer);
+    // Where a read failed whole, the damage may lie anywhere in what it asked for: the blocks after
+    // those it answered are read again, so that the search starts where the damage does, not where the
+    // read did.
+    const std::int64_t answered = Block + std::max(got, 0);
+    if (got >= 0 && got < count && ReadsFailWhole() && count - got > kEccBlocks - answered % kEccBlocks) {
+        const int more =
+            ReadUpToDamage(answered, static_cast<int>(count - got), Buffer + std::size_t(got) * kBlockSize);
+        got = more >= 0 ? got + more : got > 0 ? got : more;
+    }
+    if (got > 0) {
+        std::lock_guard<std::mutex> lock(FKnownLock);
+        FLastRead = std::max(FLastRead, Block + got - 1);
+    }
+    if (got >= 0 && got < count) NoteUnreadable(Block + got, Block + got + 1);
+    return got;
+}
+
+int BlockTitleReader::ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t* Buffer) {
+    int done = 0;
+    while (done < Count && !StopAsked()) {
+        const std::int64_t at = Block + done;
+        const int piece =
+            static_cast<int>(std::min<std::int64_t>(Count - done, kEccBlocks - at % kEccBlocks));
+        const int got = ReadBlocks(at, piece, Buffer + std::size_t(done) * kBlockSize);
+        if (got < 0) return done > 0 ? done : got;
+        done += got;
+        if (got < piece) break;
+    }
+    return done;
+}
+
+void BlockTitleReader::NoteUnreadable(std::int64_t First, std::int64_t End) {
+    // Merged with the stretches it touches.
+    std::lock_guard<std::mutex> lock(FKnownLock);
+    auto it = FUnreadable.upper_bound(First);
+    if (it != FUnreadable.begin() && std::prev(it)->second >= First) --it;
+    while (it != FUnreadable.end() && it->first <= End) {
+        First = std::min(First, it->first);
+        End = std::max(End, it->second);
+        it = FUnreadable.erase(it);
+    }
+    FUnreadable.emplace(First, End);
 }
 
 bool BlockTitleReader::SeekTo(std::int64_t Block) {
     if (Block < 0 || Block > FTotal) return false;
     FPosition = Block;
-    FUnreadable = -1;
     return true;
 }
 
@@ -107,54 +83,65 @@ int BlockTitleReader::Read(std::uint8_t* Buffer, int Count) {
     int done = 0;
     while (done < Count && FPosition < FTotal) {
         int want = static_cast<int>(std::min<std::int64_t>(Count - done, FTotal - FPosition));
-        // A block the call before found unreadable is not read again: each failed read costs a drive
-        // its retries.
-        int got =
-            FPosition == FUnreadable ? 0 : ReadAt(FPosition, Buffer + std::size_t(done) * kBlockSize, want);
+        // Just after damage, where more may follow (a scratch crosses the track every turn), a read
+        // that fails whole costs no more than one error-correction block read again.
+        if (ReadsFailWhole() && FPosition < FCarefulUntil)
+            want = static_cast<int>(std::min<std::int64_t>(want, kEccBlocks - FPosition % kEccBlocks));
+        const int got = ReadAt(FPosition, Buffer + std::size_t(done) * kBlockSize, want);
         if (got < 0) return -1;
         if (got > 0) {
-            got = std::min(got, want);
-            done += got;
-            FPosition += got;
+            done += std::min(got, want);
+            FPosition += std::min(got, want);
             continue;
         }
         // The blocks before the one that cannot be read go out first: the blocks of one call follow
-        // each other in the title.
-        if (done > 0) {
-            FUnreadable = FPosition;
-            break;
-        }
+        // each other in the title. The next call learns at once that the block cannot be read.
+        if (done > 0) break;
         if (!PassUnreadable()) return -1;
     }
     return done;
 }
 
-std::vector<std::int64_t> BlockTitleReader::UnitsAfter(std::int64_t Block) const {
-    std::vector<std::int64_t> units;
-    // An angle block's units are not all the angle's own: its blocks are searched one by one.
-    const std::size_t first = FMap.SegmentOfBlock(Block);
-    for (std::size_t s = first; s < FMap.Segments.size(); ++s) {
-        const MapSegment& segment = FMap.Segments[s];
-        if (segment.Units.empty() || segment.Interleaved) break;
-        if (s > first && FMap.Segments[s - 1].EndBlock != segment.FirstBlock) break;
-        units.insert(units.end(), std::upper_bound(segment.Units.begin(), segment.Units.end(), Block),
-                     segment.Units.end());
+bool BlockTitleReader::SourceAnswers() {
+    std::int64_t last;
+    {
+        std::lock_guard<std::mutex> lock(FKnownLock);
+        last = FLastRead;
     }
-    return units;
+    std::array<std::uint8_t, kBlockSize> block{};
+    return last >= 0 && !StopAsked() && ReadAt(last, block.data(), 1) == 1;
 }
 
 bool BlockTitleReader::PassUnreadable() {
     const std::int64_t bad = FPosition;
-    const std::int64_t next = NextReadableNavPack(
-        bad, FTotal, UnitsAfter(bad),
-        [this](std::int64_t First, int N, std::uint8_t* Into) { return ReadAt(First, Into, N); },
-        [this] { return StopAsked(); });
-    if (next >= FTotal) return false;
-    ReportFailure("reading", "blocks " + std::to_string(bad) + " to " + std::to_string(next - 1) +
-                                 " of the title cannot be read; reading goes on at block " +
-                                 std::to_string(next));
-    FPosition = next;
-    FUnreadable = -1;
+    const BlockReadFunction read = [this](std::int64_t First, int N, std::uint8_t* Into) {
+        return ReadAt(First, Into, N);
+    };
+    const std::function<bool()> stopping = [this] { return StopAsked(); };
+    Landing next = FirstReadableAfter(bad, FTotal, true, read, stopping);
+    // In an angle block the units of other angles lie between the angle's own: reading goes on only
+    // where a unit starts, and the demuxer follows the angle from there.
+    if (!next.Gone && next.Block < FTotal && FMap.Segments[FMap.SegmentOfBlock(next.Block)].Interleaved)
+        next = FirstReadableNavPack(next.Block, FTotal, {}, read, stopping);
+    if (next.Gone) return false;
+    if (next.Block >= FTotal) {
+        // Nothing after the damage can be read. While the source still answers, this is damage like
+        // any other, up to the title's end, and the run fills it; a source that no longer answers
+        // cannot be read on.
+        if (!SourceAnswers()) return false;
+        ReportFailure("reading", "blocks " + std::to_string(bad) + " to " + std::to_string(FTotal - 1) +
+                                     " of the title, its end, cannot be read");
+    } else {
+        ReportFailure("reading", "blocks " + std::to_string(bad) + " to " + std::to_string(next.Block - 1) +
+                                     " of the title cannot be read; reading goes on at block " +
+                                     std::to_string(next.Block));
+    }
+    // What was passed over, up to the error-correction block of the last place found unreadable, is
+    // not read again, not even by a search for a segment's start in it.
+    const std::int64_t end = std::min(next.Block, FTotal);
+    NoteUnreadable(bad, std::min(end, (std::max(next.LastBad, bad) / kEccBlocks + 1) * kEccBlocks));
+    FPosition = end;
+    FCarefulUntil = end + kCarefulBlocks;
     return true;
 }
 

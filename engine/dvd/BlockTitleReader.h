@@ -1,53 +1,37 @@
 #pragma once
 // What the disc's and the VOB set's title readers share: the title's blocks read by their place in
-// the title, and blocks that cannot be read passed over up to the next navigation pack that can, where
-// a new unit of the stream starts. The stream's time stamps then show how much of the title was passed
-// over, and the run fills that gap as it fills any other.
+// the title, and blocks that cannot be read passed over up to where reading can go on (the one search
+// of ReadableSearch.h): the first readable pack after the damage, or, in an angle block, where the
+// units of other angles lie between the angle's own, the first readable navigation pack. The
+// stream's time stamps then show how much of the title was passed over, and the run fills that gap as
+// it fills any other.
 //
-// A drive retries a bad sector for a second or more before it gives up, so a stretch of damage is
-// never passed block by block: the search steps ahead in growing steps (over the navigation units of
-// the title's address map where it has one, over blocks where it has none) until a read succeeds, then
-// halves its way back to the first readable navigation pack after the damage. A stretch of N blocks
-// costs about 2 log2(N) failed reads, and the gap filled is the gap that exists, within one unit.
+// Each failed read costs a drive its retries, so a block found unreadable is never read again by this
+// reader: a later read of it, or a later search over a stretch already passed (the timeline looking
+// for a segment's start there), learns it at once.
 
 #include "engine/dvd/DvdSource.h"
+#include "engine/dvd/ReadableSearch.h"
 
 #include <cstdint>
-#include <functional>
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace dvd {
-
-// Reads Count blocks of a title from its block First on into Buffer: answers how many were read
-// before one that cannot be, or -1 when the title cannot be read on at all (its file is gone).
-using BlockReadFunction = std::function<int(std::int64_t First, int Count, std::uint8_t* Buffer)>;
-
-// What one look at a place of the search found.
-enum class Probe { Good, Bad, Gone };
-
-// The first index of [0, Count) whose probe is good, for places where the bad ones all come before the
-// good ones (one stretch of damage): probed at 0, 1, 3, 7 ... (and at Count - 1) until one is good,
-// then halved back. Count when none is good or a probe answers Gone (Gone is then set).
-std::int64_t FirstGoodPlace(std::int64_t Count, const std::function<Probe(std::int64_t)>& At, bool& Gone);
-
-// The first block after Bad (which cannot be read), and before End, where reading can go on: a
-// readable navigation pack after the damage. Units are the title's navigation packs known from its
-// address map (ascending; empty: none known) that follow Bad without a break in the map; Stopping
-// is asked before every read. End when there is none, when the title cannot be read on, or when
-// Stopping said so.
-std::int64_t NextReadableNavPack(std::int64_t Bad, std::int64_t End, const std::vector<std::int64_t>& Units,
-                                 const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping = {});
 
 class BlockTitleReader : public TitleReader {
 public:
     // The map is made whole (see WholeMap).
     BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::int64_t> ChapterStarts, TitleMap Map);
 
-    // Blocks that cannot be read are passed over up to the next readable navigation pack (and the
-    // stretch is logged); -1 when none follows them, when the title cannot be read on, or when the
-    // reader was told to stop in the middle of the search.
+    // Blocks that cannot be read are passed over (and the stretch is logged). Where nothing of the
+    // title after them can be read while the source still answers, the title ends there: the run fills
+    // the rest as it fills any gap. -1 when the title cannot be read on (its file is gone, or no block
+    // answers any more), or when the reader was told to stop in the middle of the search.
     int Read(std::uint8_t* Buffer, int Count) final;
-    // Count is cut at the title's end; -1 for a block before its start.
+    // Count is cut at the title's end, and before a block known unreadable; 0 for such a block, -1 for
+    // a block before the title's start.
     int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) final;
     bool SeekTo(std::int64_t Block) final;
     std::int64_t TotalBlocks() const final { return FTotal; }
@@ -58,20 +42,31 @@ public:
 protected:
     // As BlockReadFunction, for blocks of this title; Count never reaches past its end.
     virtual int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) = 0;
+    // Whether a read of several blocks that meets one it cannot read fails whole (reads none), as the
+    // disc library's reads do, rather than answering the blocks before it.
+    virtual bool ReadsFailWhole() const { return false; }
 
 private:
-    // Moves the reading position past the unreadable block at it; false when nothing of the title
-    // can be read after it.
+    // Moves the reading position past the unreadable block at it (to the title's end where nothing
+    // after it can be read and the source still answers); false when the title cannot be read on.
     bool PassUnreadable();
-    // The address map's units that follow Block without a break: those of its segment and of the
-    // segments after it up to the first whose units are not known, or whose blocks do not follow on.
-    std::vector<std::int64_t> UnitsAfter(std::int64_t Block) const;
+    // Whether a block read before still reads: the source answers.
+    bool SourceAnswers();
+    // After a read of Count blocks from Block failed whole: the blocks before the error-correction
+    // block that cannot be read, read again in error-correction blocks (none when it fails whole).
+    int ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t* Buffer);
+    // The blocks [First, End) are not read again.
+    void NoteUnreadable(std::int64_t First, std::int64_t End);
 
     std::int64_t FTotal;
     std::vector<std::int64_t> FChapterStarts;
     TitleMap FMap;
     std::int64_t FPosition = 0;
-    std::int64_t FUnreadable = -1; // the block at the reading position could not be read
+    std::int64_t FCarefulUntil = 0; // reads that fail whole are kept short up to here
+    // What the reads learnt, under FKnownLock: a timeline may read the title beside its reading thread.
+    std::mutex FKnownLock;
+    std::int64_t FLastRead = -1;                      // the last block read, -1: none yet
+    std::map<std::int64_t, std::int64_t> FUnreadable; // known unreadable: disjoint [first, end) by first
 };
 
 } // namespace dvd

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -240,6 +241,12 @@ struct BlockRange {
     std::uint32_t Last; // inclusive
 };
 
+// The blocks of an opened title set's VOB files; as many as there may be when the library cannot tell.
+std::int64_t FileBlocks(dvd_file_t* File) {
+    const ssize_t blocks = DVDFileSize(File);
+    return blocks > 0 ? std::int64_t(blocks) : std::numeric_limits<std::int64_t>::max();
+}
+
 class DiscTitleReader final : public BlockTitleReader {
 public:
     // The title's VOB files are opened by the first read, which takes the disc's lock: whoever opens
@@ -257,6 +264,7 @@ public:
     }
 
 protected:
+    bool ReadsFailWhole() const override { return true; }
     int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
         std::shared_ptr<const DiscReadWatch> watch;
         {
@@ -269,6 +277,7 @@ protected:
             FFile.reset(DVDOpenFile(FDisc->Reader.get(), FTitleSet, DVD_READ_TITLE_VOBS));
             FOpenFailed = !FFile;
             if (!FFile) return -1;
+            FFileBlocks = FileBlocks(FFile.get());
         }
         int done = 0;
         while (done < Count) {
@@ -278,6 +287,9 @@ protected:
                 std::upper_bound(FRangeStarts.begin(), FRangeStarts.end(), at) - FRangeStarts.begin() - 1);
             const BlockRange& range = FRanges[r];
             std::int64_t offset = at - FRangeStarts[r];
+            // Blocks past the end of files shorter than the disc's information says are no damage to
+            // pass over: the title cannot be read on.
+            if (std::int64_t(range.First) + offset >= FFileBlocks) return done > 0 ? done : -1;
             int n = static_cast<int>(
                 std::min<std::int64_t>(Count - done, std::int64_t(range.Last) - range.First + 1 - offset));
             ssize_t got;
@@ -302,6 +314,7 @@ private:
     bool FOpenFailed = false;
     std::vector<BlockRange> FRanges;
     std::vector<std::int64_t> FRangeStarts; // the title's block at which each range starts
+    std::int64_t FFileBlocks = 0;           // blocks of the title set's VOB files, once opened
 };
 
 // Where a title's chapters lie: (program chain, program) for each chapter, in order.

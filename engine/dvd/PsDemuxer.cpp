@@ -149,6 +149,9 @@ void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::int
     Out.clear();
     if (FVideo) FVideo->clear();
     if (FSubPictures) FSubPictures->clear();
+    // Reading went on past damage, anywhere in a unit: what the last navigation pack said of the
+    // blocks after it no longer holds.
+    if (First != FNextBlock) FHaveNav = false;
     for (int b = 0; b < Count; ++b) {
         const std::uint8_t* block = Blocks + std::size_t(b) * kBlockSize;
         std::size_t segment = FClock.SegmentOf(First + b);

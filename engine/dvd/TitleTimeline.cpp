@@ -9,8 +9,8 @@ namespace {
 // Blocks looked at for a segment's first picture, and read at once where a search probes.
 constexpr int kStartProbeBlocks = 64;
 constexpr int kClockProbeBlocks = 8;
-// Where a segment's address map is not known, its blocks are searched this far for its first
-// navigation pack (over a stretch of damage at its start, several seconds of the stream).
+// Where a segment's address map is not known, this many of its readable blocks are searched for its
+// first navigation pack (several seconds of the stream), however much damage lies at its start.
 constexpr std::int64_t kNavigationSearchBlocks = 4096;
 // Seconds the pictures of a pack lie after its clock at most, and a group of pictures lasts: a start
 // found by the packs' clocks lies this much before the moment, as the unit before it would.
@@ -43,17 +43,29 @@ std::int64_t TitleTimeline::SegmentStart(std::size_t Segment) {
 }
 
 std::optional<std::int64_t> TitleTimeline::FirstTold(std::int64_t First, std::int64_t End,
-                                                     const BlockTeller& Tell) {
-    for (std::int64_t at = First; at < End;) {
-        const int read = FReader.ReadAt(
-            at, FBuffer.data(), static_cast<int>(std::min<std::int64_t>(kClockProbeBlocks, End - at)));
+                                                     std::int64_t MostRead, const BlockTeller& Tell) {
+    for (std::int64_t at = First; at < End && MostRead > 0;) {
+        const int count = static_cast<int>(std::min({std::int64_t(kClockProbeBlocks), End - at, MostRead}));
+        const int read = FReader.ReadAt(at, FBuffer.data(), count);
         if (read < 0) break;
         for (int b = 0; b < read; ++b)
             if (std::optional<std::int64_t> told = Tell(FBuffer.data() + std::size_t(b) * kBlockSize))
                 return told;
-        at += std::max(read, 1); // past a block that cannot be read
+        at += read;
+        MostRead -= read;
+        if (read == count) continue;
+        // Past the damage by the readers' one search: what the reader passed already costs nothing.
+        const Landing past = FirstReadableAfter(at, End, false, ReadFunction());
+        if (past.Gone) break;
+        at = past.Block;
     }
     return std::nullopt;
+}
+
+BlockReadFunction TitleTimeline::ReadFunction() {
+    return [this](std::int64_t First, int Count, std::uint8_t* Into) {
+        return FReader.ReadAt(First, Into, Count);
+    };
 }
 
 std::int64_t TitleTimeline::StartByNavigation(std::size_t Segment) {
@@ -66,15 +78,14 @@ std::int64_t TitleTimeline::StartByNavigation(std::size_t Segment) {
         return nav.HasLinks() ? nav.StartPts - TimeCodeTicks(nav.CellElapsed, FMap.Count) : kNoPts;
     };
     if (segment.Units.empty())
-        return FirstTold(segment.FirstBlock,
-                         std::min(segment.EndBlock, segment.FirstBlock + kNavigationSearchBlocks), tell)
+        return FirstTold(segment.FirstBlock, segment.EndBlock, kNavigationSearchBlocks, tell)
             .value_or(kNoPts);
-    for (std::int64_t unit : segment.Units) {
-        const int read = FReader.ReadAt(unit, FBuffer.data(), 1);
-        if (read < 0) break;
-        if (std::optional<std::int64_t> told = read == 1 ? tell(FBuffer.data()) : std::nullopt) return *told;
-    }
-    return kNoPts;
+    // The first unit that can be read, damage at the segment's start passed by the one search.
+    const Landing unit =
+        FirstReadableNavPack(segment.Units.front(), segment.EndBlock, segment.Units, ReadFunction());
+    if (unit.Gone || unit.Block >= segment.EndBlock || FReader.ReadAt(unit.Block, FBuffer.data(), 1) != 1)
+        return kNoPts;
+    return tell(FBuffer.data()).value_or(kNoPts);
 }
 
 std::int64_t TitleTimeline::StartByPicture(std::size_t Segment) {
@@ -84,7 +95,7 @@ std::int64_t TitleTimeline::StartByPicture(std::size_t Segment) {
         return pts != kNoPts ? std::optional<std::int64_t>(pts) : std::nullopt;
     };
     return FirstTold(segment.FirstBlock, std::min(segment.EndBlock, segment.FirstBlock + kStartProbeBlocks),
-                     tell)
+                     kStartProbeBlocks, tell)
         .value_or(kNoPts);
 }
 

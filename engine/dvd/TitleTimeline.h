@@ -9,6 +9,7 @@
 
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/NavPack.h"
+#include "engine/dvd/ReadableSearch.h"
 #include "engine/dvd/TitleMap.h"
 
 #include <cstdint>
@@ -31,9 +32,9 @@ public:
 
     // The stream's own stamp at the start of Segment: where the source read it (a VOB set's scan);
     // else by the first readable navigation pack with times from the segment's first block on, its
-    // unit's start less its time in the cell (blocks that could not be read at the segment's start
-    // change nothing); else the stamp of the first picture in the segment's first blocks. kNoPts
-    // when none tells.
+    // unit's start less its time in the cell (damage at the segment's start is passed by the readers'
+    // one search, and changes nothing); else the stamp of the first picture in the segment's first
+    // blocks. kNoPts when none tells.
     std::int64_t SegmentStart(std::size_t Segment);
 
     // The block from which reading must start so that what shows from the moment (Seconds - Lead)
@@ -52,8 +53,11 @@ private:
 
     // What a block tells, or nothing: the search goes on.
     using BlockTeller = std::function<std::optional<std::int64_t>(const std::uint8_t* Block)>;
-    // The first that blocks from First on, before End, tell.
-    std::optional<std::int64_t> FirstTold(std::int64_t First, std::int64_t End, const BlockTeller& Tell);
+    // The first that blocks from First on, before End, tell, of at most MostRead readable blocks;
+    // blocks that cannot be read are passed by the readers' one search.
+    std::optional<std::int64_t> FirstTold(std::int64_t First, std::int64_t End, std::int64_t MostRead,
+                                          const BlockTeller& Tell);
+    BlockReadFunction ReadFunction();
     // The segment's start by its navigation packs, or by its first picture; kNoPts when they tell none.
     std::int64_t StartByNavigation(std::size_t Segment);
     std::int64_t StartByPicture(std::size_t Segment);

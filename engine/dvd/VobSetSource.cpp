@@ -123,6 +123,8 @@ protected:
             int n = static_cast<int>(std::min<std::int64_t>(Count - done, end - at));
             ssize_t got = ::pread(FFile, Buffer + std::size_t(done) * kBlockSize, std::size_t(n) * kBlockSize,
                                   off_t(at - FFileStarts[f]) * kBlockSize);
+            // A file shorter than the scan found it is no damage to pass over either.
+            if (got == 0 && done == 0) return -1;
             int blocks = got > 0 ? static_cast<int>(got / kBlockSize) : 0;
             done += blocks;
             if (blocks < n) break;

@@ -1,5 +1,6 @@
 #include "output/settings/OutputSettingsFrm.h"
 
+#include "app/FileNotices.h"
 #include "app/Multilang.h"
 #include "app/Myshelllib.h"
 #include "app/VantlorSettings.h"
@@ -474,19 +475,26 @@ void TOutputSettingsForm::LoadLastSettings() {
     }
 }
 
+// Runs from the destructor as well: a write that fails is told, and the choice holds for this run.
 void TOutputSettingsForm::SaveLastSettings() {
     TIniFile Ini(SettingsFile());
-    for (int I = 0; I < kVideoFormatCount; ++I)
-        Ini.WriteString(SettingsSection, kLastProfileKeys[I], FLastProfileNames[static_cast<std::size_t>(I)]);
     const int Code = PressedFormat();
-    if (Notebook->PageIndex() == 1) {
-        Ini.WriteString(SettingsSection, kLastAudioSchemeKey, FScheme.PresetName);
-    } else if (TVideoProfile* Profile = GetVideoProfile()) {
+    WriteOrTell([&] {
+        for (int I = 0; I < kVideoFormatCount; ++I)
+            Ini.WriteString(SettingsSection, kLastProfileKeys[I],
+                            FLastProfileNames[static_cast<std::size_t>(I)]);
+        if (Notebook->PageIndex() == 1)
+            Ini.WriteString(SettingsSection, kLastAudioSchemeKey, FScheme.PresetName);
+        if (Code >= 0) Ini.WriteInteger(SettingsSection, kLastOutputFormatKey, Code);
+    });
+    if (Notebook->PageIndex() == 1) return;
+    if (TVideoProfile* Profile = GetVideoProfile()) {
         // The file is the profile's own, written anew and replaced whole.
         Profile->FileName = LastVideoProfilePath();
-        Profile->Save(LastVideoProfilePath());
+        WriteOrTell([Profile, this] {
+            if (!Profile->Save(LastVideoProfilePath())) throw Exception(Profile->SaveError);
+        });
     }
-    if (Code >= 0) Ini.WriteInteger(SettingsSection, kLastOutputFormatKey, Code);
 }
 
 void TOutputSettingsForm::FormDestroy(TObject*) {

@@ -90,6 +90,7 @@ inline constexpr const char* kFOpenError = "Cannot open file \"%s\". %s";
 inline constexpr const char* kFCreateError = "Cannot create file \"%s\". %s";
 inline constexpr const char* kReadError = "Stream read error";
 inline constexpr const char* kWriteError = "Stream write error";
+inline constexpr const char* kWriteFileError = "Unable to write to %s (%s)";
 inline constexpr const char* kMemoryStreamError = "Out of memory while expanding memory stream";
 inline constexpr const char* kDuplicateName = "A component named %s already exists";
 inline constexpr const char* kInvalidName = "'%s' is not a valid component name";

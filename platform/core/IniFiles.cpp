@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr char kWriteErrorText[] = "Unable to write to %s";
 constexpr char kUnreadableText[] = "Unable to write to %s: it could not be read (%s)";
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
@@ -520,11 +519,12 @@ std::string FailureText(int Failure) {
 
 // Writes a settings file a piece at a time, so that a large value is never copied whole, into a
 // temporary file that replaces the file whole (TWholeFileWriter) once complete, and keeps the hash
-// and size of what it wrote. A file that cannot be written raises EIniFileException, the earlier file
-// as it was.
+// and size of what it wrote. A file that cannot be written raises EIniFileException with the system's
+// reason, the earlier file as it was.
 class FileWriter {
 public:
-    explicit FileWriter(std::string FileName) : FFileName(std::move(FileName)), FOut(FFileName) {
+    explicit FileWriter(std::string FileName)
+        : FFileName(std::move(FileName)), FOut(FFileName, WholeFileOptions()) {
         if (FOut.Failed()) Fail();
     }
     FileWriter& Put(std::string_view Bytes) {
@@ -566,7 +566,15 @@ private:
     void WriteAll(std::string_view Bytes) {
         if (!FOut.Write(Bytes)) Fail();
     }
-    [[noreturn]] void Fail() { throw EIniFileException(kWriteErrorText, {FFileName}); }
+    [[noreturn]] void Fail() {
+        throw EIniFileException(ErrorText::kWriteFileError, {FFileName, SysErrorMessage(FOut.Error())});
+    }
+    static TWholeFileOptions WholeFileOptions() {
+        TWholeFileOptions Options;
+        // A settings file the user may write stays writable in a folder the user may not.
+        Options.InPlaceFallback = true;
+        return Options;
+    }
 
     std::string FFileName;
     TWholeFileWriter FOut;

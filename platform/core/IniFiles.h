@@ -22,9 +22,13 @@
 // writes only on UpdateFile. TIniFile removes one pair of double quotes around a value on reading;
 // TMemIniFile returns values as stored.
 //
-// A file is replaced whole: written to a temporary file in its folder that then takes its name, with
-// the earlier file's permission bits; a name that is a symbolic link writes the file it points at. A
-// write that fails raises EIniFileException and leaves the earlier file as it was.
+// A file is replaced whole (TWholeFileWriter): written to a temporary file in its folder that then
+// takes its name, with the earlier file's permission bits and owner; a name that is a symbolic link
+// writes the file it points at (a link in a shared sticky folder only where the system would follow
+// it). A file the user may not write (made read-only, another user's) is not written. In a folder that
+// takes no temporary file, a file the user may write is written in place. A write that fails raises
+// EIniFileException, whose text names the file and the system's reason, and leaves the earlier file as
+// it was.
 //
 // A missing file reads as empty. So does a file that is there but cannot be read (no permission, an
 // I/O error, too large for memory, a folder or another kind of entry): ReadError says why, and the file

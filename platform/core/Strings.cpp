@@ -248,15 +248,18 @@ void TStrings::LoadFromStream(TStream* Stream) {
 
 void TStrings::SaveToFile(const std::string& FileName) const {
     // A list file is replaced whole, so that a write that fails leaves the earlier one as it was.
-    TWholeFileWriter Out(FileName);
-    if (Out.Failed() && errno == EINVAL) {
+    TWholeFileOptions Options;
+    Options.InPlaceFallback = true; // a list the user may write stays writable in a closed folder
+    TWholeFileWriter Out(FileName, Options);
+    if (Out.Failed() && Out.Error() == EINVAL) {
         // A device or a pipe under the name takes the lines as it stands.
         TFileStream Stream(FileName, fmCreate);
         SaveToStream(&Stream);
         return;
     }
-    if (Out.Failed()) throw EFCreateError(ErrorText::kFCreateError, {FileName, std::strerror(errno)});
-    if (!Out.Write(Text()) || !Out.Commit()) throw EWriteError(ErrorText::kWriteError);
+    if (Out.Failed()) throw EFCreateError(ErrorText::kFCreateError, {FileName, std::strerror(Out.Error())});
+    if (!Out.Write(Text()) || !Out.Commit())
+        throw EWriteError(ErrorText::kWriteFileError, {FileName, std::strerror(Out.Error())});
 }
 
 void TStrings::SaveToStream(TStream* Stream) const {

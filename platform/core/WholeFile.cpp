@@ -5,7 +5,12 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,9 +21,12 @@ namespace {
 constexpr int kMaxLinks = 40;
 // The longest name a folder entry may have, in bytes.
 constexpr std::size_t kMaxFileNameBytes = 255;
-constexpr const char* kTemporaryMark = ".new";
-constexpr mode_t kNewFileMode = 0666; // less what the user's mask takes away
+// The program's own part of every temporary's name, before its process and serial.
+constexpr std::string_view kProgramMark = ".~vantlor-";
+constexpr std::string_view kTemporaryMark = ".part";
 constexpr mode_t kPermissionBits = 07777;
+constexpr mode_t kAccessBits = 0777;
+constexpr mode_t kAnyWriteBits = 0222;
 
 std::atomic<unsigned> NextSerial{1};
 
@@ -27,29 +35,144 @@ std::string FolderOf(const std::string& Path) {
     return Folder.empty() ? std::string("./") : Folder;
 }
 
-// Hidden, beside Target, unique to this process and this write, and no longer than a name may be.
-std::string TemporaryName(const std::string& Target) {
-    const std::string Serial = "." + std::to_string(::getpid()) + "-" + std::to_string(NextSerial++);
-    std::string Name = ExtractFileName(Target);
-    const std::size_t Fixed = 1 + Serial.size() + std::char_traits<char>::length(kTemporaryMark);
-    if (Fixed + Name.size() > kMaxFileNameBytes) Name.resize(kMaxFileNameBytes - Fixed);
-    return ExtractFilePath(Target) + "." + Name + Serial + kTemporaryMark;
+bool IsUtf8Continuation(char C) {
+    return (static_cast<unsigned char>(C) & 0xC0) == 0x80;
+}
+
+// Cuts Text to at most Bytes bytes, never inside a character.
+void CutUtf8(std::string& Text, std::size_t Bytes) {
+    if (Text.size() <= Bytes) return;
+    Text.resize(Bytes);
+    std::size_t Start = Text.size();
+    while (Start > 0 && IsUtf8Continuation(Text[Start - 1]) && Text.size() - Start < 3)
+        --Start;
+    if (Start == 0) return;
+    const auto Lead = static_cast<unsigned char>(Text[Start - 1]);
+    const std::size_t Needs = Lead >= 0xF0 ? 3 : Lead >= 0xE0 ? 2 : Lead >= 0xC0 ? 1 : 0;
+    if (Needs > Text.size() - Start) Text.resize(Start - 1);
+}
+
+bool AllDigits(std::string_view Text) {
+    if (Text.empty()) return false;
+    for (char C : Text)
+        if (C < '0' || C > '9') return false;
+    return true;
+}
+
+bool ProcessEnded(pid_t Pid) {
+    return Pid > 0 && ::kill(Pid, 0) != 0 && errno == ESRCH;
+}
+
+bool SameFile(const struct stat& A, const struct stat& B) {
+    return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
+}
+
+// Removes the entry Name of the open folder Dir when it is a temporary nobody holds: the file is
+// opened without following a link, locked, and removed only while the name still stands for it.
+void RemoveIfDead(int Dir, const std::string& Name) {
+    const int Fd = ::openat(Dir, Name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (Fd < 0) return;
+    struct stat Held, Named;
+    if (::fstat(Fd, &Held) == 0 && S_ISREG(Held.st_mode) && !(Held.st_mode & S_ISVTX) &&
+        ::flock(Fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(Dir, Name.c_str(), &Named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(Held, Named))
+        ::unlinkat(Dir, Name.c_str(), 0);
+    ::close(Fd);
+}
+
+// Each folder is swept once per process by the writers of settings and lists, which write often.
+void SweepOnce(const std::string& Folder) {
+    static std::mutex Lock;
+    static std::set<std::string> Swept;
+    {
+        std::lock_guard<std::mutex> Guard(Lock);
+        if (!Swept.insert(Folder).second) return;
+    }
+    RemoveDeadTemporaries(Folder);
 }
 
 } // namespace
 
-std::string ResolveFileLinks(const std::string& FileName) {
+std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepExtension) {
+    const std::string Name = ExtractFileName(Target);
+    const std::string Ext = KeepExtension ? ExtractFileExt(Name) : std::string();
+    std::string Stem = Name.substr(0, Name.size() - Ext.size());
+    const std::string Serial = std::string(kProgramMark) + std::to_string(::getpid()) + "-" +
+                               std::to_string(N) + std::string(kTemporaryMark);
+    const std::size_t Fixed = 1 + Serial.size() + Ext.size();
+    CutUtf8(Stem, Fixed < kMaxFileNameBytes ? kMaxFileNameBytes - Fixed : 0);
+    return ExtractFilePath(Target) + "." + Stem + Serial + Ext;
+}
+
+bool IsTemporaryFileName(const std::string& Name, pid_t& Pid) {
+    if (Name.size() < 2 || Name.front() != '.') return false;
+    const std::size_t Mark = Name.rfind(kProgramMark);
+    if (Mark == std::string::npos) return false;
+    const std::string_view Rest = std::string_view(Name).substr(Mark + kProgramMark.size());
+    const std::size_t End = Rest.find(kTemporaryMark);
+    if (End == std::string_view::npos) return false;
+    const std::string_view Serial = Rest.substr(0, End);
+    const std::string_view Ext = Rest.substr(End + kTemporaryMark.size());
+    if (!Ext.empty() && (Ext.front() != '.' || Ext.size() < 2 || Ext.find('.', 1) != std::string_view::npos))
+        return false;
+    const std::size_t Dash = Serial.find('-');
+    if (Dash == std::string_view::npos || !AllDigits(Serial.substr(0, Dash)) ||
+        !AllDigits(Serial.substr(Dash + 1)) || Dash > 9)
+        return false;
+    Pid = static_cast<pid_t>(std::stol(std::string(Serial.substr(0, Dash))));
+    return true;
+}
+
+void RemoveDeadTemporaries(const std::string& Folder) {
+    DIR* Listing = ::opendir(NormalizePath(Folder.empty() ? "." : Folder).c_str());
+    if (!Listing) return;
+    std::vector<std::string> Dead;
+    while (const dirent* Entry = ::readdir(Listing)) {
+        pid_t Pid = 0;
+        if (IsTemporaryFileName(Entry->d_name, Pid) && ProcessEnded(Pid)) Dead.emplace_back(Entry->d_name);
+    }
+    for (const std::string& Name : Dead)
+        RemoveIfDead(::dirfd(Listing), Name);
+    ::closedir(Listing);
+}
+
+std::string ShortenFileName(const std::string& Path, std::size_t MaxBytes) {
+    const std::string Name = ExtractFileName(Path);
+    if (Name.size() <= MaxBytes) return Path;
+    std::string Ext = ExtractFileExt(Name);
+    if (Ext.size() >= MaxBytes) Ext.clear();
+    std::string Stem = Name.substr(0, Name.size() - ExtractFileExt(Name).size());
+    CutUtf8(Stem, MaxBytes - Ext.size());
+    return ExtractFilePath(Path) + Stem + Ext;
+}
+
+bool ResolveFileLinks(const std::string& FileName, std::string& Resolved) {
     std::string Path = NormalizePath(FileName);
     for (int Hop = 0; Hop < kMaxLinks; ++Hop) {
         struct stat Info;
-        if (::lstat(Path.c_str(), &Info) != 0 || !S_ISLNK(Info.st_mode)) return Path;
+        if (::lstat(Path.c_str(), &Info) != 0 || !S_ISLNK(Info.st_mode)) {
+            Resolved = Path;
+            return true;
+        }
+        // A link planted in a folder everyone may write is followed only for its owner or the
+        // folder's: else another user could point the program's write at any file.
+        struct stat Folder;
+        if (::stat(FolderOf(Path).c_str(), &Folder) == 0 && (Folder.st_mode & S_ISVTX) &&
+            (Folder.st_mode & S_IWOTH) && Info.st_uid != ::geteuid() && Info.st_uid != Folder.st_uid) {
+            errno = EACCES;
+            return false;
+        }
         std::vector<char> Buffer(PATH_MAX);
         const ssize_t N = ::readlink(Path.c_str(), Buffer.data(), Buffer.size());
-        if (N <= 0 || static_cast<std::size_t>(N) >= Buffer.size()) return Path;
+        if (N <= 0 || static_cast<std::size_t>(N) >= Buffer.size()) {
+            Resolved = Path;
+            return true;
+        }
         const std::string Target(Buffer.data(), static_cast<std::size_t>(N));
         Path = Target.front() == '/' ? Target : ExtractFilePath(Path) + Target;
     }
-    return Path;
+    errno = ELOOP;
+    return false;
 }
 
 bool SyncFile(const std::string& FileName) {
@@ -73,58 +196,150 @@ bool SyncFolder(const std::string& Folder) {
     return Synced;
 }
 
-TWholeFileWriter::TWholeFileWriter(const std::string& FileName) : FTarget(ResolveFileLinks(FileName)) {
-    struct stat Earlier;
-    const bool Replaces = ::stat(FTarget.c_str(), &Earlier) == 0;
-    if (Replaces && !S_ISREG(Earlier.st_mode)) {
-        // Only a file is replaced: a folder, a device or a pipe under the name stays what it is.
-        errno = S_ISDIR(Earlier.st_mode) ? EISDIR : EINVAL;
+bool MayWriteFile(const std::string& FileName) {
+    const std::string Path = NormalizePath(FileName);
+    struct stat Info;
+    if (::stat(Path.c_str(), &Info) != 0) return false;
+    // The superuser passes every permission check; a file nobody may write is still left alone.
+    if (::geteuid() == 0 && !(Info.st_mode & kAnyWriteBits)) return false;
+    return ::faccessat(AT_FDCWD, Path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+TWholeFileWriter::TWholeFileWriter(const std::string& FileName, const TWholeFileOptions& Options) {
+    if (!ResolveFileLinks(FileName, FTarget)) {
+        Fail(errno);
         return;
     }
-    // Never more open to others than the file it replaces, not even for a moment.
-    const mode_t Mode = Replaces ? (Earlier.st_mode & 0777) : kNewFileMode;
+    struct stat Earlier;
+    const bool Replaces = ::stat(FTarget.c_str(), &Earlier) == 0;
+    // Only a file is replaced: a folder, a device or a pipe under the name stays what it is.
+    const bool Regular = !Replaces || S_ISREG(Earlier.st_mode);
+    if (!Regular && !Options.MayEndBeside) {
+        Fail(S_ISDIR(Earlier.st_mode) ? EISDIR : EINVAL);
+        return;
+    }
+    // A file its owner made read-only, or one the user may not change, is not written over.
+    const bool Writable = !Replaces || (Regular && MayWriteFile(FTarget));
+    if (!Writable && !Options.MayEndBeside) {
+        Fail(EACCES);
+        return;
+    }
+    SweepOnce(FolderOf(FTarget));
+    // Never more open to others than the file it replaces, not even for a moment; the writer itself
+    // may always write it.
+    const mode_t Mode =
+        (Replaces && Regular ? (Earlier.st_mode & kAccessBits) : Options.NewFileMode) | S_IWUSR;
     for (;;) {
-        const std::string Temporary = TemporaryName(FTarget);
+        const std::string Temporary = TemporaryFileName(FTarget, NextSerial++, Options.KeepExtension);
         FFd = ::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
         if (FFd >= 0) {
-            FTemporary = Temporary;
+            FPath = Temporary;
+            FPending = true;
             break;
         }
-        if (errno != EEXIST) return;
+        if (errno == EEXIST) continue;
+        if ((errno == EACCES || errno == EPERM) && Options.InPlaceFallback && Replaces && Writable) {
+            if (!OpenInPlace()) Fail(errno);
+            return;
+        }
+        Fail(errno);
+        return;
     }
-    if (!Replaces) return;
+    // Held while the writer lives: no other process takes it for one whose writer has ended.
+    (void)::flock(FFd, LOCK_EX | LOCK_NB);
+    if (!Replaces || !Writable) return;
     if (Earlier.st_uid != ::geteuid() || Earlier.st_gid != ::getegid())
         (void)::fchown(FFd, Earlier.st_uid, Earlier.st_gid); // the owner stays where the system allows
     // After the owner: a change of owner clears the set-id bits.
     (void)::fchmod(FFd, Earlier.st_mode & kPermissionBits);
 }
 
+bool TWholeFileWriter::OpenInPlace() {
+    FFd = ::open(FTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (FFd < 0) return false;
+    FPath = FTarget;
+    FInPlace = true;
+    return true;
+}
+
 TWholeFileWriter::~TWholeFileWriter() {
     const int Error = errno;
     if (FFd >= 0) ::close(FFd);
-    if (!FTemporary.empty()) ::unlink(FTemporary.c_str());
+    if (FPending) ::unlink(FPath.c_str());
     errno = Error;
 }
 
+bool TWholeFileWriter::Fail(int Error) {
+    FError = Error;
+    errno = Error;
+    return false;
+}
+
 bool TWholeFileWriter::Write(std::string_view Bytes) {
-    if (FFd < 0) return false;
+    if (FFd < 0) return Fail(EBADF);
     while (!Bytes.empty()) {
         const ssize_t N = ::write(FFd, Bytes.data(), Bytes.size());
         if (N < 0 && errno == EINTR) continue;
-        if (N < 0) return false;
-        if (N == 0) {
-            errno = ENOSPC;
-            return false;
-        }
+        if (N < 0) return Fail(errno);
+        if (N == 0) return Fail(ENOSPC);
         Bytes.remove_prefix(static_cast<std::size_t>(N));
+        FWritten += static_cast<std::uint64_t>(N);
     }
     return true;
 }
 
+bool TWholeFileWriter::Sync() {
+    if (FFd < 0) return Fail(EBADF);
+    if (!FInPlace && FPending) {
+        // The name must still stand for the file: a folder removed meanwhile took it along.
+        struct stat Held, Named;
+        if (::fstat(FFd, &Held) != 0 || ::lstat(FPath.c_str(), &Named) != 0 || !SameFile(Held, Named))
+            return Fail(ENOENT);
+    }
+    return ::fsync(FFd) == 0 || Fail(errno);
+}
+
+bool TWholeFileWriter::Committed(bool Durable) {
+    FPending = false;
+    return !Durable || SyncFolder(FolderOf(FPath)) || Fail(errno);
+}
+
 bool TWholeFileWriter::Commit(bool Durable) {
-    if (FFd < 0 || FTemporary.empty()) return false;
-    if (Durable && ::fsync(FFd) != 0) return false;
-    if (::rename(FTemporary.c_str(), FTarget.c_str()) != 0) return false;
-    FTemporary.clear();
-    return !Durable || SyncFolder(FolderOf(FTarget));
+    if (FFd < 0) return Fail(EBADF);
+    if (FInPlace) {
+        // What was there beyond the new content goes.
+        if (::ftruncate(FFd, static_cast<off_t>(FWritten)) != 0) return Fail(errno);
+        return !Durable || ::fsync(FFd) == 0 || Fail(errno);
+    }
+    if (!FPending) return Fail(ENOENT);
+    if (Durable && ::fsync(FFd) != 0) return Fail(errno);
+    struct stat Earlier;
+    if (::stat(FTarget.c_str(), &Earlier) == 0 && (!S_ISREG(Earlier.st_mode) || !MayWriteFile(FTarget)))
+        return Fail(S_ISDIR(Earlier.st_mode) ? EISDIR : EACCES);
+    if (::rename(FPath.c_str(), FTarget.c_str()) != 0) return Fail(errno);
+    FPath = FTarget;
+    return Committed(Durable);
+}
+
+bool TWholeFileWriter::CommitBeside(const std::string& Name, bool Durable) {
+    if (FFd < 0 || !FPending) return Fail(FFd < 0 ? EBADF : ENOENT);
+    if (!RenameFile(FPath, Name)) return Fail(errno);
+    FPath = NormalizePath(Name);
+    return Committed(Durable);
+}
+
+void TWholeFileWriter::Leave() {
+    if (!FPending) return;
+    // The mark that keeps the sweep away, which only the file itself can carry where its folder
+    // takes no new name.
+    struct stat Info;
+    if (::fstat(FFd, &Info) == 0) (void)::fchmod(FFd, (Info.st_mode & kPermissionBits) | S_ISVTX);
+    FPending = false;
+}
+
+void TWholeFileWriter::Abandon() {
+    if (FFd >= 0) ::close(FFd);
+    FFd = -1;
+    if (FPending) ::unlink(FPath.c_str());
+    FPending = false;
 }

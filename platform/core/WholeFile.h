@@ -2,39 +2,109 @@
 // Files the user owns are replaced whole: the new content goes into a temporary file in the same
 // folder, which takes the file's name in one step only once it is complete. A write that fails at any
 // point (a full disk, a file-size limit, a crash or a kill) leaves the earlier file as it was.
+//
+// Every writer of a whole file in the program goes through TWholeFileWriter, so that there is one
+// naming rule for temporaries, one write loop and one sweep of what killed writers left behind:
+// - a temporary is ".NAME.~vantlor-PID-N.part" (or, where the extension must stay last because the
+//   writer chooses its format by it, ".STEM.~vantlor-PID-N.part.EXT"); the "~vantlor-" part is the
+//   program's own, so no name a user gives a file is taken for one;
+// - its writer holds a lock on it for as long as it lives;
+// - a temporary is swept only when its process has ended, no one holds its lock, and the entry
+//   removed is the very file that was checked.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 // The file a name stands for: a symbolic link is followed, link by link (a relative one from the
 // link's own folder), to the name it points at, which need not exist yet; any other name is itself.
-std::string ResolveFileLinks(const std::string& FileName);
+// A link in a sticky folder every user may write is followed only when the writer or the folder's
+// owner owns it, as the system itself follows such links: else false, with errno EACCES.
+bool ResolveFileLinks(const std::string& FileName, std::string& Resolved);
 
 // Flushes what was written to a file, or the entries of a folder, to the disk; false with errno.
 bool SyncFile(const std::string& FileName);
 bool SyncFolder(const std::string& Folder);
 
+// Whether the user may change the file: its permission bits grant this process the right to write
+// (for the superuser, some write bit is set: a file made read-only stays so for everyone).
+bool MayWriteFile(const std::string& FileName);
+
+// The temporary name a writer of Target tries with serial N of this process (see above); the name
+// part is shortened, never by half a character, to what a folder entry may hold.
+std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepExtension);
+
+// Whether a folder entry's name is a temporary of this program's form; its writer's process in Pid.
+bool IsTemporaryFileName(const std::string& Name, pid_t& Pid);
+
+// Removes the temporaries in Folder left by processes that have ended. A temporary marked as a kept
+// result (TWholeFileWriter::Leave) stays.
+void RemoveDeadTemporaries(const std::string& Folder);
+
+// "Name" shortened at the end of its stem, keeping its extension and whole UTF-8 characters, to at
+// most MaxBytes bytes (the name part only; the folder is kept).
+std::string ShortenFileName(const std::string& Path, std::size_t MaxBytes);
+
+struct TWholeFileOptions {
+    // The temporary ends in the final name's extension (an encoder chooses its container by it).
+    bool KeepExtension = false;
+    // A file that cannot be replaced (read-only, another user's in a sticky folder) still gets a
+    // temporary, which the caller may then give a name of its own with CommitBeside.
+    bool MayEndBeside = false;
+    // Where the folder takes no temporary file but the file is there and the user may write it, the
+    // file is written in place, as it stands (it is then not replaced whole).
+    bool InPlaceFallback = false;
+    // The permission bits of a file that did not exist before (less what the user's mask takes away).
+    mode_t NewFileMode = 0666;
+};
+
 class TWholeFileWriter {
 public:
     // Starts the replacement of FileName, or of the file a link of that name stands for (the link
-    // stays). Failed() tells whether the temporary file could be made; errno then holds why.
-    explicit TWholeFileWriter(const std::string& FileName);
+    // stays). Failed() tells whether the temporary file could be made; Error() then holds why.
+    explicit TWholeFileWriter(const std::string& FileName, const TWholeFileOptions& Options = {});
     // A replacement that did not commit removes its temporary file; the earlier file stays.
     ~TWholeFileWriter();
     TWholeFileWriter(const TWholeFileWriter&) = delete;
     TWholeFileWriter& operator=(const TWholeFileWriter&) = delete;
 
     bool Failed() const { return FFd < 0; }
+    // The errno value of the last failure (0 when none).
+    int Error() const { return FError; }
+    // The file replaced, links followed.
+    const std::string& Target() const { return FTarget; }
+    // Where the bytes go until Commit: the temporary file, or the file itself when written in place.
+    const std::string& Path() const { return FPath; }
+    bool InPlace() const { return FInPlace; }
     // The temporary file, open for writing until the writer goes.
     int Handle() const { return FFd; }
     // Appends every byte; false with errno.
     bool Write(std::string_view Bytes);
+    // The bytes written so far (by Write or by another writer of Path) on the disk; false with errno.
+    bool Sync();
     // Gives the temporary file the name, replacing the earlier file with the earlier file's permission
     // bits (and owner, where the system allows); with Durable the bytes reach the disk before and the
-    // folder's entry after. False with errno, the earlier file untouched.
+    // folder's entry after. False with errno, the earlier file untouched; the temporary then stays
+    // until the writer goes, for CommitBeside or Leave.
     bool Commit(bool Durable = false);
+    // Gives the temporary file the name Name, which must hold nothing (errno EEXIST when it does).
+    bool CommitBeside(const std::string& Name, bool Durable = true);
+    // Leaves the temporary file where it is, as a result: the writer no longer removes it, and no
+    // sweep ever does. Its path stays in Path().
+    void Leave();
+    // Removes the temporary file now.
+    void Abandon();
 
 private:
-    std::string FTarget;    // the file replaced, links followed
-    std::string FTemporary; // "" once committed
+    bool Fail(int Error);
+    bool Committed(bool Durable);
+    bool OpenInPlace();
+
+    std::string FTarget;   // the file replaced, links followed
+    std::string FPath;     // the temporary, or the target written in place
+    bool FPending = false; // FPath is a temporary this writer still owns
+    bool FInPlace = false;
     int FFd = -1;
+    int FError = 0;
+    std::uint64_t FWritten = 0;
 };

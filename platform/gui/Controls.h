@@ -529,6 +529,12 @@ public:
     // The window, made now when there is none yet (with the parent's window first).
     win::HWND Handle();
     win::HWND WindowHandle() const { return FHandle; }
+    // A WM_CAPTURECHANGED telling this window that another window took the mouse (not a release):
+    // whatever the window did with the mouse held ends there.
+    bool CaptureTakenByAnother(const TMessage& Message) const {
+        return Message.Msg == win::WM_CAPTURECHANGED && Message.LParam &&
+               reinterpret_cast<win::HWND>(Message.LParam) != FHandle;
+    }
     bool HandleAllocated() const { return FHandle != nullptr; }
     void HandleNeeded() { Handle(); }
     // Destroys the window now and makes a new one at once when the control had one; bounds, text,

@@ -253,6 +253,8 @@ bool TControl::ManualFloat(const TRect& ScreenPos) {
         }
         auto* Form = new TCustomDockForm(Owner());
         Form->SetCaption(Caption());
+        // Owned by the form the control leaves: the host stays above it and goes with it.
+        if (FParent) Form->ParentWindow = FParent->TopLevel()->Handle();
         Form->HandleNeeded();
         SetAlign(alNone);
         SetParent(Form);

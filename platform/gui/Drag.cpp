@@ -93,7 +93,10 @@ bool DragMouseMessage(UINT Msg) {
 }
 
 bool DragKeyDown(WPARAM Key) {
-    if (!GDrag.Control || !GDrag.Started || Key != VK_ESCAPE) return false;
+    if (Key != VK_ESCAPE) return false;
+    // A windowless control's own drag (a splitter's bar) never has the focus: Esc reaches it here.
+    if (GCaptureControl && GCaptureControl->Perform(CM_CANCELDRAG, 0, 0)) return true;
+    if (!GDrag.Control || !GDrag.Started) return false;
     GDrag.Control->EndDrag(false);
     return true;
 }

@@ -38,6 +38,8 @@ constexpr UINT CM_DESIGNHITTEST = CM_BASE + 28;
 constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 30;
 constexpr UINT CM_RELEASE = CM_BASE + 33;
 constexpr UINT CM_SHOWHINTCHANGED = CM_BASE + 34;
+// Esc while a windowless control holds the mouse: a drag it runs ends as cancelled (Result 1).
+constexpr UINT CM_CANCELDRAG = CM_BASE + 62;
 constexpr UINT CM_PARENTSHOWHINTCHANGED = CM_BASE + 35;
 constexpr UINT CM_SYSCOLORCHANGE = CM_BASE + 36;
 constexpr UINT CM_TABSTOPCHANGED = CM_BASE + 40;

@@ -226,6 +226,25 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     StopSizing();
 }
 
+void TSplitter::CancelSizing() {
+    if (FLineVisible) DrawLine();
+    FControl = nullptr;
+}
+
+void TSplitter::Dispatch(TMessage& Message) {
+    // Esc, a modal form, the application going to the background or another window taking the mouse
+    // end a drag of the bar where it started.
+    if ((Message.Msg == WM_CANCELMODE || Message.Msg == CM_CANCELDRAG) && FControl) {
+        CancelSizing();
+        Message.Result = 1;
+        if (Message.Msg == CM_CANCELDRAG) {
+            SetMouseCapture(false);
+            return;
+        }
+    }
+    TGraphicControl::Dispatch(Message);
+}
+
 void TSplitter::StopSizing() {
     if (FControl) {
         if (FLineVisible) DrawLine();

@@ -46,6 +46,7 @@ protected:
     virtual bool CanResize(int& NewSize);
     virtual bool DoCanResize(int& NewSize);
     void StopSizing();
+    void Dispatch(TMessage& Message) override;
 
 private:
     bool Vertical() const { return Align() == alLeft || Align() == alRight; }
@@ -53,6 +54,8 @@ private:
     void CalcSplitSize(int X, int Y, int& NewSize, int& Split);
     void UpdateControlSize();
     void DrawLine();
+    // Ends a drag with nothing changed: its line goes.
+    void CancelSizing();
 
     bool FBeveled = false;
     int FMinSize = 30;

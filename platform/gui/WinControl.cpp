@@ -782,8 +782,10 @@ void TWinControl::Dispatch(TMessage& Message) {
         return;
     }
     case WM_WINDOWPOSCHANGED:
-        DefaultHandler(Message);
+        // The control takes the window's new bounds before the default handling sends WM_SIZE: a size
+        // the display gave (a window manager's resize) is then the one WM_SIZE's handlers read.
         if (FHandle) UpdateBounds();
+        DefaultHandler(Message);
         return;
     case WM_SETFOCUS:
         DefaultHandler(Message);
@@ -802,13 +804,24 @@ void TWinControl::Dispatch(TMessage& Message) {
         return;
     case WM_CAPTURECHANGED:
         // Another window took the mouse: a windowless child that held it through this window, or a
-        // drag from here, loses it too.
+        // drag from here, loses it too; the child hears it as a cancel of what it was doing.
         if (reinterpret_cast<HWND>(Message.LParam) != FHandle) {
-            if (GCaptureControl && GCaptureControl->FParent == this) GCaptureControl = nullptr;
+            if (GCaptureControl && GCaptureControl->FParent == this) {
+                TControl* Lost = GCaptureControl;
+                GCaptureControl = nullptr;
+                if (CaptureTakenByAnother(Message)) Lost->Perform(WM_CANCELMODE, 0, 0);
+            }
             if (GDrag.Control && (GDrag.Control == this || GDrag.Control->FParent == this))
                 GDrag.Control->EndDrag(false);
         }
         DefaultHandler(Message);
+        return;
+    case WM_CANCELMODE:
+        // A modal form or another application takes over: a windowless child holding the mouse
+        // through this window ends what it was doing first.
+        if (GCaptureControl && GCaptureControl->FParent == this)
+            GCaptureControl->Perform(WM_CANCELMODE, 0, 0);
+        TControl::Dispatch(Message);
         return;
     case CM_DIALOGKEY:
         if (!FParent) return TopLevelDialogKey(Message);

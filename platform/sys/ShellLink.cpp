@@ -1,6 +1,7 @@
 #include "platform/sys/ShellLink.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/WholeFile.h"
 #include "platform/sys/Spawn.h"
 
 #include <cctype>
@@ -313,20 +314,12 @@ ShellLinkResult SaveShellLink(const std::string& File, const ShellLink& Link) {
         name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
         name.resize(name.size() - extension.size());
     const std::string text = DesktopEntryText(name, Link);
-    std::string dir = ExtractFileDir(File);
-    std::string temporary = (dir.empty() ? "." : dir) + "/." + ExtractFileName(File) + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return ShellLinkResult::CannotWrite;
-    bool written = ::fchmod(fd, kEntryMode) == 0;
-    for (std::size_t done = 0; written && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        done += written ? std::size_t(n) : 0;
-    }
-    written = ::close(fd) == 0 && written;
-    if (written && RenameFileReplacing(temporary, File)) return ShellLinkResult::Done;
-    ::unlink(temporary.c_str());
+    // A new shortcut is readable by all; one that was there keeps its mode (a launcher its user made
+    // executable stays so) and owner.
+    TWholeFileOptions options;
+    options.NewFileMode = kEntryMode;
+    TWholeFileWriter out(File, options);
+    if (out.Write(text) && out.Commit(true)) return ShellLinkResult::Done;
     return ShellLinkResult::CannotWrite;
 }
 

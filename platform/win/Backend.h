@@ -181,10 +181,11 @@ public:
         (void)xorPixels;
         (void)origin;
     }
-    // The drag frame: inverts the pixels of `changed` on the screen, above every window, reading
-    // nothing back (inverting a rectangle again erases it). `shown` lists every rectangle inverted
-    // once this call is done; while it is not empty the backend may keep other programs from drawing
-    // (they would leave holes in the frame), and our own windows' pixels shown meanwhile go under it.
+    // The drag frame, above every window: `changed` lists the rectangles inverted by this call
+    // (inverting a rectangle again erases it), `shown` every rectangle of the frame once it is done.
+    // A display that can invert pixels without reading them (the in-memory one) inverts `changed`;
+    // one that cannot draws `shown` in windows of its own. Other programs are never kept from
+    // drawing meanwhile.
     virtual void InvertScreen(const std::vector<win::InvertedRect>& changed,
                               const std::vector<win::InvertedRect>& shown) {
         (void)changed;

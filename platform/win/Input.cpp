@@ -267,6 +267,12 @@ void FinishDisplayBatch() {
     State& s = S();
     if (!s.Input.PendingFocusOut) return;
     s.Input.PendingFocusOut = false;
+    // The application goes to the background: whatever holds the mouse (a drag, a splitter's bar)
+    // ends as cancelled and lets go, as it does for a modal form.
+    if (HWND held = Get(s.Input.Capture) ? s.Input.Capture : nullptr) {
+        SendTo(held, WM_CANCELMODE, 0, 0);
+        DropCapture(held);
+    }
     if (Window* a = Get(s.Input.Active)) Deactivate(a);
     if (s.Input.AppActive) {
         s.Input.AppActive = false;

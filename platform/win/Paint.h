@@ -57,10 +57,10 @@ BOOL PrintWindow(HWND hwnd, HDC dc, UINT flags);
 // WM_ERASEBKGND then WM_PAINT with the DC in wParam, then the visible children at their places.
 void PaintClientInto(HWND hwnd, HDC dc, POINT origin, bool children);
 
-// The drag frame (drag and dock rectangles, splitter bars): inverts the rectangles on the screen above
+// The drag frame (drag and dock rectangles, splitter bars): shows the rectangles on the screen above
 // every window, all their pixels or every other one, without reading the screen. Inverting the same
-// rectangles again erases them; until then the display may keep other programs from drawing over
-// them, so a frame shown is erased soon, and always.
+// rectangles again erases them. The in-memory display inverts the pixels; an X server shows them in
+// windows of the program's own, black or a black-and-white checkerboard lined up with the screen.
 void InvertScreenRects(const std::vector<RECT>& rects, ScreenInversion how);
 
 // Freezes drawing of one window and its descendants until LockWindowUpdate(null): nothing drawn

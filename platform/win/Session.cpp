@@ -4,7 +4,9 @@
 // from the message loop, so that the program closes the way it always closes. A signal still ends the
 // program when that cannot happen: a second one, or the first once its grace has run out without the
 // loop ending (a loop stuck in a handler, a window refusing to close), ends it as the signal ends a
-// program that never caught it.
+// program that never caught it. A program still starting is not stuck: the grace of a signal that
+// comes before its loop first takes messages runs from that moment, so that a slow start (a busy
+// machine, a slow disk) still closes the way it always closes.
 #include "platform/win/Internal.h"
 #include "platform/win/WindowSystem.h"
 
@@ -32,6 +34,8 @@ std::atomic<int> gFirstSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 // Set once the program has begun to end its loop: from then on the first signal has done its work.
 std::atomic<bool> gLoopEnding{false};
+// Set the first time a loop takes every message: from then on a signal can be heard, and its grace runs.
+std::atomic<bool> gLoopTurned{false};
 // The pipe a signal handler writes a byte into: the only thing it may do besides noting the signal.
 int gSignalPipe[2] = {-1, -1};
 
@@ -84,7 +88,8 @@ void WatchSignals(std::chrono::milliseconds grace) {
         const ssize_t n = read(gSignalPipe[0], bytes, sizeof bytes);
         if (n > 0) {
             PostMessage(nullptr, WM_NULL, 0, 0);
-            if (!deadline && !gLoopEnding.load()) deadline = Clock::now() + grace;
+            if (!deadline && !gLoopEnding.load() && gLoopTurned.load() && gSignalsNoted.load() > 0)
+                deadline = Clock::now() + grace;
         } else if (n == 0 || errno != EINTR) {
             return;
         }
@@ -102,6 +107,12 @@ void NoteLoopEnding() {
 }
 
 void RunSessionEnd() {
+    // The first turn wakes the watcher for a signal that came while the program was starting.
+    if (!gLoopTurned.load(std::memory_order_relaxed) && !gLoopTurned.exchange(true) &&
+        gSignalsNoted.load() > 0 && gSignalPipe[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(gSignalPipe[1], &byte, 1);
+    }
     if (!gSessionEnding.exchange(false)) return;
     State& s = S();
     std::vector<HWND> all;

@@ -369,7 +369,11 @@ void TRzCustomSizePanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
 
 void TRzCustomSizePanel::KeyDown(WORD& Key, TShiftState Shift) {
     TRzCustomPanel::KeyDown(Key, Shift);
-    if (Key != VK_ESCAPE || !FDragging) return;
+    if (Key == VK_ESCAPE) CancelDrag();
+}
+
+void TRzCustomSizePanel::CancelDrag() {
+    if (!FDragging) return;
     FDragging = false;
     FHotSpotPressed = false;
     SetMouseCapture(false);
@@ -490,6 +494,7 @@ void TRzCustomSizePanel::TrackHotSpot(TPoint P) {
 }
 
 void TRzCustomSizePanel::Dispatch(TMessage& Message) {
+    if (Message.Msg == WM_CANCELMODE || CaptureTakenByAnother(Message)) CancelDrag();
     switch (Message.Msg) {
     case WM_SETCURSOR: {
         if (reinterpret_cast<HWND>(Message.WParam) != Handle()) break;

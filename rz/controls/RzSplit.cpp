@@ -569,7 +569,11 @@ void TRzSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
 
 void TRzSplitter::KeyDown(WORD& Key, TShiftState Shift) {
     TRzCustomPanel::KeyDown(Key, Shift);
-    if (Key != VK_ESCAPE || !FDragging) return;
+    if (Key == VK_ESCAPE) CancelDrag();
+}
+
+void TRzSplitter::CancelDrag() {
+    if (!FDragging) return;
     FDragging = false;
     FHotSpotPressed = false;
     SetMouseCapture(false);

@@ -195,6 +195,9 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(win::WORD& Key, TShiftState Shift) override;
+    // Ends a drag of the bar where it started (Esc, a modal form, the application going to the
+    // background, another window taking the mouse): the pattern goes and nothing moves.
+    void CancelDrag();
     virtual void Change();
     virtual bool CanChange(int NewPos);
     virtual void HotSpotClick();
@@ -344,6 +347,9 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(win::WORD& Key, TShiftState Shift) override;
+    // Ends a drag of the bar where it started (Esc, a modal form, the application going to the
+    // background, another window taking the mouse): the pattern goes and nothing moves.
+    void CancelDrag();
     virtual void HotSpotClick();
     virtual void UpdateHotSpotRect();
     virtual void DrawSizeBar(TCanvas* C);

@@ -3,6 +3,7 @@
 // shows it.
 #include "app/FileNotices.h"
 
+#include "platform/core/IniFiles.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
 #include "tests/support/MessageBoxAnswer.h"
@@ -40,6 +41,50 @@ TEST(FileNotices, EachFileIsToldOnceInTheStatusBarOrByTheErrorHandler) {
     ReportUnreadableFile("/run/c.ini", "Input/output error");
     answer.Disarm();
     EXPECT_EQ(answer.Text, "") << "told once";
+}
+
+// A settings write that fails is told once for each file and cause, as a file that cannot be read is;
+// the write's exception goes no further, and the caller hears that it failed. At exit the text goes to
+// stderr, and to a box only while the main window shows.
+TEST(FileNotices, EachFailedWriteIsToldOnceAndGoesNoFurther) {
+    TakeStartupNotices();
+    const auto Failing = [](const std::string& Text) { return [Text] { throw EIniFileException(Text); }; };
+    EXPECT_FALSE(WriteOrTell(Failing("Unable to write to /run/a.ini (File too large)")));
+    EXPECT_FALSE(WriteOrTell(Failing("Unable to write to /run/a.ini (File too large)")));
+    EXPECT_FALSE(WriteOrTell(Failing("Unable to write to /run/a.ini (No space left on device)")));
+    EXPECT_TRUE(WriteOrTell([] {}));
+    EXPECT_EQ(TakeStartupNotices(), "Unable to write to /run/a.ini (File too large); "
+                                    "Unable to write to /run/a.ini (No space left on device)");
+
+    win::backend::HeadlessSession session;
+    TApplication app(nullptr);
+    app.Title = "Vantlor v5.8.5";
+    TForm* Main = app.CreateForm<TForm>();
+    MessageBoxAnswer answer(&app, session);
+    for (int Time = 0; Time < 2; ++Time) {
+        answer.Text.clear();
+        answer.Arm();
+        EXPECT_FALSE(WriteOrTell(Failing("Unable to write to /run/b.ini (Permission denied)")));
+        answer.Disarm();
+        EXPECT_EQ(answer.Text, Time == 0 ? "Unable to write to /run/b.ini (Permission denied)." : "")
+            << "told once";
+    }
+
+    // At exit, the main window hidden: stderr alone.
+    testing::internal::CaptureStderr();
+    WriteAtExitOrTell(Failing("Unable to write to /run/c.ini (File too large)"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vantlor: Unable to write to /run/c.ini (File too large)\n");
+    // Shown: a box as well.
+    Main->Show();
+    answer.Text.clear();
+    answer.Arm();
+    testing::internal::CaptureStderr();
+    WriteAtExitOrTell(Failing("Unable to write to /run/c.ini (File too large)"));
+    answer.Disarm();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vantlor: Unable to write to /run/c.ini (File too large)\n");
+    EXPECT_EQ(answer.Text, "Unable to write to /run/c.ini (File too large).");
 }
 
 } // namespace

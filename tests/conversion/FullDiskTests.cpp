@@ -2,7 +2,8 @@
 // grow past a limit (the tools ignore the signal such a write raises, so the write itself fails, as
 // it does on a full disk). For every audio plug-in and every video family, writes that fail while
 // encoding and writes that fail only when the file is finished both end the run with the
-// encoding-failure result, and the log names the cause.
+// encoding-failure result, and the log names the cause; the file that stood under the output's name
+// stays as it was, and no temporary file is left beside it.
 
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
@@ -124,13 +125,15 @@ TEST_P(FullDiskTest, FailedWritesEndTheRunWithTheEncodingFailureAndTheirCause) {
         {"while encoding", kEarlyLimit}, {"at the end of the file", complete - target.EndMargin}};
     for (const auto& [name, limit] : limits) {
         SCOPED_TRACE(name);
-        std::filesystem::remove(output);
+        const std::string earlier = "an earlier file of that name";
+        std::ofstream(output, std::ios::binary | std::ios::trunc) << earlier;
         ToolRun run = Convert(target.Tool, target.Encoder, output, limit, log);
         EXPECT_EQ(run.ExitCode, kEncodingError) << run.Log;
         EXPECT_NE(run.Log.find(kFullDiskCause), std::string::npos) << run.Log;
-        if (std::filesystem::exists(output)) {
-            EXPECT_LE(std::filesystem::file_size(output), limit);
-        }
+        std::ifstream in(output, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            EXPECT_NE(entry.path().filename().string().front(), '.') << "left: " << entry.path();
     }
 }
 

@@ -2,11 +2,17 @@
 // read or written: a file the user may not read starts the program on its defaults, the main window's
 // status bar names the file and why, and the exit leaves the file as it was; a write at exit that
 // fails (a file-size limit, a full disk) leaves the earlier file byte for byte; a settings file that is
-// a symbolic link is written at the file it points at and stays a link. Each case runs in a child
-// process of its own: as an ordinary user, with a disk of its own, or with a file-size limit.
+// a symbolic link is written at the file it points at and stays a link. A write that fails while the
+// program runs (Output Format -> OK) is told, naming the file and why, and the program goes on; in a
+// folder the user may not write, the user's own writable settings file is written in place and a
+// read-only one is left as it was. Each case runs in a child process of its own: as an ordinary user,
+// with a disk of its own, or with a file-size limit.
 #include "app/VantlorSettings.h"
+#include "app/start/Version.h"
 #include "conversion/main/MainFrm.h"
+#include "output/settings/OutputSettingsFrm.h"
 #include "platform/core/Files.h"
+#include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestNames.h"
@@ -14,10 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testing_support::AppHarness;
 
@@ -64,6 +72,8 @@ struct TSettingsCase {
     // In the running program, and after its exit.
     std::function<void()> During;
     std::function<void(AppHarness& H)> After;
+    // The system's reason the exit's write failed, which the exit tells on stderr; nullptr: none.
+    const char* ToldAtExit = nullptr;
 };
 
 class SettingsFileFaults : public testing::TestWithParam<TSettingsCase> {};
@@ -78,13 +88,31 @@ TEST_P(SettingsFileFaults, TheEarlierFileIsNeverLost) {
         C.Make(H);
         if (C.Strike) C.Strike();
         bool Ran = false;
+        // What the exit says on stderr, kept in a file.
+        std::FILE* Said = std::tmpfile();
+        ASSERT_NE(Said, nullptr);
+        const int Saved = ::dup(2);
+        ::dup2(::fileno(Said), 2);
         const int Status = H.Run([&] {
             Ran = true;
             if (C.During) C.During();
         });
+        ::dup2(Saved, 2);
+        ::close(Saved);
+        std::string Told(4096, '\0');
+        std::rewind(Said);
+        Told.resize(std::fread(Told.data(), 1, Told.size(), Said));
+        std::fclose(Said);
         EXPECT_EQ(Status, 0);
         EXPECT_TRUE(Ran);
         EXPECT_TRUE(H.Messages.empty()) << H.Messages.front().Text;
+        if (C.ToldAtExit)
+            EXPECT_NE(Told.find("vantlor: Unable to write to " + GetSettingsFilePath() + " (" + C.ToldAtExit +
+                                ")\n"),
+                      std::string::npos)
+                << Told;
+        else
+            EXPECT_EQ(Told.find("Unable to write"), std::string::npos) << Told;
         C.After(H);
     });
 }
@@ -117,7 +145,8 @@ const TSettingsCase kSettingsCases[] = {
      },
      [](AppHarness& H) {
          EXPECT_TRUE(H.Folder().Read("Vantlor.ini") == EarlierSettings()) << "the settings file was changed";
-     }},
+     },
+     "File too large"},
     {"a full disk at exit",
      [] {
          fs::create_directories(DiskFolder());
@@ -135,7 +164,8 @@ const TSettingsCase kSettingsCases[] = {
          EXPECT_TRUE(ReadFile(DiskFolder() + "/Vantlor.ini") == EarlierSettings())
              << "the settings file was changed";
          EXPECT_TRUE(fs::is_symlink(GetSettingsFilePath()));
-     }},
+     },
+     "No space left on device"},
     {"a symbolic link",
      {},
      [](AppHarness&) {
@@ -159,5 +189,90 @@ const TSettingsCase kSettingsCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Run, SettingsFileFaults, testing::ValuesIn(kSettingsCases),
                          testing_support::NamedBy<&TSettingsCase::Name>());
+
+// Output Format -> OK writes the dialog's choice to the settings file at once. When that write fails,
+// the user is told once which file and why, the program goes on with the choice in memory, and the file
+// stays byte for byte; in a folder the user may not write, the user's own writable file is written in
+// place.
+struct TChoiceCase {
+    const char* Name;
+    // In the child, before the harness; then, with the settings file made, the fault.
+    std::function<void()> Enter;
+    std::function<void()> Strike;
+    const char* Cause; // the system's reason told; "": the write succeeds
+};
+
+class SettingsWriteFaults : public testing::TestWithParam<TChoiceCase> {};
+
+TEST_P(SettingsWriteFaults, TheProgramGoesOnAndTellsWhichFileAndWhy) {
+    const TChoiceCase& C = GetParam();
+    testing_support::TempFolder Folder;
+    Scratch = Folder.Path();
+    testing_support::ExpectInChild([&] {
+        if (C.Enter) C.Enter();
+        AppHarness H;
+        H.Folder().Write("Vantlor.ini", EarlierSettings());
+        if (C.Strike) C.Strike();
+        const std::string Caption = std::string(VantlorName) + " v" + VantlorVersion;
+        const int Status = H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(Application->MainForm());
+            ASSERT_NE(F, nullptr);
+            if (*C.Cause) H.AnswerMessageBox(Caption, "OK");
+            H.WhenForm("OutputSettingsForm",
+                       [&](TCustomForm* D) { H.ClickCentre(dynamic_cast<TOutputSettingsForm*>(D)->btnOk); });
+            H.ClickCentre(F->btnOutputFormat);
+            H.Pump();
+            EXPECT_EQ(Application->MainForm(), F) << "the program goes on";
+            const std::string Now = ReadFile(GetSettingsFilePath());
+            if (*C.Cause)
+                EXPECT_TRUE(Now == EarlierSettings()) << "the settings file was changed";
+            else
+                EXPECT_NE(Now.find("LastOutputFormat="), std::string::npos) << "the choice was not written";
+            EXPECT_NE(Now.find("Note99=a line the user wrote\n"), std::string::npos);
+        });
+        EXPECT_EQ(Status, 0);
+        if (*C.Cause) {
+            ASSERT_EQ(H.Messages.size(), 1u) << "told once";
+            EXPECT_EQ(H.Messages[0].Text,
+                      "Unable to write to " + GetSettingsFilePath() + " (" + C.Cause + ").");
+        } else {
+            EXPECT_TRUE(H.Messages.empty()) << H.Messages.front().Text;
+        }
+        ::chmod(ExecutableFolder().c_str(), 0755); // for the harness to clean up
+    });
+}
+
+// The program's folder made one the user may not write; the settings file stays the user's.
+void CloseProgramFolder() {
+    ASSERT_EQ(::chmod(ExecutableFolder().c_str(), 0555), 0);
+}
+
+const TChoiceCase kChoiceCases[] = {
+    {"a file-size limit", {}, [] { testing_support::LimitFileSize(FileSizeLimit); }, "File too large"},
+    {"a full disk",
+     [] {
+         fs::create_directories(DiskFolder());
+         const std::string Why = testing_support::MountSmallDisk(DiskFolder(), SmallDiskBytes);
+         if (!Why.empty()) FAIL() << "the full-disk case cannot run here: " << Why;
+     },
+     [] {
+         std::ofstream(DiskFolder() + "/Vantlor.ini", std::ios::binary) << EarlierSettings();
+         testing_support::FillDisk(DiskFolder());
+         fs::remove(GetSettingsFilePath());
+         fs::create_symlink(DiskFolder() + "/Vantlor.ini", GetSettingsFilePath());
+     },
+     "No space left on device"},
+    {"a closed folder and a writable file", [] { testing_support::BecomeOrdinaryUser(); }, CloseProgramFolder,
+     ""},
+    {"a closed folder and a read-only file", [] { testing_support::BecomeOrdinaryUser(); },
+     [] {
+         ASSERT_EQ(::chmod(GetSettingsFilePath().c_str(), 0444), 0);
+         CloseProgramFolder();
+     },
+     "Permission denied"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Run, SettingsWriteFaults, testing::ValuesIn(kChoiceCases),
+                         testing_support::NamedBy<&TChoiceCase::Name>());
 
 } // namespace

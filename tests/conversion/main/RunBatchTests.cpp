@@ -244,6 +244,35 @@ TEST_F(RunBatchTest, ResultsOtherThanSuccessAndAFailedReopen) {
     });
 }
 
+// A by-chapter task whose run fails in its third chapter keeps the two chapters it finished, removes
+// only the third, and its row's hint and the status bar say which files were written and which not.
+TEST_F(RunBatchTest, AFailedTaskOfSeveralFilesKeepsTheOnesItFinished) {
+    FakeTitle Chaptered = Title(60);
+    Chaptered.Chapters = {20.0, 20.0, 20.0};
+    RunMain({Chaptered}, [&](TMainForm* F) {
+        DVDConvertTask& T = *F->TaskList.at(0);
+        T.Checked = true;
+        T.SplitMode = tsmByChapter;
+        T.ChapterFlags.fill(true);
+        Engine.Pieces = 3;
+        Engine.Result = dcrEncodingError;
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        EXPECT_EQ(T.Status, tsEncodingError);
+        Strings Written;
+        for (const auto& E : std::filesystem::directory_iterator(Out.Path()))
+            Written.push_back(E.path().filename().string());
+        std::sort(Written.begin(), Written.end());
+        EXPECT_EQ(Written, (Strings{"SAMPLE_DVD_T01_C01.mp3", "SAMPLE_DVD_T01_C02.mp3"}))
+            << "the two finished chapters, and nothing else";
+        const std::string Hint =
+            "Written: SAMPLE_DVD_T01_C01.mp3, SAMPLE_DVD_T01_C02.mp3; not written: SAMPLE_DVD_T01_C03.mp3";
+        EXPECT_NE(T.StatusCause.find(Hint), std::string::npos) << T.StatusCause;
+        EXPECT_EQ(T.StatusCause.find("Nothing was written"), std::string::npos) << T.StatusCause;
+        EXPECT_NE(F->StatusPanel->Caption().find(Hint), std::string::npos) << F->StatusPanel->Caption();
+    });
+}
+
 TEST_F(RunBatchTest, StopYesInterruptsTheBatchAndNoGoesOn) {
     RunMain({Title(60), Title(50)}, [&](TMainForm* F) {
         for (DVDConvertTask* T : F->TaskList)

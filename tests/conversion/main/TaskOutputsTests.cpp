@@ -1,8 +1,11 @@
 // The files of a conversion task: written under temporary names, given their final names only when
-// the task completes, never replacing an earlier file for a task that did not, never lost when the
-// final name cannot be taken, and their temporary files never left behind by a process that ended.
+// they are whole, never replacing an earlier file with a piece a task did not finish, never lost when
+// the final name cannot be taken, and their temporary files never left behind by a process that ended.
 #include "conversion/main/TaskOutputs.h"
 
+#include "conversion/Dvdconverttask.h"
+#include "conversion/main/RunSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +15,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -64,9 +69,10 @@ TEST(TaskOutputs, AFileTakesItsFinalNameOnlyWhenTheTaskCompletes) {
         Append(Temporary, "new");
         const bool Completed = C.End == TTaskEnd::Completed;
         if (Completed) Append(Temporary, " whole");
-        std::string Note;
-        EXPECT_EQ(Outputs.Finish(C.End, Note), Completed);
+        std::string Note, Cause2;
+        EXPECT_EQ(Outputs.Finish(C.End, Note, Cause2), Completed);
         EXPECT_EQ(Note, "");
+        EXPECT_EQ(Cause2, "");
         if (C.Want) {
             EXPECT_EQ(Dir.Read("Title.mp3"), C.Want);
             EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"Title.mp3"})
@@ -77,32 +83,156 @@ TEST(TaskOutputs, AFileTakesItsFinalNameOnlyWhenTheTaskCompletes) {
     }
 }
 
-// A finished file that cannot replace what stands under its final name (here a folder, which shows
-// before anything is written) is never lost: it takes the first free "name (n).ext" beside it, and
-// the note says which and why.
+// A finished file that cannot replace what stands under its final name (a folder, a file made
+// read-only: both show before anything is written) is never lost: it takes the first free
+// "name (n).ext" beside it, and the note says which and why. Where the number makes the name too long
+// for a folder entry, the name is shortened by whole characters and keeps its extension.
 TEST(TaskOutputs, AFinishedFileThatCannotTakeItsNameKeepsAFreeOneBesideIt) {
+    // 252 bytes with ".mp3", a two-byte letter last: " (n)" makes it too long for a folder entry.
+    const std::string Long = std::string(246, 'l') + "\xC3\xA9";
+    struct Case {
+        const char* Name;
+        std::string Stem;
+        std::function<void(const std::string& Final)> Take;
+        const char* Why;
+        std::string Second; // the stem of the first free name, taken already
+        std::string Beside; // the stem the file is kept under
+    };
+    const Case Cases[] = {
+        {"a folder", "Title",
+         [](const std::string& Final) { std::filesystem::create_directories(Final + "/inside"); },
+         "Is a directory", "Title (2)", "Title (3)"},
+        {"a read-only file", "Title",
+         [](const std::string& Final) {
+             Append(Final, "read-only");
+             ::chmod(Final.c_str(), 0444);
+         },
+         "Permission denied", "Title (2)", "Title (3)"},
+        {"a read-only file of a name as long as may be", Long,
+         [](const std::string& Final) {
+             Append(Final, "read-only");
+             ::chmod(Final.c_str(), 0444);
+         },
+         "Permission denied", std::string(246, 'l') + " (2)", std::string(246, 'l') + " (3)"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TempFolder Dir;
+        const std::string Final = Dir / (C.Stem + ".mp3");
+        C.Take(Final);
+        Append(Dir / (C.Second + ".mp3"), "another file");
+        EXPECT_EQ(ForeseenReplaceFailure(Final), C.Why);
+        EXPECT_EQ(ForeseenReplaceFailure(Dir / (C.Second + ".mp3")), "");
+        EXPECT_EQ(ForeseenReplaceFailure(Dir / "Missing.mp3"), "");
+        TTaskOutputs Outputs;
+        std::string Note, Cause;
+        const std::string Temporary = Outputs.Begin(Final, Note);
+        ASSERT_NE(Temporary, "") << Note;
+        Append(Temporary, "new whole");
+        EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
+        EXPECT_EQ(Note, C.Stem + ".mp3 could not be replaced (" + C.Why + "): written as " +
+                            Dir / (C.Beside + ".mp3"));
+        EXPECT_EQ(Cause, "");
+        EXPECT_EQ(Dir.Read(C.Beside + ".mp3"), "new whole");
+        EXPECT_EQ(Dir.Read(C.Second + ".mp3"), "another file");
+        for (const std::string& Name : Entries(Dir.Path()))
+            EXPECT_NE(Name.front(), '.') << "left: " << Name;
+    }
+}
+
+// A finished file whose folder takes no new name when the task ends (made read-only meanwhile) stays
+// where it was written, named in the note; the task completes, and no later task sweeps the file away.
+// Permission bits do not stop the superuser: the task is an ordinary user's, in a child process.
+TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
     TempFolder Dir;
-    const std::string Final = Dir / "Title.mp3";
-    std::filesystem::create_directories(Final + "/inside");
-    Append(Dir / "Title (2).mp3", "another file");
-    EXPECT_EQ(ForeseenReplaceFailure(Final), "Is a directory");
-    EXPECT_EQ(ForeseenReplaceFailure(Dir / "Title (2).mp3"), "");
-    EXPECT_EQ(ForeseenReplaceFailure(Dir / "Missing.mp3"), "");
+    const std::string Folder = Dir / "out";
+    std::filesystem::create_directories(Folder);
+    Append(Folder + "/Title.mp3", "earlier file");
+    testing_support::ExpectInChild([&] {
+        testing_support::BecomeOrdinaryUser({Dir.Path()});
+        TTaskOutputs Outputs;
+        std::string Note, Cause;
+        const std::string Temporary = Outputs.Begin(Folder + "/Title.mp3", Cause);
+        ASSERT_NE(Temporary, "") << Cause;
+        Append(Temporary, "new whole");
+        ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
+        EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
+        EXPECT_EQ(Note,
+                  "Title.mp3 could not be given its name (Permission denied): the result is in " + Temporary);
+        EXPECT_EQ(Cause, "");
+        std::ofstream(Dir / "kept") << Temporary;
+    });
+    ASSERT_EQ(::chmod(Folder.c_str(), 0755), 0);
+    const std::string Kept = Dir.Read("kept");
+    ASSERT_NE(Kept, "");
+    // The writer has ended: a later task in the folder leaves the result alone.
+    TTaskOutputs Later;
+    std::string Cause;
+    ASSERT_NE(Later.Begin(Folder + "/Other.mp3", Cause), "") << Cause;
+    std::ifstream In(Kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), "new whole");
+    EXPECT_EQ(Dir.Read("out/Title.mp3"), "earlier file");
+}
+
+// A task of several files (by chapter, by time) that fails or is stopped after some of them were
+// finished keeps those under their names, removes only the piece being written (the file that stood
+// under its name stays), and the row's hint names what was written and what was not. The run closes
+// the piece it was writing when it ends early, as it closes the whole ones.
+TEST(TaskOutputs, ATaskThatEndsEarlyKeepsTheFilesItFinished) {
+    for (const TTaskEnd End : {TTaskEnd::Failed, TTaskEnd::Stopped}) {
+        SCOPED_TRACE(End == TTaskEnd::Failed ? "failed" : "stopped");
+        TempFolder Dir;
+        Append(Dir / "T_C3.mp3", "earlier chapter 3");
+        TTaskOutputs Outputs;
+        std::string Note, Cause;
+        for (const char* Chapter : {"T_C1.mp3", "T_C2.mp3", "T_C3.mp3"}) {
+            const std::string Temporary = Outputs.Begin(Dir / Chapter, Cause);
+            ASSERT_NE(Temporary, "") << Cause;
+            Append(Temporary, std::string("new ") + Chapter);
+            Outputs.Closed(Temporary);
+        }
+        EXPECT_FALSE(Outputs.Finish(End, Note, Cause));
+        EXPECT_EQ(Note, "Written: T_C1.mp3, T_C2.mp3; not written: T_C3.mp3");
+        EXPECT_EQ(Cause, "");
+        EXPECT_EQ(Dir.Read("T_C1.mp3"), "new T_C1.mp3");
+        EXPECT_EQ(Dir.Read("T_C2.mp3"), "new T_C2.mp3");
+        EXPECT_EQ(Dir.Read("T_C3.mp3"), "earlier chapter 3");
+        EXPECT_EQ(Entries(Dir.Path()), (std::vector<std::string>{"T_C1.mp3", "T_C2.mp3", "T_C3.mp3"}));
+        if (End == TTaskEnd::Failed)
+            EXPECT_EQ(TaskHint(tsEncodingError, "No space left on device", Note),
+                      "No space left on device. Written: T_C1.mp3, T_C2.mp3; not written: T_C3.mp3");
+    }
+    EXPECT_EQ(TaskHint(tsEncodingError, "No space left on device", ""),
+              "No space left on device. Nothing was written");
+}
+
+// A file that replaces another user's keeps that user as its owner and the file's mode. Only the
+// superuser may give a file to another user.
+TEST(TaskOutputs, AFileReplacingAnotherKeepsItsOwnerAndMode) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may write another user's file and keep its owner";
+    TempFolder Dir;
+    const std::string Final = Dir / "Theirs.mp3";
+    Append(Final, "theirs");
+    ASSERT_EQ(::chown(Final.c_str(), testing_support::kOtherUser, testing_support::kOtherUser), 0);
+    ASSERT_EQ(::chmod(Final.c_str(), 0640), 0);
     TTaskOutputs Outputs;
-    std::string Note;
-    const std::string Temporary = Outputs.Begin(Final, Note);
+    std::string Note, Cause;
+    const std::string Temporary = Outputs.Begin(Final, Cause);
     Append(Temporary, "new whole");
-    EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note));
-    EXPECT_EQ(Note, "Title.mp3 could not be replaced (Is a directory): written as " + Dir / "Title (3).mp3");
-    EXPECT_EQ(Dir.Read("Title (3).mp3"), "new whole");
-    EXPECT_EQ(Dir.Read("Title (2).mp3"), "another file");
-    EXPECT_TRUE(std::filesystem::is_directory(Final + "/inside"));
-    EXPECT_EQ(Entries(Dir.Path()), (std::vector<std::string>{"Title (2).mp3", "Title (3).mp3", "Title.mp3"}));
+    EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
+    struct stat Info {};
+    ASSERT_EQ(::stat(Final.c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_uid, testing_support::kOtherUser);
+    EXPECT_EQ(Info.st_gid, testing_support::kOtherUser);
+    EXPECT_EQ(Info.st_mode & 07777, 0640u);
+    EXPECT_EQ(Dir.Read("Theirs.mp3"), "new whole");
 }
 
 // A task that begins writing in a folder removes the temporary files there whose process has ended
-// (killed while it wrote) and no other file: not one whose process lives, not one a writer still
-// holds (a process of that number elsewhere), not a name of another form.
+// (killed while it wrote), the settings writer's among them, and no other file: not one whose process
+// lives, not one a writer still holds (a process of that number elsewhere), not a user's own hidden
+// file that merely looks like one (numbers and ".part" in its name), not a link.
 TEST(TaskOutputs, TemporaryFilesOfEndedProcessesGoWhenATaskBegins) {
     const pid_t Ended = ::fork();
     if (Ended == 0) ::_exit(0);
@@ -112,20 +242,31 @@ TEST(TaskOutputs, TemporaryFilesOfEndedProcessesGoWhenATaskBegins) {
     const std::string Alive = std::to_string(::getpid());
     TempFolder Dir;
     const std::vector<std::string> Gone = {
-        "." + std::string("Title.") + Dead + "-1.part.mp3",
-        ".Other name.with dots." + Dead + "-12.part.flac",
-        ".NoExtension." + Dead + "-3.part",
+        ".Title.~vantlor-" + Dead + "-1.part.mp3",
+        ".Other name.with dots.~vantlor-" + Dead + "-12.part.flac",
+        ".Vantlor.ini.~vantlor-" + Dead + "-3.part",
     };
     const std::vector<std::string> Kept = {
-        ".Title." + Alive + "-1.part.mp3", // its process lives
-        ".Held." + Dead + "-2.part.mp3",   // a writer holds it
-        "Title." + Dead + "-1.part.mp3",   // not hidden
-        ".Title." + Dead + "-1.part.mp3.bak", ".Title." + Dead + "-x.part.mp3", ".Title.new",
+        ".Title.~vantlor-" + Alive + "-1.part.mp3", // its process lives
+        ".Held.~vantlor-" + Dead + "-2.part.mp3",   // a writer holds it
+        "Title.~vantlor-" + Dead + "-1.part.mp3",   // not hidden
+        ".holiday.2023-1.part.mp3",
+        ".backup.99999-7.part",
+        "." + Dead + "-1.part", // the user's own
+        ".Title." + Dead + "-1.part.mp3",
+        ".Title.~vantlor-" + Dead + "-1.part.mp3.bak",
+        ".Title.~vantlor-" + Dead + "-x.part.mp3",
+        ".Title.new",
     };
     for (const std::string& Name : Gone)
         Append(Dir / Name, "left by a killed run");
     for (const std::string& Name : Kept)
         Append(Dir / Name, "kept");
+    // A link of the form to a file elsewhere: neither goes.
+    TempFolder Elsewhere;
+    const std::string Target = Elsewhere.Write("precious", "precious");
+    const std::string Link = ".Link.~vantlor-" + Dead + "-4.part";
+    std::filesystem::create_symlink(Target, Dir / Link);
     const int Held = ::open((Dir / Kept[1]).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(Held, 0);
     ASSERT_EQ(::flock(Held, LOCK_EX), 0);
@@ -144,9 +285,11 @@ TEST(TaskOutputs, TemporaryFilesOfEndedProcessesGoWhenATaskBegins) {
     ::kill(Holder, SIGKILL);
     ::waitpid(Holder, nullptr, 0);
     std::vector<std::string> Want = Kept;
+    Want.push_back(Link);
     Want.push_back(std::filesystem::path(Temporary).filename().string());
     std::sort(Want.begin(), Want.end());
     EXPECT_EQ(Entries(Dir.Path()), Want);
+    EXPECT_EQ(Elsewhere.Read("precious"), "precious");
 }
 
 // Two instances of the program writing one name: each writes a file of its own, and the later to
@@ -166,8 +309,9 @@ TEST(TaskOutputs, TwoWritersOfOneNameNeverMixTheirBytes) {
         }
         TTaskOutputs& Earlier = FirstEndsFirst ? A : B;
         TTaskOutputs& Later = FirstEndsFirst ? B : A;
-        EXPECT_TRUE(Earlier.Finish(TTaskEnd::Completed, Cause));
-        EXPECT_TRUE(Later.Finish(TTaskEnd::Completed, Cause));
+        std::string Note;
+        EXPECT_TRUE(Earlier.Finish(TTaskEnd::Completed, Note, Cause));
+        EXPECT_TRUE(Later.Finish(TTaskEnd::Completed, Note, Cause));
         EXPECT_EQ(Dir.Read("Title.ogg"), FirstEndsFirst ? "BBBBBB" : "AAAAAAAAAAAA");
         EXPECT_EQ(Entries(Dir.Path()).size(), 1u);
     }
@@ -204,14 +348,19 @@ TEST(TaskOutputs, TheTemporaryNameOfALongNameIsShortenedByWholeCharacters) {
             S += Accented;
         return S;
     }();
-    const std::string Name = TemporaryOutputPath("/out/" + Stem + ".mp3", "12-3");
+    const std::string Name = TemporaryFileName("/out/" + Stem + ".mp3", 3, true);
     const std::string Part = Name.substr(5);
+    const std::string Serial = ".~vantlor-" + std::to_string(::getpid()) + "-3.part.mp3";
     EXPECT_LE(Part.size(), 255u);
+    EXPECT_GT(Part.size(), 253u) << "no more is cut than must be";
     EXPECT_EQ(Part.front(), '.');
-    EXPECT_EQ(Part.substr(Part.size() - 14), ".12-3.part.mp3");
+    EXPECT_EQ(Part.substr(Part.size() - Serial.size()), Serial);
     EXPECT_EQ(Part.compare(1, 1, "T"), 0);
     // Only whole two-byte characters follow the first letter.
-    EXPECT_EQ((Part.size() - 14 - 2) % 2, 0u);
+    EXPECT_EQ((Part.size() - Serial.size() - 2) % 2, 0u);
+    pid_t Writer = 0;
+    EXPECT_TRUE(IsTemporaryFileName(Part, Writer));
+    EXPECT_EQ(Writer, ::getpid());
 
     TempFolder Dir;
     TTaskOutputs Outputs;

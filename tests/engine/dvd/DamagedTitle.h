@@ -1,13 +1,24 @@
 #pragma once
 // A stand-in for a title read from a damaged disc: its blocks are made as they are read (a navigation
-// pack at the start of every unit, zeros elsewhere), the blocks of one stretch cannot be read, and
-// every read that fails is counted and charged the time a drive spends retrying a bad sector, on a
-// clock of its own: nothing sleeps.
+// pack at the start of every unit, zeros elsewhere), the blocks of its damaged stretches cannot be
+// read (a read that meets one fails whole, as the disc library's do), and every read that fails is
+// counted and charged the time a drive spends retrying a bad
+// sector, on a clock of its own: nothing sleeps. The title may be cut into cells; each unit is a
+// second, and its navigation pack carries its stamps and its time in its cell, as a disc's do.
 
 #include "engine/dvd/BlockTitleReader.h"
+#include "engine/dvd/PsDemuxer.h"
 #include "engine/dvd/TitleMap.h"
+#include "engine/dvd/TitleTimeline.h"
 
+extern "C" {
+#include <dvdread/nav_types.h>
+}
+
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -17,6 +28,12 @@ namespace testdvd {
 
 // What a drive spends on a sector it cannot read before it gives up.
 constexpr std::int64_t kFailedReadMs = 2000;
+
+// Failed reads a stretch of Blocks blocks may cost, the second look into it included.
+inline double FailedReadGoal(std::int64_t Blocks) {
+    constexpr double kFixedReads = 8;
+    return 2 * std::log2(double(Blocks)) + kFixedReads;
+}
 
 // The first bytes of a navigation pack: an MPEG-2 pack header, and the data search packet's header
 // where it lies in the pack.
@@ -33,47 +50,162 @@ struct BadStretch {
     std::int64_t End = 0;
 };
 
+// Spots of Length blocks, one every Every blocks from First on, before End: a radial scratch.
+inline std::vector<BadStretch> Spots(std::int64_t First, std::int64_t End, std::int64_t Every,
+                                     std::int64_t Length) {
+    std::vector<BadStretch> spots;
+    for (std::int64_t at = First; at < End; at += Every)
+        spots.push_back({at, std::min(at + Length, End)});
+    return spots;
+}
+
 class DamagedTitle final : public dvd::BlockTitleReader {
 public:
+    // The first stamp of each cell's stream: cells far apart on the stream's clock, as a disc's
+    // program streams may be.
+    static std::int64_t CellStartPts(std::size_t Cell) {
+        constexpr std::int64_t kFirstPts = 90000, kCellApart = 100 * 90000;
+        return kFirstPts + std::int64_t(Cell) * kCellApart;
+    }
+
     // A title of Blocks blocks with a unit every Unit blocks; with WithMap its map knows the units.
+    // Cells start at the blocks CellStarts (multiples of Unit, the first 0), chapters with them.
+    DamagedTitle(std::int64_t Blocks, std::int64_t Unit, bool WithMap, std::vector<BadStretch> Bad,
+                 std::vector<std::int64_t> CellStarts = {0})
+        : BlockTitleReader(Blocks, CellStarts, MapOf(Blocks, Unit, WithMap, CellStarts)), FUnit(Unit),
+          FBad(std::move(Bad)), FCells(std::move(CellStarts)) {}
     DamagedTitle(std::int64_t Blocks, std::int64_t Unit, bool WithMap, BadStretch Bad)
-        : BlockTitleReader(Blocks, {0}, MapOf(Blocks, Unit, WithMap)), FUnit(Unit), FBad(Bad) {}
+        : DamagedTitle(Blocks, Unit, WithMap, std::vector<BadStretch>{Bad}) {}
 
     std::int64_t FailedReads() const { return FFailedReads; }
     std::int64_t ClockMs() const { return FFailedReads * kFailedReadMs; }
+    // Blocks of the title that cannot be read.
+    std::int64_t UnreadableBlocks() const {
+        std::int64_t n = 0;
+        for (std::int64_t b = 0; b < TotalBlocks(); ++b)
+            n += Unreadable(b);
+        return n;
+    }
+    bool Unreadable(std::int64_t Block) const {
+        return std::any_of(FBad.begin(), FBad.end(),
+                           [Block](const BadStretch& S) { return Block >= S.First && Block < S.End; });
+    }
+    // The blocks of Bad cannot be read from now on (for the reading thread, as when a disc goes away).
+    void AddStretch(BadStretch Bad) { FBad.push_back(Bad); }
     // Called on every failed read before it fails (by the reading thread).
     std::function<void()> OnFailedRead;
 
 protected:
+    bool ReadsFailWhole() const override { return true; }
     int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
         int n = 0;
-        while (n < Count && (First + n < FBad.First || First + n >= FBad.End))
+        while (n < Count && !Unreadable(First + n))
             ++n;
-        if (n == 0) {
+        // A read that meets a block it cannot read fails there, after the drive's retries, and fails
+        // whole, as the disc library's reads do.
+        if (n < Count) {
             ++FFailedReads;
             if (OnFailedRead) OnFailedRead();
             return 0;
         }
         std::memset(Buffer, 0, std::size_t(n) * dvd::kBlockSize);
         for (int b = 0; b < n; ++b)
-            if ((First + b) % FUnit == 0) MakeNavPack(Buffer + std::size_t(b) * dvd::kBlockSize);
+            if ((First + b) % FUnit == 0) PutNavPack(First + b, Buffer + std::size_t(b) * dvd::kBlockSize);
         return n;
     }
 
 private:
-    static dvd::TitleMap MapOf(std::int64_t Blocks, std::int64_t Unit, bool WithMap) {
+    static dvd::TitleMap MapOf(std::int64_t Blocks, std::int64_t Unit, bool WithMap,
+                               const std::vector<std::int64_t>& CellStarts) {
         dvd::TitleMap map;
-        dvd::MapSegment segment;
-        segment.EndBlock = Blocks;
-        for (std::int64_t b = 0; WithMap && b < Blocks; b += Unit)
-            segment.Units.push_back(b);
-        map.Segments.push_back(segment);
+        for (std::size_t c = 0; c < CellStarts.size(); ++c) {
+            dvd::MapSegment segment;
+            segment.FirstBlock = CellStarts[c];
+            segment.EndBlock = c + 1 < CellStarts.size() ? CellStarts[c + 1] : Blocks;
+            segment.Start = double(segment.FirstBlock / Unit);
+            segment.Duration = double((segment.EndBlock - segment.FirstBlock + Unit - 1) / Unit);
+            for (std::int64_t b = segment.FirstBlock; WithMap && b < segment.EndBlock; b += Unit)
+                segment.Units.push_back(b);
+            map.Segments.push_back(segment);
+        }
         return map;
     }
 
+    // A navigation pack as a disc's: its sector, its unit's extent, its stamps and its time in its
+    // cell (each unit a second).
+    void PutNavPack(std::int64_t Block, std::uint8_t* B) const {
+        MakeNavPack(B);
+        const std::size_t cell =
+            std::size_t(std::upper_bound(FCells.begin(), FCells.end(), Block) - FCells.begin() - 1);
+        const std::int64_t second = (Block - FCells[cell]) / FUnit;
+        auto put32 = [](std::uint8_t* At, std::int64_t V) {
+            for (int i = 0; i < 4; ++i)
+                At[i] = std::uint8_t(std::uint32_t(V) >> (24 - 8 * i));
+        };
+        auto bcd = [](std::int64_t V) { return std::uint8_t((V / 10) << 4 | V % 10); };
+        constexpr int kPciData = 0x2d, kTicks = 90000;
+        constexpr std::uint8_t kThirtyFrames = 0xc0;
+        std::uint8_t* pci = B + kPciData;
+        put32(pci + offsetof(pci_t, pci_gi.vobu_s_ptm), CellStartPts(cell) + second * kTicks);
+        put32(pci + offsetof(pci_t, pci_gi.vobu_e_ptm), CellStartPts(cell) + (second + 1) * kTicks);
+        std::uint8_t* dsi = B + DSI_START_BYTE;
+        put32(dsi + offsetof(dsi_t, dsi_gi.nv_pck_lbn), Block);
+        put32(dsi + offsetof(dsi_t, dsi_gi.vobu_ea), FUnit - 1);
+        put32(dsi + offsetof(dsi_t, vobu_sri.next_vobu), FUnit);
+        std::uint8_t* elapsed = dsi + offsetof(dsi_t, dsi_gi.c_eltm);
+        elapsed[0] = bcd(second / 3600);
+        elapsed[1] = bcd(second / 60 % 60);
+        elapsed[2] = bcd(second % 60);
+        elapsed[3] = kThirtyFrames;
+    }
+
     std::int64_t FUnit;
-    BadStretch FBad;
+    std::vector<BadStretch> FBad;
+    std::vector<std::int64_t> FCells;
     std::atomic<std::int64_t> FFailedReads{0};
 };
+
+// What reading a title through as a run does found: its blocks read through a demuxer whose clock
+// takes each segment's start from the title's timeline as it enters the segment.
+struct ReadThrough {
+    std::int64_t Delivered = 0;  // blocks delivered
+    std::int64_t ResumedAt = -1; // the first block delivered after the first blocks passed over
+    std::int64_t EndedAt = 0;    // the reading position at the end
+    bool Failed = false;
+    std::int64_t FailedReads = 0; // reading through, the segments' starts told as they were entered
+    // The stamp each segment the reading entered starts at, as the timeline told (kNoPts: not entered).
+    std::vector<std::int64_t> SegmentStarts;
+};
+
+inline ReadThrough ReadAsARunDoes(DamagedTitle& Title, int ReadBlocks = 256) {
+    ReadThrough r;
+    dvd::TitleTimeline timeline(Title, 0);
+    dvd::ProgramStreamDemuxer demuxer(0x80);
+    demuxer.SetTitle(&timeline, 0);
+    std::vector<std::uint8_t> buffer(std::size_t(ReadBlocks) * dvd::kBlockSize);
+    std::vector<dvd::StreamPayload> payloads;
+    std::vector<bool> entered;
+    for (;;) {
+        const int got = Title.Read(buffer.data(), ReadBlocks);
+        if (got < 0) r.Failed = true;
+        if (got <= 0) break;
+        const std::int64_t first = Title.BlocksRead() - got;
+        if (first != r.EndedAt && r.ResumedAt < 0) r.ResumedAt = first;
+        demuxer.Parse(buffer.data(), got, first, payloads);
+        for (std::size_t s = timeline.SegmentOfBlock(first); s <= timeline.SegmentOfBlock(first + got - 1);
+             ++s) {
+            if (entered.size() <= s) entered.resize(s + 1);
+            entered[s] = true;
+        }
+        r.Delivered += got;
+        r.EndedAt = Title.BlocksRead();
+    }
+    r.EndedAt = Title.BlocksRead();
+    r.FailedReads = Title.FailedReads();
+    // Segments the reading never entered are not searched now.
+    for (std::size_t s = 0; s < timeline.Map().Segments.size(); ++s)
+        r.SegmentStarts.push_back(s < entered.size() && entered[s] ? timeline.SegmentStart(s) : dvd::kNoPts);
+    return r;
+}
 
 } // namespace testdvd

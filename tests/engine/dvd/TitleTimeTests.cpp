@@ -369,21 +369,25 @@ TEST(UnreadableBlocksTest, AreSkippedToTheNextReadableUnitAndBecomeSilence) {
     ExpectGapFilled(damaged.Harness.Files[0], whole.Harness.Files[0], 1.0);
 }
 
-// With no readable unit after them the rest of the title is lost: that is a decoding error, as a title
-// cut short always was, after what could be read.
-TEST(UnreadableBlocksTest, WithNothingReadableAfterThemTheRunFails) {
-    struct Case {
-        const char* Name;
-        std::int64_t BadFirst;
-        std::size_t Files;
-    } cases[] = {{"to the title's end", 700, 1}, {"the whole title", 0, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        ReadRun run;
-        ConvertUnreadable(c.BadFirst, std::numeric_limits<std::int64_t>::max(), run);
-        EXPECT_EQ(run.Result, dcrDecodingError);
-        EXPECT_EQ(run.Harness.Files.size(), c.Files);
-    }
+// With nothing readable after them up to the title's end, while the disc still answers, the damage is
+// a gap like any other: the title is converted to its length, its end silent. A title none of whose
+// blocks can be read cannot be converted: that is a decoding error, and nothing is written.
+TEST(UnreadableBlocksTest, ToTheTitlesEndAreSilenceAndNoneReadableFails) {
+    ReadRun whole, end, none;
+    ConvertUnreadable(0, 0, whole);
+    ConvertUnreadable(700, std::numeric_limits<std::int64_t>::max(), end);
+    ConvertUnreadable(0, std::numeric_limits<std::int64_t>::max(), none);
+    ASSERT_EQ(whole.Result, dcrDone);
+    EXPECT_EQ(end.Result, dcrDone);
+    ASSERT_EQ(end.Harness.Files.size(), 1u);
+    const OutputFile& damaged = end.Harness.Files[0];
+    const OutputFile& full = whole.Harness.Files[0];
+    EXPECT_NEAR(damaged.Seconds(), full.Seconds(), kLengthTolerance);
+    // What was read before the damage is there: the file is not silence from its start.
+    EXPECT_LT(LongestSilence(damaged), damaged.Seconds() - 1.0);
+    EXPECT_GE(LongestSilence(damaged), 1.0);
+    EXPECT_EQ(none.Result, dcrDecodingError);
+    EXPECT_EQ(none.Harness.Files.size(), 0u);
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // Stretches of blocks a damaged disc cannot read: passed in a few failed reads, reading going on at
-// the first navigation pack after the damage.
+// the first error-correction block after the damage; a damaged end of the title ends it while the
+// disc still answers.
 
 #include "DamagedTitle.h"
+#include "TestDvds.h"
+#include "engine/dvd/ReadableSearch.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -15,12 +18,14 @@ using testdvd::DamagedTitle;
 
 constexpr std::int64_t kUnit = 200; // blocks of a navigation unit, about half a second of a DVD
 constexpr std::int64_t kTitleBlocks = 400 * kUnit;
-constexpr int kReadBlocks = 256;
 
-// Failed reads a stretch of Blocks blocks may cost.
-double FailedReadGoal(std::int64_t Blocks) {
-    constexpr double kFixedReads = 8;
-    return 2 * std::log2(double(Blocks)) + kFixedReads;
+// The first block of the error-correction block that follows Block's, and of Block's own: a read
+// that fails whole is narrowed to the error-correction block where it failed.
+std::int64_t EccBlockAfter(std::int64_t Block) {
+    return (Block / dvd::kEccBlocks + 1) * dvd::kEccBlocks;
+}
+std::int64_t EccBlockOf(std::int64_t Block) {
+    return Block / dvd::kEccBlocks * dvd::kEccBlocks;
 }
 
 struct StretchCase {
@@ -28,28 +33,9 @@ struct StretchCase {
     BadStretch Bad;
 };
 
-struct ReadThrough {
-    std::int64_t Delivered = 0;
-    std::int64_t ResumedAt = -1; // the first block delivered after the damage
-    bool Failed = false;
-};
-
-ReadThrough ReadWhole(DamagedTitle& Title) {
-    ReadThrough r;
-    std::vector<std::uint8_t> buffer(std::size_t(kReadBlocks) * dvd::kBlockSize);
-    for (;;) {
-        const int got = Title.Read(buffer.data(), kReadBlocks);
-        if (got < 0) return r.Failed = true, r;
-        if (got == 0) return r;
-        const std::int64_t first = Title.BlocksRead() - got;
-        if (first != r.Delivered && r.ResumedAt < 0) r.ResumedAt = first;
-        r.Delivered = Title.BlocksRead();
-    }
-}
-
 class UnreadableStretchTest : public testing::TestWithParam<bool> {};
 
-TEST_P(UnreadableStretchTest, IsPassedInFewReadsToTheFirstUnitAfterIt) {
+TEST_P(UnreadableStretchTest, IsPassedInFewReadsToTheErrorCorrectionBlockAfterIt) {
     const bool withMap = GetParam();
     const StretchCase stretches[] = {
         {"one block inside a unit", {1050, 1051}},
@@ -62,22 +48,21 @@ TEST_P(UnreadableStretchTest, IsPassedInFewReadsToTheFirstUnitAfterIt) {
     for (const StretchCase& s : stretches) {
         SCOPED_TRACE(s.Name);
         DamagedTitle title(kTitleBlocks, kUnit, withMap, s.Bad);
-        const ReadThrough r = ReadWhole(title);
+        const testdvd::ReadThrough r = testdvd::ReadAsARunDoes(title);
         const std::int64_t length = s.Bad.End - s.Bad.First;
-        EXPECT_LE(double(title.FailedReads()), FailedReadGoal(length));
-        EXPECT_LE(double(title.ClockMs()), FailedReadGoal(length) * testdvd::kFailedReadMs);
+        EXPECT_LE(double(title.FailedReads()), testdvd::FailedReadGoal(length));
+        EXPECT_LE(double(title.ClockMs()), testdvd::FailedReadGoal(length) * testdvd::kFailedReadMs);
+        // The title is read to its end: what could not be read is a gap, the end's too.
+        ASSERT_FALSE(r.Failed);
+        EXPECT_EQ(r.EndedAt, kTitleBlocks);
         if (s.Bad.End == kTitleBlocks) {
-            // Nothing readable follows: the title cannot be read on, after all that could be.
-            EXPECT_TRUE(r.Failed);
-            EXPECT_EQ(r.Delivered, s.Bad.First);
+            EXPECT_EQ(r.Delivered, EccBlockOf(s.Bad.First));
             continue;
         }
-        ASSERT_FALSE(r.Failed);
-        EXPECT_EQ(r.Delivered, kTitleBlocks);
-        // Reading went on at the first unit after the damage: what was passed over is the damage and
-        // the rest of the unit it ended in.
-        const std::int64_t firstUnitAfter = (s.Bad.End + kUnit - 1) / kUnit * kUnit;
-        EXPECT_EQ(r.ResumedAt, firstUnitAfter);
+        // Reading went on where the error-correction block after the damage starts: what was passed
+        // over is the damage and the rest of the error-correction blocks it lies in.
+        EXPECT_EQ(r.ResumedAt, EccBlockAfter(s.Bad.End - 1));
+        EXPECT_EQ(r.Delivered, kTitleBlocks - (r.ResumedAt - EccBlockOf(s.Bad.First)));
     }
 }
 
@@ -86,14 +71,85 @@ INSTANTIATE_TEST_SUITE_P(AddressMap, UnreadableStretchTest, testing::Bool(),
                              return Info.param ? "Known" : "Unknown";
                          });
 
-// The rest of the title lost costs few reads too, however long it is.
-TEST(UnreadableStretchEndTest, ToTheTitlesEndFailsAfterFewReads) {
-    for (const bool withMap : {true, false}) {
-        SCOPED_TRACE(withMap ? "address map" : "no address map");
-        const BadStretch bad{kUnit * 5 + 7, kTitleBlocks};
-        DamagedTitle title(kTitleBlocks, kUnit, withMap, bad);
-        EXPECT_TRUE(ReadWhole(title).Failed);
-        EXPECT_LE(double(title.FailedReads()), FailedReadGoal(bad.End - bad.First));
+// The rest of the title lost costs few reads too, however long it is, and while the disc still
+// answers the title ends where its damage starts; a disc that no longer answers at all cannot be read
+// on, nor can a title none of whose blocks can be read.
+TEST(UnreadableStretchEndTest, ADamagedEndEndsTheTitleWhileTheDiscAnswers) {
+    struct Case {
+        const char* Name;
+        std::int64_t First; // unreadable from here to the end
+        bool DiscGoesAway;  // after the first failed read no block answers any more
+        bool Fails;
+    } cases[] = {
+        {"the end damaged", kUnit * 5 + 8, false, false},
+        {"the disc gone", kUnit * 5 + 8, true, true},
+        {"the whole title damaged", 0, false, true},
+    };
+    for (const bool withMap : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (withMap ? ", address map" : ", no address map"));
+            DamagedTitle title(kTitleBlocks, kUnit, withMap, BadStretch{c.First, kTitleBlocks});
+            if (c.DiscGoesAway) title.OnFailedRead = [&title] { title.AddStretch({0, kTitleBlocks}); };
+            const testdvd::ReadThrough r = testdvd::ReadAsARunDoes(title);
+            EXPECT_EQ(r.Failed, c.Fails);
+            // A disc gone takes what was not yet delivered of the read that found it gone.
+            if (c.DiscGoesAway)
+                EXPECT_LE(r.Delivered, c.First);
+            else
+                EXPECT_EQ(r.Delivered, c.First);
+            if (!c.Fails) EXPECT_EQ(r.EndedAt, kTitleBlocks);
+            EXPECT_LE(double(title.FailedReads()), testdvd::FailedReadGoal(kTitleBlocks - c.First) + 1);
+        }
+}
+
+// Readable data between two damaged stretches that the growing steps leapt over is found by the
+// second look, within its bound of failed reads; without it the search lands past the second
+// stretch.
+TEST(ReadableSearchTest, LooksBackIntoWhatItsStepsLeaptOver) {
+    const BadStretch bad[] = {{1000, 1520}, {1700, 4000}};
+    int failed = 0;
+    auto read = [&](std::int64_t First, int Count, std::uint8_t*) {
+        int n = 0;
+        while (n < Count && !(First + n >= bad[0].First && First + n < bad[0].End) &&
+               !(First + n >= bad[1].First && First + n < bad[1].End))
+            ++n;
+        failed += n < Count;
+        return n;
+    };
+    const dvd::Landing leapt = dvd::FirstReadableAfter(1000, 8000, false, read);
+    EXPECT_EQ(leapt.Block, 4000);
+    const int forward = failed;
+    failed = 0;
+    const dvd::Landing found = dvd::FirstReadableAfter(1000, 8000, true, read);
+    EXPECT_FALSE(found.Gone);
+    EXPECT_EQ(found.Block, 1520);
+    EXPECT_LE(failed, forward + dvd::kLookBackFailedReads);
+}
+
+// Files shorter than the disc's information (or the VOB set's scan) says are no damage to pass over
+// and fill: what is missing cannot be read, and the title cannot be read on past it.
+TEST(UnreadableStretchEndTest, AFileCutShortCannotBeReadOn) {
+    namespace fs = std::filesystem;
+    for (const bool disc : {true, false}) {
+        SCOPED_TRACE(disc ? "a DVD folder" : "a VOB set");
+        testdvd::TempDir temp;
+        const fs::path copy = fs::path(temp.Path()) / "dvd";
+        fs::copy(testdvd::Folder() + (disc ? "multi" : "vobset"), copy, fs::copy_options::recursive);
+        const fs::path vob = disc ? copy / "VIDEO_TS" / "VTS_01_1.VOB" : copy / "PART_2.VOB";
+        std::string error;
+        auto source = disc ? dvd::OpenDiscSource(copy.string(), error)
+                           : dvd::OpenVobSetSource({(copy / "PART_1.VOB").string(), vob.string()}, {}, error);
+        ASSERT_TRUE(source) << error;
+        const auto size = fs::file_size(vob);
+        fs::resize_file(vob, size / 2 / dvd::kBlockSize * dvd::kBlockSize);
+        auto title = source->OpenTitle(0, 0);
+        ASSERT_TRUE(title);
+        std::vector<std::uint8_t> buffer(std::size_t(256) * dvd::kBlockSize);
+        int got;
+        while ((got = title->Read(buffer.data(), 256)) > 0) {
+        }
+        EXPECT_EQ(got, -1);
+        EXPECT_LT(title->BlocksRead(), title->TotalBlocks());
     }
 }
 
@@ -105,13 +161,14 @@ TEST(UnreadableStretchEndTest, StoppingEndsTheSearchBetweenReads) {
         bool stop = false;
         title.OnFailedRead = [&stop] { stop = true; };
         title.StopWhen([&stop] { return stop; });
-        EXPECT_TRUE(ReadWhole(title).Failed);
+        EXPECT_TRUE(testdvd::ReadAsARunDoes(title).Failed);
         EXPECT_EQ(title.FailedReads(), 1);
     }
 }
 
-// Where the map names a unit that is no navigation pack (the map is wrong there), the next one is
-// taken: reading never goes on in the middle of a unit.
+// Where a navigation pack is wanted (a segment's start, an angle block) and the map names a unit that
+// is no navigation pack (the map is wrong there), the next one is taken; the units just after the
+// damage are read, not skipped with the rest of the error-correction block.
 TEST(UnreadableStretchEndTest, AUnitOfTheMapThatIsNoNavigationPackIsPassedOver) {
     std::vector<std::int64_t> units;
     for (std::int64_t b = 0; b < 50; b += 10)
@@ -124,8 +181,8 @@ TEST(UnreadableStretchEndTest, AUnitOfTheMapThatIsNoNavigationPackIsPassedOver) 
             if ((First + b) % 10 == 0) testdvd::MakeNavPack(Buffer + std::size_t(b) * dvd::kBlockSize);
         return Count;
     };
-    EXPECT_EQ(dvd::NextReadableNavPack(12, 50, units, read), 20);
-    EXPECT_EQ(dvd::NextReadableNavPack(21, 50, {25, 30, 40}, read), 30);
+    EXPECT_EQ(dvd::FirstReadableNavPack(12, 50, units, read).Block, 20);
+    EXPECT_EQ(dvd::FirstReadableNavPack(21, 50, {25, 30, 40}, read).Block, 30);
 }
 
 } // namespace

@@ -304,7 +304,8 @@ TEST(IniWriteThrough, UnwritableFileRaises) {
         ini.WriteString("S", "K", "V");
         ADD_FAILURE() << "no exception";
     } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.Message, "Unable to write to " + dir / "no/such/folder/x.ini");
+        EXPECT_EQ(e.Message,
+                  "Unable to write to " + dir / "no/such/folder/x.ini (No such file or directory)");
     }
     EXPECT_EQ(ini.ReadString("S", "K", "d"), "d");
 }
@@ -373,8 +374,8 @@ TEST(IniUnreadable, ReadsAsEmptySaysWhyAndIsNeverWrittenOver) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3) << "no temporary file";
 }
 
-// Each way a settings or list file is written, failing part-way: the error is raised and the earlier
-// file is left byte for byte, with no temporary file beside it.
+// Each way a settings or list file is written, failing part-way: the error is raised, naming the file
+// and the system's reason, and the earlier file is left byte for byte, with no temporary file beside it.
 TEST(IniReplacedWhole, AWriteThatFailsLeavesTheEarlierFileAsItWas) {
     std::string Earlier = "[S]\n";
     for (int i = 0; Earlier.size() < 20000; ++i)
@@ -415,11 +416,6 @@ TEST(IniReplacedWhole, AWriteThatFailsLeavesTheEarlierFileAsItWas) {
              return disk;
          },
          testing_support::FillDisk},
-        {"folder closed to the user", plain,
-         [](const std::string& Folder) {
-             testing_support::BecomeOrdinaryUser({Folder});
-             ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -435,7 +431,12 @@ TEST(IniReplacedWhole, AWriteThatFailsLeavesTheEarlierFileAsItWas) {
             for (const auto& [kind, write] : writers) {
                 SCOPED_TRACE(kind);
                 const std::string name = folder + "/" + kind + ".ini";
-                EXPECT_ANY_THROW(write(name));
+                try {
+                    write(name);
+                    ADD_FAILURE() << "no exception";
+                } catch (const Exception& e) {
+                    EXPECT_NE(e.Message.find(name), std::string::npos) << e.Message;
+                }
                 std::ifstream in(name, std::ios::binary);
                 EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == Earlier)
                     << "the earlier file was changed";
@@ -449,6 +450,89 @@ TEST(IniReplacedWhole, AWriteThatFailsLeavesTheEarlierFileAsItWas) {
             }
         });
     }
+}
+
+// In a folder the user may not write (the program's own folder, say), a settings or list file the user
+// may write is written in place, as it stands; one the user may not write (made read-only, another
+// user's) is not written at all: the write raises, naming the file and why, and the file stays byte
+// for byte. Permission bits do not stop the superuser, so the writes are an ordinary user's.
+TEST(IniReplacedWhole, AClosedFolderTakesTheUsersWritableFilesInPlaceOnly) {
+    const std::string Earlier = "[S]\nA=1\nLong=" + std::string(500, 'x') + "\n";
+    using Writer = std::function<void(const std::string& Name)>;
+    const std::pair<const char*, Writer> writers[] = {
+        {"write-through", [](const std::string& Name) { TIniFile(Name).WriteString("S", "A", "2"); }},
+        {"in memory",
+         [](const std::string& Name) {
+             TMemIniFile ini(Name);
+             ini.WriteString("S", "A", "2");
+             ini.UpdateFile();
+         }},
+        {"list",
+         [](const std::string& Name) {
+             TStringList lines;
+             lines.LoadFromFile(Name);
+             lines.Put(1, "A=2");
+             lines.SaveToFile(Name);
+         }},
+    };
+    testing_support::TempFolder dir;
+    testing_support::ExpectInChild([&] {
+        testing_support::BecomeOrdinaryUser({dir.Path()});
+        for (const auto& [kind, write] : writers) {
+            SCOPED_TRACE(kind);
+            const std::string mine = dir.Write(std::string(kind) + " mine.ini", Earlier);
+            const std::string readOnly = dir.Write(std::string(kind) + " read-only.ini", Earlier);
+            ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+            ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+            EXPECT_NO_THROW(write(mine));
+            EXPECT_EQ(TIniFile(mine).ReadString("S", "A", ""), "2");
+            EXPECT_EQ(TIniFile(mine).ReadString("S", "Long", ""), std::string(500, 'x'));
+            try {
+                write(readOnly);
+                ADD_FAILURE() << "no exception";
+            } catch (const Exception& e) {
+                EXPECT_NE(e.Message.find(readOnly), std::string::npos) << e.Message;
+                EXPECT_NE(e.Message.find("Permission denied"), std::string::npos) << e.Message;
+            }
+            EXPECT_TRUE(dir.Read(std::string(kind) + " read-only.ini") == Earlier) << "the file was changed";
+            ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            EXPECT_NE(entry.path().filename().string().front(), '.') << "no temporary file";
+    });
+    // Even the superuser leaves a file nobody may write as it is.
+    const std::string readOnly = dir / "list read-only.ini";
+    EXPECT_ANY_THROW(TIniFile(readOnly).WriteString("S", "A", "3"));
+    EXPECT_TRUE(dir.Read("list read-only.ini") == Earlier);
+}
+
+// A settings file name that is a link in a shared folder (sticky, everyone may write) is followed only
+// where the system follows such links: when the link is the writer's or the folder owner's. A link
+// another user planted there is not followed: the write fails and says why, and the file it points at
+// stays as it was.
+TEST(IniReplacedWhole, ALinkPlantedInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may give a link to another user";
+    testing_support::TempFolder dir;
+    const std::string secret = dir.Write("private/secret.ini", "[S]\nA=1\n");
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    const std::string shared = dir / "shared";
+    std::filesystem::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string planted = shared + "/planted.ini";
+    const std::string own = shared + "/own.ini";
+    std::filesystem::create_symlink(secret, planted);
+    std::filesystem::create_symlink(secret, own);
+    ASSERT_EQ(::lchown(planted.c_str(), testing_support::kOtherUser, testing_support::kOtherUser), 0);
+    try {
+        TIniFile(planted).WriteString("S", "A", "2");
+        ADD_FAILURE() << "no exception";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message, "Unable to write to " + planted + " (Permission denied)");
+    }
+    EXPECT_EQ(dir.Read("private/secret.ini"), "[S]\nA=1\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
+    TIniFile(own).WriteString("S", "A", "3");
+    EXPECT_EQ(dir.Read("private/secret.ini"), "[S]\nA=3\n");
 }
 
 // A file is replaced with its permission bits, its owner where the writer may keep it, and through a

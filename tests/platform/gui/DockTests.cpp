@@ -244,6 +244,7 @@ TEST_F(DockTest, AGrabberDragFloatsTheControlAtItsSizeAndTheHostCaptionDocksItBa
     EXPECT_EQ(Host->ClientToScreen(TPoint(0, 0)), TPoint(480, 401));
     EXPECT_EQ(Host->ClientWidth(), 80);
     EXPECT_EQ(Host->ClientHeight(), 30);
+    EXPECT_EQ(GetWindow(Host->Handle(), GW_OWNER), Form->Handle()) << "the host stays with the form it left";
     EXPECT_EQ(Tool->BoundsRect(), Rect(0, 0, 80, 30));
     EXPECT_EQ(Site->DockClientCount(), 0);
     EXPECT_EQ(At(500, 410), clRed);

@@ -88,6 +88,15 @@ TEST(ShellLinkTest, EntriesFollowTheDesktopEntryFormat) {
     EXPECT_EQ(fs::status(t.Tmp / "Notes.desktop").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read);
+    // A shortcut written again keeps the mode its user gave it: a launcher made executable stays so.
+    fs::permissions(t.Tmp / "Notes.desktop",
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    ASSERT_EQ(sys::SaveShellLink(t.Tmp / "Notes.desktop", {t.Program, "", "", "", "", 0, 0, 0}),
+              sys::ShellLinkResult::Done);
+    EXPECT_EQ(fs::status(t.Tmp / "Notes.desktop").permissions(),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_EQ(Read(t.Tmp / "Notes.desktop"),
+              sys::DesktopEntryText("Notes", {t.Program, "", "", "", "", 0, 0, 0}));
 }
 
 TEST(ShellLinkTest, EntriesWrittenByOthersAreRead) {

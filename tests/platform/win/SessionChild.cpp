@@ -1,8 +1,9 @@
 // A program for the tests of how signals end a program. Its one window either refuses to let the
 // session end, or agrees and then takes its time to finish: it notes "ready" in a file once its loop
-// runs, "refused" each time it refuses, and "ended" just before it returns.
+// runs, "refused" each time it refuses, and "ended" just before it returns. A slow one agrees, but
+// first notes "starting" and takes several graces to start, as a program does on a busy machine.
 //
-//   win_session_child MARKS refuse|agree [GRACE_MS]
+//   win_session_child MARKS refuse|agree|slow [GRACE_MS]
 //
 // GRACE_MS is the signals' grace (the window system's own when not given). A refusing program's loop
 // never ends by itself: only a signal's default action ends it. An agreeing one ends its loop at once
@@ -23,8 +24,9 @@ namespace {
 // A timer that never comes due while the tests run: the in-memory display waits only for something.
 constexpr UINT_PTR kIdleTimer = 1;
 constexpr UINT kIdleTimerMs = 3600000;
-// How many graces an agreeing program lingers after its loop ended.
+// How many graces an agreeing program lingers after its loop ended, and a slow one takes to start.
 constexpr DWORD kLingeringGraces = 5;
+constexpr DWORD kStartingGraces = 5;
 
 std::string gMarks;
 bool gAgrees = false;
@@ -52,15 +54,20 @@ LRESULT SessionWindowProc(HWND H, UINT M, WPARAM W, LPARAM L) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4 || (std::strcmp(argv[2], "refuse") != 0 && std::strcmp(argv[2], "agree") != 0)) {
-        std::fprintf(stderr, "usage: win_session_child MARKS refuse|agree [GRACE_MS]\n");
+    const std::string Mode = argc >= 3 ? argv[2] : "";
+    if (argc < 3 || argc > 4 || (Mode != "refuse" && Mode != "agree" && Mode != "slow")) {
+        std::fprintf(stderr, "usage: win_session_child MARKS refuse|agree|slow [GRACE_MS]\n");
         return 2;
     }
     gMarks = argv[1];
-    gAgrees = std::strcmp(argv[2], "agree") == 0;
+    gAgrees = Mode != "refuse";
     const DWORD Grace =
         argc == 4 ? static_cast<DWORD>(std::strtoul(argv[3], nullptr, 10)) : kSessionEndGraceMs;
     EndSessionOnSignals(Grace);
+    if (Mode == "slow") {
+        Mark("starting");
+        std::this_thread::sleep_for(std::chrono::milliseconds(kStartingGraces * Grace));
+    }
     StartWindowSystem();
     WNDCLASS Class;
     Class.lpfnWndProc = SessionWindowProc;

@@ -1,7 +1,8 @@
 // Signals always end a program, also one whose window refuses to let the session end: the first signal
 // asks every window (and is refused here), a second one ends the program at once with that signal, and
 // without a second one the first ends it once its grace has passed. A program that agreed and is
-// ending its own way is left to finish, however long that takes.
+// ending its own way is left to finish, however long that takes, and so is one that is still starting
+// when the signal comes: its windows hear the signal once its loop runs.
 #include "tests/platform/win/RunProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
@@ -41,9 +42,10 @@ TEST(SessionSignalTest, ASecondSignalOrTheGraceEndsAProgramThatDoesNotEndItsLoop
         const char* Name;
         const char* Window; // "refuse" or "agree"
         std::vector<int> Signals;
-        const char* Grace; // nullptr: the window system's own
-        std::string Marks; // once the first signal has been heard
-        int EndsBy;        // the signal that ends it, 0: it returns 0 itself
+        const char* Grace;                // nullptr: the window system's own
+        std::string Marks;                // once the first signal has been heard
+        int EndsBy;                       // the signal that ends it, 0: it returns 0 itself
+        std::string SignalAt = "ready\n"; // the marks at which the first signal is sent
     } const Cases[] = {
         {"a second SIGTERM", "refuse", {SIGTERM, SIGTERM}, kGraceBeyondTheTest, "ready\nrefused\n", SIGTERM},
         {"Ctrl+C after SIGTERM",
@@ -54,6 +56,13 @@ TEST(SessionSignalTest, ASecondSignalOrTheGraceEndsAProgramThatDoesNotEndItsLoop
          SIGINT},
         {"no second signal: the grace runs out", "refuse", {SIGTERM}, nullptr, "ready\nrefused\n", SIGTERM},
         {"agreed: its end outlasts the grace", "agree", {SIGTERM}, kShortGrace, "ready\nended\n", 0},
+        {"signalled while starting: its start outlasts the grace",
+         "slow",
+         {SIGTERM},
+         kShortGrace,
+         "starting\nready\nended\n",
+         0,
+         "starting\n"},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -63,7 +72,7 @@ TEST(SessionSignalTest, ASecondSignalOrTheGraceEndsAProgramThatDoesNotEndItsLoop
         if (C.Grace) Args.push_back(C.Grace);
         wintest::ChildProcess Child;
         ASSERT_TRUE(Child.Start(Args, {"VANTLOR_BACKEND=headless"}));
-        ASSERT_TRUE(RunUntil([&] { return ReadAll(Marks) == "ready\n"; }, LookAgainSoon));
+        ASSERT_TRUE(RunUntil([&] { return ReadAll(Marks) == C.SignalAt; }, LookAgainSoon));
         Child.Signal(C.Signals[0]);
         ASSERT_TRUE(RunUntil([&] { return ReadAll(Marks) == C.Marks || Child.Ended(); }, LookAgainSoon));
         EXPECT_EQ(ReadAll(Marks), C.Marks);

@@ -194,6 +194,38 @@ TEST_F(SkinSplitterTest, EscapeInTheActiveControlEndsTheDragAndGivesItsKeyHandle
     EXPECT_EQ(Seen, (std::vector<WORD>{'A', VK_ESCAPE}));
 }
 
+// A modal form (its WM_CANCELMODE) or another window taking the mouse ends the drag as Escape does:
+// the bar stops following and the active control's key handler is its own again.
+TEST_F(SkinSplitterTest, CancelModeOrAnotherWindowTakingTheMouseEndsTheDrag) {
+    for (const bool CancelMode : {true, false}) {
+        SCOPED_TRACE(CancelMode ? "cancel mode" : "mouse taken");
+        auto* F = new TForm(FOwner.get());
+        F->SetBounds(0, 0, 300, 200);
+        TControl* Side = nullptr;
+        auto* S = Pair<TspCustomSplitter>(alLeft, Side);
+        S->Parent()->SetParent(F);
+        auto* Edit = Child<THost>(F, CancelMode ? "Edit1" : "Edit2", TRect{210, 0, 260, 20});
+        std::vector<WORD> Seen;
+        Edit->OnKeyDown = [&](TObject*, WORD& Key, TShiftState) { Seen.push_back(Key); };
+        F->Show();
+        F->SetActiveControl(Edit);
+        Drag(S, 20, false);
+        ASSERT_TRUE(S->Dragging());
+        if (CancelMode)
+            S->Perform(WM_CANCELMODE, 0, 0);
+        else
+            SetCapture(Edit->Handle());
+        EXPECT_FALSE(S->Dragging());
+        Mouse(S, WM_MOUSEMOVE, 40, 0);
+        EXPECT_EQ(Side->Width(), 70);
+        WORD Key = VK_ESCAPE;
+        Edit->OnKeyDown(Edit, Key, {});
+        EXPECT_EQ(Seen, std::vector<WORD>{VK_ESCAPE});
+        ReleaseCapture();
+        F->Hide();
+    }
+}
+
 TEST_F(SkinSplitterTest, OnlyVisibleControlsTakeRoomOnEitherAxis) {
     for (TAlign A : {alLeft, alTop}) {
         TControl* Side = nullptr;

@@ -8,6 +8,7 @@
 #include "skin/form/SkinFrameAnimateObject.h"
 
 #include <algorithm>
+#include <tuple>
 
 using namespace skin_form_test;
 
@@ -286,6 +287,44 @@ TEST_F(SkinFormTest, WindowRegionComesFromTheMaskAtEverySize) {
         }
         delete FForm;
     }
+}
+
+// A size the display gives on its own (a window manager's resize, snapping, tiling) re-lays the form
+// and sets its region for that size before it paints, growing and shrinking alike: the shape the
+// display is given covers the whole window, and no more.
+TEST_F(SkinFormTest, ASizeTheDisplayGivesSetsTheRegionForThatSize) {
+    auto S = Skin();
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->SetSkinData(S.get());
+    FForm->SetCaption("Resized by the display");
+    FForm->Show();
+    win::ProcessPendingMessages();
+    win::backend::NativeId Native = 0;
+    for (win::backend::NativeId Id : FSession->Display().Stacking())
+        if (FSession->Display().Info(Id)->Title == "Resized by the display") Native = Id;
+    ASSERT_NE(Native, 0u);
+    for (auto [W, H] : {std::pair{500, 320}, std::pair{300, 200}, std::pair{157, 91}}) {
+        win::backend::Event Given;
+        Given.Type = win::backend::EventType::Configure;
+        Given.Window = Native;
+        Given.Rect = win::RECT{100, 100, 100 + W, 100 + H};
+        FSession->Display().Push(Given);
+        win::ProcessPendingMessages();
+        EXPECT_EQ(FForm->Width(), W);
+        EXPECT_EQ(FForm->Height(), H);
+        for (auto [X, Y, In] : {std::tuple{W - 1, H / 2, true},
+                                {W / 2, H - 1, true},
+                                {W - 1, H - 1, false},
+                                std::tuple{W / 2, H / 2, true}})
+            EXPECT_EQ(InWindowRegion(X, Y), In) << W << "x" << H << " at " << X << "," << Y;
+        const auto* Shown = FSession->Display().Info(Native);
+        ASSERT_TRUE(Shown->HasShape);
+        win::RECT Extents{0, 0, 0, 0};
+        for (const win::RECT& R : Shown->Shape)
+            win::UnionRect(&Extents, &Extents, &R);
+        EXPECT_EQ(Extents, (win::RECT{0, 0, W, H})) << W << "x" << H;
+    }
+    delete FForm;
 }
 
 TEST_F(SkinFormTest, WithoutAMaskOrASkinTheRegionIsTheWholeWindow) {

@@ -61,22 +61,28 @@ std::uint8_t FakeDVDEngine::Convert() {
     const DVDEngineCallbacks C = FCallbacks;
     AudioStreamDesc Audio{48000, 2};
     OutputNameInfo Name{};
-    if (C.OpenOutput && !C.OpenOutput(C.User, nullptr, &Audio, &Name)) return dcrEncoderInitFailure;
     // A heap block of exactly the samples handed over: a read past them by the receiver is caught.
     std::vector<std::int16_t> Silence(kSilenceSamplesPerStep);
-    for (int Step = 1; Step <= Steps && !FAborted; ++Step) {
-        if (C.AudioSamples)
-            C.AudioSamples(C.User, Silence.data(),
-                           static_cast<std::uint32_t>(Silence.size() * sizeof(Silence[0])), 0, 0, 0, 0);
-        if (C.Progress) {
-            ConvertProgress P{};
-            P.Percent = 100.0f * static_cast<float>(Step) / static_cast<float>(Steps);
-            C.Progress(C.User, &P);
+    for (int Piece = 1; Piece <= Pieces && !FAborted; ++Piece) {
+        Name.ChapterIndex = Piece - 1;
+        Name.ClipsNumber = Piece;
+        if (C.OpenOutput && !C.OpenOutput(C.User, nullptr, &Audio, &Name)) return dcrEncoderInitFailure;
+        for (int Step = 1; Step <= Steps && !FAborted; ++Step) {
+            if (C.AudioSamples)
+                C.AudioSamples(C.User, Silence.data(),
+                               static_cast<std::uint32_t>(Silence.size() * sizeof(Silence[0])), 0, 0, 0, 0);
+            if (C.Progress) {
+                ConvertProgress P{};
+                P.Percent = 100.0f * static_cast<float>((Piece - 1) * Steps + Step) /
+                            static_cast<float>(Pieces * Steps);
+                C.Progress(C.User, &P);
+            }
+            if (Application) Application->ProcessMessages();
+            if (Piece == 1 && Step == 1 && DuringConvert) DuringConvert();
         }
-        if (Application) Application->ProcessMessages();
-        if (Step == 1 && DuringConvert) DuringConvert();
+        // The last piece is closed however the run ends, as the real engine closes it.
+        if (C.CloseOutput) C.CloseOutput(C.User);
     }
-    if (C.CloseOutput) C.CloseOutput(C.User);
     return FAborted ? dcrInterrupted : Result;
 }
 

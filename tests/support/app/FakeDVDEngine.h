@@ -3,7 +3,8 @@
 // with the titles it gives (durations, angles, audio and subtitle streams, chapters); every call is
 // written to Trace ("OpenDVDFolder D:\", "SetTitle 2", "Convert"...). Convert is blocking, as the real
 // one is: it opens the output through the callbacks, reports progress in Steps steps (handling the
-// window messages between them), closes the output and returns Result. A VOB set gives the titles
+// window messages between them), closes the output, goes on to the next of its Pieces and returns
+// Result. A VOB set gives the titles
 // listed under its first file.
 #include "engine/dvd/DVDEngine.h"
 
@@ -56,6 +57,8 @@ public:
     std::vector<std::string> Trace;
     std::uint8_t Result = dcrDone;
     int Steps = 4;
+    // The outputs a run writes one after another (chapters, time pieces), Steps steps each.
+    int Pieces = 1;
 
     // Installs itself as the process's engine for its lifetime.
     FakeDVDEngine() { SetDVDEngineForTesting(this); }

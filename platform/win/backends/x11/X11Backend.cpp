@@ -360,18 +360,12 @@ void X11Backend::Present(NativeId window, const std::shared_ptr<gdi::Surface>& b
 }
 
 void X11Backend::ShowPixels(x11::Window& window, const gdi::Surface& pixels, const win::RECT& part) {
-    if (!FFrame.empty()) FC->InvertOnScreen(FFrame);
     window.Present(pixels, {part});
-    if (!FFrame.empty()) FC->InvertOnScreen(FFrame);
 }
 
-void X11Backend::InvertScreen(const std::vector<win::InvertedRect>& changed,
+void X11Backend::InvertScreen(const std::vector<win::InvertedRect>&,
                               const std::vector<win::InvertedRect>& shown) {
-    FFrame = shown;
-    // Held before the first rectangle is drawn, let go after the last is erased.
-    if (!shown.empty()) FC->HoldServer(true);
-    FC->InvertOnScreen(changed);
-    if (shown.empty()) FC->HoldServer(false);
+    FC->ShowFrame(shown);
 }
 
 // ---- pointer and cursor -------------------------------------------------------------------------

@@ -50,7 +50,7 @@ public:
     // changes and showing the screen under it with them inverted.
     void SetScreenOverlay(std::shared_ptr<const gdi::Surface> xorPixels, win::POINT origin) override;
 
-    // Inverted by the server through every window, the server held while a frame is shown.
+    // Shown in windows of our own above every other (the server cannot invert pixels it is not shown).
     void InvertScreen(const std::vector<win::InvertedRect>& changed,
                       const std::vector<win::InvertedRect>& shown) override;
 
@@ -106,7 +106,6 @@ private:
     bool FLossReported = false;         // DisplayLost was handed out
     std::vector<MonitorDesc> FMonitors; // as last seen
     NativeId FOverlay = 0;
-    std::vector<win::InvertedRect> FFrame; // the drag frame's rectangles shown
     win::POINT FLastPointer;
 };
 

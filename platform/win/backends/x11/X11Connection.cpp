@@ -193,9 +193,10 @@ Connection::~Connection() {
         XCloseIM(static_cast<XIM>(FInputMethod));
     for (auto& [shape, cursor] : FCursors)
         XFreeCursor(FDisplay, cursor);
-    if (FInvertGc) XFreeGC(FDisplay, static_cast<GC>(FInvertGc));
-    for (XId stipple : FHalftone)
-        if (stipple) XFreePixmap(FDisplay, stipple);
+    for (const FrameWindow& f : FFrameWindows)
+        XDestroyWindow(FDisplay, f.Id);
+    for (XId tile : FHalftone)
+        if (tile) XFreePixmap(FDisplay, tile);
     if (FArgbColormap) XFreeColormap(FDisplay, FArgbColormap);
     if (FHelper) XDestroyWindow(FDisplay, FHelper);
     XCloseDisplay(FDisplay);

@@ -75,12 +75,11 @@ public:
     void Iconify(XId window);
 
     // ---- the drag frame ----
-    // Inverts the rectangles on the root window and through every window over it, in the server
-    // (nothing is read back).
-    void InvertOnScreen(const std::vector<win::InvertedRect>& rects);
-    // Holds the server for this connection alone (true) or lets it serve every client again: while a
-    // frame is shown, no other program draws over it. Letting go flushes.
-    void HoldServer(bool hold);
+    // Shows exactly these rectangles as the drag frame, each in a window of ours above every other
+    // window (black, or a checkerboard of black and white lined up with the screen), and hides the
+    // rest; an empty list hides the frame. Nothing is read from the screen and the server is never
+    // held, so other programs go on drawing and answering during a drag.
+    void ShowFrame(const std::vector<win::InvertedRect>& rects);
 
     // ---- events ----
     // The connection to the server broke (the server ended or the link went down); nothing sent
@@ -188,10 +187,16 @@ private:
     bool FClipboardIsPng = false;     // FClipboard holds PNG bytes, not text
     unsigned char FKeysDown[32] = {}; // a bit per key code, for telling auto-repeat apart
 
-    std::function<bool(void*)> FFilter;  // SetEventFilter
-    void* FInvertGc = nullptr;           // a GC (GXinvert through inferiors), made on first use
-    XId FHalftone[2] = {kNoXId, kNoXId}; // 2x2 stipples: the odd pixels, the even pixels
-    bool FServerHeld = false;
+    std::function<bool(void*)> FFilter; // SetEventFilter
+    // The drag frame's windows, made on first use and kept for the next drag.
+    struct FrameWindow {
+        XId Id = kNoXId;
+        win::InvertedRect Shown{};
+        bool Mapped = false;
+    };
+    XId MakeFrameWindow();
+    std::vector<FrameWindow> FFrameWindows;
+    XId FHalftone[2] = {kNoXId, kNoXId}; // 2x2 tiles: black on the odd pixels, black on the even
 };
 
 } // namespace x11

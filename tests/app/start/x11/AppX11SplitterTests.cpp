@@ -1,7 +1,8 @@
-// The main window's splitter bar dragged with the test server's own pointer: while it is dragged, the
-// bar's checkered mask shows inverted on the screen where the bar would go (read back from the root by
-// another client while the program holds the server); after the release the mask is gone, the bar
-// stands at the drop point and the panes meet there.
+// The main window's splitter bar dragged with the test server's own pointer (an ordinary client): while
+// it is held, the bar's checkered mask shows where the bar would go, in a window of the program's own
+// whose checker lines up with the screen, and other programs are served; after the release the mask
+// is gone, the bar stands at the drop point and the panes meet there. A modal form opened mid-drag ends
+// the drag: the mask goes, other programs are served, and the release after it moves nothing.
 #include "conversion/main/MainFrm.h"
 #include "platform/win/ScreenInversion.h"
 #include "rz/controls/RzSplit.h"
@@ -18,7 +19,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr std::uint32_t kAllPlanes = 0x00FFFFFF;
+constexpr std::uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 // How far the bar is dragged to the right, within the room the window gives it.
 constexpr int kDrag = 40;
 // Where along the bar the pointer holds it: near its top, away from the hot spot in its middle.
@@ -40,50 +41,70 @@ TEST_F(AppX11SplitterTest, TheMainWindowsBarShowsItsMaskWhileDraggedAndStaysWher
         ASSERT_FALSE(RzPtInRect(S->HotSpotRect(), Hold));
         const TPoint Press = S->ClientToScreen(Hold);
         const TPoint BarOnScreen = S->ClientToScreen(Bar.TopLeft());
-        const int Y = Press.Y, X0 = BarOnScreen.X - 2, X1 = BarOnScreen.X + kDrag + Bar.Width() + 2;
-        auto Row = [&] {
-            std::vector<std::uint32_t> Out;
-            for (int X = X0; X < X1; ++X)
-                Out.push_back(FProbe->Pixel(FProbe->Root(), X, Y));
-            return Out;
-        };
         const int Position = S->Position(), LeftWidth = S->UpperLeftPane()->Width(),
                   RightWidth = S->LowerRightPane()->Width();
-        const std::vector<std::uint32_t> Before = Row();
+        const win::RECT Mask{BarOnScreen.X + kDrag, BarOnScreen.Y, BarOnScreen.X + kDrag + Bar.Width(),
+                             BarOnScreen.Y + Bar.Height()};
+        // The mask's top row, black where one of the two checkers of the screen has its pixels.
+        auto CheckeredLikeTheScreen = [&] {
+            const std::vector<unsigned long> Frame = FProbe->FrameWindows();
+            if (Frame.size() != 1) return false;
+            for (win::ScreenInversion How :
+                 {win::ScreenInversion::OddPixels, win::ScreenInversion::EvenPixels}) {
+                bool Match = true;
+                for (int X = Mask.left; X < Mask.right && Match; ++X)
+                    Match = FProbe->Pixel(Frame[0], X - Mask.left, 0) ==
+                            (win::InvertsPixel(How, X, Mask.top) ? kBlack : kWhite);
+                if (Match) return true;
+            }
+            return false;
+        };
 
         MoveTo(Press);
         FPointer->Button(true);
         MoveTo(TPoint(Press.X + kDrag / 2, Press.Y));
         MoveTo(TPoint(Press.X + kDrag, Press.Y));
-        // The mask lies where the bar would go: one pixel in two of it inverted, checkered from the
-        // screen's corner, everything else of the row as it was (the bar itself has not moved yet).
-        const int From = BarOnScreen.X + kDrag, To = From + Bar.Width();
-        auto Masked = [&](win::ScreenInversion How) {
-            std::vector<std::uint32_t> Out = Before;
-            for (int X = From; X < To; ++X)
-                if (win::InvertsPixel(How, X, Y)) Out[static_cast<std::size_t>(X - X0)] ^= kAllPlanes;
-            return Out;
-        };
-        EXPECT_TRUE(PumpUntil([&] {
-            const auto Now = Row();
-            return Now == Masked(win::ScreenInversion::EvenPixels) ||
-                   Now == Masked(win::ScreenInversion::OddPixels);
-        }));
+        // The mask lies where the bar would go; the bar itself has not moved yet.
+        EXPECT_TRUE(PumpUntil([&] { return FrameRects() == std::vector<win::RECT>{Mask}; }));
+        EXPECT_TRUE(CheckeredLikeTheScreen());
+        EXPECT_TRUE(OthersServed()) << "other programs are served while the bar is held";
         EXPECT_EQ(S->Position(), Position);
+        // What the frame uncovered as it moved is painted again first.
+        Pump();
         SaveScreen("app-x11-splitter-mask.png");
 
         FPointer->Button(false);
         ASSERT_TRUE(PumpUntil([&] { return S->Position() == Position + kDrag; })) << S->Position();
         EXPECT_EQ(S->UpperLeftPane()->Width(), LeftWidth + kDrag);
         EXPECT_EQ(S->LowerRightPane()->Width(), RightWidth - kDrag);
-        // The mask is gone: the bar shows at the drop point as it showed where it was.
-        const std::vector<std::uint32_t> BarWas(Before.begin() + 2, Before.begin() + 2 + Bar.Width());
-        EXPECT_TRUE(PumpUntil([&] {
-            const auto Now = Row();
-            return std::vector<std::uint32_t>(Now.begin() + 2 + kDrag,
-                                              Now.begin() + 2 + kDrag + Bar.Width()) == BarWas;
-        }));
+        EXPECT_TRUE(PumpUntil([&] { return FrameRects().empty(); })) << "the mask is gone";
         EXPECT_TRUE(FProbe->CanGrabPointer()) << "the program let go of the pointer";
+
+        // Held again, and a modal form comes up before the release (an error box, a dialog opened
+        // from the keyboard): the drag ends there, and the release after the form moves nothing.
+        const TPoint Again = S->ClientToScreen(TPoint(S->BarRect().Left + Bar.Width() / 2, Bar.Top + kHold));
+        MoveTo(Again);
+        FPointer->Button(true);
+        MoveTo(TPoint(Again.X - kDrag / 2, Again.Y));
+        MoveTo(TPoint(Again.X - kDrag, Again.Y));
+        ASSERT_TRUE(PumpUntil([&] { return FrameRects().size() == 1; }));
+        auto* Modal = new TForm(nullptr);
+        Modal->SetBounds(300, 300, 200, 100);
+        bool EndedInside = false;
+        WhenInsideTheLoop(
+            Modal, [&] { return FrameRects().empty(); },
+            [&](bool Holds) {
+                EndedInside = Holds && OthersServed();
+                Modal->SetModalResult(mrCancel);
+            });
+        Modal->ShowModal();
+        delete Modal;
+        EXPECT_TRUE(EndedInside) << "the mask went when the form came, and other programs were served";
+        FPointer->Button(false);
+        Pump();
+        EXPECT_TRUE(FrameRects().empty());
+        EXPECT_EQ(S->Position(), Position + kDrag) << "the release after the form moved nothing";
+        EXPECT_TRUE(FProbe->CanGrabPointer());
     });
     EXPECT_EQ(Status, 0);
 }

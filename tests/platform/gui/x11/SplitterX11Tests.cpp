@@ -1,7 +1,8 @@
-// A splitter bar dragged with the test server's own pointer on the X11 backend: while it is dragged,
-// the server shows the bar's frame inverted where the bar would go, read back from the root by another
-// client while the program holds the server; after the release the frame is gone and the panes meet
-// at the drop point.
+// A splitter bar dragged with the test server's own pointer (an ordinary client) on the X11 backend:
+// while it is dragged, the bar's frame shows where the bar would go in a window of the program's own
+// (checkered like the screen, or black), other programs are served, and the form stays as it was;
+// after the release the frame is gone and the panes meet at the drop point. Only the program's own
+// windows are read: other tests draw on the same screen.
 #include "platform/gui/ExtCtrls.h"
 #include "platform/win/ScreenInversion.h"
 #include "tests/support/X11PointerTest.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using namespace win;
 
@@ -20,15 +22,12 @@ namespace {
 constexpr TColor kSide = 0x0000C0;
 constexpr TColor kBar = 0xC00000;
 constexpr TColor kRest = 0xE0E0E0;
-constexpr std::uint32_t kAllPlanes = 0x00FFFFFF;
+constexpr std::uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 constexpr int kFormLeft = 60, kFormTop = 50, kFormWidth = 320, kFormHeight = 160;
 constexpr int kSideWidth = 100, kBarWidth = 6;
 // How far the bar is dragged: the pointer goes part of the way first, so the frame is seen moving.
 constexpr int kFirstStep = 20, kDrop = 90;
-// A column of the desktop left of the form.
-constexpr int kDesktopX = 10;
-
-// A colour as the 24-bit root window stores it.
+// A colour as a 24-bit window stores it.
 std::uint32_t Stored(TColor C) {
     return gdi::PixelRGB(gdi::PixelFromColorRef(static_cast<COLORREF>(C)));
 }
@@ -69,32 +68,31 @@ protected:
         P->SetParent(Form);
         return P;
     }
-    // Row Y of the screen from X0 to X1, read from the root by the probe: S, B and R for the side,
-    // bar and rest colours, s, b and r for their inverses, ? for anything else.
+    // Row Y of the screen from X0 to X1, read from the form's window: S, B and R for the side, bar
+    // and rest colours, ? for anything else.
     std::string Row(int Y, int X0, int X1) {
+        const unsigned long Window = WindowAt(Centre(Form));
         std::string Out;
         for (int X = X0; X < X1; ++X) {
-            const std::uint32_t P = FProbe->Pixel(FProbe->Root(), X, Y);
+            const std::uint32_t P = FProbe->Pixel(Window, X - kFormLeft, Y - kFormTop);
             char C = '?';
-            for (auto [Colour, Letter] : {std::pair{kSide, 'S'}, {kBar, 'B'}, {kRest, 'R'}}) {
+            for (auto [Colour, Letter] : {std::pair{kSide, 'S'}, {kBar, 'B'}, {kRest, 'R'}})
                 if (P == Stored(Colour)) C = Letter;
-                if (P == (Stored(Colour) ^ kAllPlanes)) C = static_cast<char>(Letter - 'A' + 'a');
-            }
             Out += C;
         }
         return Out;
     }
-    // What the row should show: Base everywhere, its inverse at the pixels of [From, To) that the
-    // frame's style inverts.
-    static std::string Expected(const std::string& Base, int X0, int Y, int From, int To,
-                                ScreenInversion How) {
-        std::string Out = Base;
-        for (int X = From; X < To; ++X)
-            if (InvertsPixel(How, X, Y)) {
-                char& C = Out[static_cast<std::size_t>(X - X0)];
-                C = static_cast<char>(C - 'A' + 'a');
-            }
-        return Out;
+    // The frame's one window covers R, and its top, middle and bottom rows are black where the style's
+    // pattern of the screen has its pixels, white elsewhere.
+    bool FrameShows(const win::RECT& R, ScreenInversion How) {
+        const std::vector<unsigned long> Frame = FProbe->FrameWindows();
+        if (Frame.size() != 1 || !(FProbe->Geometry(Frame[0]) == R)) return false;
+        for (int Y : {R.top, (R.top + R.bottom) / 2, R.bottom - 1})
+            for (int X = R.left; X < R.right; ++X)
+                if (FProbe->Pixel(Frame[0], X - R.left, Y - R.top) !=
+                    (InvertsPixel(How, X, Y) ? kBlack : kWhite))
+                    return false;
+        return true;
     }
 
     TForm* Form = nullptr;
@@ -117,25 +115,24 @@ TEST_P(SplitterX11Test, TheBarsFrameShowsWhileDraggedAndThePanesMeetWhereItIsDro
     FPointer->Button(true);
     // Pressed: the frame covers the bar where it is.
     EXPECT_TRUE(PumpUntil([&] {
-        return Row(Y, X0, X1) == Expected(Painted, X0, Y, BarX, BarX + kBarWidth, How);
-    })) << Row(Y, X0, X1);
+        return FrameShows(RECT{BarX, kFormTop, BarX + kBarWidth, kFormTop + kFormHeight}, How);
+    }));
     MoveTo(TPoint(BarX + kBarWidth / 2 + kFirstStep, Y));
     MoveTo(TPoint(BarX + kBarWidth / 2 + kDrop, Y));
-    // Dragged: the frame alone has moved, over the rest, along the bar's whole height; the bar and
-    // the panes stay as they were until the release.
+    // Dragged: the frame alone has moved, along the bar's whole height; the bar and the panes stay as
+    // they were until the release, and other programs are served meanwhile.
     const int FrameX = BarX + kDrop;
     EXPECT_TRUE(PumpUntil([&] {
-        return Row(Y, X0, X1) == Expected(Painted, X0, Y, FrameX, FrameX + kBarWidth, How);
-    })) << Row(Y, X0, X1);
-    for (int EdgeY : {kFormTop, kFormTop + kFormHeight - 1})
-        EXPECT_EQ(Row(EdgeY, FrameX - 1, FrameX + kBarWidth + 1),
-                  Expected("R" + std::string(kBarWidth, 'R') + "R", FrameX - 1, EdgeY, FrameX,
-                           FrameX + kBarWidth, How))
-            << EdgeY;
-    const std::uint32_t Desktop = FProbe->Pixel(FProbe->Root(), kDesktopX, kFormTop - 1);
-    for (int X = FrameX; X < FrameX + kBarWidth; ++X)
-        EXPECT_EQ(FProbe->Pixel(FProbe->Root(), X, kFormTop - 1), Desktop) << "above the form at " << X;
+        return FrameShows(RECT{FrameX, kFormTop, FrameX + kBarWidth, kFormTop + kFormHeight}, How);
+    }));
+    EXPECT_TRUE(OthersServed());
+    // (The form's pixels under the frame show the frame: the row is looked at up to it.)
+    const std::size_t UpToTheFrame = static_cast<std::size_t>(FrameX - X0);
+    EXPECT_TRUE(PumpUntil([&] { return Row(Y, X0, FrameX) == Painted.substr(0, UpToTheFrame); }))
+        << Row(Y, X0, FrameX);
     EXPECT_EQ(Side->Width(), kSideWidth);
+    // What the frame uncovered as it moved is painted again first.
+    Pump();
     SaveScreen(std::string("gui-splitter-x11-") + GetParam().Name + "-frame.png");
 
     FPointer->Button(false);
@@ -143,7 +140,8 @@ TEST_P(SplitterX11Test, TheBarsFrameShowsWhileDraggedAndThePanesMeetWhereItIsDro
     EXPECT_EQ(Bar->Left(), kSideWidth + kDrop);
     EXPECT_EQ(Rest->Left(), kSideWidth + kDrop + kBarWidth);
     EXPECT_EQ(Rest->Width(), kFormWidth - kSideWidth - kDrop - kBarWidth);
-    // The frame is gone: the screen shows the panes meeting at the drop point and nothing inverted.
+    // The frame is gone, and the form shows the panes meeting at the drop point.
+    EXPECT_TRUE(PumpUntil([&] { return FProbe->FrameWindows().empty(); }));
     const std::string Dropped = std::string(4 + kDrop, 'S') + std::string(kBarWidth, 'B') + "RRRR";
     EXPECT_TRUE(PumpUntil([&] { return Row(Y, X0, X1) == Dropped; })) << Row(Y, X0, X1);
     EXPECT_TRUE(FProbe->CanGrabPointer()) << "the program let go of the pointer";

@@ -13,9 +13,6 @@ RealPointer::RealPointer(const std::string& display) {
         FDisplay = nullptr;
     }
     if (!FDisplay) return;
-    // Queued by Xlib, it counts once the server has processed it: before any grab, and with nothing
-    // else of ours waiting then (every call below waits for the server to process what it sent).
-    XTestGrabControl(FDisplay, True);
     // The server keeps a button that a test ended before releasing (a failure mid-drag, a process
     // killed); the next test's press would then be no press at all.
     ::Window root = 0, child = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The test server's own pointer and keyboard, moved and pressed through its test extension: the server
-// sends the events, grabs included, as for a user's mouse, and serves them while another client holds
-// the server (as it reads the user's devices). Kept apart from the tests so that Xlib's macros stay
-// out.
+// sends the events, grabs included, as for a user's mouse. An ordinary client, as an automation tool
+// is: a program holding the server would leave it waiting. Kept apart from the tests so that Xlib's
+// macros stay out.
 
 #include <string>
 

@@ -3,14 +3,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <poll.h>
+#include <thread>
+#include <unistd.h>
 
 namespace x11test {
 
@@ -29,10 +33,6 @@ Probe::Probe(const std::string& display) {
     FDisplay = XOpenDisplay(display.c_str());
     if (!FDisplay) return;
     FHelper = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), -10, -10, 1, 1, 0, 0, 0);
-    // The probe looks on while the program holds the server (a drag frame shown), as the user does.
-    // The request is only queued by Xlib: it counts once the server has processed it, before any grab.
-    int Event = 0, Error = 0, Major = 0, Minor = 0;
-    if (XTestQueryExtension(FDisplay, &Event, &Error, &Major, &Minor)) XTestGrabControl(FDisplay, True);
     XSync(FDisplay, False);
 }
 
@@ -178,6 +178,20 @@ unsigned long Probe::WindowAt(int x, int y) {
 
 unsigned long Probe::Root() {
     return DefaultRootWindow(FDisplay);
+}
+
+std::vector<unsigned long> Probe::FrameWindows() {
+    std::vector<unsigned long> frames;
+    const long pid = static_cast<long>(getpid());
+    for (unsigned long w : StackingOrder()) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(FDisplay, w, &a) || !a.override_redirect || a.map_state != IsViewable)
+            continue;
+        const std::vector<std::string> type = AtomList(w, "_NET_WM_WINDOW_TYPE");
+        if (type != std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DND"}) continue;
+        if (Cardinals(w, "_NET_WM_PID", "CARDINAL") == std::vector<long>{pid}) frames.push_back(w);
+    }
+    return frames;
 }
 
 std::vector<unsigned long> Probe::StackingOrder() {
@@ -436,6 +450,35 @@ unsigned Probe::NumLockState() {
 }
 unsigned long Probe::Keysym(const std::string& name) {
     return XStringToKeysym(name.c_str());
+}
+
+OtherClient::OtherClient(const std::string& display) : FDisplay(XOpenDisplay(display.c_str())) {}
+
+OtherClient::~OtherClient() {
+    if (FDisplay) XCloseDisplay(FDisplay);
+}
+
+bool OtherClient::Answers(int timeoutMs) {
+    if (!FDisplay) return false;
+    struct Ask {
+        std::mutex Lock;
+        std::condition_variable Done;
+        bool Answered = false;
+    };
+    auto ask = std::make_shared<Ask>();
+    std::thread([ask, display = FDisplay] {
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        std::lock_guard<std::mutex> hold(ask->Lock);
+        ask->Answered = true;
+        ask->Done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> hold(ask->Lock);
+    if (ask->Done.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return ask->Answered; }))
+        return true;
+    FDisplay = nullptr; // the waiting thread still uses it
+    return false;
 }
 
 } // namespace x11test

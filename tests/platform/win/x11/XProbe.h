@@ -16,6 +16,21 @@ namespace x11test {
 // The display the tests use: the private server of the test fixture, else $DISPLAY; empty for none.
 std::string TestDisplayName();
 
+// Another program asks the server where the keyboard focus is, on a connection of its own, ordinary
+// (not impervious to grabs) and opened beforehand; the answer is waited for on a thread of its own.
+class OtherClient {
+public:
+    explicit OtherClient(const std::string& display);
+    ~OtherClient();
+    bool Ok() const { return FDisplay != nullptr; }
+    // True when the server answered within timeoutMs: it serves other clients now. A connection left
+    // waiting is kept open for good (its thread still waits on it).
+    bool Answers(int timeoutMs);
+
+private:
+    _XDisplay* FDisplay = nullptr;
+};
+
 struct CursorPicture {
     int width = 0, height = 0, hotX = 0, hotY = 0;
     std::vector<std::uint32_t> pixels; // premultiplied 0xAARRGGBB
@@ -46,6 +61,9 @@ public:
     unsigned long WindowAt(int x, int y);
     // The root's children, bottom first.
     std::vector<unsigned long> StackingOrder();
+    // The drag frame's windows this process shows (mapped, override-redirect, typed as a drag frame),
+    // bottom first.
+    std::vector<unsigned long> FrameWindows();
     unsigned long Root();
 
     // ---- acting as another program ----
@@ -78,9 +96,7 @@ public:
                           int timeoutMs);
     void TakeClipboard();
     // Waits until the server has processed everything the probe sent. Every call that sends does so
-    // before it returns: the server parks each client that has requests waiting when another grabs it,
-    // even one impervious to grabs, until the grab ends, and a test waiting on the probe then would
-    // wait on a program it keeps from letting go.
+    // before it returns.
     void Sync();
 
     // ---- modifier state bits as the server sends them ----

@@ -1,8 +1,8 @@
 // The demo's docking form on the X11 backend against the test X server, dragged with the server's own
-// pointer: the frame of where the toolbar would go shows over the screen while it is dragged and is gone
-// after; Escape mid-drag leaves everything as it was; the toolbar goes into the panel and docks there,
-// and out again by its caption strip to float in a tool window of its own.
-#include "platform/gdi/Surface.h"
+// pointer: the frame of where the toolbar would go shows in the program's frame windows while it is
+// dragged, other programs are served all along, and the frame is gone after; Escape mid-drag leaves
+// everything as it was; the toolbar goes into the panel and docks there, and out again by its caption
+// strip to float in a tool window of its own, kept above the form by the window manager.
 #include "platform/gui/DockForm.h"
 #include "platform/gui/Forms.h"
 #include "rz/demo/RzDockForm.h"
@@ -10,29 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdlib>
 
 using namespace win;
-using testing_support::kParkedPointer;
 
 namespace {
 
-class RzDockX11Test : public X11PointerTest {
-protected:
-    // The screen as the server shows it; the frame's rows alternate pixel by pixel where it lies.
-    static std::unique_ptr<gdi::Surface> Shot() {
-        FlushDisplay();
-        return CurrentBackend().CaptureScreen(
-            RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
-    }
-    // Pixels of a row from X to X + Width that differ from the same pixels of Before.
-    static int Changed(const gdi::Surface& Now, const gdi::Surface& Before, int X, int Y, int Width) {
-        int N = 0;
-        for (int I = X; I < X + Width; ++I)
-            N += Now.GetPixel(I, Y) != Before.GetPixel(I, Y);
-        return N;
-    }
-};
+using RzDockX11Test = X11PointerTest;
 
 TEST_F(RzDockX11Test, TheToolbarDocksIntoThePanelAndFloatsAgain) {
     TRzDockDemo D = BuildRzDockForm(FApp.get());
@@ -45,14 +29,6 @@ TEST_F(RzDockX11Test, TheToolbarDocksIntoThePanelAndFloatsAgain) {
     ASSERT_TRUE(HoldsFocus(D.Form));
     const TRect Site = Bounds(D.Site->ClientToScreen(TPoint(0, 0)).X, D.Site->ClientToScreen(TPoint(0, 0)).Y,
                               D.Site->Width(), D.Site->Height());
-    // The form has painted: the panel no longer shows the desktop.
-    ASSERT_TRUE(PumpUntil([&] {
-        const auto S = Shot();
-        return S->GetPixel(Site.Left + 50, Site.Top + 50) !=
-               S->GetPixel(kParkedPointer.x, kParkedPointer.y - 20);
-    }));
-    Pump();
-    const std::unique_ptr<gdi::Surface> Before = Shot();
     const TRect ToolbarWas = D.Toolbar->BoundsRect();
 
     // Over the panel, then Escape: the frame came and went, and the toolbar stayed.
@@ -61,21 +37,20 @@ TEST_F(RzDockX11Test, TheToolbarDocksIntoThePanelAndFloatsAgain) {
     MoveTo(TPoint(Press.X - 10, Press.Y + 10));
     MoveTo(Over);
     ASSERT_TRUE(PumpUntil([&] { return D.Toolbar->Dragging(); }));
-    // Every other pixel of the frame's top edge, across the panel, is inverted.
-    EXPECT_TRUE(PumpUntil([&] { return Changed(*Shot(), *Before, Site.Left + 4, Site.Top + 1, 100) == 50; }))
-        << Changed(*Shot(), *Before, Site.Left + 4, Site.Top + 1, 100);
+    // The frame: four strips around the panel.
+    EXPECT_TRUE(PumpUntil([&] { return FrameRects().size() == 4 && FrameBounds() == Site; }));
+    EXPECT_TRUE(OthersServed()) << "other programs are served while the toolbar is held";
+    // What the frame uncovered as it moved is painted again first.
+    Pump();
     SaveScreen("rz-dock-x11-dock-frame.png");
     FPointer->Key("Escape");
     ASSERT_TRUE(PumpUntil([&] { return !D.Toolbar->Dragging(); }));
-    EXPECT_TRUE(PumpUntil([&] {
-        return Changed(*Shot(), *Before, Site.Left, Site.Top + 1, Site.Width()) == 0;
-    })) << "the frame is erased";
+    EXPECT_TRUE(PumpUntil([&] { return FrameRects().empty(); })) << "the frame is gone";
     FPointer->Button(false);
     Pump();
     EXPECT_EQ(D.Toolbar->Parent(), D.Form);
     EXPECT_EQ(D.Toolbar->BoundsRect(), ToolbarWas);
     EXPECT_EQ(D.Site->DockClientCount(), 0);
-    FProbe->Sync(); // the server serves everyone again
 
     // Again (from another point, so that the press is no double click), and released over the panel.
     const TPoint Again(Press.X - 12, Press.Y);
@@ -99,6 +74,16 @@ TEST_F(RzDockX11Test, TheToolbarDocksIntoThePanelAndFloatsAgain) {
     MoveTo(TPoint(600, 400));
     // The floating frame, at the size the toolbar floats at, where the pointer holds it.
     EXPECT_TRUE(PumpUntil([&] { return D.Toolbar->Dragging(); }));
+    // (The frame's top is where the strip was held, scaled to the floating size: a pixel under it.)
+    EXPECT_TRUE(PumpUntil([&] {
+        const TRect F = FrameBounds();
+        return FrameRects().size() == 4 && F.Width() == kRzDockClientWidth && F.Left <= 600 &&
+               600 < F.Right && std::abs(F.Top - 400) <= 2;
+    })) << FrameBounds().Left
+        << "," << FrameBounds().Top << " " << FrameBounds().Width() << "x" << FrameBounds().Height();
+    EXPECT_TRUE(OthersServed());
+    // What the frame uncovered as it moved is painted again first.
+    Pump();
     SaveScreen("rz-dock-x11-float-frame.png");
     FPointer->Button(false);
     ASSERT_TRUE(PumpUntil([&] { return D.Toolbar->Floating(); })) << "floating";
@@ -106,6 +91,9 @@ TEST_F(RzDockX11Test, TheToolbarDocksIntoThePanelAndFloatsAgain) {
     ASSERT_NE(Host, nullptr);
     EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(Host->Handle()); }));
     EXPECT_EQ(Host->ClientWidth(), kRzDockClientWidth);
+    // Tied to the form it left: a window manager keeps it above that form and with it.
+    EXPECT_EQ(FProbe->TransientFor(WindowAt(Centre(Host))), WindowAt(D.Form->ClientToScreen(TPoint(5, 5))));
+    EXPECT_TRUE(FrameRects().empty());
     EXPECT_EQ(D.Site->DockClientCount(), 0);
     delete D.Form;
     Pump();

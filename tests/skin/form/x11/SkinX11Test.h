@@ -12,21 +12,23 @@
 #include <memory>
 #include <string>
 
+// The application's main-window skin, drawn at build time; none (with a failure) without it.
+inline std::unique_ptr<TspSkinData> LoadMainSkin() {
+    const std::string Ini = testing_support::BinDir() + "/Skins/Vantlor/MainFormSkin.ini";
+    if (!std::filesystem::exists(Ini)) {
+        ADD_FAILURE() << Ini << " is missing";
+        return nullptr;
+    }
+    auto Skin = std::make_unique<TspSkinData>(nullptr);
+    Skin->LoadFromFile(Ini);
+    if (Skin->Empty) {
+        ADD_FAILURE() << Ini << " loads empty";
+        return nullptr;
+    }
+    return Skin;
+}
+
 class SkinX11Test : public X11AppTest {
 protected:
-    // The application's main-window skin, drawn at build time; none (with a failure) without it.
-    std::unique_ptr<TspSkinData> MainSkin() {
-        const std::string Ini = testing_support::BinDir() + "/Skins/Vantlor/MainFormSkin.ini";
-        if (!std::filesystem::exists(Ini)) {
-            ADD_FAILURE() << Ini << " is missing";
-            return nullptr;
-        }
-        auto Skin = std::make_unique<TspSkinData>(nullptr);
-        Skin->LoadFromFile(Ini);
-        if (Skin->Empty) {
-            ADD_FAILURE() << Ini << " loads empty";
-            return nullptr;
-        }
-        return Skin;
-    }
+    std::unique_ptr<TspSkinData> MainSkin() { return LoadMainSkin(); }
 };

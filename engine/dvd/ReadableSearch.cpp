@@ -1,0 +1,181 @@
+#include "engine/dvd/ReadableSearch.h"
+
+#include "engine/dvd/NavPack.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <queue>
+
+namespace dvd {
+namespace {
+
+// Blocks read at once where the search looks for the next navigation pack over the blocks.
+constexpr int kScanBlocks = 16;
+// Stretches leapt over that are shorter than this are not looked into again: about a second of a
+// DVD's stream is what a second look is for.
+constexpr std::int64_t kLookBackGapBlocks = 4 * kEccBlocks;
+
+// The first error-correction block's first block after Block.
+std::int64_t EccAfter(std::int64_t Block) {
+    return (Block / kEccBlocks + 1) * kEccBlocks;
+}
+
+// An error-correction block's first block strictly between Low and High, near their middle; High
+// when there is none.
+std::int64_t EccBetween(std::int64_t Low, std::int64_t High) {
+    const std::int64_t middle = std::max((Low + (High - Low) / 2) / kEccBlocks * kEccBlocks, EccAfter(Low));
+    return middle < High ? middle : High;
+}
+
+// The reads of one search: each place is read once, and the places found unreadable are known.
+class Prober {
+public:
+    Prober(const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping)
+        : FReadAt(ReadAt), FStopping(Stopping) {}
+
+    void KnownBad(std::int64_t Block) { FSeen[Block] = Probe::Bad; }
+
+    Probe At(std::int64_t Block) {
+        if (auto seen = FSeen.find(Block); seen != FSeen.end()) return seen->second;
+        if (FStopping && FStopping()) return Probe::Gone;
+        const int got = FReadAt(Block, 1, FBlock.data());
+        const Probe probe = got < 0 ? Probe::Gone : got == 1 ? Probe::Good : Probe::Bad;
+        if (probe == Probe::Bad) ++FFailed;
+        return FSeen[Block] = probe;
+    }
+
+    int Failed() const { return FFailed; }
+    // The places before End found unreadable, ascending.
+    std::vector<std::int64_t> BadBefore(std::int64_t End) const {
+        std::vector<std::int64_t> bad;
+        for (auto it = FSeen.begin(); it != FSeen.end() && it->first < End; ++it)
+            if (it->second == Probe::Bad) bad.push_back(it->first);
+        return bad;
+    }
+
+private:
+    const BlockReadFunction& FReadAt;
+    const std::function<bool()>& FStopping;
+    std::map<std::int64_t, Probe> FSeen;
+    std::array<std::uint8_t, kBlockSize> FBlock{};
+    int FFailed = 0;
+};
+
+// Readable data that the steps of a search from Bad leapt over before landing at Found: the
+// stretches between the places found unreadable are looked into, the longest first, by their middle,
+// until kLookBackFailedReads more reads failed. Where one can be read, the search halves its way back
+// to the start of what is readable there. Found when nothing readable was found.
+std::int64_t LookBack(Prober& Probes, std::int64_t Found, bool& Gone) {
+    struct Gap {
+        std::int64_t Low, High;                  // unreadable at Low; nothing known up to High
+        bool operator<(const Gap& Other) const { // the longest first, then the earliest
+            const std::int64_t length = High - Low, other = Other.High - Other.Low;
+            return length != other ? length < other : Low > Other.Low;
+        }
+    };
+    std::priority_queue<Gap> gaps;
+    const std::vector<std::int64_t> bad = Probes.BadBefore(Found);
+    for (std::size_t i = 0; i < bad.size(); ++i)
+        gaps.push({bad[i], i + 1 < bad.size() ? bad[i + 1] : Found});
+    const int budget = Probes.Failed() + kLookBackFailedReads;
+    while (!gaps.empty() && Probes.Failed() < budget) {
+        const Gap gap = gaps.top();
+        gaps.pop();
+        if (gap.High - gap.Low < kLookBackGapBlocks) break;
+        const std::int64_t middle = EccBetween(gap.Low, gap.High);
+        const Probe probe = Probes.At(middle);
+        if (probe == Probe::Gone) return Gone = true, Found;
+        if (probe == Probe::Bad) {
+            gaps.push({gap.Low, middle});
+            gaps.push({middle, gap.High});
+            continue;
+        }
+        // Readable data between two damaged places: back to where it starts.
+        std::int64_t low = gap.Low, good = middle;
+        for (std::int64_t at; (at = EccBetween(low, good)) < good && Probes.Failed() < budget;) {
+            const Probe p = Probes.At(at);
+            if (p == Probe::Gone) return Gone = true, Found;
+            (p == Probe::Good ? good : low) = at;
+        }
+        return good;
+    }
+    return Found;
+}
+
+} // namespace
+
+std::int64_t FirstGoodPlace(std::int64_t Count, const std::function<Probe(std::int64_t)>& At, bool& Gone) {
+    Gone = false;
+    std::int64_t bad = -1; // the last place known bad (-1: only what lies before the first)
+    std::int64_t good = Count;
+    for (std::int64_t at = 0, step = 1; at < Count; step *= 2) {
+        const Probe probe = At(at);
+        if (probe == Probe::Gone) return Gone = true, Count;
+        if (probe == Probe::Good) {
+            good = at;
+            break;
+        }
+        bad = at;
+        if (at == Count - 1) return Count;
+        at = std::min(at + step, Count - 1);
+    }
+    while (good - bad > 1) {
+        const std::int64_t middle = bad + (good - bad) / 2;
+        const Probe probe = At(middle);
+        if (probe == Probe::Gone) return Gone = true, Count;
+        (probe == Probe::Good ? good : bad) = middle;
+    }
+    return good;
+}
+
+Landing FirstReadableAfter(std::int64_t Bad, std::int64_t End, bool LookBackWanted,
+                           const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping) {
+    Prober probes(ReadAt, Stopping);
+    probes.KnownBad(Bad);
+    Landing landing;
+    // The error-correction blocks after Bad's, the first just past it, then in growing steps.
+    const std::int64_t first = EccAfter(Bad);
+    const std::int64_t count = first < End ? (End - first + kEccBlocks - 1) / kEccBlocks : 0;
+    const std::int64_t index = FirstGoodPlace(
+        count, [&](std::int64_t I) { return probes.At(first + I * kEccBlocks); }, landing.Gone);
+    if (landing.Gone) return landing;
+    landing.Block = index < count ? first + index * kEccBlocks : End;
+    if (LookBackWanted) landing.Block = LookBack(probes, landing.Block, landing.Gone);
+    const std::vector<std::int64_t> bad = probes.BadBefore(landing.Block);
+    landing.LastBad = bad.empty() ? Bad : bad.back();
+    return landing;
+}
+
+Landing FirstReadableNavPack(std::int64_t From, std::int64_t End, const std::vector<std::int64_t>& Units,
+                             const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping) {
+    std::array<std::uint8_t, std::size_t(kScanBlocks) * kBlockSize> blocks{};
+    Landing landing;
+    for (std::int64_t at = From; at < End;) {
+        if (Stopping && Stopping()) return landing.Gone = true, landing;
+        const auto unit = std::lower_bound(Units.begin(), Units.end(), at);
+        // Over the units the map knows: a unit that reads and is a navigation pack is where reading
+        // goes on; one that is none (the map is wrong there) is passed.
+        const bool overUnits = unit != Units.end() && *unit < End;
+        const std::int64_t from = overUnits ? *unit : at;
+        const int count = overUnits ? 1 : static_cast<int>(std::min<std::int64_t>(kScanBlocks, End - at));
+        const int got = ReadAt(from, count, blocks.data());
+        if (got < 0) return landing.Gone = true, landing;
+        for (int b = 0; b < got; ++b)
+            if (IsNavPack(blocks.data() + std::size_t(b) * kBlockSize))
+                return landing.Block = from + b, landing;
+        at = from + got;
+        if (got == count) continue;
+        const Landing past = FirstReadableAfter(at, End, false, ReadAt, Stopping);
+        if (past.Gone) return past;
+        landing.LastBad = past.LastBad;
+        // The units right after the damage may lie inside the error-correction block where the search
+        // went on: they are read too.
+        at = overUnits ? past.LastBad + 1 : past.Block;
+        if (past.Block >= End) break;
+    }
+    landing.Block = End;
+    return landing;
+}
+
+} // namespace dvd

@@ -1,0 +1,57 @@
+#pragma once
+// The one search for where reading can go on after a block of a title that cannot be read, for
+// every reader of a title: the runs and the preview reading on (BlockTitleReader), and the timeline
+// looking for a segment's start.
+//
+// A drive retries a bad sector for a second or more before it gives up, so damage is never passed
+// block by block. A disc's damage comes in error-correction blocks of 16 blocks, and every 2048-byte
+// block is a pack the demuxer can resume from: the search first tries the block just past the failed
+// block's error-correction block, so a small spot costs about itself. Only when that fails too it
+// steps ahead in growing steps until a read succeeds and halves its way back to the first readable
+// error-correction block. Steps that leap may land past readable data between two damaged stretches:
+// a bounded second look into what was leapt over finds such data, so it is read rather than lost.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace dvd {
+
+// Reads Count blocks of a title from its block First on into Buffer: answers how many were read
+// before one that cannot be, or -1 when the title cannot be read on at all (its file is gone).
+using BlockReadFunction = std::function<int(std::int64_t First, int Count, std::uint8_t* Buffer)>;
+
+// Blocks of a disc's error-correction block: what fails together when a disc is scratched.
+constexpr std::int64_t kEccBlocks = 16;
+
+// What one look at a place of the search found.
+enum class Probe { Good, Bad, Gone };
+
+// The first index of [0, Count) whose probe is good, for places where the bad ones all come before the
+// good ones (one stretch of damage): probed at 0, 1, 3, 7 ... (and at Count - 1) until one is good,
+// then halved back. Count when none is good or a probe answers Gone (Gone is then set).
+std::int64_t FirstGoodPlace(std::int64_t Count, const std::function<Probe(std::int64_t)>& At, bool& Gone);
+
+struct Landing {
+    std::int64_t Block = 0;    // where reading can go on; the search's end when nowhere before it
+    std::int64_t LastBad = -1; // the last block before Block found unreadable
+    bool Gone = false;         // the title cannot be read on (or the search was told to stop)
+};
+
+// Where reading can go on after Bad (which cannot be read), before End: the first readable block of
+// an error-correction block after the damage. With LookBack, what the steps leapt over is looked
+// into again (at most kLookBackFailedReads failed reads), and readable data found there is where
+// reading goes on. Stopping is asked before every read.
+Landing FirstReadableAfter(std::int64_t Bad, std::int64_t End, bool LookBack, const BlockReadFunction& ReadAt,
+                           const std::function<bool()>& Stopping = {});
+
+// The first readable navigation pack from From (which may be unreadable) on, before End: over Units,
+// the title's navigation packs known from its address map (ascending; empty: none known), as far as
+// they go, over the blocks after them; damage on the way is passed by FirstReadableAfter.
+Landing FirstReadableNavPack(std::int64_t From, std::int64_t End, const std::vector<std::int64_t>& Units,
+                             const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping = {});
+
+// Failed reads the second look into a stretch may cost.
+constexpr int kLookBackFailedReads = 16;
+
+} // namespace dvd
