@@ -190,6 +190,10 @@ TEST(StopDuringReadTest, TheProcessEndsWithAReadLeftHanging) {
         // The child runs its one test whole, whichever part of the tests this process runs.
         for (const char* sharding : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
             ::unsetenv(sharding);
+        // The child ends with a read that never returns, on purpose: what that read holds is not let go,
+        // and the leak checker (of the address-sanitizer build) would count the disc's tables as lost.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
         const char* args[] = {"engine_dvd_tests", "--gtest_also_run_disabled_tests",
                               "--gtest_filter=StopDuringReadTest.DISABLED_ChildEndsWithAReadLeftHanging",
                               nullptr};
