@@ -291,6 +291,7 @@ public:
     TTaskOutputs TaskOutputs;               // the files of the task being converted, until it ends
     std::string WritingPath;                // where the open output is written until its task ends
     std::string RunFailure;                 // why the task being converted failed, when it did
+    std::string RunGaps;                    // what of its title it filled for want of data, told
     TspWndProcHook TitlesHintHook;          // the title list's rows give their own hints
     EncoderPlugin* AudioPlugin = nullptr;   // owned, from open-output to close-output
     ResampleContainer* Resampler = nullptr; // owned, one per audio output file

@@ -103,8 +103,10 @@ std::string TaskStatusLine(std::uint8_t Status, const std::string& Hint) {
     return std::string(TaskStatusText(Status)) + ": " + Hint;
 }
 
-std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::string& Files) {
-    if (Status == tsCompleted || Status == tsInterrupted) return Files;
+std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::string& Files,
+                     const std::string& Gaps) {
+    if (Status == tsCompleted) return Files.empty() || Gaps.empty() ? Files + Gaps : Files + "; " + Gaps;
+    if (Status == tsInterrupted) return Files;
     // A failed task's unfinished files are gone: whatever stood under their names before stays as it
     // was. The pieces it finished are kept, and named.
     const std::string Written = Files.empty() ? kNothingWritten : Files;
@@ -152,6 +154,7 @@ void TMainForm::ConvertTasks() {
         Task->StatusCause.clear();
         LastProgress = ConvertProgress{};
         RunFailure.clear();
+        RunGaps.clear();
         if (PrepareEngine(Task)) {
             Task->Status = tsProcessing;
             FreePreviewFilters();
@@ -165,6 +168,7 @@ void TMainForm::ConvertTasks() {
                 Sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Sentence[0])));
                 NoteRunFailure(Sentence);
             }
+            if (const char* Gaps = TheDVDEngine()->GetLastGaps(); Gaps) RunGaps = Gaps;
             Task->Status = StatusOfConvertResult(Result);
             FinishTask(Task);
             if (!Task->StatusCause.empty()) Told = TaskStatusLine(Task->Status, Task->StatusCause);
@@ -207,8 +211,9 @@ void TMainForm::FinishTask(DVDConvertTask* Task) {
         Task->Status = tsEncodingError;
         NoteRunFailure(Lost);
     }
-    Task->StatusCause = TaskHint(Task->Status, RunFailure, Files);
+    Task->StatusCause = TaskHint(Task->Status, RunFailure, Files, RunGaps);
     RunFailure.clear();
+    RunGaps.clear();
 }
 
 bool TMainForm::PrepareEngine(DVDConvertTask* Task) {

@@ -29,8 +29,10 @@ std::string TaskStatusLine(std::uint8_t Status, const std::string& Hint);
 
 // The hint of a task's row once the task has ended: for a failed one its Cause (when known) and the
 // files it finished and kept (Files), or that nothing was written; for a completed or stopped one what
-// became of its files (Files, "" when each took its name).
-std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::string& Files);
+// became of its files (Files, "" when each took its name), and for a completed one what of its title
+// was filled for want of data (Gaps, "" when nothing was).
+std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::string& Files,
+                     const std::string& Gaps = "");
 
 // The sizes of a video output, all rounded toward zero as the encoders expect.
 struct OutputGeometry {

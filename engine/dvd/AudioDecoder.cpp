@@ -225,7 +225,8 @@ bool AudioDecoder::Place(std::int64_t Pts, PcmSamples& Out) {
     // A time stamp behind the samples is not followed: the samples go on where they stand.
     if (Pts - at <= kGapToleranceTicks) return true;
     std::int64_t frames = (Pts - at) * rate / kPtsClock;
-    if (FLogGaps) ReportGap("the audio", double(at) / kPtsClock, double(Pts - at) / kPtsClock, "silence");
+    if (FLogGaps)
+        ReportGap(FGaps, "the audio", double(at) / kPtsClock, double(Pts - at) / kPtsClock, "silence");
     // The converter holds no samples back at one rate, so the silence goes right before the frame.
     s.Delivered += frames;
     if (FEmit) return FillSilence(frames, Out, FEmit);

@@ -17,6 +17,8 @@
 
 namespace dvd {
 
+class GapLog;
+
 // An allocator whose vectors leave the elements they grow by uninitialised: the decoder writes the
 // samples right after growing its output, and zeroing them first would be one more pass over all
 // of the title's audio.
@@ -85,8 +87,11 @@ public:
     // start).
     bool Placed() const;
     double StartSeconds() const;
-    // From now on each gap filled is written to the log.
-    void LogGaps() { FLogGaps = true; }
+    // From now on each gap filled is written to the log and kept in Gaps.
+    void LogGaps(GapLog* Gaps) {
+        FLogGaps = true;
+        FGaps = Gaps;
+    }
     // From now on the silence of a gap goes into Out in pieces, each handed on by Emit as it fills
     // (FillSilence); without one it is appended to Out whole.
     void SetPieceEmitter(PieceEmitter Emit) { FEmit = std::move(Emit); }
@@ -100,6 +105,7 @@ private:
     bool Place(std::int64_t Pts, PcmSamples& Out);
     std::unique_ptr<State> FS;
     bool FLogGaps = false;
+    GapLog* FGaps = nullptr;
     PieceEmitter FEmit;
 };
 

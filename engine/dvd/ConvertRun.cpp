@@ -133,12 +133,11 @@ public:
     }
     ~PcmProducer() { Stop(); }
 
-    // Before Start: reading starts where the title's moment Seconds can be read from, Lead seconds
-    // earlier (kSeekLeads), or at the title's start for a moment at its start or where the reader
-    // cannot move; answers the block.
-    std::int64_t StartAt(double Seconds, double Lead) {
-        const std::int64_t block = Seconds > 0 ? FDemuxer.ReadFrom(*FReader, Seconds, Lead) : -1;
-        return block < 0 ? 0 : block;
+    // Where reading started: block 0 until the worker has sought its moment (set before the worker
+    // hands over anything).
+    std::int64_t StartBlock() {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FStartBlock;
     }
     // Once the stream's end was taken: where its pictures ended (title seconds), or -1 without any.
     double PicturesEnd() {
@@ -146,9 +145,14 @@ public:
         return FPicturesEnd;
     }
 
-    bool Start() {
+    // Reading starts, on the worker's thread, where the title's moment Seconds can be read from,
+    // Lead seconds earlier (kSeekLeads), or at the title's start for a moment at its start or where
+    // the reader cannot move.
+    bool Start(double Seconds, double Lead, GapLog* Gaps) {
+        FSeekSeconds = Seconds;
+        FSeekLead = Lead;
         if (!FDecoder.Open(FId, FVolume)) return false;
-        FDecoder.LogGaps();
+        FDecoder.LogGaps(Gaps);
         // The silence of a long gap goes out in blocks of the usual size: it is never held whole.
         FDecoder.SetPieceEmitter([this](PcmSamples&) { return Emit(); });
         FThread = std::thread([this] { Work(); });
@@ -281,6 +285,13 @@ private:
         bool ok = false;
         std::string cause;
         try {
+            // The seek reads the disc too: here, where a read that hangs is walked away from as any other.
+            const std::int64_t block =
+                FSeekSeconds > 0 ? FDemuxer.ReadFrom(*FReader, FSeekSeconds, FSeekLead) : 0;
+            {
+                std::lock_guard<std::mutex> lock(FLock);
+                FStartBlock = std::max<std::int64_t>(block, 0);
+            }
             ok = Decode(cause);
         } catch (const std::exception& e) {
             cause = e.what();
@@ -301,6 +312,8 @@ private:
     AudioDecoder FDecoder;
     StreamId FId;
     double FVolume;
+    double FSeekSeconds = 0;
+    double FSeekLead = 0;
     std::thread FThread;
 
     // Worker state.
@@ -318,6 +331,7 @@ private:
     bool FStop = false;
     std::string FError;
     double FPicturesEnd = -1;
+    std::int64_t FStartBlock = 0;
 };
 
 // ---- The run ----------------------------------------------------------------------------------
@@ -344,24 +358,28 @@ bool ConvertRun::Attend() {
     return true;
 }
 
-bool ConvertRun::StartProducer(double Seconds, int Try) {
-    FProducer.reset();
-    FCurrent->Samples.clear();
-    FCurrent->First = 0;
-    FOffset = 0;
-    FEnded = false;
-    FTaken = false;
-    auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
-    if (!reader) return false;
-    FProducer = std::make_unique<PcmProducer>(std::move(reader), FSettings.Angle, FStream, FSettings.Volume,
-                                              FInfo.Duration);
-    const std::int64_t block = FProducer->StartAt(Seconds, kSeekLeads[Try]);
-    FFromStart = block == 0;
-    if (!FProducer->Start()) return false;
-    // The first sound came only after the moment: the reading started too late for it.
-    if (NextChunk() && Seconds > 0 && SeekTryCameLate(Try, block, Seconds, double(FCurrent->First) / FRate))
-        return StartProducer(Seconds, Try + 1);
-    return FResult == dcrDone;
+bool ConvertRun::StartProducer(double Seconds) {
+    const SeekTry landed = SeekWithLeads(Seconds, [&](double Lead) {
+        FProducer.reset();
+        FCurrent->Samples.clear();
+        FCurrent->First = 0;
+        FOffset = 0;
+        FEnded = false;
+        FTaken = false;
+        SeekTry t;
+        auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
+        if (!reader) return t;
+        FProducer = std::make_unique<PcmProducer>(std::move(reader), FSettings.Angle, FStream,
+                                                  FSettings.Volume, FInfo.Duration);
+        if (!FProducer->Start(Seconds, Lead, &FGaps)) return t;
+        t.Read = true;
+        // The first sound tells whether the reading started in time for the moment.
+        if (NextChunk() && Seconds > 0) t.FirstShown = double(FCurrent->First) / FRate;
+        t.Block = FProducer->StartBlock();
+        FFromStart = t.Block == 0;
+        return t;
+    });
+    return landed.Read && FResult == dcrDone;
 }
 
 std::int64_t ConvertRun::Position() const {
@@ -399,7 +417,7 @@ bool ConvertRun::Reach(const OutputPiece& Piece) {
         const bool passed = Piece.Start > 0 ? Piece.Start < at - kAudioGapSeconds : !FFromStart || FTaken;
         if (!passed && (FEnded || Piece.Start <= at + kReadOnSeconds)) return true;
     }
-    if (StartProducer(Piece.Start, 0)) return true;
+    if (StartProducer(Piece.Start)) return true;
     if (FResult == dcrDone)
         Fail(dcrDecoderInitFailure, "decoding", "the title could not be opened for its audio stream");
     return false;
@@ -415,7 +433,7 @@ bool ConvertRun::WriteSamples(const std::int16_t* Samples, std::int64_t Frames) 
 
 bool ConvertRun::WriteSilence(std::int64_t Position, std::int64_t Frames) {
     if (Frames <= 0 || FRate <= 0) return true;
-    ReportGap("the audio", double(Position) / FRate, double(Frames) / FRate, "silence");
+    ReportGap(&FGaps, "the audio", double(Position) / FRate, double(Frames) / FRate, "silence");
     std::int64_t done = 0;
     return SendSilence(Frames, [&](const std::int16_t* Samples, std::size_t N) {
         if (!Attend() || !WriteSamples(Samples, static_cast<std::int64_t>(N))) return false;

@@ -6,6 +6,7 @@
 
 #include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/DvdEngineImpl.h"
+#include "engine/dvd/GapLog.h"
 #include "engine/dvd/PsDemuxer.h"
 #include "engine/dvd/TitleTimeline.h"
 #include "engine/dvd/VideoDecoder.h"
@@ -94,6 +95,8 @@ public:
     void Resume() { FPaused = false; }
     // Why the run failed: the first failure's cause, empty when none was told.
     const std::string& Failure() const { return FFailure; }
+    // The stretches the run filled with silence.
+    const GapLog& Gaps() const { return FGaps; }
 
 private:
     // Logs the failure, keeps its cause (the first one) and ends the run with Result; always false.
@@ -104,7 +107,7 @@ private:
     // piece's start, further back in turn when its first sound comes after that start. False when
     // the run must end (FResult tells why).
     bool Reach(const OutputPiece& Piece);
-    bool StartProducer(double Seconds, int Try);
+    bool StartProducer(double Seconds);
     // Writes the piece: its samples, silence where its start or (the data having ended early) its end
     // has none. False when the run must end.
     bool WritePiece(const OutputPiece& Piece);
@@ -139,6 +142,7 @@ private:
     int FSizeSplits = 0; // pieces cut off because the output reached its size
     std::uint8_t FResult = dcrDone;
     std::string FFailure;
+    GapLog FGaps;
     std::atomic<bool> FAborted{false};
     std::atomic<bool> FPaused{false};
 

@@ -253,6 +253,10 @@ public:
     // for the window to show; empty after a run that did not fail or that tells nothing. Copied at
     // once: the next Convert replaces it.
     virtual const char* GetLastFailure() { return ""; }
+    // What the last Convert that completed filled because its data was missing (blocks that could not
+    // be read), in words: "1:33–2:51 could not be read and is silent"; empty when nothing was. Copied
+    // at once: the next Convert replaces it.
+    virtual const char* GetLastGaps() { return ""; }
     // The preview has a picture still to come from a step that waits for the disc (a damaged stretch
     // being passed, a drive retrying): PumpDVDEnginePreview delivers it once it is there.
     virtual bool PreviewPending() { return false; }

@@ -212,14 +212,28 @@ private:
 };
 
 // The disc reader of a source, shared by the source and every title reader it handed out, so that a
-// reader still working (a run, the preview) keeps the disc open when the source goes; one lock per
-// disc, as the disc reader is not safe for use from two threads at once.
+// reader still working (a run, the preview, a read walked away from) keeps the disc open when the
+// source goes; whoever lets it go last closes it, so the source never waits for a read to end. One
+// lock per disc, as the disc reader is not safe for use from two threads at once: only the title
+// readers' reads (on their reading threads) and the opening of the source take it.
 struct SharedDisc {
     // Declared first, so that the reader goes before the backup folder it may read.
     std::unique_ptr<BackupView> Backups;
     ReaderPtr Reader;
+    // The information files, which go before the reader they were read with.
+    IfoPtr Vmg;
+    std::map<int, IfoPtr> TitleSets;
     std::mutex Lock;
 };
+
+std::mutex& DiscReadWatchLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::shared_ptr<const DiscReadWatch>& DiscReadWatcher() {
+    static std::shared_ptr<const DiscReadWatch> watch;
+    return watch;
+}
 
 // A stretch of blocks of the title VOBs.
 struct BlockRange {
@@ -235,14 +249,16 @@ std::int64_t FileBlocks(dvd_file_t* File) {
 
 class DiscTitleReader final : public BlockTitleReader {
 public:
-    DiscTitleReader(std::shared_ptr<SharedDisc> Disc, FilePtr File, std::vector<BlockRange> Ranges,
+    // The title's VOB files are opened by the first read, which takes the disc's lock: whoever opens
+    // the title never waits for a read that holds the disc.
+    DiscTitleReader(std::shared_ptr<SharedDisc> Disc, int TitleSet, std::vector<BlockRange> Ranges,
                     std::vector<std::int64_t> RangeStarts, std::int64_t Total,
                     std::vector<std::int64_t> ChapterStarts, TitleMap Map)
         : BlockTitleReader(Total, std::move(ChapterStarts), std::move(Map)), FDisc(std::move(Disc)),
-          FFile(std::move(File)), FRanges(std::move(Ranges)), FRangeStarts(std::move(RangeStarts)),
-          FFileBlocks(FileBlocks(FFile.get())) {}
+          FTitleSet(TitleSet), FRanges(std::move(Ranges)), FRangeStarts(std::move(RangeStarts)) {}
 
     ~DiscTitleReader() override {
+        if (!FFile) return;
         std::lock_guard<std::mutex> lock(FDisc->Lock);
         FFile.reset();
     }
@@ -250,6 +266,19 @@ public:
 protected:
     bool ReadsFailWhole() const override { return true; }
     int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
+        std::shared_ptr<const DiscReadWatch> watch;
+        {
+            std::lock_guard<std::mutex> lock(DiscReadWatchLock());
+            watch = DiscReadWatcher();
+        }
+        if (!FFile) {
+            if (FOpenFailed) return -1;
+            std::lock_guard<std::mutex> lock(FDisc->Lock);
+            FFile.reset(DVDOpenFile(FDisc->Reader.get(), FTitleSet, DVD_READ_TITLE_VOBS));
+            FOpenFailed = !FFile;
+            if (!FFile) return -1;
+            FFileBlocks = FileBlocks(FFile.get());
+        }
         int done = 0;
         while (done < Count) {
             std::int64_t at = First + done;
@@ -266,8 +295,10 @@ protected:
             ssize_t got;
             {
                 std::lock_guard<std::mutex> lock(FDisc->Lock);
-                got = DVDReadBlocks(FFile.get(), static_cast<int>(range.First + offset), n,
-                                    Buffer + std::size_t(done) * kBlockSize);
+                if (watch && *watch) n = std::clamp((*watch)(at, n), 0, n);
+                got = n > 0 ? DVDReadBlocks(FFile.get(), static_cast<int>(range.First + offset), n,
+                                            Buffer + std::size_t(done) * kBlockSize)
+                            : -1;
             }
             if (got <= 0) break;
             done += static_cast<int>(std::min<ssize_t>(got, n));
@@ -278,10 +309,12 @@ protected:
 
 private:
     std::shared_ptr<SharedDisc> FDisc; // outlives FFile
+    int FTitleSet;
     FilePtr FFile;
+    bool FOpenFailed = false;
     std::vector<BlockRange> FRanges;
     std::vector<std::int64_t> FRangeStarts; // the title's block at which each range starts
-    std::int64_t FFileBlocks;               // blocks of the title set's VOB files
+    std::int64_t FFileBlocks = 0;           // blocks of the title set's VOB files, once opened
 };
 
 // Where a title's chapters lie: (program chain, program) for each chapter, in order.
@@ -354,12 +387,6 @@ bool CellTimePoints(const vts_tmap_t& Map, const cell_playback_t& Cell, double L
 
 class DiscSource final : public Source {
 public:
-    ~DiscSource() override {
-        // A title reader handed out may still be reading this disc.
-        std::lock_guard<std::mutex> lock(FDisc->Lock);
-        FTitleSets.clear();
-        FVmg.reset();
-    }
     bool Open(const std::string& Path, std::string& Error);
 
     int TitleCount() const override { return static_cast<int>(FTitles.size()); }
@@ -386,18 +413,16 @@ private:
     std::vector<int> ChapterCells(const pgc_t& Pgc, int Program, int Angle) const;
 
     std::shared_ptr<SharedDisc> FDisc = std::make_shared<SharedDisc>();
-    IfoPtr FVmg;
-    std::map<int, IfoPtr> FTitleSets;
     std::map<int, TimeCount> FCounts;
     std::vector<Title> FTitles;
 };
 
 ifo_handle_t* DiscSource::TitleSet(int Number) {
-    auto it = FTitleSets.find(Number);
-    if (it != FTitleSets.end()) return it->second.get();
+    auto it = FDisc->TitleSets.find(Number);
+    if (it != FDisc->TitleSets.end()) return it->second.get();
     IfoPtr ifo(ifoOpen(FDisc->Reader.get(), Number));
     ifo_handle_t* result = ifo.get();
-    FTitleSets.emplace(Number, std::move(ifo));
+    FDisc->TitleSets.emplace(Number, std::move(ifo));
     return result;
 }
 
@@ -581,12 +606,12 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         return false;
     }
     if (!CheckInformationFiles(Path, Error)) return false;
-    FVmg.reset(ifoOpen(FDisc->Reader.get(), 0));
-    if (!FVmg || !FVmg->tt_srpt) {
+    FDisc->Vmg.reset(ifoOpen(FDisc->Reader.get(), 0));
+    if (!FDisc->Vmg || !FDisc->Vmg->tt_srpt) {
         Error = Path + " holds no readable VIDEO_TS.IFO";
         return false;
     }
-    const tt_srpt_t& table = *FVmg->tt_srpt;
+    const tt_srpt_t& table = *FDisc->Vmg->tt_srpt;
     for (int t = 0; t < table.nr_of_srpts; ++t) {
         Title title;
         if (!ReadTitle(table.title[t], title, Error)) {
@@ -653,11 +678,9 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
 std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     if (Title < 0 || Title >= TitleCount()) return nullptr;
     const DiscSource::Title& title = FTitles[Title];
-    std::unique_lock<std::mutex> lock(FDisc->Lock);
+    // Every title set's information was read when the source opened: nothing here reads the disc.
     ifo_handle_t* vts = TitleSet(title.Place.TitleSet);
-    FilePtr file(DVDOpenFile(FDisc->Reader.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
-    lock.unlock();
-    if (!vts || !file) return nullptr;
+    if (!vts) return nullptr;
     std::vector<BlockRange> ranges;
     std::vector<std::int64_t> rangeStarts, chapterStarts;
     TitleMap map;
@@ -700,7 +723,7 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             blocks += size;
         }
     }
-    return std::make_unique<DiscTitleReader>(FDisc, std::move(file), std::move(ranges),
+    return std::make_unique<DiscTitleReader>(FDisc, title.Place.TitleSet, std::move(ranges),
                                              std::move(rangeStarts), blocks, std::move(chapterStarts),
                                              std::move(map));
 }
@@ -711,6 +734,12 @@ std::unique_ptr<Source> OpenDiscSource(const std::string& Path, std::string& Err
     auto source = std::make_unique<DiscSource>();
     if (!source->Open(Path, Error)) return nullptr;
     return source;
+}
+
+void WatchDiscReads(DiscReadWatch Watch) {
+    auto watch = Watch ? std::make_shared<const DiscReadWatch>(std::move(Watch)) : nullptr;
+    std::lock_guard<std::mutex> lock(DiscReadWatchLock());
+    DiscReadWatcher() = std::move(watch);
 }
 
 void CopyText(char* Field, std::size_t Size, const std::string& Text) {

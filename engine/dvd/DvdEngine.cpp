@@ -1,4 +1,5 @@
 #include "engine/dvd/DvdEngineImpl.h"
+#include "engine/dvd/GapLog.h"
 
 #include "engine/codec/CodecLibrary.h"
 #include "engine/dvd/AudioDecoder.h"
@@ -45,7 +46,8 @@ void ReportFailure(const std::string& What, const std::string& Error) {
     std::fprintf(stderr, "DVD engine: %s failed: %s\n", What.c_str(), Error.c_str());
 }
 
-void ReportGap(const char* Stream, double Seconds, double Length, const char* FilledWith) {
+void ReportGap(GapLog* Gaps, const char* Stream, double Seconds, double Length, const char* FilledWith) {
+    if (Gaps) Gaps->Add(Seconds, Length);
     std::fprintf(stderr, "DVD engine: %s has a gap of %.3f s at %.3f s of the title, filled with %s\n",
                  Stream, Length, Seconds, FilledWith);
 }
@@ -208,6 +210,7 @@ std::uint8_t DvdEngineImpl::Convert() {
     // Without a source, or when called again from inside a run's pump, nothing can be decoded.
     if (!FSource || FRun || FVideoRun) return dcrDecoderInitFailure;
     FLastFailure.clear();
+    FLastGaps.clear();
     // The source asked for last could not be opened: converting the one that stayed would write
     // another disc's title under this task's name.
     if (FLastOpenFailed) {
@@ -222,12 +225,14 @@ std::uint8_t DvdEngineImpl::Convert() {
         result = run.Execute();
         FVideoRun = nullptr;
         FLastFailure = run.Failure();
+        if (result == dcrDone) FLastGaps = run.Gaps().Told();
     } else {
         ConvertRun run(*FSource, FSettings);
         FRun = &run;
         result = run.Execute();
         FRun = nullptr;
         FLastFailure = run.Failure();
+        if (result == dcrDone) FLastGaps = run.Gaps().Told();
     }
     if (result == dcrDone || result == dcrInterrupted) FLastFailure.clear();
     return result;

@@ -81,6 +81,7 @@ public:
     bool OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
                       DVDScanProgressCallback Progress, DVDScanCloseCallback Close, void* Context) override;
     const char* GetLastFailure() override { return FLastFailure.c_str(); }
+    const char* GetLastGaps() override { return FLastGaps.c_str(); }
     bool PreviewPending() override;
 
     // Makes an opened source the current one, as the Open calls do with theirs.
@@ -148,6 +149,7 @@ private:
     std::uint64_t FPlayStartMs = 0;
     double FPlayStartPosition = 0;
     std::string FLastFailure;      // of the last conversion
+    std::string FLastGaps;         // of the last conversion that completed
     ConvertRun* FRun = nullptr;    // the conversion in progress
     VideoRun* FVideoRun = nullptr; // the conversion of a video task in progress
 };

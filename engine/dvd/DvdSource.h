@@ -40,6 +40,8 @@ struct TitleStreams {
 };
 
 // Reads the blocks of one title and angle, in order, from its start or from any block on.
+class GapLog;
+
 class TitleReader {
 public:
     virtual ~TitleReader() = default;
@@ -95,6 +97,12 @@ struct ScanCallbacks {
     void* Context = nullptr;
 };
 
+// For tests: called with the title's blocks (First on, Count of them) every read of a disc is about to
+// read, while the read holds the disc; answers how many of them can be read, the drive failing the
+// rest as it fails a bad sector, and may take as long as a drive's retries. Empty: nothing is called.
+using DiscReadWatch = std::function<int(std::int64_t First, int Count)>;
+void WatchDiscReads(DiscReadWatch Watch);
+
 // Scans a set of VOB/VRO files as one title. Null when a file is missing, is not an MPEG program
 // stream, or the scan was stopped.
 std::unique_ptr<Source> OpenVobSetSource(const std::vector<std::string>& Paths,
@@ -109,8 +117,8 @@ constexpr int kPumpIntervalMs = 50;
 // Writes what failed and why to the log (the standard error stream).
 void ReportFailure(const std::string& What, const std::string& Error);
 // Writes to the log that Stream ("the audio", "the picture") has a gap of Length seconds at Seconds
-// of the title, and how it was filled.
-void ReportGap(const char* Stream, double Seconds, double Length, const char* FilledWith);
+// of the title, and how it was filled; and keeps the gap in Gaps, which tells the window (when set).
+void ReportGap(GapLog* Gaps, const char* Stream, double Seconds, double Length, const char* FilledWith);
 
 // Copies Text into a zero-terminated field of Size bytes, cutting it when too long.
 void CopyText(char* Field, std::size_t Size, const std::string& Text);

@@ -234,11 +234,14 @@ bool PreviewPlayer::MoveTo(double Seconds) {
     const bool behind = FHasCurrent && Seconds < FCurrentTime - kSameTime;
     const double until = DecodedUntil();
     if (FDecoder && !behind && until >= 0 && Seconds <= until + kReadOnSeconds) return Advance(Seconds);
-    for (int attempt = 0;; ++attempt) {
-        if (!SeekTo(Seconds, kSeekLeads[attempt]) || !Advance(Seconds)) return false;
-        if (!FHasCurrent || !SeekTryCameLate(attempt, FStartBlock, Seconds, FCurrentTime)) break;
-    }
-    return FHasCurrent;
+    const SeekTry landed = SeekWithLeads(Seconds, [&](double Lead) {
+        SeekTry t;
+        t.Read = SeekTo(Seconds, Lead) && Advance(Seconds);
+        t.Block = FStartBlock;
+        if (FHasCurrent) t.FirstShown = FCurrentTime;
+        return t;
+    });
+    return landed.Read && FHasCurrent;
 }
 
 } // namespace dvd

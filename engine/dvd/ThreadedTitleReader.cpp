@@ -66,19 +66,36 @@ struct ThreadedTitleReader::Shared {
         Inner.reset();
         lock.lock();
         Finished = true;
+        Changed.notify_all();
     }
 };
 
 namespace {
 
+// How long the process's end waits for reads left behind to end before it lets them go.
+constexpr int kExitWaitMs = 300;
+
 // The reading threads of readers that were destroyed in the middle of a read, until they end.
 class LingeringThreads {
 public:
     ~LingeringThreads() {
-        // The process ends: every read left has its stop flag set and ends with the drive's retries.
+        // The process ends: reads that are about to end (a run that ended in the middle of one) are
+        // waited for a little, so that everything is let go as usual; a thread still in a read after
+        // that is let go rather than waited for, as a drive may never answer. It owns everything it
+        // touches (its state, and through it the disc), so it needs nothing that ends with the
+        // process's static objects.
         std::lock_guard lock(FLock);
-        for (Lingering& l : FThreads)
-            l.Thread.join();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitWaitMs);
+        for (Lingering& l : FThreads) {
+            std::unique_lock stateLock(l.State->Lock);
+            const bool finished =
+                l.State->Changed.wait_until(stateLock, until, [&l] { return l.State->Finished; });
+            stateLock.unlock();
+            if (finished)
+                l.Thread.join();
+            else
+                l.Thread.detach();
+        }
     }
 
     void Adopt(std::thread Thread, std::shared_ptr<ThreadedTitleReader::Shared> State) {

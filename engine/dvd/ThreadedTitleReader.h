@@ -4,7 +4,7 @@
 // waits for a read only as long as it is not told to stop (StopWhen, asked every kStopPollMs while it
 // waits). A read walked away from goes on to its end on the reading thread, which owns everything the
 // read touches: destroying the reader in the middle of it leaves that thread to end on its own, and
-// it is joined later (at the next reader's end, at the latest when the process ends).
+// it is joined later (at the next reader's end); when the process ends, one still in a read is let go.
 
 #include "engine/dvd/DvdSource.h"
 

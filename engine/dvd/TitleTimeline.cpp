@@ -20,8 +20,12 @@ constexpr int kMaxAngleSteps = 8;
 
 } // namespace
 
-bool SeekTryCameLate(int Try, std::int64_t Block, double Seconds, double FirstShown) {
-    return Try + 1 < kSeekTries && Block > 0 && FirstShown > Seconds + kSameTime;
+SeekTry SeekWithLeads(double Seconds, const std::function<SeekTry(double Lead)>& Try) {
+    for (int attempt = 0;; ++attempt) {
+        SeekTry landed = Try(kSeekLeads[attempt]);
+        const bool late = landed.Read && landed.FirstShown && *landed.FirstShown > Seconds + kSameTime;
+        if (!late || landed.Block <= 0 || attempt + 1 >= kSeekTries) return landed;
+    }
 }
 
 TitleTimeline::TitleTimeline(TitleReader& Reader, int Angle)

@@ -90,9 +90,18 @@ private:
 constexpr double kSeekLeads[] = {0.0, 2.0, 8.0};
 constexpr int kSeekTries = static_cast<int>(std::size(kSeekLeads));
 
-// Whether the try Try, which started reading at Block and first showed something at FirstShown
-// (title seconds), came too late for the moment Seconds and a further try is left. Reading that
-// started at the title's first block cannot start earlier.
-bool SeekTryCameLate(int Try, std::int64_t Block, double Seconds, double FirstShown);
+// What one try of a seek did: whether it could read at all, the block it started reading at, and
+// the title time of what it first showed (none when the title ended before anything showed).
+struct SeekTry {
+    bool Read = false;
+    std::int64_t Block = 0;
+    std::optional<double> FirstShown;
+};
+
+// Seeks the moment Seconds: Try(Lead) starts reading where the moment Lead seconds earlier can be
+// decoded from and reads on to what first shows; while that comes after the moment, the seek is
+// tried again further back (kSeekLeads), unless reading already started at the title's first block.
+// Answers the last try.
+SeekTry SeekWithLeads(double Seconds, const std::function<SeekTry(double Lead)>& Try);
 
 } // namespace dvd

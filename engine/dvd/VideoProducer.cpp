@@ -15,10 +15,13 @@ constexpr std::size_t kQueuedBatches = 3;
 
 } // namespace
 
-VideoProducer::VideoProducer(std::unique_ptr<TitleReader> Reader, ProgramStreamDemuxer& Demuxer,
-                             AudioDecoder* Audio, VideoDecoder& Video)
-    : FReader(std::make_unique<ThreadedTitleReader>(std::move(Reader))), FDemuxer(Demuxer), FAudio(Audio),
-      FVideo(Video) {
+VideoProducer::VideoProducer(std::unique_ptr<TitleReader> Reader, const ProducerStart& Start,
+                             ProgramStreamDemuxer& Demuxer, AudioDecoder* Audio, VideoDecoder& Video)
+    : FReader(std::make_unique<ThreadedTitleReader>(std::move(Reader))), FTimeline(*FReader, Start.Angle),
+      FStart(Start), FDemuxer(Demuxer), FAudio(Audio), FVideo(Video) {
+    // Every read of the run, its timeline's and its seek's too, goes through the reading thread, which
+    // the run walks away from when it stops.
+    FDemuxer.SetTitle(&FTimeline, Start.Duration);
     // The silence of a long gap goes out in batches of its own, a block of the usual size each: it is
     // never held whole.
     if (FAudio)
@@ -53,6 +56,11 @@ VideoProducer::Take VideoProducer::Next(DecodedBatch& Out, int WaitMs) {
     return FFailed ? Take::Failed : Take::Waiting;
 }
 
+std::int64_t VideoProducer::StartBlock() {
+    std::lock_guard lock(FLock);
+    return FStartBlock;
+}
+
 ProducerFailure VideoProducer::Failure() {
     std::lock_guard lock(FLock);
     return FFailure;
@@ -85,7 +93,48 @@ bool VideoProducer::Push(DecodedBatch&& Batch) {
     return true;
 }
 
+bool VideoProducer::LookBack() {
+    if (FStart.Seconds <= 0) return true;
+    const std::int64_t until = FTimeline.SeekBlock(FStart.Seconds, FStart.Lead);
+    ProgramStreamDemuxer look(0);
+    look.SetTitle(&FTimeline, FStart.Duration);
+    look.SetSubPictureOutput(&FSubPicturePayloads);
+    // From the title's start when the moment lies less than the look-back into it.
+    const double from = FStart.Seconds - FStart.LookBack;
+    if (from > 0 && look.ReadFrom(*FReader, from, 0.0) < 0) return !Stopping();
+    std::vector<std::uint8_t> buffer(std::size_t(kVideoReadBlocks) * kBlockSize + kDecoderInputPadding);
+    std::vector<StreamPayload> noAudio;
+    DecodedBatch none;
+    // Up to the block the moment's reading starts at: no block is read twice.
+    while (FReader->BlocksRead() < until) {
+        const int want =
+            static_cast<int>(std::min<std::int64_t>(kVideoReadBlocks, until - FReader->BlocksRead()));
+        const int count = FReader->Read(buffer.data(), want);
+        // What cannot be read here the moment's own reading does not need.
+        if (count <= 0) break;
+        look.Parse(buffer.data(), count, FReader->BlocksRead() - count, noAudio);
+        DecodeSubPictures(none);
+    }
+    FLookedBack = std::move(none.SubPictures);
+    return !Stopping();
+}
+
+void VideoProducer::DecodeSubPictures(DecodedBatch& Batch) {
+    for (const StreamPayload& p : FSubPicturePayloads)
+        if (p.Stream == FStart.SubPictureStream)
+            FStart.SubPictures->Decode(p.Data, p.Size, p.Pts, Batch.SubPictures);
+    FSubPicturePayloads.clear();
+}
+
 void VideoProducer::Work() {
+    if (FStart.SubPictures && !LookBack()) return;
+    // The seek reads the disc too: here, where a read that hangs is walked away from as any other.
+    std::int64_t block = FStart.Seconds > 0 ? FDemuxer.ReadFrom(*FReader, FStart.Seconds, FStart.Lead) : 0;
+    if (block < 0 && FReader->BlocksRead() != 0 && FReader->SeekTo(0)) FDemuxer.StartAt(0);
+    {
+        std::lock_guard lock(FLock);
+        FStartBlock = std::max<std::int64_t>(block, 0);
+    }
     std::vector<std::uint8_t> buffer(std::size_t(kVideoReadBlocks) * kBlockSize + kDecoderInputPadding);
     for (;;) {
         int count = FReader->Read(buffer.data(), kVideoReadBlocks);
@@ -95,6 +144,8 @@ void VideoProducer::Work() {
                 dcrDecodingError, "reading",
                 ("the title cannot be read after block " + std::to_string(FReader->BlocksRead())).c_str());
         DecodedBatch batch;
+        if (!FLookedBack.empty()) batch.SubPictures = std::move(FLookedBack);
+        FLookedBack.clear();
         if (count > 0) {
             if (!Decode(buffer.data(), count, batch)) return;
         } else {
@@ -104,6 +155,7 @@ void VideoProducer::Work() {
                 return Fail(dcrDecodingError, "decoding", "the video stream is damaged");
             batch.Final = true;
         }
+        batch.ReadTo = FReadTo;
         if (!Push(std::move(batch)) || count == 0) return;
     }
 }
@@ -111,7 +163,14 @@ void VideoProducer::Work() {
 bool VideoProducer::Decode(const std::uint8_t* Blocks, int Count, DecodedBatch& Batch) {
     std::vector<StreamPayload> audio, video;
     FDemuxer.SetVideoOutput(&video);
+    if (FStart.SubPictures) FDemuxer.SetSubPictureOutput(&FSubPicturePayloads);
     FDemuxer.Parse(Blocks, Count, FReader->BlocksRead() - Count, audio);
+    if (FStart.SubPictures) {
+        FDemuxer.SetSubPictureOutput(nullptr);
+        DecodeSubPictures(Batch);
+    }
+    for (const StreamPayload& p : video)
+        if (p.Pts != kNoPts) FReadTo = FReadTo == kNoPts ? p.Pts : std::max(FReadTo, p.Pts);
     for (const StreamPayload& p : audio) {
         if (!FAudio) break;
         if (!FAudio->Decode(p.Data, p.Size, p.Pts, Batch.Audio))

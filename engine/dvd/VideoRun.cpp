@@ -62,6 +62,7 @@ std::uint8_t VideoRun::Execute() {
     }
     if (FHasAudio && !FAudioDecoder.Open(FAudioId, FSettings.Volume)) return dcrDecoderInitFailure;
     if (!FVideoDecoder.Open()) return dcrDecoderInitFailure;
+    if (!SubPictureTrack::Open(FSource, FSettings, FSubPictures)) return dcrDecoderInitFailure;
 
     FPieces = PlanPieces(FSettings, FInfo);
     for (const OutputPiece& piece : FPieces)
@@ -92,78 +93,103 @@ std::uint8_t VideoRun::Execute() {
     return FResult;
 }
 
+bool VideoRun::StartReading(double Seconds, double Lead, std::unique_ptr<VideoProducer>& Producer) {
+    auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
+    if (!reader) return Fail(dcrDecoderInitFailure, "reading", "the title could not be opened");
+    // Reading and decoding start afresh where the piece can be read from.
+    FDemuxer = ProgramStreamDemuxer(FAudioId);
+    if (FHasAudio && !FAudioDecoder.Open(FAudioId, FSettings.Volume))
+        return Fail(dcrDecoderInitFailure, "decoding", "the audio decoder could not be opened");
+    FAudioDecoder.LogGaps(&FGaps);
+    if (!FVideoDecoder.Open())
+        return Fail(dcrDecoderInitFailure, "decoding", "the video decoder could not be opened");
+    if (FSubPictures && !FSubPictures->Restart())
+        return Fail(dcrDecoderInitFailure, "decoding", "the subtitle stream could not be decoded");
+    FTimes.Restart(Seconds);
+    // Pictures read before, elsewhere in the title, show nothing of this stretch.
+    FHasLast = false;
+    FPictures.clear();
+    FAudio.clear();
+    FAudioUsed = 0;
+    FAudioPlaced = false;
+    ProducerStart start;
+    start.Angle = FSettings.Angle;
+    start.Duration = FInfo.Duration;
+    start.Seconds = Seconds;
+    start.Lead = Lead;
+    if (FSubPictures) {
+        start.SubPictureStream = FSubPictures->Stream();
+        start.SubPictures = FSubPictures->Decoder();
+        start.LookBack = SubPictureTrack::kLookBackSeconds;
+    }
+    // Decoding runs beside the callbacks; it stops when the producer goes, however the run ends.
+    Producer = std::make_unique<VideoProducer>(std::move(reader), start, FDemuxer,
+                                               FHasAudio ? &FAudioDecoder : nullptr, FVideoDecoder);
+    return true;
+}
+
+bool VideoRun::NextBatch(VideoProducer& Producer, DecodedBatch& Batch) {
+    for (;;) {
+        if (!Attend()) return false;
+        switch (Producer.Next(Batch, kPumpIntervalMs)) {
+        case VideoProducer::Take::Waiting:
+            continue;
+        case VideoProducer::Take::Failed: {
+            ProducerFailure failure = Producer.Failure();
+            return Fail(failure.Result, failure.What.c_str(), failure.Cause.c_str());
+        }
+        case VideoProducer::Take::Ready:
+            Take(Batch);
+            return true;
+        }
+    }
+}
+
 bool VideoRun::ReadStretch() {
     const double start = FPieces[FPieceIndex].Start;
-    for (int attempt = 0;; ++attempt) {
-        auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
-        if (!reader) return Fail(dcrDecoderInitFailure, "reading", "the title could not be opened");
-        // Reading and decoding start afresh where the piece can be read from.
-        TitleTimeline timeline(*reader, FSettings.Angle);
-        FDemuxer = ProgramStreamDemuxer(FAudioId);
-        FDemuxer.SetTitle(&timeline, FInfo.Duration);
-        const std::int64_t block =
-            start > 0 ? std::max<std::int64_t>(0, FDemuxer.ReadFrom(*reader, start, kSeekLeads[attempt])) : 0;
-        if (FHasAudio && !FAudioDecoder.Open(FAudioId, FSettings.Volume))
-            return Fail(dcrDecoderInitFailure, "decoding", "the audio decoder could not be opened");
-        FAudioDecoder.LogGaps();
-        if (!FVideoDecoder.Open())
-            return Fail(dcrDecoderInitFailure, "decoding", "the video decoder could not be opened");
-        if (!SubPictureTrack::Open(FSource, FSettings, start, FSubPictures))
-            return Fail(dcrDecoderInitFailure, "reading", "the subtitle stream could not be opened");
-        FTimes.Restart(start);
-        // Pictures read before, elsewhere in the title, show nothing of this stretch.
-        FHasLast = false;
-        FPictures.clear();
-        FAudio.clear();
-        FAudioUsed = 0;
-        FAudioPlaced = false;
-        bool first = true;
-        // Decoding runs beside the callbacks; it stops when this ends, however it ends.
-        VideoProducer producer(std::move(reader), FDemuxer, FHasAudio ? &FAudioDecoder : nullptr,
-                               FVideoDecoder);
-        DecodedBatch batch;
-        for (;;) {
-            if (!Attend()) return false;
-            switch (producer.Next(batch, kPumpIntervalMs)) {
-            case VideoProducer::Take::Waiting:
-                continue;
-            case VideoProducer::Take::Failed: {
-                ProducerFailure failure = producer.Failure();
-                return Fail(failure.Result, failure.What.c_str(), failure.Cause.c_str());
-            }
-            case VideoProducer::Take::Ready:
+    std::unique_ptr<VideoProducer> producer;
+    DecodedBatch batch;
+    // Read on to the first picture: when it comes only after the piece's start, the reading started
+    // too late, and the seek starts further back.
+    const SeekTry landed = SeekWithLeads(start, [&](double Lead) {
+        producer.reset();
+        SeekTry t;
+        if (!StartReading(start, Lead, producer)) return t;
+        do {
+            if (!NextBatch(*producer, batch)) return t;
+        } while (FPictures.empty() && !batch.Final);
+        t.Read = true;
+        t.Block = producer->StartBlock();
+        if (!FPictures.empty()) t.FirstShown = SecondsOf(FPictures.front().Pts);
+        return t;
+    });
+    if (!landed.Read) return false;
+    for (bool taken = true;; taken = false) {
+        if (!taken && !NextBatch(*producer, batch)) return false;
+        // The output opens with the audio's rate, so pictures wait (a little) for the first audio.
+        bool rateKnown = !FHasAudio || FSampleRate > 0;
+        if (!batch.Final && !rateKnown && FPictures.size() < kMaxHeldPictures) continue;
+        std::size_t shown = 0;
+        for (; shown < FPictures.size() && FPieceIndex < FPieces.size() && !FSeek; ++shown) {
+            // The sound of a moment comes later in the stream than its picture: a picture that ends
+            // the open file waits (a little) for the file's sound, and every picture for the
+            // sub-pictures of its moment.
+            if (!batch.Final && FPictures.size() - shown < kMaxHeldPictures &&
+                (AwaitsSound(FPictures[shown]) || AwaitsSubPictures(FPictures[shown])))
                 break;
-            }
-            Take(batch);
-            // The first picture came only after the piece's start: the reading started too late, and the
-            // next try starts further back.
-            if (first && !FPictures.empty()) {
-                first = false;
-                if (SeekTryCameLate(attempt, block, start, SecondsOf(FPictures.front().Pts))) break;
-            }
-            // The output opens with the audio's rate, so pictures wait (a little) for the first audio.
-            bool rateKnown = !FHasAudio || FSampleRate > 0;
-            if (!batch.Final && !rateKnown && FPictures.size() < kMaxHeldPictures) continue;
-            std::size_t shown = 0;
-            for (; shown < FPictures.size() && FPieceIndex < FPieces.size() && !FSeek; ++shown) {
-                // The sound of a moment comes later in the stream than its picture: a picture that ends
-                // the open file waits (a little) for the file's sound.
-                if (!batch.Final && FPictures.size() - shown < kMaxHeldPictures &&
-                    AwaitsSound(FPictures[shown]))
-                    break;
-                if (!Show(FPictures[shown])) break;
-            }
-            FPictures.erase(FPictures.begin(), FPictures.begin() + std::ptrdiff_t(shown));
-            if (FResult != dcrDone) return false;
-            if (FPictures.empty() && !batch.Final && !CatchUpWithSound()) return false;
-            if (FSeek || FPieceIndex >= FPieces.size()) return true;
-            if (batch.Final) return EndOfTitle();
+            if (!Show(FPictures[shown])) break;
         }
+        FPictures.erase(FPictures.begin(), FPictures.begin() + std::ptrdiff_t(shown));
+        if (FResult != dcrDone) return false;
+        if (FPictures.empty() && !batch.Final && !CatchUpWithSound()) return false;
+        if (FSeek || FPieceIndex >= FPieces.size()) return true;
+        if (batch.Final) return EndOfTitle();
     }
 }
 
 void VideoRun::Take(DecodedBatch& Batch) {
     FSampleRate = Batch.SampleRate;
+    if (FSubPictures) FSubPictures->Take(Batch.SubPictures, Batch.ReadTo);
     FPictureInfo = Batch.Picture;
     FFrameSeconds = FrameSecondsOf(FPictureInfo);
     if (Batch.AudioPlaced) {
@@ -193,6 +219,10 @@ bool VideoRun::AwaitsSound(const DecodedPicture& Picture) {
     return soundEnd < closeAt - kSameTime;
 }
 
+bool VideoRun::AwaitsSubPictures(const DecodedPicture& Picture) const {
+    return FSubPictures && !FSubPictures->Knows(SecondsOf(Picture.Pts));
+}
+
 bool VideoRun::Show(DecodedPicture& Picture) {
     const double t = SecondsOf(Picture.Pts);
     // A picture behind what was shown already (decoded out of its order from pictures before a stretch
@@ -205,7 +235,7 @@ bool VideoRun::Show(DecodedPicture& Picture) {
         if (t > start + kSameTime && (!FHasLast || FLastPicture < start - kSameTime)) {
             if (!FHasLast) {
                 if (t > start + FFrameSeconds)
-                    ReportGap("the picture", start, t - start, "the picture after it");
+                    ReportGap(&FGaps, "the picture", start, t - start, "the picture after it");
                 FLast = Picture;
                 FHasLast = true;
             }
@@ -221,7 +251,7 @@ bool VideoRun::Show(DecodedPicture& Picture) {
             return true;
         }
         FPassedAfterGap = 0;
-        ReportGap("the picture", FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
+        ReportGap(&FGaps, "the picture", FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
                   "the picture before it");
         for (double at = FLastPicture + FFrameSeconds; at < t - FFrameSeconds / 2; at += FFrameSeconds)
             if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) return FResult == dcrDone;
@@ -246,7 +276,7 @@ bool VideoRun::EndOfTitle() {
     if (!DataEndedEarly(dataEnd, FInfo.Duration)) return true;
     // The title's data ended before the title did: its last picture and silence fill the rest, so
     // that every piece keeps its length.
-    ReportGap("the picture", dataEnd, FInfo.Duration - dataEnd, "the last picture");
+    ReportGap(&FGaps, "the picture", dataEnd, FInfo.Duration - dataEnd, "the last picture");
     FPadAudio = true;
     for (double at = dataEnd; at < FInfo.Duration - FFrameSeconds / 2; at += FFrameSeconds)
         if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) break;

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ namespace dvd {
 constexpr int kVideoReadBlocks = 64;
 
 struct DecodedBatch;
+class VideoProducer;
 
 class VideoRun {
 public:
@@ -37,16 +39,26 @@ public:
     void Resume() { FPaused = false; }
     // Why the run failed: the first failure's cause, empty when none was told.
     const std::string& Failure() const { return FFailure; }
+    // The stretches the run filled (the picture before them, and silence).
+    const GapLog& Gaps() const { return FGaps; }
 
 private:
     bool Attend();
     // Reads from where the current piece starts (one seek, tried further back when its first picture
     // came late) until the title ends or a later piece must be sought; false when the run must end.
     bool ReadStretch();
+    // A producer that reads from where the moment Seconds, Lead seconds earlier, can be decoded from,
+    // with the run's decoders started afresh; false when the run must end.
+    bool StartReading(double Seconds, double Lead, std::unique_ptr<VideoProducer>& Producer);
+    // Takes the producer's next batch (Take) while keeping window messages flowing; false when the
+    // run must end.
+    bool NextBatch(VideoProducer& Producer, DecodedBatch& Batch);
     // Takes over what a batch of the decoding thread brings.
     void Take(DecodedBatch& Batch);
     // Whether the picture would end the open file before the file's sound is decoded.
     bool AwaitsSound(const DecodedPicture& Picture);
+    // Whether the sub-pictures of the picture's moment may not all be known yet.
+    bool AwaitsSubPictures(const DecodedPicture& Picture) const;
     // Hands one picture to the piece it belongs in, after the picture before it again for each one
     // missing between them (and for the start of a piece nothing showed at yet); false when the run
     // must end. The picture is kept (moved from).
@@ -95,6 +107,7 @@ private:
     double FCutAt = std::numeric_limits<double>::infinity();
     std::uint8_t FResult = dcrDone;
     std::string FFailure;
+    GapLog FGaps;
     std::atomic<bool> FAborted{false};
     std::atomic<bool> FPaused{false};
 

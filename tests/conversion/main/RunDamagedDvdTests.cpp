@@ -165,6 +165,12 @@ void PrintTo(const DamageCase& C, std::ostream* Os) {
 
 class RunDamagedDvd : public ::testing::TestWithParam<DamageCase> {};
 
+// What the window tells of the stretches a completed task filled: "1:00–1:33 could not be read and is
+// silent", several listed as "a, b and c".
+const std::regex kToldGaps("[0-9]+:[0-9]{2}\u2013[0-9]+:[0-9]{2}"
+                           "((, | and )[0-9]+:[0-9]{2}\u2013[0-9]+:[0-9]{2})*( and [0-9]+ more)?"
+                           " could not be read and (is|are) silent");
+
 TEST_P(RunDamagedDvd, EveryPieceKeepsItsLength) {
     const DamageCase& C = GetParam();
     TempFolder Dvd, Out;
@@ -184,6 +190,9 @@ TEST_P(RunDamagedDvd, EveryPieceKeepsItsLength) {
         ChooseSplit(H, F, Task, C.Pieces);
         Statuses = ConvertChecked(H, F, Out.Path());
         H.SavePng(F, std::string("run-damaged-") + C.Name + ".png");
+        // The task completed, and its row's hint and the status bar name what was filled.
+        EXPECT_TRUE(std::regex_match(Task.StatusCause, kToldGaps)) << Task.StatusCause;
+        EXPECT_EQ(F->StatusPanel->Caption(), "Completed: " + Task.StatusCause);
     });
     EXPECT_EQ(Statuses, std::vector<std::string>{"Completed"});
     const std::vector<std::string> Files = FilesIn(Out.Path());
@@ -291,6 +300,8 @@ TEST_P(RunLosslessDvd, HoldsExactlyFfmpegsDecodeOfTheStream) {
         for (DVDConvertTask* T : F->TaskList)
             T->Checked = T == F->TaskList[0];
         Statuses = ConvertChecked(H, F, Out.Path());
+        // Nothing was missing: nothing is told.
+        EXPECT_EQ(F->TaskList[0]->StatusCause, "");
     });
     EXPECT_EQ(Statuses, std::vector<std::string>{"Completed"});
     const std::vector<std::string> Files = FilesIn(Out.Path());

@@ -5,6 +5,7 @@
 
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/ThreadedTitleReader.h"
+#include "tests/engine/dvd/AcceptingOutput.h"
 #include "tests/engine/dvd/DamagedTitle.h"
 #include "tests/engine/dvd/ReadGate.h"
 #include "tests/engine/dvd/TestDvds.h"
@@ -230,6 +231,68 @@ TEST(PreviewStallTest, ClosingThePreviewReturnsWhileTheReadStillHangs) {
         EXPECT_TRUE(testing_support::RunUntil([] { return dvd::JoinEndedReadingThreads() == 0; }, [] {}));
         engine->PumpPreview();
         EXPECT_TRUE(frames->Shown.empty());
+    }
+}
+
+// The window's loop while a conversion may wait for a disc whose read a closed preview left behind: it
+// counts its turns while the read hangs, and lets the read end after some (0: never).
+struct AnsweringWindow {
+    static inline std::shared_ptr<ReadGate> Gate;
+    static inline std::atomic<int> TurnsWhileHung{0};
+    static inline int TurnsBeforeTheDiscAnswers = 0;
+    static void Pump() {
+        if (!Gate || !Gate->WasEntered() || Gate->WasReleased()) return;
+        if (++TurnsWhileHung == TurnsBeforeTheDiscAnswers) Gate->Release();
+    }
+};
+constexpr int kTurnsBeforeTheDiscAnswers = 3;
+
+// The preview's read hangs in the disc itself, holding it as a drive's retries do, and a conversion of
+// the disc starts. Opened again (as a task's conversion does), the disc is converted while the read
+// still hangs; converted from the same source, the conversion waits for the disc with the window's
+// loop turning, and completes once the read has ended.
+TEST(PreviewStallTest, AConversionAfterAStalledPreviewKeepsTheWindowAnswering) {
+    for (const bool reopen : {true, false}) {
+        SCOPED_TRACE(reopen ? "the disc opened again" : "the same source");
+        auto gate = std::make_shared<ReadGate>();
+        auto armed = std::make_shared<std::atomic<bool>>(true);
+        dvd::WatchDiscReads([gate, armed](std::int64_t, int Count) {
+            if (armed->exchange(false)) gate->Hang();
+            return Count;
+        });
+        AnsweringWindow::Gate = gate;
+        AnsweringWindow::TurnsWhileHung = 0;
+        AnsweringWindow::TurnsBeforeTheDiscAnswers = reopen ? 0 : kTurnsBeforeTheDiscAnswers;
+        SetDVDEngineMessagePump(&AnsweringWindow::Pump);
+        {
+            dvd::DvdEngineImpl engine;
+            Pictures frames;
+            ASSERT_TRUE(engine.OpenDVDFolder(kStallDvd.c_str()));
+            HangingPreview::Listen(engine, frames);
+            EXPECT_TRUE(ReturnsWhileTheReadHangs(*gate, [&] { engine.RefreshFrame(); }));
+            if (reopen)
+                EXPECT_TRUE(
+                    ReturnsWhileTheReadHangs(*gate, [&] { engine.OpenDVDFolder(kStallDvd.c_str()); }));
+            DVDEngineCallbacks output = testdvd::AcceptingCallbacks();
+            engine.SetCallbacks(&output);
+            engine.SetOutputKind(kOutputKindAudio);
+            std::uint8_t result = dcrDecodingError;
+            // Should the conversion wait for the disc on the window's thread, the read ends at the
+            // deadline, so that the test fails rather than hangs.
+            const bool whileHung = ReturnsWhileTheReadHangs(*gate, [&] { result = engine.Convert(); });
+            EXPECT_EQ(result, dcrDone);
+            if (reopen)
+                EXPECT_TRUE(whileHung) << "the conversion waited for the other source's read";
+            else
+                EXPECT_GE(AnsweringWindow::TurnsWhileHung.load(), kTurnsBeforeTheDiscAnswers)
+                    << "the window's loop did not turn while the read hung";
+            gate->Release();
+            engine.CloseSource();
+        }
+        SetDVDEngineMessagePump(nullptr);
+        AnsweringWindow::Gate.reset();
+        dvd::WatchDiscReads({});
+        EXPECT_TRUE(testing_support::RunUntil([] { return dvd::JoinEndedReadingThreads() == 0; }, [] {}));
     }
 }
 

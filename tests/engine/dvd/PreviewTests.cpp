@@ -10,6 +10,7 @@
 #include "platform/core/Clock.h"
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/engine/dvd/WatchedSource.h"
+#include "tests/support/WaitFor.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -135,6 +136,16 @@ protected:
             Engine.PumpPreview();
         }
     }
+    // Refreshes the picture and waits for it: a refresh whose step waits for the disc (as reads may on
+    // a loaded machine) delivers its picture later, through the pump.
+    void Refresh() {
+        const std::size_t before = Frames.Frames.size();
+        Engine.RefreshFrame();
+        EXPECT_TRUE(testing_support::RunUntil(
+            [&] { return Frames.Frames.size() > before && !Engine.PreviewPending(); },
+            [&] { Engine.PumpPreview(); }))
+            << "no picture came";
+    }
     win::VirtualClock Clock{1000};
     win::ScopedClock Installed{Clock};
     dvd::DvdEngineImpl Engine;
@@ -200,10 +211,10 @@ TEST_F(PreviewTest, SeeksLandOnTheirPictureAndRefreshShowsItAgain) {
             Engine.Seek(c.Target);
         EXPECT_NEAR(Engine.GetPosition(), c.Picture * kFrameSeconds, kFrameSeconds);
         Frames.Frames.clear();
-        Engine.RefreshFrame();
+        Refresh();
         ASSERT_EQ(Frames.Frames.size(), 1u);
         EXPECT_NEAR(PictureIndex(Frames.Frames[0]), c.Picture, 1);
-        Engine.RefreshFrame();
+        Refresh();
         ASSERT_EQ(Frames.Frames.size(), 2u);
         EXPECT_EQ(Frames.Frames[1].Data, Frames.Frames[0].Data);
     }
@@ -223,7 +234,7 @@ TEST_F(PreviewTest, SeekWhilePlayingGoesOnFromTheTarget) {
 
 TEST_F(PreviewTest, LuminanceGainAndOffsetChangeTheLumaOnly) {
     Engine.Seek(2.0);
-    Engine.RefreshFrame();
+    Refresh();
     ASSERT_EQ(Frames.Frames.size(), 1u);
     const Delivered original = Frames.Frames[0];
     const std::size_t luma = std::size_t(original.Desc.Width) * original.Desc.Height;
@@ -236,7 +247,7 @@ TEST_F(PreviewTest, LuminanceGainAndOffsetChangeTheLumaOnly) {
         SCOPED_TRACE("gain " + std::to_string(c.Gain) + " offset " + std::to_string(c.Offset));
         Engine.SetLuminanceGain(c.Gain);
         Engine.SetLuminanceOffset(c.Offset);
-        Engine.RefreshFrame();
+        Refresh();
         const Delivered& changed = Frames.Frames.back();
         ASSERT_EQ(changed.Data.size(), original.Data.size());
         int wrong = 0;
@@ -312,10 +323,10 @@ TEST_F(PreviewTest, TheChosenSubPictureIsDrawnOverThePicture) {
         Engine.SetSubtitleOffset(0);
         Engine.Seek(c.Seconds);
         Frames.Frames.clear();
-        Engine.RefreshFrame();
+        Refresh();
         Engine.SetSubtitleStream(c.Stream);
         Engine.SetSubtitleOffset(c.Offset);
-        Engine.RefreshFrame();
+        Refresh();
         ASSERT_EQ(Frames.Frames.size(), 2u);
         const Delivered& plain = Frames.Frames[0];
         const Delivered& drawn = Frames.Frames[1];

@@ -4,6 +4,7 @@
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/ThreadedTitleReader.h"
 #include "engine/dvd/VideoRun.h"
+#include "tests/engine/dvd/AcceptingOutput.h"
 #include "tests/engine/dvd/ReadGate.h"
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/engine/dvd/WatchedSource.h"
@@ -12,74 +13,211 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 const std::string kHangingDvd = testdvd::Folder() + "multi";
 // The read in order that hangs: well into the title, after the run has written something.
 constexpr int kHangingRead = 4;
+// Title seconds in the title's second cell (its cells are its 4-second chapters).
+constexpr double kClipInSecondCell = 5.0;
 
 using testdvd::ReadGate;
 
-DVDEngineCallbacks AcceptingCallbacks() {
-    DVDEngineCallbacks cb{};
-    cb.OpenOutput = [](void*, const VideoFrameDesc*, const AudioStreamDesc*, const OutputNameInfo*) {
-        return true;
-    };
-    cb.CloseOutput = [](void*) { return true; };
-    cb.AudioSamples = [](void*, const std::int16_t*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t,
-                         std::int32_t) { return true; };
-    cb.VideoFrame = [](void*, const std::uint8_t*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                       std::int32_t, std::int32_t) { return true; };
-    return cb;
-}
+// Where the read that hangs lies: well into the title, in the run's reading in order; at the second
+// cell's start, where the run's timeline reads by index to set the cell's stamps on the title's time;
+// or in a damaged stretch across that start, where the disc fails every read and the first failed
+// read takes as long as a drive's retries.
+enum class HangAt { ReadInOrder, CellStart, DamagedStretch };
+// The damaged stretch: blocks before and after the second cell's start.
+constexpr std::int64_t kDamageBeforeCell = 50;
+constexpr std::int64_t kDamageAfterCell = 300;
 
-template <class TRun> void StopWhileAReadHangs(int OutputKind) {
+struct StopCase {
+    const char* Name;
+    int OutputKind;
+    int Subtitle; // 0: none chosen
+    HangAt Where;
+    double ClipStart = -1; // > 0: one clip from there on, reached by a seek
+};
+
+template <class TRun> void StopWhileAReadHangs(const StopCase& Case) {
+    SCOPED_TRACE(Case.Name);
     std::string error;
     auto disc = dvd::OpenDiscSource(kHangingDvd, error);
     ASSERT_TRUE(disc) << error;
+    std::int64_t cellStart = 0;
+    {
+        auto reader = disc->OpenTitle(0, 0);
+        ASSERT_TRUE(reader);
+        ASSERT_GE(reader->Map().Segments.size(), 2u) << "the title has one cell";
+        cellStart = reader->Map().Segments[1].FirstBlock;
+    }
     auto gate = std::make_shared<ReadGate>();
-    int reads = 0;
+    std::atomic<int> reads{0};
+    std::atomic<bool> hung{false};
     testdvd::WatchedSource::Watch watch;
-    watch.BeforeRead = [&reads, gate](const std::uint8_t*, int) {
-        if (++reads == kHangingRead) gate->Hang();
-    };
+    if (Case.Where == HangAt::ReadInOrder)
+        watch.BeforeRead = [&reads, gate](const std::uint8_t*, int) {
+            if (++reads == kHangingRead) gate->Hang();
+        };
+    else if (Case.Where == HangAt::CellStart)
+        watch.BeforeReadAt = [&hung, cellStart, gate](std::int64_t Block, int) {
+            if (Block >= cellStart && !hung.exchange(true)) gate->Hang();
+        };
+    else
+        dvd::WatchDiscReads([first = cellStart - kDamageBeforeCell, end = cellStart + kDamageAfterCell,
+                             hangs = std::make_shared<std::atomic<bool>>(true),
+                             gate](std::int64_t First, int Count) {
+            if (First + Count <= first || First >= end) return Count;
+            if (First < first) return int(first - First);
+            if (hangs->exchange(false)) gate->Hang();
+            return 0;
+        });
     testdvd::WatchedSource hanging(*disc, watch);
     dvd::RunSettings settings;
-    settings.OutputKind = OutputKind;
-    settings.Callbacks = AcceptingCallbacks();
+    settings.OutputKind = Case.OutputKind;
+    settings.SubtitleStream = Case.Subtitle;
+    settings.Callbacks = testdvd::AcceptingCallbacks();
+    if (Case.ClipStart > 0) settings.Clips = {{Case.ClipStart, -1.0}};
     TRun run(hanging, settings);
 
     std::atomic<bool> returned{false};
+    std::chrono::steady_clock::time_point stopped;
     // Stops the run once its read hangs; lets the read go only once the run has returned, or when
     // it never does (the test has failed then, and must not hang itself).
     std::thread stopper([&] {
         testing_support::RunUntil([&] { return gate->WasEntered(); }, [] {});
+        stopped = std::chrono::steady_clock::now();
         run.Abort();
         testing_support::RunUntil([&] { return returned.load(); }, [] {});
         gate->Release();
     });
     const std::uint8_t result = run.Execute();
+    const auto back = std::chrono::steady_clock::now();
+    dvd::WatchDiscReads({});
     const bool readStillHung = !gate->WasReleased();
     returned = true;
     stopper.join();
 
+    EXPECT_TRUE(gate->WasEntered()) << "the run never made the read that hangs";
     EXPECT_EQ(result, dcrInterrupted);
     EXPECT_TRUE(readStillHung) << "the run waited for the hanging read";
+    std::printf("%s: back %.3f s after the stop\n", Case.Name,
+                std::chrono::duration<double>(back - stopped).count());
     // The read left behind ends once it returns, and its thread with it (the watch it reads through
     // lives until then).
     EXPECT_TRUE(testing_support::RunUntil([] { return dvd::JoinEndedReadingThreads() == 0; }, [] {}));
 }
 
-TEST(StopDuringReadTest, AnAudioRunEndsWithoutWaitingForTheRead) {
-    StopWhileAReadHangs<dvd::ConvertRun>(kOutputKindAudio);
+// Every read a run makes, its timeline's and its sub-pictures' too, is walked away from when it stops.
+TEST(StopDuringReadTest, ARunEndsWithoutWaitingForTheRead) {
+    const StopCase cases[] = {
+        {"audio run, reading on", kOutputKindAudio, 0, HangAt::ReadInOrder},
+        {"audio run, at a cell's start", kOutputKindAudio, 0, HangAt::CellStart},
+        {"video run, reading on", kOutputKindVideo, 0, HangAt::ReadInOrder},
+        {"video run, at a cell's start", kOutputKindVideo, 0, HangAt::CellStart},
+        {"video run with a subtitle, reading on", kOutputKindVideo, 1, HangAt::ReadInOrder},
+        {"video run with a subtitle, at a cell's start", kOutputKindVideo, 1, HangAt::CellStart},
+        {"audio run, in a damaged stretch", kOutputKindAudio, 0, HangAt::DamagedStretch},
+        {"video run, in a damaged stretch", kOutputKindVideo, 0, HangAt::DamagedStretch},
+        {"video run with a subtitle, in a damaged stretch", kOutputKindVideo, 1, HangAt::DamagedStretch},
+        // The seek to a clip in the second cell reads there first.
+        {"audio run, seeking into a cell", kOutputKindAudio, 0, HangAt::CellStart, kClipInSecondCell},
+        {"video run, seeking into a cell", kOutputKindVideo, 0, HangAt::CellStart, kClipInSecondCell},
+    };
+    for (const StopCase& c : cases) {
+        if (c.OutputKind == kOutputKindAudio)
+            StopWhileAReadHangs<dvd::ConvertRun>(c);
+        else
+            StopWhileAReadHangs<dvd::VideoRun>(c);
+    }
 }
 
-TEST(StopDuringReadTest, AVideoRunEndsWithoutWaitingForTheRead) {
-    StopWhileAReadHangs<dvd::VideoRun>(kOutputKindVideo);
+// The environment variable that hands the child below the pipe it tells on.
+constexpr const char* kReadyPipeVariable = "VANTLOR_TEST_READY_FD";
+
+// The child of the test below, in a process of its own (run by that test alone): a run stops at a read
+// that never returns, the child tells the test through the pipe, and the process ends as a program
+// does, returning from its main with its static objects destroyed.
+TEST(StopDuringReadTest, DISABLED_ChildEndsWithAReadLeftHanging) {
+    const char* pipe = std::getenv(kReadyPipeVariable);
+    ASSERT_NE(pipe, nullptr);
+    // What the read that never ends reads through lives to the process's end.
+    static std::string error;
+    static dvd::Source* disc = dvd::OpenDiscSource(kHangingDvd, error).release();
+    static ReadGate* gate = new ReadGate;
+    static testdvd::WatchedSource* hanging = nullptr;
+    ASSERT_TRUE(disc) << error;
+    testdvd::WatchedSource::Watch watch;
+    watch.BeforeRead = [reads = 0](const std::uint8_t*, int) mutable {
+        if (++reads == kHangingRead) gate->Hang();
+    };
+    hanging = new testdvd::WatchedSource(*disc, watch);
+    dvd::RunSettings settings;
+    settings.Callbacks = testdvd::AcceptingCallbacks();
+    dvd::ConvertRun run(*hanging, settings);
+    std::thread stopper([&] {
+        testing_support::RunUntil([] { return gate->WasEntered(); }, [] {});
+        run.Abort();
+    });
+    const char stopped = run.Execute() == dcrInterrupted && gate->WasEntered() ? 'y' : 'n';
+    stopper.join();
+    EXPECT_EQ(::write(std::atoi(pipe), &stopped, 1), 1);
+}
+
+// A drive that never answers a read the program walked away from: the process still ends, rather than
+// wait for the reading thread left behind.
+TEST(StopDuringReadTest, TheProcessEndsWithAReadLeftHanging) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::cout.flush();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::setenv(kReadyPipeVariable, std::to_string(ready[1]).c_str(), 1);
+        // The child runs its one test whole, whichever part of the tests this process runs.
+        for (const char* sharding : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+            ::unsetenv(sharding);
+        // The child ends with a read that never returns, on purpose: what that read holds is not let go,
+        // and the leak checker (of the address-sanitizer build) would count the disc's tables as lost.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        const char* args[] = {"engine_dvd_tests", "--gtest_also_run_disabled_tests",
+                              "--gtest_filter=StopDuringReadTest.DISABLED_ChildEndsWithAReadLeftHanging",
+                              nullptr};
+        ::execv("/proc/self/exe", const_cast<char**>(args));
+        ::_exit(127);
+    }
+    ::close(ready[1]);
+    char stopped = 0;
+    (void)!::read(ready[0], &stopped, 1);
+    ::close(ready[0]);
+    const auto returned = std::chrono::steady_clock::now();
+    int status = 0;
+    const bool ended =
+        testing_support::RunUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; },
+                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(stopped, 'y') << "the child's run did not stop at the hanging read";
+    EXPECT_TRUE(ended) << "the process waited for the read left behind";
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::printf("the process ended %.3f s after the run returned\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - returned).count());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // A source whose title readers show every read to the test: what a read in order is given to read
-// into before it reads, and how many blocks each read, in order or by index, delivered. The blocks
-// before ReadableFrom can be made unreadable, as if the title's file were gone there, and those from
-// ZeroedFirst to ZeroedEnd read as zeros, as if that stretch of the file had been zeroed.
+// into and where a read by index reads before they read, and how many blocks each read, in order or by index,
+// delivered. The blocks before ReadableFrom can be made unreadable, as if the title's file were gone there,
+// and those from ZeroedFirst to ZeroedEnd read as zeros, as if that stretch of the file had been zeroed.
 
 #include "engine/dvd/DvdSource.h"
 
@@ -20,6 +20,7 @@ public:
         std::int64_t ReadableFrom = 0;
         std::int64_t ZeroedFirst = 0;
         std::int64_t ZeroedEnd = 0;
+        std::function<void(std::int64_t Block, int Count)> BeforeReadAt; // reads by index only
     };
 
     WatchedSource(dvd::Source& Real, Watch Watcher) : FReal(Real), FWatch(std::move(Watcher)) {}
@@ -43,6 +44,7 @@ private:
             return Delivered(Zero(FReal->BlocksRead() - std::max(read, 0), Buffer, read));
         }
         int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) override {
+            if (FWatch.BeforeReadAt) FWatch.BeforeReadAt(Block, Count);
             if (Block < FWatch.ReadableFrom) return Delivered(-1);
             return Delivered(Zero(Block, Buffer, FReal->ReadAt(Block, Buffer, Count)));
         }
