@@ -7,7 +7,7 @@
 // "--close-hot-spot"
 // closes the right pane first; "--drag DX" presses the left button on the splitter's bar once the form
 // has painted and moves the pointer DX pixels along it without releasing, so that the screenshot shows
-// the bar's inverted drag pattern. "--dock" shows the docking form instead, a window the desktop frames
+// the bar's checkered drag frame. "--dock" shows the docking form instead, a window the desktop frames
 // (moved by its caption, closed by its close button, which ends the program): its toolbar docks into
 // the panel on its left and floats out of it again.
 #include "platform/core/Stream.h"

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             Data[at] | (Data[at + 1] << 8) | (Data[at + 2] << 16) | (std::size_t(Data[at + 3]) << 24);
         at += 4;
         const std::size_t size = std::min(declared, Size - at);
-        char name[16];
+        char name[32];
         if (file == 0)
             std::snprintf(name, sizeof(name), "VIDEO_TS.IFO");
         else

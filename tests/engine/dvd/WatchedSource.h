@@ -20,7 +20,7 @@ public:
         std::int64_t ReadableFrom = 0;
         std::int64_t ZeroedFirst = 0;
         std::int64_t ZeroedEnd = 0;
-        std::function<void(std::int64_t Block, int Count)> BeforeReadAt; // reads by index only
+        std::function<void(std::int64_t Block, int Count)> BeforeReadAt{}; // reads by index only
     };
 
     WatchedSource(dvd::Source& Real, Watch Watcher) : FReal(Real), FWatch(std::move(Watcher)) {}
