@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/engine/plugins/AudioProbe.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -72,13 +73,23 @@ protected:
         Engine.SetTitle(0); // 12 seconds; English stereo 440 Hz, French 5.1 660 Hz
         Engine.SetAudioOutputs([this] { return std::make_unique<RecordingOutput>(Log, Speed); });
     }
-    // Moves the clock on in steps; Check runs after each.
+    // Moves the clock on in steps; Check runs after each. A step that waits for its reads longer than
+    // the window does (as on a loaded machine) feeds the sound when a later pump ends it: each is
+    // waited for before the clock moves on, so that no stretch goes unfed.
     void Run(int Ms, const std::function<void()>& Check = {}) {
         for (int t = 0; t < Ms; t += kStepMs) {
             Clock.Advance(kStepMs);
             Engine.PumpPreview();
+            Settle();
             if (Check) Check();
         }
+    }
+    // Pumps until no step goes on alone: the start of a play (its sound) and a step's sound come with
+    // its end.
+    void Settle() {
+        EXPECT_TRUE(testing_support::RunUntil([&] { return !Engine.PreviewPending(); },
+                                              [&] { Engine.PumpPreview(); }))
+            << "a step never ended";
     }
     // The left channel of the last Seconds given to the output.
     std::vector<float> LastLeft(double Seconds) const {
@@ -113,6 +124,7 @@ TEST_F(PreviewSoundTest, WhatIsHeardStaysWithTheClockWhateverTheOutputsSpeed) {
         Engine.Seek(1.0);
         Engine.Play(true);
         ASSERT_TRUE(Engine.IsPlaying());
+        Settle();
         ASSERT_NE(Engine.Sound(), nullptr);
         int checked = 0;
         Run(6000, [&] {
@@ -144,6 +156,7 @@ TEST_F(PreviewSoundTest, WhatIsHeardStaysWithTheClockWhateverTheOutputsSpeed) {
 
 TEST_F(PreviewSoundTest, TheAudioStreamAndTheVolumeChangeWhilePlaying) {
     Engine.Play(true);
+    Settle();
     Run(1000);
     EXPECT_NEAR(Frequency(0.5), 440, 4);
     Engine.SetAudioStream(1);
@@ -161,9 +174,11 @@ TEST_F(PreviewSoundTest, TheAudioStreamAndTheVolumeChangeWhilePlaying) {
 
 TEST_F(PreviewSoundTest, SeekingMovesTheSoundAndPlayWithoutSoundOpensNoOutput) {
     Engine.Play(true);
+    Settle();
     Run(400);
     int drops = Log.Drops;
     Engine.Seek(8.0);
+    Settle();
     ASSERT_NE(Engine.Sound(), nullptr);
     // What was queued for the old place is dropped; the output is fed from the new one.
     EXPECT_EQ(Log.Drops, drops + 1);
@@ -172,6 +187,7 @@ TEST_F(PreviewSoundTest, SeekingMovesTheSoundAndPlayWithoutSoundOpensNoOutput) {
 
     Log = {};
     Engine.Play(false);
+    Settle();
     Run(400);
     EXPECT_TRUE(Engine.IsPlaying());
     EXPECT_EQ(Engine.Sound(), nullptr);

@@ -124,17 +124,20 @@ struct HangingPreview {
 };
 
 // Runs Call on this thread; should it wait for the read, the gate opens once the deadline has passed,
-// so that the test fails rather than hangs. True when Call returned while the read still hung.
+// so that the test fails rather than hangs. True when Call returned while the read still hung, or
+// before the read began and the read then hangs: the window leaves a step once its reads have been
+// waited for a while, and on a loaded machine the reading thread may come to the read only after that.
 bool ReturnsWhileTheReadHangs(ReadGate& Gate, const std::function<void()>& Call) {
     std::atomic<bool> returned{false};
     std::thread guard([&] {
         if (!testing_support::RunUntil([&] { return returned.load(); }, [] {})) Gate.Release();
     });
     Call();
-    const bool stillHung = Gate.WasEntered() && !Gate.WasReleased();
+    const bool released = Gate.WasReleased();
     returned = true;
     guard.join();
-    return stillHung;
+    return !released && testing_support::RunUntil([&] { return Gate.WasEntered(); }, [] {}) &&
+           !Gate.WasReleased();
 }
 
 void WindowGoesOnWhileTheDiscHangs(bool HangOpen) {

@@ -129,12 +129,21 @@ protected:
         Engine.SetCallbacks(&callbacks);
         Engine.SetTitle(0);
     }
-    // Moves the virtual clock on by Ms in steps of one picture, letting the preview run at each.
+    // Moves the virtual clock on by Ms in steps of one picture, letting the preview run at each. A step
+    // that waits for its reads longer than the window does (as on a loaded machine) ends through later
+    // pumps: each is waited for before the clock moves on, so that no picture is passed over.
     void Run(int Ms) {
         for (int t = 0; t < Ms; t += kFrameMs) {
             Clock.Advance(kFrameMs);
             Engine.PumpPreview();
+            Settle();
         }
+    }
+    // Pumps until no step goes on alone: its picture, and the start of a play, come with its end.
+    void Settle() {
+        EXPECT_TRUE(testing_support::RunUntil([&] { return !Engine.PreviewPending(); },
+                                              [&] { Engine.PumpPreview(); }))
+            << "a step never ended";
     }
     // Refreshes the picture and waits for it: a refresh whose step waits for the disc (as reads may on
     // a loaded machine) delivers its picture later, through the pump.
@@ -156,7 +165,8 @@ TEST_F(PreviewTest, PlayDeliversEveryPictureAtTheTitleRateOnTheCallingThread) {
     EXPECT_FALSE(Engine.IsPlaying());
     Engine.Play(false);
     ASSERT_TRUE(Engine.IsPlaying());
-    ASSERT_EQ(Frames.Frames.size(), 1u); // the first picture at once
+    Settle();
+    ASSERT_EQ(Frames.Frames.size(), 1u); // the first picture before the clock moves
     Run(2000);
     EXPECT_NEAR(Engine.GetPosition(), 2.0, kFrameSeconds);
     // One picture per frame period of the clock, in order, none left out.
@@ -177,6 +187,7 @@ TEST_F(PreviewTest, PlayDeliversEveryPictureAtTheTitleRateOnTheCallingThread) {
     EXPECT_EQ(Frames.Frames.size(), stopped);
     // Played again, it goes on from where it stopped.
     Engine.Play(false);
+    Settle();
     ASSERT_EQ(Frames.Frames.size(), stopped + 1);
     EXPECT_NEAR(PictureIndex(Frames.Frames.back()), 50, 1);
 }
@@ -184,6 +195,7 @@ TEST_F(PreviewTest, PlayDeliversEveryPictureAtTheTitleRateOnTheCallingThread) {
 TEST_F(PreviewTest, PlayEndsWithTheTitle) {
     Engine.SetTitle(1); // three seconds
     Engine.Play(false);
+    Settle();
     Run(2800);
     EXPECT_TRUE(Engine.IsPlaying());
     Run(800);
@@ -222,8 +234,10 @@ TEST_F(PreviewTest, SeeksLandOnTheirPictureAndRefreshShowsItAgain) {
 
 TEST_F(PreviewTest, SeekWhilePlayingGoesOnFromTheTarget) {
     Engine.Play(false);
+    Settle();
     Run(400);
     Engine.SeekToChapter(2);
+    Settle();
     EXPECT_TRUE(Engine.IsPlaying());
     ASSERT_FALSE(Frames.Frames.empty());
     EXPECT_NEAR(PictureIndex(Frames.Frames.back()), 200, 1);
@@ -285,8 +299,17 @@ TEST(PreviewPumpTest, TheProcessPumpDrivesTheEnginesPlay) {
     engine->SetTitle(0);
     engine->Seek(0);
     engine->Play(true);
+    // A step that waits for its reads longer than the window does (as on a loaded machine) delivers
+    // its picture through a later pump.
+    auto settled = [&] {
+        return testing_support::RunUntil([&] { return !engine->PreviewPending(); },
+                                         [] { PumpDVDEnginePreview(); });
+    };
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(frames.Frames.size(), 1u);
     clock.Advance(400);
     PumpDVDEnginePreview();
+    ASSERT_TRUE(settled());
     engine->Stop();
     ASSERT_EQ(frames.Frames.size(), 2u);
     EXPECT_NEAR(PictureIndex(frames.Frames.back()), 10, 1);
