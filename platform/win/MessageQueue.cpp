@@ -218,7 +218,11 @@ void StopWindowSystem() {
     s.Tree.Graveyard.clear();
     s.Tree.TopLevels.clear();
     s.Timers.List.clear();
-    s.Queue.Posted.clear();
+    {
+        // Other threads post under the lock (a signal's watcher among them) until the display goes.
+        std::lock_guard<std::mutex> lock(s.Queue.Lock);
+        s.Queue.Posted.clear();
+    }
     s.Queue.Cooked.clear();
     s.Queue.Raw.clear();
     s.Paint.DCs.clear();
