@@ -230,6 +230,10 @@ public:
     virtual bool NextEvent(Event& out, int timeoutMs) = 0;
     // Makes a waiting NextEvent return (a message was posted from another thread). Thread-safe.
     virtual void Wake() = 0;
+    // Returns once the display has carried out every request sent so far; the events it sent in
+    // answer (exposures of what a moved or unmapped window uncovered) are then waiting for NextEvent.
+    // Nothing to wait for where the display is in this process.
+    virtual void Sync() {}
 };
 
 // ---- choosing a backend ------------------------------------------------------------------------------

@@ -428,6 +428,19 @@ void FlushDisplay() {
     PresentAll();
 }
 
+void SettleDisplay() {
+    // A present uncovers nothing, so two rounds settle a screen; the bound only keeps a window
+    // that repaints itself for ever from holding the caller.
+    constexpr int kMostRounds = 16;
+    for (int round = 0; round < kMostRounds; ++round) {
+        PresentAll();
+        CurrentBackend().Sync();
+        MSG m;
+        if (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) return;
+        if (!ProcessPendingMessages()) return;
+    }
+}
+
 const char* MessageName(UINT msg) {
     switch (msg) {
 #define NAME(m)                                                                                              \
@@ -447,11 +460,12 @@ const char* MessageName(UINT msg) {
         NAME(WM_PAINT)
         NAME(WM_CLOSE)
         NAME(WM_QUIT)
-        NAME(WM_ERASEBKGND) NAME(WM_SHOWWINDOW) NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE) NAME(WM_SETCURSOR)
-            NAME(WM_MOUSEACTIVATE) NAME(WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING) NAME(WM_WINDOWPOSCHANGED)
-                NAME(WM_CONTEXTMENU) NAME(WM_STYLECHANGING) NAME(WM_STYLECHANGED) NAME(WM_NCCREATE)
-                    NAME(WM_NCDESTROY) NAME(WM_NCCALCSIZE) NAME(WM_NCHITTEST) NAME(WM_NCPAINT)
-                        NAME(WM_NCACTIVATE) NAME(WM_NCMOUSEMOVE) NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP)
+        NAME(WM_ERASEBKGND)
+        NAME(WM_SHOWWINDOW) NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE) NAME(WM_SETCURSOR) NAME(WM_MOUSEACTIVATE)
+            NAME(WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING) NAME(WM_WINDOWPOSCHANGED) NAME(WM_CONTEXTMENU)
+                NAME(WM_STYLECHANGING) NAME(WM_STYLECHANGED) NAME(WM_NCCREATE) NAME(WM_NCDESTROY)
+                    NAME(WM_NCCALCSIZE) NAME(WM_NCHITTEST) NAME(WM_NCPAINT) NAME(WM_NCACTIVATE)
+                        NAME(WM_NCMOUSEMOVE) NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP)
                             NAME(WM_NCLBUTTONDBLCLK) NAME(WM_NCRBUTTONDOWN) NAME(WM_NCRBUTTONUP)
                                 NAME(WM_KEYDOWN) NAME(WM_KEYUP) NAME(WM_CHAR) NAME(WM_SYSKEYDOWN)
                                     NAME(WM_SYSKEYUP) NAME(WM_SYSCHAR) NAME(WM_COMMAND) NAME(WM_SYSCOMMAND)

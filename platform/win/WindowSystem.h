@@ -42,6 +42,11 @@ bool ProcessPendingMessages();
 // Shows what was drawn since the last call on the display (done before every wait anyway).
 void FlushDisplay();
 
+// Shows what was drawn, waits until the display has carried it out, and handles what it answered
+// (paints of uncovered parts), round after round until it answers nothing more: the screen then
+// shows what the windows drew. For pictures of the whole screen; the loop never needs it.
+void SettleDisplay();
+
 // Window-system names for a message number ("WM_PAINT"), for traces and failures; "0x1234" else.
 const char* MessageName(UINT msg);
 

@@ -31,7 +31,7 @@ namespace {
 constexpr int kInMemoryRunMs = 1000;
 
 bool SaveScreen(const std::string& Path) {
-    FlushDisplay();
+    SettleDisplay();
     RECT R{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     auto Shot = CurrentBackend().CaptureScreen(R);
     if (!Shot) return false;

@@ -20,9 +20,7 @@
 #include <string>
 
 namespace testing_support {
-// Where every X11 test parks the pointer: the bottom-right corner of the 1024x768 test screen, away
-// from every window the tests show.
-inline constexpr win::POINT kParkedPointer{1020, 764};
+inline constexpr win::POINT kParkedPointer{x11test::kParkedPointerX, x11test::kParkedPointerY};
 } // namespace testing_support
 
 class X11DisplayTest : public ::testing::Test {

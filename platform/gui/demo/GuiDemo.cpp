@@ -61,7 +61,7 @@ TButton* NewButton(TWinControl* Parent, const char* Caption, int X, const char* 
 }
 
 bool SaveScreen(const std::string& Path) {
-    FlushDisplay();
+    SettleDisplay();
     RECT R{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     auto Shot = CurrentBackend().CaptureScreen(R);
     if (!Shot) return false;

@@ -115,7 +115,7 @@ HWND MakeWindow(const char* cls, WNDPROC proc, DWORD ex, DWORD style, const char
 }
 
 bool SaveScreen(const std::string& path) {
-    FlushDisplay();
+    SettleDisplay();
     RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     auto shot = CurrentBackend().CaptureScreen(screen);
     if (!shot) return false;

@@ -1,29 +1,18 @@
 // The demo program on the X11 backend, against the test X server: a press on the splitter's bar and a
-// move show the bar's checkered frame on the screen, and nothing else changes.
+// move show the bar's checkered frame on the screen, and nothing else changes. The server's pointer is
+// parked off the form first: where an earlier test left it would otherwise move the drag.
 #include "platform/core/Stream.h"
 #include "platform/gdi/Codec.h"
 #include "tests/platform/win/RunProgram.h"
+#include "tests/platform/win/x11/XProbe.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <string>
 
 namespace {
-
-// The test server's display (from the file its start script writes), else $DISPLAY.
-std::string TestDisplayName() {
-    if (const char* File = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE")) {
-        std::ifstream In(File);
-        std::string Number;
-        return In >> Number ? ":" + Number : "";
-    }
-    const char* Display = std::getenv("DISPLAY");
-    return Display ? Display : "";
-}
 
 std::unique_ptr<gdi::Surface> Shoot(const std::string& Display, const std::string& Name,
                                     std::vector<std::string> Extra) {
@@ -37,8 +26,9 @@ std::unique_ptr<gdi::Surface> Shoot(const std::string& Display, const std::strin
 }
 
 TEST(RzDemoX11, DraggingTheSplitterShowsItsCheckeredFrame) {
-    const std::string Display = TestDisplayName();
+    const std::string Display = x11test::TestDisplayName();
     if (Display.empty()) GTEST_SKIP() << "no X display";
+    x11test::Probe(Display).WarpPointer(x11test::kParkedPointerX, x11test::kParkedPointerY);
     const auto Still = Shoot(Display, "rz-demo-x11.png", {});
     const auto Dragged = Shoot(Display, "rz-demo-x11-drag.png", {"--drag", "-60"});
     ASSERT_TRUE(Still && Dragged);

@@ -623,4 +623,8 @@ void X11Backend::Wake() {
     }
 }
 
+void X11Backend::Sync() {
+    if (!FC->Lost()) FC->Sync();
+}
+
 } // namespace win::backend

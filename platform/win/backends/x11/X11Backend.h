@@ -71,6 +71,7 @@ public:
 
     bool NextEvent(Event& out, int timeoutMs) override;
     void Wake() override;
+    void Sync() override;
 
 private:
     struct Native {

@@ -13,6 +13,10 @@ struct _XDisplay;
 
 namespace x11test {
 
+// Where every X11 test parks the pointer: the bottom-right corner of the 1024x768 test screen, away
+// from every window the tests show.
+inline constexpr int kParkedPointerX = 1020, kParkedPointerY = 764;
+
 // The display the tests use: the private server of the test fixture, else $DISPLAY; empty for none.
 std::string TestDisplayName();
 
