@@ -123,9 +123,11 @@ TEST(PreviewEndToEnd, OnAnNtscTitleJumpAndChaptersShowThePictureOfTheirMoment) {
         OpenSampleDvd(H, F);
         ASSERT_EQ(F->TaskList.size(), 1u);
         const DVDTitleInfo& Info = F->TaskList[0]->TitleInfo;
+        // A step that waited for the disc (a loaded machine's slow read) shows its picture through the
+        // pump: it is waited for as the frame timer is.
         auto shown = [&] {
-            while (F->PreviewTimer->Enabled())
-                H.Pump();
+            EXPECT_TRUE(RunUntil([&] { return !F->PreviewTimer->Enabled() && !Engine->PreviewPending(); },
+                                 [&] { H.Advance(FrameMs / 2); }));
             const CodecFrame* Frame = F->PreviewFrameBuffer;
             return Frame ? testdvd::PictureNumber(Frame->Data, Frame->Width) : -1;
         };
