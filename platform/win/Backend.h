@@ -150,6 +150,9 @@ public:
     virtual void Restack(const std::vector<NativeId>& topToBottom) = 0;
     // Asks the window manager to give focus to a shown Managed window.
     virtual void Activate(NativeId window) = 0;
+    // The display's keyboard focus is in the window now. A focus event is read some time after the
+    // display sent it, and the focus may have moved on meanwhile.
+    virtual bool HasFocus(NativeId window) = 0;
     virtual void Minimize(NativeId window) = 0;
 
     // Shape in window coordinates: the pixels drawn (bounding) and the pixels that take pointer input

@@ -215,8 +215,11 @@ void HandleDisplayEvent(const backend::Event& e) {
         s.Input.PendingFocusOut = false;
         if (w && s.Input.Active != w->Handle && CanActivate(w))
             Activate(w, WA_ACTIVE, true);
-        else if (w && (w->Style & WS_DISABLED) && (w->Style & WS_VISIBLE))
-            ActivateLastActivePopup(w); // the display gave it to a window that takes no input now
+        else if (w && (w->Style & WS_DISABLED) && (w->Style & WS_VISIBLE) && s.Display->HasFocus(w->Native))
+            // The display gave it to a window that takes no input now. A focus that has moved on since
+            // (a manager focuses a window on its way to iconifying it) asks for nothing: asking would
+            // bring the iconified window back.
+            ActivateLastActivePopup(w);
         break;
     case T::FocusOut:
         if (w && s.Input.Active == w->Handle) s.Input.PendingFocusOut = true;

@@ -117,13 +117,18 @@ TEST_F(OwnedWindowTest, APressOnADisabledWindowActivatesTheModalOneOfItsTree) {
 
     // The display gives the keyboard to the disabled window (as a window manager does on a click):
     // the modal window asks for it back, though it is still the active one here.
-    backend::Event focus;
-    focus.Type = backend::EventType::FocusIn;
-    focus.Window = NativeOf(Main);
-    Display().Push(focus);
+    Display().FocusTo(NativeOf(Main));
     Pump();
     EXPECT_EQ(GetActiveWindow(), Dialog);
     EXPECT_EQ(Display().Focused(), NativeOf(Dialog));
+
+    // The same event read after the display's focus moved on (a manager focuses the window on its way
+    // to iconifying it, and the user's other program has the keyboard now): nothing is asked for,
+    // which would take the keyboard back and bring an iconified window back.
+    Display().FocusTo(NativeOf(Main));
+    Display().FocusAway();
+    Pump();
+    EXPECT_EQ(Display().Focused(), 0u);
 
     // A message box over the dialog is the one a press on either brings forward.
     HWND box = Make("box", kOwnedFormStyle, WS_EX_DLGMODALFRAME, Box(170, 170, 150, 80), App);

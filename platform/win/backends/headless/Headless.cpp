@@ -368,6 +368,14 @@ void HeadlessBackend::KeyPress(unsigned vk, const std::string& text) {
     KeyUp(vk);
 }
 
+void HeadlessBackend::FocusTo(NativeId window) {
+    Event e;
+    e.Type = EventType::FocusIn;
+    e.Window = window;
+    FFocused = window;
+    Push(e);
+}
+
 void HeadlessBackend::FocusAway() {
     Event e;
     e.Type = EventType::FocusOut;

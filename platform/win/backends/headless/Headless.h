@@ -39,6 +39,7 @@ public:
     void SetOwner(NativeId window, NativeId owner) override;
     void Restack(const std::vector<NativeId>& topToBottom) override;
     void Activate(NativeId window) override;
+    bool HasFocus(NativeId window) override { return window && FFocused == window; }
     void Minimize(NativeId window) override;
     void SetShape(NativeId window, const std::vector<win::RECT>* bounding,
                   const std::vector<win::RECT>* input) override;
@@ -87,6 +88,8 @@ public:
     void KeyPress(unsigned vk, const std::string& text = ""); // down and up
     // The user gave the keyboard to another program.
     void FocusAway();
+    // The display gives the keyboard to one of our windows itself, as a window manager does on a click.
+    void FocusTo(NativeId window);
     // The recorded notification area: the icons shown by key, a mouse message or NIN_BALLOONUSERCLICK
     // on one of them (with the pointer at `at`), and a restart of the area (its icons gone).
     const std::map<std::uint64_t, TrayIconDesc>& TrayIcons() const { return FTray; }

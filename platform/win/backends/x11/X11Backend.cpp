@@ -325,6 +325,10 @@ void X11Backend::Activate(NativeId window) {
     if (Native* n = Lookup(window)) n->window->Focus();
 }
 
+bool X11Backend::HasFocus(NativeId window) {
+    return !FC->Lost() && FC->HasFocus(static_cast<x11::XId>(window));
+}
+
 void X11Backend::Minimize(NativeId window) {
     Native* n = Lookup(window);
     if (!n) return;

@@ -72,6 +72,7 @@ public:
     bool NextEvent(Event& out, int timeoutMs) override;
     void Wake() override;
     void Sync() override;
+    bool HasFocus(NativeId window) override;
 
 private:
     struct Native {

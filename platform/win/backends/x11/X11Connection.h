@@ -69,6 +69,8 @@ public:
     bool WindowManagerRunning();
     // The window and all its ancestors are mapped: only such a window may take the focus.
     bool Viewable(XId window);
+    // The server's keyboard focus is on the window now (asked of the server, not read from events).
+    bool HasFocus(XId window);
     // X errors this connection has seen outside an ErrorTrap since it opened (the requests that
     // failed are dropped quietly; a run that makes none sends only requests that fit the screen).
     static unsigned long UntrappedErrors();

@@ -48,6 +48,13 @@ bool Connection::Viewable(XId window) {
     return XGetWindowAttributes(FDisplay, window, &a) && a.map_state == IsViewable;
 }
 
+bool Connection::HasFocus(XId window) {
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(FDisplay, &focus, &revert);
+    return focus == window;
+}
+
 void Connection::Restack(const std::vector<XId>& topToBottom) {
     // Under a manager a managed window may be put into a frame at any moment, before we hear of it:
     // all of them go through the manager, and only the override-redirect ones are stacked here.
