@@ -69,10 +69,14 @@ build_tsan() {
 }
 # Tests of the programs not built there are left out (gtest's discovery names them *_NOT_BUILT), and so
 # are the runs of the application's executable (app_start_*), which this build does not make, and the
-# shared X server that only the X11 test programs use.
+# shared X server that only the X11 test programs use. So are the tests that decode whole long titles
+# to check the title clock's timing and the memory of long gaps: the address-sanitizer build runs them,
+# and here they took 40 % of the stage on two cores while exercising no thread that the shorter runs
+# do not.
+tsan_left_out="_NOT_BUILT|^app_start_|^win_x11_server_|ClockDvdTest\\.EveryChapter|ClockDamageTest\\.|^LongGapTest\\.AnHour"
 test_tsan() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt" \
-    run_tests build-tsan -L "engine|app|win" -E "_NOT_BUILT|^app_start_|^win_x11_server_"
+    run_tests build-tsan -L "engine|app|win" -E "$tsan_left_out"
 }
 
 stage setup ./scripts/setup
