@@ -10,6 +10,7 @@
 #include "tests/platform/win/x11/XPointer.h"
 #include "tests/platform/win/x11/XProbe.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WindowManagerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -72,26 +73,16 @@ private:
     testing_support::Deadline FLimit;
 };
 
-class FormWindowManagerTest : public ::testing::Test {
+class FormWindowManagerTest : public WindowManagerTest {
 protected:
     void SetUp() override {
-        FServer = std::make_unique<x11test::PrivateDisplay>();
-        FName = FServer->Start(true);
-        if (FName.empty()) GTEST_SKIP() << "no X server with a window manager (scripts/setup installs both)";
-        auto Backend = backend::X11Backend::Open(FName.c_str());
-        ASSERT_NE(Backend, nullptr);
-        StartWindowSystem(std::move(Backend));
-        FProbe = std::make_unique<x11test::Probe>(FName);
-        FApp = std::make_unique<TApplication>(nullptr);
-        FApp->Initialize();
+        WindowManagerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         FOwner = std::make_unique<TComponent>(nullptr);
     }
     void TearDown() override {
         FOwner.reset();
-        FApp.reset();
-        if (FProbe) StopWindowSystem();
-        FProbe.reset();
-        FServer.reset();
+        WindowManagerTest::TearDown();
     }
     TForm* MakeForm(const std::string& Caption, TFormBorderStyle Border, TRect Bounds) {
         auto* F = new TForm(FOwner.get());
@@ -139,10 +130,6 @@ protected:
 
     static constexpr int kMainClickX = 130;
     static constexpr int kMainClickY = 450;
-    std::unique_ptr<x11test::PrivateDisplay> FServer;
-    std::string FName;
-    std::unique_ptr<x11test::Probe> FProbe;
-    std::unique_ptr<TApplication> FApp;
     std::unique_ptr<TComponent> FOwner;
 };
 

@@ -12,6 +12,7 @@
 #include "tests/skin/form/x11/SkinX11Test.h"
 #include "tests/skin/form/x11/XScreenImage.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WindowManagerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -30,26 +31,8 @@ constexpr int kWideWidth = 1000, kWideHeight = 700;
 constexpr int kButtonsWidth = 120, kButtonsHeight = 24;
 constexpr char kTitle[] = "Vantlor";
 
-class SkinFormWindowManagerTest : public ::testing::Test {
+class SkinFormWindowManagerTest : public WindowManagerTest {
 protected:
-    void SetUp() override {
-        FServer = std::make_unique<x11test::PrivateDisplay>();
-        FName = FServer->Start(true);
-        if (FName.empty()) GTEST_SKIP() << "no X server with a window manager (scripts/setup installs both)";
-        auto Backend = backend::X11Backend::Open(FName.c_str());
-        ASSERT_NE(Backend, nullptr);
-        FX11 = Backend.get();
-        StartWindowSystem(std::move(Backend));
-        FProbe = std::make_unique<x11test::Probe>(FName);
-        FApp = std::make_unique<TApplication>(nullptr);
-        FApp->Initialize();
-    }
-    void TearDown() override {
-        FApp.reset();
-        if (FProbe) StopWindowSystem();
-        FProbe.reset();
-        FServer.reset();
-    }
     // Settles until Done holds: the manager acts in its own time, later still on a busy machine.
     template <class TDone> bool SettleUntil(TDone Done) {
         return testing_support::RunUntil(Done, [this] {
@@ -88,12 +71,6 @@ protected:
         const RECT G = FProbe->Geometry(Window);
         return x11test::ReadScreen(FName, G.left + X, G.top + Y, W, H);
     }
-
-    std::unique_ptr<x11test::PrivateDisplay> FServer;
-    std::string FName;
-    backend::X11Backend* FX11 = nullptr;
-    std::unique_ptr<x11test::Probe> FProbe;
-    std::unique_ptr<TApplication> FApp;
 };
 
 TEST_F(SkinFormWindowManagerTest, ASizeTheManagerGivesShapesTheWindowForThatSize) {
