@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds vantlor and the sample DVD (drive D: of build/bin/Drives.ini) and
-# starts the application on the X display. Without a display (DISPLAY unset, or no server answers) it
-# starts a private Xvfb, saves a picture of the main window to build/run-screenshot.png, stops the
-# server and prints the picture's path.
+# Installs what is missing, builds vantlor, the demo programs and the sample DVD (drive D: of
+# build/bin/Drives.ini) and starts the application on the X display. Without a display (DISPLAY
+# unset, or no server answers) it starts a private Xvfb, saves a picture of the main window to
+# build/run-screenshot.png, stops the server and prints the picture's path.
 #   ./run.sh --info [SOURCE]   lists a source's titles and streams through the DVD engine instead:
 #                              a drive root ("E:\"), a DVD folder, an image file, an IFO file or
 #                              "--vob FILE..." (drive D: without SOURCE).
@@ -11,7 +11,14 @@ cd "$(dirname "$0")"
 
 ./scripts/setup
 
-cmake -S . -B build -G Ninja
+# Configured when there is no build yet, and again when packages were installed or removed since
+# (what the configuration found may have changed). A changed CMakeLists or cmake file needs nothing
+# here: the build configures itself again first.
+configured=build/run-configured.stamp
+if [ ! -f build/build.ninja ] || [ ! -f "$configured" ] || [ /var/lib/dpkg/status -nt "$configured" ]; then
+  cmake -S . -B build -G Ninja
+  touch "$configured"
+fi
 # As many jobs as the machine has processors, unless CMAKE_BUILD_PARALLEL_LEVEL says how many.
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 if [ "${1:-}" = "--info" ]; then
@@ -22,7 +29,8 @@ if [ "${1:-}" = "--info" ]; then
   fi
   exec build/bin/dvdinfo 'D:\'
 fi
-cmake --build build -j "$jobs" --target vantlor sample_dvd
+# With the demo programs the README names.
+cmake --build build -j "$jobs" --target vantlor sample_dvd windemo guidemo rzdemo
 
 display_answers() {
   [ -n "${DISPLAY:-}" ] && command -v xdpyinfo >/dev/null 2>&1 && xdpyinfo >/dev/null 2>&1 && return 0

@@ -6,6 +6,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/sys/DesktopMime.h"
 #include "platform/sys/Shell.h"
+#include "platform/win/WindowSystem.h"
 
 #include <functional>
 #include <optional>
@@ -55,8 +56,10 @@ public:
         FTell = Tell;
         Screen->SetCursor(crHourGlass);
         FBusyTimer->SetEnabled(true);
-        // Said before the desktop's database is asked below, which keeps the loop waiting.
+        // Said before the desktop's database is asked below, which keeps the loop waiting: what the
+        // window painted for it goes to the display now, or it would show only once the loop runs again.
         if (FTell) FTell(HelpOpeningText);
+        win::FlushDisplay();
         const std::string Compiled = GetHelpFilePath();
         FFiles = {Compiled, GetHelpPagePath()};
         // Where the desktop names no program for the compiled file, its opener hands the file to one

@@ -111,7 +111,8 @@ void TMainForm::HelpContent1Click(TObject*) {
         // The line goes with the busy cursor, unless something else has been said since.
         if (Line.empty() && StatusPanel->Caption() != HelpOpeningText) return;
         SetStatusText(Line);
-        // Painted now: the desktop is asked next, before the loop runs again.
+        // Painted now (the opener sends it to the display): the desktop is asked next, before the loop
+        // runs again.
         StatusPanel->Repaint();
     });
 }

@@ -68,6 +68,19 @@ int Round(double v) {
     return static_cast<int>(std::lround(v));
 }
 
+VerticalDesign DesignOf(FT_Face face) {
+    VerticalDesign d;
+    d.UnitsPerEm = face->units_per_EM ? face->units_per_EM : 2048;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    d.Ascent = os2 ? os2->usWinAscent : face->ascender;
+    d.Descent = os2 ? os2->usWinDescent : -face->descender;
+    if (d.Ascent + d.Descent <= 0) {
+        d.Ascent = face->ascender;
+        d.Descent = -face->descender;
+    }
+    return d;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Shapes rasterised with 4 x 4 samples per pixel (the symbol face's glyphs).
 
@@ -117,6 +130,7 @@ Polygon Stroke(double x1, double y1, double x2, double y2, double width) {
 
 class SymbolInstance : public FontInstance {
 public:
+    // Its glyphs fill the em (the default design), which is its cell.
     explicit SymbolInstance(int size) : FSize(std::max(size, 1)) {
         FM.Ascent = FSize;
         FM.Descent = 0;
@@ -174,12 +188,13 @@ class Engine;
 
 class FreeTypeInstance : public FontInstance {
 public:
-    FreeTypeInstance(FT_Face face, double em, bool bold, bool italic, int cellHeight, std::string family,
+    FreeTypeInstance(FT_Face face, const VerticalSize& size, bool bold, bool italic, std::string family,
                      std::shared_ptr<FontInstance> fallback)
         : FFace(face), FSynthBold(bold), FSynthItalic(italic), FFallback(std::move(fallback)) {
+        const double em = size.Em;
         FT_Set_Char_Size(FFace, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
         FBoldStrength = FSynthBold ? std::max<FT_Pos>(64, std::lround(em * 64 / 24)) : 0;
-        ComputeMetrics(em, cellHeight);
+        ComputeMetrics(size);
         FM.FamilyName = std::move(family);
     }
     ~FreeTypeInstance() override {
@@ -269,21 +284,17 @@ private:
         FBuffer = hb_buffer_create();
     }
 
-    void ComputeMetrics(double em, int cellHeight) {
-        const double upem = FFace->units_per_EM ? FFace->units_per_EM : 2048;
-        const double scale = em / upem;
+    void ComputeMetrics(const VerticalSize& size) {
+        FM.Design = DesignOf(FFace);
+        const double em = size.Em;
+        const double scale = em / FM.Design.UnitsPerEm;
         auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_OS2));
-        double winA = os2 ? os2->usWinAscent : FFace->ascender;
-        double winD = os2 ? os2->usWinDescent : -FFace->descender;
-        if (winA + winD <= 0) {
-            winA = FFace->ascender;
-            winD = -FFace->descender;
-        }
-        FM.Ascent = Round(winA * scale);
-        FM.Descent = cellHeight > 0 ? cellHeight - FM.Ascent : Round(winD * scale);
-        FM.Height = FM.Ascent + FM.Descent;
-        FM.InternalLeading = std::max(0, FM.Height - Round(em));
-        FM.ExternalLeading = std::max(0, Round((FFace->height - (winA + winD)) * scale));
+        FM.Ascent = size.Ascent;
+        FM.Descent = size.Descent;
+        FM.Height = size.Height;
+        FM.InternalLeading = size.InternalLeading;
+        FM.ExternalLeading =
+            std::max(0, Round((FFace->height - (FM.Design.Ascent + FM.Design.Descent)) * scale));
         const int boldPx = static_cast<int>(FBoldStrength / 64);
         int avg = os2 ? Round(os2->xAvgCharWidth * scale) : 0;
         if (avg <= 0) avg = GetGlyph(U'x').Advance - boldPx;
@@ -387,22 +398,15 @@ public:
         FT_Face ft = nullptr;
         if (face.File.empty() || FT_New_Face(FLibrary, face.File.c_str(), face.Index, &ft) != 0)
             throw std::runtime_error("no usable font file for \"" + rq.FaceName + "\"");
-        double em = -height;
-        if (height > 0) {
-            auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
-            double cell = os2 ? os2->usWinAscent + os2->usWinDescent : ft->ascender - ft->descender;
-            if (cell <= 0) cell = ft->units_per_EM;
-            em = height * double(ft->units_per_EM) / cell;
-        }
+        const VerticalSize size = SizeVertically(DesignOf(ft), height);
         std::shared_ptr<FontInstance> fallback;
         if (face.Family != kDefaultFamily) {
             FontRequest fb = rq;
             fb.FaceName = kDefaultFamily;
-            fb.Height = -std::max(1, Round(em));
+            fb.Height = -std::max(1, Round(size.Em));
             fallback = Resolve(fb);
         }
-        slot = std::make_shared<FreeTypeInstance>(ft, em, synthBold, synthItalic, height > 0 ? height : 0,
-                                                  face.Family, fallback);
+        slot = std::make_shared<FreeTypeInstance>(ft, size, synthBold, synthItalic, face.Family, fallback);
         return slot;
     }
 
@@ -480,6 +484,35 @@ std::span<const MappedFace> MappedFaces() {
 std::shared_ptr<FontInstance> ResolveFont(const FontRequest& request) {
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     return TheEngine().Resolve(request);
+}
+
+VerticalSize SizeVertically(const VerticalDesign& design, int height) {
+    const double upem = design.UnitsPerEm > 0 ? design.UnitsPerEm : 1;
+    double cell = design.Ascent + design.Descent;
+    if (cell <= 0) cell = upem;
+    VerticalSize size;
+    size.Em = height > 0 ? height * upem / cell : -height;
+    const double scale = size.Em / upem;
+    size.Ascent = Round(design.Ascent * scale);
+    size.Descent = height > 0 ? height - size.Ascent : Round(design.Descent * scale);
+    size.Height = size.Ascent + size.Descent;
+    size.InternalLeading = std::max(0, size.Height - Round(size.Em));
+    return size;
+}
+
+int CellHeightFor(const VerticalDesign& design, int charHeight) {
+    const auto charAt = [&](int cell) {
+        const VerticalSize size = SizeVertically(design, cell);
+        return size.Height - size.InternalLeading;
+    };
+    // The character height is the smaller of the cell and the rounded em, so it grows by at most a
+    // pixel with each pixel of cell: a walk from the cell an em of charHeight gives meets it.
+    int cell = std::max(1, SizeVertically(design, -charHeight).Height);
+    while (charAt(cell) < charHeight)
+        ++cell;
+    while (cell > 1 && charAt(cell) > charHeight)
+        --cell;
+    return cell;
 }
 
 } // namespace gdi

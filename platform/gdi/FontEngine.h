@@ -34,6 +34,30 @@ struct Glyph {
     std::vector<uint8_t> Coverage; // Width * Height bytes, row after row
 };
 
+// A face's vertical design in font units: its em, and the ascent and descent of its cell (the Windows
+// values of its OS/2 table, else its own).
+struct VerticalDesign {
+    double UnitsPerEm = 1;
+    double Ascent = 1;
+    double Descent = 0;
+};
+
+// The vertical metrics in pixels of a face sized by a logical height: < 0 the character (em) height,
+// > 0 the cell height. The ascent and descent are rounded each on its own; a cell height leaves the
+// descent what the ascent does not take. The character height is Height - InternalLeading.
+struct VerticalSize {
+    double Em = 0; // pixels per em
+    int Ascent = 0;
+    int Descent = 0;
+    int Height = 0;
+    int InternalLeading = 0;
+};
+VerticalSize SizeVertically(const VerticalDesign& design, int height);
+
+// The cell height at which a face's character height is charHeight. A face whose cell is shorter than
+// its em has a smaller character height at the cell height an em of charHeight gives it.
+int CellHeightFor(const VerticalDesign& design, int charHeight);
+
 // Vertical metrics and widths of a scaled face, already rounded to pixels.
 struct FaceMetrics {
     int Ascent = 0;
@@ -49,6 +73,7 @@ struct FaceMetrics {
     int StrikeoutThickness = 1;
     bool FixedPitch = false;
     std::string FamilyName; // the installed family that serves the request
+    VerticalDesign Design;  // what the face was sized from
 };
 
 // One glyph of shaped text: the picture, the room it takes along the line, and where it sits

@@ -173,6 +173,10 @@ int Report(const std::string& name, const Face& face, win::FONTENUMPROC proc, wi
     lf.lfItalic = face.Italic ? 1 : 0;
     lf.lfCharSet = face.CharSet;
     CopyText(lf.lfFaceName, sizeof lf.lfFaceName, name);
+    // Described at the cell height that gives the face the default font's character height, whatever
+    // its design, and with the metrics a font of that cell height has: a face whose cell is shorter
+    // than its em would come out smaller at the cell an em of that height gives it.
+    lf.lfHeight = CellHeightFor(ResolveFont(RequestFor(lf))->Metrics().Design, -DefaultGuiLogFont().lfHeight);
     const FaceMetrics& m = ResolveFont(RequestFor(lf))->Metrics();
 
     win::NEWTEXTMETRIC ntm;

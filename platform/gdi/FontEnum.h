@@ -47,9 +47,10 @@ using FONTENUMPROC = int (*)(const LOGFONT* logFont, const TEXTMETRIC* metrics, 
 
 // With family null: one call per family, describing its regular face. With a family name (compared
 // without regard to case): one call per face (weight and slant) of that family, lightest first,
-// upright before italic. Faces are described at the default GUI font's character height, with
-// lfHeight the cell height. Returns the last callback's value; 1 when no family matched; 0 for an
-// invalid DC or a null callback.
+// upright before italic. Every face is described at the cell height (lfHeight) that gives it the
+// default GUI font's character height, 8 points on a 96-dpi screen, whatever its design; a font made
+// from the description has the metrics described. Returns the last callback's value; 1 when no
+// family matched; 0 for an invalid DC or a null callback.
 int EnumFontFamilies(HDC dc, const char* family, FONTENUMPROC proc, LPARAM data);
 inline int EnumFontFamiliesA(HDC dc, const char* family, FONTENUMPROC proc, LPARAM data) {
     return EnumFontFamilies(dc, family, proc, data);

@@ -3,12 +3,12 @@
 #include "platform/core/Math.h"
 #include "platform/core/Text.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/FontEngine.h"
 #include "platform/gdi/FontEnum.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -75,8 +75,8 @@ void ExpectSoundFace(HDC dc, const Seen& s) {
     ASSERT_TRUE(GetTextMetrics(dc, &created));
     EXPECT_EQ(created.tmHeight, tm.tmHeight);
     EXPECT_EQ(created.tmAscent, tm.tmAscent);
-    // A cell height gives back the em only to within rounding, so widths may differ by a pixel.
-    EXPECT_LE(std::abs(created.tmAveCharWidth - tm.tmAveCharWidth), 1);
+    EXPECT_EQ(created.tmInternalLeading, tm.tmInternalLeading);
+    EXPECT_EQ(created.tmAveCharWidth, tm.tmAveCharWidth);
     SelectObject(dc, old);
     DeleteObject(ToObject(font));
 }
@@ -114,6 +114,38 @@ TEST_F(FontEnumeration, ListsEveryFamilyOnceInOrderWithTheMappedNames) {
     }
     for (const Seen& s : r.Calls)
         ExpectSoundFace(FDc, s);
+}
+
+// The cell height a face is described at gives it the default character height, 8 points, whatever
+// the design of its cell: taller or shorter than its em, with any rounding of ascent and descent. Sized
+// at that cell height it has the cell asked for.
+TEST(FontDescription, EveryDesignIsDescribedAtEightPoints) {
+    constexpr int kCharHeight = 11; // the default GUI font's
+    struct Case {
+        const char* Design;
+        gdi::VerticalDesign Units; // em, ascent, descent
+        int Cell;                  // the cell height it is described at
+    } const cases[] = {
+        {"cell taller than the em (DejaVu Sans)", {2048, 1901, 483}, 13},
+        {"cell taller than the em (Liberation Sans)", {2048, 1854, 434}, 12},
+        {"cell as tall as the em", {1000, 800, 200}, 11},
+        {"cell shorter than the em (Classic Console)", {2048, 1300, 300}, 11},
+        {"cell far shorter than the em", {1000, 500, 100}, 11},
+        {"no descent", {2048, 1600, 0}, 11},
+        {"cell taller than the em, its character a pixel short at the em's cell", {1000, 1040, 200}, 14},
+        {"cell taller than the em, its character a pixel tall at the em's cell", {1000, 1500, 500}, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Design);
+        const int cell = gdi::CellHeightFor(c.Units, kCharHeight);
+        EXPECT_EQ(cell, c.Cell);
+        const gdi::VerticalSize size = gdi::SizeVertically(c.Units, cell);
+        EXPECT_EQ(size.Height, cell);
+        EXPECT_EQ(size.Height - size.InternalLeading, kCharHeight);
+        EXPECT_EQ(MulDiv(size.Height - size.InternalLeading, 72, 96), 8);
+        EXPECT_EQ(size.Ascent + size.Descent, size.Height);
+        EXPECT_GE(size.InternalLeading, 0);
+    }
 }
 
 TEST_F(FontEnumeration, OneFamilyGivesItsFacesUnderTheNameAskedFor) {

@@ -154,12 +154,24 @@ std::vector<win::RECT> Probe::Shape(unsigned long window, bool input) {
 }
 
 std::uint32_t Probe::Pixel(unsigned long window, int x, int y) {
-    XImage* image = XGetImage(FDisplay, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return 0xDEADBEEF;
-    std::uint32_t p = static_cast<std::uint32_t>(XGetPixel(image, 0, 0));
-    if (image->depth != 32) p &= 0x00FFFFFF;
+    const std::vector<std::uint32_t> one = Pixels(window, win::RECT{x, y, x + 1, y + 1});
+    return one.empty() ? 0xDEADBEEF : one[0];
+}
+
+std::vector<std::uint32_t> Probe::Pixels(unsigned long window, const win::RECT& part) {
+    std::vector<std::uint32_t> pixels;
+    const int w = part.right - part.left, h = part.bottom - part.top;
+    if (w <= 0 || h <= 0) return pixels;
+    XImage* image = XGetImage(FDisplay, window, part.left, part.top, static_cast<unsigned>(w),
+                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (!image) return pixels;
+    const std::uint32_t mask = image->depth == 32 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    pixels.reserve(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & mask);
     XDestroyImage(image);
-    return p;
+    return pixels;
 }
 
 unsigned long Probe::FocusWindow() {

@@ -59,6 +59,8 @@ public:
     std::vector<win::RECT> Shape(unsigned long window, bool input);
     // The pixel value stored in the window (0xAARRGGBB for a 32-bit window; 0x00RRGGBB otherwise).
     std::uint32_t Pixel(unsigned long window, int x, int y);
+    // The pixel values of a part of the window (inside it), row after row, as Pixel gives them.
+    std::vector<std::uint32_t> Pixels(unsigned long window, const win::RECT& part);
     // The window that has the keyboard focus (0 for none, 1 for the pointer's root).
     unsigned long FocusWindow();
     // The top-level window shown at a screen point (0 for the root alone).
