@@ -28,18 +28,21 @@ median() {
     if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# timed NAME COMMAND...: one run; appends "wall cpu peak_kb" to $work/NAME.
+# timed NAME COMMAND...: one run; appends "wall cpu peak_kb wall/cpu" to $work/NAME (cpu: user + sys;
+# wall/cpu above 1 is time the run waited on something other than its own work, or on a busy machine).
 timed() {
   local name=$1
   shift
   /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
     { echo "$name failed:" >&2; cat "$work/err" >&2; exit 1; }
-  awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/time" >>"$work/$name"
+  awk '{ c = $2 + $3; printf "%s %.2f %s %.3f\n", $1, c, $4, (c > 0 ? $1 / c : 0) }' "$work/time" \
+    >>"$work/$name"
 }
 
 # compare OUR_OUTPUT THEIR_OUTPUT OUR_COMMAND... -- THEIR_COMMAND...: runs both commands $runs times
-# in turn and prints the medians of wall and CPU seconds, their ratios ours/peer, the peak
-# resident memory of each and the size of each output. The peer is named by $peer (ffmpeg unless set).
+# in turn and prints the medians of wall and CPU seconds and of each run's wall/CPU, their ratios
+# ours/peer, the peak resident memory of each and the size of each output. The peer is named by $peer
+# (ffmpeg unless set).
 compare() {
   local peer=${peer:-ffmpeg}
   local ours_file=$1 theirs_file=$2
@@ -58,13 +61,14 @@ compare() {
     timed theirs "${theirs[@]}"
   done
   echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
-  local side wall cpu kb
+  local side wall cpu waits kb
   for side in ours theirs; do
     wall=$(median "$work/$side" 1)
     cpu=$(median "$work/$side" 2)
+    waits=$(median "$work/$side" 4)
     kb=$(awk 'BEGIN { m = 0 } $3 > m { m = $3 } END { print m }' "$work/$side")
-    printf "%-7s wall %6.2f s  cpu %6.2f s  peak %4d MiB  (runs: %s)\n" "$([ $side = ours ] && echo ours || echo "$peer")" \
-      "$wall" "$cpu" $((kb / 1024)) \
+    printf "%-7s wall %6.2f s  cpu %6.2f s  wall/cpu %5.2f  peak %4d MiB  (runs: %s)\n" \
+      "$([ $side = ours ] && echo ours || echo "$peer")" "$wall" "$cpu" "$waits" $((kb / 1024)) \
       "$(awk '{ printf "%s%s", sep, $1; sep = " " }' "$work/$side")"
     eval "${side}_wall=$wall ${side}_cpu=$cpu"
   done

@@ -1,7 +1,7 @@
-// The files a conversion tool writes. Each is written beside its name (TWholeFileWriter) and takes
-// the name once it is whole: when the run goes on to its next file, or when the run ends as done. A
-// run that fails leaves the file that stood under a name as it was; where nothing stood, the name
-// keeps what was written (a title cut short by a read error keeps what was read).
+// The files a conversion tool writes. Each is written beside its name (TWholeFileWriter), taken to the
+// disk as it grows, and takes the name once it is whole: when the run goes on to its next file, or
+// when the run ends as done. A run that fails leaves the file that stood under a name as it was; where
+// nothing stood, the name keeps what was written (a title cut short by a read error keeps what was read).
 #pragma once
 
 #include "platform/core/Files.h"
@@ -20,7 +20,8 @@ public:
     std::string Begin(const std::string& Path) {
         // The run went on: the files it closed before are whole.
         KeepClosed(true);
-        FOpen = std::make_unique<TWholeFileWriter>(Path, TWholeFileOptions{.KeepExtension = true});
+        FOpen = std::make_unique<TWholeFileWriter>(
+            Path, TWholeFileOptions{.KeepExtension = true, .SyncBehind = true});
         if (!FOpen->Failed()) return FOpen->Path();
         Tell(Path, FOpen->Error());
         FOpen.reset();

@@ -73,6 +73,8 @@ std::string TTaskOutputs::Begin(const std::string& FinalPath, std::string& Cause
     TWholeFileOptions Options;
     Options.KeepExtension = true; // the encoders choose their container by it
     Options.MayEndBeside = true;
+    // A conversion's output is large: taken to the disk as it grows, its end waits for little.
+    Options.SyncBehind = true;
     auto Writer = std::make_unique<TWholeFileWriter>(Final, Options);
     if (Writer->Failed()) {
         Cause = SysErrorMessage(Writer->Error());

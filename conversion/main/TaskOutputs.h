@@ -31,7 +31,8 @@ public:
     // Reserves the temporary file for FinalPath beside it (made empty, under a name no other writer
     // holds, and held for this process until the task ends) and returns its path; "" with the
     // system's reason in Cause when it cannot be made. Temporary files of ended processes in that
-    // folder are removed first.
+    // folder are removed first. What is written to the file is taken to the disk as it grows, so that
+    // flushing it when the task ends waits for little.
     std::string Begin(const std::string& FinalPath, std::string& Cause);
     // The temporary file of an output that could not be opened: removed and forgotten.
     void Drop(const std::string& TemporaryPath);

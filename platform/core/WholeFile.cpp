@@ -4,14 +4,19 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -29,6 +34,11 @@ constexpr mode_t kAccessBits = 0777;
 constexpr mode_t kAnyWriteBits = 0222;
 
 std::atomic<unsigned> NextSerial{1};
+
+// A file written with TWholeFileOptions::SyncBehind is taken to the disk each time it has grown by
+// this much, and looked at this often while it grows less.
+constexpr off_t kSyncBehindBytes = off_t{4} << 20;
+constexpr auto kSyncBehindLook = std::chrono::milliseconds(20);
 
 std::string FolderOf(const std::string& Path) {
     const std::string Folder = ExtractFilePath(Path);
@@ -205,7 +215,75 @@ bool MayWriteFile(const std::string& FileName) {
     return ::faccessat(AT_FDCWD, Path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// Takes a file to the disk while it grows, so that the flush of a large file (its writing back and
+// the disk's own cache) runs beside the work that produces it instead of after it. It syncs through a
+// descriptor of its own: a write-back failure it meets is still told to the writer's descriptor,
+// whose sync alone decides whether the file is whole.
+class TWholeFileWriter::TSyncBehind {
+public:
+    // Null where the file cannot be opened again (no /proc) or no thread can start: the writer's own
+    // sync then does all of it, as without this.
+    static std::unique_ptr<TSyncBehind> Start(int WriterFd) {
+        const std::string Self = "/proc/self/fd/" + std::to_string(WriterFd);
+        int Fd = ::open(Self.c_str(), O_RDONLY | O_CLOEXEC);
+        if (Fd < 0) Fd = ::open(Self.c_str(), O_WRONLY | O_CLOEXEC);
+        if (Fd < 0) return nullptr;
+        try {
+            return std::unique_ptr<TSyncBehind>(new TSyncBehind(Fd));
+        } catch (const std::system_error&) {
+            ::close(Fd);
+            return nullptr;
+        }
+    }
+
+    ~TSyncBehind() {
+        {
+            std::lock_guard Lock(FLock);
+            FEnding = true;
+        }
+        FWake.notify_all();
+        FThread.join();
+        ::close(FFd);
+    }
+
+private:
+    explicit TSyncBehind(int Fd) : FFd(Fd), FThread([this] { Run(); }) {
+        (void)::pthread_setname_np(FThread.native_handle(), kSyncBehindThreadName);
+    }
+
+    void Run() {
+        off_t Synced = 0;
+        auto Wait = kSyncBehindLook;
+        for (;;) {
+            {
+                std::unique_lock Lock(FLock);
+                if (FWake.wait_for(Lock, Wait, [this] { return FEnding; })) return;
+            }
+            struct stat Info;
+            if (::fstat(FFd, &Info) != 0 || Info.st_size - Synced < kSyncBehindBytes) {
+                Wait = kSyncBehindLook;
+                continue;
+            }
+            // A failure is for the writer's own sync to tell; nothing more is synced here.
+            if (::fdatasync(FFd) != 0) return;
+            Synced = Info.st_size;
+            Wait = {}; // the file may have grown meanwhile
+        }
+    }
+
+    const int FFd;
+    std::mutex FLock;
+    std::condition_variable FWake;
+    bool FEnding = false;
+    std::thread FThread; // last: it starts once the rest is set
+};
+
 TWholeFileWriter::TWholeFileWriter(const std::string& FileName, const TWholeFileOptions& Options) {
+    Open(FileName, Options);
+    if (FFd >= 0 && Options.SyncBehind) FBehind = TSyncBehind::Start(FFd);
+}
+
+void TWholeFileWriter::Open(const std::string& FileName, const TWholeFileOptions& Options) {
     if (!ResolveFileLinks(FileName, FTarget)) {
         Fail(errno);
         return;
@@ -264,9 +342,14 @@ bool TWholeFileWriter::OpenInPlace() {
 
 TWholeFileWriter::~TWholeFileWriter() {
     const int Error = errno;
+    EndSyncBehind();
     if (FFd >= 0) ::close(FFd);
     if (FPending) ::unlink(FPath.c_str());
     errno = Error;
+}
+
+void TWholeFileWriter::EndSyncBehind() {
+    FBehind.reset();
 }
 
 bool TWholeFileWriter::Fail(int Error) {
@@ -305,6 +388,7 @@ bool TWholeFileWriter::Committed(bool Durable) {
 }
 
 bool TWholeFileWriter::Commit(bool Durable) {
+    EndSyncBehind();
     if (FFd < 0) return Fail(EBADF);
     if (FInPlace) {
         // What was there beyond the new content goes.
@@ -322,6 +406,7 @@ bool TWholeFileWriter::Commit(bool Durable) {
 }
 
 bool TWholeFileWriter::CommitBeside(const std::string& Name, bool Durable) {
+    EndSyncBehind();
     if (FFd < 0 || !FPending) return Fail(FFd < 0 ? EBADF : ENOENT);
     if (!RenameFile(FPath, Name)) return Fail(errno);
     FPath = NormalizePath(Name);
@@ -329,6 +414,7 @@ bool TWholeFileWriter::CommitBeside(const std::string& Name, bool Durable) {
 }
 
 void TWholeFileWriter::Leave() {
+    EndSyncBehind();
     if (!FPending) return;
     // The mark that keeps the sweep away, which only the file itself can carry where its folder
     // takes no new name.
@@ -338,6 +424,7 @@ void TWholeFileWriter::Leave() {
 }
 
 void TWholeFileWriter::Abandon() {
+    EndSyncBehind();
     if (FFd >= 0) ::close(FFd);
     FFd = -1;
     if (FPending) ::unlink(FPath.c_str());

@@ -12,6 +12,7 @@
 // - a temporary is swept only when its process has ended, no one holds its lock, and the entry
 //   removed is the very file that was checked.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -45,6 +46,10 @@ void RemoveDeadTemporaries(const std::string& Folder);
 // most MaxBytes bytes (the name part only; the folder is kept).
 std::string ShortenFileName(const std::string& Path, std::size_t MaxBytes);
 
+// The name of the thread that takes a file to the disk behind its writing (TWholeFileOptions::
+// SyncBehind), as the system's process lists show it.
+constexpr const char* kSyncBehindThreadName = "file-sync";
+
 struct TWholeFileOptions {
     // The temporary ends in the final name's extension (an encoder chooses its container by it).
     bool KeepExtension = false;
@@ -56,6 +61,10 @@ struct TWholeFileOptions {
     bool InPlaceFallback = false;
     // The permission bits of a file that did not exist before (less what the user's mask takes away).
     mode_t NewFileMode = 0666;
+    // The bytes are taken to the disk while the file grows (written by this writer or by another
+    // writer of Path), on a thread of the writer's own, so that a durable Commit waits only for the
+    // last of them rather than for the whole file: for large files, such as a conversion's output.
+    bool SyncBehind = false;
 };
 
 class TWholeFileWriter {
@@ -96,9 +105,14 @@ public:
     void Abandon();
 
 private:
+    class TSyncBehind;
+
+    void Open(const std::string& FileName, const TWholeFileOptions& Options);
     bool Fail(int Error);
     bool Committed(bool Durable);
     bool OpenInPlace();
+    // The file is written no more: what syncs behind its writing stops.
+    void EndSyncBehind();
 
     std::string FTarget;   // the file replaced, links followed
     std::string FPath;     // the temporary, or the target written in place
@@ -107,4 +121,5 @@ private:
     int FFd = -1;
     int FError = 0;
     std::uint64_t FWritten = 0;
+    std::unique_ptr<TSyncBehind> FBehind; // with TWholeFileOptions::SyncBehind, until the writing ends
 };

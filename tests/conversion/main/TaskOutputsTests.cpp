@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -290,6 +291,85 @@ TEST(TaskOutputs, TemporaryFilesOfEndedProcessesGoWhenATaskBegins) {
     std::sort(Want.begin(), Want.end());
     EXPECT_EQ(Entries(Dir.Path()), Want);
     EXPECT_EQ(Elsewhere.Read("precious"), "precious");
+}
+
+// The threads of this process with the name Name.
+int ThreadsNamed(const std::string& Name) {
+    int Count = 0;
+    for (const auto& Task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string Comm;
+        std::getline(std::ifstream(Task.path() / "comm"), Comm);
+        Count += Comm == Name;
+    }
+    return Count;
+}
+
+// The descriptors of this process open on the file Info describes.
+int DescriptorsOn(const struct stat& Info) {
+    int Count = 0;
+    for (const auto& Fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        struct stat Open {};
+        Count +=
+            ::stat(Fd.path().c_str(), &Open) == 0 && Open.st_dev == Info.st_dev && Open.st_ino == Info.st_ino;
+    }
+    return Count;
+}
+
+// A task's file is large (a WAVE file grows by 11 MB a minute of sound): it is taken to the disk on a
+// thread of its writer's while the encoder writes it through a handle of its own, so that the flush
+// at the task's end waits for little. However the task ends, the file holds what the encoder wrote,
+// and the thread and whatever it held go with the writer.
+TEST(TaskOutputs, AFileTakenToTheDiskAsItGrowsEndsAsWrittenAndLeavesNothingBehind) {
+    struct Case {
+        const char* Name;
+        std::optional<TTaskEnd> End; // none: the outputs go without the task's end (the program ends)
+        bool Kept;                   // the file stays under its final name
+    };
+    const Case Cases[] = {
+        {"completed", TTaskEnd::Completed, true},
+        {"stopped, nothing before: the partial file stays", TTaskEnd::Stopped, true},
+        {"failed", TTaskEnd::Failed, false},
+        {"the outputs go without an end", std::nullopt, false},
+    };
+    // More than the writer takes to the disk at once, and not a multiple of a block.
+    std::string Page;
+    for (int I = 0; I < 4096; ++I)
+        Page += static_cast<char>('a' + I % 26);
+    std::string Content;
+    for (int I = 0; I < 1025; ++I)
+        Content += Page;
+    Content += "end";
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TempFolder Dir;
+        struct stat Written {};
+        {
+            TTaskOutputs Outputs;
+            std::string Cause;
+            const std::string Temporary = Outputs.Begin(Dir / "Title.wav", Cause);
+            ASSERT_NE(Temporary, "") << Cause;
+            EXPECT_EQ(ThreadsNamed(kSyncBehindThreadName), 1);
+            for (std::size_t At = 0; At < Content.size(); At += 1 << 20)
+                Append(Temporary, Content.substr(At, 1 << 20));
+            ASSERT_EQ(::stat(Temporary.c_str(), &Written), 0);
+            if (C.End) {
+                std::string Note;
+                EXPECT_EQ(Outputs.Finish(*C.End, Note, Cause), C.End == TTaskEnd::Completed);
+                EXPECT_EQ(Cause, "");
+            }
+        }
+        EXPECT_EQ(ThreadsNamed(kSyncBehindThreadName), 0);
+        EXPECT_EQ(DescriptorsOn(Written), 0);
+        if (C.Kept) {
+            std::string Kept(std::filesystem::file_size(Dir / "Title.wav"), '\0');
+            std::ifstream(Dir / "Title.wav", std::ios::binary)
+                .read(Kept.data(), std::streamsize(Kept.size()));
+            EXPECT_TRUE(Kept == Content) << "the file is not what was written";
+            EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"Title.wav"});
+        } else {
+            EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{});
+        }
+    }
 }
 
 // Two instances of the program writing one name: each writes a file of its own, and the later to
