@@ -60,11 +60,14 @@ run_tests() {
   ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}"
 }
 
+# The sanitizer builds read the test and sample DVDs the normal build made (made once, not three times).
+shared_dvds=(-DVANTLOR_DVDS_FROM="$PWD/build/dvd")
+
 # The thread-sanitizer build makes only the engine, conversion and window-system tests (and what they
 # load).
 tsan_targets=(engine_dvd_tests conversion_tests engine_video_tests win_tests)
 build_tsan() {
-  cmake -S . -B build-tsan -G Ninja -DSANITIZE=thread -DVANTLOR_BENCH=OFF >/dev/null
+  cmake -S . -B build-tsan -G Ninja -DSANITIZE=thread -DVANTLOR_BENCH=OFF "${shared_dvds[@]}" >/dev/null
   cmake --build build-tsan -j "$jobs" --target "${tsan_targets[@]}"
 }
 # Tests of the programs not built there are left out (gtest's discovery names them *_NOT_BUILT), and so
@@ -86,7 +89,7 @@ if [ "${SKIP_SANITIZE:-0}" = 1 ]; then
   stage test run_tests build
 else
   stage build configure_and_build build -DVANTLOR_TESTS=OFF
-  stage build-sanitize configure_and_build build-sanitize -DSANITIZE=ON -DVANTLOR_BENCH=OFF
+  stage build-sanitize configure_and_build build-sanitize -DSANITIZE=ON -DVANTLOR_BENCH=OFF "${shared_dvds[@]}"
   stage test-sanitize run_tests build-sanitize
   stage build-tsan build_tsan
   stage test-tsan test_tsan
