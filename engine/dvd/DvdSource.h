@@ -6,6 +6,7 @@
 
 #include "engine/dvd/DVDEngine.h"
 #include "engine/dvd/ProgramStream.h"
+#include "engine/dvd/TitleDamage.h"
 #include "engine/dvd/TitleMap.h"
 
 #include <array>
@@ -63,6 +64,9 @@ public:
     // Where the title's moments lie in its blocks: its one table of segments, the first starting at
     // block 0 and second 0.
     virtual const TitleMap& Map() const = 0;
+    // What the title's source knows of its damage, and the title's error-correction units; null when
+    // the reader keeps none. Safe for use from any thread.
+    virtual TitleDamage* Damage() { return nullptr; }
 
     // Asked (from the reading thread) between the reads of a search over damaged blocks: true ends
     // the search, and Read answers -1, so that whoever stops the reading never waits for every failed
@@ -84,6 +88,22 @@ public:
     virtual const TitleStreams& Streams(int Title) const = 0;
     // A reader of Title (from 0) and Angle (from 0), or null when it cannot be read.
     virtual std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) = 0;
+
+    // What is known unreadable on the source's files: every reader the source hands out keeps what it
+    // finds there, for every reader after it.
+    const std::shared_ptr<DamageRecord>& Damage() const { return FDamage; }
+    // Opened again on the same media as Before (the next task of a disc), the source knows what Before
+    // knew: its record is Before's. Before any title is opened.
+    void KeepDamageOf(const Source& Before) {
+        if (!FMedia.empty() && FMedia == Before.FMedia) FDamage = Before.FDamage;
+    }
+
+protected:
+    // What tells the source's media from others (its path and what its files hold); empty: nothing.
+    std::string FMedia;
+
+private:
+    std::shared_ptr<DamageRecord> FDamage = std::make_shared<DamageRecord>();
 };
 
 // A DVD folder (or a VIDEO_TS folder), an image file or a disc device. Null on failure, with the

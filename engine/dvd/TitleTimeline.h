@@ -47,9 +47,12 @@ private:
         std::int64_t StartPts = kNoPts;
         bool Probed = false;      // SegmentStart looked
         bool UnitsBroken = false; // a unit of the address map was no navigation pack where it said
-        std::uint32_t FirstSector = 0;
-        bool HaveFirstSector = false;
+        // How far the packs' own sectors lie from their blocks, as the first unit read said.
+        std::int64_t SectorLessBlock = 0;
+        bool HaveSectors = false;
     };
+    // What reading a unit of the address map found.
+    enum class UnitRead { Read, Unreadable, Lies };
 
     // What a block tells, or nothing: the search goes on.
     using BlockTeller = std::function<std::optional<std::int64_t>(const std::uint8_t* Block)>;
@@ -63,8 +66,11 @@ private:
     std::int64_t StartByPicture(std::size_t Segment);
     // Ticks of the stamp Pts after Segment's start stamp.
     std::int64_t SinceStart(std::size_t Segment, std::int64_t Pts);
-    // Reads the navigation pack at Block of Segment's units; false when it is none or lies.
-    bool UnitAt(std::size_t Segment, std::int64_t Block, NavPack& Out);
+    // Reads the navigation pack at Block of Segment's units: Lies when it is none, or lies.
+    UnitRead ReadUnit(std::size_t Segment, std::int64_t Block, NavPack& Out);
+    bool UnitAt(std::size_t Segment, std::int64_t Block, NavPack& Out) {
+        return ReadUnit(Segment, Block, Out) == UnitRead::Read;
+    }
     // The index of the unit that holds Ticks after the segment's start; -1 when the units fail.
     long UnitHolding(std::size_t Segment, std::int64_t Ticks);
     std::int64_t SeekByUnits(std::size_t Segment, long Unit, std::int64_t Ticks);
