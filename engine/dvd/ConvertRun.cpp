@@ -139,10 +139,15 @@ public:
         std::lock_guard<std::mutex> lock(FLock);
         return FStartBlock;
     }
-    // Once the stream's end was taken: where its pictures ended (title seconds), or -1 without any.
+    // Once the stream's end was taken: where its pictures ended (title seconds), or -1 without any;
+    // and whether the title's end could not be read.
     double PicturesEnd() {
         std::lock_guard<std::mutex> lock(FLock);
         return FPicturesEnd;
+    }
+    bool EndUnread() {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FEndUnread;
     }
 
     // Reading starts, on the worker's thread, where the title's moment Seconds can be read from,
@@ -153,6 +158,7 @@ public:
         FSeekLead = Lead;
         if (!FDecoder.Open(FId, FVolume)) return false;
         FDecoder.LogGaps(Gaps);
+        FDemuxer.TellUnread(Gaps);
         // The silence of a long gap goes out in blocks of the usual size: it is never held whole.
         FDecoder.SetPieceEmitter([this](PcmSamples&) { return Emit(); });
         FThread = std::thread([this] { Work(); });
@@ -261,6 +267,11 @@ private:
                 return false;
             }
             if (read == 0) {
+                const bool endUnread = FDemuxer.FinishTitle(FReader->TotalBlocks());
+                {
+                    std::lock_guard<std::mutex> lock(FLock);
+                    FEndUnread = endUnread;
+                }
                 if (!FDecoder.Flush(FFilling)) {
                     Cause = "the end of the audio stream cannot be decoded";
                     return false;
@@ -331,6 +342,7 @@ private:
     bool FStop = false;
     std::string FError;
     double FPicturesEnd = -1;
+    bool FEndUnread = false;
     std::int64_t FStartBlock = 0;
 };
 
@@ -400,6 +412,7 @@ bool ConvertRun::NextChunk() {
         case PcmProducer::Take::End:
             FEnded = true;
             FPicturesEnd = FProducer->PicturesEnd();
+            FEndUnread = FProducer->EndUnread();
             // What was taken last is used up: the position stays at its end.
             FOffset = FCurrent->Frames();
             return false;
@@ -433,7 +446,7 @@ bool ConvertRun::WriteSamples(const std::int16_t* Samples, std::int64_t Frames) 
 
 bool ConvertRun::WriteSilence(std::int64_t Position, std::int64_t Frames) {
     if (Frames <= 0 || FRate <= 0) return true;
-    ReportGap(&FGaps, "the audio", double(Position) / FRate, double(Frames) / FRate, "silence");
+    ReportGap(&FGaps, GapFill::Sound, double(Position) / FRate, double(Frames) / FRate, "silence");
     std::int64_t done = 0;
     return SendSilence(Frames, [&](const std::int16_t* Samples, std::size_t N) {
         if (!Attend() || !WriteSamples(Samples, static_cast<std::int64_t>(N))) return false;
@@ -491,10 +504,10 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
         Report(position + frames, false);
     }
     if (FResult != dcrDone || FRate <= 0) return false;
-    // The stream ended inside the piece. Where the title's data ended before the title did, the piece
-    // still keeps its length, up to the title's end.
+    // The stream ended inside the piece. Where the title's data ended before the title did (its end
+    // could not be read, however little of it), the piece still keeps its length, up to the title's end.
     const double dataEnd = FPicturesEnd >= 0 ? FPicturesEnd : double(Position()) / FRate;
-    if (DataEndedEarly(dataEnd, FInfo.Duration)) {
+    if (FEndUnread || DataEndedEarly(dataEnd, FInfo.Duration)) {
         const double pieceEnd = Piece.End < 0 ? FInfo.Duration : std::min(Piece.End, FInfo.Duration);
         const std::int64_t from = std::max(Position(), start);
         const std::int64_t to = std::llround(pieceEnd * FRate);

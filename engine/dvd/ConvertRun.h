@@ -95,7 +95,7 @@ public:
     void Resume() { FPaused = false; }
     // Why the run failed: the first failure's cause, empty when none was told.
     const std::string& Failure() const { return FFailure; }
-    // The stretches the run filled with silence.
+    // What of the title the run could not read, and the stretches it filled.
     const GapLog& Gaps() const { return FGaps; }
 
 private:
@@ -138,6 +138,7 @@ private:
     bool FTaken = false; // samples of it were used or passed over
     bool FEnded = false;
     double FPicturesEnd = -1;
+    bool FEndUnread = false; // the title's end could not be read
     bool FOpen = false;
     int FSizeSplits = 0; // pieces cut off because the output reached its size
     std::uint8_t FResult = dcrDone;

@@ -5,6 +5,7 @@
 // such a reader and picks the packets of the chosen streams.
 
 #include "engine/dvd/DVDEngine.h"
+#include "engine/dvd/GapLog.h"
 #include "engine/dvd/ProgramStream.h"
 #include "engine/dvd/TitleDamage.h"
 #include "engine/dvd/TitleMap.h"
@@ -41,8 +42,6 @@ struct TitleStreams {
 };
 
 // Reads the blocks of one title and angle, in order, from its start or from any block on.
-class GapLog;
-
 class TitleReader {
 public:
     virtual ~TitleReader() = default;
@@ -136,9 +135,10 @@ constexpr int kPumpIntervalMs = 50;
 
 // Writes what failed and why to the log (the standard error stream).
 void ReportFailure(const std::string& What, const std::string& Error);
-// Writes to the log that Stream ("the audio", "the picture") has a gap of Length seconds at Seconds
-// of the title, and how it was filled; and keeps the gap in Gaps, which tells the window (when set).
-void ReportGap(GapLog* Gaps, const char* Stream, double Seconds, double Length, const char* FilledWith);
+// Writes to the log that the sound or the picture (With) has a gap of Length seconds at Seconds of the
+// title, and how it was filled; and keeps the fill in Gaps (when set), which tells the window what of
+// it could not be read.
+void ReportGap(GapLog* Gaps, GapFill With, double Seconds, double Length, const char* FilledWith);
 
 // Copies Text into a zero-terminated field of Size bytes, cutting it when too long.
 void CopyText(char* Field, std::size_t Size, const std::string& Text);

@@ -154,6 +154,7 @@ void VideoProducer::Work() {
             if (!FVideo.Flush(batch.Pictures))
                 return Fail(dcrDecodingError, "decoding", "the video stream is damaged");
             batch.Final = true;
+            batch.EndUnread = FDemuxer.FinishTitle(FReader->TotalBlocks());
         }
         batch.ReadTo = FReadTo;
         if (!Push(std::move(batch)) || count == 0) return;

@@ -101,6 +101,7 @@ bool VideoRun::StartReading(double Seconds, double Lead, std::unique_ptr<VideoPr
     if (FHasAudio && !FAudioDecoder.Open(FAudioId, FSettings.Volume))
         return Fail(dcrDecoderInitFailure, "decoding", "the audio decoder could not be opened");
     FAudioDecoder.LogGaps(&FGaps);
+    FDemuxer.TellUnread(&FGaps);
     if (!FVideoDecoder.Open())
         return Fail(dcrDecoderInitFailure, "decoding", "the video decoder could not be opened");
     if (FSubPictures && !FSubPictures->Restart())
@@ -183,7 +184,7 @@ bool VideoRun::ReadStretch() {
         if (FResult != dcrDone) return false;
         if (FPictures.empty() && !batch.Final && !CatchUpWithSound()) return false;
         if (FSeek || FPieceIndex >= FPieces.size()) return true;
-        if (batch.Final) return EndOfTitle();
+        if (batch.Final) return EndOfTitle(batch.EndUnread);
     }
 }
 
@@ -235,7 +236,7 @@ bool VideoRun::Show(DecodedPicture& Picture) {
         if (t > start + kSameTime && (!FHasLast || FLastPicture < start - kSameTime)) {
             if (!FHasLast) {
                 if (t > start + FFrameSeconds)
-                    ReportGap(&FGaps, "the picture", start, t - start, "the picture after it");
+                    ReportGap(&FGaps, GapFill::Picture, start, t - start, "the picture after it");
                 FLast = Picture;
                 FHasLast = true;
             }
@@ -251,7 +252,7 @@ bool VideoRun::Show(DecodedPicture& Picture) {
             return true;
         }
         FPassedAfterGap = 0;
-        ReportGap(&FGaps, "the picture", FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
+        ReportGap(&FGaps, GapFill::Picture, FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
                   "the picture before it");
         for (double at = FLastPicture + FFrameSeconds; at < t - FFrameSeconds / 2; at += FFrameSeconds)
             if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) return FResult == dcrDone;
@@ -270,13 +271,14 @@ bool VideoRun::CatchUpWithSound() {
     return FResult == dcrDone;
 }
 
-bool VideoRun::EndOfTitle() {
+bool VideoRun::EndOfTitle(bool EndUnread) {
     if (!FHasLast) return true;
     const double dataEnd = FLastPicture + FFrameSeconds;
-    if (!DataEndedEarly(dataEnd, FInfo.Duration)) return true;
+    if (!EndUnread && !DataEndedEarly(dataEnd, FInfo.Duration)) return true;
     // The title's data ended before the title did: its last picture and silence fill the rest, so
     // that every piece keeps its length.
-    ReportGap(&FGaps, "the picture", dataEnd, FInfo.Duration - dataEnd, "the last picture");
+    if (dataEnd < FInfo.Duration - FFrameSeconds / 2)
+        ReportGap(&FGaps, GapFill::Picture, dataEnd, FInfo.Duration - dataEnd, "the last picture");
     FPadAudio = true;
     for (double at = dataEnd; at < FInfo.Duration - FFrameSeconds / 2; at += FFrameSeconds)
         if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) break;
@@ -460,6 +462,7 @@ bool VideoRun::ClosePiece(double End) {
     if (ok && FPadAudio && FHasAudio && FRate > 0 && std::isfinite(End) && End > FPieceAudio) {
         const DVDEngineCallbacks& cb = FSettings.Callbacks;
         double at = FPieceAudio;
+        ReportGap(&FGaps, GapFill::Sound, FPieceAudio, End - FPieceAudio, "silence");
         ok = !cb.AudioSamples ||
              SendSilence(std::llround((End - FPieceAudio) * FRate), [&](const std::int16_t* Samples,
                                                                         std::size_t Frames) {
