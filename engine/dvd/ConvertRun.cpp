@@ -116,6 +116,7 @@ struct PcmChunk {
     std::int64_t First = 0; // frame position of the first frame in the title
     int Rate = 0;
     PictureInfo Picture;
+    bool AfterUnread = false; // data could not be read before the chunk's end
     std::size_t Frames() const { return Samples.size() / kStereoChannels; }
     std::int64_t End() const { return First + static_cast<std::int64_t>(Frames()); }
 };
@@ -239,6 +240,7 @@ private:
         chunk.First = FPosition;
         chunk.Rate = FDecoder.SampleRate();
         chunk.Picture = FDemuxer.Picture();
+        chunk.AfterUnread = FDemuxer.MetUnread();
         FPosition += static_cast<std::int64_t>(chunk.Frames());
         FFilling = Buffer();
         return Push(std::move(chunk));
@@ -386,7 +388,10 @@ bool ConvertRun::StartProducer(double Seconds) {
         if (!FProducer->Start(Seconds, Lead, &FGaps)) return t;
         t.Read = true;
         // The first sound tells whether the reading started in time for the moment.
-        if (NextChunk() && Seconds > 0) t.FirstShown = double(FCurrent->First) / FRate;
+        if (NextChunk() && Seconds > 0) {
+            t.FirstShown = double(FCurrent->First) / FRate;
+            t.Unread = FCurrent->AfterUnread;
+        }
         t.Block = FProducer->StartBlock();
         FFromStart = t.Block == 0;
         return t;
@@ -408,6 +413,9 @@ bool ConvertRun::NextChunk() {
             FPicture = FCurrent->Picture;
             return true;
         case PcmProducer::Take::Waiting:
+            // The reading waits for the disc (a search over damage, a drive retrying): the run is
+            // shown going on meanwhile.
+            Report(FReportedAt, false);
             continue;
         case PcmProducer::Take::End:
             FEnded = true;
@@ -516,6 +524,13 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
     return ClosePiece();
 }
 
+std::string ConvertRun::ToldGaps() const {
+    std::vector<std::pair<double, double>> written;
+    for (const OutputPiece& piece : FPieces)
+        written.emplace_back(piece.Start, TitleEnd(piece, FInfo));
+    return FGaps.Told(FInfo.Duration, std::move(written));
+}
+
 bool ConvertRun::OpenPiece(const OutputPiece& Piece, std::int64_t Position) {
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
     FOpen = true;
@@ -572,7 +587,9 @@ bool ConvertRun::Fail(std::uint8_t Result, const std::string& What, const std::s
 
 void ConvertRun::Report(std::int64_t Position, bool Final) {
     std::uint64_t now = win::GetTickCount64();
-    if (!Final && now - FLastReportMs < std::uint64_t(kProgressIntervalMs)) return;
+    if (!Final && FReported && now - FLastReportMs < std::uint64_t(kProgressIntervalMs)) return;
+    FReported = true;
+    FReportedAt = Position;
     FLastReportMs = now;
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
     if (!cb.Progress) return;
@@ -624,6 +641,8 @@ std::uint8_t ConvertRun::Execute() {
     if (FWorkTotal <= 0) FWorkTotal = 1;
     FStartMs = win::GetTickCount64();
     FLastReportMs = FStartMs;
+    // The run is shown running from its start, before the reading's first search has ended.
+    Report(0, false);
     for (; FPieceIndex < FPieces.size(); ++FPieceIndex) {
         const OutputPiece& piece = FPieces[FPieceIndex];
         if (!Reach(piece) || !WritePiece(piece)) break;

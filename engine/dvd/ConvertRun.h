@@ -97,6 +97,8 @@ public:
     const std::string& Failure() const { return FFailure; }
     // What of the title the run could not read, and the stretches it filled.
     const GapLog& Gaps() const { return FGaps; }
+    // What of the title the run wrote could not be read, told (GapLog::Told).
+    std::string ToldGaps() const;
 
 private:
     // Logs the failure, keeps its cause (the first one) and ends the run with Result; always false.
@@ -153,6 +155,8 @@ private:
     double FWorkBefore = 0; // seconds of the pieces already written
     std::uint64_t FStartMs = 0;
     std::uint64_t FLastReportMs = 0;
+    bool FReported = false;       // the first report went out
+    std::int64_t FReportedAt = 0; // the position it told last
     int FRate = 0;
     PictureInfo FPicture;
 };

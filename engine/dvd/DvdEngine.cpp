@@ -228,14 +228,14 @@ std::uint8_t DvdEngineImpl::Convert() {
         result = run.Execute();
         FVideoRun = nullptr;
         FLastFailure = run.Failure();
-        if (result == dcrDone) FLastGaps = run.Gaps().Told(FSource->TitleInfo(FSettings.Title).Duration);
+        if (result == dcrDone) FLastGaps = run.ToldGaps();
     } else {
         ConvertRun run(*FSource, FSettings);
         FRun = &run;
         result = run.Execute();
         FRun = nullptr;
         FLastFailure = run.Failure();
-        if (result == dcrDone) FLastGaps = run.Gaps().Told(FSource->TitleInfo(FSettings.Title).Duration);
+        if (result == dcrDone) FLastGaps = run.ToldGaps();
     }
     if (result == dcrDone || result == dcrInterrupted) FLastFailure.clear();
     return result;

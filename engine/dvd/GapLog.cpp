@@ -56,7 +56,7 @@ void GapLog::AddUnread(double Start, double End) {
     FUnread.push_back({std::max(0.0, Start), End, false});
 }
 
-std::string GapLog::Told(double Duration) const {
+std::string GapLog::Told(double Duration, std::vector<std::pair<double, double>> Written) const {
     std::vector<Stretch> told;
     {
         std::lock_guard lock(FLock);
@@ -73,6 +73,17 @@ std::string GapLog::Told(double Duration) const {
             }
             told.push_back(unread);
         }
+    }
+    // Only what the run wrote: a seek reads from before its moment, and may meet damage there.
+    if (!Written.empty()) {
+        std::sort(Written.begin(), Written.end());
+        std::vector<Stretch> inside;
+        for (const Stretch& s : told)
+            for (const auto& [from, to] : Written)
+                if (std::max(s.Start, from) < std::min(s.End, to) ||
+                    (s.Start == s.End && s.Start >= from && s.Start <= to))
+                    inside.push_back({std::max(s.Start, from), std::min(s.End, to), s.Silent});
+        told = std::move(inside);
     }
     if (told.empty()) return "";
     std::sort(told.begin(), told.end(), [](const Stretch& A, const Stretch& B) { return A.Start < B.Start; });

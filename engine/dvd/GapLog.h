@@ -9,6 +9,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dvd {
@@ -23,11 +24,12 @@ public:
     // What lies between the title moments Start and End could not be read; End may be infinite (up
     // to the title's end).
     void AddUnread(double Start, double End);
-    // For a title of Duration seconds (where an unread end ends): "1:33–2:51 could not be read and is
-    // silent", the stretches in whole seconds and in the order of the title ("0:12–0:14, 1:33–2:51 and 2 more
-    // could not be read and are silent"); without "and is silent" where the sound was not filled; "" with
-    // none.
-    std::string Told(double Duration) const;
+    // For a title of Duration seconds (where an unread end ends), of which the run wrote the stretches
+    // Written (from, to; none: all of it): "1:33–2:51 could not be read and is silent", what of them
+    // could not be read, in whole seconds and in the order of the title ("0:12–0:14, 1:33–2:51 and 2
+    // more could not be read and are silent"); without "and is silent" where the sound was not filled;
+    // "" with none.
+    std::string Told(double Duration, std::vector<std::pair<double, double>> Written = {}) const;
 
 private:
     struct Stretch {

@@ -46,6 +46,7 @@ void ProgramStreamDemuxer::StartAt(std::int64_t Block) {
     FClock.Enter(segment);
     FReadFrom = FTimeline ? std::max(0.0, FTimeline->Map().Segments[segment].Start) : 0.0;
     FUnread = false;
+    FMetUnread = false;
 }
 
 std::int64_t ProgramStreamDemuxer::ReadFrom(TitleReader& Reader, double Seconds, double Lead) {
@@ -59,6 +60,7 @@ std::int64_t ProgramStreamDemuxer::ReadFrom(TitleReader& Reader, double Seconds,
 }
 
 void ProgramStreamDemuxer::NoteUnread() {
+    FMetUnread = true;
     if (FUnread) return;
     FUnread = true;
     const bool audio = FLastAudioPts != kNoPts, video = FLastVideoPts != kNoPts;

@@ -65,6 +65,8 @@ public:
     // Reading has reached the end of the title's TotalBlocks blocks: whether its end could not be read
     // (passed over, or holding no pack), however little of it; that end is told as unread.
     bool FinishTitle(std::int64_t TotalBlocks);
+    // Whether data could not be read since reading started (StartAt).
+    bool MetUnread() const { return FMetUnread; }
 
     // Title time of the picture's first time stamp; kNoPts until one was seen.
     std::int64_t FirstVideoPts() const { return FFirstVideoPts; }
@@ -103,6 +105,7 @@ private:
     std::int64_t FLastAudioPts = kNoPts;
     bool FUnread = false;
     double FUnreadFrom = 0;
+    bool FMetUnread = false;
 
     // The unit of the angle being followed: the sector address of its last navigation pack, the
     // blocks seen since that pack, where the unit ends and where the next unit of the angle starts

@@ -24,7 +24,7 @@ SeekTry SeekWithLeads(double Seconds, const std::function<SeekTry(double Lead)>&
     for (int attempt = 0;; ++attempt) {
         SeekTry landed = Try(kSeekLeads[attempt]);
         const bool late = landed.Read && landed.FirstShown && *landed.FirstShown > Seconds + kSameTime;
-        if (!late || landed.Block <= 0 || attempt + 1 >= kSeekTries) return landed;
+        if (!late || landed.Unread || landed.Block <= 0 || attempt + 1 >= kSeekTries) return landed;
     }
 }
 

@@ -96,17 +96,21 @@ private:
 constexpr double kSeekLeads[] = {0.0, 2.0, 8.0};
 constexpr int kSeekTries = static_cast<int>(std::size(kSeekLeads));
 
-// What one try of a seek did: whether it could read at all, the block it started reading at, and
-// the title time of what it first showed (none when the title ended before anything showed).
+// What one try of a seek did: whether it could read at all, the block it started reading at, the
+// title time of what it first showed (none when the title ended before anything showed), and whether
+// data before that could not be read.
 struct SeekTry {
     bool Read = false;
     std::int64_t Block = 0;
     std::optional<double> FirstShown;
+    bool Unread = false;
 };
 
 // Seeks the moment Seconds: Try(Lead) starts reading where the moment Lead seconds earlier can be
 // decoded from and reads on to what first shows; while that comes after the moment, the seek is
-// tried again further back (kSeekLeads), unless reading already started at the title's first block.
+// tried again further back (kSeekLeads), unless reading already started at the title's first block,
+// or what lay before what first showed could not be read (the moment lies in damage: reading from
+// further back shows nothing sooner, and searches more damage).
 // Answers the last try.
 SeekTry SeekWithLeads(double Seconds, const std::function<SeekTry(double Lead)>& Try);
 

@@ -70,6 +70,8 @@ std::uint8_t VideoRun::Execute() {
     if (FWorkTotal <= 0) FWorkTotal = 1;
     FStartMs = win::GetTickCount64();
     FLastReportMs = FStartMs;
+    // The run is shown running from its start, before the reading's first search has ended.
+    Report(FPieces.empty() ? 0.0 : FPieces.front().Start, false);
 
     bool read = true;
     while (read && FPieceIndex < FPieces.size() && FResult == dcrDone) {
@@ -134,6 +136,9 @@ bool VideoRun::NextBatch(VideoProducer& Producer, DecodedBatch& Batch) {
         if (!Attend()) return false;
         switch (Producer.Next(Batch, kPumpIntervalMs)) {
         case VideoProducer::Take::Waiting:
+            // The reading waits for the disc (a search over damage, a drive retrying): the run is
+            // shown going on meanwhile.
+            Report(FReportedAt, false);
             continue;
         case VideoProducer::Take::Failed: {
             ProducerFailure failure = Producer.Failure();
@@ -162,6 +167,7 @@ bool VideoRun::ReadStretch() {
         t.Read = true;
         t.Block = producer->StartBlock();
         if (!FPictures.empty()) t.FirstShown = SecondsOf(FPictures.front().Pts);
+        t.Unread = batch.AfterUnread;
         return t;
     });
     if (!landed.Read) return false;
@@ -339,6 +345,13 @@ bool VideoRun::EncodePicture(const DecodedPicture& Picture, double T) {
     return true;
 }
 
+std::string VideoRun::ToldGaps() const {
+    std::vector<std::pair<double, double>> written;
+    for (const OutputPiece& piece : FPieces)
+        written.emplace_back(piece.Start, piece.End < 0 ? std::max(FInfo.Duration, piece.Start) : piece.End);
+    return FGaps.Told(FInfo.Duration, std::move(written));
+}
+
 bool VideoRun::OpenPiece(const DecodedPicture& Picture) {
     const OutputPiece& piece = FPieces[FPieceIndex];
     // A piece starts where it was asked to; a file cut off by size starts with its first picture.
@@ -493,7 +506,9 @@ bool VideoRun::Fail(std::uint8_t Result, const char* What, const char* Cause) {
 
 void VideoRun::Report(double Seconds, bool Final) {
     std::uint64_t now = win::GetTickCount64();
-    if (!Final && now - FLastReportMs < std::uint64_t(kProgressIntervalMs)) return;
+    if (!Final && FReported && now - FLastReportMs < std::uint64_t(kProgressIntervalMs)) return;
+    FReported = true;
+    FReportedAt = Seconds;
     FLastReportMs = now;
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
     if (!cb.Progress) return;

@@ -42,6 +42,8 @@ public:
     // What of the title the run could not read, and the stretches it filled (the picture before them,
     // and silence).
     const GapLog& Gaps() const { return FGaps; }
+    // What of the title the run wrote could not be read, told (GapLog::Told).
+    std::string ToldGaps() const;
 
 private:
     bool Attend();
@@ -145,6 +147,8 @@ private:
     double FWorkBefore = 0;
     std::uint64_t FStartMs = 0;
     std::uint64_t FLastReportMs = 0;
+    bool FReported = false; // the first report went out
+    double FReportedAt = 0; // the title seconds it told last
 };
 
 } // namespace dvd
