@@ -307,16 +307,21 @@ protected:
             int n = static_cast<int>(
                 std::min<std::int64_t>(Count - done, std::int64_t(range.Last) - range.First + 1 - offset));
             ssize_t got;
+            bool failed = false; // the watch failed the rest of the read, as a drive fails a bad sector
             {
                 std::lock_guard<std::mutex> lock(FDisc->Lock);
-                if (watch && *watch) n = std::clamp((*watch)(at, n), 0, n);
+                if (watch && *watch) {
+                    const int readable = std::clamp((*watch)(at, n), 0, n);
+                    failed = readable < n;
+                    n = readable;
+                }
                 got = n > 0 ? DVDReadBlocks(FFile.get(), static_cast<int>(range.First + offset), n,
                                             Buffer + std::size_t(done) * kBlockSize)
                             : -1;
             }
             if (got <= 0) break;
             done += static_cast<int>(std::min<ssize_t>(got, n));
-            if (got < n) break;
+            if (got < n || failed) break;
         }
         return done;
     }
@@ -654,7 +659,9 @@ void DiscSource::FindTitleVobs() {
         std::uint32_t size = 0;
         // A folder has no such file system: the library answers 0 or all ones.
         const std::uint32_t sector = UDFFindFile(FDisc->Reader.get(), name, &size);
-        FVobSectors[set] = sector == 0 || sector == std::numeric_limits<std::uint32_t>::max() ? -1 : sector;
+        FVobSectors[set] = sector == 0 || sector == std::numeric_limits<std::uint32_t>::max()
+                               ? std::int64_t(-1)
+                               : std::int64_t(sector);
     }
 }
 
