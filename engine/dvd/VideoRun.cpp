@@ -425,6 +425,8 @@ bool VideoRun::DeliverAudio(double Until) {
     if (FAudioStart > FPieceAudio + 1.0 / FRate) {
         double gapEnd = std::min(FAudioStart, Until);
         auto frames = static_cast<std::size_t>(std::max(0.0, std::floor((gapEnd - FPieceAudio) * FRate)));
+        if (gapEnd - FPieceAudio > kAudioGapSeconds)
+            ReportGap(&FGaps, GapFill::Sound, FPieceAudio, gapEnd - FPieceAudio, "silence");
         auto sendOn = [&](const std::int16_t* Samples, std::size_t Frames) {
             if (!send(Samples, Frames)) return false;
             FPieceAudio += double(Frames) / FRate;
