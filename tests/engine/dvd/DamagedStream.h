@@ -16,6 +16,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +161,8 @@ public:
     }
 
     std::int64_t FailedReads() const { return *FFailed; }
+    // Called on every failed read of every reader (by its reading thread).
+    std::function<void()> OnFailedRead;
     std::int64_t Blocks() const { return std::int64_t(FSeconds) * kStreamUnit; }
 
     int TitleCount() const override { return 1; }
@@ -173,8 +176,10 @@ public:
         dvd::TitlePlaces places;
         places.Record = Damage();
         places.DiscSector = FDiscSector;
-        return std::make_unique<DamagedTitle>(Blocks(), kStreamUnit, true, FBad, cells, places,
-                                              StreamFiller(FShape, FCellSeconds), FFailed);
+        auto title = std::make_unique<DamagedTitle>(Blocks(), kStreamUnit, true, FBad, cells, places,
+                                                    StreamFiller(FShape, FCellSeconds), FFailed);
+        title->OnFailedRead = OnFailedRead;
+        return title;
     }
 
 private:
