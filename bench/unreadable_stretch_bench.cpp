@@ -106,15 +106,17 @@ std::vector<testdvd::BadStretch> Scenario(int Which) {
     }
 }
 
-void BM_DamagePassed(benchmark::State& State) {
-    const bool withMap = State.range(1) != 0;
+// Reads the bench title, Bad unreadable, as a run does (once per iteration), and counts what that cost
+// and what was passed over.
+void ReadBenchTitle(benchmark::State& State, const std::vector<testdvd::BadStretch>& Bad, bool WithMap,
+                    const dvd::TitlePlaces& Places) {
     std::vector<std::int64_t> cells;
     for (std::int64_t at = 0; at < kBenchBlocks; at += kBenchCell)
         cells.push_back(at);
     testdvd::ReadThrough r;
     std::int64_t unreadable = 0;
     for (auto _ : State) {
-        testdvd::DamagedTitle title(kBenchBlocks, kBenchUnit, withMap, Scenario(int(State.range(0))), cells);
+        testdvd::DamagedTitle title(kBenchBlocks, kBenchUnit, WithMap, Bad, cells, Places);
         SleepOnFailedReads(title);
         r = testdvd::ReadAsARunDoes(title, kReadBlocks);
         unreadable = title.UnreadableBlocks();
@@ -126,6 +128,10 @@ void BM_DamagePassed(benchmark::State& State) {
     State.counters["passed_s"] = double(passed) / kBenchBlocksPerSecond;
     State.counters["unreadable_s"] = double(unreadable) / kBenchBlocksPerSecond;
     State.counters["run_failed"] = r.Failed ? 1 : 0;
+}
+
+void BM_DamagePassed(benchmark::State& State) {
+    ReadBenchTitle(State, Scenario(int(State.range(0))), State.range(1) != 0, {});
 }
 
 // ---- Searches that start inside damage ---------------------------------------------------------
@@ -177,28 +183,14 @@ constexpr std::int64_t kDiscBlockAt = 13008 + dvd::kEccBlocks - kOffGrid;
 
 // 0 one disc block, 1 a radial scratch of disc blocks; range(1): the disc's sectors known.
 void BM_DiscGrid(benchmark::State& State) {
-    const std::vector<testdvd::BadStretch> bad =
+    dvd::TitlePlaces places;
+    places.DiscSector = State.range(1) != 0 ? kDiscSectorOfTitle : -1;
+    ReadBenchTitle(
+        State,
         State.range(0) == 0
             ? std::vector<testdvd::BadStretch>{{kDiscBlockAt, kDiscBlockAt + kSpotBlocks}}
-            : testdvd::Spots(kDiscBlockAt, kDiscBlockAt + kScratchBlocks, kScratchEvery, kSpotBlocks);
-    std::vector<std::int64_t> cells;
-    for (std::int64_t at = 0; at < kBenchBlocks; at += kBenchCell)
-        cells.push_back(at);
-    testdvd::ReadThrough r;
-    std::int64_t unreadable = 0;
-    for (auto _ : State) {
-        dvd::TitlePlaces places;
-        places.DiscSector = State.range(1) != 0 ? kDiscSectorOfTitle : -1;
-        testdvd::DamagedTitle title(kBenchBlocks, kBenchUnit, true, bad, cells, places);
-        SleepOnFailedReads(title);
-        r = testdvd::ReadAsARunDoes(title, kReadBlocks);
-        unreadable = title.UnreadableBlocks();
-    }
-    const std::int64_t passed = kBenchBlocks - r.Delivered;
-    State.counters["failed_reads"] = double(r.FailedReads);
-    State.counters["passed_blocks"] = double(passed);
-    State.counters["unreadable_blocks"] = double(unreadable);
-    State.counters["passed_s"] = double(passed) / kBenchBlocksPerSecond;
+            : testdvd::Spots(kDiscBlockAt, kDiscBlockAt + kScratchBlocks, kScratchEvery, kSpotBlocks),
+        true, places);
 }
 
 } // namespace

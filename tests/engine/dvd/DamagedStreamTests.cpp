@@ -157,35 +157,26 @@ TEST(DamagedStreamTest, ASearchStartingInsideDamageCostsNoMoreThanReadingThrough
 // The next task of the same disc opens it anew: what the task before found is known.
 TEST(DamagedStreamTest, TheSameDiscOpenedAgainKnowsItsDamage) {
     dvd::DvdEngineImpl engine;
-    std::int64_t failed[2] = {};
-    for (int task = 0; task < 2; ++task) {
+    // The failed reads of converting the title of a disc of that media, opened as a task opens it.
+    auto convert = [&engine](const std::string& Media) {
         auto opened = std::make_unique<DamagedSource>(kTitleSeconds, kCellSeconds,
-                                                      std::vector<BadStretch>{kAcrossACell});
+                                                      std::vector<BadStretch>{kAcrossACell},
+                                                      testdvd::StreamShape{}, -1, Media);
         DamagedSource& source = *opened;
-        ASSERT_TRUE(engine.OpenSource(std::move(opened)));
+        EXPECT_TRUE(engine.OpenSource(std::move(opened)));
         testdvd::ConvertHarness out;
         const DVDEngineCallbacks callbacks = out.Callbacks();
         engine.SetCallbacks(&callbacks);
         testing::internal::CaptureStderr();
         EXPECT_EQ(engine.Convert(), dcrDone);
         testing::internal::GetCapturedStderr();
-        failed[task] = source.FailedReads();
-    }
-    EXPECT_GT(failed[0], 0);
-    EXPECT_EQ(failed[1], 0);
+        return source.FailedReads();
+    };
+    const std::int64_t first = convert("the disc");
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(convert("the disc"), 0);
     // Another disc knows nothing of it.
-    auto other =
-        std::make_unique<DamagedSource>(kTitleSeconds, kCellSeconds, std::vector<BadStretch>{kAcrossACell},
-                                        testdvd::StreamShape{}, -1, "another disc");
-    DamagedSource& source = *other;
-    ASSERT_TRUE(engine.OpenSource(std::move(other)));
-    testdvd::ConvertHarness out;
-    const DVDEngineCallbacks callbacks = out.Callbacks();
-    engine.SetCallbacks(&callbacks);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(engine.Convert(), dcrDone);
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(source.FailedReads(), failed[0]);
+    EXPECT_EQ(convert("another disc"), first);
 }
 
 // The last blocks of a title that cannot be read: the sound of its output lasts as long as the title,
