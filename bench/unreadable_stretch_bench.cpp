@@ -5,8 +5,16 @@
 // 8 MB across a cell's start, one spot of an error-correction block, a radial scratch, two stretches
 // with readable data between them, the title's last fifth. Reading goes through the demuxer and the
 // title's timeline as a run's does; what was passed over is counted in blocks and in the seconds of
-// the benchmark title it stands for.
+// the benchmark title it stands for. Then the searches that start inside damage (a clip, a chapter, the
+// preview's seek, 8 MB across a cell's start of a minute's title the runs decode), against reading that
+// title through; and damage on a disc whose title starts 12 sectors past its grid of error-correction
+// blocks, with the disc's sectors known and not.
+#include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/NavPack.h"
+#include "engine/dvd/PreviewPlayer.h"
+#include "engine/dvd/VideoRun.h"
+#include "tests/engine/dvd/AcceptingOutput.h"
+#include "tests/engine/dvd/DamagedStream.h"
 #include "tests/engine/dvd/DamagedTitle.h"
 
 #include <benchmark/benchmark.h>
@@ -98,15 +106,17 @@ std::vector<testdvd::BadStretch> Scenario(int Which) {
     }
 }
 
-void BM_DamagePassed(benchmark::State& State) {
-    const bool withMap = State.range(1) != 0;
+// Reads the bench title, Bad unreadable, as a run does (once per iteration), and counts what that cost
+// and what was passed over.
+void ReadBenchTitle(benchmark::State& State, const std::vector<testdvd::BadStretch>& Bad, bool WithMap,
+                    const dvd::TitlePlaces& Places) {
     std::vector<std::int64_t> cells;
     for (std::int64_t at = 0; at < kBenchBlocks; at += kBenchCell)
         cells.push_back(at);
     testdvd::ReadThrough r;
     std::int64_t unreadable = 0;
     for (auto _ : State) {
-        testdvd::DamagedTitle title(kBenchBlocks, kBenchUnit, withMap, Scenario(int(State.range(0))), cells);
+        testdvd::DamagedTitle title(kBenchBlocks, kBenchUnit, WithMap, Bad, cells, Places);
         SleepOnFailedReads(title);
         r = testdvd::ReadAsARunDoes(title, kReadBlocks);
         unreadable = title.UnreadableBlocks();
@@ -118,6 +128,69 @@ void BM_DamagePassed(benchmark::State& State) {
     State.counters["passed_s"] = double(passed) / kBenchBlocksPerSecond;
     State.counters["unreadable_s"] = double(unreadable) / kBenchBlocksPerSecond;
     State.counters["run_failed"] = r.Failed ? 1 : 0;
+}
+
+void BM_DamagePassed(benchmark::State& State) {
+    ReadBenchTitle(State, Scenario(int(State.range(0))), State.range(1) != 0, {});
+}
+
+// ---- Searches that start inside damage ---------------------------------------------------------
+
+constexpr int kStreamSeconds = 60;
+constexpr int kStreamCellSeconds = 20;
+constexpr double kInsideDamage = 22.0;
+
+// 0 the whole title read through (one file), 1 a clip from inside the damage, 2 the chapter whose start
+// lies in it (a video run), 3 the preview's seek into it.
+void BM_SearchIntoDamage(benchmark::State& State) {
+    const testdvd::BadStretch across{kStreamCellSeconds * testdvd::kStreamUnit - kEightMegabytes / 2,
+                                     kStreamCellSeconds * testdvd::kStreamUnit + kEightMegabytes / 2};
+    std::int64_t failed = 0;
+    for (auto _ : State) {
+        testdvd::DamagedSource source(kStreamSeconds, kStreamCellSeconds, {across});
+        source.OnFailedRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kFailedReadMs)); };
+        dvd::RunSettings settings;
+        settings.Callbacks = testdvd::AcceptingCallbacks();
+        switch (State.range(0)) {
+        case 0:
+            dvd::ConvertRun(source, settings).Execute();
+            break;
+        case 1:
+            settings.Clips = {{kInsideDamage, 45.0}};
+            dvd::ConvertRun(source, settings).Execute();
+            break;
+        case 2:
+            settings.OutputKind = kOutputKindVideo;
+            settings.SplitMode = 2;
+            settings.SplitChapters[1] = 1;
+            dvd::VideoRun(source, settings).Execute();
+            break;
+        default: {
+            dvd::PreviewPlayer player(source, 0, 0);
+            player.MoveTo(kInsideDamage);
+        }
+        }
+        failed = source.FailedReads();
+    }
+    State.counters["failed_reads"] = double(failed);
+}
+
+// ---- The disc's grid -------------------------------------------------------------------------------
+
+constexpr std::int64_t kOffGrid = 12;
+constexpr std::int64_t kDiscSectorOfTitle = 19 * dvd::kEccBlocks + kOffGrid;
+constexpr std::int64_t kDiscBlockAt = 13008 + dvd::kEccBlocks - kOffGrid;
+
+// 0 one disc block, 1 a radial scratch of disc blocks; range(1): the disc's sectors known.
+void BM_DiscGrid(benchmark::State& State) {
+    dvd::TitlePlaces places;
+    places.DiscSector = State.range(1) != 0 ? kDiscSectorOfTitle : -1;
+    ReadBenchTitle(
+        State,
+        State.range(0) == 0
+            ? std::vector<testdvd::BadStretch>{{kDiscBlockAt, kDiscBlockAt + kSpotBlocks}}
+            : testdvd::Spots(kDiscBlockAt, kDiscBlockAt + kScratchBlocks, kScratchEvery, kSpotBlocks),
+        true, places);
 }
 
 } // namespace
@@ -139,6 +212,14 @@ BENCHMARK(BM_StretchPassedOneBlockAtATime)
 // and without the address map.
 BENCHMARK(BM_DamagePassed)
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The searches inside damage: 0 read through, 1 clip, 2 chapter, 3 the preview's seek.
+BENCHMARK(BM_SearchIntoDamage)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// One disc block and a radial scratch off the title's grid, the disc's sectors not known and known.
+BENCHMARK(BM_DiscGrid)
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -320,6 +320,11 @@ public:
     TTimer* PreviewPumpTimer = nullptr;
     // Runs PreviewPumpTimer while the engine plays or has a picture still to come.
     void PumpPreviewWhileNeeded();
+    // While a picture of the preview waits for the disc (a drive retrying a scratch), the preview and
+    // the status bar show the busy cursor, and a task that has shown no picture yet shows none rather
+    // than the picture that says there is no task.
+    void ShowPreviewWaiting(bool Waiting);
+    bool PreviewWaiting = false;
 
     // The split page's clip handles.
     int ClipTrackLeft = 0;

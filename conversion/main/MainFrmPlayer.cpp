@@ -17,10 +17,12 @@
 #include "skin/boxes/SkinSpinEdit.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinCheckRadioBox.h"
+#include "skin/controls/SkinStatusBar.h"
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/extra/SkinPageControl.h"
 #include "skin/menus/SkinPopupMenu.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -136,8 +138,22 @@ bool PreviewNeedsPump(DVDEngine* Engine) {
 
 } // namespace
 
+void TMainForm::ShowPreviewWaiting(bool Waiting) {
+    if (Waiting == PreviewWaiting) return;
+    PreviewWaiting = Waiting;
+    const TCursor Cursor = Waiting ? crHourGlass : crDefault;
+    PreviewImage->SetCursor(Cursor);
+    spSkinStatusBar1->SetCursor(Cursor);
+    if (!Waiting || PreviewFrameBuffer || !CurrentTask) return;
+    TBitmap32 Nothing;
+    Nothing.SetSize(std::max(PreviewImage->Width(), 1), std::max(PreviewImage->Height(), 1));
+    Nothing.Clear(clBlack32);
+    PreviewImage->SetBitmap(&Nothing);
+}
+
 void TMainForm::PumpPreviewWhileNeeded() {
     DVDEngine* Engine = TheDVDEngine();
+    ShowPreviewWaiting(Engine && Engine->PreviewPending());
     if (!PreviewNeedsPump(Engine)) {
         if (PreviewPumpTimer) PreviewPumpTimer->SetEnabled(false);
         return;
@@ -148,7 +164,9 @@ void TMainForm::PumpPreviewWhileNeeded() {
         PreviewPumpTimer->SetInterval(PreviewPumpIntervalMs);
         PreviewPumpTimer->SetOnTimer([this](TObject*) {
             PumpDVDEnginePreview();
-            if (!PreviewNeedsPump(TheDVDEngine())) PreviewPumpTimer->SetEnabled(false);
+            DVDEngine* Pumped = TheDVDEngine();
+            ShowPreviewWaiting(Pumped && Pumped->PreviewPending());
+            if (!PreviewNeedsPump(Pumped)) PreviewPumpTimer->SetEnabled(false);
         });
     }
     PreviewPumpTimer->SetEnabled(true);

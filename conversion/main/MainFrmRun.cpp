@@ -63,6 +63,19 @@ void ProgressCallback(void* User, const ConvertProgress* Progress) {
     Form->UpdateProgress();
 }
 
+// Every task row and chapter row of Task gets its status text in the status column.
+void ShowStatusInRows(TspSkinListView* List, const DVDConvertTask* Task) {
+    const char* Text = TaskStatusText(Task->Status);
+    TListItems* Items = List->Items();
+    for (int I = 0; I < Items->Count(); ++I) {
+        TListItem* Item = Items->Item(I);
+        const auto* Row = static_cast<const TitleRowData*>(Item->Data());
+        if (Row && !Row->IsGroup() && Row->Task == Task && Item->SubItems()->Count() > StatusColumn)
+            Item->SubItems()->Put(StatusColumn, Text);
+    }
+    List->Invalidate();
+}
+
 } // namespace
 
 std::vector<std::string> SplitFileList(const std::string& List) {
@@ -157,6 +170,9 @@ void TMainForm::ConvertTasks() {
         RunGaps.clear();
         if (PrepareEngine(Task)) {
             Task->Status = tsProcessing;
+            // The rows show the task running from its start: the engine's first search of a damaged
+            // disc may take long before anything else moves.
+            ShowStatusInRows(lvTitles, Task);
             FreePreviewFilters();
             const std::uint8_t Result = TheDVDEngine()->Convert();
             FreePreviewFilters();
@@ -177,15 +193,7 @@ void TMainForm::ConvertTasks() {
             // write another title under this task's name.
             Task->Status = tsDecoderInitFailure;
         }
-        const char* Text = TaskStatusText(Task->Status);
-        TListItems* Items = lvTitles->Items();
-        for (int I = 0; I < Items->Count(); ++I) {
-            TListItem* Item = Items->Item(I);
-            const auto* Row = static_cast<const TitleRowData*>(Item->Data());
-            if (Row && !Row->IsGroup() && Row->Task == Task && Item->SubItems()->Count() > StatusColumn)
-                Item->SubItems()->Put(StatusColumn, Text);
-        }
-        lvTitles->Invalidate();
+        ShowStatusInRows(lvTitles, Task);
         if (Task->Status == tsInterrupted) {
             Interrupted = true;
             break;

@@ -30,8 +30,10 @@ unsigned CellFlags(TAlignment Alignment) {
 
 void DrawCellText(TCanvas* C, TRect R, const std::string& Text, unsigned Flags) {
     // DrawText writes with what the DC holds: measuring through the canvas selects its font and
-    // text colour first (a fresh bitmap's canvas has selected neither).
+    // text colour first (a fresh bitmap's canvas has selected neither). Cell texts are transparent,
+    // whatever was filled before them (the running task's progress box leaves its green behind).
     C->TextExtent(Text);
+    win::SetBkMode(C->Handle(), win::TRANSPARENT);
     win::RECT Box{R.Left, R.Top, R.Right, R.Bottom};
     win::DrawText(C->Handle(), Text.c_str(), static_cast<int>(Text.size()), &Box, Flags);
 }

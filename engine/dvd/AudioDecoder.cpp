@@ -226,7 +226,7 @@ bool AudioDecoder::Place(std::int64_t Pts, PcmSamples& Out) {
     if (Pts - at <= kGapToleranceTicks) return true;
     std::int64_t frames = (Pts - at) * rate / kPtsClock;
     if (FLogGaps)
-        ReportGap(FGaps, "the audio", double(at) / kPtsClock, double(Pts - at) / kPtsClock, "silence");
+        ReportGap(FGaps, GapFill::Sound, double(at) / kPtsClock, double(Pts - at) / kPtsClock, "silence");
     // The converter holds no samples back at one rate, so the silence goes right before the frame.
     s.Delivered += frames;
     if (FEmit) return FillSilence(frames, Out, FEmit);

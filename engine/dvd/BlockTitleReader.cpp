@@ -13,36 +13,34 @@ constexpr std::int64_t kCarefulBlocks = 512;
 } // namespace
 
 BlockTitleReader::BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::int64_t> ChapterStarts,
-                                   TitleMap Map)
+                                   TitleMap Map, TitlePlaces Places)
     : FTotal(TotalBlocks), FChapterStarts(std::move(ChapterStarts)),
-      FMap(WholeMap(std::move(Map), TotalBlocks)) {}
+      FMap(WholeMap(std::move(Map), TotalBlocks)), FDamage(std::move(Places), TotalBlocks) {}
 
 int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) {
     if (Block < 0) return -1;
     std::int64_t count = std::clamp<std::int64_t>(FTotal - Block, 0, std::max(Count, 0));
-    {
-        // Blocks known unreadable are not read again: each failed read costs a drive its retries.
-        std::lock_guard<std::mutex> lock(FKnownLock);
-        auto known = FUnreadable.upper_bound(Block);
-        if (known != FUnreadable.begin() && std::prev(known)->second > Block) return 0;
-        if (known != FUnreadable.end()) count = std::min(count, known->first - Block);
-    }
+    // Blocks known unreadable are not read again: each failed read costs a drive its retries.
+    if (count > 0) count = FDamage.UnreadableFrom(Block, Block + count) - Block;
     if (count == 0) return 0;
     int got = ReadBlocks(Block, static_cast<int>(count), Buffer);
     // Where a read failed whole, the damage may lie anywhere in what it asked for: the blocks after
     // those it answered are read again, so that the search starts where the damage does, not where the
     // read did.
     const std::int64_t answered = Block + std::max(got, 0);
-    if (got >= 0 && got < count && ReadsFailWhole() && count - got > kEccBlocks - answered % kEccBlocks) {
+    if (got >= 0 && got < count && ReadsFailWhole() && Block + count > FDamage.NextUnit(answered)) {
         const int more =
             ReadUpToDamage(answered, static_cast<int>(count - got), Buffer + std::size_t(got) * kBlockSize);
         got = more >= 0 ? got + more : got > 0 ? got : more;
     }
     if (got > 0) {
-        std::lock_guard<std::mutex> lock(FKnownLock);
-        FLastRead = std::max(FLastRead, Block + got - 1);
+        std::int64_t last = FLastRead.load();
+        while (last < Block + got - 1 && !FLastRead.compare_exchange_weak(last, Block + got - 1)) {
+        }
     }
-    if (got >= 0 && got < count) NoteUnreadable(Block + got, Block + got + 1);
+    // A drive fails a whole error-correction unit: the rest of the one where the read failed is not
+    // read again.
+    if (got >= 0 && got < count) FDamage.NoteUnreadable(Block + got, FDamage.NextUnit(Block + got));
     return got;
 }
 
@@ -50,27 +48,13 @@ int BlockTitleReader::ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t
     int done = 0;
     while (done < Count && !StopAsked()) {
         const std::int64_t at = Block + done;
-        const int piece =
-            static_cast<int>(std::min<std::int64_t>(Count - done, kEccBlocks - at % kEccBlocks));
+        const int piece = static_cast<int>(std::min<std::int64_t>(Count - done, FDamage.NextUnit(at) - at));
         const int got = ReadBlocks(at, piece, Buffer + std::size_t(done) * kBlockSize);
         if (got < 0) return done > 0 ? done : got;
         done += got;
         if (got < piece) break;
     }
     return done;
-}
-
-void BlockTitleReader::NoteUnreadable(std::int64_t First, std::int64_t End) {
-    // Merged with the stretches it touches.
-    std::lock_guard<std::mutex> lock(FKnownLock);
-    auto it = FUnreadable.upper_bound(First);
-    if (it != FUnreadable.begin() && std::prev(it)->second >= First) --it;
-    while (it != FUnreadable.end() && it->first <= End) {
-        First = std::min(First, it->first);
-        End = std::max(End, it->second);
-        it = FUnreadable.erase(it);
-    }
-    FUnreadable.emplace(First, End);
 }
 
 bool BlockTitleReader::SeekTo(std::int64_t Block) {
@@ -84,9 +68,9 @@ int BlockTitleReader::Read(std::uint8_t* Buffer, int Count) {
     while (done < Count && FPosition < FTotal) {
         int want = static_cast<int>(std::min<std::int64_t>(Count - done, FTotal - FPosition));
         // Just after damage, where more may follow (a scratch crosses the track every turn), a read
-        // that fails whole costs no more than one error-correction block read again.
+        // that fails whole costs no more than one error-correction unit read again.
         if (ReadsFailWhole() && FPosition < FCarefulUntil)
-            want = static_cast<int>(std::min<std::int64_t>(want, kEccBlocks - FPosition % kEccBlocks));
+            want = static_cast<int>(std::min<std::int64_t>(want, FDamage.NextUnit(FPosition) - FPosition));
         const int got = ReadAt(FPosition, Buffer + std::size_t(done) * kBlockSize, want);
         if (got < 0) return -1;
         if (got > 0) {
@@ -103,11 +87,9 @@ int BlockTitleReader::Read(std::uint8_t* Buffer, int Count) {
 }
 
 bool BlockTitleReader::SourceAnswers() {
-    std::int64_t last;
-    {
-        std::lock_guard<std::mutex> lock(FKnownLock);
-        last = FLastRead;
-    }
+    // A block this reader read, else the one before the damage as it is known.
+    std::int64_t last = FLastRead.load();
+    if (last < 0) last = FDamage.UnreadableAt(FPosition).first - 1;
     std::array<std::uint8_t, kBlockSize> block{};
     return last >= 0 && !StopAsked() && ReadAt(last, block.data(), 1) == 1;
 }
@@ -118,30 +100,31 @@ bool BlockTitleReader::PassUnreadable() {
         return ReadAt(First, Into, N);
     };
     const std::function<bool()> stopping = [this] { return StopAsked(); };
-    Landing next = FirstReadableAfter(bad, FTotal, true, read, stopping);
+    // What was passed over is kept by the search, up to the unit of the last place found unreadable:
+    // it is not read again, not even by a search for a segment's start in it.
+    Landing next = FirstReadableAfter(bad, FTotal, true, read, stopping, &FDamage);
     // In an angle block the units of other angles lie between the angle's own: reading goes on only
     // where a unit starts, and the demuxer follows the angle from there.
     if (!next.Gone && next.Block < FTotal && FMap.Segments[FMap.SegmentOfBlock(next.Block)].Interleaved)
-        next = FirstReadableNavPack(next.Block, FTotal, {}, read, stopping);
+        next = FirstReadableNavPack(next.Block, FTotal, {}, read, stopping, &FDamage);
     if (next.Gone) return false;
+    // The stretch as it is known, whichever reader found it first; told once.
+    const std::int64_t first = std::min(bad, FDamage.UnreadableAt(bad).first);
     if (next.Block >= FTotal) {
         // Nothing after the damage can be read. While the source still answers, this is damage like
         // any other, up to the title's end, and the run fills it; a source that no longer answers
         // cannot be read on.
         if (!SourceAnswers()) return false;
-        ReportFailure("reading", "blocks " + std::to_string(bad) + " to " + std::to_string(FTotal - 1) +
-                                     " of the title, its end, cannot be read");
-    } else {
-        ReportFailure("reading", "blocks " + std::to_string(bad) + " to " + std::to_string(next.Block - 1) +
+        if (FDamage.FirstLanding(FTotal))
+            ReportFailure("reading", "blocks " + std::to_string(first) + " to " + std::to_string(FTotal - 1) +
+                                         " of the title, its end, cannot be read");
+    } else if (FDamage.FirstLanding(next.Block)) {
+        ReportFailure("reading", "blocks " + std::to_string(first) + " to " + std::to_string(next.Block - 1) +
                                      " of the title cannot be read; reading goes on at block " +
                                      std::to_string(next.Block));
     }
-    // What was passed over, up to the error-correction block of the last place found unreadable, is
-    // not read again, not even by a search for a segment's start in it.
-    const std::int64_t end = std::min(next.Block, FTotal);
-    NoteUnreadable(bad, std::min(end, (std::max(next.LastBad, bad) / kEccBlocks + 1) * kEccBlocks));
-    FPosition = end;
-    FCarefulUntil = end + kCarefulBlocks;
+    FPosition = std::min(next.Block, FTotal);
+    FCarefulUntil = FPosition + kCarefulBlocks;
     return true;
 }
 

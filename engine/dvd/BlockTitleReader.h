@@ -6,24 +6,28 @@
 // stream's time stamps then show how much of the title was passed over, and the run fills that gap as
 // it fills any other.
 //
-// Each failed read costs a drive its retries, so a block found unreadable is never read again by this
-// reader: a later read of it, or a later search over a stretch already passed (the timeline looking
-// for a segment's start there), learns it at once.
+// Each failed read costs a drive its retries, so a block found unreadable is never read again: what
+// the reads and searches learn is kept in the source's record (TitleDamage), and a later read of it, or
+// a later search over a stretch already passed (the timeline looking for a segment's start there, the
+// next reader of the same source), learns it at once.
 
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/ReadableSearch.h"
+#include "engine/dvd/TitleDamage.h"
 
+#include <atomic>
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <vector>
 
 namespace dvd {
 
 class BlockTitleReader : public TitleReader {
 public:
-    // The map is made whole (see WholeMap).
-    BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::int64_t> ChapterStarts, TitleMap Map);
+    // The map is made whole (see WholeMap). Places: where the blocks lie in the source's files, and
+    // the source's record of their damage (by default a record of the reader's own, the blocks its
+    // sectors).
+    BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::int64_t> ChapterStarts, TitleMap Map,
+                     TitlePlaces Places = {});
 
     // Blocks that cannot be read are passed over (and the stretch is logged). Where nothing of the
     // title after them can be read while the source still answers, the title ends there: the run fills
@@ -38,6 +42,7 @@ public:
     std::int64_t BlocksRead() const final { return FPosition; }
     const std::vector<std::int64_t>& ChapterStarts() const final { return FChapterStarts; }
     const TitleMap& Map() const final { return FMap; }
+    TitleDamage* Damage() final { return &FDamage; }
 
 protected:
     // As BlockReadFunction, for blocks of this title; Count never reaches past its end.
@@ -53,20 +58,17 @@ private:
     // Whether a block read before still reads: the source answers.
     bool SourceAnswers();
     // After a read of Count blocks from Block failed whole: the blocks before the error-correction
-    // block that cannot be read, read again in error-correction blocks (none when it fails whole).
+    // unit that cannot be read, read again unit by unit (none when it fails whole).
     int ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t* Buffer);
-    // The blocks [First, End) are not read again.
-    void NoteUnreadable(std::int64_t First, std::int64_t End);
 
     std::int64_t FTotal;
     std::vector<std::int64_t> FChapterStarts;
     TitleMap FMap;
+    TitleDamage FDamage;
     std::int64_t FPosition = 0;
     std::int64_t FCarefulUntil = 0; // reads that fail whole are kept short up to here
-    // What the reads learnt, under FKnownLock: a timeline may read the title beside its reading thread.
-    std::mutex FKnownLock;
-    std::int64_t FLastRead = -1;                      // the last block read, -1: none yet
-    std::map<std::int64_t, std::int64_t> FUnreadable; // known unreadable: disjoint [first, end) by first
+    // The last block read, -1: none yet. A timeline may read the title beside its reading thread.
+    std::atomic<std::int64_t> FLastRead{-1};
 };
 
 } // namespace dvd

@@ -116,6 +116,7 @@ struct PcmChunk {
     std::int64_t First = 0; // frame position of the first frame in the title
     int Rate = 0;
     PictureInfo Picture;
+    bool AfterUnread = false; // data could not be read before the chunk's end
     std::size_t Frames() const { return Samples.size() / kStereoChannels; }
     std::int64_t End() const { return First + static_cast<std::int64_t>(Frames()); }
 };
@@ -139,10 +140,15 @@ public:
         std::lock_guard<std::mutex> lock(FLock);
         return FStartBlock;
     }
-    // Once the stream's end was taken: where its pictures ended (title seconds), or -1 without any.
+    // Once the stream's end was taken: where its pictures ended (title seconds), or -1 without any;
+    // and whether the title's end could not be read.
     double PicturesEnd() {
         std::lock_guard<std::mutex> lock(FLock);
         return FPicturesEnd;
+    }
+    bool EndUnread() {
+        std::lock_guard<std::mutex> lock(FLock);
+        return FEndUnread;
     }
 
     // Reading starts, on the worker's thread, where the title's moment Seconds can be read from,
@@ -153,6 +159,7 @@ public:
         FSeekLead = Lead;
         if (!FDecoder.Open(FId, FVolume)) return false;
         FDecoder.LogGaps(Gaps);
+        FDemuxer.TellUnread(Gaps);
         // The silence of a long gap goes out in blocks of the usual size: it is never held whole.
         FDecoder.SetPieceEmitter([this](PcmSamples&) { return Emit(); });
         FThread = std::thread([this] { Work(); });
@@ -233,6 +240,7 @@ private:
         chunk.First = FPosition;
         chunk.Rate = FDecoder.SampleRate();
         chunk.Picture = FDemuxer.Picture();
+        chunk.AfterUnread = FDemuxer.MetUnread();
         FPosition += static_cast<std::int64_t>(chunk.Frames());
         FFilling = Buffer();
         return Push(std::move(chunk));
@@ -261,6 +269,11 @@ private:
                 return false;
             }
             if (read == 0) {
+                const bool endUnread = FDemuxer.FinishTitle(FReader->TotalBlocks());
+                {
+                    std::lock_guard<std::mutex> lock(FLock);
+                    FEndUnread = endUnread;
+                }
                 if (!FDecoder.Flush(FFilling)) {
                     Cause = "the end of the audio stream cannot be decoded";
                     return false;
@@ -331,6 +344,7 @@ private:
     bool FStop = false;
     std::string FError;
     double FPicturesEnd = -1;
+    bool FEndUnread = false;
     std::int64_t FStartBlock = 0;
 };
 
@@ -374,7 +388,10 @@ bool ConvertRun::StartProducer(double Seconds) {
         if (!FProducer->Start(Seconds, Lead, &FGaps)) return t;
         t.Read = true;
         // The first sound tells whether the reading started in time for the moment.
-        if (NextChunk() && Seconds > 0) t.FirstShown = double(FCurrent->First) / FRate;
+        if (NextChunk() && Seconds > 0) {
+            t.FirstShown = double(FCurrent->First) / FRate;
+            t.Unread = FCurrent->AfterUnread;
+        }
         t.Block = FProducer->StartBlock();
         FFromStart = t.Block == 0;
         return t;
@@ -396,10 +413,14 @@ bool ConvertRun::NextChunk() {
             FPicture = FCurrent->Picture;
             return true;
         case PcmProducer::Take::Waiting:
+            // The reading waits for the disc (a search over damage, a drive retrying): the run is
+            // shown going on meanwhile.
+            Report(FReportedAt, false);
             continue;
         case PcmProducer::Take::End:
             FEnded = true;
             FPicturesEnd = FProducer->PicturesEnd();
+            FEndUnread = FProducer->EndUnread();
             // What was taken last is used up: the position stays at its end.
             FOffset = FCurrent->Frames();
             return false;
@@ -433,7 +454,7 @@ bool ConvertRun::WriteSamples(const std::int16_t* Samples, std::int64_t Frames) 
 
 bool ConvertRun::WriteSilence(std::int64_t Position, std::int64_t Frames) {
     if (Frames <= 0 || FRate <= 0) return true;
-    ReportGap(&FGaps, "the audio", double(Position) / FRate, double(Frames) / FRate, "silence");
+    ReportGap(&FGaps, GapFill::Sound, double(Position) / FRate, double(Frames) / FRate, "silence");
     std::int64_t done = 0;
     return SendSilence(Frames, [&](const std::int16_t* Samples, std::size_t N) {
         if (!Attend() || !WriteSamples(Samples, static_cast<std::int64_t>(N))) return false;
@@ -491,16 +512,23 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
         Report(position + frames, false);
     }
     if (FResult != dcrDone || FRate <= 0) return false;
-    // The stream ended inside the piece. Where the title's data ended before the title did, the piece
-    // still keeps its length, up to the title's end.
+    // The stream ended inside the piece. Where the title's data ended before the title did (its end
+    // could not be read, however little of it), the piece still keeps its length, up to the title's end.
     const double dataEnd = FPicturesEnd >= 0 ? FPicturesEnd : double(Position()) / FRate;
-    if (DataEndedEarly(dataEnd, FInfo.Duration)) {
+    if (FEndUnread || DataEndedEarly(dataEnd, FInfo.Duration)) {
         const double pieceEnd = Piece.End < 0 ? FInfo.Duration : std::min(Piece.End, FInfo.Duration);
         const std::int64_t from = std::max(Position(), start);
         const std::int64_t to = std::llround(pieceEnd * FRate);
         if (to > from && ((!FOpen && !open(from)) || !WriteSilence(from, to - from))) return false;
     }
     return ClosePiece();
+}
+
+std::string ConvertRun::ToldGaps() const {
+    std::vector<std::pair<double, double>> written;
+    for (const OutputPiece& piece : FPieces)
+        written.emplace_back(piece.Start, TitleEnd(piece, FInfo));
+    return FGaps.Told(FInfo.Duration, std::move(written));
 }
 
 bool ConvertRun::OpenPiece(const OutputPiece& Piece, std::int64_t Position) {
@@ -559,7 +587,9 @@ bool ConvertRun::Fail(std::uint8_t Result, const std::string& What, const std::s
 
 void ConvertRun::Report(std::int64_t Position, bool Final) {
     std::uint64_t now = win::GetTickCount64();
-    if (!Final && now - FLastReportMs < std::uint64_t(kProgressIntervalMs)) return;
+    if (!Final && FReported && now - FLastReportMs < std::uint64_t(kProgressIntervalMs)) return;
+    FReported = true;
+    FReportedAt = Position;
     FLastReportMs = now;
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
     if (!cb.Progress) return;
@@ -611,6 +641,8 @@ std::uint8_t ConvertRun::Execute() {
     if (FWorkTotal <= 0) FWorkTotal = 1;
     FStartMs = win::GetTickCount64();
     FLastReportMs = FStartMs;
+    // The run is shown running from its start, before the reading's first search has ended.
+    Report(0, false);
     for (; FPieceIndex < FPieces.size(); ++FPieceIndex) {
         const OutputPiece& piece = FPieces[FPieceIndex];
         if (!Reach(piece) || !WritePiece(piece)) break;

@@ -95,8 +95,10 @@ public:
     void Resume() { FPaused = false; }
     // Why the run failed: the first failure's cause, empty when none was told.
     const std::string& Failure() const { return FFailure; }
-    // The stretches the run filled with silence.
+    // What of the title the run could not read, and the stretches it filled.
     const GapLog& Gaps() const { return FGaps; }
+    // What of the title the run wrote could not be read, told (GapLog::Told).
+    std::string ToldGaps() const;
 
 private:
     // Logs the failure, keeps its cause (the first one) and ends the run with Result; always false.
@@ -138,6 +140,7 @@ private:
     bool FTaken = false; // samples of it were used or passed over
     bool FEnded = false;
     double FPicturesEnd = -1;
+    bool FEndUnread = false; // the title's end could not be read
     bool FOpen = false;
     int FSizeSplits = 0; // pieces cut off because the output reached its size
     std::uint8_t FResult = dcrDone;
@@ -152,6 +155,8 @@ private:
     double FWorkBefore = 0; // seconds of the pieces already written
     std::uint64_t FStartMs = 0;
     std::uint64_t FLastReportMs = 0;
+    bool FReported = false;       // the first report went out
+    std::int64_t FReportedAt = 0; // the position it told last
     int FRate = 0;
     PictureInfo FPicture;
 };

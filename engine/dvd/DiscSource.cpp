@@ -9,6 +9,7 @@
 #include "engine/dvd/NavPack.h"
 
 #include <dvdread/dvd_reader.h>
+#include <dvdread/dvd_udf.h>
 #include <dvdread/ifo_read.h>
 #include <dvdread/ifo_types.h>
 
@@ -166,6 +167,18 @@ std::string CheckInfoFile(const InfoFile& File, IfoKind Kind) {
     return CheckIfo(File.Bytes.data(), File.Bytes.size(), Kind);
 }
 
+// A hash of the information files' bytes (FNV-1a).
+constexpr std::uint64_t kMediaHashBasis = 14695981039346656037ull;
+constexpr std::uint64_t kMediaHashPrime = 1099511628211ull;
+
+// An image file's size and time of its last change; "" for a folder or a device.
+std::string FileStamp(const std::string& Path) {
+    struct stat st {};
+    if (::stat(Path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+    return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
 // A folder that shows a DVD folder's files with some information files left out, so that the
 // library reads their backup copies instead: it falls back to a .BUP only when the .IFO is missing.
 // The links go with the object.
@@ -253,9 +266,10 @@ public:
     // the title never waits for a read that holds the disc.
     DiscTitleReader(std::shared_ptr<SharedDisc> Disc, int TitleSet, std::vector<BlockRange> Ranges,
                     std::vector<std::int64_t> RangeStarts, std::int64_t Total,
-                    std::vector<std::int64_t> ChapterStarts, TitleMap Map)
-        : BlockTitleReader(Total, std::move(ChapterStarts), std::move(Map)), FDisc(std::move(Disc)),
-          FTitleSet(TitleSet), FRanges(std::move(Ranges)), FRangeStarts(std::move(RangeStarts)) {}
+                    std::vector<std::int64_t> ChapterStarts, TitleMap Map, TitlePlaces Places)
+        : BlockTitleReader(Total, std::move(ChapterStarts), std::move(Map), std::move(Places)),
+          FDisc(std::move(Disc)), FTitleSet(TitleSet), FRanges(std::move(Ranges)),
+          FRangeStarts(std::move(RangeStarts)) {}
 
     ~DiscTitleReader() override {
         if (!FFile) return;
@@ -293,16 +307,21 @@ protected:
             int n = static_cast<int>(
                 std::min<std::int64_t>(Count - done, std::int64_t(range.Last) - range.First + 1 - offset));
             ssize_t got;
+            bool failed = false; // the watch failed the rest of the read, as a drive fails a bad sector
             {
                 std::lock_guard<std::mutex> lock(FDisc->Lock);
-                if (watch && *watch) n = std::clamp((*watch)(at, n), 0, n);
+                if (watch && *watch) {
+                    const int readable = std::clamp((*watch)(at, n), 0, n);
+                    failed = readable < n;
+                    n = readable;
+                }
                 got = n > 0 ? DVDReadBlocks(FFile.get(), static_cast<int>(range.First + offset), n,
                                             Buffer + std::size_t(done) * kBlockSize)
                             : -1;
             }
             if (got <= 0) break;
             done += static_cast<int>(std::min<ssize_t>(got, n));
-            if (got < n) break;
+            if (got < n || failed) break;
         }
         return done;
     }
@@ -406,6 +425,8 @@ private:
     // its sound backup copy (for a DVD folder), else the disc is refused.
     bool CheckInformationFiles(const std::string& Path, std::string& Error);
     ifo_handle_t* TitleSet(int Number);
+    // The disc's sector of each title set's first title VOB, where the disc's file system tells it.
+    void FindTitleVobs();
     // How the time codes of the title set Number (whose information is Vts) count.
     TimeCount CountOf(int Number, const ifo_handle_t& Vts);
     bool Encrypted();
@@ -414,6 +435,7 @@ private:
 
     std::shared_ptr<SharedDisc> FDisc = std::make_shared<SharedDisc>();
     std::map<int, TimeCount> FCounts;
+    std::map<int, std::int64_t> FVobSectors; // by title set
     std::vector<Title> FTitles;
 };
 
@@ -624,12 +646,31 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         Error = Path + " is an encrypted DVD; this machine has no library to decrypt it";
         return false;
     }
+    FindTitleVobs();
     return true;
+}
+
+void DiscSource::FindTitleVobs() {
+    for (const Title& title : FTitles) {
+        const int set = title.Place.TitleSet;
+        if (FVobSectors.count(set)) continue;
+        char name[40]; // room for any number the format may print
+        std::snprintf(name, sizeof name, "/VIDEO_TS/VTS_%02d_1.VOB", set);
+        std::uint32_t size = 0;
+        // A folder has no such file system: the library answers 0 or all ones.
+        const std::uint32_t sector = UDFFindFile(FDisc->Reader.get(), name, &size);
+        FVobSectors[set] = sector == 0 || sector == std::numeric_limits<std::uint32_t>::max()
+                               ? std::int64_t(-1)
+                               : std::int64_t(sector);
+    }
 }
 
 bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Error) {
     std::set<std::string> replaced;
     int titleSets = 0;
+    // The media are told by what their information files hold: another disc, or the same one
+    // authored again, holds other bytes.
+    std::uint64_t media = kMediaHashBasis;
     for (int set = 0; set <= titleSets; ++set) {
         const IfoKind kind = set == 0 ? IfoKind::VideoManager : IfoKind::TitleSet;
         InfoFile file = ReadInfoFile(FDisc->Reader.get(), set, false);
@@ -649,7 +690,10 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
             file = std::move(backup);
         }
         if (set == 0) titleSets = IfoTitleSetCount(file.Bytes.data(), file.Bytes.size());
+        for (const std::uint8_t b : file.Bytes)
+            media = (media ^ b) * kMediaHashPrime;
     }
+    FMedia = Path + "\n" + std::to_string(media) + "\n" + FileStamp(Path);
     if (replaced.empty()) return true;
     // Only a DVD folder can show the library its backup copies in place of the damaged files.
     struct stat st {};
@@ -683,6 +727,11 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     if (!vts) return nullptr;
     std::vector<BlockRange> ranges;
     std::vector<std::int64_t> rangeStarts, chapterStarts;
+    TitlePlaces places;
+    places.Record = Damage();
+    places.Files = title.Place.TitleSet;
+    const auto vob = FVobSectors.find(title.Place.TitleSet);
+    places.DiscSector = vob != FVobSectors.end() ? vob->second : -1;
     TitleMap map;
     map.Count = title.Place.Count;
     std::int64_t blocks = 0;
@@ -703,6 +752,7 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             const std::int64_t size = std::int64_t(cell.last_sector) - cell.first_sector + 1;
             ranges.push_back({cell.first_sector, cell.last_sector});
             rangeStarts.push_back(blocks);
+            places.Runs.push_back({blocks, cell.first_sector});
             // Each cell is a segment of the title's time: the next cell may be another program
             // stream, whose time stamps start anew.
             MapSegment segment;
@@ -725,7 +775,7 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     }
     return std::make_unique<DiscTitleReader>(FDisc, title.Place.TitleSet, std::move(ranges),
                                              std::move(rangeStarts), blocks, std::move(chapterStarts),
-                                             std::move(map));
+                                             std::move(map), std::move(places));
 }
 
 } // namespace

@@ -46,10 +46,10 @@ void ReportFailure(const std::string& What, const std::string& Error) {
     std::fprintf(stderr, "DVD engine: %s failed: %s\n", What.c_str(), Error.c_str());
 }
 
-void ReportGap(GapLog* Gaps, const char* Stream, double Seconds, double Length, const char* FilledWith) {
-    if (Gaps) Gaps->Add(Seconds, Length);
+void ReportGap(GapLog* Gaps, GapFill With, double Seconds, double Length, const char* FilledWith) {
+    if (Gaps) Gaps->Add(Seconds, Length, With);
     std::fprintf(stderr, "DVD engine: %s has a gap of %.3f s at %.3f s of the title, filled with %s\n",
-                 Stream, Length, Seconds, FilledWith);
+                 With == GapFill::Sound ? "the audio" : "the picture", Length, Seconds, FilledWith);
 }
 
 void PumpMessages() {
@@ -81,6 +81,9 @@ bool DvdEngineImpl::Adopt(std::unique_ptr<Source> Opened, const std::string& Wha
         FLastOpenFailed = true;
         return false;
     }
+    // The same media opened again (the next task of a disc): what is known unreadable there stays
+    // known, so that no reader fails on it again.
+    if (FSource) Opened->KeepDamageOf(*FSource);
     // The preview reads the old source: it ends before that source goes.
     EndPreview();
     FSource = std::move(Opened);
@@ -225,14 +228,14 @@ std::uint8_t DvdEngineImpl::Convert() {
         result = run.Execute();
         FVideoRun = nullptr;
         FLastFailure = run.Failure();
-        if (result == dcrDone) FLastGaps = run.Gaps().Told();
+        if (result == dcrDone) FLastGaps = run.ToldGaps();
     } else {
         ConvertRun run(*FSource, FSettings);
         FRun = &run;
         result = run.Execute();
         FRun = nullptr;
         FLastFailure = run.Failure();
-        if (result == dcrDone) FLastGaps = run.Gaps().Told();
+        if (result == dcrDone) FLastGaps = run.ToldGaps();
     }
     if (result == dcrDone || result == dcrInterrupted) FLastFailure.clear();
     return result;

@@ -5,7 +5,9 @@
 // such a reader and picks the packets of the chosen streams.
 
 #include "engine/dvd/DVDEngine.h"
+#include "engine/dvd/GapLog.h"
 #include "engine/dvd/ProgramStream.h"
+#include "engine/dvd/TitleDamage.h"
 #include "engine/dvd/TitleMap.h"
 
 #include <array>
@@ -40,8 +42,6 @@ struct TitleStreams {
 };
 
 // Reads the blocks of one title and angle, in order, from its start or from any block on.
-class GapLog;
-
 class TitleReader {
 public:
     virtual ~TitleReader() = default;
@@ -63,6 +63,9 @@ public:
     // Where the title's moments lie in its blocks: its one table of segments, the first starting at
     // block 0 and second 0.
     virtual const TitleMap& Map() const = 0;
+    // What the title's source knows of its damage, and the title's error-correction units; null when
+    // the reader keeps none. Safe for use from any thread.
+    virtual TitleDamage* Damage() { return nullptr; }
 
     // Asked (from the reading thread) between the reads of a search over damaged blocks: true ends
     // the search, and Read answers -1, so that whoever stops the reading never waits for every failed
@@ -84,6 +87,22 @@ public:
     virtual const TitleStreams& Streams(int Title) const = 0;
     // A reader of Title (from 0) and Angle (from 0), or null when it cannot be read.
     virtual std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) = 0;
+
+    // What is known unreadable on the source's files: every reader the source hands out keeps what it
+    // finds there, for every reader after it.
+    const std::shared_ptr<DamageRecord>& Damage() const { return FDamage; }
+    // Opened again on the same media as Before (the next task of a disc), the source knows what Before
+    // knew: its record is Before's. Before any title is opened.
+    void KeepDamageOf(const Source& Before) {
+        if (!FMedia.empty() && FMedia == Before.FMedia) FDamage = Before.FDamage;
+    }
+
+protected:
+    // What tells the source's media from others (its path and what its files hold); empty: nothing.
+    std::string FMedia;
+
+private:
+    std::shared_ptr<DamageRecord> FDamage = std::make_shared<DamageRecord>();
 };
 
 // A DVD folder (or a VIDEO_TS folder), an image file or a disc device. Null on failure, with the
@@ -116,9 +135,10 @@ constexpr int kPumpIntervalMs = 50;
 
 // Writes what failed and why to the log (the standard error stream).
 void ReportFailure(const std::string& What, const std::string& Error);
-// Writes to the log that Stream ("the audio", "the picture") has a gap of Length seconds at Seconds
-// of the title, and how it was filled; and keeps the gap in Gaps, which tells the window (when set).
-void ReportGap(GapLog* Gaps, const char* Stream, double Seconds, double Length, const char* FilledWith);
+// Writes to the log that the sound or the picture (With) has a gap of Length seconds at Seconds of the
+// title, and how it was filled; and keeps the fill in Gaps (when set), which tells the window what of
+// it could not be read.
+void ReportGap(GapLog* Gaps, GapFill With, double Seconds, double Length, const char* FilledWith);
 
 // Copies Text into a zero-terminated field of Size bytes, cutting it when too long.
 void CopyText(char* Field, std::size_t Size, const std::string& Text);

@@ -239,6 +239,7 @@ bool PreviewPlayer::MoveTo(double Seconds) {
         t.Read = SeekTo(Seconds, Lead) && Advance(Seconds);
         t.Block = FStartBlock;
         if (FHasCurrent) t.FirstShown = FCurrentTime;
+        t.Unread = FDemuxer.MetUnread();
         return t;
     });
     return landed.Read && FHasCurrent;

@@ -3,6 +3,7 @@
 #include "engine/dvd/NavPack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace dvd {
@@ -19,6 +20,10 @@ constexpr int kPrivateAudioPrefix = 4;
 // Sub-pictures are the sub-streams 0x20-0x3f of private stream 1, after a one-byte sub-stream number.
 constexpr std::uint8_t kFirstSubPicture = 0x20;
 constexpr std::uint8_t kLastSubPicture = 0x3f;
+// The sound of a moment lies in the stream up to about this far from its picture: a stream whose last
+// stamp lies further back than that before the other's had ended (sound shorter than the picture),
+// and does not tell where reading stopped.
+constexpr std::int64_t kStreamSkewTicks = kPtsClock;
 
 void FrameRate(int Code, int& Numerator, int& Denominator) {
     static const int Rates[][2] = {{0, 0},  {24000, 1001}, {24, 1},       {25, 1}, {30000, 1001},
@@ -37,7 +42,11 @@ void ProgramStreamDemuxer::SetTitle(TitleTimeline* Timeline, double Duration) {
 
 void ProgramStreamDemuxer::StartAt(std::int64_t Block) {
     FNextBlock = Block;
-    FClock.Enter(FClock.SegmentOf(Block));
+    const std::size_t segment = FClock.SegmentOf(Block);
+    FClock.Enter(segment);
+    FReadFrom = FTimeline ? std::max(0.0, FTimeline->Map().Segments[segment].Start) : 0.0;
+    FUnread = false;
+    FMetUnread = false;
 }
 
 std::int64_t ProgramStreamDemuxer::ReadFrom(TitleReader& Reader, double Seconds, double Lead) {
@@ -45,7 +54,39 @@ std::int64_t ProgramStreamDemuxer::ReadFrom(TitleReader& Reader, double Seconds,
     const std::int64_t block = FTimeline->SeekBlock(Seconds, Lead);
     if (!Reader.SeekTo(block)) return -1;
     StartAt(block);
+    // Reading starts before the moment: what cannot be read from there on lies no later than it.
+    FReadFrom = std::max(FReadFrom, Seconds - Lead);
     return block;
+}
+
+void ProgramStreamDemuxer::NoteUnread() {
+    FMetUnread = true;
+    if (FUnread) return;
+    FUnread = true;
+    const bool audio = FLastAudioPts != kNoPts, video = FLastVideoPts != kNoPts;
+    if (!audio && !video) {
+        FUnreadFrom = FReadFrom;
+        return;
+    }
+    const std::int64_t latest = audio && video ? std::max(FLastAudioPts, FLastVideoPts)
+                                : audio        ? FLastAudioPts
+                                               : FLastVideoPts;
+    const std::int64_t earliest = audio && video ? std::min(FLastAudioPts, FLastVideoPts) : latest;
+    FUnreadFrom = SecondsOf(std::max(earliest, latest - kStreamSkewTicks));
+}
+
+void ProgramStreamDemuxer::NoteStamp(std::int64_t Title) {
+    if (Title == kNoPts || !FUnread) return;
+    FUnread = false;
+    if (FGaps) FGaps->AddUnread(FUnreadFrom, SecondsOf(Title));
+}
+
+bool ProgramStreamDemuxer::FinishTitle(std::int64_t TotalBlocks) {
+    if (FNextBlock < TotalBlocks) NoteUnread();
+    if (!FUnread) return false;
+    FUnread = false;
+    if (FGaps) FGaps->AddUnread(FUnreadFrom, HUGE_VAL);
+    return true;
 }
 
 std::int64_t ProgramStreamDemuxer::TitleTime(std::int64_t Raw) {
@@ -110,7 +151,8 @@ void ProgramStreamDemuxer::NoteVideo(const std::uint8_t* Data, int Size) {
 
 void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamPayload>& Out) {
     int pos = PackHeaderEnd(B);
-    if (pos < 0) return;
+    // Every block of a title's stream is a pack: one that is none holds what a copy could not read.
+    if (pos < 0) return NoteUnread();
     FClock.NoteScr(PackClock(B));
     while (pos + kPesHeaderSize <= kBlockSize && IsStartCode(B + pos)) {
         std::uint8_t id = B[pos + 3];
@@ -128,15 +170,17 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
         if (!FClock.Believable(pts)) pts = kNoPts;
         if (video) {
             const std::int64_t title = TitleTime(pts);
+            NoteStamp(title);
             NoteVideo(B + payload, end - payload);
             if (FFirstVideoPts == kNoPts) FFirstVideoPts = title;
             if (title != kNoPts && (FLastVideoPts == kNoPts || title > FLastVideoPts)) FLastVideoPts = title;
             if (FVideo && end > payload) FVideo->push_back({B + payload, end - payload, title});
-        } else if (audio) {
-            if (end > payload) Out.push_back({B + payload, end - payload, TitleTime(pts)});
-        } else if (payload < end && B[payload] == FAudio) {
-            payload += kPrivateAudioPrefix;
-            if (end > payload) Out.push_back({B + payload, end - payload, TitleTime(pts)});
+        } else if (audio || (payload < end && B[payload] == FAudio)) {
+            if (!audio) payload += kPrivateAudioPrefix;
+            const std::int64_t title = TitleTime(pts);
+            NoteStamp(title);
+            if (title != kNoPts && (FLastAudioPts == kNoPts || title > FLastAudioPts)) FLastAudioPts = title;
+            if (end > payload) Out.push_back({B + payload, end - payload, title});
         } else if (FSubPictures && payload + 1 < end && B[payload] >= kFirstSubPicture &&
                    B[payload] <= kLastSubPicture) {
             FSubPictures->push_back({B + payload + 1, end - payload - 1, TitleTime(pts), B[payload]});
@@ -151,7 +195,10 @@ void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::int
     if (FSubPictures) FSubPictures->clear();
     // Reading went on past damage, anywhere in a unit: what the last navigation pack said of the
     // blocks after it no longer holds.
-    if (First != FNextBlock) FHaveNav = false;
+    if (First != FNextBlock) {
+        FHaveNav = false;
+        NoteUnread();
+    }
     for (int b = 0; b < Count; ++b) {
         const std::uint8_t* block = Blocks + std::size_t(b) * kBlockSize;
         std::size_t segment = FClock.SegmentOf(First + b);

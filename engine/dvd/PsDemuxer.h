@@ -58,6 +58,15 @@ public:
     // From now on Parse also hands the payloads of every sub-picture stream to SubPictures (cleared
     // by each Parse).
     void SetSubPictureOutput(std::vector<StreamPayload>* SubPictures) { FSubPictures = SubPictures; }
+    // From now on what of the title could not be read around the blocks parsed (blocks the reader
+    // passed over, blocks that hold no pack) goes to Gaps, in title time: from where the chosen streams'
+    // stamps stood before it (where reading started, before any) to the first stamp after it.
+    void TellUnread(GapLog* Gaps) { FGaps = Gaps; }
+    // Reading has reached the end of the title's TotalBlocks blocks: whether its end could not be read
+    // (passed over, or holding no pack), however little of it; that end is told as unread.
+    bool FinishTitle(std::int64_t TotalBlocks);
+    // Whether data could not be read since reading started (StartAt).
+    bool MetUnread() const { return FMetUnread; }
 
     // Title time of the picture's first time stamp; kNoPts until one was seen.
     std::int64_t FirstVideoPts() const { return FFirstVideoPts; }
@@ -73,6 +82,10 @@ private:
     // The title time of the stream time stamp Raw (kNoPts: none); the first stamp of a segment whose
     // start nothing told sets its clock.
     std::int64_t TitleTime(std::int64_t Raw);
+    // Data could not be read here; and a stamp (title time) of the chosen streams came, which ends what
+    // could not be read before it.
+    void NoteUnread();
+    void NoteStamp(std::int64_t Title);
 
     StreamId FAudio;
     std::vector<StreamPayload>* FVideo = nullptr;
@@ -84,6 +97,15 @@ private:
     TitleTimeline* FTimeline = nullptr;
     TitleClock FClock;
     std::int64_t FNextBlock = 0;
+
+    // What could not be read: where reading started (title seconds), the latest stamp of the chosen
+    // audio stream, and whether data is missing since the last stamp, from when.
+    GapLog* FGaps = nullptr;
+    double FReadFrom = 0;
+    std::int64_t FLastAudioPts = kNoPts;
+    bool FUnread = false;
+    double FUnreadFrom = 0;
+    bool FMetUnread = false;
 
     // The unit of the angle being followed: the sector address of its last navigation pack, the
     // blocks seen since that pack, where the unit ends and where the next unit of the angle starts

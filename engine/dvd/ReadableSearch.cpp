@@ -16,28 +16,40 @@ constexpr int kScanBlocks = 16;
 // DVD's stream is what a second look is for.
 constexpr std::int64_t kLookBackGapBlocks = 4 * kEccBlocks;
 
-// The first error-correction block's first block after Block.
-std::int64_t EccAfter(std::int64_t Block) {
-    return (Block / kEccBlocks + 1) * kEccBlocks;
-}
+// The error-correction units of the title searched: as its known damage counts them, else from the
+// title's first block.
+class Grid {
+public:
+    explicit Grid(const TitleDamage* Known) : FKnown(Known) {}
+    std::int64_t UnitStart(std::int64_t Block) const {
+        return FKnown ? FKnown->UnitStart(Block) : Block / kEccBlocks * kEccBlocks;
+    }
+    // The first block of the unit after Block's.
+    std::int64_t NextUnit(std::int64_t Block) const {
+        return FKnown ? FKnown->NextUnit(Block) : (Block / kEccBlocks + 1) * kEccBlocks;
+    }
+    // A unit's first block strictly between Low and High, near their middle; High when there is none.
+    std::int64_t Between(std::int64_t Low, std::int64_t High) const {
+        const std::int64_t middle = std::max(UnitStart(Low + (High - Low) / 2), NextUnit(Low));
+        return middle < High ? middle : High;
+    }
 
-// An error-correction block's first block strictly between Low and High, near their middle; High
-// when there is none.
-std::int64_t EccBetween(std::int64_t Low, std::int64_t High) {
-    const std::int64_t middle = std::max((Low + (High - Low) / 2) / kEccBlocks * kEccBlocks, EccAfter(Low));
-    return middle < High ? middle : High;
-}
+private:
+    const TitleDamage* FKnown;
+};
 
 // The reads of one search: each place is read once, and the places found unreadable are known.
 class Prober {
 public:
-    Prober(const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping)
-        : FReadAt(ReadAt), FStopping(Stopping) {}
+    Prober(const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping, const TitleDamage* Known)
+        : FReadAt(ReadAt), FStopping(Stopping), FKnown(Known) {}
 
     void KnownBad(std::int64_t Block) { FSeen[Block] = Probe::Bad; }
 
     Probe At(std::int64_t Block) {
         if (auto seen = FSeen.find(Block); seen != FSeen.end()) return seen->second;
+        // What the source knows cannot be read costs no read, and no failed read of the search's.
+        if (FKnown && FKnown->UnreadableAt(Block).second > Block) return FSeen[Block] = Probe::Bad;
         if (FStopping && FStopping()) return Probe::Gone;
         const int got = FReadAt(Block, 1, FBlock.data());
         const Probe probe = got < 0 ? Probe::Gone : got == 1 ? Probe::Good : Probe::Bad;
@@ -46,10 +58,10 @@ public:
     }
 
     int Failed() const { return FFailed; }
-    // The places before End found unreadable, ascending.
-    std::vector<std::int64_t> BadBefore(std::int64_t End) const {
+    // The places in [From, End) found unreadable, ascending.
+    std::vector<std::int64_t> BadIn(std::int64_t From, std::int64_t End) const {
         std::vector<std::int64_t> bad;
-        for (auto it = FSeen.begin(); it != FSeen.end() && it->first < End; ++it)
+        for (auto it = FSeen.lower_bound(From); it != FSeen.end() && it->first < End; ++it)
             if (it->second == Probe::Bad) bad.push_back(it->first);
         return bad;
     }
@@ -57,16 +69,17 @@ public:
 private:
     const BlockReadFunction& FReadAt;
     const std::function<bool()>& FStopping;
+    const TitleDamage* FKnown;
     std::map<std::int64_t, Probe> FSeen;
     std::array<std::uint8_t, kBlockSize> FBlock{};
     int FFailed = 0;
 };
 
-// Readable data that the steps of a search from Bad leapt over before landing at Found: the
-// stretches between the places found unreadable are looked into, the longest first, by their middle,
+// Readable data that the steps of a search from From (unreadable) leapt over before landing at Found:
+// the stretches between the places found unreadable are looked into, the longest first, by their middle,
 // until kLookBackFailedReads more reads failed. Where one can be read, the search halves its way back
 // to the start of what is readable there. Found when nothing readable was found.
-std::int64_t LookBack(Prober& Probes, std::int64_t Found, bool& Gone) {
+std::int64_t LookBack(Prober& Probes, const Grid& Units, std::int64_t From, std::int64_t Found, bool& Gone) {
     struct Gap {
         std::int64_t Low, High;                  // unreadable at Low; nothing known up to High
         bool operator<(const Gap& Other) const { // the longest first, then the earliest
@@ -75,7 +88,7 @@ std::int64_t LookBack(Prober& Probes, std::int64_t Found, bool& Gone) {
         }
     };
     std::priority_queue<Gap> gaps;
-    const std::vector<std::int64_t> bad = Probes.BadBefore(Found);
+    const std::vector<std::int64_t> bad = Probes.BadIn(From, Found);
     for (std::size_t i = 0; i < bad.size(); ++i)
         gaps.push({bad[i], i + 1 < bad.size() ? bad[i + 1] : Found});
     const int budget = Probes.Failed() + kLookBackFailedReads;
@@ -83,7 +96,7 @@ std::int64_t LookBack(Prober& Probes, std::int64_t Found, bool& Gone) {
         const Gap gap = gaps.top();
         gaps.pop();
         if (gap.High - gap.Low < kLookBackGapBlocks) break;
-        const std::int64_t middle = EccBetween(gap.Low, gap.High);
+        const std::int64_t middle = Units.Between(gap.Low, gap.High);
         const Probe probe = Probes.At(middle);
         if (probe == Probe::Gone) return Gone = true, Found;
         if (probe == Probe::Bad) {
@@ -93,7 +106,7 @@ std::int64_t LookBack(Prober& Probes, std::int64_t Found, bool& Gone) {
         }
         // Readable data between two damaged places: back to where it starts.
         std::int64_t low = gap.Low, good = middle;
-        for (std::int64_t at; (at = EccBetween(low, good)) < good && Probes.Failed() < budget;) {
+        for (std::int64_t at; (at = Units.Between(low, good)) < good && Probes.Failed() < budget;) {
             const Probe p = Probes.At(at);
             if (p == Probe::Gone) return Gone = true, Found;
             (p == Probe::Good ? good : low) = at;
@@ -130,25 +143,39 @@ std::int64_t FirstGoodPlace(std::int64_t Count, const std::function<Probe(std::i
 }
 
 Landing FirstReadableAfter(std::int64_t Bad, std::int64_t End, bool LookBackWanted,
-                           const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping) {
-    Prober probes(ReadAt, Stopping);
+                           const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping,
+                           TitleDamage* Known) {
+    const Grid units(Known);
+    Prober probes(ReadAt, Stopping, Known);
     probes.KnownBad(Bad);
+    // What is known unreadable from Bad on is passed at once: the search starts after it.
+    const std::int64_t lastKnown = Known ? std::max(Bad, Known->UnreadableAt(Bad).second - 1) : Bad;
+    probes.KnownBad(lastKnown);
     Landing landing;
-    // The error-correction blocks after Bad's, the first just past it, then in growing steps.
-    const std::int64_t first = EccAfter(Bad);
+    // The units after the damage's, the first just past it, then in growing steps.
+    const std::int64_t first = units.NextUnit(lastKnown);
     const std::int64_t count = first < End ? (End - first + kEccBlocks - 1) / kEccBlocks : 0;
+    auto place = [&](std::int64_t I) { return I == 0 ? first : units.UnitStart(first + I * kEccBlocks); };
     const std::int64_t index = FirstGoodPlace(
-        count, [&](std::int64_t I) { return probes.At(first + I * kEccBlocks); }, landing.Gone);
+        count, [&](std::int64_t I) { return probes.At(place(I)); }, landing.Gone);
     if (landing.Gone) return landing;
-    landing.Block = index < count ? first + index * kEccBlocks : End;
-    if (LookBackWanted) landing.Block = LookBack(probes, landing.Block, landing.Gone);
-    const std::vector<std::int64_t> bad = probes.BadBefore(landing.Block);
+    landing.Block = index < count ? place(index) : End;
+    if (LookBackWanted) landing.Block = LookBack(probes, units, lastKnown, landing.Block, landing.Gone);
+    const std::vector<std::int64_t> bad = probes.BadIn(Bad, landing.Block);
     landing.LastBad = bad.empty() ? Bad : bad.back();
+    if (Known && !landing.Gone) {
+        // Passed over: the damage up to the unit of the last place found unreadable before the landing.
+        Known->NoteUnreadable(Bad, std::min(landing.Block, units.NextUnit(landing.LastBad)));
+        // And the units found unreadable past it, by the second look.
+        for (const std::int64_t b : probes.BadIn(landing.Block + 1, End))
+            Known->NoteUnreadable(b, units.NextUnit(b));
+    }
     return landing;
 }
 
 Landing FirstReadableNavPack(std::int64_t From, std::int64_t End, const std::vector<std::int64_t>& Units,
-                             const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping) {
+                             const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping,
+                             TitleDamage* Known) {
     std::array<std::uint8_t, std::size_t(kScanBlocks) * kBlockSize> blocks{};
     Landing landing;
     for (std::int64_t at = From; at < End;) {
@@ -166,7 +193,7 @@ Landing FirstReadableNavPack(std::int64_t From, std::int64_t End, const std::vec
                 return landing.Block = from + b, landing;
         at = from + got;
         if (got == count) continue;
-        const Landing past = FirstReadableAfter(at, End, false, ReadAt, Stopping);
+        const Landing past = FirstReadableAfter(at, End, false, ReadAt, Stopping, Known);
         if (past.Gone) return past;
         landing.LastBad = past.LastBad;
         // The units right after the damage may lie inside the error-correction block where the search

@@ -10,6 +10,12 @@
 // steps ahead in growing steps until a read succeeds and halves its way back to the first readable
 // error-correction block. Steps that leap may land past readable data between two damaged stretches:
 // a bounded second look into what was leapt over finds such data, so it is read rather than lost.
+//
+// Given the title's known damage (TitleDamage), a search counts the units where the disc does, starts
+// past what is known unreadable, reads nothing known unreadable, and keeps what it finds for every
+// search after it.
+
+#include "engine/dvd/TitleDamage.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,9 +26,6 @@ namespace dvd {
 // Reads Count blocks of a title from its block First on into Buffer: answers how many were read
 // before one that cannot be, or -1 when the title cannot be read on at all (its file is gone).
 using BlockReadFunction = std::function<int(std::int64_t First, int Count, std::uint8_t* Buffer)>;
-
-// Blocks of a disc's error-correction block: what fails together when a disc is scratched.
-constexpr std::int64_t kEccBlocks = 16;
 
 // What one look at a place of the search found.
 enum class Probe { Good, Bad, Gone };
@@ -41,15 +44,17 @@ struct Landing {
 // Where reading can go on after Bad (which cannot be read), before End: the first readable block of
 // an error-correction block after the damage. With LookBack, what the steps leapt over is looked
 // into again (at most kLookBackFailedReads failed reads), and readable data found there is where
-// reading goes on. Stopping is asked before every read.
+// reading goes on. Stopping is asked before every read. With Known, what was passed over is kept
+// there (the damage up to the error-correction block of the last place found unreadable).
 Landing FirstReadableAfter(std::int64_t Bad, std::int64_t End, bool LookBack, const BlockReadFunction& ReadAt,
-                           const std::function<bool()>& Stopping = {});
+                           const std::function<bool()>& Stopping = {}, TitleDamage* Known = nullptr);
 
 // The first readable navigation pack from From (which may be unreadable) on, before End: over Units,
 // the title's navigation packs known from its address map (ascending; empty: none known), as far as
 // they go, over the blocks after them; damage on the way is passed by FirstReadableAfter.
 Landing FirstReadableNavPack(std::int64_t From, std::int64_t End, const std::vector<std::int64_t>& Units,
-                             const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping = {});
+                             const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping = {},
+                             TitleDamage* Known = nullptr);
 
 // Failed reads the second look into a stretch may cost.
 constexpr int kLookBackFailedReads = 16;

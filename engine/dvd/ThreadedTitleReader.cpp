@@ -168,6 +168,9 @@ const std::vector<std::int64_t>& ThreadedTitleReader::ChapterStarts() const {
 const TitleMap& ThreadedTitleReader::Map() const {
     return FShared->Inner->Map();
 }
+TitleDamage* ThreadedTitleReader::Damage() {
+    return FShared->Inner->Damage();
+}
 
 int ThreadedTitleReader::Read(std::uint8_t* Buffer, int Count) {
     return Ask(kRead, 0, Buffer, Count);

@@ -31,6 +31,7 @@ public:
     std::int64_t BlocksRead() const override { return FPosition; }
     const std::vector<std::int64_t>& ChapterStarts() const override;
     const TitleMap& Map() const override;
+    TitleDamage* Damage() override;
 
     struct Shared;
 

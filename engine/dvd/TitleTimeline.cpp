@@ -24,7 +24,7 @@ SeekTry SeekWithLeads(double Seconds, const std::function<SeekTry(double Lead)>&
     for (int attempt = 0;; ++attempt) {
         SeekTry landed = Try(kSeekLeads[attempt]);
         const bool late = landed.Read && landed.FirstShown && *landed.FirstShown > Seconds + kSameTime;
-        if (!late || landed.Block <= 0 || attempt + 1 >= kSeekTries) return landed;
+        if (!late || landed.Unread || landed.Block <= 0 || attempt + 1 >= kSeekTries) return landed;
     }
 }
 
@@ -54,8 +54,8 @@ std::optional<std::int64_t> TitleTimeline::FirstTold(std::int64_t First, std::in
         at += read;
         MostRead -= read;
         if (read == count) continue;
-        // Past the damage by the readers' one search: what the reader passed already costs nothing.
-        const Landing past = FirstReadableAfter(at, End, false, ReadFunction());
+        // Past the damage by the readers' one search: what the source knows unreadable costs nothing.
+        const Landing past = FirstReadableAfter(at, End, false, ReadFunction(), {}, FReader.Damage());
         if (past.Gone) break;
         at = past.Block;
     }
@@ -81,8 +81,8 @@ std::int64_t TitleTimeline::StartByNavigation(std::size_t Segment) {
         return FirstTold(segment.FirstBlock, segment.EndBlock, kNavigationSearchBlocks, tell)
             .value_or(kNoPts);
     // The first unit that can be read, damage at the segment's start passed by the one search.
-    const Landing unit =
-        FirstReadableNavPack(segment.Units.front(), segment.EndBlock, segment.Units, ReadFunction());
+    const Landing unit = FirstReadableNavPack(segment.Units.front(), segment.EndBlock, segment.Units,
+                                              ReadFunction(), {}, FReader.Damage());
     if (unit.Gone || unit.Block >= segment.EndBlock || FReader.ReadAt(unit.Block, FBuffer.data(), 1) != 1)
         return kNoPts;
     return tell(FBuffer.data()).value_or(kNoPts);
@@ -103,17 +103,17 @@ std::int64_t TitleTimeline::SinceStart(std::size_t Segment, std::int64_t Pts) {
     return StampDifference(Pts, SegmentStart(Segment));
 }
 
-bool TitleTimeline::UnitAt(std::size_t Segment, std::int64_t Block, NavPack& Out) {
-    if (FReader.ReadAt(Block, FBuffer.data(), 1) != 1 || !ReadNavPack(FBuffer.data(), Out) || !Out.HasLinks())
-        return false;
+TitleTimeline::UnitRead TitleTimeline::ReadUnit(std::size_t Segment, std::int64_t Block, NavPack& Out) {
+    const int read = FReader.ReadAt(Block, FBuffer.data(), 1);
+    if (read == 0) return UnitRead::Unreadable;
+    if (read != 1 || !ReadNavPack(FBuffer.data(), Out) || !Out.HasLinks()) return UnitRead::Lies;
     // The packs' own sectors lie as far apart as the map says their blocks do.
     SegmentState& state = FState[Segment];
-    const std::int64_t first = FMap.Segments[Segment].Units.front();
-    if (!state.HaveFirstSector && Block == first) {
-        state.FirstSector = Out.Sector;
-        state.HaveFirstSector = true;
+    if (!state.HaveSectors) {
+        state.SectorLessBlock = std::int64_t(Out.Sector) - Block;
+        state.HaveSectors = true;
     }
-    return state.HaveFirstSector && std::int64_t(Out.Sector) - state.FirstSector == Block - first;
+    return std::int64_t(Out.Sector) - Block == state.SectorLessBlock ? UnitRead::Read : UnitRead::Lies;
 }
 
 long TitleTimeline::UnitHolding(std::size_t Segment, std::int64_t Ticks) {
@@ -121,12 +121,21 @@ long TitleTimeline::UnitHolding(std::size_t Segment, std::int64_t Ticks) {
     const std::vector<std::int64_t>& units = segment.Units;
     const long count = long(units.size());
     NavPack nav;
-    bool failed = SegmentStart(Segment) == kNoPts ||
-                  (!FState[Segment].HaveFirstSector && !UnitAt(Segment, units.front(), nav));
-    // Whether unit i starts at or before the moment; a unit that cannot be read ends the search.
+    bool failed = SegmentStart(Segment) == kNoPts;
+    // Whether unit i starts at or before the moment. A unit that cannot be read answers as the first
+    // unit after its damage that can: nothing in the damage can be sought, and the one search passes it
+    // once for every probe after it. A unit the map is wrong about ends the search.
     auto startsBy = [&](long I) {
         if (failed) return false;
-        if (!UnitAt(Segment, units[std::size_t(I)], nav)) {
+        UnitRead unit = ReadUnit(Segment, units[std::size_t(I)], nav);
+        if (unit == UnitRead::Unreadable) {
+            const Landing next = FirstReadableNavPack(units[std::size_t(I)], segment.EndBlock, units,
+                                                      ReadFunction(), {}, FReader.Damage());
+            // With nothing readable after it in the segment, reading starts before it.
+            if (next.Gone || next.Block >= segment.EndBlock) return false;
+            unit = ReadUnit(Segment, next.Block, nav);
+        }
+        if (unit != UnitRead::Read) {
             failed = true;
             return false;
         }
@@ -215,25 +224,33 @@ std::int64_t TitleTimeline::SeekByClock(std::size_t Segment, double Seconds) {
 
 std::int64_t TitleTimeline::BisectClock(std::size_t Segment, std::int64_t Ticks) {
     const MapSegment& segment = FMap.Segments[Segment];
-    // The clock of the first pack at or after Block, or -1.
-    auto clockAt = [&](std::int64_t Block) -> std::int64_t {
-        const int count =
-            static_cast<int>(std::min<std::int64_t>(kClockProbeBlocks, segment.EndBlock - Block));
-        const int read = count > 0 ? FReader.ReadAt(Block, FBuffer.data(), count) : 0;
-        for (int b = 0; b < read; ++b)
-            if (std::int64_t clock = PackClock(FBuffer.data() + std::size_t(b) * kBlockSize); clock >= 0)
-                return clock;
+    // The clock of the first pack at or after Block, or -1. With PassDamage, a block that cannot be read
+    // answers with the clock after its damage, which the one search passes once for every probe.
+    auto clockAt = [&](std::int64_t Block, bool PassDamage) -> std::int64_t {
+        for (std::int64_t at = Block; at < segment.EndBlock;) {
+            const int count =
+                static_cast<int>(std::min<std::int64_t>(kClockProbeBlocks, segment.EndBlock - at));
+            const int read = FReader.ReadAt(at, FBuffer.data(), count);
+            for (int b = 0; b < read; ++b)
+                if (std::int64_t clock = PackClock(FBuffer.data() + std::size_t(b) * kBlockSize); clock >= 0)
+                    return clock;
+            if (read < 0 || read == count || !PassDamage) return -1;
+            const Landing past =
+                FirstReadableAfter(at + read, segment.EndBlock, false, ReadFunction(), {}, FReader.Damage());
+            if (past.Gone) return -1;
+            at = past.Block;
+        }
         return -1;
     };
     // The clock runs ahead of the pictures' stamps by what the decoder holds: it is measured from the
     // segment's first pack.
-    const std::int64_t first = clockAt(segment.FirstBlock);
+    const std::int64_t first = clockAt(segment.FirstBlock, false);
     if (first < 0) return segment.FirstBlock;
     // The first block is taken to be early enough; a block without a readable clock is not.
     std::int64_t at = segment.FirstBlock, after = segment.EndBlock;
     while (after - at > 1) {
         const std::int64_t middle = at + (after - at) / 2;
-        const std::int64_t clock = clockAt(middle);
+        const std::int64_t clock = clockAt(middle, true);
         (clock >= 0 && StampDifference(clock, first) <= Ticks ? at : after) = middle;
     }
     return at;

@@ -47,9 +47,12 @@ private:
         std::int64_t StartPts = kNoPts;
         bool Probed = false;      // SegmentStart looked
         bool UnitsBroken = false; // a unit of the address map was no navigation pack where it said
-        std::uint32_t FirstSector = 0;
-        bool HaveFirstSector = false;
+        // How far the packs' own sectors lie from their blocks, as the first unit read said.
+        std::int64_t SectorLessBlock = 0;
+        bool HaveSectors = false;
     };
+    // What reading a unit of the address map found.
+    enum class UnitRead { Read, Unreadable, Lies };
 
     // What a block tells, or nothing: the search goes on.
     using BlockTeller = std::function<std::optional<std::int64_t>(const std::uint8_t* Block)>;
@@ -63,8 +66,11 @@ private:
     std::int64_t StartByPicture(std::size_t Segment);
     // Ticks of the stamp Pts after Segment's start stamp.
     std::int64_t SinceStart(std::size_t Segment, std::int64_t Pts);
-    // Reads the navigation pack at Block of Segment's units; false when it is none or lies.
-    bool UnitAt(std::size_t Segment, std::int64_t Block, NavPack& Out);
+    // Reads the navigation pack at Block of Segment's units: Lies when it is none, or lies.
+    UnitRead ReadUnit(std::size_t Segment, std::int64_t Block, NavPack& Out);
+    bool UnitAt(std::size_t Segment, std::int64_t Block, NavPack& Out) {
+        return ReadUnit(Segment, Block, Out) == UnitRead::Read;
+    }
     // The index of the unit that holds Ticks after the segment's start; -1 when the units fail.
     long UnitHolding(std::size_t Segment, std::int64_t Ticks);
     std::int64_t SeekByUnits(std::size_t Segment, long Unit, std::int64_t Ticks);
@@ -90,17 +96,21 @@ private:
 constexpr double kSeekLeads[] = {0.0, 2.0, 8.0};
 constexpr int kSeekTries = static_cast<int>(std::size(kSeekLeads));
 
-// What one try of a seek did: whether it could read at all, the block it started reading at, and
-// the title time of what it first showed (none when the title ended before anything showed).
+// What one try of a seek did: whether it could read at all, the block it started reading at, the
+// title time of what it first showed (none when the title ended before anything showed), and whether
+// data before that could not be read.
 struct SeekTry {
     bool Read = false;
     std::int64_t Block = 0;
     std::optional<double> FirstShown;
+    bool Unread = false;
 };
 
 // Seeks the moment Seconds: Try(Lead) starts reading where the moment Lead seconds earlier can be
 // decoded from and reads on to what first shows; while that comes after the moment, the seek is
-// tried again further back (kSeekLeads), unless reading already started at the title's first block.
+// tried again further back (kSeekLeads), unless reading already started at the title's first block,
+// or what lay before what first showed could not be read (the moment lies in damage: reading from
+// further back shows nothing sooner, and searches more damage).
 // Answers the last try.
 SeekTry SeekWithLeads(double Seconds, const std::function<SeekTry(double Lead)>& Try);
 

@@ -81,6 +81,7 @@ void VideoProducer::Fail(std::uint8_t Result, const char* What, const char* Caus
 bool VideoProducer::Push(DecodedBatch&& Batch) {
     Batch.SampleRate = FAudio ? FAudio->SampleRate() : 0;
     Batch.Picture = FDemuxer.Picture();
+    Batch.AfterUnread = FDemuxer.MetUnread();
     if (FAudio && !FAudioPlaced && FAudio->Placed()) {
         FAudioPlaced = Batch.AudioPlaced = true;
         Batch.AudioStart = FAudio->StartSeconds();
@@ -154,6 +155,7 @@ void VideoProducer::Work() {
             if (!FVideo.Flush(batch.Pictures))
                 return Fail(dcrDecodingError, "decoding", "the video stream is damaged");
             batch.Final = true;
+            batch.EndUnread = FDemuxer.FinishTitle(FReader->TotalBlocks());
         }
         batch.ReadTo = FReadTo;
         if (!Push(std::move(batch)) || count == 0) return;

@@ -32,7 +32,9 @@ struct DecodedBatch {
     std::vector<DecodedPicture> Pictures; // in display order, with their title times
     int SampleRate = 0;                   // of the audio, once known
     PictureInfo Picture;
-    bool Final = false; // the title ended; the decoders' last pictures and samples are in it
+    bool Final = false;       // the title ended; the decoders' last pictures and samples are in it
+    bool EndUnread = false;   // with Final: the title's end could not be read
+    bool AfterUnread = false; // data could not be read since reading started
     // The sub-pictures of the chosen stream the batch's reads completed, and the latest picture stamp
     // read so far (title ticks; kNoPts before the first), which the stream's clock has almost reached.
     std::vector<SubPicture> SubPictures;

@@ -70,6 +70,8 @@ std::uint8_t VideoRun::Execute() {
     if (FWorkTotal <= 0) FWorkTotal = 1;
     FStartMs = win::GetTickCount64();
     FLastReportMs = FStartMs;
+    // The run is shown running from its start, before the reading's first search has ended.
+    Report(FPieces.empty() ? 0.0 : FPieces.front().Start, false);
 
     bool read = true;
     while (read && FPieceIndex < FPieces.size() && FResult == dcrDone) {
@@ -101,6 +103,7 @@ bool VideoRun::StartReading(double Seconds, double Lead, std::unique_ptr<VideoPr
     if (FHasAudio && !FAudioDecoder.Open(FAudioId, FSettings.Volume))
         return Fail(dcrDecoderInitFailure, "decoding", "the audio decoder could not be opened");
     FAudioDecoder.LogGaps(&FGaps);
+    FDemuxer.TellUnread(&FGaps);
     if (!FVideoDecoder.Open())
         return Fail(dcrDecoderInitFailure, "decoding", "the video decoder could not be opened");
     if (FSubPictures && !FSubPictures->Restart())
@@ -133,6 +136,9 @@ bool VideoRun::NextBatch(VideoProducer& Producer, DecodedBatch& Batch) {
         if (!Attend()) return false;
         switch (Producer.Next(Batch, kPumpIntervalMs)) {
         case VideoProducer::Take::Waiting:
+            // The reading waits for the disc (a search over damage, a drive retrying): the run is
+            // shown going on meanwhile.
+            Report(FReportedAt, false);
             continue;
         case VideoProducer::Take::Failed: {
             ProducerFailure failure = Producer.Failure();
@@ -161,6 +167,7 @@ bool VideoRun::ReadStretch() {
         t.Read = true;
         t.Block = producer->StartBlock();
         if (!FPictures.empty()) t.FirstShown = SecondsOf(FPictures.front().Pts);
+        t.Unread = batch.AfterUnread;
         return t;
     });
     if (!landed.Read) return false;
@@ -183,7 +190,7 @@ bool VideoRun::ReadStretch() {
         if (FResult != dcrDone) return false;
         if (FPictures.empty() && !batch.Final && !CatchUpWithSound()) return false;
         if (FSeek || FPieceIndex >= FPieces.size()) return true;
-        if (batch.Final) return EndOfTitle();
+        if (batch.Final) return EndOfTitle(batch.EndUnread);
     }
 }
 
@@ -235,7 +242,7 @@ bool VideoRun::Show(DecodedPicture& Picture) {
         if (t > start + kSameTime && (!FHasLast || FLastPicture < start - kSameTime)) {
             if (!FHasLast) {
                 if (t > start + FFrameSeconds)
-                    ReportGap(&FGaps, "the picture", start, t - start, "the picture after it");
+                    ReportGap(&FGaps, GapFill::Picture, start, t - start, "the picture after it");
                 FLast = Picture;
                 FHasLast = true;
             }
@@ -251,7 +258,7 @@ bool VideoRun::Show(DecodedPicture& Picture) {
             return true;
         }
         FPassedAfterGap = 0;
-        ReportGap(&FGaps, "the picture", FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
+        ReportGap(&FGaps, GapFill::Picture, FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
                   "the picture before it");
         for (double at = FLastPicture + FFrameSeconds; at < t - FFrameSeconds / 2; at += FFrameSeconds)
             if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) return FResult == dcrDone;
@@ -270,13 +277,14 @@ bool VideoRun::CatchUpWithSound() {
     return FResult == dcrDone;
 }
 
-bool VideoRun::EndOfTitle() {
+bool VideoRun::EndOfTitle(bool EndUnread) {
     if (!FHasLast) return true;
     const double dataEnd = FLastPicture + FFrameSeconds;
-    if (!DataEndedEarly(dataEnd, FInfo.Duration)) return true;
+    if (!EndUnread && !DataEndedEarly(dataEnd, FInfo.Duration)) return true;
     // The title's data ended before the title did: its last picture and silence fill the rest, so
     // that every piece keeps its length.
-    ReportGap(&FGaps, "the picture", dataEnd, FInfo.Duration - dataEnd, "the last picture");
+    if (dataEnd < FInfo.Duration - FFrameSeconds / 2)
+        ReportGap(&FGaps, GapFill::Picture, dataEnd, FInfo.Duration - dataEnd, "the last picture");
     FPadAudio = true;
     for (double at = dataEnd; at < FInfo.Duration - FFrameSeconds / 2; at += FFrameSeconds)
         if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) break;
@@ -335,6 +343,13 @@ bool VideoRun::EncodePicture(const DecodedPicture& Picture, double T) {
                                         Milliseconds(T - FFileStart), Milliseconds(FFrameSeconds), 0, 0))
         return Fail(dcrEncodingError, "converting", "the picture could not be written");
     return true;
+}
+
+std::string VideoRun::ToldGaps() const {
+    std::vector<std::pair<double, double>> written;
+    for (const OutputPiece& piece : FPieces)
+        written.emplace_back(piece.Start, piece.End < 0 ? std::max(FInfo.Duration, piece.Start) : piece.End);
+    return FGaps.Told(FInfo.Duration, std::move(written));
 }
 
 bool VideoRun::OpenPiece(const DecodedPicture& Picture) {
@@ -410,6 +425,8 @@ bool VideoRun::DeliverAudio(double Until) {
     if (FAudioStart > FPieceAudio + 1.0 / FRate) {
         double gapEnd = std::min(FAudioStart, Until);
         auto frames = static_cast<std::size_t>(std::max(0.0, std::floor((gapEnd - FPieceAudio) * FRate)));
+        if (gapEnd - FPieceAudio > kAudioGapSeconds)
+            ReportGap(&FGaps, GapFill::Sound, FPieceAudio, gapEnd - FPieceAudio, "silence");
         auto sendOn = [&](const std::int16_t* Samples, std::size_t Frames) {
             if (!send(Samples, Frames)) return false;
             FPieceAudio += double(Frames) / FRate;
@@ -460,6 +477,7 @@ bool VideoRun::ClosePiece(double End) {
     if (ok && FPadAudio && FHasAudio && FRate > 0 && std::isfinite(End) && End > FPieceAudio) {
         const DVDEngineCallbacks& cb = FSettings.Callbacks;
         double at = FPieceAudio;
+        ReportGap(&FGaps, GapFill::Sound, FPieceAudio, End - FPieceAudio, "silence");
         ok = !cb.AudioSamples ||
              SendSilence(std::llround((End - FPieceAudio) * FRate), [&](const std::int16_t* Samples,
                                                                         std::size_t Frames) {
@@ -490,7 +508,9 @@ bool VideoRun::Fail(std::uint8_t Result, const char* What, const char* Cause) {
 
 void VideoRun::Report(double Seconds, bool Final) {
     std::uint64_t now = win::GetTickCount64();
-    if (!Final && now - FLastReportMs < std::uint64_t(kProgressIntervalMs)) return;
+    if (!Final && FReported && now - FLastReportMs < std::uint64_t(kProgressIntervalMs)) return;
+    FReported = true;
+    FReportedAt = Seconds;
     FLastReportMs = now;
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
     if (!cb.Progress) return;

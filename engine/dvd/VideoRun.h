@@ -39,8 +39,11 @@ public:
     void Resume() { FPaused = false; }
     // Why the run failed: the first failure's cause, empty when none was told.
     const std::string& Failure() const { return FFailure; }
-    // The stretches the run filled (the picture before them, and silence).
+    // What of the title the run could not read, and the stretches it filled (the picture before them,
+    // and silence).
     const GapLog& Gaps() const { return FGaps; }
+    // What of the title the run wrote could not be read, told (GapLog::Told).
+    std::string ToldGaps() const;
 
 private:
     bool Attend();
@@ -67,9 +70,9 @@ private:
     // them stays on screen up to a little before the sound's end, so that the sound goes out as it
     // comes rather than wait, held whole, for the next picture. False when the run must end.
     bool CatchUpWithSound();
-    // The title ended (Final batch): where its data ended early, the last picture stays, and silence
-    // sounds, up to the title's end.
-    bool EndOfTitle();
+    // The title ended (Final batch): where its data ended early or its end could not be read
+    // (EndUnread), the last picture stays, and silence sounds, up to the title's end.
+    bool EndOfTitle(bool EndUnread);
     // Hands a picture to the piece that holds the title time T; false when the run must end.
     bool Deliver(const DecodedPicture& Picture, double T);
     // The step that hands a picture about to be encoded to the open file, at T title seconds.
@@ -144,6 +147,8 @@ private:
     double FWorkBefore = 0;
     std::uint64_t FStartMs = 0;
     std::uint64_t FLastReportMs = 0;
+    bool FReported = false; // the first report went out
+    double FReportedAt = 0; // the title seconds it told last
 };
 
 } // namespace dvd

@@ -96,8 +96,8 @@ struct FileScan {
 class VobSetTitleReader final : public BlockTitleReader {
 public:
     VobSetTitleReader(std::vector<std::string> Paths, std::vector<std::int64_t> FileStarts,
-                      std::int64_t Total, TitleMap Map)
-        : BlockTitleReader(Total, FileStarts, std::move(Map)), FPaths(std::move(Paths)),
+                      std::int64_t Total, TitleMap Map, TitlePlaces Places)
+        : BlockTitleReader(Total, FileStarts, std::move(Map), std::move(Places)), FPaths(std::move(Paths)),
           FFileStarts(std::move(FileStarts)) {}
 
     ~VobSetTitleReader() override {
@@ -154,7 +154,10 @@ public:
             starts.push_back(blocks);
             blocks += size / kBlockSize;
         }
-        return std::make_unique<VobSetTitleReader>(FPaths, std::move(starts), blocks, FMap);
+        TitlePlaces places;
+        places.Record = Damage();
+        return std::make_unique<VobSetTitleReader>(FPaths, std::move(starts), blocks, FMap,
+                                                   std::move(places));
     }
 
 private:
@@ -296,6 +299,9 @@ bool VobSetSource::Scan(const std::vector<std::string>& Paths, const ScanCallbac
         }
         FSizes.push_back(st.st_size);
         FTotalBytes += st.st_size;
+        // The set is told by its files, each as it stands.
+        FMedia += path + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                  std::to_string(st.st_mtim.tv_nsec) + "\n";
     }
 
     if (FCallbacks.Show) FCallbacks.Show(FCallbacks.Context);

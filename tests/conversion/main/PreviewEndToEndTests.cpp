@@ -144,8 +144,9 @@ TEST(PreviewEndToEnd, OnAnNtscTitleJumpAndChaptersShowThePictureOfTheirMoment) {
 }
 
 // The disc stops answering while the preview asks it for a picture, as a drive does while it retries
-// a bad sector: the window goes on answering (Next Chapter moves the bar), the picture comes once
-// the read answers, and the pump stops with nothing more to come.
+// a bad sector: the window goes on answering (Next Chapter moves the bar), the preview and the status
+// bar show the busy cursor and the preview no "No preview" meanwhile, the picture comes once the read
+// answers, and the pump stops with nothing more to come.
 TEST(PreviewEndToEnd, TheWindowAnswersWhileThePreviewWaitsForTheDisc) {
     AppHarness H;
     SilentEngine Engine;
@@ -177,6 +178,12 @@ TEST(PreviewEndToEnd, TheWindowAnswersWhileThePreviewWaitsForTheDisc) {
         EXPECT_EQ(F->PreviewFrameBuffer, nullptr);
         ASSERT_NE(F->PreviewPumpTimer, nullptr);
         EXPECT_TRUE(F->PreviewPumpTimer->Enabled());
+        EXPECT_EQ(F->PreviewImage->Cursor(), crHourGlass);
+        EXPECT_EQ(F->spSkinStatusBar1->Cursor(), crHourGlass);
+        const TBitmap32* Waiting = F->PreviewImage->Bitmap();
+        ASSERT_GT(Waiting->Width(), 0);
+        EXPECT_EQ(Waiting->Pixel(Waiting->Width() / 2, Waiting->Height() / 2) & 0xFFFFFF, 0u)
+            << "the picture that says there is no task";
         const int Before = F->tbPreview->Value();
         H.ClickCentre(F->btnNextChapter);
         H.Advance(100);
@@ -187,6 +194,8 @@ TEST(PreviewEndToEnd, TheWindowAnswersWhileThePreviewWaitsForTheDisc) {
                              [&] { H.Advance(20); }));
         H.Advance(100);
         EXPECT_FALSE(F->PreviewPumpTimer->Enabled());
+        EXPECT_EQ(F->PreviewImage->Cursor(), crDefault);
+        EXPECT_EQ(F->spSkinStatusBar1->Cursor(), crDefault);
     });
     Done = true;
     Guard.join();

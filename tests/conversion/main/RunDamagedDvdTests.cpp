@@ -8,6 +8,7 @@
 // hold exactly the samples FFmpeg decodes from the title's VOB file.
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
+#include "engine/dvd/DvdSource.h"
 #include "output/settings/OutputSettingsFrm.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinCheckRadioBox.h"
@@ -19,6 +20,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/app/AppHarness.h"
 
 extern "C" {
@@ -27,6 +29,7 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +38,7 @@ extern "C" {
 #include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace testing_support;
@@ -325,6 +329,79 @@ const ExactCase kLosslessCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Formats, RunLosslessDvd, ::testing::ValuesIn(kLosslessCases),
                          testing_support::NamedBy<&ExactCase::Name>{});
+
+// A chapter task whose title's start cannot be read: while its run's first read waits for the disc,
+// before its first picture, its rows say it is processing, its status cell shows its progress, and the
+// status bar the run's progress.
+TEST(RunDamagedDvdStart, TheRowShowsTheRunningTaskBeforeItsFirstPicture) {
+    constexpr std::int64_t kDamagedBlocks = 256;
+    TempFolder Out;
+    AppHarness H;
+    H.WriteDrives({{'D', kCellsDvd}}, {{'D', kCellsLabel}});
+    PrepareFormat(H, Format::Mp4);
+    // Once armed, the title's first blocks cannot be read, and the first read of them waits until the
+    // window was looked at.
+    std::atomic<bool> Armed{false}, Waiting{false}, Seen{false};
+    dvd::WatchDiscReads([&](std::int64_t First, int Count) {
+        if (!Armed || First >= kDamagedBlocks) return Count;
+        Waiting = true;
+        RunUntil([&] { return Seen.load(); },
+                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        return 0;
+    });
+    struct Look {
+        std::string TaskRow, ChapterRow, StatusBar;
+        std::uint8_t Status = 0;
+        std::uint32_t StatusCell = 0; // a point inside the task row's status cell
+        std::size_t Files = 0;
+    } Seen0;
+    std::vector<std::string> Statuses;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        DVDConvertTask& Task = *F->TaskList[0];
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = T == &Task;
+        ChooseSplit(H, F, Task, Split::ByChapter);
+        // Narrow first columns bring the status cell into the list's width.
+        for (auto [Column, Width] : {std::pair{0, 100}, {1, 30}, {2, 30}, {3, 80}})
+            F->lvTitles->Columns()->Items(Column)->SetWidth(Width);
+        const int StatusLeft = 100 + 30 + 30;
+        ASSERT_GT(F->lvTitles->ClientWidth(), StatusLeft + 80);
+        auto* Looker = new TTimer(F);
+        Looker->SetInterval(20);
+        Looker->SetOnTimer([&](TObject*) {
+            // The run shows its progress once its progress timer has run: looked at then.
+            if (!Waiting || Seen || F->StatusPanel->Caption().rfind("Frames:", 0) != 0) return;
+            Seen0.TaskRow = TitleRow(F, &Task)->SubItems()->Strings(TMainForm::TitleListStatusColumn - 1);
+            Seen0.ChapterRow =
+                TitleRow(F, &Task, 0)->SubItems()->Strings(TMainForm::TitleListStatusColumn - 1);
+            Seen0.StatusBar = F->StatusPanel->Caption();
+            Seen0.Status = Task.Status;
+            const TRect R = TitleRow(F, &Task)->DisplayRect(drBounds);
+            const TPoint P = F->lvTitles->ClientToScreen(TPoint{StatusLeft + 3, R.Top + 2});
+            Seen0.StatusCell = H.Display().PixelAt(P.X, P.Y) & 0xFFFFFF;
+            Seen0.Files = FilesIn(Out.Path()).size();
+            H.SavePng(F, "run-damaged-start-running.png");
+            Seen = true;
+        });
+        Looker->SetEnabled(true);
+        Armed = true;
+        Statuses = ConvertChecked(H, F, Out.Path());
+        Armed = false;
+        Looker->SetEnabled(false);
+    });
+    dvd::WatchDiscReads({});
+    ASSERT_TRUE(Seen) << "the window was not looked at while the run waited for the disc";
+    EXPECT_EQ(Seen0.Status, tsProcessing);
+    EXPECT_EQ(Seen0.TaskRow, "Processing");
+    EXPECT_EQ(Seen0.ChapterRow, "Processing");
+    EXPECT_EQ(Seen0.StatusCell, 0xFFFFFFu) << "the status cell shows the progress box";
+    EXPECT_EQ(Seen0.Files, 0u) << "looked at after the first picture";
+    EXPECT_EQ(Statuses, std::vector<std::string>{"Completed"});
+}
 
 // A title whose file ends early (a copy cut short) cannot be read to its end: the task fails, and the
 // row's hint and the status bar say where the reading stopped, as they tell an output's failure. The

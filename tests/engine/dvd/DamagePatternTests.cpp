@@ -1,7 +1,9 @@
 // The damage a drive meets, on a title shaped as a ten-minute one (about 49 blocks a second, a unit
 // of half a second, cells and chapters of two minutes), read as a run reads it: each pattern is passed
 // in few failed reads, what is passed over is what cannot be read within a unit a damaged place, the
-// title is read to its end, and a segment whose start lies in the damage starts at its own stamp.
+// title is read to its end, and a segment whose start lies in the damage starts at its own stamp. On a
+// disc whose title starts off the grid of its error-correction blocks, the blocks are counted where
+// the disc counts them: nothing readable is passed over.
 
 #include "DamagedTitle.h"
 #include "engine/dvd/ReadableSearch.h"
@@ -62,6 +64,28 @@ TEST_P(DamagePatternTest, IsPassedInFewReadsLosingOnlyWhatCannotBeRead) {
         for (std::size_t s = 0; s < cells.size(); ++s)
             if (r.SegmentStarts[s] != dvd::kNoPts)
                 EXPECT_EQ(r.SegmentStarts[s], testdvd::DamagedTitle::CellStartPts(s)) << "segment " << s;
+    }
+}
+
+// The title starts 12 sectors past the disc's grid: a drive fails the disc's blocks of 16 sectors,
+// each of which lies across two of the title's own.
+TEST_P(DamagePatternTest, OnADiscsGridNothingReadableIsPassedOver) {
+    constexpr std::int64_t kOffGrid = 12;
+    constexpr std::int64_t kDiscBlock = 13008 + dvd::kEccBlocks - kOffGrid; // where a disc block starts
+    const Pattern patterns[] = {
+        {"OneDiscBlock", {{kDiscBlock, kDiscBlock + kSpot}}, 2},
+        {"RadialScratch", testdvd::Spots(kDiscBlock, kDiscBlock + 1024, 64, kSpot), 20},
+    };
+    for (const Pattern& p : patterns) {
+        SCOPED_TRACE(p.Name);
+        dvd::TitlePlaces places;
+        places.DiscSector = 316; // 19 disc blocks and 12 sectors
+        testdvd::DamagedTitle title(kBlocks, kUnit, GetParam(), p.Bad, {0}, places);
+        const testdvd::ReadThrough r = testdvd::ReadAsARunDoes(title);
+        ASSERT_FALSE(r.Failed);
+        EXPECT_EQ(r.EndedAt, kBlocks);
+        EXPECT_LE(r.FailedReads, p.MostFailedReads);
+        EXPECT_EQ(kBlocks - r.Delivered, title.UnreadableBlocks());
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // A stand-in for a title read from a damaged disc: its blocks are made as they are read (a navigation
-// pack at the start of every unit, zeros elsewhere), the blocks of its damaged stretches cannot be
-// read (a read that meets one fails whole, as the disc library's do), and every read that fails is
-// counted and charged the time a drive spends retrying a bad
-// sector, on a clock of its own: nothing sleeps. The title may be cut into cells; each unit is a
-// second, and its navigation pack carries its stamps and its time in its cell, as a disc's do.
+// pack at the start of every unit, zeros elsewhere unless a stream fills them), the blocks of its
+// damaged stretches cannot be read (a read that meets one fails whole, as the disc library's do), and
+// every read that fails is counted and charged the time a drive spends retrying a bad sector, on a
+// clock of its own: nothing sleeps. The title may be cut into cells; each unit is a second, and its
+// navigation pack carries its stamps and its time in its cell, as a disc's do. Its places say where
+// its blocks lie on the disc (the disc's sector of its first block) and which record of damage it
+// shares with the other readers of its source.
 
 #include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/PsDemuxer.h"
@@ -22,6 +24,7 @@ extern "C" {
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace testdvd {
@@ -50,6 +53,30 @@ struct BadStretch {
     std::int64_t End = 0;
 };
 
+// Fills a block of a unit that is not its navigation pack: the block Index of the unit Second seconds
+// into the cell Cell.
+using UnitFiller =
+    std::function<void(std::size_t Cell, std::int64_t Second, std::int64_t Index, std::uint8_t* Block)>;
+
+// The pack header of a block whose system clock is Scr.
+inline void PutPackHeader(std::uint8_t* Block, std::int64_t Scr) {
+    const std::uint8_t header[] = {0,
+                                   0,
+                                   1,
+                                   0xba,
+                                   std::uint8_t(0x44 | ((Scr >> 27) & 0x38) | ((Scr >> 28) & 0x03)),
+                                   std::uint8_t(Scr >> 20),
+                                   std::uint8_t(((Scr >> 12) & 0xf8) | 0x04 | ((Scr >> 13) & 0x03)),
+                                   std::uint8_t(Scr >> 5),
+                                   std::uint8_t(((Scr << 3) & 0xf8) | 0x04),
+                                   0x01,
+                                   0x01,
+                                   0x89,
+                                   0xc3,
+                                   0xf8};
+    std::memcpy(Block, header, sizeof header);
+}
+
 // Spots of Length blocks, one every Every blocks from First on, before End: a radial scratch.
 inline std::vector<BadStretch> Spots(std::int64_t First, std::int64_t End, std::int64_t Every,
                                      std::int64_t Length) {
@@ -70,15 +97,21 @@ public:
 
     // A title of Blocks blocks with a unit every Unit blocks; with WithMap its map knows the units.
     // Cells start at the blocks CellStarts (multiples of Unit, the first 0), chapters with them.
+    // Places: where its blocks lie on the disc, and the record of damage it keeps; Filler: what the
+    // units hold besides their navigation packs (none: zeros); FailedReads: a count it shares.
     DamagedTitle(std::int64_t Blocks, std::int64_t Unit, bool WithMap, std::vector<BadStretch> Bad,
-                 std::vector<std::int64_t> CellStarts = {0})
-        : BlockTitleReader(Blocks, CellStarts, MapOf(Blocks, Unit, WithMap, CellStarts)), FUnit(Unit),
-          FBad(std::move(Bad)), FCells(std::move(CellStarts)) {}
+                 std::vector<std::int64_t> CellStarts = {0}, dvd::TitlePlaces Places = {},
+                 UnitFiller Filler = {},
+                 std::shared_ptr<std::atomic<std::int64_t>> FailedReads =
+                     std::make_shared<std::atomic<std::int64_t>>())
+        : BlockTitleReader(Blocks, CellStarts, MapOf(Blocks, Unit, WithMap, CellStarts), std::move(Places)),
+          FUnit(Unit), FBad(std::move(Bad)), FCells(std::move(CellStarts)), FFiller(std::move(Filler)),
+          FFailedReads(std::move(FailedReads)) {}
     DamagedTitle(std::int64_t Blocks, std::int64_t Unit, bool WithMap, BadStretch Bad)
         : DamagedTitle(Blocks, Unit, WithMap, std::vector<BadStretch>{Bad}) {}
 
-    std::int64_t FailedReads() const { return FFailedReads; }
-    std::int64_t ClockMs() const { return FFailedReads * kFailedReadMs; }
+    std::int64_t FailedReads() const { return *FFailedReads; }
+    std::int64_t ClockMs() const { return *FFailedReads * kFailedReadMs; }
     // Blocks of the title that cannot be read.
     std::int64_t UnreadableBlocks() const {
         std::int64_t n = 0;
@@ -104,13 +137,20 @@ protected:
         // A read that meets a block it cannot read fails there, after the drive's retries, and fails
         // whole, as the disc library's reads do.
         if (n < Count) {
-            ++FFailedReads;
+            ++*FFailedReads;
             if (OnFailedRead) OnFailedRead();
             return 0;
         }
         std::memset(Buffer, 0, std::size_t(n) * dvd::kBlockSize);
-        for (int b = 0; b < n; ++b)
-            if ((First + b) % FUnit == 0) PutNavPack(First + b, Buffer + std::size_t(b) * dvd::kBlockSize);
+        for (int b = 0; b < n; ++b) {
+            std::uint8_t* block = Buffer + std::size_t(b) * dvd::kBlockSize;
+            const std::int64_t at = First + b;
+            const std::size_t cell = CellOf(at);
+            if (at % FUnit == 0)
+                PutNavPack(at, block);
+            else if (FFiller)
+                FFiller(cell, (at - FCells[cell]) / FUnit, (at - FCells[cell]) % FUnit, block);
+        }
         return n;
     }
 
@@ -131,13 +171,17 @@ private:
         return map;
     }
 
-    // A navigation pack as a disc's: its sector, its unit's extent, its stamps and its time in its
-    // cell (each unit a second).
+    std::size_t CellOf(std::int64_t Block) const {
+        return std::size_t(std::upper_bound(FCells.begin(), FCells.end(), Block) - FCells.begin() - 1);
+    }
+
+    // A navigation pack as a disc's: its system clock, its sector, its unit's extent, its stamps and
+    // its time in its cell (each unit a second).
     void PutNavPack(std::int64_t Block, std::uint8_t* B) const {
         MakeNavPack(B);
-        const std::size_t cell =
-            std::size_t(std::upper_bound(FCells.begin(), FCells.end(), Block) - FCells.begin() - 1);
+        const std::size_t cell = CellOf(Block);
         const std::int64_t second = (Block - FCells[cell]) / FUnit;
+        PutPackHeader(B, CellStartPts(cell) + second * 90000);
         auto put32 = [](std::uint8_t* At, std::int64_t V) {
             for (int i = 0; i < 4; ++i)
                 At[i] = std::uint8_t(std::uint32_t(V) >> (24 - 8 * i));
@@ -162,7 +206,8 @@ private:
     std::int64_t FUnit;
     std::vector<BadStretch> FBad;
     std::vector<std::int64_t> FCells;
-    std::atomic<std::int64_t> FFailedReads{0};
+    UnitFiller FFiller;
+    std::shared_ptr<std::atomic<std::int64_t>> FFailedReads;
 };
 
 // What reading a title through as a run does found: its blocks read through a demuxer whose clock

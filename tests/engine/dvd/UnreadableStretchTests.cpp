@@ -1,6 +1,7 @@
 // Stretches of blocks a damaged disc cannot read: passed in a few failed reads, reading going on at
 // the first error-correction block after the damage; a damaged end of the title ends it while the
-// disc still answers.
+// disc still answers. An image file's blocks are counted in error-correction blocks where its disc
+// counts them.
 
 #include "DamagedTitle.h"
 #include "TestDvds.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -151,6 +154,61 @@ TEST(UnreadableStretchEndTest, AFileCutShortCannotBeReadOn) {
         EXPECT_EQ(got, -1);
         EXPECT_LT(title->BlocksRead(), title->TotalBlocks());
     }
+}
+
+// The title of the test image starts off the grid of its disc's error-correction blocks: its units are
+// counted from the disc's sectors, and a disc block that cannot be read costs two failed reads (the
+// read that met it, the block read again) and nothing readable besides it. A DVD folder has no disc
+// sectors: its units are counted from the title's first block.
+TEST(UnreadableStretchEndTest, AnImagesBlocksAreCountedWhereItsDiscCountsThem) {
+    const std::string image = testdvd::Folder() + "multi.iso";
+    std::string error;
+    auto source = dvd::OpenDiscSource(image, error);
+    ASSERT_TRUE(source) << error;
+    auto title = source->OpenTitle(0, 0);
+    ASSERT_TRUE(title && title->Damage());
+    // The disc's sector of the title's first block: where the image holds that block's bytes.
+    std::vector<std::uint8_t> first(dvd::kBlockSize);
+    ASSERT_EQ(title->ReadAt(0, first.data(), 1), 1);
+    std::ifstream in(image, std::ios::binary);
+    std::vector<std::uint8_t> block(dvd::kBlockSize);
+    std::int64_t sector = -1;
+    for (std::int64_t at = 0; sector < 0 && in.read(reinterpret_cast<char*>(block.data()), dvd::kBlockSize);
+         ++at)
+        if (block == first) sector = at;
+    ASSERT_GE(sector, 0);
+    ASSERT_NE(sector % dvd::kEccBlocks, 0) << "the image's title lies on the grid: nothing to tell";
+    const std::int64_t onGrid = dvd::kEccBlocks - sector % dvd::kEccBlocks; // the title's first such block
+    for (const std::int64_t block : {std::int64_t(0), onGrid - 1, onGrid, onGrid + 5})
+        EXPECT_EQ(title->Damage()->UnitStart(block),
+                  std::max<std::int64_t>(0, block - (sector + block) % dvd::kEccBlocks))
+            << block;
+
+    // One disc block that cannot be read.
+    const std::int64_t bad = onGrid + dvd::kEccBlocks;
+    int failed = 0;
+    dvd::WatchDiscReads([&](std::int64_t First, int Count) {
+        const int readable = First + Count <= bad || First >= bad + dvd::kEccBlocks
+                                 ? Count
+                                 : int(std::max<std::int64_t>(0, bad - First));
+        failed += readable < Count;
+        return readable;
+    });
+    std::vector<std::uint8_t> buffer(std::size_t(256) * dvd::kBlockSize);
+    std::int64_t delivered = 0;
+    for (int got; (got = title->Read(buffer.data(), 256)) > 0;)
+        delivered += got;
+    dvd::WatchDiscReads({});
+    EXPECT_EQ(title->BlocksRead(), title->TotalBlocks());
+    EXPECT_EQ(delivered, title->TotalBlocks() - dvd::kEccBlocks);
+    EXPECT_LE(failed, 2);
+
+    auto folder = dvd::OpenDiscSource(testdvd::Folder() + "multi", error);
+    ASSERT_TRUE(folder) << error;
+    auto folderTitle = folder->OpenTitle(0, 0);
+    ASSERT_TRUE(folderTitle && folderTitle->Damage());
+    for (const std::int64_t block : {std::int64_t(0), std::int64_t(17), std::int64_t(40)})
+        EXPECT_EQ(folderTitle->Damage()->UnitStart(block), block / dvd::kEccBlocks * dvd::kEccBlocks);
 }
 
 // A reader told to stop ends its search at the next read: -1, without the stretch's other reads.

@@ -1,0 +1,131 @@
+#include "engine/dvd/TitleDamage.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace dvd {
+
+void DamageRecord::Note(int Files, std::int64_t First, std::int64_t End) {
+    if (End <= First) return;
+    std::lock_guard lock(FLock);
+    auto& stretches = FStretches[Files];
+    // Merged with the stretches it touches.
+    auto it = stretches.upper_bound(First);
+    if (it != stretches.begin() && std::prev(it)->second >= First) --it;
+    while (it != stretches.end() && it->first <= End) {
+        First = std::min(First, it->first);
+        End = std::max(End, it->second);
+        it = stretches.erase(it);
+    }
+    stretches.emplace(First, End);
+}
+
+std::pair<std::int64_t, std::int64_t> DamageRecord::StretchAt(int Files, std::int64_t Sector) const {
+    std::lock_guard lock(FLock);
+    const auto set = FStretches.find(Files);
+    if (set == FStretches.end()) return {Sector, Sector};
+    auto it = set->second.upper_bound(Sector);
+    if (it == set->second.begin() || std::prev(it)->second <= Sector) return {Sector, Sector};
+    return *std::prev(it);
+}
+
+std::int64_t DamageRecord::NextUnreadable(int Files, std::int64_t Sector) const {
+    std::lock_guard lock(FLock);
+    const auto set = FStretches.find(Files);
+    if (set == FStretches.end()) return std::numeric_limits<std::int64_t>::max();
+    auto it = set->second.upper_bound(Sector);
+    if (it != set->second.begin() && std::prev(it)->second > Sector) return Sector;
+    return it == set->second.end() ? std::numeric_limits<std::int64_t>::max() : it->first;
+}
+
+bool DamageRecord::FirstLanding(int Files, std::int64_t Sector) {
+    std::lock_guard lock(FLock);
+    return FLandings.emplace(Files, Sector).second;
+}
+
+TitleDamage::TitleDamage(TitlePlaces Places, std::int64_t TotalBlocks)
+    : FPlaces(std::move(Places)), FTotal(TotalBlocks) {
+    if (!FPlaces.Record) FPlaces.Record = std::make_shared<DamageRecord>();
+    if (FPlaces.Runs.empty() || FPlaces.Runs.front().FirstBlock != 0)
+        FPlaces.Runs.insert(FPlaces.Runs.begin(), TitlePlaces::Run{});
+}
+
+std::size_t TitleDamage::RunOf(std::int64_t Block) const {
+    const auto after =
+        std::upper_bound(FPlaces.Runs.begin(), FPlaces.Runs.end(), Block,
+                         [](std::int64_t B, const TitlePlaces::Run& Run) { return B < Run.FirstBlock; });
+    return after == FPlaces.Runs.begin() ? 0 : std::size_t(after - FPlaces.Runs.begin() - 1);
+}
+
+std::int64_t TitleDamage::RunEnd(std::size_t Run) const {
+    return Run + 1 < FPlaces.Runs.size() ? FPlaces.Runs[Run + 1].FirstBlock
+                                         : std::numeric_limits<std::int64_t>::max();
+}
+
+std::int64_t TitleDamage::SectorOf(std::size_t Run, std::int64_t Block) const {
+    return FPlaces.Runs[Run].FirstSector + (Block - FPlaces.Runs[Run].FirstBlock);
+}
+
+std::int64_t TitleDamage::UnitStart(std::int64_t Block) const {
+    if (FPlaces.DiscSector < 0) return Block / kEccBlocks * kEccBlocks;
+    const std::size_t run = RunOf(Block);
+    const std::int64_t into = (FPlaces.DiscSector + SectorOf(run, Block)) % kEccBlocks;
+    return std::max(Block - into, FPlaces.Runs[run].FirstBlock);
+}
+
+std::int64_t TitleDamage::NextUnit(std::int64_t Block) const {
+    if (FPlaces.DiscSector < 0) return (Block / kEccBlocks + 1) * kEccBlocks;
+    const std::size_t run = RunOf(Block);
+    const std::int64_t into = (FPlaces.DiscSector + SectorOf(run, Block)) % kEccBlocks;
+    return std::min(Block - into + kEccBlocks, RunEnd(run));
+}
+
+std::pair<std::int64_t, std::int64_t> TitleDamage::UnreadableAt(std::int64_t Block) const {
+    if (Block < 0 || Block >= FTotal) return {Block, Block};
+    std::size_t run = RunOf(Block);
+    const auto [first, end] = FPlaces.Record->StretchAt(FPlaces.Files, SectorOf(run, Block));
+    if (end <= first) return {Block, Block};
+    const std::int64_t start = std::max(FPlaces.Runs[run].FirstBlock, Block - (SectorOf(run, Block) - first));
+    std::int64_t until = std::min({Block + (end - SectorOf(run, Block)), RunEnd(run), FTotal});
+    // A stretch that reaches its run's end goes on where the next run's first blocks are unreadable too.
+    while (until < FTotal && until == RunEnd(run)) {
+        run = RunOf(until);
+        const auto [nextFirst, nextEnd] = FPlaces.Record->StretchAt(FPlaces.Files, SectorOf(run, until));
+        if (nextEnd <= nextFirst) break;
+        until = std::min({until + (nextEnd - SectorOf(run, until)), RunEnd(run), FTotal});
+    }
+    return {start, until};
+}
+
+std::int64_t TitleDamage::UnreadableFrom(std::int64_t Block, std::int64_t End) const {
+    End = std::min(End, FTotal);
+    for (std::int64_t at = std::max<std::int64_t>(Block, 0); at < End;) {
+        const std::size_t run = RunOf(at);
+        const std::int64_t sector = SectorOf(run, at);
+        const std::int64_t next = FPlaces.Record->NextUnreadable(FPlaces.Files, sector);
+        const std::int64_t runEnd = std::min(RunEnd(run), End);
+        if (next < sector + (runEnd - at)) return at + (next - sector);
+        at = runEnd;
+    }
+    return End;
+}
+
+void TitleDamage::NoteUnreadable(std::int64_t First, std::int64_t End) {
+    First = std::max<std::int64_t>(First, 0);
+    End = std::min(End, FTotal);
+    while (First < End) {
+        const std::size_t run = RunOf(First);
+        const std::int64_t until = std::min(End, RunEnd(run));
+        FPlaces.Record->Note(FPlaces.Files, SectorOf(run, First), SectorOf(run, First) + (until - First));
+        First = until;
+    }
+}
+
+bool TitleDamage::FirstLanding(std::int64_t Block) {
+    // The title's end is where its last block's sector ends.
+    const std::int64_t sector = Block < FTotal || FTotal == 0 ? SectorOf(RunOf(Block), Block)
+                                                              : SectorOf(RunOf(FTotal - 1), FTotal - 1) + 1;
+    return FPlaces.Record->FirstLanding(FPlaces.Files, sector);
+}
+
+} // namespace dvd

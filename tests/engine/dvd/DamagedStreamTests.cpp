@@ -1,0 +1,205 @@
+// Runs over the damaged-title stand-in with a stream they decode: what a completed run tells is what
+// could not be read and nothing else (a stream read whole whose stamps step tells nothing); damage is
+// found once for every search of the source (a seek, a clip or a chapter starting inside it costs no
+// more failed reads than reading through it, and is logged once), also for the same disc opened again;
+// and an end that could not be read, however little of it, is padded to the title's length and told.
+
+#include "DamagedStream.h"
+#include "engine/dvd/ConvertRun.h"
+#include "engine/dvd/DvdEngineImpl.h"
+#include "engine/dvd/PreviewPlayer.h"
+#include "engine/dvd/VideoRun.h"
+#include "tests/engine/dvd/ConvertHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testdvd::BadStretch;
+using testdvd::DamagedSource;
+
+// What a run of Kind (audio or video) over From did: its result, what it told, what it logged.
+struct Ran {
+    std::uint8_t Result = 0;
+    std::string Told;
+    std::string Log;
+};
+
+Ran RunOn(dvd::Source& From, int Kind, dvd::RunSettings Settings, testdvd::ConvertHarness& Out) {
+    Settings.Callbacks = Out.Callbacks();
+    Settings.OutputKind = Kind;
+    Ran ran;
+    testing::internal::CaptureStderr();
+    if (Kind == kOutputKindAudio) {
+        dvd::ConvertRun run(From, Settings);
+        ran.Result = run.Execute();
+        ran.Told = run.ToldGaps();
+    } else {
+        dvd::VideoRun run(From, Settings);
+        ran.Result = run.Execute();
+        ran.Told = run.ToldGaps();
+    }
+    ran.Log = testing::internal::GetCapturedStderr();
+    return ran;
+}
+
+// The lines of Log that tell a stretch that cannot be read.
+int StretchLines(const std::string& Log) {
+    int lines = 0;
+    for (std::size_t at = 0; (at = Log.find("cannot be read", at)) != std::string::npos; ++at)
+        ++lines;
+    return lines;
+}
+
+const char* KindName(int Kind) {
+    return Kind == kOutputKindAudio ? "audio run" : "video run";
+}
+
+// Clips encoded apart, as a title authored from them: sound that ends 32 and 80 ms before the picture
+// where the cells join (AC-3 comes in 32 ms frames), and a still picture of two seconds.
+TEST(DamagedStreamTest, AStreamReadWholeTellsNothing) {
+    testdvd::StreamShape shape;
+    shape.SoundShort = {0.032, 0.080, 0.0};
+    shape.StillFrom = 14.0;
+    shape.StillTo = 16.0;
+    for (const int kind : {kOutputKindAudio, kOutputKindVideo}) {
+        SCOPED_TRACE(KindName(kind));
+        DamagedSource source(30, 10, {}, shape);
+        testdvd::ConvertHarness out;
+        const Ran ran = RunOn(source, kind, {}, out);
+        ASSERT_EQ(ran.Result, dcrDone) << ran.Log;
+        EXPECT_EQ(ran.Told, "");
+        // The steps were there, and filled as ever: the log says so.
+        EXPECT_NE(ran.Log.find("the audio has a gap of 0.032 s"), std::string::npos) << ran.Log;
+        EXPECT_NE(ran.Log.find("the audio has a gap of 0.080 s"), std::string::npos) << ran.Log;
+        if (kind == kOutputKindVideo) EXPECT_NE(ran.Log.find("the picture has a gap"), std::string::npos);
+        ASSERT_EQ(out.Files.size(), 1u);
+        EXPECT_NEAR(out.Files[0].Seconds(), 30.0, 0.1);
+    }
+}
+
+// 8 MB that cannot be read across the start of the second cell (at 20 s of a minute's title).
+constexpr int kTitleSeconds = 60;
+constexpr int kCellSeconds = 20;
+constexpr std::int64_t kEightMegabytes = 4096;
+const BadStretch kAcrossACell{kCellSeconds * testdvd::kStreamUnit - kEightMegabytes / 2,
+                              kCellSeconds* testdvd::kStreamUnit + kEightMegabytes / 2};
+
+TEST(DamagedStreamTest, ASearchStartingInsideDamageCostsNoMoreThanReadingThrough) {
+    DamagedSource whole(kTitleSeconds, kCellSeconds, {kAcrossACell});
+    testdvd::ConvertHarness wholeOut;
+    const Ran through = RunOn(whole, kOutputKindAudio, {}, wholeOut);
+    ASSERT_EQ(through.Result, dcrDone) << through.Log;
+    const std::int64_t readThrough = whole.FailedReads();
+    ASSERT_GT(readThrough, 0);
+    EXPECT_EQ(StretchLines(through.Log), 1) << through.Log;
+
+    // Inside the damage: 22 s, the second chapter's start at 20 s.
+    constexpr double kInside = 22.0;
+    dvd::RunSettings clip;
+    clip.Clips = {{kInside, 45.0}};
+    dvd::RunSettings chapter;
+    chapter.SplitMode = 2;
+    chapter.SplitChapters[1] = 1;
+    struct Case {
+        const char* Name;
+        std::function<std::string(DamagedSource&)> Search; // the log it wrote
+    };
+    const Case cases[] = {
+        {"a seek",
+         [](DamagedSource& S) {
+             dvd::PreviewPlayer player(S, 0, 0);
+             testing::internal::CaptureStderr();
+             EXPECT_TRUE(player.MoveTo(kInside));
+             return testing::internal::GetCapturedStderr();
+         }},
+        {"a clip",
+         [&clip](DamagedSource& S) {
+             testdvd::ConvertHarness out;
+             const Ran ran = RunOn(S, kOutputKindAudio, clip, out);
+             EXPECT_EQ(ran.Result, dcrDone);
+             EXPECT_EQ(ran.Told, "0:22\u20130:34 could not be read and is silent");
+             return ran.Log;
+         }},
+        {"a chapter",
+         [&chapter](DamagedSource& S) {
+             testdvd::ConvertHarness out;
+             const Ran ran = RunOn(S, kOutputKindVideo, chapter, out);
+             EXPECT_EQ(ran.Result, dcrDone);
+             return ran.Log;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DamagedSource source(kTitleSeconds, kCellSeconds, {kAcrossACell});
+        const std::string first = c.Search(source);
+        EXPECT_LE(source.FailedReads(), readThrough);
+        // Found once: the same search again fails no read.
+        const std::int64_t found = source.FailedReads();
+        const std::string again = c.Search(source);
+        EXPECT_EQ(source.FailedReads(), found);
+        // The whole title read after it costs no more than reading it through alone, and the stretch is
+        // told once in all.
+        testdvd::ConvertHarness out;
+        const Ran after = RunOn(source, kOutputKindAudio, {}, out);
+        EXPECT_EQ(after.Result, dcrDone);
+        EXPECT_LE(source.FailedReads() - found, readThrough);
+        EXPECT_EQ(StretchLines(first + again + after.Log), 1) << first << again << after.Log;
+    }
+}
+
+// The next task of the same disc opens it anew: what the task before found is known.
+TEST(DamagedStreamTest, TheSameDiscOpenedAgainKnowsItsDamage) {
+    dvd::DvdEngineImpl engine;
+    // The failed reads of converting the title of a disc of that media, opened as a task opens it.
+    auto convert = [&engine](const std::string& Media) {
+        auto opened = std::make_unique<DamagedSource>(kTitleSeconds, kCellSeconds,
+                                                      std::vector<BadStretch>{kAcrossACell},
+                                                      testdvd::StreamShape{}, -1, Media);
+        DamagedSource& source = *opened;
+        EXPECT_TRUE(engine.OpenSource(std::move(opened)));
+        testdvd::ConvertHarness out;
+        const DVDEngineCallbacks callbacks = out.Callbacks();
+        engine.SetCallbacks(&callbacks);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(engine.Convert(), dcrDone);
+        testing::internal::GetCapturedStderr();
+        return source.FailedReads();
+    };
+    const std::int64_t first = convert("the disc");
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(convert("the disc"), 0);
+    // Another disc knows nothing of it.
+    EXPECT_EQ(convert("another disc"), first);
+}
+
+// The last blocks of a title that cannot be read: the sound of its output lasts as long as the title,
+// and the end is told.
+TEST(DamagedStreamTest, AnUnreadableEndIsPaddedToTheTitlesLengthAndTold) {
+    constexpr int kSeconds = 20;
+    for (const std::int64_t last : {1, 2, 8, 9})
+        for (const int kind : {kOutputKindAudio, kOutputKindVideo}) {
+            SCOPED_TRACE(std::to_string(last) + " blocks, " + KindName(kind));
+            constexpr std::int64_t kBlocks = kSeconds * testdvd::kStreamUnit;
+            DamagedSource source(kSeconds, 10, {{kBlocks - last, kBlocks}});
+            testdvd::ConvertHarness out;
+            const Ran ran = RunOn(source, kind, {}, out);
+            ASSERT_EQ(ran.Result, dcrDone) << ran.Log;
+            EXPECT_EQ(ran.Told, "0:19\u20130:20 could not be read and is silent");
+            ASSERT_EQ(out.Files.size(), 1u);
+            EXPECT_EQ(out.Files[0].Samples.size() / 2, std::size_t(kSeconds * testdvd::kStreamRate));
+            if (kind == kOutputKindVideo) {
+                ASSERT_FALSE(out.Files[0].Pictures.empty());
+                const auto& [at, length] = out.Files[0].Pictures.back();
+                EXPECT_NEAR(at + length, kSeconds * 1000, 1);
+            }
+        }
+}
+
+} // namespace
