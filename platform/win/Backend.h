@@ -35,6 +35,7 @@ enum class NativeKind {
     Menu,    // a menu level (override-redirect)
     Hint,    // a hint window (override-redirect)
     Glow,    // a glow or shadow layer (override-redirect, normally layered and click-through)
+    Shadow,  // a form's drop shadow: a click-through layer kept directly below its owner
 };
 
 struct NativeWindowDesc {

@@ -10,6 +10,7 @@ namespace win::detail {
 
 namespace {
 backend::NativeKind KindOf(const Window* w) {
+    if (KeptBeneathOwner(w)) return backend::NativeKind::Shadow;
     if (w->ExStyle & WS_EX_LAYERED && (w->ExStyle & WS_EX_TRANSPARENT)) return backend::NativeKind::Glow;
     if (!(w->Style & WS_POPUP)) return backend::NativeKind::Managed;
     // Popups with a caption, a dialog frame or a sizing border are ordinary forms without a native
@@ -86,6 +87,12 @@ bool KeptAbove(const Window* w, const Window* over) {
     return false;
 }
 
+bool KeptBeneathOwner(const Window* w) {
+    constexpr DWORD kLayer = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+    return !w->IsChild() && (w->ExStyle & kLayer) == kLayer && !(w->ExStyle & WS_EX_TOPMOST) &&
+           Get(w->Owner) != nullptr;
+}
+
 void EnsureNative(Window* w, bool asIcon) {
     State& s = S();
     // An empty window (the hidden application window) has nothing to show natively, except the icon
@@ -110,6 +117,11 @@ void EnsureNative(Window* w, bool asIcon) {
         s.Display->SetPerPixelAlpha(w->Native, w->PerPixel);
     }
     PushShape(w);
+    // Windows shown before this one had a native window of its own are kept above it (or, a shadow,
+    // below it) from now on.
+    for (HWND h : s.Tree.TopLevels)
+        if (Window* o = Get(h); o && o != w && o->Native && DisplayOwner(o) == w)
+            s.Display->SetOwner(o->Native, w->Native);
     SyncNativeStacking();
 }
 
@@ -228,10 +240,21 @@ void SyncNativeStacking() {
     State& s = S();
     if (!s.Display) return;
     // Top-most windows stay above the others.
-    std::stable_partition(s.Tree.TopLevels.begin(), s.Tree.TopLevels.end(), [](HWND h) {
+    auto& v = s.Tree.TopLevels;
+    std::stable_partition(v.begin(), v.end(), [](HWND h) {
         Window* w = Get(h);
         return w && (w->ExStyle & WS_EX_TOPMOST);
     });
+    // Whatever was raised, each drop shadow goes back directly below its owner.
+    std::vector<HWND> shadows;
+    for (HWND h : v)
+        if (Window* w = Get(h); w && KeptBeneathOwner(w)) shadows.push_back(h);
+    for (HWND h : shadows) {
+        const HWND owner = Get(h)->Owner;
+        if (std::find(v.begin(), v.end(), owner) == v.end()) continue;
+        v.erase(std::find(v.begin(), v.end(), h));
+        v.insert(std::find(v.begin(), v.end(), owner) + 1, h);
+    }
     std::vector<backend::NativeId> order;
     for (HWND h : s.Tree.TopLevels)
         if (Window* w = Get(h); w && w->Native) order.push_back(w->Native);

@@ -330,6 +330,12 @@ Window* RootOwner(Window* w);
 Window* DisplayOwner(const Window* w);
 // True when w is kept above `over`, directly or through the windows between them.
 bool KeptAbove(const Window* w, const Window* over);
+// A drop shadow: a click-through layered window that another window owns (and not top-most). It lies
+// directly below its owner, so that it darkens what is beside the owner and never a window above
+// the owner.
+bool KeptBeneathOwner(const Window* w);
+// Hands the display the order of the top-level windows, after putting the top-most ones above the
+// rest and each drop shadow directly below its owner.
 void SyncNativeStacking();
 // asIcon: the window goes to an icon, which the desktop lists even for an empty window.
 void EnsureNative(Window* w, bool asIcon = false);

@@ -1,7 +1,7 @@
 // A test of forms under a reparenting window manager, on an X server of the test's own: the server
-// and the manager started, the window system on the X11 backend, a probe client that reads what the
-// server and the manager know, and the class library's application. Skipped where no server with a
-// manager can be started.
+// and the manager (openbox unless the test names another) started, the window system on the X11
+// backend, a probe client that reads what the server and the manager know, and the class library's
+// application. Skipped where no server with a manager can be started.
 #pragma once
 
 #include "platform/gui/Forms.h"
@@ -9,17 +9,19 @@
 #include "platform/win/backends/x11/X11Backend.h"
 #include "tests/platform/win/x11/PrivateDisplay.h"
 #include "tests/platform/win/x11/XProbe.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class WindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FServer = std::make_unique<x11test::PrivateDisplay>();
-        FName = FServer->Start(true);
+        FName = FServer->Start(FWindowManager);
         if (FName.empty()) GTEST_SKIP() << "no X server with a window manager (scripts/setup installs both)";
         auto Backend = win::backend::X11Backend::Open(FName.c_str());
         ASSERT_NE(Backend, nullptr);
@@ -36,6 +38,33 @@ protected:
         FServer.reset();
     }
 
+    // Settles until Done holds: the manager acts in its own time, later still on a busy machine.
+    template <class TDone> bool SettleUntil(TDone Done) {
+        return testing_support::RunUntil(Done, [this] {
+            FX11->Connection().Sync();
+            Application->ProcessMessages();
+            win::FlushDisplay();
+            FProbe->Sync();
+            FX11->Connection().Sync();
+            x11test::LookAgainLater();
+        });
+    }
+    // The manager's clients bottom first, as _NET_CLIENT_LIST_STACKING lists them.
+    std::vector<long> Stacking() {
+        FProbe->Sync();
+        return FProbe->Cardinals(FProbe->Root(), "_NET_CLIENT_LIST_STACKING", "WINDOW");
+    }
+    // The managed client window whose title is Caption; 0 while there is none. (The manager's list of
+    // its clients: a manager may publish their stacking only once it has two.)
+    unsigned long Client(const std::string& Caption) {
+        FProbe->Sync();
+        for (long W : FProbe->Cardinals(FProbe->Root(), "_NET_CLIENT_LIST", "WINDOW"))
+            if (FProbe->Text(static_cast<unsigned long>(W), "_NET_WM_NAME") == Caption)
+                return static_cast<unsigned long>(W);
+        return 0;
+    }
+
+    x11test::Manager FWindowManager = x11test::Manager::Openbox; // set before SetUp to run another
     std::unique_ptr<x11test::PrivateDisplay> FServer;
     std::string FName;
     win::backend::X11Backend* FX11 = nullptr;

@@ -175,6 +175,41 @@ TEST_F(ShadowTest, ShadowWindowSitsBehindTheOffsetAndFollowsTheForm) {
     EXPECT_EQ(R.top, 250 - 7);
 }
 
+// The shadow lies directly below its form whatever is raised: a window above the form is never
+// darkened by it, the form's own dialog included, and raising the form brings the shadow along.
+TEST_F(ShadowTest, TheShadowLiesDirectlyBelowItsFormAndDarkensNoWindowAboveIt) {
+    const struct {
+        const char* Name;
+        bool Owned; // the form's own window (a dialog), kept above it
+    } Cases[] = {{"the form's dialog", true}, {"another form", false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        ShowWithShadow();
+        HWND Shadow = FForm->Shadow().ShadowWindow();
+        ASSERT_NE(Shadow, nullptr);
+        // White, over the shadow's band right of the form (the form ends at x = 300).
+        TForm Above(nullptr);
+        Above.SetBorderStyle(bsNone);
+        Above.SetColor(clWhite);
+        Above.SetBounds(296, 160, 60, 40);
+        Above.Show();
+        if (C.Owned)
+            SetWindowLongPtr(Above.Handle(), GWL_HWNDPARENT, reinterpret_cast<LONG_PTR>(FForm->Handle()));
+        Pump();
+        EXPECT_EQ(GetWindow(FForm->Handle(), GW_HWNDNEXT), Shadow);
+        EXPECT_EQ(FSession->Display().PixelAt(305, 180) & 0xFFFFFF, 0xFFFFFFu) << "not darkened";
+
+        SetWindowPos(FForm->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Pump();
+        EXPECT_EQ(GetWindow(FForm->Handle(), GW_HWNDNEXT), Shadow) << "raised with the form";
+        // Only a window the form does not own goes under the form, and under its shadow.
+        EXPECT_EQ((FSession->Display().PixelAt(305, 180) & 0xFFFFFF) == 0xFFFFFF, C.Owned);
+        FForm->Hide();
+        FForm->HideShadow();
+        Pump();
+    }
+}
+
 // Descendants attach from their show handler, before the window is on the screen.
 TEST_F(ShadowTest, AttachedFromTheShowHandlerItShowsWithTheForm) {
     FForm->OnShow = [this](TObject*) { FForm->ShowShadow(); };

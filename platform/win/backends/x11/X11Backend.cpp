@@ -186,6 +186,7 @@ NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {
     p.argb = desc.Layered && FC->LayeredSupported();
     p.toolWindow = desc.ToolWindow;
     p.owner = static_cast<x11::XId>(desc.Owner);
+    p.beneathOwner = desc.Kind == NativeKind::Shadow;
     p.title = desc.Title;
     switch (desc.Kind) {
     case NativeKind::Popup:
@@ -198,7 +199,7 @@ NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {
         p.popupType = "_NET_WM_WINDOW_TYPE_TOOLTIP";
         break;
     default:
-        break; // forms are typed by their tool-window flag; glows are just pixels
+        break; // forms are typed by their tool-window flag; glows and shadows are just pixels
     }
     auto window = std::make_unique<x11::Window>(*FC, p);
     if (!window->Id()) return 0;
@@ -539,7 +540,8 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         return true;
     }
     case x11::EventType::Mapped:
-        if (n && n->window->TakeFocusOnMap()) n->window->Focus();
+        // Unless the user has given the focus to another program meanwhile.
+        if (n && n->window->TakeFocusOnMap() && !FC->FocusElsewhere()) n->window->Focus();
         return false;
     case x11::EventType::CloseRequest:
         out.Type = EventType::CloseRequest;

@@ -362,6 +362,9 @@ void Connection::ForgetWindow(XId window) {
     FWindows.erase(window);
     FManaged.erase(window);
     FFramed.erase(window);
+    FBeneath.erase(window);
+    FFrameOf.erase(window);
+    FOwners.erase(window);
     auto it = FInputContexts.find(window);
     if (it == FInputContexts.end()) return;
     CloseInputContext(it->second, FLost);
@@ -399,11 +402,30 @@ bool Connection::HandleOwnEvent(void* raw) {
         XRefreshKeyboardMapping(&xe.xmapping);
         return true;
     case ReparentNotify:
-        NoteParent(xe.xreparent.window, xe.xreparent.parent);
+        if (xe.xreparent.event == xe.xreparent.window) NoteParent(xe.xreparent.window, xe.xreparent.parent);
+        return true;
+    case ClientMessage:
+        // Requests to the manager, ours and other programs', reach whoever watches the root's children.
+        return xe.xclient.window == FRoot;
+    case ConfigureNotify:
+    case MapNotify:
+    case UnmapNotify:
+    case DestroyNotify:
+    case CreateNotify:
+    case GravityNotify:
+    case CirculateNotify:
+        // Notices about the root's children, watched to follow the stack; our windows' own notices come
+        // to the windows themselves.
+        if (xe.xany.window != FRoot || xe.xconfigure.window == FRoot) return false;
+        FollowRootChange(&xe);
         return true;
     case PropertyNotify:
-        if (xe.xproperty.window == FRoot && xe.xproperty.atom == Intern("_NET_SUPPORTING_WM_CHECK"))
+        if (xe.xproperty.window == FRoot && xe.xproperty.atom == Intern("_NET_SUPPORTING_WM_CHECK")) {
             FWindowManager = -1; // a manager came or went: look again when next asked
+            // Shadows come back with their next showing, unless this manager too keeps them on top.
+            FShadowsRefused = false;
+            FShadowsRaised = 0;
+        }
         return false;
     default:
         if (FHasRandr && xe.type == FRandrEventBase + RRScreenChangeNotify) {

@@ -67,10 +67,26 @@ public:
     void Restack(const std::vector<XId>& topToBottom);
     // A window manager that follows the desktop conventions runs (its check window is in place).
     bool WindowManagerRunning();
+    // The window a managed window is kept above (its WM_TRANSIENT_FOR), kNoXId for none: raised with it.
+    void NoteOwner(XId window, XId owner) {
+        if (owner)
+            FOwners[window] = owner;
+        else
+            FOwners.erase(window);
+    }
+    // A drop shadow: the override-redirect window is kept directly below its owner (below the frame a
+    // window manager put the owner in) from now on, whoever restacks either of them.
+    void KeepBeneath(XId window, XId owner);
+    // Stacks such a window directly below its owner's frame now.
+    void PlaceBeneath(XId window);
+    // False once the window manager has shown that it keeps such windows above its own.
+    bool ShowsShadows() const { return !FShadowsRefused; }
     // The window and all its ancestors are mapped: only such a window may take the focus.
     bool Viewable(XId window);
     // The server's keyboard focus is on the window now (asked of the server, not read from events).
     bool HasFocus(XId window);
+    // The server's keyboard focus is in a window of another program now.
+    bool FocusElsewhere();
     // X errors this connection has seen outside an ErrorTrap since it opened (the requests that
     // failed are dropped quietly; a run that makes none sends only requests that fit the screen).
     static unsigned long UntrappedErrors();
@@ -157,6 +173,14 @@ private:
     // Follows our top-level windows into and out of a window manager's frames.
     void NoteParent(XId window, XId parent);
     void RestackFramed(const std::vector<XId>& topToBottom);
+    // The root's child that holds the window: the window itself, or the frame a manager put it in.
+    XId FrameOf(XId window);
+    // A change among the root's children (an XEvent): a shadow whose owner's frame moved in the stack,
+    // or that a window was put right above, goes back below its frame.
+    void FollowRootChange(void* xevent);
+    // Where a shadow is in the root's stack: 0 directly below its owner's frame (or not known), 1 above
+    // the frame, -1 lower down.
+    int PlaceOfShadow(XId window);
     void AnswerSelectionRequest(void* request);
     enum class SelectionResult { Answered, Refused, TimedOut };
     SelectionResult WaitForSelection(AtomId property, int timeoutMs, std::string& data, AtomId& type);
@@ -182,7 +206,17 @@ private:
     std::set<XId> FManaged;            // our windows a window manager manages when one runs
     std::set<XId> FFramed;             // our windows whose parent is a window manager's frame
     std::vector<XId> FLastFramedOrder; // the order last asked of the manager
-    int FWindowManager = -1;           // -1 not yet known, else whether one runs
+    std::map<XId, XId> FOwners;        // managed windows and the windows they are kept above
+    struct Beneath {
+        XId owner = kNoXId;
+        XId above = kNoXId; // the window it was last seen right above
+    };
+    std::map<XId, Beneath> FBeneath; // drop shadows
+    std::map<XId, XId> FFrameOf;     // an owner of a shadow and the root's child that holds it
+    bool FWatchingRoot = false;      // the root's children's changes are reported to us
+    int FShadowsRaised = 0;          // times in a row the manager put a shadow back above its frame
+    bool FShadowsRefused = false;    // the manager keeps shadows above its windows: none is shown
+    int FWindowManager = -1;         // -1 not yet known, else whether one runs
     bool FLost = false;
     bool FOwnsClipboard = false;
     std::string FClipboard;

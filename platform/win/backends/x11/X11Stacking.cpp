@@ -1,17 +1,24 @@
 // Stacking and focus under a window manager. A reparenting manager puts each managed window into a
 // frame of its own, so our windows are no longer siblings of each other: a stacking request that
 // names one of them as the sibling of another fails, and so does giving the focus to a window the
-// manager has not mapped yet. Framed windows are stacked through the manager; the focus goes only to
-// viewable windows, and again once a window is mapped.
+// manager has not mapped yet. Framed windows are stacked through the manager, which is only ever
+// asked to raise: it keeps an owned window above its owner itself (WM_TRANSIENT_FOR), and a request
+// to put a window below another would send it under other programs' windows too. The focus goes only
+// to viewable windows, and again once a window is mapped. A drop shadow is an override-redirect
+// window of ours that follows its owner's frame down the stack, whoever moves that frame.
 #include "platform/win/backends/x11/X11Internal.h"
 
 #include "platform/win/backends/x11/X11Connection.h"
 
+#include <algorithm>
+
 namespace x11 {
 
 namespace {
-constexpr long kSourcePager = 2; // the source of a stacking request that sets the order outright
-}
+constexpr long kSourcePager = 2; // a request on the user's behalf: the manager follows it as asked
+// How many times running a manager may put a shadow back above its frame before shadows are given up.
+constexpr int kShadowRaisesToGiveUp = 3;
+} // namespace
 
 void Connection::NoteParent(XId window, XId parent) {
     if (!FWindows.count(window)) return;
@@ -19,7 +26,112 @@ void Connection::NoteParent(XId window, XId parent) {
         FFramed.erase(window);
     else
         FFramed.insert(window);
-    FLastFramedOrder.clear();
+    FFrameOf.erase(window);
+    for (const auto& [shadow, entry] : FBeneath)
+        if (entry.owner == window) PlaceBeneath(shadow);
+}
+
+XId Connection::FrameOf(XId window) {
+    if (auto it = FFrameOf.find(window); it != FFrameOf.end()) return it->second;
+    ErrorTrap trap(FDisplay);
+    XId at = window;
+    for (;;) {
+        ::Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(FDisplay, at, &root, &parent, &children, &count)) return kNoXId;
+        if (children) XFree(children);
+        if (parent == FRoot || parent == None) break;
+        at = parent;
+    }
+    if (trap.Failed()) return kNoXId;
+    FFrameOf[window] = at;
+    return at;
+}
+
+void Connection::KeepBeneath(XId window, XId owner) {
+    if (!owner) {
+        FBeneath.erase(window);
+        return;
+    }
+    FBeneath[window].owner = owner;
+    PlaceBeneath(window);
+    if (!FWatchingRoot) {
+        // The root's children's restacks, other programs' included, from now on.
+        XWindowAttributes root{};
+        if (XGetWindowAttributes(FDisplay, FRoot, &root))
+            XSelectInput(FDisplay, FRoot, root.your_event_mask | SubstructureNotifyMask);
+        FWatchingRoot = true;
+    }
+}
+
+void Connection::PlaceBeneath(XId window) {
+    auto it = FBeneath.find(window);
+    if (it == FBeneath.end()) return;
+    const XId owner = it->second.owner;
+    if (FShadowsRefused) {
+        XUnmapWindow(FDisplay, window);
+        return;
+    }
+    const XId frame = FrameOf(owner);
+    if (!frame) return;
+    // The frame may go at any moment (the manager ends, or lets go of the owner).
+    ErrorTrap trap(FDisplay);
+    XWindowChanges below{};
+    below.sibling = static_cast<::Window>(frame);
+    below.stack_mode = Below;
+    XConfigureWindow(FDisplay, window, CWSibling | CWStackMode, &below);
+    if (trap.Failed()) FFrameOf.erase(owner);
+}
+
+int Connection::PlaceOfShadow(XId window) {
+    auto it = FBeneath.find(window);
+    auto frame = it == FBeneath.end() ? FFrameOf.end() : FFrameOf.find(it->second.owner);
+    if (frame == FFrameOf.end()) return 0;
+    ::Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(FDisplay, FRoot, &root, &parent, &children, &count)) return 0;
+    // Bottom first.
+    const std::vector<::Window> stack(children, children + count);
+    if (children) XFree(children);
+    const auto shadow = std::find(stack.begin(), stack.end(), window);
+    const auto over = std::find(stack.begin(), stack.end(), frame->second);
+    if (shadow == stack.end() || over == stack.end()) return 0;
+    return shadow > over ? 1 : shadow + 1 == over ? 0 : -1;
+}
+
+void Connection::FollowRootChange(void* xevent) {
+    const XEvent& xe = *static_cast<const XEvent*>(xevent);
+    if (xe.type != ConfigureNotify || FBeneath.empty()) return;
+    // The window changed sits right above `above` now.
+    const XId changed = xe.xconfigure.window, above = xe.xconfigure.above;
+    if (auto own = FBeneath.find(changed); own != FBeneath.end()) {
+        // A shadow is restacked by us alone; a manager that keeps the windows it does not manage
+        // above those it does moves it back over them at once. Such a manager leaves no place for a
+        // shadow: it is not shown under it.
+        if (above == own->second.above) return;
+        own->second.above = above;
+        const int place = PlaceOfShadow(changed);
+        if (place > 0 && ++FShadowsRaised >= kShadowRaisesToGiveUp) {
+            FShadowsRefused = true;
+            for (const auto& [shadow, entry] : FBeneath)
+                XUnmapWindow(FDisplay, shadow);
+            return;
+        }
+        if (place == 0)
+            FShadowsRaised = 0;
+        else
+            PlaceBeneath(changed);
+        return;
+    }
+    std::vector<XId> astray;
+    for (const auto& [shadow, entry] : FBeneath) {
+        auto frame = FFrameOf.find(entry.owner);
+        if (frame == FFrameOf.end()) continue;
+        if ((changed == frame->second && above != shadow) || (above == shadow && changed != frame->second))
+            astray.push_back(shadow);
+    }
+    for (XId shadow : astray)
+        PlaceBeneath(shadow);
 }
 
 bool Connection::WindowManagerRunning() {
@@ -55,14 +167,23 @@ bool Connection::HasFocus(XId window) {
     return focus == window;
 }
 
+bool Connection::FocusElsewhere() {
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(FDisplay, &focus, &revert);
+    return focus != None && focus != PointerRoot && focus != FRoot && !FWindows.count(focus);
+}
+
 void Connection::Restack(const std::vector<XId>& topToBottom) {
     // Under a manager a managed window may be put into a frame at any moment, before we hear of it:
     // all of them go through the manager, and only the override-redirect ones are stacked here.
     const bool manager = WindowManagerRunning();
-    std::vector<XId> framed;
+    std::vector<XId> framed, shadows;
     std::vector<::Window> own;
     for (XId w : topToBottom)
-        if (FFramed.count(w) || (manager && FManaged.count(w)))
+        if (FBeneath.count(w))
+            shadows.push_back(w);
+        else if (FFramed.count(w) || (manager && FManaged.count(w)))
             framed.push_back(w);
         else
             own.push_back(w);
@@ -72,32 +193,64 @@ void Connection::Restack(const std::vector<XId>& topToBottom) {
         XRaiseWindow(FDisplay, own.front());
         if (own.size() > 1) XRestackWindows(FDisplay, own.data(), static_cast<int>(own.size()));
     }
+    for (XId w : shadows)
+        PlaceBeneath(w);
     XFlush(FDisplay);
 }
+
+namespace {
+
+// The windows to raise, top first, to go from the order last asked for to the new one by raises
+// alone: from the bottom up, the windows still in the order they had (each below the one above it)
+// stay; the first that is not (it was below a window it is above now, or it is new here) and every
+// window above it are raised, lowest first.
+std::vector<XId> RaisesFor(const std::vector<XId>& last, const std::vector<XId>& now) {
+    std::size_t kept = now.size();
+    std::size_t below = last.size(); // where the window under the one looked at stood in `last`
+    while (kept > 0) {
+        auto at = std::find(last.begin(), last.end(), now[kept - 1]);
+        const auto place = static_cast<std::size_t>(at - last.begin());
+        if (at == last.end() || place > below) break;
+        below = place;
+        --kept;
+    }
+    return std::vector<XId>(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(kept));
+}
+
+} // namespace
 
 void Connection::RestackFramed(const std::vector<XId>& topToBottom) {
     // The manager keeps the order it was given: asking again for the same order only makes it work.
     if (topToBottom.empty() || topToBottom == FLastFramedOrder) return;
+    std::vector<XId> raises = RaisesFor(FLastFramedOrder, topToBottom);
     FLastFramedOrder = topToBottom;
+    // A window comes to the front with the windows it is kept above: a dialog is not left alone over
+    // another program's window that covers its owner.
+    for (std::size_t i = 0; i < raises.size(); ++i)
+        if (auto owner = FOwners.find(raises[i]);
+            owner != FOwners.end() && std::count(topToBottom.begin(), topToBottom.end(), owner->second) &&
+            !std::count(raises.begin(), raises.end(), owner->second))
+            raises.push_back(owner->second);
+    // Lowest first, in the new order.
+    std::vector<XId> lowestFirst;
+    for (auto w = topToBottom.rbegin(); w != topToBottom.rend(); ++w)
+        if (std::count(raises.begin(), raises.end(), *w)) lowestFirst.push_back(*w);
     if (!WindowManagerRunning()) {
         // A manager that does not take stacking requests still honours a raise of a managed window.
         XRaiseWindow(FDisplay, topToBottom.front());
         return;
     }
-    auto request = [this](XId window, XId sibling, int detail) {
+    for (XId w : lowestFirst) {
         XEvent e{};
         e.xclient.type = ClientMessage;
-        e.xclient.window = window;
+        e.xclient.window = w;
         e.xclient.message_type = Intern("_NET_RESTACK_WINDOW");
         e.xclient.format = 32;
         e.xclient.data.l[0] = kSourcePager;
-        e.xclient.data.l[1] = static_cast<long>(sibling);
-        e.xclient.data.l[2] = detail;
+        e.xclient.data.l[1] = None;
+        e.xclient.data.l[2] = Above;
         XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    };
-    request(topToBottom.front(), None, Above);
-    for (size_t i = 1; i < topToBottom.size(); ++i)
-        request(topToBottom[i], topToBottom[i - 1], Below);
+    }
 }
 
 } // namespace x11

@@ -88,7 +88,8 @@ struct Window::Shm {
 };
 
 Window::Window(Connection& connection, const WindowParams& params)
-    : FC(connection), FKind(params.kind), FToolWindow(params.toolWindow), FBounds(params.bounds),
+    : FC(connection), FKind(params.kind), FToolWindow(params.toolWindow),
+      FBeneathOwner(params.beneathOwner && params.kind == WindowKind::Popup), FBounds(params.bounds),
       FOwner(params.owner), FPopupType(params.popupType) {
     ::Display* d = FC.Handle();
     int screen = FC.ScreenNumber();
@@ -213,7 +214,9 @@ void Window::SetManagedType() {
 
 void Window::SetOwner(XId owner) {
     FOwner = owner;
+    if (FBeneathOwner) FC.KeepBeneath(FId, owner);
     if (FKind == WindowKind::Popup) return;
+    FC.NoteOwner(FId, owner);
     if (owner)
         XSetTransientForHint(FC.Handle(), FId, owner);
     else
@@ -234,9 +237,11 @@ void Window::Show(bool activate) {
         FIconicHint = false;
     }
     if (!FMapped) {
-        XMapWindow(d, FId);
+        // A shadow shows in its place below its owner, never for a moment above it.
+        if (FBeneathOwner) FC.PlaceBeneath(FId);
+        if (!FBeneathOwner || FC.ShowsShadows()) XMapWindow(d, FId);
         FMapped = true;
-        if (FKind == WindowKind::Popup) XRaiseWindow(d, FId);
+        if (FKind == WindowKind::Popup && !FBeneathOwner) XRaiseWindow(d, FId);
     }
     if (activate && FKind == WindowKind::Managed) Focus();
     XFlush(d);

@@ -18,10 +18,11 @@ class Connection;
 
 struct WindowParams {
     WindowKind kind = WindowKind::Managed;
-    win::RECT bounds;        // screen coordinates
-    bool argb = false;       // a 32-bit visual for per-pixel alpha (only when layered windows work)
-    bool toolWindow = false; // no taskbar entry; a utility or menu window for the window manager
-    XId owner = kNoXId;      // the owner's X window: transient for it (managed windows)
+    win::RECT bounds;          // screen coordinates
+    bool argb = false;         // a 32-bit visual for per-pixel alpha (only when layered windows work)
+    bool toolWindow = false;   // no taskbar entry; a utility or menu window for the window manager
+    XId owner = kNoXId;        // the owner's X window: transient for it (managed windows)
+    bool beneathOwner = false; // a drop shadow (unmanaged): kept directly below its owner
     std::string title;
     // For unmanaged windows: what a compositor should take the window for
     // ("_NET_WM_WINDOW_TYPE_POPUP_MENU", ...), so that its rules for menus and tooltips apply.
@@ -106,6 +107,7 @@ private:
     bool FTopMost = false;
     bool FPerPixelAlpha = false;
     bool FFocusOnMap = false;
+    bool FBeneathOwner = false;
     int FDepth = 24;
     void* FVisual = nullptr;
     win::RECT FBounds;

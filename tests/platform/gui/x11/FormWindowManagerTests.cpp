@@ -2,7 +2,11 @@
 // opened from the main window is its transient and typed as a dialog; when the user clicks the
 // disabled main window the manager raises and focuses it, after which the dialog (or a message box
 // over it) is on top again with the keyboard focus; iconified and restored, the main window takes its
-// dialog along.
+// dialog along. Beside another program's window, under managers that stack, composite, or keep the
+// windows they do not manage on top: opening a dialog, floating a docked control and a click on the
+// main window never send a form of ours below that window, and the main window's drop shadow lies
+// directly below the main window (or, where the manager leaves it no room there, is not shown).
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/x11/X11Backend.h"
@@ -14,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,18 +96,6 @@ protected:
         F->SetCaption(Caption);
         F->SetBoundsRect(Bounds);
         return F;
-    }
-    // The manager's clients bottom first, as _NET_CLIENT_LIST_STACKING lists them.
-    std::vector<long> Stacking() {
-        FProbe->Sync();
-        return FProbe->Cardinals(FProbe->Root(), "_NET_CLIENT_LIST_STACKING", "WINDOW");
-    }
-    // The managed client window whose title is Caption; 0 while there is none.
-    unsigned long Client(const std::string& Caption) {
-        for (long W : Stacking())
-            if (FProbe->Text(static_cast<unsigned long>(W), "_NET_WM_NAME") == Caption)
-                return static_cast<unsigned long>(W);
-        return 0;
     }
     // The client is the topmost one and has the keyboard focus.
     bool OnTopWithFocus(const std::string& Caption) {
@@ -184,6 +178,172 @@ TEST_F(FormWindowManagerTest, AModalDialogAndABoxOverItStayAboveTheMainWindowThr
     EXPECT_TRUE(DialogScript.Finished());
     ASSERT_NE(BoxScript, nullptr);
     EXPECT_TRUE(BoxScript->Finished());
+}
+
+} // namespace
+
+namespace {
+
+// Another program's window: over the main window's right half, clear of the point ClickMain clicks.
+const RECT kOtherBounds{250, 200, 700, 480};
+
+class BesideAnotherProgramTest : public FormWindowManagerTest {
+protected:
+    // Another program's window, shown and managed.
+    unsigned long ShowOther() {
+        const unsigned long Other = FProbe->ShowWindow("other", kOtherBounds);
+        EXPECT_TRUE(SettleUntil([&] { return Client("other") == Other && FProbe->Viewable(Other); }));
+        // Brought to the front as the user would, over whatever has the focus.
+        x11test::ActivateAsUser(FName, Other);
+        EXPECT_TRUE(SettleUntil([&] { return Stacking().back() == static_cast<long>(Other); })) << Titles();
+        return Other;
+    }
+    // The titles of the manager's clients, top first (what a failed check shows).
+    std::string Titles() {
+        std::string Out;
+        const std::vector<long> S = Stacking();
+        for (auto W = S.rbegin(); W != S.rend(); ++W)
+            Out += FProbe->Text(static_cast<unsigned long>(*W), "_NET_WM_NAME") + " ";
+        return Out;
+    }
+    // The clients named, in this order from the top down, and each above the next in the manager's
+    // stacking.
+    bool Above(const std::vector<std::string>& TopDown) {
+        const std::vector<long> S = Stacking();
+        long Lower = -1;
+        for (auto C = TopDown.rbegin(); C != TopDown.rend(); ++C) {
+            const long W = static_cast<long>(Client(*C));
+            const auto At = std::find(S.begin(), S.end(), W);
+            if (!W || At == S.end() || At - S.begin() <= Lower) return false;
+            Lower = At - S.begin();
+        }
+        return true;
+    }
+};
+
+// The managers tried, and whether a shadow can lie below a form under them.
+struct ManagerCase {
+    const char* Name;
+    x11test::Manager Manager;
+    bool ShadowShown; // false: the manager keeps every window it does not manage above its own
+};
+
+void PrintTo(const ManagerCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
+LRESULT LayerProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+    return DefWindowProc(hwnd, msg, w, l);
+}
+
+class UnderManagerTest : public BesideAnotherProgramTest, public ::testing::WithParamInterface<ManagerCase> {
+protected:
+    void SetUp() override {
+        FWindowManager = GetParam().Manager;
+        BesideAnotherProgramTest::SetUp();
+    }
+    // A form's drop shadow as the application makes one: a click-through layer the form owns, 10
+    // pixels larger on every side and offset by (2, 3).
+    HWND MakeShadow(TForm* Owner) {
+        WNDCLASS Class;
+        Class.lpfnWndProc = LayerProc;
+        Class.lpszClassName = "ShadowLayer";
+        WNDCLASS Known;
+        if (!GetClassInfo(0, Class.lpszClassName, &Known)) EXPECT_NE(RegisterClass(&Class), 0);
+        const TRect B = Owner->BoundsRect();
+        FShadowBounds = RECT{B.Left - 8, B.Top - 7, B.Right + 12, B.Bottom + 13};
+        HWND Shadow =
+            CreateWindowEx(WS_EX_LAYERED | WS_EX_TRANSPARENT, "ShadowLayer", nullptr, WS_POPUPWINDOW,
+                           FShadowBounds.left, FShadowBounds.top, FShadowBounds.right - FShadowBounds.left,
+                           FShadowBounds.bottom - FShadowBounds.top, Owner->Handle(), nullptr, 0, nullptr);
+        ShowWindow(Shadow, SW_SHOWNA);
+        return Shadow;
+    }
+    // Where the shadow is: directly below the frame of the client named, among the root's children;
+    // where the manager leaves it no room, not shown at all.
+    bool ShadowInPlace(const std::string& Owner) {
+        const std::vector<unsigned long> Order = FProbe->StackingOrder(); // bottom first
+        const auto Shadow = std::find_if(Order.begin(), Order.end(), [&](unsigned long W) {
+            return FProbe->OverrideRedirect(W) && FProbe->Geometry(W) == FShadowBounds;
+        });
+        if (Shadow == Order.end()) return false;
+        if (!GetParam().ShadowShown) return !FProbe->Viewable(*Shadow);
+        const unsigned long Frame = FProbe->TopLevelOf(Client(Owner));
+        return FProbe->Viewable(*Shadow) && Shadow + 1 != Order.end() && *(Shadow + 1) == Frame;
+    }
+    RECT FShadowBounds{};
+};
+
+TEST_P(UnderManagerTest, ADialogAndAClickBringTheMainWindowAboveAnotherProgramWithItsShadowBelowIt) {
+    TForm* Main = MakeForm("main", bsSizeable, Bounds(100, 100, 500, 400));
+    TForm* Dialog = MakeForm("dialog", bsDialog, Bounds(300, 150, 240, 140));
+    Main->Show();
+    ASSERT_TRUE(SettleUntil([&] { return Client("main") && FProbe->Viewable(Client("main")); })) << Titles();
+    MakeShadow(Main);
+    EXPECT_TRUE(SettleUntil([&] { return ShadowInPlace("main"); })) << "shown with the main window";
+    const unsigned long Other = ShowOther();
+    ASSERT_TRUE(SettleUntil([&] { return Above({"other", "main"}); }));
+    EXPECT_TRUE(SettleUntil([&] { return ShadowInPlace("main"); })) << "under the other program's window";
+
+    Script DialogScript(
+        FOwner.get(),
+        {
+            {"the dialog over the main window, both over the other program's window", nullptr,
+             [&] {
+                 return Above({"dialog", "main", "other"}) && ShadowInPlace("main");
+             }},
+            {"the other program's window raised over both", [&] { x11test::ActivateAsUser(FName, Other); },
+             [&] {
+                 return Above({"other", "dialog", "main"}) && ShadowInPlace("main");
+             }},
+            {"a click on the main window brings it and its dialog back", [&] { ClickMain(); },
+             [&] {
+                 return Above({"dialog", "main", "other"}) && ShadowInPlace("main");
+             }},
+            {"close the dialog", [&] { Dialog->SetModalResult(mrOk); }, nullptr},
+        },
+        [&] { CloseModal(); });
+    Dialog->ShowModal();
+    EXPECT_TRUE(DialogScript.Finished());
+    EXPECT_TRUE(SettleUntil([&] { return Above({"main", "other"}) && ShadowInPlace("main"); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, UnderManagerTest,
+                         ::testing::Values(ManagerCase{"openbox", x11test::Manager::Openbox, true},
+                                           ManagerCase{"xfwm4_compositing", x11test::Manager::Xfwm4, true},
+                                           ManagerCase{"metacity_compositing", x11test::Manager::Metacity,
+                                                       false}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(BesideAnotherProgramTest, AFloatedControlLeavesTheMainWindowInPlaceAndAClickRaisesBoth) {
+    TForm* Main = MakeForm("main", bsSizeable, Bounds(100, 100, 500, 400));
+    auto* Tool = new TPanel(Main);
+    Tool->SetCaption("tool");
+    Tool->SetBounds(10, 10, 150, 60);
+    Tool->DragKind = dkDock;
+    Tool->SetParent(Main);
+    Main->Show();
+    ASSERT_TRUE(SettleUntil([&] { return Client("main") && FProbe->Viewable(Client("main")); }));
+    const unsigned long Other = ShowOther();
+    ClickMain();
+    ASSERT_TRUE(SettleUntil([&] {
+        return Above({"main", "other"}) && FProbe->FocusWindow() == Client("main");
+    }));
+
+    ASSERT_TRUE(Tool->ManualFloat(Bounds(700, 550, 150, 60)));
+    EXPECT_TRUE(SettleUntil([&] {
+        return Above({"tool", "main", "other"});
+    })) << "the main window kept its place: "
+        << Titles();
+    // The program hears all the manager did to show it, and has the focus, before the user goes on.
+    SettleUntil([&] {
+        const unsigned long Focus = FProbe->FocusWindow();
+        return (Focus == Client("tool") || Focus == Client("main")) && !FX11->Connection().Pending();
+    });
+    x11test::ActivateAsUser(FName, Other);
+    ASSERT_TRUE(SettleUntil([&] { return Above({"other", "tool", "main"}); })) << Titles();
+    ClickMain();
+    EXPECT_TRUE(SettleUntil([&] { return Above({"tool", "main", "other"}); })) << "raised with what it owns";
 }
 
 } // namespace

@@ -42,13 +42,24 @@ bool ManagerFramesWindows(const std::string& name) {
     return framed;
 }
 
+// True once a compositing manager owns the screen's compositing selection.
+bool ManagerComposites(const std::string& name) {
+    ::Display* d = XOpenDisplay(name.c_str());
+    if (!d) return false;
+    const ::Atom selection = XInternAtom(d, "_NET_WM_CM_S0", False);
+    const bool composites =
+        testing_support::RunUntil([&] { return XGetSelectionOwner(d, selection) != None; }, LookAgainLater);
+    XCloseDisplay(d);
+    return composites;
+}
+
 } // namespace
 
 void LookAgainLater() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-std::string PrivateDisplay::Start(bool windowManager) {
+std::string PrivateDisplay::Start(Manager manager) {
     int fds[2];
     if (pipe(fds) != 0) return "";
     // Xvfb writes the number it chose to the descriptor once it takes connections.
@@ -64,14 +75,41 @@ std::string PrivateDisplay::Start(bool windowManager) {
     close(fds[0]);
     if (number.empty()) return "";
     FName = ":" + number;
-    if (!windowManager) return FName;
-    if (!FManager.Start({"openbox", "--sm-disable"}, {"DISPLAY=" + FName}, true)) return "";
-    if (!ManagerFramesWindows(FName)) return "";
+    const std::string display = "DISPLAY=" + FName;
+    bool managing = false;
+    switch (manager) {
+    case Manager::NoManager:
+        return FName;
+    case Manager::Openbox:
+        managing = FManager.Start({"openbox", "--sm-disable"}, {display}, true);
+        break;
+    case Manager::Metacity:
+        managing = FManager.Start({"metacity", "--sm-disable"}, {display}, true);
+        break;
+    case Manager::Xfwm4: {
+        // It reads its settings over a session bus: one of its own, which ends with it (and the
+        // settings service the bus starts for it ends with the bus). No accessibility bus.
+        FBusPath = "/tmp/vantlor-test-bus-" + std::to_string(getpid()) + "-" + number;
+        unlink(FBusPath.c_str());
+        const std::string address = "unix:path=" + FBusPath;
+        if (!FBus.Start({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address}, {},
+                        true) ||
+            !testing_support::RunUntil([&] { return access(FBusPath.c_str(), F_OK) == 0; }, LookAgainLater))
+            return "";
+        managing = FManager.Start({"xfwm4", "--compositor=on", "--sm-client-disable"},
+                                 {display, "DBUS_SESSION_BUS_ADDRESS=" + address, "NO_AT_BRIDGE=1"}, true);
+        break;
+    }
+    }
+    if (!managing || !ManagerFramesWindows(FName)) return "";
+    if (manager != Manager::Openbox && !ManagerComposites(FName)) return "";
     return FName;
 }
 
 void PrivateDisplay::StopServer() {
     FManager.Stop();
+    FBus.Stop();
+    if (!FBusPath.empty()) unlink(FBusPath.c_str());
     FServer.Stop();
 }
 

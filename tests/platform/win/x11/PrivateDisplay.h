@@ -8,20 +8,27 @@
 
 namespace x11test {
 
-// Xvfb on a free display number (and openbox on it when asked); both end when it is dropped, the
-// manager first.
+// The window managers a private server can run (scripts/setup installs them): a reparenting one
+// that only stacks, and two that composite, the second keeping every window it does not manage
+// above those it does.
+enum class Manager { NoManager, Openbox, Xfwm4, Metacity };
+
+// Xvfb on a free display number (and a window manager on it when asked); both end when it is dropped,
+// the manager first.
 class PrivateDisplay {
 public:
     // The display's name (":N"); empty when the server or the manager is not installed or does not
-    // come up in time.
-    std::string Start(bool windowManager);
+    // come up in time (a compositing manager: until it composites).
+    std::string Start(Manager manager);
+    std::string Start(bool windowManager) { return Start(windowManager ? Manager::Openbox : Manager::NoManager); }
     const std::string& Name() const { return FName; }
     // Ends the server while its clients still run: they lose their connection.
     void StopServer();
+    ~PrivateDisplay() { StopServer(); }
 
 private:
-    wintest::ChildProcess FServer, FManager;
-    std::string FName;
+    wintest::ChildProcess FServer, FBus, FManager;
+    std::string FName, FBusPath;
 };
 
 // A window manager or a server is another process: a look at what it did, then a short pause before

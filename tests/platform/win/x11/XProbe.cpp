@@ -218,6 +218,32 @@ std::vector<unsigned long> Probe::StackingOrder() {
     return order;
 }
 
+unsigned long Probe::TopLevelOf(unsigned long window) {
+    const ::Window root = DefaultRootWindow(FDisplay);
+    ::Window at = window;
+    for (;;) {
+        ::Window top = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(FDisplay, at, &top, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == root) return at;
+        at = parent;
+    }
+}
+
+unsigned long Probe::ShowWindow(const std::string& title, const win::RECT& bounds) {
+    const ::Window w = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), bounds.left, bounds.top,
+                                           static_cast<unsigned>(bounds.right - bounds.left),
+                                           static_cast<unsigned>(bounds.bottom - bounds.top), 0, 0, 0xFFFFFF);
+    XStoreName(FDisplay, w, title.c_str());
+    XChangeProperty(FDisplay, w, Intern("_NET_WM_NAME"), Intern("UTF8_STRING"), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    XMapWindow(FDisplay, w);
+    XSync(FDisplay, False);
+    return w;
+}
+
 namespace {
 
 // Where a point of the screen lies in the window.

@@ -67,12 +67,16 @@ public:
     unsigned long WindowAt(int x, int y);
     // The root's children, bottom first.
     std::vector<unsigned long> StackingOrder();
+    // The root's child that holds the window: the window itself, or the frame a manager put it in.
+    unsigned long TopLevelOf(unsigned long window);
     // The drag frame's windows this process shows (mapped, override-redirect, typed as a drag frame),
     // bottom first.
     std::vector<unsigned long> FrameWindows();
     unsigned long Root();
 
     // ---- acting as another program ----
+    // Shows an ordinary window of the probe's own, titled, for the window manager to manage.
+    unsigned long ShowWindow(const std::string& title, const win::RECT& bounds);
     void SendMotion(unsigned long window, int x, int y, unsigned state);
     void SendButton(unsigned long window, int button, bool press, int x, int y, unsigned state);
     void SendKey(unsigned long window, unsigned long keysym, bool press, unsigned state);

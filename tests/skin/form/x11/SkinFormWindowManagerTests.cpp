@@ -33,24 +33,8 @@ constexpr char kTitle[] = "Vantlor";
 
 class SkinFormWindowManagerTest : public WindowManagerTest {
 protected:
-    // Settles until Done holds: the manager acts in its own time, later still on a busy machine.
-    template <class TDone> bool SettleUntil(TDone Done) {
-        return testing_support::RunUntil(Done, [this] {
-            FX11->Connection().Sync();
-            Application->ProcessMessages();
-            FlushDisplay();
-            FProbe->Sync();
-            FX11->Connection().Sync();
-            x11test::LookAgainLater();
-        });
-    }
     // The managed client window with our title; 0 while there is none.
-    unsigned long Client() {
-        for (long W : FProbe->Cardinals(FProbe->Root(), "_NET_CLIENT_LIST_STACKING", "WINDOW"))
-            if (FProbe->Text(static_cast<unsigned long>(W), "_NET_WM_NAME") == kTitle)
-                return static_cast<unsigned long>(W);
-        return 0;
-    }
+    unsigned long Client() { return WindowManagerTest::Client(kTitle); }
     // The window's size and its shape's extents.
     struct Sizes {
         int W, H, ShapeW, ShapeH;
