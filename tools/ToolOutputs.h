@@ -1,12 +1,15 @@
 // The files a conversion tool writes. Each is written beside its name (TWholeFileWriter), taken to the
 // disk as it grows, and takes the name once it is whole: when the run goes on to its next file, or
-// when the run ends as done. A run that fails leaves the file that stood under a name as it was; where
-// nothing stood, the name keeps what was written (a title cut short by a read error keeps what was read).
+// when the run ends as done. A whole file is never removed (KeepFinishedFile): where its name cannot
+// be taken it is kept under another, or where it was written, and stderr says where. A run that fails
+// leaves the file that stood under a name as it was; where nothing stood, the name keeps what was
+// written (a title cut short by a read error keeps what was read).
 #pragma once
 
 #include "platform/core/Files.h"
 #include "platform/core/WholeFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,30 +34,47 @@ public:
     void Closed() {
         if (FOpen) FClosed.push_back(std::move(FOpen));
     }
-    // Ends the run; false when a file that was whole could not take its name.
+    // Ends the run; false when a file is not under the name it was asked for.
     bool Finish(bool Done) {
         FOpen.reset();
-        return KeepClosed(Done);
+        KeepClosed(Done);
+        return FKept;
     }
 
 private:
-    bool KeepClosed(bool Whole) {
-        bool Kept = true;
+    void KeepClosed(bool Whole) {
         for (const auto& File : FClosed) {
-            if (Whole ? File->Commit(true) : (File->CommitBeside(File->Target()) || File->Error() == EEXIST))
+            if (Whole) {
+                Keep(*File);
                 continue;
-            Tell(File->Target(), File->Error());
-            Kept = false;
+            }
+            // What a failed run wrote stays where nothing stood; where something did, it stays as it was.
+            if (File->CommitBeside(File->Target()) || File->Error() == EEXIST) continue;
+            const int Error = File->Error();
+            File->Leave();
+            Tell(File->Target(), Error, File->Path());
         }
         FClosed.clear();
-        return Kept;
     }
-    void Tell(const std::string& Path, int Error) const {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", FTool, Path.c_str(),
-                     SysErrorMessage(Error).c_str());
+    void Keep(TWholeFileWriter& File) {
+        const std::string Asked = File.Target();
+        const TKeptFile Kept = KeepFinishedFile(File, Asked);
+        if (Kept.Place == TKeptFile::Named) return;
+        FKept = false;
+        if (Kept.Place == TKeptFile::Lost)
+            Tell(Asked, Kept.Error);
+        else
+            std::fprintf(stderr, "%s: %s\n", FTool, Kept.Note(Asked).c_str());
+    }
+    void Tell(const std::string& Path, int Error, const std::string& KeptIn = "") {
+        const std::string Where = KeptIn.empty() ? "" : "; what was written is in " + KeptIn;
+        std::fprintf(stderr, "%s: cannot write %s: %s%s\n", FTool, Path.c_str(),
+                     SysErrorMessage(Error).c_str(), Where.c_str());
+        FKept = false;
     }
 
     const char* FTool;
     std::unique_ptr<TWholeFileWriter> FOpen;
     std::vector<std::unique_ptr<TWholeFileWriter>> FClosed;
+    bool FKept = true;
 };
