@@ -17,6 +17,7 @@
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/FakeDVDEngine.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -348,6 +350,37 @@ TEST_F(RunBatchTest, AChapterWhoseNameIsTooLongForAFileIsShortenedAndKept) {
                                  (Out / (std::string(246, 'L') + " (10).mp3"));
         EXPECT_EQ(T.StatusCause, Hint);
         EXPECT_EQ(F->StatusPanel->Caption(), "Completed: " + Hint);
+    });
+}
+
+// Nobody may be at the screen when the countdown ends: a settings write that fails then (the file made
+// read-only) is told on stderr and in the status bar, never in a box that would hold the shutdown, and
+// the shutdown goes on.
+TEST_F(RunBatchTest, TheAutomaticShutdownTellsAFailedSettingsWriteWithoutABox) {
+    RunMain({Title(60)}, [&](TMainForm* F) {
+        F->TaskList[0]->Checked = true;
+        F->chkAutoShutdown->SetChecked(true);
+        TIniFile(GetSettingsFilePath()).WriteString("Settings", "DefaultDVDRom", "");
+        ASSERT_EQ(::chmod(GetSettingsFilePath().c_str(), 0444), 0);
+        // A box (a form without a name), had one been shown, is answered and kept.
+        H.AnswerMessageBox("", "OK");
+        H.WhenForm("ShutDownForm", [&](TCustomForm* Form) {
+            H.ClickCentre(dynamic_cast<TControl*>(Form->FindComponent("btnOk")));
+        });
+        CapturedStderr Said;
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        H.Advance(600);
+        H.Pump();
+        const std::string Told = Said.Text();
+        const std::string Text = "Unable to write to " + GetSettingsFilePath() + " (Permission denied)";
+        EXPECT_EQ(H.ShutdownRequests, 1);
+        for (const auto& Box : H.Messages)
+            ADD_FAILURE() << "a box: " << Box.Text;
+        EXPECT_NE(Told.find("vantlor: " + Text + "\n"), std::string::npos) << Told;
+        EXPECT_EQ(F->StatusPanel->Caption(), Text);
+        F->chkAutoShutdown->SetChecked(false);
+        ::chmod(GetSettingsFilePath().c_str(), 0644);
     });
 }
 
