@@ -20,51 +20,60 @@ public:
     explicit TToolOutputs(const char* Tool) : FTool(Tool) {}
 
     // The path the encoder writes Path's file at; "" (the cause told on stderr) when it cannot be made.
-    std::string Begin(const std::string& Path) {
+    // Where the name is too long for a file, the part of it from KeepFrom on (a clip's number) stays.
+    std::string Begin(const std::string& Path, std::size_t KeepFrom = std::string::npos) {
         // The run went on: the files it closed before are whole.
         KeepClosed(true);
-        FOpen = std::make_unique<TWholeFileWriter>(
-            Path, TWholeFileOptions{.KeepExtension = true, .SyncBehind = true});
-        if (!FOpen->Failed()) return FOpen->Path();
-        Tell(Path, FOpen->Error());
-        FOpen.reset();
+        FOpen = {Path, KeepFrom,
+                 std::make_unique<TWholeFileWriter>(
+                     Path, TWholeFileOptions{.KeepExtension = true, .SyncBehind = true})};
+        if (!FOpen.Writer->Failed()) return FOpen.Writer->Path();
+        Tell(Path, FOpen.Writer->Error());
+        FOpen = {};
         return "";
     }
     // The encoder closed the open file without an error.
     void Closed() {
-        if (FOpen) FClosed.push_back(std::move(FOpen));
+        if (FOpen.Writer) FClosed.push_back(std::move(FOpen));
+        FOpen = {};
     }
     // Ends the run; false when a file is not under the name it was asked for.
     bool Finish(bool Done) {
-        FOpen.reset();
+        FOpen = {};
         KeepClosed(Done);
         return FKept;
     }
 
 private:
+    struct TFile {
+        std::string Asked;
+        std::size_t KeepFrom = std::string::npos;
+        std::unique_ptr<TWholeFileWriter> Writer;
+    };
+
     void KeepClosed(bool Whole) {
-        for (const auto& File : FClosed) {
+        for (TFile& File : FClosed) {
             if (Whole) {
-                Keep(*File);
+                Keep(File);
                 continue;
             }
             // What a failed run wrote stays where nothing stood; where something did, it stays as it was.
-            if (File->CommitBeside(File->Target()) || File->Error() == EEXIST) continue;
-            const int Error = File->Error();
-            File->Leave();
-            Tell(File->Target(), Error, File->Path());
+            TWholeFileWriter& Writer = *File.Writer;
+            if (Writer.CommitBeside(Writer.Target()) || Writer.Error() == EEXIST) continue;
+            const int Error = Writer.Error();
+            Writer.Leave();
+            Tell(Writer.Target(), Error, Writer.Path());
         }
         FClosed.clear();
     }
-    void Keep(TWholeFileWriter& File) {
-        const std::string Asked = File.Target();
-        const TKeptFile Kept = KeepFinishedFile(File, Asked);
+    void Keep(TFile& File) {
+        const TKeptFile Kept = KeepFinishedFile(*File.Writer, File.Asked, File.KeepFrom);
         if (Kept.Place == TKeptFile::Named) return;
         FKept = false;
         if (Kept.Place == TKeptFile::Lost)
-            Tell(Asked, Kept.Error);
+            Tell(File.Asked, Kept.Error);
         else
-            std::fprintf(stderr, "%s: %s\n", FTool, Kept.Note(Asked).c_str());
+            std::fprintf(stderr, "%s: %s\n", FTool, Kept.Note(File.Asked).c_str());
     }
     void Tell(const std::string& Path, int Error, const std::string& KeptIn = "") {
         const std::string Where = KeptIn.empty() ? "" : "; what was written is in " + KeptIn;
@@ -74,7 +83,7 @@ private:
     }
 
     const char* FTool;
-    std::unique_ptr<TWholeFileWriter> FOpen;
-    std::vector<std::unique_ptr<TWholeFileWriter>> FClosed;
+    TFile FOpen;
+    std::vector<TFile> FClosed;
     bool FKept = true;
 };
