@@ -14,6 +14,7 @@ namespace {
 std::mutex NoticesLock;
 std::set<std::string> Reported; // what the user heard of: files that could not be read, write failures
 std::string Waiting;
+std::function<void(const std::string&)> NoticeLine;
 
 std::string UnreadableText(const std::string& FileName, const std::string& Cause) {
     return "Cannot read " + FileName + " (" + Cause +
@@ -57,18 +58,34 @@ void ReportUnwritableFile(const std::string& Text) {
     TellOnce(Text, Text);
 }
 
-bool WriteOrTell(const std::function<void()>& Write) noexcept {
+namespace {
+
+// Runs Write; what it raises goes to Tell instead of going further.
+bool WriteTelling(const std::function<void()>& Write, void (*Tell)(const std::string&)) noexcept {
     try {
         Write();
         return true;
     } catch (...) {
         try {
-            ReportUnwritableFile(FailureText(std::current_exception()));
+            Tell(FailureText(std::current_exception()));
         } catch (...) {
             // Telling it failed too (no memory): the program goes on all the same.
         }
         return false;
     }
+}
+
+// On stderr and in the main window's status line.
+void TellUnattended(const std::string& Text) {
+    std::fprintf(stderr, "vantlor: %s\n", Text.c_str());
+    std::fflush(stderr);
+    if (NoticeLine) NoticeLine(Text);
+}
+
+} // namespace
+
+bool WriteOrTell(const std::function<void()>& Write) noexcept {
+    return WriteTelling(Write, ReportUnwritableFile);
 }
 
 void ReportUnwritableFileAtExit(const std::string& Text) {
@@ -79,14 +96,15 @@ void ReportUnwritableFileAtExit(const std::string& Text) {
 }
 
 void WriteAtExitOrTell(const std::function<void()>& Write) noexcept {
-    try {
-        Write();
-    } catch (...) {
-        try {
-            ReportUnwritableFileAtExit(FailureText(std::current_exception()));
-        } catch (...) {
-        }
-    }
+    WriteTelling(Write, ReportUnwritableFileAtExit);
+}
+
+bool WriteUnattendedOrTell(const std::function<void()>& Write) noexcept {
+    return WriteTelling(Write, TellUnattended);
+}
+
+void SetNoticeLine(std::function<void(const std::string&)> Show) {
+    NoticeLine = std::move(Show);
 }
 
 std::string TakeStartupNotices() {

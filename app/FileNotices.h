@@ -21,6 +21,12 @@ bool WriteOrTell(const std::function<void()>& Write) noexcept;
 void ReportUnwritableFileAtExit(const std::string& Text);
 // Runs Write at exit; what it raises is told by ReportUnwritableFileAtExit.
 void WriteAtExitOrTell(const std::function<void()>& Write) noexcept;
+// Runs Write where nobody may be at the screen (the countdown to an automatic shutdown): what it
+// raises is told on stderr and in the main window's status line, never in a box that would wait for
+// an answer, and the caller goes on. False when the write failed.
+bool WriteUnattendedOrTell(const std::function<void()>& Write) noexcept;
+// Where WriteUnattendedOrTell shows its text in the window: set by whoever makes the main window.
+void SetNoticeLine(std::function<void(const std::string&)> Show);
 
 // The texts that waited for the main window, joined by "; ", handed out once ("" when none).
 std::string TakeStartupNotices();

@@ -83,7 +83,8 @@ class NameBuilder {
 public:
     explicit NameBuilder(const std::string& Pattern) { FPieces.push_back({Pattern, true}); }
 
-    void ReplaceFirst(const std::string& Token, const std::string& Value) {
+    // Counter: the value counts the pieces of a task.
+    void ReplaceFirst(const std::string& Token, const std::string& Value, bool Counter = false) {
         for (size_t i = 0; i < FPieces.size(); ++i) {
             if (!FPieces[i].fromPattern) continue;
             size_t at = FPieces[i].text.find(Token);
@@ -96,7 +97,7 @@ public:
             } else {
                 FPieces[i].text = std::move(before);
                 FPieces.insert(FPieces.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                               {Piece{Value, false}, Piece{std::move(after), true}});
+                               {Piece{Value, false, Counter}, Piece{std::move(after), true}});
             }
             return;
         }
@@ -108,11 +109,21 @@ public:
             text += p.text;
         return text;
     }
+    // Where the first counter stands in Text(); npos when none does.
+    std::size_t CounterAt() const {
+        std::size_t at = 0;
+        for (const Piece& p : FPieces) {
+            if (p.counter) return at;
+            at += p.text.size();
+        }
+        return std::string::npos;
+    }
 
 private:
     struct Piece {
         std::string text;
         bool fromPattern;
+        bool counter = false;
     };
     std::vector<Piece> FPieces;
 };
@@ -159,7 +170,7 @@ std::string ReplaceFirst(const std::string& Source, const std::string& Find, con
 }
 
 std::string BuildOutputFileName(const std::string& Pattern, const std::string& VolumeLabel,
-                                const OutputNameInfo& Info) {
+                                const OutputNameInfo& Info, std::size_t* CounterAt) {
     const std::string clips = TwoDigits(Info.ClipsNumber);
     const std::string title = TwoDigits(Info.TitleIndex + 1);
     const std::string chapter = TwoDigits(Info.ChapterIndex + 1);
@@ -168,18 +179,28 @@ std::string BuildOutputFileName(const std::string& Pattern, const std::string& V
     NameBuilder name(Pattern);
     name.ReplaceFirst("<volumelabel>", SafeNamePart(VolumeLabel));
     name.ReplaceFirst("<title_index>", title);
-    name.ReplaceFirst("<chapter_index>", chapter);
+    name.ReplaceFirst("<chapter_index>", chapter, true);
     name.ReplaceFirst("<angle_index>", angle);
     name.ReplaceFirst("[angle_index]", Info.AngleIndex != kFirstAngleIndex ? "_Angle" + angle : "");
-    name.ReplaceFirst("<clips_number>", clips);
-    name.ReplaceFirst("[clips_number]", Info.ClipsNumber >= kFirstSplitPieceCount ? "_Clips" + clips : "");
+    name.ReplaceFirst("<clips_number>", clips, true);
+    name.ReplaceFirst("[clips_number]", Info.ClipsNumber >= kFirstSplitPieceCount ? "_Clips" + clips : "",
+                      true);
     name.ReplaceFirst("<audio_lang>",
                       SafeNamePart(OutputNameLangText(Info.AudioLanguage, sizeof Info.AudioLanguage)));
     name.ReplaceFirst("<audio_ext>", AudioKindText(Info.AudioKind));
     name.ReplaceFirst("<subtitle_lang>",
                       SafeNamePart(OutputNameLangText(Info.SubtitleLanguage, sizeof Info.SubtitleLanguage)));
     name.ReplaceFirst("<subtitle_ext>", SubtitleKindText(Info.SubtitleKind));
-    return Trim(name.Text());
+    const std::string text = name.Text();
+    const std::string trimmed = Trim(text);
+    if (CounterAt) {
+        // Trimming takes blanks and control characters from the ends, never a counter's digits.
+        const std::size_t lead = trimmed.empty() ? 0 : text.find(trimmed);
+        const std::size_t at = name.CounterAt();
+        *CounterAt = at == std::string::npos || at < lead || at - lead >= trimmed.size() ? std::string::npos
+                                                                                         : at - lead;
+    }
+    return trimmed;
 }
 
 std::string FormatSecondsHMS(unsigned Seconds) {

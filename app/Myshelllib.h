@@ -45,8 +45,12 @@ std::string ReplaceFirst(const std::string& Source, const std::string& Find, con
 // first: "/", "\" and control characters become "_", and a name made only of dots becomes underscores.
 // A separator in the pattern itself still makes a folder. Substituted texts are never read as tokens
 // again: a label that reads "<title_index>" stays literal.
+//
+// CounterAt, when given, receives where in the name the piece's counter begins (the text of the first
+// of <chapter_index>, <clips_number> and [clips_number] that gave any), or npos: a name too long for
+// a file keeps it.
 std::string BuildOutputFileName(const std::string& Pattern, const std::string& VolumeLabel,
-                                const OutputNameInfo& Info);
+                                const OutputNameInfo& Info, std::size_t* CounterAt = nullptr);
 
 // The text of a zero-terminated language field of the naming record: up to its zero byte, and never
 // beyond the field when all of it is filled.

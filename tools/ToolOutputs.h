@@ -1,12 +1,15 @@
 // The files a conversion tool writes. Each is written beside its name (TWholeFileWriter), taken to the
 // disk as it grows, and takes the name once it is whole: when the run goes on to its next file, or
-// when the run ends as done. A run that fails leaves the file that stood under a name as it was; where
-// nothing stood, the name keeps what was written (a title cut short by a read error keeps what was read).
+// when the run ends as done. A whole file is never removed (KeepFinishedFile): where its name cannot
+// be taken it is kept under another, or where it was written, and stderr says where. A run that fails
+// leaves the file that stood under a name as it was; where nothing stood, the name keeps what was
+// written (a title cut short by a read error keeps what was read).
 #pragma once
 
 #include "platform/core/Files.h"
 #include "platform/core/WholeFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,44 +20,70 @@ public:
     explicit TToolOutputs(const char* Tool) : FTool(Tool) {}
 
     // The path the encoder writes Path's file at; "" (the cause told on stderr) when it cannot be made.
-    std::string Begin(const std::string& Path) {
+    // Where the name is too long for a file, the part of it from KeepFrom on (a clip's number) stays.
+    std::string Begin(const std::string& Path, std::size_t KeepFrom = std::string::npos) {
         // The run went on: the files it closed before are whole.
         KeepClosed(true);
-        FOpen = std::make_unique<TWholeFileWriter>(
-            Path, TWholeFileOptions{.KeepExtension = true, .SyncBehind = true});
-        if (!FOpen->Failed()) return FOpen->Path();
-        Tell(Path, FOpen->Error());
-        FOpen.reset();
+        FOpen = {Path, KeepFrom,
+                 std::make_unique<TWholeFileWriter>(
+                     Path, TWholeFileOptions{.KeepExtension = true, .SyncBehind = true})};
+        if (!FOpen.Writer->Failed()) return FOpen.Writer->Path();
+        Tell(Path, FOpen.Writer->Error());
+        FOpen = {};
         return "";
     }
     // The encoder closed the open file without an error.
     void Closed() {
-        if (FOpen) FClosed.push_back(std::move(FOpen));
+        if (FOpen.Writer) FClosed.push_back(std::move(FOpen));
+        FOpen = {};
     }
-    // Ends the run; false when a file that was whole could not take its name.
+    // Ends the run; false when a file is not under the name it was asked for.
     bool Finish(bool Done) {
-        FOpen.reset();
-        return KeepClosed(Done);
+        FOpen = {};
+        KeepClosed(Done);
+        return FKept;
     }
 
 private:
-    bool KeepClosed(bool Whole) {
-        bool Kept = true;
-        for (const auto& File : FClosed) {
-            if (Whole ? File->Commit(true) : (File->CommitBeside(File->Target()) || File->Error() == EEXIST))
+    struct TFile {
+        std::string Asked;
+        std::size_t KeepFrom = std::string::npos;
+        std::unique_ptr<TWholeFileWriter> Writer;
+    };
+
+    void KeepClosed(bool Whole) {
+        for (TFile& File : FClosed) {
+            if (Whole) {
+                Keep(File);
                 continue;
-            Tell(File->Target(), File->Error());
-            Kept = false;
+            }
+            // What a failed run wrote stays where nothing stood; where something did, it stays as it was.
+            TWholeFileWriter& Writer = *File.Writer;
+            if (Writer.CommitBeside(Writer.Target()) || Writer.Error() == EEXIST) continue;
+            const int Error = Writer.Error();
+            Writer.Leave();
+            Tell(Writer.Target(), Error, Writer.Path());
         }
         FClosed.clear();
-        return Kept;
     }
-    void Tell(const std::string& Path, int Error) const {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", FTool, Path.c_str(),
-                     SysErrorMessage(Error).c_str());
+    void Keep(TFile& File) {
+        const TKeptFile Kept = KeepFinishedFile(*File.Writer, File.Asked, File.KeepFrom);
+        if (Kept.Place == TKeptFile::Named) return;
+        FKept = false;
+        if (Kept.Place == TKeptFile::Lost)
+            Tell(File.Asked, Kept.Error);
+        else
+            std::fprintf(stderr, "%s: %s\n", FTool, Kept.Note(File.Asked).c_str());
+    }
+    void Tell(const std::string& Path, int Error, const std::string& KeptIn = "") {
+        const std::string Where = KeptIn.empty() ? "" : "; what was written is in " + KeptIn;
+        std::fprintf(stderr, "%s: cannot write %s: %s%s\n", FTool, Path.c_str(),
+                     SysErrorMessage(Error).c_str(), Where.c_str());
+        FKept = false;
     }
 
     const char* FTool;
-    std::unique_ptr<TWholeFileWriter> FOpen;
-    std::vector<std::unique_ptr<TWholeFileWriter>> FClosed;
+    TFile FOpen;
+    std::vector<TFile> FClosed;
+    bool FKept = true;
 };

@@ -63,12 +63,15 @@ bool OpenOutput(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* 
                 const OutputNameInfo* Name) {
     auto* out = static_cast<Output*>(User);
     out->Path = out->Pattern;
+    // A name too long for a file keeps the clip's number.
+    std::size_t number = std::string::npos;
     if (out->Numbered) {
         const std::size_t dot = out->Path.find_last_of('.');
-        out->Path.insert(dot == std::string::npos ? out->Path.size() : dot,
-                         "-" + std::to_string(Name->ClipsNumber));
+        const std::size_t at = dot == std::string::npos ? out->Path.size() : dot;
+        out->Path.insert(at, "-" + std::to_string(Name->ClipsNumber));
+        number = at - ExtractFilePath(out->Path).size();
     }
-    const std::string writing = out->Files.Begin(out->Path);
+    const std::string writing = out->Files.Begin(out->Path, number);
     if (writing.empty()) return false;
     EncoderObjectArgs args;
     args.OutputPath = writing;

@@ -85,8 +85,10 @@ void TShutDownForm::btnCancelClick(TObject*) {
 void TShutDownForm::ShutDown() {
     Close();
     // The settings are otherwise written when the program ends, and a power-off may end it before
-    // that: write them now.
-    if (VantlorSettings* Settings = GetVantlorSettings()) WriteOrTell([Settings] { Settings->Save(); });
+    // that: write them now. Nobody may be at the screen: a failure is told without a box that would
+    // hold the shutdown, and the shutdown goes on.
+    if (VantlorSettings* Settings = GetVantlorSettings())
+        WriteUnattendedOrTell([Settings] { Settings->Save(); });
     win::HANDLE Token = nullptr;
     if (!win::OpenProcessToken(win::GetCurrentProcess(), win::TOKEN_ADJUST_PRIVILEGES | win::TOKEN_QUERY,
                                &Token))

@@ -112,8 +112,10 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
     if (!Task) return true;
     MyCursor Hourglass(crHourGlass);
 
-    // The file's path.
+    // The file's path, and where in its name the piece's counter stands (which a name too long for a
+    // file keeps).
     std::string Path = Task->OutputPath;
+    std::size_t CounterAt = std::string::npos;
     if (Path.empty()) {
         VantlorSettings* Settings = GetVantlorSettings();
         std::string Pattern;
@@ -134,17 +136,23 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
         std::string& Folder = Settings->DefaultOutputFolder;
         if (Folder.empty() || !IsPathDelimiter(Folder.back())) Folder += PathDelim;
         static const OutputNameInfo NoName{};
-        Path = Folder + BuildOutputFileName(Pattern, Task->VolumeLabel, Name ? *Name : NoName) + "." +
-               LowerCase(Task->OutputFileExt);
+        const std::string Built =
+            BuildOutputFileName(Pattern, Task->VolumeLabel, Name ? *Name : NoName, &CounterAt);
+        // The pattern may make folders: the counter counts only within the file's own name.
+        const std::size_t NameStart = Built.find_last_of("/\\") + 1;
+        CounterAt = CounterAt == std::string::npos || CounterAt < NameStart ? std::string::npos
+                                                                            : CounterAt - NameStart;
+        Path = Folder + Built + "." + LowerCase(Task->OutputFileExt);
     }
     // Stored names use "\\" between folders; the encoders open the name as the file system spells it.
     Path = NormalizePath(Path);
     // A later piece of this batch never replaces one the batch has written.
-    if (Task->OutputPath.empty()) Path = UniqueBatchOutputPath(Path, BatchOutputs);
+    if (Task->OutputPath.empty()) Path = UniqueBatchOutputPath(Path, BatchOutputs, CounterAt);
     ForceDirectories(ExtractFilePath(Path));
-    // The encoder writes beside the final name; the file takes that name when the task completes.
+    // The encoder writes beside the final name, which is shortened where it is too long for a file;
+    // the file takes that name once it is complete.
     std::string Cause;
-    const std::string Writing = TaskOutputs.Begin(Path, Cause);
+    const std::string Writing = TaskOutputs.Begin(Path, Cause, CounterAt);
     if (Writing.empty()) {
         NoteRunFailure(Cause);
         return false;

@@ -12,6 +12,7 @@
 #include "conversion/main/TitleRows.h"
 #include "conversion/source/WaitScanForm.h"
 #include "platform/core/Files.h"
+#include "platform/core/WholeFile.h"
 #include "platform/gui/ListViews.h"
 #include "platform/sys/Shell.h"
 #include "platform/win/System.h"
@@ -104,11 +105,18 @@ std::string ProgressText(const ConvertProgress& P) {
            "  Percent:" + Percent;
 }
 
-std::string UniqueBatchOutputPath(const std::string& Path, const std::set<std::string>& Written) {
-    if (Written.count(Path) == 0) return Path;
+std::string UniqueBatchOutputPath(const std::string& Path, const std::set<std::string>& Written,
+                                  std::size_t& KeepFrom) {
+    // The names compared are the ones the files get: too long for a file, a name is shortened.
+    if (Written.count(ShortenFileName(Path, kMaxFileNameBytes, KeepFrom)) == 0) return Path;
     for (int N = 2;; ++N) {
-        const std::string Candidate = NumberedOutputPath(Path, N);
-        if (Written.count(Candidate) == 0 && !FileExists(Candidate)) return Candidate;
+        std::size_t From = KeepFrom;
+        const std::string Candidate = NumberedFileName(Path, N, From);
+        const std::string Fitted = ShortenFileName(Candidate, kMaxFileNameBytes, From);
+        if (Written.count(Fitted) == 0 && !FileExists(Fitted)) {
+            KeepFrom = From;
+            return Candidate;
+        }
     }
 }
 

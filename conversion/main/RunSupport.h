@@ -22,7 +22,10 @@ std::string ProgressText(const ConvertProgress& Progress);
 
 // Path itself unless this batch already wrote it; then the first "name (n).ext" (n from 2) that is
 // neither written by the batch nor present on disk, so one batch never overwrites its own output.
-std::string UniqueBatchOutputPath(const std::string& Path, const std::set<std::string>& Written);
+// Names are compared as they are written: shortened where they are too long for a file, keeping the
+// part from KeepFrom on, which for a numbered name is moved back to its number.
+std::string UniqueBatchOutputPath(const std::string& Path, const std::set<std::string>& Written,
+                                  std::size_t& KeepFrom);
 
 // What the status bar says of a task whose row has a hint: "<status>: <hint>".
 std::string TaskStatusLine(std::uint8_t Status, const std::string& Hint);

@@ -3,18 +3,21 @@
 // - a task that is stopped, fails or is killed never replaces or damages a file that stood under the
 //   final name before it began with a piece it did not finish, and leaves no half file under a final
 //   name that held something;
-// - a finished file is never deleted: it takes its final name or, where that cannot be replaced, a
-//   free name beside it, or, where the folder takes no name at all, stays where it was written; the
-//   note names the file that holds the result;
+// - a finished file is never deleted (KeepFinishedFile): it takes its final name or, where that
+//   cannot be taken, a shortened or numbered name beside it, or, where the folder takes no name at
+//   all, stays where it was written; the note names the file that holds the result;
+// - a piece is complete once the run goes on to its next piece: it takes its name then, before
+//   anything of the next piece can fail, so that a task killed or failing later keeps it;
 // - two writers of one name (two instances of the program) never mix their bytes in one file: each
 //   writes a temporary file of its own, and the later to complete replaces the earlier whole;
-// - the temporary file of a process that has ended (killed while it wrote) goes when the next task
-//   begins writing in its folder.
+// - the temporary files of processes that have ended (killed while they wrote) go when the task
+//   first begins writing in their folder.
 #pragma once
 
 #include "platform/core/WholeFile.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,12 +31,15 @@ public:
     TTaskOutputs(const TTaskOutputs&) = delete;
     TTaskOutputs& operator=(const TTaskOutputs&) = delete;
 
-    // Reserves the temporary file for FinalPath beside it (made empty, under a name no other writer
+    // First keeps the outputs the run closed before (they are complete: the run went on). Then
+    // reserves the temporary file for FinalPath beside it (made empty, under a name no other writer
     // holds, and held for this process until the task ends) and returns its path; "" with the
-    // system's reason in Cause when it cannot be made. Temporary files of ended processes in that
-    // folder are removed first. What is written to the file is taken to the disk as it grows, so that
-    // flushing it when the task ends waits for little.
-    std::string Begin(const std::string& FinalPath, std::string& Cause);
+    // system's reason in Cause when it cannot be made. A FinalPath too long for a folder entry is
+    // shortened in place first, keeping its extension and the part of its name from KeepFrom on (the
+    // piece's counter). The folder's temporary files of ended processes go at the task's first
+    // output there. What is written to the file is taken to the disk as it grows, so that flushing it
+    // when it is kept waits for little.
+    std::string Begin(std::string& FinalPath, std::string& Cause, std::size_t KeepFrom = std::string::npos);
     // The temporary file of an output that could not be opened: removed and forgotten.
     void Drop(const std::string& TemporaryPath);
     // The encoder closed the output written to TemporaryPath without an error. A run closes its open
@@ -42,36 +48,36 @@ public:
     // task ends.
     void Closed(const std::string& TemporaryPath);
     // Ends the task; true when it completed and every file is kept.
-    // Each complete file is flushed to the disk and takes its final name, replacing what stood there;
-    // one that cannot replace it takes the first free "name (n).ext" beside it (the name shortened
-    // where the number makes it too long), and one whose folder takes no new name stays under its
-    // temporary name: Note tells which file holds the result, and why.
     // A file that is not complete: Completed - every file is (the task's end says so); Stopped - a
     // file whose final name held nothing when it began keeps what was written under that name;
     // otherwise it is removed, and what stood under its name stays as it was.
-    // Where a task that did not complete kept some files, Note says which were written and which not;
-    // Cause gives the system's reason where a file of a completed task was lost (its folder or the
-    // file vanished, the disk failed).
+    // Note tells of every complete file that did not take the name asked for (where it is, and why),
+    // and, where a task that did not complete kept some files, which were written and which not;
+    // Cause gives the system's reason where a complete file was lost (its folder or the file
+    // vanished, the disk failed).
     bool Finish(TTaskEnd End, std::string& Note, std::string& Cause);
-    bool Empty() const { return FOutputs.empty(); }
+    bool Empty() const { return FOutputs.empty() && FWritten.empty(); }
 
 private:
     struct TOutput {
-        std::string Final;
+        std::string Asked; // the name asked for
+        std::string Final; // that name, made to fit a folder entry
+        std::size_t KeepFrom = std::string::npos;
         std::unique_ptr<TWholeFileWriter> Writer;
         bool Replaces = false; // something stood under the final name when the output began
         bool Closed = false;   // its encoder closed it without an error
-        bool Complete = false; // closed, and the run went on past it
     };
-    static bool Keep(TOutput& Output, std::string& Note);
+    // Keeps a complete output; false when it was lost.
+    bool Keep(TOutput& Output);
 
-    std::vector<TOutput> FOutputs;
+    std::vector<TOutput> FOutputs;     // not kept yet
+    std::vector<std::string> FWritten; // the names of the files kept, as written
+    std::string FNote;                 // what became of the files kept
+    std::string FLost;                 // why a complete file was lost
+    std::set<std::string> FSwept;      // the folders whose leftovers this task removed
 };
 
 // The reason the file under FinalPath cannot be replaced, where that shows before anything is written
 // (a folder under the name, a file the user may not change, a folder with the sticky bit that holds
 // another user's file); "" when nothing stands in the way.
 std::string ForeseenReplaceFailure(const std::string& FinalPath);
-
-// "name (N).ext" for "name.ext": the name a batch gives a file whose own name it cannot use.
-std::string NumberedOutputPath(const std::string& Path, int N);

@@ -8,6 +8,7 @@
 #include "engine/dvd/Languages.h"
 #include "engine/dvd/PreviewSound.h"
 #include "engine/dvd/PreviewWorker.h"
+#include "engine/dvd/ThreadedTitleReader.h"
 #include "engine/dvd/VideoRun.h"
 #include "platform/core/Clock.h"
 #include "platform/sys/Drives.h"
@@ -305,10 +306,14 @@ void SetDVDEngineForTesting(DVDEngine* Engine) {
 DVDEngine* CreateDVDEngine() {
     if (TestEngine) return TestEngine;
     // One engine for the whole process, never released by its users. Its open disc is closed at exit,
-    // so that the disc reader's tables go back with it rather than outliving every owner.
+    // so that the disc reader's tables go back with it rather than outliving every owner; the reads
+    // its preview or run walked away from are let go after that.
     if (!TheEngine) {
         TheEngine = new dvd::DvdEngineImpl();
-        std::atexit([] { TheEngine->CloseSource(); });
+        std::atexit([] {
+            TheEngine->CloseSource();
+            dvd::LetGoReadingThreads();
+        });
     }
     return TheEngine;
 }

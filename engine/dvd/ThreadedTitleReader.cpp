@@ -4,8 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -78,14 +80,15 @@ constexpr int kExitWaitMs = 300;
 // The reading threads of readers that were destroyed in the middle of a read, until they end.
 class LingeringThreads {
 public:
-    ~LingeringThreads() {
-        // The process ends: reads that are about to end (a run that ended in the middle of one) are
-        // waited for a little, so that everything is let go as usual; a thread still in a read after
-        // that is let go rather than waited for, as a drive may never answer. It owns everything it
-        // touches (its state, and through it the disc), so it needs nothing that ends with the
-        // process's static objects.
+    // The process ends: reads that are about to end (a run that ended in the middle of one) are waited
+    // for a little, so that everything is let go as usual; a thread still in a read after that is let
+    // go rather than waited for, as a drive may never answer. It owns everything it touches (its
+    // state, and through it the disc), so it needs nothing that ends with the process's static objects.
+    // A later call (readers let go after the first) waits no longer than the first.
+    void LetGo() {
         std::lock_guard lock(FLock);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitWaitMs);
+        if (!FExitBy) FExitBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(kExitWaitMs);
+        const auto until = *FExitBy;
         for (Lingering& l : FThreads) {
             std::unique_lock stateLock(l.State->Lock);
             const bool finished =
@@ -96,6 +99,7 @@ public:
             else
                 l.Thread.detach();
         }
+        FThreads.clear();
     }
 
     void Adopt(std::thread Thread, std::shared_ptr<ThreadedTitleReader::Shared> State) {
@@ -124,11 +128,19 @@ private:
     };
     std::mutex FLock;
     std::vector<Lingering> FThreads;
+    std::optional<std::chrono::steady_clock::time_point> FExitBy;
 };
 
+// Lives as long as the process: readers are still destroyed while it ends (the engine closes its
+// source at exit, whenever that was registered), after static objects made later than the engine
+// are gone. Its threads are let go at exit, before the static objects made before it end.
 LingeringThreads& Lingerers() {
-    static LingeringThreads threads;
-    return threads;
+    static LingeringThreads* threads = [] {
+        auto* made = new LingeringThreads;
+        std::atexit(LetGoReadingThreads);
+        return made;
+    }();
+    return *threads;
 }
 
 } // namespace
@@ -213,6 +225,10 @@ int ThreadedTitleReader::Ask(int Kind, std::int64_t Block, std::uint8_t* Buffer,
 
 std::size_t JoinEndedReadingThreads() {
     return Lingerers().JoinEnded();
+}
+
+void LetGoReadingThreads() {
+    Lingerers().LetGo();
 }
 
 } // namespace dvd

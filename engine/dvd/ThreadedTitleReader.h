@@ -49,4 +49,8 @@ private:
 // wait for every thread they made to be gone.
 std::size_t JoinEndedReadingThreads();
 
+// At the process's end: waits a little for the reads left behind to end, and lets go of the threads
+// still in a read. Readers destroyed later still hand their threads over.
+void LetGoReadingThreads();
+
 } // namespace dvd

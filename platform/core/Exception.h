@@ -91,6 +91,9 @@ inline constexpr const char* kFCreateError = "Cannot create file \"%s\". %s";
 inline constexpr const char* kReadError = "Stream read error";
 inline constexpr const char* kWriteError = "Stream write error";
 inline constexpr const char* kWriteFileError = "Unable to write to %s (%s)";
+// The same, for a file written in place that the failed write left as it was.
+inline constexpr const char* kWriteFileUnchangedError =
+    "Unable to write to %s (%s): the file was not changed";
 inline constexpr const char* kMemoryStreamError = "Out of memory while expanding memory stream";
 inline constexpr const char* kDuplicateName = "A component named %s already exists";
 inline constexpr const char* kInvalidName = "'%s' is not a valid component name";

@@ -543,11 +543,13 @@ public:
     // whether the file system kept that time as it was given.
     FileStamp Close(bool& Exact) {
         Flush();
+        // Written in place, the file takes its bytes only now, which stamps it.
+        if (FOut.InPlace() && !FOut.Commit()) Fail();
         timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
         const timespec times[2] = {{0, UTIME_OMIT}, now};
         const bool timed = ::futimens(FOut.Handle(), times) == 0;
-        if (!FOut.Commit()) Fail();
+        if (!FOut.InPlace() && !FOut.Commit()) Fail();
         // Taken after the rename, which changes the file's status time.
         struct stat info {};
         const bool stamped = timed && ::fstat(FOut.Handle(), &info) == 0;
@@ -567,7 +569,9 @@ private:
         if (!FOut.Write(Bytes)) Fail();
     }
     [[noreturn]] void Fail() {
-        throw EIniFileException(ErrorText::kWriteFileError, {FFileName, SysErrorMessage(FOut.Error())});
+        throw EIniFileException(FOut.InPlace() && FOut.Untouched() ? ErrorText::kWriteFileUnchangedError
+                                                                   : ErrorText::kWriteFileError,
+                                {FFileName, SysErrorMessage(FOut.Error())});
     }
     static TWholeFileOptions WholeFileOptions() {
         TWholeFileOptions Options;

@@ -259,7 +259,9 @@ void TStrings::SaveToFile(const std::string& FileName) const {
     }
     if (Out.Failed()) throw EFCreateError(ErrorText::kFCreateError, {FileName, std::strerror(Out.Error())});
     if (!Out.Write(Text()) || !Out.Commit())
-        throw EWriteError(ErrorText::kWriteFileError, {FileName, std::strerror(Out.Error())});
+        throw EWriteError(Out.InPlace() && Out.Untouched() ? ErrorText::kWriteFileUnchangedError
+                                                           : ErrorText::kWriteFileError,
+                          {FileName, std::strerror(Out.Error())});
 }
 
 void TStrings::SaveToStream(TStream* Stream) const {

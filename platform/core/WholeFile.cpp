@@ -2,6 +2,7 @@
 
 #include "platform/core/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -24,11 +25,15 @@ namespace {
 
 // As many links as the system follows in one name before it gives up.
 constexpr int kMaxLinks = 40;
-// The longest name a folder entry may have, in bytes.
-constexpr std::size_t kMaxFileNameBytes = 255;
 // The program's own part of every temporary's name, before its process and serial.
 constexpr std::string_view kProgramMark = ".~vantlor-";
 constexpr std::string_view kTemporaryMark = ".part";
+// The end of a temporary's name in earlier releases: ".NAME.PID-N.new".
+constexpr std::string_view kEarlierTemporaryMark = ".new";
+// How far " (n)" counts before a finished file is left where it was written instead.
+constexpr int kMaxBesideNumber = 9999;
+// The mark of a kept result: a mode bit that means nothing else for a file.
+constexpr mode_t kKeptMark = S_ISVTX;
 constexpr mode_t kPermissionBits = 07777;
 constexpr mode_t kAccessBits = 0777;
 constexpr mode_t kAnyWriteBits = 0222;
@@ -69,6 +74,28 @@ bool AllDigits(std::string_view Text) {
     return true;
 }
 
+// "PID-N" with both numbers in digits; the process in Pid.
+bool ParseSerial(std::string_view Serial, pid_t& Pid) {
+    const std::size_t Dash = Serial.find('-');
+    if (Dash == std::string_view::npos || !AllDigits(Serial.substr(0, Dash)) ||
+        !AllDigits(Serial.substr(Dash + 1)) || Dash > 9)
+        return false;
+    Pid = static_cast<pid_t>(std::stol(std::string(Serial.substr(0, Dash))));
+    return true;
+}
+
+// Whether Entry is a temporary of File (a name, no folder) as earlier releases named them.
+bool IsEarlierTemporaryOf(std::string_view Entry, const std::string& File, pid_t& Pid) {
+    const std::size_t Fixed = 2 + File.size() + kEarlierTemporaryMark.size();
+    if (File.empty() || Entry.size() <= Fixed || Entry.front() != '.' ||
+        Entry.substr(1, File.size()) != File || Entry[1 + File.size()] != '.' ||
+        Entry.substr(Entry.size() - kEarlierTemporaryMark.size()) != kEarlierTemporaryMark)
+        return false;
+    return ParseSerial(Entry.substr(2 + File.size(), Entry.size() - Fixed), Pid);
+}
+
+std::atomic<bool> KeptMarksFail{false};
+
 bool ProcessEnded(pid_t Pid) {
     return Pid > 0 && ::kill(Pid, 0) != 0 && errno == ESRCH;
 }
@@ -83,22 +110,40 @@ void RemoveIfDead(int Dir, const std::string& Name) {
     const int Fd = ::openat(Dir, Name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (Fd < 0) return;
     struct stat Held, Named;
-    if (::fstat(Fd, &Held) == 0 && S_ISREG(Held.st_mode) && !(Held.st_mode & S_ISVTX) &&
+    if (::fstat(Fd, &Held) == 0 && S_ISREG(Held.st_mode) && !(Held.st_mode & kKeptMark) &&
         ::flock(Fd, LOCK_EX | LOCK_NB) == 0 &&
         ::fstatat(Dir, Name.c_str(), &Named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(Held, Named))
         ::unlinkat(Dir, Name.c_str(), 0);
     ::close(Fd);
 }
 
-// Each folder is swept once per process by the writers of settings and lists, which write often.
-void SweepOnce(const std::string& Folder) {
+// Removes the temporaries in Folder whose process has ended: the program's own, and where File is
+// given, File's of the earlier naming.
+void Sweep(const std::string& Folder, const std::string& File) {
+    DIR* Listing = ::opendir(NormalizePath(Folder.empty() ? "." : Folder).c_str());
+    if (!Listing) return;
+    std::vector<std::string> Dead;
+    while (const dirent* Entry = ::readdir(Listing)) {
+        pid_t Pid = 0;
+        if ((IsTemporaryFileName(Entry->d_name, Pid) || IsEarlierTemporaryOf(Entry->d_name, File, Pid)) &&
+            ProcessEnded(Pid))
+            Dead.emplace_back(Entry->d_name);
+    }
+    for (const std::string& Name : Dead)
+        RemoveIfDead(::dirfd(Listing), Name);
+    ::closedir(Listing);
+}
+
+// The folder of each file is swept once per process by the writers of settings and lists, which
+// write often.
+void SweepOnce(const std::string& Target) {
     static std::mutex Lock;
     static std::set<std::string> Swept;
     {
         std::lock_guard<std::mutex> Guard(Lock);
-        if (!Swept.insert(Folder).second) return;
+        if (!Swept.insert(Target).second) return;
     }
-    RemoveDeadTemporaries(Folder);
+    Sweep(FolderOf(Target), ExtractFileName(Target));
 }
 
 } // namespace
@@ -121,39 +166,45 @@ bool IsTemporaryFileName(const std::string& Name, pid_t& Pid) {
     const std::string_view Rest = std::string_view(Name).substr(Mark + kProgramMark.size());
     const std::size_t End = Rest.find(kTemporaryMark);
     if (End == std::string_view::npos) return false;
-    const std::string_view Serial = Rest.substr(0, End);
     const std::string_view Ext = Rest.substr(End + kTemporaryMark.size());
     if (!Ext.empty() && (Ext.front() != '.' || Ext.size() < 2 || Ext.find('.', 1) != std::string_view::npos))
         return false;
-    const std::size_t Dash = Serial.find('-');
-    if (Dash == std::string_view::npos || !AllDigits(Serial.substr(0, Dash)) ||
-        !AllDigits(Serial.substr(Dash + 1)) || Dash > 9)
-        return false;
-    Pid = static_cast<pid_t>(std::stol(std::string(Serial.substr(0, Dash))));
-    return true;
+    return ParseSerial(Rest.substr(0, End), Pid);
 }
 
 void RemoveDeadTemporaries(const std::string& Folder) {
-    DIR* Listing = ::opendir(NormalizePath(Folder.empty() ? "." : Folder).c_str());
-    if (!Listing) return;
-    std::vector<std::string> Dead;
-    while (const dirent* Entry = ::readdir(Listing)) {
-        pid_t Pid = 0;
-        if (IsTemporaryFileName(Entry->d_name, Pid) && ProcessEnded(Pid)) Dead.emplace_back(Entry->d_name);
-    }
-    for (const std::string& Name : Dead)
-        RemoveIfDead(::dirfd(Listing), Name);
-    ::closedir(Listing);
+    Sweep(Folder, "");
 }
 
-std::string ShortenFileName(const std::string& Path, std::size_t MaxBytes) {
+bool StickyFolderBars(const struct stat& Folder, uid_t Owner) {
+    const uid_t Me = ::geteuid();
+    return (Folder.st_mode & S_ISVTX) && Owner != Me && Owner != Folder.st_uid;
+}
+
+std::string ShortenFileName(const std::string& Path, std::size_t MaxBytes, std::size_t KeepFrom) {
     const std::string Name = ExtractFileName(Path);
     if (Name.size() <= MaxBytes) return Path;
     std::string Ext = ExtractFileExt(Name);
+    const std::string Stem = Name.substr(0, Name.size() - Ext.size());
     if (Ext.size() >= MaxBytes) Ext.clear();
-    std::string Stem = Name.substr(0, Name.size() - ExtractFileExt(Name).size());
-    CutUtf8(Stem, MaxBytes - Ext.size());
-    return ExtractFilePath(Path) + Stem + Ext;
+    KeepFrom = std::min(KeepFrom, Stem.size());
+    std::string Head = Stem.substr(0, KeepFrom);
+    std::string Tail = Stem.substr(KeepFrom);
+    const std::size_t Room = MaxBytes - Ext.size();
+    if (Tail.size() <= Room) {
+        CutUtf8(Head, Room - Tail.size());
+    } else {
+        Head.clear();
+        CutUtf8(Tail, Room);
+    }
+    return ExtractFilePath(Path) + Head + Tail + Ext;
+}
+
+std::string NumberedFileName(const std::string& Path, int N, std::size_t& KeepFrom) {
+    const std::string Ext = ExtractFileExt(ExtractFileName(Path));
+    const std::string Stem = Path.substr(0, Path.size() - Ext.size());
+    KeepFrom = std::min(KeepFrom, ExtractFileName(Stem).size());
+    return Stem + " (" + std::to_string(N) + ")" + Ext;
 }
 
 bool ResolveFileLinks(const std::string& FileName, std::string& Resolved) {
@@ -167,8 +218,8 @@ bool ResolveFileLinks(const std::string& FileName, std::string& Resolved) {
         // A link planted in a folder everyone may write is followed only for its owner or the
         // folder's: else another user could point the program's write at any file.
         struct stat Folder;
-        if (::stat(FolderOf(Path).c_str(), &Folder) == 0 && (Folder.st_mode & S_ISVTX) &&
-            (Folder.st_mode & S_IWOTH) && Info.st_uid != ::geteuid() && Info.st_uid != Folder.st_uid) {
+        if (::stat(FolderOf(Path).c_str(), &Folder) == 0 && (Folder.st_mode & S_IWOTH) &&
+            StickyFolderBars(Folder, Info.st_uid)) {
             errno = EACCES;
             return false;
         }
@@ -302,7 +353,7 @@ void TWholeFileWriter::Open(const std::string& FileName, const TWholeFileOptions
         Fail(EACCES);
         return;
     }
-    SweepOnce(FolderOf(FTarget));
+    if (Options.SweepFolder) SweepOnce(FTarget);
     // Never more open to others than the file it replaces, not even for a moment; the writer itself
     // may always write it.
     const mode_t Mode =
@@ -358,8 +409,34 @@ bool TWholeFileWriter::Fail(int Error) {
     return false;
 }
 
+namespace {
+
+// Writes every byte of Bytes at Offset; false with errno.
+bool WriteAt(int Fd, std::string_view Bytes, off_t Offset) {
+    while (!Bytes.empty()) {
+        const ssize_t N = ::pwrite(Fd, Bytes.data(), Bytes.size(), Offset);
+        if (N < 0 && errno == EINTR) continue;
+        if (N < 0) return false;
+        if (N == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        Bytes.remove_prefix(static_cast<std::size_t>(N));
+        Offset += N;
+    }
+    return true;
+}
+
+} // namespace
+
 bool TWholeFileWriter::Write(std::string_view Bytes) {
     if (FFd < 0) return Fail(EBADF);
+    if (FInPlace) {
+        // Nothing of the file changes before the whole new content is known and its space taken.
+        FInPlaceBytes.append(Bytes);
+        FWritten += Bytes.size();
+        return true;
+    }
     while (!Bytes.empty()) {
         const ssize_t N = ::write(FFd, Bytes.data(), Bytes.size());
         if (N < 0 && errno == EINTR) continue;
@@ -387,14 +464,32 @@ bool TWholeFileWriter::Committed(bool Durable) {
     return !Durable || SyncFolder(FolderOf(FPath)) || Fail(errno);
 }
 
+bool TWholeFileWriter::CommitInPlace(bool Durable) {
+    struct stat Info;
+    if (::fstat(FFd, &Info) != 0) return Fail(errno);
+    const std::string_view Bytes = FInPlaceBytes;
+    const auto Old = static_cast<std::size_t>(Info.st_size);
+    // The part past the file's end first: it takes the space the new content needs, and where that
+    // cannot be had (a full disk, a size limit) the file is cut back to what it was.
+    if (Bytes.size() > Old && !WriteAt(FFd, Bytes.substr(Old), static_cast<off_t>(Old))) {
+        const int Error = errno;
+        if (::ftruncate(FFd, static_cast<off_t>(Old)) != 0) FChanged = true;
+        return Fail(Error);
+    }
+    // Then the bytes the file had, over blocks it holds already; what was there beyond the new
+    // content goes.
+    FChanged = true;
+    if (!WriteAt(FFd, Bytes.substr(0, std::min(Old, Bytes.size())), 0)) return Fail(errno);
+    if (::ftruncate(FFd, static_cast<off_t>(Bytes.size())) != 0) return Fail(errno);
+    FInPlaceBytes.clear();
+    FInPlaceBytes.shrink_to_fit();
+    return !Durable || ::fsync(FFd) == 0 || Fail(errno);
+}
+
 bool TWholeFileWriter::Commit(bool Durable) {
     EndSyncBehind();
     if (FFd < 0) return Fail(EBADF);
-    if (FInPlace) {
-        // What was there beyond the new content goes.
-        if (::ftruncate(FFd, static_cast<off_t>(FWritten)) != 0) return Fail(errno);
-        return !Durable || ::fsync(FFd) == 0 || Fail(errno);
-    }
+    if (FInPlace) return CommitInPlace(Durable);
     if (!FPending) return Fail(ENOENT);
     if (Durable && ::fsync(FFd) != 0) return Fail(errno);
     struct stat Earlier;
@@ -402,6 +497,7 @@ bool TWholeFileWriter::Commit(bool Durable) {
         return Fail(S_ISDIR(Earlier.st_mode) ? EISDIR : EACCES);
     if (::rename(FPath.c_str(), FTarget.c_str()) != 0) return Fail(errno);
     FPath = FTarget;
+    FCommitted = true;
     return Committed(Durable);
 }
 
@@ -413,14 +509,26 @@ bool TWholeFileWriter::CommitBeside(const std::string& Name, bool Durable) {
     return Committed(Durable);
 }
 
-void TWholeFileWriter::Leave() {
-    EndSyncBehind();
-    if (!FPending) return;
+bool TWholeFileWriter::Marked() {
     // The mark that keeps the sweep away, which only the file itself can carry where its folder
-    // takes no new name.
+    // takes no new name. A file system may take the change and not keep it.
     struct stat Info;
-    if (::fstat(FFd, &Info) == 0) (void)::fchmod(FFd, (Info.st_mode & kPermissionBits) | S_ISVTX);
+    if (::fstat(FFd, &Info) != 0) return false;
+    if (!KeptMarksFail) (void)::fchmod(FFd, (Info.st_mode & kPermissionBits) | kKeptMark);
+    return ::fstat(FFd, &Info) == 0 && (Info.st_mode & kKeptMark);
+}
+
+bool TWholeFileWriter::Leave() {
+    EndSyncBehind();
+    if (!FPending) return true;
     FPending = false;
+    if (Marked()) return true;
+    // What a file system that cannot hold the mark can hold: a name no sweep takes for a temporary.
+    const std::string Name = ExtractFileName(FPath);
+    const std::string Visible = ExtractFilePath(FPath) + Name.substr(1);
+    if (!RenameFile(FPath, Visible)) return false;
+    FPath = NormalizePath(Visible);
+    return true;
 }
 
 void TWholeFileWriter::Abandon() {
@@ -429,4 +537,55 @@ void TWholeFileWriter::Abandon() {
     FFd = -1;
     if (FPending) ::unlink(FPath.c_str());
     FPending = false;
+}
+
+void FailKeptMarksForTesting(bool Fail) {
+    KeptMarksFail = Fail;
+}
+
+TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
+    TKeptFile Kept;
+    // It must still be there, and on the disk, before it replaces an earlier file.
+    if (Writer.Sync() && Writer.Commit(true)) {
+        Kept.Place = TKeptFile::Named;
+        Kept.Path = NormalizePath(Final);
+        return Kept;
+    }
+    Kept.Error = Writer.Error();
+    // Gone with its folder, or not on the disk: there is nothing whole to keep.
+    if (Kept.Error == ENOENT || Kept.Error == EIO || Writer.InPlace()) return Kept;
+    const auto Renamed = [&](const std::string& Name) {
+        if (!Writer.CommitBeside(Name)) return false;
+        Kept.Place = TKeptFile::Renamed;
+        Kept.Path = Writer.Path();
+        return true;
+    };
+    if (Kept.Error == ENAMETOOLONG && Renamed(ShortenFileName(Final, kMaxFileNameBytes, KeepFrom)))
+        return Kept;
+    for (int N = 2; N <= kMaxBesideNumber; ++N) {
+        std::size_t From = KeepFrom;
+        const std::string Beside = NumberedFileName(Final, N, From);
+        if (Renamed(ShortenFileName(Beside, kMaxFileNameBytes, From))) return Kept;
+        if (Writer.Error() != EEXIST) break;
+    }
+    // The folder takes no new name (it became read-only, say): the result stays where it was written.
+    Kept.Place = TKeptFile::Left;
+    Kept.Marked = Writer.Leave();
+    Kept.Path = Writer.Path();
+    return Kept;
+}
+
+std::string TKeptFile::Note(const std::string& Asked) const {
+    const std::string Name = ExtractFileName(Asked);
+    const std::string Why = SysErrorMessage(Error);
+    switch (Place) {
+    case Renamed:
+        if (Error == ENAMETOOLONG) return Name + " is too long for a file name: written as " + Path;
+        return Name + " could not be replaced (" + Why + "): written as " + Path;
+    case Left:
+        return Name + " could not be given its name (" + Why + "): the result is in " + Path +
+               (Marked ? "" : ", which could not be marked as kept: move it before the next run there");
+    default:
+        return "";
+    }
 }

@@ -4,18 +4,31 @@
 // point (a full disk, a file-size limit, a crash or a kill) leaves the earlier file as it was.
 //
 // Every writer of a whole file in the program goes through TWholeFileWriter, so that there is one
-// naming rule for temporaries, one write loop and one sweep of what killed writers left behind:
+// naming rule for temporaries, one write loop, one sweep of what killed writers left behind and one
+// policy for a finished file that cannot take its name (KeepFinishedFile):
 // - a temporary is ".NAME.~vantlor-PID-N.part" (or, where the extension must stay last because the
 //   writer chooses its format by it, ".STEM.~vantlor-PID-N.part.EXT"); the "~vantlor-" part is the
 //   program's own, so no name a user gives a file is taken for one;
 // - its writer holds a lock on it for as long as it lives;
-// - a temporary is swept only when its process has ended, no one holds its lock, and the entry
-//   removed is the very file that was checked.
+// - a temporary is swept only when its process has ended, no one holds its lock, it does not carry
+//   the mark of a kept result, and the entry removed is the very file that was checked. Earlier
+//   releases named a file's temporaries ".NAME.PID-N.new": those of the file being written are swept
+//   by the same rules.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+
+struct stat;
+
+// The longest name a folder entry may have, in bytes.
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+// Whether a folder with the sticky bit keeps this process from an entry that Owner owns: there only
+// the entry's owner and the folder's may rename or remove an entry (the superuser passes that rule),
+// and in such a folder that every user may write, the system follows a link only for them.
+bool StickyFolderBars(const struct stat& Folder, uid_t Owner);
 
 // The file a name stands for: a symbolic link is followed, link by link (a relative one from the
 // link's own folder), to the name it points at, which need not exist yet; any other name is itself.
@@ -42,9 +55,16 @@ bool IsTemporaryFileName(const std::string& Name, pid_t& Pid);
 // result (TWholeFileWriter::Leave) stays.
 void RemoveDeadTemporaries(const std::string& Folder);
 
-// "Name" shortened at the end of its stem, keeping its extension and whole UTF-8 characters, to at
-// most MaxBytes bytes (the name part only; the folder is kept).
-std::string ShortenFileName(const std::string& Path, std::size_t MaxBytes);
+// "Name" shortened to fit MaxBytes bytes (the name part only; the folder is kept): its extension stays,
+// and so does the end of its stem from offset KeepFrom of the name on (a piece's counter, " (n)"); the
+// stem is cut before that, by whole UTF-8 characters. Only when that part alone is too long is it cut
+// at its end too.
+std::string ShortenFileName(const std::string& Path, std::size_t MaxBytes,
+                            std::size_t KeepFrom = std::string::npos);
+
+// "name (N).ext" for "name.ext". KeepFrom (where the part of the name that a shortening keeps
+// begins) is moved back to " (N)" where it lay beyond, so that ShortenFileName keeps the number.
+std::string NumberedFileName(const std::string& Path, int N, std::size_t& KeepFrom);
 
 // The name of the thread that takes a file to the disk behind its writing (TWholeFileOptions::
 // SyncBehind), as the system's process lists show it.
@@ -65,6 +85,9 @@ struct TWholeFileOptions {
     // writer of Path), on a thread of the writer's own, so that a durable Commit waits only for the
     // last of them rather than for the whole file: for large files, such as a conversion's output.
     bool SyncBehind = false;
+    // The folder's temporaries of ended processes are removed first (once per file in a process);
+    // a writer of many files sweeps their folders itself.
+    bool SweepFolder = true;
 };
 
 class TWholeFileWriter {
@@ -82,12 +105,15 @@ public:
     int Error() const { return FError; }
     // The file replaced, links followed.
     const std::string& Target() const { return FTarget; }
-    // Where the bytes go until Commit: the temporary file, or the file itself when written in place.
+    // Where the bytes go: the temporary file, or the file itself when written in place.
     const std::string& Path() const { return FPath; }
     bool InPlace() const { return FInPlace; }
-    // The temporary file, open for writing until the writer goes.
+    // Whether the file under the name is still as it was before the writer began (a write in place
+    // that failed before it changed a byte, or any replacement that did not commit).
+    bool Untouched() const { return !FInPlace ? !FCommitted : !FChanged; }
+    // The temporary file (or, in place, the file), open until the writer goes.
     int Handle() const { return FFd; }
-    // Appends every byte; false with errno.
+    // Appends every byte; false with errno. Written in place, the bytes wait in memory until Commit.
     bool Write(std::string_view Bytes);
     // The bytes written so far (by Write or by another writer of Path) on the disk; false with errno.
     bool Sync();
@@ -95,12 +121,18 @@ public:
     // bits (and owner, where the system allows); with Durable the bytes reach the disk before and the
     // folder's entry after. False with errno, the earlier file untouched; the temporary then stays
     // until the writer goes, for CommitBeside or Leave.
+    // Written in place, the space the new content needs is taken first (the part past the file's end
+    // is written before a byte of the file changes): where it cannot be had, the file stays byte for
+    // byte as it was (Untouched).
     bool Commit(bool Durable = false);
     // Gives the temporary file the name Name, which must hold nothing (errno EEXIST when it does).
     bool CommitBeside(const std::string& Name, bool Durable = true);
     // Leaves the temporary file where it is, as a result: the writer no longer removes it, and no
-    // sweep ever does. Its path stays in Path().
-    void Leave();
+    // sweep does. It carries the mark of a kept result, checked once set; on a file system that cannot
+    // hold the mark it takes a visible name (its own without the leading dot), which no sweep takes
+    // for a temporary. False when neither could be given (nothing can be written there): it stays all
+    // the same. Its path is in Path().
+    bool Leave();
     // Removes the temporary file now.
     void Abandon();
 
@@ -113,13 +145,46 @@ private:
     bool OpenInPlace();
     // The file is written no more: what syncs behind its writing stops.
     void EndSyncBehind();
+    bool CommitInPlace(bool Durable);
+    bool Marked();
 
     std::string FTarget;   // the file replaced, links followed
     std::string FPath;     // the temporary, or the target written in place
     bool FPending = false; // FPath is a temporary this writer still owns
     bool FInPlace = false;
+    bool FCommitted = false; // the temporary took the name
+    bool FChanged = false;   // written in place, the file's bytes began to change
     int FFd = -1;
     int FError = 0;
     std::uint64_t FWritten = 0;
     std::unique_ptr<TSyncBehind> FBehind; // with TWholeFileOptions::SyncBehind, until the writing ends
+    std::string FInPlaceBytes;            // the new content of a file written in place, until Commit
 };
+
+// Where a finished file ended up.
+struct TKeptFile {
+    enum TPlace {
+        Named,   // under the name asked for
+        Renamed, // under a shortened or numbered name beside it
+        Left,    // where it was written: the folder takes no new name
+        Lost,    // not whole on the disk (its folder or the file vanished, the disk failed)
+    };
+    TPlace Place = Lost;
+    std::string Path;   // the file that holds the result ("" when lost)
+    int Error = 0;      // why the name asked for was not taken, or why the file was lost
+    bool Marked = true; // Left: the sweep knows it for a kept result
+
+    // What the user is told of it ("" when it took its name): the name asked for, why it could not
+    // take it, and where the result is.
+    std::string Note(const std::string& Asked) const;
+};
+
+// The one policy for a file whose content is complete: it is never removed. It takes Final,
+// replacing what stood there; where that cannot be, it takes the shortened name (a name too long for
+// a folder entry) or the first free "name (n).ext" beside it (both keeping the part of the name from
+// KeepFrom on); where the folder takes no new name, it stays where it was written (Leave).
+TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final,
+                           std::size_t KeepFrom = std::string::npos);
+
+// For tests: the mark of a kept result does not take, as on a file system that cannot hold it.
+void FailKeptMarksForTesting(bool Fail);

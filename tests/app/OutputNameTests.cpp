@@ -108,6 +108,36 @@ INSTANTIATE_TEST_SUITE_P(
                  "", 0, "07"}),
     testing_support::NamedBy<&NameCase::what>());
 
+// Where the piece's counter stands in a name, which a name too long for a file keeps: the first of the
+// counting tokens that gave any text, after the blanks at the start are trimmed.
+TEST(OutputNameTest, TheCounterIsFoundWhereItStands) {
+    struct Case {
+        const char* What;
+        std::string Pattern;
+        int Chapter, Clips;
+        std::string Name;
+        std::size_t CounterAt;
+    };
+    const Case Cases[] = {
+        {"by chapter", kByChapter, 4, 1, "DISC_T01_C05", 10},
+        {"several files", kMultiFiles, 0, 4, "DISC_T01_04", 9},
+        {"three clips", kSingleFile, 0, 3, "DISC_T01_Clips03", 8},
+        {"one clip: no counter", kSingleFile, 0, 1, "DISC_T01", std::string::npos},
+        {"the first counter", "<clips_number>-<chapter_index>", 2, 7, "07-03", 0},
+        {"after trimmed blanks", "  x<chapter_index> ", 0, 0, "x01", 1},
+        {"no counting token", "<volumelabel>_T<title_index>", 0, 0, "DISC_T01", std::string::npos},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        OutputNameInfo Info{};
+        Info.ChapterIndex = C.Chapter;
+        Info.ClipsNumber = C.Clips;
+        std::size_t At = 0;
+        EXPECT_EQ(BuildOutputFileName(C.Pattern, "DISC", Info, &At), C.Name);
+        EXPECT_EQ(At, C.CounterAt);
+    }
+}
+
 TEST(OutputNameTest, SubtitleKindTable) {
     const std::pair<int, const char*> kinds[] = {{0, ""},
                                                  {1, "Normal Captions"},

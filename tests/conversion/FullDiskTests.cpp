@@ -6,12 +6,15 @@
 // stays as it was, and no temporary file is left beside it.
 
 #include "tests/engine/plugins/AudioProbe.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +22,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,6 +145,86 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, FullDiskTest, ::testing::ValuesIn(Targets(
                          [](const ::testing::TestParamInfo<Target>& I) {
                              return testing_support::CaseName(I.param.Extension);
                          });
+
+// The hidden file a tool writes in Folder, once there ("" before).
+std::string FileBeingWritten(const std::string& Folder) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder, ignored))
+        if (entry.path().filename().string().front() == '.') return entry.path().string();
+    return "";
+}
+
+// A tool whose folder is made read-only while it writes (by its user, say): the finished title cannot
+// take its name, stays where it was written, whole, and stderr names it, with the encoding-failure
+// result; a second run in that folder, writable again, removes nothing of it. The tool runs as an
+// ordinary user (permission bits do not stop the superuser) and is held still while the folder is
+// closed, so that it cannot end first.
+TEST(ReadOnlyFolderTest, AFinishedFileThatCannotTakeItsNameIsKeptAndNamed) {
+    testing_support::TempFolder folder;
+    const std::string out = folder.Path() + "/out";
+    const std::string output = out + "/title.wav";
+    const std::string log = folder.Path() + "/log.txt";
+    std::filesystem::create_directories(out);
+    if (::geteuid() == 0) testing_support::HandOver({folder.Path()});
+    // A short title may end before the folder is closed: then it is converted again.
+    constexpr int kTries = 20;
+    std::string kept;
+    int status = 0;
+    for (int attempt = 0; attempt < kTries && kept.empty(); ++attempt) {
+        std::filesystem::remove(output);
+        const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(logFd, 0);
+        const std::string program = Bin + "/dvdconvert";
+        std::cout.flush();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(logFd, STDERR_FILENO);
+            ::dup2(logFd, STDOUT_FILENO);
+            testing_support::BecomeOrdinaryUser();
+            ::execl(program.c_str(), program.c_str(), Dvd.c_str(), "1", "1", "Encoder_WAVE.dll",
+                    output.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(logFd);
+        std::string writing;
+        testing_support::RunUntil(
+            [&] {
+                writing = FileBeingWritten(out);
+                return !writing.empty() || ::waitpid(child, &status, WNOHANG) == child;
+            },
+            [] {});
+        if (!writing.empty()) {
+            ::kill(child, SIGSTOP);
+            if (std::filesystem::exists(writing) && !std::filesystem::exists(output)) {
+                ASSERT_EQ(::chmod(out.c_str(), 0555), 0);
+                kept = writing;
+            }
+            ::kill(child, SIGCONT);
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "a signal ended the tool";
+    }
+    ASSERT_NE(kept, "") << "every run ended before its folder could be closed";
+    ASSERT_EQ(::chmod(out.c_str(), 0755), 0);
+    std::ifstream said(log);
+    const std::string told((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(WEXITSTATUS(status), kEncodingError) << told;
+    EXPECT_NE(
+        told.find("dvdconvert: title.wav could not be given its name (Permission denied): the result is in " +
+                  kept + "\n"),
+        std::string::npos)
+        << told;
+    EXPECT_FALSE(std::filesystem::exists(output));
+
+    ToolRun second = Convert("dvdconvert", "Encoder_WAVE.dll", output, kNoLimit, log);
+    EXPECT_EQ(second.ExitCode, kDone) << second.Log;
+    ASSERT_TRUE(std::filesystem::exists(kept)) << "the first result was swept";
+    std::ifstream first(kept, std::ios::binary), again(output, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(first), {}) ==
+                std::string(std::istreambuf_iterator<char>(again), {}))
+        << "the first result is the whole title, as the second run wrote it";
+}
 
 // A title whose VOB ends early (a damaged disc, a copy cut short): the run fails with the decoding
 // result and says why, and the file keeps what was read, finished so that its header tells its

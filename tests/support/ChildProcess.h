@@ -61,6 +61,14 @@ inline void ExpectInChild(const std::function<void()>& Body) {
         << "the child process failed (status " << Status << "); its failures are printed above";
 }
 
+// The number of a process that has ended: made and waited for here.
+inline pid_t EndedProcess() {
+    const pid_t Ended = ::fork();
+    if (Ended == 0) ::_exit(0);
+    if (Ended > 0) ::waitpid(Ended, nullptr, 0);
+    return Ended;
+}
+
 // Gives Paths (and everything below them) to the ordinary user.
 inline void HandOver(const std::vector<std::string>& Paths, uid_t User = kOrdinaryUser) {
     namespace fs = std::filesystem;

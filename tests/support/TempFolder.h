@@ -2,6 +2,7 @@
 // Test helpers shared by every test folder: a fresh folder under the system's temporary folder,
 // removed with everything in it when the test ends; and an environment variable set for the length of
 // a test.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -36,6 +38,14 @@ public:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << Content;
         return path.string();
+    }
+    // The names of the entries right in the folder, in order.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> Names;
+        for (const auto& Entry : std::filesystem::directory_iterator(FPath))
+            Names.push_back(Entry.path().filename().string());
+        std::sort(Names.begin(), Names.end());
+        return Names;
     }
     // The bytes of Name below the folder ("" when there is no such file).
     std::string Read(const std::string& Name) const {

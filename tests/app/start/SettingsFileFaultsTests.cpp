@@ -14,6 +14,7 @@
 #include "platform/core/Files.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinStatusBar.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/app/AppHarness.h"
@@ -34,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t SmallDiskBytes = 64 * 1024;
+constexpr std::size_t kDiskBlock = 4096; // what the small disk gives a file at a time
 constexpr rlim_t FileSizeLimit = 8192;
 
 // A settings file a user has kept for a while: larger than the limit, with keys of another section.
@@ -88,21 +90,13 @@ TEST_P(SettingsFileFaults, TheEarlierFileIsNeverLost) {
         C.Make(H);
         if (C.Strike) C.Strike();
         bool Ran = false;
-        // What the exit says on stderr, kept in a file.
-        std::FILE* Said = std::tmpfile();
-        ASSERT_NE(Said, nullptr);
-        const int Saved = ::dup(2);
-        ::dup2(::fileno(Said), 2);
+        // What the exit says on stderr.
+        testing_support::CapturedStderr Said;
         const int Status = H.Run([&] {
             Ran = true;
             if (C.During) C.During();
         });
-        ::dup2(Saved, 2);
-        ::close(Saved);
-        std::string Told(4096, '\0');
-        std::rewind(Said);
-        Told.resize(std::fread(Told.data(), 1, Told.size(), Said));
-        std::fclose(Said);
+        const std::string Told = Said.Text();
         EXPECT_EQ(Status, 0);
         EXPECT_TRUE(Ran);
         EXPECT_TRUE(H.Messages.empty()) << H.Messages.front().Text;
@@ -199,7 +193,8 @@ struct TChoiceCase {
     // In the child, before the harness; then, with the settings file made, the fault.
     std::function<void()> Enter;
     std::function<void()> Strike;
-    const char* Cause; // the system's reason told; "": the write succeeds
+    const char* Cause;    // the system's reason told; "": the write succeeds
+    bool InPlace = false; // the file is written in place: the text says it was not changed
 };
 
 class SettingsWriteFaults : public testing::TestWithParam<TChoiceCase> {};
@@ -210,9 +205,11 @@ TEST_P(SettingsWriteFaults, TheProgramGoesOnAndTellsWhichFileAndWhy) {
     Scratch = Folder.Path();
     testing_support::ExpectInChild([&] {
         if (C.Enter) C.Enter();
+        if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
         AppHarness H;
         H.Folder().Write("Vantlor.ini", EarlierSettings());
         if (C.Strike) C.Strike();
+        const std::string Before = ReadFile(GetSettingsFilePath());
         const std::string Caption = std::string(VantlorName) + " v" + VantlorVersion;
         const int Status = H.Run([&] {
             auto* F = dynamic_cast<TMainForm*>(Application->MainForm());
@@ -225,7 +222,7 @@ TEST_P(SettingsWriteFaults, TheProgramGoesOnAndTellsWhichFileAndWhy) {
             EXPECT_EQ(Application->MainForm(), F) << "the program goes on";
             const std::string Now = ReadFile(GetSettingsFilePath());
             if (*C.Cause)
-                EXPECT_TRUE(Now == EarlierSettings()) << "the settings file was changed";
+                EXPECT_TRUE(Now == Before) << "the settings file was changed";
             else
                 EXPECT_NE(Now.find("LastOutputFormat="), std::string::npos) << "the choice was not written";
             EXPECT_NE(Now.find("Note99=a line the user wrote\n"), std::string::npos);
@@ -233,8 +230,8 @@ TEST_P(SettingsWriteFaults, TheProgramGoesOnAndTellsWhichFileAndWhy) {
         EXPECT_EQ(Status, 0);
         if (*C.Cause) {
             ASSERT_EQ(H.Messages.size(), 1u) << "told once";
-            EXPECT_EQ(H.Messages[0].Text,
-                      "Unable to write to " + GetSettingsFilePath() + " (" + C.Cause + ").");
+            EXPECT_EQ(H.Messages[0].Text, "Unable to write to " + GetSettingsFilePath() + " (" + C.Cause +
+                                              ")" + (C.InPlace ? ": the file was not changed." : "."));
         } else {
             EXPECT_TRUE(H.Messages.empty()) << H.Messages.front().Text;
         }
@@ -270,6 +267,26 @@ const TChoiceCase kChoiceCases[] = {
          CloseProgramFolder();
      },
      "Permission denied"},
+    // Written in place, the file takes the space its longer content needs before a byte changes.
+    {"a full disk, a closed folder and a writable file",
+     [] {
+         if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can hand its own disk to an ordinary user";
+         fs::create_directories(DiskFolder());
+         const std::string Why = testing_support::MountSmallDisk(DiskFolder(), SmallDiskBytes);
+         if (!Why.empty()) FAIL() << "the full-disk case cannot run here: " << Why;
+         testing_support::BecomeOrdinaryUser({Scratch});
+     },
+     [] {
+         // To the end of a block of the disk: whatever the write adds needs another one.
+         std::string Text = EarlierSettings();
+         Text += ";" + std::string(kDiskBlock - 2 - Text.size() % kDiskBlock, '-') + "\n";
+         std::ofstream(DiskFolder() + "/Vantlor.ini", std::ios::binary) << Text;
+         testing_support::FillDisk(DiskFolder());
+         ASSERT_EQ(::chmod(DiskFolder().c_str(), 0555), 0);
+         fs::remove(GetSettingsFilePath());
+         fs::create_symlink(DiskFolder() + "/Vantlor.ini", GetSettingsFilePath());
+     },
+     "No space left on device", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Run, SettingsWriteFaults, testing::ValuesIn(kChoiceCases),

@@ -17,14 +17,20 @@
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/FakeDVDEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -66,6 +72,15 @@ protected:
         for (int I = 0; I < Items->Count(); ++I)
             if (Items->Item(I)->SubItems()->Count() > 2) Cells.push_back(Items->Item(I)->SubItems()->Get(2));
         return Cells;
+    }
+    // The first task, checked, split by chapter into Pieces files.
+    DVDConvertTask& ByChapter(TMainForm* F, int Pieces) {
+        DVDConvertTask& T = *F->TaskList.at(0);
+        T.Checked = true;
+        T.SplitMode = tsmByChapter;
+        T.ChapterFlags.fill(true);
+        Engine.Pieces = Pieces;
+        return T;
     }
     int Count(const std::string& Call) const {
         return std::count(Engine.Trace.begin(), Engine.Trace.end(), Call);
@@ -286,11 +301,7 @@ TEST_F(RunBatchTest, AFailedTaskOfSeveralFilesKeepsTheOnesItFinished) {
     FakeTitle Chaptered = Title(60);
     Chaptered.Chapters = {20.0, 20.0, 20.0};
     RunMain({Chaptered}, [&](TMainForm* F) {
-        DVDConvertTask& T = *F->TaskList.at(0);
-        T.Checked = true;
-        T.SplitMode = tsmByChapter;
-        T.ChapterFlags.fill(true);
-        Engine.Pieces = 3;
+        DVDConvertTask& T = ByChapter(F, 3);
         Engine.Result = dcrEncodingError;
         H.ClickCentre(F->btnStartConvert);
         H.Pump();
@@ -307,6 +318,106 @@ TEST_F(RunBatchTest, AFailedTaskOfSeveralFilesKeepsTheOnesItFinished) {
         EXPECT_EQ(T.StatusCause.find("Nothing was written"), std::string::npos) << T.StatusCause;
         EXPECT_NE(F->StatusPanel->Caption().find(Hint), std::string::npos) << F->StatusPanel->Caption();
     });
+}
+
+// A by-chapter task whose pattern gives every chapter one name: the batch numbers them, and the tenth
+// chapter's number makes its name too long for a file. That name is shortened before its number (as
+// every name too long is), the chapter is written like the nine before it, the task completes, and
+// its row's hint and the status bar name the shortened file.
+TEST_F(RunBatchTest, AChapterWhoseNameIsTooLongForAFileIsShortenedAndKept) {
+    FakeTitle Chaptered = Title(100);
+    Chaptered.Chapters = std::vector<double>(10, 10.0);
+    // With ".mp3", 251 bytes: " (9)" still fits a file's name, " (10)" does not.
+    const std::string Long(247, 'L');
+    RunMain({Chaptered}, [&](TMainForm* F) {
+        GetVantlorSettings()->ByChapterMultiFilesSymbols = Long;
+        DVDConvertTask& T = ByChapter(F, 10);
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        EXPECT_EQ(T.Status, tsCompleted) << T.StatusCause;
+        Strings Want{Long + ".mp3", std::string(246, 'L') + " (10).mp3"};
+        for (int N = 2; N <= 9; ++N)
+            Want.push_back(Long + " (" + std::to_string(N) + ").mp3");
+        std::sort(Want.begin(), Want.end());
+        Strings Written;
+        for (const auto& E : std::filesystem::directory_iterator(Out.Path())) {
+            Written.push_back(E.path().filename().string());
+            EXPECT_GT(E.file_size(), 0u) << Written.back();
+        }
+        std::sort(Written.begin(), Written.end());
+        EXPECT_EQ(Written, Want) << "every chapter, and nothing else";
+        const std::string Hint = Long + " (10).mp3 is too long for a file name: written as " +
+                                 (Out / (std::string(246, 'L') + " (10).mp3"));
+        EXPECT_EQ(T.StatusCause, Hint);
+        EXPECT_EQ(F->StatusPanel->Caption(), "Completed: " + Hint);
+    });
+}
+
+// Nobody may be at the screen when the countdown ends: a settings write that fails then (the file made
+// read-only) is told on stderr and in the status bar, never in a box that would hold the shutdown, and
+// the shutdown goes on.
+TEST_F(RunBatchTest, TheAutomaticShutdownTellsAFailedSettingsWriteWithoutABox) {
+    RunMain({Title(60)}, [&](TMainForm* F) {
+        F->TaskList[0]->Checked = true;
+        F->chkAutoShutdown->SetChecked(true);
+        TIniFile(GetSettingsFilePath()).WriteString("Settings", "DefaultDVDRom", "");
+        ASSERT_EQ(::chmod(GetSettingsFilePath().c_str(), 0444), 0);
+        // A box (a form without a name), had one been shown, is answered and kept.
+        H.AnswerMessageBox("", "OK");
+        H.WhenForm("ShutDownForm", [&](TCustomForm* Form) {
+            H.ClickCentre(dynamic_cast<TControl*>(Form->FindComponent("btnOk")));
+        });
+        CapturedStderr Said;
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        H.Advance(600);
+        H.Pump();
+        const std::string Told = Said.Text();
+        const std::string Text = "Unable to write to " + GetSettingsFilePath() + " (Permission denied)";
+        EXPECT_EQ(H.ShutdownRequests, 1);
+        for (const auto& Box : H.Messages)
+            ADD_FAILURE() << "a box: " << Box.Text;
+        EXPECT_NE(Told.find("vantlor: " + Text + "\n"), std::string::npos) << Told;
+        EXPECT_EQ(F->StatusPanel->Caption(), Text);
+        F->chkAutoShutdown->SetChecked(false);
+        ::chmod(GetSettingsFilePath().c_str(), 0644);
+    });
+}
+
+// A process killed while it writes a by-chapter task's third chapter has the two chapters it finished
+// under their names already; only the third's temporary file is left (for the next task there to
+// remove).
+TEST_F(RunBatchTest, AKilledTaskKeepsTheChaptersItFinished) {
+    FakeTitle Chaptered = Title(60);
+    Chaptered.Chapters = {20.0, 20.0, 20.0};
+    std::cout.flush();
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        RunMain({Chaptered}, [&](TMainForm* F) {
+            ByChapter(F, 3);
+            Engine.AtPiece = [](int Piece) {
+                if (Piece == 3) ::raise(SIGKILL);
+            };
+            H.ClickCentre(F->btnStartConvert);
+            H.Pump();
+        });
+        ::_exit(3); // the run ended before its third chapter
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL)
+        << "the child was not killed while writing";
+    Strings Finished, Hidden;
+    for (const auto& E : std::filesystem::directory_iterator(Out.Path())) {
+        const std::string Name = E.path().filename().string();
+        (Name.front() == '.' ? Hidden : Finished).push_back(Name);
+        if (Name.front() != '.') EXPECT_GT(E.file_size(), 0u) << Name;
+    }
+    std::sort(Finished.begin(), Finished.end());
+    EXPECT_EQ(Finished, (Strings{"SAMPLE_DVD_T01_C01.mp3", "SAMPLE_DVD_T01_C02.mp3"}));
+    ASSERT_EQ(Hidden.size(), 1u) << "the third chapter's temporary file";
+    EXPECT_NE(Hidden[0].find("SAMPLE_DVD_T01_C03"), std::string::npos) << Hidden[0];
 }
 
 TEST_F(RunBatchTest, StopYesInterruptsTheBatchAndNoGoesOn) {

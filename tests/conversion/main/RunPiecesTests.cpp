@@ -2,6 +2,7 @@
 // the batch's unique output names and the geometry of a video output.
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/RunSupport.h"
+#include "platform/core/WholeFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -51,16 +52,35 @@ TEST(RunPieces, ProgressLineShowsTheEnginesNumbers) {
 }
 
 // One batch never writes over its own output; a file from before the batch is left to the encoder.
+// Names are told apart as the files get them: a numbered name too long for a file is shortened before
+// its number (and before the piece's counter), and KeepFrom then points at the part kept.
 TEST(RunPieces, BatchOutputNamesGetANumberBeforeTheExtension) {
+    const auto Unique = [](const std::string& Path, const std::set<std::string>& Written,
+                           std::size_t KeepFrom = std::string::npos) {
+        return UniqueBatchOutputPath(Path, Written, KeepFrom);
+    };
     TempFolder Dir;
     const std::string A = Dir.Path() + "/Title 1.mp3";
-    EXPECT_EQ(UniqueBatchOutputPath(A, {}), A);
+    EXPECT_EQ(Unique(A, {}), A);
     std::ofstream(Dir.Path() + "/Title 1 (2).mp3") << "older";
-    EXPECT_EQ(UniqueBatchOutputPath(A, {A}), Dir.Path() + "/Title 1 (3).mp3");
-    EXPECT_EQ(UniqueBatchOutputPath(A, {A, Dir.Path() + "/Title 1 (3).mp3"}),
-              Dir.Path() + "/Title 1 (4).mp3");
-    EXPECT_EQ(UniqueBatchOutputPath(Dir.Path() + "/plain", {Dir.Path() + "/plain"}),
-              Dir.Path() + "/plain (2)");
+    EXPECT_EQ(Unique(A, {A}), Dir.Path() + "/Title 1 (3).mp3");
+    EXPECT_EQ(Unique(A, {A, Dir.Path() + "/Title 1 (3).mp3"}), Dir.Path() + "/Title 1 (4).mp3");
+    EXPECT_EQ(Unique(Dir.Path() + "/plain", {Dir.Path() + "/plain"}), Dir.Path() + "/plain (2)");
+
+    // 247 bytes and ".mp3": " (9)" still fits, " (10)" does not.
+    const std::string Long = Dir.Path() + "/" + std::string(243, 'L') + "_C03";
+    std::set<std::string> Written{Long + ".mp3"};
+    for (int N = 2; N <= 9; ++N)
+        Written.insert(Long + " (" + std::to_string(N) + ").mp3");
+    std::size_t KeepFrom = 245; // the counter "03"
+    EXPECT_EQ(UniqueBatchOutputPath(Long + ".mp3", Written, KeepFrom), Long + " (10).mp3")
+        << "the name asked for, which its file shortens";
+    EXPECT_EQ(KeepFrom, 245u);
+    EXPECT_EQ(ShortenFileName(Long + " (10).mp3", kMaxFileNameBytes, KeepFrom),
+              Dir.Path() + "/" + std::string(243, 'L') + "_03 (10).mp3");
+    Written.insert(ShortenFileName(Long + " (10).mp3", kMaxFileNameBytes, KeepFrom));
+    KeepFrom = 245;
+    EXPECT_EQ(UniqueBatchOutputPath(Long + ".mp3", Written, KeepFrom), Long + " (11).mp3");
 }
 
 TEST(RunPieces, OutputGeometry) {

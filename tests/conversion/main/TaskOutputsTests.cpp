@@ -5,6 +5,7 @@
 
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/RunSupport.h"
+#include "platform/core/Files.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -32,13 +33,9 @@ void Append(const std::string& Path, const std::string& Bytes) {
     std::ofstream(Path, std::ios::binary | std::ios::app) << Bytes;
 }
 
-// The names in the folder, in order.
-std::vector<std::string> Entries(const std::string& Folder) {
-    std::vector<std::string> Names;
-    for (const auto& E : std::filesystem::directory_iterator(Folder))
-        Names.push_back(E.path().filename().string());
-    std::sort(Names.begin(), Names.end());
-    return Names;
+// Begin for a final name the test keeps as it was.
+std::string BeginAt(TTaskOutputs& Outputs, std::string Final, std::string& Cause) {
+    return Outputs.Begin(Final, Cause);
 }
 
 TEST(TaskOutputs, AFileTakesItsFinalNameOnlyWhenTheTaskCompletes) {
@@ -63,7 +60,7 @@ TEST(TaskOutputs, AFileTakesItsFinalNameOnlyWhenTheTaskCompletes) {
         if (C.Earlier) Append(Final, "earlier file");
         TTaskOutputs Outputs;
         std::string Cause;
-        const std::string Temporary = Outputs.Begin(Final, Cause);
+        const std::string Temporary = BeginAt(Outputs, Final, Cause);
         ASSERT_FALSE(Temporary.empty()) << Cause;
         EXPECT_EQ(std::filesystem::path(Temporary).parent_path(), std::filesystem::path(Dir.Path()));
         EXPECT_EQ(std::filesystem::path(Temporary).extension(), ".mp3");
@@ -76,10 +73,9 @@ TEST(TaskOutputs, AFileTakesItsFinalNameOnlyWhenTheTaskCompletes) {
         EXPECT_EQ(Cause2, "");
         if (C.Want) {
             EXPECT_EQ(Dir.Read("Title.mp3"), C.Want);
-            EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"Title.mp3"})
-                << "no temporary file is left";
+            EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Title.mp3"}) << "no temporary file is left";
         } else {
-            EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{}) << "nothing is left";
+            EXPECT_EQ(Dir.Entries(), std::vector<std::string>{}) << "nothing is left";
         }
     }
 }
@@ -127,7 +123,7 @@ TEST(TaskOutputs, AFinishedFileThatCannotTakeItsNameKeepsAFreeOneBesideIt) {
         EXPECT_EQ(ForeseenReplaceFailure(Dir / "Missing.mp3"), "");
         TTaskOutputs Outputs;
         std::string Note, Cause;
-        const std::string Temporary = Outputs.Begin(Final, Note);
+        const std::string Temporary = BeginAt(Outputs, Final, Note);
         ASSERT_NE(Temporary, "") << Note;
         Append(Temporary, "new whole");
         EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
@@ -136,43 +132,82 @@ TEST(TaskOutputs, AFinishedFileThatCannotTakeItsNameKeepsAFreeOneBesideIt) {
         EXPECT_EQ(Cause, "");
         EXPECT_EQ(Dir.Read(C.Beside + ".mp3"), "new whole");
         EXPECT_EQ(Dir.Read(C.Second + ".mp3"), "another file");
-        for (const std::string& Name : Entries(Dir.Path()))
+        for (const std::string& Name : Dir.Entries())
             EXPECT_NE(Name.front(), '.') << "left: " << Name;
     }
 }
 
 // A finished file whose folder takes no new name when the task ends (made read-only meanwhile) stays
-// where it was written, named in the note; the task completes, and no later task sweeps the file away.
-// Permission bits do not stop the superuser: the task is an ordinary user's, in a child process.
+// where it was written, named in the note; the task completes, and no later task sweeps the file away:
+// it carries the mark of a kept result. Where the mark does not hold and no name can be given either,
+// the note says so, for the user to move the file. Permission bits do not stop the superuser: the task
+// is an ordinary user's, in a child process.
 TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
+    for (const bool MarkHolds : {true, false}) {
+        SCOPED_TRACE(MarkHolds ? "the mark holds" : "the mark does not hold");
+        TempFolder Dir;
+        const std::string Folder = Dir / "out";
+        std::filesystem::create_directories(Folder);
+        Append(Folder + "/Title.mp3", "earlier file");
+        testing_support::ExpectInChild([&] {
+            testing_support::BecomeOrdinaryUser({Dir.Path()});
+            FailKeptMarksForTesting(!MarkHolds);
+            TTaskOutputs Outputs;
+            std::string Note, Cause;
+            const std::string Temporary = BeginAt(Outputs, Folder + "/Title.mp3", Cause);
+            ASSERT_NE(Temporary, "") << Cause;
+            Append(Temporary, "new whole");
+            ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
+            EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
+            EXPECT_EQ(Note, "Title.mp3 could not be given its name (Permission denied): the result is in " +
+                                Temporary +
+                                (MarkHolds ? ""
+                                           : ", which could not be marked as kept: move it before the next "
+                                             "run there"));
+            EXPECT_EQ(Cause, "");
+            std::ofstream(Dir / "kept") << Temporary;
+        });
+        ASSERT_EQ(::chmod(Folder.c_str(), 0755), 0);
+        const std::string Kept = Dir.Read("kept");
+        ASSERT_NE(Kept, "");
+        EXPECT_EQ(Dir.Read("out/Title.mp3"), "earlier file");
+        if (!MarkHolds) continue;
+        // The writer has ended: a later task in the folder leaves the result alone.
+        TTaskOutputs Later;
+        std::string Cause;
+        ASSERT_NE(BeginAt(Later, Folder + "/Other.mp3", Cause), "") << Cause;
+        std::ifstream In(Kept, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), "new whole");
+    }
+}
+
+// A piece takes its name as soon as the run goes on to the next one, before anything of that one can
+// fail: a task whose tenth chapter cannot even begin (its folder is gone) keeps the nine it finished,
+// and a task killed while it writes a piece has the ones before it under their names already.
+TEST(TaskOutputs, APieceTakesItsNameWhenTheNextBegins) {
     TempFolder Dir;
-    const std::string Folder = Dir / "out";
-    std::filesystem::create_directories(Folder);
-    Append(Folder + "/Title.mp3", "earlier file");
-    testing_support::ExpectInChild([&] {
-        testing_support::BecomeOrdinaryUser({Dir.Path()});
-        TTaskOutputs Outputs;
-        std::string Note, Cause;
-        const std::string Temporary = Outputs.Begin(Folder + "/Title.mp3", Cause);
-        ASSERT_NE(Temporary, "") << Cause;
-        Append(Temporary, "new whole");
-        ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
-        EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
-        EXPECT_EQ(Note,
-                  "Title.mp3 could not be given its name (Permission denied): the result is in " + Temporary);
-        EXPECT_EQ(Cause, "");
-        std::ofstream(Dir / "kept") << Temporary;
-    });
-    ASSERT_EQ(::chmod(Folder.c_str(), 0755), 0);
-    const std::string Kept = Dir.Read("kept");
-    ASSERT_NE(Kept, "");
-    // The writer has ended: a later task in the folder leaves the result alone.
-    TTaskOutputs Later;
+    TTaskOutputs Outputs;
     std::string Cause;
-    ASSERT_NE(Later.Begin(Folder + "/Other.mp3", Cause), "") << Cause;
-    std::ifstream In(Kept, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), "new whole");
-    EXPECT_EQ(Dir.Read("out/Title.mp3"), "earlier file");
+    std::vector<std::string> Chapters;
+    for (int C = 1; C <= 9; ++C) {
+        const std::string Name = "T_C0" + std::to_string(C) + ".mp3";
+        const std::string Temporary = BeginAt(Outputs, Dir / Name, Cause);
+        ASSERT_NE(Temporary, "") << Cause;
+        if (C > 1) EXPECT_EQ(Dir.Read(Chapters.back()), "chapter " + Chapters.back());
+        Append(Temporary, "chapter " + Name);
+        Outputs.Closed(Temporary);
+        Chapters.push_back(Name);
+    }
+    EXPECT_EQ(BeginAt(Outputs, Dir / "gone/T_C10.mp3", Cause), "");
+    EXPECT_EQ(Cause, "No such file or directory");
+    std::string Note, Lost;
+    EXPECT_FALSE(Outputs.Finish(TTaskEnd::Failed, Note, Lost));
+    EXPECT_EQ(Note, "Written: T_C01.mp3, T_C02.mp3, T_C03.mp3, T_C04.mp3, T_C05.mp3, T_C06.mp3, T_C07.mp3, "
+                    "T_C08.mp3, T_C09.mp3");
+    EXPECT_EQ(Lost, "");
+    EXPECT_EQ(Dir.Entries(), Chapters) << "every chapter finished, and nothing else";
+    for (const std::string& Name : Chapters)
+        EXPECT_EQ(Dir.Read(Name), "chapter " + Name);
 }
 
 // A task of several files (by chapter, by time) that fails or is stopped after some of them were
@@ -187,7 +222,7 @@ TEST(TaskOutputs, ATaskThatEndsEarlyKeepsTheFilesItFinished) {
         TTaskOutputs Outputs;
         std::string Note, Cause;
         for (const char* Chapter : {"T_C1.mp3", "T_C2.mp3", "T_C3.mp3"}) {
-            const std::string Temporary = Outputs.Begin(Dir / Chapter, Cause);
+            const std::string Temporary = BeginAt(Outputs, Dir / Chapter, Cause);
             ASSERT_NE(Temporary, "") << Cause;
             Append(Temporary, std::string("new ") + Chapter);
             Outputs.Closed(Temporary);
@@ -198,7 +233,7 @@ TEST(TaskOutputs, ATaskThatEndsEarlyKeepsTheFilesItFinished) {
         EXPECT_EQ(Dir.Read("T_C1.mp3"), "new T_C1.mp3");
         EXPECT_EQ(Dir.Read("T_C2.mp3"), "new T_C2.mp3");
         EXPECT_EQ(Dir.Read("T_C3.mp3"), "earlier chapter 3");
-        EXPECT_EQ(Entries(Dir.Path()), (std::vector<std::string>{"T_C1.mp3", "T_C2.mp3", "T_C3.mp3"}));
+        EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{"T_C1.mp3", "T_C2.mp3", "T_C3.mp3"}));
         if (End == TTaskEnd::Failed)
             EXPECT_EQ(TaskHint(tsEncodingError, "No space left on device", Note),
                       "No space left on device. Written: T_C1.mp3, T_C2.mp3; not written: T_C3.mp3");
@@ -219,7 +254,7 @@ TEST(TaskOutputs, AFileReplacingAnotherKeepsItsOwnerAndMode) {
     ASSERT_EQ(::chmod(Final.c_str(), 0640), 0);
     TTaskOutputs Outputs;
     std::string Note, Cause;
-    const std::string Temporary = Outputs.Begin(Final, Cause);
+    const std::string Temporary = BeginAt(Outputs, Final, Cause);
     Append(Temporary, "new whole");
     EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
     struct stat Info {};
@@ -235,10 +270,8 @@ TEST(TaskOutputs, AFileReplacingAnotherKeepsItsOwnerAndMode) {
 // lives, not one a writer still holds (a process of that number elsewhere), not a user's own hidden
 // file that merely looks like one (numbers and ".part" in its name), not a link.
 TEST(TaskOutputs, TemporaryFilesOfEndedProcessesGoWhenATaskBegins) {
-    const pid_t Ended = ::fork();
-    if (Ended == 0) ::_exit(0);
+    const pid_t Ended = testing_support::EndedProcess();
     ASSERT_GT(Ended, 0);
-    ASSERT_EQ(::waitpid(Ended, nullptr, 0), Ended);
     const std::string Dead = std::to_string(Ended);
     const std::string Alive = std::to_string(::getpid());
     TempFolder Dir;
@@ -282,14 +315,14 @@ TEST(TaskOutputs, TemporaryFilesOfEndedProcessesGoWhenATaskBegins) {
 
     TTaskOutputs Outputs;
     std::string Cause;
-    const std::string Temporary = Outputs.Begin(Dir / "Title.mp3", Cause);
+    const std::string Temporary = BeginAt(Outputs, Dir / "Title.mp3", Cause);
     ::kill(Holder, SIGKILL);
     ::waitpid(Holder, nullptr, 0);
     std::vector<std::string> Want = Kept;
     Want.push_back(Link);
     Want.push_back(std::filesystem::path(Temporary).filename().string());
     std::sort(Want.begin(), Want.end());
-    EXPECT_EQ(Entries(Dir.Path()), Want);
+    EXPECT_EQ(Dir.Entries(), Want);
     EXPECT_EQ(Elsewhere.Read("precious"), "precious");
 }
 
@@ -346,7 +379,7 @@ TEST(TaskOutputs, AFileTakenToTheDiskAsItGrowsEndsAsWrittenAndLeavesNothingBehin
         {
             TTaskOutputs Outputs;
             std::string Cause;
-            const std::string Temporary = Outputs.Begin(Dir / "Title.wav", Cause);
+            const std::string Temporary = BeginAt(Outputs, Dir / "Title.wav", Cause);
             ASSERT_NE(Temporary, "") << Cause;
             EXPECT_EQ(ThreadsNamed(kSyncBehindThreadName), 1);
             for (std::size_t At = 0; At < Content.size(); At += 1 << 20)
@@ -365,9 +398,9 @@ TEST(TaskOutputs, AFileTakenToTheDiskAsItGrowsEndsAsWrittenAndLeavesNothingBehin
             std::ifstream(Dir / "Title.wav", std::ios::binary)
                 .read(Kept.data(), std::streamsize(Kept.size()));
             EXPECT_TRUE(Kept == Content) << "the file is not what was written";
-            EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{"Title.wav"});
+            EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Title.wav"});
         } else {
-            EXPECT_EQ(Entries(Dir.Path()), std::vector<std::string>{});
+            EXPECT_EQ(Dir.Entries(), std::vector<std::string>{});
         }
     }
 }
@@ -380,8 +413,8 @@ TEST(TaskOutputs, TwoWritersOfOneNameNeverMixTheirBytes) {
         const std::string Final = Dir / "Title.ogg";
         TTaskOutputs A, B;
         std::string Cause;
-        const std::string PathA = A.Begin(Final, Cause);
-        const std::string PathB = B.Begin(Final, Cause);
+        const std::string PathA = BeginAt(A, Final, Cause);
+        const std::string PathB = BeginAt(B, Final, Cause);
         ASSERT_NE(PathA, PathB);
         for (int Block = 0; Block < 3; ++Block) {
             Append(PathA, "AAAA");
@@ -393,7 +426,7 @@ TEST(TaskOutputs, TwoWritersOfOneNameNeverMixTheirBytes) {
         EXPECT_TRUE(Earlier.Finish(TTaskEnd::Completed, Note, Cause));
         EXPECT_TRUE(Later.Finish(TTaskEnd::Completed, Note, Cause));
         EXPECT_EQ(Dir.Read("Title.ogg"), FirstEndsFirst ? "BBBBBB" : "AAAAAAAAAAAA");
-        EXPECT_EQ(Entries(Dir.Path()).size(), 1u);
+        EXPECT_EQ(Dir.Entries().size(), 1u);
     }
 }
 
@@ -407,15 +440,41 @@ TEST(TaskOutputs, ATemporaryFileThatCannotBeMadeGivesTheSystemsReason) {
     const Case Cases[] = {
         {Dir / "missing/Title.mp3", "No such file or directory"},
         {Dir / "plain/Title.mp3", "Not a directory"},
-        {Dir / (std::string(256, 'n') + ".mp3"), "File name too long"},
+        {Dir / (std::string(256, 'n') + "/Title.mp3"), "File name too long"},
     };
     for (const Case& C : Cases) {
         TTaskOutputs Outputs;
         std::string Cause;
-        EXPECT_EQ(Outputs.Begin(C.Final, Cause), "");
+        EXPECT_EQ(BeginAt(Outputs, C.Final, Cause), "");
         EXPECT_EQ(Cause, C.Cause);
         EXPECT_TRUE(Outputs.Empty());
     }
+}
+
+// A final name too long for a folder entry (a long pattern, a long label) is shortened before anything
+// is written: by whole characters, keeping its extension and the piece's counter; the file takes that
+// name, and the note names it.
+TEST(TaskOutputs, AFinalNameTooLongForAFileIsShortenedAndNamed) {
+    const std::string Accented = "\xC3\xA9"; // two bytes
+    std::string Long;
+    while (Long.size() < 300)
+        Long += Accented;
+    const std::string Asked = Long + "_C07.flac";
+    TempFolder Dir;
+    TTaskOutputs Outputs;
+    std::string Final = Dir / Asked, Cause;
+    const std::string Temporary = Outputs.Begin(Final, Cause, Long.size() + 2);
+    ASSERT_NE(Temporary, "") << Cause;
+    const std::string Name = ExtractFileName(Final);
+    EXPECT_LE(Name.size(), 255u);
+    EXPECT_GE(Name.size(), 254u) << "no more is cut than must be";
+    EXPECT_EQ(Name.substr(Name.size() - 7), "07.flac");
+    EXPECT_EQ(Name.substr(0, Name.size() - 7), Long.substr(0, Name.size() - 7)) << "whole characters";
+    Append(Temporary, "whole");
+    std::string Note;
+    EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
+    EXPECT_EQ(Note, Asked + " is too long for a file name: written as " + Final);
+    EXPECT_EQ(Dir.Read(Name), "whole");
 }
 
 // A final name as long as a name may be still gets a temporary name: its name part is shortened, by
@@ -445,7 +504,7 @@ TEST(TaskOutputs, TheTemporaryNameOfALongNameIsShortenedByWholeCharacters) {
     TempFolder Dir;
     TTaskOutputs Outputs;
     std::string Cause;
-    EXPECT_NE(Outputs.Begin(Dir / (Stem + ".mp3"), Cause), "") << Cause;
+    EXPECT_NE(BeginAt(Outputs, Dir / (Stem + ".mp3"), Cause), "") << Cause;
 }
 
 } // namespace

@@ -144,80 +144,139 @@ TEST(StopDuringReadTest, ARunEndsWithoutWaitingForTheRead) {
     }
 }
 
-// The environment variable that hands the child below the pipe it tells on.
+// The environment variables that hand the child below the pipe it tells on and what it walks away from.
 constexpr const char* kReadyPipeVariable = "VANTLOR_TEST_READY_FD";
+constexpr const char* kLeftInVariable = "VANTLOR_TEST_LEFT_IN";
+// The walk-aways before the last one, each from a preview whose read hangs: every one of them leaves a
+// reading thread behind.
+constexpr int kEarlierWalkAways = 2;
+constexpr double kSeekSeconds = 5.0;
 
-// The child of the test below, in a process of its own (run by that test alone): a run stops at a read
-// that never returns, the child tells the test through the pipe, and the process ends as a program
-// does, returning from its main with its static objects destroyed.
-TEST(StopDuringReadTest, DISABLED_ChildEndsWithAReadLeftHanging) {
-    const char* pipe = std::getenv(kReadyPipeVariable);
-    ASSERT_NE(pipe, nullptr);
-    // What the read that never ends reads through lives to the process's end.
-    static std::string error;
-    static dvd::Source* disc = dvd::OpenDiscSource(kHangingDvd, error).release();
-    static ReadGate* gate = new ReadGate;
-    static testdvd::WatchedSource* hanging = nullptr;
-    ASSERT_TRUE(disc) << error;
-    testdvd::WatchedSource::Watch watch;
-    watch.BeforeRead = [reads = 0](const std::uint8_t*, int) mutable {
-        if (++reads == kHangingRead) gate->Hang();
-    };
-    hanging = new testdvd::WatchedSource(*disc, watch);
-    dvd::RunSettings settings;
-    settings.Callbacks = testdvd::AcceptingCallbacks();
-    dvd::ConvertRun run(*hanging, settings);
-    std::thread stopper([&] {
-        testing_support::RunUntil([] { return gate->WasEntered(); }, [] {});
-        run.Abort();
-    });
-    const char stopped = run.Execute() == dcrInterrupted && gate->WasEntered() ? 'y' : 'n';
-    stopper.join();
-    EXPECT_EQ(::write(std::atoi(pipe), &stopped, 1), 1);
+// Where the child's last read is left hanging when its process ends.
+enum class LeftIn { Preview, Run, Seek };
+struct LeftCase {
+    const char* Name;
+    LeftIn Where;
+};
+constexpr LeftCase kLeftCases[] = {
+    {"preview", LeftIn::Preview}, {"run", LeftIn::Run}, {"seek", LeftIn::Seek}};
+
+// Every read of the disc from now on hangs for good, as a drive that never answers; the reads that hang
+// are counted. What the reads touch lives to the process's end.
+std::atomic<int>& HungReads() {
+    static auto* hung = new std::atomic<int>(0);
+    static ReadGate* never = new ReadGate;
+    static const bool watching = [] {
+        dvd::WatchDiscReads([](std::int64_t, int Count) {
+            ++*hung;
+            never->Hang();
+            return Count;
+        });
+        return true;
+    }();
+    (void)watching;
+    return *hung;
 }
 
-// A drive that never answers a read the program walked away from: the process still ends, rather than
-// wait for the reading thread left behind.
-TEST(StopDuringReadTest, TheProcessEndsWithAReadLeftHanging) {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    std::cout.flush();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+// The hung reads counted before the child's last step, which must leave one more.
+int gHungBefore = 0;
+
+// The engine's pump during a run: the run is stopped once its read hangs, as Stop does.
+void StopOnceTheReadHangs() {
+    if (HungReads() > gHungBefore) CreateDVDEngine()->Abort();
+}
+
+// The child of the test below, in a process of its own (run by that test alone): the process's one
+// engine previews the DVD and is walked away from while its reads hang, again and again, and then
+// leaves a last read hanging in a preview, a run or a seek; the child tells the test through the pipe,
+// and the process ends as a program does, returning from its main with its engine closed at exit and
+// its static objects destroyed.
+TEST(StopDuringReadTest, DISABLED_ChildEndsWithAReadLeftHanging) {
+    const char* pipe = std::getenv(kReadyPipeVariable);
+    const char* left = std::getenv(kLeftInVariable);
+    ASSERT_NE(pipe, nullptr);
+    ASSERT_NE(left, nullptr);
+    const LeftIn where = static_cast<LeftIn>(std::atoi(left));
+    DVDEngine* engine = CreateDVDEngine();
+    DVDEngineCallbacks callbacks = testdvd::AcceptingCallbacks();
+    callbacks.PreviewFrame = [](void*, const std::uint8_t*, const VideoFrameDesc*) { return true; };
+    for (int i = 0; i <= kEarlierWalkAways; ++i) {
+        // Opening the disc again ends the preview of the one before.
+        ASSERT_TRUE(engine->OpenDVDFolder(kHangingDvd.c_str()));
+        engine->SetCallbacks(&callbacks);
+        engine->SetTitle(0);
+        gHungBefore = HungReads();
+        if (i < kEarlierWalkAways) {
+            engine->Play(false);
+            ASSERT_TRUE(testing_support::RunUntil([] { return HungReads() > gHungBefore; }, [] {}));
+        }
+    }
+    bool stopped = true;
+    if (where == LeftIn::Preview) engine->Play(false);
+    if (where == LeftIn::Seek) {
+        engine->Seek(kSeekSeconds);
+        engine->RefreshFrame();
+    }
+    if (where == LeftIn::Run) {
+        SetDVDEngineMessagePump(&StopOnceTheReadHangs);
+        engine->SetOutputKind(kOutputKindAudio);
+        stopped = engine->Convert() == dcrInterrupted;
+    }
+    const bool hung = testing_support::RunUntil([] { return HungReads() > gHungBefore; }, [] {});
+    const char told = stopped && hung ? 'y' : 'n';
+    EXPECT_EQ(::write(std::atoi(pipe), &told, 1), 1);
+}
+
+// A drive that never answers reads the program walked away from, however many: the process still ends
+// at once and cleanly (status 0, and under the address sanitizer no report of a use after free),
+// rather than wait for the reading threads left behind or close its engine on what the end of the
+// process has already let go.
+TEST(StopDuringReadTest, TheProcessEndsWithReadsLeftHanging) {
+    for (const LeftCase& c : kLeftCases) {
+        SCOPED_TRACE(c.Name);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        std::cout.flush();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            ::setenv(kReadyPipeVariable, std::to_string(ready[1]).c_str(), 1);
+            ::setenv(kLeftInVariable, std::to_string(static_cast<int>(c.Where)).c_str(), 1);
+            // The child runs its one test whole, whichever part of the tests this process runs.
+            for (const char* sharding :
+                 {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+                ::unsetenv(sharding);
+            // The child ends with reads that never return, on purpose: what those reads hold (their
+            // discs' tables) is never let go, and the leak checker of the address-sanitizer build would
+            // count it as lost. Every other report of that build stays on.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+            const char* args[] = {"engine_dvd_tests", "--gtest_also_run_disabled_tests",
+                                  "--gtest_filter=StopDuringReadTest.DISABLED_ChildEndsWithAReadLeftHanging",
+                                  nullptr};
+            ::execv("/proc/self/exe", const_cast<char**>(args));
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        char told = 0;
+        (void)!::read(ready[0], &told, 1);
         ::close(ready[0]);
-        ::setenv(kReadyPipeVariable, std::to_string(ready[1]).c_str(), 1);
-        // The child runs its one test whole, whichever part of the tests this process runs.
-        for (const char* sharding : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
-            ::unsetenv(sharding);
-        // The child ends with a read that never returns, on purpose: what that read holds is not let go,
-        // and the leak checker (of the address-sanitizer build) would count the disc's tables as lost.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-        const char* args[] = {"engine_dvd_tests", "--gtest_also_run_disabled_tests",
-                              "--gtest_filter=StopDuringReadTest.DISABLED_ChildEndsWithAReadLeftHanging",
-                              nullptr};
-        ::execv("/proc/self/exe", const_cast<char**>(args));
-        ::_exit(127);
+        const auto returned = std::chrono::steady_clock::now();
+        int status = 0;
+        const bool ended =
+            testing_support::RunUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; },
+                                      [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        EXPECT_EQ(told, 'y') << "the child's last read did not hang, or its run did not stop there";
+        EXPECT_TRUE(ended) << "the process waited for the reads left behind";
+        EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        std::printf("%s: the process ended %.3f s after its last walk-away\n", c.Name,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - returned).count());
     }
-    ::close(ready[1]);
-    char stopped = 0;
-    (void)!::read(ready[0], &stopped, 1);
-    ::close(ready[0]);
-    const auto returned = std::chrono::steady_clock::now();
-    int status = 0;
-    const bool ended =
-        testing_support::RunUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; },
-                                  [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-    if (!ended) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-    }
-    EXPECT_EQ(stopped, 'y') << "the child's run did not stop at the hanging read";
-    EXPECT_TRUE(ended) << "the process waited for the read left behind";
-    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    std::printf("the process ended %.3f s after the run returned\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - returned).count());
 }
 
 } // namespace

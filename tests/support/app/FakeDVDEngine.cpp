@@ -67,6 +67,7 @@ std::uint8_t FakeDVDEngine::Convert() {
         Name.ChapterIndex = Piece - 1;
         Name.ClipsNumber = Piece;
         if (C.OpenOutput && !C.OpenOutput(C.User, nullptr, &Audio, &Name)) return dcrEncoderInitFailure;
+        if (AtPiece) AtPiece(Piece);
         for (int Step = 1; Step <= Steps && !FAborted; ++Step) {
             if (C.AudioSamples)
                 C.AudioSamples(C.User, Silence.data(),

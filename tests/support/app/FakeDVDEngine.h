@@ -139,6 +139,8 @@ public:
     std::vector<SplitClip> Clips; // the last set
     // Runs inside Convert after the first progress step (a click on Stop or Pause, say).
     std::function<void()> DuringConvert;
+    // Runs inside Convert as each piece (from 1) begins, once its output is open.
+    std::function<void(int Piece)> AtPiece;
     // Runs inside OpenVOBFiles once the scan window is shown.
     std::function<void()> DuringScan;
     // Runs inside every call as it is traced (what the window shows while the engine works, say).

@@ -1,0 +1,139 @@
+// The whole-file writer's names and its sweep: a name too long for a folder entry is shortened by
+// whole characters, keeping its extension and the part that counts (a piece's counter, " (n)"); a
+// result left where it was written carries a mark that holds, or a visible name, and no sweep takes it;
+// the temporaries of a file written by an earlier release go when the file is next written.
+#include "platform/core/IniFiles.h"
+#include "platform/core/WholeFile.h"
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kNoCounter = std::string::npos;
+
+std::string Repeated(const std::string& Piece, std::size_t Bytes) {
+    std::string Text;
+    while (Text.size() + Piece.size() <= Bytes)
+        Text += Piece;
+    return Text;
+}
+
+TEST(WholeFileNames, ANameTooLongIsShortenedKeepingWhatCounts) {
+    const std::string A250 = std::string(250, 'a');
+    const std::string E125 = Repeated("\xC3\xA9", 250); // 125 two-byte letters
+    struct Case {
+        const char* Name;
+        std::string Path;
+        std::size_t KeepFrom;
+        std::string Want;
+    };
+    const Case Cases[] = {
+        {"fits: as it is", "/out/" + A250 + ".mp3", kNoCounter, "/out/" + A250 + ".mp3"},
+        {"cut at the stem's end", "/out/" + A250 + "_tail.mp3", kNoCounter, "/out/" + A250 + "_.mp3"},
+        {"the counter stays", "/out/" + A250 + "_C10.mp3", 252, "/out/" + std::string(249, 'a') + "10.mp3"},
+        {"by whole characters", "/out/" + E125 + "_C10.mp3", 252, "/out/" + E125.substr(0, 248) + "10.mp3"},
+        {"what follows the counter stays too", "/out/" + A250 + "_07_English.ogg", 251,
+         "/out/" + std::string(241, 'a') + "07_English.ogg"},
+        {"a kept part too long itself is cut at its end", "/out/x" + A250 + "yyyyyy.mp3", 1,
+         "/out/" + A250 + "y.mp3"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::string Got = ShortenFileName(C.Path, kMaxFileNameBytes, C.KeepFrom);
+        EXPECT_EQ(Got, C.Want);
+        EXPECT_LE(Got.size() - 5, kMaxFileNameBytes);
+    }
+    // " (n)": the number stays, and so does a counter before it.
+    std::size_t KeepFrom = kNoCounter;
+    const std::string Numbered = NumberedFileName("/out/" + A250 + ".mp3", 10, KeepFrom);
+    EXPECT_EQ(Numbered, "/out/" + A250 + " (10).mp3");
+    EXPECT_EQ(KeepFrom, 250u);
+    EXPECT_EQ(ShortenFileName(Numbered, kMaxFileNameBytes, KeepFrom),
+              "/out/" + std::string(246, 'a') + " (10).mp3");
+    KeepFrom = 247;
+    EXPECT_EQ(
+        ShortenFileName(NumberedFileName("/out/" + A250 + ".mp3", 2, KeepFrom), kMaxFileNameBytes, KeepFrom),
+        "/out/" + std::string(244, 'a') + "aaa (2).mp3");
+}
+
+// A result left where it was written by a process that has ended: the sweep that a later write in the
+// folder makes leaves it, whether it carries the mark or, where the mark did not hold, a visible name;
+// the temporary of a writer killed while it wrote goes.
+TEST(WholeFileSweep, AResultLeftWhereItWasWrittenIsNeverSwept) {
+    struct Case {
+        const char* Name;
+        bool MarkHolds;
+        bool Left; // false: the writer was killed before it ended
+        bool Visible;
+        bool Stays;
+    };
+    const Case Cases[] = {
+        {"marked", true, true, false, true},
+        {"the mark does not hold", false, true, true, true},
+        {"killed while it wrote", true, false, false, false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        testing_support::TempFolder Dir;
+        const pid_t Child = ::fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            FailKeptMarksForTesting(!C.MarkHolds);
+            TWholeFileWriter Writer(Dir / "Title.mp3", TWholeFileOptions{.KeepExtension = true});
+            if (Writer.Failed() || !Writer.Write("the whole result")) ::_exit(2);
+            if (!C.Left) ::_exit(0); // killed: the writer removes nothing
+            ::_exit(Writer.Leave() ? 0 : 3);
+        }
+        int Status = 0;
+        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+        ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+        const std::vector<std::string> Left = Dir.Entries();
+        ASSERT_EQ(Left.size(), 1u);
+        EXPECT_EQ(Left[0].front() != '.', C.Visible) << Left[0];
+        EXPECT_EQ(Left[0].find(".~vantlor-" + std::to_string(Child) + "-"), C.Visible ? 5u : 6u) << Left[0];
+
+        TWholeFileWriter Later(Dir / "Other.mp3");
+        ASSERT_FALSE(Later.Failed());
+        Later.Abandon();
+        EXPECT_EQ(Dir.Entries(), C.Stays ? Left : std::vector<std::string>{});
+        if (C.Stays) EXPECT_EQ(Dir.Read(Left[0]), "the whole result");
+    }
+}
+
+// The settings file's temporaries of both namings go when it is next written, once their process has
+// ended; those of a process that lives, and the earlier naming's of another file, stay.
+TEST(WholeFileSweep, TheSettingsFilesTemporariesOfBothNamingsGo) {
+    const pid_t Ended = testing_support::EndedProcess();
+    ASSERT_GT(Ended, 0);
+    const std::string Dead = std::to_string(Ended);
+    const std::string Alive = std::to_string(::getppid());
+    testing_support::TempFolder Dir;
+    const std::vector<std::string> Gone = {".Vantlor.ini." + Dead + "-1.new",
+                                           ".Vantlor.ini.~vantlor-" + Dead + "-2.part"};
+    const std::vector<std::string> Kept = {".Vantlor.ini." + Alive + "-1.new",
+                                           ".Profiles.ini." + Dead + "-1.new",
+                                           ".Vantlor.ini." + Dead + "-x.new", ".Vantlor.ini.new"};
+    for (const std::string& Name : Gone)
+        Dir.Write(Name, "left by a killed run");
+    for (const std::string& Name : Kept)
+        Dir.Write(Name, "kept");
+    TIniFile(Dir / "Vantlor.ini").WriteString("Settings", "Shutdown", "0");
+    std::vector<std::string> Want = Kept;
+    Want.push_back("Vantlor.ini");
+    std::sort(Want.begin(), Want.end());
+    EXPECT_EQ(Dir.Entries(), Want);
+}
+
+} // namespace
