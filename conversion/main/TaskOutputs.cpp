@@ -36,20 +36,23 @@ std::string ForeseenReplaceFailure(const std::string& FinalPath) {
 
 TTaskOutputs::~TTaskOutputs() = default;
 
-bool TTaskOutputs::Keep(TOutput& Output) {
-    const TKeptFile Kept = KeepFinishedFile(*Output.Writer, Output.Final, Output.KeepFrom);
+void TTaskOutputs::Keep(TOutput& Output) {
+    TKeptFile Kept = KeepFinishedFile(*Output.Writer, Output.Final, Output.KeepFrom);
     if (Kept.Place == TKeptFile::Lost) {
         if (FLost.empty()) FLost = SysErrorMessage(Kept.Error);
+        FNotWritten.push_back(ExtractFileName(Output.Final));
         Output.Writer->Abandon();
-        return false;
+        return;
     }
     FWritten.push_back(ExtractFileName(Kept.Path));
-    if (Kept.Place != TKeptFile::Named)
-        AddNote(FNote, Kept.Note(Output.Final));
-    else if (Output.Final != Output.Asked)
-        AddNote(FNote,
-                ExtractFileName(Output.Asked) + " is too long for a file name: written as " + Kept.Path);
-    return true;
+    // Shortened when it began, a file under its name still did not take the name asked for.
+    if (Kept.Place == TKeptFile::Named && Output.Final != Output.Asked) {
+        Kept.Place = TKeptFile::Renamed;
+        Kept.Error = ENAMETOOLONG;
+        AddNote(FNote, Kept.Note(Output.Asked));
+        return;
+    }
+    AddNote(FNote, Kept.Note(Output.Final));
 }
 
 std::string TTaskOutputs::Begin(std::string& FinalPath, std::string& Cause, std::size_t KeepFrom) {
@@ -101,16 +104,15 @@ void TTaskOutputs::Closed(const std::string& TemporaryPath) {
 bool TTaskOutputs::Finish(TTaskEnd End, std::string& Note, std::string& Cause) {
     std::vector<TOutput> Outputs;
     Outputs.swap(FOutputs);
-    std::vector<std::string> NotWritten;
     for (TOutput& Output : Outputs) {
         if (End == TTaskEnd::Completed) {
-            if (!Keep(Output)) NotWritten.push_back(ExtractFileName(Output.Final));
+            Keep(Output);
             continue;
         }
         // Stopped: what was written stays where nothing stood, as the user asked it to stop there.
         if (End == TTaskEnd::Stopped && !Output.Replaces && Output.Writer->CommitBeside(Output.Final, false))
             continue;
-        NotWritten.push_back(ExtractFileName(Output.Final));
+        FNotWritten.push_back(ExtractFileName(Output.Final));
         Output.Writer->Abandon();
     }
     const bool Whole = End == TTaskEnd::Completed && FLost.empty();
@@ -118,12 +120,13 @@ bool TTaskOutputs::Finish(TTaskEnd End, std::string& Note, std::string& Cause) {
     // Said where the task did not complete as a whole but left files: never "nothing was written".
     if (!Whole && !FWritten.empty()) {
         std::string Files = "Written: " + Joined(FWritten);
-        if (!NotWritten.empty()) Files += "; not written: " + Joined(NotWritten);
+        if (!FNotWritten.empty()) Files += "; not written: " + Joined(FNotWritten);
         AddNote(Note, Files);
     }
     if (Cause.empty()) Cause = FLost;
     FNote.clear();
     FWritten.clear();
+    FNotWritten.clear();
     FLost.clear();
     FSwept.clear();
     return Whole;

@@ -67,14 +67,15 @@ private:
         bool Replaces = false; // something stood under the final name when the output began
         bool Closed = false;   // its encoder closed it without an error
     };
-    // Keeps a complete output; false when it was lost.
-    bool Keep(TOutput& Output);
+    // Keeps a complete output, or tells why it was lost.
+    void Keep(TOutput& Output);
 
-    std::vector<TOutput> FOutputs;     // not kept yet
-    std::vector<std::string> FWritten; // the names of the files kept, as written
-    std::string FNote;                 // what became of the files kept
-    std::string FLost;                 // why a complete file was lost
-    std::set<std::string> FSwept;      // the folders whose leftovers this task removed
+    std::vector<TOutput> FOutputs;        // not kept yet
+    std::vector<std::string> FWritten;    // the names of the files kept, as written
+    std::vector<std::string> FNotWritten; // the names of the files lost or left out
+    std::string FNote;                    // what became of the files kept
+    std::string FLost;                    // why a complete file was lost
+    std::set<std::string> FSwept;         // the folders whose leftovers this task removed
 };
 
 // The reason the file under FinalPath cannot be replaced, where that shows before anything is written

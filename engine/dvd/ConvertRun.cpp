@@ -42,6 +42,13 @@ bool DataEndedEarly(double DataEnd, double Duration) {
     return Duration > 0 && DataEnd < Duration - kDataEndTolerance;
 }
 
+std::string ToldGapsOf(const GapLog& Gaps, const std::vector<OutputPiece>& Pieces, const DVDTitleInfo& Info) {
+    std::vector<std::pair<double, double>> written;
+    for (const OutputPiece& piece : Pieces)
+        written.emplace_back(piece.Start, TitleEnd(piece, Info));
+    return Gaps.Told(Info.Duration, std::move(written));
+}
+
 int ChapterAt(const DVDTitleInfo& Info, double Seconds) {
     double start = 0;
     for (int c = 0; c < Info.ChapterCount; ++c) {
@@ -525,10 +532,7 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
 }
 
 std::string ConvertRun::ToldGaps() const {
-    std::vector<std::pair<double, double>> written;
-    for (const OutputPiece& piece : FPieces)
-        written.emplace_back(piece.Start, TitleEnd(piece, FInfo));
-    return FGaps.Told(FInfo.Duration, std::move(written));
+    return ToldGapsOf(FGaps, FPieces, FInfo);
 }
 
 bool ConvertRun::OpenPiece(const OutputPiece& Piece, std::int64_t Position) {

@@ -40,6 +40,9 @@ std::vector<OutputPiece> PlanPieces(const RunSettings& Settings, const DVDTitleI
 // The chapter (from 0) that holds the time Seconds of the title.
 int ChapterAt(const DVDTitleInfo& Info, double Seconds);
 
+// What of the title Pieces cover could not be read, told (GapLog::Told).
+std::string ToldGapsOf(const GapLog& Gaps, const std::vector<OutputPiece>& Pieces, const DVDTitleInfo& Info);
+
 // Whether the title's readable data ended before the title did (its last part damaged): DataEnd is
 // where the stream's pictures ended (its sound's end in a title without pictures), in title seconds.
 // Every output then still keeps the title's length, silence and the last picture filling its end.

@@ -171,14 +171,6 @@ std::string CheckInfoFile(const InfoFile& File, IfoKind Kind) {
 constexpr std::uint64_t kMediaHashBasis = 14695981039346656037ull;
 constexpr std::uint64_t kMediaHashPrime = 1099511628211ull;
 
-// An image file's size and time of its last change; "" for a folder or a device.
-std::string FileStamp(const std::string& Path) {
-    struct stat st {};
-    if (::stat(Path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
-    return std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-           std::to_string(st.st_mtim.tv_nsec);
-}
-
 // A folder that shows a DVD folder's files with some information files left out, so that the
 // library reads their backup copies instead: it falls back to a .BUP only when the .IFO is missing.
 // The links go with the object.
@@ -693,7 +685,10 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
         for (const std::uint8_t b : file.Bytes)
             media = (media ^ b) * kMediaHashPrime;
     }
-    FMedia = Path + "\n" + std::to_string(media) + "\n" + FileStamp(Path);
+    // An image file as it stands too (a folder's or a device's stamp tells nothing of its media).
+    struct stat image {};
+    const bool isImage = ::stat(Path.c_str(), &image) == 0 && S_ISREG(image.st_mode);
+    FMedia = Path + "\n" + std::to_string(media) + "\n" + (isImage ? StampOf(image) : "");
     if (replaced.empty()) return true;
     // Only a DVD folder can show the library its backup copies in place of the damaged files.
     struct stat st {};

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace dvd {
@@ -100,6 +101,11 @@ public:
 protected:
     // What tells the source's media from others (its path and what its files hold); empty: nothing.
     std::string FMedia;
+    // What tells a file as it stands: its size and the time of its last change.
+    static std::string StampOf(const struct stat& Info) {
+        return std::to_string(Info.st_size) + " " + std::to_string(Info.st_mtim.tv_sec) + "." +
+               std::to_string(Info.st_mtim.tv_nsec);
+    }
 
 private:
     std::shared_ptr<DamageRecord> FDamage = std::make_shared<DamageRecord>();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <queue>
 
 namespace dvd {
@@ -16,32 +17,16 @@ constexpr int kScanBlocks = 16;
 // DVD's stream is what a second look is for.
 constexpr std::int64_t kLookBackGapBlocks = 4 * kEccBlocks;
 
-// The error-correction units of the title searched: as its known damage counts them, else from the
-// title's first block.
-class Grid {
-public:
-    explicit Grid(const TitleDamage* Known) : FKnown(Known) {}
-    std::int64_t UnitStart(std::int64_t Block) const {
-        return FKnown ? FKnown->UnitStart(Block) : Block / kEccBlocks * kEccBlocks;
-    }
-    // The first block of the unit after Block's.
-    std::int64_t NextUnit(std::int64_t Block) const {
-        return FKnown ? FKnown->NextUnit(Block) : (Block / kEccBlocks + 1) * kEccBlocks;
-    }
-    // A unit's first block strictly between Low and High, near their middle; High when there is none.
-    std::int64_t Between(std::int64_t Low, std::int64_t High) const {
-        const std::int64_t middle = std::max(UnitStart(Low + (High - Low) / 2), NextUnit(Low));
-        return middle < High ? middle : High;
-    }
-
-private:
-    const TitleDamage* FKnown;
-};
+// A unit's first block strictly between Low and High, near their middle; High when there is none.
+std::int64_t UnitBetween(const TitleDamage& Units, std::int64_t Low, std::int64_t High) {
+    const std::int64_t middle = std::max(Units.UnitStart(Low + (High - Low) / 2), Units.NextUnit(Low));
+    return middle < High ? middle : High;
+}
 
 // The reads of one search: each place is read once, and the places found unreadable are known.
 class Prober {
 public:
-    Prober(const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping, const TitleDamage* Known)
+    Prober(const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping, const TitleDamage& Known)
         : FReadAt(ReadAt), FStopping(Stopping), FKnown(Known) {}
 
     void KnownBad(std::int64_t Block) { FSeen[Block] = Probe::Bad; }
@@ -49,7 +34,7 @@ public:
     Probe At(std::int64_t Block) {
         if (auto seen = FSeen.find(Block); seen != FSeen.end()) return seen->second;
         // What the source knows cannot be read costs no read, and no failed read of the search's.
-        if (FKnown && FKnown->UnreadableAt(Block).second > Block) return FSeen[Block] = Probe::Bad;
+        if (FKnown.UnreadableAt(Block).second > Block) return FSeen[Block] = Probe::Bad;
         if (FStopping && FStopping()) return Probe::Gone;
         const int got = FReadAt(Block, 1, FBlock.data());
         const Probe probe = got < 0 ? Probe::Gone : got == 1 ? Probe::Good : Probe::Bad;
@@ -69,7 +54,7 @@ public:
 private:
     const BlockReadFunction& FReadAt;
     const std::function<bool()>& FStopping;
-    const TitleDamage* FKnown;
+    const TitleDamage& FKnown;
     std::map<std::int64_t, Probe> FSeen;
     std::array<std::uint8_t, kBlockSize> FBlock{};
     int FFailed = 0;
@@ -79,7 +64,8 @@ private:
 // the stretches between the places found unreadable are looked into, the longest first, by their middle,
 // until kLookBackFailedReads more reads failed. Where one can be read, the search halves its way back
 // to the start of what is readable there. Found when nothing readable was found.
-std::int64_t LookBack(Prober& Probes, const Grid& Units, std::int64_t From, std::int64_t Found, bool& Gone) {
+std::int64_t LookBack(Prober& Probes, const TitleDamage& Units, std::int64_t From, std::int64_t Found,
+                      bool& Gone) {
     struct Gap {
         std::int64_t Low, High;                  // unreadable at Low; nothing known up to High
         bool operator<(const Gap& Other) const { // the longest first, then the earliest
@@ -96,7 +82,7 @@ std::int64_t LookBack(Prober& Probes, const Grid& Units, std::int64_t From, std:
         const Gap gap = gaps.top();
         gaps.pop();
         if (gap.High - gap.Low < kLookBackGapBlocks) break;
-        const std::int64_t middle = Units.Between(gap.Low, gap.High);
+        const std::int64_t middle = UnitBetween(Units, gap.Low, gap.High);
         const Probe probe = Probes.At(middle);
         if (probe == Probe::Gone) return Gone = true, Found;
         if (probe == Probe::Bad) {
@@ -106,7 +92,7 @@ std::int64_t LookBack(Prober& Probes, const Grid& Units, std::int64_t From, std:
         }
         // Readable data between two damaged places: back to where it starts.
         std::int64_t low = gap.Low, good = middle;
-        for (std::int64_t at; (at = Units.Between(low, good)) < good && Probes.Failed() < budget;) {
+        for (std::int64_t at; (at = UnitBetween(Units, low, good)) < good && Probes.Failed() < budget;) {
             const Probe p = Probes.At(at);
             if (p == Probe::Gone) return Gone = true, Found;
             (p == Probe::Good ? good : low) = at;
@@ -145,11 +131,14 @@ std::int64_t FirstGoodPlace(std::int64_t Count, const std::function<Probe(std::i
 Landing FirstReadableAfter(std::int64_t Bad, std::int64_t End, bool LookBackWanted,
                            const BlockReadFunction& ReadAt, const std::function<bool()>& Stopping,
                            TitleDamage* Known) {
-    const Grid units(Known);
-    Prober probes(ReadAt, Stopping, Known);
+    // Without the title's known damage, the search keeps what it finds to itself, and counts the units
+    // from the title's first block.
+    std::optional<TitleDamage> own;
+    TitleDamage& units = Known ? *Known : own.emplace(TitlePlaces{}, End);
+    Prober probes(ReadAt, Stopping, units);
     probes.KnownBad(Bad);
     // What is known unreadable from Bad on is passed at once: the search starts after it.
-    const std::int64_t lastKnown = Known ? std::max(Bad, Known->UnreadableAt(Bad).second - 1) : Bad;
+    const std::int64_t lastKnown = std::max(Bad, units.UnreadableAt(Bad).second - 1);
     probes.KnownBad(lastKnown);
     Landing landing;
     // The units after the damage's, the first just past it, then in growing steps.
@@ -163,12 +152,12 @@ Landing FirstReadableAfter(std::int64_t Bad, std::int64_t End, bool LookBackWant
     if (LookBackWanted) landing.Block = LookBack(probes, units, lastKnown, landing.Block, landing.Gone);
     const std::vector<std::int64_t> bad = probes.BadIn(Bad, landing.Block);
     landing.LastBad = bad.empty() ? Bad : bad.back();
-    if (Known && !landing.Gone) {
+    if (!landing.Gone) {
         // Passed over: the damage up to the unit of the last place found unreadable before the landing.
-        Known->NoteUnreadable(Bad, std::min(landing.Block, units.NextUnit(landing.LastBad)));
+        units.NoteUnreadable(Bad, std::min(landing.Block, units.NextUnit(landing.LastBad)));
         // And the units found unreadable past it, by the second look.
         for (const std::int64_t b : probes.BadIn(landing.Block + 1, End))
-            Known->NoteUnreadable(b, units.NextUnit(b));
+            units.NoteUnreadable(b, units.NextUnit(b));
     }
     return landing;
 }

@@ -66,18 +66,20 @@ std::int64_t TitleDamage::SectorOf(std::size_t Run, std::int64_t Block) const {
     return FPlaces.Runs[Run].FirstSector + (Block - FPlaces.Runs[Run].FirstBlock);
 }
 
+std::int64_t TitleDamage::IntoUnit(std::size_t Run, std::int64_t Block) const {
+    return (FPlaces.DiscSector + SectorOf(Run, Block)) % kEccBlocks;
+}
+
 std::int64_t TitleDamage::UnitStart(std::int64_t Block) const {
     if (FPlaces.DiscSector < 0) return Block / kEccBlocks * kEccBlocks;
     const std::size_t run = RunOf(Block);
-    const std::int64_t into = (FPlaces.DiscSector + SectorOf(run, Block)) % kEccBlocks;
-    return std::max(Block - into, FPlaces.Runs[run].FirstBlock);
+    return std::max(Block - IntoUnit(run, Block), FPlaces.Runs[run].FirstBlock);
 }
 
 std::int64_t TitleDamage::NextUnit(std::int64_t Block) const {
     if (FPlaces.DiscSector < 0) return (Block / kEccBlocks + 1) * kEccBlocks;
     const std::size_t run = RunOf(Block);
-    const std::int64_t into = (FPlaces.DiscSector + SectorOf(run, Block)) % kEccBlocks;
-    return std::min(Block - into + kEccBlocks, RunEnd(run));
+    return std::min(Block - IntoUnit(run, Block) + kEccBlocks, RunEnd(run));
 }
 
 std::pair<std::int64_t, std::int64_t> TitleDamage::UnreadableAt(std::int64_t Block) const {

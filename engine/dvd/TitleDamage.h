@@ -86,6 +86,8 @@ private:
     std::size_t RunOf(std::int64_t Block) const;
     std::int64_t RunEnd(std::size_t Run) const;
     std::int64_t SectorOf(std::size_t Run, std::int64_t Block) const;
+    // How far into its disc's error-correction unit Block of Run lies (the disc's sector known).
+    std::int64_t IntoUnit(std::size_t Run, std::int64_t Block) const;
 
     TitlePlaces FPlaces;
     std::int64_t FTotal;

@@ -43,7 +43,8 @@ std::int64_t TitleTimeline::SegmentStart(std::size_t Segment) {
 }
 
 std::optional<std::int64_t> TitleTimeline::FirstTold(std::int64_t First, std::int64_t End,
-                                                     std::int64_t MostRead, const BlockTeller& Tell) {
+                                                     std::int64_t MostRead, const BlockTeller& Tell,
+                                                     bool PassDamage) {
     for (std::int64_t at = First; at < End && MostRead > 0;) {
         const int count = static_cast<int>(std::min({std::int64_t(kClockProbeBlocks), End - at, MostRead}));
         const int read = FReader.ReadAt(at, FBuffer.data(), count);
@@ -54,6 +55,7 @@ std::optional<std::int64_t> TitleTimeline::FirstTold(std::int64_t First, std::in
         at += read;
         MostRead -= read;
         if (read == count) continue;
+        if (!PassDamage) break;
         // Past the damage by the readers' one search: what the source knows unreadable costs nothing.
         const Landing past = FirstReadableAfter(at, End, false, ReadFunction(), {}, FReader.Damage());
         if (past.Gone) break;
@@ -226,21 +228,12 @@ std::int64_t TitleTimeline::BisectClock(std::size_t Segment, std::int64_t Ticks)
     const MapSegment& segment = FMap.Segments[Segment];
     // The clock of the first pack at or after Block, or -1. With PassDamage, a block that cannot be read
     // answers with the clock after its damage, which the one search passes once for every probe.
-    auto clockAt = [&](std::int64_t Block, bool PassDamage) -> std::int64_t {
-        for (std::int64_t at = Block; at < segment.EndBlock;) {
-            const int count =
-                static_cast<int>(std::min<std::int64_t>(kClockProbeBlocks, segment.EndBlock - at));
-            const int read = FReader.ReadAt(at, FBuffer.data(), count);
-            for (int b = 0; b < read; ++b)
-                if (std::int64_t clock = PackClock(FBuffer.data() + std::size_t(b) * kBlockSize); clock >= 0)
-                    return clock;
-            if (read < 0 || read == count || !PassDamage) return -1;
-            const Landing past =
-                FirstReadableAfter(at + read, segment.EndBlock, false, ReadFunction(), {}, FReader.Damage());
-            if (past.Gone) return -1;
-            at = past.Block;
-        }
-        return -1;
+    const BlockTeller tellClock = [](const std::uint8_t* Block) -> std::optional<std::int64_t> {
+        if (const std::int64_t clock = PackClock(Block); clock >= 0) return clock;
+        return std::nullopt;
+    };
+    auto clockAt = [&](std::int64_t Block, bool PassDamage) {
+        return FirstTold(Block, segment.EndBlock, kClockProbeBlocks, tellClock, PassDamage).value_or(-1);
     };
     // The clock runs ahead of the pictures' stamps by what the decoder holds: it is measured from the
     // segment's first pack.

@@ -57,9 +57,10 @@ private:
     // What a block tells, or nothing: the search goes on.
     using BlockTeller = std::function<std::optional<std::int64_t>(const std::uint8_t* Block)>;
     // The first that blocks from First on, before End, tell, of at most MostRead readable blocks;
-    // blocks that cannot be read are passed by the readers' one search.
+    // blocks that cannot be read are passed by the readers' one search (with PassDamage; else the
+    // first ends the look).
     std::optional<std::int64_t> FirstTold(std::int64_t First, std::int64_t End, std::int64_t MostRead,
-                                          const BlockTeller& Tell);
+                                          const BlockTeller& Tell, bool PassDamage = true);
     BlockReadFunction ReadFunction();
     // The segment's start by its navigation packs, or by its first picture; kNoPts when they tell none.
     std::int64_t StartByNavigation(std::size_t Segment);

@@ -346,10 +346,7 @@ bool VideoRun::EncodePicture(const DecodedPicture& Picture, double T) {
 }
 
 std::string VideoRun::ToldGaps() const {
-    std::vector<std::pair<double, double>> written;
-    for (const OutputPiece& piece : FPieces)
-        written.emplace_back(piece.Start, piece.End < 0 ? std::max(FInfo.Duration, piece.Start) : piece.End);
-    return FGaps.Told(FInfo.Duration, std::move(written));
+    return ToldGapsOf(FGaps, FPieces, FInfo);
 }
 
 bool VideoRun::OpenPiece(const DecodedPicture& Picture) {

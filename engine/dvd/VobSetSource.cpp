@@ -300,8 +300,7 @@ bool VobSetSource::Scan(const std::vector<std::string>& Paths, const ScanCallbac
         FSizes.push_back(st.st_size);
         FTotalBytes += st.st_size;
         // The set is told by its files, each as it stands.
-        FMedia += path + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-                  std::to_string(st.st_mtim.tv_nsec) + "\n";
+        FMedia += path + " " + StampOf(st) + "\n";
     }
 
     if (FCallbacks.Show) FCallbacks.Show(FCallbacks.Context);

@@ -14,6 +14,16 @@
 
 namespace testing_support {
 
+// The names of the entries right in Folder, in order (none where it cannot be listed).
+inline std::vector<std::string> EntriesOf(const std::string& Folder) {
+    std::vector<std::string> Names;
+    std::error_code Ignored;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder, Ignored))
+        Names.push_back(Entry.path().filename().string());
+    std::sort(Names.begin(), Names.end());
+    return Names;
+}
+
 class TempFolder {
 public:
     TempFolder() {
@@ -40,13 +50,7 @@ public:
         return path.string();
     }
     // The names of the entries right in the folder, in order.
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> Names;
-        for (const auto& Entry : std::filesystem::directory_iterator(FPath))
-            Names.push_back(Entry.path().filename().string());
-        std::sort(Names.begin(), Names.end());
-        return Names;
-    }
+    std::vector<std::string> Entries() const { return EntriesOf(FPath); }
     // The bytes of Name below the folder ("" when there is no such file).
     std::string Read(const std::string& Name) const {
         std::ifstream in(*this / Name, std::ios::binary);

@@ -14,7 +14,6 @@
 #include "platform/core/Files.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinStatusBar.h"
-#include "tests/support/CapturedStderr.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/app/AppHarness.h"
@@ -91,12 +90,12 @@ TEST_P(SettingsFileFaults, TheEarlierFileIsNeverLost) {
         if (C.Strike) C.Strike();
         bool Ran = false;
         // What the exit says on stderr.
-        testing_support::CapturedStderr Said;
+        testing::internal::CaptureStderr();
         const int Status = H.Run([&] {
             Ran = true;
             if (C.During) C.During();
         });
-        const std::string Told = Said.Text();
+        const std::string Told = testing::internal::GetCapturedStderr();
         EXPECT_EQ(Status, 0);
         EXPECT_TRUE(Ran);
         EXPECT_TRUE(H.Messages.empty()) << H.Messages.front().Text;

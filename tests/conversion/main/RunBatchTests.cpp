@@ -17,7 +17,6 @@
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/menus/SkinPopupMenu.h"
-#include "tests/support/CapturedStderr.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/FakeDVDEngine.h"
@@ -367,12 +366,12 @@ TEST_F(RunBatchTest, TheAutomaticShutdownTellsAFailedSettingsWriteWithoutABox) {
         H.WhenForm("ShutDownForm", [&](TCustomForm* Form) {
             H.ClickCentre(dynamic_cast<TControl*>(Form->FindComponent("btnOk")));
         });
-        CapturedStderr Said;
+        testing::internal::CaptureStderr();
         H.ClickCentre(F->btnStartConvert);
         H.Pump();
         H.Advance(600);
         H.Pump();
-        const std::string Told = Said.Text();
+        const std::string Told = testing::internal::GetCapturedStderr();
         const std::string Text = "Unable to write to " + GetSettingsFilePath() + " (Permission denied)";
         EXPECT_EQ(H.ShutdownRequests, 1);
         for (const auto& Box : H.Messages)

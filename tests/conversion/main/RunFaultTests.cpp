@@ -64,15 +64,6 @@ std::string FileBeingWritten(const std::string& Folder) {
     return "";
 }
 
-// Everything in Folder, names only.
-std::vector<std::string> Entries(const std::string& Folder) {
-    std::vector<std::string> Names;
-    std::error_code Ignored;
-    for (const auto& E : fs::directory_iterator(Folder, Ignored))
-        Names.push_back(E.path().filename().string());
-    return Names;
-}
-
 // The file-size limit of the process while the disk is "full"; the limit it had comes back with it.
 class TFullDisk {
 public:
@@ -91,7 +82,7 @@ private:
 // Hidden entries of Folder: temporary files.
 std::vector<std::string> HiddenEntries(const std::string& Folder) {
     std::vector<std::string> Names;
-    for (const std::string& Name : Entries(Folder))
+    for (const std::string& Name : EntriesOf(Folder))
         if (Name.front() == '.') Names.push_back(Name);
     return Names;
 }
@@ -214,7 +205,7 @@ TEST(RunFaults, TheFileUnderTheFinalNameAndTheWindowTellWhatHappened) {
                 break;
             }
             // Nothing is left but the file under its final name.
-            for (const std::string& Name : Entries(Folder))
+            for (const std::string& Name : EntriesOf(Folder))
                 EXPECT_EQ(Name, "title.wav");
             H.Advance(600); // the end of the batch
             H.Pump();

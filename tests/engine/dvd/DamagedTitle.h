@@ -12,6 +12,7 @@
 #include "engine/dvd/PsDemuxer.h"
 #include "engine/dvd/TitleMap.h"
 #include "engine/dvd/TitleTimeline.h"
+#include "tests/engine/dvd/PackHeader.h"
 
 extern "C" {
 #include <dvdread/nav_types.h>
@@ -57,25 +58,6 @@ struct BadStretch {
 // into the cell Cell.
 using UnitFiller =
     std::function<void(std::size_t Cell, std::int64_t Second, std::int64_t Index, std::uint8_t* Block)>;
-
-// The pack header of a block whose system clock is Scr.
-inline void PutPackHeader(std::uint8_t* Block, std::int64_t Scr) {
-    const std::uint8_t header[] = {0,
-                                   0,
-                                   1,
-                                   0xba,
-                                   std::uint8_t(0x44 | ((Scr >> 27) & 0x38) | ((Scr >> 28) & 0x03)),
-                                   std::uint8_t(Scr >> 20),
-                                   std::uint8_t(((Scr >> 12) & 0xf8) | 0x04 | ((Scr >> 13) & 0x03)),
-                                   std::uint8_t(Scr >> 5),
-                                   std::uint8_t(((Scr << 3) & 0xf8) | 0x04),
-                                   0x01,
-                                   0x01,
-                                   0x89,
-                                   0xc3,
-                                   0xf8};
-    std::memcpy(Block, header, sizeof header);
-}
 
 // Spots of Length blocks, one every Every blocks from First on, before End: a radial scratch.
 inline std::vector<BadStretch> Spots(std::int64_t First, std::int64_t End, std::int64_t Every,

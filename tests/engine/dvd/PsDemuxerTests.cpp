@@ -7,6 +7,7 @@
 #include "engine/dvd/PsDemuxer.h"
 
 #include "tests/engine/dvd/MemoryTitle.h"
+#include "tests/engine/dvd/PackHeader.h"
 #include "tests/support/TestNames.h"
 #include <dvdread/nav_read.h>
 #include <dvdread/nav_types.h>
@@ -134,15 +135,7 @@ private:
         Data.resize(Data.size() + kBlockSize);
         std::uint8_t* b = Data.data() + Data.size() - kBlockSize;
         // An MPEG-2 pack header without stuffing.
-        b[2] = 1;
-        b[3] = 0xba;
-        b[4] = static_cast<std::uint8_t>(0x44 | ((Scr >> 27) & 0x38) | ((Scr >> 28) & 0x03));
-        b[5] = static_cast<std::uint8_t>(Scr >> 20);
-        b[6] = static_cast<std::uint8_t>(((Scr >> 12) & 0xf8) | 0x04 | ((Scr >> 13) & 0x03));
-        b[7] = static_cast<std::uint8_t>(Scr >> 5);
-        b[8] = static_cast<std::uint8_t>(((Scr << 3) & 0xf8) | 0x04);
-        b[9] = 0x01;
-        b[13] = 0xf8;
+        testdvd::PutPackHeader(b, Scr);
         return b;
     }
 };

@@ -224,6 +224,11 @@ void Connection::RestackFramed(const std::vector<XId>& topToBottom) {
     if (topToBottom.empty() || topToBottom == FLastFramedOrder) return;
     std::vector<XId> raises = RaisesFor(FLastFramedOrder, topToBottom);
     FLastFramedOrder = topToBottom;
+    if (!WindowManagerRunning()) {
+        // A manager that does not take stacking requests still honours a raise of a managed window.
+        XRaiseWindow(FDisplay, topToBottom.front());
+        return;
+    }
     // A window comes to the front with the windows it is kept above: a dialog is not left alone over
     // another program's window that covers its owner.
     for (std::size_t i = 0; i < raises.size(); ++i)
@@ -235,11 +240,6 @@ void Connection::RestackFramed(const std::vector<XId>& topToBottom) {
     std::vector<XId> lowestFirst;
     for (auto w = topToBottom.rbegin(); w != topToBottom.rend(); ++w)
         if (std::count(raises.begin(), raises.end(), *w)) lowestFirst.push_back(*w);
-    if (!WindowManagerRunning()) {
-        // A manager that does not take stacking requests still honours a raise of a managed window.
-        XRaiseWindow(FDisplay, topToBottom.front());
-        return;
-    }
     for (XId w : lowestFirst) {
         XEvent e{};
         e.xclient.type = ClientMessage;
