@@ -513,7 +513,8 @@ bool VideoRun::ClosePiece(double End) {
     FCutAt = kNoEnd;
     bool ok = DeliverAudio(End);
     // The title's data ended early: the piece's sound keeps its length in silence.
-    if (ok && FPadAudio && FHasAudio && FRate > 0 && std::isfinite(End) && End > FPieceAudio) {
+    if (ok && FPadAudio && FHasAudio && FRate > 0 && std::isfinite(End) &&
+        std::llround((End - FPieceAudio) * FRate) > 0) {
         const DVDEngineCallbacks& cb = FSettings.Callbacks;
         double at = FPieceAudio;
         ReportGap(&FGaps, GapFill::Sound, FPieceAudio, End - FPieceAudio, "silence");
