@@ -1,6 +1,7 @@
 // Every piece a run is asked for is written, at its length, by audio and video runs alike: a clip,
-// chapter or time piece wholly or partly inside damage (silence and a held picture where nothing
-// could be read, told), and clips in any order, also after one that reaches the title's end.
+// chapter or time piece wholly or partly inside damage (silence where nothing could be read, and a
+// picture held there: the one before it, the one after it, or black where none could be read; told),
+// and clips in any order, also after one that reaches the title's end.
 
 #include "DamagedStream.h"
 #include "engine/dvd/DvdEngineImpl.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,7 +101,7 @@ struct PieceDamageCase {
     const char* Told;
 };
 
-// A 30-second title in chapters of 10; the damage lies inside it, or runs to its end.
+// Titles in chapters of 10 seconds; the damage lies inside them, or runs to their end.
 TEST(EveryPieceTest, APieceInsideDamageIsWrittenAtItsLengthAndTold) {
     const PieceDamageCase cases[] = {
         {"a clip wholly inside, between two readable ones",
