@@ -88,6 +88,9 @@ public:
     virtual const TitleStreams& Streams(int Title) const = 0;
     // A reader of Title (from 0) and Angle (from 0), or null when it cannot be read.
     virtual std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) = 0;
+    // Why Title cannot be read at all (the information files of its title set), in words; empty for a
+    // title that can. Such a title has no length, streams or chapters, and no reader.
+    virtual std::string TitleFailure(int) const { return ""; }
 
     // What is known unreadable on the source's files: every reader the source hands out keeps what it
     // finds there, for every reader after it.
@@ -127,6 +130,10 @@ struct ScanCallbacks {
 // rest as it fails a bad sector, and may take as long as a drive's retries. Empty: nothing is called.
 using DiscReadWatch = std::function<int(std::int64_t First, int Count)>;
 void WatchDiscReads(DiscReadWatch Watch);
+// For tests: called with the name of every information file ("VTS_02_0.BUP") a disc is about to read
+// for its check; false fails the read, as a drive fails a bad sector. Empty: nothing is called.
+using InfoReadWatch = std::function<bool(const std::string& Name)>;
+void WatchInfoReads(InfoReadWatch Watch);
 
 // Scans a set of VOB/VRO files as one title. Null when a file is missing, is not an MPEG program
 // stream, or the scan was stopped.
