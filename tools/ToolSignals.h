@@ -8,6 +8,7 @@
 #include "engine/dvd/DVDEngine.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <iterator>
 
@@ -23,12 +24,14 @@ inline bool Caught[std::size(kEndingSignals)] = {}; // set before any handler ca
 constexpr int kSignalExitBase = 128;
 
 inline void OnEndingSignal(int Signal) {
+    const int Error = errno; // the code the signal interrupted may be about to read it
     int None = 0;
     Ending.compare_exchange_strong(None, Signal);
     struct sigaction Default {};
     Default.sa_handler = SIG_DFL;
     for (std::size_t I = 0; I < std::size(kEndingSignals); ++I)
         if (Caught[I]) ::sigaction(kEndingSignals[I], &Default, nullptr);
+    errno = Error;
 }
 
 inline void AbortOnSignal() {

@@ -463,6 +463,13 @@ TEST(TaskOutputs, ATaskEndsWithoutWaitingForTheSyncOfItsFile) {
     // More than the writer takes to the disk at once.
     const std::string Content(5 << 20, 'w');
     SetSyncBehindForTesting(HeldSync);
+    // However the test ends, a sync still held goes, and later writers sync as before.
+    struct TRestore {
+        ~TRestore() {
+            SyncLetGo = true;
+            SetSyncBehindForTesting(nullptr);
+        }
+    } Restore;
     for (const std::optional<TTaskEnd>& End : Ends) {
         SCOPED_TRACE(!End ? "the outputs go" : *End == TTaskEnd::Stopped ? "stopped" : "failed");
         TempFolder Dir;
@@ -498,7 +505,6 @@ TEST(TaskOutputs, ATaskEndsWithoutWaitingForTheSyncOfItsFile) {
         EXPECT_EQ(Dir.Entries(), End == TTaskEnd::Stopped ? std::vector<std::string>{"Title.wav"}
                                                           : std::vector<std::string>{});
     }
-    SetSyncBehindForTesting(nullptr);
 }
 
 // Two instances of the program writing one name: each writes a file of its own, and the later to
