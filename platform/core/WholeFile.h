@@ -13,9 +13,8 @@
 // - a temporary takes the permission bits of the file it replaces, never the mark of a kept result;
 // - a temporary is swept only when its process has ended, no one holds its lock, it is no kept result
 //   (it carries no mark and is not on the program's list, KeptResults.h), and the entry removed is
-//   the very file that was checked. Earlier
-//   releases named a file's temporaries ".NAME.PID-N.new": those of the file being written are swept
-//   by the same rules.
+//   the very file that was checked. Earlier releases named a file's temporaries ".NAME.PID-N.new":
+//   those of the file being written are swept by the same rules.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -151,7 +150,7 @@ private:
     bool FailDisk(int Error);
     bool Committed(bool Durable);
     bool OpenInPlace();
-    // The file is written no more: what syncs behind its writing stops.
+    // The file is written no more: what syncs behind its writing is told to stop, not waited for.
     void EndSyncBehind();
     bool CommitInPlace(bool Durable);
     bool Marked();
