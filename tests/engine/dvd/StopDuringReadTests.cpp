@@ -228,8 +228,14 @@ TEST(StopDuringReadTest, DISABLED_ChildEndsWithAReadLeftHanging) {
 }
 
 // How soon the child must end once its last walk-away is told: its exit waits a fraction of a second
-// for reads about to end; the rest is room for a loaded machine, far below a wait for the reads.
-constexpr std::chrono::seconds kExitBound{5};
+// for reads about to end; the rest is room for a loaded machine, far below a wait for the reads. The
+// thread sanitizer's build sleeps a second more at exit, for threads still running to report.
+#if defined(__SANITIZE_THREAD__)
+constexpr std::chrono::seconds kSanitizerExitSleep{1};
+#else
+constexpr std::chrono::seconds kSanitizerExitSleep{0};
+#endif
+constexpr std::chrono::seconds kExitBound = std::chrono::seconds{5} + kSanitizerExitSleep;
 
 // A drive that never answers reads the program walked away from, however many: the process still ends
 // at once and cleanly (status 0, and under the address sanitizer no report of a use after free),
