@@ -109,6 +109,10 @@ public:
     void AddStretch(BadStretch Bad) { FBad.push_back(Bad); }
     // Called on every failed read before it fails (by the reading thread).
     std::function<void()> OnFailedRead;
+    // Asked before every read (by the reading thread) with the blocks it is about to read: how many of
+    // them the source still reads, or -1 where the system tells it gone (a drive unplugged). Empty:
+    // every block outside the damage reads.
+    std::function<int(std::int64_t First, int Count)> Watch;
 
 protected:
     bool ReadsFailWhole() const override { return true; }
@@ -116,6 +120,11 @@ protected:
         int n = 0;
         while (n < Count && !Unreadable(First + n))
             ++n;
+        if (Watch) {
+            const int answer = Watch(First, Count);
+            if (answer < 0) return -1;
+            n = std::min(n, answer);
+        }
         // A read that meets a block it cannot read fails there, after the drive's retries, and fails
         // whole, as the disc library's reads do.
         if (n < Count) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -221,6 +222,28 @@ TEST(UnreadableStretchEndTest, StoppingEndsTheSearchBetweenReads) {
         title.StopWhen([&stop] { return stop; });
         EXPECT_TRUE(testdvd::ReadAsARunDoes(title).Failed);
         EXPECT_EQ(title.FailedReads(), 1);
+    }
+}
+
+// A stop asked while a read that failed whole is read again unit by unit ends the read, and keeps
+// nothing it did not find unreadable: the damage lies past the read's first units, which read.
+TEST(UnreadableStretchEndTest, AStopDuringTheReadAgainKeepsNothingReadable) {
+    constexpr int kRead = 4 * int(dvd::kEccBlocks);
+    constexpr BadStretch kBad{2 * dvd::kEccBlocks, 3 * dvd::kEccBlocks};
+    for (const int unitsRead : {0, 1}) {
+        SCOPED_TRACE(std::to_string(unitsRead) + " units read again before the stop");
+        DamagedTitle title(kTitleBlocks, kUnit, true, kBad);
+        bool failedWhole = false;
+        int readAgain = 0;
+        title.OnFailedRead = [&failedWhole] { failedWhole = true; };
+        title.Watch = [&](std::int64_t, int Count) {
+            readAgain += failedWhole;
+            return Count;
+        };
+        title.StopWhen([&] { return failedWhole && readAgain >= unitsRead; });
+        std::vector<std::uint8_t> buffer(std::size_t(kRead) * dvd::kBlockSize);
+        EXPECT_EQ(title.ReadAt(0, buffer.data(), kRead), -1);
+        EXPECT_EQ(title.Damage()->UnreadableFrom(0, kBad.First), kBad.First);
     }
 }
 
