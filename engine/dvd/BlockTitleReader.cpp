@@ -31,12 +31,14 @@ int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count
     int got = ReadBlocks(Block, static_cast<int>(count), Buffer);
     // Where a read failed whole, the damage may lie anywhere in what it asked for: the blocks after
     // those it answered are read again, so that the search starts where the damage does, not where the
-    // read did. Stopped (or the source gone) before the damage was found, nothing is known of it.
+    // read did. Stopped before the damage was found, nothing is known of it.
+    Again again = Again::ToDamage;
     const std::int64_t answered = Block + std::max(got, 0);
     if (got >= 0 && got < count && ReadsFailWhole() && Block + count > FDamage.NextUnit(answered)) {
-        const int more =
-            ReadUpToDamage(answered, static_cast<int>(count - got), Buffer + std::size_t(got) * kBlockSize);
-        if (more < 0) return -1;
+        int more = 0;
+        again = ReadUpToDamage(answered, static_cast<int>(count - got),
+                               Buffer + std::size_t(got) * kBlockSize, more);
+        if (again == Again::Stopped) return -1;
         got += more;
     }
     if (got > 0) {
@@ -44,6 +46,9 @@ int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count
         while (last < Block + got - 1 && !FLastRead.compare_exchange_weak(last, Block + got - 1)) {
         }
     }
+    // Where the title cannot be read on (its file cut short, the source gone), the blocks before go
+    // out, and the next read says so.
+    if (again == Again::Gone) return got > 0 ? got : -1;
     if (got >= 0 && got < count) {
         // A source that stopped answering cannot be read on, and what it failed is no damage.
         if (!StillAnswers()) return -1;
@@ -54,18 +59,19 @@ int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count
     return got;
 }
 
-int BlockTitleReader::ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t* Buffer) {
-    int done = 0;
-    while (done < Count) {
-        if (StopAsked()) return -1;
-        const std::int64_t at = Block + done;
-        const int piece = static_cast<int>(std::min<std::int64_t>(Count - done, FDamage.NextUnit(at) - at));
-        const int got = ReadBlocks(at, piece, Buffer + std::size_t(done) * kBlockSize);
-        if (got < 0) return -1;
-        done += got;
+BlockTitleReader::Again BlockTitleReader::ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t* Buffer,
+                                                         int& Done) {
+    Done = 0;
+    while (Done < Count) {
+        if (StopAsked()) return Again::Stopped;
+        const std::int64_t at = Block + Done;
+        const int piece = static_cast<int>(std::min<std::int64_t>(Count - Done, FDamage.NextUnit(at) - at));
+        const int got = ReadBlocks(at, piece, Buffer + std::size_t(Done) * kBlockSize);
+        if (got < 0) return Again::Gone;
+        Done += got;
         if (got < piece) break;
     }
-    return done;
+    return Again::ToDamage;
 }
 
 bool BlockTitleReader::SeekTo(std::int64_t Block) {

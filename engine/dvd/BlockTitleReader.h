@@ -71,10 +71,12 @@ private:
     bool StillAnswers();
     // Whether a block read before (else the block before the known damage) still reads.
     bool SourceAnswers();
+    // How reading again unit by unit ended: at the unit that cannot be read (or with every unit read),
+    // told to stop before it, or where the title cannot be read on.
+    enum class Again { ToDamage, Stopped, Gone };
     // After a read of Count blocks from Block failed whole: the blocks before the error-correction
-    // unit that cannot be read, read again unit by unit (none when it fails whole); -1 when the
-    // source stopped answering, or reading was told to stop, before that unit was found.
-    int ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t* Buffer);
+    // unit that cannot be read, read again unit by unit (Done of them).
+    Again ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t* Buffer, int& Done);
 
     std::int64_t FTotal;
     std::vector<std::int64_t> FChapterStarts;
