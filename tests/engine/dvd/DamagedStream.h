@@ -163,6 +163,9 @@ public:
     std::function<void()> OnFailedRead;
     // Asked before every read of every reader, as DamagedTitle::Watch.
     std::function<int(std::int64_t First, int Count)> Watch;
+    // The title's map names the unit of every moment so many seconds into a cell, as a disc's time map
+    // does (0: it names none). Set before a title is opened.
+    std::int64_t TimePointSeconds = 0;
     std::int64_t Blocks() const { return std::int64_t(FSeconds) * kStreamUnit; }
 
     int TitleCount() const override { return 1; }
@@ -176,8 +179,9 @@ public:
         dvd::TitlePlaces places;
         places.Record = Damage();
         places.DiscSector = FDiscSector;
-        auto title = std::make_unique<DamagedTitle>(Blocks(), kStreamUnit, true, FBad, cells, places,
-                                                    StreamFiller(FShape, FCellSeconds), FFailed);
+        auto title =
+            std::make_unique<DamagedTitle>(Blocks(), kStreamUnit, true, FBad, cells, places,
+                                           StreamFiller(FShape, FCellSeconds), FFailed, TimePointSeconds);
         title->OnFailedRead = OnFailedRead;
         title->Watch = Watch;
         return title;

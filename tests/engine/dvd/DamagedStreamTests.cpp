@@ -159,6 +159,59 @@ TEST(DamagedStreamTest, ASearchStartingInsideDamageCostsNoMoreThanReadingThrough
     }
 }
 
+// What a search into the damage of a source does to it: a run (of an output kind, with settings), or a
+// seek of the preview.
+using Search = std::function<void(DamagedSource&)>;
+
+Search Converting(int Kind, dvd::RunSettings Settings = {}) {
+    return [Kind, Settings](DamagedSource& Source) {
+        testdvd::ConvertHarness out;
+        EXPECT_EQ(RunOn(Source, Kind, Settings, out).Result, dcrDone);
+    };
+}
+
+Search Seek(double Seconds) {
+    return [Seconds](DamagedSource& Source) {
+        dvd::PreviewPlayer player(Source, 0, 0);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(player.MoveTo(Seconds));
+        testing::internal::GetCapturedStderr();
+    };
+}
+
+// Wherever in the damage a seek of the preview, a clip or the chapter whose start lies in it starts,
+// and whether the title's map names its units by time (as a disc's time map does) or not, it costs no
+// more failed reads than reading the title through the damage.
+TEST(DamagedStreamTest, WhereverASearchStartsInDamageItCostsNoMoreThanReadingThrough) {
+    constexpr double kClipSeconds = 2.0;
+    constexpr std::int64_t kTimePointSeconds = 2;
+    dvd::RunSettings chapter;
+    chapter.SplitMode = 2;
+    chapter.SplitChapters[1] = 1;
+    for (const std::int64_t timePoints : {std::int64_t(0), kTimePointSeconds}) {
+        SCOPED_TRACE(timePoints ? "units named by time" : "units not named by time");
+        // The failed reads of a search on a source of its own.
+        auto failedReads = [timePoints](const Search& What) {
+            DamagedSource source(kTitleSeconds, kCellSeconds, {kAcrossACell});
+            source.TimePointSeconds = timePoints;
+            What(source);
+            return source.FailedReads();
+        };
+        const std::int64_t readThrough = failedReads(Converting(kOutputKindAudio));
+        for (const double start : {7.0, 19.5, 20.0, 27.0, 33.0}) {
+            SCOPED_TRACE("from " + std::to_string(start) + " s");
+            dvd::RunSettings clip;
+            clip.Clips = {{start, start + kClipSeconds}};
+            const std::int64_t clipped = failedReads(Converting(kOutputKindAudio, clip));
+            EXPECT_LE(clipped, readThrough) << "a clip";
+            const std::int64_t sought = failedReads(Seek(start));
+            EXPECT_LE(sought, readThrough) << "a seek";
+        }
+        const std::int64_t chaptered = failedReads(Converting(kOutputKindVideo, chapter));
+        EXPECT_LE(chaptered, readThrough) << "the chapter";
+    }
+}
+
 // The longest silence of an audio output, in seconds: where nothing could be read (the sound of the
 // stand-in's stream and of the test discs' tones is never silent for more than a few samples).
 double LongestSilence(const testdvd::OutputFile& File) {
