@@ -306,10 +306,11 @@ TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
         {"every read failing as a bad sector does", 0},
         {"the system telling the drive gone", -1},
     };
+    constexpr int kSeconds = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         dvd::DvdEngineImpl engine;
-        auto opened = std::make_unique<DamagedSource>(kTitleSeconds, kCellSeconds, std::vector<BadStretch>{});
+        auto opened = std::make_unique<DamagedSource>(kSeconds, kSeconds / 2, std::vector<BadStretch>{});
         DamagedSource& source = *opened;
         ASSERT_TRUE(engine.OpenSource(std::move(opened)));
         const std::int64_t stopsAt = source.Blocks() * 2 / 5;
@@ -327,7 +328,7 @@ TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
         ASSERT_EQ(next.Result, dcrDone);
         EXPECT_EQ(source.FailedReads(), failedBefore);
         EXPECT_EQ(next.Told, "");
-        EXPECT_NEAR(next.Seconds, kTitleSeconds, 0.1);
+        EXPECT_NEAR(next.Seconds, kSeconds, 0.1);
         EXPECT_LT(next.Silence, 0.01);
     }
 }
