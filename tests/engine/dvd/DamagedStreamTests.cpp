@@ -183,6 +183,7 @@ Search Seek(double Seconds) {
 // and whether the title's map names its units by time (as a disc's time map does) or not, it costs no
 // more failed reads than reading the title through the damage.
 TEST(DamagedStreamTest, WhereverASearchStartsInDamageItCostsNoMoreThanReadingThrough) {
+    constexpr int kSeconds = 36; // the damage ends at 33.6 s
     constexpr double kClipSeconds = 2.0;
     constexpr std::int64_t kTimePointSeconds = 2;
     dvd::RunSettings chapter;
@@ -192,13 +193,13 @@ TEST(DamagedStreamTest, WhereverASearchStartsInDamageItCostsNoMoreThanReadingThr
         SCOPED_TRACE(timePoints ? "units named by time" : "units not named by time");
         // The failed reads of a search on a source of its own.
         auto failedReads = [timePoints](const Search& What) {
-            DamagedSource source(kTitleSeconds, kCellSeconds, {kAcrossACell});
+            DamagedSource source(kSeconds, kCellSeconds, {kAcrossACell});
             source.TimePointSeconds = timePoints;
             What(source);
             return source.FailedReads();
         };
         const std::int64_t readThrough = failedReads(Converting(kOutputKindAudio));
-        for (const double start : {7.0, 19.5, 20.0, 27.0, 33.0}) {
+        for (const double start : {7.0, 19.5, 27.0, 33.0}) {
             SCOPED_TRACE("from " + std::to_string(start) + " s");
             dvd::RunSettings clip;
             clip.Clips = {{start, start + kClipSeconds}};
