@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -203,10 +204,6 @@ bool IsFolder(const std::string& Path) {
     return ::stat(Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A hash of the information files' bytes (FNV-1a).
-constexpr std::uint64_t kMediaHashBasis = 14695981039346656037ull;
-constexpr std::uint64_t kMediaHashPrime = 1099511628211ull;
-
 // A folder that shows a DVD folder's files with some information files left out, so that the
 // library reads their backup copies instead: it falls back to a .BUP only when the .IFO is missing.
 // The links go with the object.
@@ -323,6 +320,7 @@ protected:
                 std::min<std::int64_t>(Count - done, std::int64_t(range.Last) - range.First + 1 - offset));
             ssize_t got;
             bool failed = false; // the watch failed the rest of the read, as a drive fails a bad sector
+            int error = 0;
             {
                 std::lock_guard<std::mutex> lock(FDisc->Lock);
                 if (watch && *watch) {
@@ -330,10 +328,13 @@ protected:
                     failed = readable < n;
                     n = readable;
                 }
+                errno = 0;
                 got = n > 0 ? DVDReadBlocks(FFile.get(), static_cast<int>(range.First + offset), n,
                                             Buffer + std::size_t(done) * kBlockSize)
                             : -1;
+                error = errno;
             }
+            if (got < 0 && n > 0 && SourceGone(error)) return -1;
             if (got <= 0) break;
             done += static_cast<int>(std::min<ssize_t>(got, n));
             if (got < n || failed) break;
@@ -709,9 +710,6 @@ void DiscSource::FindTitleVobs() {
 bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Error) {
     std::set<std::string> replaced;
     int titleSets = 0;
-    // The media are told by what their information files hold: another disc, or the same one
-    // authored again, holds other bytes.
-    std::uint64_t media = kMediaHashBasis;
     for (int set = 0; set <= titleSets; ++set) {
         const IfoKind kind = set == 0 ? IfoKind::VideoManager : IfoKind::TitleSet;
         InfoFile file = ReadInfoFile(FDisc->Reader.get(), set, false);
@@ -745,13 +743,7 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
             file = std::move(backup);
         }
         if (set == 0) titleSets = IfoTitleSetCount(file.Bytes.data(), file.Bytes.size());
-        for (const std::uint8_t b : file.Bytes)
-            media = (media ^ b) * kMediaHashPrime;
     }
-    // An image file as it stands too (a folder's or a device's stamp tells nothing of its media).
-    struct stat image {};
-    const bool isImage = ::stat(Path.c_str(), &image) == 0 && S_ISREG(image.st_mode);
-    FMedia = Path + "\n" + std::to_string(media) + "\n" + (isImage ? StampOf(image) : "");
     if (replaced.empty()) return true;
     // Only a DVD folder can show the library its backup copies in place of the damaged files.
     if (!IsFolder(Path)) {

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace dvd {
@@ -92,23 +91,12 @@ public:
     // title that can. Such a title has no length, streams or chapters, and no reader.
     virtual std::string TitleFailure(int) const { return ""; }
 
-    // What is known unreadable on the source's files: every reader the source hands out keeps what it
-    // finds there, for every reader after it.
+    // What this source found unreadable on its files: every reader it hands out keeps what it finds
+    // there, for every reader after it (a run, its seeks, the preview). The record is the source's own:
+    // a disc opened again (the next task, the user opening it anew) may have been cleaned, a drive may
+    // read on a retry what it failed before, an image may have been written again, so a new source
+    // finds its damage anew rather than trusting another's.
     const std::shared_ptr<DamageRecord>& Damage() const { return FDamage; }
-    // Opened again on the same media as Before (the next task of a disc), the source knows what Before
-    // knew: its record is Before's. Before any title is opened.
-    void KeepDamageOf(const Source& Before) {
-        if (!FMedia.empty() && FMedia == Before.FMedia) FDamage = Before.FDamage;
-    }
-
-protected:
-    // What tells the source's media from others (its path and what its files hold); empty: nothing.
-    std::string FMedia;
-    // What tells a file as it stands: its size and the time of its last change.
-    static std::string StampOf(const struct stat& Info) {
-        return std::to_string(Info.st_size) + " " + std::to_string(Info.st_mtim.tv_sec) + "." +
-               std::to_string(Info.st_mtim.tv_nsec);
-    }
 
 private:
     std::shared_ptr<DamageRecord> FDamage = std::make_shared<DamageRecord>();
