@@ -38,14 +38,15 @@ struct Split {
 };
 
 // What a conversion of the stand-in's title through the engine did.
-struct Converted {
+struct ConvertedPieces {
     std::uint8_t Result = 0;
     std::string Told;
     std::string Log;
     testdvd::ConvertHarness Out;
 };
 
-void ConvertThroughEngine(std::unique_ptr<DamagedSource> Source, int Kind, const Split& How, Converted& Did) {
+void ConvertThroughEngine(std::unique_ptr<DamagedSource> Source, int Kind, const Split& How,
+                          ConvertedPieces& Did) {
     dvd::DvdEngineImpl engine;
     ASSERT_TRUE(engine.OpenSource(std::move(Source)));
     testdvd::Prepare(engine, Did.Out, 0, 0);
@@ -69,7 +70,7 @@ const char* RunKindName(int Kind) {
 
 // The files of a run, one a piece in the pieces' order: each closed, numbered, as long as its piece
 // in its sound (and its pictures, without a gap), and silent exactly where the case says.
-void ExpectPieces(const Converted& Did, int Kind, const std::vector<double>& Lengths,
+void ExpectPieces(const ConvertedPieces& Did, int Kind, const std::vector<double>& Lengths,
                   const std::vector<bool>& Silent) {
     ASSERT_EQ(Did.Out.Files.size(), Lengths.size()) << Did.Log;
     EXPECT_FALSE(Did.Out.CloseWithoutOpen);
@@ -164,7 +165,7 @@ TEST(EveryPieceTest, APieceInsideDamageIsWrittenAtItsLengthAndTold) {
     for (const PieceDamageCase& c : cases)
         for (const int kind : {kOutputKindAudio, kOutputKindVideo}) {
             SCOPED_TRACE(std::string(c.Name) + ", " + RunKindName(kind));
-            Converted did;
+            ConvertedPieces did;
             ConvertThroughEngine(std::make_unique<DamagedSource>(c.TitleSeconds, kChapterSeconds, c.Bad),
                                  kind, c.How, did);
             ASSERT_EQ(did.Result, dcrDone) << did.Log;
@@ -190,7 +191,7 @@ TEST(EveryPieceTest, ClipsInAnyOrderAreEachWritten) {
     for (const PieceOrderCase& c : cases)
         for (const int kind : {kOutputKindAudio, kOutputKindVideo}) {
             SCOPED_TRACE(std::string(c.Name) + ", " + RunKindName(kind));
-            Converted did;
+            ConvertedPieces did;
             ConvertThroughEngine(
                 std::make_unique<DamagedSource>(c.TitleSeconds, kChapterSeconds, std::vector<BadStretch>{}),
                 kind, {0, 0, c.Clips}, did);
