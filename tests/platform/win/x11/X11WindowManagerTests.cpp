@@ -456,7 +456,12 @@ TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadows
     // dialog, taking it off the screen, moving it down to its layer) the shadow follows with its next
     // restack. (Between the restack and the map of a shadow the manager may raise a form of ours over
     // it: at its map it lies below its form.)
+    // A shadow is mapped where its frame is on the screen as far as the program knows, and the
+    // manager may take the frame off in the same moment (the server then takes the manager's request
+    // first): such a shadow must follow its frame off before the frame is shown again, or lie
+    // directly below it when it is.
     std::vector<std::pair<unsigned long, unsigned long>> shadows; // shadow, form
+    std::vector<std::pair<unsigned long, unsigned long>> bare;    // shadow, its frame off the screen
     std::size_t checked = 0;
     auto EveryStepSoFar = [&] {
         const auto& steps = watch.Steps();
@@ -470,12 +475,27 @@ TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadows
         };
         for (; checked < steps.size(); ++checked) {
             const x11test::StackWatch::Step& step = steps[checked];
+            for (auto it = bare.begin(); it != bare.end();) {
+                const auto [shadow, frame] = *it;
+                if (!x11test::StackWatch::Mapped(step, shadow)) {
+                    it = bare.erase(it);
+                } else if (x11test::StackWatch::Mapped(step, frame)) {
+                    ASSERT_EQ(x11test::StackWatch::MappedAbove(step, shadow), frame)
+                        << "a shadow left on the screen is not directly below its frame 0x" << std::hex
+                        << frame << " shown again after" << Before(checked);
+                    it = bare.erase(it);
+                } else {
+                    ++it;
+                }
+            }
             for (auto [shadow, form] : shadows) {
                 if (step.changed != shadow || !x11test::StackWatch::Mapped(step, shadow)) continue;
                 const unsigned long frame = watch.TopLevelAt(step, form);
-                if (step.kind == x11test::StackWatch::Change::Mapped)
-                    ASSERT_TRUE(x11test::StackWatch::Mapped(step, frame) &&
-                                x11test::StackWatch::Higher(step, frame, shadow))
+                if (step.kind == x11test::StackWatch::Change::Mapped &&
+                    !x11test::StackWatch::Mapped(step, frame))
+                    bare.emplace_back(shadow, frame);
+                else if (step.kind == x11test::StackWatch::Change::Mapped)
+                    ASSERT_TRUE(x11test::StackWatch::Higher(step, frame, shadow))
                         << "not below its form's frame 0x" << std::hex << frame << " after"
                         << Before(checked);
                 else if (x11test::StackWatch::Mapped(step, frame)) // else to be taken off next
@@ -513,6 +533,7 @@ TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadows
     x11test::ActivateAsUser(FName, mainClient);
     ASSERT_TRUE(SettleUntil(BothShown));
     ASSERT_NO_FATAL_FAILURE(EveryStepSoFar());
+    EXPECT_TRUE(bare.empty()) << "a shadow stayed on the screen without its form";
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, X11UnderManagerTest,
