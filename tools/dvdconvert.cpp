@@ -5,14 +5,15 @@
 //
 // TITLE and AUDIO count from 1; PLUGIN is a plug-in name such as Encoder_lame.dll, looked for
 // beside this program; the ID=VALUE pairs are the plug-in's parameters. Exits 0 when the run
-// completed, else with the engine's result; ended by SIGINT or SIGTERM, it removes the file it was
-// writing and exits with 130 or 143.
+// completed, 2 for a title the DVD does not have or cannot read, else with the engine's result;
+// ended by SIGINT or SIGTERM, it removes the file it was writing and exits with 130 or 143.
 
 #include "conversion/EncoderPlugin.h"
 #include "conversion/ResampleContainer.h"
 #include "engine/dvd/DVDEngine.h"
 #include "platform/core/Files.h"
 #include "tools/ToolOutputs.h"
+#include "tools/ToolTitle.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,9 @@ int main(int argc, char** argv) {
     DVDEngine* engine = CreateDVDEngine();
     tool_signals::CatchEndingSignals(engine);
     if (!engine->OpenDVDFolder(argv[1])) return 1;
+    DVDTitleInfo title;
+    const int index = ConvertibleTitle(engine, "dvdconvert", argv[2], title);
+    if (index < 0) return 2;
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine->SetConvertOptions(&options);
     DVDEngineCallbacks callbacks{};
@@ -103,7 +107,7 @@ int main(int argc, char** argv) {
     engine->SetSplitMode(0, 0);
     SplitClip whole{-1.0, -1.0};
     engine->SetClips(1, &whole);
-    engine->SetTitle(std::atoi(argv[2]) - 1);
+    engine->SetTitle(index);
     engine->SetAudioStream(std::atoi(argv[3]) - 1);
     engine->SetOutputKind(kOutputKindAudio);
     return out.Files.End(engine->Convert());

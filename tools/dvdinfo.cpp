@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
     int titles = engine->GetTitleCount();
     std::printf("%d title%s\n", titles, titles == 1 ? "" : "s");
     for (int t = 0; t < titles; ++t) {
+        // A title of a set whose information cannot be read keeps its number, and has nothing else.
+        if (const char* failure = engine->GetTitleFailure(t); failure && *failure) {
+            std::printf("Title %02d  cannot be read: %s\n", t + 1, failure);
+            continue;
+        }
         engine->GetTitleInfo(t, &info);
         std::printf("Title %02d  %s  %d chapter%s  %d angle%s\n", t + 1, ClockText(info.Duration).c_str(),
                     info.ChapterCount, info.ChapterCount == 1 ? "" : "s", info.AngleCount,

@@ -7,9 +7,9 @@
 // TITLE, AUDIO and SUBTITLE count from 1; PROFILE is a profile file (.pf). CLIPS converts custom clips
 // instead of the whole title, "START-END,START-END..." in seconds, each into OUTPUT with its number
 // before the extension ("-" converts the whole title). With SUBTITLE the stream's sub-pictures are
-// drawn into the pictures. Exits 0 when the run completed, else with the engine's result; ended by
-// SIGINT or SIGTERM, it removes the file it was writing (the clips it finished stay) and exits with
-// 130 or 143.
+// drawn into the pictures. Exits 0 when the run completed, 2 for a title or clip the DVD does not have
+// or cannot read, else with the engine's result; ended by SIGINT or SIGTERM, it removes the file it
+// was writing (the clips it finished stay) and exits with 130 or 143.
 
 #include "conversion/EncoderObject.h"
 #include "conversion/Profilemanager.h"
@@ -19,6 +19,7 @@
 #include "platform/core/IniFiles.h"
 #include "platform/core/Text.h"
 #include "tools/ToolOutputs.h"
+#include "tools/ToolTitle.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,22 +44,6 @@ void ReportWriteFailure(const Output& Out, const char* What) {
     auto* codec = dynamic_cast<TCodecEncoderObject*>(Out.Encoder.get());
     std::fprintf(stderr, "dvdvideoconvert: %s %s: %s\n", What, Out.Path.c_str(),
                  codec ? codec->LastError().c_str() : "the format's encoder failed");
-}
-
-// Clips as "START-END,START-END..."; empty when the text holds none.
-std::vector<SplitClip> ParseClips(const std::string& Text) {
-    std::vector<SplitClip> clips;
-    std::size_t at = 0;
-    while (at < Text.size()) {
-        std::size_t comma = Text.find(',', at);
-        const std::string clip = Text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-        const std::size_t dash = clip.find('-');
-        if (dash != std::string::npos)
-            clips.push_back(
-                {std::atof(clip.substr(0, dash).c_str()), std::atof(clip.substr(dash + 1).c_str())});
-        at = comma == std::string::npos ? Text.size() : comma + 1;
-    }
-    return clips;
 }
 
 bool OpenOutput(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
@@ -132,7 +117,9 @@ int main(int argc, char** argv) {
     IgnoreFileSizeLimitSignal();
     Output out;
     out.Pattern = argv[5];
-    std::vector<SplitClip> clips = ParseClips(argc >= 7 && std::string(argv[6]) != "-" ? argv[6] : "");
+    std::vector<SplitClip> clips;
+    if (!ParseClips("dvdvideoconvert", argc >= 7 && std::string(argv[6]) != "-" ? argv[6] : "", clips))
+        return 2;
     out.Numbered = !clips.empty();
     if (clips.empty()) clips.push_back({-1.0, -1.0});
     {
@@ -151,6 +138,10 @@ int main(int argc, char** argv) {
     DVDEngine* engine = CreateDVDEngine();
     tool_signals::CatchEndingSignals(engine);
     if (!engine->OpenDVDFolder(argv[1])) return 1;
+    DVDTitleInfo title;
+    const int index = ConvertibleTitle(engine, "dvdvideoconvert", argv[2], title);
+    if (index < 0) return 2;
+    if (!ClipsWithin("dvdvideoconvert", clips, title.Duration)) return 2;
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine->SetConvertOptions(&options);
     DVDEngineCallbacks callbacks{};
@@ -162,7 +153,7 @@ int main(int argc, char** argv) {
     engine->SetCallbacks(&callbacks);
     engine->SetSplitMode(0, 0);
     engine->SetClips(static_cast<int>(clips.size()), clips.data());
-    engine->SetTitle(std::atoi(argv[2]) - 1);
+    engine->SetTitle(index);
     engine->SetAudioStream(std::atoi(argv[3]) - 1);
     // The subtitle stream whose sub-pictures are drawn into the pictures, from 1 (none when left out).
     engine->SetSubtitleStream(argc == 8 ? std::atoi(argv[7]) : 0);

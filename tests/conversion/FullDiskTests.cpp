@@ -386,4 +386,46 @@ TEST(EndedToolTest, ASignalRemovesTheFileBeingWrittenAndKeepsTheFinishedOnes) {
     }
 }
 
+// A title or a clip the DVD does not have is refused before anything is written, the tool saying
+// which: a run for it would write no file, or a file of nothing.
+TEST(BadRequestTest, ATitleOrClipTheDvdDoesNotHaveIsToldAndNothingIsWritten) {
+    constexpr int kRefused = 2;
+    struct Case {
+        const char* Tool;
+        const char* Title;
+        const char* Clips; // dvdvideoconvert's
+        const char* Told;
+    };
+    const Case cases[] = {
+        {"dvdconvert", "6", nullptr, "dvdconvert: the DVD has no title 6 (it has 5)"},
+        {"dvdconvert", "first", nullptr, "dvdconvert: the DVD has no title first (it has 5)"},
+        {"dvdvideoconvert", "0", "-", "dvdvideoconvert: the DVD has no title 0 (it has 5)"},
+        {"dvdvideoconvert", "2", "5", "dvdvideoconvert: \"5\" is no clip START-END in seconds"},
+        {"dvdvideoconvert", "2", "0-1,2-1.5", "dvdvideoconvert: \"2-1.5\" is no clip START-END in seconds"},
+        {"dvdvideoconvert", "2", "nan-1", "dvdvideoconvert: \"nan-1\" is no clip START-END in seconds"},
+        {"dvdvideoconvert", "2", "0-1,3-",
+         "dvdvideoconvert: clip 2 starts at 3 s, at or past the title's end (3 s)"},
+    };
+    testing_support::TempFolder folder;
+    const std::string log = folder.Path() + "/log.txt";
+    const std::string out = folder.Path() + "/out";
+    std::filesystem::create_directories(out);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Tool) + " " + c.Title + (c.Clips ? std::string(" ") + c.Clips : ""));
+        const bool video = std::string(c.Tool) == "dvdvideoconvert";
+        std::vector<std::string> args = {Dvd, c.Title, "1",
+                                         video ? Bin + "/profiles/MP4_H264.pf" : "Encoder_WAVE.dll",
+                                         out + (video ? "/title.mp4" : "/title.wav")};
+        if (c.Clips) args.push_back(c.Clips);
+        const pid_t child = StartTool(c.Tool, args, log);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const std::string told = ReadLog(log);
+        EXPECT_EQ(WEXITSTATUS(status), kRefused) << told;
+        EXPECT_NE(told.find(std::string(c.Told) + "\n"), std::string::npos) << told;
+        EXPECT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{});
+    }
+}
+
 } // namespace
