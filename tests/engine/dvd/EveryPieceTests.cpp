@@ -179,6 +179,14 @@ TEST(EveryPieceTest, APieceInsideDamageIsWrittenAtItsLengthAndTold) {
          {2, 4, 1},
          {false, true, false},
          "0:14\u20130:18 could not be read and is silent"},
+        {"a chapter wholly inside damage that runs to the title's end, the units named by time",
+         30,
+         {Seconds(18, 30)},
+         {2, 0, {}, {3}},
+         {10},
+         {true},
+         "0:20\u20130:30 could not be read and is silent",
+         2},
     };
     for (const PieceDamageCase& c : cases)
         for (const int kind : {kOutputKindAudio, kOutputKindVideo}) {
