@@ -115,9 +115,13 @@ bool BlockTitleReader::StillAnswers() {
 }
 
 bool BlockTitleReader::SourceAnswers() {
-    // A block this reader read, else the one before the damage as it is known.
     const std::int64_t last = FLastRead.load();
-    return Answers(last >= 0 ? last : FDamage.UnreadableAt(FPosition).first - 1);
+    if (last >= 0) return Answers(last);
+    const std::int64_t before = FDamage.UnreadableAt(FPosition).first - 1;
+    if (Answers(before)) return true;
+    // A reader that started inside damage (a seek) knows the damage only from there on, and the block
+    // before that may be damage too: the title's first block tells, unless it is known unreadable.
+    return before > 0 && FDamage.UnreadableAt(0).second == 0 && Answers(0);
 }
 
 bool BlockTitleReader::PassUnreadable() {

@@ -69,7 +69,8 @@ private:
     // once; a drive that stopped answering may fail every read as it fails a bad sector, which the
     // last block this reader read tells apart: it reads again while the source answers.
     bool StillAnswers();
-    // Whether a block read before (else the block before the known damage) still reads.
+    // Whether a block read before still reads; where this reader read none, the block before the known
+    // damage or the title's first block.
     bool SourceAnswers();
     // How reading again unit by unit ended: at the unit that cannot be read (or with every unit read),
     // told to stop before it, or where the title cannot be read on.

@@ -386,6 +386,7 @@ bool ConvertRun::StartProducer(double Seconds) {
         FProducer.reset();
         FCurrent->Samples.clear();
         FCurrent->First = 0;
+        FCurrent->Rate = 0; // no sound of this reading yet
         FOffset = 0;
         FEnded = false;
         FTaken = false;
@@ -440,7 +441,9 @@ bool ConvertRun::NextChunk() {
 }
 
 bool ConvertRun::Reach(const OutputPiece& Piece) {
-    if (FProducer && FRate > 0) {
+    // Only a reading that gave sound stands somewhere: one that ended without any (it started in
+    // damage that runs to the title's end) holds nothing of a piece after it.
+    if (FProducer && FCurrent->Rate > 0) {
         // Reading goes on where it stands when the piece starts there or a little later; a piece
         // from the title's start needs all of the title's first samples.
         const double at = double(Position()) / FRate;
@@ -477,7 +480,13 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
     const bool cutBySize = FSettings.SplitMode == 1 && FSettings.SplitValue > 0 && cb.OutputSize;
     const std::uint64_t sizeLimit = std::uint64_t(std::max(FSettings.SplitValue, 0)) * kBytesPerMegabyte;
-    if (FRate <= 0) return false;
+    if (FRate <= 0) {
+        // Not one sample was decoded yet: the piece lies in damage that runs to the title's end. It is
+        // silence at the rate the title gives its stream, as a video run's sound is where none came.
+        const int described = FInfo.Audio[FSettings.AudioStream].SampleRate;
+        if (!FEnded || !FEndUnread || described <= 0) return false;
+        FRate = described;
+    }
     // The piece's first and last frame: a piece from the title's start takes the stream from its first
     // sample on, which may lie before the title's start (Reach read it from there).
     const std::int64_t start =

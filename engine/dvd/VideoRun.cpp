@@ -112,8 +112,10 @@ bool VideoRun::StartReading(double Seconds, double Lead, std::unique_ptr<VideoPr
     if (FSubPictures && !FSubPictures->Restart())
         return Fail(dcrDecoderInitFailure, "decoding", "the subtitle stream could not be decoded");
     FTimes.Restart(Seconds);
-    // Pictures read before, elsewhere in the title, show nothing of this stretch.
+    // Pictures read before, elsewhere in the title, show nothing of this stretch, and where the data
+    // ended there tells nothing of where it ends here.
     FHasLast = false;
+    FPadAudio = false;
     FPictures.clear();
     FAudio.clear();
     FAudioUsed = 0;
@@ -131,6 +133,15 @@ bool VideoRun::StartReading(double Seconds, double Lead, std::unique_ptr<VideoPr
     // Decoding runs beside the callbacks; it stops when the producer goes, however the run ends.
     Producer = std::make_unique<VideoProducer>(std::move(reader), start, FDemuxer,
                                                FHasAudio ? &FAudioDecoder : nullptr, FVideoDecoder);
+    return true;
+}
+
+bool VideoRun::ReadToFirstPicture(double Seconds, double Lead, std::unique_ptr<VideoProducer>& Producer,
+                                  DecodedBatch& Batch) {
+    if (!StartReading(Seconds, Lead, Producer)) return false;
+    do {
+        if (!NextBatch(*Producer, Batch)) return false;
+    } while (FPictures.empty() && !Batch.Final);
     return true;
 }
 
@@ -163,10 +174,7 @@ bool VideoRun::ReadStretch() {
     const SeekTry landed = SeekWithLeads(start, [&](double Lead) {
         producer.reset();
         SeekTry t;
-        if (!StartReading(start, Lead, producer)) return t;
-        do {
-            if (!NextBatch(*producer, batch)) return t;
-        } while (FPictures.empty() && !batch.Final);
+        if (!ReadToFirstPicture(start, Lead, producer, batch)) return t;
         t.Read = true;
         t.Block = producer->StartBlock();
         if (!FPictures.empty()) t.FirstShown = SecondsOf(FPictures.front().Pts);
@@ -317,6 +325,7 @@ bool VideoRun::FillPiece() {
     if (!FHasLast) {
         // Nothing could be read from before the piece to the title's end: a black picture of the
         // title's size stands for it.
+        if (FSeenWidth <= 0 && !LearnPictureForm()) return false;
         FLast = BlackPicture(FSeenWidth > 0 ? FSeenWidth : kUnseenPictureWidth,
                              FSeenWidth > 0 ? FSeenHeight : kUnseenPictureHeight);
         FHasLast = true;
@@ -329,6 +338,25 @@ bool VideoRun::FillPiece() {
     for (double at = start; at == start || at < end - FFrameSeconds / 2; at += FFrameSeconds)
         if (!Deliver(FLast, at)) return false;
     return !FOpen || ClosePiece(end);
+}
+
+bool VideoRun::LearnPictureForm() {
+    std::unique_ptr<VideoProducer> producer;
+    DecodedBatch batch;
+    if (!ReadToFirstPicture(0.0, 0.0, producer, batch)) return false;
+    producer.reset();
+    if (!FPictures.empty()) {
+        FSeenWidth = FPictures.front().Width;
+        FSeenHeight = FPictures.front().Height;
+    }
+    // What was read there belongs to no piece.
+    FPictures.clear();
+    FAudio.clear();
+    FAudioUsed = 0;
+    FAudioPlaced = false;
+    if (FSubPictures && !FSubPictures->Restart())
+        return Fail(dcrDecoderInitFailure, "decoding", "the subtitle stream could not be decoded");
+    return true;
 }
 
 void VideoRun::NextPiece() {

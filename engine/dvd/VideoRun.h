@@ -54,6 +54,10 @@ private:
     // A producer that reads from where the moment Seconds, Lead seconds earlier, can be decoded from,
     // with the run's decoders started afresh; false when the run must end.
     bool StartReading(double Seconds, double Lead, std::unique_ptr<VideoProducer>& Producer);
+    // StartReading, then batches taken up to the first picture (or the title's end: Batch is Final);
+    // false when the run must end.
+    bool ReadToFirstPicture(double Seconds, double Lead, std::unique_ptr<VideoProducer>& Producer,
+                            DecodedBatch& Batch);
     // Takes the producer's next batch (Take) while keeping window messages flowing; false when the
     // run must end.
     bool NextBatch(VideoProducer& Producer, DecodedBatch& Batch);
@@ -81,6 +85,10 @@ private:
     // title's end, or after the title's last picture): it keeps its length up to the title's end,
     // the last picture read (black where none was) on screen and silence. False when the run must end.
     bool FillPiece();
+    // None of the title's pictures was seen yet: the first one, read from the title's start, tells
+    // their form (size, rate, shape), which every file of the title has, a black one too. Nothing read
+    // there goes to a file. False when the run must end.
+    bool LearnPictureForm();
     // The piece after the current one becomes the current one; a piece left without a file is kept
     // as missing.
     void NextPiece();

@@ -1,7 +1,8 @@
 // Every piece a run is asked for is written, at its length, by audio and video runs alike: a clip,
 // chapter or time piece wholly or partly inside damage (silence where nothing could be read, and a
 // picture held there: the one before it, the one after it, or black where none could be read; told),
-// and clips in any order, also after one that reaches the title's end.
+// also where the run read nothing of the title before it, and clips in any order, also after one that
+// reaches the title's end.
 
 #include "DamagedStream.h"
 #include "engine/dvd/DvdEngineImpl.h"
@@ -33,8 +34,8 @@ BadStretch Seconds(double From, double To) {
 struct Split {
     int Mode = 0;
     int Value = 0;
-    std::vector<SplitClip> Clips; // mode 0
-    std::vector<int> Chapters;    // mode 2: those asked for, from 1 (none: every one)
+    std::vector<SplitClip> Clips;   // mode 0
+    std::vector<int> Chapters = {}; // mode 2: those asked for, from 1 (none: every one)
 };
 
 // What a conversion of the stand-in's title through the engine did.
@@ -100,6 +101,8 @@ struct PieceDamageCase {
     std::vector<double> Lengths; // of the files, in order
     std::vector<bool> Silent;    // whole files of silence
     const char* Told;
+    // The title's map names its units every so many seconds, as a disc's time map does (0: none).
+    std::int64_t TimePointSeconds = 0;
 };
 
 // Titles in chapters of 10 seconds; the damage lies inside them, or runs to their end.
@@ -161,13 +164,37 @@ TEST(EveryPieceTest, APieceInsideDamageIsWrittenAtItsLengthAndTold) {
          {4, 2},
          {true, false},
          "0:14\u20130:18 could not be read and is silent"},
+        {"the same, the units named by time",
+         20,
+         {Seconds(12, 20)},
+         {0, 0, {{14, 18}, {2, 4}}},
+         {4, 2},
+         {true, false},
+         "0:14\u20130:18 could not be read and is silent",
+         2},
+        {"a clip inside damage that runs to the title's end, between two before it",
+         20,
+         {Seconds(12, 20)},
+         {0, 0, {{2, 4}, {14, 18}, {5, 6}}},
+         {2, 4, 1},
+         {false, true, false},
+         "0:14\u20130:18 could not be read and is silent"},
+        {"a chapter wholly inside damage that runs to the title's end, the units named by time",
+         30,
+         {Seconds(18, 30)},
+         {2, 0, {}, {3}},
+         {10},
+         {true},
+         "0:20\u20130:30 could not be read and is silent",
+         2},
     };
     for (const PieceDamageCase& c : cases)
         for (const int kind : {kOutputKindAudio, kOutputKindVideo}) {
             SCOPED_TRACE(std::string(c.Name) + ", " + RunKindName(kind));
             ConvertedPieces did;
-            ConvertThroughEngine(std::make_unique<DamagedSource>(c.TitleSeconds, kChapterSeconds, c.Bad),
-                                 kind, c.How, did);
+            auto source = std::make_unique<DamagedSource>(c.TitleSeconds, kChapterSeconds, c.Bad);
+            source->TimePointSeconds = c.TimePointSeconds;
+            ConvertThroughEngine(std::move(source), kind, c.How, did);
             ASSERT_EQ(did.Result, dcrDone) << did.Log;
             ExpectPieces(did, kind, c.Lengths, c.Silent);
             EXPECT_EQ(did.Told, c.Told);

@@ -76,31 +76,37 @@ INSTANTIATE_TEST_SUITE_P(AddressMap, UnreadableStretchTest, testing::Bool(),
                          });
 
 // The rest of the title lost costs few reads too, however long it is, and while the disc still
-// answers the title ends where its damage starts; a disc that no longer answers at all cannot be read
-// on, nor can a title none of whose blocks can be read.
+// answers the title ends where its damage starts, also for a reader that starts inside it (a seek) and
+// so reads nothing; a disc that no longer answers at all cannot be read on, nor can a title none of
+// whose blocks can be read.
 TEST(UnreadableStretchEndTest, ADamagedEndEndsTheTitleWhileTheDiscAnswers) {
     struct Case {
         const char* Name;
         std::int64_t First; // unreadable from here to the end
+        std::int64_t From;  // where reading starts
         bool DiscGoesAway;  // after the first failed read no block answers any more
         bool Fails;
     } cases[] = {
-        {"the end damaged", kUnit * 5 + 8, false, false},
-        {"the disc gone", kUnit * 5 + 8, true, true},
-        {"the whole title damaged", 0, false, true},
+        {"the end damaged", kUnit * 5 + 8, 0, false, false},
+        {"the disc gone", kUnit * 5 + 8, 0, true, true},
+        {"the whole title damaged", 0, 0, false, true},
+        {"the end damaged, reading from inside it", kUnit * 5 + 8, kUnit * 9, false, false},
+        {"the disc gone, reading from inside the damaged end", kUnit * 5 + 8, kUnit * 9, true, true},
     };
     for (const bool withMap : {true, false})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.Name) + (withMap ? ", address map" : ", no address map"));
             DamagedTitle title(kTitleBlocks, kUnit, withMap, BadStretch{c.First, kTitleBlocks});
             if (c.DiscGoesAway) title.OnFailedRead = [&title] { title.AddStretch({0, kTitleBlocks}); };
+            ASSERT_TRUE(title.SeekTo(c.From));
             const testdvd::ReadThrough r = testdvd::ReadAsARunDoes(title);
             EXPECT_EQ(r.Failed, c.Fails);
+            const std::int64_t readable = std::max<std::int64_t>(0, c.First - c.From);
             // A disc gone takes what was not yet delivered of the read that found it gone.
             if (c.DiscGoesAway)
-                EXPECT_LE(r.Delivered, c.First);
+                EXPECT_LE(r.Delivered, readable);
             else
-                EXPECT_EQ(r.Delivered, c.First);
+                EXPECT_EQ(r.Delivered, readable);
             if (!c.Fails) EXPECT_EQ(r.EndedAt, kTitleBlocks);
             EXPECT_LE(double(title.FailedReads()), testdvd::FailedReadGoal(kTitleBlocks - c.First) + 1);
         }
