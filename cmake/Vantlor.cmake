@@ -16,7 +16,7 @@ endmacro()
 # listed in cmake/CompileAlone.cmake and compiled by itself. The window system's backend adds its
 # sources (which include the window system's headers) apart, and they are never batched.
 option(VANTLOR_BATCHES "Compile the sources in batches of eight" ON)
-set(VANTLOR_BATCH_SIZE 8 CACHE STRING "Sources a batch of a library or program holds at the most")
+set(VANTLOR_BATCH_SIZE 16 CACHE STRING "Sources a batch of a library or program holds at the most")
 # Test bodies share far more than the library sources do (the test framework's and the platform's
 # headers and templates are most of their compile time, and they are not optimised), so they are
 # batched more widely.
