@@ -7,8 +7,9 @@
 // title's timeline as a run's does; what was passed over is counted in blocks and in the seconds of
 // the benchmark title it stands for. Then the searches that start inside damage (a clip, a chapter, the
 // preview's seek, 8 MB across a cell's start of a minute's title the runs decode), against reading that
-// title through; and damage on a disc whose title starts 12 sectors past its grid of error-correction
-// blocks, with the disc's sectors known and not.
+// title through, and clips and seeks starting anywhere from before that stretch to after it, with and
+// without a map that names units by time; and damage on a disc whose title starts 12 sectors past its
+// grid of error-correction blocks, with the disc's sectors known and not.
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/NavPack.h"
 #include "engine/dvd/PreviewPlayer.h"
@@ -139,40 +140,70 @@ void BM_DamagePassed(benchmark::State& State) {
 constexpr int kStreamSeconds = 60;
 constexpr int kStreamCellSeconds = 20;
 constexpr double kInsideDamage = 22.0;
+// 8 MB across the second cell's start: from 6.4 s to 33.6 s of the title.
+const testdvd::BadStretch kAcrossACell{kStreamCellSeconds * testdvd::kStreamUnit - kEightMegabytes / 2,
+                                       kStreamCellSeconds* testdvd::kStreamUnit + kEightMegabytes / 2};
+// The stand-in's map names a unit every two seconds, as a disc's time map does, or none.
+constexpr std::int64_t kTimePointSeconds = 2;
+
+std::unique_ptr<testdvd::DamagedSource> StreamSource(bool TimeMap) {
+    auto source = std::make_unique<testdvd::DamagedSource>(kStreamSeconds, kStreamCellSeconds,
+                                                           std::vector<testdvd::BadStretch>{kAcrossACell});
+    source->OnFailedRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kFailedReadMs)); };
+    source->TimePointSeconds = TimeMap ? kTimePointSeconds : 0;
+    return source;
+}
+
+// What Search(Source) costs in failed reads on a fresh source.
+enum class Search { ReadThrough, Clip, Chapter, Seek };
+std::int64_t FailedReads(Search What, double Seconds, bool TimeMap) {
+    auto source = StreamSource(TimeMap);
+    dvd::RunSettings settings;
+    settings.Callbacks = testdvd::AcceptingCallbacks();
+    switch (What) {
+    case Search::ReadThrough:
+        dvd::ConvertRun(*source, settings).Execute();
+        break;
+    case Search::Clip:
+        settings.Clips = {{Seconds, kStreamSeconds}};
+        dvd::ConvertRun(*source, settings).Execute();
+        break;
+    case Search::Chapter:
+        settings.OutputKind = kOutputKindVideo;
+        settings.SplitMode = 2;
+        settings.SplitChapters[1] = 1;
+        dvd::VideoRun(*source, settings).Execute();
+        break;
+    case Search::Seek: {
+        dvd::PreviewPlayer player(*source, 0, 0);
+        player.MoveTo(Seconds);
+    }
+    }
+    return source->FailedReads();
+}
 
 // 0 the whole title read through (one file), 1 a clip from inside the damage, 2 the chapter whose start
-// lies in it (a video run), 3 the preview's seek into it.
+// lies in it (a video run), 3 the preview's seek into it; range(1): the map names units by time.
 void BM_SearchIntoDamage(benchmark::State& State) {
-    const testdvd::BadStretch across{kStreamCellSeconds * testdvd::kStreamUnit - kEightMegabytes / 2,
-                                     kStreamCellSeconds * testdvd::kStreamUnit + kEightMegabytes / 2};
     std::int64_t failed = 0;
-    for (auto _ : State) {
-        testdvd::DamagedSource source(kStreamSeconds, kStreamCellSeconds, {across});
-        source.OnFailedRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kFailedReadMs)); };
-        dvd::RunSettings settings;
-        settings.Callbacks = testdvd::AcceptingCallbacks();
-        switch (State.range(0)) {
-        case 0:
-            dvd::ConvertRun(source, settings).Execute();
-            break;
-        case 1:
-            settings.Clips = {{kInsideDamage, 45.0}};
-            dvd::ConvertRun(source, settings).Execute();
-            break;
-        case 2:
-            settings.OutputKind = kOutputKindVideo;
-            settings.SplitMode = 2;
-            settings.SplitChapters[1] = 1;
-            dvd::VideoRun(source, settings).Execute();
-            break;
-        default: {
-            dvd::PreviewPlayer player(source, 0, 0);
-            player.MoveTo(kInsideDamage);
-        }
-        }
-        failed = source.FailedReads();
-    }
+    for (auto _ : State)
+        failed = FailedReads(Search(State.range(0)), kInsideDamage, State.range(1) != 0);
     State.counters["failed_reads"] = double(failed);
+}
+
+// A clip (range(1) 0) or a preview's seek (1) starting at range(0) tenths of a second, across the 8 MB
+// from before it to after it, against reading the title through (read_through); range(2): the map
+// names units by time.
+void BM_StartsAcrossTheStretch(benchmark::State& State) {
+    const double seconds = double(State.range(0)) / 10;
+    const bool timeMap = State.range(2) != 0;
+    std::int64_t failed = 0;
+    for (auto _ : State)
+        failed = FailedReads(State.range(1) == 0 ? Search::Clip : Search::Seek, seconds, timeMap);
+    static const std::int64_t readThrough[] = {FailedReads(Search::ReadThrough, 0, false),
+                                               FailedReads(Search::ReadThrough, 0, true)};
+    State.counters["failed_reads"] = double(failed);
+    State.counters["read_through"] = double(readThrough[timeMap]);
 }
 
 // ---- The disc's grid -------------------------------------------------------------------------------
@@ -215,8 +246,19 @@ BENCHMARK(BM_DamagePassed)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-// The searches inside damage: 0 read through, 1 clip, 2 chapter, 3 the preview's seek.
-BENCHMARK(BM_SearchIntoDamage)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The searches inside damage: 0 read through, 1 clip, 2 chapter, 3 the preview's seek; without and with
+// the map's times.
+BENCHMARK(BM_SearchIntoDamage)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// Clips and seeks from 5 s (before the 8 MB) to 34 s (after it), without and with the map's times.
+BENCHMARK(BM_StartsAcrossTheStretch)
+    ->ArgsProduct({{50, 70, 100, 130, 160, 190, 200, 210, 240, 270, 300, 330, 340}, {0, 1}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // One disc block and a radial scratch off the title's grid, the disc's sectors not known and known.
 BENCHMARK(BM_DiscGrid)
     ->ArgsProduct({{0, 1}, {0, 1}})

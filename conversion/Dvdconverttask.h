@@ -129,6 +129,9 @@ public:
     // Why the last run failed, as the system or the encoder gave it ("No space left on device");
     // empty unless the status is a failure.
     std::string StatusCause;
+    // Why the title cannot be read at all, as the engine told it when the title was loaded (the files
+    // of its title set at fault); empty when it can. Such a task is not available.
+    std::string TitleFailure;
 };
 
 // The text of a status code; empty for a code outside the table.

@@ -1,19 +1,29 @@
 // The files a conversion tool writes. Each is written beside its name (TWholeFileWriter), taken to the
 // disk as it grows, and takes the name once it is whole: when the run goes on to its next file, or
 // when the run ends as done. A whole file is never removed (KeepFinishedFile): where its name cannot
-// be taken it is kept under another, or where it was written, and stderr says where. A run that fails
-// leaves the file that stood under a name as it was; where nothing stood, the name keeps what was
-// written (a title cut short by a read error keeps what was read).
+// be taken it is kept under another, or where it was written, and stderr says where; a file the disk
+// refuses when it is flushed is no result, and stderr says it was removed. A run that fails leaves the
+// file that stood under a name as it was; where nothing stood, the name keeps what was written (a title
+// cut short by a read error keeps what was read). A run ended by a signal removes the file it was
+// writing, and keeps the ones it finished.
 #pragma once
 
 #include "platform/core/Files.h"
 #include "platform/core/WholeFile.h"
+#include "tools/ToolSignals.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+// How a tool's run ended.
+enum class TToolEnd {
+    Done,   // completed: every file is whole
+    Failed, // the last file keeps what was written where nothing stood under its name
+    Ended,  // by a signal: the last file was not finished
+};
 
 class TToolOutputs {
 public:
@@ -37,14 +47,39 @@ public:
         if (FOpen.Writer) FClosed.push_back(std::move(FOpen));
         FOpen = {};
     }
-    // Ends the run; false when a file is not under the name it was asked for.
-    bool Finish(bool Done) {
-        FOpen = {};
-        KeepClosed(Done);
-        return FKept;
+    // Ends the run whose result Convert gave: the files are kept, left or removed as it ended, and
+    // stderr says how it ended where it did not complete. The tool's exit status.
+    int End(int Result) {
+        if (const int Signal = tool_signals::EndingSignal(); Signal != 0 && Result != dcrDone) {
+            Finish(TToolEnd::Ended);
+            std::fprintf(stderr, "%s: ended by %s\n", FTool, tool_signals::SignalName(Signal));
+            return tool_signals::kSignalExitBase + Signal;
+        }
+        if (!Finish(Result == dcrDone ? TToolEnd::Done : TToolEnd::Failed) && Result == dcrDone)
+            Result = dcrEncodingError;
+        if (Result != dcrDone) std::fprintf(stderr, "%s: the run ended with result %d\n", FTool, Result);
+        return Result;
     }
 
 private:
+    // Ends the run; false when a file is not under the name it was asked for.
+    bool Finish(TToolEnd End) {
+        if (End == TToolEnd::Ended) {
+            // Whether the run closed it or not, the last file is only part of its title: it goes.
+            if (FOpen.Writer) FClosed.push_back(std::move(FOpen));
+            FOpen = {};
+            for (TFile& File : FClosed) {
+                File.Writer->Abandon();
+                std::fprintf(stderr, "%s: %s was not finished and was removed\n", FTool, File.Asked.c_str());
+            }
+            FClosed.clear();
+            return false;
+        }
+        FOpen = {};
+        KeepClosed(End == TToolEnd::Done);
+        return FKept;
+    }
+
     struct TFile {
         std::string Asked;
         std::size_t KeepFrom = std::string::npos;

@@ -5,7 +5,8 @@
 //
 // TITLE and AUDIO count from 1; PLUGIN is a plug-in name such as Encoder_lame.dll, looked for
 // beside this program; the ID=VALUE pairs are the plug-in's parameters. Exits 0 when the run
-// completed, else with the engine's result.
+// completed, else with the engine's result; ended by SIGINT or SIGTERM, it removes the file it was
+// writing and exits with 130 or 143.
 
 #include "conversion/EncoderPlugin.h"
 #include "conversion/ResampleContainer.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     }
 
     DVDEngine* engine = CreateDVDEngine();
+    tool_signals::CatchEndingSignals(engine);
     if (!engine->OpenDVDFolder(argv[1])) return 1;
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine->SetConvertOptions(&options);
@@ -104,8 +106,5 @@ int main(int argc, char** argv) {
     engine->SetTitle(std::atoi(argv[2]) - 1);
     engine->SetAudioStream(std::atoi(argv[3]) - 1);
     engine->SetOutputKind(kOutputKindAudio);
-    int result = engine->Convert();
-    if (!out.Files.Finish(result == dcrDone) && result == dcrDone) result = dcrEncodingError;
-    if (result != dcrDone) std::fprintf(stderr, "dvdconvert: the run ended with result %d\n", result);
-    return result;
+    return out.Files.End(engine->Convert());
 }

@@ -7,7 +7,9 @@
 // TITLE, AUDIO and SUBTITLE count from 1; PROFILE is a profile file (.pf). CLIPS converts custom clips
 // instead of the whole title, "START-END,START-END..." in seconds, each into OUTPUT with its number
 // before the extension ("-" converts the whole title). With SUBTITLE the stream's sub-pictures are
-// drawn into the pictures. Exits 0 when the run completed, else with the engine's result.
+// drawn into the pictures. Exits 0 when the run completed, else with the engine's result; ended by
+// SIGINT or SIGTERM, it removes the file it was writing (the clips it finished stay) and exits with
+// 130 or 143.
 
 #include "conversion/EncoderObject.h"
 #include "conversion/Profilemanager.h"
@@ -147,6 +149,7 @@ int main(int argc, char** argv) {
     // one wrapper.
     TheVendorLibraries().Load();
     DVDEngine* engine = CreateDVDEngine();
+    tool_signals::CatchEndingSignals(engine);
     if (!engine->OpenDVDFolder(argv[1])) return 1;
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine->SetConvertOptions(&options);
@@ -164,8 +167,5 @@ int main(int argc, char** argv) {
     // The subtitle stream whose sub-pictures are drawn into the pictures, from 1 (none when left out).
     engine->SetSubtitleStream(argc == 8 ? std::atoi(argv[7]) : 0);
     engine->SetOutputKind(kOutputKindVideo);
-    int result = engine->Convert();
-    if (!out.Files.Finish(result == dcrDone) && result == dcrDone) result = dcrEncodingError;
-    if (result != dcrDone) std::fprintf(stderr, "dvdvideoconvert: the run ended with result %d\n", result);
-    return result;
+    return out.Files.End(engine->Convert());
 }

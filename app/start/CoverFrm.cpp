@@ -2,6 +2,7 @@
 
 #include "app/start/Version.h"
 #include "platform/core/Files.h"
+#include "platform/win/WindowSystem.h"
 
 namespace {
 
@@ -74,6 +75,11 @@ TCoverForm::TCoverForm(TComponent* AOwner) : TForm(AOwner) {
 void TCoverForm::ShowStatus(const std::string& Text) {
     lblInfoText->SetCaption(Text);
     Repaint();
+}
+
+void TCoverForm::Repaint() {
+    TForm::Repaint();
+    win::FlushDisplay();
 }
 
 void TCoverForm::CreateParams(TCreateParams& Params) {

@@ -18,6 +18,9 @@ public:
 
     // Sets the status line and repaints at once: the start-up handles no messages meanwhile.
     void ShowStatus(const std::string& Text);
+    // Paints at once and puts the picture on the screen: the window system shows what a window painted
+    // when its loop runs, and the start-up runs none while the splash is up.
+    void Repaint() override;
 
     static constexpr int FormWidth = 553;
     static constexpr int FormHeight = 260;

@@ -379,6 +379,8 @@ void TMainForm::mnuSelectAllChildrenClick(TObject*) {
 // A failed task's hint, and one whose status its cell cannot show whole, says the status and why;
 // another's says what its cause tells (the files a completed task wrote).
 static std::string TaskRowHint(const DVDConvertTask& Task, bool StatusShownWhole) {
+    // A title that cannot be read is never run: its hint says why it is not offered.
+    if (!Task.TitleFailure.empty()) return Task.TitleFailure;
     const bool Failed = Task.Status >= tsDecoderInitFailure && Task.Status <= tsEncodingError;
     if (!Failed && StatusShownWhole) return Task.StatusCause;
     return Task.StatusCause.empty() ? TaskStatusText(Task.Status)

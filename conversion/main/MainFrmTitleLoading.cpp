@@ -4,6 +4,7 @@
 #include "app/Myshelllib.h"
 #include "app/VantlorSettings.h"
 #include "app/base/AppSkins.h"
+#include "app/start/Version.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/Profilemanager.h"
 #include "conversion/source/SelectDVDSourceFrm.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int VolumeLabelSize = 255;
 constexpr double MinAvailableSeconds = 5.0;
 constexpr const char* DefaultVolumeLabel = "DVD";
+constexpr const char* kUnreadableTitlesText = "These titles cannot be read and are not offered:";
+constexpr unsigned kInformationBox = 64;
 
 // A drive entry of the open menu; it owns the drive's root path ("D:\").
 class TDriveMenuItem : public TMenuItem {
@@ -66,10 +69,24 @@ std::unique_ptr<DVDTitleInfo> TitleInfoOf(int TitleIndex) {
     return Info;
 }
 
+// The titles of the open source that cannot be read, one a line with why ("Title 03: VTS_02_0.IFO
+// cannot be read, ..."); empty when every title can.
+std::string UnreadableTitles(DVDEngine* Engine) {
+    std::string Lines;
+    for (int T = 0; Engine && T < Engine->GetTitleCount(); ++T)
+        if (const std::string Failure = Engine->GetTitleFailure(T); !Failure.empty())
+            Lines += "\n" + Numbered("Title %02d", T + 1) + ": " + Failure;
+    return Lines;
+}
+
 // A confirmed source: its titles become tasks, the list shows them and the first new task is loaded.
+// Titles that cannot be read are told once the list shows: they are offered for nothing, and a
+// listing that hides unavailable titles would not show them at all.
 void LoadFromSource(TMainForm& F, TDVDSourceForm* Source, bool ReopenForPreview) {
     F.LoadTitles(Source);
     F.RebuildTitleList();
+    if (const std::string Unreadable = UnreadableTitles(TheDVDEngine()); !Unreadable.empty())
+        ShowMessageBox(kUnreadableTitlesText + Unreadable, VantlorName, kInformationBox);
     if (F.TaskList.empty()) return;
     F.LoadTaskSettings(F.CurrentTask);
     F.OpenTaskForPreview(F.CurrentTask, ReopenForPreview);
@@ -156,7 +173,8 @@ void TMainForm::LoadTitles(TDVDSourceForm* Source) {
     CurrentTask = nullptr;
     for (int T = 0; T < Engine->GetTitleCount(); ++T) {
         Engine->GetTitleInfo(T, Info.get());
-        const bool Available = TitleAvailable(*Info);
+        const std::string Failure = Engine->GetTitleFailure(T);
+        const bool Available = Failure.empty() && TitleAvailable(*Info);
         if (Settings->DontShowNotAvailableTitles && !Available) continue;
         const int Angles = Info->AngleCount > 1 ? Info->AngleCount : 1;
         for (int A = 0; A < Angles; ++A) {
@@ -190,6 +208,7 @@ void TMainForm::LoadTitles(TDVDSourceForm* Source) {
                 else if (TAudioEncoderScheme* Scheme = Output->GetAudioEncoderScheme())
                     Task->AudioScheme = std::make_unique<TAudioEncoderScheme>(*Scheme);
             }
+            Task->TitleFailure = Failure;
             Task->ChapterFlags.fill(true);
             Task->SplitMode = tsmCustomClips;
             Task->Status = tsReady;

@@ -41,7 +41,15 @@ void TTaskOutputs::Keep(TOutput& Output) {
     if (Kept.Place == TKeptFile::Lost) {
         if (FLost.empty()) FLost = SysErrorMessage(Kept.Error);
         FNotWritten.push_back(ExtractFileName(Output.Final));
-        Output.Writer->Abandon();
+        return;
+    }
+    // Not whole on the disk: the task fails with it, and the note says whether the file was removed.
+    if (Kept.Place == TKeptFile::Unwritten) {
+        if (FLost.empty()) FLost = Kept.Note(Output.Asked);
+        if (Kept.Path.empty())
+            FNotWritten.push_back(ExtractFileName(Output.Final));
+        else
+            FWritten.push_back(ExtractFileName(Kept.Path));
         return;
     }
     FWritten.push_back(ExtractFileName(Kept.Path));

@@ -6,6 +6,8 @@
 // - a finished file is never deleted (KeepFinishedFile): it takes its final name or, where that
 //   cannot be taken, a shortened or numbered name beside it, or, where the folder takes no name at
 //   all, stays where it was written; the note names the file that holds the result;
+// - a file the disk refuses when it is flushed (a full disk or quota, a failing device) is not whole:
+//   the task fails with that cause, which says whether the file was removed;
 // - a piece is complete once the run goes on to its next piece: it takes its name then, before
 //   anything of the next piece can fail, so that a task killed or failing later keeps it;
 // - two writers of one name (two instances of the program) never mix their bytes in one file: each
@@ -53,8 +55,9 @@ public:
     // otherwise it is removed, and what stood under its name stays as it was.
     // Note tells of every complete file that did not take the name asked for (where it is, and why),
     // and, where a task that did not complete kept some files, which were written and which not;
-    // Cause gives the system's reason where a complete file was lost (its folder or the file
-    // vanished, the disk failed).
+    // Cause gives why a complete file was lost: the system's reason where its folder or the file
+    // vanished; where the disk refused it, "NAME could not be written to the disk: REASON" and whether
+    // the file was removed.
     bool Finish(TTaskEnd End, std::string& Note, std::string& Cause);
     bool Empty() const { return FOutputs.empty() && FWritten.empty(); }
 
@@ -74,7 +77,7 @@ private:
     std::vector<std::string> FWritten;    // the names of the files kept, as written
     std::vector<std::string> FNotWritten; // the names of the files lost or left out
     std::string FNote;                    // what became of the files kept
-    std::string FLost;                    // why a complete file was lost
+    std::string FLost;                    // why a complete file was lost or may be incomplete
     std::set<std::string> FSwept;         // the folders whose leftovers this task removed
 };
 

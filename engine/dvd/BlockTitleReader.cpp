@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string>
 
 namespace dvd {
@@ -11,6 +12,10 @@ namespace {
 constexpr std::int64_t kCarefulBlocks = 512;
 
 } // namespace
+
+bool SourceGone(int Error) {
+    return Error == ENODEV || Error == ENXIO || Error == ENOMEDIUM || Error == ESTALE;
+}
 
 BlockTitleReader::BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::int64_t> ChapterStarts,
                                    TitleMap Map, TitlePlaces Places)
@@ -26,35 +31,47 @@ int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count
     int got = ReadBlocks(Block, static_cast<int>(count), Buffer);
     // Where a read failed whole, the damage may lie anywhere in what it asked for: the blocks after
     // those it answered are read again, so that the search starts where the damage does, not where the
-    // read did.
+    // read did. Stopped before the damage was found, nothing is known of it.
+    Again again = Again::ToDamage;
     const std::int64_t answered = Block + std::max(got, 0);
     if (got >= 0 && got < count && ReadsFailWhole() && Block + count > FDamage.NextUnit(answered)) {
-        const int more =
-            ReadUpToDamage(answered, static_cast<int>(count - got), Buffer + std::size_t(got) * kBlockSize);
-        got = more >= 0 ? got + more : got > 0 ? got : more;
+        int more = 0;
+        again = ReadUpToDamage(answered, static_cast<int>(count - got),
+                               Buffer + std::size_t(got) * kBlockSize, more);
+        if (again == Again::Stopped) return -1;
+        got += more;
     }
     if (got > 0) {
         std::int64_t last = FLastRead.load();
         while (last < Block + got - 1 && !FLastRead.compare_exchange_weak(last, Block + got - 1)) {
         }
     }
-    // A drive fails a whole error-correction unit: the rest of the one where the read failed is not
-    // read again.
-    if (got >= 0 && got < count) FDamage.NoteUnreadable(Block + got, FDamage.NextUnit(Block + got));
+    // Where the title cannot be read on (its file cut short, the source gone), the blocks before go
+    // out, and the next read says so.
+    if (again == Again::Gone) return got > 0 ? got : -1;
+    if (got >= 0 && got < count) {
+        // A source that stopped answering cannot be read on, and what it failed is no damage.
+        if (!StillAnswers()) return -1;
+        // A drive fails a whole error-correction unit: the rest of the one where the read failed is not
+        // read again.
+        FDamage.NoteUnreadable(Block + got, FDamage.NextUnit(Block + got));
+    }
     return got;
 }
 
-int BlockTitleReader::ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t* Buffer) {
-    int done = 0;
-    while (done < Count && !StopAsked()) {
-        const std::int64_t at = Block + done;
-        const int piece = static_cast<int>(std::min<std::int64_t>(Count - done, FDamage.NextUnit(at) - at));
-        const int got = ReadBlocks(at, piece, Buffer + std::size_t(done) * kBlockSize);
-        if (got < 0) return done > 0 ? done : got;
-        done += got;
+BlockTitleReader::Again BlockTitleReader::ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t* Buffer,
+                                                         int& Done) {
+    Done = 0;
+    while (Done < Count) {
+        if (StopAsked()) return Again::Stopped;
+        const std::int64_t at = Block + Done;
+        const int piece = static_cast<int>(std::min<std::int64_t>(Count - Done, FDamage.NextUnit(at) - at));
+        const int got = ReadBlocks(at, piece, Buffer + std::size_t(Done) * kBlockSize);
+        if (got < 0) return Again::Gone;
+        Done += got;
         if (got < piece) break;
     }
-    return done;
+    return Again::ToDamage;
 }
 
 bool BlockTitleReader::SeekTo(std::int64_t Block) {
@@ -86,12 +103,21 @@ int BlockTitleReader::Read(std::uint8_t* Buffer, int Count) {
     return done;
 }
 
+bool BlockTitleReader::Answers(std::int64_t Block) {
+    std::array<std::uint8_t, kBlockSize> block{};
+    return Block >= 0 && !StopAsked() && ReadBlocks(Block, 1, block.data()) == 1;
+}
+
+bool BlockTitleReader::StillAnswers() {
+    // Before this reader read anything, the source answered its opening a moment ago.
+    const std::int64_t last = FLastRead.load();
+    return last < 0 || Answers(last);
+}
+
 bool BlockTitleReader::SourceAnswers() {
     // A block this reader read, else the one before the damage as it is known.
-    std::int64_t last = FLastRead.load();
-    if (last < 0) last = FDamage.UnreadableAt(FPosition).first - 1;
-    std::array<std::uint8_t, kBlockSize> block{};
-    return last >= 0 && !StopAsked() && ReadAt(last, block.data(), 1) == 1;
+    const std::int64_t last = FLastRead.load();
+    return Answers(last >= 0 ? last : FDamage.UnreadableAt(FPosition).first - 1);
 }
 
 bool BlockTitleReader::PassUnreadable() {

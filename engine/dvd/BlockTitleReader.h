@@ -21,6 +21,11 @@
 
 namespace dvd {
 
+// Whether the system error Error of a failed read says the source is gone (the drive unplugged, the
+// disc taken out, a network file gone) rather than a sector that cannot be read (EIO, what a drive's
+// failed retries give).
+bool SourceGone(int Error);
+
 class BlockTitleReader : public TitleReader {
 public:
     // The map is made whole (see WholeMap). Places: where the blocks lie in the source's files, and
@@ -45,7 +50,9 @@ public:
     TitleDamage* Damage() final { return &FDamage; }
 
 protected:
-    // As BlockReadFunction, for blocks of this title; Count never reaches past its end.
+    // As BlockReadFunction, for blocks of this title; Count never reaches past its end. -1 where the
+    // title cannot be read on (its file gone or cut short, or the system telling the source gone: see
+    // SourceGone), never for a block the drive cannot read.
     virtual int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) = 0;
     // Whether a read of several blocks that meets one it cannot read fails whole (reads none), as the
     // disc library's reads do, rather than answering the blocks before it.
@@ -55,11 +62,21 @@ private:
     // Moves the reading position past the unreadable block at it (to the title's end where nothing
     // after it can be read and the source still answers); false when the title cannot be read on.
     bool PassUnreadable();
-    // Whether a block read before still reads: the source answers.
+    // Whether Block (one read before) reads again: the source answers.
+    bool Answers(std::int64_t Block);
+    // Whether a read that just failed met damage: only damage is damage. A system that tells the
+    // drive or the file gone (no device, no medium: the reader's ReadBlocks answers -1) says so at
+    // once; a drive that stopped answering may fail every read as it fails a bad sector, which the
+    // last block this reader read tells apart: it reads again while the source answers.
+    bool StillAnswers();
+    // Whether a block read before (else the block before the known damage) still reads.
     bool SourceAnswers();
+    // How reading again unit by unit ended: at the unit that cannot be read (or with every unit read),
+    // told to stop before it, or where the title cannot be read on.
+    enum class Again { ToDamage, Stopped, Gone };
     // After a read of Count blocks from Block failed whole: the blocks before the error-correction
-    // unit that cannot be read, read again unit by unit (none when it fails whole).
-    int ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t* Buffer);
+    // unit that cannot be read, read again unit by unit (Done of them).
+    Again ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t* Buffer, int& Done);
 
     std::int64_t FTotal;
     std::vector<std::int64_t> FChapterStarts;

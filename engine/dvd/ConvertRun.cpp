@@ -16,10 +16,6 @@
 namespace dvd {
 namespace {
 
-// The frame geometry reported for a title whose picture was not seen: a PAL frame of 4:3.
-constexpr int kDefaultWidth = 720;
-constexpr int kDefaultHeight = 576;
-constexpr double kDefaultAspect = 4.0 / 3.0;
 // Pixel format code of planar 4:2:0 YUV in the codec library, the DVD's own.
 constexpr std::uint8_t kPlanarYuv420 = 0;
 // Split by time: a rest of the title shorter than this joins the piece before it.
@@ -47,6 +43,10 @@ std::string ToldGapsOf(const GapLog& Gaps, const std::vector<OutputPiece>& Piece
     for (const OutputPiece& piece : Pieces)
         written.emplace_back(piece.Start, TitleEnd(piece, Info));
     return Gaps.Told(Info.Duration, std::move(written));
+}
+
+std::string MissingPieceCause(const OutputPiece& Piece) {
+    return "output piece " + std::to_string(Piece.Number) + " could not be written";
 }
 
 int ChapterAt(const DVDTitleInfo& Info, double Seconds) {
@@ -80,6 +80,8 @@ std::vector<OutputPiece> PlanPieces(const RunSettings& Settings, const DVDTitleI
             double start = std::max(0.0, clip.Start);
             double end = clip.End < 0 ? -1.0 : clip.End;
             if (end >= 0 && end <= start) continue; // an empty clip makes no file
+            // Nor does one that starts where the title has ended: it holds nothing of it.
+            if (Info.Duration > 0 && start >= Info.Duration) continue;
             pieces.push_back({start, end, ChapterAt(Info, start), static_cast<int>(i + 1)});
         }
         break;
@@ -498,7 +500,12 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
             FOffset += static_cast<std::size_t>(std::min(FCurrent->End(), start) - position);
             continue;
         }
-        if (position >= end) return ClosePiece();
+        if (position >= end) {
+            // Nothing of the piece could be decoded (it lies inside damage, and reading went on after
+            // it): it is written all the same, as silence of its length.
+            if (!begun && (!open(start) || !WriteSilence(start, end - start))) return false;
+            return ClosePiece();
+        }
         if (!Attend()) return false;
         if (!FOpen) {
             if (!open(position)) return false;
@@ -520,9 +527,10 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
     }
     if (FResult != dcrDone || FRate <= 0) return false;
     // The stream ended inside the piece. Where the title's data ended before the title did (its end
-    // could not be read, however little of it), the piece still keeps its length, up to the title's end.
+    // could not be read, however little of it), the piece still keeps its length, up to the title's end;
+    // so does a piece of which the stream held nothing.
     const double dataEnd = FPicturesEnd >= 0 ? FPicturesEnd : double(Position()) / FRate;
-    if (FEndUnread || DataEndedEarly(dataEnd, FInfo.Duration)) {
+    if (!begun || FEndUnread || DataEndedEarly(dataEnd, FInfo.Duration)) {
         const double pieceEnd = Piece.End < 0 ? FInfo.Duration : std::min(Piece.End, FInfo.Duration);
         const std::int64_t from = std::max(Position(), start);
         const std::int64_t to = std::llround(pieceEnd * FRate);
@@ -538,13 +546,14 @@ std::string ConvertRun::ToldGaps() const {
 bool ConvertRun::OpenPiece(const OutputPiece& Piece, std::int64_t Position) {
     const DVDEngineCallbacks& cb = FSettings.Callbacks;
     FOpen = true;
+    FPieceWritten = true;
     if (!cb.OpenOutput) return true;
 
     VideoFrameDesc video{};
     bool seen = FPicture.Width > 0 && FPicture.Height > 0;
-    video.Width = seen ? FPicture.Width : kDefaultWidth;
-    video.Height = seen ? FPicture.Height : kDefaultHeight;
-    video.AspectRatio = seen && FPicture.AspectRatio > 0 ? FPicture.AspectRatio : kDefaultAspect;
+    video.Width = seen ? FPicture.Width : kUnseenPictureWidth;
+    video.Height = seen ? FPicture.Height : kUnseenPictureHeight;
+    video.AspectRatio = seen && FPicture.AspectRatio > 0 ? FPicture.AspectRatio : kUnseenPictureAspect;
     video.Value1 = seen ? FPicture.RateNumerator : kDefaultFrameRate;
     video.Value2 = seen ? FPicture.RateDenominator : 1;
     video.PixelFormat = kPlanarYuv420;
@@ -649,7 +658,13 @@ std::uint8_t ConvertRun::Execute() {
     Report(0, false);
     for (; FPieceIndex < FPieces.size(); ++FPieceIndex) {
         const OutputPiece& piece = FPieces[FPieceIndex];
+        FPieceWritten = false;
         if (!Reach(piece) || !WritePiece(piece)) break;
+        // Every piece asked for has its file: a run without one is no completed run.
+        if (!FPieceWritten) {
+            Fail(dcrDecodingError, "converting", MissingPieceCause(piece));
+            break;
+        }
         FWorkBefore += std::max(0.0, TitleEnd(piece, FInfo) - piece.Start);
     }
     const std::int64_t position = FRate > 0 ? Position() : 0;

@@ -40,6 +40,9 @@ std::vector<OutputPiece> PlanPieces(const RunSettings& Settings, const DVDTitleI
 // The chapter (from 0) that holds the time Seconds of the title.
 int ChapterAt(const DVDTitleInfo& Info, double Seconds);
 
+// Why a run that wrote no file of Piece failed, in words.
+std::string MissingPieceCause(const OutputPiece& Piece);
+
 // What of the title Pieces cover could not be read, told (GapLog::Told).
 std::string ToldGapsOf(const GapLog& Gaps, const std::vector<OutputPiece>& Pieces, const DVDTitleInfo& Info);
 
@@ -145,7 +148,8 @@ private:
     double FPicturesEnd = -1;
     bool FEndUnread = false; // the title's end could not be read
     bool FOpen = false;
-    int FSizeSplits = 0; // pieces cut off because the output reached its size
+    bool FPieceWritten = false; // a file of the piece being written was opened
+    int FSizeSplits = 0;        // pieces cut off because the output reached its size
     std::uint8_t FResult = dcrDone;
     std::string FFailure;
     GapLog FGaps;

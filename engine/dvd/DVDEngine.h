@@ -260,6 +260,11 @@ public:
     // The preview has a picture still to come from a step that waits for the disc (a damaged stretch
     // being passed, a drive retrying): PumpDVDEnginePreview delivers it once it is there.
     virtual bool PreviewPending() { return false; }
+    // Why the title Index of the open source cannot be read at all, in words naming the files at fault:
+    // "VTS_02_0.IFO cannot be read, and VTS_02_0.BUP cannot be read"; empty for a title that can. Such
+    // a title is listed with no length and no streams, and cannot be converted. Copied at once: the
+    // next call replaces it.
+    virtual const char* GetTitleFailure(int) { return ""; }
 
 protected:
     ~DVDEngine() = default; // the engine lives until the process ends

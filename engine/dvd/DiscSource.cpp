@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -143,9 +144,29 @@ std::string InfoFileName(int TitleSet, bool Backup) {
 
 struct InfoFile {
     bool Present = false;
+    bool Unreadable = false; // the disc failed to read it
     // Its whole sectors: the reader reads no part of a sector, and the library nothing else either.
     std::vector<std::uint8_t> Bytes;
 };
+
+// The watches tests set on a disc's reads (one of each kind), and the one set now.
+std::mutex& DiscReadWatchLock() {
+    static std::mutex lock;
+    return lock;
+}
+template <class Watch> std::shared_ptr<const Watch>& Watcher() {
+    static std::shared_ptr<const Watch> watch;
+    return watch;
+}
+template <class Watch> std::shared_ptr<const Watch> CurrentWatch() {
+    std::lock_guard<std::mutex> lock(DiscReadWatchLock());
+    return Watcher<Watch>();
+}
+template <class Watch> void SetWatch(Watch Set) {
+    auto watch = Set ? std::make_shared<const Watch>(std::move(Set)) : nullptr;
+    std::lock_guard<std::mutex> lock(DiscReadWatchLock());
+    Watcher<Watch>() = std::move(watch);
+}
 
 InfoFile ReadInfoFile(dvd_reader_t* Reader, int TitleSet, bool Backup) {
     const dvd_read_domain_t domain = Backup ? DVD_READ_INFO_BACKUP_FILE : DVD_READ_INFO_FILE;
@@ -157,19 +178,31 @@ InfoFile ReadInfoFile(dvd_reader_t* Reader, int TitleSet, bool Backup) {
     info.Present = true;
     std::int64_t whole = std::min<std::int64_t>(stat.size, kMaxIfoBytes) / kBlockSize * kBlockSize;
     info.Bytes.resize(std::size_t(whole));
-    ssize_t got = whole > 0 ? DVDReadBytes(file.get(), info.Bytes.data(), info.Bytes.size()) : 0;
+    const auto watch = CurrentWatch<InfoReadWatch>();
+    ssize_t got = 0;
+    if (whole > 0)
+        got = !watch || (*watch)(InfoFileName(TitleSet, Backup))
+                  ? DVDReadBytes(file.get(), info.Bytes.data(), info.Bytes.size())
+                  : -1;
+    // The file system names its sectors, and they cannot all be read: the disc is damaged there.
+    info.Unreadable = got < whole;
     info.Bytes.resize(got > 0 ? std::size_t(got) : 0);
     return info;
 }
 
-std::string CheckInfoFile(const InfoFile& File, IfoKind Kind) {
-    if (!File.Present) return "it is missing";
-    return CheckIfo(File.Bytes.data(), File.Bytes.size(), Kind);
+// What is wrong with an information file, as said after its name: "is missing", "cannot be read" or
+// "is damaged (why)"; empty when it is sound.
+std::string InfoFileTrouble(const InfoFile& File, IfoKind Kind) {
+    if (!File.Present) return "is missing";
+    if (File.Unreadable) return "cannot be read";
+    const std::string damage = CheckIfo(File.Bytes.data(), File.Bytes.size(), Kind);
+    return damage.empty() ? damage : "is damaged (" + damage + ")";
 }
 
-// A hash of the information files' bytes (FNV-1a).
-constexpr std::uint64_t kMediaHashBasis = 14695981039346656037ull;
-constexpr std::uint64_t kMediaHashPrime = 1099511628211ull;
+bool IsFolder(const std::string& Path) {
+    struct stat st {};
+    return ::stat(Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 // A folder that shows a DVD folder's files with some information files left out, so that the
 // library reads their backup copies instead: it falls back to a .BUP only when the .IFO is missing.
@@ -231,15 +264,6 @@ struct SharedDisc {
     std::mutex Lock;
 };
 
-std::mutex& DiscReadWatchLock() {
-    static std::mutex lock;
-    return lock;
-}
-std::shared_ptr<const DiscReadWatch>& DiscReadWatcher() {
-    static std::shared_ptr<const DiscReadWatch> watch;
-    return watch;
-}
-
 // A stretch of blocks of the title VOBs.
 struct BlockRange {
     std::uint32_t First;
@@ -272,11 +296,7 @@ public:
 protected:
     bool ReadsFailWhole() const override { return true; }
     int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
-        std::shared_ptr<const DiscReadWatch> watch;
-        {
-            std::lock_guard<std::mutex> lock(DiscReadWatchLock());
-            watch = DiscReadWatcher();
-        }
+        const auto watch = CurrentWatch<DiscReadWatch>();
         if (!FFile) {
             if (FOpenFailed) return -1;
             std::lock_guard<std::mutex> lock(FDisc->Lock);
@@ -300,6 +320,7 @@ protected:
                 std::min<std::int64_t>(Count - done, std::int64_t(range.Last) - range.First + 1 - offset));
             ssize_t got;
             bool failed = false; // the watch failed the rest of the read, as a drive fails a bad sector
+            int error = 0;
             {
                 std::lock_guard<std::mutex> lock(FDisc->Lock);
                 if (watch && *watch) {
@@ -307,10 +328,13 @@ protected:
                     failed = readable < n;
                     n = readable;
                 }
+                errno = 0;
                 got = n > 0 ? DVDReadBlocks(FFile.get(), static_cast<int>(range.First + offset), n,
                                             Buffer + std::size_t(done) * kBlockSize)
                             : -1;
+                error = errno;
             }
+            if (got < 0 && n > 0 && SourceGone(error)) return -1;
             if (got <= 0) break;
             done += static_cast<int>(std::min<ssize_t>(got, n));
             if (got < n || failed) break;
@@ -404,12 +428,16 @@ public:
     const DVDTitleInfo& TitleInfo(int Title) const override { return FTitles[Title].Info; }
     const TitleStreams& Streams(int Title) const override { return FTitles[Title].Streams; }
     std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) override;
+    std::string TitleFailure(int Title) const override {
+        return Title >= 0 && Title < TitleCount() ? FTitles[Title].Failure : std::string();
+    }
 
 private:
     struct Title {
-        DVDTitleInfo Info;
+        DVDTitleInfo Info{};
         TitleStreams Streams;
         TitlePlace Place;
+        std::string Failure; // why it cannot be read; empty when it can
     };
 
     bool ReadTitle(const title_info_t& Entry, Title& Out, std::string& Error);
@@ -428,6 +456,9 @@ private:
     std::shared_ptr<SharedDisc> FDisc = std::make_shared<SharedDisc>();
     std::map<int, TimeCount> FCounts;
     std::map<int, std::int64_t> FVobSectors; // by title set
+    // Title sets whose information cannot be read (neither copy is sound; in an image, the file is not),
+    // and what is wrong with each copy.
+    std::map<int, std::string> FSetFailures;
     std::vector<Title> FTitles;
 };
 
@@ -450,9 +481,14 @@ std::vector<int> DiscSource::ChapterCells(const pgc_t& Pgc, int Program, int Ang
 
 bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& Error) {
     std::memset(&Out.Info, 0, sizeof(Out.Info));
+    // The library is never shown a title set whose information files failed their check.
+    if (const auto failed = FSetFailures.find(Entry.title_set_nr); failed != FSetFailures.end()) {
+        Error = failed->second;
+        return false;
+    }
     ifo_handle_t* vts = TitleSet(Entry.title_set_nr);
     if (!vts || !vts->vtsi_mat || !vts->vts_pgcit || !vts->vts_ptt_srpt) {
-        Error = "cannot read the information file of title set " + std::to_string(Entry.title_set_nr);
+        Error = InfoFileName(Entry.title_set_nr, false) + " cannot be read by the disc library";
         return false;
     }
     if (Entry.vts_ttn < 1 || Entry.vts_ttn > vts->vts_ptt_srpt->nr_of_srpts) {
@@ -626,13 +662,27 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         return false;
     }
     const tt_srpt_t& table = *FDisc->Vmg->tt_srpt;
+    std::string firstFailure;
     for (int t = 0; t < table.nr_of_srpts; ++t) {
         Title title;
-        if (!ReadTitle(table.title[t], title, Error)) {
-            Error = Path + ": title " + std::to_string(t + 1) + ": " + Error;
-            return false;
+        std::string failure;
+        // A title that cannot be read stays in its place, told, so that the titles after it keep
+        // their numbers.
+        if (!ReadTitle(table.title[t], title, failure)) {
+            title = Title{};
+            title.Info.AngleCount = 1;
+            title.Failure = failure;
+            std::fprintf(stderr, "DVD engine: %s: title %d cannot be read: %s\n", Path.c_str(), t + 1,
+                         failure.c_str());
+            if (firstFailure.empty()) firstFailure = "title " + std::to_string(t + 1) + ": " + failure;
         }
         FTitles.push_back(std::move(title));
+    }
+    // Not one title can be read: there is nothing to open.
+    if (!firstFailure.empty() &&
+        std::all_of(FTitles.begin(), FTitles.end(), [](const Title& T) { return !T.Failure.empty(); })) {
+        Error = Path + ": " + firstFailure;
+        return false;
     }
     if (Encrypted()) {
         Error = Path + " is an encrypted DVD; this machine has no library to decrypt it";
@@ -645,7 +695,7 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
 void DiscSource::FindTitleVobs() {
     for (const Title& title : FTitles) {
         const int set = title.Place.TitleSet;
-        if (FVobSectors.count(set)) continue;
+        if (!title.Failure.empty() || FVobSectors.count(set)) continue;
         char name[40]; // room for any number the format may print
         std::snprintf(name, sizeof name, "/VIDEO_TS/VTS_%02d_1.VOB", set);
         std::uint32_t size = 0;
@@ -660,39 +710,43 @@ void DiscSource::FindTitleVobs() {
 bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Error) {
     std::set<std::string> replaced;
     int titleSets = 0;
-    // The media are told by what their information files hold: another disc, or the same one
-    // authored again, holds other bytes.
-    std::uint64_t media = kMediaHashBasis;
     for (int set = 0; set <= titleSets; ++set) {
         const IfoKind kind = set == 0 ? IfoKind::VideoManager : IfoKind::TitleSet;
         InfoFile file = ReadInfoFile(FDisc->Reader.get(), set, false);
-        std::string damage = CheckInfoFile(file, kind);
-        if (!damage.empty()) {
+        std::string trouble = InfoFileTrouble(file, kind);
+        if (!trouble.empty()) {
             InfoFile backup = ReadInfoFile(FDisc->Reader.get(), set, true);
-            // Neither copy there: the library's open reports the missing title set.
-            if (!file.Present && !backup.Present) continue;
-            std::string backupDamage = CheckInfoFile(backup, kind);
-            if (!backupDamage.empty()) {
-                Error = Path + ": " + InfoFileName(set, false) + " is damaged (" + damage + "), and so is " +
-                        InfoFileName(set, true) + " (" + backupDamage + ")";
-                return false;
+            // Neither copy of the manager there: the library's open reports it.
+            if (set == 0 && !file.Present && !backup.Present) continue;
+            std::string backupTrouble = InfoFileTrouble(backup, kind);
+            if (!backupTrouble.empty()) {
+                const std::string both = InfoFileName(set, false) + " " + trouble + ", and " +
+                                         InfoFileName(set, true) + " " + backupTrouble;
+                // Without the manager nothing of the disc can be found; a title set costs only its
+                // own titles, which are told and offered for nothing.
+                if (set == 0) {
+                    Error = Path + ": " + both;
+                    return false;
+                }
+                FSetFailures[set] = both;
+                continue;
             }
-            // Without the file the library reads the backup copy by itself.
+            // Without the file the library reads the backup copy by itself; only a DVD folder can show
+            // it the backup copy in place of a file it holds. In an image the title set costs its own
+            // titles.
+            if (file.Present && set != 0 && !IsFolder(Path)) {
+                FSetFailures[set] = InfoFileName(set, false) + " " + trouble +
+                                    ", and its backup copy cannot be read in its place from an image";
+                continue;
+            }
             if (file.Present) replaced.insert(InfoFileName(set, false));
             file = std::move(backup);
         }
         if (set == 0) titleSets = IfoTitleSetCount(file.Bytes.data(), file.Bytes.size());
-        for (const std::uint8_t b : file.Bytes)
-            media = (media ^ b) * kMediaHashPrime;
     }
-    // An image file as it stands too (a folder's or a device's stamp tells nothing of its media).
-    struct stat image {};
-    const bool isImage = ::stat(Path.c_str(), &image) == 0 && S_ISREG(image.st_mode);
-    FMedia = Path + "\n" + std::to_string(media) + "\n" + (isImage ? StampOf(image) : "");
     if (replaced.empty()) return true;
     // Only a DVD folder can show the library its backup copies in place of the damaged files.
-    struct stat st {};
-    if (::stat(Path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (!IsFolder(Path)) {
         Error =
             Path + ": " + *replaced.begin() + " is damaged, and the disc cannot be read from its backup copy";
         return false;
@@ -717,6 +771,7 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
 std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     if (Title < 0 || Title >= TitleCount()) return nullptr;
     const DiscSource::Title& title = FTitles[Title];
+    if (!title.Failure.empty()) return nullptr;
     // Every title set's information was read when the source opened: nothing here reads the disc.
     ifo_handle_t* vts = TitleSet(title.Place.TitleSet);
     if (!vts) return nullptr;
@@ -782,9 +837,11 @@ std::unique_ptr<Source> OpenDiscSource(const std::string& Path, std::string& Err
 }
 
 void WatchDiscReads(DiscReadWatch Watch) {
-    auto watch = Watch ? std::make_shared<const DiscReadWatch>(std::move(Watch)) : nullptr;
-    std::lock_guard<std::mutex> lock(DiscReadWatchLock());
-    DiscReadWatcher() = std::move(watch);
+    SetWatch(std::move(Watch));
+}
+
+void WatchInfoReads(InfoReadWatch Watch) {
+    SetWatch(std::move(Watch));
 }
 
 void CopyText(char* Field, std::size_t Size, const std::string& Text) {

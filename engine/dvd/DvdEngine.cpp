@@ -82,9 +82,6 @@ bool DvdEngineImpl::Adopt(std::unique_ptr<Source> Opened, const std::string& Wha
         FLastOpenFailed = true;
         return false;
     }
-    // The same media opened again (the next task of a disc): what is known unreadable there stays
-    // known, so that no reader fails on it again.
-    if (FSource) Opened->KeepDamageOf(*FSource);
     // The preview reads the old source: it ends before that source goes.
     EndPreview();
     FSource = std::move(Opened);

@@ -83,6 +83,11 @@ public:
     const char* GetLastFailure() override { return FLastFailure.c_str(); }
     const char* GetLastGaps() override { return FLastGaps.c_str(); }
     bool PreviewPending() override;
+    const char* GetTitleFailure(int Index) override {
+        FTitleFailure =
+            FSource && Index >= 0 && Index < FSource->TitleCount() ? FSource->TitleFailure(Index) : "";
+        return FTitleFailure.c_str();
+    }
 
     // Makes an opened source the current one, as the Open calls do with theirs.
     bool OpenSource(std::unique_ptr<Source> Opened) {
@@ -150,6 +155,7 @@ private:
     double FPlayStartPosition = 0;
     std::string FLastFailure;      // of the last conversion
     std::string FLastGaps;         // of the last conversion that completed
+    std::string FTitleFailure;     // the last one asked for
     ConvertRun* FRun = nullptr;    // the conversion in progress
     VideoRun* FVideoRun = nullptr; // the conversion of a video task in progress
 };

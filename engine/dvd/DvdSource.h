@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace dvd {
@@ -88,24 +87,16 @@ public:
     virtual const TitleStreams& Streams(int Title) const = 0;
     // A reader of Title (from 0) and Angle (from 0), or null when it cannot be read.
     virtual std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) = 0;
+    // Why Title cannot be read at all (the information files of its title set), in words; empty for a
+    // title that can. Such a title has no length, streams or chapters, and no reader.
+    virtual std::string TitleFailure(int) const { return ""; }
 
-    // What is known unreadable on the source's files: every reader the source hands out keeps what it
-    // finds there, for every reader after it.
+    // What this source found unreadable on its files: every reader it hands out keeps what it finds
+    // there, for every reader after it (a run, its seeks, the preview). The record is the source's own:
+    // a disc opened again (the next task, the user opening it anew) may have been cleaned, a drive may
+    // read on a retry what it failed before, an image may have been written again, so a new source
+    // finds its damage anew rather than trusting another's.
     const std::shared_ptr<DamageRecord>& Damage() const { return FDamage; }
-    // Opened again on the same media as Before (the next task of a disc), the source knows what Before
-    // knew: its record is Before's. Before any title is opened.
-    void KeepDamageOf(const Source& Before) {
-        if (!FMedia.empty() && FMedia == Before.FMedia) FDamage = Before.FDamage;
-    }
-
-protected:
-    // What tells the source's media from others (its path and what its files hold); empty: nothing.
-    std::string FMedia;
-    // What tells a file as it stands: its size and the time of its last change.
-    static std::string StampOf(const struct stat& Info) {
-        return std::to_string(Info.st_size) + " " + std::to_string(Info.st_mtim.tv_sec) + "." +
-               std::to_string(Info.st_mtim.tv_nsec);
-    }
 
 private:
     std::shared_ptr<DamageRecord> FDamage = std::make_shared<DamageRecord>();
@@ -127,6 +118,10 @@ struct ScanCallbacks {
 // rest as it fails a bad sector, and may take as long as a drive's retries. Empty: nothing is called.
 using DiscReadWatch = std::function<int(std::int64_t First, int Count)>;
 void WatchDiscReads(DiscReadWatch Watch);
+// For tests: called with the name of every information file ("VTS_02_0.BUP") a disc is about to read
+// for its check; false fails the read, as a drive fails a bad sector. Empty: nothing is called.
+using InfoReadWatch = std::function<bool(const std::string& Name)>;
+void WatchInfoReads(InfoReadWatch Watch);
 
 // Scans a set of VOB/VRO files as one title. Null when a file is missing, is not an MPEG program
 // stream, or the scan was stopped.

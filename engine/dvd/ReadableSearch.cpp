@@ -16,11 +16,44 @@ constexpr int kScanBlocks = 16;
 // Stretches leapt over that are shorter than this are not looked into again: about a second of a
 // DVD's stream is what a second look is for.
 constexpr std::int64_t kLookBackGapBlocks = 4 * kEccBlocks;
+// Going back from a readable place to where the damage before it ends, the places tried lie this many
+// to the step of a halving (see UnitToward).
+constexpr std::int64_t kTowardReadable = 4;
 
-// A unit's first block strictly between Low and High, near their middle; High when there is none.
+// The coarsest point of the title's grid strictly between Low and High: of the multiples of
+// kEccBlocks there, the one that is a multiple of the largest power of two; High when there is none.
+std::int64_t GridPointBetween(std::int64_t Low, std::int64_t High) {
+    const std::int64_t first = Low / kEccBlocks + 1, last = (High - 1) / kEccBlocks;
+    if (Low < 0 || first > last) return High;
+    constexpr int kBits = 62;
+    for (int shift = kBits; shift > 0; --shift)
+        if (const std::int64_t point = last >> shift << shift; point >= first) return point * kEccBlocks;
+    return last * kEccBlocks;
+}
+
+// The first block of the unit that holds the grid's coarsest point after Low's unit and before High
+// (the unit right after Low's where no point lies there), when that unit lies before High's; High
+// otherwise.
 std::int64_t UnitBetween(const TitleDamage& Units, std::int64_t Low, std::int64_t High) {
-    const std::int64_t middle = std::max(Units.UnitStart(Low + (High - Low) / 2), Units.NextUnit(Low));
-    return middle < High ? middle : High;
+    const std::int64_t after = Units.NextUnit(Low);
+    const std::int64_t point = GridPointBetween(after - 1, High);
+    const std::int64_t unit = point < High ? Units.UnitStart(point) : after;
+    return unit < Units.UnitStart(High) ? unit : High;
+}
+
+// Where the first readable unit after Low's (unreadable) and up to High's (readable) is looked for
+// next. A failed read costs a drive its retries, one that succeeds next to nothing, so the place lies
+// toward High, where it is likelier to read: the highest multiple below High of a quarter of the step of
+// the grid's coarsest point between them; High when no unit lies between them.
+std::int64_t UnitToward(const TitleDamage& Units, std::int64_t Low, std::int64_t High) {
+    const std::int64_t after = Units.NextUnit(Low), highUnit = Units.UnitStart(High);
+    if (after >= highUnit) return High;
+    const std::int64_t point = GridPointBetween(after - 1, High);
+    if (point >= High) return after;
+    const std::int64_t index = point / kEccBlocks;
+    const std::int64_t step = std::max(kEccBlocks, (index & -index) * kEccBlocks / kTowardReadable);
+    const std::int64_t unit = Units.UnitStart((High - 1) / step * step);
+    return unit >= after && unit < highUnit ? unit : after;
 }
 
 // The reads of one search: each place is read once, and the places found unreadable are known.
@@ -92,7 +125,7 @@ std::int64_t LookBack(Prober& Probes, const TitleDamage& Units, std::int64_t Fro
         }
         // Readable data between two damaged places: back to where it starts.
         std::int64_t low = gap.Low, good = middle;
-        for (std::int64_t at; (at = UnitBetween(Units, low, good)) < good && Probes.Failed() < budget;) {
+        for (std::int64_t at; (at = UnitToward(Units, low, good)) < good && Probes.Failed() < budget;) {
             const Probe p = Probes.At(at);
             if (p == Probe::Gone) return Gone = true, Found;
             (p == Probe::Good ? good : low) = at;
@@ -104,26 +137,31 @@ std::int64_t LookBack(Prober& Probes, const TitleDamage& Units, std::int64_t Fro
 
 } // namespace
 
-std::int64_t FirstGoodPlace(std::int64_t Count, const std::function<Probe(std::int64_t)>& At, bool& Gone) {
+std::int64_t FirstGoodOnGrid(std::int64_t First, std::int64_t End, const TitleDamage& Units,
+                             const std::function<Probe(std::int64_t)>& At, bool& Gone, std::int64_t Passed) {
     Gone = false;
-    std::int64_t bad = -1; // the last place known bad (-1: only what lies before the first)
-    std::int64_t good = Count;
-    for (std::int64_t at = 0, step = 1; at < Count; step *= 2) {
-        const Probe probe = At(at);
-        if (probe == Probe::Gone) return Gone = true, Count;
+    if (First >= End) return End;
+    std::int64_t step = kEccBlocks;
+    while (step * 2 <= Passed)
+        step *= 2;
+    std::int64_t bad = -1, good = End;
+    for (std::int64_t at = First;; step *= 2) {
+        const std::int64_t unit = Units.UnitStart(at);
+        const Probe probe = At(unit);
+        if (probe == Probe::Gone) return Gone = true, End;
         if (probe == Probe::Good) {
-            good = at;
+            good = unit;
             break;
         }
-        bad = at;
-        if (at == Count - 1) return Count;
-        at = std::min(at + step, Count - 1);
+        if (Units.NextUnit(unit) >= End) return End;
+        bad = unit;
+        at = std::min(((Units.NextUnit(unit) - 1) / step + 1) * step, End - 1);
     }
-    while (good - bad > 1) {
-        const std::int64_t middle = bad + (good - bad) / 2;
-        const Probe probe = At(middle);
-        if (probe == Probe::Gone) return Gone = true, Count;
-        (probe == Probe::Good ? good : bad) = middle;
+    // Then back toward the last bad, on the grid.
+    for (std::int64_t at; bad >= 0 && (at = UnitToward(Units, bad, good)) < good;) {
+        const Probe probe = At(at);
+        if (probe == Probe::Gone) return Gone = true, End;
+        (probe == Probe::Good ? good : bad) = at;
     }
     return good;
 }
@@ -141,14 +179,13 @@ Landing FirstReadableAfter(std::int64_t Bad, std::int64_t End, bool LookBackWant
     const std::int64_t lastKnown = std::max(Bad, units.UnreadableAt(Bad).second - 1);
     probes.KnownBad(lastKnown);
     Landing landing;
-    // The units after the damage's, the first just past it, then in growing steps.
+    // The units after the damage's, the first just past it, then on the title's grid, in steps grown as
+    // far as a search from the start of the damage as it is known would have grown them.
     const std::int64_t first = units.NextUnit(lastKnown);
-    const std::int64_t count = first < End ? (End - first + kEccBlocks - 1) / kEccBlocks : 0;
-    auto place = [&](std::int64_t I) { return I == 0 ? first : units.UnitStart(first + I * kEccBlocks); };
-    const std::int64_t index = FirstGoodPlace(
-        count, [&](std::int64_t I) { return probes.At(place(I)); }, landing.Gone);
+    landing.Block = FirstGoodOnGrid(
+        first, End, units, [&](std::int64_t Block) { return probes.At(Block); }, landing.Gone,
+        first - std::min(Bad, units.UnreadableAt(Bad).first));
     if (landing.Gone) return landing;
-    landing.Block = index < count ? place(index) : End;
     if (LookBackWanted) landing.Block = LookBack(probes, units, lastKnown, landing.Block, landing.Gone);
     const std::vector<std::int64_t> bad = probes.BadIn(Bad, landing.Block);
     landing.LastBad = bad.empty() ? Bad : bad.back();

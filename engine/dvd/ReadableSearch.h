@@ -7,9 +7,11 @@
 // block by block. A disc's damage comes in error-correction blocks of 16 blocks, and every 2048-byte
 // block is a pack the demuxer can resume from: the search first tries the block just past the failed
 // block's error-correction block, so a small spot costs about itself. Only when that fails too it
-// steps ahead in growing steps until a read succeeds and halves its way back to the first readable
-// error-correction block. Steps that leap may land past readable data between two damaged stretches:
-// a bounded second look into what was leapt over finds such data, so it is read rather than lost.
+// steps ahead in growing steps until a read succeeds and goes back to the first readable
+// error-correction block; its places lie on one grid of the title, so that searches of one stretch
+// from different places (a clip's, a chapter's, the reading's) share them. Steps that leap may land
+// past readable data between two damaged stretches: a bounded second look into what was leapt over
+// finds such data, so it is read rather than lost.
 //
 // Given the title's known damage (TitleDamage), a search counts the units where the disc does, starts
 // past what is known unreadable, reads nothing known unreadable, and keeps what it finds for every
@@ -30,10 +32,20 @@ using BlockReadFunction = std::function<int(std::int64_t First, int Count, std::
 // What one look at a place of the search found.
 enum class Probe { Good, Bad, Gone };
 
-// The first index of [0, Count) whose probe is good, for places where the bad ones all come before the
-// good ones (one stretch of damage): probed at 0, 1, 3, 7 ... (and at Count - 1) until one is good,
-// then halved back. Count when none is good or a probe answers Gone (Gone is then set).
-std::int64_t FirstGoodPlace(std::int64_t Count, const std::function<Probe(std::int64_t)>& At, bool& Gone);
+// The first block of the first unit of [First, End) whose probe (At, given a unit's first block) is
+// good, for units where the bad ones all come before the good ones (one stretch of damage): First's
+// unit, then the units at the next multiple of 1, 2, 4 ... error-correction blocks of the title after
+// the last one probed (and its last unit) until one is good, then back toward the last bad, in places
+// of the same grid that lie nearer the good one (a failed read costs far more than one that succeeds).
+// The places lie on one grid of the title wherever a search starts: two searches of one stretch probe
+// the same places from the first they share on, and one that starts inside a stretch probes no more of
+// it than one that starts at its start. End when none is good or a probe answers Gone (Gone is then
+// set). Passed: the blocks before First known to be damage: the steps after First's unit start as long
+// as a search from their start would have grown them, so that a search that goes on where another
+// stopped (at a segment's end) grows no steps anew.
+std::int64_t FirstGoodOnGrid(std::int64_t First, std::int64_t End, const TitleDamage& Units,
+                             const std::function<Probe(std::int64_t)>& At, bool& Gone,
+                             std::int64_t Passed = 0);
 
 struct Landing {
     std::int64_t Block = 0;    // where reading can go on; the search's end when nowhere before it

@@ -4,9 +4,9 @@
 //
 // Each failed read costs a drive its retries, a second or more. What one reader of a source finds
 // unreadable (a run, its seek, the timeline looking for a moment, the preview) is kept in the source's
-// DamageRecord, in the sectors of the source's own files, so that no reader after it fails on it again:
-// not the next try of a seek, not the next task of the same disc, which opens the disc anew (the engine
-// hands the record on to a source opened again on the same media).
+// DamageRecord, in the sectors of the source's own files, so that no reader of that source fails on it
+// again: not the next try of a seek, not the preview after a run. A source opened anew starts with a
+// record of its own (see Source::Damage).
 //
 // A drive fails whole error-correction blocks of 16 sectors counted from the disc's first sector. Where
 // the disc's sector of a title's blocks is known (a disc or an image read through its file system), a

@@ -118,62 +118,94 @@ TitleTimeline::UnitRead TitleTimeline::ReadUnit(std::size_t Segment, std::int64_
     return std::int64_t(Out.Sector) - Block == state.SectorLessBlock ? UnitRead::Read : UnitRead::Lies;
 }
 
-long TitleTimeline::UnitHolding(std::size_t Segment, std::int64_t Ticks) {
+TitleTimeline::MomentUnit TitleTimeline::UnitHolding(std::size_t Segment, std::int64_t Ticks) {
     const MapSegment& segment = FMap.Segments[Segment];
     const std::vector<std::int64_t>& units = segment.Units;
     const long count = long(units.size());
     NavPack nav;
-    bool failed = SegmentStart(Segment) == kNoPts;
-    // Whether unit i starts at or before the moment. A unit that cannot be read answers as the first
-    // unit after its damage that can: nothing in the damage can be sought, and the one search passes it
-    // once for every probe after it. A unit the map is wrong about ends the search.
+    auto read = [&](long I) { return ReadUnit(Segment, units[std::size_t(I)], nav); };
+    auto broken = [&] {
+        FState[Segment].UnitsBroken = true;
+        return MomentUnit{};
+    };
+    // The segment's start is looked for first: where it lies in damage, its search from the segment's
+    // first unit on passes the damage once, and what the search for the moment's unit meets of it is
+    // known. A unit that cannot be read is found without it.
+    const bool started = SegmentStart(Segment) != kNoPts;
+    auto index = [&](std::int64_t Block) {
+        return long(std::lower_bound(units.begin(), units.end(), Block) - units.begin());
+    };
+    // Where the map names the unit that holds a moment at or before this one, the units from there to
+    // its next point are read in turn, up to the one the moment lies in: nothing after the moment's
+    // unit is read, so damage after it costs nothing. A unit that cannot be read holds the moment (the
+    // map says so, or the unit before it ended by the moment): reading starts at it, and passes its
+    // damage with the reader's one search, as reading through that damage would.
+    const double seconds = SecondsOf(Ticks);
+    const auto& points = segment.TimePoints;
+    const auto next = std::upper_bound(points.begin(), points.end(), seconds,
+                                       [](double S, const TimePoint& P) { return S < P.Seconds; });
+    const long low = next != points.begin() ? index((next - 1)->Block) : count;
+    if (low < count && units[std::size_t(low)] == (next - 1)->Block && !segment.Interleaved) {
+        const long high = next != points.end() ? std::min(count, index(next->Block) + 1) : count;
+        for (long i = low; i < high; ++i) {
+            const UnitRead unit = read(i);
+            if (unit == UnitRead::Unreadable) return {i, true};
+            if (unit == UnitRead::Lies || !started) return broken();
+            if (SinceStart(Segment, nav.StartPts) > Ticks) {
+                if (i > low) return {i - 1, false};
+                break;
+            }
+            if (SinceStart(Segment, nav.EndPts) > Ticks) return {i, false};
+        }
+        // The map was wrong: the moment lies outside what it gave, and every unit is searched.
+    }
+    if (!started) return broken();
+    // Whether unit i starts at or before the moment. A unit the map is wrong about ends the search. A
+    // unit that cannot be read answers that reading starts before it, at the cost of its one failed
+    // read: damage after the moment costs no search. In an angle block, whose units lie among the other
+    // angles', it answers as the first unit after its damage that can be read.
+    bool failed = false;
     auto startsBy = [&](long I) {
         if (failed) return false;
-        UnitRead unit = ReadUnit(Segment, units[std::size_t(I)], nav);
+        UnitRead unit = read(I);
         if (unit == UnitRead::Unreadable) {
-            const Landing next = FirstReadableNavPack(units[std::size_t(I)], segment.EndBlock, units,
-                                                      ReadFunction(), {}, FReader.Damage());
-            // With nothing readable after it in the segment, reading starts before it.
-            if (next.Gone || next.Block >= segment.EndBlock) return false;
-            unit = ReadUnit(Segment, next.Block, nav);
+            if (!segment.Interleaved) return false;
+            const Landing after = FirstReadableNavPack(units[std::size_t(I)], segment.EndBlock, units,
+                                                       ReadFunction(), {}, FReader.Damage());
+            if (after.Gone || after.Block >= segment.EndBlock) return false;
+            unit = ReadUnit(Segment, after.Block, nav);
         }
-        if (unit != UnitRead::Read) {
-            failed = true;
-            return false;
-        }
-        return SinceStart(Segment, nav.StartPts) <= Ticks;
+        if (unit != UnitRead::Read) failed = true;
+        return !failed && SinceStart(Segment, nav.StartPts) <= Ticks;
     };
-    // The last unit of [Low, High) that starts by the moment, Low - 1 when none does.
-    auto search = [&](long Low, long High) {
-        long at = Low - 1, after = High;
+    // The last unit of [Low, count) that starts by the moment, Low - 1 when none does.
+    auto search = [&](long Low) {
+        long at = Low - 1, after = count;
         while (after - at > 1) {
             const long middle = at + (after - at) / 2;
             (startsBy(middle) ? at : after) = middle;
         }
         return at;
     };
-    // The time map's points around the moment bound the units to search.
-    long low = 0, high = count;
-    const double seconds = SecondsOf(Ticks);
-    const auto& points = segment.TimePoints;
-    const auto next = std::upper_bound(points.begin(), points.end(), seconds,
-                                       [](double S, const TimePoint& P) { return S < P.Seconds; });
-    auto indexOf = [&](std::int64_t Block) {
-        auto it = std::lower_bound(units.begin(), units.end(), Block);
-        return it != units.end() && *it == Block ? long(it - units.begin()) : -1L;
-    };
-    if (next != points.begin()) low = std::max(0L, indexOf((next - 1)->Block));
-    if (next != points.end() && indexOf(next->Block) >= 0) high = indexOf(next->Block) + 1;
-    long unit = search(low, high);
-    // The map was wrong if the answer lies at either bound of what it gave: search all units.
-    const bool belowRange = unit < low && low > 0;
-    const bool aboveRange = unit == high - 1 && high < count && startsBy(high);
-    if (!failed && (belowRange || aboveRange)) unit = search(0, count);
-    if (failed) {
-        FState[Segment].UnitsBroken = true;
-        return -1;
+    for (long from = 0;;) {
+        const long unit = search(from);
+        if (failed) return broken();
+        if (segment.Interleaved || unit + 1 >= count) return {std::max(unit, 0L), false};
+        // Where the unit after the one found cannot be read and the moment lies past the one found,
+        // the moment lies in that damage, or past it: the first unit that can be read after it tells.
+        // Its search passes the whole damage, into the segments after this one, so that reading from
+        // there finds it known.
+        if (unit >= 0 && (read(unit) != UnitRead::Read || SinceStart(Segment, nav.EndPts) > Ticks))
+            return {unit, false};
+        if (read(unit + 1) != UnitRead::Unreadable) return {std::max(unit, 0L), false};
+        const Landing after = FirstReadableNavPack(units[std::size_t(unit + 1)], FReader.TotalBlocks(), units,
+                                                   ReadFunction(), {}, FReader.Damage());
+        if (after.Gone || after.Block >= segment.EndBlock ||
+            ReadUnit(Segment, after.Block, nav) != UnitRead::Read ||
+            SinceStart(Segment, nav.StartPts) > Ticks)
+            return {unit + 1, true};
+        from = index(after.Block);
     }
-    return std::max(unit, 0L);
 }
 
 std::int64_t TitleTimeline::SeekByUnits(std::size_t Segment, long Unit, std::int64_t Ticks) {
@@ -255,8 +287,10 @@ std::int64_t TitleTimeline::SeekBlock(double Seconds, double Lead) {
     const MapSegment& segment = FMap.Segments[s];
     const double into = std::clamp(moment - segment.Start, 0.0, std::max(0.0, segment.Duration));
     if (!segment.Units.empty() && !FState[s].UnitsBroken) {
-        const long unit = UnitHolding(s, TicksOf(into));
-        if (unit >= 0) return SeekByUnits(s, unit, TicksOf(into));
+        const MomentUnit found = UnitHolding(s, TicksOf(into));
+        if (found.Unit >= 0)
+            return found.Unreadable ? segment.Units[std::size_t(found.Unit)]
+                                    : SeekByUnits(s, found.Unit, TicksOf(into));
     }
     return SeekByClock(s, into);
 }

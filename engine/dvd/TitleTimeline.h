@@ -72,8 +72,14 @@ private:
     bool UnitAt(std::size_t Segment, std::int64_t Block, NavPack& Out) {
         return ReadUnit(Segment, Block, Out) == UnitRead::Read;
     }
-    // The index of the unit that holds Ticks after the segment's start; -1 when the units fail.
-    long UnitHolding(std::size_t Segment, std::int64_t Ticks);
+    // The unit that holds a moment: reading starts at the unit before it, or at it where it cannot be
+    // read (Unreadable): what lies before it shows before the moment.
+    struct MomentUnit {
+        long Unit = -1; // -1: the units fail
+        bool Unreadable = false;
+    };
+    // The unit that holds Ticks after the segment's start.
+    MomentUnit UnitHolding(std::size_t Segment, std::int64_t Ticks);
     std::int64_t SeekByUnits(std::size_t Segment, long Unit, std::int64_t Ticks);
     std::int64_t SeekByClock(std::size_t Segment, double Seconds);
     // The last block (from the segment's) whose pack clock lies at or before Ticks after the

@@ -229,6 +229,18 @@ double PictureTimes::Stamp(DecodedPicture& Picture, double FrameSeconds) {
     return SecondsOf(Picture.Pts);
 }
 
+DecodedPicture BlackPicture(int Width, int Height) {
+    // Black in the video range of Y'CbCr: the darkest luma, no colour.
+    constexpr std::uint8_t kBlackLuma = 16, kNoChroma = 128;
+    DecodedPicture picture;
+    picture.Width = Width;
+    picture.Height = Height;
+    picture.Key = true;
+    picture.Data.assign(std::size_t(FrameBytes(kPixelFormatYUV420, Width, Height)), kNoChroma);
+    std::fill_n(picture.Data.begin(), std::size_t(Width) * std::size_t(Height), kBlackLuma);
+    return picture;
+}
+
 double FrameSecondsOf(const PictureInfo& Picture) {
     return Picture.RateNumerator > 0 && Picture.RateDenominator > 0
                ? double(Picture.RateDenominator) / Picture.RateNumerator

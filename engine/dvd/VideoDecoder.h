@@ -70,6 +70,13 @@ private:
 
 // The frame rate taken for a title whose picture says none.
 constexpr int kDefaultFrameRate = 25;
+// The frame taken for a title whose picture was not seen: a PAL frame of 4:3.
+constexpr int kUnseenPictureWidth = 720;
+constexpr int kUnseenPictureHeight = 576;
+constexpr double kUnseenPictureAspect = 4.0 / 3.0;
+
+// A black picture of Width x Height.
+DecodedPicture BlackPicture(int Width, int Height);
 
 // Seconds a picture lasts at the rate Picture gives, or at the default rate where it gives none.
 double FrameSecondsOf(const PictureInfo& Picture);

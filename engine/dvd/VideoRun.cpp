@@ -73,13 +73,13 @@ std::uint8_t VideoRun::Execute() {
     // The run is shown running from its start, before the reading's first search has ended.
     Report(FPieces.empty() ? 0.0 : FPieces.front().Start, false);
 
-    bool read = true;
-    while (read && FPieceIndex < FPieces.size() && FResult == dcrDone) {
+    while (FPieceIndex < FPieces.size() && FResult == dcrDone) {
         FSeek = false;
-        read = ReadStretch();
-        if (read && !FSeek) break; // the title ended
+        if (!ReadStretch()) break;
+        // The title ended: so does the piece it ended in, and the pieces after it are read from their
+        // own starts, in whatever order they come.
+        if (!FSeek && FPieceIndex < FPieces.size() && !EndPieceWithTitle()) break;
     }
-    if (read && FResult == dcrDone && FOpen) ClosePiece(PieceEnd());
     if (FOpen) {
         // Ended early: what was written is closed all the same, and the earlier failure keeps its result.
         FOpen = false;
@@ -91,6 +91,9 @@ std::uint8_t VideoRun::Execute() {
     // The title was read to its end without one picture: nothing was written.
     if (FResult == dcrDone && FLastPicture < 0 && !FPieces.empty())
         Fail(dcrDecodingError, "decoding", "the title holds no picture");
+    // Every piece asked for has its file: a run without one is no completed run.
+    if (FResult == dcrDone && FMissingPiece)
+        Fail(dcrDecodingError, "converting", MissingPieceCause(FPieces[*FMissingPiece]).c_str());
     if (FResult == dcrDone) Report(FLastPicture, true);
     return FResult;
 }
@@ -190,7 +193,10 @@ bool VideoRun::ReadStretch() {
         if (FResult != dcrDone) return false;
         if (FPictures.empty() && !batch.Final && !CatchUpWithSound()) return false;
         if (FSeek || FPieceIndex >= FPieces.size()) return true;
-        if (batch.Final) return EndOfTitle(batch.EndUnread);
+        if (batch.Final) {
+            FEndedUnread = batch.AfterUnread || batch.EndUnread;
+            return EndOfTitle(batch.EndUnread);
+        }
     }
 }
 
@@ -232,6 +238,8 @@ bool VideoRun::AwaitsSubPictures(const DecodedPicture& Picture) const {
 
 bool VideoRun::Show(DecodedPicture& Picture) {
     const double t = SecondsOf(Picture.Pts);
+    FSeenWidth = Picture.Width;
+    FSeenHeight = Picture.Height;
     // A picture behind what was shown already (decoded out of its order from pictures before a stretch
     // of damage) has had its time.
     if (FHasLast && t < FLastPicture + kSameTime - FFrameSeconds / 2) return true;
@@ -294,6 +302,43 @@ bool VideoRun::EndOfTitle(bool EndUnread) {
     return true;
 }
 
+bool VideoRun::EndPieceWithTitle() {
+    if (!FFileOpened && !FillPiece()) return false;
+    if (FOpen && !ClosePiece(PieceEnd())) return false;
+    NextPiece();
+    return true;
+}
+
+bool VideoRun::FillPiece() {
+    const double start = FPieces[FPieceIndex].Start;
+    const double end = FInfo.Duration > 0 ? std::min(PieceEnd(), FInfo.Duration) : PieceEnd();
+    // A title read whole without a picture has none to hold: the run fails for it.
+    if (!std::isfinite(end) || (!FHasLast && !FEndedUnread && FSeenWidth <= 0)) return true;
+    if (!FHasLast) {
+        // Nothing could be read from before the piece to the title's end: a black picture of the
+        // title's size stands for it.
+        FLast = BlackPicture(FSeenWidth > 0 ? FSeenWidth : kUnseenPictureWidth,
+                             FSeenWidth > 0 ? FSeenHeight : kUnseenPictureHeight);
+        FHasLast = true;
+        ReportGap(&FGaps, GapFill::Picture, start, end - start, "a black picture");
+    } else {
+        ReportGap(&FGaps, GapFill::Picture, start, end - start, "the last picture");
+    }
+    FPadAudio = true;
+    // One picture at least, however short the piece.
+    for (double at = start; at == start || at < end - FFrameSeconds / 2; at += FFrameSeconds)
+        if (!Deliver(FLast, at)) return false;
+    return !FOpen || ClosePiece(end);
+}
+
+void VideoRun::NextPiece() {
+    const OutputPiece& piece = FPieces[FPieceIndex];
+    FWorkBefore += std::max(0.0, (piece.End < 0 ? FInfo.Duration : piece.End) - piece.Start);
+    if (!FFileOpened && !FMissingPiece) FMissingPiece = FPieceIndex;
+    ++FPieceIndex;
+    FFileOpened = false;
+}
+
 bool VideoRun::NeedsSeek(const OutputPiece& Piece, double T) const {
     return Piece.Start < T - FFrameSeconds / 2 || Piece.Start > T + kReadOnSeconds;
 }
@@ -308,10 +353,7 @@ bool VideoRun::Deliver(const DecodedPicture& Picture, double t) {
 
     while (FPieceIndex < FPieces.size() && t >= PieceEnd() - kSameTime) {
         if (FOpen && !ClosePiece(PieceEnd())) return false;
-        const OutputPiece& piece = FPieces[FPieceIndex];
-        FWorkBefore += std::max(0.0, (piece.End < 0 ? FInfo.Duration : piece.End) - piece.Start);
-        ++FPieceIndex;
-        FFileOpened = false;
+        NextPiece();
         // A piece that does not follow on from here is read from its own start.
         if (FPieceIndex < FPieces.size() && NeedsSeek(FPieces[FPieceIndex], t)) {
             FSeek = true;
@@ -471,7 +513,8 @@ bool VideoRun::ClosePiece(double End) {
     FCutAt = kNoEnd;
     bool ok = DeliverAudio(End);
     // The title's data ended early: the piece's sound keeps its length in silence.
-    if (ok && FPadAudio && FHasAudio && FRate > 0 && std::isfinite(End) && End > FPieceAudio) {
+    if (ok && FPadAudio && FHasAudio && FRate > 0 && std::isfinite(End) &&
+        std::llround((End - FPieceAudio) * FRate) > 0) {
         const DVDEngineCallbacks& cb = FSettings.Callbacks;
         double at = FPieceAudio;
         ReportGap(&FGaps, GapFill::Sound, FPieceAudio, End - FPieceAudio, "silence");

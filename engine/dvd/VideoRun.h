@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,16 @@ private:
     // The title ended (Final batch): where its data ended early or its end could not be read
     // (EndUnread), the last picture stays, and silence sounds, up to the title's end.
     bool EndOfTitle(bool EndUnread);
+    // The title ended before the current piece did: it ends with the title, and the next piece
+    // becomes the current one. False when the run must end.
+    bool EndPieceWithTitle();
+    // Nothing of the current piece showed before the title ended (it lies in damage that runs to the
+    // title's end, or after the title's last picture): it keeps its length up to the title's end,
+    // the last picture read (black where none was) on screen and silence. False when the run must end.
+    bool FillPiece();
+    // The piece after the current one becomes the current one; a piece left without a file is kept
+    // as missing.
+    void NextPiece();
     // Hands a picture to the piece that holds the title time T; false when the run must end.
     bool Deliver(const DecodedPicture& Picture, double T);
     // The step that hands a picture about to be encoded to the open file, at T title seconds.
@@ -130,6 +141,11 @@ private:
     DecodedPicture FLast;     // that picture
     bool FHasLast = false;
     int FPassedAfterGap = 0; // pictures after missing ones passed over while waiting for a whole one
+    // The size of the last picture the run decoded (0 before the first), for a black one.
+    int FSeenWidth = 0;
+    int FSeenHeight = 0;
+    bool FEndedUnread = false; // the stretch that reached the title's end met data it could not read
+    std::optional<std::size_t> FMissingPiece; // the first piece left without a file
 
     // Audio decoded and not yet handed over: interleaved stereo from its frame FAudioUsed on, that
     // frame at FAudioStart title seconds. FPieceAudio: title seconds up to which the open piece has

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,7 @@ protected:
             int n = static_cast<int>(std::min<std::int64_t>(Count - done, end - at));
             ssize_t got = ::pread(FFile, Buffer + std::size_t(done) * kBlockSize, std::size_t(n) * kBlockSize,
                                   off_t(at - FFileStarts[f]) * kBlockSize);
+            if (got < 0 && SourceGone(errno)) return -1;
             // A file shorter than the scan found it is no damage to pass over either.
             if (got == 0 && done == 0) return -1;
             int blocks = got > 0 ? static_cast<int>(got / kBlockSize) : 0;
@@ -299,8 +301,6 @@ bool VobSetSource::Scan(const std::vector<std::string>& Paths, const ScanCallbac
         }
         FSizes.push_back(st.st_size);
         FTotalBytes += st.st_size;
-        // The set is told by its files, each as it stands.
-        FMedia += path + " " + StampOf(st) + "\n";
     }
 
     if (FCallbacks.Show) FCallbacks.Show(FCallbacks.Context);

@@ -1,6 +1,7 @@
 #include "platform/core/WholeFile.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/KeptResults.h"
 
 #include <algorithm>
 #include <atomic>
@@ -95,6 +96,7 @@ bool IsEarlierTemporaryOf(std::string_view Entry, const std::string& File, pid_t
 }
 
 std::atomic<bool> KeptMarksFail{false};
+std::atomic<TFileSync> SyncBehindSync{nullptr};
 
 bool ProcessEnded(pid_t Pid) {
     return Pid > 0 && ::kill(Pid, 0) != 0 && errno == ESRCH;
@@ -104,14 +106,15 @@ bool SameFile(const struct stat& A, const struct stat& B) {
     return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
 }
 
-// Removes the entry Name of the open folder Dir when it is a temporary nobody holds: the file is
-// opened without following a link, locked, and removed only while the name still stands for it.
-void RemoveIfDead(int Dir, const std::string& Name) {
+// Removes the entry Name of the open folder Dir when it is a temporary nobody holds and no kept
+// result: the file is opened without following a link, locked, and removed only while the name still
+// stands for it.
+void RemoveIfDead(int Dir, const std::string& Name, TKeptResults& Kept) {
     const int Fd = ::openat(Dir, Name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (Fd < 0) return;
     struct stat Held, Named;
     if (::fstat(Fd, &Held) == 0 && S_ISREG(Held.st_mode) && !(Held.st_mode & kKeptMark) &&
-        ::flock(Fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::flock(Fd, LOCK_EX | LOCK_NB) == 0 && !Kept.Holds(Held) &&
         ::fstatat(Dir, Name.c_str(), &Named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(Held, Named))
         ::unlinkat(Dir, Name.c_str(), 0);
     ::close(Fd);
@@ -129,8 +132,9 @@ void Sweep(const std::string& Folder, const std::string& File) {
             ProcessEnded(Pid))
             Dead.emplace_back(Entry->d_name);
     }
+    TKeptResults Kept;
     for (const std::string& Name : Dead)
-        RemoveIfDead(::dirfd(Listing), Name);
+        RemoveIfDead(::dirfd(Listing), Name, Kept);
     ::closedir(Listing);
 }
 
@@ -270,6 +274,10 @@ bool MayWriteFile(const std::string& FileName) {
 // the disk's own cache) runs beside the work that produces it instead of after it. It syncs through a
 // descriptor of its own: a write-back failure it meets is still told to the writer's descriptor,
 // whose sync alone decides whether the file is whole.
+// Its thread owns what it uses, and goes on its own: the writer tells it to stop and lets it go, so
+// that a file abandoned while a sync runs on a slow disk is not waited for; the thread closes the
+// descriptor once its last sync returns. It touches nothing of the writer's, nor anything the end of
+// the process destroys.
 class TWholeFileWriter::TSyncBehind {
 public:
     // Null where the file cannot be opened again (no /proc) or no thread can start: the writer's own
@@ -279,54 +287,59 @@ public:
         int Fd = ::open(Self.c_str(), O_RDONLY | O_CLOEXEC);
         if (Fd < 0) Fd = ::open(Self.c_str(), O_WRONLY | O_CLOEXEC);
         if (Fd < 0) return nullptr;
+        auto Shared = std::make_shared<TShared>(Fd);
         try {
-            return std::unique_ptr<TSyncBehind>(new TSyncBehind(Fd));
+            std::thread Thread(Run, Shared);
+            (void)::pthread_setname_np(Thread.native_handle(), kSyncBehindThreadName);
+            Thread.detach();
         } catch (const std::system_error&) {
-            ::close(Fd);
             return nullptr;
         }
+        return std::unique_ptr<TSyncBehind>(new TSyncBehind(std::move(Shared)));
     }
 
     ~TSyncBehind() {
         {
-            std::lock_guard Lock(FLock);
-            FEnding = true;
+            std::lock_guard Lock(FShared->Lock);
+            FShared->Ending = true;
         }
-        FWake.notify_all();
-        FThread.join();
-        ::close(FFd);
+        FShared->Wake.notify_all();
     }
 
 private:
-    explicit TSyncBehind(int Fd) : FFd(Fd), FThread([this] { Run(); }) {
-        (void)::pthread_setname_np(FThread.native_handle(), kSyncBehindThreadName);
-    }
+    struct TShared {
+        explicit TShared(int Descriptor) : Fd(Descriptor) {}
+        ~TShared() { ::close(Fd); }
+        const int Fd;
+        std::mutex Lock;
+        std::condition_variable Wake;
+        bool Ending = false;
+    };
 
-    void Run() {
+    explicit TSyncBehind(std::shared_ptr<TShared> Shared) : FShared(std::move(Shared)) {}
+
+    static void Run(const std::shared_ptr<TShared> Shared) {
         off_t Synced = 0;
         auto Wait = kSyncBehindLook;
         for (;;) {
             {
-                std::unique_lock Lock(FLock);
-                if (FWake.wait_for(Lock, Wait, [this] { return FEnding; })) return;
+                std::unique_lock Lock(Shared->Lock);
+                if (Shared->Wake.wait_for(Lock, Wait, [&] { return Shared->Ending; })) return;
             }
             struct stat Info;
-            if (::fstat(FFd, &Info) != 0 || Info.st_size - Synced < kSyncBehindBytes) {
+            if (::fstat(Shared->Fd, &Info) != 0 || Info.st_size - Synced < kSyncBehindBytes) {
                 Wait = kSyncBehindLook;
                 continue;
             }
             // A failure is for the writer's own sync to tell; nothing more is synced here.
-            if (::fdatasync(FFd) != 0) return;
+            const TFileSync Sync = SyncBehindSync.load();
+            if ((Sync ? Sync(Shared->Fd) : ::fdatasync(Shared->Fd)) != 0) return;
             Synced = Info.st_size;
             Wait = {}; // the file may have grown meanwhile
         }
     }
 
-    const int FFd;
-    std::mutex FLock;
-    std::condition_variable FWake;
-    bool FEnding = false;
-    std::thread FThread; // last: it starts once the rest is set
+    std::shared_ptr<TShared> FShared;
 };
 
 TWholeFileWriter::TWholeFileWriter(const std::string& FileName, const TWholeFileOptions& Options) {
@@ -379,8 +392,10 @@ void TWholeFileWriter::Open(const std::string& FileName, const TWholeFileOptions
     if (!Replaces || !Writable) return;
     if (Earlier.st_uid != ::geteuid() || Earlier.st_gid != ::getegid())
         (void)::fchown(FFd, Earlier.st_uid, Earlier.st_gid); // the owner stays where the system allows
-    // After the owner: a change of owner clears the set-id bits.
-    (void)::fchmod(FFd, Earlier.st_mode & kPermissionBits);
+    // After the owner: a change of owner clears the set-id bits. The mark of a kept result is the
+    // earlier file's own (a kept result moved to its name): a temporary left by a killed writer must
+    // not carry it, or no sweep would take it.
+    (void)::fchmod(FFd, Earlier.st_mode & kPermissionBits & ~kKeptMark);
 }
 
 bool TWholeFileWriter::OpenInPlace() {
@@ -405,7 +420,14 @@ void TWholeFileWriter::EndSyncBehind() {
 
 bool TWholeFileWriter::Fail(int Error) {
     FError = Error;
+    FDiskRefused = false;
     errno = Error;
+    return false;
+}
+
+bool TWholeFileWriter::FailDisk(int Error) {
+    Fail(Error);
+    FDiskRefused = true;
     return false;
 }
 
@@ -440,8 +462,8 @@ bool TWholeFileWriter::Write(std::string_view Bytes) {
     while (!Bytes.empty()) {
         const ssize_t N = ::write(FFd, Bytes.data(), Bytes.size());
         if (N < 0 && errno == EINTR) continue;
-        if (N < 0) return Fail(errno);
-        if (N == 0) return Fail(ENOSPC);
+        if (N < 0) return FailDisk(errno);
+        if (N == 0) return FailDisk(ENOSPC);
         Bytes.remove_prefix(static_cast<std::size_t>(N));
         FWritten += static_cast<std::uint64_t>(N);
     }
@@ -456,12 +478,12 @@ bool TWholeFileWriter::Sync() {
         if (::fstat(FFd, &Held) != 0 || ::lstat(FPath.c_str(), &Named) != 0 || !SameFile(Held, Named))
             return Fail(ENOENT);
     }
-    return ::fsync(FFd) == 0 || Fail(errno);
+    return ::fsync(FFd) == 0 || FailDisk(errno);
 }
 
 bool TWholeFileWriter::Committed(bool Durable) {
     FPending = false;
-    return !Durable || SyncFolder(FolderOf(FPath)) || Fail(errno);
+    return !Durable || SyncFolder(FolderOf(FPath)) || FailDisk(errno);
 }
 
 bool TWholeFileWriter::CommitInPlace(bool Durable) {
@@ -474,16 +496,16 @@ bool TWholeFileWriter::CommitInPlace(bool Durable) {
     if (Bytes.size() > Old && !WriteAt(FFd, Bytes.substr(Old), static_cast<off_t>(Old))) {
         const int Error = errno;
         if (::ftruncate(FFd, static_cast<off_t>(Old)) != 0) FChanged = true;
-        return Fail(Error);
+        return FailDisk(Error);
     }
     // Then the bytes the file had, over blocks it holds already; what was there beyond the new
     // content goes.
     FChanged = true;
-    if (!WriteAt(FFd, Bytes.substr(0, std::min(Old, Bytes.size())), 0)) return Fail(errno);
-    if (::ftruncate(FFd, static_cast<off_t>(Bytes.size())) != 0) return Fail(errno);
+    if (!WriteAt(FFd, Bytes.substr(0, std::min(Old, Bytes.size())), 0)) return FailDisk(errno);
+    if (::ftruncate(FFd, static_cast<off_t>(Bytes.size())) != 0) return FailDisk(errno);
     FInPlaceBytes.clear();
     FInPlaceBytes.shrink_to_fit();
-    return !Durable || ::fsync(FFd) == 0 || Fail(errno);
+    return !Durable || ::fsync(FFd) == 0 || FailDisk(errno);
 }
 
 bool TWholeFileWriter::Commit(bool Durable) {
@@ -491,7 +513,7 @@ bool TWholeFileWriter::Commit(bool Durable) {
     if (FFd < 0) return Fail(EBADF);
     if (FInPlace) return CommitInPlace(Durable);
     if (!FPending) return Fail(ENOENT);
-    if (Durable && ::fsync(FFd) != 0) return Fail(errno);
+    if (Durable && ::fsync(FFd) != 0) return FailDisk(errno);
     struct stat Earlier;
     if (::stat(FTarget.c_str(), &Earlier) == 0 && (!S_ISREG(Earlier.st_mode) || !MayWriteFile(FTarget)))
         return Fail(S_ISDIR(Earlier.st_mode) ? EISDIR : EACCES);
@@ -522,13 +544,9 @@ bool TWholeFileWriter::Leave() {
     EndSyncBehind();
     if (!FPending) return true;
     FPending = false;
-    if (Marked()) return true;
-    // What a file system that cannot hold the mark can hold: a name no sweep takes for a temporary.
-    const std::string Name = ExtractFileName(FPath);
-    const std::string Visible = ExtractFilePath(FPath) + Name.substr(1);
-    if (!RenameFile(FPath, Visible)) return false;
-    FPath = NormalizePath(Visible);
-    return true;
+    // Where the file system cannot hold the mark, the program remembers the file itself: its folder
+    // takes no other name (that is why it is left), but the user's state folder takes the list.
+    return Marked() || RememberKeptResult(FFd, FPath);
 }
 
 void TWholeFileWriter::Abandon() {
@@ -543,29 +561,52 @@ void FailKeptMarksForTesting(bool Fail) {
     KeptMarksFail = Fail;
 }
 
+void SetSyncBehindForTesting(TFileSync Sync) {
+    SyncBehindSync = Sync;
+}
+
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
     TKeptFile Kept;
+    const std::string Temporary = Writer.Path();
     // It must still be there, and on the disk, before it replaces an earlier file.
     if (Writer.Sync() && Writer.Commit(true)) {
         Kept.Place = TKeptFile::Named;
         Kept.Path = NormalizePath(Final);
         return Kept;
     }
+    // What the disk refused (a flush failed: a full disk or quota, a failing device) is not whole
+    // there, and no other name is tried for it, as if the name were the trouble. It goes, unless it
+    // took a name already and only its folder's entry failed to flush.
+    const auto Refused = [&] {
+        Kept.Place = TKeptFile::Unwritten;
+        Kept.Error = Writer.Error();
+        if (Writer.Path() != Temporary)
+            Kept.Path = Writer.Path();
+        else
+            Writer.Abandon();
+        return Kept;
+    };
     Kept.Error = Writer.Error();
-    // Gone with its folder, or not on the disk: there is nothing whole to keep.
-    if (Kept.Error == ENOENT || Kept.Error == EIO || Writer.InPlace()) return Kept;
+    // Gone with its folder: there is nothing whole to keep.
+    if (Kept.Error == ENOENT || Writer.InPlace()) {
+        Writer.Abandon();
+        return Kept;
+    }
+    if (Writer.DiskRefused()) return Refused();
+    // Settled: the file took Name, or the disk refused it there.
     const auto Renamed = [&](const std::string& Name) {
-        if (!Writer.CommitBeside(Name)) return false;
+        if (!Writer.CommitBeside(Name)) return Writer.DiskRefused();
         Kept.Place = TKeptFile::Renamed;
         Kept.Path = Writer.Path();
         return true;
     };
+    const auto Settled = [&] { return Kept.Place == TKeptFile::Renamed ? Kept : Refused(); };
     if (Kept.Error == ENAMETOOLONG && Renamed(ShortenFileName(Final, kMaxFileNameBytes, KeepFrom)))
-        return Kept;
+        return Settled();
     for (int N = 2; N <= kMaxBesideNumber; ++N) {
         std::size_t From = KeepFrom;
         const std::string Beside = NumberedFileName(Final, N, From);
-        if (Renamed(ShortenFileName(Beside, kMaxFileNameBytes, From))) return Kept;
+        if (Renamed(ShortenFileName(Beside, kMaxFileNameBytes, From))) return Settled();
         if (Writer.Error() != EEXIST) break;
     }
     // The folder takes no new name (it became read-only, say): the result stays where it was written.
@@ -585,6 +626,10 @@ std::string TKeptFile::Note(const std::string& Asked) const {
     case Left:
         return Name + " could not be given its name (" + Why + "): the result is in " + Path +
                (Marked ? "" : ", which could not be marked as kept: move it before the next run there");
+    case Unwritten:
+        return Name + " could not be written to the disk: " + Why +
+               (Path.empty() ? "; the incomplete file was removed"
+                             : "; it is kept as " + Path + " but may be incomplete");
     default:
         return "";
     }

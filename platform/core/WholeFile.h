@@ -10,10 +10,11 @@
 //   writer chooses its format by it, ".STEM.~vantlor-PID-N.part.EXT"); the "~vantlor-" part is the
 //   program's own, so no name a user gives a file is taken for one;
 // - its writer holds a lock on it for as long as it lives;
-// - a temporary is swept only when its process has ended, no one holds its lock, it does not carry
-//   the mark of a kept result, and the entry removed is the very file that was checked. Earlier
-//   releases named a file's temporaries ".NAME.PID-N.new": those of the file being written are swept
-//   by the same rules.
+// - a temporary takes the permission bits of the file it replaces, never the mark of a kept result;
+// - a temporary is swept only when its process has ended, no one holds its lock, it is no kept result
+//   (it carries no mark and is not on the program's list, KeptResults.h), and the entry removed is
+//   the very file that was checked. Earlier releases named a file's temporaries ".NAME.PID-N.new":
+//   those of the file being written are swept by the same rules.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -84,6 +85,9 @@ struct TWholeFileOptions {
     // The bytes are taken to the disk while the file grows (written by this writer or by another
     // writer of Path), on a thread of the writer's own, so that a durable Commit waits only for the
     // last of them rather than for the whole file: for large files, such as a conversion's output.
+    // When the writing ends the thread is told to stop and let go: nothing waits for a sync it has
+    // under way (a file abandoned on a slow disk goes at once), and its descriptor closes when that
+    // sync returns.
     bool SyncBehind = false;
     // The folder's temporaries of ended processes are removed first (once per file in a process);
     // a writer of many files sweeps their folders itself.
@@ -103,6 +107,9 @@ public:
     bool Failed() const { return FFd < 0; }
     // The errno value of the last failure (0 when none).
     int Error() const { return FError; }
+    // Whether the last failure was the disk's: a write, or a flush of the file or of its folder's
+    // entry, failed (a full disk or quota, a failing device). The file is then not whole on the disk.
+    bool DiskRefused() const { return FDiskRefused; }
     // The file replaced, links followed.
     const std::string& Target() const { return FTarget; }
     // Where the bytes go: the temporary file, or the file itself when written in place.
@@ -129,9 +136,8 @@ public:
     bool CommitBeside(const std::string& Name, bool Durable = true);
     // Leaves the temporary file where it is, as a result: the writer no longer removes it, and no
     // sweep does. It carries the mark of a kept result, checked once set; on a file system that cannot
-    // hold the mark it takes a visible name (its own without the leading dot), which no sweep takes
-    // for a temporary. False when neither could be given (nothing can be written there): it stays all
-    // the same. Its path is in Path().
+    // hold the mark it goes on the program's list of kept results. False when neither could be done:
+    // it stays all the same, but a later sweep may take it. Its path is in Path().
     bool Leave();
     // Removes the temporary file now.
     void Abandon();
@@ -141,9 +147,10 @@ private:
 
     void Open(const std::string& FileName, const TWholeFileOptions& Options);
     bool Fail(int Error);
+    bool FailDisk(int Error);
     bool Committed(bool Durable);
     bool OpenInPlace();
-    // The file is written no more: what syncs behind its writing stops.
+    // The file is written no more: what syncs behind its writing is told to stop, not waited for.
     void EndSyncBehind();
     bool CommitInPlace(bool Durable);
     bool Marked();
@@ -156,6 +163,7 @@ private:
     bool FChanged = false;   // written in place, the file's bytes began to change
     int FFd = -1;
     int FError = 0;
+    bool FDiskRefused = false;
     std::uint64_t FWritten = 0;
     std::unique_ptr<TSyncBehind> FBehind; // with TWholeFileOptions::SyncBehind, until the writing ends
     std::string FInPlaceBytes;            // the new content of a file written in place, until Commit
@@ -164,27 +172,37 @@ private:
 // Where a finished file ended up.
 struct TKeptFile {
     enum TPlace {
-        Named,   // under the name asked for
-        Renamed, // under a shortened or numbered name beside it
-        Left,    // where it was written: the folder takes no new name
-        Lost,    // not whole on the disk (its folder or the file vanished, the disk failed)
+        Named,     // under the name asked for
+        Renamed,   // under a shortened or numbered name beside it
+        Left,      // where it was written: the folder takes no new name
+        Unwritten, // the disk refused it (DiskRefused): removed, or where it had taken a name, kept
+                   // there though it may be incomplete
+        Lost,      // gone: its folder or the file vanished
     };
     TPlace Place = Lost;
-    std::string Path;   // the file that holds the result ("" when lost)
-    int Error = 0;      // why the name asked for was not taken, or why the file was lost
+    std::string Path;   // the file that holds the result ("" when lost or removed)
+    int Error = 0;      // why the name asked for was not taken, or why the file was not kept whole
     bool Marked = true; // Left: the sweep knows it for a kept result
 
-    // What the user is told of it ("" when it took its name): the name asked for, why it could not
-    // take it, and where the result is.
+    // What the user is told of it ("" when it took its name, or was lost): the name asked for, why
+    // it could not take it or could not be written, and where the result is, or that it was removed.
     std::string Note(const std::string& Asked) const;
 };
 
-// The one policy for a file whose content is complete: it is never removed. It takes Final,
-// replacing what stood there; where that cannot be, it takes the shortened name (a name too long for
-// a folder entry) or the first free "name (n).ext" beside it (both keeping the part of the name from
-// KeepFrom on); where the folder takes no new name, it stays where it was written (Leave).
+// The one policy for a file whose content is complete: it is taken to the disk and never removed
+// while it is whole there. It takes Final, replacing what stood there; where that cannot be, it takes
+// the shortened name (a name too long for a folder entry) or the first free "name (n).ext" beside it
+// (both keeping the part of the name from KeepFrom on); where the folder takes no new name, it stays
+// where it was written (Leave). Where the disk refuses it (a flush fails) it is no result: it is
+// removed, and what stood under Final stays as it was; only where it took a name before the folder's
+// entry failed to flush does it stay there (Unwritten, with its Path). A file that vanished is Lost.
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final,
                            std::size_t KeepFrom = std::string::npos);
 
 // For tests: the mark of a kept result does not take, as on a file system that cannot hold it.
 void FailKeptMarksForTesting(bool Fail);
+
+// For tests: the thread of TWholeFileOptions::SyncBehind takes a file to the disk with Sync (which
+// returns as fdatasync does) instead of fdatasync; null goes back to fdatasync.
+using TFileSync = int (*)(int Fd);
+void SetSyncBehindForTesting(TFileSync Sync);

@@ -1,22 +1,30 @@
 #pragma once
 // Cases that need a process of their own: one that runs as an ordinary user (permission bits do not
 // stop the superuser, and the tests run as root in CI), one with a disk that is full, one with a
-// file-size limit. The child's expectations are the test's: each prints as it fails, and a child
-// that failed, or ended otherwise than by returning, fails the test.
+// file-size limit, one whose flushes to the disk fail. The child's expectations are the test's: each prints
+// as it fails, and a child that failed, or ended otherwise than by returning, fails the test.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <grp.h>
 #include <iostream>
+#include <iterator>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -128,6 +136,38 @@ inline void LimitFileSize(rlim_t Bytes) {
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Limit), 0);
     Limit.rlim_cur = Bytes;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Limit), 0) << std::strerror(errno);
+}
+
+// In a child (and the programs it runs): every flush of a file to the disk (fsync, fdatasync) fails
+// with Error, as on a disk that refuses the data only when it is flushed (a network share over its
+// quota, a thin-provisioned disk, a failing device). The system call itself fails: no code of the
+// program is replaced. "" when done, else why it cannot be.
+inline std::string FailFileFlushes(int Error) {
+#if defined(__x86_64__) || defined(__aarch64__)
+#if defined(__x86_64__)
+    constexpr std::uint32_t Arch = AUDIT_ARCH_X86_64;
+#else
+    constexpr std::uint32_t Arch = AUDIT_ARCH_AARCH64;
+#endif
+    const std::uint32_t Fail = SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(Error) & SECCOMP_RET_DATA);
+    sock_filter Filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, Fail),
+    };
+    const sock_fprog Program{static_cast<unsigned short>(std::size(Filter)), Filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &Program) != 0)
+        return std::string("no system-call filter: ") + std::strerror(errno);
+    return "";
+#else
+    return "no system-call filter for this machine";
+#endif
 }
 
 } // namespace testing_support

@@ -50,19 +50,9 @@ protected:
         });
     }
     // The manager's clients bottom first, as _NET_CLIENT_LIST_STACKING lists them.
-    std::vector<long> Stacking() {
-        FProbe->Sync();
-        return FProbe->Cardinals(FProbe->Root(), "_NET_CLIENT_LIST_STACKING", "WINDOW");
-    }
-    // The managed client window whose title is Caption; 0 while there is none. (The manager's list of
-    // its clients: a manager may publish their stacking only once it has two.)
-    unsigned long Client(const std::string& Caption) {
-        FProbe->Sync();
-        for (long W : FProbe->Cardinals(FProbe->Root(), "_NET_CLIENT_LIST", "WINDOW"))
-            if (FProbe->Text(static_cast<unsigned long>(W), "_NET_WM_NAME") == Caption)
-                return static_cast<unsigned long>(W);
-        return 0;
-    }
+    std::vector<long> Stacking() { return FProbe->ClientStacking(); }
+    // The managed client window whose title is Caption; 0 while there is none.
+    unsigned long Client(const std::string& Caption) { return FProbe->Client(Caption); }
 
     x11test::Manager FWindowManager = x11test::Manager::Openbox; // set before SetUp to run another
     std::unique_ptr<x11test::PrivateDisplay> FServer;

@@ -11,6 +11,9 @@
 #include "platform/core/Files.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Module.h"
+#include "platform/gdi/Color.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Draw.h"
 #include "platform/win/Input.h"
 #include "platform/win/WindowApi.h"
 #include "rz/base/RzThemeSrv.h"
@@ -34,6 +37,9 @@ using testing_support::AppHarness;
 
 namespace {
 
+// Every so many pixels of the splash are compared between the screen and the window's picture.
+constexpr int kSplashSampleStep = 3;
+
 TEST(Startup, RunsInItsOrderAndTearsDownInReverse) {
     AppHarness H;
     std::vector<std::string> SplashTexts;
@@ -48,6 +54,21 @@ TEST(Startup, RunsInItsOrderAndTearsDownInReverse) {
                 EXPECT_EQ(Screen->Cursor(), crHourGlass);
             }
             SplashTexts.push_back(Cover->lblInfoText->Caption());
+            // What it painted is on the screen, not only in its window's memory: the start-up runs no
+            // loop that would show it.
+            const TRect Bounds = Cover->BoundsRect();
+            const std::unique_ptr<gdi::Surface> Shown =
+                H.Display().CaptureScreen(win::RECT{Bounds.Left, Bounds.Top, Bounds.Right, Bounds.Bottom});
+            win::HDC Window = win::GetWindowDC(Cover->Handle());
+            int Differ = 0;
+            for (int Y = 0; Y < Cover->Height(); Y += kSplashSampleStep)
+                for (int X = 0; X < Cover->Width(); X += kSplashSampleStep) {
+                    const win::COLORREF Drawn = win::GetPixel(Window, X, Y);
+                    const gdi::Pixel P = Shown->Row32(Y)[X];
+                    Differ += win::RGB((P >> 16) & 0xFF, (P >> 8) & 0xFF, P & 0xFF) != Drawn;
+                }
+            win::ReleaseDC(Cover->Handle(), Window);
+            EXPECT_EQ(Differ, 0) << "after " << Step;
             if (Step == "splash" || Step.back() == '.') {
                 const std::string Name = "app-start-splash-" + std::to_string(SplashTexts.size()) + ".png";
                 EXPECT_TRUE(H.SavePng(Cover, Name));

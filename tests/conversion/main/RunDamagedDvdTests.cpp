@@ -15,6 +15,7 @@
 #include "skin/extra/SkinPageControl.h"
 #include "tests/conversion/main/RunFileLength.h"
 #include "tests/conversion/main/RunSampleDvd.h"
+#include "tests/conversion/main/StatusHint.h"
 #include "tests/engine/codec/VideoProbe.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
@@ -439,6 +440,54 @@ TEST(RunTruncatedDvd, TheCauseOfTheFailureShowsInTheWindow) {
     }
     ASSERT_EQ(Blocks.size(), 2u);
     EXPECT_EQ(Blocks[0], Blocks[1]) << "the audio and the video run stop at the same block";
+}
+
+} // namespace
+
+namespace {
+
+// An image whose sectors fail where one title set's information file and its backup copy lie (the
+// test DVD "multi": its third title, alone in the second title set). The disc opens; a box tells which
+// titles cannot be read and why, also when unavailable titles are not listed; such a title's row is
+// not available and its hint says why; the other titles convert.
+TEST(RunUnreadableTitleSet, TheOtherTitlesConvertAndTheSetsTitlesAreTold) {
+    const std::string kMultiImage = BinaryDir() + "/dvd/tests/multi.iso";
+    const std::string Why = "VTS_02_0.IFO cannot be read, and VTS_02_0.BUP cannot be read";
+    constexpr double kFirstTitleSeconds = 12.0;
+    dvd::WatchInfoReads([](const std::string& Name) { return !Name.starts_with("VTS_02_0."); });
+    TempFolder Out;
+    AppHarness H;
+    H.WriteDrives({{'D', kMultiImage}}, {{'D', "VANTLOR_TEST"}});
+    std::vector<std::string> Statuses;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        GetVantlorSettings()->ClearExistsTasks = true;
+        for (const bool Hidden : {true, false}) {
+            SCOPED_TRACE(Hidden ? "unavailable titles hidden" : "every title listed");
+            GetVantlorSettings()->DontShowNotAvailableTitles = Hidden;
+            H.AnswerMessageBox("Vantlor", "OK");
+            OpenSampleDvd(H, F);
+            ASSERT_FALSE(H.Messages.empty());
+            EXPECT_NE(H.Messages.back().Text.find("Title 03: " + Why), std::string::npos)
+                << H.Messages.back().Text;
+            H.Messages.clear();
+        }
+        ASSERT_EQ(F->TaskList.size(), 5u);
+        DVDConvertTask& Unreadable = *F->TaskList[2];
+        EXPECT_EQ(Unreadable.Name, "Title 03 - Not Available");
+        EXPECT_FALSE(Unreadable.Available);
+        EXPECT_FALSE(Unreadable.Checked);
+        EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, &Unreadable)), Why);
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = T == F->TaskList[0];
+        Statuses = ConvertChecked(H, F, Out.Path());
+    });
+    dvd::WatchInfoReads({});
+    EXPECT_EQ(Statuses, std::vector<std::string>{"Completed"});
+    const std::vector<std::string> Files = FilesIn(Out.Path());
+    ASSERT_EQ(Files.size(), 1u);
+    ExpectFileLasts(Files[0], kFirstTitleSeconds, false);
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 #include "platform/core/Files.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -138,19 +142,20 @@ TEST(TaskOutputs, AFinishedFileThatCannotTakeItsNameKeepsAFreeOneBesideIt) {
 }
 
 // A finished file whose folder takes no new name when the task ends (made read-only meanwhile) stays
-// where it was written, named in the note; the task completes, and no later task sweeps the file away:
-// it carries the mark of a kept result. Where the mark does not hold and no name can be given either,
-// the note says so, for the user to move the file. Permission bits do not stop the superuser: the task
-// is an ordinary user's, in a child process.
+// where it was written, named in the note; the task completes, and no later task sweeps the file away,
+// once the folder is writable again: it carries the mark of a kept result, or, on a file system that
+// cannot hold the mark, it is on the program's list in the user's state folder. Permission bits do not
+// stop the superuser: the task is an ordinary user's, in a child process.
 TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
     for (const bool MarkHolds : {true, false}) {
         SCOPED_TRACE(MarkHolds ? "the mark holds" : "the mark does not hold");
-        TempFolder Dir;
+        TempFolder Dir, State;
+        const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
         const std::string Folder = Dir / "out";
         std::filesystem::create_directories(Folder);
         Append(Folder + "/Title.mp3", "earlier file");
         testing_support::ExpectInChild([&] {
-            testing_support::BecomeOrdinaryUser({Dir.Path()});
+            testing_support::BecomeOrdinaryUser({Dir.Path(), State.Path()});
             FailKeptMarksForTesting(!MarkHolds);
             TTaskOutputs Outputs;
             std::string Note, Cause;
@@ -160,10 +165,7 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
             ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
             EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
             EXPECT_EQ(Note, "Title.mp3 could not be given its name (Permission denied): the result is in " +
-                                Temporary +
-                                (MarkHolds ? ""
-                                           : ", which could not be marked as kept: move it before the next "
-                                             "run there"));
+                                Temporary);
             EXPECT_EQ(Cause, "");
             std::ofstream(Dir / "kept") << Temporary;
         });
@@ -171,13 +173,44 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
         const std::string Kept = Dir.Read("kept");
         ASSERT_NE(Kept, "");
         EXPECT_EQ(Dir.Read("out/Title.mp3"), "earlier file");
-        if (!MarkHolds) continue;
         // The writer has ended: a later task in the folder leaves the result alone.
         TTaskOutputs Later;
         std::string Cause;
         ASSERT_NE(BeginAt(Later, Folder + "/Other.mp3", Cause), "") << Cause;
         std::ifstream In(Kept, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), "new whole");
+    }
+}
+
+// A file the disk refuses when it is flushed at the task's end (a full disk or a quota that shows only
+// then, as on a network share; a failing device): the task fails with that cause, which names the file
+// and says it was removed; the file is not given another name as if its own were taken, and the file
+// that stood under the name stays as it was.
+TEST(TaskOutputs, AFileTheDiskRefusesAtItsFlushFailsTheTask) {
+    struct Case {
+        int Error;
+        const char* Why;
+    };
+    const Case Cases[] = {
+        {ENOSPC, "No space left on device"}, {EDQUOT, "Disk quota exceeded"}, {EIO, "Input/output error"}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Why);
+        TempFolder Dir;
+        Append(Dir / "Title.wav", "earlier file");
+        testing_support::ExpectInChild([&] {
+            ASSERT_EQ(testing_support::FailFileFlushes(C.Error), "");
+            TTaskOutputs Outputs;
+            std::string Note, Cause;
+            const std::string Temporary = BeginAt(Outputs, Dir / "Title.wav", Cause);
+            ASSERT_NE(Temporary, "") << Cause;
+            Append(Temporary, "new whole");
+            EXPECT_FALSE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
+            EXPECT_EQ(Cause, std::string("Title.wav could not be written to the disk: ") + C.Why +
+                                 "; the incomplete file was removed");
+            EXPECT_EQ(Note, "");
+        });
+        EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Title.wav"});
+        EXPECT_EQ(Dir.Read("Title.wav"), "earlier file");
     }
 }
 
@@ -348,10 +381,17 @@ int DescriptorsOn(const struct stat& Info) {
     return Count;
 }
 
+// Whether the threads that take files to the disk have ended, and let go of the file Info describes.
+bool SyncsBehindEnded(const struct stat& Info) {
+    return testing_support::RunUntil(
+        [&] { return ThreadsNamed(kSyncBehindThreadName) == 0 && DescriptorsOn(Info) == 0; },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+}
+
 // A task's file is large (a WAVE file grows by 11 MB a minute of sound): it is taken to the disk on a
 // thread of its writer's while the encoder writes it through a handle of its own, so that the flush
 // at the task's end waits for little. However the task ends, the file holds what the encoder wrote,
-// and the thread and whatever it held go with the writer.
+// and the thread and whatever it held go once the writer has gone.
 TEST(TaskOutputs, AFileTakenToTheDiskAsItGrowsEndsAsWrittenAndLeavesNothingBehind) {
     struct Case {
         const char* Name;
@@ -376,6 +416,7 @@ TEST(TaskOutputs, AFileTakenToTheDiskAsItGrowsEndsAsWrittenAndLeavesNothingBehin
         SCOPED_TRACE(C.Name);
         TempFolder Dir;
         struct stat Written {};
+        ASSERT_TRUE(SyncsBehindEnded(Written)) << "the threads of earlier writers are still there";
         {
             TTaskOutputs Outputs;
             std::string Cause;
@@ -391,8 +432,7 @@ TEST(TaskOutputs, AFileTakenToTheDiskAsItGrowsEndsAsWrittenAndLeavesNothingBehin
                 EXPECT_EQ(Cause, "");
             }
         }
-        EXPECT_EQ(ThreadsNamed(kSyncBehindThreadName), 0);
-        EXPECT_EQ(DescriptorsOn(Written), 0);
+        EXPECT_TRUE(SyncsBehindEnded(Written));
         if (C.Kept) {
             std::string Kept(std::filesystem::file_size(Dir / "Title.wav"), '\0');
             std::ifstream(Dir / "Title.wav", std::ios::binary)
@@ -402,6 +442,68 @@ TEST(TaskOutputs, AFileTakenToTheDiskAsItGrowsEndsAsWrittenAndLeavesNothingBehin
         } else {
             EXPECT_EQ(Dir.Entries(), std::vector<std::string>{});
         }
+    }
+}
+
+// A sync that waits for a slow disk, held until the test lets it go.
+std::atomic<bool> SyncHeld{false};
+std::atomic<bool> SyncLetGo{false};
+int HeldSync(int Fd) {
+    SyncHeld = true;
+    testing_support::RunUntil([] { return SyncLetGo.load(); },
+                              [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    return ::fdatasync(Fd);
+}
+
+// Stop (and a failure, and the end of the program) does not wait for the disk: while the file is being
+// taken to the disk on a slow device, the task ends at once; the sync's thread ends when the sync
+// returns, and closes its handle on the file then.
+TEST(TaskOutputs, ATaskEndsWithoutWaitingForTheSyncOfItsFile) {
+    const std::optional<TTaskEnd> Ends[] = {TTaskEnd::Stopped, TTaskEnd::Failed, std::nullopt};
+    // More than the writer takes to the disk at once.
+    const std::string Content(5 << 20, 'w');
+    SetSyncBehindForTesting(HeldSync);
+    // However the test ends, a sync still held goes, and later writers sync as before.
+    struct TRestore {
+        ~TRestore() {
+            SyncLetGo = true;
+            SetSyncBehindForTesting(nullptr);
+        }
+    } Restore;
+    for (const std::optional<TTaskEnd>& End : Ends) {
+        SCOPED_TRACE(!End ? "the outputs go" : *End == TTaskEnd::Stopped ? "stopped" : "failed");
+        TempFolder Dir;
+        struct stat Written {};
+        ASSERT_TRUE(SyncsBehindEnded(Written));
+        SyncHeld = false;
+        SyncLetGo = false;
+        auto Outputs = std::make_unique<TTaskOutputs>();
+        std::string Note, Cause;
+        const std::string Temporary = BeginAt(*Outputs, Dir / "Title.wav", Cause);
+        ASSERT_NE(Temporary, "") << Cause;
+        Append(Temporary, Content);
+        ASSERT_EQ(::stat(Temporary.c_str(), &Written), 0);
+        ASSERT_TRUE(testing_support::RunUntil([] { return SyncHeld.load(); }, [] {}));
+        // Lets the sync go once the task has ended, or when it never does (the test has failed then,
+        // and must not hang).
+        std::atomic<bool> Ended{false};
+        std::thread Disk([&] {
+            testing_support::RunUntil([&] { return Ended.load(); },
+                                      [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+            SyncLetGo = true;
+        });
+        if (End)
+            Outputs->Finish(*End, Note, Cause);
+        else
+            Outputs.reset();
+        const bool EndedFirst = !SyncLetGo;
+        Ended = true;
+        Disk.join();
+        EXPECT_TRUE(EndedFirst) << "the task's end waited for the sync";
+        Outputs.reset();
+        EXPECT_TRUE(SyncsBehindEnded(Written));
+        EXPECT_EQ(Dir.Entries(), End == TTaskEnd::Stopped ? std::vector<std::string>{"Title.wav"}
+                                                          : std::vector<std::string>{});
     }
 }
 

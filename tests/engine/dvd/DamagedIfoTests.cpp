@@ -1,16 +1,19 @@
 // Damaged information files, made from the test DVD in each case: files cut short and program
 // chains whose tables overrun. The disc reader library frees memory twice on such files, so the
 // engine checks every file before the library parses it: a DVD folder is read from the sound
-// backup copies, and a disc whose copies are both damaged, or an image file, is refused with a
-// message naming the file.
+// backup copies; a disc whose manager's copies are both damaged, or an image file with a damaged
+// manager, is refused with a message naming the file; a title set whose copies both fail costs only
+// its own titles, told by the files' names.
 
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/IfoCheck.h"
+#include "tests/engine/dvd/ConvertHarness.h"
 #include "tests/engine/dvd/DvdFiles.h"
 #include "tests/engine/dvd/TestDvds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -145,7 +148,33 @@ TEST(DamagedIfoTest, AFolderIsReadFromTheBackupOfADamagedFile) {
     }
 }
 
-TEST(DamagedIfoTest, ADiscWhoseCopiesAreBothDamagedIsRefusedByName) {
+// The titles of the opened source: those of the title set Failed are told by the texts Told, with no
+// length, streams or reader; every other one is the title the manifest lists.
+void ExpectTitlesBut(dvd::DvdEngineImpl& Engine, int Failed, const std::vector<std::string>& Told) {
+    Manifest manifest = ReadManifest("multi");
+    ASSERT_EQ(Engine.GetTitleCount(), static_cast<int>(manifest.Titles.size()));
+    DVDTitleInfo info;
+    for (int t = 0; t < Engine.GetTitleCount(); ++t) {
+        SCOPED_TRACE("title " + std::to_string(t + 1));
+        Engine.GetTitleInfo(t, &info);
+        const std::string failure = Engine.GetTitleFailure(t);
+        if (manifest.Titles[t].TitleSet != Failed) {
+            EXPECT_EQ(failure, "");
+            ExpectTitleMatches(info, manifest.Titles[t], "");
+            continue;
+        }
+        for (const std::string& told : Told)
+            EXPECT_NE(failure.find(told), std::string::npos) << failure;
+        EXPECT_EQ(info.Duration, 0.0);
+        EXPECT_EQ(info.AudioCount, 0);
+        EXPECT_EQ(info.ChapterCount, 0);
+        EXPECT_EQ(Engine.CurrentSource()->OpenTitle(t, 0), nullptr);
+    }
+}
+
+// Without the manager nothing of the disc can be found: the disc is refused by the file's name. A title
+// set costs only its own titles: the disc opens with the others.
+TEST(DamagedIfoTest, BothCopiesDamagedRefuseTheDiscOnlyForTheManager) {
     for (const DamageCase& c : Damages) {
         SCOPED_TRACE(c.Name);
         TempDir temp;
@@ -156,13 +185,60 @@ TEST(DamagedIfoTest, ADiscWhoseCopiesAreBothDamagedIsRefusedByName) {
             c.Apply(bytes);
             WriteBytes(file, bytes);
         }
-        std::string error;
-        EXPECT_EQ(dvd::OpenDiscSource(dvd.string(), error), nullptr);
-        EXPECT_NE(error.find(c.File), std::string::npos) << error;
-        EXPECT_NE(error.find("damaged"), std::string::npos) << error;
         dvd::DvdEngineImpl engine;
-        EXPECT_FALSE(engine.OpenDVDFolder(dvd.string().c_str()));
-        EXPECT_EQ(engine.GetTitleCount(), 0);
+        if (std::string(c.File).starts_with("VIDEO_TS")) {
+            std::string error;
+            EXPECT_EQ(dvd::OpenDiscSource(dvd.string(), error), nullptr);
+            EXPECT_NE(error.find(c.File), std::string::npos) << error;
+            EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+            EXPECT_FALSE(engine.OpenDVDFolder(dvd.string().c_str()));
+            EXPECT_EQ(engine.GetTitleCount(), 0);
+            continue;
+        }
+        ASSERT_TRUE(engine.OpenDVDFolder(dvd.string().c_str()));
+        ExpectTitlesBut(engine, 1, {"VTS_01_0.IFO is damaged (", "VTS_01_0.BUP is damaged ("});
+    }
+}
+
+// An image whose sectors fail where one title set's information file lies, and its backup copy's: the
+// other titles open and convert; the set's own are told by the files' names and cannot be converted.
+// An image cannot show the library the backup copy in place of the file: the file alone costs the
+// set's titles too.
+TEST(DamagedIfoTest, AnImageWithAnUnreadableTitleSetOpensWithTheOtherTitles) {
+    constexpr int kUnreadableSet = 2; // title 3
+    constexpr int kShortTitle = 1;    // title 2, 3 seconds in title set 1
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Failing;
+        std::vector<std::string> Told;
+    } const cases[] = {
+        {"both copies",
+         {"VTS_02_0.IFO", "VTS_02_0.BUP"},
+         {"VTS_02_0.IFO cannot be read, and VTS_02_0.BUP cannot be read"}},
+        {"the file alone", {"VTS_02_0.IFO"}, {"VTS_02_0.IFO cannot be read", "backup copy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dvd::WatchInfoReads([&c](const std::string& Name) {
+            return std::find(c.Failing.begin(), c.Failing.end(), Name) == c.Failing.end();
+        });
+        dvd::DvdEngineImpl engine;
+        const bool opened = engine.OpenDVDFolder((Multi + ".iso").c_str());
+        dvd::WatchInfoReads({});
+        ASSERT_TRUE(opened);
+        ExpectTitlesBut(engine, kUnreadableSet, c.Told);
+
+        ConvertHarness out;
+        Prepare(engine, out, kShortTitle, 0);
+        ASSERT_EQ(engine.Convert(), dcrDone);
+        ASSERT_EQ(out.Files.size(), 1u);
+        EXPECT_NEAR(out.Files[0].Seconds(), 3.0, 0.05);
+        ConvertHarness none;
+        Prepare(engine, none, kUnreadableSet, 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(engine.Convert(), dcrDecoderInitFailure);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(none.Files.empty());
     }
 }
 

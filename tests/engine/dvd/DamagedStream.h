@@ -18,7 +18,6 @@ extern "C" {
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace testdvd {
@@ -145,10 +144,9 @@ inline UnitFiller StreamFiller(StreamShape Shape, std::int64_t CellSeconds) {
 class DamagedSource final : public dvd::Source {
 public:
     DamagedSource(int Seconds, int CellSeconds, std::vector<BadStretch> Bad, StreamShape Shape = {},
-                  std::int64_t DiscSector = -1, std::string Media = "stand-in")
+                  std::int64_t DiscSector = -1)
         : FSeconds(Seconds), FCellSeconds(CellSeconds), FBad(std::move(Bad)), FShape(std::move(Shape)),
           FDiscSector(DiscSector) {
-        FMedia = std::move(Media);
         FInfo.Duration = Seconds;
         FInfo.AngleCount = 1;
         for (int at = 0; at < Seconds; at += CellSeconds)
@@ -163,6 +161,11 @@ public:
     std::int64_t FailedReads() const { return *FFailed; }
     // Called on every failed read of every reader (by its reading thread).
     std::function<void()> OnFailedRead;
+    // Asked before every read of every reader, as DamagedTitle::Watch.
+    std::function<int(std::int64_t First, int Count)> Watch;
+    // The title's map names the unit of every moment so many seconds into a cell, as a disc's time map
+    // does (0: it names none). Set before a title is opened.
+    std::int64_t TimePointSeconds = 0;
     std::int64_t Blocks() const { return std::int64_t(FSeconds) * kStreamUnit; }
 
     int TitleCount() const override { return 1; }
@@ -176,9 +179,11 @@ public:
         dvd::TitlePlaces places;
         places.Record = Damage();
         places.DiscSector = FDiscSector;
-        auto title = std::make_unique<DamagedTitle>(Blocks(), kStreamUnit, true, FBad, cells, places,
-                                                    StreamFiller(FShape, FCellSeconds), FFailed);
+        auto title =
+            std::make_unique<DamagedTitle>(Blocks(), kStreamUnit, true, FBad, cells, places,
+                                           StreamFiller(FShape, FCellSeconds), FFailed, TimePointSeconds);
         title->OnFailedRead = OnFailedRead;
+        title->Watch = Watch;
         return title;
     }
 

@@ -1,10 +1,12 @@
 // Runs over the damaged-title stand-in with a stream they decode: what a completed run tells is what
 // could not be read and nothing else (a stream read whole whose stamps step tells nothing); damage is
 // found once for every search of the source (a seek, a clip or a chapter starting inside it costs no
-// more failed reads than reading through it, and is logged once), also for the same disc opened again;
-// and an end that could not be read, however little of it, is padded to the title's length and told.
+// more failed reads than reading through it, and is logged once), and found anew by the disc opened
+// again, which may read it now; what a source that stopped answering failed is no damage; and an end
+// that could not be read, however little of it, is padded to the title's length and told.
 
 #include "DamagedStream.h"
+#include "TestDvds.h"
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/PreviewPlayer.h"
@@ -13,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -154,29 +159,179 @@ TEST(DamagedStreamTest, ASearchStartingInsideDamageCostsNoMoreThanReadingThrough
     }
 }
 
-// The next task of the same disc opens it anew: what the task before found is known.
-TEST(DamagedStreamTest, TheSameDiscOpenedAgainKnowsItsDamage) {
-    dvd::DvdEngineImpl engine;
-    // The failed reads of converting the title of a disc of that media, opened as a task opens it.
-    auto convert = [&engine](const std::string& Media) {
-        auto opened = std::make_unique<DamagedSource>(kTitleSeconds, kCellSeconds,
-                                                      std::vector<BadStretch>{kAcrossACell},
-                                                      testdvd::StreamShape{}, -1, Media);
-        DamagedSource& source = *opened;
-        EXPECT_TRUE(engine.OpenSource(std::move(opened)));
+// What a search into the damage of a source does to it: a run (of an output kind, with settings), or a
+// seek of the preview.
+using Search = std::function<void(DamagedSource&)>;
+
+Search Converting(int Kind, dvd::RunSettings Settings = {}) {
+    return [Kind, Settings](DamagedSource& Source) {
         testdvd::ConvertHarness out;
-        const DVDEngineCallbacks callbacks = out.Callbacks();
-        engine.SetCallbacks(&callbacks);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(engine.Convert(), dcrDone);
-        testing::internal::GetCapturedStderr();
-        return source.FailedReads();
+        EXPECT_EQ(RunOn(Source, Kind, Settings, out).Result, dcrDone);
     };
-    const std::int64_t first = convert("the disc");
-    EXPECT_GT(first, 0);
-    EXPECT_EQ(convert("the disc"), 0);
-    // Another disc knows nothing of it.
-    EXPECT_EQ(convert("another disc"), first);
+}
+
+Search Seek(double Seconds) {
+    return [Seconds](DamagedSource& Source) {
+        dvd::PreviewPlayer player(Source, 0, 0);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(player.MoveTo(Seconds));
+        testing::internal::GetCapturedStderr();
+    };
+}
+
+// Wherever in the damage a seek of the preview, a clip or the chapter whose start lies in it starts,
+// and whether the title's map names its units by time (as a disc's time map does) or not, it costs no
+// more failed reads than reading the title through the damage.
+TEST(DamagedStreamTest, WhereverASearchStartsInDamageItCostsNoMoreThanReadingThrough) {
+    constexpr int kSeconds = 36; // the damage ends at 33.6 s
+    constexpr double kClipSeconds = 2.0;
+    constexpr std::int64_t kTimePointSeconds = 2;
+    dvd::RunSettings chapter;
+    chapter.SplitMode = 2;
+    chapter.SplitChapters[1] = 1;
+    for (const std::int64_t timePoints : {std::int64_t(0), kTimePointSeconds}) {
+        SCOPED_TRACE(timePoints ? "units named by time" : "units not named by time");
+        // The failed reads of a search on a source of its own.
+        auto failedReads = [timePoints](const Search& What) {
+            DamagedSource source(kSeconds, kCellSeconds, {kAcrossACell});
+            source.TimePointSeconds = timePoints;
+            What(source);
+            return source.FailedReads();
+        };
+        const std::int64_t readThrough = failedReads(Converting(kOutputKindAudio));
+        for (const double start : {7.0, 19.5, 27.0, 33.0}) {
+            SCOPED_TRACE("from " + std::to_string(start) + " s");
+            dvd::RunSettings clip;
+            clip.Clips = {{start, start + kClipSeconds}};
+            const std::int64_t clipped = failedReads(Converting(kOutputKindAudio, clip));
+            EXPECT_LE(clipped, readThrough) << "a clip";
+            const std::int64_t sought = failedReads(Seek(start));
+            EXPECT_LE(sought, readThrough) << "a seek";
+        }
+        const std::int64_t chaptered = failedReads(Converting(kOutputKindVideo, chapter));
+        EXPECT_LE(chaptered, readThrough) << "the chapter";
+    }
+}
+
+// The longest silence of an audio output, in seconds: where nothing could be read (the sound of the
+// stand-in's stream and of the test discs' tones is never silent for more than a few samples).
+double LongestSilence(const testdvd::OutputFile& File) {
+    std::size_t longest = 0, run = 0;
+    for (std::size_t i = 0; i + 1 < File.Samples.size(); i += 2) {
+        run = File.Samples[i] == 0 && File.Samples[i + 1] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return File.Audio.SampleRate ? double(longest) / File.Audio.SampleRate : 0.0;
+}
+
+// What converting the title of the engine's open source gave.
+struct Converted {
+    std::uint8_t Result = 0;
+    std::string Told;
+    double Seconds = 0;
+    double Silence = 0; // the longest
+};
+
+Converted ConvertThroughEngine(dvd::DvdEngineImpl& Engine) {
+    testdvd::ConvertHarness out;
+    const DVDEngineCallbacks callbacks = out.Callbacks();
+    Engine.SetCallbacks(&callbacks);
+    Converted c;
+    testing::internal::CaptureStderr();
+    c.Result = Engine.Convert();
+    testing::internal::GetCapturedStderr();
+    c.Told = Engine.GetLastGaps();
+    if (!out.Files.empty()) {
+        c.Seconds = out.Files[0].Seconds();
+        c.Silence = LongestSilence(out.Files[0]);
+    }
+    return c;
+}
+
+// Every task opens its disc anew, and the disc may read now what it failed before (cleaned, a drive
+// whose retry succeeds): what reads is written and nothing is told. Damage still there is found again,
+// at the cost of finding it the first time.
+TEST(DamagedStreamTest, ADiscOpenedAgainIsReadAgain) {
+    const std::string image = testdvd::Folder() + "multi.iso";
+    constexpr double kTitleSeconds = 12.0;
+    std::int64_t blocks = 0;
+    {
+        std::string error;
+        auto source = dvd::OpenDiscSource(image, error);
+        ASSERT_TRUE(source) << error;
+        blocks = source->OpenTitle(0, 0)->TotalBlocks();
+    }
+    dvd::DvdEngineImpl engine;
+    std::atomic<int> failed{0};
+    // Converts the title of the image opened again, with the blocks [First, End) of the title failing.
+    auto convert = [&](std::int64_t First, std::int64_t End) {
+        failed = 0;
+        dvd::WatchDiscReads([&, First, End](std::int64_t At, int Count) {
+            const int readable =
+                At + Count <= First || At >= End ? Count : int(std::max<std::int64_t>(0, First - At));
+            failed += readable < Count;
+            return readable;
+        });
+        EXPECT_TRUE(engine.OpenDVDFolder(image.c_str()));
+        const Converted c = ConvertThroughEngine(engine);
+        dvd::WatchDiscReads({});
+        return std::make_pair(c, failed.load());
+    };
+    const auto [damaged, damagedFailed] = convert(blocks / 3, blocks / 2);
+    ASSERT_EQ(damaged.Result, dcrDone);
+    EXPECT_GT(damagedFailed, 0);
+    EXPECT_NE(damaged.Told, "");
+    EXPECT_GT(damaged.Silence, 1.0);
+
+    const auto [cleaned, cleanedFailed] = convert(0, 0);
+    ASSERT_EQ(cleaned.Result, dcrDone);
+    EXPECT_EQ(cleanedFailed, 0);
+    EXPECT_EQ(cleaned.Told, "");
+    EXPECT_NEAR(cleaned.Seconds, kTitleSeconds, 0.1);
+    EXPECT_LT(cleaned.Silence, 0.01);
+
+    const auto [again, againFailed] = convert(blocks / 3, blocks / 2);
+    ASSERT_EQ(again.Result, dcrDone);
+    EXPECT_EQ(again.Told, damaged.Told);
+    EXPECT_EQ(againFailed, damagedFailed);
+}
+
+// A source that stops answering part way (a drive unplugged or reset, its disc taken out) fails the
+// run, and what it failed is no damage: once it answers again, the next run of the same open reads it
+// all, and tells nothing.
+TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
+    struct Case {
+        const char* Name;
+        int Answer; // what the source answers every read once it stopped answering
+    } cases[] = {
+        {"every read failing as a bad sector does", 0},
+        {"the system telling the drive gone", -1},
+    };
+    constexpr int kSeconds = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dvd::DvdEngineImpl engine;
+        auto opened = std::make_unique<DamagedSource>(kSeconds, kSeconds / 2, std::vector<BadStretch>{});
+        DamagedSource& source = *opened;
+        ASSERT_TRUE(engine.OpenSource(std::move(opened)));
+        const std::int64_t stopsAt = source.Blocks() * 2 / 5;
+        auto answering = std::make_shared<std::atomic<bool>>(true);
+        source.Watch = [answering, stopsAt, &c](std::int64_t First, int Count) {
+            if (First + Count > stopsAt) *answering = false;
+            return *answering ? Count : c.Answer;
+        };
+        EXPECT_EQ(ConvertThroughEngine(engine).Result, dcrDecodingError);
+
+        *answering = true;
+        source.Watch = {};
+        const std::int64_t failedBefore = source.FailedReads();
+        const Converted next = ConvertThroughEngine(engine);
+        ASSERT_EQ(next.Result, dcrDone);
+        EXPECT_EQ(source.FailedReads(), failedBefore);
+        EXPECT_EQ(next.Told, "");
+        EXPECT_NEAR(next.Seconds, kSeconds, 0.1);
+        EXPECT_LT(next.Silence, 0.01);
+    }
 }
 
 // The last blocks of a title that cannot be read: the sound of its output lasts as long as the title,

@@ -80,13 +80,17 @@ public:
     // A title of Blocks blocks with a unit every Unit blocks; with WithMap its map knows the units.
     // Cells start at the blocks CellStarts (multiples of Unit, the first 0), chapters with them.
     // Places: where its blocks lie on the disc, and the record of damage it keeps; Filler: what the
-    // units hold besides their navigation packs (none: zeros); FailedReads: a count it shares.
+    // units hold besides their navigation packs (none: zeros); FailedReads: a count it shares;
+    // TimePointSeconds: with the units known, the map also names the unit of every moment so many
+    // seconds into a cell, as a disc's time map does (0: it names none).
     DamagedTitle(std::int64_t Blocks, std::int64_t Unit, bool WithMap, std::vector<BadStretch> Bad,
                  std::vector<std::int64_t> CellStarts = {0}, dvd::TitlePlaces Places = {},
                  UnitFiller Filler = {},
                  std::shared_ptr<std::atomic<std::int64_t>> FailedReads =
-                     std::make_shared<std::atomic<std::int64_t>>())
-        : BlockTitleReader(Blocks, CellStarts, MapOf(Blocks, Unit, WithMap, CellStarts), std::move(Places)),
+                     std::make_shared<std::atomic<std::int64_t>>(),
+                 std::int64_t TimePointSeconds = 0)
+        : BlockTitleReader(Blocks, CellStarts, MapOf(Blocks, Unit, WithMap, CellStarts, TimePointSeconds),
+                           std::move(Places)),
           FUnit(Unit), FBad(std::move(Bad)), FCells(std::move(CellStarts)), FFiller(std::move(Filler)),
           FFailedReads(std::move(FailedReads)) {}
     DamagedTitle(std::int64_t Blocks, std::int64_t Unit, bool WithMap, BadStretch Bad)
@@ -109,6 +113,10 @@ public:
     void AddStretch(BadStretch Bad) { FBad.push_back(Bad); }
     // Called on every failed read before it fails (by the reading thread).
     std::function<void()> OnFailedRead;
+    // Asked before every read (by the reading thread) with the blocks it is about to read: how many of
+    // them the source still reads, or -1 where the system tells it gone (a drive unplugged). Empty:
+    // every block outside the damage reads.
+    std::function<int(std::int64_t First, int Count)> Watch;
 
 protected:
     bool ReadsFailWhole() const override { return true; }
@@ -116,6 +124,11 @@ protected:
         int n = 0;
         while (n < Count && !Unreadable(First + n))
             ++n;
+        if (Watch) {
+            const int answer = Watch(First, Count);
+            if (answer < 0) return -1;
+            n = std::min(n, answer);
+        }
         // A read that meets a block it cannot read fails there, after the drive's retries, and fails
         // whole, as the disc library's reads do.
         if (n < Count) {
@@ -138,7 +151,7 @@ protected:
 
 private:
     static dvd::TitleMap MapOf(std::int64_t Blocks, std::int64_t Unit, bool WithMap,
-                               const std::vector<std::int64_t>& CellStarts) {
+                               const std::vector<std::int64_t>& CellStarts, std::int64_t TimePointSeconds) {
         dvd::TitleMap map;
         for (std::size_t c = 0; c < CellStarts.size(); ++c) {
             dvd::MapSegment segment;
@@ -148,6 +161,9 @@ private:
             segment.Duration = double((segment.EndBlock - segment.FirstBlock + Unit - 1) / Unit);
             for (std::int64_t b = segment.FirstBlock; WithMap && b < segment.EndBlock; b += Unit)
                 segment.Units.push_back(b);
+            for (std::int64_t at = 0; WithMap && TimePointSeconds > 0 && at < std::int64_t(segment.Duration);
+                 at += TimePointSeconds)
+                segment.TimePoints.push_back({double(at), segment.FirstBlock + at * Unit});
             map.Segments.push_back(segment);
         }
         return map;

@@ -250,11 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
                         Truncate(copy / "VIDEO_TS/VIDEO_TS.BUP", 100);
                         return e.OpenIFOFile((copy / "VIDEO_TS/VTS_01_0.IFO").c_str());
                     }},
-        FailureCase{"TruncatedVtsIfoAndBackup",
+        // One title set costs only its own titles; with every one of them gone nothing is left to open.
+        FailureCase{"EveryTruncatedVtsIfoAndBackup",
                     [](auto& e, auto& d) {
                         fs::path copy = CopyOfMulti(d);
-                        Truncate(copy / "VIDEO_TS/VTS_02_0.IFO", 1000);
-                        Truncate(copy / "VIDEO_TS/VTS_02_0.BUP", 1000);
+                        for (const char* set : {"01", "02", "03", "04"})
+                            for (const char* ext : {".IFO", ".BUP"})
+                                Truncate(copy / "VIDEO_TS" / (std::string("VTS_") + set + "_0" + ext), 1000);
                         return e.OpenDVDFolder(copy.c_str());
                     }},
         FailureCase{

@@ -227,6 +227,16 @@ TEST(StopDuringReadTest, DISABLED_ChildEndsWithAReadLeftHanging) {
     EXPECT_EQ(::write(std::atoi(pipe), &told, 1), 1);
 }
 
+// How soon the child must end once its last walk-away is told: its exit waits a fraction of a second
+// for reads about to end; the rest is room for a loaded machine, far below a wait for the reads. The
+// thread sanitizer's build sleeps a second more at exit, for threads still running to report.
+#if defined(__SANITIZE_THREAD__)
+constexpr std::chrono::seconds kSanitizerExitSleep{1};
+#else
+constexpr std::chrono::seconds kSanitizerExitSleep{0};
+#endif
+constexpr std::chrono::seconds kExitBound = std::chrono::seconds{5} + kSanitizerExitSleep;
+
 // A drive that never answers reads the program walked away from, however many: the process still ends
 // at once and cleanly (status 0, and under the address sanitizer no report of a use after free),
 // rather than wait for the reading threads left behind or close its engine on what the end of the
@@ -264,15 +274,16 @@ TEST(StopDuringReadTest, TheProcessEndsWithReadsLeftHanging) {
         ::close(ready[0]);
         const auto returned = std::chrono::steady_clock::now();
         int status = 0;
-        const bool ended =
-            testing_support::RunUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; },
-                                      [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        const bool ended = testing_support::RunUntil(
+            [&] { return ::waitpid(child, &status, WNOHANG) == child; },
+            [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, kExitBound);
         if (!ended) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
         }
         EXPECT_EQ(told, 'y') << "the child's last read did not hang, or its run did not stop there";
-        EXPECT_TRUE(ended) << "the process waited for the reads left behind";
+        EXPECT_TRUE(ended) << "the process did not end within " << kExitBound.count()
+                           << " s: it waited for the reads left behind";
         EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         std::printf("%s: the process ended %.3f s after its last walk-away\n", c.Name,
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - returned).count());

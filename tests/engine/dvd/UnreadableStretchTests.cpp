@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -109,7 +110,7 @@ TEST(UnreadableStretchEndTest, ADamagedEndEndsTheTitleWhileTheDiscAnswers) {
 // second look, within its bound of failed reads; without it the search lands past the second
 // stretch.
 TEST(ReadableSearchTest, LooksBackIntoWhatItsStepsLeaptOver) {
-    const BadStretch bad[] = {{1000, 1520}, {1700, 4000}};
+    const BadStretch bad[] = {{1000, 1600}, {1800, 4000}};
     int failed = 0;
     auto read = [&](std::int64_t First, int Count, std::uint8_t*) {
         int n = 0;
@@ -125,8 +126,44 @@ TEST(ReadableSearchTest, LooksBackIntoWhatItsStepsLeaptOver) {
     failed = 0;
     const dvd::Landing found = dvd::FirstReadableAfter(1000, 8000, true, read);
     EXPECT_FALSE(found.Gone);
-    EXPECT_EQ(found.Block, 1520);
+    EXPECT_EQ(found.Block, 1600);
     EXPECT_LE(failed, forward + dvd::kLookBackFailedReads);
+}
+
+// Wherever in a stretch a search starts (a clip's, a chapter's, a seek's), it fails no more reads than
+// one from the stretch's start, with or without its second look, and with the units counted from the
+// title's first block or from a disc's sectors: the places it tries lie on one grid of the title.
+TEST(ReadableSearchTest, ASearchFromInsideAStretchFailsNoMoreReadsThanOneFromItsStart) {
+    constexpr std::int64_t kEnd = 40000;
+    constexpr std::int64_t kStride = 13;
+    for (const std::int64_t discSector : {std::int64_t(-1), std::int64_t(12)})
+        for (const BadStretch bad : {BadStretch{1000, 1016}, {1003, 1103}, {1000, 1700}, {1003, 5099}})
+            for (const bool lookBack : {false, true}) {
+                SCOPED_TRACE("blocks " + std::to_string(bad.First) + " to " + std::to_string(bad.End) +
+                             (lookBack ? ", looking back" : "") +
+                             (discSector >= 0 ? ", a disc's units" : ""));
+                auto failedFrom = [&](std::int64_t Start) {
+                    int failed = 0;
+                    auto read = [&](std::int64_t First, int Count, std::uint8_t*) {
+                        const int n = First >= bad.End || First + Count <= bad.First
+                                          ? Count
+                                          : int(std::max<std::int64_t>(0, bad.First - First));
+                        failed += n < Count;
+                        return n;
+                    };
+                    dvd::TitlePlaces places;
+                    places.DiscSector = discSector;
+                    dvd::TitleDamage units(places, kEnd);
+                    dvd::FirstReadableAfter(Start, kEnd, lookBack, read, {}, &units);
+                    return failed;
+                };
+                // The start inside that costs the most.
+                int most = 0;
+                std::int64_t mostFrom = bad.First;
+                for (std::int64_t start = bad.First + 1; start < bad.End; start += kStride)
+                    if (const int failed = failedFrom(start); failed > most) most = failed, mostFrom = start;
+                EXPECT_LE(most, failedFrom(bad.First)) << "from block " << mostFrom;
+            }
 }
 
 // Files shorter than the disc's information (or the VOB set's scan) says are no damage to pass over
@@ -221,6 +258,28 @@ TEST(UnreadableStretchEndTest, StoppingEndsTheSearchBetweenReads) {
         title.StopWhen([&stop] { return stop; });
         EXPECT_TRUE(testdvd::ReadAsARunDoes(title).Failed);
         EXPECT_EQ(title.FailedReads(), 1);
+    }
+}
+
+// A stop asked while a read that failed whole is read again unit by unit ends the read, and keeps
+// nothing it did not find unreadable: the damage lies past the read's first units, which read.
+TEST(UnreadableStretchEndTest, AStopDuringTheReadAgainKeepsNothingReadable) {
+    constexpr int kRead = 4 * int(dvd::kEccBlocks);
+    constexpr BadStretch kBad{2 * dvd::kEccBlocks, 3 * dvd::kEccBlocks};
+    for (const int unitsRead : {0, 1}) {
+        SCOPED_TRACE(std::to_string(unitsRead) + " units read again before the stop");
+        DamagedTitle title(kTitleBlocks, kUnit, true, kBad);
+        bool failedWhole = false;
+        int readAgain = 0;
+        title.OnFailedRead = [&failedWhole] { failedWhole = true; };
+        title.Watch = [&](std::int64_t, int Count) {
+            readAgain += failedWhole;
+            return Count;
+        };
+        title.StopWhen([&] { return failedWhole && readAgain >= unitsRead; });
+        std::vector<std::uint8_t> buffer(std::size_t(kRead) * dvd::kBlockSize);
+        EXPECT_EQ(title.ReadAt(0, buffer.data(), kRead), -1);
+        EXPECT_EQ(title.Damage()->UnreadableFrom(0, kBad.First), kBad.First);
     }
 }
 

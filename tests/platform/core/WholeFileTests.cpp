@@ -1,7 +1,7 @@
 // The whole-file writer's names and its sweep: a name too long for a folder entry is shortened by
 // whole characters, keeping its extension and the part that counts (a piece's counter, " (n)"); a
-// result left where it was written carries a mark that holds, or a visible name, and no sweep takes it;
-// the temporaries of a file written by an earlier release go when the file is next written.
+// result left where it was written carries a mark that holds, or is on the program's list, and no sweep
+// takes it; the temporaries of a file written by an earlier release go when the file is next written.
 #include "platform/core/IniFiles.h"
 #include "platform/core/WholeFile.h"
 
@@ -69,46 +69,65 @@ TEST(WholeFileNames, ANameTooLongIsShortenedKeepingWhatCounts) {
 }
 
 // A result left where it was written by a process that has ended: the sweep that a later write in the
-// folder makes leaves it, whether it carries the mark or, where the mark did not hold, a visible name;
-// the temporary of a writer killed while it wrote goes.
+// folder makes leaves it, whether it carries the mark or, on a file system that cannot hold the mark,
+// in a folder that took no name (made read-only while it was written), it is on the program's list.
+// The temporary of a writer killed while it wrote goes, also where it replaced a kept result that the
+// user had moved to its name (the mark is the earlier file's, not the temporary's).
 TEST(WholeFileSweep, AResultLeftWhereItWasWrittenIsNeverSwept) {
     struct Case {
         const char* Name;
         bool MarkHolds;
-        bool Left; // false: the writer was killed before it ended
-        bool Visible;
+        bool Left;          // false: the writer was killed before it ended
+        bool KeptUnderName; // a marked earlier result stands under the name
         bool Stays;
     };
     const Case Cases[] = {
         {"marked", true, true, false, true},
-        {"the mark does not hold", false, true, true, true},
+        {"the mark does not hold in a folder that takes no name: remembered", false, true, false, true},
         {"killed while it wrote", true, false, false, false},
+        {"killed while it wrote over a kept result", true, false, true, false},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        testing_support::TempFolder Dir;
+        testing_support::TempFolder Dir, State;
+        const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
+        const std::string Earlier = "the result kept before";
+        if (C.KeptUnderName) {
+            Dir.Write("Title.mp3", Earlier);
+            ASSERT_EQ(::chmod((Dir / "Title.mp3").c_str(), 0644 | S_ISVTX), 0);
+        }
         const pid_t Child = ::fork();
         ASSERT_GE(Child, 0);
         if (Child == 0) {
+            // Permission bits do not stop the superuser: the folder is closed to an ordinary user.
+            testing_support::BecomeOrdinaryUser({Dir.Path(), State.Path()});
             FailKeptMarksForTesting(!C.MarkHolds);
             TWholeFileWriter Writer(Dir / "Title.mp3", TWholeFileOptions{.KeepExtension = true});
             if (Writer.Failed() || !Writer.Write("the whole result")) ::_exit(2);
             if (!C.Left) ::_exit(0); // killed: the writer removes nothing
+            if (!C.MarkHolds && ::chmod(Dir.Path().c_str(), 0555) != 0) ::_exit(4);
             ::_exit(Writer.Leave() ? 0 : 3);
         }
         int Status = 0;
         ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
         ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
-        const std::vector<std::string> Left = Dir.Entries();
+        ASSERT_EQ(::chmod(Dir.Path().c_str(), 0755), 0);
+        std::vector<std::string> Left = Dir.Entries();
+        if (C.KeptUnderName) Left.erase(std::find(Left.begin(), Left.end(), "Title.mp3"));
         ASSERT_EQ(Left.size(), 1u);
-        EXPECT_EQ(Left[0].front() != '.', C.Visible) << Left[0];
-        EXPECT_EQ(Left[0].find(".~vantlor-" + std::to_string(Child) + "-"), C.Visible ? 5u : 6u) << Left[0];
+        EXPECT_EQ(Left[0].find(".Title.~vantlor-" + std::to_string(Child) + "-"), 0u) << Left[0];
+        struct stat Info {};
+        ASSERT_EQ(::stat((Dir / Left[0]).c_str(), &Info), 0);
+        EXPECT_EQ(bool(Info.st_mode & S_ISVTX), C.Left && C.MarkHolds) << "the mark is a kept result's alone";
 
         TWholeFileWriter Later(Dir / "Other.mp3");
         ASSERT_FALSE(Later.Failed());
         Later.Abandon();
-        EXPECT_EQ(Dir.Entries(), C.Stays ? Left : std::vector<std::string>{});
+        std::vector<std::string> Want = C.Stays ? Left : std::vector<std::string>{};
+        if (C.KeptUnderName) Want.push_back("Title.mp3");
+        EXPECT_EQ(Dir.Entries(), Want);
         if (C.Stays) EXPECT_EQ(Dir.Read(Left[0]), "the whole result");
+        if (C.KeptUnderName) EXPECT_EQ(Dir.Read("Title.mp3"), Earlier);
     }
 }
 

@@ -86,6 +86,11 @@ X11Backend::~X11Backend() {
     if (FWakeFd >= 0) close(FWakeFd);
 }
 
+bool X11Backend::ShownFits(const Native& n) {
+    const win::RECT b = n.window->Bounds();
+    return n.shown && n.shown->Width() == b.right - b.left && n.shown->Height() == b.bottom - b.top;
+}
+
 X11Backend::Native* X11Backend::Lookup(NativeId window) {
     // Once the server is gone a window's requests have no one to reach and some would wait for an
     // answer forever: they are dropped here. The connection still frees its client-side records when
@@ -212,6 +217,8 @@ NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {
         sp.kind = x11::WindowKind::Popup;
         sp.bounds = desc.Rect;
         sp.argb = true;
+        sp.owner = static_cast<x11::XId>(id);
+        sp.beneathOwner = true;
         n.shadow = std::make_unique<x11::Window>(*FC, sp);
         if (n.shadow->Id()) {
             const std::vector<win::RECT> none;
@@ -272,10 +279,11 @@ void X11Backend::ShowAgainUnder(const win::RECT& Area) {
 void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
     if (Native* n = Lookup(window)) {
         if (show) {
-            if (n->shadow) n->shadow->Show(false);
-            n->window->Show(activate);
+            // A window shown again shows its last picture from its first moment on the screen.
+            n->window->Show(activate, ShownFits(*n) ? n->shown.get() : nullptr);
             if (n->shadow) {
-                FC->Restack({n->window->Id(), n->shadow->Id()});
+                // Below the window once that shows; its pixels go with its exposure if it maps later.
+                n->shadow->Show(false);
                 n->shadow->Present(*n->shadowPicture, {});
             }
         } else {
@@ -513,9 +521,8 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         }
         // A window inside a manager's frame is viewable once the frame is mapped too, which its first
         // exposure tells: the focus it was shown with is due then.
-        if (n->window->TakeFocusOnMap()) n->window->Focus();
-        if (n->shown && n->shown->Width() == n->window->Bounds().right - n->window->Bounds().left &&
-            n->shown->Height() == n->window->Bounds().bottom - n->window->Bounds().top) {
+        n->window->FocusOnMap();
+        if (ShownFits(*n)) {
             // The retained pixels are shown again here; the window system hears nothing.
             ShowPixels(*n->window, *n->shown, in.rect);
             return false;
@@ -540,17 +547,27 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         return true;
     }
     case x11::EventType::Mapped:
-        // Unless the user has given the focus to another program meanwhile.
-        if (n && n->window->TakeFocusOnMap() && !FC->FocusElsewhere()) n->window->Focus();
+        if (n) n->window->FocusOnMap();
         return false;
     case x11::EventType::CloseRequest:
         out.Type = EventType::CloseRequest;
         return n != nullptr;
-    case x11::EventType::Iconified:
+    case x11::EventType::Iconified: {
         if (!n || n->minimized) return false;
+        // A manager iconifies a window with the windows kept above it, and may tell of those first: the
+        // owner is reported then, so that they are hidden with it instead of each becoming an icon of
+        // its own (which the owner's return would not bring back).
+        for (;;) {
+            const auto ownerId = static_cast<NativeId>(n->window->Owner());
+            Native* owner = Lookup(ownerId);
+            if (!owner || owner->minimized || !FC->Iconic(n->window->Owner())) break;
+            n = owner;
+            out.Window = ownerId;
+        }
         n->minimized = true;
         out.Type = EventType::Minimized;
         return true;
+    }
     case x11::EventType::Deiconified:
         if (!n || !n->minimized) return false;
         n->minimized = false;

@@ -89,10 +89,13 @@ private:
     explicit X11Backend(std::unique_ptr<x11::Connection> connection);
     bool Translate(const x11::Event& in, Event& out);
     Native* Lookup(NativeId window);
+    // The last back buffer presented has the window's size (it can be shown again as it is).
+    static bool ShownFits(const Native& n);
     void PlaceShadow(Native& n, const win::RECT& rect);
     // The windows a window hidden from Area leaves uncovered show their retained pixels there at
-    // once: the server clears what it uncovers to the background, and its exposure events come only
-    // when the window system next looks at the queue, which long work on its thread delays.
+    // once: the server leaves the hidden window's pixels there (our windows have no background), and
+    // its exposure events come only when the window system next looks at the queue, which long work on
+    // its thread delays.
     void ShowAgainUnder(const win::RECT& Area);
     // Our pixels put on the screen while a drag frame is shown go under it: the frame comes off first
     // and back on after, so that erasing it later restores them instead of leaving a trace.

@@ -156,7 +156,20 @@ bool Connection::Init(::Display* display) {
     attributes.event_mask = PropertyChangeMask;
     FHelper = XCreateWindow(display, FRoot, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
                             CWEventMask, &attributes);
-    return FHelper != None;
+    if (FHelper == None) return false;
+
+    // Our start, in server time: the time of a change to a property of our own, which the server stamps
+    // (appending nothing changes nothing but the stamp). Until the user acts in our windows, a window
+    // is shown with this time; where the focus is now is where the user was when we started.
+    XChangeProperty(display, FHelper, Intern("VANTLOR_START"), XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+    XEvent stamped{};
+    XWindowEvent(display, FHelper, PropertyChangeMask, &stamped);
+    FUserTime = stamped.xproperty.time;
+    int revert = 0;
+    ::Window focus = None;
+    XGetInputFocus(display, &focus, &revert);
+    FStartFocus = focus;
+    return true;
 }
 
 namespace {
@@ -333,6 +346,18 @@ void Connection::Iconify(XId window) {
     XFlush(FDisplay);
 }
 
+long Connection::WmState(XId window) {
+    const ::Atom wmState = Intern("WM_STATE");
+    std::vector<unsigned char> data;
+    unsigned long items = 0;
+    if (!ReadProperty(FDisplay, window, wmState, wmState, 32, data, &items) || items < 1) return -1;
+    return reinterpret_cast<const long*>(data.data())[0];
+}
+
+bool Connection::Iconic(XId window) {
+    return WmState(window) == IconicState;
+}
+
 // ---- events -----------------------------------------------------------------------------------
 
 void Connection::Flush() {
@@ -375,6 +400,7 @@ bool Connection::NextEvent(Event& out) {
     while (XPending(FDisplay) > 0) {
         XEvent xe;
         XNextEvent(FDisplay, &xe);
+        NoteUserAction(&xe);
         // Dead keys and compose sequences end in the input method until they make a character.
         if (xe.type == KeyPress || xe.type == KeyRelease) InputContext(xe.xkey.window);
         if (FInputMethod && XFilterEvent(&xe, None)) continue;
@@ -384,6 +410,21 @@ bool Connection::NextEvent(Event& out) {
         if (Translate(&xe, out)) return true;
     }
     return false;
+}
+
+void Connection::NoteUserAction(void* raw) {
+    const XEvent& xe = *static_cast<const XEvent*>(raw);
+    unsigned long time = 0;
+    if (xe.type == ButtonPress || xe.type == ButtonRelease)
+        time = xe.xbutton.time;
+    else if (xe.type == KeyPress || xe.type == KeyRelease)
+        time = xe.xkey.time;
+    else
+        return;
+    // An event another client made up may carry no time at all.
+    if (time == CurrentTime) return;
+    FUserTime = time;
+    FUserActed = true;
 }
 
 bool Connection::HandleOwnEvent(void* raw) {
@@ -407,9 +448,19 @@ bool Connection::HandleOwnEvent(void* raw) {
     case ClientMessage:
         // Requests to the manager, ours and other programs', reach whoever watches the root's children.
         return xe.xclient.window == FRoot;
-    case ConfigureNotify:
     case MapNotify:
-    case UnmapNotify:
+    case UnmapNotify: {
+        const bool mapped = xe.type == MapNotify;
+        const ::Window window = mapped ? xe.xmap.window : xe.xunmap.window;
+        // Our own window on or off the screen: its shadows go with it. It is still news for the backend.
+        if (xe.xany.window != FRoot) {
+            if (xe.xany.window == window) FollowOwnerMap(window, mapped);
+            return false;
+        }
+        FollowRootChange(&xe);
+        return true;
+    }
+    case ConfigureNotify:
     case DestroyNotify:
     case CreateNotify:
     case GravityNotify:

@@ -75,22 +75,31 @@ public:
             FOwners.erase(window);
     }
     // A drop shadow: the override-redirect window is kept directly below its owner (below the frame a
-    // window manager put the owner in) from now on, whoever restacks either of them.
+    // window manager put the owner in) from now on, whoever restacks either of them. The owner may be
+    // kNoXId until it is known.
     void KeepBeneath(XId window, XId owner);
-    // Stacks such a window directly below its owner's frame now.
-    void PlaceBeneath(XId window);
-    // False once the window manager has shown that it keeps such windows above its own.
-    bool ShowsShadows() const { return !FShadowsRefused; }
+    // Shows or hides such a window. It is on the screen only while its owner is, and always directly
+    // below it: it is mapped once the owner is viewable, after it has been stacked there, and taken
+    // off while the owner is not (a manager iconifying it, framing it in its own time).
+    void ShowBeneath(XId window, bool show);
     // The window and all its ancestors are mapped: only such a window may take the focus.
     bool Viewable(XId window);
     // The server's keyboard focus is on the window now (asked of the server, not read from events).
     bool HasFocus(XId window);
-    // The server's keyboard focus is in a window of another program now.
+    // The user has gone to another program since we started: the keyboard focus is now in a window
+    // another program shows through the window manager. The window that had it when we started (the
+    // one we were started from) does not count until the user has acted in a window of ours; a
+    // manager's own window that holds the focus while no program has it does not count either.
     bool FocusElsewhere();
+    // Server time of the user's latest press or release of a key or button in our windows, or of our
+    // start before any: the time a window the user's action makes is shown with.
+    unsigned long UserTime() const { return FUserTime; }
     // X errors this connection has seen outside an ErrorTrap since it opened (the requests that
     // failed are dropped quietly; a run that makes none sends only requests that fit the screen).
     static unsigned long UntrappedErrors();
     void Iconify(XId window);
+    // The window manager shows the window as an icon now (its WM_STATE).
+    bool Iconic(XId window);
 
     // ---- the drag frame ----
     // Shows exactly these rectangles as the drag frame, each in a window of ours above every other
@@ -181,6 +190,17 @@ private:
     // Where a shadow is in the root's stack: 0 directly below its owner's frame (or not known), 1 above
     // the frame, -1 lower down.
     int PlaceOfShadow(XId window);
+    // Stacks a shadow directly below its owner's frame now, and maps it when it is to be shown and the
+    // owner is viewable.
+    void PlaceBeneath(XId window);
+    // The owner (or the frame holding it) came on the screen or went off it: its shadows follow.
+    void FollowOwnerMap(XId window, bool mapped);
+    // The window is, or lies inside, a top-level window of another program that a manager manages.
+    bool InOthersClient(XId window);
+    // A user's press or release: the time of the latest is the user time.
+    void NoteUserAction(void* xevent);
+    // The state a manager gives the window (WM_STATE: withdrawn, normal, iconic); -1 for none.
+    long WmState(XId window);
     void AnswerSelectionRequest(void* request);
     enum class SelectionResult { Answered, Refused, TimedOut };
     SelectionResult WaitForSelection(AtomId property, int timeoutMs, std::string& data, AtomId& type);
@@ -198,6 +218,9 @@ private:
     XId FArgbColormap = kNoXId;
     XId FHelper = kNoXId; // an unmapped window that owns the selection and receives conversions
     unsigned long FLastTime = 0;
+    unsigned long FUserTime = 0; // UserTime()
+    XId FStartFocus = kNoXId;    // the window with the keyboard focus when we started
+    bool FUserActed = false;     // the user has pressed a key or button in our windows
     std::map<std::string, AtomId> FAtoms;
     std::map<int, XId> FCursors;
     void* FInputMethod = nullptr;        // an XIM
@@ -209,12 +232,14 @@ private:
     std::map<XId, XId> FOwners;        // managed windows and the windows they are kept above
     struct Beneath {
         XId owner = kNoXId;
-        XId above = kNoXId; // the window it was last seen right above
+        XId above = kNoXId;  // the window it was last seen right above
+        bool shown = false;  // the window system shows it
+        bool mapped = false; // mapped now: shown, and its owner viewable
     };
     std::map<XId, Beneath> FBeneath; // drop shadows
     std::map<XId, XId> FFrameOf;     // an owner of a shadow and the root's child that holds it
     bool FWatchingRoot = false;      // the root's children's changes are reported to us
-    int FShadowsRaised = 0;          // times in a row the manager put a shadow back above its frame
+    int FShadowsRaised = 0;          // times the manager put a shadow back above its frame
     bool FShadowsRefused = false;    // the manager keeps shadows above its windows: none is shown
     int FWindowManager = -1;         // -1 not yet known, else whether one runs
     bool FLost = false;

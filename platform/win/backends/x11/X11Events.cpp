@@ -204,11 +204,9 @@ bool Connection::Translate(void* raw, Event& out) {
         // A notice still queued for a window we have destroyed: asking the server about that window
         // would only fail, with an error of its own.
         if (!FWindows.count(e.window)) return false;
-        std::vector<unsigned char> data;
-        unsigned long items = 0;
-        ::Atom wmState = Intern("WM_STATE");
-        if (!ReadProperty(FDisplay, e.window, wmState, wmState, 32, data, &items) || items < 1) return false;
-        long state = reinterpret_cast<const long*>(data.data())[0];
+        // Withdrawn is neither: the window went because we hid it (a dialog hidden with its owner).
+        const long state = WmState(e.window);
+        if (state != IconicState && state != NormalState) return false;
         out.type = state == IconicState ? EventType::Iconified : EventType::Deiconified;
         return true;
     }

@@ -4,8 +4,9 @@
 // manager has not mapped yet. Framed windows are stacked through the manager, which is only ever
 // asked to raise: it keeps an owned window above its owner itself (WM_TRANSIENT_FOR), and a request
 // to put a window below another would send it under other programs' windows too. The focus goes only
-// to viewable windows, and again once a window is mapped. A drop shadow is an override-redirect
-// window of ours that follows its owner's frame down the stack, whoever moves that frame.
+// to viewable windows, and never to ours once the user has gone to another program. A drop shadow is
+// an override-redirect window of ours that follows its owner's frame down the stack, whoever moves
+// that frame, and is on the screen only while that frame is.
 #include "platform/win/backends/x11/X11Internal.h"
 
 #include "platform/win/backends/x11/X11Connection.h"
@@ -49,11 +50,14 @@ XId Connection::FrameOf(XId window) {
 }
 
 void Connection::KeepBeneath(XId window, XId owner) {
+    Beneath& entry = FBeneath[window];
+    entry.owner = owner;
     if (!owner) {
-        FBeneath.erase(window);
+        // Nothing to lie below: off the screen until it has an owner.
+        if (entry.mapped) XUnmapWindow(FDisplay, window);
+        entry.mapped = false;
         return;
     }
-    FBeneath[window].owner = owner;
     PlaceBeneath(window);
     if (!FWatchingRoot) {
         // The root's children's restacks, other programs' included, from now on.
@@ -64,14 +68,34 @@ void Connection::KeepBeneath(XId window, XId owner) {
     }
 }
 
+void Connection::ShowBeneath(XId window, bool show) {
+    auto it = FBeneath.find(window);
+    if (it == FBeneath.end()) return;
+    it->second.shown = show;
+    if (show) {
+        PlaceBeneath(window);
+    } else if (it->second.mapped) {
+        XUnmapWindow(FDisplay, window);
+        it->second.mapped = false;
+    }
+}
+
 void Connection::PlaceBeneath(XId window) {
     auto it = FBeneath.find(window);
     if (it == FBeneath.end()) return;
-    const XId owner = it->second.owner;
+    Beneath& entry = it->second;
     if (FShadowsRefused) {
-        XUnmapWindow(FDisplay, window);
+        if (entry.mapped) XUnmapWindow(FDisplay, window);
+        entry.mapped = false;
         return;
     }
+    if (!entry.owner) return;
+    const XId owner = entry.owner;
+    // In its place as it shows: never for a moment above its owner, nor alone where the owner is still
+    // to come. The two requests go together, so that nothing the manager does to the frame comes
+    // between them; the frame is looked up afresh, as the manager may have just put the owner in it.
+    const bool show = entry.shown && !entry.mapped && Viewable(owner);
+    if (show) FFrameOf.erase(owner);
     const XId frame = FrameOf(owner);
     if (!frame) return;
     // The frame may go at any moment (the manager ends, or lets go of the owner).
@@ -80,7 +104,26 @@ void Connection::PlaceBeneath(XId window) {
     below.sibling = static_cast<::Window>(frame);
     below.stack_mode = Below;
     XConfigureWindow(FDisplay, window, CWSibling | CWStackMode, &below);
-    if (trap.Failed()) FFrameOf.erase(owner);
+    if (show) XMapWindow(FDisplay, window);
+    if (trap.Failed()) {
+        FFrameOf.erase(owner);
+        if (show) XUnmapWindow(FDisplay, window);
+        return;
+    }
+    if (show) entry.mapped = true;
+}
+
+void Connection::FollowOwnerMap(XId window, bool mapped) {
+    for (auto& [shadow, entry] : FBeneath) {
+        const auto frame = FFrameOf.find(entry.owner);
+        if (entry.owner != window && (frame == FFrameOf.end() || frame->second != window)) continue;
+        if (mapped) {
+            if (entry.shown && !entry.mapped) PlaceBeneath(shadow);
+        } else if (entry.mapped) {
+            XUnmapWindow(FDisplay, shadow);
+            entry.mapped = false;
+        }
+    }
 }
 
 int Connection::PlaceOfShadow(XId window) {
@@ -101,26 +144,35 @@ int Connection::PlaceOfShadow(XId window) {
 
 void Connection::FollowRootChange(void* xevent) {
     const XEvent& xe = *static_cast<const XEvent*>(xevent);
-    if (xe.type != ConfigureNotify || FBeneath.empty()) return;
+    if (FBeneath.empty()) return;
+    if (xe.type == MapNotify || xe.type == UnmapNotify) {
+        // A frame (or an owner without one) came on the screen or went off it; our shadows' own
+        // notices change nothing.
+        const ::Window window = xe.type == MapNotify ? xe.xmap.window : xe.xunmap.window;
+        if (!FBeneath.count(window)) FollowOwnerMap(window, xe.type == MapNotify);
+        return;
+    }
+    if (xe.type != ConfigureNotify) return;
     // The window changed sits right above `above` now.
     const XId changed = xe.xconfigure.window, above = xe.xconfigure.above;
     if (auto own = FBeneath.find(changed); own != FBeneath.end()) {
-        // A shadow is restacked by us alone; a manager that keeps the windows it does not manage
-        // above those it does moves it back over them at once. Such a manager leaves no place for a
-        // shadow: it is not shown under it.
+        // A shadow is restacked by us alone, and only ever to directly below its owner; a manager
+        // that keeps the windows it does not manage above those it does moves it back over them at
+        // once. Such a manager leaves no place for a shadow: it is not shown under it. Only the
+        // manager's raises count: our own putting it back (the shadow in its place) is no sign that
+        // the manager has stopped, and a manager slower than us would otherwise never be found out.
         if (above == own->second.above) return;
         own->second.above = above;
         const int place = PlaceOfShadow(changed);
         if (place > 0 && ++FShadowsRaised >= kShadowRaisesToGiveUp) {
             FShadowsRefused = true;
-            for (const auto& [shadow, entry] : FBeneath)
-                XUnmapWindow(FDisplay, shadow);
+            for (auto& [shadow, entry] : FBeneath) {
+                if (entry.mapped) XUnmapWindow(FDisplay, shadow);
+                entry.mapped = false;
+            }
             return;
         }
-        if (place == 0)
-            FShadowsRaised = 0;
-        else
-            PlaceBeneath(changed);
+        if (place != 0) PlaceBeneath(changed);
         return;
     }
     std::vector<XId> astray;
@@ -171,7 +223,35 @@ bool Connection::FocusElsewhere() {
     ::Window focus = None;
     int revert = 0;
     XGetInputFocus(FDisplay, &focus, &revert);
-    return focus != None && focus != PointerRoot && focus != FRoot && !FWindows.count(focus);
+    if (focus == None || focus == PointerRoot || focus == FRoot || FWindows.count(focus)) return false;
+    // Where we were started from: the user is waiting for us, not working there.
+    if (focus == FStartFocus && !FUserActed) return false;
+    return InOthersClient(focus);
+}
+
+bool Connection::InOthersClient(XId window) {
+    // A manager marks each window it manages with WM_STATE; the focus may be on a window inside one.
+    // The windows on the way may go at any moment.
+    ErrorTrap trap(FDisplay);
+    const ::Atom state = Intern("WM_STATE");
+    for (XId at = window; at && at != FRoot;) {
+        if (FWindows.count(at)) return false;
+        ::Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool read = XGetWindowProperty(FDisplay, at, state, 0, 0, False, AnyPropertyType, &type,
+                                             &format, &items, &after, &data) == Success;
+        if (data) XFree(data);
+        if (!read) return false;
+        if (type != None) return true;
+        ::Window root = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(FDisplay, at, &root, &parent, &children, &count)) return false;
+        if (children) XFree(children);
+        at = parent;
+    }
+    return false;
 }
 
 void Connection::Restack(const std::vector<XId>& topToBottom) {

@@ -106,11 +106,16 @@ Window::Window(Connection& connection, const WindowParams& params)
         FArgb = true;
         a.colormap = FC.ArgbColormap();
         a.border_pixel = 0;
+        // Clear until its first picture: a compositor shows what lies below.
         a.background_pixel = 0;
         mask |= CWColormap | CWBorderPixel | CWBackPixel;
     } else {
-        a.background_pixel = BlackPixel(d, screen);
-        mask |= CWBackPixel;
+        // No background: the server paints nothing when it maps or uncovers the window, and what was on
+        // the screen there stays until the window's own picture comes (a background colour would show
+        // as a flash of it before every first paint). A compositor's copy of the window starts as the
+        // picture below it.
+        a.background_pixmap = None;
+        mask |= CWBackPixmap;
     }
     if (FKind == WindowKind::Popup) {
         a.override_redirect = True;
@@ -125,7 +130,8 @@ Window::Window(Connection& connection, const WindowParams& params)
     FGc = XCreateGC(d, FId, 0, nullptr);
     SetHints();
     SetTitle(params.title);
-    if (FOwner) SetOwner(FOwner);
+    // A shadow is kept below its owner, from the moment it has one.
+    if (FOwner || FBeneathOwner) SetOwner(FOwner);
 }
 
 Window::~Window() {
@@ -225,7 +231,7 @@ void Window::SetOwner(XId owner) {
     XFlush(FC.Handle());
 }
 
-void Window::Show(bool activate) {
+void Window::Show(bool activate, const gdi::Surface* lastPicture) {
     ::Display* d = FC.Handle();
     if (!FMapped && FIconicHint) {
         // The manager reads the hint as it maps the window: this time it opens normally.
@@ -237,14 +243,70 @@ void Window::Show(bool activate) {
         FIconicHint = false;
     }
     if (!FMapped) {
-        // A shadow shows in its place below its owner, never for a moment above it.
-        if (FBeneathOwner) FC.PlaceBeneath(FId);
-        if (!FBeneathOwner || FC.ShowsShadows()) XMapWindow(d, FId);
+        if (FKind == WindowKind::Managed) {
+            // The manager gives a new window the focus by the time of the action that made it, as it
+            // does every program's: 0 asks it not to, where the window is not to take it or the user has
+            // gone to another program meanwhile.
+            SetUserTime(activate && !FC.FocusElsewhere() ? FC.UserTime() : 0);
+            // The manager maps it in its own time, which our first picture may well beat: the picture
+            // then waits as its background, which the server paints as the window maps. Until then the
+            // background is the picture it had last, or what the screen shows there now: without one,
+            // whatever the manager's frame holds (black, often) would show through until the first
+            // picture comes.
+            if (!FArgb) {
+                FStandIn = true;
+                if (lastPicture)
+                    SetBackgroundPicture(*lastPicture);
+                else
+                    SetBackgroundFromScreen();
+            }
+        }
         FMapped = true;
-        if (FKind == WindowKind::Popup && !FBeneathOwner) XRaiseWindow(d, FId);
+        if (FBeneathOwner) {
+            // A shadow shows in its place below its owner once the owner shows, never for a moment
+            // above it.
+            FC.ShowBeneath(FId, true);
+        } else {
+            XMapWindow(d, FId);
+            if (FKind == WindowKind::Popup) XRaiseWindow(d, FId);
+        }
     }
     if (activate && FKind == WindowKind::Managed) Focus();
     XFlush(d);
+}
+
+void Window::SetBackgroundPicture(const gdi::Surface& picture) {
+    ::Display* d = FC.Handle();
+    const int w = Width(FBounds), h = Height(FBounds);
+    if (picture.Width() != w || picture.Height() != h) return;
+    const ::Pixmap pixmap = XCreatePixmap(d, FId, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                                          static_cast<unsigned>(FDepth));
+    const win::RECT all{0, 0, w, h};
+    if (!PutShm(picture, all, pixmap)) PutPlain(picture, all, pixmap);
+    // The window keeps the pixmap as long as it is its background.
+    XSetWindowBackgroundPixmap(d, FId, pixmap);
+    XFreePixmap(d, pixmap);
+}
+
+void Window::SetBackgroundFromScreen() {
+    ::Display* d = FC.Handle();
+    const unsigned w = static_cast<unsigned>(Width(FBounds)), h = static_cast<unsigned>(Height(FBounds));
+    const ::Pixmap pixmap = XCreatePixmap(d, FId, w, h, static_cast<unsigned>(FDepth));
+    // Every program's windows included, as a compositor shows them where one runs; copied by the
+    // server, nothing travels.
+    XGCValues values{};
+    values.subwindow_mode = IncludeInferiors;
+    GC copy = XCreateGC(d, pixmap, GCSubwindowMode, &values);
+    XCopyArea(d, FC.Root(), pixmap, copy, FBounds.left, FBounds.top, w, h, 0, 0);
+    XFreeGC(d, copy);
+    XSetWindowBackgroundPixmap(d, FId, pixmap);
+    XFreePixmap(d, pixmap);
+}
+
+void Window::SetUserTime(unsigned long time) {
+    long value = static_cast<long>(time);
+    XChangeProperty(FC.Handle(), FId, FC.Intern("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&value), 1);
 }
 
 void Window::ShowIconic() {
@@ -264,7 +326,10 @@ void Window::ShowIconic() {
 void Window::Hide() {
     if (!FMapped) return;
     ::Display* d = FC.Handle();
-    XUnmapWindow(d, FId);
+    if (FBeneathOwner)
+        FC.ShowBeneath(FId, false);
+    else
+        XUnmapWindow(d, FId);
     FFocusOnMap = false;
     // A managed window is withdrawn only when the manager hears of it (ICCCM 4.1.4).
     if (FKind == WindowKind::Managed) {
@@ -280,22 +345,39 @@ void Window::Hide() {
 }
 
 void Window::Focus() {
-    ::Display* d = FC.Handle();
     if (FKind != WindowKind::Managed || !FMapped) return;
-    // A window manager hands out the focus itself when asked; without one, set it directly. Only a
-    // viewable window may have it: one the manager has not mapped yet gets it once it is mapped.
+    if (!FC.Viewable(FId)) {
+        // On its way to the screen: the focus can only be given once it is there. A manager may give
+        // it sooner by the user time the window was shown with.
+        FFocusOnMap = true;
+        return;
+    }
+    FFocusOnMap = false;
+    AskForFocus();
+}
+
+void Window::FocusOnMap() {
+    if (!FFocusOnMap || !FC.Viewable(FId)) return;
+    FFocusOnMap = false;
+    AskForFocus();
+}
+
+void Window::AskForFocus() {
+    // The user went to another program: asking would take the focus from there.
+    if (FC.FocusElsewhere()) return;
+    // The manager hands out the focus itself when asked, by the time of the user's action; the focus
+    // set here as well counts only where no one has taken it since that action (the server drops a
+    // request older than the focus it has), and without a manager.
+    ::Display* d = FC.Handle();
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = FId;
     e.xclient.message_type = FC.Intern("_NET_ACTIVE_WINDOW");
     e.xclient.format = 32;
     e.xclient.data.l[0] = 1; // from an application
-    e.xclient.data.l[1] = static_cast<long>(FC.LastTime());
+    e.xclient.data.l[1] = static_cast<long>(FC.UserTime());
     XSendEvent(d, FC.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    if (FC.Viewable(FId))
-        XSetInputFocus(d, FId, RevertToParent, CurrentTime);
-    else
-        FFocusOnMap = true;
+    XSetInputFocus(d, FId, RevertToParent, FC.UserTime());
     XFlush(d);
 }
 
@@ -380,6 +462,17 @@ void Window::SetCursor(XId cursor) {
 
 void Window::Present(const gdi::Surface& buffer, const std::vector<win::RECT>& rects) {
     if (buffer.BitsPerPixel() != 32 || buffer.Empty()) return;
+    if (FStandIn) {
+        // Drawing into a window not on the screen yet is lost: the picture waits as its background.
+        if (!FC.Viewable(FId)) {
+            SetBackgroundPicture(buffer);
+            XFlush(FC.Handle());
+            return;
+        }
+        // On the screen: its own pictures from now on, and no background to show on an exposure.
+        XSetWindowBackgroundPixmap(FC.Handle(), FId, None);
+        FStandIn = false;
+    }
     std::vector<win::RECT> parts = rects;
     if (parts.empty()) parts.push_back(win::RECT{0, 0, buffer.Width(), buffer.Height()});
     for (auto r : parts) {
@@ -388,7 +481,7 @@ void Window::Present(const gdi::Surface& buffer, const std::vector<win::RECT>& r
         r.right = std::min<win::LONG>(r.right, buffer.Width());
         r.bottom = std::min<win::LONG>(r.bottom, buffer.Height());
         if (r.right <= r.left || r.bottom <= r.top) continue;
-        if (!PutShm(buffer, r)) PutPlain(buffer, r);
+        if (!PutShm(buffer, r, FId)) PutPlain(buffer, r, FId);
     }
     XFlush(FC.Handle());
 }
@@ -412,7 +505,7 @@ void Window::Convert(const gdi::Surface& buffer, const win::RECT& r, std::uint32
 
 // Shared memory spares the copy through the socket; it only works with a server on this machine,
 // which attaching the segment finds out. A failure turns it off for this window.
-bool Window::PutShm(const gdi::Surface& buffer, const win::RECT& r) {
+bool Window::PutShm(const gdi::Surface& buffer, const win::RECT& r, XId target) {
     if (!FC.HasShm()) return false;
     ::Display* d = FC.Handle();
     int w = buffer.Width(), h = buffer.Height();
@@ -455,14 +548,14 @@ bool Window::PutShm(const gdi::Surface& buffer, const win::RECT& r) {
     auto* first =
         reinterpret_cast<std::uint32_t*>(image->data + static_cast<size_t>(r.top) * image->bytes_per_line);
     Convert(buffer, r, first + r.left, image->bytes_per_line / 4);
-    XShmPutImage(d, FId, static_cast<GC>(FGc), image, r.left, r.top, r.left, r.top, r.right - r.left,
+    XShmPutImage(d, target, static_cast<GC>(FGc), image, r.left, r.top, r.left, r.top, r.right - r.left,
                  r.bottom - r.top, False);
     // The segment is written again by the next call; wait until the server has read it.
     XSync(d, False);
     return true;
 }
 
-void Window::PutPlain(const gdi::Surface& buffer, const win::RECT& r) {
+void Window::PutPlain(const gdi::Surface& buffer, const win::RECT& r, XId target) {
     ::Display* d = FC.Handle();
     int w = r.right - r.left, h = r.bottom - r.top;
     FScratch.resize(static_cast<size_t>(w) * h);
@@ -472,7 +565,7 @@ void Window::PutPlain(const gdi::Surface& buffer, const win::RECT& r) {
     if (!image) return;
     // The pixels are in this machine's byte order; Xlib swaps them when the server's differs.
     image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    XPutImage(d, FId, static_cast<GC>(FGc), image, 0, 0, r.left, r.top, w, h);
+    XPutImage(d, target, static_cast<GC>(FGc), image, 0, 0, r.left, r.top, w, h);
     image->data = nullptr;
     XDestroyImage(image);
 }

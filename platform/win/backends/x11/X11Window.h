@@ -46,8 +46,9 @@ public:
     // WM_TRANSIENT_FOR (managed windows): the window the manager keeps this one above; kNoXId for none.
     void SetOwner(XId owner);
     XId Owner() const { return FOwner; }
-    // Maps the window. A managed window asks for the input focus when activate is set.
-    void Show(bool activate);
+    // Maps the window. A managed window asks for the input focus when activate is set, and shows the
+    // picture it had last (lastPicture, of the window's size, or null) until its first new one.
+    void Show(bool activate, const gdi::Surface* lastPicture = nullptr);
     // Maps a window that is not shown straight to an icon (ICCCM's initial iconic state).
     void ShowIconic();
     void Hide();
@@ -59,14 +60,12 @@ public:
     // Keeps a managed window above the others (_NET_WM_STATE_ABOVE); popups are raised.
     void SetTopMost(bool on);
     bool TopMost() const { return FTopMost; }
+    // Asks for the keyboard focus for a shown managed window, unless the user has gone to another
+    // program. A window a manager has not put on the screen yet asks once it is there.
     void Focus();
-    // A window manager maps a managed window some time after we ask; the focus it was shown with is
-    // asked for again once it is mapped. True once, when that is due.
-    bool TakeFocusOnMap() {
-        bool due = FFocusOnMap;
-        FFocusOnMap = false;
-        return due;
-    }
+    // The window's map or first exposure: the focus asked for before it was viewable is asked for now,
+    // unless the user has gone to another program meanwhile.
+    void FocusOnMap();
 
     // The visible shape (bounding) and the part that takes the pointer (input), as rectangles in
     // window coordinates. Null restores the whole window; an empty list leaves no pixel.
@@ -89,12 +88,21 @@ public:
 private:
     struct Shm;
     void SetStateAbove(bool on);
+    // _NET_WM_USER_TIME: the server time of the user's action that shows the window; 0 for none.
+    void SetUserTime(unsigned long time);
+    void AskForFocus();
     void SetHints();
     // _NET_WM_WINDOW_TYPE of a managed window: utility, dialog (kept above an owner) or normal.
     void SetManagedType();
     void Convert(const gdi::Surface& buffer, const win::RECT& r, std::uint32_t* dst, int dstPitch) const;
-    bool PutShm(const gdi::Surface& buffer, const win::RECT& r);
-    void PutPlain(const gdi::Surface& buffer, const win::RECT& r);
+    // The rectangle r of the back buffer into target (the window, or a pixmap of its size and depth).
+    bool PutShm(const gdi::Surface& buffer, const win::RECT& r, XId target);
+    void PutPlain(const gdi::Surface& buffer, const win::RECT& r, XId target);
+    // The picture (of the window's size) as the background the server paints wherever the window
+    // shows, until it shows a picture of its own.
+    void SetBackgroundPicture(const gdi::Surface& picture);
+    // What the screen shows where the window is as its background, the same way.
+    void SetBackgroundFromScreen();
 
     Connection& FC;
     XId FId = kNoXId;
@@ -108,6 +116,7 @@ private:
     bool FPerPixelAlpha = false;
     bool FFocusOnMap = false;
     bool FBeneathOwner = false;
+    bool FStandIn = false; // mapped, and no picture of its own put on the screen since
     int FDepth = 24;
     void* FVisual = nullptr;
     win::RECT FBounds;

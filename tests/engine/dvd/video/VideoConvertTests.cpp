@@ -161,7 +161,8 @@ struct Converted {
 
 template <class Profile>
 Converted Convert(const std::function<void(Profile&, VideoTask&)>& Change, int Title, int SplitMode = 0,
-                  int SplitValue = 0, double Volume = kConvertOptionsFullVolume) {
+                  int SplitValue = 0, double Volume = kConvertOptionsFullVolume,
+                  const std::vector<SplitClip>& Clips = {}) {
     Profile profile("Test", "");
     TempDir folder;
     VideoTask task{&profile, folder.Path(), profile.Extension.substr(1)};
@@ -170,6 +171,7 @@ Converted Convert(const std::function<void(Profile&, VideoTask&)>& Change, int T
     dvd::DvdEngineImpl engine;
     EXPECT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
     Prepare(engine, host, Title, SplitMode, SplitValue, Volume);
+    if (!Clips.empty()) engine.SetClips(int(Clips.size()), Clips.data());
     Converted c;
     c.Result = engine.Convert();
     c.BeginError = host.BeginError;
@@ -233,6 +235,30 @@ TEST(VideoConvert, SplitByChaptersWritesOneFilePerChapter) {
     EXPECT_NEAR(split.Video.Seconds, 4.0, 1.0 / 24 + 0.05);
     for (std::size_t i = 1; i < split.Paths.size(); ++i)
         EXPECT_NEAR(std::stod(split.Paths[i]), 4.0, 1.0 / 24 + 0.05) << "piece " << i + 1;
+}
+
+// Clips come in the order the user made them: after one that reaches the title's end, the next is
+// read from its own start.
+TEST(VideoConvert, ClipsAfterOneThatReachesTheTitlesEndAreEachWritten) {
+    struct Case {
+        const char* Name;
+        std::vector<SplitClip> Clips;
+        std::vector<double> Seconds;
+    } const cases[] = {
+        {"the title's end, then its start", {{2, kShortSeconds}, {0, 1}}, {1, 1}},
+        {"the whole title twice", {{0, kShortSeconds}, {0, kShortSeconds}}, {kShortSeconds, kShortSeconds}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Converted clips = Convert<TFLVProfile>([](TFLVProfile&, VideoTask&) {}, kShortTitle, 0, 0,
+                                               kConvertOptionsFullVolume, c.Clips);
+        ASSERT_EQ(clips.Result, dcrDone);
+        ASSERT_EQ(clips.Paths.size(), c.Seconds.size());
+        EXPECT_NEAR(clips.Video.Seconds, c.Seconds[0], 1.0 / 24 + 0.05);
+        EXPECT_NEAR(clips.Audio.Seconds, c.Seconds[0], 0.1);
+        for (std::size_t i = 1; i < clips.Paths.size(); ++i)
+            EXPECT_NEAR(std::stod(clips.Paths[i]), c.Seconds[i], 1.0 / 24 + 0.05) << "clip " << i + 1;
+    }
 }
 
 TEST(VideoConvert, ACodecWithoutAnEncoderFailsTheOutputByName) {

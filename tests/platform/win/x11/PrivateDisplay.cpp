@@ -107,7 +107,9 @@ std::string PrivateDisplay::Start(Manager manager) {
 }
 
 void PrivateDisplay::StopServer() {
-    FManager.Stop();
+    // Killed: nothing of the manager needs a clean end here, and a manager may hang in its own handler
+    // of the polite signal (one quits its main loop from inside it), keeping the test from ending.
+    FManager.Stop(SIGKILL);
     FBus.Stop();
     if (!FBusPath.empty()) unlink(FBusPath.c_str());
     FServer.Stop();

@@ -386,6 +386,44 @@ TEST_F(X11BackendTest, DropShadowIsAClickThroughLayerJustBelowItsWindowOnlyWithA
     FProbe->SetCompositor(false);
 }
 
+// A manager that keeps the windows it does not manage above its own raises a form's shadow over the
+// form each time it is put back below: after three such raises shadows are given up, however promptly
+// each was put back in between.
+TEST_F(X11BackendTest, AShadowRaisedOverItsFormAgainAndAgainIsGivenUp) {
+    FProbe->SetCompositor(true);
+    NativeId form = Make(NativeKind::Managed, Rect(300, 200, 400, 280));
+    NativeWindowDesc d;
+    d.Kind = NativeKind::Shadow;
+    d.Rect = Rect(292, 193, 412, 293);
+    d.Owner = form;
+    d.Layered = true;
+    NativeId shadow = FBackend->CreateNative(d);
+    FBackend->ShowNative(shadow, true, false);
+    Drain();
+    auto InPlace = [&] {
+        const auto order = FProbe->StackingOrder();
+        const auto at = std::find(order.begin(), order.end(), shadow);
+        return FProbe->Viewable(shadow) && at != order.end() && at + 1 != order.end() && *(at + 1) == form;
+    };
+    EXPECT_TRUE(InPlace());
+    constexpr int kRaisesGivenUpAfter = 3;
+    for (int raise = 1; raise < kRaisesGivenUpAfter; ++raise) {
+        FProbe->Raise(shadow);
+        Drain();
+        EXPECT_TRUE(InPlace()) << "put back after raise " << raise;
+    }
+    FProbe->Raise(shadow);
+    Drain();
+    EXPECT_FALSE(FProbe->Viewable(shadow)) << "given up";
+    FBackend->ShowNative(shadow, false, false);
+    FBackend->ShowNative(shadow, true, false);
+    Drain();
+    EXPECT_FALSE(FProbe->Viewable(shadow)) << "not shown again under this manager";
+    FBackend->DestroyNative(shadow);
+    FBackend->DestroyNative(form);
+    FProbe->SetCompositor(false);
+}
+
 TEST_F(X11BackendTest, UncoveredPartsAreShownAgainFromTheLastBackBuffer) {
     NativeId id = Make(NativeKind::Managed, Rect(400, 100, 430, 120));
     FProbe->SendExpose(id, 2, 3, 4, 5);
@@ -395,17 +433,37 @@ TEST_F(X11BackendTest, UncoveredPartsAreShownAgainFromTheLastBackBuffer) {
 
     FBackend->Present(id, Filled(30, 20, 0xFF00FF00), Rect(0, 0, 30, 20));
     Drain();
-    FProbe->ClearArea(id, 0, 0, 30, 20);
-    ASSERT_EQ(FProbe->Pixel(id, 5, 5), 0u) << "the server cleared it to the background";
+    FProbe->FillArea(id, 0, 0, 30, 20, 0xFF0000);
+    ASSERT_EQ(FProbe->Pixel(id, 5, 5), 0xFF0000u) << "what covered it is left there";
     FProbe->SendExpose(id, 0, 0, 30, 20);
     for (const auto& ev : Drain())
         EXPECT_NE(ev.Type, EventType::Expose);
     EXPECT_EQ(FProbe->Pixel(id, 5, 5), 0x00FF00u);
 }
 
+// A form shown again has its last picture on the screen from its first moment there, before the
+// window system has presented anything new.
+TEST_F(X11BackendTest, AFormShownAgainShowsItsLastPictureAtOnce) {
+    NativeId below = Make(NativeKind::Managed, Rect(400, 100, 460, 140));
+    FBackend->Present(below, Filled(60, 40, 0xFF0000FF), Rect(0, 0, 60, 40));
+    NativeId form = Make(NativeKind::Managed, Rect(420, 110, 450, 130));
+    FBackend->Present(form, Filled(30, 20, 0xFF00FF00), Rect(0, 0, 30, 20));
+    Settle();
+    FBackend->ShowNative(form, false, false);
+    Settle();
+    ASSERT_EQ(FProbe->Pixel(below, 35, 20), 0x0000FFu);
+    FBackend->ShowNative(form, true, false);
+    Settle(); // no event is taken, nothing presented
+    EXPECT_EQ(FProbe->Pixel(form, 15, 10), 0x00FF00u);
+    EXPECT_EQ(FProbe->Pixel(FProbe->Root(), 435, 120), 0x00FF00u) << "on the screen";
+    FBackend->DestroyNative(form);
+    FBackend->DestroyNative(below);
+    Drain();
+}
+
 // A dialog closing over the main window while the window system's thread is busy: the part it
-// covered shows the main window's pixels at once, not the server's black until the exposures are
-// taken.
+// covered shows the main window's pixels at once, not the dialog's left behind until the exposures
+// are taken.
 TEST_F(X11BackendTest, AWindowHiddenOrGoneUncoversTheRetainedPixelsBelowAtOnce) {
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroyed" : "hidden");

@@ -1,20 +1,36 @@
 // The window system on the X11 backend under a reparenting window manager, on a private X server
-// with the manager of scripts/setup: stacking, focus and new owned windows make no X error, and an
-// owned window comes up above its owner, as it does with no manager at all.
+// with the managers of scripts/setup: stacking, focus and new owned windows make no X error, and an
+// owned window comes up above its owner, as it does with no manager at all. Under a manager that
+// only stacks and one that composites: a window takes the focus at its map only while the user has
+// not gone to another program since we started, a new window shows no black before its first paint,
+// and a form's drop shadow lies directly below the form at every step of a map and a restore.
+#include "platform/core/Stream.h"
+#include "platform/gdi/Blt.h"
+#include "platform/gdi/Codec.h"
+#include "platform/gdi/Color.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Draw.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/x11/X11Backend.h"
 #include "platform/win/backends/x11/X11Connection.h"
+#include "tests/platform/win/WinTestSupport.h"
 #include "tests/platform/win/x11/PrivateDisplay.h"
+#include "tests/platform/win/x11/XPointer.h"
 #include "tests/platform/win/x11/XProbe.h"
+#include "tests/platform/win/x11/XStackWatch.h"
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
-#include <thread>
+#include <utility>
+#include <vector>
 
 using namespace win;
 using x11test::LookAgainLater;
@@ -26,33 +42,146 @@ LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     return DefWindowProc(hwnd, msg, w, l);
 }
 
+// ---- painted forms, and their drop shadows as the application keeps them ------------------------
+
+// Runs once in a window's first paint, before it draws: a look at what shows until then.
+std::map<HWND, std::function<void()>> gBeforeFirstPaint;
+// The form the user clicked last.
+HWND gClicked = nullptr;
+// A form's shadow: shown as the form is about to show (before the form has a native window), hidden
+// with it and while it is minimised, shown again when it is restored.
+std::map<HWND, HWND> gShadowOf;
+
+// The same colour as the server's 0x00RRGGBB pixel.
+constexpr std::uint32_t Pixel(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// The application's shadows: this much larger than the form on every side, moved by this much, and
+// this dark (premultiplied black) where they show.
+constexpr int kShadowSize = 10, kShadowDx = 2, kShadowDy = 3;
+constexpr std::uint32_t kShadowPixel = 0x60000000u;
+
+void ShowShadow(HWND form, bool show) {
+    auto it = gShadowOf.find(form);
+    if (it == gShadowOf.end()) return;
+    if (!show) {
+        ShowWindow(it->second, SW_HIDE);
+        return;
+    }
+    // Its picture as the application gives it: dark around the form, clear under it.
+    RECT r;
+    GetWindowRect(form, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    SIZE size{w + 2 * kShadowSize, h + 2 * kShadowSize};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bits, nullptr);
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const bool under = x >= kShadowSize - kShadowDx && x < kShadowSize - kShadowDx + w &&
+                               y >= kShadowSize - kShadowDy && y < kShadowSize - kShadowDy + h;
+            pixels[static_cast<std::size_t>(y) * size.cx + x] = under ? 0u : kShadowPixel;
+        }
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, ToObject(picture));
+    POINT at{r.left + kShadowDx - kShadowSize, r.top + kShadowDy - kShadowSize}, origin{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UpdateLayeredWindow(it->second, nullptr, &at, &size, memory, &origin, 0, &blend, ULW_ALPHA);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(ToObject(picture));
+    ShowWindow(it->second, SW_SHOWNA);
+}
+
+LRESULT PaintedProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+    switch (msg) {
+    case WM_PAINT:
+        if (auto it = gBeforeFirstPaint.find(hwnd); it != gBeforeFirstPaint.end()) {
+            auto look = std::move(it->second);
+            gBeforeFirstPaint.erase(it);
+            look();
+        }
+        wintest::PaintClient(hwnd, static_cast<COLORREF>(GetWindowLongPtr(hwnd, GWLP_USERDATA)));
+        return 0;
+    case WM_LBUTTONUP:
+        gClicked = hwnd;
+        break;
+    case WM_SHOWWINDOW:
+        ShowShadow(hwnd, w != 0);
+        break;
+    case WM_SIZE:
+        if (w == SIZE_MINIMIZED)
+            ShowShadow(hwnd, false);
+        else if (IsWindowVisible(hwnd))
+            ShowShadow(hwnd, true);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProc(hwnd, msg, w, l);
+}
+
+// ---- the managers ------------------------------------------------------------------------------------
+
+struct ManagerCase {
+    const char* Name;
+    x11test::Manager Manager;
+};
+
+void PrintTo(const ManagerCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 class X11WindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Any X error is printed with its request, so that a failure says which request it was.
         setenv("VANTLOR_X11_DEBUG", "1", 1);
         FDisplay = std::make_unique<x11test::PrivateDisplay>();
-        std::string name = FDisplay->Start(true);
-        if (name.empty()) GTEST_SKIP() << "no X server with a window manager (scripts/setup installs both)";
-        auto backend = backend::X11Backend::Open(name.c_str());
-        ASSERT_NE(backend, nullptr);
-        FX11 = backend.get();
-        FProbe = std::make_unique<Probe>(name);
-        StartWindowSystem(std::move(backend));
-        WNDCLASS wc;
-        wc.lpfnWndProc = PlainProc;
-        wc.lpszClassName = "X11ManagedWindow";
-        WNDCLASS known;
-        if (!GetClassInfo(0, wc.lpszClassName, &known)) ASSERT_NE(RegisterClass(&wc), 0);
+        FName = FDisplay->Start(FManager);
+        if (FName.empty()) GTEST_SKIP() << "no X server with a window manager (scripts/setup installs both)";
+        FProbe = std::make_unique<Probe>(FName);
     }
     void TearDown() override {
+        gBeforeFirstPaint.clear();
+        gShadowOf.clear();
+        gClicked = nullptr;
         if (FX11) StopWindowSystem();
         FProbe.reset();
         FDisplay.reset();
     }
+    // Our program starts: the window system on the X11 backend of the display.
+    void StartOurs() {
+        auto backend = backend::X11Backend::Open(FName.c_str());
+        ASSERT_NE(backend, nullptr);
+        FX11 = backend.get();
+        StartWindowSystem(std::move(backend));
+        for (auto [name, proc] : {std::pair{"X11ManagedWindow", &PlainProc},
+                                  {"X11PaintedForm", &PaintedProc},
+                                  {"X11ShadowLayer", &PlainProc}}) {
+            WNDCLASS wc;
+            wc.lpfnWndProc = proc;
+            wc.lpszClassName = name;
+            WNDCLASS known;
+            if (!GetClassInfo(0, wc.lpszClassName, &known)) ASSERT_NE(RegisterClass(&wc), 0);
+        }
+    }
     // One round: the window system takes in what the server sent and shows what it drew; then every
-    // request of ours has been answered, an error included.
+    // request of ours has been answered, an error included. (Before our start, only the probe's.)
     void Settle() {
+        if (!FX11) {
+            FProbe->Sync();
+            return;
+        }
         FX11->Connection().Sync();
         ProcessPendingMessages();
         FlushDisplay();
@@ -71,13 +200,65 @@ protected:
         return CreateWindowEx(exStyle, "X11ManagedWindow", title, style, r.left, r.top, r.right - r.left,
                               r.bottom - r.top, owner, nullptr, 0, nullptr);
     }
+    // A form all painted in one colour.
+    HWND MakePainted(const char* title, RECT r, HWND owner, COLORREF colour,
+                     DWORD style = WS_POPUP | WS_CAPTION, DWORD exStyle = 0) {
+        HWND h = CreateWindowEx(exStyle, "X11PaintedForm", title, style, r.left, r.top, r.right - r.left,
+                                r.bottom - r.top, owner, nullptr, 0, nullptr);
+        SetWindowLongPtr(h, GWLP_USERDATA, static_cast<LONG_PTR>(colour));
+        return h;
+    }
+    // A drop shadow for the form, kept as the application keeps one (its size comes as it shows).
+    HWND AddShadow(HWND form, const char* title) {
+        HWND s = CreateWindowEx(WS_EX_LAYERED | WS_EX_TRANSPARENT, "X11ShadowLayer", title, WS_POPUPWINDOW, 0,
+                                0, 10, 10, form, nullptr, 0, nullptr);
+        gShadowOf[form] = s;
+        return s;
+    }
+    unsigned long Client(const std::string& title) { return FProbe->Client(title); }
+    // The manager stacks the one client above the other.
+    bool Above(unsigned long upper, unsigned long lower) {
+        const std::vector<long> s = FProbe->ClientStacking();
+        const auto u = std::find(s.begin(), s.end(), static_cast<long>(upper));
+        const auto l = std::find(s.begin(), s.end(), static_cast<long>(lower));
+        return u != s.end() && l != s.end() && u > l;
+    }
+    // A picture of the screen there, for a person to look at.
+    void SaveScreen(const std::string& file, const RECT& r) {
+        const std::vector<std::uint32_t> pixels = FProbe->Pixels(FProbe->Root(), r);
+        gdi::Surface shot(r.right - r.left, r.bottom - r.top, 32);
+        if (pixels.size() != static_cast<std::size_t>(shot.Width()) * shot.Height()) return;
+        for (int y = 0; y < shot.Height(); ++y)
+            for (int x = 0; x < shot.Width(); ++x)
+                shot.Row32(y)[x] = 0xFF000000u | pixels[static_cast<std::size_t>(y) * shot.Width() + x];
+        TStringStream png;
+        gdi::WritePng(png, shot);
+        std::ofstream(file, std::ios::binary) << png.DataString();
+    }
+    long UserTime(unsigned long window) {
+        const std::vector<long> t = FProbe->Cardinals(window, "_NET_WM_USER_TIME", "CARDINAL");
+        return t.empty() ? -1 : t[0];
+    }
+    // What the user does: a click in the middle of a window, with the server's own pointer, which the
+    // manager sees as it sees the user's.
+    void Click(unsigned long window) {
+        x11test::RealPointer pointer(FName);
+        ASSERT_TRUE(pointer.Ok()) << "the test server has no test extension";
+        const RECT r = FProbe->Geometry(window);
+        pointer.MoveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        pointer.Button(true);
+        pointer.Button(false);
+    }
 
+    x11test::Manager FManager = x11test::Manager::Openbox; // set before SetUp to run another
+    std::string FName;
     std::unique_ptr<x11test::PrivateDisplay> FDisplay;
     backend::X11Backend* FX11 = nullptr;
     std::unique_ptr<Probe> FProbe;
 };
 
 TEST_F(X11WindowManagerTest, StackingFocusAndOwnedWindowsMakeNoXError) {
+    ASSERT_NO_FATAL_FAILURE(StartOurs());
     ASSERT_TRUE(FX11->Connection().WindowManagerRunning());
     const unsigned long errors = x11::Connection::UntrappedErrors();
     HWND main = Make("main", WS_OVERLAPPEDWINDOW, 0, RECT{100, 100, 500, 400}, nullptr);
@@ -123,5 +304,241 @@ TEST_F(X11WindowManagerTest, StackingFocusAndOwnedWindowsMakeNoXError) {
     Settle();
     EXPECT_EQ(x11::Connection::UntrappedErrors(), errors) << "run with VANTLOR_X11_DEBUG=1 to see them";
 }
+
+class X11UnderManagerTest : public X11WindowManagerTest, public ::testing::WithParamInterface<ManagerCase> {
+protected:
+    void SetUp() override {
+        FManager = GetParam().Manager;
+        X11WindowManagerTest::SetUp();
+    }
+};
+
+// Where the focus test asks for its windows (the manager places the other program's where it likes).
+const RECT kLauncherBounds{600, 20, 1000, 220};
+const RECT kMainBounds{20, 20, 420, 320};
+const RECT kOtherBounds{600, 300, 1000, 500};
+const RECT kSecondBounds{20, 400, 420, 700};
+const RECT kDialogBounds{100, 450, 340, 600};
+
+TEST_P(X11UnderManagerTest, AWindowTakesTheFocusAtMapOnlyWhileTheUserHasNotGoneToAnotherProgram) {
+    // The program the user starts us from has the focus when we start: our first window takes it.
+    const unsigned long launcher = FProbe->ShowWindow("launcher", kLauncherBounds);
+    ASSERT_TRUE(SettleUntil([&] { return Client("launcher") == launcher && FProbe->Viewable(launcher); }));
+    Click(launcher);
+    ASSERT_TRUE(testing_support::RunUntil([&] { return FProbe->FocusWindow() == launcher; }, LookAgainLater));
+    const unsigned long beforeStart = FProbe->ServerTime();
+    ASSERT_NO_FATAL_FAILURE(StartOurs());
+    const unsigned long afterStart = FProbe->ServerTime();
+    HWND main = MakePainted("main", kMainBounds, nullptr, RGB(60, 120, 200));
+    ShowWindow(main, SW_SHOW);
+    unsigned long mainClient = 0;
+    EXPECT_TRUE(SettleUntil([&] {
+        return (mainClient = Client("main")) && FProbe->FocusWindow() == mainClient;
+    })) << "the first window takes the focus from where we were started";
+    EXPECT_GE(UserTime(mainClient), static_cast<long>(beforeStart));
+    EXPECT_LE(UserTime(mainClient), static_cast<long>(afterStart)) << "shown with the time of our start";
+
+    // The user goes to another program while we work: a window we show without being asked keeps its
+    // hands off the focus, from its map until all is said and done.
+    const unsigned long other = FProbe->ShowWindow("other", kOtherBounds);
+    ASSERT_TRUE(SettleUntil([&] { return Client("other") == other && FProbe->Viewable(other); }));
+    Click(other);
+    ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == other; }));
+    HWND second = MakePainted("second", kSecondBounds, nullptr, RGB(200, 160, 40));
+    ShowWindow(second, SW_SHOW);
+    unsigned long secondClient = 0;
+    bool focusKept = true;
+    EXPECT_TRUE(SettleUntil([&] {
+        focusKept = focusKept && FProbe->FocusWindow() == other;
+        return (secondClient = Client("second")) && FProbe->Viewable(secondClient) &&
+               FProbe->Pixel(secondClient, 200, 150) == Pixel(RGB(200, 160, 40)) &&
+               !FX11->Connection().Pending();
+    }));
+    EXPECT_TRUE(focusKept && FProbe->FocusWindow() == other) << "the other program kept the focus";
+    EXPECT_EQ(UserTime(secondClient), 0) << "the manager was asked not to focus it";
+
+    // A click on our window still focuses and raises it; a dialog it opens takes the focus with the
+    // time of that click.
+    const unsigned long beforeClick = FProbe->ServerTime();
+    Click(secondClient);
+    const unsigned long afterClick = FProbe->ServerTime();
+    EXPECT_TRUE(
+        SettleUntil([&] { return FProbe->FocusWindow() == secondClient && Above(secondClient, other); }));
+    // The program hears the click, as it does before it opens a dialog on it.
+    EXPECT_TRUE(SettleUntil([&] { return gClicked == second; }));
+    HWND dialog = MakePainted("dialog", kDialogBounds, second, RGB(40, 200, 60));
+    ShowWindow(dialog, SW_SHOW);
+    unsigned long dialogClient = 0;
+    EXPECT_TRUE(SettleUntil(
+        [&] { return (dialogClient = Client("dialog")) && FProbe->FocusWindow() == dialogClient; }));
+    EXPECT_GE(UserTime(dialogClient), static_cast<long>(beforeClick));
+    EXPECT_LE(UserTime(dialogClient), static_cast<long>(afterClick));
+}
+
+constexpr int kAround = 30; // the margin of the saved pictures around the window
+
+// The application's forms each carry a drop shadow, a click-through layer the form owns, shown as
+// the form is about to show. Beside another program's window, a dialog over the main window and then
+// a menu (a popup the manager leaves alone) are watched from the moment each is asked to show:
+// - until its first picture is on the screen, no sample of the screen there shows black, and once
+//   on the screen neither does the window's own picture, which is what a compositor shows of it
+//   (what the screen shows there just before the first paint is saved as
+//   x11-<manager>-<window>-at-map.png);
+// - the stacking, read at every step of the server's, through the dialog's map and through an
+//   iconify of the main window (its dialog with it) and its restore, has each shadow directly
+//   below its own form whenever we map or restack it, and on the screen only with the form.
+TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadowsLieBelowTheirForms) {
+    ASSERT_NO_FATAL_FAILURE(StartOurs());
+    x11test::StackWatch watch(FName);
+    ASSERT_TRUE(watch.Ok());
+    const COLORREF mainColour = RGB(60, 120, 200);
+    HWND main = MakePainted("main", RECT{100, 100, 700, 600}, nullptr, mainColour);
+    AddShadow(main, "main shadow");
+    ShowWindow(main, SW_SHOW);
+    unsigned long mainClient = 0;
+    ASSERT_TRUE(SettleUntil([&] {
+        return (mainClient = Client("main")) && FProbe->Pixel(mainClient, 300, 250) == Pixel(mainColour);
+    }));
+    const unsigned long other = FProbe->ShowWindow("other", RECT{450, 150, 800, 450});
+    ASSERT_TRUE(SettleUntil([&] { return Client("other") == other && FProbe->Viewable(other); }));
+    x11test::ActivateAsUser(FName, other);
+    ASSERT_TRUE(SettleUntil([&] { return Above(other, mainClient); }));
+
+    struct Case {
+        const char* Title;
+        DWORD Style, ExStyle;
+        RECT Bounds; // over the main window (the desktop around it is black)
+        RECT Inside; // well inside the client area, in window coordinates
+        COLORREF Colour;
+    };
+    // Shows the window, sampling the screen over it from the start until its first paint is there.
+    auto ShowWatched = [&](const Case& c) -> HWND {
+        SCOPED_TRACE(c.Title);
+        const RECT onScreen{c.Bounds.left + c.Inside.left, c.Bounds.top + c.Inside.top,
+                            c.Bounds.left + c.Inside.right, c.Bounds.top + c.Inside.bottom};
+        int samples = 0, blackSamples = 0;
+        std::vector<std::uint32_t> last, own;
+        auto Sample = [&] {
+            last = FProbe->Pixels(FProbe->Root(), onScreen);
+            ++samples;
+            if (std::count(last.begin(), last.end(), 0u) > 0) ++blackSamples;
+        };
+        HWND window = MakePainted(c.Title, c.Bounds, main, c.Colour, c.Style, c.ExStyle);
+        if (c.Style & WS_CAPTION) AddShadow(window, (std::string(c.Title) + " shadow").c_str());
+        // Its first paint waits until the window is on the screen, so that what shows before it is seen.
+        gBeforeFirstPaint[window] = [&] {
+            unsigned long native = 0;
+            EXPECT_TRUE(testing_support::RunUntil(
+                [&] {
+                    Sample();
+                    return (native = FProbe->Named(c.Title)) && FProbe->Viewable(native);
+                },
+                LookAgainLater));
+            own = FProbe->Pixels(native, c.Inside);
+            Sample();
+            SaveScreen(std::string("x11-") + GetParam().Name + "-" + c.Title + "-at-map.png",
+                       RECT{c.Bounds.left - kAround, c.Bounds.top - kAround, c.Bounds.right + kAround,
+                            c.Bounds.bottom + kAround});
+        };
+        ShowWindow(window, SW_SHOW);
+        EXPECT_TRUE(SettleUntil([&] {
+            Sample();
+            return std::all_of(last.begin(), last.end(),
+                               [&](std::uint32_t p) { return p == Pixel(c.Colour); });
+        }));
+        EXPECT_EQ(blackSamples, 0) << "of " << samples << " samples of the screen";
+        EXPECT_EQ(std::count(own.begin(), own.end(), 0u), 0) << "black pixels in the window's own picture";
+        return window;
+    };
+    // Each map and restack of a shadow (ours alone: these managers leave the windows they do not
+    // manage where they are) puts it directly below its form's frame, and it maps only where that
+    // frame is on the screen. What the manager does to the frame meanwhile (raising it with its
+    // dialog, taking it off the screen, moving it down to its layer) the shadow follows with its next
+    // restack. (Between the restack and the map of a shadow the manager may raise a form of ours over
+    // it: at its map it lies below its form.)
+    // A shadow is mapped where its frame is on the screen as far as the program knows, and the
+    // manager may take the frame off in the same moment (the server then takes the manager's request
+    // first): such a shadow must follow its frame off before the frame is shown again, or lie
+    // directly below it when it is.
+    std::vector<std::pair<unsigned long, unsigned long>> shadows; // shadow, form
+    std::vector<std::pair<unsigned long, unsigned long>> bare;    // shadow, its frame off the screen
+    std::size_t checked = 0;
+    auto EveryStepSoFar = [&] {
+        const auto& steps = watch.Steps();
+        // The steps up to the one checked, for a failure's message.
+        auto Before = [&steps](std::size_t at) {
+            constexpr std::size_t kShown = 8;
+            std::string out;
+            for (std::size_t i = at > kShown ? at - kShown : 0; i <= at; ++i)
+                out += "\n  " + x11test::StackWatch::Describe(steps[i]);
+            return out;
+        };
+        for (; checked < steps.size(); ++checked) {
+            const x11test::StackWatch::Step& step = steps[checked];
+            for (auto it = bare.begin(); it != bare.end();) {
+                const auto [shadow, frame] = *it;
+                if (!x11test::StackWatch::Mapped(step, shadow)) {
+                    it = bare.erase(it);
+                } else if (x11test::StackWatch::Mapped(step, frame)) {
+                    ASSERT_EQ(x11test::StackWatch::MappedAbove(step, shadow), frame)
+                        << "a shadow left on the screen is not directly below its frame 0x" << std::hex
+                        << frame << " shown again after" << Before(checked);
+                    it = bare.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (auto [shadow, form] : shadows) {
+                if (step.changed != shadow || !x11test::StackWatch::Mapped(step, shadow)) continue;
+                const unsigned long frame = watch.TopLevelAt(step, form);
+                if (step.kind == x11test::StackWatch::Change::Mapped &&
+                    !x11test::StackWatch::Mapped(step, frame))
+                    bare.emplace_back(shadow, frame);
+                else if (step.kind == x11test::StackWatch::Change::Mapped)
+                    ASSERT_TRUE(x11test::StackWatch::Higher(step, frame, shadow))
+                        << "not below its form's frame 0x" << std::hex << frame << " after"
+                        << Before(checked);
+                else if (x11test::StackWatch::Mapped(step, frame)) // else to be taken off next
+                    ASSERT_EQ(x11test::StackWatch::MappedAbove(step, shadow), frame)
+                        << "not directly below its form's frame 0x" << std::hex << frame << " after"
+                        << Before(checked);
+            }
+        }
+    };
+
+    const Case dialogCase{
+        "dialog",        WS_POPUP | WS_CAPTION, 0, RECT{200, 200, 440, 380}, RECT{20, 40, 220, 160},
+        RGB(40, 200, 60)};
+    ASSERT_NO_FATAL_FAILURE(ShowWatched(dialogCase));
+    unsigned long dialogClient = 0, mainShadow = 0, dialogShadow = 0;
+    auto BothShown = [&] {
+        return (dialogClient = Client("dialog")) && (mainShadow = FProbe->Named("main shadow")) &&
+               (dialogShadow = FProbe->Named("dialog shadow")) && FProbe->Viewable(dialogClient) &&
+               FProbe->Viewable(mainShadow) && FProbe->Viewable(dialogShadow) && Above(dialogClient, other);
+    };
+    ASSERT_TRUE(SettleUntil(BothShown));
+    shadows = {{mainShadow, mainClient}, {dialogShadow, dialogClient}};
+    ASSERT_NO_FATAL_FAILURE(EveryStepSoFar());
+
+    const Case menuCase{"menu",
+                        WS_POPUP | WS_BORDER,
+                        WS_EX_TOOLWINDOW,
+                        RECT{150, 420, 280, 550},
+                        RECT{10, 10, 120, 120},
+                        RGB(220, 90, 40)};
+    DestroyWindow(ShowWatched(menuCase));
+
+    x11test::IconifyAsUser(FName, mainClient);
+    ASSERT_TRUE(SettleUntil([&] { return IsIconic(main) && !FProbe->Viewable(dialogClient); }));
+    x11test::ActivateAsUser(FName, mainClient);
+    ASSERT_TRUE(SettleUntil(BothShown));
+    ASSERT_NO_FATAL_FAILURE(EveryStepSoFar());
+    EXPECT_TRUE(bare.empty()) << "a shadow stayed on the screen without its form";
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, X11UnderManagerTest,
+                         ::testing::Values(ManagerCase{"openbox", x11test::Manager::Openbox},
+                                           ManagerCase{"xfwm4_compositing", x11test::Manager::Xfwm4}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

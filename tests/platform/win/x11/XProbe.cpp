@@ -48,6 +48,16 @@ void Probe::Sync() {
     XSync(FDisplay, False);
 }
 
+unsigned long Probe::ServerTime() {
+    // A change to a property of the probe's own comes back stamped; appending nothing changes nothing
+    // else.
+    XSelectInput(FDisplay, FHelper, PropertyChangeMask);
+    XChangeProperty(FDisplay, FHelper, Intern("PROBE_TIME"), XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+    XEvent stamped{};
+    XWindowEvent(FDisplay, FHelper, PropertyChangeMask, &stamped);
+    return stamped.xproperty.time;
+}
+
 bool Probe::OverrideRedirect(unsigned long window) {
     XWindowAttributes a{};
     XGetWindowAttributes(FDisplay, window, &a);
@@ -232,6 +242,35 @@ unsigned long Probe::TopLevelOf(unsigned long window) {
     }
 }
 
+unsigned long Probe::Named(const std::string& title) {
+    std::vector<::Window> pending{DefaultRootWindow(FDisplay)};
+    while (!pending.empty()) {
+        const ::Window at = pending.back();
+        pending.pop_back();
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(FDisplay, at, &root, &parent, &children, &count)) continue;
+        pending.insert(pending.end(), children, children + count);
+        if (children) XFree(children);
+        if (at != root && Text(at, "_NET_WM_NAME") == title) return at;
+    }
+    return 0;
+}
+
+unsigned long Probe::Client(const std::string& title) {
+    Sync();
+    for (long w : Cardinals(Root(), "_NET_CLIENT_LIST", "WINDOW"))
+        if (Text(static_cast<unsigned long>(w), "_NET_WM_NAME") == title)
+            return static_cast<unsigned long>(w);
+    return 0;
+}
+
+std::vector<long> Probe::ClientStacking() {
+    Sync();
+    return Cardinals(Root(), "_NET_CLIENT_LIST_STACKING", "WINDOW");
+}
+
 unsigned long Probe::ShowWindow(const std::string& title, const win::RECT& bounds) {
     const ::Window w = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), bounds.left, bounds.top,
                                            static_cast<unsigned>(bounds.right - bounds.left),
@@ -368,8 +407,16 @@ void Probe::SendExpose(unsigned long window, int x, int y, int w, int h) {
     Sync();
 }
 
-void Probe::ClearArea(unsigned long window, int x, int y, int w, int h) {
-    XClearArea(FDisplay, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+void Probe::FillArea(unsigned long window, int x, int y, int w, int h, std::uint32_t pixel) {
+    GC gc = XCreateGC(FDisplay, window, 0, nullptr);
+    XSetForeground(FDisplay, gc, pixel);
+    XFillRectangle(FDisplay, window, gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XFreeGC(FDisplay, gc);
+    XSync(FDisplay, False);
+}
+
+void Probe::Raise(unsigned long window) {
+    XRaiseWindow(FDisplay, window);
     XSync(FDisplay, False);
 }
 

@@ -69,6 +69,13 @@ public:
     std::vector<unsigned long> StackingOrder();
     // The root's child that holds the window: the window itself, or the frame a manager put it in.
     unsigned long TopLevelOf(unsigned long window);
+    // The window titled so (_NET_WM_NAME) anywhere in the tree, framed or not; 0 for none.
+    unsigned long Named(const std::string& title);
+    // The window manager's client with that title; 0 while the manager has not taken it in. (The
+    // manager's list of its clients: a manager may publish their stacking only once it has two.)
+    unsigned long Client(const std::string& title);
+    // The window manager's clients, bottom first, as _NET_CLIENT_LIST_STACKING lists them.
+    std::vector<long> ClientStacking();
     // The drag frame's windows this process shows (mapped, override-redirect, typed as a drag frame),
     // bottom first.
     std::vector<unsigned long> FrameWindows();
@@ -90,9 +97,12 @@ public:
     void SendFocus(unsigned long window, bool in);
     void SendDeleteRequest(unsigned long window);
     void SendExpose(unsigned long window, int x, int y, int w, int h);
-    // Paints the window's background over the area, as the server does when something uncovers it.
-    void ClearArea(unsigned long window, int x, int y, int w, int h);
+    // Paints over the area of the window (0x00RRGGBB), as a window that covered it leaves its pixels
+    // there: our windows have no background for the server to paint over what something uncovers.
+    void FillArea(unsigned long window, int x, int y, int w, int h, std::uint32_t pixel);
     void MoveResize(unsigned long window, int x, int y, int w, int h);
+    // Puts the window on top of its siblings, as a manager that keeps unmanaged windows on top does.
+    void Raise(unsigned long window);
     void SetWmState(unsigned long window, bool iconic);
     // Owns or gives up the compositing manager's selection, as a compositor would.
     void SetCompositor(bool running);
@@ -108,6 +118,8 @@ public:
     // Waits until the server has processed everything the probe sent. Every call that sends does so
     // before it returns.
     void Sync();
+    // The server's time now, as it stamps events.
+    unsigned long ServerTime();
 
     // ---- modifier state bits as the server sends them ----
     static unsigned ShiftState();

@@ -1,0 +1,196 @@
+#include "tests/platform/win/x11/XStackWatch.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace x11test {
+
+namespace {
+
+std::vector<::Window> ChildrenOf(::Display* d, ::Window window, ::Window* parent = nullptr) {
+    ::Window root = 0, up = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<::Window> out;
+    if (!XQueryTree(d, window, &root, &up, &children, &count)) return out;
+    out.assign(children, children + count);
+    if (children) XFree(children);
+    if (parent) *parent = up;
+    return out;
+}
+
+std::string Said(const char* what, unsigned long window) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s 0x%lx", what, window);
+    return text;
+}
+
+} // namespace
+
+StackWatch::StackWatch(const std::string& display) {
+    FDisplay = XOpenDisplay(display.c_str());
+    if (!FDisplay) return;
+    FRoot = DefaultRootWindow(FDisplay);
+    XSelectInput(FDisplay, FRoot, SubstructureNotifyMask);
+    XSync(FDisplay, False);
+    // What changes from here on comes as notices; those made before the tree is read are in it.
+    FFirstSerial = NextRequest(FDisplay);
+    Step first;
+    first.change = "the start";
+    std::vector<::Window> pending;
+    for (::Window w : ChildrenOf(FDisplay, FRoot)) {
+        XWindowAttributes a{};
+        const bool viewable = XGetWindowAttributes(FDisplay, w, &a) && a.map_state == IsViewable;
+        first.stack.push_back(Entry{w, viewable});
+        pending.push_back(w);
+    }
+    while (!pending.empty()) {
+        const ::Window at = pending.back();
+        pending.pop_back();
+        for (::Window child : ChildrenOf(FDisplay, at)) {
+            first.parent[child] = at;
+            pending.push_back(child);
+        }
+    }
+    FSteps.push_back(std::move(first));
+}
+
+StackWatch::~StackWatch() {
+    if (FDisplay) XCloseDisplay(FDisplay);
+}
+
+const std::vector<StackWatch::Step>& StackWatch::Steps() {
+    if (!FDisplay) return FSteps;
+    XSync(FDisplay, False);
+    while (XPending(FDisplay) > 0) {
+        XEvent e;
+        XNextEvent(FDisplay, &e);
+        if (e.xany.serial >= FFirstSerial) Take(&e);
+    }
+    return FSteps;
+}
+
+void StackWatch::Take(const void* raw) {
+    const XEvent& e = *static_cast<const XEvent*>(raw);
+    Step next = FSteps.back();
+    next.changed = 0;
+    auto& stack = next.stack;
+    auto at = [&stack](unsigned long w) {
+        return std::find_if(stack.begin(), stack.end(), [w](const Entry& x) { return x.window == w; });
+    };
+    switch (e.type) {
+    case CreateNotify:
+        stack.push_back(Entry{e.xcreatewindow.window, false});
+        next.kind = Change::Created;
+        next.changed = e.xcreatewindow.window;
+        next.change = Said("created", e.xcreatewindow.window);
+        break;
+    case DestroyNotify:
+        if (auto it = at(e.xdestroywindow.window); it != stack.end()) stack.erase(it);
+        next.kind = Change::Destroyed;
+        next.changed = e.xdestroywindow.window;
+        next.change = Said("destroyed", e.xdestroywindow.window);
+        break;
+    case ReparentNotify:
+        if (e.xreparent.parent == FRoot) {
+            // Given back to the root (unmapped on the way, mapped again by a notice of its own).
+            stack.push_back(Entry{e.xreparent.window, false});
+            next.parent.erase(e.xreparent.window);
+        } else {
+            if (auto it = at(e.xreparent.window); it != stack.end()) stack.erase(it);
+            next.parent[e.xreparent.window] = e.xreparent.parent;
+        }
+        next.kind = Change::Reparented;
+        next.changed = e.xreparent.window;
+        next.change = Said("reparented", e.xreparent.window);
+        break;
+    case MapNotify:
+    case UnmapNotify: {
+        const bool mapped = e.type == MapNotify;
+        const ::Window w = mapped ? e.xmap.window : e.xunmap.window;
+        if (auto it = at(w); it != stack.end()) it->mapped = mapped;
+        next.kind = mapped ? Change::Mapped : Change::Unmapped;
+        next.changed = w;
+        next.change = Said(mapped ? "mapped" : "unmapped", w);
+        break;
+    }
+    case ConfigureNotify:
+    case CirculateNotify: {
+        const bool circulated = e.type == CirculateNotify;
+        const ::Window w = circulated ? e.xcirculate.window : e.xconfigure.window;
+        auto it = at(w);
+        if (it == stack.end()) return;
+        const Entry moved = *it;
+        stack.erase(it);
+        if (circulated) {
+            stack.insert(e.xcirculate.place == PlaceOnTop ? stack.end() : stack.begin(), moved);
+        } else {
+            // Directly above the sibling named, or at the bottom.
+            auto below = at(e.xconfigure.above);
+            stack.insert(below == stack.end() ? stack.begin() : below + 1, moved);
+        }
+        next.kind = Change::Restacked;
+        next.changed = w;
+        next.change = Said("restacked", w);
+        break;
+    }
+    default:
+        return;
+    }
+    FSteps.push_back(std::move(next));
+}
+
+unsigned long StackWatch::TopLevelAt(const Step& step, unsigned long window) {
+    for (unsigned long w = window; w && w != FRoot;) {
+        if (std::any_of(step.stack.begin(), step.stack.end(), [w](const Entry& e) { return e.window == w; }))
+            return w;
+        if (auto up = step.parent.find(w); up != step.parent.end()) {
+            w = up->second;
+            continue;
+        }
+        // A window made inside another off the root (a manager's frame parts): no notice came; where it
+        // is now tells.
+        auto known = FParentsNow.find(w);
+        if (known == FParentsNow.end()) {
+            ::Window parent = 0;
+            ChildrenOf(FDisplay, w, &parent);
+            known = FParentsNow.emplace(w, parent).first;
+        }
+        w = known->second;
+    }
+    return 0;
+}
+
+bool StackWatch::Mapped(const Step& step, unsigned long window) {
+    return std::any_of(step.stack.begin(), step.stack.end(),
+                       [window](const Entry& e) { return e.window == window && e.mapped; });
+}
+
+unsigned long StackWatch::MappedAbove(const Step& step, unsigned long window) {
+    auto it = std::find_if(step.stack.begin(), step.stack.end(),
+                           [window](const Entry& e) { return e.window == window; });
+    if (it == step.stack.end()) return 0;
+    for (++it; it != step.stack.end(); ++it)
+        if (it->mapped) return it->window;
+    return 0;
+}
+
+std::string StackWatch::Describe(const Step& step) {
+    std::string out = step.change + "; on the screen, bottom first:";
+    for (const Entry& e : step.stack)
+        if (e.mapped) out += Said("", e.window);
+    return out;
+}
+
+bool StackWatch::Higher(const Step& step, unsigned long upper, unsigned long lower) {
+    auto at = [&step](unsigned long w) {
+        return std::find_if(step.stack.begin(), step.stack.end(),
+                            [w](const Entry& e) { return e.window == w; });
+    };
+    const auto u = at(upper), l = at(lower);
+    return u != step.stack.end() && l != step.stack.end() && u > l;
+}
+
+} // namespace x11test

@@ -1,0 +1,56 @@
+// The stacking of the root's children at every step, as another program reads it from the server's
+// notices: the state after each creation, map, unmap, restack, reparenting and destruction, in the
+// order the server made them. Nothing is sampled, so no state is missed however short it lasted.
+// Kept apart from the tests so that Xlib's macros stay out.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace x11test {
+
+class StackWatch {
+public:
+    struct Entry {
+        unsigned long window = 0;
+        bool mapped = false;
+    };
+    enum class Change { Start, Created, Destroyed, Reparented, Mapped, Unmapped, Restacked };
+    struct Step {
+        std::vector<Entry> stack;                      // the root's children, bottom first
+        std::map<unsigned long, unsigned long> parent; // windows off the root, to the window they are in
+        Change kind = Change::Start;                   // what made this step, to which window
+        unsigned long changed = 0;
+        std::string change; // the same in words, for a failure's message
+    };
+
+    // Watches from now on: the first step is the state now.
+    explicit StackWatch(const std::string& display);
+    ~StackWatch();
+    bool Ok() const { return FDisplay != nullptr; }
+
+    // Every step so far (the notices the server has sent up to now are taken first).
+    const std::vector<Step>& Steps();
+    // The root's child that holds the window at the step: the window itself or the frame it is in.
+    unsigned long TopLevelAt(const Step& step, unsigned long window);
+    static bool Mapped(const Step& step, unsigned long window);
+    // The mapped window nearest above the window at the step; 0 for none.
+    static unsigned long MappedAbove(const Step& step, unsigned long window);
+    // The windows on the screen at the step, bottom first, for a failure's message.
+    static std::string Describe(const Step& step);
+    // Both windows are among the root's children at the step, the upper one above the lower.
+    static bool Higher(const Step& step, unsigned long upper, unsigned long lower);
+
+private:
+    void Take(const void* xevent);
+    _XDisplay* FDisplay = nullptr;
+    unsigned long FRoot = 0;
+    unsigned long FFirstSerial = 0; // notices stamped before the first step are in it already
+    std::vector<Step> FSteps;
+    std::map<unsigned long, unsigned long> FParentsNow; // asked of the server for windows made unseen
+};
+
+} // namespace x11test
