@@ -75,8 +75,14 @@ build_tsan() {
 # shared X server that only the X11 test programs use. So are the tests that decode whole long titles
 # to check the title clock's timing and the memory of long gaps: the address-sanitizer build runs them,
 # and here they took 40 % of the stage on two cores while exercising no thread that the shorter runs
-# do not.
+# do not. Where a table runs one path through every format or picture rule (a refused write in each
+# output format, the pictures of each container, luma, sub-picture and profile, a clock on each kind
+# of disc), one or two of its rows take that path through the run's threads here, and the rest run
+# in the address-sanitizer build.
 tsan_left_out="_NOT_BUILT|^app_start_|^win_x11_server_|ClockDvdTest\\.EveryChapter|ClockDamageTest\\.|^LongGapTest\\.AnHour"
+tsan_left_out+="|FullDiskTest\\.FailedWrites[A-Za-z]*/(Mp4|Wmv|Mov|Mpg|3gp|Avi|Rm|Ape|Mpc|Ra|M4a|Aac|Ogg|Flac|Wav|Wma)\$"
+tsan_left_out+="|^VideoConvert\\.(EveryContainersFirstPictures|TheTasksLuminance|TheChosenSubPicture|EveryShippedProfile)"
+tsan_left_out+="|ClockTitleTest\\..*/NtscDisc\$"
 test_tsan() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt" \
     run_tests build-tsan -L "engine|app|win" -E "$tsan_left_out"

@@ -10,10 +10,13 @@
 #include "conversion/Dvdconverttask.h"
 #include "conversion/EncoderObject.h"
 #include "conversion/EncoderPlugin.h"
+#include "conversion/main/PreviewGeometry.h"
 #include "conversion/main/RunSupport.h"
 #include "engine/codec/CodecLibrary.h"
 #include "output/AudioEncoderScheme.h"
 #include "platform/core/Files.h"
+#include "platform/core/Text.h"
+#include "platform/core/Text.h"
 #include "platform/gdi/Bitmap32.h"
 #include "platform/gui/Controls.h"
 #include "skin/controls/SkinCheckRadioBox.h"
@@ -35,30 +38,11 @@ constexpr std::uint8_t LayoutInterleaved = 1;
 constexpr int EngineChannels = 2;
 constexpr std::uint8_t PluginCloseFlag = 1;
 
-int Down8(int V) {
-    return V / 8 * 8;
-}
-int DownEven(int V) {
-    return V / 2 * 2;
-}
-
-// The wider of (t, Height) and (Width, Width / A), as both the display and the output size are found.
+// The size of the picture at the aspect A, as both the display and the output size are found.
 void FitAspect(int Width, int Height, double A, int& OutW, int& OutH) {
-    const int T = static_cast<int>(Height * A);
-    if (T < Width) {
-        OutW = Width;
-        OutH = static_cast<int>(Width / A);
-    } else {
-        OutW = T;
-        OutH = Height;
-    }
+    FitToAspect(Width, Height, A, OutW, OutH);
     OutW = Down8(OutW);
     OutH = Down8(OutH);
-}
-
-std::string LowerCase(std::string S) {
-    std::transform(S.begin(), S.end(), S.begin(), [](unsigned char C) { return std::tolower(C); });
-    return S;
 }
 
 } // namespace

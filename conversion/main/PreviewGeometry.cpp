@@ -22,25 +22,6 @@ constexpr int kLowWidth = 352;
 // With unsqueeze in the output movie the frame is first scaled to its display size, then cropped.
 constexpr int kScaledFormat = kPixelFormatYUV420;
 
-int Down8(int V) {
-    return V / 8 * 8;
-}
-int DownEven(int V) {
-    return V / 2 * 2;
-}
-
-// The wider of (trunc(H * A), H) and (W, trunc(W / A)).
-void FitToAspect(int W, int H, double A, int& OutW, int& OutH) {
-    const int T = static_cast<int>(H * A);
-    if (T < W) {
-        OutW = W;
-        OutH = static_cast<int>(W / A);
-    } else {
-        OutW = T;
-        OutH = H;
-    }
-}
-
 PreviewScalerSetup Setup(int OutW, int OutH, int InW, int InH, int Format, bool Keep = false, int L = 0,
                          int R = 0, int T = 0, int B = 0) {
     return PreviewScalerSetup{true, OutW, OutH, InW, InH, Format, Keep, L, R, T, B};
@@ -236,4 +217,16 @@ double JumpTarget(int Seconds, double Duration) {
     double D = Seconds;
     if (D >= Duration) D = Duration - 1;
     return std::max(0.0, D);
+}
+
+// The wider of (trunc(H * A), H) and (W, trunc(W / A)).
+void FitToAspect(int W, int H, double A, int& OutW, int& OutH) {
+    const int T = static_cast<int>(H * A);
+    if (T < W) {
+        OutW = W;
+        OutH = static_cast<int>(W / A);
+    } else {
+        OutW = T;
+        OutH = H;
+    }
 }

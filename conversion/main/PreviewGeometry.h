@@ -8,6 +8,16 @@
 
 class TBitmap32;
 
+// Sizes rounded down to what the scalers and encoders take: a multiple of 8, an even number.
+inline int Down8(int V) {
+    return V / 8 * 8;
+}
+inline int DownEven(int V) {
+    return V / 2 * 2;
+}
+// The wider of (trunc(H * A), H) and (W, trunc(W / A)).
+void FitToAspect(int W, int H, double A, int& OutW, int& OutH);
+
 // What a render is asked to do with one frame.
 struct PreviewRenderInput {
     int Width = 0, Height = 0; // the frame's

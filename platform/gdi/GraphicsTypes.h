@@ -6,6 +6,8 @@
 
 // Horizontal alignment of a text or a picture, shared by the class library's controls and the skins.
 enum TAlignment : int { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+// The text-drawing flag of each alignment, indexed by it.
+inline constexpr win::UINT kAlignmentFlags[] = {win::DT_LEFT, win::DT_RIGHT, win::DT_CENTER};
 
 struct TPoint {
     int X = 0;
@@ -46,6 +48,10 @@ inline TRect Rect(int left, int top, int right, int bottom) {
 }
 inline TRect Bounds(int left, int top, int width, int height) {
     return {left, top, left + width, top + height};
+}
+// The rectangle moved right by dx and down by dy.
+inline TRect Moved(const TRect& r, int dx, int dy) {
+    return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
 }
 inline TPoint Point(int x, int y) {
     return {x, y};

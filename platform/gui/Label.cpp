@@ -13,7 +13,6 @@ using namespace win;
 namespace {
 constexpr int kLabelWidth = 65;
 constexpr int kLabelHeight = 17;
-constexpr UINT kAlignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 
 UINT WordWrapFlag(bool WordWrap) {
     return WordWrap ? DT_WORDBREAK : 0;
@@ -134,7 +133,7 @@ void TCustomLabel::Paint() {
         C->FillRect(ClientRect());
     }
     TRect R = ClientRect();
-    UINT Style = DT_EXPANDTABS | WordWrapFlag(FWordWrap) | kAlignments[FAlignment];
+    UINT Style = DT_EXPANDTABS | WordWrapFlag(FWordWrap) | kAlignmentFlags[FAlignment];
     if (FLayout != tlTop) {
         TRect Calc = R;
         DoDrawText(Calc, Style | DT_CALCRECT);

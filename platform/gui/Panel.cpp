@@ -78,9 +78,8 @@ void TCustomPanel::Paint() {
     C->Brush()->SetColor(Color());
     C->FillRect(R);
     C->Font()->Assign(Font());
-    static constexpr UINT kAlignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
     RECT TextRect = R;
     gui_detail::CanvasDrawText(
         C, Text(), TextRect,
-        DrawTextBiDiModeFlags(DT_EXPANDTABS | DT_VCENTER | DT_SINGLELINE | kAlignments[FAlignment]));
+        DrawTextBiDiModeFlags(DT_EXPANDTABS | DT_VCENTER | DT_SINGLELINE | kAlignmentFlags[FAlignment]));
 }

@@ -17,9 +17,6 @@ int FloorHalf(int V) {
     return V >= 0 ? V / 2 : -((-V + 1) / 2);
 }
 
-TRect Moved(const TRect& R, int DX, int DY) {
-    return TRect(R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY);
-}
 } // namespace
 
 TRzHoverColors HoverColors(TColor HotTrackColor, TRzHotTrackColorType Type) {

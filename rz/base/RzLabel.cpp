@@ -1,6 +1,7 @@
 #include "rz/base/RzLabel.h"
 
 #include "platform/core/Filer.h"
+#include "platform/core/Math.h"
 #include "platform/core/Text.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Text.h"
@@ -30,10 +31,6 @@ double Radians(double Degrees) {
     return Degrees * kPi / 180.0;
 }
 
-int Round(double Value) {
-    return static_cast<int>(std::nearbyint(Value));
-}
-
 // How far a border style moves the text in on each of its sides.
 int BorderInset(TFrameStyleEx Style, int BevelWidth) {
     switch (Style) {
@@ -52,10 +49,6 @@ int BorderInset(TFrameStyleEx Style, int BevelWidth) {
     default:
         return 0;
     }
-}
-
-TRect Moved(TRect R, int DX, int DY) {
-    return {R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
 }
 
 } // namespace

@@ -5,14 +5,6 @@
 #include "skin/model/SkinControlData.h"
 #include "skin/model/SkinImage.h"
 
-namespace {
-
-TRect Moved(TRect R, int DX, int DY) {
-    return TRect{R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
-}
-
-} // namespace
-
 int TspSkinImageGeometry::GetResizeMode() const {
     if (IsNullRect(SkinRect)) return kspResizeNone;
     if (RBPoint.X != 0 && RBPoint.Y != 0) return kspResizeBoth;

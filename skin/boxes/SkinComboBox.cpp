@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kDefaultWidth = 120;
-constexpr int kDefaultHeight = 20;
+constexpr int kComboDefaultHeight = 20;
 
 } // namespace
 
@@ -36,7 +36,7 @@ TspSkinCustomComboBox::TspSkinCustomComboBox(TComponent* AOwner, const TPopupFac
     Font()->SetStyle({});
     Font()->SetHeight(kspDefaultFontHeight);
     SetWidth(kDefaultWidth);
-    SetHeight(kDefaultHeight);
+    SetHeight(kComboDefaultHeight);
     FScrollTimer->SetEnabled(false);
     FScrollTimer->SetInterval(kComboAutoScrollMs);
     FScrollTimer->SetOnTimer([this](TObject*) { AutoScrollTick(); });

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kArrowDown = 4;
 constexpr int kToolArrowWidth = 15;
 constexpr int kToolTextRight = 17;
 constexpr int kDroppedShift = 2;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kDefaultHeight = 20;
+constexpr int kEditDefaultHeight = 20;
 // The built-in frame: a shadow line and a face line on every side.
 constexpr int kFrame = 2;
 // The height CalcEditHeight adds to the text without a description.
@@ -42,7 +42,7 @@ TspSkinCustomEdit::TspSkinCustomEdit(TComponent* AOwner)
     : TspCustomEdit(AOwner), FDefaultFont(std::make_unique<TFont>()) {
     ControlStyle.Include(csOpaque);
     SetAutoSize(false);
-    SetHeight(kDefaultHeight);
+    SetHeight(kEditDefaultHeight);
     SetBorderStyle(bsNone);
     SetEditTransparent(true);
     Font()->SetName(kFontName);

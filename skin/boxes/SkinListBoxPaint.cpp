@@ -20,12 +20,6 @@
 namespace {
 
 constexpr int kCaptionButtonMax = 17;
-constexpr int kArrowUp = 3;
-constexpr int kArrowDown = 4;
-
-TRect Offset(const TRect& R, int DX, int DY) {
-    return TRect{R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
-}
 
 } // namespace
 
@@ -44,7 +38,7 @@ void TspSkinCustomListBox::PaintListBackground(TCanvas* C, const TRect& R) {
     Tile.SetPixelFormat(pf32bit);
     Tile.SetSize(TW, TH);
     Tile.Canvas()->CopyRect(TRect{0, 0, TW, TH}, Picture->Canvas(),
-                            Offset(ClRect, SkinRect.Left, SkinRect.Top));
+                            Moved(ClRect, SkinRect.Left, SkinRect.Top));
     const win::HDC DC = C->Handle();
     const int Saved = win::SaveDC(DC);
     win::IntersectClipRect(DC, R.Left, R.Top, R.Right, R.Bottom);
@@ -238,7 +232,7 @@ void TspSkinCustomListBox::CreateControlSkinImage(TBitmap* B) {
             Copy.Canvas()->CopyRect(TRect{0, 0, Copy.Width(), Copy.Height()}, C, Src);
             C->StretchDraw(Dst, &Copy);
         } else
-            C->CopyRect(Offset(ButtonsArea, DW, 0), Picture->Canvas(), DisabledButtonsRect);
+            C->CopyRect(Moved(ButtonsArea, DW, 0), Picture->Canvas(), DisabledButtonsRect);
     }
     FClientRect = TRect{ClRect.Left, ClRect.Top, ClRect.Right + DW, ClRect.Bottom + DH};
     if (!FCaptionMode) return;
@@ -249,10 +243,10 @@ void TspSkinCustomListBox::CreateControlSkinImage(TBitmap* B) {
             TRect R = SkinButtons[I];
             int Against = RTPoint.X;
             if (LTPoint.Y < R.Top) {
-                R = Offset(R, 0, DH);
+                R = Moved(R, 0, DH);
                 Against = RBPoint.X;
             }
-            if (Against < R.Left) R = Offset(R, DW, 0);
+            if (Against < R.Left) R = Moved(R, DW, 0);
             FButtons[I].R = R;
         }
     } else {
@@ -293,7 +287,7 @@ void TspSkinCustomListBox::DrawButton(TCanvas* C, int I) {
         return;
     }
     TRect Pic = Btn.Down && Btn.MouseIn ? DownButtons[I] : Btn.MouseIn ? ActiveButtons[I] : TRect{};
-    if (IsNullRect(Pic)) Pic = Offset(SkinButtons[I], SkinRect.Left, SkinRect.Top);
+    if (IsNullRect(Pic)) Pic = Moved(SkinButtons[I], SkinRect.Left, SkinRect.Top);
     C->CopyRect(Btn.R, Picture->Canvas(), Pic);
 }
 

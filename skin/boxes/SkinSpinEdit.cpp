@@ -16,11 +16,10 @@
 namespace {
 
 constexpr int kDefaultWidth = 120;
-constexpr int kDefaultHeight = 20;
+constexpr int kSpinEditDefaultHeight = 20;
 // The built-in look: the buttons' column and the frame around the field.
 constexpr int kButtonColumn = 17;
 constexpr int kFrame = 2;
-enum { kArrowUp = 3, kArrowDown = 4 };
 
 } // namespace
 
@@ -34,7 +33,7 @@ TspSkinSpinEdit::TspSkinSpinEdit(TComponent* AOwner)
           [this](int I) { Released(I); }, [] { return true; }, [this] { Repaint(); }) {
     ControlStyle = {csAcceptsControls, csCaptureMouse, csOpaque, csDoubleClicks};
     SetWidth(kDefaultWidth);
-    SetHeight(kDefaultHeight);
+    SetHeight(kSpinEditDefaultHeight);
     SkinDataName = kspSpinEditName;
     FEdit = new TspSkinNumEdit(this);
     FEdit->SetParent(this);

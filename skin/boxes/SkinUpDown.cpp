@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kDefaultWidth = 25;
 constexpr int kDefaultHeight = 50;
-enum { kArrowLeft = 1, kArrowRight = 2, kArrowUp = 3, kArrowDown = 4 };
 
 } // namespace
 

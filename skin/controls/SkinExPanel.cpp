@@ -24,8 +24,6 @@ constexpr int kButtonGap = 2;          // between the skin's roll and close butt
 constexpr int kPressShift = 2;         // a pressed default button's sign moves this far
 constexpr int kTextIndent = 2;         // the caption starts this far into its area
 constexpr int kTurnedEscapement = 900; // the caption of a horizontally rolled strip reads upward
-// Arrow codes of DrawArrowImage.
-constexpr int kArrowLeft = 1, kArrowRight = 2, kArrowUp = 3, kArrowDown = 4;
 
 TRect Sized(int Left, int Top, const TRect& Like) {
     return TRect{Left, Top, Left + RectWidth(Like), Top + RectHeight(Like)};

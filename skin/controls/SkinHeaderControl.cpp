@@ -19,14 +19,14 @@ using namespace win;
 
 namespace {
 constexpr const char* kDefaultFontName = "Arial";
-constexpr int kDefaultFontHeight = 14;
+constexpr int kHeaderDefaultFontHeight = 14;
 constexpr int kDefaultInset = 2;
 } // namespace
 
 TspSkinHeaderControl::TspSkinHeaderControl(TComponent* AOwner)
     : THeaderControl(AOwner), FDefaultFont(std::make_unique<TFont>()) {
     FDefaultFont->SetName(kDefaultFontName);
-    FDefaultFont->SetHeight(kDefaultFontHeight);
+    FDefaultFont->SetHeight(kHeaderDefaultFontHeight);
 }
 
 TspSkinHeaderControl::~TspSkinHeaderControl() = default;

@@ -24,7 +24,6 @@ constexpr int kTextInset = 3;        // the default look's text stands this far 
 constexpr int kAutoSizeMargin = 4;   // extra width of an auto-sized label without a skin
 constexpr int kShadowDarkening = 70; // percent by which the skin's face colour darkens into a shadow
 const char* const kEllipsis = "...";
-constexpr UINT kAlignFlags[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 
 // The description at the control index when it is of kind T.
 template <class T> const T* Description(const TspSkinData* S, int Index) {
@@ -236,7 +235,7 @@ void TspSkinLabel::DrawLabelText(TCanvas* Cnvs, TRect R) {
     if (FAlignment == taCenter) X = R.Left + W / 2 - TW / 2;
     Cnvs->Brush()->SetStyle(bsClear);
     if (!UseSkinFontColor) Cnvs->Font()->SetColor(DefaultFont()->Color());
-    const UINT Align = kAlignFlags[FAlignment];
+    const UINT Align = kAlignmentFlags[FAlignment];
     if (FShadowEffect) {
         const TColor Shadow = ControlIndex == -1 || !UseSkinFontColor
                                   ? FShadowColor

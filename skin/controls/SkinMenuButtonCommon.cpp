@@ -10,14 +10,6 @@
 #include "skin/model/SPUtils.h"
 #include "skin/model/SkinControlData.h"
 
-namespace {
-
-TRect MovedRect(const TRect& R, int DX, int DY) {
-    return TRect{R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
-}
-
-} // namespace
-
 bool IsStretchedMenuName(const std::string& N) {
     return N == "toolbutton" || N == "bigtoolbutton";
 }
@@ -85,9 +77,9 @@ void TspSkinMenuButtonCommon<TButton>::Notification(TComponent* AComponent, TOpe
 
 template <class TButton> TRect TspSkinMenuButtonCommon<TButton>::GetNewTrackButtonRect() const {
     if (this->ResizeMode == kspResizeHorz)
-        return MovedRect(FTrackButtonRect, this->Width() - this->SkinWidth(), 0);
+        return Moved(FTrackButtonRect, this->Width() - this->SkinWidth(), 0);
     if (this->ResizeMode == kspResizeVert)
-        return MovedRect(FTrackButtonRect, 0, this->Height() - this->SkinHeight());
+        return Moved(FTrackButtonRect, 0, this->Height() - this->SkinHeight());
     return FTrackButtonRect;
 }
 
@@ -169,8 +161,7 @@ template <class TButton> bool TspSkinMenuButtonCommon<TButton>::ComposeOpenTrack
         IsNullRect(this->FSkin.DownSkinRect))
         return false;
     TButton::CreateButtonImage(B, this->FSkin.ActiveSkinRect, false, true);
-    const TRect Src =
-        MovedRect(FTrackButtonRect, this->FSkin.DownSkinRect.Left, this->FSkin.DownSkinRect.Top);
+    const TRect Src = Moved(FTrackButtonRect, this->FSkin.DownSkinRect.Left, this->FSkin.DownSkinRect.Top);
     B->Canvas()->CopyRect(GetNewTrackButtonRect(), this->Picture->Canvas(), Src);
     return true;
 }

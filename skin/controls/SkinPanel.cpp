@@ -25,8 +25,6 @@ constexpr int kArrowWidth = 10;
 constexpr int kSkinArrowReserve = 12;
 constexpr int kTransparentInset = 2;
 constexpr int kTransparentCaptionLeft = 5;
-constexpr int kArrowUp = 3;
-constexpr int kArrowDown = 4;
 
 // Source repeated from (0, 0) over a W x H canvas, the last column and row cut off by the canvas.
 void Tile(TCanvas* C, TBitmap* Source, int W, int H) {

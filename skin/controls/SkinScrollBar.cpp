@@ -26,14 +26,8 @@ constexpr int kDefaultHalfThumb = 8; // half the built-in thumb without a page
 constexpr int kMinDefaultThumb = 16; // shortest built-in thumb with a page
 constexpr unsigned kRepeatMs = 50;   // a held button or page click repeats this often after the first delay
 
-enum { kArrowLeft = 1, kArrowRight = 2, kArrowUp = 3, kArrowDown = 4 };
-
 using spbars::Contains;
 using spbars::RoundHalfEven;
-
-TRect Offset(TRect R, int DX, int DY) {
-    return TRect{R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
-}
 
 } // namespace
 
@@ -251,12 +245,12 @@ void TspSkinScrollBar::CalcSkinRects() {
         const int DX = Width() - SkinWidth();
         FTrackRect.Right += DX;
         for (int I : {UpButton, DownButton})
-            if (FButtons[I].R.Left > RTPoint.X) FButtons[I].R = Offset(FButtons[I].R, DX, 0);
+            if (FButtons[I].R.Left > RTPoint.X) FButtons[I].R = Moved(FButtons[I].R, DX, 0);
     } else {
         const int DY = Height() - SkinHeight();
         FTrackRect.Bottom += DY;
         for (int I : {UpButton, DownButton})
-            if (FButtons[I].R.Top > LBPoint.Y) FButtons[I].R = Offset(FButtons[I].R, 0, DY);
+            if (FButtons[I].R.Top > LBPoint.Y) FButtons[I].R = Moved(FButtons[I].R, 0, DY);
     }
     const int PicLength = Along(FThumbPic.Width(), FThumbPic.Height());
     int L = FThumbMinSize != 0 ? FThumbMinSize : PicLength;
@@ -531,7 +525,7 @@ void TspSkinScrollBar::DrawDefaultButton(TCanvas* C, int I) {
     else
         Arrow = I == DownButton ? kArrowUp : kArrowDown;
     // A pressed button's content moves a pixel right and down.
-    if (Pressed) R = Offset(R, 1, 1);
+    if (Pressed) R = Moved(R, 1, 1);
     DrawArrowImage(C, R, clBlack, Arrow);
 }
 

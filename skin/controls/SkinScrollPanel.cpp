@@ -23,7 +23,6 @@ constexpr UINT_PTR kScrollTimerId = 1;
 constexpr TColor kFrameNavy = 0x800000;   // RGB(0, 0, 128)
 constexpr TColor kPressedFill = 0xB59385; // RGB(133, 147, 181)
 constexpr TColor kHotFill = 0xD2BDB6;     // RGB(182, 189, 210)
-constexpr int kArrowLeft = 1, kArrowRight = 2, kArrowUp = 3, kArrowDown = 4;
 constexpr const char* kArrowButtonFace = "resizebutton";
 
 // The skin's description Name when it is of kind T, with its picture; none otherwise.

@@ -11,7 +11,6 @@ using namespace win;
 
 namespace {
 
-constexpr UINT kAlignFlags[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 const char* const kLineBreak = "\r\n";
 
 } // namespace
@@ -135,7 +134,7 @@ void TspSkinTextLabel::Paint() {
     TCanvas* C = Canvas();
     C->Brush()->SetStyle(bsClear);
     TRect R = GetClientRect();
-    UINT Flags = DT_EXPANDTABS | kAlignFlags[FAlignment];
+    UINT Flags = DT_EXPANDTABS | kAlignmentFlags[FAlignment];
     if (FWordWrap) Flags |= DT_WORDBREAK;
     if (FLayout != tlTop) {
         TRect Measured = R;

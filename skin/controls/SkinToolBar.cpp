@@ -24,7 +24,6 @@ using namespace win;
 namespace {
 constexpr UINT_PTR kScrollTimer = 1;
 constexpr int kLeft = 1, kRight = 2;
-constexpr int kArrowLeft = 1, kArrowRight = 2;
 
 template <class F> void ForSpeedButtons(TWinControl* Bar, F Do) {
     for (int I = 0; I < Bar->ControlCount(); ++I)

@@ -13,7 +13,6 @@ using namespace win;
 namespace {
 
 constexpr int kTitleInset = 2;
-constexpr UINT kAlignFlags[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 
 } // namespace
 
@@ -56,7 +55,7 @@ TRect TspSkinButtonEx::DrawTitle(TCanvas* C, TRect R, bool Pressed) {
     C->Brush()->SetStyle(bsClear);
     RECT Box = T;
     DrawText(CanvasTextDC(C), FTitle.c_str(), static_cast<int>(FTitle.size()), &Box,
-             kAlignFlags[FTitleAlignment] | DT_EXPANDTABS);
+             kAlignmentFlags[FTitleAlignment] | DT_EXPANDTABS);
     F->SetStyle(F->Style() - TFontStyles{fsBold});
     R.Top += H;
     return R;

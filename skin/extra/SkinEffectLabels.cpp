@@ -19,7 +19,6 @@ using namespace win;
 
 namespace {
 
-constexpr UINT kAlignFlags[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 constexpr unsigned char kShadowDarkening = 80; // percent the skin's face colour darkens into a shadow
 constexpr int kWaveFontSize = 16;
 
@@ -85,7 +84,7 @@ void TspSkinEffectLabel::Notification(TComponent* AComponent, TOperation Operati
 }
 
 UINT TspSkinEffectLabel::TextFlags() const {
-    UINT Flags = DT_EXPANDTABS | kAlignFlags[FAlignment];
+    UINT Flags = DT_EXPANDTABS | kAlignmentFlags[FAlignment];
     if (FWordWrap) Flags |= DT_WORDBREAK;
     if (!FShowAccelChar) Flags |= DT_NOPREFIX;
     return DrawTextBiDiModeFlags(Flags);

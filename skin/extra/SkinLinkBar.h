@@ -6,7 +6,7 @@
 #include "skin/extra/SkinItemList.h"
 
 inline constexpr TColor kLinkGlowColor = 0xFFFF00;
-inline constexpr int kLinkGlowSize = 10;
+inline constexpr int kLinkBarGlowSize = 10;
 inline constexpr int kLinkSpacing = 5;
 inline constexpr int kLinkItemHeight = 30;
 inline constexpr int kLinkHeaderHeight = 20;
@@ -89,7 +89,7 @@ private:
 
     bool FHoldSelectedItem = false;
     bool FGlowEffect = false;
-    int FGlowSize = kLinkGlowSize;
+    int FGlowSize = kLinkBarGlowSize;
     int FSpacing = kLinkSpacing;
     int FHeaderHeight = kLinkHeaderHeight;
     int FHotItem = -1;

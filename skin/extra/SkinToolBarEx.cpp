@@ -12,11 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int kArrowLeft = 1;
-constexpr int kArrowRight = 2;
-} // namespace
-
 // ---- items ---------------------------------------------------------------------------------------------
 
 TspSkinToolBarExItem::TspSkinToolBarExItem(TCollection* Collection)

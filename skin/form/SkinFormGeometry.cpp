@@ -19,9 +19,6 @@ using namespace win;
 
 namespace {
 
-TRect MoveRect(TRect R, int DX, int DY) {
-    return TRect{R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY};
-}
 TPoint MovePoint(TPoint P, int DX, int DY) {
     return TPoint{P.X + DX, P.Y + DY};
 }
@@ -45,7 +42,7 @@ void TspSkinForm::CalcRects() {
     if (!IsNullRect(NewCaptionRect)) NewCaptionRect.Right += DX;
     NewButtonsRect = S.ButtonsRect;
     if (!IsNullRect(NewButtonsRect) && NewButtonsRect.Left > W0 / 2)
-        NewButtonsRect = MoveRect(NewButtonsRect, DX, 0);
+        NewButtonsRect = Moved(NewButtonsRect, DX, 0);
     ButtonsOffset = S.ButtonsOffset;
     ButtonsInLeft = S.ButtonsInLeft;
     NewHitTestLTPoint = S.HitTestLTPoint;
@@ -61,7 +58,7 @@ void TspSkinForm::CalcRects() {
         TRect LB{0, S.LBPoint.Y, S.LBPoint.X, H0};
         if (PointInRect(LB, TPoint{S.MainMenuRect.Left, S.MainMenuRect.Top}) &&
             S.MainMenuRect.Left < LB.Right && S.MainMenuRect.Top < LB.Bottom)
-            NewMainMenuRect = MoveRect(NewMainMenuRect, 0, DY);
+            NewMainMenuRect = Moved(NewMainMenuRect, 0, DY);
     }
 }
 
@@ -82,9 +79,9 @@ TRect TspSkinForm::CalcRealObjectRect(TRect R) const {
                      EqPoints(S.LBPoint, TPoint{}) && EqPoints(S.RBPoint, TPoint{});
     if (NoCorners || (IsNullRect(LT) && IsNullRect(RT) && IsNullRect(LB) && IsNullRect(RB))) return R;
     if (RectInRect(R, LT)) return R;
-    if (RectInRect(R, RT)) return MoveRect(R, DX, 0);
-    if (RectInRect(R, LB)) return MoveRect(R, 0, DY);
-    if (RectInRect(R, RB)) return MoveRect(R, DX, DY);
+    if (RectInRect(R, RT)) return Moved(R, DX, 0);
+    if (RectInRect(R, LB)) return Moved(R, 0, DY);
+    if (RectInRect(R, RB)) return Moved(R, DX, DY);
     // A point in an area with the area's right and bottom edges excluded.
     auto In = [](const TRect& A, TPoint P) {
         return A.Left <= P.X && P.X < A.Right && A.Top <= P.Y && P.Y < A.Bottom;
@@ -93,7 +90,7 @@ TRect TspSkinForm::CalcRealObjectRect(TRect R) const {
     TPoint P2{R.Right, R.Bottom};
     if (In(LT, P1) && In(RB, P2)) return TRect{R.Left, R.Top, R.Right + DX, R.Bottom + DY};
     if (In(LT, P1) && In(RT, P2)) return TRect{R.Left, R.Top, R.Right + DX, R.Bottom};
-    if (In(LB, P1) && In(RB, P2)) return MoveRect(TRect{R.Left, R.Top, R.Right + DX, R.Bottom}, 0, DY);
+    if (In(LB, P1) && In(RB, P2)) return Moved(TRect{R.Left, R.Top, R.Right + DX, R.Bottom}, 0, DY);
     if (In(LT, P1) && In(LB, P2)) return TRect{R.Left, R.Top, R.Right, R.Bottom + DY};
     if (In(RT, P1) && In(RB, P2)) return TRect{R.Left + DX, R.Top, R.Right + DX, R.Bottom + DY};
     return R;

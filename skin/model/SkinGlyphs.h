@@ -9,7 +9,10 @@
 
 class TCanvas;
 
-// A solid triangle centred in R: 1 left, 2 right, 3 up, 4 down; other directions draw nothing.
+// The directions of an arrow.
+constexpr int kArrowLeft = 1, kArrowRight = 2, kArrowUp = 3, kArrowDown = 4;
+
+// A solid triangle centred in R, pointing in the direction Code; other codes draw nothing.
 void DrawArrowImage(TCanvas* Cnvs, const TRect& R, TColor Color, int Code);
 void DrawTrackArrowImage(TCanvas* Cnvs, const TRect& R, TColor Color);
 void DrawCheckImage(TCanvas* Cnvs, int X, int Y, TColor Color);

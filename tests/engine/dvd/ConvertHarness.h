@@ -31,6 +31,16 @@ struct OutputFile {
     bool Closed = false;
 
     double Seconds() const { return Audio.SampleRate ? double(Samples.size() / 2) / Audio.SampleRate : 0.0; }
+    // The longest run of silent stereo frames, in seconds: where nothing could be read (the sound of
+    // the stand-in's stream and of the test discs' tones is never silent for more than a few samples).
+    double LongestSilence() const {
+        std::size_t longest = 0, run = 0;
+        for (std::size_t i = 0; i + 1 < Samples.size(); i += 2) {
+            run = Samples[i] == 0 && Samples[i + 1] == 0 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return Audio.SampleRate ? double(longest) / Audio.SampleRate : 0.0;
+    }
 };
 
 class ConvertHarness {

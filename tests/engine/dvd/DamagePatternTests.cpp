@@ -18,7 +18,7 @@ namespace {
 using testdvd::BadStretch;
 
 constexpr std::int64_t kBlocks = 29500;
-constexpr std::int64_t kUnit = 25;
+constexpr std::int64_t kNavUnit = 25;
 constexpr std::int64_t kCell = 6000;
 // A spot of damage is an error-correction block: what fails together on a disc.
 constexpr std::int64_t kSpot = dvd::kEccBlocks;
@@ -51,7 +51,7 @@ TEST_P(DamagePatternTest, IsPassedInFewReadsLosingOnlyWhatCannotBeRead) {
         cells.push_back(at);
     for (const Pattern& p : Patterns()) {
         SCOPED_TRACE(p.Name);
-        testdvd::DamagedTitle title(kBlocks, kUnit, GetParam(), p.Bad, cells);
+        testdvd::DamagedTitle title(kBlocks, kNavUnit, GetParam(), p.Bad, cells);
         const testdvd::ReadThrough r = testdvd::ReadAsARunDoes(title);
         ASSERT_FALSE(r.Failed);
         EXPECT_EQ(r.EndedAt, kBlocks) << "the title's length is kept";
@@ -59,7 +59,7 @@ TEST_P(DamagePatternTest, IsPassedInFewReadsLosingOnlyWhatCannotBeRead) {
         const std::int64_t unreadable = title.UnreadableBlocks();
         const std::int64_t passed = kBlocks - r.Delivered;
         EXPECT_GE(passed, unreadable);
-        EXPECT_LE(passed - unreadable, std::int64_t(p.Bad.size()) * kUnit);
+        EXPECT_LE(passed - unreadable, std::int64_t(p.Bad.size()) * kNavUnit);
         // Every segment read starts at its own stream's first stamp, told by its first readable unit.
         for (std::size_t s = 0; s < cells.size(); ++s)
             if (r.SegmentStarts[s] != dvd::kNoPts)
@@ -80,7 +80,7 @@ TEST_P(DamagePatternTest, OnADiscsGridNothingReadableIsPassedOver) {
         SCOPED_TRACE(p.Name);
         dvd::TitlePlaces places;
         places.DiscSector = 316; // 19 disc blocks and 12 sectors
-        testdvd::DamagedTitle title(kBlocks, kUnit, GetParam(), p.Bad, {0}, places);
+        testdvd::DamagedTitle title(kBlocks, kNavUnit, GetParam(), p.Bad, {0}, places);
         const testdvd::ReadThrough r = testdvd::ReadAsARunDoes(title);
         ASSERT_FALSE(r.Failed);
         EXPECT_EQ(r.EndedAt, kBlocks);

@@ -213,17 +213,6 @@ TEST(DamagedStreamTest, WhereverASearchStartsInDamageItCostsNoMoreThanReadingThr
     }
 }
 
-// The longest silence of an audio output, in seconds: where nothing could be read (the sound of the
-// stand-in's stream and of the test discs' tones is never silent for more than a few samples).
-double LongestSilence(const testdvd::OutputFile& File) {
-    std::size_t longest = 0, run = 0;
-    for (std::size_t i = 0; i + 1 < File.Samples.size(); i += 2) {
-        run = File.Samples[i] == 0 && File.Samples[i + 1] == 0 ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    return File.Audio.SampleRate ? double(longest) / File.Audio.SampleRate : 0.0;
-}
-
 // What converting the title of the engine's open source gave.
 struct Converted {
     std::uint8_t Result = 0;
@@ -243,7 +232,7 @@ Converted ConvertThroughEngine(dvd::DvdEngineImpl& Engine) {
     c.Told = Engine.GetLastGaps();
     if (!out.Files.empty()) {
         c.Seconds = out.Files[0].Seconds();
-        c.Silence = LongestSilence(out.Files[0]);
+        c.Silence = out.Files[0].LongestSilence();
     }
     return c;
 }

@@ -22,7 +22,7 @@ using testdvd::DamagedSource;
 
 constexpr int kChapterSeconds = 10;
 // A file is as long as its piece within a picture's time.
-constexpr double kLengthTolerance = 0.04;
+constexpr double kPieceLengthTolerance = 0.04;
 // The stand-in's hum is far louder than this; silence is none.
 constexpr double kSoundLevel = 100;
 
@@ -80,7 +80,7 @@ void ExpectPieces(const ConvertedPieces& Did, int Kind, const std::vector<double
         const testdvd::OutputFile& file = Did.Out.Files[i];
         EXPECT_TRUE(file.Closed);
         EXPECT_EQ(file.Name.ClipsNumber, int(i + 1));
-        EXPECT_NEAR(file.Seconds(), Lengths[i], kLengthTolerance);
+        EXPECT_NEAR(file.Seconds(), Lengths[i], kPieceLengthTolerance);
         if (Silent[i])
             EXPECT_EQ(testdvd::Rms(file.Samples), 0.0);
         else

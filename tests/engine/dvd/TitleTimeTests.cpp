@@ -53,22 +53,12 @@ void PrepareRun(DVDEngine& Engine, ConvertHarness& Harness, int Title, int Outpu
     Engine.SetOutputKind(OutputKind);
 }
 
-// The longest run of silent stereo frames, in seconds.
-double LongestSilence(const OutputFile& File) {
-    std::size_t longest = 0, run = 0;
-    for (std::size_t i = 0; i + 1 < File.Samples.size(); i += 2) {
-        run = File.Samples[i] == 0 && File.Samples[i + 1] == 0 ? run + 1 : 0;
-        longest = std::max(longest, run);
-    }
-    return File.Audio.SampleRate ? double(longest) / File.Audio.SampleRate : 0.0;
-}
-
 // The damaged run's output against the undamaged one's: as long, a stretch of silence where the data
 // went missing, and after it the same samples at the same places, give or take what the engine lets a
 // stream's stamps stray from its samples.
 void ExpectGapFilled(const OutputFile& Damaged, const OutputFile& Whole, double MinSilence) {
     EXPECT_NEAR(Damaged.Seconds(), Whole.Seconds(), kLengthTolerance);
-    EXPECT_GE(LongestSilence(Damaged), MinSilence);
+    EXPECT_GE(Damaged.LongestSilence(), MinSilence);
     const auto rate = std::ptrdiff_t(Whole.Audio.SampleRate);
     const auto tail = std::ptrdiff_t(rate * kSettleSeconds), shift = std::ptrdiff_t(rate * kMaxShiftSeconds);
     const auto whole = std::ptrdiff_t(Whole.Samples.size() / 2),
@@ -384,8 +374,8 @@ TEST(UnreadableBlocksTest, ToTheTitlesEndAreSilenceAndNoneReadableFails) {
     const OutputFile& full = whole.Harness.Files[0];
     EXPECT_NEAR(damaged.Seconds(), full.Seconds(), kLengthTolerance);
     // What was read before the damage is there: the file is not silence from its start.
-    EXPECT_LT(LongestSilence(damaged), damaged.Seconds() - 1.0);
-    EXPECT_GE(LongestSilence(damaged), 1.0);
+    EXPECT_LT(damaged.LongestSilence(), damaged.Seconds() - 1.0);
+    EXPECT_GE(damaged.LongestSilence(), 1.0);
     EXPECT_EQ(none.Result, dcrDecodingError);
     EXPECT_EQ(none.Harness.Files.size(), 0u);
 }

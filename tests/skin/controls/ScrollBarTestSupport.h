@@ -8,6 +8,9 @@
 
 namespace skin_controls_test {
 
+// The thickness of the scroll bars given to a control that scrolls (a tree view, a rich edit).
+constexpr int kBarSize = 16;
+
 // bars.bmp is coded like parts.bmp (x in red, y in green). Horizontal bar "hbar", 40 x 10:
 //   down button (0,0)-(10,10), track (10,0)-(30,10), up button (30,0)-(40,10); the middle stretches.
 //   thumb pictures 8 x 6: normal at (0,20), hot at (10,20), pressed at (20,20).

@@ -21,7 +21,6 @@ using namespace win;
 
 constexpr TColor kRichFont = 0x0000FF;
 constexpr TColor kRichBack = 0x00FF00;
-constexpr int kBarSize = 16;
 
 class RichEditTest : public ScrollBarTest {
 protected:

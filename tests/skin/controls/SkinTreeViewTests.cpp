@@ -20,7 +20,6 @@ using namespace win;
 
 constexpr TColor kTreeFont = 0x0000FF;
 constexpr TColor kTreeBack = 0x00FF00;
-constexpr int kBarSize = 16;
 
 class TreeViewTest : public ScrollBarTest {
 protected:

@@ -102,7 +102,7 @@ TEST_F(SkinFormTest, CaptionButtonsHoverPressAndReleaseInTheirOrder) {
     TspSkinForm* SF = MakeSkinForm(300, 200);
     SF->SetSkinData(S.get());
     ShowForm();
-    TTrace Trace;
+    TMessageTrace Trace;
     TraceObjects(SF, Trace);
     SF->ObjectList[ObjectIndex(SF, "minbutton")]->Enabled = false;
     auto Advance = [&](int Ms) {
@@ -113,7 +113,7 @@ TEST_F(SkinFormTest, CaptionButtonsHoverPressAndReleaseInTheirOrder) {
     const TPoint Close = ObjectCentre(SF, "closebutton");
     Display().MouseMove(Close.X, Close.Y);
     Advance(kHoverTimerInterval);
-    EXPECT_EQ(Trace, (TTrace{"enter closebutton"}));
+    EXPECT_EQ(Trace, (TMessageTrace{"enter closebutton"}));
     EXPECT_TRUE(SF->HoverTimer()->Enabled());
 
     // The hover timer follows the pointer from object to object; a disabled one is passed over.
@@ -121,19 +121,19 @@ TEST_F(SkinFormTest, CaptionButtonsHoverPressAndReleaseInTheirOrder) {
     const TPoint Min = ObjectCentre(SF, "minbutton");
     Display().MouseMove(Min.X, Min.Y);
     Advance(kHoverTimerInterval);
-    EXPECT_EQ(Trace, (TTrace{"move closebutton 251,11", "leave closebutton"}));
+    EXPECT_EQ(Trace, (TMessageTrace{"move closebutton 251,11", "leave closebutton"}));
     Trace.clear();
     const TPoint Max = ObjectCentre(SF, "maxbutton");
     Display().MouseMove(Max.X, Max.Y);
     Advance(kHoverTimerInterval);
-    ASSERT_EQ(Trace, (TTrace{"enter maxbutton"}));
+    ASSERT_EQ(Trace, (TMessageTrace{"enter maxbutton"}));
 
     // A press captures the mouse for the button; its release comes back to it in frame coordinates,
     // also outside the window.
     Trace.clear();
     Display().MouseDown();
     Pump();
-    EXPECT_EQ(Trace, (TTrace{"down maxbutton 269,11"}));
+    EXPECT_EQ(Trace, (TMessageTrace{"down maxbutton 269,11"}));
     EXPECT_EQ(GetCapture(), FForm->Handle());
     EXPECT_EQ(SF->CaptureObject(), ObjectIndex(SF, "maxbutton"));
     Trace.clear();
@@ -141,13 +141,13 @@ TEST_F(SkinFormTest, CaptionButtonsHoverPressAndReleaseInTheirOrder) {
     Pump();
     Display().MouseUp();
     Pump();
-    EXPECT_EQ(Trace, (TTrace{"up maxbutton -40,-30"}));
+    EXPECT_EQ(Trace, (TMessageTrace{"up maxbutton -40,-30"}));
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(SF->CaptureObject(), -1);
     // Out of the window, the next poll clears the hover and stops the timer.
     Trace.clear();
     Advance(kHoverTimerInterval);
-    EXPECT_EQ(Trace, (TTrace{"leave maxbutton"}));
+    EXPECT_EQ(Trace, (TMessageTrace{"leave maxbutton"}));
     EXPECT_EQ(SF->ActiveObject(), -1);
     EXPECT_FALSE(SF->HoverTimer()->Enabled());
 
@@ -156,7 +156,7 @@ TEST_F(SkinFormTest, CaptionButtonsHoverPressAndReleaseInTheirOrder) {
     Advance(kHoverTimerInterval);
     Trace.clear();
     FForm->Perform(WM_NCACTIVATE, FALSE, 0);
-    EXPECT_EQ(Trace, (TTrace{"leave maxbutton"}));
+    EXPECT_EQ(Trace, (TMessageTrace{"leave maxbutton"}));
     FForm->Perform(WM_NCACTIVATE, TRUE, 0);
 
     // A disabled object is never hovered and hears nothing of a press.
@@ -166,7 +166,7 @@ TEST_F(SkinFormTest, CaptionButtonsHoverPressAndReleaseInTheirOrder) {
     Display().MouseDown();
     Display().MouseUp();
     Pump();
-    EXPECT_EQ(Trace, TTrace{});
+    EXPECT_EQ(Trace, TMessageTrace{});
     EXPECT_EQ(GetCapture(), nullptr);
     delete FForm;
 }
@@ -176,11 +176,11 @@ TEST_F(SkinFormTest, ACaptionPressDoesNotCaptureAndARightClickReachesTheObject) 
     TspSkinForm* SF = MakeSkinForm(300, 200);
     SF->SetSkinData(S.get());
     ShowForm();
-    TTrace Trace;
+    TMessageTrace Trace;
     TraceObjects(SF, Trace);
     SF->MouseDown(mbLeft, 100, 10);
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(Trace, (TTrace{"enter caption", "down caption 100,10"}));
+    EXPECT_EQ(Trace, (TMessageTrace{"enter caption", "down caption 100,10"}));
     SF->MouseUp(mbLeft, 100, 10);
     Trace.clear();
     const TPoint Close = ObjectCentre(SF, "closebutton");
@@ -189,8 +189,8 @@ TEST_F(SkinFormTest, ACaptionPressDoesNotCaptureAndARightClickReachesTheObject) 
     Display().MouseUp(backend::MouseButton::Right);
     Pump();
     // The move reaches the object hovered until the press tests the point again.
-    EXPECT_EQ(Trace, (TTrace{"move caption 287,11", "leave caption", "enter closebutton",
-                             "rdown closebutton 287,11", "rup closebutton 287,11"}));
+    EXPECT_EQ(Trace, (TMessageTrace{"move caption 287,11", "leave caption", "enter closebutton",
+                                    "rdown closebutton 287,11", "rup closebutton 287,11"}));
     delete FForm;
 }
 
@@ -356,7 +356,7 @@ TEST_F(SkinFormTest, ShapedFormDragsByItsBodySizesByItsBorderAndSnaps) {
 
     // A press on the caption object goes to the object (which drags the form, see below); its double
     // click maximizes.
-    TTrace Trace;
+    TMessageTrace Trace;
     TraceObjects(SF, Trace);
     FSession->Clock().Advance(GetDoubleClickTime() + 1);
     Display().DoubleClick(FForm->Left() + 100, FForm->Top() + 10);
@@ -378,7 +378,7 @@ TEST_F(SkinFormTest, ShapedFormDragsByItsCaptionUntilReleased) {
     SF->SetSkinData(S.get());
     ShowForm();
     ASSERT_FALSE(SF->DraggAble) << "the body does not drag; the caption does all the same";
-    TTrace Trace;
+    TMessageTrace Trace;
     TraceObjects(SF, Trace);
     const TPoint P = ObjectCentre(SF, "caption");
     Display().MouseMove(P.X, P.Y);

@@ -26,12 +26,12 @@ inline std::unique_ptr<TspSkinData> MakeSizingSkin(TComponent* Owner, bool WithM
     return S;
 }
 
-using TTrace = std::vector<std::string>;
+using TMessageTrace = std::vector<std::string>;
 
 // A frame object that records each call, with its name and the point where one is given.
 template <class Base> class TTracing : public Base {
 public:
-    TTracing(TspSkinForm* Form, const TspActiveSkinObject& Model, TTrace& Trace)
+    TTracing(TspSkinForm* Form, const TspActiveSkinObject& Model, TMessageTrace& Trace)
         : Base(Form, nullptr), FTrace(Trace) {
         this->IDName = Model.IDName;
         this->ObjectRect = Model.ObjectRect;
@@ -63,11 +63,11 @@ private:
         FTrace.push_back(std::string(What) + " " + this->IDName + " " + std::to_string(X) + "," +
                          std::to_string(Y));
     }
-    TTrace& FTrace;
+    TMessageTrace& FTrace;
 };
 
 // Replaces the form's objects by tracing ones at the same places.
-inline void TraceObjects(TspSkinForm* SF, TTrace& Trace) {
+inline void TraceObjects(TspSkinForm* SF, TMessageTrace& Trace) {
     for (auto& O : SF->ObjectList) {
         if (dynamic_cast<TspSkinCaptionObject*>(O.get()))
             O = std::make_unique<TTracing<TspSkinCaptionObject>>(SF, *O, Trace);

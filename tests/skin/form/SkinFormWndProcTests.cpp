@@ -56,7 +56,7 @@ protected:
     std::unique_ptr<TspSkinData> FSkin = MakeSizingSkin(FApp.get());
     std::vector<UINT> FSaved;
     int FSetCursorCode = -1;
-    TTrace FTrace;
+    TMessageTrace FTrace;
 };
 
 LPARAM At(TCustomForm* F, int X, int Y) {
@@ -182,9 +182,10 @@ TEST_F(SkinFormWndProcTest, NonClientMouseReachesTheObjectsAfterTheFormsProcedur
     FForm->Perform(WM_NCLBUTTONUP, HTOBJECT, At(FForm, 287, 11));
     FForm->Perform(WM_NCRBUTTONDOWN, HTOBJECT, At(FForm, 269, 11));
     FForm->Perform(WM_NCRBUTTONUP, HTOBJECT, At(FForm, 269, 11));
-    EXPECT_EQ(FTrace, (TTrace{"saved", "saved", "enter closebutton", "down closebutton 287,11", "saved",
-                              "up closebutton 287,11", "saved", "leave closebutton", "enter maxbutton",
-                              "rdown maxbutton 269,11", "saved", "rup maxbutton 269,11"}));
+    EXPECT_EQ(FTrace,
+              (TMessageTrace{"saved", "saved", "enter closebutton", "down closebutton 287,11", "saved",
+                             "up closebutton 287,11", "saved", "leave closebutton", "enter maxbutton",
+                             "rdown maxbutton 269,11", "saved", "rup maxbutton 269,11"}));
     EXPECT_EQ(GetCapture(), nullptr);
     // An exception from an object's release ends there, with the press settled.
     struct Throwing : TspActiveSkinObject {
@@ -426,8 +427,8 @@ TEST_F(SkinFormWndProcTest, ClicksInTheClientAreaNeverRunACaptionCommand) {
 namespace {
 
 // What happened to the objects below, in order; kept outside them so that it can be read after they go.
-TTrace& Lifetimes() {
-    static TTrace T;
+TMessageTrace& Lifetimes() {
+    static TMessageTrace T;
     return T;
 }
 
@@ -472,7 +473,7 @@ TEST_F(SkinFormWndProcTest, ACommandThatChangesTheSkinFreesItsButtonAfterTheButt
         Lifetimes().clear();
         ClickObject(SF, C.Button);
         EXPECT_EQ(Lifetimes(),
-                  (TTrace{std::string("returned ") + C.Button, std::string("freed ") + C.Button}));
+                  (TMessageTrace{std::string("returned ") + C.Button, std::string("freed ") + C.Button}));
         EXPECT_EQ(SF->SkinData(), Other.get());
         EXPECT_EQ(SF->RemovedObjectCount(), 0);
         EXPECT_NE(ObjectIndex(SF, C.Button), -1) << "the new skin's button is there";
