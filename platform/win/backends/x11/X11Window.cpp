@@ -262,6 +262,7 @@ void Window::Show(bool activate, const gdi::Surface* lastPicture) {
             }
         }
         FMapped = true;
+        FFocusByUserTime = activate && FKind == WindowKind::Managed;
         if (FBeneathOwner) {
             // A shadow shows in its place below its owner once the owner shows, never for a moment
             // above it.
@@ -331,6 +332,7 @@ void Window::Hide() {
     else
         XUnmapWindow(d, FId);
     FFocusOnMap = false;
+    FFocusByUserTime = false;
     // A managed window is withdrawn only when the manager hears of it (ICCCM 4.1.4).
     if (FKind == WindowKind::Managed) {
         XEvent e{};
@@ -363,20 +365,28 @@ void Window::FocusOnMap() {
 }
 
 void Window::AskForFocus() {
+    // Only the first time on the screen after a show that gave the user time counts as that show.
+    const bool byUserTime = FFocusByUserTime;
+    FFocusByUserTime = false;
     // The user went to another program: asking would take the focus from there.
     if (FC.FocusElsewhere()) return;
-    // The manager hands out the focus itself when asked, by the time of the user's action; the focus
-    // set here as well counts only where no one has taken it since that action (the server drops a
-    // request older than the focus it has), and without a manager.
     ::Display* d = FC.Handle();
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = FId;
-    e.xclient.message_type = FC.Intern("_NET_ACTIVE_WINDOW");
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 1; // from an application
-    e.xclient.data.l[1] = static_cast<long>(FC.UserTime());
-    XSendEvent(d, FC.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    if (!byUserTime) {
+        // Asked for on the user's action in the program (a dialog closed, a click on a window that
+        // hands the focus to its dialog): the manager may have to bring the window forward, or give
+        // back a focus it moved itself.
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = FId;
+        e.xclient.message_type = FC.Intern("_NET_ACTIVE_WINDOW");
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 1; // from an application
+        e.xclient.data.l[1] = static_cast<long>(FC.UserTime());
+        XSendEvent(d, FC.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+    // Set with the time of the user's action, the focus goes only where it has not moved since: the
+    // server drops the request where it has (a click in another program, whose focus carries the time
+    // of the click), whenever the manager gets to that click. It counts without a manager too.
     XSetInputFocus(d, FId, RevertToParent, FC.UserTime());
     XFlush(d);
 }

@@ -90,6 +90,8 @@ private:
     void SetStateAbove(bool on);
     // _NET_WM_USER_TIME: the server time of the user's action that shows the window; 0 for none.
     void SetUserTime(unsigned long time);
+    // Sets the focus with the user time unless the user has gone to another program, and asks the
+    // window manager to activate the window unless it was just shown with that time to take the focus.
     void AskForFocus();
     void SetHints();
     // _NET_WM_WINDOW_TYPE of a managed window: utility, dialog (kept above an owner) or normal.
@@ -115,6 +117,11 @@ private:
     bool FTopMost = false;
     bool FPerPixelAlpha = false;
     bool FFocusOnMap = false;
+    // Shown to take the focus, with the user time, and not yet heard of on the screen since: the
+    // manager focuses it by that time or not at all. A request to the manager when we hear of the map
+    // (later, perhaps after the user's click in another program) would reach the manager after that
+    // click, and a manager may follow it whatever its time.
+    bool FFocusByUserTime = false;
     bool FBeneathOwner = false;
     bool FStandIn = false; // mapped, and no picture of its own put on the screen since
     int FDepth = 24;

@@ -2,6 +2,7 @@
 
 #include "tests/support/WaitFor.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -16,15 +17,16 @@ namespace {
 constexpr int kServerStartMs = 10000;
 constexpr int kThrowawaySide = 16;
 
-// True once the window manager on the display frames a window: a throwaway window is mapped and
-// looked at until the manager has reparented it into a frame of its own. From then on the manager
-// redirects every top-level window mapped on the display (the one mapped before it took the display
-// is adopted by its start-up scan, so the throwaway is framed either way).
-bool ManagerFramesWindows(const std::string& name) {
+// A throwaway window, which asks not to take the focus, is mapped and looked at until the manager
+// has reparented it into a frame of its own.
+bool ManagerFramesAWindow(const std::string& name) {
     ::Display* d = XOpenDisplay(name.c_str());
     if (!d) return false;
     const ::Window root = DefaultRootWindow(d);
     const ::Window throwaway = XCreateSimpleWindow(d, root, 0, 0, kThrowawaySide, kThrowawaySide, 0, 0, 0);
+    const long noFocus = 0;
+    XChangeProperty(d, throwaway, XInternAtom(d, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&noFocus), 1);
     XMapWindow(d, throwaway);
     XSync(d, False);
     const bool framed = testing_support::RunUntil(
@@ -101,9 +103,21 @@ std::string PrivateDisplay::Start(Manager manager) {
         break;
     }
     }
-    if (!managing || !ManagerFramesWindows(FName)) return "";
+    // From the moment the manager frames a window it redirects every top-level window mapped on the
+    // display (the one mapped before it took the display is adopted by its start-up scan, so the
+    // throwaway is framed either way).
+    if (!managing || !ManagerFramesAWindow(FName)) return "";
     if (manager != Manager::Openbox && !ManagerComposites(FName)) return "";
     return FName;
+}
+
+void PrivateDisplay::HoldManager(bool hold) {
+    FManager.Signal(hold ? SIGSTOP : SIGCONT);
+}
+
+bool PrivateDisplay::ManagerCaughtUp() {
+    // The manager handles what it is sent in order: the throwaway's map comes after all of it.
+    return ManagerFramesAWindow(FName);
 }
 
 void PrivateDisplay::StopServer() {

@@ -22,6 +22,11 @@ public:
     std::string Start(Manager manager);
     std::string Start(bool windowManager) { return Start(windowManager ? Manager::Openbox : Manager::NoManager); }
     const std::string& Name() const { return FName; }
+    // The window manager falls behind (it is stopped) until it is let go on: what is sent to it, the
+    // user's input included, waits for it meanwhile, in order.
+    void HoldManager(bool hold);
+    // True once the manager has handled everything sent to it before the call.
+    bool ManagerCaughtUp();
     // Ends the server while its clients still run: they lose their connection.
     void StopServer();
     ~PrivateDisplay() { StopServer(); }

@@ -2,7 +2,8 @@
 // with the managers of scripts/setup: stacking, focus and new owned windows make no X error, and an
 // owned window comes up above its owner, as it does with no manager at all. Under a manager that
 // only stacks and one that composites: a window takes the focus at its map only while the user has
-// not gone to another program since we started, a new window shows no black before its first paint,
+// not gone to another program since we started (a click there wins even where the manager hears of it
+// only after we heard of our window's map), a new window shows no black before its first paint,
 // and a form's drop shadow lies directly below the form at every step of a map and a restore.
 #include "platform/core/Stream.h"
 #include "platform/gdi/Blt.h"
@@ -313,7 +314,7 @@ protected:
     }
 };
 
-// Where the focus test asks for its windows (the manager places the other program's where it likes).
+// Where the focus test shows its windows, apart from each other.
 const RECT kLauncherBounds{600, 20, 1000, 220};
 const RECT kMainBounds{20, 20, 420, 320};
 const RECT kOtherBounds{600, 300, 1000, 500};
@@ -321,9 +322,14 @@ const RECT kSecondBounds{20, 400, 420, 700};
 const RECT kDialogBounds{100, 450, 340, 600};
 
 TEST_P(X11UnderManagerTest, AWindowTakesTheFocusAtMapOnlyWhileTheUserHasNotGoneToAnotherProgram) {
-    // The program the user starts us from has the focus when we start: our first window takes it.
+    // Another program's window, and the program the user starts us from, which has the focus when we
+    // start: our first window takes it.
+    const unsigned long other = FProbe->ShowWindow("other", kOtherBounds);
     const unsigned long launcher = FProbe->ShowWindow("launcher", kLauncherBounds);
-    ASSERT_TRUE(SettleUntil([&] { return Client("launcher") == launcher && FProbe->Viewable(launcher); }));
+    ASSERT_TRUE(SettleUntil([&] {
+        return Client("other") == other && Client("launcher") == launcher && FProbe->Viewable(other) &&
+               FProbe->Viewable(launcher);
+    }));
     Click(launcher);
     ASSERT_TRUE(testing_support::RunUntil([&] { return FProbe->FocusWindow() == launcher; }, LookAgainLater));
     const unsigned long beforeStart = FProbe->ServerTime();
@@ -331,19 +337,26 @@ TEST_P(X11UnderManagerTest, AWindowTakesTheFocusAtMapOnlyWhileTheUserHasNotGoneT
     const unsigned long afterStart = FProbe->ServerTime();
     HWND main = MakePainted("main", kMainBounds, nullptr, RGB(60, 120, 200));
     ShowWindow(main, SW_SHOW);
+    // The manager gives it as it maps the window, by the user time it was shown with, before we hear
+    // of the map.
     unsigned long mainClient = 0;
-    EXPECT_TRUE(SettleUntil([&] {
-        return (mainClient = Client("main")) && FProbe->FocusWindow() == mainClient;
-    })) << "the first window takes the focus from where we were started";
+    EXPECT_TRUE(testing_support::RunUntil(
+        [&] { return (mainClient = Client("main")) && FProbe->FocusWindow() == mainClient; }, LookAgainLater))
+        << "the first window takes the focus from where we were started";
     EXPECT_GE(UserTime(mainClient), static_cast<long>(beforeStart));
     EXPECT_LE(UserTime(mainClient), static_cast<long>(afterStart)) << "shown with the time of our start";
 
-    // The user goes to another program while we work: a window we show without being asked keeps its
-    // hands off the focus, from its map until all is said and done.
-    const unsigned long other = FProbe->ShowWindow("other", kOtherBounds);
-    ASSERT_TRUE(SettleUntil([&] { return Client("other") == other && FProbe->Viewable(other); }));
+    // The user goes to another program at once, while the manager is busy: we hear of our window's map
+    // before the manager hears of the click. The click wins.
+    FDisplay->HoldManager(true);
     Click(other);
-    ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == other; }));
+    Settle();
+    FDisplay->HoldManager(false);
+    ASSERT_TRUE(FDisplay->ManagerCaughtUp());
+    ASSERT_EQ(FProbe->FocusWindow(), other) << "the click in the other program kept its focus";
+
+    // A window we show without being asked keeps its hands off the focus, from its map until all is
+    // said and done.
     HWND second = MakePainted("second", kSecondBounds, nullptr, RGB(200, 160, 40));
     ShowWindow(second, SW_SHOW);
     unsigned long secondClient = 0;

@@ -275,6 +275,14 @@ unsigned long Probe::ShowWindow(const std::string& title, const win::RECT& bound
     const ::Window w = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), bounds.left, bounds.top,
                                            static_cast<unsigned>(bounds.right - bounds.left),
                                            static_cast<unsigned>(bounds.bottom - bounds.top), 0, 0, 0xFFFFFF);
+    // Where the user asked for it: managers place it there rather than where they like.
+    XSizeHints where{};
+    where.flags = USPosition | USSize;
+    where.x = bounds.left;
+    where.y = bounds.top;
+    where.width = bounds.right - bounds.left;
+    where.height = bounds.bottom - bounds.top;
+    XSetWMNormalHints(FDisplay, w, &where);
     XStoreName(FDisplay, w, title.c_str());
     XChangeProperty(FDisplay, w, Intern("_NET_WM_NAME"), Intern("UTF8_STRING"), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));

@@ -82,7 +82,8 @@ public:
     unsigned long Root();
 
     // ---- acting as another program ----
-    // Shows an ordinary window of the probe's own, titled, for the window manager to manage.
+    // Shows an ordinary window of the probe's own, titled, for the window manager to manage, where the
+    // bounds say (as a position the user gave, which managers keep).
     unsigned long ShowWindow(const std::string& title, const win::RECT& bounds);
     void SendMotion(unsigned long window, int x, int y, unsigned state);
     void SendButton(unsigned long window, int button, bool press, int x, int y, unsigned state);
