@@ -479,6 +479,7 @@ TEST(RunUnreadableTitleSet, TheOtherTitlesConvertAndTheSetsTitlesAreTold) {
         EXPECT_FALSE(Unreadable.Available);
         EXPECT_FALSE(Unreadable.Checked);
         EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, &Unreadable)), Why);
+        H.SavePng(F, "run-unreadable-title-set.png");
         for (DVDConvertTask* T : F->TaskList)
             T->Checked = T == F->TaskList[0];
         Statuses = ConvertChecked(H, F, Out.Path());
