@@ -16,6 +16,7 @@
 #include "skin/controls/SkinCheckRadioBox.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/extra/SkinPageControl.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,22 @@
 #include <vector>
 
 namespace testing_support {
+
+// The test DVD "cells": a title of 64 seconds in four chapters of 16 (tone 440 Hz) and one of 6 seconds
+// in two chapters of 3 (tone 660 Hz), each alone in its title set. Its short title is what a run needs
+// where the length of the title proves nothing.
+inline const std::string& CellsDvd() {
+    static const std::string Dvd = BinaryDir() + "/dvd/tests/cells";
+    return Dvd;
+}
+inline constexpr const char* kCellsLabel = "VANTLOR_CELLS";
+inline constexpr double kCellsShortTitleSeconds = 6.0;
+inline constexpr double kCellsShortTitleTone = 660.0;
+
+// Drive D: holds the cells DVD instead of the sample DVD.
+inline void InsertCellsDvd(AppHarness& H) {
+    H.WriteDrives({{'D', CellsDvd()}}, {{'D', kCellsLabel}});
+}
 
 inline void ClickOk(AppHarness& H, TCustomForm* Form, const char* Ok) {
     H.ClickCentre(dynamic_cast<TControl*>(Form->FindComponent(Ok)));

@@ -1,7 +1,8 @@
 // The profile editor in the running application: opened from the main window's "Edit Profiles"
 // entry, a new AVI profile with a keyframe interval set under "More Settings" saved into the
 // profiles folder and the manager, and a conversion with it decoded; and pictures of the editor on
-// each sheet, its prompt and the "More Settings" dialog.
+// each sheet, its prompt and the "More Settings" dialog. The conversions take the short title of the
+// cells DVD: what they check is in every picture of a file, not in its length.
 #include "app/start/ResourceFrm.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/Profilemanager.h"
@@ -65,6 +66,7 @@ constexpr const char* kNewAvi = "New AVI Profile";
 
 TEST(ProfileEditorApp, ANewAVIProfileWithAKeyframeIntervalIsSavedAndConvertsWithIt) {
     AppHarness H;
+    InsertCellsDvd(H);
     H.Folder().Write("Vantlor.ini",
                      std::string("[LastSettings]\nLastOutputFormat=1\nLastAVIProfile=") + kNewAvi + "\n");
     H.Folder().Write("LastVideoProfile.pf", "");
@@ -260,6 +262,7 @@ TEST(ProfileEditorApp, EachFormatThroughTheOutputDialogWithItsShippedProfileAndT
     for (const FormatRun& Run : kFormatRuns) {
         SCOPED_TRACE(Run.Profile);
         AppHarness H;
+        InsertCellsDvd(H);
         H.Folder().Write("Vantlor.ini", "[LastSettings]\nLastOutputFormat=" + std::to_string(Run.Code) +
                                             "\n" + Run.Key + "=" + Run.Profile + "\n");
         H.Folder().Write("LastVideoProfile.pf", "");
@@ -310,7 +313,7 @@ TEST(ProfileEditorApp, EachFormatThroughTheOutputDialogWithItsShippedProfileAndT
         EXPECT_EQ(P.Height, 288);
         if (*Run.VideoCodec) EXPECT_EQ(P.VideoCodec, Run.VideoCodec);
         if (Run.Code == 3) EXPECT_EQ(P.AudioCodec, "aac");
-        EXPECT_NEAR(P.Seconds, 90.0, 0.5);
+        EXPECT_NEAR(P.Seconds, kCellsShortTitleSeconds, 0.5);
     }
 }
 
