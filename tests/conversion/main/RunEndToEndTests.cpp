@@ -1,6 +1,6 @@
-// The whole way through the real forms with the real engine: the sample DVD opened by Open DVD, its
-// drive, Next and OK; Start converts the checked title to MP3 with the stand-in output settings; the
-// file is decoded and checked (codec, rate, stereo, length, the stream's tone, the tags).
+// The whole way through the real forms with the real engine: a DVD opened by Open DVD, its drive, Next
+// and OK; Start converts the checked title to MP3 with the stand-in output settings; the files are
+// decoded and checked (codec, rate, stereo, length, the stream's tone, the tags).
 #include "app/VantlorSettings.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
@@ -31,6 +31,12 @@ namespace {
 constexpr double SampleShortTitleSeconds = 90.0; // the sample DVD's second title
 constexpr double SampleShortTitleTone = 550.0;   // its first audio stream
 constexpr double DurationTolerance = 0.05;
+// The test DVD "multi": its first title lasts 12 seconds in three chapters of 4, with a stereo stream
+// of 440 Hz and a 5.1 stream of 660 Hz.
+constexpr double MultiFirstTitleSeconds = 12.0;
+constexpr double MultiChapterSeconds = 4.0;
+constexpr double MultiFirstTone = 440.0;
+constexpr double MultiSecondTone = 660.0;
 
 std::vector<std::string> Mp3Files(const std::string& Folder) {
     std::vector<std::string> Files;
@@ -39,7 +45,8 @@ std::vector<std::string> Mp3Files(const std::string& Folder) {
     return Files;
 }
 
-TEST(RunEndToEnd, TheSampleDvdsShorterTitleBecomesATaggedMp3) {
+// Split by time on the split page, the title becomes a piece of a minute and the rest, each tagged.
+TEST(RunEndToEnd, TheSampleDvdsShorterTitleBecomesTaggedMp3sSplitByTime) {
     AppHarness H;
     TempFolder Out;
     std::string Status;
@@ -59,6 +66,7 @@ TEST(RunEndToEnd, TheSampleDvdsShorterTitleBecomesATaggedMp3) {
         ASSERT_EQ(F->pcSettings->ActivePage(), F->tsAudioMetadata);
         TypeInto(H, F->edtAudioTagName, "Second Title");
         TypeInto(H, F->edtAudioTagArtist, "The Tester");
+        ChooseSplit(H, F, Task, RunSplit::ByTime);
         F->edtOutputFolder->SetText(Out.Path());
         GetVantlorSettings()->DefaultOutputFolder = Out.Path();
         H.FollowRealTime([&] {
@@ -69,17 +77,22 @@ TEST(RunEndToEnd, TheSampleDvdsShorterTitleBecomesATaggedMp3) {
         H.SavePng(F, "run-after-batch.png");
     });
     EXPECT_EQ(Status, "Completed");
-    const std::vector<std::string> Files = Mp3Files(Out.Path());
-    ASSERT_EQ(Files.size(), 1u);
-    const AudioProbe P = ProbeAudio(Files[0]);
-    ASSERT_EQ(P.Error, "");
-    EXPECT_EQ(P.Codec, "mp3");
-    EXPECT_EQ(P.Channels, 2);
-    EXPECT_GT(P.SampleRate, 0);
-    EXPECT_NEAR(P.Seconds, SampleShortTitleSeconds, DurationTolerance);
-    EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), SampleShortTitleTone, 5);
-    EXPECT_EQ(P.Tag("title"), "Second Title");
-    EXPECT_EQ(P.Tag("artist"), "The Tester");
+    std::vector<std::string> Files = Mp3Files(Out.Path());
+    std::sort(Files.begin(), Files.end());
+    const std::vector<RunPiece> Pieces = TimePieces(SampleShortTitleSeconds, 60);
+    ASSERT_EQ(Files.size(), Pieces.size());
+    for (std::size_t I = 0; I < Files.size(); ++I) {
+        SCOPED_TRACE(Files[I]);
+        const AudioProbe P = ProbeAudio(Files[I]);
+        ASSERT_EQ(P.Error, "");
+        EXPECT_EQ(P.Codec, "mp3");
+        EXPECT_EQ(P.Channels, 2);
+        EXPECT_GT(P.SampleRate, 0);
+        EXPECT_NEAR(P.Seconds, Pieces[I].Length, DurationTolerance);
+        EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), SampleShortTitleTone, 5);
+        EXPECT_EQ(P.Tag("title"), "Second Title");
+        EXPECT_EQ(P.Tag("artist"), "The Tester");
+    }
 }
 
 double Rms(const std::vector<float>& Samples) {
@@ -89,12 +102,14 @@ double Rms(const std::vector<float>& Samples) {
     return Samples.empty() ? 0 : std::sqrt(Sum / Samples.size());
 }
 
-// Several batches on the opened sample DVD, each into a folder of its own and each set up as a person
-// does it, by clicks and keys on the title list and the settings panel: another audio stream, one file
-// per checked chapter, pieces by time, two custom clips, half the volume, Pause and Resume, Stop during
-// a batch, and Auto Shutdown.
+// Several batches on the first title of the test DVD "multi", each into a folder of its own and each
+// set up as a person does it, by clicks and keys on the title list and the settings panel: another
+// audio stream, one file per checked chapter, two custom clips, Pause and Resume, half the volume, Stop
+// during a batch, and Auto Shutdown. (Pieces by time, which need a title longer than a minute, are the
+// case above.)
 TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
     AppHarness H;
+    H.WriteDrives({{'D', BinaryDir() + "/dvd/tests/multi"}}, {{'D', "VANTLOR_TEST"}});
     TempFolder Out;
     struct Case {
         const char* Name;
@@ -114,8 +129,8 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
              H.Display().Click(P.X, P.Y);
              H.Pump();
          },
-         {90.0},
-         770.0},
+         {MultiFirstTitleSeconds},
+         MultiSecondTone},
         // The plus box splits the title by chapter with every chapter checked; the second is unchecked.
         {"by chapter",
          [](AppHarness& H, TMainForm* F, DVDConvertTask& T) {
@@ -125,24 +140,15 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
              ClickTitleRow(H, F, TitleRow(F, &T, 1), 26);
              EXPECT_FALSE(T.ChapterFlags[1]);
          },
-         {30.0, 30.0},
-         550.0,
+         {MultiChapterSeconds, MultiChapterSeconds},
+         MultiFirstTone,
          "Completed",
-         {"_T02_C01.mp3", "_T02_C03.mp3"}},
-        {"by time",
-         [](AppHarness& H, TMainForm* F, DVDConvertTask&) {
-             ClickSettingsTab(H, F, F->tsSplit);
-             H.ClickCentre(F->rbByTime);
-             H.Pump();
-             TypeInto(H, F->edtByDurationValue, "1");
-         },
-         {60.0, 30.0},
-         550.0},
+         {"_T01_C01.mp3", "_T01_C03.mp3"}},
         // Each clip: New Clip, then In Point and Out Point at positions reached through Jump to.
         {"two clips",
          [](AppHarness& H, TMainForm* F, DVDConvertTask& T) {
              ClickSettingsTab(H, F, F->tsSplit);
-             for (auto [In, OutAt] : {std::pair{5, 15}, std::pair{40, 60}}) {
+             for (auto [In, OutAt] : {std::pair{1, 4}, std::pair{6, 10}}) {
                  H.ClickCentre(F->btnNewClip);
                  H.Pump();
                  JumpTo(H, F, In);
@@ -153,20 +159,24 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
                  H.Pump();
              }
              ASSERT_EQ(T.Clips.size(), 2u);
-             EXPECT_EQ(T.Clips[1]->Start, 40.0);
-             EXPECT_EQ(T.Clips[1]->End, 60.0);
+             EXPECT_EQ(T.Clips[1]->Start, 6.0);
+             EXPECT_EQ(T.Clips[1]->End, 10.0);
          },
-         {10.0, 20.0},
-         550.0},
+         {3.0, 4.0},
+         MultiFirstTone},
+        // At full volume: the loudness half the volume is held against.
+        {"pause and resume",
+         [](AppHarness&, TMainForm*, DVDConvertTask&) {},
+         {MultiFirstTitleSeconds},
+         MultiFirstTone},
         {"half volume",
          [](AppHarness& H, TMainForm* F, DVDConvertTask&) {
              ClickSettingsTab(H, F, F->tsInputSettings);
              TypeInto(H, F->edtVolume, "50");
              EXPECT_EQ(F->tbVolume->Value(), 15);
          },
-         {90.0},
-         550.0},
-        {"pause and resume", [](AppHarness&, TMainForm*, DVDConvertTask&) {}, {90.0}, 550.0},
+         {MultiFirstTitleSeconds},
+         MultiFirstTone},
         {"stop", [](AppHarness&, TMainForm*, DVDConvertTask&) {}, {}, 0.0, "Interrupted by user"},
         {"auto shutdown",
          [](AppHarness& H, TMainForm* F, DVDConvertTask&) {
@@ -174,8 +184,8 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
              H.Pump();
              EXPECT_TRUE(F->chkAutoShutdown->Checked());
          },
-         {90.0},
-         550.0},
+         {MultiFirstTitleSeconds},
+         MultiFirstTone},
     };
     std::vector<std::string> Statuses;
     std::vector<bool> FolderOpened;
@@ -186,10 +196,10 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
         OpenSampleDvd(H, F);
-        ASSERT_EQ(F->TaskList.size(), 2u);
-        F->TaskList[0]->Checked = false;
-        DVDConvertTask& Task = *F->TaskList[1];
-        Task.Checked = true;
+        ASSERT_GE(F->TaskList.size(), 2u);
+        DVDConvertTask& Task = *F->TaskList[0];
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = T == &Task;
         // The end-of-batch action waits on a timer, which the real-time pump after Start may already
         // have run on a slow machine: its run counts as well as its being armed.
         bool ResultShown = false;
@@ -206,7 +216,7 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
             Task.Clips.clear();
             Task.ChapterFlags.fill(true);
             F->RebuildTitleList();
-            if (F->CurrentTask == &Task) ClickTitleRow(H, F, TitleRow(F, F->TaskList[0]), 120);
+            if (F->CurrentTask == &Task) ClickTitleRow(H, F, TitleRow(F, F->TaskList[1]), 120);
             ClickTitleRow(H, F, TitleRow(F, &Task), 120);
             ASSERT_EQ(F->CurrentTask, &Task);
             C.Set(H, F, Task);
@@ -297,9 +307,8 @@ TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
                             Name.compare(Name.size() - C.Names[K].size(), C.Names[K].size(), C.Names[K]) == 0)
                     << Name;
             }
-            if (std::string(C.Name) == "second audio stream") FullRms = Rms(P.Left);
-            if (std::string(C.Name) == "half volume" && FullRms > 0)
-                EXPECT_NEAR(Rms(P.Left) / FullRms, 0.5, 0.03);
+            if (std::string(C.Name) == "pause and resume") FullRms = Rms(P.Left);
+            if (std::string(C.Name) == "half volume") EXPECT_NEAR(Rms(P.Left) / FullRms, 0.5, 0.03);
         }
     }
 }
