@@ -47,8 +47,7 @@ using namespace testing_support;
 namespace {
 
 // The DVD "cells": its first title, alone in its title set, is 64 seconds in four chapters of 16.
-const std::string kCellsDvd = BinaryDir() + "/dvd/tests/cells";
-const char* const kCellsLabel = "VANTLOR_CELLS";
+const std::string& kCellsDvd = CellsDvd();
 constexpr double kCellsSeconds = 64.0;
 constexpr double kCellsChapter = 16.0;
 // The sample DVD: two titles of 150 and 90 seconds, chapters of 30, one after the other in one VOB.
@@ -291,27 +290,29 @@ void PrintTo(const ExactCase& C, std::ostream* Os) {
 class RunLosslessDvd : public ::testing::TestWithParam<ExactCase> {};
 
 // Every sample FFmpeg's decoder gives for the title's stream, from the encoder's priming at its start
-// to the last frame, and no other.
+// to the last frame, and no other: the short title of the cells DVD, alone in its title set, whose
+// time stamps start again in its second cell.
 TEST_P(RunLosslessDvd, HoldsExactlyFfmpegsDecodeOfTheStream) {
     TempFolder Out;
     AppHarness H;
-    H.WriteDrives({{'D', kCellsDvd}}, {{'D', kCellsLabel}});
+    InsertCellsDvd(H);
     std::vector<std::string> Statuses;
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
         OpenSampleDvd(H, F, [&](TOutputSettingsForm* D) { GetParam().Choose(H, D); });
         ASSERT_EQ(F->TaskList.size(), 2u);
+        DVDConvertTask& Task = *F->TaskList[1];
         for (DVDConvertTask* T : F->TaskList)
-            T->Checked = T == F->TaskList[0];
+            T->Checked = T == &Task;
         Statuses = ConvertChecked(H, F, Out.Path());
         // Nothing was missing: nothing is told.
-        EXPECT_EQ(F->TaskList[0]->StatusCause, "");
+        EXPECT_EQ(Task.StatusCause, "");
     });
     EXPECT_EQ(Statuses, std::vector<std::string>{"Completed"});
     const std::vector<std::string> Files = FilesIn(Out.Path());
     ASSERT_EQ(Files.size(), 1u);
-    const std::string Stream = FfmpegPcm("-i '" + kCellsDvd + "/VIDEO_TS/VTS_01_1.VOB' -map 0:a:0");
+    const std::string Stream = FfmpegPcm("-i '" + kCellsDvd + "/VIDEO_TS/VTS_02_1.VOB' -map 0:a:0");
     const std::string Ours = FfmpegPcm("-i '" + Files[0] + "'");
     ASSERT_GT(Stream.size(), 0u);
     EXPECT_EQ(Ours.size() / 4, Stream.size() / 4) << "stereo frames";
@@ -333,12 +334,13 @@ INSTANTIATE_TEST_SUITE_P(Formats, RunLosslessDvd, ::testing::ValuesIn(kLosslessC
 
 // A chapter task whose title's start cannot be read: while its run's first read waits for the disc,
 // before its first picture, its rows say it is processing, its status cell shows its progress, and the
-// status bar the run's progress.
+// status bar the run's progress. The task is the short title of the cells DVD (about 70 blocks a
+// second), a video task in its two chapters.
 TEST(RunDamagedDvdStart, TheRowShowsTheRunningTaskBeforeItsFirstPicture) {
-    constexpr std::int64_t kDamagedBlocks = 256;
+    constexpr std::int64_t kDamagedBlocks = 64;
     TempFolder Out;
     AppHarness H;
-    H.WriteDrives({{'D', kCellsDvd}}, {{'D', kCellsLabel}});
+    InsertCellsDvd(H);
     PrepareFormat(H, Format::Mp4);
     // Once armed, the title's first blocks cannot be read, and the first read of them waits until the
     // window was looked at.
@@ -362,7 +364,7 @@ TEST(RunDamagedDvdStart, TheRowShowsTheRunningTaskBeforeItsFirstPicture) {
         ASSERT_NE(F, nullptr);
         OpenSampleDvd(H, F);
         ASSERT_EQ(F->TaskList.size(), 2u);
-        DVDConvertTask& Task = *F->TaskList[0];
+        DVDConvertTask& Task = *F->TaskList[1];
         for (DVDConvertTask* T : F->TaskList)
             T->Checked = T == &Task;
         ChooseSplit(H, F, Task, Split::ByChapter);
@@ -406,20 +408,19 @@ TEST(RunDamagedDvdStart, TheRowShowsTheRunningTaskBeforeItsFirstPicture) {
 
 // A title whose file ends early (a copy cut short) cannot be read to its end: the task fails, and the
 // row's hint and the status bar say where the reading stopped, as they tell an output's failure. The
-// block depends on how the sample's pictures were coded (their sizes differ from build to build); both
-// runs stop at the same one.
+// block depends on how the title's pictures were coded (their sizes differ from build to build); both
+// runs stop at the same one. The title is the short one of the cells DVD, its VOB file cut in half.
 TEST(RunTruncatedDvd, TheCauseOfTheFailureShowsInTheWindow) {
-    constexpr std::uintmax_t kCutBytes = 8 << 20; // of the second title, at the VOB's end
     const std::regex Cause("The title cannot be read after block ([0-9]+)\\. Nothing was written");
     std::vector<long> Blocks;
     for (const Format Output : {Format::Mp3, Format::Mp4}) {
         SCOPED_TRACE(Output == Format::Mp3 ? "audio" : "video");
         TempFolder Dvd, Out;
-        const std::string Copy = DamagedCopy(Dvd, kSampleDvd, {Damage::Zeroed, 0, 0});
-        const std::filesystem::path Vob = std::filesystem::path(Copy) / "VIDEO_TS" / "VTS_01_1.VOB";
-        std::filesystem::resize_file(Vob, std::filesystem::file_size(Vob) - kCutBytes);
+        const std::string Copy = DamagedCopy(Dvd, kCellsDvd, {Damage::Zeroed, 0, 0});
+        const std::filesystem::path Vob = std::filesystem::path(Copy) / "VIDEO_TS" / "VTS_02_1.VOB";
+        std::filesystem::resize_file(Vob, std::filesystem::file_size(Vob) / kBlock / 2 * kBlock);
         AppHarness H;
-        H.WriteDrives({{'D', Copy}}, {{'D', kSampleLabel}});
+        H.WriteDrives({{'D', Copy}}, {{'D', kCellsLabel}});
         PrepareFormat(H, Output);
         H.Run([&] {
             auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
