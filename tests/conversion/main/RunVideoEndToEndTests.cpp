@@ -1,6 +1,6 @@
-// A video task the whole way: the stand-in output settings hand out the shipped MP4 profile, the
-// sample DVD's shorter title is converted by Start with the real engine and codec library, and the
-// file is read back; the converting preview shows a frame meanwhile.
+// A video task the whole way: the stand-in output settings hand out the shipped MP4 profile, the short
+// title of the cells DVD is converted by Start with the real engine and codec library, and the file is
+// read back; the converting preview shows a frame meanwhile.
 #include "conversion/Dvdconverttask.h"
 #include "conversion/Profilemanager.h"
 #include "conversion/main/MainFrm.h"
@@ -31,6 +31,7 @@ TEST(RunVideoEndToEnd, TheShippedMp4ProfileWritesItsSizeAndCodecs) {
     ASSERT_NE(Mp4, nullptr);
 
     AppHarness H;
+    InsertCellsDvd(H);
     // The output dialog opens on the video family with the MP4 profile last chosen.
     H.Folder().Write("Vantlor.ini",
                      "[LastSettings]\nLastOutputFormat=3\nLastMP4Profile=MP4 - MPEG-4 Video\n");
@@ -50,6 +51,9 @@ TEST(RunVideoEndToEnd, TheShippedMp4ProfileWritesItsSizeAndCodecs) {
         DVDConvertTask& Task = *F->TaskList[1];
         ASSERT_TRUE(Task.IsVideoTask());
         F->chkPreviewMovie->SetChecked(true);
+        // The converting preview draws at the next turn of the engine's pump rather than a second after
+        // its frame: a short title may be converted in less.
+        F->ConvertingPreviewTimer->SetInterval(1);
         F->edtOutputFolder->SetText(Out.Path());
         // A picture of the window while the engine converts, taken from the engine's pump once the
         // converting preview has decoded a frame that holds a picture (the title may open on a flat one).
@@ -96,7 +100,7 @@ TEST(RunVideoEndToEnd, TheShippedMp4ProfileWritesItsSizeAndCodecs) {
     EXPECT_EQ(P.AudioCodec, "aac");
     EXPECT_EQ(P.Width, Mp4->Width);
     EXPECT_EQ(P.Height, Mp4->Height);
-    EXPECT_NEAR(P.Seconds, 90.0, 0.2);
+    EXPECT_NEAR(P.Seconds, kCellsShortTitleSeconds, 0.2);
 }
 
 } // namespace
