@@ -1,6 +1,6 @@
-// The output format chosen through the real forms, then the sample DVD's shorter title converted by the
-// real engine and plug-ins and decoded: presets and custom settings of the output dialog, the quick
-// menu, and a task's M4A format shown again by the dialog.
+// The output format chosen through the real forms, then a title of the cells DVD converted by the real
+// engine and plug-ins and decoded: presets and custom settings of the output dialog, the quick menu, and
+// a task's M4A format shown again by the dialog (on the sample DVD).
 #include "app/VantlorSettings.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
@@ -28,10 +28,8 @@ using namespace testing_support;
 
 namespace {
 
-constexpr double kLongTitleSeconds = 150.0; // the sample DVD's first title
-constexpr double kLongTitleTone = 440.0;    // its first audio stream
-constexpr double kShortTitleSeconds = 90.0; // the sample DVD's second title
-constexpr double kShortTitleTone = 550.0;
+constexpr double kLongTitleSeconds = 64.0; // the cells DVD's first title
+constexpr double kLongTitleTone = 440.0;
 constexpr double kDurationTolerance = 0.05;
 constexpr double kBitrateTolerance = 0.2; // of the nominal rate
 
@@ -51,10 +49,11 @@ void PrintTo(const ChoiceCase& C, std::ostream* Os) {
 
 class OutputEndToEnd : public ::testing::TestWithParam<ChoiceCase> {};
 
-// One choice made in the output dialog, the shorter title converted and decoded.
+// One choice made in the output dialog, the short title converted and decoded.
 TEST_P(OutputEndToEnd, TheChoiceConvertsTheTitle) {
     const ChoiceCase& C = GetParam();
     AppHarness H;
+    InsertCellsDvd(H);
     TempFolder Out;
     std::vector<std::string> Statuses;
     std::string FormatName;
@@ -78,8 +77,8 @@ TEST_P(OutputEndToEnd, TheChoiceConvertsTheTitle) {
     EXPECT_EQ(P.Channels, 2);
     if (C.SampleRate) EXPECT_EQ(P.SampleRate, C.SampleRate);
     if (C.Bitrate) EXPECT_NEAR(double(P.StreamBitRate), double(C.Bitrate), C.Bitrate * kBitrateTolerance);
-    EXPECT_NEAR(P.Seconds, kShortTitleSeconds, C.Tolerance);
-    EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), kShortTitleTone, 5);
+    EXPECT_NEAR(P.Seconds, kCellsShortTitleSeconds, C.Tolerance);
+    EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), kCellsShortTitleTone, 5);
 }
 
 // The AAC dialog's bitrate is per channel: the stereo stream carries twice the chosen value.
@@ -154,6 +153,7 @@ TEST(OutputEndToEndReopen, AnM4ATaskStaysM4A) {
 // tone.
 TEST(OutputEndToEndQuickMenu, ToFlacOnTwoRows) {
     AppHarness H;
+    InsertCellsDvd(H);
     TempFolder Out;
     std::vector<std::string> Statuses;
     H.Run([&] {
@@ -180,8 +180,8 @@ TEST(OutputEndToEndQuickMenu, ToFlacOnTwoRows) {
         const char* Name;
         double Seconds;
         double Tone;
-    } Titles[] = {{"SAMPLE_DVD_T01.flac", kLongTitleSeconds, kLongTitleTone},
-                  {"SAMPLE_DVD_T02.flac", kShortTitleSeconds, kShortTitleTone}};
+    } Titles[] = {{"VANTLOR_CELLS_T01.flac", kLongTitleSeconds, kLongTitleTone},
+                  {"VANTLOR_CELLS_T02.flac", kCellsShortTitleSeconds, kCellsShortTitleTone}};
     for (std::size_t I = 0; I < Files.size(); ++I) {
         SCOPED_TRACE(Files[I]);
         EXPECT_EQ(std::filesystem::path(Files[I]).filename(), Titles[I].Name);
