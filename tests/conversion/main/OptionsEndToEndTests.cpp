@@ -1,5 +1,6 @@
 // The options dialog through the real forms with the real engine: a naming pattern and an output
-// folder chosen there name the next conversion's file exactly as the dialog's preview showed.
+// folder chosen there name the next conversion's file exactly as the dialog's preview showed, on the
+// first title of the test DVD "multi".
 #include "app/VantlorSettings.h"
 #include "app/dialogs/OptionFrm.h"
 #include "conversion/Dvdconverttask.h"
@@ -22,20 +23,21 @@ using namespace testing_support;
 
 namespace {
 
-constexpr double SampleMainTitleSeconds = 150.0; // the sample DVD's first title
-constexpr double SampleMainTitleTone = 440.0;    // its first audio stream
+constexpr double FirstTitleSeconds = 12.0;
+constexpr double FirstTitleTone = 440.0; // its first audio stream
 constexpr double DurationTolerance = 0.05;
 constexpr int FolderPerTitleAndAngle = 2; // "<volumelabel>\\T<title_index>_A<angle_index>..."
 
 TEST(OptionsEndToEnd, APatternChosenInTheOptionsNamesTheNextOutput) {
     AppHarness H;
+    InsertMultiDvd(H);
     TempFolder Out;
     std::string Preview, Status, Shown;
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
         OpenSampleDvd(H, F);
-        ASSERT_EQ(F->TaskList.size(), 2u);
+        ASSERT_GE(F->TaskList.size(), 2u);
         for (DVDConvertTask* T : F->TaskList)
             T->Checked = T->TitleIndex == 0;
         H.WhenForm("OptionForm", [&](TCustomForm* Form) {
@@ -59,15 +61,15 @@ TEST(OptionsEndToEnd, APatternChosenInTheOptionsNamesTheNextOutput) {
         Status = TaskStatusText(F->TaskList[0]->Status);
     });
     EXPECT_EQ(Shown, Out.Path() + "/");
-    EXPECT_EQ(Preview, Out.Path() + "/SAMPLE_DVD\\\\T01_A01");
+    EXPECT_EQ(Preview, Out.Path() + "/VANTLOR_TEST\\\\T01_A01");
     EXPECT_EQ(Status, "Completed");
     const std::string File = NormalizePath(Preview + ".mp3");
     ASSERT_TRUE(std::filesystem::is_regular_file(File)) << File;
     const AudioProbe P = ProbeAudio(File);
     ASSERT_EQ(P.Error, "");
     EXPECT_EQ(P.Codec, "mp3");
-    EXPECT_NEAR(P.Seconds, SampleMainTitleSeconds, DurationTolerance);
-    EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), SampleMainTitleTone, 5);
+    EXPECT_NEAR(P.Seconds, FirstTitleSeconds, DurationTolerance);
+    EXPECT_NEAR(DominantFrequency(P.Left, P.SampleRate, 200, 1000, 5), FirstTitleTone, 5);
 }
 
 } // namespace

@@ -31,8 +31,7 @@ namespace {
 constexpr double SampleShortTitleSeconds = 90.0; // the sample DVD's second title
 constexpr double SampleShortTitleTone = 550.0;   // its first audio stream
 constexpr double DurationTolerance = 0.05;
-// The test DVD "multi": its first title lasts 12 seconds in three chapters of 4, with a stereo stream
-// of 440 Hz and a 5.1 stream of 660 Hz.
+// The first title of the test DVD "multi" and the tones of its two streams.
 constexpr double MultiFirstTitleSeconds = 12.0;
 constexpr double MultiChapterSeconds = 4.0;
 constexpr double MultiFirstTone = 440.0;
@@ -109,7 +108,7 @@ double Rms(const std::vector<float>& Samples) {
 // case above.)
 TEST(RunEndToEnd, StreamsSplitsVolumeAndStop) {
     AppHarness H;
-    H.WriteDrives({{'D', BinaryDir() + "/dvd/tests/multi"}}, {{'D', "VANTLOR_TEST"}});
+    InsertMultiDvd(H);
     TempFolder Out;
     struct Case {
         const char* Name;

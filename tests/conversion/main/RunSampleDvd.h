@@ -46,6 +46,12 @@ inline void InsertCellsDvd(AppHarness& H) {
     H.WriteDrives({{'D', CellsDvd()}}, {{'D', kCellsLabel}});
 }
 
+// Drive D: holds the test DVD "multi": five titles in several audio formats, the first of 12 seconds in
+// three chapters of 4 with a stereo stream of 440 Hz and a 5.1 stream of 660 Hz.
+inline void InsertMultiDvd(AppHarness& H) {
+    H.WriteDrives({{'D', BinaryDir() + "/dvd/tests/multi"}}, {{'D', "VANTLOR_TEST"}});
+}
+
 inline void ClickOk(AppHarness& H, TCustomForm* Form, const char* Ok) {
     H.ClickCentre(dynamic_cast<TControl*>(Form->FindComponent(Ok)));
 }
