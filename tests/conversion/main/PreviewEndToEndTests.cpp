@@ -323,8 +323,10 @@ void ClickRow(AppHarness& H, TMainForm* F, int Index) {
     H.Pump();
 }
 
+// On the cells DVD, whose second title lasts 6 seconds in two chapters of 3.
 TEST(PreviewEndToEnd, ARunLeavesThePreviewAloneAndTheConvertedTitleShowsAgainAfterIt) {
     AppHarness H;
+    InsertCellsDvd(H);
     SilentEngine Engine;
     TempFolder Out;
     ResetCodecCalls();
@@ -359,16 +361,16 @@ TEST(PreviewEndToEnd, ARunLeavesThePreviewAloneAndTheConvertedTitleShowsAgainAft
         EXPECT_EQ(F->StatusPanel->Caption().rfind("Source Size: 352x288", 0), 0u)
             << F->StatusPanel->Caption();
 
-        // Split by chapter, its chapter rows seek to their chapters: the third starts at 60 s.
+        // Split by chapter, its chapter rows seek to their chapters: the second starts at 3 s.
         Second->SplitMode = tsmByChapter;
         F->RebuildTitleList();
         H.Pump();
-        ASSERT_EQ(F->lvTitles->Items()->Count(), 6); // group, first title, second title and its 3 chapters
+        ASSERT_EQ(F->lvTitles->Items()->Count(), 5); // group, first title, second title and its 2 chapters
         const int Before = Codec().Converted;
-        ClickRow(H, F, 5);
+        ClickRow(H, F, 4);
         H.Advance(20);
-        EXPECT_NEAR(Engine->GetPosition(), 60.0, FrameMs / 1000.0);
-        EXPECT_EQ(F->tbPreview->Value(), 60000);
+        EXPECT_NEAR(Engine->GetPosition(), 3.0, FrameMs / 1000.0);
+        EXPECT_EQ(F->tbPreview->Value(), 3000);
         EXPECT_GT(Codec().Converted, Before);
     });
 }
@@ -377,9 +379,11 @@ TEST(PreviewEndToEnd, ARunLeavesThePreviewAloneAndTheConvertedTitleShowsAgainAft
 
 namespace {
 
-// A video task's run draws through the converting preview; the preview's own render stays out.
+// A video task's run draws through the converting preview; the preview's own render stays out. The task
+// is the cells DVD's title of 6 seconds.
 TEST(PreviewEndToEnd, DuringAVideoRunOnlyTheConvertingPreviewDraws) {
     AppHarness H;
+    InsertCellsDvd(H);
     // The output dialog opens on the video family with this MP4 profile, the last one chosen.
     H.Folder().Write("Vantlor.ini",
                      "[LastSettings]\nLastOutputFormat=3\nLastMP4Profile=MP4 - MPEG-4 Video\n");
@@ -397,11 +401,12 @@ TEST(PreviewEndToEnd, DuringAVideoRunOnlyTheConvertingPreviewDraws) {
         F->edtOutputFolder->SetText(Out.Path());
         GetVantlorSettings()->DefaultOutputFolder = Out.Path();
         // The converting preview draws a second after its first frame; a fast machine converts the
-        // title in less, so the test draws sooner and looks as often.
-        F->ConvertingPreviewTimer->SetInterval(50);
+        // title in less, so the test has it draw at the next turn of the engine's pump and looks at
+        // every turn.
+        F->ConvertingPreviewTimer->SetInterval(1);
         bool RenderRan = false, ConvertingDrew = false;
         TTimer Look(nullptr);
-        Look.SetInterval(50);
+        Look.SetInterval(1);
         Look.SetOnTimer([&](TObject*) {
             RenderRan = RenderRan || F->PreviewScaler != nullptr;
             ConvertingDrew = ConvertingDrew || F->PreviewImage->ScaleMode() == smResize;
