@@ -73,14 +73,20 @@ int FirstPictureNumber(const std::string& Path, int Width, int Height) {
     return number;
 }
 
-// Where in a file's first channel the title's tone steps from one second's to the next's.
+// Where in a file's first channel the title's tone steps from one second's to the next's, searched for
+// near the moment Near. The search reads no further than a window past its end: the samples after that
+// are left out.
 double ToneStepIn(const AudioProbe& Sound, const testdvd::TitleClock& Clock, double Second, double Near) {
+    constexpr double kSearch = 0.2;
+    constexpr double kReadPast = 0.1; // more than the search's window
+    const std::size_t Frames =
+        std::min(Sound.Left.size(), std::size_t((Near + kSearch + kReadPast) * Sound.SampleRate));
     std::vector<std::int16_t> stereo;
-    for (float v : Sound.Left) {
-        const auto sample = std::int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767));
+    stereo.reserve(2 * Frames);
+    for (std::size_t I = 0; I < Frames; ++I) {
+        const auto sample = std::int16_t(std::lround(std::clamp(Sound.Left[I], -1.0f, 1.0f) * 32767));
         stereo.insert(stereo.end(), {sample, sample});
     }
-    constexpr double kSearch = 0.2;
     return testdvd::ToneStep(stereo, Sound.SampleRate, Clock.ToneAt(Second - 1), Clock.ToneAt(Second),
                              Near - kSearch, Near + kSearch);
 }
