@@ -1,7 +1,8 @@
 #pragma once
 // Puts a recording program in place of the desktop's opener for one test: a script passes what it
 // received ("<argument count>|<first argument>|<standard input>") into a FIFO that Received reads,
-// so nothing is waited for beyond the script itself. One recording per object. The desktop's MIME
+// so nothing is waited for beyond the script itself. Each Received takes the next recording. The
+// desktop's MIME
 // database is a stand-in too, which names a program for every file, so that the opener receives
 // whatever the program hands it, whatever this machine's desktop holds.
 #include "platform/sys/DesktopMime.h"
@@ -21,14 +22,13 @@ namespace testing_support {
 class RecordingOpener {
 public:
     // Folder is where the script and its FIFO are made; it must outlive this object.
-    explicit RecordingOpener(const std::string& Folder) {
-        const std::string fifo = Folder + "/received";
-        if (mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("cannot make the FIFO");
+    explicit RecordingOpener(const std::string& Folder) : FFifo(Folder + "/received") {
+        if (mkfifo(FFifo.c_str(), 0600) != 0) throw std::runtime_error("cannot make the FIFO");
         const std::string script = Folder + "/opener.sh";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$(cat)\" > '" << fifo << "'\n";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$(cat)\" > '" << FFifo
+                              << "'\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        FFd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-        if (FFd < 0) throw std::runtime_error("cannot open the FIFO");
+        OpenFifo();
         sys::SetShellOpenProgram(script);
         const std::string mime = Folder + "/mime.sh";
         std::ofstream(mime) << "#!/bin/sh\ncase \"$2\" in filetype) echo application/octet-stream;; "
@@ -54,10 +54,20 @@ public:
             if (got <= 0) break;
             received.append(buffer, static_cast<size_t>(got));
         }
+        // The FIFO that has seen its writer go would answer every later poll at once: opened anew, it
+        // waits for the next recording (whose script waits for this reader to open it).
+        close(FFd);
+        OpenFifo();
         return received;
     }
 
 private:
+    void OpenFifo() {
+        FFd = open(FFifo.c_str(), O_RDONLY | O_NONBLOCK);
+        if (FFd < 0) throw std::runtime_error("cannot open the FIFO");
+    }
+
+    std::string FFifo;
     int FFd = -1;
 };
 

@@ -153,11 +153,6 @@ struct HelpEntry {
     std::function<void(AppHarness&, TMainForm*)> Open;
 };
 
-// Test names and messages show the entry by its name.
-void PrintTo(const HelpEntry& Entry, std::ostream* Out) {
-    *Out << Entry.Name;
-}
-
 void AudioDialogHelp(AppHarness& H, TSettingFormKind Kind) {
     std::unique_ptr<TSettingBaseForm> Dialog(CreateAudioSettingForm(Kind, kNoFixedMpegVersion));
     ASSERT_NE(Dialog, nullptr);
@@ -181,10 +176,9 @@ const HelpEntry kHelpEntries[] = {
     {"MpcDialog", [](AppHarness& H, TMainForm*) { AudioDialogHelp(H, TSettingFormKind::MusePack); }},
 };
 
-class HelpEntryTest : public ::testing::TestWithParam<HelpEntry> {};
-
-TEST_P(HelpEntryTest, OpensTheCompiledFile) {
-    AppHarness H; // one shell recording per harness
+// Each entry in turn, in one run of the application, once the opening before it has ended.
+TEST(HelpEntries, EachOpensTheCompiledFile) {
+    AppHarness H;
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
@@ -192,14 +186,15 @@ TEST_P(HelpEntryTest, OpensTheCompiledFile) {
         EXPECT_EQ(Path, H.Folder().Bin() + "VantlorHelp.chm");
         EXPECT_EQ(ReadText(Path), ReadText(BinaryDir() + "/bin/VantlorHelp.chm"));
         EXPECT_EQ(ReadText(Path).substr(0, 4), "ITSF");
-        GetParam().Open(H, F);
-        H.Pump();
-        EXPECT_NE(H.ShellOpened().find("|" + Path + "|"), std::string::npos);
+        for (const HelpEntry& Entry : kHelpEntries) {
+            SCOPED_TRACE(Entry.Name);
+            Entry.Open(H, F);
+            H.Pump();
+            EXPECT_NE(H.ShellOpened().find("|" + Path + "|"), std::string::npos);
+            EXPECT_TRUE(RunUntil([] { return !HelpFileOpening(); }, [&] { H.Advance(100); }));
+        }
     });
 }
-
-INSTANTIATE_TEST_SUITE_P(MainWindowAndAudioDialogs, HelpEntryTest, ::testing::ValuesIn(kHelpEntries),
-                         [](const ::testing::TestParamInfo<HelpEntry>& Info) { return Info.param.Name; });
 
 // The pages ship as they are in a folder beside the compiled file, the first of them where Help
 // looks for it.
