@@ -2,9 +2,8 @@
 // Puts a recording program in place of the desktop's opener for one test: a script passes what it
 // received ("<argument count>|<first argument>|<standard input>") into a FIFO that Received reads,
 // so nothing is waited for beyond the script itself. Each Received takes the next recording. The
-// desktop's MIME
-// database is a stand-in too, which names a program for every file, so that the opener receives
-// whatever the program hands it, whatever this machine's desktop holds.
+// desktop's MIME database is a stand-in too, which names a program for every file, so that the opener
+// receives whatever the program hands it, whatever this machine's desktop holds.
 #include "platform/sys/DesktopMime.h"
 #include "platform/sys/Shell.h"
 
