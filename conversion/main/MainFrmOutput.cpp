@@ -16,7 +16,6 @@
 #include "output/AudioEncoderScheme.h"
 #include "platform/core/Files.h"
 #include "platform/core/Text.h"
-#include "platform/core/Text.h"
 #include "platform/gdi/Bitmap32.h"
 #include "platform/gui/Controls.h"
 #include "skin/controls/SkinCheckRadioBox.h"

@@ -99,7 +99,7 @@ std::string PrivateDisplay::Start(Manager manager) {
             !testing_support::RunUntil([&] { return access(FBusPath.c_str(), F_OK) == 0; }, LookAgainLater))
             return "";
         managing = FManager.Start({"xfwm4", "--compositor=on", "--sm-client-disable"},
-                                 {display, "DBUS_SESSION_BUS_ADDRESS=" + address, "NO_AT_BRIDGE=1"}, true);
+                                  {display, "DBUS_SESSION_BUS_ADDRESS=" + address, "NO_AT_BRIDGE=1"}, true);
         break;
     }
     }

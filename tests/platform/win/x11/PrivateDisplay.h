@@ -20,7 +20,9 @@ public:
     // The display's name (":N"); empty when the server or the manager is not installed or does not
     // come up in time (a compositing manager: until it composites).
     std::string Start(Manager manager);
-    std::string Start(bool windowManager) { return Start(windowManager ? Manager::Openbox : Manager::NoManager); }
+    std::string Start(bool windowManager) {
+        return Start(windowManager ? Manager::Openbox : Manager::NoManager);
+    }
     const std::string& Name() const { return FName; }
     // The window manager falls behind (it is stopped) until it is let go on: what is sent to it, the
     // user's input included, waits for it meanwhile, in order.
