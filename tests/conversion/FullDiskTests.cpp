@@ -175,10 +175,10 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, FullDiskTest, ::testing::ValuesIn(Targets(
 // A disk that refuses the file only when it is flushed (a network share over its quota, a
 // thin-provisioned disk, a failing device): the finished file is no result. The tool says so, with the
 // file and the cause and that the file was removed, and ends with the encoding-failure result; the
-// file is not given another name as if its own were taken, and the earlier file under it stays. (The
-// task outputs' tests take every cause; here, to keep the runs few, a full disk and a failing device.)
+// file is not given another name as if its own were taken, and the earlier file under it stays.
 TEST(FailedFlushTest, AFileTheDiskRefusesAtItsFlushIsAWriteFailure) {
     const std::pair<int, const char*> refusals[] = {{ENOSPC, "No space left on device"},
+                                                    {EDQUOT, "Disk quota exceeded"},
                                                     {EIO, "Input/output error"}};
     for (const auto& [error, why] : refusals) {
         SCOPED_TRACE(why);
