@@ -65,6 +65,8 @@ std::string FormatSecondsHMS(unsigned Seconds);
 // for Yes). The callers pass 16 (error icon, OK), 64 (information icon, OK) or 68 (information icon,
 // Yes and No).
 int ShowMessageBox(const std::string& Text, const std::string& Caption, unsigned Flags);
+// The flags of a box that informs: the information icon and OK.
+constexpr unsigned kMessageBoxInformation = 64;
 
 // Shows Cursor on the screen for the guard's lifetime. Its end sets the default cursor, not the one
 // that was there before: an inner guard ending ends the busy look of an outer one too.

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr const char* kCaption = "Vantlor";
-constexpr unsigned kInformation = 64;
 constexpr const char* kNothingOpensHelp = "No program on this desktop opens the help.\n"
                                           "Open this file with a web browser:\n";
 // How often the opener is looked at while it decides; it ends as soon as it has handed the file on.
@@ -86,7 +85,7 @@ private:
             }
         }
         EndBusy();
-        ShowMessageBox(kNothingOpensHelp + GetHelpPagePath(), kCaption, kInformation);
+        ShowMessageBox(kNothingOpensHelp + GetHelpPagePath(), kCaption, kMessageBoxInformation);
     }
 
     void Look() {

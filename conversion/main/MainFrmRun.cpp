@@ -30,7 +30,6 @@
 namespace {
 
 constexpr const char* AppTitle = "Vantlor";
-constexpr unsigned MessageInformation = 64;
 constexpr unsigned MessageQuestion = 68;
 constexpr float FullPercent = 100.0f;
 constexpr int SecondsPerMinute = 60;
@@ -136,7 +135,7 @@ std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::s
 
 void TMainForm::btnStartConvertClick(TObject*) {
     if (TaskList.empty()) {
-        ShowMessageBox("Please open a valid DVD source at first!", AppTitle, MessageInformation);
+        ShowMessageBox("Please open a valid DVD source at first!", AppTitle, kMessageBoxInformation);
         return;
     }
     SaveTaskSettings(CurrentTask);
@@ -147,7 +146,7 @@ void TMainForm::btnStartConvertClick(TObject*) {
         GetVantlorSettings()->DefaultOutputFolder = Folder;
     }
     if (!DirectoryExists(Folder) && !ForceDirectories(Folder)) {
-        ShowMessageBox("Output folder not exists!", AppTitle, MessageInformation);
+        ShowMessageBox("Output folder not exists!", AppTitle, kMessageBoxInformation);
         return;
     }
     if (TheDVDEngine()->IsPlaying()) TheDVDEngine()->Stop();

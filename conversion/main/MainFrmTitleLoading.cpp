@@ -24,7 +24,6 @@ constexpr int VolumeLabelSize = 255;
 constexpr double MinAvailableSeconds = 5.0;
 constexpr const char* DefaultVolumeLabel = "DVD";
 constexpr const char* kUnreadableTitlesText = "These titles cannot be read and are not offered:";
-constexpr unsigned kInformationBox = 64;
 
 // A drive entry of the open menu; it owns the drive's root path ("D:\").
 class TDriveMenuItem : public TMenuItem {
@@ -86,7 +85,7 @@ void LoadFromSource(TMainForm& F, TDVDSourceForm* Source, bool ReopenForPreview)
     F.LoadTitles(Source);
     F.RebuildTitleList();
     if (const std::string Unreadable = UnreadableTitles(TheDVDEngine()); !Unreadable.empty())
-        ShowMessageBox(kUnreadableTitlesText + Unreadable, VantlorName, kInformationBox);
+        ShowMessageBox(kUnreadableTitlesText + Unreadable, VantlorName, kMessageBoxInformation);
     if (F.TaskList.empty()) return;
     F.LoadTaskSettings(F.CurrentTask);
     F.OpenTaskForPreview(F.CurrentTask, ReopenForPreview);

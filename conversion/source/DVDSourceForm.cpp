@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr unsigned MessageInformation = 64;
 constexpr int VolumeLabelSize = 255;
 constexpr int DriveRows = 12;
 constexpr int DriveImageSize = 16;
@@ -272,7 +271,7 @@ void TDVDSourceForm::CheckSourceFiles() {
         DVDSourcePath.clear();
         return;
     }
-    if (!Failure.empty()) ShowMessageBox(Failure, AppTitle, MessageInformation);
+    if (!Failure.empty()) ShowMessageBox(Failure, AppTitle, kMessageBoxInformation);
     btnNext->SetEnabled(SourceValid);
     if (!SourceValid)
         DVDSourcePath.clear();

@@ -116,10 +116,7 @@ bool VideoRun::StartReading(double Seconds, double Lead, std::unique_ptr<VideoPr
     // ended there tells nothing of where it ends here.
     FHasLast = false;
     FPadAudio = false;
-    FPictures.clear();
-    FAudio.clear();
-    FAudioUsed = 0;
-    FAudioPlaced = false;
+    ForgetReading();
     ProducerStart start;
     start.Angle = FSettings.Angle;
     start.Duration = FInfo.Duration;
@@ -350,13 +347,17 @@ bool VideoRun::LearnPictureForm() {
         FSeenHeight = FPictures.front().Height;
     }
     // What was read there belongs to no piece.
+    ForgetReading();
+    if (FSubPictures && !FSubPictures->Restart())
+        return Fail(dcrDecoderInitFailure, "decoding", "the subtitle stream could not be decoded");
+    return true;
+}
+
+void VideoRun::ForgetReading() {
     FPictures.clear();
     FAudio.clear();
     FAudioUsed = 0;
     FAudioPlaced = false;
-    if (FSubPictures && !FSubPictures->Restart())
-        return Fail(dcrDecoderInitFailure, "decoding", "the subtitle stream could not be decoded");
-    return true;
 }
 
 void VideoRun::NextPiece() {

@@ -89,6 +89,8 @@ private:
     // their form (size, rate, shape), which every file of the title has, a black one too. Nothing read
     // there goes to a file. False when the run must end.
     bool LearnPictureForm();
+    // The pictures and sound read and not yet handed over are dropped.
+    void ForgetReading();
     // The piece after the current one becomes the current one; a piece left without a file is kept
     // as missing.
     void NextPiece();

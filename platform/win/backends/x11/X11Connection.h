@@ -236,6 +236,8 @@ private:
         bool shown = false;  // the window system shows it
         bool mapped = false; // mapped now: shown, and its owner viewable
     };
+    // Takes a drop shadow off the screen where it is on it.
+    void TakeOff(XId shadow, Beneath& entry);
     std::map<XId, Beneath> FBeneath; // drop shadows
     std::map<XId, XId> FFrameOf;     // an owner of a shadow and the root's child that holds it
     bool FWatchingRoot = false;      // the root's children's changes are reported to us

@@ -54,8 +54,7 @@ void Connection::KeepBeneath(XId window, XId owner) {
     entry.owner = owner;
     if (!owner) {
         // Nothing to lie below: off the screen until it has an owner.
-        if (entry.mapped) XUnmapWindow(FDisplay, window);
-        entry.mapped = false;
+        TakeOff(window, entry);
         return;
     }
     PlaceBeneath(window);
@@ -72,12 +71,10 @@ void Connection::ShowBeneath(XId window, bool show) {
     auto it = FBeneath.find(window);
     if (it == FBeneath.end()) return;
     it->second.shown = show;
-    if (show) {
+    if (show)
         PlaceBeneath(window);
-    } else if (it->second.mapped) {
-        XUnmapWindow(FDisplay, window);
-        it->second.mapped = false;
-    }
+    else
+        TakeOff(window, it->second);
 }
 
 void Connection::PlaceBeneath(XId window) {
@@ -85,8 +82,7 @@ void Connection::PlaceBeneath(XId window) {
     if (it == FBeneath.end()) return;
     Beneath& entry = it->second;
     if (FShadowsRefused) {
-        if (entry.mapped) XUnmapWindow(FDisplay, window);
-        entry.mapped = false;
+        TakeOff(window, entry);
         return;
     }
     if (!entry.owner) return;
@@ -113,15 +109,19 @@ void Connection::PlaceBeneath(XId window) {
     if (show) entry.mapped = true;
 }
 
+void Connection::TakeOff(XId shadow, Beneath& entry) {
+    if (entry.mapped) XUnmapWindow(FDisplay, shadow);
+    entry.mapped = false;
+}
+
 void Connection::FollowOwnerMap(XId window, bool mapped) {
     for (auto& [shadow, entry] : FBeneath) {
         const auto frame = FFrameOf.find(entry.owner);
         if (entry.owner != window && (frame == FFrameOf.end() || frame->second != window)) continue;
         if (mapped) {
             if (entry.shown && !entry.mapped) PlaceBeneath(shadow);
-        } else if (entry.mapped) {
-            XUnmapWindow(FDisplay, shadow);
-            entry.mapped = false;
+        } else {
+            TakeOff(shadow, entry);
         }
     }
 }
@@ -166,10 +166,8 @@ void Connection::FollowRootChange(void* xevent) {
         const int place = PlaceOfShadow(changed);
         if (place > 0 && ++FShadowsRaised >= kShadowRaisesToGiveUp) {
             FShadowsRefused = true;
-            for (auto& [shadow, entry] : FBeneath) {
-                if (entry.mapped) XUnmapWindow(FDisplay, shadow);
-                entry.mapped = false;
-            }
+            for (auto& [shadow, entry] : FBeneath)
+                TakeOff(shadow, entry);
             return;
         }
         if (place != 0) PlaceBeneath(changed);

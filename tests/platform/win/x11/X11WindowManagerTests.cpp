@@ -75,17 +75,9 @@ void ShowShadow(HWND form, bool show) {
     GetWindowRect(form, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
     SIZE size{w + 2 * kShadowSize, h + 2 * kShadowSize};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bits, nullptr);
-    auto* pixels = static_cast<std::uint32_t*>(bits);
+    std::uint32_t* pixels = nullptr;
+    HBITMAP picture = wintest::MakeDib32(size.cx, size.cy, &pixels);
+    ASSERT_NE(pixels, nullptr);
     for (int y = 0; y < size.cy; ++y)
         for (int x = 0; x < size.cx; ++x) {
             const bool under = x >= kShadowSize - kShadowDx && x < kShadowSize - kShadowDx + w &&
