@@ -233,7 +233,7 @@ TEST(ReadOnlyFolderTest, AFinishedFileThatCannotTakeItsNameIsKeptAndNamed) {
 
 // A title whose VOB ends early (a damaged disc, a copy cut short): the run fails with the decoding
 // result and says why, and the file keeps what was read, finished so that its header tells its
-// true length.
+// true length; a clip finished before the damage is whole.
 TEST(ReadErrorTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
     testing_support::TempFolder folder;
     const std::filesystem::path disc = folder.Path() + "/dvd";
@@ -271,6 +271,24 @@ TEST(ReadErrorTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
             EXPECT_NEAR(probe.Seconds, double(le32(40)) / 4 / probe.SampleRate, 0.001);
         }
     }
+
+    // A clip finished before the read error, met on the way to the next clip, is whole: it takes its
+    // name over the earlier file, as it would in a run that completed.
+    SCOPED_TRACE("clips");
+    const std::string out = folder.Path() + "/clips";
+    std::filesystem::create_directories(out);
+    std::ofstream(out + "/title-1.3gp") << "an earlier file of that name";
+    const pid_t child = StartTool(
+        "dvdvideoconvert",
+        {disc.string(), "1", "1", Bin + "/profiles/3GP_Mobile.pf", out + "/title.3gp", "0-1,10-11"}, log);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string told = ReadLog(log);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kDecodingError) << status << "\n" << told;
+    EXPECT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{"title-1.3gp"}) << told;
+    const testing_support::AudioProbe clip = testing_support::ProbeAudio(out + "/title-1.3gp");
+    EXPECT_EQ(clip.Error, "") << told;
+    EXPECT_NEAR(clip.Seconds, 1.0, 0.1);
 }
 
 // A title or a clip the DVD does not have is refused before anything is written, the tool saying
