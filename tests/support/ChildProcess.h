@@ -1,8 +1,9 @@
 #pragma once
 // Cases that need a process of their own: one that runs as an ordinary user (permission bits do not
 // stop the superuser, and the tests run as root in CI), one with a disk that is full, one with a
-// file-size limit, one whose flushes to the disk fail. The child's expectations are the test's: each prints
-// as it fails, and a child that failed, or ended otherwise than by returning, fails the test.
+// file-size limit, one whose flushes to the disk fail or wait for the test. The child's expectations are
+// the test's: each prints as it fails, and a child that failed, or ended otherwise than by returning,
+// fails the test.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -144,9 +145,9 @@ inline void LimitFileSize(rlim_t Bytes) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Limit), 0) << std::strerror(errno);
 }
 
-// In a child (and the programs it runs): every system call Calls names (when Data, fdatasync too) is
-// answered with Action from now on. With Listener, the filter's listener, which the test answers
-// through, goes there. "" when done, else why it cannot be.
+// In a child (and the programs it runs): every fsync (with Data, every fdatasync too) is answered with
+// Action from now on. With Listener, the filter's listener, through which the test answers, goes there.
+// "" when done, else why it cannot be.
 inline std::string FilterFileFlushes(std::uint32_t Action, bool Data, int* Listener = nullptr) {
 #if defined(__x86_64__) || defined(__aarch64__)
 #if defined(__x86_64__)
@@ -154,14 +155,15 @@ inline std::string FilterFileFlushes(std::uint32_t Action, bool Data, int* Liste
 #else
     constexpr std::uint32_t Arch = AUDIT_ARCH_AARCH64;
 #endif
+    // Without Data, the second look is for fsync again.
+    const auto Second = static_cast<std::uint32_t>(Data ? __NR_fdatasync : __NR_fsync);
     sock_filter Filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Arch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(Data ? __NR_fdatasync : __NR_fsync), 1,
-                 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Second, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_RET | BPF_K, Action),
     };
