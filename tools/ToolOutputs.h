@@ -1,11 +1,14 @@
 // The files a conversion tool writes. Each is written beside its name (TWholeFileWriter), taken to the
-// disk as it grows, and takes the name once it is whole: when the run goes on to its next file, or
-// when the run ends as done. A whole file is never removed (KeepFinishedFile): where its name cannot
-// be taken it is kept under another, or where it was written, and stderr says where; a file the disk
-// refuses when it is flushed is no result, and stderr says it was removed. A run that fails leaves the
-// file that stood under a name as it was; where nothing stood, the name keeps what was written (a title
-// cut short by a read error keeps what was read). A run ended by a signal removes the file it was
-// writing, and keeps the ones it finished.
+// disk as it grows, and takes the name as soon as it is whole: when the encoder closes it at the end of
+// its piece (a clip, a chapter, a time piece or the title), before the run goes on. From then on it is
+// finished, and nothing that ends the run later (a signal, a failure of a later piece) takes it back.
+// A whole file is never removed (KeepFinishedFile): where its name cannot be taken it is kept under
+// another, or where it was written, and stderr says where; a file the disk refuses when it is flushed
+// is no result, and stderr says it was removed. A run that fails leaves the file that stood under a
+// name as it was; where nothing stood, the name keeps what was written (a title cut short by a read
+// error keeps what was read). A run ended by a signal removes the file it was writing, keeps the ones
+// it finished, and says which is which; a signal that comes while the last file is flushed lets the
+// flush end and the file take its name, and then ends the tool as well.
 #pragma once
 
 #include "platform/core/Files.h"
@@ -32,8 +35,6 @@ public:
     // The path the encoder writes Path's file at; "" (the cause told on stderr) when it cannot be made.
     // Where the name is too long for a file, the part of it from KeepFrom on (a clip's number) stays.
     std::string Begin(const std::string& Path, std::size_t KeepFrom = std::string::npos) {
-        // The run went on: the files it closed before are whole.
-        KeepClosed(true);
         FOpen = {Path, KeepFrom,
                  std::make_unique<TWholeFileWriter>(
                      Path, TWholeFileOptions{.KeepExtension = true, .SyncBehind = true})};
@@ -42,68 +43,77 @@ public:
         FOpen = {};
         return "";
     }
-    // The encoder closed the open file without an error.
+    // The encoder closed the open file without an error. Closed at the end of its piece, the file is
+    // whole and takes its name now; closed because the run was cut short, it waits for End.
     void Closed() {
-        if (FOpen.Writer) FClosed.push_back(std::move(FOpen));
+        if (!FOpen.Writer) return;
+        TFile File = std::move(FOpen);
         FOpen = {};
+        if (tool_signals::RunCutShort())
+            FCut.push_back(std::move(File));
+        else
+            Keep(File);
     }
     // Ends the run whose result Convert gave: the files are kept, left or removed as it ended, and
     // stderr says how it ended where it did not complete. The tool's exit status.
     int End(int Result) {
-        if (const int Signal = tool_signals::EndingSignal(); Signal != 0 && Result != dcrDone) {
-            Finish(TToolEnd::Ended);
+        TToolEnd How = Result == dcrDone ? TToolEnd::Done : TToolEnd::Failed;
+        if (How == TToolEnd::Failed && tool_signals::EndingSignal() != 0) How = TToolEnd::Ended;
+        if (!Finish(How) && Result == dcrDone) Result = dcrEncodingError;
+        if (Result != dcrDone && How != TToolEnd::Ended)
+            std::fprintf(stderr, "%s: the run ended with result %d\n", FTool, Result);
+        // Read again: a signal that came while the last file was flushed ends the tool too, now that
+        // the file is whole under its name.
+        if (const int Signal = tool_signals::EndingSignal(); Signal != 0) {
+            for (const std::string& Path : FNamed)
+                std::fprintf(stderr, "%s: %s is complete and was kept\n", FTool, Path.c_str());
+            for (const std::string& Path : FRemoved)
+                std::fprintf(stderr, "%s: %s was not finished and was removed\n", FTool, Path.c_str());
             std::fprintf(stderr, "%s: ended by %s\n", FTool, tool_signals::SignalName(Signal));
             return tool_signals::kSignalExitBase + Signal;
         }
-        if (!Finish(Result == dcrDone ? TToolEnd::Done : TToolEnd::Failed) && Result == dcrDone)
-            Result = dcrEncodingError;
-        if (Result != dcrDone) std::fprintf(stderr, "%s: the run ended with result %d\n", FTool, Result);
         return Result;
     }
 
 private:
-    // Ends the run; false when a file is not under the name it was asked for.
-    bool Finish(TToolEnd End) {
-        if (End == TToolEnd::Ended) {
-            // Whether the run closed it or not, the last file is only part of its title: it goes.
-            if (FOpen.Writer) FClosed.push_back(std::move(FOpen));
-            FOpen = {};
-            for (TFile& File : FClosed) {
-                File.Writer->Abandon();
-                std::fprintf(stderr, "%s: %s was not finished and was removed\n", FTool, File.Asked.c_str());
-            }
-            FClosed.clear();
-            return false;
-        }
-        FOpen = {};
-        KeepClosed(End == TToolEnd::Done);
-        return FKept;
-    }
-
     struct TFile {
         std::string Asked;
         std::size_t KeepFrom = std::string::npos;
         std::unique_ptr<TWholeFileWriter> Writer;
     };
 
-    void KeepClosed(bool Whole) {
-        for (TFile& File : FClosed) {
-            if (Whole) {
+    // Ends the run; false when a file is not under the name it was asked for.
+    bool Finish(TToolEnd End) {
+        // A file the encoder did not close is not whole: its temporary goes with its writer.
+        if (FOpen.Writer && End == TToolEnd::Ended) FRemoved.push_back(FOpen.Asked);
+        FOpen = {};
+        for (TFile& File : FCut) {
+            if (End == TToolEnd::Done) {
                 Keep(File);
                 continue;
             }
-            // What a failed run wrote stays where nothing stood; where something did, it stays as it was.
             TWholeFileWriter& Writer = *File.Writer;
+            if (End == TToolEnd::Ended) {
+                // Only part of its piece: it goes, and what stood under its name stays.
+                Writer.Abandon();
+                FRemoved.push_back(File.Asked);
+                continue;
+            }
+            // What a failed run wrote stays where nothing stood; where something did, it stays as it was.
             if (Writer.CommitBeside(Writer.Target()) || Writer.Error() == EEXIST) continue;
             const int Error = Writer.Error();
             Writer.Leave();
             Tell(Writer.Target(), Error, Writer.Path());
         }
-        FClosed.clear();
+        FCut.clear();
+        return FKept && End != TToolEnd::Ended;
     }
     void Keep(TFile& File) {
         const TKeptFile Kept = KeepFinishedFile(*File.Writer, File.Asked, File.KeepFrom);
-        if (Kept.Place == TKeptFile::Named) return;
+        if (Kept.Place == TKeptFile::Named) {
+            FNamed.push_back(File.Asked);
+            return;
+        }
         FKept = false;
         if (Kept.Place == TKeptFile::Lost)
             Tell(File.Asked, Kept.Error);
@@ -119,6 +129,8 @@ private:
 
     const char* FTool;
     TFile FOpen;
-    std::vector<TFile> FClosed;
+    std::vector<TFile> FCut;           // closed after the run was cut short
+    std::vector<std::string> FNamed;   // finished, under the names asked for
+    std::vector<std::string> FRemoved; // not finished when a signal ended the run
     bool FKept = true;
 };

@@ -1,10 +1,12 @@
 #pragma once
-// SIGINT (Ctrl+C) and SIGTERM end a tool's run the way Stop ends the window's: the signal only notes
-// itself (all a handler may safely do), and the engine's pump, which the run calls every few
-// milliseconds on the tool's own thread, aborts the run. The tool then removes the file it was writing
-// and exits with 128 + the signal's number. A second signal ends the tool at once, as without this. A
-// signal ignored when the tool starts (SIGINT for a command a script runs in the background) stays
-// ignored.
+// SIGINT (Ctrl+C), SIGTERM (a logout, a service manager) and SIGHUP (the terminal closed) end a tool's
+// run the way Stop ends the window's: the signal only notes itself (all a handler may safely do), and
+// the engine's pump, which the run calls every few milliseconds on the tool's own thread, aborts the
+// run. The tool then removes the file it was writing, keeps the ones it finished, and exits with 128 +
+// the signal's number. A call the signal interrupts (a flush to a slow disk) goes on as if it had not
+// come. A second signal ends the tool at once, as without this: the file being written is then left
+// under its temporary name, never under the name asked for. A signal ignored when the tool starts
+// (SIGINT for a command a script runs in the background, SIGHUP under nohup) stays ignored.
 #include "engine/dvd/DVDEngine.h"
 
 #include <atomic>
@@ -14,11 +16,12 @@
 
 namespace tool_signals {
 
-inline std::atomic<int> Ending{0}; // the signal that ends the run, 0 while none came
+inline std::atomic<int> Ending{0};       // the signal that ends the run, 0 while none came
+inline std::atomic<bool> Aborted{false}; // the run was told to stop
 inline DVDEngine* Engine = nullptr;
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler stores to it");
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 inline bool Caught[std::size(kEndingSignals)] = {}; // set before any handler can run
 // How the shell tells a process ended by a signal: 128 + its number.
 constexpr int kSignalExitBase = 128;
@@ -35,7 +38,9 @@ inline void OnEndingSignal(int Signal) {
 }
 
 inline void AbortOnSignal() {
-    if (Ending.load() != 0 && Engine) Engine->Abort();
+    if (Ending.load() == 0 || !Engine) return;
+    Aborted = true;
+    Engine->Abort();
 }
 
 // Catches the ending signals for the run of Run.
@@ -44,6 +49,9 @@ inline void CatchEndingSignals(DVDEngine* Run) {
     SetDVDEngineMessagePump(AbortOnSignal);
     struct sigaction Catch {};
     Catch.sa_handler = OnEndingSignal;
+    // A write or a flush under way when the signal comes is not cut short by it: it would fail the
+    // very file the tool is about to keep.
+    Catch.sa_flags = SA_RESTART;
     sigemptyset(&Catch.sa_mask);
     for (const int Each : kEndingSignals)
         sigaddset(&Catch.sa_mask, Each);
@@ -60,7 +68,22 @@ inline int EndingSignal() {
     return Ending.load();
 }
 inline const char* SignalName(int Signal) {
-    return Signal == SIGINT ? "SIGINT" : Signal == SIGTERM ? "SIGTERM" : "a signal";
+    switch (Signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
+    }
+}
+
+// Whether the run under way was cut short, so that the file the engine closes now holds only part of
+// its piece: the run was aborted at a signal, or it failed (a read error, a failed write).
+inline bool RunCutShort() {
+    return Aborted.load() || (Engine && *Engine->GetLastFailure() != '\0');
 }
 
 } // namespace tool_signals

@@ -6,7 +6,8 @@
 // TITLE and AUDIO count from 1; PLUGIN is a plug-in name such as Encoder_lame.dll, looked for
 // beside this program; the ID=VALUE pairs are the plug-in's parameters. Exits 0 when the run
 // completed, 2 for a title the DVD does not have or cannot read, else with the engine's result;
-// ended by SIGINT or SIGTERM, it removes the file it was writing and exits with 130 or 143.
+// ended by SIGINT, SIGTERM or SIGHUP, it removes the file it was writing (a file it was flushing is
+// kept whole), says which, and exits with 130, 143 or 129.
 
 #include "conversion/EncoderPlugin.h"
 #include "conversion/ResampleContainer.h"

@@ -8,8 +8,8 @@
 // instead of the whole title, "START-END,START-END..." in seconds, each into OUTPUT with its number
 // before the extension ("-" converts the whole title). With SUBTITLE the stream's sub-pictures are
 // drawn into the pictures. Exits 0 when the run completed, 2 for a title or clip the DVD does not have
-// or cannot read, else with the engine's result; ended by SIGINT or SIGTERM, it removes the file it
-// was writing (the clips it finished stay) and exits with 130 or 143.
+// or cannot read, else with the engine's result; ended by SIGINT, SIGTERM or SIGHUP, it removes the
+// file it was writing (the clips it finished stay), says which, and exits with 130, 143 or 129.
 
 #include "conversion/EncoderObject.h"
 #include "conversion/Profilemanager.h"

@@ -251,7 +251,9 @@ public:
                               void* Context) = 0;
     // Why the last Convert failed, in words (the blocks that cannot be read, the decoder's error),
     // for the window to show; empty after a run that did not fail or that tells nothing. Copied at
-    // once: the next Convert replaces it.
+    // once: the next Convert replaces it. Asked from a callback of a run under way (on the run's own
+    // thread), why that run has failed so far: a file it closes after its failure holds only part of
+    // its piece.
     virtual const char* GetLastFailure() { return ""; }
     // What the last Convert that completed filled because its data was missing (blocks that could not
     // be read), in words: "1:33–2:51 could not be read and is silent"; empty when nothing was. Copied

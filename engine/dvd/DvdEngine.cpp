@@ -239,6 +239,12 @@ std::uint8_t DvdEngineImpl::Convert() {
     return result;
 }
 
+const char* DvdEngineImpl::GetLastFailure() {
+    if (FRun) return FRun->Failure().c_str();
+    if (FVideoRun) return FVideoRun->Failure().c_str();
+    return FLastFailure.c_str();
+}
+
 void DvdEngineImpl::Abort() {
     if (FRun) FRun->Abort();
     if (FVideoRun) FVideoRun->Abort();

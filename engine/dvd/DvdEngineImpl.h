@@ -80,7 +80,7 @@ public:
     void SetVolume(double Factor) override;
     bool OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
                       DVDScanProgressCallback Progress, DVDScanCloseCallback Close, void* Context) override;
-    const char* GetLastFailure() override { return FLastFailure.c_str(); }
+    const char* GetLastFailure() override;
     const char* GetLastGaps() override { return FLastGaps.c_str(); }
     bool PreviewPending() override;
     const char* GetTitleFailure(int Index) override {

@@ -4,9 +4,9 @@
 // writes that fail while encoding and writes that fail only when the file is finished both end the run
 // with the encoding-failure result, and the log names the cause; the file that stood under the
 // output's name stays as it was, and no temporary file is left beside it. So it is where the disk
-// refuses the file only when it is flushed. A folder made read-only, a title cut short, and a tool
-// ended by a signal while it writes follow.
+// refuses the file only when it is flushed. A folder made read-only and a title cut short follow.
 
+#include "tests/conversion/ToolProcess.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -18,22 +18,20 @@
 
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
+
+using testing_support::ReadLog;
+using testing_support::StartTool;
 
 const std::string Bin = testing_support::BinDir();
 const std::string Dvd = testing_support::DvdDir() + "/tests/multi";
@@ -51,40 +49,6 @@ struct ToolRun {
     int ExitCode = -1;
     std::string Log; // what the tool wrote to its output and error streams
 };
-
-std::string ReadLog(const std::string& LogPath) {
-    std::ifstream in(LogPath);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Starts the tool with Args, its output and error streams going to LogPath; Prepare runs in the child
-// first. The child's number, or -1.
-pid_t StartTool(const std::string& Tool, const std::vector<std::string>& Args, const std::string& LogPath,
-                const std::function<void()>& Prepare = {}) {
-    const int log = ::open(LogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (log < 0) {
-        ADD_FAILURE() << "cannot create " << LogPath;
-        return -1;
-    }
-    const std::string program = Bin + "/" + Tool;
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : Args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    std::cout.flush();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(log, STDERR_FILENO);
-        ::dup2(log, STDOUT_FILENO);
-        if (Prepare) Prepare();
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(log);
-    return child;
-}
 
 // Runs the tool on title 1, audio stream 1 of Disc with the encoder into Output; the child's files
 // may not grow past Limit bytes (kNoLimit: no limit), and Prepare runs in it first.
@@ -177,9 +141,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, FullDiskTest, ::testing::ValuesIn(Targets(
 // file and the cause and that the file was removed, and ends with the encoding-failure result; the
 // file is not given another name as if its own were taken, and the earlier file under it stays.
 TEST(FailedFlushTest, AFileTheDiskRefusesAtItsFlushIsAWriteFailure) {
-    const std::pair<int, const char*> refusals[] = {{ENOSPC, "No space left on device"},
-                                                    {EDQUOT, "Disk quota exceeded"},
-                                                    {EIO, "Input/output error"}};
+    const std::pair<int, const char*> refusals[] = {
+        {ENOSPC, "No space left on device"}, {EDQUOT, "Disk quota exceeded"}, {EIO, "Input/output error"}};
     for (const auto& [error, why] : refusals) {
         SCOPED_TRACE(why);
         testing_support::TempFolder folder;
@@ -270,7 +233,7 @@ TEST(ReadOnlyFolderTest, AFinishedFileThatCannotTakeItsNameIsKeptAndNamed) {
 
 // A title whose VOB ends early (a damaged disc, a copy cut short): the run fails with the decoding
 // result and says why, and the file keeps what was read, finished so that its header tells its
-// true length.
+// true length; a clip finished before the damage is whole.
 TEST(ReadErrorTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
     testing_support::TempFolder folder;
     const std::filesystem::path disc = folder.Path() + "/dvd";
@@ -308,82 +271,24 @@ TEST(ReadErrorTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
             EXPECT_NEAR(probe.Seconds, double(le32(40)) / 4 / probe.SampleRate, 0.001);
         }
     }
-}
 
-// The hidden file a tool writes in Folder for the file Name, once there ("" before).
-std::string FileBeingWrittenFor(const std::string& Folder, const std::string& Name) {
-    const std::string stem = "." + std::filesystem::path(Name).stem().string() + ".";
-    for (const std::string& entry : testing_support::EntriesOf(Folder))
-        if (entry.rfind(stem, 0) == 0) return Folder + "/" + entry;
-    return "";
-}
-
-// A tool ended by SIGTERM, or by SIGINT (Ctrl+C), while it writes: it removes the file it was writing,
-// keeps the clip it finished before, leaves the earlier file under the name as it was and nothing
-// hidden, says so, and exits with 128 + the signal's number. The tool is held still from the moment
-// its file is seen until the signal is sent, so that it cannot finish first; the 90-second title then
-// ends at the signal.
-TEST(EndedToolTest, ASignalRemovesTheFileBeingWrittenAndKeepsTheFinishedOnes) {
-    struct Case {
-        const char* Name;
-        const char* Tool;
-        std::string Encoder;
-        std::string Clips;    // "": the whole title into one file
-        const char* Writing;  // the file being written when the signal comes
-        const char* Finished; // a file finished before it (nullptr: none)
-        int Signal;
-    };
-    const std::string profile = Bin + "/profiles/3GP_Mobile.pf";
-    const Case cases[] = {
-        {"audio, SIGTERM", "dvdconvert", "Encoder_WAVE.dll", "", "title.wav", nullptr, SIGTERM},
-        {"audio, SIGINT", "dvdconvert", "Encoder_WAVE.dll", "", "title.wav", nullptr, SIGINT},
-        {"video clips, SIGTERM", "dvdvideoconvert", profile, "0-1,1-90", "title-2.3gp", "title-1.3gp",
-         SIGTERM},
-        {"video clips, SIGINT", "dvdvideoconvert", profile, "0-1,1-90", "title-2.3gp", "title-1.3gp", SIGINT},
-    };
-    const std::string sample = testing_support::DvdDir() + "/sample/sample";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        testing_support::TempFolder folder;
-        const std::string out = folder / "out";
-        std::filesystem::create_directories(out);
-        const std::string earlier = "an earlier file of that name";
-        std::ofstream(out + "/" + c.Writing, std::ios::binary) << earlier;
-        const std::string extension = std::filesystem::path(c.Writing).extension().string();
-        std::vector<std::string> args = {sample, "2", "1", c.Encoder, out + "/title" + extension};
-        if (!c.Clips.empty()) args.push_back(c.Clips);
-        const std::string log = folder / "log.txt";
-        const pid_t child = StartTool(c.Tool, args, log);
-        ASSERT_GE(child, 0);
-        int status = 0;
-        std::string writing;
-        const bool begun = testing_support::RunUntil(
-            [&] {
-                writing = FileBeingWrittenFor(out, c.Writing);
-                return !writing.empty() || ::waitpid(child, &status, WNOHANG) == child;
-            },
-            [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-        ASSERT_TRUE(begun && !writing.empty()) << "the tool never wrote its file:\n" << ReadLog(log);
-        ::kill(child, SIGSTOP);
-        EXPECT_TRUE(std::filesystem::exists(writing)) << "the tool finished before it was held";
-        ::kill(child, c.Signal);
-        ::kill(child, SIGCONT);
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        const std::string told = ReadLog(log);
-        ASSERT_TRUE(WIFEXITED(status)) << "the signal ended the tool at once:\n" << told;
-        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signal) << told;
-        EXPECT_NE(
-            told.find(std::string(c.Tool) + ": ended by " + (c.Signal == SIGINT ? "SIGINT" : "SIGTERM")),
-            std::string::npos)
-            << told;
-        EXPECT_NE(told.find(out + "/" + c.Writing + " was not finished and was removed\n"), std::string::npos)
-            << told;
-        std::vector<std::string> left = {c.Writing};
-        if (c.Finished) left.insert(left.begin(), c.Finished);
-        EXPECT_EQ(testing_support::EntriesOf(out), left);
-        EXPECT_EQ(folder.Read(std::string("out/") + c.Writing), earlier);
-        if (c.Finished) EXPECT_GT(std::filesystem::file_size(out + "/" + c.Finished), 0u);
-    }
+    // A clip finished before the read error, met on the way to the next clip, is whole: it takes its
+    // name over the earlier file, as it would in a run that completed.
+    SCOPED_TRACE("clips");
+    const std::string out = folder.Path() + "/clips";
+    std::filesystem::create_directories(out);
+    std::ofstream(out + "/title-1.3gp") << "an earlier file of that name";
+    const pid_t child = StartTool(
+        "dvdvideoconvert",
+        {disc.string(), "1", "1", Bin + "/profiles/3GP_Mobile.pf", out + "/title.3gp", "0-1,10-11"}, log);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string told = ReadLog(log);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kDecodingError) << status << "\n" << told;
+    EXPECT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{"title-1.3gp"}) << told;
+    const testing_support::AudioProbe clip = testing_support::ProbeAudio(out + "/title-1.3gp");
+    EXPECT_EQ(clip.Error, "") << told;
+    EXPECT_NEAR(clip.Seconds, 1.0, 0.1);
 }
 
 // A title or a clip the DVD does not have is refused before anything is written, the tool saying

@@ -1,11 +1,13 @@
 #pragma once
 // Cases that need a process of their own: one that runs as an ordinary user (permission bits do not
 // stop the superuser, and the tests run as root in CI), one with a disk that is full, one with a
-// file-size limit, one whose flushes to the disk fail. The child's expectations are the test's: each prints
-// as it fails, and a child that failed, or ended otherwise than by returning, fails the test.
+// file-size limit, one whose flushes to the disk fail or wait for the test. The child's expectations are
+// the test's: each prints as it fails, and a child that failed, or ended otherwise than by returning,
+// fails the test.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -19,15 +21,20 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <sched.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/support/WaitFor.h"
 
 namespace testing_support {
 
@@ -138,36 +145,155 @@ inline void LimitFileSize(rlim_t Bytes) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Limit), 0) << std::strerror(errno);
 }
 
-// In a child (and the programs it runs): every flush of a file to the disk (fsync, fdatasync) fails
-// with Error, as on a disk that refuses the data only when it is flushed (a network share over its
-// quota, a thin-provisioned disk, a failing device). The system call itself fails: no code of the
-// program is replaced. "" when done, else why it cannot be.
-inline std::string FailFileFlushes(int Error) {
+// In a child (and the programs it runs): every fsync (with Data, every fdatasync too) is answered with
+// Action from now on. With Listener, the filter's listener, through which the test answers, goes there.
+// "" when done, else why it cannot be.
+inline std::string FilterFileFlushes(std::uint32_t Action, bool Data, int* Listener = nullptr) {
 #if defined(__x86_64__) || defined(__aarch64__)
 #if defined(__x86_64__)
     constexpr std::uint32_t Arch = AUDIT_ARCH_X86_64;
 #else
     constexpr std::uint32_t Arch = AUDIT_ARCH_AARCH64;
 #endif
-    const std::uint32_t Fail = SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(Error) & SECCOMP_RET_DATA);
+    // Without Data, the second look is for fsync again.
+    const auto Second = static_cast<std::uint32_t>(Data ? __NR_fdatasync : __NR_fsync);
     sock_filter Filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Arch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Second, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, Fail),
+        BPF_STMT(BPF_RET | BPF_K, Action),
     };
     const sock_fprog Program{static_cast<unsigned short>(std::size(Filter)), Filter};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
-        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &Program) != 0)
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return std::string("no system-call filter: ") + std::strerror(errno);
+    const long Installed = ::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER,
+                                     Listener ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0, &Program);
+    if (Installed < 0) return std::string("no system-call filter: ") + std::strerror(errno);
+    if (Listener) *Listener = static_cast<int>(Installed);
     return "";
 #else
+    (void)Action;
+    (void)Data;
+    (void)Listener;
     return "no system-call filter for this machine";
 #endif
 }
+
+// In a child (and the programs it runs): every flush of a file to the disk (fsync, fdatasync) fails
+// with Error, as on a disk that refuses the data only when it is flushed (a network share over its
+// quota, a thin-provisioned disk, a failing device). The system call itself fails: no code of the
+// program is replaced. "" when done, else why it cannot be.
+inline std::string FailFileFlushes(int Error) {
+    return FilterFileFlushes(SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(Error) & SECCOMP_RET_DATA),
+                             true);
+}
+
+// A child whose flushes of a file to the disk (fsync) wait until the test lets each go, as on a slow
+// disk (a USB stick, a network share): the test sees the child inside its flush, and can signal it
+// there. Made before the fork; HoldInChild runs in the child, the rest in the test. A signal that
+// interrupts a held flush lets the child's handler run; a flush the system then restarts is held again.
+class HeldFlushes {
+public:
+    HeldFlushes() {
+        if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, FSockets) != 0)
+            ADD_FAILURE() << "no socket pair: " << std::strerror(errno);
+    }
+    ~HeldFlushes() {
+        for (const int Fd : {FSockets[0], FSockets[1], FListener})
+            if (Fd >= 0) ::close(Fd);
+    }
+    HeldFlushes(const HeldFlushes&) = delete;
+    HeldFlushes& operator=(const HeldFlushes&) = delete;
+
+    // In the child: every flush from now on is held; the listener goes to the test. "" or why not.
+    std::string HoldInChild() {
+        int Listener = -1;
+        if (std::string Why = FilterFileFlushes(SECCOMP_RET_USER_NOTIF, false, &Listener); !Why.empty())
+            return Why;
+        THandOver Message;
+        cmsghdr* Header = CMSG_FIRSTHDR(&Message.Header);
+        Header->cmsg_level = SOL_SOCKET;
+        Header->cmsg_type = SCM_RIGHTS;
+        Header->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(Header), &Listener, sizeof(int));
+        const bool Sent = ::sendmsg(FSockets[1], &Message.Header, 0) == 1;
+        ::close(Listener);
+        return Sent ? "" : std::string("cannot hand the listener over: ") + std::strerror(errno);
+    }
+
+    // In the test, once Child runs: takes the listener; false when the child sent none.
+    bool Take(pid_t Child) {
+        FChild = Child;
+        ::close(FSockets[1]);
+        FSockets[1] = -1;
+        THandOver Message;
+        // The child sends it before it runs the program, or ends (closing its end) without.
+        if (::recvmsg(FSockets[0], &Message.Header, 0) != 1) return false;
+        const cmsghdr* Header = CMSG_FIRSTHDR(&Message.Header);
+        if (!Header || Header->cmsg_type != SCM_RIGHTS) return false;
+        std::memcpy(&FListener, CMSG_DATA(Header), sizeof(int));
+        return true;
+    }
+
+    // Waits until the child is inside a flush, which is held; false when the child ended first (its
+    // wait status in Status()) or never got there.
+    bool NextFlush() {
+        const auto Deadline = std::chrono::steady_clock::now() + kStateDeadline;
+        while (std::chrono::steady_clock::now() < Deadline) {
+            pollfd Ready{FListener, POLLIN, 0};
+            if (::poll(&Ready, 1, kLook) == 1 && (Ready.revents & POLLIN)) {
+                FHeld = {};
+                if (::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &FHeld) == 0) return true;
+            }
+            if (::waitpid(FChild, &FStatus, WNOHANG) == FChild) {
+                FChild = -1;
+                return false;
+            }
+        }
+        ADD_FAILURE() << "the child neither flushed nor ended";
+        return false;
+    }
+    // Lets the held flush go on.
+    void Release() {
+        seccomp_notif_resp Answer{};
+        Answer.id = FHeld.id;
+        Answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        (void)::ioctl(FListener, SECCOMP_IOCTL_NOTIF_SEND, &Answer); // gone when a signal ended it
+    }
+    // Lets every flush go on until the child ends; its wait status.
+    int Finish() {
+        while (NextFlush())
+            Release();
+        return FStatus;
+    }
+    int Status() const { return FStatus; }
+
+private:
+    // The message that carries the listener: one byte, and room for one descriptor.
+    struct THandOver {
+        THandOver() {
+            Header.msg_iov = &Part;
+            Header.msg_iovlen = 1;
+            Header.msg_control = Control;
+            Header.msg_controllen = sizeof(Control);
+        }
+        char Byte = 0;
+        iovec Part{&Byte, 1};
+        alignas(cmsghdr) char Control[CMSG_SPACE(sizeof(int))] = {};
+        msghdr Header{};
+    };
+
+    static constexpr int kLook = 10; // milliseconds between looks at whether the child ended
+
+    int FSockets[2] = {-1, -1};
+    int FListener = -1;
+    pid_t FChild = -1;
+    int FStatus = -1;
+    seccomp_notif FHeld{};
+};
 
 } // namespace testing_support

@@ -1,0 +1,211 @@
+// The conversion tools ended by a signal (Ctrl+C, a logout, a closed terminal), run as child processes:
+// what they finished stays whole under its name, what they were writing goes, and the earlier file
+// under its name stays; stderr says which is which, and the exit status is 128 + the signal's number.
+
+#include "tests/conversion/ToolProcess.h"
+#include "tests/engine/plugins/AudioProbe.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ended_tool {
+
+using testing_support::FileBeingWrittenFor;
+using testing_support::ReadLog;
+using testing_support::StartTool;
+
+const std::string Bin = testing_support::BinDir();
+const std::string Profile = Bin + "/profiles/3GP_Mobile.pf";
+const std::string Earlier = "an earlier file of that name";
+
+std::string Said(const std::string& Tool, int Signal) {
+    return Tool + ": ended by " +
+           (Signal == SIGINT    ? "SIGINT"
+            : Signal == SIGTERM ? "SIGTERM"
+                                : "SIGHUP") +
+           "\n";
+}
+
+// How many times Text holds Part.
+std::size_t Count(const std::string& Text, const std::string& Part) {
+    std::size_t N = 0;
+    for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
+        ++N;
+    return N;
+}
+
+// The arguments that convert Title of Disc with Encoder (as Clips where given) to "title" in the folder
+// Out, made here; Name, a file the run writes there, holds an earlier file.
+std::vector<std::string> RunInto(const std::string& Out, const std::string& Disc, const char* Title,
+                                 const std::string& Encoder, const char* Clips, const std::string& Name) {
+    std::filesystem::create_directories(Out);
+    std::ofstream(Out + "/" + Name, std::ios::binary) << Earlier;
+    const std::string extension = std::filesystem::path(Name).extension().string();
+    std::vector<std::string> args = {Disc, Title, "1", Encoder, Out + "/title" + extension};
+    if (Clips) args.push_back(Clips);
+    return args;
+}
+
+// A tool signalled while it writes a file, or between two clips far apart once the first clip's file
+// is closed (its name appears) and the run has gone on to the second: the file being written goes (the
+// earlier file under its name stays), the clip finished before stays whole, and stderr says which.
+// The tool is held still from the moment the file it waits for is seen until the signal is sent, so
+// that it cannot finish first; the 90-second title then ends at the signal.
+TEST(EndedToolTest, ASignalRemovesTheFileBeingWrittenAndKeepsTheFinishedOnes) {
+    struct Case {
+        const char* Name;
+        const char* Tool;
+        std::string Encoder;
+        const char* Clips;      // nullptr: the whole title into one file
+        const char* SignalWhen; // the file waited for: its temporary while it is written, or its name
+        bool Named;             // once it has its name (it was finished)
+        const char* Unfinished; // the file begun last, not finished: it holds the earlier file
+        bool Begun;             // whether the unfinished file was surely begun when the signal came
+        const char* Finished;   // a clip finished before (nullptr: none)
+        int Signal;
+    };
+    const std::string wave = "Encoder_WAVE.dll";
+    const Case cases[] = {
+        {"audio, SIGTERM", "dvdconvert", wave, nullptr, "title.wav", false, "title.wav", true, nullptr,
+         SIGTERM},
+        {"audio, SIGINT", "dvdconvert", wave, nullptr, "title.wav", false, "title.wav", true, nullptr,
+         SIGINT},
+        {"audio, SIGHUP", "dvdconvert", wave, nullptr, "title.wav", false, "title.wav", true, nullptr,
+         SIGHUP},
+        {"during the second clip, SIGINT", "dvdvideoconvert", Profile, "0-1,1-90", "title-2.3gp", false,
+         "title-2.3gp", true, "title-1.3gp", SIGINT},
+        {"between clips, SIGINT", "dvdvideoconvert", Profile, "0-1,60-90", "title-1.3gp", true, "title-2.3gp",
+         false, "title-1.3gp", SIGINT},
+        {"between clips, SIGTERM", "dvdvideoconvert", Profile, "0-1,60-90", "title-1.3gp", true,
+         "title-2.3gp", false, "title-1.3gp", SIGTERM},
+        {"between clips, SIGHUP", "dvdvideoconvert", Profile, "0-1,60-90", "title-1.3gp", true, "title-2.3gp",
+         false, "title-1.3gp", SIGHUP},
+    };
+    const std::string sample = testing_support::DvdDir() + "/sample/sample";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testing_support::TempFolder folder;
+        const std::string out = folder / "out";
+        const std::vector<std::string> args = RunInto(out, sample, "2", c.Encoder, c.Clips, c.Unfinished);
+        const std::string log = folder / "log.txt";
+        const pid_t child = StartTool(c.Tool, args, log);
+        ASSERT_GE(child, 0);
+        int status = 0;
+        const auto seen = [&] {
+            return c.Named ? std::filesystem::exists(out + "/" + c.SignalWhen)
+                           : !FileBeingWrittenFor(out, c.SignalWhen).empty();
+        };
+        bool ended = false;
+        const bool reached = testing_support::RunUntil(
+            [&] { return seen() || (ended = ::waitpid(child, &status, WNOHANG) == child); },
+            [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        ASSERT_TRUE(reached && !ended) << "the tool never got there:\n" << ReadLog(log);
+        ::kill(child, SIGSTOP);
+        EXPECT_EQ(folder.Read(std::string("out/") + c.Unfinished), Earlier)
+            << "the tool finished before it was held";
+        ::kill(child, c.Signal);
+        ::kill(child, SIGCONT);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::string told = ReadLog(log);
+        ASSERT_TRUE(WIFEXITED(status)) << "the signal ended the tool at once:\n" << told;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signal) << told;
+        EXPECT_NE(told.find(Said(c.Tool, c.Signal)), std::string::npos) << told;
+        // Named only as removed: said surely where it was begun before the signal.
+        const std::string removed = out + "/" + c.Unfinished + " was not finished and was removed\n";
+        EXPECT_EQ(Count(told, c.Unfinished), Count(told, removed)) << told;
+        if (c.Begun) EXPECT_EQ(Count(told, removed), 1u) << told;
+        std::vector<std::string> left = {c.Unfinished};
+        if (c.Finished) {
+            left.insert(left.begin(), c.Finished);
+            EXPECT_NE(told.find(out + "/" + c.Finished + " is complete and was kept\n"), std::string::npos)
+                << told;
+            const testing_support::AudioProbe clip = testing_support::ProbeAudio(out + "/" + c.Finished);
+            EXPECT_EQ(clip.Error, "");
+            EXPECT_NEAR(clip.Seconds, 1.0, 0.1) << "the first clip, whole";
+        }
+        EXPECT_EQ(testing_support::EntriesOf(out), left);
+        EXPECT_EQ(folder.Read(std::string("out/") + c.Unfinished), Earlier);
+    }
+}
+
+// A tool signalled while it takes a finished file to the disk (held there, as on a slow USB stick):
+// the flush ends, the whole file takes its name, and the tool says so and ends with 128 + the signal's
+// number, rather than exiting as if nothing had come; a clip's flush ends the run before the next
+// clip. A second signal ends the tool at once; the name then still holds the earlier file, never part
+// of the new one.
+TEST(EndedToolTest, ASignalDuringAFlushKeepsTheWholeFile) {
+    struct Case {
+        const char* Name;
+        const char* Tool;
+        std::string Encoder;
+        const char* Title;
+        const char* Clips; // nullptr: the whole title into one file
+        const char* Kept;  // the file flushed when the signal comes
+        double Seconds;    // its length
+        int Signal;
+        bool Twice;
+    };
+    const std::string wave = "Encoder_WAVE.dll";
+    // The cells DVD: a 6-second title 2, and a 64-second title 1 whose clips lie far apart.
+    const Case cases[] = {
+        {"audio, SIGTERM", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, SIGTERM, false},
+        {"audio, SIGHUP", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, SIGHUP, false},
+        {"video, SIGINT", "dvdvideoconvert", Profile, "2", nullptr, "title.3gp", 6.0, SIGINT, false},
+        {"the first of two clips, SIGTERM", "dvdvideoconvert", Profile, "1", "0-1,40-64", "title-1.3gp", 1.0,
+         SIGTERM, false},
+        {"audio, SIGTERM twice", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, SIGTERM, true},
+    };
+    const std::string cells = testing_support::DvdDir() + "/tests/cells";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testing_support::TempFolder folder;
+        const std::string out = folder / "out";
+        const std::string kept = out + "/" + c.Kept;
+        const std::vector<std::string> args = RunInto(out, cells, c.Title, c.Encoder, c.Clips, c.Kept);
+        const std::string log = folder / "log.txt";
+        testing_support::HeldFlushes held;
+        const pid_t child = StartTool(c.Tool, args, log, [&] {
+            if (!held.HoldInChild().empty()) ::_exit(126);
+        });
+        ASSERT_GE(child, 0);
+        ASSERT_TRUE(held.Take(child)) << "no flush can be held here:\n" << ReadLog(log);
+        ASSERT_TRUE(held.NextFlush()) << "the tool ended without a flush:\n" << ReadLog(log);
+        EXPECT_EQ(folder.Read("out/" + std::string(c.Kept)), Earlier) << "the held flush is the file's first";
+        ::kill(child, c.Signal);
+        // The flush goes on after the handler ran: the system holds it again.
+        ASSERT_TRUE(held.NextFlush()) << "the signal cut the flush short:\n" << ReadLog(log);
+        if (c.Twice) ::kill(child, c.Signal);
+        held.Release();
+        const int status = held.Finish();
+        const std::string told = ReadLog(log);
+        if (c.Twice) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.Signal) << status << "\n" << told;
+            EXPECT_EQ(folder.Read("out/" + std::string(c.Kept)), Earlier);
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signal) << told;
+        EXPECT_NE(told.find(kept + " is complete and was kept\n"), std::string::npos) << told;
+        EXPECT_NE(told.find(Said(c.Tool, c.Signal)), std::string::npos) << told;
+        EXPECT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{c.Kept});
+        const testing_support::AudioProbe whole = testing_support::ProbeAudio(kept);
+        EXPECT_EQ(whole.Error, "");
+        EXPECT_NEAR(whole.Seconds, c.Seconds, 0.1);
+    }
+}
+
+} // namespace ended_tool
