@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/core/Files.h"
+#include "platform/core/KeptResults.h"
 #include "platform/core/WholeFile.h"
 #include "tools/ToolSignals.h"
 
@@ -96,8 +97,9 @@ private:
             TWholeFileWriter& Writer = *File.Writer;
             if (Writer.CommitBeside(Writer.Target()) || Writer.Error() == EEXIST) continue;
             const int Error = Writer.Error();
-            Writer.Leave();
-            Tell(Writer.Target(), Error, Writer.Path());
+            const bool Marked = Writer.Leave();
+            Tell(Writer.Target(), Error,
+                 Writer.Path() + (Marked ? "" : UnmarkedResultNote(KeptResultsTrouble())));
         }
         FClosed.clear();
     }

@@ -632,6 +632,11 @@ TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, s
     return Kept;
 }
 
+std::string UnmarkedResultNote(const std::string& Why) {
+    return ", which could not be marked as kept" + (Why.empty() ? "" : " (" + Why + ")") +
+           ": move it before the next run there";
+}
+
 std::string TKeptFile::Note(const std::string& Asked) const {
     const std::string Name = ExtractFileName(Asked);
     const std::string Why = SysErrorMessage(Error);
@@ -641,10 +646,7 @@ std::string TKeptFile::Note(const std::string& Asked) const {
         return Name + " could not be replaced (" + Why + "): written as " + Path;
     case Left:
         return Name + " could not be given its name (" + Why + "): the result is in " + Path +
-               (Marked ? ""
-                       : ", which could not be marked as kept" +
-                             (Unmarked.empty() ? "" : " (" + Unmarked + ")") +
-                             ": move it before the next run there");
+               (Marked ? "" : UnmarkedResultNote(Unmarked));
     case Unwritten:
         return Name + " could not be written to the disk: " + Why +
                (Path.empty() ? "; the incomplete file was removed"

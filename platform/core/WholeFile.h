@@ -191,6 +191,10 @@ struct TKeptFile {
     std::string Note(const std::string& Asked) const;
 };
 
+// What the user is told of a result left where it was written that carries no mark and is not on the
+// program's list either (Why: the list's path and the cause): the next sweep there may take it.
+std::string UnmarkedResultNote(const std::string& Why);
+
 // The one policy for a file whose content is complete: it is taken to the disk and never removed
 // while it is whole there. It takes Final, replacing what stood there; where that cannot be, it takes
 // the shortened name (a name too long for a folder entry) or the first free "name (n).ext" beside it
