@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/core/Files.h"
+#include "platform/core/KeptResults.h"
 #include "platform/core/WholeFile.h"
 #include "tools/ToolSignals.h"
 
@@ -102,8 +103,9 @@ private:
             // What a failed run wrote stays where nothing stood; where something did, it stays as it was.
             if (Writer.CommitBeside(Writer.Target()) || Writer.Error() == EEXIST) continue;
             const int Error = Writer.Error();
-            Writer.Leave();
-            Tell(Writer.Target(), Error, Writer.Path());
+            const bool Marked = Writer.Leave();
+            Tell(Writer.Target(), Error,
+                 Writer.Path() + (Marked ? "" : UnmarkedResultNote(KeptResultsTrouble())));
         }
         FCut.clear();
         return FKept && End != TToolEnd::Ended;

@@ -77,7 +77,8 @@ std::string TTaskOutputs::Begin(std::string& FinalPath, std::string& Cause, std:
     const std::string Asked = NormalizePath(FinalPath);
     FinalPath = ShortenFileName(Asked, kMaxFileNameBytes, KeepFrom);
     const std::string Folder = ExtractFilePath(FinalPath);
-    if (FSwept.insert(Folder).second) RemoveDeadTemporaries(Folder);
+    // Temporaries the program's list of kept results may hold stay where it cannot be read: said.
+    if (FSwept.insert(Folder).second) AddNote(FNote, RemoveDeadTemporaries(Folder));
     struct stat Earlier;
     const bool Replaces = ::lstat(FinalPath.c_str(), &Earlier) == 0;
     TWholeFileOptions Options;

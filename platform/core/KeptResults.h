@@ -2,9 +2,18 @@
 // Results left under a temporary's name that the file itself cannot mark as kept (a file system
 // without the sticky bit) in a folder that takes no other name (made read-only while the run wrote):
 // the program remembers them in a list of its own, in the user's state folder, which it may always
-// write, and the sweep of dead temporaries leaves every file on the list. A file is known by what
-// stays with it however it is named: its device and inode, and to be safe its size and modification
-// time (a number reused by another file after this one was deleted does not match).
+// write, and the sweep of dead temporaries leaves every file on the list.
+// A result stays kept until the user moves or deletes it, whatever happens to its medium meanwhile:
+// device and inode numbers change when a stick comes back on another device node or a file system
+// makes them up at each mount, a player or a tag editor changes the file's time, a folder is renamed,
+// a medium is away. So a file is known by its folder and name, or, in another folder, by its name
+// and its content (its size and a fingerprint of its first and last blocks) or its device and inode;
+// and an entry goes only when its own folder is there and holds the file no more. Keeping a result
+// looks at no entry of another folder: another medium may be away, or stalled as a network mount hangs.
+// The list is read as a regular file of bounded size and never followed elsewhere: whatever else
+// stands at its path (a folder, a pipe, a device, a link) is a list that cannot be read, which the
+// sweep then takes as holding every temporary, and which is never written over.
+#include <cstdint>
 #include <string>
 
 struct stat;
@@ -14,17 +23,32 @@ struct stat;
 std::string KeptResultsFileName();
 
 // Puts the file open at Fd, named Path, on the list (written whole: a temporary renamed into place),
-// dropping the entries whose file is no longer where they say. False with errno where the list
-// cannot be written.
+// dropping the entries of Path's folder whose file is gone from it. False with errno where the list
+// cannot be read or written; KeptResultsTrouble() then says why.
 bool RememberKeptResult(int Fd, const std::string& Path);
+
+// Why the last RememberKeptResult of this thread failed: the list's path and the cause.
+std::string KeptResultsTrouble();
 
 // The files on the list, read once for a sweep.
 class TKeptResults {
 public:
-    // Whether the file Info describes is on the list (the list is read at the first call).
-    bool Holds(const struct stat& Info);
+    // Whether the temporary Name in Folder, open for reading at Fd with Info, may be a kept result:
+    // it is on the list, or the list cannot be read (Trouble() then says why).
+    bool Holds(const std::string& Folder, const std::string& Name, int Fd, const struct stat& Info) noexcept;
+    // Why the list could not be read ("" when it could, or there is none).
+    const std::string& Trouble() const { return FTrouble; }
 
 private:
     bool FRead = false;
-    std::string FList;
+    std::string FTrouble;
+    std::string FList; // the list's text, each line ending in a line break
 };
+
+// For tests: the device and inode numbers the list sees are shifted by By, as after a remount on
+// another device node.
+void ShiftFileIdentitiesForTesting(std::uintmax_t By);
+
+// For tests: the list looks at a listed file with Look instead of lstat (null: lstat again).
+using TLookAtFile = int (*)(const char* Path, struct stat* Info);
+void SetKeptResultsLookForTesting(TLookAtFile Look);

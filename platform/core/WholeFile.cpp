@@ -10,6 +10,7 @@
 #include <climits>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -106,36 +107,50 @@ bool SameFile(const struct stat& A, const struct stat& B) {
     return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
 }
 
-// Removes the entry Name of the open folder Dir when it is a temporary nobody holds and no kept
-// result: the file is opened without following a link, locked, and removed only while the name still
-// stands for it.
-void RemoveIfDead(int Dir, const std::string& Name, TKeptResults& Kept) {
+// Removes the entry Name of the open folder Dir (Folder) when it is a temporary nobody holds and no
+// kept result: the file is opened without following a link, locked, and removed only while the name
+// still stands for it.
+void RemoveIfDead(int Dir, const std::string& Folder, const std::string& Name, TKeptResults& Kept) {
     const int Fd = ::openat(Dir, Name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (Fd < 0) return;
     struct stat Held, Named;
     if (::fstat(Fd, &Held) == 0 && S_ISREG(Held.st_mode) && !(Held.st_mode & kKeptMark) &&
-        ::flock(Fd, LOCK_EX | LOCK_NB) == 0 && !Kept.Holds(Held) &&
+        ::flock(Fd, LOCK_EX | LOCK_NB) == 0 && !Kept.Holds(Folder, Name, Fd, Held) &&
         ::fstatat(Dir, Name.c_str(), &Named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(Held, Named))
         ::unlinkat(Dir, Name.c_str(), 0);
     ::close(Fd);
 }
 
+// What the user is told where temporaries stayed because the list of kept results cannot be read.
+std::string KeptUnjudged(const std::string& Folder, const std::string& Trouble) {
+    std::string Note = Trouble + "; files of ended runs in " + Folder + " are left in place";
+    // Said once in a process on stderr, where a tool's user reads it; the window shows the note.
+    static std::atomic<bool> Told{false};
+    if (!Told.exchange(true)) std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, Note.c_str());
+    return Note;
+}
+
 // Removes the temporaries in Folder whose process has ended: the program's own, and where File is
-// given, File's of the earlier naming.
-void Sweep(const std::string& Folder, const std::string& File) {
-    DIR* Listing = ::opendir(NormalizePath(Folder.empty() ? "." : Folder).c_str());
-    if (!Listing) return;
-    std::vector<std::string> Dead;
-    while (const dirent* Entry = ::readdir(Listing)) {
-        pid_t Pid = 0;
-        if ((IsTemporaryFileName(Entry->d_name, Pid) || IsEarlierTemporaryOf(Entry->d_name, File, Pid)) &&
-            ProcessEnded(Pid))
-            Dead.emplace_back(Entry->d_name);
+// given, File's of the earlier naming. What the user is told of those it left: "" when nothing.
+std::string Sweep(const std::string& Folder, const std::string& File) {
+    const std::string Path = NormalizePath(Folder.empty() ? "." : Folder);
+    const std::unique_ptr<DIR, int (*)(DIR*)> Listing(::opendir(Path.c_str()), ::closedir);
+    if (!Listing) return "";
+    try {
+        std::vector<std::string> Dead;
+        while (const dirent* Entry = ::readdir(Listing.get())) {
+            pid_t Pid = 0;
+            if ((IsTemporaryFileName(Entry->d_name, Pid) || IsEarlierTemporaryOf(Entry->d_name, File, Pid)) &&
+                ProcessEnded(Pid))
+                Dead.emplace_back(Entry->d_name);
+        }
+        TKeptResults Kept;
+        for (const std::string& Name : Dead)
+            RemoveIfDead(::dirfd(Listing.get()), Path, Name, Kept);
+        return Kept.Trouble().empty() ? "" : KeptUnjudged(Path, Kept.Trouble());
+    } catch (const std::exception&) {
+        return ""; // out of memory: what was not looked at stays
     }
-    TKeptResults Kept;
-    for (const std::string& Name : Dead)
-        RemoveIfDead(::dirfd(Listing), Name, Kept);
-    ::closedir(Listing);
 }
 
 // The folder of each file is swept once per process by the writers of settings and lists, which
@@ -147,7 +162,7 @@ void SweepOnce(const std::string& Target) {
         std::lock_guard<std::mutex> Guard(Lock);
         if (!Swept.insert(Target).second) return;
     }
-    Sweep(FolderOf(Target), ExtractFileName(Target));
+    (void)Sweep(FolderOf(Target), ExtractFileName(Target));
 }
 
 } // namespace
@@ -176,8 +191,8 @@ bool IsTemporaryFileName(const std::string& Name, pid_t& Pid) {
     return ParseSerial(Rest.substr(0, End), Pid);
 }
 
-void RemoveDeadTemporaries(const std::string& Folder) {
-    Sweep(Folder, "");
+std::string RemoveDeadTemporaries(const std::string& Folder) {
+    return Sweep(Folder, "");
 }
 
 bool StickyFolderBars(const struct stat& Folder, uid_t Owner) {
@@ -612,8 +627,14 @@ TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, s
     // The folder takes no new name (it became read-only, say): the result stays where it was written.
     Kept.Place = TKeptFile::Left;
     Kept.Marked = Writer.Leave();
+    if (!Kept.Marked) Kept.Unmarked = KeptResultsTrouble();
     Kept.Path = Writer.Path();
     return Kept;
+}
+
+std::string UnmarkedResultNote(const std::string& Why) {
+    return ", which could not be marked as kept" + (Why.empty() ? "" : " (" + Why + ")") +
+           ": move it before the next run there";
 }
 
 std::string TKeptFile::Note(const std::string& Asked) const {
@@ -625,7 +646,7 @@ std::string TKeptFile::Note(const std::string& Asked) const {
         return Name + " could not be replaced (" + Why + "): written as " + Path;
     case Left:
         return Name + " could not be given its name (" + Why + "): the result is in " + Path +
-               (Marked ? "" : ", which could not be marked as kept: move it before the next run there");
+               (Marked ? "" : UnmarkedResultNote(Unmarked));
     case Unwritten:
         return Name + " could not be written to the disk: " + Why +
                (Path.empty() ? "; the incomplete file was removed"

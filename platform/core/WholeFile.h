@@ -53,8 +53,9 @@ std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepEx
 bool IsTemporaryFileName(const std::string& Name, pid_t& Pid);
 
 // Removes the temporaries in Folder left by processes that have ended. A temporary marked as a kept
-// result (TWholeFileWriter::Leave) stays.
-void RemoveDeadTemporaries(const std::string& Folder);
+// result (TWholeFileWriter::Leave) stays, and so does every one the program's list may hold where
+// the list cannot be read: what the user is then told (also once on stderr), else "".
+std::string RemoveDeadTemporaries(const std::string& Folder);
 
 // "Name" shortened to fit MaxBytes bytes (the name part only; the folder is kept): its extension stays,
 // and so does the end of its stem from offset KeepFrom of the name on (a piece's counter, " (n)"); the
@@ -180,14 +181,19 @@ struct TKeptFile {
         Lost,      // gone: its folder or the file vanished
     };
     TPlace Place = Lost;
-    std::string Path;   // the file that holds the result ("" when lost or removed)
-    int Error = 0;      // why the name asked for was not taken, or why the file was not kept whole
-    bool Marked = true; // Left: the sweep knows it for a kept result
+    std::string Path;     // the file that holds the result ("" when lost or removed)
+    int Error = 0;        // why the name asked for was not taken, or why the file was not kept whole
+    bool Marked = true;   // Left: the sweep knows it for a kept result
+    std::string Unmarked; // Left, not marked: why (the program's list, its path and the cause)
 
     // What the user is told of it ("" when it took its name, or was lost): the name asked for, why
     // it could not take it or could not be written, and where the result is, or that it was removed.
     std::string Note(const std::string& Asked) const;
 };
+
+// What the user is told of a result left where it was written that carries no mark and is not on the
+// program's list either (Why: the list's path and the cause): the next sweep there may take it.
+std::string UnmarkedResultNote(const std::string& Why);
 
 // The one policy for a file whose content is complete: it is taken to the disk and never removed
 // while it is whole there. It takes Final, replacing what stood there; where that cannot be, it takes

@@ -6,6 +6,7 @@
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/RunSupport.h"
 #include "platform/core/Files.h"
+#include "platform/core/KeptResults.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
@@ -144,16 +145,27 @@ TEST(TaskOutputs, AFinishedFileThatCannotTakeItsNameKeepsAFreeOneBesideIt) {
 // A finished file whose folder takes no new name when the task ends (made read-only meanwhile) stays
 // where it was written, named in the note; the task completes, and no later task sweeps the file away,
 // once the folder is writable again: it carries the mark of a kept result, or, on a file system that
-// cannot hold the mark, it is on the program's list in the user's state folder. Permission bits do not
-// stop the superuser: the task is an ordinary user's, in a child process.
+// cannot hold the mark, it is on the program's list in the user's state folder. Where neither can be,
+// the note names the list and why it failed; the file stays all the same, as the list that cannot be
+// read holds it for every sweep. Permission bits do not stop the superuser: the task is an ordinary
+// user's, in a child process.
 TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
-    for (const bool MarkHolds : {true, false}) {
-        SCOPED_TRACE(MarkHolds ? "the mark holds" : "the mark does not hold");
+    struct Case {
+        const char* Name;
+        bool MarkHolds;
+        bool ListIsAFolder;
+    };
+    for (const Case& C : {Case{"the mark holds", true, false}, Case{"the mark does not hold", false, false},
+                          Case{"neither the mark nor the list", false, true}}) {
+        SCOPED_TRACE(C.Name);
+        const bool MarkHolds = C.MarkHolds;
         TempFolder Dir, State;
         const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
         const std::string Folder = Dir / "out";
         std::filesystem::create_directories(Folder);
         Append(Folder + "/Title.mp3", "earlier file");
+        const std::string List = KeptResultsFileName();
+        if (C.ListIsAFolder) std::filesystem::create_directories(List);
         testing_support::ExpectInChild([&] {
             testing_support::BecomeOrdinaryUser({Dir.Path(), State.Path()});
             FailKeptMarksForTesting(!MarkHolds);
@@ -164,8 +176,11 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
             Append(Temporary, "new whole");
             ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
             EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
+            const std::string Unmarked =
+                ", which could not be marked as kept (the list of kept results " + List +
+                " cannot be read: Is a directory): move it before the next run there";
             EXPECT_EQ(Note, "Title.mp3 could not be given its name (Permission denied): the result is in " +
-                                Temporary);
+                                Temporary + (C.ListIsAFolder ? Unmarked : ""));
             EXPECT_EQ(Cause, "");
             std::ofstream(Dir / "kept") << Temporary;
         });
