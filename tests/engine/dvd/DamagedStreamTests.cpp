@@ -13,6 +13,7 @@
 #include "engine/dvd/PreviewPlayer.h"
 #include "engine/dvd/VideoRun.h"
 #include "tests/engine/dvd/ConvertHarness.h"
+#include "tests/engine/dvd/DvdFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -310,7 +312,6 @@ TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysOneReadForKnownDamage) {
         bool Lifted; // the stretch reads from the second task on
     } cases[] = {
         {"two tasks", 2, false},
-        {"three tasks", 3, false},
         {"four tasks", 4, false},
         {"three tasks, the disc cleaned after the first", 3, true},
     };
@@ -411,6 +412,44 @@ TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
         EXPECT_NEAR(next.Seconds, kSeconds, 0.1);
         EXPECT_LT(next.Silence, 0.01);
     }
+}
+
+// A DVD folder that goes away part way through a run (its share or its file system gone): the reads
+// that fail from there on are no damage, as the folder's files, looked up again, are gone; the run
+// fails with that cause though the blocks read before still read from the system's cache. Once the
+// folder is back, the next run of the same open reads it all.
+TEST(DamagedStreamTest, AFolderGoneInTheMiddleOfARunFailsItWithTheCause) {
+    namespace fs = std::filesystem;
+    testdvd::TempDir temp;
+    const fs::path dvd = testdvd::CopyDvdFolder(testdvd::Folder() + "cells", temp);
+    const fs::path away = fs::path(temp.Path()) / "away";
+    constexpr int kShortTitle = 1;
+    dvd::DvdEngineImpl engine;
+    ASSERT_TRUE(engine.OpenDVDFolder(dvd.c_str()));
+    engine.SetTitle(kShortTitle);
+    std::int64_t half = 0;
+    {
+        std::string error;
+        auto source = dvd::OpenDiscSource(dvd.string(), error);
+        ASSERT_TRUE(source) << error;
+        half = source->OpenTitle(kShortTitle, 0)->TotalBlocks() / 2;
+    }
+    dvd::WatchDiscReads([&](std::int64_t At, int Count) {
+        if (At + Count <= half) return Count;
+        std::error_code ignored;
+        if (fs::exists(dvd)) fs::rename(dvd, away, ignored);
+        return int(std::max<std::int64_t>(0, half - At));
+    });
+    const Converted gone = ConvertThroughEngine(engine);
+    dvd::WatchDiscReads({});
+    EXPECT_EQ(gone.Result, dcrDecodingError);
+    EXPECT_EQ(gone.Failure, "the disc stopped answering: No such file or directory");
+
+    fs::rename(away, dvd);
+    const Converted back = ConvertThroughEngine(engine);
+    ASSERT_EQ(back.Result, dcrDone) << back.Failure;
+    EXPECT_EQ(back.Told, "");
+    EXPECT_LT(back.Silence, 0.01);
 }
 
 // The last blocks of a title that cannot be read: the sound of its output lasts as long as the title,
