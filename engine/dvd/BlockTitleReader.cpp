@@ -58,6 +58,9 @@ int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count
     if (count > 0) count = FDamage.UnreadableFrom(Block, Block + count) - Block;
     if (count == 0) return 0;
     int got = ReadOrGone(Block, static_cast<int>(count), Buffer);
+    // A source that stopped answering cannot be read on, and what it failed is no damage: asked at the
+    // first read that fails, before it costs more.
+    if (got >= 0 && got < count && !StillAnswers()) return -1;
     // Where a read failed whole, the damage may lie anywhere in what it asked for: the blocks after
     // those it answered are read again, so that the search starts where the damage does, not where the
     // read did. Stopped before the damage was found, nothing is known of it.
@@ -74,13 +77,9 @@ int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count
     // Where the title cannot be read on (its file cut short, the source gone), the blocks before go
     // out, and the next read says so.
     if (again == Again::Gone) return got > 0 ? got : -1;
-    if (got >= 0 && got < count) {
-        // A source that stopped answering cannot be read on, and what it failed is no damage.
-        if (!StillAnswers()) return -1;
-        // A drive fails a whole error-correction unit: the rest of the one where the read failed is not
-        // read again.
-        FDamage.NoteUnreadable(Block + got, FDamage.NextUnit(Block + got));
-    }
+    // A drive fails a whole error-correction unit: the rest of the one where the read failed is not read
+    // again.
+    if (got >= 0 && got < count) FDamage.NoteUnreadable(Block + got, FDamage.NextUnit(Block + got));
     return got;
 }
 

@@ -414,42 +414,49 @@ TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
     }
 }
 
-// A DVD folder that goes away part way through a run (its share or its file system gone): the reads
-// that fail from there on are no damage, as the folder's files, looked up again, are gone; the run
-// fails with that cause though the blocks read before still read from the system's cache. Once the
-// folder is back, the next run of the same open reads it all.
-TEST(DamagedStreamTest, AFolderGoneInTheMiddleOfARunFailsItWithTheCause) {
+// A DVD folder that goes away before or part way through a run (its share or its file system gone):
+// the reads that fail from there on are no damage, as the folder's files, looked up again, are gone;
+// the run fails with that cause at the first read that fails, though the blocks read before still read
+// from the system's cache, and searches no further. Once the folder is back, the next run of the same
+// open reads it all.
+TEST(DamagedStreamTest, AFolderGoneBeforeOrDuringARunFailsItWithTheCause) {
     namespace fs = std::filesystem;
-    testdvd::TempDir temp;
-    const fs::path dvd = testdvd::CopyDvdFolder(testdvd::Folder() + "cells", temp);
-    const fs::path away = fs::path(temp.Path()) / "away";
     constexpr int kShortTitle = 1;
-    dvd::DvdEngineImpl engine;
-    ASSERT_TRUE(engine.OpenDVDFolder(dvd.c_str()));
-    engine.SetTitle(kShortTitle);
-    std::int64_t half = 0;
-    {
-        std::string error;
-        auto source = dvd::OpenDiscSource(dvd.string(), error);
-        ASSERT_TRUE(source) << error;
-        half = source->OpenTitle(kShortTitle, 0)->TotalBlocks() / 2;
-    }
-    dvd::WatchDiscReads([&](std::int64_t At, int Count) {
-        if (At + Count <= half) return Count;
-        std::error_code ignored;
-        if (fs::exists(dvd)) fs::rename(dvd, away, ignored);
-        return int(std::max<std::int64_t>(0, half - At));
-    });
-    const Converted gone = ConvertThroughEngine(engine);
-    dvd::WatchDiscReads({});
-    EXPECT_EQ(gone.Result, dcrDecodingError);
-    EXPECT_EQ(gone.Failure, "the disc stopped answering: No such file or directory");
+    for (const int goneAtHalves : {0, 1}) {
+        SCOPED_TRACE(goneAtHalves ? "gone half way" : "gone before the run");
+        testdvd::TempDir temp;
+        const fs::path dvd = testdvd::CopyDvdFolder(testdvd::Folder() + "cells", temp);
+        const fs::path away = fs::path(temp.Path()) / "away";
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder(dvd.c_str()));
+        engine.SetTitle(kShortTitle);
+        std::int64_t goneAt = 0;
+        {
+            std::string error;
+            auto source = dvd::OpenDiscSource(dvd.string(), error);
+            ASSERT_TRUE(source) << error;
+            goneAt = source->OpenTitle(kShortTitle, 0)->TotalBlocks() * goneAtHalves / 2;
+        }
+        std::atomic<int> failed{0};
+        dvd::WatchDiscReads([&](std::int64_t At, int Count) {
+            if (At + Count <= goneAt) return Count;
+            std::error_code ignored;
+            if (fs::exists(dvd)) fs::rename(dvd, away, ignored);
+            ++failed;
+            return int(std::max<std::int64_t>(0, goneAt - At));
+        });
+        const Converted gone = ConvertThroughEngine(engine);
+        dvd::WatchDiscReads({});
+        EXPECT_EQ(gone.Result, dcrDecodingError);
+        EXPECT_EQ(gone.Failure, "the disc stopped answering: No such file or directory");
+        EXPECT_EQ(failed, 1);
 
-    fs::rename(away, dvd);
-    const Converted back = ConvertThroughEngine(engine);
-    ASSERT_EQ(back.Result, dcrDone) << back.Failure;
-    EXPECT_EQ(back.Told, "");
-    EXPECT_LT(back.Silence, 0.01);
+        fs::rename(away, dvd);
+        const Converted back = ConvertThroughEngine(engine);
+        ASSERT_EQ(back.Result, dcrDone) << back.Failure;
+        EXPECT_EQ(back.Told, "");
+        EXPECT_LT(back.Silence, 0.01);
+    }
 }
 
 // The last blocks of a title that cannot be read: the sound of its output lasts as long as the title,
