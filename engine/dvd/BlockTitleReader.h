@@ -80,7 +80,8 @@ private:
     // ReadBlocks, and where it answers -1 with no cause known, the cause the source's files tell when
     // looked up again (a file system gone); a file cut short keeps none.
     int ReadOrGone(std::int64_t First, int Count, std::uint8_t* Buffer);
-    // Whether Block (one read before) reads again from the medium: the source answers.
+    // Whether Block (one read before; -1: the source's files looked up again) reads again from the
+    // medium: the source answers. Where it does not, why is kept.
     bool Answers(std::int64_t Block);
     // Whether a read that just failed met damage: only damage is damage. A system that tells the
     // drive or the file gone (no device, no medium, no connection: the reader's ReadBlocks answers

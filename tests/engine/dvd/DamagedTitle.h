@@ -6,7 +6,9 @@
 // clock of its own: nothing sleeps. The title may be cut into cells; each unit is a second, and its
 // navigation pack carries its stamps and its time in its cell, as a disc's do. Its places say where
 // its blocks lie on the disc (the disc's sector of its first block) and which record of damage it
-// shares with the other readers of its source.
+// shares with the other readers of its source. Given a cache, it serves the blocks it read before from
+// there whatever the drive answers now, as the system does; only a read asked of the medium itself
+// meets the drive.
 
 #include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/PsDemuxer.h"
