@@ -302,7 +302,7 @@ TEST(DamagedStreamTest, ADiscOpenedAgainIsReadAgain) {
 // read to try it again. Where the stretch reads again by the later tasks (a cleaned disc), it is read
 // and nothing is told.
 TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysOneReadForKnownDamage) {
-    constexpr int kSeconds = 40, kCellSeconds = 20;
+    constexpr int kSeconds = 32, kCellSeconds = 16;
     constexpr std::int64_t kEightMegabytes = 4096;
     const BadStretch stretch{kCellSeconds * testdvd::kStreamUnit - kEightMegabytes / 2,
                              kCellSeconds * testdvd::kStreamUnit + kEightMegabytes / 2};
