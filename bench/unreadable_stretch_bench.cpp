@@ -9,7 +9,8 @@
 // preview's seek, 8 MB across a cell's start of a minute's title the runs decode), against reading that
 // title through, and clips and seeks starting anywhere from before that stretch to after it, with and
 // without a map that names units by time; and damage on a disc whose title starts 12 sectors past its
-// grid of error-correction blocks, with the disc's sectors known and not.
+// grid of error-correction blocks, with the disc's sectors known and not; and batches of tasks over
+// the 8 MB, each opening the disc anew.
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/NavPack.h"
 #include "engine/dvd/PreviewPlayer.h"
@@ -20,9 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -206,6 +209,33 @@ void BM_StartsAcrossTheStretch(benchmark::State& State) {
     State.counters["read_through"] = double(readThrough[timeMap]);
 }
 
+// ---- A batch of tasks over one disc -------------------------------------------------------------
+
+// range(0) tasks, each converting the title of the disc opened anew (the 8 MB across a cell's start):
+// the failed reads of the first task, the most of a task after it, and of the whole batch.
+void BM_BatchOverTheStretch(benchmark::State& State) {
+    const int tasks = int(State.range(0));
+    static int batches = 0;
+    std::int64_t first = 0, later = 0;
+    for (auto _ : State) {
+        const std::string media = "batch " + std::to_string(++batches);
+        for (int task = 0; task < tasks; ++task) {
+            auto source = StreamSource(false);
+            source->OpenedOn(media);
+            dvd::RunSettings settings;
+            settings.Callbacks = testdvd::AcceptingCallbacks();
+            dvd::ConvertRun(*source, settings).Execute();
+            if (task == 0)
+                first = source->FailedReads();
+            else
+                later = std::max(later, source->FailedReads());
+        }
+    }
+    State.counters["first_task_failed_reads"] = double(first);
+    State.counters["later_task_failed_reads"] = double(later);
+    State.counters["batch_failed_reads"] = double(first + later * (tasks - 1)); // at most
+}
+
 // ---- The disc's grid -------------------------------------------------------------------------------
 
 constexpr std::int64_t kOffGrid = 12;
@@ -256,6 +286,12 @@ BENCHMARK(BM_SearchIntoDamage)
 // Clips and seeks from 5 s (before the 8 MB) to 34 s (after it), without and with the map's times.
 BENCHMARK(BM_StartsAcrossTheStretch)
     ->ArgsProduct({{50, 70, 100, 130, 160, 190, 200, 210, 240, 270, 300, 330, 340}, {0, 1}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// Batches of one to four tasks over the 8 MB.
+BENCHMARK(BM_BatchOverTheStretch)
+    ->DenseRange(1, 4)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

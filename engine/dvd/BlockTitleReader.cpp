@@ -1,5 +1,7 @@
 #include "engine/dvd/BlockTitleReader.h"
 
+#include "engine/dvd/MediumRead.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -14,7 +16,30 @@ constexpr std::int64_t kCarefulBlocks = 512;
 } // namespace
 
 bool SourceGone(int Error) {
-    return Error == ENODEV || Error == ENXIO || Error == ENOMEDIUM || Error == ESTALE;
+    switch (Error) {
+    case ENODEV:
+    case ENXIO:
+    case ENOMEDIUM:
+    case ESTALE:
+    // A network share, or a file system served by a daemon, that no longer answers.
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ETIMEDOUT:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ECONNREFUSED:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case ESHUTDOWN:
+    case EPIPE:
+    case ENOLINK:
+    case ECOMM:
+        return true;
+    default:
+        return false;
+    }
 }
 
 BlockTitleReader::BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::int64_t> ChapterStarts,
@@ -25,10 +50,17 @@ BlockTitleReader::BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::in
 int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) {
     if (Block < 0) return -1;
     std::int64_t count = std::clamp<std::int64_t>(FTotal - Block, 0, std::max(Count, 0));
+    // What an earlier open of the media found unreadable here costs one read, not its finding again.
+    if (count > 0 &&
+        !FDamage.RetryOffered(Block, Block + count, [this](std::int64_t At) { return TryAgain(At); }))
+        return -1;
     // Blocks known unreadable are not read again: each failed read costs a drive its retries.
     if (count > 0) count = FDamage.UnreadableFrom(Block, Block + count) - Block;
     if (count == 0) return 0;
-    int got = ReadBlocks(Block, static_cast<int>(count), Buffer);
+    int got = ReadOrGone(Block, static_cast<int>(count), Buffer);
+    // A source that stopped answering cannot be read on, and what it failed is no damage: asked at the
+    // first read that fails, before it costs more.
+    if (got >= 0 && got < count && !StillAnswers()) return -1;
     // Where a read failed whole, the damage may lie anywhere in what it asked for: the blocks after
     // those it answered are read again, so that the search starts where the damage does, not where the
     // read did. Stopped before the damage was found, nothing is known of it.
@@ -41,22 +73,35 @@ int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count
         if (again == Again::Stopped) return -1;
         got += more;
     }
-    if (got > 0) {
-        std::int64_t last = FLastRead.load();
-        while (last < Block + got - 1 && !FLastRead.compare_exchange_weak(last, Block + got - 1)) {
-        }
-    }
+    if (got > 0) NoteRead(Block + got - 1);
     // Where the title cannot be read on (its file cut short, the source gone), the blocks before go
     // out, and the next read says so.
     if (again == Again::Gone) return got > 0 ? got : -1;
-    if (got >= 0 && got < count) {
-        // A source that stopped answering cannot be read on, and what it failed is no damage.
-        if (!StillAnswers()) return -1;
-        // A drive fails a whole error-correction unit: the rest of the one where the read failed is not
-        // read again.
-        FDamage.NoteUnreadable(Block + got, FDamage.NextUnit(Block + got));
-    }
+    // A drive fails a whole error-correction unit: the rest of the one where the read failed is not read
+    // again.
+    if (got >= 0 && got < count) FDamage.NoteUnreadable(Block + got, FDamage.NextUnit(Block + got));
     return got;
+}
+
+void BlockTitleReader::NoteRead(std::int64_t Block) {
+    std::int64_t last = FLastRead.load();
+    while (last < Block && !FLastRead.compare_exchange_weak(last, Block)) {
+    }
+}
+
+Retry BlockTitleReader::TryAgain(std::int64_t Block) {
+    if (StopAsked()) return Retry::NotTried;
+    // The whole error-correction unit, as a drive fails it whole.
+    const int count = static_cast<int>(std::min(FDamage.NextUnit(Block), FTotal) - Block);
+    std::vector<std::uint8_t> unit(std::size_t(count) * kBlockSize);
+    const int got = ReadOrGone(Block, count, unit.data());
+    if (got < 0) return Retry::NotTried;
+    if (got == count) {
+        NoteRead(Block + count - 1);
+        return Retry::Reads;
+    }
+    // What a source that stopped answering fails is no damage.
+    return StillAnswers() ? Retry::Fails : Retry::NotTried;
 }
 
 BlockTitleReader::Again BlockTitleReader::ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t* Buffer,
@@ -66,7 +111,7 @@ BlockTitleReader::Again BlockTitleReader::ReadUpToDamage(std::int64_t Block, int
         if (StopAsked()) return Again::Stopped;
         const std::int64_t at = Block + Done;
         const int piece = static_cast<int>(std::min<std::int64_t>(Count - Done, FDamage.NextUnit(at) - at));
-        const int got = ReadBlocks(at, piece, Buffer + std::size_t(Done) * kBlockSize);
+        const int got = ReadOrGone(at, piece, Buffer + std::size_t(Done) * kBlockSize);
         if (got < 0) return Again::Gone;
         Done += got;
         if (got < piece) break;
@@ -103,25 +148,55 @@ int BlockTitleReader::Read(std::uint8_t* Buffer, int Count) {
     return done;
 }
 
-bool BlockTitleReader::Answers(std::int64_t Block) {
+std::string BlockTitleReader::GoneCause() const {
+    std::lock_guard lock(FCauseLock);
+    return FGoneCause;
+}
+
+int BlockTitleReader::Gone(int Error) {
+    std::lock_guard lock(FCauseLock);
+    if (FGoneCause.empty()) FGoneCause = StoppedAnswering(Error);
+    return -1;
+}
+
+int BlockTitleReader::MediumError(std::int64_t Block) {
     std::array<std::uint8_t, kBlockSize> block{};
-    return Block >= 0 && !StopAsked() && ReadBlocks(Block, 1, block.data()) == 1;
+    return Block < 0 || ReadBlocks(Block, 1, block.data()) == 1 ? 0 : EIO;
+}
+
+int BlockTitleReader::ReadOrGone(std::int64_t First, int Count, std::uint8_t* Buffer) {
+    const int got = ReadBlocks(First, Count, Buffer);
+    if (got < 0 && GoneCause().empty())
+        if (const int error = MediumError(-1); error != 0) Gone(error);
+    return got;
+}
+
+bool BlockTitleReader::Answers(std::int64_t Block) {
+    if (StopAsked()) return false;
+    const int error = MediumError(Block);
+    if (error != 0) Gone(error);
+    return error == 0;
 }
 
 bool BlockTitleReader::StillAnswers() {
-    // Before this reader read anything, the source answered its opening a moment ago.
-    const std::int64_t last = FLastRead.load();
-    return last < 0 || Answers(last);
+    // Before this reader read anything, the source answered its opening a moment ago: its files are
+    // looked up again, as a block that fails now may be damage.
+    return Answers(FLastRead.load());
 }
 
 bool BlockTitleReader::SourceAnswers() {
     const std::int64_t last = FLastRead.load();
     if (last >= 0) return Answers(last);
+    if (!Answers(-1)) return false;
+    // Blocks that may be damage themselves: their failure tells no cause.
+    const auto reads = [this](std::int64_t Block) {
+        return Block >= 0 && !StopAsked() && MediumError(Block) == 0;
+    };
     const std::int64_t before = FDamage.UnreadableAt(FPosition).first - 1;
-    if (Answers(before)) return true;
+    if (reads(before)) return true;
     // A reader that started inside damage (a seek) knows the damage only from there on, and the block
     // before that may be damage too: the title's first block tells, unless it is known unreadable.
-    return before > 0 && FDamage.UnreadableAt(0).second == 0 && Answers(0);
+    return before > 0 && FDamage.UnreadableAt(0).second == 0 && reads(0);
 }
 
 bool BlockTitleReader::PassUnreadable() {

@@ -17,13 +17,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace dvd {
 
 // Whether the system error Error of a failed read says the source is gone (the drive unplugged, the
-// disc taken out, a network file gone) rather than a sector that cannot be read (EIO, what a drive's
-// failed retries give).
+// disc taken out, a network share or a file system's daemon that no longer answers) rather than a
+// sector that cannot be read (EIO, what a drive's failed retries give).
 bool SourceGone(int Error);
 
 class BlockTitleReader : public TitleReader {
@@ -48,29 +50,49 @@ public:
     const std::vector<std::int64_t>& ChapterStarts() const final { return FChapterStarts; }
     const TitleMap& Map() const final { return FMap; }
     TitleDamage* Damage() final { return &FDamage; }
+    std::string GoneCause() const final;
 
 protected:
     // As BlockReadFunction, for blocks of this title; Count never reaches past its end. -1 where the
     // title cannot be read on (its file gone or cut short, or the system telling the source gone: see
-    // SourceGone), never for a block the drive cannot read.
+    // SourceGone, and answer Gone(error)), never for a block the drive cannot read.
     virtual int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) = 0;
     // Whether a read of several blocks that meets one it cannot read fails whole (reads none), as the
     // disc library's reads do, rather than answering the blocks before it.
     virtual bool ReadsFailWhole() const { return false; }
+    // Asks the source's medium itself, past any cache, whether Block of the title reads: 0 when it does,
+    // else the system's error (EIO where it gives none). Block -1: whether the source's files can still
+    // be found and opened, no block read. By default Block is read as any other (-1: it can).
+    virtual int MediumError(std::int64_t Block);
+    // Keeps why the title cannot be read on, the source gone with the system's error Error, and answers
+    // -1: for ReadBlocks.
+    int Gone(int Error);
 
 private:
     // Moves the reading position past the unreadable block at it (to the title's end where nothing
     // after it can be read and the source still answers); false when the title cannot be read on.
     bool PassUnreadable();
-    // Whether Block (one read before) reads again: the source answers.
+    // Block was read: the last block read is at least Block.
+    void NoteRead(std::int64_t Block);
+    // The one read that tries a stretch an earlier open found unreadable: the error-correction unit of
+    // its first block, from that block on.
+    Retry TryAgain(std::int64_t Block);
+    // ReadBlocks, and where it answers -1 with no cause known, the cause the source's files tell when
+    // looked up again (a file system gone); a file cut short keeps none.
+    int ReadOrGone(std::int64_t First, int Count, std::uint8_t* Buffer);
+    // Whether Block (one read before; -1: the source's files looked up again) reads again from the
+    // medium: the source answers. Where it does not, why is kept.
     bool Answers(std::int64_t Block);
     // Whether a read that just failed met damage: only damage is damage. A system that tells the
-    // drive or the file gone (no device, no medium: the reader's ReadBlocks answers -1) says so at
-    // once; a drive that stopped answering may fail every read as it fails a bad sector, which the
-    // last block this reader read tells apart: it reads again while the source answers.
+    // drive or the file gone (no device, no medium, no connection: the reader's ReadBlocks answers
+    // -1) says so at once; a drive or a file system that stopped answering may fail every read as a
+    // drive fails a bad sector, which the last block this reader read tells apart: it reads again
+    // from the medium while the source answers (the cache would answer it either way). Where this
+    // reader read nothing yet, the source's files are looked up again.
     bool StillAnswers();
-    // Whether a block read before still reads; where this reader read none, the block before the known
-    // damage or the title's first block.
+    // Whether a block read before still reads from the medium; where this reader read none, whether the
+    // source's files are still there and the block before the known damage or the title's first block
+    // reads.
     bool SourceAnswers();
     // How reading again unit by unit ended: at the unit that cannot be read (or with every unit read),
     // told to stop before it, or where the title cannot be read on.
@@ -87,6 +109,8 @@ private:
     std::int64_t FCarefulUntil = 0; // reads that fail whole are kept short up to here
     // The last block read, -1: none yet. A timeline may read the title beside its reading thread.
     std::atomic<std::int64_t> FLastRead{-1};
+    mutable std::mutex FCauseLock;
+    std::string FGoneCause;
 };
 
 } // namespace dvd

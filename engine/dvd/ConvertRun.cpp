@@ -274,7 +274,7 @@ private:
             int read = FReader->Read(buffer.data(), kReadBlocks);
             if (read < 0 && Stopping()) return true;
             if (read < 0) {
-                Cause = "the title cannot be read after block " + std::to_string(FReader->BlocksRead());
+                Cause = FReader->ReadFailure();
                 return false;
             }
             if (read == 0) {

@@ -6,6 +6,7 @@
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/IfoCheck.h"
 #include "engine/dvd/Languages.h"
+#include "engine/dvd/MediumRead.h"
 #include "engine/dvd/NavPack.h"
 
 #include <dvdread/dvd_reader.h>
@@ -43,6 +44,10 @@ constexpr int kEncryptionProbeBlocks = 64;
 // Stretches of a title set (program chains and cells), longest first, whose stamps are held against
 // their playing time to tell how its time codes count, until one tells.
 constexpr std::size_t kCountProbeStretches = 4;
+
+// FNV-1a, over the information files a disc's content is told by.
+constexpr std::uint64_t kContentHashBasis = 14695981039346656037ull;
+constexpr std::uint64_t kContentHashPrime = 1099511628211ull;
 
 // Block mode and type of cells in an angle block.
 constexpr unsigned kBlockTypeAngle = 1;
@@ -276,16 +281,25 @@ std::int64_t FileBlocks(dvd_file_t* File) {
     return blocks > 0 ? std::int64_t(blocks) : std::numeric_limits<std::int64_t>::max();
 }
 
+// Where a disc's blocks are asked of its medium: the DVD folder, image file or device it was opened
+// from, and the disc's sector of the title set's first title VOB (-1: not known, a folder).
+struct DiscMedium {
+    std::string Path;
+    bool Folder = false;
+    std::int64_t VobSector = -1;
+};
+
 class DiscTitleReader final : public BlockTitleReader {
 public:
     // The title's VOB files are opened by the first read, which takes the disc's lock: whoever opens
     // the title never waits for a read that holds the disc.
     DiscTitleReader(std::shared_ptr<SharedDisc> Disc, int TitleSet, std::vector<BlockRange> Ranges,
                     std::vector<std::int64_t> RangeStarts, std::int64_t Total,
-                    std::vector<std::int64_t> ChapterStarts, TitleMap Map, TitlePlaces Places)
+                    std::vector<std::int64_t> ChapterStarts, TitleMap Map, TitlePlaces Places,
+                    DiscMedium Medium)
         : BlockTitleReader(Total, std::move(ChapterStarts), std::move(Map), std::move(Places)),
           FDisc(std::move(Disc)), FTitleSet(TitleSet), FRanges(std::move(Ranges)),
-          FRangeStarts(std::move(RangeStarts)) {}
+          FRangeStarts(std::move(RangeStarts)), FMedium(std::move(Medium)) {}
 
     ~DiscTitleReader() override {
         if (!FFile) return;
@@ -334,7 +348,7 @@ protected:
                             : -1;
                 error = errno;
             }
-            if (got < 0 && n > 0 && SourceGone(error)) return -1;
+            if (got < 0 && n > 0 && SourceGone(error)) return Gone(error);
             if (got <= 0) break;
             done += static_cast<int>(std::min<ssize_t>(got, n));
             if (got < n || failed) break;
@@ -342,7 +356,26 @@ protected:
         return done;
     }
 
+    int MediumError(std::int64_t Block) override {
+        if (Block >= 0) {
+            // The watch stands for the drive.
+            if (const auto watch = CurrentWatch<DiscReadWatch>(); watch && *watch && (*watch)(Block, 1) < 1)
+                return EIO;
+        }
+        const std::int64_t sector = Block < 0 ? -1 : FileSector(Block);
+        if (FMedium.Folder) return ReadTitleVobsFromMedium(FMedium.Path, FTitleSet, sector);
+        if (FMedium.VobSector < 0) return BlockTitleReader::MediumError(Block);
+        return ReadFromMedium(FMedium.Path, sector < 0 ? -1 : (FMedium.VobSector + sector) * kBlockSize);
+    }
+
 private:
+    // The sector of the title set's VOB files that holds Block of the title.
+    std::int64_t FileSector(std::int64_t Block) const {
+        const std::size_t r = static_cast<std::size_t>(
+            std::upper_bound(FRangeStarts.begin(), FRangeStarts.end(), Block) - FRangeStarts.begin() - 1);
+        return std::int64_t(FRanges[r].First) + (Block - FRangeStarts[r]);
+    }
+
     std::shared_ptr<SharedDisc> FDisc; // outlives FFile
     int FTitleSet;
     FilePtr FFile;
@@ -350,6 +383,7 @@ private:
     std::vector<BlockRange> FRanges;
     std::vector<std::int64_t> FRangeStarts; // the title's block at which each range starts
     std::int64_t FFileBlocks = 0;           // blocks of the title set's VOB files, once opened
+    DiscMedium FMedium;
 };
 
 // Where a title's chapters lie: (program chain, program) for each chapter, in order.
@@ -450,10 +484,14 @@ private:
     // How the time codes of the title set Number (whose information is Vts) count.
     TimeCount CountOf(int Number, const ifo_handle_t& Vts);
     bool Encrypted();
+    // A hash of what the disc's information files hold: another disc, or the same one authored again,
+    // holds other bytes.
+    std::uint64_t ContentHash() const;
     // Cells of one chapter for one angle.
     std::vector<int> ChapterCells(const pgc_t& Pgc, int Program, int Angle) const;
 
     std::shared_ptr<SharedDisc> FDisc = std::make_shared<SharedDisc>();
+    std::string FPath;
     std::map<int, TimeCount> FCounts;
     std::map<int, std::int64_t> FVobSectors; // by title set
     // Title sets whose information cannot be read (neither copy is sound; in an image, the file is not),
@@ -650,6 +688,7 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         Error = Path + " does not exist";
         return false;
     }
+    FPath = Path;
     FDisc->Reader.reset(DVDOpen2(nullptr, &kQuietLogger, Path.c_str()));
     if (!FDisc->Reader) {
         Error = "cannot open " + Path;
@@ -689,7 +728,22 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         return false;
     }
     FindTitleVobs();
+    OpenedOn(MediaStamp(Path) + "\n" + std::to_string(ContentHash()));
     return true;
+}
+
+std::uint64_t DiscSource::ContentHash() const {
+    std::uint64_t hash = kContentHashBasis;
+    const auto add = [&hash](const void* Data, std::size_t Size) {
+        for (std::size_t i = 0; i < Size; ++i)
+            hash = (hash ^ static_cast<const std::uint8_t*>(Data)[i]) * kContentHashPrime;
+    };
+    if (FDisc->Vmg->vmgi_mat) add(FDisc->Vmg->vmgi_mat, sizeof(vmgi_mat_t));
+    const tt_srpt_t& table = *FDisc->Vmg->tt_srpt;
+    add(table.title, sizeof(title_info_t) * table.nr_of_srpts);
+    for (const auto& [set, vts] : FDisc->TitleSets)
+        if (vts && vts->vtsi_mat) add(vts->vtsi_mat, sizeof(vtsi_mat_t));
+    return hash;
 }
 
 void DiscSource::FindTitleVobs() {
@@ -782,6 +836,7 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     places.Files = title.Place.TitleSet;
     const auto vob = FVobSectors.find(title.Place.TitleSet);
     places.DiscSector = vob != FVobSectors.end() ? vob->second : -1;
+    DiscMedium medium{FPath, IsFolder(FPath), places.DiscSector};
     TitleMap map;
     map.Count = title.Place.Count;
     std::int64_t blocks = 0;
@@ -825,7 +880,7 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     }
     return std::make_unique<DiscTitleReader>(FDisc, title.Place.TitleSet, std::move(ranges),
                                              std::move(rangeStarts), blocks, std::move(chapterStarts),
-                                             std::move(map), std::move(places));
+                                             std::move(map), std::move(places), std::move(medium));
 }
 
 } // namespace

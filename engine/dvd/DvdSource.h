@@ -66,6 +66,15 @@ public:
     // What the title's source knows of its damage, and the title's error-correction units; null when
     // the reader keeps none. Safe for use from any thread.
     virtual TitleDamage* Damage() { return nullptr; }
+    // Why the title cannot be read on, in words, once a read answered -1 because its source stopped
+    // answering ("the disc stopped answering: No medium found"); empty when no cause is known (a file
+    // cut short, a stop).
+    virtual std::string GoneCause() const { return ""; }
+    // Why a read answered -1, in words: the cause, else where the reading stopped.
+    std::string ReadFailure() const {
+        const std::string cause = GoneCause();
+        return cause.empty() ? "the title cannot be read after block " + std::to_string(BlocksRead()) : cause;
+    }
 
     // Asked (from the reading thread) between the reads of a search over damaged blocks: true ends
     // the search, and Read answers -1, so that whoever stops the reading never waits for every failed
@@ -94,9 +103,15 @@ public:
     // What this source found unreadable on its files: every reader it hands out keeps what it finds
     // there, for every reader after it (a run, its seeks, the preview). The record is the source's own:
     // a disc opened again (the next task, the user opening it anew) may have been cleaned, a drive may
-    // read on a retry what it failed before, an image may have been written again, so a new source
-    // finds its damage anew rather than trusting another's.
+    // read on a retry what it failed before, an image may have been written again, so what the last
+    // open of the same media found is only offered to it, each stretch tried again with one read (see
+    // TitleDamage.h).
     const std::shared_ptr<DamageRecord>& Damage() const { return FDamage; }
+
+protected:
+    // The source opened on the media Media (its path and what tells its content): it is offered what
+    // the last open of them found unreadable. Before any title is opened.
+    void OpenedOn(const std::string& Media) { OfferKnownDamage(Media, FDamage); }
 
 private:
     std::shared_ptr<DamageRecord> FDamage = std::make_shared<DamageRecord>();

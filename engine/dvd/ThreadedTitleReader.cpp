@@ -183,6 +183,9 @@ const TitleMap& ThreadedTitleReader::Map() const {
 TitleDamage* ThreadedTitleReader::Damage() {
     return FShared->Inner->Damage();
 }
+std::string ThreadedTitleReader::GoneCause() const {
+    return FShared->Inner->GoneCause();
+}
 
 int ThreadedTitleReader::Read(std::uint8_t* Buffer, int Count) {
     return Ask(kRead, 0, Buffer, Count);

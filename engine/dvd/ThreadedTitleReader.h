@@ -32,6 +32,7 @@ public:
     const std::vector<std::int64_t>& ChapterStarts() const override;
     const TitleMap& Map() const override;
     TitleDamage* Damage() override;
+    std::string GoneCause() const override;
 
     struct Shared;
 

@@ -5,10 +5,17 @@
 
 namespace dvd {
 
-void DamageRecord::Note(int Files, std::int64_t First, std::int64_t End) {
+namespace {
+
+// Media whose record the next open of the same media is offered: the last ones opened in this program
+// run, the latest last.
+constexpr std::size_t kOfferedMedia = 16;
+
+} // namespace
+
+void DamageRecord::Add(Stretches& To, int Files, std::int64_t First, std::int64_t End) {
     if (End <= First) return;
-    std::lock_guard lock(FLock);
-    auto& stretches = FStretches[Files];
+    auto& stretches = To[Files];
     // Merged with the stretches it touches.
     auto it = stretches.upper_bound(First);
     if (it != stretches.begin() && std::prev(it)->second >= First) --it;
@@ -18,6 +25,78 @@ void DamageRecord::Note(int Files, std::int64_t First, std::int64_t End) {
         it = stretches.erase(it);
     }
     stretches.emplace(First, End);
+}
+
+std::map<std::int64_t, std::int64_t>::iterator DamageRecord::Meeting(Stretches& From, int Files,
+                                                                     std::int64_t First, std::int64_t End) {
+    auto& stretches = From[Files];
+    auto it = stretches.upper_bound(First);
+    if (it != stretches.begin() && std::prev(it)->second > First) --it;
+    return it != stretches.end() && it->first < End ? it : stretches.end();
+}
+
+void DamageRecord::Note(int Files, std::int64_t First, std::int64_t End) {
+    std::lock_guard lock(FLock);
+    Add(FStretches, Files, First, End);
+}
+
+void DamageRecord::Offer(const DamageRecord& Before) {
+    Stretches offered;
+    {
+        std::lock_guard lock(Before.FLock);
+        for (const Stretches* from : {&Before.FStretches, &Before.FOffered, &Before.FRetrying})
+            for (const auto& [files, stretches] : *from)
+                for (const auto& [first, end] : stretches)
+                    Add(offered, files, first, end);
+    }
+    std::lock_guard lock(FLock);
+    for (const auto& [files, stretches] : offered)
+        for (const auto& [first, end] : stretches)
+            Add(FOffered, files, first, end);
+}
+
+std::optional<DamageRecord::Stretch> DamageRecord::TakeToRetry(int Files, std::int64_t First,
+                                                               std::int64_t End) {
+    std::unique_lock lock(FLock);
+    for (;;) {
+        if (FOffered.empty() && FRetrying.empty()) return std::nullopt;
+        if (const auto it = Meeting(FOffered, Files, First, End); it != FOffered[Files].end()) {
+            const Stretch taken = *it;
+            FOffered[Files].erase(it);
+            FRetrying[Files].insert(taken);
+            return taken;
+        }
+        if (Meeting(FRetrying, Files, First, End) == FRetrying[Files].end()) return std::nullopt;
+        FRetried.wait(lock);
+    }
+}
+
+void DamageRecord::Retried(int Files, Stretch Taken, Retry Result) {
+    std::lock_guard lock(FLock);
+    FRetrying[Files].erase(Taken.first);
+    if (Result == Retry::Fails) Add(FStretches, Files, Taken.first, Taken.second);
+    if (Result == Retry::NotTried) Add(FOffered, Files, Taken.first, Taken.second);
+    FRetried.notify_all();
+}
+
+void OfferKnownDamage(const std::string& Media, const std::shared_ptr<DamageRecord>& Record) {
+    // Lives as long as the process: sources may still be opened while it ends.
+    static auto* lock = new std::mutex;
+    static auto* opened = new std::vector<std::pair<std::string, std::shared_ptr<DamageRecord>>>;
+    std::shared_ptr<DamageRecord> before;
+    {
+        std::lock_guard guard(*lock);
+        const auto it =
+            std::find_if(opened->begin(), opened->end(), [&](const auto& M) { return M.first == Media; });
+        if (it != opened->end()) {
+            before = std::move(it->second);
+            opened->erase(it);
+        } else if (opened->size() >= kOfferedMedia) {
+            opened->erase(opened->begin());
+        }
+        opened->emplace_back(Media, Record);
+    }
+    if (before && before != Record) Record->Offer(*before);
 }
 
 std::pair<std::int64_t, std::int64_t> DamageRecord::StretchAt(int Files, std::int64_t Sector) const {
@@ -121,6 +200,26 @@ void TitleDamage::NoteUnreadable(std::int64_t First, std::int64_t End) {
         FPlaces.Record->Note(FPlaces.Files, SectorOf(run, First), SectorOf(run, First) + (until - First));
         First = until;
     }
+}
+
+bool TitleDamage::RetryOffered(std::int64_t First, std::int64_t End,
+                               const std::function<Retry(std::int64_t Block)>& Try) {
+    End = std::min(End, FTotal);
+    for (std::int64_t at = std::max<std::int64_t>(First, 0); at < End;) {
+        const std::size_t run = RunOf(at);
+        const std::int64_t runEnd = std::min(RunEnd(run), End);
+        const std::int64_t sector = SectorOf(run, at);
+        while (const auto taken =
+                   FPlaces.Record->TakeToRetry(FPlaces.Files, sector, sector + (runEnd - at))) {
+            const TitlePlaces::Run& place = FPlaces.Runs[run];
+            const Retry result =
+                Try(place.FirstBlock + std::max<std::int64_t>(taken->first - place.FirstSector, 0));
+            FPlaces.Record->Retried(FPlaces.Files, *taken, result);
+            if (result == Retry::NotTried) return false;
+        }
+        at = runEnd;
+    }
+    return true;
 }
 
 bool TitleDamage::FirstLanding(std::int64_t Block) {

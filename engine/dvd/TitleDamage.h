@@ -5,19 +5,27 @@
 // Each failed read costs a drive its retries, a second or more. What one reader of a source finds
 // unreadable (a run, its seek, the timeline looking for a moment, the preview) is kept in the source's
 // DamageRecord, in the sectors of the source's own files, so that no reader of that source fails on it
-// again: not the next try of a seek, not the preview after a run. A source opened anew starts with a
-// record of its own (see Source::Damage).
+// again: not the next try of a seek, not the preview after a run. A source opened anew on the same
+// media in the same program run (the next task of a batch) is offered what the last open found, but
+// takes none of it on trust: the disc may have been cleaned, the drive may read it on a retry, other
+// content may stand under the same name. Each stretch offered is tried again with one read where a
+// reader first meets it; where that read succeeds the stretch is forgotten and read as any other, where
+// it fails the stretch is known, and costs that one read instead of its whole finding.
 //
 // A drive fails whole error-correction blocks of 16 sectors counted from the disc's first sector. Where
 // the disc's sector of a title's blocks is known (a disc or an image read through its file system), a
 // title's units are counted from there; elsewhere (a DVD folder, a VOB set) they are counted from the
 // title's first block.
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,10 +34,28 @@ namespace dvd {
 // Blocks of a disc's error-correction block: what fails together when a disc is scratched.
 constexpr std::int64_t kEccBlocks = 16;
 
+// How the one read that tries a stretch offered again ended.
+enum class Retry {
+    Reads,    // the stretch is forgotten
+    Fails,    // the stretch is known unreadable
+    NotTried, // told to stop, or the source stopped answering: the stretch stays offered
+};
+
 class DamageRecord {
 public:
+    using Stretch = std::pair<std::int64_t, std::int64_t>; // sectors [first, end)
+
     // The sectors [First, End) of the file set Files cannot be read.
     void Note(int Files, std::int64_t First, std::int64_t End);
+    // What Before knew unreadable, and what it was offered and did not try, is offered to this record:
+    // none of it is known until tried (see TakeToRetry).
+    void Offer(const DamageRecord& Before);
+    // A stretch offered and not yet tried that meets the sectors [First, End) of Files, taken for one
+    // reader to try; none when there is none. Waits while another reader tries one there, so that a
+    // stretch costs one read however many readers meet it.
+    std::optional<Stretch> TakeToRetry(int Files, std::int64_t First, std::int64_t End);
+    // How the try of Taken (from TakeToRetry) ended.
+    void Retried(int Files, Stretch Taken, Retry Result);
     // The known unreadable stretch that holds Sector, [first, end); {Sector, Sector} when it is not known
     // unreadable.
     std::pair<std::int64_t, std::int64_t> StretchAt(int Files, std::int64_t Sector) const;
@@ -40,10 +66,24 @@ public:
     bool FirstLanding(int Files, std::int64_t Sector);
 
 private:
+    using Stretches = std::map<int, std::map<std::int64_t, std::int64_t>>; // per file set: [first, end)
+    static void Add(Stretches& To, int Files, std::int64_t First, std::int64_t End);
+    // The first stretch of Files in From that meets [First, End); From's end when none does.
+    static std::map<std::int64_t, std::int64_t>::iterator Meeting(Stretches& From, int Files,
+                                                                  std::int64_t First, std::int64_t End);
+
     mutable std::mutex FLock;
-    std::map<int, std::map<std::int64_t, std::int64_t>> FStretches; // per file set: disjoint [first, end)
+    std::condition_variable FRetried;
+    Stretches FStretches; // disjoint
+    Stretches FOffered;   // offered by an earlier open, not yet tried
+    Stretches FRetrying;  // taken by a reader that tries them now
     std::set<std::pair<int, std::int64_t>> FLandings;
 };
+
+// Offers Record, the record of a source just opened on the media Media (its path and what tells its
+// content), what the last open of the same media in this program run knew unreadable; Record is what
+// the next open of those media is offered.
+void OfferKnownDamage(const std::string& Media, const std::shared_ptr<DamageRecord>& Record);
 
 // Where a title's blocks lie in its source's files.
 struct TitlePlaces {
@@ -78,6 +118,11 @@ public:
     std::int64_t UnreadableFrom(std::int64_t Block, std::int64_t End) const;
     // The blocks [First, End) cannot be read.
     void NoteUnreadable(std::int64_t First, std::int64_t End);
+    // Tries each stretch offered by an earlier open that meets the blocks [First, End) with one read,
+    // Try, at the stretch's first block in the title (where it starts, or where the title's run that
+    // meets it starts). False when a try was not made (see Retry::NotTried).
+    bool RetryOffered(std::int64_t First, std::int64_t End,
+                      const std::function<Retry(std::int64_t Block)>& Try);
     // True the first time reading goes on at Block after damage (the title's end: TotalBlocks).
     bool FirstLanding(std::int64_t Block);
 

@@ -140,10 +140,7 @@ void VideoProducer::Work() {
     for (;;) {
         int count = FReader->Read(buffer.data(), kVideoReadBlocks);
         if (count < 0 && Stopping()) return;
-        if (count < 0)
-            return Fail(
-                dcrDecodingError, "reading",
-                ("the title cannot be read after block " + std::to_string(FReader->BlocksRead())).c_str());
+        if (count < 0) return Fail(dcrDecodingError, "reading", FReader->ReadFailure().c_str());
         DecodedBatch batch;
         if (!FLookedBack.empty()) batch.SubPictures = std::move(FLookedBack);
         FLookedBack.clear();

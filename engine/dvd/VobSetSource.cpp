@@ -7,6 +7,7 @@
 #include "engine/FFmpegPtr.h"
 #include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/DvdSource.h"
+#include "engine/dvd/MediumRead.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -124,7 +125,7 @@ protected:
             int n = static_cast<int>(std::min<std::int64_t>(Count - done, end - at));
             ssize_t got = ::pread(FFile, Buffer + std::size_t(done) * kBlockSize, std::size_t(n) * kBlockSize,
                                   off_t(at - FFileStarts[f]) * kBlockSize);
-            if (got < 0 && SourceGone(errno)) return -1;
+            if (const int error = errno; got < 0 && SourceGone(error)) return Gone(error);
             // A file shorter than the scan found it is no damage to pass over either.
             if (got == 0 && done == 0) return -1;
             int blocks = got > 0 ? static_cast<int>(got / kBlockSize) : 0;
@@ -132,6 +133,15 @@ protected:
             if (blocks < n) break;
         }
         return done;
+    }
+
+    int MediumError(std::int64_t Block) override {
+        const std::size_t f =
+            Block < 0
+                ? 0
+                : static_cast<std::size_t>(std::upper_bound(FFileStarts.begin(), FFileStarts.end(), Block) -
+                                           FFileStarts.begin() - 1);
+        return ReadFromMedium(FPaths[f], Block < 0 ? -1 : (Block - FFileStarts[f]) * kBlockSize);
     }
 
 private:
@@ -319,6 +329,10 @@ bool VobSetSource::Scan(const std::vector<std::string>& Paths, const ScanCallbac
         if (Error.empty()) Error = "the scan was stopped";
         return false;
     }
+    std::string media;
+    for (const std::string& path : FPaths)
+        media += MediaStamp(path) + "\n";
+    OpenedOn(media);
 
     // Audio streams in the order a disc numbers them: by stream number, then by format.
     std::vector<AudioFound> audio;

@@ -4,7 +4,8 @@
 // sound (LPCM, 48 kHz stereo, 8 ms a block). A cell's sound may end early (clips encoded apart: the
 // stamps step where the cells join) and pictures may be left out (a still picture); such blocks are
 // padding packs, as a muxer writes. Every reader the source hands out fails on the same stretches,
-// counts its failed reads with the others' and keeps what it finds in the source's record.
+// counts its failed reads with the others', keeps what it finds in the source's record and is served
+// the blocks read before from the source's cache.
 
 #include "DamagedTitle.h"
 #include "engine/dvd/DvdSource.h"
@@ -161,8 +162,12 @@ public:
     std::int64_t FailedReads() const { return *FFailed; }
     // Called on every failed read of every reader (by its reading thread).
     std::function<void()> OnFailedRead;
-    // Asked before every read of every reader, as DamagedTitle::Watch.
+    // Asked before every read of every reader, as DamagedTitle::Watch, and the error of a source told
+    // gone. The blocks read are kept in the source's cache, as the system keeps a file's pages.
     std::function<int(std::int64_t First, int Count)> Watch;
+    int GoneError = ENODEV;
+    // The source opened on the media Media: offered what the last open of them found unreadable.
+    using dvd::Source::OpenedOn;
     // The title's map names the unit of every moment so many seconds into a cell, as a disc's time map
     // does (0: it names none). Set before a title is opened.
     std::int64_t TimePointSeconds = 0;
@@ -184,6 +189,8 @@ public:
                                            StreamFiller(FShape, FCellSeconds), FFailed, TimePointSeconds);
         title->OnFailedRead = OnFailedRead;
         title->Watch = Watch;
+        title->GoneError = GoneError;
+        title->Cache = FCache;
         return title;
     }
 
@@ -195,6 +202,7 @@ private:
     DVDTitleInfo FInfo{};
     dvd::TitleStreams FStreams;
     std::shared_ptr<std::atomic<std::int64_t>> FFailed = std::make_shared<std::atomic<std::int64_t>>(0);
+    std::shared_ptr<BlockCache> FCache = std::make_shared<BlockCache>();
 };
 
 } // namespace testdvd

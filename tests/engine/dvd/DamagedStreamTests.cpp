@@ -1,9 +1,10 @@
 // Runs over the damaged-title stand-in with a stream they decode: what a completed run tells is what
 // could not be read and nothing else (a stream read whole whose stamps step tells nothing); damage is
 // found once for every search of the source (a seek, a clip or a chapter starting inside it costs no
-// more failed reads than reading through it, and is logged once), and found anew by the disc opened
-// again, which may read it now; what a source that stopped answering failed is no damage; and an end
-// that could not be read, however little of it, is padded to the title's length and told.
+// more failed reads than reading through it, and is logged once); the disc opened again tries what the
+// last open found with one read a stretch, and reads what reads now; a source that stopped answering
+// fails the run with its cause, and what it failed is no damage; and an end that could not be read,
+// however little of it, is padded to the title's length and told.
 
 #include "DamagedStream.h"
 #include "TestDvds.h"
@@ -12,12 +13,15 @@
 #include "engine/dvd/PreviewPlayer.h"
 #include "engine/dvd/VideoRun.h"
 #include "tests/engine/dvd/ConvertHarness.h"
+#include "tests/engine/dvd/DvdFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -217,6 +221,7 @@ TEST(DamagedStreamTest, WhereverASearchStartsInDamageItCostsNoMoreThanReadingThr
 struct Converted {
     std::uint8_t Result = 0;
     std::string Told;
+    std::string Failure;
     double Seconds = 0;
     double Silence = 0; // the longest
 };
@@ -230,6 +235,7 @@ Converted ConvertThroughEngine(dvd::DvdEngineImpl& Engine) {
     c.Result = Engine.Convert();
     testing::internal::GetCapturedStderr();
     c.Told = Engine.GetLastGaps();
+    c.Failure = Engine.GetLastFailure();
     if (!out.Files.empty()) {
         c.Seconds = out.Files[0].Seconds();
         c.Silence = out.Files[0].LongestSilence();
@@ -238,8 +244,9 @@ Converted ConvertThroughEngine(dvd::DvdEngineImpl& Engine) {
 }
 
 // Every task opens its disc anew, and the disc may read now what it failed before (cleaned, a drive
-// whose retry succeeds): what reads is written and nothing is told. Damage still there is found again,
-// at the cost of finding it the first time.
+// whose retry succeeds): what reads is written and nothing is told. Damage that comes back after it
+// was read is found again, at the cost of finding it the first time; damage still there when the disc
+// is opened again costs one read.
 TEST(DamagedStreamTest, ADiscOpenedAgainIsReadAgain) {
     const std::string image = testdvd::Folder() + "multi.iso";
     constexpr double kTitleSeconds = 12.0;
@@ -283,18 +290,83 @@ TEST(DamagedStreamTest, ADiscOpenedAgainIsReadAgain) {
     ASSERT_EQ(again.Result, dcrDone);
     EXPECT_EQ(again.Told, damaged.Told);
     EXPECT_EQ(againFailed, damagedFailed);
+
+    const auto [still, stillFailed] = convert(blocks / 3, blocks / 2);
+    ASSERT_EQ(still.Result, dcrDone);
+    EXPECT_EQ(still.Told, damaged.Told);
+    EXPECT_EQ(stillFailed, 1);
 }
 
-// A source that stops answering part way (a drive unplugged or reset, its disc taken out) fails the
-// run, and what it failed is no damage: once it answers again, the next run of the same open reads it
-// all, and tells nothing.
+// A batch of tasks over one damaged title, each opening the disc anew in the same program run: the first
+// finds its 8 MB of damage, every later one is offered what the one before found and pays one failed
+// read to try it again. Where the stretch reads again by the later tasks (a cleaned disc), it is read
+// and nothing is told.
+TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysOneReadForKnownDamage) {
+    constexpr int kSeconds = 32, kCellSeconds = 16;
+    constexpr std::int64_t kEightMegabytes = 4096;
+    const BadStretch stretch{kCellSeconds * testdvd::kStreamUnit - kEightMegabytes / 2,
+                             kCellSeconds * testdvd::kStreamUnit + kEightMegabytes / 2};
+    struct Case {
+        const char* Name;
+        int Tasks;
+        bool Lifted; // the stretch reads from the second task on
+    } cases[] = {
+        {"two tasks", 2, false},
+        {"four tasks", 4, false},
+        {"three tasks, the disc cleaned after the first", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dvd::DvdEngineImpl engine;
+        std::string firstTold;
+        for (int task = 0; task < c.Tasks; ++task) {
+            SCOPED_TRACE("task " + std::to_string(task + 1));
+            const bool damaged = task == 0 || !c.Lifted;
+            auto opened = std::make_unique<DamagedSource>(
+                kSeconds, kCellSeconds, damaged ? std::vector{stretch} : std::vector<BadStretch>{});
+            DamagedSource& source = *opened;
+            source.OpenedOn(std::string("damaged disc: ") + c.Name);
+            ASSERT_TRUE(engine.OpenSource(std::move(opened)));
+            const Converted converted = ConvertThroughEngine(engine);
+            ASSERT_EQ(converted.Result, dcrDone);
+            EXPECT_NEAR(converted.Seconds, kSeconds, 0.1);
+            if (task == 0) {
+                firstTold = converted.Told;
+                EXPECT_NE(firstTold, "");
+                EXPECT_GT(source.FailedReads(), 1);
+            } else if (damaged) {
+                EXPECT_EQ(converted.Told, firstTold);
+                EXPECT_EQ(source.FailedReads(), 1);
+            } else {
+                EXPECT_EQ(converted.Told, "");
+                EXPECT_EQ(source.FailedReads(), 0);
+                EXPECT_LT(converted.Silence, 0.01);
+            }
+        }
+    }
+}
+
+// A source that stops answering part way (a drive unplugged or reset, its disc taken out, a file system
+// whose daemon died) fails the run with the cause, though the blocks it read before are still served
+// from the system's cache; and what it failed is no damage: once it answers again, the next run of the
+// same open reads it all, and tells nothing. A stretch that fails while the rest of the source answers
+// is damage.
 TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
     struct Case {
         const char* Name;
-        int Answer; // what the source answers every read once it stopped answering
+        int Answer;        // what the source answers every read once it stopped answering
+        int GoneError;     // the system's error where it answers -1
+        int StopsAtFifths; // of the title
+        const char* Cause; // empty: only a stretch of two seconds fails, and the rest answers
     } cases[] = {
-        {"every read failing as a bad sector does", 0},
-        {"the system telling the drive gone", -1},
+        {"every read failing as a bad sector does", 0, ENODEV, 2,
+         "the disc stopped answering: Input/output error"},
+        {"the system telling the drive gone", -1, ENODEV, 2, "the disc stopped answering: No such device"},
+        {"a file system whose daemon died", -1, ENOTCONN, 2,
+         "the disc stopped answering: Transport endpoint is not connected"},
+        {"a file system whose daemon died before the run", -1, ENOTCONN, 0,
+         "the disc stopped answering: Transport endpoint is not connected"},
+        {"a stretch failing as a bad sector does", 0, ENODEV, 2, ""},
     };
     constexpr int kSeconds = 20;
     for (const Case& c : cases) {
@@ -302,14 +374,33 @@ TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
         dvd::DvdEngineImpl engine;
         auto opened = std::make_unique<DamagedSource>(kSeconds, kSeconds / 2, std::vector<BadStretch>{});
         DamagedSource& source = *opened;
+        source.GoneError = c.GoneError;
         ASSERT_TRUE(engine.OpenSource(std::move(opened)));
-        const std::int64_t stopsAt = source.Blocks() * 2 / 5;
+        const std::int64_t stopsAt = source.Blocks() * c.StopsAtFifths / 5;
+        const std::int64_t stretchEnd = *c.Cause ? source.Blocks() : stopsAt + 2 * testdvd::kStreamUnit;
         auto answering = std::make_shared<std::atomic<bool>>(true);
-        source.Watch = [answering, stopsAt, &c](std::int64_t First, int Count) {
-            if (First + Count > stopsAt) *answering = false;
+        source.Watch = [answering, stopsAt, stretchEnd, &c](std::int64_t First, int Count) {
+            const bool meets = First + Count > stopsAt && First < stretchEnd;
+            if (meets && *c.Cause) *answering = false;
+            if (!*c.Cause) return meets ? int(std::max<std::int64_t>(0, stopsAt - First)) : Count;
             return *answering ? Count : c.Answer;
         };
-        EXPECT_EQ(ConvertThroughEngine(engine).Result, dcrDecodingError);
+        const Converted stopped = ConvertThroughEngine(engine);
+        auto reader = source.OpenTitle(0, 0);
+        const std::int64_t known = reader->Damage()->UnreadableFrom(0, source.Blocks());
+        if (!*c.Cause) {
+            EXPECT_EQ(stopped.Result, dcrDone);
+            EXPECT_EQ(stopped.Failure, "");
+            EXPECT_NE(stopped.Told, "");
+            EXPECT_EQ(known, stopsAt / dvd::kEccBlocks * dvd::kEccBlocks) << "the stretch is damage";
+            continue;
+        }
+        EXPECT_EQ(stopped.Result, dcrDecodingError);
+        EXPECT_EQ(stopped.Failure, c.Cause);
+        EXPECT_EQ(known, source.Blocks()) << "nothing is damage";
+        // A source gone from the start is told so at its first read, not after a search for readable
+        // blocks.
+        if (stopsAt == 0) EXPECT_EQ(source.FailedReads(), 0);
 
         *answering = true;
         source.Watch = {};
@@ -320,6 +411,51 @@ TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
         EXPECT_EQ(next.Told, "");
         EXPECT_NEAR(next.Seconds, kSeconds, 0.1);
         EXPECT_LT(next.Silence, 0.01);
+    }
+}
+
+// A DVD folder that goes away before or part way through a run (its share or its file system gone):
+// the reads that fail from there on are no damage, as the folder's files, looked up again, are gone;
+// the run fails with that cause at the first read that fails, though the blocks read before still read
+// from the system's cache, and searches no further. Once the folder is back, the next run of the same
+// open reads it all.
+TEST(DamagedStreamTest, AFolderGoneBeforeOrDuringARunFailsItWithTheCause) {
+    namespace fs = std::filesystem;
+    constexpr int kShortTitle = 1;
+    for (const int goneAtHalves : {0, 1}) {
+        SCOPED_TRACE(goneAtHalves ? "gone half way" : "gone before the run");
+        testdvd::TempDir temp;
+        const fs::path dvd = testdvd::CopyDvdFolder(testdvd::Folder() + "cells", temp);
+        const fs::path away = fs::path(temp.Path()) / "away";
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder(dvd.c_str()));
+        engine.SetTitle(kShortTitle);
+        std::int64_t goneAt = 0;
+        {
+            std::string error;
+            auto source = dvd::OpenDiscSource(dvd.string(), error);
+            ASSERT_TRUE(source) << error;
+            goneAt = source->OpenTitle(kShortTitle, 0)->TotalBlocks() * goneAtHalves / 2;
+        }
+        std::atomic<int> failed{0};
+        dvd::WatchDiscReads([&](std::int64_t At, int Count) {
+            if (At + Count <= goneAt) return Count;
+            std::error_code ignored;
+            if (fs::exists(dvd)) fs::rename(dvd, away, ignored);
+            ++failed;
+            return int(std::max<std::int64_t>(0, goneAt - At));
+        });
+        const Converted gone = ConvertThroughEngine(engine);
+        dvd::WatchDiscReads({});
+        EXPECT_EQ(gone.Result, dcrDecodingError);
+        EXPECT_EQ(gone.Failure, "the disc stopped answering: No such file or directory");
+        EXPECT_EQ(failed, 1);
+
+        fs::rename(away, dvd);
+        const Converted back = ConvertThroughEngine(engine);
+        ASSERT_EQ(back.Result, dcrDone) << back.Failure;
+        EXPECT_EQ(back.Told, "");
+        EXPECT_LT(back.Silence, 0.01);
     }
 }
 

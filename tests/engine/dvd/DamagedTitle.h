@@ -6,7 +6,9 @@
 // clock of its own: nothing sleeps. The title may be cut into cells; each unit is a second, and its
 // navigation pack carries its stamps and its time in its cell, as a disc's do. Its places say where
 // its blocks lie on the disc (the disc's sector of its first block) and which record of damage it
-// shares with the other readers of its source.
+// shares with the other readers of its source. Given a cache, it serves the blocks it read before from
+// there whatever the drive answers now, as the system does; only a read asked of the medium itself
+// meets the drive.
 
 #include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/PsDemuxer.h"
@@ -20,12 +22,15 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace testdvd {
@@ -48,6 +53,28 @@ inline void MakeNavPack(std::uint8_t* Block) {
     std::memcpy(Block, pack, sizeof pack);
     std::memcpy(Block + kDsiOffset, dsi, sizeof dsi);
 }
+
+// The system's cache of a source's blocks: a block read once is served from it whatever its medium
+// answers now, as the page cache serves a file's pages; only a read that asks the medium itself
+// (MediumError) meets the medium.
+class BlockCache {
+public:
+    bool Holds(std::int64_t First, int Count) {
+        std::lock_guard lock(FLock);
+        for (std::int64_t b = First; b < First + Count; ++b)
+            if (!FBlocks.count(b)) return false;
+        return true;
+    }
+    void Keep(std::int64_t First, int Count) {
+        std::lock_guard lock(FLock);
+        for (std::int64_t b = First; b < First + Count; ++b)
+            FBlocks.insert(b);
+    }
+
+private:
+    std::mutex FLock;
+    std::set<std::int64_t> FBlocks;
+};
 
 struct BadStretch {
     std::int64_t First = 0; // the blocks [First, End) cannot be read
@@ -114,28 +141,48 @@ public:
     // Called on every failed read before it fails (by the reading thread).
     std::function<void()> OnFailedRead;
     // Asked before every read (by the reading thread) with the blocks it is about to read: how many of
-    // them the source still reads, or -1 where the system tells it gone (a drive unplugged). Empty:
-    // every block outside the damage reads.
+    // them the source still reads, or -1 where the system tells it gone (a drive unplugged) with the
+    // error GoneError. Empty: every block outside the damage reads.
     std::function<int(std::int64_t First, int Count)> Watch;
+    int GoneError = ENODEV;
+    // Blocks already read are served from here, whatever the watch answers. None: no cache.
+    std::shared_ptr<BlockCache> Cache;
 
 protected:
     bool ReadsFailWhole() const override { return true; }
     int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
+        if (Cache && Cache->Holds(First, Count)) return Fill(First, Count, Buffer);
         int n = 0;
         while (n < Count && !Unreadable(First + n))
             ++n;
         if (Watch) {
             const int answer = Watch(First, Count);
-            if (answer < 0) return -1;
+            if (answer < 0) return Gone(GoneError);
             n = std::min(n, answer);
         }
         // A read that meets a block it cannot read fails there, after the drive's retries, and fails
         // whole, as the disc library's reads do.
-        if (n < Count) {
-            ++*FFailedReads;
-            if (OnFailedRead) OnFailedRead();
-            return 0;
-        }
+        if (n < Count) return Failed();
+        if (Cache) Cache->Keep(First, n);
+        return Fill(First, n, Buffer);
+    }
+    // Past the cache: the watch and the damage answer. Block -1: the watch tells whether the source's
+    // files are still there.
+    int MediumError(std::int64_t Block) override {
+        const int answer = Watch ? Watch(std::max<std::int64_t>(Block, 0), Block < 0 ? 0 : 1) : 1;
+        if (answer < 0) return GoneError;
+        if (Block < 0) return 0;
+        return answer < 1 || Unreadable(Block) ? (Failed(), EIO) : 0;
+    }
+
+private:
+    int Failed() {
+        ++*FFailedReads;
+        if (OnFailedRead) OnFailedRead();
+        return 0;
+    }
+    // The blocks [First, First + n) as the disc holds them; answers n.
+    int Fill(std::int64_t First, int n, std::uint8_t* Buffer) {
         std::memset(Buffer, 0, std::size_t(n) * dvd::kBlockSize);
         for (int b = 0; b < n; ++b) {
             std::uint8_t* block = Buffer + std::size_t(b) * dvd::kBlockSize;
@@ -149,7 +196,6 @@ protected:
         return n;
     }
 
-private:
     static dvd::TitleMap MapOf(std::int64_t Blocks, std::int64_t Unit, bool WithMap,
                                const std::vector<std::int64_t>& CellStarts, std::int64_t TimePointSeconds) {
         dvd::TitleMap map;

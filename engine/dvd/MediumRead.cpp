@@ -1,0 +1,119 @@
+#include "engine/dvd/MediumRead.h"
+
+#include "engine/dvd/ProgramStream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace dvd {
+namespace {
+
+// What a read past the cache asks of its buffer's address: a page covers every device's sector.
+constexpr std::size_t kDirectAlignment = 4096;
+// The files a title set's VOBs may be cut into in a DVD folder.
+constexpr int kTitleVobParts = 9;
+
+struct FreeDeleter {
+    void operator()(void* Memory) const { std::free(Memory); }
+};
+
+class Descriptor {
+public:
+    explicit Descriptor(int Fd) : FFd(Fd) {}
+    ~Descriptor() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return FFd; }
+
+private:
+    int FFd;
+};
+
+// Reads the block at Offset of Fd into Buffer: 0, or the system's error.
+int ReadBlockAt(int Fd, std::int64_t Offset, void* Buffer) {
+    for (;;) {
+        const ssize_t got = ::pread(Fd, Buffer, std::size_t(kBlockSize), off_t(Offset));
+        if (got == kBlockSize) return 0;
+        if (got >= 0) return EIO;
+        if (errno != EINTR) return errno;
+    }
+}
+
+} // namespace
+
+int ReadFromMedium(const std::string& Path, std::int64_t Offset) {
+    // The name looked up again: a file system whose daemon died, a share gone, a disc taken out or a
+    // drive unplugged answers here, before any read.
+    struct stat st {};
+    if (::stat(Path.c_str(), &st) != 0) return errno;
+    if (Offset < 0) {
+        Descriptor opened(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+        return opened.Get() >= 0 ? 0 : errno;
+    }
+    Descriptor direct(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECT));
+    if (direct.Get() < 0 && errno != EINVAL) return errno;
+    std::unique_ptr<void, FreeDeleter> buffer(std::aligned_alloc(kDirectAlignment, kDirectAlignment));
+    if (!buffer) return ENOMEM;
+    if (direct.Get() >= 0) {
+        const int error = ReadBlockAt(direct.Get(), Offset, buffer.get());
+        // A file system that takes O_DIRECT at the open may still refuse it at the read.
+        if (error != EINVAL) return error;
+    }
+    // Without O_DIRECT: the block's cached pages are dropped first, so that the read goes to the medium.
+    Descriptor plain(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (plain.Get() < 0) return errno;
+    ::posix_fadvise(plain.Get(), off_t(Offset), off_t(kBlockSize), POSIX_FADV_DONTNEED);
+    return ReadBlockAt(plain.Get(), Offset, buffer.get());
+}
+
+int ReadTitleVobsFromMedium(const std::string& Folder, int TitleSet, std::int64_t Sector) {
+    namespace fs = std::filesystem;
+    // The names as the folder writes them: upper or lower case.
+    const auto named = [](const fs::path& In, const std::string& Upper) {
+        std::string lower = Upper;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::error_code error;
+        return fs::exists(In / lower, error) ? In / lower : In / Upper;
+    };
+    fs::path folder = Folder;
+    std::error_code error;
+    if (const fs::path inner = named(folder, "VIDEO_TS"); fs::is_directory(inner, error)) folder = inner;
+    for (int part = 1; part <= kTitleVobParts; ++part) {
+        char name[32]; // room for any number the format may print
+        std::snprintf(name, sizeof name, "VTS_%02d_%d.VOB", TitleSet, part);
+        const std::string file = named(folder, name).string();
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0) return errno;
+        const std::int64_t sectors = std::int64_t(st.st_size) / kBlockSize;
+        if (Sector < sectors) return ReadFromMedium(file, Sector < 0 ? -1 : Sector * kBlockSize);
+        Sector -= sectors;
+    }
+    return EIO;
+}
+
+std::string MediaStamp(const std::string& Path) {
+    struct stat st {};
+    if (::stat(Path.c_str(), &st) != 0) return Path;
+    return Path + " " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + " " +
+           std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
+std::string StoppedAnswering(int Error) {
+    const std::string stopped = "the disc stopped answering";
+    return Error != 0 ? stopped + ": " + std::strerror(Error) : stopped;
+}
+
+} // namespace dvd
