@@ -8,6 +8,7 @@
 #include "conversion/Dvdconverttask.h"
 #include "engine/dvd/DVDEngine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -66,8 +67,8 @@ inline bool ConvertibleAudio(const char* Tool, const char* Title, const char* Nu
 }
 
 // Clips as "START-END,START-END..." in seconds, END left out for the title's end. False, the clip told,
-// for a clip that is no such pair or ends before it starts, or holds no picture; false, told, for more
-// clips than the engine takes.
+// for a clip that is no such pair or ends before it starts; false, told, for more clips than the engine
+// takes.
 inline bool ParseClips(const char* Tool, const std::string& Text, std::vector<SplitClip>& Clips) {
     std::size_t at = 0;
     while (at < Text.size()) {
@@ -87,11 +88,6 @@ inline bool ParseClips(const char* Tool, const std::string& Text, std::vector<Sp
             std::fprintf(stderr, "%s: \"%s\" is no clip START-END in seconds\n", Tool, clip.c_str());
             return false;
         }
-        if (!stop.empty() && parsed.End - parsed.Start < kShortestPictureSeconds) {
-            std::fprintf(stderr, "%s: clip \"%s\" is shorter than a picture (%g s)\n", Tool, clip.c_str(),
-                         kShortestPictureSeconds);
-            return false;
-        }
         Clips.push_back(parsed);
         at = comma == std::string::npos ? Text.size() : comma + 1;
     }
@@ -103,14 +99,21 @@ inline bool ParseClips(const char* Tool, const std::string& Text, std::vector<Sp
     return true;
 }
 
-// False, the clip told, where a clip starts at or past the end of a title of Duration seconds: it would
-// hold nothing of it.
+// False, the clip told, where a clip starts at or past the end of a title of Duration seconds, or holds
+// less of it than a picture: it would hold nothing of it.
 inline bool ClipsWithin(const char* Tool, const std::vector<SplitClip>& Clips, double Duration) {
-    for (std::size_t i = 0; i < Clips.size(); ++i)
-        if (Clips[i].Start >= Duration) {
+    for (std::size_t i = 0; i < Clips.size(); ++i) {
+        const SplitClip& clip = Clips[i];
+        if (clip.Start >= Duration) {
             std::fprintf(stderr, "%s: clip %zu starts at %g s, at or past the title's end (%g s)\n", Tool,
-                         i + 1, Clips[i].Start, Duration);
+                         i + 1, clip.Start, Duration);
             return false;
         }
+        if ((clip.End < 0 ? Duration : std::min(clip.End, Duration)) - clip.Start < kShortestPictureSeconds) {
+            std::fprintf(stderr, "%s: clip %zu holds less of the title than a picture (%g s)\n", Tool, i + 1,
+                         kShortestPictureSeconds);
+            return false;
+        }
+    }
     return true;
 }

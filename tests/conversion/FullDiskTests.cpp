@@ -426,8 +426,10 @@ TEST(BadRequestTest, ATitleOrClipTheDvdDoesNotHaveIsToldAndNothingIsWritten) {
         {"dvdvideoconvert", "2", "1", "nan-1", "dvdvideoconvert: \"nan-1\" is no clip START-END in seconds"},
         {"dvdvideoconvert", "2", "1", "0-1,3-",
          "dvdvideoconvert: clip 2 starts at 3 s, at or past the title's end (3 s)"},
-        {"dvdvideoconvert", "2", "1", "0-0.0000001",
-         "dvdvideoconvert: clip \"0-0.0000001\" is shorter than a picture (0.0333667 s)"},
+        {"dvdvideoconvert", "2", "1", "0-1,0-0.0000001",
+         "dvdvideoconvert: clip 2 holds less of the title than a picture (0.0333667 s)"},
+        {"dvdvideoconvert", "2", "1", "2.99-",
+         "dvdvideoconvert: clip 1 holds less of the title than a picture (0.0333667 s)"},
         {"dvdvideoconvert", "2", "1", TooManyClips(),
          "dvdvideoconvert: 101 clips, and a run takes at most 100"},
     };
