@@ -1,38 +1,74 @@
-// The title and the clips a conversion tool is asked for, checked against the open disc before its run:
-// a title the disc does not have or cannot read, and a clip that is no START-END pair or starts at or
-// past the title's end, are told on stderr and refused, rather than left to a run that would write
-// nothing for them.
+// The title, the audio stream and the clips a conversion tool is asked for, checked against the open
+// disc before its run: a title the disc does not have or cannot read, an audio stream the title does
+// not have, more clips than the engine takes, and a clip that is no START-END pair, is shorter than a
+// picture or starts at or past the title's end, are told on stderr and refused, rather than left to a
+// run that would write nothing for them or fail half way.
 #pragma once
 
+#include "conversion/Dvdconverttask.h"
 #include "engine/dvd/DVDEngine.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
+
+// The shortest picture of a DVD (NTSC, 1001/30000 s): a clip shorter than that holds no picture.
+constexpr double kShortestPictureSeconds = 1001.0 / 30000.0;
+
+// Number as a count from 1 (no sign, nothing after it), or 0 when it is none or too big for an int.
+inline int CountingNumber(const char* Number) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(Number, &end, 10);
+    if (end == Number || *end != '\0' || errno == ERANGE || value < 1 ||
+        value > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(value);
+}
 
 // Title Number (counted from 1, as the user writes it) of the open disc, as the engine's index; -1 when
 // it cannot be converted, the cause told.
 inline int ConvertibleTitle(DVDEngine* Engine, const char* Tool, const char* Number, DVDTitleInfo& Info) {
-    char* end = nullptr;
-    const long title = std::strtol(Number, &end, 10);
+    const int title = CountingNumber(Number);
     const int titles = Engine->GetTitleCount();
-    if (end == Number || *end != '\0' || title < 1 || title > titles) {
+    if (title < 1 || title > titles) {
         std::fprintf(stderr, "%s: the DVD has no title %s (it has %d)\n", Tool, Number, titles);
         return -1;
     }
-    const int index = static_cast<int>(title) - 1;
+    const int index = title - 1;
     if (const char* failure = Engine->GetTitleFailure(index); failure && *failure) {
-        std::fprintf(stderr, "%s: title %ld cannot be read: %s\n", Tool, title, failure);
+        std::fprintf(stderr, "%s: title %d cannot be read: %s\n", Tool, title, failure);
         return -1;
     }
     Engine->GetTitleInfo(index, &Info);
     return index;
 }
 
+// Audio stream Number (counted from 1) of the title Title (the user's number) whose information is
+// Info, as the engine's Index; false when the title has no such stream, told with the streams it has.
+// A video needs no sound: of a title without audio streams any number is taken, and none used.
+inline bool ConvertibleAudio(const char* Tool, const char* Title, const char* Number,
+                             const DVDTitleInfo& Info, bool SoundNeeded, int& Index) {
+    const int stream = CountingNumber(Number);
+    Index = stream - 1;
+    if ((stream >= 1 && stream <= Info.AudioCount) || (!SoundNeeded && Info.AudioCount <= 0)) return true;
+    const std::vector<std::string> streams = AudioStreamTexts(Info);
+    std::string has = streams.empty() ? "none" : std::to_string(streams.size()) + ":";
+    for (std::size_t i = 0; i < streams.size(); ++i)
+        has += (i ? ", " : " ") + std::to_string(i + 1) + " " + streams[i];
+    std::fprintf(stderr, "%s: title %s has no audio stream %s (it has %s)\n", Tool, Title, Number,
+                 has.c_str());
+    return false;
+}
+
 // Clips as "START-END,START-END..." in seconds, END left out for the title's end. False, the clip told,
-// for a clip that is no such pair or ends before it starts.
+// for a clip that is no such pair or ends before it starts; false, told, for more clips than the engine
+// takes.
 inline bool ParseClips(const char* Tool, const std::string& Text, std::vector<SplitClip>& Clips) {
     std::size_t at = 0;
     while (at < Text.size()) {
@@ -55,17 +91,29 @@ inline bool ParseClips(const char* Tool, const std::string& Text, std::vector<Sp
         Clips.push_back(parsed);
         at = comma == std::string::npos ? Text.size() : comma + 1;
     }
+    if (Clips.size() > std::size_t(kMaxSplitClips)) {
+        std::fprintf(stderr, "%s: %zu clips, and a run takes at most %d\n", Tool, Clips.size(),
+                     kMaxSplitClips);
+        return false;
+    }
     return true;
 }
 
-// False, the clip told, where a clip starts at or past the end of a title of Duration seconds: it would
-// hold nothing of it.
+// False, the clip told, where a clip starts at or past the end of a title of Duration seconds, or holds
+// less of it than a picture: it would hold nothing of it.
 inline bool ClipsWithin(const char* Tool, const std::vector<SplitClip>& Clips, double Duration) {
-    for (std::size_t i = 0; i < Clips.size(); ++i)
-        if (Clips[i].Start >= Duration) {
+    for (std::size_t i = 0; i < Clips.size(); ++i) {
+        const SplitClip& clip = Clips[i];
+        if (clip.Start >= Duration) {
             std::fprintf(stderr, "%s: clip %zu starts at %g s, at or past the title's end (%g s)\n", Tool,
-                         i + 1, Clips[i].Start, Duration);
+                         i + 1, clip.Start, Duration);
             return false;
         }
+        if ((clip.End < 0 ? Duration : std::min(clip.End, Duration)) - clip.Start < kShortestPictureSeconds) {
+            std::fprintf(stderr, "%s: clip %zu holds less of the title than a picture (%g s)\n", Tool, i + 1,
+                         kShortestPictureSeconds);
+            return false;
+        }
+    }
     return true;
 }

@@ -5,9 +5,9 @@
 //
 // TITLE and AUDIO count from 1; PLUGIN is a plug-in name such as Encoder_lame.dll, looked for
 // beside this program; the ID=VALUE pairs are the plug-in's parameters. Exits 0 when the run
-// completed, 2 for a title the DVD does not have or cannot read, else with the engine's result;
-// ended by SIGINT, SIGTERM or SIGHUP, it removes the file it was writing (a file it was flushing is
-// kept whole), says which, and exits with 130, 143 or 129.
+// completed, 2 for a title the DVD does not have or cannot read or an audio stream the title does not
+// have, else with the engine's result; ended by SIGINT, SIGTERM or SIGHUP, it removes the file it was
+// writing (a file it was flushing is kept whole), says which, and exits with 130, 143 or 129.
 
 #include "conversion/EncoderPlugin.h"
 #include "conversion/ResampleContainer.h"
@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     DVDTitleInfo title;
     const int index = ConvertibleTitle(engine, "dvdconvert", argv[2], title);
     if (index < 0) return 2;
+    int audio = -1;
+    if (!ConvertibleAudio("dvdconvert", argv[2], argv[3], title, true, audio)) return 2;
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine->SetConvertOptions(&options);
     DVDEngineCallbacks callbacks{};
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
     SplitClip whole{-1.0, -1.0};
     engine->SetClips(1, &whole);
     engine->SetTitle(index);
-    engine->SetAudioStream(std::atoi(argv[3]) - 1);
+    engine->SetAudioStream(audio);
     engine->SetOutputKind(kOutputKindAudio);
     return out.Files.End(engine->Convert());
 }

@@ -7,9 +7,10 @@
 // TITLE, AUDIO and SUBTITLE count from 1; PROFILE is a profile file (.pf). CLIPS converts custom clips
 // instead of the whole title, "START-END,START-END..." in seconds, each into OUTPUT with its number
 // before the extension ("-" converts the whole title). With SUBTITLE the stream's sub-pictures are
-// drawn into the pictures. Exits 0 when the run completed, 2 for a title or clip the DVD does not have
-// or cannot read, else with the engine's result; ended by SIGINT, SIGTERM or SIGHUP, it removes the
-// file it was writing (the clips it finished stay), says which, and exits with 130, 143 or 129.
+// drawn into the pictures. Exits 0 when the run completed, 2 for a title, audio stream or clip the DVD
+// does not have or cannot read (more clips than the engine takes, a clip shorter than a picture), else
+// with the engine's result; ended by SIGINT, SIGTERM or SIGHUP, it removes the file it was writing (the
+// clips it finished stay), says which, and exits with 130, 143 or 129.
 
 #include "conversion/EncoderObject.h"
 #include "conversion/Profilemanager.h"
@@ -141,6 +142,8 @@ int main(int argc, char** argv) {
     DVDTitleInfo title;
     const int index = ConvertibleTitle(engine, "dvdvideoconvert", argv[2], title);
     if (index < 0) return 2;
+    int audio = -1;
+    if (!ConvertibleAudio("dvdvideoconvert", argv[2], argv[3], title, false, audio)) return 2;
     if (!ClipsWithin("dvdvideoconvert", clips, title.Duration)) return 2;
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine->SetConvertOptions(&options);
@@ -154,7 +157,7 @@ int main(int argc, char** argv) {
     engine->SetSplitMode(0, 0);
     engine->SetClips(static_cast<int>(clips.size()), clips.data());
     engine->SetTitle(index);
-    engine->SetAudioStream(std::atoi(argv[3]) - 1);
+    engine->SetAudioStream(audio);
     // The subtitle stream whose sub-pictures are drawn into the pictures, from 1 (none when left out).
     engine->SetSubtitleStream(argc == 8 ? std::atoi(argv[7]) : 0);
     engine->SetOutputKind(kOutputKindVideo);

@@ -232,6 +232,8 @@ public:
     virtual void SetLuminanceGain(int Gain) = 0;
     virtual void SetLuminanceOffset(int Offset) = 0;
     virtual void SetSubtitleOffset(int Offset) = 0;
+    // More than kMaxSplitClips clips are not cut to the first ones: the next Convert refuses them
+    // (decoder initialisation failure, told by GetLastFailure).
     virtual void SetClips(int Count, const SplitClip* Clips) = 0;
     // Runs the conversion set up by the setters and returns a DVDConvertResult when it is over. A
     // source whose last open failed is not converted (decoder initialisation failure): the source

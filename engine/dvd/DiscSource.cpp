@@ -209,9 +209,10 @@ bool IsFolder(const std::string& Path) {
     return ::stat(Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A folder that shows a DVD folder's files with some information files left out, so that the
-// library reads their backup copies instead: it falls back to a .BUP only when the .IFO is missing.
-// The links go with the object.
+// A folder that shows the library the backup copies of damaged information files in their place: it
+// falls back to a .BUP only when the .IFO is missing, and in an image every file is there. A DVD
+// folder's files are linked with the damaged ones left out; an image's (or a disc's) information files
+// are written out, each as its sound copy has it. The folder goes with the object.
 class BackupView {
 public:
     ~BackupView() {
@@ -228,11 +229,8 @@ public:
         for (const auto& entry : fs::directory_iterator(Path, error))
             if (entry.is_directory() && Upper(entry.path().filename().string()) == "VIDEO_TS")
                 source = entry.path();
-        std::string pattern = (fs::temp_directory_path(error) / "vantlor-dvd-XXXXXX").string();
-        if (error || !mkdtemp(pattern.data())) return false;
-        FRoot = pattern;
-        fs::path target = fs::path(FRoot) / "VIDEO_TS";
-        if (!fs::create_directory(target, error)) return false;
+        const fs::path target = MakeRoot();
+        if (target.empty()) return false;
         for (const auto& entry : fs::directory_iterator(source, error)) {
             std::string name = entry.path().filename().string();
             if (!entry.is_regular_file() || Hidden.count(Upper(name))) continue;
@@ -242,9 +240,35 @@ public:
         return !error;
     }
 
+    // Writes each of Files (a name, its bytes) into a VIDEO_TS folder of a new temporary folder; false
+    // when that cannot be made.
+    bool Write(const std::map<std::string, std::vector<std::uint8_t>>& Files) {
+        const std::filesystem::path target = MakeRoot();
+        if (target.empty()) return false;
+        for (const auto& [name, bytes] : Files) {
+            std::FILE* file = std::fopen((target / name).c_str(), "wb");
+            if (!file) return false;
+            const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+            if (std::fclose(file) != 0 || !written) return false;
+        }
+        return true;
+    }
+
     const std::string& Root() const { return FRoot; }
 
 private:
+    // The VIDEO_TS folder of a new temporary folder; empty when it cannot be made.
+    std::filesystem::path MakeRoot() {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        std::string pattern = (fs::temp_directory_path(error) / "vantlor-dvd-XXXXXX").string();
+        if (error || !mkdtemp(pattern.data())) return {};
+        FRoot = pattern;
+        fs::path target = fs::path(FRoot) / "VIDEO_TS";
+        if (!fs::create_directory(target, error)) return {};
+        return target;
+    }
+
     static std::string Upper(std::string Text) {
         for (char& c : Text)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -260,9 +284,11 @@ private:
 // lock per disc, as the disc reader is not safe for use from two threads at once: only the title
 // readers' reads (on their reading threads) and the opening of the source take it.
 struct SharedDisc {
-    // Declared first, so that the reader goes before the backup folder it may read.
+    // Declared first, so that the readers go before the backup folder they may read.
     std::unique_ptr<BackupView> Backups;
     ReaderPtr Reader;
+    // The reader of the information files where it is not Reader: the backup folder of an image's.
+    ReaderPtr InfoReader;
     // The information files, which go before the reader they were read with.
     IfoPtr Vmg;
     std::map<int, IfoPtr> TitleSets;
@@ -476,8 +502,10 @@ private:
 
     bool ReadTitle(const title_info_t& Entry, Title& Out, std::string& Error);
     // Checks every information file before the library parses one; a damaged file is replaced by
-    // its sound backup copy (for a DVD folder), else the disc is refused.
+    // its sound backup copy, else the disc is refused.
     bool CheckInformationFiles(const std::string& Path, std::string& Error);
+    // The reader the library parses the information files with.
+    dvd_reader_t* InfoReader() const;
     ifo_handle_t* TitleSet(int Number);
     // The disc's sector of each title set's first title VOB, where the disc's file system tells it.
     void FindTitleVobs();
@@ -494,8 +522,8 @@ private:
     std::string FPath;
     std::map<int, TimeCount> FCounts;
     std::map<int, std::int64_t> FVobSectors; // by title set
-    // Title sets whose information cannot be read (neither copy is sound; in an image, the file is not),
-    // and what is wrong with each copy.
+    // Title sets whose information cannot be read (neither copy is sound), and what is wrong with each
+    // copy.
     std::map<int, std::string> FSetFailures;
     std::vector<Title> FTitles;
 };
@@ -503,7 +531,7 @@ private:
 ifo_handle_t* DiscSource::TitleSet(int Number) {
     auto it = FDisc->TitleSets.find(Number);
     if (it != FDisc->TitleSets.end()) return it->second.get();
-    IfoPtr ifo(ifoOpen(FDisc->Reader.get(), Number));
+    IfoPtr ifo(ifoOpen(InfoReader(), Number));
     ifo_handle_t* result = ifo.get();
     FDisc->TitleSets.emplace(Number, std::move(ifo));
     return result;
@@ -695,7 +723,7 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         return false;
     }
     if (!CheckInformationFiles(Path, Error)) return false;
-    FDisc->Vmg.reset(ifoOpen(FDisc->Reader.get(), 0));
+    FDisc->Vmg.reset(ifoOpen(InfoReader(), 0));
     if (!FDisc->Vmg || !FDisc->Vmg->tt_srpt) {
         Error = Path + " holds no readable VIDEO_TS.IFO";
         return false;
@@ -763,6 +791,8 @@ void DiscSource::FindTitleVobs() {
 
 bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Error) {
     std::set<std::string> replaced;
+    // The sound copy of every information file, by the file's name.
+    std::map<std::string, std::vector<std::uint8_t>> sound;
     int titleSets = 0;
     for (int set = 0; set <= titleSets; ++set) {
         const IfoKind kind = set == 0 ? IfoKind::VideoManager : IfoKind::TitleSet;
@@ -785,41 +815,37 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
                 FSetFailures[set] = both;
                 continue;
             }
-            // Without the file the library reads the backup copy by itself; only a DVD folder can show
-            // it the backup copy in place of a file it holds. In an image the title set costs its own
-            // titles.
-            if (file.Present && set != 0 && !IsFolder(Path)) {
-                FSetFailures[set] = InfoFileName(set, false) + " " + trouble +
-                                    ", and its backup copy cannot be read in its place from an image";
-                continue;
-            }
+            // Without the file the library reads the backup copy by itself.
             if (file.Present) replaced.insert(InfoFileName(set, false));
             file = std::move(backup);
         }
         if (set == 0) titleSets = IfoTitleSetCount(file.Bytes.data(), file.Bytes.size());
+        sound[InfoFileName(set, false)] = std::move(file.Bytes);
     }
     if (replaced.empty()) return true;
-    // Only a DVD folder can show the library its backup copies in place of the damaged files.
-    if (!IsFolder(Path)) {
-        Error =
-            Path + ": " + *replaced.begin() + " is damaged, and the disc cannot be read from its backup copy";
-        return false;
-    }
+    const bool folder = IsFolder(Path);
     auto view = std::make_unique<BackupView>();
-    if (!view->Make(Path, replaced)) {
+    if (!(folder ? view->Make(Path, replaced) : view->Write(sound))) {
         Error =
             Path + ": " + *replaced.begin() + " is damaged, and its backup copy cannot be put in its place";
         return false;
     }
-    FDisc->Reader.reset(DVDOpen2(nullptr, &kQuietLogger, view->Root().c_str()));
+    // A folder is read through the view; an image keeps its own reader for everything but the
+    // information files.
+    ReaderPtr& reader = folder ? FDisc->Reader : FDisc->InfoReader;
+    reader.reset(DVDOpen2(nullptr, &kQuietLogger, view->Root().c_str()));
     FDisc->Backups = std::move(view);
-    if (!FDisc->Reader) {
+    if (!reader) {
         Error = "cannot open " + Path;
         return false;
     }
     std::fprintf(stderr, "DVD engine: %s: damaged information files are read from their backup copies\n",
                  Path.c_str());
     return true;
+}
+
+dvd_reader_t* DiscSource::InfoReader() const {
+    return FDisc->InfoReader ? FDisc->InfoReader.get() : FDisc->Reader.get();
 }
 
 std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {

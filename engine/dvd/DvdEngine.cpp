@@ -219,6 +219,12 @@ std::uint8_t DvdEngineImpl::Convert() {
         ReportFailure("converting", FLastFailure);
         return dcrDecoderInitFailure;
     }
+    if (FClipsOverLimit > 0) {
+        FLastFailure = std::to_string(FClipsOverLimit) + " clips were asked for, and a run takes at most " +
+                       std::to_string(kMaxSplitClips);
+        ReportFailure("converting", FLastFailure);
+        return dcrDecoderInitFailure;
+    }
     std::uint8_t result;
     if (FSettings.OutputKind == kOutputKindVideo) {
         VideoRun run(*FSource, FSettings);
@@ -274,6 +280,9 @@ void DvdEngineImpl::SetSubtitleOffset(int Offset) {
 
 void DvdEngineImpl::SetClips(int Count, const SplitClip* Clips) {
     FSettings.Clips.clear();
+    // More clips than a run takes are refused by the run rather than cut to the first ones, which
+    // would end as if every clip had its file.
+    FClipsOverLimit = Clips && Count > kMaxSplitClips ? Count : 0;
     if (Clips && Count > 0) FSettings.Clips.assign(Clips, Clips + std::min(Count, kMaxSplitClips));
     if (FSettings.Clips.empty()) FSettings.Clips.push_back({-1.0, -1.0});
 }

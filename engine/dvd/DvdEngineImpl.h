@@ -121,6 +121,7 @@ private:
     // The last open failed: the source that stayed is not the one asked for, so a run must not read
     // it (the run reopens its task's source without looking at the answer).
     bool FLastOpenFailed = false;
+    int FClipsOverLimit = 0; // the clips last asked for, when more than a run takes
     // The preview: its player for the set title and angle (on a thread of its own), and while
     // playing, the clock reading and the title position at which play started.
     enum class StepFor { Nothing, Refresh, Start, Move };

@@ -47,6 +47,16 @@ double VideoRun::PieceEnd() const {
     return piece.End < 0 ? kNoEnd : piece.End;
 }
 
+double VideoRun::PieceEndInTitle() const {
+    const double end = PieceEnd();
+    return std::isfinite(end) && FInfo.Duration > 0 ? std::min(end, FInfo.Duration) : end;
+}
+
+double VideoRun::WorkOf(const OutputPiece& Piece) const {
+    const bool past = Piece.End < 0 || (FInfo.Duration > 0 && Piece.End > FInfo.Duration);
+    return std::max(0.0, (past ? FInfo.Duration : Piece.End) - Piece.Start);
+}
+
 std::uint8_t VideoRun::Execute() {
     if (FSettings.Title < 0 || FSettings.Title >= FSource.TitleCount()) return dcrDecoderInitFailure;
     FInfo = FSource.TitleInfo(FSettings.Title);
@@ -66,7 +76,7 @@ std::uint8_t VideoRun::Execute() {
 
     FPieces = PlanPieces(FSettings, FInfo);
     for (const OutputPiece& piece : FPieces)
-        FWorkTotal += std::max(0.0, (piece.End < 0 ? FInfo.Duration : piece.End) - piece.Start);
+        FWorkTotal += WorkOf(piece);
     if (FWorkTotal <= 0) FWorkTotal = 1;
     FStartMs = win::GetTickCount64();
     FLastReportMs = FStartMs;
@@ -87,6 +97,8 @@ std::uint8_t VideoRun::Execute() {
         if (cb.CloseOutput && !cb.CloseOutput(cb.User))
             ReportFailure("converting", "an output file could not be finished");
     }
+    TellGap(GapFill::Sound);
+    TellGap(GapFill::Picture);
     if (FResult == dcrDone && FAborted) FResult = dcrInterrupted;
     // The title was read to its end without one picture: nothing was written.
     if (FResult == dcrDone && FLastPicture < 0 && !FPieces.empty())
@@ -255,7 +267,7 @@ bool VideoRun::Show(DecodedPicture& Picture) {
         if (t > start + kSameTime && (!FHasLast || FLastPicture < start - kSameTime)) {
             if (!FHasLast) {
                 if (t > start + FFrameSeconds)
-                    ReportGap(&FGaps, GapFill::Picture, start, t - start, "the picture after it");
+                    NoteGap(GapFill::Picture, start, t - start, "the picture after it");
                 FLast = Picture;
                 FHasLast = true;
             }
@@ -271,11 +283,12 @@ bool VideoRun::Show(DecodedPicture& Picture) {
             return true;
         }
         FPassedAfterGap = 0;
-        ReportGap(&FGaps, GapFill::Picture, FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
-                  "the picture before it");
+        NoteGap(GapFill::Picture, FLastPicture + FFrameSeconds, t - FLastPicture - FFrameSeconds,
+                "the picture before it");
         for (double at = FLastPicture + FFrameSeconds; at < t - FFrameSeconds / 2; at += FFrameSeconds)
             if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) return FResult == dcrDone;
     }
+    TellGap(GapFill::Picture);
     bool shown = Deliver(Picture, t);
     FLast = std::move(Picture);
     FHasLast = true;
@@ -285,8 +298,12 @@ bool VideoRun::Show(DecodedPicture& Picture) {
 bool VideoRun::CatchUpWithSound() {
     if (!FOpen || !FHasLast || !FAudioPlaced || FSampleRate <= 0 || FFrameSeconds <= 0) return true;
     const double soundEnd = FAudioStart + double(QueuedFrames()) / FSampleRate;
-    for (double at = FLastPicture + FFrameSeconds; at < soundEnd - kSoundAheadSeconds; at += FFrameSeconds)
+    const double from = FLastPicture + FFrameSeconds;
+    for (double at = from; at < soundEnd - kSoundAheadSeconds; at += FFrameSeconds)
         if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) break;
+    // The pictures held are a gap like any other, told with the rest of it.
+    if (const double held = FLastPicture + FFrameSeconds - from; held > kSameTime)
+        NoteGap(GapFill::Picture, from, held, "the picture before it");
     return FResult == dcrDone;
 }
 
@@ -297,7 +314,7 @@ bool VideoRun::EndOfTitle(bool EndUnread) {
     // The title's data ended before the title did: its last picture and silence fill the rest, so
     // that every piece keeps its length.
     if (dataEnd < FInfo.Duration - FFrameSeconds / 2)
-        ReportGap(&FGaps, GapFill::Picture, dataEnd, FInfo.Duration - dataEnd, "the last picture");
+        NoteGap(GapFill::Picture, dataEnd, FInfo.Duration - dataEnd, "the last picture");
     FPadAudio = true;
     for (double at = dataEnd; at < FInfo.Duration - FFrameSeconds / 2; at += FFrameSeconds)
         if (FPieceIndex >= FPieces.size() || FSeek || !Deliver(FLast, at)) break;
@@ -309,7 +326,7 @@ bool VideoRun::EndOfTitle(bool EndUnread) {
 
 bool VideoRun::EndPieceWithTitle() {
     if (!FFileOpened && !FillPiece()) return false;
-    if (FOpen && !ClosePiece(PieceEnd())) return false;
+    if (FOpen && !ClosePiece(PieceEndInTitle())) return false;
     NextPiece();
     return true;
 }
@@ -326,9 +343,9 @@ bool VideoRun::FillPiece() {
         FLast = BlackPicture(FSeenWidth > 0 ? FSeenWidth : kUnseenPictureWidth,
                              FSeenWidth > 0 ? FSeenHeight : kUnseenPictureHeight);
         FHasLast = true;
-        ReportGap(&FGaps, GapFill::Picture, start, end - start, "a black picture");
+        NoteGap(GapFill::Picture, start, end - start, "a black picture");
     } else {
-        ReportGap(&FGaps, GapFill::Picture, start, end - start, "the last picture");
+        NoteGap(GapFill::Picture, start, end - start, "the last picture");
     }
     FPadAudio = true;
     // One picture at least, however short the piece.
@@ -362,7 +379,7 @@ void VideoRun::ForgetReading() {
 
 void VideoRun::NextPiece() {
     const OutputPiece& piece = FPieces[FPieceIndex];
-    FWorkBefore += std::max(0.0, (piece.End < 0 ? FInfo.Duration : piece.End) - piece.Start);
+    FWorkBefore += WorkOf(piece);
     if (!FFileOpened && !FMissingPiece) FMissingPiece = FPieceIndex;
     ++FPieceIndex;
     FFileOpened = false;
@@ -494,7 +511,7 @@ bool VideoRun::DeliverAudio(double Until) {
         double gapEnd = std::min(FAudioStart, Until);
         auto frames = static_cast<std::size_t>(std::max(0.0, std::floor((gapEnd - FPieceAudio) * FRate)));
         if (gapEnd - FPieceAudio > kAudioGapSeconds)
-            ReportGap(&FGaps, GapFill::Sound, FPieceAudio, gapEnd - FPieceAudio, "silence");
+            NoteGap(GapFill::Sound, FPieceAudio, gapEnd - FPieceAudio, "silence");
         auto sendOn = [&](const std::int16_t* Samples, std::size_t Frames) {
             if (!send(Samples, Frames)) return false;
             FPieceAudio += double(Frames) / FRate;
@@ -504,9 +521,10 @@ bool VideoRun::DeliverAudio(double Until) {
         if (FAudioStart > FPieceAudio + 1.0 / FRate) return true;
     }
     std::size_t take = queued;
-    if (std::isfinite(Until))
-        take = std::min(queued,
-                        static_cast<std::size_t>(std::max(0.0, std::floor((Until - FAudioStart) * FRate))));
+    // Bounded before it is made a count: an end far past the title's would not fit one.
+    if (const double fit = std::floor((Until - FAudioStart) * FRate); fit < double(queued))
+        take = static_cast<std::size_t>(std::max(0.0, fit));
+    if (take > 0) TellGap(GapFill::Sound);
     if (!send(FAudio.data() + FAudioUsed * kStereoChannels, take)) return false;
     Consume(take);
     FPieceAudio = FAudioStart;
@@ -546,7 +564,7 @@ bool VideoRun::ClosePiece(double End) {
         std::llround((End - FPieceAudio) * FRate) > 0) {
         const DVDEngineCallbacks& cb = FSettings.Callbacks;
         double at = FPieceAudio;
-        ReportGap(&FGaps, GapFill::Sound, FPieceAudio, End - FPieceAudio, "silence");
+        NoteGap(GapFill::Sound, FPieceAudio, End - FPieceAudio, "silence");
         ok = !cb.AudioSamples ||
              SendSilence(std::llround((End - FPieceAudio) * FRate), [&](const std::int16_t* Samples,
                                                                         std::size_t Frames) {
@@ -568,6 +586,24 @@ bool VideoRun::ClosePiece(double End) {
     return ok;
 }
 
+void VideoRun::NoteGap(GapFill With, double Start, double Length, const char* FilledWith) {
+    // A stretch filled picture by picture meets (or, by a rounding, overlaps) the one before it.
+    PendingGap& gap = FPendingGaps[static_cast<int>(With)];
+    const double end = gap.Start + gap.Length;
+    if (gap.Length > 0 && Start >= gap.Start && Start <= end + kSameTime) {
+        gap.Length = std::max(end, Start + Length) - gap.Start;
+        return;
+    }
+    TellGap(With);
+    gap = {Start, Length, FilledWith};
+}
+
+void VideoRun::TellGap(GapFill With) {
+    PendingGap& gap = FPendingGaps[static_cast<int>(With)];
+    if (gap.Length > 0) ReportGap(&FGaps, With, gap.Start, gap.Length, gap.FilledWith);
+    gap.Length = 0;
+}
+
 bool VideoRun::Fail(std::uint8_t Result, const char* What, const char* Cause) {
     ReportFailure(What, Cause);
     if (FFailure.empty()) FFailure = Cause;
@@ -586,8 +622,7 @@ void VideoRun::Report(double Seconds, bool Final) {
     double done = FWorkBefore;
     if (FPieceIndex < FPieces.size()) {
         const OutputPiece& piece = FPieces[FPieceIndex];
-        double end = piece.End < 0 ? FInfo.Duration : piece.End;
-        done += std::clamp(Seconds - piece.Start, 0.0, std::max(0.0, end - piece.Start));
+        done += std::clamp(Seconds - piece.Start, 0.0, WorkOf(piece));
     }
     double fps = FFrameSeconds > 0 ? 1.0 / FFrameSeconds : kDefaultFrameRate;
     ConvertProgress progress =

@@ -110,9 +110,18 @@ private:
     bool OpenPiece(const DecodedPicture& Picture);
     // Finishes the open piece: the rest of its audio, then the close callback.
     bool ClosePiece(double End);
+    // A gap of Length seconds at Start (title seconds) was filled (With FilledWith, as the log says):
+    // told once for the whole stretch it continues, rather than once a picture or once for each way
+    // it was filled, when the stretch ends (TellGap).
+    void NoteGap(GapFill With, double Start, double Length, const char* FilledWith);
+    void TellGap(GapFill With);
     // Ends the run with Result, the log naming what failed and why; always false.
     bool Fail(std::uint8_t Result, const char* What, const char* Cause);
     double PieceEnd() const;
+    // Where the piece closes once its title has ended: a clip's end past the title's end is the title's.
+    double PieceEndInTitle() const;
+    // The seconds of the title Piece takes, up to the title's end.
+    double WorkOf(const OutputPiece& Piece) const;
     void Report(double Seconds, bool Final);
 
     Source& FSource;
@@ -167,6 +176,13 @@ private:
     double FPieceAudio = 0;
     bool FPadAudio = false;
     int FRate = 0;
+    // By GapFill, the stretch filled last and not told yet (none: Length 0).
+    struct PendingGap {
+        double Start = 0;
+        double Length = 0;
+        const char* FilledWith = "";
+    };
+    PendingGap FPendingGaps[2];
 
     // Progress.
     double FWorkTotal = 0;

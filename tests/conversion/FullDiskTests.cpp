@@ -4,7 +4,8 @@
 // writes that fail while encoding and writes that fail only when the file is finished both end the run
 // with the encoding-failure result, and the log names the cause; the file that stood under the
 // output's name stays as it was, and no temporary file is left beside it. So it is where the disk
-// refuses the file only when it is flushed. A folder made read-only and a title cut short follow.
+// refuses the file only when it is flushed. A folder made read-only, a title cut short, requests the
+// tools refuse and a clip ending past the title follow.
 
 #include "tests/conversion/ToolProcess.h"
 #include "tests/engine/plugins/AudioProbe.h"
@@ -291,46 +292,94 @@ TEST(ReadErrorTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
     EXPECT_NEAR(clip.Seconds, 1.0, 0.1);
 }
 
-// A title or a clip the DVD does not have is refused before anything is written, the tool saying
-// which: a run for it would write no file, or a file of nothing.
+// 101 clips of a tenth of a second: one more than the engine takes.
+std::string TooManyClips() {
+    std::string clips;
+    for (int i = 0; i < 101; ++i)
+        clips += (i ? "," : "") + std::to_string(i / 10.0) + "-" + std::to_string((i + 1) / 10.0);
+    return clips;
+}
+
+// A title, an audio stream or a clip the DVD does not have, or more than the engine can do, is refused
+// before anything is written, the tool saying which: a run for it would write no file, a file of
+// nothing, or fewer files than asked for.
 TEST(BadRequestTest, ATitleOrClipTheDvdDoesNotHaveIsToldAndNothingIsWritten) {
     constexpr int kRefused = 2;
+    const std::string kTitleOneHas =
+        "(it has 2: 1 Dolby AC-3(48KHz) 2 Channels - English, 2 Dolby AC-3(48KHz) 5.1 Channels - French"
+        "(Director's Comments))";
     struct Case {
         const char* Tool;
         const char* Title;
-        const char* Clips; // dvdvideoconvert's
-        const char* Told;
+        const char* Audio;
+        std::string Clips; // dvdvideoconvert's ("": none)
+        std::string Told;
     };
     const Case cases[] = {
-        {"dvdconvert", "6", nullptr, "dvdconvert: the DVD has no title 6 (it has 5)"},
-        {"dvdconvert", "first", nullptr, "dvdconvert: the DVD has no title first (it has 5)"},
-        {"dvdvideoconvert", "0", "-", "dvdvideoconvert: the DVD has no title 0 (it has 5)"},
-        {"dvdvideoconvert", "2", "5", "dvdvideoconvert: \"5\" is no clip START-END in seconds"},
-        {"dvdvideoconvert", "2", "0-1,2-1.5", "dvdvideoconvert: \"2-1.5\" is no clip START-END in seconds"},
-        {"dvdvideoconvert", "2", "nan-1", "dvdvideoconvert: \"nan-1\" is no clip START-END in seconds"},
-        {"dvdvideoconvert", "2", "0-1,3-",
+        {"dvdconvert", "6", "1", "", "dvdconvert: the DVD has no title 6 (it has 5)"},
+        {"dvdconvert", "first", "1", "", "dvdconvert: the DVD has no title first (it has 5)"},
+        {"dvdconvert", "1", "9", "", "dvdconvert: title 1 has no audio stream 9 " + kTitleOneHas},
+        {"dvdconvert", "1", "x", "", "dvdconvert: title 1 has no audio stream x " + kTitleOneHas},
+        {"dvdconvert", "1", "-2147483648", "",
+         "dvdconvert: title 1 has no audio stream -2147483648 " + kTitleOneHas},
+        {"dvdconvert", "1", "4294967297", "",
+         "dvdconvert: title 1 has no audio stream 4294967297 " + kTitleOneHas},
+        {"dvdvideoconvert", "0", "1", "-", "dvdvideoconvert: the DVD has no title 0 (it has 5)"},
+        {"dvdvideoconvert", "1", "-2147483648", "-",
+         "dvdvideoconvert: title 1 has no audio stream -2147483648 " + kTitleOneHas},
+        {"dvdvideoconvert", "2", "1", "5", "dvdvideoconvert: \"5\" is no clip START-END in seconds"},
+        {"dvdvideoconvert", "2", "1", "0-1,2-1.5",
+         "dvdvideoconvert: \"2-1.5\" is no clip START-END in seconds"},
+        {"dvdvideoconvert", "2", "1", "nan-1", "dvdvideoconvert: \"nan-1\" is no clip START-END in seconds"},
+        {"dvdvideoconvert", "2", "1", "0-1,3-",
          "dvdvideoconvert: clip 2 starts at 3 s, at or past the title's end (3 s)"},
+        {"dvdvideoconvert", "2", "1", "0-1,0-0.0000001",
+         "dvdvideoconvert: clip 2 holds less of the title than a picture (0.0333667 s)"},
+        {"dvdvideoconvert", "2", "1", "2.99-",
+         "dvdvideoconvert: clip 1 holds less of the title than a picture (0.0333667 s)"},
+        {"dvdvideoconvert", "2", "1", TooManyClips(),
+         "dvdvideoconvert: 101 clips, and a run takes at most 100"},
     };
     testing_support::TempFolder folder;
     const std::string log = folder.Path() + "/log.txt";
     const std::string out = folder.Path() + "/out";
     std::filesystem::create_directories(out);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.Tool) + " " + c.Title + (c.Clips ? std::string(" ") + c.Clips : ""));
+        SCOPED_TRACE(std::string(c.Tool) + " " + c.Title + " " + c.Audio + " " + c.Clips.substr(0, 20));
         const bool video = std::string(c.Tool) == "dvdvideoconvert";
-        std::vector<std::string> args = {Dvd, c.Title, "1",
+        std::vector<std::string> args = {Dvd, c.Title, c.Audio,
                                          video ? Bin + "/profiles/MP4_H264.pf" : "Encoder_WAVE.dll",
                                          out + (video ? "/title.mp4" : "/title.wav")};
-        if (c.Clips) args.push_back(c.Clips);
+        if (!c.Clips.empty()) args.push_back(c.Clips);
         const pid_t child = StartTool(c.Tool, args, log);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         const std::string told = ReadLog(log);
         EXPECT_EQ(WEXITSTATUS(status), kRefused) << told;
-        EXPECT_NE(told.find(std::string(c.Told) + "\n"), std::string::npos) << told;
+        EXPECT_NE(told.find(c.Told + "\n"), std::string::npos) << told;
         EXPECT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{});
     }
+}
+
+// A clip whose end lies far past the title's end ends with the title: one file of the title's length.
+TEST(ClipEndTest, AClipEndingFarPastTheTitleGivesOneFileOfTheTitle) {
+    constexpr double kShortTitleSeconds = 3.0; // title 2
+    testing_support::TempFolder folder;
+    const std::string out = folder.Path() + "/out";
+    std::filesystem::create_directories(out);
+    const std::string log = folder.Path() + "/log.txt";
+    const pid_t child =
+        StartTool("dvdvideoconvert",
+                  {Dvd, "2", "1", Bin + "/profiles/MP4_H264.pf", out + "/title.mp4", "0-1e300"}, log);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kDone) << ReadLog(log);
+    ASSERT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{"title-1.mp4"}) << ReadLog(log);
+    testing_support::AudioProbe probe = testing_support::ProbeAudio(out + "/title-1.mp4");
+    ASSERT_EQ(probe.Error, "");
+    EXPECT_NEAR(probe.Seconds, kShortTitleSeconds, 0.1);
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 // Damaged information files, made from the test DVD in each case: files cut short and program
 // chains whose tables overrun. The disc reader library frees memory twice on such files, so the
-// engine checks every file before the library parses it: a DVD folder is read from the sound
-// backup copies; a disc whose manager's copies are both damaged, or an image file with a damaged
-// manager, is refused with a message naming the file; a title set whose copies both fail costs only
-// its own titles, told by the files' names.
+// engine checks every file before the library parses it: a DVD folder and an image are read from the
+// sound backup copies; a disc whose manager's copies are both damaged is refused with a message naming
+// the files; a title set whose copies both fail costs only its own titles, told by the files' names.
 
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/IfoCheck.h"
@@ -148,6 +147,8 @@ TEST(DamagedIfoTest, AFolderIsReadFromTheBackupOfADamagedFile) {
     }
 }
 
+constexpr int kNoSet = 0; // no title lies in the set of the manager
+
 // The titles of the opened source: those of the title set Failed are told by the texts Told, with no
 // length, streams or reader; every other one is the title the manifest lists.
 void ExpectTitlesBut(dvd::DvdEngineImpl& Engine, int Failed, const std::vector<std::string>& Told) {
@@ -202,61 +203,108 @@ TEST(DamagedIfoTest, BothCopiesDamagedRefuseTheDiscOnlyForTheManager) {
 
 // An image whose sectors fail where one title set's information file lies, and its backup copy's: the
 // other titles open and convert; the set's own are told by the files' names and cannot be converted.
-// An image cannot show the library the backup copy in place of the file: the file alone costs the
-// set's titles too.
 TEST(DamagedIfoTest, AnImageWithAnUnreadableTitleSetOpensWithTheOtherTitles) {
     constexpr int kUnreadableSet = 2; // title 3
     constexpr int kShortTitle = 1;    // title 2, 3 seconds in title set 1
-    struct Case {
-        const char* Name;
-        std::vector<std::string> Failing;
-        std::vector<std::string> Told;
-    } const cases[] = {
-        {"both copies",
-         {"VTS_02_0.IFO", "VTS_02_0.BUP"},
-         {"VTS_02_0.IFO cannot be read, and VTS_02_0.BUP cannot be read"}},
-        {"the file alone", {"VTS_02_0.IFO"}, {"VTS_02_0.IFO cannot be read", "backup copy"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        dvd::WatchInfoReads([&c](const std::string& Name) {
-            return std::find(c.Failing.begin(), c.Failing.end(), Name) == c.Failing.end();
-        });
-        dvd::DvdEngineImpl engine;
-        const bool opened = engine.OpenDVDFolder((Multi + ".iso").c_str());
-        dvd::WatchInfoReads({});
-        ASSERT_TRUE(opened);
-        ExpectTitlesBut(engine, kUnreadableSet, c.Told);
+    dvd::WatchInfoReads([](const std::string& Name) { return !Name.starts_with("VTS_02_0."); });
+    dvd::DvdEngineImpl engine;
+    const bool opened = engine.OpenDVDFolder((Multi + ".iso").c_str());
+    dvd::WatchInfoReads({});
+    ASSERT_TRUE(opened);
+    ExpectTitlesBut(engine, kUnreadableSet, {"VTS_02_0.IFO cannot be read, and VTS_02_0.BUP cannot be read"});
 
-        ConvertHarness out;
-        Prepare(engine, out, kShortTitle, 0);
-        ASSERT_EQ(engine.Convert(), dcrDone);
-        ASSERT_EQ(out.Files.size(), 1u);
-        EXPECT_NEAR(out.Files[0].Seconds(), 3.0, 0.05);
-        ConvertHarness none;
-        Prepare(engine, none, kUnreadableSet, 0);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(engine.Convert(), dcrDecoderInitFailure);
-        testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(none.Files.empty());
-    }
+    ConvertHarness out;
+    Prepare(engine, out, kShortTitle, 0);
+    ASSERT_EQ(engine.Convert(), dcrDone);
+    ASSERT_EQ(out.Files.size(), 1u);
+    EXPECT_NEAR(out.Files[0].Seconds(), 3.0, 0.05);
+    ConvertHarness none;
+    Prepare(engine, none, kUnreadableSet, 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.Convert(), dcrDecoderInitFailure);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(none.Files.empty());
 }
 
-// An image file cannot be shown to the library with its backup copy in place: it is refused.
-TEST(DamagedIfoTest, AnImageWithADamagedManagerIsRefused) {
-    TempDir temp;
-    auto image = ReadBytes(Multi + ".iso");
-    const std::string signature = "DVDVIDEO-VMG";
-    auto at = std::search(image.begin(), image.end(), signature.begin(), signature.end());
+// The information file File of the DVD Dvd (a copy of the folder or the image of the test DVD "multi")
+// damaged by Apply, which keeps its size. An image of a DVD holds each information file before its
+// backup copy, with the same bytes.
+void DamageInformationFile(const fs::path& Dvd, const std::string& File, const Damage& Apply) {
+    if (fs::is_directory(Dvd)) {
+        auto bytes = ReadBytes(Dvd / "VIDEO_TS" / File);
+        Apply(bytes);
+        WriteBytes(Dvd / "VIDEO_TS" / File, bytes);
+        return;
+    }
+    auto file = ReadBytes(fs::path(Multi) / "VIDEO_TS" / File);
+    auto image = ReadBytes(Dvd);
+    const auto at = std::search(image.begin(), image.end(), file.begin(), file.end());
     ASSERT_NE(at, image.end());
-    std::vector<std::uint8_t> ifo(at, at + 2048 * 4);
-    std::size_t commands = FirstPlayCommands(ifo);
-    PutU16(image, std::size_t(at - image.begin()) + commands + kCellCommandsField, 0x1600);
-    fs::path damaged = fs::path(temp.Path()) / "damaged.iso";
-    WriteBytes(damaged, image);
+    ASSERT_EQ((at - image.begin()) % kSectorSize, 0);
+    ASSERT_NE(std::search(at + 1, image.end(), file.begin(), file.end()), image.end()) << "its backup copy";
+    Apply(file);
+    std::copy(file.begin(), file.end(), at);
+    WriteBytes(Dvd, image);
+}
+
+// An information file that cannot be read or is damaged, its backup copy sound, in a DVD folder and in
+// an image (read as a disc is): every title opens as the manifest lists it, and a title of the file's
+// set converts whole. An unreadable file's first sector is zeroed too, so that only its backup copy
+// can give the titles; a damaged one is never shown to the library.
+TEST(DamagedIfoTest, AFileThatCannotBeReadIsReadFromItsBackupCopyInAFolderAndAnImage) {
+    const Damage zeroed = [](std::vector<std::uint8_t>& B) {
+        std::fill(B.begin(), B.begin() + kSectorSize, 0);
+    };
+    struct Case {
+        const char* File;
+        bool Unreadable; // else damaged
+        Damage Apply;
+        int Title; // of the file's set
+        double Seconds;
+    } const cases[] = {
+        {"VIDEO_TS.IFO", true, zeroed, 1, 3.0},
+        {"VTS_01_0.IFO", true, zeroed, 1, 3.0},
+        {"VTS_02_0.IFO", true, zeroed, 2, 6.0},
+        {"VIDEO_TS.IFO", false, FirstPlayCommandCount(kCellCommandsField, 0x1600), 2, 6.0},
+    };
+    for (const bool image : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(image ? "image, " : "folder, ") + c.File +
+                         (c.Unreadable ? "" : " damaged"));
+            TempDir temp;
+            fs::path dvd = fs::path(temp.Path()) / "multi.iso";
+            if (image)
+                fs::copy_file(Multi + ".iso", dvd);
+            else
+                dvd = CopyDvd(temp);
+            ASSERT_NO_FATAL_FAILURE(DamageInformationFile(dvd, c.File, c.Apply));
+            dvd::WatchInfoReads([&c](const std::string& Name) { return !c.Unreadable || Name != c.File; });
+            dvd::DvdEngineImpl engine;
+            testing::internal::CaptureStderr();
+            const bool opened = engine.OpenDVDFolder(dvd.string().c_str());
+            const std::string told = testing::internal::GetCapturedStderr();
+            dvd::WatchInfoReads({});
+            ASSERT_TRUE(opened) << told;
+            EXPECT_NE(told.find("read from their backup copies"), std::string::npos) << told;
+            ExpectTitlesBut(engine, kNoSet, {});
+
+            ConvertHarness out;
+            Prepare(engine, out, c.Title, 0);
+            ASSERT_EQ(engine.Convert(), dcrDone);
+            ASSERT_EQ(out.Files.size(), 1u);
+            EXPECT_NEAR(out.Files[0].Seconds(), c.Seconds, 0.05);
+        }
+}
+
+// Neither copy of an image's manager can be read: nothing of the disc can be found, and it is refused
+// by the files' names.
+TEST(DamagedIfoTest, AnImageWhoseManagerCopiesBothFailIsRefused) {
+    dvd::WatchInfoReads([](const std::string& Name) { return !Name.starts_with("VIDEO_TS."); });
     std::string error;
-    EXPECT_EQ(dvd::OpenDiscSource(damaged.string(), error), nullptr);
-    EXPECT_NE(error.find("VIDEO_TS.IFO"), std::string::npos) << error;
+    EXPECT_EQ(dvd::OpenDiscSource(Multi + ".iso", error), nullptr);
+    dvd::WatchInfoReads({});
+    EXPECT_NE(error.find("VIDEO_TS.IFO cannot be read, and VIDEO_TS.BUP cannot be read"), std::string::npos)
+        << error;
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -99,6 +100,48 @@ constexpr int kCellSeconds = 20;
 constexpr std::int64_t kEightMegabytes = 4096;
 const BadStretch kAcrossACell{kCellSeconds * testdvd::kStreamUnit - kEightMegabytes / 2,
                               kCellSeconds* testdvd::kStreamUnit + kEightMegabytes / 2};
+
+// The gaps of one kind ("audio" or "picture") Log tells, as title stretches (start, end).
+std::vector<std::pair<double, double>> LoggedGaps(const std::string& Log, const std::string& Kind) {
+    std::vector<std::pair<double, double>> gaps;
+    const std::string line = "the " + Kind + " has a gap of ";
+    for (std::size_t at = 0; (at = Log.find(line, at)) != std::string::npos; ++at) {
+        double length = 0, start = 0;
+        if (std::sscanf(Log.c_str() + at + line.size(), "%lf s at %lf s", &length, &start) == 2)
+            gaps.emplace_back(start, start + length);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    return gaps;
+}
+
+// Video pieces over the damage: each stretch filled is logged once, in one line, not once a picture
+// nor once for the picture after it and again for the one before it.
+TEST(DamagedStreamTest, AVideoRunLogsEachGapOnce) {
+    const struct Case {
+        const char* Name;
+        std::vector<SplitClip> Clips;
+    } cases[] = {
+        {"a clip inside the damage", {{10.0, 25.0}}},
+        {"clips into and out of the damage", {{2.0, 12.0}, {12.0, 27.0}, {27.0, 40.0}}},
+        {"the whole title", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DamagedSource source(kTitleSeconds, kCellSeconds, {kAcrossACell});
+        dvd::RunSettings settings;
+        if (!c.Clips.empty()) settings.Clips = c.Clips;
+        testdvd::ConvertHarness out;
+        const Ran ran = RunOn(source, kOutputKindVideo, settings, out);
+        ASSERT_EQ(ran.Result, dcrDone) << ran.Log;
+        for (const char* kind : {"audio", "picture"}) {
+            SCOPED_TRACE(kind);
+            const auto gaps = LoggedGaps(ran.Log, kind);
+            EXPECT_FALSE(gaps.empty()) << ran.Log;
+            for (std::size_t i = 1; i < gaps.size(); ++i)
+                EXPECT_GT(gaps[i].first, gaps[i - 1].second + 0.001) << ran.Log;
+        }
+    }
+}
 
 TEST(DamagedStreamTest, ASearchStartingInsideDamageCostsNoMoreThanReadingThrough) {
     DamagedSource whole(kTitleSeconds, kCellSeconds, {kAcrossACell});

@@ -2,6 +2,7 @@
 
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/Languages.h"
+#include "tests/engine/dvd/ConvertHarness.h"
 #include "tests/engine/dvd/TestDvds.h"
 
 #include <gtest/gtest.h>
@@ -86,15 +87,32 @@ TEST(EngineObjectTest, SettersKeepTheirValuesForTheNextOperation) {
     EXPECT_EQ(engine.GetPosition(), 42.5);
 }
 
-TEST(EngineObjectTest, ClipListsAreCappedAndAnEmptyListMeansNoClips) {
+// More clips than a run takes are not cut to the first ones: the run refuses them, says why and writes
+// nothing; the next list is taken again, and an empty one means no clips.
+TEST(EngineObjectTest, MoreClipsThanARunTakesAreRefusedAndAnEmptyListMeansNoClips) {
+    constexpr int kShortTitle = 1; // 3 seconds
     dvd::DvdEngineImpl engine;
-    std::vector<SplitClip> many(150, SplitClip{0, 1});
-    engine.SetClips(150, many.data());
+    ASSERT_TRUE(engine.OpenDVDFolder(kMulti.c_str()));
+    ConvertHarness out;
+    Prepare(engine, out, kShortTitle, 0);
+    std::vector<SplitClip> many(kMaxSplitClips + 1, SplitClip{0, 1});
+    engine.SetClips(int(many.size()), many.data());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.Convert(), dcrDecoderInitFailure);
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string(engine.GetLastFailure()).find("101 clips"), std::string::npos)
+        << engine.GetLastFailure();
+    EXPECT_TRUE(out.Files.empty());
+
+    engine.SetClips(kMaxSplitClips, many.data());
     EXPECT_EQ(engine.Settings().Clips.size(), static_cast<std::size_t>(kMaxSplitClips));
     engine.SetClips(0, nullptr);
     ASSERT_EQ(engine.Settings().Clips.size(), 1u);
     EXPECT_EQ(engine.Settings().Clips[0].Start, -1.0);
     EXPECT_EQ(engine.Settings().Clips[0].End, -1.0);
+    EXPECT_EQ(engine.Convert(), dcrDone);
+    ASSERT_EQ(out.Files.size(), 1u);
+    EXPECT_NEAR(out.Files[0].Seconds(), 3.0, 0.05);
 }
 
 TEST(EngineObjectTest, PlayNeedsATitleThatCanBeRead) {
