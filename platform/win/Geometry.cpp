@@ -446,6 +446,9 @@ BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy,
         const bool madeVisibleNow = !hadNative && w->Native && nowVisible && !(flags & SWP_SHOWWINDOW);
         if (w->Native) {
             if (moved || resized) s.Display->SetBounds(w->Native, w->Rect);
+            // The display takes a new size with the picture at that size: one is presented, painted
+            // or not.
+            if (resized) MarkDirty(w, RECT{0, 0, Width(w->Rect), Height(w->Rect)});
             if (!(flags & SWP_NOZORDER)) SyncNativeStacking();
             if (madeVisibleNow) {
                 s.Display->ShowNative(w->Native, true, false);

@@ -316,6 +316,10 @@ void PresentAll() {
     for (HWND h : s.Tree.TopLevels) {
         Window* w = Get(h);
         if (!w || !w->HasDirty || !w->Native || !w->Back) continue;
+        // Only a whole picture goes to the screen: while a window of the tree (the top-level's own
+        // frame or client, or a control's, just erased say) still has to paint, it waits for that
+        // paint, which the loop delivers before it next runs dry.
+        if (FindIn(w)) continue;
         w->HasDirty = false;
         if (w->ShapeDirty) PushShape(w);
         s.Display->Present(w->Native, ReadyBackBuffer(w), w->Dirty);
