@@ -177,7 +177,7 @@ void SendPaint(Window* w) {
 
 void UpdateNow(WindowRef w, bool children) {
     HWND h = w->Handle;
-    if (!IsReallyVisible(w)) return;
+    if (!IsReallyVisible(w) || HeldForResize(w)) return;
     if (NeedsPaint(w)) SendPaint(w);
     if (!children || !(w = Get(h))) return;
     std::vector<HWND> kids(w->Children.rbegin(), w->Children.rend());
@@ -266,9 +266,16 @@ void ValidateAll(Window* w, bool frame) {
     w->InternalPaint = false;
 }
 
+bool HeldForResize(Window* w) {
+    const std::vector<HWND>& resizing = S().Paint.Resizing;
+    const Window* root = Root(w);
+    return root && std::find(resizing.begin(), resizing.end(), root->Handle) != resizing.end();
+}
+
 void EraseNow(WindowRef w, bool children) {
     HWND h = w->Handle;
-    if (!IsReallyVisible(w)) return;
+    // A window in the layout of a resizing top-level erases as it paints, once the layout is done.
+    if (!IsReallyVisible(w) || HeldForResize(w)) return;
     if (w->NcPaint) {
         w->NcPaint = false;
         SendTo(h, WM_NCPAINT, 1, 0);
