@@ -599,7 +599,8 @@ TEST_P(X11UnderManagerTest, MaximizeAndRestoreShowOnlyOurOwnPictures) {
         ShowWindow(main, step.Show);
         RECT after;
         GetWindowRect(main, &after);
-        const RECT area = after;
+        RECT area; // on the screen: a maximized window's frame lies beyond its edges
+        IntersectRect(&area, &after, &screen);
         const std::vector<std::uint32_t> old = FProbe->Pixels(FProbe->Root(), area);
         // Everything the window system does about it happens while the manager waits.
         Settle();
@@ -608,19 +609,24 @@ TEST_P(X11UnderManagerTest, MaximizeAndRestoreShowOnlyOurOwnPictures) {
         EXPECT_TRUE(FProbe->Pixels(FProbe->Root(), area) == old)
             << "the screen changed before the window took its new size";
         FDisplay->HoldManager(false);
-        // Samples taken while the window's geometry stayed the same around them, by that geometry.
+        // Our program is busy elsewhere from now on: what shows comes of what it asked for with the
+        // picture. Samples taken while the window's geometry stayed the same around them, by that
+        // geometry, until the window has its new size and something new shows there.
         std::vector<std::pair<RECT, std::vector<std::uint32_t>>> samples;
-        ASSERT_TRUE(SettleUntil([&] {
-            const RECT g1 = FProbe->Geometry(client);
-            std::vector<std::uint32_t> shot = FProbe->Pixels(FProbe->Root(), area);
-            const RECT g2 = FProbe->Geometry(client);
-            if (!(g1 == g2)) return false;
-            if (samples.empty() || !(samples.back().first == g1) || samples.back().second != shot)
-                samples.emplace_back(g1, std::move(shot));
-            return g1 == after && BarShownAt(after);
-        }));
+        ASSERT_TRUE(testing_support::RunUntil(
+            [&] {
+                const RECT g1 = FProbe->Geometry(client);
+                std::vector<std::uint32_t> shot = FProbe->Pixels(FProbe->Root(), area);
+                const RECT g2 = FProbe->Geometry(client);
+                if (!(g1 == g2)) return false;
+                const bool changed = g1 == after && shot != old;
+                if (samples.empty() || !(samples.back().first == g1) || samples.back().second != shot)
+                    samples.emplace_back(g1, std::move(shot));
+                return changed;
+            },
+            LookAgainLater));
         ASSERT_TRUE(FDisplay->ManagerCaughtUp());
-        Settle();
+        ASSERT_TRUE(SettleUntil([&] { return BarShownAt(after); }));
         const std::vector<std::uint32_t> now = FProbe->Pixels(FProbe->Root(), area);
         int wrong = 0;
         for (const auto& [geometry, shot] : samples) {
