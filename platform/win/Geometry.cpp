@@ -393,6 +393,21 @@ BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy,
     // Apply.
     bool moved = oldRect.left != newRect.left || oldRect.top != newRect.top;
     bool resized = Width(oldRect) != Width(newRect) || Height(oldRect) != Height(newRect);
+    // A top-level window's controls, laid out one after another for the new size, would each paint
+    // at every step (a control that changes its size repaints at once): the whole window paints
+    // once, when the loop next paints, and only then goes to the screen.
+    struct HeldUpdates {
+        std::vector<HWND>* List = nullptr;
+        void Release() {
+            if (List) List->pop_back();
+            List = nullptr;
+        }
+        ~HeldUpdates() { Release(); }
+    } held;
+    if (resized && !w->IsChild()) {
+        s.Paint.Resizing.push_back(h);
+        held.List = &s.Paint.Resizing;
+    }
     if (w->IsChild() && wasVisible && (moved || resized || (flags & SWP_HIDEWINDOW))) {
         if (s.Tree.Deferring)
             s.Tree.DeferredUncovered[w->Parent].UnionRect(oldRect);
@@ -446,6 +461,9 @@ BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy,
         const bool madeVisibleNow = !hadNative && w->Native && nowVisible && !(flags & SWP_SHOWWINDOW);
         if (w->Native) {
             if (moved || resized) s.Display->SetBounds(w->Native, w->Rect);
+            // The display takes a new size with the picture at that size: one is presented, painted
+            // or not.
+            if (resized) MarkDirty(w, RECT{0, 0, Width(w->Rect), Height(w->Rect)});
             if (!(flags & SWP_NOZORDER)) SyncNativeStacking();
             if (madeVisibleNow) {
                 s.Display->ShowNative(w->Native, true, false);
@@ -488,6 +506,8 @@ BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy,
     else if ((flags & SWP_SHOWWINDOW) && !w->IsChild())
         ShowOwnedWindows(w, true);
     if (!w) return TRUE;
+    // Laid out: the window and its controls erase now, once, at their new sizes.
+    held.Release();
     if (nowVisible && !(flags & SWP_NOREDRAW) && (resized || (flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)))) {
         if (s.Tree.Deferring)
             s.Tree.DeferredErase.push_back(h);

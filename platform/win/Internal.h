@@ -267,6 +267,9 @@ struct PaintState {
     std::shared_ptr<gdi::Surface> Overlay; // XOR pixels over the primary screen; null when clear
     std::vector<InvertedRect> Frame;       // what InvertScreenRects left inverted on the screen
     HWND Locked = nullptr;                 // LockWindowUpdate's window
+    // Top-level windows taking a new size: their layout runs (WM_SIZE, aligning) and paints once
+    // it is done, not at each step of it.
+    std::vector<HWND> Resizing;
 };
 
 struct TrayState {
@@ -354,6 +357,9 @@ void InvalidateParentArea(Window* w, const RECT& rectInParentClient);
 void ValidateAll(Window* w, bool frame);
 // Sends WM_NCPAINT and WM_ERASEBKGND now to the window (and its children) where pending.
 void EraseNow(WindowRef w, bool children);
+// The window belongs to a top-level window whose layout for a new size is under way: it paints and
+// erases once that is done, not now.
+bool HeldForResize(Window* w);
 Window* FindWindowToPaint();
 void StartPaintMessage(HWND h);
 void FinishPaintMessage(HWND h, bool dropUpdate);

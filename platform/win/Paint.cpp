@@ -177,7 +177,7 @@ void SendPaint(Window* w) {
 
 void UpdateNow(WindowRef w, bool children) {
     HWND h = w->Handle;
-    if (!IsReallyVisible(w)) return;
+    if (!IsReallyVisible(w) || HeldForResize(w)) return;
     if (NeedsPaint(w)) SendPaint(w);
     if (!children || !(w = Get(h))) return;
     std::vector<HWND> kids(w->Children.rbegin(), w->Children.rend());
@@ -266,9 +266,16 @@ void ValidateAll(Window* w, bool frame) {
     w->InternalPaint = false;
 }
 
+bool HeldForResize(Window* w) {
+    const std::vector<HWND>& resizing = S().Paint.Resizing;
+    const Window* root = Root(w);
+    return root && std::find(resizing.begin(), resizing.end(), root->Handle) != resizing.end();
+}
+
 void EraseNow(WindowRef w, bool children) {
     HWND h = w->Handle;
-    if (!IsReallyVisible(w)) return;
+    // A window in the layout of a resizing top-level erases as it paints, once the layout is done.
+    if (!IsReallyVisible(w) || HeldForResize(w)) return;
     if (w->NcPaint) {
         w->NcPaint = false;
         SendTo(h, WM_NCPAINT, 1, 0);
@@ -316,6 +323,10 @@ void PresentAll() {
     for (HWND h : s.Tree.TopLevels) {
         Window* w = Get(h);
         if (!w || !w->HasDirty || !w->Native || !w->Back) continue;
+        // Only a whole picture goes to the screen: while a window of the tree (the top-level's own
+        // frame or client, or a control's, just erased say) still has to paint, it waits for that
+        // paint, which the loop delivers before it next runs dry.
+        if (FindIn(w)) continue;
         w->HasDirty = false;
         if (w->ShapeDirty) PushShape(w);
         s.Display->Present(w->Native, ReadyBackBuffer(w), w->Dirty);

@@ -206,7 +206,9 @@ void TRzSplitter::ResizePanes() {
         for (int I = 0; I < Pane->ControlCount(); ++I)
             if (auto* Nested = dynamic_cast<TRzSplitter*>(Pane->Controls(I))) Nested->ResizePanes();
     EnableAlign();
-    if (RealTimeDrag)
+    // Following the bar as the user drags it, the panes show at once; laid out with the rest of a
+    // window that changes its size, they paint with the window, once, at their final size.
+    if (RealTimeDrag && FDragging)
         for (TRzSplitterPane* Pane : FPanes)
             Pane->Update();
     // The bar is drawn by the splitter's own painting.

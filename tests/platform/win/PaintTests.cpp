@@ -627,5 +627,76 @@ TEST_F(PaintTest, ChildWindowRegionsShapeWhatTheChildCovers) {
     (void)below;
 }
 
+// Every picture that reaches the screen is whole: after a restore from an icon, a show and a
+// resize, each erasing the controls at once, a handler that only peeks for keys (as a busy one looks
+// for Escape) and the screen DC read in between present nothing; every picture presented has each
+// control in its own colour, none with its area erased and not yet painted.
+TEST_F(PaintTest, OnlyWholePicturesArePresentedAfterARestoreAShowAndAResize) {
+    // Erased black, as a control's background brush does it, then painted in its colour.
+    auto Control = [](COLORREF colour) -> Handler {
+        return [colour](HWND h, UINT m, WPARAM w, LPARAM, LRESULT& r) {
+            if (m != WM_ERASEBKGND && m != WM_PAINT) return false;
+            PAINTSTRUCT ps{};
+            HDC dc = m == WM_ERASEBKGND ? reinterpret_cast<HDC>(w) : BeginPaint(h, &ps);
+            RECT all;
+            GetClientRect(h, &all);
+            HBRUSH b = CreateSolidBrush(m == WM_ERASEBKGND ? kBlack : colour);
+            FillRect(dc, &all, b);
+            DeleteObject(ToObject(b));
+            if (m == WM_PAINT) EndPaint(h, &ps);
+            r = 1;
+            return true;
+        };
+    };
+    HWND form = Make("form", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, Box(10, 10, 200, 120), nullptr,
+                     Control(kWhite));
+    struct Part {
+        POINT Centre; // in the form
+        gdi::Pixel Pixel;
+    };
+    const std::vector<Part> parts{{{40, 30}, kRedPixel}, {{140, 30}, kGreenPixel}, {{90, 90}, kBluePixel}};
+    Make("preview", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 60, 40), form, Control(kRed));
+    Make("folder", WS_CHILD | WS_VISIBLE, 0, Box(110, 10, 60, 40), form, Control(kGreen));
+    Make("list", WS_CHILD | WS_VISIBLE, 0, Box(60, 70, 60, 40), form, Control(kBlue));
+    Pump();
+    std::vector<std::string> wrong;
+    int presents = 0;
+    Display().OnPresent = [&](backend::NativeId, const gdi::Surface& picture) {
+        ++presents;
+        for (const Part& p : parts)
+            if (picture.Row32(p.Centre.y)[p.Centre.x] != p.Pixel)
+                wrong.push_back("at " + std::to_string(p.Centre.x) + "," + std::to_string(p.Centre.y));
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Before, Change;
+    };
+    const std::vector<Case> cases{
+        {"restore", [&] { ShowWindow(form, SW_MINIMIZE); }, [&] { ShowWindow(form, SW_RESTORE); }},
+        {"show", [&] { ShowWindow(form, SW_HIDE); }, [&] { ShowWindow(form, SW_SHOW); }},
+        {"resize", [] {}, [&] { SetWindowPos(form, nullptr, 0, 0, 220, 130, SWP_NOMOVE | SWP_NOZORDER); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Before();
+        Pump();
+        wrong.clear();
+        presents = 0;
+        c.Change();
+        MSG m;
+        PeekMessage(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE);
+        HDC screen = GetDC(nullptr);
+        GetPixel(screen, 50, 40);
+        ReleaseDC(nullptr, screen);
+        Pump();
+        EXPECT_GT(presents, 0);
+        EXPECT_TRUE(wrong.empty()) << wrong.size() << " unpainted control pixels presented, first "
+                                   << wrong.front();
+        for (const Part& p : parts)
+            EXPECT_EQ(Display().PixelAt(10 + p.Centre.x, 10 + p.Centre.y), p.Pixel);
+    }
+    Display().OnPresent = nullptr;
+}
+
 } // namespace
 } // namespace wintest

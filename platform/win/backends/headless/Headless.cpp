@@ -172,6 +172,7 @@ void HeadlessBackend::Present(NativeId window, const std::shared_ptr<gdi::Surfac
                               const win::RECT&) {
     auto it = FWindows.find(window);
     if (it == FWindows.end()) return;
+    if (OnPresent && backBuffer) OnPresent(window, *backBuffer);
     it->second.Back = backBuffer;
     ++it->second.Presents;
 }

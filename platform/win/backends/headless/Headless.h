@@ -10,6 +10,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -123,6 +124,9 @@ public:
         std::string Title;
     };
     const NativeInfo* Info(NativeId window) const;
+    // Called with each picture as it is presented, before it is kept (a test's look at every frame
+    // that reaches the screen).
+    std::function<void(NativeId window, const gdi::Surface& picture)> OnPresent;
     std::vector<NativeId> Stacking() const { return FOrder; }
     NativeId Grabbed() const { return FGrab; }
     NativeId Focused() const { return FFocused; }

@@ -297,11 +297,26 @@ void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
 
 void X11Backend::SetBounds(NativeId window, const win::RECT& rect) {
     Native* n = Lookup(window);
-    if (!n || n->window->Bounds() == rect) return;
-    n->requested.push_back(rect);
-    if (n->requested.size() > kMaxPendingBounds) n->requested.pop_front();
-    n->window->SetBounds(rect);
-    if (n->shadow) PlaceShadow(*n, rect);
+    if (!n || n->wanted.value_or(n->window->Bounds()) == rect) return;
+    const win::RECT now = n->window->Bounds();
+    const bool sameSize =
+        rect.right - rect.left == now.right - now.left && rect.bottom - rect.top == now.bottom - now.top;
+    // On the screen with a picture, the window would show the server's idea of its new area (the
+    // old picture, or what lay there) until its picture at the new size comes: it takes the size with
+    // that picture.
+    if (!sameSize && n->window->Visible() && n->shown) {
+        n->wanted = rect;
+        return;
+    }
+    n->wanted.reset();
+    ApplyBounds(*n, rect);
+}
+
+void X11Backend::ApplyBounds(Native& n, const win::RECT& rect) {
+    n.requested.push_back(rect);
+    if (n.requested.size() > kMaxPendingBounds) n.requested.pop_front();
+    n.window->SetBounds(rect);
+    if (n.shadow) PlaceShadow(n, rect);
 }
 
 void X11Backend::SetTitle(NativeId window, const std::string& title) {
@@ -369,11 +384,25 @@ void X11Backend::Present(NativeId window, const std::shared_ptr<gdi::Surface>& b
     Native* n = Lookup(window);
     if (!n || !backBuffer) return;
     n->shown = backBuffer;
-    ShowPixels(*n->window, *backBuffer, dirty);
+    if (n->wanted && backBuffer->Width() == n->wanted->right - n->wanted->left &&
+        backBuffer->Height() == n->wanted->bottom - n->wanted->top) {
+        const win::RECT to = *n->wanted;
+        n->wanted.reset();
+        const win::RECT whole{0, 0, backBuffer->Width(), backBuffer->Height()};
+        // An opaque window's picture becomes its background first, which the server paints as the
+        // window takes the size; a 32-bit one is drawn at its new size.
+        if (!n->window->Argb()) n->window->Present(*backBuffer, {whole});
+        ApplyBounds(*n, to);
+        if (n->window->Argb()) n->window->Present(*backBuffer, {whole});
+        return;
+    }
+    n->window->Present(*backBuffer, {dirty});
 }
 
 void X11Backend::ShowPixels(x11::Window& window, const gdi::Surface& pixels, const win::RECT& part) {
-    window.Present(pixels, {part});
+    // An opaque window shows the picture last presented, never the back buffer as it is now, which
+    // may be half painted.
+    if (!window.ShowPicture(part)) window.Present(pixels, {part});
 }
 
 void X11Backend::InvertScreen(const std::vector<win::InvertedRect>&,

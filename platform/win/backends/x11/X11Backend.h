@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace win::backend {
 
@@ -83,6 +84,9 @@ private:
         std::unique_ptr<gdi::Surface> shadowPicture;
         std::shared_ptr<gdi::Surface> shown; // the last back buffer presented, for exposures
         std::deque<win::RECT> requested;     // bounds asked for and not yet confirmed by the server
+        // A new size for a window on the screen waits for its picture at that size: the two go to
+        // the server in one step, the shadow with them.
+        std::optional<win::RECT> wanted;
         bool minimized = false;
     };
 
@@ -92,6 +96,8 @@ private:
     // The last back buffer presented has the window's size (it can be shown again as it is).
     static bool ShownFits(const Native& n);
     void PlaceShadow(Native& n, const win::RECT& rect);
+    // Asks the server for the bounds, the shadow's with them.
+    void ApplyBounds(Native& n, const win::RECT& rect);
     // The windows a window hidden from Area leaves uncovered show their retained pixels there at
     // once: the server leaves the hidden window's pixels there (our windows have no background), and
     // its exposure events come only when the window system next looks at the queue, which long work on

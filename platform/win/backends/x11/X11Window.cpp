@@ -96,7 +96,10 @@ Window::Window(Connection& connection, const WindowParams& params)
     XSetWindowAttributes a{};
     unsigned long mask = CWEventMask | CWBitGravity;
     a.event_mask = kEventMask;
-    a.bit_gravity = NorthWestGravity;
+    // An opaque window's background is its picture, which the server paints all over the window at
+    // a size change: at the new size where we asked for it, and never our old pixels at the wrong
+    // place. A 32-bit window keeps its pixels in place until its next picture.
+    a.bit_gravity = params.argb && FC.ArgbVisual() ? NorthWestGravity : ForgetGravity;
     Visual* visual = DefaultVisual(d, screen);
     FDepth = DefaultDepth(d, screen);
     if (params.argb && FC.ArgbVisual()) {
@@ -137,6 +140,7 @@ Window::Window(Connection& connection, const WindowParams& params)
 Window::~Window() {
     ::Display* d = FC.Handle();
     FShm.reset();
+    if (FPicture) XFreePixmap(d, FPicture);
     FC.ForgetWindow(FId);
     // On a lost connection Xlib drops the requests and still frees its record of the GC.
     if (FGc) XFreeGC(d, static_cast<GC>(FGc));
@@ -277,20 +281,20 @@ void Window::Show(bool activate, const gdi::Surface* lastPicture) {
 }
 
 void Window::SetBackgroundPicture(const gdi::Surface& picture) {
-    ::Display* d = FC.Handle();
     const int w = Width(FBounds), h = Height(FBounds);
     if (picture.Width() != w || picture.Height() != h) return;
-    const ::Pixmap pixmap = XCreatePixmap(d, FId, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                                          static_cast<unsigned>(FDepth));
-    const win::RECT all{0, 0, w, h};
-    if (!PutShm(picture, all, pixmap)) PutPlain(picture, all, pixmap);
-    // The window keeps the pixmap as long as it is its background.
-    XSetWindowBackgroundPixmap(d, FId, pixmap);
-    XFreePixmap(d, pixmap);
+    // The picture kept from the last present is that picture already.
+    if (!FPicture || FPictureSize.cx != w || FPictureSize.cy != h) StorePicture(picture, {});
+    XSetWindowBackgroundPixmap(FC.Handle(), FId, FPicture);
 }
 
 void Window::SetBackgroundFromScreen() {
     ::Display* d = FC.Handle();
+    if (FPicture) {
+        // Shown before: its own last picture rather than what lies there now.
+        XSetWindowBackgroundPixmap(d, FId, FPicture);
+        return;
+    }
     const unsigned w = static_cast<unsigned>(Width(FBounds)), h = static_cast<unsigned>(Height(FBounds));
     const ::Pixmap pixmap = XCreatePixmap(d, FId, w, h, static_cast<unsigned>(FDepth));
     // Every program's windows included, as a compositor shows them where one runs; copied by the
@@ -394,7 +398,9 @@ void Window::AskForFocus() {
 void Window::SetBounds(const win::RECT& bounds) {
     bool resized = Width(bounds) != Width(FBounds) || Height(bounds) != Height(FBounds);
     FBounds = bounds;
-    if (resized) FShm.reset();
+    if (resized && !(FShm && FShm->image && FShm->image->width == Width(bounds) &&
+                     FShm->image->height == Height(bounds)))
+        FShm.reset();
     XMoveResizeWindow(FC.Handle(), FId, bounds.left, bounds.top, Width(bounds), Height(bounds));
     XFlush(FC.Handle());
 }
@@ -470,30 +476,80 @@ void Window::SetCursor(XId cursor) {
     FC.SetWindowCursor(FId, cursor);
 }
 
-void Window::Present(const gdi::Surface& buffer, const std::vector<win::RECT>& rects) {
-    if (buffer.BitsPerPixel() != 32 || buffer.Empty()) return;
-    if (FStandIn) {
-        // Drawing into a window not on the screen yet is lost: the picture waits as its background.
-        if (!FC.Viewable(FId)) {
-            SetBackgroundPicture(buffer);
-            XFlush(FC.Handle());
-            return;
-        }
-        // On the screen: its own pictures from now on, and no background to show on an exposure.
-        XSetWindowBackgroundPixmap(FC.Handle(), FId, None);
-        FStandIn = false;
-    }
-    std::vector<win::RECT> parts = rects;
-    if (parts.empty()) parts.push_back(win::RECT{0, 0, buffer.Width(), buffer.Height()});
-    for (auto r : parts) {
+namespace {
+// The rectangles (the whole buffer for none) within the buffer.
+std::vector<win::RECT> PartsWithin(const gdi::Surface& buffer, const std::vector<win::RECT>& rects) {
+    std::vector<win::RECT> parts;
+    if (rects.empty()) parts.push_back(win::RECT{0, 0, buffer.Width(), buffer.Height()});
+    for (auto r : rects) {
         r.left = std::max<win::LONG>(r.left, 0);
         r.top = std::max<win::LONG>(r.top, 0);
         r.right = std::min<win::LONG>(r.right, buffer.Width());
         r.bottom = std::min<win::LONG>(r.bottom, buffer.Height());
-        if (r.right <= r.left || r.bottom <= r.top) continue;
-        if (!PutShm(buffer, r, FId)) PutPlain(buffer, r, FId);
+        if (r.right > r.left && r.bottom > r.top) parts.push_back(r);
     }
+    return parts;
+}
+} // namespace
+
+void Window::Present(const gdi::Surface& buffer, const std::vector<win::RECT>& rects) {
+    if (buffer.BitsPerPixel() != 32 || buffer.Empty()) return;
+    const std::vector<win::RECT> parts = PartsWithin(buffer, rects);
+    if (!FArgb) {
+        StorePicture(buffer, parts);
+        // A picture of the size to come shows as the server gives the window that size; drawn now it
+        // would show cut to the old size.
+        FStandIn = false;
+        if (buffer.Width() == Width(FBounds) && buffer.Height() == Height(FBounds))
+            for (const auto& r : parts)
+                ShowPicture(r);
+        XFlush(FC.Handle());
+        return;
+    }
+    for (const auto& r : parts)
+        if (!PutShm(buffer, r, FId)) PutPlain(buffer, r, FId);
     XFlush(FC.Handle());
+}
+
+void Window::StorePicture(const gdi::Surface& buffer, const std::vector<win::RECT>& rects) {
+    ::Display* d = FC.Handle();
+    const int w = buffer.Width(), h = buffer.Height();
+    const bool resized = FPictureSize.cx != w || FPictureSize.cy != h;
+    if (!FPicture || w > FPictureRoom.cx || h > FPictureRoom.cy) {
+        if (FPicture) XFreePixmap(d, FPicture);
+        // A managed window's room is the screen's at least, so that what the manager adds to it shows
+        // in its own colours rather than its picture repeated.
+        const bool managed = FKind == WindowKind::Managed;
+        FPictureRoom = win::SIZE{std::max(w, managed ? FC.ScreenWidth() : 0),
+                                 std::max(h, managed ? FC.ScreenHeight() : 0)};
+        FPicture = XCreatePixmap(d, FId, static_cast<unsigned>(FPictureRoom.cx),
+                                 static_cast<unsigned>(FPictureRoom.cy), static_cast<unsigned>(FDepth));
+    }
+    FPictureSize = win::SIZE{w, h};
+    const std::vector<win::RECT> whole{win::RECT{0, 0, w, h}};
+    for (const auto& r : resized ? whole : rects)
+        if (!PutShm(buffer, r, FPicture)) PutPlain(buffer, r, FPicture);
+    if (resized) {
+        // Beyond the picture: the colour in the middle of its right edge to the right, of its bottom
+        // edge below.
+        auto fill = [&](gdi::Pixel colour, int x, int y, int fw, int fh) {
+            if (fw <= 0 || fh <= 0) return;
+            XSetForeground(d, static_cast<GC>(FGc), colour & 0x00FFFFFFu);
+            XFillRectangle(d, FPicture, static_cast<GC>(FGc), x, y, static_cast<unsigned>(fw),
+                           static_cast<unsigned>(fh));
+        };
+        fill(buffer.Row32(h / 2)[w - 1], w, 0, FPictureRoom.cx - w, h);
+        fill(buffer.Row32(h - 1)[w / 2], 0, h, FPictureRoom.cx, FPictureRoom.cy - h);
+    }
+    XSetWindowBackgroundPixmap(d, FId, FPicture);
+}
+
+bool Window::ShowPicture(const win::RECT& part) {
+    if (!FPicture) return false;
+    XCopyArea(FC.Handle(), FPicture, FId, static_cast<GC>(FGc), part.left, part.top,
+              static_cast<unsigned>(part.right - part.left), static_cast<unsigned>(part.bottom - part.top),
+              part.left, part.top);
+    return true;
 }
 
 // The rectangle r of the back buffer as the window's visual wants it, rows dstPitch pixels apart.

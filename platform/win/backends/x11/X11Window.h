@@ -81,7 +81,14 @@ public:
     // Copies the given rectangles (window coordinates) of a 32-bit B,G,R,A back buffer of the
     // window's size to the window. With per-pixel alpha the pixels are premultiplied on the way, as
     // the compositor expects. Empty rects: the whole buffer.
+    // An opaque window keeps its last picture on the server as its background, which the server
+    // paints wherever the window maps, is uncovered or changes its size. A buffer of another size than
+    // the window's becomes that picture only: it is the picture of the size asked for next, which the
+    // server paints as the window takes that size.
     void Present(const gdi::Surface& buffer, const std::vector<win::RECT>& rects);
+    // Shows the part (window coordinates) of the picture the server keeps; false for a window that
+    // keeps none (a 32-bit one, or one never presented).
+    bool ShowPicture(const win::RECT& part);
 
     void SetCursor(XId cursor);
 
@@ -105,6 +112,8 @@ private:
     void SetBackgroundPicture(const gdi::Surface& picture);
     // What the screen shows where the window is as its background, the same way.
     void SetBackgroundFromScreen();
+    // Puts the rectangles of the buffer into the kept picture (all of it where the size changed).
+    void StorePicture(const gdi::Surface& buffer, const std::vector<win::RECT>& rects);
 
     Connection& FC;
     XId FId = kNoXId;
@@ -130,6 +139,11 @@ private:
     XId FOwner = kNoXId;
     std::string FPopupType;
     std::unique_ptr<Shm> FShm;
+    // The last picture presented, the window's background: of the picture's size, in a pixmap with
+    // room around it (managed windows: the screen's size at least) in the colours of the picture's
+    // edges, which fill what a size change the manager makes uncovers before our picture comes.
+    XId FPicture = kNoXId;
+    win::SIZE FPictureSize{0, 0}, FPictureRoom{0, 0};
     std::vector<std::uint32_t> FScratch; // converted pixels for XPutImage
 };
 

@@ -49,6 +49,9 @@ LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 std::map<HWND, std::function<void()>> gBeforeFirstPaint;
 // The form the user clicked last.
 HWND gClicked = nullptr;
+// A form's bar, kept at the top right of the form's client area as the form's size changes.
+std::map<HWND, HWND> gBarOf;
+constexpr int kBarSize = 50, kBarMargin = 10;
 // A form's shadow: shown as the form is about to show (before the form has a native window), hidden
 // with it and while it is minimised, shown again when it is restored.
 std::map<HWND, HWND> gShadowOf;
@@ -112,6 +115,9 @@ LRESULT PaintedProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         ShowShadow(hwnd, w != 0);
         break;
     case WM_SIZE:
+        if (auto bar = gBarOf.find(hwnd); bar != gBarOf.end())
+            SetWindowPos(bar->second, nullptr, LOWORD(l) - kBarSize - kBarMargin, kBarMargin, kBarSize,
+                         kBarSize, SWP_NOZORDER | SWP_NOACTIVATE);
         if (w == SIZE_MINIMIZED)
             ShowShadow(hwnd, false);
         else if (IsWindowVisible(hwnd))
@@ -147,6 +153,7 @@ protected:
     void TearDown() override {
         gBeforeFirstPaint.clear();
         gShadowOf.clear();
+        gBarOf.clear();
         gClicked = nullptr;
         if (FX11) StopWindowSystem();
         FProbe.reset();
@@ -539,6 +546,98 @@ TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadows
     ASSERT_TRUE(SettleUntil(BothShown));
     ASSERT_NO_FATAL_FAILURE(EveryStepSoFar());
     EXPECT_TRUE(bare.empty()) << "a shadow stayed on the screen without its form";
+}
+
+// The program's own maximize and restore, with another program's white window below ours: the area
+// the window covers at the end, read from the server again and again through the change, shows only
+// our own pictures. While the manager is held back (our request for the new size waits for it), the
+// screen there still shows our old picture, not the new layout cut to the old size; once the window
+// has its new size, the new picture, complete (no other program's pixels where it grew, no old
+// pixels where it shrank or at a wrong place). A compositor may show its copy of the old picture until
+// it next composes.
+TEST_P(X11UnderManagerTest, MaximizeAndRestoreShowOnlyOurOwnPictures) {
+    ASSERT_NO_FATAL_FAILURE(StartOurs());
+    const RECT screen{0, 0, FX11->Connection().ScreenWidth(), FX11->Connection().ScreenHeight()};
+    const unsigned long other = FProbe->ShowWindow("other", screen);
+    ASSERT_TRUE(SettleUntil([&] { return Client("other") == other && FProbe->Viewable(other); }));
+    const COLORREF formColour = RGB(60, 120, 200), barColour = RGB(200, 160, 40);
+    const RECT normal{100, 100, 500, 400};
+    HWND main = MakePainted("main", normal, nullptr, formColour, WS_POPUP | WS_CAPTION | WS_THICKFRAME);
+    HWND bar = CreateWindowEx(0, "X11PaintedForm", "", WS_CHILD | WS_VISIBLE, 0, 0, kBarSize, kBarSize, main,
+                              nullptr, 0, nullptr);
+    SetWindowLongPtr(bar, GWLP_USERDATA, static_cast<LONG_PTR>(barColour));
+    gBarOf[main] = bar;
+    RECT client0;
+    GetClientRect(main, &client0);
+    SendMessage(main, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client0.right, client0.bottom));
+    ShowWindow(main, SW_SHOW);
+    unsigned long client = 0;
+    // The bar's middle, on the screen, where the client area is at the window's bounds.
+    auto BarShownAt = [&](const RECT& bounds) {
+        RECT c;
+        GetClientRect(main, &c);
+        POINT p{c.right - kBarMargin - kBarSize / 2, kBarMargin + kBarSize / 2};
+        ClientToScreen(main, &p);
+        const std::vector<std::uint32_t> px =
+            FProbe->Pixels(FProbe->Root(), RECT{p.x, p.y, p.x + 1, p.y + 1});
+        RECT now;
+        GetWindowRect(main, &now);
+        return now == bounds && px.size() == 1 && px[0] == Pixel(barColour);
+    };
+    ASSERT_TRUE(SettleUntil([&] { return (client = Client("main")) && BarShownAt(normal); }));
+    const bool compositing = GetParam().Manager == x11test::Manager::Xfwm4;
+
+    struct Step {
+        const char* Name;
+        int Show;
+    };
+    for (const Step& step : {Step{"maximize", SW_MAXIMIZE}, Step{"restore", SW_RESTORE}}) {
+        SCOPED_TRACE(step.Name);
+        const RECT before = FProbe->Geometry(client);
+        // What shows where the window will be, before and after; the area is known once it is there.
+        FDisplay->HoldManager(true);
+        ShowWindow(main, step.Show);
+        RECT after;
+        GetWindowRect(main, &after);
+        RECT area; // on the screen: a maximized window's frame lies beyond its edges
+        IntersectRect(&area, &after, &screen);
+        const std::vector<std::uint32_t> old = FProbe->Pixels(FProbe->Root(), area);
+        // Everything the window system does about it happens while the manager waits.
+        Settle();
+        Settle();
+        EXPECT_EQ(FProbe->Geometry(client), before);
+        EXPECT_TRUE(FProbe->Pixels(FProbe->Root(), area) == old)
+            << "the screen changed before the window took its new size";
+        FDisplay->HoldManager(false);
+        // Our program is busy elsewhere from now on: what shows comes of what it asked for with the
+        // picture. Samples taken while the window's geometry stayed the same around them, by that
+        // geometry, until the window has its new size and something new shows there.
+        std::vector<std::pair<RECT, std::vector<std::uint32_t>>> samples;
+        ASSERT_TRUE(testing_support::RunUntil(
+            [&] {
+                const RECT g1 = FProbe->Geometry(client);
+                std::vector<std::uint32_t> shot = FProbe->Pixels(FProbe->Root(), area);
+                const RECT g2 = FProbe->Geometry(client);
+                if (!(g1 == g2)) return false;
+                const bool changed = g1 == after && shot != old;
+                if (samples.empty() || !(samples.back().first == g1) || samples.back().second != shot)
+                    samples.emplace_back(g1, std::move(shot));
+                return changed;
+            },
+            LookAgainLater));
+        ASSERT_TRUE(FDisplay->ManagerCaughtUp());
+        ASSERT_TRUE(SettleUntil([&] { return BarShownAt(after); }));
+        const std::vector<std::uint32_t> now = FProbe->Pixels(FProbe->Root(), area);
+        int wrong = 0;
+        for (const auto& [geometry, shot] : samples) {
+            if (geometry == before)
+                wrong += shot != old;
+            else if (geometry == after)
+                wrong += shot != now && !(compositing && shot == old);
+        }
+        EXPECT_EQ(wrong, 0) << "of " << samples.size() << " distinct pictures of the area";
+        if (wrong) SaveScreen(std::string("x11-") + GetParam().Name + "-" + step.Name + "-end.png", area);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, X11UnderManagerTest,
