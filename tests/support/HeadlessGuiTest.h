@@ -39,6 +39,20 @@ protected:
             EXPECT_EQ(ScreenAt(S.X, S.Y), S.Want) << S.What;
     }
 
+    // The cursor the display shows once the pointer has moved to a screen point: the standard
+    // shape's number (IDC_...), 0 for a picture, -1 where no window of ours is.
+    int CursorAt(int X, int Y) {
+        Display().MouseMove(X, Y);
+        Pump();
+        for (win::backend::NativeId Id : Display().Stacking()) { // top first
+            const auto* Info = Display().Info(Id);
+            const win::RECT& R = Info->Desc.Rect;
+            if (Info->Shown && X >= R.left && X < R.right && Y >= R.top && Y < R.bottom)
+                return Info->Cursor.Standard;
+        }
+        return -1;
+    }
+
     template <class T> T* Child(TWinControl* Parent, const char* Name, TRect R, TAlign A = alNone) {
         auto* C = new T(FOwner.get());
         C->SetName(Name);
