@@ -475,7 +475,7 @@ bool Connection::HandleOwnEvent(void* raw) {
             FWindowManager = -1; // a manager came or went: look again when next asked
             // Shadows come back with their next showing, unless this manager too keeps them on top.
             FShadowsRefused = false;
-            FShadowsRaised = 0;
+            FShadowRaises.clear();
         }
         return false;
     default:

@@ -187,6 +187,9 @@ private:
     // A change among the root's children (an XEvent): a shadow whose owner's frame moved in the stack,
     // or that a window was put right above, goes back below its frame.
     void FollowRootChange(void* xevent);
+    // Notes a raise of a shadow above its frame by the manager: true when it came so soon after the ones
+    // before that the manager is one that keeps shadows over its windows.
+    bool ShadowRaisedTooOften();
     // Where a shadow is in the root's stack: 0 directly below its owner's frame (or not known), 1 above
     // the frame, -1 lower down.
     int PlaceOfShadow(XId window);
@@ -241,9 +244,11 @@ private:
     std::map<XId, Beneath> FBeneath; // drop shadows
     std::map<XId, XId> FFrameOf;     // an owner of a shadow and the root's child that holds it
     bool FWatchingRoot = false;      // the root's children's changes are reported to us
-    int FShadowsRaised = 0;          // times the manager put a shadow back above its frame
-    bool FShadowsRefused = false;    // the manager keeps shadows above its windows: none is shown
-    int FWindowManager = -1;         // -1 not yet known, else whether one runs
+    // The times (the window system's clock) of the manager's raises of a shadow above its frame within
+    // the latest span.
+    std::vector<std::uint64_t> FShadowRaises;
+    bool FShadowsRefused = false; // the manager keeps shadows above its windows: none is shown
+    int FWindowManager = -1;      // -1 not yet known, else whether one runs
     bool FLost = false;
     bool FOwnsClipboard = false;
     std::string FClipboard;

@@ -11,14 +11,20 @@
 
 #include "platform/win/backends/x11/X11Connection.h"
 
+#include "platform/core/Clock.h"
+
 #include <algorithm>
 
 namespace x11 {
 
 namespace {
 constexpr long kSourcePager = 2; // a request on the user's behalf: the manager follows it as asked
-// How many times running a manager may put a shadow back above its frame before shadows are given up.
+// How many times within a span of the window system's clock a manager may put a shadow back above its
+// frame before shadows are given up. A manager that keeps the windows it does not manage on top does
+// so at once, again and again; one that raises a shadow now and then in its own restacking (at a map,
+// a change of focus) leaves it where it is put back, however long the program runs.
 constexpr int kShadowRaisesToGiveUp = 3;
+constexpr std::uint64_t kShadowRaiseSpanMs = 5000;
 } // namespace
 
 void Connection::NoteParent(XId window, XId parent) {
@@ -164,7 +170,7 @@ void Connection::FollowRootChange(void* xevent) {
         if (above == own->second.above) return;
         own->second.above = above;
         const int place = PlaceOfShadow(changed);
-        if (place > 0 && ++FShadowsRaised >= kShadowRaisesToGiveUp) {
+        if (place > 0 && ShadowRaisedTooOften()) {
             FShadowsRefused = true;
             for (auto& [shadow, entry] : FBeneath)
                 TakeOff(shadow, entry);
@@ -182,6 +188,13 @@ void Connection::FollowRootChange(void* xevent) {
     }
     for (XId shadow : astray)
         PlaceBeneath(shadow);
+}
+
+bool Connection::ShadowRaisedTooOften() {
+    const std::uint64_t now = win::GetTickCount64();
+    std::erase_if(FShadowRaises, [now](std::uint64_t at) { return now - at > kShadowRaiseSpanMs; });
+    FShadowRaises.push_back(now);
+    return static_cast<int>(FShadowRaises.size()) >= kShadowRaisesToGiveUp;
 }
 
 bool Connection::WindowManagerRunning() {

@@ -1,5 +1,6 @@
 // The X11 backend against a real X server: the windows other programs see, shapes, presented
 // pixels, translated input, the pointer, cursors, monitors and the clipboard.
+#include "platform/core/Clock.h"
 #include "platform/gdi/Surface.h"
 #include "platform/win/Keys.h"
 #include "platform/win/backends/x11/X11Backend.h"
@@ -387,9 +388,12 @@ TEST_F(X11BackendTest, DropShadowIsAClickThroughLayerJustBelowItsWindowOnlyWithA
 }
 
 // A manager that keeps the windows it does not manage above its own raises a form's shadow over the
-// form each time it is put back below: after three such raises shadows are given up, however promptly
-// each was put back in between.
+// form each time it is put back below: after three such raises within a few seconds shadows are given
+// up, however promptly each was put back in between. Raises far apart (a manager's own restacking now
+// and then over a long run) never add up to that.
 TEST_F(X11BackendTest, AShadowRaisedOverItsFormAgainAndAgainIsGivenUp) {
+    win::VirtualClock clock(1000);
+    win::ScopedClock useClock(clock);
     FProbe->SetCompositor(true);
     NativeId form = Make(NativeKind::Managed, Rect(300, 200, 400, 280));
     NativeWindowDesc d;
@@ -407,11 +411,21 @@ TEST_F(X11BackendTest, AShadowRaisedOverItsFormAgainAndAgainIsGivenUp) {
     };
     EXPECT_TRUE(InPlace());
     constexpr int kRaisesGivenUpAfter = 3;
-    for (int raise = 1; raise < kRaisesGivenUpAfter; ++raise) {
+    constexpr std::uint64_t kLongApartMs = 60 * 1000, kCloseMs = 500;
+    for (int raise = 1; raise <= 2 * kRaisesGivenUpAfter; ++raise) {
+        clock.Advance(kLongApartMs);
         FProbe->Raise(shadow);
         Drain();
-        EXPECT_TRUE(InPlace()) << "put back after raise " << raise;
+        EXPECT_TRUE(InPlace()) << "put back after raise " << raise << ", a minute after the one before";
     }
+    clock.Advance(kLongApartMs);
+    for (int raise = 1; raise < kRaisesGivenUpAfter; ++raise) {
+        clock.Advance(kCloseMs);
+        FProbe->Raise(shadow);
+        Drain();
+        EXPECT_TRUE(InPlace()) << "put back after close raise " << raise;
+    }
+    clock.Advance(kCloseMs);
     FProbe->Raise(shadow);
     Drain();
     EXPECT_FALSE(FProbe->Viewable(shadow)) << "given up";
