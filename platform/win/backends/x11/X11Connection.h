@@ -187,14 +187,15 @@ private:
     // A change among the root's children (an XEvent): a shadow whose owner's frame moved in the stack,
     // or that a window was put right above, goes back below its frame.
     void FollowRootChange(void* xevent);
-    // Notes a raise of a shadow above its frame by the manager: true when it came so soon after the ones
-    // before that the manager is one that keeps shadows over its windows.
-    bool ShadowRaisedTooOften();
+    // The topmost viewable window among the root's children that is not override-redirect.
+    XId TopManaged();
+    // Every shadow to its place: below its frame, or above it under a manager that keeps it on top.
+    void PlaceAllShadows();
     // Where a shadow is in the root's stack: 0 directly below its owner's frame (or not known), 1 above
     // the frame, -1 lower down.
     int PlaceOfShadow(XId window);
     // Stacks a shadow directly below its owner's frame now, and maps it when it is to be shown and the
-    // owner is viewable.
+    // owner is viewable (under a manager that keeps shadows on top: ShowAboveFrame).
     void PlaceBeneath(XId window);
     // The owner (or the frame holding it) came on the screen or went off it: its shadows follow.
     void FollowOwnerMap(XId window, bool mapped);
@@ -241,14 +242,15 @@ private:
     };
     // Takes a drop shadow off the screen where it is on it.
     void TakeOff(XId shadow, Beneath& entry);
+    // Under a manager that keeps shadows above its windows: shows the shadow directly above its owner's
+    // frame while that frame is the topmost window the manager manages (topManaged), and takes it off
+    // while not.
+    void ShowAboveFrame(XId window, Beneath& entry, XId topManaged);
     std::map<XId, Beneath> FBeneath; // drop shadows
     std::map<XId, XId> FFrameOf;     // an owner of a shadow and the root's child that holds it
     bool FWatchingRoot = false;      // the root's children's changes are reported to us
-    // The times (the window system's clock) of the manager's raises of a shadow above its frame within
-    // the latest span.
-    std::vector<std::uint64_t> FShadowRaises;
-    bool FShadowsRefused = false; // the manager keeps shadows above its windows: none is shown
-    int FWindowManager = -1;      // -1 not yet known, else whether one runs
+    bool FShadowsOnTop = false; // the manager keeps shadows above its windows: they lie above their frames
+    int FWindowManager = -1;    // -1 not yet known, else whether one runs
     bool FLost = false;
     bool FOwnsClipboard = false;
     std::string FClipboard;
