@@ -76,7 +76,8 @@ public:
     }
     // A drop shadow: the override-redirect window is kept directly below its owner (below the frame a
     // window manager put the owner in) from now on, whoever restacks either of them. The owner may be
-    // kNoXId until it is known.
+    // kNoXId until it is known. Under a manager that keeps the windows it does not manage above its
+    // own, it lies directly above the frame instead, while that frame is the topmost of the manager's.
     void KeepBeneath(XId window, XId owner);
     // Shows or hides such a window. It is on the screen only while its owner is, and always directly
     // below it: it is mapped once the owner is viewable, after it has been stacked there, and taken
@@ -185,7 +186,8 @@ private:
     // The root's child that holds the window: the window itself, or the frame a manager put it in.
     XId FrameOf(XId window);
     // A change among the root's children (an XEvent): a shadow whose owner's frame moved in the stack,
-    // or that a window was put right above, goes back below its frame.
+    // or that a window was put right above, goes back below its frame (under a manager that keeps
+    // shadows on top: stays above it, or comes off while another window is over the frame).
     void FollowRootChange(void* xevent);
     // The topmost viewable window among the root's children that is not override-redirect.
     XId TopManaged();
