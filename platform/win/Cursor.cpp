@@ -131,10 +131,14 @@ void ApplyCursor(HCURSOR c) {
 }
 
 void FreeAllIcons() {
+    // The stock shapes stay: window classes outlive a restart of the window system, and the class
+    // cursors they hold (an edit's text cursor) must still name a shape after it.
+    std::set<IconObject*> stock;
+    for (const auto& [id, o] : Stock())
+        stock.insert(o);
     for (IconObject* o : Live())
-        delete o;
-    Live().clear();
-    Stock().clear();
+        if (!stock.count(o)) delete o;
+    Live() = std::move(stock);
 }
 
 } // namespace win::detail

@@ -226,12 +226,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case HTBOTTOMLEFT:
             shape = IDC_SIZENESW;
             break;
-        case HTCLIENT:
-            if (w->Class->Cursor) {
-                SetCursor(w->Class->Cursor);
+        case HTCLIENT: {
+            // The window under the pointer has its class's cursor, though its parent answers for it:
+            // a text field's text cursor shows inside a form whose own class cursor is the arrow.
+            Window* under = Get(reinterpret_cast<HWND>(wParam));
+            if (!under) under = w;
+            if (under->Class->Cursor) {
+                SetCursor(under->Class->Cursor);
                 return TRUE;
             }
             break;
+        }
         default:
             break;
         }

@@ -12,6 +12,25 @@
 #include <memory>
 #include <vector>
 
+namespace testing_support {
+
+// The cursor the display shows once the pointer has moved to a screen point (the window system has
+// taken the move): the standard shape's number (IDC_...), 0 for a picture, -1 where no window of
+// ours is.
+inline int CursorAt(win::backend::HeadlessBackend& Display, int X, int Y) {
+    Display.MouseMove(X, Y);
+    win::ProcessPendingMessages();
+    for (win::backend::NativeId Id : Display.Stacking()) { // top first
+        const auto* Info = Display.Info(Id);
+        const win::RECT& R = Info->Desc.Rect;
+        if (Info->Shown && X >= R.left && X < R.right && Y >= R.top && Y < R.bottom)
+            return Info->Cursor.Standard;
+    }
+    return -1;
+}
+
+} // namespace testing_support
+
 class HeadlessGuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,6 +57,8 @@ protected:
         for (const ScreenSpot& S : Spots)
             EXPECT_EQ(ScreenAt(S.X, S.Y), S.Want) << S.What;
     }
+
+    int CursorAt(int X, int Y) { return testing_support::CursorAt(Display(), X, Y); }
 
     template <class T> T* Child(TWinControl* Parent, const char* Name, TRect R, TAlign A = alNone) {
         auto* C = new T(FOwner.get());

@@ -86,6 +86,28 @@ protected:
     VantlorSettings Before;
 };
 
+// The pointer over the output folder and over each name pattern's field is the text cursor.
+TEST_F(OptionFormTest, ThePointerOverTheFolderAndNameFieldsIsTheTextCursor) {
+    TOptionForm Form(FOwner.get(), &Engine);
+    std::vector<std::pair<std::string, int>> Seen;
+    auto Look = [&](const char* What, TControl* Field) {
+        ASSERT_NE(Field, nullptr) << What;
+        const TPoint P = Field->ClientToScreen(TPoint(4, Field->ClientHeight() / 2));
+        Seen.emplace_back(What, CursorAt(P.X, P.Y));
+    };
+    Script({[&] {
+                Look("output folder", Form.edtOutputFolder);
+                Look("single file name", Form.cbSingleFile->Edit());
+                Look("multiple files name", Form.cbMultiFiles->Edit());
+                Look("chapter files name", Form.cbByChapterMultiFiles->Edit());
+            },
+            [&] { Form.Close(); }});
+    Form.ShowModal();
+    ASSERT_EQ(Seen.size(), 4u);
+    for (const auto& [What, Shape] : Seen)
+        EXPECT_EQ(Shape, win::IDC_IBEAM) << What;
+}
+
 TEST_F(OptionFormTest, OpensOnTheStoredSettings) {
     TOptionForm Form(FOwner.get(), &Engine);
     EXPECT_EQ(Form.Caption(), "Vantlor - Option");

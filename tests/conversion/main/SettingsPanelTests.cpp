@@ -14,6 +14,7 @@
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/extra/SkinPageControl.h"
 #include "tests/conversion/main/TitleFixture.h"
+#include "tests/support/HeadlessGuiTest.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/FakeDVDEngine.h"
 
@@ -191,6 +192,22 @@ TEST_F(SettingsPanelTest, VolumeBarAndTaskUseTheOneMapping) {
 
 // Each live handler calls the engine with Start disabled and gives Start its state back; the images
 // beside the bars put back 128, 0, 0 and 100 %.
+// The pointer over the output folder's and the volume's fields is the text cursor.
+TEST_F(SettingsPanelTest, ThePointerOverTheFolderAndVolumeFieldsIsTheTextCursor) {
+    RunMain([&](TMainForm* F) {
+        DVDConvertTask Task;
+        FillTask(Task);
+        F->LoadTaskSettings(&Task);
+        F->CurrentTask = &Task;
+        for (TControl* Field :
+             {static_cast<TControl*>(F->edtOutputFolder), static_cast<TControl*>(F->edtVolume)}) {
+            ASSERT_TRUE(Field->Enabled());
+            const TPoint P = Field->ClientToScreen(TPoint(8, Field->ClientHeight() / 2));
+            EXPECT_EQ(CursorAt(H.Display(), P.X, P.Y), win::IDC_IBEAM) << Field->Name();
+        }
+    });
+}
+
 TEST_F(SettingsPanelTest, LiveHandlersCallTheEngineWithStartDisabled) {
     RunMain([&](TMainForm* F) {
         DVDConvertTask Task;

@@ -2,6 +2,8 @@
 // the clipboard and undo as messages a subclass can drop, read-only, notifications, the colour
 // request, the formatting rectangle and a non-client area owned by a subclass.
 #include "platform/gui/Edits.h"
+#include "platform/gui/ListCtrls.h"
+#include "platform/gui/Mask.h"
 #include "tests/platform/win/WinTestSupport.h"
 #include "tests/support/EditTestSupport.h"
 
@@ -465,6 +467,32 @@ public:
         }
     }
 };
+
+// The pointer over the text of any kind of text field is the text cursor, though the form around it
+// has the arrow for its own: a combo box's button and the form keep the arrow.
+TEST_F(EditTest, ThePointerOverEveryKindOfTextFieldIsTheTextCursor) {
+    auto* Mask = Child<TMaskEdit>(Form, "Mask", Bounds(10, 40, 200, 24));
+    auto* Memo = Child<TMemo>(Form, "Memo", Bounds(10, 70, 200, 60));
+    auto* Combo = Child<TComboBox>(Form, "Combo", Bounds(10, 140, 200, 24));
+    Pump();
+    struct Case {
+        const char* Where;
+        TControl* Control;
+        TPoint At; // client coordinates
+        int Shape;
+    } const Cases[] = {
+        {"edit", Edit, {20, 10}, IDC_IBEAM},
+        {"masked edit", Mask, {20, 10}, IDC_IBEAM},
+        {"memo", Memo, {20, 30}, IDC_IBEAM},
+        {"combo box's edit part", Combo, {20, 10}, IDC_IBEAM},
+        {"combo box's button", Combo, {Combo->ClientWidth() - 5, 10}, IDC_ARROW},
+        {"form", Form, {260, 200}, IDC_ARROW},
+    };
+    for (const Case& C : Cases) {
+        const TPoint P = At(C.Control, C.At.X, C.At.Y);
+        EXPECT_EQ(CursorAt(P.X, P.Y), C.Shape) << C.Where;
+    }
+}
 
 TEST_F(EditTest, TheNonClientAreaBelongsToTheSubclass) {
     auto* B = Child<TButtonEdit>(Form, "Button", Bounds(10, 90, 100, 20));

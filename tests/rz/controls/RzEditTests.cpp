@@ -2,6 +2,7 @@
 // up, the drop button in the frame, Enter as Tab, and the frame controller reaching it by name.
 #include "rz/controls/RzComboBox.h"
 #include "rz/controls/RzEdit.h"
+#include "rz/controls/RzMemo.h"
 #include "rz/controls/RzSpinEdit.h"
 #include "tests/rz/controls/RzEditFixture.h"
 
@@ -36,6 +37,32 @@ protected:
     }
     static std::vector<TColor> All(TColor C) { return std::vector<TColor>(6, C); }
 };
+
+// The pointer over the text of every kind of the library's fields is the text cursor; over a spin
+// edit's buttons the arrow.
+TEST_F(RzEditTest, ThePointerOverEveryKindOfFieldIsTheTextCursor) {
+    TRzEdit* Plain = Edit();
+    auto* Memo = Child<TRzMemo>(Form, "M", Rect(10, 40, 110, 100));
+    auto* Spin = Child<TRzSpinEdit>(Form, "S", Rect(10, 110, 110, 131));
+    auto* Combo = Child<TRzComboBox>(Form, "C", Rect(10, 140, 110, 161));
+    Pump();
+    struct Case {
+        const char* Where;
+        TControl* Control;
+        TPoint At; // client coordinates
+        int Shape;
+    } const Cases[] = {
+        {"edit", Plain, {10, 8}, IDC_IBEAM},
+        {"memo", Memo, {10, 10}, IDC_IBEAM},
+        {"spin edit's field", Spin, {10, 8}, IDC_IBEAM},
+        {"spin edit's buttons", Spin, {Spin->ClientWidth() - 4, 8}, IDC_ARROW},
+        {"combo box's edit part", Combo, {10, 8}, IDC_IBEAM},
+    };
+    for (const Case& C : Cases) {
+        const TPoint P = At(C.Control, C.At.X, C.At.Y);
+        EXPECT_EQ(CursorAt(P.X, P.Y), C.Shape) << C.Where;
+    }
+}
 
 TEST_F(RzEditTest, TheColourFollowsTheStateAndADefaultFocusColourFollowsTheColour) {
     auto* Other = Edit(60, "Other");

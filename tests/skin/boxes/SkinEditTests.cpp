@@ -4,6 +4,8 @@
 
 #include "skin/boxes/InstallSkinBoxes.h"
 #include "skin/boxes/SkinEdit.h"
+#include "skin/boxes/SkinMemo.h"
+#include "skin/boxes/SkinSpinEdit.h"
 #include "skin/controls/InstallSkinControls.h"
 #include "skin/controls/SkinToolBar.h"
 #include "tests/skin/bases/SkinControlFixture.h"
@@ -102,6 +104,40 @@ protected:
     std::unique_ptr<TApplication> FApp;
     TForm* Form = nullptr;
 };
+
+// The pointer over the text of every kind of skinned field, skinned or built-in, is the text cursor;
+// over an edit's button the arrow.
+TEST_F(EditTest, ThePointerOverTheTextOfEverySkinnedFieldIsTheTextCursor) {
+    auto* Skinned = MakeEdit("ed", Bounds(10, 10, 120, 16), true);
+    auto* Plain = MakeEdit("", Bounds(10, 40, 120, 20));
+    auto* Spin = new TspSkinSpinEdit(FOwner.get());
+    Spin->SetParent(Form);
+    Spin->SetBounds(10, 70, 120, 20);
+    auto* Memo = new TspSkinMemo(FOwner.get());
+    Memo->SetParent(Form);
+    Memo->SetBounds(10, 100, 120, 60);
+    auto* Combo = new TspSkinComboBox(FOwner.get());
+    Combo->SetParent(Form);
+    Combo->SetBounds(10, 170, 120, 20);
+    Combo->SetStyle(spcbEditStyle);
+    Pump();
+    ASSERT_NE(Combo->Edit(), nullptr);
+    const TRect Button = Skinned->ButtonRect();
+    struct Case {
+        const char* Where;
+        TPoint At; // screen
+        int Shape;
+    } const Cases[] = {
+        {"skinned edit", Skinned->ClientToScreen(TPoint(5, 5)), win::IDC_IBEAM},
+        {"skinned edit's button", Screen(Skinned, Button.Left + 2, Button.Top + 2), win::IDC_ARROW},
+        {"built-in edit", Plain->ClientToScreen(TPoint(5, 5)), win::IDC_IBEAM},
+        {"spin edit's field", Spin->Edit()->ClientToScreen(TPoint(5, 5)), win::IDC_IBEAM},
+        {"memo", Memo->ClientToScreen(TPoint(10, 10)), win::IDC_IBEAM},
+        {"combo box's edit part", Combo->Edit()->ClientToScreen(TPoint(5, 5)), win::IDC_IBEAM},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(CursorAt(C.At.X, C.At.Y), C.Shape) << C.Where;
+}
 
 TEST_F(EditTest, HeightRules) {
     struct TCase {

@@ -473,9 +473,9 @@ bool Connection::HandleOwnEvent(void* raw) {
     case PropertyNotify:
         if (xe.xproperty.window == FRoot && xe.xproperty.atom == Intern("_NET_SUPPORTING_WM_CHECK")) {
             FWindowManager = -1; // a manager came or went: look again when next asked
-            // Shadows come back with their next showing, unless this manager too keeps them on top.
-            FShadowsRefused = false;
-            FShadowsRaised = 0;
+            // Shadows go back below their frames, until this manager too keeps them on top.
+            FShadowsOnTop = false;
+            PlaceAllShadows();
         }
         return false;
     default:

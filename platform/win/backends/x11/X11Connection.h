@@ -76,7 +76,8 @@ public:
     }
     // A drop shadow: the override-redirect window is kept directly below its owner (below the frame a
     // window manager put the owner in) from now on, whoever restacks either of them. The owner may be
-    // kNoXId until it is known.
+    // kNoXId until it is known. Under a manager that keeps the windows it does not manage above its
+    // own, it lies directly above the frame instead, while that frame is the topmost of the manager's.
     void KeepBeneath(XId window, XId owner);
     // Shows or hides such a window. It is on the screen only while its owner is, and always directly
     // below it: it is mapped once the owner is viewable, after it has been stacked there, and taken
@@ -185,13 +186,18 @@ private:
     // The root's child that holds the window: the window itself, or the frame a manager put it in.
     XId FrameOf(XId window);
     // A change among the root's children (an XEvent): a shadow whose owner's frame moved in the stack,
-    // or that a window was put right above, goes back below its frame.
+    // or that a window was put right above, goes back below its frame (under a manager that keeps
+    // shadows on top: stays above it, or comes off while another window is over the frame).
     void FollowRootChange(void* xevent);
+    // The topmost viewable window among the root's children that is not override-redirect.
+    XId TopManaged();
+    // Every shadow to its place: below its frame, or above it under a manager that keeps it on top.
+    void PlaceAllShadows();
     // Where a shadow is in the root's stack: 0 directly below its owner's frame (or not known), 1 above
     // the frame, -1 lower down.
     int PlaceOfShadow(XId window);
     // Stacks a shadow directly below its owner's frame now, and maps it when it is to be shown and the
-    // owner is viewable.
+    // owner is viewable (under a manager that keeps shadows on top: ShowAboveFrame).
     void PlaceBeneath(XId window);
     // The owner (or the frame holding it) came on the screen or went off it: its shadows follow.
     void FollowOwnerMap(XId window, bool mapped);
@@ -238,12 +244,15 @@ private:
     };
     // Takes a drop shadow off the screen where it is on it.
     void TakeOff(XId shadow, Beneath& entry);
+    // Under a manager that keeps shadows above its windows: shows the shadow directly above its owner's
+    // frame while that frame is the topmost window the manager manages (topManaged), and takes it off
+    // while not.
+    void ShowAboveFrame(XId window, Beneath& entry, XId topManaged);
     std::map<XId, Beneath> FBeneath; // drop shadows
     std::map<XId, XId> FFrameOf;     // an owner of a shadow and the root's child that holds it
     bool FWatchingRoot = false;      // the root's children's changes are reported to us
-    int FShadowsRaised = 0;          // times the manager put a shadow back above its frame
-    bool FShadowsRefused = false;    // the manager keeps shadows above its windows: none is shown
-    int FWindowManager = -1;         // -1 not yet known, else whether one runs
+    bool FShadowsOnTop = false; // the manager keeps shadows above its windows: they lie above their frames
+    int FWindowManager = -1;    // -1 not yet known, else whether one runs
     bool FLost = false;
     bool FOwnsClipboard = false;
     std::string FClipboard;

@@ -6,7 +6,11 @@
 // to put a window below another would send it under other programs' windows too. The focus goes only
 // to viewable windows, and never to ours once the user has gone to another program. A drop shadow is
 // an override-redirect window of ours that follows its owner's frame down the stack, whoever moves
-// that frame, and is on the screen only while that frame is.
+// that frame, and is on the screen only while that frame is. A manager that keeps the windows it does
+// not manage above its own leaves a shadow no place below its frame: there the shadow lies directly
+// above the frame instead, which looks the same (its picture is clear where its form covers it), and
+// only while the frame is the topmost window the manager manages, as above any other it would darken
+// that window.
 #include "platform/win/backends/x11/X11Internal.h"
 
 #include "platform/win/backends/x11/X11Connection.h"
@@ -17,8 +21,6 @@ namespace x11 {
 
 namespace {
 constexpr long kSourcePager = 2; // a request on the user's behalf: the manager follows it as asked
-// How many times running a manager may put a shadow back above its frame before shadows are given up.
-constexpr int kShadowRaisesToGiveUp = 3;
 } // namespace
 
 void Connection::NoteParent(XId window, XId parent) {
@@ -81,11 +83,11 @@ void Connection::PlaceBeneath(XId window) {
     auto it = FBeneath.find(window);
     if (it == FBeneath.end()) return;
     Beneath& entry = it->second;
-    if (FShadowsRefused) {
-        TakeOff(window, entry);
+    if (!entry.owner) return;
+    if (FShadowsOnTop) {
+        ShowAboveFrame(window, entry, TopManaged());
         return;
     }
-    if (!entry.owner) return;
     const XId owner = entry.owner;
     // In its place as it shows: never for a moment above its owner, nor alone where the owner is still
     // to come. The two requests go together, so that nothing the manager does to the frame comes
@@ -107,6 +109,61 @@ void Connection::PlaceBeneath(XId window) {
         return;
     }
     if (show) entry.mapped = true;
+}
+
+void Connection::ShowAboveFrame(XId window, Beneath& entry, XId topManaged) {
+    if (!entry.shown || !Viewable(entry.owner)) {
+        TakeOff(window, entry);
+        return;
+    }
+    // Looked up afresh as it shows: the manager may have just put the owner in a frame.
+    if (!entry.mapped) FFrameOf.erase(entry.owner);
+    const XId frame = FrameOf(entry.owner);
+    if (!frame || topManaged != frame) {
+        TakeOff(window, entry);
+        return;
+    }
+    // Where the manager keeps it, right above the frame, from its first moment on the screen; once
+    // there it is left alone, as each restack of ours would only have the manager restack it again.
+    if (entry.mapped) return;
+    ErrorTrap trap(FDisplay);
+    XWindowChanges above{};
+    above.sibling = static_cast<::Window>(frame);
+    above.stack_mode = Above;
+    XConfigureWindow(FDisplay, window, CWSibling | CWStackMode, &above);
+    XMapWindow(FDisplay, window);
+    if (trap.Failed()) {
+        FFrameOf.erase(entry.owner);
+        XUnmapWindow(FDisplay, window);
+        return;
+    }
+    entry.mapped = true;
+}
+
+XId Connection::TopManaged() {
+    ErrorTrap trap(FDisplay); // the windows may go at any moment
+    ::Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(FDisplay, FRoot, &root, &parent, &children, &count)) return kNoXId;
+    const std::vector<::Window> stack(children, children + count); // bottom first
+    if (children) XFree(children);
+    for (auto w = stack.rbegin(); w != stack.rend(); ++w) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(FDisplay, *w, &a) && a.map_state == IsViewable && !a.override_redirect)
+            return *w;
+    }
+    return kNoXId;
+}
+
+void Connection::PlaceAllShadows() {
+    if (!FShadowsOnTop) {
+        for (const auto& [shadow, entry] : FBeneath)
+            PlaceBeneath(shadow);
+        return;
+    }
+    const XId top = TopManaged();
+    for (auto& [shadow, entry] : FBeneath)
+        if (entry.owner) ShowAboveFrame(shadow, entry, top);
 }
 
 void Connection::TakeOff(XId shadow, Beneath& entry) {
@@ -145,6 +202,11 @@ int Connection::PlaceOfShadow(XId window) {
 void Connection::FollowRootChange(void* xevent) {
     const XEvent& xe = *static_cast<const XEvent*>(xevent);
     if (FBeneath.empty()) return;
+    if (FShadowsOnTop) {
+        // Any window coming, going or restacked may change which window the manager keeps on top.
+        if (xe.type == MapNotify || xe.type == UnmapNotify || xe.type == ConfigureNotify) PlaceAllShadows();
+        return;
+    }
     if (xe.type == MapNotify || xe.type == UnmapNotify) {
         // A frame (or an owner without one) came on the screen or went off it; our shadows' own
         // notices change nothing.
@@ -157,17 +219,16 @@ void Connection::FollowRootChange(void* xevent) {
     const XId changed = xe.xconfigure.window, above = xe.xconfigure.above;
     if (auto own = FBeneath.find(changed); own != FBeneath.end()) {
         // A shadow is restacked by us alone, and only ever to directly below its owner; a manager
-        // that keeps the windows it does not manage above those it does moves it back over them at
-        // once. Such a manager leaves no place for a shadow: it is not shown under it. Only the
-        // manager's raises count: our own putting it back (the shadow in its place) is no sign that
-        // the manager has stopped, and a manager slower than us would otherwise never be found out.
+        // that keeps the windows it does not manage above those it does moves it over them, at once
+        // or at its next restacking. Under such a manager shadows lie above their frames from its
+        // first such raise on: put back below, the shadow would only go up and down with each of
+        // them, over other windows too. Our own putting it back (the shadow in its place) is no raise.
         if (above == own->second.above) return;
         own->second.above = above;
         const int place = PlaceOfShadow(changed);
-        if (place > 0 && ++FShadowsRaised >= kShadowRaisesToGiveUp) {
-            FShadowsRefused = true;
-            for (auto& [shadow, entry] : FBeneath)
-                TakeOff(shadow, entry);
+        if (place > 0) {
+            FShadowsOnTop = true;
+            PlaceAllShadows();
             return;
         }
         if (place != 0) PlaceBeneath(changed);

@@ -5,7 +5,8 @@
 // dialog along. Beside another program's window, under managers that stack, composite, or keep the
 // windows they do not manage on top: opening a dialog, floating a docked control and a click on the
 // main window never send a form of ours below that window, and the main window's drop shadow lies
-// directly below the main window (or, where the manager leaves it no room there, is not shown).
+// directly below the main window (or, where the manager keeps it on top, directly above it while the
+// main window is the topmost of the manager's windows, and not shown while it is not).
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/win/Windows.h"
@@ -225,7 +226,10 @@ protected:
 struct ManagerCase {
     const char* Name;
     x11test::Manager Manager;
-    bool ShadowShown; // false: the manager keeps every window it does not manage above its own
+    // The manager keeps every window it does not manage above its own: a shadow lies directly above its
+    // form instead (its picture is clear there), and only while the form is the topmost window the
+    // manager manages.
+    bool ShadowOnTop;
 };
 
 void PrintTo(const ManagerCase& C, std::ostream* Out) {
@@ -260,16 +264,22 @@ protected:
         return Shadow;
     }
     // Where the shadow is: directly below the frame of the client named, among the root's children;
-    // where the manager leaves it no room, not shown at all.
+    // where the manager keeps it on top, directly above that frame while it is the topmost window the
+    // manager manages, and not shown while it is not.
     bool ShadowInPlace(const std::string& Owner) {
         const std::vector<unsigned long> Order = FProbe->StackingOrder(); // bottom first
         const auto Shadow = std::find_if(Order.begin(), Order.end(), [&](unsigned long W) {
             return FProbe->OverrideRedirect(W) && FProbe->Geometry(W) == FShadowBounds;
         });
         if (Shadow == Order.end()) return false;
-        if (!GetParam().ShadowShown) return !FProbe->Viewable(*Shadow);
         const unsigned long Frame = FProbe->TopLevelOf(Client(Owner));
-        return FProbe->Viewable(*Shadow) && Shadow + 1 != Order.end() && *(Shadow + 1) == Frame;
+        if (!GetParam().ShadowOnTop)
+            return FProbe->Viewable(*Shadow) && Shadow + 1 != Order.end() && *(Shadow + 1) == Frame;
+        const auto TopManaged = std::find_if(Order.rbegin(), Order.rend(), [&](unsigned long W) {
+            return FProbe->Viewable(W) && !FProbe->OverrideRedirect(W);
+        });
+        if (TopManaged == Order.rend() || *TopManaged != Frame) return !FProbe->Viewable(*Shadow);
+        return FProbe->Viewable(*Shadow) && Shadow != Order.begin() && *(Shadow - 1) == Frame;
     }
     RECT FShadowBounds{};
 };
@@ -309,10 +319,10 @@ TEST_P(UnderManagerTest, ADialogAndAClickBringTheMainWindowAboveAnotherProgramWi
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, UnderManagerTest,
-                         ::testing::Values(ManagerCase{"openbox", x11test::Manager::Openbox, true},
-                                           ManagerCase{"xfwm4_compositing", x11test::Manager::Xfwm4, true},
+                         ::testing::Values(ManagerCase{"openbox", x11test::Manager::Openbox, false},
+                                           ManagerCase{"xfwm4_compositing", x11test::Manager::Xfwm4, false},
                                            ManagerCase{"metacity_compositing", x11test::Manager::Metacity,
-                                                       false}),
+                                                       true}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(BesideAnotherProgramTest, AFloatedControlLeavesTheMainWindowInPlaceAndAClickRaisesBoth) {

@@ -387,9 +387,10 @@ TEST_F(X11BackendTest, DropShadowIsAClickThroughLayerJustBelowItsWindowOnlyWithA
 }
 
 // A manager that keeps the windows it does not manage above its own raises a form's shadow over the
-// form each time it is put back below: after three such raises shadows are given up, however promptly
-// each was put back in between.
-TEST_F(X11BackendTest, AShadowRaisedOverItsFormAgainAndAgainIsGivenUp) {
+// form: from then on the shadow lies directly above its form (its picture is clear there) and is left
+// there, so that it never goes up and down with each of the manager's restackings, and it is on the
+// screen only while no other window is over the form, which it would darken.
+TEST_F(X11BackendTest, AShadowRaisedOverItsFormLiesAboveItWhileTheFormIsOnTop) {
     FProbe->SetCompositor(true);
     NativeId form = Make(NativeKind::Managed, Rect(300, 200, 400, 280));
     NativeWindowDesc d;
@@ -400,25 +401,29 @@ TEST_F(X11BackendTest, AShadowRaisedOverItsFormAgainAndAgainIsGivenUp) {
     NativeId shadow = FBackend->CreateNative(d);
     FBackend->ShowNative(shadow, true, false);
     Drain();
-    auto InPlace = [&] {
+    // Shown directly below the form (1), or directly above it (-1).
+    auto NextToForm = [&](int side) {
         const auto order = FProbe->StackingOrder();
         const auto at = std::find(order.begin(), order.end(), shadow);
-        return FProbe->Viewable(shadow) && at != order.end() && at + 1 != order.end() && *(at + 1) == form;
+        if (!FProbe->Viewable(shadow) || at == order.end()) return false;
+        return side > 0 ? at + 1 != order.end() && *(at + 1) == form
+                        : at != order.begin() && *(at - 1) == form;
     };
-    EXPECT_TRUE(InPlace());
-    constexpr int kRaisesGivenUpAfter = 3;
-    for (int raise = 1; raise < kRaisesGivenUpAfter; ++raise) {
-        FProbe->Raise(shadow);
-        Drain();
-        EXPECT_TRUE(InPlace()) << "put back after raise " << raise;
-    }
+    EXPECT_TRUE(NextToForm(1));
     FProbe->Raise(shadow);
     Drain();
-    EXPECT_FALSE(FProbe->Viewable(shadow)) << "given up";
+    EXPECT_TRUE(NextToForm(-1)) << "left directly above its form";
     FBackend->ShowNative(shadow, false, false);
     FBackend->ShowNative(shadow, true, false);
     Drain();
-    EXPECT_FALSE(FProbe->Viewable(shadow)) << "not shown again under this manager";
+    EXPECT_TRUE(NextToForm(-1)) << "shown again directly above its form";
+
+    FProbe->ShowWindow("other", Rect(350, 150, 600, 400));
+    Drain();
+    EXPECT_FALSE(FProbe->Viewable(shadow)) << "another window over the form";
+    FProbe->Raise(form);
+    Drain();
+    EXPECT_TRUE(NextToForm(-1)) << "the form on top again";
     FBackend->DestroyNative(shadow);
     FBackend->DestroyNative(form);
     FProbe->SetCompositor(false);

@@ -134,6 +134,9 @@ LRESULT PaintedProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 struct ManagerCase {
     const char* Name;
     x11test::Manager Manager;
+    // The manager keeps the windows it does not manage above its own: a shadow lies directly above its
+    // form instead, and only while the form is the topmost window the manager manages.
+    bool ShadowsOnTop = false;
 };
 
 void PrintTo(const ManagerCase& c, std::ostream* out) {
@@ -471,7 +474,14 @@ TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadows
     // A shadow is mapped where its frame is on the screen as far as the program knows, and the
     // manager may take the frame off in the same moment (the server then takes the manager's request
     // first): such a shadow must follow its frame off before the frame is shown again, or lie
-    // directly below it when it is.
+    // directly below it when it is. Under a manager that keeps the windows it does not manage above
+    // its own, the shadow may lie directly above its frame instead (the manager puts it there at once,
+    // over whichever window it manages is topmost, until the program finds out and leaves it there).
+    const bool onTop = GetParam().ShadowsOnTop;
+    auto NextTo = [onTop](const x11test::StackWatch::Step& step, unsigned long shadow, unsigned long frame) {
+        return x11test::StackWatch::MappedAbove(step, shadow) == frame ||
+               (onTop && x11test::StackWatch::MappedBelow(step, shadow) == frame);
+    };
     std::vector<std::pair<unsigned long, unsigned long>> shadows; // shadow, form
     std::vector<std::pair<unsigned long, unsigned long>> bare;    // shadow, its frame off the screen
     std::size_t checked = 0;
@@ -492,7 +502,7 @@ TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadows
                 if (!x11test::StackWatch::Mapped(step, shadow)) {
                     it = bare.erase(it);
                 } else if (x11test::StackWatch::Mapped(step, frame)) {
-                    ASSERT_EQ(x11test::StackWatch::MappedAbove(step, shadow), frame)
+                    ASSERT_TRUE(NextTo(step, shadow, frame))
                         << "a shadow left on the screen is not directly below its frame 0x" << std::hex
                         << frame << " shown again after" << Before(checked);
                     it = bare.erase(it);
@@ -502,16 +512,21 @@ TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadows
             }
             for (auto [shadow, form] : shadows) {
                 if (step.changed != shadow || !x11test::StackWatch::Mapped(step, shadow)) continue;
+                // Under a manager that keeps shadows on top their restacks are the manager's alone (a
+                // shown shadow is left where it puts it): one it puts over another of its windows is
+                // taken off, as the settled states below show.
+                if (onTop && step.kind == x11test::StackWatch::Change::Restacked) continue;
                 const unsigned long frame = watch.TopLevelAt(step, form);
                 if (step.kind == x11test::StackWatch::Change::Mapped &&
                     !x11test::StackWatch::Mapped(step, frame))
                     bare.emplace_back(shadow, frame);
                 else if (step.kind == x11test::StackWatch::Change::Mapped)
-                    ASSERT_TRUE(x11test::StackWatch::Higher(step, frame, shadow))
+                    ASSERT_TRUE(x11test::StackWatch::Higher(step, frame, shadow) ||
+                                (onTop && NextTo(step, shadow, frame)))
                         << "not below its form's frame 0x" << std::hex << frame << " after"
                         << Before(checked);
                 else if (x11test::StackWatch::Mapped(step, frame)) // else to be taken off next
-                    ASSERT_EQ(x11test::StackWatch::MappedAbove(step, shadow), frame)
+                    ASSERT_TRUE(NextTo(step, shadow, frame))
                         << "not directly below its form's frame 0x" << std::hex << frame << " after"
                         << Before(checked);
             }
@@ -523,10 +538,13 @@ TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadows
         RGB(40, 200, 60)};
     ASSERT_NO_FATAL_FAILURE(ShowWatched(dialogCase));
     unsigned long dialogClient = 0, mainShadow = 0, dialogShadow = 0;
+    // The dialog and its shadow on the screen, and the main window's shadow too, but where a shadow
+    // can lie only above its form: the dialog is over the main window there, which has none.
     auto BothShown = [&] {
         return (dialogClient = Client("dialog")) && (mainShadow = FProbe->Named("main shadow")) &&
                (dialogShadow = FProbe->Named("dialog shadow")) && FProbe->Viewable(dialogClient) &&
-               FProbe->Viewable(mainShadow) && FProbe->Viewable(dialogShadow) && Above(dialogClient, other);
+               FProbe->Viewable(mainShadow) != onTop && FProbe->Viewable(dialogShadow) &&
+               Above(dialogClient, other);
     };
     ASSERT_TRUE(SettleUntil(BothShown));
     shadows = {{mainShadow, mainClient}, {dialogShadow, dialogClient}};
@@ -642,7 +660,9 @@ TEST_P(X11UnderManagerTest, MaximizeAndRestoreShowOnlyOurOwnPictures) {
 
 INSTANTIATE_TEST_SUITE_P(Managers, X11UnderManagerTest,
                          ::testing::Values(ManagerCase{"openbox", x11test::Manager::Openbox},
-                                           ManagerCase{"xfwm4_compositing", x11test::Manager::Xfwm4}),
+                                           ManagerCase{"xfwm4_compositing", x11test::Manager::Xfwm4},
+                                           ManagerCase{"metacity_compositing", x11test::Manager::Metacity,
+                                                       true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -168,13 +168,23 @@ bool StackWatch::Mapped(const Step& step, unsigned long window) {
                        [window](const Entry& e) { return e.window == window && e.mapped; });
 }
 
-unsigned long StackWatch::MappedAbove(const Step& step, unsigned long window) {
-    auto it = std::find_if(step.stack.begin(), step.stack.end(),
-                           [window](const Entry& e) { return e.window == window; });
-    if (it == step.stack.end()) return 0;
-    for (++it; it != step.stack.end(); ++it)
+namespace {
+// The first mapped window past the window, going from first to last; 0 for none.
+template <class It> unsigned long NextMapped(It first, It last, unsigned long window) {
+    auto it = std::find_if(first, last, [window](const StackWatch::Entry& e) { return e.window == window; });
+    if (it == last) return 0;
+    for (++it; it != last; ++it)
         if (it->mapped) return it->window;
     return 0;
+}
+} // namespace
+
+unsigned long StackWatch::MappedAbove(const Step& step, unsigned long window) {
+    return NextMapped(step.stack.begin(), step.stack.end(), window);
+}
+
+unsigned long StackWatch::MappedBelow(const Step& step, unsigned long window) {
+    return NextMapped(step.stack.rbegin(), step.stack.rend(), window);
 }
 
 std::string StackWatch::Describe(const Step& step) {

@@ -39,6 +39,8 @@ public:
     static bool Mapped(const Step& step, unsigned long window);
     // The mapped window nearest above the window at the step; 0 for none.
     static unsigned long MappedAbove(const Step& step, unsigned long window);
+    // The mapped window nearest below the window at the step; 0 for none.
+    static unsigned long MappedBelow(const Step& step, unsigned long window);
     // The windows on the screen at the step, bottom first, for a failure's message.
     static std::string Describe(const Step& step);
     // Both windows are among the root's children at the step, the upper one above the lower.
