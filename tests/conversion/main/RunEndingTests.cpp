@@ -11,6 +11,7 @@
 #include "skin/controls/SkinStatusBar.h"
 #include "tests/conversion/main/RunFaultSupport.h"
 #include "tests/conversion/main/RunSampleDvd.h"
+#include "tests/conversion/main/StatusHint.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -147,6 +149,45 @@ TEST(RunEndings, StopWhileTheFinishedFileIsFlushedIsAnsweredAtOnceAndKeepsItWhol
             H.Pump();
         });
     }
+}
+
+// The folder made read-only while the file is written: the finished file keeps its temporary name, and
+// the task is no completed one (the command-line tools fail such a run too); the row's hint and the
+// status bar say where the result is. Permission bits do not stop the superuser, so the run is an
+// ordinary user's, in a child process.
+TEST(RunEndings, AResultLeftUnderItsTemporaryNameIsNoCompletedTask) {
+    TempFolder Out;
+    const std::string Folder = Out / "out";
+    fs::create_directories(Folder);
+    ASSERT_EQ(::chmod(Out.Path().c_str(), 0755), 0);
+    ExpectInChild([&] {
+        BecomeOrdinaryUser({Folder});
+        AppHarness H;
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            DVDConvertTask& Task = OpenForWav(H, F, Folder + "/title.wav");
+            Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
+            std::string Writing;
+            ConvertStriking(H, F, Folder, [&](const std::string& Path) {
+                Writing = Path;
+                ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
+            });
+            EXPECT_EQ(TaskStatusText(Task.Status), std::string("An error occurs when encoding"));
+            const std::string Told =
+                "title.wav could not be given its name (Permission denied): the result is in " + Writing;
+            EXPECT_EQ(Task.StatusCause.rfind(Told, 0), 0u) << Task.StatusCause;
+            EXPECT_EQ(F->StatusPanel->Caption(), "An error occurs when encoding: " + Task.StatusCause);
+            EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, &Task)), F->StatusPanel->Caption());
+            H.Advance(600);
+            H.Pump();
+        });
+    });
+    ASSERT_EQ(::chmod(Folder.c_str(), 0755), 0);
+    const std::vector<std::string> Left = HiddenEntries(Folder);
+    ASSERT_EQ(Left.size(), 1u) << "the result";
+    EXPECT_TRUE(WholeWav(Folder + "/" + Left[0]));
+    EXPECT_FALSE(fs::exists(Folder + "/title.wav"));
 }
 
 struct TSignalCase {
