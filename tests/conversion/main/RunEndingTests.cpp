@@ -3,7 +3,8 @@
 // stick, a network share): the window's loop goes on meanwhile, Stop is answered at once and the whole
 // file is kept under its name. A signal (a logout, a closed terminal) ends the program with only whole
 // files under real names: the piece being written goes, or the earlier file stays; a finished file whose
-// flush outlasts the signal's grace still gets its name; the settings are written as on a close.
+// flush outlasts the signal's grace still gets its name; the settings are written as on a close. A
+// result left under its temporary name is no completed task, and the window says where it is.
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
 #include "platform/core/WholeFile.h"
