@@ -152,7 +152,12 @@ TEST(RunEndings, StopWhileTheFinishedFileIsFlushedIsAnsweredAtOnceAndKeepsItWhol
     }
 }
 
-// The folder made read-only while the file is written: the finished file keeps its temporary name, and
+void MakeHeldFolderReadOnly() {
+    ::chmod(HeldFolder.c_str(), 0555);
+    FlushLetGo = true;
+}
+
+// The folder made read-only once the file is finished: the file keeps its temporary name, and
 // the task is no completed one (the command-line tools fail such a run too); the row's hint and the
 // status bar say where the result is. Permission bits do not stop the superuser, so the run is an
 // ordinary user's, in a child process.
@@ -169,11 +174,15 @@ TEST(RunEndings, AResultLeftUnderItsTemporaryNameIsNoCompletedTask) {
             ASSERT_NE(F, nullptr);
             DVDConvertTask& Task = OpenForWav(H, F, Folder + "/title.wav");
             Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
-            std::string Writing;
-            ConvertStriking(H, F, Folder, [&](const std::string& Path) {
-                Writing = Path;
-                ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
-            });
+            {
+                // Once the file is finished, before it takes its name.
+                THeldFlushes Held(Folder, &MakeHeldFolderReadOnly);
+                ConvertStriking(H, F, Folder, {});
+            }
+            ASSERT_TRUE(FlushHeld);
+            const std::vector<std::string> Left = HiddenEntries(Folder);
+            ASSERT_EQ(Left.size(), 1u) << "the result";
+            const std::string Writing = Folder + "/" + Left[0];
             EXPECT_EQ(TaskStatusText(Task.Status), std::string("An error occurs when encoding"));
             const std::string Told =
                 "title.wav could not be given its name (Permission denied): the result is in " + Writing;
