@@ -249,6 +249,39 @@ TEST(TaskOutputs, APieceTakesItsNameWhenTheNextBegins) {
         EXPECT_EQ(Dir.Read(Name), "chapter " + Name);
 }
 
+// Every flush of a complete file goes through the runner the window gives (which keeps the window
+// answering): that of an earlier piece when the next begins, and that of the last when the task
+// completes; a piece that is not finished is never flushed as a result.
+TEST(TaskOutputs, EveryFlushOfACompleteFileGoesThroughTheRunner) {
+    for (const TTaskEnd End : {TTaskEnd::Completed, TTaskEnd::Stopped}) {
+        TempFolder Dir;
+        TTaskOutputs Outputs;
+        std::vector<std::vector<std::string>> SeenAfter; // the folder's names after each flush
+        Outputs.RunFlushesWith([&](const std::function<void()>& Flush) {
+            std::thread Flusher(Flush);
+            Flusher.join();
+            std::vector<std::string> Named;
+            for (const std::string& Name : Dir.Entries())
+                if (Name.front() != '.') Named.push_back(Name);
+            SeenAfter.push_back(Named);
+        });
+        std::string Cause;
+        for (const char* Piece : {"T_C1.mp3", "T_C2.mp3"}) {
+            const std::string Temporary = BeginAt(Outputs, Dir / Piece, Cause);
+            ASSERT_NE(Temporary, "") << Cause;
+            Append(Temporary, Piece);
+            Outputs.Closed(Temporary);
+        }
+        std::string Note;
+        EXPECT_EQ(Outputs.Finish(End, Note, Cause), End == TTaskEnd::Completed);
+        using Names = std::vector<std::string>;
+        if (End == TTaskEnd::Completed)
+            EXPECT_EQ(SeenAfter, (std::vector<Names>{{"T_C1.mp3"}, {"T_C1.mp3", "T_C2.mp3"}}));
+        else
+            EXPECT_EQ(SeenAfter, (std::vector<Names>{{"T_C1.mp3"}}));
+    }
+}
+
 // A task of several files (by chapter, by time) that fails or is stopped after some of them were
 // finished keeps those under their names, removes only the piece being written (the file that stood
 // under its name stays), and the row's hint names what was written and what was not. The run closes
