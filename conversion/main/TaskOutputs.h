@@ -2,10 +2,11 @@
 // final name (TWholeFileWriter) and takes the final name only when it is complete, so that
 // - a task that is stopped, fails or is killed never replaces or damages a file that stood under the
 //   final name before it began with a piece it did not finish, and leaves no half file under a final
-//   name that held something;
+//   name that held something; one that ends with the program leaves no half file under any name;
 // - a finished file is never deleted (KeepFinishedFile): it takes its final name or, where that
 //   cannot be taken, a shortened or numbered name beside it, or, where the folder takes no name at
-//   all, stays where it was written; the note names the file that holds the result;
+//   all, stays where it was written; the note (for a file left so, the cause) names the file that
+//   holds the result;
 // - a file the disk refuses when it is flushed (a full disk or quota, a failing device) is not whole:
 //   the task fails with that cause, which says whether the file was removed;
 // - a piece is complete once the run goes on to its next piece: it takes its name then, before
