@@ -45,8 +45,12 @@ void PopupBelow(TspSkinPopupMenu* Menu, TControl* Strip) {
 
 void TMainForm::Dispatch(TMessage& Message) {
     // The application ends its loops at the session's end; a batch running in the engine's call would
-    // go on writing files first. It stops as Stop stops it, and the output is left as Stop leaves it.
-    if (Message.Msg == win::WM_ENDSESSION && Message.WParam && IsConverting()) StopConverting();
+    // go on writing files first. It stops as Stop stops it; what it was writing is not finished, so it
+    // is removed where the file under its name held nothing (or stays as it was), and stderr says so.
+    if (Message.Msg == win::WM_ENDSESSION && Message.WParam && IsConverting()) {
+        SessionEnded = true;
+        StopConverting();
+    }
     TBaseForm::Dispatch(Message);
 }
 

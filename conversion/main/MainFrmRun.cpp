@@ -15,7 +15,10 @@
 #include "platform/core/WholeFile.h"
 #include "platform/gui/ListViews.h"
 #include "platform/sys/Shell.h"
+#include "platform/win/Messages.h"
 #include "platform/win/System.h"
+#include "platform/win/WindowApi.h"
+#include "platform/win/WindowSystem.h"
 #include "skin/boxes/SkinEdit.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinCheckRadioBox.h"
@@ -23,9 +26,12 @@
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/menus/SkinPopupMenu.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -36,6 +42,33 @@ constexpr int SecondsPerMinute = 60;
 constexpr SplitClip NoClip{-1.0, -1.0};
 constexpr int StatusColumn = 2; // the status cell among a row's sub-items
 constexpr const char* kNothingWritten = "Nothing was written";
+constexpr const char* kStoppedOnceComplete = "Stopped once the conversion was complete: its files are kept";
+constexpr const char* kEndedPrefix = "vantlor: the session ended during a conversion: ";
+
+// Takes a complete file to the disk and gives it its name on a thread of its own, while the window's
+// loop goes on (timers, paints, Stop, the session's end): on a slow stick or a network share that may
+// take seconds. Meanwhile a signal does not end the program under the flush.
+void FlushWhileTheWindowAnswers(const std::function<void()>& Flush) {
+    std::atomic<bool> Done{false};
+    std::exception_ptr Failure;
+    win::HoldSessionEnd();
+    std::thread Flusher([&] {
+        try {
+            Flush();
+        } catch (...) {
+            Failure = std::current_exception();
+        }
+        Done = true;
+        win::PostMessage(nullptr, win::WM_NULL, 0, 0); // wakes the loop's wait
+    });
+    while (!Done) {
+        if (Application) Application->ProcessMessages();
+        if (!Done) win::WaitMessage();
+    }
+    Flusher.join();
+    win::ReleaseSessionEnd();
+    if (Failure) std::rethrow_exception(Failure);
+}
 
 bool OpenOutputCallback(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
                         const OutputNameInfo* Name) {
@@ -158,6 +191,9 @@ void TMainForm::btnStartConvertClick(TObject*) {
 void TMainForm::ConvertTasks() {
     SetConvertingState(true);
     BatchOutputs.clear();
+    Stopped = false;
+    SessionEnded = false;
+    TaskOutputs.RunFlushesWith(FlushWhileTheWindowAnswers);
     // The end-of-batch action follows what happened in this batch; the last task's status may be
     // left over from an earlier one.
     bool Interrupted = false;
@@ -192,8 +228,8 @@ void TMainForm::ConvertTasks() {
                 NoteRunFailure(Sentence);
             }
             if (const char* Gaps = TheDVDEngine()->GetLastGaps(); Gaps) RunGaps = Gaps;
-            Task->Status = StatusOfConvertResult(Result);
-            FinishTask(Task);
+            // The row shows the task processing until its files are on the disk under their names.
+            FinishTask(Task, StatusOfConvertResult(Result));
             if (!Task->StatusCause.empty()) Told = TaskStatusLine(Task->Status, Task->StatusCause);
         } else {
             // The source is not the one the task was made from (a changed disc): converting it would
@@ -201,7 +237,8 @@ void TMainForm::ConvertTasks() {
             Task->Status = tsDecoderInitFailure;
         }
         ShowStatusInRows(lvTitles, Task);
-        if (Task->Status == tsInterrupted) {
+        // A Stop confirmed while the task's files were taken to the disk ends the batch as well.
+        if (Task->Status == tsInterrupted || Stopped || SessionEnded) {
             Interrupted = true;
             break;
         }
@@ -216,17 +253,35 @@ void TMainForm::ConvertTasks() {
     }
 }
 
-void TMainForm::FinishTask(DVDConvertTask* Task) {
-    const TTaskEnd End = Task->Status == tsCompleted     ? TTaskEnd::Completed
-                         : Task->Status == tsInterrupted ? TTaskEnd::Stopped
-                                                         : TTaskEnd::Failed;
+void TMainForm::FinishTask(DVDConvertTask* Task, std::uint8_t Status) {
+    // The program ending (a signal, the session's end) is no Stop of the user's: what it cut short is
+    // not left under a name as a file of its own.
+    const TTaskEnd End = Status == tsCompleted     ? TTaskEnd::Completed
+                         : Status != tsInterrupted ? TTaskEnd::Failed
+                         : SessionEnded            ? TTaskEnd::Ended
+                                                   : TTaskEnd::Stopped;
+    const bool StoppedBefore = Stopped;
     std::string Files, Lost;
+    const bool Kept = TaskOutputs.Finish(End, Files, Lost);
+    Task->Status = Status;
     // Completed means complete under a name of its own: a file that cannot be kept fails the task.
-    if (!TaskOutputs.Finish(End, Files, Lost) && End == TTaskEnd::Completed) {
-        Task->Status = tsEncodingError;
-        NoteRunFailure(Lost);
+    if (!Kept && End == TTaskEnd::Completed) Task->Status = tsEncodingError;
+    if (!Lost.empty()) {
+        if (Task->Status == tsInterrupted)
+            Files = Files.empty() ? Lost : Lost + "; " + Files;
+        else
+            NoteRunFailure(Lost);
     }
+    // Stop came while the complete files were taken to the disk: they are kept, and the user hears so.
+    if (Kept && Stopped && !StoppedBefore)
+        Files = Files.empty() ? kStoppedOnceComplete : Files + "; " + kStoppedOnceComplete;
     Task->StatusCause = TaskHint(Task->Status, RunFailure, Files, RunGaps);
+    // No one may see the window any more: the terminal hears what became of the task's files.
+    if (SessionEnded) {
+        const std::string Told = Task->StatusCause.empty() ? TaskStatusText(Task->Status)
+                                                           : TaskStatusLine(Task->Status, Task->StatusCause);
+        std::fprintf(stderr, "%s%s\n", kEndedPrefix, Told.c_str());
+    }
     RunFailure.clear();
     RunGaps.clear();
 }

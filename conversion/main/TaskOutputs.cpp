@@ -37,7 +37,12 @@ std::string ForeseenReplaceFailure(const std::string& FinalPath) {
 TTaskOutputs::~TTaskOutputs() = default;
 
 void TTaskOutputs::Keep(TOutput& Output) {
-    TKeptFile Kept = KeepFinishedFile(*Output.Writer, Output.Final, Output.KeepFrom);
+    TKeptFile Kept;
+    const auto Flush = [&] { Kept = KeepFinishedFile(*Output.Writer, Output.Final, Output.KeepFrom); };
+    if (FRunFlush)
+        FRunFlush(Flush);
+    else
+        Flush();
     if (Kept.Place == TKeptFile::Lost) {
         if (FLost.empty()) FLost = SysErrorMessage(Kept.Error);
         FNotWritten.push_back(ExtractFileName(Output.Final));
@@ -53,6 +58,11 @@ void TTaskOutputs::Keep(TOutput& Output) {
         return;
     }
     FWritten.push_back(ExtractFileName(Kept.Path));
+    // Whole, but under no name of its own: the task did not complete, and says where the result is.
+    if (Kept.Place == TKeptFile::Left) {
+        if (FLost.empty()) FLost = Kept.Note(Output.Asked);
+        return;
+    }
     // Shortened when it began, a file under its name still did not take the name asked for.
     if (Kept.Place == TKeptFile::Named && Output.Final != Output.Asked) {
         Kept.Place = TKeptFile::Renamed;
@@ -113,6 +123,7 @@ void TTaskOutputs::Closed(const std::string& TemporaryPath) {
 bool TTaskOutputs::Finish(TTaskEnd End, std::string& Note, std::string& Cause) {
     std::vector<TOutput> Outputs;
     Outputs.swap(FOutputs);
+    std::string Unfinished; // what the program's end cut short, told as it ends
     for (TOutput& Output : Outputs) {
         if (End == TTaskEnd::Completed) {
             Keep(Output);
@@ -121,11 +132,18 @@ bool TTaskOutputs::Finish(TTaskEnd End, std::string& Note, std::string& Cause) {
         // Stopped: what was written stays where nothing stood, as the user asked it to stop there.
         if (End == TTaskEnd::Stopped && !Output.Replaces && Output.Writer->CommitBeside(Output.Final, false))
             continue;
-        FNotWritten.push_back(ExtractFileName(Output.Final));
+        const std::string Name = ExtractFileName(Output.Final);
         Output.Writer->Abandon();
+        if (End != TTaskEnd::Ended)
+            FNotWritten.push_back(Name);
+        else
+            AddNote(Unfinished,
+                    Name + (Output.Replaces ? " was not finished: the earlier file stays as it was"
+                                            : " was not finished and was removed"));
     }
     const bool Whole = End == TTaskEnd::Completed && FLost.empty();
     Note = std::move(FNote);
+    AddNote(Note, Unfinished);
     // Said where the task did not complete as a whole but left files: never "nothing was written".
     if (!Whole && !FWritten.empty()) {
         std::string Files = "Written: " + Joined(FWritten);

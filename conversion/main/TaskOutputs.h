@@ -2,10 +2,11 @@
 // final name (TWholeFileWriter) and takes the final name only when it is complete, so that
 // - a task that is stopped, fails or is killed never replaces or damages a file that stood under the
 //   final name before it began with a piece it did not finish, and leaves no half file under a final
-//   name that held something;
+//   name that held something; one that ends with the program leaves no half file under any name;
 // - a finished file is never deleted (KeepFinishedFile): it takes its final name or, where that
 //   cannot be taken, a shortened or numbered name beside it, or, where the folder takes no name at
-//   all, stays where it was written; the note names the file that holds the result;
+//   all, stays where it was written; the note (for a file left so, the cause) names the file that
+//   holds the result;
 // - a file the disk refuses when it is flushed (a full disk or quota, a failing device) is not whole:
 //   the task fails with that cause, which says whether the file was removed;
 // - a piece is complete once the run goes on to its next piece: it takes its name then, before
@@ -13,18 +14,27 @@
 // - two writers of one name (two instances of the program) never mix their bytes in one file: each
 //   writes a temporary file of its own, and the later to complete replaces the earlier whole;
 // - the temporary files of processes that have ended (killed while they wrote) go when the task
-//   first begins writing in their folder.
+//   first begins writing in their folder;
+// - a complete file that could not take a name of its own (left under its temporary name) is no
+//   completed task: the task fails, and its cause says where the result is;
+// - taking a complete file to the disk may take long (a slow stick, a network share): the flush runs
+//   through a runner the window gives, which keeps the window answering meanwhile.
 #pragma once
 
 #include "platform/core/WholeFile.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-// How a task ended: completed, stopped by the user, or failed.
-enum class TTaskEnd { Completed, Stopped, Failed };
+// How a task ended: completed, stopped by the user, failed, or ended with the program (a signal, the
+// end of the session) before it completed.
+enum class TTaskEnd { Completed, Stopped, Failed, Ended };
+
+// Runs Flush (the flush of a complete file and the taking of its name) and returns once it has run.
+using TFlushRunner = std::function<void(const std::function<void()>& Flush)>;
 
 class TTaskOutputs {
 public:
@@ -49,10 +59,11 @@ public:
     // output (a piece ends where the next begins) or the task completes; whole, it is kept however the
     // task ends.
     void Closed(const std::string& TemporaryPath);
-    // Ends the task; true when it completed and every file is kept.
+    // Ends the task; true when it completed and every file is kept under a name of its own.
     // A file that is not complete: Completed - every file is (the task's end says so); Stopped - a
     // file whose final name held nothing when it began keeps what was written under that name;
-    // otherwise it is removed, and what stood under its name stays as it was.
+    // otherwise it is removed, and what stood under its name stays as it was. Ended: the note says
+    // of each file that was not finished that it was removed, or that the earlier file stays.
     // Note tells of every complete file that did not take the name asked for (where it is, and why),
     // and, where a task that did not complete kept some files, which were written and which not;
     // Cause gives why a complete file was lost: the system's reason where its folder or the file
@@ -60,6 +71,8 @@ public:
     // the file was removed.
     bool Finish(TTaskEnd End, std::string& Note, std::string& Cause);
     bool Empty() const { return FOutputs.empty() && FWritten.empty(); }
+    // The flushes of complete files run through Runner (by default, on the caller's thread).
+    void RunFlushesWith(TFlushRunner Runner) { FRunFlush = std::move(Runner); }
 
 private:
     struct TOutput {
@@ -79,6 +92,7 @@ private:
     std::string FNote;                    // what became of the files kept
     std::string FLost;                    // why a complete file was lost or may be incomplete
     std::set<std::string> FSwept;         // the folders whose leftovers this task removed
+    TFlushRunner FRunFlush;
 };
 
 // The reason the file under FinalPath cannot be replaced, where that shows before anything is written

@@ -98,6 +98,13 @@ bool IsEarlierTemporaryOf(std::string_view Entry, const std::string& File, pid_t
 
 std::atomic<bool> KeptMarksFail{false};
 std::atomic<TFileSync> SyncBehindSync{nullptr};
+std::atomic<TFileSync> FileFlush{nullptr};
+
+// The flush of a file a writer keeps (Sync, a durable Commit): fsync, or the test's stand-in.
+int FlushFile(int Fd) {
+    const TFileSync Flush = FileFlush.load();
+    return Flush ? Flush(Fd) : ::fsync(Fd);
+}
 
 bool ProcessEnded(pid_t Pid) {
     return Pid > 0 && ::kill(Pid, 0) != 0 && errno == ESRCH;
@@ -493,7 +500,7 @@ bool TWholeFileWriter::Sync() {
         if (::fstat(FFd, &Held) != 0 || ::lstat(FPath.c_str(), &Named) != 0 || !SameFile(Held, Named))
             return Fail(ENOENT);
     }
-    return ::fsync(FFd) == 0 || FailDisk(errno);
+    return FlushFile(FFd) == 0 || FailDisk(errno);
 }
 
 bool TWholeFileWriter::Committed(bool Durable) {
@@ -528,7 +535,7 @@ bool TWholeFileWriter::Commit(bool Durable) {
     if (FFd < 0) return Fail(EBADF);
     if (FInPlace) return CommitInPlace(Durable);
     if (!FPending) return Fail(ENOENT);
-    if (Durable && ::fsync(FFd) != 0) return FailDisk(errno);
+    if (Durable && FlushFile(FFd) != 0) return FailDisk(errno);
     struct stat Earlier;
     if (::stat(FTarget.c_str(), &Earlier) == 0 && (!S_ISREG(Earlier.st_mode) || !MayWriteFile(FTarget)))
         return Fail(S_ISDIR(Earlier.st_mode) ? EISDIR : EACCES);
@@ -578,6 +585,10 @@ void FailKeptMarksForTesting(bool Fail) {
 
 void SetSyncBehindForTesting(TFileSync Sync) {
     SyncBehindSync = Sync;
+}
+
+void SetFileFlushForTesting(TFileSync Flush) {
+    FileFlush = Flush;
 }
 
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {

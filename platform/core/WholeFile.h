@@ -212,3 +212,7 @@ void FailKeptMarksForTesting(bool Fail);
 // returns as fdatasync does) instead of fdatasync; null goes back to fdatasync.
 using TFileSync = int (*)(int Fd);
 void SetSyncBehindForTesting(TFileSync Sync);
+
+// For tests: a writer flushes the file it keeps (Sync, a durable Commit) with Flush (which returns as
+// fsync does) instead of fsync; null goes back to fsync.
+void SetFileFlushForTesting(TFileSync Flush);

@@ -36,8 +36,17 @@ static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<bool> gLoopEnding{false};
 // Set the first time a loop takes every message: from then on a signal can be heard, and its grace runs.
 std::atomic<bool> gLoopTurned{false};
+// How many holds keep a signal from ending the process now (HoldSessionEnd).
+std::atomic<int> gHolds{0};
 // The pipe a signal handler writes a byte into: the only thing it may do besides noting the signal.
 int gSignalPipe[2] = {-1, -1};
+
+// Wakes the watcher of the signals, as a signal's handler does.
+void WakeSignalWatcher() {
+    if (gSignalPipe[1] < 0) return;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(gSignalPipe[1], &byte, 1);
+}
 
 // Gives the signal its default action back and sends it again, so that the process ends as the
 // signal ends a program that never caught it. Safe in a signal handler.
@@ -51,13 +60,13 @@ void EndBySignal(int sig) {
 
 void NoteSignal(int sig) {
     const int saved = errno;
-    // The first signal was not enough (a window refused, or the loop does not come round).
-    if (gSignalsNoted.fetch_add(1) > 0) EndBySignal(sig);
+    // The first signal was not enough (a window refused, or the loop does not come round); under a
+    // hold the process ends when the hold goes.
+    if (gSignalsNoted.fetch_add(1) > 0 && gHolds.load() == 0) EndBySignal(sig);
     int none = 0;
     gFirstSignal.compare_exchange_strong(none, sig);
     gSessionEnding.store(true);
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(gSignalPipe[1], &byte, 1);
+    WakeSignalWatcher();
     errno = saved;
 }
 
@@ -81,14 +90,16 @@ void WatchSignals(std::chrono::milliseconds grace) {
             return;
         }
         if (ready == 0) {
-            if (!gLoopEnding.load()) EndBySignal(gFirstSignal.load());
+            // Under a hold the grace begins anew once it goes (its release wakes this watcher).
+            if (!gLoopEnding.load() && gHolds.load() == 0) EndBySignal(gFirstSignal.load());
             deadline.reset();
             continue;
         }
         const ssize_t n = read(gSignalPipe[0], bytes, sizeof bytes);
         if (n > 0) {
             PostMessage(nullptr, WM_NULL, 0, 0);
-            if (!deadline && !gLoopEnding.load() && gLoopTurned.load() && gSignalsNoted.load() > 0)
+            if (!deadline && !gLoopEnding.load() && gLoopTurned.load() && gSignalsNoted.load() > 0 &&
+                gHolds.load() == 0)
                 deadline = Clock::now() + grace;
         } else if (n == 0 || errno != EINTR) {
             return;
@@ -109,10 +120,8 @@ void NoteLoopEnding() {
 void RunSessionEnd() {
     // The first turn wakes the watcher for a signal that came while the program was starting.
     if (!gLoopTurned.load(std::memory_order_relaxed) && !gLoopTurned.exchange(true) &&
-        gSignalsNoted.load() > 0 && gSignalPipe[1] >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t written = write(gSignalPipe[1], &byte, 1);
-    }
+        gSignalsNoted.load() > 0)
+        WakeSignalWatcher();
     if (!gSessionEnding.exchange(false)) return;
     State& s = S();
     std::vector<HWND> all;
@@ -147,9 +156,21 @@ void EndSessionOnSignals(DWORD graceMs) {
         action.sa_flags = SA_RESTART;
         sigaction(SIGTERM, &action, nullptr);
         sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
         return true;
     }();
     (void)installed;
+}
+
+void HoldSessionEnd() {
+    detail::gHolds.fetch_add(1);
+}
+
+void ReleaseSessionEnd() {
+    if (detail::gHolds.fetch_sub(1) != 1) return;
+    // A further signal came under the hold: the finished file has its name now.
+    if (detail::gSignalsNoted.load() > 1) detail::EndBySignal(detail::gFirstSignal.load());
+    detail::WakeSignalWatcher();
 }
 
 } // namespace win

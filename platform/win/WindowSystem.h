@@ -25,14 +25,21 @@ bool DisplayIsInMemory();
 using MessageTrace = std::function<void(HWND, UINT, WPARAM, LPARAM)>;
 void SetMessageTrace(MessageTrace trace);
 
-// From now on SIGTERM and SIGINT end the session instead of the process: the handler only notes the
-// signal and wakes the message loop, which sends every top-level window WM_QUERYENDSESSION and then
-// WM_ENDSESSION (TRUE when none refused), as it does when the display goes away. A second signal, or
-// the first once graceMs have passed without the loop beginning to end (no quit message posted),
-// gives the signal its default action back and so ends the process. Installed once: a later call
+// From now on SIGTERM, SIGINT and SIGHUP (a closed terminal) end the session instead of the process: the
+// handler only notes the signal and wakes the message loop, which sends every top-level window
+// WM_QUERYENDSESSION and then WM_ENDSESSION (TRUE when none refused), as it does when the display goes away.
+// A second signal, or the first once graceMs have passed without the loop beginning to end (no quit message
+// posted), gives the signal its default action back and so ends the process. Installed once: a later call
 // changes nothing.
 constexpr DWORD kSessionEndGraceMs = 5000;
 void EndSessionOnSignals(DWORD graceMs = kSessionEndGraceMs);
+
+// While a file the program finished is taken to the disk and given its name, a signal does not end the
+// process under it, which would leave the whole result under a temporary name for a later sweep: the
+// grace of the first signal counts from the end of the last hold, and a further signal ends the
+// process only then. Holds nest; any thread may take and release one.
+void HoldSessionEnd();
+void ReleaseSessionEnd();
 
 // Retrieves and dispatches every message that is ready now (posted, input, paint, due timers),
 // with TranslateMessage, until none is left or WM_QUIT is met (which is then posted again).

@@ -11,6 +11,7 @@
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
 #include "skin/controls/SkinStatusBar.h"
+#include "tests/conversion/main/RunFaultSupport.h"
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/conversion/main/StatusHint.h"
 #include "tests/support/ChildProcess.h"
@@ -33,36 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int StatusColumn = 2;        // among the sub-items; the status cell is the column after it
-constexpr unsigned WatchInterval = 10; // ms between looks at the file being written
 // What the disk takes of a file before it is "full": far less than the title's WAV file.
 constexpr rlim_t FullDiskLimit = 1024 * 1024;
-
-// Bytes of a file that stood under the final name before the run: not a WAV file at all, so that any
-// change shows.
-std::string EarlierBytes() {
-    std::string Bytes;
-    for (int I = 0; I < 5000; ++I)
-        Bytes += static_cast<char>(I * 7 % 251);
-    return Bytes;
-}
-
-std::string ReadFile(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-}
-
-// The temporary file the run writes in Folder, once it holds bytes ("" before).
-std::string FileBeingWritten(const std::string& Folder) {
-    std::error_code Ignored;
-    for (const auto& E : fs::directory_iterator(Folder, Ignored)) {
-        const std::string Name = E.path().filename().string();
-        if (Name.front() == '.' && E.path().extension() == ".wav" && E.is_regular_file(Ignored) &&
-            E.file_size(Ignored) > 0)
-            return E.path().string();
-    }
-    return "";
-}
 
 // The file-size limit of the process while the disk is "full"; the limit it had comes back with it.
 class TFullDisk {
@@ -78,49 +51,6 @@ public:
 private:
     rlimit FSaved{};
 };
-
-// Hidden entries of Folder: temporary files.
-std::vector<std::string> HiddenEntries(const std::string& Folder) {
-    std::vector<std::string> Names;
-    for (const std::string& Name : EntriesOf(Folder))
-        if (Name.front() == '.') Names.push_back(Name);
-    return Names;
-}
-
-// The sample DVD opened with WAV as the output format, the second title checked alone and written at
-// Final.
-DVDConvertTask& OpenForWav(AppHarness& H, TMainForm* F, const std::string& Final) {
-    OpenSampleDvd(H, F, [&H](TOutputSettingsForm* D) { PressFormat(H, D, ofcWAV); });
-    EXPECT_EQ(F->TaskList.size(), 2u);
-    for (DVDConvertTask* T : F->TaskList)
-        T->Checked = T->TitleIndex == 1;
-    DVDConvertTask& Task = *F->TaskList[1];
-    EXPECT_EQ(Task.OutputFileExt, "wav");
-    Task.OutputPath = Final;
-    return Task;
-}
-
-// Start, with Strike run by a timer in the engine's pump once the output holds bytes.
-void ConvertStriking(AppHarness& H, TMainForm* F, const std::string& Folder,
-                     const std::function<void(const std::string& Writing)>& Strike) {
-    std::unique_ptr<TTimer> Watch;
-    if (Strike) {
-        Watch = std::make_unique<TTimer>(nullptr);
-        Watch->SetInterval(WatchInterval);
-        TTimer* Self = Watch.get();
-        Watch->SetOnTimer([Self, Folder, Strike](TObject*) {
-            const std::string Writing = FileBeingWritten(Folder);
-            if (Writing.empty()) return;
-            Self->SetEnabled(false);
-            Strike(Writing);
-        });
-    }
-    H.FollowRealTime([&] {
-        H.Advance(1000); // not a double click on Start
-        H.ClickCentre(F->btnStartConvert);
-        H.Pump();
-    });
-}
 
 // The picture of a window of this test, in the build's picture folder.
 std::string PicturePath(const std::string& Name) {

@@ -56,8 +56,7 @@ protected:
         EXPECT_TRUE(F->EncodeAudioSamples(Samples, sizeof Samples, Values));
         const std::string Path = F->OutputPath;
         EXPECT_TRUE(F->CloseOutput());
-        F->CurrentTask->Status = tsCompleted;
-        F->FinishTask(F->CurrentTask);
+        F->FinishTask(F->CurrentTask, tsCompleted);
         return Path;
     }
 

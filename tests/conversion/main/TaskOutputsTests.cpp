@@ -49,6 +49,7 @@ TEST(TaskOutputs, AFileTakesItsFinalNameOnlyWhenTheTaskCompletes) {
         bool Earlier; // a file stood under the final name before the task began
         TTaskEnd End;
         const char* Want; // under the final name afterwards; nullptr: nothing
+        const char* Note = "";
     };
     const Case Cases[] = {
         {"completed, nothing before", false, TTaskEnd::Completed, "new whole"},
@@ -57,6 +58,10 @@ TEST(TaskOutputs, AFileTakesItsFinalNameOnlyWhenTheTaskCompletes) {
         {"stopped over an earlier file: it stays as it was", true, TTaskEnd::Stopped, "earlier file"},
         {"failed, nothing before: no half file under the name", false, TTaskEnd::Failed, nullptr},
         {"failed over an earlier file: it stays as it was", true, TTaskEnd::Failed, "earlier file"},
+        {"ended with the program, nothing before: no half file under the name", false, TTaskEnd::Ended,
+         nullptr, "Title.mp3 was not finished and was removed"},
+        {"ended with the program over an earlier file: it stays as it was", true, TTaskEnd::Ended,
+         "earlier file", "Title.mp3 was not finished: the earlier file stays as it was"},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -74,7 +79,7 @@ TEST(TaskOutputs, AFileTakesItsFinalNameOnlyWhenTheTaskCompletes) {
         if (Completed) Append(Temporary, " whole");
         std::string Note, Cause2;
         EXPECT_EQ(Outputs.Finish(C.End, Note, Cause2), Completed);
-        EXPECT_EQ(Note, "");
+        EXPECT_EQ(Note, C.Note);
         EXPECT_EQ(Cause2, "");
         if (C.Want) {
             EXPECT_EQ(Dir.Read("Title.mp3"), C.Want);
@@ -143,10 +148,11 @@ TEST(TaskOutputs, AFinishedFileThatCannotTakeItsNameKeepsAFreeOneBesideIt) {
 }
 
 // A finished file whose folder takes no new name when the task ends (made read-only meanwhile) stays
-// where it was written, named in the note; the task completes, and no later task sweeps the file away,
+// where it was written; the task does not complete, as the file has no name of its own, and its cause
+// names where the result is. No later task sweeps the file away,
 // once the folder is writable again: it carries the mark of a kept result, or, on a file system that
 // cannot hold the mark, it is on the program's list in the user's state folder. Where neither can be,
-// the note names the list and why it failed; the file stays all the same, as the list that cannot be
+// the cause names the list and why it failed; the file stays all the same, as the list that cannot be
 // read holds it for every sweep. Permission bits do not stop the superuser: the task is an ordinary
 // user's, in a child process.
 TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
@@ -175,13 +181,13 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
             ASSERT_NE(Temporary, "") << Cause;
             Append(Temporary, "new whole");
             ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
-            EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
+            EXPECT_FALSE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
             const std::string Unmarked =
                 ", which could not be marked as kept (the list of kept results " + List +
                 " cannot be read: Is a directory): move it before the next run there";
-            EXPECT_EQ(Note, "Title.mp3 could not be given its name (Permission denied): the result is in " +
-                                Temporary + (C.ListIsAFolder ? Unmarked : ""));
-            EXPECT_EQ(Cause, "");
+            EXPECT_EQ(Cause, "Title.mp3 could not be given its name (Permission denied): the result is in " +
+                                 Temporary + (C.ListIsAFolder ? Unmarked : ""));
+            EXPECT_EQ(Note, "Written: " + ExtractFileName(Temporary));
             std::ofstream(Dir / "kept") << Temporary;
         });
         ASSERT_EQ(::chmod(Folder.c_str(), 0755), 0);
@@ -258,13 +264,52 @@ TEST(TaskOutputs, APieceTakesItsNameWhenTheNextBegins) {
         EXPECT_EQ(Dir.Read(Name), "chapter " + Name);
 }
 
+// Every flush of a complete file goes through the runner the window gives (which keeps the window
+// answering): that of an earlier piece when the next begins, and that of the last when the task
+// completes; a piece that is not finished is never flushed as a result.
+TEST(TaskOutputs, EveryFlushOfACompleteFileGoesThroughTheRunner) {
+    for (const TTaskEnd End : {TTaskEnd::Completed, TTaskEnd::Stopped}) {
+        TempFolder Dir;
+        TTaskOutputs Outputs;
+        std::vector<std::vector<std::string>> SeenAfter; // the folder's names after each flush
+        Outputs.RunFlushesWith([&](const std::function<void()>& Flush) {
+            std::thread Flusher(Flush);
+            Flusher.join();
+            std::vector<std::string> Named;
+            for (const std::string& Name : Dir.Entries())
+                if (Name.front() != '.') Named.push_back(Name);
+            SeenAfter.push_back(Named);
+        });
+        std::string Cause;
+        for (const char* Piece : {"T_C1.mp3", "T_C2.mp3"}) {
+            const std::string Temporary = BeginAt(Outputs, Dir / Piece, Cause);
+            ASSERT_NE(Temporary, "") << Cause;
+            Append(Temporary, Piece);
+            Outputs.Closed(Temporary);
+        }
+        std::string Note;
+        EXPECT_EQ(Outputs.Finish(End, Note, Cause), End == TTaskEnd::Completed);
+        using Names = std::vector<std::string>;
+        if (End == TTaskEnd::Completed)
+            EXPECT_EQ(SeenAfter, (std::vector<Names>{{"T_C1.mp3"}, {"T_C1.mp3", "T_C2.mp3"}}));
+        else
+            EXPECT_EQ(SeenAfter, (std::vector<Names>{{"T_C1.mp3"}}));
+    }
+}
+
 // A task of several files (by chapter, by time) that fails or is stopped after some of them were
 // finished keeps those under their names, removes only the piece being written (the file that stood
 // under its name stays), and the row's hint names what was written and what was not. The run closes
 // the piece it was writing when it ends early, as it closes the whole ones.
 TEST(TaskOutputs, ATaskThatEndsEarlyKeepsTheFilesItFinished) {
-    for (const TTaskEnd End : {TTaskEnd::Failed, TTaskEnd::Stopped}) {
-        SCOPED_TRACE(End == TTaskEnd::Failed ? "failed" : "stopped");
+    const std::pair<TTaskEnd, const char*> Ends[] = {
+        {TTaskEnd::Failed, "Written: T_C1.mp3, T_C2.mp3; not written: T_C3.mp3"},
+        {TTaskEnd::Stopped, "Written: T_C1.mp3, T_C2.mp3; not written: T_C3.mp3"},
+        {TTaskEnd::Ended,
+         "T_C3.mp3 was not finished: the earlier file stays as it was; Written: T_C1.mp3, T_C2.mp3"},
+    };
+    for (const auto& [End, Told] : Ends) {
+        SCOPED_TRACE(Told);
         TempFolder Dir;
         Append(Dir / "T_C3.mp3", "earlier chapter 3");
         TTaskOutputs Outputs;
@@ -276,7 +321,7 @@ TEST(TaskOutputs, ATaskThatEndsEarlyKeepsTheFilesItFinished) {
             Outputs.Closed(Temporary);
         }
         EXPECT_FALSE(Outputs.Finish(End, Note, Cause));
-        EXPECT_EQ(Note, "Written: T_C1.mp3, T_C2.mp3; not written: T_C3.mp3");
+        EXPECT_EQ(Note, Told);
         EXPECT_EQ(Cause, "");
         EXPECT_EQ(Dir.Read("T_C1.mp3"), "new T_C1.mp3");
         EXPECT_EQ(Dir.Read("T_C2.mp3"), "new T_C2.mp3");

@@ -1,9 +1,11 @@
 // A program for the tests of how signals end a program. Its one window either refuses to let the
 // session end, or agrees and then takes its time to finish: it notes "ready" in a file once its loop
 // runs, "refused" each time it refuses, and "ended" just before it returns. A slow one agrees, but
-// first notes "starting" and takes several graces to start, as a program does on a busy machine.
+// first notes "starting" and takes several graces to start, as a program does on a busy machine. A
+// holding one refuses too, but holds the session's end (as while it takes a finished file to the disk)
+// from its first refusal for a while, and notes "released" when it lets go.
 //
-//   win_session_child MARKS refuse|agree|slow [GRACE_MS]
+//   win_session_child MARKS refuse|agree|slow|hold [GRACE_MS]
 //
 // GRACE_MS is the signals' grace (the window system's own when not given). A refusing program's loop
 // never ends by itself: only a signal's default action ends it. An agreeing one ends its loop at once
@@ -27,9 +29,13 @@ constexpr UINT kIdleTimerMs = 3600000;
 // How many graces an agreeing program lingers after its loop ended, and a slow one takes to start.
 constexpr DWORD kLingeringGraces = 5;
 constexpr DWORD kStartingGraces = 5;
+// How long a holding program holds the session's end after its first refusal.
+constexpr UINT_PTR kReleaseTimer = 2;
+constexpr UINT kHoldMs = 1000;
 
 std::string gMarks;
 bool gAgrees = false;
+bool gHolds = false;
 
 void Mark(const char* Line) {
     if (FILE* F = std::fopen(gMarks.c_str(), "a")) {
@@ -42,7 +48,17 @@ LRESULT SessionWindowProc(HWND H, UINT M, WPARAM W, LPARAM L) {
     if (M == WM_QUERYENDSESSION) {
         if (gAgrees) return TRUE;
         Mark("refused");
+        if (gHolds) {
+            gHolds = false;
+            SetTimer(H, kReleaseTimer, kHoldMs, nullptr);
+        }
         return FALSE;
+    }
+    if (M == WM_TIMER && W == kReleaseTimer) {
+        KillTimer(H, kReleaseTimer);
+        Mark("released");
+        ReleaseSessionEnd();
+        return 0;
     }
     if (M == WM_ENDSESSION && W) {
         PostQuitMessage(0);
@@ -55,12 +71,14 @@ LRESULT SessionWindowProc(HWND H, UINT M, WPARAM W, LPARAM L) {
 
 int main(int argc, char** argv) {
     const std::string Mode = argc >= 3 ? argv[2] : "";
-    if (argc < 3 || argc > 4 || (Mode != "refuse" && Mode != "agree" && Mode != "slow")) {
-        std::fprintf(stderr, "usage: win_session_child MARKS refuse|agree|slow [GRACE_MS]\n");
+    if (argc < 3 || argc > 4 || (Mode != "refuse" && Mode != "agree" && Mode != "slow" && Mode != "hold")) {
+        std::fprintf(stderr, "usage: win_session_child MARKS refuse|agree|slow|hold [GRACE_MS]\n");
         return 2;
     }
     gMarks = argv[1];
-    gAgrees = Mode != "refuse";
+    gAgrees = Mode == "agree" || Mode == "slow";
+    gHolds = Mode == "hold";
+    if (gHolds) HoldSessionEnd();
     const DWORD Grace =
         argc == 4 ? static_cast<DWORD>(std::strtoul(argv[3], nullptr, 10)) : kSessionEndGraceMs;
     EndSessionOnSignals(Grace);

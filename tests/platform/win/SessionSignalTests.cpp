@@ -2,7 +2,9 @@
 // asks every window (and is refused here), a second one ends the program at once with that signal, and
 // without a second one the first ends it once its grace has passed. A program that agreed and is
 // ending its own way is left to finish, however long that takes, and so is one that is still starting
-// when the signal comes: its windows hear the signal once its loop runs.
+// when the signal comes: its windows hear the signal once its loop runs. While a program holds the
+// session's end (taking a finished file to the disk), no signal ends it: the grace counts from the end
+// of the hold, and a second signal ends it only then.
 #include "tests/platform/win/RunProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
@@ -46,6 +48,7 @@ TEST(SessionSignalTest, ASecondSignalOrTheGraceEndsAProgramThatDoesNotEndItsLoop
         std::string Marks;                // once the first signal has been heard
         int EndsBy;                       // the signal that ends it, 0: it returns 0 itself
         std::string SignalAt = "ready\n"; // the marks at which the first signal is sent
+        std::string AtEnd = "";           // how the marks end once it ended (a hold let go last)
     } const Cases[] = {
         {"a second SIGTERM", "refuse", {SIGTERM, SIGTERM}, kGraceBeyondTheTest, "ready\nrefused\n", SIGTERM},
         {"Ctrl+C after SIGTERM",
@@ -63,6 +66,22 @@ TEST(SessionSignalTest, ASecondSignalOrTheGraceEndsAProgramThatDoesNotEndItsLoop
          "starting\nready\nended\n",
          0,
          "starting\n"},
+        {"a second signal under a hold ends it once the hold goes",
+         "hold",
+         {SIGTERM, SIGTERM},
+         kGraceBeyondTheTest,
+         "ready\nrefused\n",
+         SIGTERM,
+         "ready\n",
+         "released\n"},
+        {"under a hold the grace counts from its end",
+         "hold",
+         {SIGHUP},
+         kShortGrace,
+         "ready\nrefused\n",
+         SIGHUP,
+         "ready\n",
+         "released\n"},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -74,14 +93,22 @@ TEST(SessionSignalTest, ASecondSignalOrTheGraceEndsAProgramThatDoesNotEndItsLoop
         ASSERT_TRUE(Child.Start(Args, {"VANTLOR_BACKEND=headless"}));
         ASSERT_TRUE(RunUntil([&] { return ReadAll(Marks) == C.SignalAt; }, LookAgainSoon));
         Child.Signal(C.Signals[0]);
-        ASSERT_TRUE(RunUntil([&] { return ReadAll(Marks) == C.Marks || Child.Ended(); }, LookAgainSoon));
-        EXPECT_EQ(ReadAll(Marks), C.Marks);
+        // The marks may grow on meanwhile (a hold goes): they begin with those of the first signal.
+        const auto Heard = [&] { return ReadAll(Marks).rfind(C.Marks, 0) == 0; };
+        ASSERT_TRUE(RunUntil([&] { return Heard() || Child.Ended(); }, LookAgainSoon));
+        EXPECT_TRUE(Heard()) << ReadAll(Marks);
         if (C.Signals.size() > 1) {
             EXPECT_FALSE(Child.Ended()) << "the refusal keeps it running";
             Child.Signal(C.Signals[1]);
         }
         if (!RunUntil([&] { return Child.Ended(); }, LookAgainSoon)) Child.Stop(SIGKILL);
         EXPECT_EQ(Child.EndSignal(), C.EndsBy);
+        if (!C.AtEnd.empty()) {
+            const std::string Seen = ReadAll(Marks);
+            EXPECT_TRUE(Seen.size() >= C.AtEnd.size() &&
+                        Seen.compare(Seen.size() - C.AtEnd.size(), C.AtEnd.size(), C.AtEnd) == 0)
+                << Seen;
+        }
         if (!C.EndsBy) EXPECT_EQ(Child.Wait(), 0);
     }
 }

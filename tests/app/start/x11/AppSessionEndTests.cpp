@@ -1,7 +1,8 @@
 // The end of the session with the real vantlor as a child process: SIGTERM (a desktop's logout or a
-// kill), SIGINT (Ctrl+C) and the loss of its X server each close it as its close button does, so it
-// ends with status 0 and has written its settings file. In the sanitizer build the program's leak
-// check runs at its end, the lost server's case too: whatever the shutdown leaves behind fails it.
+// kill), SIGINT (Ctrl+C), SIGHUP (its terminal closed) and the loss of its X server each close it as its
+// close button does, so it ends with status 0 and has written its settings file. In the sanitizer build the
+// program's leak check runs at its end, the lost server's case too: whatever the shutdown leaves behind fails
+// it.
 #include "tests/platform/win/RunProgram.h"
 #include "tests/platform/win/x11/PrivateDisplay.h"
 #include "tests/platform/win/x11/XProbe.h"
@@ -99,6 +100,7 @@ TEST_P(SessionEndTest, ClosesAsTheCloseButtonDoes) {
 INSTANTIATE_TEST_SUITE_P(Ends, SessionEndTest,
                          ::testing::Values(SessionEndCase{"Terminate", SIGTERM, false},
                                            SessionEndCase{"Interrupt", SIGINT, false},
+                                           SessionEndCase{"Hangup", SIGHUP, false},
                                            SessionEndCase{"DisplayLost", 0, true}),
                          testing_support::NamedBy<&SessionEndCase::Name>());
 

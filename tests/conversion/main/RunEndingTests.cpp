@@ -1,0 +1,289 @@
+// How a run ends while its files are being finished, through the real forms with the real engine: a
+// clip of the sample DVD's second title converted to WAV. The flush of the finished file is held (a slow
+// stick, a network share): the window's loop goes on meanwhile, Stop is answered at once and the whole
+// file is kept under its name. A signal (a logout, a closed terminal) ends the program with only whole
+// files under real names: the piece being written goes, or the earlier file stays; a finished file whose
+// flush outlasts the signal's grace still gets its name; the settings are written as on a close. A
+// result left under its temporary name is no completed task, and the window says where it is.
+#include "conversion/Dvdconverttask.h"
+#include "conversion/main/MainFrm.h"
+#include "platform/core/WholeFile.h"
+#include "platform/win/WindowSystem.h"
+#include "skin/controls/SkinStatusBar.h"
+#include "tests/conversion/main/RunFaultSupport.h"
+#include "tests/conversion/main/RunSampleDvd.h"
+#include "tests/conversion/main/StatusHint.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace testing_support;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double ClipSeconds = 2.0;
+// The signals' grace in the programs these tests end: the held flush outlasts it several times.
+constexpr unsigned TestGraceMs = 200;
+constexpr unsigned HeldGraces = 3;
+
+// The flush of a file in HeldFolder waits, as on a slow disk, until the test lets it go; Held tells
+// that one waits. OnHeld runs once, on the flushing thread, when the first flush is held.
+std::string HeldFolder;
+std::atomic<bool> FlushHeld{false};
+std::atomic<bool> FlushLetGo{false};
+void (*OnHeld)() = nullptr;
+
+int HeldFlush(int Fd) {
+    char Path[4096] = {};
+    const std::string Link = "/proc/self/fd/" + std::to_string(Fd);
+    const bool Ours =
+        ::readlink(Link.c_str(), Path, sizeof Path - 1) > 0 && std::string(Path).rfind(HeldFolder, 0) == 0;
+    if (Ours && !FlushLetGo) {
+        if (!FlushHeld.exchange(true) && OnHeld) OnHeld();
+        // Let go by the test, or when the test has failed and must not hang.
+        RunUntil([] { return FlushLetGo.load(); },
+                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    }
+    return ::fsync(Fd);
+}
+
+// Holds the flushes of Folder's files until the test lets them go; later flushes go as before.
+class THeldFlushes {
+public:
+    explicit THeldFlushes(const std::string& Folder, void (*Then)() = nullptr) {
+        HeldFolder = Folder;
+        FlushHeld = false;
+        FlushLetGo = false;
+        OnHeld = Then;
+        SetFileFlushForTesting(HeldFlush);
+    }
+    ~THeldFlushes() {
+        FlushLetGo = true;
+        SetFileFlushForTesting(nullptr);
+    }
+};
+
+// A WAV file as a whole: its header counts every byte that follows it.
+bool WholeWav(const std::string& Path) {
+    const std::string Bytes = ReadFile(Path);
+    if (Bytes.size() < 44 || Bytes.compare(0, 4, "RIFF") != 0) return false;
+    std::uint32_t Counted = 0;
+    std::memcpy(&Counted, Bytes.data() + 4, sizeof Counted);
+    return Counted + 8 == Bytes.size() && Bytes.size() > 44;
+}
+
+// The sample DVD's two titles, each a short clip, the second checked and written at Final.
+DVDConvertTask& OpenClips(AppHarness& H, TMainForm* F, const std::string& Final) {
+    DVDConvertTask& Task = OpenForWav(H, F, Final);
+    for (DVDConvertTask* T : F->TaskList)
+        T->Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
+    return Task;
+}
+
+// Stop, confirmed while the flush of the finished file is held: the box comes and goes while the flush
+// waits, the row still shows the task processing, and once the file is on the disk it is whole under its
+// name, over the earlier file too; the task says it was kept, and the batch goes no further.
+TEST(RunEndings, StopWhileTheFinishedFileIsFlushedIsAnsweredAtOnceAndKeepsItWhole) {
+    for (const bool Earlier : {false, true}) {
+        SCOPED_TRACE(Earlier ? "over an earlier file" : "where nothing stood");
+        AppHarness H;
+        TempFolder Out;
+        const std::string Final = Out / "title.wav";
+        if (Earlier) std::ofstream(Final, std::ios::binary) << EarlierBytes();
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            // The first task's flush is held; the second would come after it.
+            DVDConvertTask& Second = OpenClips(H, F, Out / "second.wav");
+            DVDConvertTask& First = *F->TaskList[0];
+            First.Checked = true;
+            First.OutputPath = Final;
+            int TicksWhileHeld = 0;
+            std::string RowWhileHeld;
+            bool StopAnswered = false;
+            TTimer Watch(nullptr);
+            Watch.SetInterval(WatchInterval);
+            Watch.SetOnTimer([&](TObject*) {
+                if (!FlushHeld || FlushLetGo) return;
+                if (++TicksWhileHeld == 1) {
+                    RowWhileHeld = TitleRow(F, &First)->SubItems()->Get(StatusColumn);
+                    H.AnswerMessageBox("Vantlor", "Yes");
+                    F->btnStopConvertClick(F->btnStopConvert);
+                    StopAnswered = F->Stopped;
+                } else {
+                    FlushLetGo = true; // the loop came round again after the Stop
+                }
+            });
+            {
+                THeldFlushes Held(Out.Path());
+                ConvertStriking(H, F, Out.Path(), {});
+            }
+            EXPECT_GE(TicksWhileHeld, 2) << "the window's loop stood still during the flush";
+            EXPECT_TRUE(StopAnswered);
+            EXPECT_EQ(RowWhileHeld, "Processing");
+            EXPECT_EQ(TaskStatusText(First.Status), std::string("Completed"));
+            EXPECT_EQ(First.StatusCause, "Stopped once the conversion was complete: its files are kept");
+            EXPECT_EQ(F->StatusPanel->Caption(), "Completed: " + First.StatusCause);
+            EXPECT_TRUE(WholeWav(Final)) << "the file under the name is not the whole clip";
+            EXPECT_NE(TaskStatusText(Second.Status), std::string("Completed")) << "the batch went on";
+            EXPECT_EQ(EntriesOf(Out.Path()), std::vector<std::string>{"title.wav"});
+            H.Advance(600);
+            H.Pump();
+        });
+    }
+}
+
+void MakeHeldFolderReadOnly() {
+    ::chmod(HeldFolder.c_str(), 0555);
+    FlushLetGo = true;
+}
+
+// The folder made read-only once the file is finished: the file keeps its temporary name, and
+// the task is no completed one (the command-line tools fail such a run too); the row's hint and the
+// status bar say where the result is. Permission bits do not stop the superuser, so the run is an
+// ordinary user's, in a child process.
+TEST(RunEndings, AResultLeftUnderItsTemporaryNameIsNoCompletedTask) {
+    TempFolder Out;
+    const std::string Folder = Out / "out";
+    fs::create_directories(Folder);
+    ASSERT_EQ(::chmod(Out.Path().c_str(), 0755), 0);
+    ExpectInChild([&] {
+        BecomeOrdinaryUser({Folder});
+        AppHarness H;
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            DVDConvertTask& Task = OpenForWav(H, F, Folder + "/title.wav");
+            Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
+            {
+                // Once the file is finished, before it takes its name.
+                THeldFlushes Held(Folder, &MakeHeldFolderReadOnly);
+                ConvertStriking(H, F, Folder, {});
+            }
+            ASSERT_TRUE(FlushHeld);
+            const std::vector<std::string> Left = HiddenEntries(Folder);
+            ASSERT_EQ(Left.size(), 1u) << "the result";
+            const std::string Writing = Folder + "/" + Left[0];
+            EXPECT_EQ(TaskStatusText(Task.Status), std::string("An error occurs when encoding"));
+            const std::string Told =
+                "title.wav could not be given its name (Permission denied): the result is in " + Writing;
+            EXPECT_EQ(Task.StatusCause.rfind(Told, 0), 0u) << Task.StatusCause;
+            EXPECT_EQ(F->StatusPanel->Caption(), "An error occurs when encoding: " + Task.StatusCause);
+            EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, &Task)), F->StatusPanel->Caption());
+            H.Advance(600);
+            H.Pump();
+        });
+    });
+    ASSERT_EQ(::chmod(Folder.c_str(), 0755), 0);
+    const std::vector<std::string> Left = HiddenEntries(Folder);
+    ASSERT_EQ(Left.size(), 1u) << "the result";
+    EXPECT_TRUE(WholeWav(Folder + "/" + Left[0]));
+    EXPECT_FALSE(fs::exists(Folder + "/title.wav"));
+}
+
+struct TSignalCase {
+    const char* Name;
+    int Signal;
+    bool Earlier;  // a file stands under the final name before the run
+    bool Flushing; // the signal comes while the finished file is flushed, else while it is written
+    const char* Status;
+    const char* Told; // on stderr
+};
+
+std::chrono::steady_clock::time_point SignalledAt;
+int SignalToSend = 0;
+
+void SignalWhileFlushing() {
+    SignalledAt = std::chrono::steady_clock::now();
+    ::kill(::getpid(), SignalToSend);
+    // The flush outlasts the grace several times before it lets go.
+    std::thread([] {
+        const auto Until = SignalledAt + std::chrono::milliseconds(HeldGraces * TestGraceMs);
+        RunUntil([&] { return std::chrono::steady_clock::now() >= Until; },
+                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+        FlushLetGo = true;
+    }).detach();
+}
+
+// Each case runs in a process of its own, which the signal would end. It ends with status 0, its
+// settings written; under the final name stands a whole file or the earlier one, nothing else is left
+// in the folder, and stderr tells what became of the file that was cut short.
+TEST(RunEndings, ASignalLeavesOnlyWholeFilesUnderRealNamesAndWritesTheSettings) {
+    const TSignalCase Cases[] = {
+        {"SIGTERM while writing where nothing stood", SIGTERM, false, false, "Interrupted by user",
+         "the session ended during a conversion: Interrupted by user: title.wav was not finished and was "
+         "removed"},
+        {"SIGHUP while writing over an earlier file", SIGHUP, true, false, "Interrupted by user",
+         "the session ended during a conversion: Interrupted by user: title.wav was not finished: the "
+         "earlier "
+         "file stays as it was"},
+        {"SIGTERM while the finished file is flushed, beyond the grace", SIGTERM, true, true, "Completed",
+         "the session ended during a conversion: Completed: Stopped once the conversion was complete: its "
+         "files are kept"},
+    };
+    for (const TSignalCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TempFolder Out, Logs;
+        const std::string Final = Out / "title.wav";
+        const std::string Earlier = EarlierBytes();
+        if (C.Earlier) std::ofstream(Final, std::ios::binary) << Earlier;
+        const std::string Stderr = Logs / "stderr";
+        ExpectInChild([&] {
+            const int Log = ::open(Stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            ASSERT_GE(Log, 0);
+            ::dup2(Log, STDERR_FILENO);
+            win::EndSessionOnSignals(TestGraceMs);
+            AppHarness H;
+            SignalToSend = C.Signal;
+            std::unique_ptr<THeldFlushes> Held;
+            if (C.Flushing) Held = std::make_unique<THeldFlushes>(Out.Path(), &SignalWhileFlushing);
+            std::string Status;
+            const int Exit = H.Run([&] {
+                auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+                ASSERT_NE(F, nullptr);
+                DVDConvertTask& Task = OpenForWav(H, F, Final);
+                if (C.Flushing)
+                    Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
+                ConvertStriking(H, F, Out.Path(), [&](const std::string&) {
+                    if (!C.Flushing) ::kill(::getpid(), C.Signal);
+                });
+                Status = TaskStatusText(Task.Status);
+            });
+            Held.reset();
+            EXPECT_EQ(Exit, 0);
+            EXPECT_EQ(Status, C.Status);
+            EXPECT_NE(std::find(H.Trace.begin(), H.Trace.end(), "stores written"), H.Trace.end())
+                << "the settings were not written";
+        });
+        const std::string Told = ReadFile(Stderr);
+        EXPECT_NE(Told.find(C.Told), std::string::npos) << Told;
+        if (C.Flushing)
+            EXPECT_TRUE(WholeWav(Final)) << "the finished file is not whole under its name";
+        else if (C.Earlier)
+            EXPECT_TRUE(ReadFile(Final) == Earlier) << "the earlier file was changed";
+        else
+            EXPECT_FALSE(fs::exists(Final)) << "a piece that was not finished stands under the name";
+        EXPECT_EQ(HiddenEntries(Out.Path()), std::vector<std::string>{}) << "a temporary file is left";
+    }
+}
+
+} // namespace
