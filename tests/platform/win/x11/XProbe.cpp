@@ -291,6 +291,11 @@ unsigned long Probe::ShowWindow(const std::string& title, const win::RECT& bound
     return w;
 }
 
+void Probe::CloseWindow(unsigned long window) {
+    XDestroyWindow(FDisplay, window);
+    XSync(FDisplay, False);
+}
+
 namespace {
 
 // Where a point of the screen lies in the window.
