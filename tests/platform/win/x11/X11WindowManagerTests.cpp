@@ -441,10 +441,15 @@ TEST_P(X11UnderManagerTest, OurFirstWindowTakesTheFocusByTheMomentOfTheLaunch) {
         ASSERT_TRUE(
             SettleUntil([&] { return Client("launcher " + n) == launcher && FProbe->Viewable(launcher); }));
         Click(launcher);
+        // The whole click is behind us (a manager holds the button's release until it has focused
+        // the window) before the launch.
         ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == launcher; }));
+        ASSERT_TRUE(FDisplay->ManagerCaughtUp());
         std::string id;
         if (c.StartupId) {
-            id = "vantlor-test launch " + n + "_TIME" + std::to_string(FProbe->ServerTime());
+            // The launcher's click came a moment before now; a click elsewhere in the same
+            // millisecond would be no later than the launch.
+            id = "vantlor-test launch " + n + "_TIME" + std::to_string(FProbe->ServerTime() - 1);
             setenv("DESKTOP_STARTUP_ID", id.c_str(), 1);
         } else {
             x11::MarkLaunchNow();
@@ -453,7 +458,11 @@ TEST_P(X11UnderManagerTest, OurFirstWindowTakesTheFocusByTheMomentOfTheLaunch) {
             Click(other);
             ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == other; }));
         }
-        if (c.CloseLauncher) FProbe->CloseWindow(launcher);
+        if (c.CloseLauncher) {
+            // Gone before we connect: the manager has given the focus where it gives it then.
+            FProbe->CloseWindow(launcher);
+            ASSERT_TRUE(FDisplay->ManagerCaughtUp());
+        }
         // With an id the process's own start counts for nothing: here it comes after the click.
         if (c.StartupId) x11::MarkLaunchNow();
 
@@ -464,8 +473,11 @@ TEST_P(X11UnderManagerTest, OurFirstWindowTakesTheFocusByTheMomentOfTheLaunch) {
         ShowWindow(main, SW_SHOW);
         unsigned long mainClient = 0;
         if (c.OursFocused) {
-            EXPECT_TRUE(SettleUntil(
-                [&] { return (mainClient = Client("main " + n)) && FProbe->FocusWindow() == mainClient; }));
+            EXPECT_TRUE(SettleUntil([&] {
+                return (mainClient = Client("main " + n)) && FProbe->FocusWindow() == mainClient;
+            })) << "focus on 0x"
+                << std::hex << FProbe->FocusWindow() << ", ours 0x" << mainClient << " shown with user time "
+                << std::dec << UserTime(mainClient);
         } else {
             bool focusKept = true;
             EXPECT_TRUE(SettleUntil([&] {
@@ -475,7 +487,8 @@ TEST_P(X11UnderManagerTest, OurFirstWindowTakesTheFocusByTheMomentOfTheLaunch) {
             }));
             ASSERT_TRUE(FDisplay->ManagerCaughtUp());
             Settle();
-            EXPECT_TRUE(focusKept && FProbe->FocusWindow() == other) << "the other program kept the focus";
+            EXPECT_TRUE(focusKept && FProbe->FocusWindow() == other)
+                << "the other program kept the focus; ours shown with user time " << UserTime(mainClient);
         }
         if (c.StartupId) {
             EXPECT_EQ(FProbe->Text(mainClient, "_NET_STARTUP_ID"), id);
