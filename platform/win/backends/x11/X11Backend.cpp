@@ -339,8 +339,10 @@ bool X11Backend::HasFocus(NativeId window) {
 }
 
 bool X11Backend::OnScreen(NativeId window) {
+    // A server that is gone shows nothing more, and there is nothing to wait for.
+    if (FC->Lost()) return true;
     const Native* n = Lookup(window);
-    return n && !FC->Lost() && n->window->Visible() && n->shown && FC->Viewable(n->window->Id());
+    return n && n->window->Visible() && n->shown && FC->Viewable(n->window->Id());
 }
 
 void X11Backend::StartupComplete() {
