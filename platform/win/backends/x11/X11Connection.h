@@ -96,9 +96,6 @@ public:
     // Server time of the user's latest press or release of a key or button in our windows, or of our
     // launch before any: the time a window the user's action makes is shown with.
     unsigned long UserTime() const { return FUserTime; }
-    // Our launch in server time: the launcher's click where its startup notification id says, else
-    // the process's start on the server's clock (X11Launch.h).
-    unsigned long LaunchTime() const { return FLaunchTime; }
     // The launcher's startup notification id (DESKTOP_STARTUP_ID); empty when it gave none.
     const std::string& StartupId() const { return FStartupId; }
     // Tells the launcher our start is complete (its busy feedback ends): the startup notification's
@@ -236,7 +233,7 @@ private:
     XId FHelper = kNoXId; // an unmapped window that owns the selection and receives conversions
     unsigned long FLastTime = 0;
     unsigned long FUserTime = 0;   // UserTime()
-    unsigned long FLaunchTime = 0; // LaunchTime()
+    unsigned long FLaunchTime = 0; // our launch in server time (X11Launch.h)
     std::string FStartupId;        // StartupId(); emptied once the start is told complete
     bool FUserActed = false;       // the user has pressed a key or button in our windows
     std::map<std::string, AtomId> FAtoms;

@@ -59,6 +59,14 @@ unsigned long long ProcessStartMs() {
 
 unsigned long long gMarkedLaunchMs = 0; // MarkLaunchNow's moment; 0 for the process's start
 
+// How long ago, in milliseconds, the process was launched; 0 where that cannot be read (the connection
+// then counts as the launch).
+unsigned long LaunchAgeMs() {
+    const unsigned long long launch = gMarkedLaunchMs ? gMarkedLaunchMs : ProcessStartMs();
+    const unsigned long long now = BootClockMs();
+    return launch && launch < now ? static_cast<unsigned long>(now - launch) : 0;
+}
+
 } // namespace
 
 std::optional<unsigned long> StartupIdTime(const std::string& id) {
@@ -77,12 +85,6 @@ std::string TakeStartupId() {
     std::string id = value ? value : "";
     unsetenv(kStartupIdVariable);
     return id;
-}
-
-unsigned long LaunchAgeMs() {
-    const unsigned long long launch = gMarkedLaunchMs ? gMarkedLaunchMs : ProcessStartMs();
-    const unsigned long long now = BootClockMs();
-    return launch && launch < now ? static_cast<unsigned long>(now - launch) : 0;
 }
 
 void MarkLaunchNow() {

@@ -15,16 +15,13 @@ std::optional<unsigned long> StartupIdTime(const std::string& id);
 // Empty when there is none; only the first call finds it.
 std::string TakeStartupId();
 
-// How long ago, in milliseconds, the process was launched: since the moment MarkLaunchNow marked,
-// else since the process started.
-unsigned long LaunchAgeMs();
-
 // Counts the process as launched now (a program that starts the window system afresh, as the
 // tests do for each program they play).
 void MarkLaunchNow();
 
-// The launch in server time: the launcher's click time where the id gives one, else the server's
-// time now (serverNow) less the launch's age. Never 0, which managers read as "do not focus".
+// The launch in server time: the launcher's click time where the id gives one (and it is not later
+// than serverNow, the server's time now), else serverNow less the time since the process started (or
+// since MarkLaunchNow). Never 0, which managers read as "do not focus".
 unsigned long LaunchServerTime(const std::string& startupId, unsigned long serverNow);
 
 } // namespace x11

@@ -2,9 +2,11 @@
 // with the managers of scripts/setup: stacking, focus and new owned windows make no X error, and an
 // owned window comes up above its owner, as it does with no manager at all. Under a manager that
 // only stacks and one that composites: a window takes the focus at its map only while the user has
-// not gone to another program since we started (a click there wins even where the manager hears of it
-// only after we heard of our window's map), a new window shows no black before its first paint,
-// and a form's drop shadow lies directly below the form at every step of a map and a restore.
+// not gone to another program since we were launched (a click there wins even where the manager hears
+// of it only after we heard of our window's map, or where it came before we connected; a launcher's
+// startup notification gives the launch's time, and is ended), a new window shows no black before its
+// first paint, and a form's drop shadow lies directly below the form at every step of a map and a
+// restore.
 #include "platform/core/Stream.h"
 #include "platform/gdi/Blt.h"
 #include "platform/gdi/Codec.h"
