@@ -162,7 +162,7 @@ bool Connection::Init(::Display* display) {
     // Until the user acts in our windows, a window is shown with the time of our launch: a program the
     // user went to after it keeps the focus, even where we had not connected yet.
     FStartupId = TakeStartupId();
-    FLaunchTime = LaunchServerTime(FStartupId, ServerTimeNow());
+    FLaunchTime = LaunchServerTime(FStartupId, [this] { return ServerTimeNow(); });
     FUserTime = FLaunchTime;
     return true;
 }

@@ -91,12 +91,16 @@ void MarkLaunchNow() {
     gMarkedLaunchMs = BootClockMs();
 }
 
-unsigned long LaunchServerTime(const std::string& startupId, unsigned long serverNow) {
+unsigned long LaunchServerTime(const std::string& startupId,
+                               const std::function<unsigned long()>& askServerTime) {
+    // The age is taken before the server stamps its time, so that a wait for its answer (a busy
+    // machine) does not make the launch seem earlier than it was.
+    const unsigned long age = LaunchAgeMs();
+    const unsigned long serverNow = askServerTime();
     // A click stamped later than now is none the server ever saw.
     if (const auto clicked = StartupIdTime(startupId); clicked && *clicked <= serverNow) return *clicked;
     // The server's clock wraps after 49 days; a launch before the server started counts as the
     // server's earliest moment.
-    const unsigned long age = LaunchAgeMs();
     const unsigned long launch = age < serverNow ? serverNow - age : 1;
     return launch ? launch : 1;
 }
@@ -168,12 +172,13 @@ bool Connection::UserInputSinceLaunch() {
     for (int i = 0; i < count; ++i)
         if (std::string(counters[i].name) == kIdleCounter) idle = counters[i].counter;
     if (counters) XSyncFreeSystemCounterList(counters);
-    XSyncValue value;
-    if (idle == None || !XSyncQueryCounter(FDisplay, idle, &value)) return true;
-    if (XSyncValueHigh32(value) != 0) return false; // idle for longer than the server's clock counts
-    const unsigned long idleMs = XSyncValueLow32(value);
+    if (idle == None) return true;
+    // Now first, then the idle time: a wait between the two can only make the last input seem older.
     const unsigned long sinceLaunch = (ServerTimeNow() - FLaunchTime) & kMaxServerTime;
-    return idleMs < sinceLaunch;
+    XSyncValue value;
+    if (!XSyncQueryCounter(FDisplay, idle, &value)) return true;
+    if (XSyncValueHigh32(value) != 0) return false; // idle for longer than the server's clock counts
+    return XSyncValueLow32(value) < sinceLaunch;
 }
 
 void Connection::EndStartupNotification() {

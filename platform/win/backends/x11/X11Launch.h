@@ -2,6 +2,7 @@
 // notification: what decides whether our first windows may take the keyboard focus.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,8 +21,10 @@ std::string TakeStartupId();
 void MarkLaunchNow();
 
 // The launch in server time: the launcher's click time where the id gives one (and it is not later
-// than serverNow, the server's time now), else serverNow less the time since the process started (or
-// since MarkLaunchNow). Never 0, which managers read as "do not focus".
-unsigned long LaunchServerTime(const std::string& startupId, unsigned long serverNow);
+// than the server's time now, which askServerTime asks of the server), else the server's time now
+// less the time since the process started (or since MarkLaunchNow). Never 0, which managers read as
+// "do not focus".
+unsigned long LaunchServerTime(const std::string& startupId,
+                               const std::function<unsigned long()>& askServerTime);
 
 } // namespace x11

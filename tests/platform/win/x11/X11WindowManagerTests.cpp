@@ -425,6 +425,13 @@ TEST_P(X11UnderManagerTest, OurFirstWindowTakesTheFocusByTheMomentOfTheLaunch) {
         {"a run dialog that closed, the manager focusing another program", true, false, false, true, true},
         {"a run dialog that closed, nothing else to focus", false, false, false, true, true},
     };
+    // Our launch is placed on the server's clock to within a few milliseconds: what the user does
+    // before or after it is done that far apart from it.
+    auto ClockMovesOn = [&] {
+        const unsigned long from = FProbe->ServerTime();
+        ASSERT_TRUE(testing_support::RunUntil([&] { return FProbe->ServerTime() > from + kClockSlackMs; },
+                                              LookAgainLater));
+    };
     x11test::StartupInfoWatch startupInfo(FName);
     ASSERT_TRUE(startupInfo.Ok());
     int round = 0;
@@ -443,19 +450,18 @@ TEST_P(X11UnderManagerTest, OurFirstWindowTakesTheFocusByTheMomentOfTheLaunch) {
         ASSERT_TRUE(
             SettleUntil([&] { return Client("launcher " + n) == launcher && FProbe->Viewable(launcher); }));
         Click(launcher);
-        // The whole click is behind us (a manager holds the button's release until it has focused
+        // The whole click is behind us (a manager may hold the button's release until it has focused
         // the window) before the launch.
-        ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == launcher; }));
-        ASSERT_TRUE(FDisplay->ManagerCaughtUp());
+        ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == launcher && FProbe->ButtonsUp(); }));
+        ASSERT_NO_FATAL_FAILURE(ClockMovesOn());
         std::string id;
         if (c.StartupId) {
-            // The launcher's click came a moment before now; a click elsewhere in the same
-            // millisecond would be no later than the launch.
-            id = "vantlor-test launch " + n + "_TIME" + std::to_string(FProbe->ServerTime() - 1);
+            id = "vantlor-test launch " + n + "_TIME" + std::to_string(FProbe->ServerTime());
             setenv("DESKTOP_STARTUP_ID", id.c_str(), 1);
         } else {
             x11::MarkLaunchNow();
         }
+        ASSERT_NO_FATAL_FAILURE(ClockMovesOn());
         if (c.ClickOtherAfter) {
             Click(other);
             ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == other; }));
@@ -463,7 +469,10 @@ TEST_P(X11UnderManagerTest, OurFirstWindowTakesTheFocusByTheMomentOfTheLaunch) {
         if (c.CloseLauncher) {
             // Gone before we connect: the manager has given the focus where it gives it then.
             FProbe->CloseWindow(launcher);
-            ASSERT_TRUE(FDisplay->ManagerCaughtUp());
+            ASSERT_TRUE(SettleUntil([&] {
+                const unsigned long focus = FProbe->FocusWindow();
+                return !Client("launcher " + n) && focus != launcher && (!other || focus == other);
+            }));
         }
         // With an id the process's own start counts for nothing: here it comes after the click.
         if (c.StartupId) x11::MarkLaunchNow();

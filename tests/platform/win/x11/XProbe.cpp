@@ -373,6 +373,14 @@ win::POINT Probe::PointerPosition() {
     return win::POINT{x, y};
 }
 
+bool Probe::ButtonsUp() {
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(FDisplay, DefaultRootWindow(FDisplay), &root, &child, &x, &y, &wx, &wy, &mask);
+    return (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) == 0;
+}
+
 void Probe::SendCrossing(unsigned long window, bool enter, int x, int y) {
     XEvent e{};
     e.xcrossing.type = enter ? EnterNotify : LeaveNotify;

@@ -97,6 +97,8 @@ public:
     // Moves the server's pointer to a screen point, as the user would.
     void WarpPointer(int x, int y);
     win::POINT PointerPosition();
+    // No button is down as the server sees the pointer now (a release a manager held back included).
+    bool ButtonsUp();
     void SendFocus(unsigned long window, bool in);
     void SendDeleteRequest(unsigned long window);
     void SendExpose(unsigned long window, int x, int y, int w, int h);
