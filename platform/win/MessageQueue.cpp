@@ -482,23 +482,27 @@ const char* MessageName(UINT msg) {
         NAME(WM_CLOSE)
         NAME(WM_QUIT)
         NAME(WM_ERASEBKGND)
-        NAME(WM_SHOWWINDOW)
-        NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE) NAME(WM_SETCURSOR) NAME(WM_MOUSEACTIVATE) NAME(
-            WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING) NAME(WM_WINDOWPOSCHANGED) NAME(WM_CONTEXTMENU)
-            NAME(WM_STYLECHANGING) NAME(WM_STYLECHANGED) NAME(WM_NCCREATE) NAME(WM_NCDESTROY) NAME(
-                WM_NCCALCSIZE) NAME(WM_NCHITTEST) NAME(WM_NCPAINT) NAME(WM_NCACTIVATE) NAME(WM_NCMOUSEMOVE)
-                NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP) NAME(WM_NCLBUTTONDBLCLK) NAME(WM_NCRBUTTONDOWN)
-                    NAME(WM_NCRBUTTONUP) NAME(WM_KEYDOWN) NAME(WM_KEYUP) NAME(WM_CHAR) NAME(WM_SYSKEYDOWN)
-                        NAME(WM_SYSKEYUP) NAME(WM_SYSCHAR) NAME(WM_COMMAND) NAME(WM_SYSCOMMAND) NAME(WM_TIMER)
-                            NAME(WM_MOUSEMOVE) NAME(WM_LBUTTONDOWN) NAME(WM_LBUTTONUP) NAME(WM_LBUTTONDBLCLK)
-                                NAME(WM_RBUTTONDOWN) NAME(WM_RBUTTONUP) NAME(WM_MBUTTONDOWN)
-                                    NAME(WM_MBUTTONUP) NAME(WM_MOUSEWHEEL) NAME(WM_PARENTNOTIFY)
-                                        NAME(WM_SIZING) NAME(WM_CAPTURECHANGED) NAME(WM_MOVING)
-                                            NAME(WM_ENTERSIZEMOVE) NAME(WM_EXITSIZEMOVE) NAME(WM_MOUSELEAVE)
-                                                NAME(WM_PRINT) NAME(WM_PRINTCLIENT) NAME(WM_GETTEXTLENGTH)
-                                                    NAME(WM_GETICON) NAME(WM_SETICON) NAME(WM_NCMOUSELEAVE)
+        NAME(WM_SHOWWINDOW) NAME(WM_ACTIVATEAPP) NAME(WM_CANCELMODE) NAME(WM_SETCURSOR) NAME(WM_MOUSEACTIVATE)
+            NAME(WM_GETMINMAXINFO) NAME(WM_WINDOWPOSCHANGING) NAME(WM_WINDOWPOSCHANGED) NAME(WM_CONTEXTMENU)
+                NAME(WM_STYLECHANGING) NAME(WM_STYLECHANGED) NAME(WM_NCCREATE) NAME(WM_NCDESTROY)
+                    NAME(WM_NCCALCSIZE) NAME(WM_NCHITTEST) NAME(WM_NCPAINT) NAME(WM_NCACTIVATE)
+                        NAME(WM_NCMOUSEMOVE) NAME(WM_NCLBUTTONDOWN) NAME(WM_NCLBUTTONUP)
+                            NAME(WM_NCLBUTTONDBLCLK) NAME(WM_NCRBUTTONDOWN) NAME(WM_NCRBUTTONUP)
+                                NAME(WM_KEYDOWN) NAME(WM_KEYUP) NAME(WM_CHAR) NAME(WM_SYSKEYDOWN)
+                                    NAME(WM_SYSKEYUP) NAME(WM_SYSCHAR) NAME(WM_COMMAND) NAME(WM_SYSCOMMAND)
+                                        NAME(WM_TIMER) NAME(WM_MOUSEMOVE) NAME(WM_LBUTTONDOWN)
+                                            NAME(WM_LBUTTONUP) NAME(WM_LBUTTONDBLCLK) NAME(WM_RBUTTONDOWN)
+                                                NAME(WM_RBUTTONUP) NAME(WM_MBUTTONDOWN) NAME(WM_MBUTTONUP)
+                                                    NAME(WM_MOUSEWHEEL) NAME(WM_PARENTNOTIFY) NAME(WM_SIZING)
+                                                        NAME(WM_CAPTURECHANGED) NAME(WM_MOVING)
+                                                            NAME(WM_ENTERSIZEMOVE) NAME(WM_EXITSIZEMOVE)
+                                                                NAME(WM_MOUSELEAVE) NAME(WM_PRINT)
+                                                                    NAME(WM_PRINTCLIENT)
+                                                                        NAME(WM_GETTEXTLENGTH)
+                                                                            NAME(WM_GETICON) NAME(WM_SETICON)
+                                                                                NAME(WM_NCMOUSELEAVE)
 #undef NAME
-                                                        default : {
+                                                                                    default : {
             static thread_local char buf[16];
             std::snprintf(buf, sizeof buf, "0x%04X", msg);
             return buf;
