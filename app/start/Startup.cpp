@@ -10,6 +10,7 @@
 #include "output/encoders/SettingForms.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Files.h"
+#include "platform/win/WindowSystem.h"
 #include "rz/base/RzThemeSrv.h"
 #include "skin/boxes/InstallSkinBoxes.h"
 #include "skin/controls/InstallSkinControls.h"
@@ -27,6 +28,18 @@ void Note(const std::function<void(const std::string&)>& Trace, const char* Step
 // The engine runs this during its long calls so that the windows stay alive.
 void PumpApplicationMessages() {
     if (Application) Application->ProcessMessages();
+}
+
+// Shows the main window as the event loop would and waits, at most this long, until its first
+// picture is on the screen: a window manager that maps it late keeps the splash up meanwhile.
+constexpr win::DWORD kMainFormOnScreenMs = 5000;
+
+void ShowMainFormOnScreen(TApplication& App) {
+    TCustomForm* Main = App.MainForm();
+    if (!Main || !App.ShowMainForm) return;
+    Main->Show();
+    Main->Update();
+    win::WaitUntilOnScreen(Main->Handle(), kMainFormOnScreenMs);
 }
 
 } // namespace
@@ -90,9 +103,14 @@ int VantlorWinMain(TApplication& App, const TStartOptions& Options, std::excepti
 
         if (Options.CreateMainForm) Options.CreateMainForm(App);
         Note(Trace, "main form");
+        // The splash goes only once the main window's first picture is on the screen: closed before,
+        // nothing of ours would show until the window manager has mapped the main window.
+        ShowMainFormOnScreen(App);
+        Note(Trace, "main form shown");
         Cover->Close();
         Cover.reset();
         Note(Trace, "splash gone");
+        win::StartupComplete();
         Screen->SetCursor(crDefault);
 
         Note(Trace, "loop");

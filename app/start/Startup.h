@@ -2,7 +2,7 @@
 //   the stores (settings, environment defaults, languages) and the shadow map   (TStartup)
 //   the application object
 //   the main routine: shadow class, environment file (or -1), title, splash, resource form, skins,
-//     profiles and lists, main window, splash gone, event loop
+//     profiles and lists, main window, the main window on the screen, splash gone, event loop
 //   exit: the shadow map, then the stores write; the application object destroys the forms (the main
 //     window, then the resource form); the component library's theme binding is released.
 #pragma once

@@ -154,6 +154,11 @@ public:
     // The display's keyboard focus is in the window now. A focus event is read some time after the
     // display sent it, and the focus may have moved on meanwhile.
     virtual bool HasFocus(NativeId window) = 0;
+    // The window's picture is on the screen: it is shown (a window manager mapped it) and has been
+    // given a picture. At once where the display is in this process.
+    virtual bool OnScreen(NativeId) { return true; }
+    // The program's start is complete: the launcher's busy feedback ends.
+    virtual void StartupComplete() {}
     virtual void Minimize(NativeId window) = 0;
 
     // Shape in window coordinates: the pixels drawn (bounding) and the pixels that take pointer input

@@ -428,6 +428,27 @@ void FlushDisplay() {
     PresentAll();
 }
 
+bool WaitUntilOnScreen(HWND hwnd, DWORD timeoutMs) {
+    // Looks again at least this often: a display may show the window without sending us a word.
+    constexpr DWORD kLookAgainMs = 20;
+    State& s = Started();
+    const DWORD start = Now32();
+    for (;;) {
+        if (!ProcessPendingMessages()) return false;
+        PresentAll();
+        Window* w = Get(hwnd);
+        if (!w || !IsReallyVisible(w)) return false;
+        if (w->Native && s.Display->OnScreen(w->Native)) return true;
+        const DWORD waited = Now32() - start;
+        if (waited >= timeoutMs) return false;
+        PullNative(static_cast<int>(std::min(timeoutMs - waited, kLookAgainMs)));
+    }
+}
+
+void StartupComplete() {
+    Started().Display->StartupComplete();
+}
+
 void SettleDisplay() {
     // A present uncovers nothing, so two rounds settle a screen; the bound only keeps a window
     // that repaints itself for ever from holding the caller.

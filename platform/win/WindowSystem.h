@@ -54,6 +54,15 @@ void FlushDisplay();
 // shows what the windows drew. For pictures of the whole screen; the loop never needs it.
 void SettleDisplay();
 
+// Handles messages until the window's first picture is on the screen, for at most timeoutMs. False
+// when the time ran out, the window was hidden or destroyed meanwhile, or WM_QUIT was met (which is
+// then posted again).
+bool WaitUntilOnScreen(HWND hwnd, DWORD timeoutMs);
+
+// The program's start is complete (its main window shows): the desktop ends the busy feedback of the
+// launch.
+void StartupComplete();
+
 // Window-system names for a message number ("WM_PAINT"), for traces and failures; "0x1234" else.
 const char* MessageName(UINT msg);
 

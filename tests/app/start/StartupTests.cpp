@@ -43,6 +43,7 @@ constexpr int kSplashSampleStep = 3;
 TEST(Startup, RunsInItsOrderAndTearsDownInReverse) {
     AppHarness H;
     std::vector<std::string> SplashTexts;
+    bool MainShownUnderSplash = false;
     H.OnStep = [&](const std::string& Step) {
         if (auto* Cover = dynamic_cast<TCoverForm*>(H.FindForm("CoverForm"))) {
             if (Step == "splash") {
@@ -54,6 +55,14 @@ TEST(Startup, RunsInItsOrderAndTearsDownInReverse) {
                 EXPECT_EQ(Screen->Cursor(), crHourGlass);
             }
             SplashTexts.push_back(Cover->lblInfoText->Caption());
+            if (Step == "main form shown") {
+                // The splash is still up once the main window is on the screen (which may cover it
+                // now): nothing of ours leaves the screen between the two.
+                TCustomForm* Main = Application->MainForm();
+                ASSERT_NE(Main, nullptr);
+                MainShownUnderSplash = Cover->Visible() && Main->Visible();
+                return;
+            }
             // What it painted is on the screen, not only in its window's memory: the start-up runs no
             // loop that would show it.
             const TRect Bounds = Cover->BoundsRect();
@@ -108,6 +117,7 @@ TEST(Startup, RunsInItsOrderAndTearsDownInReverse) {
                                                "profiles",
                                                "Starting...",
                                                "main form",
+                                               "main form shown",
                                                "splash gone",
                                                "loop",
                                                "loop ended",
@@ -123,8 +133,10 @@ TEST(Startup, RunsInItsOrderAndTearsDownInReverse) {
                                             "Loading Profiles...",
                                             "Loading Profiles...",
                                             "Starting...",
+                                            "Starting...",
                                             "Starting..."};
     EXPECT_EQ(SplashTexts, Texts);
+    EXPECT_TRUE(MainShownUnderSplash);
     EXPECT_EQ(ResourceForm, nullptr);
     // The stores wrote the settings file at exit.
     TIniFile Ini(H.Folder().Bin() + "Vantlor.ini");

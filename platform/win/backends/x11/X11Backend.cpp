@@ -353,6 +353,17 @@ bool X11Backend::HasFocus(NativeId window) {
     return !FC->Lost() && FC->HasFocus(static_cast<x11::XId>(window));
 }
 
+bool X11Backend::OnScreen(NativeId window) {
+    // A server that is gone shows nothing more, and there is nothing to wait for.
+    if (FC->Lost()) return true;
+    const Native* n = Lookup(window);
+    return n && n->window->Visible() && n->shown && FC->Viewable(n->window->Id());
+}
+
+void X11Backend::StartupComplete() {
+    FC->EndStartupNotification();
+}
+
 void X11Backend::Minimize(NativeId window) {
     Native* n = Lookup(window);
     if (!n) return;

@@ -74,6 +74,10 @@ public:
     void Wake() override;
     void Sync() override;
     bool HasFocus(NativeId window) override;
+    // Shown by the server (and the manager) with a picture presented.
+    bool OnScreen(NativeId window) override;
+    // Ends the launcher's startup notification.
+    void StartupComplete() override;
 
 private:
     struct Native {

@@ -1,6 +1,7 @@
 #include "platform/win/backends/x11/X11Internal.h"
 
 #include "platform/win/backends/x11/X11Connection.h"
+#include "platform/win/backends/x11/X11Launch.h"
 
 #include "platform/gdi/Surface.h"
 
@@ -158,17 +159,11 @@ bool Connection::Init(::Display* display) {
                             CWEventMask, &attributes);
     if (FHelper == None) return false;
 
-    // Our start, in server time: the time of a change to a property of our own, which the server stamps
-    // (appending nothing changes nothing but the stamp). Until the user acts in our windows, a window
-    // is shown with this time; where the focus is now is where the user was when we started.
-    XChangeProperty(display, FHelper, Intern("VANTLOR_START"), XA_INTEGER, 8, PropModeAppend, nullptr, 0);
-    XEvent stamped{};
-    XWindowEvent(display, FHelper, PropertyChangeMask, &stamped);
-    FUserTime = stamped.xproperty.time;
-    int revert = 0;
-    ::Window focus = None;
-    XGetInputFocus(display, &focus, &revert);
-    FStartFocus = focus;
+    // Until the user acts in our windows, a window is shown with the time of our launch: a program the
+    // user went to after it keeps the focus, even where we had not connected yet.
+    FStartupId = TakeStartupId();
+    FLaunchTime = LaunchServerTime(FStartupId, [this] { return ServerTimeNow(); });
+    FUserTime = FLaunchTime;
     return true;
 }
 

@@ -87,14 +87,21 @@ public:
     bool Viewable(XId window);
     // The server's keyboard focus is on the window now (asked of the server, not read from events).
     bool HasFocus(XId window);
-    // The user has gone to another program since we started: the keyboard focus is now in a window
-    // another program shows through the window manager. The window that had it when we started (the
-    // one we were started from) does not count until the user has acted in a window of ours; a
-    // manager's own window that holds the focus while no program has it does not count either.
+    // The user has gone to another program since we were launched: the keyboard focus is now in a
+    // window another program shows through the window manager. Until the user has acted in a window
+    // of ours, that counts only where the focus went there after our launch and the user made some
+    // input since (the window we were started from, or one a manager gave the focus to when our
+    // launcher closed, is not the user's going elsewhere); a manager's own window that holds the focus
+    // while no program has it never counts.
     bool FocusElsewhere();
     // Server time of the user's latest press or release of a key or button in our windows, or of our
-    // start before any: the time a window the user's action makes is shown with.
+    // launch before any: the time a window the user's action makes is shown with.
     unsigned long UserTime() const { return FUserTime; }
+    // The launcher's startup notification id (DESKTOP_STARTUP_ID); empty when it gave none.
+    const std::string& StartupId() const { return FStartupId; }
+    // Tells the launcher our start is complete (its busy feedback ends): the startup notification's
+    // "remove" message, once. Nothing without an id.
+    void EndStartupNotification();
     // X errors this connection has seen outside an ErrorTrap since it opened (the requests that
     // failed are dropped quietly; a run that makes none sends only requests that fit the screen).
     static unsigned long UntrappedErrors();
@@ -205,6 +212,13 @@ private:
     bool InOthersClient(XId window);
     // A user's press or release: the time of the latest is the user time.
     void NoteUserAction(void* xevent);
+    // The server's time now: the stamp of a change to a property of our own.
+    unsigned long ServerTimeNow();
+    // The keyboard focus was set after our launch, by anyone: the server keeps the time of the last
+    // change and refuses a focus request stamped earlier.
+    bool FocusMovedSinceLaunch();
+    // The user pressed, released or moved anything anywhere since our launch (the server's idle time).
+    bool UserInputSinceLaunch();
     // The state a manager gives the window (WM_STATE: withdrawn, normal, iconic); -1 for none.
     long WmState(XId window);
     void AnswerSelectionRequest(void* request);
@@ -224,9 +238,10 @@ private:
     XId FArgbColormap = kNoXId;
     XId FHelper = kNoXId; // an unmapped window that owns the selection and receives conversions
     unsigned long FLastTime = 0;
-    unsigned long FUserTime = 0; // UserTime()
-    XId FStartFocus = kNoXId;    // the window with the keyboard focus when we started
-    bool FUserActed = false;     // the user has pressed a key or button in our windows
+    unsigned long FUserTime = 0;   // UserTime()
+    unsigned long FLaunchTime = 0; // our launch in server time (X11Launch.h)
+    std::string FStartupId;        // StartupId(); emptied once the start is told complete
+    bool FUserActed = false;       // the user has pressed a key or button in our windows
     std::map<std::string, AtomId> FAtoms;
     std::map<int, XId> FCursors;
     void* FInputMethod = nullptr;        // an XIM

@@ -283,9 +283,11 @@ bool Connection::FocusElsewhere() {
     int revert = 0;
     XGetInputFocus(FDisplay, &focus, &revert);
     if (focus == None || focus == PointerRoot || focus == FRoot || FWindows.count(focus)) return false;
-    // Where we were started from: the user is waiting for us, not working there.
-    if (focus == FStartFocus && !FUserActed) return false;
-    return InOthersClient(focus);
+    if (!InOthersClient(focus)) return false;
+    if (FUserActed) return true;
+    // Where we were launched from, the user is waiting for us, not working there; nor did the user go
+    // to a window the manager gave the focus to, untouched, when our launcher closed.
+    return FocusMovedSinceLaunch() && UserInputSinceLaunch();
 }
 
 bool Connection::InOthersClient(XId window) {

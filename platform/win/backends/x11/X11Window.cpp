@@ -180,6 +180,11 @@ void Window::SetHints() {
     long pid = static_cast<long>(getpid());
     XChangeProperty(d, FId, FC.Intern("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
+    // The launcher's startup notification the window answers, while the start is not complete: the
+    // manager ties the window to that launch (its click's time and its busy feedback).
+    if (const std::string& id = FC.StartupId(); !id.empty())
+        XChangeProperty(d, FId, FC.Intern("_NET_STARTUP_ID"), FC.Intern("UTF8_STRING"), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()));
 
     XWMHints hints{};
     hints.flags = InputHint | StateHint;

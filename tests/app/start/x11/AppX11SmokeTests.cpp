@@ -1,6 +1,7 @@
-// vantlor on the X11 backend against the test X server: the real start-up, the sample DVD opened from
-// the drive menu with the output dialog's OK clicked as another program would, a picture of the
-// skinned main window with its titles, and the frame's close button ending the process with status 0.
+// vantlor on the X11 backend against the test X server: the real start-up (the splash up until the main
+// window is on the screen), the sample DVD opened from the drive menu with the output dialog's OK
+// clicked as another program would, a picture of the skinned main window with its titles, and the
+// frame's close button ending the process with status 0.
 #include "app/VantlorSettings.h"
 #include "conversion/main/MainFrm.h"
 #include "platform/win/Windows.h"
@@ -9,11 +10,14 @@
 #include "skin/form/SkinFrameObjects.h"
 #include "skin/menus/SkinPopupMenu.h"
 #include "tests/app/start/x11/AppX11Fixture.h"
+#include "tests/platform/win/x11/XStackWatch.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 using namespace testing_support;
 
@@ -30,10 +34,27 @@ TEST_F(AppX11SmokeTest, TheSampleDVDFromTheDriveMenuThenTheCloseButton) {
         ClickOnceShown(Output, "btnOk");
     });
     bool Closed = false;
+    x11test::StackWatch Watch(FDisplayName);
+    ASSERT_TRUE(Watch.Ok());
     const int Status = H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
         ASSERT_TRUE(HoldsFocus(F));
+        // From the splash's map to the main window's, some window of ours is always on the screen.
+        const TRect Bounds = F->BoundsRect();
+        const unsigned long Main =
+            FProbe->WindowAt((Bounds.Left + Bounds.Right) / 2, (Bounds.Top + Bounds.Bottom) / 2);
+        std::set<unsigned long> Ours; // made since the start
+        bool Began = false;
+        for (const auto& Step : Watch.Steps()) {
+            if (Step.kind == x11test::StackWatch::Change::Created) Ours.insert(Step.changed);
+            if (x11test::StackWatch::Mapped(Step, Main)) break;
+            const bool Shown = std::any_of(Step.stack.begin(), Step.stack.end(),
+                                           [&](const auto& E) { return E.mapped && Ours.count(E.window); });
+            EXPECT_TRUE(Shown || !Began) << "nothing of ours on the screen after " << Step.change;
+            Began = Began || Shown;
+        }
+        EXPECT_TRUE(Began);
         F->OpenDVDPopupMenuPopup(F->OpenDVDPopupMenu);
         ASSERT_GT(F->OpenDVDPopupMenu->Items()->Count(), 0);
         EXPECT_EQ(F->OpenDVDPopupMenu->Items()->Items(0)->Caption(), "(D:) SAMPLE_DVD");

@@ -2,18 +2,22 @@
 // with the managers of scripts/setup: stacking, focus and new owned windows make no X error, and an
 // owned window comes up above its owner, as it does with no manager at all. Under a manager that
 // only stacks and one that composites: a window takes the focus at its map only while the user has
-// not gone to another program since we started (a click there wins even where the manager hears of it
-// only after we heard of our window's map), a new window shows no black before its first paint,
-// and a form's drop shadow lies directly below the form at every step of a map and a restore.
+// not gone to another program since we were launched (a click there wins even where the manager hears
+// of it only after we heard of our window's map, or where it came before we connected; a launcher's
+// startup notification gives the launch's time, and is ended), a new window shows no black before its
+// first paint, and a form's drop shadow lies directly below the form at every step of a map and a
+// restore.
 #include "platform/core/Stream.h"
 #include "platform/gdi/Blt.h"
 #include "platform/gdi/Codec.h"
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Draw.h"
+#include "platform/win/WindowSystem.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/x11/X11Backend.h"
 #include "platform/win/backends/x11/X11Connection.h"
+#include "platform/win/backends/x11/X11Launch.h"
 #include "tests/platform/win/WinTestSupport.h"
 #include "tests/platform/win/x11/PrivateDisplay.h"
 #include "tests/platform/win/x11/XPointer.h"
@@ -29,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -316,6 +321,9 @@ protected:
     }
 };
 
+// The server's clock and ours tick apart: a moment placed from one on the other may be this early.
+constexpr unsigned long kClockSlackMs = 10;
+
 // Where the focus test shows its windows, apart from each other.
 const RECT kLauncherBounds{600, 20, 1000, 220};
 const RECT kMainBounds{20, 20, 420, 320};
@@ -335,6 +343,7 @@ TEST_P(X11UnderManagerTest, AWindowTakesTheFocusAtMapOnlyWhileTheUserHasNotGoneT
     Click(launcher);
     ASSERT_TRUE(testing_support::RunUntil([&] { return FProbe->FocusWindow() == launcher; }, LookAgainLater));
     const unsigned long beforeStart = FProbe->ServerTime();
+    x11::MarkLaunchNow();
     ASSERT_NO_FATAL_FAILURE(StartOurs());
     const unsigned long afterStart = FProbe->ServerTime();
     HWND main = MakePainted("main", kMainBounds, nullptr, RGB(60, 120, 200));
@@ -345,8 +354,8 @@ TEST_P(X11UnderManagerTest, AWindowTakesTheFocusAtMapOnlyWhileTheUserHasNotGoneT
     EXPECT_TRUE(testing_support::RunUntil(
         [&] { return (mainClient = Client("main")) && FProbe->FocusWindow() == mainClient; }, LookAgainLater))
         << "the first window takes the focus from where we were started";
-    EXPECT_GE(UserTime(mainClient), static_cast<long>(beforeStart));
-    EXPECT_LE(UserTime(mainClient), static_cast<long>(afterStart)) << "shown with the time of our start";
+    EXPECT_GE(UserTime(mainClient), static_cast<long>(beforeStart - kClockSlackMs));
+    EXPECT_LE(UserTime(mainClient), static_cast<long>(afterStart)) << "shown with the time of our launch";
 
     // The user goes to another program at once, while the manager is busy: we hear of our window's map
     // before the manager hears of the click. The click wins.
@@ -388,6 +397,136 @@ TEST_P(X11UnderManagerTest, AWindowTakesTheFocusAtMapOnlyWhileTheUserHasNotGoneT
         [&] { return (dialogClient = Client("dialog")) && FProbe->FocusWindow() == dialogClient; }));
     EXPECT_GE(UserTime(dialogClient), static_cast<long>(beforeClick));
     EXPECT_LE(UserTime(dialogClient), static_cast<long>(afterClick));
+}
+
+TEST(X11StartupId, TheLaunchersClickTimeIsTheNumberAfterTheLastTimeMark) {
+    const struct {
+        const char* Id;
+        std::optional<unsigned long> Time;
+    } cases[] = {
+        {"launcher-12-host-vantlor-0_TIME4242", 4242},
+        {"a_TIME1_TIME77", 77},
+        {"no-time-here", std::nullopt},
+        {"launcher_TIME", std::nullopt},
+        {"launcher_TIME12x", std::nullopt},
+        {"launcher_TIME0", std::nullopt},
+        {"launcher_TIME4294967296", std::nullopt}, // beyond the server's 32-bit clock
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(x11::StartupIdTime(c.Id), c.Time) << c.Id;
+}
+
+// Our first window takes the focus at its map only where the user has not gone to another program
+// since our launch, whether that happened before or after we connected to the server. Each case
+// plays a launch on the same server: a launcher the user clicks (and the program focused before it),
+// then the launch, then what the user or the launcher does before we connect.
+TEST_P(X11UnderManagerTest, OurFirstWindowTakesTheFocusByTheMomentOfTheLaunch) {
+    struct Case {
+        const char* Name;
+        bool OtherShown;      // another program's window, focused before the launcher
+        bool StartupId;       // the launcher hands us a startup notification id with its click's time
+        bool ClickOtherAfter; // the user clicks the other program after the launch
+        bool CloseLauncher;   // the launcher closes at once, as a run dialog does
+        bool OursFocused;
+    };
+    const Case cases[] = {
+        {"another program clicked after the launch", true, false, true, false, false},
+        {"a launcher's click older than a click elsewhere", true, true, true, false, false},
+        {"a run dialog that closed, the manager focusing another program", true, false, false, true, true},
+        {"a run dialog that closed, nothing else to focus", false, false, false, true, true},
+    };
+    // Our launch is placed on the server's clock to within a few milliseconds: what the user does
+    // before or after it is done that far apart from it.
+    auto ClockMovesOn = [&] {
+        const unsigned long from = FProbe->ServerTime();
+        ASSERT_TRUE(testing_support::RunUntil([&] { return FProbe->ServerTime() > from + kClockSlackMs; },
+                                              LookAgainLater));
+    };
+    x11test::StartupInfoWatch startupInfo(FName);
+    ASSERT_TRUE(startupInfo.Ok());
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string n = std::to_string(++round);
+        unsigned long other = 0;
+        if (c.OtherShown) {
+            other = FProbe->ShowWindow("other " + n, kOtherBounds);
+            ASSERT_TRUE(
+                SettleUntil([&] { return Client("other " + n) == other && FProbe->Viewable(other); }));
+            Click(other);
+            ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == other; }));
+        }
+        const unsigned long launcher = FProbe->ShowWindow("launcher " + n, kLauncherBounds);
+        ASSERT_TRUE(
+            SettleUntil([&] { return Client("launcher " + n) == launcher && FProbe->Viewable(launcher); }));
+        Click(launcher);
+        // The whole click is behind us (a manager may hold the button's release until it has focused
+        // the window) before the launch.
+        ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == launcher && FProbe->ButtonsUp(); }));
+        ASSERT_NO_FATAL_FAILURE(ClockMovesOn());
+        std::string id;
+        if (c.StartupId) {
+            id = "vantlor-test launch " + n + "_TIME" + std::to_string(FProbe->ServerTime());
+            setenv("DESKTOP_STARTUP_ID", id.c_str(), 1);
+        } else {
+            x11::MarkLaunchNow();
+        }
+        ASSERT_NO_FATAL_FAILURE(ClockMovesOn());
+        if (c.ClickOtherAfter) {
+            Click(other);
+            ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == other; }));
+        }
+        if (c.CloseLauncher) {
+            // Gone before we connect: the manager has given the focus where it gives it then.
+            FProbe->CloseWindow(launcher);
+            ASSERT_TRUE(SettleUntil([&] {
+                const unsigned long focus = FProbe->FocusWindow();
+                return !Client("launcher " + n) && focus != launcher && (!other || focus == other);
+            }));
+        }
+        // With an id the process's own start counts for nothing: here it comes after the click.
+        if (c.StartupId) x11::MarkLaunchNow();
+
+        ASSERT_NO_FATAL_FAILURE(StartOurs());
+        EXPECT_EQ(std::getenv("DESKTOP_STARTUP_ID"), nullptr) << "a program we start would inherit it";
+        const COLORREF colour = RGB(60, 120, 200);
+        HWND main = MakePainted(("main " + n).c_str(), kMainBounds, nullptr, colour);
+        ShowWindow(main, SW_SHOW);
+        unsigned long mainClient = 0;
+        if (c.OursFocused) {
+            EXPECT_TRUE(SettleUntil([&] {
+                return (mainClient = Client("main " + n)) && FProbe->FocusWindow() == mainClient;
+            })) << "focus on 0x"
+                << std::hex << FProbe->FocusWindow() << ", ours 0x" << mainClient << " shown with user time "
+                << std::dec << UserTime(mainClient);
+        } else {
+            bool focusKept = true;
+            EXPECT_TRUE(SettleUntil([&] {
+                focusKept = focusKept && FProbe->FocusWindow() == other;
+                return (mainClient = Client("main " + n)) && FProbe->Viewable(mainClient) &&
+                       FProbe->Pixel(mainClient, 200, 150) == Pixel(colour) && !FX11->Connection().Pending();
+            }));
+            ASSERT_TRUE(FDisplay->ManagerCaughtUp());
+            Settle();
+            EXPECT_TRUE(focusKept && FProbe->FocusWindow() == other)
+                << "the other program kept the focus; ours shown with user time " << UserTime(mainClient);
+        }
+        if (c.StartupId) {
+            EXPECT_EQ(FProbe->Text(mainClient, "_NET_STARTUP_ID"), id);
+            StartupComplete();
+            const std::string removal = "remove: ID=\"" + id + "\"";
+            EXPECT_TRUE(SettleUntil([&] {
+                const auto& said = startupInfo.Messages();
+                return std::find(said.begin(), said.end(), removal) != said.end();
+            })) << "the launcher is told the start is complete";
+        }
+        DestroyWindow(main);
+        StopWindowSystem();
+        FX11 = nullptr;
+        if (other) FProbe->CloseWindow(other);
+        if (!c.CloseLauncher) FProbe->CloseWindow(launcher);
+        ASSERT_TRUE(FDisplay->ManagerCaughtUp());
+    }
 }
 
 constexpr int kAround = 30; // the margin of the saved pictures around the window

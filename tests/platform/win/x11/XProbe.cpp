@@ -291,6 +291,11 @@ unsigned long Probe::ShowWindow(const std::string& title, const win::RECT& bound
     return w;
 }
 
+void Probe::CloseWindow(unsigned long window) {
+    XDestroyWindow(FDisplay, window);
+    XSync(FDisplay, False);
+}
+
 namespace {
 
 // Where a point of the screen lies in the window.
@@ -366,6 +371,14 @@ win::POINT Probe::PointerPosition() {
     unsigned mask = 0;
     XQueryPointer(FDisplay, DefaultRootWindow(FDisplay), &root, &child, &x, &y, &wx, &wy, &mask);
     return win::POINT{x, y};
+}
+
+bool Probe::ButtonsUp() {
+    ::Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(FDisplay, DefaultRootWindow(FDisplay), &root, &child, &x, &y, &wx, &wy, &mask);
+    return (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) == 0;
 }
 
 void Probe::SendCrossing(unsigned long window, bool enter, int x, int y) {

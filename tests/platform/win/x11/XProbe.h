@@ -85,6 +85,8 @@ public:
     // Shows an ordinary window of the probe's own, titled, for the window manager to manage, where the
     // bounds say (as a position the user gave, which managers keep).
     unsigned long ShowWindow(const std::string& title, const win::RECT& bounds);
+    // Destroys a window ShowWindow showed, as its program closes it.
+    void CloseWindow(unsigned long window);
     void SendMotion(unsigned long window, int x, int y, unsigned state);
     void SendButton(unsigned long window, int button, bool press, int x, int y, unsigned state);
     void SendKey(unsigned long window, unsigned long keysym, bool press, unsigned state);
@@ -95,6 +97,8 @@ public:
     // Moves the server's pointer to a screen point, as the user would.
     void WarpPointer(int x, int y);
     win::POINT PointerPosition();
+    // No button is down as the server sees the pointer now (a release a manager held back included).
+    bool ButtonsUp();
     void SendFocus(unsigned long window, bool in);
     void SendDeleteRequest(unsigned long window);
     void SendExpose(unsigned long window, int x, int y, int w, int h);

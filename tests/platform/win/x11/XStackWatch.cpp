@@ -203,4 +203,41 @@ bool StackWatch::Higher(const Step& step, unsigned long upper, unsigned long low
     return u != step.stack.end() && l != step.stack.end() && u > l;
 }
 
+StartupInfoWatch::StartupInfoWatch(const std::string& display) {
+    FDisplay = XOpenDisplay(display.c_str());
+    if (!FDisplay) return;
+    FBegin = XInternAtom(FDisplay, "_NET_STARTUP_INFO_BEGIN", False);
+    FMore = XInternAtom(FDisplay, "_NET_STARTUP_INFO", False);
+    // The messages are sent to the root for those who watch its properties.
+    XSelectInput(FDisplay, DefaultRootWindow(FDisplay), PropertyChangeMask);
+    XSync(FDisplay, False);
+}
+
+StartupInfoWatch::~StartupInfoWatch() {
+    if (FDisplay) XCloseDisplay(FDisplay);
+}
+
+const std::vector<std::string>& StartupInfoWatch::Messages() {
+    if (!FDisplay) return FMessages;
+    XSync(FDisplay, False);
+    while (XPending(FDisplay) > 0) {
+        XEvent e;
+        XNextEvent(FDisplay, &e);
+        if (e.type != ClientMessage || e.xclient.format != 8) continue;
+        const auto type = e.xclient.message_type;
+        if (type != FBegin && type != FMore) continue;
+        std::string& text = FPartial[e.xclient.window];
+        if (type == FBegin) text.clear();
+        const char* bytes = e.xclient.data.b;
+        const std::size_t size = sizeof e.xclient.data.b;
+        const std::size_t end = std::find(bytes, bytes + size, '\0') - bytes;
+        text.append(bytes, end);
+        if (end < size) {
+            FMessages.push_back(text);
+            FPartial.erase(e.xclient.window);
+        }
+    }
+    return FMessages;
+}
+
 } // namespace x11test

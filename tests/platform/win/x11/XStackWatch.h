@@ -55,4 +55,22 @@ private:
     std::map<unsigned long, unsigned long> FParentsNow; // asked of the server for windows made unseen
 };
 
+// The startup notification messages broadcast on the root from now on (_NET_STARTUP_INFO_BEGIN and
+// the _NET_STARTUP_INFO parts that follow it from the same window), each whole, as a desktop's
+// launcher reads them.
+class StartupInfoWatch {
+public:
+    explicit StartupInfoWatch(const std::string& display);
+    ~StartupInfoWatch();
+    bool Ok() const { return FDisplay != nullptr; }
+    // The messages completed so far (those the server has sent up to now are taken first).
+    const std::vector<std::string>& Messages();
+
+private:
+    _XDisplay* FDisplay = nullptr;
+    unsigned long FBegin = 0, FMore = 0;
+    std::map<unsigned long, std::string> FPartial; // by the window that sends it
+    std::vector<std::string> FMessages;
+};
+
 } // namespace x11test
