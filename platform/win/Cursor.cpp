@@ -21,13 +21,15 @@ struct IconObject {
     std::shared_ptr<const gdi::IconFile> Source; // every picture of the file it came from
 };
 
+// Never destroyed: the stock shapes live as long as the process (class cursors name them across
+// restarts of the window system), and the sets stay reachable after the static destructors have run.
 std::set<IconObject*>& Live() {
-    static std::set<IconObject*> live;
-    return live;
+    static auto* live = new std::set<IconObject*>;
+    return *live;
 }
 std::map<int, IconObject*>& Stock() {
-    static std::map<int, IconObject*> stock;
-    return stock;
+    static auto* stock = new std::map<int, IconObject*>;
+    return *stock;
 }
 
 IconObject* Lookup(HICON h) {
