@@ -580,6 +580,11 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
             req.erase(req.begin(), match + 1);
             return false;
         }
+        // A manager answers our requests in turn, and may answer one otherwise than asked (one that
+        // keeps windows on the screen puts a frame we placed beyond its edges inside it): the oldest
+        // is answered then, and will never be as asked. Left waiting, it would hide every notice after
+        // it, and we would go on believing in bounds the window does not have.
+        if (!req.empty()) req.pop_front();
         if (!req.empty() || in.rect == n->window->Bounds()) return false;
         n->window->NoteBounds(in.rect);
         out.Type = EventType::Configure;

@@ -142,6 +142,11 @@ struct ManagerCase {
     // The manager keeps the windows it does not manage above its own: a shadow lies directly above its
     // form instead, and only while the form is the topmost window the manager manages.
     bool ShadowsOnTop = false;
+    // The manager composites: it may show its copy of a window's old picture until it next composes.
+    bool Compositing = false;
+    // The manager keeps a frame wholly on the screen: bounds asked for beyond its edges are brought
+    // inside.
+    bool KeepsOnScreen = false;
 };
 
 void PrintTo(const ManagerCase& c, std::ostream* out) {
@@ -711,12 +716,22 @@ TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadows
 // screen there still shows our old picture, not the new layout cut to the old size; once the window
 // has its new size, the new picture, complete (no other program's pixels where it grew, no old
 // pixels where it shrank or at a wrong place). A compositor may show its copy of the old picture until
-// it next composes.
+// it next composes. A manager that keeps frames on the screen brings a maximized frame, which lies
+// beyond the screen's edges, inside them: the window ends at the bounds the manager gave, and shows
+// the picture painted for the bounds asked, cut at its edges, until the one for its own size comes.
 TEST_P(X11UnderManagerTest, MaximizeAndRestoreShowOnlyOurOwnPictures) {
-    ASSERT_NO_FATAL_FAILURE(StartOurs());
-    const RECT screen{0, 0, FX11->Connection().ScreenWidth(), FX11->Connection().ScreenHeight()};
+    // We are started from the other program, which has the focus then: our window takes it at its map
+    // and comes up above. (Had the other program's window come up after our start, ours would keep its
+    // hands off the focus, and a manager may then put it below the focused window.)
+    const RECT screen = FProbe->Geometry(FProbe->Root());
     const unsigned long other = FProbe->ShowWindow("other", screen);
     ASSERT_TRUE(SettleUntil([&] { return Client("other") == other && FProbe->Viewable(other); }));
+    // (The manager may have focused it at its map already: the user's activation, which the manager
+    // stamps as it handles it, must be behind us before we start, or it would be later than our start.)
+    x11test::ActivateAsUser(FName, other);
+    ASSERT_TRUE(FDisplay->ManagerCaughtUp());
+    ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == other; }));
+    ASSERT_NO_FATAL_FAILURE(StartOurs());
     const COLORREF formColour = RGB(60, 120, 200), barColour = RGB(200, 160, 40);
     const RECT normal{100, 100, 500, 400};
     HWND main = MakePainted("main", normal, nullptr, formColour, WS_POPUP | WS_CAPTION | WS_THICKFRAME);
@@ -741,8 +756,12 @@ TEST_P(X11UnderManagerTest, MaximizeAndRestoreShowOnlyOurOwnPictures) {
         GetWindowRect(main, &now);
         return now == bounds && px.size() == 1 && px[0] == Pixel(barColour);
     };
-    ASSERT_TRUE(SettleUntil([&] { return (client = Client("main")) && BarShownAt(normal); }));
-    const bool compositing = GetParam().Manager == x11test::Manager::Xfwm4;
+    // Active, as it shows its caption from now on.
+    ASSERT_TRUE(SettleUntil([&] {
+        return (client = Client("main")) && FProbe->FocusWindow() == client && GetActiveWindow() == main &&
+               BarShownAt(normal);
+    }));
+    const bool compositing = GetParam().Compositing;
 
     struct Step {
         const char* Name;
@@ -754,8 +773,10 @@ TEST_P(X11UnderManagerTest, MaximizeAndRestoreShowOnlyOurOwnPictures) {
         // What shows where the window will be, before and after; the area is known once it is there.
         FDisplay->HoldManager(true);
         ShowWindow(main, step.Show);
-        RECT after;
-        GetWindowRect(main, &after);
+        RECT asked, after;
+        GetWindowRect(main, &asked);
+        after = asked;
+        if (GetParam().KeepsOnScreen) IntersectRect(&after, &asked, &screen);
         RECT area; // on the screen: a maximized window's frame lies beyond its edges
         IntersectRect(&area, &after, &screen);
         const std::vector<std::uint32_t> old = FProbe->Pixels(FProbe->Root(), area);
@@ -783,25 +804,47 @@ TEST_P(X11UnderManagerTest, MaximizeAndRestoreShowOnlyOurOwnPictures) {
             },
             LookAgainLater));
         ASSERT_TRUE(FDisplay->ManagerCaughtUp());
-        ASSERT_TRUE(SettleUntil([&] { return BarShownAt(after); }));
+        // The manager's throwaway frame, by which the helper saw it caught up, gone from the area too.
+        ASSERT_TRUE(SettleUntil([&] {
+            return BarShownAt(after) && FProbe->WindowAt(area.left, area.top) == FProbe->TopLevelOf(client);
+        }));
         const std::vector<std::uint32_t> now = FProbe->Pixels(FProbe->Root(), area);
+        // The picture painted for the bounds asked, shown from the window's corner at the bounds given:
+        // the form keeps its parts at its edges, so each pixel is the final picture's there, or the
+        // final picture's as far back as the size asked was larger.
+        const int dw = (asked.right - asked.left) - (after.right - after.left);
+        const int dh = (asked.bottom - asked.top) - (after.bottom - after.top);
+        const int aw = area.right - area.left, ah = area.bottom - area.top;
+        auto CutFromAsked = [&](const std::vector<std::uint32_t>& shot) {
+            if (dw == 0 && dh == 0) return false;
+            auto At = [&](int x, int y) {
+                return x >= 0 && y >= 0 ? now[static_cast<std::size_t>(y) * aw + x] : ~0u;
+            };
+            for (int y = 0; y < ah; ++y)
+                for (int x = 0; x < aw; ++x) {
+                    const std::uint32_t p = shot[static_cast<std::size_t>(y) * aw + x];
+                    if (p != At(x, y) && p != At(x - dw, y) && p != At(x, y - dh) && p != At(x - dw, y - dh))
+                        return false;
+                }
+            return true;
+        };
         int wrong = 0;
         for (const auto& [geometry, shot] : samples) {
             if (geometry == before)
                 wrong += shot != old;
             else if (geometry == after)
-                wrong += shot != now && !(compositing && shot == old);
+                wrong += shot != now && !(compositing && shot == old) && !CutFromAsked(shot);
         }
         EXPECT_EQ(wrong, 0) << "of " << samples.size() << " distinct pictures of the area";
         if (wrong) SaveScreen(std::string("x11-") + GetParam().Name + "-" + step.Name + "-end.png", area);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Managers, X11UnderManagerTest,
-                         ::testing::Values(ManagerCase{"openbox", x11test::Manager::Openbox},
-                                           ManagerCase{"xfwm4_compositing", x11test::Manager::Xfwm4},
-                                           ManagerCase{"metacity_compositing", x11test::Manager::Metacity,
-                                                       true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Managers, X11UnderManagerTest,
+    ::testing::Values(ManagerCase{"openbox", x11test::Manager::Openbox},
+                      ManagerCase{"xfwm4_compositing", x11test::Manager::Xfwm4, false, true},
+                      ManagerCase{"metacity_compositing", x11test::Manager::Metacity, true, true, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
