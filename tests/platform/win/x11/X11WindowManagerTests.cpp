@@ -756,11 +756,14 @@ TEST_P(X11UnderManagerTest, MaximizeAndRestoreShowOnlyOurOwnPictures) {
         GetWindowRect(main, &now);
         return now == bounds && px.size() == 1 && px[0] == Pixel(barColour);
     };
+    // The user brings it forward as well: whether it took the focus at its map depends on how the
+    // manager stamped the activation above against our start, which a loaded machine can turn round.
+    ASSERT_TRUE(SettleUntil([&] { return (client = Client("main")) && FProbe->Viewable(client); }));
+    x11test::ActivateAsUser(FName, client);
+    ASSERT_TRUE(FDisplay->ManagerCaughtUp());
     // Active, as it shows its caption from now on.
-    ASSERT_TRUE(SettleUntil([&] {
-        return (client = Client("main")) && FProbe->FocusWindow() == client && GetActiveWindow() == main &&
-               BarShownAt(normal);
-    }));
+    ASSERT_TRUE(SettleUntil(
+        [&] { return FProbe->FocusWindow() == client && GetActiveWindow() == main && BarShownAt(normal); }));
     const bool compositing = GetParam().Compositing;
 
     struct Step {
