@@ -731,6 +731,7 @@ TEST_P(X11UnderManagerTest, MaximizeAndRestoreShowOnlyOurOwnPictures) {
     x11test::ActivateAsUser(FName, other);
     ASSERT_TRUE(FDisplay->ManagerCaughtUp());
     ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == other; }));
+    x11::MarkLaunchNow(); // launched from it now, after its activation
     ASSERT_NO_FATAL_FAILURE(StartOurs());
     const COLORREF formColour = RGB(60, 120, 200), barColour = RGB(200, 160, 40);
     const RECT normal{100, 100, 500, 400};
