@@ -167,7 +167,11 @@ TEST(EndedToolTest, ASignalDuringAFlushKeepsTheWholeFile) {
         {"video, SIGINT", "dvdvideoconvert", Profile, "2", nullptr, "title.3gp", 6.0, SIGINT, false},
         {"the first of two clips, SIGTERM", "dvdvideoconvert", Profile, "1", "0-1,40-64", "title-1.3gp", 1.0,
          SIGTERM, false},
+#ifndef __SANITIZE_THREAD__
+        // The thread sanitizer runs a handler only at its own safe points, which may come after the
+        // flush the second signal should have cut: "at once" is seen in the other builds.
         {"audio, SIGTERM twice", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, SIGTERM, true},
+#endif
     };
     const std::string cells = testing_support::DvdDir() + "/tests/cells";
     for (const Case& c : cases) {
