@@ -133,12 +133,25 @@ bool CreateDir(const std::string& Dir) {
 
 bool ForceDirectories(const std::string& Dir) {
     std::string dir = ExcludeTrailingPathDelimiter(NormalizePath(Dir));
-    if (dir.empty()) return false;
+    if (dir.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     if (DirectoryExists(dir)) return true;
+    // Only a missing parent is made: where anything else stands in the way, the folder's own
+    // creation tells what.
     std::string parent = ExtractFileDir(dir);
-    if (parent != dir && !parent.empty() && !ForceDirectories(parent)) return false;
-    // Another process may create it between the check and the call.
-    return CreateDir(dir) || DirectoryExists(dir);
+    struct stat info;
+    if (parent != dir && !parent.empty() && !StatOf(parent, info) && errno == ENOENT &&
+        !ForceDirectories(parent))
+        return false;
+    if (CreateDir(dir)) return true;
+    // Another process may create it between the check and the call. Else the cause is the
+    // creation's, not that of the look after it.
+    const int Error = errno;
+    if (DirectoryExists(dir)) return true;
+    errno = Error;
+    return false;
 }
 
 bool RemoveDir(const std::string& Dir) {

@@ -37,7 +37,8 @@ std::string ExpandFileName(const std::string& FileName);
 // True for existing regular files (after following links), not folders.
 bool FileExists(const std::string& FileName);
 bool DirectoryExists(const std::string& Dir);
-// Creates the folder and every missing parent. True when the folder exists afterwards.
+// Creates the folder and every missing parent. True when the folder exists afterwards; else false
+// with errno from the creation that failed.
 bool ForceDirectories(const std::string& Dir);
 // Creates one folder; its parent must exist.
 bool CreateDir(const std::string& Dir);

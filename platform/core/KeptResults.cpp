@@ -1,6 +1,8 @@
 #include "platform/core/KeptResults.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/KeptResultsList.h"
+#include "platform/core/KeptResultsRule.h"
 #include "platform/core/WholeFile.h"
 
 #include <algorithm>
@@ -15,21 +17,11 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
-
-// An entry of the list.
-struct TEntry {
-    bool Earlier = false; // written by an earlier release: known by device, inode, size and time
-    std::uintmax_t Device = 0;
-    std::uintmax_t Inode = 0;
-    std::intmax_t Size = 0;
-    std::intmax_t Seconds = 0;
-    long Nanoseconds = 0;
-    std::string Fingerprint; // "" when not known
-    std::string Path;
-};
 
 constexpr const char* kProgramFolder = "/vantlor";
 constexpr const char* kListName = "/kept-results";
@@ -38,15 +30,15 @@ constexpr mode_t kListMode = 0600;
 // A list is a few lines per kept result; one larger than this is no list of this program's (a
 // million entries would cost every run seconds), and is not read.
 constexpr off_t kMaxListBytes = off_t{4} << 20;
-// The first word of an entry of this release: "v2 DEVICE INODE SIZE FINGERPRINT PATH". An earlier
-// release wrote "DEVICE INODE SIZE SECONDS NANOSECONDS PATH", and skips lines that begin otherwise.
-constexpr std::string_view kEntryMark = "v2 ";
-// A fingerprint not known (the file could not be read back) is written as this.
-constexpr std::string_view kNoFingerprint = "-";
 // How much of a file's beginning and of its end the fingerprint reads.
 constexpr std::size_t kFingerprintBlock = 64 * 1024;
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+// Asks statx for a mount's number that the system never gives another mount while it runs
+// (STATX_MNT_ID_UNIQUE, which older headers lack; older systems leave it unanswered).
+constexpr unsigned kStatxUniqueMount = 0x4000;
+// Where the system tells the number of its present run, new at each start.
+constexpr const char* kSystemRunFile = "/proc/sys/kernel/random/boot_id";
 
 std::atomic<std::uintmax_t> IdentityShift{0};
 std::atomic<TLookAtFile> LookAtFile{nullptr};
@@ -69,47 +61,6 @@ private:
     int FFd;
 };
 
-// A path on one line: "\" and a line break are written "\\" and "\n".
-std::string Escaped(const std::string& Path) {
-    std::string Text;
-    for (char C : Path)
-        Text += C == '\\' ? std::string("\\\\") : C == '\n' ? std::string("\\n") : std::string(1, C);
-    return Text;
-}
-
-std::string Unescaped(std::string_view Text) {
-    std::string Path;
-    for (std::size_t I = 0; I < Text.size(); ++I) {
-        if (Text[I] == '\\' && I + 1 < Text.size()) {
-            Path += Text[++I] == 'n' ? '\n' : Text[I];
-            continue;
-        }
-        Path += Text[I];
-    }
-    return Path;
-}
-
-bool ParseLine(const std::string& Line, TEntry& Entry) {
-    int PathAt = -1;
-    if (Line.starts_with(kEntryMark)) {
-        char Fingerprint[32] = {};
-        if (std::sscanf(Line.c_str() + kEntryMark.size(), "%ju %ju %jd %31s %n", &Entry.Device, &Entry.Inode,
-                        &Entry.Size, Fingerprint, &PathAt) != 4 ||
-            PathAt < 0)
-            return false;
-        PathAt += static_cast<int>(kEntryMark.size());
-        Entry.Fingerprint = Fingerprint == kNoFingerprint ? "" : Fingerprint;
-    } else {
-        if (std::sscanf(Line.c_str(), "%ju %ju %jd %jd %ld %n", &Entry.Device, &Entry.Inode, &Entry.Size,
-                        &Entry.Seconds, &Entry.Nanoseconds, &PathAt) != 5 ||
-            PathAt < 0)
-            return false;
-        Entry.Earlier = true;
-    }
-    Entry.Path = Unescaped(std::string_view(Line).substr(static_cast<std::size_t>(PathAt)));
-    return !Entry.Path.empty();
-}
-
 // Calls Each(line) for every line of the list's text, as a view into it.
 template <class TEach> void ForEachLine(std::string_view Text, TEach&& Each) {
     while (!Text.empty()) {
@@ -131,6 +82,12 @@ std::uint64_t Hashed(std::uint64_t Hash, const char* Bytes, std::size_t Count) {
     return Hash;
 }
 
+std::string HexOf(std::uint64_t Hash) {
+    char Text[24];
+    std::snprintf(Text, sizeof Text, "%016" PRIx64, Hash);
+    return Text;
+}
+
 // What of its content a file keeps when it is touched, moved to another folder or mounted again: a
 // hash of its first and last blocks, in hex; "" where the file cannot be read.
 std::string FingerprintOf(int Fd, off_t Size) {
@@ -150,9 +107,7 @@ std::string FingerprintOf(int Fd, off_t Size) {
         }
         Hash = Hashed(Hash, Block.data(), Got);
     }
-    char Text[24];
-    std::snprintf(Text, sizeof Text, "%016" PRIx64, Hash);
-    return Text;
+    return HexOf(Hash);
 }
 
 // The fingerprint of the file open (perhaps for writing only) at Fd and named Path.
@@ -167,39 +122,65 @@ std::string FingerprintOfKept(int Fd, const std::string& Path, const struct stat
     return "";
 }
 
-std::string LineOf(const struct stat& Info, const std::string& Fingerprint, const std::string& Path) {
-    char Numbers[160];
-    std::snprintf(Numbers, sizeof Numbers, "%.*s%ju %ju %jd %s ", int(kEntryMark.size()), kEntryMark.data(),
-                  Shifted(Info.st_dev), Shifted(Info.st_ino), static_cast<std::intmax_t>(Info.st_size),
-                  Fingerprint.empty() ? kNoFingerprint.data() : Fingerprint.c_str());
-    return Numbers + Escaped(Path) + "\n";
+// The system's present run: mounts are numbered anew at each start. "" where it cannot be told.
+const std::string& SystemRun() {
+    static const std::string Run = [] {
+        char Text[64];
+        const TDescriptor Fd(::open(kSystemRunFile, O_RDONLY | O_CLOEXEC));
+        const ssize_t N = Fd.Get() < 0 ? -1 : ::read(Fd.Get(), Text, sizeof Text);
+        return N > 0 ? HexOf(Hashed(kFnvOffset, Text, static_cast<std::size_t>(N))) : std::string();
+    }();
+    return Run;
+}
+
+// The folder Folder as the list knows it, where it is the folder of a file on Device: not known where
+// the system does not number its mounts for good, or the folder is not on that device.
+TKeptFolder FolderSeen(const std::string& Folder, dev_t Device) {
+    struct statx Seen;
+    if (SystemRun().empty() ||
+        ::statx(AT_FDCWD, Folder.c_str(), 0, STATX_INO | kStatxUniqueMount, &Seen) != 0 ||
+        (Seen.stx_mask & (STATX_INO | kStatxUniqueMount)) != (STATX_INO | kStatxUniqueMount) ||
+        makedev(Seen.stx_dev_major, Seen.stx_dev_minor) != Device)
+        return {};
+    return {SystemRun() + "-" + std::to_string(Seen.stx_mnt_id), Shifted(Device), Shifted(Seen.stx_ino)};
 }
 
 std::string ListTrouble(const std::string& List, const char* What, const std::string& Cause) {
     return "the list of kept results " + List + " " + What + ": " + Cause;
 }
 
-// Reads the list at List into Text: "" when it was read or is not there, else why it cannot be read.
-// Only a regular file is read, not followed if it is a link, and only up to a bound: a folder, a
-// pipe or a device there is no list, and a link may point at anything.
-std::string ReadList(const std::string& List, std::string& Text) {
+// Why the list cannot be read: the system's error, and what the user is told.
+struct TUnread {
+    int Error = 0;
+    std::string Why; // "" when the list was read, or is not there
+};
+
+TUnread SystemUnread(int Error) {
+    return {Error, SysErrorMessage(Error)};
+}
+
+// Reads the list at List into Text. Only a regular file is read, not followed if it is a link, and
+// only up to a bound: a folder, a pipe or a device there is no list, and a link may point at anything.
+TUnread ReadList(const std::string& List, std::string& Text) {
     Text.clear();
     struct stat Info;
-    if (::lstat(List.c_str(), &Info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? "" : SysErrorMessage(errno);
-    const auto NotAFile = [&](const struct stat& Found) -> std::string {
-        if (S_ISLNK(Found.st_mode)) return "is a symbolic link, which is not followed";
-        if (S_ISDIR(Found.st_mode)) return SysErrorMessage(EISDIR);
-        if (!S_ISREG(Found.st_mode)) return "is not a regular file";
-        if (Found.st_size > kMaxListBytes) return "is larger than a list of kept results can be";
-        return "";
+    if (::lstat(List.c_str(), &Info) != 0) {
+        const int Error = errno;
+        return Error == ENOENT || Error == ENOTDIR ? TUnread{} : SystemUnread(Error);
+    }
+    const auto NotAFile = [&](const struct stat& Found) -> TUnread {
+        if (S_ISLNK(Found.st_mode)) return {ELOOP, "is a symbolic link, which is not followed"};
+        if (S_ISDIR(Found.st_mode)) return SystemUnread(EISDIR);
+        if (!S_ISREG(Found.st_mode)) return {EINVAL, "is not a regular file"};
+        if (Found.st_size > kMaxListBytes) return {EFBIG, "is larger than a list of kept results can be"};
+        return {};
     };
-    if (std::string Why = NotAFile(Info); !Why.empty()) return Why;
+    if (TUnread Why = NotAFile(Info); !Why.Why.empty()) return Why;
     const TDescriptor Fd(::open(List.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (Fd.Get() < 0) return SysErrorMessage(errno);
+    if (Fd.Get() < 0) return SystemUnread(errno);
     // What was looked at may have been replaced meanwhile: what is open decides.
-    if (::fstat(Fd.Get(), &Info) != 0) return SysErrorMessage(errno);
-    if (std::string Why = NotAFile(Info); !Why.empty()) return Why;
+    if (::fstat(Fd.Get(), &Info) != 0) return SystemUnread(errno);
+    if (TUnread Why = NotAFile(Info); !Why.Why.empty()) return Why;
     // As large as it was seen to be, and a little more in case it grew; never beyond the bound.
     const auto Bound = static_cast<std::size_t>(kMaxListBytes) + 1;
     Text.resize(std::min(static_cast<std::size_t>(Info.st_size) + kFingerprintBlock, Bound));
@@ -210,8 +191,9 @@ std::string ReadList(const std::string& List, std::string& Text) {
         const ssize_t N = ::read(Fd.Get(), Text.data() + Got, Text.size() - Got);
         if (N < 0 && errno == EINTR) continue;
         if (N < 0) {
+            const int Error = errno;
             Text.clear();
-            return SysErrorMessage(errno);
+            return SystemUnread(Error);
         }
         if (N == 0) break;
         Got += static_cast<std::size_t>(N);
@@ -219,9 +201,9 @@ std::string ReadList(const std::string& List, std::string& Text) {
     Text.resize(Got);
     if (Got > static_cast<std::size_t>(kMaxListBytes)) {
         Text.clear();
-        return "is larger than a list of kept results can be";
+        return {EFBIG, "is larger than a list of kept results can be"};
     }
-    return "";
+    return {};
 }
 
 bool NotRemembered(int Error, const std::string& Why) {
@@ -230,53 +212,93 @@ bool NotRemembered(int Error, const std::string& Why) {
     return false;
 }
 
+// What stands at a listed file's path now.
+TListedFile LookAt(const std::string& Path) {
+    const TLookAtFile Look = LookAtFile.load();
+    struct stat Now;
+    if ((Look ? Look(Path.c_str(), &Now) : ::lstat(Path.c_str(), &Now)) == 0) return TListedFile::There;
+    return errno == ENOENT ? TListedFile::Gone : TListedFile::Unknown;
+}
+
+// The entry of the file open at Fd with Info, named Kept (its folder and its content read before the
+// list is locked: a slow medium holds up no other run's keeping).
+TKeptEntry EntryOf(int Fd, const struct stat& Info, const std::string& Kept) {
+    TKeptEntry Entry;
+    Entry.Device = Shifted(Info.st_dev);
+    Entry.Inode = Shifted(Info.st_ino);
+    Entry.Size = Info.st_size;
+    Entry.Fingerprint = FingerprintOfKept(Fd, Kept, Info);
+    Entry.Folder = FolderSeen(ExtractFilePath(Kept), Info.st_dev);
+    Entry.Path = Kept;
+    return Entry;
+}
+
+// The list's text with Kept's entry added and the entries that go dropped (KeptEntriesGoing); the
+// other lines as they were.
+std::string WithResult(std::string_view Earlier, const TKeptEntry& Kept) {
+    const std::string KeptFolder = ExtractFilePath(Kept.Path);
+    // Only the entries of the result's folder are looked at: that folder is there, being written.
+    const std::string InFolder = " " + EscapedKeptPath(KeptFolder);
+    std::vector<std::string_view> Lines;
+    std::vector<TKeptEntry> Here;
+    std::vector<std::size_t> HereAt;
+    ForEachLine(Earlier, [&](std::string_view Line) {
+        if (Line.empty()) return;
+        TKeptEntry Entry;
+        if (Line.find(InFolder) != std::string_view::npos && ParseKeptEntry(Line, Entry) &&
+            ExtractFilePath(Entry.Path) == KeptFolder) {
+            Here.push_back(std::move(Entry));
+            HereAt.push_back(Lines.size());
+        }
+        Lines.push_back(Line);
+    });
+    const std::vector<bool> Going =
+        KeptEntriesGoing(Here, KeptFolder, Kept.Folder, [&](const std::string& Path) {
+            // That name now stands for the result kept.
+            return Path == Kept.Path ? TListedFile::Gone : LookAt(Path);
+        });
+    std::vector<bool> Drop(Lines.size(), false);
+    for (std::size_t I = 0; I < Going.size(); ++I)
+        Drop[HereAt[I]] = Going[I];
+    std::string Text;
+    // Entries of other folders, and lines this release does not know, stay as they were.
+    for (std::size_t I = 0; I < Lines.size(); ++I)
+        if (!Drop[I]) Text.append(Lines[I]).append("\n");
+    return Text + KeptEntryLines(Kept);
+}
+
 bool Remember(int Fd, const std::string& Path) {
     struct stat Info;
-    if (::fstat(Fd, &Info) != 0)
-        return NotRemembered(errno, "the result cannot be looked at: " + SysErrorMessage(errno));
+    if (::fstat(Fd, &Info) != 0) {
+        const int Error = errno;
+        return NotRemembered(Error, "the result cannot be looked at: " + SysErrorMessage(Error));
+    }
     const std::string List = KeptResultsFileName();
     if (List.empty())
         return NotRemembered(ENOENT, "no state folder for the list of kept results ($HOME is not set)");
-    const auto Refused = [&](int Error, const std::string& Cause) {
-        return NotRemembered(Error, ListTrouble(List, "cannot be written", Cause));
+    // Each cause is taken from the call that failed, before another call may change errno.
+    const auto Refused = [&](int Error, const std::string& Cause = "") {
+        return NotRemembered(
+            Error, ListTrouble(List, "cannot be written", Cause.empty() ? SysErrorMessage(Error) : Cause));
     };
-    const std::string Kept = ExpandFileName(Path);
-    const std::string KeptFolder = ExtractFilePath(Kept);
-    const std::string Fingerprint = FingerprintOfKept(Fd, Kept, Info);
+    const TKeptEntry Kept = EntryOf(Fd, Info, ExpandFileName(Path));
     const std::string Folder = ExtractFileDir(List);
-    if (!ForceDirectories(Folder)) return Refused(errno, SysErrorMessage(errno));
+    if (!ForceDirectories(Folder)) return Refused(errno);
     // One writer of the list at a time: runs that keep results at once each add theirs.
     const TDescriptor Lock(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (Lock.Get() < 0) return Refused(errno, SysErrorMessage(errno));
+    if (Lock.Get() < 0) return Refused(errno);
     while (::flock(Lock.Get(), LOCK_EX) != 0 && errno == EINTR) {
     }
     std::string Earlier;
     // A file that cannot be read is never written over: the entries it may hold would be lost.
-    if (const std::string Why = ReadList(List, Earlier); !Why.empty())
-        return NotRemembered(EIO, ListTrouble(List, "cannot be read", Why));
-    const TLookAtFile Look = LookAtFile.load();
-    std::string Text;
-    const std::string InFolder = " " + Escaped(KeptFolder);
-    ForEachLine(Earlier, [&](std::string_view Line) {
-        TEntry Entry;
-        // Only the entries of the result's folder are looked at: that folder is there, being written.
-        if (Line.find(InFolder) != std::string_view::npos && ParseLine(std::string(Line), Entry) &&
-            ExtractFilePath(Entry.Path) == KeptFolder) {
-            if (Entry.Path == Kept) return; // listed again below
-            struct stat Now;
-            if ((Look ? Look(Entry.Path.c_str(), &Now) : ::lstat(Entry.Path.c_str(), &Now)) != 0 &&
-                errno == ENOENT)
-                return;
-        }
-        // Entries of other folders, and lines this release does not know, stay as they were.
-        if (!Line.empty()) Text.append(Line).append("\n");
-    });
-    Text += LineOf(Info, Fingerprint, Kept);
+    if (const TUnread Unread = ReadList(List, Earlier); !Unread.Why.empty())
+        return NotRemembered(Unread.Error, ListTrouble(List, "cannot be read", Unread.Why));
+    const std::string Text = WithResult(Earlier, Kept);
     if (Text.size() > static_cast<std::size_t>(kMaxListBytes))
         return Refused(EFBIG, "it holds as many entries as it can");
     TWholeFileWriter Writer(List, TWholeFileOptions{.NewFileMode = kListMode});
-    if (!Writer.Write(Text) || !Writer.Commit(true))
-        return Refused(Writer.Error(), SysErrorMessage(Writer.Error()));
+    // A writer that could not begin tells why it could not; what is asked of it after, only that.
+    if (Writer.Failed() || !Writer.Write(Text) || !Writer.Commit(true)) return Refused(Writer.Error());
     return true;
 }
 
@@ -305,27 +327,6 @@ std::string KeptResultsTrouble() {
     return LastTrouble;
 }
 
-namespace {
-
-// Whether Entry, a file named as the one open at Fd with Info in the folder Here, is that file: in
-// the same folder, or elsewhere with the same device and inode (a folder renamed), or the same
-// content (a folder renamed on a medium mounted again). An earlier release's entry is known only by
-// its numbers, size and time.
-bool SameResult(const TEntry& Entry, const std::string& Here, int Fd, const struct stat& Info,
-                std::string& Fingerprint) {
-    if (ExtractFilePath(Entry.Path) == Here) return true;
-    const bool SameNumbers = Entry.Device == Shifted(Info.st_dev) && Entry.Inode == Shifted(Info.st_ino);
-    if (Entry.Earlier)
-        return SameNumbers && Entry.Size == Info.st_size && Entry.Seconds == Info.st_mtim.tv_sec &&
-               Entry.Nanoseconds == Info.st_mtim.tv_nsec;
-    if (SameNumbers) return true;
-    if (Entry.Fingerprint.empty() || Entry.Size != Info.st_size) return false;
-    if (Fingerprint.empty()) Fingerprint = FingerprintOf(Fd, Info.st_size);
-    return Fingerprint == Entry.Fingerprint;
-}
-
-} // namespace
-
 bool TKeptResults::Holds(const std::string& Folder, const std::string& Name, int Fd,
                          const struct stat& Info) noexcept {
     try {
@@ -333,8 +334,8 @@ bool TKeptResults::Holds(const std::string& Folder, const std::string& Name, int
             FRead = true;
             const std::string List = KeptResultsFileName();
             if (List.empty()) return false;
-            if (const std::string Why = ReadList(List, FList); !Why.empty())
-                FTrouble = ListTrouble(List, "cannot be read", Why);
+            if (const TUnread Unread = ReadList(List, FList); !Unread.Why.empty())
+                FTrouble = ListTrouble(List, "cannot be read", Unread.Why);
             else if (!FList.empty() && FList.back() != '\n')
                 FList += '\n';
         }
@@ -342,9 +343,15 @@ bool TKeptResults::Holds(const std::string& Folder, const std::string& Name, int
         if (!FTrouble.empty()) return true;
         // Only the lines that end in the name are read: a sweep meets few dead temporaries, a list
         // may hold many entries.
-        const std::string Tail = "/" + Escaped(Name) + "\n";
+        const std::string Tail = "/" + EscapedKeptPath(Name) + "\n";
         const std::string Here = ExtractFilePath(ExpandFileName(IncludeTrailingPathDelimiter(Folder) + Name));
+        const TFoundFile Found{Shifted(Info.st_dev), Shifted(Info.st_ino), Info.st_size, Info.st_mtim.tv_sec,
+                               Info.st_mtim.tv_nsec};
         std::string Fingerprint;
+        const auto FoundFingerprint = [&] {
+            if (Fingerprint.empty()) Fingerprint = FingerprintOf(Fd, Info.st_size);
+            return Fingerprint;
+        };
         for (std::size_t At = 0; At < FList.size();) {
             const void* Hit = ::memmem(FList.data() + At, FList.size() - At, Tail.data(), Tail.size());
             if (!Hit) return false;
@@ -352,9 +359,9 @@ bool TKeptResults::Holds(const std::string& Folder, const std::string& Name, int
                 static_cast<std::size_t>(static_cast<const char*>(Hit) - FList.data()) + Tail.size();
             const std::size_t Start = FList.rfind('\n', End - Tail.size());
             const std::size_t From = Start == std::string::npos ? 0 : Start + 1;
-            TEntry Entry;
-            if (ParseLine(FList.substr(From, End - 1 - From), Entry) &&
-                SameResult(Entry, Here, Fd, Info, Fingerprint))
+            TKeptEntry Entry;
+            if (ParseKeptEntry(std::string_view(FList).substr(From, End - 1 - From), Entry) &&
+                KeptEntryHolds(Entry, Here, Found, FoundFingerprint))
                 return true;
             At = End;
         }

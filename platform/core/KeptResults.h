@@ -8,8 +8,9 @@
 // makes them up at each mount, a player or a tag editor changes the file's time, a folder is renamed,
 // a medium is away. So a file is known by its folder and name, or, in another folder, by its name
 // and its content (its size and a fingerprint of its first and last blocks) or its device and inode;
-// and an entry goes only when its own folder is there and holds the file no more. Keeping a result
-// looks at no entry of another folder: another medium may be away, or stalled as a network mount hangs.
+// and an entry goes only when its own folder holds the file no more: not another folder at its path,
+// nor another medium at its mount point (KeptResultsRule.h). Keeping a result looks at no entry of
+// another folder: another medium may be away, or stalled as a network mount hangs.
 // The list is read as a regular file of bounded size and never followed elsewhere: whatever else
 // stands at its path (a folder, a pipe, a device, a link) is a list that cannot be read, which the
 // sweep then takes as holding every temporary, and which is never written over.
@@ -23,8 +24,8 @@ struct stat;
 std::string KeptResultsFileName();
 
 // Puts the file open at Fd, named Path, on the list (written whole: a temporary renamed into place),
-// dropping the entries of Path's folder whose file is gone from it. False with errno where the list
-// cannot be read or written; KeptResultsTrouble() then says why.
+// dropping the entries whose own folder, Path's, lost their file. False with errno where the list
+// cannot be read or written; KeptResultsTrouble() then says why, with the cause the failing call met.
 bool RememberKeptResult(int Fd, const std::string& Path);
 
 // Why the last RememberKeptResult of this thread failed: the list's path and the cause.

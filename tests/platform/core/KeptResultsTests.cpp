@@ -14,12 +14,15 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -30,6 +33,8 @@ namespace fs = std::filesystem;
 
 // A remount on another device node: every device and inode number differs.
 constexpr std::uintmax_t kRemounted = std::uintmax_t{1} << 40;
+// A medium's image: as small as a file system takes.
+constexpr std::uintmax_t kImageBytes = 1 << 20;
 
 // The name a result kept under its temporary's name has, its writer having ended.
 std::string KeptName(pid_t Ended, int Serial) {
@@ -52,6 +57,19 @@ bool KeepListed(const std::string& Path, const std::string& Bytes) {
 
 std::vector<std::string> Names(const std::string& Folder) {
     return testing_support::EntriesOf(Folder);
+}
+
+std::string ListText() {
+    std::ifstream In(KeptResultsFileName(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+}
+
+// Whether the system gives each mount a number no later mount gets while it runs: only there does the
+// list tell a folder from another at its path.
+bool MountsNumberedForGood() {
+    constexpr unsigned kUniqueMount = 0x4000; // STATX_MNT_ID_UNIQUE, which older headers lack
+    struct statx Seen {};
+    return ::statx(AT_FDCWD, "/", 0, kUniqueMount, &Seen) == 0 && (Seen.stx_mask & kUniqueMount);
 }
 
 // Each case keeps a result in a folder of its own, changes what a medium, a player or the user may
@@ -129,38 +147,135 @@ TEST(KeptResults, AResultStaysKeptWhateverHappensToItsMedium) {
     fs::remove(Dir / KeptName(Ended, 1));
     fs::remove(Other / KeptName(Ended, 1));
     ASSERT_TRUE(KeepListed(Dir / KeptName(Ended, 3), Content('b')));
-    std::ifstream In(KeptResultsFileName());
-    const std::string List((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(List.find(Dir / KeptName(Ended, 1)), std::string::npos) << List;
+    const std::string List = ListText();
+    // Only a folder the system tells apart from any other at its path is known to have lost a file.
+    EXPECT_EQ(List.find(Dir / KeptName(Ended, 1)) == std::string::npos, MountsNumberedForGood()) << List;
     EXPECT_NE(List.find(Dir / KeptName(Ended, 3)), std::string::npos) << List;
     // Another folder's entry is not looked at when a result is kept: it goes with a result kept there.
     EXPECT_NE(List.find(Other / KeptName(Ended, 1)), std::string::npos) << List;
 }
 
-// A list an earlier release wrote, which knew a file by its device, inode, size and time: its entries
-// still keep their files, and stay on the list when a result is added.
+// Lists earlier releases wrote, which named no entry's folder: their entries still keep their files,
+// and stay on the list as they were when a result is added in their folder, also one whose file is
+// gone from there (whether that is the folder that held it, they do not tell).
 TEST(KeptResults, AnEarlierReleasesListStillKeepsItsFiles) {
     const pid_t Ended = testing_support::EndedProcess();
     ASSERT_GT(Ended, 0);
-    testing_support::TempFolder Dir, State;
+    struct Case {
+        const char* Name;
+        std::function<std::string(const struct stat& Info)> Numbers;
+    };
+    const Case Cases[] = {
+        {"the first release: device, inode, size and time",
+         [](const struct stat& Info) {
+             return std::to_string(Info.st_dev) + " " + std::to_string(Info.st_ino) + " " +
+                    std::to_string(Info.st_size) + " " + std::to_string(Info.st_mtim.tv_sec) + " " +
+                    std::to_string(Info.st_mtim.tv_nsec) + " ";
+         }},
+        {"the release before: device, inode, size and fingerprint",
+         [](const struct stat& Info) {
+             return "v2 " + std::to_string(Info.st_dev) + " " + std::to_string(Info.st_ino) + " " +
+                    std::to_string(Info.st_size) + " - ";
+         }},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        testing_support::TempFolder Dir, State;
+        const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
+        std::string Earlier;
+        for (const int Serial : {1, 4}) {
+            const std::string Kept = Dir.Write(KeptName(Ended, Serial), "kept by an earlier release");
+            struct stat Info {};
+            ASSERT_EQ(::stat(Kept.c_str(), &Info), 0);
+            Earlier += C.Numbers(Info) + Kept + "\n";
+        }
+        fs::remove(Dir / KeptName(Ended, 4));
+        fs::create_directories(fs::path(KeptResultsFileName()).parent_path());
+        std::ofstream(KeptResultsFileName()) << Earlier;
+        ASSERT_TRUE(KeepListed(Dir / KeptName(Ended, 2), "kept now"));
+        std::ofstream(Dir / KeptName(Ended, 3)) << "left by a killed writer";
+        EXPECT_EQ(RemoveDeadTemporaries(Dir.Path()), "");
+        EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{KeptName(Ended, 1), KeptName(Ended, 2)}));
+        EXPECT_EQ(ListText().substr(0, Earlier.size()), Earlier);
+    }
+}
+
+// A result kept in a folder stays kept when another folder stands at that folder's path for a while
+// and a result is kept there: the first folder is not the one that lost the file. Swap puts another
+// folder at Folder's path; Back brings the first folder back and says where it is then. A killed
+// writer's temporary beside the first result goes, so the sweep there did run.
+void ExpectKeptThroughAnotherFolder(pid_t Ended, const std::string& Folder, const std::function<void()>& Swap,
+                                    const std::function<std::string()>& Back) {
+    ASSERT_TRUE(KeepListed(Folder + "/" + KeptName(Ended, 1), Content('a')));
+    Swap();
+    ASSERT_TRUE(KeepListed(Folder + "/" + KeptName(Ended, 3), Content('b')));
+    const std::string First = Back();
+    std::ofstream(First + "/" + KeptName(Ended, 2)) << "left by a killed writer";
+    EXPECT_EQ(RemoveDeadTemporaries(First), "");
+    EXPECT_TRUE(fs::exists(First + "/" + KeptName(Ended, 1)));
+    EXPECT_FALSE(fs::exists(First + "/" + KeptName(Ended, 2)));
+}
+
+TEST(KeptResults, AFolderRenamedAndAnotherMadeUnderItsNameKeepsItsResult) {
+    const pid_t Ended = testing_support::EndedProcess();
+    ASSERT_GT(Ended, 0);
+    testing_support::TempFolder Root, State;
     const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
-    const std::string Kept = Dir / KeptName(Ended, 1);
-    std::ofstream(Kept) << "kept by an earlier release";
-    struct stat Info {};
-    ASSERT_EQ(::stat(Kept.c_str(), &Info), 0);
-    const std::string Earlier = std::to_string(Info.st_dev) + " " + std::to_string(Info.st_ino) + " " +
-                                std::to_string(Info.st_size) + " " + std::to_string(Info.st_mtim.tv_sec) +
-                                " " + std::to_string(Info.st_mtim.tv_nsec) + " " + Kept + "\n";
-    fs::create_directories(fs::path(KeptResultsFileName()).parent_path());
-    std::ofstream(KeptResultsFileName()) << Earlier;
-    ASSERT_TRUE(KeepListed(Dir / KeptName(Ended, 2), "kept now"));
-    std::ofstream(Dir / KeptName(Ended, 3)) << "left by a killed writer";
-    EXPECT_EQ(RemoveDeadTemporaries(Dir.Path()), "");
-    EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{KeptName(Ended, 1), KeptName(Ended, 2)}));
-    std::ifstream In(KeptResultsFileName());
-    std::string Line;
-    std::getline(In, Line);
-    EXPECT_EQ(Line + "\n", Earlier);
+    const std::string Folder = Root / "Music";
+    fs::create_directory(Folder);
+    ExpectKeptThroughAnotherFolder(
+        Ended, Folder,
+        [&] {
+            fs::rename(Folder, Folder + " (old)");
+            fs::create_directory(Folder);
+        },
+        [&] { return Folder + " (old)"; });
+}
+
+// Two media mounted in turn at one mount point, as sticks without a label are: two file-system images
+// on a loop device, which the second one gets as the first let it go, so that its root has the first's
+// device and inode numbers too. Needs the superuser, loop devices and mkfs.ext4; skipped without.
+TEST(KeptResults, AnotherMediumAtItsMountPointLeavesItsResultKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a medium needs the superuser";
+    const pid_t Ended = testing_support::EndedProcess();
+    ASSERT_GT(Ended, 0);
+    testing_support::TempFolder Root, State;
+    const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
+    const std::string Stick = Root / "NO NAME";
+    fs::create_directory(Stick);
+    for (const char* Image : {"a.img", "b.img"}) {
+        std::ofstream(Root / Image) << "";
+        fs::resize_file(Root / Image, kImageBytes);
+        const std::string Make = "mkfs.ext4 -q -F '" + (Root / Image) + "' >/dev/null 2>&1";
+        if (std::system(Make.c_str()) != 0) GTEST_SKIP() << "no mkfs.ext4 to make a medium";
+    }
+    const std::string Skipped = Root / "skipped";
+    testing_support::ExpectInChild([&] {
+        // Mounts Image at the mount point; false where the system does not let this process.
+        const auto Plug = [&](const char* Image) {
+            const std::string Mount =
+                "mount -o loop '" + (Root / Image) + "' '" + Stick + "' >/dev/null 2>&1";
+            return std::system(Mount.c_str()) == 0;
+        };
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !Plug("a.img")) {
+            std::ofstream(Skipped) << "";
+            return;
+        }
+        ExpectKeptThroughAnotherFolder(
+            Ended, Stick,
+            [&] {
+                ASSERT_EQ(::umount(Stick.c_str()), 0) << std::strerror(errno);
+                ASSERT_TRUE(Plug("b.img"));
+            },
+            [&] {
+                EXPECT_EQ(::umount(Stick.c_str()), 0) << std::strerror(errno);
+                EXPECT_TRUE(Plug("a.img"));
+                return Stick;
+            });
+        (void)::umount(Stick.c_str());
+    });
+    if (fs::exists(Skipped)) GTEST_SKIP() << "this process may not mount a medium";
 }
 
 // A listed file on a medium that hangs (a stalled network mount) is not looked at when a result is
@@ -303,6 +418,74 @@ TEST(KeptResults, WhateverStandsAtTheListsPathNoRunFailsForIt) {
         });
         ::chmod(Dir.Path().c_str(), 0755);
         ::chmod(fs::path(List).parent_path().c_str(), 0755);
+    }
+}
+
+// Where the list cannot be written, the user is told the system's own cause, as the call that failed
+// met it, and errno holds it. Run as an ordinary user, whom permission bits stop.
+TEST(KeptResults, AListThatCannotBeWrittenTellsTheSystemsCause) {
+    const pid_t Ended = testing_support::EndedProcess();
+    ASSERT_GT(Ended, 0);
+    struct Case {
+        const char* Name;
+        // In the child, as the superuser: makes the folder State refuse the list; the state folder.
+        std::function<std::string(const std::string& State)> Make;
+        int Error;
+    };
+    const auto ReadOnly = [](const std::string& Folder) { EXPECT_EQ(::chmod(Folder.c_str(), 0555), 0); };
+    const Case Cases[] = {
+        {"a read-only state folder",
+         [&](const std::string& State) {
+             ReadOnly(State);
+             return State;
+         },
+         EACCES},
+        {"a read-only folder of the program's",
+         [&](const std::string& State) {
+             fs::create_directory(State + "/vantlor");
+             ReadOnly(State + "/vantlor");
+             return State;
+         },
+         EACCES},
+        {"a missing state folder in a read-only one",
+         [&](const std::string& State) {
+             ReadOnly(State);
+             return State + "/state";
+         },
+         EACCES},
+        {"a file where the state folder's parent should be",
+         [](const std::string& State) {
+             std::ofstream(State + "/state") << "";
+             return State + "/state/below";
+         },
+         ENOTDIR},
+        {"a full disk",
+         [](const std::string& State) {
+             const std::string Why = testing_support::MountSmallDisk(State, 64 * 1024);
+             EXPECT_EQ(Why, "") << "the full-disk case cannot run here";
+             testing_support::FillDisk(State);
+             return State;
+         },
+         ENOSPC},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        testing_support::TempFolder Dir, State;
+        testing_support::ExpectInChild([&] {
+            const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", C.Make(State.Path()));
+            testing_support::BecomeOrdinaryUser({Dir.Path(), State.Path()});
+            const std::string Result = Dir.Write(KeptName(Ended, 1), "the whole result");
+            const int Fd = ::open(Result.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(Fd, 0);
+            errno = 0;
+            EXPECT_FALSE(RememberKeptResult(Fd, Result));
+            EXPECT_EQ(errno, C.Error) << std::strerror(errno);
+            const std::string Trouble = KeptResultsTrouble();
+            EXPECT_NE(Trouble.find(KeptResultsFileName()), std::string::npos) << Trouble;
+            EXPECT_NE(Trouble.find(std::strerror(C.Error)), std::string::npos) << Trouble;
+            ::close(Fd);
+        });
+        ::chmod(State.Path().c_str(), 0755);
     }
 }
 
