@@ -63,7 +63,7 @@ std::string FormatSecondsHMS(unsigned Seconds);
 
 // A modal message box through the application object; returns the id of the button pressed (IDYES
 // for Yes). The callers pass 16 (error icon, OK), 64 (information icon, OK) or 68 (information icon,
-// Yes and No).
+// Yes and No). The box shows the normal cursor, also when it is asked under the busy one.
 int ShowMessageBox(const std::string& Text, const std::string& Caption, unsigned Flags);
 // The flags of a box that informs: the information icon and OK.
 constexpr unsigned kMessageBoxInformation = 64;
@@ -76,4 +76,18 @@ public:
     ~MyCursor();
     MyCursor(const MyCursor&) = delete;
     MyCursor& operator=(const MyCursor&) = delete;
+};
+
+// Shows the normal cursor while a dialog waits for the user, and gives back the cursor that was there
+// before at its end: busy work around the dialog keeps its busy look, the dialog does not wear it.
+// Every message box takes one; work that asks the user in a dialog of its own wraps the dialog in one.
+class NormalCursor {
+public:
+    NormalCursor();
+    ~NormalCursor();
+    NormalCursor(const NormalCursor&) = delete;
+    NormalCursor& operator=(const NormalCursor&) = delete;
+
+private:
+    int FBefore;
 };

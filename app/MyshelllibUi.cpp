@@ -4,6 +4,8 @@
 #include "platform/gui/Forms.h"
 
 int ShowMessageBox(const std::string& Text, const std::string& Caption, unsigned Flags) {
+    // A box waits for the user, whatever busy work asked the question.
+    NormalCursor Waiting;
     // Before the application object exists (a failed start-up) one is made for the box.
     if (!Application) {
         TApplication Temporary(nullptr);
@@ -18,4 +20,12 @@ MyCursor::MyCursor(int Cursor) {
 
 MyCursor::~MyCursor() {
     Screen->SetCursor(crDefault);
+}
+
+NormalCursor::NormalCursor() : FBefore(Screen->Cursor()) {
+    Screen->SetCursor(crDefault);
+}
+
+NormalCursor::~NormalCursor() {
+    Screen->SetCursor(FBefore);
 }

@@ -7,6 +7,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/Image.h"
 #include "platform/sys/Drives.h"
+#include "platform/win/WindowApi.h"
 #include "skin/boxes/SkinComboBoxEx.h"
 #include "skin/boxes/SkinEdit.h"
 #include "skin/controls/SkinButton.h"
@@ -142,6 +143,9 @@ void TDVDSourceForm::FormCreate(TObject*) {
 
 void TDVDSourceForm::FormShow(TObject*) {
     ShowShadow();
+    // The first drive was checked as the dialog was made: its refusal is told over the dialog, once
+    // the dialog is on the screen.
+    if (!Refusal.empty()) win::PostMessage(Handle(), TellRefusalMessage, 0, 0);
 }
 
 void TDVDSourceForm::FormClose(TObject*, TCloseAction&) {
@@ -165,12 +169,13 @@ void TDVDSourceForm::cbCDDVDRomChange(TObject*) {
     if (Index < 0 || Index >= cbCDDVDRom->Items()->Count()) return;
     const std::string Text = cbCDDVDRom->Items()->Get(Index);
     if (Text.size() < 3) return;
-    CheckDVDDrive(Text.substr(1, 2) + "\\");
+    if (!CheckDVDDrive(Text.substr(1, 2) + "\\")) TellRefusal();
 }
 
 bool TDVDSourceForm::CheckDVDDrive(const std::string& Path) {
     SourceValid = FEngine->OpenDVDFolder(Path.c_str());
     DVDSourcePath = SourceValid ? Path : std::string();
+    NoteCheck(Path + " is not a readable DVD source.");
     btnNext->SetEnabled(SourceValid);
     return SourceValid;
 }
@@ -178,11 +183,13 @@ bool TDVDSourceForm::CheckDVDDrive(const std::string& Path) {
 void TDVDSourceForm::InvalidateSource() {
     SourceValid = false;
     DVDSourcePath.clear();
+    Refusal.clear();
     btnNext->SetEnabled(false);
 }
 
 void TDVDSourceForm::rbFromDVDClick(TObject*) {
     MyCursor Busy(crHourGlass);
+    UserChooses();
     InvalidateSource();
     cbCDDVDRom->SetEnabled(cbCDDVDRom->Items()->Count() > 0 && DriveChosen());
     btnIFOBrowse->SetEnabled(IFOChosen());
@@ -203,15 +210,17 @@ void TDVDSourceForm::rbFromDVDClick(TObject*) {
 }
 
 void TDVDSourceForm::btnIFOBrowseClick(TObject*) {
-    if (!IFOOpenDialog->Execute()) return;
+    if (!AskForFiles(IFOOpenDialog)) return;
     MyCursor Busy(crHourGlass);
+    UserChooses();
     edtIFOFile->SetText(IFOOpenDialog->FileName);
     CheckSourceFiles();
 }
 
 void TDVDSourceForm::btnVOBBrowseClick(TObject*) {
-    if (!VOBOpenDialog->Execute()) return;
+    if (!AskForFiles(VOBOpenDialog)) return;
     MyCursor Busy(crHourGlass);
+    UserChooses();
     TStrings* Files = VOBOpenDialog->Files();
     std::string Joined;
     for (int I = 0; I < Files->Count(); ++I)
@@ -241,10 +250,9 @@ void TDVDSourceForm::FillDriveList() {
 }
 
 void TDVDSourceForm::CheckSourceFiles() {
-    std::string Failure;
     if (IFOChosen()) {
         SourceValid = FEngine->OpenIFOFile(edtIFOFile->Text().c_str());
-        if (!SourceValid) Failure = "Invalid IFO file!";
+        NoteCheck("Invalid IFO file!");
     } else if (VOBChosen()) {
         TStrings* Files = VOBOpenDialog->Files();
         const int Count = std::min(Files->Count(), MaxVOBFiles);
@@ -266,15 +274,15 @@ void TDVDSourceForm::CheckSourceFiles() {
             throw;
         }
         SetEnabled(true);
-        if (!SourceValid) Failure = "Invalid VOB files!";
+        NoteCheck("Invalid VOB files!");
     } else {
         DVDSourcePath.clear();
         return;
     }
-    if (!Failure.empty()) ShowMessageBox(Failure, AppTitle, kMessageBoxInformation);
     btnNext->SetEnabled(SourceValid);
     if (!SourceValid)
         DVDSourcePath.clear();
     else
         DVDSourcePath = IFOChosen() ? edtIFOFile->Text() : edtVOBFile->Text();
+    TellRefusal();
 }

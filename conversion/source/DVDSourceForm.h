@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/base/BaseForm.h"
+#include "platform/win/Messages.h"
 
 #include <string>
 
@@ -58,6 +59,9 @@ public:
     // The accepted source: a drive root, an .ifo path or the VOB files joined by ";"; empty when
     // nothing valid is chosen.
     std::string DVDSourcePath;
+    // Why the engine refused the current choice, for the user: what was refused and, on the next
+    // line, the engine's cause when it gives one. Empty when the choice was accepted or not checked.
+    std::string Refusal;
 
     void FormCreate(TObject* Sender);
     void FormShow(TObject* Sender);
@@ -69,7 +73,8 @@ public:
     void btnIFOBrowseClick(TObject* Sender);
     void btnVOBBrowseClick(TObject* Sender);
 
-    // Opens Path ("D:\") in the engine; Next follows the answer. Shows no message.
+    // Opens Path ("D:\") in the engine; Next and Refusal follow the answer. Shows no message: the
+    // dialog's own drive choice tells the refusal, the drive menu checks on a dialog never shown.
     bool CheckDVDDrive(const std::string& Path);
     void FillDriveList();
     void CheckSourceFiles();
@@ -86,16 +91,34 @@ public:
     // The caption of the dialog's messages and the name in its welcome line.
     static constexpr const char* AppTitle = "Vantlor";
 
+protected:
+    void WndProc(TMessage& Message) override;
+
 private:
     // Every change of the choice starts from "no source": a check that does not run (a cancelled
     // browse) must not leave the previous choice's source accepted.
     void InvalidateSource();
+    // Notes the engine's answer to the check just made: Refusal is Headline and the engine's cause,
+    // or empty when the source was accepted.
+    void NoteCheck(const std::string& Headline);
+    // Tells the user Refusal in a message box, once: the drive list refreshed on opening checks the
+    // chosen drive again, and the same refusal is not told twice. A choice checked before the dialog
+    // is on the screen is told once it is.
+    void TellRefusal();
+    // A choice the user makes is told even when the same one was refused before.
+    void UserChooses() { FToldRefusal.clear(); }
+    // Runs an open dialog under the normal cursor, whatever busy work chose the file dialog.
+    static bool AskForFiles(TOpenDialog* Dialog);
     void PlaceControls(TspSkinData* Skin);
     // The labels, the three choices and the check box, kept in a file of their own: their class
     // library's headers and the skinned controls' cannot meet in one file.
     void PlaceChoices();
     void StartChoices();
 
+    // Posted by the show handler: the refusal found before the dialog was on the screen is told.
+    static constexpr win::UINT TellRefusalMessage = win::WM_APP + 1;
+
     DVDEngine* FEngine;
     TspSkinData* FSkin;
+    std::string FToldRefusal; // the refusal last told, until the user chooses again
 };

@@ -6,9 +6,11 @@
 #include "platform/win/Keys.h"
 #include "platform/win/System.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
+#include "tests/support/HeadlessGuiTest.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,17 @@ protected:
         FApp.reset();
         FSession.reset();
     }
+    // Once the next box is up, Answer gets it (the active form) to read and to answer.
+    void WhenBoxShows(std::function<void(TCustomForm* Box)> Answer) {
+        auto* T = new TTimer(FApp.get());
+        T->SetInterval(10);
+        T->SetOnTimer([T, Answer = std::move(Answer)](TObject*) {
+            T->SetEnabled(false);
+            TCustomForm* Box = Screen->ActiveForm();
+            ASSERT_NE(Box, nullptr);
+            Answer(Box);
+        });
+    }
     std::unique_ptr<backend::HeadlessSession> FSession;
     std::unique_ptr<TApplication> FApp;
 };
@@ -44,12 +57,7 @@ TEST_F(ShellUiTest, MessageBoxShowsTheButtonsOfItsFlagsAndAnswersTheOneChosen) {
     };
     for (const auto& C : Cases) {
         std::string Caption, Buttons;
-        auto* T = new TTimer(FApp.get());
-        T->SetInterval(10);
-        T->SetOnTimer([&, T](TObject*) {
-            T->SetEnabled(false);
-            TCustomForm* Box = Screen->ActiveForm();
-            ASSERT_NE(Box, nullptr);
+        WhenBoxShows([&](TCustomForm* Box) {
             Caption = Box->Caption();
             for (int I = 0; I < Box->ControlCount(); ++I)
                 if (Box->Controls(I)->IsWindowed())
@@ -69,7 +77,6 @@ TEST_F(ShellUiTest, MessageBoxShowsTheButtonsOfItsFlagsAndAnswersTheOneChosen) {
         EXPECT_EQ(ShowMessageBox("Output folder not exists!", "Vantlor", C.Flags), C.Answer) << C.Flags;
         EXPECT_EQ(Caption, "Vantlor");
         EXPECT_EQ(Buttons, C.Buttons) << C.Flags;
-        T->Free();
     }
 }
 
@@ -89,6 +96,25 @@ TEST_F(ShellUiTest, NestedBusyCursorsEndWithTheDefaultCursorWhenTheInnerOneEnds)
     }
     EXPECT_EQ(Screen->Cursor(), crDefault);
     EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_ARROW));
+}
+
+// The question asked in the middle of busy work (stopping a batch, a profile file that cannot be read
+// at start-up) waits for the user under the arrow; the work goes on under the busy cursor after it.
+TEST_F(ShellUiTest, AMessageBoxAskedUnderTheBusyCursorShowsTheArrowAndTheWorkAfterItTheBusyCursor) {
+    MyCursor Busy(crHourGlass);
+    int OverTheBox = 0;
+    TCursor WhileAsked = crHourGlass;
+    WhenBoxShows([&](TCustomForm* Box) {
+        const TPoint P = Box->ClientToScreen(TPoint(Box->ClientWidth() / 2, Box->ClientHeight() / 2));
+        OverTheBox = testing_support::CursorAt(FSession->Display(), P.X, P.Y);
+        WhileAsked = Screen->Cursor();
+        FSession->Display().KeyPress(VK_RETURN);
+    });
+    EXPECT_EQ(ShowMessageBox("Are you sure you want to stop converting?", "Vantlor", 68), IDYES);
+    EXPECT_EQ(OverTheBox, IDC_ARROW);
+    EXPECT_EQ(WhileAsked, crDefault);
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
+    EXPECT_EQ(GetCursor(), LoadCursor(0, IDC_WAIT));
 }
 
 } // namespace

@@ -383,7 +383,9 @@ TEST_F(PreviewPlayerTest, TheHiddenActionsShortcutsReachNothing) {
         const std::pair<unsigned, unsigned> Keys[] = {{0, win::VK_F5},        {0, win::VK_F6},
                                                       {win::VK_MENU, 'S'},    {win::VK_MENU, 'O'},
                                                       {win::VK_CONTROL, 'D'}, {win::VK_CONTROL, 'K'}};
-        // Alt+S and Alt+O pass on to the hot keys of Start (which asks for a source first) and Open DVD.
+        // Alt+S and Alt+O pass on to the hot keys of Start (which asks for a source first) and Open DVD,
+        // whose dialog finds the drive readable.
+        Engine.Sources["D:\\"] = {FakeTitle{}};
         H.AnswerMessageBox("Vantlor", "OK");
         H.WhenForm("DVDSourceForm", [&](TCustomForm* Source) {
             H.ClickCentre(dynamic_cast<TControl*>(Source->FindComponent("btnCancel")));

@@ -129,6 +129,8 @@ TEST_F(TitleLoadingTest, OpeningsAppendWithTheNextGroupOrClearTheList) {
 
 // Alt+D, the short cut of "&Open DVD", opens the source dialog.
 TEST_F(TitleLoadingTest, AltDOpensTheSourceDialog) {
+    // A drive the engine reads: the dialog opens without a refusal to tell.
+    Engine.Sources["D:\\"] = {Title(60)};
     RunMain([&](TMainForm* F, const auto&) {
         bool Shown = false;
         H.WhenForm("DVDSourceForm", [&](TCustomForm* Source) {

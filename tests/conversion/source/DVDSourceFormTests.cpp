@@ -19,35 +19,40 @@ TEST_F(SourceDialogTest, TheDriveListComesFromTheDrivesAndItsFirstDriveIsChecked
         Strings Items;
         Strings Trace;
         bool Next;
+        std::string Told; // what the dialog tells once it is on the screen
     } const Cases[] = {
-        {"no optical drive", "", true, {}, {}, false},
+        {"no optical drive", "", true, {}, {}, false, ""},
         {"a readable drive",
          "[Drives]\nD=" + FFolder.Home() + "\n[Labels]\nD=SAMPLE_DVD\n",
          true,
          {"(D:) SAMPLE_DVD"},
          {"drive D:\\"},
-         true},
+         true,
+         ""},
         {"an unreadable drive",
          "[Drives]\nF=" + FFolder.Home() + "\n[Labels]\nF=DISC\n",
          false,
          {"(F:) DISC"},
          {"drive F:\\"},
-         false},
+         false,
+         "F:\\ is not a readable DVD source."},
         // An image file that is not there has no label to read.
         {"two drives, the first without a label",
          "[Drives]\nD=" + Missing + "\nE=" + FFolder.Home() + "\n",
          true,
          {"(D:)", "(E:) home"},
          {"drive D:\\"},
-         true},
+         true,
+         ""},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         WriteDrives(C.Drives);
         FEngine.DriveAnswer = C.EngineAccepts;
         FEngine.Trace.clear();
-        std::string Unexpected;
-        Script({[&] { Unexpected = BoxText(Dialog()); }});
+        std::string Box;
+        // Only where a box is due: a step left over would run in a later case's loop.
+        if (!C.Told.empty()) Script({AnswerBox(Box)});
         Open();
         EXPECT_EQ(DriveItems(), C.Items);
         EXPECT_EQ(FEngine.Trace, C.Trace);
@@ -55,7 +60,8 @@ TEST_F(SourceDialogTest, TheDriveListComesFromTheDrivesAndItsFirstDriveIsChecked
         EXPECT_EQ(FForm->btnNext->Enabled(), C.Next);
         EXPECT_EQ(FForm->SourceValid, C.Next);
         EXPECT_EQ(FForm->DVDSourcePath, C.Next ? C.Trace[0].substr(6) : "");
-        EXPECT_EQ(Unexpected, ""); // no message for a drive
+        EXPECT_EQ(Box, C.Told.empty() ? "" : "Vantlor | " + C.Told + " | OK");
+        EXPECT_EQ(FForm->Refusal, C.Told);
         delete FForm;
         FForm = nullptr;
     }
@@ -65,14 +71,104 @@ TEST_F(SourceDialogTest, PickingAnotherDriveChecksItAndTheChoiceOfDriveChecksThe
     WriteDrives("[Drives]\nD=" + FFolder.Home() + "\nE=" + FFolder.Tmp() + "\n");
     Open();
     FEngine.DriveAnswer = false;
+    std::string Box;
+    Script({AnswerBox(Box)});
     FForm->cbCDDVDRom->SetItemIndex(1);
     EXPECT_FALSE(FForm->btnNext->Enabled());
     EXPECT_EQ(FForm->DVDSourcePath, "");
+    EXPECT_EQ(Box, "Vantlor | E:\\ is not a readable DVD source. | OK");
     FEngine.DriveAnswer = true;
     FForm->cbCDDVDRom->SetItemIndex(0);
     EXPECT_TRUE(FForm->btnNext->Enabled());
     EXPECT_EQ(FForm->DVDSourcePath, "D:\\");
     EXPECT_EQ(FEngine.Trace, (Strings{"drive D:\\", "drive E:\\", "drive D:\\"}));
+}
+
+// What the engine says of a source it refuses reaches the user under what was refused: for the drive
+// checked as the dialog opens, once the dialog is on the screen; for a file, when it is chosen.
+TEST_F(SourceDialogTest, ARefusedChoiceIsToldWithTheEnginesCause) {
+    FFolder.Write("VTS_01_0.IFO", "x");
+    FFolder.Write("A.VOB", "x");
+    const std::string Home = FFolder.Home();
+    struct Case {
+        const char* Radio; // null: the first drive, checked as the dialog opens
+        const char* File;
+        std::string Cause;
+        std::string Told;
+    } const Cases[] = {
+        {nullptr, "", Home + " holds no readable VIDEO_TS.IFO",
+         "D:\\ is not a readable DVD source.\n" + Home + " holds no readable VIDEO_TS.IFO"},
+        {"rbOpenIFOFile", "VTS_01_0.IFO", Home + " does not exist",
+         "Invalid IFO file!\n" + Home + " does not exist"},
+        {"rbOpenVOBFile", "A.VOB", "A.VOB is not an MPEG program stream",
+         "Invalid VOB files!\nA.VOB is not an MPEG program stream"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Told);
+        WriteDrives(C.Radio ? "" : "[Drives]\nD=" + Home + "\n");
+        FEngine.DriveAnswer = FEngine.IFOAnswer = FEngine.VOBAnswer = false;
+        FEngine.Cause = C.Cause;
+        std::string Box;
+        if (!C.Radio) {
+            Script({AnswerBox(Box)});
+            Open();
+        } else {
+            Open();
+            FForm->IFOOpenDialog->InitialDir = FForm->VOBOpenDialog->InitialDir = FFolder.Bin();
+            Script({PickFiles({C.File}), AnswerBox(Box)});
+            Press(Ctl(C.Radio));
+        }
+        EXPECT_EQ(Box, "Vantlor | " + C.Told + " | OK");
+        EXPECT_EQ(FForm->Refusal, C.Told);
+        EXPECT_FALSE(FForm->btnNext->Enabled());
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
+// The drive list is filled again each time it drops down, which checks its first drive again: a
+// refusal already told is not told again for that, while a choice the user makes is always told.
+TEST_F(SourceDialogTest, TheSameRefusalIsToldOncePerChoice) {
+    WriteDrives("[Drives]\nD=" + FFolder.Home() + "\nE=" + FFolder.Tmp() + "\n");
+    FEngine.DriveAnswer = false;
+    FEngine.Cause = "no disc";
+    Strings Told;
+    auto Answer = [&] {
+        Told.push_back(BoxText(Dialog()));
+        Display().KeyPress(win::VK_RETURN);
+    };
+    // Each modal loop takes the next step: a box out of turn puts the file dialog's step on it.
+    Script({Answer, Answer, Answer, PickFiles({}), Answer, Answer});
+    const std::string D = "Vantlor | D:\\ is not a readable DVD source.\nno disc | OK";
+    const std::string E = "Vantlor | E:\\ is not a readable DVD source.\nno disc | OK";
+    auto DropDown = [this] {
+        FForm->cbCDDVDRom->DropDown();
+        FForm->cbCDDVDRom->CloseUp(false);
+        Pump();
+    };
+    Open();
+    EXPECT_EQ(Told, Strings{D});
+    DropDown();
+    EXPECT_EQ(Told, Strings{D});
+    FForm->cbCDDVDRom->SetItemIndex(1);
+    EXPECT_EQ(Told, (Strings{D, E}));
+    DropDown(); // back on D, which is not the refusal told last
+    EXPECT_EQ(Told, (Strings{D, E, D}));
+    DropDown();
+    EXPECT_EQ(Told, (Strings{D, E, D}));
+    // The drive chosen again by the user, after a file choice whose browse was cancelled.
+    Press(Ctl("rbOpenIFOFile"));
+    Press(Ctl("rbFromDVD"));
+    EXPECT_EQ(Told, (Strings{D, E, D, D}));
+    // A disc that was read in between: its refusal is news again.
+    FEngine.DriveAnswer = true;
+    DropDown();
+    FEngine.DriveAnswer = false;
+    DropDown();
+    EXPECT_EQ(Told, (Strings{D, E, D, D, D}));
+    // Every drop-down checked its drive: only the telling was spared.
+    EXPECT_EQ(FEngine.Trace, (Strings{"drive D:\\", "drive D:\\", "drive E:\\", "drive D:\\", "drive D:\\",
+                                      "drive D:\\", "drive D:\\", "drive D:\\"}));
 }
 
 TEST_F(SourceDialogTest, ChoosingFromDriveWithNoDriveListedLeavesTheDialogWithoutASource) {
@@ -135,6 +231,44 @@ TEST_F(SourceDialogTest, AnIFOFileIsCheckedWhenChosenAndAnInvalidOneIsReported) 
         Script({AnswerBox(Box)});
         Press(Ctl("rbOpenIFOFile"));
         EXPECT_EQ(FEngine.Trace, Strings{"ifo " + Ifo});
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
+// A file dialog and a message box wait for the user: they show the arrow, also where the busy work of
+// a choice opened them; the check after the file dialog shows the busy cursor again.
+TEST_F(SourceDialogTest, TheFileDialogsAndTheBoxesShowTheArrowAndTheChecksTheBusyCursor) {
+    FFolder.Write("VTS_01_0.IFO", "x");
+    FFolder.Write("A.VOB", "x");
+    FEngine.IFOAnswer = FEngine.VOBAnswer = false;
+    const auto Shape = [this](TControl* Over) {
+        const TPoint P = Over->ClientToScreen(TPoint(Over->Width() / 2, Over->Height() / 2));
+        const int Cursor = CursorAt(P.X, P.Y);
+        return Cursor == win::IDC_ARROW ? "arrow" : Cursor == win::IDC_WAIT ? "busy" : "other";
+    };
+    for (bool Vob : {false, true}) {
+        SCOPED_TRACE(Vob ? "VOB" : "IFO");
+        Open();
+        FForm->IFOOpenDialog->InitialDir = FForm->VOBOpenDialog->InitialDir = FFolder.Bin();
+        Strings Seen;
+        FEngine.DuringOpen = [&] { Seen.push_back(std::string("check: ") + Shape(FForm)); };
+        const auto Look = [&](const char* What, std::function<void()> Then) {
+            return [&Seen, What, Then, Shape, this] {
+                Seen.push_back(std::string(What) + ": " + Shape(Dialog()));
+                Then();
+            };
+        };
+        std::string Box;
+        const std::function<void()> Pick = PickFiles({Vob ? "A.VOB" : "VTS_01_0.IFO"});
+        Script({Look("file dialog", Pick), Look("box", AnswerBox(Box)), Look("file dialog", Pick),
+                Look("box", AnswerBox(Box))});
+        Press(Ctl(Vob ? "rbOpenVOBFile" : "rbOpenIFOFile")); // under the busy cursor of the choice
+        Press(Vob ? FForm->btnVOBBrowse : FForm->btnIFOBrowse);
+        EXPECT_EQ(Seen, (Strings{"file dialog: arrow", "check: busy", "box: arrow", "file dialog: arrow",
+                                 "check: busy", "box: arrow"}));
+        EXPECT_EQ(Shape(FForm), std::string("arrow"));
+        FEngine.DuringOpen = nullptr;
         delete FForm;
         FForm = nullptr;
     }

@@ -1,6 +1,7 @@
-// An engine that only answers the source checks: each open is traced, and its answer is the one the
-// test set. The VOB scan reports one step per file through the callbacks, running a test's hook
-// between the steps, and stops when a progress report answers 0.
+// An engine that only answers the source checks: each open is traced, and its answer (and the cause it
+// gives for a refusal) is the one the test set; a test's hook runs inside each open. The VOB scan reports one
+// step per file through the callbacks, running a test's hook between the steps, and stops when a progress
+// report answers 0.
 #pragma once
 
 #include "engine/dvd/DVDEngine.h"
@@ -14,6 +15,8 @@
 class SourceEngineFake : public DVDEngine {
 public:
     bool DriveAnswer = true, IFOAnswer = true, VOBAnswer = true;
+    std::string Cause; // why an open failed, as GetLastFailure tells it
+    std::function<void()> DuringOpen;
     std::vector<std::string> Trace;
     std::vector<std::string> ScannedFiles;
     // Runs after every progress report of the scan.
@@ -21,11 +24,11 @@ public:
 
     bool OpenDVDFolder(const char* Path) override {
         Trace.push_back(std::string("drive ") + Path);
-        return DriveAnswer;
+        return Answer(DriveAnswer);
     }
     bool OpenIFOFile(const char* Path) override {
         Trace.push_back(std::string("ifo ") + Path);
-        return IFOAnswer;
+        return Answer(IFOAnswer);
     }
     bool OpenVOBFiles(const char* const* Paths, int Count, DVDScanShowCallback Show,
                       DVDScanProgressCallback Progress, DVDScanCloseCallback Close, void* Context) override {
@@ -45,8 +48,9 @@ public:
             if (DuringScan && !Stopped) DuringScan(I + 1);
         }
         Close(Context);
-        return VOBAnswer && !Stopped;
+        return Answer(VOBAnswer && !Stopped);
     }
+    const char* GetLastFailure() override { return FFailure.c_str(); }
     static constexpr int kStepsPerFile = 10;
 
     // Nothing below is used by the source checks.
@@ -79,4 +83,12 @@ public:
     int GetLanguageCount() override { return 0; }
     const char* GetLanguageName(int) override { return ""; }
     void SetVolume(double) override {}
+
+private:
+    bool Answer(bool Accepted) {
+        if (DuringOpen) DuringOpen();
+        FFailure = Accepted ? "" : Cause;
+        return Accepted;
+    }
+    std::string FFailure;
 };

@@ -56,4 +56,19 @@ TEST_F(SourcePicturesTest, TheDialogOnEachChoiceAndTheScanWindow) {
     SavePng("source-dialog-vob.png");
 }
 
+TEST_F(SourcePicturesTest, TheRefusalOfTheFirstDriveOverTheDialog) {
+    const std::string Disc = testing_support::BinaryDir() + "/dvd/sample/sample";
+    FEngine.DriveAnswer = false;
+    FEngine.Cause = Disc + ": VIDEO_TS.IFO is damaged (the file has no information signature), and " +
+                    "VIDEO_TS.BUP is damaged (the file has no information signature)";
+    std::string Box;
+    Script({[&] {
+        Box = BoxText(Dialog());
+        SavePng("source-dialog-refused.png");
+        Display().KeyPress(win::VK_RETURN);
+    }});
+    Open(nullptr, FSkin);
+    EXPECT_EQ(Box, "Vantlor | D:\\ is not a readable DVD source.\n" + FEngine.Cause + " | OK");
+}
+
 } // namespace
