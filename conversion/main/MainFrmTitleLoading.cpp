@@ -134,8 +134,12 @@ void TMainForm::mnuOpenDVDClick(TObject* Sender) {
     if (!Item) return;
     actStopPreviewExecute(this);
     std::unique_ptr<TDVDSourceForm> Source(new TDVDSourceForm(this, TheDVDEngine(), DialogSkin()));
-    if (Source->CheckDVDDrive(Item->Root) && Source->ChooseOutputSettings())
-        LoadFromSource(*this, Source.get(), true);
+    // The user picked this drive: a refusal is told with its cause, as the source dialog tells it.
+    if (!Source->CheckDVDDrive(Item->Root)) {
+        ShowMessageBox(Source->Refusal, TDVDSourceForm::AppTitle, kMessageBoxInformation);
+        return;
+    }
+    if (Source->ChooseOutputSettings()) LoadFromSource(*this, Source.get(), true);
 }
 
 void TMainForm::mnuClearExistsTasksClick(TObject*) {

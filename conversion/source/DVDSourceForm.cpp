@@ -144,8 +144,9 @@ void TDVDSourceForm::FormCreate(TObject*) {
 void TDVDSourceForm::FormShow(TObject*) {
     ShowShadow();
     // The first drive was checked as the dialog was made: its refusal is told over the dialog, once
-    // the dialog is on the screen.
-    if (!Refusal.empty()) win::PostMessage(Handle(), TellRefusalMessage, 0, 0);
+    // the dialog is on the screen. A drive with no disc in it says so by its bare letter in the list;
+    // a box at every opening for it would only stand between the user and the choice of a file.
+    if (!Refusal.empty() && FFirstDriveHoldsDisc) win::PostMessage(Handle(), TellRefusalMessage, 0, 0);
 }
 
 void TDVDSourceForm::FormClose(TObject*, TCloseAction&) {
@@ -169,7 +170,9 @@ void TDVDSourceForm::cbCDDVDRomChange(TObject*) {
     if (Index < 0 || Index >= cbCDDVDRom->Items()->Count()) return;
     const std::string Text = cbCDDVDRom->Items()->Get(Index);
     if (Text.size() < 3) return;
-    if (!CheckDVDDrive(Text.substr(1, 2) + "\\")) TellRefusal();
+    // The list's own refill checks its first drive again as the user opens it to pick another: only
+    // a drive the user picks is told, each time it is picked.
+    if (!CheckDVDDrive(Text.substr(1, 2) + "\\") && !FFillingDriveList) TellRefusal();
 }
 
 bool TDVDSourceForm::CheckDVDDrive(const std::string& Path) {
@@ -189,7 +192,6 @@ void TDVDSourceForm::InvalidateSource() {
 
 void TDVDSourceForm::rbFromDVDClick(TObject*) {
     MyCursor Busy(crHourGlass);
-    UserChooses();
     InvalidateSource();
     cbCDDVDRom->SetEnabled(cbCDDVDRom->Items()->Count() > 0 && DriveChosen());
     btnIFOBrowse->SetEnabled(IFOChosen());
@@ -212,7 +214,6 @@ void TDVDSourceForm::rbFromDVDClick(TObject*) {
 void TDVDSourceForm::btnIFOBrowseClick(TObject*) {
     if (!AskForFiles(IFOOpenDialog)) return;
     MyCursor Busy(crHourGlass);
-    UserChooses();
     edtIFOFile->SetText(IFOOpenDialog->FileName);
     CheckSourceFiles();
 }
@@ -220,7 +221,6 @@ void TDVDSourceForm::btnIFOBrowseClick(TObject*) {
 void TDVDSourceForm::btnVOBBrowseClick(TObject*) {
     if (!AskForFiles(VOBOpenDialog)) return;
     MyCursor Busy(crHourGlass);
-    UserChooses();
     TStrings* Files = VOBOpenDialog->Files();
     std::string Joined;
     for (int I = 0; I < Files->Count(); ++I)
@@ -240,13 +240,22 @@ void TDVDSourceForm::FillDriveList() {
         const std::string Shown = "(" + std::string(1, char(std::toupper(Letter))) + ":)";
         const bool HasLabel = win::GetVolumeInformation(Root.c_str(), Label, VolumeLabelSize, nullptr,
                                                         nullptr, nullptr, nullptr, 0);
+        if (cbCDDVDRom->Items()->Count() == 0) FFirstDriveHoldsDisc = HasLabel;
         TspComboExItem* Item = cbCDDVDRom->ItemsEx()->Add();
         Item->SetImageIndex(0);
         Item->SetCaption(HasLabel ? Shown + " " + Label : Shown);
     }
     cbCDDVDRom->SetEnabled(cbCDDVDRom->Items()->Count() > 0 && DriveChosen());
     cbCDDVDRom->OnChange = [this](TObject* S) { cbCDDVDRomChange(S); };
-    if (cbCDDVDRom->Items()->Count() > 0) cbCDDVDRom->SetItemIndex(0);
+    if (cbCDDVDRom->Items()->Count() == 0) return;
+    FFillingDriveList = true;
+    try {
+        cbCDDVDRom->SetItemIndex(0);
+    } catch (...) {
+        FFillingDriveList = false;
+        throw;
+    }
+    FFillingDriveList = false;
 }
 
 void TDVDSourceForm::CheckSourceFiles() {

@@ -101,12 +101,9 @@ private:
     // Notes the engine's answer to the check just made: Refusal is Headline and the engine's cause,
     // or empty when the source was accepted.
     void NoteCheck(const std::string& Headline);
-    // Tells the user Refusal in a message box, once: the drive list refreshed on opening checks the
-    // chosen drive again, and the same refusal is not told twice. A choice checked before the dialog
-    // is on the screen is told once it is.
+    // Tells the user Refusal in a message box, for a choice the user made; the first drive's, checked
+    // before the dialog is on the screen, is told once it is.
     void TellRefusal();
-    // A choice the user makes is told even when the same one was refused before.
-    void UserChooses() { FToldRefusal.clear(); }
     // Runs an open dialog under the normal cursor, whatever busy work chose the file dialog.
     static bool AskForFiles(TOpenDialog* Dialog);
     void PlaceControls(TspSkinData* Skin);
@@ -120,5 +117,6 @@ private:
 
     DVDEngine* FEngine;
     TspSkinData* FSkin;
-    std::string FToldRefusal; // the refusal last told, until the user chooses again
+    bool FFirstDriveHoldsDisc = false; // the list's first drive had a label to read: a disc is in it
+    bool FFillingDriveList = false;    // the check under way is the refill's, not the user's pick
 };

@@ -9,7 +9,6 @@
 void TDVDSourceForm::NoteCheck(const std::string& Headline) {
     if (SourceValid) {
         Refusal.clear();
-        FToldRefusal.clear();
         return;
     }
     const char* Cause = FEngine->GetLastFailure();
@@ -17,8 +16,7 @@ void TDVDSourceForm::NoteCheck(const std::string& Headline) {
 }
 
 void TDVDSourceForm::TellRefusal() {
-    if (Refusal.empty() || Refusal == FToldRefusal || !Showing()) return;
-    FToldRefusal = Refusal;
+    if (Refusal.empty() || !Showing()) return;
     ShowMessageBox(Refusal, AppTitle, kMessageBoxInformation);
 }
 

@@ -38,7 +38,7 @@ TEST_F(DriveMenuTest, TheMenuListsTheDrivesAndItsSwitchFollowsTheSetting) {
     });
 }
 
-TEST_F(DriveMenuTest, ADriveEntryLoadsThroughTheOutputDialogAndAnUnreadableDriveLoadsNothing) {
+TEST_F(DriveMenuTest, ADriveEntryLoadsThroughTheOutputDialogAndAnUnreadableDriveIsToldAndLoadsNothing) {
     H.WriteDrives({{'D', H.Folder().Home()}, {'G', H.Folder().Tmp()}}, {{'D', "SAMPLE_DVD"}});
     RunMain([&](TMainForm* F, const auto&) {
         GetVantlorSettings()->ClearExistsTasks = false;
@@ -55,9 +55,13 @@ TEST_F(DriveMenuTest, ADriveEntryLoadsThroughTheOutputDialogAndAnUnreadableDrive
         EXPECT_EQ(F->CurrentTask, F->TaskList[0]);
         EXPECT_EQ(F->lvTitles->Items()->Count(), 3);
 
-        // G: is listed but the engine cannot read it: no output dialog, nothing loaded.
+        // G: is listed but the engine cannot read it: the user is told, no output dialog, nothing
+        // loaded.
         F->OpenDVDPopupMenuPopup(F->OpenDVDPopupMenu);
+        H.AnswerMessageBox("Vantlor", "OK");
         F->OpenDVDPopupMenu->Items()->Items(1)->Click();
+        ASSERT_EQ(H.Messages.size(), 1u);
+        EXPECT_EQ(H.Messages[0].Text, "G:\\ is not a readable DVD source.");
         EXPECT_EQ(F->TaskList.size(), 2u);
         EXPECT_EQ(F->SourceCounter, 1);
     });

@@ -19,7 +19,8 @@ TEST_F(SourceDialogTest, TheDriveListComesFromTheDrivesAndItsFirstDriveIsChecked
         Strings Items;
         Strings Trace;
         bool Next;
-        std::string Told; // what the dialog tells once it is on the screen
+        std::string Refusal;
+        bool Told = true; // the refusal is told once the dialog is on the screen
     } const Cases[] = {
         {"no optical drive", "", true, {}, {}, false, ""},
         {"a readable drive",
@@ -44,6 +45,16 @@ TEST_F(SourceDialogTest, TheDriveListComesFromTheDrivesAndItsFirstDriveIsChecked
          {"drive D:\\"},
          true,
          ""},
+        // A drive with nothing in it: its bare letter says so, a box at each opening would only be in
+        // the way of the choice of a file.
+        {"a first drive without a disc",
+         "[Drives]\nD=" + Missing + "\nE=" + FFolder.Home() + "\n",
+         false,
+         {"(D:)", "(E:) home"},
+         {"drive D:\\"},
+         false,
+         "D:\\ is not a readable DVD source.",
+         false},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -52,7 +63,8 @@ TEST_F(SourceDialogTest, TheDriveListComesFromTheDrivesAndItsFirstDriveIsChecked
         FEngine.Trace.clear();
         std::string Box;
         // Only where a box is due: a step left over would run in a later case's loop.
-        if (!C.Told.empty()) Script({AnswerBox(Box)});
+        const bool Boxed = C.Told && !C.Refusal.empty();
+        if (Boxed) Script({AnswerBox(Box)});
         Open();
         EXPECT_EQ(DriveItems(), C.Items);
         EXPECT_EQ(FEngine.Trace, C.Trace);
@@ -60,8 +72,8 @@ TEST_F(SourceDialogTest, TheDriveListComesFromTheDrivesAndItsFirstDriveIsChecked
         EXPECT_EQ(FForm->btnNext->Enabled(), C.Next);
         EXPECT_EQ(FForm->SourceValid, C.Next);
         EXPECT_EQ(FForm->DVDSourcePath, C.Next ? C.Trace[0].substr(6) : "");
-        EXPECT_EQ(Box, C.Told.empty() ? "" : "Vantlor | " + C.Told + " | OK");
-        EXPECT_EQ(FForm->Refusal, C.Told);
+        EXPECT_EQ(Box, Boxed ? "Vantlor | " + C.Refusal + " | OK" : "");
+        EXPECT_EQ(FForm->Refusal, C.Refusal);
         delete FForm;
         FForm = nullptr;
     }
@@ -126,9 +138,10 @@ TEST_F(SourceDialogTest, ARefusedChoiceIsToldWithTheEnginesCause) {
     }
 }
 
-// The drive list is filled again each time it drops down, which checks its first drive again: a
-// refusal already told is not told again for that, while a choice the user makes is always told.
-TEST_F(SourceDialogTest, TheSameRefusalIsToldOncePerChoice) {
+// The drive list is filled again each time it drops down, which checks its first drive again: that
+// check is not the user's choice and tells nothing, while each drive the user picks is told, the same
+// one again too.
+TEST_F(SourceDialogTest, EachRefusedPickIsToldAndTheListsRefillTellsNothing) {
     WriteDrives("[Drives]\nD=" + FFolder.Home() + "\nE=" + FFolder.Tmp() + "\n");
     FEngine.DriveAnswer = false;
     FEngine.Cause = "no disc";
@@ -138,7 +151,7 @@ TEST_F(SourceDialogTest, TheSameRefusalIsToldOncePerChoice) {
         Display().KeyPress(win::VK_RETURN);
     };
     // Each modal loop takes the next step: a box out of turn puts the file dialog's step on it.
-    Script({Answer, Answer, Answer, PickFiles({}), Answer, Answer});
+    Script({Answer, Answer, Answer, PickFiles({}), Answer});
     const std::string D = "Vantlor | D:\\ is not a readable DVD source.\nno disc | OK";
     const std::string E = "Vantlor | E:\\ is not a readable DVD source.\nno disc | OK";
     auto DropDown = [this] {
@@ -152,23 +165,17 @@ TEST_F(SourceDialogTest, TheSameRefusalIsToldOncePerChoice) {
     EXPECT_EQ(Told, Strings{D});
     FForm->cbCDDVDRom->SetItemIndex(1);
     EXPECT_EQ(Told, (Strings{D, E}));
-    DropDown(); // back on D, which is not the refusal told last
-    EXPECT_EQ(Told, (Strings{D, E, D}));
-    DropDown();
-    EXPECT_EQ(Told, (Strings{D, E, D}));
+    DropDown(); // back on D, by the refill
+    EXPECT_EQ(Told, (Strings{D, E}));
+    FForm->cbCDDVDRom->SetItemIndex(1);
+    EXPECT_EQ(Told, (Strings{D, E, E}));
     // The drive chosen again by the user, after a file choice whose browse was cancelled.
     Press(Ctl("rbOpenIFOFile"));
     Press(Ctl("rbFromDVD"));
-    EXPECT_EQ(Told, (Strings{D, E, D, D}));
-    // A disc that was read in between: its refusal is news again.
-    FEngine.DriveAnswer = true;
-    DropDown();
-    FEngine.DriveAnswer = false;
-    DropDown();
-    EXPECT_EQ(Told, (Strings{D, E, D, D, D}));
+    EXPECT_EQ(Told, (Strings{D, E, E, E}));
     // Every drop-down checked its drive: only the telling was spared.
-    EXPECT_EQ(FEngine.Trace, (Strings{"drive D:\\", "drive D:\\", "drive E:\\", "drive D:\\", "drive D:\\",
-                                      "drive D:\\", "drive D:\\", "drive D:\\"}));
+    EXPECT_EQ(FEngine.Trace,
+              (Strings{"drive D:\\", "drive D:\\", "drive E:\\", "drive D:\\", "drive E:\\", "drive E:\\"}));
 }
 
 TEST_F(SourceDialogTest, ChoosingFromDriveWithNoDriveListedLeavesTheDialogWithoutASource) {
