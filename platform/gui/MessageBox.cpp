@@ -19,6 +19,10 @@ constexpr int kMessageBoxMargin = 12;
 constexpr int kMessageButtonWidth = 75;
 constexpr int kMessageButtonHeight = 25;
 constexpr int kMessageButtonGap = 8;
+// A box is at most this share of the screen's width: a longer line (a path, a cause the system gives)
+// wraps at its words instead of running off the screen.
+constexpr int kMessageBoxScreenShareNum = 3;
+constexpr int kMessageBoxScreenShareDen = 4;
 
 // The stock icon a message box's flags ask for; 0 for none.
 int IconIdOf(UINT Flags) {
@@ -92,6 +96,12 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
         IconBottom = kMessageBoxMargin + IconSize;
     }
     TLabel* Label = gui_detail::AddDialogLabel(&Box, Text, TextLeft, kMessageBoxMargin);
+    const int MostWidth =
+        GetSystemMetrics(SM_CXSCREEN) * kMessageBoxScreenShareNum / kMessageBoxScreenShareDen;
+    if (TextLeft + Label->Width() + kMessageBoxMargin > MostWidth) {
+        Label->SetWidth(std::max(1, MostWidth - TextLeft - kMessageBoxMargin));
+        Label->SetWordWrap(true);
+    }
     // A text lower than the icon is centred beside it.
     if (Icon && Label->Height() < IconSize)
         Label->SetTop(kMessageBoxMargin + (IconSize - Label->Height()) / 2);

@@ -124,3 +124,27 @@ std::string BoxCaseName(const ::testing::TestParamInfo<BoxCase>& Info) {
 INSTANTIATE_TEST_SUITE_P(Flags, MessageBoxTest, ::testing::ValuesIn(kBoxCases), BoxCaseName);
 
 } // namespace
+
+// A line longer than the screen can show (a deep path and the cause the system gives for it) wraps at
+// its words: the whole box stays on the screen, every word of it inside the box.
+TEST_F(DialogTest, ALongLineWrapsWithinTheScreen) {
+    std::string Text = "D:\\ is not a readable DVD source.\n/home/user";
+    for (int I = 0; I < 12; ++I)
+        Text += "/a folder of the user's discs";
+    Text += ": VIDEO_TS.IFO is damaged (the file has no information signature)";
+    const int ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    Script({[&] {
+                TCustomForm* Box = Dialog();
+                ASSERT_NE(Box, nullptr);
+                EXPECT_GE(Box->Left(), 0);
+                EXPECT_LE(Box->Left() + Box->Width(), ScreenWidth);
+                TLabel* Text = nullptr;
+                for (int I = 0; I < Box->ComponentCount() && !Text; ++I)
+                    Text = dynamic_cast<TLabel*>(Box->Components(I));
+                ASSERT_NE(Text, nullptr);
+                EXPECT_LE(Text->Left() + Text->Width(), Box->ClientWidth());
+                EXPECT_GT(Text->Height(), 3 * Text->Canvas()->TextHeight("Ag")) << "it took more lines";
+            },
+            [&] { ClickCentre(Part<TButton>("OK")); }});
+    EXPECT_EQ(Application->MessageBox(Text, "Vantlor", MB_OK | MB_ICONASTERISK), IDOK);
+}
