@@ -111,7 +111,11 @@ private:
         return FKept && End != TToolEnd::Ended;
     }
     void Keep(TFile& File) {
-        const TKeptFile Kept = KeepFinishedFile(*File.Writer, File.Asked, File.KeepFrom);
+        TKeptFile Kept;
+        {
+            const tool_signals::TFlushUnderway Underway(KeepUntilNamed(*File.Writer, File.Asked));
+            Kept = KeepFinishedFile(*File.Writer, File.Asked, File.KeepFrom);
+        }
         if (Kept.Place == TKeptFile::Named) {
             FNamed.push_back(File.Asked);
             return;

@@ -38,9 +38,10 @@ TTaskOutputs::~TTaskOutputs() = default;
 
 void TTaskOutputs::Keep(TOutput& Output) {
     TKeptFile Kept;
+    const TFlushNotes Notes = KeepUntilNamed(*Output.Writer, Output.Final);
     const auto Flush = [&] { Kept = KeepFinishedFile(*Output.Writer, Output.Final, Output.KeepFrom); };
     if (FRunFlush)
-        FRunFlush(Flush);
+        FRunFlush(Notes, Flush);
     else
         Flush();
     if (Kept.Place == TKeptFile::Lost) {

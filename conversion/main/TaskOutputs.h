@@ -18,7 +18,9 @@
 // - a complete file that could not take a name of its own (left under its temporary name) is no
 //   completed task: the task fails, and its cause says where the result is;
 // - taking a complete file to the disk may take long (a slow stick, a network share): the flush runs
-//   through a runner the window gives, which keeps the window answering meanwhile.
+//   through a runner the window gives, which keeps the window answering meanwhile; the file is kept
+//   from the sweep of dead temporaries until it has its name, and the runner is given what the user
+//   hears of it should a signal come meanwhile.
 #pragma once
 
 #include "platform/core/WholeFile.h"
@@ -33,8 +35,9 @@
 // end of the session) before it completed.
 enum class TTaskEnd { Completed, Stopped, Failed, Ended };
 
-// Runs Flush (the flush of a complete file and the taking of its name) and returns once it has run.
-using TFlushRunner = std::function<void(const std::function<void()>& Flush)>;
+// Runs Flush (the flush of a complete file and the taking of its name) and returns once it has run;
+// Notes say what the user hears of the file should a signal come meanwhile.
+using TFlushRunner = std::function<void(const TFlushNotes& Notes, const std::function<void()>& Flush)>;
 
 class TTaskOutputs {
 public:

@@ -272,7 +272,7 @@ TEST(TaskOutputs, EveryFlushOfACompleteFileGoesThroughTheRunner) {
         TempFolder Dir;
         TTaskOutputs Outputs;
         std::vector<std::vector<std::string>> SeenAfter; // the folder's names after each flush
-        Outputs.RunFlushesWith([&](const std::function<void()>& Flush) {
+        Outputs.RunFlushesWith([&](const TFlushNotes&, const std::function<void()>& Flush) {
             std::thread Flusher(Flush);
             Flusher.join();
             std::vector<std::string> Named;
