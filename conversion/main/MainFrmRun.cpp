@@ -265,7 +265,9 @@ void TMainForm::ConvertTasks() {
 void TMainForm::FinishTask(DVDConvertTask* Task, std::uint8_t Status) {
     // The program ending (a signal, the session's end) is no Stop of the user's: what it cut short is
     // not left under a name as a file of its own.
+    const bool OutputFailed = Status == tsEncoderInitFailure || Status == tsEncodingError;
     const TTaskEnd End = Status == tsCompleted     ? TTaskEnd::Completed
+                         : OutputFailed            ? TTaskEnd::OutputFailed
                          : Status != tsInterrupted ? TTaskEnd::Failed
                          : SessionEnded            ? TTaskEnd::Ended
                                                    : TTaskEnd::Stopped;
