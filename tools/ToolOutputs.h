@@ -1,14 +1,17 @@
 // The files a conversion tool writes. Each is written beside its name (TWholeFileWriter), taken to the
 // disk as it grows, and takes the name as soon as it is whole: when the encoder closes it at the end of
 // its piece (a clip, a chapter, a time piece or the title), before the run goes on. From then on it is
-// finished, and nothing that ends the run later (a signal, a failure of a later piece) takes it back.
-// A whole file is never removed (KeepFinishedFile): where its name cannot be taken it is kept under
-// another, or where it was written, and stderr says where; a file the disk refuses when it is flushed
-// is no result, and stderr says it was removed. A run that fails leaves the file that stood under a
-// name as it was; where nothing stood, the name keeps what was written (a title cut short by a read
-// error keeps what was read). A run ended by a signal removes the file it was writing, keeps the ones
-// it finished, and says which is which; a signal that comes while the last file is flushed lets the
-// flush end and the file take its name, and then ends the tool as well.
+// finished, and nothing that ends the run later (a signal, a failure of a later piece) takes it back. A
+// whole file is never removed (KeepFinishedFile): where its name cannot be taken it is kept under
+// another, or where it was written, and stderr says where; a file the disk refuses when it is flushed is
+// no result, and stderr says it was removed. A run that fails leaves the file that stood under a name as
+// it was; where nothing stood, the name keeps what was written (a title cut short by a read error keeps
+// what was read), and stderr names it as partial; but a file that holds nothing of the title (a header
+// alone), or whose encoder failed or could not write all it was given (a full disk), is no part of a
+// result: it is removed, and stderr says so. A run ended by a signal removes the file it was writing,
+// keeps the ones it finished, and says which is which; a signal that comes while the last file is flushed
+// lets the flush end and the file take its name, and then ends the tool as well, while a second one ends
+// it at once with the complete file kept under its temporary name (ToolSignals.h).
 #pragma once
 
 #include "platform/core/Files.h"
@@ -24,9 +27,11 @@
 
 // How a tool's run ended.
 enum class TToolEnd {
-    Done,   // completed: every file is whole
-    Failed, // the last file keeps what was written where nothing stood under its name
-    Ended,  // by a signal: the last file was not finished
+    Done,         // completed: every file is whole
+    Failed,       // the source could not be read on: the last file keeps what was written where
+                  // nothing stood under its name
+    OutputFailed, // an encoder or a write failed: what the last file holds is no part of a result
+    Ended,        // by a signal: the last file was not finished
 };
 
 class TToolOutputs {
@@ -44,6 +49,11 @@ public:
         FOpen = {};
         return "";
     }
+    // The encoder took (Written) or could not take what the run gave it for the open file.
+    void Took(bool Written) {
+        if (!FOpen.Writer) return;
+        (Written ? FOpen.Content : FOpen.Refused) = true;
+    }
     // The encoder closed the open file without an error. Closed at the end of its piece, the file is
     // whole and takes its name now; closed because the run was cut short, it waits for End.
     void Closed() {
@@ -58,21 +68,28 @@ public:
     // Ends the run whose result Convert gave: the files are kept, left or removed as it ended, and
     // stderr says how it ended where it did not complete. The tool's exit status.
     int End(int Result) {
-        TToolEnd How = Result == dcrDone ? TToolEnd::Done : TToolEnd::Failed;
-        if (How == TToolEnd::Failed && tool_signals::EndingSignal() != 0) How = TToolEnd::Ended;
+        TToolEnd How = Result == dcrDone ? TToolEnd::Done
+                       : Result == dcrEncoderInitFailure || Result == dcrEncodingError
+                           ? TToolEnd::OutputFailed
+                           : TToolEnd::Failed;
+        if (How != TToolEnd::Done && tool_signals::EndingSignal() != 0) How = TToolEnd::Ended;
         if (!Finish(How) && Result == dcrDone) Result = dcrEncodingError;
-        if (Result != dcrDone && How != TToolEnd::Ended)
-            std::fprintf(stderr, "%s: the run ended with result %d\n", FTool, Result);
         // Read again: a signal that came while the last file was flushed ends the tool too, now that
         // the file is whole under its name.
-        if (const int Signal = tool_signals::EndingSignal(); Signal != 0) {
+        const int Signal = tool_signals::EndingSignal();
+        if (Signal != 0)
             for (const std::string& Path : FNamed)
                 std::fprintf(stderr, "%s: %s is complete and was kept\n", FTool, Path.c_str());
-            for (const std::string& Path : FRemoved)
-                std::fprintf(stderr, "%s: %s was not finished and was removed\n", FTool, Path.c_str());
+        for (const std::string& Path : FPartial)
+            std::fprintf(stderr, "%s: %s is partial: it holds what was converted before the run failed\n",
+                         FTool, Path.c_str());
+        for (const std::string& Path : FRemoved)
+            std::fprintf(stderr, "%s: %s was not finished and was removed\n", FTool, Path.c_str());
+        if (Signal != 0) {
             std::fprintf(stderr, "%s: ended by %s\n", FTool, tool_signals::SignalName(Signal));
             return tool_signals::kSignalExitBase + Signal;
         }
+        if (Result != dcrDone) std::fprintf(stderr, "%s: the run ended with result %d\n", FTool, Result);
         return Result;
     }
 
@@ -81,12 +98,14 @@ private:
         std::string Asked;
         std::size_t KeepFrom = std::string::npos;
         std::unique_ptr<TWholeFileWriter> Writer;
+        bool Content = false; // the encoder took some of the title
+        bool Refused = false; // the encoder could not take all it was given
     };
 
     // Ends the run; false when a file is not under the name it was asked for.
     bool Finish(TToolEnd End) {
         // A file the encoder did not close is not whole: its temporary goes with its writer.
-        if (FOpen.Writer && End == TToolEnd::Ended) FRemoved.push_back(FOpen.Asked);
+        if (FOpen.Writer) FRemoved.push_back(FOpen.Asked);
         FOpen = {};
         for (TFile& File : FCut) {
             if (End == TToolEnd::Done) {
@@ -94,14 +113,22 @@ private:
                 continue;
             }
             TWholeFileWriter& Writer = *File.Writer;
-            if (End == TToolEnd::Ended) {
-                // Only part of its piece: it goes, and what stood under its name stays.
+            // Only part of its piece: it goes, and what stood under its name stays, where the run was
+            // ended, where it holds nothing of the title, where its encoder failed it.
+            if (End != TToolEnd::Failed || !File.Content || File.Refused) {
                 Writer.Abandon();
                 FRemoved.push_back(File.Asked);
                 continue;
             }
             // What a failed run wrote stays where nothing stood; where something did, it stays as it was.
-            if (Writer.CommitBeside(Writer.Target()) || Writer.Error() == EEXIST) continue;
+            if (Writer.CommitBeside(Writer.Target())) {
+                FPartial.push_back(File.Asked);
+                continue;
+            }
+            if (Writer.Error() == EEXIST) {
+                FRemoved.push_back(File.Asked);
+                continue;
+            }
             const int Error = Writer.Error();
             const bool Marked = Writer.Leave();
             Tell(Writer.Target(), Error,
@@ -111,7 +138,11 @@ private:
         return FKept && End != TToolEnd::Ended;
     }
     void Keep(TFile& File) {
-        const TKeptFile Kept = KeepFinishedFile(*File.Writer, File.Asked, File.KeepFrom);
+        TKeptFile Kept;
+        {
+            const tool_signals::TFlushUnderway Underway(KeepUntilNamed(*File.Writer, File.Asked));
+            Kept = KeepFinishedFile(*File.Writer, File.Asked, File.KeepFrom);
+        }
         if (Kept.Place == TKeptFile::Named) {
             FNamed.push_back(File.Asked);
             return;
@@ -133,6 +164,7 @@ private:
     TFile FOpen;
     std::vector<TFile> FCut;           // closed after the run was cut short
     std::vector<std::string> FNamed;   // finished, under the names asked for
-    std::vector<std::string> FRemoved; // not finished when a signal ended the run
+    std::vector<std::string> FRemoved; // not finished, and removed
+    std::vector<std::string> FPartial; // not finished, and kept under its name
     bool FKept = true;
 };

@@ -7,7 +7,13 @@
 // come. A second signal ends the tool at once, as without this: the file being written is then left
 // under its temporary name, never under the name asked for. A signal ignored when the tool starts
 // (SIGINT for a command a script runs in the background, SIGHUP under nohup) stays ignored.
+// While a complete file is taken to the disk (TFlushUnderway) it is kept from the sweep of dead
+// temporaries until it has its name: the first signal says at once which file is being finished and
+// that it is complete; a second one says where the complete result lies and ends the tool with 128 +
+// its number, the result kept.
 #include "engine/dvd/DVDEngine.h"
+#include "platform/core/SignalNote.h"
+#include "platform/core/WholeFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -26,16 +32,55 @@ inline bool Caught[std::size(kEndingSignals)] = {}; // set before any handler ca
 // How the shell tells a process ended by a signal: 128 + its number.
 constexpr int kSignalExitBase = 128;
 
+// The complete file being taken to the disk: what its signals say (set before Flushing shows it).
+inline TSignalNote FlushFinishing;
+inline TSignalNote FlushCut;
+inline std::atomic<bool> Flushing{false};
+inline std::atomic<bool> FinishingTold{false}; // the file's Finishing note was written
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler stores to it");
+
+inline void TellFinishing() {
+    if (!FinishingTold.exchange(true)) FlushFinishing.Write();
+}
+
 inline void OnEndingSignal(int Signal) {
     const int Error = errno; // the code the signal interrupted may be about to read it
     int None = 0;
-    Ending.compare_exchange_strong(None, Signal);
+    if (Ending.compare_exchange_strong(None, Signal)) {
+        if (Flushing.load()) TellFinishing();
+        errno = Error;
+        return;
+    }
+    // "End it now": the complete file being flushed is kept from the sweep already; the user hears
+    // where it is.
+    if (Flushing.load()) {
+        FlushCut.Write();
+        WriteEndedBySignal(Signal);
+        ::_exit(kSignalExitBase + Signal);
+    }
+    // As if the signal had not been caught: it ends the tool once the handler returns.
     struct sigaction Default {};
     Default.sa_handler = SIG_DFL;
-    for (std::size_t I = 0; I < std::size(kEndingSignals); ++I)
-        if (Caught[I]) ::sigaction(kEndingSignals[I], &Default, nullptr);
+    ::sigaction(Signal, &Default, nullptr);
+    ::raise(Signal);
     errno = Error;
 }
+
+// While it lives, Notes' file is being taken to the disk: a signal says so, and a second one ends the
+// tool keeping the file (KeepUntilNamed made the notes). A signal that came before is answered now.
+class TFlushUnderway {
+public:
+    explicit TFlushUnderway(const TFlushNotes& Notes) {
+        FlushFinishing.Set(Notes.Finishing);
+        FlushCut.Set(Notes.Cut);
+        FinishingTold = false;
+        Flushing = true;
+        if (Ending.load() != 0) TellFinishing();
+    }
+    ~TFlushUnderway() { Flushing = false; }
+    TFlushUnderway(const TFlushUnderway&) = delete;
+    TFlushUnderway& operator=(const TFlushUnderway&) = delete;
+};
 
 inline void AbortOnSignal() {
     if (Ending.load() == 0 || !Engine) return;
@@ -68,16 +113,7 @@ inline int EndingSignal() {
     return Ending.load();
 }
 inline const char* SignalName(int Signal) {
-    switch (Signal) {
-    case SIGINT:
-        return "SIGINT";
-    case SIGTERM:
-        return "SIGTERM";
-    case SIGHUP:
-        return "SIGHUP";
-    default:
-        return "a signal";
-    }
+    return EndingSignalName(Signal);
 }
 
 // Whether the run under way was cut short, so that the file the engine closes now holds only part of

@@ -7,7 +7,9 @@
 // beside this program; the ID=VALUE pairs are the plug-in's parameters. Exits 0 when the run
 // completed, 2 for a title the DVD does not have or cannot read or an audio stream the title does not
 // have, else with the engine's result; ended by SIGINT, SIGTERM or SIGHUP, it removes the file it was
-// writing (a file it was flushing is kept whole), says which, and exits with 130, 143 or 129.
+// writing (a file it was flushing is kept whole), says which, and exits with 130, 143 or 129. A run
+// that fails keeps the part it wrote where nothing stood, named as partial on stderr, unless it holds
+// no sound or its writes failed.
 
 #include "conversion/EncoderPlugin.h"
 #include "conversion/ResampleContainer.h"
@@ -55,9 +57,12 @@ bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, 
     auto* out = static_cast<Output*>(User);
     if (!out->Container->Process(Samples, static_cast<std::int32_t>(Bytes >> 2))) {
         std::fprintf(stderr, "dvdconvert: %s\n", out->Container->LastError().c_str());
+        out->Files.Took(false);
         return false;
     }
-    return out->Plugin->Encode(&out->Block) >= 0;
+    const bool Written = out->Plugin->Encode(&out->Block) >= 0;
+    if (Bytes >= 4 || !Written) out->Files.Took(Written);
+    return Written;
 }
 
 // A file whose last samples or closing writes fail is lost: the run must not end as completed.

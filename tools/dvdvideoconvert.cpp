@@ -10,7 +10,9 @@
 // drawn into the pictures. Exits 0 when the run completed, 2 for a title, audio stream or clip the DVD
 // does not have or cannot read (more clips than the engine takes, a clip shorter than a picture), else
 // with the engine's result; ended by SIGINT, SIGTERM or SIGHUP, it removes the file it was writing (the
-// clips it finished stay), says which, and exits with 130, 143 or 129.
+// clips it finished stay), says which, and exits with 130, 143 or 129. A run that fails keeps the part
+// it wrote where nothing stood, named as partial on stderr, unless it holds nothing of the title or its
+// writes failed.
 
 #include "conversion/EncoderObject.h"
 #include "conversion/Profilemanager.h"
@@ -84,7 +86,9 @@ bool VideoFrame(void* User, const std::uint8_t* Data, std::int32_t Width, std::i
     CodecFrame frame{};
     DescribeFrame(&frame, Data, out->PixelFormat, Width, Height);
     if (!out->Encoder) return false;
-    if (out->Encoder->EncodeVideo(&frame, V1, V2, V3, V4)) return true;
+    const bool written = out->Encoder->EncodeVideo(&frame, V1, V2, V3, V4);
+    out->Files.Took(written);
+    if (written) return true;
     ReportWriteFailure(*out, "cannot write a picture to");
     return false;
 }
@@ -93,7 +97,9 @@ bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, 
                   std::int32_t V2, std::int32_t V3, std::int32_t V4) {
     auto* out = static_cast<Output*>(User);
     if (!out->Encoder) return false;
-    if (out->Encoder->EncodeAudio(Samples, Bytes, V1, V2, V3, V4)) return true;
+    const bool written = out->Encoder->EncodeAudio(Samples, Bytes, V1, V2, V3, V4);
+    if (Bytes > 0 || !written) out->Files.Took(written);
+    if (written) return true;
     ReportWriteFailure(*out, "cannot write samples to");
     return false;
 }

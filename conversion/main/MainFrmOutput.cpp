@@ -275,13 +275,17 @@ bool TMainForm::EncodeVideoFrame(const std::uint8_t* Data, std::int32_t Width, s
         }
         if (chkPreviewMovie->Checked() && !ConvertingPreviewTimer->Enabled())
             CopyConvertingPreviewFrame(Frame, Width, Height);
-        if (Task->VideoProfile && EncoderObject &&
-            !EncoderObject->EncodeVideo(Frame, V[0], V[1], V[2], V[3])) {
-            NoteRunFailure(EncoderObject->LastError());
-            return false;
+        if (Task->VideoProfile && EncoderObject) {
+            const bool Written = EncoderObject->EncodeVideo(Frame, V[0], V[1], V[2], V[3]);
+            TaskOutputs.Took(Written);
+            if (!Written) {
+                NoteRunFailure(EncoderObject->LastError());
+                return false;
+            }
         }
         return true;
     } catch (...) {
+        TaskOutputs.Took(false);
         return false;
     }
 }
@@ -290,21 +294,27 @@ bool TMainForm::EncodeAudioSamples(const std::int16_t* Samples, std::uint32_t By
                                    const std::int32_t* V) {
     DVDConvertTask* Task = CurrentTask;
     if (!Task) return true;
+    // What the file holds of the title: a failed run keeps a part with sound, and no file without.
+    const auto Took = [this](bool Written) {
+        TaskOutputs.Took(Written);
+        return Written;
+    };
     try {
         if (Task->VideoProfile) {
             if (!EncoderObject) return false;
-            if (EncoderObject->EncodeAudio(Samples, ByteCount, V[0], V[1], V[2], V[3])) return true;
+            if (Took(EncoderObject->EncodeAudio(Samples, ByteCount, V[0], V[1], V[2], V[3]))) return true;
             NoteRunFailure(EncoderObject->LastError());
             return false;
         }
         if (!AudioPlugin || !Resampler) return false;
         const auto Frames = static_cast<std::int32_t>(ByteCount / BytesPerStereoFrame);
         if (Frames == 0) return true; // nothing to encode is no failure
-        if (!Resampler->Process(Samples, Frames)) return false;
-        if (AudioPlugin->Encode(&AudioFormat) >= 0) return true;
+        if (!Took(Resampler->Process(Samples, Frames))) return false;
+        if (Took(AudioPlugin->Encode(&AudioFormat) >= 0)) return true;
         NoteRunFailure(AudioPlugin->LastError());
         return false;
     } catch (...) {
+        TaskOutputs.Took(false);
         return false;
     }
 }

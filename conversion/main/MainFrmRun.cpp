@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -47,26 +48,34 @@ constexpr const char* kEndedPrefix = "vantlor: the session ended during a conver
 
 // Takes a complete file to the disk and gives it its name on a thread of its own, while the window's
 // loop goes on (timers, paints, Stop, the session's end): on a slow stick or a network share that may
-// take seconds. Meanwhile a signal does not end the program under the flush.
-void FlushWhileTheWindowAnswers(const std::function<void()>& Flush) {
+// take seconds. Meanwhile a signal does not end the program under the flush, but says which file is
+// being finished; one that ends it all the same (the flush does not return) says where the result is,
+// which is kept from the sweep until it has its name. Where no thread can be made, the flush runs on
+// the window's own.
+void FlushWhileTheWindowAnswers(const TFlushNotes& Notes, const std::function<void()>& Flush) {
     std::atomic<bool> Done{false};
     std::exception_ptr Failure;
-    win::HoldSessionEnd();
-    std::thread Flusher([&] {
-        try {
-            Flush();
-        } catch (...) {
-            Failure = std::current_exception();
-        }
-        Done = true;
-        win::PostMessage(nullptr, win::WM_NULL, 0, 0); // wakes the loop's wait
-    });
+    const win::TSessionEndHold Hold(Notes.Finishing, Notes.Cut);
+    std::thread Flusher;
+    try {
+        Flusher = std::thread([&] {
+            try {
+                Flush();
+            } catch (...) {
+                Failure = std::current_exception();
+            }
+            Done = true;
+            win::PostMessage(nullptr, win::WM_NULL, 0, 0); // wakes the loop's wait
+        });
+    } catch (const std::system_error&) {
+        Flush();
+        return;
+    }
     while (!Done) {
         if (Application) Application->ProcessMessages();
         if (!Done) win::WaitMessage();
     }
     Flusher.join();
-    win::ReleaseSessionEnd();
     if (Failure) std::rethrow_exception(Failure);
 }
 
@@ -256,7 +265,9 @@ void TMainForm::ConvertTasks() {
 void TMainForm::FinishTask(DVDConvertTask* Task, std::uint8_t Status) {
     // The program ending (a signal, the session's end) is no Stop of the user's: what it cut short is
     // not left under a name as a file of its own.
+    const bool OutputFailed = Status == tsEncoderInitFailure || Status == tsEncodingError;
     const TTaskEnd End = Status == tsCompleted     ? TTaskEnd::Completed
+                         : OutputFailed            ? TTaskEnd::OutputFailed
                          : Status != tsInterrupted ? TTaskEnd::Failed
                          : SessionEnded            ? TTaskEnd::Ended
                                                    : TTaskEnd::Stopped;

@@ -8,6 +8,9 @@
 
 namespace {
 
+// How the note names a piece that keeps what was written of it.
+constexpr const char* kPartialMark = " (partial)";
+
 std::string Joined(const std::vector<std::string>& Names) {
     std::string Text;
     for (const std::string& Name : Names)
@@ -38,9 +41,10 @@ TTaskOutputs::~TTaskOutputs() = default;
 
 void TTaskOutputs::Keep(TOutput& Output) {
     TKeptFile Kept;
+    const TFlushNotes Notes = KeepUntilNamed(*Output.Writer, Output.Final);
     const auto Flush = [&] { Kept = KeepFinishedFile(*Output.Writer, Output.Final, Output.KeepFrom); };
     if (FRunFlush)
-        FRunFlush(Flush);
+        FRunFlush(Notes, Flush);
     else
         Flush();
     if (Kept.Place == TKeptFile::Lost) {
@@ -120,6 +124,14 @@ void TTaskOutputs::Closed(const std::string& TemporaryPath) {
         if (Output.Writer->Path() == TemporaryPath) Output.Closed = true;
 }
 
+void TTaskOutputs::Took(bool Written) {
+    for (auto It = FOutputs.rbegin(); It != FOutputs.rend(); ++It)
+        if (!It->Closed) {
+            (Written ? It->Content : It->Refused) = true;
+            return;
+        }
+}
+
 bool TTaskOutputs::Finish(TTaskEnd End, std::string& Note, std::string& Cause) {
     std::vector<TOutput> Outputs;
     Outputs.swap(FOutputs);
@@ -129,9 +141,13 @@ bool TTaskOutputs::Finish(TTaskEnd End, std::string& Note, std::string& Cause) {
             Keep(Output);
             continue;
         }
-        // Stopped: what was written stays where nothing stood, as the user asked it to stop there.
-        if (End == TTaskEnd::Stopped && !Output.Replaces && Output.Writer->CommitBeside(Output.Final, false))
+        // Stopped or failed: what was written stays where nothing stood, if it is some of the title as
+        // its encoder meant it.
+        if ((End == TTaskEnd::Stopped || End == TTaskEnd::Failed) && !Output.Replaces && Output.Closed &&
+            Output.Content && !Output.Refused && Output.Writer->CommitBeside(Output.Final, false)) {
+            FWritten.push_back(ExtractFileName(Output.Final) + kPartialMark);
             continue;
+        }
         const std::string Name = ExtractFileName(Output.Final);
         Output.Writer->Abandon();
         if (End != TTaskEnd::Ended)

@@ -3,6 +3,10 @@
 // - a task that is stopped, fails or is killed never replaces or damages a file that stood under the
 //   final name before it began with a piece it did not finish, and leaves no half file under a final
 //   name that held something; one that ends with the program leaves no half file under any name;
+// - a piece a task stopped or failed in keeps what was written under its name where nothing stood, as
+//   the command-line tools keep it, and the note names it as partial; but not a piece that holds
+//   nothing of the title (a header alone), nor one whose encoder failed or could not write all it was
+//   given (a full disk) or did not close it: that goes;
 // - a finished file is never deleted (KeepFinishedFile): it takes its final name or, where that
 //   cannot be taken, a shortened or numbered name beside it, or, where the folder takes no name at
 //   all, stays where it was written; the note (for a file left so, the cause) names the file that
@@ -18,7 +22,9 @@
 // - a complete file that could not take a name of its own (left under its temporary name) is no
 //   completed task: the task fails, and its cause says where the result is;
 // - taking a complete file to the disk may take long (a slow stick, a network share): the flush runs
-//   through a runner the window gives, which keeps the window answering meanwhile.
+//   through a runner the window gives, which keeps the window answering meanwhile; the file is kept
+//   from the sweep of dead temporaries until it has its name, and the runner is given what the user
+//   hears of it should a signal come meanwhile.
 #pragma once
 
 #include "platform/core/WholeFile.h"
@@ -29,12 +35,14 @@
 #include <string>
 #include <vector>
 
-// How a task ended: completed, stopped by the user, failed, or ended with the program (a signal, the
-// end of the session) before it completed.
-enum class TTaskEnd { Completed, Stopped, Failed, Ended };
+// How a task ended: completed, stopped by the user, failed (its source could not be read on), failed
+// on the side of its output (an encoder, a write: what it wrote is no part of a result), or ended with
+// the program (a signal, the end of the session) before it completed.
+enum class TTaskEnd { Completed, Stopped, Failed, OutputFailed, Ended };
 
-// Runs Flush (the flush of a complete file and the taking of its name) and returns once it has run.
-using TFlushRunner = std::function<void(const std::function<void()>& Flush)>;
+// Runs Flush (the flush of a complete file and the taking of its name) and returns once it has run;
+// Notes say what the user hears of the file should a signal come meanwhile.
+using TFlushRunner = std::function<void(const TFlushNotes& Notes, const std::function<void()>& Flush)>;
 
 class TTaskOutputs {
 public:
@@ -59,11 +67,15 @@ public:
     // output (a piece ends where the next begins) or the task completes; whole, it is kept however the
     // task ends.
     void Closed(const std::string& TemporaryPath);
+    // The encoder took (Written) or could not take what the run gave it for the output being written.
+    void Took(bool Written);
     // Ends the task; true when it completed and every file is kept under a name of its own.
-    // A file that is not complete: Completed - every file is (the task's end says so); Stopped - a
-    // file whose final name held nothing when it began keeps what was written under that name;
-    // otherwise it is removed, and what stood under its name stays as it was. Ended: the note says
-    // of each file that was not finished that it was removed, or that the earlier file stays.
+    // A file that is not complete: Completed - every file is (the task's end says so); Stopped or
+    // Failed - a file whose final name held nothing when it began keeps what was written under that
+    // name, where its encoder took some of the title, wrote all it took and closed it, and the note
+    // names it as partial; otherwise, and always where the task failed on its output's side, it is
+    // removed, and what stood under its name stays as it was. Ended: the note says of each file that
+    // was not finished that it was removed, or that the earlier file stays.
     // Note tells of every complete file that did not take the name asked for (where it is, and why),
     // and, where a task that did not complete kept some files, which were written and which not;
     // Cause gives why a complete file was lost: the system's reason where its folder or the file
@@ -82,6 +94,8 @@ private:
         std::unique_ptr<TWholeFileWriter> Writer;
         bool Replaces = false; // something stood under the final name when the output began
         bool Closed = false;   // its encoder closed it without an error
+        bool Content = false;  // its encoder took some of the title
+        bool Refused = false;  // its encoder could not take all it was given
     };
     // Keeps a complete output, or tells why it was lost.
     void Keep(TOutput& Output);

@@ -542,6 +542,7 @@ bool TWholeFileWriter::Commit(bool Durable) {
     if (::rename(FPath.c_str(), FTarget.c_str()) != 0) return Fail(errno);
     FPath = FTarget;
     FCommitted = true;
+    Unmark();
     return Committed(Durable);
 }
 
@@ -550,6 +551,7 @@ bool TWholeFileWriter::CommitBeside(const std::string& Name, bool Durable) {
     if (FFd < 0 || !FPending) return Fail(FFd < 0 ? EBADF : ENOENT);
     if (!RenameFile(FPath, Name)) return Fail(errno);
     FPath = NormalizePath(Name);
+    Unmark();
     return Committed(Durable);
 }
 
@@ -562,10 +564,27 @@ bool TWholeFileWriter::Marked() {
     return ::fstat(FFd, &Info) == 0 && (Info.st_mode & kKeptMark);
 }
 
+bool TWholeFileWriter::KeepUntilNamed() {
+    if (FKeeping == TKeeping::None && FFd >= 0 && FPending)
+        FKeeping = Marked()                         ? TKeeping::Marked
+                   : RememberKeptResult(FFd, FPath) ? TKeeping::Listed
+                                                    : TKeeping::Failed;
+    return FKeeping == TKeeping::Marked || FKeeping == TKeeping::Listed;
+}
+
+void TWholeFileWriter::Unmark() {
+    // Under its name the file is no kept temporary; the mark means nothing else, and goes.
+    struct stat Info;
+    if (FKeeping == TKeeping::Marked && ::fstat(FFd, &Info) == 0)
+        (void)::fchmod(FFd, Info.st_mode & kPermissionBits & ~kKeptMark);
+    FKeeping = TKeeping::None;
+}
+
 bool TWholeFileWriter::Leave() {
     EndSyncBehind();
     if (!FPending) return true;
     FPending = false;
+    if (FKeeping == TKeeping::Marked || FKeeping == TKeeping::Listed) return true;
     // Where the file system cannot hold the mark, the program remembers the file itself: its folder
     // takes no other name (that is why it is left), but the user's state folder takes the list.
     return Marked() || RememberKeptResult(FFd, FPath);
@@ -591,9 +610,24 @@ void SetFileFlushForTesting(TFileSync Flush) {
     FileFlush = Flush;
 }
 
+TFlushNotes KeepUntilNamed(TWholeFileWriter& Writer, const std::string& Final) {
+    const bool Kept = Writer.KeepUntilNamed();
+    const std::string Program = program_invocation_short_name;
+    TFlushNotes Notes;
+    Notes.Finishing =
+        Program + ": finishing " + Final + ": it is complete, and takes its name once it is on the disk\n";
+    Notes.Cut = Program + ": " + Final +
+                " had not taken its name when the program ended: the complete result is in " + Writer.Path() +
+                (Kept ? "" : UnmarkedResultNote(KeptResultsTrouble())) + "\n";
+    return Notes;
+}
+
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
     TKeptFile Kept;
     const std::string Temporary = Writer.Path();
+    // Kept from the sweep while it is taken to the disk, which may not return (a share gone away):
+    // the program may end meanwhile.
+    (void)Writer.KeepUntilNamed();
     // It must still be there, and on the disk, before it replaces an earlier file.
     if (Writer.Sync() && Writer.Commit(true)) {
         Kept.Place = TKeptFile::Named;

@@ -142,6 +142,12 @@ public:
     bool Leave();
     // Removes the temporary file now.
     void Abandon();
+    // Marks the complete temporary file as a kept result until it takes a name, as Leave does, so
+    // that a process that ends before (a flush that does not return, a second signal, a kill) leaves
+    // it to no sweep; the mark goes when it takes a name (an entry on the program's list stays until
+    // the next result kept in its folder, which drops it: its file is gone from there). False where
+    // neither took (KeptResultsTrouble() says why where the list failed). Done once per writer.
+    bool KeepUntilNamed();
 
 private:
     class TSyncBehind;
@@ -155,6 +161,8 @@ private:
     void EndSyncBehind();
     bool CommitInPlace(bool Durable);
     bool Marked();
+    // The temporary took a name: the mark of KeepUntilNamed goes.
+    void Unmark();
 
     std::string FTarget;   // the file replaced, links followed
     std::string FPath;     // the temporary, or the target written in place
@@ -166,6 +174,7 @@ private:
     int FError = 0;
     bool FDiskRefused = false;
     std::uint64_t FWritten = 0;
+    enum class TKeeping { None, Marked, Listed, Failed } FKeeping = TKeeping::None; // KeepUntilNamed
     std::unique_ptr<TSyncBehind> FBehind; // with TWholeFileOptions::SyncBehind, until the writing ends
     std::string FInPlaceBytes;            // the new content of a file written in place, until Commit
 };
@@ -190,6 +199,16 @@ struct TKeptFile {
     // it could not take it or could not be written, and where the result is, or that it was removed.
     std::string Note(const std::string& Asked) const;
 };
+
+// What the user hears of the complete file Writer is about to take to the disk for Final, when a
+// signal comes meanwhile (each a line, the program's name before it): Finishing, that the file is
+// complete and takes its name once it is on the disk; Cut, where the result is kept when the program
+// ends before that. KeepUntilNamed is done first, so that Cut tells the truth.
+struct TFlushNotes {
+    std::string Finishing;
+    std::string Cut;
+};
+TFlushNotes KeepUntilNamed(TWholeFileWriter& Writer, const std::string& Final);
 
 // What the user is told of a result left where it was written that carries no mark and is not on the
 // program's list either (Why: the list's path and the cause): the next sweep there may take it.

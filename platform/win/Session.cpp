@@ -7,6 +7,7 @@
 // program that never caught it. A program still starting is not stuck: the grace of a signal that
 // comes before its loop first takes messages runs from that moment, so that a slow start (a busy
 // machine, a slow disk) still closes the way it always closes.
+#include "platform/core/SignalNote.h"
 #include "platform/win/Internal.h"
 #include "platform/win/WindowSystem.h"
 
@@ -15,7 +16,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <iterator>
 #include <optional>
 #include <poll.h>
 #include <unistd.h>
@@ -38,6 +41,20 @@ std::atomic<bool> gLoopEnding{false};
 std::atomic<bool> gLoopTurned{false};
 // How many holds keep a signal from ending the process now (HoldSessionEnd).
 std::atomic<int> gHolds{0};
+// The signal that ends the process under a hold all the same, and how long after the first signal one
+// does; when the first came (ms of the monotonic clock, which a handler may read).
+constexpr int kSignalsPastAHold = 3;
+std::atomic<long long> gHoldLimitMs{kSessionHoldLimitMs};
+std::atomic<long long> gFirstSignalAt{0};
+static_assert(std::atomic<long long>::is_always_lock_free);
+// The notes of the holds that have them (TSessionEndHold), in storage a handler may read at any time.
+struct THoldNotes {
+    std::atomic<bool> Taken{false};
+    TSignalNote Heard;
+    TSignalNote Cut;
+};
+// Two: the window takes one file to the disk at a time.
+THoldNotes gHoldNotes[2];
 // The pipe a signal handler writes a byte into: the only thing it may do besides noting the signal.
 int gSignalPipe[2] = {-1, -1};
 
@@ -58,13 +75,38 @@ void EndBySignal(int sig) {
     kill(getpid(), sig);
 }
 
+long long MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void WriteHoldNotes(TSignalNote THoldNotes::*Note) {
+    for (const THoldNotes& notes : gHoldNotes)
+        if (notes.Taken.load()) (notes.*Note).Write();
+}
+
 void NoteSignal(int sig) {
     const int saved = errno;
-    // The first signal was not enough (a window refused, or the loop does not come round); under a
-    // hold the process ends when the hold goes.
-    if (gSignalsNoted.fetch_add(1) > 0 && gHolds.load() == 0) EndBySignal(sig);
+    const int noted = gSignalsNoted.fetch_add(1) + 1;
+    const long long now = MonotonicMs();
     int none = 0;
-    gFirstSignal.compare_exchange_strong(none, sig);
+    if (gFirstSignal.compare_exchange_strong(none, sig)) gFirstSignalAt.store(now);
+    if (gHolds.load() > 0) {
+        // Under a hold the process ends when the hold goes, unless the user insists or the hold has
+        // lasted too long: a flush that never returns would keep it for ever. The finished file is
+        // kept from the sweep while it is flushed; the user hears where it is.
+        if (noted >= kSignalsPastAHold || (noted > 1 && now - gFirstSignalAt.load() >= gHoldLimitMs.load())) {
+            WriteHoldNotes(&THoldNotes::Cut);
+            WriteEndedBySignal(sig);
+            EndBySignal(sig);
+        } else {
+            WriteHoldNotes(&THoldNotes::Heard);
+        }
+    } else if (noted > 1) {
+        // The first signal was not enough (a window refused, or the loop does not come round).
+        EndBySignal(sig);
+    }
     gSessionEnding.store(true);
     WakeSignalWatcher();
     errno = saved;
@@ -144,8 +186,9 @@ void RunSessionEnd() {
 
 namespace win {
 
-void EndSessionOnSignals(DWORD graceMs) {
-    static const bool installed = [graceMs] {
+void EndSessionOnSignals(DWORD graceMs, DWORD holdLimitMs) {
+    static const bool installed = [graceMs, holdLimitMs] {
+        detail::gHoldLimitMs.store(holdLimitMs);
         if (pipe2(detail::gSignalPipe, O_CLOEXEC) != 0) return false;
         // A signal that finds the pipe full is noted all the same.
         fcntl(detail::gSignalPipe[1], F_SETFL, O_NONBLOCK);
@@ -171,6 +214,29 @@ void ReleaseSessionEnd() {
     // A further signal came under the hold: the finished file has its name now.
     if (detail::gSignalsNoted.load() > 1) detail::EndBySignal(detail::gFirstSignal.load());
     detail::WakeSignalWatcher();
+}
+
+TSessionEndHold::TSessionEndHold(std::string_view Heard, std::string_view Cut) {
+    using detail::gHoldNotes;
+    if (!Heard.empty() || !Cut.empty())
+        for (int i = 0; i < static_cast<int>(std::size(gHoldNotes)); ++i) {
+            bool free = false;
+            if (!gHoldNotes[i].Taken.compare_exchange_strong(free, true)) continue;
+            gHoldNotes[i].Heard.Set(Heard);
+            gHoldNotes[i].Cut.Set(Cut);
+            FNotes = i;
+            break;
+        }
+    HoldSessionEnd();
+}
+
+TSessionEndHold::~TSessionEndHold() {
+    if (FNotes >= 0) {
+        detail::gHoldNotes[FNotes].Heard.Clear();
+        detail::gHoldNotes[FNotes].Cut.Clear();
+        detail::gHoldNotes[FNotes].Taken.store(false);
+    }
+    ReleaseSessionEnd();
 }
 
 } // namespace win

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace win {
 
@@ -30,16 +31,34 @@ void SetMessageTrace(MessageTrace trace);
 // WM_QUERYENDSESSION and then WM_ENDSESSION (TRUE when none refused), as it does when the display goes away.
 // A second signal, or the first once graceMs have passed without the loop beginning to end (no quit message
 // posted), gives the signal its default action back and so ends the process. Installed once: a later call
-// changes nothing.
+// changes nothing. holdLimitMs: see HoldSessionEnd.
 constexpr DWORD kSessionEndGraceMs = 5000;
-void EndSessionOnSignals(DWORD graceMs = kSessionEndGraceMs);
+constexpr DWORD kSessionHoldLimitMs = 10000;
+void EndSessionOnSignals(DWORD graceMs = kSessionEndGraceMs, DWORD holdLimitMs = kSessionHoldLimitMs);
 
 // While a file the program finished is taken to the disk and given its name, a signal does not end the
-// process under it, which would leave the whole result under a temporary name for a later sweep: the
-// grace of the first signal counts from the end of the last hold, and a further signal ends the
-// process only then. Holds nest; any thread may take and release one.
+// process under it: the grace of the first signal counts from the end of the last hold, and a second
+// signal ends the process only then. A flush that does not return (a share gone away, a stick that
+// stopped answering) must not keep the program from ending for ever: the third signal, or any that comes
+// holdLimitMs or more after the first, ends it under the hold all the same. Holds nest; any thread may
+// take and release one.
 void HoldSessionEnd();
 void ReleaseSessionEnd();
+
+// A hold (HoldSessionEnd) for as long as the object lives. Heard is written on stderr at every signal
+// that comes under it and does not end the program (which file is being finished); Cut when a signal
+// ends the program under it all the same (where the complete result lies). Both are made beforehand:
+// a signal's handler writes them as they are.
+class TSessionEndHold {
+public:
+    explicit TSessionEndHold(std::string_view Heard = {}, std::string_view Cut = {});
+    ~TSessionEndHold();
+    TSessionEndHold(const TSessionEndHold&) = delete;
+    TSessionEndHold& operator=(const TSessionEndHold&) = delete;
+
+private:
+    int FNotes = -1; // the notes' place, -1 when it has none
+};
 
 // Retrieves and dispatches every message that is ready now (posted, input, paint, due timers),
 // with TranslateMessage, until none is left or WM_QUIT is met (which is then posted again).

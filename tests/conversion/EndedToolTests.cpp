@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,74 +143,139 @@ TEST(EndedToolTest, ASignalRemovesTheFileBeingWrittenAndKeepsTheFinishedOnes) {
     }
 }
 
-// A tool signalled while it takes a finished file to the disk (held there, as on a slow USB stick):
-// the flush ends, the whole file takes its name, and the tool says so and ends with 128 + the signal's
-// number, rather than exiting as if nothing had come; a clip's flush ends the run before the next
-// clip. A second signal ends the tool at once; the name then still holds the earlier file, never part
-// of the new one.
+// The cells DVD: a 6-second title 2, and a 64-second title 1 whose clips lie far apart.
+struct FlushCase {
+    const char* Name;
+    const char* Tool;
+    std::string Encoder;
+    const char* Title;
+    const char* Clips; // nullptr: the whole title into one file
+    const char* Kept;  // the file flushed when the signal comes
+    double Seconds;    // its length
+    std::vector<int> Signals;
+};
+
+// A tool whose flushes of a finished file are held (as on a slow USB stick), signalled while the first
+// is held: it runs C's tool into "out" of Folder, where C's file holds an earlier file; Then runs with
+// the flush held again after the first signal (the handler ran), the tool's log so far, and the
+// listener. The tool's wait status.
+int SignalDuringAFlush(
+    const testing_support::TempFolder& Folder, const FlushCase& C,
+    const std::function<void(testing_support::HeldFlushes& Held, const std::string& Told)>& Then) {
+    const std::string out = Folder / "out";
+    const std::vector<std::string> args =
+        RunInto(out, testing_support::DvdDir() + "/tests/cells", C.Title, C.Encoder, C.Clips, C.Kept);
+    const std::string log = Folder / "log.txt";
+    testing_support::HeldFlushes held;
+    const pid_t child = StartTool(C.Tool, args, log, [&] {
+        if (!held.HoldInChild().empty()) ::_exit(126);
+    });
+    if (child < 0) return -1;
+    if (!held.Take(child)) {
+        ADD_FAILURE() << "no flush can be held here:\n" << ReadLog(log);
+        return -1;
+    }
+    if (!held.NextFlush()) {
+        ADD_FAILURE() << "the tool ended without a flush:\n" << ReadLog(log);
+        return held.Status();
+    }
+    EXPECT_EQ(Folder.Read("out/" + std::string(C.Kept)), Earlier) << "the held flush is the file's first";
+    ::kill(child, C.Signals[0]);
+    // The flush goes on after the handler ran: the system holds it again.
+    if (!held.NextFlush()) {
+        ADD_FAILURE() << "the signal cut the flush short:\n" << ReadLog(log);
+        return held.Status();
+    }
+    Then(held, ReadLog(log));
+    held.Release();
+    return held.Finish();
+}
+
+// A tool signalled while it takes a finished file to the disk says at once which file it is finishing
+// and that it is complete; the flush ends, the whole file takes its name, and the tool says so and ends
+// with 128 + the signal's number, rather than exiting as if nothing had come; a clip's flush ends the
+// run before the next clip.
 TEST(EndedToolTest, ASignalDuringAFlushKeepsTheWholeFile) {
-    struct Case {
-        const char* Name;
-        const char* Tool;
-        std::string Encoder;
-        const char* Title;
-        const char* Clips; // nullptr: the whole title into one file
-        const char* Kept;  // the file flushed when the signal comes
-        double Seconds;    // its length
-        int Signal;
-        bool Twice;
-    };
     const std::string wave = "Encoder_WAVE.dll";
-    // The cells DVD: a 6-second title 2, and a 64-second title 1 whose clips lie far apart.
-    const Case cases[] = {
-        {"audio, SIGTERM", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, SIGTERM, false},
-        {"audio, SIGHUP", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, SIGHUP, false},
-        {"video, SIGINT", "dvdvideoconvert", Profile, "2", nullptr, "title.3gp", 6.0, SIGINT, false},
-        {"the first of two clips, SIGTERM", "dvdvideoconvert", Profile, "1", "0-1,40-64", "title-1.3gp", 1.0,
-         SIGTERM, false},
-#ifndef __SANITIZE_THREAD__
-        // The thread sanitizer runs a handler only at its own safe points, which may come after the
-        // flush the second signal should have cut: "at once" is seen in the other builds.
-        {"audio, SIGTERM twice", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, SIGTERM, true},
-#endif
+    const FlushCase cases[] = {
+        {"audio, SIGTERM", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, {SIGTERM}},
+        {"audio, SIGHUP", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, {SIGHUP}},
+        {"video, SIGINT", "dvdvideoconvert", Profile, "2", nullptr, "title.3gp", 6.0, {SIGINT}},
+        {"clip 1 of 2, SIGTERM", "dvdvideoconvert", Profile, "1", "0-1,40-64", "title-1.3gp", 1.0, {SIGTERM}},
     };
-    const std::string cells = testing_support::DvdDir() + "/tests/cells";
-    for (const Case& c : cases) {
+    for (const FlushCase& c : cases) {
         SCOPED_TRACE(c.Name);
         testing_support::TempFolder folder;
-        const std::string out = folder / "out";
-        const std::string kept = out + "/" + c.Kept;
-        const std::vector<std::string> args = RunInto(out, cells, c.Title, c.Encoder, c.Clips, c.Kept);
-        const std::string log = folder / "log.txt";
-        testing_support::HeldFlushes held;
-        const pid_t child = StartTool(c.Tool, args, log, [&] {
-            if (!held.HoldInChild().empty()) ::_exit(126);
-        });
-        ASSERT_GE(child, 0);
-        ASSERT_TRUE(held.Take(child)) << "no flush can be held here:\n" << ReadLog(log);
-        ASSERT_TRUE(held.NextFlush()) << "the tool ended without a flush:\n" << ReadLog(log);
-        EXPECT_EQ(folder.Read("out/" + std::string(c.Kept)), Earlier) << "the held flush is the file's first";
-        ::kill(child, c.Signal);
-        // The flush goes on after the handler ran: the system holds it again.
-        ASSERT_TRUE(held.NextFlush()) << "the signal cut the flush short:\n" << ReadLog(log);
-        if (c.Twice) ::kill(child, c.Signal);
-        held.Release();
-        const int status = held.Finish();
-        const std::string told = ReadLog(log);
-        if (c.Twice) {
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.Signal) << status << "\n" << told;
-            EXPECT_EQ(folder.Read("out/" + std::string(c.Kept)), Earlier);
-            continue;
-        }
+        const std::string kept = folder / "out" + "/" + c.Kept;
+        const std::string finishing = c.Tool + std::string(": finishing ") + kept +
+                                      ": it is complete, and takes its name once it is on the disk\n";
+        std::string toldWhileHeld;
+        const int status = SignalDuringAFlush(
+            folder, c, [&](testing_support::HeldFlushes&, const std::string& told) { toldWhileHeld = told; });
+#ifndef __SANITIZE_THREAD__
+        // The thread sanitizer runs a handler only once the flush is let go.
+        EXPECT_NE(toldWhileHeld.find(finishing), std::string::npos) << "not said at once:\n" << toldWhileHeld;
+#endif
+        const std::string told = ReadLog(folder / "log.txt");
         ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
-        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signal) << told;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[0]) << told;
+        EXPECT_NE(told.find(finishing), std::string::npos) << told;
         EXPECT_NE(told.find(kept + " is complete and was kept\n"), std::string::npos) << told;
-        EXPECT_NE(told.find(Said(c.Tool, c.Signal)), std::string::npos) << told;
-        EXPECT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{c.Kept});
+        EXPECT_NE(told.find(Said(c.Tool, c.Signals[0])), std::string::npos) << told;
+        EXPECT_EQ(testing_support::EntriesOf(folder / "out"), std::vector<std::string>{c.Kept});
         const testing_support::AudioProbe whole = testing_support::ProbeAudio(kept);
         EXPECT_EQ(whole.Error, "");
         EXPECT_NEAR(whole.Seconds, c.Seconds, 0.1);
     }
 }
+
+#ifndef __SANITIZE_THREAD__
+// The thread sanitizer runs a handler only at its own safe points, which may come after the flush the
+// second signal should have cut: "at once" is seen in the other builds.
+
+// A second signal while the finished file is flushed ("end it now") ends the tool at once with 128 +
+// its number: the name still holds the earlier file, never part of the new one, and the complete
+// result stays under its temporary name, which stderr tells; the next run in that folder, which
+// removes the temporaries of ended runs, leaves it.
+TEST(EndedToolTest, ASecondSignalDuringAFlushEndsTheToolKeepingTheWholeFile) {
+    const std::string wave = "Encoder_WAVE.dll";
+    const FlushCase cases[] = {
+        {"audio, SIGTERM twice", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, {SIGTERM, SIGTERM}},
+        {"video, two signals", "dvdvideoconvert", Profile, "2", nullptr, "title.3gp", 6.0, {SIGINT, SIGHUP}},
+    };
+    for (const FlushCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testing_support::TempFolder folder;
+        const std::string out = folder / "out";
+        const int status =
+            SignalDuringAFlush(folder, c, [&](testing_support::HeldFlushes& held, const std::string&) {
+                ::kill(held.Child(), c.Signals[1]);
+            });
+        const std::string told = ReadLog(folder / "log.txt");
+        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[1]) << told;
+        EXPECT_EQ(folder.Read("out/" + std::string(c.Kept)), Earlier);
+        const std::string result = FileBeingWrittenFor(out, c.Kept);
+        ASSERT_NE(result, "") << "the complete result is gone:\n" << told;
+        EXPECT_NE(told.find(std::string(c.Tool) + ": " + out + "/" + c.Kept +
+                            " had not taken its name when the program ended: the complete result is in " +
+                            result + "\n" + Said(c.Tool, c.Signals[1])),
+                  std::string::npos)
+            << told;
+
+        const pid_t again = StartTool(
+            c.Tool,
+            RunInto(out, testing_support::DvdDir() + "/tests/cells", c.Title, c.Encoder, c.Clips, c.Kept),
+            folder / "again.txt");
+        int second = 0;
+        ASSERT_EQ(::waitpid(again, &second, 0), again);
+        EXPECT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 0) << ReadLog(folder / "again.txt");
+        ASSERT_TRUE(std::filesystem::exists(result)) << "the next run swept the result away";
+        const testing_support::AudioProbe whole = testing_support::ProbeAudio(result);
+        EXPECT_EQ(whole.Error, "");
+        EXPECT_NEAR(whole.Seconds, c.Seconds, 0.1);
+    }
+}
+#endif
 
 } // namespace ended_tool

@@ -232,18 +232,24 @@ TEST(ReadOnlyFolderTest, AFinishedFileThatCannotTakeItsNameIsKeptAndNamed) {
         << "the first result is the whole title, as the second run wrote it";
 }
 
+// A copy of the test DVD in Folder whose first title's VOB ends halfway (a damaged disc, a copy cut
+// short, a stick taken away): its path.
+std::filesystem::path CutDisc(const std::string& Folder) {
+    const std::filesystem::path disc = Folder + "/dvd";
+    std::filesystem::create_directories(disc / "VIDEO_TS");
+    for (const auto& entry : std::filesystem::directory_iterator(Dvd + "/VIDEO_TS"))
+        std::filesystem::copy_file(entry.path(), disc / "VIDEO_TS" / entry.path().filename());
+    const std::filesystem::path vob = disc / "VIDEO_TS" / "VTS_01_1.VOB";
+    std::filesystem::resize_file(vob, std::filesystem::file_size(vob) / 2);
+    return disc;
+}
+
 // A title whose VOB ends early (a damaged disc, a copy cut short): the run fails with the decoding
 // result and says why, and the file keeps what was read, finished so that its header tells its
 // true length; a clip finished before the damage is whole.
 TEST(ReadErrorTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
     testing_support::TempFolder folder;
-    const std::filesystem::path disc = folder.Path() + "/dvd";
-    std::filesystem::create_directories(disc / "VIDEO_TS");
-    for (const auto& entry : std::filesystem::directory_iterator(Dvd + "/VIDEO_TS"))
-        std::filesystem::copy_file(entry.path(), disc / "VIDEO_TS" / entry.path().filename());
-    const std::filesystem::path vob = disc / "VIDEO_TS" / "VTS_01_1.VOB";
-    const std::uintmax_t whole = std::filesystem::file_size(vob);
-    std::filesystem::resize_file(vob, whole / 2);
+    const std::filesystem::path disc = CutDisc(folder.Path());
 
     constexpr int kDecodingError = 3;
     const std::string log = folder.Path() + "/log.txt";
@@ -290,6 +296,108 @@ TEST(ReadErrorTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
     const testing_support::AudioProbe clip = testing_support::ProbeAudio(out + "/title-1.3gp");
     EXPECT_EQ(clip.Error, "") << told;
     EXPECT_NEAR(clip.Seconds, 1.0, 0.1);
+}
+
+// Whether a process here may mount a small disk of its own (it is the superuser, or may make a user
+// namespace): a child tries.
+bool SmallDisksAllowed() {
+    testing_support::TempFolder folder;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(testing_support::MountSmallDisk(folder.Path(), 64 * 1024).empty() ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// A run that fails (its source ends mid-title, its disk is full or fills) leaves under the name asked
+// for, where nothing stood, only a part that holds some of the title as its encoder wrote it, and
+// stderr names it as partial; a file its encoder could not write whole (a full disk), such as a lone
+// header, is removed, and stderr says so. An earlier file under the name stays as it was. Each case
+// runs in a process of its own, with its small disk mounted for it alone.
+TEST(FailedRunTest, AFailedRunNamesThePartialFileItKeepsAndLeavesNoneWithoutSound) {
+    enum class Left { Partial, Nothing, Earlier };
+    struct Case {
+        const char* Name;
+        const char* Tool;
+        std::string Encoder;
+        const char* Extension;
+        bool CutSource;        // the title's VOB ends halfway
+        std::size_t DiskBytes; // a disk of this size holds the output (0: the usual folder)
+        std::size_t FreeBytes; // of which this much is free when the run starts
+        bool Earlier;          // a file stands under the name before the run
+        int Exit;
+        Left Under;
+    };
+    constexpr int kDecodingError = 3;
+    constexpr std::size_t kDisk = 64 * 1024;
+    constexpr std::size_t kTitleDisk = 256 * 1024; // fills a few seconds into the title
+    const std::string video = Bin + "/profiles/MP4_H264.pf";
+    const Case cases[] = {
+        {"the source ends mid-title", "dvdconvert", "Encoder_WAVE.dll", "wav", true, 0, 0, false,
+         kDecodingError, Left::Partial},
+        {"the source ends mid-title, over an earlier file", "dvdconvert", "Encoder_lame.dll", "mp3", true, 0,
+         0, true, kDecodingError, Left::Earlier},
+        {"video: the source ends mid-title", "dvdvideoconvert", video, "mp4", true, 0, 0, false,
+         kDecodingError, Left::Partial},
+        {"8 KB free: a header and no sound", "dvdconvert", "Encoder_WAVE.dll", "wav", false, kDisk, 8 * 1024,
+         false, kEncodingError, Left::Nothing},
+        {"the disk fills mid-title", "dvdconvert", "Encoder_WAVE.dll", "wav", false, kTitleDisk, kTitleDisk,
+         false, kEncodingError, Left::Nothing},
+        {"video: the disk fills mid-title", "dvdvideoconvert", video, "mp4", false, kTitleDisk, kTitleDisk,
+         false, kEncodingError, Left::Nothing},
+    };
+    const bool disks = SmallDisksAllowed();
+    bool skipped = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.DiskBytes && !disks) {
+            skipped = true;
+            continue;
+        }
+        testing_support::TempFolder folder;
+        const std::string out = folder.Path() + "/out";
+        std::filesystem::create_directories(out);
+        const std::string disc = c.CutSource ? CutDisc(folder.Path()).string() : Dvd;
+        const std::string name = std::string("title.") + c.Extension;
+        const std::string earlier = "an earlier file of that name";
+        testing_support::ExpectInChild([&] {
+            if (c.DiskBytes) {
+                ASSERT_EQ(testing_support::MountSmallDisk(out, c.DiskBytes), "");
+                std::ofstream(out + "/filler", std::ios::binary)
+                    << std::string(c.DiskBytes - c.FreeBytes, 'f');
+            }
+            if (c.Earlier) std::ofstream(out + "/" + name, std::ios::binary) << earlier;
+            ToolRun run =
+                Convert(c.Tool, c.Encoder, out + "/" + name, kNoLimit, folder.Path() + "/log.txt", disc);
+            EXPECT_EQ(run.ExitCode, c.Exit) << run.Log;
+            const std::string partial = c.Tool + std::string(": ") + out + "/" + name +
+                                        " is partial: it holds what was converted before the run failed\n";
+            const std::string removed =
+                c.Tool + std::string(": ") + out + "/" + name + " was not finished and was removed\n";
+            std::vector<std::string> left = {name};
+            switch (c.Under) {
+            case Left::Partial: {
+                EXPECT_NE(run.Log.find(partial), std::string::npos) << run.Log;
+                const testing_support::AudioProbe probe = testing_support::ProbeAudio(out + "/" + name);
+                EXPECT_EQ(probe.Error, "");
+                EXPECT_GT(probe.Seconds, 1.0) << "the part read before the source ended";
+                break;
+            }
+            case Left::Earlier:
+                EXPECT_NE(run.Log.find(removed), std::string::npos) << run.Log;
+                EXPECT_EQ(folder.Read("out/" + name), earlier);
+                break;
+            case Left::Nothing:
+                EXPECT_NE(run.Log.find(removed), std::string::npos) << run.Log;
+                left.clear();
+                break;
+            }
+            if (c.DiskBytes) left.insert(left.begin(), "filler");
+            EXPECT_EQ(testing_support::EntriesOf(out), left) << run.Log;
+        });
+    }
+    if (skipped)
+        GTEST_SKIP() << "the cases of a full disk need a disk of their own, which cannot be mounted here";
 }
 
 // 101 clips of a tenth of a second: one more than the engine takes.

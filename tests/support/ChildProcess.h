@@ -271,6 +271,7 @@ public:
         return FStatus;
     }
     int Status() const { return FStatus; }
+    pid_t Child() const { return FChild; }
 
 private:
     // The message that carries the listener: one byte, and room for one descriptor.

@@ -407,11 +407,14 @@ TEST(RunDamagedDvdStart, TheRowShowsTheRunningTaskBeforeItsFirstPicture) {
 }
 
 // A title whose file ends early (a copy cut short) cannot be read to its end: the task fails, and the
-// row's hint and the status bar say where the reading stopped, as they tell an output's failure. The
+// row's hint and the status bar say where the reading stopped, as they tell an output's failure, and
+// name the file that keeps what was read as partial (as the command-line tools do). The
 // block depends on how the title's pictures were coded (their sizes differ from build to build); both
 // runs stop at the same one. The title is the short one of the cells DVD, its VOB file cut in half.
 TEST(RunTruncatedDvd, TheCauseOfTheFailureShowsInTheWindow) {
-    const std::regex Cause("The title cannot be read after block ([0-9]+)\\. Nothing was written");
+    // Whether a file was begun before the reading stopped is the engine's: what was begun is kept.
+    const std::regex Cause("The title cannot be read after block ([0-9]+)\\. "
+                           "(Nothing was written|Written: (VANTLOR_CELLS_T02\\.mp[34]) \\(partial\\))");
     std::vector<long> Blocks;
     for (const Format Output : {Format::Mp3, Format::Mp4}) {
         SCOPED_TRACE(Output == Format::Mp3 ? "audio" : "video");
@@ -435,6 +438,8 @@ TEST(RunTruncatedDvd, TheCauseOfTheFailureShowsInTheWindow) {
             std::smatch Match;
             ASSERT_TRUE(std::regex_match(Task.StatusCause, Match, Cause)) << Task.StatusCause;
             Blocks.push_back(std::stol(Match[1].str()));
+            EXPECT_EQ(EntriesOf(Out.Path()), Match[3].matched ? std::vector<std::string>{Match[3].str()}
+                                                              : std::vector<std::string>{});
             EXPECT_GT(Blocks.back(), 0);
             EXPECT_EQ(F->StatusPanel->Caption(), "An error occurs when decoding: " + Task.StatusCause);
         });

@@ -5,9 +5,9 @@
 // fail as a full disk does, wherever the run has got to). Then the task's status, and the cause the
 // window shows in the status bar and the row's hint, are the fault's; and under the final name lies
 // nothing, the file that stood there before byte for byte, or, where a stopped run wrote over nothing,
-// the part it wrote. A finished file that cannot replace the one under its name (in a shared folder
-// whose earlier file belongs to another user) keeps a free name beside it, which the window names; and
-// a killed run's temporary file goes when the next task begins writing in its folder.
+// the part it wrote, which the window names as partial. A finished file that cannot replace the one under its
+// name (in a shared folder whose earlier file belongs to another user) keeps a free name beside it, which the
+// window names; and a killed run's temporary file goes when the next task begins writing in its folder.
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
 #include "skin/controls/SkinStatusBar.h"
@@ -74,7 +74,8 @@ TEST(RunFaults, TheFileUnderTheFinalNameAndTheWindowTellWhatHappened) {
         {"folder removed", false, TFaultCase::RemoveFolder, "An error occurs when encoding",
          "No such file or directory. Nothing was written", TFinal::Nothing},
         {"stopped over an earlier file", true, TFaultCase::Stop, "Interrupted by user", "", TFinal::Earlier},
-        {"stopped where nothing stood", false, TFaultCase::Stop, "Interrupted by user", "", TFinal::Partial},
+        {"stopped where nothing stood", false, TFaultCase::Stop, "Interrupted by user",
+         "Written: title.wav (partial)", TFinal::Partial},
         {"full disk over an earlier file", true, TFaultCase::FullDisk, "An error occurs when encoding",
          "File too large. Nothing was written", TFinal::Earlier},
         {"full disk where nothing stood", false, TFaultCase::FullDisk, "An error occurs when encoding",

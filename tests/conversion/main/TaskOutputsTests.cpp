@@ -43,24 +43,50 @@ std::string BeginAt(TTaskOutputs& Outputs, std::string Final, std::string& Cause
     return Outputs.Begin(Final, Cause);
 }
 
+// What the run did with a file before the task ended: its encoder took some of the title and closed
+// it, took nothing before it closed it (a header alone), could not write all it took (a full disk),
+// or could not close it.
+enum class TRun { Took, TookNothing, Refused, Unclosed };
+
+// The encoder took some of the title for the file at Temporary (Took) and closed it, as a run does,
+// also one that ends early.
+void Encoded(TTaskOutputs& Outputs, const std::string& Temporary, TRun Run = TRun::Took) {
+    if (Run == TRun::Took || Run == TRun::Refused) Outputs.Took(true);
+    if (Run == TRun::Refused) Outputs.Took(false);
+    if (Run != TRun::Unclosed) Outputs.Closed(Temporary);
+}
+
+// A piece that is not complete stays under its name, named as partial, only where nothing stood there
+// and it holds some of the title as its encoder meant it (the command-line tools keep the same).
 TEST(TaskOutputs, AFileTakesItsFinalNameOnlyWhenTheTaskCompletes) {
     struct Case {
         const char* Name;
         bool Earlier; // a file stood under the final name before the task began
         TTaskEnd End;
+        TRun Run;
         const char* Want; // under the final name afterwards; nullptr: nothing
         const char* Note = "";
     };
+    const char* Partial = "Written: Title.mp3 (partial)";
     const Case Cases[] = {
-        {"completed, nothing before", false, TTaskEnd::Completed, "new whole"},
-        {"completed over an earlier file", true, TTaskEnd::Completed, "new whole"},
-        {"stopped, nothing before: the partial file stays", false, TTaskEnd::Stopped, "new"},
-        {"stopped over an earlier file: it stays as it was", true, TTaskEnd::Stopped, "earlier file"},
-        {"failed, nothing before: no half file under the name", false, TTaskEnd::Failed, nullptr},
-        {"failed over an earlier file: it stays as it was", true, TTaskEnd::Failed, "earlier file"},
+        {"completed, nothing before", false, TTaskEnd::Completed, TRun::Took, "new whole"},
+        {"completed over an earlier file", true, TTaskEnd::Completed, TRun::Took, "new whole"},
+        {"stopped, nothing before: the partial file stays", false, TTaskEnd::Stopped, TRun::Took, "new",
+         Partial},
+        {"stopped before any sound: nothing stays", false, TTaskEnd::Stopped, TRun::TookNothing, nullptr},
+        {"stopped over an earlier file: it stays as it was", true, TTaskEnd::Stopped, TRun::Took,
+         "earlier file"},
+        {"failed, nothing before: the partial file stays", false, TTaskEnd::Failed, TRun::Took, "new",
+         Partial},
+        {"failed before any sound: nothing stays", false, TTaskEnd::Failed, TRun::TookNothing, nullptr},
+        {"failed writing it: nothing stays", false, TTaskEnd::Failed, TRun::Refused, nullptr},
+        {"failed closing it: nothing stays", false, TTaskEnd::Failed, TRun::Unclosed, nullptr},
+        {"failed on its output's side: nothing stays", false, TTaskEnd::OutputFailed, TRun::Took, nullptr},
+        {"failed over an earlier file: it stays as it was", true, TTaskEnd::Failed, TRun::Took,
+         "earlier file"},
         {"ended with the program, nothing before: no half file under the name", false, TTaskEnd::Ended,
-         nullptr, "Title.mp3 was not finished and was removed"},
-        {"ended with the program over an earlier file: it stays as it was", true, TTaskEnd::Ended,
+         TRun::Took, nullptr, "Title.mp3 was not finished and was removed"},
+        {"ended with the program over an earlier file: it stays as it was", true, TTaskEnd::Ended, TRun::Took,
          "earlier file", "Title.mp3 was not finished: the earlier file stays as it was"},
     };
     for (const Case& C : Cases) {
@@ -77,6 +103,7 @@ TEST(TaskOutputs, AFileTakesItsFinalNameOnlyWhenTheTaskCompletes) {
         Append(Temporary, "new");
         const bool Completed = C.End == TTaskEnd::Completed;
         if (Completed) Append(Temporary, " whole");
+        Encoded(Outputs, Temporary, C.Run);
         std::string Note, Cause2;
         EXPECT_EQ(Outputs.Finish(C.End, Note, Cause2), Completed);
         EXPECT_EQ(Note, C.Note);
@@ -272,7 +299,7 @@ TEST(TaskOutputs, EveryFlushOfACompleteFileGoesThroughTheRunner) {
         TempFolder Dir;
         TTaskOutputs Outputs;
         std::vector<std::vector<std::string>> SeenAfter; // the folder's names after each flush
-        Outputs.RunFlushesWith([&](const std::function<void()>& Flush) {
+        Outputs.RunFlushesWith([&](const TFlushNotes&, const std::function<void()>& Flush) {
             std::thread Flusher(Flush);
             Flusher.join();
             std::vector<std::string> Named;
@@ -461,7 +488,7 @@ TEST(TaskOutputs, AFileTakenToTheDiskAsItGrowsEndsAsWrittenAndLeavesNothingBehin
     const Case Cases[] = {
         {"completed", TTaskEnd::Completed, true},
         {"stopped, nothing before: the partial file stays", TTaskEnd::Stopped, true},
-        {"failed", TTaskEnd::Failed, false},
+        {"failed, nothing before: the partial file stays", TTaskEnd::Failed, true},
         {"the outputs go without an end", std::nullopt, false},
     };
     // More than the writer takes to the disk at once, and not a multiple of a block.
@@ -485,6 +512,7 @@ TEST(TaskOutputs, AFileTakenToTheDiskAsItGrowsEndsAsWrittenAndLeavesNothingBehin
             EXPECT_EQ(ThreadsNamed(kSyncBehindThreadName), 1);
             for (std::size_t At = 0; At < Content.size(); At += 1 << 20)
                 Append(Temporary, Content.substr(At, 1 << 20));
+            Encoded(Outputs, Temporary);
             ASSERT_EQ(::stat(Temporary.c_str(), &Written), 0);
             if (C.End) {
                 std::string Note;
@@ -542,6 +570,7 @@ TEST(TaskOutputs, ATaskEndsWithoutWaitingForTheSyncOfItsFile) {
         const std::string Temporary = BeginAt(*Outputs, Dir / "Title.wav", Cause);
         ASSERT_NE(Temporary, "") << Cause;
         Append(Temporary, Content);
+        Encoded(*Outputs, Temporary);
         ASSERT_EQ(::stat(Temporary.c_str(), &Written), 0);
         ASSERT_TRUE(testing_support::RunUntil([] { return SyncHeld.load(); }, [] {}));
         // Lets the sync go once the task has ended, or when it never does (the test has failed then,
@@ -562,8 +591,7 @@ TEST(TaskOutputs, ATaskEndsWithoutWaitingForTheSyncOfItsFile) {
         EXPECT_TRUE(EndedFirst) << "the task's end waited for the sync";
         Outputs.reset();
         EXPECT_TRUE(SyncsBehindEnded(Written));
-        EXPECT_EQ(Dir.Entries(), End == TTaskEnd::Stopped ? std::vector<std::string>{"Title.wav"}
-                                                          : std::vector<std::string>{});
+        EXPECT_EQ(Dir.Entries(), End ? std::vector<std::string>{"Title.wav"} : std::vector<std::string>{});
     }
 }
 

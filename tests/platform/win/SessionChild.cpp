@@ -3,11 +3,15 @@
 // runs, "refused" each time it refuses, and "ended" just before it returns. A slow one agrees, but
 // first notes "starting" and takes several graces to start, as a program does on a busy machine. A
 // holding one refuses too, but holds the session's end (as while it takes a finished file to the disk)
-// from its first refusal for a while, and notes "released" when it lets go.
+// from its first refusal for a while, and notes "released" when it lets go. A stuck one refuses and
+// holds the session's end from its start and never lets go, as when a flush does not return; its hold
+// notes "heard" at each signal that does not end it, and "kept" (where the file would be) when one
+// does, on its standard error, which goes to MARKS.
 //
-//   win_session_child MARKS refuse|agree|slow|hold [GRACE_MS]
+//   win_session_child MARKS refuse|agree|slow|hold|stuck [GRACE_MS [HOLD_LIMIT_MS]]
 //
-// GRACE_MS is the signals' grace (the window system's own when not given). A refusing program's loop
+// GRACE_MS is the signals' grace, HOLD_LIMIT_MS how long after the first signal one ends the program
+// under a hold (the window system's own when not given). A refusing program's loop
 // never ends by itself: only a signal's default action ends it. An agreeing one ends its loop at once
 // and then lingers for several graces before it returns with 0, as a program writing its files would.
 #include "platform/win/Windows.h"
@@ -16,8 +20,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 using namespace win;
 
@@ -71,17 +78,27 @@ LRESULT SessionWindowProc(HWND H, UINT M, WPARAM W, LPARAM L) {
 
 int main(int argc, char** argv) {
     const std::string Mode = argc >= 3 ? argv[2] : "";
-    if (argc < 3 || argc > 4 || (Mode != "refuse" && Mode != "agree" && Mode != "slow" && Mode != "hold")) {
-        std::fprintf(stderr, "usage: win_session_child MARKS refuse|agree|slow|hold [GRACE_MS]\n");
+    if (argc < 3 || argc > 5 ||
+        (Mode != "refuse" && Mode != "agree" && Mode != "slow" && Mode != "hold" && Mode != "stuck")) {
+        std::fprintf(stderr, "usage: win_session_child MARKS refuse|agree|slow|hold|stuck [GRACE_MS "
+                             "[HOLD_LIMIT_MS]]\n");
         return 2;
     }
     gMarks = argv[1];
     gAgrees = Mode == "agree" || Mode == "slow";
     gHolds = Mode == "hold";
     if (gHolds) HoldSessionEnd();
-    const DWORD Grace =
-        argc == 4 ? static_cast<DWORD>(std::strtoul(argv[3], nullptr, 10)) : kSessionEndGraceMs;
-    EndSessionOnSignals(Grace);
+    std::unique_ptr<TSessionEndHold> Stuck;
+    if (Mode == "stuck") {
+        const int Log = ::open(gMarks.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (Log < 0 || ::dup2(Log, STDERR_FILENO) < 0) return 1;
+        Stuck = std::make_unique<TSessionEndHold>("heard\n", "kept\n");
+    }
+    const auto Number = [&](int At, DWORD Otherwise) {
+        return argc > At ? static_cast<DWORD>(std::strtoul(argv[At], nullptr, 10)) : Otherwise;
+    };
+    const DWORD Grace = Number(3, kSessionEndGraceMs);
+    EndSessionOnSignals(Grace, Number(4, kSessionHoldLimitMs));
     if (Mode == "slow") {
         Mark("starting");
         std::this_thread::sleep_for(std::chrono::milliseconds(kStartingGraces * Grace));

@@ -4,7 +4,8 @@
 // ending its own way is left to finish, however long that takes, and so is one that is still starting
 // when the signal comes: its windows hear the signal once its loop runs. While a program holds the
 // session's end (taking a finished file to the disk), no signal ends it: the grace counts from the end
-// of the hold, and a second signal ends it only then.
+// of the hold, and a second signal ends it only then; but a hold that never goes (a flush that does not
+// return) gives way to the third signal, or to any that comes the hold's limit after the first.
 #include "tests/platform/win/RunProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
@@ -110,6 +111,65 @@ TEST(SessionSignalTest, ASecondSignalOrTheGraceEndsAProgramThatDoesNotEndItsLoop
                 << Seen;
         }
         if (!C.EndsBy) EXPECT_EQ(Child.Wait(), 0);
+    }
+}
+
+// How many times Text holds Part.
+std::size_t Count(const std::string& Text, const std::string& Part) {
+    std::size_t N = 0;
+    for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
+        ++N;
+    return N;
+}
+
+// A program whose hold never goes: each signal that does not end it says so ("heard", as a program
+// says which file it is finishing); the one that ends it says where the result is ("kept") and by
+// which signal it ends, and ends it with that signal.
+TEST(SessionSignalTest, AHoldThatNeverGoesGivesWayToTheThirdSignalOrOnePastItsLimit) {
+    constexpr const char* kShortLimit = "300";
+    struct Case {
+        const char* Name;
+        std::vector<int> Signals;
+        const char* Limit;
+        bool PastTheLimit; // the last signal comes the limit after the first was heard
+    } const Cases[] = {
+        {"the third signal", {SIGTERM, SIGINT, SIGHUP}, kGraceBeyondTheTest, false},
+        {"a second one past the limit", {SIGHUP, SIGTERM}, kShortLimit, true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        testing_support::TempFolder Scratch;
+        const std::string Marks = Scratch.Path() + "/marks";
+        wintest::ChildProcess Child;
+        ASSERT_TRUE(Child.Start({VANTLOR_SESSION_CHILD, Marks, "stuck", kGraceBeyondTheTest, C.Limit},
+                                {"VANTLOR_BACKEND=headless"}));
+        ASSERT_TRUE(RunUntil([&] { return ReadAll(Marks) == "ready\n"; }, LookAgainSoon));
+        std::chrono::steady_clock::time_point FirstHeard;
+        for (std::size_t I = 0; I + 1 < C.Signals.size(); ++I) {
+            Child.Signal(C.Signals[I]);
+            ASSERT_TRUE(RunUntil([&] { return Count(ReadAll(Marks), "heard\n") == I + 1 || Child.Ended(); },
+                                 LookAgainSoon));
+            if (I == 0) FirstHeard = std::chrono::steady_clock::now();
+            EXPECT_FALSE(Child.Ended()) << ReadAll(Marks);
+        }
+        if (C.PastTheLimit) {
+            const auto Limit = std::chrono::milliseconds(std::stoi(C.Limit));
+            RunUntil([&] { return std::chrono::steady_clock::now() >= FirstHeard + Limit; }, LookAgainSoon);
+        }
+        Child.Signal(C.Signals.back());
+        if (!RunUntil([&] { return Child.Ended(); }, LookAgainSoon)) Child.Stop(SIGKILL);
+        EXPECT_EQ(Child.EndSignal(), C.Signals.back());
+        const std::string Seen = ReadAll(Marks);
+        const int Last = C.Signals.back();
+        const std::string End = std::string("kept\nwin_session_child: ended by ") +
+                                (Last == SIGTERM  ? "SIGTERM"
+                                 : Last == SIGINT ? "SIGINT"
+                                                  : "SIGHUP") +
+                                "\n";
+        EXPECT_EQ(Count(Seen, "heard\n"), C.Signals.size() - 1) << Seen;
+        EXPECT_EQ(Count(Seen, "kept\n"), 1u) << Seen;
+        EXPECT_TRUE(Seen.size() >= End.size() && Seen.compare(Seen.size() - End.size(), End.size(), End) == 0)
+            << Seen;
     }
 }
 

@@ -1,0 +1,65 @@
+#include "platform/core/SignalNote.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// Writes every byte, as far as standard error takes them. Safe in a signal handler.
+void WriteAll(const char* Bytes, std::size_t Size) noexcept {
+    const int Error = errno;
+    while (Size > 0) {
+        const ssize_t N = ::write(STDERR_FILENO, Bytes, Size);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) break;
+        Bytes += N;
+        Size -= static_cast<std::size_t>(N);
+    }
+    errno = Error;
+}
+
+void WriteText(const char* Text) noexcept {
+    WriteAll(Text, std::strlen(Text));
+}
+
+} // namespace
+
+void TSignalNote::Set(std::string_view Text) noexcept {
+    if (Text.empty()) {
+        Clear();
+        return;
+    }
+    const int Next = FShown.load() == 0 ? 1 : 0;
+    const std::size_t Size = std::min(Text.size(), kMaxBytes);
+    std::memcpy(FText[Next], Text.data(), Size);
+    FSize[Next] = Size;
+    FShown.store(Next);
+}
+
+void TSignalNote::Write() const noexcept {
+    const int Shown = FShown.load();
+    if (Shown >= 0) WriteAll(FText[Shown], FSize[Shown]);
+}
+
+const char* EndingSignalName(int Signal) noexcept {
+    switch (Signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
+    }
+}
+
+void WriteEndedBySignal(int Signal) noexcept {
+    WriteText(program_invocation_short_name);
+    WriteText(": ended by ");
+    WriteText(EndingSignalName(Signal));
+    WriteText("\n");
+}
