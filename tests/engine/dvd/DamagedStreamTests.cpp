@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -499,6 +500,70 @@ TEST(DamagedStreamTest, AFolderGoneBeforeOrDuringARunFailsItWithTheCause) {
         ASSERT_EQ(back.Result, dcrDone) << back.Failure;
         EXPECT_EQ(back.Told, "");
         EXPECT_LT(back.Silence, 0.01);
+    }
+}
+
+// Name with the letters before its extension in upper case or in lower, and those of its extension.
+std::string Cased(std::string Name, bool UpperName, bool UpperExtension) {
+    const std::size_t dot = Name.rfind('.');
+    for (std::size_t i = 0; i < Name.size(); ++i) {
+        const auto letter = static_cast<unsigned char>(Name[i]);
+        const bool upper = i < dot ? UpperName : UpperExtension;
+        Name[i] = static_cast<char>(upper ? std::toupper(letter) : std::tolower(letter));
+    }
+    return Name;
+}
+
+// A damaged copy of a DVD folder whose names are written in any case: the disc library opens its files
+// whatever their case, and so are they found where the source is asked whether it still answers. The
+// copy reads through its damage, tells it and completes, as its upper-case copy does.
+TEST(DamagedStreamTest, ADamagedFolderReadsThroughWhateverTheCaseOfItsNames) {
+    namespace fs = std::filesystem;
+    constexpr int kShortTitle = 1;
+    using Rename = std::string (*)(const std::string&);
+    struct Case {
+        const char* Name;
+        const char* VideoTs;
+        Rename Names;
+        bool GivenItself; // the VIDEO_TS folder is what is opened, as a drive may name it
+    } cases[] = {
+        {"upper case", "VIDEO_TS", [](const std::string& N) { return Cased(N, true, true); }, false},
+        {"lower case", "video_ts", [](const std::string& N) { return Cased(N, false, false); }, false},
+        {"VTS_02_1.vob", "VIDEO_TS", [](const std::string& N) { return Cased(N, true, false); }, false},
+        {"vts_02_1.VOB", "VIDEO_TS", [](const std::string& N) { return Cased(N, false, true); }, false},
+        {"a mixed-case VIDEO_TS folder", "Video_Ts",
+         [](const std::string& N) { return Cased(N, false, true); }, true},
+    };
+    Converted upper;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testdvd::TempDir temp;
+        const fs::path copy = testdvd::CopyDvdFolderAs(testdvd::Folder() + "cells", temp, c.VideoTs, c.Names);
+        const std::string opened = c.GivenItself ? (copy / c.VideoTs).string() : copy.string();
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder(opened.c_str()));
+        engine.SetTitle(kShortTitle);
+        std::int64_t blocks = 0;
+        {
+            std::string error;
+            auto source = dvd::OpenDiscSource(opened, error);
+            ASSERT_TRUE(source) << error;
+            blocks = source->OpenTitle(kShortTitle, 0)->TotalBlocks();
+        }
+        dvd::WatchDiscReads([first = blocks / 3, end = blocks / 2](std::int64_t At, int Count) {
+            return At + Count <= first || At >= end ? Count : int(std::max<std::int64_t>(0, first - At));
+        });
+        const Converted damaged = ConvertThroughEngine(engine);
+        dvd::WatchDiscReads({});
+        ASSERT_EQ(damaged.Result, dcrDone) << damaged.Failure;
+        EXPECT_NE(damaged.Told, "");
+        if (&c == &cases[0]) {
+            upper = damaged;
+            continue;
+        }
+        EXPECT_EQ(damaged.Told, upper.Told);
+        EXPECT_DOUBLE_EQ(damaged.Seconds, upper.Seconds);
+        EXPECT_DOUBLE_EQ(damaged.Silence, upper.Silence);
     }
 }
 
