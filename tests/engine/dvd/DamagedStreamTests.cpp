@@ -290,7 +290,7 @@ Converted ConvertThroughEngine(dvd::DvdEngineImpl& Engine) {
 // Every task opens its disc anew, and the disc may read now what it failed before (cleaned, a drive
 // whose retry succeeds): what reads is written and nothing is told. Damage that comes back after it
 // was read is found again, at the cost of finding it the first time; damage still there when the disc
-// is opened again costs one read.
+// is opened again costs two reads, its first unit and its last.
 TEST(DamagedStreamTest, ADiscOpenedAgainIsReadAgain) {
     const std::string image = testdvd::Folder() + "multi.iso";
     constexpr double kTitleSeconds = 12.0;
@@ -338,36 +338,46 @@ TEST(DamagedStreamTest, ADiscOpenedAgainIsReadAgain) {
     const auto [still, stillFailed] = convert(blocks / 3, blocks / 2);
     ASSERT_EQ(still.Result, dcrDone);
     EXPECT_EQ(still.Told, damaged.Told);
-    EXPECT_EQ(stillFailed, 1);
+    EXPECT_EQ(stillFailed, 2);
 }
 
 // A batch of tasks over one damaged title, each opening the disc anew in the same program run: the first
-// finds its 8 MB of damage, every later one is offered what the one before found and pays one failed
-// read to try it again. Where the stretch reads again by the later tasks (a cleaned disc), it is read
-// and nothing is told.
-TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysOneReadForKnownDamage) {
+// finds its 8 MB of damage, every later one is offered what the one before found and pays two failed
+// reads to try it again where it still fails at both ends. Where the stretch reads again by the later
+// tasks (a cleaned disc), or all of it but its first unit does, the later task writes and tells what a
+// fresh open of that disc writes and tells, at no more failed reads.
+TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysTwoReadsForKnownDamage) {
     constexpr int kSeconds = 32, kCellSeconds = 16;
     constexpr std::int64_t kEightMegabytes = 4096;
     const BadStretch stretch{kCellSeconds * testdvd::kStreamUnit - kEightMegabytes / 2,
                              kCellSeconds * testdvd::kStreamUnit + kEightMegabytes / 2};
+    constexpr std::int64_t kMostFailedReads = 2;
     struct Case {
         const char* Name;
         int Tasks;
-        bool Lifted; // the stretch reads from the second task on
+        std::vector<BadStretch> Later; // what fails from the second task on
     } cases[] = {
-        {"two tasks", 2, false},
-        {"four tasks", 4, false},
-        {"three tasks, the disc cleaned after the first", 3, true},
+        {"two tasks", 2, {stretch}},
+        {"four tasks", 4, {stretch}},
+        {"three tasks, the disc cleaned after the first", 3, {}},
+        {"two tasks, healed after the first but for the first unit",
+         2,
+         {{stretch.First, stretch.First + dvd::kEccBlocks}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         dvd::DvdEngineImpl engine;
+        // What converting the later disc opened afresh writes, tells and costs.
+        auto fresh = std::make_unique<DamagedSource>(kSeconds, kCellSeconds, c.Later);
+        DamagedSource& freshSource = *fresh;
+        ASSERT_TRUE(engine.OpenSource(std::move(fresh)));
+        const Converted afresh = ConvertThroughEngine(engine);
+        ASSERT_EQ(afresh.Result, dcrDone);
         std::string firstTold;
         for (int task = 0; task < c.Tasks; ++task) {
             SCOPED_TRACE("task " + std::to_string(task + 1));
-            const bool damaged = task == 0 || !c.Lifted;
-            auto opened = std::make_unique<DamagedSource>(
-                kSeconds, kCellSeconds, damaged ? std::vector{stretch} : std::vector<BadStretch>{});
+            auto opened = std::make_unique<DamagedSource>(kSeconds, kCellSeconds,
+                                                          task == 0 ? std::vector{stretch} : c.Later);
             DamagedSource& source = *opened;
             source.OpenedOn(std::string("damaged disc: ") + c.Name);
             ASSERT_TRUE(engine.OpenSource(std::move(opened)));
@@ -377,14 +387,15 @@ TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysOneReadForKnownDamage) {
             if (task == 0) {
                 firstTold = converted.Told;
                 EXPECT_NE(firstTold, "");
-                EXPECT_GT(source.FailedReads(), 1);
-            } else if (damaged) {
+                EXPECT_GT(source.FailedReads(), kMostFailedReads);
+            } else if (c.Later.size() == 1 && c.Later[0].End == stretch.End) {
                 EXPECT_EQ(converted.Told, firstTold);
-                EXPECT_EQ(source.FailedReads(), 1);
+                EXPECT_LE(source.FailedReads(), kMostFailedReads);
             } else {
-                EXPECT_EQ(converted.Told, "");
-                EXPECT_EQ(source.FailedReads(), 0);
-                EXPECT_LT(converted.Silence, 0.01);
+                EXPECT_EQ(converted.Told, afresh.Told);
+                EXPECT_LE(source.FailedReads(), freshSource.FailedReads());
+                EXPECT_NEAR(converted.Silence, afresh.Silence, 0.01);
+                EXPECT_LT(converted.Silence, 1.0);
             }
         }
     }
