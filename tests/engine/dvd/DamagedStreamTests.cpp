@@ -404,8 +404,9 @@ TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysTwoReadsForKnownDamage) {
 // A source that stops answering part way (a drive unplugged or reset, its disc taken out, a file system
 // whose daemon died) fails the run with the cause, though the blocks it read before are still served
 // from the system's cache; and what it failed is no damage: once it answers again, the next run of the
-// same open reads it all, and tells nothing. A stretch that fails while the rest of the source answers
-// is damage.
+// same open reads it all, and tells nothing. A source that fails every read from its first block on is
+// told so after a few failed reads, not after a search of the whole title. A stretch that fails while
+// the rest of the source answers is damage, at the title's start too.
 TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
     struct Case {
         const char* Name;
@@ -421,8 +422,14 @@ TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
          "the disc stopped answering: Transport endpoint is not connected"},
         {"a file system whose daemon died before the run", -1, ENOTCONN, 0,
          "the disc stopped answering: Transport endpoint is not connected"},
+        {"every read failing as a bad sector does from the first", 0, ENODEV, 0,
+         "the disc stopped answering: Input/output error"},
         {"a stretch failing as a bad sector does", 0, ENODEV, 2, ""},
+        {"a stretch at the title's start failing as a bad sector does", 0, ENODEV, 0, ""},
     };
+    // The read that failed, and the blocks far from it asked of the medium: the title's last and the one
+    // halfway.
+    constexpr std::int64_t kFewFailedReads = 3;
     constexpr int kSeconds = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -453,9 +460,9 @@ TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
         EXPECT_EQ(stopped.Result, dcrDecodingError);
         EXPECT_EQ(stopped.Failure, c.Cause);
         EXPECT_EQ(known, source.Blocks()) << "nothing is damage";
-        // A source gone from the start is told so at its first read, not after a search for readable
-        // blocks.
-        if (stopsAt == 0) EXPECT_EQ(source.FailedReads(), 0);
+        // A source gone from the start is told so at its first read, one that fails every read after a
+        // few, not after a search for readable blocks.
+        if (stopsAt == 0) EXPECT_LE(source.FailedReads(), c.Answer < 0 ? 0 : kFewFailedReads);
 
         *answering = true;
         source.Watch = {};
