@@ -373,6 +373,7 @@ TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysTwoReadsForKnownDamage) {
         ASSERT_TRUE(engine.OpenSource(std::move(fresh)));
         const Converted afresh = ConvertThroughEngine(engine);
         ASSERT_EQ(afresh.Result, dcrDone);
+        const std::int64_t freshFailedReads = freshSource.FailedReads(); // the source goes with the next open
         std::string firstTold;
         for (int task = 0; task < c.Tasks; ++task) {
             SCOPED_TRACE("task " + std::to_string(task + 1));
@@ -393,7 +394,7 @@ TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysTwoReadsForKnownDamage) {
                 EXPECT_LE(source.FailedReads(), kMostFailedReads);
             } else {
                 EXPECT_EQ(converted.Told, afresh.Told);
-                EXPECT_LE(source.FailedReads(), freshSource.FailedReads());
+                EXPECT_LE(source.FailedReads(), freshFailedReads);
                 EXPECT_NEAR(converted.Silence, afresh.Silence, 0.01);
                 EXPECT_LT(converted.Silence, 1.0);
             }
