@@ -50,7 +50,8 @@ BlockTitleReader::BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::in
 int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) {
     if (Block < 0) return -1;
     std::int64_t count = std::clamp<std::int64_t>(FTotal - Block, 0, std::max(Count, 0));
-    // What an earlier open of the media found unreadable here costs one read, not its finding again.
+    // What an earlier open of the media found unreadable here costs a read at each of its ends, not its
+    // finding again.
     if (count > 0 && !FDamage.RetryOffered(
                          Block, Block + count, [this](std::int64_t At) { return TryAgain(At); },
                          [this] { return StopAsked(); }))

@@ -10,9 +10,10 @@
 // takes none of it on trust: the disc may have been cleaned, the drive may read it on a retry, other
 // content may stand under the same name. Each stretch offered is tried again where a reader first meets
 // it, at its first error-correction unit and, where that still fails, at its last: where both fail the
-// stretch is known, and costs those two reads instead of its whole finding; where either reads, what
-// did not read is known and the rest of the stretch is forgotten, read and searched again as any other,
-// so that a stretch that healed but for a part costs no more than a fresh finding of that part.
+// stretch is known, and costs those two reads instead of its whole finding; where the first reads the
+// stretch is forgotten, and where only the last reads the first unit is known and the rest forgotten:
+// read, and searched again as a fresh finding searches it, so that a stretch that healed but for a part
+// costs no more than a fresh finding of that part.
 //
 // A drive fails whole error-correction blocks of 16 sectors counted from the disc's first sector. Where
 // the disc's sector of a title's blocks is known (a disc or an image read through its file system), a
