@@ -367,13 +367,18 @@ TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysTwoReadsForKnownDamage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         dvd::DvdEngineImpl engine;
-        // What converting the later disc opened afresh writes, tells and costs.
-        auto fresh = std::make_unique<DamagedSource>(kSeconds, kCellSeconds, c.Later);
-        DamagedSource& freshSource = *fresh;
-        ASSERT_TRUE(engine.OpenSource(std::move(fresh)));
-        const Converted afresh = ConvertThroughEngine(engine);
-        ASSERT_EQ(afresh.Result, dcrDone);
-        const std::int64_t freshFailedReads = freshSource.FailedReads(); // the source goes with the next open
+        const bool stillDamaged = c.Later.size() == 1 && c.Later[0].End == stretch.End;
+        // What converting the later disc opened afresh writes, tells and costs, where it healed.
+        Converted afresh;
+        std::int64_t freshFailedReads = 0;
+        if (!stillDamaged) {
+            auto fresh = std::make_unique<DamagedSource>(kSeconds, kCellSeconds, c.Later);
+            DamagedSource& freshSource = *fresh;
+            ASSERT_TRUE(engine.OpenSource(std::move(fresh)));
+            afresh = ConvertThroughEngine(engine);
+            ASSERT_EQ(afresh.Result, dcrDone);
+            freshFailedReads = freshSource.FailedReads(); // the source goes with the next open
+        }
         std::string firstTold;
         for (int task = 0; task < c.Tasks; ++task) {
             SCOPED_TRACE("task " + std::to_string(task + 1));
@@ -389,7 +394,7 @@ TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysTwoReadsForKnownDamage) {
                 firstTold = converted.Told;
                 EXPECT_NE(firstTold, "");
                 EXPECT_GT(source.FailedReads(), kMostFailedReads);
-            } else if (c.Later.size() == 1 && c.Later[0].End == stretch.End) {
+            } else if (stillDamaged) {
                 EXPECT_EQ(converted.Told, firstTold);
                 EXPECT_LE(source.FailedReads(), kMostFailedReads);
             } else {
