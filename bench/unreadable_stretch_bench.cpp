@@ -9,8 +9,9 @@
 // preview's seek, 8 MB across a cell's start of a minute's title the runs decode), against reading that
 // title through, and clips and seeks starting anywhere from before that stretch to after it, with and
 // without a map that names units by time; and damage on a disc whose title starts 12 sectors past its
-// grid of error-correction blocks, with the disc's sectors known and not; and batches of tasks over
-// the 8 MB, each opening the disc anew.
+// grid of error-correction blocks, with the disc's sectors known and not; batches of tasks over the 8
+// MB, each opening the disc anew, the disc still damaged or healed but for the stretch's first unit;
+// and a drive that fails every read from the title's first block.
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/NavPack.h"
 #include "engine/dvd/PreviewPlayer.h"
@@ -149,9 +150,10 @@ const testdvd::BadStretch kAcrossACell{kStreamCellSeconds * testdvd::kStreamUnit
 // The stand-in's map names a unit every two seconds, as a disc's time map does, or none.
 constexpr std::int64_t kTimePointSeconds = 2;
 
-std::unique_ptr<testdvd::DamagedSource> StreamSource(bool TimeMap) {
-    auto source = std::make_unique<testdvd::DamagedSource>(kStreamSeconds, kStreamCellSeconds,
-                                                           std::vector<testdvd::BadStretch>{kAcrossACell});
+std::unique_ptr<testdvd::DamagedSource> StreamSource(bool TimeMap,
+                                                     std::vector<testdvd::BadStretch> Bad = {kAcrossACell}) {
+    auto source =
+        std::make_unique<testdvd::DamagedSource>(kStreamSeconds, kStreamCellSeconds, std::move(Bad));
     source->OnFailedRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kFailedReadMs)); };
     source->TimePointSeconds = TimeMap ? kTimePointSeconds : 0;
     return source;
@@ -211,29 +213,93 @@ void BM_StartsAcrossTheStretch(benchmark::State& State) {
 
 // ---- A batch of tasks over one disc -------------------------------------------------------------
 
-// range(0) tasks, each converting the title of the disc opened anew (the 8 MB across a cell's start):
-// the failed reads of the first task, the most of a task after it, and of the whole batch.
+// Callbacks that keep only the longest run of silent sound a run wrote, in seconds: where nothing could
+// be read (the stand-in's sound is never silent otherwise).
+struct Silence {
+    std::int64_t Run = 0, Longest = 0; // stereo frames
+    double Seconds() const { return double(Longest) / testdvd::kStreamRate; }
+    DVDEngineCallbacks Callbacks() {
+        DVDEngineCallbacks cb = testdvd::AcceptingCallbacks();
+        cb.User = this;
+        cb.AudioSamples = [](void* User, const std::int16_t* Samples, std::uint32_t Bytes, std::int32_t,
+                             std::int32_t, std::int32_t, std::int32_t) {
+            auto& silence = *static_cast<Silence*>(User);
+            for (std::uint32_t i = 0; i + 1 < Bytes / sizeof(std::int16_t); i += 2) {
+                silence.Run = Samples[i] == 0 && Samples[i + 1] == 0 ? silence.Run + 1 : 0;
+                silence.Longest = std::max(silence.Longest, silence.Run);
+            }
+            return true;
+        };
+        return cb;
+    }
+};
+
+// What a task that converts the title of Source opened anew on Media cost and wrote.
+struct Task {
+    std::int64_t FailedReads = 0;
+    double Seconds = 0; // wall time, each failed read costing kFailedReadMs
+    double Silence = 0;
+};
+
+Task Convert(std::unique_ptr<testdvd::DamagedSource> Source, const std::string& Media) {
+    if (!Media.empty()) Source->OpenedOn(Media);
+    Silence silence;
+    dvd::RunSettings settings;
+    settings.Callbacks = silence.Callbacks();
+    const auto start = std::chrono::steady_clock::now();
+    dvd::ConvertRun(*Source, settings).Execute();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return {Source->FailedReads(), took.count(), silence.Seconds()};
+}
+
+// The first unit of the 8 MB across a cell's start: what still fails where the rest healed.
+const testdvd::BadStretch kFirstUnitOfTheStretch{kAcrossACell.First, kAcrossACell.First + dvd::kEccBlocks};
+
+// range(0) tasks, each converting the title of the disc opened anew: the first over the 8 MB across a
+// cell's start, every later one over the same 8 MB (range(1) 0) or over its first unit alone, the rest
+// healed (range(1) 1). The failed reads of the first task, the most of a task after it and of the whole
+// batch; the time and the longest silence of the last task, and what a fresh open of its disc costs
+// and writes.
 void BM_BatchOverTheStretch(benchmark::State& State) {
     const int tasks = int(State.range(0));
+    const bool healed = State.range(1) != 0;
+    const std::vector<testdvd::BadStretch> later{healed ? kFirstUnitOfTheStretch : kAcrossACell};
     static int batches = 0;
-    std::int64_t first = 0, later = 0;
+    std::int64_t first = 0, most = 0;
+    Task last;
     for (auto _ : State) {
         const std::string media = "batch " + std::to_string(++batches);
         for (int task = 0; task < tasks; ++task) {
-            auto source = StreamSource(false);
-            source->OpenedOn(media);
-            dvd::RunSettings settings;
-            settings.Callbacks = testdvd::AcceptingCallbacks();
-            dvd::ConvertRun(*source, settings).Execute();
+            last = Convert(StreamSource(false, task == 0 ? std::vector{kAcrossACell} : later), media);
             if (task == 0)
-                first = source->FailedReads();
+                first = last.FailedReads;
             else
-                later = std::max(later, source->FailedReads());
+                most = std::max(most, last.FailedReads);
         }
     }
+    const Task fresh = Convert(StreamSource(false, later), "");
     State.counters["first_task_failed_reads"] = double(first);
-    State.counters["later_task_failed_reads"] = double(later);
-    State.counters["batch_failed_reads"] = double(first + later * (tasks - 1)); // at most
+    State.counters["later_task_failed_reads"] = double(most);
+    State.counters["batch_failed_reads"] = double(first + most * (tasks - 1)); // at most
+    State.counters["last_task_s"] = last.Seconds;
+    State.counters["last_task_silence_s"] = last.Silence;
+    State.counters["fresh_failed_reads"] = double(fresh.FailedReads);
+    State.counters["fresh_silence_s"] = fresh.Silence;
+}
+
+// ---- A drive that fails every read --------------------------------------------------------------
+
+// The title of a source whose every read fails from the first, as a drive's failed retries fail them:
+// the failed reads and the time until the run is told it cannot be read.
+void BM_EveryReadFails(benchmark::State& State) {
+    Task task;
+    for (auto _ : State) {
+        auto source = StreamSource(false, {});
+        source->Watch = [](std::int64_t, int) { return 0; };
+        task = Convert(std::move(source), "");
+    }
+    State.counters["failed_reads"] = double(task.FailedReads);
+    State.counters["run_s"] = task.Seconds;
 }
 
 // ---- The disc's grid -------------------------------------------------------------------------------
@@ -289,12 +355,16 @@ BENCHMARK(BM_StartsAcrossTheStretch)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-// Batches of one to four tasks over the 8 MB.
+// Batches of one to four tasks over the 8 MB, and of two whose second finds the 8 MB healed but for its
+// first unit.
 BENCHMARK(BM_BatchOverTheStretch)
-    ->DenseRange(1, 4)
+    ->ArgsProduct({{1, 2, 3, 4}, {0}})
+    ->Args({2, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// A drive that fails every read from the title's first block.
+BENCHMARK(BM_EveryReadFails)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 // One disc block and a radial scratch off the title's grid, the disc's sectors not known and known.
 BENCHMARK(BM_DiscGrid)
     ->ArgsProduct({{0, 1}, {0, 1}})

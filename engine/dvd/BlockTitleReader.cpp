@@ -50,9 +50,11 @@ BlockTitleReader::BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::in
 int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) {
     if (Block < 0) return -1;
     std::int64_t count = std::clamp<std::int64_t>(FTotal - Block, 0, std::max(Count, 0));
-    // What an earlier open of the media found unreadable here costs one read, not its finding again.
-    if (count > 0 &&
-        !FDamage.RetryOffered(Block, Block + count, [this](std::int64_t At) { return TryAgain(At); }))
+    // What an earlier open of the media found unreadable here costs a read at each of its ends, not its
+    // finding again.
+    if (count > 0 && !FDamage.RetryOffered(
+                         Block, Block + count, [this](std::int64_t At) { return TryAgain(At); },
+                         [this] { return StopAsked(); }))
         return -1;
     // Blocks known unreadable are not read again: each failed read costs a drive its retries.
     if (count > 0) count = FDamage.UnreadableFrom(Block, Block + count) - Block;
@@ -60,7 +62,7 @@ int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count
     int got = ReadOrGone(Block, static_cast<int>(count), Buffer);
     // A source that stopped answering cannot be read on, and what it failed is no damage: asked at the
     // first read that fails, before it costs more.
-    if (got >= 0 && got < count && !StillAnswers()) return -1;
+    if (got >= 0 && got < count && !StillAnswers(Block + got)) return -1;
     // Where a read failed whole, the damage may lie anywhere in what it asked for: the blocks after
     // those it answered are read again, so that the search starts where the damage does, not where the
     // read did. Stopped before the damage was found, nothing is known of it.
@@ -101,7 +103,7 @@ Retry BlockTitleReader::TryAgain(std::int64_t Block) {
         return Retry::Reads;
     }
     // What a source that stopped answering fails is no damage.
-    return StillAnswers() ? Retry::Fails : Retry::NotTried;
+    return StillAnswers(Block) ? Retry::Fails : Retry::NotTried;
 }
 
 BlockTitleReader::Again BlockTitleReader::ReadUpToDamage(std::int64_t Block, int Count, std::uint8_t* Buffer,
@@ -178,10 +180,32 @@ bool BlockTitleReader::Answers(std::int64_t Block) {
     return error == 0;
 }
 
-bool BlockTitleReader::StillAnswers() {
+bool BlockTitleReader::StillAnswers(std::int64_t Failed) {
+    if (const std::int64_t last = FLastRead.load(); last >= 0) return Answers(last);
     // Before this reader read anything, the source answered its opening a moment ago: its files are
     // looked up again, as a block that fails now may be damage.
-    return Answers(FLastRead.load());
+    if (!Answers(-1)) return false;
+    // But a drive that fails every read fails this one as it fails a bad sector. Far from where the
+    // read failed, the title's first block (where the read did not start there), its last and the one
+    // halfway are asked of the medium: a drive that reads one of them answers, and what failed is
+    // damage, searched as any other (a scratch at the title's start is read past). Where none reads,
+    // the source is told unreadable with its error after these few failed reads, not after a search
+    // of the whole title each of whose reads costs a drive its retries.
+    const std::int64_t failedUnit = FDamage.UnitStart(Failed);
+    int error = 0;
+    for (const std::int64_t probe : {std::int64_t(0), FTotal - 1, FTotal / 2}) {
+        if (probe < 0 || FDamage.UnitStart(probe) == failedUnit || FDamage.UnreadableAt(probe).second > probe)
+            continue;
+        if (StopAsked()) return false;
+        error = MediumError(probe);
+        if (error == 0) {
+            NoteRead(probe);
+            return true;
+        }
+    }
+    if (error == 0) return true; // nothing else to ask: the failure stays damage
+    Gone(error);
+    return false;
 }
 
 bool BlockTitleReader::SourceAnswers() {

@@ -83,13 +83,14 @@ private:
     // Whether Block (one read before; -1: the source's files looked up again) reads again from the
     // medium: the source answers. Where it does not, why is kept.
     bool Answers(std::int64_t Block);
-    // Whether a read that just failed met damage: only damage is damage. A system that tells the
-    // drive or the file gone (no device, no medium, no connection: the reader's ReadBlocks answers
-    // -1) says so at once; a drive or a file system that stopped answering may fail every read as a
-    // drive fails a bad sector, which the last block this reader read tells apart: it reads again
-    // from the medium while the source answers (the cache would answer it either way). Where this
-    // reader read nothing yet, the source's files are looked up again.
-    bool StillAnswers();
+    // Whether a read that just failed at Failed met damage: only damage is damage. A system that
+    // tells the drive or the file gone (no device, no medium, no connection: the reader's ReadBlocks
+    // answers -1) says so at once; a drive or a file system that stopped answering may fail every
+    // read as a drive fails a bad sector, which the last block this reader read tells apart: it reads
+    // again from the medium while the source answers (the cache would answer it either way). Where
+    // this reader read nothing yet, the source's files are looked up again, and a few blocks far from
+    // Failed are asked of the medium.
+    bool StillAnswers(std::int64_t Failed);
     // Whether a block read before still reads from the medium; where this reader read none, whether the
     // source's files are still there and the block before the known damage or the title's first block
     // reads.

@@ -2,16 +2,16 @@
 
 #include "engine/dvd/ProgramStream.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 namespace dvd {
@@ -77,23 +77,33 @@ int ReadFromMedium(const std::string& Path, std::int64_t Offset) {
     return ReadBlockAt(plain.Get(), Offset, buffer.get());
 }
 
+std::string FindFolderFile(const std::string& Folder, const std::string& Name, int& Error) {
+    // The folder itself, then its VIDEO_TS folder as the library spells it, upper case or lower.
+    const std::string places[] = {Folder, Folder + "/VIDEO_TS", Folder + "/video_ts"};
+    Error = ENOENT;
+    for (const std::string& place : places) {
+        std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(place.c_str()), ::closedir);
+        if (!dir) {
+            // A folder that is not there is looked for elsewhere; one that does not answer tells why.
+            if (errno != ENOENT && errno != ENOTDIR && Error == ENOENT) Error = errno;
+            continue;
+        }
+        // The first entry the folder lists whose name matches whatever its case, as the library takes it.
+        while (const dirent* entry = ::readdir(dir.get()))
+            if (::strcasecmp(entry->d_name, Name.c_str()) == 0) return place + "/" + entry->d_name;
+    }
+    return {};
+}
+
 int ReadTitleVobsFromMedium(const std::string& Folder, int TitleSet, std::int64_t Sector) {
-    namespace fs = std::filesystem;
-    // The names as the folder writes them: upper or lower case.
-    const auto named = [](const fs::path& In, const std::string& Upper) {
-        std::string lower = Upper;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::error_code error;
-        return fs::exists(In / lower, error) ? In / lower : In / Upper;
-    };
-    fs::path folder = Folder;
-    std::error_code error;
-    if (const fs::path inner = named(folder, "VIDEO_TS"); fs::is_directory(inner, error)) folder = inner;
     for (int part = 1; part <= kTitleVobParts; ++part) {
         char name[32]; // room for any number the format may print
         std::snprintf(name, sizeof name, "VTS_%02d_%d.VOB", TitleSet, part);
-        const std::string file = named(folder, name).string();
+        int error = 0;
+        const std::string file = FindFolderFile(Folder, name, error);
+        // The set ends at its first part missing, as the library reads it: a sector past its end does
+        // not read.
+        if (file.empty()) return part > 1 && error == ENOENT ? EIO : error;
         struct stat st {};
         if (::stat(file.c_str(), &st) != 0) return errno;
         const std::int64_t sectors = std::int64_t(st.st_size) / kBlockSize;

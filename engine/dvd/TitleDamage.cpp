@@ -1,6 +1,7 @@
 #include "engine/dvd/TitleDamage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 namespace dvd {
@@ -10,6 +11,38 @@ namespace {
 // Media whose record the next open of the same media is offered: the last ones opened in this program
 // run, the latest last.
 constexpr std::size_t kOfferedMedia = 16;
+// How often a reader waiting for another reader's try of a stretch asks whether it is told to stop: the
+// other's read may cost a drive's retries, seconds.
+constexpr std::chrono::milliseconds kStopAskedEvery{20};
+
+// A stretch taken to be tried again, given back untried where its try ends without telling how it
+// ended (it threw): a reader waiting for it takes it then.
+class TakenStretch {
+public:
+    TakenStretch(DamageRecord& Record, int Files, DamageRecord::Stretch Taken)
+        : FRecord(Record), FFiles(Files), FTaken(Taken) {}
+    ~TakenStretch() {
+        if (FTold) return;
+        try {
+            FRecord.Retried(FFiles, FTaken, Retry::NotTried);
+        } catch (...) {
+            // Nothing more can be given back; a waiting reader still asks whether it is to stop.
+        }
+    }
+    TakenStretch(const TakenStretch&) = delete;
+    TakenStretch& operator=(const TakenStretch&) = delete;
+
+    void Tell(Retry Result) {
+        FTold = true;
+        FRecord.Retried(FFiles, FTaken, Result);
+    }
+
+private:
+    DamageRecord& FRecord;
+    int FFiles;
+    DamageRecord::Stretch FTaken;
+    bool FTold = false;
+};
 
 } // namespace
 
@@ -56,7 +89,10 @@ void DamageRecord::Offer(const DamageRecord& Before) {
 }
 
 std::optional<DamageRecord::Stretch> DamageRecord::TakeToRetry(int Files, std::int64_t First,
-                                                               std::int64_t End) {
+                                                               std::int64_t End,
+                                                               const std::function<bool()>& Stopping,
+                                                               bool& Stopped) {
+    Stopped = false;
     std::unique_lock lock(FLock);
     for (;;) {
         if (FOffered.empty() && FRetrying.empty()) return std::nullopt;
@@ -67,16 +103,27 @@ std::optional<DamageRecord::Stretch> DamageRecord::TakeToRetry(int Files, std::i
             return taken;
         }
         if (Meeting(FRetrying, Files, First, End) == FRetrying[Files].end()) return std::nullopt;
-        FRetried.wait(lock);
+        // Whoever stops this reader does not wait for the other's try: asked without the lock, which
+        // the other needs to tell how its try ended.
+        const std::uint64_t retries = FRetries;
+        lock.unlock();
+        const bool stopping = Stopping && Stopping();
+        lock.lock();
+        if (stopping) {
+            Stopped = true;
+            return std::nullopt;
+        }
+        FRetried.wait_for(lock, kStopAskedEvery, [&] { return FRetries != retries; });
     }
 }
 
 void DamageRecord::Retried(int Files, Stretch Taken, Retry Result) {
     std::lock_guard lock(FLock);
     FRetrying[Files].erase(Taken.first);
+    ++FRetries;
+    FRetried.notify_all();
     if (Result == Retry::Fails) Add(FStretches, Files, Taken.first, Taken.second);
     if (Result == Retry::NotTried) Add(FOffered, Files, Taken.first, Taken.second);
-    FRetried.notify_all();
 }
 
 void OfferKnownDamage(const std::string& Media, const std::shared_ptr<DamageRecord>& Record) {
@@ -203,23 +250,46 @@ void TitleDamage::NoteUnreadable(std::int64_t First, std::int64_t End) {
 }
 
 bool TitleDamage::RetryOffered(std::int64_t First, std::int64_t End,
-                               const std::function<Retry(std::int64_t Block)>& Try) {
+                               const std::function<Retry(std::int64_t Block)>& Try,
+                               const std::function<bool()>& Stopping) {
     End = std::min(End, FTotal);
     for (std::int64_t at = std::max<std::int64_t>(First, 0); at < End;) {
         const std::size_t run = RunOf(at);
         const std::int64_t runEnd = std::min(RunEnd(run), End);
         const std::int64_t sector = SectorOf(run, at);
-        while (const auto taken =
-                   FPlaces.Record->TakeToRetry(FPlaces.Files, sector, sector + (runEnd - at))) {
-            const TitlePlaces::Run& place = FPlaces.Runs[run];
-            const Retry result =
-                Try(place.FirstBlock + std::max<std::int64_t>(taken->first - place.FirstSector, 0));
-            FPlaces.Record->Retried(FPlaces.Files, *taken, result);
+        for (;;) {
+            bool stopped = false;
+            const auto taken =
+                FPlaces.Record->TakeToRetry(FPlaces.Files, sector, sector + (runEnd - at), Stopping, stopped);
+            if (stopped) return false;
+            if (!taken) break;
+            TakenStretch held(*FPlaces.Record, FPlaces.Files, *taken);
+            const Retry result = TryEnds(run, *taken, Try);
+            held.Tell(result);
             if (result == Retry::NotTried) return false;
         }
         at = runEnd;
     }
     return true;
+}
+
+Retry TitleDamage::TryEnds(std::size_t Run, DamageRecord::Stretch Taken,
+                           const std::function<Retry(std::int64_t)>& Try) {
+    const TitlePlaces::Run& place = FPlaces.Runs[Run];
+    const std::int64_t first = place.FirstBlock + std::max<std::int64_t>(Taken.first - place.FirstSector, 0);
+    const Retry atFirst = Try(first);
+    if (atFirst != Retry::Fails) return atFirst;
+    // A stretch that still fails at its first unit may have healed after it: its last unit tells.
+    const std::int64_t last =
+        std::min({place.FirstBlock + (Taken.second - 1 - place.FirstSector), RunEnd(Run) - 1, FTotal - 1});
+    const std::int64_t lastUnit = UnitStart(last);
+    if (lastUnit < NextUnit(first)) return Retry::Fails;
+    const Retry atLast = Try(lastUnit);
+    if (atLast != Retry::Reads) return atLast;
+    // Healed but for its first unit, as far as the ends tell: that unit is known, and the rest is
+    // searched again as a fresh finding searches it, from there.
+    NoteUnreadable(first, NextUnit(first));
+    return Retry::Reads;
 }
 
 bool TitleDamage::FirstLanding(std::int64_t Block) {

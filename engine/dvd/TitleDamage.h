@@ -8,9 +8,12 @@
 // again: not the next try of a seek, not the preview after a run. A source opened anew on the same
 // media in the same program run (the next task of a batch) is offered what the last open found, but
 // takes none of it on trust: the disc may have been cleaned, the drive may read it on a retry, other
-// content may stand under the same name. Each stretch offered is tried again with one read where a
-// reader first meets it; where that read succeeds the stretch is forgotten and read as any other, where
-// it fails the stretch is known, and costs that one read instead of its whole finding.
+// content may stand under the same name. Each stretch offered is tried again where a reader first meets
+// it, at its first error-correction unit and, where that still fails, at its last: where both fail the
+// stretch is known, and costs those two reads instead of its whole finding; where the first reads the
+// stretch is forgotten, and where only the last reads the first unit is known and the rest forgotten:
+// read, and searched again as a fresh finding searches it, so that a stretch that healed but for a part
+// costs no more than a fresh finding of that part.
 //
 // A drive fails whole error-correction blocks of 16 sectors counted from the disc's first sector. Where
 // the disc's sector of a title's blocks is known (a disc or an image read through its file system), a
@@ -52,9 +55,11 @@ public:
     void Offer(const DamageRecord& Before);
     // A stretch offered and not yet tried that meets the sectors [First, End) of Files, taken for one
     // reader to try; none when there is none. Waits while another reader tries one there, so that a
-    // stretch costs one read however many readers meet it.
-    std::optional<Stretch> TakeToRetry(int Files, std::int64_t First, std::int64_t End);
-    // How the try of Taken (from TakeToRetry) ended.
+    // stretch costs its tries once however many readers meet it; Stopping, asked while it waits, ends
+    // the wait with none, and sets Stopped.
+    std::optional<Stretch> TakeToRetry(int Files, std::int64_t First, std::int64_t End,
+                                       const std::function<bool()>& Stopping, bool& Stopped);
+    // How the try of Taken (from TakeToRetry) ended; a reader waiting for it goes on.
     void Retried(int Files, Stretch Taken, Retry Result);
     // The known unreadable stretch that holds Sector, [first, end); {Sector, Sector} when it is not known
     // unreadable.
@@ -74,9 +79,10 @@ private:
 
     mutable std::mutex FLock;
     std::condition_variable FRetried;
-    Stretches FStretches; // disjoint
-    Stretches FOffered;   // offered by an earlier open, not yet tried
-    Stretches FRetrying;  // taken by a reader that tries them now
+    Stretches FStretches;       // disjoint
+    Stretches FOffered;         // offered by an earlier open, not yet tried
+    Stretches FRetrying;        // taken by a reader that tries them now
+    std::uint64_t FRetries = 0; // tries that ended
     std::set<std::pair<int, std::int64_t>> FLandings;
 };
 
@@ -118,11 +124,14 @@ public:
     std::int64_t UnreadableFrom(std::int64_t Block, std::int64_t End) const;
     // The blocks [First, End) cannot be read.
     void NoteUnreadable(std::int64_t First, std::int64_t End);
-    // Tries each stretch offered by an earlier open that meets the blocks [First, End) with one read,
-    // Try, at the stretch's first block in the title (where it starts, or where the title's run that
-    // meets it starts). False when a try was not made (see Retry::NotTried).
+    // Tries each stretch offered by an earlier open that meets the blocks [First, End) with a read,
+    // Try, of the error-correction unit of its first block in the title (where it starts, or where the
+    // title's run that meets it starts) and, where that fails, of the unit of its last block in that
+    // run. False when a try was not made (see Retry::NotTried), or Stopping ended a wait for another
+    // reader's try.
     bool RetryOffered(std::int64_t First, std::int64_t End,
-                      const std::function<Retry(std::int64_t Block)>& Try);
+                      const std::function<Retry(std::int64_t Block)>& Try,
+                      const std::function<bool()>& Stopping);
     // True the first time reading goes on at Block after damage (the title's end: TotalBlocks).
     bool FirstLanding(std::int64_t Block);
 
@@ -133,6 +142,9 @@ private:
     std::int64_t SectorOf(std::size_t Run, std::int64_t Block) const;
     // How far into its disc's error-correction unit Block of Run lies (the disc's sector known).
     std::int64_t IntoUnit(std::size_t Run, std::int64_t Block) const;
+    // Tries Taken, a stretch offered that meets Run, with Try at its ends in the run (see RetryOffered).
+    Retry TryEnds(std::size_t Run, DamageRecord::Stretch Taken,
+                  const std::function<Retry(std::int64_t)>& Try);
 
     TitlePlaces FPlaces;
     std::int64_t FTotal;

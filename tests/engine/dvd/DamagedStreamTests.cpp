@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -289,7 +290,7 @@ Converted ConvertThroughEngine(dvd::DvdEngineImpl& Engine) {
 // Every task opens its disc anew, and the disc may read now what it failed before (cleaned, a drive
 // whose retry succeeds): what reads is written and nothing is told. Damage that comes back after it
 // was read is found again, at the cost of finding it the first time; damage still there when the disc
-// is opened again costs one read.
+// is opened again costs two reads, its first unit and its last.
 TEST(DamagedStreamTest, ADiscOpenedAgainIsReadAgain) {
     const std::string image = testdvd::Folder() + "multi.iso";
     constexpr double kTitleSeconds = 12.0;
@@ -337,36 +338,52 @@ TEST(DamagedStreamTest, ADiscOpenedAgainIsReadAgain) {
     const auto [still, stillFailed] = convert(blocks / 3, blocks / 2);
     ASSERT_EQ(still.Result, dcrDone);
     EXPECT_EQ(still.Told, damaged.Told);
-    EXPECT_EQ(stillFailed, 1);
+    EXPECT_EQ(stillFailed, 2);
 }
 
 // A batch of tasks over one damaged title, each opening the disc anew in the same program run: the first
-// finds its 8 MB of damage, every later one is offered what the one before found and pays one failed
-// read to try it again. Where the stretch reads again by the later tasks (a cleaned disc), it is read
-// and nothing is told.
-TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysOneReadForKnownDamage) {
+// finds its 8 MB of damage, every later one is offered what the one before found and pays two failed
+// reads to try it again where it still fails at both ends. Where the stretch reads again by the later
+// tasks (a cleaned disc), or all of it but its first unit does, the later task writes and tells what a
+// fresh open of that disc writes and tells, at no more failed reads.
+TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysTwoReadsForKnownDamage) {
     constexpr int kSeconds = 32, kCellSeconds = 16;
     constexpr std::int64_t kEightMegabytes = 4096;
     const BadStretch stretch{kCellSeconds * testdvd::kStreamUnit - kEightMegabytes / 2,
                              kCellSeconds * testdvd::kStreamUnit + kEightMegabytes / 2};
+    constexpr std::int64_t kMostFailedReads = 2;
     struct Case {
         const char* Name;
         int Tasks;
-        bool Lifted; // the stretch reads from the second task on
+        std::vector<BadStretch> Later; // what fails from the second task on
     } cases[] = {
-        {"two tasks", 2, false},
-        {"four tasks", 4, false},
-        {"three tasks, the disc cleaned after the first", 3, true},
+        {"two tasks", 2, {stretch}},
+        {"four tasks", 4, {stretch}},
+        {"three tasks, the disc cleaned after the first", 3, {}},
+        {"two tasks, healed after the first but for the first unit",
+         2,
+         {{stretch.First, stretch.First + dvd::kEccBlocks}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         dvd::DvdEngineImpl engine;
+        const bool stillDamaged = c.Later.size() == 1 && c.Later[0].End == stretch.End;
+        // What converting the later disc opened afresh writes, tells and costs, where it healed.
+        Converted afresh;
+        std::int64_t freshFailedReads = 0;
+        if (!stillDamaged) {
+            auto fresh = std::make_unique<DamagedSource>(kSeconds, kCellSeconds, c.Later);
+            DamagedSource& freshSource = *fresh;
+            ASSERT_TRUE(engine.OpenSource(std::move(fresh)));
+            afresh = ConvertThroughEngine(engine);
+            ASSERT_EQ(afresh.Result, dcrDone);
+            freshFailedReads = freshSource.FailedReads(); // the source goes with the next open
+        }
         std::string firstTold;
         for (int task = 0; task < c.Tasks; ++task) {
             SCOPED_TRACE("task " + std::to_string(task + 1));
-            const bool damaged = task == 0 || !c.Lifted;
-            auto opened = std::make_unique<DamagedSource>(
-                kSeconds, kCellSeconds, damaged ? std::vector{stretch} : std::vector<BadStretch>{});
+            auto opened = std::make_unique<DamagedSource>(kSeconds, kCellSeconds,
+                                                          task == 0 ? std::vector{stretch} : c.Later);
             DamagedSource& source = *opened;
             source.OpenedOn(std::string("damaged disc: ") + c.Name);
             ASSERT_TRUE(engine.OpenSource(std::move(opened)));
@@ -376,14 +393,15 @@ TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysOneReadForKnownDamage) {
             if (task == 0) {
                 firstTold = converted.Told;
                 EXPECT_NE(firstTold, "");
-                EXPECT_GT(source.FailedReads(), 1);
-            } else if (damaged) {
+                EXPECT_GT(source.FailedReads(), kMostFailedReads);
+            } else if (stillDamaged) {
                 EXPECT_EQ(converted.Told, firstTold);
-                EXPECT_EQ(source.FailedReads(), 1);
+                EXPECT_LE(source.FailedReads(), kMostFailedReads);
             } else {
-                EXPECT_EQ(converted.Told, "");
-                EXPECT_EQ(source.FailedReads(), 0);
-                EXPECT_LT(converted.Silence, 0.01);
+                EXPECT_EQ(converted.Told, afresh.Told);
+                EXPECT_LE(source.FailedReads(), freshFailedReads);
+                EXPECT_NEAR(converted.Silence, afresh.Silence, 0.01);
+                EXPECT_LT(converted.Silence, 1.0);
             }
         }
     }
@@ -392,8 +410,9 @@ TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysOneReadForKnownDamage) {
 // A source that stops answering part way (a drive unplugged or reset, its disc taken out, a file system
 // whose daemon died) fails the run with the cause, though the blocks it read before are still served
 // from the system's cache; and what it failed is no damage: once it answers again, the next run of the
-// same open reads it all, and tells nothing. A stretch that fails while the rest of the source answers
-// is damage.
+// same open reads it all, and tells nothing. A source that fails every read from its first block on is
+// told so after a few failed reads, not after a search of the whole title. A stretch that fails while
+// the rest of the source answers is damage, at the title's start too.
 TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
     struct Case {
         const char* Name;
@@ -409,8 +428,14 @@ TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
          "the disc stopped answering: Transport endpoint is not connected"},
         {"a file system whose daemon died before the run", -1, ENOTCONN, 0,
          "the disc stopped answering: Transport endpoint is not connected"},
+        {"every read failing as a bad sector does from the first", 0, ENODEV, 0,
+         "the disc stopped answering: Input/output error"},
         {"a stretch failing as a bad sector does", 0, ENODEV, 2, ""},
+        {"a stretch at the title's start failing as a bad sector does", 0, ENODEV, 0, ""},
     };
+    // The read that failed, and the blocks far from it asked of the medium: the title's last and the one
+    // halfway.
+    constexpr std::int64_t kFewFailedReads = 3;
     constexpr int kSeconds = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -441,9 +466,9 @@ TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
         EXPECT_EQ(stopped.Result, dcrDecodingError);
         EXPECT_EQ(stopped.Failure, c.Cause);
         EXPECT_EQ(known, source.Blocks()) << "nothing is damage";
-        // A source gone from the start is told so at its first read, not after a search for readable
-        // blocks.
-        if (stopsAt == 0) EXPECT_EQ(source.FailedReads(), 0);
+        // A source gone from the start is told so at its first read, one that fails every read after a
+        // few, not after a search for readable blocks.
+        if (stopsAt == 0) EXPECT_LE(source.FailedReads(), c.Answer < 0 ? 0 : kFewFailedReads);
 
         *answering = true;
         source.Watch = {};
@@ -499,6 +524,70 @@ TEST(DamagedStreamTest, AFolderGoneBeforeOrDuringARunFailsItWithTheCause) {
         ASSERT_EQ(back.Result, dcrDone) << back.Failure;
         EXPECT_EQ(back.Told, "");
         EXPECT_LT(back.Silence, 0.01);
+    }
+}
+
+// Name with the letters before its extension in upper case or in lower, and those of its extension.
+std::string Cased(std::string Name, bool UpperName, bool UpperExtension) {
+    const std::size_t dot = Name.rfind('.');
+    for (std::size_t i = 0; i < Name.size(); ++i) {
+        const auto letter = static_cast<unsigned char>(Name[i]);
+        const bool upper = i < dot ? UpperName : UpperExtension;
+        Name[i] = static_cast<char>(upper ? std::toupper(letter) : std::tolower(letter));
+    }
+    return Name;
+}
+
+// A damaged copy of a DVD folder whose names are written in any case: the disc library opens its files
+// whatever their case, and so are they found where the source is asked whether it still answers. The
+// copy reads through its damage, tells it and completes, as its upper-case copy does.
+TEST(DamagedStreamTest, ADamagedFolderReadsThroughWhateverTheCaseOfItsNames) {
+    namespace fs = std::filesystem;
+    constexpr int kShortTitle = 1;
+    using Rename = std::string (*)(const std::string&);
+    struct Case {
+        const char* Name;
+        const char* VideoTs;
+        Rename Names;
+        bool GivenItself; // the VIDEO_TS folder is what is opened, as a drive may name it
+    } cases[] = {
+        {"upper case", "VIDEO_TS", [](const std::string& N) { return Cased(N, true, true); }, false},
+        {"lower case", "video_ts", [](const std::string& N) { return Cased(N, false, false); }, false},
+        {"VTS_02_1.vob", "VIDEO_TS", [](const std::string& N) { return Cased(N, true, false); }, false},
+        {"vts_02_1.VOB", "VIDEO_TS", [](const std::string& N) { return Cased(N, false, true); }, false},
+        {"a mixed-case VIDEO_TS folder", "Video_Ts",
+         [](const std::string& N) { return Cased(N, false, true); }, true},
+    };
+    Converted upper;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testdvd::TempDir temp;
+        const fs::path copy = testdvd::CopyDvdFolderAs(testdvd::Folder() + "cells", temp, c.VideoTs, c.Names);
+        const std::string opened = c.GivenItself ? (copy / c.VideoTs).string() : copy.string();
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder(opened.c_str()));
+        engine.SetTitle(kShortTitle);
+        std::int64_t blocks = 0;
+        {
+            std::string error;
+            auto source = dvd::OpenDiscSource(opened, error);
+            ASSERT_TRUE(source) << error;
+            blocks = source->OpenTitle(kShortTitle, 0)->TotalBlocks();
+        }
+        dvd::WatchDiscReads([first = blocks / 3, end = blocks / 2](std::int64_t At, int Count) {
+            return At + Count <= first || At >= end ? Count : int(std::max<std::int64_t>(0, first - At));
+        });
+        const Converted damaged = ConvertThroughEngine(engine);
+        dvd::WatchDiscReads({});
+        ASSERT_EQ(damaged.Result, dcrDone) << damaged.Failure;
+        EXPECT_NE(damaged.Told, "");
+        if (&c == &cases[0]) {
+            upper = damaged;
+            continue;
+        }
+        EXPECT_EQ(damaged.Told, upper.Told);
+        EXPECT_DOUBLE_EQ(damaged.Seconds, upper.Seconds);
+        EXPECT_DOUBLE_EQ(damaged.Silence, upper.Silence);
     }
 }
 

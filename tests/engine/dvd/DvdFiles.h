@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace testdvd {
@@ -43,19 +44,27 @@ inline void PutU16(std::vector<std::uint8_t>& B, std::size_t At, std::uint16_t V
     B.at(At + 1) = std::uint8_t(Value);
 }
 
-// A copy of the DVD folder Dvd in Temp: the information files copied, the VOBs linked.
-inline std::filesystem::path CopyDvdFolder(const std::string& Dvd, const TempDir& Temp) {
+// A copy of the DVD folder Dvd in Temp: the information files copied, the VOBs linked; its VIDEO_TS
+// folder named VideoTs, and each file named as Rename names it (given its own name). Answers the
+// copy's folder, which holds the VIDEO_TS folder.
+inline std::filesystem::path CopyDvdFolderAs(const std::string& Dvd, const TempDir& Temp,
+                                             const std::string& VideoTs,
+                                             std::string (*Rename)(const std::string& Name)) {
     namespace fs = std::filesystem;
     fs::path dvd = fs::path(Temp.Path()) / "dvd";
-    fs::create_directories(dvd / "VIDEO_TS");
+    fs::create_directories(dvd / VideoTs);
     for (const auto& entry : fs::directory_iterator(fs::path(Dvd) / "VIDEO_TS")) {
-        fs::path target = dvd / "VIDEO_TS" / entry.path().filename();
+        fs::path target = dvd / VideoTs / Rename(entry.path().filename().string());
         if (entry.path().extension() == ".VOB")
             fs::create_symlink(entry.path(), target);
         else
             fs::copy_file(entry.path(), target);
     }
     return dvd;
+}
+
+inline std::filesystem::path CopyDvdFolder(const std::string& Dvd, const TempDir& Temp) {
+    return CopyDvdFolderAs(Dvd, Temp, "VIDEO_TS", [](const std::string& Name) { return Name; });
 }
 
 } // namespace testdvd

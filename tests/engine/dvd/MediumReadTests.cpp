@@ -1,19 +1,32 @@
 // Asking a source's medium whether it still answers: a block is read on a descriptor opened anew, past
 // the system's cache, wherever the file system takes such a read or not (the test's temporary folder
-// may refuse O_DIRECT); a file gone, or a block past a file's end, does not answer. A DVD folder's
-// title VOBs are asked in the file that holds the sector, whatever case the folder writes their
-// names in.
+// may refuse O_DIRECT); a file gone, or a block past a file's end, does not answer. A device whose
+// blocks the cache still holds is asked itself. A DVD folder's title VOBs are asked in the file that
+// holds the sector, found where the disc library finds it, whatever the case of its names.
 
 #include "engine/dvd/MediumRead.h"
 #include "engine/dvd/ProgramStream.h"
 #include "tests/support/TempFolder.h"
 
+extern "C" {
+#include <dvdread/dvd_reader.h>
+}
+
+#include <fcntl.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,19 +61,149 @@ TEST(MediumReadTest, AnswersWhereTheBlockReadsFromItsMedium) {
     }
 }
 
+// A loop device over a file of the test's: a block device whose blocks, once read, the system keeps in
+// its cache as it keeps a drive's, and whose medium fails every read once its file is cut short. None
+// where the system offers no loop device to this process.
+class LoopDevice {
+public:
+    explicit LoopDevice(const std::string& Backing) {
+        const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+        const int file = ::open(Backing.c_str(), O_RDONLY | O_CLOEXEC);
+        constexpr int kTries = 8; // another process may take the free device first
+        for (int attempt = 0; control >= 0 && file >= 0 && FFd < 0 && attempt < kTries; ++attempt) {
+            const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
+            if (number < 0) break;
+            const std::string path = "/dev/loop" + std::to_string(number);
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) break;
+            loop_config config{};
+            config.fd = static_cast<std::uint32_t>(file);
+            // Detached when the last descriptor of it closes, however the test ends.
+            config.info.lo_flags = LO_FLAGS_READ_ONLY | LO_FLAGS_AUTOCLEAR;
+            if (::ioctl(fd, LOOP_CONFIGURE, &config) == 0) {
+                FFd = fd;
+                FPath = path;
+            } else {
+                ::close(fd);
+            }
+        }
+        if (file >= 0) ::close(file);
+        if (control >= 0) ::close(control);
+    }
+    ~LoopDevice() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    LoopDevice(const LoopDevice&) = delete;
+    LoopDevice& operator=(const LoopDevice&) = delete;
+
+    explicit operator bool() const { return FFd >= 0; }
+    const std::string& Path() const { return FPath; }
+    // Held open for the test's length: the system keeps the device's cached blocks while it is open.
+    int Fd() const { return FFd; }
+
+private:
+    int FFd = -1;
+    std::string FPath;
+};
+
+// A block read a moment ago is still served from the system's cache after the medium stopped reading
+// it: the medium is asked past the cache, and fails.
+TEST(MediumReadTest, AsksTheMediumWhereTheCacheStillHoldsTheBlock) {
+    TempFolder folder;
+    const std::string image = folder / "disc.img";
+    constexpr int kBlocks = 64;
+    WriteBlocks(image, kBlocks);
+    LoopDevice drive(image);
+    if (!drive) GTEST_SKIP() << "no loop device can be set up here to stand for a drive";
+    constexpr std::int64_t kOffset = 40 * dvd::kBlockSize;
+    std::vector<char> block(std::size_t(dvd::kBlockSize));
+    const auto cached = [&] {
+        return ::pread(drive.Fd(), block.data(), block.size(), kOffset) == dvd::kBlockSize;
+    };
+    ASSERT_TRUE(cached());
+    EXPECT_EQ(dvd::ReadFromMedium(drive.Path(), kOffset), 0);
+
+    // The medium fails every read from now on; what was read stays in the cache.
+    ASSERT_EQ(::truncate(image.c_str(), 0), 0);
+    ASSERT_TRUE(cached()) << "the cache no longer holds the block: nothing here shows what is asked";
+    EXPECT_EQ(dvd::ReadFromMedium(drive.Path(), kOffset), EIO);
+    EXPECT_EQ(dvd::ReadFromMedium(drive.Path(), -1), 0) << "the device is still there";
+}
+
+// How a folder may write the names of its files.
+struct Spelling {
+    const char* Name;
+    const char* VideoTs; // the VIDEO_TS folder's name; empty: the files lie in the folder given
+    const char* Vob;     // the title VOBs' names, as a format of the title set and the part
+    bool GivenItself;    // the VIDEO_TS folder is what is given, as a drive may name it
+};
+
+const Spelling kSpellings[] = {
+    {"upper case", "VIDEO_TS", "VTS_%02d_%d.VOB", false},
+    {"lower case", "video_ts", "vts_%02d_%d.vob", false},
+    {"a lower-case extension", "VIDEO_TS", "VTS_%02d_%d.vob", false},
+    {"a lower-case name, an upper-case extension", "VIDEO_TS", "vts_%02d_%d.VOB", false},
+    {"a mixed-case VIDEO_TS folder, given itself", "Video_Ts", "VTS_%02d_%d.VOB", true},
+    {"the files in the folder given", "", "Vts_%02d_%d.Vob", false},
+};
+
+std::string VobName(const char* Format, int TitleSet, int Part) {
+    char name[32];
+    std::snprintf(name, sizeof name, Format, TitleSet, Part);
+    return name;
+}
+
 TEST(MediumReadTest, AFoldersTitleVobsAreAskedInTheFileThatHoldsTheSector) {
-    for (const bool lower : {false, true}) {
-        SCOPED_TRACE(lower ? "lower-case names" : "upper-case names");
+    for (const Spelling& s : kSpellings) {
+        SCOPED_TRACE(s.Name);
         TempFolder folder;
-        const std::filesystem::path videoTs = folder / (lower ? "video_ts" : "VIDEO_TS");
-        std::filesystem::create_directory(videoTs);
-        WriteBlocks((videoTs / (lower ? "vts_02_1.vob" : "VTS_02_1.VOB")).string(), 3);
-        WriteBlocks((videoTs / (lower ? "vts_02_2.vob" : "VTS_02_2.VOB")).string(), 2);
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(folder.Path(), 2, 4), 0) << "in the second file";
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(videoTs.string(), 2, 0), 0) << "the VIDEO_TS folder given";
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(folder.Path(), 2, -1), 0);
-        EXPECT_NE(dvd::ReadTitleVobsFromMedium(folder.Path(), 2, 5), 0) << "past the last file";
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(folder.Path(), 3, 0), ENOENT) << "a title set without files";
+        const std::filesystem::path videoTs = *s.VideoTs ? folder / s.VideoTs : folder.Path();
+        std::filesystem::create_directories(videoTs);
+        WriteBlocks((videoTs / VobName(s.Vob, 2, 1)).string(), 3);
+        WriteBlocks((videoTs / VobName(s.Vob, 2, 2)).string(), 2);
+        const std::string given = s.GivenItself ? videoTs.string() : folder.Path();
+        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(given, 2, 4), 0) << "in the second file";
+        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(given, 2, -1), 0);
+        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(given, 2, 5), EIO) << "past the last file";
+        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(given, 3, 0), ENOENT) << "a title set without files";
+    }
+}
+
+void Quiet(void*, dvd_logger_level_t, const char*, va_list) {}
+
+// The title VOBs' first file of title set 2 in blocks, as the disc library opens it from Folder.
+std::int64_t LibraryFileBlocks(const std::string& Folder) {
+    const dvd_logger_cb quiet{Quiet};
+    std::unique_ptr<dvd_reader_t, void (*)(dvd_reader_t*)> reader(DVDOpen2(nullptr, &quiet, Folder.c_str()),
+                                                                  DVDClose);
+    dvd_stat_t stat{};
+    if (!reader || DVDFileStat(reader.get(), 2, DVD_READ_TITLE_VOBS, &stat) != 0) return -1;
+    return stat.parts_size[0] / dvd::kBlockSize;
+}
+
+// Where two of a folder's files answer to one name, the medium is asked in the one the disc library
+// reads: its blocks end where the library's file ends.
+TEST(MediumReadTest, OfTwoFilesOfOneNameTheOneTheDiscLibraryReadsIsAsked) {
+    struct Case {
+        const char* Name;
+        const char* First;  // a file of 3 blocks
+        const char* Second; // one of 5
+    } cases[] = {
+        {"two spellings in one folder", "VIDEO_TS/VTS_02_1.VOB", "VIDEO_TS/vts_02_1.vob"},
+        {"a VIDEO_TS and a video_ts folder", "video_ts/VTS_02_1.VOB", "VIDEO_TS/VTS_02_1.VOB"},
+        {"the folder given and its VIDEO_TS folder", "VIDEO_TS/VTS_02_1.VOB", "vts_02_1.vob"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempFolder folder;
+        for (const auto& [name, blocks] : {std::pair{c.First, 3}, std::pair{c.Second, 5}}) {
+            std::filesystem::create_directories(std::filesystem::path(folder / name).parent_path());
+            WriteBlocks(folder / name, blocks);
+        }
+        const std::int64_t blocks = LibraryFileBlocks(folder.Path());
+        ASSERT_GT(blocks, 0);
+        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(folder.Path(), 2, blocks - 1), 0);
+        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(folder.Path(), 2, blocks), EIO);
     }
 }
 
