@@ -43,19 +43,23 @@ inline void PutU16(std::vector<std::uint8_t>& B, std::size_t At, std::uint16_t V
     B.at(At + 1) = std::uint8_t(Value);
 }
 
-// A copy of the DVD folder Dvd in Temp: the information files copied, the VOBs linked.
-inline std::filesystem::path CopyDvdFolder(const std::string& Dvd, const TempDir& Temp) {
+// A copy of the DVD folder Dvd as the DVD folder To: the information files copied, the VOBs linked.
+inline std::filesystem::path CopyDvdFolderTo(const std::string& Dvd, const std::filesystem::path& To) {
     namespace fs = std::filesystem;
-    fs::path dvd = fs::path(Temp.Path()) / "dvd";
-    fs::create_directories(dvd / "VIDEO_TS");
+    fs::create_directories(To / "VIDEO_TS");
     for (const auto& entry : fs::directory_iterator(fs::path(Dvd) / "VIDEO_TS")) {
-        fs::path target = dvd / "VIDEO_TS" / entry.path().filename();
+        fs::path target = To / "VIDEO_TS" / entry.path().filename();
         if (entry.path().extension() == ".VOB")
             fs::create_symlink(entry.path(), target);
         else
             fs::copy_file(entry.path(), target);
     }
-    return dvd;
+    return To;
+}
+
+// A copy of the DVD folder Dvd in Temp, as CopyDvdFolderTo.
+inline std::filesystem::path CopyDvdFolder(const std::string& Dvd, const TempDir& Temp) {
+    return CopyDvdFolderTo(Dvd, std::filesystem::path(Temp.Path()) / "dvd");
 }
 
 } // namespace testdvd
