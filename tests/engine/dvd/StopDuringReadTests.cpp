@@ -257,11 +257,6 @@ TEST(StopDuringReadTest, TheProcessEndsWithReadsLeftHanging) {
             for (const char* sharding :
                  {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
                 ::unsetenv(sharding);
-            // The child ends with reads that never return, on purpose: what those reads hold (their
-            // discs' tables) is never let go, and the leak checker of the address-sanitizer build would
-            // count it as lost. Every other report of that build stays on.
-            const char* asan = std::getenv("ASAN_OPTIONS");
-            ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
             const char* args[] = {"engine_dvd_tests", "--gtest_also_run_disabled_tests",
                                   "--gtest_filter=StopDuringReadTest.DISABLED_ChildEndsWithAReadLeftHanging",
                                   nullptr};
