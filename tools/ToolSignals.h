@@ -8,11 +8,13 @@
 // under its temporary name, never under the name asked for. A signal ignored when the tool starts
 // (SIGINT for a command a script runs in the background, SIGHUP under nohup) stays ignored.
 #include "engine/dvd/DVDEngine.h"
+#include "platform/core/PrivateFolder.h"
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <iterator>
+#include <unistd.h>
 
 namespace tool_signals {
 
@@ -26,14 +28,29 @@ inline bool Caught[std::size(kEndingSignals)] = {}; // set before any handler ca
 // How the shell tells a process ended by a signal: 128 + its number.
 constexpr int kSignalExitBase = 128;
 
+// A second signal ends the tool at once, as the signal ends a program that never caught it; the
+// private folders the engine reads through go first (PrivateFolder.h).
+inline void EndAtOnce(int Signal) {
+    RemovePrivateFoldersNow();
+    struct sigaction Default {};
+    Default.sa_handler = SIG_DFL;
+    ::sigaction(Signal, &Default, nullptr);
+    ::kill(::getpid(), Signal);
+}
+
 inline void OnEndingSignal(int Signal) {
     const int Error = errno; // the code the signal interrupted may be about to read it
     int None = 0;
-    Ending.compare_exchange_strong(None, Signal);
-    struct sigaction Default {};
-    Default.sa_handler = SIG_DFL;
+    // Another signal came first (it may still be in its handler on another thread).
+    if (!Ending.compare_exchange_strong(None, Signal)) {
+        EndAtOnce(Signal);
+        errno = Error;
+        return;
+    }
+    struct sigaction Next {};
+    Next.sa_handler = EndAtOnce;
     for (std::size_t I = 0; I < std::size(kEndingSignals); ++I)
-        if (Caught[I]) ::sigaction(kEndingSignals[I], &Default, nullptr);
+        if (Caught[I]) ::sigaction(kEndingSignals[I], &Next, nullptr);
     errno = Error;
 }
 
