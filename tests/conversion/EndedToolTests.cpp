@@ -272,6 +272,9 @@ TEST(EndedToolTest, ASignalWhileAReadHangsLeavesNoPrivateFolder) {
         });
         const pid_t child = StartTool("dvdconvert", args, log, [&] {
             ::setenv("TMPDIR", tmp.c_str(), 1);
+            // As started from a terminal, whatever ran the tests.
+            for (const int signal : c.Signals)
+                std::signal(signal, SIG_DFL);
             if (!held.HoldInChild().empty()) ::_exit(126);
         });
         ASSERT_GE(child, 0);
