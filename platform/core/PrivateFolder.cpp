@@ -31,6 +31,7 @@ constexpr std::size_t kFolderEntryBuffer = 4096;
 // Plain data, so that a signal handler may use it and it outlives every other static object.
 struct TPrivateSlot {
     std::atomic<int> State{0};
+    pid_t Maker = 0; // a child forked since has its own end, which leaves the maker's folders alone
     int Lock = -1;
     char Path[PATH_MAX] = {};
 };
@@ -118,6 +119,7 @@ TPrivateFolder::TPrivateFolder(const char* Kind) {
         int free = kSlotFree;
         if (!gPrivateSlots[s].State.compare_exchange_strong(free, kSlotBusy)) continue;
         std::memcpy(gPrivateSlots[s].Path, FPath.c_str(), FPath.size() + 1);
+        gPrivateSlots[s].Maker = ::getpid();
         gPrivateSlots[s].Lock = lock;
         gPrivateSlots[s].State.store(kSlotHeld);
         FSlot = s;
@@ -146,9 +148,14 @@ TPrivateFolder::~TPrivateFolder() {
 }
 
 void RemovePrivateFoldersNow() {
+    const pid_t self = ::getpid();
     for (TPrivateSlot& slot : gPrivateSlots) {
         int held = kSlotHeld;
         if (!slot.State.compare_exchange_strong(held, kSlotBusy)) continue;
+        if (slot.Maker != self) {
+            slot.State.store(kSlotHeld);
+            continue;
+        }
         RemovePrivateFolderAt(slot.Path, slot.Lock);
         slot.Lock = -1;
         slot.State.store(kSlotFree);

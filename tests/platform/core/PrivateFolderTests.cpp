@@ -1,6 +1,7 @@
 // A process's private folders under the temporary folder: they go with their objects and at once when
-// the process ends by a signal, taking what they hold but never what a link in them points at; and the
-// sweep takes only those of processes that ended and whose lock no one holds.
+// the process ends by a signal (its own end: a child forked since leaves them), taking what they hold
+// but never what a link in them points at; and the sweep takes only those of processes that ended and
+// whose lock no one holds.
 #include "platform/core/PrivateFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -44,6 +45,9 @@ TEST(PrivateFolderTest, GoesWithItsObjectOrAtOnceAtTheEndOfTheProcess) {
         EXPECT_EQ(Name.rfind(std::string("vantlor-test-") + std::to_string(::getpid()) + "-", 0), 0u) << Name;
         Fill(Folder->Path(), Outside);
         if (AtOnce) {
+            // A child forked since ends on its own: the maker's folders stay.
+            testing_support::ExpectInChild([] { RemovePrivateFoldersNow(); });
+            EXPECT_TRUE(fs::is_directory(Folder->Path()));
             RemovePrivateFoldersNow();
             EXPECT_FALSE(fs::exists(Folder->Path()));
             // A folder made since takes its place; the object that goes later leaves it alone.
