@@ -253,7 +253,11 @@ TEST(EndedToolTest, ASignalWhileAReadHangsLeavesNoPrivateFolder) {
     };
     const Case cases[] = {
         {"SIGTERM", {SIGTERM}, 128 + SIGTERM},
+#ifndef __SANITIZE_THREAD__
+        // The thread sanitizer runs a handler only at its own safe points: "at once" is seen in the
+        // other builds.
         {"SIGINT and SIGTERM", {SIGINT, SIGTERM}, 0},
+#endif
     };
     const std::string cells = testing_support::DvdDir() + "/tests/cells";
     for (const Case& c : cases) {

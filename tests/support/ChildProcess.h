@@ -78,6 +78,18 @@ inline void ExpectInChild(const std::function<void()>& Body) {
         << "the child process failed (status " << Status << "); its failures are printed above";
 }
 
+// In a child: becomes the test program again, running the one test Name whole (a disabled test, which
+// the test that forked hands what it needs through the environment), whichever part of the tests this
+// process runs: a process whose threads are all its own, as the thread sanitizer asks of one that
+// starts threads. Returns only where it cannot.
+inline void RunTestAgain(const std::string& Name) {
+    for (const char* Sharding : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        ::unsetenv(Sharding);
+    const std::string Filter = "--gtest_filter=" + Name;
+    const char* Args[] = {"tests", "--gtest_also_run_disabled_tests", Filter.c_str(), nullptr};
+    ::execv("/proc/self/exe", const_cast<char**>(Args));
+}
+
 // The number of a process that has ended: made and waited for here.
 inline pid_t EndedProcess() {
     const pid_t Ended = ::fork();

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -138,10 +141,49 @@ TEST(MountedDvdTest, ASourceGoneFromTheStartIsToldWithItsCause) {
     });
 }
 
+// The environment variable that hands the child below the mount it runs on.
+constexpr const char* kMountVariable = "VANTLOR_TEST_MOUNT";
+
 // The run reads its title after the disc's mount went (a stick pulled and let go, a daemon that died):
 // it fails, and the source is let go with the information files it held open, even while a reader
 // walked away from still holds the disc; the next run opens it again. A run that fails with its source
-// still there keeps it.
+// still there keeps it. Its runs start threads: it runs in a process of its own, made by the test below
+// with the mount.
+TEST(MountedDvdTest, DISABLED_RunsOnAMountThatGoes) {
+    const char* variable = std::getenv(kMountVariable);
+    ASSERT_NE(variable, nullptr);
+    const std::string mount = variable;
+    const fs::path dvd = CopyDvdFolderTo(Cells, fs::path(mount) / "dvd");
+    struct stat disk {};
+    ASSERT_EQ(::stat(mount.c_str(), &disk), 0);
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "the mount gone" : "the output refused");
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder(dvd.c_str()));
+        ASSERT_GT(FilesOpenOn(disk.st_dev), 0);
+        const auto walkedAway = engine.CurrentSource()->OpenTitle(1, 0);
+        ASSERT_TRUE(walkedAway);
+        DVDEngineCallbacks callbacks = AcceptingCallbacks();
+        if (!gone)
+            callbacks.OpenOutput = [](void*, const VideoFrameDesc*, const AudioStreamDesc*,
+                                      const OutputNameInfo*) { return false; };
+        engine.SetCallbacks(&callbacks);
+        engine.SetTitle(1);
+        engine.SetOutputKind(kOutputKindAudio);
+        if (gone) ASSERT_EQ(::umount2(mount.c_str(), MNT_DETACH), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_NE(engine.Convert(), dcrDone);
+        EXPECT_EQ(engine.CurrentSource() == nullptr, gone);
+        EXPECT_EQ(FilesOpenOn(disk.st_dev) == 0, gone);
+        if (gone) {
+            EXPECT_EQ(engine.Convert(), dcrDecoderInitFailure);
+            EXPECT_EQ(engine.GetLastFailure(),
+                      "the source of the run could not be opened: " + dvd.string() + " does not exist");
+        }
+        testing::internal::GetCapturedStderr();
+    }
+}
+
 TEST(MountedDvdTest, ARunWhoseSourceStoppedAnsweringLetsItGo) {
     TempDir temp;
     const std::string mount = temp / "mount";
@@ -149,35 +191,9 @@ TEST(MountedDvdTest, ARunWhoseSourceStoppedAnsweringLetsItGo) {
     if (const std::string why = WhyNoMounts(mount); !why.empty()) GTEST_SKIP() << why;
     testing_support::ExpectInChild([&] {
         ASSERT_EQ(testing_support::MountSmallDisk(mount, kDiskBytes), "");
-        const fs::path dvd = CopyDvdFolderTo(Cells, fs::path(mount) / "dvd");
-        struct stat disk {};
-        ASSERT_EQ(::stat(mount.c_str(), &disk), 0);
-        for (const bool gone : {false, true}) {
-            SCOPED_TRACE(gone ? "the mount gone" : "the output refused");
-            dvd::DvdEngineImpl engine;
-            ASSERT_TRUE(engine.OpenDVDFolder(dvd.c_str()));
-            ASSERT_GT(FilesOpenOn(disk.st_dev), 0);
-            const auto walkedAway = engine.CurrentSource()->OpenTitle(1, 0);
-            ASSERT_TRUE(walkedAway);
-            DVDEngineCallbacks callbacks = AcceptingCallbacks();
-            if (!gone)
-                callbacks.OpenOutput = [](void*, const VideoFrameDesc*, const AudioStreamDesc*,
-                                          const OutputNameInfo*) { return false; };
-            engine.SetCallbacks(&callbacks);
-            engine.SetTitle(1);
-            engine.SetOutputKind(kOutputKindAudio);
-            if (gone) ASSERT_EQ(::umount2(mount.c_str(), MNT_DETACH), 0);
-            testing::internal::CaptureStderr();
-            EXPECT_NE(engine.Convert(), dcrDone);
-            EXPECT_EQ(engine.CurrentSource() == nullptr, gone);
-            EXPECT_EQ(FilesOpenOn(disk.st_dev) == 0, gone);
-            if (gone) {
-                EXPECT_EQ(engine.Convert(), dcrDecoderInitFailure);
-                EXPECT_EQ(engine.GetLastFailure(),
-                          "the source of the run could not be opened: " + dvd.string() + " does not exist");
-            }
-            testing::internal::GetCapturedStderr();
-        }
+        ::setenv(kMountVariable, mount.c_str(), 1);
+        testing_support::RunTestAgain("MountedDvdTest.DISABLED_RunsOnAMountThatGoes");
+        ADD_FAILURE() << "the test program cannot be run again: " << std::strerror(errno);
     });
 }
 
