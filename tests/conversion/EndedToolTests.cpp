@@ -3,6 +3,7 @@
 // under its name stays; stderr says which is which, and the exit status is 128 + the signal's number.
 
 #include "tests/conversion/ToolProcess.h"
+#include "tests/engine/dvd/DvdFiles.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeldReads.h"
@@ -223,21 +224,11 @@ std::vector<std::string> PrivateFolders(const std::string& Tmp) {
     return found;
 }
 
-// A copy of the DVD folder Dvd in Folder, its VOBs linked, whose VIDEO_TS.IFO is cut to its first
-// sector: the engine reads the disc through a private folder that shows the backup copy in its place.
+// A copy of the DVD folder Dvd in Folder whose VIDEO_TS.IFO is cut to its first sector: the engine
+// reads the disc through a private folder that shows the backup copy in its place.
 std::string DiscReadFromItsBackups(const std::string& Dvd, const std::string& Folder) {
-    namespace fs = std::filesystem;
-    const fs::path copy = fs::path(Folder) / "disc";
-    fs::create_directories(copy / "VIDEO_TS");
-    for (const auto& entry : fs::directory_iterator(fs::path(Dvd) / "VIDEO_TS")) {
-        const fs::path target = copy / "VIDEO_TS" / entry.path().filename();
-        if (entry.path().extension() == ".VOB")
-            fs::create_symlink(entry.path(), target);
-        else
-            fs::copy_file(entry.path(), target);
-    }
-    constexpr std::uintmax_t kSector = 2048;
-    fs::resize_file(copy / "VIDEO_TS" / "VIDEO_TS.IFO", kSector);
+    const std::filesystem::path copy = testdvd::CopyDvdFolderTo(Dvd, std::filesystem::path(Folder) / "disc");
+    std::filesystem::resize_file(copy / "VIDEO_TS" / "VIDEO_TS.IFO", testdvd::kSectorSize);
     return copy.string();
 }
 
