@@ -12,6 +12,7 @@
 // that it is complete; a second one says where the complete result lies and ends the tool with 128 +
 // its number, the result kept.
 #include "engine/dvd/DVDEngine.h"
+#include "platform/core/PrivateFolder.h"
 #include "platform/core/SignalNote.h"
 #include "platform/core/WholeFile.h"
 
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <csignal>
 #include <iterator>
+#include <unistd.h>
 
 namespace tool_signals {
 
@@ -51,8 +53,9 @@ inline void OnEndingSignal(int Signal) {
         errno = Error;
         return;
     }
-    // "End it now": the complete file being flushed is kept from the sweep already; the user hears
-    // where it is.
+    // "End it now": the private folders the engine reads through go first (PrivateFolder.h); the
+    // complete file being flushed is kept from the sweep already, and the user hears where it is.
+    RemovePrivateFoldersNow();
     if (Flushing.load()) {
         FlushCut.Write();
         WriteEndedBySignal(Signal);

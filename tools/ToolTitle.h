@@ -31,6 +31,14 @@ inline int CountingNumber(const char* Number) {
     return static_cast<int>(value);
 }
 
+// Tells on stderr that the engine could not open Source, and the engine's cause ("... is gone:
+// Transport endpoint is not connected"); the exit status for it.
+inline int SourceRefused(DVDEngine* Engine, const char* Tool, const char* Source) {
+    const char* Cause = Engine->GetLastFailure();
+    std::fprintf(stderr, "%s: %s: not a readable DVD source%s%s\n", Tool, Source, *Cause ? ": " : "", Cause);
+    return 1;
+}
+
 // Title Number (counted from 1, as the user writes it) of the open disc, as the engine's index; -1 when
 // it cannot be converted, the cause told.
 inline int ConvertibleTitle(DVDEngine* Engine, const char* Tool, const char* Number, DVDTitleInfo& Info) {

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
 
     DVDEngine* engine = CreateDVDEngine();
     tool_signals::CatchEndingSignals(engine);
-    if (!engine->OpenDVDFolder(argv[1])) return 1;
+    if (!engine->OpenDVDFolder(argv[1])) return SourceRefused(engine, "dvdconvert", argv[1]);
     DVDTitleInfo title;
     const int index = ConvertibleTitle(engine, "dvdconvert", argv[2], title);
     if (index < 0) return 2;

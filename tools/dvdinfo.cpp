@@ -8,6 +8,7 @@
 #include "conversion/Dvdconverttask.h"
 #include "engine/dvd/DVDEngine.h"
 #include "tools/ClockText.h"
+#include "tools/ToolTitle.h"
 
 #include <cstdio>
 #include <cstring>
@@ -47,10 +48,7 @@ int main(int argc, char** argv) {
     } else {
         ok = engine->OpenDVDFolder(source.c_str());
     }
-    if (!ok) {
-        std::fprintf(stderr, "%s: not a readable DVD source\n", source.c_str());
-        return 1;
-    }
+    if (!ok) return SourceRefused(engine, "dvdinfo", source.c_str());
 
     DVDTitleInfo info;
     int titles = engine->GetTitleCount();

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     TheVendorLibraries().Load();
     DVDEngine* engine = CreateDVDEngine();
     tool_signals::CatchEndingSignals(engine);
-    if (!engine->OpenDVDFolder(argv[1])) return 1;
+    if (!engine->OpenDVDFolder(argv[1])) return SourceRefused(engine, "dvdvideoconvert", argv[1]);
     DVDTitleInfo title;
     const int index = ConvertibleTitle(engine, "dvdvideoconvert", argv[2], title);
     if (index < 0) return 2;

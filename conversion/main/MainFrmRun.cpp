@@ -242,8 +242,11 @@ void TMainForm::ConvertTasks() {
             if (!Task->StatusCause.empty()) Told = TaskStatusLine(Task->Status, Task->StatusCause);
         } else {
             // The source is not the one the task was made from (a changed disc): converting it would
-            // write another title under this task's name.
+            // write another title under this task's name. Or it cannot be opened at all (gone, or
+            // never there): the engine's cause names it, and is shown as told.
             Task->Status = tsDecoderInitFailure;
+            Task->StatusCause = TaskHint(Task->Status, TheDVDEngine()->GetLastFailure(), "", "");
+            Told = TaskStatusLine(Task->Status, Task->StatusCause);
         }
         ShowStatusInRows(lvTitles, Task);
         // A Stop confirmed while the task's files were taken to the disk ends the batch as well.

@@ -255,7 +255,11 @@ public:
     // for the window to show; empty after a run that did not fail or that tells nothing. Copied at
     // once: the next Convert replaces it. Asked from a callback of a run under way (on the run's own
     // thread), why that run has failed so far: a file it closes after its failure holds only part of
-    // its piece.
+    // its piece. After an open (OpenDVDFolder, OpenIFOFile, OpenVOBFiles) that failed, why it failed,
+    // with the system's cause where a lookup failed ("/media/dvd is gone: Transport endpoint is not
+    // connected", "... does not exist"); empty after one that succeeded. A run that failed because
+    // its disc stopped answering lets the disc go (with the files it held open) until the next run,
+    // which opens it again.
     virtual const char* GetLastFailure() { return ""; }
     // What the last Convert that completed filled because its data was missing (blocks that could not
     // be read), in words: "1:33–2:51 could not be read and is silent"; empty when nothing was. Copied

@@ -8,6 +8,7 @@
 #include "engine/dvd/Languages.h"
 #include "engine/dvd/MediumRead.h"
 #include "engine/dvd/NavPack.h"
+#include "platform/core/PrivateFolder.h"
 
 #include <dvdread/dvd_reader.h>
 #include <dvdread/dvd_udf.h>
@@ -134,8 +135,17 @@ struct FileDeleter {
 };
 using FilePtr = std::unique_ptr<dvd_file_t, FileDeleter>;
 
+std::string UpperName(std::string Text) {
+    for (char& c : Text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return Text;
+}
+
 // The largest information file read for its check; real ones are far smaller.
 constexpr std::int64_t kMaxIfoBytes = 64 * 1024 * 1024;
+// The most the sound copies of an image's information files may hold together where they are written
+// out in place of damaged ones: far more than any real disc's.
+constexpr std::int64_t kMaxViewBytes = 4 * kMaxIfoBytes;
 
 // The name of a title set's information file (0: the video manager's), or of its backup copy.
 std::string InfoFileName(int TitleSet, bool Backup) {
@@ -209,73 +219,77 @@ bool IsFolder(const std::string& Path) {
     return ::stat(Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A folder that shows the library the backup copies of damaged information files in their place: it
-// falls back to a .BUP only when the .IFO is missing, and in an image every file is there. A DVD
-// folder's files are linked with the damaged ones left out; an image's (or a disc's) information files
-// are written out, each as its sound copy has it. The folder goes with the object.
+// The DVD folder at Path (a folder that holds VIDEO_TS, or the VIDEO_TS folder itself): where its
+// files lie.
+std::filesystem::path FilesFolder(const std::string& Path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(Path, error))
+        if (entry.is_directory(error) && UpperName(entry.path().filename().string()) == "VIDEO_TS")
+            return entry.path();
+    return Path;
+}
+
+// Whether the DVD folder at Path holds a copy of its manager, as the library looks for it (any case).
+bool HoldsManager(const std::string& Path) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(FilesFolder(Path), error)) {
+        const std::string name = UpperName(entry.path().filename().string());
+        if (name == InfoFileName(0, false) || name == InfoFileName(0, true)) return true;
+    }
+    return false;
+}
+
+// Whether the reader finds a copy of the disc's manager. The library takes a read that fails while it
+// looks for a file for a file found, of no size.
+bool FindsManager(dvd_reader_t* Reader) {
+    for (const dvd_read_domain_t domain : {DVD_READ_INFO_FILE, DVD_READ_INFO_BACKUP_FILE})
+        if (dvd_stat_t found{}; DVDFileStat(Reader, 0, domain, &found) == 0 && found.size > 0) return true;
+    return false;
+}
+
+// A folder of the process's own that shows the library a DVD's files as a DVD folder: the files of a
+// DVD folder linked (but for the damaged information files, whose backup copies the library then falls
+// back to), or the sound copies of an image's information files written out. The folder goes with the
+// object, and at every ending of the process.
 class BackupView {
 public:
-    ~BackupView() {
-        std::error_code ignored;
-        if (!FRoot.empty()) std::filesystem::remove_all(FRoot, ignored);
+    // Makes the view's VIDEO_TS folder; false when it cannot be made.
+    bool Begin() {
+        FFolder = std::make_unique<TPrivateFolder>(kDiscViewFolderKind);
+        if (FFolder->Path().empty()) return false;
+        std::error_code error;
+        FFiles = std::filesystem::path(FFolder->Path()) / "VIDEO_TS";
+        return std::filesystem::create_directory(FFiles, error);
     }
 
-    // Links every file of the DVD folder at Path but the Hidden names (upper case) into a VIDEO_TS
-    // folder of a new temporary folder; false when that cannot be made.
-    bool Make(const std::string& Path, const std::set<std::string>& Hidden) {
+    // Links every file of the DVD folder at Path but the Hidden names (upper case) into the view; false
+    // when that cannot be done.
+    bool Link(const std::string& Path, const std::set<std::string>& Hidden) {
         namespace fs = std::filesystem;
         std::error_code error;
-        fs::path source = Path;
-        for (const auto& entry : fs::directory_iterator(Path, error))
-            if (entry.is_directory() && Upper(entry.path().filename().string()) == "VIDEO_TS")
-                source = entry.path();
-        const fs::path target = MakeRoot();
-        if (target.empty()) return false;
-        for (const auto& entry : fs::directory_iterator(source, error)) {
+        for (const auto& entry : fs::directory_iterator(FilesFolder(Path), error)) {
             std::string name = entry.path().filename().string();
-            if (!entry.is_regular_file() || Hidden.count(Upper(name))) continue;
-            fs::create_symlink(fs::absolute(entry.path()), target / name, error);
+            if (!entry.is_regular_file(error) || Hidden.count(UpperName(name))) continue;
+            fs::create_symlink(fs::absolute(entry.path()), FFiles / name, error);
             if (error) return false;
         }
         return !error;
     }
 
-    // Writes each of Files (a name, its bytes) into a VIDEO_TS folder of a new temporary folder; false
-    // when that cannot be made.
-    bool Write(const std::map<std::string, std::vector<std::uint8_t>>& Files) {
-        const std::filesystem::path target = MakeRoot();
-        if (target.empty()) return false;
-        for (const auto& [name, bytes] : Files) {
-            std::FILE* file = std::fopen((target / name).c_str(), "wb");
-            if (!file) return false;
-            const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-            if (std::fclose(file) != 0 || !written) return false;
-        }
-        return true;
+    // Writes Bytes into the view as the file Name; false when that cannot be done.
+    bool Write(const std::string& Name, const std::vector<std::uint8_t>& Bytes) {
+        std::FILE* file = std::fopen((FFiles / Name).c_str(), "wb");
+        if (!file) return false;
+        const bool written = std::fwrite(Bytes.data(), 1, Bytes.size(), file) == Bytes.size();
+        return std::fclose(file) == 0 && written;
     }
 
-    const std::string& Root() const { return FRoot; }
+    const std::string& Root() const { return FFolder->Path(); }
 
 private:
-    // The VIDEO_TS folder of a new temporary folder; empty when it cannot be made.
-    std::filesystem::path MakeRoot() {
-        namespace fs = std::filesystem;
-        std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "vantlor-dvd-XXXXXX").string();
-        if (error || !mkdtemp(pattern.data())) return {};
-        FRoot = pattern;
-        fs::path target = fs::path(FRoot) / "VIDEO_TS";
-        if (!fs::create_directory(target, error)) return {};
-        return target;
-    }
-
-    static std::string Upper(std::string Text) {
-        for (char& c : Text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return Text;
-    }
-
-    std::string FRoot;
+    std::unique_ptr<TPrivateFolder> FFolder;
+    std::filesystem::path FFiles; // its VIDEO_TS folder
 };
 
 // The disc reader of a source, shared by the source and every title reader it handed out, so that a
@@ -289,9 +303,6 @@ struct SharedDisc {
     ReaderPtr Reader;
     // The reader of the information files where it is not Reader: the backup folder of an image's.
     ReaderPtr InfoReader;
-    // The information files, which go before the reader they were read with.
-    IfoPtr Vmg;
-    std::map<int, IfoPtr> TitleSets;
     std::mutex Lock;
 };
 
@@ -491,6 +502,7 @@ public:
     std::string TitleFailure(int Title) const override {
         return Title >= 0 && Title < TitleCount() ? FTitles[Title].Failure : std::string();
     }
+    std::string DiscPath() const override { return FPath; }
 
 private:
     struct Title {
@@ -504,6 +516,12 @@ private:
     // Checks every information file before the library parses one; a damaged file is replaced by
     // its sound backup copy, else the disc is refused.
     bool CheckInformationFiles(const std::string& Path, std::string& Error);
+    // Writes the sound copy of each information file of an image (the backup copy where FromBackup says
+    // so) into View, as the file itself; what kept it from that, else "".
+    std::string WriteSoundCopies(BackupView& View, const std::vector<bool>& FromBackup);
+    // Makes the library read the DVD folder at Path as a folder where it took it for the device the
+    // folder is mounted from.
+    bool ReadFolderAsFolder(const std::string& Path, std::string& Error);
     // The reader the library parses the information files with.
     dvd_reader_t* InfoReader() const;
     ifo_handle_t* TitleSet(int Number);
@@ -519,6 +537,11 @@ private:
     std::vector<int> ChapterCells(const pgc_t& Pgc, int Program, int Angle) const;
 
     std::shared_ptr<SharedDisc> FDisc = std::make_shared<SharedDisc>();
+    // The information files, parsed when the source opens and read no more: the source's own, so that
+    // they go with it even where a read walked away from still holds the disc. Declared after the disc,
+    // they go before its reader; closing one touches nothing of the reader a read may be using.
+    IfoPtr FVmg;
+    std::map<int, IfoPtr> FTitleSets;
     std::string FPath;
     std::map<int, TimeCount> FCounts;
     std::map<int, std::int64_t> FVobSectors; // by title set
@@ -529,11 +552,11 @@ private:
 };
 
 ifo_handle_t* DiscSource::TitleSet(int Number) {
-    auto it = FDisc->TitleSets.find(Number);
-    if (it != FDisc->TitleSets.end()) return it->second.get();
+    auto it = FTitleSets.find(Number);
+    if (it != FTitleSets.end()) return it->second.get();
     IfoPtr ifo(ifoOpen(InfoReader(), Number));
     ifo_handle_t* result = ifo.get();
-    FDisc->TitleSets.emplace(Number, std::move(ifo));
+    FTitleSets.emplace(Number, std::move(ifo));
     return result;
 }
 
@@ -713,7 +736,7 @@ bool DiscSource::Encrypted() {
 bool DiscSource::Open(const std::string& Path, std::string& Error) {
     struct stat st {};
     if (::stat(Path.c_str(), &st) != 0) {
-        Error = Path + " does not exist";
+        Error = LookupFailure(Path, errno);
         return false;
     }
     FPath = Path;
@@ -722,13 +745,13 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         Error = "cannot open " + Path;
         return false;
     }
-    if (!CheckInformationFiles(Path, Error)) return false;
-    FDisc->Vmg.reset(ifoOpen(InfoReader(), 0));
-    if (!FDisc->Vmg || !FDisc->Vmg->tt_srpt) {
+    if (!ReadFolderAsFolder(Path, Error) || !CheckInformationFiles(Path, Error)) return false;
+    FVmg.reset(ifoOpen(InfoReader(), 0));
+    if (!FVmg || !FVmg->tt_srpt) {
         Error = Path + " holds no readable VIDEO_TS.IFO";
         return false;
     }
-    const tt_srpt_t& table = *FDisc->Vmg->tt_srpt;
+    const tt_srpt_t& table = *FVmg->tt_srpt;
     std::string firstFailure;
     for (int t = 0; t < table.nr_of_srpts; ++t) {
         Title title;
@@ -766,10 +789,10 @@ std::uint64_t DiscSource::ContentHash() const {
         for (std::size_t i = 0; i < Size; ++i)
             hash = (hash ^ static_cast<const std::uint8_t*>(Data)[i]) * kContentHashPrime;
     };
-    if (FDisc->Vmg->vmgi_mat) add(FDisc->Vmg->vmgi_mat, sizeof(vmgi_mat_t));
-    const tt_srpt_t& table = *FDisc->Vmg->tt_srpt;
+    if (FVmg->vmgi_mat) add(FVmg->vmgi_mat, sizeof(vmgi_mat_t));
+    const tt_srpt_t& table = *FVmg->tt_srpt;
     add(table.title, sizeof(title_info_t) * table.nr_of_srpts);
-    for (const auto& [set, vts] : FDisc->TitleSets)
+    for (const auto& [set, vts] : FTitleSets)
         if (vts && vts->vtsi_mat) add(vts->vtsi_mat, sizeof(vtsi_mat_t));
     return hash;
 }
@@ -789,30 +812,56 @@ void DiscSource::FindTitleVobs() {
     }
 }
 
+bool DiscSource::ReadFolderAsFolder(const std::string& Path, std::string& Error) {
+    // The library takes a folder at the root of a mount for the disc in the mount's source, and reads
+    // that source instead. Where the source is no disc (a bind mount's device, a FUSE file system's
+    // folder), neither copy of the manager can be found there, though the folder holds one: the
+    // folder is read through a view of its files.
+    if (!IsFolder(Path) || FindsManager(FDisc->Reader.get()) || !HoldsManager(Path)) return true;
+    auto view = std::make_unique<BackupView>();
+    if (!view->Begin() || !view->Link(Path, {})) {
+        Error = Path +
+                " is read by the disc library as the device it is mounted from, and cannot be shown to "
+                "it as a folder";
+        return false;
+    }
+    FDisc->Reader.reset(DVDOpen2(nullptr, &kQuietLogger, view->Root().c_str()));
+    FDisc->Backups = std::move(view);
+    if (!FDisc->Reader) {
+        Error = "cannot open " + Path;
+        return false;
+    }
+    return true;
+}
+
 bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Error) {
+    // Which copy of each information file is sound: the file itself, or its backup copy in its place.
+    // Only what is wrong is kept: the bytes of each file go once it is checked, so that an open holds
+    // one file at a time however many title sets the manager declares.
     std::set<std::string> replaced;
-    // The sound copy of every information file, by the file's name.
-    std::map<std::string, std::vector<std::uint8_t>> sound;
+    std::vector<bool> fromBackup;
     int titleSets = 0;
     for (int set = 0; set <= titleSets; ++set) {
         const IfoKind kind = set == 0 ? IfoKind::VideoManager : IfoKind::TitleSet;
         InfoFile file = ReadInfoFile(FDisc->Reader.get(), set, false);
         std::string trouble = InfoFileTrouble(file, kind);
         if (!trouble.empty()) {
+            file.Bytes = {};
             InfoFile backup = ReadInfoFile(FDisc->Reader.get(), set, true);
             // Neither copy of the manager there: the library's open reports it.
-            if (set == 0 && !file.Present && !backup.Present) continue;
+            if (set == 0 && !file.Present && !backup.Present) return true;
             std::string backupTrouble = InfoFileTrouble(backup, kind);
             if (!backupTrouble.empty()) {
                 const std::string both = InfoFileName(set, false) + " " + trouble + ", and " +
                                          InfoFileName(set, true) + " " + backupTrouble;
-                // Without the manager nothing of the disc can be found; a title set costs only its
-                // own titles, which are told and offered for nothing.
+                // Without the manager nothing of the disc can be found; a title set costs only its own
+                // titles, which are told and offered for nothing.
                 if (set == 0) {
                     Error = Path + ": " + both;
                     return false;
                 }
                 FSetFailures[set] = both;
+                fromBackup.push_back(false);
                 continue;
             }
             // Without the file the library reads the backup copy by itself.
@@ -820,14 +869,18 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
             file = std::move(backup);
         }
         if (set == 0) titleSets = IfoTitleSetCount(file.Bytes.data(), file.Bytes.size());
-        sound[InfoFileName(set, false)] = std::move(file.Bytes);
+        fromBackup.push_back(!trouble.empty());
     }
     if (replaced.empty()) return true;
-    const bool folder = IsFolder(Path);
     auto view = std::make_unique<BackupView>();
-    if (!(folder ? view->Make(Path, replaced) : view->Write(sound))) {
-        Error =
-            Path + ": " + *replaced.begin() + " is damaged, and its backup copy cannot be put in its place";
+    const bool folder = IsFolder(Path);
+    const std::string shown = !folder ? WriteSoundCopies(*view, fromBackup)
+                              : view->Begin() && view->Link(Path, replaced)
+                                  ? ""
+                                  : "a folder of links to the other files cannot be made";
+    if (!shown.empty()) {
+        Error = Path + ": " + *replaced.begin() +
+                " is damaged, and its backup copy cannot be put in its place (" + shown + ")";
         return false;
     }
     // A folder is read through the view; an image keeps its own reader for everything but the
@@ -842,6 +895,26 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
     std::fprintf(stderr, "DVD engine: %s: damaged information files are read from their backup copies\n",
                  Path.c_str());
     return true;
+}
+
+std::string DiscSource::WriteSoundCopies(BackupView& View, const std::vector<bool>& FromBackup) {
+    if (!View.Begin()) return "the folder for them cannot be made";
+    std::int64_t total = 0;
+    for (int set = 0; set < static_cast<int>(FromBackup.size()); ++set) {
+        // A title set whose copies are both damaged is never shown to the library.
+        if (FSetFailures.count(set)) continue;
+        const IfoKind kind = set == 0 ? IfoKind::VideoManager : IfoKind::TitleSet;
+        // The copy found sound, read again: a drive may read it otherwise this time.
+        InfoFile file = ReadInfoFile(FDisc->Reader.get(), set, FromBackup[std::size_t(set)]);
+        const std::string name = InfoFileName(set, FromBackup[std::size_t(set)]);
+        if (const std::string trouble = InfoFileTrouble(file, kind); !trouble.empty())
+            return name + " " + trouble + " when read again";
+        total += std::int64_t(file.Bytes.size());
+        if (total > kMaxViewBytes)
+            return "the information files hold more than " + std::to_string(kMaxViewBytes >> 20) + " MiB";
+        if (!View.Write(InfoFileName(set, false), file.Bytes)) return "it cannot be written";
+    }
+    return "";
 }
 
 dvd_reader_t* DiscSource::InfoReader() const {

@@ -4,18 +4,22 @@
 #include "engine/codec/CodecLibrary.h"
 #include "engine/dvd/AudioDecoder.h"
 #include "engine/dvd/AudioOutput.h"
+#include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/Languages.h"
+#include "engine/dvd/MediumRead.h"
 #include "engine/dvd/PreviewSound.h"
 #include "engine/dvd/PreviewWorker.h"
 #include "engine/dvd/ThreadedTitleReader.h"
 #include "engine/dvd/VideoRun.h"
 #include "platform/core/Clock.h"
+#include "platform/core/PrivateFolder.h"
 #include "platform/sys/Drives.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +46,11 @@ bool HasExtension(const std::string& Path, const char* Ext) {
 }
 
 } // namespace
+
+std::string LookupFailure(const std::string& Path, int Error) {
+    if (Error == ENOENT || Error == ENOTDIR) return Path + " does not exist";
+    return Path + (SourceGone(Error) ? " is gone: " : " cannot be read: ") + std::strerror(Error);
+}
 
 void ReportFailure(const std::string& What, const std::string& Error) {
     std::fprintf(stderr, "DVD engine: %s failed: %s\n", What.c_str(), Error.c_str());
@@ -73,19 +82,24 @@ DvdEngineImpl::~DvdEngineImpl() = default;
 bool DvdEngineImpl::Adopt(std::unique_ptr<Source> Opened, const std::string& What, const std::string& Error) {
     // The running conversion reads from the current source; it stays until the run ends.
     if (FRun) {
-        ReportFailure(What, "a conversion is running");
+        FOpenFailure = "a conversion is running";
+        ReportFailure(What, FOpenFailure);
         FLastOpenFailed = true;
         return false;
     }
+    FLetGoDisc.clear();
     if (!Opened) {
         ReportFailure(What, Error);
         FLastOpenFailed = true;
+        FLastFailure = FOpenFailure = Error;
         return false;
     }
     // The preview reads the old source: it ends before that source goes.
     EndPreview();
     FSource = std::move(Opened);
     FLastOpenFailed = false;
+    FLastFailure.clear();
+    FOpenFailure.clear();
     FSettings.Position = 0;
     return true;
 }
@@ -115,6 +129,8 @@ bool DvdEngineImpl::OpenIFOFile(const char* Path) {
     if (!Path || !*Path) return Adopt(nullptr, what, "no path");
     std::string real = MapDrivePath(Path);
     if (!HasExtension(real, ".ifo")) return Adopt(nullptr, what, "not an IFO file");
+    if (struct stat st{}; ::stat(real.c_str(), &st) != 0)
+        return Adopt(nullptr, what, LookupFailure(real, errno));
     char signature[kSignatureSize] = {};
     std::ifstream in(real, std::ios::binary);
     if (!in.read(signature, kSignatureSize) || (std::memcmp(signature, kVmgSignature, kSignatureSize) != 0 &&
@@ -208,15 +224,29 @@ double DvdEngineImpl::GetPosition() {
 }
 
 std::uint8_t DvdEngineImpl::Convert() {
-    // Without a source, or when called again from inside a run's pump, nothing can be decoded.
-    if (!FSource || FRun || FVideoRun) return dcrDecoderInitFailure;
+    // Called again from inside a run's pump, nothing can be decoded.
+    if (FRun || FVideoRun) return dcrDecoderInitFailure;
     FLastFailure.clear();
     FLastGaps.clear();
     // The source asked for last could not be opened: converting the one that stayed would write
     // another disc's title under this task's name.
     if (FLastOpenFailed) {
-        FLastFailure = "the source of the run could not be opened";
+        FLastFailure = "the source of the run could not be opened: " + FOpenFailure;
         ReportFailure("converting", FLastFailure);
+        return dcrDecoderInitFailure;
+    }
+    if (!FSource && !FLetGoDisc.empty()) {
+        std::string error;
+        FSource = OpenDiscSource(FLetGoDisc, error);
+        if (!FSource) {
+            FLastFailure = "the source of the run could not be opened: " + error;
+            ReportFailure("converting", FLastFailure);
+            return dcrDecoderInitFailure;
+        }
+        FLetGoDisc.clear();
+    }
+    if (!FSource) {
+        FLastFailure = "no DVD source is open";
         return dcrDecoderInitFailure;
     }
     if (FClipsOverLimit > 0) {
@@ -241,7 +271,16 @@ std::uint8_t DvdEngineImpl::Convert() {
         FLastFailure = run.Failure();
         if (result == dcrDone) FLastGaps = run.ToldGaps();
     }
-    if (result == dcrDone || result == dcrInterrupted) FLastFailure.clear();
+    if (result == dcrDone || result == dcrInterrupted) {
+        FLastFailure.clear();
+    } else if (const std::string disc = FSource->DiscPath(); !disc.empty() && ReadFromMedium(disc, -1) != 0) {
+        // The disc stopped answering (a file system whose daemon died, a share gone, a drive unplugged):
+        // it is let go, so that what it holds open (its information files) keeps no dead mount from
+        // being unmounted. The next run opens it again.
+        EndPreview();
+        FSource.reset();
+        FLetGoDisc = disc;
+    }
     return result;
 }
 
@@ -298,6 +337,7 @@ const char* DvdEngineImpl::GetLanguageName(int Index) {
 void DvdEngineImpl::CloseSource() {
     EndPreview();
     FSource.reset();
+    FLetGoDisc.clear();
 }
 
 void DvdEngineImpl::SetVolume(double Factor) {
@@ -321,6 +361,9 @@ DVDEngine* CreateDVDEngine() {
     // so that the disc reader's tables go back with it rather than outliving every owner; the reads
     // its preview or run walked away from are let go after that.
     if (!TheEngine) {
+        // What a process that was killed or crashed left of its discs' views goes as the next one
+        // starts.
+        RemoveDeadPrivateFolders(dvd::kDiscViewFolderKind);
         TheEngine = new dvd::DvdEngineImpl();
         std::atexit([] {
             TheEngine->CloseSource();

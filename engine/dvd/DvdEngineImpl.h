@@ -119,8 +119,12 @@ private:
     RunSettings FSettings;
     std::unique_ptr<Source> FSource;
     // The last open failed: the source that stayed is not the one asked for, so a run must not read
-    // it (the run reopens its task's source without looking at the answer).
+    // it (the run reopens its task's source without looking at the answer). Why, in words.
     bool FLastOpenFailed = false;
+    std::string FOpenFailure;
+    // The disc of the open source, let go when a run found it no longer answering: the next run opens
+    // it again from there (a share or a file system that came back reads as before).
+    std::string FLetGoDisc;
     int FClipsOverLimit = 0; // the clips last asked for, when more than a run takes
     // The preview: its player for the set title and angle (on a thread of its own), and while
     // playing, the clock reading and the title position at which play started.
@@ -154,7 +158,7 @@ private:
     bool FWithSound = false;
     std::uint64_t FPlayStartMs = 0;
     double FPlayStartPosition = 0;
-    std::string FLastFailure;      // of the last conversion
+    std::string FLastFailure;      // of the last conversion, or of the open after it
     std::string FLastGaps;         // of the last conversion that completed
     std::string FTitleFailure;     // the last one asked for
     ConvertRun* FRun = nullptr;    // the conversion in progress

@@ -99,6 +99,9 @@ public:
     // Why Title cannot be read at all (the information files of its title set), in words; empty for a
     // title that can. Such a title has no length, streams or chapters, and no reader.
     virtual std::string TitleFailure(int) const { return ""; }
+    // The disc (DVD folder, image or device) it was opened from, for OpenDiscSource to open it again;
+    // empty for a source that holds no file open until it goes.
+    virtual std::string DiscPath() const { return ""; }
 
     // What this source found unreadable on its files: every reader it hands out keeps what it finds
     // there, for every reader after it (a run, its seeks, the preview). The record is the source's own:
@@ -148,6 +151,16 @@ void PumpMessages();
 // Runs the registered pump at once.
 void PumpMessagesNow();
 constexpr int kPumpIntervalMs = 50;
+
+// The kind of private folder (platform/core/PrivateFolder.h) the engine shows a disc's files to the disc
+// library through: the backup copies of damaged information files, a folder the library takes for a
+// device.
+constexpr const char* kDiscViewFolderKind = "dvd";
+
+// Why the source Path cannot be opened, in words, when looking it up failed with Error: "PATH does not
+// exist", or "PATH is gone: Transport endpoint is not connected" for a source that stopped answering
+// (a file system's daemon, a network share, a drive), or "PATH cannot be read: " and the system's text.
+std::string LookupFailure(const std::string& Path, int Error);
 
 // Writes what failed and why to the log (the standard error stream).
 void ReportFailure(const std::string& What, const std::string& Error);

@@ -305,8 +305,12 @@ bool VobSetSource::Scan(const std::vector<std::string>& Paths, const ScanCallbac
     }
     for (const std::string& path : FPaths) {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            Error = path + " does not exist";
+        if (::stat(path.c_str(), &st) != 0) {
+            Error = LookupFailure(path, errno);
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            Error = path + " is not a file";
             return false;
         }
         FSizes.push_back(st.st_size);

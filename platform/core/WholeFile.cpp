@@ -106,10 +106,6 @@ int FlushFile(int Fd) {
     return Flush ? Flush(Fd) : ::fsync(Fd);
 }
 
-bool ProcessEnded(pid_t Pid) {
-    return Pid > 0 && ::kill(Pid, 0) != 0 && errno == ESRCH;
-}
-
 bool SameFile(const struct stat& A, const struct stat& B) {
     return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
 }
@@ -173,6 +169,10 @@ void SweepOnce(const std::string& Target) {
 }
 
 } // namespace
+
+bool ProcessEnded(pid_t Pid) {
+    return Pid > 0 && ::kill(Pid, 0) != 0 && errno == ESRCH;
+}
 
 std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepExtension) {
     const std::string Name = ExtractFileName(Target);

@@ -52,6 +52,11 @@ std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepEx
 // Whether a folder entry's name is a temporary of this program's form; its writer's process in Pid.
 bool IsTemporaryFileName(const std::string& Name, pid_t& Pid);
 
+// Whether the process Pid has ended. What a process leaves behind is named with its number and locked by
+// it as long as it lives: an entry is taken for left behind only when its process has ended and no one
+// holds its lock (a process of that number in another process namespace still does).
+bool ProcessEnded(pid_t Pid);
+
 // Removes the temporaries in Folder left by processes that have ended. A temporary marked as a kept
 // result (TWholeFileWriter::Leave) stays, and so does every one the program's list may hold where
 // the list cannot be read: what the user is then told (also once on stderr), else "".

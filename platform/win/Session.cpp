@@ -7,6 +7,7 @@
 // program that never caught it. A program still starting is not stuck: the grace of a signal that
 // comes before its loop first takes messages runs from that moment, so that a slow start (a busy
 // machine, a slow disk) still closes the way it always closes.
+#include "platform/core/PrivateFolder.h"
 #include "platform/core/SignalNote.h"
 #include "platform/win/Internal.h"
 #include "platform/win/WindowSystem.h"
@@ -66,8 +67,9 @@ void WakeSignalWatcher() {
 }
 
 // Gives the signal its default action back and sends it again, so that the process ends as the
-// signal ends a program that never caught it. Safe in a signal handler.
+// signal ends a program that never caught it; its private folders go first. Safe in a signal handler.
 void EndBySignal(int sig) {
+    RemovePrivateFoldersNow();
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);

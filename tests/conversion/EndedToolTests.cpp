@@ -3,8 +3,10 @@
 // under its name stays; stderr says which is which, and the exit status is 128 + the signal's number.
 
 #include "tests/conversion/ToolProcess.h"
+#include "tests/engine/dvd/DvdFiles.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HeldReads.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
@@ -15,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -277,5 +280,86 @@ TEST(EndedToolTest, ASecondSignalDuringAFlushEndsTheToolKeepingTheWholeFile) {
     }
 }
 #endif
+
+// The private folders the engine makes under TMPDIR (the backup copies of a disc's damaged information
+// files), of every process.
+std::vector<std::string> PrivateFolders(const std::string& Tmp) {
+    std::vector<std::string> found;
+    for (const std::string& entry : testing_support::EntriesOf(Tmp))
+        if (entry.rfind("vantlor-dvd-", 0) == 0) found.push_back(entry);
+    return found;
+}
+
+// A copy of the DVD folder Dvd in Folder whose VIDEO_TS.IFO is cut to its first sector: the engine
+// reads the disc through a private folder that shows the backup copy in its place.
+std::string DiscReadFromItsBackups(const std::string& Dvd, const std::string& Folder) {
+    const std::filesystem::path copy = testdvd::CopyDvdFolderTo(Dvd, std::filesystem::path(Folder) / "disc");
+    std::filesystem::resize_file(copy / "VIDEO_TS" / "VIDEO_TS.IFO", testdvd::kSectorSize);
+    return copy.string();
+}
+
+// A tool ended while a read of the disc hangs (a source that stopped answering), the disc read from
+// its backup copies: by one signal it ends as one does (exit status 128 + its number, and in the
+// sanitizer build no report of the disc's tables, which the hung read still holds, as leaked); by two
+// at once. Either way the private folder of the backup copies goes with it.
+TEST(EndedToolTest, ASignalWhileAReadHangsLeavesNoPrivateFolder) {
+    struct Case {
+        const char* Name;
+        std::vector<int> Signals; // sent together, while the tool is held still
+        int Exit;                 // its exit status, or 0 when one of the signals ends it
+    };
+    const Case cases[] = {
+        {"SIGTERM", {SIGTERM}, 128 + SIGTERM},
+#ifndef __SANITIZE_THREAD__
+        // The thread sanitizer runs a handler only at its own safe points: "at once" is seen in the
+        // other builds.
+        {"SIGINT and SIGTERM", {SIGINT, SIGTERM}, 0},
+#endif
+    };
+    const std::string cells = testing_support::DvdDir() + "/tests/cells";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testing_support::TempFolder folder;
+        const std::string out = folder / "out";
+        const std::string tmp = folder / "tmp";
+        std::filesystem::create_directories(tmp);
+        const std::string disc = DiscReadFromItsBackups(cells, folder.Path());
+        const std::vector<std::string> args =
+            RunInto(out, disc, "1", "Encoder_WAVE.dll", nullptr, "title.wav");
+        const std::string log = folder / "log.txt";
+        // Once the run writes, the drive stops answering.
+        testing_support::HeldReads held([&](const std::string& File) {
+            return File.ends_with(".VOB") && !FileBeingWrittenFor(out, "title.wav").empty();
+        });
+        const pid_t child = StartTool("dvdconvert", args, log, [&] {
+            ::setenv("TMPDIR", tmp.c_str(), 1);
+            // As started from a terminal, whatever ran the tests.
+            for (const int signal : c.Signals)
+                std::signal(signal, SIG_DFL);
+            if (!held.HoldInChild().empty()) ::_exit(126);
+        });
+        ASSERT_GE(child, 0);
+        ASSERT_TRUE(held.Take(child)) << "no read can be held here:\n" << ReadLog(log);
+        ASSERT_TRUE(held.WaitUntilHeld())
+            << "the tool ended without the read (status " << held.Status() << "):\n"
+            << ReadLog(log);
+        EXPECT_EQ(PrivateFolders(tmp).size(), 1u) << "the disc is not read from its backups";
+        ::kill(child, SIGSTOP);
+        for (const int signal : c.Signals)
+            ::kill(child, signal);
+        ::kill(child, SIGCONT);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::string told = ReadLog(log);
+        // Two signals that come together may be handled at once on two threads: either ends the tool.
+        const bool sent = WIFSIGNALED(status) &&
+                          std::find(c.Signals.begin(), c.Signals.end(), WTERMSIG(status)) != c.Signals.end();
+        if (c.Exit != 0)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.Exit) << status << "\n" << told;
+        else
+            EXPECT_TRUE(sent) << status << "\n" << told;
+        EXPECT_EQ(PrivateFolders(tmp), std::vector<std::string>{}) << told;
+    }
+}
 
 } // namespace ended_tool

@@ -12,10 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <grp.h>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <linux/audit.h>
@@ -76,6 +78,18 @@ inline void ExpectInChild(const std::function<void()>& Body) {
         << "the child process failed (status " << Status << "); its failures are printed above";
 }
 
+// In a child: becomes the test program again, running the one test Name whole (a disabled test, which
+// the test that forked hands what it needs through the environment), whichever part of the tests this
+// process runs: a process whose threads are all its own, as the thread sanitizer asks of one that
+// starts threads. Returns only where it cannot.
+inline void RunTestAgain(const std::string& Name) {
+    for (const char* Sharding : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        ::unsetenv(Sharding);
+    const std::string Filter = "--gtest_filter=" + Name;
+    const char* Args[] = {"tests", "--gtest_also_run_disabled_tests", Filter.c_str(), nullptr};
+    ::execv("/proc/self/exe", const_cast<char**>(Args));
+}
+
 // The number of a process that has ended: made and waited for here.
 inline pid_t EndedProcess() {
     const pid_t Ended = ::fork();
@@ -105,9 +119,9 @@ inline void BecomeOrdinaryUser(const std::vector<std::string>& Paths = {}) {
     ASSERT_EQ(::setresuid(kOrdinaryUser, kOrdinaryUser, kOrdinaryUser), 0) << std::strerror(errno);
 }
 
-// In a child: a disk of Bytes mounted on Folder, seen by this process alone (a mount namespace of
-// its own; an ordinary user gets one inside a user namespace). "" when done, else why it cannot be.
-inline std::string MountSmallDisk(const std::string& Folder, std::size_t Bytes) {
+// In a child: mounts of its own from now on, seen by this process alone (a mount namespace; an ordinary
+// user gets one inside a user namespace). "" when done, else why it cannot be.
+inline std::string MakeMountsPrivate() {
     const uid_t User = ::geteuid();
     const gid_t Group = ::getegid();
     if (User == 0) {
@@ -121,10 +135,57 @@ inline std::string MountSmallDisk(const std::string& Folder, std::size_t Bytes) 
     }
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return std::string("cannot make the mounts private: ") + std::strerror(errno);
+    return "";
+}
+
+// In a child: a disk of Bytes mounted on Folder, seen by this process alone (MakeMountsPrivate). Its
+// source is named Source, as a file system served by a daemon names the folder it serves. "" when
+// done, else why it cannot be.
+inline std::string MountSmallDisk(const std::string& Folder, std::size_t Bytes,
+                                  const char* Source = "tmpfs") {
+    if (std::string Why = MakeMountsPrivate(); !Why.empty()) return Why;
     const std::string Size = "size=" + std::to_string(Bytes);
-    if (::mount("tmpfs", Folder.c_str(), "tmpfs", 0, Size.c_str()) != 0)
+    if (::mount(Source, Folder.c_str(), "tmpfs", 0, Size.c_str()) != 0)
         return std::string("cannot mount a small disk: ") + std::strerror(errno);
     return "";
+}
+
+// In a child whose mounts are its own (MakeMountsPrivate): a file system served by a daemon (FUSE)
+// mounted on Folder, whose daemon is gone, as one that died or lost its network share: every look at
+// Folder or below fails with ENOTCONN. "" when done, else why it cannot be.
+inline std::string MountGoneFileSystem(const std::string& Folder) {
+    const int Device = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (Device < 0) return std::string("no file systems served by a daemon: ") + std::strerror(errno);
+    const std::string Options = "fd=" + std::to_string(Device) + ",rootmode=40000,user_id=0,group_id=0";
+    const bool Mounted =
+        ::mount("gone", Folder.c_str(), "fuse.gone", MS_NOSUID | MS_NODEV, Options.c_str()) == 0;
+    const int Error = errno;
+    ::close(Device); // the daemon goes
+    return Mounted ? ""
+                   : std::string("cannot mount a file system served by a daemon: ") + std::strerror(Error);
+}
+
+// What Try answers in a child process: whether what a test needs (mounts, above all) can be done here,
+// without doing it in the test's own process.
+inline std::string WhyNotInChild(const std::function<std::string()>& Try) {
+    int Told[2];
+    if (::pipe2(Told, O_CLOEXEC) != 0) return std::string("no pipe: ") + std::strerror(errno);
+    std::cout.flush();
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        ::close(Told[0]);
+        const std::string Why = Try();
+        [[maybe_unused]] const ssize_t Written = ::write(Told[1], Why.data(), Why.size());
+        ::_exit(0);
+    }
+    ::close(Told[1]);
+    std::string Why;
+    char Part[256];
+    for (ssize_t Got; (Got = ::read(Told[0], Part, sizeof Part)) > 0;)
+        Why.append(Part, std::size_t(Got));
+    ::close(Told[0]);
+    if (Child > 0) ::waitpid(Child, nullptr, 0);
+    return Child < 0 ? std::string("no child process: ") + std::strerror(errno) : Why;
 }
 
 // Fills the disk that holds Folder to its last byte.
@@ -145,29 +206,39 @@ inline void LimitFileSize(rlim_t Bytes) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Limit), 0) << std::strerror(errno);
 }
 
-// In a child (and the programs it runs): every fsync (with Data, every fdatasync too) is answered with
-// Action from now on. With Listener, the filter's listener, through which the test answers, goes there.
-// "" when done, else why it cannot be.
-inline std::string FilterFileFlushes(std::uint32_t Action, bool Data, int* Listener = nullptr) {
-#if defined(__x86_64__) || defined(__aarch64__)
 #if defined(__x86_64__)
-    constexpr std::uint32_t Arch = AUDIT_ARCH_X86_64;
+inline constexpr std::uint32_t kFilterArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+inline constexpr std::uint32_t kFilterArch = AUDIT_ARCH_AARCH64;
 #else
-    constexpr std::uint32_t Arch = AUDIT_ARCH_AARCH64;
+inline constexpr std::uint32_t kFilterArch = 0; // no system-call filter for this machine
 #endif
-    // Without Data, the second look is for fsync again.
-    const auto Second = static_cast<std::uint32_t>(Data ? __NR_fdatasync : __NR_fsync);
-    sock_filter Filter[] = {
+
+// A system-call filter that lets every call of another architecture and every call but Calls go on;
+// Calls go on to the instructions Then.
+inline std::vector<sock_filter> CallFilter(std::initializer_list<std::uint32_t> Calls,
+                                           std::initializer_list<sock_filter> Then) {
+    std::vector<sock_filter> Filter = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Arch, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kFilterArch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 2, 0),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Second, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_RET | BPF_K, Action),
     };
-    const sock_fprog Program{static_cast<unsigned short>(std::size(Filter)), Filter};
+    auto Left = static_cast<std::uint8_t>(Calls.size());
+    for (const std::uint32_t Call : Calls) {
+        --Left;
+        Filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Call, static_cast<std::uint8_t>(Left + 1), 0));
+    }
+    Filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    Filter.insert(Filter.end(), Then);
+    return Filter;
+}
+
+// In a child (and the programs it runs): the system-call filter Filter from now on. With Listener, the
+// filter's listener, through which the test answers, goes there. "" when done, else why it cannot be.
+inline std::string InstallSystemCallFilter(std::vector<sock_filter> Filter, int* Listener) {
+    if (kFilterArch == 0) return "no system-call filter for this machine";
+    const sock_fprog Program{static_cast<unsigned short>(Filter.size()), Filter.data()};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return std::string("no system-call filter: ") + std::strerror(errno);
     const long Installed = ::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER,
@@ -175,12 +246,16 @@ inline std::string FilterFileFlushes(std::uint32_t Action, bool Data, int* Liste
     if (Installed < 0) return std::string("no system-call filter: ") + std::strerror(errno);
     if (Listener) *Listener = static_cast<int>(Installed);
     return "";
-#else
-    (void)Action;
-    (void)Data;
-    (void)Listener;
-    return "no system-call filter for this machine";
-#endif
+}
+
+// In a child (and the programs it runs): every fsync (with Data, every fdatasync too) is answered with
+// Action from now on. With Listener, the filter's listener, through which the test answers, goes there.
+// "" when done, else why it cannot be.
+inline std::string FilterFileFlushes(std::uint32_t Action, bool Data, int* Listener = nullptr) {
+    // Without Data, the second look is for fsync again.
+    const auto Second = static_cast<std::uint32_t>(Data ? __NR_fdatasync : __NR_fsync);
+    return InstallSystemCallFilter(CallFilter({__NR_fsync, Second}, {BPF_STMT(BPF_RET | BPF_K, Action)}),
+                                   Listener);
 }
 
 // In a child (and the programs it runs): every flush of a file to the disk (fsync, fdatasync) fails
@@ -192,51 +267,98 @@ inline std::string FailFileFlushes(int Error) {
                              true);
 }
 
-// A child whose flushes of a file to the disk (fsync) wait until the test lets each go, as on a slow
-// disk (a USB stick, a network share): the test sees the child inside its flush, and can signal it
-// there. Made before the fork; HoldInChild runs in the child, the rest in the test. A signal that
-// interrupts a held flush lets the child's handler run; a flush the system then restarts is held again.
-class HeldFlushes {
+// The message that carries a descriptor from a child to the test over a socket pair: one byte, and
+// room for one descriptor.
+struct TDescriptorMessage {
+    TDescriptorMessage() {
+        Header.msg_iov = &Part;
+        Header.msg_iovlen = 1;
+        Header.msg_control = Control;
+        Header.msg_controllen = sizeof(Control);
+    }
+    char Byte = 0;
+    iovec Part{&Byte, 1};
+    alignas(cmsghdr) char Control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr Header{};
+};
+
+// Sends Fd over Socket; false when it could not be.
+inline bool SendDescriptor(int Socket, int Fd) {
+    TDescriptorMessage Message;
+    cmsghdr* Header = CMSG_FIRSTHDR(&Message.Header);
+    Header->cmsg_level = SOL_SOCKET;
+    Header->cmsg_type = SCM_RIGHTS;
+    Header->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(Header), &Fd, sizeof(int));
+    return ::sendmsg(Socket, &Message.Header, 0) == 1;
+}
+
+// The descriptor sent over Socket; -1 when the other end closed without one.
+inline int ReceiveDescriptor(int Socket) {
+    TDescriptorMessage Message;
+    if (::recvmsg(Socket, &Message.Header, MSG_CMSG_CLOEXEC) != 1) return -1;
+    const cmsghdr* Header = CMSG_FIRSTHDR(&Message.Header);
+    if (!Header || Header->cmsg_type != SCM_RIGHTS) return -1;
+    int Fd = -1;
+    std::memcpy(&Fd, CMSG_DATA(Header), sizeof(int));
+    return Fd;
+}
+
+// A child whose system calls of a kind the test answers, through the listener of the child's filter,
+// which the child hands the test over a socket pair. Made before the fork; HandOver runs in the child,
+// Take in the test.
+class SupervisedChild {
 public:
-    HeldFlushes() {
+    SupervisedChild() {
         if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, FSockets) != 0)
             ADD_FAILURE() << "no socket pair: " << std::strerror(errno);
     }
-    ~HeldFlushes() {
+    ~SupervisedChild() {
         for (const int Fd : {FSockets[0], FSockets[1], FListener})
             if (Fd >= 0) ::close(Fd);
     }
-    HeldFlushes(const HeldFlushes&) = delete;
-    HeldFlushes& operator=(const HeldFlushes&) = delete;
-
-    // In the child: every flush from now on is held; the listener goes to the test. "" or why not.
-    std::string HoldInChild() {
-        int Listener = -1;
-        if (std::string Why = FilterFileFlushes(SECCOMP_RET_USER_NOTIF, false, &Listener); !Why.empty())
-            return Why;
-        THandOver Message;
-        cmsghdr* Header = CMSG_FIRSTHDR(&Message.Header);
-        Header->cmsg_level = SOL_SOCKET;
-        Header->cmsg_type = SCM_RIGHTS;
-        Header->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(Header), &Listener, sizeof(int));
-        const bool Sent = ::sendmsg(FSockets[1], &Message.Header, 0) == 1;
-        ::close(Listener);
-        return Sent ? "" : std::string("cannot hand the listener over: ") + std::strerror(errno);
-    }
+    SupervisedChild(const SupervisedChild&) = delete;
+    SupervisedChild& operator=(const SupervisedChild&) = delete;
 
     // In the test, once Child runs: takes the listener; false when the child sent none.
     bool Take(pid_t Child) {
         FChild = Child;
         ::close(FSockets[1]);
         FSockets[1] = -1;
-        THandOver Message;
         // The child sends it before it runs the program, or ends (closing its end) without.
-        if (::recvmsg(FSockets[0], &Message.Header, 0) != 1) return false;
-        const cmsghdr* Header = CMSG_FIRSTHDR(&Message.Header);
-        if (!Header || Header->cmsg_type != SCM_RIGHTS) return false;
-        std::memcpy(&FListener, CMSG_DATA(Header), sizeof(int));
-        return true;
+        FListener = ReceiveDescriptor(FSockets[0]);
+        return FListener >= 0;
+    }
+
+protected:
+    // In the child: hands the test the Listener of the filter whose installing answered Installed.
+    // "" or why not.
+    std::string HandOver(const std::string& Installed, int Listener) {
+        if (!Installed.empty()) return Installed;
+        const bool Sent = SendDescriptor(FSockets[1], Listener);
+        ::close(Listener);
+        return Sent ? "" : std::string("cannot hand the listener over: ") + std::strerror(errno);
+    }
+
+    static constexpr int kLook = 10; // milliseconds between looks at whether the child ended
+
+    int FSockets[2] = {-1, -1};
+    int FListener = -1;
+    pid_t FChild = -1;
+    int FStatus = -1;
+};
+
+// A child whose flushes of a file to the disk (fsync) wait until the test lets each go, as on a slow
+// disk (a USB stick, a network share): the test sees the child inside its flush, and can signal it
+// there. Made before the fork; HoldInChild runs in the child, the rest in the test. A signal that
+// interrupts a held flush lets the child's handler run; a flush the system then restarts is held again.
+class HeldFlushes : public SupervisedChild {
+public:
+    // In the child: every flush from now on is held; the listener goes to the test. "" or why not.
+    std::string HoldInChild() {
+        int Listener = -1;
+        const std::string Installed = FilterFileFlushes(SECCOMP_RET_USER_NOTIF, false, &Listener);
+        return HandOver(Installed, Listener);
     }
 
     // Waits until the child is inside a flush, which is held; false when the child ended first (its
@@ -274,26 +396,6 @@ public:
     pid_t Child() const { return FChild; }
 
 private:
-    // The message that carries the listener: one byte, and room for one descriptor.
-    struct THandOver {
-        THandOver() {
-            Header.msg_iov = &Part;
-            Header.msg_iovlen = 1;
-            Header.msg_control = Control;
-            Header.msg_controllen = sizeof(Control);
-        }
-        char Byte = 0;
-        iovec Part{&Byte, 1};
-        alignas(cmsghdr) char Control[CMSG_SPACE(sizeof(int))] = {};
-        msghdr Header{};
-    };
-
-    static constexpr int kLook = 10; // milliseconds between looks at whether the child ended
-
-    int FSockets[2] = {-1, -1};
-    int FListener = -1;
-    pid_t FChild = -1;
-    int FStatus = -1;
     seccomp_notif FHeld{};
 };
 

@@ -221,6 +221,38 @@ TEST(RunFaults, ATaskFailingAtItsOpenStartsAtZeroAndTellsWhy) {
     });
 }
 
+// A task whose source is gone when its run begins (a file system whose daemon died): the row and the
+// status bar tell the lookup's cause, not a decoder's failure alone. In a process of its own, whose
+// mounts no other process sees; skipped where this machine gives it none.
+TEST(RunFaults, ATaskWhoseSourceIsGoneTellsTheCause) {
+    TempFolder Out;
+    const std::string Gone = Out / "gone";
+    fs::create_directories(Gone);
+    const auto MountGone = [&] {
+        const std::string Why = MakeMountsPrivate();
+        return Why.empty() ? MountGoneFileSystem(Gone) : Why;
+    };
+    if (const std::string Why = WhyNotInChild(MountGone); !Why.empty()) GTEST_SKIP() << Why;
+    ExpectInChild([&] {
+        ASSERT_EQ(MountGone(), "");
+        AppHarness H;
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            DVDConvertTask& Task = OpenForWav(H, F, Out / "title.wav");
+            Task.SourcePath = Gone + "/dvd";
+            ConvertStriking(H, F, Out.Path(), {});
+            EXPECT_EQ(TaskStatusText(Task.Status), std::string("Decoder initialization failure"));
+            EXPECT_EQ(Task.StatusCause,
+                      Gone + "/dvd is gone: Transport endpoint is not connected. Nothing was written");
+            EXPECT_EQ(F->StatusPanel->Caption(), "Decoder initialization failure: " + Task.StatusCause);
+            EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, &Task)), F->StatusPanel->Caption());
+            H.Advance(600);
+            H.Pump();
+        });
+    });
+}
+
 // A process killed while it writes leaves the file that stood under the final name as it was, and its
 // temporary file goes when the next task begins writing in that folder.
 TEST(RunFaults, AKilledRunLeavesTheEarlierFileWholeAndItsTemporaryFileGoesWithTheNextTask) {

@@ -562,7 +562,8 @@ TEST(DamagedStreamTest, ADamagedFolderReadsThroughWhateverTheCaseOfItsNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         testdvd::TempDir temp;
-        const fs::path copy = testdvd::CopyDvdFolderAs(testdvd::Folder() + "cells", temp, c.VideoTs, c.Names);
+        const fs::path copy = testdvd::CopyDvdFolderAs(
+            testdvd::Folder() + "cells", std::filesystem::path(temp.Path()) / "dvd", c.VideoTs, c.Names);
         const std::string opened = c.GivenItself ? (copy / c.VideoTs).string() : copy.string();
         dvd::DvdEngineImpl engine;
         ASSERT_TRUE(engine.OpenDVDFolder(opened.c_str()));

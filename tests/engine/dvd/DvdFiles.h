@@ -44,27 +44,32 @@ inline void PutU16(std::vector<std::uint8_t>& B, std::size_t At, std::uint16_t V
     B.at(At + 1) = std::uint8_t(Value);
 }
 
-// A copy of the DVD folder Dvd in Temp: the information files copied, the VOBs linked; its VIDEO_TS
-// folder named VideoTs, and each file named as Rename names it (given its own name). Answers the
-// copy's folder, which holds the VIDEO_TS folder.
-inline std::filesystem::path CopyDvdFolderAs(const std::string& Dvd, const TempDir& Temp,
+// A copy of the DVD folder Dvd as the DVD folder To: the information files copied, the VOBs linked;
+// its VIDEO_TS folder named VideoTs, and each file named as Rename names it (given its own name).
+// Answers To, which holds the VIDEO_TS folder.
+inline std::filesystem::path CopyDvdFolderAs(const std::string& Dvd, const std::filesystem::path& To,
                                              const std::string& VideoTs,
                                              std::string (*Rename)(const std::string& Name)) {
     namespace fs = std::filesystem;
-    fs::path dvd = fs::path(Temp.Path()) / "dvd";
-    fs::create_directories(dvd / VideoTs);
+    fs::create_directories(To / VideoTs);
     for (const auto& entry : fs::directory_iterator(fs::path(Dvd) / "VIDEO_TS")) {
-        fs::path target = dvd / VideoTs / Rename(entry.path().filename().string());
+        fs::path target = To / VideoTs / Rename(entry.path().filename().string());
         if (entry.path().extension() == ".VOB")
             fs::create_symlink(entry.path(), target);
         else
             fs::copy_file(entry.path(), target);
     }
-    return dvd;
+    return To;
 }
 
+// A copy of the DVD folder Dvd as the DVD folder To, under the names it has.
+inline std::filesystem::path CopyDvdFolderTo(const std::string& Dvd, const std::filesystem::path& To) {
+    return CopyDvdFolderAs(Dvd, To, "VIDEO_TS", [](const std::string& Name) { return Name; });
+}
+
+// A copy of the DVD folder Dvd in Temp, as CopyDvdFolderTo.
 inline std::filesystem::path CopyDvdFolder(const std::string& Dvd, const TempDir& Temp) {
-    return CopyDvdFolderAs(Dvd, Temp, "VIDEO_TS", [](const std::string& Name) { return Name; });
+    return CopyDvdFolderTo(Dvd, std::filesystem::path(Temp.Path()) / "dvd");
 }
 
 } // namespace testdvd

@@ -8,6 +8,7 @@
 #include "tests/engine/dvd/ReadGate.h"
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/engine/dvd/WatchedSource.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -253,19 +254,7 @@ TEST(StopDuringReadTest, TheProcessEndsWithReadsLeftHanging) {
             ::close(ready[0]);
             ::setenv(kReadyPipeVariable, std::to_string(ready[1]).c_str(), 1);
             ::setenv(kLeftInVariable, std::to_string(static_cast<int>(c.Where)).c_str(), 1);
-            // The child runs its one test whole, whichever part of the tests this process runs.
-            for (const char* sharding :
-                 {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
-                ::unsetenv(sharding);
-            // The child ends with reads that never return, on purpose: what those reads hold (their
-            // discs' tables) is never let go, and the leak checker of the address-sanitizer build would
-            // count it as lost. Every other report of that build stays on.
-            const char* asan = std::getenv("ASAN_OPTIONS");
-            ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-            const char* args[] = {"engine_dvd_tests", "--gtest_also_run_disabled_tests",
-                                  "--gtest_filter=StopDuringReadTest.DISABLED_ChildEndsWithAReadLeftHanging",
-                                  nullptr};
-            ::execv("/proc/self/exe", const_cast<char**>(args));
+            testing_support::RunTestAgain("StopDuringReadTest.DISABLED_ChildEndsWithAReadLeftHanging");
             ::_exit(127);
         }
         ::close(ready[1]);

@@ -14,6 +14,9 @@
 // under a hold (the window system's own when not given). A refusing program's loop
 // never ends by itself: only a signal's default action ends it. An agreeing one ends its loop at once
 // and then lingers for several graces before it returns with 0, as a program writing its files would.
+// Each has a private folder ("vantlor-session-PID-...") from its start that nothing lets go, as a disc
+// a read that never returned still holds: every ending takes it all the same.
+#include "platform/core/PrivateFolder.h"
 #include "platform/win/Windows.h"
 
 #include <chrono>
@@ -22,6 +25,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -41,6 +45,8 @@ constexpr UINT_PTR kReleaseTimer = 2;
 constexpr UINT kHoldMs = 1000;
 
 std::string gMarks;
+// Room for the private folder that nothing lets go: it is made in place and never destroyed.
+alignas(TPrivateFolder) unsigned char gHeldFolder[sizeof(TPrivateFolder)];
 bool gAgrees = false;
 bool gHolds = false;
 
@@ -85,6 +91,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     gMarks = argv[1];
+    new (gHeldFolder) TPrivateFolder("session");
     gAgrees = Mode == "agree" || Mode == "slow";
     gHolds = Mode == "hold";
     if (gHolds) HoldSessionEnd();

@@ -6,6 +6,7 @@
 // session's end (taking a finished file to the disk), no signal ends it: the grace counts from the end
 // of the hold, and a second signal ends it only then; but a hold that never goes (a flush that does not
 // return) gives way to the third signal, or to any that comes the hold's limit after the first.
+// Whichever way it ends, its private folders go.
 #include "tests/platform/win/RunProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,6 +40,15 @@ std::string ReadAll(const std::string& Path) {
 
 void LookAgainSoon() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// The private folders of the process Pid (the child's, for which nothing lets go).
+std::vector<std::string> PrivateFoldersOf(pid_t Pid) {
+    const std::string Start = "vantlor-session-" + std::to_string(Pid) + "-";
+    std::vector<std::string> Found;
+    for (const std::string& Entry : testing_support::EntriesOf(std::filesystem::temp_directory_path()))
+        if (Entry.rfind(Start, 0) == 0) Found.push_back(Entry);
+    return Found;
 }
 
 TEST(SessionSignalTest, ASecondSignalOrTheGraceEndsAProgramThatDoesNotEndItsLoop) {
@@ -93,6 +104,8 @@ TEST(SessionSignalTest, ASecondSignalOrTheGraceEndsAProgramThatDoesNotEndItsLoop
         wintest::ChildProcess Child;
         ASSERT_TRUE(Child.Start(Args, {"VANTLOR_BACKEND=headless"}));
         ASSERT_TRUE(RunUntil([&] { return ReadAll(Marks) == C.SignalAt; }, LookAgainSoon));
+        const pid_t Pid = Child.Pid();
+        EXPECT_EQ(PrivateFoldersOf(Pid).size(), 1u);
         Child.Signal(C.Signals[0]);
         // The marks may grow on meanwhile (a hold goes): they begin with those of the first signal.
         const auto Heard = [&] { return ReadAll(Marks).rfind(C.Marks, 0) == 0; };
@@ -111,6 +124,7 @@ TEST(SessionSignalTest, ASecondSignalOrTheGraceEndsAProgramThatDoesNotEndItsLoop
                 << Seen;
         }
         if (!C.EndsBy) EXPECT_EQ(Child.Wait(), 0);
+        EXPECT_EQ(PrivateFoldersOf(Pid), std::vector<std::string>{});
     }
 }
 

@@ -1,0 +1,200 @@
+// DVDs on mounts, each case in a process of its own whose mounts no other process sees: a DVD folder at
+// the root of a mount whose source is a folder (a FUSE file system of a folder, a bind mount) opens as a
+// folder, though the disc library takes such a folder for the device it is mounted from; a source gone
+// before it is opened (a file system whose daemon died) is told with the system's cause; and a run that
+// failed because its source stopped answering lets the source go, with the information files it held
+// open, so that the dead mount can be let go. Where this machine gives no process mounts of its own,
+// the cases are skipped.
+
+#include "engine/dvd/DvdEngineImpl.h"
+#include "tests/engine/dvd/AcceptingOutput.h"
+#include "tests/engine/dvd/DvdFiles.h"
+#include "tests/engine/dvd/TestDvds.h"
+#include "tests/support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testdvd;
+
+const std::string Cells = Folder() + "cells";
+// Room for the information files of the test DVD (its VOBs are linked).
+constexpr std::size_t kDiskBytes = 1 << 20;
+const std::string kGone = "Transport endpoint is not connected";
+
+// Why no process gets mounts of its own here, tried with a small disk on Folder ("" when it does).
+std::string WhyNoMounts(const std::string& Folder) {
+    return testing_support::WhyNotInChild(
+        [&] { return testing_support::MountSmallDisk(Folder, kDiskBytes); });
+}
+
+// The files of the disc Device this process holds open.
+int FilesOpenOn(dev_t Device) {
+    int open = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error))
+        if (struct stat file{}; ::stat(entry.path().c_str(), &file) == 0 && file.st_dev == Device) ++open;
+    return open;
+}
+
+// The folder is read as a folder where the library took it for its mount's source: every title of the
+// DVD is there, and its blocks read.
+TEST(MountedDvdTest, ADvdFolderAtTheRootOfAMountOpensAsAFolder) {
+    TempDir temp;
+    const std::string mount = temp / "mount";
+    const std::string bound = temp / "bound";
+    fs::create_directories(mount);
+    fs::create_directories(bound);
+    if (const std::string why = WhyNoMounts(mount); !why.empty()) GTEST_SKIP() << why;
+    const Manifest manifest = ReadManifest("cells");
+    testing_support::ExpectInChild([&] {
+        // Its source named by a folder, as a FUSE file system of a folder names the folder it serves.
+        ASSERT_EQ(testing_support::MountSmallDisk(mount, kDiskBytes, temp.Path().c_str()), "");
+        CopyDvdFolderTo(Cells, mount);
+        // A bind mount of it names the same source.
+        ASSERT_EQ(::mount(mount.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr), 0);
+        for (const std::string& dvd : {mount, bound, bound + "/VIDEO_TS"}) {
+            SCOPED_TRACE(dvd);
+            dvd::DvdEngineImpl engine;
+            testing::internal::CaptureStderr();
+            const bool opened = engine.OpenDVDFolder(dvd.c_str());
+            const std::string told = testing::internal::GetCapturedStderr();
+            ASSERT_TRUE(opened) << told;
+            ASSERT_EQ(engine.GetTitleCount(), static_cast<int>(manifest.Titles.size()));
+            DVDTitleInfo info;
+            engine.GetTitleInfo(0, &info);
+            EXPECT_NEAR(info.Duration, manifest.Titles[0].Duration, kFrameSeconds);
+            auto reader = engine.CurrentSource()->OpenTitle(0, 0);
+            ASSERT_TRUE(reader);
+            std::vector<std::uint8_t> block(dvd::kBlockSize + dvd::kDecoderInputPadding);
+            EXPECT_EQ(reader->Read(block.data(), 1), 1);
+        }
+    });
+}
+
+// Every way in to a source on a file system whose daemon died tells the lookup's cause, and so does the
+// run that follows; a source that is not there at all does not exist.
+TEST(MountedDvdTest, ASourceGoneFromTheStartIsToldWithItsCause) {
+    TempDir temp;
+    const std::string gone = temp / "gone";
+    fs::create_directories(gone);
+    const auto mountGone = [&] {
+        const std::string why = testing_support::MakeMountsPrivate();
+        return why.empty() ? testing_support::MountGoneFileSystem(gone) : why;
+    };
+    if (const std::string why = testing_support::WhyNotInChild(mountGone); !why.empty()) GTEST_SKIP() << why;
+    testing_support::ExpectInChild([&] {
+        ASSERT_EQ(mountGone(), "");
+        const std::string dvd = gone + "/dvd";
+        const std::string missing = temp / "missing";
+        struct Case {
+            const char* Name;
+            std::string Path;
+            std::function<bool(DVDEngine&)> Open;
+            std::string Told;
+        } const cases[] = {
+            {"the mount", gone, [&](DVDEngine& E) { return E.OpenDVDFolder(gone.c_str()); },
+             gone + " is gone: " + kGone},
+            {"a folder in it", dvd, [&](DVDEngine& E) { return E.OpenDVDFolder(dvd.c_str()); },
+             dvd + " is gone: " + kGone},
+            {"an information file", dvd + "/VIDEO_TS/VIDEO_TS.IFO",
+             [&](DVDEngine& E) { return E.OpenIFOFile((dvd + "/VIDEO_TS/VIDEO_TS.IFO").c_str()); },
+             dvd + "/VIDEO_TS/VIDEO_TS.IFO is gone: " + kGone},
+            {"a VOB file", dvd + "/VIDEO_TS/VTS_01_1.VOB",
+             [&](DVDEngine& E) {
+                 const std::string vob = dvd + "/VIDEO_TS/VTS_01_1.VOB";
+                 const char* paths[] = {vob.c_str()};
+                 return E.OpenVOBFiles(paths, 1, nullptr, nullptr, nullptr, nullptr);
+             },
+             dvd + "/VIDEO_TS/VTS_01_1.VOB is gone: " + kGone},
+            {"a folder that is not there", missing,
+             [&](DVDEngine& E) { return E.OpenDVDFolder(missing.c_str()); }, missing + " does not exist"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            dvd::DvdEngineImpl engine;
+            // The open before, which succeeded, tells nothing.
+            ASSERT_TRUE(engine.OpenDVDFolder(Cells.c_str()));
+            EXPECT_STREQ(engine.GetLastFailure(), "");
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(c.Open(engine));
+            EXPECT_EQ(engine.GetLastFailure(), c.Told);
+            DVDEngineCallbacks callbacks = AcceptingCallbacks();
+            engine.SetCallbacks(&callbacks);
+            EXPECT_EQ(engine.Convert(), dcrDecoderInitFailure);
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(engine.GetLastFailure(), "the source of the run could not be opened: " + c.Told);
+        }
+    });
+}
+
+// The environment variable that hands the child below the mount it runs on.
+constexpr const char* kMountVariable = "VANTLOR_TEST_MOUNT";
+
+// The run reads its title after the disc's mount went (a stick pulled and let go, a daemon that died):
+// it fails, and the source is let go with the information files it held open, even while a reader
+// walked away from still holds the disc; the next run opens it again. A run that fails with its source
+// still there keeps it. Its runs start threads: it runs in a process of its own, made by the test below
+// with the mount.
+TEST(MountedDvdTest, DISABLED_RunsOnAMountThatGoes) {
+    const char* variable = std::getenv(kMountVariable);
+    ASSERT_NE(variable, nullptr);
+    const std::string mount = variable;
+    const fs::path dvd = CopyDvdFolderTo(Cells, fs::path(mount) / "dvd");
+    struct stat disk {};
+    ASSERT_EQ(::stat(mount.c_str(), &disk), 0);
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "the mount gone" : "the output refused");
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder(dvd.c_str()));
+        ASSERT_GT(FilesOpenOn(disk.st_dev), 0);
+        const auto walkedAway = engine.CurrentSource()->OpenTitle(1, 0);
+        ASSERT_TRUE(walkedAway);
+        DVDEngineCallbacks callbacks = AcceptingCallbacks();
+        if (!gone)
+            callbacks.OpenOutput = [](void*, const VideoFrameDesc*, const AudioStreamDesc*,
+                                      const OutputNameInfo*) { return false; };
+        engine.SetCallbacks(&callbacks);
+        engine.SetTitle(1);
+        engine.SetOutputKind(kOutputKindAudio);
+        if (gone) ASSERT_EQ(::umount2(mount.c_str(), MNT_DETACH), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_NE(engine.Convert(), dcrDone);
+        EXPECT_EQ(engine.CurrentSource() == nullptr, gone);
+        EXPECT_EQ(FilesOpenOn(disk.st_dev) == 0, gone);
+        if (gone) {
+            EXPECT_EQ(engine.Convert(), dcrDecoderInitFailure);
+            EXPECT_EQ(engine.GetLastFailure(),
+                      "the source of the run could not be opened: " + dvd.string() + " does not exist");
+        }
+        testing::internal::GetCapturedStderr();
+    }
+}
+
+TEST(MountedDvdTest, ARunWhoseSourceStoppedAnsweringLetsItGo) {
+    TempDir temp;
+    const std::string mount = temp / "mount";
+    fs::create_directories(mount);
+    if (const std::string why = WhyNoMounts(mount); !why.empty()) GTEST_SKIP() << why;
+    testing_support::ExpectInChild([&] {
+        ASSERT_EQ(testing_support::MountSmallDisk(mount, kDiskBytes), "");
+        ::setenv(kMountVariable, mount.c_str(), 1);
+        testing_support::RunTestAgain("MountedDvdTest.DISABLED_RunsOnAMountThatGoes");
+        ADD_FAILURE() << "the test program cannot be run again: " << std::strerror(errno);
+    });
+}
+
+} // namespace
