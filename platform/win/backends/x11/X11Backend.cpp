@@ -87,8 +87,7 @@ X11Backend::~X11Backend() {
 }
 
 bool X11Backend::ShownFits(const Native& n) {
-    const win::RECT b = n.window->Bounds();
-    return n.shown && n.shown->Width() == b.right - b.left && n.shown->Height() == b.bottom - b.top;
+    return n.shown && Fits(*n.shown, n.window->Bounds());
 }
 
 X11Backend::Native* X11Backend::Lookup(NativeId window) {
@@ -212,6 +211,7 @@ NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {
     NativeId id = static_cast<NativeId>(window->Id());
     Native& n = FWindows[id];
     n.window = std::move(window);
+    n.given = desc.Rect;
     if (desc.DropShadow && FC->LayeredSupported()) {
         x11::WindowParams sp;
         sp.kind = x11::WindowKind::Popup;
@@ -297,26 +297,90 @@ void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
 
 void X11Backend::SetBounds(NativeId window, const win::RECT& rect) {
     Native* n = Lookup(window);
-    if (!n || n->wanted.value_or(n->window->Bounds()) == rect) return;
-    const win::RECT now = n->window->Bounds();
+    if (!n) return;
+    // A drop shadow stands by its form where the server has the form, not where the form was asked
+    // to go: bounds asked for it go with the form's bounds asked for at the same time.
+    Native* owner = n->window->BeneathOwner() ? Lookup(static_cast<NativeId>(n->window->Owner())) : nullptr;
+    if (owner && ThroughManager(*owner)) {
+        n->follow = Follow{Target(*owner), rect};
+        FollowOwner(*n, *owner);
+        return;
+    }
+    n->follow.reset();
+    MoveTo(*n, rect);
+}
+
+void X11Backend::MoveTo(Native& n, const win::RECT& rect) {
+    if (Target(n) == rect) return;
+    const win::RECT now = n.window->Bounds();
     const bool sameSize =
         rect.right - rect.left == now.right - now.left && rect.bottom - rect.top == now.bottom - now.top;
     // On the screen with a picture, the window would show the server's idea of its new area (the
     // old picture, or what lay there) until its picture at the new size comes: it takes the size with
-    // that picture.
-    if (!sameSize && n->window->Visible() && n->shown) {
-        n->wanted = rect;
+    // that picture, at once where that came already.
+    if (!sameSize && n.window->Visible() && n.shown) {
+        n.wanted = rect;
+        if (Fits(*n.shown, rect)) ApplyWithPicture(n);
         return;
     }
-    n->wanted.reset();
-    ApplyBounds(*n, rect);
+    n.wanted.reset();
+    ApplyBounds(n, rect);
+}
+
+void X11Backend::ApplyWithPicture(Native& n) {
+    const win::RECT to = *n.wanted;
+    n.wanted.reset();
+    const win::RECT whole{0, 0, n.shown->Width(), n.shown->Height()};
+    // An opaque window's picture becomes its background first, which the server paints as the window
+    // takes the size; a 32-bit one is drawn at its new size.
+    if (!n.window->Argb()) n.window->Present(*n.shown, {whole});
+    ApplyBounds(n, to);
+    if (n.window->Argb()) n.window->Present(*n.shown, {whole});
 }
 
 void X11Backend::ApplyBounds(Native& n, const win::RECT& rect) {
     n.requested.push_back(rect);
     if (n.requested.size() > kMaxPendingBounds) n.requested.pop_front();
     n.window->SetBounds(rect);
-    if (n.shadow) PlaceShadow(n, rect);
+    // Through a manager the window takes the bounds when the manager gives them, the shadow with it.
+    if (n.shadow && !ThroughManager(n)) PlaceShadow(n, rect);
+}
+
+win::RECT X11Backend::Target(const Native& n) {
+    return n.wanted.value_or(n.window->Bounds());
+}
+
+bool X11Backend::Fits(const gdi::Surface& picture, const win::RECT& rect) {
+    return picture.Width() == rect.right - rect.left && picture.Height() == rect.bottom - rect.top;
+}
+
+bool X11Backend::ThroughManager(const Native& n) {
+    return n.window->Kind() == x11::WindowKind::Managed && FC->WindowManagerRunning();
+}
+
+void X11Backend::FollowServer(Native& n, const win::RECT& given) {
+    n.given = given;
+    const bool sizeAsked = std::any_of(n.requested.begin(), n.requested.end(), [&](const win::RECT& r) {
+        return r.right - r.left != given.right - given.left || r.bottom - r.top != given.bottom - given.top;
+    });
+    n.window->NoteServerSize(win::SIZE{given.right - given.left, given.bottom - given.top}, sizeAsked);
+    if (!ThroughManager(n)) return;
+    if (n.shadow) PlaceShadow(n, given);
+    const x11::XId id = n.window->Id();
+    for (auto& [key, other] : FWindows)
+        if (other.follow && other.window->Owner() == id) FollowOwner(other, n);
+}
+
+void X11Backend::FollowOwner(Native& n, const Native& owner) {
+    // Only where the server has the owner at the size the bounds were asked with, by its place there:
+    // a form the manager put elsewhere keeps its shadow beside it, one not yet at its new size the
+    // shadow of its old size.
+    const win::RECT at = owner.given, asked = n.follow->ownerAt;
+    if (at.right - at.left != asked.right - asked.left || at.bottom - at.top != asked.bottom - asked.top)
+        return;
+    win::RECT rect = n.follow->bounds;
+    win::OffsetRect(&rect, at.left - asked.left, at.top - asked.top);
+    MoveTo(n, rect);
 }
 
 void X11Backend::SetTitle(NativeId window, const std::string& title) {
@@ -395,18 +459,13 @@ void X11Backend::Present(NativeId window, const std::shared_ptr<gdi::Surface>& b
     Native* n = Lookup(window);
     if (!n || !backBuffer) return;
     n->shown = backBuffer;
-    if (n->wanted && backBuffer->Width() == n->wanted->right - n->wanted->left &&
-        backBuffer->Height() == n->wanted->bottom - n->wanted->top) {
-        const win::RECT to = *n->wanted;
-        n->wanted.reset();
-        const win::RECT whole{0, 0, backBuffer->Width(), backBuffer->Height()};
-        // An opaque window's picture becomes its background first, which the server paints as the
-        // window takes the size; a 32-bit one is drawn at its new size.
-        if (!n->window->Argb()) n->window->Present(*backBuffer, {whole});
-        ApplyBounds(*n, to);
-        if (n->window->Argb()) n->window->Present(*backBuffer, {whole});
+    if (n->wanted && Fits(*backBuffer, *n->wanted)) {
+        ApplyWithPicture(*n);
         return;
     }
+    // A 32-bit window's picture of another size is one for the size it is still to take (a shadow's
+    // whose form the manager has not sized yet): drawn now it would show cut to the old size.
+    if (n->window->Argb() && !ShownFits(*n)) return;
     n->window->Present(*backBuffer, {dirty});
 }
 
@@ -576,16 +635,17 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         // manager or the user through it.
         auto& req = n->requested;
         auto match = std::find(req.begin(), req.end(), in.rect);
-        if (match != req.end()) {
+        const bool asked = match != req.end();
+        if (asked)
             req.erase(req.begin(), match + 1);
-            return false;
-        }
-        // A manager answers our requests in turn, and may answer one otherwise than asked (one that
-        // keeps windows on the screen puts a frame we placed beyond its edges inside it): the oldest
-        // is answered then, and will never be as asked. Left waiting, it would hide every notice after
-        // it, and we would go on believing in bounds the window does not have.
-        if (!req.empty()) req.pop_front();
-        if (!req.empty() || in.rect == n->window->Bounds()) return false;
+        else if (!req.empty())
+            // A manager answers our requests in turn, and may answer one otherwise than asked (one that
+            // keeps windows on the screen puts a frame we placed beyond its edges inside it): the oldest
+            // is answered then, and will never be as asked. Left waiting, it would hide every notice
+            // after it, and we would go on believing in bounds the window does not have.
+            req.pop_front();
+        FollowServer(*n, in.rect);
+        if (asked || !req.empty() || in.rect == n->window->Bounds()) return false;
         n->window->NoteBounds(in.rect);
         out.Type = EventType::Configure;
         out.Rect = in.rect;
