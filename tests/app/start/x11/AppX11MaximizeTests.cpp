@@ -1,22 +1,25 @@
-// The main window maximized and restored through its caption's button, clicked with the X server's own
-// pointer, under each window manager of scripts/setup, read from the server's notices at every step
-// of the change: the window stands at its old place and size or at its new ones, never at one of the
-// new with the other of the old (a manager that moves its frame first and sizes the window right
-// after it makes one step of ours in two); and its drop shadow, where a compositor shows one, stands by
-// the form's old bounds or its new ones, by the new ones only once the form has them, and is never
-// left by the form elsewhere.
+// The main window maximized and restored through its caption's button and dragged by its caption,
+// with the X server's own pointer, under each window manager of scripts/setup, read from the server's
+// notices at every step of the change: through a maximize or a restore the window stands at its old
+// place and size or at its new ones, never at one of the new with the other of the old (a manager
+// that moves its frame first and sizes the window right after it makes one step of ours in two), and
+// through a drag it keeps its size; its drop shadow, where a compositor shows one, stands only where
+// its form has stood (by the form's old or new bounds through a maximize or a restore), never ahead of
+// it, and ends by the form's new bounds.
 #include "app/base/BaseForm.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/x11/X11Backend.h"
 #include "skin/form/SkinForm.h"
 #include "skin/form/SkinFrameObjects.h"
-#include "tests/platform/win/x11/XStackWatch.h"
 #include "tests/platform/win/x11/XPointer.h"
+#include "tests/platform/win/x11/XStackWatch.h"
 #include "tests/support/WindowManagerTest.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +29,11 @@ using win::POINT;
 using win::RECT;
 
 namespace {
+
+// How far down the frame a caption point is looked for.
+constexpr int kCaptionDepth = 20;
+// The drag: this many moves of the pointer, each this far right and down.
+constexpr int kDragSteps = 4, kDragStep = 12;
 
 struct ManagerCase {
     const char* Name;
@@ -101,51 +109,92 @@ TEST_P(AppX11MaximizeTest, TheWindowAndItsShadowTakeTheirNewPlaceAndSizeInOneSte
             return Shadow != 0;
         };
         ASSERT_TRUE(SettleUntil(Settled));
+        // A caption point away from the buttons, in window coordinates.
+        auto Hit = [&](int X, int Y) {
+            return win::SendMessage(F->Handle(), win::WM_NCHITTEST, 0,
+                                    win::MAKELPARAM(F->Left() + X, F->Top() + Y));
+        };
+        POINT Caption{-1, -1};
+        for (int X = F->Width() / 3; X < F->Width() && Caption.x < 0; X += 4)
+            for (int Y = 2; Y < kCaptionDepth && Caption.x < 0; ++Y)
+                if (Hit(X, Y) == win::HTCAPTION) Caption = POINT{X, Y};
+        ASSERT_GE(Caption.x, 0) << "no caption on the main window's frame";
+        // The pointer to the point, once the window system has seen it there.
+        auto MoveTo = [&](POINT P) {
+            FPointer->MoveTo(P.x, P.y);
+            ASSERT_TRUE(SettleUntil([&] {
+                POINT Now;
+                win::GetCursorPos(&Now);
+                return Now.x == P.x && Now.y == P.y;
+            }));
+        };
+        auto ClickMaximize = [&] {
+            const POINT At = MaximizeButton(Skin);
+            FPointer->MoveTo(At.x, At.y);
+            FPointer->Button(true);
+            FPointer->Button(false);
+        };
+        // The frame dragged by its caption, the window system seeing each step.
+        auto Drag = [&] {
+            const POINT From{F->Left() + Caption.x, F->Top() + Caption.y};
+            MoveTo(From);
+            FPointer->Button(true);
+            for (int I = 1; I <= kDragSteps; ++I)
+                MoveTo(POINT{From.x + kDragStep * I, From.y + kDragStep * I});
+            FPointer->Button(false);
+        };
         struct Change {
             const char* Name;
-            TWindowState To;
+            std::function<void()> Do;
+            TWindowState State;
+            bool Sized;
         };
-        for (const Change& C : {Change{"maximize", wsMaximized}, Change{"restore", wsNormal}}) {
+        const Change Changes[] = {{"maximize", ClickMaximize, wsMaximized, true},
+                                  {"restore", ClickMaximize, wsNormal, true},
+                                  {"drag", Drag, wsNormal, false}};
+        for (const Change& C : Changes) {
             SCOPED_TRACE(C.Name);
             const RECT Old = BoundsOf(F);
             std::vector<unsigned long> Watched{Client};
             if (Shadow) Watched.push_back(Shadow);
             x11test::GeometryWatch Watch(FName, Watched);
             ASSERT_TRUE(Watch.Ok());
-            const POINT At = MaximizeButton(Skin);
-            FPointer->MoveTo(At.x, At.y);
-            FPointer->Button(true);
-            FPointer->Button(false);
-            ASSERT_TRUE(SettleUntil([&] { return Skin->WindowState == C.To && Settled(); }));
+            C.Do();
+            ASSERT_TRUE(SettleUntil([&] {
+                return Skin->WindowState == C.State && !(BoundsOf(F) == Old) && FProbe->CanGrabPointer() &&
+                       Settled();
+            }));
             ASSERT_TRUE(FServer->ManagerCaughtUp());
             ASSERT_TRUE(SettleUntil(Settled)) << "the manager kept the new bounds";
             const RECT New = BoundsOf(F);
-            ASSERT_FALSE(New == Old);
             const std::vector<x11test::GeometryWatch::Step>& Steps = Watch.Steps();
-            bool FormNew = false, ShadowNew = false;
+            std::vector<RECT> Seen{Old}; // the form's bounds so far
             for (std::size_t I = 1; I < Steps.size(); ++I) {
                 const auto& Step = Steps[I];
+                const std::string Said =
+                    "step " + std::to_string(I) + ": " + x11test::GeometryWatch::Describe(Step);
                 const auto& Form = Step.places.at(Client);
-                EXPECT_TRUE(Form.shown) << x11test::GeometryWatch::Describe(Step);
-                const bool Whole = Form.rect == Old || Form.rect == New;
-                // The manager's frame first, the window's own change to the new bounds right after it.
-                const bool FrameFirst = !Step.ownChange && I + 1 < Steps.size() &&
-                                        Steps[I + 1].changed == Client &&
-                                        Steps[I + 1].places.at(Client).rect == New;
-                EXPECT_TRUE(Whole || FrameFirst)
-                    << "step " << I << ": " << x11test::GeometryWatch::Describe(Step);
-                FormNew = Form.rect == New;
-                if (!Shadow) continue;
-                const auto& Around = Step.places.at(Shadow);
-                if (!Around.shown) continue;
-                EXPECT_TRUE(Around.rect == ShadowOf(Old) || Around.rect == ShadowOf(New))
-                    << "step " << I << ": " << x11test::GeometryWatch::Describe(Step);
-                ShadowNew = Around.rect == ShadowOf(New);
-                EXPECT_TRUE(!ShadowNew || FormNew) << "the shadow before its form, step " << I << ": "
-                                                   << x11test::GeometryWatch::Describe(Step);
+                EXPECT_TRUE(Form.shown) << Said;
+                if (C.Sized) {
+                    // The manager's frame first, the window's own change to the new bounds right after it.
+                    const bool FrameFirst = !Step.ownChange && I + 1 < Steps.size() &&
+                                            Steps[I + 1].changed == Client &&
+                                            Steps[I + 1].places.at(Client).rect == New;
+                    EXPECT_TRUE(Form.rect == Old || Form.rect == New || FrameFirst) << Said;
+                } else {
+                    EXPECT_EQ(Form.rect.right - Form.rect.left, Old.right - Old.left) << Said;
+                    EXPECT_EQ(Form.rect.bottom - Form.rect.top, Old.bottom - Old.top) << Said;
+                }
+                Seen.push_back(Form.rect);
+                if (!Shadow || !Step.places.at(Shadow).shown) continue;
+                const RECT Around = Step.places.at(Shadow).rect;
+                EXPECT_TRUE(std::any_of(Seen.begin(), Seen.end(),
+                                        [&](const RECT& R) { return Around == ShadowOf(R); }))
+                    << "the shadow where its form has not been yet, " << Said;
+                if (C.Sized) EXPECT_TRUE(Around == ShadowOf(Old) || Around == ShadowOf(New)) << Said;
             }
-            EXPECT_TRUE(FormNew);
-            EXPECT_TRUE(!Shadow || ShadowNew);
+            EXPECT_EQ(Steps.back().places.at(Client).rect, New);
+            if (Shadow) EXPECT_EQ(Steps.back().places.at(Shadow).rect, ShadowOf(New));
         }
     });
     EXPECT_EQ(Status, 0);
