@@ -278,6 +278,7 @@ void X11Backend::ShowAgainUnder(const win::RECT& Area) {
 
 void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
     if (Native* n = Lookup(window)) {
+        n->heldOff = false; // the window system's word stands
         if (show) {
             // A window shown again shows its last picture from its first moment on the screen.
             n->window->Show(activate, ShownFits(*n) ? n->shown.get() : nullptr);
@@ -341,9 +342,21 @@ void X11Backend::ApplyWithPicture(Native& n) {
 void X11Backend::ApplyBounds(Native& n, const win::RECT& rect) {
     n.requested.push_back(rect);
     if (n.requested.size() > kMaxPendingBounds) n.requested.pop_front();
+    const win::RECT now = n.window->Bounds();
+    const bool resized =
+        rect.right - rect.left != now.right - now.left || rect.bottom - rect.top != now.bottom - now.top;
     n.window->SetBounds(rect);
-    // Through a manager the window takes the bounds when the manager gives them, the shadow with it.
-    if (n.shadow && !ThroughManager(n)) PlaceShadow(n, rect);
+    // Through a manager the window takes the bounds when the manager gives them, its shape and its
+    // shadow with it; else the server takes them now.
+    if (ThroughManager(n)) {
+        if (resized && FC->ShadowsOnTop()) HoldShadowsOff(n);
+        return;
+    }
+    if (n.shadow) PlaceShadow(n, rect);
+    if (n.nextShape) {
+        ApplyShape(n, *n.nextShape);
+        n.nextShape.reset();
+    }
 }
 
 win::RECT X11Backend::Target(const Native& n) {
@@ -364,6 +377,10 @@ void X11Backend::FollowServer(Native& n, const win::RECT& given) {
         return r.right - r.left != given.right - given.left || r.bottom - r.top != given.bottom - given.top;
     });
     n.window->NoteServerSize(win::SIZE{given.right - given.left, given.bottom - given.top}, sizeAsked);
+    if (n.nextShape && !SizeInFlight(n)) {
+        ApplyShape(n, *n.nextShape);
+        n.nextShape.reset();
+    }
     if (!ThroughManager(n)) return;
     if (n.shadow) PlaceShadow(n, given);
     const x11::XId id = n.window->Id();
@@ -381,6 +398,22 @@ void X11Backend::FollowOwner(Native& n, const Native& owner) {
     win::RECT rect = n.follow->bounds;
     win::OffsetRect(&rect, at.left - asked.left, at.top - asked.top);
     MoveTo(n, rect);
+    if (!n.heldOff) return;
+    // Back on the screen at its new place, with its picture for it.
+    n.heldOff = false;
+    if (ShownFits(n)) n.window->Present(*n.shown, {});
+    n.window->Show(false);
+}
+
+void X11Backend::HoldShadowsOff(Native& owner) {
+    // Lying above its form, a shadow left at the form's old bounds would darken the form's new picture
+    // until it follows: it is off the screen meanwhile.
+    const x11::XId id = owner.window->Id();
+    for (auto& [key, n] : FWindows)
+        if (n.follow && n.window->Owner() == id && n.window->Visible()) {
+            n.window->Hide();
+            n.heldOff = true;
+        }
 }
 
 void X11Backend::SetTitle(NativeId window, const std::string& title) {
@@ -440,10 +473,51 @@ void X11Backend::Minimize(NativeId window) {
 
 void X11Backend::SetShape(NativeId window, const std::vector<win::RECT>* bounding,
                           const std::vector<win::RECT>* input) {
-    if (Native* n = Lookup(window)) {
-        n->window->SetBoundingShape(bounding);
-        n->window->SetInputShape(input);
+    Native* n = Lookup(window);
+    if (!n) return;
+    Shape shape;
+    if (bounding) shape.bounding = *bounding;
+    if (input) shape.input = *input;
+    // A shape for a size still to come would cut the window at its present size (a shrinking one
+    // would show a part of its old picture at the new size): until the server has given the window
+    // that size it keeps what both shapes leave.
+    if (SizeInFlight(*n)) {
+        n->nextShape = shape;
+        ApplyShape(*n, Union(n->shape, shape));
+        return;
     }
+    n->nextShape.reset();
+    ApplyShape(*n, shape);
+}
+
+void X11Backend::ApplyShape(Native& n, const Shape& shape) {
+    n.window->SetBoundingShape(shape.bounding ? &*shape.bounding : nullptr);
+    n.window->SetInputShape(shape.input ? &*shape.input : nullptr);
+    n.shape = shape;
+}
+
+X11Backend::Shape X11Backend::Union(const Shape& a, const Shape& b) {
+    // No shape is the whole window, which holds every other.
+    auto both = [](const std::optional<std::vector<win::RECT>>& x,
+                   const std::optional<std::vector<win::RECT>>& y) {
+        std::optional<std::vector<win::RECT>> out;
+        if (!x || !y) return out;
+        out = *x;
+        out->insert(out->end(), y->begin(), y->end());
+        return out;
+    };
+    return Shape{both(a.bounding, b.bounding), both(a.input, b.input)};
+}
+
+bool X11Backend::SizeInFlight(const Native& n) {
+    // Without a manager the server takes our requests in turn: only a size waiting for its picture
+    // is still to come.
+    if (!ThroughManager(n)) return n.wanted.has_value();
+    const win::RECT& at = n.given;
+    auto other = [&at](const win::RECT& r) {
+        return r.right - r.left != at.right - at.left || r.bottom - r.top != at.bottom - at.top;
+    };
+    return other(Target(n)) || std::any_of(n.requested.begin(), n.requested.end(), other);
 }
 
 void X11Backend::SetOpacity(NativeId window, std::uint8_t alpha) {

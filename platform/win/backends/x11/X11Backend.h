@@ -84,6 +84,10 @@ private:
         win::RECT ownerAt;
         win::RECT bounds;
     };
+    // A window's bounding and input shapes, as rectangles in window coordinates; none: the whole window.
+    struct Shape {
+        std::optional<std::vector<win::RECT>> bounding, input;
+    };
     struct Native {
         std::unique_ptr<x11::Window> window;
         // The drop shadow beside it: a click-through window with per-pixel alpha, just below it in the
@@ -100,6 +104,9 @@ private:
         // asked for it, and the owner's bounds asked for at the time, which the owner takes when the
         // manager gives them.
         std::optional<Follow> follow;
+        bool heldOff = false;           // a shadow taken off the screen until it follows its form
+        Shape shape;                    // as the server has it
+        std::optional<Shape> nextShape; // for the size in flight, once the server has given it
         bool minimized = false;
     };
 
@@ -126,6 +133,12 @@ private:
     void FollowServer(Native& n, const win::RECT& given);
     // A window kept beneath the owner to the bounds asked for it, placed by the owner's on the server.
     void FollowOwner(Native& n, const Native& owner);
+    // The shadows following the owner off the screen until they follow its new bounds.
+    void HoldShadowsOff(Native& owner);
+    void ApplyShape(Native& n, const Shape& shape);
+    static Shape Union(const Shape& a, const Shape& b);
+    // The window system has asked for a size the server has not given the window yet.
+    bool SizeInFlight(const Native& n);
     // The windows a window hidden from Area leaves uncovered show their retained pixels there at
     // once: the server leaves the hidden window's pixels there (our windows have no background), and
     // its exposure events come only when the window system next looks at the queue, which long work on

@@ -3,9 +3,10 @@
 // notices at every step of the change: through a maximize or a restore the window stands at its old
 // place and size or at its new ones, never at one of the new with the other of the old (a manager
 // that moves its frame first and sizes the window right after it makes one step of ours in two), and
-// through a drag it keeps its size; its drop shadow, where a compositor shows one, stands only where
-// its form has stood (by the form's old or new bounds through a maximize or a restore), never ahead of
-// it, and ends by the form's new bounds.
+// through a drag it keeps its size; its shape never cuts it to a size it does not have (a shrinking
+// window would show a part of its old picture); its drop shadow, where a compositor shows one, stands
+// only where its form has stood (by the form's old or new bounds through a maximize or a restore),
+// never ahead of it, and ends by the form's new bounds.
 #include "app/base/BaseForm.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/x11/X11Backend.h"
@@ -175,6 +176,9 @@ TEST_P(AppX11MaximizeTest, TheWindowAndItsShadowTakeTheirNewPlaceAndSizeInOneSte
                     "step " + std::to_string(I) + ": " + x11test::GeometryWatch::Describe(Step);
                 const auto& Form = Step.places.at(Client);
                 EXPECT_TRUE(Form.shown) << Said;
+                EXPECT_TRUE(Form.shape.cx >= Form.rect.right - Form.rect.left &&
+                            Form.shape.cy >= Form.rect.bottom - Form.rect.top)
+                    << "the window cut by a shape for a size it does not have, " << Said;
                 if (C.Sized) {
                     // The manager's frame first, the window's own change to the new bounds right after it.
                     const bool FrameFirst = !Step.ownChange && I + 1 < Steps.size() &&

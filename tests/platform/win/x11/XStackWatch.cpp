@@ -1,6 +1,7 @@
 #include "tests/platform/win/x11/XStackWatch.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -252,6 +253,12 @@ GeometryWatch::GeometryWatch(const std::string& display, const std::vector<unsig
     FRoot = DefaultRootWindow(FDisplay);
     for (unsigned long w : windows)
         Follow(w);
+    int shapeError = 0;
+    if (XShapeQueryExtension(FDisplay, &FShapeEvent, &shapeError))
+        for (unsigned long w : windows)
+            XShapeSelectInput(FDisplay, w, ShapeNotifyMask);
+    else
+        FShapeEvent = -1;
     XSync(FDisplay, False);
     // What changes from here on comes as notices; those made before the tree was read are in it.
     FFirstSerial = NextRequest(FDisplay);
@@ -264,6 +271,15 @@ GeometryWatch::GeometryWatch(const std::string& display, const std::vector<unsig
         node.h = a.height;
         node.border = a.border_width;
         node.mapped = a.map_state != IsUnmapped;
+        Bool bounding = False, clip = False;
+        int bx = 0, by = 0, cx = 0, cy = 0;
+        unsigned bw = 0, bh = 0, cw = 0, ch = 0;
+        if (FShapeEvent >= 0 &&
+            XShapeQueryExtents(FDisplay, window, &bounding, &bx, &by, &bw, &bh, &clip, &cx, &cy, &cw, &ch)) {
+            node.shaped = bounding;
+            node.shapeRight = bx + static_cast<int>(bw);
+            node.shapeBottom = by + static_cast<int>(bh);
+        }
     }
     Step first;
     for (unsigned long w : FWatched)
@@ -302,8 +318,10 @@ GeometryWatch::Place GeometryWatch::PlaceOf(unsigned long window) const {
         shown = shown && node->second.mapped;
         at = node->second.parent;
     }
-    place.rect = win::RECT{x, y, x + it->second.w, y + it->second.h};
+    const Node& own = it->second;
+    place.rect = win::RECT{x, y, x + own.w, y + own.h};
     place.shown = shown;
+    place.shape = own.shaped ? win::SIZE{own.shapeRight, own.shapeBottom} : win::SIZE{own.w, own.h};
     return place;
 }
 
@@ -366,8 +384,17 @@ void GeometryWatch::Take(const void* raw) {
         changed = e.xreparent.window;
         break;
     }
-    default:
-        return;
+    default: {
+        if (FShapeEvent < 0 || e.type != FShapeEvent + ShapeNotify) return;
+        const auto& shape = reinterpret_cast<const XShapeEvent&>(e);
+        auto it = FNodes.find(shape.window);
+        if (shape.kind != ShapeBounding || it == FNodes.end()) return;
+        it->second.shaped = shape.shaped;
+        it->second.shapeRight = shape.x + shape.width;
+        it->second.shapeBottom = shape.y + shape.height;
+        changed = shape.window;
+        break;
+    }
     }
     Step next;
     next.changed = changed;
@@ -383,10 +410,12 @@ std::string GeometryWatch::Describe(const Step& step) {
     std::snprintf(text, sizeof text, "0x%lx changed:", step.changed);
     out += text;
     for (const auto& [window, place] : step.places) {
-        std::snprintf(text, sizeof text, " 0x%lx %s(%ld,%ld %ldx%ld)", window, place.shown ? "" : "hidden ",
-                      static_cast<long>(place.rect.left), static_cast<long>(place.rect.top),
+        std::snprintf(text, sizeof text, " 0x%lx %s(%ld,%ld %ldx%ld, shape to %ldx%ld)", window,
+                      place.shown ? "" : "hidden ", static_cast<long>(place.rect.left),
+                      static_cast<long>(place.rect.top),
                       static_cast<long>(place.rect.right - place.rect.left),
-                      static_cast<long>(place.rect.bottom - place.rect.top));
+                      static_cast<long>(place.rect.bottom - place.rect.top),
+                      static_cast<long>(place.shape.cx), static_cast<long>(place.shape.cy));
         out += text;
     }
     return out;

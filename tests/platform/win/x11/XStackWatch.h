@@ -76,7 +76,8 @@ private:
 };
 
 // Where given windows are on the screen at every step of the server's, as another program reads it
-// from the server's notices: each window's rectangle in root coordinates and whether it shows, after
+// from the server's notices: each window's rectangle in root coordinates, whether it shows and how
+// far its shape reaches, after
 // each change to it or to a window it lies in (a window manager's frame), in the order the server made
 // them.
 class GeometryWatch {
@@ -84,6 +85,7 @@ public:
     struct Place {
         win::RECT rect{0, 0, 0, 0}; // on the screen
         bool shown = false;         // it and every window it lies in are mapped
+        win::SIZE shape{0, 0};      // how far its bounding shape reaches right and down (its size unshaped)
     };
     struct Step {
         std::map<unsigned long, Place> places; // by watched window
@@ -105,6 +107,8 @@ private:
         int x = 0, y = 0, w = 0, h = 0, border = 0;
         unsigned long parent = 0;
         bool mapped = false;
+        bool shaped = false;
+        int shapeRight = 0, shapeBottom = 0;
     };
     // Reads the window and the windows it lies in from the server, watching each.
     void Follow(unsigned long window);
@@ -114,6 +118,7 @@ private:
     _XDisplay* FDisplay = nullptr;
     unsigned long FRoot = 0;
     unsigned long FFirstSerial = 0;
+    int FShapeEvent = -1; // the shape extension's first event, -1 without it
     std::vector<unsigned long> FWatched;
     std::map<unsigned long, Node> FNodes; // the watched windows and every window they lie in
     std::vector<Step> FSteps;
