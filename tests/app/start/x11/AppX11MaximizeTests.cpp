@@ -135,13 +135,14 @@ TEST_P(AppX11MaximizeTest, TheWindowAndItsShadowTakeTheirNewPlaceAndSizeInOneSte
             FPointer->Button(true);
             FPointer->Button(false);
         };
-        // The frame dragged by its caption, the window system seeing each step.
+        // The frame dragged by its caption in steps. The window system's move loop takes the steps from
+        // its queue: nothing is pumped between the press and the release, which the loop waits for.
         auto Drag = [&] {
             const POINT From{F->Left() + Caption.x, F->Top() + Caption.y};
             MoveTo(From);
             FPointer->Button(true);
             for (int I = 1; I <= kDragSteps; ++I)
-                MoveTo(POINT{From.x + kDragStep * I, From.y + kDragStep * I});
+                FPointer->MoveTo(From.x + kDragStep * I, From.y + kDragStep * I);
             FPointer->Button(false);
         };
         struct Change {
