@@ -95,9 +95,8 @@ void Window::ColourEdges(std::uint32_t right, std::uint32_t below) {
             // of their own: the pointer's events there are the window's.
             XSetWindowAttributes a{};
             a.background_pixel = colours[i];
-            a.bit_gravity = ForgetGravity;
             FEdges[i] = XCreateWindow(d, FId, 0, 0, 1, 1, 0, FDepth, InputOutput,
-                                      static_cast<Visual*>(FVisual), CWBackPixel | CWBitGravity, &a);
+                                      static_cast<Visual*>(FVisual), CWBackPixel, &a);
             FEdgeColours[i] = colours[i];
             FEdgeAt = win::SIZE{-1, -1};
             continue;
