@@ -38,6 +38,16 @@ void Transfer(DCObject& dst, const win::RECT& dr, bool mirrorX, bool mirrorY, co
     const Pixel srcBk = PixelFromColorRef(src.background) & 0xFFFFFF;
     std::vector<Pixel> srow(static_cast<size_t>(s.Width())), gathered(static_cast<size_t>(CW)),
         drow(static_cast<size_t>(CW));
+    // The source columns the mapped ones read: a small piece of a wide picture reads only its part of
+    // each row.
+    int firstColumn = s.Width(), lastColumn = -1;
+    for (int x : xmap)
+        if (x >= 0 && x < s.Width()) {
+            firstColumn = std::min(firstColumn, x);
+            lastColumn = std::max(lastColumn, x);
+        }
+    if (lastColumn < firstColumn) return;
+    const auto read = srow.begin() + firstColumn, readEnd = srow.begin() + lastColumn + 1;
     int cachedRow = -1;
     const int top = std::max<int>(dr.top, t.bounds.top), bottom = std::min<int>(dr.bottom, t.bounds.bottom);
     for (int y = top; y < bottom; ++y) {
@@ -46,13 +56,12 @@ void Transfer(DCObject& dst, const win::RECT& dr, bool mirrorX, bool mirrorY, co
                                                        (2 * static_cast<std::int64_t>(H)));
         if (sy < 0 || sy >= s.Height()) continue;
         if (sy != cachedRow) {
-            s.ReadRow(sy, 0, s.Width(), srow.data());
+            s.ReadRow(sy, firstColumn, lastColumn - firstColumn + 1, &*read);
             if (fromMono)
-                for (auto& p : srow)
-                    p = (p & 0xFFFFFF) ? bg : fg;
+                std::for_each(read, readEnd, [&](Pixel& p) { p = (p & 0xFFFFFF) ? bg : fg; });
             else if (toMono)
-                for (auto& p : srow)
-                    p = (p & 0xFFFFFF) == srcBk ? 0xFFFFFFFFu : 0xFF000000u;
+                std::for_each(read, readEnd,
+                              [&](Pixel& p) { p = (p & 0xFFFFFF) == srcBk ? 0xFFFFFFFFu : 0xFF000000u; });
             cachedRow = sy;
         }
         t.ClipSpan(y, left, right, [&](int a, int b) {

@@ -87,8 +87,7 @@ X11Backend::~X11Backend() {
 }
 
 bool X11Backend::ShownFits(const Native& n) {
-    const win::RECT b = n.window->Bounds();
-    return n.shown && n.shown->Width() == b.right - b.left && n.shown->Height() == b.bottom - b.top;
+    return n.shown && Fits(*n.shown, n.window->Bounds());
 }
 
 X11Backend::Native* X11Backend::Lookup(NativeId window) {
@@ -212,6 +211,7 @@ NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {
     NativeId id = static_cast<NativeId>(window->Id());
     Native& n = FWindows[id];
     n.window = std::move(window);
+    n.given = desc.Rect;
     if (desc.DropShadow && FC->LayeredSupported()) {
         x11::WindowParams sp;
         sp.kind = x11::WindowKind::Popup;
@@ -278,6 +278,7 @@ void X11Backend::ShowAgainUnder(const win::RECT& Area) {
 
 void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
     if (Native* n = Lookup(window)) {
+        n->heldOff = false; // the window system's word stands
         if (show) {
             // A window shown again shows its last picture from its first moment on the screen.
             n->window->Show(activate, ShownFits(*n) ? n->shown.get() : nullptr);
@@ -297,26 +298,122 @@ void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
 
 void X11Backend::SetBounds(NativeId window, const win::RECT& rect) {
     Native* n = Lookup(window);
-    if (!n || n->wanted.value_or(n->window->Bounds()) == rect) return;
-    const win::RECT now = n->window->Bounds();
+    if (!n) return;
+    // A drop shadow stands by its form where the server has the form, not where the form was asked
+    // to go: bounds asked for it go with the form's bounds asked for at the same time.
+    Native* owner = n->window->BeneathOwner() ? Lookup(static_cast<NativeId>(n->window->Owner())) : nullptr;
+    if (owner && ThroughManager(*owner)) {
+        n->follow = Follow{Target(*owner), rect};
+        FollowOwner(*n, *owner);
+        return;
+    }
+    n->follow.reset();
+    MoveTo(*n, rect);
+}
+
+void X11Backend::MoveTo(Native& n, const win::RECT& rect) {
+    if (Target(n) == rect) return;
+    const win::RECT now = n.window->Bounds();
     const bool sameSize =
         rect.right - rect.left == now.right - now.left && rect.bottom - rect.top == now.bottom - now.top;
     // On the screen with a picture, the window would show the server's idea of its new area (the
     // old picture, or what lay there) until its picture at the new size comes: it takes the size with
-    // that picture.
-    if (!sameSize && n->window->Visible() && n->shown) {
-        n->wanted = rect;
+    // that picture, at once where that came already.
+    if (!sameSize && n.window->Visible() && n.shown) {
+        n.wanted = rect;
+        if (Fits(*n.shown, rect)) ApplyWithPicture(n);
         return;
     }
-    n->wanted.reset();
-    ApplyBounds(*n, rect);
+    n.wanted.reset();
+    ApplyBounds(n, rect);
+}
+
+void X11Backend::ApplyWithPicture(Native& n) {
+    const win::RECT to = *n.wanted;
+    n.wanted.reset();
+    const win::RECT whole{0, 0, n.shown->Width(), n.shown->Height()};
+    // An opaque window's picture becomes its background first, which the server paints as the window
+    // takes the size; a 32-bit one is drawn at its new size.
+    if (!n.window->Argb()) n.window->Present(*n.shown, {whole});
+    ApplyBounds(n, to);
+    if (n.window->Argb()) n.window->Present(*n.shown, {whole});
 }
 
 void X11Backend::ApplyBounds(Native& n, const win::RECT& rect) {
     n.requested.push_back(rect);
     if (n.requested.size() > kMaxPendingBounds) n.requested.pop_front();
+    const win::RECT now = n.window->Bounds();
+    const bool resized =
+        rect.right - rect.left != now.right - now.left || rect.bottom - rect.top != now.bottom - now.top;
     n.window->SetBounds(rect);
+    // Through a manager the window takes the bounds when the manager gives them, its shape and its
+    // shadow with it; else the server takes them now.
+    if (ThroughManager(n)) {
+        if (resized && FC->ShadowsOnTop()) HoldShadowsOff(n);
+        return;
+    }
     if (n.shadow) PlaceShadow(n, rect);
+    if (n.nextShape) {
+        ApplyShape(n, *n.nextShape);
+        n.nextShape.reset();
+    }
+}
+
+win::RECT X11Backend::Target(const Native& n) {
+    return n.wanted.value_or(n.window->Bounds());
+}
+
+bool X11Backend::Fits(const gdi::Surface& picture, const win::RECT& rect) {
+    return picture.Width() == rect.right - rect.left && picture.Height() == rect.bottom - rect.top;
+}
+
+bool X11Backend::ThroughManager(const Native& n) {
+    return n.window->Kind() == x11::WindowKind::Managed && FC->WindowManagerRunning();
+}
+
+void X11Backend::FollowServer(Native& n, const win::RECT& given) {
+    n.given = given;
+    const bool sizeAsked = std::any_of(n.requested.begin(), n.requested.end(), [&](const win::RECT& r) {
+        return r.right - r.left != given.right - given.left || r.bottom - r.top != given.bottom - given.top;
+    });
+    n.window->NoteServerSize(win::SIZE{given.right - given.left, given.bottom - given.top}, sizeAsked);
+    if (n.nextShape && !SizeInFlight(n)) {
+        ApplyShape(n, *n.nextShape);
+        n.nextShape.reset();
+    }
+    if (!ThroughManager(n)) return;
+    if (n.shadow) PlaceShadow(n, given);
+    const x11::XId id = n.window->Id();
+    for (auto& [key, other] : FWindows)
+        if (other.follow && other.window->Owner() == id) FollowOwner(other, n);
+}
+
+void X11Backend::FollowOwner(Native& n, const Native& owner) {
+    // Only where the server has the owner at the size the bounds were asked with, by its place there:
+    // a form the manager put elsewhere keeps its shadow beside it, one not yet at its new size the
+    // shadow of its old size.
+    const win::RECT at = owner.given, asked = n.follow->ownerAt;
+    if (at.right - at.left != asked.right - asked.left || at.bottom - at.top != asked.bottom - asked.top)
+        return;
+    win::RECT rect = n.follow->bounds;
+    win::OffsetRect(&rect, at.left - asked.left, at.top - asked.top);
+    MoveTo(n, rect);
+    if (!n.heldOff) return;
+    // Back on the screen at its new place, with its picture for it.
+    n.heldOff = false;
+    if (ShownFits(n)) n.window->Present(*n.shown, {});
+    n.window->Show(false);
+}
+
+void X11Backend::HoldShadowsOff(Native& owner) {
+    // Lying above its form, a shadow left at the form's old bounds would darken the form's new picture
+    // until it follows: it is off the screen meanwhile.
+    const x11::XId id = owner.window->Id();
+    for (auto& [key, n] : FWindows)
+        if (n.follow && n.window->Owner() == id && n.window->Visible()) {
+            n.window->Hide();
+            n.heldOff = true;
+        }
 }
 
 void X11Backend::SetTitle(NativeId window, const std::string& title) {
@@ -376,10 +473,51 @@ void X11Backend::Minimize(NativeId window) {
 
 void X11Backend::SetShape(NativeId window, const std::vector<win::RECT>* bounding,
                           const std::vector<win::RECT>* input) {
-    if (Native* n = Lookup(window)) {
-        n->window->SetBoundingShape(bounding);
-        n->window->SetInputShape(input);
+    Native* n = Lookup(window);
+    if (!n) return;
+    Shape shape;
+    if (bounding) shape.bounding = *bounding;
+    if (input) shape.input = *input;
+    // A shape for a size still to come would cut the window at its present size (a shrinking one
+    // would show a part of its old picture at the new size): until the server has given the window
+    // that size it keeps what both shapes leave.
+    if (SizeInFlight(*n)) {
+        n->nextShape = shape;
+        ApplyShape(*n, Union(n->shape, shape));
+        return;
     }
+    n->nextShape.reset();
+    ApplyShape(*n, shape);
+}
+
+void X11Backend::ApplyShape(Native& n, const Shape& shape) {
+    n.window->SetBoundingShape(shape.bounding ? &*shape.bounding : nullptr);
+    n.window->SetInputShape(shape.input ? &*shape.input : nullptr);
+    n.shape = shape;
+}
+
+X11Backend::Shape X11Backend::Union(const Shape& a, const Shape& b) {
+    // No shape is the whole window, which holds every other.
+    auto both = [](const std::optional<std::vector<win::RECT>>& x,
+                   const std::optional<std::vector<win::RECT>>& y) {
+        std::optional<std::vector<win::RECT>> out;
+        if (!x || !y) return out;
+        out = *x;
+        out->insert(out->end(), y->begin(), y->end());
+        return out;
+    };
+    return Shape{both(a.bounding, b.bounding), both(a.input, b.input)};
+}
+
+bool X11Backend::SizeInFlight(const Native& n) {
+    // Without a manager the server takes our requests in turn: only a size waiting for its picture
+    // is still to come.
+    if (!ThroughManager(n)) return n.wanted.has_value();
+    const win::RECT& at = n.given;
+    auto other = [&at](const win::RECT& r) {
+        return r.right - r.left != at.right - at.left || r.bottom - r.top != at.bottom - at.top;
+    };
+    return other(Target(n)) || std::any_of(n.requested.begin(), n.requested.end(), other);
 }
 
 void X11Backend::SetOpacity(NativeId window, std::uint8_t alpha) {
@@ -395,18 +533,13 @@ void X11Backend::Present(NativeId window, const std::shared_ptr<gdi::Surface>& b
     Native* n = Lookup(window);
     if (!n || !backBuffer) return;
     n->shown = backBuffer;
-    if (n->wanted && backBuffer->Width() == n->wanted->right - n->wanted->left &&
-        backBuffer->Height() == n->wanted->bottom - n->wanted->top) {
-        const win::RECT to = *n->wanted;
-        n->wanted.reset();
-        const win::RECT whole{0, 0, backBuffer->Width(), backBuffer->Height()};
-        // An opaque window's picture becomes its background first, which the server paints as the
-        // window takes the size; a 32-bit one is drawn at its new size.
-        if (!n->window->Argb()) n->window->Present(*backBuffer, {whole});
-        ApplyBounds(*n, to);
-        if (n->window->Argb()) n->window->Present(*backBuffer, {whole});
+    if (n->wanted && Fits(*backBuffer, *n->wanted)) {
+        ApplyWithPicture(*n);
         return;
     }
+    // A 32-bit window's picture of another size is one for the size it is still to take (a shadow's
+    // whose form the manager has not sized yet): drawn now it would show cut to the old size.
+    if (n->window->Argb() && !ShownFits(*n)) return;
     n->window->Present(*backBuffer, {dirty});
 }
 
@@ -576,16 +709,17 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         // manager or the user through it.
         auto& req = n->requested;
         auto match = std::find(req.begin(), req.end(), in.rect);
-        if (match != req.end()) {
+        const bool asked = match != req.end();
+        if (asked)
             req.erase(req.begin(), match + 1);
-            return false;
-        }
-        // A manager answers our requests in turn, and may answer one otherwise than asked (one that
-        // keeps windows on the screen puts a frame we placed beyond its edges inside it): the oldest
-        // is answered then, and will never be as asked. Left waiting, it would hide every notice after
-        // it, and we would go on believing in bounds the window does not have.
-        if (!req.empty()) req.pop_front();
-        if (!req.empty() || in.rect == n->window->Bounds()) return false;
+        else if (!req.empty())
+            // A manager answers our requests in turn, and may answer one otherwise than asked (one that
+            // keeps windows on the screen puts a frame we placed beyond its edges inside it): the oldest
+            // is answered then, and will never be as asked. Left waiting, it would hide every notice
+            // after it, and we would go on believing in bounds the window does not have.
+            req.pop_front();
+        FollowServer(*n, in.rect);
+        if (asked || !req.empty() || in.rect == n->window->Bounds()) return false;
         n->window->NoteBounds(in.rect);
         out.Type = EventType::Configure;
         out.Rect = in.rect;

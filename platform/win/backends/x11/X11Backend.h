@@ -80,6 +80,14 @@ public:
     void StartupComplete() override;
 
 private:
+    struct Follow {
+        win::RECT ownerAt;
+        win::RECT bounds;
+    };
+    // A window's bounding and input shapes, as rectangles in window coordinates; none: the whole window.
+    struct Shape {
+        std::optional<std::vector<win::RECT>> bounding, input;
+    };
     struct Native {
         std::unique_ptr<x11::Window> window;
         // The drop shadow beside it: a click-through window with per-pixel alpha, just below it in the
@@ -89,8 +97,16 @@ private:
         std::shared_ptr<gdi::Surface> shown; // the last back buffer presented, for exposures
         std::deque<win::RECT> requested;     // bounds asked for and not yet confirmed by the server
         // A new size for a window on the screen waits for its picture at that size: the two go to
-        // the server in one step, the shadow with them.
+        // the server in one step.
         std::optional<win::RECT> wanted;
+        win::RECT given{}; // the bounds the server last told of
+        // A window kept beneath its owner (a form's drop shadow) under a window manager: the bounds
+        // asked for it, and the owner's bounds asked for at the time, which the owner takes when the
+        // manager gives them.
+        std::optional<Follow> follow;
+        bool heldOff = false;           // a shadow taken off the screen until it follows its form
+        Shape shape;                    // as the server has it
+        std::optional<Shape> nextShape; // for the size in flight, once the server has given it
         bool minimized = false;
     };
 
@@ -100,8 +116,29 @@ private:
     // The last back buffer presented has the window's size (it can be shown again as it is).
     static bool ShownFits(const Native& n);
     void PlaceShadow(Native& n, const win::RECT& rect);
-    // Asks the server for the bounds, the shadow's with them.
+    // The window to the bounds: at once, or with its picture at their size where that changes.
+    void MoveTo(Native& n, const win::RECT& rect);
+    // The bounds waiting for the picture now shown, with that picture.
+    void ApplyWithPicture(Native& n);
+    // Asks the server for the bounds; the backend's own shadow goes with them where no manager comes
+    // between.
     void ApplyBounds(Native& n, const win::RECT& rect);
+    // The bounds the window system has for the window: asked for, or to be asked for with its picture.
+    static win::RECT Target(const Native& n);
+    static bool Fits(const gdi::Surface& picture, const win::RECT& rect);
+    // A managed window under a window manager: its bounds change when the manager gives them.
+    bool ThroughManager(const Native& n);
+    // The server told the window's bounds: its edges, its shadow and the windows kept beneath it go
+    // where it is.
+    void FollowServer(Native& n, const win::RECT& given);
+    // A window kept beneath the owner to the bounds asked for it, placed by the owner's on the server.
+    void FollowOwner(Native& n, const Native& owner);
+    // The shadows following the owner off the screen until they follow its new bounds.
+    void HoldShadowsOff(Native& owner);
+    void ApplyShape(Native& n, const Shape& shape);
+    static Shape Union(const Shape& a, const Shape& b);
+    // The window system has asked for a size the server has not given the window yet.
+    bool SizeInFlight(const Native& n);
     // The windows a window hidden from Area leaves uncovered show their retained pixels there at
     // once: the server leaves the hidden window's pixels there (our windows have no background), and
     // its exposure events come only when the window system next looks at the queue, which long work on

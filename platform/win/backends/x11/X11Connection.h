@@ -83,6 +83,8 @@ public:
     // below it: it is mapped once the owner is viewable, after it has been stacked there, and taken
     // off while the owner is not (a manager iconifying it, framing it in its own time).
     void ShowBeneath(XId window, bool show);
+    // The manager keeps the windows it does not manage above its own: shadows lie above their frames.
+    bool ShadowsOnTop() const { return FShadowsOnTop; }
     // The window and all its ancestors are mapped: only such a window may take the focus.
     bool Viewable(XId window);
     // The server's keyboard focus is on the window now (asked of the server, not read from events).

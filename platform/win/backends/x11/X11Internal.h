@@ -40,6 +40,14 @@ unsigned CodePointFromKeysym(KeySym keysym); // 0 when the keysym types no chara
 std::string Utf8FromCodePoint(unsigned codePoint);
 unsigned ModifiersFromState(unsigned state);
 
+// A window's size along each side as the server takes it: one pixel at least.
+inline int Width(const win::RECT& r) {
+    return r.right - r.left > 1 ? static_cast<int>(r.right - r.left) : 1;
+}
+inline int Height(const win::RECT& r) {
+    return r.bottom - r.top > 1 ? static_cast<int>(r.bottom - r.top) : 1;
+}
+
 // A straight-alpha 0xAARRGGBB pixel premultiplied, as 32-bit visuals and XRender pictures hold them.
 inline std::uint32_t Premultiply(std::uint32_t p) {
     std::uint32_t a = p >> 24;

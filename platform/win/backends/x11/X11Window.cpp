@@ -1,15 +1,12 @@
 #include "platform/win/backends/x11/X11Internal.h"
 
 #include "platform/win/backends/x11/X11Connection.h"
+#include "platform/win/backends/x11/X11SharedImage.h"
 #include "platform/win/backends/x11/X11Window.h"
 
 #include "platform/gdi/Surface.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <unistd.h>
 
 namespace x11 {
@@ -34,14 +31,6 @@ constexpr long kStateAdd = 1;
 constexpr unsigned kEventMask = ExposureMask | StructureNotifyMask | PropertyChangeMask | KeyPressMask |
                                 KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                                 EnterWindowMask | LeaveWindowMask | FocusChangeMask;
-
-int Width(const win::RECT& r) {
-    return std::max(1, static_cast<int>(r.right - r.left));
-}
-
-int Height(const win::RECT& r) {
-    return std::max(1, static_cast<int>(r.bottom - r.top));
-}
 
 std::vector<XRectangle> XRects(const std::vector<win::RECT>& rects) {
     std::vector<XRectangle> out;
@@ -69,28 +58,11 @@ void ApplyShape(Connection& c, XId window, int kind, const std::vector<win::RECT
 
 } // namespace
 
-// A shared-memory image of the window's size, kept until the size changes.
-struct Window::Shm {
-    Connection* connection = nullptr;
-    XShmSegmentInfo info{};
-    XImage* image = nullptr;
-
-    ~Shm() {
-        if (!image) return;
-        if (!connection->Lost()) {
-            XShmDetach(connection->Handle(), &info);
-            XSync(connection->Handle(), False);
-        }
-        image->data = nullptr;
-        XDestroyImage(image);
-        shmdt(info.shmaddr);
-    }
-};
-
 Window::Window(Connection& connection, const WindowParams& params)
     : FC(connection), FKind(params.kind), FToolWindow(params.toolWindow),
       FBeneathOwner(params.beneathOwner && params.kind == WindowKind::Popup), FBounds(params.bounds),
-      FOwner(params.owner), FPopupType(params.popupType) {
+      FOwner(params.owner),
+      FPopupType(params.popupType), FServerSize{Width(params.bounds), Height(params.bounds)} {
     ::Display* d = FC.Handle();
     int screen = FC.ScreenNumber();
     XSetWindowAttributes a{};
@@ -401,17 +373,13 @@ void Window::AskForFocus() {
 }
 
 void Window::SetBounds(const win::RECT& bounds) {
-    bool resized = Width(bounds) != Width(FBounds) || Height(bounds) != Height(FBounds);
     FBounds = bounds;
-    if (resized && !(FShm && FShm->image && FShm->image->width == Width(bounds) &&
-                     FShm->image->height == Height(bounds)))
-        FShm.reset();
+    // Place and size in one request: the manager moves and sizes the window in one step.
     XMoveResizeWindow(FC.Handle(), FId, bounds.left, bounds.top, Width(bounds), Height(bounds));
     XFlush(FC.Handle());
 }
 
 void Window::NoteBounds(const win::RECT& bounds) {
-    if (Width(bounds) != Width(FBounds) || Height(bounds) != Height(FBounds)) FShm.reset();
     FBounds = bounds;
 }
 
@@ -479,166 +447,6 @@ void Window::SetOpacity(int alpha) {
 
 void Window::SetCursor(XId cursor) {
     FC.SetWindowCursor(FId, cursor);
-}
-
-namespace {
-// The rectangles (the whole buffer for none) within the buffer.
-std::vector<win::RECT> PartsWithin(const gdi::Surface& buffer, const std::vector<win::RECT>& rects) {
-    std::vector<win::RECT> parts;
-    if (rects.empty()) parts.push_back(win::RECT{0, 0, buffer.Width(), buffer.Height()});
-    for (auto r : rects) {
-        r.left = std::max<win::LONG>(r.left, 0);
-        r.top = std::max<win::LONG>(r.top, 0);
-        r.right = std::min<win::LONG>(r.right, buffer.Width());
-        r.bottom = std::min<win::LONG>(r.bottom, buffer.Height());
-        if (r.right > r.left && r.bottom > r.top) parts.push_back(r);
-    }
-    return parts;
-}
-} // namespace
-
-void Window::Present(const gdi::Surface& buffer, const std::vector<win::RECT>& rects) {
-    if (buffer.BitsPerPixel() != 32 || buffer.Empty()) return;
-    const std::vector<win::RECT> parts = PartsWithin(buffer, rects);
-    if (!FArgb) {
-        StorePicture(buffer, parts);
-        // A picture of the size to come shows as the server gives the window that size; drawn now it
-        // would show cut to the old size.
-        FStandIn = false;
-        if (buffer.Width() == Width(FBounds) && buffer.Height() == Height(FBounds))
-            for (const auto& r : parts)
-                ShowPicture(r);
-        XFlush(FC.Handle());
-        return;
-    }
-    for (const auto& r : parts)
-        if (!PutShm(buffer, r, FId)) PutPlain(buffer, r, FId);
-    XFlush(FC.Handle());
-}
-
-void Window::StorePicture(const gdi::Surface& buffer, const std::vector<win::RECT>& rects) {
-    ::Display* d = FC.Handle();
-    const int w = buffer.Width(), h = buffer.Height();
-    const bool resized = FPictureSize.cx != w || FPictureSize.cy != h;
-    if (!FPicture || w > FPictureRoom.cx || h > FPictureRoom.cy) {
-        if (FPicture) XFreePixmap(d, FPicture);
-        // A managed window's room is the screen's at least, so that what the manager adds to it shows
-        // in its own colours rather than its picture repeated.
-        const bool managed = FKind == WindowKind::Managed;
-        FPictureRoom = win::SIZE{std::max(w, managed ? FC.ScreenWidth() : 0),
-                                 std::max(h, managed ? FC.ScreenHeight() : 0)};
-        FPicture = XCreatePixmap(d, FId, static_cast<unsigned>(FPictureRoom.cx),
-                                 static_cast<unsigned>(FPictureRoom.cy), static_cast<unsigned>(FDepth));
-    }
-    FPictureSize = win::SIZE{w, h};
-    const std::vector<win::RECT> whole{win::RECT{0, 0, w, h}};
-    for (const auto& r : resized ? whole : rects)
-        if (!PutShm(buffer, r, FPicture)) PutPlain(buffer, r, FPicture);
-    if (resized) {
-        // Beyond the picture: the colour in the middle of its right edge to the right, of its bottom
-        // edge below.
-        auto fill = [&](gdi::Pixel colour, int x, int y, int fw, int fh) {
-            if (fw <= 0 || fh <= 0) return;
-            XSetForeground(d, static_cast<GC>(FGc), colour & 0x00FFFFFFu);
-            XFillRectangle(d, FPicture, static_cast<GC>(FGc), x, y, static_cast<unsigned>(fw),
-                           static_cast<unsigned>(fh));
-        };
-        fill(buffer.Row32(h / 2)[w - 1], w, 0, FPictureRoom.cx - w, h);
-        fill(buffer.Row32(h - 1)[w / 2], 0, h, FPictureRoom.cx, FPictureRoom.cy - h);
-    }
-    XSetWindowBackgroundPixmap(d, FId, FPicture);
-}
-
-bool Window::ShowPicture(const win::RECT& part) {
-    if (!FPicture) return false;
-    XCopyArea(FC.Handle(), FPicture, FId, static_cast<GC>(FGc), part.left, part.top,
-              static_cast<unsigned>(part.right - part.left), static_cast<unsigned>(part.bottom - part.top),
-              part.left, part.top);
-    return true;
-}
-
-// The rectangle r of the back buffer as the window's visual wants it, rows dstPitch pixels apart.
-void Window::Convert(const gdi::Surface& buffer, const win::RECT& r, std::uint32_t* dst, int dstPitch) const {
-    int n = r.right - r.left;
-    for (int y = r.top; y < r.bottom; ++y, dst += dstPitch) {
-        const std::uint32_t* src = buffer.Row32(y) + r.left;
-        if (!FArgb) {
-            std::memcpy(dst, src, static_cast<size_t>(n) * 4);
-        } else if (FPerPixelAlpha) {
-            for (int i = 0; i < n; ++i)
-                dst[i] = Premultiply(src[i]);
-        } else {
-            for (int i = 0; i < n; ++i)
-                dst[i] = src[i] | 0xFF000000u;
-        }
-    }
-}
-
-// Shared memory spares the copy through the socket; it only works with a server on this machine,
-// which attaching the segment finds out. A failure turns it off for this window.
-bool Window::PutShm(const gdi::Surface& buffer, const win::RECT& r, XId target) {
-    if (!FC.HasShm()) return false;
-    ::Display* d = FC.Handle();
-    int w = buffer.Width(), h = buffer.Height();
-    if (FShm && (FShm->image == nullptr || FShm->image->width != w || FShm->image->height != h)) {
-        if (FShm->image == nullptr) return false; // tried and failed before
-        FShm.reset();
-    }
-    if (!FShm) {
-        FShm = std::make_unique<Shm>();
-        FShm->connection = &FC;
-        XImage* image =
-            XShmCreateImage(d, static_cast<Visual*>(FVisual), FDepth, ZPixmap, nullptr, &FShm->info, w, h);
-        if (!image || image->bits_per_pixel != 32) return image ? (XDestroyImage(image), false) : false;
-        FShm->info.shmid =
-            shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * h, IPC_CREAT | 0600);
-        if (FShm->info.shmid < 0) {
-            XDestroyImage(image);
-            return false;
-        }
-        FShm->info.shmaddr = image->data = static_cast<char*>(shmat(FShm->info.shmid, nullptr, 0));
-        FShm->info.readOnly = False;
-        bool attached = false;
-        if (FShm->info.shmaddr != reinterpret_cast<char*>(-1)) {
-            ErrorTrap trap(d);
-            XShmAttach(d, &FShm->info);
-            attached = !trap.Failed();
-        }
-        // Marked for removal now: it goes when both sides have detached.
-        shmctl(FShm->info.shmid, IPC_RMID, nullptr);
-        if (!attached) {
-            if (FShm->info.shmaddr != reinterpret_cast<char*>(-1)) shmdt(FShm->info.shmaddr);
-            image->data = nullptr;
-            XDestroyImage(image);
-            FShm->image = nullptr; // remembered as failed
-            return false;
-        }
-        FShm->image = image;
-    }
-    XImage* image = FShm->image;
-    auto* first =
-        reinterpret_cast<std::uint32_t*>(image->data + static_cast<size_t>(r.top) * image->bytes_per_line);
-    Convert(buffer, r, first + r.left, image->bytes_per_line / 4);
-    XShmPutImage(d, target, static_cast<GC>(FGc), image, r.left, r.top, r.left, r.top, r.right - r.left,
-                 r.bottom - r.top, False);
-    // The segment is written again by the next call; wait until the server has read it.
-    XSync(d, False);
-    return true;
-}
-
-void Window::PutPlain(const gdi::Surface& buffer, const win::RECT& r, XId target) {
-    ::Display* d = FC.Handle();
-    int w = r.right - r.left, h = r.bottom - r.top;
-    FScratch.resize(static_cast<size_t>(w) * h);
-    Convert(buffer, r, FScratch.data(), w);
-    XImage* image = XCreateImage(d, static_cast<Visual*>(FVisual), FDepth, ZPixmap, 0,
-                                 reinterpret_cast<char*>(FScratch.data()), w, h, 32, w * 4);
-    if (!image) return;
-    // The pixels are in this machine's byte order; Xlib swaps them when the server's differs.
-    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    XPutImage(d, target, static_cast<GC>(FGc), image, 0, 0, r.left, r.top, w, h);
-    image->data = nullptr;
-    XDestroyImage(image);
 }
 
 } // namespace x11

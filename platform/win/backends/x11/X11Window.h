@@ -15,6 +15,7 @@ class Surface;
 namespace x11 {
 
 class Connection;
+class SharedImage;
 
 struct WindowParams {
     WindowKind kind = WindowKind::Managed;
@@ -46,6 +47,8 @@ public:
     // WM_TRANSIENT_FOR (managed windows): the window the manager keeps this one above; kNoXId for none.
     void SetOwner(XId owner);
     XId Owner() const { return FOwner; }
+    // A drop shadow: kept directly below its owner.
+    bool BeneathOwner() const { return FBeneathOwner; }
     // Maps the window. A managed window asks for the input focus when activate is set, and shows the
     // picture it had last (lastPicture, of the window's size, or null) until its first new one.
     void Show(bool activate, const gdi::Surface* lastPicture = nullptr);
@@ -56,6 +59,9 @@ public:
     void SetBounds(const win::RECT& bounds);
     // Records where the window manager put the window, without asking for anything.
     void NoteBounds(const win::RECT& bounds);
+    // The size the server has given the window (it told us so); sizeAsked: a request of ours for
+    // another size is still to be answered.
+    void NoteServerSize(win::SIZE size, bool sizeAsked);
     void Raise();
     // Keeps a managed window above the others (_NET_WM_STATE_ABOVE); popups are raised.
     void SetTopMost(bool on);
@@ -81,10 +87,12 @@ public:
     // Copies the given rectangles (window coordinates) of a 32-bit B,G,R,A back buffer of the
     // window's size to the window. With per-pixel alpha the pixels are premultiplied on the way, as
     // the compositor expects. Empty rects: the whole buffer.
-    // An opaque window keeps its last picture on the server as its background, which the server
-    // paints wherever the window maps, is uncovered or changes its size. A buffer of another size than
-    // the window's becomes that picture only: it is the picture of the size asked for next, which the
-    // server paints as the window takes that size.
+    // An opaque window keeps its last picture on the server as its background, in a pixmap of the
+    // picture's size, which the server paints wherever the window maps, is uncovered or changes its
+    // size. A buffer of another size than the window's becomes that picture only: it is the picture of
+    // the size asked for next, which the server paints as the window takes that size. Where a window
+    // manager makes the window larger than its picture, the added area shows the colours of the
+    // picture's edges until the next picture.
     void Present(const gdi::Surface& buffer, const std::vector<win::RECT>& rects);
     // Shows the part (window coordinates) of the picture the server keeps; false for a window that
     // keeps none (a 32-bit one, or one never presented).
@@ -93,7 +101,6 @@ public:
     void SetCursor(XId cursor);
 
 private:
-    struct Shm;
     void SetStateAbove(bool on);
     // _NET_WM_USER_TIME: the server time of the user's action that shows the window; 0 for none.
     void SetUserTime(unsigned long time);
@@ -114,6 +121,11 @@ private:
     void SetBackgroundFromScreen();
     // Puts the rectangles of the buffer into the kept picture (all of it where the size changed).
     void StorePicture(const gdi::Surface& buffer, const std::vector<win::RECT>& rects);
+    // The edges: two child windows of a plain colour each, beyond the picture's right edge and below
+    // its bottom edge, that show where the window is larger than its picture (made on first use).
+    void ColourEdges(std::uint32_t right, std::uint32_t below);
+    // Their place: beyond at (window coordinates), from there as far as the window can grow.
+    void PlaceEdges(win::SIZE at);
 
     Connection& FC;
     XId FId = kNoXId;
@@ -138,12 +150,15 @@ private:
     win::RECT FBounds;
     XId FOwner = kNoXId;
     std::string FPopupType;
-    std::unique_ptr<Shm> FShm;
-    // The last picture presented, the window's background: of the picture's size, in a pixmap with
-    // room around it (managed windows: the screen's size at least) in the colours of the picture's
-    // edges, which fill what a size change the manager makes uncovers before our picture comes.
+    std::shared_ptr<SharedImage> FShm; // the connection's, for putting pixels
+    // The last picture presented, the window's background, in a pixmap of its size.
     XId FPicture = kNoXId;
-    win::SIZE FPictureSize{0, 0}, FPictureRoom{0, 0};
+    win::SIZE FPictureSize{0, 0};
+    win::SIZE FServerSize{0, 0}; // as the server last told it
+    // Managed windows: the edges beyond the picture, their colours and where they start.
+    XId FEdges[2] = {kNoXId, kNoXId};
+    std::uint32_t FEdgeColours[2] = {0, 0};
+    win::SIZE FEdgeAt{-1, -1};
     std::vector<std::uint32_t> FScratch; // converted pixels for XPutImage
 };
 

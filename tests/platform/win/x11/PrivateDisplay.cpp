@@ -61,11 +61,11 @@ void LookAgainLater() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-std::string PrivateDisplay::Start(Manager manager) {
+std::string PrivateDisplay::Start(Manager manager, const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) return "";
     // Xvfb writes the number it chose to the descriptor once it takes connections.
-    bool started = FServer.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+    bool started = FServer.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
                                   "-nolisten", "tcp", "-noreset"},
                                  {}, true);
     close(fds[1]);

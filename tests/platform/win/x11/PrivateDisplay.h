@@ -18,8 +18,8 @@ enum class Manager { NoManager, Openbox, Xfwm4, Metacity };
 class PrivateDisplay {
 public:
     // The display's name (":N"); empty when the server or the manager is not installed or does not
-    // come up in time (a compositing manager: until it composites).
-    std::string Start(Manager manager);
+    // come up in time (a compositing manager: until it composites). The screen is Xvfb's WxHxDepth.
+    std::string Start(Manager manager, const std::string& screen = "1024x768x24");
     std::string Start(bool windowManager) {
         return Start(windowManager ? Manager::Openbox : Manager::NoManager);
     }

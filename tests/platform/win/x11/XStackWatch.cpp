@@ -1,6 +1,7 @@
 #include "tests/platform/win/x11/XStackWatch.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,17 @@ std::vector<::Window> ChildrenOf(::Display* d, ::Window window, ::Window* parent
     if (children) XFree(children);
     if (parent) *parent = up;
     return out;
+}
+
+// Every notice the server has sent up to now that came after the first serial, to take.
+template <class TTake> void TakeNotices(::Display* d, unsigned long first, TTake take) {
+    if (!d) return;
+    XSync(d, False);
+    while (XPending(d) > 0) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.xany.serial >= first) take(e);
+    }
 }
 
 std::string Said(const char* what, unsigned long window) {
@@ -62,13 +74,7 @@ StackWatch::~StackWatch() {
 }
 
 const std::vector<StackWatch::Step>& StackWatch::Steps() {
-    if (!FDisplay) return FSteps;
-    XSync(FDisplay, False);
-    while (XPending(FDisplay) > 0) {
-        XEvent e;
-        XNextEvent(FDisplay, &e);
-        if (e.xany.serial >= FFirstSerial) Take(&e);
-    }
+    TakeNotices(FDisplay, FFirstSerial, [this](const XEvent& e) { Take(&e); });
     return FSteps;
 }
 
@@ -238,6 +244,181 @@ const std::vector<std::string>& StartupInfoWatch::Messages() {
         }
     }
     return FMessages;
+}
+
+GeometryWatch::GeometryWatch(const std::string& display, const std::vector<unsigned long>& windows)
+    : FWatched(windows) {
+    FDisplay = XOpenDisplay(display.c_str());
+    if (!FDisplay) return;
+    FRoot = DefaultRootWindow(FDisplay);
+    for (unsigned long w : windows)
+        Follow(w);
+    int shapeError = 0;
+    if (XShapeQueryExtension(FDisplay, &FShapeEvent, &shapeError))
+        for (unsigned long w : windows)
+            XShapeSelectInput(FDisplay, w, ShapeNotifyMask);
+    else
+        FShapeEvent = -1;
+    XSync(FDisplay, False);
+    // What changes from here on comes as notices; those made before the tree was read are in it.
+    FFirstSerial = NextRequest(FDisplay);
+    for (auto& [window, node] : FNodes) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(FDisplay, window, &a)) continue;
+        node.x = a.x;
+        node.y = a.y;
+        node.w = a.width;
+        node.h = a.height;
+        node.border = a.border_width;
+        node.mapped = a.map_state != IsUnmapped;
+        Bool bounding = False, clip = False;
+        int bx = 0, by = 0, cx = 0, cy = 0;
+        unsigned bw = 0, bh = 0, cw = 0, ch = 0;
+        if (FShapeEvent >= 0 &&
+            XShapeQueryExtents(FDisplay, window, &bounding, &bx, &by, &bw, &bh, &clip, &cx, &cy, &cw, &ch)) {
+            node.shaped = bounding;
+            node.shapeRight = bx + static_cast<int>(bw);
+            node.shapeBottom = by + static_cast<int>(bh);
+        }
+    }
+    Step first;
+    for (unsigned long w : FWatched)
+        first.places[w] = PlaceOf(w);
+    FSteps.push_back(std::move(first));
+}
+
+GeometryWatch::~GeometryWatch() {
+    if (FDisplay) XCloseDisplay(FDisplay);
+}
+
+void GeometryWatch::Follow(unsigned long window) {
+    for (unsigned long at = window; at && at != FRoot && !FNodes.count(at);) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(FDisplay, at, &root, &parent, &children, &count)) return;
+        if (children) XFree(children);
+        XSelectInput(FDisplay, at, StructureNotifyMask);
+        FNodes[at].parent = parent;
+        at = parent;
+    }
+}
+
+GeometryWatch::Place GeometryWatch::PlaceOf(unsigned long window) const {
+    Place place;
+    auto it = FNodes.find(window);
+    if (it == FNodes.end()) return place;
+    // Each window's inside starts within its border, at its place in the inside of the one it lies in.
+    int x = 0, y = 0;
+    bool shown = true;
+    for (unsigned long at = window; at && at != FRoot;) {
+        auto node = FNodes.find(at);
+        if (node == FNodes.end()) return place;
+        x += node->second.x + node->second.border;
+        y += node->second.y + node->second.border;
+        shown = shown && node->second.mapped;
+        at = node->second.parent;
+    }
+    const Node& own = it->second;
+    place.rect = win::RECT{x, y, x + own.w, y + own.h};
+    place.shown = shown;
+    place.shape = own.shaped ? win::SIZE{own.shapeRight, own.shapeBottom} : win::SIZE{own.w, own.h};
+    return place;
+}
+
+const std::vector<GeometryWatch::Step>& GeometryWatch::Steps() {
+    TakeNotices(FDisplay, FFirstSerial, [this](const XEvent& e) { Take(&e); });
+    return FSteps;
+}
+
+void GeometryWatch::Take(const void* raw) {
+    const XEvent& e = *static_cast<const XEvent*>(raw);
+    unsigned long changed = 0;
+    switch (e.type) {
+    case ConfigureNotify: {
+        // A manager's own notice of where it put a window is no change on the server.
+        if (e.xconfigure.send_event || e.xconfigure.event != e.xconfigure.window) return;
+        auto it = FNodes.find(e.xconfigure.window);
+        if (it == FNodes.end()) return;
+        Node& node = it->second;
+        node.x = e.xconfigure.x;
+        node.y = e.xconfigure.y;
+        node.w = e.xconfigure.width;
+        node.h = e.xconfigure.height;
+        node.border = e.xconfigure.border_width;
+        changed = e.xconfigure.window;
+        break;
+    }
+    case MapNotify:
+    case UnmapNotify: {
+        const ::Window w = e.type == MapNotify ? e.xmap.window : e.xunmap.window;
+        if ((e.type == MapNotify ? e.xmap.event : e.xunmap.event) != w) return;
+        auto it = FNodes.find(w);
+        if (it == FNodes.end()) return;
+        it->second.mapped = e.type == MapNotify;
+        changed = w;
+        break;
+    }
+    case ReparentNotify: {
+        if (e.xreparent.event != e.xreparent.window) return;
+        auto it = FNodes.find(e.xreparent.window);
+        if (it == FNodes.end()) return;
+        it->second.parent = e.xreparent.parent;
+        it->second.x = e.xreparent.x;
+        it->second.y = e.xreparent.y;
+        Follow(e.xreparent.parent);
+        // The new windows it lies in, as they are now (a frame made for it just before).
+        for (unsigned long at = e.xreparent.parent; at && at != FRoot;) {
+            auto node = FNodes.find(at);
+            if (node == FNodes.end()) break;
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(FDisplay, at, &a)) {
+                node->second.x = a.x;
+                node->second.y = a.y;
+                node->second.w = a.width;
+                node->second.h = a.height;
+                node->second.border = a.border_width;
+                node->second.mapped = a.map_state != IsUnmapped;
+            }
+            at = node->second.parent;
+        }
+        changed = e.xreparent.window;
+        break;
+    }
+    default: {
+        if (FShapeEvent < 0 || e.type != FShapeEvent + ShapeNotify) return;
+        const auto& shape = reinterpret_cast<const XShapeEvent&>(e);
+        auto it = FNodes.find(shape.window);
+        if (shape.kind != ShapeBounding || it == FNodes.end()) return;
+        it->second.shaped = shape.shaped;
+        it->second.shapeRight = shape.x + shape.width;
+        it->second.shapeBottom = shape.y + shape.height;
+        changed = shape.window;
+        break;
+    }
+    }
+    Step next;
+    next.changed = changed;
+    next.ownChange = std::count(FWatched.begin(), FWatched.end(), changed) > 0;
+    for (unsigned long w : FWatched)
+        next.places[w] = PlaceOf(w);
+    FSteps.push_back(std::move(next));
+}
+
+std::string GeometryWatch::Describe(const Step& step) {
+    std::string out;
+    char text[160];
+    std::snprintf(text, sizeof text, "0x%lx changed:", step.changed);
+    out += text;
+    for (const auto& [window, place] : step.places) {
+        std::snprintf(text, sizeof text, " 0x%lx %s(%ld,%ld %ldx%ld, shape to %ldx%ld)", window,
+                      place.shown ? "" : "hidden ", static_cast<long>(place.rect.left),
+                      static_cast<long>(place.rect.top),
+                      static_cast<long>(place.rect.right - place.rect.left),
+                      static_cast<long>(place.rect.bottom - place.rect.top),
+                      static_cast<long>(place.shape.cx), static_cast<long>(place.shape.cy));
+        out += text;
+    }
+    return out;
 }
 
 } // namespace x11test

@@ -4,6 +4,8 @@
 // Kept apart from the tests so that Xlib's macros stay out.
 #pragma once
 
+#include "platform/gdi/Types.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -71,6 +73,55 @@ private:
     unsigned long FBegin = 0, FMore = 0;
     std::map<unsigned long, std::string> FPartial; // by the window that sends it
     std::vector<std::string> FMessages;
+};
+
+// Where given windows are on the screen at every step of the server's, as another program reads it
+// from the server's notices: each window's rectangle in root coordinates, whether it shows and how
+// far its shape reaches, after
+// each change to it or to a window it lies in (a window manager's frame), in the order the server made
+// them.
+class GeometryWatch {
+public:
+    struct Place {
+        win::RECT rect{0, 0, 0, 0}; // on the screen
+        bool shown = false;         // it and every window it lies in are mapped
+        win::SIZE shape{0, 0};      // how far its bounding shape reaches right and down (its size unshaped)
+    };
+    struct Step {
+        std::map<unsigned long, Place> places; // by watched window
+        unsigned long changed = 0;             // the window the server changed (watched, or one holding it)
+        bool ownChange = false;                // ... and it is a watched window itself
+    };
+
+    // Watches the windows (and the windows they lie in) from now on: the first step is the state now.
+    GeometryWatch(const std::string& display, const std::vector<unsigned long>& windows);
+    ~GeometryWatch();
+    bool Ok() const { return FDisplay != nullptr; }
+    // Every step so far (the notices the server has sent up to now are taken first).
+    const std::vector<Step>& Steps();
+    // A step for a failure's message.
+    static std::string Describe(const Step& step);
+
+private:
+    struct Node {
+        int x = 0, y = 0, w = 0, h = 0, border = 0;
+        unsigned long parent = 0;
+        bool mapped = false;
+        bool shaped = false;
+        int shapeRight = 0, shapeBottom = 0;
+    };
+    // Reads the window and the windows it lies in from the server, watching each.
+    void Follow(unsigned long window);
+    Place PlaceOf(unsigned long window) const;
+    void Take(const void* xevent);
+
+    _XDisplay* FDisplay = nullptr;
+    unsigned long FRoot = 0;
+    unsigned long FFirstSerial = 0;
+    int FShapeEvent = -1; // the shape extension's first event, -1 without it
+    std::vector<unsigned long> FWatched;
+    std::map<unsigned long, Node> FNodes; // the watched windows and every window they lie in
+    std::vector<Step> FSteps;
 };
 
 } // namespace x11test
