@@ -190,6 +190,7 @@ NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {
     p.bounds = desc.Rect;
     p.argb = desc.Layered && FC->LayeredSupported();
     p.toolWindow = desc.ToolWindow;
+    p.noFocus = desc.NoActivate;
     p.owner = static_cast<x11::XId>(desc.Owner);
     p.beneathOwner = desc.Kind == NativeKind::Shadow;
     p.title = desc.Title;
@@ -288,6 +289,8 @@ void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
             }
         } else {
             const bool wasVisible = n->window->Visible();
+            // Withdrawn, it is no icon: its next return to the screen is a show, not a restore.
+            n->minimized = false;
             n->window->Hide();
             if (n->shadow) n->shadow->Hide();
             if (wasVisible) ShowAgainUnder(n->window->Bounds());
@@ -367,6 +370,11 @@ void X11Backend::StartupComplete() {
 void X11Backend::Minimize(NativeId window) {
     Native* n = Lookup(window);
     if (!n) return;
+    // Minimized from now on, as the window system sees it: the manager's return of the window, which
+    // may come before we read its notice of the icon (each notice is read as the state is then), is a
+    // restore.
+    n->minimized = true;
+    n->minimizedAt = FC->NextRequestSerial();
     // A window the manager has never seen asks for the icon state as it maps.
     if (!n->window->Visible())
         n->window->ShowIconic();
@@ -614,8 +622,11 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         return true;
     }
     case x11::EventType::Deiconified:
-        if (!n || !n->minimized) return false;
+        if (!n || !n->minimized || in.serial < n->minimizedAt) return false;
         n->minimized = false;
+        // The user brought the window back (a task bar's button, a pager): their act with us, whose time
+        // the windows it shows take the focus by.
+        FC->NoteUserAct(in.time);
         out.Type = EventType::Restored;
         return true;
     case x11::EventType::ScreenChanged:

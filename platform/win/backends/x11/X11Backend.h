@@ -92,6 +92,9 @@ private:
         // the server in one step, the shadow with them.
         std::optional<win::RECT> wanted;
         bool minimized = false;
+        // The serial of our last request to turn the window into an icon: a notice of its state made
+        // before it is no answer to that request.
+        unsigned long minimizedAt = 0;
     };
 
     explicit X11Backend(std::unique_ptr<x11::Connection> connection);

@@ -284,10 +284,10 @@ bool Connection::FocusElsewhere() {
     XGetInputFocus(FDisplay, &focus, &revert);
     if (focus == None || focus == PointerRoot || focus == FRoot || FWindows.count(focus)) return false;
     if (!InOthersClient(focus)) return false;
-    if (FUserActed) return true;
-    // Where we were launched from, the user is waiting for us, not working there; nor did the user go
-    // to a window the manager gave the focus to, untouched, when our launcher closed.
-    return FocusMovedSinceLaunch() && UserInputSinceLaunch();
+    // Where the user last was with us, they are waiting for us, not working there: the window we were
+    // started from, one the manager focused when our launcher closed or when a window of ours went
+    // away (a stand-in given back to us), or one they had gone to before they brought us back.
+    return FocusMovedSince(FUserTime) && UserInputSince(FUserTime);
 }
 
 bool Connection::InOthersClient(XId window) {
