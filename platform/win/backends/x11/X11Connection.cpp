@@ -443,7 +443,10 @@ bool Connection::HandleOwnEvent(void* raw) {
         XRefreshKeyboardMapping(&xe.xmapping);
         return true;
     case ReparentNotify:
-        if (xe.xreparent.event == xe.xreparent.window) NoteParent(xe.xreparent.window, xe.xreparent.parent);
+        if (xe.xreparent.event == xe.xreparent.window)
+            NoteParent(xe.xreparent.window, xe.xreparent.parent);
+        else if (xe.xreparent.event == FRoot)
+            FollowRootStack(&xe); // a window taken off the root's children, or given to them
         return true;
     case ClientMessage:
         // Requests to the manager, ours and other programs', reach whoever watches the root's children.

@@ -203,8 +203,14 @@ private:
     // or that a window was put right above, goes back below its frame (under a manager that keeps
     // shadows on top: stays above it, or comes off while another window is over the frame).
     void FollowRootChange(void* xevent);
-    // The topmost viewable window among the root's children that is not override-redirect.
-    XId TopManaged();
+    // The topmost viewable window among the root's children that is not override-redirect, as the
+    // server's notices tell (no request).
+    XId TopManaged() const;
+    // Reads the root's children as they are now: the stack the notices change from then on.
+    void ReadRootStack();
+    // A notice about the root's children (an XEvent) applied to the stack kept of them; one made before
+    // the stack was read is in it already.
+    void FollowRootStack(const void* xevent);
     // Every shadow to its place: below its frame, or above it under a manager that keeps it on top.
     void PlaceAllShadows();
     // Where a shadow is in the root's stack: 0 directly below its owner's frame (or not known), 1 above
@@ -272,6 +278,16 @@ private:
     std::map<XId, Beneath> FBeneath; // drop shadows
     std::map<XId, XId> FFrameOf;     // an owner of a shadow and the root's child that holds it
     bool FWatchingRoot = false;      // the root's children's changes are reported to us
+    // The root's children, bottom first, while they are watched: a window manager's frames, other
+    // programs' and our own unmanaged windows.
+    struct RootChild {
+        XId window = kNoXId;
+        bool mapped = false;
+        bool overrideRedirect = false;
+    };
+    std::vector<RootChild> FRootStack;
+    unsigned long FRootStackSerial = 0; // the serial of the read of FRootStack
+    XId FTopPlaced = kNoXId;            // the topmost managed window the shadows were last placed for
     bool FShadowsOnTop = false; // the manager keeps shadows above its windows: they lie above their frames
     int FWindowManager = -1;    // -1 not yet known, else whether one runs
     bool FLost = false;
