@@ -291,6 +291,7 @@ void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
             const bool wasVisible = n->window->Visible();
             // Withdrawn, it is no icon: its next return to the screen is a show, not a restore.
             n->minimized = false;
+            n->normalAt = 0;
             n->window->Hide();
             if (n->shadow) n->shadow->Hide();
             if (wasVisible) ShowAgainUnder(n->window->Bounds());
@@ -375,6 +376,7 @@ void X11Backend::Minimize(NativeId window) {
     // restore.
     n->minimized = true;
     n->minimizedAt = FC->NextRequestSerial();
+    n->normalAt = 0;
     // A window the manager has never seen asks for the icon state as it maps.
     if (!n->window->Visible())
         n->window->ShowIconic();
@@ -600,12 +602,15 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         return true;
     }
     case x11::EventType::Mapped:
-        if (n) n->window->FocusOnMap();
-        return false;
+        if (!n) return false;
+        n->window->FocusOnMap();
+        // Back on the screen in the normal state the manager gave it before: restored.
+        return n->minimized && n->normalAt && Restored(*n, n->normalAt, out);
     case x11::EventType::CloseRequest:
         out.Type = EventType::CloseRequest;
         return n != nullptr;
     case x11::EventType::Iconified: {
+        if (n) n->normalAt = 0;
         if (!n || n->minimized) return false;
         // A manager iconifies a window with the windows kept above it, and may tell of those first: the
         // owner is reported then, so that they are hidden with it instead of each becoming an icon of
@@ -623,12 +628,14 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
     }
     case x11::EventType::Deiconified:
         if (!n || !n->minimized || in.serial < n->minimizedAt) return false;
-        n->minimized = false;
-        // The user brought the window back (a task bar's button, a pager): their act with us, whose time
-        // the windows it shows take the focus by.
-        FC->NoteUserAct(in.time);
-        out.Type = EventType::Restored;
-        return true;
+        // A manager may give the normal state to a window it takes in as an icon, before the icon state:
+        // the window is back from the icon once it is on the screen too, whichever of the two the manager
+        // does first.
+        if (!FC->Viewable(n->window->Id())) {
+            n->normalAt = in.time;
+            return false;
+        }
+        return Restored(*n, in.time, out);
     case x11::EventType::ScreenChanged:
         out.Type = EventType::DisplayChange;
         out.Window = 0;
@@ -636,6 +643,16 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
     default:
         return false;
     }
+}
+
+bool X11Backend::Restored(Native& n, unsigned long time, Event& out) {
+    n.minimized = false;
+    n.normalAt = 0;
+    // The user brought the window back (a task bar's button, a pager): their act with us, whose time
+    // the windows it shows take the focus by.
+    FC->NoteUserAct(time);
+    out.Type = EventType::Restored;
+    return true;
 }
 
 bool X11Backend::NextEvent(Event& out, int timeoutMs) {

@@ -95,11 +95,16 @@ private:
         // The serial of our last request to turn the window into an icon: a notice of its state made
         // before it is no answer to that request.
         unsigned long minimizedAt = 0;
+        // The server time the manager gave a minimized window the normal state while it was not on the
+        // screen (0 for none since): it is restored when it maps.
+        unsigned long normalAt = 0;
     };
 
     explicit X11Backend(std::unique_ptr<x11::Connection> connection);
     bool Translate(const x11::Event& in, Event& out);
     Native* Lookup(NativeId window);
+    // A minimized window is back: out reports it, and the time is the user's act with us.
+    bool Restored(Native& n, unsigned long time, Event& out);
     // The last back buffer presented has the window's size (it can be shown again as it is).
     static bool ShownFits(const Native& n);
     void PlaceShadow(Native& n, const win::RECT& rect);

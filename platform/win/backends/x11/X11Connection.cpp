@@ -421,6 +421,7 @@ void Connection::NoteUserAction(void* raw) {
 
 void Connection::NoteUserAct(unsigned long time) {
     FUserTime = time;
+    FUserActed = true;
 }
 
 unsigned long Connection::NextRequestSerial() const {

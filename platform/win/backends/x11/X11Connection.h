@@ -230,6 +230,9 @@ private:
     // The keyboard focus was set after that server time, by anyone: the server keeps the time of the last
     // change and refuses a focus request stamped earlier.
     bool FocusMovedSince(unsigned long time);
+    // The manager changed its record of the active window (the root's _NET_ACTIVE_WINDOW) after that
+    // server time; true where it keeps none.
+    bool ActiveChangedSince(unsigned long time);
     // The user pressed, released or moved anything anywhere since that server time (the server's idle
     // time).
     bool UserInputSince(unsigned long time);
@@ -252,8 +255,10 @@ private:
     XId FArgbColormap = kNoXId;
     XId FHelper = kNoXId; // an unmapped window that owns the selection and receives conversions
     unsigned long FLastTime = 0;
-    unsigned long FUserTime = 0; // UserTime(): our launch in server time (X11Launch.h) at first
-    std::string FStartupId;      // StartupId(); emptied once the start is told complete
+    unsigned long FUserTime = 0;      // UserTime(): our launch in server time (X11Launch.h) at first
+    bool FUserActed = false;          // FUserTime is the user's act with us, no longer our launch
+    unsigned long FActiveChanged = 0; // server time of the latest change to the root's _NET_ACTIVE_WINDOW
+    std::string FStartupId;           // StartupId(); emptied once the start is told complete
     std::map<std::string, AtomId> FAtoms;
     std::map<int, XId> FCursors;
     void* FInputMethod = nullptr;        // an XIM

@@ -197,6 +197,7 @@ bool Connection::Translate(void* raw, Event& out) {
         const XPropertyEvent& e = xe.xproperty;
         FLastTime = e.time;
         if (e.window == FRoot) {
+            if (e.atom == Intern("_NET_ACTIVE_WINDOW")) FActiveChanged = e.time;
             if (e.atom != Intern("_NET_WORKAREA")) return false;
             out.type = EventType::ScreenChanged;
             return true;

@@ -350,8 +350,24 @@ bool Connection::FocusElsewhere() {
     if (!InOthersClient(focus)) return false;
     // Where the user last was with us, they are waiting for us, not working there: the window we were
     // started from, one the manager focused when our launcher closed or when a window of ours went
-    // away (a stand-in given back to us), or one they had gone to before they brought us back.
-    return FocusMovedSince(FUserTime) && UserInputSince(FUserTime);
+    // away (a stand-in given back to us), or one they had gone to before they brought us back. After
+    // an act with us the focus may be on its way to us as we look (the manager answering the user's
+    // click), and setting it again where it was with the act's time would take it back: the manager's
+    // own record of its changes tells instead.
+    const bool moved = FUserActed ? ActiveChangedSince(FUserTime) : FocusMovedSince(FUserTime);
+    return moved && UserInputSince(FUserTime);
+}
+
+bool Connection::ActiveChangedSince(unsigned long time) {
+    // Read, every change made to the record so far has its notice queued.
+    const ::Atom active = Intern("_NET_ACTIVE_WINDOW");
+    std::vector<unsigned char> data;
+    if (!ReadProperty(FDisplay, FRoot, active, XA_WINDOW, 32, data)) return true;
+    PropertyNotice wanted{FRoot, active};
+    for (XEvent e; XCheckIfEvent(FDisplay, &e, IsPropertyNotice, reinterpret_cast<XPointer>(&wanted));)
+        FActiveChanged = e.xproperty.time;
+    // Server times wrap: the later of two is the one less than half the clock's range ahead.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(FActiveChanged - time)) > 0;
 }
 
 bool Connection::InOthersClient(XId window) {
