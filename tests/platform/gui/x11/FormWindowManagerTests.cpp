@@ -197,9 +197,12 @@ protected:
     unsigned long ShowOther() {
         const unsigned long Other = FProbe->ShowWindow("other", kOtherBounds);
         EXPECT_TRUE(SettleUntil([&] { return Client("other") == Other && FProbe->Viewable(Other); }));
-        // Brought to the front as the user would, over whatever has the focus.
+        // Brought to the front as the user would, over whatever has the focus: on top, and with the
+        // focus (a new window is on top before the manager has got to the user's request).
         x11test::ActivateAsUser(FName, Other);
-        EXPECT_TRUE(SettleUntil([&] { return Stacking().back() == static_cast<long>(Other); })) << Titles();
+        EXPECT_TRUE(SettleUntil([&] {
+            return Stacking().back() == static_cast<long>(Other) && FProbe->FocusWindow() == Other;
+        })) << Titles();
         return Other;
     }
     // The titles of the manager's clients, top first (what a failed check shows).
@@ -343,7 +346,8 @@ TEST_P(UnderManagerTest, AMainWindowMinimizedWithItsButtonComesBackFromTheTaskBa
         ClickMain();
         ASSERT_TRUE(SettleUntil([&] {
             return Above({"main", "other"}) && OnTopWithFocus("main");
-        })) << Titles();
+        })) << Titles()
+            << "; focus on 0x" << std::hex << FProbe->FocusWindow();
         x11test::RealPointer Pointer(FName);
         ASSERT_TRUE(Pointer.Ok());
         const TPoint At = MinimizeButton->ClientToScreen(TPoint{kMinimizeSide / 2, kMinimizeSide / 2});
