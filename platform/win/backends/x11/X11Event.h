@@ -63,6 +63,7 @@ struct Event {
     // event may already answer.
     unsigned long serial = 0;
     unsigned long time = 0; // Iconified and Deiconified: the server time of the manager's change
+    int notices = 1;        // Iconified and Deiconified: how many notices of changes the state read answers
 };
 
 } // namespace x11

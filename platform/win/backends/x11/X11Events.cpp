@@ -217,6 +217,7 @@ bool Connection::Translate(void* raw, Event& out) {
              XCheckIfEvent(FDisplay, &later, IsPropertyNotice, reinterpret_cast<XPointer>(&wanted));) {
             out.time = later.xproperty.time;
             out.serial = later.xproperty.serial;
+            ++out.notices;
         }
         if (state != IconicState && state != NormalState) return false;
         out.type = state == IconicState ? EventType::Iconified : EventType::Deiconified;

@@ -290,6 +290,7 @@ protected:
     RECT FShadowBounds{};
     // The main window's own minimize button, at its top left, clear of the other program's window.
     static constexpr int kMinimizeX = 10, kMinimizeY = 10, kMinimizeSide = 40;
+    static constexpr long kIconicState = 3; // a window's WM_STATE as an icon
 };
 
 TEST_P(UnderManagerTest, ADialogAndAClickBringTheMainWindowAboveAnotherProgramWithItsShadowBelowIt) {
@@ -336,7 +337,11 @@ TEST_P(UnderManagerTest, AMainWindowMinimizedWithItsButtonComesBackFromTheTaskBa
     auto* MinimizeButton = new TButton(Main);
     MinimizeButton->SetParent(Main);
     MinimizeButton->SetBounds(kMinimizeX, kMinimizeY, kMinimizeSide, kMinimizeSide);
-    MinimizeButton->OnClick = [](TObject*) { Application->Minimize(); };
+    int Clicks = 0;
+    MinimizeButton->OnClick = [&Clicks](TObject*) {
+        ++Clicks;
+        Application->Minimize();
+    };
     Application->Title = "stand-in";
     Main->Show();
     ASSERT_TRUE(SettleUntil([&] { return Client("main") && FProbe->Viewable(Client("main")); })) << Titles();
@@ -354,10 +359,14 @@ TEST_P(UnderManagerTest, AMainWindowMinimizedWithItsButtonComesBackFromTheTaskBa
         Pointer.MoveTo(At.X, At.Y);
         Pointer.Button(true);
         Pointer.Button(false);
+        // The manager has made the stand-in an icon (it may list it before it has).
         unsigned long StandIn = 0;
         ASSERT_TRUE(SettleUntil([&] {
-            return !Client("main") && (StandIn = Client("stand-in")) && !FProbe->Viewable(StandIn);
-        })) << Titles();
+            if (Client("main") || !(StandIn = Client("stand-in"))) return false;
+            const std::vector<long> State = FProbe->Cardinals(StandIn, "WM_STATE", "WM_STATE");
+            return !State.empty() && State[0] == kIconicState;
+        })) << Titles()
+            << "; clicks " << Clicks << ", iconic " << IsIconic(Application->Handle());
         // The user works in the other program meanwhile.
         Pointer.MoveTo(kOtherBounds.right - kMinimizeSide, kOtherBounds.bottom - kMinimizeSide);
         Pointer.Button(true);
