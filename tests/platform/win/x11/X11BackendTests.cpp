@@ -72,13 +72,15 @@ protected:
         FBackend->Connection().Sync();
     }
 
-    // The events that have arrived, without waiting.
+    // The events that have arrived, without waiting; what the backend asked of the server in answer
+    // to them (pixels shown again) is done by then, so that another client reads its result.
     std::vector<Event> Drain() {
         Settle();
         std::vector<Event> events;
         Event e;
         while (FBackend->NextEvent(e, 0))
             events.push_back(e);
+        FBackend->Connection().Sync();
         return events;
     }
 
