@@ -15,7 +15,10 @@ namespace x11test {
 
 namespace {
 
-constexpr int kServerStartMs = 10000;
+// The server's start is waited for as any state is: a loaded machine may take long, and a test that
+// finds no server is skipped, not failed.
+constexpr int kServerStartMs =
+    static_cast<int>(std::chrono::milliseconds(testing_support::kStateDeadline).count());
 constexpr int kThrowawaySide = 16;
 
 // A throwaway window, which asks not to take the focus, is mapped and looked at until the manager
