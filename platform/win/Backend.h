@@ -46,6 +46,7 @@ struct NativeWindowDesc {
     bool Layered = false;    // needs an alpha channel (per-pixel or constant alpha)
     bool ToolWindow = false; // not listed in the task bar
     bool DropShadow = false; // CS_DROPSHADOW: a soft shadow where the display can blend one
+    bool NoActivate = false; // WS_EX_NOACTIVATE: never takes the activation or the keyboard focus
     std::string Title;       // UTF-8; shown by the window manager and the task bar
 };
 

@@ -109,6 +109,7 @@ void EnsureNative(Window* w, bool asIcon) {
     d.Layered = (w->ExStyle & WS_EX_LAYERED) != 0;
     d.ToolWindow = (w->ExStyle & WS_EX_TOOLWINDOW) != 0;
     d.DropShadow = (w->Class->Style & CS_DROPSHADOW) != 0;
+    d.NoActivate = (w->ExStyle & WS_EX_NOACTIVATE) != 0;
     d.Title = w->Text;
     w->Native = s.Display->CreateNative(d);
     w->ShapeDirty = true;

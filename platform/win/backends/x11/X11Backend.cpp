@@ -189,6 +189,7 @@ NativeId X11Backend::CreateNative(const NativeWindowDesc& desc) {
     p.bounds = desc.Rect;
     p.argb = desc.Layered && FC->LayeredSupported();
     p.toolWindow = desc.ToolWindow;
+    p.noFocus = desc.NoActivate;
     p.owner = static_cast<x11::XId>(desc.Owner);
     p.beneathOwner = desc.Kind == NativeKind::Shadow;
     p.title = desc.Title;
@@ -289,6 +290,8 @@ void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
             }
         } else {
             const bool wasVisible = n->window->Visible();
+            // Withdrawn, it is no icon: its next return to the screen is a show, not a restore.
+            n->minimized = false;
             n->window->Hide();
             if (n->shadow) n->shadow->Hide();
             if (wasVisible) ShowAgainUnder(n->window->Bounds());
@@ -464,6 +467,15 @@ void X11Backend::StartupComplete() {
 void X11Backend::Minimize(NativeId window) {
     Native* n = Lookup(window);
     if (!n) return;
+    // Minimized from now on, as the window system sees it: the notices of its state from this request on
+    // tell when the manager gives it back (BackFromIcon), also one that comes before we read the notice
+    // of the icon.
+    if (!n->minimized) {
+        n->stateNotices = 0;
+        n->iconicSince = false;
+    }
+    n->minimized = true;
+    n->minimizedAt = FC->NextRequestSerial();
     // A window the manager has never seen asks for the icon state as it maps.
     if (!n->window->Visible())
         n->window->ShowIconic();
@@ -732,7 +744,9 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         out.Type = EventType::CloseRequest;
         return n != nullptr;
     case x11::EventType::Iconified: {
-        if (!n || n->minimized) return false;
+        if (n && n->minimized) BackFromIcon(*n, in);
+        // A window we have withdrawn is no icon, whatever a manager late with our request still says.
+        if (!n || n->minimized || !n->window->Visible()) return false;
         // A manager iconifies a window with the windows kept above it, and may tell of those first: the
         // owner is reported then, so that they are hidden with it instead of each becoming an icon of
         // its own (which the owner's return would not bring back).
@@ -743,13 +757,18 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
             n = owner;
             out.Window = ownerId;
         }
+        // The manager's icon already: its return is the next normal state.
         n->minimized = true;
+        n->iconicSince = true;
         out.Type = EventType::Minimized;
         return true;
     }
     case x11::EventType::Deiconified:
-        if (!n || !n->minimized) return false;
+        if (!n || !n->minimized || !BackFromIcon(*n, in)) return false;
         n->minimized = false;
+        // The user brought the window back (a task bar's button, a pager): their act with us, whose time
+        // the windows it shows take the focus by.
+        FC->NoteUserAct(in.time);
         out.Type = EventType::Restored;
         return true;
     case x11::EventType::ScreenChanged:
@@ -759,6 +778,20 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
     default:
         return false;
     }
+}
+
+bool X11Backend::BackFromIcon(Native& n, const x11::Event& in) {
+    // Made before the request, a notice answers something else.
+    if (in.serial < n.minimizedAt) return false;
+    n.stateNotices += in.notices;
+    if (in.type == x11::EventType::Iconified) {
+        n.iconicSince = true;
+        return false;
+    }
+    // A manager may give the normal state to a window it takes in as an icon before it gives the icon
+    // state: the normal state counts as a return only after the icon state, read, or told of by a
+    // notice between (each notice is read as the state is then, which may be after the user's return).
+    return n.iconicSince || n.stateNotices > 1;
 }
 
 bool X11Backend::NextEvent(Event& out, int timeoutMs) {

@@ -108,11 +108,20 @@ private:
         Shape shape;                    // as the server has it
         std::optional<Shape> nextShape; // for the size in flight, once the server has given it
         bool minimized = false;
+        // The serial of our last request to turn the window into an icon: a notice of its state made
+        // before it is no answer to that request.
+        unsigned long minimizedAt = 0;
+        // Since that request: the notices of the window's state, and whether one read the icon state.
+        int stateNotices = 0;
+        bool iconicSince = false;
     };
 
     explicit X11Backend(std::unique_ptr<x11::Connection> connection);
     bool Translate(const x11::Event& in, Event& out);
     Native* Lookup(NativeId window);
+    // A notice of the state of a window asked to become an icon: true when it tells that the window
+    // came back from the icon (the normal state after the icon state).
+    bool BackFromIcon(Native& n, const x11::Event& in);
     // The last back buffer presented has the window's size (it can be shown again as it is).
     static bool ShownFits(const Native& n);
     void PlaceShadow(Native& n, const win::RECT& rect);

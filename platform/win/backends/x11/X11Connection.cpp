@@ -162,8 +162,7 @@ bool Connection::Init(::Display* display) {
     // Until the user acts in our windows, a window is shown with the time of our launch: a program the
     // user went to after it keeps the focus, even where we had not connected yet.
     FStartupId = TakeStartupId();
-    FLaunchTime = LaunchServerTime(FStartupId, [this] { return ServerTimeNow(); });
-    FUserTime = FLaunchTime;
+    FUserTime = LaunchServerTime(FStartupId, [this] { return ServerTimeNow(); });
     return true;
 }
 
@@ -417,9 +416,16 @@ void Connection::NoteUserAction(void* raw) {
     else
         return;
     // An event another client made up may carry no time at all.
-    if (time == CurrentTime) return;
+    if (time != CurrentTime) NoteUserAct(time);
+}
+
+void Connection::NoteUserAct(unsigned long time) {
     FUserTime = time;
     FUserActed = true;
+}
+
+unsigned long Connection::NextRequestSerial() const {
+    return NextRequest(FDisplay);
 }
 
 bool Connection::HandleOwnEvent(void* raw) {
@@ -438,7 +444,10 @@ bool Connection::HandleOwnEvent(void* raw) {
         XRefreshKeyboardMapping(&xe.xmapping);
         return true;
     case ReparentNotify:
-        if (xe.xreparent.event == xe.xreparent.window) NoteParent(xe.xreparent.window, xe.xreparent.parent);
+        if (xe.xreparent.event == xe.xreparent.window)
+            NoteParent(xe.xreparent.window, xe.xreparent.parent);
+        else if (xe.xreparent.event == FRoot)
+            FollowRootStack(&xe); // a window taken off the root's children, or given to them
         return true;
     case ClientMessage:
         // Requests to the manager, ours and other programs', reach whoever watches the root's children.

@@ -89,16 +89,23 @@ public:
     bool Viewable(XId window);
     // The server's keyboard focus is on the window now (asked of the server, not read from events).
     bool HasFocus(XId window);
-    // The user has gone to another program since we were launched: the keyboard focus is now in a
-    // window another program shows through the window manager. Until the user has acted in a window
-    // of ours, that counts only where the focus went there after our launch and the user made some
-    // input since (the window we were started from, or one a manager gave the focus to when our
-    // launcher closed, is not the user's going elsewhere); a manager's own window that holds the focus
-    // while no program has it never counts.
+    // The user has gone to another program since their latest act with us (our launch, until they first
+    // press a key or button in our windows or bring one of them back from an icon): the keyboard focus
+    // is now in a window another program shows through the window manager, it went there after that
+    // act, and the user has made some input since. The window we were started from, a window the
+    // manager focused when our launcher closed, or one it focused when a window of ours went away, is
+    // not the user's going elsewhere; a manager's own window that holds the focus while no program has
+    // it never counts.
     bool FocusElsewhere();
-    // Server time of the user's latest press or release of a key or button in our windows, or of our
-    // launch before any: the time a window the user's action makes is shown with.
+    // Server time of the user's latest act with us: a press or release of a key or button in our
+    // windows, or the manager bringing one of them back from an icon at the user's request (a task
+    // bar's button); our launch before any. The time a window the user's act makes is shown with.
     unsigned long UserTime() const { return FUserTime; }
+    // The user acted on our windows through the manager at that server time (it restored one).
+    void NoteUserAct(unsigned long time);
+    // The serial the next request will carry: an event whose serial is lower was made before the server
+    // handled that request.
+    unsigned long NextRequestSerial() const;
     // The launcher's startup notification id (DESKTOP_STARTUP_ID); empty when it gave none.
     const std::string& StartupId() const { return FStartupId; }
     // Tells the launcher our start is complete (its busy feedback ends): the startup notification's
@@ -198,8 +205,14 @@ private:
     // or that a window was put right above, goes back below its frame (under a manager that keeps
     // shadows on top: stays above it, or comes off while another window is over the frame).
     void FollowRootChange(void* xevent);
-    // The topmost viewable window among the root's children that is not override-redirect.
-    XId TopManaged();
+    // The topmost viewable window among the root's children that is not override-redirect, as the
+    // server's notices tell (no request).
+    XId TopManaged() const;
+    // Reads the root's children as they are now: the stack the notices change from then on.
+    void ReadRootStack();
+    // A notice about the root's children (an XEvent) applied to the stack kept of them; one made before
+    // the stack was read is in it already.
+    void FollowRootStack(const void* xevent);
     // Every shadow to its place: below its frame, or above it under a manager that keeps it on top.
     void PlaceAllShadows();
     // Where a shadow is in the root's stack: 0 directly below its owner's frame (or not known), 1 above
@@ -216,11 +229,15 @@ private:
     void NoteUserAction(void* xevent);
     // The server's time now: the stamp of a change to a property of our own.
     unsigned long ServerTimeNow();
-    // The keyboard focus was set after our launch, by anyone: the server keeps the time of the last
+    // The keyboard focus was set after that server time, by anyone: the server keeps the time of the last
     // change and refuses a focus request stamped earlier.
-    bool FocusMovedSinceLaunch();
-    // The user pressed, released or moved anything anywhere since our launch (the server's idle time).
-    bool UserInputSinceLaunch();
+    bool FocusMovedSince(unsigned long time);
+    // The manager changed its record of the active window (the root's _NET_ACTIVE_WINDOW) after that
+    // server time; true where it keeps none.
+    bool ActiveChangedSince(unsigned long time);
+    // The user pressed, released or moved anything anywhere since that server time (the server's idle
+    // time).
+    bool UserInputSince(unsigned long time);
     // The state a manager gives the window (WM_STATE: withdrawn, normal, iconic); -1 for none.
     long WmState(XId window);
     void AnswerSelectionRequest(void* request);
@@ -240,10 +257,10 @@ private:
     XId FArgbColormap = kNoXId;
     XId FHelper = kNoXId; // an unmapped window that owns the selection and receives conversions
     unsigned long FLastTime = 0;
-    unsigned long FUserTime = 0;   // UserTime()
-    unsigned long FLaunchTime = 0; // our launch in server time (X11Launch.h)
-    std::string FStartupId;        // StartupId(); emptied once the start is told complete
-    bool FUserActed = false;       // the user has pressed a key or button in our windows
+    unsigned long FUserTime = 0;      // UserTime(): our launch in server time (X11Launch.h) at first
+    bool FUserActed = false;          // FUserTime is the user's act with us, no longer our launch
+    unsigned long FActiveChanged = 0; // server time of the latest change to the root's _NET_ACTIVE_WINDOW
+    std::string FStartupId;           // StartupId(); emptied once the start is told complete
     std::map<std::string, AtomId> FAtoms;
     std::map<int, XId> FCursors;
     void* FInputMethod = nullptr;        // an XIM
@@ -268,6 +285,16 @@ private:
     std::map<XId, Beneath> FBeneath; // drop shadows
     std::map<XId, XId> FFrameOf;     // an owner of a shadow and the root's child that holds it
     bool FWatchingRoot = false;      // the root's children's changes are reported to us
+    // The root's children, bottom first, while they are watched: a window manager's frames, other
+    // programs' and our own unmanaged windows.
+    struct RootChild {
+        XId window = kNoXId;
+        bool mapped = false;
+        bool overrideRedirect = false;
+    };
+    std::vector<RootChild> FRootStack;
+    unsigned long FRootStackSerial = 0; // the serial of the read of FRootStack
+    XId FTopPlaced = kNoXId;            // the topmost managed window the shadows were last placed for
     bool FShadowsOnTop = false; // the manager keeps shadows above its windows: they lie above their frames
     int FWindowManager = -1;    // -1 not yet known, else whether one runs
     bool FLost = false;

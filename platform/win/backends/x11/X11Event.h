@@ -50,7 +50,7 @@ constexpr int kWheelDelta = 120;
 struct Event {
     EventType type = EventType::Nothing;
     XId window = kNoXId; // the X window the event belongs to
-    win::POINT screen;  // pointer position in screen coordinates (pointer, key and crossing events)
+    win::POINT screen;   // pointer position in screen coordinates (pointer, key and crossing events)
     Button button = Button::NoButton;
     int wheel = 0; // +WheelDelta away from the user (up), -WheelDelta towards
     unsigned modifiers = 0;
@@ -59,6 +59,11 @@ struct Event {
     unsigned long keysym = 0;
     bool autoRepeat = false;
     win::RECT rect; // Expose and Configure, see EventType
+    // The serial of the last request of ours the server had handled when it made the event: what the
+    // event may already answer.
+    unsigned long serial = 0;
+    unsigned long time = 0; // Iconified and Deiconified: the server time of the manager's change
+    int notices = 1;        // Iconified and Deiconified: how many notices of changes the state read answers
 };
 
 } // namespace x11

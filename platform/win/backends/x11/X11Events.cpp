@@ -77,6 +77,7 @@ std::string Connection::TypedText(void* rawKey, unsigned long keysym) {
 bool Connection::Translate(void* raw, Event& out) {
     XEvent& xe = *static_cast<XEvent*>(raw);
     out.window = xe.xany.window;
+    out.serial = xe.xany.serial;
     switch (xe.type) {
     case MotionNotify: {
         const XMotionEvent& e = xe.xmotion;
@@ -196,6 +197,7 @@ bool Connection::Translate(void* raw, Event& out) {
         const XPropertyEvent& e = xe.xproperty;
         FLastTime = e.time;
         if (e.window == FRoot) {
+            if (e.atom == Intern("_NET_ACTIVE_WINDOW")) FActiveChanged = e.time;
             if (e.atom != Intern("_NET_WORKAREA")) return false;
             out.type = EventType::ScreenChanged;
             return true;
@@ -206,6 +208,17 @@ bool Connection::Translate(void* raw, Event& out) {
         if (!FWindows.count(e.window)) return false;
         // Withdrawn is neither: the window went because we hid it (a dialog hidden with its owner).
         const long state = WmState(e.window);
+        // The state is read as it is now: the notices of the changes made before the read, which are
+        // queued by the time its answer comes, are answered by it, and the latest of them tells when the
+        // window took that state.
+        out.time = e.time;
+        PropertyNotice wanted{e.window, e.atom};
+        for (XEvent later;
+             XCheckIfEvent(FDisplay, &later, IsPropertyNotice, reinterpret_cast<XPointer>(&wanted));) {
+            out.time = later.xproperty.time;
+            out.serial = later.xproperty.serial;
+            ++out.notices;
+        }
         if (state != IconicState && state != NormalState) return false;
         out.type = state == IconicState ? EventType::Iconified : EventType::Deiconified;
         return true;

@@ -34,6 +34,18 @@ bool ReadProperty(::Display* display, ::Window window, ::Atom property, ::Atom t
                   std::vector<unsigned char>& data, unsigned long* items = nullptr,
                   ::Atom* actualType = nullptr);
 
+// The notice of a change to one property of one window, picked out of the event queue: XIfEvent or
+// XCheckIfEvent with IsPropertyNotice and a PropertyNotice as its argument.
+struct PropertyNotice {
+    ::Window window;
+    ::Atom property;
+};
+inline Bool IsPropertyNotice(::Display*, XEvent* e, XPointer arg) {
+    const auto* wanted = reinterpret_cast<const PropertyNotice*>(arg);
+    return e->type == PropertyNotify && e->xproperty.window == wanted->window &&
+           e->xproperty.atom == wanted->property;
+}
+
 // The code of a key and the character it types, from its keysym.
 unsigned VirtualKeyFromKeysym(KeySym keysym);
 unsigned CodePointFromKeysym(KeySym keysym); // 0 when the keysym types no character

@@ -109,17 +109,6 @@ unsigned long LaunchServerTime(const std::string& startupId,
 
 namespace {
 
-struct StampWanted {
-    ::Window window;
-    ::Atom property;
-};
-
-Bool IsStamp(::Display*, XEvent* e, XPointer arg) {
-    const auto* wanted = reinterpret_cast<const StampWanted*>(arg);
-    return e->type == PropertyNotify && e->xproperty.window == wanted->window &&
-           e->xproperty.atom == wanted->property;
-}
-
 // A value of a startup notification message, quoted where it holds what would end it.
 std::string QuotedValue(const std::string& value) {
     if (value.find_first_of(" \"\\") == std::string::npos) return value;
@@ -135,34 +124,35 @@ std::string QuotedValue(const std::string& value) {
 
 unsigned long Connection::ServerTimeNow() {
     // Appending nothing changes nothing but the stamp.
-    const StampWanted wanted{FHelper, Intern(kTimeProperty)};
+    const PropertyNotice wanted{FHelper, Intern(kTimeProperty)};
     XChangeProperty(FDisplay, FHelper, wanted.property, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
     XEvent stamped{};
-    XIfEvent(FDisplay, &stamped, IsStamp, reinterpret_cast<XPointer>(const_cast<StampWanted*>(&wanted)));
+    XIfEvent(FDisplay, &stamped, IsPropertyNotice,
+             reinterpret_cast<XPointer>(const_cast<PropertyNotice*>(&wanted)));
     return stamped.xproperty.time;
 }
 
-bool Connection::FocusMovedSinceLaunch() {
+bool Connection::FocusMovedSince(unsigned long time) {
     ::Window focus = None;
     int revert = RevertToNone;
     XGetInputFocus(FDisplay, &focus, &revert);
     if (focus == None || focus == PointerRoot) return false;
-    // The focus is set again where it is, at the launch's time, with another way back: the server
+    // The focus is set again where it is, at that time, with another way back: the server
     // carries that out only where the focus has not moved since that time, and the way back it
     // reports tells. Where it was carried out the old way back is set again at once, at that same
     // time, which it now takes; the focus itself never moves.
     const int marked = revert == RevertToParent ? RevertToPointerRoot : RevertToParent;
-    XSetInputFocus(FDisplay, focus, marked, FLaunchTime);
+    XSetInputFocus(FDisplay, focus, marked, time);
     ::Window now = None;
     int nowRevert = RevertToNone;
     XGetInputFocus(FDisplay, &now, &nowRevert);
     if (now != focus || nowRevert != marked) return true;
-    XSetInputFocus(FDisplay, focus, revert, FLaunchTime);
+    XSetInputFocus(FDisplay, focus, revert, time);
     XFlush(FDisplay);
     return false;
 }
 
-bool Connection::UserInputSinceLaunch() {
+bool Connection::UserInputSince(unsigned long time) {
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XSyncQueryExtension(FDisplay, &event, &error) || !XSyncInitialize(FDisplay, &major, &minor))
         return true;
@@ -174,11 +164,11 @@ bool Connection::UserInputSinceLaunch() {
     if (counters) XSyncFreeSystemCounterList(counters);
     if (idle == None) return true;
     // Now first, then the idle time: a wait between the two can only make the last input seem older.
-    const unsigned long sinceLaunch = (ServerTimeNow() - FLaunchTime) & kMaxServerTime;
+    const unsigned long since = (ServerTimeNow() - time) & kMaxServerTime;
     XSyncValue value;
     if (!XSyncQueryCounter(FDisplay, idle, &value)) return true;
     if (XSyncValueHigh32(value) != 0) return false; // idle for longer than the server's clock counts
-    return XSyncValueLow32(value) < sinceLaunch;
+    return XSyncValueLow32(value) < since;
 }
 
 void Connection::EndStartupNotification() {

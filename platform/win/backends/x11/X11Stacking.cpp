@@ -59,13 +59,85 @@ void Connection::KeepBeneath(XId window, XId owner) {
         TakeOff(window, entry);
         return;
     }
-    PlaceBeneath(window);
     if (!FWatchingRoot) {
-        // The root's children's restacks, other programs' included, from now on.
+        // The root's children's restacks, other programs' included, from now on, and the stack they
+        // change as it is now.
         XWindowAttributes root{};
         if (XGetWindowAttributes(FDisplay, FRoot, &root))
             XSelectInput(FDisplay, FRoot, root.your_event_mask | SubstructureNotifyMask);
         FWatchingRoot = true;
+        ReadRootStack();
+    }
+    PlaceBeneath(window);
+}
+
+void Connection::ReadRootStack() {
+    // The notices of changes the read below already shows carry a lower serial than the read.
+    FRootStackSerial = NextRequest(FDisplay);
+    FRootStack.clear();
+    ErrorTrap trap(FDisplay); // the windows may go at any moment
+    ::Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(FDisplay, FRoot, &root, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) {
+        // One gone before it is asked about is taken off by the notice of its end.
+        XWindowAttributes a{};
+        const bool known = XGetWindowAttributes(FDisplay, children[i], &a);
+        FRootStack.push_back(
+            RootChild{children[i], known && a.map_state != IsUnmapped, known && a.override_redirect});
+    }
+    if (children) XFree(children);
+}
+
+void Connection::FollowRootStack(const void* xevent) {
+    const XEvent& xe = *static_cast<const XEvent*>(xevent);
+    if (xe.xany.serial < FRootStackSerial) return;
+    auto at = [this](XId window) {
+        return std::find_if(FRootStack.begin(), FRootStack.end(),
+                            [window](const RootChild& c) { return c.window == window; });
+    };
+    switch (xe.type) {
+    case CreateNotify:
+        FRootStack.push_back(
+            RootChild{xe.xcreatewindow.window, false, xe.xcreatewindow.override_redirect != 0});
+        break;
+    case DestroyNotify:
+        if (auto it = at(xe.xdestroywindow.window); it != FRootStack.end()) FRootStack.erase(it);
+        break;
+    case ReparentNotify:
+        // Taken into a frame, or given back to the root, on top and unmapped (a notice of its own maps it).
+        if (auto it = at(xe.xreparent.window); it != FRootStack.end()) FRootStack.erase(it);
+        if (xe.xreparent.parent == FRoot)
+            FRootStack.push_back(RootChild{xe.xreparent.window, false, xe.xreparent.override_redirect != 0});
+        break;
+    case MapNotify:
+        if (auto it = at(xe.xmap.window); it != FRootStack.end()) {
+            it->mapped = true;
+            it->overrideRedirect = xe.xmap.override_redirect != 0;
+        }
+        break;
+    case UnmapNotify:
+        if (auto it = at(xe.xunmap.window); it != FRootStack.end()) it->mapped = false;
+        break;
+    case ConfigureNotify:
+    case CirculateNotify: {
+        const bool circulated = xe.type == CirculateNotify;
+        auto it = at(circulated ? xe.xcirculate.window : xe.xconfigure.window);
+        if (it == FRootStack.end()) break;
+        const RootChild moved = *it;
+        FRootStack.erase(it);
+        if (circulated) {
+            FRootStack.insert(xe.xcirculate.place == PlaceOnTop ? FRootStack.end() : FRootStack.begin(),
+                              moved);
+        } else {
+            // Directly above the sibling named, or at the bottom.
+            const auto below = at(xe.xconfigure.above);
+            FRootStack.insert(below == FRootStack.end() ? FRootStack.begin() : below + 1, moved);
+        }
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -140,18 +212,9 @@ void Connection::ShowAboveFrame(XId window, Beneath& entry, XId topManaged) {
     entry.mapped = true;
 }
 
-XId Connection::TopManaged() {
-    ErrorTrap trap(FDisplay); // the windows may go at any moment
-    ::Window root = None, parent = None, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(FDisplay, FRoot, &root, &parent, &children, &count)) return kNoXId;
-    const std::vector<::Window> stack(children, children + count); // bottom first
-    if (children) XFree(children);
-    for (auto w = stack.rbegin(); w != stack.rend(); ++w) {
-        XWindowAttributes a{};
-        if (XGetWindowAttributes(FDisplay, *w, &a) && a.map_state == IsViewable && !a.override_redirect)
-            return *w;
-    }
+XId Connection::TopManaged() const {
+    for (auto w = FRootStack.rbegin(); w != FRootStack.rend(); ++w)
+        if (w->mapped && !w->overrideRedirect) return w->window;
     return kNoXId;
 }
 
@@ -162,6 +225,7 @@ void Connection::PlaceAllShadows() {
         return;
     }
     const XId top = TopManaged();
+    FTopPlaced = top;
     for (auto& [shadow, entry] : FBeneath)
         if (entry.owner) ShowAboveFrame(shadow, entry, top);
 }
@@ -187,24 +251,24 @@ int Connection::PlaceOfShadow(XId window) {
     auto it = FBeneath.find(window);
     auto frame = it == FBeneath.end() ? FFrameOf.end() : FFrameOf.find(it->second.owner);
     if (frame == FFrameOf.end()) return 0;
-    ::Window root = None, parent = None, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(FDisplay, FRoot, &root, &parent, &children, &count)) return 0;
-    // Bottom first.
-    const std::vector<::Window> stack(children, children + count);
-    if (children) XFree(children);
-    const auto shadow = std::find(stack.begin(), stack.end(), window);
-    const auto over = std::find(stack.begin(), stack.end(), frame->second);
-    if (shadow == stack.end() || over == stack.end()) return 0;
+    auto at = [this](XId w) {
+        return std::find_if(FRootStack.begin(), FRootStack.end(),
+                            [w](const RootChild& c) { return c.window == w; });
+    };
+    const auto shadow = at(window), over = at(frame->second);
+    if (shadow == FRootStack.end() || over == FRootStack.end()) return 0;
     return shadow > over ? 1 : shadow + 1 == over ? 0 : -1;
 }
 
 void Connection::FollowRootChange(void* xevent) {
     const XEvent& xe = *static_cast<const XEvent*>(xevent);
+    FollowRootStack(&xe);
     if (FBeneath.empty()) return;
     if (FShadowsOnTop) {
-        // Any window coming, going or restacked may change which window the manager keeps on top.
-        if (xe.type == MapNotify || xe.type == UnmapNotify || xe.type == ConfigureNotify) PlaceAllShadows();
+        // Any window coming, going or restacked may change which window the manager keeps on top; the
+        // shadows move only when it does. A window moved or sized, or one the manager does not manage,
+        // changes nothing of theirs.
+        if (TopManaged() != FTopPlaced) PlaceAllShadows();
         return;
     }
     if (xe.type == MapNotify || xe.type == UnmapNotify) {
@@ -284,10 +348,26 @@ bool Connection::FocusElsewhere() {
     XGetInputFocus(FDisplay, &focus, &revert);
     if (focus == None || focus == PointerRoot || focus == FRoot || FWindows.count(focus)) return false;
     if (!InOthersClient(focus)) return false;
-    if (FUserActed) return true;
-    // Where we were launched from, the user is waiting for us, not working there; nor did the user go
-    // to a window the manager gave the focus to, untouched, when our launcher closed.
-    return FocusMovedSinceLaunch() && UserInputSinceLaunch();
+    // Where the user last was with us, they are waiting for us, not working there: the window we were
+    // started from, one the manager focused when our launcher closed or when a window of ours went
+    // away (a stand-in given back to us), or one they had gone to before they brought us back. After
+    // an act with us the focus may be on its way to us as we look (the manager answering the user's
+    // click), and setting it again where it was with the act's time would take it back: the manager's
+    // own record of its changes tells instead.
+    const bool moved = FUserActed ? ActiveChangedSince(FUserTime) : FocusMovedSince(FUserTime);
+    return moved && UserInputSince(FUserTime);
+}
+
+bool Connection::ActiveChangedSince(unsigned long time) {
+    // Read, every change made to the record so far has its notice queued.
+    const ::Atom active = Intern("_NET_ACTIVE_WINDOW");
+    std::vector<unsigned char> data;
+    if (!ReadProperty(FDisplay, FRoot, active, XA_WINDOW, 32, data)) return true;
+    PropertyNotice wanted{FRoot, active};
+    for (XEvent e; XCheckIfEvent(FDisplay, &e, IsPropertyNotice, reinterpret_cast<XPointer>(&wanted));)
+        FActiveChanged = e.xproperty.time;
+    // Server times wrap: the later of two is the one less than half the clock's range ahead.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(FActiveChanged - time)) > 0;
 }
 
 bool Connection::InOthersClient(XId window) {

@@ -59,7 +59,7 @@ void ApplyShape(Connection& c, XId window, int kind, const std::vector<win::RECT
 } // namespace
 
 Window::Window(Connection& connection, const WindowParams& params)
-    : FC(connection), FKind(params.kind), FToolWindow(params.toolWindow),
+    : FC(connection), FKind(params.kind), FToolWindow(params.toolWindow), FNoFocus(params.noFocus),
       FBeneathOwner(params.beneathOwner && params.kind == WindowKind::Popup), FBounds(params.bounds),
       FOwner(params.owner),
       FPopupType(params.popupType), FServerSize{Width(params.bounds), Height(params.bounds)} {
@@ -158,11 +158,7 @@ void Window::SetHints() {
         XChangeProperty(d, FId, FC.Intern("_NET_STARTUP_ID"), FC.Intern("UTF8_STRING"), 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(id.data()), static_cast<int>(id.size()));
 
-    XWMHints hints{};
-    hints.flags = InputHint | StateHint;
-    hints.input = True;
-    hints.initial_state = NormalState;
-    XSetWMHints(d, FId, &hints);
+    SetStateHint(NormalState);
 
     // The window system places the window itself; ask the manager to keep the given position.
     XSizeHints size{};
@@ -179,6 +175,17 @@ void Window::SetHints() {
     cls.res_name = name;
     cls.res_class = className;
     XSetClassHint(d, FId, &cls);
+}
+
+void Window::SetStateHint(int state) {
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    // A window that never takes the focus is not handed it by the manager either: given it when the
+    // user brings it back (the application's icon), it would lose it as it goes, and the manager would
+    // pass it on to another program's window.
+    hints.input = FNoFocus ? False : True;
+    hints.initial_state = state;
+    XSetWMHints(FC.Handle(), FId, &hints);
 }
 
 void Window::SetTitle(const std::string& utf8) {
@@ -216,11 +223,7 @@ void Window::Show(bool activate, const gdi::Surface* lastPicture) {
     ::Display* d = FC.Handle();
     if (!FMapped && FIconicHint) {
         // The manager reads the hint as it maps the window: this time it opens normally.
-        XWMHints hints{};
-        hints.flags = InputHint | StateHint;
-        hints.input = True;
-        hints.initial_state = NormalState;
-        XSetWMHints(d, FId, &hints);
+        SetStateHint(NormalState);
         FIconicHint = false;
     }
     if (!FMapped) {
@@ -294,11 +297,7 @@ void Window::SetUserTime(unsigned long time) {
 void Window::ShowIconic() {
     if (FMapped || FKind != WindowKind::Managed) return;
     ::Display* d = FC.Handle();
-    XWMHints hints{};
-    hints.flags = InputHint | StateHint;
-    hints.input = True;
-    hints.initial_state = IconicState;
-    XSetWMHints(d, FId, &hints);
+    SetStateHint(IconicState);
     XMapWindow(d, FId);
     FMapped = true;
     FIconicHint = true;
@@ -331,7 +330,10 @@ void Window::Focus() {
     if (FKind != WindowKind::Managed || !FMapped) return;
     if (!FC.Viewable(FId)) {
         // On its way to the screen: the focus can only be given once it is there. A manager may give
-        // it sooner by the user time the window was shown with.
+        // it sooner by the user time the window was shown with. One shown without it and asked for the
+        // focus just after (brought back with a window the user restored) takes that time now, which a
+        // manager that has not yet taken the window in reads as it does.
+        if (!FFocusOnMap && !FFocusByUserTime && !FC.FocusElsewhere()) SetUserTime(FC.UserTime());
         FFocusOnMap = true;
         return;
     }

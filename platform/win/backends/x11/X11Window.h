@@ -22,6 +22,7 @@ struct WindowParams {
     win::RECT bounds;          // screen coordinates
     bool argb = false;         // a 32-bit visual for per-pixel alpha (only when layered windows work)
     bool toolWindow = false;   // no taskbar entry; a utility or menu window for the window manager
+    bool noFocus = false;      // a managed window the manager never gives the keyboard focus
     XId owner = kNoXId;        // the owner's X window: transient for it (managed windows)
     bool beneathOwner = false; // a drop shadow (unmanaged): kept directly below its owner
     std::string title;
@@ -108,6 +109,8 @@ private:
     // window manager to activate the window unless it was just shown with that time to take the focus.
     void AskForFocus();
     void SetHints();
+    // The WM hints of a managed window: whether it takes the focus, and the state it maps in.
+    void SetStateHint(int state);
     // _NET_WM_WINDOW_TYPE of a managed window: utility, dialog (kept above an owner) or normal.
     void SetManagedType();
     void Convert(const gdi::Surface& buffer, const win::RECT& r, std::uint32_t* dst, int dstPitch) const;
@@ -133,6 +136,7 @@ private:
     WindowKind FKind;
     bool FArgb = false;
     bool FToolWindow = false;
+    bool FNoFocus = false;
     bool FMapped = false;
     bool FIconicHint = false; // the WM hints ask for the icon state
     bool FTopMost = false;

@@ -6,9 +6,12 @@
 // windows they do not manage on top: opening a dialog, floating a docked control and a click on the
 // main window never send a form of ours below that window, and the main window's drop shadow lies
 // directly below the main window (or, where the manager keeps it on top, directly above it while the
-// main window is the topmost of the manager's windows, and not shown while it is not).
+// main window is the topmost of the manager's windows, and not shown while it is not); minimized with
+// its own button and brought back through the task bar, the main window comes back on top with the
+// keyboard focus.
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/x11/X11Backend.h"
 #include "tests/platform/win/x11/PrivateDisplay.h"
@@ -194,9 +197,12 @@ protected:
     unsigned long ShowOther() {
         const unsigned long Other = FProbe->ShowWindow("other", kOtherBounds);
         EXPECT_TRUE(SettleUntil([&] { return Client("other") == Other && FProbe->Viewable(Other); }));
-        // Brought to the front as the user would, over whatever has the focus.
+        // Brought to the front as the user would, over whatever has the focus: on top, and with the
+        // focus (a new window is on top before the manager has got to the user's request).
         x11test::ActivateAsUser(FName, Other);
-        EXPECT_TRUE(SettleUntil([&] { return Stacking().back() == static_cast<long>(Other); })) << Titles();
+        EXPECT_TRUE(SettleUntil([&] {
+            return Stacking().back() == static_cast<long>(Other) && FProbe->FocusWindow() == Other;
+        })) << Titles();
         return Other;
     }
     // The titles of the manager's clients, top first (what a failed check shows).
@@ -282,6 +288,9 @@ protected:
         return FProbe->Viewable(*Shadow) && Shadow != Order.begin() && *(Shadow - 1) == Frame;
     }
     RECT FShadowBounds{};
+    // The main window's own minimize button, at its top left, clear of the other program's window.
+    static constexpr int kMinimizeX = 10, kMinimizeY = 10, kMinimizeSide = 40;
+    static constexpr long kIconicState = 3; // a window's WM_STATE as an icon
 };
 
 TEST_P(UnderManagerTest, ADialogAndAClickBringTheMainWindowAboveAnotherProgramWithItsShadowBelowIt) {
@@ -316,6 +325,59 @@ TEST_P(UnderManagerTest, ADialogAndAClickBringTheMainWindowAboveAnotherProgramWi
     Dialog->ShowModal();
     EXPECT_TRUE(DialogScript.Finished());
     EXPECT_TRUE(SettleUntil([&] { return Above({"main", "other"}) && ShadowInPlace("main"); }));
+}
+
+// The program's own minimize hides the main window and leaves the application's stand-in as the icon
+// on the task bar; the user goes to the other program, then brings us back through the task bar (the
+// stand-in activated as a pager activates it), with the other program's window over ours: the main
+// window comes back on top with the keyboard focus. Twice, as the user's latest act must count each
+// time, not the first one.
+TEST_P(UnderManagerTest, AMainWindowMinimizedWithItsButtonComesBackFromTheTaskBarOnTopWithTheFocus) {
+    TForm* Main = MakeForm("main", bsSizeable, Bounds(100, 100, 500, 400));
+    auto* MinimizeButton = new TButton(Main);
+    MinimizeButton->SetParent(Main);
+    MinimizeButton->SetBounds(kMinimizeX, kMinimizeY, kMinimizeSide, kMinimizeSide);
+    int Clicks = 0;
+    MinimizeButton->OnClick = [&Clicks](TObject*) {
+        ++Clicks;
+        Application->Minimize();
+    };
+    Application->Title = "stand-in";
+    Main->Show();
+    ASSERT_TRUE(SettleUntil([&] { return Client("main") && FProbe->Viewable(Client("main")); })) << Titles();
+    const unsigned long Other = ShowOther();
+    for (int Round = 1; Round <= 2; ++Round) {
+        SCOPED_TRACE(Round);
+        ClickMain();
+        ASSERT_TRUE(SettleUntil([&] {
+            return Above({"main", "other"}) && OnTopWithFocus("main");
+        })) << Titles()
+            << "; focus on 0x" << std::hex << FProbe->FocusWindow();
+        x11test::RealPointer Pointer(FName);
+        ASSERT_TRUE(Pointer.Ok());
+        const TPoint At = MinimizeButton->ClientToScreen(TPoint{kMinimizeSide / 2, kMinimizeSide / 2});
+        Pointer.MoveTo(At.X, At.Y);
+        Pointer.Button(true);
+        Pointer.Button(false);
+        // The manager has made the stand-in an icon (it may list it before it has).
+        unsigned long StandIn = 0;
+        ASSERT_TRUE(SettleUntil([&] {
+            if (Client("main") || !(StandIn = Client("stand-in"))) return false;
+            const std::vector<long> State = FProbe->Cardinals(StandIn, "WM_STATE", "WM_STATE");
+            return !State.empty() && State[0] == kIconicState;
+        })) << Titles()
+            << "; clicks " << Clicks << ", iconic " << IsIconic(Application->Handle());
+        // The user works in the other program meanwhile.
+        Pointer.MoveTo(kOtherBounds.right - kMinimizeSide, kOtherBounds.bottom - kMinimizeSide);
+        Pointer.Button(true);
+        Pointer.Button(false);
+        ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == Other; }));
+        x11test::ActivateAsUser(FName, StandIn);
+        EXPECT_TRUE(SettleUntil([&] {
+            return Above({"main", "other"}) && OnTopWithFocus("main");
+        })) << Titles()
+            << "; focus on 0x" << std::hex << FProbe->FocusWindow();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, UnderManagerTest,

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <poll.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -14,7 +15,10 @@ namespace x11test {
 
 namespace {
 
-constexpr int kServerStartMs = 10000;
+// The server's start is waited for as any state is: a loaded machine may take long, and a test that
+// finds no server is skipped, not failed.
+constexpr int kServerStartMs =
+    static_cast<int>(std::chrono::milliseconds(testing_support::kStateDeadline).count());
 constexpr int kThrowawaySide = 16;
 
 // A throwaway window, which asks not to take the focus, is mapped and looked at until the manager
@@ -113,6 +117,12 @@ std::string PrivateDisplay::Start(Manager manager, const std::string& screen) {
 
 void PrivateDisplay::HoldManager(bool hold) {
     FManager.Signal(hold ? SIGSTOP : SIGCONT);
+    if (!hold) return;
+    // The signal reaches a manager busy on another processor only after a while, in which it goes on
+    // handling what it is sent: held is stopped (or ended). Nothing is reaped here: the manager's end
+    // is still waited for as ever.
+    siginfo_t stopped{};
+    waitid(P_PID, static_cast<id_t>(FManager.Pid()), &stopped, WSTOPPED | WEXITED | WNOWAIT);
 }
 
 bool PrivateDisplay::ManagerCaughtUp() {
@@ -140,13 +150,21 @@ void IconifyAsUser(const std::string& display, unsigned long window) {
 void ActivateAsUser(const std::string& display, unsigned long window) {
     ::Display* d = XOpenDisplay(display.c_str());
     if (!d) return;
+    // The moment of the user's click on the pager: the server's time now, the stamp of a change to a
+    // property of a window of the pager's own. A request stamped so is ordered against what the user
+    // does after it, however late the manager gets to it.
+    const ::Window pager = XCreateSimpleWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, 0, 0);
+    XSelectInput(d, pager, PropertyChangeMask);
+    XChangeProperty(d, pager, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent stamped{};
+    XWindowEvent(d, pager, PropertyChangeMask, &stamped);
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = window;
     e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
     e.xclient.format = 32;
     e.xclient.data.l[0] = 2; // from a pager or task bar: the user's own request
-    e.xclient.data.l[1] = CurrentTime;
+    e.xclient.data.l[1] = static_cast<long>(stamped.xproperty.time);
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XSync(d, False);
     XCloseDisplay(d);

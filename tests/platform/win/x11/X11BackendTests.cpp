@@ -72,13 +72,15 @@ protected:
         FBackend->Connection().Sync();
     }
 
-    // The events that have arrived, without waiting.
+    // The events that have arrived, without waiting; what the backend asked of the server in answer
+    // to them (pixels shown again) is done by then, so that another client reads its result.
     std::vector<Event> Drain() {
         Settle();
         std::vector<Event> events;
         Event e;
         while (FBackend->NextEvent(e, 0))
             events.push_back(e);
+        FBackend->Connection().Sync();
         return events;
     }
 
@@ -670,6 +672,44 @@ TEST_F(X11BackendTest, IconStateChangesAreMinimizeAndRestore) {
     EXPECT_TRUE(Drain().empty());
     FProbe->SetWmState(id, false);
     ASSERT_TRUE(WaitFor(EventType::Restored, e));
+}
+
+// A window the program turns into an icon is back only once the manager has given it the normal state
+// after the icon state: a manager may give it the normal state as it takes it in, before the icon
+// state, and the user may bring it back before we have read the notice of the icon (each notice is
+// read as the state is then).
+TEST_F(X11BackendTest, AWindowAskedToBecomeAnIconIsBackOnlyAfterTheIconState) {
+    struct Case {
+        const char* Name;
+        std::vector<bool> Before; // the states the manager gives it (true: icon) before we look
+        bool Back;                // the last of them is a restore
+    };
+    const Case cases[] = {
+        {"the normal state as the manager takes it in", {false}, false},
+        {"the icon state", {true}, false},
+        {"the icon state, and the user's return before we look", {true, false}, true},
+        {"taken in, made an icon and given back before we look", {false, true, false}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200), false);
+        FBackend->Minimize(id);
+        Drain();
+        for (bool iconic : c.Before)
+            FProbe->SetWmState(id, iconic);
+        std::vector<Event> events = Drain();
+        EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                [](const Event& e) { return e.Type == EventType::Restored; }),
+                  c.Back ? 1 : 0);
+        if (!c.Back) {
+            // Given the icon state, then the normal state: back.
+            FProbe->SetWmState(id, true);
+            FProbe->SetWmState(id, false);
+            Event e;
+            EXPECT_TRUE(WaitFor(EventType::Restored, e));
+        }
+        FBackend->DestroyNative(id);
+    }
 }
 
 // ---- pointer, cursor, screen ------------------------------------------------------------------

@@ -2,11 +2,11 @@
 // with the managers of scripts/setup: stacking, focus and new owned windows make no X error, and an
 // owned window comes up above its owner, as it does with no manager at all. Under a manager that
 // only stacks and one that composites: a window takes the focus at its map only while the user has
-// not gone to another program since we were launched (a click there wins even where the manager hears
-// of it only after we heard of our window's map, or where it came before we connected; a launcher's
-// startup notification gives the launch's time, and is ended), a new window shows no black before its
-// first paint, and a form's drop shadow lies directly below the form at every step of a map and a
-// restore.
+// not gone to another program since we were launched, or since they last acted with us (a click there
+// wins even where the manager hears of it only after we heard of our window's map, or where it came
+// before we connected; a launcher's startup notification gives the launch's time, and is ended), a new
+// window shows no black before its first paint, and a form's drop shadow lies directly below the form
+// at every step of a map and a restore.
 #include "platform/core/Stream.h"
 #include "platform/gdi/Blt.h"
 #include "platform/gdi/Codec.h"
@@ -373,18 +373,23 @@ TEST_P(X11UnderManagerTest, AWindowTakesTheFocusAtMapOnlyWhileTheUserHasNotGoneT
 
     // A window we show without being asked keeps its hands off the focus, from its map until all is
     // said and done.
-    HWND second = MakePainted("second", kSecondBounds, nullptr, RGB(200, 160, 40));
-    ShowWindow(second, SW_SHOW);
-    unsigned long secondClient = 0;
-    bool focusKept = true;
-    EXPECT_TRUE(SettleUntil([&] {
-        focusKept = focusKept && FProbe->FocusWindow() == other;
-        return (secondClient = Client("second")) && FProbe->Viewable(secondClient) &&
-               FProbe->Pixel(secondClient, 200, 150) == Pixel(RGB(200, 160, 40)) &&
-               !FX11->Connection().Pending();
-    }));
-    EXPECT_TRUE(focusKept && FProbe->FocusWindow() == other) << "the other program kept the focus";
-    EXPECT_EQ(UserTime(secondClient), 0) << "the manager was asked not to focus it";
+    auto ShownLeavingTheFocus = [&](const char* title, const RECT& bounds, COLORREF colour) -> HWND {
+        SCOPED_TRACE(title);
+        HWND window = MakePainted(title, bounds, nullptr, colour);
+        ShowWindow(window, SW_SHOW);
+        unsigned long client = 0;
+        bool focusKept = true;
+        EXPECT_TRUE(SettleUntil([&] {
+            focusKept = focusKept && FProbe->FocusWindow() == other;
+            return (client = Client(title)) && FProbe->Viewable(client) &&
+                   FProbe->Pixel(client, 200, 100) == Pixel(colour) && !FX11->Connection().Pending();
+        }));
+        EXPECT_TRUE(focusKept && FProbe->FocusWindow() == other) << "the other program kept the focus";
+        EXPECT_EQ(UserTime(client), 0) << "the manager was asked not to focus it";
+        return window;
+    };
+    HWND second = ShownLeavingTheFocus("second", kSecondBounds, RGB(200, 160, 40));
+    const unsigned long secondClient = Client("second");
 
     // A click on our window still focuses and raises it; a dialog it opens takes the focus with the
     // time of that click.
@@ -402,6 +407,12 @@ TEST_P(X11UnderManagerTest, AWindowTakesTheFocusAtMapOnlyWhileTheUserHasNotGoneT
         [&] { return (dialogClient = Client("dialog")) && FProbe->FocusWindow() == dialogClient; }));
     EXPECT_GE(UserTime(dialogClient), static_cast<long>(beforeClick));
     EXPECT_LE(UserTime(dialogClient), static_cast<long>(afterClick));
+
+    // Having acted with us, the user goes to the other program again: a window we show then keeps its
+    // hands off the focus too.
+    Click(other);
+    ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == other; }));
+    ShownLeavingTheFocus("third", kLauncherBounds, RGB(200, 60, 160));
 }
 
 TEST(X11StartupId, TheLaunchersClickTimeIsTheNumberAfterTheLastTimeMark) {

@@ -16,9 +16,9 @@ rm -f "$fifo"
 # A screen like a small desktop's, with the 24-bit depth the windows use, on a black desktop.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp -noreset 3>"$fifo" >"$state_dir/xvfb.log" 2>&1 &
 echo $! >"$state_dir/pid"
-# Bounded wait: 100 checks of 0.1 s.
+# Bounded wait, as long as the tests' deadline for any state (a loaded machine): 300 checks of 0.1 s.
 i=0
-while [ $i -lt 100 ]; do
+while [ $i -lt 300 ]; do
   number=$(tr -d '[:space:]' <"$fifo" || true)
   if [ -n "$number" ]; then
     echo "$number" >"$state_dir/display"
@@ -33,6 +33,6 @@ while [ $i -lt 100 ]; do
   sleep 0.1
   i=$((i + 1))
 done
-echo "xvfb-start: Xvfb did not answer in 10 s" >&2
+echo "xvfb-start: Xvfb did not answer in 30 s" >&2
 kill "$(cat "$state_dir/pid")" 2>/dev/null || true
 exit 1
