@@ -56,8 +56,11 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
+# A test that hangs fails after the timeout (those that set their own keep it), named in the output,
+# instead of holding the stage until the run's own time is up.
+test_timeout=900
 run_tests() {
-  ctest --test-dir "$1" --output-on-failure -j "$jobs" "${@:2}"
+  ctest --test-dir "$1" --output-on-failure -j "$jobs" --timeout "$test_timeout" "${@:2}"
 }
 
 # The sanitizer builds read the test and sample DVDs the normal build made (made once, not three times).

@@ -2,11 +2,14 @@
 // application), or a server a test needs (an X server, a window manager).
 #pragma once
 
+#include "tests/support/WaitFor.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -71,10 +74,15 @@ public:
     }
     // The signal that ended it once it has ended, 0 when none did.
     int EndSignal() const { return FEndSignal; }
-    // Ends it with the signal (SIGTERM unless told) and waits for it.
+    // Ends it with the signal (SIGTERM unless told) and waits for it; one that outlives the signal
+    // (it holds its end, or a test failed before the signals it expected) is killed, so that a failed
+    // test ends rather than waits for ever.
     void Stop(int sig = SIGTERM) {
         if (FPid <= 0) return;
         Signal(sig);
+        if (!testing_support::RunUntil([this] { return Ended(); },
+                                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }))
+            Signal(SIGKILL);
         Wait();
     }
 
