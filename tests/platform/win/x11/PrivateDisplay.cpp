@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <poll.h>
@@ -22,7 +23,9 @@ constexpr int kServerStartMs =
 constexpr int kThrowawaySide = 16;
 
 // A throwaway window, which asks not to take the focus, is mapped and looked at until the manager
-// has reparented it into a frame of its own.
+// has reparented it into a frame of its own. It asks to start as an icon: the manager never puts it
+// on the screen, where it would lie over what a test looks at next, and still be there, or painted
+// there by a compositor, a while after the helper has gone.
 bool ManagerFramesAWindow(const std::string& name) {
     ::Display* d = XOpenDisplay(name.c_str());
     if (!d) return false;
@@ -31,6 +34,10 @@ bool ManagerFramesAWindow(const std::string& name) {
     const long noFocus = 0;
     XChangeProperty(d, throwaway, XInternAtom(d, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&noFocus), 1);
+    XWMHints hints{};
+    hints.flags = StateHint;
+    hints.initial_state = IconicState;
+    XSetWMHints(d, throwaway, &hints);
     XMapWindow(d, throwaway);
     XSync(d, False);
     const bool framed = testing_support::RunUntil(

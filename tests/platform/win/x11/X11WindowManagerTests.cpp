@@ -593,6 +593,13 @@ TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadows
             ++samples;
             if (std::count(last.begin(), last.end(), 0u) > 0) ++blackSamples;
         };
+        // The screen shows the main window there first: a compositor puts a window's picture on the
+        // screen in its own time, after the window has it.
+        EXPECT_TRUE(SettleUntil([&] {
+            const std::vector<std::uint32_t> below = FProbe->Pixels(FProbe->Root(), onScreen);
+            return !below.empty() && std::all_of(below.begin(), below.end(),
+                                                 [&](std::uint32_t p) { return p == Pixel(mainColour); });
+        })) << "the main window's picture is on the screen where the window will show";
         HWND window = MakePainted(c.Title, c.Bounds, main, c.Colour, c.Style, c.ExStyle);
         if (c.Style & WS_CAPTION) AddShadow(window, (std::string(c.Title) + " shadow").c_str());
         // Its first paint waits until the window is on the screen, so that what shows before it is seen.
@@ -819,10 +826,7 @@ TEST_P(X11UnderManagerTest, MaximizeAndRestoreShowOnlyOurOwnPictures) {
             },
             LookAgainLater));
         ASSERT_TRUE(FDisplay->ManagerCaughtUp());
-        // The manager's throwaway frame, by which the helper saw it caught up, gone from the area too.
-        ASSERT_TRUE(SettleUntil([&] {
-            return BarShownAt(after) && FProbe->WindowAt(area.left, area.top) == FProbe->TopLevelOf(client);
-        }));
+        ASSERT_TRUE(SettleUntil([&] { return BarShownAt(after); }));
         const std::vector<std::uint32_t> now = FProbe->Pixels(FProbe->Root(), area);
         // The picture painted for the bounds asked, shown from the window's corner at the bounds given:
         // the form keeps its parts at its edges, so each pixel is the final picture's there, or the
