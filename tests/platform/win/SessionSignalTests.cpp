@@ -140,12 +140,6 @@ std::size_t Count(const std::string& Text, const std::string& Part) {
 // says which file it is finishing); the one that ends it says where the result is ("kept") and by
 // which signal it ends, and ends it with that signal.
 TEST(SessionSignalTest, AHoldThatNeverGoesGivesWayToTheThirdSignalOrOnePastItsLimit) {
-#ifdef __SANITIZE_THREAD__
-    // The thread sanitizer runs a handler only once the thread the signal came to leaves the call it
-    // waits in: a stuck program's loop, which waits for nothing, may never hear it. The other builds
-    // hear every signal at once.
-    GTEST_SKIP() << "signals reach a waiting loop only at the thread sanitizer's own safe points";
-#endif
     constexpr const char* kShortLimit = "300";
     struct Case {
         const char* Name;
