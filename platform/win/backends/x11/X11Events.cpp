@@ -207,12 +207,16 @@ bool Connection::Translate(void* raw, Event& out) {
         // would only fail, with an error of its own.
         if (!FWindows.count(e.window)) return false;
         // Withdrawn is neither: the window went because we hid it (a dialog hidden with its owner).
+        const unsigned long read = NextRequest(FDisplay);
         const long state = WmState(e.window);
         // The state is read as it is now: the notices of the changes made before the read, which are
         // queued by the time its answer comes, are answered by it, and the latest of them tells when the
-        // window took that state.
+        // window took that state. A notice of a change made after the read may be queued as well by then
+        // (the manager iconifying the window, or giving it back, just after): the read does not show that
+        // change, and the notice stays for a read of its own. Taken as answered, it would leave us with
+        // the state before it, and its change unheard of (a window back from the icon still an icon).
         out.time = e.time;
-        PropertyNotice wanted{e.window, e.atom};
+        PropertyNotice wanted{e.window, e.atom, read};
         for (XEvent later;
              XCheckIfEvent(FDisplay, &later, IsPropertyNotice, reinterpret_cast<XPointer>(&wanted));) {
             out.time = later.xproperty.time;

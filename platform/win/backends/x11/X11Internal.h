@@ -39,11 +39,14 @@ bool ReadProperty(::Display* display, ::Window window, ::Atom property, ::Atom t
 struct PropertyNotice {
     ::Window window;
     ::Atom property;
+    // Not 0: only a notice of a change made before the server handled our request of that serial (a
+    // read of the property), which that read already shows.
+    unsigned long before = 0;
 };
 inline Bool IsPropertyNotice(::Display*, XEvent* e, XPointer arg) {
     const auto* wanted = reinterpret_cast<const PropertyNotice*>(arg);
     return e->type == PropertyNotify && e->xproperty.window == wanted->window &&
-           e->xproperty.atom == wanted->property;
+           e->xproperty.atom == wanted->property && (!wanted->before || e->xproperty.serial < wanted->before);
 }
 
 // The code of a key and the character it types, from its keysym.
