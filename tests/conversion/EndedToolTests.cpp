@@ -215,10 +215,7 @@ TEST(EndedToolTest, ASignalDuringAFlushKeepsTheWholeFile) {
         std::string toldWhileHeld;
         const int status = SignalDuringAFlush(
             folder, c, [&](testing_support::HeldFlushes&, const std::string& told) { toldWhileHeld = told; });
-#ifndef __SANITIZE_THREAD__
-        // The thread sanitizer runs a handler only once the flush is let go.
         EXPECT_NE(toldWhileHeld.find(finishing), std::string::npos) << "not said at once:\n" << toldWhileHeld;
-#endif
         const std::string told = ReadLog(folder / "log.txt");
         ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[0]) << told;
@@ -231,10 +228,6 @@ TEST(EndedToolTest, ASignalDuringAFlushKeepsTheWholeFile) {
         EXPECT_NEAR(whole.Seconds, c.Seconds, 0.1);
     }
 }
-
-#ifndef __SANITIZE_THREAD__
-// The thread sanitizer runs a handler only at its own safe points, which may come after the flush the
-// second signal should have cut: "at once" is seen in the other builds.
 
 // A second signal while the finished file is flushed ("end it now") ends the tool at once with 128 +
 // its number: the name still holds the earlier file, never part of the new one, and the complete
@@ -279,7 +272,6 @@ TEST(EndedToolTest, ASecondSignalDuringAFlushEndsTheToolKeepingTheWholeFile) {
         EXPECT_NEAR(whole.Seconds, c.Seconds, 0.1);
     }
 }
-#endif
 
 // The private folders the engine makes under TMPDIR (the backup copies of a disc's damaged information
 // files), of every process.
@@ -310,11 +302,7 @@ TEST(EndedToolTest, ASignalWhileAReadHangsLeavesNoPrivateFolder) {
     };
     const Case cases[] = {
         {"SIGTERM", {SIGTERM}, 128 + SIGTERM},
-#ifndef __SANITIZE_THREAD__
-        // The thread sanitizer runs a handler only at its own safe points: "at once" is seen in the
-        // other builds.
         {"SIGINT and SIGTERM", {SIGINT, SIGTERM}, 0},
-#endif
     };
     const std::string cells = testing_support::DvdDir() + "/tests/cells";
     for (const Case& c : cases) {
